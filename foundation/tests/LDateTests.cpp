@@ -1,0 +1,71 @@
+#include "foundation/LDate.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+using QVFC::LDate;
+
+namespace {
+// Sets TZ for the scope of a test and puts the old value back.
+struct ZoneScope {
+    explicit ZoneScope(const char* zone)
+    {
+        const char* old = std::getenv("TZ");
+        m_had = old != nullptr;
+        if (old)
+            m_old = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~ZoneScope()
+    {
+        if (m_had)
+            ::setenv("TZ", m_old.c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    bool m_had;
+    std::string m_old;
+};
+} // namespace
+
+TEST(LDate, FieldsNormalise)
+{
+    ZoneScope zone("UTC");
+    LDate d(124, 0, 31, 10, 0, 0, -1);
+    EXPECT_EQ(d.Year(), 2024);
+    EXPECT_EQ(d.Month(), 0);
+    EXPECT_EQ(d.Day(), 31);
+    EXPECT_EQ(d.Hour(), 10);
+    LDate rolled(123, 12, 1, 0, 0, 0, -1);
+    EXPECT_EQ(rolled.Year(), 2024);
+    EXPECT_EQ(rolled.Month(), 0);
+}
+
+TEST(LDate, UtcAndLocalBreakdownsFollowTheZone)
+{
+    ZoneScope zone("JST-9");
+    LDate epoch(int64_t{0});
+    EXPECT_EQ(epoch.GetUtcTm().tm_year, 70);
+    EXPECT_EQ(epoch.GetUtcTm().tm_hour, 0);
+    EXPECT_EQ(epoch.Hour(), 9);
+    EXPECT_EQ(epoch.Format("%Y-%m-%d"), "1970-01-01");
+    EXPECT_EQ(epoch.FormatUtc("%H:%M:%S"), "00:00:00");
+    EXPECT_EQ(epoch.Format(std::string(300, 'x').c_str()), "");
+    EXPECT_FALSE(epoch.ToString().empty());
+}
+
+TEST(LDate, ComparesByTime)
+{
+    LDate a(int64_t{-100});
+    LDate b(int64_t{5});
+    LDate c(b);
+    EXPECT_TRUE(a < b);
+    EXPECT_TRUE(b > a);
+    EXPECT_TRUE(b == c);
+    c = int64_t{6};
+    EXPECT_TRUE(b != c);
+}
