@@ -272,3 +272,15 @@ std::string CLogWin32Error::ToString() const
         text = "Unknown error " + std::to_string(m_code);
     return text;
 }
+
+std::string CXLogLocation(const char* sourceFile, int line, const char* signature)
+{
+    std::string name = sourceFile ? sourceFile : "";
+    size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos)
+        name.erase(0, slash + 1);
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return "\t" + name + " " + std::to_string(line) + " " + (signature ? signature : "");
+}

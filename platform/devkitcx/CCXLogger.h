@@ -99,3 +99,15 @@ public:
 private:
     uint32_t m_code;
 };
+
+// The location suffix of a reporting line: a tab, the source file's name without folder and
+// extension, a blank, the line number, a blank and the function's full signature.
+std::string CXLogLocation(const char* sourceFile, int line, const char* signature);
+#define CXLOG_WHERE CXLogLocation(__FILE__, __LINE__, __PRETTY_FUNCTION__)
+
+// Writes text followed by the location suffix at the level; builds nothing when the level is off.
+#define CXLOG_REPORT(level, text)                                                              \
+    do {                                                                                        \
+        if (CXLogEnabled(level))                                                                \
+            CXLogPP((level), (std::string(text) + CXLOG_WHERE).c_str());                        \
+    } while (0)

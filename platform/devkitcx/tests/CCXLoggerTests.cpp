@@ -93,3 +93,14 @@ TEST_F(LoggerTest, ThrowFunctionCarriesKindTextsAndPlace)
         EXPECT_NE(sink->Texts()[0].find("Unable to copy a to b"), std::string::npos);
     }
 }
+
+TEST_F(LoggerTest, ReportLinesCarryTheLocationSuffix)
+{
+    auto sink = std::make_shared<CCXMemorySink>();
+    CCXLogger::InitLoggerWithSink(sink, CXLOG_WARN);
+    CXLOG_REPORT(CXLOG_INFO, "not written");
+    CXLOG_REPORT(CXLOG_ERROR, "failed");
+    ASSERT_EQ(sink->Texts().size(), 1u);
+    EXPECT_EQ(sink->Texts()[0].rfind("failed\tCCXLoggerTests ", 0), 0u);
+    EXPECT_EQ(CXLogLocation("src/dir/ProxyLookup.cpp", 12, "bool f()"), "\tProxyLookup 12 bool f()");
+}
