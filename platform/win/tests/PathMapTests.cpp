@@ -1,6 +1,12 @@
 #include "platform/win/PathMap.h"
 
+#include "platform/registry/WinReg.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
 
 namespace {
 void Configure(PathMap& map)
@@ -93,4 +99,65 @@ TEST(PathMap, ConfigurationRules)
     EXPECT_EQ(map.Map("\\\\s\\share\\x", out), PathMapStatus::NotMappable);
     map.Clear();
     EXPECT_EQ(map.Map("C:\\x", out), PathMapStatus::NotMappable);
+}
+
+namespace {
+// A fresh TAVREL_HOME for the registry store, removed afterwards.
+struct TempHome {
+    std::string path;
+    TempHome()
+    {
+        path = (std::filesystem::temp_directory_path() / "pathmap-XXXXXX").string();
+        if (!::mkdtemp(path.data()))
+            throw std::runtime_error("mkdtemp failed");
+        ::setenv("TAVREL_HOME", path.c_str(), 1);
+    }
+    ~TempHome()
+    {
+        ::unsetenv("TAVREL_HOME");
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+void SetValue(HKEY root, const char* name, DWORD type, const std::string& data)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(root, "Software\\Quorvane\\Talmer Admin\\PathMap", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(data.c_str()),
+                             static_cast<DWORD>(data.size() + 1)),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+} // namespace
+
+TEST(PathMap, LoadsMachineThenUserMappings)
+{
+    TempHome home;
+    SetValue(HKEY_LOCAL_MACHINE, "C:", REG_SZ, "/srv/machine-c");
+    SetValue(HKEY_LOCAL_MACHINE, "\\\\FileSrv\\Cases", REG_SZ, "/mnt/cases");
+    SetValue(HKEY_CURRENT_USER, "c:", REG_SZ, "/home/user/c"); // the user's entry wins
+    SetValue(HKEY_CURRENT_USER, "Q:", REG_SZ, "relative");
+    SetValue(HKEY_CURRENT_USER, "E:", REG_EXPAND_SZ, "/e");
+
+    PathMap map;
+    map.SetMapping("Z:", "/stale");
+    std::vector<std::string> rejected;
+    EXPECT_EQ(map.LoadFromRegistry(&rejected), 2);
+    EXPECT_EQ(rejected.size(), 2u);
+    EXPECT_EQ(map.MapOrEmpty("C:\\x"), "/home/user/c/x");
+    EXPECT_EQ(map.MapOrEmpty("\\\\filesrv\\cases\\y"), "/mnt/cases/y");
+    EXPECT_EQ(map.MapOrEmpty("Z:\\x"), "");
+    EXPECT_EQ(map.MapOrEmpty("Q:\\x"), "");
+}
+
+TEST(PathMap, LoadWithoutKeyGivesEmptyTable)
+{
+    TempHome home;
+    PathMap map;
+    map.SetMapping("C:", "/c");
+    EXPECT_EQ(map.LoadFromRegistry(), 0);
+    EXPECT_TRUE(map.Mappings().empty());
 }
