@@ -95,65 +95,43 @@ int32_t LBuffer::Read(void* destination, int32_t n)
     return n;
 }
 
-int32_t LBuffer::Write(const void* source, int32_t n)
+namespace {
+// n bytes of source, or n copies of fill when there is no source.
+void Place(uint8_t* destination, const void* source, uint8_t fill, int32_t n)
 {
-    if (n <= 0)
-        return 0;
-    if (!ReserveFrom(m_position, n))
-        return 0;
-    std::memmove(m_data + m_position, source, static_cast<size_t>(n));
-    m_position += n;
-    m_length = std::max(m_length, m_position);
-    return n;
+    if (source)
+        std::memmove(destination, source, static_cast<size_t>(n));
+    else
+        std::memset(destination, fill, static_cast<size_t>(n));
 }
+} // namespace
 
-int32_t LBuffer::WriteFill(uint8_t byte, int32_t n)
+int32_t LBuffer::WriteBytes(const void* source, uint8_t fill, int32_t n)
 {
     if (n <= 0 || !ReserveFrom(m_position, n))
         return 0;
-    std::memset(m_data + m_position, byte, static_cast<size_t>(n));
+    Place(m_data + m_position, source, fill, n);
     m_position += n;
     m_length = std::max(m_length, m_position);
     return n;
 }
 
-int32_t LBuffer::Append(const void* source, int32_t n)
+int32_t LBuffer::AppendBytes(const void* source, uint8_t fill, int32_t n)
 {
     if (n <= 0 || !ReserveFrom(m_length, n))
         return 0;
-    std::memmove(m_data + m_length, source, static_cast<size_t>(n));
+    Place(m_data + m_length, source, fill, n);
     m_length += n;
     m_position = m_length;
     return n;
 }
 
-int32_t LBuffer::AppendFill(uint8_t byte, int32_t n)
-{
-    if (n <= 0 || !ReserveFrom(m_length, n))
-        return 0;
-    std::memset(m_data + m_length, byte, static_cast<size_t>(n));
-    m_length += n;
-    m_position = m_length;
-    return n;
-}
-
-int32_t LBuffer::Insert(const void* source, int32_t n)
+int32_t LBuffer::InsertBytes(const void* source, uint8_t fill, int32_t n)
 {
     if (n <= 0 || !ReserveFrom(m_length, n))
         return 0;
     std::memmove(m_data + m_position + n, m_data + m_position, static_cast<size_t>(m_length - m_position));
-    std::memcpy(m_data + m_position, source, static_cast<size_t>(n));
-    m_length += n;
-    m_position += n;
-    return n;
-}
-
-int32_t LBuffer::InsertFill(uint8_t byte, int32_t n)
-{
-    if (n <= 0 || !ReserveFrom(m_length, n))
-        return 0;
-    std::memmove(m_data + m_position + n, m_data + m_position, static_cast<size_t>(m_length - m_position));
-    std::memset(m_data + m_position, byte, static_cast<size_t>(n));
+    Place(m_data + m_position, source, fill, n);
     m_length += n;
     m_position += n;
     return n;

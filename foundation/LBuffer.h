@@ -24,12 +24,12 @@ public:
 
     // Byte counts below 0 count as 0. The writers return n, or 0 when the storage cannot grow.
     int32_t Read(void* destination, int32_t n);
-    int32_t Write(const void* source, int32_t n);
-    int32_t WriteFill(uint8_t byte, int32_t n);
-    int32_t Append(const void* source, int32_t n);
-    int32_t AppendFill(uint8_t byte, int32_t n);
-    int32_t Insert(const void* source, int32_t n);
-    int32_t InsertFill(uint8_t byte, int32_t n);
+    int32_t Write(const void* source, int32_t n) { return source ? WriteBytes(source, 0, n) : 0; }
+    int32_t WriteFill(uint8_t byte, int32_t n) { return WriteBytes(nullptr, byte, n); }
+    int32_t Append(const void* source, int32_t n) { return source ? AppendBytes(source, 0, n) : 0; }
+    int32_t AppendFill(uint8_t byte, int32_t n) { return AppendBytes(nullptr, byte, n); }
+    int32_t Insert(const void* source, int32_t n) { return source ? InsertBytes(source, 0, n) : 0; }
+    int32_t InsertFill(uint8_t byte, int32_t n) { return InsertBytes(nullptr, byte, n); }
     int32_t Erase(int32_t n);
     // Moves the count bytes at the position by offset, filling what the run leaves behind.
     bool Shift(int32_t count, int32_t offset, uint8_t fill);
@@ -74,6 +74,10 @@ private:
         Write(&v, sizeof v);
         return *this;
     }
+    // source null: n copies of fill.
+    int32_t WriteBytes(const void* source, uint8_t fill, int32_t n);
+    int32_t AppendBytes(const void* source, uint8_t fill, int32_t n);
+    int32_t InsertBytes(const void* source, uint8_t fill, int32_t n);
     // Room for position + extra bytes, as Reserve; false on overflow of the 32-bit sizes.
     bool ReserveFrom(int32_t base, int32_t extra);
 

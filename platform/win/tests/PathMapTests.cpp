@@ -1,12 +1,10 @@
 #include "platform/win/PathMap.h"
 
 #include "platform/registry/WinReg.h"
+#include "platform/registry/tests/TempHome.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
 
 namespace {
 void Configure(PathMap& map)
@@ -102,24 +100,6 @@ TEST(PathMap, ConfigurationRules)
 }
 
 namespace {
-// A fresh TAVREL_HOME for the registry store, removed afterwards.
-struct TempHome {
-    std::string path;
-    TempHome()
-    {
-        path = (std::filesystem::temp_directory_path() / "pathmap-XXXXXX").string();
-        if (!::mkdtemp(path.data()))
-            throw std::runtime_error("mkdtemp failed");
-        ::setenv("TAVREL_HOME", path.c_str(), 1);
-    }
-    ~TempHome()
-    {
-        ::unsetenv("TAVREL_HOME");
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 void SetValue(HKEY root, const char* name, DWORD type, const std::string& data)
 {
     HKEY key = nullptr;
