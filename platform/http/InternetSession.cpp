@@ -132,6 +132,8 @@ struct CHttpFile::Impl {
 
     // Body written piece by piece.
     bool streaming = false;
+    uint64_t announced = 0;
+    uint64_t written = 0;
     std::string sendBuf;
     size_t sendPos = 0;
     bool sendEnded = false;
@@ -438,6 +440,7 @@ bool CHttpFile::SendRequestEx(DWORD totalLength, DWORD, DWORD)
     curl_easy_setopt(e, CURLOPT_READFUNCTION, &Impl::ReadCb);
     curl_easy_setopt(e, CURLOPT_READDATA, &d);
     curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(totalLength));
+    d.announced = totalLength;
     d.Start();
     if (totalLength == 0)
         d.sendEnded = true;
@@ -451,6 +454,13 @@ void CHttpFile::Write(const void* data, UINT count)
         throw CInternetException(ERROR_INTERNET_OPERATION_CANCELLED);
     if (!d.streaming || d.sendEnded)
         throw CInternetException(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
+    if (d.written + count > d.announced) {
+        // More than the length the request announced: the server would take it as a new request.
+        d.Cleanup();
+        d.closed = true;
+        throw CInternetException(ERROR_INTERNET_CONNECTION_ABORTED);
+    }
+    d.written += count;
     d.Deliver(INTERNET_STATUS_SENDING_REQUEST);
     d.sendBuf.append(static_cast<const char*>(data), count);
     d.Unpause();
@@ -465,6 +475,12 @@ bool CHttpFile::EndRequest(DWORD, DWORD)
     Impl& d = *m_impl;
     if (!d.streaming)
         throw CInternetException(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
+    if (d.written < d.announced) {
+        // A body shorter than announced would leave the server waiting for the rest.
+        d.Cleanup();
+        d.closed = true;
+        throw CInternetException(ERROR_INTERNET_CONNECTION_ABORTED);
+    }
     d.sendEnded = true;
     d.Unpause();
     d.Pump([&] { return d.headersDone; });
