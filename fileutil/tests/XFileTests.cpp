@@ -3,7 +3,7 @@
 #include "fileutil/XFile.h"
 #include "fileutil/XFileSys.h"
 #include "fileutil/XMessageBox.h"
-#include "fileutil/XOSPath.h"
+#include "platform/win/PathMap.h"
 #include "platform/devkitcx/CCXException.h"
 #include "TestFolder.h"
 
@@ -76,16 +76,7 @@ TEST_F(XFileTest, OpenFailuresRaiseCodes)
 
 TEST_F(XFileTest, MappedWindowsPathsReachTheirPosixFolder)
 {
-    std::string root = dir.Path();
-    XSetPathMapper([root](const std::string& windows, std::string& posix) {
-        if (windows.rfind("T:\\", 0) != 0)
-            return false;
-        posix = root + "/" + windows.substr(3);
-        for (char& c : posix)
-            if (c == '\\')
-                c = '/';
-        return true;
-    });
+    ASSERT_TRUE(PathMap::Process().SetMapping("T:", dir.Path()));
     XDirectory folder;
     EXPECT_TRUE(folder.Open("T:\\cases\\2019", 3));
     XFile file;
@@ -93,7 +84,7 @@ TEST_F(XFileTest, MappedWindowsPathsReachTheirPosixFolder)
     file.Close();
     EXPECT_TRUE(fs::exists(dir / "cases/2019/a.txt"));
     EXPECT_TRUE(XFileSys::Exists("T:\\cases\\2019\\a.txt"));
-    XSetPathMapper(nullptr);
+    PathMap::Process().RemoveMapping("T:");
     EXPECT_FALSE(XFileSys::Exists("T:\\cases\\2019\\a.txt"));
 }
 
