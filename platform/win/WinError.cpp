@@ -59,6 +59,8 @@ const std::unordered_map<DWORD, const char*>& MessageTable()
         {ERROR_NOT_FOUND, "Element not found."},
         {ERROR_CANCELLED, "The operation was canceled by the user."},
         {ERROR_TIMEOUT, "This operation returned because the timeout period expired."},
+        {ERROR_NOT_OWNER, "Attempt to release mutex not owned by caller."},
+        {ERROR_TOO_MANY_POSTS, "Too many posts were made to a semaphore."},
     };
     return table;
 }
