@@ -1,10 +1,10 @@
 #include "foundation/CWebCopy.h"
 
+#include "fileutil/TempFile.h"
 #include "foundation/ZlibEngine.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <strings.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -230,18 +230,13 @@ int CWebCopy::DecodeGzipSink(CWebFile* sink)
         m_errorText = LString::Formatted("Failed to find '%s' for reading.", name.c_str());
         return 0;
     }
-    // The decoded body goes to a private temporary file first, then back over the sink.
-    std::string tempPath = (std::filesystem::temp_directory_path(ec) / "webcopy.XXXXXX").string();
-    const int fd = mkstemp(tempPath.data());
-    if (fd < 0) {
+    // The decoded body goes to a temporary file first, then back over the sink.
+    CTempFile temp(true);
+    if (temp.m_bFailed || temp.m_strPath.empty()) {
         m_errorText = "Unable to create temp file";
         return 0;
     }
-    close(fd);
-    struct Remove {
-        std::string path;
-        ~Remove() { unlink(path.c_str()); }
-    } remove{tempPath};
+    const std::string& tempPath = temp.m_strPath;
 
     QVFC::ZlibEngine engine;
     const int rc = engine.GZIPdecompress(name.c_str(), tempPath.c_str());

@@ -14,7 +14,12 @@ HRESULT CZipStream::QueryInterface(REFIID iid, void** object)
 {
     if (!object)
         return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_ISequentialStream) || IsEqualIID(iid, IID_IStream)) {
+    if (IsEqualIID(iid, IID_IUnknown)) {
+        *object = static_cast<IUnknown*>(this);
+        AddRef();
+        return S_OK;
+    }
+    if (IsEqualIID(iid, IID_ISequentialStream) || IsEqualIID(iid, IID_IStream)) {
         *object = static_cast<IStream*>(this);
         AddRef();
         return S_OK;
@@ -46,7 +51,7 @@ HRESULT CZipStream::Read(void* buffer, ULONG size, ULONG* read)
 }
 
 HRESULT CZipStream::Write(const void*, ULONG, ULONG*) { return E_UNEXPECTED; }
-HRESULT CZipStream::Seek(LONGLONG, DWORD, ULONGLONG*) { return E_UNEXPECTED; }
+HRESULT CZipStream::Seek(LONGLONG, int, ULONGLONG*) { return E_UNEXPECTED; }
 HRESULT CZipStream::SetSize(ULONGLONG) { return E_UNEXPECTED; }
 HRESULT CZipStream::CopyTo(IStream*, ULONGLONG, ULONGLONG*, ULONGLONG*) { return E_UNEXPECTED; }
 HRESULT CZipStream::Commit(DWORD) { return E_UNEXPECTED; }
@@ -54,6 +59,6 @@ HRESULT CZipStream::Revert() { return E_UNEXPECTED; }
 HRESULT CZipStream::LockRegion(ULONGLONG, ULONGLONG, DWORD) { return E_UNEXPECTED; }
 HRESULT CZipStream::UnlockRegion(ULONGLONG, ULONGLONG, DWORD) { return E_UNEXPECTED; }
 HRESULT CZipStream::Stat(STATSTG*, DWORD) { return E_UNEXPECTED; }
-HRESULT CZipStream::Clone(IStream**) { return E_UNEXPECTED; }
+HRESULT CZipStream::Clone(std::shared_ptr<IStream>*) { return E_UNEXPECTED; }
 
 } // namespace QVFC

@@ -1,5 +1,6 @@
 #pragma once
 // The entry being read from an archive as a read-only stream. One thread; counted by hand.
+#include "platform/msxml/Stream.h"
 #include "platform/win/WinCom.h"
 
 namespace QVFC {
@@ -7,7 +8,8 @@ namespace QVFC {
 class ZlibEngineEx;
 struct ZipHandle;
 
-class CZipStream : public IStream {
+// Answers the identifiers of IUnknown, ISequentialStream and IStream with itself.
+class CZipStream : public IStream, public IUnknown {
 public:
     // Made with one reference; Release deletes it at zero.
     CZipStream() = default;
@@ -23,7 +25,7 @@ public:
     // One read of the entry; S_OK with 0 bytes at its end, S_FALSE while not attached.
     HRESULT Read(void* buffer, ULONG size, ULONG* read) override;
     HRESULT Write(const void* data, ULONG size, ULONG* written) override;
-    HRESULT Seek(LONGLONG move, DWORD origin, ULONGLONG* newPosition) override;
+    HRESULT Seek(LONGLONG move, int origin, ULONGLONG* newPosition) override;
     HRESULT SetSize(ULONGLONG size) override;
     HRESULT CopyTo(IStream* target, ULONGLONG size, ULONGLONG* read, ULONGLONG* written) override;
     HRESULT Commit(DWORD flags) override;
@@ -31,10 +33,11 @@ public:
     HRESULT LockRegion(ULONGLONG offset, ULONGLONG size, DWORD type) override;
     HRESULT UnlockRegion(ULONGLONG offset, ULONGLONG size, DWORD type) override;
     HRESULT Stat(STATSTG* stat, DWORD flags) override;
-    HRESULT Clone(IStream** copy) override;
+    HRESULT Clone(std::shared_ptr<IStream>* copy) override;
+
+    ~CZipStream() override = default;
 
 private:
-    virtual ~CZipStream() = default;
     ULONG m_refs = 1;
     ZlibEngineEx* m_engine = nullptr;
     ZipHandle* m_zip = nullptr;
