@@ -1,0 +1,25 @@
+#pragma once
+// What logic below the windows asks of the person's user interface. The program installs its
+// implementation (over the GUI toolkit) at start; tests install a scripted one.
+#include <string>
+
+enum class UICursor { Arrow, Wait };
+
+class IUIServices {
+public:
+    virtual ~IUIServices() = default;
+    // Whether the application has a main window now.
+    virtual bool HasMainWindow() = 0;
+    // Sets the cursor as the main window's class cursor and as the current cursor.
+    virtual void SetCursor(UICursor cursor) = 0;
+    // Shows a message box (MB_ flags) and answers the button pressed; helpId 0 for none.
+    virtual int MessageBox(const std::string& text, unsigned flags, unsigned helpId) = 0;
+    // Lets the person choose a folder (or, with computers, a computer on the network); false
+    // when cancelled, leaving the path unchanged.
+    virtual bool BrowseForFolder(std::string& path, const char* title, bool computers) = 0;
+};
+
+// The installed services, or null when none is (then nothing is shown).
+IUIServices* GetUIServices();
+// Installs the services (not owned); null removes them.
+void SetUIServices(IUIServices* services);
