@@ -1,0 +1,71 @@
+#include "fileutil/wx/WxUIServices.h"
+
+#include <wx/app.h>
+#include <wx/dirdlg.h>
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace {
+wxWindow* MainWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
+} // namespace
+
+bool CWxUIServices::HasMainWindow() { return MainWindow() != nullptr; }
+
+void CWxUIServices::SetCursor(UICursor cursor)
+{
+    const wxCursor c(cursor == UICursor::Wait ? wxCURSOR_WAIT : wxCURSOR_ARROW);
+    if (wxWindow* w = MainWindow())
+        w->SetCursor(c);
+    wxSetCursor(c);
+}
+
+int CWxUIServices::MessageBox(const std::string& text, unsigned flags, unsigned)
+{
+    // The Windows message-box flags: buttons in the low nibble, icon in the next one.
+    long style = 0;
+    switch (flags & 0xF) {
+    case 1: style = wxOK | wxCANCEL; break;
+    case 3: style = wxYES_NO | wxCANCEL; break;
+    case 4: style = wxYES_NO; break;
+    default: style = wxOK; break;
+    }
+    switch (flags & 0xF0) {
+    case 0x10: style |= wxICON_ERROR; break;
+    case 0x20: style |= wxICON_QUESTION; break;
+    case 0x30: style |= wxICON_WARNING; break;
+    case 0x40: style |= wxICON_INFORMATION; break;
+    default: break;
+    }
+    if (flags & 0x100)
+        style |= wxNO_DEFAULT;
+    switch (wxMessageBox(wxString::FromUTF8(text), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), style,
+                         MainWindow())) {
+    case wxYES: return 6;
+    case wxNO: return 7;
+    case wxCANCEL: return 2;
+    default: return 1;
+    }
+}
+
+bool CWxUIServices::BrowseForFolder(std::string& path, const char* title, bool computers)
+{
+    const wxString caption = wxString::FromUTF8(title ? title : "");
+    if (computers) {
+        const wxString name = wxGetTextFromUser(caption, caption, wxString::FromUTF8(path), MainWindow());
+        if (name.empty())
+            return false;
+        path = name.utf8_string();
+        return true;
+    }
+    wxDirDialog dialog(MainWindow(), caption, wxString::FromUTF8(path), wxDD_DEFAULT_STYLE | wxDD_NEW_DIR_BUTTON);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    path = dialog.GetPath().utf8_string();
+    return !path.empty();
+}

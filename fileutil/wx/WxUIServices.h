@@ -1,0 +1,12 @@
+#pragma once
+// The user-interface services over wxWidgets: message boxes, the main window's cursor and the
+// folder picker. Installed by the program at start (SetUIServices).
+#include "fileutil/IUIServices.h"
+
+class CWxUIServices : public IUIServices {
+public:
+    bool HasMainWindow() override;
+    void SetCursor(UICursor cursor) override;
+    int MessageBox(const std::string& text, unsigned flags, unsigned helpId) override;
+    bool BrowseForFolder(std::string& path, const char* title, bool computers) override;
+};
