@@ -57,6 +57,9 @@ const std::unordered_map<DWORD, const char*>& MessageTable()
         {ERROR_IO_PENDING, "Overlapped I/O operation is in progress."},
         {ERROR_NOACCESS, "Invalid access to memory location."},
         {ERROR_NOT_FOUND, "Element not found."},
+        {ERROR_BADDB, "The configuration registry database is corrupt."},
+        {ERROR_REGISTRY_CORRUPT, "The registry is corrupted. The structure of one of the files containing registry data is corrupted."},
+        {ERROR_KEY_DELETED, "Illegal operation attempted on a registry key that has been marked for deletion."},
         {ERROR_CANCELLED, "The operation was canceled by the user."},
         {ERROR_TIMEOUT, "This operation returned because the timeout period expired."},
     };
