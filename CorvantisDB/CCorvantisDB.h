@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+struct DB_TABLE;
+struct DB_FIELD;
+
 class CCorvantisDB : public _IVersionUpgrade::CUpgradableResource {
 public:
     CCorvantisDB();
@@ -34,6 +37,15 @@ public:
     virtual int GetFieldKind(unsigned long tableId, unsigned long fieldId) { return 0; }
     virtual int GetFieldSize(unsigned long tableId, unsigned long fieldId) { return 0; }
     virtual uint32_t GetFieldDefault(unsigned long tableId, unsigned long fieldId) { return 0; }
+    // Schema descriptions and table maintenance by id (CCorvantisDBTables.cpp).
+    virtual const DB_TABLE* GetTableDef(unsigned long tableId) { return nullptr; }
+    virtual const DB_FIELD* GetFieldDef(unsigned long tableId, unsigned long fieldId) { return nullptr; }
+    virtual int GetADOType(int fieldKind);
+    bool EnsureColumn(unsigned long tableId, unsigned long fieldId);
+    bool EnsureNumberColumn(unsigned long tableId, unsigned long fieldId, int defaultValue);
+    // Raise a CCXException (code 2) when the rows could not be deleted.
+    void DeleteAllFromTable(unsigned long tableId, unsigned long fieldId, uint32_t value, const char* context);
+    void DeleteAllFromTable(unsigned long tableId, const char* context);
 
     virtual long GetConnectOptions() { return ado::adConnectUnspecified; }
     virtual std::string GetProvider();

@@ -59,7 +59,11 @@ CString CCorvantisQuerySet::GetTableQualifier(int32_t tableId) const
 
 const CDbDialect* CCorvantisQuerySet::GetSqlDialect() const
 {
-    return m_pDB && !m_bComposeTSql ? &m_pDB->GetDialect() : nullptr;
+    if (m_bComposeTSql)
+        return nullptr;
+    if (m_pComposeDialect)
+        return m_pComposeDialect;
+    return m_pDB ? &m_pDB->GetDialect() : nullptr;
 }
 
 void CCorvantisQuerySet::RefuseComposition(const std::string& reason) const

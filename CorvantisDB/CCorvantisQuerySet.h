@@ -141,6 +141,8 @@ public:
     // T-SQL forms the system was designed with (kept as the reference form).
     const CDbDialect* GetSqlDialect() const;
     void ComposeAsTSql(bool on) { m_bComposeTSql = on; }
+    // Composes for the given engine's dialect instead of the database's.
+    void ComposeWith(const CDbDialect& dialect) { m_pComposeDialect = &dialect; }
     // Marks the statement being composed as one its engine cannot run, with the reason.
     void RefuseComposition(const std::string& reason) const;
     // The reason the last composition was refused; empty when it was not.
@@ -177,5 +179,6 @@ protected:
     bool m_bDistinct = false;
     bool m_bDeleteMode = false;
     bool m_bComposeTSql = false;
+    const CDbDialect* m_pComposeDialect = nullptr;
     mutable std::string m_strRefusal;
 };

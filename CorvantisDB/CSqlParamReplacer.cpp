@@ -1,0 +1,185 @@
+#include "CorvantisDB/CSqlParamReplacer.h"
+
+#include "CorvantisDB/CDbDialect.h"
+#include "CorvantisDB/StoredSql.h"
+
+namespace {
+bool IsNameChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+std::string Doubled(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\'')
+            out += '\'';
+        out += c;
+    }
+    return out;
+}
+
+// T-SQL joins line breaks into 8-bit literals as character codes.
+std::string TSqlNewlines(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += "'+CHAR(13)+CHAR(10)+'";
+            ++i;
+        } else if (text[i] == '\r') {
+            out += "'+CHAR(13)+'";
+        } else if (text[i] == '\n') {
+            out += "'+CHAR(10)+'";
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+} // namespace
+
+std::string SubstituteSqlParameters(const std::string& text, const std::map<std::string, std::string>& values)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n) {
+        const char c = text[i];
+        if (c == '\'') {
+            // A literal is copied whole, its doubled apostrophes included.
+            size_t end = i + 1;
+            while (end < n) {
+                if (text[end] == '\'') {
+                    if (end + 1 < n && text[end + 1] == '\'') {
+                        end += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++end;
+            }
+            end = end < n ? end + 1 : n;
+            out.append(text, i, end - i);
+            i = end;
+            continue;
+        }
+        if (c == '@' && (i == 0 || (!IsNameChar(text[i - 1]) && text[i - 1] != '@'))) {
+            size_t end = i + 1;
+            while (end < n && IsNameChar(text[end]))
+                ++end;
+            auto it = values.find(text.substr(i + 1, end - i - 1));
+            if (end > i + 1 && it != values.end()) {
+                out += it->second;
+                i = end;
+                continue;
+            }
+            out.append(text, i, end - i);
+            i = end;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+CSqlParamReplacer::CSqlParamReplacer(unsigned resourceId) : m_strSQL(LoadStoredSql(resourceId, nullptr))
+{
+}
+
+CSqlParamReplacer::CSqlParamReplacer(const CString& text) : m_strSQL(text)
+{
+}
+
+void CSqlParamReplacer::SetLiteral(const char* name, std::string literal)
+{
+    m_values.emplace(name ? name : "", std::move(literal));
+}
+
+std::string CSqlParamReplacer::QuoteText(const std::string& text) const
+{
+    if (m_pDialect)
+        return m_pDialect->TextLiteral(text);
+    return "'" + TSqlNewlines(Doubled(text)) + "'";
+}
+
+void CSqlParamReplacer::SetParamString(const char* name, const char* text, bool quote)
+{
+    const std::string value = text ? text : "";
+    SetLiteral(name, quote ? QuoteText(value) : value);
+}
+
+void CSqlParamReplacer::SetParamLong(const char* name, long value)
+{
+    SetLiteral(name, std::to_string(static_cast<int32_t>(value)));
+}
+
+void CSqlParamReplacer::SetParamLongOrNull(const char* name, const long* value)
+{
+    SetLiteral(name, value ? std::to_string(static_cast<int32_t>(*value)) : "NULL");
+}
+
+void CSqlParamReplacer::SetParamEquals(const char* name, const long* value)
+{
+    SetLiteral(name, value ? "= " + std::to_string(static_cast<int32_t>(*value)) : "IS NULL");
+}
+
+void CSqlParamReplacer::SetParamDate(const char* name, const COleDateTime& date)
+{
+    if (date.GetStatus() != COleDateTime::valid) {
+        SetLiteral(name, "NULL");
+        return;
+    }
+    if (!m_pDialect) {
+        SetLiteral(name, date.Format("'%m/%d/%Y %H:%M'").str());
+        return;
+    }
+    const COleDateTime minute(date.GetYear(), date.GetMonth(), date.GetDay(), date.GetHour(), date.GetMinute(), 0);
+    SetLiteral(name, m_pDialect->DateLiteral(minute.GetDate()));
+}
+
+void CSqlParamReplacer::SetParamIdList(const char* name, const std::vector<long>* list, bool quote)
+{
+    std::string text;
+    if (!list) {
+        text = "-1";
+    } else {
+        for (size_t i = 0; i < list->size(); ++i) {
+            if (i)
+                text += ",";
+            text += std::to_string(static_cast<int32_t>((*list)[i]));
+        }
+    }
+    SetLiteral(name, quote ? "'" + text + "'" : text);
+}
+
+void CSqlParamReplacer::SetParamStringList(const char* name, const std::vector<CString>& texts)
+{
+    std::string joined;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i)
+            joined += '\t';
+        joined += Doubled(texts[i].str());
+    }
+    SetLiteral(name, "'" + joined + "'");
+}
+
+void CSqlParamReplacer::AppendInsertScript(const char* name, const std::vector<long>* list, const char* table)
+{
+    std::string line;
+    if (list) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            line += i == 0 ? "insert " + std::string(table ? table : "") + " " : " union all ";
+            line += "select " + std::to_string(static_cast<int32_t>((*list)[i]));
+        }
+    }
+    m_values[name ? name : ""] += line + "\n";
+}
+
+CString CSqlParamReplacer::GetSQL() const
+{
+    return CString(SubstituteSqlParameters(m_strSQL.str(), m_values));
+}

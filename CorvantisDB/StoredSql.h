@@ -1,0 +1,18 @@
+#pragma once
+// Stored SQL texts: resources of type "SQL" found by number, one text per engine ("sqlite",
+// "pg"; a text written for no engine serves every engine without one of its own).
+#include "platform/mfc/CString.h"
+
+#include <string>
+
+// Where the bytes of the stored texts come from: true with the bytes of (number, engine).
+using StoredSqlSource = bool (*)(unsigned id, const char* engine, std::string& bytes);
+// Sets the source of the program's texts; the previous one is answered.
+StoredSqlSource SetStoredSqlSource(StoredSqlSource source);
+
+// The text of a stored SQL resource: bytes starting with FF FE are UTF-16 little-endian text
+// (made UTF-8), any other bytes are text as they stand; the text ends at its first zero byte.
+// Empty when the resource is missing or cannot be converted.
+CString LoadStoredSql(unsigned id, const char* engine);
+// The decoding alone.
+CString DecodeStoredSql(const std::string& bytes);
