@@ -2,9 +2,11 @@
 
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/StoredSql.h"
+#include "platform/devkitcx/CCXLogger.h"
 
 #include <cctype>
 #include <cstdlib>
+#include <strings.h>
 
 namespace {
 const char* EngineName(CCorvantisDB* db)
@@ -34,6 +36,11 @@ bool CSqlProc::Execute()
     const CString sql = GetSQL();
     if (!m_pConnection)
         return false;
+    if (sql.str().find_first_not_of(" \t\r\n") == std::string::npos) {
+        // A stored text that is missing or could not be read.
+        CXLOG_REPORT(CXLOG_ERROR, "CSqlProc: there is no SQL text to run");
+        return false;
+    }
     if (!m_pConnection->ExecuteIntoMap(sql.str(), m_results))
         return false;
     ProcessResults();
@@ -42,8 +49,15 @@ bool CSqlProc::Execute()
 
 _variant_t CSqlProc::GetResultValue(const char* name)
 {
-    auto it = m_results.find(name ? name : "");
-    return it == m_results.end() ? _variant_t() : it->second;
+    const std::string key = name ? name : "";
+    auto it = m_results.find(key);
+    if (it != m_results.end())
+        return it->second;
+    // PostgreSQL folds unquoted column names to lower case.
+    for (const auto& [column, value] : m_results)
+        if (strcasecmp(column.c_str(), key.c_str()) == 0)
+            return value;
+    return _variant_t();
 }
 
 bool CSqlProc::GetResultBool(const char* name)

@@ -16,6 +16,8 @@ public:
     CSqlProc(CCorvantisDB* connection, const CString& text);
 
     virtual void ProcessResults() {}
+    // A copy of the named result (empty when there is none); a name with no exact match is
+    // looked for without regard to case, as PostgreSQL folds unquoted column names.
     virtual _variant_t GetResultValue(const char* name);
 
     // SetParameters, the text with its values, run as one batch; the first row's columns are
