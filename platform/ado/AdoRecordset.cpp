@@ -213,7 +213,7 @@ long Field::GetDefinedSize() const
 
 long Field::GetActualSize() const
 {
-    const Variant v = GetValue();
+    const Variant& v = GetValue();
     if (v.IsNullOrEmpty())
         return 0;
     if (v.vt() == VT_BSTR || v.vt() == VT_BLOB || v.vt() == VT_DECIMAL)
@@ -221,23 +221,31 @@ long Field::GetActualSize() const
     return GetDefinedSize();
 }
 
-Variant Field::GetValue() const
+namespace {
+const Variant& NullValue()
+{
+    static const Variant null = Variant::Null();
+    return null;
+}
+} // namespace
+
+const Variant& Field::GetValue() const
 {
     Recordset& rs = *m_owner;
     auto it = rs.m_pending.find(m_index);
     if (it != rs.m_pending.end())
         return it->second;
     if (rs.m_editMode == adEditAdd)
-        return Variant::Null();
+        return NullValue();
     rs.RequireCurrent();
     return rs.m_rows[static_cast<size_t>(rs.m_current)][m_index];
 }
 
-Variant Field::GetOriginalValue() const
+const Variant& Field::GetOriginalValue() const
 {
     Recordset& rs = *m_owner;
     if (rs.m_editMode == adEditAdd)
-        return Variant::Null();
+        return NullValue();
     rs.RequireCurrent();
     return rs.m_rows[static_cast<size_t>(rs.m_current)][m_index];
 }
@@ -312,6 +320,7 @@ void Recordset::Load(ResultSet result)
 {
     m_columns = std::move(result.columns);
     m_rows = std::move(result.rows);
+    m_rows.SetWidth(m_columns.size());
     m_deleted.assign(m_rows.size(), 0);
     m_deletedCount = 0;
     m_resolved = false;
@@ -548,11 +557,11 @@ std::string Recordset::WriteTable()
     return table;
 }
 
-void Recordset::Store(std::vector<Variant>& row, const ResultSet& returned, const std::string& table)
+void Recordset::Store(RowTable::Row row, const ResultSet& returned, const std::string& table)
 {
     if (returned.rows.empty())
         return;
-    const auto& values = returned.rows[0];
+    const RowTable::Row values = returned.rows[0];
     for (size_t i = 0; i < m_columns.size(); ++i) {
         if (m_columns[i].baseTable != table)
             continue;
@@ -588,11 +597,10 @@ void Recordset::Update()
         const std::string sql = "INSERT INTO " + Quote(table) +
                                 (names.empty() ? " DEFAULT VALUES" : " (" + names + ") VALUES (" + marks + ")") + returning;
         ResultSet returned = m_connection->ExecuteWithParams(sql, params);
-        std::vector<Variant> row(m_columns.size(), Variant::Null());
+        RowTable::Row row = m_rows.AppendRow();
         for (auto& p : m_pending)
             row[p.first] = p.second;
         Store(row, returned, table);
-        m_rows.push_back(std::move(row));
         m_deleted.push_back(0);
         m_current = static_cast<long>(m_rows.size()) - 1;
         m_pending.clear();
@@ -601,7 +609,7 @@ void Recordset::Update()
     }
 
     RequireCurrent();
-    std::vector<Variant>& row = m_rows[static_cast<size_t>(m_current)];
+    RowTable::Row row = m_rows[static_cast<size_t>(m_current)];
     std::string set;
     for (auto& p : m_pending) {
         set += (set.empty() ? "" : ", ") + Quote(m_columns[p.first].baseColumn) + " = ?";
@@ -668,7 +676,7 @@ void Recordset::Delete()
     m_pending.clear();
     m_editMode = adEditNone;
     const std::string table = WriteTable();
-    std::vector<Variant>& row = m_rows[static_cast<size_t>(m_current)];
+    RowTable::Row row = m_rows[static_cast<size_t>(m_current)];
     const std::vector<std::string> keys = Keys(table);
     std::vector<size_t> criteria;
     for (size_t i = 0; i < m_columns.size(); ++i)

@@ -251,6 +251,9 @@ ConnHandle Connect(const EngineTarget& t, const std::string& dbname)
         throw ComError(DB_E_CANTCONNECT, "Out of memory while connecting.");
     if (PQstatus(conn.get()) != CONNECTION_OK)
         throw ComError(DB_E_CANTCONNECT, TrimEnd(PQerrorMessage(conn.get())));
+    // Server notices ("table does not exist, skipping") are no errors; they must not reach
+    // the program's standard error.
+    PQsetNoticeProcessor(conn.get(), [](void*, const char*) {}, nullptr);
     return conn;
 }
 
@@ -413,7 +416,7 @@ public:
                               "AND i.indisprimary ORDER BY array_position(i.indkey::int2[], a.attnum)",
                               {Variant(table)});
         std::vector<std::string> names;
-        for (auto& row : r.rows)
+        for (auto row : r.rows)
             names.push_back(row[0].ToString());
         return names;
     }
@@ -502,13 +505,11 @@ private:
             c.sourceColumnId = PQftablecol(r, i);
         }
         const int rows = PQntuples(r);
-        out.rows.resize(static_cast<size_t>(rows));
-        for (int row = 0; row < rows; ++row) {
-            auto& values = out.rows[static_cast<size_t>(row)];
-            values.reserve(static_cast<size_t>(n));
+        out.rows.SetWidth(static_cast<size_t>(n));
+        out.rows.reserve(static_cast<size_t>(rows));
+        for (int row = 0; row < rows; ++row)
             for (int i = 0; i < n; ++i)
-                values.push_back(ReadValue(r, row, i, out.columns[static_cast<size_t>(i)].type));
-        }
+                out.rows.Append(ReadValue(r, row, i, out.columns[static_cast<size_t>(i)].type));
     }
 
     ConnHandle m_conn;
