@@ -1,5 +1,6 @@
 #include "CorvantisDB/CCorvantisDB.h"
 
+#include "CorvantisDB/CPasswordManagement.h"
 #include "foundation/LString.h"
 #include "platform/ado/AdoConnectionString.h"
 #include "platform/devkitcx/CCXException.h"
@@ -495,7 +496,8 @@ bool CCorvantisDB::RestoreDatabase(const char* server, const std::string& databa
 {
     (void)logicalDataName;
     (void)logicalLogName; // the engines restore a database whole, without logical file names
-    std::string login, password;
-    ReadServerLogin(server ? server : "", login, password);
+    CSqlServerPasswordReader reader;
+    const std::string login = reader.GetLoginName(server ? server : "");
+    const std::string password = reader.GetPassword(server ? server : "");
     return RestoreWithLogin(server, login, password, databaseName, backupFile, dataFilePath, error);
 }
