@@ -30,6 +30,14 @@ CCorvantisDB::~CCorvantisDB()
     m_pConnection.reset();
 }
 
+void CCorvantisDB::ReportFailure(const std::string& sql, const ado::ComError& e)
+{
+    if (CXLogEnabled(CXLOG_ERROR))
+        CXLOG_REPORT(CXLOG_ERROR, LString::Formatted("Failed to execute the SQL command:\n %s\nError: %s", sql.c_str(),
+                                                     e.Description().c_str()));
+    ClearErrors();
+}
+
 void CCorvantisDB::ClearErrors()
 {
     if (m_pConnection)
@@ -172,10 +180,7 @@ _RecordsetPtr CCorvantisDB::Execute(const std::string& sql, bool* executed, bool
             ClearErrors();
             return Execute(ado::WrapExecuteSql(sql), executed, noRecords, error);
         }
-        if (CXLogEnabled(CXLOG_ERROR))
-            CXLOG_REPORT(CXLOG_ERROR, LString::Formatted("Failed to execute the SQL command:\n %s\nError: %s",
-                                                         sql.c_str(), e.Description().c_str()));
-        ClearErrors();
+        ReportFailure(sql, e);
         if (error)
             *error = e.Description();
         return _RecordsetPtr();
@@ -228,10 +233,7 @@ bool CCorvantisDB::ExecuteNoRecords(const std::string& sql, const std::vector<_v
         m_pConnection->ExecuteWithParams(sql, params);
         return true;
     } catch (const ado::ComError& e) {
-        if (CXLogEnabled(CXLOG_ERROR))
-            CXLOG_REPORT(CXLOG_ERROR, LString::Formatted("Failed to execute the SQL command:\n %s\nError: %s",
-                                                         sql.c_str(), e.Description().c_str()));
-        ClearErrors();
+        ReportFailure(sql, e);
         if (error)
             *error = e.Description();
         return false;
@@ -253,10 +255,7 @@ bool CCorvantisDB::ExecuteScalar(const std::string& sql, const std::vector<_vari
         }
         return true;
     } catch (const ado::ComError& e) {
-        if (CXLogEnabled(CXLOG_ERROR))
-            CXLOG_REPORT(CXLOG_ERROR, LString::Formatted("Failed to execute the SQL command:\n %s\nError: %s",
-                                                         sql.c_str(), e.Description().c_str()));
-        ClearErrors();
+        ReportFailure(sql, e);
         return false;
     }
 }

@@ -92,6 +92,8 @@ protected:
 
 private:
     void ClearErrors();
+    // Logs a failed statement with its SQL and clears the connection's error list.
+    void ReportFailure(const std::string& sql, const ado::ComError& e);
     static std::string SavepointName(int level);
 };
 

@@ -20,6 +20,17 @@ std::unique_ptr<IEngine> CreateEngine(EngineKind kind)
     return kind == EngineKind::Postgres ? CreatePgEngine() : CreateSqliteEngine();
 }
 
+std::string QuoteSqlIdentifier(const std::string& name)
+{
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
 std::string WrapExecuteSql(const std::string& sql)
 {
     std::string out = kWrapHead;

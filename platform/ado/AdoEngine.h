@@ -110,4 +110,7 @@ public:
 
 std::unique_ptr<IEngine> CreateEngine(EngineKind kind);
 
+// A name in double quotes, each inner double quote doubled: the quoting both engines read.
+std::string QuoteSqlIdentifier(const std::string& name);
+
 } // namespace ado

@@ -25,14 +25,6 @@ namespace {
     throw ComError(DB_E_NOTSUPPORTED, "Insufficient base table information for updating or refreshing.");
 }
 
-std::string Quote(const std::string& name)
-{
-    std::string q = "\"";
-    for (char c : name)
-        q += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return q + "\"";
-}
-
 std::string Lower(std::string s)
 {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -573,6 +565,48 @@ void Recordset::Store(RowTable::Row row, const ResultSet& returned, const std::s
     }
 }
 
+void Recordset::LocateRow(const std::string& table, RowTable::Row row, bool withChanged, std::string& where,
+                          std::vector<Variant>& params)
+{
+    // The row is found by its key and, for an update, by the values it had when read in every
+    // column being changed: a row that someone else changed or removed meanwhile is not found.
+    // Without the whole key every column read from the table must match, and only one row may.
+    std::vector<size_t> criteria;
+    const std::vector<std::string> keys = Keys(table);
+    size_t keysFound = 0;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].baseTable != table)
+            continue;
+        const bool isKey = std::any_of(keys.begin(), keys.end(), [&](const std::string& k) {
+            return strcasecmp(k.c_str(), m_columns[i].baseColumn.c_str()) == 0;
+        });
+        keysFound += isKey ? 1 : 0;
+        if (isKey || (withChanged && m_pending.count(i)))
+            criteria.push_back(i);
+    }
+    const bool keyed = !keys.empty() && keysFound == keys.size();
+    if (!keyed) {
+        criteria.clear();
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            if (m_columns[i].baseTable == table)
+                criteria.push_back(i);
+    }
+    for (size_t i : criteria) {
+        where += where.empty() ? " WHERE " : " AND ";
+        if (row[i].IsNullOrEmpty()) {
+            where += QuoteSqlIdentifier(m_columns[i].baseColumn) + " IS NULL";
+        } else {
+            where += QuoteSqlIdentifier(m_columns[i].baseColumn) + " = ?";
+            params.push_back(row[i]);
+        }
+    }
+    if (!keyed) {
+        ResultSet count = m_connection->ExecuteWithParams("SELECT count(*) FROM " + QuoteSqlIdentifier(table) + where, params);
+        if (count.rows.empty() || count.rows[0][0].ToInt64() > 1)
+            throw ComError(DB_E_NOTSUPPORTED, "Insufficient key column information for updating or refreshing.");
+    }
+}
+
 void Recordset::Update()
 {
     RequireUpdatable();
@@ -582,7 +616,7 @@ void Recordset::Update()
     std::string returning;
     for (auto& c : m_columns)
         if (c.baseTable == table)
-            returning += (returning.empty() ? " RETURNING " : ", ") + Quote(c.baseColumn);
+            returning += (returning.empty() ? " RETURNING " : ", ") + QuoteSqlIdentifier(c.baseColumn);
     std::vector<Variant> params;
 
     if (m_editMode == adEditAdd) {
@@ -590,11 +624,11 @@ void Recordset::Update()
         for (auto& p : m_pending) {
             if (m_columns[p.first].baseTable.empty())
                 continue;
-            names += (names.empty() ? "" : ", ") + Quote(m_columns[p.first].baseColumn);
+            names += (names.empty() ? "" : ", ") + QuoteSqlIdentifier(m_columns[p.first].baseColumn);
             marks += marks.empty() ? "?" : ", ?";
             params.push_back(p.second);
         }
-        const std::string sql = "INSERT INTO " + Quote(table) +
+        const std::string sql = "INSERT INTO " + QuoteSqlIdentifier(table) +
                                 (names.empty() ? " DEFAULT VALUES" : " (" + names + ") VALUES (" + marks + ")") + returning;
         ResultSet returned = m_connection->ExecuteWithParams(sql, params);
         RowTable::Row row = m_rows.AppendRow();
@@ -612,49 +646,14 @@ void Recordset::Update()
     RowTable::Row row = m_rows[static_cast<size_t>(m_current)];
     std::string set;
     for (auto& p : m_pending) {
-        set += (set.empty() ? "" : ", ") + Quote(m_columns[p.first].baseColumn) + " = ?";
+        set += (set.empty() ? "" : ", ") + QuoteSqlIdentifier(m_columns[p.first].baseColumn) + " = ?";
         params.push_back(p.second);
-    }
-    // The row is found by its key and by the values it had when read in every column being
-    // changed: a row that someone else changed or removed meanwhile is not found.
-    std::vector<size_t> criteria;
-    const std::vector<std::string> keys = Keys(table);
-    size_t keysFound = 0;
-    for (size_t i = 0; i < m_columns.size(); ++i) {
-        if (m_columns[i].baseTable != table)
-            continue;
-        const bool isKey = std::any_of(keys.begin(), keys.end(), [&](const std::string& k) {
-            return strcasecmp(k.c_str(), m_columns[i].baseColumn.c_str()) == 0;
-        });
-        keysFound += isKey ? 1 : 0;
-        if (isKey || m_pending.count(i))
-            criteria.push_back(i);
-    }
-    const bool keyed = !keys.empty() && keysFound == keys.size();
-    if (!keyed) {
-        criteria.clear();
-        for (size_t i = 0; i < m_columns.size(); ++i)
-            if (m_columns[i].baseTable == table)
-                criteria.push_back(i);
     }
     std::string where;
     std::vector<Variant> whereParams;
-    for (size_t i : criteria) {
-        where += where.empty() ? " WHERE " : " AND ";
-        if (row[i].IsNullOrEmpty()) {
-            where += Quote(m_columns[i].baseColumn) + " IS NULL";
-        } else {
-            where += Quote(m_columns[i].baseColumn) + " = ?";
-            whereParams.push_back(row[i]);
-        }
-    }
-    if (!keyed) {
-        ResultSet count = m_connection->ExecuteWithParams("SELECT count(*) FROM " + Quote(table) + where, whereParams);
-        if (count.rows.empty() || count.rows[0][0].ToInt64() > 1)
-            throw ComError(DB_E_NOTSUPPORTED, "Insufficient key column information for updating or refreshing.");
-    }
+    LocateRow(table, row, true, where, whereParams);
     params.insert(params.end(), whereParams.begin(), whereParams.end());
-    ResultSet returned = m_connection->ExecuteWithParams("UPDATE " + Quote(table) + " SET " + set + where + returning, params);
+    ResultSet returned = m_connection->ExecuteWithParams("UPDATE " + QuoteSqlIdentifier(table) + " SET " + set + where + returning, params);
     if (returned.rows.empty())
         throw ComError(DB_E_ROWCONFLICT, "Row cannot be located for updating. Some values may have been changed "
                                          "since it was last read.");
@@ -677,38 +676,10 @@ void Recordset::Delete()
     m_editMode = adEditNone;
     const std::string table = WriteTable();
     RowTable::Row row = m_rows[static_cast<size_t>(m_current)];
-    const std::vector<std::string> keys = Keys(table);
-    std::vector<size_t> criteria;
-    for (size_t i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].baseTable == table &&
-            std::any_of(keys.begin(), keys.end(), [&](const std::string& k) {
-                return strcasecmp(k.c_str(), m_columns[i].baseColumn.c_str()) == 0;
-            }))
-            criteria.push_back(i);
-    const bool keyed = !keys.empty() && criteria.size() == keys.size();
-    if (!keyed) {
-        criteria.clear();
-        for (size_t i = 0; i < m_columns.size(); ++i)
-            if (m_columns[i].baseTable == table)
-                criteria.push_back(i);
-    }
     std::string where;
     std::vector<Variant> params;
-    for (size_t i : criteria) {
-        where += where.empty() ? " WHERE " : " AND ";
-        if (row[i].IsNullOrEmpty()) {
-            where += Quote(m_columns[i].baseColumn) + " IS NULL";
-        } else {
-            where += Quote(m_columns[i].baseColumn) + " = ?";
-            params.push_back(row[i]);
-        }
-    }
-    if (!keyed) {
-        ResultSet count = m_connection->ExecuteWithParams("SELECT count(*) FROM " + Quote(table) + where, params);
-        if (count.rows.empty() || count.rows[0][0].ToInt64() > 1)
-            throw ComError(DB_E_NOTSUPPORTED, "Insufficient key column information for updating or refreshing.");
-    }
-    ResultSet done = m_connection->ExecuteWithParams("DELETE FROM " + Quote(table) + where, params);
+    LocateRow(table, row, false, where, params);
+    ResultSet done = m_connection->ExecuteWithParams("DELETE FROM " + QuoteSqlIdentifier(table) + where, params);
     if (done.affected == 0)
         throw ComError(DB_E_ROWCONFLICT, "Row cannot be located for deletion. Some values may have been changed "
                                          "since it was last read.");

@@ -108,6 +108,8 @@ private:
     std::string WriteTable();
     void Load(ResultSet result);
     std::vector<std::string> Keys(const std::string& table);
+    void LocateRow(const std::string& table, RowTable::Row row, bool withChanged, std::string& where,
+                   std::vector<Variant>& params);
     void Store(RowTable::Row row, const ResultSet& returned, const std::string& table);
 
     std::shared_ptr<Connection> m_connection;

@@ -52,14 +52,6 @@ std::string TrimEnd(std::string s)
     return s;
 }
 
-std::string QuoteIdent(const std::string& name)
-{
-    std::string q = "\"";
-    for (char c : name)
-        q += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return q + "\"";
-}
-
 // "?" markers outside literals, quoted names and comments become $1, $2, ...
 std::string NumberMarkers(const std::string& sql)
 {
@@ -466,8 +458,8 @@ public:
             throw ComError(E_FAIL, "The backup file '" + file + "' cannot be read: " + std::strerror(errno));
         {
             ConnHandle admin = Connect(m_target, db == "postgres" ? "template1" : "postgres");
-            for (const std::string& stmt : {"DROP DATABASE IF EXISTS " + QuoteIdent(db) + " WITH (FORCE)",
-                                            "CREATE DATABASE " + QuoteIdent(db)}) {
+            for (const std::string& stmt : {"DROP DATABASE IF EXISTS " + QuoteSqlIdentifier(db) + " WITH (FORCE)",
+                                            "CREATE DATABASE " + QuoteSqlIdentifier(db)}) {
                 ResultHandle r(PQexec(admin.get(), stmt.c_str()));
                 if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
                     throw ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQresultErrorMessage(r.get())), 0,

@@ -258,11 +258,7 @@ public:
 
     std::vector<std::string> KeyColumns(const std::string& table) override
     {
-        std::string quoted = "\"";
-        for (char c : table)
-            quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-        quoted += '"';
-        ResultSet info = Execute("PRAGMA table_info(" + quoted + ")", {});
+        ResultSet info = Execute("PRAGMA table_info(" + QuoteSqlIdentifier(table) + ")", {});
         std::vector<std::pair<int, std::string>> keys;
         for (auto row : info.rows)
             if (row[5].ToLong() > 0)
