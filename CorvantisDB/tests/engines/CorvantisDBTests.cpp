@@ -1,6 +1,8 @@
 // The connection class and its transactions, on every engine of the test run.
 #include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/CPasswordManagement.h"
 #include "platform/ado/tests/support/EngineFixture.h"
+#include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <filesystem>
@@ -245,7 +247,19 @@ TEST_P(CorvantisDB, BackupAndRestoreRoundTrip)
 
     const std::string copy = MakeDatabase();
     if (IsPg()) {
-        m_db.GetDialect().Restore(*m_db.GetConnection(), copy, file);
+        // The server's stored login is what the restore connects with.
+        adotest::TempFolder home;
+        setenv("TAVREL_HOME", home.Path().c_str(), 1);
+        const std::string server = Cluster().host + "," + Cluster().port;
+        EXPECT_THROW(m_db.RestoreDatabase(server.c_str(), copy, file, "", "", "", &error), CCXException);
+        qv_password_management_writer::CSqlServerPasswordWriter writer;
+        std::string login, password;
+        writer.EncryptText(Cluster().user, login);
+        writer.EncryptText(Cluster().password, password);
+        ASSERT_TRUE(writer.WriteLoginInfo(server + "\\MSSQLSERVER", login, password, false));
+        const bool restored = m_db.RestoreDatabase(server.c_str(), copy, file, "", "", "", &error);
+        unsetenv("TAVREL_HOME");
+        ASSERT_TRUE(restored) << error;
     } else {
         ASSERT_TRUE(m_db.RestoreDatabase("", "items", file, "", "", copy, &error)) << error;
     }
