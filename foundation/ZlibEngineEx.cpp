@@ -1,6 +1,7 @@
 #include "foundation/ZlibEngineEx.h"
 
 #include "foundation/CZipTempDir.h"
+#include "platform/registry/WinReg.h"
 
 #include <strings.h>
 
@@ -453,7 +454,18 @@ namespace QVFC {
 
 uint32_t ZlibEngineEx::ReadBlockSizeSetting()
 {
-    return kDefaultZipBlockSize;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvane\\Talmer Quorvane\\Settings\\Ziputil", 0, KEY_READ,
+                      &key) != ERROR_SUCCESS)
+        return kDefaultZipBlockSize;
+    DWORD type = REG_NONE;
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    const LONG rc = RegQueryValueExA(key, "BlockSize", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(key);
+    if (rc != ERROR_SUCCESS || type != REG_DWORD || size != sizeof value)
+        return kDefaultZipBlockSize;
+    return value;
 }
 
 } // namespace QVFC

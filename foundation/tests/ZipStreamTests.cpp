@@ -3,6 +3,8 @@
 #include "foundation/ZlibEngineEx.h"
 
 #include "TestFolder.h"
+#include "platform/registry/WinReg.h"
+#include "platform/registry/tests/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -55,9 +57,15 @@ std::string MakeZip(const TestFolder& dir, const std::vector<std::pair<std::stri
     return zip;
 }
 
+// Every test reads the block size from a registry store of its own.
+class ZipStreams : public ::testing::Test {
+protected:
+    TempHome home;
+};
+
 } // namespace
 
-TEST(ZipStreams, ArchiveRoundTripWithCaseBlindLookup)
+TEST_F(ZipStreams, ArchiveRoundTripWithCaseBlindLookup)
 {
     TestFolder dir;
     const std::string a = "plain text, stored";
@@ -91,7 +99,7 @@ TEST(ZipStreams, ArchiveRoundTripWithCaseBlindLookup)
     EXPECT_EQ(engine.OpenZip(zip.c_str(), "rb"), nullptr);
 }
 
-TEST(ZipStreams, CrcAndSizeAreCheckedOnReading)
+TEST_F(ZipStreams, CrcAndSizeAreCheckedOnReading)
 {
     TestFolder dir;
     const std::string zip = MakeZip(dir, {{"a.txt", "stored content"}, {"b.txt", Patterned(5000)}}, {true, false});
@@ -119,7 +127,7 @@ TEST(ZipStreams, CrcAndSizeAreCheckedOnReading)
     EXPECT_EQ(engine.CloseZip(h), 0);
 }
 
-TEST(ZipStreams, DirectoryLimitsAndEmptyEntries)
+TEST_F(ZipStreams, DirectoryLimitsAndEmptyEntries)
 {
     TestFolder dir;
     ZlibEngineEx engine;
@@ -153,7 +161,7 @@ TEST(ZipStreams, DirectoryLimitsAndEmptyEntries)
     EXPECT_FALSE(std::filesystem::exists(noZip));
 }
 
-TEST(ZipStreams, LocalExtraFieldOfOtherWriters)
+TEST_F(ZipStreams, LocalExtraFieldOfOtherWriters)
 {
     // An archive whose local header carries an extra field the directory does not show.
     TestFolder dir;
@@ -188,7 +196,7 @@ TEST(ZipStreams, LocalExtraFieldOfOtherWriters)
     EXPECT_EQ(blk.Text(), data);
 }
 
-TEST(ZipStreams, TempExtractionStaysInsideItsOwnFolder)
+TEST_F(ZipStreams, TempExtractionStaysInsideItsOwnFolder)
 {
     TestFolder dir;
     const std::string zip = MakeZip(dir, {{"good.txt", "good"},
@@ -223,7 +231,7 @@ TEST(ZipStreams, TempExtractionStaysInsideItsOwnFolder)
     EXPECT_EQ(engine.CloseZip(h), 0);
 }
 
-TEST(ZipStreams, ReplaceEntries)
+TEST_F(ZipStreams, ReplaceEntries)
 {
     TestFolder dir;
     const std::string zip = MakeZip(dir, {{"keep.txt", "keep"}, {"Swap.txt", "old"}, {"drop.txt", "drop"}});
@@ -253,7 +261,7 @@ TEST(ZipStreams, ReplaceEntries)
     EXPECT_FALSE(engine.ReplaceZipEntries((dir / "missing.zip").c_str(), 2, names, sources, 0, removals));
 }
 
-TEST(ZipStreams, StreamOverAnOpenEntry)
+TEST_F(ZipStreams, StreamOverAnOpenEntry)
 {
     TestFolder dir;
     const std::string content = Patterned(50000);
@@ -304,7 +312,7 @@ public:
 };
 } // namespace
 
-TEST(ZipStreams, WholeFileCompressionRoundTrips)
+TEST_F(ZipStreams, WholeFileCompressionRoundTrips)
 {
     TestFolder dir;
     const std::string content = Patterned(100000);
@@ -344,4 +352,36 @@ TEST(ZipStreams, WholeFileCompressionRoundTrips)
     engine.abortAt = 1;
     EXPECT_EQ(engine.Compress((dir / "in").c_str(), (dir / "z2").c_str(), 6), ZLIB_ABORTED);
     EXPECT_EQ(engine.statuses.back(), "User Abort");
+}
+
+TEST_F(ZipStreams, BlockSizeSetting)
+{
+    EXPECT_EQ(ZlibEngineEx::ReadBlockSizeSetting(), kDefaultZipBlockSize);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Quorvane\\Talmer Quorvane\\Settings\\Ziputil", 0, nullptr,
+                              0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const char text[] = "4096";
+    ASSERT_EQ(RegSetValueExA(key, "BlockSize", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text),
+              ERROR_SUCCESS);
+    EXPECT_EQ(ZlibEngineEx::ReadBlockSizeSetting(), kDefaultZipBlockSize);
+    const DWORD size = 4096;
+    ASSERT_EQ(RegSetValueExA(key, "BlockSize", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&size), sizeof size),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(ZlibEngineEx::ReadBlockSizeSetting(), 4096u);
+    // Extraction takes the setting anew and still streams a larger entry whole.
+    TestFolder dir;
+    const std::string content = Patterned(30000);
+    const std::string zip = MakeZip(dir, {{"big.txt", content}});
+    ZlibEngineEx engine;
+    ZipHandle* h = engine.OpenZip(zip.c_str(), "r");
+    ASSERT_NE(h, nullptr);
+    {
+        CZipTempDir temp(&engine, h);
+        LString path;
+        ASSERT_TRUE(temp.GetZipFileTemp(0, path));
+        EXPECT_EQ(TestFolder::Read(path), content);
+    }
+    engine.CloseZip(h);
 }
