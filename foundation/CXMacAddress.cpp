@@ -10,7 +10,7 @@
 
 std::string CCXMacAddress::Init()
 {
-    m_text = "-";
+    m_text.assign(1, '-');
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
         return m_text;
