@@ -1,4 +1,5 @@
 #include "fileutil/CBinData.h"
+#include "fileutil/TextHelpers.h"
 
 #include "fileutil/Ripemd160.h"
 
@@ -181,15 +182,6 @@ bool CBinData::ToHex()
     block[capacity - 1] = 0;
     Replace(block, capacity, capacity);
     return true;
-}
-
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c > 'F')
-        c = static_cast<char>(c - 32);
-    return c - 55;
 }
 
 void CBinData::FromHex()

@@ -54,7 +54,6 @@ private:
     int m_nGrowBy;
 };
 
-int HexDigitValue(char c);
 // The RIPEMD-160 chaining words h0 to h4 of the bytes the Base64 text stands for, each as eight
 // upper-case hexadecimal digits; out is left as it was when the text does not decode.
 void Base64TextDigest(const char* text, std::string& out);

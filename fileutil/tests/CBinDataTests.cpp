@@ -1,4 +1,5 @@
 #include "fileutil/CBinData.h"
+#include "fileutil/TextHelpers.h"
 
 #include "platform/registry/tests/TempHome.h"
 

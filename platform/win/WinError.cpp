@@ -62,6 +62,8 @@ const std::unordered_map<DWORD, const char*>& MessageTable()
         {ERROR_KEY_DELETED, "Illegal operation attempted on a registry key that has been marked for deletion."},
         {ERROR_CANCELLED, "The operation was canceled by the user."},
         {ERROR_TIMEOUT, "This operation returned because the timeout period expired."},
+        {ERROR_NOT_OWNER, "Attempt to release mutex not owned by caller."},
+        {ERROR_TOO_MANY_POSTS, "Too many posts were made to a semaphore."},
     };
     return table;
 }

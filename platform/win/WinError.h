@@ -58,6 +58,8 @@ constexpr DWORD ERROR_KEY_DELETED = 1018;
 constexpr DWORD ERROR_TIMEOUT = 1460;
 constexpr DWORD ERROR_BAD_FORMAT = 11;
 constexpr DWORD WAIT_TIMEOUT = 258;
+constexpr DWORD ERROR_NOT_OWNER = 288;
+constexpr DWORD ERROR_TOO_MANY_POSTS = 298;
 
 // The calling thread's last-error value, as GetLastError/SetLastError keep it.
 DWORD GetLastError();
