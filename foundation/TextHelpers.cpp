@@ -1,5 +1,7 @@
 #include "foundation/TextHelpers.h"
 
+#include "platform/resources/Resources.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -25,6 +27,19 @@ void FormatCString(LString& out, const char* format, ...)
     va_list args;
     va_start(args, format);
     out.FormatV(format, args);
+    va_end(args);
+}
+
+void FormatResourceString(LString& out, unsigned id, ...)
+{
+    std::string format;
+    if (!LoadResourceString(id, format)) {
+        out.clear();
+        return;
+    }
+    va_list args;
+    va_start(args, id);
+    out.FormatV(format.c_str(), args);
     va_end(args);
 }
 

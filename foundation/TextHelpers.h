@@ -17,6 +17,9 @@ char* CopyLine(const char* text, int index);
 int WordLength(const char* text, int end, int start);
 // 1 and the next word in buffer (bufferSize bytes; a longer word is cut to fit), or 0.
 int NextWord(const char* text, int& index, char* buffer, size_t bufferSize, int* start, bool wildcards);
+// The program's string resource of that identifier formatted with the arguments; empty when
+// the identifier has no string.
+void FormatResourceString(LString& out, unsigned id, ...);
 void MakeValidFileName(LString& out, const char* text, char replacement, bool keepBlanks);
 // The path when nothing of that name exists, else the first free "name (n).ext", n from 2.
 void MakeUniqueFileName(LString& out, const char* path);

@@ -77,6 +77,9 @@ TEST(TextHelpers, FormsOfText)
     char bounded[4] = "zzz";
     CopyTextBounded(bounded, "abcdef", 3);
     EXPECT_STREQ(bounded, "abc");
+    s = "old";
+    FormatResourceString(s, 4000000000u, 1);
+    EXPECT_EQ(s, ""); // no such string
 
     for (auto [index, line] : std::vector<std::pair<int, std::string>>{{0, "a"}, {1, "b"}, {2, ""}}) {
         char* copy = CopyLine("a\nb", index);
