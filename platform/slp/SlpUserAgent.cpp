@@ -266,6 +266,37 @@ SLPError Register(SLPHandle handle, slp::Message message, SLPRegReport callback,
     return SLP_OK;
 }
 
+// A search: every reply goes to deliver, which answers false to end it; the end (the last
+// call, or the error that ended it) is told through end, unless deliver ended it.
+SLPError Search(SLPHandle handle, const slp::Message& request, uint8_t replyFunction,
+                const std::function<bool(const slp::Message&)>& deliver, const std::function<void(SLPError)>& end)
+{
+    HandleUse use(handle);
+    if (!use.Taken())
+        return SLP_HANDLE_IN_USE;
+    Target target;
+    if (!FindTarget(target, false))
+        return SLP_NETWORK_INIT_FAILED;
+    bool ended = false;
+    SLPError status = Converse(request, target, replyFunction, [&](const slp::Message& reply) {
+        if (reply.error != slp::WireOk) {
+            end(FromWire(reply.error));
+            ended = true;
+            return false;
+        }
+        if (!deliver(reply)) {
+            ended = true;
+            return false;
+        }
+        return true;
+    });
+    if (status == SLP_NETWORK_INIT_FAILED)
+        return status;
+    if (!ended)
+        end(status == SLP_OK ? SLP_LAST_CALL : status);
+    return SLP_OK;
+}
+
 } // namespace
 
 SLPError SLPOpen(const char* language, SLPBoolean isAsync, SLPHandle* handle)
@@ -290,40 +321,21 @@ SLPError SLPFindSrvs(SLPHandle handle, const char* serviceType, const char* scop
 {
     if (!handle || !serviceType || !*serviceType || !callback)
         return SLP_PARAMETER_BAD;
-    HandleUse use(handle);
-    if (!use.Taken())
-        return SLP_HANDLE_IN_USE;
-    Target target;
-    if (!FindTarget(target, false))
-        return SLP_NETWORK_INIT_FAILED;
     slp::Message request = NewMessage(handle, slp::SrvRqst);
     request.serviceType = serviceType;
     request.scopes = ScopesOrDefault(scopeList);
     request.predicate = filter ? filter : "";
-
     std::set<std::string> delivered;
-    bool ended = false;
-    SLPError status = Converse(request, target, slp::SrvRply, [&](const slp::Message& reply) {
-        if (reply.error != slp::WireOk) {
-            callback(handle, nullptr, 0, FromWire(reply.error), cookie);
-            ended = true;
-            return false;
-        }
-        for (const slp::UrlEntry& entry : reply.urls) {
-            if (!delivered.insert(entry.url).second)
-                continue;
-            if (!callback(handle, entry.url.c_str(), entry.lifetime, SLP_OK, cookie)) {
-                ended = true;
-                return false;
-            }
-        }
-        return true;
-    });
-    if (status == SLP_NETWORK_INIT_FAILED)
-        return status;
-    if (!ended)
-        callback(handle, nullptr, 0, status == SLP_OK ? SLP_LAST_CALL : status, cookie);
-    return SLP_OK;
+    return Search(
+        handle, request, slp::SrvRply,
+        [&](const slp::Message& reply) {
+            for (const slp::UrlEntry& entry : reply.urls)
+                if (delivered.insert(entry.url).second &&
+                    !callback(handle, entry.url.c_str(), entry.lifetime, SLP_OK, cookie))
+                    return false;
+            return true;
+        },
+        [&](SLPError end) { callback(handle, nullptr, 0, end, cookie); });
 }
 
 SLPError SLPFindSrvTypes(SLPHandle handle, const char* namingAuthority, const char* scopeList,
@@ -331,40 +343,21 @@ SLPError SLPFindSrvTypes(SLPHandle handle, const char* namingAuthority, const ch
 {
     if (!handle || !callback)
         return SLP_PARAMETER_BAD;
-    HandleUse use(handle);
-    if (!use.Taken())
-        return SLP_HANDLE_IN_USE;
-    Target target;
-    if (!FindTarget(target, false))
-        return SLP_NETWORK_INIT_FAILED;
     slp::Message request = NewMessage(handle, slp::SrvTypeRqst);
     request.allNamingAuthorities = !namingAuthority || std::strcmp(namingAuthority, "*") == 0;
     request.namingAuthority = request.allNamingAuthorities ? "" : namingAuthority;
     request.scopes = ScopesOrDefault(scopeList);
-
     std::set<std::string> delivered;
-    bool ended = false;
-    SLPError status = Converse(request, target, slp::SrvTypeRply, [&](const slp::Message& reply) {
-        if (reply.error != slp::WireOk) {
-            callback(handle, nullptr, FromWire(reply.error), cookie);
-            ended = true;
-            return false;
-        }
-        std::string fresh;
-        for (const std::string& type : slp::SplitList(reply.serviceTypes))
-            if (delivered.insert(slp::Fold(type)).second)
-                fresh += (fresh.empty() ? "" : ",") + type;
-        if (!fresh.empty() && !callback(handle, fresh.c_str(), SLP_OK, cookie)) {
-            ended = true;
-            return false;
-        }
-        return true;
-    });
-    if (status == SLP_NETWORK_INIT_FAILED)
-        return status;
-    if (!ended)
-        callback(handle, nullptr, status == SLP_OK ? SLP_LAST_CALL : status, cookie);
-    return SLP_OK;
+    return Search(
+        handle, request, slp::SrvTypeRply,
+        [&](const slp::Message& reply) {
+            std::string fresh;
+            for (const std::string& type : slp::SplitList(reply.serviceTypes))
+                if (delivered.insert(slp::Fold(type)).second)
+                    fresh += (fresh.empty() ? "" : ",") + type;
+            return fresh.empty() || callback(handle, fresh.c_str(), SLP_OK, cookie);
+        },
+        [&](SLPError end) { callback(handle, nullptr, end, cookie); });
 }
 
 SLPError SLPFindAttrs(SLPHandle handle, const char* urlOrType, const char* scopeList, const char* attributeIds,
@@ -372,35 +365,16 @@ SLPError SLPFindAttrs(SLPHandle handle, const char* urlOrType, const char* scope
 {
     if (!handle || !urlOrType || !*urlOrType || !callback)
         return SLP_PARAMETER_BAD;
-    HandleUse use(handle);
-    if (!use.Taken())
-        return SLP_HANDLE_IN_USE;
-    Target target;
-    if (!FindTarget(target, false))
-        return SLP_NETWORK_INIT_FAILED;
     slp::Message request = NewMessage(handle, slp::AttrRqst);
     request.url = urlOrType;
     request.scopes = ScopesOrDefault(scopeList);
     request.tags = attributeIds ? attributeIds : "";
-
-    bool ended = false;
-    SLPError status = Converse(request, target, slp::AttrRply, [&](const slp::Message& reply) {
-        if (reply.error != slp::WireOk) {
-            callback(handle, nullptr, FromWire(reply.error), cookie);
-            ended = true;
-            return false;
-        }
-        if (!reply.attributes.empty() && !callback(handle, reply.attributes.c_str(), SLP_OK, cookie)) {
-            ended = true;
-            return false;
-        }
-        return true;
-    });
-    if (status == SLP_NETWORK_INIT_FAILED)
-        return status;
-    if (!ended)
-        callback(handle, nullptr, status == SLP_OK ? SLP_LAST_CALL : status, cookie);
-    return SLP_OK;
+    return Search(
+        handle, request, slp::AttrRply,
+        [&](const slp::Message& reply) {
+            return reply.attributes.empty() || callback(handle, reply.attributes.c_str(), SLP_OK, cookie);
+        },
+        [&](SLPError end) { callback(handle, nullptr, end, cookie); });
 }
 
 SLPError SLPReg(SLPHandle handle, const char* url, unsigned short lifetime, const char* serviceType,
