@@ -52,8 +52,12 @@ void LDate::SetTime(int64_t time)
     ::tzset(); // follow a change of the zone made while the program runs
     m_time = time;
     time_t t = static_cast<time_t>(time);
-    ::localtime_r(&t, &m_local);
-    ::gmtime_r(&t, &m_utc);
+    // A time beyond the library's range has no breakdown: keep zeros rather than the fields
+    // of the previous time.
+    if (!::localtime_r(&t, &m_local))
+        m_local = {};
+    if (!::gmtime_r(&t, &m_utc))
+        m_utc = {};
 }
 
 LString LDate::Format(const char* format) const { return FormatTm(m_local, format); }

@@ -69,3 +69,13 @@ TEST(LDate, ComparesByTime)
     c = int64_t{6};
     EXPECT_TRUE(b != c);
 }
+
+TEST(LDate, TimeOutsideTheLibraryRangeKeepsNoStaleFields)
+{
+    ZoneScope zone("UTC0");
+    LDate d(int64_t{86400 * 40});
+    d = INT64_MAX;
+    EXPECT_EQ(d.GetTime(), INT64_MAX);
+    EXPECT_EQ(d.Day(), 0);
+    EXPECT_EQ(d.GetUtcTm().tm_mday, 0);
+}

@@ -62,7 +62,7 @@ TEST(LIdent, Base32Forms)
         EXPECT_EQ(std::string(back.GetData(), static_cast<size_t>(back.GetLength())), c.bytes) << c.text;
     }
     EXPECT_EQ(DecodeBase32Ident("99999999"), LIdent(std::string(5, '\xFF').c_str()));
-    EXPECT_EQ(DecodeBase32Ident("9999-9999"), DecodeBase32Ident("9999-9999"));
+    EXPECT_EQ(DecodeBase32Ident("9999-9999"), LIdent(std::string(5, '\xFF').c_str()));
     LIdent lower;
     EXPECT_TRUE(lower.SetFromBase32("abcd-efgh"));
     EXPECT_EQ(lower, DecodeBase32Ident("ABCD-EFGH"));

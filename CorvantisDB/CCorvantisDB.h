@@ -1,0 +1,114 @@
+#pragma once
+// The connection to one database: opens by connection parameters or by file (with retries),
+// runs SQL text in every form the layer needs, nests transactions, backs a database up and
+// restores one. COM errors are caught where they occur, logged and answered as false or an
+// error text; only the transaction operations, ExecuteIntoMap and RestoreDatabase let one
+// reach their caller.
+#include "CorvantisDB/CDbDialect.h"
+#include "CorvantisDB/CUpdateableRecordset.h"
+#include "CorvantisDB/DBConnParams.h"
+#include "CorvantisDB/VersionUpgrade.h"
+#include "platform/ado/AdoRecordset.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCorvantisDB : public _IVersionUpgrade::CUpgradableResource {
+public:
+    CCorvantisDB();
+    CCorvantisDB(const CCorvantisDB&) = delete;
+    CCorvantisDB& operator=(const CCorvantisDB&) = delete;
+    ~CCorvantisDB() override;
+
+    virtual bool Open(IDBConnParamsInterface* params, std::string* error);
+    virtual bool Open(const char* databasePath, std::string* error);
+    virtual bool Close();
+    virtual bool IsRemoteAccess() { return false; }
+
+    // Schema answers that the repository and case databases give from their schema.
+    virtual std::string GetTableAlias(unsigned long tableId) { return {}; }
+    virtual std::string GetTableName(unsigned long tableId) { return {}; }
+    virtual std::string GetFieldName(unsigned long tableId, unsigned long fieldId) { return {}; }
+    virtual int GetFieldKind(unsigned long tableId, unsigned long fieldId) { return 0; }
+    virtual int GetFieldSize(unsigned long tableId, unsigned long fieldId) { return 0; }
+    virtual uint32_t GetFieldDefault(unsigned long tableId, unsigned long fieldId) { return 0; }
+
+    virtual long GetConnectOptions() { return ado::adConnectUnspecified; }
+    virtual std::string GetProvider();
+    virtual std::string GetUser();
+    virtual std::string GetPassword();
+    // Whether a failed statement is run once more through sp_executesql.
+    virtual bool UseExecuteSqlRetry() { return true; }
+
+    virtual bool ExecuteNoRecords(const std::string& sql, std::string* error);
+    virtual bool ExecuteScalar(const std::string& sql, _variant_t& value);
+    virtual bool Backup(const std::string& databaseName, const std::string& backupFile, std::string* error, bool init);
+    virtual bool RestoreDatabase(const char* server, const std::string& databaseName, const std::string& backupFile,
+                                 const std::string& logicalDataName, const std::string& logicalLogName,
+                                 const std::string& dataFilePath, std::string* error);
+    virtual bool ExecuteIntoMap(const std::string& sql, std::map<std::string, _variant_t>& values);
+    virtual bool OpenRecordset(_RecordsetPtr& recordset, const char* sql, ado::CursorTypeEnum cursorType,
+                               ado::LockTypeEnum lockType, long options, std::string& error);
+    virtual _RecordsetPtr Execute(const std::string& sql, bool* executed, bool noRecords, std::string* error);
+    virtual IUpdateableRecordset* CreateUpdateableRecordset(_RecordsetPtr recordset);
+
+    // Statements with values bound to their "?" markers, never spliced into the text.
+    bool ExecuteNoRecords(const std::string& sql, const std::vector<_variant_t>& params, std::string* error);
+    bool ExecuteScalar(const std::string& sql, const std::vector<_variant_t>& params, _variant_t& value);
+
+    bool OpenGeneric(const char* connectionString, std::string* error);
+    _ConnectionPtr GetConnection() const { return m_pConnection; }
+    bool IsOpenWith(IDBConnParamsInterface* params) const;
+    void ExtractScalar(_RecordsetPtr& recordset, bool executed, _variant_t& value);
+    bool GetLogicalMdfAndLogFileNames(std::string& dataName, std::string& logName);
+    // The parameters the connection was opened with; null before the first open.
+    IDBConnParamsInterface* GetConnParams() const { return m_pConnParams.get(); }
+    bool IsOpen() const { return m_bOpen; }
+    const std::string& GetDatabasePath() const { return m_strDatabasePath; }
+    // The SQL forms of the engine the connection was opened on.
+    const CDbDialect& GetDialect() const;
+
+    // Nested transactions: the outermost level reaches the engine as a transaction, each inner
+    // level as a savepoint, so that rolling an inner level back undoes its work only. Engine
+    // failures are raised as COM errors with the level unchanged.
+    void BeginTransaction();
+    bool CommitTransaction();
+    void RollbackTransaction();
+    int GetTransactionLevel() const { return m_nTransactionLevel; }
+
+protected:
+    // The SQL Server login stored for a server (empty texts when none is stored).
+    static void ReadServerLogin(const std::string& server, std::string& login, std::string& password);
+    // Opens the server's maintenance database with a login and restores the backup there.
+    bool RestoreWithLogin(const char* server, const std::string& login, const std::string& password,
+                          const std::string& databaseName, const std::string& backupFile,
+                          const std::string& dataFilePath, std::string* error);
+
+    _ConnectionPtr m_pConnection;
+    std::string m_strDatabasePath;
+    bool m_bOpen = false;
+    std::unique_ptr<IDBConnParamsInterface> m_pConnParams;
+    int m_nTransactionLevel = 0;
+
+private:
+    void ClearErrors();
+    static std::string SavepointName(int level);
+};
+
+// A scoped transaction: begins in the constructor, rolls back in the destructor unless
+// committed.
+class CTransaction {
+public:
+    explicit CTransaction(CCorvantisDB* database);
+    CTransaction(const CTransaction&) = delete;
+    CTransaction& operator=(const CTransaction&) = delete;
+    ~CTransaction();
+    bool Commit();
+    bool IsPending() const { return m_bPending; }
+
+private:
+    CCorvantisDB* m_pDatabase;
+    bool m_bPending = true;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// The record writer of an updateable query set, and the one that writes through an ADO record
+// set. Failures are raised as COM errors.
+#include "platform/ado/AdoRecordset.h"
+
+#include <string>
+
+class IUpdateableRecordset {
+public:
+    virtual void SetSource(const std::string& text) {}
+    virtual void SetFilter(const std::string& text) {}
+    virtual void AddNew() = 0;
+    virtual void Update() = 0;
+    virtual void Delete() = 0;
+    virtual void SetField(unsigned long tableId, unsigned long fieldId, const _variant_t& column,
+                          const _variant_t& value) = 0;
+    virtual int32_t GetIdentity() = 0;
+    virtual ~IUpdateableRecordset() = default;
+    virtual bool WorksWithoutRecordset() { return false; }
+    virtual void CancelUpdate() = 0;
+};
+
+class CUpdateableRecordset : public IUpdateableRecordset {
+public:
+    explicit CUpdateableRecordset(_RecordsetPtr recordset) : m_recordset(std::move(recordset)) {}
+    void AddNew() override { Rs().AddNew(); }
+    void Update() override { Rs().Update(); }
+    void Delete() override { Rs().Delete(); }
+    void CancelUpdate() override { Rs().CancelUpdate(); }
+    // The column is given by index (or by name).
+    void SetField(unsigned long tableId, unsigned long fieldId, const _variant_t& column,
+                  const _variant_t& value) override;
+    // The first column of the current row when it is a 32-bit integer, else -1.
+    int32_t GetIdentity() override;
+
+private:
+    ado::Recordset& Rs();
+    _RecordsetPtr m_recordset;
+};

@@ -1,0 +1,96 @@
+#include "foundation/CZipTempDir.h"
+
+#include "foundation/ZlibEngineEx.h"
+#include "platform/devkitcx/CCXLogger.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace QVFC {
+
+CZipTempDir::CZipTempDir(ZlibEngineEx* engine, ZipHandle* zip) : m_engine(engine), m_zip(zip) {}
+
+CZipTempDir::~CZipTempDir()
+{
+    if (!m_dir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(std::filesystem::path(m_dir.c_str()), ec);
+    }
+}
+
+LString CZipTempDir::GetTempDir()
+{
+    if (!m_tried) {
+        m_tried = true;
+        // A fresh folder for every object, so two extractions never meet in one folder.
+        std::error_code ec;
+        std::string base = std::filesystem::temp_directory_path(ec).string();
+        if (ec || base.empty())
+            base = "/tmp";
+        if (base.back() != '/')
+            base += '/';
+        std::string pattern = base + "zip.XXXXXX";
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        if (mkdtemp(buf.data()))
+            m_dir = LString(buf.data()) + "/";
+    }
+    return m_dir;
+}
+
+bool CZipTempDir::GetZipFileTemp(int index, LString& path)
+{
+    const uint32_t blockSize = ZlibEngineEx::ReadBlockSizeSetting();
+    if (CXLogEnabled(CXLOG_DEBUG))
+        CXLogPPDebug(("GetZipFileTemp BlockSize: " + std::to_string(blockSize)).c_str());
+    std::vector<unsigned char> buffer;
+    try {
+        buffer.resize(blockSize ? blockSize : 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const LString dir = GetTempDir();
+    if (dir.empty())
+        return false;
+    const char* name = m_engine->GetEntryName(m_zip, index);
+    if (!IsSafeZipEntryName(name)) {
+        CXLOG_REPORT(CXLOG_ERROR, std::string("Refused zip entry name: ") + (name ? name : ""));
+        return false;
+    }
+    path = dir + name;
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(path.c_str()), ec))
+        return true;
+    StdioFile out(fopen(path.c_str(), "wb"));
+    if (!out)
+        return false;
+    bool ok = m_engine->OpenEntry(m_zip, index) != nullptr;
+    if (ok) {
+        for (;;) {
+            const int got = m_engine->ReadEntry(buffer.data(), static_cast<int>(buffer.size()), m_zip);
+            if (got <= 0)
+                break;
+            if (fwrite(buffer.data(), 1, static_cast<size_t>(got), out.get()) != static_cast<size_t>(got)) {
+                ok = false;
+                break;
+            }
+        }
+        ok = ok && m_engine->ErrorCode() == ZLIB_OK;
+        m_engine->CloseEntry(m_zip);
+    }
+    if (fclose(out.release()) != 0)
+        ok = false;
+    if (!ok) {
+        // A half-written file would be taken as extracted by the next call.
+        unlink(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace QVFC

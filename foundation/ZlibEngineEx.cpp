@@ -1,0 +1,471 @@
+#include "foundation/ZlibEngineEx.h"
+
+#include "foundation/CZipTempDir.h"
+#include "platform/registry/WinReg.h"
+
+#include <strings.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace QVFC {
+
+uint32_t ZlibEngineEx::InputBlockSize()
+{
+    static const uint32_t size = ReadBlockSizeSetting();
+    return size;
+}
+
+uint32_t ZlibEngineEx::OutputBlockSize() { return InputBlockSize(); }
+
+ZlibEngineEx::ZlibEngineEx() : ZlibEngine(InputBlockSize(), OutputBlockSize()) {}
+
+ZlibEngineEx::~ZlibEngineEx() = default;
+
+bool IsSafeZipEntryName(const char* name)
+{
+    if (!name || !*name)
+        return false;
+    if (name[0] == '/' || name[0] == '\\')
+        return false;
+    if (std::strchr(name, ':'))
+        return false; // drive letters and alternate streams
+    const char* part = name;
+    for (const char* p = name;; ++p) {
+        if (*p == '/' || *p == '\\' || *p == '\0') {
+            if (p - part == 2 && part[0] == '.' && part[1] == '.')
+                return false;
+            if (*p == '\0')
+                break;
+            part = p + 1;
+        }
+    }
+    return true;
+}
+
+int ZlibEngineEx::ZIPcompressEx(int count, const char* const* sources, const char* const* names,
+                                const char* zipPath, int level, const bool* store)
+{
+    ResetOperation();
+    if (count < 1)
+        return ZLIB_OPEN_INPUT;
+    m_out.reset(fopen(zipPath, "wb"));
+    if (!m_out)
+        return ZLIB_CREATE_OUTPUT;
+    FILE* out = m_out.get();
+    std::vector<ZipEntryRecord> records;
+    records.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        m_in.reset(fopen(sources[i], "rb"));
+        if (!m_in) {
+            m_err = ZLIB_OPEN_INPUT;
+            break;
+        }
+        fseek(m_in.get(), 0, SEEK_END);
+        const long len = ftell(m_in.get());
+        fseek(m_in.get(), 0, SEEK_SET);
+        m_inputLength = len > 0 ? static_cast<uint32_t>(len) : 0;
+        ZipEntryRecord e = ZipEntryRecord::ForWriting(names[i], m_inputLength, static_cast<uint32_t>(ftell(out)));
+        if (!WriteZipLocalHeader(out, e)) {
+            m_err = ZLIB_SHORT_WRITE;
+            break;
+        }
+        const long dataStart = ftell(out);
+        m_crc = crc32(0L, Z_NULL, 0);
+        if (store && store[i]) {
+            e.method = 0;
+            for (;;) {
+                const size_t got = fread(m_inBuf.data(), 1, m_inBuf.size(), m_in.get());
+                if (got == 0)
+                    break;
+                m_crc = crc32(m_crc, m_inBuf.data(), static_cast<uInt>(got));
+                if (fwrite(m_inBuf.data(), 1, got, out) != got) {
+                    m_err = ZLIB_SHORT_WRITE;
+                    break;
+                }
+            }
+        } else {
+            std::memset(&m_z, 0, sizeof m_z);
+            m_err = deflateInit2(&m_z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+            if (m_err == Z_OK)
+                RunBlockLoop(Kind::Deflate, false);
+            if (m_err == Z_STREAM_END)
+                m_err = Z_OK;
+        }
+        if (m_err != Z_OK || m_abort)
+            break;
+        e.compressedSize = static_cast<uint32_t>(ftell(out) - dataStart);
+        e.crc = m_crc;
+        m_in.reset();
+        records.push_back(std::move(e));
+    }
+    if (m_err == Z_OK && !m_abort) {
+        const uint32_t dirOffset = static_cast<uint32_t>(ftell(out));
+        uint32_t dirSize = 0;
+        bool ok = true;
+        for (const ZipEntryRecord& e : records) {
+            ok = ok && WriteZipDirEntry(out, e);
+            dirSize += static_cast<uint32_t>(kZipDirEntrySize + e.name.size());
+        }
+        ok = ok && WriteZipEndRecord(out, static_cast<uint16_t>(records.size()), dirSize, dirOffset);
+        for (const ZipEntryRecord& e : records) {
+            ok = ok && fseek(out, static_cast<long>(e.localHeaderOffset), SEEK_SET) == 0 &&
+                 WriteZipLocalHeader(out, e);
+        }
+        ok = ok && fflush(out) == 0;
+        if (!ok)
+            m_err = ZLIB_SHORT_WRITE;
+    }
+    return Finish();
+}
+
+ZipHandle* ZlibEngineEx::OpenZip(const char* path, const char* mode)
+{
+    if (!path || !mode || std::strcmp(mode, "r") != 0)
+        return nullptr;
+    FILE* f = fopen(path, "rb");
+    if (!f)
+        return nullptr;
+    ZipHandle* zip = ReadDirectory(f, false);
+    if (!zip)
+        fclose(f);
+    return zip;
+}
+
+ZipHandle* ZlibEngineEx::OpenZipFile(FILE* file)
+{
+    return file ? ReadDirectory(file, true) : nullptr;
+}
+
+ZipHandle* ZlibEngineEx::ReadDirectory(FILE* f, bool callersFile)
+{
+    unsigned char end[kZipEndRecordSize];
+    // The end record is taken from the last 22 bytes: an archive comment is not supported.
+    if (fseek(f, -static_cast<long>(kZipEndRecordSize), SEEK_END) != 0 || fread(end, 1, sizeof end, f) != sizeof end)
+        return nullptr;
+    if (ZipGet32(end) != kZipEndRecordSig)
+        return nullptr;
+    auto zip = std::make_unique<ZipHandle>();
+    zip->file = f;
+    zip->callersFile = callersFile;
+    zip->entryCount = ZipGet16(end + 10);
+    zip->entries.resize(static_cast<size_t>(zip->entryCount));
+    if (fseek(f, static_cast<long>(ZipGet32(end + 16)), SEEK_SET) != 0)
+        return nullptr;
+    for (ZipEntryRecord& e : zip->entries) {
+        unsigned char h[kZipDirEntrySize];
+        if (fread(h, 1, 4, f) != 4)
+            break;
+        if (ZipGet32(h) != kZipDirEntrySig)
+            continue; // stays zeroed; reading goes on behind the four bytes
+        if (fread(h + 4, 1, kZipDirEntrySize - 4, f) != kZipDirEntrySize - 4)
+            break;
+        e.versionMadeBy = ZipGet16(h + 4);
+        e.versionNeeded = ZipGet16(h + 6);
+        e.flags = ZipGet16(h + 8);
+        e.method = ZipGet16(h + 10);
+        e.dosDateTime = ZipGet32(h + 12);
+        e.crc = ZipGet32(h + 16);
+        e.compressedSize = ZipGet32(h + 20);
+        e.uncompressedSize = ZipGet32(h + 24);
+        e.nameLength = ZipGet16(h + 28);
+        e.extraLength = ZipGet16(h + 30);
+        e.commentLength = ZipGet16(h + 32);
+        e.diskNumberStart = ZipGet16(h + 34);
+        e.internalAttributes = ZipGet16(h + 36);
+        e.externalAttributes = ZipGet32(h + 38);
+        e.localHeaderOffset = ZipGet32(h + 42);
+        if (e.nameLength > 255 || e.extraLength > 255 || e.commentLength > 255)
+            continue; // texts this long are not read
+        auto readText = [f](std::string& text, uint32_t len) {
+            text.assign(len, '\0');
+            return len == 0 || fread(text.data(), 1, len, f) == len;
+        };
+        if (!readText(e.name, e.nameLength) || !readText(e.extra, e.extraLength) ||
+            !readText(e.comment, e.commentLength))
+            break;
+        e.valid = true;
+    }
+    return zip.release();
+}
+
+int ZlibEngineEx::CloseZip(ZipHandle* zip)
+{
+    if (!zip || zip->entriesOpen)
+        return -1;
+    if (zip->file && !zip->callersFile)
+        fclose(zip->file);
+    delete zip;
+    return 0;
+}
+
+int ZlibEngineEx::GetEntryCount(const ZipHandle* zip) const { return zip ? zip->entryCount : 0; }
+
+const char* ZlibEngineEx::GetEntryName(const ZipHandle* zip, int index) const
+{
+    if (!zip || index < 0 || index >= zip->entryCount || !zip->entries[index].valid)
+        return nullptr;
+    return zip->entries[index].name.c_str();
+}
+
+uint32_t ZlibEngineEx::GetEntrySize(const ZipHandle* zip, int index) const
+{
+    if (!zip || index < 0 || index >= zip->entryCount)
+        return 0;
+    return zip->entries[index].uncompressedSize;
+}
+
+int ZlibEngineEx::FindEntry(const ZipHandle* zip, const char* name) const
+{
+    if (!zip || !name)
+        return -1;
+    for (int i = 0; i < zip->entryCount; ++i) {
+        const ZipEntryRecord& e = zip->entries[i];
+        if (e.valid && strcasecmp(e.name.c_str(), name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+ZipHandle* ZlibEngineEx::OpenEntry(ZipHandle* zip, int index)
+{
+    if (!zip || index < 0 || index >= zip->entryCount || zip->entriesOpen)
+        return nullptr;
+    const ZipEntryRecord& e = zip->entries[index];
+    if (!e.valid || (e.method != 0 && e.method != 8))
+        return nullptr;
+    // The data starts behind the local header's own name and extra field, which other
+    // writers fill even where the directory's extra field is empty.
+    unsigned char h[kZipLocalHeaderSize];
+    if (fseek(zip->file, static_cast<long>(e.localHeaderOffset), SEEK_SET) != 0 ||
+        fread(h, 1, sizeof h, zip->file) != sizeof h || ZipGet32(h) != kZipLocalHeaderSig)
+        return nullptr;
+    const long skip = static_cast<long>(ZipGet16(h + 26)) + ZipGet16(h + 28);
+    if (fseek(zip->file, skip, SEEK_CUR) != 0)
+        return nullptr;
+    m_abort = 0;
+    m_err = Z_OK;
+    std::memset(&m_z, 0, sizeof m_z);
+    m_z.next_out = m_outBuf.data();
+    if (e.method == 8 && inflateInit2(&m_z, -MAX_WBITS) != Z_OK)
+        return nullptr;
+    zip->compressedLeft = e.compressedSize;
+    zip->produced = 0;
+    zip->crc = crc32(0L, Z_NULL, 0);
+    zip->ended = false;
+    zip->entriesOpen = 1;
+    zip->openEntry = index;
+    return zip;
+}
+
+bool ZlibEngineEx::EntryEnded(ZipHandle* zip)
+{
+    zip->ended = true;
+    const ZipEntryRecord& e = zip->entries[zip->openEntry];
+    if (zip->crc != e.crc || zip->produced != e.uncompressedSize) {
+        m_err = Z_DATA_ERROR;
+        return false;
+    }
+    return true;
+}
+
+int ZlibEngineEx::ReadEntry(void* buffer, int size, ZipHandle* zip)
+{
+    if (!zip || !zip->entriesOpen || !buffer || size <= 0 || zip->ended)
+        return 0;
+    const ZipEntryRecord& e = zip->entries[zip->openEntry];
+    auto* out = static_cast<unsigned char*>(buffer);
+    if (e.method == 0) {
+        const uint32_t want = std::min<uint32_t>(static_cast<uint32_t>(size), zip->compressedLeft);
+        const size_t got = want ? fread(out, 1, want, zip->file) : 0;
+        zip->compressedLeft -= static_cast<uint32_t>(got);
+        zip->crc = crc32(zip->crc, out, static_cast<uInt>(got));
+        zip->produced += static_cast<uint32_t>(got);
+        if (got < want) {
+            m_err = Z_DATA_ERROR; // the archive ends inside the entry
+            return 0;
+        }
+        if (zip->compressedLeft == 0 && !EntryEnded(zip))
+            return 0;
+        return static_cast<int>(got);
+    }
+    m_z.next_out = out;
+    m_z.avail_out = static_cast<uInt>(size);
+    for (;;) {
+        if (m_z.avail_in == 0 && zip->compressedLeft > 0) {
+            const uint32_t want = std::min<uint32_t>(static_cast<uint32_t>(m_inBuf.size()), zip->compressedLeft);
+            const size_t got = fread(m_inBuf.data(), 1, want, zip->file);
+            if (got == 0) {
+                m_err = Z_DATA_ERROR;
+                return 0;
+            }
+            zip->compressedLeft -= static_cast<uint32_t>(got);
+            m_z.next_in = m_inBuf.data();
+            m_z.avail_in = static_cast<uInt>(got);
+        }
+        const int r = inflate(&m_z, Z_NO_FLUSH);
+        const uInt produced = static_cast<uInt>(size) - m_z.avail_out;
+        if (r != Z_OK && r != Z_STREAM_END) {
+            m_err = (r == Z_BUF_ERROR) ? Z_DATA_ERROR : r; // no progress: the data is cut short
+            return 0;
+        }
+        zip->crc = crc32(zip->crc, out, produced);
+        zip->produced += produced;
+        if (r == Z_STREAM_END) {
+            zip->compressedLeft = 0;
+            if (!EntryEnded(zip))
+                return 0;
+            return static_cast<int>(produced);
+        }
+        if (produced > 0)
+            return static_cast<int>(produced);
+    }
+}
+
+int ZlibEngineEx::CloseEntry(ZipHandle* zip)
+{
+    if (!zip || !zip->entriesOpen)
+        return -1;
+    if (zip->entries[zip->openEntry].method == 8)
+        inflateEnd(&m_z);
+    zip->entriesOpen = 0;
+    zip->openEntry = -1;
+    return 0;
+}
+
+bool ZlibEngineEx::ExtractEntry(ZipHandle* zip, int index, void** block, uint32_t* length)
+{
+    *block = nullptr;
+    *length = 0;
+    if (!OpenEntry(zip, index))
+        return false;
+    const uint32_t size = zip->entries[index].uncompressedSize;
+    auto* data = size ? static_cast<unsigned char*>(std::malloc(size)) : nullptr;
+    if (!data) {
+        CloseEntry(zip);
+        return false;
+    }
+    uint32_t got = 0;
+    while (got < size) {
+        const int n = ReadEntry(data + got, static_cast<int>(size - got), zip);
+        if (n <= 0)
+            break;
+        got += static_cast<uint32_t>(n);
+    }
+    // One more read lets the entry reach its end, where its CRC is checked.
+    unsigned char probe;
+    const bool ok = got == size && m_err == Z_OK && (zip->ended || ReadEntry(&probe, 1, zip) == 0) &&
+                    zip->ended && m_err == Z_OK;
+    CloseEntry(zip);
+    if (!ok) {
+        std::free(data);
+        return false;
+    }
+    *block = data;
+    *length = size;
+    return true;
+}
+
+bool ZlibEngineEx::ExtractFromZip(const char* zipPath, int index, void** block, uint32_t* length)
+{
+    *block = nullptr;
+    *length = 0;
+    ZipHandle* zip = OpenZip(zipPath, "r");
+    if (!zip)
+        return false;
+    const bool ok = ExtractEntry(zip, index, block, length);
+    CloseZip(zip);
+    return ok;
+}
+
+bool ZlibEngineEx::ReplaceZipEntries(const char* zipPath, int n, const char* const* names,
+                                     const char* const* sources, int m, const char* const* removals)
+{
+    ZipHandle* zip = OpenZip(zipPath, "r");
+    if (!zip)
+        return false;
+    if (zip->entryCount + n - m <= 0) {
+        CloseZip(zip);
+        return false;
+    }
+    CZipTempDir temp(this, zip);
+    std::vector<std::string> keptNames;
+    std::vector<std::string> keptSources;
+    std::vector<bool> used(static_cast<size_t>(n > 0 ? n : 0), false);
+    bool ok = true;
+    for (int i = 0; i < zip->entryCount; ++i) {
+        const ZipEntryRecord& e = zip->entries[i];
+        bool removed = false;
+        for (int r = 0; r < m && !removed; ++r)
+            removed = removals[r] && e.valid && strcasecmp(e.name.c_str(), removals[r]) == 0;
+        if (removed)
+            continue;
+        int replacement = -1;
+        for (int j = 0; j < n && replacement < 0; ++j)
+            if (e.valid && strcasecmp(e.name.c_str(), names[j]) == 0)
+                replacement = j;
+        if (replacement >= 0) {
+            used[replacement] = true;
+            keptNames.emplace_back(names[replacement]);
+            keptSources.emplace_back(sources[replacement]);
+            continue;
+        }
+        LString path;
+        if (!temp.GetZipFileTemp(i, path)) {
+            ok = false;
+            continue;
+        }
+        keptNames.push_back(e.name);
+        keptSources.push_back(path);
+    }
+    for (int j = 0; j < n; ++j) {
+        if (!used[j]) {
+            keptNames.emplace_back(names[j]);
+            keptSources.emplace_back(sources[j]);
+        }
+    }
+    CloseZip(zip);
+    if (!ok)
+        return false;
+    const LString tempDir = temp.GetTempDir();
+    if (tempDir.empty())
+        return false;
+    const std::string rezip = tempDir + "~rezip~.tmp";
+    std::vector<const char*> namePtrs;
+    std::vector<const char*> sourcePtrs;
+    for (size_t i = 0; i < keptNames.size(); ++i) {
+        namePtrs.push_back(keptNames[i].c_str());
+        sourcePtrs.push_back(keptSources[i].c_str());
+    }
+    if (ZIPcompressEx(static_cast<int>(namePtrs.size()), sourcePtrs.data(), namePtrs.data(), rezip.c_str(), 6,
+                      nullptr) != ZLIB_OK)
+        return false;
+    std::error_code ec;
+    std::filesystem::copy_file(rezip, zipPath, std::filesystem::copy_options::overwrite_existing, ec);
+    return !ec;
+}
+
+} // namespace QVFC
+
+namespace QVFC {
+
+uint32_t ZlibEngineEx::ReadBlockSizeSetting()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorvane\\Talmer Quorvane\\Settings\\Ziputil", 0, KEY_READ,
+                      &key) != ERROR_SUCCESS)
+        return kDefaultZipBlockSize;
+    DWORD type = REG_NONE;
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    const LONG rc = RegQueryValueExA(key, "BlockSize", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(key);
+    if (rc != ERROR_SUCCESS || type != REG_DWORD || size != sizeof value)
+        return kDefaultZipBlockSize;
+    return value;
+}
+
+} // namespace QVFC

@@ -1,0 +1,173 @@
+#include "platform/ado/AdoConnection.h"
+
+#include "platform/ado/AdoRecordset.h"
+#include "platform/ado/postgres/PgEngine.h"
+#include "platform/ado/sqlite/SqliteEngine.h"
+
+namespace ado {
+namespace {
+const char kWrapHead[] = "DECLARE @sSQL nvarchar(MAX)\r\nSELECT @sSQL = '";
+const char kWrapTail[] = "'\r\nEXEC sp_executesql @sSql";
+
+[[noreturn]] void Closed()
+{
+    throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+}
+} // namespace
+
+std::unique_ptr<IEngine> CreateEngine(EngineKind kind)
+{
+    return kind == EngineKind::Postgres ? CreatePgEngine() : CreateSqliteEngine();
+}
+
+std::string WrapExecuteSql(const std::string& sql)
+{
+    std::string out = kWrapHead;
+    for (char c : sql) {
+        if (c == '\'')
+            out += '\'';
+        out += c;
+    }
+    return out + kWrapTail;
+}
+
+bool UnwrapExecuteSql(const std::string& batch, std::string* inner)
+{
+    const size_t head = sizeof kWrapHead - 1, tail = sizeof kWrapTail - 1;
+    if (batch.size() < head + tail || batch.compare(0, head, kWrapHead) != 0 ||
+        batch.compare(batch.size() - tail, tail, kWrapTail) != 0)
+        return false;
+    const std::string body = batch.substr(head, batch.size() - head - tail);
+    std::string out;
+    for (size_t i = 0; i < body.size(); ++i) {
+        if (body[i] == '\'') {
+            if (i + 1 >= body.size() || body[i + 1] != '\'')
+                return false; // a lone apostrophe would end the literal early
+            ++i;
+        }
+        out += body[i];
+    }
+    *inner = out;
+    return true;
+}
+
+Connection::~Connection() = default;
+
+void Connection::Fail(const ComError& e)
+{
+    m_errors.push_back({e.Description(), e.NativeError(), e.SqlState(), e.Error()});
+    throw e;
+}
+
+void Connection::Open(const std::string& connectionString, const std::string& user, const std::string& password, long)
+{
+    if (m_engine)
+        Fail(ComError(static_cast<HRESULT>(0x800A0E79u), "Operation is not allowed when the object is open."));
+    try {
+        EngineTarget target = MapConnectionString(connectionString);
+        if (!user.empty())
+            target.user = user;
+        if (!password.empty())
+            target.password = password;
+        auto engine = CreateEngine(target.kind);
+        engine->SetCommandTimeout(static_cast<int>(m_commandTimeout));
+        engine->Open(target);
+        m_engine = std::move(engine);
+        m_kind = target.kind;
+        m_connectionString = connectionString;
+    } catch (const ComError& e) {
+        Fail(e);
+    }
+}
+
+void Connection::Close()
+{
+    if (!m_engine)
+        Fail(ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed."));
+    m_engine->Close();
+    m_engine.reset();
+}
+
+ResultSet Connection::Run(const std::string& sql, const std::vector<Variant>& params)
+{
+    if (!m_engine)
+        Fail(ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed."));
+    try {
+        std::string inner;
+        if (params.empty() && UnwrapExecuteSql(sql, &inner))
+            return m_engine->Execute(inner, params);
+        return m_engine->Execute(sql, params);
+    } catch (const ComError& e) {
+        Fail(e);
+    }
+}
+
+std::shared_ptr<Recordset> Connection::Execute(const std::string& sql, Variant* recordsAffected, long options)
+{
+    ResultSet result = Run(sql, {});
+    if (recordsAffected)
+        *recordsAffected = Variant(static_cast<int32_t>(result.affected));
+    auto rs = std::make_shared<Recordset>();
+    if (result.hasColumns && options != adExecuteNoRecords)
+        rs->Attach(shared_from_this(), sql, std::move(result), adLockReadOnly);
+    return rs;
+}
+
+ResultSet Connection::ExecuteWithParams(const std::string& sql, const std::vector<Variant>& params)
+{
+    return Run(sql, params);
+}
+
+long Connection::BeginTrans()
+{
+    Run("BEGIN", {});
+    return 1;
+}
+
+HRESULT Connection::CommitTrans()
+{
+    Run("COMMIT", {});
+    return S_OK;
+}
+
+HRESULT Connection::RollbackTrans()
+{
+    Run("ROLLBACK", {});
+    return S_OK;
+}
+
+void Connection::Savepoint(const std::string& name)
+{
+    Run("SAVEPOINT " + name, {});
+}
+
+void Connection::ReleaseSavepoint(const std::string& name)
+{
+    Run("RELEASE SAVEPOINT " + name, {});
+}
+
+void Connection::RollbackToSavepoint(const std::string& name)
+{
+    Run("ROLLBACK TO SAVEPOINT " + name, {});
+}
+
+void Connection::PutCommandTimeout(long seconds)
+{
+    m_commandTimeout = seconds;
+    if (m_engine)
+        m_engine->SetCommandTimeout(static_cast<int>(seconds));
+}
+
+EngineKind Connection::GetEngineKind() const
+{
+    return m_kind;
+}
+
+IEngine& Connection::Engine()
+{
+    if (!m_engine)
+        Closed();
+    return *m_engine;
+}
+
+} // namespace ado

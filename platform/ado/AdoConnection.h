@@ -1,0 +1,76 @@
+#pragma once
+// The ADO Connection shape over one engine connection.
+#include "platform/ado/AdoDefs.h"
+#include "platform/ado/AdoEngine.h"
+#include "platform/ado/AdoError.h"
+#include "platform/ado/AdoVariant.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ado {
+
+class Recordset;
+
+// The batch form that runs a statement through sp_executesql, and its recognition: the
+// engines run the wrapped statement itself.
+std::string WrapExecuteSql(const std::string& sql);
+bool UnwrapExecuteSql(const std::string& batch, std::string* inner);
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection();
+
+    // Opens by connection string; user and password, when given, take the place of the
+    // string's own. Raises a ComError (also recorded in the error list).
+    void Open(const std::string& connectionString, const std::string& user = {}, const std::string& password = {},
+              long options = adConnectUnspecified);
+    void Close();
+    long GetState() const { return m_engine ? adStateOpen : adStateClosed; }
+    bool IsOpen() const { return m_engine != nullptr; }
+
+    // Runs SQL text; answers a record set over the rows (closed when the statement has none).
+    std::shared_ptr<Recordset> Execute(const std::string& sql, Variant* recordsAffected = nullptr,
+                                       long options = adOptionUnspecified);
+    // Runs one statement with values bound to its "?" markers.
+    ResultSet ExecuteWithParams(const std::string& sql, const std::vector<Variant>& params);
+
+    // Transactions at the engine; BeginTrans answers the nesting level (1).
+    long BeginTrans();
+    HRESULT CommitTrans();
+    HRESULT RollbackTrans();
+    // Savepoints inside the open transaction.
+    void Savepoint(const std::string& name);
+    void ReleaseSavepoint(const std::string& name);
+    void RollbackToSavepoint(const std::string& name);
+
+    void PutCommandTimeout(long seconds);
+    long GetCommandTimeout() const { return m_commandTimeout; }
+    const std::string& GetConnectionString() const { return m_connectionString; }
+
+    // The errors raised since the list was last cleared, oldest first.
+    const std::vector<ErrorInfo>& GetErrors() const { return m_errors; }
+    void ClearErrors() { m_errors.clear(); }
+
+    EngineKind GetEngineKind() const;
+    // The engine, for administration; raises when the connection is closed.
+    IEngine& Engine();
+
+private:
+    [[noreturn]] void Fail(const ComError& e);
+    ResultSet Run(const std::string& sql, const std::vector<Variant>& params);
+
+    std::unique_ptr<IEngine> m_engine;
+    std::string m_connectionString;
+    EngineKind m_kind = EngineKind::Sqlite;
+    long m_commandTimeout = 30;
+    std::vector<ErrorInfo> m_errors;
+};
+
+} // namespace ado
+
+using _ConnectionPtr = std::shared_ptr<ado::Connection>;

@@ -1,0 +1,59 @@
+#pragma once
+// Connection strings: parsing with quoted values, masking of secrets for logs, and the mapping
+// of a provider's string to one of the two engines.
+#include <string>
+#include <vector>
+
+namespace ado {
+
+struct ConnParam {
+    std::string name;
+    std::string value;
+};
+
+// Name=Value pairs separated by ";". A value may be enclosed in double or single quotes, inside
+// which ";" is plain text and the enclosing quote is written twice. Blanks around names and
+// unquoted values are dropped. Raises a ComError for an unterminated quote or a part without
+// "=".
+std::vector<ConnParam> ParseConnectionString(const std::string& text);
+
+// The value as it must be written after "Name=": enclosed in double quotes with every double
+// quote doubled.
+std::string QuoteConnectionValue(const std::string& value);
+
+// A copy of the text for the log: the value of every secret-bearing parameter (password forms
+// and user names, whatever their letter case and however often they appear) is replaced by
+// "********"; a quoted value is replaced up to its closing quote, and after an unterminated
+// quote everything is replaced.
+std::string MaskConnectionString(const std::string& text);
+
+enum class EngineKind { Sqlite, Postgres };
+
+// Where a connection string leads.
+struct EngineTarget {
+    EngineKind kind = EngineKind::Sqlite;
+    // SQLite: the database file, and whether a missing file is created.
+    std::string path;
+    bool createIfMissing = false;
+    // PostgreSQL: libpq keywords.
+    std::string host;
+    std::string port;
+    std::string dbname;
+    std::string user;
+    std::string password;
+    std::string sslmode;
+    int connectTimeout = 15;
+    std::string provider;
+};
+
+// SQL Server providers lead to PostgreSQL ("Data Source" is host, "host,port" or
+// "host\instance"; "Initial Catalog" the database); Jet and SQL Server Compact to existing SQLite
+// files; a string without provider to a SQLite file that is created when missing. Raises a
+// ComError for a provider that is not known.
+EngineTarget MapConnectionString(const std::string& text);
+
+// Value of a parameter by name without regard to case (the last one given wins); empty when
+// absent.
+std::string FindConnectionValue(const std::vector<ConnParam>& params, const std::string& name);
+
+} // namespace ado

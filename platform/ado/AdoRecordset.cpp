@@ -1,0 +1,716 @@
+#include "platform/ado/AdoRecordset.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <strings.h>
+
+namespace ado {
+namespace {
+
+[[noreturn]] void NoCurrent()
+{
+    throw ComError(DB_E_NOCURRENTRECORD, "Either BOF or EOF is True, or the current record has been deleted. "
+                                         "Requested operation requires a current record.");
+}
+
+[[noreturn]] void NotUpdatable()
+{
+    throw ComError(DB_E_NOTSUPPORTED, "Current Recordset does not support updating. This may be a limitation of "
+                                      "the provider, or of the selected locktype.");
+}
+
+[[noreturn]] void NoBaseTable()
+{
+    throw ComError(DB_E_NOTSUPPORTED, "Insufficient base table information for updating or refreshing.");
+}
+
+std::string Quote(const std::string& name)
+{
+    std::string q = "\"";
+    for (char c : name)
+        q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+}
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+bool IsNumberType(DataTypeEnum t)
+{
+    switch (t) {
+    case adSmallInt:
+    case adInteger:
+    case adSingle:
+    case adDouble:
+    case adCurrency:
+    case adDecimal:
+    case adTinyInt:
+    case adBigInt:
+    case adNumeric:
+    case adBoolean:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool LikeMatch(const std::string& text, const std::string& pattern)
+{
+    std::string p = Lower(pattern), t = Lower(text);
+    for (char& c : p)
+        if (c == '%')
+            c = '*';
+    const bool lead = !p.empty() && p.front() == '*';
+    const bool trail = p.size() > 1 && p.back() == '*';
+    std::string core = p.substr(lead ? 1 : 0, p.size() - (lead ? 1 : 0) - (trail ? 1 : 0));
+    if (lead && trail)
+        return t.find(core) != std::string::npos;
+    if (lead)
+        return t.size() >= core.size() && t.compare(t.size() - core.size(), core.size(), core) == 0;
+    if (trail)
+        return t.rfind(core, 0) == 0;
+    return t == core;
+}
+
+struct Criterion {
+    std::string name;
+    std::string op;
+    Variant value;
+};
+
+Criterion ParseCriterion(const std::string& text)
+{
+    auto bad = [&]() -> Criterion {
+        throw ComError(E_INVALIDARG, "Arguments are of the wrong type, are out of acceptable range, or are in "
+                                     "conflict with one another.");
+    };
+    size_t i = 0;
+    const size_t n = text.size();
+    auto skip = [&] {
+        while (i < n && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+    };
+    Criterion c;
+    skip();
+    if (i < n && text[i] == '[') {
+        const size_t close = text.find(']', i);
+        if (close == std::string::npos)
+            return bad();
+        c.name = text.substr(i + 1, close - i - 1);
+        i = close + 1;
+    } else {
+        const size_t b = i;
+        while (i < n && !std::isspace(static_cast<unsigned char>(text[i])) && !std::strchr("=<>", text[i]))
+            ++i;
+        c.name = text.substr(b, i - b);
+    }
+    skip();
+    for (const char* op : {"<=", ">=", "<>", "=", "<", ">"})
+        if (text.compare(i, std::strlen(op), op) == 0) {
+            c.op = op;
+            i += std::strlen(op);
+            break;
+        }
+    if (c.op.empty() && strncasecmp(text.c_str() + i, "LIKE", 4) == 0) {
+        c.op = "LIKE";
+        i += 4;
+    }
+    if (c.name.empty() || c.op.empty())
+        return bad();
+    skip();
+    if (i < n && (text[i] == '\'' || text[i] == '#')) {
+        const char q = text[i++];
+        std::string v;
+        for (; i < n; ++i) {
+            if (text[i] == q) {
+                if (q == '\'' && i + 1 < n && text[i + 1] == q) {
+                    v += q;
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            v += text[i];
+        }
+        if (i >= n)
+            return bad();
+        if (q == '#') {
+            double d = 0;
+            if (!ParseIsoDate(v, &d))
+                return bad();
+            c.value = Variant::Date(d);
+        } else {
+            c.value = Variant(v);
+        }
+    } else {
+        std::string v = text.substr(i);
+        while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back())))
+            v.pop_back();
+        char* end = nullptr;
+        const double d = std::strtod(v.c_str(), &end);
+        if (v.empty() || *end != '\0')
+            return bad();
+        c.value = Variant(d);
+    }
+    return c;
+}
+
+bool Meets(const Variant& field, DataTypeEnum type, const Criterion& c)
+{
+    if (field.IsNullOrEmpty())
+        return false;
+    int cmp = 0;
+    if (c.op == "LIKE")
+        return LikeMatch(field.ToString(), c.value.ToString());
+    try {
+        if (c.value.vt() == VT_DATE || field.vt() == VT_DATE) {
+            const double a = field.ToDate(), b = c.value.ToDate();
+            cmp = a < b ? -1 : a > b ? 1 : 0;
+        } else if (c.value.vt() == VT_R8 || IsNumberType(type)) {
+            const double a = field.ToDouble(), b = c.value.ToDouble();
+            cmp = a < b ? -1 : a > b ? 1 : 0;
+        } else {
+            cmp = strcasecmp(field.ToString().c_str(), c.value.ToString().c_str());
+        }
+    } catch (const ComError&) {
+        return false; // a value that cannot be compared does not meet the criterion
+    }
+    if (c.op == "=")
+        return cmp == 0;
+    if (c.op == "<>")
+        return cmp != 0;
+    if (c.op == "<")
+        return cmp < 0;
+    if (c.op == ">")
+        return cmp > 0;
+    if (c.op == "<=")
+        return cmp <= 0;
+    return cmp >= 0;
+}
+
+} // namespace
+
+// Field -------------------------------------------------------------------------------------
+
+const std::string& Field::GetName() const
+{
+    return m_owner->m_columns[m_index].name;
+}
+
+DataTypeEnum Field::GetType() const
+{
+    return m_owner->m_columns[m_index].type;
+}
+
+long Field::GetDefinedSize() const
+{
+    return m_owner->m_columns[m_index].definedSize;
+}
+
+long Field::GetActualSize() const
+{
+    const Variant v = GetValue();
+    if (v.IsNullOrEmpty())
+        return 0;
+    if (v.vt() == VT_BSTR || v.vt() == VT_BLOB || v.vt() == VT_DECIMAL)
+        return static_cast<long>(v.Text().size());
+    return GetDefinedSize();
+}
+
+Variant Field::GetValue() const
+{
+    Recordset& rs = *m_owner;
+    auto it = rs.m_pending.find(m_index);
+    if (it != rs.m_pending.end())
+        return it->second;
+    if (rs.m_editMode == adEditAdd)
+        return Variant::Null();
+    rs.RequireCurrent();
+    return rs.m_rows[static_cast<size_t>(rs.m_current)][m_index];
+}
+
+Variant Field::GetOriginalValue() const
+{
+    Recordset& rs = *m_owner;
+    if (rs.m_editMode == adEditAdd)
+        return Variant::Null();
+    rs.RequireCurrent();
+    return rs.m_rows[static_cast<size_t>(rs.m_current)][m_index];
+}
+
+void Field::PutValue(const Variant& value)
+{
+    Recordset& rs = *m_owner;
+    rs.RequireUpdatable();
+    if (rs.m_editMode == adEditNone) {
+        rs.RequireCurrent();
+        rs.m_editMode = adEditInProgress;
+    }
+    rs.m_pending[m_index] = value;
+}
+
+long Fields::GetCount() const
+{
+    m_owner->RequireOpen();
+    return static_cast<long>(m_owner->m_columns.size());
+}
+
+Field& Fields::GetItem(long index)
+{
+    m_owner->RequireOpen();
+    if (index < 0 || index >= static_cast<long>(m_owner->m_fieldObjects.size()))
+        throw ComError(DB_E_NOTFOUNDINCOLLECTION, "Item cannot be found in the collection corresponding to the "
+                                                  "requested name or ordinal.");
+    return m_owner->m_fieldObjects[static_cast<size_t>(index)];
+}
+
+Field& Fields::GetItem(const std::string& name)
+{
+    m_owner->RequireOpen();
+    for (size_t i = 0; i < m_owner->m_columns.size(); ++i)
+        if (strcasecmp(m_owner->m_columns[i].name.c_str(), name.c_str()) == 0)
+            return m_owner->m_fieldObjects[i];
+    throw ComError(DB_E_NOTFOUNDINCOLLECTION, "Item cannot be found in the collection corresponding to the "
+                                              "requested name or ordinal.");
+}
+
+// Recordset ---------------------------------------------------------------------------------
+
+Recordset::Recordset() : m_fields(this) {}
+
+void Recordset::Open(const std::string& source, const std::shared_ptr<Connection>& connection, CursorTypeEnum,
+                     LockTypeEnum lockType, long)
+{
+    if (m_open)
+        throw ComError(static_cast<HRESULT>(0x800A0E79u), "Operation is not allowed when the object is open.");
+    if (!connection || !connection->IsOpen())
+        throw ComError(static_cast<HRESULT>(0x800A0E7Du), "The connection cannot be used to perform this operation. "
+                                                          "It is either closed or invalid in this context.");
+    ResultSet result = connection->ExecuteWithParams(source, {});
+    m_connection = connection;
+    m_source = source;
+    m_lockType = lockType == adLockUnspecified ? adLockReadOnly : lockType;
+    if (!result.hasColumns)
+        return; // a statement without rows leaves the record set closed
+    Load(std::move(result));
+}
+
+void Recordset::Attach(std::shared_ptr<Connection> connection, std::string source, ResultSet result,
+                       LockTypeEnum lockType)
+{
+    m_connection = std::move(connection);
+    m_source = std::move(source);
+    m_lockType = lockType;
+    Load(std::move(result));
+}
+
+void Recordset::Load(ResultSet result)
+{
+    m_columns = std::move(result.columns);
+    m_rows = std::move(result.rows);
+    m_deleted.assign(m_rows.size(), 0);
+    m_deletedCount = 0;
+    m_resolved = false;
+    m_fieldObjects.clear();
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        m_fieldObjects.push_back(Field(this, i));
+    m_editMode = adEditNone;
+    m_pending.clear();
+    m_open = true;
+    m_current = m_rows.empty() ? 0 : NextLive(0, 1);
+}
+
+void Recordset::Close()
+{
+    RequireOpen();
+    m_open = false;
+    m_rows.clear();
+    m_deleted.clear();
+    m_columns.clear();
+    m_fieldObjects.clear();
+    m_pending.clear();
+    m_editMode = adEditNone;
+}
+
+void Recordset::RequireOpen() const
+{
+    if (!m_open)
+        throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+}
+
+void Recordset::RequireCurrent() const
+{
+    RequireOpen();
+    if (!IsRow(m_current) || m_deleted[static_cast<size_t>(m_current)])
+        NoCurrent();
+}
+
+void Recordset::RequireUpdatable() const
+{
+    RequireOpen();
+    if (m_lockType == adLockReadOnly)
+        NotUpdatable();
+}
+
+long Recordset::NextLive(long from, int step) const
+{
+    long i = from;
+    while (IsRow(i) && m_deleted[static_cast<size_t>(i)])
+        i += step;
+    if (i < 0)
+        return -1;
+    if (i >= static_cast<long>(m_rows.size()))
+        return static_cast<long>(m_rows.size());
+    return i;
+}
+
+bool Recordset::GetBOF() const
+{
+    RequireOpen();
+    return m_current < 0 || GetRecordCount() == 0;
+}
+
+bool Recordset::GetadoEOF() const
+{
+    RequireOpen();
+    return m_current >= static_cast<long>(m_rows.size()) || GetRecordCount() == 0;
+}
+
+void Recordset::MoveFirst()
+{
+    RequireOpen();
+    if (m_editMode != adEditNone)
+        Update();
+    m_current = NextLive(0, 1);
+}
+
+void Recordset::MoveLast()
+{
+    RequireOpen();
+    if (m_editMode != adEditNone)
+        Update();
+    m_current = NextLive(static_cast<long>(m_rows.size()) - 1, -1);
+    if (m_current < 0)
+        m_current = static_cast<long>(m_rows.size());
+}
+
+void Recordset::MoveNext()
+{
+    RequireOpen();
+    if (GetadoEOF())
+        NoCurrent();
+    if (m_editMode != adEditNone)
+        Update();
+    m_current = NextLive(m_current + 1, 1);
+}
+
+void Recordset::MovePrevious()
+{
+    RequireOpen();
+    if (GetBOF())
+        NoCurrent();
+    if (m_editMode != adEditNone)
+        Update();
+    m_current = NextLive(m_current - 1, -1);
+}
+
+void Recordset::Move(long count)
+{
+    RequireOpen();
+    for (long i = 0; i < count && !GetadoEOF(); ++i)
+        MoveNext();
+    for (long i = 0; i > count && !GetBOF(); --i)
+        MovePrevious();
+}
+
+long Recordset::GetRecordCount() const
+{
+    RequireOpen();
+    return static_cast<long>(m_rows.size()) - m_deletedCount;
+}
+
+long Recordset::GetAbsolutePosition() const
+{
+    RequireOpen();
+    if (GetRecordCount() == 0 || m_current < 0)
+        return adPosBOF;
+    if (m_current >= static_cast<long>(m_rows.size()))
+        return adPosEOF;
+    if (m_deletedCount == 0)
+        return m_current + 1;
+    long position = 0;
+    for (long i = 0; i <= m_current; ++i)
+        position += m_deleted[static_cast<size_t>(i)] ? 0 : 1;
+    return position;
+}
+
+void Recordset::PutAbsolutePosition(long position)
+{
+    RequireOpen();
+    if (position < 1 || position > GetRecordCount())
+        throw ComError(E_INVALIDARG, "Arguments are of the wrong type, are out of acceptable range, or are in "
+                                     "conflict with one another.");
+    if (m_editMode != adEditNone)
+        Update();
+    long seen = 0;
+    for (long i = 0; i < static_cast<long>(m_rows.size()); ++i)
+        if (!m_deleted[static_cast<size_t>(i)] && ++seen == position) {
+            m_current = i;
+            return;
+        }
+}
+
+void Recordset::Find(const std::string& criteria, long skipRecords, SearchDirectionEnum direction)
+{
+    RequireOpen();
+    const Criterion c = ParseCriterion(criteria);
+    Field& field = m_fields.GetItem(c.name);
+    const int step = direction == adSearchBackward ? -1 : 1;
+    long i = m_current;
+    if (i < 0)
+        i = step > 0 ? 0 : -1;
+    if (i >= static_cast<long>(m_rows.size()))
+        i = step > 0 ? i : static_cast<long>(m_rows.size()) - 1;
+    i = NextLive(i, step);
+    for (long s = 0; s < skipRecords && IsRow(i); ++s)
+        i = NextLive(i + step, step);
+    for (; IsRow(i); i = NextLive(i + step, step))
+        if (Meets(m_rows[static_cast<size_t>(i)][field.m_index], field.GetType(), c)) {
+            m_current = i;
+            return;
+        }
+    m_current = step > 0 ? static_cast<long>(m_rows.size()) : -1;
+}
+
+void Recordset::Requery(long)
+{
+    RequireOpen();
+    if (!m_connection)
+        throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+    Load(m_connection->ExecuteWithParams(m_source, {}));
+}
+
+void Recordset::AddNew()
+{
+    RequireUpdatable();
+    if (m_editMode != adEditNone)
+        Update();
+    m_pending.clear();
+    m_editMode = adEditAdd;
+}
+
+void Recordset::CancelUpdate()
+{
+    RequireOpen();
+    m_pending.clear();
+    m_editMode = adEditNone;
+}
+
+std::vector<std::string> Recordset::Keys(const std::string& table)
+{
+    auto it = m_keys.find(table);
+    if (it == m_keys.end())
+        it = m_keys.emplace(table, m_connection->Engine().KeyColumns(table)).first;
+    return it->second;
+}
+
+std::string Recordset::WriteTable()
+{
+    if (!m_connection || !m_connection->IsOpen())
+        throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+    if (!m_resolved) {
+        ResultSet probe;
+        probe.columns = m_columns;
+        m_connection->Engine().ResolveBaseColumns(probe);
+        m_columns = std::move(probe.columns);
+        m_resolved = true;
+    }
+    std::string table;
+    auto take = [&](const ColumnInfo& c) {
+        if (c.baseTable.empty())
+            return;
+        if (!table.empty() && table != c.baseTable)
+            NoBaseTable();
+        table = c.baseTable;
+    };
+    if (!m_pending.empty())
+        for (auto& p : m_pending)
+            take(m_columns[p.first]);
+    else
+        for (auto& c : m_columns)
+            take(c);
+    if (table.empty())
+        NoBaseTable();
+    return table;
+}
+
+void Recordset::Store(std::vector<Variant>& row, const ResultSet& returned, const std::string& table)
+{
+    if (returned.rows.empty())
+        return;
+    const auto& values = returned.rows[0];
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].baseTable != table)
+            continue;
+        for (size_t j = 0; j < returned.columns.size(); ++j)
+            if (strcasecmp(returned.columns[j].name.c_str(), m_columns[i].baseColumn.c_str()) == 0) {
+                row[i] = values[j];
+                break;
+            }
+    }
+}
+
+void Recordset::Update()
+{
+    RequireUpdatable();
+    if (m_editMode == adEditNone)
+        return;
+    const std::string table = WriteTable();
+    std::string returning;
+    for (auto& c : m_columns)
+        if (c.baseTable == table)
+            returning += (returning.empty() ? " RETURNING " : ", ") + Quote(c.baseColumn);
+    std::vector<Variant> params;
+
+    if (m_editMode == adEditAdd) {
+        std::string names, marks;
+        for (auto& p : m_pending) {
+            if (m_columns[p.first].baseTable.empty())
+                continue;
+            names += (names.empty() ? "" : ", ") + Quote(m_columns[p.first].baseColumn);
+            marks += marks.empty() ? "?" : ", ?";
+            params.push_back(p.second);
+        }
+        const std::string sql = "INSERT INTO " + Quote(table) +
+                                (names.empty() ? " DEFAULT VALUES" : " (" + names + ") VALUES (" + marks + ")") + returning;
+        ResultSet returned = m_connection->ExecuteWithParams(sql, params);
+        std::vector<Variant> row(m_columns.size(), Variant::Null());
+        for (auto& p : m_pending)
+            row[p.first] = p.second;
+        Store(row, returned, table);
+        m_rows.push_back(std::move(row));
+        m_deleted.push_back(0);
+        m_current = static_cast<long>(m_rows.size()) - 1;
+        m_pending.clear();
+        m_editMode = adEditNone;
+        return;
+    }
+
+    RequireCurrent();
+    std::vector<Variant>& row = m_rows[static_cast<size_t>(m_current)];
+    std::string set;
+    for (auto& p : m_pending) {
+        set += (set.empty() ? "" : ", ") + Quote(m_columns[p.first].baseColumn) + " = ?";
+        params.push_back(p.second);
+    }
+    // The row is found by its key and by the values it had when read in every column being
+    // changed: a row that someone else changed or removed meanwhile is not found.
+    std::vector<size_t> criteria;
+    const std::vector<std::string> keys = Keys(table);
+    size_t keysFound = 0;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].baseTable != table)
+            continue;
+        const bool isKey = std::any_of(keys.begin(), keys.end(), [&](const std::string& k) {
+            return strcasecmp(k.c_str(), m_columns[i].baseColumn.c_str()) == 0;
+        });
+        keysFound += isKey ? 1 : 0;
+        if (isKey || m_pending.count(i))
+            criteria.push_back(i);
+    }
+    const bool keyed = !keys.empty() && keysFound == keys.size();
+    if (!keyed) {
+        criteria.clear();
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            if (m_columns[i].baseTable == table)
+                criteria.push_back(i);
+    }
+    std::string where;
+    std::vector<Variant> whereParams;
+    for (size_t i : criteria) {
+        where += where.empty() ? " WHERE " : " AND ";
+        if (row[i].IsNullOrEmpty()) {
+            where += Quote(m_columns[i].baseColumn) + " IS NULL";
+        } else {
+            where += Quote(m_columns[i].baseColumn) + " = ?";
+            whereParams.push_back(row[i]);
+        }
+    }
+    if (!keyed) {
+        ResultSet count = m_connection->ExecuteWithParams("SELECT count(*) FROM " + Quote(table) + where, whereParams);
+        if (count.rows.empty() || count.rows[0][0].ToInt64() > 1)
+            throw ComError(DB_E_NOTSUPPORTED, "Insufficient key column information for updating or refreshing.");
+    }
+    params.insert(params.end(), whereParams.begin(), whereParams.end());
+    ResultSet returned = m_connection->ExecuteWithParams("UPDATE " + Quote(table) + " SET " + set + where + returning, params);
+    if (returned.rows.empty())
+        throw ComError(DB_E_ROWCONFLICT, "Row cannot be located for updating. Some values may have been changed "
+                                         "since it was last read.");
+    for (auto& p : m_pending)
+        row[p.first] = p.second;
+    Store(row, returned, table);
+    m_pending.clear();
+    m_editMode = adEditNone;
+}
+
+void Recordset::Delete()
+{
+    RequireUpdatable();
+    if (m_editMode == adEditAdd) {
+        CancelUpdate();
+        return;
+    }
+    RequireCurrent();
+    m_pending.clear();
+    m_editMode = adEditNone;
+    const std::string table = WriteTable();
+    std::vector<Variant>& row = m_rows[static_cast<size_t>(m_current)];
+    const std::vector<std::string> keys = Keys(table);
+    std::vector<size_t> criteria;
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].baseTable == table &&
+            std::any_of(keys.begin(), keys.end(), [&](const std::string& k) {
+                return strcasecmp(k.c_str(), m_columns[i].baseColumn.c_str()) == 0;
+            }))
+            criteria.push_back(i);
+    const bool keyed = !keys.empty() && criteria.size() == keys.size();
+    if (!keyed) {
+        criteria.clear();
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            if (m_columns[i].baseTable == table)
+                criteria.push_back(i);
+    }
+    std::string where;
+    std::vector<Variant> params;
+    for (size_t i : criteria) {
+        where += where.empty() ? " WHERE " : " AND ";
+        if (row[i].IsNullOrEmpty()) {
+            where += Quote(m_columns[i].baseColumn) + " IS NULL";
+        } else {
+            where += Quote(m_columns[i].baseColumn) + " = ?";
+            params.push_back(row[i]);
+        }
+    }
+    if (!keyed) {
+        ResultSet count = m_connection->ExecuteWithParams("SELECT count(*) FROM " + Quote(table) + where, params);
+        if (count.rows.empty() || count.rows[0][0].ToInt64() > 1)
+            throw ComError(DB_E_NOTSUPPORTED, "Insufficient key column information for updating or refreshing.");
+    }
+    ResultSet done = m_connection->ExecuteWithParams("DELETE FROM " + Quote(table) + where, params);
+    if (done.affected == 0)
+        throw ComError(DB_E_ROWCONFLICT, "Row cannot be located for deletion. Some values may have been changed "
+                                         "since it was last read.");
+    m_deleted[static_cast<size_t>(m_current)] = 1;
+    ++m_deletedCount;
+}
+
+Fields& Recordset::GetFields()
+{
+    return m_fields;
+}
+
+} // namespace ado

@@ -1,0 +1,131 @@
+#pragma once
+// The client-side snapshot record set: all rows are read when it opens; moving, counting and
+// finding work on the snapshot; AddNew, Update and Delete write the current row to its base
+// table and fail when the row was changed or removed by someone else since it was read.
+#include "platform/ado/AdoConnection.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ado {
+
+class Recordset;
+
+class Field {
+public:
+    const std::string& GetName() const;
+    DataTypeEnum GetType() const;
+    long GetDefinedSize() const;
+    // Bytes of text or binary values, 0 for null.
+    long GetActualSize() const;
+    // The value of the current row (the pending one while it is being edited).
+    Variant GetValue() const;
+    // The value as read from the engine, before the pending edit.
+    Variant GetOriginalValue() const;
+    // Starts editing the current row when no edit is pending.
+    void PutValue(const Variant& value);
+
+private:
+    friend class Recordset;
+    Field(Recordset* owner, size_t index) : m_owner(owner), m_index(index) {}
+    Recordset* m_owner;
+    size_t m_index;
+};
+
+class Fields {
+public:
+    long GetCount() const;
+    Field& GetItem(long index);
+    // By name without regard to case.
+    Field& GetItem(const std::string& name);
+    Field& operator[](long index) { return GetItem(index); }
+    Field& operator[](const std::string& name) { return GetItem(name); }
+
+private:
+    friend class Recordset;
+    explicit Fields(Recordset* owner) : m_owner(owner) {}
+    Recordset* m_owner;
+};
+
+class Recordset {
+public:
+    Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    void Open(const std::string& source, const std::shared_ptr<Connection>& connection,
+              CursorTypeEnum cursorType = adOpenStatic, LockTypeEnum lockType = adLockReadOnly,
+              long options = adCmdText);
+    void Close();
+    long GetState() const { return m_open ? adStateOpen : adStateClosed; }
+    void PutCursorLocation(CursorLocationEnum) {}
+    CursorLocationEnum GetCursorLocation() const { return adUseClient; }
+    LockTypeEnum GetLockType() const { return m_lockType; }
+
+    bool GetBOF() const;
+    bool GetadoEOF() const;
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void Move(long count);
+    long GetRecordCount() const;
+    // 1-based position of the current row; adPosBOF or adPosEOF outside the rows.
+    long GetAbsolutePosition() const;
+    void PutAbsolutePosition(long position);
+
+    // Moves to the next row (from the current one, after skipping rows) that meets a criterion
+    // "Name op value" (op one of = <> < > <= >= LIKE; value a number, a 'text' or a #date#;
+    // LIKE takes * or % wildcards); to EOF (BOF backwards) when none does.
+    void Find(const std::string& criteria, long skipRecords = 0, SearchDirectionEnum direction = adSearchForward);
+    // Runs the source again and moves to the first row.
+    void Requery(long options = -1);
+
+    void AddNew();
+    void Update();
+    void Delete();
+    void CancelUpdate();
+    EditModeEnum GetEditMode() const { return m_editMode; }
+
+    Fields& GetFields();
+    const std::string& GetSource() const { return m_source; }
+
+    // Fills an open, read-only record set from a result the connection already ran.
+    void Attach(std::shared_ptr<Connection> connection, std::string source, ResultSet result, LockTypeEnum lockType);
+
+private:
+    friend class Field;
+    friend class Fields;
+
+    void RequireOpen() const;
+    void RequireCurrent() const;
+    void RequireUpdatable() const;
+    bool IsRow(long index) const { return index >= 0 && index < static_cast<long>(m_rows.size()); }
+    long NextLive(long from, int step) const;
+    std::string WriteTable();
+    void Load(ResultSet result);
+    std::vector<std::string> Keys(const std::string& table);
+    void Store(std::vector<Variant>& row, const ResultSet& returned, const std::string& table);
+
+    std::shared_ptr<Connection> m_connection;
+    std::string m_source;
+    LockTypeEnum m_lockType = adLockReadOnly;
+    bool m_open = false;
+    bool m_resolved = false;
+    std::vector<ColumnInfo> m_columns;
+    std::vector<std::vector<Variant>> m_rows;
+    std::vector<char> m_deleted;
+    long m_deletedCount = 0;
+    long m_current = -1; // -1 is BOF, m_rows.size() EOF
+    EditModeEnum m_editMode = adEditNone;
+    std::map<size_t, Variant> m_pending;
+    std::vector<Field> m_fieldObjects;
+    Fields m_fields;
+    std::map<std::string, std::vector<std::string>> m_keys;
+};
+
+} // namespace ado
+
+using _RecordsetPtr = std::shared_ptr<ado::Recordset>;

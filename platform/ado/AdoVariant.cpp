@@ -1,0 +1,283 @@
+#include "platform/ado/AdoVariant.h"
+
+#include "platform/ado/AdoDefs.h"
+#include "platform/ado/AdoError.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+namespace ado {
+namespace {
+
+// Days since 1970-01-01 of a proleptic Gregorian date, and back.
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+void CivilFromDays(int64_t z, int& y, int& m, int& d)
+{
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(static_cast<int64_t>(yoe) + era * 400 + (m <= 2));
+}
+
+const int64_t kOleEpochDays = DaysFromCivil(1899, 12, 30);
+
+[[noreturn]] void Mismatch()
+{
+    throw ComError(DB_E_TYPEMISMATCH, "Type mismatch.");
+}
+
+bool ParseInt64(const std::string& text, int64_t* value)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0')
+        return false;
+    *value = v;
+    return true;
+}
+
+} // namespace
+
+double OleDateFromParts(const DateParts& p)
+{
+    const int64_t days = DaysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day)) - kOleEpochDays;
+    const double fraction = (p.hour * 3600 + p.minute * 60 + p.second) / 86400.0;
+    // OLE dates before the epoch keep the time of day as a positive fraction of a negative day.
+    return days >= 0 ? static_cast<double>(days) + fraction : static_cast<double>(days) - fraction;
+}
+
+DateParts OleDateToParts(double date)
+{
+    double whole = std::trunc(date);
+    double fraction = std::fabs(date - whole);
+    int64_t seconds = std::llround(fraction * 86400.0);
+    if (seconds >= 86400) {
+        seconds -= 86400;
+        whole += date >= 0 ? 1 : -1;
+    }
+    DateParts p;
+    CivilFromDays(static_cast<int64_t>(whole) + kOleEpochDays, p.year, p.month, p.day);
+    p.hour = static_cast<int>(seconds / 3600);
+    p.minute = static_cast<int>(seconds / 60 % 60);
+    p.second = static_cast<int>(seconds % 60);
+    return p;
+}
+
+bool ParseIsoDate(const std::string& text, double* date)
+{
+    DateParts p;
+    p.hour = p.minute = p.second = 0;
+    char sep = 0;
+    int consumed = 0;
+    const int n = std::sscanf(text.c_str(), "%4d-%2d-%2d%n%c%2d:%2d:%2d", &p.year, &p.month, &p.day,
+                              &consumed, &sep, &p.hour, &p.minute, &p.second);
+    if (n < 3)
+        return false;
+    if (n > 3 && sep != ' ' && sep != 'T')
+        return false;
+    if (n == 4 || n == 5)
+        return false;
+    if (p.month < 1 || p.month > 12 || p.day < 1 || p.day > 31 || p.hour > 23 || p.minute > 59 || p.second > 60)
+        return false;
+    *date = OleDateFromParts(p);
+    return true;
+}
+
+std::string FormatIsoDate(double date)
+{
+    const DateParts p = OleDateToParts(date);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
+    return buf;
+}
+
+Variant Variant::Null()
+{
+    Variant v;
+    v.m_vt = VT_NULL;
+    return v;
+}
+
+Variant Variant::Date(double oleDate)
+{
+    Variant v;
+    v.m_vt = VT_DATE;
+    v.m_double = oleDate;
+    return v;
+}
+
+Variant Variant::Decimal(std::string text)
+{
+    Variant v;
+    v.m_vt = VT_DECIMAL;
+    v.m_text = std::move(text);
+    return v;
+}
+
+Variant Variant::Binary(std::vector<uint8_t> bytes)
+{
+    Variant v;
+    v.m_vt = VT_BLOB;
+    v.m_text.assign(bytes.begin(), bytes.end());
+    return v;
+}
+
+Variant Variant::Short(int16_t value)
+{
+    Variant v;
+    v.m_vt = VT_I2;
+    v.m_int = value;
+    return v;
+}
+
+int64_t Variant::ToInt64() const
+{
+    switch (m_vt) {
+    case VT_I2:
+    case VT_I4:
+    case VT_I8:
+    case VT_BOOL:
+        return m_int;
+    case VT_R8:
+    case VT_DATE:
+        return std::llround(m_double);
+    case VT_BSTR:
+    case VT_DECIMAL: {
+        int64_t v = 0;
+        if (ParseInt64(m_text, &v))
+            return v;
+        char* end = nullptr;
+        const double d = std::strtod(m_text.c_str(), &end);
+        if (m_text.empty() || *end != '\0')
+            Mismatch();
+        return std::llround(d);
+    }
+    default:
+        Mismatch();
+    }
+}
+
+int32_t Variant::ToLong() const
+{
+    return static_cast<int32_t>(ToInt64());
+}
+
+double Variant::ToDouble() const
+{
+    switch (m_vt) {
+    case VT_I2:
+    case VT_I4:
+    case VT_I8:
+    case VT_BOOL:
+        return static_cast<double>(m_int);
+    case VT_R8:
+    case VT_DATE:
+        return m_double;
+    case VT_BSTR:
+    case VT_DECIMAL: {
+        char* end = nullptr;
+        const double d = std::strtod(m_text.c_str(), &end);
+        if (m_text.empty() || *end != '\0')
+            Mismatch();
+        return d;
+    }
+    default:
+        Mismatch();
+    }
+}
+
+bool Variant::ToBool() const
+{
+    if (m_vt == VT_BSTR) {
+        if (strcasecmp(m_text.c_str(), "true") == 0)
+            return true;
+        if (strcasecmp(m_text.c_str(), "false") == 0)
+            return false;
+    }
+    return ToDouble() != 0;
+}
+
+double Variant::ToDate() const
+{
+    if (m_vt == VT_DATE)
+        return m_double;
+    if (m_vt == VT_BSTR) {
+        double d = 0;
+        if (ParseIsoDate(m_text, &d))
+            return d;
+        Mismatch();
+    }
+    return ToDouble();
+}
+
+std::string Variant::ToString() const
+{
+    switch (m_vt) {
+    case VT_EMPTY:
+    case VT_NULL:
+        return {};
+    case VT_I2:
+    case VT_I4:
+    case VT_I8:
+        return std::to_string(m_int);
+    case VT_BOOL:
+        return m_int ? "True" : "False";
+    case VT_R8: {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.15g", m_double);
+        return buf;
+    }
+    case VT_DATE:
+        return FormatIsoDate(m_double);
+    default:
+        return m_text;
+    }
+}
+
+std::vector<uint8_t> Variant::ToBytes() const
+{
+    return std::vector<uint8_t>(m_text.begin(), m_text.end());
+}
+
+bool Variant::operator==(const Variant& other) const
+{
+    if (m_vt != other.m_vt)
+        return false;
+    switch (m_vt) {
+    case VT_EMPTY:
+    case VT_NULL:
+        return true;
+    case VT_R8:
+    case VT_DATE:
+        return m_double == other.m_double;
+    case VT_BSTR:
+    case VT_DECIMAL:
+    case VT_BLOB:
+        return m_text == other.m_text;
+    default:
+        return m_int == other.m_int;
+    }
+}
+
+} // namespace ado

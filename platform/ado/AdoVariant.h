@@ -1,0 +1,93 @@
+#pragma once
+// The variant values that fields, parameters and scalar results carry: the kinds the database
+// code reads (null, integers, doubles, text, booleans, dates, decimals and bytes).
+#include "platform/win/WinTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ado {
+
+enum VarType : uint16_t {
+    VT_EMPTY = 0,
+    VT_NULL = 1,
+    VT_I2 = 2,
+    VT_I4 = 3,
+    VT_R8 = 5,
+    VT_DATE = 7,
+    VT_BSTR = 8,
+    VT_BOOL = 11,
+    VT_DECIMAL = 14,
+    VT_I8 = 20,
+    VT_ARRAY = 0x2000,
+    VT_UI1 = 17,
+    VT_BLOB = VT_ARRAY | VT_UI1,
+};
+
+// Calendar fields of a date value (month 1 to 12).
+struct DateParts {
+    int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0;
+};
+
+// An OLE date (days since 1899-12-30, the fraction being the time of day) from calendar fields
+// and back; the conversion rounds to whole seconds.
+double OleDateFromParts(const DateParts& parts);
+DateParts OleDateToParts(double date);
+// "YYYY-MM-DD HH:MM:SS" (also "YYYY-MM-DDTHH:MM:SS", a bare date, or fractions of seconds).
+bool ParseIsoDate(const std::string& text, double* date);
+std::string FormatIsoDate(double date);
+
+class Variant {
+public:
+    Variant() = default;
+    Variant(int32_t v) : m_vt(VT_I4), m_int(v) {} // NOLINT: values convert to variants
+    Variant(int64_t v) : m_vt(VT_I8), m_int(v) {} // NOLINT
+    Variant(double v) : m_vt(VT_R8), m_double(v) {} // NOLINT
+    Variant(bool v) : m_vt(VT_BOOL), m_int(v ? 1 : 0) {} // NOLINT
+    Variant(const char* v) : m_vt(VT_BSTR), m_text(v ? v : "") {} // NOLINT
+    Variant(std::string v) : m_vt(VT_BSTR), m_text(std::move(v)) {} // NOLINT
+
+    static Variant Null();
+    static Variant Date(double oleDate);
+    // A decimal number held in its text form ("-12.50").
+    static Variant Decimal(std::string text);
+    static Variant Binary(std::vector<uint8_t> bytes);
+    static Variant Short(int16_t value);
+
+    VarType vt() const { return m_vt; }
+    bool IsNull() const { return m_vt == VT_NULL; }
+    bool IsEmpty() const { return m_vt == VT_EMPTY; }
+    bool IsNullOrEmpty() const { return m_vt == VT_NULL || m_vt == VT_EMPTY; }
+    void Clear() { *this = Variant(); }
+    void SetNull() { *this = Null(); }
+
+    // Conversions as the database code makes them; a null or a text that is no number raises
+    // a type-mismatch error.
+    int32_t ToLong() const;
+    int64_t ToInt64() const;
+    double ToDouble() const;
+    bool ToBool() const;
+    double ToDate() const;
+    // Text of any kind; empty for empty and null.
+    std::string ToString() const;
+    const std::string& Text() const { return m_text; }
+    std::vector<uint8_t> ToBytes() const;
+
+    operator int32_t() const { return ToLong(); }
+    operator std::string() const { return ToString(); }
+
+    // Same kind and same value (null equals null).
+    bool operator==(const Variant& other) const;
+    bool operator!=(const Variant& other) const { return !(*this == other); }
+
+private:
+    VarType m_vt = VT_EMPTY;
+    int64_t m_int = 0;
+    double m_double = 0;
+    std::string m_text; // text, decimal text or bytes
+};
+
+} // namespace ado
+
+using _variant_t = ado::Variant;

@@ -1,0 +1,538 @@
+// The PostgreSQL engine of the ADO layer: "SQL Server" connections reach a PostgreSQL server
+// through libpq.
+#include "platform/ado/postgres/PgEngine.h"
+
+#include "platform/ado/AdoError.h"
+
+#include <libpq-fe.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+
+extern char** environ;
+
+namespace ado {
+namespace {
+
+struct ConnCloser {
+    void operator()(PGconn* c) const { PQfinish(c); }
+};
+using ConnHandle = std::unique_ptr<PGconn, ConnCloser>;
+
+struct ResultClearer {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using ResultHandle = std::unique_ptr<PGresult, ResultClearer>;
+
+struct FdCloser {
+    int fd = -1;
+    ~FdCloser()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
+int SqlStateNumber(const char* state)
+{
+    // SQLSTATE is five characters of 0-9 and A-Z: read as a base-36 number it fits an int.
+    return state ? static_cast<int>(std::strtol(state, nullptr, 36)) : 0;
+}
+
+std::string TrimEnd(std::string s)
+{
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
+        s.pop_back();
+    return s;
+}
+
+std::string QuoteIdent(const std::string& name)
+{
+    std::string q = "\"";
+    for (char c : name)
+        q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+}
+
+// "?" markers outside literals, quoted names and comments become $1, $2, ...
+std::string NumberMarkers(const std::string& sql)
+{
+    std::string out;
+    out.reserve(sql.size() + 8);
+    int n = 0;
+    for (size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"') {
+            size_t j = i + 1;
+            while (j < sql.size() && sql[j] != c)
+                ++j;
+            out.append(sql, i, j - i + 1);
+            i = j;
+        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            size_t j = sql.find('\n', i);
+            if (j == std::string::npos)
+                j = sql.size() - 1;
+            out.append(sql, i, j - i + 1);
+            i = j;
+        } else if (c == '?') {
+            out += '$' + std::to_string(++n);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+DataTypeEnum TypeOfOid(Oid oid, int mod, int32_t& size)
+{
+    switch (oid) {
+    case 16: size = 2; return adBoolean;
+    case 20: size = 8; return adBigInt;
+    case 21: size = 2; return adSmallInt;
+    case 23:
+    case 26: size = 4; return adInteger;
+    case 700:
+    case 701: size = 8; return adDouble;
+    case 1700: size = 19; return adNumeric;
+    case 1082:
+    case 1114:
+    case 1184: size = 16; return adDBTimeStamp;
+    case 17: size = 2147483647; return adLongVarBinary;
+    case 2950: size = 16; return adGUID;
+    case 1043:
+    case 1042:
+        if (mod >= 4) {
+            size = mod - 4;
+            return adVarWChar;
+        }
+        [[fallthrough]];
+    default: size = 1073741823; return adLongVarWChar;
+    }
+}
+
+bool FastInt(const char* p, int64_t& v)
+{
+    bool neg = *p == '-';
+    if (neg)
+        ++p;
+    if (!*p)
+        return false;
+    int64_t r = 0;
+    for (; *p; ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+        r = r * 10 + (*p - '0');
+    }
+    v = neg ? -r : r;
+    return true;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+Variant ReadValue(const PGresult* r, int row, int col, DataTypeEnum type)
+{
+    if (PQgetisnull(r, row, col))
+        return Variant::Null();
+    const char* text = PQgetvalue(r, row, col);
+    int64_t v = 0;
+    switch (type) {
+    case adInteger:
+        if (FastInt(text, v))
+            return Variant(static_cast<int32_t>(v));
+        break;
+    case adSmallInt:
+        if (FastInt(text, v))
+            return Variant::Short(static_cast<int16_t>(v));
+        break;
+    case adBigInt:
+        if (FastInt(text, v))
+            return Variant(v);
+        break;
+    case adBoolean:
+        return Variant(text[0] == 't');
+    case adDouble:
+        return Variant(std::strtod(text, nullptr));
+    case adNumeric:
+        return Variant::Decimal(text);
+    case adDBTimeStamp: {
+        double d = 0;
+        if (ParseIsoDate(text, &d))
+            return Variant::Date(d);
+        break;
+    }
+    case adLongVarBinary: {
+        const int len = PQgetlength(r, row, col);
+        std::vector<uint8_t> bytes;
+        if (len >= 2 && text[0] == '\\' && text[1] == 'x') {
+            bytes.reserve(static_cast<size_t>(len / 2));
+            for (int i = 2; i + 1 < len; i += 2)
+                bytes.push_back(static_cast<uint8_t>(HexDigit(text[i]) * 16 + HexDigit(text[i + 1])));
+        }
+        return Variant::Binary(std::move(bytes));
+    }
+    default:
+        break;
+    }
+    return Variant(std::string(text, static_cast<size_t>(PQgetlength(r, row, col))));
+}
+
+// libpq connection keywords of a target, for this process and for the client programs.
+struct Keywords {
+    std::vector<std::string> keys, values;
+    void Add(const char* k, const std::string& v)
+    {
+        if (!v.empty()) {
+            keys.emplace_back(k);
+            values.push_back(v);
+        }
+    }
+    // key='value' pairs without the password, which the programs get through their environment.
+    std::string Conninfo() const
+    {
+        std::string s;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] == "password")
+                continue;
+            s += keys[i] + "='";
+            for (char c : values[i]) {
+                if (c == '\'' || c == '\\')
+                    s += '\\';
+                s += c;
+            }
+            s += "' ";
+        }
+        return s;
+    }
+};
+
+Keywords KeywordsOf(const EngineTarget& t, const std::string& dbname)
+{
+    Keywords k;
+    k.Add("host", t.host);
+    k.Add("port", t.port);
+    k.Add("dbname", dbname);
+    k.Add("user", t.user);
+    k.Add("password", t.password);
+    k.Add("sslmode", t.sslmode);
+    k.Add("connect_timeout", std::to_string(t.connectTimeout));
+    k.Add("client_encoding", "UTF8");
+    k.Add("options", "-c standard_conforming_strings=on -c DateStyle=ISO");
+    k.Add("application_name", "Tavrel");
+    return k;
+}
+
+ConnHandle Connect(const EngineTarget& t, const std::string& dbname)
+{
+    Keywords k = KeywordsOf(t, dbname);
+    std::vector<const char*> keys, values;
+    for (size_t i = 0; i < k.keys.size(); ++i) {
+        keys.push_back(k.keys[i].c_str());
+        values.push_back(k.values[i].c_str());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    ConnHandle conn(PQconnectdbParams(keys.data(), values.data(), 0));
+    if (!conn)
+        throw ComError(DB_E_CANTCONNECT, "Out of memory while connecting.");
+    if (PQstatus(conn.get()) != CONNECTION_OK)
+        throw ComError(DB_E_CANTCONNECT, TrimEnd(PQerrorMessage(conn.get())));
+    return conn;
+}
+
+// Runs one of the client programs; raises with its error output when it fails.
+void RunTool(const std::string& program, const std::vector<std::string>& args, const std::string& password)
+{
+    std::string path = PgToolFolder();
+    path = path.empty() ? program : path + "/" + program;
+    std::vector<char*> argv;
+    std::vector<std::string> store = args;
+    store.insert(store.begin(), path);
+    for (auto& a : store)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "PGPASSWORD=", 11) != 0)
+            env.emplace_back(*e);
+    if (!password.empty())
+        env.push_back("PGPASSWORD=" + password);
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    int pipefd[2];
+    if (pipe2(pipefd, O_CLOEXEC) != 0)
+        throw ComError(E_FAIL, "Cannot start " + program + ": " + std::strerror(errno));
+    FdCloser readEnd{pipefd[0]}, writeEnd{pipefd[1]};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipefd[1], 2);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        throw ComError(E_FAIL, "Cannot start " + path + ": " + std::strerror(rc));
+    close(writeEnd.fd);
+    writeEnd.fd = -1;
+    std::string output;
+    char buf[4096];
+    ssize_t got;
+    while ((got = read(readEnd.fd, buf, sizeof buf)) > 0 || (got < 0 && errno == EINTR))
+        if (got > 0)
+            output.append(buf, static_cast<size_t>(got));
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw ComError(E_FAIL, program + " failed: " + TrimEnd(output), WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+}
+
+class PgEngine : public IEngine {
+public:
+    EngineKind Kind() const override { return EngineKind::Postgres; }
+
+    void Open(const EngineTarget& target) override
+    {
+        Close();
+        m_conn = Connect(target, target.dbname);
+        m_target = target;
+        m_appliedTimeout = -1;
+        m_sources.clear();
+    }
+
+    void Close() override { m_conn.reset(); }
+
+    void SetCommandTimeout(int seconds) override { m_timeout = seconds; }
+
+    ResultSet Execute(const std::string& sql, const std::vector<Variant>& params) override
+    {
+        if (!m_conn)
+            throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+        if (m_appliedTimeout != m_timeout && PQtransactionStatus(m_conn.get()) != PQTRANS_INERROR) {
+            ResultHandle r(PQexec(m_conn.get(), ("SET statement_timeout = " + std::to_string(m_timeout * 1000)).c_str()));
+            if (PQresultStatus(r.get()) == PGRES_COMMAND_OK)
+                m_appliedTimeout = m_timeout;
+        }
+        const bool inTransaction = PQtransactionStatus(m_conn.get()) != PQTRANS_IDLE;
+        int sent;
+        if (params.empty()) {
+            sent = PQsendQuery(m_conn.get(), sql.c_str());
+        } else {
+            std::vector<std::string> texts(params.size());
+            std::vector<const char*> values(params.size());
+            std::vector<int> lengths(params.size()), formats(params.size());
+            std::vector<Oid> types(params.size());
+            for (size_t i = 0; i < params.size(); ++i) {
+                const Variant& v = params[i];
+                if (v.IsNullOrEmpty()) {
+                    values[i] = nullptr;
+                    continue;
+                }
+                switch (v.vt()) {
+                case VT_BOOL: texts[i] = v.ToBool() ? "true" : "false"; break;
+                case VT_DATE: texts[i] = FormatIsoDate(v.ToDate()); break;
+                case VT_BLOB:
+                    texts[i] = v.Text();
+                    formats[i] = 1;
+                    types[i] = 17;
+                    break;
+                case VT_R8: {
+                    char buf[40];
+                    std::snprintf(buf, sizeof buf, "%.17g", v.ToDouble());
+                    texts[i] = buf;
+                    break;
+                }
+                default: texts[i] = v.ToString(); break;
+                }
+                values[i] = texts[i].data();
+                lengths[i] = static_cast<int>(texts[i].size());
+            }
+            sent = PQsendQueryParams(m_conn.get(), NumberMarkers(sql).c_str(), static_cast<int>(params.size()),
+                                     types.data(), values.data(), lengths.data(), formats.data(), 0);
+        }
+        if (!sent)
+            throw ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQerrorMessage(m_conn.get())), 0, {}, true);
+        ResultSet result;
+        std::unique_ptr<ComError> failure;
+        while (PGresult* raw = PQgetResult(m_conn.get())) {
+            ResultHandle r(raw);
+            const ExecStatusType st = PQresultStatus(r.get());
+            if (failure)
+                continue; // drain
+            if (st == PGRES_FATAL_ERROR || st == PGRES_NONFATAL_ERROR || st == PGRES_BAD_RESPONSE) {
+                const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+                const char* primary = PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY);
+                std::string text = primary ? primary : TrimEnd(PQresultErrorMessage(r.get()));
+                HRESULT hr = state && std::strcmp(state, "57014") == 0 ? DB_E_TIMEOUT : DB_E_ERRORSINCOMMAND;
+                if (hr == DB_E_TIMEOUT)
+                    text = "Query timeout expired";
+                // Outside a transaction a batch runs as one implicit transaction and leaves
+                // nothing behind when it fails; inside one, earlier statements of the batch
+                // stand (until the transaction ends) and the transaction can take no more.
+                failure = std::make_unique<ComError>(hr, text, SqlStateNumber(state), state ? state : "",
+                                                     !inTransaction);
+                continue;
+            }
+            ResultSet part;
+            Convert(r.get(), part);
+            if (st == PGRES_COMMAND_OK) {
+                const char* tag = PQcmdStatus(r.get());
+                if (std::strcmp(tag, "ROLLBACK") == 0 && inTransaction && IsCommit(sql))
+                    failure = std::make_unique<ComError>(DB_E_ERRORSINCOMMAND,
+                                                         "The transaction was rolled back by the server after an earlier error.");
+            }
+            if (part.hasColumns || !result.hasColumns)
+                result = std::move(part);
+        }
+        if (failure)
+            throw *failure;
+        return result;
+    }
+
+    std::vector<std::string> KeyColumns(const std::string& table) override
+    {
+        ResultSet r = Execute("SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
+                              "AND a.attnum = ANY(i.indkey) WHERE i.indrelid = to_regclass(quote_ident(?)) "
+                              "AND i.indisprimary ORDER BY array_position(i.indkey::int2[], a.attnum)",
+                              {Variant(table)});
+        std::vector<std::string> names;
+        for (auto& row : r.rows)
+            names.push_back(row[0].ToString());
+        return names;
+    }
+
+    void ResolveBaseColumns(ResultSet& result) override
+    {
+        for (ColumnInfo& c : result.columns) {
+            if (c.sourceTableId == 0 || c.sourceColumnId <= 0 || !c.baseTable.empty())
+                continue;
+            const auto key = std::make_pair(c.sourceTableId, c.sourceColumnId);
+            auto it = m_sources.find(key);
+            if (it == m_sources.end()) {
+                ResultSet r = Execute("SELECT c.relname, a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = "
+                                      "a.attrelid WHERE a.attrelid = ?::oid AND a.attnum = ?",
+                                      {Variant(std::to_string(c.sourceTableId)), Variant(c.sourceColumnId)});
+                std::pair<std::string, std::string> names;
+                if (!r.rows.empty())
+                    names = {r.rows[0][0].ToString(), r.rows[0][1].ToString()};
+                it = m_sources.emplace(key, names).first;
+            }
+            c.baseTable = it->second.first;
+            c.baseColumn = it->second.second;
+        }
+    }
+
+    bool InFailedTransaction() const override
+    {
+        return m_conn && PQtransactionStatus(m_conn.get()) == PQTRANS_INERROR;
+    }
+
+    void Backup(const std::string& database, const std::string& file) override
+    {
+        const std::string db = database.empty() ? m_target.dbname : database;
+        RunTool("pg_dump", {"--format=custom", "--no-owner", "--file=" + file, "--dbname=" + KeywordsOf(m_target, db).Conninfo()},
+                m_target.password);
+    }
+
+    void Restore(const std::string& database, const std::string& file) override
+    {
+        const std::string db = database.empty() ? m_target.dbname : database;
+        const bool own = m_conn && db == m_target.dbname;
+        if (own)
+            Close();
+        // The check of the file comes before anything is dropped.
+        struct stat st {};
+        if (stat(file.c_str(), &st) != 0)
+            throw ComError(E_FAIL, "The backup file '" + file + "' cannot be read: " + std::strerror(errno));
+        {
+            ConnHandle admin = Connect(m_target, db == "postgres" ? "template1" : "postgres");
+            for (const std::string& stmt : {"DROP DATABASE IF EXISTS " + QuoteIdent(db) + " WITH (FORCE)",
+                                            "CREATE DATABASE " + QuoteIdent(db)}) {
+                ResultHandle r(PQexec(admin.get(), stmt.c_str()));
+                if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+                    throw ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQresultErrorMessage(r.get())), 0,
+                                   PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : "");
+            }
+        }
+        RunTool("pg_restore", {"--no-owner", "--exit-on-error", "--dbname=" + KeywordsOf(m_target, db).Conninfo(), file},
+                m_target.password);
+        if (own)
+            Open(m_target);
+    }
+
+    std::string DatabaseName() override { return m_target.dbname; }
+
+private:
+    static bool IsCommit(const std::string& sql)
+    {
+        return strncasecmp(sql.c_str(), "COMMIT", 6) == 0 || strncasecmp(sql.c_str(), "END", 3) == 0;
+    }
+
+    static void Convert(const PGresult* r, ResultSet& out)
+    {
+        const int n = PQnfields(r);
+        out.hasColumns = PQresultStatus(r) == PGRES_TUPLES_OK;
+        const char* affected = PQcmdTuples(const_cast<PGresult*>(r));
+        out.affected = affected && *affected ? std::atoll(affected) : -1;
+        if (!out.hasColumns)
+            return;
+        out.columns.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            ColumnInfo& c = out.columns[static_cast<size_t>(i)];
+            c.name = PQfname(r, i);
+            c.type = TypeOfOid(PQftype(r, i), PQfmod(r, i), c.definedSize);
+            c.sourceTableId = PQftable(r, i);
+            c.sourceColumnId = PQftablecol(r, i);
+        }
+        const int rows = PQntuples(r);
+        out.rows.resize(static_cast<size_t>(rows));
+        for (int row = 0; row < rows; ++row) {
+            auto& values = out.rows[static_cast<size_t>(row)];
+            values.reserve(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+                values.push_back(ReadValue(r, row, i, out.columns[static_cast<size_t>(i)].type));
+        }
+    }
+
+    ConnHandle m_conn;
+    EngineTarget m_target;
+    int m_timeout = 30;
+    int m_appliedTimeout = -1;
+    std::map<std::pair<uint32_t, int>, std::pair<std::string, std::string>> m_sources;
+};
+
+} // namespace
+
+std::string PgToolFolder()
+{
+    if (const char* env = std::getenv("TAVREL_PG_BINDIR"); env && *env)
+        return env;
+    struct stat st {};
+    if (stat("/usr/lib/postgresql/15/bin/pg_dump", &st) == 0)
+        return "/usr/lib/postgresql/15/bin";
+    return {};
+}
+
+std::unique_ptr<IEngine> CreatePgEngine()
+{
+    return std::make_unique<PgEngine>();
+}
+
+} // namespace ado

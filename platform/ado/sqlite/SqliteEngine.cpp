@@ -1,0 +1,432 @@
+// The SQLite engine of the ADO layer: local databases (Jet, SQL Server Compact and the embedded
+// default) are SQLite files.
+#include "platform/ado/sqlite/SqliteEngine.h"
+
+#include "platform/ado/AdoError.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <list>
+#include <strings.h>
+#include <unordered_map>
+
+namespace ado {
+namespace {
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
+
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using StmtHandle = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+struct BackupFinisher {
+    void operator()(sqlite3_backup* b) const { sqlite3_backup_finish(b); }
+};
+using BackupHandle = std::unique_ptr<sqlite3_backup, BackupFinisher>;
+
+[[noreturn]] void Raise(sqlite3* db, int rc, bool nothingApplied = true, const std::string& prefix = {})
+{
+    const int code = db ? sqlite3_extended_errcode(db) : rc;
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if ((code & 0xff) == SQLITE_INTERRUPT)
+        throw ComError(DB_E_TIMEOUT, "Query timeout expired", code, {}, nothingApplied);
+    throw ComError(DB_E_ERRORSINCOMMAND, prefix + text, code, {}, nothingApplied);
+}
+
+// The field type and size that a declared column type stands for.
+void TypeFromDecl(const char* decl, ColumnInfo& col)
+{
+    std::string d = decl ? decl : "";
+    std::transform(d.begin(), d.end(), d.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    auto has = [&](const char* w) { return d.find(w) != std::string::npos; };
+    size_t paren = d.find('(');
+    int size = paren == std::string::npos ? 0 : std::atoi(d.c_str() + paren + 1);
+    if (d.empty())
+        col.type = adVariant;
+    else if (has("BIGINT") || has("INT64"))
+        col.type = adBigInt, col.definedSize = 8;
+    else if (has("SMALLINT"))
+        col.type = adSmallInt, col.definedSize = 2;
+    else if (has("TINYINT"))
+        col.type = adTinyInt, col.definedSize = 1;
+    else if (has("BOOL") || d == "BIT")
+        col.type = adBoolean, col.definedSize = 2;
+    else if (has("INT"))
+        col.type = adInteger, col.definedSize = 4;
+    else if (has("DATE") || has("TIME"))
+        col.type = adDBTimeStamp, col.definedSize = 16;
+    else if (has("DEC") || has("NUMERIC") || has("MONEY"))
+        col.type = adNumeric, col.definedSize = 19;
+    else if (has("REAL") || has("FLOA") || has("DOUB"))
+        col.type = adDouble, col.definedSize = 8;
+    else if (has("GUID") || has("UNIQUEIDENTIFIER"))
+        col.type = adGUID, col.definedSize = 16;
+    else if (has("BLOB") || has("BINARY") || has("IMAGE"))
+        col.type = size > 0 ? adVarBinary : adLongVarBinary, col.definedSize = size > 0 ? size : 2147483647;
+    else if (has("CHAR") && size > 0)
+        col.type = adVarWChar, col.definedSize = size;
+    else
+        col.type = adLongVarWChar, col.definedSize = 1073741823;
+}
+
+// A computed column takes its type from the first value it holds.
+void TypeFromValue(int storage, ColumnInfo& col)
+{
+    switch (storage) {
+    case SQLITE_INTEGER: col.type = adInteger, col.definedSize = 4; break;
+    case SQLITE_FLOAT: col.type = adDouble, col.definedSize = 8; break;
+    case SQLITE_TEXT: col.type = adLongVarWChar, col.definedSize = 1073741823; break;
+    case SQLITE_BLOB: col.type = adLongVarBinary, col.definedSize = 2147483647; break;
+    default: break;
+    }
+}
+
+Variant ReadValue(sqlite3_stmt* s, int i, DataTypeEnum type)
+{
+    const int storage = sqlite3_column_type(s, i);
+    if (storage == SQLITE_NULL)
+        return Variant::Null();
+    switch (type) {
+    case adInteger:
+    case adSmallInt:
+    case adTinyInt: {
+        const sqlite3_int64 v = sqlite3_column_int64(s, i);
+        if (storage == SQLITE_INTEGER && v >= INT32_MIN && v <= INT32_MAX)
+            return type == adSmallInt ? Variant::Short(static_cast<int16_t>(v)) : Variant(static_cast<int32_t>(v));
+        if (storage == SQLITE_INTEGER)
+            return Variant(static_cast<int64_t>(v));
+        break;
+    }
+    case adBigInt:
+        if (storage == SQLITE_INTEGER)
+            return Variant(static_cast<int64_t>(sqlite3_column_int64(s, i)));
+        break;
+    case adBoolean:
+        if (storage == SQLITE_INTEGER)
+            return Variant(sqlite3_column_int64(s, i) != 0);
+        break;
+    case adDouble:
+        if (storage != SQLITE_TEXT && storage != SQLITE_BLOB)
+            return Variant(sqlite3_column_double(s, i));
+        break;
+    case adDBTimeStamp:
+    case adDate:
+        if (storage == SQLITE_TEXT) {
+            double d = 0;
+            if (ParseIsoDate(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), &d))
+                return Variant::Date(d);
+        }
+        break;
+    case adNumeric:
+    case adDecimal:
+        if (storage != SQLITE_BLOB)
+            return Variant::Decimal(reinterpret_cast<const char*>(sqlite3_column_text(s, i)));
+        break;
+    default:
+        break;
+    }
+    switch (storage) {
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 v = sqlite3_column_int64(s, i);
+        if (v >= INT32_MIN && v <= INT32_MAX)
+            return Variant(static_cast<int32_t>(v));
+        return Variant(static_cast<int64_t>(v));
+    }
+    case SQLITE_FLOAT:
+        return Variant(sqlite3_column_double(s, i));
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(s, i));
+        return Variant::Binary(std::vector<uint8_t>(p, p + sqlite3_column_bytes(s, i)));
+    }
+    default:
+        return Variant(std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
+                                   static_cast<size_t>(sqlite3_column_bytes(s, i))));
+    }
+}
+
+int Bind(sqlite3_stmt* s, int i, const Variant& v)
+{
+    switch (v.vt()) {
+    case VT_EMPTY:
+    case VT_NULL:
+        return sqlite3_bind_null(s, i);
+    case VT_I2:
+    case VT_I4:
+    case VT_I8:
+    case VT_BOOL:
+        return sqlite3_bind_int64(s, i, v.ToInt64());
+    case VT_R8:
+        return sqlite3_bind_double(s, i, v.ToDouble());
+    case VT_DATE: {
+        const std::string t = FormatIsoDate(v.ToDate());
+        return sqlite3_bind_text(s, i, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    }
+    case VT_BLOB:
+        return sqlite3_bind_blob(s, i, v.Text().data(), static_cast<int>(v.Text().size()), SQLITE_TRANSIENT);
+    default:
+        return sqlite3_bind_text(s, i, v.Text().c_str(), static_cast<int>(v.Text().size()), SQLITE_TRANSIENT);
+    }
+}
+
+class SqliteEngine : public IEngine {
+public:
+    EngineKind Kind() const override { return EngineKind::Sqlite; }
+
+    void Open(const EngineTarget& target) override
+    {
+        Close();
+        sqlite3* raw = nullptr;
+        const int flags = SQLITE_OPEN_READWRITE | (target.createIfMissing ? SQLITE_OPEN_CREATE : 0);
+        const int rc = sqlite3_open_v2(target.path.c_str(), &raw, flags, nullptr);
+        DbHandle db(raw);
+        if (rc != SQLITE_OK) {
+            const int code = raw ? sqlite3_extended_errcode(raw) : rc;
+            throw ComError(DB_E_CANTCONNECT,
+                           "Could not open the database file '" + target.path + "': " +
+                               (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)),
+                           code);
+        }
+        sqlite3_extended_result_codes(db.get(), 1);
+        m_db = std::move(db);
+        m_path = target.path;
+        // Reading the schema proves the file is a database before the open is reported.
+        Execute("PRAGMA foreign_keys = ON", {});
+        Execute("SELECT count(*) FROM sqlite_master", {});
+        sqlite3_progress_handler(m_db.get(), 1000, &SqliteEngine::Progress, this);
+        SetCommandTimeout(m_timeout);
+    }
+
+    void Close() override
+    {
+        m_cache.clear();
+        m_lru.clear();
+        m_db.reset();
+    }
+
+    void SetCommandTimeout(int seconds) override
+    {
+        m_timeout = seconds;
+        if (m_db)
+            sqlite3_busy_timeout(m_db.get(), seconds > 0 ? std::min(seconds, 30) * 1000 : 30000);
+    }
+
+    ResultSet Execute(const std::string& sql, const std::vector<Variant>& params) override
+    {
+        if (!m_db)
+            throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+        Deadline();
+        ResultSet result;
+        bool applied = false;
+        // A single statement is kept prepared for the next run of the same text.
+        if (sqlite3_stmt* cached = Cached(sql)) {
+            RunStatement(cached, params, result, applied);
+            return result;
+        }
+        const char* tail = sql.c_str();
+        const char* end = tail + sql.size();
+        bool first = true;
+        while (tail < end) {
+            sqlite3_stmt* raw = nullptr;
+            const char* next = nullptr;
+            const int rc = sqlite3_prepare_v2(m_db.get(), tail, static_cast<int>(end - tail), &raw, &next);
+            if (rc != SQLITE_OK)
+                Raise(m_db.get(), rc, !applied);
+            StmtHandle stmt(raw);
+            const bool single = first && IsBlank(next, end);
+            tail = next;
+            first = false;
+            if (!stmt)
+                continue; // blank text or a lone comment
+            if (!params.empty() && !single)
+                throw ComError(DB_E_ERRORSINCOMMAND, "Parameters need a batch of one statement.");
+            ResultSet part;
+            RunStatement(stmt.get(), params, part, applied);
+            if (part.hasColumns || !result.hasColumns)
+                result = std::move(part);
+            if (single)
+                Keep(sql, std::move(stmt));
+        }
+        return result;
+    }
+
+    std::vector<std::string> KeyColumns(const std::string& table) override
+    {
+        std::string quoted = "\"";
+        for (char c : table)
+            quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        quoted += '"';
+        ResultSet info = Execute("PRAGMA table_info(" + quoted + ")", {});
+        std::vector<std::pair<int, std::string>> keys;
+        for (auto& row : info.rows)
+            if (row[5].ToLong() > 0)
+                keys.emplace_back(row[5].ToLong(), row[1].ToString());
+        std::sort(keys.begin(), keys.end());
+        std::vector<std::string> names;
+        for (auto& k : keys)
+            names.push_back(k.second);
+        return names;
+    }
+
+    void ResolveBaseColumns(ResultSet&) override {} // filled while the rows are read
+
+    bool InFailedTransaction() const override { return false; }
+
+    void Backup(const std::string&, const std::string& file) override
+    {
+        if (!m_db)
+            throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        DbHandle dest(raw);
+        if (rc != SQLITE_OK)
+            Raise(raw, rc, true, "Cannot open the backup file '" + file + "': ");
+        Copy(m_db.get(), dest.get());
+    }
+
+    void Restore(const std::string& database, const std::string& file) override
+    {
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        DbHandle source(raw);
+        if (rc != SQLITE_OK)
+            Raise(raw, rc, true, "Cannot open the backup file '" + file + "': ");
+        if (m_db && (database.empty() || database == m_path)) {
+            m_cache.clear();
+            m_lru.clear();
+            Copy(source.get(), m_db.get());
+            return;
+        }
+        raw = nullptr;
+        rc = sqlite3_open_v2(database.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        DbHandle dest(raw);
+        if (rc != SQLITE_OK)
+            Raise(raw, rc, true, "Cannot open the database file '" + database + "': ");
+        Copy(source.get(), dest.get());
+    }
+
+    std::string DatabaseName() override { return m_path; }
+
+private:
+    static bool IsBlank(const char* p, const char* end)
+    {
+        for (; p < end; ++p)
+            if (!std::isspace(static_cast<unsigned char>(*p)) && *p != ';')
+                return false;
+        return true;
+    }
+
+    static void Copy(sqlite3* from, sqlite3* to)
+    {
+        BackupHandle backup(sqlite3_backup_init(to, "main", from, "main"));
+        if (!backup)
+            Raise(to, sqlite3_errcode(to));
+        const int rc = sqlite3_backup_step(backup.get(), -1);
+        if (rc != SQLITE_DONE) {
+            backup.reset();
+            Raise(to, rc);
+        }
+        const int finish = sqlite3_backup_finish(backup.release());
+        if (finish != SQLITE_OK)
+            Raise(to, finish);
+    }
+
+    static int Progress(void* self)
+    {
+        auto* e = static_cast<SqliteEngine*>(self);
+        return e->m_timeout > 0 && std::chrono::steady_clock::now() > e->m_deadline ? 1 : 0;
+    }
+
+    void Deadline() { m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_timeout); }
+
+    void RunStatement(sqlite3_stmt* s, const std::vector<Variant>& params, ResultSet& result, bool& applied)
+    {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(s) && !params.empty())
+            throw ComError(DB_E_ERRORSINCOMMAND, "The number of parameters does not match the statement.");
+        for (size_t i = 0; i < params.size(); ++i)
+            if (Bind(s, static_cast<int>(i + 1), params[i]) != SQLITE_OK)
+                Raise(m_db.get(), sqlite3_errcode(m_db.get()), !applied);
+        const int n = sqlite3_column_count(s);
+        result.hasColumns = n > 0;
+        result.columns.resize(static_cast<size_t>(n));
+        std::vector<bool> typed(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            ColumnInfo& c = result.columns[static_cast<size_t>(i)];
+            c.name = sqlite3_column_name(s, i);
+            const char* decl = sqlite3_column_decltype(s, i);
+            TypeFromDecl(decl, c);
+            typed[static_cast<size_t>(i)] = decl != nullptr;
+            if (const char* t = sqlite3_column_table_name(s, i))
+                c.baseTable = t;
+            if (const char* o = sqlite3_column_origin_name(s, i))
+                c.baseColumn = o;
+        }
+        const bool writes = !sqlite3_stmt_readonly(s);
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            std::vector<Variant> row;
+            row.reserve(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                ColumnInfo& c = result.columns[static_cast<size_t>(i)];
+                if (!typed[static_cast<size_t>(i)] && sqlite3_column_type(s, i) != SQLITE_NULL) {
+                    TypeFromValue(sqlite3_column_type(s, i), c);
+                    typed[static_cast<size_t>(i)] = true;
+                }
+                row.push_back(ReadValue(s, i, c.type));
+            }
+            result.rows.push_back(std::move(row));
+        }
+        if (rc != SQLITE_DONE) {
+            // A statement is atomic: a failing one leaves no change of its own behind.
+            sqlite3_reset(s);
+            Raise(m_db.get(), rc, !applied);
+        }
+        result.affected = writes ? sqlite3_changes64(m_db.get()) : -1;
+        sqlite3_reset(s);
+        if (writes)
+            applied = true;
+    }
+
+    sqlite3_stmt* Cached(const std::string& sql)
+    {
+        auto it = m_cache.find(sql);
+        if (it == m_cache.end())
+            return nullptr;
+        m_lru.splice(m_lru.begin(), m_lru, it->second.second);
+        return it->second.first.get();
+    }
+
+    void Keep(const std::string& sql, StmtHandle stmt)
+    {
+        if (m_cache.size() >= 64) {
+            m_cache.erase(m_lru.back());
+            m_lru.pop_back();
+        }
+        m_lru.push_front(sql);
+        m_cache.emplace(sql, std::make_pair(std::move(stmt), m_lru.begin()));
+    }
+
+    DbHandle m_db;
+    std::string m_path;
+    int m_timeout = 30;
+    std::chrono::steady_clock::time_point m_deadline;
+    std::list<std::string> m_lru;
+    std::unordered_map<std::string, std::pair<StmtHandle, std::list<std::string>::iterator>> m_cache;
+};
+
+} // namespace
+
+std::unique_ptr<IEngine> CreateSqliteEngine()
+{
+    return std::make_unique<SqliteEngine>();
+}
+
+} // namespace ado

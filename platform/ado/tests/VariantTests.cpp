@@ -1,0 +1,48 @@
+#include "platform/ado/AdoError.h"
+#include "platform/ado/AdoVariant.h"
+
+#include <gtest/gtest.h>
+
+using namespace ado;
+
+TEST(Variant, OleDatesConvertBothWays)
+{
+    struct Case {
+        const char* iso;
+        double ole;
+    } cases[] = {
+        {"1899-12-30 00:00:00", 0.0},
+        {"1900-01-01 00:00:00", 2.0},
+        {"2000-01-01 12:00:00", 36526.5},
+        {"1899-12-29 06:00:00", -1.25},
+        {"2024-02-29 23:59:59", 45351.0 + 86399.0 / 86400.0},
+    };
+    for (const Case& c : cases) {
+        double d = 0;
+        ASSERT_TRUE(ParseIsoDate(c.iso, &d)) << c.iso;
+        EXPECT_NEAR(d, c.ole, 1e-9) << c.iso;
+        EXPECT_EQ(FormatIsoDate(c.ole), c.iso);
+    }
+    double d = 0;
+    EXPECT_TRUE(ParseIsoDate("2024-03-05T14:07:09.250", &d));
+    EXPECT_EQ(FormatIsoDate(d), "2024-03-05 14:07:09");
+    EXPECT_TRUE(ParseIsoDate("2024-03-05", &d));
+    EXPECT_EQ(FormatIsoDate(d), "2024-03-05 00:00:00");
+    for (const char* bad : {"", "2024-13-01", "05/03/2024", "2024-03-05 14"})
+        EXPECT_FALSE(ParseIsoDate(bad, &d)) << bad;
+}
+
+TEST(Variant, ConvertsAndComparesByKind)
+{
+    EXPECT_EQ(Variant("42").ToLong(), 42);
+    EXPECT_EQ(Variant(int64_t(1) << 40).ToInt64(), int64_t(1) << 40);
+    EXPECT_EQ(Variant::Decimal("-12.50").ToDouble(), -12.5);
+    EXPECT_EQ(Variant(true).ToString(), "True");
+    EXPECT_TRUE(Variant("true").ToBool());
+    EXPECT_EQ(Variant::Null().ToString(), "");
+    EXPECT_THROW(Variant::Null().ToLong(), ComError);
+    EXPECT_THROW(Variant("12abc").ToLong(), ComError);
+    EXPECT_EQ(Variant::Null(), Variant::Null());
+    EXPECT_NE(Variant(1), Variant("1"));
+    EXPECT_EQ(Variant::Binary({0, 1, 2}).ToBytes().size(), 3u);
+}

@@ -1,0 +1,528 @@
+#include "platform/msxml/XmlDom.h"
+
+#include "platform/win/WinError.h"
+
+#include <fstream>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/valid.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+#include <mutex>
+#include <sstream>
+
+namespace XmlDomDetail {
+
+// Owns the libxml2 document and the nodes made for it that were never put into its tree.
+struct DocHolder {
+    xmlDocPtr doc = nullptr;
+    std::vector<xmlNodePtr> created;
+
+    ~DocHolder() { Reset(nullptr); }
+    void Reset(xmlDocPtr next)
+    {
+        // Roots are found before anything is freed: freeing one frees the nodes below it.
+        std::vector<xmlNodePtr> roots;
+        for (xmlNodePtr node : created)
+            if (node->parent == nullptr)
+                roots.push_back(node);
+        for (xmlNodePtr node : roots) {
+            if (node->type == XML_ATTRIBUTE_NODE)
+                xmlFreeProp(reinterpret_cast<xmlAttrPtr>(node));
+            else
+                xmlFreeNode(node);
+        }
+        created.clear();
+        if (doc)
+            xmlFreeDoc(doc);
+        doc = next;
+    }
+};
+
+} // namespace XmlDomDetail
+
+using XmlDomDetail::DocHolder;
+
+namespace {
+
+void InitLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
+}
+
+xmlNodePtr N(void* node)
+{
+    return static_cast<xmlNodePtr>(node);
+}
+
+const xmlChar* X(const std::string& text)
+{
+    return reinterpret_cast<const xmlChar*>(text.c_str());
+}
+
+std::string Take(xmlChar* text)
+{
+    if (!text)
+        return std::string();
+    std::string out(reinterpret_cast<const char*>(text));
+    xmlFree(text);
+    return out;
+}
+
+IXMLDOMNodePtr Wrap(const std::shared_ptr<DocHolder>& doc, xmlNodePtr node)
+{
+    return node ? std::make_shared<IXMLDOMNode>(doc, node) : nullptr;
+}
+
+void Check(bool ok, const char* what)
+{
+    if (!ok)
+        throw CXmlDomError(E_FAIL, what);
+}
+
+void Track(const std::shared_ptr<DocHolder>& doc, xmlNodePtr node)
+{
+    if (node)
+        doc->created.push_back(node);
+}
+
+// Puts a node outside the tree into the list of nodes the document frees.
+void Detached(const std::shared_ptr<DocHolder>& doc, xmlNodePtr node)
+{
+    for (xmlNodePtr known : doc->created)
+        if (known == node)
+            return;
+    Track(doc, node);
+}
+
+// Links a node as the last child without merging it into a neighbouring text node (which would
+// free a node that a wrapper still holds).
+void LinkLast(xmlNodePtr parent, xmlNodePtr node)
+{
+    node->parent = parent;
+    node->next = nullptr;
+    node->prev = parent->last;
+    if (parent->last)
+        parent->last->next = node;
+    else
+        parent->children = node;
+    parent->last = node;
+    if (node->doc != parent->doc)
+        xmlSetTreeDoc(node, parent->doc);
+}
+
+// Children leave the tree but are kept to the end of the document: wrappers may hold them.
+void ReplaceChildrenWithText(const std::shared_ptr<DocHolder>& doc, xmlNodePtr node, const std::string& text)
+{
+    xmlNodePtr child = node->children;
+    while (child) {
+        xmlNodePtr next = child->next;
+        xmlUnlinkNode(child);
+        Detached(doc, child);
+        child = next;
+    }
+    if (!text.empty()) {
+        xmlNodePtr textNode = xmlNewDocTextLen(node->doc, X(text), static_cast<int>(text.size()));
+        Track(doc, textNode);
+        LinkLast(node, textNode);
+    }
+}
+
+} // namespace
+
+int XmlDomParseOptions(bool preserveWhiteSpace)
+{
+    return XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOXINCNODE |
+           (preserveWhiteSpace ? 0 : XML_PARSE_NOBLANKS);
+}
+
+// ---- IXMLDOMNode ------------------------------------------------------------------------------
+
+IXMLDOMNode::IXMLDOMNode(std::shared_ptr<DocHolder> doc, void* node) : m_doc(std::move(doc)), m_node(node) {}
+
+DOMNodeType IXMLDOMNode::nodeType() const
+{
+    switch (N(m_node)->type) {
+    case XML_ELEMENT_NODE: return NODE_ELEMENT;
+    case XML_ATTRIBUTE_NODE: return NODE_ATTRIBUTE;
+    case XML_TEXT_NODE: return NODE_TEXT;
+    case XML_CDATA_SECTION_NODE: return NODE_CDATA_SECTION;
+    case XML_ENTITY_REF_NODE: return NODE_ENTITY_REFERENCE;
+    case XML_ENTITY_NODE: case XML_ENTITY_DECL: return NODE_ENTITY;
+    case XML_PI_NODE: return NODE_PROCESSING_INSTRUCTION;
+    case XML_COMMENT_NODE: return NODE_COMMENT;
+    case XML_DOCUMENT_NODE: case XML_HTML_DOCUMENT_NODE: return NODE_DOCUMENT;
+    case XML_DOCUMENT_TYPE_NODE: case XML_DTD_NODE: return NODE_DOCUMENT_TYPE;
+    case XML_DOCUMENT_FRAG_NODE: return NODE_DOCUMENT_FRAGMENT;
+    case XML_NOTATION_NODE: return NODE_NOTATION;
+    default: return NODE_INVALID;
+    }
+}
+
+std::string IXMLDOMNode::nodeName() const
+{
+    xmlNodePtr node = N(m_node);
+    switch (node->type) {
+    case XML_TEXT_NODE: return "#text";
+    case XML_CDATA_SECTION_NODE: return "#cdata-section";
+    case XML_COMMENT_NODE: return "#comment";
+    case XML_DOCUMENT_NODE: return "#document";
+    case XML_DOCUMENT_FRAG_NODE: return "#document-fragment";
+    default: break;
+    }
+    if (!node->name)
+        return std::string();
+    std::string name = reinterpret_cast<const char*>(node->name);
+    if ((node->type == XML_ELEMENT_NODE || node->type == XML_ATTRIBUTE_NODE) && node->ns && node->ns->prefix)
+        name = std::string(reinterpret_cast<const char*>(node->ns->prefix)) + ":" + name;
+    return name;
+}
+
+std::string IXMLDOMNode::text() const
+{
+    return Take(xmlNodeGetContent(N(m_node)));
+}
+
+void IXMLDOMNode::put_text(const std::string& text)
+{
+    xmlNodePtr node = N(m_node);
+    if (node->type == XML_ELEMENT_NODE || node->type == XML_ATTRIBUTE_NODE)
+        ReplaceChildrenWithText(m_doc, node, text);
+    else
+        xmlNodeSetContentLen(node, X(text), static_cast<int>(text.size()));
+}
+
+std::string IXMLDOMNode::nodeValue() const
+{
+    switch (N(m_node)->type) {
+    case XML_ATTRIBUTE_NODE: case XML_TEXT_NODE: case XML_CDATA_SECTION_NODE: case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+        return text();
+    default:
+        return std::string();
+    }
+}
+
+void IXMLDOMNode::put_nodeValue(const std::string& value)
+{
+    switch (N(m_node)->type) {
+    case XML_ATTRIBUTE_NODE: case XML_TEXT_NODE: case XML_CDATA_SECTION_NODE: case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+        put_text(value);
+        return;
+    default:
+        throw CXmlDomError(E_FAIL, "This node has no value to set.");
+    }
+}
+
+std::string IXMLDOMNode::xml() const
+{
+    xmlNodePtr node = N(m_node);
+    xmlBufferPtr buffer = xmlBufferCreate();
+    if (node->type == XML_DOCUMENT_NODE) {
+        xmlChar* text = nullptr;
+        int size = 0;
+        xmlDocDumpFormatMemoryEnc(reinterpret_cast<xmlDocPtr>(node), &text, &size, "UTF-8", 0);
+        xmlBufferFree(buffer);
+        std::string out = text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : "";
+        xmlFree(text);
+        return out;
+    }
+    xmlNodeDump(buffer, node->doc, node, 0, 0);
+    std::string out(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
+                    static_cast<size_t>(xmlBufferLength(buffer)));
+    xmlBufferFree(buffer);
+    return out;
+}
+
+IXMLDOMNodeListPtr IXMLDOMNode::childNodes() const
+{
+    std::vector<IXMLDOMNodePtr> items;
+    xmlNodePtr node = N(m_node);
+    if (node->type != XML_ATTRIBUTE_NODE && node->type != XML_ENTITY_REF_NODE)
+        for (xmlNodePtr child = node->children; child; child = child->next)
+            items.push_back(Wrap(m_doc, child));
+    else if (node->type == XML_ENTITY_REF_NODE && node->children)
+        // An entity reference shows the content of its declaration.
+        for (xmlNodePtr child = node->children->children; child; child = child->next)
+            items.push_back(Wrap(m_doc, child));
+    return std::make_shared<IXMLDOMNodeList>(std::move(items));
+}
+
+IXMLDOMNodePtr IXMLDOMNode::firstChild() const
+{
+    IXMLDOMNodeListPtr children = childNodes();
+    return children->item(0);
+}
+
+IXMLDOMNodePtr IXMLDOMNode::parentNode() const
+{
+    return Wrap(m_doc, N(m_node)->parent);
+}
+
+IXMLDOMNamedNodeMapPtr IXMLDOMNode::attributes() const
+{
+    if (N(m_node)->type != XML_ELEMENT_NODE)
+        return nullptr;
+    return std::make_shared<IXMLDOMNamedNodeMap>(m_doc, m_node);
+}
+
+IXMLDOMNodePtr IXMLDOMNode::appendChild(const IXMLDOMNodePtr& child)
+{
+    Check(child && child->m_doc == m_doc, "The node belongs to another document.");
+    xmlNodePtr node = N(child->m_node);
+    Check(node->type != XML_ATTRIBUTE_NODE && node->type != XML_DOCUMENT_NODE && node != N(m_node),
+          "The node cannot be appended here.");
+    if (node->parent)
+        xmlUnlinkNode(node);
+    LinkLast(N(m_node), node);
+    return child;
+}
+
+IXMLDOMNodePtr IXMLDOMNode::removeChild(const IXMLDOMNodePtr& child)
+{
+    Check(child && N(child->m_node)->parent == N(m_node), "The node is not a child of this node.");
+    xmlUnlinkNode(N(child->m_node));
+    Detached(m_doc, N(child->m_node));
+    return child;
+}
+
+IXMLDOMNodeListPtr IXMLDOMNode::selectNodes(const std::string& xpath) const
+{
+    xmlNodePtr node = N(m_node);
+    xmlDocPtr doc = node->type == XML_DOCUMENT_NODE ? reinterpret_cast<xmlDocPtr>(node) : node->doc;
+    xmlXPathContextPtr context = xmlXPathNewContext(doc);
+    Check(context != nullptr, "Out of memory.");
+    context->node = node;
+    xmlXPathObjectPtr result = xmlXPathEvalExpression(X(xpath), context);
+    xmlXPathFreeContext(context);
+    if (!result)
+        throw CXmlDomError(E_FAIL, "Invalid XPath expression: " + xpath);
+    std::vector<IXMLDOMNodePtr> items;
+    if (result->type == XPATH_NODESET && result->nodesetval)
+        for (int i = 0; i < result->nodesetval->nodeNr; ++i)
+            items.push_back(Wrap(m_doc, result->nodesetval->nodeTab[i]));
+    xmlXPathFreeObject(result);
+    return std::make_shared<IXMLDOMNodeList>(std::move(items));
+}
+
+IXMLDOMNodePtr IXMLDOMNode::selectSingleNode(const std::string& xpath) const
+{
+    return selectNodes(xpath)->item(0);
+}
+
+void IXMLDOMNode::normalize()
+{
+    std::vector<xmlNodePtr> stack{N(m_node)};
+    while (!stack.empty()) {
+        xmlNodePtr node = stack.back();
+        stack.pop_back();
+        for (xmlNodePtr child = node->children; child;) {
+            if (child->type == XML_TEXT_NODE && child->next && child->next->type == XML_TEXT_NODE) {
+                xmlNodePtr next = child->next;
+                xmlNodeAddContent(child, next->content);
+                xmlUnlinkNode(next);
+                Detached(m_doc, next);
+                continue;
+            }
+            if (child->type == XML_ELEMENT_NODE)
+                stack.push_back(child);
+            child = child->next;
+        }
+    }
+}
+
+// ---- lists and maps ---------------------------------------------------------------------------
+
+IXMLDOMNodePtr IXMLDOMNodeList::item(long index) const
+{
+    if (index < 0 || index >= length())
+        return nullptr;
+    return m_items[static_cast<size_t>(index)];
+}
+
+long IXMLDOMNamedNodeMap::length() const
+{
+    long count = 0;
+    for (xmlAttrPtr a = N(m_element)->properties; a; a = a->next)
+        ++count;
+    return count;
+}
+
+IXMLDOMNodePtr IXMLDOMNamedNodeMap::item(long index) const
+{
+    long i = 0;
+    for (xmlAttrPtr a = N(m_element)->properties; a; a = a->next, ++i)
+        if (i == index)
+            return Wrap(m_doc, reinterpret_cast<xmlNodePtr>(a));
+    return nullptr;
+}
+
+IXMLDOMNodePtr IXMLDOMNamedNodeMap::getNamedItem(const std::string& name) const
+{
+    for (xmlAttrPtr a = N(m_element)->properties; a; a = a->next) {
+        IXMLDOMNode probe(m_doc, a);
+        if (probe.nodeName() == name)
+            return Wrap(m_doc, reinterpret_cast<xmlNodePtr>(a));
+    }
+    return nullptr;
+}
+
+IXMLDOMNodePtr IXMLDOMNamedNodeMap::setNamedItem(const IXMLDOMNodePtr& attribute)
+{
+    Check(attribute && attribute->nodeType() == NODE_ATTRIBUTE && attribute->Holder() == m_doc,
+          "Only an attribute of this document can be set.");
+    if (IXMLDOMNodePtr old = getNamedItem(attribute->nodeName()); old && old->Handle() != attribute->Handle())
+        removeNamedItem(attribute->nodeName());
+    xmlNodePtr node = N(attribute->Handle());
+    if (node->parent)
+        xmlUnlinkNode(node);
+    Check(xmlAddChild(N(m_element), node) != nullptr, "The attribute cannot be set.");
+    return attribute;
+}
+
+IXMLDOMNodePtr IXMLDOMNamedNodeMap::removeNamedItem(const std::string& name)
+{
+    IXMLDOMNodePtr old = getNamedItem(name);
+    if (old) {
+        xmlUnlinkNode(N(old->Handle()));
+        Detached(m_doc, N(old->Handle()));
+    }
+    return old;
+}
+
+// ---- IXMLDOMDocument --------------------------------------------------------------------------
+
+IXMLDOMDocument::IXMLDOMDocument(std::shared_ptr<DocHolder> doc) : IXMLDOMNode(doc, doc->doc) {}
+
+IXMLDOMDocumentPtr IXMLDOMDocument::Create()
+{
+    InitLibrary();
+    auto holder = std::make_shared<DocHolder>();
+    holder->doc = xmlNewDoc(X("1.0"));
+    return std::make_shared<IXMLDOMDocument>(holder);
+}
+
+HRESULT IXMLDOMDocument::Parse(const std::string& bytes, const std::string& url)
+{
+    *m_parseError = IXMLDOMParseError();
+    m_parseError->url = url;
+    xmlParserCtxtPtr context = xmlNewParserCtxt();
+    Check(context != nullptr, "Out of memory.");
+    xmlDocPtr parsed = xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()),
+                                         url.empty() ? nullptr : url.c_str(), nullptr,
+                                         XmlDomParseOptions(preserveWhiteSpace));
+    const xmlError* error = xmlCtxtGetLastError(context);
+    bool failed = !parsed || !context->wellFormed;
+    if (failed) {
+        int code = error && error->code ? error->code : XML_ERR_DOCUMENT_EMPTY;
+        m_parseError->errorCode = static_cast<HRESULT>(static_cast<uint32_t>(XML_E_PARSEBASE) | (code & 0xFFF));
+        m_parseError->line = error ? error->line : 0;
+        m_parseError->linepos = error ? error->int2 : 0;
+        std::string reason = error && error->message ? error->message : "The document is empty.";
+        while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
+            reason.pop_back();
+        m_parseError->reason = reason;
+        if (parsed)
+            xmlFreeDoc(parsed);
+        parsed = xmlNewDoc(X("1.0"));
+    }
+    xmlFreeParserCtxt(context);
+    Replace(parsed);
+    return failed ? S_FALSE : S_OK;
+}
+
+// Nodes handed out before keep the document they came from.
+void IXMLDOMDocument::Replace(void* doc)
+{
+    auto holder = std::make_shared<DocHolder>();
+    holder->doc = static_cast<xmlDocPtr>(doc);
+    m_doc = holder;
+    m_node = doc;
+}
+
+HRESULT IXMLDOMDocument::load(const std::string& osPath, const std::string& url)
+{
+    InitLibrary();
+    std::ifstream in(osPath, std::ios::binary);
+    if (!in) {
+        *m_parseError = IXMLDOMParseError();
+        DWORD code = errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND;
+        m_parseError->errorCode = HRESULT_FROM_WIN32(code);
+        m_parseError->url = url;
+        m_parseError->reason = Win32ErrorText(code);
+        while (!m_parseError->reason.empty() &&
+               (m_parseError->reason.back() == '\n' || m_parseError->reason.back() == '\r'))
+            m_parseError->reason.pop_back();
+        Replace(xmlNewDoc(X("1.0")));
+        return S_FALSE;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return Parse(bytes.str(), url);
+}
+
+HRESULT IXMLDOMDocument::loadXML(const std::string& text)
+{
+    InitLibrary();
+    return Parse(text, std::string());
+}
+
+HRESULT IXMLDOMDocument::save(const std::string& osPath) const
+{
+    return xmlSaveFileEnc(osPath.c_str(), m_doc->doc, "UTF-8") < 0 ? E_FAIL : S_OK;
+}
+
+IXMLDOMNodePtr IXMLDOMDocument::documentElement() const
+{
+    return Wrap(m_doc, xmlDocGetRootElement(m_doc->doc));
+}
+
+IXMLDOMDocumentTypePtr IXMLDOMDocument::doctype() const
+{
+    xmlDtdPtr dtd = xmlGetIntSubset(m_doc->doc);
+    if (!dtd || !dtd->name)
+        return nullptr;
+    return std::make_shared<IXMLDOMDocumentType>(reinterpret_cast<const char*>(dtd->name));
+}
+
+IXMLDOMNodePtr IXMLDOMDocument::createNode(int type, const std::string& name, const std::string& namespaceURI)
+{
+    xmlNodePtr node = nullptr;
+    xmlDocPtr doc = m_doc->doc;
+    switch (type) {
+    case NODE_ELEMENT:
+        node = xmlNewDocNode(doc, nullptr, X(name), nullptr);
+        if (node && !namespaceURI.empty())
+            xmlSetNs(node, xmlNewNs(node, X(namespaceURI), nullptr));
+        break;
+    case NODE_ATTRIBUTE: node = reinterpret_cast<xmlNodePtr>(xmlNewDocProp(doc, X(name), nullptr)); break;
+    case NODE_TEXT: node = xmlNewDocText(doc, X("")); break;
+    case NODE_CDATA_SECTION: node = xmlNewCDataBlock(doc, X(""), 0); break;
+    case NODE_COMMENT: node = xmlNewDocComment(doc, X("")); break;
+    case NODE_PROCESSING_INSTRUCTION: node = xmlNewDocPI(doc, X(name), nullptr); break;
+    default: throw CXmlDomError(E_INVALIDARG, "This kind of node cannot be created.");
+    }
+    Check(node != nullptr, "The node cannot be created.");
+    Track(m_doc, node);
+    return Wrap(m_doc, node);
+}
+
+IXMLDOMNodePtr IXMLDOMDocument::createAttribute(const std::string& name)
+{
+    return createNode(NODE_ATTRIBUTE, name, std::string());
+}
+
+IXMLDOMNodePtr IXMLDOMDocument::createTextNode(const std::string& text)
+{
+    IXMLDOMNodePtr node = createNode(NODE_TEXT, std::string(), std::string());
+    node->put_text(text);
+    return node;
+}
+
+IXMLDOMNodePtr IXMLDOMDocument::nodeFromID(const std::string& id) const
+{
+    xmlAttrPtr attribute = xmlGetID(m_doc->doc, X(id));
+    return attribute ? Wrap(m_doc, attribute->parent) : nullptr;
+}

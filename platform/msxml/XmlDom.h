@@ -1,0 +1,176 @@
+#pragma once
+// DOM documents, nodes, node lists, attribute maps and parse errors in the shapes the system's
+// XML code calls, over libxml2. Objects are held by shared pointer; a node keeps its document
+// alive. Outside files are parsed without network access, without loading external DTDs and
+// without substituting entities.
+#include "platform/win/WinTypes.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+enum DOMNodeType {
+    NODE_INVALID = 0,
+    NODE_ELEMENT = 1,
+    NODE_ATTRIBUTE = 2,
+    NODE_TEXT = 3,
+    NODE_CDATA_SECTION = 4,
+    NODE_ENTITY_REFERENCE = 5,
+    NODE_ENTITY = 6,
+    NODE_PROCESSING_INSTRUCTION = 7,
+    NODE_COMMENT = 8,
+    NODE_DOCUMENT = 9,
+    NODE_DOCUMENT_TYPE = 10,
+    NODE_DOCUMENT_FRAGMENT = 11,
+    NODE_NOTATION = 12,
+};
+
+// A failing DOM call, carrying its result code.
+class CXmlDomError : public std::runtime_error {
+public:
+    CXmlDomError(HRESULT hr, const std::string& description)
+        : std::runtime_error(description), m_hr(hr) {}
+    HRESULT Error() const { return m_hr; }
+    std::string Description() const { return what(); }
+
+private:
+    HRESULT m_hr;
+};
+
+// The result code of a parse error: negative, with the parser's error number in the low bits.
+constexpr HRESULT XML_E_PARSEBASE = static_cast<HRESULT>(0xC00CE000u);
+
+class IXMLDOMNode;
+class IXMLDOMNodeList;
+class IXMLDOMNamedNodeMap;
+class IXMLDOMDocument;
+class IXMLDOMDocumentType;
+class IXMLDOMParseError;
+using IXMLDOMNodePtr = std::shared_ptr<IXMLDOMNode>;
+using IXMLDOMElementPtr = IXMLDOMNodePtr;
+using IXMLDOMAttributePtr = IXMLDOMNodePtr;
+using IXMLDOMNodeListPtr = std::shared_ptr<IXMLDOMNodeList>;
+using IXMLDOMNamedNodeMapPtr = std::shared_ptr<IXMLDOMNamedNodeMap>;
+using IXMLDOMDocumentPtr = std::shared_ptr<IXMLDOMDocument>;
+using IXMLDOMDocumentTypePtr = std::shared_ptr<IXMLDOMDocumentType>;
+using IXMLDOMParseErrorPtr = std::shared_ptr<IXMLDOMParseError>;
+
+namespace XmlDomDetail {
+struct DocHolder;
+}
+
+class IXMLDOMNode {
+public:
+    IXMLDOMNode(std::shared_ptr<XmlDomDetail::DocHolder> doc, void* node);
+    virtual ~IXMLDOMNode() = default;
+
+    DOMNodeType nodeType() const;
+    std::string nodeName() const;
+    // The text of the node and its descendants.
+    std::string text() const;
+    void put_text(const std::string& text);
+    // The value of an attribute, text, comment or instruction; empty for other kinds.
+    std::string nodeValue() const;
+    void put_nodeValue(const std::string& value);
+    std::string xml() const;
+
+    IXMLDOMNodeListPtr childNodes() const;
+    IXMLDOMNodePtr firstChild() const;
+    IXMLDOMNodePtr parentNode() const;
+    // The attribute map of an element; null for other kinds.
+    IXMLDOMNamedNodeMapPtr attributes() const;
+    IXMLDOMNodePtr appendChild(const IXMLDOMNodePtr& child);
+    IXMLDOMNodePtr removeChild(const IXMLDOMNodePtr& child);
+    // XPath selection from this node; a bad expression throws CXmlDomError.
+    IXMLDOMNodeListPtr selectNodes(const std::string& xpath) const;
+    IXMLDOMNodePtr selectSingleNode(const std::string& xpath) const;
+    // Adjacent text nodes below this node joined into one.
+    void normalize();
+
+    void* Handle() const { return m_node; }
+    const std::shared_ptr<XmlDomDetail::DocHolder>& Holder() const { return m_doc; }
+
+protected:
+    std::shared_ptr<XmlDomDetail::DocHolder> m_doc;
+    void* m_node;
+};
+
+class IXMLDOMNodeList {
+public:
+    explicit IXMLDOMNodeList(std::vector<IXMLDOMNodePtr> items) : m_items(std::move(items)) {}
+    long length() const { return static_cast<long>(m_items.size()); }
+    // Null outside the list.
+    IXMLDOMNodePtr item(long index) const;
+
+private:
+    std::vector<IXMLDOMNodePtr> m_items;
+};
+
+class IXMLDOMNamedNodeMap {
+public:
+    IXMLDOMNamedNodeMap(std::shared_ptr<XmlDomDetail::DocHolder> doc, void* element)
+        : m_doc(std::move(doc)), m_element(element) {}
+    long length() const;
+    IXMLDOMNodePtr item(long index) const;
+    IXMLDOMNodePtr getNamedItem(const std::string& name) const;
+    // Puts the attribute on the element, replacing one of the same name.
+    IXMLDOMNodePtr setNamedItem(const IXMLDOMNodePtr& attribute);
+    IXMLDOMNodePtr removeNamedItem(const std::string& name);
+
+private:
+    std::shared_ptr<XmlDomDetail::DocHolder> m_doc;
+    void* m_element;
+};
+
+class IXMLDOMParseError {
+public:
+    HRESULT errorCode = 0;
+    long line = 0;
+    long linepos = 0;
+    std::string url;
+    std::string reason;
+};
+
+class IXMLDOMDocumentType {
+public:
+    explicit IXMLDOMDocumentType(std::string name) : m_name(std::move(name)) {}
+    std::string name() const { return m_name; }
+
+private:
+    std::string m_name;
+};
+
+class IXMLDOMDocument : public IXMLDOMNode {
+public:
+    // A new empty document.
+    static IXMLDOMDocumentPtr Create();
+
+    bool async = true;
+    bool validateOnParse = true;
+    bool preserveWhiteSpace = false;
+
+    // S_OK when the file parsed, S_FALSE after a parse error (see parseError); the document is
+    // then empty. The path is the operating system's; url names it in the parse error.
+    HRESULT load(const std::string& osPath, const std::string& url);
+    HRESULT loadXML(const std::string& text);
+    HRESULT save(const std::string& osPath) const;
+    IXMLDOMParseErrorPtr parseError() const { return m_parseError; }
+
+    IXMLDOMNodePtr documentElement() const;
+    IXMLDOMDocumentTypePtr doctype() const;
+    IXMLDOMNodePtr createNode(int type, const std::string& name, const std::string& namespaceURI);
+    IXMLDOMNodePtr createAttribute(const std::string& name);
+    IXMLDOMNodePtr createTextNode(const std::string& text);
+    IXMLDOMNodePtr nodeFromID(const std::string& id) const;
+
+    IXMLDOMDocument(std::shared_ptr<XmlDomDetail::DocHolder> doc);
+
+private:
+    HRESULT Parse(const std::string& bytes, const std::string& url);
+    void Replace(void* doc);
+    IXMLDOMParseErrorPtr m_parseError = std::make_shared<IXMLDOMParseError>();
+};
+
+// The safe parser options for outside XML, shared by the transforms.
+int XmlDomParseOptions(bool preserveWhiteSpace);

@@ -1,0 +1,110 @@
+#include "platform/msxml/XmlDom.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+TEST(XmlDom, ParsesAndNavigates)
+{
+    auto doc = IXMLDOMDocument::Create();
+    ASSERT_EQ(doc->loadXML("<r a=\"1\" b=\"x&amp;y\"><c>t1</c><d/><c>t2</c></r>"), S_OK);
+    IXMLDOMNodePtr root = doc->documentElement();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->nodeName(), "r");
+    EXPECT_EQ(root->text(), "t1t2");
+    EXPECT_EQ(root->childNodes()->length(), 3);
+    EXPECT_EQ(root->childNodes()->item(3), nullptr);
+    auto attributes = root->attributes();
+    ASSERT_TRUE(attributes);
+    EXPECT_EQ(attributes->length(), 2);
+    EXPECT_EQ(attributes->getNamedItem("b")->nodeValue(), "x&y");
+    EXPECT_EQ(attributes->getNamedItem("z"), nullptr);
+    EXPECT_EQ(root->firstChild()->firstChild()->attributes(), nullptr);
+    EXPECT_EQ(root->selectNodes("c")->length(), 2);
+    EXPECT_EQ(doc->selectSingleNode("/r/c[2]")->text(), "t2");
+    EXPECT_THROW(root->selectNodes("c[["), CXmlDomError);
+}
+
+TEST(XmlDom, ParseErrorsCarryLinePositionAndReason)
+{
+    auto doc = IXMLDOMDocument::Create();
+    EXPECT_EQ(doc->loadXML("<a>\n  <b></a>"), S_FALSE);
+    auto error = doc->parseError();
+    EXPECT_LT(error->errorCode, 0);
+    EXPECT_EQ(error->line, 2);
+    EXPECT_GT(error->linepos, 0);
+    EXPECT_FALSE(error->reason.empty());
+    EXPECT_EQ(doc->documentElement(), nullptr);
+
+    EXPECT_EQ(doc->load("/nonexistent/x.xml", "x.xml"), S_FALSE);
+    EXPECT_EQ(doc->parseError()->line, 0);
+    EXPECT_EQ(doc->parseError()->reason, "The system cannot find the file specified.");
+}
+
+TEST(XmlDom, NodesOutliveAReload)
+{
+    auto doc = IXMLDOMDocument::Create();
+    ASSERT_EQ(doc->loadXML("<old>kept</old>"), S_OK);
+    IXMLDOMNodePtr old = doc->documentElement();
+    ASSERT_EQ(doc->loadXML("<new/>"), S_OK);
+    EXPECT_EQ(old->text(), "kept");
+    EXPECT_EQ(doc->documentElement()->nodeName(), "new");
+}
+
+TEST(XmlDom, BuildsAndWritesDocuments)
+{
+    auto doc = IXMLDOMDocument::Create();
+    ASSERT_EQ(doc->loadXML("<r/>"), S_OK);
+    IXMLDOMNodePtr root = doc->documentElement();
+    IXMLDOMNodePtr child = doc->createNode(NODE_ELEMENT, "c", "");
+    child->put_text("a<b&c");
+    root->appendChild(child);
+    IXMLDOMNodePtr attribute = doc->createAttribute("k");
+    attribute->put_nodeValue("v\"1");
+    root->attributes()->setNamedItem(attribute);
+    IXMLDOMNodePtr replacement = doc->createAttribute("k");
+    replacement->put_nodeValue("v2");
+    root->attributes()->setNamedItem(replacement);
+    doc->createNode(NODE_ELEMENT, "never-used", ""); // freed with the document
+    EXPECT_EQ(root->xml(), "<r k=\"v2\"><c>a&lt;b&amp;c</c></r>");
+    root->appendChild(doc->createTextNode("x"));
+    root->appendChild(doc->createTextNode("y"));
+    root->normalize();
+    EXPECT_EQ(root->childNodes()->length(), 2);
+    EXPECT_EQ(root->removeChild(child)->nodeName(), "c");
+    EXPECT_EQ(root->xml(), "<r k=\"v2\">xy</r>");
+}
+
+TEST(XmlDom, OutsideFilesReachNoExternalEntityOrDtd)
+{
+    namespace fs = std::filesystem;
+    std::string dir = (fs::temp_directory_path() / "tavrel-msxml-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    std::ofstream(dir + "/secret.txt") << "SECRET";
+    std::ofstream(dir + "/evil.xml") << "<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY x SYSTEM \"file://"
+                                      << dir << "/secret.txt\">]>\n<r>&x;</r>";
+    auto doc = IXMLDOMDocument::Create();
+    doc->load(dir + "/evil.xml", dir + "/evil.xml");
+    IXMLDOMNodePtr root = doc->documentElement();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->text().find("SECRET"), std::string::npos);
+    EXPECT_EQ(root->xml().find("SECRET"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+TEST(XmlDom, InternalEntitiesStayReferences)
+{
+    auto doc = IXMLDOMDocument::Create();
+    ASSERT_EQ(doc->loadXML("<!DOCTYPE r [<!ENTITY e \"ent\">]><r>a&e;b</r>"), S_OK);
+    EXPECT_EQ(doc->doctype()->name(), "r");
+    auto children = doc->documentElement()->childNodes();
+    ASSERT_EQ(children->length(), 3);
+    EXPECT_EQ(children->item(1)->nodeType(), NODE_ENTITY_REFERENCE);
+    EXPECT_EQ(children->item(1)->childNodes()->item(0)->nodeValue(), "ent");
+}
+
+} // namespace

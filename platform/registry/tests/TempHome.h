@@ -1,0 +1,42 @@
+#pragma once
+// A fresh temporary folder set as TAVREL_HOME for one test, removed afterwards, so every test
+// that touches the registry store (or files) starts from nothing.
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+class TempHome {
+public:
+    TempHome()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tavrel-test-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        m_path = pattern;
+        const char* old = std::getenv("TAVREL_HOME");
+        m_had = old != nullptr;
+        if (old)
+            m_old = old;
+        ::setenv("TAVREL_HOME", m_path.c_str(), 1);
+    }
+    ~TempHome()
+    {
+        if (m_had)
+            ::setenv("TAVREL_HOME", m_old.c_str(), 1);
+        else
+            ::unsetenv("TAVREL_HOME");
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    std::string File(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+    std::string m_old;
+    bool m_had = false;
+};

@@ -1,0 +1,361 @@
+#include "platform/registry/WinReg.h"
+
+#include "platform/registry/tests/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+HKEY Create(HKEY root, const char* path, REGSAM access = KEY_ALL_ACCESS)
+{
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExA(root, path, 0, nullptr, 0, access, nullptr, &key, nullptr), ERROR_SUCCESS);
+    return key;
+}
+
+LONG SetDword(HKEY key, const char* name, DWORD value)
+{
+    return RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
+}
+
+LONG SetString(HKEY key, const char* name, const char* value)
+{
+    return RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                          static_cast<DWORD>(std::strlen(value) + 1));
+}
+
+bool GetDword(HKEY key, const char* name, DWORD& value)
+{
+    DWORD type = 0, size = 4;
+    return RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
+           type == REG_DWORD;
+}
+
+} // namespace
+
+TEST(WinReg, ValuesOfEveryKindSurviveTheHiveFile)
+{
+    TempHome home;
+    HKEY key = Create(HKEY_CURRENT_USER, "Software\\Test");
+    const char multi[] = "a\0bc\0";
+    const uint64_t q = 0x0102030405060708ull;
+    const BYTE bin[] = {0, 1, 0xfe, '"', '\\'};
+    ASSERT_EQ(SetString(key, "Path", "C:\\a\\\"b\""), ERROR_SUCCESS);
+    ASSERT_EQ(SetString(key, "Lines", "one\r\ntwo"), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(key, "Count", 258), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, "Exp", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>("%HOME%"), 7), 0);
+    ASSERT_EQ(RegSetValueExA(key, "Multi", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(multi), sizeof multi), 0);
+    ASSERT_EQ(RegSetValueExA(key, "Q", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&q), 8), 0);
+    ASSERT_EQ(RegSetValueExA(key, "Bin", 0, REG_BINARY, bin, sizeof bin), 0);
+    ASSERT_EQ(SetString(key, nullptr, "unnamed"), ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    std::string hive = ReadFile(RegHiveFilePath(HKEY_CURRENT_USER));
+    EXPECT_EQ(hive.rfind("REGEDIT4\r\n", 0), 0u);
+    EXPECT_NE(hive.find("[HKEY_CURRENT_USER\\Software\\Test]\r\n"), std::string::npos);
+    EXPECT_NE(hive.find("\"Path\"=\"C:\\\\a\\\\\\\"b\\\"\"\r\n"), std::string::npos);
+    EXPECT_NE(hive.find("\"Count\"=dword:00000102\r\n"), std::string::npos);
+    EXPECT_NE(hive.find("@=\"unnamed\""), std::string::npos);
+
+    // Reading the text back into a fresh tree gives the same values: import it into another root.
+    std::string text;
+    ASSERT_EQ(RegExportText(HKEY_CURRENT_USER, "Software\\Test", text), ERROR_SUCCESS);
+    size_t at;
+    while ((at = text.find("HKEY_CURRENT_USER")) != std::string::npos)
+        text.replace(at, 17, "HKEY_LOCAL_MACHINE");
+    ASSERT_EQ(RegImportText(text, nullptr), ERROR_SUCCESS);
+    HKEY copy = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "software\\TEST", 0, KEY_READ, &copy), ERROR_SUCCESS);
+    struct Expect {
+        const char* name;
+        DWORD type;
+        std::string data;
+    } rows[] = {
+        {"path", REG_SZ, std::string("C:\\a\\\"b\"\0", 9)},
+        {"LINES", REG_SZ, std::string("one\r\ntwo\0", 9)},
+        {"Count", REG_DWORD, std::string("\x02\x01\0\0", 4)},
+        {"Exp", REG_EXPAND_SZ, std::string("%HOME%\0", 7)},
+        {"Multi", REG_MULTI_SZ, std::string(multi, sizeof multi)},
+        {"Q", REG_QWORD, std::string(reinterpret_cast<const char*>(&q), 8)},
+        {"Bin", REG_BINARY, std::string(reinterpret_cast<const char*>(bin), sizeof bin)},
+        {"", REG_SZ, std::string("unnamed\0", 8)},
+    };
+    for (const auto& row : rows) {
+        DWORD type = 0, size = 64;
+        char buf[64];
+        ASSERT_EQ(RegQueryValueExA(copy, row.name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size), 0) << row.name;
+        EXPECT_EQ(type, row.type) << row.name;
+        EXPECT_EQ(std::string(buf, size), row.data) << row.name;
+    }
+    RegCloseKey(copy);
+}
+
+TEST(WinReg, SizesEnumerationAndMissingItems)
+{
+    TempHome home;
+    HKEY key = Create(HKEY_CURRENT_USER, "\\Software\\\\Enum\\");
+    for (const char* sub : {"beta", "Alpha", "gamma"})
+        RegCloseKey(Create(key, sub));
+    SetString(key, "z", "last");
+    SetDword(key, "a", 1);
+    SetString(key, "Z", "again"); // same value, other case: replaced in place
+
+    char name[16];
+    std::vector<std::string> keys;
+    for (DWORD i = 0;; ++i) {
+        DWORD n = sizeof name;
+        LONG rc = RegEnumKeyExA(key, i, name, &n, nullptr, nullptr, nullptr, nullptr);
+        if (rc == ERROR_NO_MORE_ITEMS)
+            break;
+        ASSERT_EQ(rc, ERROR_SUCCESS);
+        EXPECT_EQ(n, std::strlen(name));
+        keys.push_back(name);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"Alpha", "beta", "gamma"}));
+
+    DWORD n = 5; // "Alpha" needs 6 with its terminator
+    EXPECT_EQ(RegEnumKeyExA(key, 0, name, &n, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+
+    DWORD type = 0, dataSize = 0, nameSize = sizeof name;
+    ASSERT_EQ(RegEnumValueA(key, 0, name, &nameSize, nullptr, &type, nullptr, &dataSize), ERROR_SUCCESS);
+    EXPECT_STREQ(name, "z");
+    EXPECT_EQ(dataSize, 6u);
+    BYTE small[2];
+    dataSize = sizeof small;
+    nameSize = sizeof name;
+    EXPECT_EQ(RegEnumValueA(key, 0, name, &nameSize, nullptr, &type, small, &dataSize), ERROR_MORE_DATA);
+    EXPECT_EQ(dataSize, 6u);
+    EXPECT_EQ(RegQueryValueExA(key, "y", nullptr, &type, small, &dataSize), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteValueA(key, "y"), ERROR_FILE_NOT_FOUND);
+    nameSize = sizeof name;
+    EXPECT_EQ(RegEnumValueA(key, 2, name, &nameSize, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+
+    HKEY missing = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Nope", 0, KEY_READ, &missing), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(missing, nullptr);
+    RegCloseKey(key);
+    EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
+}
+
+TEST(WinReg, AccessRightsAndDeletion)
+{
+    TempHome home;
+    HKEY parent = Create(HKEY_CURRENT_USER, "Software\\Del");
+    HKEY child = Create(parent, "Child\\Grand");
+    HKEY reader = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Del", 0, KEY_READ, &reader), ERROR_SUCCESS);
+    EXPECT_EQ(SetDword(reader, "x", 1), ERROR_ACCESS_DENIED);
+    HKEY made = nullptr;
+    EXPECT_EQ(RegCreateKeyExA(reader, "New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &made, nullptr),
+              ERROR_ACCESS_DENIED);
+    DWORD disposition = 0;
+    ASSERT_EQ(RegCreateKeyExA(reader, "child", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &made, &disposition), 0);
+    EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+    RegCloseKey(made);
+
+    EXPECT_EQ(RegDeleteKeyA(parent, "Child"), ERROR_ACCESS_DENIED); // it has a sub-key
+    EXPECT_EQ(RegDeleteKeyA(parent, "Child\\Grand"), ERROR_SUCCESS);
+    EXPECT_EQ(SetDword(child, "x", 1), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegDeleteKeyA(parent, "Child\\Grand"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteKeyA(parent, "Child"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, ""), ERROR_ACCESS_DENIED);
+    for (HKEY k : {parent, child, reader})
+        RegCloseKey(k);
+}
+
+TEST(WinReg, ImportErrorsChangeNothing)
+{
+    TempHome home;
+    HKEY key = Create(HKEY_CURRENT_USER, "Software\\Imp");
+    SetDword(key, "keep", 7);
+    struct Case {
+        const char* text;
+        const char* fault;
+    } cases[] = {
+        {"\"a\"=\"b\"\r\n", "line 1: value line before the first key header"},
+        {"[HKEY_CURRENT_USER\\Software\\Imp]\r\n\"x\"=\"C:\\dir\"\r\n", "line 2: unknown escape \\d"},
+        {"[HKEY_CURRENT_USER\\Software\\Imp]\r\n\"x\"=dword:123456789\r\n", "line 2: a dword needs 1 to 8"},
+        {"[HKEY_CURRENT_USER\\Software\\Imp]\r\n\"x\"=hex:0g\r\n", "line 2: bad hexadecimal byte"},
+        {"[HKEY_CURRENT_USER\\Software\\Imp\r\n", "line 1: key header without closing"},
+        {"[HKEY_NOWHERE\\x]\r\n", "unknown root key HKEY_NOWHERE"},
+        {"[HKEY_CURRENT_USER\\Software\\Imp]\r\n\"x\"=\"open\r\n", "line 2: missing closing double quote"},
+    };
+    std::string before = ReadFile(RegHiveFilePath(HKEY_CURRENT_USER));
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(RegImportText(c.text, &error), ERROR_INVALID_DATA) << c.text;
+        EXPECT_EQ(error.rfind(c.fault, 0), 0u) << error;
+    }
+    EXPECT_EQ(ReadFile(RegHiveFilePath(HKEY_CURRENT_USER)), before);
+
+    // Continuation lines, deletions of values and keys, and the export's "" for the unnamed value.
+    std::string error;
+    ASSERT_EQ(RegImportText("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Imp]\r\n\"keep\"=-\r\n"
+                            "\"\"=\"default\"\r\n\"h\"=hex(3):01,02,\\\r\n   03\r\n"
+                            "[HKEY_CURRENT_USER\\Software\\Imp\\Gone\\Deep]\r\n"
+                            "[-HKEY_CURRENT_USER\\Software\\Imp\\Gone]\r\n",
+                            &error),
+              ERROR_SUCCESS)
+        << error;
+    DWORD v;
+    EXPECT_FALSE(GetDword(key, "keep", v));
+    BYTE data[8];
+    DWORD size = sizeof data, type = 0;
+    ASSERT_EQ(RegQueryValueExA(key, "h", nullptr, &type, data, &size), ERROR_SUCCESS);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size), "\x01\x02\x03");
+    size = sizeof data;
+    ASSERT_EQ(RegQueryValueExA(key, "", nullptr, &type, data, &size), ERROR_SUCCESS);
+    HKEY gone = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(key, "Gone", 0, KEY_READ, &gone), ERROR_FILE_NOT_FOUND);
+    RegCloseKey(key);
+}
+
+TEST(WinReg, CorruptHiveIsReportedAndLeftAlone)
+{
+    TempHome home;
+    RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\C"));
+    std::string path = RegHiveFilePath(HKEY_CURRENT_USER);
+    { std::ofstream(path, std::ios::binary) << "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software]\r\nbroken line\r\n"; }
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), ERROR_REGISTRY_CORRUPT);
+    EXPECT_EQ(SetDword(HKEY_CURRENT_USER, "x", 1), ERROR_REGISTRY_CORRUPT);
+    EXPECT_NE(RegHiveError(HKEY_CURRENT_USER).find("line 3"), std::string::npos);
+    EXPECT_EQ(ReadFile(path), "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software]\r\nbroken line\r\n");
+}
+
+TEST(WinReg, ChangesOfAnotherProcessAreSeen)
+{
+    TempHome home;
+    HKEY key = Create(HKEY_CURRENT_USER, "Software\\Seen");
+    SetDword(key, "v", 1);
+    pid_t pid = fork();
+    if (pid == 0) {
+        HKEY k = nullptr;
+        int ok = RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Seen", 0, KEY_ALL_ACCESS, &k) == 0 &&
+                 SetDword(k, "v", 2) == 0 && SetDword(k, "w", 3) == 0;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    DWORD v = 0;
+    ASSERT_TRUE(GetDword(key, "v", v));
+    EXPECT_EQ(v, 2u);
+    ASSERT_TRUE(GetDword(key, "w", v));
+    EXPECT_EQ(v, 3u);
+    RegCloseKey(key);
+}
+
+TEST(WinReg, TwoWritersLoseNoValue)
+{
+    TempHome home;
+    RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\Race"));
+    constexpr int kWrites = 150;
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = fork();
+        if (children[c] == 0) {
+            HKEY k = nullptr;
+            if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Race", 0, KEY_ALL_ACCESS, &k) != 0)
+                _exit(1);
+            for (int i = 0; i < kWrites; ++i) {
+                std::string name = "w" + std::to_string(c) + "_" + std::to_string(i);
+                if (SetDword(k, name.c_str(), static_cast<DWORD>(i)) != 0)
+                    _exit(2);
+            }
+            _exit(0);
+        }
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Race", 0, KEY_READ, &key), ERROR_SUCCESS);
+    DWORD values = 0;
+    ASSERT_EQ(RegQueryInfoKeyCounts(key, nullptr, nullptr, &values, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(values, 2u * kWrites);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < kWrites; ++i) {
+            DWORD v = 0;
+            std::string name = "w" + std::to_string(c) + "_" + std::to_string(i);
+            ASSERT_TRUE(GetDword(key, name.c_str(), v)) << name;
+            EXPECT_EQ(v, static_cast<DWORD>(i));
+        }
+    RegCloseKey(key);
+}
+
+TEST(WinReg, KilledWriterLeavesTheHiveWhole)
+{
+    TempHome home;
+    HKEY key = Create(HKEY_CURRENT_USER, "Software\\Crash");
+    SetString(key, "sentinel", "kept");
+    // A large hive makes every write take long enough that kills land inside writes.
+    std::string bulk = "[HKEY_CURRENT_USER\\Software\\Crash\\Bulk]\r\n";
+    for (int i = 0; i < 3000; ++i)
+        bulk += "\"v" + std::to_string(i) + "\"=\"" + std::string(40, 'x') + "\"\r\n";
+    ASSERT_EQ(RegImportText(bulk, nullptr), ERROR_SUCCESS);
+    for (int round = 0; round < 8; ++round) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            HKEY k = nullptr;
+            RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Crash", 0, KEY_ALL_ACCESS, &k);
+            for (DWORD i = 0;; ++i)
+                SetDword(k, "counter", i);
+        }
+        usleep(20000 + 7000 * round);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        char buf[16];
+        DWORD size = sizeof buf, type = 0;
+        ASSERT_EQ(RegQueryValueExA(key, "sentinel", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size),
+                  ERROR_SUCCESS)
+            << RegHiveError(HKEY_CURRENT_USER);
+        EXPECT_STREQ(buf, "kept");
+        DWORD count = 0;
+        HKEY bulkKey = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(key, "Bulk", 0, KEY_READ, &bulkKey), ERROR_SUCCESS);
+        RegQueryInfoKeyCounts(bulkKey, nullptr, nullptr, &count, nullptr, nullptr);
+        EXPECT_EQ(count, 3000u);
+        RegCloseKey(bulkKey);
+    }
+    // The next writer clears what the killed ones left behind.
+    SetDword(key, "after", 1);
+    int leftovers = 0;
+    for (const auto& e : std::filesystem::directory_iterator(home.Path() + "/registry"))
+        if (e.path().filename().string().rfind(".HKEY_CURRENT_USER.reg.", 0) == 0)
+            ++leftovers;
+    EXPECT_EQ(leftovers, 0);
+    RegCloseKey(key);
+}
+
+TEST(WinReg, SaveKeyWritesTheSubtreeOnce)
+{
+    TempHome home;
+    HKEY key = Create(HKEY_CURRENT_USER, "Software\\Save\\Sub");
+    SetDword(key, "n", 5);
+    HKEY save = Create(HKEY_CURRENT_USER, "Software\\Save");
+    std::string file = home.File("save.reg");
+    ASSERT_EQ(RegSaveKeyA(save, file.c_str(), nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(RegSaveKeyA(save, file.c_str(), nullptr), ERROR_ALREADY_EXISTS);
+    EXPECT_EQ(ReadFile(file), "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Save]\r\n"
+                              "\r\n[HKEY_CURRENT_USER\\Software\\Save\\Sub]\r\n\"n\"=dword:00000005\r\n");
+    RegCloseKey(key);
+    RegCloseKey(save);
+}

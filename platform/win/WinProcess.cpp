@@ -1,0 +1,275 @@
+#include "platform/win/WinProcess.h"
+
+#include "platform/win/WinError.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+extern char** environ;
+
+namespace {
+void SetErrno(int err) { SetLastError(Win32ErrorFromErrno(err)); }
+} // namespace
+
+WinFd::~WinFd() { Close(); }
+
+WinFd& WinFd::operator=(WinFd&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+bool WinFd::Close()
+{
+    if (m_fd < 0)
+        return true;
+    const int fd = m_fd;
+    m_fd = -1;
+    if (close(fd) != 0 && errno != EINTR) {
+        SetErrno(errno);
+        return false;
+    }
+    return true;
+}
+
+bool CreatePipe(WinFd& readEnd, WinFd& writeEnd)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        SetErrno(errno);
+        return false;
+    }
+    readEnd = WinFd(fds[0]);
+    writeEnd = WinFd(fds[1]);
+    return true;
+}
+
+bool DuplicateHandle(const WinFd& source, WinFd& copy)
+{
+    const int fd = fcntl(source.Get(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) {
+        SetErrno(errno);
+        return false;
+    }
+    copy = WinFd(fd);
+    return true;
+}
+
+bool StdInputValid()
+{
+    if (fcntl(STDIN_FILENO, F_GETFD) == -1) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    return true;
+}
+
+bool ReadFile(const WinFd& fd, void* buffer, DWORD size, DWORD* read)
+{
+    *read = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd.Get(), buffer, size);
+        if (n > 0) {
+            *read = static_cast<DWORD>(n);
+            return true;
+        }
+        if (n == 0) {
+            SetLastError(ERROR_BROKEN_PIPE);
+            return false;
+        }
+        if (errno != EINTR) {
+            SetErrno(errno);
+            return false;
+        }
+    }
+}
+
+std::vector<std::string> CommandLineToArgv(const char* commandLine)
+{
+    std::vector<std::string> args;
+    if (!commandLine)
+        return args;
+    const char* p = commandLine;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (*p && blank(*p))
+        ++p;
+    if (!*p)
+        return args;
+    // The program name: a quoted run or a run up to the first blank, without escapes.
+    std::string program;
+    if (*p == '"') {
+        ++p;
+        while (*p && *p != '"')
+            program += *p++;
+        if (*p == '"')
+            ++p;
+    } else {
+        while (*p && !blank(*p))
+            program += *p++;
+    }
+    args.push_back(program);
+    for (;;) {
+        while (*p && blank(*p))
+            ++p;
+        if (!*p)
+            break;
+        std::string arg;
+        bool quoted = false;
+        while (*p && (quoted || !blank(*p))) {
+            if (*p == '\\') {
+                size_t slashes = 0;
+                while (*p == '\\') {
+                    ++slashes;
+                    ++p;
+                }
+                if (*p == '"') {
+                    arg.append(slashes / 2, '\\');
+                    if (slashes % 2) {
+                        arg += '"';
+                        ++p;
+                    }
+                } else {
+                    arg.append(slashes, '\\');
+                }
+            } else if (*p == '"') {
+                if (quoted && p[1] == '"') {
+                    arg += '"';
+                    p += 2;
+                } else {
+                    quoted = !quoted;
+                    ++p;
+                }
+            } else {
+                arg += *p++;
+            }
+        }
+        args.push_back(arg);
+    }
+    return args;
+}
+
+namespace {
+struct SpawnActions {
+    posix_spawn_file_actions_t actions;
+    SpawnActions() { posix_spawn_file_actions_init(&actions); }
+    ~SpawnActions() { posix_spawn_file_actions_destroy(&actions); }
+};
+struct SpawnAttributes {
+    posix_spawnattr_t attr;
+    SpawnAttributes() { posix_spawnattr_init(&attr); }
+    ~SpawnAttributes() { posix_spawnattr_destroy(&attr); }
+};
+} // namespace
+
+WinProcess::~WinProcess() { Close(); }
+
+bool WinProcess::Create(const char* commandLine, int stdinFd, int stdoutFd, int stderrFd)
+{
+    Close();
+    std::vector<std::string> args = CommandLineToArgv(commandLine);
+    if (args.empty() || args[0].empty()) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return false;
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    SpawnActions fa;
+    const int targets[3] = {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
+    const int sources[3] = {stdinFd, stdoutFd, stderrFd};
+    for (int i = 0; i < 3; ++i)
+        if (sources[i] >= 0)
+            posix_spawn_file_actions_adddup2(&fa.actions, sources[i], targets[i]);
+    SpawnAttributes sa;
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigmask(&sa.attr, &none);
+    posix_spawnattr_setsigdefault(&sa.attr, &defaults);
+    posix_spawnattr_setpgroup(&sa.attr, 0);
+    posix_spawnattr_setflags(&sa.attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, argv[0], &fa.actions, &sa.attr, argv.data(), environ);
+    if (rc != 0) {
+        SetErrno(rc);
+        return false;
+    }
+    m_pid = pid;
+    m_ownedByJob = false;
+    return true;
+}
+
+bool WinProcess::GetExitCode(DWORD* code)
+{
+    if (m_pid <= 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    siginfo_t info{};
+    // The child stays a zombie until it is reaped, so its process group id is not reused
+    // while a job may still signal that group.
+    while (waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOWAIT) != 0) {
+        if (errno != EINTR) {
+            SetErrno(errno);
+            return false;
+        }
+    }
+    *code = info.si_code == CLD_EXITED ? static_cast<DWORD>(info.si_status) : 128u + static_cast<DWORD>(info.si_status);
+    return true;
+}
+
+bool WinProcess::Close()
+{
+    if (m_pid <= 0)
+        return true;
+    const pid_t pid = m_pid;
+    m_pid = -1;
+    if (m_ownedByJob)
+        return true;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            SetErrno(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+WinJob::~WinJob() { Close(); }
+
+bool WinJob::Assign(WinProcess& process)
+{
+    if (process.m_pid <= 0 || getpgid(process.m_pid) != process.m_pid) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    process.m_ownedByJob = true;
+    m_leaders.push_back(process.m_pid);
+    return true;
+}
+
+void WinJob::Close()
+{
+    for (pid_t leader : m_leaders) {
+        kill(-leader, SIGKILL);
+        int status = 0;
+        while (waitpid(leader, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    m_leaders.clear();
+}
