@@ -1,5 +1,7 @@
 #include "foundation/CCXLogInit.h"
 
+#include "foundation/ShellFolders.h"
+
 #include "fileutil/XDirectory.h"
 #include "fileutil/XErrHandler.h"
 #include "fileutil/XFileName.h"
@@ -32,27 +34,14 @@ void DebugOut(const char* format, ...)
     XOutputDebugString(buffer);
 }
 
-// The user's documents folder, ending in a separator: the XDG documents folder when one is
-// configured, else ~/Documents.
+// The user's documents folder, ending in a separator.
 LString DocumentsFolder()
 {
-    const char* home = std::getenv("HOME");
-    std::string base = home && *home ? home : "/tmp";
-    std::string folder = base + "/Documents";
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::ifstream dirs((config && *config ? std::string(config) : base + "/.config") + "/user-dirs.dirs");
-    for (std::string line; std::getline(dirs, line);) {
-        if (line.rfind("XDG_DOCUMENTS_DIR=", 0) != 0)
-            continue;
-        std::string value = line.substr(18);
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-            value = value.substr(1, value.size() - 2);
-        if (value.rfind("$HOME", 0) == 0)
-            value = base + value.substr(5);
-        if (!value.empty() && value[0] == '/')
-            folder = value;
-    }
-    return LString(folder + "/");
+    LString folder;
+    GetMyDocumentsPath(folder);
+    if (folder.empty() || folder.back() != '/')
+        folder += "/";
+    return folder;
 }
 
 bool FolderExists(const std::string& folder)

@@ -1,5 +1,7 @@
 #include "foundation/ProxyLookup.h"
 
+#include "foundation/ShellFolders.h"
+
 #include "fileutil/CXmlNode.h"
 #include "fileutil/XDirectory.h"
 #include "fileutil/XErrHandler.h"
@@ -20,15 +22,15 @@ std::unique_ptr<SProxyInfo>& Cache()
     return cache;
 }
 
-// The documents folder shared by every user of the machine: "Documents" in the folder that also
-// holds the registry store ($TAVREL_HOME, ~/.tavrel by default).
+// The documents folder shared by every user of the machine.
 CString CommonDocumentsFolder()
 {
-    const char* home = std::getenv("TAVREL_HOME");
-    if (home && *home)
-        return CString(std::string(home) + "/Documents");
-    const char* user = std::getenv("HOME");
-    return CString(std::string(user && *user ? user : "/tmp") + "/.tavrel/Documents");
+    if (!QVFC::ShellFoldersInitialised())
+        QVFC::InitShellFolderPaths();
+    std::string folder = QVFC::ShellFolders().commonDocuments;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return CString(folder);
 }
 
 } // namespace

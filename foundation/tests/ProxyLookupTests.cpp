@@ -24,8 +24,8 @@ protected:
     }
     std::string CommonFile(const std::string& content)
     {
-        std::filesystem::create_directories(home.Path() + "/Documents/Quorvane");
-        std::string path = home.Path() + "/Documents/Quorvane/ProxyConfiguration.xml";
+        std::filesystem::create_directories(home.Path() + "/common/Documents/Quorvane");
+        std::string path = home.Path() + "/common/Documents/Quorvane/ProxyConfiguration.xml";
         std::ofstream(path) << content;
         return path;
     }
