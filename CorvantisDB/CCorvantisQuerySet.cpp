@@ -745,7 +745,7 @@ void CCorvantisQuerySet::GetFieldDate(COleDateTime& out, int32_t tableId, int32_
     }
     if (toLocal) {
         COleDateTime local;
-        COleDateTime::UtcToLocal(out, local);
+        OleDateUtcToLocal(out, local);
         out = local;
     }
 }

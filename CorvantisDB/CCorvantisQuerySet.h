@@ -7,7 +7,7 @@
 #include "CorvantisDB/CJoinRestriction.h"
 #include "CorvantisDB/CSortInfo.h"
 #include "platform/ado/AdoRecordset.h"
-#include "platform/mfc/COleDateTime.h"
+#include "platform/mfc/OleDateTimeZone.h"
 #include "platform/mfc/OleDecimal.h"
 
 #include <memory>

@@ -122,7 +122,7 @@ bool CCorvantisUpdateableQuerySet::SetFieldDate(const COleDateTime& date, int32_
     _variant_t v = _variant_t::Null();
     if (date.GetStatus() == COleDateTime::valid) {
         COleDateTime written = date;
-        if (toUtc && !COleDateTime::LocalToUtc(date, written)) {
+        if (toUtc && !OleDateLocalToUtc(date, written)) {
             CXLOG_REPORT(CXLOG_ERROR, "Could not convert the local time to UTC");
             return false;
         }

@@ -263,7 +263,7 @@ int CSimpleQuerySet::GetFieldDate(COleDateTime& out, const char* name, bool from
     }
     if (fromUtc) {
         COleDateTime local;
-        COleDateTime::UtcToLocal(out, local);
+        OleDateUtcToLocal(out, local);
         out = local;
     }
     return 1;

@@ -3,7 +3,7 @@
 // through the rows and reads and writes the columns of the current row by name (without regard
 // to case, as PostgreSQL folds unquoted names).
 #include "platform/ado/AdoRecordset.h"
-#include "platform/mfc/COleDateTime.h"
+#include "platform/mfc/OleDateTimeZone.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>

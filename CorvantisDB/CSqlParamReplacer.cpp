@@ -134,7 +134,7 @@ void CSqlParamReplacer::SetParamDate(const char* name, const COleDateTime& date)
         return;
     }
     if (!m_pDialect) {
-        SetLiteral(name, date.Format("'%m/%d/%Y %H:%M'").str());
+        SetLiteral(name, date.Format("'%m/%d/%Y %H:%M'"));
         return;
     }
     const COleDateTime minute(date.GetYear(), date.GetMonth(), date.GetDay(), date.GetHour(), date.GetMinute(), 0);

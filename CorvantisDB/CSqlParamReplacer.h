@@ -2,7 +2,7 @@
 // An SQL text with "@Name" placeholders and the values that replace them, each kept as the SQL
 // literal it becomes. Placeholders are replaced as whole tokens outside string literals, in one
 // pass, so that an inserted value is never scanned again.
-#include "platform/mfc/COleDateTime.h"
+#include "platform/mfc/OleDateTimeZone.h"
 #include "platform/mfc/CString.h"
 
 #include <map>

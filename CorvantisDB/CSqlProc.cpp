@@ -84,7 +84,7 @@ COleDateTime CSqlProc::GetResultDate(const char* name)
 {
     const _variant_t v = GetResultValue(name);
     if (v.IsEmpty())
-        return COleDateTime::GetCurrentTime();
+        return OleDateNow();
     try {
         return COleDateTime(v.ToDate());
     } catch (const ado::ComError&) {

@@ -1,11 +1,13 @@
 #include "platform/mfc/COleDateTime.h"
 
+#include "platform/win/MsFormat.h"
+
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 
 namespace {
-
-// Days from 1970-01-01 to a civil date and back (proleptic Gregorian calendar).
+// Days from 1970-01-01 of a civil date, and back (proleptic Gregorian calendar).
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
 {
     y -= m <= 2;
@@ -16,7 +18,7 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
     return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
 
-void CivilFromDays(int64_t z, int& y, int& m, int& d)
+void CivilFromDays(int64_t z, int& y, unsigned& m, unsigned& d)
 {
     z += 719468;
     const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
@@ -24,15 +26,12 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d)
     const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
     const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
     const unsigned mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yoe + era * 400 + (m <= 2));
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y = static_cast<int>(static_cast<int64_t>(yoe) + era * 400 + (m <= 2));
 }
 
 constexpr int64_t kEpochOffset = 25569; // days from 1899-12-30 to 1970-01-01
-constexpr double kMaxDate = 2958465.99999;  // 9999-12-31 23:59:59
-constexpr double kMinDate = -657434.0;      // 0100-01-01
-
 } // namespace
 
 COleDateTime::COleDateTime(int year, int month, int day, int hour, int minute, int second)
@@ -42,131 +41,97 @@ COleDateTime::COleDateTime(int year, int month, int day, int hour, int minute, i
 
 int COleDateTime::SetDateTime(int year, int month, int day, int hour, int minute, int second)
 {
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    const bool ok = year >= 100 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-                    day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0) && hour >= 0 && hour < 24 &&
-                    minute >= 0 && minute < 60 && second >= 0 && second < 60;
-    if (!ok) {
+    static const int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > monthDays[month - 1] ||
+        (month == 2 && day == 29 && !leap) || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
+        second > 59) {
         m_dt = 0;
         m_status = invalid;
         return 1;
     }
-    const int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kEpochOffset;
-    const double frac = (hour * 3600 + minute * 60 + second) / 86400.0;
-    // Before 1899-12-30 the day counts back and the time of day still counts forward.
-    m_dt = days >= 0 ? static_cast<double>(days) + frac : static_cast<double>(days) - frac;
+    int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kEpochOffset;
+    double fraction = (hour * 3600 + minute * 60 + second) / 86400.0;
+    // Before 1899-12-30 the OLE form counts the time of day away from zero.
+    m_dt = days >= 0 ? static_cast<double>(days) + fraction : static_cast<double>(days) - fraction;
     m_status = valid;
     return 0;
 }
 
-bool COleDateTime::GetAsTm(std::tm& out) const
+bool COleDateTime::GetAsSystemTime(SYSTEMTIME& st) const
 {
-    if (m_status != valid || !(m_dt >= kMinDate && m_dt <= kMaxDate))
+    if (m_status != valid)
         return false;
-    // A negative date with a time of day: -1.25 is 1899-12-29 06:00.
-    const double days = std::trunc(m_dt);
-    const double frac = std::fabs(m_dt - days);
-    int64_t totalDays = static_cast<int64_t>(days);
-    int64_t secs = std::llround(frac * 86400.0);
-    if (secs >= 86400) {
-        secs -= 86400;
-        totalDays += m_dt >= 0 ? 1 : -1;
+    double whole = std::trunc(m_dt);
+    double fraction = std::fabs(m_dt - whole);
+    auto seconds = static_cast<int64_t>(std::llround(fraction * 86400.0));
+    auto days = static_cast<int64_t>(whole);
+    if (seconds >= 86400) {
+        seconds -= 86400;
+        days += m_dt >= 0 ? 1 : -1;
     }
-    int y, m, d;
-    CivilFromDays(totalDays - kEpochOffset, y, m, d);
-    out = std::tm{};
-    out.tm_year = y - 1900;
-    out.tm_mon = m - 1;
-    out.tm_mday = d;
-    out.tm_hour = static_cast<int>(secs / 3600);
-    out.tm_min = static_cast<int>(secs / 60 % 60);
-    out.tm_sec = static_cast<int>(secs % 60);
-    const int64_t unixDays = totalDays - kEpochOffset;
-    out.tm_wday = static_cast<int>(((unixDays % 7) + 11) % 7); // 1970-01-01 was a Thursday
-    out.tm_yday = static_cast<int>(unixDays - DaysFromCivil(y, 1, 1));
-    out.tm_isdst = -1;
+    int y;
+    unsigned m, d;
+    CivilFromDays(days - kEpochOffset, y, m, d);
+    st.wYear = static_cast<unsigned short>(y);
+    st.wMonth = static_cast<unsigned short>(m);
+    st.wDay = static_cast<unsigned short>(d);
+    st.wDayOfWeek = static_cast<unsigned short>(((days - kEpochOffset) % 7 + 11) % 7);
+    st.wHour = static_cast<unsigned short>(seconds / 3600);
+    st.wMinute = static_cast<unsigned short>(seconds / 60 % 60);
+    st.wSecond = static_cast<unsigned short>(seconds % 60);
+    st.wMilliseconds = 0;
     return true;
 }
 
 int COleDateTime::GetYear() const
 {
-    std::tm t;
-    return GetAsTm(t) ? t.tm_year + 1900 : -1;
+    SYSTEMTIME st;
+    return GetAsSystemTime(st) ? st.wYear : -1;
 }
 int COleDateTime::GetMonth() const
 {
-    std::tm t;
-    return GetAsTm(t) ? t.tm_mon + 1 : -1;
+    SYSTEMTIME st;
+    return GetAsSystemTime(st) ? st.wMonth : -1;
 }
 int COleDateTime::GetDay() const
 {
-    std::tm t;
-    return GetAsTm(t) ? t.tm_mday : -1;
+    SYSTEMTIME st;
+    return GetAsSystemTime(st) ? st.wDay : -1;
 }
 int COleDateTime::GetHour() const
 {
-    std::tm t;
-    return GetAsTm(t) ? t.tm_hour : -1;
+    SYSTEMTIME st;
+    return GetAsSystemTime(st) ? st.wHour : -1;
 }
 int COleDateTime::GetMinute() const
 {
-    std::tm t;
-    return GetAsTm(t) ? t.tm_min : -1;
+    SYSTEMTIME st;
+    return GetAsSystemTime(st) ? st.wMinute : -1;
 }
 int COleDateTime::GetSecond() const
 {
-    std::tm t;
-    return GetAsTm(t) ? t.tm_sec : -1;
+    SYSTEMTIME st;
+    return GetAsSystemTime(st) ? st.wSecond : -1;
 }
 
-CString COleDateTime::Format(const char* format) const
+std::string COleDateTime::Format(const char* format) const
 {
-    std::tm t;
-    if (!format || !GetAsTm(t))
-        return CString();
-    char buffer[512];
-    const size_t n = std::strftime(buffer, sizeof buffer, format, &t);
-    return CString(buffer, static_cast<int>(n));
-}
-
-COleDateTime COleDateTime::GetCurrentTime()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm t;
-    localtime_r(&now, &t);
-    return COleDateTime(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-}
-
-bool COleDateTime::LocalToUtc(const COleDateTime& local, COleDateTime& utc)
-{
-    std::tm t;
-    utc = COleDateTime();
-    utc.SetStatus(invalid);
-    if (!local.GetAsTm(t))
-        return false;
+    SYSTEMTIME st;
+    if (!format || !GetAsSystemTime(st))
+        return std::string();
+    struct tm t {};
+    t.tm_year = st.wYear - 1900;
+    t.tm_mon = st.wMonth - 1;
+    t.tm_mday = st.wDay;
+    t.tm_hour = st.wHour;
+    t.tm_min = st.wMinute;
+    t.tm_sec = st.wSecond;
+    t.tm_wday = st.wDayOfWeek;
+    t.tm_yday = static_cast<int>(DaysFromCivil(st.wYear, st.wMonth, st.wDay) - DaysFromCivil(st.wYear, 1, 1));
     t.tm_isdst = -1;
-    const std::time_t when = mktime(&t);
-    std::tm u;
-    if (when == static_cast<std::time_t>(-1) && t.tm_year != 69)
-        return false;
-    if (!gmtime_r(&when, &u))
-        return false;
-    utc.SetDateTime(u.tm_year + 1900, u.tm_mon + 1, u.tm_mday, u.tm_hour, u.tm_min, u.tm_sec);
-    return utc.GetStatus() == valid;
-}
-
-bool COleDateTime::UtcToLocal(const COleDateTime& utc, COleDateTime& local)
-{
-    std::tm t;
-    local = COleDateTime();
-    local.SetStatus(invalid);
-    if (!utc.GetAsTm(t))
-        return false;
-    const std::time_t when = timegm(&t);
-    std::tm l;
-    if (!localtime_r(&when, &l))
-        return false;
-    local.SetDateTime(l.tm_year + 1900, l.tm_mon + 1, l.tm_mday, l.tm_hour, l.tm_min, l.tm_sec);
-    return local.GetStatus() == valid;
+    std::string fmt = TranslateStrftimeFormat(format);
+    char buffer[512];
+    size_t n = std::strftime(buffer, sizeof buffer, fmt.c_str(), &t);
+    return std::string(buffer, n);
 }

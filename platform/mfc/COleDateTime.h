@@ -1,50 +1,47 @@
 #pragma once
-// The framework's date/time value: days since 1899-12-30 00:00 (the fraction is the time of
-// day, negative days count back with a positive fraction) with a validity status.
-#include "platform/mfc/CString.h"
+// An OLE date-time: days since 30 December 1899 as a double (the fraction is the time of day)
+// with a status of valid, invalid or null.
+#include <string>
 
-#include <ctime>
+struct SYSTEMTIME {
+    unsigned short wYear = 0;
+    unsigned short wMonth = 0;
+    unsigned short wDayOfWeek = 0;
+    unsigned short wDay = 0;
+    unsigned short wHour = 0;
+    unsigned short wMinute = 0;
+    unsigned short wSecond = 0;
+    unsigned short wMilliseconds = 0;
+};
 
 class COleDateTime {
 public:
-    enum DateTimeStatus { valid = 0, invalid = 1, null = 2, error = -1 };
+    enum DateTimeStatus { valid = 0, invalid = 1, null = 2 };
 
     COleDateTime() = default;
-    COleDateTime(double date) : m_dt(date) {} // NOLINT: as the framework
+    explicit COleDateTime(double date) : m_dt(date) {}
     COleDateTime(int year, int month, int day, int hour, int minute, int second);
 
-    // Sets the value from calendar fields; an impossible date makes the status invalid.
+    // Sets the value and answers 0; an impossible date (years 100 to 9999 only) makes the value
+    // invalid and answers 1.
     int SetDateTime(int year, int month, int day, int hour, int minute, int second);
-    int SetDate(int year, int month, int day) { return SetDateTime(year, month, day, 0, 0, 0); }
-
     DateTimeStatus GetStatus() const { return m_status; }
     void SetStatus(DateTimeStatus status) { m_status = status; }
     double GetDate() const { return m_dt; }
-    operator double() const { return m_dt; } // NOLINT: as the framework
 
-    // Calendar fields of a valid value; -1 (AFX_OLE_DATETIME_ERROR) otherwise.
+    // The broken-down form, rounded to the second; false unless valid.
+    bool GetAsSystemTime(SYSTEMTIME& st) const;
     int GetYear() const;
     int GetMonth() const;
     int GetDay() const;
     int GetHour() const;
     int GetMinute() const;
     int GetSecond() const;
-    // The broken-down time (rounded to the second); false when the value is not valid.
-    bool GetAsTm(std::tm& out) const;
 
-    // strftime conversions of the calendar fields (locale-independent numeric forms);
-    // an empty text for a value that is not valid.
-    CString Format(const char* format) const;
+    // strftime-style text (Microsoft '#' forms accepted); empty unless valid.
+    std::string Format(const char* format) const;
 
-    // The current local time.
-    static COleDateTime GetCurrentTime();
-
-    bool operator==(const COleDateTime& other) const { return m_status == other.m_status && m_dt == other.m_dt; }
-
-    // Local wall-clock time of the current zone to UTC and back, through the broken-down form;
-    // false (and an invalid result) when the value is not valid or cannot be converted.
-    static bool LocalToUtc(const COleDateTime& local, COleDateTime& utc);
-    static bool UtcToLocal(const COleDateTime& utc, COleDateTime& local);
+    bool operator==(const COleDateTime& o) const { return m_status == o.m_status && m_dt == o.m_dt; }
 
 private:
     double m_dt = 0;

@@ -76,7 +76,7 @@ bool ParseHexBytes(const std::string& s, std::vector<BYTE>& out, std::string& wh
         std::string item = body.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
         if (item.empty() || item.size() > 2 || HexValue(item[0]) < 0 ||
             (item.size() == 2 && HexValue(item[1]) < 0)) {
-            why = "bad hexadecimal byte '" + item + "'";
+            why = "bad hexadecimal byte"; // the data itself is never echoed: it may be a secret
             return false;
         }
         int v = HexValue(item[0]);
@@ -160,7 +160,7 @@ bool ParseData(const std::string& rest, TextValue& value, std::string& why)
         value.type = type;
         return ParseHexBytes(rest.substr(colon + 1), value.data, why);
     }
-    why = "unknown value data '" + rest.substr(0, 20) + "'";
+    why = "unknown kind of value data";
     return false;
 }
 

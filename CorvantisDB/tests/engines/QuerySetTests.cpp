@@ -374,7 +374,7 @@ TEST_P(QuerySets, TypedValuesRoundTrip)
     ASSERT_TRUE(set.MoveFirst());
     COleDateTime born;
     set.GetFieldDate(born, kUsers, uBorn);
-    EXPECT_EQ("2014-03-07 15:04:59", born.Format("%Y-%m-%d %H:%M:%S").str());
+    EXPECT_EQ("2014-03-07 15:04:59", born.Format("%Y-%m-%d %H:%M:%S"));
     DECIMAL read;
     set.GetFieldDecimal(read, kUsers, uAmount);
     EXPECT_EQ(-12.5, std::stod(DecimalToText(read)));
@@ -515,7 +515,7 @@ TEST_P(QuerySets, SimpleQuerySetDateFromUtc)
     ASSERT_TRUE(set.Open("SELECT Born FROM Users WHERE Name = 'ann'", error)) << error.str();
     COleDateTime local;
     EXPECT_EQ(1, set.GetFieldDate(local, "Born", true));
-    EXPECT_EQ("2014-01-15 07:00:00", local.Format("%Y-%m-%d %H:%M:%S").str());
+    EXPECT_EQ("2014-01-15 07:00:00", local.Format("%Y-%m-%d %H:%M:%S"));
 }
 
 // The stored texts of this test program: 7001 for every engine, 7002 as UTF-16.
