@@ -3,9 +3,10 @@
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CDirectSQLUpdateableRecordset.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/mfc/Guid.h"
 
 #include <cstdio>
-#include <random>
+#include <cstring>
 
 namespace {
 // Characters of a UTF-8 text (lead bytes).
@@ -182,15 +183,14 @@ void CCorvantisUpdateableQuerySet::UseDirectSQLUpdates()
 
 void CCorvantisUpdateableQuerySet::NewGuidString(CString& out)
 {
-    static thread_local std::mt19937_64 generator{std::random_device{}()};
+    GUID guid;
+    CoCreateGuid(&guid);
     uint8_t b[16];
-    for (int i = 0; i < 16; i += 8) {
-        const uint64_t r = generator();
-        for (int j = 0; j < 8; ++j)
-            b[i + j] = static_cast<uint8_t>(r >> (8 * j));
-    }
-    b[6] = static_cast<uint8_t>((b[6] & 0x0F) | 0x40); // version 4
-    b[8] = static_cast<uint8_t>((b[8] & 0x3F) | 0x80); // variant 1
+    b[0] = static_cast<uint8_t>(guid.Data1 >> 24), b[1] = static_cast<uint8_t>(guid.Data1 >> 16);
+    b[2] = static_cast<uint8_t>(guid.Data1 >> 8), b[3] = static_cast<uint8_t>(guid.Data1);
+    b[4] = static_cast<uint8_t>(guid.Data2 >> 8), b[5] = static_cast<uint8_t>(guid.Data2);
+    b[6] = static_cast<uint8_t>(guid.Data3 >> 8), b[7] = static_cast<uint8_t>(guid.Data3);
+    std::memcpy(b + 8, guid.Data4, 8);
     char text[37];
     std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0], b[1],
                   b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);

@@ -118,3 +118,21 @@ TEST(SqlEscape, EscapesAndSchemaChecks)
 }
 
 } // namespace
+
+#include "CorvantisDB/CCorvantisUpdateableQuerySet.h"
+
+TEST(NewGuidString, LowerCaseGroupsWithoutBraces)
+{
+    CString a, b;
+    CCorvantisUpdateableQuerySet::NewGuidString(a);
+    CCorvantisUpdateableQuerySet::NewGuidString(b);
+    ASSERT_EQ(36, a.GetLength());
+    EXPECT_NE(a, b);
+    for (int i = 0; i < 36; ++i) {
+        const char c = a.GetAt(i);
+        if (i == 8 || i == 13 || i == 18 || i == 23)
+            EXPECT_EQ('-', c);
+        else
+            EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) << a.str();
+    }
+}

@@ -1,19 +1,9 @@
 #pragma once
-// The OLE DECIMAL value: a 96-bit magnitude, a power-of-ten scale (0 to 28) and a sign, in 16
-// bytes; and its conversion from and to decimal text.
-#include <cstdint>
+// The plain decimal text of an OLE DECIMAL value and back, as SQL and the engines write numbers
+// (no group separators, a point before the fraction).
+#include "platform/mfc/Decimal.h"
+
 #include <string>
-
-struct DECIMAL {
-    uint16_t wReserved = 0;
-    uint8_t scale = 0;
-    uint8_t sign = 0; // 0x80 when negative
-    uint32_t Hi32 = 0;
-    uint64_t Lo64 = 0;
-};
-static_assert(sizeof(DECIMAL) == 16);
-
-constexpr uint8_t DECIMAL_NEG = 0x80;
 
 // "-12.50" style text: digits with an optional sign and decimal point. False (value zeroed) for
 // text that is no number or does not fit in 96 bits and 28 decimals.

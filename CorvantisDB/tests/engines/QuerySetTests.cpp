@@ -583,3 +583,36 @@ TEST_P(QuerySets, OpenQuerySetOverOwnText)
 TAVREL_ENGINE_SUITE(QuerySets);
 
 } // namespace
+
+#include "CorvantisDB/CMasterDB.h"
+#include "CorvantisDB/CPasswordManagement.h"
+
+namespace {
+
+TEST_P(QuerySets, MasterDatabaseOpensWithTheStoredLogin)
+{
+    if (!IsPg())
+        GTEST_SKIP() << "a server's maintenance database exists on PostgreSQL only";
+    adotest::TempFolder home;
+    setenv("TAVREL_HOME", home.Path().c_str(), 1);
+    const std::string server = Cluster().host + "," + Cluster().port;
+    CMasterDB master;
+    CString error;
+    EXPECT_FALSE(master.Initialize(server, error, false)); // nothing stored yet
+    EXPECT_EQ(0u, error.str().find("Failed to access server: "));
+    ASSERT_NE(nullptr, master.GetDB());
+
+    qv_password_management_writer::CSqlServerPasswordWriter writer;
+    std::string login, password;
+    writer.EncryptText(Cluster().user, login);
+    writer.EncryptText(Cluster().password, password);
+    ASSERT_TRUE(writer.WriteLoginInfo(server + "\\MSSQLSERVER", login, password, false));
+    const bool opened = master.Initialize(server, error, false);
+    unsetenv("TAVREL_HOME");
+    ASSERT_TRUE(opened) << error.str();
+    _variant_t name;
+    ASSERT_TRUE(master.GetDB()->ExecuteScalar("SELECT current_database()", name));
+    EXPECT_EQ("postgres", name.ToString());
+}
+
+} // namespace
