@@ -324,6 +324,14 @@ ado::Recordset& CCorvantisQuerySet::Rs()
     return *m_pRecordset;
 }
 
+void LogAdoErrorList(const _ConnectionPtr& connection)
+{
+    if (!connection)
+        return;
+    for (const ado::ErrorInfo& info : connection->GetErrors())
+        CXLogPPErrorF("Error number: %x\t%s\n", static_cast<unsigned>(info.number), info.description.c_str());
+}
+
 // ---- opening ----
 
 bool CCorvantisQuerySet::Open(bool useWriter)
@@ -439,89 +447,74 @@ void CCorvantisQuerySet::UpdateRowIndex()
     m_nCurrentRow = m_bOpen ? GetAbsolutePosition() - 1 : 0;
 }
 
-bool CCorvantisQuerySet::MoveFirst()
+bool CCorvantisQuerySet::GuardedMove(const std::function<bool(ado::Recordset&)>& step)
 {
     if (!m_bOpen)
         return false;
     try {
-        if (Rs().GetBOF() && Rs().GetadoEOF())
+        if (!step(Rs()))
             return false;
-        Rs().MoveFirst();
         UpdateRowIndex();
         return true;
     } catch (const ado::ComError& e) {
         LogAdoError(CXLOG_DEBUG, e);
         return false;
     }
+}
+
+bool CCorvantisQuerySet::MoveFirst()
+{
+    return GuardedMove([](ado::Recordset& rs) {
+        if (rs.GetBOF() && rs.GetadoEOF())
+            return false;
+        rs.MoveFirst();
+        return true;
+    });
 }
 
 bool CCorvantisQuerySet::MoveLast()
 {
-    if (!m_bOpen)
-        return false;
-    try {
-        if (Rs().GetBOF() && Rs().GetadoEOF())
+    return GuardedMove([](ado::Recordset& rs) {
+        if (rs.GetBOF() && rs.GetadoEOF())
             throw ado::ComError(ado::DB_E_NOCURRENTRECORD,
                                 "Either BOF or EOF is True, or the current record has been deleted.");
-        Rs().MoveLast();
-        UpdateRowIndex();
+        rs.MoveLast();
         return true;
-    } catch (const ado::ComError& e) {
-        LogAdoError(CXLOG_DEBUG, e);
-        return false;
-    }
+    });
 }
 
 bool CCorvantisQuerySet::MoveNext()
 {
-    if (!m_bOpen)
+    const bool stay = StayOnRowAtEnds();
+    return GuardedMove([stay](ado::Recordset& rs) {
+        rs.MoveNext();
+        if (!rs.GetadoEOF())
+            return true;
+        if (stay && !rs.GetBOF())
+            rs.MovePrevious();
         return false;
-    try {
-        Rs().MoveNext();
-        if (Rs().GetadoEOF()) {
-            if (StayOnRowAtEnds() && !Rs().GetBOF())
-                Rs().MovePrevious();
-            return false;
-        }
-        UpdateRowIndex();
-        return true;
-    } catch (const ado::ComError& e) {
-        LogAdoError(CXLOG_DEBUG, e);
-        return false;
-    }
+    });
 }
 
 bool CCorvantisQuerySet::MovePrevious()
 {
-    if (!m_bOpen)
+    const bool stay = StayOnRowAtEnds();
+    return GuardedMove([stay](ado::Recordset& rs) {
+        rs.MovePrevious();
+        if (!rs.GetBOF())
+            return true;
+        if (stay && !rs.GetadoEOF())
+            rs.MoveNext();
         return false;
-    try {
-        Rs().MovePrevious();
-        if (Rs().GetBOF()) {
-            if (StayOnRowAtEnds() && !Rs().GetadoEOF())
-                Rs().MoveNext();
-            return false;
-        }
-        UpdateRowIndex();
-        return true;
-    } catch (const ado::ComError& e) {
-        LogAdoError(CXLOG_DEBUG, e);
-        return false;
-    }
+    });
 }
 
 bool CCorvantisQuerySet::Move(long rows)
 {
-    if (!m_bOpen)
-        return false;
-    try {
-        Rs().Move(rows);
-        UpdateRowIndex();
+    return GuardedMove([rows](ado::Recordset& rs) {
+        rs.Move(rows);
         return true;
-    } catch (const ado::ComError& e) {
-        LogAdoError(CXLOG_DEBUG, e);
-        return false;
-    }
+    });
 }
 
 bool CCorvantisQuerySet::MoveTo(long rowIndex)
@@ -591,32 +584,25 @@ bool CCorvantisQuerySet::IsEmpty()
 
 bool CCorvantisQuerySet::FindNum(int32_t fieldId, int32_t tableId, unsigned long value)
 {
-    if (!m_bOpen || !MoveFirst())
-        return false;
     CString column = GetFieldName(tableId, fieldId);
     column.TrimRight();
     CString criterion;
     criterion.Format("%s=%d", column.GetString(), static_cast<int32_t>(value));
-    try {
-        Rs().Find(criterion.str(), 0, ado::adSearchForward);
-        const bool found = !IsEmpty() && !IsEOF();
-        if (found)
-            UpdateRowIndex();
-        return found;
-    } catch (const ado::ComError& e) {
-        LogAdoError(CXLOG_ERROR, e);
-        return false;
-    }
+    return FindFromFirst(criterion);
 }
 
 bool CCorvantisQuerySet::FindString(int32_t fieldId, int32_t tableId, const char* text, bool like)
 {
-    if (!m_bOpen || !MoveFirst())
-        return false;
     CString column = GetFieldName(tableId, fieldId);
     column.TrimRight();
     // The text is a value: its apostrophes are doubled so that it cannot end the criterion.
-    const CString criterion = column + (like ? " LIKE " : " = ") + "'" + EscapeSqlQuotes(text) + "'";
+    return FindFromFirst(column + (like ? " LIKE " : " = ") + "'" + EscapeSqlQuotes(text) + "'");
+}
+
+bool CCorvantisQuerySet::FindFromFirst(const CString& criterion)
+{
+    if (!m_bOpen || !MoveFirst())
+        return false;
     try {
         Rs().Find(criterion.str(), 0, ado::adSearchForward);
         const bool found = !IsEmpty() && !IsEOF();
@@ -789,10 +775,7 @@ bool CCorvantisQuerySet::SetFieldVar(_variant_t& value, int32_t tableId, int32_t
         return true;
     } catch (const ado::ComError& e) {
         CXLOG_REPORT(CXLOG_ERROR, e.Description());
-        if (m_pDB && m_pDB->GetConnection()) {
-            for (const ado::ErrorInfo& info : m_pDB->GetConnection()->GetErrors())
-                CXLogPPErrorF("Error number: %x\t%s\n", static_cast<unsigned>(info.number), info.description.c_str());
-        }
+        LogAdoErrorList(m_pDB ? m_pDB->GetConnection() : nullptr);
         ClearConnectionErrors();
         return false;
     }

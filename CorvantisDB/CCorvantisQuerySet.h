@@ -10,6 +10,7 @@
 #include "platform/mfc/OleDateTimeZone.h"
 #include "platform/mfc/OleDecimal.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     std::vector<int32_t> m_tableIds;
 };
 using CTableIdRelationVector = std::vector<CTableIdRelation>;
+
+// Logs each entry of a connection's error list at error level ("Error number: %x\t%s\n").
+void LogAdoErrorList(const _ConnectionPtr& connection);
 
 class CCorvantisQuerySet {
 public:
@@ -158,6 +162,10 @@ protected:
     void LogAdoError(int level, const ado::ComError& e) const;
     void ClearConnectionErrors() const;
     void UpdateRowIndex();
+    // Runs one move under the COM error handler; the row index follows when a row was reached.
+    bool GuardedMove(const std::function<bool(ado::Recordset&)>& step);
+    // Moves to the first row, then finds the next row meeting the criterion.
+    bool FindFromFirst(const CString& criterion);
     ado::Recordset& Rs();
 
     _RecordsetPtr m_pRecordset;

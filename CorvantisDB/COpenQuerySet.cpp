@@ -15,10 +15,7 @@ bool COpenQuerySet::Open(const char* sql, long cursorType, long lockType, long o
                                        static_cast<ado::LockTypeEnum>(lockType), options, error);
     } catch (const ado::ComError& e) {
         CXLOG_REPORT(CXLOG_ERROR, e.Description());
-        if (m_pDB->GetConnection()) {
-            for (const ado::ErrorInfo& info : m_pDB->GetConnection()->GetErrors())
-                CXLogPPErrorF("Error number: %x\t%s\n", static_cast<unsigned>(info.number), info.description.c_str());
-        }
+        LogAdoErrorList(m_pDB->GetConnection());
         ClearConnectionErrors();
         m_bOpen = false;
     }

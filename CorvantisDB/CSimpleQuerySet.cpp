@@ -1,6 +1,7 @@
 #include "CorvantisDB/CSimpleQuerySet.h"
 
 #include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/CCorvantisQuerySet.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <cstring>
@@ -70,9 +71,7 @@ bool CSimpleQuerySet::MoveFirst()
     if (!m_bOpen)
         return false;
     try {
-        if (m_pRecordset->GetadoEOF() && m_pRecordset->GetBOF())
-            return false;
-        // After the last row the set stays where it is.
+        // No rows, or past the last row: the set stays where it is.
         if (m_pRecordset->GetadoEOF())
             return false;
         m_pRecordset->MoveFirst();
@@ -292,10 +291,7 @@ bool CSimpleQuerySet::SetFieldVar(const _variant_t& value, const char* name)
         return true;
     } catch (const ado::ComError& e) {
         CXLOG_REPORT(CXLOG_ERROR, e.Description());
-        if (_ConnectionPtr c = GetConnection()) {
-            for (const ado::ErrorInfo& info : c->GetErrors())
-                CXLogPPErrorF("Error number: %x\t%s\n", static_cast<unsigned>(info.number), info.description.c_str());
-        }
+        LogAdoErrorList(GetConnection());
         ClearErrors();
         return false;
     }
