@@ -79,8 +79,6 @@ public:
     int GetTransactionLevel() const { return m_nTransactionLevel; }
 
 protected:
-    // The SQL Server login stored for a server (empty texts when none is stored).
-    static void ReadServerLogin(const std::string& server, std::string& login, std::string& password);
     // Opens the server's maintenance database with a login and restores the backup there.
     bool RestoreWithLogin(const char* server, const std::string& login, const std::string& password,
                           const std::string& databaseName, const std::string& backupFile,
@@ -94,6 +92,8 @@ protected:
 
 private:
     void ClearErrors();
+    // Logs a failed statement with its SQL and clears the connection's error list.
+    void ReportFailure(const std::string& sql, const ado::ComError& e);
     static std::string SavepointName(int level);
 };
 

@@ -20,13 +20,7 @@ std::string CDbDialect::QuoteIdentifier(const std::string& name) const
         }
         bare = inner;
     }
-    std::string out = "\"";
-    for (char c : bare) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
+    return ado::QuoteSqlIdentifier(bare);
 }
 
 std::string CDbDialect::EscapeNewlines(const std::string& text) const
