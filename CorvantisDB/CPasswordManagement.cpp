@@ -1,6 +1,7 @@
 #include "CorvantisDB/CPasswordManagement.h"
 
 #include "fileutil/CBinData.h"
+#include "foundation/LInstallSettings.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/WinReg.h"
 #include "platform/win/WinSock.h"
@@ -93,9 +94,15 @@ bool SplitUrl(const std::string& url, std::string& scheme, std::string& host, st
 
 CPasswordManagementBlowfishUser::CPasswordManagementBlowfishUser(int loginKind) : m_nLoginKind(loginKind)
 {
-    const std::vector<uint8_t> key = KeyBytes(loginKind == eRasServerLogin ? TAVREL_RAS_CREDENTIAL_KEY
-                                                                           : TAVREL_SQL_CREDENTIAL_KEY);
-    m_pCipher = std::make_unique<QVFC::LBlowfish>(key.data(), static_cast<int>(key.size()));
+    // The installation may override the built-in key; every program reading or writing the
+    // credentials then takes the same override from the machine's settings.
+    const bool ras = loginKind == eRasServerLogin;
+    const std::vector<uint8_t> builtIn = KeyBytes(ras ? TAVREL_RAS_CREDENTIAL_KEY : TAVREL_SQL_CREDENTIAL_KEY);
+    const QVFC::LString key = QVFC::ReadInstallSecret(
+        ras ? "RasCredentialKey" : "SqlCredentialKey",
+        QVFC::LString(reinterpret_cast<const char*>(builtIn.data()), static_cast<int>(builtIn.size())), 56);
+    m_pCipher = std::make_unique<QVFC::LBlowfish>(reinterpret_cast<const uint8_t*>(key.data()),
+                                                  static_cast<int>(key.size()));
 }
 
 std::string CPasswordManagementBlowfishUser::NormalizeServer(const std::string& server)

@@ -147,3 +147,25 @@ TEST_F(StoredCredentials, RegistrationText)
 }
 
 } // namespace
+
+TEST_F(StoredCredentials, InstallationKeyOverridesTheBuiltInKey)
+{
+    std::string builtInForm, clear;
+    CSqlServerPasswordWriter().EncryptText("secret-pw", builtInForm);
+
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Quorvane\\Talmer Quorvane\\Security", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const char override[] = "an installation's own key";
+    ASSERT_EQ(RegSetValueExA(key, "SqlCredentialKey", 0, REG_SZ, reinterpret_cast<const BYTE*>(override),
+                             sizeof override),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    std::string overriddenForm;
+    CSqlServerPasswordWriter().EncryptText("secret-pw", overriddenForm);
+    EXPECT_NE(overriddenForm, builtInForm);
+    CSqlServerPasswordReader().DecryptText(overriddenForm, clear);
+    EXPECT_EQ(clear, "secret-pw");
+}

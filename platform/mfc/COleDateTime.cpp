@@ -1,5 +1,6 @@
 #include "platform/mfc/COleDateTime.h"
 
+#include "platform/win/CivilDate.h"
 #include "platform/win/MsFormat.h"
 
 #include <cmath>
@@ -7,30 +8,6 @@
 #include <ctime>
 
 namespace {
-// Days from 1970-01-01 of a civil date, and back (proleptic Gregorian calendar).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
-void CivilFromDays(int64_t z, int& y, unsigned& m, unsigned& d)
-{
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = static_cast<int>(static_cast<int64_t>(yoe) + era * 400 + (m <= 2));
-}
-
 constexpr int64_t kEpochOffset = 25569; // days from 1899-12-30 to 1970-01-01
 } // namespace
 
@@ -70,8 +47,7 @@ bool COleDateTime::GetAsSystemTime(SYSTEMTIME& st) const
         seconds -= 86400;
         days += m_dt >= 0 ? 1 : -1;
     }
-    int y;
-    unsigned m, d;
+    int y, m, d;
     CivilFromDays(days - kEpochOffset, y, m, d);
     st.wYear = static_cast<unsigned short>(y);
     st.wMonth = static_cast<unsigned short>(m);

@@ -2,6 +2,8 @@
 // through libpq.
 #include "platform/ado/postgres/PgEngine.h"
 
+#include "platform/win/HexDigits.h"
+
 #include "platform/ado/AdoError.h"
 
 #include <libpq-fe.h>
@@ -125,17 +127,6 @@ bool FastInt(const char* p, int64_t& v)
     return true;
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 Variant ReadValue(const PGresult* r, int row, int col, DataTypeEnum type)
 {
     if (PQgetisnull(r, row, col))
@@ -173,7 +164,7 @@ Variant ReadValue(const PGresult* r, int row, int col, DataTypeEnum type)
         if (len >= 2 && text[0] == '\\' && text[1] == 'x') {
             bytes.reserve(static_cast<size_t>(len / 2));
             for (int i = 2; i + 1 < len; i += 2)
-                bytes.push_back(static_cast<uint8_t>(HexDigit(text[i]) * 16 + HexDigit(text[i + 1])));
+                bytes.push_back(static_cast<uint8_t>(HexNibbleValue(text[i]) * 16 + HexNibbleValue(text[i + 1])));
         }
         return Variant::Binary(std::move(bytes));
     }
