@@ -340,8 +340,9 @@ TEST_P(QuerySets, LongTextsAreRefusedUnlessTruncationIsOn)
         m_sink->Clear();
         EXPECT_EQ(c.written, set.AddNew());
         EXPECT_EQ(1, LinesWith("DB String Length Violation"));
-        if (c.stored)
+        if (c.stored) {
             EXPECT_EQ(1, Scalar(std::string("SELECT count(*) FROM Users WHERE Name = '") + c.stored + "'"));
+        }
     }
     EXPECT_EQ(4, Scalar("SELECT count(*) FROM Users"));
 

@@ -21,8 +21,9 @@ TEST(OleDecimal, TextRoundTrip)
     for (const Case& c : cases) {
         DECIMAL d;
         EXPECT_EQ(c.ok, DecimalFromText(c.text, d)) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(c.back, DecimalToText(d)) << c.text;
+        }
     }
 }
 
