@@ -61,9 +61,11 @@ bool CCorvantisUpdateableQuerySet::SaveCurrentRecordset()
             CXLOG_REPORT(CXLOG_ERROR, cancel.Description());
         }
         if (e.Error() == ado::DB_E_ROWCONFLICT) {
-            CXLogPPDebugF("Concurrency error '%s' ignored.", e.Description().c_str());
+            // Another user changed the row since it was read: the change was cancelled, so the
+            // caller must hear that nothing was saved.
+            CXLOG_REPORT(CXLOG_WARN, "Concurrency error '" + e.Description() + "': the change was not saved.");
             ClearConnectionErrors();
-            return true;
+            return false;
         }
         LogAdoError(CXLOG_ERROR, e);
         return false;

@@ -4,11 +4,6 @@
 #include "CorvantisDB/StoredSql.h"
 
 namespace {
-bool IsNameChar(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 std::string Doubled(const std::string& text)
 {
     std::string out;
@@ -39,52 +34,6 @@ std::string TSqlNewlines(const std::string& text)
     return out;
 }
 } // namespace
-
-std::string SubstituteSqlParameters(const std::string& text, const std::map<std::string, std::string>& values)
-{
-    std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    const size_t n = text.size();
-    while (i < n) {
-        const char c = text[i];
-        if (c == '\'') {
-            // A literal is copied whole, its doubled apostrophes included.
-            size_t end = i + 1;
-            while (end < n) {
-                if (text[end] == '\'') {
-                    if (end + 1 < n && text[end + 1] == '\'') {
-                        end += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++end;
-            }
-            end = end < n ? end + 1 : n;
-            out.append(text, i, end - i);
-            i = end;
-            continue;
-        }
-        if (c == '@' && (i == 0 || (!IsNameChar(text[i - 1]) && text[i - 1] != '@'))) {
-            size_t end = i + 1;
-            while (end < n && IsNameChar(text[end]))
-                ++end;
-            auto it = values.find(text.substr(i + 1, end - i - 1));
-            if (end > i + 1 && it != values.end()) {
-                out += it->second;
-                i = end;
-                continue;
-            }
-            out.append(text, i, end - i);
-            i = end;
-            continue;
-        }
-        out += c;
-        ++i;
-    }
-    return out;
-}
 
 CSqlParamReplacer::CSqlParamReplacer(unsigned resourceId) : m_strSQL(LoadStoredSql(resourceId, nullptr))
 {

@@ -2,6 +2,7 @@
 // An SQL text with "@Name" placeholders and the values that replace them, each kept as the SQL
 // literal it becomes. Placeholders are replaced as whole tokens outside string literals, in one
 // pass, so that an inserted value is never scanned again.
+#include "CorvantisDB/CSqlFieldValueCollection.h"
 #include "platform/mfc/OleDateTimeZone.h"
 #include "platform/mfc/CString.h"
 
@@ -54,6 +55,3 @@ protected:
     const CDbDialect* m_pDialect = nullptr;
 };
 
-// Replaces each "@Name" that stands as a token of its own (not part of a longer name or of an
-// "@@" system name) and outside any apostrophe-quoted literal by the name's value.
-std::string SubstituteSqlParameters(const std::string& text, const std::map<std::string, std::string>& values);

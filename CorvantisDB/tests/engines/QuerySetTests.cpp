@@ -245,7 +245,7 @@ TEST_P(QuerySets, InsertChangeAndDeleteThroughTheRecordSet)
     EXPECT_FALSE(closed.SetFieldVar(v, kUsers, uAge));
 }
 
-TEST_P(QuerySets, ConcurrentChangeIsLoggedAndCountsAsStored)
+TEST_P(QuerySets, ConcurrentChangeIsReportedAsNotStored)
 {
     UserSet set(&m_db);
     CDataRestriction bob(kUsers, uName, "bob", false);
@@ -255,7 +255,7 @@ TEST_P(QuerySets, ConcurrentChangeIsLoggedAndCountsAsStored)
     ASSERT_TRUE(m_db.ExecuteNoRecords("UPDATE Users SET Age = 99 WHERE Name = 'bob'", nullptr));
     set.name = "bob";
     set.age = 41;
-    EXPECT_TRUE(set.Update());
+    EXPECT_FALSE(set.Update());
     EXPECT_EQ(1, LinesWith("Concurrency error '"));
     EXPECT_EQ(99, Scalar("SELECT Age FROM Users WHERE Name = 'bob'"));
 }
