@@ -1,18 +1,7 @@
 #include "CorvantisDB/StoredSql.h"
 
 #include "fileutil/XUtf.h"
-
-#include <atomic>
-
-namespace {
-std::atomic<StoredSqlSource> g_source{nullptr};
-
-} // namespace
-
-StoredSqlSource SetStoredSqlSource(StoredSqlSource source)
-{
-    return g_source.exchange(source);
-}
+#include "platform/resources/Resources.h"
 
 CString DecodeStoredSql(const std::string& bytes)
 {
@@ -28,9 +17,8 @@ CString DecodeStoredSql(const std::string& bytes)
 
 CString LoadStoredSql(unsigned id, const char* engine)
 {
-    const StoredSqlSource source = g_source.load();
-    std::string bytes;
-    if (!source || !source(id, engine, bytes))
+    ResourceBlock block;
+    if (!FindResourceBlock("SQL", id, block, engine))
         return CString();
-    return DecodeStoredSql(bytes);
+    return DecodeStoredSql(std::string(reinterpret_cast<const char*>(block.data), block.size));
 }

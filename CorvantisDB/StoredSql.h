@@ -5,11 +5,8 @@
 
 #include <string>
 
-// Where the bytes of the stored texts come from: true with the bytes of (number, engine).
-using StoredSqlSource = bool (*)(unsigned id, const char* engine, std::string& bytes);
-// Sets the source of the program's texts; the previous one is answered.
-StoredSqlSource SetStoredSqlSource(StoredSqlSource source);
-
+// The texts are resources embedded in the program (tavrel_resources), named
+// SQL/<number>[.<engine>].sql.
 // The text of a stored SQL resource: bytes starting with FF FE are UTF-16 little-endian text
 // (made UTF-8), any other bytes are text as they stand; the text ends at its first zero byte.
 // Empty when the resource is missing or cannot be converted.

@@ -519,27 +519,10 @@ TEST_P(QuerySets, SimpleQuerySetDateFromUtc)
     EXPECT_EQ("2014-01-15 07:00:00", local.Format("%Y-%m-%d %H:%M:%S"));
 }
 
-// The stored texts of this test program: 7001 for every engine, 7002 as UTF-16.
-bool TestTexts(unsigned id, const char* engine, std::string& bytes)
-{
-    if (id == 7001) {
-        bytes = "SELECT count(*) AS Matches, max(Age) AS Oldest, '@Name' AS Literal, @Ids AS Ids FROM Users "
-                "WHERE Name = @Name AND Age > @Min";
-        return true;
-    }
-    if (id == 7002) {
-        const char text[] = "SELECT @V AS V";
-        bytes = "\xFF\xFE";
-        for (const char* p = text; *p; ++p)
-            bytes += std::string{*p, '\0'};
-        return true;
-    }
-    return false;
-}
-
+// The stored texts of this test program are in tests/res/SQL: 7001 for every engine, 7002 as
+// UTF-16, 7003 with a text per engine.
 TEST_P(QuerySets, StoredSqlRunsWithItsParameters)
 {
-    SetStoredSqlSource(TestTexts);
     CSqlProc proc(&m_db, 7001);
     proc.SetParamString("Name", "cy's");
     proc.SetParamLong("Min", 10);
@@ -568,7 +551,10 @@ TEST_P(QuerySets, StoredSqlRunsWithItsParameters)
     CSqlProc missing(&m_db, 7999);
     EXPECT_EQ("", missing.GetRawSQL().str());
     EXPECT_FALSE(missing.Execute());
-    SetStoredSqlSource(nullptr);
+
+    CSqlProc perEngine(&m_db, 7003);
+    ASSERT_TRUE(perEngine.Execute());
+    EXPECT_EQ(IsPg() ? "pg" : "sqlite", perEngine.GetResultString("Engine").str());
 }
 
 TEST_P(QuerySets, OpenQuerySetOverOwnText)
