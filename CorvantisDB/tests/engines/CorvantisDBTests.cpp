@@ -314,7 +314,8 @@ TEST_P(CorvantisDB, DialectSqlRunsOnTheEngine)
     EXPECT_EQ(v.ToLong(), 1);
     EXPECT_TRUE(m_db.ExecuteScalar("SELECT " + d.Top(1) + "name FROM items ORDER BY id" + d.Limit(1, 1), v));
     EXPECT_EQ(v.ToString(), "other");
-    EXPECT_TRUE(m_db.ExecuteScalar("INSERT INTO items (name) VALUES ('new')" + d.IdentityReadBack("id"), v));
+    // Names are written bare in the composed statements: a mixed-case name reads back too.
+    EXPECT_TRUE(m_db.ExecuteScalar("INSERT INTO items (name) VALUES ('new')" + d.IdentityReadBack("Id"), v));
     EXPECT_EQ(v.ToLong(), 3);
     EXPECT_TRUE(m_db.ExecuteScalar("SELECT count(*) FROM " + d.QuoteIdentifier("[items]"), v));
     EXPECT_EQ(v.ToLong(), 3);
