@@ -91,12 +91,12 @@ int COleDateTime::GetSecond() const
     return GetAsSystemTime(st) ? st.wSecond : -1;
 }
 
-std::string COleDateTime::Format(const char* format) const
+bool COleDateTime::GetAsTm(struct tm& t) const
 {
     SYSTEMTIME st;
-    if (!format || !GetAsSystemTime(st))
-        return std::string();
-    struct tm t {};
+    if (!GetAsSystemTime(st))
+        return false;
+    t = tm{};
     t.tm_year = st.wYear - 1900;
     t.tm_mon = st.wMonth - 1;
     t.tm_mday = st.wDay;
@@ -106,6 +106,14 @@ std::string COleDateTime::Format(const char* format) const
     t.tm_wday = st.wDayOfWeek;
     t.tm_yday = static_cast<int>(DaysFromCivil(st.wYear, st.wMonth, st.wDay) - DaysFromCivil(st.wYear, 1, 1));
     t.tm_isdst = -1;
+    return true;
+}
+
+std::string COleDateTime::Format(const char* format) const
+{
+    struct tm t;
+    if (!format || !GetAsTm(t))
+        return std::string();
     std::string fmt = TranslateStrftimeFormat(format);
     char buffer[512];
     size_t n = std::strftime(buffer, sizeof buffer, fmt.c_str(), &t);

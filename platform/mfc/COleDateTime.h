@@ -1,6 +1,7 @@
 #pragma once
 // An OLE date-time: days since 30 December 1899 as a double (the fraction is the time of day)
 // with a status of valid, invalid or null.
+#include <ctime>
 #include <string>
 
 struct SYSTEMTIME {
@@ -31,6 +32,8 @@ public:
 
     // The broken-down form, rounded to the second; false unless valid.
     bool GetAsSystemTime(SYSTEMTIME& st) const;
+    // The broken-down form, daylight-saving flag -1 (let the library decide).
+    bool GetAsTm(struct tm& t) const;
     int GetYear() const;
     int GetMonth() const;
     int GetDay() const;
