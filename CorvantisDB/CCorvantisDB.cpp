@@ -1,5 +1,6 @@
 #include "CorvantisDB/CCorvantisDB.h"
 
+#include "CorvantisDB/CPasswordManagement.h"
 #include "foundation/LString.h"
 #include "platform/ado/AdoConnectionString.h"
 #include "platform/devkitcx/CCXException.h"
@@ -27,6 +28,14 @@ CCorvantisDB::~CCorvantisDB()
 {
     CCorvantisDB::Close();
     m_pConnection.reset();
+}
+
+void CCorvantisDB::ReportFailure(const std::string& sql, const ado::ComError& e)
+{
+    if (CXLogEnabled(CXLOG_ERROR))
+        CXLOG_REPORT(CXLOG_ERROR, LString::Formatted("Failed to execute the SQL command:\n %s\nError: %s", sql.c_str(),
+                                                     e.Description().c_str()));
+    ClearErrors();
 }
 
 void CCorvantisDB::ClearErrors()
@@ -171,10 +180,7 @@ _RecordsetPtr CCorvantisDB::Execute(const std::string& sql, bool* executed, bool
             ClearErrors();
             return Execute(ado::WrapExecuteSql(sql), executed, noRecords, error);
         }
-        if (CXLogEnabled(CXLOG_ERROR))
-            CXLOG_REPORT(CXLOG_ERROR, LString::Formatted("Failed to execute the SQL command:\n %s\nError: %s",
-                                                         sql.c_str(), e.Description().c_str()));
-        ClearErrors();
+        ReportFailure(sql, e);
         if (error)
             *error = e.Description();
         return _RecordsetPtr();
@@ -227,10 +233,7 @@ bool CCorvantisDB::ExecuteNoRecords(const std::string& sql, const std::vector<_v
         m_pConnection->ExecuteWithParams(sql, params);
         return true;
     } catch (const ado::ComError& e) {
-        if (CXLogEnabled(CXLOG_ERROR))
-            CXLOG_REPORT(CXLOG_ERROR, LString::Formatted("Failed to execute the SQL command:\n %s\nError: %s",
-                                                         sql.c_str(), e.Description().c_str()));
-        ClearErrors();
+        ReportFailure(sql, e);
         if (error)
             *error = e.Description();
         return false;
@@ -252,10 +255,7 @@ bool CCorvantisDB::ExecuteScalar(const std::string& sql, const std::vector<_vari
         }
         return true;
     } catch (const ado::ComError& e) {
-        if (CXLogEnabled(CXLOG_ERROR))
-            CXLOG_REPORT(CXLOG_ERROR, LString::Formatted("Failed to execute the SQL command:\n %s\nError: %s",
-                                                         sql.c_str(), e.Description().c_str()));
-        ClearErrors();
+        ReportFailure(sql, e);
         return false;
     }
 }
@@ -495,7 +495,8 @@ bool CCorvantisDB::RestoreDatabase(const char* server, const std::string& databa
 {
     (void)logicalDataName;
     (void)logicalLogName; // the engines restore a database whole, without logical file names
-    std::string login, password;
-    ReadServerLogin(server ? server : "", login, password);
+    CSqlServerPasswordReader reader;
+    const std::string login = reader.GetLoginName(server ? server : "");
+    const std::string password = reader.GetPassword(server ? server : "");
     return RestoreWithLogin(server, login, password, databaseName, backupFile, dataFilePath, error);
 }

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+struct DB_TABLE;
+struct DB_FIELD;
+
 class CCorvantisDB : public _IVersionUpgrade::CUpgradableResource {
 public:
     CCorvantisDB();
@@ -34,6 +37,15 @@ public:
     virtual int GetFieldKind(unsigned long tableId, unsigned long fieldId) { return 0; }
     virtual int GetFieldSize(unsigned long tableId, unsigned long fieldId) { return 0; }
     virtual uint32_t GetFieldDefault(unsigned long tableId, unsigned long fieldId) { return 0; }
+    // Schema descriptions and table maintenance by id (CCorvantisDBTables.cpp).
+    virtual const DB_TABLE* GetTableDef(unsigned long tableId) { return nullptr; }
+    virtual const DB_FIELD* GetFieldDef(unsigned long tableId, unsigned long fieldId) { return nullptr; }
+    virtual int GetADOType(int fieldKind);
+    bool EnsureColumn(unsigned long tableId, unsigned long fieldId);
+    bool EnsureNumberColumn(unsigned long tableId, unsigned long fieldId, int defaultValue);
+    // Raise a CCXException (code 2) when the rows could not be deleted.
+    void DeleteAllFromTable(unsigned long tableId, unsigned long fieldId, uint32_t value, const char* context);
+    void DeleteAllFromTable(unsigned long tableId, const char* context);
 
     virtual long GetConnectOptions() { return ado::adConnectUnspecified; }
     virtual std::string GetProvider();
@@ -79,8 +91,6 @@ public:
     int GetTransactionLevel() const { return m_nTransactionLevel; }
 
 protected:
-    // The SQL Server login stored for a server (empty texts when none is stored).
-    static void ReadServerLogin(const std::string& server, std::string& login, std::string& password);
     // Opens the server's maintenance database with a login and restores the backup there.
     bool RestoreWithLogin(const char* server, const std::string& login, const std::string& password,
                           const std::string& databaseName, const std::string& backupFile,
@@ -94,6 +104,8 @@ protected:
 
 private:
     void ClearErrors();
+    // Logs a failed statement with its SQL and clears the connection's error list.
+    void ReportFailure(const std::string& sql, const ado::ComError& e);
     static std::string SavepointName(int level);
 };
 

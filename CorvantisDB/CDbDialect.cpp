@@ -1,5 +1,7 @@
 #include "CorvantisDB/CDbDialect.h"
 
+#include <algorithm>
+
 #include <cctype>
 
 const CDbDialect& CDbDialect::For(ado::EngineKind kind)
@@ -20,13 +22,7 @@ std::string CDbDialect::QuoteIdentifier(const std::string& name) const
         }
         bare = inner;
     }
-    std::string out = "\"";
-    for (char c : bare) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
+    return ado::QuoteSqlIdentifier(bare);
 }
 
 std::string CDbDialect::EscapeNewlines(const std::string& text) const
@@ -125,7 +121,12 @@ std::string CDbDialect::Limit(int rows, int offset) const
 
 std::string CDbDialect::IdentityReadBack(const std::string& column) const
 {
-    return " RETURNING " + QuoteIdentifier(column);
+    // The composed statements name columns bare, which PostgreSQL folds to lower case; a quoted
+    // plain name would not fold and so would miss a column made the same way.
+    const bool plain = !column.empty() && !std::isdigit(static_cast<unsigned char>(column[0])) &&
+                       std::all_of(column.begin(), column.end(),
+                                   [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+    return " RETURNING " + (plain ? column : QuoteIdentifier(column));
 }
 
 std::string CDbDialect::IdentityColumn() const

@@ -34,22 +34,60 @@ void CSqlFieldValueCollection::AppendIdListInsert(const char* name, const std::v
     m_values[name] += line + "\n";
 }
 
+namespace {
+bool IsNameChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+} // namespace
+
+std::string SubstituteSqlParameters(const std::string& text, const std::map<std::string, std::string>& values)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n) {
+        const char c = text[i];
+        if (c == '\'') {
+            // A literal is copied whole, its doubled apostrophes included.
+            size_t end = i + 1;
+            while (end < n) {
+                if (text[end] == '\'') {
+                    if (end + 1 < n && text[end + 1] == '\'') {
+                        end += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++end;
+            }
+            end = end < n ? end + 1 : n;
+            out.append(text, i, end - i);
+            i = end;
+            continue;
+        }
+        if (c == '@' && (i == 0 || (!IsNameChar(text[i - 1]) && text[i - 1] != '@'))) {
+            size_t end = i + 1;
+            while (end < n && IsNameChar(text[end]))
+                ++end;
+            auto it = values.find(text.substr(i + 1, end - i - 1));
+            if (end > i + 1 && it != values.end()) {
+                out += it->second;
+                i = end;
+                continue;
+            }
+            out.append(text, i, end - i);
+            i = end;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
 std::string CSqlFieldValueCollection::ReplaceParameters(std::string text) const
 {
-    for (const auto& [name, literal] : m_values) {
-        const std::string token = "@" + name;
-        std::string result;
-        size_t from = 0, at;
-        while ((at = text.find(token, from)) != std::string::npos) {
-            const size_t after = at + token.size();
-            const bool counts = after >= text.size() ||
-                                !(std::isalnum(static_cast<unsigned char>(text[after])) || text[after] == '_');
-            result.append(text, from, at - from);
-            result += counts ? literal : token;
-            from = after;
-        }
-        result.append(text, from, std::string::npos);
-        text = std::move(result);
-    }
-    return text;
+    return SubstituteSqlParameters(text, m_values);
 }

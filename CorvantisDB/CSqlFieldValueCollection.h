@@ -19,9 +19,8 @@ public:
     void SetFieldStringList(const char* name, const std::vector<std::string>& values);
     void AppendIdListInsert(const char* name, const std::vector<int>& ids, const char* target);
 
-    // The text with every "@Name" of the collection that is not followed by a letter, digit or
-    // "_" replaced by the name's literal; one pass per name in name order, and a replacement is
-    // not searched again for the same name.
+    // The text with the collection's literals in place of its "@Name" parameters, as
+    // SubstituteSqlParameters replaces them.
     std::string ReplaceParameters(std::string text) const;
 
     std::string VariantToSqlLiteral(const _variant_t& value) const { return m_dialect->VariantToSqlLiteral(value); }
@@ -33,3 +32,8 @@ private:
     const CDbDialect* m_dialect;
     std::map<std::string, std::string> m_values;
 };
+
+// Replaces, in one pass, each "@Name" that stands as a token of its own (not part of a longer
+// name or of an "@@" system name) and outside any apostrophe-quoted literal by the name's value.
+// A value put in is never scanned again, so one value cannot bring in another's parameter.
+std::string SubstituteSqlParameters(const std::string& text, const std::map<std::string, std::string>& values);

@@ -1,5 +1,7 @@
 #include "fileutil/TextHelpers.h"
 
+#include "platform/win/HexDigits.h"
+
 #include <algorithm>
 
 CString FormatZeroPadded(int64_t number, int width)
@@ -26,13 +28,7 @@ void SplitToStringArray(const CString& text, const char* delimiters, std::vector
 
 int HexDigitValue(char ch)
 {
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    return -1;
+    return HexNibbleValue(ch);
 }
 
 char HexDigit(int value) { return "0123456789ABCDEF"[value & 0x0F]; }

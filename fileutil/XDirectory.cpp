@@ -89,6 +89,28 @@ FinderTable& Finders()
     return table;
 }
 
+// Each level of a folder path from its first component down: an absolute path from its root, a
+// relative one from its first component.
+std::vector<std::string> Levels(const std::string& path)
+{
+    XFileName name(path.c_str());
+    char sep = SeparatorOf(path);
+    bool relative = !name.HasDrive() && name.IsRelativeFolder();
+    XFileName level;
+    if (!relative)
+        level.SetFullName((name.GetDrive() + sep).c_str());
+    std::vector<std::string> levels;
+    for (int d = 0; d < name.GetDepth(); ++d) {
+        std::string component = name.GetComponent(d);
+        if (relative && d == 0)
+            level.SetFullName(component.c_str());
+        else
+            level.AppendPath(component.c_str());
+        levels.push_back(level.GetFullName());
+    }
+    return levels;
+}
+
 XFileStatus StatusOf(const XFindRecord& record)
 {
     XFileStatus status;
@@ -194,22 +216,9 @@ bool XDirectory::Create(bool withParents)
         XRaiseError(code, m_name.c_str());
         return false;
     }
-    XFileName name(m_name.c_str());
-    int depth = name.GetDepth();
-    char sep = SeparatorOf(m_name);
-    // A relative path starts from its first component, an absolute one from its root.
-    bool relative = !name.HasDrive() && name.IsRelativeFolder();
-    XFileName level;
-    if (!relative)
-        level.SetFullName((name.GetDrive() + sep).c_str());
-    for (int d = 0; d < depth; ++d) {
-        std::string component = name.GetComponent(d);
-        if (relative && d == 0)
-            level.SetFullName(component.c_str());
-        else
-            level.AppendPath(component.c_str());
+    for (const std::string& level : Levels(m_name)) {
         XDirectory sub;
-        if (!sub.Open(level.GetFullName().c_str(), 1))
+        if (!sub.Open(level.c_str(), 1))
             return false;
     }
     return true;
@@ -219,20 +228,9 @@ bool XDirectory::CreateWithQuery(const char* path, void* owner, const char* capt
 {
     (void)owner;
     notFinished = true;
-    XFileName name(path ? path : "");
-    char sep = SeparatorOf(name.GetFullName());
-    bool relative = !name.HasDrive() && name.IsRelativeFolder();
-    XFileName level;
-    if (!relative)
-        level.SetFullName((name.GetDrive() + sep).c_str());
-    for (int d = 0; d < name.GetDepth(); ++d) {
-        std::string component = name.GetComponent(d);
-        if (relative && d == 0)
-            level.SetFullName(component.c_str());
-        else
-            level.AppendPath(component.c_str());
+    for (const std::string& level : Levels(path ? path : "")) {
         XDirectory sub;
-        if (sub.Open(level.GetFullName().c_str(), 0))
+        if (sub.Open(level.c_str(), 0))
             continue;
         std::string format;
         XLoadResData(format, "XDIR_CREATEDIR_QUERY");
@@ -240,8 +238,8 @@ bool XDirectory::CreateWithQuery(const char* path, void* owner, const char* capt
         if (!format.empty()) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-            std::vector<char> buffer(format.size() + level.GetFullName().size() + 64);
-            std::snprintf(buffer.data(), buffer.size(), format.c_str(), level.GetFullName().c_str());
+            std::vector<char> buffer(format.size() + level.size() + 64);
+            std::snprintf(buffer.data(), buffer.size(), format.c_str(), level.c_str());
 #pragma GCC diagnostic pop
             question = buffer.data();
         }

@@ -139,13 +139,9 @@ bool CZelSettings::WriteIni(const char* name, const char* text)
 
 bool CZelSettings::ReadInt(const char* name, int& value, int def)
 {
-    if (m_iniMode) {
-        LString text;
-        value = ReadIniText(name, text) ? std::atoi(text.c_str()) : def;
-        return true;
-    }
-    DWORD data;
-    value = ReadDword(name, data) ? static_cast<int>(data) : def;
+    int32_t number = 0;
+    ReadLong(name, number, def);
+    value = number;
     return true;
 }
 

@@ -7,6 +7,9 @@
 //                               password cipher (LPassword).
 //   "DirectoryDefaultPassword"  REG_SZ: the password given to accounts that sign in through the
 //                               directory.
+//   "SqlCredentialKey",         REG_BINARY or REG_SZ, 1 to 56 bytes: the keys of the stored
+//   "RasCredentialKey"          database and remote-access credentials (built-in defaults are
+//                               set by the build).
 #include "foundation/LString.h"
 
 namespace QVFC {

@@ -12,24 +12,18 @@ LMsgQueue::~LMsgQueue()
     }
 }
 
-void LMsgQueue::Post(int number, void* first, void* second)
-{
-    m_lock.Lock();
-    try {
-        m_messages.push_back(LMsg{number, first, second});
-    } catch (...) {
-        m_lock.Unlock();
-        throw;
-    }
-    m_lock.Unlock();
-    m_semaphore.Release(1);
-}
+void LMsgQueue::Post(int number, void* first, void* second) { Add(false, LMsg{number, first, second}); }
 
-void LMsgQueue::PostFront(int number, void* first, void* second)
+void LMsgQueue::PostFront(int number, void* first, void* second) { Add(true, LMsg{number, first, second}); }
+
+void LMsgQueue::Add(bool atFront, const LMsg& message)
 {
     m_lock.Lock();
     try {
-        m_messages.push_front(LMsg{number, first, second});
+        if (atFront)
+            m_messages.push_front(message);
+        else
+            m_messages.push_back(message);
     } catch (...) {
         m_lock.Unlock();
         throw;

@@ -31,6 +31,8 @@ public:
     int GetCount();
 
 private:
+    void Add(bool atFront, const LMsg& message);
+
     std::deque<LMsg> m_messages;
     LMutex m_lock;
     LSemaphore m_semaphore;

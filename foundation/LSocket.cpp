@@ -173,23 +173,21 @@ int LSocket::Wait(int kind, long seconds, long microseconds)
     return WaitFailed;
 }
 
-LSocketAddress LSocket::GetSockName()
+namespace {
+template <typename Call>
+LSocketAddress AddressOf(SOCKET handle, Call call, const char* prefix)
 {
     LSocketAddress address;
     int length = LSocketAddress::Size();
-    if (Win::getsockname(m_handle, address.Data(), &length) == SOCKET_ERROR)
-        throw LSocketException("Error obtaining socket name : ");
+    if (call(handle, address.Data(), &length) == SOCKET_ERROR)
+        throw LSocketException(prefix);
     return address;
 }
+} // namespace
 
-LSocketAddress LSocket::GetPeerName()
-{
-    LSocketAddress address;
-    int length = LSocketAddress::Size();
-    if (Win::getpeername(m_handle, address.Data(), &length) == SOCKET_ERROR)
-        throw LSocketException("Error obtaining peer name : ");
-    return address;
-}
+LSocketAddress LSocket::GetSockName() { return AddressOf(m_handle, Win::getsockname, "Error obtaining socket name : "); }
+
+LSocketAddress LSocket::GetPeerName() { return AddressOf(m_handle, Win::getpeername, "Error obtaining peer name : "); }
 
 int LSocket::GetType()
 {

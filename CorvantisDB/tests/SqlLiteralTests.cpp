@@ -46,7 +46,8 @@ TEST(SqlLiterals, ReplacesOnlyWholeParameterNames)
         {"@Id, @IdList, @Id2", "7, '1,2', @Id2"},
         {"@ID = @Id", "@ID = 7"},
         {"x=@Id", "x=7"},
-        {"@Id_x @Id@Id", "@Id_x 77"},
+        {"@Id_x @Id@Id @@Id", "@Id_x 7@Id @@Id"},
+        {"'@Id' = @Id", "'@Id' = 7"},
         {"none", "none"},
     };
     for (const Case& k : cases)
@@ -56,6 +57,11 @@ TEST(SqlLiterals, ReplacesOnlyWholeParameterNames)
     CSqlFieldValueCollection self(CDbDialect::Sqlite());
     self.SetFieldValue("A", _variant_t("@A"));
     EXPECT_EQ(self.ReplaceParameters("@A"), "'@A'");
+    // Nor is any other name's parameter inside a value replaced.
+    CSqlFieldValueCollection two(CDbDialect::Sqlite());
+    two.SetFieldValue("A", _variant_t("x @B"));
+    two.SetFieldValue("B", _variant_t("1; DROP TABLE t"));
+    EXPECT_EQ(two.ReplaceParameters("@A, @B"), "'x @B', '1; DROP TABLE t'");
 }
 
 TEST(SqlLiterals, ListsNullsAndInsertScripts)

@@ -11,13 +11,6 @@
 using namespace QVFC;
 
 namespace {
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 void WriteFile(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
@@ -50,7 +43,7 @@ TEST(LIniFile, SaveWritesHeaderAndSortedEntries)
     TempHome home;
     std::string path = home.File("a.ini");
     LIniFile ini(path.c_str(), false);
-    EXPECT_EQ(ReadFile(path), ""); // opening a missing file creates it
+    EXPECT_EQ(ReadTestFile(path), ""); // opening a missing file creates it
     EXPECT_EQ(ini.GetString("A", "b", "none"), "none");
     LIniSection* a = ini.AddSection("A");
     a->SetInt("b", 2);
@@ -61,7 +54,7 @@ TEST(LIniFile, SaveWritesHeaderAndSortedEntries)
     ini.Save();
     EXPECT_FALSE(ini.IsModified());
 
-    std::string text = ReadFile(path);
+    std::string text = ReadTestFile(path);
     EXPECT_EQ(text.rfind("# Quorvane INI File Generator, v1.0\r\n", 0), 0u);
     EXPECT_NE(text.find("\r\n#       all comments are LOST!\r\n#\r\n# Filename: " + path + "\r\n# Generated: "),
               std::string::npos);
@@ -83,7 +76,7 @@ TEST(LIniFile, ReadingKeepsHandWrittenFileAndSeesOtherWriters)
     LIniFile ini(path.c_str(), false);
     EXPECT_EQ(ini.GetString("S", "x", ""), "1");
     ini.Save();
-    EXPECT_EQ(ReadFile(path), hand); // only read: left as it was
+    EXPECT_EQ(ReadTestFile(path), hand); // only read: left as it was
 
     WriteFile(path, "[S]\nx = 2\ny = 3\n"); // another program, within the same second
     EXPECT_EQ(ini.GetString("S", "x", ""), "2");
@@ -97,18 +90,18 @@ TEST(LIniFile, WriteThroughAndSectionRules)
     LIniFile ini(path.c_str(), true);
     LNoCaseStringMap entries{{"k", "v"}};
     LIniSection* s = ini.AddSection("Sec", &entries);
-    EXPECT_NE(ReadFile(path).find("[Sec]\r\nk = v\r\n"), std::string::npos);
+    EXPECT_NE(ReadTestFile(path).find("[Sec]\r\nk = v\r\n"), std::string::npos);
     LNoCaseStringMap ignored{{"other", "1"}};
     EXPECT_EQ(ini.AddSection("SEC", &ignored), s);
     EXPECT_EQ(s->GetValue("other", "none"), "none");
     s->RemoveKey("k");
-    EXPECT_EQ(ReadFile(path).find("k = v"), std::string::npos);
+    EXPECT_EQ(ReadTestFile(path).find("k = v"), std::string::npos);
 
     ini.RemoveSection("sec"); // letter case counts here
     EXPECT_NE(ini.FindSection("Sec"), nullptr);
     ini.RemoveSection("Sec");
     EXPECT_EQ(ini.FindSection("Sec"), nullptr);
-    EXPECT_EQ(ReadFile(path).find("[Sec]"), std::string::npos);
+    EXPECT_EQ(ReadTestFile(path).find("[Sec]"), std::string::npos);
     EXPECT_EQ(ini.AddSection(nullptr), nullptr);
 
     LIniFile copy(ini);

@@ -10,14 +10,6 @@
 using namespace QVFC;
 
 namespace {
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 bool Exists(HKEY root, const char* path)
 {
     HKEY key = nullptr;
@@ -144,7 +136,7 @@ TEST(LRegKey, ExportWritesRegistrationTextThatReadsBack)
 
     std::string file = home.File("out.reg");
     ASSERT_TRUE(key.ExportToFile(file.c_str(), nullptr, false));
-    EXPECT_EQ(ReadFile(file), "\r\n\r\n[HKEY_CURRENT_USER\\Software\\Exp]"
+    EXPECT_EQ(ReadTestFile(file), "\r\n\r\n[HKEY_CURRENT_USER\\Software\\Exp]"
                               "\r\n\"Path\"=\"C:\\\\a\\\\b\""
                               "\r\n\"Count\"=dword:00000102"
                               "\r\n\"Quote\"=\"say \\\"hi\\\"\""
@@ -182,7 +174,7 @@ TEST(LRegKey, SaveKeyToFileReplacesTheFile)
     std::string file = home.File("hive.reg");
     { std::ofstream(file) << "old"; }
     ASSERT_TRUE(parent.SaveKeyToFile("Inner", file.c_str()));
-    EXPECT_EQ(ReadFile(file), "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\S\\Inner]\r\n\"v\"=dword:00000003\r\n");
+    EXPECT_EQ(ReadTestFile(file), "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\S\\Inner]\r\n\"v\"=dword:00000003\r\n");
     EXPECT_FALSE(parent.SaveKeyToFile("Missing", file.c_str()));
     EXPECT_FALSE(parent.GetLastErrorText().empty());
 }

@@ -20,6 +20,17 @@ std::unique_ptr<IEngine> CreateEngine(EngineKind kind)
     return kind == EngineKind::Postgres ? CreatePgEngine() : CreateSqliteEngine();
 }
 
+std::string QuoteSqlIdentifier(const std::string& name)
+{
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
 std::string WrapExecuteSql(const std::string& sql)
 {
     std::string out = kWrapHead;
@@ -52,6 +63,28 @@ bool UnwrapExecuteSql(const std::string& batch, std::string* inner)
 }
 
 Connection::~Connection() = default;
+
+RowTable::Row RowTable::at(size_t i) const
+{
+    if (i >= size())
+        throw ComError(DB_E_NOCURRENTRECORD, "Either BOF or EOF is True, or the current record has been deleted. "
+                                             "Requested operation requires a current record.");
+    return (*this)[i];
+}
+
+Variant& RowTable::Row::at(size_t i) const
+{
+    if (i >= m_width)
+        throw ComError(DB_E_NOTFOUNDINCOLLECTION, "Item cannot be found in the collection corresponding to the "
+                                                  "requested name or ordinal.");
+    return m_cells[i];
+}
+
+RowTable::Row RowTable::AppendRow()
+{
+    m_cells.resize(m_cells.size() + m_width, Variant::Null());
+    return (*this)[size() - 1];
+}
 
 void Connection::Fail(const ComError& e)
 {

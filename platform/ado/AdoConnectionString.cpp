@@ -190,7 +190,8 @@ EngineTarget MapConnectionString(const std::string& text)
         t.dbname = FindConnectionValue(params, "Initial Catalog");
         if (t.dbname.empty())
             t.dbname = FindConnectionValue(params, "Database");
-        if (t.dbname.empty())
+        // The server's own catalog is the cluster's maintenance database.
+        if (t.dbname.empty() || Lower(t.dbname) == "master")
             t.dbname = "postgres";
         const bool integrated = IsTrue(FindConnectionValue(params, "Integrated Security")) ||
                                 IsTrue(FindConnectionValue(params, "Trusted_Connection"));

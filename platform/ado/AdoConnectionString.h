@@ -47,7 +47,8 @@ struct EngineTarget {
 };
 
 // SQL Server providers lead to PostgreSQL ("Data Source" is host, "host,port" or
-// "host\instance"; "Initial Catalog" the database); Jet and SQL Server Compact to existing SQLite
+// "host\instance"; "Initial Catalog" the database, "master" being the maintenance database
+// "postgres"); Jet and SQL Server Compact to existing SQLite
 // files; a string without provider to a SQLite file that is created when missing. Raises a
 // ComError for a provider that is not known.
 EngineTarget MapConnectionString(const std::string& text);

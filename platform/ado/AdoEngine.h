@@ -24,10 +24,60 @@ struct ColumnInfo {
     int sourceColumnId = 0;
 };
 
+// Rows of a result, held in one block of values, row after row.
+class RowTable {
+public:
+    class Row {
+    public:
+        Row(Variant* cells, size_t width) : m_cells(cells), m_width(width) {}
+        Variant& operator[](size_t i) const { return m_cells[i]; }
+        Variant& at(size_t i) const;
+        size_t size() const { return m_width; }
+
+    private:
+        Variant* m_cells;
+        size_t m_width;
+    };
+    class Iterator {
+    public:
+        Iterator(Variant* cells, size_t width) : m_cells(cells), m_width(width) {}
+        Row operator*() const { return Row(m_cells, m_width); }
+        Iterator& operator++()
+        {
+            m_cells += m_width;
+            return *this;
+        }
+        bool operator!=(const Iterator& o) const { return m_cells != o.m_cells; }
+
+    private:
+        Variant* m_cells;
+        size_t m_width;
+    };
+
+    void SetWidth(size_t width) { m_width = width; }
+    size_t Width() const { return m_width; }
+    size_t size() const { return m_width ? m_cells.size() / m_width : 0; }
+    bool empty() const { return size() == 0; }
+    void reserve(size_t rows) { m_cells.reserve(rows * m_width); }
+    void clear() { m_cells.clear(); }
+    Row operator[](size_t i) const { return Row(const_cast<Variant*>(m_cells.data()) + i * m_width, m_width); }
+    Row at(size_t i) const;
+    Iterator begin() const { return Iterator(const_cast<Variant*>(m_cells.data()), m_width); }
+    Iterator end() const { return Iterator(const_cast<Variant*>(m_cells.data()) + size() * m_width, m_width); }
+    // Appends a row of nulls and answers it for filling.
+    Row AppendRow();
+    // Appends one value: rows are filled value by value, m_width values a row.
+    void Append(Variant value) { m_cells.push_back(std::move(value)); }
+
+private:
+    size_t m_width = 0;
+    std::vector<Variant> m_cells;
+};
+
 struct ResultSet {
     bool hasColumns = false; // false for statements without rows
     std::vector<ColumnInfo> columns;
-    std::vector<std::vector<Variant>> rows;
+    RowTable rows;
     int64_t affected = -1;
 };
 
@@ -59,5 +109,8 @@ public:
 };
 
 std::unique_ptr<IEngine> CreateEngine(EngineKind kind);
+
+// A name in double quotes, each inner double quote doubled: the quoting both engines read.
+std::string QuoteSqlIdentifier(const std::string& name);
 
 } // namespace ado

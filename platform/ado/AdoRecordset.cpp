@@ -25,14 +25,6 @@ namespace {
     throw ComError(DB_E_NOTSUPPORTED, "Insufficient base table information for updating or refreshing.");
 }
 
-std::string Quote(const std::string& name)
-{
-    std::string q = "\"";
-    for (char c : name)
-        q += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return q + "\"";
-}
-
 std::string Lower(std::string s)
 {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -213,7 +205,7 @@ long Field::GetDefinedSize() const
 
 long Field::GetActualSize() const
 {
-    const Variant v = GetValue();
+    const Variant& v = GetValue();
     if (v.IsNullOrEmpty())
         return 0;
     if (v.vt() == VT_BSTR || v.vt() == VT_BLOB || v.vt() == VT_DECIMAL)
@@ -221,23 +213,31 @@ long Field::GetActualSize() const
     return GetDefinedSize();
 }
 
-Variant Field::GetValue() const
+namespace {
+const Variant& NullValue()
+{
+    static const Variant null = Variant::Null();
+    return null;
+}
+} // namespace
+
+const Variant& Field::GetValue() const
 {
     Recordset& rs = *m_owner;
     auto it = rs.m_pending.find(m_index);
     if (it != rs.m_pending.end())
         return it->second;
     if (rs.m_editMode == adEditAdd)
-        return Variant::Null();
+        return NullValue();
     rs.RequireCurrent();
     return rs.m_rows[static_cast<size_t>(rs.m_current)][m_index];
 }
 
-Variant Field::GetOriginalValue() const
+const Variant& Field::GetOriginalValue() const
 {
     Recordset& rs = *m_owner;
     if (rs.m_editMode == adEditAdd)
-        return Variant::Null();
+        return NullValue();
     rs.RequireCurrent();
     return rs.m_rows[static_cast<size_t>(rs.m_current)][m_index];
 }
@@ -312,6 +312,7 @@ void Recordset::Load(ResultSet result)
 {
     m_columns = std::move(result.columns);
     m_rows = std::move(result.rows);
+    m_rows.SetWidth(m_columns.size());
     m_deleted.assign(m_rows.size(), 0);
     m_deletedCount = 0;
     m_resolved = false;
@@ -548,11 +549,11 @@ std::string Recordset::WriteTable()
     return table;
 }
 
-void Recordset::Store(std::vector<Variant>& row, const ResultSet& returned, const std::string& table)
+void Recordset::Store(RowTable::Row row, const ResultSet& returned, const std::string& table)
 {
     if (returned.rows.empty())
         return;
-    const auto& values = returned.rows[0];
+    const RowTable::Row values = returned.rows[0];
     for (size_t i = 0; i < m_columns.size(); ++i) {
         if (m_columns[i].baseTable != table)
             continue;
@@ -561,6 +562,48 @@ void Recordset::Store(std::vector<Variant>& row, const ResultSet& returned, cons
                 row[i] = values[j];
                 break;
             }
+    }
+}
+
+void Recordset::LocateRow(const std::string& table, RowTable::Row row, bool withChanged, std::string& where,
+                          std::vector<Variant>& params)
+{
+    // The row is found by its key and, for an update, by the values it had when read in every
+    // column being changed: a row that someone else changed or removed meanwhile is not found.
+    // Without the whole key every column read from the table must match, and only one row may.
+    std::vector<size_t> criteria;
+    const std::vector<std::string> keys = Keys(table);
+    size_t keysFound = 0;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].baseTable != table)
+            continue;
+        const bool isKey = std::any_of(keys.begin(), keys.end(), [&](const std::string& k) {
+            return strcasecmp(k.c_str(), m_columns[i].baseColumn.c_str()) == 0;
+        });
+        keysFound += isKey ? 1 : 0;
+        if (isKey || (withChanged && m_pending.count(i)))
+            criteria.push_back(i);
+    }
+    const bool keyed = !keys.empty() && keysFound == keys.size();
+    if (!keyed) {
+        criteria.clear();
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            if (m_columns[i].baseTable == table)
+                criteria.push_back(i);
+    }
+    for (size_t i : criteria) {
+        where += where.empty() ? " WHERE " : " AND ";
+        if (row[i].IsNullOrEmpty()) {
+            where += QuoteSqlIdentifier(m_columns[i].baseColumn) + " IS NULL";
+        } else {
+            where += QuoteSqlIdentifier(m_columns[i].baseColumn) + " = ?";
+            params.push_back(row[i]);
+        }
+    }
+    if (!keyed) {
+        ResultSet count = m_connection->ExecuteWithParams("SELECT count(*) FROM " + QuoteSqlIdentifier(table) + where, params);
+        if (count.rows.empty() || count.rows[0][0].ToInt64() > 1)
+            throw ComError(DB_E_NOTSUPPORTED, "Insufficient key column information for updating or refreshing.");
     }
 }
 
@@ -573,7 +616,7 @@ void Recordset::Update()
     std::string returning;
     for (auto& c : m_columns)
         if (c.baseTable == table)
-            returning += (returning.empty() ? " RETURNING " : ", ") + Quote(c.baseColumn);
+            returning += (returning.empty() ? " RETURNING " : ", ") + QuoteSqlIdentifier(c.baseColumn);
     std::vector<Variant> params;
 
     if (m_editMode == adEditAdd) {
@@ -581,18 +624,17 @@ void Recordset::Update()
         for (auto& p : m_pending) {
             if (m_columns[p.first].baseTable.empty())
                 continue;
-            names += (names.empty() ? "" : ", ") + Quote(m_columns[p.first].baseColumn);
+            names += (names.empty() ? "" : ", ") + QuoteSqlIdentifier(m_columns[p.first].baseColumn);
             marks += marks.empty() ? "?" : ", ?";
             params.push_back(p.second);
         }
-        const std::string sql = "INSERT INTO " + Quote(table) +
+        const std::string sql = "INSERT INTO " + QuoteSqlIdentifier(table) +
                                 (names.empty() ? " DEFAULT VALUES" : " (" + names + ") VALUES (" + marks + ")") + returning;
         ResultSet returned = m_connection->ExecuteWithParams(sql, params);
-        std::vector<Variant> row(m_columns.size(), Variant::Null());
+        RowTable::Row row = m_rows.AppendRow();
         for (auto& p : m_pending)
             row[p.first] = p.second;
         Store(row, returned, table);
-        m_rows.push_back(std::move(row));
         m_deleted.push_back(0);
         m_current = static_cast<long>(m_rows.size()) - 1;
         m_pending.clear();
@@ -601,52 +643,17 @@ void Recordset::Update()
     }
 
     RequireCurrent();
-    std::vector<Variant>& row = m_rows[static_cast<size_t>(m_current)];
+    RowTable::Row row = m_rows[static_cast<size_t>(m_current)];
     std::string set;
     for (auto& p : m_pending) {
-        set += (set.empty() ? "" : ", ") + Quote(m_columns[p.first].baseColumn) + " = ?";
+        set += (set.empty() ? "" : ", ") + QuoteSqlIdentifier(m_columns[p.first].baseColumn) + " = ?";
         params.push_back(p.second);
-    }
-    // The row is found by its key and by the values it had when read in every column being
-    // changed: a row that someone else changed or removed meanwhile is not found.
-    std::vector<size_t> criteria;
-    const std::vector<std::string> keys = Keys(table);
-    size_t keysFound = 0;
-    for (size_t i = 0; i < m_columns.size(); ++i) {
-        if (m_columns[i].baseTable != table)
-            continue;
-        const bool isKey = std::any_of(keys.begin(), keys.end(), [&](const std::string& k) {
-            return strcasecmp(k.c_str(), m_columns[i].baseColumn.c_str()) == 0;
-        });
-        keysFound += isKey ? 1 : 0;
-        if (isKey || m_pending.count(i))
-            criteria.push_back(i);
-    }
-    const bool keyed = !keys.empty() && keysFound == keys.size();
-    if (!keyed) {
-        criteria.clear();
-        for (size_t i = 0; i < m_columns.size(); ++i)
-            if (m_columns[i].baseTable == table)
-                criteria.push_back(i);
     }
     std::string where;
     std::vector<Variant> whereParams;
-    for (size_t i : criteria) {
-        where += where.empty() ? " WHERE " : " AND ";
-        if (row[i].IsNullOrEmpty()) {
-            where += Quote(m_columns[i].baseColumn) + " IS NULL";
-        } else {
-            where += Quote(m_columns[i].baseColumn) + " = ?";
-            whereParams.push_back(row[i]);
-        }
-    }
-    if (!keyed) {
-        ResultSet count = m_connection->ExecuteWithParams("SELECT count(*) FROM " + Quote(table) + where, whereParams);
-        if (count.rows.empty() || count.rows[0][0].ToInt64() > 1)
-            throw ComError(DB_E_NOTSUPPORTED, "Insufficient key column information for updating or refreshing.");
-    }
+    LocateRow(table, row, true, where, whereParams);
     params.insert(params.end(), whereParams.begin(), whereParams.end());
-    ResultSet returned = m_connection->ExecuteWithParams("UPDATE " + Quote(table) + " SET " + set + where + returning, params);
+    ResultSet returned = m_connection->ExecuteWithParams("UPDATE " + QuoteSqlIdentifier(table) + " SET " + set + where + returning, params);
     if (returned.rows.empty())
         throw ComError(DB_E_ROWCONFLICT, "Row cannot be located for updating. Some values may have been changed "
                                          "since it was last read.");
@@ -668,39 +675,11 @@ void Recordset::Delete()
     m_pending.clear();
     m_editMode = adEditNone;
     const std::string table = WriteTable();
-    std::vector<Variant>& row = m_rows[static_cast<size_t>(m_current)];
-    const std::vector<std::string> keys = Keys(table);
-    std::vector<size_t> criteria;
-    for (size_t i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].baseTable == table &&
-            std::any_of(keys.begin(), keys.end(), [&](const std::string& k) {
-                return strcasecmp(k.c_str(), m_columns[i].baseColumn.c_str()) == 0;
-            }))
-            criteria.push_back(i);
-    const bool keyed = !keys.empty() && criteria.size() == keys.size();
-    if (!keyed) {
-        criteria.clear();
-        for (size_t i = 0; i < m_columns.size(); ++i)
-            if (m_columns[i].baseTable == table)
-                criteria.push_back(i);
-    }
+    RowTable::Row row = m_rows[static_cast<size_t>(m_current)];
     std::string where;
     std::vector<Variant> params;
-    for (size_t i : criteria) {
-        where += where.empty() ? " WHERE " : " AND ";
-        if (row[i].IsNullOrEmpty()) {
-            where += Quote(m_columns[i].baseColumn) + " IS NULL";
-        } else {
-            where += Quote(m_columns[i].baseColumn) + " = ?";
-            params.push_back(row[i]);
-        }
-    }
-    if (!keyed) {
-        ResultSet count = m_connection->ExecuteWithParams("SELECT count(*) FROM " + Quote(table) + where, params);
-        if (count.rows.empty() || count.rows[0][0].ToInt64() > 1)
-            throw ComError(DB_E_NOTSUPPORTED, "Insufficient key column information for updating or refreshing.");
-    }
-    ResultSet done = m_connection->ExecuteWithParams("DELETE FROM " + Quote(table) + where, params);
+    LocateRow(table, row, false, where, params);
+    ResultSet done = m_connection->ExecuteWithParams("DELETE FROM " + QuoteSqlIdentifier(table) + where, params);
     if (done.affected == 0)
         throw ComError(DB_E_ROWCONFLICT, "Row cannot be located for deletion. Some values may have been changed "
                                          "since it was last read.");

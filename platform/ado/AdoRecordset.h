@@ -20,10 +20,11 @@ public:
     long GetDefinedSize() const;
     // Bytes of text or binary values, 0 for null.
     long GetActualSize() const;
-    // The value of the current row (the pending one while it is being edited).
-    Variant GetValue() const;
+    // The value of the current row (the pending one while it is being edited); valid until
+    // the record set moves or changes.
+    const Variant& GetValue() const;
     // The value as read from the engine, before the pending edit.
-    Variant GetOriginalValue() const;
+    const Variant& GetOriginalValue() const;
     // Starts editing the current row when no edit is pending.
     void PutValue(const Variant& value);
 
@@ -107,7 +108,9 @@ private:
     std::string WriteTable();
     void Load(ResultSet result);
     std::vector<std::string> Keys(const std::string& table);
-    void Store(std::vector<Variant>& row, const ResultSet& returned, const std::string& table);
+    void LocateRow(const std::string& table, RowTable::Row row, bool withChanged, std::string& where,
+                   std::vector<Variant>& params);
+    void Store(RowTable::Row row, const ResultSet& returned, const std::string& table);
 
     std::shared_ptr<Connection> m_connection;
     std::string m_source;
@@ -115,7 +118,7 @@ private:
     bool m_open = false;
     bool m_resolved = false;
     std::vector<ColumnInfo> m_columns;
-    std::vector<std::vector<Variant>> m_rows;
+    RowTable m_rows;
     std::vector<char> m_deleted;
     long m_deletedCount = 0;
     long m_current = -1; // -1 is BOF, m_rows.size() EOF

@@ -83,8 +83,10 @@ public:
 
 private:
     VarType m_vt = VT_EMPTY;
-    int64_t m_int = 0;
-    double m_double = 0;
+    union {
+        int64_t m_int = 0;
+        double m_double;
+    };
     std::string m_text; // text, decimal text or bytes
 };
 

@@ -137,6 +137,12 @@ HRESULT IXSLProcessor::addParameter(const std::string& name, const std::string& 
 {
     if (name.empty())
         return E_INVALIDARG;
+    // A name given again replaces the value it had.
+    for (auto& parameter : m_parameters)
+        if (parameter.first == name) {
+            parameter.second = value;
+            return S_OK;
+        }
     m_parameters.emplace_back(name, value);
     return S_OK;
 }

@@ -1,5 +1,7 @@
 #include "platform/registry/RegTree.h"
 
+#include "platform/win/HexDigits.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -11,17 +13,6 @@ namespace {
 char Fold(char c)
 {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 std::string Trim(const std::string& s)
@@ -74,14 +65,14 @@ bool ParseHexBytes(const std::string& s, std::vector<BYTE>& out, std::string& wh
     while (true) {
         size_t comma = body.find(',', pos);
         std::string item = body.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
-        if (item.empty() || item.size() > 2 || HexValue(item[0]) < 0 ||
-            (item.size() == 2 && HexValue(item[1]) < 0)) {
-            why = "bad hexadecimal byte '" + item + "'";
+        if (item.empty() || item.size() > 2 || HexNibbleValue(item[0]) < 0 ||
+            (item.size() == 2 && HexNibbleValue(item[1]) < 0)) {
+            why = "bad hexadecimal byte"; // the data itself is never echoed: it may be a secret
             return false;
         }
-        int v = HexValue(item[0]);
+        int v = HexNibbleValue(item[0]);
         if (item.size() == 2)
-            v = v * 16 + HexValue(item[1]);
+            v = v * 16 + HexNibbleValue(item[1]);
         out.push_back(static_cast<BYTE>(v));
         if (comma == std::string::npos)
             return true;
@@ -117,7 +108,7 @@ bool ParseData(const std::string& rest, TextValue& value, std::string& why)
         }
         uint32_t v = 0;
         for (char c : digits) {
-            int h = HexValue(c);
+            int h = HexNibbleValue(c);
             if (h < 0) {
                 why = "bad hexadecimal digit in dword";
                 return false;
@@ -149,7 +140,7 @@ bool ParseData(const std::string& rest, TextValue& value, std::string& why)
             }
             type = 0;
             for (char c : t) {
-                int h = HexValue(c);
+                int h = HexNibbleValue(c);
                 if (h < 0) {
                     why = "bad hex type '" + kind + "'";
                     return false;
@@ -160,7 +151,7 @@ bool ParseData(const std::string& rest, TextValue& value, std::string& why)
         value.type = type;
         return ParseHexBytes(rest.substr(colon + 1), value.data, why);
     }
-    why = "unknown value data '" + rest.substr(0, 20) + "'";
+    why = "unknown kind of value data";
     return false;
 }
 

@@ -431,6 +431,15 @@ LONG OpenOrCreate(HKEY key, LPCSTR subKey, REGSAM desired, bool create, PHKEY re
     return ERROR_SUCCESS;
 }
 
+// The hive and path of a handle that grants the access; called under the store's mutex.
+LONG Locate(Store& store, HKEY key, REGSAM need, int& hive, Path& path)
+{
+    REGSAM access;
+    if (!store.Resolve(key, hive, path, access))
+        return ERROR_INVALID_HANDLE;
+    return Allowed(access, need) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
 // Runs a read of the key of a handle: read(node) under the store's mutex.
 template <class F> LONG ReadKey(HKEY key, REGSAM need, F read)
 {
@@ -438,11 +447,8 @@ template <class F> LONG ReadKey(HKEY key, REGSAM need, F read)
     std::lock_guard<std::mutex> guard(store.Mutex());
     int hive;
     Path path;
-    REGSAM access;
-    if (!store.Resolve(key, hive, path, access))
-        return ERROR_INVALID_HANDLE;
-    if (!Allowed(access, need))
-        return ERROR_ACCESS_DENIED;
+    if (LONG rc = Locate(store, key, need, hive, path))
+        return rc;
     DWORD code;
     Node* root = store.Tree(hive, code);
     if (!root)
@@ -460,11 +466,8 @@ template <class F> LONG ChangeKey(HKEY key, REGSAM need, F change)
     std::lock_guard<std::mutex> guard(store.Mutex());
     int hive;
     Path path;
-    REGSAM access;
-    if (!store.Resolve(key, hive, path, access))
-        return ERROR_INVALID_HANDLE;
-    if (!Allowed(access, need))
-        return ERROR_ACCESS_DENIED;
+    if (LONG rc = Locate(store, key, need, hive, path))
+        return rc;
     return static_cast<LONG>(store.Change(hive, [&](Node& tree, bool& changed) -> DWORD {
         Node* node = Find(tree, path);
         if (!node)
@@ -537,8 +540,7 @@ LONG RegFlushKey(HKEY key)
     std::lock_guard<std::mutex> guard(store.Mutex());
     int hive;
     Path path;
-    REGSAM access;
-    return store.Resolve(key, hive, path, access) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+    return Locate(store, key, 0, hive, path);
 }
 
 LONG RegDeleteKeyA(HKEY key, LPCSTR subKey)
@@ -662,9 +664,8 @@ LONG RegExportText(HKEY key, LPCSTR subKey, std::string& text)
     std::lock_guard<std::mutex> guard(store.Mutex());
     int hive;
     Path path;
-    REGSAM access;
-    if (!store.Resolve(key, hive, path, access))
-        return ERROR_INVALID_HANDLE;
+    if (LONG rc = Locate(store, key, KEY_QUERY_VALUE, hive, path))
+        return rc;
     path.insert(path.end(), sub.begin(), sub.end());
     DWORD code;
     Node* root = store.Tree(hive, code);

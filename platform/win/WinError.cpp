@@ -64,6 +64,7 @@ const std::unordered_map<DWORD, const char*>& MessageTable()
         {ERROR_TIMEOUT, "This operation returned because the timeout period expired."},
         {ERROR_NOT_OWNER, "Attempt to release mutex not owned by caller."},
         {ERROR_TOO_MANY_POSTS, "Too many posts were made to a semaphore."},
+        {ERROR_NONE_MAPPED, "No mapping between account names and security IDs was done."},
     };
     return table;
 }

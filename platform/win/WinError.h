@@ -60,6 +60,7 @@ constexpr DWORD ERROR_BAD_FORMAT = 11;
 constexpr DWORD WAIT_TIMEOUT = 258;
 constexpr DWORD ERROR_NOT_OWNER = 288;
 constexpr DWORD ERROR_TOO_MANY_POSTS = 298;
+constexpr DWORD ERROR_NONE_MAPPED = 1332;
 
 // The calling thread's last-error value, as GetLastError/SetLastError keep it.
 DWORD GetLastError();

@@ -2,6 +2,8 @@
 // through libpq.
 #include "platform/ado/postgres/PgEngine.h"
 
+#include "platform/win/HexDigits.h"
+
 #include "platform/ado/AdoError.h"
 
 #include <libpq-fe.h>
@@ -50,14 +52,6 @@ std::string TrimEnd(std::string s)
     while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
         s.pop_back();
     return s;
-}
-
-std::string QuoteIdent(const std::string& name)
-{
-    std::string q = "\"";
-    for (char c : name)
-        q += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return q + "\"";
 }
 
 // "?" markers outside literals, quoted names and comments become $1, $2, ...
@@ -133,17 +127,6 @@ bool FastInt(const char* p, int64_t& v)
     return true;
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 Variant ReadValue(const PGresult* r, int row, int col, DataTypeEnum type)
 {
     if (PQgetisnull(r, row, col))
@@ -181,7 +164,7 @@ Variant ReadValue(const PGresult* r, int row, int col, DataTypeEnum type)
         if (len >= 2 && text[0] == '\\' && text[1] == 'x') {
             bytes.reserve(static_cast<size_t>(len / 2));
             for (int i = 2; i + 1 < len; i += 2)
-                bytes.push_back(static_cast<uint8_t>(HexDigit(text[i]) * 16 + HexDigit(text[i + 1])));
+                bytes.push_back(static_cast<uint8_t>(HexNibbleValue(text[i]) * 16 + HexNibbleValue(text[i + 1])));
         }
         return Variant::Binary(std::move(bytes));
     }
@@ -251,6 +234,9 @@ ConnHandle Connect(const EngineTarget& t, const std::string& dbname)
         throw ComError(DB_E_CANTCONNECT, "Out of memory while connecting.");
     if (PQstatus(conn.get()) != CONNECTION_OK)
         throw ComError(DB_E_CANTCONNECT, TrimEnd(PQerrorMessage(conn.get())));
+    // Server notices ("table does not exist, skipping") are no errors; they must not reach
+    // the program's standard error.
+    PQsetNoticeProcessor(conn.get(), [](void*, const char*) {}, nullptr);
     return conn;
 }
 
@@ -413,7 +399,7 @@ public:
                               "AND i.indisprimary ORDER BY array_position(i.indkey::int2[], a.attnum)",
                               {Variant(table)});
         std::vector<std::string> names;
-        for (auto& row : r.rows)
+        for (auto row : r.rows)
             names.push_back(row[0].ToString());
         return names;
     }
@@ -463,8 +449,8 @@ public:
             throw ComError(E_FAIL, "The backup file '" + file + "' cannot be read: " + std::strerror(errno));
         {
             ConnHandle admin = Connect(m_target, db == "postgres" ? "template1" : "postgres");
-            for (const std::string& stmt : {"DROP DATABASE IF EXISTS " + QuoteIdent(db) + " WITH (FORCE)",
-                                            "CREATE DATABASE " + QuoteIdent(db)}) {
+            for (const std::string& stmt : {"DROP DATABASE IF EXISTS " + QuoteSqlIdentifier(db) + " WITH (FORCE)",
+                                            "CREATE DATABASE " + QuoteSqlIdentifier(db)}) {
                 ResultHandle r(PQexec(admin.get(), stmt.c_str()));
                 if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
                     throw ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQresultErrorMessage(r.get())), 0,
@@ -502,13 +488,11 @@ private:
             c.sourceColumnId = PQftablecol(r, i);
         }
         const int rows = PQntuples(r);
-        out.rows.resize(static_cast<size_t>(rows));
-        for (int row = 0; row < rows; ++row) {
-            auto& values = out.rows[static_cast<size_t>(row)];
-            values.reserve(static_cast<size_t>(n));
+        out.rows.SetWidth(static_cast<size_t>(n));
+        out.rows.reserve(static_cast<size_t>(rows));
+        for (int row = 0; row < rows; ++row)
             for (int i = 0; i < n; ++i)
-                values.push_back(ReadValue(r, row, i, out.columns[static_cast<size_t>(i)].type));
-        }
+                out.rows.Append(ReadValue(r, row, i, out.columns[static_cast<size_t>(i)].type));
     }
 
     ConnHandle m_conn;

@@ -88,9 +88,8 @@ void TypeFromValue(int storage, ColumnInfo& col)
     }
 }
 
-Variant ReadValue(sqlite3_stmt* s, int i, DataTypeEnum type)
+Variant ReadValue(sqlite3_stmt* s, int i, int storage, DataTypeEnum type)
 {
-    const int storage = sqlite3_column_type(s, i);
     if (storage == SQLITE_NULL)
         return Variant::Null();
     switch (type) {
@@ -183,7 +182,8 @@ public:
     {
         Close();
         sqlite3* raw = nullptr;
-        const int flags = SQLITE_OPEN_READWRITE | (target.createIfMissing ? SQLITE_OPEN_CREATE : 0);
+        // A connection is used by one thread at a time, so SQLite need not lock it per call.
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (target.createIfMissing ? SQLITE_OPEN_CREATE : 0);
         const int rc = sqlite3_open_v2(target.path.c_str(), &raw, flags, nullptr);
         DbHandle db(raw);
         if (rc != SQLITE_OK) {
@@ -258,13 +258,9 @@ public:
 
     std::vector<std::string> KeyColumns(const std::string& table) override
     {
-        std::string quoted = "\"";
-        for (char c : table)
-            quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-        quoted += '"';
-        ResultSet info = Execute("PRAGMA table_info(" + quoted + ")", {});
+        ResultSet info = Execute("PRAGMA table_info(" + QuoteSqlIdentifier(table) + ")", {});
         std::vector<std::pair<int, std::string>> keys;
-        for (auto& row : info.rows)
+        for (auto row : info.rows)
             if (row[5].ToLong() > 0)
                 keys.emplace_back(row[5].ToLong(), row[1].ToString());
         std::sort(keys.begin(), keys.end());
@@ -357,6 +353,7 @@ private:
         const int n = sqlite3_column_count(s);
         result.hasColumns = n > 0;
         result.columns.resize(static_cast<size_t>(n));
+        result.rows.SetWidth(static_cast<size_t>(n));
         std::vector<bool> typed(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             ColumnInfo& c = result.columns[static_cast<size_t>(i)];
@@ -372,17 +369,15 @@ private:
         const bool writes = !sqlite3_stmt_readonly(s);
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            std::vector<Variant> row;
-            row.reserve(static_cast<size_t>(n));
             for (int i = 0; i < n; ++i) {
                 ColumnInfo& c = result.columns[static_cast<size_t>(i)];
-                if (!typed[static_cast<size_t>(i)] && sqlite3_column_type(s, i) != SQLITE_NULL) {
-                    TypeFromValue(sqlite3_column_type(s, i), c);
+                const int storage = sqlite3_column_type(s, i);
+                if (!typed[static_cast<size_t>(i)] && storage != SQLITE_NULL) {
+                    TypeFromValue(storage, c);
                     typed[static_cast<size_t>(i)] = true;
                 }
-                row.push_back(ReadValue(s, i, c.type));
+                result.rows.Append(ReadValue(s, i, storage, c.type));
             }
-            result.rows.push_back(std::move(row));
         }
         if (rc != SQLITE_DONE) {
             // A statement is atomic: a failing one leaves no change of its own behind.

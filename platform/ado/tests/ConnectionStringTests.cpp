@@ -75,6 +75,7 @@ TEST(ConnectionString, MapsProvidersToEngines)
                                             "User Id=u;Password=p");
     EXPECT_EQ(inst.host, "localhost");
     EXPECT_EQ(inst.dbname, "postgres");
+    EXPECT_EQ(MapConnectionString("Provider=SQLOLEDB;Data Source=h;Initial Catalog=MASTER").dbname, "postgres");
     EXPECT_EQ(inst.password, "");
 
     EngineTarget jet = MapConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/tmp/a.mdb");

@@ -3,6 +3,8 @@
 // that touches the registry store (or files) starts from nothing.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -40,3 +42,12 @@ private:
     std::string m_old;
     bool m_had = false;
 };
+
+// The whole content of a file; empty when it cannot be read.
+inline std::string ReadTestFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}

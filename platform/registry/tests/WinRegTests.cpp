@@ -13,14 +13,6 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 HKEY Create(HKEY root, const char* path, REGSAM access = KEY_ALL_ACCESS)
 {
     HKEY key = nullptr;
@@ -65,7 +57,7 @@ TEST(WinReg, ValuesOfEveryKindSurviveTheHiveFile)
     ASSERT_EQ(SetString(key, nullptr, "unnamed"), ERROR_SUCCESS);
     RegCloseKey(key);
 
-    std::string hive = ReadFile(RegHiveFilePath(HKEY_CURRENT_USER));
+    std::string hive = ReadTestFile(RegHiveFilePath(HKEY_CURRENT_USER));
     EXPECT_EQ(hive.rfind("REGEDIT4\r\n", 0), 0u);
     EXPECT_NE(hive.find("[HKEY_CURRENT_USER\\Software\\Test]\r\n"), std::string::npos);
     EXPECT_NE(hive.find("\"Path\"=\"C:\\\\a\\\\\\\"b\\\"\"\r\n"), std::string::npos);
@@ -195,13 +187,13 @@ TEST(WinReg, ImportErrorsChangeNothing)
         {"[HKEY_NOWHERE\\x]\r\n", "unknown root key HKEY_NOWHERE"},
         {"[HKEY_CURRENT_USER\\Software\\Imp]\r\n\"x\"=\"open\r\n", "line 2: missing closing double quote"},
     };
-    std::string before = ReadFile(RegHiveFilePath(HKEY_CURRENT_USER));
+    std::string before = ReadTestFile(RegHiveFilePath(HKEY_CURRENT_USER));
     for (const auto& c : cases) {
         std::string error;
         EXPECT_EQ(RegImportText(c.text, &error), ERROR_INVALID_DATA) << c.text;
         EXPECT_EQ(error.rfind(c.fault, 0), 0u) << error;
     }
-    EXPECT_EQ(ReadFile(RegHiveFilePath(HKEY_CURRENT_USER)), before);
+    EXPECT_EQ(ReadTestFile(RegHiveFilePath(HKEY_CURRENT_USER)), before);
 
     // Continuation lines, deletions of values and keys, and the export's "" for the unnamed value.
     std::string error;
@@ -235,7 +227,7 @@ TEST(WinReg, CorruptHiveIsReportedAndLeftAlone)
     EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), ERROR_REGISTRY_CORRUPT);
     EXPECT_EQ(SetDword(HKEY_CURRENT_USER, "x", 1), ERROR_REGISTRY_CORRUPT);
     EXPECT_NE(RegHiveError(HKEY_CURRENT_USER).find("line 3"), std::string::npos);
-    EXPECT_EQ(ReadFile(path), "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software]\r\nbroken line\r\n");
+    EXPECT_EQ(ReadTestFile(path), "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software]\r\nbroken line\r\n");
 }
 
 TEST(WinReg, ChangesOfAnotherProcessAreSeen)
@@ -354,7 +346,7 @@ TEST(WinReg, SaveKeyWritesTheSubtreeOnce)
     std::string file = home.File("save.reg");
     ASSERT_EQ(RegSaveKeyA(save, file.c_str(), nullptr), ERROR_SUCCESS);
     EXPECT_EQ(RegSaveKeyA(save, file.c_str(), nullptr), ERROR_ALREADY_EXISTS);
-    EXPECT_EQ(ReadFile(file), "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Save]\r\n"
+    EXPECT_EQ(ReadTestFile(file), "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Save]\r\n"
                               "\r\n[HKEY_CURRENT_USER\\Software\\Save\\Sub]\r\n\"n\"=dword:00000005\r\n");
     RegCloseKey(key);
     RegCloseKey(save);

@@ -1,0 +1,802 @@
+#include "CorvantisDB/CCorvantisQuerySet.h"
+
+#include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/QueryDialect.h"
+#include "CorvantisDB/SqlEscape.h"
+#include "platform/devkitcx/CCXLogger.h"
+
+#include <algorithm>
+
+CCorvantisQuerySet::CCorvantisQuerySet(CCorvantisDB* database)
+{
+    if (database) {
+        m_pRecordset = std::make_shared<ado::Recordset>();
+        m_pRecordWriter = database->CreateUpdateableRecordset(m_pRecordset);
+    }
+    m_pDB = database;
+}
+
+CCorvantisQuerySet::~CCorvantisQuerySet()
+{
+    Close();
+    delete m_pRecordWriter;
+    m_pRecordset.reset();
+    ClearSortInfo();
+}
+
+// ---- names ----
+
+CString CCorvantisQuerySet::GetTableAlias(int32_t tableId) const
+{
+    return m_pDB ? CString(m_pDB->GetTableAlias(static_cast<uint32_t>(tableId))) : CString();
+}
+
+CString CCorvantisQuerySet::GetTableName(int32_t tableId) const
+{
+    return m_pDB ? CString(m_pDB->GetTableName(static_cast<uint32_t>(tableId))) : CString();
+}
+
+CString CCorvantisQuerySet::GetFieldName(int32_t tableId, int32_t fieldId) const
+{
+    return m_pDB ? CString(m_pDB->GetFieldName(static_cast<uint32_t>(tableId), static_cast<uint32_t>(fieldId)))
+                 : CString();
+}
+
+int CCorvantisQuerySet::GetFieldSize(int32_t tableId, int32_t fieldId) const
+{
+    return m_pDB ? m_pDB->GetFieldSize(static_cast<uint32_t>(tableId), static_cast<uint32_t>(fieldId)) : 0;
+}
+
+int CCorvantisQuerySet::GetFieldKind(int32_t tableId, int32_t fieldId) const
+{
+    return m_pDB ? m_pDB->GetFieldKind(static_cast<uint32_t>(tableId), static_cast<uint32_t>(fieldId)) : 0;
+}
+
+CString CCorvantisQuerySet::GetTableQualifier(int32_t tableId) const
+{
+    return m_bDeleteMode ? GetTableName(tableId) : GetTableAlias(tableId);
+}
+
+const CDbDialect* CCorvantisQuerySet::GetSqlDialect() const
+{
+    if (m_bComposeTSql)
+        return nullptr;
+    if (m_pComposeDialect)
+        return m_pComposeDialect;
+    return m_pDB ? &m_pDB->GetDialect() : nullptr;
+}
+
+void CCorvantisQuerySet::RefuseComposition(const std::string& reason) const
+{
+    if (m_strRefusal.empty())
+        m_strRefusal = reason;
+}
+
+// ---- lists ----
+
+bool CCorvantisQuerySet::AddField(const int32_t& tableId, const int32_t& fieldId)
+{
+    SCorvantisDBField field(tableId, fieldId);
+    return AddFieldDescriptor(&field);
+}
+
+bool CCorvantisQuerySet::AddFieldDescriptor(const SCorvantisDBField* field)
+{
+    m_fields.emplace_back(field->m_nTableId, field->m_nFieldId);
+    return AddTable(field->m_nTableId);
+}
+
+bool CCorvantisQuerySet::AddTable(const int32_t& tableId)
+{
+    if (!HasTable(tableId))
+        m_tables.push_back(tableId);
+    return true;
+}
+
+bool CCorvantisQuerySet::HasTable(int32_t tableId) const
+{
+    return std::find(m_tables.begin(), m_tables.end(), tableId) != m_tables.end();
+}
+
+int CCorvantisQuerySet::GetFieldIndex(int32_t tableId, int32_t fieldId) const
+{
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].m_nTableId == tableId && m_fields[i].m_nFieldId == fieldId)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void CCorvantisQuerySet::ClearFieldsAndTables()
+{
+    Close();
+    m_fields.clear();
+    m_tables.clear();
+    m_nCurrentRow = 0;
+}
+
+bool CCorvantisQuerySet::AddModifier(const CDataModifier* modifier)
+{
+    if (!modifier || !modifier->IsValid())
+        return false;
+    switch (modifier->m_nKind) {
+    case mkRestriction:
+        m_restrictions.push_back(*static_cast<const CDataRestriction*>(modifier));
+        break;
+    case mkSortInfo:
+        m_sortInfo.push_back(static_cast<const CSortInfo*>(modifier)->Clone());
+        break;
+    case mkQueryWindow:
+        m_window = *static_cast<const CQueryWindow*>(modifier);
+        break;
+    case mkCount:
+        m_bCount = true;
+        break;
+    case mkJoin:
+        m_joins.push_back(*static_cast<const CJoinRestriction*>(modifier));
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void CCorvantisQuerySet::ClearSortInfo()
+{
+    for (CSortInfo* item : m_sortInfo)
+        delete item;
+    m_sortInfo.clear();
+}
+
+void CCorvantisQuerySet::ClearModifiers()
+{
+    ClearSortInfo();
+    m_window = CQueryWindow();
+    m_restrictions.clear();
+    m_bDistinct = false;
+}
+
+void CCorvantisQuerySet::SetCountQuery(int32_t tableId, int32_t fieldId, bool distinct)
+{
+    m_bCount = true;
+    m_nCountTableId = tableId;
+    m_nCountFieldId = fieldId;
+    m_bCountDistinct = distinct;
+}
+
+// ---- composition ----
+
+CString CCorvantisQuerySet::GetSelectText()
+{
+    CString text;
+    if (m_bCount) {
+        if (m_nCountTableId < 0)
+            return "COUNT(*) ";
+        const CString column = GetTableAlias(m_nCountTableId) + "." + GetFieldName(m_nCountTableId, m_nCountFieldId);
+        text = (m_bCountDistinct ? "COUNT(DISTINCT " : "COUNT(") + column + ") ";
+        return text;
+    }
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (i)
+            text += ", ";
+        text += GetTableAlias(m_fields[i].m_nTableId) + "." +
+                GetFieldName(m_fields[i].m_nTableId, m_fields[i].m_nFieldId) + " ";
+    }
+    return text;
+}
+
+CString CCorvantisQuerySet::GetFromText()
+{
+    CString text;
+    for (int32_t tableId : m_tables) {
+        const bool joined = std::any_of(m_joins.begin(), m_joins.end(),
+                                        [&](const CJoinRestriction& j) { return j.m_nJoinedTableId == tableId; });
+        if (joined)
+            continue;
+        if (!text.IsEmpty())
+            text += ", ";
+        if (m_bDeleteMode)
+            text += GetTableName(tableId);
+        else
+            text += GetTableName(tableId) + " AS " + GetTableAlias(tableId) + " ";
+    }
+    return text;
+}
+
+bool CCorvantisQuerySet::GetJoinText(CString& out)
+{
+    for (const CJoinRestriction& join : m_joins) {
+        CString piece;
+        out += join.GetSQL(piece, *this);
+    }
+    return !m_joins.empty();
+}
+
+bool CCorvantisQuerySet::GetWhereText(CString& out, bool continuation)
+{
+    if (m_restrictions.empty())
+        return false;
+    CString list;
+    for (size_t i = 0; i < m_restrictions.size(); ++i) {
+        CString piece;
+        list += m_restrictions[i].GetSQL(piece, *this);
+        if (i + 1 < m_restrictions.size())
+            list += m_restrictions[i].m_bOr ? "OR " : "AND ";
+    }
+    out += (continuation ? " AND " : "WHERE ") + list + " ";
+    return true;
+}
+
+bool CCorvantisQuerySet::GetOrderByText(CString& out, bool continuation)
+{
+    if (m_bCount)
+        return false;
+    CString list;
+    bool written = false;
+    for (const CSortInfo* item : m_sortInfo) {
+        if (!HasTable(item->m_nTableId))
+            continue;
+        if (written || continuation)
+            list += ", ";
+        CString piece;
+        list += item->GetSQL(piece, *this);
+        written = true;
+    }
+    if (written)
+        out += "ORDER BY " + list + " ";
+    return written;
+}
+
+CString CCorvantisQuerySet::GetSQLQuery()
+{
+    m_strRefusal.clear();
+    const CDbDialect* dialect = GetSqlDialect();
+    const CString select = GetSelectText();
+    const CString from = GetFromText();
+    if (m_pRecordWriter)
+        m_pRecordWriter->SetSource(from.str());
+    const CString distinct = m_bDistinct ? " DISTINCT" : "";
+    const bool window = m_window.m_bActive && !m_bDeleteMode;
+    CString sql;
+    if (m_bDeleteMode)
+        sql = "DELETE FROM " + from + " ";
+    else if (window && QueryDialect::WindowIsTop(dialect))
+        sql.Format("SELECT%s TOP %d %s FROM %s ", distinct.GetString(), m_window.m_nFirst, select.GetString(),
+                   from.GetString());
+    else
+        sql = "SELECT" + distinct + " " + select + " FROM " + from + " ";
+    GetJoinText(sql);
+    AppendAfterJoins(sql);
+    GetWhereText(sql, false);
+
+    const bool deleteMode = m_bDeleteMode;
+    m_bDeleteMode = true;
+    CString filter;
+    GetWhereText(filter, false);
+    m_bDeleteMode = deleteMode;
+    if (m_pRecordWriter)
+        m_pRecordWriter->SetFilter(filter.str());
+
+    if (!m_bDeleteMode)
+        GetOrderByText(sql, false);
+    if (window && !QueryDialect::WindowIsTop(dialect))
+        sql += QueryDialect::WindowLimit(dialect, m_window.m_nFirst);
+    AppendAtEnd(sql);
+    return sql;
+}
+
+// ---- logging ----
+
+void CCorvantisQuerySet::LogStatement(const CString& sql)
+{
+    if (!CXLogEnabled(CXLOG_DEBUG))
+        return;
+    CXLOG_REPORT(CXLOG_DEBUG, "CCorvantisQuerySet SQL: ");
+    const std::string text = sql.str() + " ";
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t length = std::min<size_t>(80, text.size() - pos);
+        if (text[pos + length - 1] != ' ') {
+            const size_t blank = text.rfind(' ', pos + length - 1);
+            if (blank != std::string::npos && blank >= pos)
+                length = blank - pos + 1;
+        }
+        CXLogPPDebug(text.substr(pos, length).c_str());
+        pos += length;
+    }
+}
+
+void CCorvantisQuerySet::ClearConnectionErrors() const
+{
+    if (m_pDB && m_pDB->GetConnection())
+        m_pDB->GetConnection()->ClearErrors();
+}
+
+void CCorvantisQuerySet::LogAdoError(int level, const ado::ComError& e) const
+{
+    CXLOG_REPORT(level, e.Description());
+    ClearConnectionErrors();
+}
+
+ado::Recordset& CCorvantisQuerySet::Rs()
+{
+    if (!m_pRecordset)
+        throw ado::ComError(E_POINTER, "Invalid pointer");
+    return *m_pRecordset;
+}
+
+void LogAdoErrorList(const _ConnectionPtr& connection)
+{
+    if (!connection)
+        return;
+    for (const ado::ErrorInfo& info : connection->GetErrors())
+        CXLogPPErrorF("Error number: %x\t%s\n", static_cast<unsigned>(info.number), info.description.c_str());
+}
+
+// ---- opening ----
+
+bool CCorvantisQuerySet::Open(bool useWriter)
+{
+    if (!m_pDB)
+        return false;
+    if (m_bOpen)
+        Close();
+    const CString sql = GetSQLQuery();
+    LogStatement(sql);
+    if (!m_strRefusal.empty()) {
+        CXLOG_REPORT(CXLOG_ERROR, m_strRefusal);
+        return false;
+    }
+    if (useWriter && m_pRecordWriter && m_pRecordWriter->WorksWithoutRecordset()) {
+        m_bOpen = true;
+        return true;
+    }
+    Rs().PutCursorLocation(static_cast<ado::CursorLocationEnum>(GetCursorLocation()));
+    std::string error;
+    m_bOpen = m_pDB->OpenRecordset(m_pRecordset, sql, static_cast<ado::CursorTypeEnum>(GetCursorType()),
+                                   static_cast<ado::LockTypeEnum>(GetLockType()), GetCommandOptions(), error);
+    return m_bOpen;
+}
+
+bool CCorvantisQuerySet::ReQuery()
+{
+    if (!m_bOpen)
+        return Open(false);
+    try {
+        Rs().Requery(-1);
+        m_bOpen = true;
+        return true;
+    } catch (const ado::ComError& e) {
+        LogAdoError(CXLOG_ERROR, e);
+        m_bOpen = false;
+        return false;
+    }
+}
+
+bool CCorvantisQuerySet::Close()
+{
+    if (m_bOpen && m_pRecordset && m_pRecordset->GetState() != ado::adStateClosed) {
+        try {
+            m_pRecordset->Close();
+        } catch (const ado::ComError& e) {
+            LogAdoError(CXLOG_ERROR, e);
+        }
+    }
+    m_bOpen = false;
+    m_bTableOpen = false;
+    return true;
+}
+
+bool CCorvantisQuerySet::OpenTable(const char* tableName, bool useWriter)
+{
+    if (!m_pDB || !CanOpenTable())
+        return false;
+    if (m_bOpen && !Close())
+        return false;
+    if (m_pRecordWriter)
+        m_pRecordWriter->SetSource(tableName ? tableName : "");
+    if (useWriter && m_pRecordWriter && m_pRecordWriter->WorksWithoutRecordset()) {
+        m_bOpen = true;
+    } else {
+        std::string error;
+        m_bOpen = m_pDB->OpenRecordset(m_pRecordset, tableName, static_cast<ado::CursorTypeEnum>(GetTableCursorType()),
+                                       static_cast<ado::LockTypeEnum>(GetTableLockType()), GetTableCommandOptions(),
+                                       error);
+    }
+    m_bTableOpen = m_bOpen;
+    return m_bOpen;
+}
+
+bool CCorvantisQuerySet::OpenTable(int32_t tableId, bool useWriter)
+{
+    return OpenTable(GetTableName(tableId).GetString(), useWriter);
+}
+
+bool CCorvantisQuerySet::OpenMainTable(bool useWriter)
+{
+    if (m_tables.empty())
+        return false;
+    return OpenTable(m_tables.front(), useWriter);
+}
+
+bool CCorvantisQuerySet::FindMax(int32_t fieldId, int32_t tableId)
+{
+    if (!m_pDB || (m_bOpen && !Close()))
+        return false;
+    GetSQLQuery();
+    const CString alias = GetTableAlias(tableId);
+    CString sql;
+    sql.Format("SELECT MAX(%s.%s) FROM %s AS %s", alias.GetString(), GetFieldName(tableId, fieldId).GetString(),
+               GetTableName(tableId).GetString(), alias.GetString());
+    Rs().PutCursorLocation(static_cast<ado::CursorLocationEnum>(GetCursorLocation()));
+    try {
+        Rs().Open(sql.str(), m_pDB->GetConnection(), static_cast<ado::CursorTypeEnum>(GetCursorType()),
+                  static_cast<ado::LockTypeEnum>(GetLockType()), GetCommandOptions());
+        Rs().MoveFirst();
+        m_bOpen = !Rs().GetadoEOF();
+    } catch (const ado::ComError& e) {
+        LogAdoError(CXLOG_ERROR, e);
+        m_bOpen = false;
+    }
+    return m_bOpen;
+}
+
+// ---- moving ----
+
+void CCorvantisQuerySet::UpdateRowIndex()
+{
+    m_nCurrentRow = m_bOpen ? GetAbsolutePosition() - 1 : 0;
+}
+
+bool CCorvantisQuerySet::GuardedMove(const std::function<bool(ado::Recordset&)>& step)
+{
+    if (!m_bOpen)
+        return false;
+    try {
+        if (!step(Rs()))
+            return false;
+        UpdateRowIndex();
+        return true;
+    } catch (const ado::ComError& e) {
+        LogAdoError(CXLOG_DEBUG, e);
+        return false;
+    }
+}
+
+bool CCorvantisQuerySet::MoveFirst()
+{
+    return GuardedMove([](ado::Recordset& rs) {
+        if (rs.GetBOF() && rs.GetadoEOF())
+            return false;
+        rs.MoveFirst();
+        return true;
+    });
+}
+
+bool CCorvantisQuerySet::MoveLast()
+{
+    return GuardedMove([](ado::Recordset& rs) {
+        if (rs.GetBOF() && rs.GetadoEOF())
+            throw ado::ComError(ado::DB_E_NOCURRENTRECORD,
+                                "Either BOF or EOF is True, or the current record has been deleted.");
+        rs.MoveLast();
+        return true;
+    });
+}
+
+bool CCorvantisQuerySet::MoveNext()
+{
+    const bool stay = StayOnRowAtEnds();
+    return GuardedMove([stay](ado::Recordset& rs) {
+        rs.MoveNext();
+        if (!rs.GetadoEOF())
+            return true;
+        if (stay && !rs.GetBOF())
+            rs.MovePrevious();
+        return false;
+    });
+}
+
+bool CCorvantisQuerySet::MovePrevious()
+{
+    const bool stay = StayOnRowAtEnds();
+    return GuardedMove([stay](ado::Recordset& rs) {
+        rs.MovePrevious();
+        if (!rs.GetBOF())
+            return true;
+        if (stay && !rs.GetadoEOF())
+            rs.MoveNext();
+        return false;
+    });
+}
+
+bool CCorvantisQuerySet::Move(long rows)
+{
+    return GuardedMove([rows](ado::Recordset& rs) {
+        rs.Move(rows);
+        return true;
+    });
+}
+
+bool CCorvantisQuerySet::MoveTo(long rowIndex)
+{
+    if (!m_bOpen || rowIndex < 0 || static_cast<unsigned long>(rowIndex) >= GetSize())
+        return false;
+    if (rowIndex == m_nCurrentRow && rowIndex != 0)
+        return true;
+    if (!MoveFirst())
+        return false;
+    return Move(rowIndex);
+}
+
+long CCorvantisQuerySet::GetAbsolutePosition()
+{
+    if (!m_bOpen)
+        return 0;
+    return Rs().GetAbsolutePosition();
+}
+
+unsigned long CCorvantisQuerySet::GetSize()
+{
+    if (!m_bOpen)
+        return 0;
+    try {
+        const long count = Rs().GetRecordCount();
+        return count < 0 ? 0 : static_cast<unsigned long>(count);
+    } catch (const ado::ComError& e) {
+        LogAdoError(CXLOG_ERROR, e);
+        return 0;
+    }
+}
+
+unsigned long CCorvantisQuerySet::GetCount()
+{
+    if (!m_bCount)
+        return GetSize();
+    if (!m_bOpen)
+        return 0;
+    try {
+        const _variant_t value = Rs().GetFields().GetItem(0L).GetValue();
+        if (value.IsNullOrEmpty())
+            return 0;
+        return static_cast<unsigned long>(static_cast<uint32_t>(value.ToLong()));
+    } catch (const ado::ComError& e) {
+        LogAdoError(CXLOG_ERROR, e);
+        return GetSize();
+    }
+}
+
+bool CCorvantisQuerySet::IsEOF()
+{
+    return !m_bOpen || !m_pRecordset || m_pRecordset->GetadoEOF();
+}
+
+bool CCorvantisQuerySet::IsBOF()
+{
+    return !m_bOpen || !m_pRecordset || m_pRecordset->GetBOF();
+}
+
+bool CCorvantisQuerySet::IsEmpty()
+{
+    return !m_bOpen || !m_pRecordset || (m_pRecordset->GetadoEOF() && m_pRecordset->GetBOF());
+}
+
+// ---- finding ----
+
+bool CCorvantisQuerySet::FindNum(int32_t fieldId, int32_t tableId, unsigned long value)
+{
+    CString column = GetFieldName(tableId, fieldId);
+    column.TrimRight();
+    CString criterion;
+    criterion.Format("%s=%d", column.GetString(), static_cast<int32_t>(value));
+    return FindFromFirst(criterion);
+}
+
+bool CCorvantisQuerySet::FindString(int32_t fieldId, int32_t tableId, const char* text, bool like)
+{
+    CString column = GetFieldName(tableId, fieldId);
+    column.TrimRight();
+    // The text is a value: its apostrophes are doubled so that it cannot end the criterion.
+    return FindFromFirst(column + (like ? " LIKE " : " = ") + "'" + EscapeSqlQuotes(text) + "'");
+}
+
+bool CCorvantisQuerySet::FindFromFirst(const CString& criterion)
+{
+    if (!m_bOpen || !MoveFirst())
+        return false;
+    try {
+        Rs().Find(criterion.str(), 0, ado::adSearchForward);
+        const bool found = !IsEmpty() && !IsEOF();
+        if (found)
+            UpdateRowIndex();
+        return found;
+    } catch (const ado::ComError& e) {
+        LogAdoError(CXLOG_ERROR, e);
+        return false;
+    }
+}
+
+// ---- reading ----
+
+bool CCorvantisQuerySet::GetFieldVar(_variant_t& value, int32_t tableId, int32_t fieldId)
+{
+    if (!m_bOpen)
+        return false;
+    try {
+        const int index = GetFieldIndex(tableId, fieldId);
+        if (index < 0)
+            throw ado::ComError(ado::DB_E_NOTFOUNDINCOLLECTION,
+                                "Item cannot be found in the collection corresponding to the requested name or "
+                                "ordinal.");
+        value = Rs().GetFields().GetItem(static_cast<long>(index)).GetValue();
+        return true;
+    } catch (const ado::ComError& e) {
+        LogAdoError(CXLOG_ERROR, e);
+        return false;
+    }
+}
+
+namespace {
+// The 32-bit content of a number read from a column; engines answer counts and some integer
+// columns in 64 bits.
+bool Int32Of(const _variant_t& value, int32_t& out)
+{
+    try {
+        out = static_cast<int32_t>(value.ToInt64());
+        return true;
+    } catch (const ado::ComError&) {
+        return false;
+    }
+}
+} // namespace
+
+long CCorvantisQuerySet::GetFieldLong(int32_t tableId, int32_t fieldId)
+{
+    _variant_t value;
+    int32_t n = 0;
+    if (!GetFieldVar(value, tableId, fieldId) || value.IsNullOrEmpty() || !Int32Of(value, n))
+        return 0;
+    return n;
+}
+
+bool CCorvantisQuerySet::GetFieldInt(int* out, int32_t tableId, int32_t fieldId)
+{
+    _variant_t value;
+    int32_t n = 0;
+    if (!GetFieldVar(value, tableId, fieldId) || value.IsNullOrEmpty() || !Int32Of(value, n))
+        return false;
+    *out = n;
+    return true;
+}
+
+bool CCorvantisQuerySet::GetFieldULong(unsigned long* out, int32_t tableId, int32_t fieldId)
+{
+    _variant_t value;
+    int32_t n = 0;
+    if (!GetFieldVar(value, tableId, fieldId) || value.IsNullOrEmpty() || !Int32Of(value, n))
+        return false;
+    *out = static_cast<uint32_t>(n);
+    return true;
+}
+
+CString CCorvantisQuerySet::GetFieldString(int32_t tableId, int32_t fieldId)
+{
+    _variant_t value;
+    if (!GetFieldVar(value, tableId, fieldId) || value.IsNullOrEmpty())
+        return CString();
+    return CString(value.ToString());
+}
+
+CString CCorvantisQuerySet::GetFieldGuidString(int32_t tableId, int32_t fieldId)
+{
+    CString text = GetFieldString(tableId, fieldId);
+    if (!text.IsEmpty() && text.GetAt(text.GetLength() - 1) == '}')
+        text = text.Left(text.GetLength() - 1);
+    if (!text.IsEmpty() && text.GetAt(0) == '{')
+        text = text.Mid(1);
+    return text;
+}
+
+bool CCorvantisQuerySet::GetFieldBool(int32_t tableId, int32_t fieldId)
+{
+    _variant_t value;
+    if (!GetFieldVar(value, tableId, fieldId))
+        return false;
+    if (value.IsNullOrEmpty())
+        return GetNullBool(tableId, fieldId);
+    try {
+        return value.ToBool();
+    } catch (const ado::ComError&) {
+        return false;
+    }
+}
+
+void CCorvantisQuerySet::GetFieldDate(COleDateTime& out, int32_t tableId, int32_t fieldId, bool toLocal)
+{
+    _variant_t value;
+    if (!GetFieldVar(value, tableId, fieldId)) {
+        out = COleDateTime(0.0);
+        return;
+    }
+    if (value.IsNullOrEmpty()) {
+        out = COleDateTime(0.0);
+        out.SetStatus(COleDateTime::invalid);
+        return;
+    }
+    try {
+        out = COleDateTime(value.ToDate());
+    } catch (const ado::ComError&) {
+        out = COleDateTime(0.0);
+        out.SetStatus(COleDateTime::invalid);
+        return;
+    }
+    if (toLocal) {
+        COleDateTime local;
+        OleDateUtcToLocal(out, local);
+        out = local;
+    }
+}
+
+void CCorvantisQuerySet::GetFieldDecimal(DECIMAL& out, int32_t tableId, int32_t fieldId)
+{
+    out = DECIMAL{};
+    _variant_t value;
+    if (!GetFieldVar(value, tableId, fieldId) || value.IsNullOrEmpty())
+        return;
+    DecimalFromText(value.ToString(), out);
+}
+
+float CCorvantisQuerySet::GetFieldFloat(int32_t tableId, int32_t fieldId)
+{
+    _variant_t value;
+    if (!GetFieldVar(value, tableId, fieldId) || value.IsNullOrEmpty())
+        return 0;
+    try {
+        return static_cast<float>(value.ToDouble());
+    } catch (const ado::ComError&) {
+        return 0;
+    }
+}
+
+bool CCorvantisQuerySet::IsFieldNull(int32_t tableId, int32_t fieldId)
+{
+    _variant_t value;
+    return GetFieldVar(value, tableId, fieldId) && value.IsNull();
+}
+
+// ---- writing ----
+
+bool CCorvantisQuerySet::SetFieldVar(_variant_t& value, int32_t tableId, int32_t fieldId)
+{
+    if (!m_bOpen || !m_pRecordWriter)
+        return false;
+    try {
+        m_pRecordWriter->SetField(static_cast<uint32_t>(tableId), static_cast<uint32_t>(fieldId),
+                                  _variant_t(static_cast<int32_t>(GetFieldIndex(tableId, fieldId))), value);
+        return true;
+    } catch (const ado::ComError& e) {
+        CXLOG_REPORT(CXLOG_ERROR, e.Description());
+        LogAdoErrorList(m_pDB ? m_pDB->GetConnection() : nullptr);
+        ClearConnectionErrors();
+        return false;
+    }
+}
+
+bool CCorvantisQuerySet::RunQueryAsDelete(CString& error)
+{
+    error.Empty();
+    if (!m_pDB || (m_bOpen && !Close()))
+        return false;
+    m_bDeleteMode = true;
+    const CString sql = GetSQLQuery();
+    m_bDeleteMode = false;
+    LogStatement(sql);
+    if (!m_strRefusal.empty()) {
+        error = m_strRefusal;
+        CXLOG_REPORT(CXLOG_ERROR, m_strRefusal);
+        return false;
+    }
+    std::string text;
+    const bool ok = m_pDB->ExecuteNoRecords(sql.str(), &text);
+    error = text;
+    return ok;
+}

@@ -1,0 +1,192 @@
+#pragma once
+// The base of every query set over a record set: derived sets name their fields and tables by
+// id and receive modifiers (conditions, joins, sort items, count mode, a row window); the set
+// composes one statement from them whenever it is opened or run as a delete, in the SQL of its
+// database's engine, then moves over the rows and reads and writes columns by id.
+#include "CorvantisDB/CDataRestriction.h"
+#include "CorvantisDB/CJoinRestriction.h"
+#include "CorvantisDB/CSortInfo.h"
+#include "platform/ado/AdoRecordset.h"
+#include "platform/mfc/OleDateTimeZone.h"
+#include "platform/mfc/OleDecimal.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCorvantisDB;
+class CDbDialect;
+class IUpdateableRecordset;
+
+struct SCorvantisDBField {
+    SCorvantisDBField() = default;
+    SCorvantisDBField(int32_t tableId, int32_t fieldId) : m_nTableId(tableId), m_nFieldId(fieldId) {}
+    virtual ~SCorvantisDBField() = default;
+    int32_t m_nTableId = 0;
+    int32_t m_nFieldId = 0;
+};
+
+// An ordered list of table ids: one table, or a table together with further ones.
+class CTableIdRelation {
+public:
+    explicit CTableIdRelation(int32_t tableId) : m_tableIds{tableId} {}
+    CTableIdRelation(int32_t first, int32_t second) : m_tableIds{first, second} {}
+    explicit CTableIdRelation(std::vector<int32_t> tableIds) : m_tableIds(std::move(tableIds)) {}
+    virtual ~CTableIdRelation() = default;
+    bool operator==(const CTableIdRelation& other) const { return m_tableIds == other.m_tableIds; }
+    int32_t GetFirst() const { return m_tableIds.at(0); }
+    int32_t GetSecond() const { return m_tableIds.at(1); }
+    std::vector<int32_t> m_tableIds;
+};
+using CTableIdRelationVector = std::vector<CTableIdRelation>;
+
+// Logs each entry of a connection's error list at error level ("Error number: %x\t%s\n").
+void LogAdoErrorList(const _ConnectionPtr& connection);
+
+class CCorvantisQuerySet {
+public:
+    explicit CCorvantisQuerySet(CCorvantisDB* database);
+    CCorvantisQuerySet(const CCorvantisQuerySet&) = delete;
+    CCorvantisQuerySet& operator=(const CCorvantisQuerySet&) = delete;
+    virtual ~CCorvantisQuerySet();
+
+    virtual bool Open(bool useWriter = false);
+    virtual bool ReQuery();
+    virtual bool Close();
+    virtual bool CanOpenTable() { return true; }
+    virtual bool MoveFirst();
+    virtual bool MoveLast();
+    virtual bool MoveNext();
+    virtual bool MovePrevious();
+    virtual bool Move(long rows);
+    virtual bool MoveTo(long rowIndex);
+    virtual long GetAbsolutePosition();
+    virtual unsigned long GetSize();
+    // Note the order: field id first.
+    virtual bool FindNum(int32_t fieldId, int32_t tableId, unsigned long value);
+    virtual bool FindString(int32_t fieldId, int32_t tableId, const char* text, bool like);
+    virtual bool LoadCurrentRecord() { return false; }
+    virtual bool Update() { return false; }
+    virtual bool AddNew() { return false; }
+    virtual bool DeleteCurrentRecord() { return false; }
+    virtual bool SetFieldVar(_variant_t& value, int32_t tableId, int32_t fieldId);
+    virtual bool GetFieldVar(_variant_t& value, int32_t tableId, int32_t fieldId);
+    virtual unsigned long GetCount();
+    virtual CString GetTableAlias(int32_t tableId) const;
+    virtual CString GetTableName(int32_t tableId) const;
+    virtual CString GetFieldName(int32_t tableId, int32_t fieldId) const;
+    virtual bool RunQueryAsDelete(CString& error);
+    virtual int GetFieldSize(int32_t tableId, int32_t fieldId) const;
+    virtual CString GetSQLQuery();
+    virtual bool AddField(const int32_t& tableId, const int32_t& fieldId);
+    virtual bool AddFieldDescriptor(const SCorvantisDBField* field);
+    virtual bool AddTable(const int32_t& tableId);
+    virtual int GetFieldIndex(int32_t tableId, int32_t fieldId) const;
+    virtual CString GetSelectText();
+    virtual CString GetFromText();
+    virtual void AppendAfterJoins(CString& statement) {}
+    virtual void AppendAtEnd(CString& statement) {}
+    virtual bool GetWhereText(CString& out, bool continuation);
+    virtual bool GetJoinText(CString& out);
+    virtual bool GetOrderByText(CString& out, bool continuation);
+    virtual bool SetDataToRecordset() { return false; }
+    virtual bool GetNullBool(int32_t tableId, int32_t fieldId) { return false; }
+    virtual int GetCursorLocation() { return ado::adUseClient; }
+    virtual int GetCursorType() { return ado::adOpenStatic; }
+    virtual int GetLockType() { return ado::adLockReadOnly; }
+    virtual int GetCommandOptions() { return ado::adCmdText; }
+    virtual int GetTableCursorType() { return GetCursorType(); }
+    virtual int GetTableLockType() { return GetLockType(); }
+    virtual int GetTableCommandOptions() { return ado::adCmdTable; }
+    // Whether a move past either end steps back so that the end row stays current.
+    virtual bool StayOnRowAtEnds() { return true; }
+    // Whether texts longer than their column are cut to fit (else they are refused).
+    virtual bool TruncateStrings() { return false; }
+
+    // Modifiers: a copy (or clone) is kept; the caller keeps its object.
+    bool AddModifier(const CDataModifier* modifier);
+    void ClearSortInfo();
+    void ClearModifiers();
+    // Count mode on with the counted column; a table id below 0 counts all rows.
+    void SetCountQuery(int32_t tableId, int32_t fieldId, bool distinct);
+    void ClearFieldsAndTables();
+    bool HasTable(int32_t tableId) const;
+    // The table's name while a DELETE is composed, otherwise its alias.
+    CString GetTableQualifier(int32_t tableId) const;
+    int GetFieldKind(int32_t tableId, int32_t fieldId) const;
+
+    // Whole tables: by name or id; OpenMainTable opens the first table of the table list.
+    bool OpenTable(const char* tableName, bool useWriter = false);
+    bool OpenTable(int32_t tableId, bool useWriter = false);
+    bool OpenMainTable(bool useWriter = false);
+    bool FindMax(int32_t fieldId, int32_t tableId);
+
+    bool IsEOF();
+    bool IsBOF();
+    bool IsEmpty();
+    bool IsOpen() const { return m_bOpen; }
+    long GetCurrentRow() const { return m_nCurrentRow; }
+
+    // Typed readers of the current row; each is for columns of its own type.
+    long GetFieldLong(int32_t tableId, int32_t fieldId);
+    long GetLong(int32_t tableId, int32_t fieldId) { return GetFieldLong(tableId, fieldId); }
+    bool GetFieldInt(int* out, int32_t tableId, int32_t fieldId);
+    bool GetFieldULong(unsigned long* out, int32_t tableId, int32_t fieldId);
+    CString GetFieldString(int32_t tableId, int32_t fieldId);
+    CString GetFieldGuidString(int32_t tableId, int32_t fieldId);
+    bool GetFieldBool(int32_t tableId, int32_t fieldId);
+    void GetFieldDate(COleDateTime& out, int32_t tableId, int32_t fieldId, bool toLocal = false);
+    void GetFieldDecimal(DECIMAL& out, int32_t tableId, int32_t fieldId);
+    float GetFieldFloat(int32_t tableId, int32_t fieldId);
+    bool IsFieldNull(int32_t tableId, int32_t fieldId);
+
+    // The dialect the statements are composed in: the database's engine, or null for the
+    // T-SQL forms the system was designed with (kept as the reference form).
+    const CDbDialect* GetSqlDialect() const;
+    void ComposeAsTSql(bool on) { m_bComposeTSql = on; }
+    // Composes for the given engine's dialect instead of the database's.
+    void ComposeWith(const CDbDialect& dialect) { m_pComposeDialect = &dialect; }
+    // Marks the statement being composed as one its engine cannot run, with the reason.
+    void RefuseComposition(const std::string& reason) const;
+    // The reason the last composition was refused; empty when it was not.
+    const std::string& GetCompositionRefusal() const { return m_strRefusal; }
+
+    CCorvantisDB* GetDatabase() const { return m_pDB; }
+    IUpdateableRecordset* GetRecordWriter() const { return m_pRecordWriter; }
+
+protected:
+    // Writes the statement to the debug log in pieces of at most 80 characters.
+    static void LogStatement(const CString& sql);
+    // Logs a COM error's description at the level and clears the connection's error list.
+    void LogAdoError(int level, const ado::ComError& e) const;
+    void ClearConnectionErrors() const;
+    void UpdateRowIndex();
+    // Runs one move under the COM error handler; the row index follows when a row was reached.
+    bool GuardedMove(const std::function<bool(ado::Recordset&)>& step);
+    // Moves to the first row, then finds the next row meeting the criterion.
+    bool FindFromFirst(const CString& criterion);
+    ado::Recordset& Rs();
+
+    _RecordsetPtr m_pRecordset;
+    IUpdateableRecordset* m_pRecordWriter = nullptr;
+    CCorvantisDB* m_pDB = nullptr;
+    std::vector<SCorvantisDBField> m_fields;
+    std::vector<int32_t> m_tables;
+    std::vector<CDataRestriction> m_restrictions;
+    std::vector<CSortInfo*> m_sortInfo;
+    std::vector<CJoinRestriction> m_joins;
+    CQueryWindow m_window;
+    bool m_bCount = false;
+    int32_t m_nCountTableId = -1;
+    int32_t m_nCountFieldId = -1;
+    bool m_bCountDistinct = false;
+    bool m_bOpen = false;
+    bool m_bTableOpen = false;
+    long m_nCurrentRow = 0;
+    bool m_bDistinct = false;
+    bool m_bDeleteMode = false;
+    bool m_bComposeTSql = false;
+    const CDbDialect* m_pComposeDialect = nullptr;
+    mutable std::string m_strRefusal;
+};

@@ -1,0 +1,200 @@
+#include "CorvantisDB/CCorvantisUpdateableQuerySet.h"
+
+#include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/CDirectSQLUpdateableRecordset.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/mfc/Guid.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+// Characters of a UTF-8 text (lead bytes).
+size_t CharacterCount(const std::string& text)
+{
+    size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+// The first count characters of a UTF-8 text.
+std::string FirstCharacters(const std::string& text, size_t count)
+{
+    size_t n = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (n == count)
+                return text.substr(0, i);
+            ++n;
+        }
+    }
+    return text;
+}
+} // namespace
+
+bool CCorvantisUpdateableQuerySet::MakeNewRecord()
+{
+    if (!m_bOpen || !m_pRecordWriter)
+        return false;
+    try {
+        m_pRecordWriter->AddNew();
+        return true;
+    } catch (const ado::ComError& e) {
+        LogAdoError(CXLOG_ERROR, e);
+        return false;
+    }
+}
+
+bool CCorvantisUpdateableQuerySet::SaveCurrentRecordset()
+{
+    if (!m_bOpen || !m_pRecordWriter)
+        return false;
+    try {
+        m_pRecordWriter->Update();
+        return true;
+    } catch (const ado::ComError& e) {
+        try {
+            m_pRecordWriter->CancelUpdate();
+        } catch (const ado::ComError& cancel) {
+            CXLOG_REPORT(CXLOG_ERROR, cancel.Description());
+        }
+        if (e.Error() == ado::DB_E_ROWCONFLICT) {
+            // Another user changed the row since it was read: the change was cancelled, so the
+            // caller must hear that nothing was saved.
+            CXLOG_REPORT(CXLOG_WARN, "Concurrency error '" + e.Description() + "': the change was not saved.");
+            ClearConnectionErrors();
+            return false;
+        }
+        LogAdoError(CXLOG_ERROR, e);
+        return false;
+    }
+}
+
+bool CCorvantisUpdateableQuerySet::Update()
+{
+    return SetDataToRecordset() && SaveCurrentRecordset();
+}
+
+bool CCorvantisUpdateableQuerySet::AddNew()
+{
+    return MakeNewRecord() && SetDataToRecordset() && SaveCurrentRecordset();
+}
+
+bool CCorvantisUpdateableQuerySet::DeleteCurrentRecord()
+{
+    if (!m_bOpen || !m_pRecordWriter)
+        return false;
+    try {
+        m_pRecordWriter->Delete();
+        return true;
+    } catch (const ado::ComError& e) {
+        LogAdoError(CXLOG_ERROR, e);
+        return false;
+    }
+}
+
+bool CCorvantisUpdateableQuerySet::SetFieldLong(long value, int32_t tableId, int32_t fieldId)
+{
+    _variant_t v(static_cast<int32_t>(value));
+    return SetFieldVar(v, tableId, fieldId);
+}
+
+bool CCorvantisUpdateableQuerySet::SetFieldFlag(int value, int32_t tableId, int32_t fieldId)
+{
+    return SetFieldLong(value != 0 ? 1 : 0, tableId, fieldId);
+}
+
+bool CCorvantisUpdateableQuerySet::SetFieldBool(bool value, int32_t tableId, int32_t fieldId)
+{
+    _variant_t v(value);
+    return SetFieldVar(v, tableId, fieldId);
+}
+
+bool CCorvantisUpdateableQuerySet::SetFieldLongOrNull(const long* value, int32_t tableId, int32_t fieldId)
+{
+    if (value)
+        return SetFieldLong(*value, tableId, fieldId);
+    _variant_t v = _variant_t::Null();
+    return SetFieldVar(v, tableId, fieldId);
+}
+
+bool CCorvantisUpdateableQuerySet::SetFieldDate(const COleDateTime& date, int32_t tableId, int32_t fieldId, bool toUtc)
+{
+    _variant_t v = _variant_t::Null();
+    if (date.GetStatus() == COleDateTime::valid) {
+        COleDateTime written = date;
+        if (toUtc && !OleDateLocalToUtc(date, written)) {
+            CXLOG_REPORT(CXLOG_ERROR, "Could not convert the local time to UTC");
+            return false;
+        }
+        v = _variant_t::Date(written.GetDate());
+    }
+    return SetFieldVar(v, tableId, fieldId);
+}
+
+bool CCorvantisUpdateableQuerySet::SetFieldDecimal(DECIMAL value, int32_t tableId, int32_t fieldId)
+{
+    _variant_t v = _variant_t::Decimal(DecimalToText(value));
+    return SetFieldVar(v, tableId, fieldId);
+}
+
+bool CCorvantisUpdateableQuerySet::SetFieldString(const CString& text, int32_t tableId, int32_t fieldId)
+{
+    std::string written = text.str();
+    const int size = GetFieldSize(tableId, fieldId);
+    if (size > 0 && CharacterCount(written) > static_cast<size_t>(size)) {
+        const std::string cut = FirstCharacters(written, static_cast<size_t>(size));
+        if (!TruncateStrings()) {
+            // Writing it would fail at the engine or lose the end of the text unnoticed.
+            if (CXLogEnabled(CXLOG_ERROR)) {
+                CString message;
+                message.Format("DB String Length Violation. String field table %d field %d is longer than %d "
+                               "characters: '%s'.",
+                               tableId, fieldId, size, written.c_str());
+                CXLOG_REPORT(CXLOG_ERROR, message.str());
+            }
+            return false;
+        }
+        CXLogPPWarnF("DB String Length Violation. Truncating string field table %d field %d from '%s' to '%s'.",
+                     tableId, fieldId, written.c_str(), cut.c_str());
+        written = cut;
+    }
+    _variant_t v(written);
+    return SetFieldVar(v, tableId, fieldId);
+}
+
+bool CCorvantisUpdateableQuerySet::SetFieldGuidString(const CString& text, int32_t tableId, int32_t fieldId)
+{
+    CString guid = text;
+    if (guid.IsEmpty() || guid.GetAt(guid.GetLength() - 1) != '}')
+        guid += "}";
+    if (guid.GetAt(0) != '{')
+        guid = "{" + guid;
+    return SetFieldString(guid, tableId, fieldId);
+}
+
+void CCorvantisUpdateableQuerySet::UseDirectSQLUpdates()
+{
+    if (dynamic_cast<CDirectSQLUpdateableRecordset*>(m_pRecordWriter))
+        return;
+    delete m_pRecordWriter;
+    m_pRecordWriter = new CDirectSQLUpdateableRecordset(m_pDB);
+}
+
+void CCorvantisUpdateableQuerySet::NewGuidString(CString& out)
+{
+    GUID guid;
+    CoCreateGuid(&guid);
+    uint8_t b[16];
+    b[0] = static_cast<uint8_t>(guid.Data1 >> 24), b[1] = static_cast<uint8_t>(guid.Data1 >> 16);
+    b[2] = static_cast<uint8_t>(guid.Data1 >> 8), b[3] = static_cast<uint8_t>(guid.Data1);
+    b[4] = static_cast<uint8_t>(guid.Data2 >> 8), b[5] = static_cast<uint8_t>(guid.Data2);
+    b[6] = static_cast<uint8_t>(guid.Data3 >> 8), b[7] = static_cast<uint8_t>(guid.Data3);
+    std::memcpy(b + 8, guid.Data4, 8);
+    char text[37];
+    std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0], b[1],
+                  b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    out = text;
+}

@@ -1,0 +1,209 @@
+#include "CorvantisDB/CDataRestriction.h"
+
+#include "CorvantisDB/CCorvantisQuerySet.h"
+#include "CorvantisDB/QueryDialect.h"
+#include "CorvantisDB/SqlEscape.h"
+
+#include <cctype>
+
+namespace {
+
+// Whether a list text is made only of numbers and quoted texts separated by commas; empty
+// when it holds no item at all.
+bool IsSafeListText(const std::string& text, bool* empty)
+{
+    size_t i = 0, items = 0;
+    auto blanks = [&] {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+    };
+    blanks();
+    *empty = i == text.size();
+    if (*empty)
+        return true;
+    for (;;) {
+        blanks();
+        if (i < text.size() && (text[i] == 'N' || text[i] == 'n') && i + 1 < text.size() && text[i + 1] == '\'')
+            ++i;
+        if (i < text.size() && text[i] == '\'') {
+            for (++i;; ++i) {
+                if (i >= text.size())
+                    return false;
+                if (text[i] == '\'') {
+                    if (i + 1 < text.size() && text[i + 1] == '\'')
+                        ++i;
+                    else
+                        break;
+                }
+            }
+            ++i;
+        } else {
+            if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+                ++i;
+            const size_t start = i;
+            while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+                ++i;
+            if (i == start)
+                return false;
+        }
+        ++items;
+        blanks();
+        if (i == text.size())
+            return items > 0;
+        if (text[i] != ',')
+            return false;
+        ++i;
+    }
+}
+
+std::string NumberList(const std::vector<int32_t>& values)
+{
+    std::string out;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i)
+            out += ',';
+        out += std::to_string(values[i]);
+    }
+    return out;
+}
+
+} // namespace
+
+CDataRestriction::CDataRestriction(int32_t tableId, int32_t fieldId, int32_t number)
+    : CDataModifier(tableId, mkRestriction), m_nFieldId(fieldId), m_nValue(number), m_nRestriction(rkEquals)
+{
+}
+
+CDataRestriction::CDataRestriction(int32_t tableId, int32_t fieldId, uint32_t number)
+    : CDataRestriction(tableId, fieldId, static_cast<int32_t>(number))
+{
+}
+
+CDataRestriction::CDataRestriction(int32_t tableId, int32_t fieldId, int32_t number, ERestrictionKind kind)
+    : CDataModifier(tableId, mkRestriction), m_nFieldId(fieldId), m_nValue(number), m_nRestriction(kind)
+{
+    if (kind == rkBool) {
+        m_bValue = number != 0;
+        m_nValue = 0;
+    }
+}
+
+CDataRestriction::CDataRestriction(int32_t tableId, int32_t fieldId, const char* text, ERestrictionKind kind)
+    : CDataModifier(tableId, mkRestriction), m_nFieldId(fieldId), m_strValue(text), m_nRestriction(kind)
+{
+}
+
+CDataRestriction::CDataRestriction(int32_t tableId, int32_t fieldId, const char* text, bool like)
+    : CDataRestriction(tableId, fieldId, text, like ? rkLike : rkTextEquals)
+{
+}
+
+CDataRestriction::CDataRestriction(int32_t tableId, int32_t fieldId, bool value)
+    : CDataModifier(tableId, mkRestriction), m_nFieldId(fieldId), m_bValue(value), m_nRestriction(rkBool)
+{
+}
+
+CDataRestriction::CDataRestriction(int32_t tableId, int32_t fieldId, int32_t tableId2, int32_t fieldId2,
+                                   ERestrictionKind kind)
+    : CDataModifier(tableId, mkRestriction), m_nFieldId(fieldId), m_nTableId2(tableId2), m_nFieldId2(fieldId2),
+      m_nRestriction(kind)
+{
+}
+
+CDataRestriction::CDataRestriction(int32_t tableId, int32_t fieldId, const std::vector<int32_t>& values,
+                                   ERestrictionKind kind)
+    : CDataModifier(tableId, mkRestriction), m_nFieldId(fieldId), m_values(values), m_nRestriction(kind)
+{
+}
+
+CDataRestriction::CDataRestriction(int32_t tableId, int32_t fieldId, ERestrictionKind kind)
+    : CDataModifier(tableId, mkRestriction), m_nFieldId(fieldId), m_nRestriction(kind)
+{
+}
+
+CDataRestriction::CDataRestriction() : CDataModifier(mkRestriction)
+{
+    m_nRestriction = -1;
+}
+
+CString CDataRestriction::QuoteTextList(const std::vector<CString>& texts)
+{
+    CString out;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i)
+            out += ",";
+        out += "'" + EscapeSqlQuotes(texts[i]) + "'";
+    }
+    return out;
+}
+
+CString& CDataRestriction::GetSQL(CString& sql, const CCorvantisQuerySet& owner) const
+{
+    const CDbDialect* dialect = owner.GetSqlDialect();
+    const std::string column =
+        std::string(owner.GetTableQualifier(m_nTableId)) + "." + std::string(owner.GetFieldName(m_nTableId, m_nFieldId));
+    auto second = [&] {
+        return std::string(owner.GetTableQualifier(m_nTableId2)) + "." +
+               std::string(owner.GetFieldName(m_nTableId2, m_nFieldId2));
+    };
+    const std::string number = std::to_string(m_nValue);
+    const std::string quoted = "'" + std::string(EscapeSqlQuotes(m_strValue)) + "'";
+    std::string text;
+    switch (m_nRestriction) {
+    case rkTextEquals: text = QueryDialect::TextEquals(dialect, column, quoted) + " "; break;
+    case rkBool: text = column + (m_bValue ? " != " : " = ") + QueryDialect::BitFalse(dialect) + " "; break;
+    case rkNotEquals: text = column + " <> " + number + " "; break;
+    case rkGreater: text = column + " > " + number + " "; break;
+    case rkLess: text = column + " < " + number + " "; break;
+    case rkGreaterOrEqual: text = column + " >= " + number + " "; break;
+    case rkLessOrEqual: text = column + " <= " + number + " "; break;
+    case rkFieldEquals: text = column + " = " + second() + " "; break;
+    case rkFieldLeftOuter:
+    case rkFieldRightOuter: {
+        std::string refusal;
+        text = QueryDialect::OuterComparison(dialect, column, m_nRestriction == rkFieldLeftOuter ? "*=" : "=*", second(),
+                                             &refusal);
+        if (!refusal.empty())
+            owner.RefuseComposition(refusal);
+        break;
+    }
+    case rkLike: text = QueryDialect::Like(dialect, column, quoted) + " "; break;
+    case rkNotEmpty: text = column + " IS NOT NULL AND " + column + " != '' "; break;
+    case rkEmpty: text = "(" + column + " IS NULL OR " + column + " = '') "; break;
+    case rkInText:
+    case rkNotInText: {
+        bool empty = false;
+        if (!IsSafeListText(m_strValue.str(), &empty)) {
+            owner.RefuseComposition("The IN list of " + column +
+                                    " is not a list of numbers and quoted texts: " + m_strValue.str());
+            break;
+        }
+        // An empty list matches no row (and NOT IN an empty list every row).
+        if (empty)
+            text = m_nRestriction == rkInText ? "(1 = 0) " : "(1 = 1) ";
+        else
+            text = column + (m_nRestriction == rkInText ? " IN ( " : " NOT IN ( ") + m_strValue.str() + " ) ";
+        break;
+    }
+    case rkBitsSet: text = "((" + column + " & " + number + " ) = " + number + ") "; break;
+    case rkBitClear: text = QueryDialect::BitClear(dialect, column, m_nValue); break;
+    case rkIsNull: text = "(" + column + " IS NULL) "; break;
+    case rkIsNotNull: text = "(" + column + " IS NOT NULL) "; break;
+    case rkInValues:
+    case rkNotInValues:
+        if (m_values.empty())
+            text = m_nRestriction == rkInValues ? "(1 = 0) " : "(1 = 1) ";
+        else
+            text = column + (m_nRestriction == rkInValues ? " IN ( " : " NOT IN ( ") + NumberList(m_values) + " ) ";
+        break;
+    default: text = column + " = " + number + " "; break;
+    }
+    std::string out;
+    for (int i = 0; i < m_nOpenParens; ++i)
+        out += "( ";
+    out += text;
+    for (int i = 0; i < m_nCloseParens; ++i)
+        out += ") ";
+    sql = out;
+    return sql;
+}

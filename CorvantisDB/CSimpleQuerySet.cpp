@@ -1,0 +1,313 @@
+#include "CorvantisDB/CSimpleQuerySet.h"
+
+#include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/CCorvantisQuerySet.h"
+#include "platform/devkitcx/CCXLogger.h"
+
+#include <cstring>
+
+CSimpleQuerySet::CSimpleQuerySet(CCorvantisDB* connection, ado::CursorTypeEnum cursorType, ado::LockTypeEnum lockType)
+    : m_pConnection(connection), m_cursorType(cursorType), m_lockType(lockType)
+{
+    if (m_pConnection) {
+        m_pRecordset = std::make_shared<ado::Recordset>();
+        m_pRecordWriter = m_pConnection->CreateUpdateableRecordset(m_pRecordset);
+    }
+}
+
+CSimpleQuerySet::~CSimpleQuerySet()
+{
+    Close();
+    delete m_pRecordWriter;
+}
+
+_ConnectionPtr CSimpleQuerySet::GetConnection() const
+{
+    return m_pConnection ? m_pConnection->GetConnection() : nullptr;
+}
+
+void CSimpleQuerySet::ClearErrors() const
+{
+    if (_ConnectionPtr c = GetConnection())
+        c->ClearErrors();
+}
+
+bool CSimpleQuerySet::Open(const CString& sql, CString& error)
+{
+    if (!m_pConnection) {
+        error = "The database has not been set for this query object.";
+        return false;
+    }
+    if (m_bOpen && !Close()) {
+        error = "This query object is open and could not be closed before reopening.";
+        return false;
+    }
+    if (!m_pRecordset)
+        throw ado::ComError(E_POINTER, "Invalid pointer");
+    m_pRecordset->PutCursorLocation(ado::adUseClient);
+    std::string text;
+    m_bOpen = m_pConnection->OpenRecordset(m_pRecordset, sql, m_cursorType, m_lockType, ado::adCmdText, text);
+    if (!m_bOpen)
+        error = text;
+    return m_bOpen;
+}
+
+bool CSimpleQuerySet::Close()
+{
+    if (m_bOpen && m_pRecordset) {
+        try {
+            if (m_pRecordset->GetState() != ado::adStateClosed)
+                m_pRecordset->Close();
+        } catch (const ado::ComError&) {
+            ClearErrors();
+        }
+    }
+    m_bOpen = false;
+    return true;
+}
+
+bool CSimpleQuerySet::MoveFirst()
+{
+    if (!m_bOpen)
+        return false;
+    try {
+        // No rows, or past the last row: the set stays where it is.
+        if (m_pRecordset->GetadoEOF())
+            return false;
+        m_pRecordset->MoveFirst();
+        return true;
+    } catch (const ado::ComError&) {
+        ClearErrors();
+        return false;
+    }
+}
+
+bool CSimpleQuerySet::MoveLast()
+{
+    if (!m_bOpen)
+        return false;
+    try {
+        m_pRecordset->MoveLast();
+        return true;
+    } catch (const ado::ComError&) {
+        ClearErrors();
+        return false;
+    }
+}
+
+bool CSimpleQuerySet::MoveNext()
+{
+    if (!m_bOpen)
+        return false;
+    try {
+        m_pRecordset->MoveNext();
+        return !m_pRecordset->GetadoEOF();
+    } catch (const ado::ComError&) {
+        ClearErrors();
+        return false;
+    }
+}
+
+bool CSimpleQuerySet::MovePrevious()
+{
+    if (!m_bOpen)
+        return false;
+    try {
+        m_pRecordset->MovePrevious();
+        return !m_pRecordset->GetBOF();
+    } catch (const ado::ComError&) {
+        ClearErrors();
+        return false;
+    }
+}
+
+bool CSimpleQuerySet::IsEOF()
+{
+    return !m_bOpen || m_pRecordset->GetadoEOF();
+}
+
+bool CSimpleQuerySet::IsBOF()
+{
+    return !m_bOpen || m_pRecordset->GetBOF();
+}
+
+bool CSimpleQuerySet::IsEmpty()
+{
+    return !m_bOpen || (m_pRecordset->GetadoEOF() && m_pRecordset->GetBOF());
+}
+
+unsigned long CSimpleQuerySet::GetRecordCount()
+{
+    if (!m_bOpen)
+        return 0;
+    try {
+        const long n = m_pRecordset->GetRecordCount();
+        return n < 0 ? 0 : static_cast<unsigned long>(n);
+    } catch (const ado::ComError&) {
+        ClearErrors();
+        return 0;
+    }
+}
+
+bool CSimpleQuerySet::GetFieldVar(_variant_t& out, const char* name)
+{
+    if (!m_bOpen || m_pRecordset->GetadoEOF() || m_pRecordset->GetBOF())
+        return false;
+    try {
+        out = m_pRecordset->GetFields().GetItem(std::string(name ? name : "")).GetValue();
+        return true;
+    } catch (const ado::ComError&) {
+        ClearErrors();
+        return false;
+    }
+}
+
+namespace {
+// The 32-bit content of a number; false for a value that is no number.
+bool Int32Of(const _variant_t& v, long& out)
+{
+    try {
+        out = static_cast<int32_t>(v.ToInt64());
+        return true;
+    } catch (const ado::ComError&) {
+        return false;
+    }
+}
+} // namespace
+
+long CSimpleQuerySet::GetFieldLong(const char* name)
+{
+    long n = 0;
+    return GetFieldLongOut(n, name) == 1 ? n : 0;
+}
+
+int CSimpleQuerySet::GetFieldLongOut(long& out, const char* name)
+{
+    _variant_t v;
+    if (!GetFieldVar(v, name))
+        return 0;
+    if (v.IsNullOrEmpty())
+        return 2;
+    long n;
+    if (!Int32Of(v, n))
+        return 0;
+    out = n;
+    return 1;
+}
+
+bool CSimpleQuerySet::GetFieldValue(long& out, const char* name)
+{
+    return GetFieldLongOut(out, name) == 1;
+}
+
+bool CSimpleQuerySet::GetFieldValue(unsigned long& out, const char* name)
+{
+    long n;
+    if (GetFieldLongOut(n, name) != 1)
+        return false;
+    out = static_cast<uint32_t>(n);
+    return true;
+}
+
+int64_t CSimpleQuerySet::GetFieldInt64(const char* name)
+{
+    _variant_t v;
+    if (!GetFieldVar(v, name) || v.IsNullOrEmpty())
+        return 0;
+    try {
+        return v.ToInt64();
+    } catch (const ado::ComError&) {
+        return 0;
+    }
+}
+
+int CSimpleQuerySet::GetFieldString(CString& out, const char* name)
+{
+    _variant_t v;
+    if (!GetFieldVar(v, name))
+        return 0;
+    if (v.IsNullOrEmpty())
+        return 2;
+    out = v.ToString();
+    return 1;
+}
+
+bool CSimpleQuerySet::GetFieldBool(bool& out, const char* name)
+{
+    _variant_t v;
+    if (!GetFieldVar(v, name))
+        return false;
+    try {
+        out = !v.IsNullOrEmpty() && v.ToBool();
+    } catch (const ado::ComError&) {
+        out = false;
+    }
+    return true;
+}
+
+int CSimpleQuerySet::GetFieldDate(COleDateTime& out, const char* name, bool fromUtc)
+{
+    _variant_t v;
+    if (!GetFieldVar(v, name))
+        return 0;
+    if (v.IsNullOrEmpty()) {
+        out.SetStatus(COleDateTime::invalid);
+        return 2;
+    }
+    try {
+        out = COleDateTime(v.ToDate());
+    } catch (const ado::ComError&) {
+        out.SetStatus(COleDateTime::invalid);
+        return 1;
+    }
+    if (fromUtc) {
+        COleDateTime local;
+        OleDateUtcToLocal(out, local);
+        out = local;
+    }
+    return 1;
+}
+
+bool CSimpleQuerySet::GetFieldBinary(void*& data, int& length, const char* name)
+{
+    _variant_t v;
+    if (!GetFieldVar(v, name) || v.vt() != ado::VT_BLOB)
+        return false;
+    const std::vector<uint8_t> bytes = v.ToBytes();
+    length = static_cast<int>(bytes.size());
+    auto* copy = new uint8_t[bytes.size() ? bytes.size() : 1];
+    if (!bytes.empty())
+        std::memcpy(copy, bytes.data(), bytes.size());
+    data = copy;
+    return true;
+}
+
+bool CSimpleQuerySet::SetFieldVar(const _variant_t& value, const char* name)
+{
+    if (!m_bOpen)
+        return false;
+    try {
+        m_pRecordset->GetFields().GetItem(std::string(name ? name : "")).PutValue(value);
+        return true;
+    } catch (const ado::ComError& e) {
+        CXLOG_REPORT(CXLOG_ERROR, e.Description());
+        LogAdoErrorList(GetConnection());
+        ClearErrors();
+        return false;
+    }
+}
+
+bool CSimpleQuerySet::SetFieldLong(long value, const char* name)
+{
+    return SetFieldVar(_variant_t(static_cast<int32_t>(value)), name);
+}
+
+bool CSimpleQuerySet::SetFieldString(const CString& value, const char* name)
+{
+    return SetFieldVar(_variant_t(value.str()), name);
+}
+
+bool CSimpleQuerySet::SetFieldLongOrNull(const long* value, const char* name)
+{
+    return value ? SetFieldLong(*value, name) : SetFieldVar(_variant_t::Null(), name);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// A query set over SQL text its caller writes in full: opens a record set over it, moves
+// through the rows and reads and writes the columns of the current row by name (without regard
+// to case, as PostgreSQL folds unquoted names).
+#include "platform/ado/AdoRecordset.h"
+#include "platform/mfc/OleDateTimeZone.h"
+#include "platform/mfc/CString.h"
+
+#include <cstdint>
+
+class CCorvantisDB;
+class IUpdateableRecordset;
+
+class CSimpleQuerySet {
+public:
+    CSimpleQuerySet(CCorvantisDB* connection, ado::CursorTypeEnum cursorType = ado::adOpenStatic,
+                    ado::LockTypeEnum lockType = ado::adLockReadOnly);
+    CSimpleQuerySet(const CSimpleQuerySet&) = delete;
+    CSimpleQuerySet& operator=(const CSimpleQuerySet&) = delete;
+    virtual ~CSimpleQuerySet();
+
+    virtual bool Open(const CString& sql, CString& error);
+    virtual bool Close();
+    virtual bool MoveFirst();
+    virtual bool MoveLast();
+    virtual bool MoveNext();
+    virtual bool MovePrevious();
+
+    bool IsEOF();
+    bool IsBOF();
+    bool IsEmpty();
+    bool IsOpen() const { return m_bOpen; }
+    unsigned long GetRecordCount();
+    _ConnectionPtr GetConnection() const;
+
+    // Readers of the current row; "empty" is an empty or NULL value.
+    bool GetFieldVar(_variant_t& out, const char* name);
+    long GetFieldLong(const char* name);
+    long GetFieldInt(const char* name) { return GetFieldLong(name); }
+    // 0 read failure, 2 empty (out unchanged), 1 set.
+    int GetFieldLongOut(long& out, const char* name);
+    bool GetFieldValue(long& out, const char* name);
+    bool GetFieldValue(unsigned long& out, const char* name);
+    int64_t GetFieldInt64(const char* name);
+    // 0 read failure, 2 empty (out unchanged), 1 set to the value as text.
+    int GetFieldString(CString& out, const char* name);
+    bool GetFieldBool(bool& out, const char* name);
+    // 0 read failure (out unchanged), 2 empty (out invalid), 1 read.
+    int GetFieldDate(COleDateTime& out, const char* name, bool fromUtc = false);
+    // A copy of a byte-array value in a new buffer (new[]) that the caller deletes.
+    bool GetFieldBinary(void*& data, int& length, const char* name);
+
+    // Writers of the current row; saving the row is left to the record set's owner.
+    bool SetFieldVar(const _variant_t& value, const char* name);
+    bool SetFieldLong(long value, const char* name);
+    bool SetFieldString(const CString& value, const char* name);
+    bool SetFieldLongOrNull(const long* value, const char* name);
+
+protected:
+    void ClearErrors() const;
+
+    _RecordsetPtr m_pRecordset;
+    IUpdateableRecordset* m_pRecordWriter = nullptr;
+    CCorvantisDB* m_pConnection;
+    ado::CursorTypeEnum m_cursorType;
+    ado::LockTypeEnum m_lockType;
+    bool m_bOpen = false;
+};

@@ -1,0 +1,1 @@
+SELECT count(*) AS Matches, max(Age) AS Oldest, '@Name' AS Literal, @Ids AS Ids FROM Users WHERE Name = @Name AND Age > @Min

@@ -1,0 +1,247 @@
+// Reading 100,000 rows through a record set and inserting them in one transaction, each beside
+// the same work done directly with the engine's C API. The PostgreSQL runs need a cluster:
+// start one with platform/ado/tests/pg/pg-fixture start <build>/pg-fixture.env.
+#include "platform/ado/AdoRecordset.h"
+#include "platform/ado/tests/support/EngineFixture.h"
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 100000;
+
+struct Target {
+    bool pg = false;
+    std::string connection; // ADO connection string
+    std::string path;       // SQLite file
+    std::string conninfo;   // libpq
+};
+
+adotest::TempFolder& Folder()
+{
+    static adotest::TempFolder folder;
+    return folder;
+}
+
+Target MakeTarget(bool pg, const std::string& name)
+{
+    Target t;
+    t.pg = pg;
+    if (!pg) {
+        t.path = Folder().Path() + "/" + name + ".sqlite";
+        t.connection = "Data Source=" + ado::QuoteConnectionValue(t.path);
+        return t;
+    }
+    adotest::PgCluster c;
+    if (!adotest::FindPgCluster(&c))
+        return {};
+    auto admin = std::make_shared<ado::Connection>();
+    const std::string base = "Provider=SQLOLEDB;Data Source=\"" + c.host + "," + c.port + "\";User Id=\"" + c.user +
+                             "\";Password=" + ado::QuoteConnectionValue(c.password);
+    admin->Open(base + ";Initial Catalog=postgres");
+    admin->Execute("DROP DATABASE IF EXISTS bench_" + name + " WITH (FORCE)");
+    admin->Execute("CREATE DATABASE bench_" + name);
+    t.connection = base + ";Initial Catalog=bench_" + name;
+    t.conninfo = "host=" + c.host + " port=" + c.port + " user=" + c.user + " password=" + c.password +
+                 " dbname=bench_" + name;
+    return t;
+}
+
+void Fill(const Target& t)
+{
+    auto conn = std::make_shared<ado::Connection>();
+    conn->Open(t.connection);
+    conn->Execute("DROP TABLE IF EXISTS rows_read");
+    conn->Execute("CREATE TABLE rows_read (id INTEGER PRIMARY KEY, name VARCHAR(40), qty INTEGER)");
+    conn->BeginTrans();
+    for (int i = 0; i < kRows; ++i)
+        conn->ExecuteWithParams("INSERT INTO rows_read VALUES (?, ?, ?)",
+                                {ado::Variant(i), ado::Variant("name number " + std::to_string(i)), ado::Variant(i % 97)});
+    conn->CommitTrans();
+}
+
+const Target& Prepared(bool pg)
+{
+    static Target sqlite, postgres;
+    Target& t = pg ? postgres : sqlite;
+    if (t.connection.empty()) {
+        t = MakeTarget(pg, "read");
+        if (!t.connection.empty())
+            Fill(t);
+    }
+    return t;
+}
+
+void LayerRead(benchmark::State& state, bool pg)
+{
+    const Target& t = Prepared(pg);
+    if (t.connection.empty()) {
+        state.SkipWithError("no PostgreSQL cluster");
+        return;
+    }
+    auto conn = std::make_shared<ado::Connection>();
+    conn->Open(t.connection);
+    for (auto _ : state) {
+        ado::Recordset rs;
+        rs.Open("SELECT id, name, qty FROM rows_read", conn, ado::adOpenStatic, ado::adLockReadOnly);
+        ado::Fields& f = rs.GetFields();
+        ado::Field& id = f.GetItem(0L);
+        ado::Field& name = f.GetItem(1L);
+        ado::Field& qty = f.GetItem(2L);
+        int64_t sum = 0;
+        size_t chars = 0;
+        while (!rs.GetadoEOF()) {
+            sum += id.GetValue().ToLong() + qty.GetValue().ToLong();
+            chars += name.GetValue().ToString().size();
+            rs.MoveNext();
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(chars);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void DirectSqliteRead(benchmark::State& state)
+{
+    const Target& t = Prepared(false);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(t.path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    for (auto _ : state) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT id, name, qty FROM rows_read", -1, &s, nullptr);
+        int64_t sum = 0;
+        size_t chars = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            sum += sqlite3_column_int(s, 0) + sqlite3_column_int(s, 2);
+            std::string name(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
+                             static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+            chars += name.size();
+        }
+        sqlite3_finalize(s);
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(chars);
+    }
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void DirectPgRead(benchmark::State& state)
+{
+    const Target& t = Prepared(true);
+    if (t.connection.empty()) {
+        state.SkipWithError("no PostgreSQL cluster");
+        return;
+    }
+    PGconn* conn = PQconnectdb(t.conninfo.c_str());
+    for (auto _ : state) {
+        PGresult* r = PQexec(conn, "SELECT id, name, qty FROM rows_read");
+        int64_t sum = 0;
+        size_t chars = 0;
+        const int n = PQntuples(r);
+        for (int i = 0; i < n; ++i) {
+            sum += std::atoi(PQgetvalue(r, i, 0)) + std::atoi(PQgetvalue(r, i, 2));
+            std::string name(PQgetvalue(r, i, 1), static_cast<size_t>(PQgetlength(r, i, 1)));
+            chars += name.size();
+        }
+        PQclear(r);
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(chars);
+    }
+    PQfinish(conn);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void LayerInsert(benchmark::State& state, bool pg)
+{
+    const Target t = MakeTarget(pg, "insert_layer");
+    if (t.connection.empty()) {
+        state.SkipWithError("no PostgreSQL cluster");
+        return;
+    }
+    auto conn = std::make_shared<ado::Connection>();
+    conn->Open(t.connection);
+    for (auto _ : state) {
+        state.PauseTiming();
+        conn->Execute("DROP TABLE IF EXISTS rows_written");
+        conn->Execute("CREATE TABLE rows_written (id INTEGER PRIMARY KEY, name VARCHAR(40), qty INTEGER)");
+        state.ResumeTiming();
+        conn->BeginTrans();
+        for (int i = 0; i < kRows; ++i)
+            conn->ExecuteWithParams("INSERT INTO rows_written VALUES (?, ?, ?)",
+                                    {ado::Variant(i), ado::Variant("name number " + std::to_string(i)), ado::Variant(i % 97)});
+        conn->CommitTrans();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void DirectSqliteInsert(benchmark::State& state)
+{
+    const Target t = MakeTarget(false, "insert_direct");
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(t.path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3_exec(db, "DROP TABLE IF EXISTS rows_written; CREATE TABLE rows_written (id INTEGER PRIMARY KEY, "
+                         "name VARCHAR(40), qty INTEGER)",
+                     nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO rows_written VALUES (?, ?, ?)", -1, &s, nullptr);
+        for (int i = 0; i < kRows; ++i) {
+            const std::string name = "name number " + std::to_string(i);
+            sqlite3_bind_int(s, 1, i);
+            sqlite3_bind_text(s, 2, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(s, 3, i % 97);
+            sqlite3_step(s);
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void DirectPgInsert(benchmark::State& state)
+{
+    const Target t = MakeTarget(true, "insert_direct");
+    if (t.connection.empty()) {
+        state.SkipWithError("no PostgreSQL cluster");
+        return;
+    }
+    PGconn* conn = PQconnectdb(t.conninfo.c_str());
+    for (auto _ : state) {
+        state.PauseTiming();
+        PQclear(PQexec(conn, "DROP TABLE IF EXISTS rows_written"));
+        PQclear(PQexec(conn, "CREATE TABLE rows_written (id INTEGER PRIMARY KEY, name VARCHAR(40), qty INTEGER)"));
+        state.ResumeTiming();
+        PQclear(PQexec(conn, "BEGIN"));
+        for (int i = 0; i < kRows; ++i) {
+            const std::string id = std::to_string(i), name = "name number " + id, qty = std::to_string(i % 97);
+            const char* values[] = {id.c_str(), name.c_str(), qty.c_str()};
+            PQclear(PQexecParams(conn, "INSERT INTO rows_written VALUES ($1, $2, $3)", 3, nullptr, values, nullptr,
+                                 nullptr, 0));
+        }
+        PQclear(PQexec(conn, "COMMIT"));
+    }
+    PQfinish(conn);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(LayerRead, sqlite, false)->Unit(benchmark::kMillisecond);
+BENCHMARK(DirectSqliteRead)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LayerInsert, sqlite, false)->Unit(benchmark::kMillisecond);
+BENCHMARK(DirectSqliteInsert)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LayerRead, pg, true)->Unit(benchmark::kMillisecond);
+BENCHMARK(DirectPgRead)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LayerInsert, pg, true)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(DirectPgInsert)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,12 @@
+#pragma once
+// The system's text form of a GUID: 36 upper-case hexadecimal digits in groups of 8-4-4-4-12
+// joined by '-', without braces.
+#include "platform/mfc/Guid.h"
+
+// Writes the text and its zero into out (at least 37 bytes); the number of characters, 36.
+int GuidToText(const GUID* guid, char* out);
+// True when the text has exactly 36 characters; the digit pairs are read as hexadecimal
+// (either letter case), the four separators are not looked at.
+bool TextToGuid(const char* text, GUID* out);
+// Appends at most count characters of source to the zero-terminated 32-byte buffer.
+void AppendLimited(char* buffer, const char* source, int count);

@@ -1,0 +1,42 @@
+#include "fileutil/XUtf.h"
+
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+bool Utf16LeToUtf8(const unsigned char* data, size_t units, std::string& out)
+{
+    for (size_t i = 0; i < units; ++i) {
+        char32_t unit = data[2 * i] | (data[2 * i + 1] << 8);
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (i + 1 >= units)
+                return false;
+            char32_t low = data[2 * i + 2] | (data[2 * i + 3] << 8);
+            if (low < 0xDC00 || low > 0xDFFF)
+                return false;
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+            ++i;
+        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            return false;
+        }
+        if (unit == 0)
+            break;
+        AppendUtf8(out, unit);
+    }
+    return true;
+}

@@ -1,0 +1,1 @@
+SELECT [Name] FROM [Cases] WHERE x = 'café'
