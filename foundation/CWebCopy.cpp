@@ -1,6 +1,7 @@
 #include "foundation/CWebCopy.h"
 
 #include "fileutil/TempFile.h"
+#include "foundation/ProxyLookup.h"
 #include "foundation/ZlibEngine.h"
 #include "platform/devkitcx/CCXLogger.h"
 
@@ -55,6 +56,12 @@ const char* StatusText(DWORD status)
 
 CWebCopy::CWebCopy(const char* agent, DWORD accessType, const char* proxyName)
     : CInternetSession(agent, 1, accessType, accessType == INTERNET_OPEN_TYPE_PROXY ? proxyName : nullptr, nullptr, 0)
+{
+}
+
+CWebCopy::CWebCopy(const char* agent)
+    : CWebCopy(agent, static_cast<DWORD>(CProxyLookup::GetCachedProxyInfo().m_accessType),
+               CProxyLookup::GetCachedProxyInfo().m_proxyName.GetString())
 {
 }
 

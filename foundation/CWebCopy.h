@@ -19,6 +19,8 @@ public:
 
 class CWebCopy : public CInternetSession {
 public:
+    // A session with the agent text and the process's proxy (the proxy lookup).
+    explicit CWebCopy(const char* agent);
     // A session with the agent text and the given proxy access (3: the named proxy).
     CWebCopy(const char* agent, DWORD accessType, const char* proxyName);
     ~CWebCopy() override;

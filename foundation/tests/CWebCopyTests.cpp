@@ -1,6 +1,8 @@
 #include "foundation/CWebCopy.h"
+#include "foundation/ProxyLookup.h"
 
 #include "TestFolder.h"
+#include "platform/registry/tests/TempHome.h"
 #include "platform/http/tests/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -232,4 +234,12 @@ TEST(WebFiles, MemoryAndDiskFiles)
     EXPECT_EQ(out.GetLength(), 6);
     EXPECT_EQ(out.Read(buf, 8), 6);
     EXPECT_EQ(std::string(buf, 6), "abcdef");
+}
+
+TEST(WebCopyProxy, SessionTakesTheProcessProxy)
+{
+    TempHome home;
+    CWebCopy copy("Corvantis-WebCopy");
+    EXPECT_EQ(copy.AccessType(), static_cast<DWORD>(CProxyLookup::GetCachedProxyInfo().m_accessType));
+    EXPECT_EQ(copy.Agent(), "Corvantis-WebCopy");
 }

@@ -75,6 +75,7 @@ std::string Trim(const std::string& s)
 }
 
 constexpr size_t kMaxBuffered = 256 * 1024;
+constexpr DWORD kAccessNamedProxy = 3;
 
 } // namespace
 
@@ -275,7 +276,7 @@ void CHttpFile::Impl::Setup()
     if (!session->Agent().empty())
         curl_easy_setopt(e, CURLOPT_USERAGENT, session->Agent().c_str());
     switch (session->AccessType()) {
-    case INTERNET_OPEN_TYPE_PROXY:
+    case kAccessNamedProxy:
         curl_easy_setopt(e, CURLOPT_PROXY, session->ProxyName().c_str());
         if (!session->ProxyBypass().empty()) {
             noProxy = session->ProxyBypass();

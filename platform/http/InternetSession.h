@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-constexpr DWORD INTERNET_OPEN_TYPE_PRECONFIG = 0;
+// Access types of a session: 0 the system's settings, 3 a named proxy (the proxy lookup names
+// those two), and direct.
 constexpr DWORD INTERNET_OPEN_TYPE_DIRECT = 1;
-constexpr DWORD INTERNET_OPEN_TYPE_PROXY = 3;
 
 constexpr DWORD INTERNET_FLAG_RELOAD = 0x80000000u;
 constexpr DWORD INTERNET_FLAG_NO_CACHE_WRITE = 0x04000000u;
@@ -132,7 +132,7 @@ private:
 
 class CInternetSession {
 public:
-    CInternetSession(const char* agent = nullptr, DWORD context = 1, DWORD accessType = INTERNET_OPEN_TYPE_PRECONFIG,
+    CInternetSession(const char* agent = nullptr, DWORD context = 1, DWORD accessType = 0,
                      const char* proxyName = nullptr, const char* proxyBypass = nullptr, DWORD flags = 0);
     virtual ~CInternetSession();
     CInternetSession(const CInternetSession&) = delete;
