@@ -4,6 +4,7 @@
 #include "fileutil/XDirectory.h"
 #include "fileutil/XOSPath.h"
 #include "foundation/LString.h"
+#include "platform/win/WinProcess.h"
 
 #include <fcntl.h>
 #include <strings.h>
@@ -78,17 +79,6 @@ void CFolderCopy::Copy(const std::string& sourceRoot, const std::string& relativ
     }
 }
 
-namespace {
-struct Fd {
-    int fd;
-    ~Fd()
-    {
-        if (fd >= 0)
-            close(fd);
-    }
-};
-} // namespace
-
 uint64_t CProgressFileCopier::CopyFileWithProgress(const char* destination, const char* source, Callback callback,
                                                    void* user, float scale)
 {
@@ -105,21 +95,21 @@ uint64_t CProgressFileCopier::CopyFileBlocks(const char* destination, const char
     std::string src, dst;
     if (!source || !destination || !XOSPath(source, src) || !XOSPath(destination, dst) || src.empty() || dst.empty())
         return 0;
-    Fd in{open(src.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (in.fd < 0)
+    WinFd in(open(src.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.Valid())
         return 0;
-    Fd out{open(dst.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
-    if (out.fd < 0)
+    WinFd out(open(dst.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!out.Valid())
         return 0;
     std::vector<char> buffer(8192);
     uint64_t copied = 0;
     for (;;) {
-        const ssize_t n = read(in.fd, buffer.data(), buffer.size());
+        const ssize_t n = read(in.Get(), buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return 0;
-        if (n > 0 && write(out.fd, buffer.data(), static_cast<size_t>(n)) != n)
+        if (n > 0 && write(out.Get(), buffer.data(), static_cast<size_t>(n)) != n)
             return 0;
         copied += static_cast<uint64_t>(n);
         if (m_callback && !m_callback(m_user, m_total, static_cast<uint64_t>(static_cast<double>(copied) * m_scale)))

@@ -2,6 +2,7 @@
 
 #include "fileutil/XOSPath.h"
 #include "platform/win/WinError.h"
+#include "platform/win/WinProcess.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,15 +20,6 @@ bool Os(const std::string& path, std::string& os)
     }
     return true;
 }
-
-struct Fd {
-    int fd;
-    ~Fd()
-    {
-        if (fd >= 0)
-            close(fd);
-    }
-};
 } // namespace
 
 char FolderSeparator(const std::string& path)
@@ -43,21 +35,21 @@ bool CopyFileNoReplace(const std::string& source, const std::string& destination
     std::string src, dst;
     if (!Os(source, src) || !Os(destination, dst))
         return false;
-    Fd in{open(src.c_str(), O_RDONLY | O_CLOEXEC)};
+    WinFd in(open(src.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
-    if (in.fd < 0 || fstat(in.fd, &st) != 0) {
+    if (!in.Valid() || fstat(in.Get(), &st) != 0) {
         SetLastError(Win32ErrorFromErrno(errno));
         return false;
     }
-    Fd out{open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777)};
-    if (out.fd < 0) {
+    WinFd out(open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777));
+    if (!out.Valid()) {
         SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS : Win32ErrorFromErrno(errno));
         return false;
     }
     std::vector<char> buffer(65536);
     bool ok = true;
     for (;;) {
-        const ssize_t n = read(in.fd, buffer.data(), buffer.size());
+        const ssize_t n = read(in.Get(), buffer.data(), buffer.size());
         if (n == 0)
             break;
         if (n < 0) {
@@ -67,7 +59,7 @@ bool CopyFileNoReplace(const std::string& source, const std::string& destination
             break;
         }
         for (ssize_t done = 0; done < n && ok;) {
-            const ssize_t w = write(out.fd, buffer.data() + done, static_cast<size_t>(n - done));
+            const ssize_t w = write(out.Get(), buffer.data() + done, static_cast<size_t>(n - done));
             if (w < 0 && errno == EINTR)
                 continue;
             if (w <= 0)
@@ -80,16 +72,14 @@ bool CopyFileNoReplace(const std::string& source, const std::string& destination
     }
     if (ok) {
         const timespec times[2] = {st.st_atim, st.st_mtim};
-        futimens(out.fd, times);
+        futimens(out.Get(), times);
     }
-    if (!ok || close(out.fd) != 0) {
-        const int err = errno;
-        out.fd = -1;
+    if (!ok || !out.Close()) {
+        const DWORD err = ok ? GetLastError() : Win32ErrorFromErrno(errno);
         unlink(dst.c_str());
-        SetLastError(Win32ErrorFromErrno(err));
+        SetLastError(err);
         return false;
     }
-    out.fd = -1;
     return true;
 }
 

@@ -205,16 +205,23 @@ bool FileOpCore::Open(const char* mode)
     return true;
 }
 
-bool FileOpCore::Read(void* buffer, uint32_t* count)
+bool FileOpCore::OpenFor(int access, const char* failure)
 {
     if (!(m_flags & kOpen)) {
         SetErrorText("File not open");
         return false;
     }
-    if (!(m_flags & kRead)) {
-        SetErrorText("File not open for reading");
+    if (!(m_flags & access)) {
+        SetErrorText(failure);
         return false;
     }
+    return true;
+}
+
+bool FileOpCore::Read(void* buffer, uint32_t* count)
+{
+    if (!OpenFor(kRead, "File not open for reading"))
+        return false;
     const ssize_t n = read(m_handle, buffer, *count);
     if (n < 0) {
         *count = 0;
@@ -227,14 +234,8 @@ bool FileOpCore::Read(void* buffer, uint32_t* count)
 
 bool FileOpCore::Write(const void* buffer, uint32_t* count)
 {
-    if (!(m_flags & kOpen)) {
-        SetErrorText("File not open");
+    if (!OpenFor(kWrite, "File not open for writing"))
         return false;
-    }
-    if (!(m_flags & kWrite)) {
-        SetErrorText("File not open for writing");
-        return false;
-    }
     const ssize_t n = write(m_handle, buffer, *count);
     if (n < 0) {
         *count = 0;

@@ -42,6 +42,8 @@ protected:
     // Closes an open file; false with the system's text when that failed.
     bool CloseOpenFile();
     bool DeleteNow();
+    // Open with the access, else false with "File not open" or the failure text.
+    bool OpenFor(int access, const char* failure);
     bool OsPath(QVFC::LString& os) const;
 
     char m_path[260];

@@ -38,17 +38,6 @@ void LogFailure(const char* text, int line, const char* signature)
 
 bool IsCore(const void* header) { return static_cast<const BITMAPINFOHEADER*>(header)->biSize == sizeof(BITMAPCOREHEADER); }
 
-// Unlocks a block when it goes.
-struct Locked {
-    HGLOBAL block;
-    void* data;
-    explicit Locked(HGLOBAL b) : block(b), data(b ? GlobalLock(b) : nullptr) {}
-    ~Locked()
-    {
-        if (data)
-            GlobalUnlock(block);
-    }
-};
 } // namespace
 
 LONG DIBWidth(const void* header)
@@ -151,7 +140,7 @@ HDIB ReadDIBFile(const char* path)
     if (!dib)
         return nullptr;
     {
-        Locked lock(dib);
+        GlobalLockScope lock(dib);
         if (!lock.data) {
             LogFailure("Failed to get DIB: ", __LINE__, __PRETTY_FUNCTION__);
             GlobalFree(dib);
@@ -173,7 +162,7 @@ HDIB ReadDIBFile(const char* path)
         GlobalFree(dib);
         return nullptr;
     }
-    Locked lock(dib);
+    GlobalLockScope lock(dib);
     if (!lock.data) {
         LogFailure("Failed to get DIB: ", __LINE__, __PRETTY_FUNCTION__);
         GlobalFree(dib);
@@ -193,7 +182,7 @@ int SaveDIBFile(HDIB dib, const char* path)
     File f = OpenFile(path, "w+b");
     if (!f)
         return 0;
-    Locked lock(dib);
+    GlobalLockScope lock(dib);
     if (!lock.data) {
         LogFailure("Failed to get DIB: ", __LINE__, __PRETTY_FUNCTION__);
         return 0;
@@ -216,12 +205,12 @@ HGLOBAL CopyHandle(HGLOBAL block)
     HGLOBAL copy = GlobalAlloc(GHND, size);
     if (!copy)
         return nullptr;
-    Locked to(copy);
+    GlobalLockScope to(copy);
     if (!to.data) {
         LogFailure("Failed to get hCopy: ", __LINE__, __PRETTY_FUNCTION__);
         return copy;
     }
-    Locked from(block);
+    GlobalLockScope from(block);
     if (!from.data) {
         LogFailure("Failed to get h: ", __LINE__, __PRETTY_FUNCTION__);
         return copy;
@@ -240,7 +229,7 @@ HDIB CreateDIB(int width, int height, const unsigned char* pixels, unsigned long
         LogFailure("Failed to allocate: ", __LINE__, __PRETTY_FUNCTION__);
         return nullptr;
     }
-    Locked lock(dib);
+    GlobalLockScope lock(dib);
     auto* info = static_cast<BITMAPINFOHEADER*>(lock.data);
     info->biSize = sizeof *info;
     info->biWidth = width;
@@ -261,7 +250,7 @@ HDIB CreateDIB(int width, int height, const unsigned char* pixels, unsigned long
 
 bool DibInfo(HDIB dib, BITMAPINFOHEADER& info)
 {
-    Locked lock(dib);
+    GlobalLockScope lock(dib);
     if (!lock.data)
         return false;
     std::memcpy(&info, lock.data, sizeof info);
@@ -279,7 +268,7 @@ bool AndDIBs(HDIB first, HDIB second)
 {
     if (!first || !second || GlobalSize(first) != GlobalSize(second))
         return false;
-    Locked a(first), b(second);
+    GlobalLockScope a(first), b(second);
     if (!a.data || !b.data)
         return false;
     auto* pa = static_cast<unsigned char*>(a.data);
@@ -292,7 +281,7 @@ bool AndDIBs(HDIB first, HDIB second)
 
 void InvertDIB(HDIB dib)
 {
-    Locked lock(dib);
+    GlobalLockScope lock(dib);
     if (!lock.data)
         return;
     auto* p = static_cast<unsigned char*>(lock.data);

@@ -220,9 +220,8 @@ uint32_t FileLength(FILE* f)
 }
 } // namespace
 
-int ZlibEngine::Compress(const char* input, const char* output, int level)
+int ZlibEngine::OpenFiles(const char* input, const char* output)
 {
-    ResetOperation();
     m_in.reset(fopen(input, "rb"));
     if (!m_in)
         return ZLIB_OPEN_INPUT;
@@ -232,6 +231,14 @@ int ZlibEngine::Compress(const char* input, const char* output, int level)
         return ZLIB_CREATE_OUTPUT;
     }
     m_inputLength = FileLength(m_in.get());
+    return ZLIB_OK;
+}
+
+int ZlibEngine::Compress(const char* input, const char* output, int level)
+{
+    ResetOperation();
+    if (const int rc = OpenFiles(input, output); rc != ZLIB_OK)
+        return rc;
     m_err = deflateInit(&m_z, level);
     if (m_err == Z_OK)
         RunBlockLoop(Kind::Deflate, true);
@@ -241,15 +248,8 @@ int ZlibEngine::Compress(const char* input, const char* output, int level)
 int ZlibEngine::Decompress(const char* input, const char* output)
 {
     ResetOperation();
-    m_in.reset(fopen(input, "rb"));
-    if (!m_in)
-        return ZLIB_OPEN_INPUT;
-    m_out.reset(fopen(output, "wb"));
-    if (!m_out) {
-        CloseFiles();
-        return ZLIB_CREATE_OUTPUT;
-    }
-    m_inputLength = FileLength(m_in.get());
+    if (const int rc = OpenFiles(input, output); rc != ZLIB_OK)
+        return rc;
     m_err = inflateInit(&m_z);
     if (m_err == Z_OK)
         RunBlockLoop(Kind::Inflate, true);
@@ -322,15 +322,8 @@ int ZlibEngine::GZIPdecompress(const char* input, const char* output)
 int ZlibEngine::ZIPcompress(const char* input, const char* entryName, const char* zipPath, int level)
 {
     ResetOperation();
-    m_in.reset(fopen(input, "rb"));
-    if (!m_in)
-        return ZLIB_OPEN_INPUT;
-    m_out.reset(fopen(zipPath, "wb"));
-    if (!m_out) {
-        CloseFiles();
-        return ZLIB_CREATE_OUTPUT;
-    }
-    m_inputLength = FileLength(m_in.get());
+    if (const int rc = OpenFiles(input, zipPath); rc != ZLIB_OK)
+        return rc;
     ZipEntryRecord entry = ZipEntryRecord::ForWriting(entryName, m_inputLength, 0);
     FILE* out = m_out.get();
     if (!WriteZipLocalHeader(out, entry)) {

@@ -100,6 +100,8 @@ protected:
     void RunBlockLoop(Kind kind, bool reportProgress);
     // Ends the operation: closes the files, tells Status and gives the result code.
     int Finish();
+    // Opens the input ("rb") and creates the output; 0, ZLIB_OPEN_INPUT or ZLIB_CREATE_OUTPUT.
+    int OpenFiles(const char* input, const char* output);
     bool WriteOutput();
     void CloseFiles();
     void ResetOperation();

@@ -6,21 +6,11 @@
 #include <vector>
 
 namespace {
-struct Locked {
-    HGLOBAL block;
-    void* data;
-    explicit Locked(HGLOBAL b) : block(b), data(b ? GlobalLock(b) : nullptr) {}
-    ~Locked()
-    {
-        if (data)
-            GlobalUnlock(block);
-    }
-};
 } // namespace
 
 wxImage DibToImage(HDIB dib)
 {
-    Locked lock(dib);
+    GlobalLockScope lock(dib);
     if (!lock.data || GlobalSize(dib) < sizeof(BITMAPINFOHEADER))
         return wxImage();
     BITMAPINFOHEADER info;
@@ -86,7 +76,7 @@ bool PaintDIB(wxDC& dc, const wxRect& destination, HDIB dib, const wxRect& sourc
 
 bool CreateDIBPalette(HDIB dib, wxPalette& palette)
 {
-    Locked lock(dib);
+    GlobalLockScope lock(dib);
     if (!lock.data)
         return false;
     const WORD colours = DIBNumColors(lock.data);

@@ -24,3 +24,22 @@ bool GlobalUnlock(HGLOBAL block);
 size_t GlobalSize(HGLOBAL block);
 // Null on success, as the system answers.
 HGLOBAL GlobalFree(HGLOBAL block);
+
+// Locks a block for the lifetime of the object; data is null when the block cannot be locked.
+class GlobalLockScope {
+public:
+    explicit GlobalLockScope(HGLOBAL block) : m_block(block), data(block ? GlobalLock(block) : nullptr) {}
+    ~GlobalLockScope()
+    {
+        if (data)
+            GlobalUnlock(m_block);
+    }
+    GlobalLockScope(const GlobalLockScope&) = delete;
+    GlobalLockScope& operator=(const GlobalLockScope&) = delete;
+
+private:
+    HGLOBAL m_block;
+
+public:
+    void* data;
+};
