@@ -52,6 +52,20 @@ bool FileOpCore::OsPath(LString& os) const
     return true;
 }
 
+bool FileOpCore::StatFile(struct stat& st)
+{
+    const bool openedHere = m_handle < 0;
+    if (openedHere && !Open("r"))
+        return false;
+    const bool ok = fstat(m_handle, &st) == 0;
+    const int err = errno;
+    if (openedHere)
+        CloseOpenFile();
+    if (!ok)
+        SetSystemError(Win32ErrorFromErrno(err));
+    return ok;
+}
+
 bool FileOpCore::CloseOpenFile()
 {
     if (m_handle < 0)
@@ -97,18 +111,9 @@ bool FileOpCore::GetSize(uint32_t* size, uint32_t* high)
         SetErrorText("Invalid path");
         return false;
     }
-    const bool openedHere = m_handle < 0;
-    if (openedHere && !Open("r"))
-        return false;
     struct stat st {};
-    const bool ok = fstat(m_handle, &st) == 0;
-    const int err = errno;
-    if (openedHere)
-        CloseOpenFile();
-    if (!ok) {
-        SetSystemError(Win32ErrorFromErrno(err));
+    if (!StatFile(st))
         return false;
-    }
     const uint64_t bytes = static_cast<uint64_t>(st.st_size);
     *size = static_cast<uint32_t>(bytes);
     if (high)
@@ -275,18 +280,9 @@ bool FileOpCore::GetLastWriteTime(LString& date, LString& time)
         SetErrorText("File not open for reading");
         return false;
     }
-    const bool openedHere = m_handle < 0;
-    if (openedHere && !Open("r"))
-        return false;
     struct stat st {};
-    const bool ok = fstat(m_handle, &st) == 0;
-    const int err = errno;
-    if (openedHere)
-        CloseOpenFile();
-    if (!ok) {
-        SetSystemError(Win32ErrorFromErrno(err));
+    if (!StatFile(st))
         return false;
-    }
     tm utc{};
     const time_t when = st.st_mtime;
     gmtime_r(&when, &utc);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct stat;
+
 class FileOpCore {
 public:
     enum Flags { kPathSet = 0x1, kOpen = 0x2, kRead = 0x4, kWrite = 0x8 };
@@ -41,6 +43,8 @@ protected:
     void ClearError() { m_error[0] = '\0'; }
     // Closes an open file; false with the system's text when that failed.
     bool CloseOpenFile();
+    // The file's status, opening it for the moment when it is not open; false with the error set.
+    bool StatFile(struct stat& st);
     bool DeleteNow();
     // Open with the access, else false with "File not open" or the failure text.
     bool OpenFor(int access, const char* failure);
