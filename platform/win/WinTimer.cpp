@@ -83,7 +83,10 @@ void TimerService::Loop()
         }
         auto now = Clock::now();
         if (next->second.due > now) {
-            m_wake.wait_until(lock, next->second.due);
+            // wait_until reads its deadline again after waking, when the entry may be gone:
+            // it gets a copy.
+            const Clock::time_point due = next->second.due;
+            m_wake.wait_until(lock, due);
             continue; // the set may have changed meanwhile
         }
         uint32_t id = next->first;
