@@ -410,6 +410,8 @@ LONG OpenOrCreate(HKEY key, LPCSTR subKey, REGSAM desired, bool create, PHKEY re
     if (!node) {
         if (!Allowed(access, KEY_CREATE_SUB_KEY))
             return ERROR_ACCESS_DENIED;
+        if (!KeyPathFault(path).empty())
+            return ERROR_INVALID_PARAMETER;
         code = store.Change(hive, [&](Node& tree, bool& changed) -> DWORD {
             Node* n = Find(tree, base);
             if (!n)
@@ -590,6 +592,8 @@ LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* d
     if (!data && dataSize > 0)
         return ERROR_NOACCESS;
     std::string name = valueName ? valueName : "";
+    if (!ValueNameFault(name).empty())
+        return ERROR_INVALID_PARAMETER;
     std::vector<BYTE> bytes(data, data + (data ? dataSize : 0));
     return ChangeKey(key, KEY_SET_VALUE, [&](Node&, const Path&, Node& node, bool& changed) -> DWORD {
         const Value* old = node.FindValue(name);
