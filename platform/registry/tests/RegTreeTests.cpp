@@ -55,7 +55,8 @@ TEST(RegTree, DeepTreesAreWrittenAndFreedWithoutRecursion)
             for (int i = 0; i < 3000; ++i)
                 last += "\\a";
             last += "]\r\n\"v\"=dword:00000001\r\n";
-            r->lastIsDeepest = text.size() > last.size() && text.compare(text.size() - last.size(), last.size(), last) == 0;
+            r->lastIsDeepest =
+                text.size() > last.size() && text.compare(text.size() - last.size(), last.size(), last) == 0;
             root.reset();
         },
         &result);
