@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file compression over zlib: zlib streams, gzip files and single-entry zip archives.
 // Results are 0 on success or one of the ZLIB_* codes below.
+#include "platform/win/WinHandle.h"
 #include <zlib.h>
 
 #include <cstdint>
@@ -47,14 +48,6 @@ struct ZipEntryRecord {
     static ZipEntryRecord ForWriting(const char* name, uint32_t size, uint32_t offset);
 };
 
-struct StdioCloser {
-    void operator()(FILE* f) const
-    {
-        if (f)
-            fclose(f);
-    }
-};
-using StdioFile = std::unique_ptr<FILE, StdioCloser>;
 
 constexpr uint32_t kZipLocalHeaderSig = 0x04034B50;
 constexpr uint32_t kZipDirEntrySig = 0x02014B50;
@@ -62,6 +55,9 @@ constexpr uint32_t kZipEndRecordSig = 0x06054B50;
 constexpr size_t kZipLocalHeaderSize = 30;
 constexpr size_t kZipDirEntrySize = 46;
 constexpr size_t kZipEndRecordSize = 22;
+constexpr size_t kZipMaxCommentSize = 65535;
+// General-purpose flag: the entry's name (and comment) are UTF-8, else code page 437.
+constexpr uint16_t kZipUtf8NameFlag = 0x0800;
 
 bool WriteZipLocalHeader(FILE* f, const ZipEntryRecord& e);
 bool WriteZipDirEntry(FILE* f, const ZipEntryRecord& e);
@@ -108,8 +104,8 @@ protected:
 
     z_stream m_z{};
     int32_t m_abort = 0;
-    StdioFile m_in;
-    StdioFile m_out;
+    WinStdioFile m_in;
+    WinStdioFile m_out;
     uint32_t m_inputLength = 0;
     int32_t m_err = 0;
     std::vector<unsigned char> m_inBuf;

@@ -1,9 +1,11 @@
 #include "platform/slp/SlpText.h"
+#include "platform/win/HexDigits.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 namespace slp {
 
@@ -33,16 +35,6 @@ std::string Lower(std::string text)
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 bool IsInteger(const std::string& text, long long& value)
@@ -115,19 +107,23 @@ bool Unescape(const std::string& text, bool isTag, std::string& plain)
     plain.clear();
     for (size_t i = 0; i < text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        if (isTag && IsBadTagChar(c))
-            return false;
         if (c != '\\') {
             plain += static_cast<char>(c);
             continue;
         }
-        int high = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
-        int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
+        int high = i + 1 < text.size() ? HexNibbleValue(text[i + 1]) : -1;
+        int low = i + 2 < text.size() ? HexNibbleValue(text[i + 2]) : -1;
         if (high < 0 || low < 0)
             return false;
         plain += static_cast<char>(high * 16 + low);
         i += 2;
     }
+    // A tag may not hold these characters escaped either: "\\2a" would become a "*" that no
+    // attribute list can carry.
+    if (isTag)
+        for (unsigned char c : plain)
+            if (IsBadTagChar(c))
+                return false;
     return true;
 }
 
@@ -252,13 +248,16 @@ std::vector<Attribute> SelectAttributes(const std::vector<Attribute>& attributes
 
 void MergeAttributes(std::vector<Attribute>& into, const std::vector<Attribute>& update)
 {
+    // Tags are folded once: one datagram can carry tens of thousands of them.
+    std::unordered_map<std::string, size_t> index;
+    for (size_t i = 0; i < into.size(); ++i)
+        index.emplace(Fold(into[i].tag), i);
     for (const Attribute& attribute : update) {
-        auto same = std::find_if(into.begin(), into.end(),
-                                 [&](const Attribute& a) { return EqualFolded(a.tag, attribute.tag); });
-        if (same != into.end())
-            *same = attribute;
-        else
+        auto [at, added] = index.emplace(Fold(attribute.tag), into.size());
+        if (added)
             into.push_back(attribute);
+        else
+            into[at->second] = attribute;
     }
 }
 
@@ -377,6 +376,15 @@ private:
 
     std::unique_ptr<Filter> Parse()
     {
+        // Each level is a call (and, once built, a nested object): the depth is bounded so that
+        // a request cannot exhaust the stack.
+        if (m_depth >= kMaxFilterDepth)
+            return nullptr;
+        struct Level {
+            int& depth;
+            explicit Level(int& d) : depth(d) { ++depth; }
+            ~Level() { --depth; }
+        } level(m_depth);
         if (!Take('('))
             return nullptr;
         SkipSpace();
@@ -447,6 +455,7 @@ private:
 
     const std::string& m_text;
     size_t m_pos = 0;
+    int m_depth = 0;
 };
 
 } // namespace
