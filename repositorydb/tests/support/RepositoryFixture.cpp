@@ -11,18 +11,14 @@ namespace {
 // program; the tests make theirs the same way from the schema.
 std::string ColumnOf(CRepositoryDB& db, const DB_FIELD& f)
 {
-    const bool pg = db.GetDialect().IsPostgres();
+    const CDbDialect& d = db.GetDialect();
     switch (f.nKind) {
-    case DBF_TEXT: return "VARCHAR(" + std::to_string(f.nSize) + ") NOT NULL";
-    case DBF_TEXT_NULL: return "VARCHAR(" + std::to_string(f.nSize) + ")";
-    case DBF_INT: return "INTEGER NOT NULL";
-    case DBF_INT_NULL: return "INTEGER";
-    case DBF_BIT: return pg ? "boolean" : "BIT";
-    case DBF_DATETIME: return pg ? "timestamp NOT NULL" : "DATETIME NOT NULL";
-    case DBF_DATETIME_NULL: return pg ? "timestamp" : "DATETIME";
-    case DBF_IDENTITY: return db.GetDialect().IdentityColumn();
-    case DBF_GUID: return pg ? "uuid NOT NULL" : "TEXT NOT NULL";
-    default: throw std::runtime_error("no column for kind " + std::to_string(f.nKind));
+    case DBF_TEXT: return d.ColumnType(DBF_TEXT_NULL, f.nSize) + " NOT NULL";
+    case DBF_INT: return d.ColumnType(DBF_INT_NULL, 0) + " NOT NULL";
+    case DBF_DATETIME: return d.ColumnType(DBF_DATETIME_NULL, 0) + " NOT NULL";
+    case DBF_IDENTITY: return d.IdentityColumn();
+    case DBF_GUID: return d.ColumnType(DBF_GUID, 0) + " NOT NULL";
+    default: return d.ColumnType(f.nKind, f.nSize);
     }
 }
 } // namespace
