@@ -1,6 +1,7 @@
 #include "fileutil/CZelRegistry.h"
 
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/WinHandle.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -11,14 +12,7 @@
 namespace {
 bool g_previousKeyFound = false;
 
-struct KeyCloser {
-    HKEY key;
-    ~KeyCloser()
-    {
-        if (key)
-            RegCloseKey(key);
-    }
-};
+using RegKeyOwner = WinOwner<HKEY, &RegCloseKey>;
 
 bool IsNumber(const std::string& text)
 {
@@ -129,7 +123,7 @@ bool CZelRegistry::Migrate()
     if (g_previousKeyFound) {
         HKEY previous = OpenPreviousKey();
         HKEY current = CreateCurrentKey();
-        KeyCloser a{previous}, b{current};
+        RegKeyOwner a(previous), b(current);
         if (previous && current)
             CopyKeyTree(current, previous);
         return true;
@@ -198,10 +192,10 @@ bool CZelRegistry::CopyKey(const char* targetPath, const char* sourcePath)
     if (RegCreateKeyExA(m_hTargetRoot, targetPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
                         &target, nullptr) != ERROR_SUCCESS)
         return false;
-    KeyCloser t{target};
+    RegKeyOwner t(target);
     if (RegOpenKeyExA(m_hSourceRoot, sourcePath, 0, KEY_READ, &source) != ERROR_SUCCESS)
         return false;
-    KeyCloser s{source};
+    RegKeyOwner s(source);
     return CopyKeyTree(target, source);
 }
 
@@ -245,11 +239,11 @@ bool CZelRegistry::CopyKeyTree(HKEY target, HKEY source)
         HKEY from = nullptr, to = nullptr;
         if (RegOpenKeyExA(source, name, 0, KEY_READ, &from) != ERROR_SUCCESS)
             return false;
-        KeyCloser f{from};
+        RegKeyOwner f(from);
         if (RegCreateKeyExA(target, name, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &to,
                             nullptr) != ERROR_SUCCESS)
             return false;
-        KeyCloser t{to};
+        RegKeyOwner t(to);
         bool complete = CopyKeyTree(to, from);
         complete = CopyValues(to, from) && complete;
         if (m_bDeleteSource && complete && DeleteKeyTree(source, name) == ERROR_SUCCESS)

@@ -2,6 +2,7 @@
 
 #include "foundation/CRegValueArchive.h"
 #include "foundation/LIniFile.h"
+#include "platform/win/WinHandle.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,15 +13,7 @@ using QVFC::LString;
 namespace {
 constexpr REGSAM kRootAccess = KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
 
-// A key handle that closes itself.
-struct KeyCloser {
-    HKEY key;
-    ~KeyCloser()
-    {
-        if (key)
-            RegCloseKey(key);
-    }
-};
+using RegKeyOwner = WinOwner<HKEY, &RegCloseKey>;
 
 void CopyBounded(char* buffer, DWORD size, const char* text)
 {
@@ -66,7 +59,7 @@ HKEY CZelSettings::OpenSection()
     HKEY root = OpenRootKey();
     if (!root)
         return nullptr;
-    KeyCloser rootCloser{root};
+    RegKeyOwner rootCloser(root);
     const char* section = GetSectionName();
     HKEY current = nullptr;
     if (section && std::strchr(section, '\\')) {
@@ -99,7 +92,7 @@ bool CZelSettings::ReadDword(const char* name, DWORD& value)
     HKEY key = OpenSection();
     if (!key)
         return false;
-    KeyCloser closer{key};
+    RegKeyOwner closer(key);
     DWORD data = 0, size = sizeof data, type = 0;
     if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS)
         return false;
@@ -191,7 +184,7 @@ bool CZelSettings::ReadStringToBuffer(const char* name, char* buffer, const char
         CopyBounded(buffer, size, def);
         return false;
     }
-    KeyCloser closer{key};
+    RegKeyOwner closer(key);
     DWORD type = 0, needed = 0;
     bool ok = RegQueryValueExA(key, name, nullptr, &type, nullptr, &needed) == ERROR_SUCCESS;
     DWORD got = size;
@@ -238,7 +231,7 @@ bool CZelSettings::WriteLong(const char* name, int32_t value)
     HKEY key = OpenSection();
     if (!key)
         return false;
-    KeyCloser closer{key};
+    RegKeyOwner closer(key);
     DWORD data = static_cast<DWORD>(value);
     return RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data) ==
            ERROR_SUCCESS;
@@ -252,13 +245,13 @@ bool CZelSettings::WriteString(const char* name, const char* text)
         HKEY root = OpenRootKey();
         if (!root)
             return false;
-        KeyCloser closer{root};
+        RegKeyOwner closer(root);
         return RegDeleteKeyA(root, GetSectionName()) == ERROR_SUCCESS;
     }
     HKEY key = OpenSection();
     if (!key)
         return false;
-    KeyCloser closer{key};
+    RegKeyOwner closer(key);
     if (!text)
         return RegDeleteValueA(key, name) == ERROR_SUCCESS;
     return RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
@@ -291,7 +284,7 @@ int CZelSettings::GetSubKeyNames(std::vector<LString>& names)
     HKEY key = OpenSection();
     if (!key)
         return 0;
-    KeyCloser closer{key};
+    RegKeyOwner closer(key);
     int count = 0;
     char name[261];
     for (DWORD i = 0;; ++i) {
@@ -341,7 +334,7 @@ bool CZelSettings::DeleteSection()
     HKEY root = OpenRootKey();
     if (!root)
         return false;
-    KeyCloser closer{root};
+    RegKeyOwner closer(root);
     LString path = GetSectionName();
     return DeleteKeyWithSubKeys(root, path);
 }
@@ -351,7 +344,7 @@ bool CZelSettings::DeleteValuesAndSubKey(const char* subKeyName)
     HKEY root = OpenRootKey();
     if (!root)
         return false;
-    KeyCloser rootCloser{root};
+    RegKeyOwner rootCloser(root);
     LString path = GetSectionName();
     HKEY section = nullptr;
     LONG rc = RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS, &section);
@@ -363,7 +356,7 @@ bool CZelSettings::DeleteValuesAndSubKey(const char* subKeyName)
         std::printf("Error opening key.\n");
         return false;
     }
-    KeyCloser sectionCloser{section};
+    RegKeyOwner sectionCloser(section);
     while (true) {
         char name[260];
         DWORD size = sizeof name;

@@ -2,7 +2,7 @@
 #include "foundation/CZipTempDir.h"
 #include "foundation/ZlibEngineEx.h"
 
-#include "TestFolder.h"
+#include "platform/win/tests/support/TestFolder.h"
 #include "platform/registry/WinReg.h"
 #include "platform/registry/tests/TempHome.h"
 
