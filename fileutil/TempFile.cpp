@@ -82,7 +82,7 @@ bool CTempFile::Rename(const char* newPath)
 CTempFolder::CTempFolder()
 {
     std::string temp = XFileSys::GetTempPath();
-    for (int attempt = 0; attempt < 101; ++attempt) {
+    for (int attempt = 0; !temp.empty() && attempt < 101; ++attempt) {
         uint32_t number = 0;
         if (!RandomUInt32(number))
             return;

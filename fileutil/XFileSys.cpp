@@ -19,6 +19,8 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <map>
+#include <mutex>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -226,7 +228,8 @@ bool XFileSys::MakeTempFileName(const char* prefix, const char* folder, std::str
     std::string pre = prefix && *prefix ? std::string(prefix).substr(0, 3) : "~sf";
     std::string dir = folder && *folder ? folder : GetTempPath();
     uint32_t start = 0;
-    if (!RandomUInt32(start)) {
+    // No temporary folder of ours: a bare name would land in the current folder.
+    if (dir.empty() || !RandomUInt32(start)) {
         XRaiseError("XERR_DEVICETEMPLIMIT", m_name.c_str());
         return false;
     }
@@ -494,12 +497,52 @@ std::string XFileSys::GetModuleFolder(const void* addressInModule)
     return folder;
 }
 
+namespace {
+// A folder of ours alone: a real folder (never a link), owned by this user, with no access for
+// anybody else. One that somebody else made first, or made open, is not used.
+bool IsPrivateFolder(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    return (st.st_mode & 077) == 0 || ::chmod(path.c_str(), 0700) == 0;
+}
+
+std::string PrivateTempFolderUnder(const char* base)
+{
+    if (!base || !*base)
+        return {};
+    std::string path = base;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    path += "/tavrel-" + std::to_string(::geteuid());
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    return IsPrivateFolder(path) ? path + '/' : std::string();
+}
+} // namespace
+
+// The shared temporary folder lets another user take a fixed name first or point it elsewhere
+// with a link, so temporary files go to a folder of this user's own, made on first use.
 std::string XFileSys::GetTempPath()
 {
-    const char* dir = std::getenv("TMPDIR");
-    std::string path = dir && *dir ? dir : "/tmp";
-    if (path.back() != '/')
-        path += '/';
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string base = tmpdir && *tmpdir ? tmpdir : "/tmp";
+    for (const char* candidate : {base.c_str(), static_cast<const char*>(std::getenv("XDG_RUNTIME_DIR"))}) {
+        std::string path = PrivateTempFolderUnder(candidate);
+        if (!path.empty())
+            return path;
+    }
+    // The usual name is somebody else's: a fresh folder under the base that nobody can have
+    // made, one per base for the process.
+    static std::mutex lock;
+    static std::map<std::string, std::string> fresh;
+    std::lock_guard<std::mutex> hold(lock);
+    std::string& path = fresh[base];
+    if (path.empty() || !IsPrivateFolder(path.substr(0, path.size() - 1))) {
+        std::string name = base + "/tavrel-XXXXXX";
+        path = ::mkdtemp(name.data()) ? name + '/' : std::string();
+    }
     return path;
 }
 

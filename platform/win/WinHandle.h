@@ -40,6 +40,12 @@ public:
         Close();
         m_handle = handle;
     }
+    // For the result parameter of the open and create calls: releases what is held first.
+    Handle* Receive()
+    {
+        Reset();
+        return &m_handle;
+    }
     // Releases the handle now; the releaser's answer, true when nothing was held.
     bool Close()
     {
