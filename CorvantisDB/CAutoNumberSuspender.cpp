@@ -23,8 +23,8 @@ CAutoNumberSuspender::CAutoNumberSuspender(bool enable, CCorvantisDB* database, 
 {
     if (!m_bEnabled)
         return;
-    // The statement fails for a table that does not exist, as switching identity insert would.
-    if (!m_pDB || !m_pDB->ExecuteNoRecords("SELECT 1 FROM " + m_pDB->GetTableName(tableId) + " WHERE 1 = 0", nullptr)) {
+    if (!m_pDB ||
+        !m_pDB->ExecuteNoRecords(m_pDB->GetDialect().IdentityInsertOn(m_pDB->GetTableName(tableId)), nullptr)) {
         if (CXLogEnabled(CXLOG_ERROR))
             CXLOG_REPORT(CXLOG_ERROR, "Unable to turn off AutoNumber property in Table " + std::to_string(tableId) + ".");
         m_bOk = false;
@@ -33,16 +33,10 @@ CAutoNumberSuspender::CAutoNumberSuspender(bool enable, CCorvantisDB* database, 
 
 CAutoNumberSuspender::~CAutoNumberSuspender()
 {
-    if (!m_bEnabled || !m_bOk || !m_pDB->GetDialect().IsPostgres())
-        return;
-    const std::string column = IdentityColumn(*m_pDB, m_nTableId);
-    if (column.empty())
+    if (!m_bEnabled || !m_bOk)
         return;
     const std::string table = m_pDB->GetTableName(m_nTableId);
-    const std::string sql = "SELECT setval(pg_get_serial_sequence(?, lower(?)), COALESCE((SELECT MAX(" + column +
-                            ") FROM " + table + "), 0) + 1, false)";
-    _variant_t value;
-    if (!m_pDB->ExecuteScalar(sql, {_variant_t(table), _variant_t(column)}, value)) {
+    if (!m_pDB->GetDialect().IdentityInsertOff(*m_pDB, table, IdentityColumn(*m_pDB, m_nTableId))) {
         if (CXLogEnabled(CXLOG_ERROR))
             CXLOG_REPORT(CXLOG_ERROR, "Unable to turn on AutoNumber property in Table " + std::to_string(m_nTableId) + ".");
         m_bOk = false;

@@ -1,8 +1,7 @@
 #pragma once
 // While it lives, rows can be inserted into a table with explicit values for its identity
-// column. Both engines take explicit ids at any time; what remains is to check the table and,
-// on PostgreSQL, to move the identity's sequence past the highest id afterwards so that the
-// next generated id does not collide.
+// column; afterwards the engine's next generated id follows the highest one written. What each
+// engine needs before and after is its dialect's.
 #include <cstdint>
 
 class CCorvantisDB;

@@ -24,7 +24,7 @@ public:
     CCXCloneRecordWriter(CCorvantisDB* db, const std::string& table, std::vector<std::string> columns, int identity)
         : m_pDB(db), m_columns(std::move(columns)), m_nIdentity(identity)
     {
-        const ITableKeyDdl& names = TableKeyDdlFor(db->GetDialect().Kind());
+        const ITableKeyDdl& names = db->GetDialect().TableKeys();
         m_table = names.QuoteName(table);
         for (const std::string& c : m_columns)
             m_quoted.push_back(names.QuoteName(c));
@@ -177,9 +177,10 @@ void CCXCloneTableQuerySet::UseBatchedInserts()
         if (m_fields[i].m_nFieldId == m_nIdentityField && m_fields[i].m_nTableId == m_nTableId)
             identity = static_cast<int>(i);
     }
-    m_pBatchWriter = new CCXCloneRecordWriter(m_pDB, m_pDB->GetTableName(m_nTableId), std::move(columns), identity);
-    delete m_pRecordWriter;
-    m_pRecordWriter = m_pBatchWriter;
+    auto writer =
+        std::make_unique<CCXCloneRecordWriter>(m_pDB, m_pDB->GetTableName(m_nTableId), std::move(columns), identity);
+    m_pBatchWriter = writer.get();
+    m_pRecordWriter = std::move(writer);
 }
 
 bool CCXCloneTableQuerySet::FlushInserts()

@@ -6,6 +6,7 @@
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -14,6 +15,17 @@ using QVFC::LString;
 namespace {
 constexpr const char* kJetProvider = "Microsoft.Jet.OLEDB.4.0";
 constexpr int kOpenAttempts = 5;
+std::atomic<int64_t> g_openRetryPauseMs{1000};
+} // namespace
+
+void CCorvantisDB::SetOpenRetryPause(std::chrono::milliseconds pause)
+{
+    g_openRetryPauseMs = pause.count() < 0 ? 0 : pause.count();
+}
+
+std::chrono::milliseconds CCorvantisDB::GetOpenRetryPause()
+{
+    return std::chrono::milliseconds(g_openRetryPauseMs.load());
 }
 
 CCorvantisDB::CCorvantisDB()
@@ -46,7 +58,7 @@ void CCorvantisDB::ClearErrors()
 
 const CDbDialect& CCorvantisDB::GetDialect() const
 {
-    return CDbDialect::For(m_pConnection ? m_pConnection->GetEngineKind() : ado::EngineKind::Sqlite);
+    return m_pConnection ? CDbDialect::For(m_pConnection->GetEngineKind()) : CDbDialect::Reference();
 }
 
 bool CCorvantisDB::IsOpenWith(IDBConnParamsInterface* params) const
@@ -109,7 +121,7 @@ bool CCorvantisDB::OpenGeneric(const char* connectionString, std::string* error)
                 *error = e.Description();
             if (attempts < kOpenAttempts) {
                 CXLOG_REPORT(CXLOG_WARN, e.Description());
-                std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+                std::this_thread::sleep_for(GetOpenRetryPause());
             } else {
                 CXLOG_REPORT(CXLOG_ERROR, e.Description());
                 // The older provider reaches the same server; the string's own encryption
@@ -305,8 +317,7 @@ bool CCorvantisDB::Backup(const std::string& databaseName, const std::string& ba
     try {
         if (!m_pConnection || !m_pConnection->IsOpen())
             throw ado::ComError(ado::DB_E_CLOSED, "Operation is not allowed when the object is closed.");
-        const std::string database = GetDialect().IsPostgres() ? databaseName : std::string();
-        GetDialect().Backup(*m_pConnection, database, backupFile);
+        GetDialect().Backup(*this, databaseName, backupFile);
         return true;
     } catch (const ado::ComError& e) {
         CXLOG_REPORT(CXLOG_ERROR, "Backup of " + databaseName + " failed: " + e.Description());
@@ -321,23 +332,11 @@ bool CCorvantisDB::RestoreWithLogin(const char* server, const std::string& login
                                     const std::string& databaseName, const std::string& backupFile,
                                     const std::string& dataFilePath, std::string* error)
 {
-    const bool local = m_pConnParams ? m_pConnParams->GetDBType() != eSqlServer
-                                     : (!m_pConnection || m_pConnection->GetEngineKind() == ado::EngineKind::Sqlite);
     try {
-        if (local) {
-            // A local database is its file: the backup is copied into the data file.
-            const std::string target = dataFilePath.empty() ? m_strDatabasePath : dataFilePath;
-            ado::CreateEngine(ado::EngineKind::Sqlite)->Restore(target, backupFile);
-            return true;
-        }
-        CCorvantisDB master;
-        ISQLServerDBConnParams params;
-        params.SetMasterLogin(server ? server : "", login, password);
-        std::string openError;
-        if (!master.Open(&params, &openError))
-            ThrowCXExceptionFn(3, "The master database is not available on the specified server.", __FILE__, __LINE__,
-                               "%s", openError.c_str());
-        master.GetDialect().Restore(*master.GetConnection(), databaseName, backupFile);
+        // The engine of the database restored: the one its parameters lead to, else the one open.
+        const CDbDialect& target = m_pConnParams ? CDbDialect::ForConnectionString(m_pConnParams->BuildConnectionString())
+                                                 : GetDialect();
+        target.Restore(*this, {server ? server : "", login, password, databaseName, backupFile, dataFilePath});
         return true;
     } catch (const ado::ComError& e) {
         CXLOG_REPORT(CXLOG_ERROR, "Restore of " + databaseName + " failed: " + e.Description());
@@ -349,9 +348,7 @@ bool CCorvantisDB::RestoreWithLogin(const char* server, const std::string& login
 
 bool CCorvantisDB::GetLogicalMdfAndLogFileNames(std::string& dataName, std::string& logName)
 {
-    const std::string sql = GetDialect().IsPostgres()
-                                ? "SELECT current_database() AS FN1, NULL AS FN2"
-                                : "SELECT file AS FN1, NULL AS FN2 FROM pragma_database_list WHERE name = 'main'";
+    const std::string sql = GetDialect().FileNamesQuery();
     bool executed = false;
     _RecordsetPtr rs = Execute(sql, &executed, false, nullptr);
     try {
@@ -371,9 +368,9 @@ bool CCorvantisDB::GetLogicalMdfAndLogFileNames(std::string& dataName, std::stri
     }
 }
 
-IUpdateableRecordset* CCorvantisDB::CreateUpdateableRecordset(_RecordsetPtr recordset)
+std::unique_ptr<IUpdateableRecordset> CCorvantisDB::CreateUpdateableRecordset(_RecordsetPtr recordset)
 {
-    return new CUpdateableRecordset(std::move(recordset));
+    return std::make_unique<CUpdateableRecordset>(std::move(recordset));
 }
 
 // Transactions ------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "CorvantisDB/VersionUpgrade.h"
 #include "platform/ado/AdoRecordset.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,13 +65,19 @@ public:
     virtual bool OpenRecordset(_RecordsetPtr& recordset, const char* sql, ado::CursorTypeEnum cursorType,
                                ado::LockTypeEnum lockType, long options, std::string& error);
     virtual _RecordsetPtr Execute(const std::string& sql, bool* executed, bool noRecords, std::string* error);
-    virtual IUpdateableRecordset* CreateUpdateableRecordset(_RecordsetPtr recordset);
+    virtual std::unique_ptr<IUpdateableRecordset> CreateUpdateableRecordset(_RecordsetPtr recordset);
 
     // Statements with values bound to their "?" markers, never spliced into the text.
     bool ExecuteNoRecords(const std::string& sql, const std::vector<_variant_t>& params, std::string* error);
     bool ExecuteScalar(const std::string& sql, const std::vector<_variant_t>& params, _variant_t& value);
 
+    // Opens by connection string, trying five times with a pause between the attempts (and
+    // five more through the older provider when the newer one was named).
     bool OpenGeneric(const char* connectionString, std::string* error);
+    // The pause between two attempts of OpenGeneric, for every connection of the process
+    // (1 second unless set).
+    static void SetOpenRetryPause(std::chrono::milliseconds pause);
+    static std::chrono::milliseconds GetOpenRetryPause();
     _ConnectionPtr GetConnection() const { return m_pConnection; }
     bool IsOpenWith(IDBConnParamsInterface* params) const;
     void ExtractScalar(_RecordsetPtr& recordset, bool executed, _variant_t& value);

@@ -11,34 +11,10 @@ namespace {
 // Whether the table has the column; false also when the catalog could not be read.
 bool HasColumn(CCorvantisDB& db, const std::string& table, const std::string& column)
 {
-    const std::string sql =
-        db.GetDialect().IsPostgres()
-            ? "SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema() AND "
-              "lower(table_name) = lower(?) AND lower(column_name) = lower(?)"
-            : "SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE";
+    const std::string sql = db.GetDialect().ColumnCountQuery();
     _variant_t count;
     return db.ExecuteScalar(sql, {_variant_t(table), _variant_t(column)}, count) && !count.IsNullOrEmpty() &&
            count.ToInt64() > 0;
-}
-
-// The column type of a nullable kind on the engine; empty for kinds that cannot be added to a
-// table that already has rows.
-std::string ColumnType(const CDbDialect& dialect, int kind, int size)
-{
-    const bool pg = dialect.IsPostgres();
-    switch (kind) {
-    case DBF_BIT: return pg ? "boolean" : "BIT";
-    case DBF_INT_NULL: return "int";
-    case DBF_TEXT_NULL:
-        if (size < 1)
-            return {};
-        return (pg ? "varchar(" : "nvarchar(") + std::to_string(size) + ")";
-    case DBF_DATETIME_NULL: return pg ? "timestamp" : "datetime";
-    case DBF_GUID: return pg ? "uuid" : "uniqueidentifier";
-    case DBF_XML_NULL: return "xml";
-    case DBF_DECIMAL_NULL: return pg ? "numeric(18,3)" : "decimal(18,3)";
-    default: return {};
-    }
 }
 
 bool AddColumn(CCorvantisDB& db, const std::string& table, const std::string& column, const std::string& definition)
@@ -92,7 +68,7 @@ bool CCorvantisDB::EnsureColumn(unsigned long tableId, unsigned long fieldId)
     const char* constraintText = field ? field->pszConstraint : nullptr;
 
     std::string constraint = "NULL";
-    const std::string type = ColumnType(GetDialect(), kind, size);
+    const std::string type = GetDialect().ColumnType(kind, size);
     switch (kind) {
     case DBF_BIT:
         if (defaultValue == 1 || defaultValue == 2)

@@ -1,7 +1,7 @@
 #include "CorvantisDB/CCorvantisQuerySet.h"
 
 #include "CorvantisDB/CCorvantisDB.h"
-#include "CorvantisDB/QueryDialect.h"
+#include "CorvantisDB/CDbDialect.h"
 #include "CorvantisDB/SqlEscape.h"
 #include "platform/devkitcx/CCXLogger.h"
 
@@ -19,9 +19,8 @@ CCorvantisQuerySet::CCorvantisQuerySet(CCorvantisDB* database)
 CCorvantisQuerySet::~CCorvantisQuerySet()
 {
     Close();
-    delete m_pRecordWriter;
+    m_pRecordWriter.reset();
     m_pRecordset.reset();
-    ClearSortInfo();
 }
 
 // ---- names ----
@@ -57,13 +56,11 @@ CString CCorvantisQuerySet::GetTableQualifier(int32_t tableId) const
     return m_bDeleteMode ? GetTableName(tableId) : GetTableAlias(tableId);
 }
 
-const CDbDialect* CCorvantisQuerySet::GetSqlDialect() const
+const CDbDialect& CCorvantisQuerySet::GetSqlDialect() const
 {
-    if (m_bComposeTSql)
-        return nullptr;
     if (m_pComposeDialect)
-        return m_pComposeDialect;
-    return m_pDB ? &m_pDB->GetDialect() : nullptr;
+        return *m_pComposeDialect;
+    return m_pDB ? m_pDB->GetDialect() : CDbDialect::Reference();
 }
 
 void CCorvantisQuerySet::RefuseComposition(const std::string& reason) const
@@ -123,7 +120,7 @@ bool CCorvantisQuerySet::AddModifier(const CDataModifier* modifier)
         m_restrictions.push_back(*static_cast<const CDataRestriction*>(modifier));
         break;
     case mkSortInfo:
-        m_sortInfo.push_back(static_cast<const CSortInfo*>(modifier)->Clone());
+        m_sortInfo.emplace_back(static_cast<const CSortInfo*>(modifier)->Clone());
         break;
     case mkQueryWindow:
         m_window = *static_cast<const CQueryWindow*>(modifier);
@@ -142,8 +139,6 @@ bool CCorvantisQuerySet::AddModifier(const CDataModifier* modifier)
 
 void CCorvantisQuerySet::ClearSortInfo()
 {
-    for (CSortInfo* item : m_sortInfo)
-        delete item;
     m_sortInfo.clear();
 }
 
@@ -232,7 +227,7 @@ bool CCorvantisQuerySet::GetOrderByText(CString& out, bool continuation)
         return false;
     CString list;
     bool written = false;
-    for (const CSortInfo* item : m_sortInfo) {
+    for (const auto& item : m_sortInfo) {
         if (!HasTable(item->m_nTableId))
             continue;
         if (written || continuation)
@@ -249,7 +244,7 @@ bool CCorvantisQuerySet::GetOrderByText(CString& out, bool continuation)
 CString CCorvantisQuerySet::GetSQLQuery()
 {
     m_strRefusal.clear();
-    const CDbDialect* dialect = GetSqlDialect();
+    const CDbDialect& dialect = GetSqlDialect();
     const CString select = GetSelectText();
     const CString from = GetFromText();
     if (m_pRecordWriter)
@@ -259,11 +254,9 @@ CString CCorvantisQuerySet::GetSQLQuery()
     CString sql;
     if (m_bDeleteMode)
         sql = "DELETE FROM " + from + " ";
-    else if (window && QueryDialect::WindowIsTop(dialect))
-        sql.Format("SELECT%s TOP %d %s FROM %s ", distinct.GetString(), m_window.m_nFirst, select.GetString(),
-                   from.GetString());
     else
-        sql = "SELECT" + distinct + " " + select + " FROM " + from + " ";
+        sql = "SELECT" + distinct + " " + CString(window ? dialect.Top(m_window.m_nFirst) : std::string()) + select +
+              " FROM " + from + " ";
     GetJoinText(sql);
     AppendAfterJoins(sql);
     GetWhereText(sql, false);
@@ -278,8 +271,11 @@ CString CCorvantisQuerySet::GetSQLQuery()
 
     if (!m_bDeleteMode)
         GetOrderByText(sql, false);
-    if (window && !QueryDialect::WindowIsTop(dialect))
-        sql += QueryDialect::WindowLimit(dialect, m_window.m_nFirst);
+    if (window) {
+        const std::string limit = dialect.Limit(m_window.m_nFirst);
+        if (!limit.empty())
+            sql += CString(limit + " ");
+    }
     AppendAtEnd(sql);
     return sql;
 }
@@ -447,19 +443,31 @@ void CCorvantisQuerySet::UpdateRowIndex()
     m_nCurrentRow = m_bOpen ? GetAbsolutePosition() - 1 : 0;
 }
 
+bool CCorvantisQuerySet::GuardedMove(const _RecordsetPtr& recordset, const _ConnectionPtr& connection,
+                                     const std::function<bool(ado::Recordset&)>& step)
+{
+    try {
+        if (!recordset)
+            throw ado::ComError(E_POINTER, "Invalid pointer");
+        return step(*recordset);
+    } catch (const ado::ComError& e) {
+        CXLOG_REPORT(CXLOG_DEBUG, e.Description());
+        if (connection)
+            connection->ClearErrors();
+        return false;
+    }
+}
+
 bool CCorvantisQuerySet::GuardedMove(const std::function<bool(ado::Recordset&)>& step)
 {
     if (!m_bOpen)
         return false;
-    try {
-        if (!step(Rs()))
+    return GuardedMove(m_pRecordset, m_pDB ? m_pDB->GetConnection() : nullptr, [&](ado::Recordset& rs) {
+        if (!step(rs))
             return false;
         UpdateRowIndex();
         return true;
-    } catch (const ado::ComError& e) {
-        LogAdoError(CXLOG_DEBUG, e);
-        return false;
-    }
+    });
 }
 
 bool CCorvantisQuerySet::MoveFirst()
@@ -635,9 +643,6 @@ bool CCorvantisQuerySet::GetFieldVar(_variant_t& value, int32_t tableId, int32_t
     }
 }
 
-namespace {
-// The 32-bit content of a number read from a column; engines answer counts and some integer
-// columns in 64 bits.
 bool Int32Of(const _variant_t& value, int32_t& out)
 {
     try {
@@ -647,7 +652,6 @@ bool Int32Of(const _variant_t& value, int32_t& out)
         return false;
     }
 }
-} // namespace
 
 long CCorvantisQuerySet::GetFieldLong(int32_t tableId, int32_t fieldId)
 {

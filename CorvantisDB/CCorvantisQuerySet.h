@@ -6,6 +6,7 @@
 #include "CorvantisDB/CDataRestriction.h"
 #include "CorvantisDB/CJoinRestriction.h"
 #include "CorvantisDB/CSortInfo.h"
+#include "CorvantisDB/CUpdateableRecordset.h"
 #include "platform/ado/AdoRecordset.h"
 #include "platform/mfc/OleDateTimeZone.h"
 #include "platform/mfc/OleDecimal.h"
@@ -17,7 +18,6 @@
 
 class CCorvantisDB;
 class CDbDialect;
-class IUpdateableRecordset;
 
 struct SCorvantisDBField {
     SCorvantisDBField() = default;
@@ -43,6 +43,9 @@ using CTableIdRelationVector = std::vector<CTableIdRelation>;
 
 // Logs each entry of a connection's error list at error level ("Error number: %x\t%s\n").
 void LogAdoErrorList(const _ConnectionPtr& connection);
+// The 32-bit content of a number read from a column (engines answer counts and some integer
+// columns in 64 bits); false for a value that is no number.
+bool Int32Of(const _variant_t& value, int32_t& out);
 
 class CCorvantisQuerySet {
 public:
@@ -141,11 +144,11 @@ public:
     float GetFieldFloat(int32_t tableId, int32_t fieldId);
     bool IsFieldNull(int32_t tableId, int32_t fieldId);
 
-    // The dialect the statements are composed in: the database's engine, or null for the
-    // T-SQL forms the system was designed with (kept as the reference form).
-    const CDbDialect* GetSqlDialect() const;
-    void ComposeAsTSql(bool on) { m_bComposeTSql = on; }
-    // Composes for the given engine's dialect instead of the database's.
+    // The dialect the statements are composed in: the one given to ComposeWith, else the
+    // database's engine; a set without a database composes the T-SQL forms.
+    const CDbDialect& GetSqlDialect() const;
+    // Composes in the given dialect (CDbDialect::Reference() for the T-SQL forms) instead of
+    // the database's.
     void ComposeWith(const CDbDialect& dialect) { m_pComposeDialect = &dialect; }
     // Marks the statement being composed as one its engine cannot run, with the reason.
     void RefuseComposition(const std::string& reason) const;
@@ -153,7 +156,12 @@ public:
     const std::string& GetCompositionRefusal() const { return m_strRefusal; }
 
     CCorvantisDB* GetDatabase() const { return m_pDB; }
-    IUpdateableRecordset* GetRecordWriter() const { return m_pRecordWriter; }
+    IUpdateableRecordset* GetRecordWriter() const { return m_pRecordWriter.get(); }
+
+    // Runs one move of a record set under the COM error handler: an error is logged at debug
+    // level and the connection's error list cleared, and the answer is false.
+    static bool GuardedMove(const _RecordsetPtr& recordset, const _ConnectionPtr& connection,
+                            const std::function<bool(ado::Recordset&)>& step);
 
 protected:
     // Writes the statement to the debug log in pieces of at most 80 characters.
@@ -169,12 +177,12 @@ protected:
     ado::Recordset& Rs();
 
     _RecordsetPtr m_pRecordset;
-    IUpdateableRecordset* m_pRecordWriter = nullptr;
+    std::unique_ptr<IUpdateableRecordset> m_pRecordWriter;
     CCorvantisDB* m_pDB = nullptr;
     std::vector<SCorvantisDBField> m_fields;
     std::vector<int32_t> m_tables;
     std::vector<CDataRestriction> m_restrictions;
-    std::vector<CSortInfo*> m_sortInfo;
+    std::vector<std::unique_ptr<CSortInfo>> m_sortInfo;
     std::vector<CJoinRestriction> m_joins;
     CQueryWindow m_window;
     bool m_bCount = false;
@@ -186,7 +194,6 @@ protected:
     long m_nCurrentRow = 0;
     bool m_bDistinct = false;
     bool m_bDeleteMode = false;
-    bool m_bComposeTSql = false;
     const CDbDialect* m_pComposeDialect = nullptr;
     mutable std::string m_strRefusal;
 };

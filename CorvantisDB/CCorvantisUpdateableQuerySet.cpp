@@ -177,10 +177,9 @@ bool CCorvantisUpdateableQuerySet::SetFieldGuidString(const CString& text, int32
 
 void CCorvantisUpdateableQuerySet::UseDirectSQLUpdates()
 {
-    if (dynamic_cast<CDirectSQLUpdateableRecordset*>(m_pRecordWriter))
+    if (dynamic_cast<CDirectSQLUpdateableRecordset*>(m_pRecordWriter.get()))
         return;
-    delete m_pRecordWriter;
-    m_pRecordWriter = new CDirectSQLUpdateableRecordset(m_pDB);
+    m_pRecordWriter = std::make_unique<CDirectSQLUpdateableRecordset>(m_pDB);
 }
 
 void CCorvantisUpdateableQuerySet::NewGuidString(CString& out)

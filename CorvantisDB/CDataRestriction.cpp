@@ -1,7 +1,7 @@
 #include "CorvantisDB/CDataRestriction.h"
 
 #include "CorvantisDB/CCorvantisQuerySet.h"
-#include "CorvantisDB/QueryDialect.h"
+#include "CorvantisDB/CDbDialect.h"
 #include "CorvantisDB/SqlEscape.h"
 
 #include <cctype>
@@ -139,7 +139,7 @@ CString CDataRestriction::QuoteTextList(const std::vector<CString>& texts)
 
 CString& CDataRestriction::GetSQL(CString& sql, const CCorvantisQuerySet& owner) const
 {
-    const CDbDialect* dialect = owner.GetSqlDialect();
+    const CDbDialect& dialect = owner.GetSqlDialect();
     const std::string column =
         std::string(owner.GetTableQualifier(m_nTableId)) + "." + std::string(owner.GetFieldName(m_nTableId, m_nFieldId));
     auto second = [&] {
@@ -150,8 +150,8 @@ CString& CDataRestriction::GetSQL(CString& sql, const CCorvantisQuerySet& owner)
     const std::string quoted = "'" + std::string(EscapeSqlQuotes(m_strValue)) + "'";
     std::string text;
     switch (m_nRestriction) {
-    case rkTextEquals: text = QueryDialect::TextEquals(dialect, column, quoted) + " "; break;
-    case rkBool: text = column + (m_bValue ? " != " : " = ") + QueryDialect::BitFalse(dialect) + " "; break;
+    case rkTextEquals: text = dialect.CaseBlindEquals(column, quoted) + " "; break;
+    case rkBool: text = column + (m_bValue ? " != " : " = ") + dialect.BoolLiteral(false) + " "; break;
     case rkNotEquals: text = column + " <> " + number + " "; break;
     case rkGreater: text = column + " > " + number + " "; break;
     case rkLess: text = column + " < " + number + " "; break;
@@ -161,13 +161,12 @@ CString& CDataRestriction::GetSQL(CString& sql, const CCorvantisQuerySet& owner)
     case rkFieldLeftOuter:
     case rkFieldRightOuter: {
         std::string refusal;
-        text = QueryDialect::OuterComparison(dialect, column, m_nRestriction == rkFieldLeftOuter ? "*=" : "=*", second(),
-                                             &refusal);
+        text = dialect.OuterComparison(column, m_nRestriction == rkFieldLeftOuter ? "*=" : "=*", second(), &refusal);
         if (!refusal.empty())
             owner.RefuseComposition(refusal);
         break;
     }
-    case rkLike: text = QueryDialect::Like(dialect, column, quoted) + " "; break;
+    case rkLike: text = dialect.CaseBlindLike(column, quoted) + " "; break;
     case rkNotEmpty: text = column + " IS NOT NULL AND " + column + " != '' "; break;
     case rkEmpty: text = "(" + column + " IS NULL OR " + column + " = '') "; break;
     case rkInText:
@@ -186,7 +185,7 @@ CString& CDataRestriction::GetSQL(CString& sql, const CCorvantisQuerySet& owner)
         break;
     }
     case rkBitsSet: text = "((" + column + " & " + number + " ) = " + number + ") "; break;
-    case rkBitClear: text = QueryDialect::BitClear(dialect, column, m_nValue); break;
+    case rkBitClear: text = dialect.BitClear(column, m_nValue); break;
     case rkIsNull: text = "(" + column + " IS NULL) "; break;
     case rkIsNotNull: text = "(" + column + " IS NOT NULL) "; break;
     case rkInValues:

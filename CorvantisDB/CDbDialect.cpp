@@ -1,73 +1,33 @@
 #include "CorvantisDB/CDbDialect.h"
 
-#include <algorithm>
+#include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/postgres/PgDialect.h"
+#include "CorvantisDB/sqlite/SqliteDialect.h"
+#include "CorvantisDB/tsql/TSqlDialect.h"
+#include "platform/ado/AdoConnectionString.h"
 
+#include <algorithm>
 #include <cctype>
 
 const CDbDialect& CDbDialect::For(ado::EngineKind kind)
 {
-    static const CDbDialect sqlite(ado::EngineKind::Sqlite), postgres(ado::EngineKind::Postgres);
-    return kind == ado::EngineKind::Postgres ? postgres : sqlite;
-}
-
-std::string CDbDialect::QuoteIdentifier(const std::string& name) const
-{
-    std::string bare = name;
-    if (bare.size() >= 2 && bare.front() == '[' && bare.back() == ']') {
-        std::string inner;
-        for (size_t i = 1; i + 1 < bare.size(); ++i) {
-            inner += bare[i];
-            if (bare[i] == ']' && bare[i + 1] == ']')
-                ++i;
-        }
-        bare = inner;
+    // No default: an engine without a dialect is an error, never another engine's forms.
+    switch (kind) {
+    case ado::EngineKind::Sqlite: return SqliteDialect();
+    case ado::EngineKind::Postgres: return PgDialect();
     }
-    return ado::QuoteSqlIdentifier(bare);
+    throw ado::ComError(E_INVALIDARG, "There is no SQL dialect for engine kind " +
+                                          std::to_string(static_cast<int>(kind)));
 }
 
-std::string CDbDialect::EscapeNewlines(const std::string& text) const
+const CDbDialect& CDbDialect::ForConnectionString(const std::string& connectionString)
 {
-    const char* fn = IsPostgres() ? "chr" : "char";
-    const std::string cr = std::string("'||") + fn + "(13)||'";
-    const std::string lf = std::string("'||") + fn + "(10)||'";
-    const std::string crlf = std::string("'||") + fn + "(13)||" + fn + "(10)||'";
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            out += crlf;
-            ++i;
-        } else if (text[i] == '\r') {
-            out += cr;
-        } else if (text[i] == '\n') {
-            out += lf;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
+    return For(ado::MapConnectionString(connectionString).kind);
 }
 
-std::string CDbDialect::TextLiteral(const std::string& text) const
+const CDbDialect& CDbDialect::Reference()
 {
-    std::string doubled;
-    for (char c : text) {
-        if (c == '\'')
-            doubled += '\'';
-        doubled += c;
-    }
-    return "'" + EscapeNewlines(doubled) + "'";
-}
-
-std::string CDbDialect::DateLiteral(double oleDate) const
-{
-    return "'" + ado::FormatIsoDate(oleDate) + "'";
-}
-
-std::string CDbDialect::BoolLiteral(bool value) const
-{
-    if (IsPostgres())
-        return value ? "TRUE" : "FALSE";
-    return value ? "1" : "0";
+    return TSqlDialect();
 }
 
 std::string CDbDialect::DecimalLiteral(const std::string& text) const
@@ -111,15 +71,54 @@ std::string CDbDialect::VariantToSqlLiteral(const ado::Variant& value) const
     }
 }
 
-std::string CDbDialect::Limit(int rows, int offset) const
+std::string CDbDialect::DoubledQuotes(const std::string& text)
 {
-    std::string s = " LIMIT " + std::to_string(rows);
-    if (offset > 0)
-        s += " OFFSET " + std::to_string(offset);
-    return s;
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\'')
+            out += '\'';
+        out += c;
+    }
+    return out;
 }
 
-std::string CDbDialect::IdentityReadBack(const std::string& column) const
+std::string CDbDialect::JoinedNewlines(const std::string& text, const char* concat, const char* charFunction)
+{
+    const std::string open = std::string("'") + concat, close = std::string(concat) + "'";
+    const std::string cr = std::string(charFunction) + "(13)", lf = std::string(charFunction) + "(10)";
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += open + cr + concat + lf + close;
+            ++i;
+        } else if (text[i] == '\r') {
+            out += open + cr + close;
+        } else if (text[i] == '\n') {
+            out += open + lf + close;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string CDbDialect::DoubleQuotedName(const std::string& name)
+{
+    std::string bare = name;
+    if (bare.size() >= 2 && bare.front() == '[' && bare.back() == ']') {
+        std::string inner;
+        for (size_t i = 1; i + 1 < bare.size(); ++i) {
+            inner += bare[i];
+            if (bare[i] == ']' && bare[i + 1] == ']')
+                ++i;
+        }
+        bare = inner;
+    }
+    return ado::QuoteSqlIdentifier(bare);
+}
+
+std::string CDbDialect::ReturningClause(const std::string& column) const
 {
     // The composed statements name columns bare, which PostgreSQL folds to lower case; a quoted
     // plain name would not fold and so would miss a column made the same way.
@@ -129,24 +128,57 @@ std::string CDbDialect::IdentityReadBack(const std::string& column) const
     return " RETURNING " + (plain ? column : QuoteIdentifier(column));
 }
 
-std::string CDbDialect::IdentityColumn() const
+std::string CDbDialect::LimitClause(int rows, int offset)
 {
-    return IsPostgres() ? "INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
+    std::string s = " LIMIT " + std::to_string(rows);
+    if (offset > 0)
+        s += " OFFSET " + std::to_string(offset);
+    return s;
 }
 
-std::string CDbDialect::CaseBlindEquals(const std::string& left, const std::string& right) const
+std::string CDbDialect::RefusedOuterComparison(const char* engine, const std::string& left, const char* op,
+                                               const std::string& right, std::string* refusal)
 {
-    if (IsPostgres())
-        return "lower(" + left + ") = lower(" + right + ")";
-    return left + " = " + right + " COLLATE NOCASE";
+    if (refusal)
+        *refusal = std::string("The outer-join comparison ") + op + " of " + left + " and " + right +
+                   " cannot run on " + engine + "; the query must join the table with a join restriction.";
+    return {};
 }
 
-void CDbDialect::Backup(ado::Connection& connection, const std::string& database, const std::string& file) const
+std::string CDbDialect::UnionIdListInsert(const std::string& target, const std::vector<int32_t>& ids)
 {
-    connection.Engine().Backup(database, file);
+    std::string line;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        line += i == 0 ? "insert " + target + " " : " union all ";
+        line += "select " + std::to_string(ids[i]);
+    }
+    return line;
 }
 
-void CDbDialect::Restore(ado::Connection& connection, const std::string& database, const std::string& file) const
+bool CDbDialect::AlterTrigger(CCorvantisDB& db, const std::string& table, const std::string& trigger,
+                              std::string* resume)
 {
-    connection.Engine().Restore(database, file);
+    if (!db.ExecuteNoRecords("ALTER TABLE " + table + " DISABLE TRIGGER " + trigger, nullptr))
+        return false;
+    if (resume)
+        *resume = "ALTER TABLE " + table + " ENABLE TRIGGER " + trigger;
+    return true;
+}
+
+std::string CDbDialect::OnConflictUpsert(const std::string& table, const std::vector<std::string>& columns,
+                                         const std::vector<std::string>& keyColumns)
+{
+    std::string names, marks, keys, sets;
+    for (const std::string& c : columns) {
+        names += (names.empty() ? "" : ", ") + c;
+        marks += marks.empty() ? "?" : ", ?";
+        if (std::find(keyColumns.begin(), keyColumns.end(), c) == keyColumns.end())
+            sets += (sets.empty() ? "" : ", ") + c + " = excluded." + c;
+    }
+    for (const std::string& k : keyColumns)
+        keys += (keys.empty() ? "" : ", ") + k;
+    std::string sql = "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")";
+    if (!keyColumns.empty())
+        sql += " ON CONFLICT (" + keys + ") DO " + (sets.empty() ? std::string("NOTHING") : "UPDATE SET " + sets);
+    return sql;
 }

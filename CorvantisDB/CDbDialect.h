@@ -1,55 +1,145 @@
 #pragma once
-// What differs between the engines in the SQL the system composes: literals, row limits,
-// identity columns and their read-back, quoting, case-blind comparison, and backing up and
-// restoring a database.
+// What differs between the engines in the SQL the layer composes and in the steps it takes on a
+// database: literals, row windows, case-blind comparison, identity columns and their read-back,
+// column types, catalog queries, trigger suspension, explicit identity values, the engine of
+// stored SQL texts, and backing up and restoring a database.
+//
+// One implementation per engine (sqlite/, postgres/), and the T-SQL forms the system's
+// statements were first written in (tsql/), which the composer tests compare against and which
+// text composed without an engine takes. Callers never ask which engine they are on: every
+// engine-specific text or step is a member here or a stored SQL text of its own per engine.
 #include "platform/ado/AdoConnection.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+class CCorvantisDB;
+class ITableKeyDdl;
 
 class CDbDialect {
 public:
+    // The dialect of an engine; raises a ComError for a kind that has none.
     static const CDbDialect& For(ado::EngineKind kind);
-    static const CDbDialect& Sqlite() { return For(ado::EngineKind::Sqlite); }
-    static const CDbDialect& Postgres() { return For(ado::EngineKind::Postgres); }
+    // The dialect of the engine a connection string leads to; raises a ComError for a provider
+    // that is not known.
+    static const CDbDialect& ForConnectionString(const std::string& connectionString);
+    // The T-SQL forms.
+    static const CDbDialect& Reference();
 
-    ado::EngineKind Kind() const { return m_kind; }
-    bool IsPostgres() const { return m_kind == ado::EngineKind::Postgres; }
+    virtual ~CDbDialect() = default;
 
-    // A name in double quotes (each inner double quote doubled). The brackets of bracketed
-    // names are never sent to an engine: "[a]]b]" arrives as the name a]b.
-    std::string QuoteIdentifier(const std::string& name) const;
+    // For messages: "SQLite", "PostgreSQL", "T-SQL".
+    virtual const char* Name() const = 0;
 
+    // ---- literals and names ----
+    // A name as the engine reads it. The brackets of bracketed names are never sent to an
+    // engine: "[a]]b]" arrives as the name a]b.
+    virtual std::string QuoteIdentifier(const std::string& name) const = 0;
     // Text in apostrophes with each apostrophe doubled and line breaks joined in as character
     // codes (EscapeNewlines).
-    std::string TextLiteral(const std::string& text) const;
+    virtual std::string TextLiteral(const std::string& text) const = 0;
     // Inside an apostrophe-quoted text: CR LF, CR and LF as concatenated character codes.
-    std::string EscapeNewlines(const std::string& text) const;
-    // '2024-03-05 14:07:09': ISO form with seconds, which both engines read as a time stamp.
-    std::string DateLiteral(double oleDate) const;
-    std::string BoolLiteral(bool value) const;
+    virtual std::string EscapeNewlines(const std::string& text) const = 0;
+    virtual std::string DateLiteral(double oleDate) const = 0;
+    virtual std::string BoolLiteral(bool value) const = 0;
     // A decimal's text when it is a plain number (sign, digits, one point); empty otherwise.
     std::string DecimalLiteral(const std::string& text) const;
     // The literal of a variant: NULL, numbers, dates, texts, booleans and decimals; the empty
     // text for any other kind.
     std::string VariantToSqlLiteral(const ado::Variant& value) const;
 
-    // Row windows: both engines put "LIMIT n [OFFSET m]" after the statement; there is no
-    // TOP in front of the select list.
-    std::string Top(int rows) const { return {}; }
-    std::string Limit(int rows, int offset = 0) const;
-    // Appended to an INSERT to read the new row's identity back as a result column.
-    std::string IdentityReadBack(const std::string& column) const;
-    // Column declaration of an identity key.
-    std::string IdentityColumn() const;
+    // ---- row windows ----
+    // A statement limited to a window is written "SELECT [DISTINCT] " + Top(...) + list ...
+    // + Limit(...): each engine fills the one of the two places it uses.
+    virtual std::string Top(int rows, int offset = 0) const = 0;
+    virtual std::string Limit(int rows, int offset = 0) const = 0;
+
+    // ---- conditions ----
     // Comparison of two text expressions without regard to case.
-    std::string CaseBlindEquals(const std::string& left, const std::string& right) const;
+    virtual std::string CaseBlindEquals(const std::string& left, const std::string& right) const = 0;
+    // LIKE without regard to case.
+    virtual std::string CaseBlindLike(const std::string& left, const std::string& pattern) const = 0;
+    // True when the column divided by the number (integer division) is even.
+    virtual std::string BitClear(const std::string& column, int32_t number) const = 0;
+    // The old outer-join comparison (*= or =*); empty with the reason in *refusal where the
+    // engine has none.
+    virtual std::string OuterComparison(const std::string& left, const char* op, const std::string& right,
+                                        std::string* refusal) const = 0;
+    // The date part of a date/time expression, as a value of the same kind.
+    virtual std::string DateOnly(const std::string& expression) const = 0;
 
-    // Copies the connection's database into a file, and a file into a database (replacing
-    // it). Raise the engine's ComError.
-    void Backup(ado::Connection& connection, const std::string& database, const std::string& file) const;
-    void Restore(ado::Connection& connection, const std::string& database, const std::string& file) const;
+    // ---- identity columns ----
+    // Column declaration of an identity key.
+    virtual std::string IdentityColumn() const = 0;
+    // Appended to an INSERT to read the new row's identity back as a result column.
+    virtual std::string IdentityReadBack(const std::string& column) const = 0;
+    // Explicit values for a table's identity column. The statement run first (it fails for a
+    // table that does not exist), and the step after the explicit rows, which lets the next
+    // generated value follow the highest one; false when it failed.
+    virtual std::string IdentityInsertOn(const std::string& table) const = 0;
+    virtual bool IdentityInsertOff(CCorvantisDB& db, const std::string& table, const std::string& column) const = 0;
 
-private:
-    explicit CDbDialect(ado::EngineKind kind) : m_kind(kind) {}
-    ado::EngineKind m_kind;
+    // ---- schema ----
+    // The column type of a nullable field kind (DB_SCHEMA) of the given size; empty for kinds
+    // that cannot be added to a table that already has rows.
+    virtual std::string ColumnType(int fieldKind, int size) const = 0;
+    // A query answering the number of columns of a table (first "?") with a name (second "?"),
+    // both compared without regard to case.
+    virtual std::string ColumnCountQuery() const = 0;
+    // A query answering the database's data file name as FN1 and its log file name as FN2.
+    virtual std::string FileNamesQuery() const = 0;
+    // Disables one trigger of a table; *resume receives the statement that enables it again.
+    // False when it could not be disabled.
+    virtual bool SuspendTrigger(CCorvantisDB& db, const std::string& table, const std::string& trigger,
+                                std::string* resume) const = 0;
+
+    // Named keys of tables that exist: added, dropped and listed (CTableKeyDdl.h).
+    virtual const ITableKeyDdl& TableKeys() const = 0;
+    // One statement that inserts a row, its values bound to "?" in the order of the columns,
+    // or, when a row with the same key columns exists, sets that row's other columns instead.
+    // Names are given quoted; without key columns it is a plain INSERT.
+    virtual std::string Upsert(const std::string& table, const std::vector<std::string>& columns,
+                               const std::vector<std::string>& keyColumns) const = 0;
+
+    // ---- scripts ----
+    // One line inserting the ids into the target: "insert <target> select 1 union all select 2"
+    // (empty for no ids).
+    virtual std::string IdListInsert(const std::string& target, const std::vector<int32_t>& ids) const = 0;
+    // The middle part of the names of the stored SQL texts written for the engine
+    // (SQL/<number>.<engine>.sql); null where only the texts written for no engine apply.
+    virtual const char* StoredSqlEngine() const = 0;
+
+    // ---- administration (not SQL) ----
+    // Copies the open database of the connection into a file. Raises the engine's ComError.
+    virtual void Backup(CCorvantisDB& db, const std::string& databaseName, const std::string& file) const = 0;
+    // Replaces a database by a backup file: on a server, through its maintenance database with
+    // the login given; a local database is its file (the data file given, else the file db has
+    // open). Raises the engine's ComError, or a CCXException (code 3) when the server's
+    // maintenance database cannot be opened.
+    struct RestoreRequest {
+        std::string server, login, password, database, backupFile, dataFile;
+    };
+    virtual void Restore(CCorvantisDB& db, const RestoreRequest& request) const = 0;
+
+protected:
+    // Forms more than one dialect writes alike.
+    static std::string DoubledQuotes(const std::string& text);
+    // Line breaks as character codes joined by the concatenation operator: "'||chr(13)||'".
+    static std::string JoinedNewlines(const std::string& text, const char* concat, const char* charFunction);
+    // A double-quoted name; a bracketed name loses its brackets.
+    static std::string DoubleQuotedName(const std::string& name);
+    // " RETURNING column": a plain name bare, any other quoted.
+    std::string ReturningClause(const std::string& column) const;
+    // " LIMIT n [OFFSET m]".
+    static std::string LimitClause(int rows, int offset);
+    static std::string RefusedOuterComparison(const char* engine, const std::string& left, const char* op,
+                                              const std::string& right, std::string* refusal);
+    // INSERT … ON CONFLICT (keys) DO UPDATE SET … = excluded.…
+    static std::string OnConflictUpsert(const std::string& table, const std::vector<std::string>& columns,
+                                        const std::vector<std::string>& keyColumns);
+    static std::string UnionIdListInsert(const std::string& target, const std::vector<int32_t>& ids);
+    // ALTER TABLE ... DISABLE TRIGGER, resumed by ENABLE TRIGGER.
+    static bool AlterTrigger(CCorvantisDB& db, const std::string& table, const std::string& trigger,
+                             std::string* resume);
 };

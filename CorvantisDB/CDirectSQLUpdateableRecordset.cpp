@@ -30,7 +30,7 @@ bool HasText(const std::string& s)
 
 CDirectSQLUpdateableRecordset::CDirectSQLUpdateableRecordset(CCorvantisDB* database)
     : m_pDB(database),
-      m_values(std::make_unique<CSqlFieldValueCollection>(database ? database->GetDialect() : CDbDialect::Sqlite()))
+      m_values(std::make_unique<CSqlFieldValueCollection>(database ? database->GetDialect() : CDbDialect::Reference()))
 {
 }
 
@@ -93,7 +93,7 @@ std::string CDirectSQLUpdateableRecordset::InsertStatement() const
     std::string sql = "INSERT INTO " + PrimaryTable() + " (" + names + ") VALUES(" + literals + ")";
     const std::string identity = IdentityColumn();
     if (!identity.empty())
-        sql += " RETURNING " + identity;
+        sql += m_pDB->GetDialect().IdentityReadBack(identity);
     return sql;
 }
 
@@ -107,7 +107,7 @@ std::string CDirectSQLUpdateableRecordset::UpdateStatement() const
 
 void CDirectSQLUpdateableRecordset::Clear()
 {
-    m_values = std::make_unique<CSqlFieldValueCollection>(m_pDB ? m_pDB->GetDialect() : CDbDialect::Sqlite());
+    m_values = std::make_unique<CSqlFieldValueCollection>(m_pDB ? m_pDB->GetDialect() : CDbDialect::Reference());
     m_tableIds.clear();
     m_bAdding = false;
 }

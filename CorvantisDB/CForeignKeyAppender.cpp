@@ -39,7 +39,7 @@ bool CForeignKeyAppender::AppendKey(const SForeignKey& key, IForeignKeyFormatter
         error.clear();
         if (ddl.table.empty() || ddl.column.empty() || ddl.parentTable.empty() || ddl.parentColumn.empty())
             error = "The schema does not name the key's tables and fields";
-        else if (TableKeyDdlFor(m_pDB->GetDialect().Kind()).AddForeignKey(*m_pDB, ddl, error))
+        else if (m_pDB->GetDialect().TableKeys().AddForeignKey(*m_pDB, ddl, error))
             return true;
     }
     CXLogPPError(("CForeignKeyAppender::AppendKey failed: " + error).c_str());
@@ -64,7 +64,7 @@ bool CForeignKeyAppender::DeleteKey(const SForeignKey& key, IForeignKeyFormatter
         const std::string table = m_pDB->GetTableName(key.m_nChildTable);
         error.clear();
         if (table.empty() ||
-            TableKeyDdlFor(m_pDB->GetDialect().Kind()).DropForeignKey(*m_pDB, table, name.str(), error))
+            m_pDB->GetDialect().TableKeys().DropForeignKey(*m_pDB, table, name.str(), error))
             return true;
     }
     CXLogPPError(("CForeignKeyAppender::DeleteKey failed: " + error).c_str());

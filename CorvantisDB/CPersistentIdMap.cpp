@@ -12,7 +12,7 @@ const char kTablePrefix[] = "PersistentIdMapFor";
 
 const ITableKeyDdl& Names(CCorvantisDB& db)
 {
-    return TableKeyDdlFor(db.GetDialect().Kind());
+    return db.GetDialect().TableKeys();
 }
 
 std::string Columns(CCorvantisDB& db, std::initializer_list<const char*> names)
@@ -115,19 +115,17 @@ bool CPersistentIdMap::Save(const Entry& entry)
     std::string error = "the database is not open";
     if (m_pDB && m_pDB->IsOpen()) {
         const ITableKeyDdl& names = Names(*m_pDB);
-        std::string sql = "INSERT INTO " + names.QuoteName(kTablePrefix + m_strName.str()) + " (" +
-                          Columns(*m_pDB, {"OldId", "NewId", "Type", "Flags"}) + ") VALUES (?, ?, ?, ?)";
+        std::vector<std::string> columns, key;
+        for (const char* c : {"OldId", "NewId", "Type", "Flags"})
+            columns.push_back(names.QuoteName(c));
+        if (m_eConstrain != eNoConstrain)
+            key.push_back(columns[0]);
+        if (m_eConstrain == eConstrainOldIdAndType)
+            key.push_back(columns[2]);
         // One statement inserts the entry or replaces its keyed row, so no other writer can
         // come between a test and the write.
-        if (m_eConstrain == eConstrainOldId)
-            sql += " ON CONFLICT (" + Columns(*m_pDB, {"OldId"}) + ") DO UPDATE SET " + names.QuoteName("NewId") +
-                   " = excluded." + names.QuoteName("NewId") + ", " + names.QuoteName("Type") + " = excluded." +
-                   names.QuoteName("Type") + ", " + names.QuoteName("Flags") + " = excluded." +
-                   names.QuoteName("Flags");
-        else if (m_eConstrain == eConstrainOldIdAndType)
-            sql += " ON CONFLICT (" + Columns(*m_pDB, {"OldId", "Type"}) + ") DO UPDATE SET " +
-                   names.QuoteName("NewId") + " = excluded." + names.QuoteName("NewId") + ", " +
-                   names.QuoteName("Flags") + " = excluded." + names.QuoteName("Flags");
+        const std::string sql =
+            m_pDB->GetDialect().Upsert(names.QuoteName(kTablePrefix + m_strName.str()), columns, key);
         const std::vector<_variant_t> values{_variant_t(static_cast<int32_t>(entry.first)),
                                              _variant_t(static_cast<int32_t>(entry.second.first)),
                                              _variant_t(static_cast<int32_t>(m_nType)),

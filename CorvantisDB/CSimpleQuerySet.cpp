@@ -18,7 +18,6 @@ CSimpleQuerySet::CSimpleQuerySet(CCorvantisDB* connection, ado::CursorTypeEnum c
 CSimpleQuerySet::~CSimpleQuerySet()
 {
     Close();
-    delete m_pRecordWriter;
 }
 
 _ConnectionPtr CSimpleQuerySet::GetConnection() const
@@ -70,55 +69,43 @@ bool CSimpleQuerySet::MoveFirst()
 {
     if (!m_bOpen)
         return false;
-    try {
+    return CCorvantisQuerySet::GuardedMove(m_pRecordset, GetConnection(), [](ado::Recordset& rs) {
         // No rows, or past the last row: the set stays where it is.
-        if (m_pRecordset->GetadoEOF())
+        if (rs.GetadoEOF())
             return false;
-        m_pRecordset->MoveFirst();
+        rs.MoveFirst();
         return true;
-    } catch (const ado::ComError&) {
-        ClearErrors();
-        return false;
-    }
+    });
 }
 
 bool CSimpleQuerySet::MoveLast()
 {
     if (!m_bOpen)
         return false;
-    try {
-        m_pRecordset->MoveLast();
+    return CCorvantisQuerySet::GuardedMove(m_pRecordset, GetConnection(), [](ado::Recordset& rs) {
+        rs.MoveLast();
         return true;
-    } catch (const ado::ComError&) {
-        ClearErrors();
-        return false;
-    }
+    });
 }
 
 bool CSimpleQuerySet::MoveNext()
 {
     if (!m_bOpen)
         return false;
-    try {
-        m_pRecordset->MoveNext();
-        return !m_pRecordset->GetadoEOF();
-    } catch (const ado::ComError&) {
-        ClearErrors();
-        return false;
-    }
+    return CCorvantisQuerySet::GuardedMove(m_pRecordset, GetConnection(), [](ado::Recordset& rs) {
+        rs.MoveNext();
+        return !rs.GetadoEOF();
+    });
 }
 
 bool CSimpleQuerySet::MovePrevious()
 {
     if (!m_bOpen)
         return false;
-    try {
-        m_pRecordset->MovePrevious();
-        return !m_pRecordset->GetBOF();
-    } catch (const ado::ComError&) {
-        ClearErrors();
-        return false;
-    }
+    return CCorvantisQuerySet::GuardedMove(m_pRecordset, GetConnection(), [](ado::Recordset& rs) {
+        rs.MovePrevious();
+        return !rs.GetBOF();
+    });
 }
 
 bool CSimpleQuerySet::IsEOF()
@@ -162,19 +149,6 @@ bool CSimpleQuerySet::GetFieldVar(_variant_t& out, const char* name)
     }
 }
 
-namespace {
-// The 32-bit content of a number; false for a value that is no number.
-bool Int32Of(const _variant_t& v, long& out)
-{
-    try {
-        out = static_cast<int32_t>(v.ToInt64());
-        return true;
-    } catch (const ado::ComError&) {
-        return false;
-    }
-}
-} // namespace
-
 long CSimpleQuerySet::GetFieldLong(const char* name)
 {
     long n = 0;
@@ -188,7 +162,7 @@ int CSimpleQuerySet::GetFieldLongOut(long& out, const char* name)
         return 0;
     if (v.IsNullOrEmpty())
         return 2;
-    long n;
+    int32_t n;
     if (!Int32Of(v, n))
         return 0;
     out = n;

@@ -2,14 +2,15 @@
 // A query set over SQL text its caller writes in full: opens a record set over it, moves
 // through the rows and reads and writes the columns of the current row by name (without regard
 // to case, as PostgreSQL folds unquoted names).
+#include "CorvantisDB/CUpdateableRecordset.h"
 #include "platform/ado/AdoRecordset.h"
 #include "platform/mfc/OleDateTimeZone.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
+#include <memory>
 
 class CCorvantisDB;
-class IUpdateableRecordset;
 
 class CSimpleQuerySet {
 public:
@@ -60,7 +61,7 @@ protected:
     void ClearErrors() const;
 
     _RecordsetPtr m_pRecordset;
-    IUpdateableRecordset* m_pRecordWriter = nullptr;
+    std::unique_ptr<IUpdateableRecordset> m_pRecordWriter;
     CCorvantisDB* m_pConnection;
     ado::CursorTypeEnum m_cursorType;
     ado::LockTypeEnum m_lockType;

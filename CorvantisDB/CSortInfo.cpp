@@ -1,7 +1,7 @@
 #include "CorvantisDB/CSortInfo.h"
 
 #include "CorvantisDB/CCorvantisQuerySet.h"
-#include "CorvantisDB/QueryDialect.h"
+#include "CorvantisDB/CDbDialect.h"
 
 CString& CSortInfo::GetSQL(CString& sql, const CCorvantisQuerySet& owner) const
 {
@@ -15,9 +15,9 @@ CString& CDateTimeSetSortInfo::GetSQL(CString& sql, const CCorvantisQuerySet& ow
     const std::string alias = owner.GetTableAlias(m_nTableId).str();
     const std::string timeSet = alias + "." + owner.GetFieldName(m_nTableId, m_nTimeSetFieldId).str();
     const std::string date = alias + "." + owner.GetFieldName(m_nTableId, m_nFieldId).str();
-    const std::string zero = QueryDialect::BitFalse(owner.GetSqlDialect());
+    const std::string zero = owner.GetSqlDialect().BoolLiteral(false);
     // A time-set column that is a bit compares with the engine's false; T-SQL writes 0.
     sql = "( case when (" + timeSet + " is not NULL and " + timeSet + " <> " + zero + ") then " + date + " else " +
-          QueryDialect::DateOnly(owner.GetSqlDialect(), date) + " end ) " + (m_bAscending ? "asc" : "desc");
+          owner.GetSqlDialect().DateOnly(date) + " end ) " + (m_bAscending ? "asc" : "desc");
     return sql;
 }

@@ -26,12 +26,7 @@ void CSqlFieldValueCollection::SetFieldStringList(const char* name, const std::v
 
 void CSqlFieldValueCollection::AppendIdListInsert(const char* name, const std::vector<int>& ids, const char* target)
 {
-    std::string line;
-    for (size_t i = 0; i < ids.size(); ++i) {
-        line += i == 0 ? "insert " + std::string(target ? target : "") + " " : " union all ";
-        line += "select " + std::to_string(ids[i]);
-    }
-    m_values[name] += line + "\n";
+    m_values[name] += m_dialect->IdListInsert(target ? target : "", std::vector<int32_t>(ids.begin(), ids.end())) + "\n";
 }
 
 namespace {

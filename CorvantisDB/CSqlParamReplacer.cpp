@@ -14,32 +14,14 @@ std::string Doubled(const std::string& text)
     }
     return out;
 }
-
-// T-SQL joins line breaks into 8-bit literals as character codes.
-std::string TSqlNewlines(const std::string& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            out += "'+CHAR(13)+CHAR(10)+'";
-            ++i;
-        } else if (text[i] == '\r') {
-            out += "'+CHAR(13)+'";
-        } else if (text[i] == '\n') {
-            out += "'+CHAR(10)+'";
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 } // namespace
 
-CSqlParamReplacer::CSqlParamReplacer(unsigned resourceId) : m_strSQL(LoadStoredSql(resourceId, nullptr))
+CSqlParamReplacer::CSqlParamReplacer(unsigned resourceId)
+    : m_strSQL(LoadStoredSql(resourceId, nullptr)), m_pDialect(&CDbDialect::Reference())
 {
 }
 
-CSqlParamReplacer::CSqlParamReplacer(const CString& text) : m_strSQL(text)
+CSqlParamReplacer::CSqlParamReplacer(const CString& text) : m_strSQL(text), m_pDialect(&CDbDialect::Reference())
 {
 }
 
@@ -50,9 +32,7 @@ void CSqlParamReplacer::SetLiteral(const char* name, std::string literal)
 
 std::string CSqlParamReplacer::QuoteText(const std::string& text) const
 {
-    if (m_pDialect)
-        return m_pDialect->TextLiteral(text);
-    return "'" + TSqlNewlines(Doubled(text)) + "'";
+    return m_pDialect->TextLiteral(text);
 }
 
 void CSqlParamReplacer::SetParamString(const char* name, const char* text, bool quote)
@@ -82,10 +62,7 @@ void CSqlParamReplacer::SetParamDate(const char* name, const COleDateTime& date)
         SetLiteral(name, "NULL");
         return;
     }
-    if (!m_pDialect) {
-        SetLiteral(name, date.Format("'%m/%d/%Y %H:%M'"));
-        return;
-    }
+    // Seconds are dropped in every dialect.
     const COleDateTime minute(date.GetYear(), date.GetMonth(), date.GetDay(), date.GetHour(), date.GetMinute(), 0);
     SetLiteral(name, m_pDialect->DateLiteral(minute.GetDate()));
 }
@@ -118,14 +95,11 @@ void CSqlParamReplacer::SetParamStringList(const char* name, const std::vector<C
 
 void CSqlParamReplacer::AppendInsertScript(const char* name, const std::vector<long>* list, const char* table)
 {
-    std::string line;
-    if (list) {
-        for (size_t i = 0; i < list->size(); ++i) {
-            line += i == 0 ? "insert " + std::string(table ? table : "") + " " : " union all ";
-            line += "select " + std::to_string(static_cast<int32_t>((*list)[i]));
-        }
-    }
-    m_values[name ? name : ""] += line + "\n";
+    std::vector<int32_t> ids;
+    if (list)
+        for (long id : *list)
+            ids.push_back(static_cast<int32_t>(id));
+    m_values[name ? name : ""] += m_pDialect->IdListInsert(table ? table : "", ids) + "\n";
 }
 
 CString CSqlParamReplacer::GetSQL() const

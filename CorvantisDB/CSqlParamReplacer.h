@@ -43,8 +43,8 @@ public:
     CString GetSQL() const;
     const CString& GetRawSQL() const { return m_strSQL; }
 
-    // Literals in the forms of an engine; none (the default) gives the T-SQL forms.
-    void SetDialect(const CDbDialect* dialect) { m_pDialect = dialect; }
+    // Literals in the forms of a dialect; the T-SQL forms (CDbDialect::Reference()) until set.
+    void SetDialect(const CDbDialect& dialect) { m_pDialect = &dialect; }
 
 protected:
     void SetLiteral(const char* name, std::string literal);
@@ -52,6 +52,6 @@ protected:
 
     CString m_strSQL;
     std::map<std::string, std::string> m_values;
-    const CDbDialect* m_pDialect = nullptr;
+    const CDbDialect* m_pDialect;
 };
 

@@ -9,11 +9,10 @@
 #include <strings.h>
 
 namespace {
+// The engine part of the stored texts' names; none without a database.
 const char* EngineName(CCorvantisDB* db)
 {
-    if (!db)
-        return nullptr;
-    return db->GetDialect().IsPostgres() ? "pg" : "sqlite";
+    return db ? db->GetDialect().StoredSqlEngine() : nullptr;
 }
 } // namespace
 
@@ -21,13 +20,13 @@ CSqlProc::CSqlProc(CCorvantisDB* connection, unsigned resourceId)
     : CSqlParamReplacer(LoadStoredSql(resourceId, EngineName(connection))), m_pConnection(connection)
 {
     if (connection)
-        SetDialect(&connection->GetDialect());
+        SetDialect(connection->GetDialect());
 }
 
 CSqlProc::CSqlProc(CCorvantisDB* connection, const CString& text) : CSqlParamReplacer(text), m_pConnection(connection)
 {
     if (connection)
-        SetDialect(&connection->GetDialect());
+        SetDialect(connection->GetDialect());
 }
 
 bool CSqlProc::Execute()

@@ -2,8 +2,6 @@
 // Named keys of existing tables, which the engines keep differently: PostgreSQL adds and drops
 // constraints in place; SQLite declares them in CREATE TABLE, so a table gains or loses one by
 // being rebuilt with its rows, indexes and triggers. One implementation per engine.
-#include "platform/ado/AdoConnectionString.h"
-
 #include <string>
 #include <vector>
 
@@ -39,7 +37,7 @@ public:
                                   const std::vector<std::string>& columns, std::string& error) const = 0;
 };
 
-const ITableKeyDdl& TableKeyDdlFor(ado::EngineKind kind);
-// The implementations, in the engines' folders.
+// The implementations, in the engines' folders; CDbDialect::TableKeys gives the one of an
+// engine.
 const ITableKeyDdl& SqliteTableKeyDdl();
 const ITableKeyDdl& PgTableKeyDdl();

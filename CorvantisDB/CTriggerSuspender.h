@@ -1,10 +1,11 @@
 #pragma once
-// Disables a table's triggers (the trigger objects of its schema description) while it lives.
-// PostgreSQL disables them in place; SQLite cannot, so each trigger's definition is kept and
-// the trigger dropped, then made again from the kept definition when the suspender restores.
+// Disables a table's triggers (the trigger objects of its schema description) while it lives,
+// each in the way of the database's engine, which also gives the statement that enables it
+// again.
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CCorvantisDB;
@@ -25,7 +26,7 @@ public:
 private:
     bool m_bOk = true;
     std::vector<CString> m_names;
-    std::vector<CString> m_definitions; // SQLite: the CREATE TRIGGER text of each name
+    std::vector<std::string> m_resume; // the statement that enables each trigger again
     CCorvantisDB* m_pDB;
     uint32_t m_nTableId;
 };

@@ -1,6 +1,6 @@
 // Reading 100,000 rows through a record set and inserting them in one transaction, each beside
 // the same work done directly with the engine's C API. The PostgreSQL runs need a cluster:
-// start one with platform/ado/tests/pg/pg-fixture start <build>/pg-fixture.env.
+// start one with cmake/pg-fixture start <build>/pg-fixture.env.
 #include "platform/ado/AdoRecordset.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 

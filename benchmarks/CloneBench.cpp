@@ -90,7 +90,7 @@ const Engine* Prepared(bool pg)
     Fresh(*slot, slot->source);
     FamilyDB db;
     Open(db, *slot, slot->source);
-    db.CreateTables();
+    db.CreateTables(pg);
     db.BeginTransaction();
     auto& conn = *db.GetConnection();
     for (int i = 1; i <= kParents; i += 500) {
@@ -137,7 +137,7 @@ void Clone(benchmark::State& state, bool pg)
         Fresh(*e, "clone_target");
         FamilyDB target;
         Open(target, *e, "clone_target");
-        target.CreateTables();
+        target.CreateTables(pg);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         CTransaction transaction(&target);
@@ -178,7 +178,7 @@ void EngineCopy(benchmark::State& state, bool pg)
         if (pg)
             Admin(*e, "CREATE DATABASE copy_target TEMPLATE " + e->source); // no session may hold the source
         else
-            source->GetDialect().Backup(*source->GetConnection(), "", Folder().Path() + "/copy_target.sqlite");
+            source->GetDialect().Backup(*source, "", Folder().Path() + "/copy_target.sqlite");
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     g_seconds[pg ? "pg copy" : "sqlite copy"] = total / static_cast<double>(state.iterations());

@@ -1,9 +1,52 @@
-# Helpers that keep every area folder's CMakeLists short and alike.
+# Helpers that keep every folder's CMakeLists short and alike. An area is one call:
+#
+#   tavrel_area(<target> [SUBDIRS <dirs...>] [DEPS ...] [PRIVATE_DEPS ...] [TEST_DEPS ...])
+#
+# and its tests need no line of their own:
+#   tests/*.cpp          plain tests, in the program <target>_tests
+#   tests/engines/*.cpp  database tests written once for every engine (adotest::EngineTest,
+#                        TAVREL_ENGINE_SUITE), built into the same program and registered once
+#                        per engine, each engine's tests with its service label and fixture
+#   tests/<label>/*.cpp  tests that need a service (pg, ldap, gui, firebird): the program
+#                        <target>_<label>_tests with that label and fixture
+#   tests/res/<type>/*   resources compiled into the test programs
+
+include(GoogleTest)
 
 set(TAVREL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# Services that tests may need. A test carrying a service's label requires the CTest fixture of
+# the same name, which starts the service for the run.
+set(TAVREL_SERVICE_LABELS pg ldap gui firebird)
+
+# The engines database tests run on, by the parameter name TAVREL_ENGINE_SUITE gives them, and
+# the service each needs (none for SQLite).
+set(TAVREL_DB_ENGINES sqlite pg)
+set(TAVREL_DB_ENGINE_SERVICE_sqlite "")
+set(TAVREL_DB_ENGINE_SERVICE_pg pg)
+
+# The throw-away PostgreSQL cluster of a test run: started once before the first test labelled
+# pg and dropped after the last. Its state file tells the tests how to connect.
+set(TAVREL_PG_FIXTURE ${CMAKE_CURRENT_LIST_DIR}/pg-fixture)
+set(TAVREL_PG_STATE ${CMAKE_BINARY_DIR}/pg-fixture.env)
+
+# tavrel_fixture(<label>): registers the service fixture of a label once per build tree.
+function(tavrel_fixture label)
+  get_property(done GLOBAL PROPERTY TAVREL_FIXTURE_${label})
+  if(done)
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY TAVREL_FIXTURE_${label} TRUE)
+  if(label STREQUAL "pg")
+    add_test(NAME pg_fixture_start COMMAND ${TAVREL_PG_FIXTURE} start ${TAVREL_PG_STATE})
+    add_test(NAME pg_fixture_stop COMMAND ${TAVREL_PG_FIXTURE} stop ${TAVREL_PG_STATE})
+    set_tests_properties(pg_fixture_start PROPERTIES FIXTURES_SETUP pg LABELS pg)
+    set_tests_properties(pg_fixture_stop PROPERTIES FIXTURES_CLEANUP pg LABELS pg)
+  endif()
+endfunction()
+
 # tavrel_library(<target> SOURCES <files...> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
-# One static library per area; the repository root is the include root, so code includes
+# One static library; the repository root is the include root, so code includes
 # "foundation/LString.h" and the like.
 function(tavrel_library target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
@@ -18,30 +61,72 @@ function(tavrel_library target)
   endif()
 endfunction()
 
-# tavrel_tests(<target> SOURCES <files...> DEPS <targets...> [LABELS <labels...>])
-# A GoogleTest program whose tests are registered with CTest one by one.
-function(tavrel_tests target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
-  add_executable(${target} ${ARG_SOURCES})
+function(_tavrel_test_program target sources deps)
+  add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${TAVREL_WARNINGS})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_link_libraries(${target} PRIVATE ${deps} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+endfunction()
+
+# tavrel_tests(<target> SOURCES <files...> DEPS <targets...> [LABELS <labels...>])
+# A GoogleTest program whose tests are registered with CTest one by one; a service label brings
+# its fixture.
+function(tavrel_tests target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  _tavrel_test_program(${target} "${ARG_SOURCES}" "${ARG_DEPS}")
   set(props)
   if(ARG_LABELS)
+    set(fixtures)
+    foreach(label ${ARG_LABELS})
+      if(label IN_LIST TAVREL_SERVICE_LABELS)
+        tavrel_fixture(${label})
+        list(APPEND fixtures ${label})
+      endif()
+    endforeach()
     set(props PROPERTIES LABELS "${ARG_LABELS}")
+    if(fixtures)
+      list(APPEND props FIXTURES_REQUIRED "${fixtures}")
+    endif()
   endif()
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 ${props})
 endfunction()
 
-include(GoogleTest)
+# tavrel_db_tests(<target> SOURCES <files...> DEPS <targets...>)
+# A test program built once, with the engine test support (adotest), whose database tests run
+# on every engine: the tests of an engine that needs a service carry its label and fixture, all
+# others (plain tests and the SQLite ones) run always.
+function(tavrel_db_tests target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  _tavrel_test_program(${target} "${ARG_SOURCES}" "${ARG_DEPS};adotest")
+  set(serviced)
+  foreach(engine ${TAVREL_DB_ENGINES})
+    set(service ${TAVREL_DB_ENGINE_SERVICE_${engine}})
+    if(service)
+      tavrel_fixture(${service})
+      list(APPEND serviced "Engines/*/${engine}")
+      gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "Engines/*/${engine}"
+        TEST_LIST ${target}_${engine}_TESTS PROPERTIES LABELS ${service} FIXTURES_REQUIRED ${service})
+    endif()
+  endforeach()
+  list(JOIN serviced ":" excluded)
+  if(excluded)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${excluded}")
+  else()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
 
-# tavrel_area(<target> [DEPS ...] [PRIVATE_DEPS ...] [TEST_DEPS ...])
-# A library of every *.cpp in the calling folder, and a test program of every tests/*.cpp.
-# Tests that need a service go in tests/<label>/*.cpp (label pg, ldap, gui or firebird): they
-# form a program of their own, <target>_<label>_tests, carrying that CTest label.
+# tavrel_area(<target> [SUBDIRS <dirs...>] [DEPS ...] [PRIVATE_DEPS ...] [TEST_DEPS ...])
+# A library of every *.cpp in the calling folder and in the named sub-folders (an interface
+# library when there are none), and its tests as the head of this file describes.
 function(tavrel_area target)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "SUBDIRS;DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  set(patterns ${dir}/*.cpp)
+  foreach(sub ${ARG_SUBDIRS})
+    list(APPEND patterns ${dir}/${sub}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   if(sources)
     tavrel_library(${target} SOURCES ${sources} DEPS ${ARG_DEPS} PRIVATE_DEPS ${ARG_PRIVATE_DEPS})
   else()
@@ -51,14 +136,80 @@ function(tavrel_area target)
       target_link_libraries(${target} INTERFACE ${ARG_DEPS})
     endif()
   endif()
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
-  if(tests)
-    tavrel_tests(${target}_tests SOURCES ${tests} DEPS ${target} ${ARG_TEST_DEPS})
+
+  set(programs)
+  file(GLOB plain CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+  file(GLOB engines CONFIGURE_DEPENDS ${dir}/tests/engines/*.cpp)
+  if(engines)
+    tavrel_db_tests(${target}_tests SOURCES ${plain} ${engines} DEPS ${target} ${ARG_TEST_DEPS})
+    list(APPEND programs ${target}_tests)
+  elseif(plain)
+    tavrel_tests(${target}_tests SOURCES ${plain} DEPS ${target} ${ARG_TEST_DEPS})
+    list(APPEND programs ${target}_tests)
   endif()
-  foreach(label pg ldap gui firebird)
-    file(GLOB labelled CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/${label}/*.cpp)
+  foreach(label ${TAVREL_SERVICE_LABELS})
+    file(GLOB labelled CONFIGURE_DEPENDS ${dir}/tests/${label}/*.cpp)
     if(labelled)
       tavrel_tests(${target}_${label}_tests SOURCES ${labelled} DEPS ${target} ${ARG_TEST_DEPS} LABELS ${label})
+      list(APPEND programs ${target}_${label}_tests)
     endif()
   endforeach()
+  if(IS_DIRECTORY ${dir}/tests/res)
+    foreach(program ${programs})
+      tavrel_resources(${program} ${dir}/tests/res)
+    endforeach()
+  endif()
+endfunction()
+
+# tavrel_resources(<target> <dir>)
+# Compiles every file below <dir> into <target>. A file is found by its folder (the resource
+# type) and by its name up to the first dot (a number or a name); an optional middle part names
+# the engine a text is written for:  SQL/120.sqlite.sql, SQL/120.pg.sql, DTD/3001.dtd,
+# RCDATA/XDIR_CREATEDIR_QUERY.txt, STRINGTABLE/admin.txt.
+set(TAVREL_EMBED_RESOURCE_SCRIPT ${PROJECT_SOURCE_DIR}/platform/resources/EmbedResource.cmake)
+function(tavrel_resources target dir)
+  if(NOT IS_ABSOLUTE ${dir})
+    set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+  endif()
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*)
+  set(generated)
+  foreach(file ${files})
+    file(RELATIVE_PATH rel ${dir} ${file})
+    string(REPLACE "/" ";" parts ${rel})
+    list(LENGTH parts depth)
+    if(NOT depth EQUAL 2)
+      message(FATAL_ERROR "Resource ${rel} must lie in a folder named after its type")
+    endif()
+    list(GET parts 0 type)
+    list(GET parts 1 base)
+    string(REPLACE "." ";" pieces ${base})
+    list(LENGTH pieces count)
+    list(GET pieces 0 name)
+    set(engine "")
+    if(count GREATER 2)
+      list(GET pieces 1 engine)
+    endif()
+    string(MAKE_C_IDENTIFIER "${target}_${rel}" ident)
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources/${ident}.cpp)
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -DIN=${file} -DOUT=${out} -DTYPE=${type} -DNAME=${name}
+              -DENGINE=${engine} -DIDENT=${ident} -P ${TAVREL_EMBED_RESOURCE_SCRIPT}
+      DEPENDS ${file} ${TAVREL_EMBED_RESOURCE_SCRIPT}
+      COMMENT "Embedding resource ${rel}" VERBATIM)
+    list(APPEND generated ${out})
+  endforeach()
+  if(NOT generated)
+    return()
+  endif()
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "STATIC_LIBRARY" OR kind STREQUAL "OBJECT_LIBRARY")
+    # Nothing refers to a resource by symbol, so a static archive would drop them: they go into
+    # a library of their own that every link takes whole.
+    add_library(${target}_resources STATIC ${generated})
+    target_link_libraries(${target}_resources PUBLIC platform_resources)
+    target_link_libraries(${target} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}_resources>")
+  else()
+    target_sources(${target} PRIVATE ${generated})
+    target_link_libraries(${target} PRIVATE platform_resources)
+  endif()
 endfunction()

@@ -66,7 +66,7 @@ bool CZipTempDir::GetZipFileTemp(int index, LString& path)
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::path(path.c_str()), ec))
         return true;
-    StdioFile out(fopen(path.c_str(), "wb"));
+    WinStdioFile out(fopen(path.c_str(), "wb"));
     if (!out)
         return false;
     bool ok = m_engine->OpenEntry(m_zip, index) != nullptr;
@@ -75,7 +75,7 @@ bool CZipTempDir::GetZipFileTemp(int index, LString& path)
             const int got = m_engine->ReadEntry(buffer.data(), static_cast<int>(buffer.size()), m_zip);
             if (got <= 0)
                 break;
-            if (fwrite(buffer.data(), 1, static_cast<size_t>(got), out.get()) != static_cast<size_t>(got)) {
+            if (fwrite(buffer.data(), 1, static_cast<size_t>(got), out.Get()) != static_cast<size_t>(got)) {
                 ok = false;
                 break;
             }
@@ -83,7 +83,7 @@ bool CZipTempDir::GetZipFileTemp(int index, LString& path)
         ok = ok && m_engine->ErrorCode() == ZLIB_OK;
         m_engine->CloseEntry(m_zip);
     }
-    if (fclose(out.release()) != 0)
+    if (!out.Close())
         ok = false;
     if (!ok) {
         // A half-written file would be taken as extracted by the next call.

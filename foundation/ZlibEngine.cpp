@@ -125,8 +125,8 @@ void ZlibEngine::ResetOperation()
 
 void ZlibEngine::CloseFiles()
 {
-    m_in.reset();
-    m_out.reset();
+    m_in.Reset();
+    m_out.Reset();
 }
 
 int ZlibEngine::ProgressPercent() const
@@ -142,7 +142,7 @@ int ZlibEngine::ProgressPercent() const
 bool ZlibEngine::WriteOutput()
 {
     const size_t have = m_outBuf.size() - m_z.avail_out;
-    if (have && fwrite(m_outBuf.data(), 1, have, m_out.get()) != have)
+    if (have && fwrite(m_outBuf.data(), 1, have, m_out.Get()) != have)
         return false;
     m_z.next_out = m_outBuf.data();
     m_z.avail_out = static_cast<uInt>(m_outBuf.size());
@@ -157,7 +157,7 @@ void ZlibEngine::RunBlockLoop(Kind kind, bool reportProgress)
     bool shortWrite = false;
     for (;;) {
         if (m_z.avail_in == 0) {
-            const size_t got = fread(m_inBuf.data(), 1, m_inBuf.size(), m_in.get());
+            const size_t got = fread(m_inBuf.data(), 1, m_inBuf.size(), m_in.Get());
             if (got) {
                 m_crc = crc32(m_crc, m_inBuf.data(), static_cast<uInt>(got));
                 m_z.next_in = m_inBuf.data();
@@ -226,15 +226,15 @@ uint32_t FileLength(FILE* f)
 
 int ZlibEngine::OpenFiles(const char* input, const char* output)
 {
-    m_in.reset(fopen(input, "rb"));
+    m_in.Reset(fopen(input, "rb"));
     if (!m_in)
         return ZLIB_OPEN_INPUT;
-    m_out.reset(fopen(output, "wb"));
+    m_out.Reset(fopen(output, "wb"));
     if (!m_out) {
         CloseFiles();
         return ZLIB_CREATE_OUTPUT;
     }
-    m_inputLength = FileLength(m_in.get());
+    m_inputLength = FileLength(m_in.Get());
     return ZLIB_OK;
 }
 
@@ -274,7 +274,7 @@ using GzFile = std::unique_ptr<gzFile_s, GzCloser>;
 int ZlibEngine::GZIPcompress(const char* input, const char* output)
 {
     ResetOperation();
-    m_in.reset(fopen(input, "rb"));
+    m_in.Reset(fopen(input, "rb"));
     if (!m_in)
         return ZLIB_OPEN_INPUT;
     GzFile gz(gzopen(output, "wb6"));
@@ -283,7 +283,7 @@ int ZlibEngine::GZIPcompress(const char* input, const char* output)
         return ZLIB_CREATE_OUTPUT;
     }
     for (;;) {
-        const size_t got = fread(m_inBuf.data(), 1, m_inBuf.size(), m_in.get());
+        const size_t got = fread(m_inBuf.data(), 1, m_inBuf.size(), m_in.Get());
         if (got == 0)
             break;
         if (gzwrite(gz.get(), m_inBuf.data(), static_cast<unsigned>(got)) != static_cast<int>(got)) {
@@ -302,7 +302,7 @@ int ZlibEngine::GZIPdecompress(const char* input, const char* output)
     GzFile gz(gzopen(input, "rb6"));
     if (!gz)
         return ZLIB_OPEN_INPUT;
-    m_out.reset(fopen(output, "wb"));
+    m_out.Reset(fopen(output, "wb"));
     if (!m_out)
         return ZLIB_CREATE_OUTPUT;
     for (;;) {
@@ -313,12 +313,12 @@ int ZlibEngine::GZIPdecompress(const char* input, const char* output)
         }
         if (got == 0)
             break;
-        if (fwrite(m_outBuf.data(), 1, static_cast<size_t>(got), m_out.get()) != static_cast<size_t>(got)) {
+        if (fwrite(m_outBuf.data(), 1, static_cast<size_t>(got), m_out.Get()) != static_cast<size_t>(got)) {
             m_err = ZLIB_SHORT_WRITE;
             break;
         }
     }
-    if (m_out && fflush(m_out.get()) != 0 && m_err == Z_OK)
+    if (m_out && fflush(m_out.Get()) != 0 && m_err == Z_OK)
         m_err = ZLIB_SHORT_WRITE;
     return Finish();
 }
@@ -329,7 +329,7 @@ int ZlibEngine::ZIPcompress(const char* input, const char* entryName, const char
     if (const int rc = OpenFiles(input, zipPath); rc != ZLIB_OK)
         return rc;
     ZipEntryRecord entry = ZipEntryRecord::ForWriting(entryName, m_inputLength, 0);
-    FILE* out = m_out.get();
+    FILE* out = m_out.Get();
     if (!WriteZipLocalHeader(out, entry)) {
         m_err = ZLIB_SHORT_WRITE;
         return Finish();

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file compression over zlib: zlib streams, gzip files and single-entry zip archives.
 // Results are 0 on success or one of the ZLIB_* codes below.
+#include "platform/win/WinHandle.h"
 #include <zlib.h>
 
 #include <cstdint>
@@ -47,14 +48,6 @@ struct ZipEntryRecord {
     static ZipEntryRecord ForWriting(const char* name, uint32_t size, uint32_t offset);
 };
 
-struct StdioCloser {
-    void operator()(FILE* f) const
-    {
-        if (f)
-            fclose(f);
-    }
-};
-using StdioFile = std::unique_ptr<FILE, StdioCloser>;
 
 constexpr uint32_t kZipLocalHeaderSig = 0x04034B50;
 constexpr uint32_t kZipDirEntrySig = 0x02014B50;
@@ -111,8 +104,8 @@ protected:
 
     z_stream m_z{};
     int32_t m_abort = 0;
-    StdioFile m_in;
-    StdioFile m_out;
+    WinStdioFile m_in;
+    WinStdioFile m_out;
     uint32_t m_inputLength = 0;
     int32_t m_err = 0;
     std::vector<unsigned char> m_inBuf;

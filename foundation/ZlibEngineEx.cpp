@@ -55,21 +55,21 @@ int ZlibEngineEx::ZIPcompressEx(int count, const char* const* sources, const cha
     ResetOperation();
     if (count < 1)
         return ZLIB_OPEN_INPUT;
-    m_out.reset(fopen(zipPath, "wb"));
+    m_out.Reset(fopen(zipPath, "wb"));
     if (!m_out)
         return ZLIB_CREATE_OUTPUT;
-    FILE* out = m_out.get();
+    FILE* out = m_out.Get();
     std::vector<ZipEntryRecord> records;
     records.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        m_in.reset(fopen(sources[i], "rb"));
+        m_in.Reset(fopen(sources[i], "rb"));
         if (!m_in) {
             m_err = ZLIB_OPEN_INPUT;
             break;
         }
-        fseek(m_in.get(), 0, SEEK_END);
-        const long len = ftell(m_in.get());
-        fseek(m_in.get(), 0, SEEK_SET);
+        fseek(m_in.Get(), 0, SEEK_END);
+        const long len = ftell(m_in.Get());
+        fseek(m_in.Get(), 0, SEEK_SET);
         m_inputLength = len > 0 ? static_cast<uint32_t>(len) : 0;
         ZipEntryRecord e = ZipEntryRecord::ForWriting(names[i], m_inputLength, static_cast<uint32_t>(ftell(out)));
         if (!WriteZipLocalHeader(out, e)) {
@@ -81,7 +81,7 @@ int ZlibEngineEx::ZIPcompressEx(int count, const char* const* sources, const cha
         if (store && store[i]) {
             e.method = 0;
             for (;;) {
-                const size_t got = fread(m_inBuf.data(), 1, m_inBuf.size(), m_in.get());
+                const size_t got = fread(m_inBuf.data(), 1, m_inBuf.size(), m_in.Get());
                 if (got == 0)
                     break;
                 m_crc = crc32(m_crc, m_inBuf.data(), static_cast<uInt>(got));
@@ -102,7 +102,7 @@ int ZlibEngineEx::ZIPcompressEx(int count, const char* const* sources, const cha
             break;
         e.compressedSize = static_cast<uint32_t>(ftell(out) - dataStart);
         e.crc = m_crc;
-        m_in.reset();
+        m_in.Reset();
         records.push_back(std::move(e));
     }
     if (m_err == Z_OK && !m_abort) {

@@ -3,6 +3,7 @@
 // is folded the same way first (ASCII letters only, as the server folds).
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CTableKeyDdl.h"
+#include "CorvantisDB/postgres/PgDialect.h"
 
 #include <stdexcept>
 
@@ -30,7 +31,7 @@ class PgKeys : public ITableKeyDdl {
 public:
     std::string QuoteName(const std::string& name) const override
     {
-        return CDbDialect::Postgres().QuoteIdentifier(Folded(name));
+        return PgDialect().QuoteIdentifier(Folded(name));
     }
 
     bool AddForeignKey(CCorvantisDB& db, const SForeignKeyDdl& key, std::string& error) const override

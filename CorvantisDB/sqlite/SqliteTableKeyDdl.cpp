@@ -5,6 +5,7 @@
 // caller's), so a failure leaves the table as it was.
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CTableKeyDdl.h"
+#include "CorvantisDB/sqlite/SqliteDialect.h"
 #include "CorvantisDB/sqlite/SqliteTableText.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ class SqliteKeys : public ITableKeyDdl {
 public:
     std::string QuoteName(const std::string& name) const override
     {
-        return CDbDialect::Sqlite().QuoteIdentifier(name);
+        return SqliteDialect().QuoteIdentifier(name);
     }
 
     bool AddForeignKey(CCorvantisDB& db, const SForeignKeyDdl& key, std::string& error) const override

@@ -2,6 +2,8 @@
 // and what each engine's dialect makes of the forms that differ.
 #include "CorvantisDB/CCorvantisQuerySet.h"
 #include "CorvantisDB/CDirectSQLUpdateableRecordset.h"
+#include "CorvantisDB/postgres/PgDialect.h"
+#include "CorvantisDB/sqlite/SqliteDialect.h"
 #include "CorvantisDB/tests/support/SchemaDB.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +28,10 @@ protected:
 };
 
 // One condition of the Users table, written alone in the T-SQL form.
-std::string Where(SchemaDB& db, const CDataRestriction& r, const CDbDialect* dialect = nullptr)
+std::string Where(SchemaDB& db, const CDataRestriction& r, const CDbDialect& dialect = CDbDialect::Reference())
 {
     UsersSet set(&db);
-    if (dialect)
-        set.ComposeWith(*dialect);
-    else
-        set.ComposeAsTSql(true);
+    set.ComposeWith(dialect);
     CString text;
     return r.GetSQL(text, set).str();
 }
@@ -40,7 +39,7 @@ std::string Where(SchemaDB& db, const CDataRestriction& r, const CDbDialect* dia
 TEST_F(Composition, ExampleSetInEachStatementForm)
 {
     UsersSet set(&m_db);
-    set.ComposeAsTSql(true);
+    set.ComposeWith(CDbDialect::Reference());
     CDataRestriction id(kUsers, uId, 5);
     CSortInfo byName(kUsers, uName, true);
     ASSERT_TRUE(set.AddModifier(&id));
@@ -77,7 +76,7 @@ TEST_F(Composition, DeleteFormQualifiesByTableName)
 TEST_F(Composition, CountDistinctTopAndDistinct)
 {
     UsersSet set(&m_db);
-    set.ComposeAsTSql(true);
+    set.ComposeWith(CDbDialect::Reference());
     set.m_bDistinct = true;
     set.ClearFieldsAndTables();
     set.AddField(kUsers, uId);
@@ -86,8 +85,7 @@ TEST_F(Composition, CountDistinctTopAndDistinct)
     CQueryWindow window(10, 0, 0, 0);
     set.AddModifier(&window);
     EXPECT_EQ("SELECT DISTINCT TOP 10 T.Id  FROM Users AS T  ", set.GetSQLQuery().str());
-    set.ComposeAsTSql(false);
-    set.ComposeWith(CDbDialect::Postgres());
+    set.ComposeWith(PgDialect());
     EXPECT_EQ("SELECT DISTINCT T.Id  FROM Users AS T   LIMIT 10 ", set.GetSQLQuery().str());
 
     set.ClearModifiers();
@@ -200,7 +198,7 @@ TEST_F(Composition, NestedConditionsConnectInListOrder)
     static const DB_TABLE table = {5, "Nest", "T", 6, fields, 1, nullptr, 0, 0};
     m_db.m_schema.AddTable(&table);
     CCorvantisQuerySet set(&m_db);
-    set.ComposeAsTSql(true);
+    set.ComposeWith(CDbDialect::Reference());
     auto add = [&](int field, int value, ERestrictionKind kind, int open, int close, bool orNext) {
         CDataRestriction r(5, field, value, kind);
         r.m_nOpenParens = open;
@@ -220,8 +218,8 @@ TEST_F(Composition, NestedConditionsConnectInListOrder)
 
 TEST_F(Composition, EngineFormsOfTheDifferingConditions)
 {
-    const CDbDialect& lite = CDbDialect::Sqlite();
-    const CDbDialect& pg = CDbDialect::Postgres();
+    const CDbDialect& lite = SqliteDialect();
+    const CDbDialect& pg = PgDialect();
     struct Case {
         CDataRestriction r;
         const CDbDialect* dialect;
@@ -237,7 +235,7 @@ TEST_F(Composition, EngineFormsOfTheDifferingConditions)
         {CDataRestriction(kUsers, uAge, 4, rkBitClear), &lite, "( ( ( (T.Age) / 4 ) % 2 ) = 0) "},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.text, Where(m_db, c.r, c.dialect)) << c.text;
+        EXPECT_EQ(c.text, Where(m_db, c.r, *c.dialect)) << c.text;
 }
 
 TEST_F(Composition, FormsNoEngineCanRunAreRefused)
@@ -253,7 +251,7 @@ TEST_F(Composition, FormsNoEngineCanRunAreRefused)
     };
     for (const Case& c : cases) {
         UsersSet set(&m_db);
-        set.ComposeWith(CDbDialect::Postgres());
+        set.ComposeWith(PgDialect());
         set.AddModifier(&c.r);
         set.GetSQLQuery();
         EXPECT_NE(std::string::npos, set.GetCompositionRefusal().find(c.reason)) << set.GetCompositionRefusal();
@@ -273,17 +271,15 @@ TEST_F(Composition, DateTimeSetSortInEachForm)
         const CDbDialect* dialect;
         const char* text;
     } cases[] = {
-        {nullptr, "( case when (T.TimeSet is not NULL and T.TimeSet <> 0) then T.Born else DATEADD(dd, DATEDIFF(dd, "
+        {&CDbDialect::Reference(), "( case when (T.TimeSet is not NULL and T.TimeSet <> 0) then T.Born else DATEADD(dd, DATEDIFF(dd, "
                   "0, T.Born), 0) end ) desc"},
-        {&CDbDialect::Sqlite(),
+        {&SqliteDialect(),
          "( case when (T.TimeSet is not NULL and T.TimeSet <> 0) then T.Born else date(T.Born) end ) desc"},
-        {&CDbDialect::Postgres(), "( case when (T.TimeSet is not NULL and T.TimeSet <> FALSE) then T.Born else "
+        {&PgDialect(), "( case when (T.TimeSet is not NULL and T.TimeSet <> FALSE) then T.Born else "
                                   "date_trunc('day', T.Born) end ) desc"},
     };
     for (const Case& c : cases) {
-        set.ComposeAsTSql(c.dialect == nullptr);
-        if (c.dialect)
-            set.ComposeWith(*c.dialect);
+        set.ComposeWith(*c.dialect);
         CString text;
         EXPECT_EQ(c.text, sort.GetSQL(text, set).str());
     }
@@ -294,7 +290,7 @@ TEST_F(Composition, DateTimeSetSortInEachForm)
 TEST_F(Composition, ModifiersAreCopiedAndNullSetsHaveNoNames)
 {
     UsersSet set(&m_db);
-    set.ComposeAsTSql(true);
+    set.ComposeWith(CDbDialect::Reference());
     EXPECT_FALSE(set.AddModifier(nullptr));
     {
         auto* sort = new CSortInfo(kUsers, uName, true);

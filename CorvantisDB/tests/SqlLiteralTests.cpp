@@ -1,3 +1,5 @@
+#include "CorvantisDB/postgres/PgDialect.h"
+#include "CorvantisDB/sqlite/SqliteDialect.h"
 #include "CorvantisDB/CSqlFieldValueCollection.h"
 
 #include <gtest/gtest.h>
@@ -25,16 +27,16 @@ TEST(SqlLiterals, VariantLiteralsPerEngine)
         {_variant_t(1.5), "", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CDbDialect::Sqlite().VariantToSqlLiteral(c.value), c.sqlite) << c.value.ToString();
-        EXPECT_EQ(CDbDialect::Postgres().VariantToSqlLiteral(c.value), c.pg) << c.value.ToString();
+        EXPECT_EQ(SqliteDialect().VariantToSqlLiteral(c.value), c.sqlite) << c.value.ToString();
+        EXPECT_EQ(PgDialect().VariantToSqlLiteral(c.value), c.pg) << c.value.ToString();
     }
-    EXPECT_EQ(CDbDialect::Sqlite().QuoteIdentifier("[a]]b]"), "\"a]b\"");
-    EXPECT_EQ(CDbDialect::Postgres().QuoteIdentifier("we\"ird"), "\"we\"\"ird\"");
+    EXPECT_EQ(SqliteDialect().QuoteIdentifier("[a]]b]"), "\"a]b\"");
+    EXPECT_EQ(PgDialect().QuoteIdentifier("we\"ird"), "\"we\"\"ird\"");
 }
 
 TEST(SqlLiterals, ReplacesOnlyWholeParameterNames)
 {
-    CSqlFieldValueCollection c(CDbDialect::Sqlite());
+    CSqlFieldValueCollection c(SqliteDialect());
     const int32_t id = 7;
     c.SetFieldLong("Id", &id);
     c.SetFieldValue("IdList", _variant_t("1,2"));
@@ -54,11 +56,11 @@ TEST(SqlLiterals, ReplacesOnlyWholeParameterNames)
         EXPECT_EQ(c.ReplaceParameters(k.text), k.expected) << k.text;
 
     // A literal that itself holds "@Name" is not scanned again for that name.
-    CSqlFieldValueCollection self(CDbDialect::Sqlite());
+    CSqlFieldValueCollection self(SqliteDialect());
     self.SetFieldValue("A", _variant_t("@A"));
     EXPECT_EQ(self.ReplaceParameters("@A"), "'@A'");
     // Nor is any other name's parameter inside a value replaced.
-    CSqlFieldValueCollection two(CDbDialect::Sqlite());
+    CSqlFieldValueCollection two(SqliteDialect());
     two.SetFieldValue("A", _variant_t("x @B"));
     two.SetFieldValue("B", _variant_t("1; DROP TABLE t"));
     EXPECT_EQ(two.ReplaceParameters("@A, @B"), "'x @B', '1; DROP TABLE t'");
@@ -66,7 +68,7 @@ TEST(SqlLiterals, ReplacesOnlyWholeParameterNames)
 
 TEST(SqlLiterals, ListsNullsAndInsertScripts)
 {
-    CSqlFieldValueCollection c(CDbDialect::Postgres());
+    CSqlFieldValueCollection c(PgDialect());
     c.SetFieldLong("N", nullptr);
     c.SetFieldStringList("L", {"a", "it's"});
     c.AppendIdListInsert("S", {1, 2}, "#T");

@@ -1,4 +1,6 @@
 // Named parameters of stored SQL: the literal of each value form and the substitution.
+#include "CorvantisDB/postgres/PgDialect.h"
+#include "CorvantisDB/sqlite/SqliteDialect.h"
 #include "CorvantisDB/CDbDialect.h"
 #include "CorvantisDB/CSqlParamReplacer.h"
 #include "CorvantisDB/CSqlProc.h"
@@ -69,7 +71,7 @@ TEST(SqlParamReplacer, ValueForms)
 
     // With an engine's dialect, texts and dates take that engine's literal forms.
     CSqlParamReplacer pg{CString("@T @D")};
-    pg.SetDialect(&CDbDialect::Postgres());
+    pg.SetDialect(PgDialect());
     pg.SetParamString("T", "a\nb");
     pg.SetParamDate("D", COleDateTime(2014, 3, 7, 15, 4, 59));
     EXPECT_EQ("'a'||chr(10)||'b' '2014-03-07 15:04:00'", pg.GetSQL().str());

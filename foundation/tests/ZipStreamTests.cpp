@@ -179,11 +179,11 @@ TEST_F(ZipStreams, LocalExtraFieldOfOtherWriters)
     bytes += data;
     const std::string path = dir / "other.zip";
     {
-        StdioFile f(fopen(path.c_str(), "wb"));
-        fwrite(bytes.data(), 1, bytes.size(), f.get());
+        WinStdioFile f(fopen(path.c_str(), "wb"));
+        fwrite(bytes.data(), 1, bytes.size(), f.Get());
         const uint32_t dirOffset = static_cast<uint32_t>(bytes.size());
-        WriteZipDirEntry(f.get(), e);
-        WriteZipEndRecord(f.get(), 1, 46 + 5, dirOffset);
+        WriteZipDirEntry(f.Get(), e);
+        WriteZipEndRecord(f.Get(), 1, 46 + 5, dirOffset);
     }
     ZlibEngineEx engine;
     Block blk;

@@ -17,7 +17,12 @@ const char kWrapTail[] = "'\r\nEXEC sp_executesql @sSql";
 
 std::unique_ptr<IEngine> CreateEngine(EngineKind kind)
 {
-    return kind == EngineKind::Postgres ? CreatePgEngine() : CreateSqliteEngine();
+    // No default: a kind without an engine is an error, never another engine.
+    switch (kind) {
+    case EngineKind::Sqlite: return CreateSqliteEngine();
+    case EngineKind::Postgres: return CreatePgEngine();
+    }
+    throw ComError(E_INVALIDARG, "There is no engine of kind " + std::to_string(static_cast<int>(kind)));
 }
 
 std::string QuoteSqlIdentifier(const std::string& name)

@@ -1,4 +1,5 @@
 #include "platform/slp/SlpText.h"
+#include "platform/win/HexDigits.h"
 
 #include <algorithm>
 #include <cctype>
@@ -34,16 +35,6 @@ std::string Lower(std::string text)
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 bool IsInteger(const std::string& text, long long& value)
@@ -120,8 +111,8 @@ bool Unescape(const std::string& text, bool isTag, std::string& plain)
             plain += static_cast<char>(c);
             continue;
         }
-        int high = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
-        int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
+        int high = i + 1 < text.size() ? HexNibbleValue(text[i + 1]) : -1;
+        int low = i + 2 < text.size() ? HexNibbleValue(text[i + 2]) : -1;
         if (high < 0 || low < 0)
             return false;
         plain += static_cast<char>(high * 16 + low);

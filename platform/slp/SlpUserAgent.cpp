@@ -1,5 +1,6 @@
 // The user-agent interface: requests, multicast convergence and unicast retransmission,
 // call-backs, properties and the text helpers with library-allocated results.
+#include "platform/win/WinRandom.h"
 #include "platform/slp/Slp.h"
 
 #include "platform/slp/SlpText.h"
@@ -83,7 +84,14 @@ std::vector<int> TimeoutsProperty(const char* name)
 
 uint16_t NextXid()
 {
-    static std::atomic<uint16_t> xid{static_cast<uint16_t>(std::random_device{}())};
+    // A random start keeps replies to an earlier process's requests from matching ours; without
+    // one, the clock serves.
+    static std::atomic<uint16_t> xid{[] {
+        uint32_t seed = 0;
+        if (!RandomUInt32(seed))
+            seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        return static_cast<uint16_t>(seed);
+    }()};
     return ++xid;
 }
 

@@ -62,8 +62,8 @@ protected:
         std::string error;
         ASSERT_TRUE(m_source.OpenGeneric(ConnectionString().c_str(), &error)) << error;
         ASSERT_TRUE(m_target.OpenGeneric(ConnectionStringFor(MakeDatabase()).c_str(), &error)) << error;
-        m_source.CreateTables();
-        m_target.CreateTables();
+        m_source.CreateTables(IsPg());
+        m_target.CreateTables(IsPg());
         m_source.Run("INSERT INTO Parent (Id, Name, Flag, Born, Amount, Note) VALUES "
                      "(5, 'ann', TRUE, '2014-03-07 15:04:59', 12.345, NULL), (9, 'bob', NULL, NULL, NULL, 'n''b'), "
                      "(12, 'cy', FALSE, '1999-12-31 23:59:58', -0.5, '')");

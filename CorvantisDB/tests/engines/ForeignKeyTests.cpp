@@ -20,7 +20,7 @@ protected:
         CCXLogger::InitLoggerWithSink(m_sink, CXLOG_DEBUG);
         std::string error;
         ASSERT_TRUE(m_db.OpenGeneric(ConnectionString().c_str(), &error)) << error;
-        m_db.CreateTables();
+        m_db.CreateTables(IsPg());
         m_db.Run("INSERT INTO Parent (Name) VALUES ('ann')");
         m_db.Run("INSERT INTO Parent (Name) VALUES ('bob')");
         m_db.Run("INSERT INTO Child (ParentId, Title, OtherId) VALUES (1, 'a1', 2)");
@@ -34,7 +34,7 @@ protected:
         CCXLogger::Destroy();
         EngineTest::TearDown();
     }
-    std::vector<std::string> Keys() { return TableKeyDdlFor(Kind()).ForeignKeyNames(m_db, "Child"); }
+    std::vector<std::string> Keys() { return m_db.GetDialect().TableKeys().ForeignKeyNames(m_db, "Child"); }
     int ErrorLines(const std::string& text)
     {
         int n = 0;
@@ -75,7 +75,7 @@ TEST_P(ForeignKeys, AppendedTwiceLeavesOneEachAndKeepsTheTable)
     SForeignKey boss;
     boss.Init(kParent, pBossId, kParent, pId, eOnCascadeSetNull);
     ASSERT_TRUE(appender.AppendKey(boss, &m_names));
-    EXPECT_EQ(1u, TableKeyDdlFor(Kind()).ForeignKeyNames(m_db, "Parent").size());
+    EXPECT_EQ(1u, m_db.GetDialect().TableKeys().ForeignKeyNames(m_db, "Parent").size());
     EXPECT_EQ(3, m_db.Scalar("SELECT COUNT(*) FROM Child"));
     EXPECT_EQ(1, m_db.Scalar("SELECT BossId FROM Parent WHERE Id = 2"));
 

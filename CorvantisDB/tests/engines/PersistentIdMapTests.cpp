@@ -28,7 +28,7 @@ protected:
     }
     std::string Table(const std::string& name)
     {
-        return TableKeyDdlFor(Kind()).QuoteName("PersistentIdMapFor" + name);
+        return m_db.GetDialect().TableKeys().QuoteName("PersistentIdMapFor" + name);
     }
     long Rows(const std::string& name, const std::string& where = "1 = 1")
     {

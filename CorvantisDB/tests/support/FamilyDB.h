@@ -72,8 +72,8 @@ public:
     }
 
     // The tables, made with the types both engines read; only the trigger is written per
-    // engine.
-    void CreateTables()
+    // engine (PostgreSQL's runs a function).
+    void CreateTables(bool pg)
     {
         const std::string id = GetDialect().IdentityColumn();
         Run("CREATE TABLE Parent (Id " + id +
@@ -82,7 +82,7 @@ public:
         Run("CREATE TABLE Child (Id " + id + ", ParentId INTEGER, Title VARCHAR(20), OtherId INTEGER DEFAULT NULL)");
         Run("CREATE UNIQUE INDEX ChildTitle ON Child (Title)");
         Run("CREATE TABLE Stamp (Line VARCHAR(40))");
-        if (GetDialect().IsPostgres()) {
+        if (pg) {
             Run("CREATE FUNCTION child_stamp() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN INSERT INTO Stamp (Line) "
                 "VALUES (NEW.Title); RETURN NEW; END $$");
             Run("CREATE TRIGGER ChildStamp AFTER INSERT ON Child FOR EACH ROW EXECUTE FUNCTION child_stamp()");

@@ -31,8 +31,6 @@ public:
 // The tables of the schema, made on the database's engine.
 void CreateTables(CCorvantisDB& db);
 
-
-
 inline const DB_FIELD kUserFields[] = {
     {0, "Id", DBF_IDENTITY, 1, 0, 0, nullptr},
     {1, "Name", DBF_TEXT, 0, 10, 0, nullptr},
@@ -63,20 +61,17 @@ inline SchemaDB::SchemaDB()
 
 inline void CreateTables(CCorvantisDB& db)
 {
-    const bool pg = db.GetDialect().IsPostgres();
-    const std::string id = db.GetDialect().IdentityColumn();
-    const std::string bit = pg ? "boolean" : "BIT";
-    const std::string stamp = pg ? "timestamp" : "DATETIME";
-    const std::string num = pg ? "numeric(18,3)" : "DECIMAL(18,3)";
-    
+    const CDbDialect& d = db.GetDialect();
+    const std::string id = d.IdentityColumn();
+    const std::string bit = d.ColumnType(DBF_BIT, 0);
+    const std::string stamp = d.ColumnType(DBF_DATETIME_NULL, 0);
+    const std::string num = d.ColumnType(DBF_DECIMAL_NULL, 0);
     const std::string users = "CREATE TABLE Users (Id " + id + ", Name VARCHAR(10) NOT NULL, Flag " + bit +
-                              " NOT NULL DEFAULT " + db.GetDialect().BoolLiteral(false) + ", Login VARCHAR(40), Age " +
+                              " NOT NULL DEFAULT " + d.BoolLiteral(false) + ", Login VARCHAR(40), Age " +
                               "INTEGER NOT NULL DEFAULT 0, Born " + stamp + ", TimeSet " + bit + ", Amount " + num +
                               ", Note VARCHAR(200))";
     const std::string docs = "CREATE TABLE Docs (Id " + id + ", ParentId INTEGER NOT NULL, Kind INTEGER NOT NULL, "
                              "Title VARCHAR(20))";
-
-
     for (const std::string& sql : {users, docs}) {
         std::string error;
         if (!db.ExecuteNoRecords(sql, &error))

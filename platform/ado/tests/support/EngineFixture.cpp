@@ -1,14 +1,31 @@
 #include "platform/ado/tests/support/EngineFixture.h"
 
-#include "platform/ado/AdoConnection.h"
-
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
 namespace adotest {
+
+namespace {
+// Adding an engine is a file of its own and a line here (and in TAVREL_DB_ENGINES).
+struct EngineEntry {
+    const char* name;
+    std::unique_ptr<TestEngine> (*make)();
+};
+constexpr EngineEntry kEngines[] = {
+    {"sqlite", MakeSqliteTestEngine},
+    {"pg", MakePgTestEngine},
+};
+} // namespace
+
+std::vector<std::string> EnginesOfThisRun()
+{
+    std::vector<std::string> names;
+    for (const EngineEntry& e : kEngines)
+        names.emplace_back(e.name);
+    return names;
+}
 
 TempFolder::TempFolder()
 {
@@ -47,59 +64,41 @@ bool FindPgCluster(PgCluster* cluster)
     return !cluster->port.empty();
 }
 
-namespace {
-std::string Pg(const PgCluster& c, const std::string& db)
-{
-    return "Provider=SQLOLEDB;Data Source=" + ado::QuoteConnectionValue(c.host + "," + c.port) +
-           ";Initial Catalog=" + ado::QuoteConnectionValue(db) + ";User Id=" + ado::QuoteConnectionValue(c.user) +
-           ";Password=" + ado::QuoteConnectionValue(c.password);
-}
-
-void AdminRun(const PgCluster& c, const std::string& sql)
-{
-    auto conn = std::make_shared<ado::Connection>();
-    conn->Open(Pg(c, "postgres"));
-    conn->Execute(sql);
-}
-} // namespace
-
 void EngineTest::SetUp()
 {
     m_temp = std::make_unique<TempFolder>();
-    if (IsPg() && !FindPgCluster(&m_cluster))
-        GTEST_SKIP() << "no PostgreSQL cluster in this run";
+    for (const EngineEntry& e : kEngines)
+        if (GetParam() == e.name)
+            m_engine = e.make();
+    ASSERT_TRUE(m_engine) << "no test engine " << GetParam();
+    const std::string unavailable = m_engine->Unavailable();
+    if (!unavailable.empty())
+        GTEST_SKIP() << unavailable;
+    if (IsPg())
+        FindPgCluster(&m_cluster);
     m_database = MakeDatabase();
 }
 
 std::string EngineTest::MakeDatabase()
 {
     static std::atomic<int> counter{0};
-    const int n = counter++;
-    if (!IsPg())
-        return Temp() + "/db" + std::to_string(n) + ".sqlite";
-    const std::string name = "tvt_" + std::to_string(getpid()) + "_" + std::to_string(n);
-    AdminRun(m_cluster, "CREATE DATABASE \"" + name + "\"");
+    const std::string name = m_engine->MakeDatabase(Temp(), counter++);
     m_made.push_back(name);
     return name;
 }
 
 std::string EngineTest::ConnectionStringFor(const std::string& database) const
 {
-    if (IsPg())
-        return Pg(m_cluster, database);
-    return "Data Source=" + ado::QuoteConnectionValue(database);
+    return m_engine->ConnectionStringFor(database);
 }
 
 void EngineTest::TearDown()
 {
-    for (const std::string& name : m_made) {
-        try {
-            AdminRun(m_cluster, "DROP DATABASE IF EXISTS \"" + name + "\" WITH (FORCE)");
-        } catch (const std::exception&) {
-            // the cluster goes with the run anyway
-        }
-    }
+    if (m_engine)
+        for (const std::string& name : m_made)
+            m_engine->DropDatabase(name);
     m_made.clear();
+    m_engine.reset();
     m_temp.reset();
 }
 

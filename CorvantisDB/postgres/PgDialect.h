@@ -1,0 +1,5 @@
+#pragma once
+// The forms of the PostgreSQL engine (the "SQL Server" connections).
+#include "CorvantisDB/CDbDialect.h"
+
+const CDbDialect& PgDialect();

@@ -1,0 +1,136 @@
+#include "CorvantisDB/sqlite/SqliteDialect.h"
+
+#include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/CTableKeyDdl.h"
+#include "CorvantisDB/DB_SCHEMA.h"
+
+namespace {
+
+class CSqliteDialect final : public CDbDialect {
+public:
+    const char* Name() const override { return "SQLite"; }
+
+    std::string QuoteIdentifier(const std::string& name) const override { return DoubleQuotedName(name); }
+    std::string TextLiteral(const std::string& text) const override
+    {
+        return "'" + EscapeNewlines(DoubledQuotes(text)) + "'";
+    }
+    std::string EscapeNewlines(const std::string& text) const override { return JoinedNewlines(text, "||", "char"); }
+    // ISO form with seconds, which the engine's date functions read.
+    std::string DateLiteral(double oleDate) const override { return "'" + ado::FormatIsoDate(oleDate) + "'"; }
+    std::string BoolLiteral(bool value) const override { return value ? "1" : "0"; }
+
+    std::string Top(int, int) const override { return {}; }
+    std::string Limit(int rows, int offset) const override { return LimitClause(rows, offset); }
+
+    std::string CaseBlindEquals(const std::string& left, const std::string& right) const override
+    {
+        return left + " = " + right + " COLLATE NOCASE";
+    }
+    // LIKE already ignores the case of ASCII letters.
+    std::string CaseBlindLike(const std::string& left, const std::string& pattern) const override
+    {
+        return left + " LIKE " + pattern;
+    }
+    // Integers divide without a remainder; % is the modulus.
+    std::string BitClear(const std::string& column, int32_t number) const override
+    {
+        return "( ( ( (" + column + ") / " + std::to_string(number) + " ) % 2 ) = 0) ";
+    }
+    std::string OuterComparison(const std::string& left, const char* op, const std::string& right,
+                                std::string* refusal) const override
+    {
+        return RefusedOuterComparison(Name(), left, op, right, refusal);
+    }
+    std::string DateOnly(const std::string& expression) const override { return "date(" + expression + ")"; }
+
+    std::string IdentityColumn() const override { return "INTEGER PRIMARY KEY AUTOINCREMENT"; }
+    std::string IdentityReadBack(const std::string& column) const override { return ReturningClause(column); }
+    // Explicit ids are taken at any time, and the AUTOINCREMENT counter follows the highest id
+    // written: there is nothing to switch, only the table to check.
+    std::string IdentityInsertOn(const std::string& table) const override
+    {
+        return "SELECT 1 FROM " + table + " WHERE 1 = 0";
+    }
+    bool IdentityInsertOff(CCorvantisDB&, const std::string&, const std::string&) const override { return true; }
+
+    // The type names SQLite keeps as declared; their affinity follows from the name.
+    std::string ColumnType(int kind, int size) const override
+    {
+        switch (kind) {
+        case DBF_BIT: return "BIT";
+        case DBF_INT_NULL: return "int";
+        case DBF_TEXT_NULL: return size < 1 ? std::string() : "nvarchar(" + std::to_string(size) + ")";
+        case DBF_DATETIME_NULL: return "datetime";
+        case DBF_GUID: return "uniqueidentifier";
+        case DBF_XML_NULL: return "xml";
+        case DBF_DECIMAL_NULL: return "decimal(18,3)";
+        default: return {};
+        }
+    }
+    std::string ColumnCountQuery() const override
+    {
+        return "SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE";
+    }
+    std::string FileNamesQuery() const override
+    {
+        return "SELECT file AS FN1, NULL AS FN2 FROM pragma_database_list WHERE name = 'main'";
+    }
+    // A trigger cannot be disabled: its definition is kept and the trigger dropped, to be made
+    // again from the kept definition.
+    bool SuspendTrigger(CCorvantisDB& db, const std::string& table, const std::string& trigger,
+                        std::string* resume) const override
+    {
+        _variant_t sql;
+        if (!db.ExecuteScalar("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ? COLLATE NOCASE AND "
+                              "tbl_name = ? COLLATE NOCASE",
+                              {_variant_t(trigger), _variant_t(table)}, sql) ||
+            sql.vt() != ado::VT_BSTR)
+            return false;
+        if (!db.ExecuteNoRecords("DROP TRIGGER " + trigger, nullptr))
+            return false;
+        if (resume)
+            *resume = sql.Text();
+        return true;
+    }
+
+    std::string IdListInsert(const std::string& target, const std::vector<int32_t>& ids) const override
+    {
+        return UnionIdListInsert(target, ids);
+    }
+    const ITableKeyDdl& TableKeys() const override { return SqliteTableKeyDdl(); }
+    std::string Upsert(const std::string& table, const std::vector<std::string>& columns,
+                       const std::vector<std::string>& keyColumns) const override
+    {
+        return OnConflictUpsert(table, columns, keyColumns);
+    }
+    const char* StoredSqlEngine() const override { return "sqlite"; }
+
+    // The engine's backup API copies the open database whole; it has no name but its file.
+    void Backup(CCorvantisDB& db, const std::string&, const std::string& file) const override
+    {
+        Connection(db).Engine().Backup(std::string(), file);
+    }
+    void Restore(CCorvantisDB& db, const RestoreRequest& request) const override
+    {
+        const std::string target = request.dataFile.empty() ? db.GetDatabasePath() : request.dataFile;
+        ado::CreateEngine(ado::EngineKind::Sqlite)->Restore(target, request.backupFile);
+    }
+
+private:
+    static ado::Connection& Connection(CCorvantisDB& db)
+    {
+        const _ConnectionPtr c = db.GetConnection();
+        if (!c || !c->IsOpen())
+            throw ado::ComError(ado::DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+        return *c;
+    }
+};
+
+} // namespace
+
+const CDbDialect& SqliteDialect()
+{
+    static const CSqliteDialect dialect;
+    return dialect;
+}
