@@ -1,23 +1,28 @@
 // PostgreSQL adds and drops named constraints in place; the catalog answers which a table has.
-// Composed statements write names bare, which PostgreSQL folds to lower case, so a quoted name
-// is folded the same way first (ASCII letters only, as the server folds).
+// Composed statements write names bare, which PostgreSQL folds to lower case, so a plain name
+// is quoted in that form (as table creation writes it).
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CTableKeyDdl.h"
 #include "CorvantisDB/postgres/PgDialect.h"
 
+#include <cctype>
 #include <stdexcept>
 
 namespace {
 
 using Params = std::vector<ado::Variant>;
 
-// The name as the server keeps it: ASCII letters folded, cut to 63 bytes on a character
-// boundary.
+// The name as the server keeps it: a plain name (ASCII letters, digits and underscores, not
+// starting with a digit) folded to lower case as the bare names of composed statements are,
+// any other exactly as given; cut to 63 bytes on a character boundary.
 std::string Folded(std::string name)
 {
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    bool plain = !name.empty() && !(name[0] >= '0' && name[0] <= '9');
+    for (unsigned char c : name)
+        plain = plain && c < 0x80 && (std::isalnum(c) || c == '_');
+    if (plain)
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (name.size() > 63) {
         size_t cut = 63;
         while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
