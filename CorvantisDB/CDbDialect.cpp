@@ -164,3 +164,21 @@ bool CDbDialect::AlterTrigger(CCorvantisDB& db, const std::string& table, const 
         *resume = "ALTER TABLE " + table + " ENABLE TRIGGER " + trigger;
     return true;
 }
+
+std::string CDbDialect::OnConflictUpsert(const std::string& table, const std::vector<std::string>& columns,
+                                         const std::vector<std::string>& keyColumns)
+{
+    std::string names, marks, keys, sets;
+    for (const std::string& c : columns) {
+        names += (names.empty() ? "" : ", ") + c;
+        marks += marks.empty() ? "?" : ", ?";
+        if (std::find(keyColumns.begin(), keyColumns.end(), c) == keyColumns.end())
+            sets += (sets.empty() ? "" : ", ") + c + " = excluded." + c;
+    }
+    for (const std::string& k : keyColumns)
+        keys += (keys.empty() ? "" : ", ") + k;
+    std::string sql = "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")";
+    if (!keyColumns.empty())
+        sql += " ON CONFLICT (" + keys + ") DO " + (sets.empty() ? std::string("NOTHING") : "UPDATE SET " + sets);
+    return sql;
+}

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CCorvantisDB;
+class ITableKeyDdl;
 
 class CDbDialect {
 public:
@@ -93,6 +94,14 @@ public:
     virtual bool SuspendTrigger(CCorvantisDB& db, const std::string& table, const std::string& trigger,
                                 std::string* resume) const = 0;
 
+    // Named keys of tables that exist: added, dropped and listed (CTableKeyDdl.h).
+    virtual const ITableKeyDdl& TableKeys() const = 0;
+    // One statement that inserts a row, its values bound to "?" in the order of the columns,
+    // or, when a row with the same key columns exists, sets that row's other columns instead.
+    // Names are given quoted; without key columns it is a plain INSERT.
+    virtual std::string Upsert(const std::string& table, const std::vector<std::string>& columns,
+                               const std::vector<std::string>& keyColumns) const = 0;
+
     // ---- scripts ----
     // One line inserting the ids into the target: "insert <target> select 1 union all select 2"
     // (empty for no ids).
@@ -126,6 +135,9 @@ protected:
     static std::string LimitClause(int rows, int offset);
     static std::string RefusedOuterComparison(const char* engine, const std::string& left, const char* op,
                                               const std::string& right, std::string* refusal);
+    // INSERT … ON CONFLICT (keys) DO UPDATE SET … = excluded.…
+    static std::string OnConflictUpsert(const std::string& table, const std::vector<std::string>& columns,
+                                        const std::vector<std::string>& keyColumns);
     static std::string UnionIdListInsert(const std::string& target, const std::vector<int32_t>& ids);
     // ALTER TABLE ... DISABLE TRIGGER, resumed by ENABLE TRIGGER.
     static bool AlterTrigger(CCorvantisDB& db, const std::string& table, const std::string& trigger,

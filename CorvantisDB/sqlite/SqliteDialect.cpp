@@ -1,6 +1,7 @@
 #include "CorvantisDB/sqlite/SqliteDialect.h"
 
 #include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/CTableKeyDdl.h"
 #include "CorvantisDB/DB_SCHEMA.h"
 
 namespace {
@@ -96,6 +97,12 @@ public:
     std::string IdListInsert(const std::string& target, const std::vector<int32_t>& ids) const override
     {
         return UnionIdListInsert(target, ids);
+    }
+    const ITableKeyDdl& TableKeys() const override { return SqliteTableKeyDdl(); }
+    std::string Upsert(const std::string& table, const std::vector<std::string>& columns,
+                       const std::vector<std::string>& keyColumns) const override
+    {
+        return OnConflictUpsert(table, columns, keyColumns);
     }
     const char* StoredSqlEngine() const override { return "sqlite"; }
 

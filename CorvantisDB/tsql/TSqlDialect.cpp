@@ -5,6 +5,8 @@
 #include "platform/devkitcx/CCXException.h"
 #include "platform/mfc/COleDateTime.h"
 
+#include <algorithm>
+
 namespace {
 
 // The steps run their statements on the database given; no engine here reads T-SQL, so on an
@@ -110,6 +112,36 @@ public:
     std::string IdListInsert(const std::string& target, const std::vector<int32_t>& ids) const override
     {
         return UnionIdListInsert(target, ids);
+    }
+    // Statements in T-SQL run on no engine here, and keys of existing tables are engine steps.
+    const ITableKeyDdl& TableKeys() const override
+    {
+        throw ado::ComError(E_FAIL, "Keys of existing tables are changed through an engine's dialect, not T-SQL text");
+    }
+    std::string Upsert(const std::string& table, const std::vector<std::string>& columns,
+                       const std::vector<std::string>& keyColumns) const override
+    {
+        if (keyColumns.empty()) {
+            std::string names, marks;
+            for (const std::string& c : columns) {
+                names += (names.empty() ? "" : ", ") + c;
+                marks += marks.empty() ? "?" : ", ?";
+            }
+            return "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")";
+        }
+        std::string values, on, sets, names, inserted;
+        for (const std::string& c : columns) {
+            values += (values.empty() ? "? AS " : ", ? AS ") + c;
+            names += (names.empty() ? "" : ", ") + c;
+            inserted += (inserted.empty() ? "s." : ", s.") + c;
+            if (std::find(keyColumns.begin(), keyColumns.end(), c) == keyColumns.end())
+                sets += (sets.empty() ? "" : ", ") + c + " = s." + c;
+        }
+        for (const std::string& k : keyColumns)
+            on += (on.empty() ? "t." : " AND t.") + k + " = s." + k;
+        return "MERGE INTO " + table + " AS t USING (SELECT " + values + ") AS s ON " + on +
+               (sets.empty() ? "" : " WHEN MATCHED THEN UPDATE SET " + sets) + " WHEN NOT MATCHED THEN INSERT (" + names +
+               ") VALUES (" + inserted + ");";
     }
     const char* StoredSqlEngine() const override { return nullptr; }
 

@@ -1,0 +1,293 @@
+#include "CorvantisDB/CCXCloneTableQuerySet.h"
+
+#include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/CTableKeyDdl.h"
+#include "CorvantisDB/CUpdateableRecordset.h"
+#include "CorvantisDB/DB_SCHEMA.h"
+#include "platform/devkitcx/CCXLogger.h"
+
+#include <algorithm>
+
+namespace {
+// A field that is not stored and stays out of table creation.
+constexpr int32_t kNotStored = 0x8000000;
+// Values bound to one statement, below what either engine accepts.
+constexpr size_t kMaxBoundValues = 30000;
+constexpr size_t kMaxBatchRows = 500;
+} // namespace
+
+// The record writer of a destination table: the values of each new record by the set's field
+// index, written many rows to one INSERT with bound values. Full batches repeat one statement
+// text, which the engine keeps prepared.
+class CCXCloneRecordWriter : public IUpdateableRecordset {
+public:
+    CCXCloneRecordWriter(CCorvantisDB* db, const std::string& table, std::vector<std::string> columns, int identity)
+        : m_pDB(db), m_columns(std::move(columns)), m_nIdentity(identity)
+    {
+        const ITableKeyDdl& names = db->GetDialect().TableKeys();
+        m_table = names.QuoteName(table);
+        for (const std::string& c : m_columns)
+            m_quoted.push_back(names.QuoteName(c));
+    }
+
+    void AddNew() override
+    {
+        m_row.assign(m_columns.size(), _variant_t());
+        m_written.assign(m_columns.size(), false);
+        m_bAdding = true;
+    }
+    void SetField(unsigned long, unsigned long, const _variant_t& column, const _variant_t& value) override
+    {
+        const long index = column.ToLong();
+        if (!m_bAdding || index < 0 || static_cast<size_t>(index) >= m_row.size())
+            throw ado::ComError(ado::DB_E_NOTFOUNDINCOLLECTION, "The field is not one of the copied table's");
+        m_row[index] = value;
+        m_written[index] = true;
+    }
+    void Update() override
+    {
+        if (!m_bAdding)
+            throw ado::ComError(E_FAIL, "Copied tables only take new records");
+        m_bAdding = false;
+        if (std::none_of(m_written.begin(), m_written.end(), [](bool w) { return w; }))
+            throw ado::ComError(E_FAIL, "No column values were given for the row");
+        m_nNewId = -1;
+        if (m_nIdentity >= 0 && !m_written[m_nIdentity]) {
+            InsertReadingIdentity();
+            return;
+        }
+        if (m_written != m_batchColumns) {
+            Flush();
+            m_batchColumns = m_written;
+            const size_t width = static_cast<size_t>(std::count(m_written.begin(), m_written.end(), true));
+            m_nBatchRows = std::clamp<size_t>(kMaxBoundValues / width, 1, kMaxBatchRows);
+        }
+        for (size_t i = 0; i < m_row.size(); ++i)
+            if (m_written[i])
+                m_pending.push_back(std::move(m_row[i]));
+        if (++m_nPendingRows == m_nBatchRows)
+            Flush();
+    }
+    void Delete() override { throw ado::ComError(E_FAIL, "Copied tables only take new records"); }
+    void CancelUpdate() override { m_bAdding = false; }
+    int32_t GetIdentity() override { return m_nNewId; }
+    bool WorksWithoutRecordset() override { return true; }
+
+    // Raises the engine's error; the batch is gone either way.
+    void Flush()
+    {
+        if (m_nPendingRows == 0)
+            return;
+        const size_t rows = m_nPendingRows;
+        std::vector<_variant_t> values;
+        values.swap(m_pending);
+        m_nPendingRows = 0;
+        if (rows != m_nStatementRows || m_statementColumns != m_batchColumns) {
+            std::string names, marks;
+            for (size_t i = 0; i < m_quoted.size(); ++i) {
+                if (!m_batchColumns[i])
+                    continue;
+                names += (names.empty() ? "" : ", ") + m_quoted[i];
+                marks += marks.empty() ? "?" : ", ?";
+            }
+            m_statement = "INSERT INTO " + m_table + " (" + names + ") VALUES ";
+            for (size_t r = 0; r < rows; ++r)
+                m_statement += (r ? ", (" : "(") + marks + ")";
+            m_nStatementRows = rows;
+            m_statementColumns = m_batchColumns;
+        }
+        Connection().ExecuteWithParams(m_statement, values);
+    }
+
+private:
+    ado::Connection& Connection()
+    {
+        if (!m_pDB || !m_pDB->GetConnection())
+            throw ado::ComError(E_POINTER, "The record writer has no database");
+        return *m_pDB->GetConnection();
+    }
+
+    void InsertReadingIdentity()
+    {
+        Flush(); // rows keep their order
+        std::string names, marks;
+        std::vector<_variant_t> values;
+        for (size_t i = 0; i < m_row.size(); ++i) {
+            if (!m_written[i])
+                continue;
+            names += (names.empty() ? "" : ", ") + m_quoted[i];
+            marks += marks.empty() ? "?" : ", ?";
+            values.push_back(std::move(m_row[i]));
+        }
+        const std::string sql = "INSERT INTO " + m_table + " (" + names + ") VALUES (" + marks + ")" +
+                                m_pDB->GetDialect().IdentityReadBack(m_columns[m_nIdentity]);
+        ado::ResultSet r = Connection().ExecuteWithParams(sql, values);
+        if (!r.rows.empty() && !r.rows[0][0].IsNullOrEmpty())
+            m_nNewId = static_cast<int32_t>(r.rows[0][0].ToInt64());
+    }
+
+    CCorvantisDB* m_pDB;
+    std::string m_table;
+    std::vector<std::string> m_columns, m_quoted;
+    int m_nIdentity;
+    bool m_bAdding = false;
+    std::vector<_variant_t> m_row;
+    std::vector<bool> m_written;
+    // The batch being gathered: its columns, its values row after row.
+    std::vector<bool> m_batchColumns;
+    size_t m_nBatchRows = 1;
+    std::vector<_variant_t> m_pending;
+    size_t m_nPendingRows = 0;
+    // The last statement composed, for the next batch of the same shape.
+    std::string m_statement;
+    size_t m_nStatementRows = 0;
+    std::vector<bool> m_statementColumns;
+    int32_t m_nNewId = -1;
+};
+
+CCXCloneTableQuerySet::CCXCloneTableQuerySet(CCorvantisDB* db, int tableId)
+    : CCorvantisUpdateableQuerySet(db), m_nTableId(tableId)
+{
+    if (!db)
+        return;
+    for (int field = 0;; ++field) {
+        const int kind = db->GetFieldKind(tableId, field);
+        if (kind == 0)
+            break;
+        const DB_FIELD* def = db->GetFieldDef(tableId, field);
+        if (def && (def->nFlags & kNotStored))
+            continue;
+        AddField(tableId, field);
+        m_cloneFields.push_back({field, kind});
+        if (kind == DBF_IDENTITY) {
+            m_bHasIdentity = true;
+            m_nIdentityField = field;
+        }
+    }
+}
+
+void CCXCloneTableQuerySet::UseBatchedInserts()
+{
+    if (m_pBatchWriter || !m_pDB)
+        return;
+    std::vector<std::string> columns;
+    int identity = -1;
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        columns.push_back(m_pDB->GetFieldName(m_fields[i].m_nTableId, m_fields[i].m_nFieldId));
+        if (m_fields[i].m_nFieldId == m_nIdentityField && m_fields[i].m_nTableId == m_nTableId)
+            identity = static_cast<int>(i);
+    }
+    auto writer =
+        std::make_unique<CCXCloneRecordWriter>(m_pDB, m_pDB->GetTableName(m_nTableId), std::move(columns), identity);
+    m_pBatchWriter = writer.get();
+    m_pRecordWriter = std::move(writer);
+}
+
+bool CCXCloneTableQuerySet::FlushInserts()
+{
+    if (!m_pBatchWriter)
+        return true;
+    try {
+        m_pBatchWriter->Flush();
+        return true;
+    } catch (const ado::ComError& e) {
+        LogAdoError(CXLOG_ERROR, e);
+        return false;
+    }
+}
+
+bool CCXCloneTableQuerySet::SetDataToRecordset()
+{
+    if (!m_pMaster) {
+        CXLogPPErrorF("Unable to clone table %d as the master table has not been set.", m_nTableId);
+        return false;
+    }
+    if (!m_pMaster->IsOpen()) {
+        CXLogPPErrorF("Unable to clone table %d as the master table is not open.", m_nTableId);
+        return false;
+    }
+    if (m_pMaster->GetTableId() != m_nTableId) {
+        CXLogPPErrorF("Unable to clone table %d as the master table is table number %d.", m_nTableId,
+                      m_pMaster->GetTableId());
+        return false;
+    }
+    for (const CloneField& f : m_cloneFields)
+        if (!CopyField(f))
+            return false;
+    return true;
+}
+
+bool CCXCloneTableQuerySet::CopyField(const CloneField& f)
+{
+    const int t = m_nTableId;
+    _variant_t value;
+    switch (f.kind) {
+    case DBF_TEXT:
+    case DBF_TEXT_NULL:
+    case DBF_GUID:
+    case DBF_XML:
+    case DBF_XML_NULL:
+    case DBF_DECIMAL:
+    case DBF_DECIMAL_NULL: {
+        if (m_pHandler && m_pHandler->HandleStringField(this, f.field))
+            return true;
+        const bool read = m_pMaster->GetFieldVar(value, t, f.field);
+        if (read && value.IsNullOrEmpty()) {
+            _variant_t null = _variant_t::Null();
+            if (SetFieldVar(null, t, f.field))
+                return true;
+            CXLogPPErrorF("Unable to save string NULL in field %d of table %d.", f.field, t);
+            return false;
+        }
+        bool saved = read;
+        if (saved && (f.kind == DBF_DECIMAL || f.kind == DBF_DECIMAL_NULL)) {
+            DECIMAL d;
+            m_pMaster->GetFieldDecimal(d, t, f.field);
+            saved = SetFieldDecimal(d, t, f.field);
+        } else if (saved) {
+            saved = SetFieldString(CString(value.ToString()), t, f.field);
+        }
+        if (!saved)
+            CXLogPPErrorF("Unable to save string in field %d of table %d.", f.field, t);
+        return saved;
+    }
+    case DBF_INT:
+    case DBF_IDENTITY:
+    case DBF_INT_NULL: {
+        if (m_pHandler && m_pHandler->HandleNumberField(this, f.field))
+            return true;
+        if (f.kind == DBF_IDENTITY && !m_bCopyIdentity)
+            return true; // the destination numbers the row
+        const bool read = m_pMaster->GetFieldVar(value, t, f.field);
+        if (read && value.IsNullOrEmpty()) {
+            _variant_t null = _variant_t::Null();
+            if (SetFieldVar(null, t, f.field))
+                return true;
+            CXLogPPErrorF("Unable to save number NULL in field %d of table %d.", f.field, t);
+            return false;
+        }
+        if (read && SetFieldLong(m_pMaster->GetFieldLong(t, f.field), t, f.field))
+            return true;
+        CXLogPPErrorF("Unable to save number in field %d of table %d.", f.field, t);
+        return false;
+    }
+    case DBF_BIT:
+        if (SetFieldBool(m_pMaster->GetFieldBool(t, f.field), t, f.field))
+            return true;
+        CXLogPPErrorF("Unable to save boolean in field %d of table %d.", f.field, t);
+        return false;
+    case DBF_DATETIME:
+    case DBF_DATETIME_NULL: {
+        // As stored: no time-zone conversion either way; a NULL date stays NULL.
+        COleDateTime date;
+        m_pMaster->GetFieldDate(date, t, f.field, false);
+        if (SetFieldDate(date, t, f.field, false))
+            return true;
+        CXLogPPErrorF("Unable to save date NULL in field %d of table %d.", f.field, t);
+        return false;
+    }
+    default:
+        CXLogPPErrorF("Unable to clone table %d as it contains an unsupported data type (%d).", t, f.kind);
+        return false;
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The query set over one table being copied from one database into another: it selects every
+// stored field of the table and, when a record is added, copies every field from the current
+// record of its master set (the same table in the source database).
+#include "CorvantisDB/CCorvantisUpdateableQuerySet.h"
+
+#include <vector>
+
+class CCXCloneTableQuerySet;
+class CCXCloneRecordWriter;
+
+// Writes chosen fields of a new destination record itself; a field it answers true for is not
+// copied.
+class ISubClassHandler {
+public:
+    // The cloner owns its handler and deletes it through this interface.
+    virtual ~ISubClassHandler() = default;
+    virtual bool HandleStringField(CCXCloneTableQuerySet* set, int field) = 0;
+    virtual bool HandleNumberField(CCXCloneTableQuerySet* set, int field) = 0;
+};
+
+class CCXCloneTableQuerySet : public CCorvantisUpdateableQuerySet {
+public:
+    CCXCloneTableQuerySet(CCorvantisDB* db, int tableId);
+
+    void SetMaster(CCXCloneTableQuerySet* master) { m_pMaster = master; }
+    CCXCloneTableQuerySet* GetMaster() const { return m_pMaster; }
+    void SetHandler(ISubClassHandler* handler) { m_pHandler = handler; }
+    bool HasIdentityField() const { return m_bHasIdentity; }
+    int GetIdentityField() const { return m_nIdentityField; }
+    int GetTableId() const { return m_nTableId; }
+
+    // Whether the identity field is copied from the master (else the destination numbers the
+    // new rows itself).
+    void SetCopyIdentityValues(bool copy) { m_bCopyIdentity = copy; }
+    // From now on new records are written in batches of many rows to a statement. Rows whose
+    // identity the destination assigns are written one by one, so that it can be read back.
+    void UseBatchedInserts();
+    // Writes the records still waiting in a batch; false (logged) when that failed.
+    bool FlushInserts();
+
+    // Copies the master's current record into the record being added.
+    bool SetDataToRecordset() override;
+    // Copied texts longer than the destination column are cut to fit.
+    bool TruncateStrings() override { return true; }
+
+private:
+    struct CloneField {
+        int field;
+        int kind;
+    };
+    bool CopyField(const CloneField& f);
+
+    CCXCloneTableQuerySet* m_pMaster = nullptr;
+    ISubClassHandler* m_pHandler = nullptr;
+    CCXCloneRecordWriter* m_pBatchWriter = nullptr; // owned as the set's record writer
+    int m_nTableId;
+    bool m_bHasIdentity = false;
+    int m_nIdentityField = -1;
+    bool m_bCopyIdentity = true;
+    // The stored fields, in select-list order.
+    std::vector<CloneField> m_cloneFields;
+};

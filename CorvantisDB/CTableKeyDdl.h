@@ -1,0 +1,43 @@
+#pragma once
+// Named keys of existing tables, which the engines keep differently: PostgreSQL adds and drops
+// constraints in place; SQLite declares them in CREATE TABLE, so a table gains or loses one by
+// being rebuilt with its rows, indexes and triggers. One implementation per engine.
+#include <string>
+#include <vector>
+
+class CCorvantisDB;
+
+struct SForeignKeyDdl {
+    std::string table;        // the child table
+    std::string name;         // the constraint's name
+    std::string column;       // the child column
+    std::string parentTable;
+    std::string parentColumn;
+    std::string options;      // " ON UPDATE … ON DELETE …"
+};
+
+class ITableKeyDdl {
+public:
+    virtual ~ITableKeyDdl() = default;
+
+    // A table, column or constraint name quoted so that it names what the same name written
+    // bare in composed statements names.
+    virtual std::string QuoteName(const std::string& name) const = 0;
+    // Adds the key unless the table has a constraint of that name already (true then too).
+    // Rows that break the key make it fail, and the table stays as it was.
+    virtual bool AddForeignKey(CCorvantisDB& db, const SForeignKeyDdl& key, std::string& error) const = 0;
+    // Drops the named key; true when the table or the key does not exist.
+    virtual bool DropForeignKey(CCorvantisDB& db, const std::string& table, const std::string& name,
+                                std::string& error) const = 0;
+    // The names of the table's foreign keys, as the engine keeps them.
+    virtual std::vector<std::string> ForeignKeyNames(CCorvantisDB& db, const std::string& table) const = 0;
+    // Gives the table a primary key of the columns under the name, unless it has a primary
+    // key already.
+    virtual bool EnsurePrimaryKey(CCorvantisDB& db, const std::string& table, const std::string& name,
+                                  const std::vector<std::string>& columns, std::string& error) const = 0;
+};
+
+// The implementations, in the engines' folders; CDbDialect::TableKeys gives the one of an
+// engine.
+const ITableKeyDdl& SqliteTableKeyDdl();
+const ITableKeyDdl& PgTableKeyDdl();

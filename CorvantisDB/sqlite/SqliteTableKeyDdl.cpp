@@ -1,0 +1,256 @@
+// SQLite keeps a table's constraints in its CREATE TABLE text and cannot add or drop one in
+// place: the table is made again under a passing name with the changed definitions, the rows
+// copied, the old table dropped and the new one renamed, and its indexes, triggers and
+// AUTOINCREMENT counter put back. It all runs in one transaction (a savepoint inside the
+// caller's), so a failure leaves the table as it was.
+#include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/CTableKeyDdl.h"
+#include "CorvantisDB/sqlite/SqliteDialect.h"
+#include "CorvantisDB/sqlite/SqliteTableText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+namespace {
+
+using Params = std::vector<ado::Variant>;
+
+std::string Upper(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    return Upper(a) == Upper(b);
+}
+
+class SqliteKeys : public ITableKeyDdl {
+public:
+    std::string QuoteName(const std::string& name) const override
+    {
+        return SqliteDialect().QuoteIdentifier(name);
+    }
+
+    bool AddForeignKey(CCorvantisDB& db, const SForeignKeyDdl& key, std::string& error) const override
+    {
+        return Guarded(error, [&] {
+            std::string table;
+            sqlitetext::TableText text;
+            if (!ReadTable(db, key.table, table, text))
+                throw std::runtime_error("no such table: " + key.table);
+            if (FindConstraint(text, key.name, nullptr) >= 0)
+                return; // already there
+            text.items.push_back(" CONSTRAINT " + QuoteName(key.name) + " FOREIGN KEY (" + QuoteName(key.column) +
+                                 ") REFERENCES " + QuoteName(key.parentTable) + " (" + QuoteName(key.parentColumn) +
+                                 ")" + key.options);
+            Rebuild(db, table, text, SameName(key.parentTable, table));
+        });
+    }
+
+    bool DropForeignKey(CCorvantisDB& db, const std::string& tableName, const std::string& name,
+                        std::string& error) const override
+    {
+        return Guarded(error, [&] {
+            std::string table;
+            sqlitetext::TableText text;
+            if (!ReadTable(db, tableName, table, text))
+                return;
+            const int at = FindConstraint(text, name, "FOREIGN");
+            if (at < 0)
+                return;
+            text.items.erase(text.items.begin() + at);
+            Rebuild(db, table, text, false);
+        });
+    }
+
+    std::vector<std::string> ForeignKeyNames(CCorvantisDB& db, const std::string& tableName) const override
+    {
+        std::vector<std::string> names;
+        std::string error;
+        Guarded(error, [&] {
+            std::string table;
+            sqlitetext::TableText text;
+            if (!ReadTable(db, tableName, table, text))
+                return;
+            for (const std::string& item : text.items) {
+                std::string name, kind;
+                sqlitetext::NamedConstraint(item, name, kind);
+                if (kind == "FOREIGN")
+                    names.push_back(name);
+            }
+        });
+        return names;
+    }
+
+    bool EnsurePrimaryKey(CCorvantisDB& db, const std::string& tableName, const std::string& name,
+                          const std::vector<std::string>& columns, std::string& error) const override
+    {
+        return Guarded(error, [&] {
+            std::string table;
+            sqlitetext::TableText text;
+            if (!ReadTable(db, tableName, table, text))
+                throw std::runtime_error("no such table: " + tableName);
+            if (Count(db, "SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0", {ado::Variant(table)}) > 0)
+                return;
+            std::string list;
+            for (const std::string& c : columns)
+                list += (list.empty() ? "" : ", ") + QuoteName(c);
+            text.items.push_back(" CONSTRAINT " + QuoteName(name) + " PRIMARY KEY (" + list + ")");
+            Rebuild(db, table, text, false);
+        });
+    }
+
+private:
+    template <class F>
+    static bool Guarded(std::string& error, F&& work)
+    {
+        try {
+            work();
+            return true;
+        } catch (const ado::ComError& e) {
+            error = e.Description();
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        return false;
+    }
+
+    static ado::ResultSet Run(CCorvantisDB& db, const std::string& sql, const Params& params = {})
+    {
+        if (!db.GetConnection())
+            throw std::runtime_error("The database is not open");
+        return db.GetConnection()->ExecuteWithParams(sql, params);
+    }
+
+    static int64_t Count(CCorvantisDB& db, const std::string& sql, const Params& params)
+    {
+        ado::ResultSet r = Run(db, sql, params);
+        return r.rows.empty() || r.rows[0][0].IsNullOrEmpty() ? 0 : r.rows[0][0].ToInt64();
+    }
+
+    // The table's stored name and its definitions; false when there is no such table.
+    static bool ReadTable(CCorvantisDB& db, const std::string& name, std::string& table, sqlitetext::TableText& text)
+    {
+        ado::ResultSet r =
+            Run(db, "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                {ado::Variant(name)});
+        if (r.rows.empty())
+            return false;
+        table = r.rows[0][0].ToString();
+        if (!sqlitetext::SplitCreateTable(r.rows[0][1].ToString(), text))
+            throw std::runtime_error("The definition of table " + table + " could not be read");
+        return true;
+    }
+
+    // The position of the constraint of that name (of the kind, when one is given), or -1.
+    static int FindConstraint(const sqlitetext::TableText& text, const std::string& wanted, const char* wantedKind)
+    {
+        for (size_t i = 0; i < text.items.size(); ++i) {
+            std::string name, kind;
+            sqlitetext::NamedConstraint(text.items[i], name, kind);
+            if (!name.empty() && SameName(name, wanted) && (!wantedKind || kind == wantedKind))
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    // Restores a connection setting when the rebuild ends, however it ends.
+    struct Pragma {
+        CCorvantisDB& db;
+        std::string name;
+        int64_t before;
+        bool changed = false;
+        Pragma(CCorvantisDB& d, const std::string& n, int64_t wanted) : db(d), name(n)
+        {
+            before = Count(db, "PRAGMA " + name, {});
+            if (before != wanted) {
+                Run(db, "PRAGMA " + name + " = " + std::to_string(wanted));
+                changed = Count(db, "PRAGMA " + name, {}) == wanted;
+            }
+        }
+        bool Now() const { return changed ? !before : before; }
+        ~Pragma()
+        {
+            if (!changed)
+                return;
+            try {
+                Run(db, "PRAGMA " + name + " = " + std::to_string(before));
+            } catch (const ado::ComError&) {
+            }
+        }
+    };
+
+    void Rebuild(CCorvantisDB& db, const std::string& table, const sqlitetext::TableText& text,
+                 bool refersToItself) const
+    {
+        const Params tableParam{ado::Variant(table)};
+        // Dropping a table while keys are enforced deletes its rows first, which would run the
+        // actions of the keys that refer to it. Enforcement cannot be switched inside a
+        // transaction: there the rebuild is only safe when no row can refer to this table.
+        Pragma keys(db, "foreign_keys", 0);
+        if (keys.Now()) {
+            const bool referred =
+                refersToItself ||
+                Count(db,
+                      "SELECT count(*) FROM sqlite_master m, pragma_foreign_key_list(m.name) f WHERE m.type = 'table' "
+                      "AND f.\"table\" = ? COLLATE NOCASE",
+                      tableParam) > 0;
+            if (referred && Count(db, "SELECT count(*) FROM (SELECT 1 FROM " + QuoteName(table) + " LIMIT 1)", {}) > 0)
+                throw std::runtime_error("Table " + table +
+                                         " has rows that other rows may refer to: its keys can only be changed "
+                                         "outside a transaction");
+        }
+        // Views that name the table stay valid without a check while it is renamed into place.
+        Pragma legacy(db, "legacy_alter_table", 1);
+
+        std::vector<std::string> objects;
+        for (auto row : Run(db,
+                            "SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND tbl_name = ? "
+                            "COLLATE NOCASE AND sql IS NOT NULL ORDER BY type, name",
+                            tableParam)
+                            .rows)
+            objects.push_back(row[0].ToString());
+        std::string columns;
+        for (auto row : Run(db, "SELECT name FROM pragma_table_xinfo(?) WHERE hidden = 0 ORDER BY cid", tableParam).rows)
+            columns += (columns.empty() ? "" : ", ") + QuoteName(row[0].ToString());
+        const bool counted =
+            Count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'", {}) > 0;
+        int64_t sequence = -1;
+        if (counted) {
+            ado::ResultSet r = Run(db, "SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE", tableParam);
+            if (!r.rows.empty() && !r.rows[0][0].IsNullOrEmpty())
+                sequence = r.rows[0][0].ToInt64();
+        }
+
+        const std::string passing = "tavrel_rebuild_" + table;
+        CTransaction transaction(&db);
+        Run(db, "DROP TABLE IF EXISTS " + QuoteName(passing));
+        Run(db, sqlitetext::JoinDefinitions("CREATE TABLE " + QuoteName(passing) + " (", text));
+        Run(db, "INSERT INTO " + QuoteName(passing) + " (" + columns + ") SELECT " + columns + " FROM " +
+                    QuoteName(table));
+        Run(db, "DROP TABLE " + QuoteName(table));
+        Run(db, "ALTER TABLE " + QuoteName(passing) + " RENAME TO " + QuoteName(table));
+        for (const std::string& sql : objects)
+            Run(db, sql);
+        if (sequence >= 0) {
+            Run(db, "UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?", {ado::Variant(sequence), tableParam[0]});
+            if (Count(db, "SELECT count(*) FROM sqlite_sequence WHERE name = ?", tableParam) == 0)
+                Run(db, "INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)", {tableParam[0], ado::Variant(sequence)});
+        }
+        if (!keys.Now() && Count(db, "SELECT count(*) FROM pragma_foreign_key_check(?)", tableParam) > 0)
+            throw std::runtime_error("Rows of table " + table + " break its foreign keys");
+        if (!transaction.Commit())
+            throw std::runtime_error("The rebuild of table " + table + " could not be committed");
+    }
+};
+
+} // namespace
+
+const ITableKeyDdl& SqliteTableKeyDdl()
+{
+    static const SqliteKeys keys;
+    return keys;
+}
