@@ -1,5 +1,6 @@
 #include "repositorydb/tests/support/RepositoryFixture.h"
 
+#include "repositorydb/RepositoryForeignKeys.h"
 #include "repositorydb/RepositorySchema.h"
 
 #include <stdexcept>
@@ -30,8 +31,10 @@ void RepositoryTest::SetUp()
         return;
     CCXLogger::InitLoggerWithSink(m_sink, CXLOG_DEBUG);
     Open(m_db, Database());
-    if (m_bTables)
+    if (m_bTables) {
         MakeTables(m_db);
+        ASSERT_TRUE(RepositoryForeignKeys::EnsureRepositoryForeignKeys(&m_db));
+    }
     if (m_bTables && m_bInitialRows) {
         ASSERT_TRUE(m_db.AddInitialRecords());
     }
