@@ -6,7 +6,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "repositorydb/RepositoryDefaults.h"
 #include "repositorydb/RepositorySchema.h"
-#include "repositorydb/RepositoryUpgradeRules.h"
+#include "repositorydb/RepositoryUpgradeCallBacks.h"
 
 #include <algorithm>
 

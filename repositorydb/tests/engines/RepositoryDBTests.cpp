@@ -127,12 +127,19 @@ TEST_P(RepositoryDB, UpgradeWithoutCallBackOnlyVerifies)
         EXPECT_EQ(r.major, major);
         EXPECT_EQ(r.minor, minor);
         // The tertiary clients' rules back up first, so a backup was named.
-        if (!IsPg()) { // a connection without a catalog
-            EXPECT_EQ(0u, callback->GetBackupFile().find("UNKNOWN_"));
-        }
         EXPECT_NE(std::string::npos, callback->GetBackupFile().find(
                                          "_" + std::to_string(r.major) + "_" + std::to_string(r.minor) + "_"));
     }
+}
+
+TEST_P(RepositoryDB, BackupOfAConnectionWithoutCatalogIsNamedUnknown)
+{
+    CRepositoryDB unopened;
+    int major = 1, minor = 29;
+    std::shared_ptr<IDatabaseUpgradeCallBack> callback;
+    EXPECT_TRUE(unopened.Upgrade(major, minor, callback));
+    EXPECT_EQ(0u, callback->GetBackupFile().find("UNKNOWN_1_29_"));
+    EXPECT_EQ(1, LinesWith("Failed to access catalog", CXLOG_ERROR));
 }
 
 TAVREL_ENGINE_SUITE(RepositoryDB);

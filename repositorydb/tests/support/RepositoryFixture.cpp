@@ -2,27 +2,13 @@
 
 #include "repositorydb/RepositoryForeignKeys.h"
 #include "repositorydb/RepositorySchema.h"
+#include "repositorydb/RepositoryTables.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace repotest {
 
-namespace {
-// The column of a field on the test's engine. The database creator makes the tables of the
-// program; the tests make theirs the same way from the schema.
-std::string ColumnOf(CRepositoryDB& db, const DB_FIELD& f)
-{
-    const CDbDialect& d = db.GetDialect();
-    switch (f.nKind) {
-    case DBF_TEXT: return d.ColumnType(DBF_TEXT_NULL, f.nSize) + " NOT NULL";
-    case DBF_INT: return d.ColumnType(DBF_INT_NULL, 0) + " NOT NULL";
-    case DBF_DATETIME: return d.ColumnType(DBF_DATETIME_NULL, 0) + " NOT NULL";
-    case DBF_IDENTITY: return d.IdentityColumn();
-    case DBF_GUID: return d.ColumnType(DBF_GUID, 0) + " NOT NULL";
-    default: return d.ColumnType(f.nKind, f.nSize);
-    }
-}
-} // namespace
 
 void RepositoryTest::SetUp()
 {
@@ -62,6 +48,7 @@ void RepositoryTest::Open(CRepositoryDB& db, const std::string& database)
         make.Open(ConnectionStringFor(database));
         auto p = std::make_unique<IJetDBConnParams>();
         p->SetParam("Data Source", database);
+        p->SetParam("Initial Catalog", std::filesystem::path(database).stem().string());
         params = std::move(p);
     }
     std::string error;
@@ -81,17 +68,8 @@ std::unique_ptr<CRepositoryDB> RepositoryTest::OpenOther(bool withTables)
 void RepositoryTest::MakeTables(CRepositoryDB& db)
 {
     for (const auto& [id, table] : RepositorySchema::Get().Tables()) {
-        std::string columns, keys;
-        for (int i = 0; i < table->nFieldCount; ++i) {
-            const DB_FIELD& f = table->pFields[i];
-            columns += (i ? ", " : "") + std::string(f.pszName) + " " + ColumnOf(db, f);
-            if ((f.nFlags & 1) && f.nKind != DBF_IDENTITY)
-                keys += (keys.empty() ? "" : ", ") + std::string(f.pszName);
-        }
-        if (!keys.empty())
-            columns += ", PRIMARY KEY (" + keys + ")";
         std::string error;
-        if (!db.ExecuteNoRecords("CREATE TABLE " + std::string(table->pszName) + " (" + columns + ")", &error))
+        if (!RepositoryTables::CreateTable(db, id, false, &error))
             throw std::runtime_error(error);
     }
 }
