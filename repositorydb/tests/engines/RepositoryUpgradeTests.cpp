@@ -139,7 +139,7 @@ TEST_P(RepositoryUpgrade, EveryOldVersionReachesTheCatalogOfANewRepository)
         Open(m_db, MakeDatabase());
         MakeTables(m_db);
         ASSERT_TRUE(RepositoryForeignKeys::EnsureRepositoryForeignKeys(&m_db));
-        ASSERT_TRUE(m_db.AddInitialRecords());
+        AddInitialRows(m_db);
         MakeOld(v.major, v.minor);
         ASSERT_NE(fresh, Catalog());
         int major = v.major, minor = v.minor;

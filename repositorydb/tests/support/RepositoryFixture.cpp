@@ -21,9 +21,8 @@ void RepositoryTest::SetUp()
         MakeTables(m_db);
         ASSERT_TRUE(RepositoryForeignKeys::EnsureRepositoryForeignKeys(&m_db));
     }
-    if (m_bTables && m_bInitialRows) {
-        ASSERT_TRUE(m_db.AddInitialRecords());
-    }
+    if (m_bTables && m_bInitialRows)
+        AddInitialRows(m_db);
 }
 
 void RepositoryTest::TearDown()
@@ -72,6 +71,13 @@ void RepositoryTest::MakeTables(CRepositoryDB& db)
         if (!RepositoryTables::CreateTable(db, id, false, &error))
             throw std::runtime_error(error);
     }
+}
+
+void RepositoryTest::AddInitialRows(CRepositoryDB& db)
+{
+    CTransaction transaction(&db); // one write of the file instead of one per row
+    ASSERT_TRUE(db.AddInitialRecords());
+    ASSERT_TRUE(transaction.Commit());
 }
 
 long RepositoryTest::Scalar(CRepositoryDB& db, const std::string& sql)

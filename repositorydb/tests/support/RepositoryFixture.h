@@ -20,6 +20,7 @@ protected:
     void Open(CRepositoryDB& db, const std::string& database);
     // Makes the tables the schema lists (all when empty).
     void MakeTables(CRepositoryDB& db);
+    void AddInitialRows(CRepositoryDB& db);
 
     long Scalar(const std::string& sql) { return Scalar(m_db, sql); }
     static long Scalar(CRepositoryDB& db, const std::string& sql);
