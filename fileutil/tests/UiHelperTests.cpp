@@ -25,6 +25,11 @@ public:
         path = computers ? "FILESERVER" : "/srv/cases";
         return true;
     }
+    bool PostToUIThread(std::function<void()> call) override
+    {
+        call();
+        return true;
+    }
     struct Box {
         std::string text;
         unsigned flags, helpId;
