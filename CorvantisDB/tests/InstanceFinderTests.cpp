@@ -1,6 +1,6 @@
 #include "CorvantisDB/CSQLServerInstanceFinder.h"
 #include "CorvantisDB/tests/support/FakeListing.h"
-#include "platform/ado/tests/support/EngineFixture.h"
+#include "platform/win/tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ class InstanceFinder : public ::testing::Test {
 protected:
     void SetUp() override { setenv("TAVREL_HOME", m_home.Path().c_str(), 1); }
     void TearDown() override { unsetenv("TAVREL_HOME"); }
-    adotest::TempFolder m_home;
+    TestFolder m_home;
     findertest::FakeListing m_tool{m_home.Path()};
 };
 
