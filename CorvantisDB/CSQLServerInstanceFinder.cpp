@@ -72,9 +72,9 @@ CString CSQLServerInstanceFinder::ListingCommand(int mode)
 {
     const char* name = mode == 0 ? "SqlcmdListing" : "OsqlListing";
     const char* def = mode == 0 ? "SQLCMD -Lc" : "OSQL -L";
-    QVFC::LRegKey key(HKEY_LOCAL_MACHINE, kInstanceFinderKey, false, false, true);
+    QVFC::LRegKey key(HKEY_LOCAL_MACHINE, kInstanceFinderKey, true, false, true);
     QVFC::LString command;
-    if (!key.Open(false, true) || !key.ReadString(name, command, def) || command.empty())
+    if (!key.IsOpen() || !key.ReadString(name, command, def) || command.empty())
         return def;
     return CString(command.c_str());
 }
