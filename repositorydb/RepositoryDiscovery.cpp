@@ -207,7 +207,7 @@ void AddDiscoveredServer(std::vector<QVFC::LOpenSLP::ServiceURL>& results, const
         host = serverText.Left(at);
     }
     const bool known = std::any_of(results.begin(), results.end(), [&](const QVFC::LOpenSLP::ServiceURL& record) {
-        return record.host == host.GetString();
+        return record.host == host.str();
     });
     if (known)
         return;

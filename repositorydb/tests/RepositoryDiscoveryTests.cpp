@@ -80,6 +80,9 @@ TEST(BrowseAnswer, RecordsPerHostCarryingTheInstance)
     EXPECT_EQ(Hosts(records), (std::vector<std::string>{"BETA", "beta", "Gamma"}));
     // Without an instance name every text is a host.
     EXPECT_EQ(AddDiscoveredServers(records, "", Names({"EPSILON", "BETA"})), 1);
+    // A zero byte in a name from the network is part of the host, compared whole.
+    const CString zero(std::string("Z\0x", 4));
+    EXPECT_EQ(AddDiscoveredServers(records, "", {zero, zero, CString("Z")}), 2);
 }
 
 // A browse source that answers from a script, one answer per browse, and notes what was asked.
