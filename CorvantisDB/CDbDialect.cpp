@@ -1,5 +1,7 @@
 #include "CorvantisDB/CDbDialect.h"
 
+#include "platform/ado/sqlite/CaseFold.h"
+
 #include <algorithm>
 
 #include <cctype>
@@ -138,7 +140,8 @@ std::string CDbDialect::CaseBlindEquals(const std::string& left, const std::stri
 {
     if (IsPostgres())
         return "lower(" + left + ") = lower(" + right + ")";
-    return left + " = " + right + " COLLATE NOCASE";
+    // The collation of the system's text columns (platform/ado/sqlite/CaseFold.h).
+    return left + " = " + right + " COLLATE " + ado::kCaseBlindCollation;
 }
 
 void CDbDialect::Backup(ado::Connection& connection, const std::string& database, const std::string& file) const
