@@ -2,6 +2,7 @@
 // embedded server (a temporary folder) in the SQLite run, the run's cluster in the pg run.
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CCorvantisDBCreator.h"
+#include "CorvantisDB/CSQLServerUtils.h"
 #include "CorvantisDB/DB_SCHEMA.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "platform/ado/AdoConnection.h"
@@ -471,6 +472,23 @@ TEST_P(Creator, SqlDbExistsAndAnUnreachableServer)
     EXPECT_TRUE(Exists(catalog));
     EXPECT_FALSE(Exists(catalog + "x"));
     EXPECT_TRUE(m_creator.EnsureLdfIsAttachedOrAbsent(m_server.c_str(), "/tmp/Case.mdf", m_user.c_str(), m_password.c_str()));
+}
+
+TEST_P(Creator, ServerUtilitiesOnTheEngine)
+{
+    CCorvantisDB master;
+    OpenMaster(master);
+    CSQLServerUtils utils;
+    CString data, log, error;
+    ASSERT_TRUE(utils.FindSQLDataAndLogFolders(&master, data, log, error)) << error.str();
+    EXPECT_EQ(IsPg() ? "" : Temp() + "/server", data.str()); // a client sees no folders of PostgreSQL
+    EXPECT_EQ(data.str(), log.str());
+    CString statement = utils.FormatAttachIfMissingSql((Temp() + "/x.db").c_str(), Catalog("Attached").c_str());
+    EXPECT_FALSE(utils.AttachDB(&master, statement, error)); // no such file, or no files at all
+    EXPECT_NE(std::string::npos, error.str().find(IsPg() ? "cannot be attached" : "does not exist")) << error.str();
+    CString psql;
+    ASSERT_TRUE(utils.FindSQLCmdPath(psql, error)) << error.str();
+    EXPECT_EQ("psql", std::filesystem::path(psql.str()).filename().string());
 }
 
 TAVREL_ENGINE_SUITE(Creator);
