@@ -1,6 +1,7 @@
 #include "CorvantisDB/CCorvantisDB.h"
 
 #include "CorvantisDB/CPasswordManagement.h"
+#include "CorvantisDB/IDbEngineAdmin.h"
 #include "foundation/LString.h"
 #include "platform/ado/AdoConnectionString.h"
 #include "platform/devkitcx/CCXException.h"
@@ -337,7 +338,9 @@ bool CCorvantisDB::RestoreWithLogin(const char* server, const std::string& login
         if (!master.Open(&params, &openError))
             ThrowCXExceptionFn(3, "The master database is not available on the specified server.", __FILE__, __LINE__,
                                "%s", openError.c_str());
-        master.GetDialect().Restore(*master.GetConnection(), databaseName, backupFile);
+        std::string restoreError;
+        if (!EngineAdminFor(master)->RestoreDatabase(databaseName, backupFile, restoreError))
+            throw ado::ComError(E_FAIL, restoreError);
         return true;
     } catch (const ado::ComError& e) {
         CXLOG_REPORT(CXLOG_ERROR, "Restore of " + databaseName + " failed: " + e.Description());
