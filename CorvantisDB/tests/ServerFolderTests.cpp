@@ -70,8 +70,9 @@ TEST_F(ServerFolders, ListsTheFilesOfAFolder)
         CString folder(c.folder), list, error;
         EXPECT_EQ(c.ok, m_utils.GetListOfFileNames(&m_master, folder, list, error)) << c.folder;
         EXPECT_EQ(c.list, list.str());
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ("Failed to get list of files from source directory '" + c.folder + "'", error.str());
+        }
     }
 }
 

@@ -200,7 +200,7 @@ TEST_P(Creator, TextComparesWithoutRegardToCaseAccentedLettersIncluded)
 
 TEST_P(Creator, CatalogNamesWithQuotesAndBracketsAndUniqueNames)
 {
-    for (const std::string& name : {"It's", "Br]ck", "Qu\"te"}) {
+    for (const char* name : {"It's", "Br]ck", "Qu\"te"}) {
         const std::string made = Create(name);
         EXPECT_TRUE(Exists(made)) << made;
         CCorvantisDB db;
@@ -346,8 +346,9 @@ TEST_P(Creator, CopyBackupRestoreAndDrop)
         m_creator.DetachSqlDb(m_server.c_str(), copy.c_str(), m_user.c_str(), m_password.c_str(), nullptr, false, true);
     EXPECT_EQ(IsPg(), dropped);
     EXPECT_EQ(!IsPg(), Exists(copy));
-    if (!IsPg())
+    if (!IsPg()) {
         EXPECT_GE(LinesWith("because it is currently in use"), 1);
+    }
     holder.Close();
     EXPECT_TRUE(m_creator.DetachSqlDb(m_server.c_str(), copy.c_str(), m_user.c_str(), m_password.c_str(), nullptr, false, true));
     EXPECT_FALSE(Exists(copy));
