@@ -2,6 +2,7 @@
 #include "fileutil/TextHelpers.h"
 
 #include "fileutil/Ripemd160.h"
+#include "platform/win/WinHandle.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,7 +12,6 @@
 #include <new>
 
 namespace {
-using FilePtr = std::unique_ptr<FILE, decltype(&std::fclose)>;
 
 const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -140,29 +140,29 @@ bool CBinData::SaveToFile(const char* path)
 {
     if (!path)
         return false;
-    FilePtr file(std::fopen(path, m_nAppendOnSave == 1 ? "a+b" : "wb"), &std::fclose);
+    WinStdioFile file(std::fopen(path, m_nAppendOnSave == 1 ? "a+b" : "wb"));
     if (!file)
         return false;
-    bool ok = m_nLength == 0 || std::fwrite(m_pData, 1, m_nLength, file.get()) == m_nLength;
-    return std::fclose(file.release()) == 0 && ok;
+    bool ok = m_nLength == 0 || std::fwrite(m_pData, 1, m_nLength, file.Get()) == m_nLength;
+    return file.Close() && ok;
 }
 
 bool CBinData::LoadFromFile(const char* path, bool keepTerminator)
 {
     if (!path)
         return false;
-    FilePtr file(std::fopen(path, "rb"), &std::fclose);
+    WinStdioFile file(std::fopen(path, "rb"));
     if (!file)
         return false;
-    if (std::fseek(file.get(), 0, SEEK_END) != 0)
+    if (std::fseek(file.Get(), 0, SEEK_END) != 0)
         return false;
-    long size = std::ftell(file.get());
-    if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0 || static_cast<unsigned long>(size) >= UINT32_MAX)
+    long size = std::ftell(file.Get());
+    if (size < 0 || std::fseek(file.Get(), 0, SEEK_SET) != 0 || static_cast<unsigned long>(size) >= UINT32_MAX)
         return false;
     auto n = static_cast<uint32_t>(size);
     if (!SetSize(n + 1))
         return false;
-    size_t got = n ? std::fread(m_pData, 1, n, file.get()) : 0;
+    size_t got = n ? std::fread(m_pData, 1, n, file.Get()) : 0;
     m_pData[n] = 0;
     m_nLength = keepTerminator ? n + 1 : n;
     return got == n;

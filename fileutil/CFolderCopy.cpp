@@ -2,9 +2,9 @@
 
 #include "fileutil/FileCopyPrimitives.h"
 #include "fileutil/XDirectory.h"
-#include "fileutil/XOSPath.h"
 #include "foundation/LString.h"
 #include "platform/win/WinProcess.h"
+#include "platform/win/XOSPath.h"
 
 #include <fcntl.h>
 #include <strings.h>

@@ -2,8 +2,8 @@
 
 #include "fileutil/FileCopyPrimitives.h"
 #include "fileutil/XDirectory.h"
-#include "fileutil/XOSPath.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/XOSPath.h"
 
 #include <unistd.h>
 

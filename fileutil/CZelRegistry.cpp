@@ -1,6 +1,7 @@
 #include "fileutil/CZelRegistry.h"
 
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/registry/RegKeyHandle.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -10,15 +11,6 @@
 
 namespace {
 bool g_previousKeyFound = false;
-
-struct KeyCloser {
-    HKEY key;
-    ~KeyCloser()
-    {
-        if (key)
-            RegCloseKey(key);
-    }
-};
 
 bool IsNumber(const std::string& text)
 {
@@ -102,36 +94,23 @@ HKEY CZelRegistry::OpenPreviousKey()
 
 bool CZelRegistry::CurrentKeyExists()
 {
-    HKEY key = GetCurrentAppKey();
-    m_bCurrentKeyExists = key != nullptr;
-    if (key)
-        RegCloseKey(key);
+    RegKeyHandle key(GetCurrentAppKey());
+    m_bCurrentKeyExists = key.Valid();
     return m_bCurrentKeyExists;
 }
 
 bool CZelRegistry::NoKeysExist()
 {
-    HKEY previous = OpenPreviousKey();
-    if (previous) {
-        RegCloseKey(previous);
-        return false;
-    }
-    HKEY current = GetCurrentAppKey();
-    if (current) {
-        RegCloseKey(current);
-        return false;
-    }
-    return true;
+    return !RegKeyHandle(OpenPreviousKey()).Valid() && !RegKeyHandle(GetCurrentAppKey()).Valid();
 }
 
 bool CZelRegistry::Migrate()
 {
     if (g_previousKeyFound) {
-        HKEY previous = OpenPreviousKey();
-        HKEY current = CreateCurrentKey();
-        KeyCloser a{previous}, b{current};
-        if (previous && current)
-            CopyKeyTree(current, previous);
+        RegKeyHandle previous(OpenPreviousKey());
+        RegKeyHandle current(CreateCurrentKey());
+        if (previous.Valid() && current.Valid())
+            CopyKeyTree(current.Get(), previous.Get());
         return true;
     }
     if (!m_pIniFile)
@@ -194,15 +173,13 @@ bool CZelRegistry::Migrate()
 
 bool CZelRegistry::CopyKey(const char* targetPath, const char* sourcePath)
 {
-    HKEY target = nullptr, source = nullptr;
+    RegKeyHandle target, source;
     if (RegCreateKeyExA(m_hTargetRoot, targetPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                        &target, nullptr) != ERROR_SUCCESS)
+                        target.Receive(), nullptr) != ERROR_SUCCESS)
         return false;
-    KeyCloser t{target};
-    if (RegOpenKeyExA(m_hSourceRoot, sourcePath, 0, KEY_READ, &source) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(m_hSourceRoot, sourcePath, 0, KEY_READ, source.Receive()) != ERROR_SUCCESS)
         return false;
-    KeyCloser s{source};
-    return CopyKeyTree(target, source);
+    return CopyKeyTree(target.Get(), source.Get());
 }
 
 // Values are read into buffers as large as the longest name and data of the key, so every
@@ -242,16 +219,14 @@ bool CZelRegistry::CopyKeyTree(HKEY target, HKEY source)
         DWORD size = sizeof name;
         if (RegEnumKeyExA(source, index, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
-        HKEY from = nullptr, to = nullptr;
-        if (RegOpenKeyExA(source, name, 0, KEY_READ, &from) != ERROR_SUCCESS)
+        RegKeyHandle from, to;
+        if (RegOpenKeyExA(source, name, 0, KEY_READ, from.Receive()) != ERROR_SUCCESS)
             return false;
-        KeyCloser f{from};
-        if (RegCreateKeyExA(target, name, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &to,
+        if (RegCreateKeyExA(target, name, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, to.Receive(),
                             nullptr) != ERROR_SUCCESS)
             return false;
-        KeyCloser t{to};
-        bool complete = CopyKeyTree(to, from);
-        complete = CopyValues(to, from) && complete;
+        bool complete = CopyKeyTree(to.Get(), from.Get());
+        complete = CopyValues(to.Get(), from.Get()) && complete;
         if (m_bDeleteSource && complete && DeleteKeyTree(source, name) == ERROR_SUCCESS)
             continue; // the next sub-key now stands at the same index
         if (!complete)
@@ -263,21 +238,19 @@ bool CZelRegistry::CopyKeyTree(HKEY target, HKEY source)
 
 LONG DeleteKeyTree(HKEY parent, const char* subKey)
 {
-    HKEY key = nullptr;
-    LONG rc = RegOpenKeyExA(parent, subKey, 0, KEY_ALL_ACCESS, &key);
+    RegKeyHandle key;
+    LONG rc = RegOpenKeyExA(parent, subKey, 0, KEY_ALL_ACCESS, key.Receive());
     if (rc != ERROR_SUCCESS)
         return rc;
     while (true) {
         char name[256];
         DWORD size = sizeof name;
-        if (RegEnumKeyExA(key, 0, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        if (RegEnumKeyExA(key.Get(), 0, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
-        rc = DeleteKeyTree(key, name);
-        if (rc != ERROR_SUCCESS) {
-            RegCloseKey(key);
+        rc = DeleteKeyTree(key.Get(), name);
+        if (rc != ERROR_SUCCESS)
             return rc;
-        }
     }
-    RegCloseKey(key);
+    key.Reset();
     return RegDeleteKeyA(parent, subKey);
 }

@@ -29,7 +29,7 @@ public:
     bool CopyKeyTree(HKEY target, HKEY source);
 
     bool IniFileOpen() const { return m_pIniFile != nullptr; }
-    // The folder that stands for the Windows folder of the design: $TAVREL_HOME (default
+    // The folder that stands for the Windows folder: $TAVREL_HOME (default
     // ~/.tavrel), where an older installation's INI file is looked for.
     static std::string WindowsFolder();
 

@@ -1,8 +1,8 @@
 #include "fileutil/FileCopyPrimitives.h"
 
-#include "fileutil/XOSPath.h"
 #include "platform/win/WinError.h"
 #include "platform/win/WinProcess.h"
+#include "platform/win/XOSPath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -3,10 +3,11 @@
 #include "fileutil/XFile.h"
 #include "foundation/LTrace.h"
 #include "platform/win/WinError.h"
+#include "platform/win/WinFileLock.h"
+#include "platform/win/WinHandle.h"
 
 #include <fcntl.h>
 #include <strings.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -73,19 +74,22 @@ bool FileOp::Delete(bool testRun)
         return DeleteNow();
     trace.Info("Doing a test run of delete on file '%s'", m_path);
     LString os;
-    int fd = -1;
-    if (OsPath(os))
-        fd = open(os.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        close(fd);
+    const uint32_t error = OsPath(os) ? ProbeDeletable(os) : static_cast<uint32_t>(ERROR_PATH_NOT_FOUND);
+    if (error == 0) {
         ClearError();
         return true;
     }
-    SetSystemError(fd >= 0 ? ERROR_SHARING_VIOLATION : Win32ErrorFromErrno(errno));
-    if (fd >= 0)
-        close(fd);
+    SetSystemError(error);
     trace.Error("Can't open existing file '%s' with exclusive, delete permission: %s", m_path, m_error);
     return false;
+}
+
+uint32_t ProbeDeletable(const std::string& osPath)
+{
+    WinFd fd(open(osPath.c_str(), O_WRONLY | O_CLOEXEC));
+    if (!fd.Valid())
+        return Win32ErrorFromErrno(errno);
+    return LockFileFd(fd.Get(), FileLockKind::Exclusive, FileLockWait::Try) ? 0 : GetLastError();
 }
 
 namespace {

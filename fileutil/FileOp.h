@@ -2,7 +2,10 @@
 // One file named by a path, for the case commands: the path is tidied (blanks trimmed, slashes
 // of Windows forms turned into backslashes), failures keep their text in the object and are
 // logged under "FileOp".
-#include "fileutil/FileOpCore.h"
+#include "foundation/FileOpCore.h"
+
+#include <cstdint>
+#include <string>
 
 class FileOp : public FileOpCore {
 public:
@@ -13,6 +16,10 @@ public:
     // A test run only checks that the file could be deleted.
     bool Delete(bool testRun);
 };
+
+// What a test run of a delete asks of one file (its operating-system path): that it opens for
+// writing and nobody else holds it. 0, or the Windows error that would stop the delete.
+uint32_t ProbeDeletable(const std::string& osPath);
 
 // The path as FileOp and FolderOp keep it: blanks trimmed, at most 259 characters, slashes
 // turned into backslashes (an absolute POSIX path keeps its slashes).

@@ -3,13 +3,11 @@
 #include "fileutil/FileCopyPrimitives.h"
 #include "fileutil/FileOp.h"
 #include "fileutil/XDirectory.h"
-#include "fileutil/XOSPath.h"
 #include "foundation/LTrace.h"
 #include "foundation/LWildcardList.h"
 #include "platform/win/WinError.h"
+#include "platform/win/XOSPath.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -274,13 +272,8 @@ bool FolderOp::DeleteFolder(const LString& folder, bool testRun)
             return false;
         }
         if (testRun) {
-            const int fd = open(os.c_str(), O_WRONLY | O_CLOEXEC);
-            const bool ok = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
-            const int err = errno;
-            if (fd >= 0)
-                close(fd);
-            if (!ok) {
-                m_error = SystemText(fd >= 0 ? ERROR_SHARING_VIOLATION : Win32ErrorFromErrno(err));
+            if (const uint32_t error = ProbeDeletable(os)) {
+                m_error = SystemText(error);
                 trace.Error("Test run shows we cannot delete '%s': %s", path.c_str(), m_error.c_str());
                 return false;
             }

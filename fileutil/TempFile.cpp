@@ -2,12 +2,12 @@
 
 #include "fileutil/XDirectory.h"
 #include "fileutil/XFileSys.h"
-#include "fileutil/XOSPath.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/WinRandom.h"
+#include "platform/win/XOSPath.h"
 
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,10 +82,10 @@ bool CTempFile::Rename(const char* newPath)
 CTempFolder::CTempFolder()
 {
     std::string temp = XFileSys::GetTempPath();
-    for (int attempt = 0; attempt < 101; ++attempt) {
+    for (int attempt = 0; !temp.empty() && attempt < 101; ++attempt) {
         uint32_t number = 0;
-        if (getrandom(&number, sizeof number, 0) != static_cast<ssize_t>(sizeof number))
-            continue;
+        if (!RandomUInt32(number))
+            return;
         char name[32];
         std::snprintf(name, sizeof name, "cxtmp%x", number);
         m_strPath = temp + name;

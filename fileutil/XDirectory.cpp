@@ -3,8 +3,9 @@
 #include "fileutil/XErrHandler.h"
 #include "fileutil/XFileSys.h"
 #include "fileutil/XMessageBox.h"
-#include "fileutil/XOSPath.h"
 #include "platform/win/WinError.h"
+#include "platform/win/WinHandle.h"
+#include "platform/win/XOSPath.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -52,10 +53,10 @@ bool ListMatching(const std::string& pattern, std::vector<XFindRecord>& out)
     std::string os;
     if (!XOSPath(folder, os) || os.empty())
         return false;
-    DIR* dir = opendir(os.c_str());
+    WinDirStream dir(opendir(os.c_str()));
     if (!dir)
         return false;
-    while (dirent* entry = readdir(dir)) {
+    while (dirent* entry = readdir(dir.Get())) {
         std::string name = entry->d_name;
         if (fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) != 0)
             continue;
@@ -73,7 +74,6 @@ bool ListMatching(const std::string& pattern, std::vector<XFindRecord>& out)
         record.size = static_cast<uint32_t>(st.st_size);
         out.push_back(record);
     }
-    closedir(dir);
     return !out.empty();
 }
 
@@ -347,21 +347,29 @@ void XDirectory::Close()
     m_findHandle = -1;
 }
 
-bool XDirectory::RemoveContents(bool recursive)
+bool XDirectory::VisitEntries(const std::function<bool(const std::string&, const XFileStatus&)>& visit)
 {
     bool found = false;
     XFileStatus status;
     std::string name;
     if (!FindFirst(nullptr, true, found, status, name))
         return false;
-    XFileSys fs;
     while (found) {
+        if (!visit(name, status) || !FindNext(found, status, name))
+            return false;
+    }
+    return true;
+}
+
+bool XDirectory::RemoveContents(bool recursive)
+{
+    XFileSys fs;
+    return VisitEntries([&](const std::string& name, const XFileStatus& status) {
         std::string path = Join(m_name, name);
         if (status.m_attribute & XFILE_ATTR_DIRECTORY) {
             if (recursive) {
                 XDirectory sub;
-                if (!sub.Open(path.c_str(), 0) || !sub.Remove(true))
-                    return false;
+                return sub.Open(path.c_str(), 0) && sub.Remove(true);
             }
         } else if (!fs.Remove(path.c_str())) {
             std::string os;
@@ -371,10 +379,8 @@ bool XDirectory::RemoveContents(bool recursive)
                 chmod(os.c_str(), (st.st_mode & 07777) | S_IWUSR);
             fs.Remove(path.c_str());
         }
-        if (!FindNext(found, status, name))
-            return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 bool XDirectory::Remove(bool recursive)
@@ -416,24 +422,14 @@ bool XDirectory::CopyTree(const char* destination)
     XDirectory target;
     if (!target.Open(destination, 3))
         return false;
-    bool found = false;
-    XFileStatus status;
-    std::string name;
-    if (!FindFirst(nullptr, true, found, status, name))
-        return false;
     XFileSys fs;
-    while (found) {
+    return VisitEntries([&](const std::string& name, const XFileStatus& status) {
         std::string from = Join(m_name, name);
         std::string to = Join(target.GetPath(), name);
         if (status.m_attribute & XFILE_ATTR_DIRECTORY) {
             XDirectory sub;
-            if (!sub.Open(from.c_str(), 0) || !sub.CopyTree(to.c_str()))
-                return false;
-        } else if (!fs.Copy(from.c_str(), to.c_str(), false, false)) {
-            return false;
+            return sub.Open(from.c_str(), 0) && sub.CopyTree(to.c_str());
         }
-        if (!FindNext(found, status, name))
-            return false;
-    }
-    return true;
+        return fs.Copy(from.c_str(), to.c_str(), false, false);
+    });
 }

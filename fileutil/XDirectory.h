@@ -3,6 +3,7 @@
 // as a tree. Failures are raised through the thread's error handler and answered with false.
 #include "fileutil/XFile.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -63,6 +64,9 @@ public:
 private:
     struct Enumeration;
     bool NextEntry(bool& found, XFileStatus& status, std::string& name);
+    // Visits every entry, folders too, until a visit answers false; false then, or when the
+    // enumeration failed.
+    bool VisitEntries(const std::function<bool(const std::string& name, const XFileStatus& status)>& visit);
     std::unique_ptr<Enumeration> m_find;
     int m_findHandle = -1;
     int m_attributes = 0x27;

@@ -1,12 +1,13 @@
 #include "fileutil/XFile.h"
 
 #include "fileutil/XErrHandler.h"
-#include "fileutil/XOSPath.h"
 #include "platform/win/WinError.h"
+#include "platform/win/WinFileLock.h"
+#include "platform/win/WinHandle.h"
+#include "platform/win/XOSPath.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,12 +31,12 @@ uint8_t AttributesOf(const struct stat& st, const std::string& path)
 
 // Windows share modes over advisory locks: exclusive takes the file alone, deny-write shares it
 // with readers that deny writing too.
-int LockFor(unsigned flags)
+bool ShareModeLocks(unsigned flags, FileLockKind& kind)
 {
     switch (flags & 0x70) {
-    case XFile::shareExclusive: return LOCK_EX | LOCK_NB;
-    case XFile::shareDenyWrite: return LOCK_SH | LOCK_NB;
-    default: return 0;
+    case XFile::shareExclusive: kind = FileLockKind::Exclusive; return true;
+    case XFile::shareDenyWrite: kind = FileLockKind::Shared; return true;
+    default: return false;
     }
 }
 
@@ -48,7 +49,12 @@ XFile::~XFile()
 
 void XFile::RaiseLastErrno(int err)
 {
-    m_lastError = Win32ErrorFromErrno(err);
+    RaiseLastError(Win32ErrorFromErrno(err));
+}
+
+void XFile::RaiseLastError(uint32_t code)
+{
+    m_lastError = code;
     SetLastError(m_lastError);
     RaiseErrno(XSetErrnoFromWin32(), m_name.c_str());
 }
@@ -59,48 +65,42 @@ bool XFile::Open(const char* path, unsigned flags)
     m_name = path ? path : "";
     std::string osPath;
     if (!XOSPath(m_name, osPath) || osPath.empty()) {
-        m_lastError = ERROR_PATH_NOT_FOUND;
-        SetLastError(m_lastError);
-        RaiseErrno(XSetErrnoFromWin32(), m_name.c_str());
+        RaiseLastError(ERROR_PATH_NOT_FOUND);
         return false;
     }
     if (flags & modeCreate) {
-        int fd = ::open(osPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) {
+        WinFd fd(::open(osPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+        if (!fd.Valid()) {
             RaiseLastErrno(errno);
             return false;
         }
         // A file another holder keeps to itself is not emptied under it.
-        if (flock(fd, LOCK_SH | LOCK_NB) != 0 || ftruncate(fd, 0) != 0) {
-            int err = errno == EWOULDBLOCK ? EACCES : errno;
-            ::close(fd);
-            m_lastError = errno == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : Win32ErrorFromErrno(err);
-            SetLastError(m_lastError);
-            RaiseErrno(XSetErrnoFromWin32(), m_name.c_str());
+        if (!LockFileFd(fd.Get(), FileLockKind::Shared, FileLockWait::Try)) {
+            RaiseLastError(GetLastError());
             return false;
         }
-        ::close(fd);
+        if (ftruncate(fd.Get(), 0) != 0) {
+            RaiseLastErrno(errno);
+            return false;
+        }
     }
     int access = (flags & (modeWrite | modeReadWrite)) ? O_RDWR : O_RDONLY;
-    int fd = ::open(osPath.c_str(), access | O_CLOEXEC);
-    if (fd < 0) {
+    WinFd fd(::open(osPath.c_str(), access | O_CLOEXEC));
+    if (!fd.Valid()) {
         RaiseLastErrno(errno);
         return false;
     }
     struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
+    if (fstat(fd.Get(), &st) == 0 && S_ISDIR(st.st_mode)) {
         RaiseLastErrno(EACCES);
         return false;
     }
-    if (int lock = LockFor(flags); lock && flock(fd, lock) != 0) {
-        ::close(fd);
-        m_lastError = ERROR_SHARING_VIOLATION;
-        SetLastError(m_lastError);
-        RaiseErrno(XSetErrnoFromWin32(), m_name.c_str());
+    FileLockKind kind;
+    if (ShareModeLocks(flags, kind) && !LockFileFd(fd.Get(), kind, FileLockWait::Try)) {
+        RaiseLastError(ERROR_SHARING_VIOLATION);
         return false;
     }
-    m_handle = fd;
+    m_handle = fd.Release();
     return true;
 }
 

@@ -62,8 +62,10 @@ public:
     static bool GetStatus(const char* path, XFileStatus& status);
 
 protected:
-    // Stores the Windows form of errno as the last error and raises it with the path.
+    // Stores the Windows error (or errno's Windows form) as the last error and raises it with
+    // the path.
     void RaiseLastErrno(int err);
+    void RaiseLastError(uint32_t code);
 
     int m_handle = -1;
     uint32_t m_lastError = 0;

@@ -1,6 +1,6 @@
 #include "fileutil/XFileName.h"
 
-#include "fileutil/XOSPath.h"
+#include "platform/win/XOSPath.h"
 
 #include <cctype>
 #include <climits>

@@ -2,9 +2,12 @@
 
 #include "fileutil/XDirectory.h"
 #include "fileutil/XErrHandler.h"
-#include "fileutil/XOSPath.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/win/WinError.h"
+#include "platform/win/WinHandle.h"
+#include "platform/win/WinProcess.h"
+#include "platform/win/WinRandom.h"
+#include "platform/win/XOSPath.h"
 
 #include <cctype>
 #include <cerrno>
@@ -16,17 +19,14 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <ftw.h>
-#include <random>
-#include <spawn.h>
+#include <map>
+#include <mutex>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -61,81 +61,21 @@ void RaiseErrnoOf(const XFileErrObj& obj, int err, const char* path)
     obj.RaiseErrno(XSetErrnoFromWin32(), path);
 }
 
-unsigned RandomBits()
-{
-    static thread_local std::mt19937 generator{std::random_device{}()};
-    return static_cast<unsigned>(generator());
-}
-
 bool MakeWritable(const std::string& osPath)
 {
     struct stat st {};
     return stat(osPath.c_str(), &st) == 0 && chmod(osPath.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
 }
 
-// Command-line arguments split as the Windows run time splits them: blanks separate, double
-// quotes group, backslashes escape a following quote.
-std::vector<std::string> SplitArguments(const std::string& text)
+// Starts the program with the arguments and lets it run on by itself: nobody waits for it.
+bool StartDetached(std::vector<std::string> argv, DWORD& error)
 {
-    std::vector<std::string> args;
-    std::string current;
-    bool inQuotes = false, any = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\\') {
-            size_t run = 0;
-            while (i < text.size() && text[i] == '\\') {
-                ++run;
-                ++i;
-            }
-            if (i < text.size() && text[i] == '"') {
-                current.append(run / 2, '\\');
-                if (run % 2) {
-                    current += '"';
-                } else {
-                    inQuotes = !inQuotes;
-                }
-            } else {
-                current.append(run, '\\');
-                --i;
-            }
-            any = true;
-        } else if (c == '"') {
-            inQuotes = !inQuotes;
-            any = true;
-        } else if ((c == ' ' || c == '\t') && !inQuotes) {
-            if (any)
-                args.push_back(current);
-            current.clear();
-            any = false;
-        } else {
-            current += c;
-            any = true;
-        }
-    }
-    if (any)
-        args.push_back(current);
-    return args;
-}
-
-bool Spawn(const std::string& program, const std::vector<std::string>& args, bool searchPath, int& err)
-{
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    err = searchPath ? posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
-                     : posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (err != 0)
+    WinProcess process;
+    if (!process.Create(argv, -1, -1, -1)) {
+        error = GetLastError();
         return false;
-    // Nobody waits for the program; a thread of its own reaps it when it ends.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    }
+    process.Detach();
     return true;
 }
 
@@ -287,7 +227,13 @@ bool XFileSys::MakeTempFileName(const char* prefix, const char* folder, std::str
 {
     std::string pre = prefix && *prefix ? std::string(prefix).substr(0, 3) : "~sf";
     std::string dir = folder && *folder ? folder : GetTempPath();
-    unsigned start = RandomBits() & 0xFFFF;
+    uint32_t start = 0;
+    // No temporary folder of ours: a bare name would land in the current folder.
+    if (dir.empty() || !RandomUInt32(start)) {
+        XRaiseError("XERR_DEVICETEMPLIMIT", m_name.c_str());
+        return false;
+    }
+    start &= 0xFFFF;
     for (unsigned i = 0; i < 0xFFFF; ++i) {
         unsigned number = ((start + i) & 0xFFFF) ? ((start + i) & 0xFFFF) : 1;
         char hex[8];
@@ -318,7 +264,9 @@ std::string XFileSys::CreateUniqueFile(const char* prefix, const char* folder, s
         ext.erase(0, 1);
     std::string dir = folder ? folder : "";
     for (int attempt = 0; attempt < 128; ++attempt) {
-        unsigned bits = RandomBits();
+        uint32_t bits = 0;
+        if (!RandomUInt32(bits))
+            break;
         char hex[8];
         std::snprintf(hex, sizeof hex, "%02X%02X", bits & 0xFF, (bits >> 8) & 0xFF);
         std::string candidate = JoinFolder(dir, pre + hex + "." + ext);
@@ -405,15 +353,15 @@ bool XFileSys::MoveFile(const char* source, const char* destination)
 void XFileSys::DeleteFolderEntries(const char* folder)
 {
     std::string os = OsPathOrEmpty(folder);
-    DIR* dir = os.empty() ? nullptr : opendir(os.c_str());
+    WinDirStream dir(os.empty() ? nullptr : opendir(os.c_str()));
     if (!dir) {
         RaiseErrnoOf(*this, os.empty() ? ENOTDIR : errno, folder);
         return;
     }
     std::vector<std::string> names;
-    while (dirent* entry = readdir(dir))
+    while (dirent* entry = readdir(dir.Get()))
         names.push_back(entry->d_name);
-    closedir(dir);
+    dir.Close();
     for (const auto& name : names) {
         std::string path = JoinFolder(folder, name);
         std::string entryOs = JoinFolder(os, name);
@@ -425,14 +373,14 @@ void XFileSys::DeleteFolderEntries(const char* folder)
 void XFileSys::ClearReadOnlyTree(const char* folder)
 {
     std::string os = OsPathOrEmpty(folder);
-    DIR* dir = os.empty() ? nullptr : opendir(os.c_str());
+    WinDirStream dir(os.empty() ? nullptr : opendir(os.c_str()));
     if (!dir)
         return;
     std::vector<std::string> names;
-    while (dirent* entry = readdir(dir))
+    while (dirent* entry = readdir(dir.Get()))
         if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
             names.push_back(entry->d_name);
-    closedir(dir);
+    dir.Close();
     for (const auto& name : names) {
         std::string path = JoinFolder(os, name);
         struct stat st {};
@@ -448,12 +396,8 @@ void XFileSys::ClearReadOnlyTree(const char* folder)
 uint32_t XFileSys::GetFileSize(const char* path)
 {
     std::string os = OsPathOrEmpty(path);
-    FILE* stream = os.empty() ? nullptr : std::fopen(os.c_str(), "rb");
-    if (!stream)
-        return 0;
-    uint32_t size = GetOpenFileSize(stream);
-    std::fclose(stream);
-    return size;
+    WinStdioFile stream(os.empty() ? nullptr : std::fopen(os.c_str(), "rb"));
+    return stream ? GetOpenFileSize(stream.Get()) : 0;
 }
 
 uint32_t XFileSys::GetOpenFileSize(FILE* stream)
@@ -553,12 +497,52 @@ std::string XFileSys::GetModuleFolder(const void* addressInModule)
     return folder;
 }
 
+namespace {
+// A folder of ours alone: a real folder (never a link), owned by this user, with no access for
+// anybody else. One that somebody else made first, or made open, is not used.
+bool IsPrivateFolder(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    return (st.st_mode & 077) == 0 || ::chmod(path.c_str(), 0700) == 0;
+}
+
+std::string PrivateTempFolderUnder(const char* base)
+{
+    if (!base || !*base)
+        return {};
+    std::string path = base;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    path += "/tavrel-" + std::to_string(::geteuid());
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    return IsPrivateFolder(path) ? path + '/' : std::string();
+}
+} // namespace
+
+// The shared temporary folder lets another user take a fixed name first or point it elsewhere
+// with a link, so temporary files go to a folder of this user's own, made on first use.
 std::string XFileSys::GetTempPath()
 {
-    const char* dir = std::getenv("TMPDIR");
-    std::string path = dir && *dir ? dir : "/tmp";
-    if (path.back() != '/')
-        path += '/';
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string base = tmpdir && *tmpdir ? tmpdir : "/tmp";
+    for (const char* candidate : {base.c_str(), static_cast<const char*>(std::getenv("XDG_RUNTIME_DIR"))}) {
+        std::string path = PrivateTempFolderUnder(candidate);
+        if (!path.empty())
+            return path;
+    }
+    // The usual name is somebody else's: a fresh folder under the base that nobody can have
+    // made, one per base for the process.
+    static std::mutex lock;
+    static std::map<std::string, std::string> fresh;
+    std::lock_guard<std::mutex> hold(lock);
+    std::string& path = fresh[base];
+    if (path.empty() || !IsPrivateFolder(path.substr(0, path.size() - 1))) {
+        std::string name = base + "/tavrel-XXXXXX";
+        path = ::mkdtemp(name.data()) ? name + '/' : std::string();
+    }
     return path;
 }
 
@@ -600,18 +584,18 @@ bool XFileSys::IsModuleLoaded(const char* name)
         if (sep != std::string::npos)
             wanted = wanted.substr(sep + 1);
     }
-    DIR* proc = opendir("/proc");
+    WinDirStream proc(opendir("/proc"));
     if (!proc)
         return false;
     bool found = false;
-    while (dirent* entry = readdir(proc)) {
+    while (dirent* entry = readdir(proc.Get())) {
         if (found || !std::isdigit(static_cast<unsigned char>(entry->d_name[0])))
             continue;
-        FILE* maps = std::fopen(("/proc/" + std::string(entry->d_name) + "/maps").c_str(), "r");
+        WinStdioFile maps(std::fopen(("/proc/" + std::string(entry->d_name) + "/maps").c_str(), "r"));
         if (!maps)
             continue;
         char line[4096];
-        while (!found && std::fgets(line, sizeof line, maps)) {
+        while (!found && std::fgets(line, sizeof line, maps.Get())) {
             char* path = std::strchr(line, '/');
             if (!path)
                 continue;
@@ -625,9 +609,7 @@ bool XFileSys::IsModuleLoaded(const char* name)
                 found = module == wanted;
             }
         }
-        std::fclose(maps);
     }
-    closedir(proc);
     return found;
 }
 
@@ -637,10 +619,16 @@ bool XFileSys::RunProgram(const char* program, const char* arguments, int show, 
     (void)waitForInput; // no input-idle state to wait for: the program runs on by itself
     std::string commandLine = "\"" + std::string(program ? program : "") + "\" " + (arguments ? arguments : "");
     std::string os = OsPathOrEmpty(program);
-    int err = ENOENT;
-    if (!os.empty() && Spawn(os, SplitArguments(arguments ? arguments : ""), false, err))
-        return true;
-    XRaiseExecError(static_cast<int>(Win32ErrorFromErrno(err)), commandLine.c_str());
+    DWORD error = ERROR_FILE_NOT_FOUND;
+    if (!os.empty()) {
+        // The program is the file named, never one found on PATH.
+        std::vector<std::string> argv{os.find('/') == std::string::npos ? "./" + os : os};
+        for (std::string& arg : SplitCommandArguments(arguments))
+            argv.push_back(std::move(arg));
+        if (StartDetached(std::move(argv), error))
+            return true;
+    }
+    XRaiseExecError(static_cast<int>(error), commandLine.c_str());
     return false;
 }
 
@@ -656,8 +644,8 @@ intptr_t XFileSys::ShellOpen(const char* file, const char* folder, int show, voi
         XRaiseExecError(2, file);
         return 0;
     }
-    int err = 0;
-    if (!Spawn("xdg-open", {os}, true, err)) {
+    DWORD error = 0;
+    if (!StartDetached({"xdg-open", os}, error)) {
         XRaiseExecError(31, file); // no program is associated
         return 0;
     }

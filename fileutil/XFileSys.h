@@ -41,6 +41,8 @@ public:
     static std::string GetModulePath();
     // Drive and folder of the module holding the address, ending in a separator; empty for null.
     static std::string GetModuleFolder(const void* addressInModule);
+    // A folder of this user's own (mode 0700) under $TMPDIR, the runtime folder or /tmp, ending in a
+    // separator; made on first use.
     static std::string GetTempPath();
     bool SetCurrentFolder(const char* base, const char* subPath);
     static bool GetDiskFreeSpace(const char* root, uint64_t& freeForCaller, uint64_t& total,

@@ -1,10 +1,10 @@
 #include "fileutil/XMLDoc.h"
 
-#include "fileutil/XOSPath.h"
 #include "fileutil/XUtf.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/Windows1252.h"
+#include "platform/win/XOSPath.h"
 
 #include <cstdio>
 #include <cstdlib>

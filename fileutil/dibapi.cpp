@@ -1,8 +1,8 @@
 #include "fileutil/dibapi.h"
 
-#include "fileutil/XOSPath.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/WinError.h"
+#include "platform/win/XOSPath.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,21 +12,12 @@
 namespace {
 constexpr const char* kSource = "dibapi";
 
-struct FileCloser {
-    void operator()(FILE* f) const
-    {
-        if (f)
-            fclose(f);
-    }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-
-File OpenFile(const char* path, const char* mode)
+WinStdioFile OpenFile(const char* path, const char* mode)
 {
     std::string os;
     if (!path || !XOSPath(path, os) || os.empty())
-        return File();
-    return File(fopen(os.c_str(), mode));
+        return WinStdioFile();
+    return WinStdioFile(fopen(os.c_str(), mode));
 }
 
 void LogFailure(const char* text, int line, const char* signature)
@@ -90,21 +81,21 @@ const unsigned char* FindDIBBits(const void* header)
 
 HDIB ReadDIBFile(const char* path)
 {
-    File f = OpenFile(path, "rb");
+    WinStdioFile f = OpenFile(path, "rb");
     if (!f)
         return nullptr;
-    const long start = ftell(f.get());
+    const long start = ftell(f.Get());
     BITMAPFILEHEADER fileHeader{};
-    if (fread(&fileHeader, sizeof fileHeader, 1, f.get()) != 1)
+    if (fread(&fileHeader, sizeof fileHeader, 1, f.Get()) != 1)
         return nullptr;
     DWORD bitsOffset = fileHeader.bfOffBits;
     if (fileHeader.bfType != kDibFileType) {
         // A packed DIB without a file header.
-        fseek(f.get(), start, SEEK_SET);
+        fseek(f.Get(), start, SEEK_SET);
         bitsOffset = 0;
     }
     BITMAPINFOHEADER info{};
-    if (fread(&info, sizeof info, 1, f.get()) != 1)
+    if (fread(&info, sizeof info, 1, f.Get()) != 1)
         return nullptr;
     const bool core = info.biSize == sizeof(BITMAPCOREHEADER);
     if (core) {
@@ -118,7 +109,7 @@ HDIB ReadDIBFile(const char* path)
         info.biBitCount = c.bcBitCount;
         info.biClrUsed = DIBNumColors(&info);
         info.biClrImportant = info.biClrUsed;
-        fseek(f.get(), -28, SEEK_CUR);
+        fseek(f.Get(), -28, SEEK_CUR);
     } else if (info.biSize != sizeof(BITMAPINFOHEADER)) {
         return nullptr;
     }
@@ -136,41 +127,39 @@ HDIB ReadDIBFile(const char* path)
     if (info.biClrUsed > 256)
         return nullptr;
     const size_t colours = info.biClrUsed;
-    HDIB dib = GlobalAlloc(GHND, sizeof info + colours * sizeof(RGBQUAD));
+    GlobalBlockOwner dib(GlobalAlloc(GHND, sizeof info + colours * sizeof(RGBQUAD)));
     if (!dib)
         return nullptr;
     {
-        GlobalLockScope lock(dib);
+        GlobalLockScope lock(dib.Get());
         if (!lock.data) {
             LogFailure("Failed to get DIB: ", __LINE__, __PRETTY_FUNCTION__);
-            GlobalFree(dib);
             return nullptr;
         }
         std::memcpy(lock.data, &info, sizeof info);
         auto* table = reinterpret_cast<RGBQUAD*>(static_cast<unsigned char*>(lock.data) + sizeof info);
         for (size_t i = 0; i < colours; ++i) {
             unsigned char entry[4] = {};
-            if (fread(entry, core ? 3 : 4, 1, f.get()) != 1)
+            if (fread(entry, core ? 3 : 4, 1, f.Get()) != 1)
                 break;
             table[i] = RGBQUAD{entry[0], entry[1], entry[2], core ? BYTE(0) : entry[3]};
         }
     }
     if (bitsOffset != 0)
-        fseek(f.get(), start + static_cast<long>(bitsOffset), SEEK_SET);
+        fseek(f.Get(), start + static_cast<long>(bitsOffset), SEEK_SET);
     const size_t bitsAt = sizeof info + colours * sizeof(RGBQUAD);
-    if (!GlobalReAlloc(dib, bitsAt + info.biSizeImage, GHND)) {
-        GlobalFree(dib);
+    if (!GlobalReAlloc(dib.Get(), bitsAt + info.biSizeImage, GHND))
         return nullptr;
+    {
+        GlobalLockScope lock(dib.Get());
+        if (!lock.data) {
+            LogFailure("Failed to get DIB: ", __LINE__, __PRETTY_FUNCTION__);
+            return nullptr;
+        }
+        // A file cut short leaves the rest of the pixels zero.
+        fread(static_cast<unsigned char*>(lock.data) + bitsAt, 1, info.biSizeImage, f.Get());
     }
-    GlobalLockScope lock(dib);
-    if (!lock.data) {
-        LogFailure("Failed to get DIB: ", __LINE__, __PRETTY_FUNCTION__);
-        GlobalFree(dib);
-        return nullptr;
-    }
-    // A file cut short leaves the rest of the pixels zero.
-    fread(static_cast<unsigned char*>(lock.data) + bitsAt, 1, info.biSizeImage, f.get());
-    return dib;
+    return dib.Release();
 }
 
 HDIB ReadDIBFile(const char* path, SIZE&) { return ReadDIBFile(path); }
@@ -179,7 +168,7 @@ int SaveDIBFile(HDIB dib, const char* path)
 {
     if (!dib)
         return 0;
-    File f = OpenFile(path, "w+b");
+    WinStdioFile f = OpenFile(path, "w+b");
     if (!f)
         return 0;
     GlobalLockScope lock(dib);
@@ -192,9 +181,9 @@ int SaveDIBFile(HDIB dib, const char* path)
     header.bfType = kDibFileType;
     header.bfSize = static_cast<DWORD>(size + sizeof header);
     header.bfOffBits = static_cast<DWORD>(*static_cast<const DWORD*>(lock.data) + PaletteSize(lock.data) + sizeof header);
-    if (fwrite(&header, sizeof header, 1, f.get()) != 1 || fwrite(lock.data, 1, size, f.get()) != size)
+    if (fwrite(&header, sizeof header, 1, f.Get()) != 1 || fwrite(lock.data, 1, size, f.Get()) != size)
         return 0;
-    return fclose(f.release()) == 0 ? 1 : 0;
+    return f.Close() ? 1 : 0;
 }
 
 HGLOBAL CopyHandle(HGLOBAL block)
@@ -224,12 +213,16 @@ HDIB CreateDIB(int width, int height, const unsigned char* pixels, unsigned long
     if (width <= 0 || height <= 0)
         return nullptr;
     const size_t row = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
-    HDIB dib = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + row * static_cast<size_t>(height));
+    GlobalBlockOwner dib(GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + row * static_cast<size_t>(height)));
     if (!dib) {
         LogFailure("Failed to allocate: ", __LINE__, __PRETTY_FUNCTION__);
         return nullptr;
     }
-    GlobalLockScope lock(dib);
+    GlobalLockScope lock(dib.Get());
+    if (!lock.data) {
+        LogFailure("Failed to get DIB: ", __LINE__, __PRETTY_FUNCTION__);
+        return nullptr;
+    }
     auto* info = static_cast<BITMAPINFOHEADER*>(lock.data);
     info->biSize = sizeof *info;
     info->biWidth = width;
@@ -245,7 +238,7 @@ HDIB CreateDIB(int width, int height, const unsigned char* pixels, unsigned long
         p[1] = pixels[i * 4 + 1];
         p[2] = pixels[i * 4];
     }
-    return dib;
+    return dib.Release();
 }
 
 bool DibInfo(HDIB dib, BITMAPINFOHEADER& info)

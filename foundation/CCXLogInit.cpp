@@ -7,12 +7,12 @@
 #include "fileutil/XFileName.h"
 #include "fileutil/XFileSys.h"
 #include "fileutil/XMLDoc.h"
-#include "fileutil/XOSPath.h"
 #include "foundation/LDate.h"
 #include "foundation/iedetect.h"
 #include "foundation/osdetect.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/WinError.h"
+#include "platform/win/XOSPath.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -37,12 +37,12 @@ CPageFileWriter::~CPageFileWriter() { Close(); }
 
 bool CPageFileWriter::Create(const char* path)
 {
-    m_file.reset();
-    m_file.reset(fopen(path, "wb"));
+    m_file.Reset();
+    m_file.Reset(fopen(path, "wb"));
     if (!m_file)
         return false;
     const unsigned char zeros[8] = {};
-    return fwrite(zeros, 1, sizeof zeros, m_file.get()) == sizeof zeros;
+    return fwrite(zeros, 1, sizeof zeros, m_file.Get()) == sizeof zeros;
 }
 
 bool CPageFileWriter::AddPage(uint32_t key, const unsigned char* record, uint32_t size)
@@ -54,15 +54,15 @@ bool CPageFileWriter::AddPage(uint32_t key, const unsigned char* record, uint32_
         m_offsets.push_back(0);
         return true;
     }
-    const long offset = ftell(m_file.get());
+    const long offset = ftell(m_file.Get());
     m_offsets.push_back(offset > 0 ? static_cast<uint32_t>(offset) : 0);
     unsigned char len[4];
     for (int i = 0; i < 4; ++i)
         len[i] = static_cast<unsigned char>(size >> (8 * i));
-    if (fwrite(len, 1, sizeof len, m_file.get()) != sizeof len)
+    if (fwrite(len, 1, sizeof len, m_file.Get()) != sizeof len)
         return false;
     RecordSource src{record, size};
-    FileSink sink{m_file.get()};
+    FileSink sink{m_file.Get()};
     struct Context {
         RecordSource* src;
         FileSink* sink;
@@ -77,7 +77,7 @@ bool CPageFileWriter::AddPage(uint32_t key, const unsigned char* record, uint32_
 
 void CPageFileWriter::Close()
 {
-    m_file.reset();
+    m_file.Reset();
     m_keys.clear();
     m_offsets.clear();
 }

@@ -2,7 +2,7 @@
 // Writes packed transcript page records one after the other, each as its 4-byte size and the
 // record compressed, and keeps each page's key and the offset of its entry for the index.
 #include "foundation/TranscriptCompressor.h"
-#include "foundation/ZlibEngine.h"
+#include "platform/win/WinHandle.h"
 
 #include <cstdint>
 #include <string>
@@ -27,7 +27,7 @@ public:
     const std::vector<uint32_t>& Offsets() const { return m_offsets; }
 
 private:
-    StdioFile m_file;
+    WinStdioFile m_file;
     CompressorState m_compressor;
     std::vector<uint32_t> m_keys;
     std::vector<uint32_t> m_offsets;

@@ -4,23 +4,14 @@
 
 #include <vector>
 
-CRegValueMemFile::~CRegValueMemFile()
-{
-    if (m_key)
-        RegCloseKey(m_key);
-}
+CRegValueMemFile::~CRegValueMemFile() = default;
 
 bool CRegValueMemFile::Open(HKEY parent, const char* subKey, const char* valueName, bool write)
 {
-    if (m_key) {
-        RegCloseKey(m_key);
-        m_key = nullptr;
-    }
     m_write = write;
     m_valueName = valueName ? valueName : "";
-    LONG rc = RegOpenKeyExA(parent, subKey ? subKey : "", 0, write ? KEY_WRITE : KEY_READ, &m_key);
+    LONG rc = RegOpenKeyExA(parent, subKey ? subKey : "", 0, write ? KEY_WRITE : KEY_READ, m_key.Receive());
     if (rc != ERROR_SUCCESS) {
-        m_key = nullptr;
         CXLOG_REPORT(CXLOG_ERROR, std::string("CRegKey.Open() failed. ") + (subKey ? subKey : "") + " " +
                                       CLogWin32Error(static_cast<uint32_t>(rc)).ToString());
         return false;
@@ -31,10 +22,10 @@ bool CRegValueMemFile::Open(HKEY parent, const char* subKey, const char* valueNa
     }
     std::vector<BYTE> data(m_initialReadSize);
     DWORD size = m_initialReadSize, type = 0;
-    rc = RegQueryValueExA(m_key, m_valueName.c_str(), nullptr, &type, data.data(), &size);
+    rc = RegQueryValueExA(m_key.Get(), m_valueName.c_str(), nullptr, &type, data.data(), &size);
     if (rc == ERROR_MORE_DATA) {
         data.resize(size);
-        rc = RegQueryValueExA(m_key, m_valueName.c_str(), nullptr, &type, data.data(), &size);
+        rc = RegQueryValueExA(m_key.Get(), m_valueName.c_str(), nullptr, &type, data.data(), &size);
     }
     if (rc == ERROR_SUCCESS && type != REG_BINARY)
         rc = ERROR_INVALID_DATA;
@@ -55,9 +46,9 @@ bool CRegValueMemFile::Open(HKEY parent, const char* subKey, const char* valueNa
 
 void CRegValueMemFile::Close()
 {
-    if (m_write && m_key && GetLength() > 0) {
+    if (m_write && m_key.Valid() && GetLength() > 0) {
         const auto& data = Contents();
-        LONG rc = RegSetValueExA(m_key, m_valueName.c_str(), 0, REG_BINARY, data.data(),
+        LONG rc = RegSetValueExA(m_key.Get(), m_valueName.c_str(), 0, REG_BINARY, data.data(),
                                  static_cast<DWORD>(data.size()));
         if (rc != ERROR_SUCCESS)
             CXLOG_REPORT(CXLOG_ERROR, "CRegKey.SetBinaryValue() failed. " + m_valueName + " " +

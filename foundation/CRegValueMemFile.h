@@ -3,7 +3,7 @@
 // reading, written when it is closed after writing.
 #include "foundation/LString.h"
 #include "platform/mfc/CMemFile.h"
-#include "platform/registry/WinReg.h"
+#include "platform/registry/RegKeyHandle.h"
 
 class CRegValueMemFile : public CMemFile {
 public:
@@ -18,7 +18,7 @@ public:
 
 private:
     DWORD m_initialReadSize = 2048;
-    HKEY m_key = nullptr;
+    RegKeyHandle m_key;
     bool m_write = false;
     QVFC::LString m_valueName;
 };

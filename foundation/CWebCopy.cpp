@@ -4,6 +4,7 @@
 #include "foundation/ProxyLookup.h"
 #include "foundation/ZlibEngine.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/WinHandle.h"
 
 #include <strings.h>
 
@@ -262,14 +263,14 @@ int CWebCopy::DecodeGzipSink(CWebFile* sink)
         return 0;
     }
     sink->Open(name.c_str());
-    QVFC::StdioFile decoded(fopen(tempPath.c_str(), "rb+"));
+    WinStdioFile decoded(fopen(tempPath.c_str(), "rb+"));
     if (!decoded) {
         LogError("Failed to open the decoded reply: errno " + std::to_string(errno), __LINE__, __PRETTY_FUNCTION__);
         return 0;
     }
     char buffer[kPiece];
     for (;;) {
-        const size_t got = fread(buffer, 1, sizeof buffer, decoded.get());
+        const size_t got = fread(buffer, 1, sizeof buffer, decoded.Get());
         if (got == 0)
             break;
         if (sink->Write(buffer, static_cast<int>(got)) < static_cast<int>(got)) {

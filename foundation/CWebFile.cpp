@@ -7,51 +7,51 @@ int CWebFileReadStd::Read(void* buffer, int size)
 {
     if (!m_file || size <= 0)
         return 0;
-    return static_cast<int>(fread(buffer, 1, static_cast<size_t>(size), m_file.get()));
+    return static_cast<int>(fread(buffer, 1, static_cast<size_t>(size), m_file.Get()));
 }
 
 int32_t CWebFileReadStd::GetLength()
 {
     if (!m_file)
         return 0;
-    fseek(m_file.get(), 0, SEEK_END);
-    const long len = ftell(m_file.get());
-    fseek(m_file.get(), 0, SEEK_SET);
+    fseek(m_file.Get(), 0, SEEK_END);
+    const long len = ftell(m_file.Get());
+    fseek(m_file.Get(), 0, SEEK_SET);
     return len > 0 ? static_cast<int32_t>(len) : 0;
 }
 
 void CWebFileReadStd::Reset()
 {
     if (m_file)
-        fseek(m_file.get(), 0, SEEK_SET);
+        fseek(m_file.Get(), 0, SEEK_SET);
 }
 
 bool CWebFileReadStd::Open(const char* name)
 {
     Close();
     m_name = name ? name : "";
-    m_file.reset(fopen(m_name.c_str(), "rb+"));
+    m_file.Reset(fopen(m_name.c_str(), "rb+"));
     if (!m_file)
-        m_file.reset(fopen(m_name.c_str(), "rb"));
-    return m_file != nullptr;
+        m_file.Reset(fopen(m_name.c_str(), "rb"));
+    return m_file.Valid();
 }
 
-void CWebFileReadStd::Close() { m_file.reset(); }
+void CWebFileReadStd::Close() { m_file.Reset(); }
 
 int CWebFileWriteStd::Read(void* buffer, int size)
 {
     if (!m_file || size <= 0)
         return 0;
-    fflush(m_file.get());
-    fseek(m_file.get(), 0, SEEK_SET);
-    return static_cast<int>(fread(buffer, 1, static_cast<size_t>(size), m_file.get()));
+    fflush(m_file.Get());
+    fseek(m_file.Get(), 0, SEEK_SET);
+    return static_cast<int>(fread(buffer, 1, static_cast<size_t>(size), m_file.Get()));
 }
 
 int CWebFileWriteStd::Write(const void* data, int size)
 {
     if (!m_file || size <= 0)
         return 0;
-    const size_t n = fwrite(data, 1, static_cast<size_t>(size), m_file.get());
+    const size_t n = fwrite(data, 1, static_cast<size_t>(size), m_file.Get());
     m_written += static_cast<uint32_t>(n);
     return static_cast<int>(n);
 }
@@ -59,20 +59,20 @@ int CWebFileWriteStd::Write(const void* data, int size)
 void CWebFileWriteStd::Reset()
 {
     if (m_file)
-        fseek(m_file.get(), 0, SEEK_SET);
+        fseek(m_file.Get(), 0, SEEK_SET);
 }
 
 bool CWebFileWriteStd::Open(const char* name)
 {
     Close();
     m_name = name ? name : "";
-    m_file.reset(fopen(m_name.c_str(), "wb+"));
-    return m_file != nullptr;
+    m_file.Reset(fopen(m_name.c_str(), "wb+"));
+    return m_file.Valid();
 }
 
 void CWebFileWriteStd::Close()
 {
-    m_file.reset();
+    m_file.Reset();
     m_written = 0;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Sources and sinks of the HTTP transfer: small streams over a disk file or a text in memory.
-#include "foundation/ZlibEngine.h"
+#include "platform/win/WinHandle.h"
 
 #include <cstdint>
 #include <string>
@@ -30,7 +30,7 @@ public:
     const char* GetFileName() override { return m_name.c_str(); }
 
 private:
-    QVFC::StdioFile m_file;
+    WinStdioFile m_file;
     std::string m_name;
 };
 
@@ -46,7 +46,7 @@ public:
     const char* GetFileName() override { return m_name.c_str(); }
 
 protected:
-    QVFC::StdioFile m_file;
+    WinStdioFile m_file;
     uint32_t m_written = 0;
     std::string m_name;
 };

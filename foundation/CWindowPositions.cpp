@@ -1,6 +1,6 @@
 #include "foundation/CWindowPositions.h"
 
-#include "platform/registry/WinReg.h"
+#include "platform/registry/RegKeyHandle.h"
 
 #include <string>
 
@@ -84,12 +84,11 @@ int GetDialogHelpId(const char* dialogName)
 {
     if (!dialogName)
         return 0;
-    HKEY key = nullptr;
+    RegKeyHandle key;
     const std::string path = ProfileKey() + "\\Dialog Help IDs";
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS)
         return 0;
     DWORD type = REG_NONE, value = 0, size = sizeof value;
-    const LONG rc = RegQueryValueExA(key, dialogName, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-    RegCloseKey(key);
+    const LONG rc = RegQueryValueExA(key.Get(), dialogName, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
     return rc == ERROR_SUCCESS && type == REG_DWORD ? static_cast<int>(value) : 0;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/CRegValueArchive.h"
 #include "foundation/LIniFile.h"
+#include "platform/registry/RegKeyHandle.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,16 +12,6 @@ using QVFC::LString;
 
 namespace {
 constexpr REGSAM kRootAccess = KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
-
-// A key handle that closes itself.
-struct KeyCloser {
-    HKEY key;
-    ~KeyCloser()
-    {
-        if (key)
-            RegCloseKey(key);
-    }
-};
 
 void CopyBounded(char* buffer, DWORD size, const char* text)
 {
@@ -63,45 +54,39 @@ HKEY CZelSettings::OpenRootKey()
 
 HKEY CZelSettings::OpenSection()
 {
-    HKEY root = OpenRootKey();
-    if (!root)
+    RegKeyHandle root(OpenRootKey());
+    if (!root.Valid())
         return nullptr;
-    KeyCloser rootCloser{root};
     const char* section = GetSectionName();
-    HKEY current = nullptr;
+    RegKeyHandle current;
     if (section && std::strchr(section, '\\')) {
-        HKEY parent = root;
         std::vector<LString> parts;
         LString(section).Tokenize("\\", parts);
         for (const auto& part : parts) {
-            HKEY next = nullptr;
-            LONG rc = RegCreateKeyExA(parent, part.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, kRootAccess,
-                                      nullptr, &next, nullptr);
-            if (parent != root)
-                RegCloseKey(parent);
-            if (rc != ERROR_SUCCESS)
+            RegKeyHandle next;
+            if (RegCreateKeyExA(current.Valid() ? current.Get() : root.Get(), part.c_str(), 0, nullptr,
+                                REG_OPTION_NON_VOLATILE, kRootAccess, nullptr, next.Receive(),
+                                nullptr) != ERROR_SUCCESS)
                 return nullptr;
-            parent = next;
+            current = std::move(next);
         }
-        current = parent == root ? nullptr : parent;
-        if (!current)
-            RegOpenKeyExA(root, "", 0, kRootAccess, &current);
+        if (!current.Valid())
+            RegOpenKeyExA(root.Get(), "", 0, kRootAccess, current.Receive());
     } else {
-        RegCreateKeyExA(root, section ? section : "", 0, nullptr, REG_OPTION_NON_VOLATILE, kRootAccess, nullptr,
-                        &current, nullptr);
+        RegCreateKeyExA(root.Get(), section ? section : "", 0, nullptr, REG_OPTION_NON_VOLATILE, kRootAccess, nullptr,
+                        current.Receive(), nullptr);
     }
-    return current;
+    return current.Release();
 }
 
 // Integers are read as any value of at most 4 bytes, whatever its type.
 bool CZelSettings::ReadDword(const char* name, DWORD& value)
 {
-    HKEY key = OpenSection();
-    if (!key)
+    RegKeyHandle key(OpenSection());
+    if (!key.Valid())
         return false;
-    KeyCloser closer{key};
     DWORD data = 0, size = sizeof data, type = 0;
-    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS)
+    if (RegQueryValueExA(key.Get(), name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS)
         return false;
     value = data;
     return true;
@@ -186,16 +171,16 @@ bool CZelSettings::ReadStringToBuffer(const char* name, char* buffer, const char
         CopyBounded(buffer, size, ReadIniText(name, text) ? text.c_str() : def);
         return true;
     }
-    HKEY key = OpenSection();
-    if (!key) {
+    RegKeyHandle key(OpenSection());
+    if (!key.Valid()) {
         CopyBounded(buffer, size, def);
         return false;
     }
-    KeyCloser closer{key};
     DWORD type = 0, needed = 0;
-    bool ok = RegQueryValueExA(key, name, nullptr, &type, nullptr, &needed) == ERROR_SUCCESS;
+    bool ok = RegQueryValueExA(key.Get(), name, nullptr, &type, nullptr, &needed) == ERROR_SUCCESS;
     DWORD got = size;
-    ok = ok && RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &got) == ERROR_SUCCESS;
+    ok = ok &&
+         RegQueryValueExA(key.Get(), name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &got) == ERROR_SUCCESS;
     // A value without its terminating zero that fills the buffer cannot be handed back whole.
     if (ok && got == size && buffer[size - 1] != '\0')
         ok = false;
@@ -235,12 +220,11 @@ bool CZelSettings::WriteLong(const char* name, int32_t value)
         std::snprintf(text, sizeof text, "%ld", static_cast<long>(value));
         return WriteIni(name, text);
     }
-    HKEY key = OpenSection();
-    if (!key)
+    RegKeyHandle key(OpenSection());
+    if (!key.Valid())
         return false;
-    KeyCloser closer{key};
     DWORD data = static_cast<DWORD>(value);
-    return RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data) ==
+    return RegSetValueExA(key.Get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data) ==
            ERROR_SUCCESS;
 }
 
@@ -249,30 +233,27 @@ bool CZelSettings::WriteString(const char* name, const char* text)
     if (m_iniMode)
         return WriteIni(name, text);
     if (!name) {
-        HKEY root = OpenRootKey();
-        if (!root)
+        RegKeyHandle root(OpenRootKey());
+        if (!root.Valid())
             return false;
-        KeyCloser closer{root};
-        return RegDeleteKeyA(root, GetSectionName()) == ERROR_SUCCESS;
+        return RegDeleteKeyA(root.Get(), GetSectionName()) == ERROR_SUCCESS;
     }
-    HKEY key = OpenSection();
-    if (!key)
+    RegKeyHandle key(OpenSection());
+    if (!key.Valid())
         return false;
-    KeyCloser closer{key};
     if (!text)
-        return RegDeleteValueA(key, name) == ERROR_SUCCESS;
-    return RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+        return RegDeleteValueA(key.Get(), name) == ERROR_SUCCESS;
+    return RegSetValueExA(key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
                           static_cast<DWORD>(std::strlen(text) + 1)) == ERROR_SUCCESS;
 }
 
 std::shared_ptr<CRegValueArchive> CZelSettings::OpenValueArchive(const char* name, UINT mode)
 {
     auto archive = std::make_shared<CRegValueArchive>(mode);
-    HKEY key = OpenSection();
-    if (!key)
+    RegKeyHandle key(OpenSection());
+    if (!key.Valid())
         return nullptr;
-    bool ok = archive->Open(key, nullptr, name);
-    RegCloseKey(key);
+    bool ok = archive->Open(key.Get(), nullptr, name);
     return ok ? archive : nullptr;
 }
 
@@ -288,15 +269,14 @@ void CZelSettings::UseIniFile(bool flag, const char* fileName)
 
 int CZelSettings::GetSubKeyNames(std::vector<LString>& names)
 {
-    HKEY key = OpenSection();
-    if (!key)
+    RegKeyHandle key(OpenSection());
+    if (!key.Valid())
         return 0;
-    KeyCloser closer{key};
     int count = 0;
     char name[261];
     for (DWORD i = 0;; ++i) {
         DWORD size = sizeof name;
-        if (RegEnumKeyExA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        if (RegEnumKeyExA(key.Get(), i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
         names.emplace_back(name);
         ++count;
@@ -308,8 +288,8 @@ bool CZelSettings::DeleteKeyWithSubKeys(HKEY parent, LString& path)
 {
     if (RegDeleteKeyA(parent, path.c_str()) == ERROR_SUCCESS)
         return true;
-    HKEY key = nullptr;
-    LONG rc = RegOpenKeyExA(parent, path.c_str(), 0, KEY_READ, &key);
+    RegKeyHandle key;
+    LONG rc = RegOpenKeyExA(parent, path.c_str(), 0, KEY_READ, key.Receive());
     if (rc == ERROR_FILE_NOT_FOUND) {
         std::printf("Key not found.\n");
         return true;
@@ -324,7 +304,7 @@ bool CZelSettings::DeleteKeyWithSubKeys(HKEY parent, LString& path)
     while (true) {
         char name[260];
         DWORD size = sizeof name;
-        if (RegEnumKeyExA(key, 0, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        if (RegEnumKeyExA(key.Get(), 0, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
         path.resize(base);
         path += name;
@@ -332,29 +312,27 @@ bool CZelSettings::DeleteKeyWithSubKeys(HKEY parent, LString& path)
             break;
     }
     path.resize(base - 1);
-    RegCloseKey(key);
+    key.Reset();
     return RegDeleteKeyA(parent, path.c_str()) == ERROR_SUCCESS;
 }
 
 bool CZelSettings::DeleteSection()
 {
-    HKEY root = OpenRootKey();
-    if (!root)
+    RegKeyHandle root(OpenRootKey());
+    if (!root.Valid())
         return false;
-    KeyCloser closer{root};
     LString path = GetSectionName();
-    return DeleteKeyWithSubKeys(root, path);
+    return DeleteKeyWithSubKeys(root.Get(), path);
 }
 
 bool CZelSettings::DeleteValuesAndSubKey(const char* subKeyName)
 {
-    HKEY root = OpenRootKey();
-    if (!root)
+    RegKeyHandle root(OpenRootKey());
+    if (!root.Valid())
         return false;
-    KeyCloser rootCloser{root};
     LString path = GetSectionName();
-    HKEY section = nullptr;
-    LONG rc = RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS, &section);
+    RegKeyHandle section;
+    LONG rc = RegOpenKeyExA(root.Get(), path.c_str(), 0, KEY_ALL_ACCESS, section.Receive());
     if (rc == ERROR_FILE_NOT_FOUND) {
         std::printf("Key not found.\n");
         return true;
@@ -363,23 +341,22 @@ bool CZelSettings::DeleteValuesAndSubKey(const char* subKeyName)
         std::printf("Error opening key.\n");
         return false;
     }
-    KeyCloser sectionCloser{section};
     while (true) {
         char name[260];
         DWORD size = sizeof name;
-        if (RegEnumValueA(section, 0, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        if (RegEnumValueA(section.Get(), 0, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
-        if (RegDeleteValueA(section, name) != ERROR_SUCCESS)
+        if (RegDeleteValueA(section.Get(), name) != ERROR_SUCCESS)
             break;
     }
     char name[261];
     for (DWORD i = 0;; ++i) {
         DWORD size = sizeof name;
-        if (RegEnumKeyExA(section, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        if (RegEnumKeyExA(section.Get(), i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
         if (subKeyName && std::strcmp(name, subKeyName) == 0) {
             LString sub = name;
-            return DeleteKeyWithSubKeys(section, sub);
+            return DeleteKeyWithSubKeys(section.Get(), sub);
         }
     }
     return true;

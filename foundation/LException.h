@@ -54,7 +54,7 @@ private:
     void Fill(uint32_t code, const char* prefix);
 };
 
-// The C library's text for an errno value, cut to 93 characters as the design's buffer holds.
+// The C library's text for an errno value, cut to 93 characters, as the buffer on Windows held.
 LString ErrnoText(int err);
 
 } // namespace QVFC

@@ -1,7 +1,7 @@
 #pragma once
 // The foundation's object for one file named by a path: the path is taken exactly as given,
 // Delete has no test run, and nothing is logged. Otherwise as FileOp.
-#include "fileutil/FileOpCore.h"
+#include "foundation/FileOpCore.h"
 
 namespace QVFC {
 

@@ -1,5 +1,7 @@
 #include "foundation/LIdent.h"
 
+#include "platform/win/HexDigits.h"
+
 #include <cctype>
 #include <cstring>
 #include <stdexcept>
@@ -10,12 +12,6 @@ namespace {
 const char k_hexDigits[] = "0123456789abcdef";
 const char k_base32Alphabet[] = "ABCDEFGHJKMNPQRSTUWXYZ0123456789";
 const char k_base64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-int HexValue(char c)
-{
-    const char* p = c ? std::strchr(k_hexDigits, c) : nullptr;
-    return p ? static_cast<int>(p - k_hexDigits) : -1;
-}
 
 int Base32Value(char c)
 {
@@ -266,13 +262,12 @@ LString EncodeBase64(const void* data, int count)
 
 LIdent DecodeHexIdent(LString text)
 {
-    text.MakeLower();
     LIdent id;
     int count = static_cast<int>(text.size() / 2);
     id.Resize(count);
     for (int i = 0; i < count; ++i) {
-        int hi = HexValue(text[2 * i]);
-        int lo = HexValue(text[2 * i + 1]);
+        int hi = HexNibbleValue(text[2 * i]);
+        int lo = HexNibbleValue(text[2 * i + 1]);
         if (hi < 0 || lo < 0) {
             // The rest stays zero: callers check the text first.
             std::memset(id.GetData() + i, 0, static_cast<size_t>(count - i));
@@ -342,7 +337,7 @@ bool IsHexText(const char* text)
     if (n == 0 || n % 2 != 0)
         return false;
     for (size_t i = 0; i < n; ++i)
-        if (HexValue(static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])))) < 0)
+        if (HexNibbleValue(text[i]) < 0)
             return false;
     return true;
 }

@@ -2,9 +2,9 @@
 
 #include "foundation/LIdent.h"
 #include "foundation/LInstallSettings.h"
+#include "platform/win/WinRandom.h"
 
 #include <cstring>
-#include <sys/random.h>
 #include <vector>
 
 namespace QVFC {
@@ -147,7 +147,8 @@ int LPassword::AddPadding()
 {
     LString clear = GetClearText();
     int result = PadPasswordText(clear);
-    SetClearText(clear);
+    if (result != -1)
+        SetClearText(clear);
     return result;
 }
 
@@ -165,10 +166,15 @@ int PadPasswordText(LString& text)
     size_t n = text.size();
     if (n >= 20)
         return 1;
-    text += kPasswordPadMarker;
-    if (n == 19)
+    if (n == 19) {
+        text += kPasswordPadMarker;
         return 2;
-    text += RandomPrintable(static_cast<unsigned>(19 - n));
+    }
+    LString filler;
+    if (!RandomPrintable(static_cast<unsigned>(19 - n), filler))
+        return -1;
+    text += kPasswordPadMarker;
+    text += filler;
     return 0;
 }
 
@@ -179,20 +185,15 @@ void StripPasswordPadding(LString& text)
         text.erase(at);
 }
 
-LString RandomPrintable(unsigned count)
+bool RandomPrintable(unsigned count, LString& out)
 {
-    LString out;
     std::vector<uint32_t> values(count);
-    size_t want = count * sizeof(uint32_t), got = 0;
-    auto* bytes = reinterpret_cast<char*>(values.data());
-    while (got < want) {
-        ssize_t n = ::getrandom(bytes + got, want - got, 0);
-        if (n > 0)
-            got += static_cast<size_t>(n);
-    }
+    if (!RandomBytes(values.data(), values.size() * sizeof(uint32_t)))
+        return false;
+    out.clear();
     for (uint32_t v : values)
         out += static_cast<char>(v % 93 + 33);
-    return out;
+    return true;
 }
 
 LString DirectoryDefaultPassword()

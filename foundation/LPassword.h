@@ -33,6 +33,7 @@ public:
     // returns it to the built-in cipher.
     void SetKey(const void* key, int length);
     void Clear() { m_encoded.clear(); }
+    // Pads the clear text as PadPasswordText does, and answers as it does.
     int AddPadding();
     void RemovePadding();
 
@@ -48,11 +49,13 @@ private:
 constexpr char kPasswordPadMarker = '\x01';
 
 // Pads a short text with the marker byte and random characters to 20 characters: 0 when padded
-// (or already padded), 1 when 20 characters or more, 2 when 19 (only the marker added).
+// (or already padded), 1 when 20 characters or more, 2 when 19 (only the marker added), -1
+// (the text unchanged) when the random source failed.
 int PadPasswordText(LString& text);
 void StripPasswordPadding(LString& text);
-// count characters from '!' to '}' drawn from the system's strong random source.
-LString RandomPrintable(unsigned count);
+// count characters from '!' to '}' drawn from the system's strong random source; false (out
+// unchanged) when the source failed.
+bool RandomPrintable(unsigned count, LString& out);
 // The password of accounts that sign in through the directory: the installation's
 // "DirectoryDefaultPassword" setting, by default "QMPlinthy".
 LString DirectoryDefaultPassword();

@@ -1,10 +1,11 @@
 #include "foundation/LRawFile.h"
 
-#include "fileutil/XOSPath.h"
+#include "platform/win/WinFileLock.h"
+#include "platform/win/WinHandle.h"
+#include "platform/win/XOSPath.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,19 +34,16 @@ bool LRawFile::Open(const char* path, int mode)
     if (!path || !XOSPath(path, os) || os.empty())
         return false;
     int flags = mode == modeUpdate ? O_RDWR | O_CREAT : mode == modeRewrite ? O_RDWR | O_CREAT : O_RDONLY;
-    int fd = ::open(os.c_str(), flags | O_CLOEXEC, 0666);
-    if (fd < 0)
+    WinFd fd(::open(os.c_str(), flags | O_CLOEXEC, 0666));
+    if (!fd.Valid())
         return false;
     // Writers let others read only: a second writer is refused, readers take no lock.
-    if ((mode == modeUpdate || mode == modeRewrite) && flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
+    if ((mode == modeUpdate || mode == modeRewrite) &&
+        !LockFileFd(fd.Get(), FileLockKind::Exclusive, FileLockWait::Try))
         return false;
-    }
-    if (mode == modeRewrite && ftruncate(fd, 0) != 0) {
-        ::close(fd);
+    if (mode == modeRewrite && ftruncate(fd.Get(), 0) != 0)
         return false;
-    }
-    m_handle = fd;
+    m_handle = fd.Release();
     return true;
 }
 

@@ -10,8 +10,64 @@
 namespace QVFC {
 
 namespace {
-constexpr DWORD kBufferSize = 261;
+// Calls f(name, type, data, dataSize) for every value of an open key, in enumeration order,
+// with buffers as large as the key's longest name and data; a value that grew in the meantime
+// is read again with larger buffers. Ends at the first index that cannot be read.
+template <class F> void ForEachValue(HKEY key, F f)
+{
+    DWORD maxName = 0, maxData = 0;
+    if (RegQueryInfoKeyCounts(key, nullptr, nullptr, nullptr, &maxName, &maxData) != ERROR_SUCCESS)
+        return;
+    std::vector<char> name(maxName + 1);
+    std::vector<BYTE> data(maxData + 1);
+    for (DWORD i = 0;;) {
+        DWORD nameSize = static_cast<DWORD>(name.size()), dataSize = static_cast<DWORD>(data.size()), type = 0;
+        LONG rc = RegEnumValueA(key, i, name.data(), &nameSize, nullptr, &type, data.data(), &dataSize);
+        if (rc == ERROR_MORE_DATA &&
+            RegQueryInfoKeyCounts(key, nullptr, nullptr, nullptr, &maxName, &maxData) == ERROR_SUCCESS &&
+            (maxName + 1 > name.size() || maxData + 1 > data.size())) {
+            name.resize(std::max<size_t>(name.size(), maxName + 1));
+            data.resize(std::max<size_t>(data.size(), maxData + 1));
+            continue;
+        }
+        if (rc != ERROR_SUCCESS)
+            return;
+        f(name.data(), type, data.data(), dataSize);
+        ++i;
+    }
 }
+
+// The names of the direct sub-keys of an open key, however long.
+std::vector<LString> SubKeyNames(HKEY key)
+{
+    std::vector<LString> names;
+    DWORD maxName = 0;
+    if (RegQueryInfoKeyCounts(key, nullptr, &maxName, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        return names;
+    std::vector<char> name(maxName + 1);
+    for (DWORD i = 0;;) {
+        DWORD size = static_cast<DWORD>(name.size());
+        LONG rc = RegEnumKeyExA(key, i, name.data(), &size, nullptr, nullptr, nullptr, nullptr);
+        if (rc == ERROR_MORE_DATA &&
+            RegQueryInfoKeyCounts(key, nullptr, &maxName, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+            maxName + 1 > name.size()) {
+            name.resize(maxName + 1);
+            continue;
+        }
+        if (rc != ERROR_SUCCESS)
+            return names;
+        names.emplace_back(name.data());
+        ++i;
+    }
+}
+
+// Text data up to its first zero byte.
+LString TextOf(const BYTE* data, DWORD size)
+{
+    const char* text = reinterpret_cast<const char*>(data);
+    return LString(text, static_cast<int>(::strnlen(text, size)));
+}
+} // namespace
 
 LRegKey::LRegKey(HKEY root, const char* path, bool keepOpen, bool create, bool readOnly)
     : m_hRoot(root), m_strPath(path ? path : ""), m_bKeepOpen(keepOpen)
@@ -53,60 +109,47 @@ void LRegKey::RecordError(LONG code)
 
 bool LRegKey::Open(bool create, bool readOnly)
 {
-    if (m_hKey) {
-        RegCloseKey(m_hKey);
-        m_hKey = nullptr;
-    }
     LONG rc;
     if (create)
         rc = RegCreateKeyExA(m_hRoot, m_strPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                             Access(KEY_ALL_ACCESS), nullptr, &m_hKey, nullptr);
+                             Access(KEY_ALL_ACCESS), nullptr, m_key.Receive(), nullptr);
     else
-        rc = RegOpenKeyExA(m_hRoot, m_strPath.c_str(), 0, Access(readOnly ? KEY_READ : KEY_ALL_ACCESS), &m_hKey);
+        rc = RegOpenKeyExA(m_hRoot, m_strPath.c_str(), 0, Access(readOnly ? KEY_READ : KEY_ALL_ACCESS),
+                           m_key.Receive());
     if (rc != ERROR_SUCCESS) {
-        m_hKey = nullptr;
         RecordError(rc);
         return false;
     }
     return true;
 }
 
+// A key whose root cannot be flushed stays open here; the owner still closes it at the end.
 bool LRegKey::Close()
 {
-    if (RegFlushKey(m_hRoot) != ERROR_SUCCESS || !m_hKey)
+    if (RegFlushKey(m_hRoot) != ERROR_SUCCESS || !m_key.Valid())
         return false;
-    LONG rc = RegCloseKey(m_hKey);
-    m_hKey = nullptr;
-    return rc == ERROR_SUCCESS;
+    return m_key.Close();
 }
 
 bool LRegKey::KeyExists(HKEY root, const char* path)
 {
-    if (m_hKey) {
-        RegCloseKey(m_hKey);
-        m_hKey = nullptr;
-    }
-    HKEY key = nullptr;
+    m_key.Reset();
+    RegKeyHandle key;
     REGSAM access = root == HKEY_LOCAL_MACHINE ? (KEY_ALL_ACCESS | KEY_WOW64_32KEY) : KEY_ALL_ACCESS;
-    if (RegOpenKeyExA(root, path, 0, access, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
+    return RegOpenKeyExA(root, path, 0, access, key.Receive()) == ERROR_SUCCESS;
 }
 
 // Every value operation opens the key (creating it) when none is open and closes it again
 // afterwards unless the key is kept open.
 bool LRegKey::Begin()
 {
-    return m_hKey || Open(true, false);
+    return m_key.Valid() || Open(true, false);
 }
 
 void LRegKey::End()
 {
-    if (!m_bKeepOpen && m_hKey) {
-        RegCloseKey(m_hKey);
-        m_hKey = nullptr;
-    }
+    if (!m_bKeepOpen)
+        m_key.Reset();
 }
 
 int LRegKey::ReadInt(const char* name, int def)
@@ -114,8 +157,8 @@ int LRegKey::ReadInt(const char* name, int def)
     int result = def;
     if (Begin()) {
         DWORD type = 0, value = 0, size = sizeof value;
-        if (RegQueryValueExA(m_hKey, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
-            type == REG_DWORD && size == 4)
+        LONG rc = RegQueryValueExA(m_key.Get(), name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+        if (rc == ERROR_SUCCESS && type == REG_DWORD && size == 4)
             result = static_cast<int>(value);
     }
     End();
@@ -127,8 +170,8 @@ bool LRegKey::ReadBool(const char* name, bool def)
     bool result = def;
     if (Begin()) {
         DWORD type = 0, value = 0, size = sizeof value;
-        if (RegQueryValueExA(m_hKey, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
-            type == REG_DWORD)
+        LONG rc = RegQueryValueExA(m_key.Get(), name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+        if (rc == ERROR_SUCCESS && type == REG_DWORD)
             result = value == 1;
     }
     End();
@@ -140,9 +183,9 @@ bool LRegKey::ReadString(const char* name, LString& out, const char* def)
     bool ok = false;
     if (Begin()) {
         DWORD type = 0, size = 0;
-        if (RegQueryValueExA(m_hKey, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ) {
+        if (RegQueryValueExA(m_key.Get(), name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ) {
             std::string data(size, '\0');
-            if (RegQueryValueExA(m_hKey, name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) ==
+            if (RegQueryValueExA(m_key.Get(), name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) ==
                 ERROR_SUCCESS) {
                 out = LString(data.c_str(), static_cast<int>(::strnlen(data.c_str(), size)));
                 ok = true;
@@ -183,7 +226,7 @@ bool LRegKey::WriteString(const char* name, const char* value)
         value = "";
     bool ok = false;
     if (Begin())
-        ok = RegSetValueExA(m_hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+        ok = RegSetValueExA(m_key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
                             static_cast<DWORD>(std::strlen(value) + 1)) == ERROR_SUCCESS;
     End();
     return ok;
@@ -194,7 +237,7 @@ bool LRegKey::WriteInt(const char* name, int value)
     bool ok = false;
     if (Begin()) {
         DWORD data = static_cast<DWORD>(value);
-        LONG rc = RegSetValueExA(m_hKey, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
+        LONG rc = RegSetValueExA(m_key.Get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
         ok = rc == ERROR_SUCCESS;
         if (!ok)
             RecordError(rc);
@@ -217,24 +260,20 @@ bool LRegKey::WriteDouble(const char* name, double value)
 
 bool LRegKey::DeleteValue(const char* name)
 {
-    return m_hKey && RegDeleteValueA(m_hKey, name) == ERROR_SUCCESS;
+    return m_key.Valid() && RegDeleteValueA(m_key.Get(), name) == ERROR_SUCCESS;
 }
 
 bool LRegKey::DeleteSubKey(const char* subKey)
 {
-    return m_hKey && subKey && RegDeleteKeyA(m_hKey, subKey) == ERROR_SUCCESS;
+    return m_key.Valid() && subKey && RegDeleteKeyA(m_key.Get(), subKey) == ERROR_SUCCESS;
 }
 
 int LRegKey::EnumSubKeys(std::vector<LString>& names)
 {
     int count = 0;
     if (Begin()) {
-        char name[kBufferSize];
-        for (DWORD i = 0;; ++i) {
-            DWORD size = kBufferSize;
-            if (RegEnumKeyExA(m_hKey, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-                break;
-            names.emplace_back(name);
+        for (auto& name : SubKeyNames(m_key.Get())) {
+            names.push_back(std::move(name));
             ++count;
         }
     }
@@ -244,19 +283,11 @@ int LRegKey::EnumSubKeys(std::vector<LString>& names)
 
 void LRegKey::EnumValues(LRegValueMap& values)
 {
-    if (Begin()) {
-        char name[kBufferSize];
-        BYTE data[kBufferSize];
-        for (DWORD i = 0;; ++i) {
-            DWORD nameSize = kBufferSize, dataSize = kBufferSize, type = 0;
-            if (RegEnumValueA(m_hKey, i, name, &nameSize, nullptr, &type, data, &dataSize) != ERROR_SUCCESS)
-                break;
-            if (nameSize == 0 || dataSize == 0)
-                continue;
-            const char* text = reinterpret_cast<const char*>(data);
-            values[LString(name)] = LString(text, static_cast<int>(::strnlen(text, dataSize)));
-        }
-    }
+    if (Begin())
+        ForEachValue(m_key.Get(), [&](const char* name, DWORD, const BYTE* data, DWORD dataSize) {
+            if (*name && dataSize > 0)
+                values[LString(name)] = TextOf(data, dataSize);
+        });
     End();
 }
 
@@ -279,12 +310,11 @@ bool LRegKey::SaveKeyToFile(const char* subKey, const char* filePath)
         return false;
     bool ok = false;
     if (Begin()) {
-        HKEY sub = nullptr;
-        LONG rc = RegOpenKeyExA(m_hKey, subKey, REG_OPTION_BACKUP_RESTORE, KEY_READ, &sub);
+        RegKeyHandle sub;
+        LONG rc = RegOpenKeyExA(m_key.Get(), subKey, REG_OPTION_BACKUP_RESTORE, KEY_READ, sub.Receive());
         if (rc == ERROR_SUCCESS) {
             std::remove(filePath);
-            rc = RegSaveKeyA(sub, filePath, nullptr);
-            RegCloseKey(sub);
+            rc = RegSaveKeyA(sub.Get(), filePath, nullptr);
         }
         ok = rc == ERROR_SUCCESS;
         if (!ok)
@@ -299,8 +329,8 @@ bool LRegKey::SaveKeyToFile(const char* subKey, const char* filePath)
 void LRegKey::ExportTree(FILE* file, const LString& path)
 {
     std::fprintf(file, "\r\n\r\n[%s\\%s]", RegRootName(m_hRoot), path.c_str());
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(m_hRoot, path.c_str(), 0, Access(KEY_READ), &key) != ERROR_SUCCESS)
+    RegKeyHandle key;
+    if (RegOpenKeyExA(m_hRoot, path.c_str(), 0, Access(KEY_READ), key.Receive()) != ERROR_SUCCESS)
         return;
     auto escape = [](const char* text) {
         std::string out;
@@ -311,31 +341,17 @@ void LRegKey::ExportTree(FILE* file, const LString& path)
         }
         return out;
     };
-    char name[kBufferSize];
-    BYTE data[kBufferSize];
-    for (DWORD i = 0;; ++i) {
-        DWORD nameSize = kBufferSize, dataSize = kBufferSize - 1, type = 0;
-        if (RegEnumValueA(key, i, name, &nameSize, nullptr, &type, data, &dataSize) != ERROR_SUCCESS)
-            break;
+    ForEachValue(key.Get(), [&](const char* name, DWORD type, const BYTE* data, DWORD dataSize) {
         if (type == REG_SZ) {
-            data[dataSize] = 0;
-            std::fprintf(file, "\r\n\"%s\"=\"%s\"", escape(name).c_str(),
-                         escape(reinterpret_cast<const char*>(data)).c_str());
+            std::string text = escape(TextOf(data, dataSize).c_str());
+            std::fprintf(file, "\r\n\"%s\"=\"%s\"", escape(name).c_str(), text.c_str());
         } else if (type == REG_DWORD && dataSize == 4) {
             std::fprintf(file, "\r\n\"%s\"=dword:%02x%02x%02x%02x", escape(name).c_str(), data[3], data[2], data[1],
                          data[0]);
         }
-    }
-    std::vector<LString> subKeys;
-    for (DWORD i = 0;; ++i) {
-        DWORD size = kBufferSize;
-        if (RegEnumKeyExA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            break;
-        subKeys.emplace_back(name);
-    }
-    for (const auto& sub : subKeys)
+    });
+    for (const auto& sub : SubKeyNames(key.Get()))
         ExportTree(file, path.empty() ? sub : LString(path + "\\" + sub));
-    RegCloseKey(key);
 }
 
 bool LRegKey::ExportToFile(const char* filePath, const char*, bool overwrite)
@@ -344,13 +360,13 @@ bool LRegKey::ExportToFile(const char* filePath, const char*, bool overwrite)
         return false;
     if (!overwrite && LFileInfo(filePath).Exists())
         return false;
-    HKEY probe = nullptr;
-    LONG rc = RegOpenKeyExA(m_hRoot, m_strPath.c_str(), 0, Access(KEY_READ), &probe);
+    RegKeyHandle probe;
+    LONG rc = RegOpenKeyExA(m_hRoot, m_strPath.c_str(), 0, Access(KEY_READ), probe.Receive());
     if (rc != ERROR_SUCCESS) {
         RecordError(rc);
         return false;
     }
-    RegCloseKey(probe);
+    probe.Reset();
     std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(filePath, "wb"), &std::fclose);
     if (!file)
         return false;

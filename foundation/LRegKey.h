@@ -1,7 +1,7 @@
 #pragma once
 // One registry key, named by a root key and a sub-key path, with typed reads and writes.
 #include "foundation/LStringNoCase.h"
-#include "platform/registry/WinReg.h"
+#include "platform/registry/RegKeyHandle.h"
 
 #include <vector>
 
@@ -20,8 +20,8 @@ public:
     bool Open(bool create = false, bool readOnly = false);
     bool Close();
     bool KeyExists(HKEY root, const char* path);
-    bool IsOpen() const { return m_hKey != nullptr; }
-    HKEY GetHandle() const { return m_hKey; }
+    bool IsOpen() const { return m_key.Valid(); }
+    HKEY GetHandle() const { return m_key.Get(); }
     const LString& GetPath() const { return m_strPath; }
     const LString& GetLastErrorText() const { return m_strLastError; }
 
@@ -40,6 +40,7 @@ public:
     bool DeleteValue(const char* name);
     bool DeleteSubKey(const char* subKey);
 
+    // Sub-keys and values are listed whatever the length of their names and data.
     int EnumSubKeys(std::vector<LString>& names);
     void EnumValues(LRegValueMap& values);
     static void CopyRegistryValues(HKEY sourceRoot, const char* sourcePath, HKEY targetRoot, const char* targetPath);
@@ -47,6 +48,7 @@ public:
     // Saves the sub-key of this key and everything below it to a file of its own, in the
     // store's registration syntax (see RegSaveKeyA); an existing file of that path is replaced.
     bool SaveKeyToFile(const char* subKey, const char* filePath);
+    // The key tree as registration text, string and DWORD values of any size.
     bool ExportToFile(const char* filePath, const char* unused, bool overwrite);
 
 private:
@@ -56,7 +58,7 @@ private:
     void End();
     void ExportTree(FILE* file, const LString& path);
 
-    HKEY m_hKey = nullptr;
+    RegKeyHandle m_key;
     HKEY m_hRoot = nullptr;
     LString m_strPath;
     bool m_bKeepOpen = false;

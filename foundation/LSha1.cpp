@@ -122,7 +122,7 @@ const unsigned char* LSha1::Final()
     return m_digest;
 }
 
-// The seed block: 112 bytes in the layout of the design's machine records, filled from what
+// The seed block: 112 bytes in the layout of the Windows machine records, filled from what
 // Linux offers in their place: sysinfo for the memory status, the processor count and page size
 // for the system information, the real-time clock as a Windows file time, the monotonic clock
 // for the performance counter and its milliseconds for the tick count, and the host name.

@@ -124,7 +124,7 @@ LString& LString::MakeUpper()
 bool LString::ToLong(int32_t* value) const
 {
     std::string run = FirstRun(*this, "0123456789");
-    // atol saturates on overflow; keep that within the 32 bits of the design's long.
+    // atol saturates on overflow; keep that within the 32 bits of long on Windows.
     long long v = std::strtoll(run.c_str(), nullptr, 10);
     if (v > std::numeric_limits<int32_t>::max())
         v = std::numeric_limits<int32_t>::max();

@@ -1,5 +1,6 @@
 #pragma once
-// The timer base over the default timer queue: LTimer's design, with the queue's results.
+// The timer base over the default timer queue: it starts and stops as LTimer does, and answers
+// with the queue's results.
 #include "foundation/LTimer.h"
 
 namespace QVFC {

@@ -9,7 +9,7 @@
 #include "fileutil/XMLDoc.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/registry/WinReg.h"
+#include "platform/registry/RegKeyHandle.h"
 
 #include <cstdlib>
 #include <memory>
@@ -58,13 +58,14 @@ bool CProxyLookup::GetCommonDocuments(CString& folder)
 
 bool CProxyLookup::FindConfigFile(CString& path)
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Quorvane", 0, KEY_READ, &key) == ERROR_SUCCESS) {
+    RegKeyHandle key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Quorvane", 0, KEY_READ, key.Receive()) == ERROR_SUCCESS) {
         char buffer[513] = {};
         DWORD size = 512;
         DWORD type = 0;
-        LONG result = RegQueryValueExA(key, "ProxyConfigFile", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
-        RegCloseKey(key);
+        LONG result =
+            RegQueryValueExA(key.Get(), "ProxyConfigFile", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
+        key.Reset();
         if (result == ERROR_SUCCESS && type == REG_SZ && XFileSys::Exists(buffer)) {
             path = buffer;
             if (CXLogEnabled(CXLOG_INFO))

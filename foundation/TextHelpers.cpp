@@ -1,6 +1,8 @@
 #include "foundation/TextHelpers.h"
 
 #include "platform/resources/Resources.h"
+#include "platform/win/HexDigits.h"
+#include "platform/win/WinHandle.h"
 
 #include <algorithm>
 #include <cctype>
@@ -205,10 +207,10 @@ void UrlDecode(LString& out, const char* url)
 {
     out.clear();
     for (const char* p = url ? url : ""; *p; ++p) {
-        if (*p == '%' && std::isxdigit(static_cast<unsigned char>(p[1])) &&
-            std::isxdigit(static_cast<unsigned char>(p[2]))) {
-            char hex[3] = {p[1], p[2], 0};
-            out += static_cast<char>(std::strtol(hex, nullptr, 16));
+        const int high = *p == '%' ? HexNibbleValue(p[1]) : -1;
+        const int low = high >= 0 ? HexNibbleValue(p[2]) : -1;
+        if (low >= 0) {
+            out += static_cast<char>(high * 16 + low);
             p += 2;
         } else {
             out += *p;
@@ -341,11 +343,11 @@ void AppendNumber(int32_t number, LString& text)
 
 bool IsTextFile(const char* path)
 {
-    std::unique_ptr<FILE, decltype(&std::fclose)> file(path ? std::fopen(path, "rb") : nullptr, &std::fclose);
+    WinStdioFile file(path ? std::fopen(path, "rb") : nullptr);
     if (!file)
         return false;
     unsigned char block[4096];
-    size_t n = std::fread(block, 1, sizeof block, file.get());
+    size_t n = std::fread(block, 1, sizeof block, file.Get());
     if (n == 0)
         return false;
     for (size_t i = 0; i < n; ++i)

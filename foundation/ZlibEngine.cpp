@@ -42,6 +42,10 @@ ZipEntryRecord ZipEntryRecord::ForWriting(const char* name, uint32_t size, uint3
     e.uncompressedSize = size;
     e.name = name ? name : "";
     e.nameLength = static_cast<uint32_t>(e.name.size());
+    // Names are UTF-8 here; without the flag other readers take them as code page 437.
+    for (unsigned char c : e.name)
+        if (c >= 0x80)
+            e.flags = kZipUtf8NameFlag;
     e.internalAttributes = 1;
     e.externalAttributes = 0x81B60020u; // Unix mode 0100666 above, the archive bit below
     e.localHeaderOffset = offset;

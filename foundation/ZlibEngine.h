@@ -62,6 +62,9 @@ constexpr uint32_t kZipEndRecordSig = 0x06054B50;
 constexpr size_t kZipLocalHeaderSize = 30;
 constexpr size_t kZipDirEntrySize = 46;
 constexpr size_t kZipEndRecordSize = 22;
+constexpr size_t kZipMaxCommentSize = 65535;
+// General-purpose flag: the entry's name (and comment) are UTF-8, else code page 437.
+constexpr uint16_t kZipUtf8NameFlag = 0x0800;
 
 bool WriteZipLocalHeader(FILE* f, const ZipEntryRecord& e);
 bool WriteZipDirEntry(FILE* f, const ZipEntryRecord& e);

@@ -5,6 +5,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -140,13 +143,89 @@ ZipHandle* ZlibEngineEx::OpenZipFile(FILE* file)
     return file ? ReadDirectory(file, true) : nullptr;
 }
 
+namespace {
+
+// Code page 437 above ASCII, the names of entries written without the UTF-8 flag.
+constexpr uint16_t kCp437High[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+std::string Cp437ToUtf8(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        const uint16_t u = kCp437High[c - 0x80];
+        if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+    return out;
+}
+
+// Finds the end record: it closes the file, or is followed by the archive comment, which can
+// be up to 65535 bytes long. A record whose comment length reaches exactly to the end of the
+// file is taken first (a comment may hold the signature itself); else the last one that fits.
+bool ReadEndRecord(FILE* f, unsigned char (&end)[kZipEndRecordSize])
+{
+    if (fseek(f, 0, SEEK_END) != 0)
+        return false;
+    const long size = ftell(f);
+    if (size < static_cast<long>(kZipEndRecordSize))
+        return false;
+    const long tailSize = std::min<long>(size, static_cast<long>(kZipEndRecordSize + kZipMaxCommentSize));
+    std::vector<unsigned char> tail(static_cast<size_t>(tailSize));
+    if (fseek(f, size - tailSize, SEEK_SET) != 0 || fread(tail.data(), 1, tail.size(), f) != tail.size())
+        return false;
+    long fitting = -1;
+    for (long at = tailSize - static_cast<long>(kZipEndRecordSize); at >= 0; --at) {
+        const unsigned char* p = tail.data() + at;
+        if (ZipGet32(p) != kZipEndRecordSig)
+            continue;
+        const long behind = tailSize - at - static_cast<long>(kZipEndRecordSize);
+        const long commentLength = ZipGet16(p + 20);
+        if (commentLength == behind) {
+            fitting = at;
+            break;
+        }
+        if (fitting < 0 && commentLength <= behind)
+            fitting = at;
+    }
+    if (fitting < 0)
+        return false;
+    std::memcpy(end, tail.data() + fitting, kZipEndRecordSize);
+    return true;
+}
+
+} // namespace
+
 ZipHandle* ZlibEngineEx::ReadDirectory(FILE* f, bool callersFile)
 {
     unsigned char end[kZipEndRecordSize];
-    // The end record is taken from the last 22 bytes: an archive comment is not supported.
-    if (fseek(f, -static_cast<long>(kZipEndRecordSize), SEEK_END) != 0 || fread(end, 1, sizeof end, f) != sizeof end)
-        return nullptr;
-    if (ZipGet32(end) != kZipEndRecordSig)
+    if (!ReadEndRecord(f, end))
         return nullptr;
     auto zip = std::make_unique<ZipHandle>();
     zip->file = f;
@@ -187,6 +266,10 @@ ZipHandle* ZlibEngineEx::ReadDirectory(FILE* f, bool callersFile)
         if (!readText(e.name, e.nameLength) || !readText(e.extra, e.extraLength) ||
             !readText(e.comment, e.commentLength))
             break;
+        if (!(e.flags & kZipUtf8NameFlag)) {
+            e.name = Cp437ToUtf8(e.name);
+            e.comment = Cp437ToUtf8(e.comment);
+        }
         e.valid = true;
     }
     return zip.release();
@@ -278,12 +361,25 @@ int ZlibEngineEx::ReadEntry(void* buffer, int size, ZipHandle* zip)
         return 0;
     const ZipEntryRecord& e = zip->entries[zip->openEntry];
     auto* out = static_cast<unsigned char*>(buffer);
+    // Never more than one byte beyond the size the directory gives: that byte shows an entry
+    // larger than it claims, which is an error before anything more of it is produced.
+    const uint64_t room = static_cast<uint64_t>(e.uncompressedSize) - zip->produced + 1;
+    const uint32_t limit = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(size), room));
+    auto beyondClaim = [&] {
+        if (zip->produced <= e.uncompressedSize)
+            return false;
+        m_err = Z_DATA_ERROR;
+        zip->ended = true;
+        return true;
+    };
     if (e.method == 0) {
-        const uint32_t want = std::min<uint32_t>(static_cast<uint32_t>(size), zip->compressedLeft);
+        const uint32_t want = std::min<uint32_t>(limit, zip->compressedLeft);
         const size_t got = want ? fread(out, 1, want, zip->file) : 0;
         zip->compressedLeft -= static_cast<uint32_t>(got);
         zip->crc = crc32(zip->crc, out, static_cast<uInt>(got));
         zip->produced += static_cast<uint32_t>(got);
+        if (beyondClaim())
+            return 0;
         if (got < want) {
             m_err = Z_DATA_ERROR; // the archive ends inside the entry
             return 0;
@@ -293,7 +389,7 @@ int ZlibEngineEx::ReadEntry(void* buffer, int size, ZipHandle* zip)
         return static_cast<int>(got);
     }
     m_z.next_out = out;
-    m_z.avail_out = static_cast<uInt>(size);
+    m_z.avail_out = static_cast<uInt>(limit);
     for (;;) {
         if (m_z.avail_in == 0 && zip->compressedLeft > 0) {
             const uint32_t want = std::min<uint32_t>(static_cast<uint32_t>(m_inBuf.size()), zip->compressedLeft);
@@ -307,13 +403,15 @@ int ZlibEngineEx::ReadEntry(void* buffer, int size, ZipHandle* zip)
             m_z.avail_in = static_cast<uInt>(got);
         }
         const int r = inflate(&m_z, Z_NO_FLUSH);
-        const uInt produced = static_cast<uInt>(size) - m_z.avail_out;
+        const uInt produced = static_cast<uInt>(limit) - m_z.avail_out;
         if (r != Z_OK && r != Z_STREAM_END) {
             m_err = (r == Z_BUF_ERROR) ? Z_DATA_ERROR : r; // no progress: the data is cut short
             return 0;
         }
         zip->crc = crc32(zip->crc, out, produced);
         zip->produced += produced;
+        if (beyondClaim())
+            return 0;
         if (r == Z_STREAM_END) {
             zip->compressedLeft = 0;
             if (!EntryEnded(zip))
@@ -342,22 +440,37 @@ bool ZlibEngineEx::ExtractEntry(ZipHandle* zip, int index, void** block, uint32_
     *length = 0;
     if (!OpenEntry(zip, index))
         return false;
+    // The block grows with the data that arrives: the size in the directory is only a claim,
+    // and a few bytes must not reserve gigabytes.
+    constexpr size_t kFirstBlock = 64 * 1024;
     const uint32_t size = zip->entries[index].uncompressedSize;
-    auto* data = size ? static_cast<unsigned char*>(std::malloc(size)) : nullptr;
+    size_t capacity = std::min<size_t>(size, kFirstBlock);
+    auto* data = capacity ? static_cast<unsigned char*>(std::malloc(capacity)) : nullptr;
     if (!data) {
         CloseEntry(zip);
         return false;
     }
     uint32_t got = 0;
+    bool grown = true;
     while (got < size) {
-        const int n = ReadEntry(data + got, static_cast<int>(size - got), zip);
+        if (got == capacity) {
+            const size_t next = std::min<size_t>(size, capacity * 2);
+            auto* larger = static_cast<unsigned char*>(std::realloc(data, next));
+            if (!larger) {
+                grown = false;
+                break;
+            }
+            data = larger;
+            capacity = next;
+        }
+        const int n = ReadEntry(data + got, static_cast<int>(std::min<size_t>(capacity - got, INT32_MAX)), zip);
         if (n <= 0)
             break;
         got += static_cast<uint32_t>(n);
     }
     // One more read lets the entry reach its end, where its CRC is checked.
     unsigned char probe;
-    const bool ok = got == size && m_err == Z_OK && (zip->ended || ReadEntry(&probe, 1, zip) == 0) &&
+    const bool ok = grown && got == size && m_err == Z_OK && (zip->ended || ReadEntry(&probe, 1, zip) == 0) &&
                     zip->ended && m_err == Z_OK;
     CloseEntry(zip);
     if (!ok) {

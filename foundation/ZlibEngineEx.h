@@ -40,7 +40,8 @@ public:
     int ZIPcompressEx(int count, const char* const* sources, const char* const* names, const char* zipPath,
                       int level, const bool* store);
 
-    // mode must be "r"; null when the file is not an archive that can be read.
+    // mode must be "r"; null when the file is not an archive that can be read. Names come out
+    // as UTF-8: as stored when their entry has the UTF-8 flag, else taken from code page 437.
     ZipHandle* OpenZip(const char* path, const char* mode);
     // The file stays the caller's: CloseZip does not close it.
     ZipHandle* OpenZipFile(FILE* file);
@@ -55,11 +56,13 @@ public:
 
     ZipHandle* OpenEntry(ZipHandle* zip, int index);
     // Bytes read; 0 at the end of the entry or on an error (ErrorCode tells which). The data's
-    // CRC and size are checked against the directory when the entry ends.
+    // CRC and size are checked against the directory when the entry ends; data beyond the size
+    // the directory gives is an error at once.
     int ReadEntry(void* buffer, int size, ZipHandle* zip);
     int CloseEntry(ZipHandle* zip);
 
-    // The whole entry in a block from malloc that the caller frees; false for an empty entry.
+    // The whole entry in a block from malloc that the caller frees; false for an empty entry
+    // and for one whose data does not match its size and CRC.
     bool ExtractEntry(ZipHandle* zip, int index, void** block, uint32_t* length);
     bool ExtractFromZip(const char* zipPath, int index, void** block, uint32_t* length);
 

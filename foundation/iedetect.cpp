@@ -1,9 +1,9 @@
 #include "foundation/iedetect.h"
 
 #include "fileutil/XFileName.h"
-#include "fileutil/XOSPath.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/WinError.h"
+#include "platform/win/XOSPath.h"
 
 #include <cerrno>
 #include <climits>

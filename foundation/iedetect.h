@@ -1,6 +1,6 @@
 #pragma once
-// The components the start-up banner names (the browser, the media player and DirectX of the
-// design; here the embedded browser engine and the media framework that stand in for them), the
+// The components the start-up banner names (the browser, the media player and DirectX on
+// Windows; here the embedded browser engine and the media framework that stand in for them), the
 // host name, and whether a path lies on this computer.
 #include <string>
 

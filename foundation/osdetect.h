@@ -2,7 +2,7 @@
 // What the program runs on: the operating system's kind, name and bits.
 #include <string>
 
-// The kinds of the design's version table, 0 "Indeterminate OS" to 15 "Windows Future OS".
+// The kinds of the Windows version table, 0 "Indeterminate OS" to 15 "Windows Future OS".
 int GetOSVersionKindFor(int major, int minor, int build, bool server);
 // The kind of the running system: Linux is none of the table's, so 0.
 int GetOSVersionKind();

@@ -1,6 +1,6 @@
 #include "fileutil/dibapi.h"
 
-#include "foundation/tests/TestFolder.h"
+#include "platform/win/tests/support/TestFolder.h"
 #include "platform/registry/tests/TempHome.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "fileutil/FileOp.h"
 #include "fileutil/FolderOp.h"
 
-#include "foundation/tests/TestFolder.h"
+#include "platform/win/tests/support/TestFolder.h"
 #include "platform/registry/tests/TempHome.h"
 #include "platform/win/WinError.h"
 

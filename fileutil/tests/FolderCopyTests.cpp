@@ -1,7 +1,7 @@
 #include "fileutil/CFolderCopy.h"
 #include "fileutil/CStdFolderCopy.h"
 
-#include "foundation/tests/TestFolder.h"
+#include "platform/win/tests/support/TestFolder.h"
 #include "platform/registry/tests/TempHome.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,17 @@
 #include "fileutil/TempFile.h"
 #include "fileutil/XErrHandler.h"
 #include "fileutil/XFileName.h"
+#include "fileutil/XFileSys.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "TestFolder.h"
+#include "platform/win/tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -14,8 +19,21 @@ namespace {
 
 class TempFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("TMPDIR", dir.Path().c_str(), 1); }
-    void TearDown() override { unsetenv("TMPDIR"); }
+    void SetUp() override
+    {
+        setenv("TMPDIR", dir.Path().c_str(), 1);
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
+            savedRuntime = runtime;
+        unsetenv("XDG_RUNTIME_DIR");
+    }
+    void TearDown() override
+    {
+        unsetenv("TMPDIR");
+        if (!savedRuntime.empty())
+            setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    }
+    std::string Private() const { return dir.Path() + "/tavrel-" + std::to_string(geteuid()) + "/"; }
+    std::string savedRuntime;
     TestFolder dir;
 };
 
@@ -27,7 +45,7 @@ TEST_F(TempFileTest, FoldersAreUniqueAndGoWithTheirContents)
         first = a.m_strPath;
         second = b.m_strPath;
         EXPECT_NE(first, second);
-        EXPECT_EQ(first.rfind(dir.Path() + "/cxtmp", 0), 0u);
+        EXPECT_EQ(first.rfind(Private() + "cxtmp", 0), 0u);
         ASSERT_TRUE(fs::is_directory(first));
         ASSERT_TRUE(fs::is_directory(second));
         fs::create_directory(first + "/sub");
@@ -87,6 +105,36 @@ TEST_F(TempFileTest, FailedCopyIsLoggedAndLeavesAnOwnedEmptyFile)
     }
     EXPECT_FALSE(fs::exists(path));
     CCXLogger::Destroy();
+}
+
+TEST_F(TempFileTest, TemporaryFolderIsThisUsersOwn)
+{
+    const std::string mine = XFileSys::GetTempPath();
+    EXPECT_EQ(mine, Private());
+    struct stat st {};
+    ASSERT_EQ(lstat(mine.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, geteuid());
+
+    // The usual name already taken: by a link to another folder, by an open folder of
+    // somebody else's. Neither is used; a fresh private folder is.
+    TestFolder elsewhere;
+    fs::remove_all(mine);
+    fs::create_directory_symlink(elsewhere.Path(), Private().substr(0, Private().size() - 1));
+    std::string chosen = XFileSys::GetTempPath();
+    EXPECT_NE(chosen, Private());
+    EXPECT_EQ(chosen.rfind(dir.Path() + "/tavrel-", 0), 0u);
+    ASSERT_EQ(lstat(chosen.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0077, 0u);
+    EXPECT_EQ(XFileSys::GetTempPath(), chosen) << "one fresh folder for the process";
+    if (geteuid() == 0) {
+        fs::remove(Private().substr(0, Private().size() - 1));
+        fs::create_directory(Private());
+        ASSERT_EQ(chmod(Private().c_str(), 0777), 0);
+        ASSERT_EQ(chown(Private().c_str(), 65534, 65534), 0);
+        EXPECT_NE(XFileSys::GetTempPath(), Private());
+    }
 }
 
 TEST_F(TempFileTest, NoTemporaryFolderMeansFailure)

@@ -5,7 +5,7 @@
 #include "fileutil/XMessageBox.h"
 #include "platform/win/PathMap.h"
 #include "platform/devkitcx/CCXException.h"
-#include "TestFolder.h"
+#include "platform/win/tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 

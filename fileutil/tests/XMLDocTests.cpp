@@ -2,7 +2,7 @@
 #include "fileutil/XMLDoc.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "TestFolder.h"
+#include "platform/win/tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,11 @@
 #include "foundation/LPassword.h"
 #include "platform/registry/WinReg.h"
 #include "platform/registry/tests/TempHome.h"
+#include "platform/win/WinRandom.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -174,6 +176,22 @@ TEST(LPassword, Padding)
     EXPECT_EQ(p.GetClearText().size(), 20u);
     p.RemovePadding();
     EXPECT_EQ(p.GetClearText(), "pw");
+}
+
+TEST(LPassword, PaddingFailsCleanlyWhenTheRandomSourceDoes)
+{
+    RandomSourceOverride broken([](void*, size_t, unsigned) -> ssize_t {
+        errno = EIO;
+        return -1;
+    });
+    LString text = "abcde";
+    EXPECT_EQ(PadPasswordText(text), -1);
+    EXPECT_EQ(text, "abcde");
+    LPassword p("pw", false);
+    EXPECT_EQ(p.AddPadding(), -1);
+    EXPECT_EQ(p.GetClearText(), "pw");
+    LString nineteen(19, 'x'); // needs no random characters
+    EXPECT_EQ(PadPasswordText(nineteen), 2);
 }
 
 TEST(LPassword, InstallationSettingsOverrideTheBuiltInSecrets)

@@ -1,7 +1,7 @@
 #include "foundation/CWebCopy.h"
 #include "foundation/ProxyLookup.h"
 
-#include "TestFolder.h"
+#include "platform/win/tests/support/TestFolder.h"
 #include "platform/registry/tests/TempHome.h"
 #include "platform/http/tests/LoopbackHttpServer.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/LFileOp.h"
 
-#include "TestFolder.h"
+#include "platform/win/tests/support/TestFolder.h"
 #include "platform/registry/tests/TempHome.h"
 #include "platform/win/WinError.h"
 

@@ -2,6 +2,7 @@
 #include "foundation/LFileBuffer.h"
 #include "foundation/LRawFile.h"
 #include "foundation/LSha1.h"
+#include "platform/win/tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +21,9 @@ namespace {
 
 class RawFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "tavrel-raw-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string Path(const char* name) const { return dir + "/" + name; }
-    void Write(const char* name, const std::string& content) const
-    {
-        std::ofstream(Path(name), std::ios::binary) << content;
-    }
-    std::string dir;
+    std::string Path(const char* name) const { return dir / name; }
+    void Write(const char* name, const std::string& content) const { TestFolder::Write(Path(name), content); }
+    TestFolder dir;
 };
 
 TEST_F(RawFileTest, ModesAndEndOfFile)

@@ -178,3 +178,40 @@ TEST(LRegKey, SaveKeyToFileReplacesTheFile)
     EXPECT_FALSE(parent.SaveKeyToFile("Missing", file.c_str()));
     EXPECT_FALSE(parent.GetLastErrorText().empty());
 }
+
+TEST(LRegKey, ValuesAndNamesOfAnySizeAreExportedAndListed)
+{
+    TempHome home;
+    std::string wide; // a key name of 255 characters, 510 bytes
+    for (int i = 0; i < 255; ++i)
+        wide += "\xC3\xA9";
+    for (size_t length : {259, 260, 261, 10000}) {
+        std::string path = "Software\\Big" + std::to_string(length);
+        std::string big(length, 'v');
+        big[1] = '\\';
+        std::string longName(300, 'n');
+        LRegKey key(HKEY_CURRENT_USER, path.c_str());
+        ASSERT_TRUE(key.WriteString("big", big.c_str()));
+        ASSERT_TRUE(key.WriteInt("after", 1));
+        ASSERT_TRUE(key.WriteString(longName.c_str(), "x"));
+        ASSERT_TRUE(LRegKey(HKEY_CURRENT_USER, (path + "\\" + wide).c_str()).WriteString("s", "y"));
+
+        std::string file = home.File("big" + std::to_string(length) + ".reg");
+        ASSERT_TRUE(key.ExportToFile(file.c_str(), nullptr, false));
+        std::string escaped = big;
+        escaped.insert(1, "\\");
+        EXPECT_EQ(ReadTestFile(file), "\r\n\r\n[HKEY_CURRENT_USER\\" + path + "]" + "\r\n\"big\"=\"" + escaped + "\"" +
+                                          "\r\n\"after\"=dword:00000001" + "\r\n\"" + longName + "\"=\"x\"" +
+                                          "\r\n\r\n[HKEY_CURRENT_USER\\" + path + "\\" + wide + "]" +
+                                          "\r\n\"s\"=\"y\"\r\n\r\n")
+            << length;
+
+        LRegValueMap values;
+        key.EnumValues(values);
+        EXPECT_EQ(values.size(), 3u) << length;
+        EXPECT_EQ(values["big"], big);
+        EXPECT_EQ(values[LString(longName)], "x");
+        std::vector<LString> names;
+        EXPECT_EQ(key.EnumSubKeys(names), 1);
+    }
+}

@@ -1,7 +1,7 @@
 #include "foundation/CPageFileWriter.h"
 #include "foundation/CTranscriptPage.h"
 
-#include "TestFolder.h"
+#include "platform/win/tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

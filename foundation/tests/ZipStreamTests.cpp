@@ -2,7 +2,7 @@
 #include "foundation/CZipTempDir.h"
 #include "foundation/ZlibEngineEx.h"
 
-#include "TestFolder.h"
+#include "platform/win/tests/support/TestFolder.h"
 #include "platform/registry/WinReg.h"
 #include "platform/registry/tests/TempHome.h"
 
@@ -149,11 +149,6 @@ TEST_F(ZipStreams, DirectoryLimitsAndEmptyEntries)
     EXPECT_EQ(engine.CloseEntry(h), 0);
     EXPECT_EQ(engine.CloseEntry(h), -1);
     EXPECT_EQ(engine.CloseZip(h), 0);
-
-    // A trailing archive comment hides the end record.
-    const std::string zip = MakeZip(dir, {{"a.txt", "x"}});
-    TestFolder::Write(zip, TestFolder::Read(zip) + "comment");
-    EXPECT_EQ(engine.OpenZip(zip.c_str(), "r"), nullptr);
 
     const char* none[] = {nullptr};
     const std::string noZip = dir / "none.zip";
@@ -407,4 +402,180 @@ TEST_F(ZipStreams, XmlLoadsFromAnEntry)
     EXPECT_NE(broken.LoadFromZipEntry(&engine, h), S_OK);
     engine.CloseEntry(h);
     engine.CloseZip(h);
+}
+
+namespace {
+// The archive with an archive comment behind its end record, the comment length field set.
+std::string WithComment(std::string archive, const std::string& comment)
+{
+    ZipPut16(reinterpret_cast<unsigned char*>(archive.data() + archive.size() - 2),
+             static_cast<uint16_t>(comment.size()));
+    return archive + comment;
+}
+} // namespace
+
+TEST_F(ZipStreams, ArchivesWithACommentOpen)
+{
+    TestFolder dir;
+    const std::string plain = TestFolder::Read(MakeZip(dir, {{"a.txt", "first"}, {"b.txt", Patterned(3000)}}));
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"short comment", WithComment(plain, "made for the review")},
+        {"longest comment", WithComment(plain, std::string(65535, 'c'))},
+        {"comment holding an end signature", WithComment(plain, std::string("PK\x05\x06", 4) + std::string(30, '\0'))},
+        {"bytes behind the record, length field 0", plain + "trailing"},
+    };
+    ZlibEngineEx engine;
+    for (const Case& c : cases) {
+        const std::string path = dir / "commented.zip";
+        TestFolder::Write(path, c.bytes);
+        ZipHandle* h = engine.OpenZip(path.c_str(), "r");
+        ASSERT_NE(h, nullptr) << c.what;
+        EXPECT_EQ(engine.GetEntryCount(h), 2) << c.what;
+        Block blk;
+        EXPECT_TRUE(engine.ExtractEntry(h, engine.FindEntry(h, "B.TXT"), &blk.data, &blk.length)) << c.what;
+        EXPECT_EQ(blk.Text(), Patterned(3000)) << c.what;
+        engine.CloseZip(h);
+    }
+    // A comment longer than the format allows hides the record; so does a file that has none.
+    for (const std::string& bytes : {plain + std::string(65536, 'c'), std::string(100, 'x'), std::string("PK")}) {
+        const std::string path = dir / "bad.zip";
+        TestFolder::Write(path, bytes);
+        EXPECT_EQ(engine.OpenZip(path.c_str(), "r"), nullptr) << bytes.size();
+    }
+}
+
+TEST_F(ZipStreams, NamesAreUtf8WithTheFlagAndCp437Without)
+{
+    TestFolder dir;
+    const std::string name = "Pr\xC3\xBC" "fung \xE2\x82\xAC.txt"; // "Prüfung €.txt"
+    const std::string bytes = TestFolder::Read(MakeZip(dir, {{name, "x"}, {"plain.txt", "y"}}));
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const uint32_t dirOffset = ZipGet32(p + bytes.size() - 6);
+    EXPECT_EQ(ZipGet16(p + 6), 0x0800);                                        // local header
+    EXPECT_EQ(ZipGet16(p + dirOffset + 8), 0x0800);                            // directory entry
+    EXPECT_EQ(ZipGet16(p + dirOffset + 46 + name.size() + 8), 0);              // ASCII name: no flag
+    ZlibEngineEx engine;
+    ZipHandle* h = engine.OpenZip((dir / "test.zip").c_str(), "r");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(engine.GetEntryName(h, 0), name);
+    EXPECT_EQ(engine.FindEntry(h, name.c_str()), 0);
+    engine.CloseZip(h);
+
+    // Without the flag a name is in code page 437.
+    struct Case {
+        std::string stored, utf8;
+    } cases[] = {
+        {"na\x81ve.txt", "na\xC3\xBCve.txt"},           // ü
+        {"Stra\xE1" "e", "Stra\xC3\x9F" "e"},           // ß
+        {"\x9E\xB0\xFF", "\xE2\x82\xA7\xE2\x96\x91\xC2\xA0"}, // peseta sign, light shade, no-break space
+        {"ascii/only.txt", "ascii/only.txt"},
+    };
+    for (const Case& c : cases) {
+        std::string archive = TestFolder::Read(MakeZip(dir, {{c.stored, "data"}}));
+        auto* q = reinterpret_cast<unsigned char*>(archive.data());
+        const uint32_t at = ZipGet32(q + archive.size() - 6);
+        ZipPut16(q + 6, 0);
+        ZipPut16(q + at + 8, 0);
+        TestFolder::Write(dir / "cp437.zip", archive);
+        h = engine.OpenZip((dir / "cp437.zip").c_str(), "r");
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(engine.GetEntryName(h, 0), c.utf8);
+        engine.CloseZip(h);
+    }
+}
+
+namespace {
+// The archive with the uncompressed size of its first entry set to claim in the directory and
+// the local header.
+std::string ClaimingSize(std::string archive, uint32_t claim)
+{
+    auto* p = reinterpret_cast<unsigned char*>(archive.data());
+    ZipPut32(p + 22, claim);
+    ZipPut32(p + ZipGet32(p + archive.size() - 6) + 24, claim);
+    return archive;
+}
+} // namespace
+
+TEST_F(ZipStreams, AnEntryLargerThanItClaimsStopsAtTheClaim)
+{
+    TestFolder dir;
+    const std::string content = Patterned(200000);
+    for (bool stored : {false, true}) {
+        const std::string archive =
+            ClaimingSize(TestFolder::Read(MakeZip(dir, {{"big.txt", content}}, {stored})), 1000);
+        TestFolder::Write(dir / "claim.zip", archive);
+        ZlibEngineEx engine;
+        ZipHandle* h = engine.OpenZip((dir / "claim.zip").c_str(), "r");
+        ASSERT_NE(h, nullptr);
+        ASSERT_NE(engine.OpenEntry(h, 0), nullptr);
+        std::vector<char> buffer(4096);
+        size_t total = 0;
+        for (int n; (n = engine.ReadEntry(buffer.data(), static_cast<int>(buffer.size()), h)) > 0;)
+            total += static_cast<size_t>(n);
+        EXPECT_LE(total, 1000u) << stored;
+        EXPECT_NE(engine.ErrorCode(), ZLIB_OK) << stored;
+        engine.CloseEntry(h);
+        {
+            CZipTempDir temp(&engine, h);
+            LString path;
+            EXPECT_FALSE(temp.GetZipFileTemp(0, path)) << stored;
+            EXPECT_FALSE(std::filesystem::exists(path.c_str())) << stored;
+        }
+        Block blk;
+        EXPECT_FALSE(engine.ExtractEntry(h, 0, &blk.data, &blk.length)) << stored;
+        EXPECT_EQ(blk.data, nullptr);
+        engine.CloseZip(h);
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVREL_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVREL_SANITIZED 1
+#endif
+#endif
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+TEST_F(ZipStreams, ExtractionTakesMemoryForTheDataNotForTheClaim)
+{
+#ifdef TAVREL_SANITIZED
+    GTEST_SKIP() << "the address-space limit of this test cannot hold a sanitizer's shadow memory";
+#else
+    TestFolder dir;
+    const std::string content = Patterned(5000);
+    const std::string archive = ClaimingSize(TestFolder::Read(MakeZip(dir, {{"small.txt", content}})), 0xFFFFFFF0u);
+    TestFolder::Write(dir / "claim.zip", archive);
+    const std::string good = MakeZip(dir, {{"small.txt", content}});
+    // In a child with little address space: a claim of 4 GiB must fail for its data, not for
+    // want of memory, and an honest entry must still come out whole.
+    EXPECT_EXIT(
+        {
+            unsigned long long pages = 0;
+            if (FILE* statm = fopen("/proc/self/statm", "r")) {
+                if (fscanf(statm, "%llu", &pages) != 1)
+                    pages = 0;
+                fclose(statm);
+            }
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE)) + (512ull << 20);
+            setrlimit(RLIMIT_AS, &limit);
+            ZlibEngineEx engine;
+            ZipHandle* h = engine.OpenZip((dir / "claim.zip").c_str(), "r");
+            Block blk;
+            const bool claimed = h && engine.ExtractEntry(h, 0, &blk.data, &blk.length);
+            const int err = engine.ErrorCode();
+            ZipHandle* g = engine.OpenZip(good.c_str(), "r");
+            Block whole;
+            const bool honest = g && engine.ExtractEntry(g, 0, &whole.data, &whole.length) && whole.Text() == content;
+            std::_Exit(!claimed && err == Z_DATA_ERROR && honest ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+#endif
 }

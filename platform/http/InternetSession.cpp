@@ -1,5 +1,7 @@
 #include "platform/http/InternetSession.h"
 
+#include "platform/win/WinHandle.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -9,15 +11,9 @@
 
 namespace {
 
-struct EasyCleanup {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-struct MultiCleanup {
-    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
-};
-struct SlistCleanup {
-    void operator()(curl_slist* s) const { curl_slist_free_all(s); }
-};
+using EasyHandle = WinOwner<CURL*, &curl_easy_cleanup>;
+using MultiHandle = WinOwner<CURLM*, &curl_multi_cleanup>;
+using HeaderList = WinOwner<curl_slist*, &curl_slist_free_all>;
 
 void GlobalInit()
 {
@@ -117,9 +113,9 @@ struct CHttpFile::Impl {
     DWORD context = 1;
     bool post = false;
     std::string url;
-    std::unique_ptr<CURL, EasyCleanup> easy;
-    std::unique_ptr<CURLM, MultiCleanup> multi;
-    std::unique_ptr<curl_slist, SlistCleanup> headers;
+    EasyHandle easy;
+    MultiHandle multi;
+    HeaderList headers;
     std::vector<std::string> headerLines;
     std::string noProxy;
     DWORD receiveTimeout = 0;
@@ -263,11 +259,11 @@ void CHttpFile::Impl::DeliverPending()
 void CHttpFile::Impl::Setup()
 {
     GlobalInit();
-    easy.reset(curl_easy_init());
-    multi.reset(curl_multi_init());
+    easy.Reset(curl_easy_init());
+    multi.Reset(curl_multi_init());
     if (!easy || !multi)
         throw CInternetException(ERROR_INTERNET_INTERNAL_ERROR);
-    CURL* e = easy.get();
+    CURL* e = easy.Get();
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
@@ -305,9 +301,9 @@ void CHttpFile::Impl::Start()
     for (const std::string& h : headerLines)
         list = curl_slist_append(list, h.c_str());
     list = curl_slist_append(list, "Expect:"); // the body goes at once, without waiting for 100
-    headers.reset(list);
-    curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers.get());
-    if (curl_multi_add_handle(multi.get(), easy.get()) != CURLM_OK)
+    headers.Reset(list);
+    curl_easy_setopt(easy.Get(), CURLOPT_HTTPHEADER, headers.Get());
+    if (curl_multi_add_handle(multi.Get(), easy.Get()) != CURLM_OK)
         throw CInternetException(ERROR_INTERNET_INTERNAL_ERROR);
     started = true;
     Deliver(INTERNET_STATUS_RESOLVING_NAME);
@@ -316,18 +312,18 @@ void CHttpFile::Impl::Start()
 void CHttpFile::Impl::Cleanup()
 {
     if (multi && easy && started)
-        curl_multi_remove_handle(multi.get(), easy.get());
+        curl_multi_remove_handle(multi.Get(), easy.Get());
     started = false;
-    easy.reset();
-    multi.reset();
-    headers.reset();
+    easy.Reset();
+    multi.Reset();
+    headers.Reset();
 }
 
 void CHttpFile::Impl::Unpause()
 {
     if ((readPaused || writePaused) && easy) {
         readPaused = writePaused = false;
-        curl_easy_pause(easy.get(), CURLPAUSE_CONT);
+        curl_easy_pause(easy.Get(), CURLPAUSE_CONT);
     }
 }
 
@@ -342,9 +338,9 @@ template <class Done> void CHttpFile::Impl::Pump(Done done)
         if (!started)
             throw CInternetException(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
         int running = 0;
-        curl_multi_perform(multi.get(), &running);
+        curl_multi_perform(multi.Get(), &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left)) {
+        while (CURLMsg* msg = curl_multi_info_read(multi.Get(), &left)) {
             if (msg->msg == CURLMSG_DONE) {
                 finished = true;
                 result = msg->data.result;
@@ -369,7 +365,7 @@ template <class Done> void CHttpFile::Impl::Pump(Done done)
             closed = true;
             throw CInternetException(ERROR_INTERNET_TIMEOUT);
         }
-        curl_multi_poll(multi.get(), nullptr, 0, 50, nullptr);
+        curl_multi_poll(multi.Get(), nullptr, 0, 50, nullptr);
     }
 }
 
@@ -419,11 +415,11 @@ bool CHttpFile::SendRequest(const char* headers, DWORD headersLength, const void
     if (headers)
         AddRequestHeaders(headers, HTTP_ADDREQ_FLAG_ADD, headersLength ? static_cast<int>(headersLength) : -1);
     if (d.post) {
-        curl_easy_setopt(d.easy.get(), CURLOPT_POST, 1L);
-        curl_easy_setopt(d.easy.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(body ? bodyLength : 0));
-        curl_easy_setopt(d.easy.get(), CURLOPT_COPYPOSTFIELDS, body ? static_cast<const char*>(body) : "");
+        curl_easy_setopt(d.easy.Get(), CURLOPT_POST, 1L);
+        curl_easy_setopt(d.easy.Get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(body ? bodyLength : 0));
+        curl_easy_setopt(d.easy.Get(), CURLOPT_COPYPOSTFIELDS, body ? static_cast<const char*>(body) : "");
     } else {
-        curl_easy_setopt(d.easy.get(), CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(d.easy.Get(), CURLOPT_HTTPGET, 1L);
     }
     d.Start();
     d.Pump([&] { return d.headersDone; });
@@ -436,7 +432,7 @@ bool CHttpFile::SendRequestEx(DWORD totalLength, DWORD, DWORD)
     if (d.closed || d.started || !d.easy)
         throw CInternetException(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
     d.streaming = true;
-    CURL* e = d.easy.get();
+    CURL* e = d.easy.Get();
     curl_easy_setopt(e, CURLOPT_POST, 1L);
     curl_easy_setopt(e, CURLOPT_READFUNCTION, &Impl::ReadCb);
     curl_easy_setopt(e, CURLOPT_READDATA, &d);

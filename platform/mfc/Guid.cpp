@@ -1,23 +1,16 @@
 #include "platform/mfc/Guid.h"
 
-#include <cerrno>
-#include <sys/random.h>
+#include "platform/win/WinRandom.h"
+
+#include <cstring>
 
 HRESULT CoCreateGuid(GUID* guid)
 {
     if (!guid)
         return E_POINTER;
     unsigned char bytes[16];
-    size_t got = 0;
-    while (got < sizeof bytes) {
-        ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return E_FAIL;
-        }
-        got += static_cast<size_t>(n);
-    }
+    if (!RandomBytes(bytes, sizeof bytes))
+        return E_FAIL;
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
     guid->Data1 = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];

@@ -96,6 +96,31 @@ void Detached(const std::shared_ptr<DocHolder>& doc, xmlNodePtr node)
     Track(doc, node);
 }
 
+// Whether the node belongs to the document type: the type itself, its declarations and the
+// content of its entities, which every reference to the entity shows. libxml2 frees these with
+// the document type (its hash tables hold them too), so they are read-only here: changing,
+// moving or removing one would free or relink what the document type still owns.
+bool OwnedByDocumentType(xmlNodePtr node)
+{
+    for (; node; node = node->parent) {
+        switch (node->type) {
+        case XML_DTD_NODE: case XML_DOCUMENT_TYPE_NODE: case XML_ENTITY_DECL: case XML_ENTITY_NODE:
+        case XML_ELEMENT_DECL: case XML_ATTRIBUTE_DECL: case XML_NOTATION_NODE:
+            return true;
+        case XML_DOCUMENT_NODE: case XML_HTML_DOCUMENT_NODE:
+            return false;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+void CheckChangeable(xmlNodePtr node)
+{
+    Check(!OwnedByDocumentType(node), "The node is read-only.");
+}
+
 // Links a node as the last child without merging it into a neighbouring text node (which would
 // free a node that a wrapper still holds).
 void LinkLast(xmlNodePtr parent, xmlNodePtr node)
@@ -187,10 +212,20 @@ std::string IXMLDOMNode::text() const
 void IXMLDOMNode::put_text(const std::string& text)
 {
     xmlNodePtr node = N(m_node);
-    if (node->type == XML_ELEMENT_NODE || node->type == XML_ATTRIBUTE_NODE)
+    CheckChangeable(node);
+    switch (node->type) {
+    case XML_ELEMENT_NODE: case XML_ATTRIBUTE_NODE: case XML_DOCUMENT_FRAG_NODE:
         ReplaceChildrenWithText(m_doc, node, text);
-    else
+        return;
+    case XML_TEXT_NODE: case XML_CDATA_SECTION_NODE: case XML_COMMENT_NODE: case XML_PI_NODE:
+        // These hold their text themselves and have no children to free.
         xmlNodeSetContentLen(node, X(text), static_cast<int>(text.size()));
+        return;
+    default:
+        // An entity reference's children are its declaration, owned by the document type; the
+        // document and the document type have no text of their own.
+        throw CXmlDomError(E_FAIL, "The text of this node cannot be set.");
+    }
 }
 
 std::string IXMLDOMNode::nodeValue() const
@@ -272,8 +307,16 @@ IXMLDOMNodePtr IXMLDOMNode::appendChild(const IXMLDOMNodePtr& child)
 {
     Check(child && child->m_doc == m_doc, "The node belongs to another document.");
     xmlNodePtr node = N(child->m_node);
-    Check(node->type != XML_ATTRIBUTE_NODE && node->type != XML_DOCUMENT_NODE && node != N(m_node),
+    xmlNodePtr parent = N(m_node);
+    CheckChangeable(parent);
+    CheckChangeable(node);
+    Check(parent->type == XML_ELEMENT_NODE || parent->type == XML_DOCUMENT_NODE ||
+              parent->type == XML_DOCUMENT_FRAG_NODE,
+          "This node cannot have children.");
+    Check(node->type != XML_ATTRIBUTE_NODE && node->type != XML_DOCUMENT_NODE && node->type != XML_NAMESPACE_DECL,
           "The node cannot be appended here.");
+    for (xmlNodePtr above = parent; above; above = above->parent)
+        Check(above != node, "A node cannot be appended below itself.");
     if (node->parent)
         xmlUnlinkNode(node);
     LinkLast(N(m_node), node);
@@ -283,6 +326,7 @@ IXMLDOMNodePtr IXMLDOMNode::appendChild(const IXMLDOMNodePtr& child)
 IXMLDOMNodePtr IXMLDOMNode::removeChild(const IXMLDOMNodePtr& child)
 {
     Check(child && N(child->m_node)->parent == N(m_node), "The node is not a child of this node.");
+    CheckChangeable(N(m_node));
     xmlUnlinkNode(N(child->m_node));
     Detached(m_doc, N(child->m_node));
     return child;
@@ -300,9 +344,11 @@ IXMLDOMNodeListPtr IXMLDOMNode::selectNodes(const std::string& xpath) const
     if (!result)
         throw CXmlDomError(E_FAIL, "Invalid XPath expression: " + xpath);
     std::vector<IXMLDOMNodePtr> items;
+    // Namespace nodes of a selection are copies that die with the result: they are left out.
     if (result->type == XPATH_NODESET && result->nodesetval)
         for (int i = 0; i < result->nodesetval->nodeNr; ++i)
-            items.push_back(Wrap(m_doc, result->nodesetval->nodeTab[i]));
+            if (result->nodesetval->nodeTab[i]->type != XML_NAMESPACE_DECL)
+                items.push_back(Wrap(m_doc, result->nodesetval->nodeTab[i]));
     xmlXPathFreeObject(result);
     return std::make_shared<IXMLDOMNodeList>(std::move(items));
 }
@@ -314,6 +360,9 @@ IXMLDOMNodePtr IXMLDOMNode::selectSingleNode(const std::string& xpath) const
 
 void IXMLDOMNode::normalize()
 {
+    CheckChangeable(N(m_node));
+    if (N(m_node)->type == XML_ENTITY_REF_NODE)
+        return; // its children are the declaration's
     std::vector<xmlNodePtr> stack{N(m_node)};
     while (!stack.empty()) {
         xmlNodePtr node = stack.back();
@@ -373,6 +422,7 @@ IXMLDOMNodePtr IXMLDOMNamedNodeMap::setNamedItem(const IXMLDOMNodePtr& attribute
 {
     Check(attribute && attribute->nodeType() == NODE_ATTRIBUTE && attribute->Holder() == m_doc,
           "Only an attribute of this document can be set.");
+    CheckChangeable(N(m_element));
     if (IXMLDOMNodePtr old = getNamedItem(attribute->nodeName()); old && old->Handle() != attribute->Handle())
         removeNamedItem(attribute->nodeName());
     xmlNodePtr node = N(attribute->Handle());
@@ -386,6 +436,7 @@ IXMLDOMNodePtr IXMLDOMNamedNodeMap::removeNamedItem(const std::string& name)
 {
     IXMLDOMNodePtr old = getNamedItem(name);
     if (old) {
+        CheckChangeable(N(m_element));
         xmlUnlinkNode(N(old->Handle()));
         Detached(m_doc, N(old->Handle()));
     }

@@ -164,6 +164,80 @@ bool IsPlainText(const Value& v)
             return false;
     return true;
 }
+
+void AppendUtf8(uint32_t cp, std::string& out)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// UTF-16LE units (zero units included) as UTF-8; false at an unpaired surrogate, with out
+// holding the text before it.
+bool Utf16LeToUtf8(const unsigned char* data, size_t units, std::string& out)
+{
+    out.clear();
+    out.reserve(units);
+    for (size_t i = 0; i < units; ++i) {
+        uint32_t u = data[2 * i] | (data[2 * i + 1] << 8);
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 1 >= units)
+                return false;
+            uint32_t low = data[2 * i + 2] | (data[2 * i + 3] << 8);
+            if (low < 0xDC00 || low > 0xDFFF)
+                return false;
+            u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+            ++i;
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            return false;
+        }
+        AppendUtf8(u, out);
+    }
+    return true;
+}
+
+// The text of a registration file as UTF-8: a UTF-8 byte-order mark is dropped, UTF-16LE text
+// (known by its byte-order mark) is converted. False with "line N: why" on a fault.
+bool DecodeText(const std::string& raw, std::string& text, std::string& error)
+{
+    auto starts = [&](const char* mark) { return raw.compare(0, 2, mark, 2) == 0; };
+    if (raw.size() >= 2 && starts("\xFE\xFF")) {
+        error = "line 1: big-endian UTF-16 text is not read";
+        return false;
+    }
+    if (raw.size() < 2 || !starts("\xFF\xFE")) {
+        text = raw.compare(0, 3, "\xEF\xBB\xBF") == 0 ? raw.substr(3) : raw;
+        return true;
+    }
+    const size_t bytes = raw.size() - 2;
+    const bool whole = Utf16LeToUtf8(reinterpret_cast<const unsigned char*>(raw.data()) + 2, bytes / 2, text);
+    if (whole && bytes % 2 == 0)
+        return true;
+    size_t line = 1;
+    for (char c : text)
+        line += c == '\n';
+    error = "line " + std::to_string(line) + ": UTF-16 text " +
+            (whole ? "of an odd number of bytes" : "with an unpaired surrogate");
+    return false;
+}
+
+// The value kinds whose data Windows keeps as UTF-16 text and converts for its narrow calls.
+bool IsTextType(DWORD type)
+{
+    return type == 1 || type == 2 || type == 7; // REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ
+}
 } // namespace
 
 bool NoCaseLess::operator()(const std::string& a, const std::string& b) const
@@ -244,14 +318,19 @@ Node& Node::ChildOrCreate(const std::string& childName, bool* created)
     return ref;
 }
 
-std::unique_ptr<Node> Node::Clone() const
+Node::~Node()
 {
-    auto copy = std::make_unique<Node>();
-    copy->name = name;
-    copy->values = values;
-    for (const auto& [key, child] : subkeys)
-        copy->subkeys.emplace(key, child->Clone());
-    return copy;
+    std::vector<std::unique_ptr<Node>> pending;
+    for (auto& entry : subkeys)
+        pending.push_back(std::move(entry.second));
+    subkeys.clear();
+    while (!pending.empty()) {
+        std::unique_ptr<Node> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto& entry : node->subkeys)
+            pending.push_back(std::move(entry.second));
+        node->subkeys.clear();
+    }
 }
 
 Path SplitPath(const char* path)
@@ -294,6 +373,40 @@ Node* Find(Node& root, const Path& path)
             return nullptr;
     }
     return node;
+}
+
+size_t NameLength(const std::string& utf8)
+{
+    size_t n = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        size_t len = c < 0xC2 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF5 ? 4 : 1;
+        size_t k = 1;
+        while (k < len && i + k < utf8.size() && (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80)
+            ++k;
+        if (k < len) // not a whole sequence: each byte counts
+            len = 1;
+        n += len == 4 ? 2 : 1;
+        i += len;
+    }
+    return n;
+}
+
+std::string KeyPathFault(const Path& path)
+{
+    if (path.size() > kMaxKeyDepth)
+        return "key nested deeper than " + std::to_string(kMaxKeyDepth) + " levels";
+    for (const auto& part : path)
+        if (NameLength(part) > kMaxKeyNameLength)
+            return "key name longer than " + std::to_string(kMaxKeyNameLength) + " characters";
+    return std::string();
+}
+
+std::string ValueNameFault(const std::string& name)
+{
+    if (NameLength(name) > kMaxValueNameLength)
+        return "value name longer than " + std::to_string(kMaxValueNameLength) + " characters";
+    return std::string();
 }
 
 std::string Quote(const std::string& text)
@@ -340,15 +453,28 @@ std::string FormatValueData(const Value& value)
 
 void FormatTree(const Node& node, const std::string& fullName, std::string& out)
 {
-    out += "\r\n[" + fullName + "]\r\n";
-    for (const auto& v : node.values)
-        out += (v.name.empty() ? std::string("@") : Quote(v.name)) + "=" + FormatValueData(v) + "\r\n";
-    for (const auto& [key, child] : node.subkeys)
-        FormatTree(*child, fullName + "\\" + child->name, out);
+    struct Pending {
+        const Node* node;
+        std::string name;
+    };
+    std::vector<Pending> stack{{&node, fullName}};
+    while (!stack.empty()) {
+        Pending item = std::move(stack.back());
+        stack.pop_back();
+        out += "\r\n[" + item.name + "]\r\n";
+        for (const auto& v : item.node->values)
+            out += (v.name.empty() ? std::string("@") : Quote(v.name)) + "=" + FormatValueData(v) + "\r\n";
+        // Pushed in reverse, so the sub-keys come out in name order.
+        for (auto it = item.node->subkeys.rbegin(); it != item.node->subkeys.rend(); ++it)
+            stack.push_back({it->second.get(), item.name + "\\" + it->second->name});
+    }
 }
 
-bool ParseText(const std::string& text, std::vector<TextKey>& keys, std::string& error)
+bool ParseText(const std::string& raw, std::vector<TextKey>& keys, std::string& error)
 {
+    std::string text;
+    if (!DecodeText(raw, text, error))
+        return false;
     std::vector<std::string> lines;
     {
         size_t start = 0;
@@ -363,10 +489,8 @@ bool ParseText(const std::string& text, std::vector<TextKey>& keys, std::string&
             start = nl + 1;
         }
     }
-    if (!lines.empty() && lines[0].compare(0, 3, "\xEF\xBB\xBF") == 0)
-        lines[0].erase(0, 3);
-
     bool seenContent = false;
+    bool wide = false; // a version 5 file: text data in hex form is UTF-16LE
     size_t current = 0; // 1 + index of the key block that value lines belong to
     for (size_t i = 0; i < lines.size(); ++i) {
         const size_t lineNo = i + 1;
@@ -379,7 +503,8 @@ bool ParseText(const std::string& text, std::vector<TextKey>& keys, std::string&
             continue;
         if (!seenContent) {
             seenContent = true;
-            if (line == kSignature || line == "Windows Registry Editor Version 5.00")
+            wide = line == "Windows Registry Editor Version 5.00";
+            if (wide || line == kSignature)
                 continue;
         }
         if (line[0] == '[') {
@@ -398,6 +523,8 @@ bool ParseText(const std::string& text, std::vector<TextKey>& keys, std::string&
                 key.path = SplitPath(name.c_str() + slash + 1);
             if (key.root.empty())
                 return fail("key header without a root key");
+            if (std::string why = KeyPathFault(key.path); !why.empty())
+                return fail(why);
             keys.push_back(std::move(key));
             current = keys.size();
             continue;
@@ -411,6 +538,8 @@ bool ParseText(const std::string& text, std::vector<TextKey>& keys, std::string&
             pos = 1;
         } else if (line[0] == '"') {
             if (!ReadQuoted(line, pos, value.name, why))
+                return fail(why);
+            if (why = ValueNameFault(value.name); !why.empty())
                 return fail(why);
         } else {
             return fail("a value line starts with a quoted name or @");
@@ -428,6 +557,12 @@ bool ParseText(const std::string& text, std::vector<TextKey>& keys, std::string&
         }
         if (!ParseData(rest, value, why))
             return fail(why);
+        if (wide && !value.remove && rest[0] == 'h' && IsTextType(value.type)) {
+            std::string utf8;
+            if (value.data.size() % 2 != 0 || !Utf16LeToUtf8(value.data.data(), value.data.size() / 2, utf8))
+                return fail(rest.substr(0, rest.find(':')) + " data is not UTF-16 text");
+            value.data.assign(utf8.begin(), utf8.end());
+        }
         TextKey& key = keys[current - 1];
         if (key.remove)
             return fail("value line below a key that is deleted");

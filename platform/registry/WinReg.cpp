@@ -1,6 +1,8 @@
 #include "platform/registry/WinReg.h"
 
 #include "platform/registry/RegTree.h"
+#include "platform/win/WinFileLock.h"
+#include "platform/win/WinHandle.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,7 +12,6 @@
 #include <mutex>
 #include <pwd.h>
 #include <set>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,28 +46,6 @@ int RootIndexOfName(const std::string& name)
     return -1;
 }
 
-// A file descriptor that closes itself.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    int release()
-    {
-        int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-private:
-    int m_fd;
-};
 
 struct FileId {
     bool exists = false;
@@ -252,12 +231,12 @@ public:
         if (DWORD code = MakeFolders(folder))
             return code;
         std::string lockPath = folder + "/" + kRootNames[hive] + ".lock";
-        Fd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-        if (lock.get() < 0)
+        WinFd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+        if (lock.Get() < 0)
             return Win32ErrorFromErrno(errno);
-        while (::flock(lock.get(), LOCK_EX) != 0)
-            if (errno != EINTR)
-                return Win32ErrorFromErrno(errno);
+        FileLockScope held(lock.Get(), FileLockKind::Exclusive, FileLockWait::Block);
+        if (!held.Held())
+            return GetLastError();
         if (DWORD code = Load(hive, true))
             return code;
         bool changed = false;
@@ -293,8 +272,8 @@ private:
     {
         Hive& h = m_hives[hive];
         std::string path = HivePath(hive);
-        Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-        if (fd.get() < 0) {
+        WinFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (fd.Get() < 0) {
             if (errno != ENOENT)
                 return Win32ErrorFromErrno(errno);
             h.loaded = true;
@@ -304,13 +283,13 @@ private:
             return ERROR_SUCCESS;
         }
         struct stat st {};
-        if (::fstat(fd.get(), &st) != 0)
+        if (::fstat(fd.Get(), &st) != 0)
             return Win32ErrorFromErrno(errno);
         FileId id = IdOf(st);
         if (!force && h.loaded && id == h.id)
             return h.root ? ERROR_SUCCESS : ERROR_REGISTRY_CORRUPT;
         std::string text;
-        if (!ReadWholeFile(fd.get(), text))
+        if (!ReadWholeFile(fd.Get(), text))
             return Win32ErrorFromErrno(errno);
         std::vector<TextKey> keys;
         std::string why;
@@ -341,10 +320,10 @@ private:
         std::string text = std::string(kSignature) + "\r\n";
         FormatTree(*m_hives[hive].root, kRootNames[hive], text);
         std::string temp = folder + "/" + prefix + "XXXXXX";
-        Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
-        if (fd.get() < 0)
+        WinFd fd(::mkostemp(temp.data(), O_CLOEXEC));
+        if (fd.Get() < 0)
             return Win32ErrorFromErrno(errno);
-        if (!WriteAll(fd.get(), text) || ::fchmod(fd.get(), 0600) != 0 || ::fsync(fd.get()) != 0) {
+        if (!WriteAll(fd.Get(), text) || ::fchmod(fd.Get(), 0600) != 0 || ::fsync(fd.Get()) != 0) {
             int err = errno;
             ::unlink(temp.c_str());
             return Win32ErrorFromErrno(err);
@@ -355,11 +334,11 @@ private:
             ::unlink(temp.c_str());
             return Win32ErrorFromErrno(err);
         }
-        Fd dirFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (dirFd.get() >= 0)
-            ::fsync(dirFd.get());
+        WinFd dirFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dirFd.Get() >= 0)
+            ::fsync(dirFd.Get());
         struct stat st {};
-        if (::fstat(fd.get(), &st) == 0)
+        if (::fstat(fd.Get(), &st) == 0)
             m_hives[hive].id = IdOf(st);
         else
             m_hives[hive].loaded = false;
@@ -410,6 +389,8 @@ LONG OpenOrCreate(HKEY key, LPCSTR subKey, REGSAM desired, bool create, PHKEY re
     if (!node) {
         if (!Allowed(access, KEY_CREATE_SUB_KEY))
             return ERROR_ACCESS_DENIED;
+        if (!KeyPathFault(path).empty())
+            return ERROR_INVALID_PARAMETER;
         code = store.Change(hive, [&](Node& tree, bool& changed) -> DWORD {
             Node* n = Find(tree, base);
             if (!n)
@@ -590,6 +571,8 @@ LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* d
     if (!data && dataSize > 0)
         return ERROR_NOACCESS;
     std::string name = valueName ? valueName : "";
+    if (!ValueNameFault(name).empty())
+        return ERROR_INVALID_PARAMETER;
     std::vector<BYTE> bytes(data, data + (data ? dataSize : 0));
     return ChangeKey(key, KEY_SET_VALUE, [&](Node&, const Path&, Node& node, bool& changed) -> DWORD {
         const Value* old = node.FindValue(name);
@@ -686,10 +669,10 @@ LONG RegSaveKeyA(HKEY key, LPCSTR file, void*)
     std::string text;
     if (LONG code = RegExportText(key, nullptr, text))
         return code;
-    Fd fd(::open(file, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (fd.get() < 0)
+    WinFd fd(::open(file, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd.Get() < 0)
         return static_cast<LONG>(Win32ErrorFromErrno(errno));
-    if (!WriteAll(fd.get(), text) || ::fsync(fd.get()) != 0) {
+    if (!WriteAll(fd.Get(), text) || ::fsync(fd.Get()) != 0) {
         int err = errno;
         ::unlink(file);
         return static_cast<LONG>(Win32ErrorFromErrno(err));
@@ -740,9 +723,9 @@ LONG RegImportText(const std::string& text, std::string* error)
 
 LONG RegImportFile(LPCSTR file, std::string* error)
 {
-    Fd fd(file ? ::open(file, O_RDONLY | O_CLOEXEC) : -1);
+    WinFd fd(file ? ::open(file, O_RDONLY | O_CLOEXEC) : -1);
     std::string text;
-    if (fd.get() < 0 || !ReadWholeFile(fd.get(), text)) {
+    if (fd.Get() < 0 || !ReadWholeFile(fd.Get(), text)) {
         DWORD code = file ? Win32ErrorFromErrno(errno) : ERROR_INVALID_PARAMETER;
         if (error)
             *error = std::string("cannot read ") + (file ? file : "(null)");

@@ -11,6 +11,10 @@
 //   leaves the previous hive in place. Reads need no lock: they see one whole version.
 // - HKEY_LOCAL_MACHINE has a single view; KEY_WOW64_32KEY and KEY_WOW64_64KEY are accepted and
 //   change nothing.
+// - The registry's own limits hold: key names of at most 255 characters, keys at most 512
+//   levels below their root, value names of at most 16383 characters. Creating a key or
+//   setting a value beyond them answers ERROR_INVALID_PARAMETER; an import beyond them is
+//   refused whole.
 // - The registry folder is made with mode 0700 and hive files with 0600: they hold stored
 //   credentials.
 #include "platform/win/WinError.h"
@@ -89,11 +93,12 @@ LONG RegSaveKeyA(HKEY key, LPCSTR file, void* security);
 // syntax (signature line, then one block per key).
 LONG RegExportText(HKEY key, LPCSTR subKey, std::string& text);
 
-// Applies registration text: "[root\path]" creates a key, "[-root\path]" deletes it with
-// everything below it, "name"="text", "name"=dword:hhhhhhhh, "name"=hex(t):bb,... and @ for the
-// unnamed value set values, "name"=- deletes one. The whole text is checked before anything is
-// applied: on a syntax error nothing changes, ERROR_INVALID_DATA is answered and error (when
-// given) holds the line number and the fault.
+// Applies registration text (UTF-8 or UTF-16LE, read as tavrel::reg::ParseText says):
+// "[root\path]" creates a key, "[-root\path]" deletes it with everything below it,
+// "name"="text", "name"=dword:hhhhhhhh, "name"=hex(t):bb,... and @ for the unnamed value set
+// values, "name"=- deletes one. The whole text is checked before anything is applied: on a
+// syntax error or a key or name beyond the registry's limits nothing changes,
+// ERROR_INVALID_DATA is answered and error (when given) holds the line number and the fault.
 LONG RegImportText(const std::string& text, std::string* error);
 LONG RegImportFile(LPCSTR file, std::string* error);
 

@@ -1,6 +1,6 @@
 #pragma once
 // Files compiled into the program (string tables, SQL texts per engine, DTDs, style sheets,
-// images), found as the design loads them: by type and by number or name. CMake's
+// images), found as Windows resources are: by type and by number or name. CMake's
 // tavrel_resources(<target> <dir>) embeds a folder of them.
 #include <cstddef>
 #include <string>

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 namespace slp {
 
@@ -115,8 +116,6 @@ bool Unescape(const std::string& text, bool isTag, std::string& plain)
     plain.clear();
     for (size_t i = 0; i < text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        if (isTag && IsBadTagChar(c))
-            return false;
         if (c != '\\') {
             plain += static_cast<char>(c);
             continue;
@@ -128,6 +127,12 @@ bool Unescape(const std::string& text, bool isTag, std::string& plain)
         plain += static_cast<char>(high * 16 + low);
         i += 2;
     }
+    // A tag may not hold these characters escaped either: "\\2a" would become a "*" that no
+    // attribute list can carry.
+    if (isTag)
+        for (unsigned char c : plain)
+            if (IsBadTagChar(c))
+                return false;
     return true;
 }
 
@@ -252,13 +257,16 @@ std::vector<Attribute> SelectAttributes(const std::vector<Attribute>& attributes
 
 void MergeAttributes(std::vector<Attribute>& into, const std::vector<Attribute>& update)
 {
+    // Tags are folded once: one datagram can carry tens of thousands of them.
+    std::unordered_map<std::string, size_t> index;
+    for (size_t i = 0; i < into.size(); ++i)
+        index.emplace(Fold(into[i].tag), i);
     for (const Attribute& attribute : update) {
-        auto same = std::find_if(into.begin(), into.end(),
-                                 [&](const Attribute& a) { return EqualFolded(a.tag, attribute.tag); });
-        if (same != into.end())
-            *same = attribute;
-        else
+        auto [at, added] = index.emplace(Fold(attribute.tag), into.size());
+        if (added)
             into.push_back(attribute);
+        else
+            into[at->second] = attribute;
     }
 }
 
@@ -377,6 +385,15 @@ private:
 
     std::unique_ptr<Filter> Parse()
     {
+        // Each level is a call (and, once built, a nested object): the depth is bounded so that
+        // a request cannot exhaust the stack.
+        if (m_depth >= kMaxFilterDepth)
+            return nullptr;
+        struct Level {
+            int& depth;
+            explicit Level(int& d) : depth(d) { ++depth; }
+            ~Level() { --depth; }
+        } level(m_depth);
         if (!Take('('))
             return nullptr;
         SkipSpace();
@@ -447,6 +464,7 @@ private:
 
     const std::string& m_text;
     size_t m_pos = 0;
+    int m_depth = 0;
 };
 
 } // namespace

@@ -10,7 +10,8 @@ namespace slp {
 // "\XX" for the reserved characters and controls. False for a tag with a character that no
 // tag may hold ("*", "_", CR, LF, HT).
 bool Escape(const std::string& text, bool isTag, std::string& escaped);
-// False for a broken escape, or for a tag with a character that no tag may hold.
+// False for a broken escape, or for a tag that holds a character no tag may hold, escaped or
+// not.
 bool Unescape(const std::string& text, bool isTag, std::string& plain);
 
 // Case-blind comparison with white space folded: leading and trailing blanks dropped, inner
@@ -40,8 +41,11 @@ public:
     virtual ~Filter() = default;
     virtual bool Matches(const std::vector<Attribute>& attributes) const = 0;
 };
+// The deepest nesting of parenthesised filters a filter may have.
+constexpr int kMaxFilterDepth = 64;
 // An LDAPv3 search filter (RFC 2254): &, |, !, =, ~=, >=, <=, presence and substrings.
-// Null on a syntax error; an empty text gives a filter that matches everything.
+// Null on a syntax error or nesting deeper than kMaxFilterDepth; an empty text gives a filter
+// that matches everything.
 std::unique_ptr<Filter> ParseFilter(const std::string& text);
 
 struct ServiceUrl {

@@ -75,6 +75,14 @@ public:
         uint16_t length;
         return U16(length) && Bytes(length, text);
     }
+    // Ends the readable bytes at size; false when the reading is past that already.
+    bool Limit(size_t size)
+    {
+        if (size < m_pos || size > m_size)
+            return false;
+        m_size = size;
+        return true;
+    }
     bool Skip(size_t count)
     {
         if (m_pos + count > m_size)
@@ -195,7 +203,9 @@ bool Decode(const uint8_t* data, size_t size, Message& m)
     if (!r.U24(length) || !r.U16(m.header.flags) || !r.U24(extension) || !r.U16(m.header.xid) ||
         !r.Text(m.header.language))
         return false;
-    if (length > size)
+    // The message is as long as its header says: a datagram shorter than that is cut, and
+    // bytes behind it are not read as fields.
+    if (length > size || !r.Limit(length))
         return false;
     std::string spi;
     uint8_t authBlocks = 0;

@@ -95,9 +95,10 @@ PathMap& PathMap::Process()
     return map;
 }
 
-bool PathMap::SetMapping(const std::string& name, const std::string& folder)
+namespace {
+// The table key of a mapping's name and its folder in normal form; false when either is invalid.
+bool NormalMapping(const std::string& name, const std::string& folder, std::string& key, std::string& normal)
 {
-    std::string key;
     size_t rest = 0;
     if (!SplitRoot(name, key, rest) || rest < name.size() || name.find('\0') != std::string::npos)
         return false;
@@ -106,15 +107,45 @@ bool PathMap::SetMapping(const std::string& name, const std::string& folder)
     std::vector<std::string> parts;
     if (!Components(folder, 1, parts))
         return false;
-    std::string normal = Join("/", parts);
-    std::unique_lock lock(m_mutex);
-    auto it = std::lower_bound(m_mappings.begin(), m_mappings.end(), key,
-                               [](const auto& entry, const std::string& k) { return entry.first < k; });
-    if (it != m_mappings.end() && it->first == key)
-        it->second = normal;
-    else
-        m_mappings.insert(it, {key, normal});
+    normal = Join("/", parts);
     return true;
+}
+
+void Insert(std::vector<std::pair<std::string, std::string>>& table, const std::string& key, std::string folder)
+{
+    auto it = std::lower_bound(table.begin(), table.end(), key,
+                               [](const auto& entry, const std::string& k) { return entry.first < k; });
+    if (it != table.end() && it->first == key)
+        it->second = std::move(folder);
+    else
+        table.insert(it, {key, std::move(folder)});
+}
+} // namespace
+
+bool PathMap::SetMapping(const std::string& name, const std::string& folder)
+{
+    std::string key, normal;
+    if (!NormalMapping(name, folder, key, normal))
+        return false;
+    std::unique_lock lock(m_mutex);
+    Insert(m_mappings, key, std::move(normal));
+    return true;
+}
+
+int PathMap::ReplaceMappings(const std::vector<std::pair<std::string, std::string>>& entries,
+                             std::vector<std::string>* rejected)
+{
+    std::vector<std::pair<std::string, std::string>> table;
+    for (const auto& [name, folder] : entries) {
+        std::string key, normal;
+        if (NormalMapping(name, folder, key, normal))
+            Insert(table, key, std::move(normal));
+        else if (rejected)
+            rejected->push_back(name + ": not a drive or share with an absolute folder (\"" + folder + "\")");
+    }
+    std::unique_lock lock(m_mutex);
+    m_mappings = std::move(table);
+    return static_cast<int>(m_mappings.size());
 }
 
 bool PathMap::RemoveMapping(const std::string& name)

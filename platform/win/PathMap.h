@@ -35,11 +35,12 @@ public:
     // "\\server\share" in lower case.
     std::vector<std::pair<std::string, std::string>> Mappings() const;
 
-    // Replaces the table by the string values of the key "Software\Quorvane\Talmer Admin\PathMap"
-    // under HKEY_LOCAL_MACHINE, then under HKEY_CURRENT_USER (the user's entries win): value
-    // name a drive or a share, data the POSIX folder. Entries that are no valid mapping are
-    // skipped and described in rejected. Returns the number of mappings in the table.
-    int LoadFromRegistry(std::vector<std::string>* rejected = nullptr);
+    // Replaces the whole table at once by the (name, folder) entries, each as SetMapping takes
+    // it; of two entries for one drive or share the later wins. Entries that are no valid
+    // mapping are skipped and described in rejected. Returns the number of mappings in the table.
+    // (The configured table is read from the registry store by LoadPathMapFromRegistry.)
+    int ReplaceMappings(const std::vector<std::pair<std::string, std::string>>& entries,
+                        std::vector<std::string>* rejected = nullptr);
 
     PathMapStatus Map(const std::string& path, std::string& out) const;
     // The mapped or unchanged path; empty when the path is not mappable or refused.

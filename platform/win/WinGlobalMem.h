@@ -1,6 +1,7 @@
 #pragma once
 // Movable global memory blocks: a handle owns a block whose address is valid while it is
 // locked. Blocks are freed by their owner with GlobalFree.
+#include "platform/win/WinHandle.h"
 #include "platform/win/WinTypes.h"
 
 #include <cstddef>
@@ -24,6 +25,9 @@ bool GlobalUnlock(HGLOBAL block);
 size_t GlobalSize(HGLOBAL block);
 // Null on success, as the system answers.
 HGLOBAL GlobalFree(HGLOBAL block);
+
+// A block owned until it is released to its taker (Release) or freed.
+using GlobalBlockOwner = WinOwner<HGLOBAL, &GlobalFree>;
 
 // Locks a block for the lifetime of the object; data is null when the block cannot be locked.
 class GlobalLockScope {

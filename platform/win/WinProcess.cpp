@@ -9,37 +9,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 extern char** environ;
 
 namespace {
 void SetErrno(int err) { SetLastError(Win32ErrorFromErrno(err)); }
 } // namespace
-
-WinFd::~WinFd() { Close(); }
-
-WinFd& WinFd::operator=(WinFd&& other) noexcept
-{
-    if (this != &other) {
-        Close();
-        m_fd = other.m_fd;
-        other.m_fd = -1;
-    }
-    return *this;
-}
-
-bool WinFd::Close()
-{
-    if (m_fd < 0)
-        return true;
-    const int fd = m_fd;
-    m_fd = -1;
-    if (close(fd) != 0 && errno != EINTR) {
-        SetErrno(errno);
-        return false;
-    }
-    return true;
-}
 
 bool CreatePipe(WinFd& readEnd, WinFd& writeEnd)
 {
@@ -93,38 +71,24 @@ bool ReadFile(const WinFd& fd, void* buffer, DWORD size, DWORD* read)
     }
 }
 
-std::vector<std::string> CommandLineToArgv(const char* commandLine)
+namespace {
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+const char* SkipBlanks(const char* p)
+{
+    while (*p && IsBlank(*p))
+        ++p;
+    return p;
+}
+} // namespace
+
+std::vector<std::string> SplitCommandArguments(const char* arguments)
 {
     std::vector<std::string> args;
-    if (!commandLine)
-        return args;
-    const char* p = commandLine;
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (*p && blank(*p))
-        ++p;
-    if (!*p)
-        return args;
-    // The program name: a quoted run or a run up to the first blank, without escapes.
-    std::string program;
-    if (*p == '"') {
-        ++p;
-        while (*p && *p != '"')
-            program += *p++;
-        if (*p == '"')
-            ++p;
-    } else {
-        while (*p && !blank(*p))
-            program += *p++;
-    }
-    args.push_back(program);
-    for (;;) {
-        while (*p && blank(*p))
-            ++p;
-        if (!*p)
-            break;
+    for (const char* p = SkipBlanks(arguments ? arguments : ""); *p; p = SkipBlanks(p)) {
         std::string arg;
         bool quoted = false;
-        while (*p && (quoted || !blank(*p))) {
+        while (*p && (quoted || !IsBlank(*p))) {
             if (*p == '\\') {
                 size_t slashes = 0;
                 while (*p == '\\') {
@@ -157,6 +121,29 @@ std::vector<std::string> CommandLineToArgv(const char* commandLine)
     return args;
 }
 
+std::vector<std::string> CommandLineToArgv(const char* commandLine)
+{
+    std::vector<std::string> args;
+    const char* p = SkipBlanks(commandLine ? commandLine : "");
+    if (!*p)
+        return args;
+    std::string program;
+    if (*p == '"') {
+        ++p;
+        while (*p && *p != '"')
+            program += *p++;
+        if (*p == '"')
+            ++p;
+    } else {
+        while (*p && !IsBlank(*p))
+            program += *p++;
+    }
+    args.push_back(program);
+    for (std::string& arg : SplitCommandArguments(p))
+        args.push_back(std::move(arg));
+    return args;
+}
+
 namespace {
 struct SpawnActions {
     posix_spawn_file_actions_t actions;
@@ -174,15 +161,19 @@ WinProcess::~WinProcess() { Close(); }
 
 bool WinProcess::Create(const char* commandLine, int stdinFd, int stdoutFd, int stderrFd)
 {
+    return Create(CommandLineToArgv(commandLine), stdinFd, stdoutFd, stderrFd);
+}
+
+bool WinProcess::Create(const std::vector<std::string>& args, int stdinFd, int stdoutFd, int stderrFd)
+{
     Close();
-    std::vector<std::string> args = CommandLineToArgv(commandLine);
     if (args.empty() || args[0].empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
     }
     std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
     SpawnActions fa;
@@ -246,6 +237,28 @@ bool WinProcess::Close()
             SetErrno(errno);
             return false;
         }
+    }
+    return true;
+}
+
+bool WinProcess::Detach()
+{
+    if (m_pid <= 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    const pid_t pid = std::exchange(m_pid, -1);
+    if (m_ownedByJob)
+        return true;
+    try {
+        std::thread([pid] {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
     }
     return true;
 }

@@ -3,32 +3,13 @@
 // argument vector (never through a shell), their output can be joined into one pipe, and a
 // job ends every child still running, with its whole process group, when it is closed.
 // Failures answer false and set the calling thread's last error (WinError.h).
+#include "platform/win/WinHandle.h"
 #include "platform/win/WinTypes.h"
 
 #include <sys/types.h>
 
 #include <string>
 #include <vector>
-
-// An owned file descriptor: the handle of a pipe end or of a duplicate.
-class WinFd {
-public:
-    WinFd() = default;
-    explicit WinFd(int fd) : m_fd(fd) {}
-    ~WinFd();
-    WinFd(WinFd&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
-    WinFd& operator=(WinFd&& other) noexcept;
-    WinFd(const WinFd&) = delete;
-    WinFd& operator=(const WinFd&) = delete;
-
-    int Get() const { return m_fd; }
-    bool Valid() const { return m_fd >= 0; }
-    // Closes the descriptor; false (last error set) when the system refused.
-    bool Close();
-
-private:
-    int m_fd = -1;
-};
 
 // An anonymous pipe; neither end is passed on to children unless given to them explicitly.
 bool CreatePipe(WinFd& readEnd, WinFd& writeEnd);
@@ -38,9 +19,13 @@ bool StdInputValid();
 // Reads up to size bytes; false with ERROR_BROKEN_PIPE once the writers have all closed.
 bool ReadFile(const WinFd& fd, void* buffer, DWORD size, DWORD* read);
 
-// The arguments of a Windows-style command line: blanks separate, double quotes group, and
-// backslashes escape a quote only when they precede one.
+// The arguments of a Windows-style command line, split as the Windows run time splits them:
+// blanks separate, double quotes group (a doubled quote inside quotes is a quote), and
+// backslashes escape a quote only when they precede one. The program name, first, is a quoted
+// run or a run up to the first blank, without escapes.
 std::vector<std::string> CommandLineToArgv(const char* commandLine);
+// The arguments alone (what follows the program name), by the same rules.
+std::vector<std::string> SplitCommandArguments(const char* arguments);
 
 // A started child. It is reaped by Close, or by the job it was assigned to.
 class WinProcess {
@@ -54,10 +39,16 @@ public:
     // descriptors as its standard input, output and error (-1 leaves the program's own). The
     // child leads a process group of its own, so that a job can end it with its children.
     bool Create(const char* commandLine, int stdinFd, int stdoutFd, int stderrFd);
+    // As above, with the argument vector as given: argv[0] names the program (searched on PATH
+    // unless it holds a slash).
+    bool Create(const std::vector<std::string>& argv, int stdinFd, int stdoutFd, int stderrFd);
     // Waits until the child has ended and gives its exit code (128 + signal after a signal).
     bool GetExitCode(DWORD* code);
     // Releases the child: reaps it unless a job took it over.
     bool Close();
+    // Lets the child run on by itself: nobody waits for it, and it is reaped in the background
+    // when it ends. False (last error set) when no reaper could be started; the child runs on.
+    bool Detach();
 
     pid_t Id() const { return m_pid; }
     bool Running() const { return m_pid > 0; }

@@ -1,6 +1,6 @@
 #pragma once
-// Fixed-width forms of the Windows types the system's code is written in. The design targets
-// 32-bit Windows, where long is 32 bits wide: LONG and DWORD are fixed at 32 bits here.
+// Fixed-width forms of the Windows types the system's code is written in. On 32-bit Windows,
+// where this code ran, long is 32 bits wide: LONG and DWORD are fixed at 32 bits here.
 #include <cstdint>
 
 using BYTE = uint8_t;

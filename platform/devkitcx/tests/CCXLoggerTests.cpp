@@ -1,5 +1,6 @@
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +43,8 @@ TEST_F(LoggerTest, NoLoggerWritesNothingAndLevelsFilter)
 
 TEST_F(LoggerTest, RollingFileKeepsBackupsAndUnwritableFileGivesNoName)
 {
-    fs::path dir = fs::temp_directory_path() / ("ccxlog-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    TestFolder folder;
+    const fs::path dir = folder.Path();
     fs::path file = dir / "test.log";
     CCXLogger::m_nStatedLogLevel = CXLOG_INFO;
     CCXLogger::InitLoggerWithLogFileName(file.string(), 2048, 2, false);
@@ -58,7 +58,6 @@ TEST_F(LoggerTest, RollingFileKeepsBackupsAndUnwritableFileGivesNoName)
 
     CCXLogger::InitLoggerWithLogFileName((dir / "missing" / "x.log").string(), 2048, 2, false);
     EXPECT_EQ(CCXLogger::GetLogger()->GetLogFileName(), "");
-    fs::remove_all(dir);
     CCXLogger::m_nStatedLogLevel = CXLOG_ERROR;
 }
 

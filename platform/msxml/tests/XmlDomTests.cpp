@@ -107,4 +107,65 @@ TEST(XmlDom, InternalEntitiesStayReferences)
     EXPECT_EQ(children->item(1)->childNodes()->item(0)->nodeValue(), "ent");
 }
 
+TEST(XmlDom, NodesTheDocumentTypeOwnsCannotBeChangedOrMoved)
+{
+    // Each change would free or relink a node that the document type also owns (its entity
+    // declarations and their content), or make the tree a loop.
+    using Change = void (*)(IXMLDOMDocument& doc);
+    struct Case {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"text of an entity reference", [](IXMLDOMDocument& d) { d.documentElement()->firstChild()->put_text("y"); }},
+        {"value of an entity's text",
+         [](IXMLDOMDocument& d) { d.documentElement()->firstChild()->firstChild()->put_nodeValue("y"); }},
+        {"child appended to an entity reference",
+         [](IXMLDOMDocument& d) { d.documentElement()->firstChild()->appendChild(d.createTextNode("y")); }},
+        {"entity content moved into the tree",
+         [](IXMLDOMDocument& d) { d.documentElement()->appendChild(d.documentElement()->firstChild()->firstChild()); }},
+        {"entity declaration removed from the document type",
+         [](IXMLDOMDocument& d) {
+             IXMLDOMNodePtr type = d.childNodes()->item(0);
+             type->removeChild(type->firstChild());
+         }},
+        {"text of the document type", [](IXMLDOMDocument& d) { d.childNodes()->item(0)->put_text("y"); }},
+        {"an element appended below itself",
+         [](IXMLDOMDocument& d) {
+             IXMLDOMNodePtr root = d.documentElement();
+             IXMLDOMNodePtr inner = d.createNode(NODE_ELEMENT, "i", "");
+             root->appendChild(inner);
+             inner->appendChild(root);
+         }},
+    };
+    for (const Case& c : cases) {
+        auto doc = IXMLDOMDocument::Create();
+        ASSERT_EQ(doc->loadXML("<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>"), S_OK);
+        ASSERT_EQ(doc->childNodes()->item(0)->nodeType(), NODE_DOCUMENT_TYPE);
+        EXPECT_THROW(c.change(*doc), CXmlDomError) << c.what;
+        EXPECT_EQ(doc->documentElement()->text(), "x") << c.what;
+        EXPECT_NE(doc->xml().find("<r>&e;"), std::string::npos) << c.what;
+    }
+
+    // What the document's own tree holds stays free to change, entity references included.
+    auto doc = IXMLDOMDocument::Create();
+    ASSERT_EQ(doc->loadXML("<!DOCTYPE r [<!ENTITY e \"x\">]><r a=\"&e;\"><c>&e;</c>&e;</r>"), S_OK);
+    IXMLDOMNodePtr root = doc->documentElement();
+    root->attributes()->getNamedItem("a")->put_nodeValue("plain");
+    root->firstChild()->put_text("text");
+    root->removeChild(root->childNodes()->item(1));
+    EXPECT_EQ(root->xml(), "<r a=\"plain\"><c>text</c></r>");
+}
+
+TEST(XmlDom, SelectionsHandOutNoNodeThatDiesWithTheResult)
+{
+    // libxml2 makes namespace nodes for a selection and frees them with it.
+    auto doc = IXMLDOMDocument::Create();
+    ASSERT_EQ(doc->loadXML("<r xmlns:p=\"urn:p\"><p:c/></r>"), S_OK);
+    IXMLDOMNodeListPtr found = doc->selectNodes("//namespace::*");
+    for (long i = 0; i < found->length(); ++i)
+        EXPECT_NE(found->item(i)->nodeName(), "");
+    EXPECT_EQ(found->length(), 0);
+    EXPECT_EQ(doc->selectNodes("//*")->length(), 2);
+}
+
 } // namespace

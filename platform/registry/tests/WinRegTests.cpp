@@ -351,3 +351,155 @@ TEST(WinReg, SaveKeyWritesTheSubtreeOnce)
     RegCloseKey(key);
     RegCloseKey(save);
 }
+
+namespace {
+// UTF-16LE bytes with a byte-order mark of UTF-8 text (code points below U+10000 suffice here).
+std::string Utf16LeFile(const std::string& utf8)
+{
+    std::string out = "\xFF\xFE";
+    for (size_t i = 0; i < utf8.size();) {
+        unsigned c = static_cast<unsigned char>(utf8[i]);
+        int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : 3;
+        unsigned cp = n == 1 ? c : n == 2 ? (c & 0x1F) : (c & 0x0F);
+        for (int k = 1; k < n; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += static_cast<size_t>(n);
+        out += static_cast<char>(cp & 0xFF);
+        out += static_cast<char>(cp >> 8);
+    }
+    return out;
+}
+
+std::string ValueBytes(HKEY key, const char* name, DWORD& type)
+{
+    DWORD size = 0;
+    if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        return "(missing)";
+    std::string data(size, '\0');
+    RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
+    return data;
+}
+} // namespace
+
+TEST(WinReg, ImportReadsTheEncodingsOfRegistrationFiles)
+{
+    const std::string v5 = "Windows Registry Editor Version 5.00";
+    // "Grüße" as text; %HÖ as hex(2) and the list "a", "é" as hex(7), both in UTF-16LE, the
+    // list's bytes continued on a second line.
+    const std::string body = "\r\n\r\n[HKEY_CURRENT_USER\\Software\\Uni]\r\n\"Name\"=\"Gr\xC3\xBC\xC3\x9F" "e\"\r\n"
+                             "\"Exp\"=hex(2):25,00,48,00,d6,00,00,00\r\n"
+                             "\"Multi\"=hex(7):61,00,00,00,e9,00,\\\r\n  00,00,00,00\r\n";
+    const std::string exp16("%\0H\0\xd6\0\0\0", 8), multi16("a\0\0\0\xe9\0\0\0\0\0", 10);
+    const std::string exp8("%H\xC3\x96\0", 5), multi8("a\0\xC3\xA9\0\0", 6);
+    std::string lf = v5 + body;
+    for (size_t at; (at = lf.find("\r\n")) != std::string::npos;)
+        lf.erase(at, 1);
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string exp, multi;
+    } cases[] = {
+        {"version 5, UTF-16LE", Utf16LeFile(v5 + body), exp8, multi8},
+        {"version 5, UTF-8 with BOM", "\xEF\xBB\xBF" + v5 + body, exp8, multi8},
+        {"version 5, UTF-8, LF", lf, exp8, multi8},
+        {"REGEDIT4, UTF-16LE", Utf16LeFile("REGEDIT4" + body), exp16, multi16},
+        {"REGEDIT4", "REGEDIT4" + body, exp16, multi16},
+    };
+    for (const auto& c : cases) {
+        TempHome home;
+        std::string file = home.File("in.reg");
+        { std::ofstream(file, std::ios::binary) << c.file; }
+        std::string error;
+        ASSERT_EQ(RegImportFile(file.c_str(), &error), ERROR_SUCCESS) << c.what << ": " << error;
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Uni", 0, KEY_READ, &key), ERROR_SUCCESS) << c.what;
+        DWORD type = 0;
+        EXPECT_EQ(ValueBytes(key, "Name", type), std::string("Gr\xC3\xBC\xC3\x9F" "e\0", 8)) << c.what;
+        EXPECT_EQ(ValueBytes(key, "Exp", type), c.exp) << c.what;
+        EXPECT_EQ(type, REG_EXPAND_SZ);
+        EXPECT_EQ(ValueBytes(key, "Multi", type), c.multi) << c.what;
+        EXPECT_EQ(type, REG_MULTI_SZ);
+        RegCloseKey(key);
+    }
+
+    TempHome home;
+    const std::string header = v5 + "\r\n[HKEY_CURRENT_USER\\Software\\Uni]\r\n";
+    struct Fault {
+        std::string text;
+        const char* fault;
+    } faults[] = {
+        {header + "\"x\"=hex(2):41,00,42\r\n", "line 3: hex(2) data is not UTF-16 text"},
+        {header + "\"x\"=hex(7):00,d8,00,00\r\n", "line 3: hex(7) data is not UTF-16 text"},
+        {Utf16LeFile(header) + "x", "line 3: UTF-16 text of an odd number of bytes"},
+        {Utf16LeFile(header) + std::string("\x00\xdc", 2), "line 3: UTF-16 text with an unpaired surrogate"},
+        {"\xFE\xFF" + header, "line 1: big-endian UTF-16 text is not read"},
+    };
+    for (const auto& f : faults) {
+        std::string error;
+        EXPECT_EQ(RegImportText(f.text, &error), ERROR_INVALID_DATA) << f.fault;
+        EXPECT_EQ(error.rfind(f.fault, 0), 0u) << error;
+    }
+    HKEY none = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Uni", 0, KEY_READ, &none), ERROR_FILE_NOT_FOUND);
+}
+
+TEST(WinReg, ImportAndCreationKeepTheRegistryLimits)
+{
+    TempHome home;
+    auto nested = [](int levels, const std::string& part) {
+        std::string path = "Software";
+        for (int i = 1; i < levels; ++i)
+            path += "\\" + part;
+        return path;
+    };
+    const std::string e255 = [] {
+        std::string s;
+        for (int i = 0; i < 255; ++i)
+            s += "\xC3\xA9"; // 255 characters of two bytes each
+        return s;
+    }();
+    struct Case {
+        std::string path;
+        std::string valueName;
+        const char* fault; // null: imported
+    } cases[] = {
+        {nested(512, "k"), "v", nullptr},
+        {nested(513, "k"), "v", "line 2: key nested deeper than 512 levels"},
+        {"Software\\" + std::string(255, 'n'), "v", nullptr},
+        {"Software\\" + e255, "v", nullptr},
+        {"Software\\" + std::string(256, 'n'), "v", "line 2: key name longer than 255 characters"},
+        {"Software\\V", std::string(16383, 'v'), nullptr},
+        {"Software\\V", std::string(16384, 'v'), "line 3: value name longer than 16383 characters"},
+    };
+    for (const auto& c : cases) {
+        std::string before = ReadTestFile(RegHiveFilePath(HKEY_CURRENT_USER));
+        std::string text = "REGEDIT4\r\n[HKEY_CURRENT_USER\\" + c.path + "]\r\n\"" + c.valueName + "\"=dword:1\r\n";
+        std::string error;
+        LONG rc = RegImportText(text, &error);
+        HKEY key = nullptr;
+        if (!c.fault) {
+            ASSERT_EQ(rc, ERROR_SUCCESS) << error;
+            ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, c.path.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+            DWORD v = 0;
+            EXPECT_TRUE(GetDword(key, c.valueName.c_str(), v));
+            RegCloseKey(key);
+        } else {
+            EXPECT_EQ(rc, ERROR_INVALID_DATA) << c.fault;
+            EXPECT_EQ(error.rfind(c.fault, 0), 0u) << error;
+            EXPECT_TRUE(ReadTestFile(RegHiveFilePath(HKEY_CURRENT_USER)) == before) << "the hive changed";
+        }
+    }
+    EXPECT_TRUE(RegHiveError(HKEY_CURRENT_USER).empty());
+
+    // The calls that make keys and values keep the same limits, so the hive always reads back.
+    HKEY deep = nullptr, made = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, nested(512, "k").c_str(), 0, KEY_ALL_ACCESS, &deep), ERROR_SUCCESS);
+    EXPECT_EQ(RegCreateKeyExA(deep, "k", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &made, nullptr),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, ("Software\\" + std::string(256, 'n')).c_str(), 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &made, nullptr),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(SetDword(deep, std::string(16384, 'v').c_str(), 1), ERROR_INVALID_PARAMETER);
+    RegCloseKey(deep);
+}

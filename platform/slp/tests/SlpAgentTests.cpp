@@ -1,5 +1,6 @@
 #include "platform/slp/Slp.h"
 #include "platform/slp/SlpServiceAgent.h"
+#include "platform/slp/SlpWire.h"
 
 #include <gtest/gtest.h>
 
@@ -179,4 +180,37 @@ TEST_F(SlpOnLoopback, SilentTargetTimesOut)
     ASSERT_EQ(SLPFindSrvs(handle, "service:repository.quorvane", "", "", OnUrl, &replies), SLP_OK);
     EXPECT_EQ(replies.errors, (std::vector<SLPError>{SLP_NETWORK_TIMED_OUT}));
     EXPECT_FALSE(replies.lastSeen);
+}
+
+TEST(SlpAgent, HostileRequestsGetAParseError)
+{
+    slp::ServiceAgent agent;
+    ASSERT_EQ(agent.Register("service:a://h", "", "(a=1)", 300), 0);
+    auto answer = [&](const slp::Message& request) {
+        std::vector<uint8_t> bytes = slp::Encode(request);
+        std::vector<uint8_t> reply = agent.Answer(bytes.data(), bytes.size(), "127.0.0.1");
+        slp::Message decoded;
+        EXPECT_TRUE(slp::Decode(reply.data(), reply.size(), decoded));
+        return decoded;
+    };
+    // A filter nested 32,000 deep in one datagram.
+    slp::Message rqst;
+    rqst.header.function = slp::SrvRqst;
+    rqst.serviceType = "service:a";
+    rqst.scopes = "DEFAULT";
+    for (int i = 0; i < 32000; ++i)
+        rqst.predicate += "(!";
+    EXPECT_EQ(answer(rqst).error, slp::ParseError);
+    rqst.predicate = "(a=1)";
+    EXPECT_EQ(answer(rqst).urls.size(), 1u);
+
+    // A registration whose tag is an escaped "*".
+    slp::Message reg;
+    reg.header.function = slp::SrvReg;
+    reg.header.flags = slp::kFlagFresh;
+    reg.urls.push_back({60, "service:b://h"});
+    reg.scopes = "DEFAULT";
+    reg.attributes = "(\\2a=x)";
+    EXPECT_EQ(answer(reg).error, slp::ParseError);
+    EXPECT_EQ(agent.RegistrationCount(), 1u);
 }

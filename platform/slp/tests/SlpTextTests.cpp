@@ -222,3 +222,75 @@ TEST(SlpInterface, TextHelpersAllocateTheirResults)
     SLPHandle handle = nullptr;
     EXPECT_EQ(SLPOpen(nullptr, SLP_TRUE, &handle), SLP_NOT_IMPLEMENTED);
 }
+
+TEST(SlpText, FilterNestingIsBounded)
+{
+    auto nested = [](int depth, const char* op) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += std::string("(") + op;
+        text += "(a=1)";
+        text += std::string(static_cast<size_t>(depth), ')');
+        return text;
+    };
+    std::vector<Attribute> attributes;
+    ASSERT_TRUE(ParseAttributes("(a=1)", attributes));
+    auto modest = ParseFilter(nested(40, "&"));
+    ASSERT_TRUE(modest);
+    EXPECT_TRUE(modest->Matches(attributes));
+    for (const char* op : {"&", "|", "!"}) {
+        EXPECT_FALSE(ParseFilter(nested(kMaxFilterDepth + 1, op))) << op;
+        EXPECT_FALSE(ParseFilter(nested(32000, op))) << op;
+        EXPECT_FALSE(ParseFilter(std::string(65535, '('))) << op;
+    }
+}
+
+TEST(SlpText, TagsAreCheckedAfterUnescaping)
+{
+    std::string plain;
+    for (const char* tag : {"\\2a", "a\\2A", "\\5f", "x\\0Dy", "x\\0ay", "\\09"})
+        EXPECT_FALSE(Unescape(tag, true, plain)) << tag;
+    EXPECT_TRUE(Unescape("\\2a", false, plain)); // a value may hold one
+    EXPECT_EQ(plain, "*");
+    std::vector<Attribute> attributes;
+    for (const char* list : {"(\\2a=x)", "\\2a", "(a\\5Fb=1)", "ok,\\2A"})
+        EXPECT_FALSE(ParseAttributes(list, attributes)) << list;
+
+    // Whatever a list gives, its formatted form reads back the same.
+    for (const char* list : {"(a\\28b\\29=1,2),k\\2Cw", "(t=v(=),(u=),x", "(\\21\\3D=\\5C)", "(sp ace= a b )"}) {
+        ASSERT_TRUE(ParseAttributes(list, attributes)) << list;
+        std::vector<Attribute> again;
+        ASSERT_TRUE(ParseAttributes(FormatAttributes(attributes), again)) << list;
+        EXPECT_EQ(FormatAttributes(again), FormatAttributes(attributes)) << list;
+    }
+}
+
+TEST(SlpWire, TheHeaderLengthBoundsTheMessage)
+{
+    Message rqst;
+    rqst.header = Header{SrvRqst, 0, 7, "en"};
+    rqst.serviceType = "service:a";
+    rqst.scopes = "DEFAULT";
+    rqst.predicate = "(a=1)";
+    std::vector<uint8_t> bytes = Encode(rqst);
+    auto withLength = [](std::vector<uint8_t> b, size_t length) {
+        b[2] = static_cast<uint8_t>(length >> 16);
+        b[3] = static_cast<uint8_t>(length >> 8);
+        b[4] = static_cast<uint8_t>(length);
+        return b;
+    };
+    Message back;
+    // Bytes behind the stated length are not the message's.
+    std::vector<uint8_t> padded = bytes;
+    padded.insert(padded.end(), {0xDE, 0xAD});
+    padded = withLength(padded, bytes.size());
+    ASSERT_TRUE(Decode(padded.data(), padded.size(), back));
+    EXPECT_EQ(back.predicate, "(a=1)");
+    // A length that ends inside the fields is a cut message, whatever follows it.
+    for (size_t length : {bytes.size() - 1, size_t(16), size_t(3), size_t(0)}) {
+        std::vector<uint8_t> cut = withLength(bytes, length);
+        EXPECT_FALSE(Decode(cut.data(), cut.size(), back)) << length;
+    }
+    std::vector<uint8_t> longer = withLength(bytes, bytes.size() + 1);
+    EXPECT_FALSE(Decode(longer.data(), longer.size(), back));
+}

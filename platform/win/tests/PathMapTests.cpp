@@ -1,10 +1,6 @@
 #include "platform/win/PathMap.h"
 
-#include "platform/registry/WinReg.h"
-#include "platform/registry/tests/TempHome.h"
-
 #include <gtest/gtest.h>
-
 
 namespace {
 void Configure(PathMap& map)
@@ -99,45 +95,13 @@ TEST(PathMap, ConfigurationRules)
     EXPECT_EQ(map.Map("C:\\x", out), PathMapStatus::NotMappable);
 }
 
-namespace {
-void SetValue(HKEY root, const char* name, DWORD type, const std::string& data)
+TEST(PathMap, ReplaceInstallsAWholeTable)
 {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(root, "Software\\Quorvane\\Talmer Admin\\PathMap", 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(data.c_str()),
-                             static_cast<DWORD>(data.size() + 1)),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
-}
-} // namespace
-
-TEST(PathMap, LoadsMachineThenUserMappings)
-{
-    TempHome home;
-    SetValue(HKEY_LOCAL_MACHINE, "C:", REG_SZ, "/srv/machine-c");
-    SetValue(HKEY_LOCAL_MACHINE, "\\\\FileSrv\\Cases", REG_SZ, "/mnt/cases");
-    SetValue(HKEY_CURRENT_USER, "c:", REG_SZ, "/home/user/c"); // the user's entry wins
-    SetValue(HKEY_CURRENT_USER, "Q:", REG_SZ, "relative");
-    SetValue(HKEY_CURRENT_USER, "E:", REG_EXPAND_SZ, "/e");
-
     PathMap map;
     map.SetMapping("Z:", "/stale");
     std::vector<std::string> rejected;
-    EXPECT_EQ(map.LoadFromRegistry(&rejected), 2);
-    EXPECT_EQ(rejected.size(), 2u);
-    EXPECT_EQ(map.MapOrEmpty("C:\\x"), "/home/user/c/x");
-    EXPECT_EQ(map.MapOrEmpty("\\\\filesrv\\cases\\y"), "/mnt/cases/y");
-    EXPECT_EQ(map.MapOrEmpty("Z:\\x"), "");
-    EXPECT_EQ(map.MapOrEmpty("Q:\\x"), "");
-}
-
-TEST(PathMap, LoadWithoutKeyGivesEmptyTable)
-{
-    TempHome home;
-    PathMap map;
-    map.SetMapping("C:", "/c");
-    EXPECT_EQ(map.LoadFromRegistry(), 0);
-    EXPECT_TRUE(map.Mappings().empty());
+    EXPECT_EQ(map.ReplaceMappings({{"C:", "/first"}, {"Q:", "relative"}, {"c:\\", "/second"}}, &rejected), 1);
+    ASSERT_EQ(rejected.size(), 1u);
+    EXPECT_EQ(rejected[0].rfind("Q:", 0), 0u);
+    EXPECT_EQ(map.Mappings(), (std::vector<std::pair<std::string, std::string>>{{"C:", "/second"}}));
 }

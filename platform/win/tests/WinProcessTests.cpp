@@ -23,3 +23,20 @@ TEST(WinProcess, CommandLineToArgv)
     for (const Case& c : cases)
         EXPECT_EQ(CommandLineToArgv(c.line), c.args) << c.line;
 }
+
+TEST(WinProcess, SplitCommandArguments)
+{
+    struct Case {
+        const char* arguments;
+        std::vector<std::string> args;
+    } cases[] = {
+        {nullptr, {}},
+        {" \t ", {}},
+        {"\"C:\\Program Files\\x.exe\" -t", {"C:\\Program Files\\x.exe", "-t"}},
+        {"\"\" x", {"", "x"}},
+        {"a\\\\\"b c\"", {"a\\b c"}},
+        {"\"unclosed arg", {"unclosed arg"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitCommandArguments(c.arguments), c.args) << (c.arguments ? c.arguments : "(null)");
+}

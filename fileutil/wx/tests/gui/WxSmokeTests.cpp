@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -25,28 +26,12 @@ namespace {
 // An X server of its own on a display number it chooses (-displayfd), stopped at the end.
 class PrivateXServer {
 public:
+    // Xvfb can lose the race for a display number to another server starting at the same
+    // moment and then exits without naming one: such a start is tried again.
     PrivateXServer()
     {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
-                              nullptr};
-        // The server dies with the test even when the test does not end normally.
-        m_pid = fork();
-        if (m_pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            close(fds[0]);
-            execvp("Xvfb", const_cast<char**>(argv));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buf[32] = {};
-        const ssize_t n = m_pid > 0 ? read(fds[0], buf, sizeof buf - 1) : 0;
-        close(fds[0]);
-        if (n > 0)
-            m_display = ":" + std::string(buf, static_cast<size_t>(n)).substr(0, std::string(buf).find('\n'));
+        for (int attempt = 0; attempt < 5 && m_display.empty(); ++attempt)
+            Start();
     }
     ~PrivateXServer()
     {
@@ -58,6 +43,46 @@ public:
     const std::string& Display() const { return m_display; }
 
 private:
+    void Start()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        const std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
+                              nullptr};
+        // The server dies with the test even when the test does not end normally.
+        const pid_t pid = fork();
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            close(fds[0]);
+            execvp("Xvfb", const_cast<char**>(argv));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string line;
+        char buf[32];
+        while (pid > 0 && line.find('\n') == std::string::npos) {
+            const ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            line.append(buf, static_cast<size_t>(n));
+        }
+        close(fds[0]);
+        if (pid <= 0)
+            return;
+        const size_t end = line.find('\n');
+        if (end == std::string::npos || end == 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            return;
+        }
+        m_pid = pid;
+        m_display = ":" + line.substr(0, end);
+    }
+
     pid_t m_pid = -1;
     std::string m_display;
 };

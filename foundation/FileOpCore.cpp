@@ -1,10 +1,11 @@
-#include "fileutil/FileOpCore.h"
+#include "foundation/FileOpCore.h"
 
-#include "fileutil/XOSPath.h"
 #include "platform/win/WinError.h"
+#include "platform/win/WinFileLock.h"
+#include "platform/win/WinHandle.h"
+#include "platform/win/XOSPath.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 using QVFC::LString;
 
@@ -21,11 +23,7 @@ FileOpCore::FileOpCore()
     m_error[0] = '\0';
 }
 
-FileOpCore::~FileOpCore()
-{
-    if (m_handle >= 0)
-        close(m_handle);
-}
+FileOpCore::~FileOpCore() = default;
 
 void FileOpCore::StorePath(const char* path)
 {
@@ -54,10 +52,10 @@ bool FileOpCore::OsPath(LString& os) const
 
 bool FileOpCore::StatFile(struct stat& st)
 {
-    const bool openedHere = m_handle < 0;
+    const bool openedHere = !m_handle.Valid();
     if (openedHere && !Open("r"))
         return false;
-    const bool ok = fstat(m_handle, &st) == 0;
+    const bool ok = fstat(m_handle.Get(), &st) == 0;
     const int err = errno;
     if (openedHere)
         CloseOpenFile();
@@ -68,13 +66,11 @@ bool FileOpCore::StatFile(struct stat& st)
 
 bool FileOpCore::CloseOpenFile()
 {
-    if (m_handle < 0)
+    if (!m_handle.Valid())
         return true;
-    const int fd = m_handle;
-    m_handle = -1;
     m_flags &= ~(kOpen | kRead | kWrite);
-    if (close(fd) != 0 && errno != EINTR) {
-        SetSystemError(Win32ErrorFromErrno(errno));
+    if (!m_handle.Close()) {
+        SetSystemError(GetLastError());
         return false;
     }
     return true;
@@ -193,18 +189,17 @@ bool FileOpCore::Open(const char* mode)
         return false;
     }
     const int accessFlags = read && write ? O_RDWR : (write ? O_WRONLY : O_RDONLY);
-    const int fd = open(os.c_str(), accessFlags | creation | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    WinFd fd(open(os.c_str(), accessFlags | creation | O_CLOEXEC, 0666));
+    if (!fd.Valid()) {
         SetSystemError(errno == EEXIST ? ERROR_FILE_EXISTS : Win32ErrorFromErrno(errno));
         return false;
     }
     // Opened without sharing: nobody else holds the file while it is open here.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
+    if (!LockFileFd(fd.Get(), FileLockKind::Exclusive, FileLockWait::Try)) {
         SetSystemError(ERROR_SHARING_VIOLATION);
         return false;
     }
-    m_handle = fd;
+    m_handle = std::move(fd);
     m_flags |= kOpen | (read ? kRead : 0) | (write ? kWrite : 0);
     ClearError();
     return true;
@@ -227,27 +222,24 @@ bool FileOpCore::Read(void* buffer, uint32_t* count)
 {
     if (!OpenFor(kRead, "File not open for reading"))
         return false;
-    const ssize_t n = read(m_handle, buffer, *count);
-    if (n < 0) {
-        *count = 0;
-        SetSystemError(Win32ErrorFromErrno(errno));
-        return false;
-    }
-    *count = static_cast<uint32_t>(n);
-    return true;
+    return Transferred(read(m_handle.Get(), buffer, *count), count);
 }
 
 bool FileOpCore::Write(const void* buffer, uint32_t* count)
 {
     if (!OpenFor(kWrite, "File not open for writing"))
         return false;
-    const ssize_t n = write(m_handle, buffer, *count);
-    if (n < 0) {
+    return Transferred(write(m_handle.Get(), buffer, *count), count);
+}
+
+bool FileOpCore::Transferred(ssize_t result, uint32_t* count)
+{
+    if (result < 0) {
         *count = 0;
         SetSystemError(Win32ErrorFromErrno(errno));
         return false;
     }
-    *count = static_cast<uint32_t>(n);
+    *count = static_cast<uint32_t>(result);
     return true;
 }
 
@@ -264,7 +256,7 @@ bool FileOpCore::Seek(char method, int32_t distance)
     case 'e': whence = SEEK_END; break;
     default: SetErrorText("Invalid move method"); return false;
     }
-    lseek(m_handle, distance, whence);
+    lseek(m_handle.Get(), distance, whence);
     return true;
 }
 

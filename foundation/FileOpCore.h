@@ -2,6 +2,9 @@
 // One file named by a path, with its open handle and the text of its last failure kept in the
 // object; every operation answers a bool. The common part of FileOp and LFileOp.
 #include "foundation/LString.h"
+#include "platform/win/WinHandle.h"
+
+#include <sys/types.h>
 
 #include <cstdint>
 
@@ -49,9 +52,11 @@ protected:
     // Open with the access, else false with "File not open" or the failure text.
     bool OpenFor(int access, const char* failure);
     bool OsPath(QVFC::LString& os) const;
+    // The answer of a read or write: the bytes it moved, or none and the system's error.
+    bool Transferred(ssize_t result, uint32_t* count);
 
     char m_path[260];
-    int m_handle = -1;
+    WinFd m_handle;
     int m_flags = 0;
     char m_error[256];
 };

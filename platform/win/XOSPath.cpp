@@ -1,4 +1,4 @@
-#include "fileutil/XOSPath.h"
+#include "platform/win/XOSPath.h"
 
 #include "platform/win/PathMap.h"
 
