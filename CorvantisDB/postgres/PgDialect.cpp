@@ -3,7 +3,8 @@
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CTableKeyDdl.h"
 #include "CorvantisDB/DB_SCHEMA.h"
-#include "platform/devkitcx/CCXException.h"
+#include "CorvantisDB/postgres/PgDdlRenderer.h"
+#include "CorvantisDB/postgres/PgEngineAdmin.h"
 
 namespace {
 
@@ -103,24 +104,14 @@ public:
     }
     const char* StoredSqlEngine() const override { return "pg"; }
 
-    // pg_dump of the named database, and pg_restore into a database of the server.
-    void Backup(CCorvantisDB& db, const std::string& databaseName, const std::string& file) const override
+    const IDdlRenderer& Ddl() const override
     {
-        const _ConnectionPtr c = db.GetConnection();
-        if (!c)
-            throw ado::ComError(E_POINTER, "Invalid pointer");
-        c->Engine().Backup(databaseName, file);
+        static const PgDdlRenderer ddl;
+        return ddl;
     }
-    void Restore(CCorvantisDB&, const RestoreRequest& request) const override
+    std::unique_ptr<IDbEngineAdmin> Admin(CCorvantisDB& db) const override
     {
-        CCorvantisDB master;
-        ISQLServerDBConnParams params;
-        params.SetMasterLogin(request.server, request.login, request.password);
-        std::string openError;
-        if (!master.Open(&params, &openError))
-            ThrowCXExceptionFn(3, "The master database is not available on the specified server.", __FILE__, __LINE__,
-                               "%s", openError.c_str());
-        master.GetConnection()->Engine().Restore(request.database, request.backupFile);
+        return std::make_unique<PgEngineAdmin>(db);
     }
 };
 

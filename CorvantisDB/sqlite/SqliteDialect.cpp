@@ -3,6 +3,9 @@
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CTableKeyDdl.h"
 #include "CorvantisDB/DB_SCHEMA.h"
+#include "CorvantisDB/sqlite/SqliteDdlRenderer.h"
+#include "CorvantisDB/sqlite/SqliteEngineAdmin.h"
+#include "platform/ado/sqlite/CaseFold.h"
 
 namespace {
 
@@ -25,7 +28,8 @@ public:
 
     std::string CaseBlindEquals(const std::string& left, const std::string& right) const override
     {
-        return left + " = " + right + " COLLATE NOCASE";
+        // The collation of the system's text columns, which folds accented letters too.
+        return left + " = " + right + " COLLATE " + ado::kCaseBlindCollation;
     }
     // LIKE already ignores the case of ASCII letters.
     std::string CaseBlindLike(const std::string& left, const std::string& pattern) const override
@@ -106,24 +110,14 @@ public:
     }
     const char* StoredSqlEngine() const override { return "sqlite"; }
 
-    // The engine's backup API copies the open database whole; it has no name but its file.
-    void Backup(CCorvantisDB& db, const std::string&, const std::string& file) const override
+    const IDdlRenderer& Ddl() const override
     {
-        Connection(db).Engine().Backup(std::string(), file);
+        static const SqliteDdlRenderer ddl;
+        return ddl;
     }
-    void Restore(CCorvantisDB& db, const RestoreRequest& request) const override
+    std::unique_ptr<IDbEngineAdmin> Admin(CCorvantisDB& db) const override
     {
-        const std::string target = request.dataFile.empty() ? db.GetDatabasePath() : request.dataFile;
-        ado::CreateEngine(ado::EngineKind::Sqlite)->Restore(target, request.backupFile);
-    }
-
-private:
-    static ado::Connection& Connection(CCorvantisDB& db)
-    {
-        const _ConnectionPtr c = db.GetConnection();
-        if (!c || !c->IsOpen())
-            throw ado::ComError(ado::DB_E_CLOSED, "Operation is not allowed when the object is closed.");
-        return *c;
+        return std::make_unique<SqliteEngineAdmin>(db);
     }
 };
 

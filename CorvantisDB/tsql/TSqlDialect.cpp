@@ -2,7 +2,8 @@
 
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/DB_SCHEMA.h"
-#include "platform/devkitcx/CCXException.h"
+#include "CorvantisDB/IDbEngineAdmin.h"
+#include "CorvantisDB/IDdlRenderer.h"
 #include "platform/mfc/COleDateTime.h"
 
 #include <algorithm>
@@ -145,29 +146,16 @@ public:
     }
     const char* StoredSqlEngine() const override { return nullptr; }
 
-    void Backup(CCorvantisDB& db, const std::string& databaseName, const std::string& file) const override
-    {
-        Run(db, "BACKUP DATABASE " + QuoteIdentifier(databaseName) + " TO DISK = " + TextLiteral(file) + " WITH INIT");
-    }
-    void Restore(CCorvantisDB&, const RestoreRequest& request) const override
-    {
-        CCorvantisDB master;
-        ISQLServerDBConnParams params;
-        params.SetMasterLogin(request.server, request.login, request.password);
-        std::string openError;
-        if (!master.Open(&params, &openError))
-            ThrowCXExceptionFn(3, "The master database is not available on the specified server.", __FILE__, __LINE__,
-                               "%s", openError.c_str());
-        Run(master, "RESTORE DATABASE " + QuoteIdentifier(request.database) + " FROM DISK = " +
-                        TextLiteral(request.backupFile) + " WITH REPLACE");
-    }
+    // The reference forms are composed for no engine (a closed connection answers with them):
+    // there is no DDL to run and no server to administer.
+    const IDdlRenderer& Ddl() const override { throw NoEngine("DDL"); }
+    std::unique_ptr<IDbEngineAdmin> Admin(CCorvantisDB&) const override { throw NoEngine("database administration"); }
 
 private:
-    static void Run(CCorvantisDB& db, const std::string& sql)
+    static ado::ComError NoEngine(const char* what)
     {
-        std::string error;
-        if (!db.ExecuteNoRecords(sql, &error))
-            throw ado::ComError(E_FAIL, error);
+        return ado::ComError(ado::DB_E_CLOSED, std::string("The connection is not open: there is no ") + what +
+                                                   " without the engine it reaches.");
     }
 };
 
