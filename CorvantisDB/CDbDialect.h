@@ -84,12 +84,6 @@ public:
     virtual bool IdentityInsertOff(CCorvantisDB& db, const std::string& table, const std::string& column) const = 0;
 
     // ---- schema ----
-    // The column type of a nullable field kind (DB_SCHEMA) of the given size; empty for kinds
-    // that cannot be added to a table that already has rows.
-    virtual std::string ColumnType(int fieldKind, int size) const = 0;
-    // A query answering the number of columns of a table (first "?") with a name (second "?"),
-    // both compared without regard to case.
-    virtual std::string ColumnCountQuery() const = 0;
     // A query answering the database's data file name as FN1 and its log file name as FN2.
     virtual std::string FileNamesQuery() const = 0;
     // Disables one trigger of a table; *resume receives the statement that enables it again.
@@ -113,7 +107,7 @@ public:
     // (SQL/<number>.<engine>.sql); null where only the texts written for no engine apply.
     virtual const char* StoredSqlEngine() const = 0;
 
-    // ---- DDL and administration ----
+    // ---- DDL and administration (the T-SQL reference raises a ComError: it has no engine) ----
     // The DDL of the engine: tables from table definitions, their objects, table maintenance.
     virtual const IDdlRenderer& Ddl() const = 0;
     // The administration of the server the connection reaches (open on its maintenance

@@ -11,6 +11,7 @@
 // operation is refused.
 //
 // Every operation answers false with an error text on failure and changes nothing then.
+#include <functional>
 #include <string>
 
 class IDbEngineAdmin {
@@ -51,4 +52,9 @@ public:
     virtual bool DataRootFolder(std::string& folder, std::string& error) = 0;
     // The folder of new data and log files; empty where the server shows a client none.
     virtual std::string StandardDataFolder() = 0;
+
+protected:
+    // Runs an administration step: a ComError it raises becomes the error text, is logged after
+    // what was being done, and makes the answer false.
+    static bool Run(const char* what, std::string& error, const std::function<void()>& step);
 };

@@ -33,7 +33,7 @@ public:
     virtual std::string ColumnDeclaration(const SColumnDesc& column, bool soleIdentityKey) const = 0;
 
     // Statements that leave nothing to fail when the item is missing.
-    virtual std::string DropTable(const std::string& table) const = 0;
+    std::string DropTable(const std::string& table) const { return "DROP TABLE IF EXISTS " + Name(table); }
     // Drops a table's object of a kind (2 trigger, 3 index, 4 view, 6 stored procedure) when it
     // exists; empty for kinds with nothing to drop.
     virtual std::string DropObject(int kind, const std::string& name, const std::string& table) const = 0;
@@ -53,4 +53,10 @@ public:
     }
     // "CREATE TABLE" of a table description with every stored field, and extra constraints.
     std::string CreateTable(const DB_TABLE& table, const std::vector<std::string>& extraConstraints = {}) const;
+
+protected:
+    // The CREATE TABLE of the columns, the primary key and the extra constraints; a keyed
+    // identity column declares the key itself (no key constraint then). Empty without columns.
+    std::string JoinedCreateTable(const CCXTableProps& props, const std::vector<std::string>& extraConstraints,
+                                  const SColumnDesc* keyedIdentity) const;
 };

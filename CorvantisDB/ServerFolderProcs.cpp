@@ -4,9 +4,7 @@
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/WinReg.h"
-
-#include <pwd.h>
-#include <unistd.h>
+#include "platform/win/TavrelHome.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,18 +28,6 @@ std::string Setting(const char* name)
     if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
         return {};
     return std::string(buffer);
-}
-
-std::string TavrelHome()
-{
-    if (const char* t = std::getenv("TAVREL_HOME"); t && *t)
-        return t;
-    const char* h = std::getenv("HOME");
-    if (!h || !*h) {
-        const struct passwd* pw = ::getpwuid(::getuid());
-        h = pw ? pw->pw_dir : "/tmp";
-    }
-    return std::string(h) + "/.tavrel";
 }
 
 bool Fail(const std::string& text)

@@ -14,19 +14,28 @@ std::string SizeCheck(const char* fn, const std::string& quoted, int size)
 
 } // namespace
 
+std::string PgFoldedName(std::string name)
+{
+    bool plain = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0]));
+    for (unsigned char c : name)
+        plain = plain && c < 0x80 && (std::isalnum(c) || c == '_');
+    if (plain)
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name.size() > 63) {
+        size_t cut = 63;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    return name;
+}
+
 std::string PgDdlRenderer::Name(const std::string& name) const
 {
     // The composed statements name tables and columns bare, which PostgreSQL folds to lower
     // case: a plain name is made in that form, any other exactly as given.
-    bool plain = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0]));
-    for (unsigned char c : name)
-        plain = plain && c < 0x80 && (std::isalnum(c) || c == '_');
-    if (!plain)
-        return ado::QuoteSqlIdentifier(name);
-    std::string lower = name;
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ado::QuoteSqlIdentifier(lower);
+    return ado::QuoteSqlIdentifier(PgFoldedName(name));
 }
 
 std::string PgDdlRenderer::ColumnDeclaration(const SColumnDesc& c, bool) const
@@ -59,29 +68,7 @@ std::string PgDdlRenderer::ColumnDeclaration(const SColumnDesc& c, bool) const
 
 std::string PgDdlRenderer::CreateTable(const CCXTableProps& props, const std::vector<std::string>& extraConstraints) const
 {
-    std::string sql = "CREATE TABLE " + Name(props.GetTableName()) + " (";
-    bool first = true;
-    for (const SColumnDesc& c : props.GetColumns()) {
-        sql += (first ? "" : ", ") + Name(c.name) + " " + ColumnDeclaration(c, false);
-        first = false;
-    }
-    if (first)
-        return {};
-    const std::vector<std::string>& key = props.GetPrimaryKeyColumns();
-    if (!key.empty()) {
-        sql += ", CONSTRAINT " + Name(props.GetPrimaryKeyName()) + " PRIMARY KEY (";
-        for (size_t i = 0; i < key.size(); ++i)
-            sql += (i ? ", " : "") + Name(key[i]);
-        sql += ")";
-    }
-    for (const std::string& extra : extraConstraints)
-        sql += ", " + extra;
-    return sql + ")";
-}
-
-std::string PgDdlRenderer::DropTable(const std::string& table) const
-{
-    return "DROP TABLE IF EXISTS " + Name(table);
+    return JoinedCreateTable(props, extraConstraints, nullptr);
 }
 
 std::string PgDdlRenderer::DropObject(int kind, const std::string& name, const std::string& table) const

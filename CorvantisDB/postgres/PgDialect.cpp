@@ -66,24 +66,6 @@ public:
         return db.ExecuteScalar(sql, {_variant_t(table), _variant_t(column)}, value);
     }
 
-    std::string ColumnType(int kind, int size) const override
-    {
-        switch (kind) {
-        case DBF_BIT: return "boolean";
-        case DBF_INT_NULL: return "int";
-        case DBF_TEXT_NULL: return size < 1 ? std::string() : "varchar(" + std::to_string(size) + ")";
-        case DBF_DATETIME_NULL: return "timestamp";
-        case DBF_GUID: return "uuid";
-        case DBF_XML_NULL: return "xml";
-        case DBF_DECIMAL_NULL: return "numeric(18,3)";
-        default: return {};
-        }
-    }
-    std::string ColumnCountQuery() const override
-    {
-        return "SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema() AND "
-               "lower(table_name) = lower(?) AND lower(column_name) = lower(?)";
-    }
     // A server database has no files of its own to name: its name stands for the data file.
     std::string FileNamesQuery() const override { return "SELECT current_database() AS FN1, NULL AS FN2"; }
     bool SuspendTrigger(CCorvantisDB& db, const std::string& table, const std::string& trigger,

@@ -69,19 +69,6 @@ bool Exists(ado::Connection& c, const std::string& catalog)
     return !r.rows.empty() && r.rows[0][0].ToInt64() > 0;
 }
 
-// Runs an administration step; a ComError becomes the error text (and is logged).
-template <class F> bool Run(const char* what, std::string& error, F&& step)
-{
-    try {
-        step();
-        return true;
-    } catch (const ado::ComError& e) {
-        error = e.Description();
-        CXLOG_REPORT(CXLOG_ERROR, std::string(what) + ": " + error);
-        return false;
-    }
-}
-
 } // namespace
 
 bool PgEngineAdmin::DatabaseExists(const std::string& catalog, bool& exists, std::string& error)

@@ -68,28 +68,7 @@ std::string SqliteDdlRenderer::CreateTable(const CCXTableProps& props,
         ThrowCXExceptionFn(3, "The table cannot be created on SQLite.", __FILE__, __LINE__,
                            "Table %s: the identity column %s must be the table's only key column.",
                            props.GetTableName().c_str(), identity->name.c_str());
-    std::string sql = "CREATE TABLE " + Name(props.GetTableName()) + " (";
-    bool first = true;
-    for (const SColumnDesc& c : props.GetColumns()) {
-        sql += (first ? "" : ", ") + Name(c.name) + " " + ColumnDeclaration(c, &c == identity);
-        first = false;
-    }
-    if (first)
-        return {};
-    if (!identity && !key.empty()) {
-        sql += ", CONSTRAINT " + Name(props.GetPrimaryKeyName()) + " PRIMARY KEY (";
-        for (size_t i = 0; i < key.size(); ++i)
-            sql += (i ? ", " : "") + Name(key[i]);
-        sql += ")";
-    }
-    for (const std::string& extra : extraConstraints)
-        sql += ", " + extra;
-    return sql + ")";
-}
-
-std::string SqliteDdlRenderer::DropTable(const std::string& table) const
-{
-    return "DROP TABLE IF EXISTS " + Name(table);
+    return JoinedCreateTable(props, extraConstraints, identity);
 }
 
 std::string SqliteDdlRenderer::DropObject(int kind, const std::string& name, const std::string&) const

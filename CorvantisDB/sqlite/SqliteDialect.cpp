@@ -58,24 +58,6 @@ public:
     }
     bool IdentityInsertOff(CCorvantisDB&, const std::string&, const std::string&) const override { return true; }
 
-    // The type names SQLite keeps as declared; their affinity follows from the name.
-    std::string ColumnType(int kind, int size) const override
-    {
-        switch (kind) {
-        case DBF_BIT: return "BIT";
-        case DBF_INT_NULL: return "int";
-        case DBF_TEXT_NULL: return size < 1 ? std::string() : "nvarchar(" + std::to_string(size) + ")";
-        case DBF_DATETIME_NULL: return "datetime";
-        case DBF_GUID: return "uniqueidentifier";
-        case DBF_XML_NULL: return "xml";
-        case DBF_DECIMAL_NULL: return "decimal(18,3)";
-        default: return {};
-        }
-    }
-    std::string ColumnCountQuery() const override
-    {
-        return "SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE";
-    }
     std::string FileNamesQuery() const override
     {
         return "SELECT file AS FN1, NULL AS FN2 FROM pragma_database_list WHERE name = 'main'";

@@ -22,18 +22,6 @@ namespace {
 using ado::CatalogEntry;
 using ado::ComError;
 
-template <class F> bool Run(const char* what, std::string& error, F&& step)
-{
-    try {
-        step();
-        return true;
-    } catch (const ComError& e) {
-        error = e.Description();
-        CXLOG_REPORT(CXLOG_ERROR, std::string(what) + ": " + error);
-        return false;
-    }
-}
-
 std::vector<CatalogEntry>::iterator Find(std::vector<CatalogEntry>& entries, const std::string& catalog)
 {
     return std::find_if(entries.begin(), entries.end(),

@@ -86,23 +86,6 @@ public:
         return db.ExecuteNoRecords("Set IDENTITY_INSERT " + table + " OFF", nullptr);
     }
 
-    std::string ColumnType(int kind, int size) const override
-    {
-        switch (kind) {
-        case DBF_BIT: return "BIT";
-        case DBF_INT_NULL: return "int";
-        case DBF_TEXT_NULL: return size < 1 ? std::string() : "nvarchar(" + std::to_string(size) + ")";
-        case DBF_DATETIME_NULL: return "datetime";
-        case DBF_GUID: return "uniqueidentifier";
-        case DBF_XML_NULL: return "xml";
-        case DBF_DECIMAL_NULL: return "decimal(18,3)";
-        default: return {};
-        }
-    }
-    std::string ColumnCountQuery() const override
-    {
-        return "SELECT count(*) FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? AND COLUMN_NAME = ?";
-    }
     std::string FileNamesQuery() const override { return "SELECT FILE_NAME(1) AS 'FN1', FILE_NAME(2) AS 'FN2'"; }
     bool SuspendTrigger(CCorvantisDB& db, const std::string& table, const std::string& trigger,
                         std::string* resume) const override
@@ -146,16 +129,16 @@ public:
     }
     const char* StoredSqlEngine() const override { return nullptr; }
 
-    // The reference forms are composed for no engine (a closed connection answers with them):
-    // there is no DDL to run and no server to administer.
+    // The reference forms are composed for no engine: there is no DDL to run and no server to
+    // administer.
     const IDdlRenderer& Ddl() const override { throw NoEngine("DDL"); }
     std::unique_ptr<IDbEngineAdmin> Admin(CCorvantisDB&) const override { throw NoEngine("database administration"); }
 
 private:
     static ado::ComError NoEngine(const char* what)
     {
-        return ado::ComError(ado::DB_E_CLOSED, std::string("The connection is not open: there is no ") + what +
-                                                   " without the engine it reaches.");
+        return ado::ComError(E_FAIL, std::string("The T-SQL reference forms run on no engine: there is no ") + what +
+                                         " for them.");
     }
 };
 

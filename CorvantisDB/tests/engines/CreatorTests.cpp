@@ -338,6 +338,22 @@ TEST_P(Creator, CopyBackupRestoreAndDrop)
     }
     EXPECT_FALSE(m_creator.RestoreSqlDb(m_server.c_str(), m_user.c_str(), m_password.c_str(), copy.c_str(),
                                         (Temp() + "/missing.bak").c_str(), "", "", "", restoreError));
+    if (!IsPg()) {
+        // A connection's own backup and restore go through the server's administration: on the
+        // embedded server into the catalog's listed file, refused while a connection holds it.
+        CCorvantisDB db;
+        OpenCatalog(db, fresh);
+        const std::string own = Temp() + "/own.bak";
+        ASSERT_TRUE(db.Backup(fresh, own, &error, true)) << error;
+        EXPECT_TRUE(db.ExecuteNoRecords("DELETE FROM Codes", nullptr));
+        EXPECT_FALSE(db.RestoreDatabase(m_server.c_str(), fresh, own, "", "", "", &error));
+        EXPECT_NE(std::string::npos, error.find("in use")) << error;
+        db.Close();
+        ASSERT_TRUE(db.RestoreDatabase(m_server.c_str(), fresh, own, "", "", "", &error)) << error;
+        CCorvantisDB reopened;
+        OpenCatalog(reopened, fresh);
+        EXPECT_EQ(1, Scalar(reopened, "SELECT count(*) FROM Codes").ToLong());
+    }
 
     // Dropping with a second connection open: PostgreSQL ends it, the embedded server refuses.
     CCorvantisDB holder;

@@ -2,9 +2,9 @@
 
 #include "platform/ado/AdoError.h"
 #include "platform/ado/sqlite/CaseFold.h"
+#include "platform/win/TavrelHome.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -22,18 +22,6 @@ namespace {
 
 constexpr const char* kListName = "catalogs.list";
 constexpr const char* kLockName = "catalogs.lock";
-
-std::string Home()
-{
-    if (const char* t = std::getenv("TAVREL_HOME"); t && *t)
-        return t;
-    const char* h = std::getenv("HOME");
-    if (!h || !*h) {
-        const struct passwd* pw = ::getpwuid(::getuid());
-        h = pw ? pw->pw_dir : "/tmp";
-    }
-    return std::string(h) + "/.tavrel";
-}
 
 std::string Strip(std::string folder)
 {
@@ -100,7 +88,7 @@ void CheckListable(const std::string& text, const char* what)
 
 std::string DefaultEmbeddedServerFolder()
 {
-    return Home() + "/data";
+    return TavrelHome() + "/data";
 }
 
 bool IsEmbeddedServer(const std::string& dataSource, std::string* folder)
