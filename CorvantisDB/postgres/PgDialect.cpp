@@ -3,7 +3,8 @@
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CTableKeyDdl.h"
 #include "CorvantisDB/DB_SCHEMA.h"
-#include "platform/devkitcx/CCXException.h"
+#include "CorvantisDB/postgres/PgDdlRenderer.h"
+#include "CorvantisDB/postgres/PgEngineAdmin.h"
 
 namespace {
 
@@ -86,24 +87,6 @@ public:
         return db.ExecuteScalar(sql, {_variant_t(table), _variant_t(column)}, value);
     }
 
-    std::string ColumnType(int kind, int size) const override
-    {
-        switch (kind) {
-        case DBF_BIT: return "boolean";
-        case DBF_INT_NULL: return "int";
-        case DBF_TEXT_NULL: return size < 1 ? std::string() : "varchar(" + std::to_string(size) + ")";
-        case DBF_DATETIME_NULL: return "timestamp";
-        case DBF_GUID: return "uuid";
-        case DBF_XML_NULL: return "xml";
-        case DBF_DECIMAL_NULL: return "numeric(18,3)";
-        default: return {};
-        }
-    }
-    std::string ColumnCountQuery() const override
-    {
-        return "SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema() AND "
-               "lower(table_name) = lower(?) AND lower(column_name) = lower(?)";
-    }
     // A server database has no files of its own to name: its name stands for the data file.
     std::string FileNamesQuery() const override { return "SELECT current_database() AS FN1, NULL AS FN2"; }
     bool SuspendTrigger(CCorvantisDB& db, const std::string& table, const std::string& trigger,
@@ -124,24 +107,14 @@ public:
     }
     const char* StoredSqlEngine() const override { return "pg"; }
 
-    // pg_dump of the named database, and pg_restore into a database of the server.
-    void Backup(CCorvantisDB& db, const std::string& databaseName, const std::string& file) const override
+    const IDdlRenderer& Ddl() const override
     {
-        const _ConnectionPtr c = db.GetConnection();
-        if (!c)
-            throw ado::ComError(E_POINTER, "Invalid pointer");
-        c->Engine().Backup(databaseName, file);
+        static const PgDdlRenderer ddl;
+        return ddl;
     }
-    void Restore(CCorvantisDB&, const RestoreRequest& request) const override
+    std::unique_ptr<IDbEngineAdmin> Admin(CCorvantisDB& db) const override
     {
-        CCorvantisDB master;
-        ISQLServerDBConnParams params;
-        params.SetMasterLogin(request.server, request.login, request.password);
-        std::string openError;
-        if (!master.Open(&params, &openError))
-            ThrowCXExceptionFn(3, "The master database is not available on the specified server.", __FILE__, __LINE__,
-                               "%s", openError.c_str());
-        master.GetConnection()->Engine().Restore(request.database, request.backupFile);
+        return std::make_unique<PgEngineAdmin>(db);
     }
 };
 
