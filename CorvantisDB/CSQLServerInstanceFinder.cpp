@@ -1,8 +1,7 @@
 #include "CorvantisDB/CSQLServerInstanceFinder.h"
 
-#include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/CCorvantisDBCreator.h"
 #include "CorvantisDB/CPasswordManagement.h"
-#include "CorvantisDB/DBConnParams.h"
 #include "fileutil/TextHelpers.h"
 #include "foundation/CExecConsoleProcess.h"
 #include "foundation/LRegKey.h"
@@ -38,7 +37,7 @@ void ParseInstanceListing(const CString& output, const char* separator, const ch
 }
 
 CSQLServerInstanceFinder::CSQLServerInstanceFinder(int mode, const char* instanceFilter, const CStringArray* excluded)
-    : m_nMode(mode), m_pExcluded(excluded), m_strInstanceFilter(Lower(instanceFilter)), m_databaseTest(DatabaseOpens)
+    : m_nMode(mode), m_pExcluded(excluded), m_strInstanceFilter(Lower(instanceFilter)), m_databaseTest(DatabaseExists)
 {
 }
 
@@ -165,17 +164,9 @@ void CSQLServerInstanceFinder::ApplyFilters()
     }
 }
 
-bool CSQLServerInstanceFinder::DatabaseOpens(const CString& server, const CString& database, const CString& login,
-                                             const CString& password)
+bool CSQLServerInstanceFinder::DatabaseExists(const CString& server, const CString& database, const CString& login,
+                                              const CString& password)
 {
-    ISQLServerDBConnParams params;
-    params.SetParam("Data Source", server.str());
-    params.SetParam("Initial Catalog", database.str());
-    params.SetParam("User Id", login.str());
-    params.SetParam("Password", password.str());
-    CCorvantisDB db;
-    std::string error;
-    const bool opened = db.Open(&params, &error);
-    db.Close();
-    return opened;
+    CCorvantisDBCreator creator;
+    return creator.SqlDbExists(server, database, login, password);
 }

@@ -2,7 +2,7 @@
 // Lists the SQL Server instances the network announces, by running the server's command-line
 // tool in its listing mode and reading its output, and narrows the list: to names containing
 // an instance name, without the servers the caller excludes, and, when a database name is set,
-// to servers on which that database can be opened with the login stored for the server.
+// to servers whose catalog lists that database when reached with the login stored for them.
 //
 // The command of each mode is a setting (HKEY_LOCAL_MACHINE, key kInstanceFinderKey): value
 // "SqlcmdListing" for mode 0 (default "SQLCMD -Lc") and "OsqlListing" for mode 1 (default
@@ -45,7 +45,7 @@ public:
     void SetInstanceFilter(const char* filter);
     void SetDatabaseName(const char* database);
     void SetMode(int mode);
-    // Replaces the database test (by default: a connection to the database opens).
+    // Replaces the database test (by default DatabaseExists).
     void SetDatabaseTest(DatabaseTest test) { m_databaseTest = std::move(test); }
 
     // Empties the found list and runs the listing of the mode; another mode runs nothing and
@@ -55,9 +55,10 @@ public:
 
     // The command line of a mode: the setting, or its default.
     static CString ListingCommand(int mode);
-    // The default database test.
-    static bool DatabaseOpens(const CString& server, const CString& database, const CString& login,
-                              const CString& password);
+    // The default database test: the server's maintenance database, opened with the login,
+    // lists the database; raises when it cannot be opened or queried.
+    static bool DatabaseExists(const CString& server, const CString& database, const CString& login,
+                               const CString& password);
 
 private:
     void ApplyFilters();
