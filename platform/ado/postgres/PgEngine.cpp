@@ -127,35 +127,42 @@ bool FastInt(const char* p, int64_t& v)
     return true;
 }
 
-Variant ReadValue(const PGresult* r, int row, int col, DataTypeEnum type)
+// Appends the value of a cell to the rows, made in place.
+void ReadValue(const PGresult* r, int row, int col, DataTypeEnum type, RowTable& rows)
 {
     if (PQgetisnull(r, row, col))
-        return Variant::Null();
+        return rows.Append(Variant::Null());
     const char* text = PQgetvalue(r, row, col);
     int64_t v = 0;
     switch (type) {
     case adInteger:
         if (FastInt(text, v))
-            return Variant(static_cast<int32_t>(v));
+            return rows.Emplace(static_cast<int32_t>(v));
         break;
     case adSmallInt:
         if (FastInt(text, v))
-            return Variant::Short(static_cast<int16_t>(v));
+            return rows.Append(Variant::Short(static_cast<int16_t>(v)));
         break;
     case adBigInt:
         if (FastInt(text, v))
-            return Variant(v);
+            return rows.Emplace(v);
         break;
     case adBoolean:
-        return Variant(text[0] == 't');
+        return rows.Emplace(text[0] == 't');
     case adDouble:
-        return Variant(std::strtod(text, nullptr));
+        return rows.Emplace(std::strtod(text, nullptr));
     case adNumeric:
-        return Variant::Decimal(text);
+        return rows.Append(Variant::Decimal(text));
     case adDBTimeStamp: {
         double d = 0;
         if (ParseIsoDate(text, &d))
-            return Variant::Date(d);
+            return rows.Append(Variant::Date(d));
+        break;
+    }
+    case adGUID: {
+        std::string braced;
+        if (NormalizeGuidText(text, &braced))
+            return rows.Emplace(std::move(braced));
         break;
     }
     case adLongVarBinary: {
@@ -166,12 +173,12 @@ Variant ReadValue(const PGresult* r, int row, int col, DataTypeEnum type)
             for (int i = 2; i + 1 < len; i += 2)
                 bytes.push_back(static_cast<uint8_t>(HexNibbleValue(text[i]) * 16 + HexNibbleValue(text[i + 1])));
         }
-        return Variant::Binary(std::move(bytes));
+        return rows.Append(Variant::Binary(std::move(bytes)));
     }
     default:
         break;
     }
-    return Variant(std::string(text, static_cast<size_t>(PQgetlength(r, row, col))));
+    return rows.Emplace(std::string(text, static_cast<size_t>(PQgetlength(r, row, col))));
 }
 
 // libpq connection keywords of a target, for this process and for the client programs.
@@ -449,8 +456,25 @@ public:
             throw ComError(E_FAIL, "The backup file '" + file + "' cannot be read: " + std::strerror(errno));
         {
             ConnHandle admin = Connect(m_target, db == "postgres" ? "template1" : "postgres");
-            for (const std::string& stmt : {"DROP DATABASE IF EXISTS " + QuoteSqlIdentifier(db) + " WITH (FORCE)",
-                                            "CREATE DATABASE " + QuoteSqlIdentifier(db)}) {
+            // The new database keeps the encoding and locale of the one it replaces, on which
+            // the case folding of its text columns depends.
+            std::string create = "CREATE DATABASE " + QuoteSqlIdentifier(db);
+            const char* name = db.c_str();
+            ResultHandle old(PQexecParams(admin.get(),
+                                          "SELECT pg_encoding_to_char(encoding), datcollate, datctype FROM pg_database "
+                                          "WHERE datname = $1",
+                                          1, nullptr, &name, nullptr, nullptr, 0));
+            if (PQresultStatus(old.get()) == PGRES_TUPLES_OK && PQntuples(old.get()) == 1) {
+                auto literal = [&](int col) {
+                    std::string v = PQgetvalue(old.get(), 0, col), out = "'";
+                    for (char c : v)
+                        out += c == '\'' ? std::string("''") : std::string(1, c);
+                    return out + "'";
+                };
+                create += " TEMPLATE template0 ENCODING " + literal(0) + " LC_COLLATE " + literal(1) + " LC_CTYPE " +
+                          literal(2);
+            }
+            for (const std::string& stmt : {"DROP DATABASE IF EXISTS " + QuoteSqlIdentifier(db) + " WITH (FORCE)", create}) {
                 ResultHandle r(PQexec(admin.get(), stmt.c_str()));
                 if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
                     throw ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQresultErrorMessage(r.get())), 0,
@@ -464,6 +488,7 @@ public:
     }
 
     std::string DatabaseName() override { return m_target.dbname; }
+    PGconn* Handle() const { return m_conn.get(); }
 
 private:
     static bool IsCommit(const std::string& sql)
@@ -492,7 +517,7 @@ private:
         out.rows.reserve(static_cast<size_t>(rows));
         for (int row = 0; row < rows; ++row)
             for (int i = 0; i < n; ++i)
-                out.rows.Append(ReadValue(r, row, i, out.columns[static_cast<size_t>(i)].type));
+                ReadValue(r, row, i, out.columns[static_cast<size_t>(i)].type, out.rows);
     }
 
     ConnHandle m_conn;
@@ -512,6 +537,18 @@ std::string PgToolFolder()
     if (stat("/usr/lib/postgresql/15/bin/pg_dump", &st) == 0)
         return "/usr/lib/postgresql/15/bin";
     return {};
+}
+
+std::string PgPasswordVerifier(IEngine& engine, const std::string& password, const std::string& role)
+{
+    auto* pg = dynamic_cast<PgEngine*>(&engine);
+    if (!pg || !pg->Handle())
+        throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+    std::unique_ptr<char, void (*)(void*)> verifier(
+        PQencryptPasswordConn(pg->Handle(), password.c_str(), role.c_str(), "scram-sha-256"), PQfreemem);
+    if (!verifier)
+        throw ComError(E_FAIL, "The password could not be prepared: " + TrimEnd(PQerrorMessage(pg->Handle())));
+    return verifier.get();
 }
 
 std::unique_ptr<IEngine> CreatePgEngine()

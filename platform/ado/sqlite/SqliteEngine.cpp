@@ -3,6 +3,8 @@
 #include "platform/ado/sqlite/SqliteEngine.h"
 
 #include "platform/ado/AdoError.h"
+#include "platform/ado/sqlite/CaseFold.h"
+#include "platform/ado/sqlite/EmbeddedServer.h"
 
 #include <sqlite3.h>
 
@@ -88,66 +90,84 @@ void TypeFromValue(int storage, ColumnInfo& col)
     }
 }
 
-Variant ReadValue(sqlite3_stmt* s, int i, int storage, DataTypeEnum type)
+// Appends the value of the current row's column to the rows, made in place
+// (sqlite3_column_value: one call into the statement per value, then reads of the value itself).
+void ReadValue(sqlite3_value* value, int storage, DataTypeEnum type, RowTable& rows)
 {
     if (storage == SQLITE_NULL)
-        return Variant::Null();
+        return rows.Append(Variant::Null());
     switch (type) {
     case adInteger:
     case adSmallInt:
     case adTinyInt: {
-        const sqlite3_int64 v = sqlite3_column_int64(s, i);
+        const sqlite3_int64 v = sqlite3_value_int64(value);
         if (storage == SQLITE_INTEGER && v >= INT32_MIN && v <= INT32_MAX)
-            return type == adSmallInt ? Variant::Short(static_cast<int16_t>(v)) : Variant(static_cast<int32_t>(v));
+            return type == adSmallInt ? rows.Append(Variant::Short(static_cast<int16_t>(v)))
+                                      : rows.Emplace(static_cast<int32_t>(v));
         if (storage == SQLITE_INTEGER)
-            return Variant(static_cast<int64_t>(v));
+            return rows.Emplace(static_cast<int64_t>(v));
         break;
     }
     case adBigInt:
         if (storage == SQLITE_INTEGER)
-            return Variant(static_cast<int64_t>(sqlite3_column_int64(s, i)));
+            return rows.Emplace(static_cast<int64_t>(sqlite3_value_int64(value)));
         break;
     case adBoolean:
         if (storage == SQLITE_INTEGER)
-            return Variant(sqlite3_column_int64(s, i) != 0);
+            return rows.Emplace(sqlite3_value_int64(value) != 0);
         break;
     case adDouble:
         if (storage != SQLITE_TEXT && storage != SQLITE_BLOB)
-            return Variant(sqlite3_column_double(s, i));
+            return rows.Emplace(sqlite3_value_double(value));
         break;
     case adDBTimeStamp:
     case adDate:
         if (storage == SQLITE_TEXT) {
             double d = 0;
-            if (ParseIsoDate(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), &d))
-                return Variant::Date(d);
+            if (ParseIsoDate(reinterpret_cast<const char*>(sqlite3_value_text(value)), &d))
+                return rows.Append(Variant::Date(d));
+        }
+        break;
+    case adGUID:
+        if (storage == SQLITE_TEXT) {
+            std::string braced;
+            if (NormalizeGuidText(reinterpret_cast<const char*>(sqlite3_value_text(value)), &braced))
+                return rows.Emplace(std::move(braced));
         }
         break;
     case adNumeric:
     case adDecimal:
         if (storage != SQLITE_BLOB)
-            return Variant::Decimal(reinterpret_cast<const char*>(sqlite3_column_text(s, i)));
+            return rows.Append(Variant::Decimal(reinterpret_cast<const char*>(sqlite3_value_text(value))));
         break;
     default:
         break;
     }
     switch (storage) {
     case SQLITE_INTEGER: {
-        const sqlite3_int64 v = sqlite3_column_int64(s, i);
+        const sqlite3_int64 v = sqlite3_value_int64(value);
         if (v >= INT32_MIN && v <= INT32_MAX)
-            return Variant(static_cast<int32_t>(v));
-        return Variant(static_cast<int64_t>(v));
+            return rows.Emplace(static_cast<int32_t>(v));
+        return rows.Emplace(static_cast<int64_t>(v));
     }
     case SQLITE_FLOAT:
-        return Variant(sqlite3_column_double(s, i));
+        return rows.Emplace(sqlite3_value_double(value));
     case SQLITE_BLOB: {
-        const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(s, i));
-        return Variant::Binary(std::vector<uint8_t>(p, p + sqlite3_column_bytes(s, i)));
+        const auto* p = static_cast<const uint8_t*>(sqlite3_value_blob(value));
+        return rows.Append(Variant::Binary(std::vector<uint8_t>(p, p + sqlite3_value_bytes(value))));
     }
-    default:
-        return Variant(std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
-                                   static_cast<size_t>(sqlite3_column_bytes(s, i))));
+    default: {
+        // The text first, then its length in that form.
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return rows.Emplace(std::string(text, static_cast<size_t>(sqlite3_value_bytes(value))));
     }
+    }
+}
+
+int CompareCaseBlindly(void*, int na, const void* a, int nb, const void* b)
+{
+    return CompareCaseBlind(static_cast<const char*>(a), static_cast<size_t>(na), static_cast<const char*>(b),
+                            static_cast<size_t>(nb));
 }
 
 int Bind(sqlite3_stmt* s, int i, const Variant& v)
@@ -194,8 +214,13 @@ public:
                            code);
         }
         sqlite3_extended_result_codes(db.get(), 1);
+        sqlite3_create_collation(db.get(), kCaseBlindCollation, SQLITE_UTF8, nullptr, &CompareCaseBlindly);
         m_db = std::move(db);
         m_path = target.path;
+        // Held while the connection is open, so that the embedded server refuses to drop or
+        // replace a database that is in use.
+        if (m_path != ":memory:")
+            m_use.Take(m_path);
         // Reading the schema proves the file is a database before the open is reported.
         Execute("PRAGMA foreign_keys = ON", {});
         Execute("SELECT count(*) FROM sqlite_master", {});
@@ -208,6 +233,7 @@ public:
         m_cache.clear();
         m_lru.clear();
         m_db.reset();
+        m_use.Release();
     }
 
     void SetCommandTimeout(int seconds) override
@@ -371,12 +397,13 @@ private:
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             for (int i = 0; i < n; ++i) {
                 ColumnInfo& c = result.columns[static_cast<size_t>(i)];
-                const int storage = sqlite3_column_type(s, i);
+                sqlite3_value* value = sqlite3_column_value(s, i);
+                const int storage = sqlite3_value_type(value);
                 if (!typed[static_cast<size_t>(i)] && storage != SQLITE_NULL) {
                     TypeFromValue(storage, c);
                     typed[static_cast<size_t>(i)] = true;
                 }
-                result.rows.Append(ReadValue(s, i, storage, c.type));
+                ReadValue(value, storage, c.type, result.rows);
             }
         }
         if (rc != SQLITE_DONE) {
@@ -410,6 +437,7 @@ private:
     }
 
     DbHandle m_db;
+    SharedFileUse m_use;
     std::string m_path;
     int m_timeout = 30;
     std::chrono::steady_clock::time_point m_deadline;
