@@ -11,6 +11,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CRepositoryDB : public CCorvantisDB, public QVFC::LRefCount {
 public:
@@ -33,6 +34,12 @@ public:
     // Opens the repository on the server by login; the fifth argument is not used.
     virtual bool OpenDB(const char* user, const char* password, const char* catalog, const char* host,
                         const char* unused = nullptr);
+    // Finds, attaches or creates the repository; never raises (failures are logged, answer 0).
+    virtual EReturns EnsureDB(const char* user, const char* password, CString& catalog, const char* host);
+    // Creates the database with every table, key and initial row, and closes it again. Raises a
+    // CCXException when any of them fails; the half-made database is dropped first.
+    virtual void CreateDB(const char* user, const char* password, CString& catalog, const char* host,
+                          const char* dataFolder);
     // Runs a statement; a failure is logged and shown once per operation (see COperation).
     virtual bool ExecuteSql(const std::string& sql);
     // Checks the version against the program's (1.29) under the call-back (the tertiary
@@ -44,6 +51,11 @@ public:
     virtual bool AddInitialRecords();
     // Adds R_MINORVERSION to QVREPOSITORY when a repository of an old version lacks it.
     virtual bool EnsureMinorVersion();
+
+    // Attaches every case database whose file lies in the folder; the files attached are taken
+    // off the list.
+    bool AttachCaseDatabases(CCorvantisDB* master, const CString& catalog, const std::string& folder,
+                             std::vector<std::string>& files);
 
     // "<catalog>_<major>_<minor>_<stamp>.bak", the stamp made of the local time as year, day of
     // the year, hour, minute and second.

@@ -1,5 +1,6 @@
 #include "repositorydb/CRepositoryUpgrader.h"
 
+#include "CorvantisDB/CSQLServerUtils.h"
 #include "CorvantisDB/CSimpleQuerySet.h"
 #include "foundation/LString.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -11,6 +12,8 @@
 #include "repositorydb/RepositoryQuerySets.h"
 #include "repositorydb/RepositorySchema.h"
 #include "repositorydb/RepositoryTables.h"
+
+#include <filesystem>
 
 using QVFC::LString;
 namespace RS = RepositorySchema;
@@ -90,9 +93,19 @@ bool CRepositoryUpgrader::Backup(std::string* error)
                       "catalog. ";
         CXLOG_REPORT(CXLOG_ERROR, backupError + (params ? "(2)" : "(1)"));
     } else {
-        ok = m_pDB->Backup(catalog, name, &backupError, true);
+        // A name without a folder goes to the server's backup folder, as the server's own
+        // backups did.
+        std::string file = name;
+        CString folder, folderError;
+        if (!std::filesystem::path(name).is_absolute() &&
+            CSQLServerUtils().FindSQLBackupFolder(m_pDB, folder, folderError)) {
+            std::error_code ec;
+            std::filesystem::create_directories(folder.str(), ec);
+            file = (std::filesystem::path(folder.str()) / name).string();
+        }
+        ok = m_pDB->Backup(catalog, file, &backupError, true);
         if (!ok)
-            CXLogPPErrorF("Failed to create backup for %s @ %s: %s", catalog.c_str(), name.c_str(),
+            CXLogPPErrorF("Failed to create backup for %s @ %s: %s", catalog.c_str(), file.c_str(),
                           backupError.c_str());
     }
     if (!ok) {

@@ -12,5 +12,6 @@ namespace RepositoryTables {
 // already counts as made.
 bool CreateTable(CCorvantisDB& db, uint32_t tableId, bool skipWhenExists, std::string* error);
 bool TableExists(CCorvantisDB& db, uint32_t tableId);
+bool ColumnExists(CCorvantisDB& db, uint32_t tableId, uint32_t fieldId);
 
 } // namespace RepositoryTables

@@ -125,7 +125,11 @@ TEST_P(RepositoryQuerySets, CaseSetsWriteInOrderAndCopyWithOrWithoutIds)
     }
 
     auto copy = OpenOther(true);
-    CRepositoryTblQuerySet empty(&m_db);
+    ASSERT_TRUE(copy->ExecuteNoRecords(
+        "INSERT INTO QVBUSINESSENTITY (BE_NAME, BE_ADDRESS1, BE_SUBURB, BE_CITY, BE_POSTCODE, BE_COUNTRY, "
+        "BE_DISPLAYNAME, BE_TYPE, BE_BILLABLE, BE_QVC_BEUID) VALUES ('Firm', 'a', 's', 'c', 'p', 'AU', 'Firm', 'F', " +
+            copy->GetDialect().BoolLiteral(false) + ", 'q')",
+        nullptr));
     {
         CRepCaseQuerySet none(copy.get());
         EXPECT_EQ(0, none.CopyToDatabase(&m_db, true)); // an empty set writes nothing
@@ -191,7 +195,7 @@ TEST_P(RepositoryQuerySets, PessimisticCaseSetHoldsItsRowUntilCommit)
     AddBusiness();
     AddCase("Held");
     ado::Connection other;
-    other.Open(ConnectionString());
+    other.Open(m_db.GetConnParams()->BuildConnectionString());
     other.PutCommandTimeout(1);
     {
         CTransaction transaction(&m_db);
@@ -366,6 +370,12 @@ TEST_P(RepositoryQuerySets, SessionTimeoutAndDirectoryOptions)
     EXPECT_EQ(3, Scalar("SELECT count(*) FROM QVREPOPTIONS"));
     EXPECT_EQ("o'brien.example", Text("SELECT RO_VALUE FROM QVREPOPTIONS WHERE RO_KEY = 'AuthDomain'"));
     EXPECT_EQ("S-1-5-22",
+              Text("SELECT RO_VALUE FROM QVREPOPTIONS WHERE RO_KEY = 'CE587ACD-D252-43c8-8D79-1EB9F8566174'"));
+    // A domain too long for its column fails; the SID is still written.
+    EXPECT_FALSE(directory.SetActiveDirectoryOptions(std::string(600, 'd').c_str(), "S-1-5-23"));
+    EXPECT_EQ(1, LinesWith("SetActiveDirectoryOptions c = 2", CXLOG_INFO));
+    EXPECT_FALSE(directory.HasAuthDomain());
+    EXPECT_EQ("S-1-5-23",
               Text("SELECT RO_VALUE FROM QVREPOPTIONS WHERE RO_KEY = 'CE587ACD-D252-43c8-8D79-1EB9F8566174'"));
     EXPECT_TRUE(directory.ClearActiveDirectoryOptions());
     EXPECT_EQ(1, Scalar("SELECT count(*) FROM QVREPOPTIONS"));

@@ -1,5 +1,6 @@
 // The upgrader on every engine: repositories made as older versions had them upgrade to the
 // catalog of a new repository; backups, failures and the version row.
+#include "CorvantisDB/CSQLServerUtils.h"
 #include "CorvantisDB/CTableKeyDdl.h"
 #include "repositorydb/CRepositoryUpgrader.h"
 #include "repositorydb/RepositoryForeignKeys.h"
@@ -30,29 +31,11 @@ struct SCatalog {
 
 class RepositoryUpgrade : public RepositoryTest {
 protected:
-    void SetUp() override
+    std::string BackupFolder()
     {
-        RepositoryTest::SetUp();
-        if (IsSkipped())
-            return;
-        // Backups named without a folder land in the test's folder.
-        m_cwd = std::filesystem::current_path();
-        std::filesystem::current_path(Temp());
-    }
-    void TearDown() override
-    {
-        if (!m_cwd.empty())
-            std::filesystem::current_path(m_cwd);
-        RepositoryTest::TearDown();
-    }
-
-    bool HasColumn(int table, int field)
-    {
-        _variant_t n;
-        return m_db.ExecuteScalar(m_db.GetDialect().ColumnCountQuery(),
-                                  {_variant_t(m_db.GetTableName(table)), _variant_t(m_db.GetFieldName(table, field))},
-                                  n) &&
-               n.ToInt64() > 0;
+        CString folder, error;
+        EXPECT_TRUE(CSQLServerUtils().FindSQLBackupFolder(&m_db, folder, error)) << error.str();
+        return folder.str();
     }
     SCatalog Catalog()
     {
@@ -62,7 +45,7 @@ protected:
                 continue;
             c.tables.insert(table->pszName);
             for (int f = 0; f < table->nFieldCount; ++f)
-                if (HasColumn(id, f))
+                if (RepositoryTables::ColumnExists(m_db, id, f))
                     c.columns.insert(std::string(table->pszName) + "." + table->pFields[f].pszName);
             for (std::string key : m_db.GetDialect().TableKeys().ForeignKeyNames(m_db, table->pszName)) {
                 std::transform(key.begin(), key.end(), key.begin(), ::toupper);
@@ -121,7 +104,6 @@ protected:
         return ok;
     }
 
-    std::filesystem::path m_cwd;
 };
 
 TEST_P(RepositoryUpgrade, EveryOldVersionReachesTheCatalogOfANewRepository)
@@ -135,11 +117,7 @@ TEST_P(RepositoryUpgrade, EveryOldVersionReachesTheCatalogOfANewRepository)
     } versions[] = {{0, 5}, {1, 7}, {1, 9}, {1, 10}, {1, 17}, {1, 18}, {1, 20}, {1, 27}, {1, 28}};
     for (const auto& v : versions) {
         SCOPED_TRACE(std::to_string(v.major) + "." + std::to_string(v.minor));
-        m_db.Close();
-        Open(m_db, MakeDatabase());
-        MakeTables(m_db);
-        ASSERT_TRUE(RepositoryForeignKeys::EnsureRepositoryForeignKeys(&m_db));
-        AddInitialRows(m_db);
+        CreateRepository(m_db, "Old");
         MakeOld(v.major, v.minor);
         ASSERT_NE(fresh, Catalog());
         int major = v.major, minor = v.minor;
@@ -148,7 +126,9 @@ TEST_P(RepositoryUpgrade, EveryOldVersionReachesTheCatalogOfANewRepository)
         EXPECT_EQ(1, major);
         EXPECT_EQ(29, minor);
         EXPECT_EQ(fresh, Catalog());
-        EXPECT_TRUE(std::filesystem::exists(callback->GetBackupFile())) << callback->GetBackupFile();
+        // The backup was made before the change, in the backup folder.
+        EXPECT_TRUE(std::filesystem::exists(BackupFolder() + "/" + callback->GetBackupFile()))
+            << callback->GetBackupFile();
     }
 }
 

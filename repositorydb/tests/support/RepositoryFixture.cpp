@@ -1,14 +1,14 @@
 #include "repositorydb/tests/support/RepositoryFixture.h"
 
-#include "repositorydb/RepositoryForeignKeys.h"
-#include "repositorydb/RepositorySchema.h"
-#include "repositorydb/RepositoryTables.h"
+#include "CorvantisDB/IDbEngineAdmin.h"
 
-#include <filesystem>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace repotest {
-
 
 void RepositoryTest::SetUp()
 {
@@ -16,71 +16,73 @@ void RepositoryTest::SetUp()
     if (IsSkipped())
         return;
     CCXLogger::InitLoggerWithSink(m_sink, CXLOG_DEBUG);
-    Open(m_db, Database());
-    if (m_bTables) {
-        MakeTables(m_db);
-        ASSERT_TRUE(RepositoryForeignKeys::EnsureRepositoryForeignKeys(&m_db));
-    }
-    if (m_bTables && m_bInitialRows)
-        AddInitialRows(m_db);
+    // Settings, backups and stored logins of the test stay in its folder.
+    setenv("TAVREL_HOME", (Temp() + "/home").c_str(), 1);
+    m_server = IsPg() ? Cluster().host + "," + Cluster().port : "(embedded)" + Temp() + "/server";
+    m_user = IsPg() ? Cluster().user : "";
+    m_password = IsPg() ? Cluster().password : "";
+    CreateRepository(m_db);
 }
 
 void RepositoryTest::TearDown()
 {
     m_db.Close();
+    if (!IsSkipped() && !m_catalogs.empty()) {
+        std::unique_ptr<CCorvantisDB> master = Master();
+        std::string error;
+        for (const std::string& c : m_catalogs)
+            master->GetDialect().Admin(*master)->DropDatabase(c, error);
+    }
+    unsetenv("TAVREL_HOME");
     CCXLogger::Destroy();
     EngineTest::TearDown();
 }
 
-void RepositoryTest::Open(CRepositoryDB& db, const std::string& database)
+std::string RepositoryTest::NewCatalog(const std::string& name)
 {
-    std::unique_ptr<IDBConnParamsInterface> params;
-    if (IsPg()) {
-        auto p = std::make_unique<ISQLServerDBConnParams>();
-        p->SetParam("Data Source", Cluster().host + "," + Cluster().port);
-        p->SetParam("Initial Catalog", database);
-        p->SetParam("User Id", Cluster().user);
-        p->SetParam("Password", Cluster().password);
-        params = std::move(p);
-    } else {
-        ado::Connection make;
-        make.Open(ConnectionStringFor(database));
-        auto p = std::make_unique<IJetDBConnParams>();
-        p->SetParam("Data Source", database);
-        p->SetParam("Initial Catalog", std::filesystem::path(database).stem().string());
-        params = std::move(p);
-    }
-    std::string error;
-    if (!db.Open(params.get(), &error))
-        throw std::runtime_error("cannot open the test database: " + error);
+    static std::atomic<int> n{0};
+    m_catalogs.push_back(name + "_" + std::to_string(getpid()) + "_" + std::to_string(n++));
+    return m_catalogs.back();
 }
 
-std::unique_ptr<CRepositoryDB> RepositoryTest::OpenOther(bool withTables)
+void RepositoryTest::CreateRepository(CRepositoryDB& db, const std::string& name)
 {
-    auto db = std::make_unique<CRepositoryDB>();
-    Open(*db, MakeDatabase());
-    if (withTables)
-        MakeTables(*db);
+    db.Close();
+    CString catalog(NewCatalog(name).c_str());
+    db.CreateDB(m_user.c_str(), m_password.c_str(), catalog, m_server.c_str(), "");
+    if (!db.OpenDB(m_user.c_str(), m_password.c_str(), catalog.GetString(), m_server.c_str()))
+        throw std::runtime_error("cannot open the new repository " + catalog.str());
+}
+
+std::unique_ptr<CCorvantisDB> RepositoryTest::Master()
+{
+    auto db = std::make_unique<CCorvantisDB>();
+    ISQLServerDBConnParams p;
+    p.SetMasterLogin(m_server, m_user, m_password);
+    std::string error;
+    if (!db->Open(&p, &error))
+        throw std::runtime_error("cannot open the server: " + error);
     return db;
 }
 
-void RepositoryTest::MakeTables(CRepositoryDB& db)
+std::unique_ptr<CRepositoryDB> RepositoryTest::OpenOther(bool repository)
 {
-    for (const auto& [id, table] : RepositorySchema::Get().Tables()) {
-        std::string error;
-        if (!RepositoryTables::CreateTable(db, id, false, &error))
-            throw std::runtime_error(error);
+    auto db = std::make_unique<CRepositoryDB>();
+    if (repository) {
+        CreateRepository(*db, "Other");
+        return db;
     }
+    const std::string catalog = NewCatalog("Empty");
+    std::string error;
+    std::unique_ptr<CCorvantisDB> master = Master();
+    if (!master->GetDialect().Admin(*master)->CreateDatabase(catalog, error))
+        throw std::runtime_error(error);
+    if (!db->OpenDB(m_user.c_str(), m_password.c_str(), catalog.c_str(), m_server.c_str()))
+        throw std::runtime_error("cannot open " + catalog);
+    return db;
 }
 
-void RepositoryTest::AddInitialRows(CRepositoryDB& db)
-{
-    CTransaction transaction(&db); // one write of the file instead of one per row
-    ASSERT_TRUE(db.AddInitialRecords());
-    ASSERT_TRUE(transaction.Commit());
-}
-
-long RepositoryTest::Scalar(CRepositoryDB& db, const std::string& sql)
+long RepositoryTest::Scalar(CCorvantisDB& db, const std::string& sql)
 {
     _variant_t v;
     EXPECT_TRUE(db.ExecuteScalar(sql, v)) << sql;

@@ -1,12 +1,14 @@
 #pragma once
-// A repository database for the tests of every engine: a CRepositoryDB opened on the test's
-// database, with the repository's tables made from its schema and, when asked, its initial rows.
+// A repository on the test's server for the tests of every engine: the embedded server (a
+// folder of the test) in the SQLite run, the run's cluster in the pg run. SetUp creates one
+// through CRepositoryDB::CreateDB, with its tables, keys and initial rows, and opens it.
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "repositorydb/CRepositoryDB.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace repotest {
 
@@ -15,24 +17,25 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Opens a further repository database of the same engine (empty, or with tables).
-    std::unique_ptr<CRepositoryDB> OpenOther(bool withTables);
-    void Open(CRepositoryDB& db, const std::string& database);
-    // Makes the tables the schema lists (all when empty).
-    void MakeTables(CRepositoryDB& db);
-    void AddInitialRows(CRepositoryDB& db);
+    // A catalog name of this test, dropped at its end (unique across the run's processes).
+    std::string NewCatalog(const std::string& name);
+    // Creates a new repository and opens the database on it.
+    void CreateRepository(CRepositoryDB& db, const std::string& name = "Repo");
+    // Opens a further repository: a new one, or an empty database without tables.
+    std::unique_ptr<CRepositoryDB> OpenOther(bool repository);
+    // The server's maintenance database.
+    std::unique_ptr<CCorvantisDB> Master();
 
     long Scalar(const std::string& sql) { return Scalar(m_db, sql); }
-    static long Scalar(CRepositoryDB& db, const std::string& sql);
+    static long Scalar(CCorvantisDB& db, const std::string& sql);
     std::string Text(const std::string& sql);
     void Exec(const std::string& sql);
     int LinesWith(const std::string& text, int level = -1) const;
 
     std::shared_ptr<CCXMemorySink> m_sink = std::make_shared<CCXMemorySink>();
+    std::string m_server, m_user, m_password;
+    std::vector<std::string> m_catalogs;
     CRepositoryDB m_db;
-    // Whether SetUp makes the tables and the initial rows.
-    bool m_bTables = true;
-    bool m_bInitialRows = true;
 };
 
 } // namespace repotest
