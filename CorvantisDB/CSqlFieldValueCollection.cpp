@@ -1,5 +1,6 @@
 #include "CorvantisDB/CSqlFieldValueCollection.h"
 
+#include <algorithm>
 #include <cctype>
 
 void CSqlFieldValueCollection::SetFieldValue(const char* name, const _variant_t& value)
@@ -34,45 +35,110 @@ bool IsNameChar(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
+
+// The end of the text between two quote characters that starts after the opening one; a
+// doubled closing character stands for itself.
+size_t QuotedEnd(const std::string& t, size_t from, char close, bool backslashEscapes = false)
+{
+    for (size_t j = from; j < t.size(); ++j) {
+        if (backslashEscapes && t[j] == '\\') {
+            ++j;
+        } else if (t[j] == close) {
+            if (j + 1 < t.size() && t[j + 1] == close)
+                ++j;
+            else
+                return j + 1;
+        }
+    }
+    return t.size();
+}
+
+// The end of the literal, quoted name or comment that starts at i, as the engine reads it; i
+// when none starts there. One left open runs to the end of the text.
+size_t SpanEnd(const std::string& t, size_t i, const SqlLexing& lexing)
+{
+    const size_t n = t.size();
+    const char c = t[i];
+    const char next = i + 1 < n ? t[i + 1] : '\0';
+    if (c == '\'') {
+        // E'...' (or e'...') as a token of its own takes backslash escapes.
+        const bool escapes = lexing.escapeStrings && i > 0 && (t[i - 1] == 'E' || t[i - 1] == 'e') &&
+                             (i < 2 || (!IsNameChar(t[i - 2]) && t[i - 2] != '$'));
+        return QuotedEnd(t, i + 1, '\'', escapes);
+    }
+    if (c == '"')
+        return QuotedEnd(t, i + 1, '"');
+    if (c == '[' && lexing.bracketNames)
+        return QuotedEnd(t, i + 1, ']');
+    if (c == '`' && lexing.backquoteNames)
+        return QuotedEnd(t, i + 1, '`');
+    if (c == '-' && next == '-') {
+        const size_t eol = t.find_first_of("\r\n", i + 2);
+        return eol == std::string::npos ? n : eol;
+    }
+    if (c == '/' && next == '*') {
+        int depth = 1;
+        size_t j = i + 2;
+        while (j < n && depth > 0) {
+            if (t[j] == '*' && j + 1 < n && t[j + 1] == '/') {
+                --depth;
+                j += 2;
+            } else if (lexing.nestedComments && t[j] == '/' && j + 1 < n && t[j + 1] == '*') {
+                ++depth;
+                j += 2;
+            } else {
+                ++j;
+            }
+        }
+        return j;
+    }
+    if (c == '$' && lexing.dollarQuotes && (i == 0 || (!IsNameChar(t[i - 1]) && t[i - 1] != '$'))) {
+        // $tag$...$tag$: the tag is empty or a name that does not start with a digit ($1 is a
+        // positional parameter).
+        size_t j = i + 1;
+        if (j < n && !(t[j] >= '0' && t[j] <= '9'))
+            while (j < n && (IsNameChar(t[j]) || static_cast<unsigned char>(t[j]) >= 0x80))
+                ++j;
+        if (j < n && t[j] == '$') {
+            const std::string tag = t.substr(i, j - i + 1);
+            const size_t close = t.find(tag, j + 1);
+            return close == std::string::npos ? n : close + tag.size();
+        }
+    }
+    return i;
+}
 } // namespace
 
-std::string SubstituteSqlParameters(const std::string& text, const std::map<std::string, std::string>& values)
+std::string SubstituteSqlParameters(const std::string& text, const std::map<std::string, std::string>& values,
+                                    const SqlLexing& lexing, std::vector<std::string>* unreplaced)
 {
     std::string out;
     out.reserve(text.size());
     size_t i = 0;
     const size_t n = text.size();
     while (i < n) {
-        const char c = text[i];
-        if (c == '\'') {
-            // A literal is copied whole, its doubled apostrophes included.
-            size_t end = i + 1;
-            while (end < n) {
-                if (text[end] == '\'') {
-                    if (end + 1 < n && text[end + 1] == '\'') {
-                        end += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++end;
-            }
-            end = end < n ? end + 1 : n;
-            out.append(text, i, end - i);
-            i = end;
+        const size_t span = SpanEnd(text, i, lexing);
+        if (span > i) {
+            // Literals, quoted names and comments are copied whole.
+            out.append(text, i, span - i);
+            i = span;
             continue;
         }
+        const char c = text[i];
         if (c == '@' && (i == 0 || (!IsNameChar(text[i - 1]) && text[i - 1] != '@'))) {
             size_t end = i + 1;
             while (end < n && IsNameChar(text[end]))
                 ++end;
-            auto it = values.find(text.substr(i + 1, end - i - 1));
-            if (end > i + 1 && it != values.end()) {
+            const std::string name = text.substr(i + 1, end - i - 1);
+            auto it = values.find(name);
+            if (!name.empty() && it != values.end()) {
                 out += it->second;
-                i = end;
-                continue;
+            } else {
+                if (!name.empty() && unreplaced &&
+                    std::find(unreplaced->begin(), unreplaced->end(), name) == unreplaced->end())
+                    unreplaced->push_back(name);
+                out.append(text, i, end - i);
             }
-            out.append(text, i, end - i);
             i = end;
             continue;
         }
@@ -84,5 +150,5 @@ std::string SubstituteSqlParameters(const std::string& text, const std::map<std:
 
 std::string CSqlFieldValueCollection::ReplaceParameters(std::string text) const
 {
-    return SubstituteSqlParameters(text, m_values);
+    return SubstituteSqlParameters(text, m_values, m_dialect->Lexing());
 }

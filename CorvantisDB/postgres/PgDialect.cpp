@@ -11,6 +11,14 @@ class CPgDialect final : public CDbDialect {
 public:
     const char* Name() const override { return "PostgreSQL"; }
 
+    // No bracketed names ([ is a subscript), but escape strings, dollar quotes and nested
+    // comments.
+    SqlLexing Lexing() const override
+    {
+        SqlLexing l;
+        l.escapeStrings = l.dollarQuotes = l.nestedComments = true;
+        return l;
+    }
     std::string QuoteIdentifier(const std::string& name) const override { return DoubleQuotedName(name); }
     std::string TextLiteral(const std::string& text) const override
     {
@@ -74,9 +82,14 @@ public:
         case DBF_DATETIME_NULL: return "timestamp";
         case DBF_GUID: return "uuid";
         case DBF_XML_NULL: return "xml";
-        case DBF_DECIMAL_NULL: return "numeric(18,3)";
+        // A bare numeric would take any scale; a bare decimal has scale 0.
+        case DBF_DECIMAL_NULL: return DecimalColumnType(18, 0);
         default: return {};
         }
+    }
+    std::string DecimalColumnType(int precision, int scale) const override
+    {
+        return "numeric(" + std::to_string(precision) + "," + std::to_string(scale) + ")";
     }
     std::string ColumnCountQuery() const override
     {
@@ -93,7 +106,7 @@ public:
 
     std::string IdListInsert(const std::string& target, const std::vector<int32_t>& ids) const override
     {
-        return UnionIdListInsert(target, ids);
+        return ValuesIdListInsert(target, ids);
     }
     const ITableKeyDdl& TableKeys() const override { return PgTableKeyDdl(); }
     std::string Upsert(const std::string& table, const std::vector<std::string>& columns,

@@ -10,6 +10,12 @@ class CSqliteDialect final : public CDbDialect {
 public:
     const char* Name() const override { return "SQLite"; }
 
+    SqlLexing Lexing() const override
+    {
+        SqlLexing l;
+        l.bracketNames = l.backquoteNames = true;
+        return l;
+    }
     std::string QuoteIdentifier(const std::string& name) const override { return DoubleQuotedName(name); }
     std::string TextLiteral(const std::string& text) const override
     {
@@ -19,6 +25,13 @@ public:
     // ISO form with seconds, which the engine's date functions read.
     std::string DateLiteral(double oleDate) const override { return "'" + ado::FormatIsoDate(oleDate) + "'"; }
     std::string BoolLiteral(bool value) const override { return value ? "1" : "0"; }
+    // A bare number would be read as a double, which keeps 15 digits: the text is the value,
+    // and decimal columns keep it as written.
+    std::string DecimalLiteral(const std::string& text) const override
+    {
+        const std::string plain = PlainDecimal(text);
+        return plain.empty() ? plain : "'" + plain + "'";
+    }
 
     std::string Top(int, int) const override { return {}; }
     std::string Limit(int rows, int offset) const override { return LimitClause(rows, offset); }
@@ -64,9 +77,16 @@ public:
         case DBF_DATETIME_NULL: return "datetime";
         case DBF_GUID: return "uniqueidentifier";
         case DBF_XML_NULL: return "xml";
-        case DBF_DECIMAL_NULL: return "decimal(18,3)";
+        case DBF_DECIMAL_NULL: return DecimalColumnType(18, 0);
         default: return {};
         }
+    }
+    // TEXT affinity keeps each value's text as written, where a numeric affinity would turn it
+    // into a double of 15 digits; the sqlite3 tool shows that text, and the engine reads a
+    // column declared so back as a decimal of its scale.
+    std::string DecimalColumnType(int precision, int scale) const override
+    {
+        return "DECIMAL TEXT(" + std::to_string(precision) + "," + std::to_string(scale) + ")";
     }
     std::string ColumnCountQuery() const override
     {
@@ -96,7 +116,7 @@ public:
 
     std::string IdListInsert(const std::string& target, const std::vector<int32_t>& ids) const override
     {
-        return UnionIdListInsert(target, ids);
+        return ValuesIdListInsert(target, ids);
     }
     const ITableKeyDdl& TableKeys() const override { return SqliteTableKeyDdl(); }
     std::string Upsert(const std::string& table, const std::vector<std::string>& columns,

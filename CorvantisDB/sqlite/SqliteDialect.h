@@ -4,3 +4,4 @@
 #include "CorvantisDB/CDbDialect.h"
 
 const CDbDialect& SqliteDialect();
+

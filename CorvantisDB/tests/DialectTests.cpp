@@ -68,8 +68,10 @@ TEST(DbDialect, FormsOfTheReferenceAndEachEngine)
         {[](const CDbDialect& d) { return d.ColumnType(DBF_BIT, 0) + " " + d.ColumnType(DBF_GUID, 0); },
          "BIT uniqueidentifier", "BIT uniqueidentifier", "boolean uuid"},
         {[](const CDbDialect& d) { return d.IdListInsert("#T", {4, 5}) + "|" + d.IdListInsert("#T", {}); },
-         "insert #T select 4 union all select 5|", "insert #T select 4 union all select 5|",
-         "insert #T select 4 union all select 5|"},
+         "insert #T select 4 union all select 5|", "INSERT INTO #T VALUES (4), (5);|",
+         "INSERT INTO #T VALUES (4), (5);|"},
+        {[](const CDbDialect& d) { return d.ColumnType(DBF_DECIMAL_NULL, 0) + " " + d.DecimalColumnType(19, 4); },
+         "decimal decimal(19,4)", "DECIMAL TEXT(18,0) DECIMAL TEXT(19,4)", "numeric(18,0) numeric(19,4)"},
         {[](const CDbDialect& d) { return std::string(d.StoredSqlEngine() ? d.StoredSqlEngine() : "(none)"); },
          "(none)", "sqlite", "pg"},
         {[](const CDbDialect& d) {

@@ -15,6 +15,13 @@ class CTSqlDialect final : public CDbDialect {
 public:
     const char* Name() const override { return "T-SQL"; }
 
+    // Bracketed names and nested comments; the batches declare "@Name" variables of their own.
+    SqlLexing Lexing() const override
+    {
+        SqlLexing l;
+        l.bracketNames = l.nestedComments = l.atVariables = true;
+        return l;
+    }
     std::string QuoteIdentifier(const std::string& name) const override
     {
         if (name.size() >= 2 && name.front() == '[' && name.back() == ']')
@@ -94,9 +101,13 @@ public:
         case DBF_DATETIME_NULL: return "datetime";
         case DBF_GUID: return "uniqueidentifier";
         case DBF_XML_NULL: return "xml";
-        case DBF_DECIMAL_NULL: return "decimal(18,3)";
+        case DBF_DECIMAL_NULL: return "decimal";
         default: return {};
         }
+    }
+    std::string DecimalColumnType(int precision, int scale) const override
+    {
+        return "decimal(" + std::to_string(precision) + "," + std::to_string(scale) + ")";
     }
     std::string ColumnCountQuery() const override
     {

@@ -268,7 +268,7 @@ TEST_P(QuerySets, DirectSqlWriterInsertsUpdatesAndDeletes)
     set.name = "it's\r\nme";
     set.login = "";
     ASSERT_TRUE(set.AddNew());
-    const long id = set.GetRecordWriter()->GetIdentity();
+    const long id = set.GetRecordWriter()->GetNewRecordId();
     EXPECT_EQ(4, id);
     _variant_t name;
     ASSERT_TRUE(m_db.ExecuteScalar("SELECT Name FROM Users WHERE Id = 4", name));
@@ -305,7 +305,7 @@ TEST_P(QuerySets, DirectSqlWriterInsertsUpdatesAndDeletes)
     ASSERT_TRUE(docs.MakeNewRecord());
     ASSERT_TRUE(docs.SetFieldLong(1, kDocs, dParentId) && docs.SetFieldLong(2, kDocs, dKind));
     ASSERT_TRUE(docs.SaveCurrentRecordset());
-    EXPECT_EQ(1, docs.GetRecordWriter()->GetIdentity());
+    EXPECT_EQ(1, docs.GetRecordWriter()->GetNewRecordId());
     EXPECT_EQ(1, LinesWith("We picked Docs from Docs AS D , Users AS T  as the primary table"));
 }
 
@@ -378,7 +378,8 @@ TEST_P(QuerySets, TypedValuesRoundTrip)
     EXPECT_EQ("2014-03-07 15:04:59", born.Format("%Y-%m-%d %H:%M:%S"));
     DECIMAL read;
     set.GetFieldDecimal(read, kUsers, uAmount);
-    EXPECT_EQ(-12.5, std::stod(DecimalToText(read)));
+    // A bare decimal column has scale 0: the value is rounded, half away from zero.
+    EXPECT_EQ("-13", DecimalToText(read));
     EXPECT_EQ("{0a1b-2c}", set.GetFieldString(kUsers, uLogin).str());
     EXPECT_EQ("0a1b-2c", set.GetFieldGuidString(kUsers, uLogin).str());
 }
