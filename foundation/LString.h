@@ -38,6 +38,9 @@ public:
     {
         return static_cast<const std::string&>(*this) == static_cast<const std::string&>(other);
     }
+    // Compared with a standard string directly: otherwise the standard library's operator and
+    // the one above are equally good matches, which clang refuses as ambiguous.
+    bool operator==(const std::string& other) const { return static_cast<const std::string&>(*this) == other; }
     bool operator==(const char* text) const;
     bool operator<(const LString& other) const
     {

@@ -85,9 +85,16 @@ Variant& RowTable::Row::at(size_t i) const
     return m_cells[i];
 }
 
+void RowTable::NewBlock()
+{
+    m_blocks.emplace_back();
+    m_blocks.back().reserve(BlockRows(m_blocks.size() - 1) * (m_width ? m_width : 1));
+}
+
 RowTable::Row RowTable::AppendRow()
 {
-    m_cells.resize(m_cells.size() + m_width, Variant::Null());
+    for (size_t i = 0; i < m_width; ++i)
+        Append(Variant::Null());
     return (*this)[size() - 1];
 }
 

@@ -31,8 +31,9 @@ struct Part {
     std::string name;
     std::string value;
     size_t valueBegin = 0;
-    size_t valueEnd = 0;
+    size_t valueEnd = 0; // the end of the part: a quoted value's part ends at the ";" too
     bool hasEquals = false;
+    bool textAfterQuote = false;
 };
 
 // Scans the text; answers false (with the parts read so far, the last one running to the end)
@@ -69,13 +70,19 @@ bool Scan(const std::string& text, std::vector<Part>& parts)
                     }
                     part.value += text[i++];
                 }
-                part.valueEnd = i;
                 if (!closed) {
+                    part.valueEnd = i;
                     parts.push_back(part);
                     return false;
                 }
-                while (i < n && text[i] != ';')
-                    ++i; // blanks after the closing quote
+                // Only blanks may follow the closing quote; whatever stands there belongs to
+                // the part, so that the masker hides it with the value.
+                while (i < n && text[i] != ';') {
+                    if (!std::isspace(static_cast<unsigned char>(text[i])))
+                        part.textAfterQuote = true;
+                    ++i;
+                }
+                part.valueEnd = i;
             } else {
                 while (i < n && text[i] != ';')
                     ++i;
@@ -115,6 +122,8 @@ std::vector<ConnParam> ParseConnectionString(const std::string& text)
     for (const Part& p : parts) {
         if (!p.hasEquals || p.name.empty())
             throw ComError(E_FAIL, "The connection string has a part that is not of the form Name=Value.");
+        if (p.textAfterQuote)
+            throw ComError(E_FAIL, "The connection string has text after the closing quote of the value of " + p.name + ".");
         result.push_back({p.name, p.value});
     }
     return result;

@@ -13,8 +13,8 @@ struct ConnParam {
 
 // Name=Value pairs separated by ";". A value may be enclosed in double or single quotes, inside
 // which ";" is plain text and the enclosing quote is written twice. Blanks around names and
-// unquoted values are dropped. Raises a ComError for an unterminated quote or a part without
-// "=".
+// unquoted values are dropped. Raises a ComError for an unterminated quote, for text other than
+// blanks between a closing quote and the next ";", or a part without "=".
 std::vector<ConnParam> ParseConnectionString(const std::string& text);
 
 // The value as it must be written after "Name=": enclosed in double quotes with every double
@@ -23,8 +23,8 @@ std::string QuoteConnectionValue(const std::string& value);
 
 // A copy of the text for the log: the value of every secret-bearing parameter (password forms
 // and user names, whatever their letter case and however often they appear) is replaced by
-// "********"; a quoted value is replaced up to its closing quote, and after an unterminated
-// quote everything is replaced.
+// "********"; a value is replaced up to the ";" that ends its part, quoted or not (text after
+// a closing quote included), and after an unterminated quote everything is replaced.
 std::string MaskConnectionString(const std::string& text);
 
 enum class EngineKind { Sqlite, Postgres };

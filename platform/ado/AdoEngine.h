@@ -24,9 +24,12 @@ struct ColumnInfo {
     int sourceColumnId = 0;
 };
 
-// Rows of a result, held in one block of values, row after row.
+// Rows of a result, row after row, in blocks of a fixed number of rows: a block is never
+// moved once filled, so that appending a row does not move the values already read.
 class RowTable {
 public:
+    static constexpr size_t kRowsPerBlock = 1024;
+
     class Row {
     public:
         Row(Variant* cells, size_t width) : m_cells(cells), m_width(width) {}
@@ -40,38 +43,72 @@ public:
     };
     class Iterator {
     public:
-        Iterator(Variant* cells, size_t width) : m_cells(cells), m_width(width) {}
-        Row operator*() const { return Row(m_cells, m_width); }
+        Iterator(const RowTable* table, size_t index) : m_table(table), m_index(index) {}
+        Row operator*() const { return (*m_table)[m_index]; }
         Iterator& operator++()
         {
-            m_cells += m_width;
+            ++m_index;
             return *this;
         }
-        bool operator!=(const Iterator& o) const { return m_cells != o.m_cells; }
+        bool operator!=(const Iterator& o) const { return m_index != o.m_index; }
 
     private:
-        Variant* m_cells;
-        size_t m_width;
+        const RowTable* m_table;
+        size_t m_index;
     };
 
+    // The width is set before the first value is appended.
     void SetWidth(size_t width) { m_width = width; }
     size_t Width() const { return m_width; }
-    size_t size() const { return m_width ? m_cells.size() / m_width : 0; }
+    size_t size() const { return m_rows; }
     bool empty() const { return size() == 0; }
-    void reserve(size_t rows) { m_cells.reserve(rows * m_width); }
-    void clear() { m_cells.clear(); }
-    Row operator[](size_t i) const { return Row(const_cast<Variant*>(m_cells.data()) + i * m_width, m_width); }
+    // The number of rows expected: the first block takes them all.
+    void reserve(size_t rows) { m_firstBlockRows = rows > kRowsPerBlock ? rows : kRowsPerBlock; }
+    void clear()
+    {
+        m_blocks.clear();
+        m_cells = m_rows = m_inRow = 0;
+    }
+    Row operator[](size_t i) const
+    {
+        const size_t first = BlockRows(0);
+        if (i < first)
+            return Row(const_cast<Variant*>(m_blocks[0].data()) + i * m_width, m_width);
+        const size_t rest = i - first;
+        return Row(const_cast<Variant*>(m_blocks[1 + rest / kRowsPerBlock].data()) + (rest % kRowsPerBlock) * m_width,
+                   m_width);
+    }
     Row at(size_t i) const;
-    Iterator begin() const { return Iterator(const_cast<Variant*>(m_cells.data()), m_width); }
-    Iterator end() const { return Iterator(const_cast<Variant*>(m_cells.data()) + size() * m_width, m_width); }
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, size()); }
     // Appends a row of nulls and answers it for filling.
     Row AppendRow();
     // Appends one value: rows are filled value by value, m_width values a row.
-    void Append(Variant value) { m_cells.push_back(std::move(value)); }
+    void Append(Variant&& value) { Emplace(std::move(value)); }
+    // Appends one value made in place from a constructor's arguments.
+    template <class... Args>
+    void Emplace(Args&&... args)
+    {
+        if (m_blocks.empty() || m_blocks.back().size() == m_blocks.back().capacity())
+            NewBlock();
+        m_blocks.back().emplace_back(std::forward<Args>(args)...);
+        ++m_cells;
+        if (++m_inRow == m_width) {
+            m_inRow = 0;
+            ++m_rows;
+        }
+    }
 
 private:
+    size_t BlockRows(size_t block) const { return block == 0 ? m_firstBlockRows : kRowsPerBlock; }
+    void NewBlock();
+
     size_t m_width = 0;
-    std::vector<Variant> m_cells;
+    size_t m_cells = 0;
+    size_t m_rows = 0;  // complete rows
+    size_t m_inRow = 0; // values of the row being filled
+    size_t m_firstBlockRows = kRowsPerBlock;
+    std::vector<std::vector<Variant>> m_blocks;
 };
 
 struct ResultSet {

@@ -221,9 +221,14 @@ const Variant& NullValue()
 }
 } // namespace
 
-const Variant& Field::GetValue() const
+const Variant& Field::EditedValue() const
 {
     Recordset& rs = *m_owner;
+    // Values are pending only while a row is edited.
+    if (rs.m_editMode == adEditNone) {
+        rs.RequireCurrent();
+        return rs.m_rows[static_cast<size_t>(rs.m_current)][m_index];
+    }
     auto it = rs.m_pending.find(m_index);
     if (it != rs.m_pending.end())
         return it->second;
@@ -378,7 +383,8 @@ bool Recordset::GetBOF() const
 bool Recordset::GetadoEOF() const
 {
     RequireOpen();
-    return m_current >= static_cast<long>(m_rows.size()) || GetRecordCount() == 0;
+    const long rows = static_cast<long>(m_rows.size());
+    return m_current >= rows || rows == m_deletedCount;
 }
 
 void Recordset::MoveFirst()

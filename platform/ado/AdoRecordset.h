@@ -30,6 +30,8 @@ public:
 
 private:
     friend class Recordset;
+    // GetValue while a row is edited, or without a current row (which raises).
+    const Variant& EditedValue() const;
     Field(Recordset* owner, size_t index) : m_owner(owner), m_index(index) {}
     Recordset* m_owner;
     size_t m_index;
@@ -128,6 +130,16 @@ private:
     Fields m_fields;
     std::map<std::string, std::vector<std::string>> m_keys;
 };
+
+// Reading a row that is not being edited is the common case: it stays inline.
+inline const Variant& Field::GetValue() const
+{
+    const Recordset& rs = *m_owner;
+    if (rs.m_editMode == adEditNone && rs.m_open && rs.IsRow(rs.m_current) &&
+        !rs.m_deleted[static_cast<size_t>(rs.m_current)])
+        return rs.m_rows[static_cast<size_t>(rs.m_current)][m_index];
+    return EditedValue();
+}
 
 } // namespace ado
 

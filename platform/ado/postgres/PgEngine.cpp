@@ -127,35 +127,36 @@ bool FastInt(const char* p, int64_t& v)
     return true;
 }
 
-Variant ReadValue(const PGresult* r, int row, int col, DataTypeEnum type)
+// Appends the value of a cell to the rows, made in place.
+void ReadValue(const PGresult* r, int row, int col, DataTypeEnum type, RowTable& rows)
 {
     if (PQgetisnull(r, row, col))
-        return Variant::Null();
+        return rows.Append(Variant::Null());
     const char* text = PQgetvalue(r, row, col);
     int64_t v = 0;
     switch (type) {
     case adInteger:
         if (FastInt(text, v))
-            return Variant(static_cast<int32_t>(v));
+            return rows.Emplace(static_cast<int32_t>(v));
         break;
     case adSmallInt:
         if (FastInt(text, v))
-            return Variant::Short(static_cast<int16_t>(v));
+            return rows.Append(Variant::Short(static_cast<int16_t>(v)));
         break;
     case adBigInt:
         if (FastInt(text, v))
-            return Variant(v);
+            return rows.Emplace(v);
         break;
     case adBoolean:
-        return Variant(text[0] == 't');
+        return rows.Emplace(text[0] == 't');
     case adDouble:
-        return Variant(std::strtod(text, nullptr));
+        return rows.Emplace(std::strtod(text, nullptr));
     case adNumeric:
-        return Variant::Decimal(text);
+        return rows.Append(Variant::Decimal(text));
     case adDBTimeStamp: {
         double d = 0;
         if (ParseIsoDate(text, &d))
-            return Variant::Date(d);
+            return rows.Append(Variant::Date(d));
         break;
     }
     case adLongVarBinary: {
@@ -166,12 +167,12 @@ Variant ReadValue(const PGresult* r, int row, int col, DataTypeEnum type)
             for (int i = 2; i + 1 < len; i += 2)
                 bytes.push_back(static_cast<uint8_t>(HexNibbleValue(text[i]) * 16 + HexNibbleValue(text[i + 1])));
         }
-        return Variant::Binary(std::move(bytes));
+        return rows.Append(Variant::Binary(std::move(bytes)));
     }
     default:
         break;
     }
-    return Variant(std::string(text, static_cast<size_t>(PQgetlength(r, row, col))));
+    return rows.Emplace(std::string(text, static_cast<size_t>(PQgetlength(r, row, col))));
 }
 
 // libpq connection keywords of a target, for this process and for the client programs.
@@ -492,7 +493,7 @@ private:
         out.rows.reserve(static_cast<size_t>(rows));
         for (int row = 0; row < rows; ++row)
             for (int i = 0; i < n; ++i)
-                out.rows.Append(ReadValue(r, row, i, out.columns[static_cast<size_t>(i)].type));
+                ReadValue(r, row, i, out.columns[static_cast<size_t>(i)].type, out.rows);
     }
 
     ConnHandle m_conn;

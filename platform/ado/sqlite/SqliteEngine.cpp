@@ -139,46 +139,50 @@ void TypeFromValue(int storage, ColumnInfo& col)
     }
 }
 
-Variant ReadValue(sqlite3_stmt* s, int i, int storage, DataTypeEnum type, int scale = -1)
+// Appends the value of the current row's column to the rows, made in place
+// (sqlite3_column_value: one call into the statement per value, then reads of the value itself).
+// A decimal column with a scale (-1: none) reads at that scale.
+void ReadValue(sqlite3_value* value, int storage, DataTypeEnum type, RowTable& rows, int scale = -1)
 {
     if (storage == SQLITE_NULL)
-        return Variant::Null();
+        return rows.Append(Variant::Null());
     switch (type) {
     case adInteger:
     case adSmallInt:
     case adTinyInt: {
-        const sqlite3_int64 v = sqlite3_column_int64(s, i);
+        const sqlite3_int64 v = sqlite3_value_int64(value);
         if (storage == SQLITE_INTEGER && v >= INT32_MIN && v <= INT32_MAX)
-            return type == adSmallInt ? Variant::Short(static_cast<int16_t>(v)) : Variant(static_cast<int32_t>(v));
+            return type == adSmallInt ? rows.Append(Variant::Short(static_cast<int16_t>(v)))
+                                      : rows.Emplace(static_cast<int32_t>(v));
         if (storage == SQLITE_INTEGER)
-            return Variant(static_cast<int64_t>(v));
+            return rows.Emplace(static_cast<int64_t>(v));
         break;
     }
     case adBigInt:
         if (storage == SQLITE_INTEGER)
-            return Variant(static_cast<int64_t>(sqlite3_column_int64(s, i)));
+            return rows.Emplace(static_cast<int64_t>(sqlite3_value_int64(value)));
         break;
     case adBoolean:
         if (storage == SQLITE_INTEGER)
-            return Variant(sqlite3_column_int64(s, i) != 0);
+            return rows.Emplace(sqlite3_value_int64(value) != 0);
         break;
     case adDouble:
         if (storage != SQLITE_TEXT && storage != SQLITE_BLOB)
-            return Variant(sqlite3_column_double(s, i));
+            return rows.Emplace(sqlite3_value_double(value));
         break;
     case adDBTimeStamp:
     case adDate:
         if (storage == SQLITE_TEXT) {
             double d = 0;
-            if (ParseIsoDate(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), &d))
-                return Variant::Date(d);
+            if (ParseIsoDate(reinterpret_cast<const char*>(sqlite3_value_text(value)), &d))
+                return rows.Append(Variant::Date(d));
         }
         break;
     case adNumeric:
     case adDecimal:
         if (storage != SQLITE_BLOB) {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-            return Variant::Decimal(scale >= 0 ? ToScale(text, scale) : std::string(text));
+            const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            return rows.Append(Variant::Decimal(scale >= 0 ? ToScale(text, scale) : std::string(text)));
         }
         break;
     default:
@@ -186,20 +190,22 @@ Variant ReadValue(sqlite3_stmt* s, int i, int storage, DataTypeEnum type, int sc
     }
     switch (storage) {
     case SQLITE_INTEGER: {
-        const sqlite3_int64 v = sqlite3_column_int64(s, i);
+        const sqlite3_int64 v = sqlite3_value_int64(value);
         if (v >= INT32_MIN && v <= INT32_MAX)
-            return Variant(static_cast<int32_t>(v));
-        return Variant(static_cast<int64_t>(v));
+            return rows.Emplace(static_cast<int32_t>(v));
+        return rows.Emplace(static_cast<int64_t>(v));
     }
     case SQLITE_FLOAT:
-        return Variant(sqlite3_column_double(s, i));
+        return rows.Emplace(sqlite3_value_double(value));
     case SQLITE_BLOB: {
-        const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(s, i));
-        return Variant::Binary(std::vector<uint8_t>(p, p + sqlite3_column_bytes(s, i)));
+        const auto* p = static_cast<const uint8_t*>(sqlite3_value_blob(value));
+        return rows.Append(Variant::Binary(std::vector<uint8_t>(p, p + sqlite3_value_bytes(value))));
     }
-    default:
-        return Variant(std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
-                                   static_cast<size_t>(sqlite3_column_bytes(s, i))));
+    default: {
+        // The text first, then its length in that form.
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return rows.Emplace(std::string(text, static_cast<size_t>(sqlite3_value_bytes(value))));
+    }
     }
 }
 
@@ -435,12 +441,13 @@ private:
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             for (int i = 0; i < n; ++i) {
                 ColumnInfo& c = result.columns[static_cast<size_t>(i)];
-                const int storage = sqlite3_column_type(s, i);
+                sqlite3_value* value = sqlite3_column_value(s, i);
+                const int storage = sqlite3_value_type(value);
                 if (!typed[static_cast<size_t>(i)] && storage != SQLITE_NULL) {
                     TypeFromValue(storage, c);
                     typed[static_cast<size_t>(i)] = true;
                 }
-                result.rows.Append(ReadValue(s, i, storage, c.type, scales[static_cast<size_t>(i)]));
+                ReadValue(value, storage, c.type, result.rows, scales[static_cast<size_t>(i)]);
             }
         }
         if (rc != SQLITE_DONE) {

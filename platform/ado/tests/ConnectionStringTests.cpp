@@ -28,6 +28,9 @@ TEST(ConnectionString, ParsesQuotedAndPlainValues)
     }
     EXPECT_THROW(ParseConnectionString("Password=\"open"), ComError);
     EXPECT_THROW(ParseConnectionString("JustAName"), ComError);
+    // Text after a closing quote is neither part of the value nor dropped unseen.
+    EXPECT_THROW(ParseConnectionString("Password=\"a\"-rest;X=1"), ComError);
+    EXPECT_THROW(ParseConnectionString("Data Source='db' x"), ComError);
 }
 
 TEST(ConnectionString, QuotedValueCannotAddAParameter)
@@ -53,6 +56,9 @@ TEST(ConnectionString, MasksEverySecretWhereverItStands)
          "password=********;PWD=********;Jet OLEDB:Database Password=********;Password=********"},
         {"Password=\"a;Password=b\";X=1", "Password=********;X=1"},
         {"X=1;Password=\"unterminated;Y=2", "X=1;Password=********"},
+        // The value is masked to the end of its part, text after the closing quote included.
+        {"Password=\"a\"-rest;X=1", "Password=********;X=1"},
+        {"User Id='u' x ;PWD=\"p\"\"q\"r", "User Id=********;PWD=********"},
         {"Data Source=srv", "Data Source=srv"},
     };
     for (const Case& c : cases)

@@ -1,0 +1,94 @@
+// XML documents from outside: settings, load files, exchanged case data. Whatever the text, a
+// document that loads can be read node by node, changed (texts set, children removed, texts
+// joined) and written out, and what is written out loads again.
+#include "platform/msxml/XmlDom.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+void Check(bool ok, const char* what, const std::string& detail = {})
+{
+    if (!ok) {
+        std::fprintf(stderr, "XmlDocumentFuzz: %s\n%s\n", what, detail.c_str());
+        std::abort();
+    }
+}
+
+// The nodes below the document, breadth first, at most limit of them.
+std::vector<IXMLDOMNodePtr> Nodes(const IXMLDOMNodePtr& top, size_t limit)
+{
+    std::vector<IXMLDOMNodePtr> nodes{top};
+    for (size_t i = 0; i < nodes.size() && nodes.size() < limit; ++i) {
+        IXMLDOMNodeListPtr children = nodes[i]->childNodes();
+        for (long k = 0; children && k < children->length() && nodes.size() < limit; ++k)
+            nodes.push_back(children->item(k));
+        if (IXMLDOMNamedNodeMapPtr attributes = nodes[i]->attributes())
+            for (long k = 0; k < attributes->length() && nodes.size() < limit; ++k)
+                nodes.push_back(attributes->item(k));
+    }
+    return nodes;
+}
+
+void Read(const IXMLDOMNodePtr& node)
+{
+    (void)node->nodeType();
+    (void)node->nodeName();
+    (void)node->text();
+    (void)node->nodeValue();
+    (void)node->xml();
+    (void)node->parentNode();
+    (void)node->firstChild();
+    if (IXMLDOMNamedNodeMapPtr attributes = node->attributes())
+        for (long k = 0; k < attributes->length(); ++k)
+            if (IXMLDOMNodePtr a = attributes->item(k))
+                (void)attributes->getNamedItem(a->nodeName());
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    for (bool preserve : {false, true}) {
+        IXMLDOMDocumentPtr doc = IXMLDOMDocument::Create();
+        doc->async = false;
+        doc->preserveWhiteSpace = preserve;
+        if (doc->loadXML(text) != S_OK) {
+            Check(doc->parseError() && doc->parseError()->errorCode != 0, "a refused document has no parse error");
+            return 0;
+        }
+        (void)doc->doctype();
+        std::vector<IXMLDOMNodePtr> nodes = Nodes(doc, 2000);
+        for (const IXMLDOMNodePtr& node : nodes)
+            Read(node);
+
+        // Changes through every kind of node; the nodes are kept while the tree changes under
+        // them, as callers keep them.
+        IXMLDOMNodePtr removed;
+        if (IXMLDOMNodePtr root = doc->documentElement()) {
+            if (IXMLDOMNodePtr child = root->firstChild())
+                removed = root->removeChild(child);
+        }
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const DOMNodeType type = nodes[i]->nodeType();
+            if (type == NODE_DOCUMENT || type == NODE_DOCUMENT_TYPE)
+                continue;
+            if (i % 3 == (preserve ? 1 : 0))
+                nodes[i]->put_text("changed & <text>");
+        }
+        doc->normalize();
+        for (const IXMLDOMNodePtr& node : nodes)
+            Read(node);
+        if (removed)
+            Read(removed);
+
+        const std::string written = doc->xml();
+        IXMLDOMDocumentPtr again = IXMLDOMDocument::Create();
+        again->async = false;
+        Check(again->loadXML(written) == S_OK, "a written document does not load again:", written);
+    }
+    return 0;
+}
