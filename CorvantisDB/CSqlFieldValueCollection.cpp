@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 void CSqlFieldValueCollection::SetFieldValue(const char* name, const _variant_t& value)
 {
@@ -53,17 +54,26 @@ size_t QuotedEnd(const std::string& t, size_t from, char close, bool backslashEs
     return t.size();
 }
 
-// The end of the literal, quoted name or comment that starts at i, as the engine reads it; i
-// when none starts there. One left open runs to the end of the text.
-size_t SpanEnd(const std::string& t, size_t i, const SqlLexing& lexing)
+// A character of a name as the engines read names next to literals (bytes of UTF-8 letters
+// among them).
+bool IsIdentifierChar(char c)
 {
+    return IsNameChar(c) || c == '$' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The end of the literal, quoted name or comment that starts at i, as the engine reads it; i
+// when none starts there. One left open runs to the end of the text. What stands before i is
+// read from the text written so far (before), values included, as the engine will see it.
+size_t SpanEnd(const std::string& t, size_t i, const SqlLexing& lexing, const std::string& before)
+{
+    const char prev = before.empty() ? ' ' : before.back();
+    const char prev2 = before.size() < 2 ? ' ' : before[before.size() - 2];
     const size_t n = t.size();
     const char c = t[i];
     const char next = i + 1 < n ? t[i + 1] : '\0';
     if (c == '\'') {
         // E'...' (or e'...') as a token of its own takes backslash escapes.
-        const bool escapes = lexing.escapeStrings && i > 0 && (t[i - 1] == 'E' || t[i - 1] == 'e') &&
-                             (i < 2 || (!IsNameChar(t[i - 2]) && t[i - 2] != '$'));
+        const bool escapes = lexing.escapeStrings && (prev == 'E' || prev == 'e') && !IsIdentifierChar(prev2);
         return QuotedEnd(t, i + 1, '\'', escapes);
     }
     if (c == '"')
@@ -92,7 +102,7 @@ size_t SpanEnd(const std::string& t, size_t i, const SqlLexing& lexing)
         }
         return j;
     }
-    if (c == '$' && lexing.dollarQuotes && (i == 0 || (!IsNameChar(t[i - 1]) && t[i - 1] != '$'))) {
+    if (c == '$' && lexing.dollarQuotes && !IsIdentifierChar(prev)) {
         // $tag$...$tag$: the tag is empty or a name that does not start with a digit ($1 is a
         // positional parameter).
         size_t j = i + 1;
@@ -117,7 +127,7 @@ std::string SubstituteSqlParameters(const std::string& text, const std::map<std:
     size_t i = 0;
     const size_t n = text.size();
     while (i < n) {
-        const size_t span = SpanEnd(text, i, lexing);
+        const size_t span = SpanEnd(text, i, lexing, out);
         if (span > i) {
             // Literals, quoted names and comments are copied whole.
             out.append(text, i, span - i);
@@ -131,8 +141,28 @@ std::string SubstituteSqlParameters(const std::string& text, const std::map<std:
                 ++end;
             const std::string name = text.substr(i + 1, end - i - 1);
             auto it = values.find(name);
-            if (!name.empty() && it != values.end()) {
-                out += it->second;
+            // Where the engine reads what follows by the name before it ("@X$a$": no dollar
+            // quote after a name; "@E'a'": an escape string), any value would change that
+            // reading: the parameter is left in place and reported as unreplaced.
+            const bool readByName = end < n && ((lexing.dollarQuotes && text[end] == '$') ||
+                                                (lexing.escapeStrings && text[end] == '\'' &&
+                                                 (name == "E" || name == "e")));
+            if (!name.empty() && it != values.end() && !readByName) {
+                // A value never runs into its neighbours: glued to them, the quote that ends a
+                // literal and the one that starts the value would read as one doubled quote
+                // (inside an E'' literal the value would then take backslash escapes), "-"
+                // before a negative number would start a comment, and a number between letters
+                // of UTF-8 names would join them into one name or dollar-quote tag.
+                const std::string& value = it->second;
+                auto joins = [](char c) {
+                    return static_cast<unsigned char>(c) >= 0x80 ||
+                           (c != '\0' && std::strchr("'\"[]`$-/*", c) != nullptr);
+                };
+                if (!value.empty() && !out.empty() && joins(out.back()))
+                    out += ' ';
+                out += value;
+                if (!value.empty() && end < n && joins(text[end]))
+                    out += ' ';
             } else {
                 if (!name.empty() && unreplaced &&
                     std::find(unreplaced->begin(), unreplaced->end(), name) == unreplaced->end())

@@ -104,7 +104,7 @@ TEST(SqlLiterals, ParametersAreReplacedOnlyWhereTheEngineReadsCode)
         // A value never lands inside a literal, whatever its form.
         {"'@X' 'it''s @X' @X", {&tsql, &sqlite, &pg}, "'@X' 'it''s @X' 5"},
         {"E'it\\'s @X' @X", {&pg}, "E'it\\'s @X' 5"},
-        {"E'it\\'s @X' @X", {&tsql, &sqlite}, "E'it\\'s 5' @X"},
+        {"E'it\\'s @X' @X", {&tsql, &sqlite}, "E'it\\'s 5 ' @X"},
         {"$$ it's @X $$ $f$ @X $f$ @X $1", {&pg}, "$$ it's @X $$ $f$ @X $f$ 5 $1"},
         {"$$ it's @X $$ @X", {&tsql, &sqlite}, "$$ it's @X $$ @X"},
         // Nested comments where the engine nests them.
@@ -118,9 +118,19 @@ TEST(SqlLiterals, ParametersAreReplacedOnlyWhereTheEngineReadsCode)
         for (const CDbDialect* d : c.dialects)
             EXPECT_EQ(SubstituteSqlParameters(c.text, values, d->Lexing()), c.expected) << d->Name() << ": " << c.text;
 
+    // A value never runs into the text around it: the closing quote of a literal before it
+    // and the value's opening quote would read as one doubled quote.
+    const std::map<std::string, std::string> glued{{"V", PgDialect().TextLiteral("\\' @X")}, {"N", "-1"}, {"X", "5"}};
+    EXPECT_EQ(SubstituteSqlParameters("E'a'@V @X|2-@N|@V'b'", glued, PgDialect().Lexing()),
+              "E'a' '\\'' @X' 5|2- -1|'\\'' @X' 'b'");
+
     // Parameters without a value are named, once each, in text order; system names and names
     // inside literals are none.
     std::vector<std::string> unreplaced;
     SubstituteSqlParameters("@B @X @A '@C' @@D -- @E\n@B", values, SqliteDialect().Lexing(), &unreplaced);
     EXPECT_EQ(unreplaced, (std::vector<std::string>{"B", "A"}));
+    // So is one whose value would change how the engine reads the text after it.
+    unreplaced.clear();
+    EXPECT_EQ(SubstituteSqlParameters("@X$a$ @X", values, PgDialect().Lexing(), &unreplaced), "@X$a$ 5");
+    EXPECT_EQ(unreplaced, (std::vector<std::string>{"X"}));
 }
