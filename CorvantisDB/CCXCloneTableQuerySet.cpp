@@ -1,7 +1,7 @@
 #include "CorvantisDB/CCXCloneTableQuerySet.h"
 
 #include "CorvantisDB/CCorvantisDB.h"
-#include "CorvantisDB/CTableKeyDdl.h"
+#include "CorvantisDB/IDdlRenderer.h"
 #include "CorvantisDB/CUpdateableRecordset.h"
 #include "CorvantisDB/DB_SCHEMA.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -24,10 +24,10 @@ public:
     CCXCloneRecordWriter(CCorvantisDB* db, const std::string& table, std::vector<std::string> columns, int identity)
         : m_pDB(db), m_columns(std::move(columns)), m_nIdentity(identity)
     {
-        const ITableKeyDdl& names = db->GetDialect().TableKeys();
-        m_table = names.QuoteName(table);
+        const IDdlRenderer& names = db->GetDialect().Ddl();
+        m_table = names.Name(table);
         for (const std::string& c : m_columns)
-            m_quoted.push_back(names.QuoteName(c));
+            m_quoted.push_back(names.Name(c));
     }
 
     void AddNew() override

@@ -1,6 +1,7 @@
 #include "CorvantisDB/CCorvantisDB.h"
 
 #include "CorvantisDB/CPasswordManagement.h"
+#include "CorvantisDB/IDbEngineAdmin.h"
 #include "foundation/LString.h"
 #include "platform/ado/AdoConnectionString.h"
 #include "platform/devkitcx/CCXException.h"
@@ -314,18 +315,18 @@ bool CCorvantisDB::Backup(const std::string& databaseName, const std::string& ba
     // "init" choice of the server form has nothing to decide here.
     (void)init;
     CXLogPPInfo(("Attempting to backup " + databaseName + " to " + backupFile).c_str());
-    try {
+    std::string text = "Operation is not allowed when the object is closed.";
+    // The administration reports (and logs) its own failure.
+    const bool done = m_pConnection && m_pConnection->IsOpen() &&
+                      GetDialect().Admin(*this)->BackupDatabase(databaseName, backupFile, text);
+    if (!done) {
         if (!m_pConnection || !m_pConnection->IsOpen())
-            throw ado::ComError(ado::DB_E_CLOSED, "Operation is not allowed when the object is closed.");
-        GetDialect().Backup(*this, databaseName, backupFile);
-        return true;
-    } catch (const ado::ComError& e) {
-        CXLOG_REPORT(CXLOG_ERROR, "Backup of " + databaseName + " failed: " + e.Description());
+            CXLOG_REPORT(CXLOG_ERROR, "Backup of " + databaseName + " failed: " + text);
         ClearErrors();
         if (error)
-            *error = e.Description();
-        return false;
+            *error = text;
     }
+    return done;
 }
 
 bool CCorvantisDB::RestoreWithLogin(const char* server, const std::string& login, const std::string& password,
@@ -333,10 +334,28 @@ bool CCorvantisDB::RestoreWithLogin(const char* server, const std::string& login
                                     const std::string& dataFilePath, std::string* error)
 {
     try {
-        // The engine of the database restored: the one its parameters lead to, else the one open.
-        const CDbDialect& target = m_pConnParams ? CDbDialect::ForConnectionString(m_pConnParams->BuildConnectionString())
-                                                 : GetDialect();
-        target.Restore(*this, {server ? server : "", login, password, databaseName, backupFile, dataFilePath});
+        std::string restoreError;
+        bool restored;
+        if (!m_pConnParams || m_pConnParams->GetDBType() != eSqlServer) {
+            // A local database is its file: the administration of its engine copies the backup
+            // into the data file. (A description without provider leads to a local file too.)
+            const CDbDialect& engine =
+                CDbDialect::ForConnectionString(m_pConnParams ? m_pConnParams->BuildConnectionString() : std::string());
+            restored = engine.Admin(*this)->RestoreDatabase(dataFilePath.empty() ? m_strDatabasePath : dataFilePath,
+                                                            backupFile, restoreError);
+        } else {
+            // A server's database is restored by the server, through its maintenance database.
+            CCorvantisDB master;
+            ISQLServerDBConnParams params;
+            params.SetMasterLogin(server ? server : "", login, password);
+            std::string openError;
+            if (!master.Open(&params, &openError))
+                ThrowCXExceptionFn(3, "The master database is not available on the specified server.", __FILE__,
+                                   __LINE__, "%s", openError.c_str());
+            restored = master.GetDialect().Admin(master)->RestoreDatabase(databaseName, backupFile, restoreError);
+        }
+        if (!restored)
+            throw ado::ComError(E_FAIL, restoreError);
         return true;
     } catch (const ado::ComError& e) {
         CXLOG_REPORT(CXLOG_ERROR, "Restore of " + databaseName + " failed: " + e.Description());

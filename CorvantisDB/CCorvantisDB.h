@@ -98,7 +98,8 @@ public:
     int GetTransactionLevel() const { return m_nTransactionLevel; }
 
 protected:
-    // Opens the server's maintenance database with a login and restores the backup there.
+    // A local database: the backup replaces its data file (the one given, else its own). A
+    // server's: opens the maintenance database with the login and restores the backup there.
     bool RestoreWithLogin(const char* server, const std::string& login, const std::string& password,
                           const std::string& databaseName, const std::string& backupFile,
                           const std::string& dataFilePath, std::string* error);

@@ -2,6 +2,7 @@
 // rows deleted, in the forms of the connection's engine.
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/DB_SCHEMA.h"
+#include "CorvantisDB/IDdlRenderer.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/mfc/CString.h"
@@ -11,10 +12,51 @@ namespace {
 // Whether the table has the column; false also when the catalog could not be read.
 bool HasColumn(CCorvantisDB& db, const std::string& table, const std::string& column)
 {
-    const std::string sql = db.GetDialect().ColumnCountQuery();
     _variant_t count;
-    return db.ExecuteScalar(sql, {_variant_t(table), _variant_t(column)}, count) && !count.IsNullOrEmpty() &&
-           count.ToInt64() > 0;
+    return db.ExecuteScalar(db.GetDialect().Ddl().ColumnExistsQuery(),
+                            {_variant_t(table), _variant_t(column)}, count) &&
+           !count.IsNullOrEmpty() && count.ToInt64() > 0;
+}
+
+// The column a nullable kind adds, as table creation makes it; false for kinds that cannot be
+// added to a table that already has rows.
+bool AddedColumn(int kind, int size, int defaultValue, const char* constraintText, SColumnDesc& c)
+{
+    c.nullable = true;
+    switch (kind) {
+    case DBF_BIT:
+        c.kind = CTypesCXDB::eColBool;
+        if (defaultValue == 1 || defaultValue == 2) {
+            c.nullable = false;
+            c.hasDefault = true;
+            c.defaultBool = defaultValue == 1;
+        }
+        return true;
+    case DBF_INT_NULL:
+    case DBF_DECIMAL_NULL:
+        c.kind = kind == DBF_INT_NULL ? CTypesCXDB::eColLong : CTypesCXDB::eColDecimal;
+        // An added decimal column is a bare decimal, of scale 0.
+        c.scale = 0;
+        c.hasDefault = defaultValue != 0 && kind == DBF_INT_NULL;
+        c.defaultLong = defaultValue;
+        if (defaultValue != 0 && kind == DBF_DECIMAL_NULL)
+            c.constraint = "NULL DEFAULT " + std::to_string(defaultValue);
+        return true;
+    case DBF_TEXT_NULL:
+        if (size < 1)
+            return false;
+        c.kind = CTypesCXDB::eColText;
+        c.size = size;
+        c.constraint = constraintText ? constraintText : "";
+        return true;
+    case DBF_DATETIME_NULL: c.kind = CTypesCXDB::eColDateTime; return true;
+    case DBF_GUID: c.kind = CTypesCXDB::eColGuid; return true;
+    case DBF_XML_NULL:
+        c.kind = CTypesCXDB::eColXml;
+        c.constraint = constraintText ? constraintText : "";
+        return true;
+    default: return false;
+    }
 }
 
 bool AddColumn(CCorvantisDB& db, const std::string& table, const std::string& column, const std::string& definition)
@@ -23,7 +65,7 @@ bool AddColumn(CCorvantisDB& db, const std::string& table, const std::string& co
     if (HasColumn(db, table, column))
         return true;
     std::string error;
-    if (db.ExecuteNoRecords("alter table " + table + " add " + column + " " + definition, &error))
+    if (db.ExecuteNoRecords(db.GetDialect().Ddl().AddColumn(table, column, definition), &error))
         return true;
     if (CXLogEnabled(CXLOG_ERROR)) {
         CString text;
@@ -67,27 +109,9 @@ bool CCorvantisDB::EnsureColumn(unsigned long tableId, unsigned long fieldId)
     const int defaultValue = static_cast<int>(GetFieldDefault(tableId, fieldId));
     const char* constraintText = field ? field->pszConstraint : nullptr;
 
-    std::string constraint = "NULL";
-    const std::string type = GetDialect().ColumnType(kind, size);
-    switch (kind) {
-    case DBF_BIT:
-        if (defaultValue == 1 || defaultValue == 2)
-            constraint = "not null DEFAULT " + GetDialect().BoolLiteral(defaultValue == 1);
-        break;
-    case DBF_INT_NULL:
-    case DBF_DECIMAL_NULL:
-        if (defaultValue != 0)
-            constraint = "null DEFAULT " + std::to_string(defaultValue);
-        break;
-    case DBF_TEXT_NULL:
-    case DBF_XML_NULL:
-        if (constraintText)
-            constraint = constraintText;
-        break;
-    default:
-        break;
-    }
-    if (type.empty()) {
+    SColumnDesc c;
+    c.name = column;
+    if (!AddedColumn(kind, size, defaultValue, constraintText, c)) {
         if (CXLogEnabled(CXLOG_ERROR)) {
             CString text;
             text.Format("Tried to add non-nullable field %s to existing database table %s", column.c_str(),
@@ -96,7 +120,7 @@ bool CCorvantisDB::EnsureColumn(unsigned long tableId, unsigned long fieldId)
         }
         return false;
     }
-    return AddColumn(*this, table, column, type + " " + constraint);
+    return AddColumn(*this, table, column, GetDialect().Ddl().ColumnDeclaration(c, false));
 }
 
 bool CCorvantisDB::EnsureNumberColumn(unsigned long tableId, unsigned long fieldId, int defaultValue)
@@ -111,7 +135,12 @@ bool CCorvantisDB::EnsureNumberColumn(unsigned long tableId, unsigned long field
         }
         return false;
     }
-    return AddColumn(*this, table, column, "int not null DEFAULT " + std::to_string(defaultValue));
+    SColumnDesc c;
+    c.name = column;
+    c.kind = CTypesCXDB::eColLong;
+    c.hasDefault = true;
+    c.defaultLong = defaultValue;
+    return AddColumn(*this, table, column, GetDialect().Ddl().ColumnDeclaration(c, false));
 }
 
 void CCorvantisDB::DeleteAllFromTable(unsigned long tableId, unsigned long fieldId, uint32_t value, const char* context)

@@ -2,7 +2,7 @@
 // What differs between the engines in the SQL the layer composes and in the steps it takes on a
 // database: literals, row windows, case-blind comparison, identity columns and their read-back,
 // column types, catalog queries, trigger suspension, explicit identity values, the engine of
-// stored SQL texts, and backing up and restoring a database.
+// stored SQL texts, and the engine's DDL and database administration.
 //
 // One implementation per engine (sqlite/, postgres/), and the T-SQL forms the system's
 // statements were first written in (tsql/), which the composer tests compare against and which
@@ -11,10 +11,13 @@
 #include "platform/ado/AdoConnection.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CCorvantisDB;
+class IDbEngineAdmin;
+class IDdlRenderer;
 class ITableKeyDdl;
 
 // How an engine reads SQL text: which quoted forms and comments it knows besides apostrophe
@@ -85,6 +88,23 @@ public:
     // The date part of a date/time expression, as a value of the same kind.
     virtual std::string DateOnly(const std::string& expression) const = 0;
 
+    // ---- time ----
+    // Expressions of the server's clock, read when the statement runs (not when its
+    // transaction began): the current time in UTC and in the server's local time, as date/time
+    // values of the engine.
+    virtual std::string UtcNow() const = 0;
+    virtual std::string LocalNow() const = 0;
+    // Whole seconds since 1970-01-01 00:00 of a date/time expression taken as UTC, as a 64-bit
+    // integer.
+    virtual std::string EpochSeconds(const std::string& expression) const = 0;
+    // Seconds from the first date/time to the second (negative when the second is earlier),
+    // counting the second boundaries crossed.
+    virtual std::string SecondsBetween(const std::string& from, const std::string& to) const = 0;
+    // The date/time moved by a number of seconds or minutes (an integer expression; negative
+    // moves back).
+    virtual std::string AddSeconds(const std::string& expression, const std::string& seconds) const = 0;
+    virtual std::string AddMinutes(const std::string& expression, const std::string& minutes) const = 0;
+
     // ---- identity columns ----
     // Column declaration of an identity key.
     virtual std::string IdentityColumn() const = 0;
@@ -97,15 +117,6 @@ public:
     virtual bool IdentityInsertOff(CCorvantisDB& db, const std::string& table, const std::string& column) const = 0;
 
     // ---- schema ----
-    // The column type of a nullable field kind (DB_SCHEMA) of the given size; empty for kinds
-    // that cannot be added to a table that already has rows.
-    virtual std::string ColumnType(int fieldKind, int size) const = 0;
-    // The type of a decimal column of the precision and scale; its values read back as
-    // decimals with every digit kept. A bare decimal (DBF_DECIMAL_NULL) has scale 0.
-    virtual std::string DecimalColumnType(int precision, int scale) const = 0;
-    // A query answering the number of columns of a table (first "?") with a name (second "?"),
-    // both compared without regard to case.
-    virtual std::string ColumnCountQuery() const = 0;
     // A query answering the database's data file name as FN1 and its log file name as FN2.
     virtual std::string FileNamesQuery() const = 0;
     // Disables one trigger of a table; *resume receives the statement that enables it again.
@@ -129,17 +140,13 @@ public:
     // (SQL/<number>.<engine>.sql); null where only the texts written for no engine apply.
     virtual const char* StoredSqlEngine() const = 0;
 
-    // ---- administration (not SQL) ----
-    // Copies the open database of the connection into a file. Raises the engine's ComError.
-    virtual void Backup(CCorvantisDB& db, const std::string& databaseName, const std::string& file) const = 0;
-    // Replaces a database by a backup file: on a server, through its maintenance database with
-    // the login given; a local database is its file (the data file given, else the file db has
-    // open). Raises the engine's ComError, or a CCXException (code 3) when the server's
-    // maintenance database cannot be opened.
-    struct RestoreRequest {
-        std::string server, login, password, database, backupFile, dataFile;
-    };
-    virtual void Restore(CCorvantisDB& db, const RestoreRequest& request) const = 0;
+    // ---- DDL and administration (the T-SQL reference raises a ComError: it has no engine) ----
+    // The DDL of the engine: tables from table definitions, their objects, table maintenance.
+    virtual const IDdlRenderer& Ddl() const = 0;
+    // The administration of the server the connection reaches (open on its maintenance
+    // database, or on any of its databases), or of the single database file it opens: exists,
+    // create, drop, attach, detach, copy, back up and restore, logins, sessions, folders.
+    virtual std::unique_ptr<IDbEngineAdmin> Admin(CCorvantisDB& db) const = 0;
 
 protected:
     // Forms more than one dialect writes alike.

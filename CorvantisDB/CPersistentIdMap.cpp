@@ -3,6 +3,7 @@
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CSimpleQuerySet.h"
 #include "CorvantisDB/CTableKeyDdl.h"
+#include "CorvantisDB/IDdlRenderer.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 namespace CXDBPersistentData {
@@ -10,16 +11,16 @@ namespace CXDBPersistentData {
 namespace {
 const char kTablePrefix[] = "PersistentIdMapFor";
 
-const ITableKeyDdl& Names(CCorvantisDB& db)
+const IDdlRenderer& Names(CCorvantisDB& db)
 {
-    return db.GetDialect().TableKeys();
+    return db.GetDialect().Ddl();
 }
 
 std::string Columns(CCorvantisDB& db, std::initializer_list<const char*> names)
 {
     std::string list;
     for (const char* n : names)
-        list += (list.empty() ? "" : ", ") + Names(db).QuoteName(n);
+        list += (list.empty() ? "" : ", ") + Names(db).Name(n);
     return list;
 }
 } // namespace
@@ -33,11 +34,11 @@ CEnsurePersistentIdDataContainer::CEnsurePersistentIdDataContainer(CCorvantisDB*
         return;
     }
     const std::string table = kTablePrefix + shown;
-    const ITableKeyDdl& names = Names(*db);
-    const std::string create = "CREATE TABLE IF NOT EXISTS " + names.QuoteName(table) + " (" +
-                               names.QuoteName("OldId") + " int NOT NULL, " + names.QuoteName("NewId") +
-                               " int NOT NULL, " + names.QuoteName("Type") + " int NOT NULL, " +
-                               names.QuoteName("Flags") + " int NULL)";
+    const IDdlRenderer& names = Names(*db);
+    const std::string create = "CREATE TABLE IF NOT EXISTS " + names.Name(table) + " (" +
+                               names.Name("OldId") + " int NOT NULL, " + names.Name("NewId") +
+                               " int NOT NULL, " + names.Name("Type") + " int NOT NULL, " +
+                               names.Name("Flags") + " int NULL)";
     std::string error;
     if (db->ExecuteNoRecords(create, {}, &error))
         CXLogPPInfoF("CEnsurePersistentIdDataContainer with %s succeeded", shown.c_str());
@@ -49,7 +50,7 @@ CEnsurePersistentIdDataContainer::CEnsurePersistentIdDataContainer(CCorvantisDB*
     if (constrain == eConstrainOldIdAndType)
         key.emplace_back("Type");
     error.clear();
-    if (names.EnsurePrimaryKey(*db, table, "PK_" + table, key, error))
+    if (db->GetDialect().TableKeys().EnsurePrimaryKey(*db, table, "PK_" + table, key, error))
         CXLogPPInfoF("Constrain with %s succeeded", shown.c_str());
     else
         CXLogPPErrorF("Constrain with %s failed: %s", shown.c_str(), error.c_str());
@@ -73,11 +74,11 @@ bool CPersistentIdMap::Load()
         return false;
     }
     try {
-        const ITableKeyDdl& names = Names(*m_pDB);
+        const IDdlRenderer& names = Names(*m_pDB);
         CString sql;
         sql.Format("SELECT %s FROM %s WHERE (%s = %d) ORDER BY %s", Columns(*m_pDB, {"OldId", "NewId", "Flags"}).c_str(),
-                   names.QuoteName(kTablePrefix + m_strName.str()).c_str(), names.QuoteName("Type").c_str(), m_nType,
-                   names.QuoteName("OldId").c_str());
+                   names.Name(kTablePrefix + m_strName.str()).c_str(), names.Name("Type").c_str(), m_nType,
+                   names.Name("OldId").c_str());
         CSimpleQuerySet set(m_pDB, ado::adOpenStatic, ado::adLockReadOnly);
         CString error;
         if (!set.Open(sql, error)) {
@@ -114,10 +115,10 @@ bool CPersistentIdMap::Save(const Entry& entry)
 {
     std::string error = "the database is not open";
     if (m_pDB && m_pDB->IsOpen()) {
-        const ITableKeyDdl& names = Names(*m_pDB);
+        const IDdlRenderer& names = Names(*m_pDB);
         std::vector<std::string> columns, key;
         for (const char* c : {"OldId", "NewId", "Type", "Flags"})
-            columns.push_back(names.QuoteName(c));
+            columns.push_back(names.Name(c));
         if (m_eConstrain != eNoConstrain)
             key.push_back(columns[0]);
         if (m_eConstrain == eConstrainOldIdAndType)
@@ -125,7 +126,7 @@ bool CPersistentIdMap::Save(const Entry& entry)
         // One statement inserts the entry or replaces its keyed row, so no other writer can
         // come between a test and the write.
         const std::string sql =
-            m_pDB->GetDialect().Upsert(names.QuoteName(kTablePrefix + m_strName.str()), columns, key);
+            m_pDB->GetDialect().Upsert(names.Name(kTablePrefix + m_strName.str()), columns, key);
         const std::vector<_variant_t> values{_variant_t(static_cast<int32_t>(entry.first)),
                                              _variant_t(static_cast<int32_t>(entry.second.first)),
                                              _variant_t(static_cast<int32_t>(m_nType)),

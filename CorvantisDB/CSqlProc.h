@@ -22,7 +22,7 @@ public:
 
     // SetParameters, the text with its values, run as one batch; the first row's columns are
     // added to the results (names already there keep their value), then ProcessResults.
-    bool Execute();
+    virtual bool Execute();
 
     bool GetResultBool(const char* name);
     long GetResultLong(const char* name);

@@ -1,7 +1,8 @@
 #pragma once
 // Named keys of existing tables, which the engines keep differently: PostgreSQL adds and drops
 // constraints in place; SQLite declares them in CREATE TABLE, so a table gains or loses one by
-// being rebuilt with its rows, indexes and triggers. One implementation per engine.
+// being rebuilt with its rows, indexes and triggers. One implementation per engine. Names are
+// quoted as the engine's DDL renderer quotes them (IDdlRenderer::Name).
 #include <string>
 #include <vector>
 
@@ -20,9 +21,6 @@ class ITableKeyDdl {
 public:
     virtual ~ITableKeyDdl() = default;
 
-    // A table, column or constraint name quoted so that it names what the same name written
-    // bare in composed statements names.
-    virtual std::string QuoteName(const std::string& name) const = 0;
     // Adds the key unless the table has a constraint of that name already (true then too).
     // Rows that break the key make it fail, and the table stays as it was.
     virtual bool AddForeignKey(CCorvantisDB& db, const SForeignKeyDdl& key, std::string& error) const = 0;

@@ -16,6 +16,7 @@ enum EDBFieldKind : int32_t {
     DBF_INT_NULL = 6,       // int, nullable
     DBF_TEXT_NULL = 7,      // nvarchar(size), nullable
     DBF_DATETIME_NULL = 8,  // datetime, nullable
+    DBF_TEXT_KEY = 9,       // nvarchar(size), not null, in the primary key
     DBF_GUID = 10,          // uniqueidentifier
     DBF_XML = 11,           // xml, not null
     DBF_XML_NULL = 12,      // xml, nullable

@@ -4,6 +4,7 @@
 // PostgreSQL runs need a cluster: start one with
 // platform/ado/tests/pg/pg-fixture start <build>/pg-fixture.env.
 #include "CorvantisDB/CDatabaseCloner.h"
+#include "CorvantisDB/IDbEngineAdmin.h"
 #include "CorvantisDB/tests/support/FamilyDB.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 
@@ -175,10 +176,13 @@ void EngineCopy(benchmark::State& state, bool pg)
         Drop(*e, "copy_target");
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
+        std::string error;
         if (pg)
             Admin(*e, "CREATE DATABASE copy_target TEMPLATE " + e->source); // no session may hold the source
-        else
-            source->GetDialect().Backup(*source, "", Folder().Path() + "/copy_target.sqlite");
+        else if (!source->GetDialect().Admin(*source)->BackupDatabase("", Folder().Path() + "/copy_target.sqlite",
+                                                                      error))
+            state.SkipWithError(error.c_str());
+
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     g_seconds[pg ? "pg copy" : "sqlite copy"] = total / static_cast<double>(state.iterations());

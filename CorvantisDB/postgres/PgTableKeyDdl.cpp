@@ -3,6 +3,8 @@
 // is quoted in that form (as table creation writes it).
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CTableKeyDdl.h"
+#include "CorvantisDB/IDdlRenderer.h"
+#include "CorvantisDB/postgres/PgDdlRenderer.h"
 #include "CorvantisDB/postgres/PgDialect.h"
 
 #include <cctype>
@@ -12,41 +14,19 @@ namespace {
 
 using Params = std::vector<ado::Variant>;
 
-// The name as the server keeps it: a plain name (ASCII letters, digits and underscores, not
-// starting with a digit) folded to lower case as the bare names of composed statements are,
-// any other exactly as given; cut to 63 bytes on a character boundary.
-std::string Folded(std::string name)
-{
-    bool plain = !name.empty() && !(name[0] >= '0' && name[0] <= '9');
-    for (unsigned char c : name)
-        plain = plain && c < 0x80 && (std::isalnum(c) || c == '_');
-    if (plain)
-        for (char& c : name)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (name.size() > 63) {
-        size_t cut = 63;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-            --cut;
-        name.resize(cut);
-    }
-    return name;
-}
-
 class PgKeys : public ITableKeyDdl {
 public:
-    std::string QuoteName(const std::string& name) const override
-    {
-        return PgDialect().QuoteIdentifier(Folded(name));
-    }
+    static std::string Name(const std::string& name) { return PgDialect().Ddl().Name(name); }
+
 
     bool AddForeignKey(CCorvantisDB& db, const SForeignKeyDdl& key, std::string& error) const override
     {
         return Guarded(error, [&] {
             if (Has(db, key.table, key.name, nullptr))
                 return;
-            Run(db, "ALTER TABLE " + QuoteName(key.table) + " ADD CONSTRAINT " + QuoteName(key.name) +
-                        " FOREIGN KEY (" + QuoteName(key.column) + ") REFERENCES " + QuoteName(key.parentTable) + " (" +
-                        QuoteName(key.parentColumn) + ")" + key.options);
+            Run(db, "ALTER TABLE " + Name(key.table) + " ADD CONSTRAINT " + Name(key.name) +
+                        " FOREIGN KEY (" + Name(key.column) + ") REFERENCES " + Name(key.parentTable) + " (" +
+                        Name(key.parentColumn) + ")" + key.options);
         });
     }
 
@@ -55,7 +35,7 @@ public:
     {
         return Guarded(error, [&] {
             if (Has(db, table, name, "f"))
-                Run(db, "ALTER TABLE " + QuoteName(table) + " DROP CONSTRAINT " + QuoteName(name));
+                Run(db, "ALTER TABLE " + Name(table) + " DROP CONSTRAINT " + Name(name));
         });
     }
 
@@ -67,7 +47,7 @@ public:
             for (auto row : Run(db,
                                 "SELECT conname FROM pg_constraint WHERE conrelid = to_regclass(?) AND contype = 'f' "
                                 "ORDER BY conname",
-                                {ado::Variant(QuoteName(table))})
+                                {ado::Variant(Name(table))})
                                 .rows)
                 names.push_back(row[0].ToString());
         });
@@ -79,13 +59,13 @@ public:
     {
         return Guarded(error, [&] {
             ado::ResultSet r = Run(db, "SELECT count(*) FROM pg_constraint WHERE conrelid = to_regclass(?) AND contype = 'p'",
-                                   {ado::Variant(QuoteName(table))});
+                                   {ado::Variant(Name(table))});
             if (!r.rows.empty() && r.rows[0][0].ToInt64() > 0)
                 return;
             std::string list;
             for (const std::string& c : columns)
-                list += (list.empty() ? "" : ", ") + QuoteName(c);
-            Run(db, "ALTER TABLE " + QuoteName(table) + " ADD CONSTRAINT " + QuoteName(name) + " PRIMARY KEY (" + list +
+                list += (list.empty() ? "" : ", ") + Name(c);
+            Run(db, "ALTER TABLE " + Name(table) + " ADD CONSTRAINT " + Name(name) + " PRIMARY KEY (" + list +
                         ")");
         });
     }
@@ -117,7 +97,7 @@ private:
     bool Has(CCorvantisDB& db, const std::string& table, const std::string& name, const char* kind) const
     {
         std::string sql = "SELECT count(*) FROM pg_constraint WHERE conrelid = to_regclass(?) AND conname = ?";
-        Params params{ado::Variant(QuoteName(table)), ado::Variant(Folded(name))};
+        Params params{ado::Variant(Name(table)), ado::Variant(PgFoldedName(name))};
         if (kind) {
             sql += " AND contype = ?";
             params.emplace_back(kind);

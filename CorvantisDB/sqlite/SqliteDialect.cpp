@@ -3,6 +3,9 @@
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CTableKeyDdl.h"
 #include "CorvantisDB/DB_SCHEMA.h"
+#include "CorvantisDB/sqlite/SqliteDdlRenderer.h"
+#include "CorvantisDB/sqlite/SqliteEngineAdmin.h"
+#include "platform/ado/sqlite/CaseFold.h"
 
 namespace {
 
@@ -38,7 +41,8 @@ public:
 
     std::string CaseBlindEquals(const std::string& left, const std::string& right) const override
     {
-        return left + " = " + right + " COLLATE NOCASE";
+        // The collation of the system's text columns, which folds accented letters too.
+        return left + " = " + right + " COLLATE " + ado::kCaseBlindCollation;
     }
     // LIKE already ignores the case of ASCII letters.
     std::string CaseBlindLike(const std::string& left, const std::string& pattern) const override
@@ -57,6 +61,26 @@ public:
     }
     std::string DateOnly(const std::string& expression) const override { return "date(" + expression + ")"; }
 
+    // 'now' is read once per statement step; dates are ISO texts.
+    std::string UtcNow() const override { return "datetime('now')"; }
+    std::string LocalNow() const override { return "datetime('now', 'localtime')"; }
+    std::string EpochSeconds(const std::string& expression) const override
+    {
+        return "CAST(strftime('%s', " + expression + ") AS INTEGER)";
+    }
+    std::string SecondsBetween(const std::string& from, const std::string& to) const override
+    {
+        return "(" + EpochSeconds(to) + " - " + EpochSeconds(from) + ")";
+    }
+    std::string AddSeconds(const std::string& expression, const std::string& seconds) const override
+    {
+        return "datetime(" + expression + ", (" + seconds + ") || ' seconds')";
+    }
+    std::string AddMinutes(const std::string& expression, const std::string& minutes) const override
+    {
+        return "datetime(" + expression + ", (" + minutes + ") || ' minutes')";
+    }
+
     std::string IdentityColumn() const override { return "INTEGER PRIMARY KEY AUTOINCREMENT"; }
     std::string IdentityReadBack(const std::string& column) const override { return ReturningClause(column); }
     // Explicit ids are taken at any time, and the AUTOINCREMENT counter follows the highest id
@@ -67,31 +91,6 @@ public:
     }
     bool IdentityInsertOff(CCorvantisDB&, const std::string&, const std::string&) const override { return true; }
 
-    // The type names SQLite keeps as declared; their affinity follows from the name.
-    std::string ColumnType(int kind, int size) const override
-    {
-        switch (kind) {
-        case DBF_BIT: return "BIT";
-        case DBF_INT_NULL: return "int";
-        case DBF_TEXT_NULL: return size < 1 ? std::string() : "nvarchar(" + std::to_string(size) + ")";
-        case DBF_DATETIME_NULL: return "datetime";
-        case DBF_GUID: return "uniqueidentifier";
-        case DBF_XML_NULL: return "xml";
-        case DBF_DECIMAL_NULL: return DecimalColumnType(18, 0);
-        default: return {};
-        }
-    }
-    // TEXT affinity keeps each value's text as written, where a numeric affinity would turn it
-    // into a double of 15 digits; the sqlite3 tool shows that text, and the engine reads a
-    // column declared so back as a decimal of its scale.
-    std::string DecimalColumnType(int precision, int scale) const override
-    {
-        return "DECIMAL TEXT(" + std::to_string(precision) + "," + std::to_string(scale) + ")";
-    }
-    std::string ColumnCountQuery() const override
-    {
-        return "SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE";
-    }
     std::string FileNamesQuery() const override
     {
         return "SELECT file AS FN1, NULL AS FN2 FROM pragma_database_list WHERE name = 'main'";
@@ -126,24 +125,14 @@ public:
     }
     const char* StoredSqlEngine() const override { return "sqlite"; }
 
-    // The engine's backup API copies the open database whole; it has no name but its file.
-    void Backup(CCorvantisDB& db, const std::string&, const std::string& file) const override
+    const IDdlRenderer& Ddl() const override
     {
-        Connection(db).Engine().Backup(std::string(), file);
+        static const SqliteDdlRenderer ddl;
+        return ddl;
     }
-    void Restore(CCorvantisDB& db, const RestoreRequest& request) const override
+    std::unique_ptr<IDbEngineAdmin> Admin(CCorvantisDB& db) const override
     {
-        const std::string target = request.dataFile.empty() ? db.GetDatabasePath() : request.dataFile;
-        ado::CreateEngine(ado::EngineKind::Sqlite)->Restore(target, request.backupFile);
-    }
-
-private:
-    static ado::Connection& Connection(CCorvantisDB& db)
-    {
-        const _ConnectionPtr c = db.GetConnection();
-        if (!c || !c->IsOpen())
-            throw ado::ComError(ado::DB_E_CLOSED, "Operation is not allowed when the object is closed.");
-        return *c;
+        return std::make_unique<SqliteEngineAdmin>(db);
     }
 };
 

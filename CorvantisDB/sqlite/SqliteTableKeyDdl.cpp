@@ -5,6 +5,7 @@
 // caller's), so a failure leaves the table as it was.
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CTableKeyDdl.h"
+#include "CorvantisDB/IDdlRenderer.h"
 #include "CorvantisDB/sqlite/SqliteDialect.h"
 #include "CorvantisDB/sqlite/SqliteTableText.h"
 
@@ -29,10 +30,7 @@ bool SameName(const std::string& a, const std::string& b)
 
 class SqliteKeys : public ITableKeyDdl {
 public:
-    std::string QuoteName(const std::string& name) const override
-    {
-        return SqliteDialect().QuoteIdentifier(name);
-    }
+    static std::string Name(const std::string& name) { return SqliteDialect().Ddl().Name(name); }
 
     bool AddForeignKey(CCorvantisDB& db, const SForeignKeyDdl& key, std::string& error) const override
     {
@@ -43,8 +41,8 @@ public:
                 throw std::runtime_error("no such table: " + key.table);
             if (FindConstraint(text, key.name, nullptr) >= 0)
                 return; // already there
-            text.items.push_back(" CONSTRAINT " + QuoteName(key.name) + " FOREIGN KEY (" + QuoteName(key.column) +
-                                 ") REFERENCES " + QuoteName(key.parentTable) + " (" + QuoteName(key.parentColumn) +
+            text.items.push_back(" CONSTRAINT " + Name(key.name) + " FOREIGN KEY (" + Name(key.column) +
+                                 ") REFERENCES " + Name(key.parentTable) + " (" + Name(key.parentColumn) +
                                  ")" + key.options);
             Rebuild(db, table, text, SameName(key.parentTable, table));
         });
@@ -97,8 +95,8 @@ public:
                 return;
             std::string list;
             for (const std::string& c : columns)
-                list += (list.empty() ? "" : ", ") + QuoteName(c);
-            text.items.push_back(" CONSTRAINT " + QuoteName(name) + " PRIMARY KEY (" + list + ")");
+                list += (list.empty() ? "" : ", ") + Name(c);
+            text.items.push_back(" CONSTRAINT " + Name(name) + " PRIMARY KEY (" + list + ")");
             Rebuild(db, table, text, false);
         });
     }
@@ -198,7 +196,7 @@ private:
                       "SELECT count(*) FROM sqlite_master m, pragma_foreign_key_list(m.name) f WHERE m.type = 'table' "
                       "AND f.\"table\" = ? COLLATE NOCASE",
                       tableParam) > 0;
-            if (referred && Count(db, "SELECT count(*) FROM (SELECT 1 FROM " + QuoteName(table) + " LIMIT 1)", {}) > 0)
+            if (referred && Count(db, "SELECT count(*) FROM (SELECT 1 FROM " + Name(table) + " LIMIT 1)", {}) > 0)
                 throw std::runtime_error("Table " + table +
                                          " has rows that other rows may refer to: its keys can only be changed "
                                          "outside a transaction");
@@ -215,7 +213,7 @@ private:
             objects.push_back(row[0].ToString());
         std::string columns;
         for (auto row : Run(db, "SELECT name FROM pragma_table_xinfo(?) WHERE hidden = 0 ORDER BY cid", tableParam).rows)
-            columns += (columns.empty() ? "" : ", ") + QuoteName(row[0].ToString());
+            columns += (columns.empty() ? "" : ", ") + Name(row[0].ToString());
         const bool counted =
             Count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'", {}) > 0;
         int64_t sequence = -1;
@@ -227,12 +225,12 @@ private:
 
         const std::string passing = "tavrel_rebuild_" + table;
         CTransaction transaction(&db);
-        Run(db, "DROP TABLE IF EXISTS " + QuoteName(passing));
-        Run(db, sqlitetext::JoinDefinitions("CREATE TABLE " + QuoteName(passing) + " (", text));
-        Run(db, "INSERT INTO " + QuoteName(passing) + " (" + columns + ") SELECT " + columns + " FROM " +
-                    QuoteName(table));
-        Run(db, "DROP TABLE " + QuoteName(table));
-        Run(db, "ALTER TABLE " + QuoteName(passing) + " RENAME TO " + QuoteName(table));
+        Run(db, "DROP TABLE IF EXISTS " + Name(passing));
+        Run(db, sqlitetext::JoinDefinitions("CREATE TABLE " + Name(passing) + " (", text));
+        Run(db, "INSERT INTO " + Name(passing) + " (" + columns + ") SELECT " + columns + " FROM " +
+                    Name(table));
+        Run(db, "DROP TABLE " + Name(table));
+        Run(db, "ALTER TABLE " + Name(passing) + " RENAME TO " + Name(table));
         for (const std::string& sql : objects)
             Run(db, sql);
         if (sequence >= 0) {

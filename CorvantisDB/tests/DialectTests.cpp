@@ -1,6 +1,9 @@
 // The choice of a dialect, and the forms that differ between the T-SQL reference and the
 // engines.
+#include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CDbDialect.h"
+#include "CorvantisDB/IDbEngineAdmin.h"
+#include "CorvantisDB/IDdlRenderer.h"
 #include "CorvantisDB/DB_SCHEMA.h"
 #include "CorvantisDB/postgres/PgDialect.h"
 #include "CorvantisDB/sqlite/SqliteDialect.h"
@@ -29,6 +32,17 @@ TEST(DbDialect, ChosenByConnectionAndNeverByFallback)
     EXPECT_THROW(CDbDialect::ForConnectionString("Provider=Some.Other.Provider;Data Source=x"), ado::ComError);
     // A kind without a dialect is refused, not given another engine's forms.
     EXPECT_THROW(CDbDialect::For(static_cast<ado::EngineKind>(7)), ado::ComError);
+}
+
+TEST(DbDialect, TheReferenceHasNoDdlAndNoAdministration)
+{
+    CCorvantisDB closed;
+    EXPECT_THROW(CDbDialect::Reference().Ddl(), ado::ComError);
+    EXPECT_THROW(CDbDialect::Reference().Admin(closed), ado::ComError);
+    // A connection that is not open has nothing to back up.
+    std::string error;
+    EXPECT_FALSE(closed.Backup("x", "/tmp/never-written.bak", &error, true));
+    EXPECT_FALSE(error.empty());
 }
 
 TEST(DbDialect, FormsOfTheReferenceAndEachEngine)
@@ -61,17 +75,9 @@ TEST(DbDialect, FormsOfTheReferenceAndEachEngine)
          " RETURNING \"Two Words\"", " RETURNING \"Two Words\""},
         {[](const CDbDialect& d) { return d.IdentityInsertOn("Users"); }, "Set IDENTITY_INSERT Users ON",
          "SELECT 1 FROM Users WHERE 1 = 0", "SELECT 1 FROM Users WHERE 1 = 0"},
-        {[](const CDbDialect& d) { return d.ColumnType(DBF_TEXT_NULL, 40); }, "nvarchar(40)", "nvarchar(40)",
-         "varchar(40)"},
-        {[](const CDbDialect& d) { return d.ColumnType(DBF_TEXT_NULL, 0) + "|" + d.ColumnType(DBF_INT, 0); }, "|",
-         "|", "|"},
-        {[](const CDbDialect& d) { return d.ColumnType(DBF_BIT, 0) + " " + d.ColumnType(DBF_GUID, 0); },
-         "BIT uniqueidentifier", "BIT uniqueidentifier", "boolean uuid"},
         {[](const CDbDialect& d) { return d.IdListInsert("#T", {4, 5}) + "|" + d.IdListInsert("#T", {}); },
          "insert #T select 4 union all select 5|", "INSERT INTO #T VALUES (4), (5);|",
          "INSERT INTO #T VALUES (4), (5);|"},
-        {[](const CDbDialect& d) { return d.ColumnType(DBF_DECIMAL_NULL, 0) + " " + d.DecimalColumnType(19, 4); },
-         "decimal decimal(19,4)", "DECIMAL TEXT(18,0) DECIMAL TEXT(19,4)", "numeric(18,0) numeric(19,4)"},
         {[](const CDbDialect& d) { return std::string(d.StoredSqlEngine() ? d.StoredSqlEngine() : "(none)"); },
          "(none)", "sqlite", "pg"},
         {[](const CDbDialect& d) {

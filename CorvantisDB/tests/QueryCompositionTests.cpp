@@ -225,7 +225,7 @@ TEST_F(Composition, EngineFormsOfTheDifferingConditions)
         const CDbDialect* dialect;
         const char* text;
     } cases[] = {
-        {CDataRestriction(kUsers, uName, "O'Brien", false), &lite, "T.Name = 'O''Brien' COLLATE NOCASE "},
+        {CDataRestriction(kUsers, uName, "O'Brien", false), &lite, "T.Name = 'O''Brien' COLLATE TAVREL_NOCASE "},
         {CDataRestriction(kUsers, uName, "O'Brien", false), &pg, "lower(T.Name) = lower('O''Brien') "},
         {CDataRestriction(kUsers, uName, "ob%", true), &lite, "T.Name LIKE 'ob%' "},
         {CDataRestriction(kUsers, uName, "ob%", true), &pg, "T.Name ILIKE 'ob%' "},

@@ -2,7 +2,8 @@
 
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/DB_SCHEMA.h"
-#include "platform/devkitcx/CCXException.h"
+#include "CorvantisDB/IDbEngineAdmin.h"
+#include "CorvantisDB/IDdlRenderer.h"
 #include "platform/mfc/COleDateTime.h"
 
 #include <algorithm>
@@ -81,6 +82,25 @@ public:
         return "DATEADD(dd, DATEDIFF(dd, 0, " + expression + "), 0)";
     }
 
+    std::string UtcNow() const override { return "GETUTCDATE()"; }
+    std::string LocalNow() const override { return "GETDATE()"; }
+    std::string EpochSeconds(const std::string& expression) const override
+    {
+        return "DATEDIFF(second, '1970-01-01 00:00 AM', " + expression + ")";
+    }
+    std::string SecondsBetween(const std::string& from, const std::string& to) const override
+    {
+        return "DATEDIFF(s, " + from + ", " + to + ")";
+    }
+    std::string AddSeconds(const std::string& expression, const std::string& seconds) const override
+    {
+        return "DATEADD(second, " + seconds + ", " + expression + ")";
+    }
+    std::string AddMinutes(const std::string& expression, const std::string& minutes) const override
+    {
+        return "DATEADD(mi, " + minutes + ", " + expression + ")";
+    }
+
     std::string IdentityColumn() const override { return "INT IDENTITY(1,1) PRIMARY KEY"; }
     std::string IdentityReadBack(const std::string&) const override { return "; SELECT SCOPE_IDENTITY()"; }
     std::string IdentityInsertOn(const std::string& table) const override
@@ -92,27 +112,6 @@ public:
         return db.ExecuteNoRecords("Set IDENTITY_INSERT " + table + " OFF", nullptr);
     }
 
-    std::string ColumnType(int kind, int size) const override
-    {
-        switch (kind) {
-        case DBF_BIT: return "BIT";
-        case DBF_INT_NULL: return "int";
-        case DBF_TEXT_NULL: return size < 1 ? std::string() : "nvarchar(" + std::to_string(size) + ")";
-        case DBF_DATETIME_NULL: return "datetime";
-        case DBF_GUID: return "uniqueidentifier";
-        case DBF_XML_NULL: return "xml";
-        case DBF_DECIMAL_NULL: return "decimal";
-        default: return {};
-        }
-    }
-    std::string DecimalColumnType(int precision, int scale) const override
-    {
-        return "decimal(" + std::to_string(precision) + "," + std::to_string(scale) + ")";
-    }
-    std::string ColumnCountQuery() const override
-    {
-        return "SELECT count(*) FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? AND COLUMN_NAME = ?";
-    }
     std::string FileNamesQuery() const override { return "SELECT FILE_NAME(1) AS 'FN1', FILE_NAME(2) AS 'FN2'"; }
     bool SuspendTrigger(CCorvantisDB& db, const std::string& table, const std::string& trigger,
                         std::string* resume) const override
@@ -156,29 +155,16 @@ public:
     }
     const char* StoredSqlEngine() const override { return nullptr; }
 
-    void Backup(CCorvantisDB& db, const std::string& databaseName, const std::string& file) const override
-    {
-        Run(db, "BACKUP DATABASE " + QuoteIdentifier(databaseName) + " TO DISK = " + TextLiteral(file) + " WITH INIT");
-    }
-    void Restore(CCorvantisDB&, const RestoreRequest& request) const override
-    {
-        CCorvantisDB master;
-        ISQLServerDBConnParams params;
-        params.SetMasterLogin(request.server, request.login, request.password);
-        std::string openError;
-        if (!master.Open(&params, &openError))
-            ThrowCXExceptionFn(3, "The master database is not available on the specified server.", __FILE__, __LINE__,
-                               "%s", openError.c_str());
-        Run(master, "RESTORE DATABASE " + QuoteIdentifier(request.database) + " FROM DISK = " +
-                        TextLiteral(request.backupFile) + " WITH REPLACE");
-    }
+    // The reference forms are composed for no engine: there is no DDL to run and no server to
+    // administer.
+    const IDdlRenderer& Ddl() const override { throw NoEngine("DDL"); }
+    std::unique_ptr<IDbEngineAdmin> Admin(CCorvantisDB&) const override { throw NoEngine("database administration"); }
 
 private:
-    static void Run(CCorvantisDB& db, const std::string& sql)
+    static ado::ComError NoEngine(const char* what)
     {
-        std::string error;
-        if (!db.ExecuteNoRecords(sql, &error))
-            throw ado::ComError(E_FAIL, error);
+        return ado::ComError(E_FAIL, std::string("The T-SQL reference forms run on no engine: there is no ") + what +
+                                         " for them.");
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/ado/AdoDefs.h"
 #include "platform/ado/AdoError.h"
+#include "platform/ado/sqlite/EmbeddedServer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -181,6 +182,23 @@ EngineTarget MapConnectionString(const std::string& text)
 
     auto starts = [&](const char* prefix) { return provider.rfind(prefix, 0) == 0; };
     if (starts("sqloledb") || starts("msoledbsql") || starts("sqlncli")) {
+        std::string folder;
+        if (IsEmbeddedServer(dataSource, &folder)) {
+            t.kind = EngineKind::Sqlite;
+            t.serverFolder = folder;
+            std::string catalog = FindConnectionValue(params, "Initial Catalog");
+            if (catalog.empty())
+                catalog = FindConnectionValue(params, "Database");
+            if (catalog.empty() || Lower(catalog) == "master") {
+                t.path = ":memory:";
+                return t;
+            }
+            t.path = FindCatalogFile(folder, catalog);
+            if (t.path.empty())
+                throw ComError(DB_E_CANTCONNECT, "Cannot open database \"" + catalog +
+                                                     "\" requested by the login. The login failed.");
+            return t;
+        }
         t.kind = EngineKind::Postgres;
         std::string server = Trim(dataSource);
         if (server.rfind("tcp:", 0) == 0)

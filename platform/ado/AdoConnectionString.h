@@ -34,6 +34,9 @@ struct EngineTarget {
     EngineKind kind = EngineKind::Sqlite;
     // SQLite: the database file, and whether a missing file is created.
     std::string path;
+    // The embedded server's folder, for connections that reach it (path is then the listed
+    // file of the catalog, or ":memory:" for the server's own catalog).
+    std::string serverFolder;
     bool createIfMissing = false;
     // PostgreSQL: libpq keywords.
     std::string host;
@@ -46,11 +49,20 @@ struct EngineTarget {
     std::string provider;
 };
 
-// SQL Server providers lead to PostgreSQL ("Data Source" is host, "host,port" or
-// "host\instance"; "Initial Catalog" the database, "master" being the maintenance database
-// "postgres"); Jet and SQL Server Compact to existing SQLite
-// files; a string without provider to a SQLite file that is created when missing. Raises a
-// ComError for a provider that is not known.
+// Where a connection leads, by one rule:
+// - SQL Server providers (SQLOLEDB, MSOLEDBSQL, SQLNCLI) whose "Data Source" is "(embedded)"
+//   reach the embedded server in $TAVREL_HOME/data/, and "(embedded)" followed directly by an
+//   absolute folder path the embedded server in that folder (EmbeddedServer.h). "Initial
+//   Catalog" opens the SQLite file that the server's catalog list gives for it (compared
+//   without regard to case); "master" or no catalog opens the server itself, an empty
+//   in-memory database through which it is administered; a catalog it does not list fails as
+//   a login to a missing database does.
+// - Every other SQL Server "Data Source" reaches PostgreSQL (host, "host,port" or
+//   "host\instance"; "Initial Catalog" the database, "master" being the maintenance database
+//   "postgres").
+// - Jet and SQL Server Compact lead to existing SQLite files by path; a string without
+//   provider to a SQLite file that is created when missing.
+// Raises a ComError for a provider that is not known.
 EngineTarget MapConnectionString(const std::string& text);
 
 // Value of a parameter by name without regard to case (the last one given wins); empty when

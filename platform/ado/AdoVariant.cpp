@@ -4,6 +4,7 @@
 #include "platform/ado/AdoError.h"
 #include "platform/win/CivilDate.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -78,6 +79,30 @@ bool ParseIsoDate(const std::string& text, double* date)
     if (p.month < 1 || p.month > 12 || p.day < 1 || p.day > 31 || p.hour > 23 || p.minute > 59 || p.second > 60)
         return false;
     *date = OleDateFromParts(p);
+    return true;
+}
+
+bool NormalizeGuidText(const std::string& text, std::string* braced)
+{
+    std::string t = text;
+    if (t.size() == 38 && t.front() == '{' && t.back() == '}')
+        t = t.substr(1, 36);
+    if (t.size() != 36)
+        return false;
+    std::string out = "{";
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-')
+                return false;
+            out += c;
+        } else if (std::isxdigit(static_cast<unsigned char>(c))) {
+            out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        } else {
+            return false;
+        }
+    }
+    *braced = out + "}";
     return true;
 }
 

@@ -37,6 +37,10 @@ DateParts OleDateToParts(double date);
 // "YYYY-MM-DD HH:MM:SS" (also "YYYY-MM-DDTHH:MM:SS", a bare date, or fractions of seconds).
 bool ParseIsoDate(const std::string& text, double* date);
 std::string FormatIsoDate(double date);
+// A GUID read back as text has the form the Windows data layer gave on every engine: braced
+// and upper case, "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}". Accepts the 8-4-4-4-12 form with or
+// without braces in either case; false (out unchanged) for anything else.
+bool NormalizeGuidText(const std::string& text, std::string* braced);
 
 class Variant {
 public:

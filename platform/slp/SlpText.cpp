@@ -190,7 +190,8 @@ bool ParseAttributes(const std::string& list, std::vector<Attribute>& attributes
             attribute.keyword = true;
             pos = comma == std::string::npos ? end : comma;
         }
-        if (!Unescape(Trim(tag), true, attribute.tag) || attribute.tag.empty())
+        // Blanks at the ends of a tag are not part of it, escaped or not ("\20" is no tag).
+        if (!Unescape(Trim(tag), true, attribute.tag) || (attribute.tag = Trim(attribute.tag)).empty())
             return false;
         attributes.push_back(std::move(attribute));
         while (pos < end && IsSpace(list[pos]))

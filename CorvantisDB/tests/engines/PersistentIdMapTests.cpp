@@ -1,6 +1,6 @@
 // Identifier maps kept in a table of the target database, on every engine of the run.
 #include "CorvantisDB/CPersistentIdMap.h"
-#include "CorvantisDB/CTableKeyDdl.h"
+#include "CorvantisDB/IDdlRenderer.h"
 #include "CorvantisDB/tests/support/FamilyDB.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -28,7 +28,7 @@ protected:
     }
     std::string Table(const std::string& name)
     {
-        return m_db.GetDialect().TableKeys().QuoteName("PersistentIdMapFor" + name);
+        return m_db.GetDialect().Ddl().Name("PersistentIdMapFor" + name);
     }
     long Rows(const std::string& name, const std::string& where = "1 = 1")
     {

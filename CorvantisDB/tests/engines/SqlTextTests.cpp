@@ -3,6 +3,7 @@
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CSqlFieldValueCollection.h"
 #include "CorvantisDB/CSqlProc.h"
+#include "CorvantisDB/IDdlRenderer.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/mfc/OleDecimal.h"
@@ -104,7 +105,13 @@ TEST_P(SqlText, IdListScriptsRunOnTheEngine)
 TEST_P(SqlText, DecimalsRoundTripWithEveryDigit)
 {
     const CDbDialect& d = m_db.GetDialect();
-    ASSERT_TRUE(m_db.ExecuteNoRecords("CREATE TABLE D (Id INTEGER, Amount " + d.DecimalColumnType(19, 4) + ")", nullptr));
+    SColumnDesc amount;
+    amount.kind = CTypesCXDB::eColDecimal;
+    amount.precision = 19;
+    amount.scale = 4;
+    amount.nullable = true;
+    ASSERT_TRUE(m_db.ExecuteNoRecords(
+        "CREATE TABLE D (Id INTEGER, Amount " + d.Ddl().ColumnDeclaration(amount, false) + ")", nullptr));
     struct Case {
         const char* written;
         const char* read; // as the column's scale keeps it

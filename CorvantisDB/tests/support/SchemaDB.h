@@ -3,7 +3,9 @@
 // repository and case databases do from theirs: table 27 "Users" (alias T) and table 28 "Docs"
 // (alias D).
 #include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/CCXTableProps.h"
 #include "CorvantisDB/DB_SCHEMA.h"
+#include "CorvantisDB/IDdlRenderer.h"
 
 #include <stdexcept>
 
@@ -63,13 +65,19 @@ inline void CreateTables(CCorvantisDB& db)
 {
     const CDbDialect& d = db.GetDialect();
     const std::string id = d.IdentityColumn();
-    const std::string bit = d.ColumnType(DBF_BIT, 0);
-    const std::string stamp = d.ColumnType(DBF_DATETIME_NULL, 0);
-    const std::string num = d.ColumnType(DBF_DECIMAL_NULL, 0);
-    const std::string users = "CREATE TABLE Users (Id " + id + ", Name VARCHAR(10) NOT NULL, Flag " + bit +
-                              " NOT NULL DEFAULT " + d.BoolLiteral(false) + ", Login VARCHAR(40), Age " +
-                              "INTEGER NOT NULL DEFAULT 0, Born " + stamp + ", TimeSet " + bit + ", Amount " + num +
-                              ", Note VARCHAR(200))";
+    // The columns as table creation declares them; Flag is NOT NULL with the default false.
+    const auto column = [&](CTypesCXDB::EColumnKind kind, bool nullable) {
+        SColumnDesc c;
+        c.kind = kind;
+        c.nullable = nullable;
+        c.hasDefault = kind == CTypesCXDB::eColBool && !nullable;
+        return d.Ddl().ColumnDeclaration(c, false);
+    };
+    const std::string users = "CREATE TABLE Users (Id " + id + ", Name VARCHAR(10) NOT NULL, Flag " +
+                              column(CTypesCXDB::eColBool, false) + ", Login VARCHAR(40), Age " +
+                              "INTEGER NOT NULL DEFAULT 0, Born " + column(CTypesCXDB::eColDateTime, true) +
+                              ", TimeSet " + column(CTypesCXDB::eColBool, true) + ", Amount " +
+                              column(CTypesCXDB::eColDecimal, true) + ", Note VARCHAR(200))";
     const std::string docs = "CREATE TABLE Docs (Id " + id + ", ParentId INTEGER NOT NULL, Kind INTEGER NOT NULL, "
                              "Title VARCHAR(20))";
     for (const std::string& sql : {users, docs}) {

@@ -159,6 +159,12 @@ void ReadValue(const PGresult* r, int row, int col, DataTypeEnum type, RowTable&
             return rows.Append(Variant::Date(d));
         break;
     }
+    case adGUID: {
+        std::string braced;
+        if (NormalizeGuidText(text, &braced))
+            return rows.Emplace(std::move(braced));
+        break;
+    }
     case adLongVarBinary: {
         const int len = PQgetlength(r, row, col);
         std::vector<uint8_t> bytes;
@@ -450,8 +456,25 @@ public:
             throw ComError(E_FAIL, "The backup file '" + file + "' cannot be read: " + std::strerror(errno));
         {
             ConnHandle admin = Connect(m_target, db == "postgres" ? "template1" : "postgres");
-            for (const std::string& stmt : {"DROP DATABASE IF EXISTS " + QuoteSqlIdentifier(db) + " WITH (FORCE)",
-                                            "CREATE DATABASE " + QuoteSqlIdentifier(db)}) {
+            // The new database keeps the encoding and locale of the one it replaces, on which
+            // the case folding of its text columns depends.
+            std::string create = "CREATE DATABASE " + QuoteSqlIdentifier(db);
+            const char* name = db.c_str();
+            ResultHandle old(PQexecParams(admin.get(),
+                                          "SELECT pg_encoding_to_char(encoding), datcollate, datctype FROM pg_database "
+                                          "WHERE datname = $1",
+                                          1, nullptr, &name, nullptr, nullptr, 0));
+            if (PQresultStatus(old.get()) == PGRES_TUPLES_OK && PQntuples(old.get()) == 1) {
+                auto literal = [&](int col) {
+                    std::string v = PQgetvalue(old.get(), 0, col), out = "'";
+                    for (char c : v)
+                        out += c == '\'' ? std::string("''") : std::string(1, c);
+                    return out + "'";
+                };
+                create += " TEMPLATE template0 ENCODING " + literal(0) + " LC_COLLATE " + literal(1) + " LC_CTYPE " +
+                          literal(2);
+            }
+            for (const std::string& stmt : {"DROP DATABASE IF EXISTS " + QuoteSqlIdentifier(db) + " WITH (FORCE)", create}) {
                 ResultHandle r(PQexec(admin.get(), stmt.c_str()));
                 if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
                     throw ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQresultErrorMessage(r.get())), 0,
@@ -465,6 +488,7 @@ public:
     }
 
     std::string DatabaseName() override { return m_target.dbname; }
+    PGconn* Handle() const { return m_conn.get(); }
 
 private:
     static bool IsCommit(const std::string& sql)
@@ -513,6 +537,18 @@ std::string PgToolFolder()
     if (stat("/usr/lib/postgresql/15/bin/pg_dump", &st) == 0)
         return "/usr/lib/postgresql/15/bin";
     return {};
+}
+
+std::string PgPasswordVerifier(IEngine& engine, const std::string& password, const std::string& role)
+{
+    auto* pg = dynamic_cast<PgEngine*>(&engine);
+    if (!pg || !pg->Handle())
+        throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+    std::unique_ptr<char, void (*)(void*)> verifier(
+        PQencryptPasswordConn(pg->Handle(), password.c_str(), role.c_str(), "scram-sha-256"), PQfreemem);
+    if (!verifier)
+        throw ComError(E_FAIL, "The password could not be prepared: " + TrimEnd(PQerrorMessage(pg->Handle())));
+    return verifier.get();
 }
 
 std::unique_ptr<IEngine> CreatePgEngine()

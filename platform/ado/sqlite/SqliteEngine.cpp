@@ -3,6 +3,8 @@
 #include "platform/ado/sqlite/SqliteEngine.h"
 
 #include "platform/ado/AdoError.h"
+#include "platform/ado/sqlite/CaseFold.h"
+#include "platform/ado/sqlite/EmbeddedServer.h"
 
 #include <sqlite3.h>
 
@@ -178,6 +180,13 @@ void ReadValue(sqlite3_value* value, int storage, DataTypeEnum type, RowTable& r
                 return rows.Append(Variant::Date(d));
         }
         break;
+    case adGUID:
+        if (storage == SQLITE_TEXT) {
+            std::string braced;
+            if (NormalizeGuidText(reinterpret_cast<const char*>(sqlite3_value_text(value)), &braced))
+                return rows.Emplace(std::move(braced));
+        }
+        break;
     case adNumeric:
     case adDecimal:
         if (storage != SQLITE_BLOB) {
@@ -207,6 +216,12 @@ void ReadValue(sqlite3_value* value, int storage, DataTypeEnum type, RowTable& r
         return rows.Emplace(std::string(text, static_cast<size_t>(sqlite3_value_bytes(value))));
     }
     }
+}
+
+int CompareCaseBlindly(void*, int na, const void* a, int nb, const void* b)
+{
+    return CompareCaseBlind(static_cast<const char*>(a), static_cast<size_t>(na), static_cast<const char*>(b),
+                            static_cast<size_t>(nb));
 }
 
 int Bind(sqlite3_stmt* s, int i, const Variant& v)
@@ -253,8 +268,13 @@ public:
                            code);
         }
         sqlite3_extended_result_codes(db.get(), 1);
+        sqlite3_create_collation(db.get(), kCaseBlindCollation, SQLITE_UTF8, nullptr, &CompareCaseBlindly);
         m_db = std::move(db);
         m_path = target.path;
+        // Held while the connection is open, so that the embedded server refuses to drop or
+        // replace a database that is in use.
+        if (m_path != ":memory:")
+            m_use.Take(m_path);
         // Reading the schema proves the file is a database before the open is reported.
         Execute("PRAGMA foreign_keys = ON", {});
         Execute("SELECT count(*) FROM sqlite_master", {});
@@ -267,6 +287,7 @@ public:
         m_cache.clear();
         m_lru.clear();
         m_db.reset();
+        m_use.Release();
     }
 
     void SetCommandTimeout(int seconds) override
@@ -481,6 +502,7 @@ private:
     }
 
     DbHandle m_db;
+    SharedFileUse m_use;
     std::string m_path;
     int m_timeout = 30;
     std::chrono::steady_clock::time_point m_deadline;

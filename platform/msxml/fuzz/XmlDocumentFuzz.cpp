@@ -76,8 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const DOMNodeType type = nodes[i]->nodeType();
             if (type == NODE_DOCUMENT || type == NODE_DOCUMENT_TYPE)
                 continue;
-            if (i % 3 == (preserve ? 1 : 0))
+            if (i % 3 != (preserve ? 1 : 0))
+                continue;
+            // Nodes the document type owns (declarations, the content entity references show)
+            // are read-only: refusing the change is the answer, not a fault.
+            try {
                 nodes[i]->put_text("changed & <text>");
+            } catch (const CXmlDomError&) {
+            }
         }
         doc->normalize();
         for (const IXMLDOMNodePtr& node : nodes)

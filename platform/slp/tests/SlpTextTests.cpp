@@ -253,11 +253,11 @@ TEST(SlpText, TagsAreCheckedAfterUnescaping)
     EXPECT_TRUE(Unescape("\\2a", false, plain)); // a value may hold one
     EXPECT_EQ(plain, "*");
     std::vector<Attribute> attributes;
-    for (const char* list : {"(\\2a=x)", "\\2a", "(a\\5Fb=1)", "ok,\\2A"})
+    for (const char* list : {"(\\2a=x)", "\\2a", "(a\\5Fb=1)", "ok,\\2A", "kw,\\20", "(\\20 =1)"})
         EXPECT_FALSE(ParseAttributes(list, attributes)) << list;
 
     // Whatever a list gives, its formatted form reads back the same.
-    for (const char* list : {"(a\\28b\\29=1,2),k\\2Cw", "(t=v(=),(u=),x", "(\\21\\3D=\\5C)", "(sp ace= a b )"}) {
+    for (const char* list : {"(a\\28b\\29=1,2),k\\2Cw", "(t=v(=),(u=),x", "(\\21\\3D=\\5C)", "(sp ace= a b )", "a\\20,(\\20b=1)"}) {
         ASSERT_TRUE(ParseAttributes(list, attributes)) << list;
         std::vector<Attribute> again;
         ASSERT_TRUE(ParseAttributes(FormatAttributes(attributes), again)) << list;

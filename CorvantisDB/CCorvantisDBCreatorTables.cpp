@@ -1,0 +1,204 @@
+// Table creation of the database creator: tables from schema descriptions in the DDL of the
+// session's engine, and the objects listed with them.
+#include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/CCorvantisDBCreator.h"
+#include "CorvantisDB/CSqlParamReplacer.h"
+#include "CorvantisDB/DB_SCHEMA.h"
+#include "CorvantisDB/IDdlRenderer.h"
+#include "CorvantisDB/StoredSql.h"
+#include "platform/devkitcx/CCXException.h"
+#include "platform/devkitcx/CCXLogger.h"
+
+#include <vector>
+
+namespace {
+
+const IDdlRenderer& Ddl(CCorvantisDB& db)
+{
+    return db.GetDialect().Ddl();
+}
+
+bool Count(CCorvantisDB& db, const std::string& sql, const std::vector<_variant_t>& params, int64_t& count)
+{
+    _variant_t v;
+    if (!db.ExecuteScalar(sql, params, v) || v.IsNullOrEmpty())
+        return false;
+    count = v.ToInt64();
+    return true;
+}
+
+} // namespace
+
+bool CCorvantisDBCreator::CreateTables(const DB_SCHEMA* schema)
+{
+    if (!schema)
+        return false;
+    std::vector<std::pair<uint32_t, ETableResult>> failed;
+    for (uint32_t id = 0; id < schema->GetTableCount(); ++id) {
+        if (!schema->GetTableDef(id))
+            continue; // ids without a description are gaps of the schema
+        const ETableResult r = CreateTableStep(id, schema, false);
+        if (r != ETableResult::eOk)
+            failed.emplace_back(id, r);
+    }
+    // A second pass for what depends on tables made later; a table made in the first pass only
+    // needs its objects again.
+    bool ok = true;
+    for (const auto& [id, first] : failed) {
+        const bool done = first == ETableResult::eObjectsFailed ? CreateTableObjects(id, schema)
+                                                                : CreateTableStep(id, schema, false) == ETableResult::eOk;
+        if (!done) {
+            CXLOG_REPORT(CXLOG_ERROR, "CreateTables: table " + schema->GetTableName(id).str() + " could not be created.");
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool CCorvantisDBCreator::CreateTable(uint32_t tableId, const DB_SCHEMA* schema, bool skipWhenExists)
+{
+    return CreateTableStep(tableId, schema, skipWhenExists) == ETableResult::eOk;
+}
+
+CCorvantisDBCreator::ETableResult CCorvantisDBCreator::CreateTableStep(uint32_t tableId, const DB_SCHEMA* schema,
+                                                                       bool skipWhenExists)
+{
+    const DB_TABLE* table = schema ? schema->GetTableDef(tableId) : nullptr;
+    if (!table)
+        return ETableResult::eTableFailed;
+    if (table->nKindFlags & 1) {
+        if (skipWhenExists && TableExists(table->pszName))
+            return ETableResult::eOk;
+        CCXTableProps props(table->nFieldCount, table->pszName ? table->pszName : "", m_dbType);
+        for (int32_t i = 0; i < table->nFieldCount && table->pFields; ++i) {
+            const DB_FIELD& f = table->pFields[i];
+            if (f.nFlags == kNotStoredField)
+                continue;
+            if (f.nKind == DBF_BIT)
+                AddColumnBool(&props, f.pszName, f.nDefault);
+            else
+                props.AddField(f);
+        }
+        if (!CreateTableFromProps(props))
+            return ETableResult::eTableFailed;
+    }
+    return CreateTableObjects(tableId, schema) ? ETableResult::eOk : ETableResult::eObjectsFailed;
+}
+
+int CCorvantisDBCreator::AddColumnBool(CCXTableProps* props, const char* name, int defaultValue)
+{
+    if (!props) {
+        CXLOG_REPORT(CXLOG_ERROR, "CCorvantisDBCreator::AddColumnBool - pProps should not be NULL");
+        return 0;
+    }
+    return props->AddColumnBool(name ? name : "", false, defaultValue != 0, defaultValue == 1);
+}
+
+bool CCorvantisDBCreator::CreateTableFromProps(CCXTableProps& props)
+{
+    if (!m_pSession || props.GetColumns().empty())
+        return false;
+    std::string sql;
+    try {
+        sql = Ddl(*m_pSession).CreateTable(props);
+    } catch (const CCXException& e) {
+        LogCXException(e, __FILE__, __LINE__);
+        m_hr = E_FAIL;
+        return false;
+    }
+    std::string error;
+    m_hr = m_pSession->ExecuteNoRecords(sql, &error) ? S_OK : E_FAIL;
+    return m_hr == S_OK;
+}
+
+bool CCorvantisDBCreator::CreateTableObjects(uint32_t tableId, const DB_SCHEMA* schema)
+{
+    const DB_TABLE* table = schema ? schema->GetTableDef(tableId) : nullptr;
+    if (!table || !m_pSession)
+        return false;
+    for (const DB_OBJECT* o = table->pObjects; o && o->nKind != DBOBJ_END; ++o) {
+        const bool known = o->nKind == DBOBJ_SCRIPT || o->nKind == DBOBJ_TRIGGER || o->nKind == DBOBJ_INDEX ||
+                           o->nKind == DBOBJ_VIEW || o->nKind == DBOBJ_PROCEDURE;
+        if (!known || (!o->pszScript && o->nScriptId == 0))
+            continue;
+        const std::string name = o->pszName ? o->pszName : "";
+        DropTableObject(o->nKind, name.c_str(), table->pszName);
+        if (RunObjectScript(o->pszScript, o->nScriptId, {{"ObjectName", name}}) < 0)
+            return false;
+    }
+    return true;
+}
+
+void CCorvantisDBCreator::DropTableObject(int kind, const char* name, const char* table)
+{
+    if (!name || !*name || !m_pSession)
+        return;
+    const std::string sql = Ddl(*m_pSession).DropObject(kind, name, table ? table : "");
+    if (!sql.empty())
+        RunObjectScript(sql.c_str(), 0, {});
+}
+
+HRESULT CCorvantisDBCreator::RunObjectScript(const char* script, unsigned scriptId, const ObjectParams& params)
+{
+    if (!m_pSession)
+        return E_FAIL;
+    const IDdlRenderer& ddl = Ddl(*m_pSession);
+    std::string text = script ? std::string(script) : LoadStoredSql(scriptId, m_pSession->GetDialect().StoredSqlEngine()).str();
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        return S_FALSE;
+    if (!params.empty()) {
+        CSqlParamReplacer replacer{CString(text)};
+        for (const auto& [name, value] : params)
+            replacer.SetParamString(name.c_str(), ddl.Name(value).c_str(), false);
+        text = replacer.GetSQL().str();
+    }
+    std::string error;
+    m_hr = m_pSession->ExecuteNoRecords(text, &error) ? S_OK : E_FAIL;
+    return m_hr;
+}
+
+bool CCorvantisDBCreator::DropTable(const char* name)
+{
+    if (!m_pSession || !name)
+        return false;
+    std::string error;
+    m_hr = m_pSession->ExecuteNoRecords(Ddl(*m_pSession).DropTable(name), &error) ? S_OK : E_FAIL;
+    return m_hr == S_OK;
+}
+
+bool CCorvantisDBCreator::TableExists(const char* name)
+{
+    if (!m_pSession || !name)
+        return false;
+    int64_t n = 0;
+    if (!Count(*m_pSession, Ddl(*m_pSession).TableExistsQuery(), {_variant_t(std::string(name))}, n)) {
+        m_hr = E_FAIL;
+        return false;
+    }
+    m_hr = S_OK;
+    return n > 0;
+}
+
+bool CCorvantisDBCreator::DropColumn(CCorvantisDB* database, unsigned long tableId, const char* column, CString* error)
+{
+    if (!database || !database->IsOpen()) {
+        CXLOG_REPORT(CXLOG_ERROR, "Cannot drop column without a db");
+        return false;
+    }
+    const std::string table = database->GetTableName(tableId);
+    const std::string name = column ? column : "";
+    const IDdlRenderer& ddl = Ddl(*database);
+    int64_t n = 0;
+    std::string text;
+    bool done = Count(*database, ddl.ColumnExistsQuery(), {_variant_t(table), _variant_t(name)}, n);
+    const std::string sql = ddl.DropColumn(table, name);
+    if (!done)
+        text = "The columns of " + table + " could not be read.";
+    else if (n > 0)
+        done = database->ExecuteNoRecords(sql, &text);
+    if (!done && error) {
+        CXLOG_REPORT(CXLOG_ERROR, "Failed to execute: " + sql + " Error: " + text);
+        *error = CString(text);
+    }
+    return done;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The DDL of SQLite files (Jet, SQL Server Compact and the embedded server's databases).
+#include "CorvantisDB/IDdlRenderer.h"
+
+class SqliteDdlRenderer : public IDdlRenderer {
+public:
+    std::string Name(const std::string& name) const override;
+    std::string CreateTable(const CCXTableProps& props, const std::vector<std::string>& extraConstraints) const override;
+    std::string ColumnDeclaration(const SColumnDesc& column, bool soleIdentityKey) const override;
+    std::string DropObject(int kind, const std::string& name, const std::string& table) const override;
+    std::string TableExistsQuery() const override;
+    std::string ColumnExistsQuery() const override;
+    using IDdlRenderer::CreateTable;
+};

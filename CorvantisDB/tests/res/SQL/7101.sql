@@ -1,0 +1,1 @@
+CREATE VIEW @ObjectName AS SELECT Name, Nick FROM Persons

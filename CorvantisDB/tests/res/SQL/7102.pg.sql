@@ -1,0 +1,2 @@
+CREATE OR REPLACE FUNCTION codes_stamp() RETURNS trigger AS $$ BEGIN NEW.label := 'stamped'; RETURN NEW; END $$ LANGUAGE plpgsql;
+CREATE TRIGGER @ObjectName BEFORE INSERT ON Codes FOR EACH ROW EXECUTE FUNCTION codes_stamp()

@@ -1,0 +1,208 @@
+#include "platform/ado/sqlite/EmbeddedServer.h"
+
+#include "platform/ado/AdoError.h"
+#include "platform/ado/sqlite/CaseFold.h"
+#include "platform/win/TavrelHome.h"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace ado {
+namespace {
+
+constexpr const char* kListName = "catalogs.list";
+constexpr const char* kLockName = "catalogs.lock";
+
+std::string Strip(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+[[noreturn]] void RaiseErrno(const std::string& what)
+{
+    throw ComError(E_FAIL, what + ": " + std::strerror(errno), errno);
+}
+
+// An open descriptor closed with its owner.
+struct Fd {
+    int fd = -1;
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+void LockList(Fd& lock, const std::string& folder, int how)
+{
+    lock.fd = ::open((folder + "/" + kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock.fd < 0)
+        RaiseErrno("Cannot lock the catalog list of the embedded server in '" + folder + "'");
+    while (::flock(lock.fd, how) != 0)
+        if (errno != EINTR)
+            RaiseErrno("Cannot lock the catalog list of the embedded server in '" + folder + "'");
+}
+
+std::vector<CatalogEntry> ReadUnlocked(const std::string& folder)
+{
+    std::vector<CatalogEntry> entries;
+    std::ifstream in(folder + "/" + kListName, std::ios::binary);
+    if (!in) {
+        if (errno == ENOENT)
+            return entries;
+        RaiseErrno("Cannot read the catalog list of the embedded server in '" + folder + "'");
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0 || tab + 1 == line.size())
+            throw ComError(E_FAIL, "The catalog list of the embedded server in '" + folder + "' is damaged.");
+        CatalogEntry e{line.substr(0, tab), line.substr(tab + 1)};
+        if (e.file.front() != '/')
+            e.file = folder + "/" + e.file;
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+void CheckListable(const std::string& text, const char* what)
+{
+    if (text.empty() || text.find_first_of("\t\r\n", 0) != std::string::npos || text.find('\0') != std::string::npos)
+        throw ComError(E_INVALIDARG, std::string("The ") + what + " '" + text +
+                                         "' cannot be listed by the embedded server (empty, or holding a tab or a line break).");
+}
+
+} // namespace
+
+std::string DefaultEmbeddedServerFolder()
+{
+    return TavrelHome() + "/data";
+}
+
+bool IsEmbeddedServer(const std::string& dataSource, std::string* folder)
+{
+    size_t b = dataSource.find_first_not_of(" \t");
+    if (b == std::string::npos)
+        return false;
+    const std::string text = dataSource.substr(b, dataSource.find_last_not_of(" \t") - b + 1);
+    const size_t n = std::strlen(kEmbeddedServerName);
+    if (text.size() < n || strncasecmp(text.c_str(), kEmbeddedServerName, n) != 0)
+        return false;
+    const std::string rest = text.substr(n);
+    if (!rest.empty() && rest.front() != '/')
+        return false;
+    if (folder)
+        *folder = rest.empty() ? DefaultEmbeddedServerFolder() : Strip(rest);
+    return true;
+}
+
+std::vector<CatalogEntry> ReadCatalogList(const std::string& folder)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return {};
+    Fd lock;
+    LockList(lock, folder, LOCK_SH);
+    return ReadUnlocked(folder);
+}
+
+std::string FindCatalogFile(const std::string& folder, const std::string& catalog)
+{
+    for (const CatalogEntry& e : ReadCatalogList(folder))
+        if (CompareCaseBlind(e.name, catalog) == 0)
+            return e.file;
+    return {};
+}
+
+void UpdateCatalogList(const std::string& folder, const std::function<void(std::vector<CatalogEntry>&)>& change)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+        throw ComError(E_FAIL, "Cannot make the folder of the embedded server '" + folder + "': " + ec.message());
+    Fd lock;
+    LockList(lock, folder, LOCK_EX);
+    std::vector<CatalogEntry> entries = ReadUnlocked(folder);
+    change(entries);
+    std::ostringstream text;
+    for (const CatalogEntry& e : entries) {
+        CheckListable(e.name, "catalog name");
+        CheckListable(e.file, "file");
+        std::string file = e.file;
+        const std::string inside = folder + "/";
+        if (file.rfind(inside, 0) == 0 && file.find('/', inside.size()) == std::string::npos)
+            file = file.substr(inside.size());
+        text << e.name << '\t' << file << '\n';
+    }
+    const std::string data = text.str();
+    const std::string temp = folder + "/" + kListName + ".tmp";
+    Fd out;
+    out.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out.fd < 0)
+        RaiseErrno("Cannot write the catalog list of the embedded server in '" + folder + "'");
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(out.fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            RaiseErrno("Cannot write the catalog list of the embedded server in '" + folder + "'");
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(out.fd) != 0 || ::rename(temp.c_str(), (folder + "/" + kListName).c_str()) != 0)
+        RaiseErrno("Cannot write the catalog list of the embedded server in '" + folder + "'");
+}
+
+ExclusiveFileUse::~ExclusiveFileUse()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool ExclusiveFileUse::Acquire(const std::string& path)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0)
+        RaiseErrno("Cannot open the database file '" + path + "'");
+    while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno == EWOULDBLOCK)
+            return false;
+        RaiseErrno("Cannot lock the database file '" + path + "'");
+    }
+    return true;
+}
+
+void SharedFileUse::Take(const std::string& path)
+{
+    Release();
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0)
+        return; // a file the engine could open but not this process by name: nothing to guard
+    while (::flock(m_fd, LOCK_SH) != 0 && errno == EINTR) {
+    }
+}
+
+void SharedFileUse::Release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+} // namespace ado

@@ -1,0 +1,91 @@
+// The embedded server's place in the connection-string mapping, its catalog list, and the
+// case folding of SQLite text columns.
+#include "platform/ado/AdoConnectionString.h"
+#include "platform/ado/AdoError.h"
+#include "platform/ado/AdoVariant.h"
+#include "platform/ado/sqlite/CaseFold.h"
+#include "platform/ado/sqlite/EmbeddedServer.h"
+#include "platform/ado/tests/support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+using namespace ado;
+
+TEST(EmbeddedServer, SqlServerConnectionsReachItByDataSource)
+{
+    adotest::TempFolder home;
+    setenv("TAVREL_HOME", home.Path().c_str(), 1);
+    const std::string folder = home.Path() + "/srv";
+    UpdateCatalogList(folder, [&](std::vector<CatalogEntry>& e) { e.push_back({"Case's]1", folder + "/c1.db"}); });
+
+    const std::string sql = "Provider=SQLOLEDB;Initial Catalog=";
+    EngineTarget t = MapConnectionString(sql + "\"CASE'S]1\";Data Source=\"(embedded)" + folder + "/\"");
+    EXPECT_EQ(EngineKind::Sqlite, t.kind);
+    EXPECT_EQ(folder, t.serverFolder);
+    EXPECT_EQ(folder + "/c1.db", t.path);
+    t = MapConnectionString(sql + "master;Data Source=(EMBEDDED)");
+    EXPECT_EQ(home.Path() + "/data", t.serverFolder);
+    EXPECT_EQ(":memory:", t.path);
+    EXPECT_EQ(":memory:", MapConnectionString("Provider=MSOLEDBSQL;Data Source=(embedded)").path);
+    EXPECT_THROW(MapConnectionString(sql + "Other;Data Source=(embedded)" + folder), ComError);
+    // Anything else after the name, and every other server, is PostgreSQL.
+    EXPECT_EQ(EngineKind::Postgres, MapConnectionString(sql + "x;Data Source=(embedded)srv").kind);
+    EXPECT_EQ(EngineKind::Postgres, MapConnectionString(sql + "x;Data Source=(local)").kind);
+
+    // The list is kept whole: a change that raises leaves it as it was.
+    EXPECT_THROW(UpdateCatalogList(folder,
+                                   [](std::vector<CatalogEntry>& e) {
+                                       e.clear();
+                                       throw ComError(E_FAIL, "no");
+                                   }),
+                 ComError);
+    EXPECT_EQ(folder + "/c1.db", FindCatalogFile(folder, "case's]1"));
+    EXPECT_THROW(UpdateCatalogList(folder, [&](std::vector<CatalogEntry>& e) { e.push_back({"a\tb", "/x"}); }),
+                 ComError);
+    std::ifstream list(folder + "/catalogs.list");
+    std::string line;
+    std::getline(list, line);
+    EXPECT_EQ("Case's]1\tc1.db", line); // files of the folder are listed by name
+    unsetenv("TAVREL_HOME");
+}
+
+TEST(CaseFold, ComparesLettersOfEveryCaseAsEqualAndAccentsAsDifferent)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    } cases[] = {
+        {"ÉLODIE", "élodie", 0},   {"Ærø Łódź", "ærø łódź", 0}, {"ΑΒΓΔ", "αβγδ", 0}, {"ДЖЁ", "джё", 0},
+        {"e", "é", -1},            {"abc", "ABD", -1},          {"ab", "abc", -1},  {"", "", 0},
+        {"\xff", "\xfe", 1},       {"Ÿ", "ÿ", 0},               {"İ", "i", 0},      {"Ǆ", "ǆ", 0},
+    };
+    for (const Case& c : cases) {
+        const int r = CompareCaseBlind(c.a, c.b);
+        EXPECT_EQ(c.sign, (r > 0) - (r < 0)) << c.a << " / " << c.b;
+        EXPECT_EQ(-c.sign, (CompareCaseBlind(c.b, c.a) > 0) - (CompareCaseBlind(c.b, c.a) < 0));
+    }
+    EXPECT_EQ("élodie ærø", FoldCase("ÉLODIE ÆRØ"));
+}
+
+TEST(GuidText, ReadsBackBracedUpperCase)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9", "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}"},
+        {"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}", "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}"},
+        {"{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9", nullptr},
+        {"0a1b2c3d4e5f607182930a4b5c6d7e8f9abc", nullptr},
+        {"0a1b-2c", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string out = "unchanged";
+        EXPECT_EQ(c.out != nullptr, NormalizeGuidText(c.in, &out)) << c.in;
+        EXPECT_EQ(c.out ? c.out : "unchanged", out);
+    }
+}
