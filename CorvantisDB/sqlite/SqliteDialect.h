@@ -4,4 +4,3 @@
 #include "CorvantisDB/CDbDialect.h"
 
 const CDbDialect& SqliteDialect();
-
