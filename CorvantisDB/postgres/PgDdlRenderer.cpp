@@ -56,7 +56,7 @@ std::string PgDdlRenderer::ColumnDeclaration(const SColumnDesc& c, bool) const
     case CTypesCXDB::eColDateTime:
         return "timestamp(3)" + null + (c.defaultUtcNow ? " DEFAULT (now() AT TIME ZONE 'utc')" : "");
     case CTypesCXDB::eColDecimal:
-        return "numeric(18,3)" + null;
+        return "numeric(" + std::to_string(c.precision) + "," + std::to_string(c.scale) + ")" + null;
     case CTypesCXDB::eColGuid:
         return "uuid" + null + (c.defaultNewId ? " DEFAULT gen_random_uuid()" : "");
     case CTypesCXDB::eColXml:
