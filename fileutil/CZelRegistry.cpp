@@ -215,7 +215,7 @@ bool CZelRegistry::CopyKeyTree(HKEY target, HKEY source)
 {
     DWORD index = 0;
     while (true) {
-        char name[256];
+        char name[kRegKeyNameBufferSize];
         DWORD size = sizeof name;
         if (RegEnumKeyExA(source, index, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
@@ -243,7 +243,7 @@ LONG DeleteKeyTree(HKEY parent, const char* subKey)
     if (rc != ERROR_SUCCESS)
         return rc;
     while (true) {
-        char name[256];
+        char name[kRegKeyNameBufferSize];
         DWORD size = sizeof name;
         if (RegEnumKeyExA(key.Get(), 0, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
