@@ -11,6 +11,12 @@ public:
     std::string TableExistsQuery() const override;
     std::string ColumnExistsQuery() const override;
     using IDdlRenderer::CreateTable;
+
+    // The parts of a column's declaration, for changing a column in place: its type, its
+    // default expression (empty for none) and its size check (" CHECK (…)", empty for none).
+    std::string ColumnType(const SColumnDesc& column) const;
+    std::string ColumnDefault(const SColumnDesc& column) const;
+    std::string SizeCheck(const SColumnDesc& column) const;
 };
 
 // A name as the server keeps it: a plain name (ASCII letters, digits and underscores, not
