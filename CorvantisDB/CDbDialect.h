@@ -72,6 +72,23 @@ public:
     // The date part of a date/time expression, as a value of the same kind.
     virtual std::string DateOnly(const std::string& expression) const = 0;
 
+    // ---- time ----
+    // Expressions of the server's clock, read when the statement runs (not when its
+    // transaction began): the current time in UTC and in the server's local time, as date/time
+    // values of the engine.
+    virtual std::string UtcNow() const = 0;
+    virtual std::string LocalNow() const = 0;
+    // Whole seconds since 1970-01-01 00:00 of a date/time expression taken as UTC, as a 64-bit
+    // integer.
+    virtual std::string EpochSeconds(const std::string& expression) const = 0;
+    // Seconds from the first date/time to the second (negative when the second is earlier),
+    // counting the second boundaries crossed.
+    virtual std::string SecondsBetween(const std::string& from, const std::string& to) const = 0;
+    // The date/time moved by a number of seconds or minutes (an integer expression; negative
+    // moves back).
+    virtual std::string AddSeconds(const std::string& expression, const std::string& seconds) const = 0;
+    virtual std::string AddMinutes(const std::string& expression, const std::string& minutes) const = 0;
+
     // ---- identity columns ----
     // Column declaration of an identity key.
     virtual std::string IdentityColumn() const = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // What logic below the windows asks of the person's user interface. The program installs its
 // implementation (over the GUI toolkit) at start; tests install a scripted one.
+#include <functional>
 #include <string>
 
 enum class UICursor { Arrow, Wait };
@@ -17,6 +18,9 @@ public:
     // Lets the person choose a folder (or, with computers, a computer on the network); false
     // when cancelled, leaving the path unchanged.
     virtual bool BrowseForFolder(std::string& path, const char* title, bool computers) = 0;
+    // Queues the call to run on the UI thread and returns at once; any thread may post. False
+    // when there is no UI thread to run it (the call is dropped).
+    virtual bool PostToUIThread(std::function<void()> call) = 0;
 };
 
 // The installed services, or null when none is (then nothing is shown).

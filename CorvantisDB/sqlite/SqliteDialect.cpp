@@ -48,6 +48,26 @@ public:
     }
     std::string DateOnly(const std::string& expression) const override { return "date(" + expression + ")"; }
 
+    // 'now' is read once per statement step; dates are ISO texts.
+    std::string UtcNow() const override { return "datetime('now')"; }
+    std::string LocalNow() const override { return "datetime('now', 'localtime')"; }
+    std::string EpochSeconds(const std::string& expression) const override
+    {
+        return "CAST(strftime('%s', " + expression + ") AS INTEGER)";
+    }
+    std::string SecondsBetween(const std::string& from, const std::string& to) const override
+    {
+        return "(" + EpochSeconds(to) + " - " + EpochSeconds(from) + ")";
+    }
+    std::string AddSeconds(const std::string& expression, const std::string& seconds) const override
+    {
+        return "datetime(" + expression + ", (" + seconds + ") || ' seconds')";
+    }
+    std::string AddMinutes(const std::string& expression, const std::string& minutes) const override
+    {
+        return "datetime(" + expression + ", (" + minutes + ") || ' minutes')";
+    }
+
     std::string IdentityColumn() const override { return "INTEGER PRIMARY KEY AUTOINCREMENT"; }
     std::string IdentityReadBack(const std::string& column) const override { return ReturningClause(column); }
     // Explicit ids are taken at any time, and the AUTOINCREMENT counter follows the highest id

@@ -75,6 +75,25 @@ public:
         return "DATEADD(dd, DATEDIFF(dd, 0, " + expression + "), 0)";
     }
 
+    std::string UtcNow() const override { return "GETUTCDATE()"; }
+    std::string LocalNow() const override { return "GETDATE()"; }
+    std::string EpochSeconds(const std::string& expression) const override
+    {
+        return "DATEDIFF(second, '1970-01-01 00:00 AM', " + expression + ")";
+    }
+    std::string SecondsBetween(const std::string& from, const std::string& to) const override
+    {
+        return "DATEDIFF(s, " + from + ", " + to + ")";
+    }
+    std::string AddSeconds(const std::string& expression, const std::string& seconds) const override
+    {
+        return "DATEADD(second, " + seconds + ", " + expression + ")";
+    }
+    std::string AddMinutes(const std::string& expression, const std::string& minutes) const override
+    {
+        return "DATEADD(mi, " + minutes + ", " + expression + ")";
+    }
+
     std::string IdentityColumn() const override { return "INT IDENTITY(1,1) PRIMARY KEY"; }
     std::string IdentityReadBack(const std::string&) const override { return "; SELECT SCOPE_IDENTITY()"; }
     std::string IdentityInsertOn(const std::string& table) const override

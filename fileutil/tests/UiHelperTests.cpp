@@ -25,6 +25,11 @@ public:
         path = computers ? "FILESERVER" : "/srv/cases";
         return true;
     }
+    bool PostToUIThread(std::function<void()> call) override
+    {
+        call();
+        return true;
+    }
     struct Box {
         std::string text;
         unsigned flags, helpId;
@@ -92,7 +97,11 @@ TEST_F(UiHelpers, MessagePromptAndFolderPicker)
 TEST_F(UiHelpers, ProgressAdapterPassesTheStatusTexts)
 {
     struct Sink : uicore::IProgress {
+        void Update(int, int) override {}
+        bool Step(int) override { return true; }
+        bool StepOne(const char*) override { return true; }
         void SetTitle(const char* text) override { texts.push_back(text); }
+        void SetMessage(const char*) override {}
         std::vector<std::string> texts;
     } sink;
     CIProgressAdapter adapter(&sink);

@@ -69,3 +69,11 @@ bool CWxUIServices::BrowseForFolder(std::string& path, const char* title, bool c
     path = dialog.GetPath().utf8_string();
     return !path.empty();
 }
+
+bool CWxUIServices::PostToUIThread(std::function<void()> call)
+{
+    if (!wxTheApp || !call)
+        return false;
+    wxTheApp->CallAfter(std::move(call));
+    return true;
+}

@@ -9,4 +9,5 @@ public:
     void SetCursor(UICursor cursor) override;
     int MessageBox(const std::string& text, unsigned flags, unsigned helpId) override;
     bool BrowseForFolder(std::string& path, const char* title, bool computers) override;
+    bool PostToUIThread(std::function<void()> call) override;
 };

@@ -1,0 +1,40 @@
+// The output of the instance listing tool, as printed by whatever answers on the network.
+// Every name found is non-empty, trimmed, free of line breaks and of the header, and no two
+// names are equal without regard to case.
+#include "CorvantisDB/CSQLServerInstanceFinder.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <strings.h>
+
+namespace {
+void Check(bool ok, const char* what, const CString& name)
+{
+    if (!ok) {
+        std::fprintf(stderr, "InstanceListingFuzz: %s: [%s]\n", what, name.GetString());
+        std::abort();
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const CString output(std::string(reinterpret_cast<const char*>(data), size));
+    CStringArray found;
+    ParseInstanceListing(output, "\r\n", "servers:", found);
+    for (size_t i = 0; i < found.size(); ++i) {
+        const CString& name = found[i];
+        Check(!name.IsEmpty(), "empty name", name);
+        Check(name.FindOneOf("\r\n") < 0, "line break in a name", name);
+        CString trimmed = name;
+        trimmed.Trim();
+        Check(trimmed == name, "untrimmed name", name);
+        CString lower = name;
+        lower.MakeLower();
+        Check(lower.Find("servers:") < 0, "header kept", name);
+        for (size_t j = 0; j < i; ++j)
+            Check(found[j].CompareNoCase(name) != 0, "duplicate", name);
+    }
+    return 0;
+}

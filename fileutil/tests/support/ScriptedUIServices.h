@@ -1,0 +1,66 @@
+#pragma once
+// The user interface of the tests: records every call in the order made and answers from a
+// script. Posted calls wait in a queue until the test runs them as the UI thread would
+// (RunPosted), or run at once when asked to.
+#include "fileutil/IUIServices.h"
+
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace uitest {
+
+struct SUICall {
+    std::string operation;  // "HasMainWindow", "SetCursor", "MessageBox", "BrowseForFolder", "PostToUIThread"
+    std::string text;       // the message, the folder title
+    unsigned flags = 0;     // message-box flags; the cursor (0 arrow, 1 wait)
+    unsigned helpId = 0;
+};
+
+class CScriptedUIServices : public IUIServices {
+public:
+    // Installs itself for its lifetime (SetUIServices) unless told not to.
+    explicit CScriptedUIServices(bool install = true);
+    ~CScriptedUIServices() override;
+    CScriptedUIServices(const CScriptedUIServices&) = delete;
+    CScriptedUIServices& operator=(const CScriptedUIServices&) = delete;
+
+    bool HasMainWindow() override;
+    void SetCursor(UICursor cursor) override;
+    int MessageBox(const std::string& text, unsigned flags, unsigned helpId) override;
+    bool BrowseForFolder(std::string& path, const char* title, bool computers) override;
+    bool PostToUIThread(std::function<void()> call) override;
+
+    // The script: answers taken in order; when a list is used up the defaults answer.
+    void ScriptMessageBoxAnswers(std::vector<int> answers);
+    void ScriptFolders(std::vector<std::string> folders);  // an empty text answers "cancelled"
+    void SetMainWindow(bool present) { m_bMainWindow = present; }
+    void SetDefaultMessageBoxAnswer(int answer) { m_nDefaultAnswer = answer; }
+    void SetRunPostedAtOnce(bool atOnce) { m_bRunAtOnce = atOnce; }
+
+    // Runs the queued posted calls, those they post included; answers how many ran.
+    int RunPosted();
+    size_t PendingPosts() const;
+
+    std::vector<SUICall> Calls() const;
+    // The calls of one operation, in order.
+    std::vector<SUICall> CallsOf(const std::string& operation) const;
+    void ClearCalls();
+
+private:
+    void Record(SUICall call);
+
+    mutable std::mutex m_mutex;
+    std::vector<SUICall> m_calls;
+    std::deque<int> m_answers;
+    std::deque<std::string> m_folders;
+    std::deque<std::function<void()>> m_posted;
+    bool m_bMainWindow = true;
+    bool m_bRunAtOnce = false;
+    bool m_bInstalled;
+    int m_nDefaultAnswer = 1; // IDOK
+};
+
+} // namespace uitest

@@ -1,0 +1,71 @@
+#include "repositorydb/CConfiguredBrowseSource.h"
+
+#include "CorvantisDB/CSQLServerInstanceFinder.h"
+#include "foundation/LRegKey.h"
+
+#include <strings.h>
+
+namespace {
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string HostOf(const std::string& name)
+{
+    return Trimmed(name.substr(0, name.find('\\')));
+}
+} // namespace
+
+bool CConfiguredBrowseSource::Open(const char* browseServer)
+{
+    Close();
+    QVFC::LString configured;
+    QVFC::LRegKey key(HKEY_LOCAL_MACHINE, kInstanceFinderKey, true, false, true);
+    if (key.IsOpen())
+        key.ReadString("BrowseServers", configured, "");
+    const std::string server = browseServer ? Trimmed(browseServer) : std::string();
+    size_t start = 0;
+    while (start <= configured.size()) {
+        size_t comma = configured.find(',', start);
+        if (comma == std::string::npos)
+            comma = configured.size();
+        const std::string name = Trimmed(configured.substr(start, comma - start));
+        if (!name.empty() && (server.empty() || strcasecmp(HostOf(name).c_str(), server.c_str()) == 0))
+            m_names.push_back(name);
+        start = comma + 1;
+    }
+    m_bOpen = true;
+    return true;
+}
+
+std::string CConfiguredBrowseSource::FormatAnswer(const std::vector<std::string>& names)
+{
+    std::string answer = "SERVER:Server={";
+    for (size_t i = 0; i < names.size(); ++i)
+        answer += (i ? "," : "") + names[i];
+    return answer + "};UID:Login ID=?;PWD:Password=?;*APP:AppName=?;*WSID:WorkStation ID=?";
+}
+
+IServerBrowseSource::EBrowseResult CConfiguredBrowseSource::Browse(const char*, std::string& answer, size_t capacity,
+                                                                   size_t& fullLength)
+{
+    answer.clear();
+    fullLength = 0;
+    if (!m_bOpen)
+        return eBrowseError;
+    const std::string whole = FormatAnswer(m_names);
+    fullLength = whole.size();
+    answer = whole.substr(0, capacity ? capacity - 1 : 0);
+    // A browse connection answers with the attributes it still needs: the login comes next.
+    return eBrowseNeedData;
+}
+
+void CConfiguredBrowseSource::Close()
+{
+    m_bOpen = false;
+    m_names.clear();
+}
