@@ -106,7 +106,8 @@ std::string FormatCatalogList(const std::vector<CatalogEntry>& entries, const st
         CheckListable(e.file, "file");
         std::string file = e.file;
         const std::string inside = folder + "/";
-        if (file.rfind(inside, 0) == 0 && file.find('/', inside.size()) == std::string::npos)
+        if (file.size() > inside.size() && file.rfind(inside, 0) == 0 &&
+            file.find('/', inside.size()) == std::string::npos)
             file = file.substr(inside.size());
         text << e.name << '\t' << file << '\n';
     }

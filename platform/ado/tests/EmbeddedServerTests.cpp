@@ -62,6 +62,10 @@ TEST(EmbeddedServer, TheCatalogListReadsOnlyWhatItsWriterWrites)
     ASSERT_EQ(2u, read.size());
     EXPECT_EQ("/srv/Cases.db", read[0].file);
     EXPECT_EQ("Cases\tCases.db\nOld\t/x/Old.db\n", FormatCatalogList(read, "/srv"));
+    // The folder itself is no file of the folder to list by name.
+    const std::vector<CatalogEntry> odd = ParseCatalogList(FormatCatalogList({{"Odd", "/srv/"}}, "/srv"), "/srv");
+    ASSERT_EQ(1u, odd.size());
+    EXPECT_EQ("/srv/", odd[0].file);
 }
 
 TEST(CaseFold, ComparesLettersOfEveryCaseAsEqualAndAccentsAsDifferent)
