@@ -378,6 +378,27 @@ TEST_P(AdoEngine, OpenFailsClearly)
     EXPECT_THROW(m_conn->Open(ConnectionString()), ComError); // already open
 }
 
+TEST_P(AdoEngine, AParameterGivenNoValueIsRefused)
+{
+    MakePeople();
+    std::vector<std::string> statements{"UPDATE people SET name = ? WHERE id = 1",
+                                        "UPDATE people SET name = ?, fee = ? WHERE id = 1"};
+    // SQLite reads "@Name" as a parameter of its own.
+    if (!IsPg())
+        statements.push_back("UPDATE people SET name = @Name WHERE id = 1");
+    for (const std::string& sql : statements) {
+        try {
+            m_conn->ExecuteWithParams(sql, sql.find("fee") != std::string::npos ? std::vector<Variant>{Variant("x")}
+                                                                               : std::vector<Variant>{});
+            ADD_FAILURE() << sql;
+        } catch (const ComError& e) {
+            if (sql.find("@Name") != std::string::npos)
+                EXPECT_NE(e.Description().find("@Name"), std::string::npos) << e.Description();
+        }
+    }
+    EXPECT_EQ(Count(" WHERE name IS NULL OR name = 'x'"), 0);
+}
+
 } // namespace
 
 TAVREL_ENGINE_SUITE(AdoEngine);

@@ -1,0 +1,79 @@
+#pragma once
+// The base of every query set over a repository table: an updateable set on a CRepositoryDB
+// whose successful moves and finds load the current row into the derived set's members, and
+// the one road by which the sets copy their rows into another repository.
+#include "CorvantisDB/CAutoNumberSuspender.h"
+#include "CorvantisDB/CCorvantisUpdateableQuerySet.h"
+#include "platform/devkitcx/CCXException.h"
+#include "repositorydb/CRepositoryDB.h"
+
+#include <cstdint>
+
+class CRepositoryQuerySet : public CCorvantisUpdateableQuerySet {
+public:
+    explicit CRepositoryQuerySet(CRepositoryDB* database);
+
+    bool MoveFirst() override;
+    bool MoveLast() override;
+    bool MoveNext() override;
+    bool MovePrevious() override;
+    bool Move(long rows) override;
+    bool MoveTo(long rowIndex) override;
+    bool FindNum(int32_t fieldId, int32_t tableId, unsigned long value) override;
+    bool FindString(int32_t fieldId, int32_t tableId, const char* text, bool like) override;
+    // Opens the set first when it is not open.
+    bool AddNew() override;
+
+    CRepositoryDB* GetRepositoryDB() const { return m_pRepositoryDB; }
+
+protected:
+    // AddNew, then the identity the database gave the new row read into the id member.
+    bool AddNewReadingId(int32_t tableId, int32_t& idMember);
+    // Dates of the repository are read and written as they stand, without zone conversion.
+    COleDateTime ReadDate(int32_t tableId, int32_t fieldId);
+
+private:
+    CRepositoryDB* m_pRepositoryDB;
+};
+
+// The texts of a set's CopyToDatabase failures and the file they are reported from.
+struct SRepositoryCopyTexts {
+    const char* query;
+    const char* open;
+    const char* write;
+    const char* source;
+};
+
+// Copies every row of the source set into the destination repository: with preserveIds each row
+// keeps its id (an existing row of that id is updated in place), without it every row is added
+// with an id the destination gives. ById is the destination set of one id; it has the source's
+// row members (AssignRow), the id member m_nId and the write-identity flag m_bWriteIdentity.
+// Answers the number of rows written; failures raise a CCXException (type 3).
+template <class ById, class Source>
+int32_t CopyRepositoryRows(Source& source, CRepositoryDB* destination, bool preserveIds, int32_t tableId,
+                           const SRepositoryCopyTexts& texts)
+{
+    if (!source.Open(false))
+        ThrowCXExceptionFn(3, texts.query, texts.source, __LINE__, nullptr);
+    if (!source.MoveFirst())
+        return 0;
+    CAutoNumberSuspender suspender(preserveIds, destination, tableId);
+    int32_t count = 0;
+    do {
+        ById target(destination, source.m_nId);
+        if (!target.Open(false))
+            ThrowCXExceptionFn(3, texts.open, texts.source, __LINE__, nullptr);
+        const bool exists = preserveIds && target.MoveFirst();
+        target.AssignRow(source);
+        if (exists) {
+            if (!target.Update())
+                ThrowCXExceptionFn(3, texts.write, texts.source, __LINE__, nullptr);
+        } else {
+            target.m_bWriteIdentity = preserveIds && suspender.IsOk();
+            if (!target.AddNew())
+                ThrowCXExceptionFn(3, texts.write, texts.source, __LINE__, nullptr);
+        }
+        ++count;
+    } while (source.MoveNext());
+    return count;
+}

@@ -1,0 +1,217 @@
+#include "repositorydb/RepClientQuerySets.h"
+
+#include "CorvantisDB/CDataRestriction.h"
+#include "CorvantisDB/SqlEscape.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "repositorydb/RepositoryDefaults.h"
+#include "repositorydb/RepositorySchema.h"
+
+#include <cstdlib>
+
+namespace RS = RepositorySchema;
+namespace Keys = RepositoryOptionKeys;
+
+CRepClientQuerySet::CRepClientQuerySet(CRepositoryDB* database) : CRepositoryQuerySet(database)
+{
+    for (int32_t field = RS::CL_ID; field <= RS::CL_TYPE; ++field)
+        AddField(RS::QVCLIENT, field);
+}
+
+bool CRepClientQuerySet::LoadCurrentRecord()
+{
+    m_nId = GetFieldLong(RS::QVCLIENT, RS::CL_ID);
+    m_strDescription = GetFieldString(RS::QVCLIENT, RS::CL_DESC);
+    m_nType = GetFieldLong(RS::QVCLIENT, RS::CL_TYPE);
+    return true;
+}
+
+bool CRepClientQuerySet::AddNew()
+{
+    return AddNewReadingId(RS::QVCLIENT, m_nId);
+}
+
+bool CRepClientQuerySet::SetDataToRecordset()
+{
+    if (m_bWriteIdentity)
+        SetFieldLong(m_nId, RS::QVCLIENT, RS::CL_ID);
+    SetFieldString(m_strDescription, RS::QVCLIENT, RS::CL_DESC);
+    SetFieldLong(m_nType, RS::QVCLIENT, RS::CL_TYPE);
+    return true;
+}
+
+void CRepClientQuerySet::AssignRow(const CRepClientQuerySet& other)
+{
+    m_nId = other.m_nId;
+    m_strDescription = other.m_strDescription;
+    m_nType = other.m_nType;
+}
+
+void CRepClientQuerySet::SetId(int32_t clientId)
+{
+    m_nId = clientId;
+    m_bWriteIdentity = true;
+}
+
+int32_t CRepClientQuerySet::CopyToDatabase(CRepositoryDB* destination, bool preserveIds)
+{
+    return CopyRepositoryRows<CRepClientQuerySetById>(*this, destination, preserveIds, RS::QVCLIENT,
+                                                      {"Failure to query client table in source database.",
+                                                       "Failure to open client table in destination database.",
+                                                       "Failure to write client table in destination database.",
+                                                       "RepClientQuerySets"});
+}
+
+CRepClientQuerySetById::CRepClientQuerySetById(CRepositoryDB* database, int32_t clientId)
+    : CRepClientQuerySet(database)
+{
+    m_nId = clientId;
+    CDataRestriction byId(RS::QVCLIENT, RS::CL_ID, clientId);
+    AddModifier(&byId);
+}
+
+bool CRepClientQuerySetById::EnsureClient(int nClientNameIndex)
+{
+    const char* name = RepositoryDefaults::ClientName(nClientNameIndex);
+    if (!name) {
+        CXLogPPErrorF("CRepClientQuerySetById::EnsureClient - no client name of index %d", nClientNameIndex);
+        return false;
+    }
+    if (!Open(false)) {
+        CXLOG_REPORT(CXLOG_ERROR, "CRepClientQuerySetById::EnsureClient - failed to open recordset");
+        return false;
+    }
+    if (MoveFirst()) {
+        m_strDescription = name;
+        if (!Update()) {
+            CXLOG_REPORT(CXLOG_ERROR, "CRepClientQuerySetById::EnsureClient - failed to update recordset");
+            return false;
+        }
+        return true;
+    }
+    Close();
+    CAutoNumberSuspender suspender(true, GetRepositoryDB(), RS::QVCLIENT);
+    if (!suspender.IsOk()) {
+        CXLOG_REPORT(CXLOG_ERROR, "CRepClientQuerySet::SaveSpecificRecordAsNew failed - Unable to switch autonumber");
+        return false;
+    }
+    CRepClientQuerySet added(GetRepositoryDB());
+    if (!added.Open(false)) {
+        CXLOG_REPORT(CXLOG_ERROR, "CRepClientQuerySetById::EnsureClient - failed to open new recordset");
+        return false;
+    }
+    added.SetId(m_nId);
+    added.m_strDescription = name;
+    if (!added.AddNew()) {
+        CXLogPPErrorF("CRepClientQuerySet::SaveSpecificRecordAsNew failed - nClientNameIndex = %d", nClientNameIndex);
+        return false;
+    }
+    return true;
+}
+
+CRepOptionsQuerySet::CRepOptionsQuerySet(CRepositoryDB* database) : CRepositoryQuerySet(database)
+{
+    AddField(RS::QVREPOPTIONS, RS::RO_KEY);
+    AddField(RS::QVREPOPTIONS, RS::RO_VALUE);
+}
+
+bool CRepOptionsQuerySet::LoadCurrentRecord()
+{
+    m_strKey = GetFieldString(RS::QVREPOPTIONS, RS::RO_KEY);
+    m_strValue = GetFieldString(RS::QVREPOPTIONS, RS::RO_VALUE);
+    return true;
+}
+
+bool CRepOptionsQuerySet::SetDataToRecordset()
+{
+    SetFieldString(m_strKey, RS::QVREPOPTIONS, RS::RO_KEY);
+    SetFieldString(m_strValue, RS::QVREPOPTIONS, RS::RO_VALUE);
+    return true;
+}
+
+CSessionTimeoutOptionQuerySet::CSessionTimeoutOptionQuerySet(CRepositoryDB* database) : CRepOptionsQuerySet(database)
+{
+    CDataRestriction byKey(RS::QVREPOPTIONS, RS::RO_KEY, Keys::kSessionTimeout, false);
+    AddModifier(&byKey);
+}
+
+int CSessionTimeoutOptionQuerySet::GetSessionTimeout()
+{
+    if (Open(false) && MoveFirst())
+        return std::atoi(m_strValue.GetString());
+    return Keys::kDefaultSessionTimeout;
+}
+
+bool CSessionTimeoutOptionQuerySet::SetSessionTimeout(int seconds)
+{
+    if (!Open(false))
+        return false;
+    const bool exists = MoveFirst();
+    m_strKey = Keys::kSessionTimeout;
+    m_strValue.Format("%d", seconds);
+    return exists ? Update() : AddNew();
+}
+
+CActiveDirectoryOptionQuerySet::CActiveDirectoryOptionQuerySet(CRepositoryDB* database) : CRepOptionsQuerySet(database)
+{
+}
+
+bool CActiveDirectoryOptionQuerySet::HasAuthDomain()
+{
+    CDataRestriction byKey(RS::QVREPOPTIONS, RS::RO_KEY, Keys::kAuthDomain, false);
+    AddModifier(&byKey);
+    const bool found = Open(false) && MoveFirst();
+    Close();
+    ClearModifiers();
+    return found;
+}
+
+bool CActiveDirectoryOptionQuerySet::Run(const std::string& sql, const char* where)
+{
+    std::string error;
+    if (GetDatabase() && GetDatabase()->ExecuteNoRecords(sql, &error))
+        return true;
+    CXLogPPErrorF("%s\t%s", error.c_str(), where);
+    return false;
+}
+
+bool CActiveDirectoryOptionQuerySet::ClearActiveDirectoryOptions()
+{
+    const CString table = GetTableName(RS::QVREPOPTIONS), key = GetFieldName(RS::QVREPOPTIONS, RS::RO_KEY);
+    CString first, second;
+    first.Format("DELETE FROM %s WHERE %s = '%s';", table.GetString(), key.GetString(), Keys::kAuthDomain);
+    second.Format("DELETE FROM %s WHERE %s = '%s'", table.GetString(), key.GetString(), Keys::kAuthDomainSid);
+    return Run(first.str(), CXLOG_WHERE.c_str()) && Run(second.str(), CXLOG_WHERE.c_str());
+}
+
+namespace {
+CString InsertOption(CActiveDirectoryOptionQuerySet& set, const char* key, const char* value)
+{
+    CString sql;
+    sql.Format("INSERT INTO %s ( %s, %s ) VALUES ('%s', '%s');", set.GetTableName(RS::QVREPOPTIONS).GetString(),
+               set.GetFieldName(RS::QVREPOPTIONS, RS::RO_KEY).GetString(),
+               set.GetFieldName(RS::QVREPOPTIONS, RS::RO_VALUE).GetString(), key,
+               EscapeSqlQuotes(value ? value : "").GetString());
+    return sql;
+}
+} // namespace
+
+bool CActiveDirectoryOptionQuerySet::SetActiveDirectoryDomain(const char* domain)
+{
+    return Run(InsertOption(*this, Keys::kAuthDomain, domain).str(), CXLOG_WHERE.c_str());
+}
+
+bool CActiveDirectoryOptionQuerySet::SetActiveDirectoryDomainSid(const char* domainSid)
+{
+    return Run(InsertOption(*this, Keys::kAuthDomainSid, domainSid).str(), CXLOG_WHERE.c_str());
+}
+
+bool CActiveDirectoryOptionQuerySet::SetActiveDirectoryOptions(const char* domain, const char* domainSid)
+{
+    int sum = ClearActiveDirectoryOptions() ? 1 : 0;
+    CXLogPPInfoF("SetActiveDirectoryOptions a = %d", sum);
+    sum += SetActiveDirectoryDomain(domain) ? 1 : 0;
+    CXLogPPInfoF("SetActiveDirectoryOptions b = %d", sum);
+    sum += SetActiveDirectoryDomainSid(domainSid) ? 1 : 0;
+    CXLogPPInfoF("SetActiveDirectoryOptions c = %d", sum);
+    return sum == 3;
+}

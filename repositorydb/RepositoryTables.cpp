@@ -1,0 +1,60 @@
+#include "repositorydb/RepositoryTables.h"
+
+#include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/CDbDialect.h"
+#include "CorvantisDB/IDdlRenderer.h"
+#include "platform/devkitcx/CCXException.h"
+#include "repositorydb/RepositorySchema.h"
+
+namespace RepositoryTables {
+
+bool TableExists(CCorvantisDB& db, uint32_t tableId)
+{
+    // Asked of the catalog: a failed statement would spoil the transaction of an upgrade.
+    _variant_t count;
+    return db.ExecuteScalar(db.GetDialect().Ddl().TableExistsQuery(), {_variant_t(db.GetTableName(tableId))}, count) &&
+           !count.IsNullOrEmpty() && count.ToInt64() > 0;
+}
+
+bool ColumnExists(CCorvantisDB& db, uint32_t tableId, uint32_t fieldId)
+{
+    _variant_t count;
+    return db.ExecuteScalar(db.GetDialect().Ddl().ColumnExistsQuery(),
+                            {_variant_t(db.GetTableName(tableId)), _variant_t(db.GetFieldName(tableId, fieldId))},
+                            count) &&
+           !count.IsNullOrEmpty() && count.ToInt64() > 0;
+}
+
+bool SetTextColumnSize(CCorvantisDB& db, uint32_t tableId, uint32_t fieldId, std::string* error, int size)
+{
+    std::string text;
+    const bool ok = db.GetDialect().Ddl().SetTextColumnSize(
+        db, db.GetTableName(tableId), db.GetFieldName(tableId, fieldId),
+        size > 0 ? size : db.GetFieldSize(tableId, fieldId), text);
+    if (!ok && error)
+        *error = text;
+    return ok;
+}
+
+bool CreateTable(CCorvantisDB& db, uint32_t tableId, bool skipWhenExists, std::string* error)
+{
+    const DB_TABLE* table = RepositorySchema::Get().GetTableDef(tableId);
+    if (!table) {
+        if (error)
+            *error = "The repository has no table " + std::to_string(tableId) + ".";
+        return false;
+    }
+    if (skipWhenExists && TableExists(db, tableId))
+        return true;
+    std::string sql;
+    try {
+        sql = db.GetDialect().Ddl().CreateTable(*table);
+    } catch (const CCXException& e) {
+        if (error)
+            *error = e.Text() + " " + e.Detail();
+        return false;
+    }
+    return db.ExecuteNoRecords(sql, error);
+}
+
+} // namespace RepositoryTables

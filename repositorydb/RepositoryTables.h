@@ -1,0 +1,19 @@
+#pragma once
+// The repository's tables made from its schema on the repository's own connection, so that
+// the tables an upgrade adds join the upgrade's transaction.
+#include <cstdint>
+#include <string>
+
+class CCorvantisDB;
+
+namespace RepositoryTables {
+
+// Creates one table of the repository schema; with skipWhenExists a table that is there
+// already counts as made.
+bool CreateTable(CCorvantisDB& db, uint32_t tableId, bool skipWhenExists, std::string* error);
+bool TableExists(CCorvantisDB& db, uint32_t tableId);
+bool ColumnExists(CCorvantisDB& db, uint32_t tableId, uint32_t fieldId);
+// Gives a text column the size the schema has for it (or the size given).
+bool SetTextColumnSize(CCorvantisDB& db, uint32_t tableId, uint32_t fieldId, std::string* error, int size = 0);
+
+} // namespace RepositoryTables
