@@ -375,8 +375,9 @@ bool CRepositoryManager::SP_SETCASEFLAGS(uint32_t caseId, uint32_t user, uint32_
     LScopedLock lock(m_pLock);
     const int64_t now = GetSQLServerTime(m_pDB);
     const CDbDialect& dialect = m_pDB->GetDialect();
-    auto q = [&](int32_t field) { return dialect.QuoteIdentifier(m_pDB->GetFieldName(RS::QVCASEUSER, field)); };
-    const std::string sql = dialect.Upsert(dialect.QuoteIdentifier(m_pDB->GetTableName(RS::QVCASEUSER)),
+    // The names as the other statements write them (unquoted, so that PostgreSQL folds them).
+    auto q = [&](int32_t field) { return m_pDB->GetFieldName(RS::QVCASEUSER, field); };
+    const std::string sql = dialect.Upsert(m_pDB->GetTableName(RS::QVCASEUSER),
                                            {q(RS::CU_CUID), q(RS::CU_UUID), q(RS::CU_DATE), q(RS::CU_STATE)},
                                            {q(RS::CU_CUID), q(RS::CU_UUID)});
     std::string error;
