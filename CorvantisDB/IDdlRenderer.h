@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class CCorvantisDB;
 struct DB_TABLE;
 
 class IDdlRenderer {
@@ -31,6 +32,12 @@ public:
     // What follows a column's name in its declaration: type, NULL or NOT NULL, default and size
     // check. For an identity column that is the table's only key, the key is part of it.
     virtual std::string ColumnDeclaration(const SColumnDesc& column, bool soleIdentityKey) const = 0;
+
+    // Changes the largest length of an existing text column (its size check), keeping its
+    // rows; inside a transaction the change is part of it. False with the error text when the
+    // table has no such column with a size.
+    virtual bool SetTextColumnSize(CCorvantisDB& db, const std::string& table, const std::string& column, int size,
+                                   std::string& error) const = 0;
 
     // Statements that leave nothing to fail when the item is missing.
     std::string DropTable(const std::string& table) const { return "DROP TABLE IF EXISTS " + Name(table); }

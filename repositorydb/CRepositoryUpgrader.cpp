@@ -233,6 +233,14 @@ bool CRepositoryUpgrader::UpgradeFrom1xTo2Dot0(int major, int minor)
         }
     }
     report();
+    if (m < 11) {
+        const int size = m_pDB->GetFieldSize(RS::QVWEBSESSION, RS::WS_ACCESSTOKEN);
+        CXLogPPInfoF("Ensuring that Access Token column is %d characters in WebSession table.", size);
+        std::string error;
+        if (!Tolerated([&] { return RepositoryTables::SetTextColumnSize(*m_pDB, RS::QVWEBSESSION, RS::WS_ACCESSTOKEN, &error); }))
+            CXLogPPErrorF("Failed to ensure WS_ACCESSTOKEN column is %d characters in QVWEBSESSION table: %s", size,
+                          error.c_str());
+    }
     // Every key must hold in an upgraded repository as in a new one: a key that cannot be
     // added fails the step.
     if (!RepositoryForeignKeys::EnsureVersion2ForeignKeys(m_pDB, m)) {
@@ -280,6 +288,21 @@ bool CRepositoryUpgrader::UpgradeFrom2Dot1To4Dot6(int major, int minor)
     const int m = StepMinor(major, minor);
     StartSubProgress(2);
     SetSubTaskStatus("Upgrading version 2.1...");
+    if (m <= 18) {
+        const struct {
+            int table, field;
+            const char* failure;
+        } widen[] = {
+            {RS::QVUSER, RS::U_PASSWORD, "Failed to alter U_PASSWORD column to %d characters in QVUSER table : %s"},
+            {RS::QVUSERPREF, RS::UP_KEY, "Failed to alter UP_KEY column to %d characters in QVUSERPREF table : %s"},
+        };
+        for (const auto& w : widen) {
+            std::string error;
+            if (!Tolerated([&] { return RepositoryTables::SetTextColumnSize(*m_pDB, w.table, w.field, &error); }))
+                CXLogPPErrorF(w.failure, m_pDB->GetFieldSize(w.table, w.field), error.c_str());
+            StepSubProgress(1);
+        }
+    }
     if (m < 20) {
         const struct {
             int table;

@@ -25,6 +25,17 @@ bool ColumnExists(CCorvantisDB& db, uint32_t tableId, uint32_t fieldId)
            !count.IsNullOrEmpty() && count.ToInt64() > 0;
 }
 
+bool SetTextColumnSize(CCorvantisDB& db, uint32_t tableId, uint32_t fieldId, std::string* error, int size)
+{
+    std::string text;
+    const bool ok = db.GetDialect().Ddl().SetTextColumnSize(
+        db, db.GetTableName(tableId), db.GetFieldName(tableId, fieldId),
+        size > 0 ? size : db.GetFieldSize(tableId, fieldId), text);
+    if (!ok && error)
+        *error = text;
+    return ok;
+}
+
 bool CreateTable(CCorvantisDB& db, uint32_t tableId, bool skipWhenExists, std::string* error)
 {
     const DB_TABLE* table = RepositorySchema::Get().GetTableDef(tableId);

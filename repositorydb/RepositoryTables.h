@@ -13,5 +13,7 @@ namespace RepositoryTables {
 bool CreateTable(CCorvantisDB& db, uint32_t tableId, bool skipWhenExists, std::string* error);
 bool TableExists(CCorvantisDB& db, uint32_t tableId);
 bool ColumnExists(CCorvantisDB& db, uint32_t tableId, uint32_t fieldId);
+// Gives a text column the size the schema has for it (or the size given).
+bool SetTextColumnSize(CCorvantisDB& db, uint32_t tableId, uint32_t fieldId, std::string* error, int size = 0);
 
 } // namespace RepositoryTables

@@ -1,5 +1,6 @@
 #include "CorvantisDB/postgres/PgDdlRenderer.h"
 
+#include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/DB_SCHEMA.h"
 #include "platform/ado/AdoEngine.h"
 
@@ -92,4 +93,35 @@ std::string PgDdlRenderer::ColumnExistsQuery() const
 {
     return "SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema() AND "
            "lower(table_name) = lower(?) AND lower(column_name) = lower(?)";
+}
+
+bool PgDdlRenderer::SetTextColumnSize(CCorvantisDB& db, const std::string& table, const std::string& column, int size,
+                                      std::string& error) const
+{
+    // The size is a check constraint of the column: the checks of its length are replaced by
+    // one of the new size, named as table creation names it.
+    const std::string name = Name(table), col = Name(column);
+    if (size <= 0) {
+        error = "The column " + column + " of " + table + " has no size to change.";
+        return false;
+    }
+    for (int dropped = 0;; ++dropped) {
+        _variant_t constraint;
+        if (!db.ExecuteScalar("SELECT conname FROM pg_constraint WHERE conrelid = to_regclass(?) AND contype = 'c' AND "
+                              "pg_get_constraintdef(oid) LIKE '%char_length(%' AND pg_get_constraintdef(oid) LIKE ? "
+                              "LIMIT 1",
+                              {_variant_t(name), _variant_t("%(" + PgFoldedName(column) + ")%")}, constraint)) {
+            error = "The checks of " + table + " cannot be read.";
+            return false;
+        }
+        if (constraint.IsNullOrEmpty())
+            break;
+        if (dropped > 16 || !db.ExecuteNoRecords("ALTER TABLE " + name + " DROP CONSTRAINT " +
+                                                     ado::QuoteSqlIdentifier(constraint.ToString()),
+                                                 &error))
+            return false;
+    }
+    return db.ExecuteNoRecords("ALTER TABLE " + name + " ADD CHECK (char_length(" + col + ") <= " +
+                                   std::to_string(size) + ")",
+                               &error);
 }

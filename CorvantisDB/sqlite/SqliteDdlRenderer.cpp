@@ -1,9 +1,12 @@
 #include "CorvantisDB/sqlite/SqliteDdlRenderer.h"
 
+#include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/DB_SCHEMA.h"
 #include "platform/ado/AdoEngine.h"
 #include "platform/ado/sqlite/CaseFold.h"
 #include "platform/devkitcx/CCXException.h"
+
+#include <cctype>
 
 namespace {
 
@@ -90,4 +93,49 @@ std::string SqliteDdlRenderer::TableExistsQuery() const
 std::string SqliteDdlRenderer::ColumnExistsQuery() const
 {
     return std::string("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE ") + ado::kCaseBlindCollation;
+}
+
+bool SqliteDdlRenderer::SetTextColumnSize(CCorvantisDB& db, const std::string& table, const std::string& column,
+                                          int size, std::string& error) const
+{
+    // SQLite keeps a column's size check in the table's declaration, and the rows do not depend
+    // on it: the declaration is written anew with the new size, and the schema's version moves
+    // on so that every connection reads it again.
+    _variant_t text, version;
+    if (!db.ExecuteScalar("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                          {_variant_t(table)}, text) ||
+        text.IsNullOrEmpty()) {
+        error = "The table " + table + " does not exist.";
+        return false;
+    }
+    std::string sql = text.ToString();
+    const std::string check = "length(" + Name(column) + ") <= ";
+    auto lower = [](std::string s) {
+        for (char& c : s)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    const size_t at = lower(sql).find(lower(check));
+    size_t end = at == std::string::npos ? at : at + check.size();
+    while (end != std::string::npos && end < sql.size() && std::isdigit(static_cast<unsigned char>(sql[end])))
+        ++end;
+    if (at == std::string::npos || end == at + check.size() || size <= 0) {
+        error = "The column " + column + " of " + table + " has no size to change.";
+        return false;
+    }
+    sql.replace(at + check.size(), end - at - check.size(), std::to_string(size));
+    if (!db.ExecuteScalar("PRAGMA schema_version", version) || version.IsNullOrEmpty()) {
+        error = "The schema version of the database cannot be read.";
+        return false;
+    }
+    const bool ok =
+        db.ExecuteNoRecords("PRAGMA writable_schema = ON", &error) &&
+        db.ExecuteNoRecords("UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                            {_variant_t(sql), _variant_t(table)}, &error) &&
+        db.ExecuteNoRecords("PRAGMA schema_version = " + std::to_string(version.ToInt64() + 1), &error);
+    std::string offError;
+    const bool off = db.ExecuteNoRecords("PRAGMA writable_schema = OFF", &offError);
+    if (ok && !off)
+        error = offError;
+    return ok && off;
 }

@@ -25,6 +25,7 @@ namespace {
 struct SCatalog {
     std::set<std::string> tables, columns, keys;
     long categories = 0, clients = 0, xcc = 0;
+    std::string widths; // which of the widened columns take a text of their full size
     std::string version;
     bool operator==(const SCatalog&) const = default;
 };
@@ -57,9 +58,42 @@ protected:
                            Scalar("SELECT count(*) FROM QVEVENTCATEGORY");
         c.clients = Scalar("SELECT count(*) FROM QVCLIENT WHERE CL_ID IN (1, 2)");
         c.xcc = Scalar("SELECT count(*) FROM QVPERMISSION WHERE PM_UID = 'XCC'");
+        c.widths = Widths();
         c.version = std::to_string(Scalar("SELECT R_VERSION FROM QVREPOSITORY")) + "." +
                     std::to_string(Scalar("SELECT R_MINORVERSION FROM QVREPOSITORY"));
         return c;
+    }
+    // Writes texts of the schema's full size into the columns that versions widened, and
+    // takes the rows away again.
+    std::string Widths()
+    {
+        std::string out;
+        m_db.BeginTransaction();
+        auto tryWrite = [&](const char* label, const std::string& sql, std::vector<_variant_t> params) {
+            CTransaction savepoint(&m_db);
+            const bool ok = m_db.ExecuteNoRecords(sql, params, nullptr) && savepoint.Commit();
+            out += std::string(label) + (ok ? "+" : "-");
+        };
+        EXPECT_TRUE(m_db.ExecuteNoRecords("INSERT INTO QVUSER (U_LASTNAME, U_FIRSTNAME, U_USERNAME, U_PASSWORD, "
+                                          "U_GUID) VALUES ('l', 'f', 'probe', 'p', 'g')",
+                                          nullptr));
+        const long user = Scalar("SELECT max(U_UID) FROM QVUSER");
+        tryWrite("password", "UPDATE QVUSER SET U_PASSWORD = ? WHERE U_UID = ?",
+                 {_variant_t(std::string(128, 'p')), _variant_t(static_cast<int32_t>(user))});
+        tryWrite("key", "INSERT INTO QVUSERPREF (UP_UUID, UP_KEY, UP_VALUE) VALUES (?, ?, 'v')",
+                 {_variant_t(static_cast<int32_t>(user)), _variant_t(std::string(512, 'k'))});
+        if (RepositoryTables::ColumnExists(m_db, RS::QVWEBSESSION, RS::WS_ACCESSTOKEN))
+            tryWrite("token", "INSERT INTO QVWEBSESSION (WS_SESSIONID, WS_USERID, WS_CASEID, WS_LASTUPDATED, "
+                              "WS_CASEDBCONN, WS_CASEFOLDER, WS_ACCESSTOKEN) VALUES "
+                              "('{6F9619FF-8B86-D011-B42D-00C04FC964FF}', ?, 1, '2024-03-05 14:07:09', 'c', 'f', ?)",
+                     {_variant_t(static_cast<int32_t>(user)), _variant_t(std::string(512, 't'))});
+        m_db.RollbackTransaction();
+        return out;
+    }
+    void Narrow(int table, int field, int size)
+    {
+        std::string error;
+        ASSERT_TRUE(RepositoryTables::SetTextColumnSize(m_db, table, field, &error, size)) << error;
     }
     void DropColumn(int table, int field)
     {
@@ -74,6 +108,10 @@ protected:
             Exec("DROP TABLE QVWEBSESSIONAUDIT");
         if (m <= 27)
             Exec("DELETE FROM QVPERMISSION WHERE PM_UID = 'XCC'");
+        if (m <= 18) {
+            Narrow(RS::QVUSER, RS::U_PASSWORD, 40);
+            Narrow(RS::QVUSERPREF, RS::UP_KEY, 255);
+        }
         if (m < 20)
             for (const char* t : {"QVAUDITADMIN", "QVEVENTCATEGORY", "QVDETAILAUDIT", "QVAUDITSESSION", "QVAUDITTVR"})
                 Exec(std::string("DROP TABLE ") + t);
@@ -86,6 +124,8 @@ protected:
                 DropColumn(RS::QVWEBSESSION, RS::WS_AUDITID);
             if (m <= 17)
                 DropColumn(RS::QVWEBSESSION, RS::WS_WINDOWSUSERNAME);
+            if (m < 11)
+                Narrow(RS::QVWEBSESSION, RS::WS_ACCESSTOKEN, 255);
             if (m <= 9)
                 for (int f : {RS::WS_CLIENTMACHINE, RS::WS_FLAGS, RS::WS_CLIENTAPPLICATION, RS::WS_ACCESSTOKEN})
                     DropColumn(RS::QVWEBSESSION, f);
@@ -119,7 +159,11 @@ TEST_P(RepositoryUpgrade, EveryOldVersionReachesTheCatalogOfANewRepository)
         SCOPED_TRACE(std::to_string(v.major) + "." + std::to_string(v.minor));
         CreateRepository(m_db, "Old");
         MakeOld(v.major, v.minor);
-        ASSERT_NE(fresh, Catalog());
+        const SCatalog old = Catalog();
+        ASSERT_NE(fresh, old);
+        const int m = v.major ? v.minor : 0;
+        EXPECT_EQ(m <= 18, old.widths.find("password-") != std::string::npos) << old.widths;
+        EXPECT_EQ(m == 10, old.widths.find("token-") != std::string::npos) << old.widths;
         int major = v.major, minor = v.minor;
         std::shared_ptr<IDatabaseUpgradeCallBack> callback;
         ASSERT_TRUE(RunUpgrade(major, minor, &callback)) << callback->GetMessageText();
