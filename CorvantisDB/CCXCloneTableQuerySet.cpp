@@ -36,7 +36,7 @@ public:
         m_written.assign(m_columns.size(), false);
         m_bAdding = true;
     }
-    void SetField(unsigned long, unsigned long, const _variant_t& column, const _variant_t& value) override
+    void SetFieldValue(unsigned long, unsigned long, const _variant_t& column, const _variant_t& value) override
     {
         const long index = column.ToLong();
         if (!m_bAdding || index < 0 || static_cast<size_t>(index) >= m_row.size())
@@ -70,8 +70,8 @@ public:
     }
     void Delete() override { throw ado::ComError(E_FAIL, "Copied tables only take new records"); }
     void CancelUpdate() override { m_bAdding = false; }
-    int32_t GetIdentity() override { return m_nNewId; }
-    bool WorksWithoutRecordset() override { return true; }
+    long GetNewRecordId() override { return m_nNewId; }
+    bool IsDirectSQL() override { return true; }
 
     // Raises the engine's error; the batch is gone either way.
     void Flush()

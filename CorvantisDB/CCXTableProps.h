@@ -15,6 +15,9 @@ struct SColumnDesc {
     std::string name;
     CTypesCXDB::EColumnKind kind = CTypesCXDB::eColText;
     int size = 0; // text: characters, binary: bytes; 0 or less: no limit
+    // Decimal: digits in all and after the point (a column made by table creation).
+    int precision = 18;
+    int scale = 3;
     bool nullable = false;
     bool autoIncrement = false;
     bool hasDefault = false;

@@ -35,6 +35,8 @@ bool AddedColumn(int kind, int size, int defaultValue, const char* constraintTex
     case DBF_INT_NULL:
     case DBF_DECIMAL_NULL:
         c.kind = kind == DBF_INT_NULL ? CTypesCXDB::eColLong : CTypesCXDB::eColDecimal;
+        // An added decimal column is a bare decimal, of scale 0.
+        c.scale = 0;
         c.hasDefault = defaultValue != 0 && kind == DBF_INT_NULL;
         c.defaultLong = defaultValue;
         if (defaultValue != 0 && kind == DBF_DECIMAL_NULL)

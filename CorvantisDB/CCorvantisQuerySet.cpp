@@ -248,7 +248,7 @@ CString CCorvantisQuerySet::GetSQLQuery()
     const CString select = GetSelectText();
     const CString from = GetFromText();
     if (m_pRecordWriter)
-        m_pRecordWriter->SetSource(from.str());
+        m_pRecordWriter->SetFromText(from.str());
     const CString distinct = m_bDistinct ? " DISTINCT" : "";
     const bool window = m_window.m_bActive && !m_bDeleteMode;
     CString sql;
@@ -267,7 +267,7 @@ CString CCorvantisQuerySet::GetSQLQuery()
     GetWhereText(filter, false);
     m_bDeleteMode = deleteMode;
     if (m_pRecordWriter)
-        m_pRecordWriter->SetFilter(filter.str());
+        m_pRecordWriter->SetWhereText(filter.str());
 
     if (!m_bDeleteMode)
         GetOrderByText(sql, false);
@@ -342,7 +342,7 @@ bool CCorvantisQuerySet::Open(bool useWriter)
         CXLOG_REPORT(CXLOG_ERROR, m_strRefusal);
         return false;
     }
-    if (useWriter && m_pRecordWriter && m_pRecordWriter->WorksWithoutRecordset()) {
+    if (useWriter && m_pRecordWriter && m_pRecordWriter->IsDirectSQL()) {
         m_bOpen = true;
         return true;
     }
@@ -389,8 +389,8 @@ bool CCorvantisQuerySet::OpenTable(const char* tableName, bool useWriter)
     if (m_bOpen && !Close())
         return false;
     if (m_pRecordWriter)
-        m_pRecordWriter->SetSource(tableName ? tableName : "");
-    if (useWriter && m_pRecordWriter && m_pRecordWriter->WorksWithoutRecordset()) {
+        m_pRecordWriter->SetFromText(tableName ? tableName : "");
+    if (useWriter && m_pRecordWriter && m_pRecordWriter->IsDirectSQL()) {
         m_bOpen = true;
     } else {
         std::string error;
@@ -774,7 +774,7 @@ bool CCorvantisQuerySet::SetFieldVar(_variant_t& value, int32_t tableId, int32_t
     if (!m_bOpen || !m_pRecordWriter)
         return false;
     try {
-        m_pRecordWriter->SetField(static_cast<uint32_t>(tableId), static_cast<uint32_t>(fieldId),
+        m_pRecordWriter->SetFieldValue(static_cast<uint32_t>(tableId), static_cast<uint32_t>(fieldId),
                                   _variant_t(static_cast<int32_t>(GetFieldIndex(tableId, fieldId))), value);
         return true;
     } catch (const ado::ComError& e) {

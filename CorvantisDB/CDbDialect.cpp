@@ -32,6 +32,11 @@ const CDbDialect& CDbDialect::Reference()
 
 std::string CDbDialect::DecimalLiteral(const std::string& text) const
 {
+    return PlainDecimal(text);
+}
+
+std::string CDbDialect::PlainDecimal(const std::string& text)
+{
     size_t i = 0;
     if (i < text.size() && (text[i] == '-' || text[i] == '+'))
         ++i;
@@ -153,6 +158,15 @@ std::string CDbDialect::UnionIdListInsert(const std::string& target, const std::
         line += "select " + std::to_string(ids[i]);
     }
     return line;
+}
+
+std::string CDbDialect::ValuesIdListInsert(const std::string& target, const std::vector<int32_t>& ids)
+{
+    std::string line;
+    for (size_t i = 0; i < ids.size(); ++i)
+        line += (i == 0 ? "INSERT INTO " + target + " VALUES (" : "), (") + std::to_string(ids[i]);
+    // Terminated: the engines need a separator between the statements of a batch.
+    return ids.empty() ? line : line + ");";
 }
 
 bool CDbDialect::AlterTrigger(CCorvantisDB& db, const std::string& table, const std::string& trigger,

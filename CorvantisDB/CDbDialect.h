@@ -20,6 +20,20 @@ class IDbEngineAdmin;
 class IDdlRenderer;
 class ITableKeyDdl;
 
+// How an engine reads SQL text: which quoted forms and comments it knows besides apostrophe
+// literals (with '' inside), "quoted names" and -- and /* */ comments, which every engine has.
+// The substitution of "@Name" parameters replaces names only outside all of them.
+struct SqlLexing {
+    bool bracketNames = false;   // [name], with ]] inside
+    bool backquoteNames = false; // `name`, with `` inside
+    bool escapeStrings = false;  // E'...', with backslash escapes
+    bool dollarQuotes = false;   // $tag$...$tag$
+    bool nestedComments = false; // /* ... /* ... */ ... */
+    // "@Name" is a variable that the batch declares; else a "@Name" left without a value is an
+    // error (an engine would read it as a parameter or an operator).
+    bool atVariables = false;
+};
+
 class CDbDialect {
 public:
     // The dialect of an engine; raises a ComError for a kind that has none.
@@ -36,6 +50,7 @@ public:
     virtual const char* Name() const = 0;
 
     // ---- literals and names ----
+    virtual SqlLexing Lexing() const = 0;
     // A name as the engine reads it. The brackets of bracketed names are never sent to an
     // engine: "[a]]b]" arrives as the name a]b.
     virtual std::string QuoteIdentifier(const std::string& name) const = 0;
@@ -46,8 +61,9 @@ public:
     virtual std::string EscapeNewlines(const std::string& text) const = 0;
     virtual std::string DateLiteral(double oleDate) const = 0;
     virtual std::string BoolLiteral(bool value) const = 0;
-    // A decimal's text when it is a plain number (sign, digits, one point); empty otherwise.
-    std::string DecimalLiteral(const std::string& text) const;
+    // A decimal's literal when its text is a plain number (sign, digits, one point); empty
+    // otherwise. It reads back as the same number, every digit kept.
+    virtual std::string DecimalLiteral(const std::string& text) const;
     // The literal of a variant: NULL, numbers, dates, texts, booleans and decimals; the empty
     // text for any other kind.
     std::string VariantToSqlLiteral(const ado::Variant& value) const;
@@ -117,8 +133,8 @@ public:
                                const std::vector<std::string>& keyColumns) const = 0;
 
     // ---- scripts ----
-    // One line inserting the ids into the target: "insert <target> select 1 union all select 2"
-    // (empty for no ids).
+    // One statement inserting the ids, one row each, into the one-column target (empty for no
+    // ids).
     virtual std::string IdListInsert(const std::string& target, const std::vector<int32_t>& ids) const = 0;
     // The middle part of the names of the stored SQL texts written for the engine
     // (SQL/<number>.<engine>.sql); null where only the texts written for no engine apply.
@@ -148,7 +164,13 @@ protected:
     // INSERT … ON CONFLICT (keys) DO UPDATE SET … = excluded.…
     static std::string OnConflictUpsert(const std::string& table, const std::vector<std::string>& columns,
                                         const std::vector<std::string>& keyColumns);
+    // The decimal's text when it is a plain number; empty otherwise.
+    static std::string PlainDecimal(const std::string& text);
+    // "insert <target> select 1 union all select 2".
     static std::string UnionIdListInsert(const std::string& target, const std::vector<int32_t>& ids);
+    // "INSERT INTO <target> VALUES (1), (2);": a VALUES list has no limit on its rows, as a
+    // compound SELECT has on SQLite.
+    static std::string ValuesIdListInsert(const std::string& target, const std::vector<int32_t>& ids);
     // ALTER TABLE ... DISABLE TRIGGER, resumed by ENABLE TRIGGER.
     static bool AlterTrigger(CCorvantisDB& db, const std::string& table, const std::string& trigger,
                              std::string* resume);

@@ -49,8 +49,8 @@ void CDirectSQLUpdateableRecordset::NoteSeveralTables() const
                      PrimaryTable().c_str(), m_strFrom.c_str());
 }
 
-void CDirectSQLUpdateableRecordset::SetField(unsigned long tableId, unsigned long fieldId, const _variant_t&,
-                                             const _variant_t& value)
+void CDirectSQLUpdateableRecordset::SetFieldValue(unsigned long tableId, unsigned long fieldId, const _variant_t&,
+                                                  const _variant_t& value)
 {
     if (!m_pDB)
         throw ado::ComError(E_POINTER, "The record writer has no database");

@@ -14,8 +14,8 @@ class CDirectSQLUpdateableRecordset : public IUpdateableRecordset {
 public:
     explicit CDirectSQLUpdateableRecordset(CCorvantisDB* database);
 
-    void SetSource(const std::string& text) override { m_strFrom = text; }
-    void SetFilter(const std::string& text) override { m_strWhere = text; }
+    void SetFromText(const std::string& text) override { m_strFrom = text; }
+    void SetWhereText(const std::string& text) override { m_strWhere = text; }
     void AddNew() override { m_bAdding = true; }
     // Runs the INSERT (reading the new row's identity back) or the UPDATE; raises E_FAIL when
     // it did not run, and refuses an UPDATE without a WHERE text. The values are emptied
@@ -24,10 +24,10 @@ public:
     // Runs the DELETE; nothing without a WHERE text.
     void Delete() override;
     // Keeps the value's literal under the column's name; a column set twice keeps the first.
-    void SetField(unsigned long tableId, unsigned long fieldId, const _variant_t& column,
-                  const _variant_t& value) override;
-    int32_t GetIdentity() override { return m_nNewRecordId; }
-    bool WorksWithoutRecordset() override { return true; }
+    void SetFieldValue(unsigned long tableId, unsigned long fieldId, const _variant_t& column,
+                       const _variant_t& value) override;
+    long GetNewRecordId() override { return m_nNewRecordId; }
+    bool IsDirectSQL() override { return true; }
     void CancelUpdate() override {}
 
     // The table written: the FROM text before its first " AS " (found without regard to case),

@@ -34,6 +34,10 @@ private:
 };
 
 // Replaces, in one pass, each "@Name" that stands as a token of its own (not part of a longer
-// name or of an "@@" system name) and outside any apostrophe-quoted literal by the name's value.
-// A value put in is never scanned again, so one value cannot bring in another's parameter.
-std::string SubstituteSqlParameters(const std::string& text, const std::map<std::string, std::string>& values);
+// name or of an "@@" system name) by the name's value, outside the literals, quoted names and
+// comments that the engine reads in the text (so a value never lands inside a literal, nor an
+// apostrophe in a comment hides the parameters after it). A value put in is never scanned
+// again, so one value cannot bring in another's parameter. The names of "@Name" tokens that
+// had no value are added to *unreplaced, each once, in the order of the text.
+std::string SubstituteSqlParameters(const std::string& text, const std::map<std::string, std::string>& values,
+                                    const SqlLexing& lexing, std::vector<std::string>* unreplaced = nullptr);

@@ -102,7 +102,7 @@ void CSqlParamReplacer::AppendInsertScript(const char* name, const std::vector<l
     m_values[name ? name : ""] += m_pDialect->IdListInsert(table ? table : "", ids) + "\n";
 }
 
-CString CSqlParamReplacer::GetSQL() const
+CString CSqlParamReplacer::GetSQL(std::vector<std::string>* unreplaced) const
 {
-    return CString(SubstituteSqlParameters(m_strSQL.str(), m_values));
+    return CString(SubstituteSqlParameters(m_strSQL.str(), m_values, m_pDialect->Lexing(), unreplaced));
 }

@@ -36,11 +36,12 @@ public:
     void SetParamIdList(const char* name, const std::vector<long>* list, bool quote = false);
     // One text literal of the texts joined by tabs.
     void SetParamStringList(const char* name, const std::vector<CString>& texts);
-    // Appends "insert <table> select a union all select b ...\n".
+    // Appends the dialect's statement inserting the ids into the table, and a line feed.
     void AppendInsertScript(const char* name, const std::vector<long>* list, const char* table);
 
-    // The text with the values substituted.
-    CString GetSQL() const;
+    // The text with the values substituted; *unreplaced receives the names of "@Name"
+    // parameters that had no value.
+    CString GetSQL(std::vector<std::string>* unreplaced = nullptr) const;
     const CString& GetRawSQL() const { return m_strSQL; }
 
     // Literals in the forms of a dialect; the T-SQL forms (CDbDialect::Reference()) until set.

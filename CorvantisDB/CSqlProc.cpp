@@ -32,12 +32,22 @@ CSqlProc::CSqlProc(CCorvantisDB* connection, const CString& text) : CSqlParamRep
 bool CSqlProc::Execute()
 {
     SetParameters();
-    const CString sql = GetSQL();
+    std::vector<std::string> unreplaced;
+    const CString sql = GetSQL(&unreplaced);
     if (!m_pConnection)
         return false;
     if (sql.str().find_first_not_of(" \t\r\n") == std::string::npos) {
         // A stored text that is missing or could not be read.
         CXLOG_REPORT(CXLOG_ERROR, "CSqlProc: there is no SQL text to run");
+        return false;
+    }
+    if (!unreplaced.empty() && !m_pConnection->GetDialect().Lexing().atVariables) {
+        // The engine would take the name for a parameter of its own (bound to NULL) or for an
+        // operator: the batch would run with a value nobody gave it.
+        std::string names;
+        for (const std::string& name : unreplaced)
+            names += (names.empty() ? "@" : ", @") + name;
+        CXLOG_REPORT(CXLOG_ERROR, "CSqlProc: the SQL text was not run: no value was set for " + names);
         return false;
     }
     if (!m_pConnection->ExecuteIntoMap(sql.str(), m_results))

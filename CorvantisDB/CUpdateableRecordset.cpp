@@ -7,14 +7,15 @@ ado::Recordset& CUpdateableRecordset::Rs()
     return *m_recordset;
 }
 
-void CUpdateableRecordset::SetField(unsigned long, unsigned long, const _variant_t& column, const _variant_t& value)
+void CUpdateableRecordset::SetFieldValue(unsigned long, unsigned long, const _variant_t& column,
+                                         const _variant_t& value)
 {
     ado::Fields& fields = Rs().GetFields();
     ado::Field& field = column.vt() == ado::VT_BSTR ? fields.GetItem(column.Text()) : fields.GetItem(column.ToLong());
     field.PutValue(value);
 }
 
-int32_t CUpdateableRecordset::GetIdentity()
+long CUpdateableRecordset::GetNewRecordId()
 {
     const _variant_t v = Rs().GetFields().GetItem(0L).GetValue();
     return v.vt() == ado::VT_I4 ? v.ToLong() : -1;

@@ -7,16 +7,16 @@
 
 class IUpdateableRecordset {
 public:
-    virtual void SetSource(const std::string& text) {}
-    virtual void SetFilter(const std::string& text) {}
+    virtual void SetFromText(const std::string& text) {}
+    virtual void SetWhereText(const std::string& text) {}
     virtual void AddNew() = 0;
     virtual void Update() = 0;
     virtual void Delete() = 0;
-    virtual void SetField(unsigned long tableId, unsigned long fieldId, const _variant_t& column,
-                          const _variant_t& value) = 0;
-    virtual int32_t GetIdentity() = 0;
+    virtual void SetFieldValue(unsigned long tableId, unsigned long fieldId, const _variant_t& column,
+                               const _variant_t& value) = 0;
+    virtual long GetNewRecordId() = 0;
     virtual ~IUpdateableRecordset() = default;
-    virtual bool WorksWithoutRecordset() { return false; }
+    virtual bool IsDirectSQL() { return false; }
     virtual void CancelUpdate() = 0;
 };
 
@@ -28,10 +28,10 @@ public:
     void Delete() override { Rs().Delete(); }
     void CancelUpdate() override { Rs().CancelUpdate(); }
     // The column is given by index (or by name).
-    void SetField(unsigned long tableId, unsigned long fieldId, const _variant_t& column,
-                  const _variant_t& value) override;
+    void SetFieldValue(unsigned long tableId, unsigned long fieldId, const _variant_t& column,
+                       const _variant_t& value) override;
     // The first column of the current row when it is a 32-bit integer, else -1.
-    int32_t GetIdentity() override;
+    long GetNewRecordId() override;
 
 private:
     ado::Recordset& Rs();

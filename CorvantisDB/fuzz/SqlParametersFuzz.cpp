@@ -2,8 +2,10 @@
 // The input is an SQL text, a zero byte and a value. A value put in as a text literal stays in
 // its literal: the rest of the statement reads the same whatever the value holds, so a
 // parameter written inside the value is never taken as one, and every parameter of the
-// statement is found as it is with an empty value.
+// statement is found as it is with an empty value. Each engine's reading of the text is tried.
 #include "CorvantisDB/CSqlFieldValueCollection.h"
+#include "CorvantisDB/postgres/PgDialect.h"
+#include "CorvantisDB/sqlite/SqliteDialect.h"
 #include "CorvantisDB/CSqlParamReplacer.h"
 
 #include <cstdint>
@@ -23,10 +25,10 @@ void Check(bool ok, const char* what, const std::string& detail = {})
 
 // The statement with @Probe replaced by a mark that the statement cannot hold, or "!" when the
 // substitution refuses the text.
-std::string ProbeParameters(const std::string& sql)
+std::string ProbeParameters(const std::string& sql, const SqlLexing& lexing)
 {
     try {
-        return SubstituteSqlParameters(sql, {{"Probe", "\x01"}});
+        return SubstituteSqlParameters(sql, {{"Probe", "\x01"}}, lexing);
     } catch (const std::exception&) {
         return "!";
     }
@@ -40,9 +42,10 @@ size_t Marks(const std::string& text)
     return n;
 }
 
-std::string Literal(const std::string& value)
+std::string Literal(const std::string& value, const CDbDialect& dialect)
 {
     CSqlParamReplacer literal(CString("@V"));
+    literal.SetDialect(dialect);
     literal.SetParamString("V", value.c_str());
     return literal.GetSQL().str();
 }
@@ -60,25 +63,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (c == '\x01' || c == '\0')
                 c = ' ';
 
-    std::string filled, empty;
-    try {
-        filled = SubstituteSqlParameters(sql, {{"A", Literal(value)}, {"B", "42"}});
-        empty = SubstituteSqlParameters(sql, {{"A", Literal("")}, {"B", "42"}});
-    } catch (const std::exception&) {
-        return 0; // a text the substitution refuses
-    }
-    const std::string probedFilled = ProbeParameters(filled);
-    const std::string probedEmpty = ProbeParameters(empty);
-    Check((probedFilled == "!") == (probedEmpty == "!"), "the value decides whether the statement is refused:", filled);
-    Check(Marks(probedFilled) == Marks(probedEmpty), "the value's literal does not hold the value:", filled);
+    for (const CDbDialect* dialect : {&CDbDialect::Reference(), &SqliteDialect(), &PgDialect()}) {
+        const SqlLexing lexing = dialect->Lexing();
+        std::string filled, empty;
+        try {
+            filled = SubstituteSqlParameters(sql, {{"A", Literal(value, *dialect)}, {"B", "42"}}, lexing);
+            empty = SubstituteSqlParameters(sql, {{"A", Literal("", *dialect)}, {"B", "42"}}, lexing);
+        } catch (const std::exception&) {
+            continue; // a text the substitution refuses
+        }
+        const std::string probedFilled = ProbeParameters(filled, lexing);
+        const std::string probedEmpty = ProbeParameters(empty, lexing);
+        Check((probedFilled == "!") == (probedEmpty == "!"), "the value decides whether the statement is refused:",
+              filled);
+        Check(Marks(probedFilled) == Marks(probedEmpty), "the value's literal does not hold the value:",
+              std::string(dialect->Name()) + ": " + filled);
 
-    // The replacer over the same text.
-    CSqlParamReplacer replacer{CString(sql.c_str())};
-    replacer.SetParamString("A", value.c_str());
-    replacer.SetParamLong("B", 42);
-    try {
-        Check(replacer.GetSQL().str() == filled, "the replacer and the substitution disagree:", sql);
-    } catch (const std::exception&) {
+        // The replacer over the same text.
+        CSqlParamReplacer replacer{CString(sql.c_str())};
+        replacer.SetDialect(*dialect);
+        replacer.SetParamString("A", value.c_str());
+        replacer.SetParamLong("B", 42);
+        try {
+            Check(replacer.GetSQL().str() == filled, "the replacer and the substitution disagree:", sql);
+        } catch (const std::exception&) {
+        }
     }
     return 0;
 }

@@ -12,6 +12,14 @@ class CPgDialect final : public CDbDialect {
 public:
     const char* Name() const override { return "PostgreSQL"; }
 
+    // No bracketed names ([ is a subscript), but escape strings, dollar quotes and nested
+    // comments.
+    SqlLexing Lexing() const override
+    {
+        SqlLexing l;
+        l.escapeStrings = l.dollarQuotes = l.nestedComments = true;
+        return l;
+    }
     std::string QuoteIdentifier(const std::string& name) const override { return DoubleQuotedName(name); }
     std::string TextLiteral(const std::string& text) const override
     {
@@ -97,7 +105,7 @@ public:
 
     std::string IdListInsert(const std::string& target, const std::vector<int32_t>& ids) const override
     {
-        return UnionIdListInsert(target, ids);
+        return ValuesIdListInsert(target, ids);
     }
     const ITableKeyDdl& TableKeys() const override { return PgTableKeyDdl(); }
     std::string Upsert(const std::string& table, const std::vector<std::string>& columns,

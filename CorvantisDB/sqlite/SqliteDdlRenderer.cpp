@@ -45,7 +45,10 @@ std::string SqliteDdlRenderer::ColumnDeclaration(const SColumnDesc& c, bool sole
     case CTypesCXDB::eColDateTime:
         return "DATETIME" + null + (c.defaultUtcNow ? " DEFAULT (datetime('now'))" : "");
     case CTypesCXDB::eColDecimal:
-        return "DECIMAL(18,3)" + null;
+        // TEXT affinity keeps each value's text as written, where a numeric affinity would turn
+        // it into a double of 15 digits; the sqlite3 tool shows that text, and the engine reads
+        // a column declared so back as a decimal of its scale.
+        return "DECIMAL TEXT(" + std::to_string(c.precision) + "," + std::to_string(c.scale) + ")" + null;
     case CTypesCXDB::eColGuid:
         return "UNIQUEIDENTIFIER" + null + " COLLATE NOCASE" +
                (c.defaultNewId ? std::string(" DEFAULT ") + kNewGuid : std::string());

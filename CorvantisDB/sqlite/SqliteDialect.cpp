@@ -13,6 +13,12 @@ class CSqliteDialect final : public CDbDialect {
 public:
     const char* Name() const override { return "SQLite"; }
 
+    SqlLexing Lexing() const override
+    {
+        SqlLexing l;
+        l.bracketNames = l.backquoteNames = true;
+        return l;
+    }
     std::string QuoteIdentifier(const std::string& name) const override { return DoubleQuotedName(name); }
     std::string TextLiteral(const std::string& text) const override
     {
@@ -22,6 +28,13 @@ public:
     // ISO form with seconds, which the engine's date functions read.
     std::string DateLiteral(double oleDate) const override { return "'" + ado::FormatIsoDate(oleDate) + "'"; }
     std::string BoolLiteral(bool value) const override { return value ? "1" : "0"; }
+    // A bare number would be read as a double, which keeps 15 digits: the text is the value,
+    // and decimal columns keep it as written.
+    std::string DecimalLiteral(const std::string& text) const override
+    {
+        const std::string plain = PlainDecimal(text);
+        return plain.empty() ? plain : "'" + plain + "'";
+    }
 
     std::string Top(int, int) const override { return {}; }
     std::string Limit(int rows, int offset) const override { return LimitClause(rows, offset); }
@@ -102,7 +115,7 @@ public:
 
     std::string IdListInsert(const std::string& target, const std::vector<int32_t>& ids) const override
     {
-        return UnionIdListInsert(target, ids);
+        return ValuesIdListInsert(target, ids);
     }
     const ITableKeyDdl& TableKeys() const override { return SqliteTableKeyDdl(); }
     std::string Upsert(const std::string& table, const std::vector<std::string>& columns,

@@ -76,8 +76,8 @@ TEST(DbDialect, FormsOfTheReferenceAndEachEngine)
         {[](const CDbDialect& d) { return d.IdentityInsertOn("Users"); }, "Set IDENTITY_INSERT Users ON",
          "SELECT 1 FROM Users WHERE 1 = 0", "SELECT 1 FROM Users WHERE 1 = 0"},
         {[](const CDbDialect& d) { return d.IdListInsert("#T", {4, 5}) + "|" + d.IdListInsert("#T", {}); },
-         "insert #T select 4 union all select 5|", "insert #T select 4 union all select 5|",
-         "insert #T select 4 union all select 5|"},
+         "insert #T select 4 union all select 5|", "INSERT INTO #T VALUES (4), (5);|",
+         "INSERT INTO #T VALUES (4), (5);|"},
         {[](const CDbDialect& d) { return std::string(d.StoredSqlEngine() ? d.StoredSqlEngine() : "(none)"); },
          "(none)", "sqlite", "pg"},
         {[](const CDbDialect& d) {

@@ -48,7 +48,7 @@ TEST_F(Composition, ExampleSetInEachStatementForm)
 
     // The record writer is given the FROM text and the filter qualified by table names.
     CDirectSQLUpdateableRecordset writer(&m_db);
-    writer.SetSource(set.GetFromText().str());
+    writer.SetFromText(set.GetFromText().str());
     EXPECT_EQ("Users", writer.PrimaryTable());
 
     set.SetCountQuery(-1, -1, false);

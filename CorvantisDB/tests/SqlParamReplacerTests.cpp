@@ -32,7 +32,8 @@ TEST(SqlParamReplacer, Substitution)
         {"@X", [](CSqlParamReplacer& r) { r.SetParamLong("X", 1), r.SetParamLong("X", 2); }, "1"},
         {"@N @M", [](CSqlParamReplacer& r) { r.SetParamString("N", "a @M b"), r.SetParamLong("M", 5); },
          "'a @M b' 5"},
-        {"x = @V\xC3\xA9", [](CSqlParamReplacer& r) { r.SetParamLong("V", 3); }, "x = 3\xC3\xA9"},
+        // A name ends before a UTF-8 letter, and the value stays apart from it.
+        {"x = @V\xC3\xA9", [](CSqlParamReplacer& r) { r.SetParamLong("V", 3); }, "x = 3 \xC3\xA9"},
         // Whole tokens outside literals only: system names, longer names and quoted text stay.
         {"@@V x@V '@V it''s @V' @V", [](CSqlParamReplacer& r) { r.SetParamLong("V", 7); },
          "@@V x@V '@V it''s @V' 7"},

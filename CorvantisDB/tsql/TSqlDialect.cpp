@@ -16,6 +16,13 @@ class CTSqlDialect final : public CDbDialect {
 public:
     const char* Name() const override { return "T-SQL"; }
 
+    // Bracketed names and nested comments; the batches declare "@Name" variables of their own.
+    SqlLexing Lexing() const override
+    {
+        SqlLexing l;
+        l.bracketNames = l.nestedComments = l.atVariables = true;
+        return l;
+    }
     std::string QuoteIdentifier(const std::string& name) const override
     {
         if (name.size() >= 2 && name.front() == '[' && name.back() == ']')

@@ -124,10 +124,10 @@ TEST_P(CorvantisDB, ExecutesScalarsMapsAndRecordSets)
     EXPECT_EQ(rs->GetRecordCount(), 2);
     std::unique_ptr<IUpdateableRecordset> writer(m_db.CreateUpdateableRecordset(rs));
     writer->AddNew();
-    writer->SetField(1, 1, _variant_t(1), _variant_t("washer"));
-    writer->SetField(1, 2, _variant_t("qty"), _variant_t(9));
+    writer->SetFieldValue(1, 1, _variant_t(1), _variant_t("washer"));
+    writer->SetFieldValue(1, 2, _variant_t("qty"), _variant_t(9));
     writer->Update();
-    EXPECT_EQ(writer->GetIdentity(), 3);
+    EXPECT_EQ(writer->GetNewRecordId(), 3);
     EXPECT_EQ(Count(" WHERE name = 'washer' AND qty = 9"), 1);
 
     _RecordsetPtr none;

@@ -271,7 +271,7 @@ TEST_P(QuerySets, DirectSqlWriterInsertsUpdatesAndDeletes)
     set.name = "it's\r\nme";
     set.login = "";
     ASSERT_TRUE(set.AddNew());
-    const long id = set.GetRecordWriter()->GetIdentity();
+    const long id = set.GetRecordWriter()->GetNewRecordId();
     EXPECT_EQ(4, id);
     _variant_t name;
     ASSERT_TRUE(m_db.ExecuteScalar("SELECT Name FROM Users WHERE Id = 4", name));
@@ -308,7 +308,7 @@ TEST_P(QuerySets, DirectSqlWriterInsertsUpdatesAndDeletes)
     ASSERT_TRUE(docs.MakeNewRecord());
     ASSERT_TRUE(docs.SetFieldLong(1, kDocs, dParentId) && docs.SetFieldLong(2, kDocs, dKind));
     ASSERT_TRUE(docs.SaveCurrentRecordset());
-    EXPECT_EQ(1, docs.GetRecordWriter()->GetIdentity());
+    EXPECT_EQ(1, docs.GetRecordWriter()->GetNewRecordId());
     EXPECT_EQ(1, LinesWith("We picked Docs from Docs AS D , Users AS T  as the primary table"));
 }
 
@@ -381,7 +381,7 @@ TEST_P(QuerySets, TypedValuesRoundTrip)
     EXPECT_EQ("2014-03-07 15:04:59", born.Format("%Y-%m-%d %H:%M:%S"));
     DECIMAL read;
     set.GetFieldDecimal(read, kUsers, uAmount);
-    EXPECT_EQ(-12.5, std::stod(DecimalToText(read)));
+    EXPECT_EQ("-12.500", DecimalToText(read)); // at the column's scale, 3
     EXPECT_EQ("{0a1b-2c}", set.GetFieldString(kUsers, uLogin).str());
     EXPECT_EQ("0a1b-2c", set.GetFieldGuidString(kUsers, uLogin).str());
 }
@@ -392,9 +392,9 @@ TEST_P(QuerySets, SchemaMaintenance)
         {0, "Id", DBF_IDENTITY, 1, 0, 0, nullptr},       {1, "Label", DBF_TEXT, 0, 10, 0, nullptr},
         {2, "Shown", DBF_BIT, 0, 0, 2, nullptr},         {3, "Short", DBF_TEXT_NULL, 0, 0, 0, nullptr},
         {4, "Note", DBF_TEXT_NULL, 0, 30, 0, "NULL"},   {5, "Level", DBF_INT, 0, 0, 0, nullptr},
-        {6, "Rank", DBF_INT_NULL, 0, 0, 3, nullptr},
+        {6, "Rank", DBF_INT_NULL, 0, 0, 3, nullptr},    {7, "Cost", DBF_DECIMAL_NULL, 0, 0, 0, nullptr},
     };
-    static const DB_TABLE table = {40, "Docs", "D", 7, extra, 1, nullptr, 0, 0};
+    static const DB_TABLE table = {40, "Docs", "D", 8, extra, 1, nullptr, 0, 0};
     m_db.m_schema.SetTable(40, &table);
 
     EXPECT_FALSE(m_db.EnsureColumn(40, 1));
@@ -404,12 +404,19 @@ TEST_P(QuerySets, SchemaMaintenance)
     EXPECT_TRUE(m_db.EnsureColumn(40, 2)); // already there
     EXPECT_TRUE(m_db.EnsureColumn(40, 4));
     EXPECT_TRUE(m_db.EnsureColumn(40, 6));
+    EXPECT_TRUE(m_db.EnsureColumn(40, 7));
     EXPECT_FALSE(m_db.EnsureNumberColumn(40, 6, 1));
     EXPECT_EQ(1, LinesWith("Table Docs Column Rank is not number type"));
     EXPECT_TRUE(m_db.EnsureNumberColumn(40, 5, 4));
-    ASSERT_TRUE(m_db.ExecuteNoRecords("INSERT INTO Docs (ParentId, Kind) VALUES (1, 2)", nullptr));
+    ASSERT_TRUE(m_db.ExecuteNoRecords("INSERT INTO Docs (ParentId, Kind, Cost) VALUES (1, 2, " +
+                                          m_db.GetDialect().VariantToSqlLiteral(_variant_t::Decimal("2.5")) + ")",
+                                      nullptr));
     EXPECT_EQ(1, Scalar(std::string("SELECT count(*) FROM Docs WHERE Shown = ") + m_db.GetDialect().BoolLiteral(false) +
                         " AND Level = 4 AND Rank = 3 AND Note IS NULL"));
+    // An added decimal column is a bare decimal: scale 0, as SQL Server makes it.
+    _variant_t cost;
+    ASSERT_TRUE(m_db.ExecuteScalar("SELECT Cost FROM Docs", cost));
+    EXPECT_EQ("3", cost.Text());
 
     m_db.DeleteAllFromTable(kUsers, uAge, 30, "Test");
     EXPECT_EQ(2, Scalar("SELECT count(*) FROM Users"));

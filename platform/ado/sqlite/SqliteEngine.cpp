@@ -78,6 +78,57 @@ void TypeFromDecl(const char* decl, ColumnInfo& col)
         col.type = adLongVarWChar, col.definedSize = 1073741823;
 }
 
+// The scale of a declared "NAME(p,s)" type; -1 without one.
+int DeclaredScale(const char* decl)
+{
+    const char* comma = decl ? std::strchr(decl, ',') : nullptr;
+    return comma && std::strchr(decl, '(') < comma ? std::atoi(comma + 1) : -1;
+}
+
+// A decimal column keeps the text that was written; it reads back as the engines with a scale
+// store it: exactly that many decimals, rounded half away from zero. Other text is left as
+// it is.
+std::string ToScale(const char* text, int scale)
+{
+    std::string sign, whole, fraction;
+    const char* p = text;
+    if (*p == '-' || *p == '+')
+        sign = *p++ == '-' ? "-" : "";
+    bool point = false;
+    for (; *p; ++p) {
+        if (*p >= '0' && *p <= '9')
+            (point ? fraction : whole) += *p;
+        else if (*p == '.' && !point)
+            point = true;
+        else
+            return text;
+    }
+    if (whole.empty() && fraction.empty())
+        return text;
+    const size_t places = static_cast<size_t>(scale);
+    const bool up = fraction.size() > places && fraction[places] >= '5';
+    fraction.resize(places, '0');
+    std::string digits = whole + fraction;
+    for (size_t k = digits.size(); up; --k) {
+        if (k == 0) {
+            digits.insert(0, "1");
+            break;
+        }
+        if (digits[k - 1] != '9') {
+            ++digits[k - 1];
+            break;
+        }
+        digits[k - 1] = '0';
+    }
+    whole = digits.substr(0, digits.size() - places);
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+    if (whole.empty())
+        whole = "0";
+    if (digits.find_first_not_of('0') == std::string::npos)
+        sign.clear();
+    return sign + whole + (places ? "." + digits.substr(digits.size() - places) : std::string());
+}
+
 // A computed column takes its type from the first value it holds.
 void TypeFromValue(int storage, ColumnInfo& col)
 {
@@ -92,7 +143,8 @@ void TypeFromValue(int storage, ColumnInfo& col)
 
 // Appends the value of the current row's column to the rows, made in place
 // (sqlite3_column_value: one call into the statement per value, then reads of the value itself).
-void ReadValue(sqlite3_value* value, int storage, DataTypeEnum type, RowTable& rows)
+// A decimal column with a scale (-1: none) reads at that scale.
+void ReadValue(sqlite3_value* value, int storage, DataTypeEnum type, RowTable& rows, int scale = -1)
 {
     if (storage == SQLITE_NULL)
         return rows.Append(Variant::Null());
@@ -137,8 +189,10 @@ void ReadValue(sqlite3_value* value, int storage, DataTypeEnum type, RowTable& r
         break;
     case adNumeric:
     case adDecimal:
-        if (storage != SQLITE_BLOB)
-            return rows.Append(Variant::Decimal(reinterpret_cast<const char*>(sqlite3_value_text(value))));
+        if (storage != SQLITE_BLOB) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            return rows.Append(Variant::Decimal(scale >= 0 ? ToScale(text, scale) : std::string(text)));
+        }
         break;
     default:
         break;
@@ -371,21 +425,35 @@ private:
     {
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
-        if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(s) && !params.empty())
-            throw ComError(DB_E_ERRORSINCOMMAND, "The number of parameters does not match the statement.");
+        // SQLite would bind NULL to a parameter given no value ("@Name" left in a text among them).
+        const int wanted = sqlite3_bind_parameter_count(s);
+        if (static_cast<int>(params.size()) != wanted) {
+            const char* name = wanted > static_cast<int>(params.size())
+                                   ? sqlite3_bind_parameter_name(s, static_cast<int>(params.size()) + 1)
+                                   : nullptr;
+            throw ComError(DB_E_ERRORSINCOMMAND, name ? std::string("No value was given for the parameter ") + name
+                                                      : std::string("The number of parameters does not match the "
+                                                                    "statement."));
+        }
         for (size_t i = 0; i < params.size(); ++i)
             if (Bind(s, static_cast<int>(i + 1), params[i]) != SQLITE_OK)
                 Raise(m_db.get(), sqlite3_errcode(m_db.get()), !applied);
+        // The columns are read after the first step: a kept statement whose tables changed is
+        // prepared again by that step, and answers the columns the tables have now.
+        int rc = sqlite3_step(s);
         const int n = sqlite3_column_count(s);
         result.hasColumns = n > 0;
         result.columns.resize(static_cast<size_t>(n));
         result.rows.SetWidth(static_cast<size_t>(n));
         std::vector<bool> typed(static_cast<size_t>(n));
+        std::vector<int> scales(static_cast<size_t>(n), -1);
         for (int i = 0; i < n; ++i) {
             ColumnInfo& c = result.columns[static_cast<size_t>(i)];
             c.name = sqlite3_column_name(s, i);
             const char* decl = sqlite3_column_decltype(s, i);
             TypeFromDecl(decl, c);
+            if (c.type == adNumeric)
+                scales[static_cast<size_t>(i)] = DeclaredScale(decl);
             typed[static_cast<size_t>(i)] = decl != nullptr;
             if (const char* t = sqlite3_column_table_name(s, i))
                 c.baseTable = t;
@@ -393,8 +461,7 @@ private:
                 c.baseColumn = o;
         }
         const bool writes = !sqlite3_stmt_readonly(s);
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(s)) {
             for (int i = 0; i < n; ++i) {
                 ColumnInfo& c = result.columns[static_cast<size_t>(i)];
                 sqlite3_value* value = sqlite3_column_value(s, i);
@@ -403,7 +470,7 @@ private:
                     TypeFromValue(storage, c);
                     typed[static_cast<size_t>(i)] = true;
                 }
-                ReadValue(value, storage, c.type, result.rows);
+                ReadValue(value, storage, c.type, result.rows, scales[static_cast<size_t>(i)]);
             }
         }
         if (rc != SQLITE_DONE) {
