@@ -392,8 +392,9 @@ TEST_P(AdoEngine, AParameterGivenNoValueIsRefused)
                                                                                : std::vector<Variant>{});
             ADD_FAILURE() << sql;
         } catch (const ComError& e) {
-            if (sql.find("@Name") != std::string::npos)
+            if (sql.find("@Name") != std::string::npos) {
                 EXPECT_NE(e.Description().find("@Name"), std::string::npos) << e.Description();
+            }
         }
     }
     EXPECT_EQ(Count(" WHERE name IS NULL OR name = 'x'"), 0);
