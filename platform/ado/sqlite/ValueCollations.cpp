@@ -1,5 +1,6 @@
 #include "platform/ado/sqlite/ValueCollations.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace ado {
@@ -79,9 +80,9 @@ struct Decimal {
                 down = *p++ == '-';
             if (p == end)
                 return;
+            constexpr int64_t kLargest = int64_t{1} << 40; // beyond that every exponent orders alike
             for (; p < end && *p >= '0' && *p <= '9'; ++p)
-                if (exponent < (int64_t{1} << 40)) // beyond that every exponent orders alike
-                    exponent = exponent * 10 + (*p - '0');
+                exponent = std::min(kLargest, exponent * 10 + (*p - '0'));
             if (down)
                 exponent = -exponent;
         }
