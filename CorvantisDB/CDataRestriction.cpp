@@ -2,6 +2,7 @@
 
 #include "CorvantisDB/CCorvantisQuerySet.h"
 #include "CorvantisDB/CDbDialect.h"
+#include "CorvantisDB/DB_SCHEMA.h"
 #include "CorvantisDB/SqlEscape.h"
 
 #include <cctype>
@@ -160,7 +161,13 @@ CString& CDataRestriction::GetSQL(CString& sql, const CCorvantisQuerySet& owner)
     const std::string quoted = "'" + std::string(EscapeSqlQuotes(m_strValue)) + "'";
     std::string text;
     switch (m_nRestriction) {
-    case rkTextEquals: text = dialect.CaseBlindEquals(column, quoted) + " "; break;
+    case rkTextEquals:
+        // A GUID column compares GUID values by its own type or collation; a case-blind text
+        // form would override it (and PostgreSQL has no lower() of a uuid).
+        text = (owner.GetFieldKind(m_nTableId, m_nFieldId) == DBF_GUID ? column + " = " + quoted
+                                                                         : dialect.CaseBlindEquals(column, quoted)) +
+               " ";
+        break;
     case rkBool: text = column + (m_bValue ? " != " : " = ") + dialect.BoolLiteral(false) + " "; break;
     case rkNotEquals: text = column + " <> " + number + " "; break;
     case rkGreater: text = column + " > " + number + " "; break;
