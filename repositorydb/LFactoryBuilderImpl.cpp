@@ -4,6 +4,7 @@
 #include "CorvantisDB/CPasswordManagement.h"
 #include "foundation/LScopedLock.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "repositorydb/LQuarrelFactoryImpl.h"
 #include "repositorydb/LRepositoryImpl.h"
 
 #include <new>
@@ -28,6 +29,7 @@ FactoryMaker MakerOf(int kind)
 {
     switch (kind) {
     case 0: return &Make<LIdentFactoryImpl>;
+    case 6: return &Make<LQuarrelFactoryImpl>;
     default: return nullptr;
     }
 }
