@@ -88,6 +88,16 @@ CDataRestriction::CDataRestriction(int32_t tableId, int32_t fieldId, int32_t num
     }
 }
 
+CDataRestriction CDataRestriction::Number64(int32_t tableId, int32_t fieldId, int64_t number, ERestrictionKind kind)
+{
+    CDataRestriction r(tableId, fieldId, 0, kind);
+    if (kind != rkBool)
+        r.m_nValue = number;
+    else
+        r.m_bValue = number != 0;
+    return r;
+}
+
 CDataRestriction::CDataRestriction(int32_t tableId, int32_t fieldId, const char* text, ERestrictionKind kind)
     : CDataModifier(tableId, mkRestriction), m_nFieldId(fieldId), m_strValue(text), m_nRestriction(kind)
 {
@@ -185,7 +195,7 @@ CString& CDataRestriction::GetSQL(CString& sql, const CCorvantisQuerySet& owner)
         break;
     }
     case rkBitsSet: text = "((" + column + " & " + number + " ) = " + number + ") "; break;
-    case rkBitClear: text = dialect.BitClear(column, m_nValue); break;
+    case rkBitClear: text = dialect.BitClear(column, static_cast<int32_t>(m_nValue)); break;
     case rkIsNull: text = "(" + column + " IS NULL) "; break;
     case rkIsNotNull: text = "(" + column + " IS NOT NULL) "; break;
     case rkInValues:
