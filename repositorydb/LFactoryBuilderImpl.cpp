@@ -4,7 +4,10 @@
 #include "CorvantisDB/CPasswordManagement.h"
 #include "foundation/LScopedLock.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "repositorydb/LPermissionFactoryImpl.h"
+#include "repositorydb/LQuarrelFactoryImpl.h"
 #include "repositorydb/LRepositoryImpl.h"
+#include "repositorydb/LRoleFactoryImpl.h"
 
 #include <new>
 
@@ -28,6 +31,9 @@ FactoryMaker MakerOf(int kind)
 {
     switch (kind) {
     case 0: return &Make<LIdentFactoryImpl>;
+    case 6: return &Make<LQuarrelFactoryImpl>;
+    case 16: return &Make<LPermissionFactoryImpl>;
+    case 17: return &Make<LRoleFactoryImpl>;
     default: return nullptr;
     }
 }
