@@ -4,6 +4,7 @@
 
 #include "platform/ado/AdoError.h"
 #include "platform/ado/sqlite/CaseFold.h"
+#include "platform/ado/sqlite/ValueCollations.h"
 #include "platform/ado/sqlite/EmbeddedServer.h"
 
 #include <sqlite3.h>
@@ -224,6 +225,13 @@ int CompareCaseBlindly(void*, int na, const void* a, int nb, const void* b)
                             static_cast<size_t>(nb));
 }
 
+template <int (*compare)(const char*, size_t, const char*, size_t)>
+int CompareTexts(void*, int na, const void* a, int nb, const void* b)
+{
+    return compare(static_cast<const char*>(a), static_cast<size_t>(na), static_cast<const char*>(b),
+                   static_cast<size_t>(nb));
+}
+
 int Bind(sqlite3_stmt* s, int i, const Variant& v)
 {
     switch (v.vt()) {
@@ -269,6 +277,8 @@ public:
         }
         sqlite3_extended_result_codes(db.get(), 1);
         sqlite3_create_collation(db.get(), kCaseBlindCollation, SQLITE_UTF8, nullptr, &CompareCaseBlindly);
+        sqlite3_create_collation(db.get(), kGuidCollation, SQLITE_UTF8, nullptr, &CompareTexts<CompareGuidText>);
+        sqlite3_create_collation(db.get(), kDecimalCollation, SQLITE_UTF8, nullptr, &CompareTexts<CompareDecimalText>);
         m_db = std::move(db);
         m_path = target.path;
         // Held while the connection is open, so that the embedded server refuses to drop or
@@ -438,6 +448,9 @@ private:
         for (size_t i = 0; i < params.size(); ++i)
             if (Bind(s, static_cast<int>(i + 1), params[i]) != SQLITE_OK)
                 Raise(m_db.get(), sqlite3_errcode(m_db.get()), !applied);
+        // The columns are read after the first step: a kept statement whose tables changed is
+        // prepared again by that step, and answers the columns the tables have now.
+        int rc = sqlite3_step(s);
         const int n = sqlite3_column_count(s);
         result.hasColumns = n > 0;
         result.columns.resize(static_cast<size_t>(n));
@@ -458,8 +471,7 @@ private:
                 c.baseColumn = o;
         }
         const bool writes = !sqlite3_stmt_readonly(s);
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(s)) {
             for (int i = 0; i < n; ++i) {
                 ColumnInfo& c = result.columns[static_cast<size_t>(i)];
                 sqlite3_value* value = sqlite3_column_value(s, i);
