@@ -75,6 +75,9 @@ public:
     // quotes it. S_OK, S_FALSE for an empty script, E_FAIL when it failed.
     HRESULT RunObjectScript(const char* script, unsigned scriptId, const ObjectParams& params);
     bool CreateTableFromProps(CCXTableProps& props);
+    // Gives the table's column named by the first column of the definition that column's type,
+    // size, nullability, default and identity, keeping the rows; all or nothing.
+    bool AlterColumnFromProps(CCXTableProps& props);
     int AddColumnBool(CCXTableProps* props, const char* name, int defaultValue);
     bool DropTable(const char* name);
     bool TableExists(const char* name);

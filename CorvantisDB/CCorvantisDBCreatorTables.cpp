@@ -3,6 +3,7 @@
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CCorvantisDBCreator.h"
 #include "CorvantisDB/CSqlParamReplacer.h"
+#include "CorvantisDB/CTableKeyDdl.h"
 #include "CorvantisDB/DB_SCHEMA.h"
 #include "CorvantisDB/IDdlRenderer.h"
 #include "CorvantisDB/StoredSql.h"
@@ -109,6 +110,22 @@ bool CCorvantisDBCreator::CreateTableFromProps(CCXTableProps& props)
     std::string error;
     m_hr = m_pSession->ExecuteNoRecords(sql, &error) ? S_OK : E_FAIL;
     return m_hr == S_OK;
+}
+
+bool CCorvantisDBCreator::AlterColumnFromProps(CCXTableProps& props)
+{
+    if (!m_pSession || props.GetColumns().empty())
+        return false;
+    const SColumnDesc& column = props.GetColumns().front();
+    std::string error;
+    if (m_pSession->GetDialect().TableKeys().AlterColumn(*m_pSession, props.GetTableName(), column, error)) {
+        m_hr = S_OK;
+        return true;
+    }
+    m_hr = E_FAIL;
+    CXLOG_REPORT(CXLOG_ERROR, "CCorvantisDBCreator::AlterColumnFromProps - column " + column.name + " of table " +
+                                  props.GetTableName() + " could not be changed: " + error);
+    return false;
 }
 
 bool CCorvantisDBCreator::CreateTableObjects(uint32_t tableId, const DB_SCHEMA* schema)

@@ -67,18 +67,6 @@ bool Expect(const std::string& text, size_t& at, const char* part)
     return true;
 }
 
-// The database name and file of an attach statement made by FormatAttachIfMissingSql.
-bool ReadAttachStatement(const std::string& statement, std::string& name, std::string& file)
-{
-    std::string inner, again;
-    size_t at = 0;
-    return ado::UnwrapExecuteSql(statement, &inner) &&
-           Expect(inner, at, "IF NOT EXISTS (SELECT name FROM sys.databases WHERE name = '") &&
-           ReadQuoted(inner, at, '\'', name) && Expect(inner, at, ") BEGIN CREATE DATABASE [") &&
-           ReadQuoted(inner, at, ']', again) && again == name && Expect(inner, at, " ON (FILENAME = '") &&
-           ReadQuoted(inner, at, '\'', file) && Expect(inner, at, ") FOR ATTACH END") && at == inner.size();
-}
-
 std::string ReadRegistryText(const std::string& key, const char* value, LONG& rc, bool& opened)
 {
     HKEY h = nullptr;
@@ -96,6 +84,17 @@ std::string ReadRegistryText(const std::string& key, const char* value, LONG& rc
 
 } // namespace
 
+bool ReadAttachIfMissingSql(const std::string& statement, std::string& name, std::string& file)
+{
+    std::string inner, again;
+    size_t at = 0;
+    return ado::UnwrapExecuteSql(statement, &inner) &&
+           Expect(inner, at, "IF NOT EXISTS (SELECT name FROM sys.databases WHERE name = '") &&
+           ReadQuoted(inner, at, '\'', name) && Expect(inner, at, ") BEGIN CREATE DATABASE [") &&
+           ReadQuoted(inner, at, ']', again) && again == name && Expect(inner, at, " ON (FILENAME = '") &&
+           ReadQuoted(inner, at, '\'', file) && Expect(inner, at, ") FOR ATTACH END") && at == inner.size();
+}
+
 bool CSQLServerUtils::AttachDB(CCorvantisDB* master, CString& statement, CString& error)
 {
     if (!master)
@@ -103,7 +102,7 @@ bool CSQLServerUtils::AttachDB(CCorvantisDB* master, CString& statement, CString
     // Trace flags of the Windows server have no counterpart: the statement runs as it is.
     std::string name, file, text;
     bool done;
-    if (ReadAttachStatement(statement.str(), name, file)) {
+    if (ReadAttachIfMissingSql(statement.str(), name, file)) {
         bool exists = false;
         auto admin = AdminOf(master, error);
         if (!admin)

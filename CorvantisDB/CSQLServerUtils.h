@@ -5,6 +5,8 @@
 // answers true on success and fills the error text on failure; none raises.
 #include "platform/mfc/CString.h"
 
+#include <string>
+
 class CCorvantisDB;
 
 class CSQLServerUtils {
@@ -41,3 +43,6 @@ public:
 };
 
 bool IsSQLServerInstanceInstalled(const char* instance);
+// The database name and data file of a statement FormatAttachIfMissingSql made; false for any
+// other text.
+bool ReadAttachIfMissingSql(const std::string& statement, std::string& name, std::string& file);

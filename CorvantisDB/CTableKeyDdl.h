@@ -1,12 +1,14 @@
 #pragma once
-// Named keys of existing tables, which the engines keep differently: PostgreSQL adds and drops
-// constraints in place; SQLite declares them in CREATE TABLE, so a table gains or loses one by
-// being rebuilt with its rows, indexes and triggers. One implementation per engine. Names are
-// quoted as the engine's DDL renderer quotes them (IDdlRenderer::Name).
+// Named keys and column changes of existing tables, which the engines keep differently:
+// PostgreSQL adds and drops constraints and changes columns in place; SQLite declares them in
+// CREATE TABLE, so a table gains or loses a key, or changes a column, by being rebuilt with its
+// rows, indexes and triggers. One implementation per engine. Names are quoted as the engine's
+// DDL renderer quotes them (IDdlRenderer::Name).
 #include <string>
 #include <vector>
 
 class CCorvantisDB;
+struct SColumnDesc;
 
 struct SForeignKeyDdl {
     std::string table;        // the child table
@@ -33,6 +35,11 @@ public:
     // key already.
     virtual bool EnsurePrimaryKey(CCorvantisDB& db, const std::string& table, const std::string& name,
                                   const std::vector<std::string>& columns, std::string& error) const = 0;
+    // Gives the table's column of the description's name the description's type, size,
+    // nullability, default and identity, its rows kept, all or nothing: rows the changed
+    // column cannot hold make it fail and leave the table as it was.
+    virtual bool AlterColumn(CCorvantisDB& db, const std::string& table, const SColumnDesc& column,
+                             std::string& error) const = 0;
 };
 
 // The implementations, in the engines' folders; CDbDialect::TableKeys gives the one of an

@@ -2,11 +2,11 @@
 
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/RegKeyHandle.h"
+#include "platform/win/TavrelHome.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -25,14 +25,7 @@ bool IsNumber(const std::string& text)
 
 std::string CZelRegistry::WindowsFolder()
 {
-    if (const char* home = std::getenv("TAVREL_HOME"); home && *home)
-        return home;
-    const char* h = std::getenv("HOME");
-    if (!h || !*h) {
-        struct passwd* pw = ::getpwuid(::getuid());
-        h = pw ? pw->pw_dir : "/tmp";
-    }
-    return std::string(h) + "/.tavrel";
+    return TavrelHome();
 }
 
 CZelRegistry::CZelRegistry(const char* iniFileName, const char* currentKey,
@@ -215,7 +208,7 @@ bool CZelRegistry::CopyKeyTree(HKEY target, HKEY source)
 {
     DWORD index = 0;
     while (true) {
-        char name[256];
+        char name[kRegKeyNameBufferSize];
         DWORD size = sizeof name;
         if (RegEnumKeyExA(source, index, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
@@ -243,7 +236,7 @@ LONG DeleteKeyTree(HKEY parent, const char* subKey)
     if (rc != ERROR_SUCCESS)
         return rc;
     while (true) {
-        char name[256];
+        char name[kRegKeyNameBufferSize];
         DWORD size = sizeof name;
         if (RegEnumKeyExA(key.Get(), 0, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;

@@ -273,7 +273,7 @@ int CZelSettings::GetSubKeyNames(std::vector<LString>& names)
     if (!key.Valid())
         return 0;
     int count = 0;
-    char name[261];
+    char name[kRegKeyNameBufferSize];
     for (DWORD i = 0;; ++i) {
         DWORD size = sizeof name;
         if (RegEnumKeyExA(key.Get(), i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
@@ -302,7 +302,7 @@ bool CZelSettings::DeleteKeyWithSubKeys(HKEY parent, LString& path)
         path += '\\';
     const size_t base = path.size();
     while (true) {
-        char name[260];
+        char name[kRegKeyNameBufferSize];
         DWORD size = sizeof name;
         if (RegEnumKeyExA(key.Get(), 0, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
@@ -342,14 +342,14 @@ bool CZelSettings::DeleteValuesAndSubKey(const char* subKeyName)
         return false;
     }
     while (true) {
-        char name[260];
+        char name[kRegKeyNameBufferSize];
         DWORD size = sizeof name;
         if (RegEnumValueA(section.Get(), 0, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
         if (RegDeleteValueA(section.Get(), name) != ERROR_SUCCESS)
             break;
     }
-    char name[261];
+    char name[kRegKeyNameBufferSize];
     for (DWORD i = 0;; ++i) {
         DWORD size = sizeof name;
         if (RegEnumKeyExA(section.Get(), i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)

@@ -1,5 +1,7 @@
 #include "foundation/ShellFolders.h"
 
+#include "platform/win/TavrelHome.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -37,11 +39,6 @@ std::string EnvOr(const char* name, const std::string& fallback)
 {
     const char* v = std::getenv(name);
     return v && *v ? std::string(v) : fallback;
-}
-
-std::string TavrelHome()
-{
-    return EnvOr("TAVREL_HOME", Home() + "/.tavrel");
 }
 
 // XDG_DOCUMENTS_DIR="$HOME/Documents" as the user-dirs file writes it.

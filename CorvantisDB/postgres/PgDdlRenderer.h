@@ -13,6 +13,12 @@ public:
     bool SetTextColumnSize(CCorvantisDB& db, const std::string& table, const std::string& column, int size,
                            std::string& error) const override;
     using IDdlRenderer::CreateTable;
+
+    // The parts of a column's declaration, for changing a column in place: its type, its
+    // default expression (empty for none) and its size check (" CHECK (…)", empty for none).
+    std::string ColumnType(const SColumnDesc& column) const;
+    std::string ColumnDefault(const SColumnDesc& column) const;
+    std::string SizeCheck(const SColumnDesc& column) const;
 };
 
 // A name as the server keeps it: a plain name (ASCII letters, digits and underscores, not

@@ -1,6 +1,7 @@
 // PostgreSQL adds and drops named constraints in place; the catalog answers which a table has.
 // Composed statements write names bare, which PostgreSQL folds to lower case, so a plain name
 // is quoted in that form (as table creation writes it).
+#include "CorvantisDB/CCXTableProps.h"
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CTableKeyDdl.h"
 #include "CorvantisDB/IDdlRenderer.h"
@@ -13,6 +14,18 @@
 namespace {
 
 using Params = std::vector<ado::Variant>;
+
+// The views that read a column (bound: the table, the column's name), and the views that read
+// those, each once with its definition, the views read by others after them.
+constexpr const char* kDependentViews =
+    "WITH RECURSIVE deps(oid, depth) AS ("
+    " SELECT r.ev_class, 1 FROM pg_depend d JOIN pg_rewrite r ON r.oid = d.objid JOIN pg_attribute a ON a.attrelid = "
+    "d.refobjid AND a.attnum = d.refobjsubid WHERE d.classid = 'pg_rewrite'::regclass AND d.refobjid = to_regclass(?) "
+    "AND a.attname = ? AND r.ev_class <> d.refobjid"
+    " UNION SELECT r.ev_class, deps.depth + 1 FROM deps JOIN pg_depend d ON d.refobjid = deps.oid JOIN pg_rewrite r ON "
+    "r.oid = d.objid WHERE d.classid = 'pg_rewrite'::regclass AND r.ev_class <> d.refobjid AND deps.depth < 100)"
+    " SELECT c.oid::regclass::text, pg_get_viewdef(c.oid) FROM deps JOIN pg_class c ON c.oid = deps.oid WHERE "
+    "c.relkind = 'v' GROUP BY c.oid ORDER BY max(deps.depth) DESC";
 
 class PgKeys : public ITableKeyDdl {
 public:
@@ -67,6 +80,68 @@ public:
                 list += (list.empty() ? "" : ", ") + Name(c);
             Run(db, "ALTER TABLE " + Name(table) + " ADD CONSTRAINT " + Name(name) + " PRIMARY KEY (" + list +
                         ")");
+        });
+    }
+
+    bool AlterColumn(CCorvantisDB& db, const std::string& table, const SColumnDesc& column,
+                     std::string& error) const override
+    {
+        return Guarded(error, [&] {
+            const PgDdlRenderer ddl;
+            const std::string t = Name(table), c = Name(column.name);
+            const Params where{ado::Variant(t), ado::Variant(PgFoldedName(column.name))};
+            ado::ResultSet found =
+                Run(db, "SELECT attidentity, format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = "
+                        "to_regclass(?) AND attname = ? AND attnum > 0 AND NOT attisdropped",
+                    where);
+            if (found.rows.empty())
+                throw std::runtime_error("Table " + table + " has no column " + column.name);
+            const bool identity = !found.rows[0][0].IsNullOrEmpty() && !found.rows[0][0].ToString().empty();
+            const bool wantIdentity = column.kind == CTypesCXDB::eColLong && column.autoIncrement;
+            const std::string alter = "ALTER TABLE " + t + " ALTER COLUMN " + c;
+            CTransaction transaction(&db);
+            // The size checks of the column, which the server named itself when the table was made.
+            for (auto row : Run(db,
+                                "SELECT n.conname FROM pg_constraint n JOIN pg_attribute a ON a.attrelid = n.conrelid "
+                                "AND a.attnum = ANY(n.conkey) WHERE n.conrelid = to_regclass(?) AND a.attname = ? AND "
+                                "n.contype = 'c' AND cardinality(n.conkey) = 1 AND pg_get_constraintdef(n.oid) ~ "
+                                "'^CHECK \\(\\(?(char_length|octet_length)\\('",
+                                where)
+                                .rows)
+                Run(db, "ALTER TABLE " + t + " DROP CONSTRAINT " + ado::QuoteSqlIdentifier(row[0].ToString()));
+            if (identity && !wantIdentity)
+                Run(db, alter + " DROP IDENTITY IF EXISTS");
+            if (!(identity && wantIdentity))
+                Run(db, alter + " DROP DEFAULT"); // an identity has none to drop
+            const std::string type = ddl.ColumnType(column);
+            const std::string kept = found.rows[0][1].ToString();
+            if (kept != type && kept != (type == "timestamp(3)" ? "timestamp(3) without time zone" : type)) {
+                // The server changes no column type under a view: the views that read the
+                // column (and the views that read those) are made again around the change.
+                std::vector<std::pair<std::string, std::string>> views;
+                for (auto row : Run(db, kDependentViews, where).rows)
+                    views.emplace_back(row[0].ToString(), row[1].ToString());
+                for (const auto& view : views)
+                    Run(db, "DROP VIEW " + view.first);
+                Run(db, alter + " TYPE " + type + " USING " + c + "::" + type);
+                for (auto view = views.rbegin(); view != views.rend(); ++view)
+                    Run(db, "CREATE VIEW " + view->first + " AS " + view->second);
+            }
+            Run(db, alter + (column.nullable && !wantIdentity ? " DROP NOT NULL" : " SET NOT NULL"));
+            const std::string value = ddl.ColumnDefault(column);
+            if (!value.empty())
+                Run(db, alter + " SET DEFAULT " + value);
+            const std::string check = ddl.SizeCheck(column);
+            if (!check.empty())
+                Run(db, "ALTER TABLE " + t + " ADD" + check);
+            if (wantIdentity && !identity) {
+                Run(db, alter + " ADD GENERATED BY DEFAULT AS IDENTITY");
+                Run(db, "SELECT setval(pg_get_serial_sequence(?, ?), COALESCE((SELECT MAX(" + c + ") FROM " + t +
+                            "), 0) + 1, false)",
+                    {ado::Variant(t), ado::Variant(PgFoldedName(column.name))});
+            }
+            if (!transaction.Commit())
+                throw std::runtime_error("The change of column " + column.name + " could not be committed");
         });
     }
 

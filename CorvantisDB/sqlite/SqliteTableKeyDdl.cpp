@@ -1,8 +1,10 @@
-// SQLite keeps a table's constraints in its CREATE TABLE text and cannot add or drop one in
-// place: the table is made again under a passing name with the changed definitions, the rows
+// SQLite keeps a table's constraints in its CREATE TABLE text and cannot add or drop one, nor
+// change a column, in place: the table is made again under a passing name with the changed
+// definitions, the rows
 // copied, the old table dropped and the new one renamed, and its indexes, triggers and
 // AUTOINCREMENT counter put back. It all runs in one transaction (a savepoint inside the
 // caller's), so a failure leaves the table as it was.
+#include "CorvantisDB/CCXTableProps.h"
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CTableKeyDdl.h"
 #include "CorvantisDB/IDdlRenderer.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -101,6 +104,65 @@ public:
         });
     }
 
+    bool AlterColumn(CCorvantisDB& db, const std::string& tableName, const SColumnDesc& column,
+                     std::string& error) const override
+    {
+        return Guarded(error, [&] {
+            std::string table;
+            sqlitetext::TableText text;
+            if (!ReadTable(db, tableName, table, text))
+                throw std::runtime_error("no such table: " + tableName);
+            int at = -1;
+            bool tableKey = false;
+            for (size_t i = 0; i < text.items.size(); ++i) {
+                const std::string& item = text.items[i];
+                const size_t first = item.find_first_not_of(" \t\r\n");
+                const std::vector<std::string> words = sqlitetext::LeadingWords(item, 3);
+                if (words.empty())
+                    continue;
+                const bool quoted = first != std::string::npos && std::string("\"[`'").find(item[first]) != std::string::npos;
+                const std::string keyword = quoted ? std::string() : Upper(words[0]);
+                if (keyword == "CONSTRAINT" || keyword == "PRIMARY" || keyword == "UNIQUE" || keyword == "CHECK" ||
+                    keyword == "FOREIGN") {
+                    tableKey = tableKey || keyword == "PRIMARY" ||
+                               (keyword == "CONSTRAINT" && words.size() > 2 && Upper(words[2]) == "PRIMARY");
+                    continue;
+                }
+                if (at < 0 && SameName(words[0], column.name))
+                    at = static_cast<int>(i);
+            }
+            if (at < 0)
+                throw std::runtime_error("Table " + table + " has no column " + column.name);
+            // A key the column declares itself stays with it; SQLite numbers rows only in a
+            // table's sole integer key, so an identity column must be that key.
+            const bool keyed = Count(db, "SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0 AND name = ? COLLATE NOCASE",
+                                     {ado::Variant(table), ado::Variant(column.name)}) > 0;
+            const bool inlineKey = keyed && !tableKey;
+            const bool identity = column.kind == CTypesCXDB::eColLong && column.autoIncrement;
+            const bool otherKey =
+                !inlineKey && Count(db, "SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0", {ado::Variant(table)}) > 0;
+            if (identity && otherKey)
+                throw std::runtime_error("Table " + table + ": the identity column " + column.name +
+                                         " must be the table's only key column");
+            std::string declaration = SqliteDialect().Ddl().ColumnDeclaration(column, identity);
+            if (inlineKey && !identity)
+                declaration += " PRIMARY KEY";
+            const std::string& old = text.items[static_cast<size_t>(at)];
+            const size_t indent = std::min(old.find_first_not_of(" \t\r\n"), old.size());
+            text.items[static_cast<size_t>(at)] = old.substr(0, indent) + Name(column.name) + " " + declaration;
+            // SQLite keeps any value in any column: a number column that took a value that is
+            // no number is refused, as a server refuses the conversion.
+            const bool number = column.kind == CTypesCXDB::eColLong || column.kind == CTypesCXDB::eColBool;
+            Rebuild(db, table, text, false, [&](const std::string& passing) {
+                if (number && Count(db, "SELECT count(*) FROM " + Name(passing) + " WHERE typeof(" + Name(column.name) +
+                                            ") NOT IN ('integer', 'null')",
+                                    {}) > 0)
+                    throw std::runtime_error("Column " + column.name + " of table " + table +
+                                             " holds values that are no numbers");
+            });
+        });
+    }
+
 private:
     template <class F>
     static bool Guarded(std::string& error, F&& work)
@@ -181,8 +243,10 @@ private:
         }
     };
 
-    void Rebuild(CCorvantisDB& db, const std::string& table, const sqlitetext::TableText& text,
-                 bool refersToItself) const
+    // The check sees the rows copied under the passing name, before the old table goes; it
+    // raises to leave the table as it was.
+    void Rebuild(CCorvantisDB& db, const std::string& table, const sqlitetext::TableText& text, bool refersToItself,
+                 const std::function<void(const std::string&)>& check = {}) const
     {
         const Params tableParam{ado::Variant(table)};
         // Dropping a table while keys are enforced deletes its rows first, which would run the
@@ -229,6 +293,8 @@ private:
         Run(db, sqlitetext::JoinDefinitions("CREATE TABLE " + Name(passing) + " (", text));
         Run(db, "INSERT INTO " + Name(passing) + " (" + columns + ") SELECT " + columns + " FROM " +
                     Name(table));
+        if (check)
+            check(passing);
         Run(db, "DROP TABLE " + Name(table));
         Run(db, "ALTER TABLE " + Name(passing) + " RENAME TO " + Name(table));
         for (const std::string& sql : objects)

@@ -159,8 +159,12 @@ void NamedConstraint(const std::string& item, std::string& name, std::string& ki
     };
     if (words.size() < 3 || upper(words[0]) != "CONSTRAINT")
         return;
+    // A table constraint's name is followed by its kind; anything else is no named constraint.
+    const std::string word = upper(words[2]);
+    if (word != "PRIMARY" && word != "UNIQUE" && word != "CHECK" && word != "FOREIGN")
+        return;
     name = words[1];
-    kind = upper(words[2]);
+    kind = word;
 }
 
 } // namespace sqlitetext

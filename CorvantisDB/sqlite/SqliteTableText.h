@@ -21,8 +21,8 @@ std::string JoinDefinitions(const std::string& head, const TableText& text);
 
 // The first words of a definition, names unquoted and keywords as written; at most count.
 std::vector<std::string> LeadingWords(const std::string& item, size_t count);
-// For "CONSTRAINT name KIND …": the name and the kind's keyword in upper case; empty texts
-// for a definition that is not a named constraint.
+// For "CONSTRAINT name KIND …" (KIND one of PRIMARY, UNIQUE, CHECK, FOREIGN): the name and
+// the kind's keyword in upper case; empty texts for a definition that is not a named constraint.
 void NamedConstraint(const std::string& item, std::string& name, std::string& kind);
 
 } // namespace sqlitetext

@@ -40,6 +40,8 @@ TEST(SqliteTableText, NamedConstraints)
         {"\"constraint\" INTEGER FOREIGN", "", ""}, // a column named constraint
         {"a INTEGER CONSTRAINT nn NOT NULL", "", ""},
         {"CONSTRAINT", "", ""},
+        {" CONSTRAINT \xc3\x89" "F \"\"K1", "", ""}, // no constraint follows the name
+        {"CONSTRAINT a DEFAULT 1", "", ""},
     };
     for (const auto& [item, name, kind] : cases) {
         std::string n, k;

@@ -55,6 +55,11 @@ TEST(CZelRegistry, CopiesAndMovesKeyTrees)
     LRegKey(HKEY_CURRENT_USER, "Software\\Old\\A\\Deep").WriteInt("d", 4);
     LRegKey(HKEY_CURRENT_USER, "Software\\Old\\B").WriteString("long", std::string(600, 'z').c_str());
     LRegKey(HKEY_CURRENT_USER, "Software\\Old").WriteInt("own", 1);
+    // A key name of 255 characters in UTF-8 takes far more than 255 bytes.
+    std::string wide;
+    for (int i = 0; i < 255; ++i)
+        wide += "\xE2\x82\xAC"; // the euro sign, three bytes
+    LRegKey(HKEY_CURRENT_USER, ("Software\\Old\\" + wide).c_str()).WriteInt("w", 7);
 
     CZelRegistry copier(nullptr, "Software\\New", {"Software\\Missing", "Software\\Old"}, false);
     ASSERT_TRUE(copier.Migrate()); // an earlier key exists: its tree goes to the current key
@@ -63,6 +68,7 @@ TEST(CZelRegistry, CopiesAndMovesKeyTrees)
     EXPECT_TRUE(LRegKey(HKEY_CURRENT_USER, "Software\\New\\B").ReadString("long", text, ""));
     EXPECT_EQ(text.size(), 600u); // larger than the enumeration buffers, copied whole
     EXPECT_EQ(LRegKey(HKEY_CURRENT_USER, "Software\\New").ReadInt("own", 0), 1);
+    EXPECT_EQ(LRegKey(HKEY_CURRENT_USER, ("Software\\New\\" + wide).c_str()).ReadInt("w", 0), 7);
 
     CZelRegistry mover(nullptr, "Software\\New", {}, true);
     ASSERT_TRUE(mover.CopyKey("Software\\Moved", "Software\\Old"));

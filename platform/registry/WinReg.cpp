@@ -1,6 +1,7 @@
 #include "platform/registry/WinReg.h"
 
 #include "platform/registry/RegTree.h"
+#include "platform/win/TavrelHome.h"
 #include "platform/win/WinFileLock.h"
 #include "platform/win/WinHandle.h"
 
@@ -10,7 +11,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
-#include <pwd.h>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,18 +71,7 @@ FileId IdOf(const struct stat& st)
 
 std::string RegistryFolder()
 {
-    std::string home;
-    if (const char* t = std::getenv("TAVREL_HOME"); t && *t) {
-        home = t;
-    } else {
-        const char* h = std::getenv("HOME");
-        if (!h || !*h) {
-            struct passwd* pw = ::getpwuid(::getuid());
-            h = pw ? pw->pw_dir : "/tmp";
-        }
-        home = std::string(h) + "/.tavrel";
-    }
-    return home + "/registry";
+    return TavrelHome() + "/registry";
 }
 
 DWORD MakeFolders(const std::string& path)

@@ -28,6 +28,10 @@ using HKEY = HKEY__*;
 using PHKEY = HKEY*;
 using REGSAM = DWORD;
 
+// Bytes a key name can take in the narrow (UTF-8) interface, with its terminator: 255 UTF-16
+// units of at most three bytes each.
+constexpr DWORD kRegKeyNameBufferSize = 255 * 3 + 1;
+
 #define HKEY_CLASSES_ROOT ((HKEY)(uintptr_t)0x80000000u)
 #define HKEY_CURRENT_USER ((HKEY)(uintptr_t)0x80000001u)
 #define HKEY_LOCAL_MACHINE ((HKEY)(uintptr_t)0x80000002u)

@@ -302,6 +302,60 @@ TEST_P(Creator, TableMaintenance)
     EXPECT_TRUE(m_creator.TableExists("Broken"));
 }
 
+TEST_P(Creator, AlterColumnFromPropsChangesTheFirstColumnKeepingTheTable)
+{
+    Create("Alter");
+    auto insert = [&](const std::string& name, const std::string& nick) {
+        return Run("INSERT INTO Persons (Name, Plain, Nick) VALUES ('" + name + "', " + B(false) + ", " + nick + ")");
+    };
+    for (const char* name : {"Ann", "Bob", "Cy"})
+        ASSERT_TRUE(insert(name, "NULL"));
+    ASSERT_TRUE(Run("DELETE FROM Persons WHERE Name = 'Cy'")); // the counter stays past it
+    auto props = [] { return CCXTableProps(2, "Persons", eSqlServer); };
+
+    // Widening a text column keeps its rows, the table's index and view, and its counter.
+    CCXTableProps wider = props();
+    wider.AddColumnText("Name", 40, false, false);
+    wider.AddColumnText("Nick", 5, false, false); // only the first column changes
+    ASSERT_TRUE(m_creator.AlterColumnFromProps(wider)) << m_sink->Lines().back().text;
+    const std::string longName(30, 'n');
+    EXPECT_TRUE(insert(longName, "'a nick of twenty c'"));
+    EXPECT_EQ(3, Scalar("SELECT COUNT(*) FROM Persons").ToLong());
+    EXPECT_EQ(4, Scalar("SELECT Id FROM Persons WHERE Name = '" + longName + "'").ToLong());
+    EXPECT_EQ(3, Scalar("SELECT COUNT(*) FROM PersonsView").ToLong());
+    EXPECT_EQ(1, Scalar("SELECT COUNT(*) FROM Persons WHERE Name = 'ANN'").ToLong()); // still case-blind
+    EXPECT_FALSE(insert(std::string(41, 'x'), "NULL"));
+
+    // A NOT NULL change over NULL rows fails and leaves the column as it was.
+    CCXTableProps required = props();
+    required.AddColumnText("Nick", 20, false, false);
+    EXPECT_FALSE(m_creator.AlterColumnFromProps(required));
+    EXPECT_EQ(3, Scalar("SELECT COUNT(*) FROM Persons").ToLong());
+    EXPECT_TRUE(insert("Dee", "NULL"));
+    EXPECT_FALSE(insert("Eve", "'" + std::string(21, 'x') + "'"));
+
+    // Default and nullability of a number; a type change that the rows allow, and one they do not.
+    CCXTableProps level = props();
+    level.AddColumnLong("Level", false, true, false, true, 9);
+    ASSERT_TRUE(m_creator.AlterColumnFromProps(level)) << m_sink->Lines().back().text;
+    EXPECT_TRUE(insert("Fay", "NULL"));
+    EXPECT_EQ(9, Scalar("SELECT Level FROM Persons WHERE Name = 'Fay'").ToLong());
+    EXPECT_TRUE(Run("UPDATE Persons SET Level = NULL WHERE Name = 'Fay'"));
+    CCXTableProps number = props();
+    number.AddColumnLong("Nick", false, true, false, false, 0);
+    EXPECT_FALSE(m_creator.AlterColumnFromProps(number)); // a nick that is no number
+    EXPECT_TRUE(Run("UPDATE Persons SET Nick = '12' WHERE Nick IS NOT NULL"));
+    ASSERT_TRUE(m_creator.AlterColumnFromProps(number)) << m_sink->Lines().back().text;
+    EXPECT_EQ(13, Scalar("SELECT MAX(Nick) + 1 FROM Persons").ToLong());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Persons").ToLong(), Scalar("SELECT COUNT(*) FROM PersonsView").ToLong());
+
+    CCXTableProps missing = props();
+    missing.AddColumnText("NoSuchColumn", 5, true, false);
+    EXPECT_FALSE(m_creator.AlterColumnFromProps(missing));
+    CCXTableProps empty = props();
+    EXPECT_FALSE(m_creator.AlterColumnFromProps(empty));
+}
+
 TEST_P(Creator, CopyBackupRestoreAndDrop)
 {
     const std::string source = Create("Source");

@@ -72,8 +72,9 @@ protected:
         std::string error;
         ASSERT_TRUE(m_db.Open(params.get(), &error)) << error;
         // Added text columns are citext, as in the databases the creator makes.
-        if (IsPg())
+        if (IsPg()) {
             ASSERT_TRUE(m_db.ExecuteNoRecords("CREATE EXTENSION IF NOT EXISTS citext", nullptr));
+        }
         CreateTables(m_db);
         const std::string yes = m_db.GetDialect().BoolLiteral(true), no = m_db.GetDialect().BoolLiteral(false);
         for (const std::string& row : {"('ann', " + yes + ", 30)", "('bob', " + no + ", 40)", "('cy''s', " + yes + ", 50)"})

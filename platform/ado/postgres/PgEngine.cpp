@@ -14,8 +14,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 extern char** environ;
 
@@ -308,9 +311,20 @@ public:
         m_target = target;
         m_appliedTimeout = -1;
         m_sources.clear();
+        m_prepared.clear();
+        m_seen.clear();
+        m_refused.clear();
+        m_stale.clear();
     }
 
-    void Close() override { m_conn.reset(); }
+    void Close() override
+    {
+        m_conn.reset();
+        m_prepared.clear();
+        m_seen.clear();
+        m_refused.clear();
+        m_stale.clear();
+    }
 
     void SetCommandTimeout(int seconds) override { m_timeout = seconds; }
 
@@ -325,7 +339,10 @@ public:
         }
         const bool inTransaction = PQtransactionStatus(m_conn.get()) != PQTRANS_IDLE;
         int sent;
+        std::string prepared; // the key of the prepared statement run, when one is
         if (params.empty()) {
+            if (ChangesSchema(sql))
+                ForgetPrepared();
             sent = PQsendQuery(m_conn.get(), sql.c_str());
         } else {
             std::vector<std::string> texts(params.size());
@@ -357,8 +374,20 @@ public:
                 values[i] = texts[i].data();
                 lengths[i] = static_cast<int>(texts[i].size());
             }
-            sent = PQsendQueryParams(m_conn.get(), NumberMarkers(sql).c_str(), static_cast<int>(params.size()),
-                                     types.data(), values.data(), lengths.data(), formats.data(), 0);
+            const std::string numbered = NumberMarkers(sql);
+            std::string key = numbered;
+            key += '\0';
+            for (Oid t : types)
+                key += t == 17 ? 'b' : '-';
+            const char* name = Prepared(key, numbered, types);
+            if (name) {
+                prepared = key;
+                sent = PQsendQueryPrepared(m_conn.get(), name, static_cast<int>(params.size()), values.data(),
+                                           lengths.data(), formats.data(), 0);
+            } else {
+                sent = PQsendQueryParams(m_conn.get(), numbered.c_str(), static_cast<int>(params.size()), types.data(),
+                                         values.data(), lengths.data(), formats.data(), 0);
+            }
         }
         if (!sent)
             throw ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQerrorMessage(m_conn.get())), 0, {}, true);
@@ -370,17 +399,7 @@ public:
             if (failure)
                 continue; // drain
             if (st == PGRES_FATAL_ERROR || st == PGRES_NONFATAL_ERROR || st == PGRES_BAD_RESPONSE) {
-                const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
-                const char* primary = PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY);
-                std::string text = primary ? primary : TrimEnd(PQresultErrorMessage(r.get()));
-                HRESULT hr = state && std::strcmp(state, "57014") == 0 ? DB_E_TIMEOUT : DB_E_ERRORSINCOMMAND;
-                if (hr == DB_E_TIMEOUT)
-                    text = "Query timeout expired";
-                // Outside a transaction a batch runs as one implicit transaction and leaves
-                // nothing behind when it fails; inside one, earlier statements of the batch
-                // stand (until the transaction ends) and the transaction can take no more.
-                failure = std::make_unique<ComError>(hr, text, SqlStateNumber(state), state ? state : "",
-                                                     !inTransaction);
+                failure = std::make_unique<ComError>(ErrorOf(r.get(), inTransaction));
                 continue;
             }
             ResultSet part;
@@ -394,8 +413,11 @@ public:
             if (part.hasColumns || !result.hasColumns)
                 result = std::move(part);
         }
-        if (failure)
+        if (failure) {
+            if (!prepared.empty())
+                Unprepare(prepared); // whatever failed, the next run prepares afresh
             throw *failure;
+        }
         return result;
     }
 
@@ -491,6 +513,127 @@ public:
     PGconn* Handle() const { return m_conn.get(); }
 
 private:
+    // Statements with bound values that the connection runs again and again (the rows of a
+    // copy, batch after batch) are kept prepared under a name, so that the server parses and
+    // plans each once: a text is prepared when it comes a second time, and only when its run
+    // answers no rows (a prepared query's columns would stay those it had when prepared). The
+    // parameter types the server chose stay with a prepared statement, so every statement of
+    // this connection that may change a table forgets them all; one that fails forgets itself.
+    static constexpr size_t kMaxPrepared = 16;
+    static constexpr size_t kMaxSeen = 64;
+    struct PreparedStatement {
+        std::string name;
+        uint64_t used = 0;
+    };
+
+    static bool ChangesSchema(const std::string& sql)
+    {
+        // Any of the words anywhere: a needless forgetting costs one preparation more.
+        static const char* const words[] = {"CREATE", "ALTER", "DROP", "TRUNCATE", "DISCARD", "DEALLOCATE", "RENAME"};
+        for (const char* w : words) {
+            const size_t n = std::strlen(w);
+            for (size_t at = 0; at + n <= sql.size(); ++at)
+                if (strncasecmp(sql.c_str() + at, w, n) == 0 &&
+                    (at == 0 || !(std::isalnum(static_cast<unsigned char>(sql[at - 1])) || sql[at - 1] == '_')) &&
+                    (at + n == sql.size() || !(std::isalnum(static_cast<unsigned char>(sql[at + n])) || sql[at + n] == '_')))
+                    return true;
+        }
+        return false;
+    }
+
+    // The name of the statement prepared for the key, preparing it on the text's second run;
+    // null to run the text unprepared.
+    const char* Prepared(const std::string& key, const std::string& numbered, const std::vector<Oid>& types)
+    {
+        if (PQtransactionStatus(m_conn.get()) == PQTRANS_INERROR)
+            return nullptr;
+        DropStale();
+        if (auto it = m_prepared.find(key); it != m_prepared.end()) {
+            it->second.used = ++m_uses;
+            return it->second.name.c_str();
+        }
+        if (ChangesSchema(numbered)) {
+            ForgetPrepared();
+            DropStale();
+            return nullptr;
+        }
+        if (m_seen.size() >= kMaxSeen) {
+            m_seen.clear();
+            m_refused.clear();
+        }
+        if (m_seen.insert(key).second || m_refused.count(key))
+            return nullptr; // the first time, or a text that answers rows
+        if (m_prepared.size() >= kMaxPrepared) {
+            auto oldest = m_prepared.begin();
+            for (auto it = m_prepared.begin(); it != m_prepared.end(); ++it)
+                if (it->second.used < oldest->second.used)
+                    oldest = it;
+            Unprepare(oldest->first);
+            DropStale();
+        }
+        const std::string name = "tavrel_" + std::to_string(++m_names);
+        ResultHandle r(PQprepare(m_conn.get(), name.c_str(), numbered.c_str(), static_cast<int>(types.size()),
+                                 types.data()));
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+            if (!r)
+                throw ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQerrorMessage(m_conn.get())), 0, {}, true);
+            // What is wrong with the text, as its run would have reported it (a failed
+            // preparation spoils a transaction as the run would).
+            throw ErrorOf(r.get(), PQtransactionStatus(m_conn.get()) != PQTRANS_IDLE);
+        }
+        ResultHandle d(PQdescribePrepared(m_conn.get(), name.c_str()));
+        if (PQresultStatus(d.get()) != PGRES_COMMAND_OK || PQnfields(d.get()) > 0) {
+            m_refused.insert(key);
+            m_stale.push_back(name);
+            DropStale();
+            return nullptr;
+        }
+        auto& entry = m_prepared[key];
+        entry.name = name;
+        entry.used = ++m_uses;
+        return entry.name.c_str();
+    }
+
+    void Unprepare(const std::string& key)
+    {
+        auto it = m_prepared.find(key);
+        if (it == m_prepared.end())
+            return;
+        m_stale.push_back(it->second.name);
+        m_prepared.erase(it);
+    }
+
+    void ForgetPrepared()
+    {
+        for (auto& [key, entry] : m_prepared)
+            m_stale.push_back(entry.name);
+        m_prepared.clear();
+    }
+
+    // Deallocates the statements no longer kept, when the connection can run a statement.
+    void DropStale()
+    {
+        if (!m_conn || PQtransactionStatus(m_conn.get()) == PQTRANS_INERROR)
+            return;
+        for (const std::string& name : m_stale)
+            ResultHandle(PQexec(m_conn.get(), ("DEALLOCATE " + QuoteSqlIdentifier(name)).c_str()));
+        m_stale.clear();
+    }
+
+    static ComError ErrorOf(const PGresult* r, bool inTransaction)
+    {
+        const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+        std::string text = primary ? primary : TrimEnd(PQresultErrorMessage(r));
+        HRESULT hr = state && std::strcmp(state, "57014") == 0 ? DB_E_TIMEOUT : DB_E_ERRORSINCOMMAND;
+        if (hr == DB_E_TIMEOUT)
+            text = "Query timeout expired";
+        // Outside a transaction a batch runs as one implicit transaction and leaves nothing
+        // behind when it fails; inside one, earlier statements of the batch stand (until the
+        // transaction ends) and the transaction can take no more.
+        return ComError(hr, text, SqlStateNumber(state), state ? state : "", !inTransaction);
+    }
+
     static bool IsCommit(const std::string& sql)
     {
         return strncasecmp(sql.c_str(), "COMMIT", 6) == 0 || strncasecmp(sql.c_str(), "END", 3) == 0;
@@ -525,6 +668,11 @@ private:
     int m_timeout = 30;
     int m_appliedTimeout = -1;
     std::map<std::pair<uint32_t, int>, std::pair<std::string, std::string>> m_sources;
+    std::unordered_map<std::string, PreparedStatement> m_prepared;
+    std::unordered_set<std::string> m_seen, m_refused;
+    std::vector<std::string> m_stale;
+    uint64_t m_uses = 0;
+    uint64_t m_names = 0;
 };
 
 } // namespace

@@ -57,24 +57,15 @@ void LockList(Fd& lock, const std::string& folder, int how)
 
 std::vector<CatalogEntry> ReadUnlocked(const std::string& folder)
 {
-    std::vector<CatalogEntry> entries;
     std::ifstream in(folder + "/" + kListName, std::ios::binary);
     if (!in) {
         if (errno == ENOENT)
-            return entries;
+            return {};
         RaiseErrno("Cannot read the catalog list of the embedded server in '" + folder + "'");
     }
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t tab = line.find('\t');
-        if (tab == std::string::npos || tab == 0 || tab + 1 == line.size())
-            throw ComError(E_FAIL, "The catalog list of the embedded server in '" + folder + "' is damaged.");
-        CatalogEntry e{line.substr(0, tab), line.substr(tab + 1)};
-        if (e.file.front() != '/')
-            e.file = folder + "/" + e.file;
-        entries.push_back(std::move(e));
-    }
-    return entries;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseCatalogList(text.str(), folder);
 }
 
 void CheckListable(const std::string& text, const char* what)
@@ -85,6 +76,43 @@ void CheckListable(const std::string& text, const char* what)
 }
 
 } // namespace
+
+std::vector<CatalogEntry> ParseCatalogList(const std::string& text, const std::string& folder)
+{
+    std::vector<CatalogEntry> entries;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        // Only lines the writer writes: a name, one tab, a file, neither holding a line break,
+        // a tab or a zero byte (a list that read otherwise could not be written back).
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0 || tab + 1 == line.size() ||
+            line.find_first_of(std::string("\t\r\0", 3), tab + 1) != std::string::npos ||
+            line.find_first_of(std::string("\r\0", 2)) < tab)
+            throw ComError(E_FAIL, "The catalog list of the embedded server in '" + folder + "' is damaged.");
+        CatalogEntry e{line.substr(0, tab), line.substr(tab + 1)};
+        if (e.file.front() != '/')
+            e.file = folder + "/" + e.file;
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+std::string FormatCatalogList(const std::vector<CatalogEntry>& entries, const std::string& folder)
+{
+    std::ostringstream text;
+    for (const CatalogEntry& e : entries) {
+        CheckListable(e.name, "catalog name");
+        CheckListable(e.file, "file");
+        std::string file = e.file;
+        const std::string inside = folder + "/";
+        if (file.size() > inside.size() && file.rfind(inside, 0) == 0 &&
+            file.find('/', inside.size()) == std::string::npos)
+            file = file.substr(inside.size());
+        text << e.name << '\t' << file << '\n';
+    }
+    return text.str();
+}
 
 std::string DefaultEmbeddedServerFolder()
 {
@@ -136,17 +164,7 @@ void UpdateCatalogList(const std::string& folder, const std::function<void(std::
     LockList(lock, folder, LOCK_EX);
     std::vector<CatalogEntry> entries = ReadUnlocked(folder);
     change(entries);
-    std::ostringstream text;
-    for (const CatalogEntry& e : entries) {
-        CheckListable(e.name, "catalog name");
-        CheckListable(e.file, "file");
-        std::string file = e.file;
-        const std::string inside = folder + "/";
-        if (file.rfind(inside, 0) == 0 && file.find('/', inside.size()) == std::string::npos)
-            file = file.substr(inside.size());
-        text << e.name << '\t' << file << '\n';
-    }
-    const std::string data = text.str();
+    const std::string data = FormatCatalogList(entries, folder);
     const std::string temp = folder + "/" + kListName + ".tmp";
     Fd out;
     out.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

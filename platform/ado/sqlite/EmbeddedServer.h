@@ -23,6 +23,10 @@ struct CatalogEntry {
     std::string file; // absolute path
 };
 
+// The text of the list and its entries, a file inside the folder by its name. Parsing raises a
+// ComError for a damaged list, formatting for an entry the list cannot hold.
+std::vector<CatalogEntry> ParseCatalogList(const std::string& text, const std::string& folder);
+std::string FormatCatalogList(const std::vector<CatalogEntry>& entries, const std::string& folder);
 // The listed catalogs (empty for a folder without a list). Raise a ComError when the list
 // cannot be read.
 std::vector<CatalogEntry> ReadCatalogList(const std::string& folder);

@@ -438,6 +438,9 @@ private:
         for (size_t i = 0; i < params.size(); ++i)
             if (Bind(s, static_cast<int>(i + 1), params[i]) != SQLITE_OK)
                 Raise(m_db.get(), sqlite3_errcode(m_db.get()), !applied);
+        // The columns are read after the first step: a kept statement whose tables changed is
+        // prepared again by that step, and answers the columns the tables have now.
+        int rc = sqlite3_step(s);
         const int n = sqlite3_column_count(s);
         result.hasColumns = n > 0;
         result.columns.resize(static_cast<size_t>(n));
@@ -458,8 +461,7 @@ private:
                 c.baseColumn = o;
         }
         const bool writes = !sqlite3_stmt_readonly(s);
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(s)) {
             for (int i = 0; i < n; ++i) {
                 ColumnInfo& c = result.columns[static_cast<size_t>(i)];
                 sqlite3_value* value = sqlite3_column_value(s, i);

@@ -52,6 +52,22 @@ TEST(EmbeddedServer, SqlServerConnectionsReachItByDataSource)
     unsetenv("TAVREL_HOME");
 }
 
+TEST(EmbeddedServer, TheCatalogListReadsOnlyWhatItsWriterWrites)
+{
+    // A line the writer could not write back would block every later change of the list.
+    using namespace std::string_literals;
+    for (const std::string& damaged : {"a\t\tb.db\n"s, "a\tb.db\r\n"s, "a\tb\0.db\n"s, "\n"s, "a\n"s, "\tb.db\n"s, "a\t\n"s})
+        EXPECT_THROW(ParseCatalogList(damaged, "/srv"), ComError) << damaged;
+    const std::vector<CatalogEntry> read = ParseCatalogList("Cases\tCases.db\nOld\t/x/Old.db", "/srv");
+    ASSERT_EQ(2u, read.size());
+    EXPECT_EQ("/srv/Cases.db", read[0].file);
+    EXPECT_EQ("Cases\tCases.db\nOld\t/x/Old.db\n", FormatCatalogList(read, "/srv"));
+    // The folder itself is no file of the folder to list by name.
+    const std::vector<CatalogEntry> odd = ParseCatalogList(FormatCatalogList({{"Odd", "/srv/"}}, "/srv"), "/srv");
+    ASSERT_EQ(1u, odd.size());
+    EXPECT_EQ("/srv/", odd[0].file);
+}
+
 TEST(CaseFold, ComparesLettersOfEveryCaseAsEqualAndAccentsAsDifferent)
 {
     struct Case {

@@ -277,6 +277,35 @@ TEST_P(AdoEngine, FailedBatchTellsWhetherPartOfItTookEffect)
     }
 }
 
+TEST_P(AdoEngine, RepeatedStatementsFollowTheTablesAsTheyChange)
+{
+    MakePeople();
+    const std::string insert = "INSERT INTO people (id, name, fee) VALUES (?, ?, ?)";
+    for (int id = 10; id < 13; ++id)
+        m_conn->ExecuteWithParams(insert, {Variant(id), Variant("n" + std::to_string(id)), Variant(id)});
+    // A run that fails, outside a transaction and inside one, leaves the text usable.
+    EXPECT_THROW(m_conn->ExecuteWithParams(insert, {Variant(10), Variant("again"), Variant(1)}), ComError);
+    m_conn->BeginTrans();
+    EXPECT_THROW(m_conn->ExecuteWithParams(insert, {Variant(11), Variant("again"), Variant(1)}), ComError);
+    m_conn->RollbackTrans();
+    m_conn->ExecuteWithParams(insert, {Variant(13), Variant("n13"), Variant(13)});
+    EXPECT_EQ(Count(" WHERE id >= 10"), 4);
+
+    // Made again with other column types, the table takes values of its new types.
+    m_conn->Execute("DROP TABLE people");
+    m_conn->Execute("CREATE TABLE people (id INTEGER, name INTEGER, fee VARCHAR(10))");
+    for (int id = 1; id < 4; ++id)
+        m_conn->ExecuteWithParams(insert, {Variant(id), Variant(std::to_string(id)), Variant("fee " + std::to_string(id))});
+    EXPECT_EQ(Count(" WHERE fee = 'fee 3'"), 1);
+
+    // A repeated query answers the columns the table has now.
+    const std::string query = "SELECT * FROM people WHERE id > ?";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(m_conn->ExecuteWithParams(query, {Variant(0)}).columns.size(), 3u);
+    m_conn->Execute("ALTER TABLE people ADD COLUMN extra INTEGER");
+    EXPECT_EQ(m_conn->ExecuteWithParams(query, {Variant(0)}).columns.size(), 4u);
+}
+
 TEST_P(AdoEngine, ExecuteAnswersRowsAndAffectedCounts)
 {
     MakePeople();
@@ -363,8 +392,9 @@ TEST_P(AdoEngine, AParameterGivenNoValueIsRefused)
                                                                                : std::vector<Variant>{});
             ADD_FAILURE() << sql;
         } catch (const ComError& e) {
-            if (sql.find("@Name") != std::string::npos)
+            if (sql.find("@Name") != std::string::npos) {
                 EXPECT_NE(e.Description().find("@Name"), std::string::npos) << e.Description();
+            }
         }
     }
     EXPECT_EQ(Count(" WHERE name IS NULL OR name = 'x'"), 0);

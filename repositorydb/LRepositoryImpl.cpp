@@ -1,0 +1,225 @@
+#include "repositorydb/LRepositoryImpl.h"
+
+#include "foundation/LScopedLock.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/qvdb/QvdbCipher.h"
+#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/MachineIdentity.h"
+#include "repositorydb/RepClientQuerySets.h"
+#include "repositorydb/RepWebSessionQuerySets.h"
+#include "repositorydb/RepositoryDefaults.h"
+#include "repositorydb/RepositoryUpgradeRules.h"
+
+using QVFC::LIdent;
+using QVFC::LScopedLock;
+using QVFC::LString;
+
+namespace NGDB {
+
+namespace {
+LString Enciphered(const LString& value, bool encipher)
+{
+    return encipher ? QVDB::db_encrypt(value.c_str(), 64) : value;
+}
+} // namespace
+
+LRepositoryImpl::LRepositoryImpl(const QVFC::TPtr<IDatabase>& database) : CRepDBSimpleQuerySet(database) {}
+
+LRepositoryImpl::~LRepositoryImpl()
+{
+    CXLogPPInfoF("Releasing memory for repository %s", m_ident.ToBase32String().c_str());
+}
+
+bool LRepositoryImpl::Init(std::shared_ptr<IDatabaseUpgradeCallBack> callback)
+{
+    try {
+        const bool read = ReadRepositoryRow();
+        // Without the row there is no version to check: an upgrade must never be offered for
+        // a database that is not a readable repository.
+        if (read) {
+            const bool locating =
+                callback &&
+                dynamic_cast<CRepositoryDBUpgradeRulesForClientsSeekingRepositories*>(
+                    callback->GetRules().get());
+            if (locating) {
+                if (m_nMajor != RepositoryDefaults::kVersion || m_nMinor != RepositoryDefaults::kMinorVersion)
+                    CXLogPPWarnF("We are bypassing schema validation so that we don't need to prompt or auto-upgrade "
+                                 "during a locate operation. Expected: %d.%d DB: %d.%d",
+                                 RepositoryDefaults::kVersion, RepositoryDefaults::kMinorVersion, m_nMajor, m_nMinor);
+            } else {
+                _CheckVersion(m_nMajor, m_nMinor, callback);
+            }
+        }
+        Close();
+        return read;
+    } catch (...) {
+        ConvertCurrentExceptionToUnknown("LRepositoryImpl::Init");
+    }
+}
+
+void LRepositoryImpl::_CheckVersion(int& major, int& minor, std::shared_ptr<IDatabaseUpgradeCallBack> callback)
+{
+    if (!callback)
+        callback = std::make_shared<IDatabaseUpgradeCallBackDefault>(
+            std::make_shared<CRepositoryDBUpgradeRulesForTertiaryClients>());
+    callback->SetRemoteAccess(IsAccessedRemotely());
+    if (auto* rules = dynamic_cast<CBaseRepositoryDBUpgradeRules*>(callback->GetRules().get()))
+        rules->m_strRepositoryName = m_strName;
+    CRepositoryDB* db = GetRepositoryDB();
+    bool ok = false;
+    if (db) {
+        LScopedLock lock(GetDatabaseLock());
+        ok = db->Upgrade(major, minor, callback);
+    }
+    if (!ok) {
+        const std::string message =
+            callback ? callback->GetMessageText()
+                     : std::string("An error occurred while attempting to gain access to the repository for version "
+                                   "verification.");
+        QVDB::ThrowApplEx("IRepository::_CheckVersion", 16, 0, message.c_str());
+    }
+}
+
+bool LRepositoryImpl::ReadRepositoryRow()
+{
+    if (!DoOpen("SELECT r_name, r_version, R_MINORVERSION, r_uid, r_qvc_uid FROM QVRepository")) {
+        CXLogPPError("LRepositoryImpl::Init - Failed to open repository table.");
+        Close();
+        return false;
+    }
+    if (!MoveFirst()) {
+        CXLogPPDebug("LRepositoryImpl::Init - No rows in repository table");
+        Close();
+        return false;
+    }
+    m_nMajor = static_cast<int>(GetFieldLong("R_VERSION"));
+    m_nMinor = static_cast<int>(GetFieldLong("R_MINORVERSION"));
+    GetFieldLString("R_NAME", m_strName);
+    m_ident = LIdent(static_cast<int>(GetFieldLong("R_UID")));
+    LString upgrade;
+    m_upgradeIdent.Clear();
+    if (GetFieldLString("R_QVC_UID", upgrade) == 1 && !upgrade.empty() && !m_upgradeIdent.SetFromHex(upgrade.c_str()))
+        m_upgradeIdent.Clear();
+    Close();
+    m_nAuthMode = ReadAuthMode();
+    return true;
+}
+
+int LRepositoryImpl::ReadAuthMode()
+{
+    const LString mode = GetOption(LString("auth_mode"));
+    if (mode.CompareNoCase("insecure") == 0)
+        return eAuthInsecure;
+    if (mode.CompareNoCase("negotiate") == 0)
+        return eAuthNegotiate;
+    if (mode.CompareNoCase("kerberos") == 0)
+        return eAuthKerberos;
+    return eAuthDefault;
+}
+
+LString LRepositoryImpl::GetOption(const LString& key)
+{
+    try {
+        const CString sql = CString("SELECT ro_value FROM QVRepOptions WHERE ro_key = ") + SqlText(key) + ";";
+        LString value;
+        {
+            LScopedLock lock(GetDatabaseLock());
+            if (DoOpen(sql) && MoveFirst()) {
+                while (!IsEOF()) {
+                    GetFieldLString("RO_VALUE", value);
+                    MoveNext();
+                }
+            }
+        }
+        Close();
+        return value;
+    } catch (...) {
+        ConvertCurrentException("LRepositoryImpl::GetOption");
+    }
+}
+
+bool LRepositoryImpl::AddOption(const LString& key, const LString& value, bool encipher)
+{
+    RemoveOption(key);
+    return Execute(CString("INSERT INTO QVRepOptions ( ro_key, ro_value ) VALUES ( ") + SqlText(key) + ", " +
+                   SqlText(Enciphered(value, encipher)) + " );");
+}
+
+bool LRepositoryImpl::RemoveOption(const LString& key)
+{
+    return Execute(CString("DELETE FROM QVRepOptions WHERE ro_key = ") + SqlText(key) + ";");
+}
+
+LString LRepositoryImpl::GetOption(unsigned long user, const LString& name)
+{
+    try {
+        const CString id = SqlText(user);
+        const CString sql = CString("SELECT count(*)as Count  FROM QVUserPref WHERE (up_value LIKE 'REPD:%' AND up_value = ") +
+                            SqlText(LString("REPD:") + name) + "AND up_uuid = " + id + ")" + "Or " +
+                            "  (up_value LIKE 'REPQ:%'and  up_uuid = " + id + ");";
+        long count = 0;
+        {
+            LScopedLock lock(GetDatabaseLock());
+            if (DoOpen(sql) && MoveFirst()) {
+                while (!IsEOF()) {
+                    count = GetFieldLong("COUNT");
+                    MoveNext();
+                }
+            }
+        }
+        Close();
+        return LString(count > 0 ? "TRUE" : "FALSE");
+    } catch (...) {
+        ConvertCurrentException("LRepositoryImpl::GetOption");
+    }
+}
+
+bool LRepositoryImpl::AddOption(unsigned long user, const LString& name, const LString& value, bool encipher)
+{
+    return Execute(CString("INSERT INTO QVUserPref (  up_uuid, up_key, up_value ) VALUES ( ") + SqlText(user) + ", " +
+                   SqlText(Enciphered(value, encipher)) + " ," + SqlText(LString("REPD:") + name) + " );");
+}
+
+bool LRepositoryImpl::Store()
+{
+    return Execute(CString("UPDATE QVRepository SET r_name = ") + SqlText(m_strName) + ";");
+}
+
+QVFC::TPtr<QVDB::IUserSessionManager> LRepositoryImpl::GetUserSessionManager()
+{
+    return m_pDatabase ? m_pDatabase->GetUserSessionManager() : QVFC::TPtr<QVDB::IUserSessionManager>();
+}
+
+bool LRepositoryImpl::HasSingleSession(const LIdent& caseIdent, const LIdent& user)
+{
+    CRepositoryDB* db = GetRepositoryDB();
+    if (!db)
+        return true;
+    const int32_t userId = static_cast<int32_t>(user.ToULong());
+    const int32_t caseId = static_cast<int32_t>(caseIdent.ToULong());
+    LScopedLock lock(GetDatabaseLock());
+    CRepWebSessionAccessQuerySet sessions(db);
+    return sessions.CountByTokenUserAndCase(GetMachineIdentity().c_str(), &userId, &caseId) <= 1;
+}
+
+bool LRepositoryImpl::SetSessionTimeout(int seconds)
+{
+    CRepositoryDB* db = GetRepositoryDB();
+    if (!db)
+        return false;
+    LScopedLock lock(GetDatabaseLock());
+    CSessionTimeoutOptionQuerySet timeout(db);
+    return timeout.SetSessionTimeout(seconds);
+}
+
+int LRepositoryImpl::GetSessionTimeout()
+{
+    CRepositoryDB* db = GetRepositoryDB();
+    if (!db)
+        return RepositoryOptionKeys::kDefaultSessionTimeout;
+    LScopedLock lock(GetDatabaseLock());
+    CSessionTimeoutOptionQuerySet timeout(db);
+    return timeout.GetSessionTimeout();
+}
+
+} // namespace NGDB

@@ -1,0 +1,47 @@
+#pragma once
+// The shared database object of one repository connection: the repository database and the
+// lock under which every statement on it runs (SQLite and PostgreSQL connections serve one
+// thread at a time). Every factory and entity holds it through DBImpl.
+#include "foundation/LMutex.h"
+#include "foundation/TPtr.h"
+#include "repositorydb/CRepositoryDB.h"
+#include "repositorydb/QvdbRepository.h"
+
+namespace NGDB {
+
+class IDatabase : public QVFC::LRefCount {
+public:
+    // The builder keeps the database object and clears the back reference when it goes, so
+    // that closing a repository frees both.
+    explicit IDatabase(QVDB::IFactoryBuilder* builder) : m_pBuilder(builder) {}
+    ~IDatabase() override = default;
+
+    QVFC::TPtr<CRepositoryDB>* GetRepositoryDBPtr() { return &m_pRepositoryDB; }
+    CRepositoryDB* GetRepositoryDB() const { return m_pRepositoryDB.Get(); }
+    QVFC::LMutex* GetLock() { return &m_lock; }
+    // Holds the new one in place of the old one.
+    void SetRepositoryDB(CRepositoryDB* db) { m_pRepositoryDB = db; }
+    QVDB::IFactoryBuilder* GetBuilder() const { return m_pBuilder; }
+    void DetachBuilder() { m_pBuilder = nullptr; }
+
+    // The LAN user-session manager of the connection, a new one on every call; none while
+    // this build has no LAN session manager.
+    QVFC::TPtr<QVDB::IUserSessionManager> GetUserSessionManager();
+
+private:
+    QVDB::IFactoryBuilder* m_pBuilder;
+    QVFC::TPtr<CRepositoryDB> m_pRepositoryDB;
+    QVFC::LMutex m_lock;
+};
+
+class DBImpl {
+public:
+    explicit DBImpl(const QVFC::TPtr<IDatabase>& database) : m_pDatabase(database) {}
+    virtual ~DBImpl() = default;
+    virtual QVFC::TPtr<IDatabase>* GetDatabase() { return &m_pDatabase; }
+
+protected:
+    QVFC::TPtr<IDatabase> m_pDatabase;
+};
+
+} // namespace NGDB

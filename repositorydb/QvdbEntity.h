@@ -1,0 +1,64 @@
+#pragma once
+// The counted bases of the repository's object model: an entity with its identifier, a named
+// entity, and a factory with its kind number. The shared comparisons and copies are
+// implemented here once for every entity; storing and deleting are each entity's own.
+#include "foundation/LIdent.h"
+#include "foundation/LRefCount.h"
+#include "foundation/LString.h"
+#include "foundation/TPtr.h"
+
+namespace QVDB {
+
+class IEntity : public QVFC::LRefCount {
+public:
+    IEntity() = default;
+    ~IEntity() override = default;
+
+    virtual bool Store() = 0;
+    virtual bool Delete() = 0;
+    // Same identifier (same length and bytes); two empty identifiers are the same.
+    virtual bool IsSame(const IEntity& other) const;
+    virtual void Assign(const IEntity& other);
+
+    QVFC::LIdent& GetIdent() { return m_ident; }
+    const QVFC::LIdent& GetIdent() const { return m_ident; }
+
+protected:
+    QVFC::LIdent m_ident;
+};
+
+class INamedEntity : public IEntity {
+public:
+    using IEntity::Assign;
+    using IEntity::IsSame;
+
+    // The name itself, so that callers may read or change it in place.
+    virtual QVFC::LString& GetName() { return m_strName; }
+    // Same identifier and exactly the same name (letter case counts).
+    virtual bool IsSame(const INamedEntity& other) const;
+    // The name, then the identifier through the entity's own Assign.
+    virtual void Assign(const INamedEntity& other);
+
+    const QVFC::LString& GetName() const { return m_strName; }
+
+protected:
+    QVFC::LString m_strName;
+};
+
+class IFactory : public QVFC::LRefCount {
+public:
+    explicit IFactory(int kind) : m_nKind(kind) {}
+    ~IFactory() override = default;
+
+    // A new entity bound to the connection and not yet stored; empty where the kind has none.
+    virtual QVFC::TPtr<IEntity> CreateEntity() = 0;
+    // The number of rows; -1 where the factory counts nothing.
+    virtual int Count() = 0;
+
+    int GetKind() const { return m_nKind; }
+
+private:
+    int m_nKind;
+};
+
+} // namespace QVDB

@@ -1,0 +1,86 @@
+#pragma once
+// The repository interfaces that a program opens a repository through: the factory builder
+// (one per connection), the repository object with its options, the identity factory, and the
+// user-session manager that the repository hands out.
+#include "CorvantisDB/VersionUpgrade.h"
+#include "foundation/LIniFile.h"
+#include "platform/qvdb/QvdbConnect.h"
+#include "repositorydb/QvdbEntity.h"
+
+#include <map>
+#include <memory>
+
+namespace QVDB {
+
+// The LAN sessions of the users of one repository.
+class IUserSessionManager : public QVFC::LRefCount {
+public:
+    ~IUserSessionManager() override = default;
+};
+
+class IRepository : public INamedEntity {
+public:
+    // 0 insecure, 1 default, 2 negotiate, 3 kerberos.
+    enum EAuthMode { eAuthInsecure = 0, eAuthDefault = 1, eAuthNegotiate = 2, eAuthKerberos = 3 };
+
+    virtual int GetAuthMode() = 0;
+    // The value as stored (an enciphered value stays enciphered); empty without the option.
+    virtual QVFC::LString GetOption(const QVFC::LString& key) = 0;
+    virtual bool AddOption(const QVFC::LString& key, const QVFC::LString& value, bool encipher) = 0;
+    // "TRUE" when the user has the per-user option, or any security question; else "FALSE".
+    virtual QVFC::LString GetOption(unsigned long user, const QVFC::LString& name) = 0;
+    virtual bool AddOption(unsigned long user, const QVFC::LString& name, const QVFC::LString& value,
+                           bool encipher) = 0;
+    virtual bool RemoveOption(const QVFC::LString& key) = 0;
+    virtual QVFC::LIdent GetUpgradeIdent() = 0;
+    virtual QVFC::TPtr<IUserSessionManager> GetUserSessionManager() = 0;
+    // Whether the user has at most one live session on the case from this machine.
+    virtual bool HasSingleSession(const QVFC::LIdent& caseIdent, const QVFC::LIdent& user) = 0;
+    virtual bool SetSessionTimeout(int seconds) = 0;
+    // Seconds; 600 without the option.
+    virtual int GetSessionTimeout() = 0;
+    virtual bool ReadRepositoryRow() = 0;
+    // Reads the row and checks the version under the call-back (which may upgrade).
+    virtual bool Init(std::shared_ptr<IDatabaseUpgradeCallBack> callback) = 0;
+    virtual bool IsAccessedRemotely() = 0;
+};
+
+// Kind 0: makes no entities and allocates nothing in this back end.
+class IIdentFactory : public IFactory {
+public:
+    IIdentFactory() : IFactory(0) {}
+    virtual QVFC::LIdent Alloc() = 0;
+
+protected:
+    QVFC::LIdent m_ident[5];
+};
+
+class IFactoryBuilder : public QVFC::LRefCount {
+public:
+    ~IFactoryBuilder() override = default;
+
+    // The path may be null (no configuration file); the flag is not used.
+    virtual bool Init(std::shared_ptr<IDatabaseUpgradeCallBack> callback, const char* iniPath, bool flag) = 0;
+    virtual bool Shutdown() = 0;
+    virtual QVFC::LIniFile& GetIniFile() = 0;
+    virtual bool Connect(const SConnect* connect) = 0;
+    virtual QVFC::LString& GetBuilderName() { return m_strName; }
+    virtual QVFC::TPtr<IRepository> GetRepository() = 0;
+    // The factory of the kind, made on first request and kept; empty for an unknown kind.
+    virtual QVFC::TPtr<IFactory> GetFactory(int kind) = 0;
+    virtual void ReservedHookA(void*) {}
+    virtual void ReservedHookB(void*) {}
+    // Nested: only the outermost level reaches the server.
+    virtual bool BeginTransaction() = 0;
+    virtual bool CommitTransaction() = 0;
+    virtual bool RollbackTransaction() = 0;
+    virtual SConnect& GetConnection() = 0;
+    virtual bool ReservedTestA() { return false; }
+    virtual bool ReservedTestB() { return true; }
+
+protected:
+    std::map<int, QVFC::TPtr<IFactory>> m_factories;
+    QVFC::LString m_strName;
+};
+
+} // namespace QVDB

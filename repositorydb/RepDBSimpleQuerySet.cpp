@@ -1,0 +1,219 @@
+#include "repositorydb/RepDBSimpleQuerySet.h"
+
+#include "foundation/LScopedLock.h"
+#include "platform/devkitcx/CCXException.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/qvdb/QvdbException.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+using QVFC::LDate;
+using QVFC::LIdent;
+using QVFC::LString;
+
+namespace {
+#define REPDB_LOG_FAILURE(text) \
+    CXLogPPErrorF("%s\t%s(%d) : %s", (text), "RepDBSimpleQuerySet.cpp", __LINE__, __PRETTY_FUNCTION__)
+
+int Part(const LString& text, size_t at, size_t count)
+{
+    return std::atoi(text.substr(at, count).c_str());
+}
+} // namespace
+
+// ---- values into SQL text ----
+
+CString SqlText(const LIdent& ident)
+{
+    const uint32_t number = ident.GetLength() >= 4 ? ident.ToULong() : 0;
+    CString text;
+    text.Format("%d", static_cast<int32_t>(number));
+    return text;
+}
+
+CString SqlHexText(const LIdent& ident)
+{
+    if (ident.IsEmpty())
+        return CString("''");
+    LString hex = ident.ToHexString();
+    hex.MakeUpper();
+    CString text;
+    text.Format("'%s'", hex.c_str());
+    return text;
+}
+
+CString SqlText(int number)
+{
+    CString text;
+    text.Format("%d", number);
+    return text;
+}
+
+CString SqlText(unsigned long number)
+{
+    return SqlText(static_cast<int>(static_cast<int32_t>(static_cast<uint32_t>(number))));
+}
+
+CString SqlText(const LString& text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c;
+        if (c == '\'')
+            quoted += '\'';
+    }
+    quoted += '\'';
+    return CString(quoted);
+}
+
+CString SqlText(const char* text)
+{
+    return SqlText(LString(text ? text : ""));
+}
+
+CString SqlText(const LDate& date)
+{
+    return CString(static_cast<const std::string&>(date.Format("'%Y-%m-%d %H:%M:%S'")));
+}
+
+// ---- values from SQL ----
+
+LDate ParseSqlDate(const LString& text)
+{
+    const size_t n = text.size();
+    const int year = n > 3 ? Part(text, 0, 4) : 1900;
+    const int month = n > 6 ? Part(text, 5, 2) : 1;
+    const int day = n > 9 ? Part(text, 8, 2) : 1;
+    const int hour = n > 12 ? Part(text, 11, 2) : 0;
+    const int minute = n > 15 ? Part(text, 14, 2) : 0;
+    const int second = n >= 19 ? Part(text, 17, 2) : 0;
+    return LDate(year - 1900, month - 1, day, hour, minute, second, -1);
+}
+
+LDate LDateFromOleDate(const COleDateTime& date)
+{
+    const bool valid = date.GetStatus() == COleDateTime::valid;
+    const int year = valid ? date.GetYear() : -1;
+    const int month = valid ? date.GetMonth() : -1;
+    const int day = valid ? date.GetDay() : -1;
+    const int hour = valid ? date.GetHour() : -1;
+    const int minute = valid ? date.GetMinute() : -1;
+    const int second = valid ? date.GetSecond() : -1;
+    return LDate(year - 1900, month - 1, day, hour, minute, second, -1);
+}
+
+bool CStringDiffers(const CString& a, const CString* b)
+{
+    return !b || a.str() != b->str();
+}
+
+// ---- exceptions ----
+
+void ConvertCXException(const char* origin, const CCXException& e)
+{
+    QVDB::ThrowSystemEx(origin, 1, e.Kind(), e.Text().c_str());
+}
+
+void ConvertMfcException(const char* origin, const std::exception& e)
+{
+    const std::string message = std::string(e.what()).substr(0, 2048);
+    QVDB::ThrowSystemEx(origin, 0, 0, message.c_str());
+}
+
+void ConvertCurrentException(const char* origin)
+{
+    // The repository exception is not a standard exception: it is caught first all the same,
+    // so that it can never be mistaken for a foreign one.
+    try {
+        throw;
+    } catch (const QVDB::Exception&) {
+        throw;
+    } catch (const CCXException& e) {
+        ConvertCXException(origin, e);
+    } catch (const std::exception& e) {
+        ConvertMfcException(origin, e);
+    } catch (...) {
+        QVDB::ThrowUnknownEx(origin);
+    }
+}
+
+void ConvertCurrentExceptionToUnknown(const char* origin)
+{
+    try {
+        throw;
+    } catch (const QVDB::Exception&) {
+        throw;
+    } catch (...) {
+        QVDB::ThrowUnknownEx(origin);
+    }
+}
+
+// ---- the query set ----
+
+CRepDBSimpleQuerySet::CRepDBSimpleQuerySet(const QVFC::TPtr<NGDB::IDatabase>& database, ado::CursorTypeEnum cursorType,
+                                           ado::LockTypeEnum lockType)
+    : CSimpleQuerySet(database ? database->GetRepositoryDB() : nullptr, cursorType, lockType), DBImpl(database)
+{
+}
+
+CRepositoryDB* CRepDBSimpleQuerySet::GetRepositoryDB() const
+{
+    return m_pDatabase ? m_pDatabase->GetRepositoryDB() : nullptr;
+}
+
+QVFC::LMutex* CRepDBSimpleQuerySet::GetDatabaseLock() const
+{
+    return m_pDatabase ? m_pDatabase->GetLock() : nullptr;
+}
+
+void CRepDBSimpleQuerySet::Rebind()
+{
+    CRepositoryDB* current = GetRepositoryDB();
+    if (current == m_pConnection)
+        return;
+    if (IsOpen())
+        Close();
+    m_pConnection = current;
+}
+
+bool CRepDBSimpleQuerySet::DoOpen(const CString& sql)
+{
+    QVFC::LScopedLock lock(GetDatabaseLock());
+    Rebind();
+    CString error;
+    if (Open(sql, error))
+        return true;
+    REPDB_LOG_FAILURE(error.GetString());
+    return false;
+}
+
+bool CRepDBSimpleQuerySet::Execute(const CString& sql)
+{
+    QVFC::LScopedLock lock(GetDatabaseLock());
+    Rebind();
+    CRepositoryDB* db = GetRepositoryDB();
+    std::string error = "The database has not been set for this query object.";
+    if (db && db->ExecuteNoRecords(sql.str(), &error))
+        return true;
+    REPDB_LOG_FAILURE(error.c_str());
+    return false;
+}
+
+int CRepDBSimpleQuerySet::GetFieldLString(const char* column, LString& out)
+{
+    CString text;
+    const int result = GetFieldString(text, column);
+    out = text.str();
+    return result;
+}
+
+int CRepDBSimpleQuerySet::GetFieldLDate(const char* column, LDate& out)
+{
+    COleDateTime date;
+    const int result = GetFieldDate(date, column, false);
+    if (result == 1)
+        out = LDateFromOleDate(date);
+    return result;
+}

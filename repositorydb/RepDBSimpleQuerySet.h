@@ -1,0 +1,71 @@
+#pragma once
+// The one query set of every factory and entity of the repository object model, on the
+// repository database of the shared database object; the helpers that turn values into SQL
+// text and back; and the conversion of foreign exceptions into repository exceptions.
+#include "CorvantisDB/CSimpleQuerySet.h"
+#include "foundation/LDate.h"
+#include "foundation/LIdent.h"
+#include "foundation/LString.h"
+#include "platform/mfc/COleDateTime.h"
+#include "platform/mfc/CString.h"
+#include "repositorydb/NGDBDatabase.h"
+
+#include <exception>
+
+class CCXException;
+
+// ---- values into SQL text ----
+// The first 4 bytes as a number printed signed ("0" for a shorter identifier).
+CString SqlText(const QVFC::LIdent& ident);
+// Upper-case hexadecimal of all bytes in apostrophes; "''" for the empty identifier.
+CString SqlHexText(const QVFC::LIdent& ident);
+CString SqlText(int number);
+// Printed as a signed 32-bit number, as the stored ids are (4294967295 gives -1).
+CString SqlText(unsigned long number);
+// In apostrophes, each apostrophe doubled.
+CString SqlText(const QVFC::LString& text);
+CString SqlText(const char* text);
+// The local time as '%Y-%m-%d %H:%M:%S'.
+CString SqlText(const QVFC::LDate& date);
+
+// ---- values from SQL ----
+// "yyyy-mm-dd hh:mm:ss" read by position; a part the text is too short for takes its least
+// value (1900, January, 1, 00:00:00), non-digits read as 0.
+QVFC::LDate ParseSqlDate(const QVFC::LString& text);
+// The local calendar fields of the date; a part that cannot be had is -1.
+QVFC::LDate LDateFromOleDate(const COleDateTime& date);
+bool CStringDiffers(const CString& a, const CString* b);
+
+// ---- exceptions ----
+// Raise a system exception of the repository with the origin; they never return.
+[[noreturn]] void ConvertCXException(const char* origin, const CCXException& e);
+[[noreturn]] void ConvertMfcException(const char* origin, const std::exception& e);
+// Inside a catch clause: a repository exception passes unchanged, a CCXException and a
+// framework exception become system exceptions, anything else the unknown exception.
+[[noreturn]] void ConvertCurrentException(const char* origin);
+// The shorter form: a repository exception passes, anything else is the unknown exception.
+[[noreturn]] void ConvertCurrentExceptionToUnknown(const char* origin);
+
+class CRepDBSimpleQuerySet : public CSimpleQuerySet, public NGDB::DBImpl {
+public:
+    CRepDBSimpleQuerySet(const QVFC::TPtr<NGDB::IDatabase>& database, ado::CursorTypeEnum cursorType = ado::adOpenStatic,
+                         ado::LockTypeEnum lockType = ado::adLockReadOnly);
+
+    // Open a result set / run a statement on the connection's current repository database,
+    // under its lock; a failure is logged and answered false, nothing is thrown.
+    bool DoOpen(const CString& sql);
+    bool Execute(const CString& sql);
+
+    // 1 read, 2 empty or NULL, 0 failure.
+    int GetFieldLString(const char* column, QVFC::LString& out);
+    // 1 read (out set), 2 empty or NULL, 0 failure.
+    int GetFieldLDate(const char* column, QVFC::LDate& out);
+
+    CRepositoryDB* GetRepositoryDB() const;
+    // The connection's database lock; reading operations hold it from the open to the last row.
+    QVFC::LMutex* GetDatabaseLock() const;
+
+private:
+    // Follows the database object, which a new Connect gives a fresh repository database.
+    void Rebind();
+};

@@ -1,0 +1,85 @@
+// The live-session counts and lists: the "less than" boundary of the time-out by the server's
+// clock, the token rules, and lists that append.
+#include "repositorydb/RepClientQuerySets.h"
+#include "repositorydb/RepWebSessionQuerySets.h"
+#include "repositorydb/tests/engines/RepositoryRows.h"
+#include "repositorydb/tests/support/RepositoryFixture.h"
+
+using repotest::RepositoryTest;
+
+namespace {
+
+class WebSessionAccess : public RepositoryTest {
+protected:
+    void SetUp() override
+    {
+        RepositoryTest::SetUp();
+        if (IsSkipped())
+            return;
+        m_user = repotest::AddUser(m_db, "alice");
+        m_case = repotest::AddCase(m_db, repotest::AddBusiness(m_db));
+    }
+    // A session last updated the given seconds ago by the server's clock.
+    void Add(int n, int age, const char* token, const char* expiry = nullptr)
+    {
+        const CDbDialect& d = m_db.GetDialect();
+        char id[64];
+        std::snprintf(id, sizeof id, "{%08d-0000-0000-0000-000000000000}", n);
+        Exec("INSERT INTO QVWEBSESSION (WS_SESSIONID, WS_USERID, WS_CASEID, WS_LASTUPDATED, WS_CASEDBCONN, "
+             "WS_CASEFOLDER, WS_EXPIRYID, WS_ACCESSTOKEN, WS_CLIENTAPPLICATION, WS_CLIENTMACHINE) VALUES ('" +
+             std::string(id) + "', " + std::to_string(m_user) + ", " + std::to_string(m_case) + ", " +
+             d.AddSeconds(d.UtcNow(), std::to_string(-age)) + ", 'c', 'f', " +
+             (expiry ? d.TextLiteral(expiry) : "NULL") + ", " + (token ? d.TextLiteral(token) : "NULL") +
+             ", 'app', 'machine')");
+    }
+    int32_t m_user = 0, m_case = 0;
+};
+
+TEST_P(WebSessionAccess, CountsAtTheBoundaryAndByToken)
+{
+    CRepWebSessionAccessQuerySet sessions(&m_db);
+    Add(1, 10, "tok");
+    Add(2, 590, "tok", "expired"); // an expiry mark does not matter, only the age
+    Add(3, 600, "tok");            // exactly the time-out old: not live
+    Add(4, 10, "");
+    Add(5, 10, nullptr);
+    Add(6, 10, "other");
+    struct Case {
+        const char* what;
+        unsigned long count;
+    } cases[] = {
+        {"by user and case", sessions.CountByUserAndCase(&m_user, &m_case)},
+        {"token, user and case", sessions.CountByTokenUserAndCase("tok", &m_user, &m_case)},
+        {"empty token matches empty and NULL", sessions.CountByToken("", &m_user)},
+        {"other tokens than tok, only different", sessions.CountByOtherToken("tok", true, &m_user)},
+        {"other tokens than tok, not empty", sessions.CountByOtherToken("tok", false, &m_user)},
+        {"any non-empty token", sessions.CountByOtherToken("", false, nullptr)},
+    };
+    const unsigned long expected[] = {5, 2, 2, 2, 1, 3};
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(expected[i], cases[i].count) << cases[i].what;
+
+    CSessionTimeoutOptionQuerySet timeout(&m_db);
+    ASSERT_TRUE(timeout.SetSessionTimeout(60));
+    EXPECT_EQ(4u, sessions.CountByUserAndCase(&m_user, nullptr));
+}
+
+TEST_P(WebSessionAccess, ListsAppendWithTheUsersText)
+{
+    CRepWebSessionAccessQuerySet sessions(&m_db);
+    Add(1, 10, "tok");
+    Add(2, 10, "tok");
+    std::vector<SAccessListItem> items(2);
+    EXPECT_EQ(4u, sessions.ListByToken("tok", &m_user, items));
+    EXPECT_EQ("alice (Last, First)", items[2].m_strUser.str());
+    EXPECT_EQ("app", items[2].m_strClientApplication.str());
+    EXPECT_EQ("machine", items[3].m_strClientMachine.str());
+    items.clear();
+    EXPECT_EQ(1u, sessions.ListExcludingSession("tok", &m_user, &m_case, "00000001-0000-0000-0000-000000000000", items));
+    items.clear();
+    EXPECT_EQ(1u, sessions.ListForSession("tok", &m_user, &m_case, "{00000002-0000-0000-0000-000000000000}", items));
+}
+
+} // namespace
+
+TAVREL_ENGINE_SUITE(WebSessionAccess);
