@@ -148,11 +148,14 @@ int CKestrinDB::GetFirstKeyField(unsigned long tableId) const
 
 bool CKestrinDB::Close()
 {
+    // The connection layer closes before every open as well: only closing an open database is
+    // the database's closed event.
+    const bool wasOpen = CCorvantisDB::IsOpen();
     m_strDatabasePath.clear();
     SetResourceVersion(0, 0);
-    m_bOpen = false;
     const bool closed = CCorvantisDB::Close();
-    if (m_bRaiseEvents && !CCorvantisDB::IsOpen()) {
+    m_bOpen = false;
+    if (m_bRaiseEvents && wasOpen) {
         CKestrinDBEvent event(eDatabaseClosed, -1, 0, kDatabaseEventClass);
         RaiseEvent(event);
     }
