@@ -460,7 +460,7 @@ bool CKestrinDB::TranscriptHasVideo(const std::string& transcriptGuid)
 {
     _variant_t count;
     const std::string sql = "SELECT count(*) FROM " + GetTableName(0) + " WHERE " + GetFieldName(0, 1) +
-                            " = ? AND HasVideo = 1";
+                            " = ? AND HasVideo = " + GetDialect().BoolLiteral(true);
     // A count that cannot run says nothing about the transcript: no video.
     if (!ExecuteScalar(sql, {_variant_t(transcriptGuid)}, count) || count.IsNullOrEmpty())
         return false;

@@ -136,7 +136,8 @@ TEST_P(CaseLocations, CategoryWalkFindsTheNearestFolderUpTheTree)
 
 TEST_P(CaseLocations, ContentIsFoundByIdAndByNameWithItsValuesBound)
 {
-    Exec("INSERT INTO Transcript (GUID, Name, HasVideo) VALUES ('tg', 'O''Brien day 1', 1)");
+    Exec("INSERT INTO Transcript (GUID, Name, HasVideo) VALUES ('tg', 'O''Brien day 1', " +
+         m_setup->GetDialect().BoolLiteral(true) + ")");
     Exec("INSERT INTO Document (GUID, Name) VALUES ('dg', 'O''Brien letter')");
     Exec("INSERT INTO Research (Title, GUID) VALUES ('Notes', 'rg')");
     const long doc = Scalar("SELECT DocumentId FROM Document");
