@@ -102,7 +102,9 @@ std::string CKestrinDB::GetCaseIniPath() const
 
 std::string CKestrinDB::KindFolder(const char* folder) const
 {
-    return GetCaseFolder() + "/" + folder + "/";
+    // Before an open there is no case folder: no path may then fall to the file system's root.
+    const std::string caseFolder = GetCaseFolder();
+    return caseFolder.empty() ? std::string() : caseFolder + "/" + folder + "/";
 }
 
 std::string CKestrinDB::GetTranscriptPath(const std::string& name, bool raw, int)
@@ -147,6 +149,10 @@ std::string CKestrinDB::GetStarAnnotationPath(const std::string& name)
 
 std::string CKestrinDB::GetContentPath(int dataType, const std::string& name)
 {
+    if (GetCaseFolder().empty()) {
+        CXLogPPErrorF("CKestrinDB::GetContentPath has no case folder for type %d: the database is not open", dataType);
+        return {};
+    }
     if (!IsSafeContentName(name)) {
         CXLogPPErrorF("CKestrinDB::GetContentPath refused the content name '%s': it names another folder",
                       name.c_str());

@@ -111,6 +111,11 @@ TEST_F(ContentFiles, EveryKindHasItsFolderAndExtension)
     for (const char* name : {"../../etc/passwd", "a/b", "a\\b", "..", "."})
         EXPECT_EQ("", db.GetContentPath(12, name)) << name;
     EXPECT_FALSE(db.PutFile(12, folder / "any", CContentId("../x")));
+    // Closed, the database has no case folder and names no content file.
+    db.Close();
+    EXPECT_EQ("", db.GetContentPath(12, "A"));
+    EXPECT_EQ("", db.GetExhibitsFolder());
+    EXPECT_FALSE(db.PutFile(12, folder / "any", CContentId("A")));
 }
 
 TEST_F(ContentFiles, PutFileCopiesRetriesAndMakesTheFoldersOfOutlinesAndStars)
