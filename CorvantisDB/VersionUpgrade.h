@@ -105,12 +105,19 @@ public:
                  unsigned expectedMinor, const char* backupFile, unsigned upperMajorBound, unsigned lowerMajorBound);
     std::string GetBackupFile() const { return m_rules ? m_rules->GetBackupFile() : std::string(); }
     std::string GetMessageText() const { return m_strMessage; }
+    void SetMessageText(const std::string& text) { m_strMessage = text; }
     void ResetRules()
     {
         if (m_rules)
             m_rules->Reset();
     }
     const std::shared_ptr<IVersionUpgradeRules>& GetRules() const { return m_rules; }
+    // The first state flag: set by a call-back that took the resource over (the opener then
+    // leaves the rest of its checks to it).
+    bool GetStateFlag() const { return m_bFlag; }
+    // Whether the resource handed over is an offline case (told by the case database).
+    void SetOfflineCase(bool offline) { m_bOfflineCase = offline; }
+    bool IsOfflineCase() const { return m_bOfflineCase; }
 
     bool IsRemoteAccess() const { return Has(IVersionUpgradeRules::eRemoteAccess); }
     bool IsBackupRequired() const { return Has(IVersionUpgradeRules::eBackupFirst); }
@@ -131,6 +138,7 @@ protected:
     bool m_bFlag = false;
     std::string m_strMessage;
     bool m_bMessageShown = false;
+    bool m_bOfflineCase = false;
     std::string m_strSecondText;
     std::shared_ptr<IVersionUpgradeRules> m_rules;
 };

@@ -1,0 +1,262 @@
+#pragma once
+// The object of one case database: opens it (a catalog on a server, attached from a local data
+// file when asked, or a database file by path), verifies its single case information row and
+// schema version and hands an out-of-date one to the upgrade call-back, answers the query sets'
+// schema questions from the case schema, knows where the case's content files live, keeps a
+// cache of XSL documents and raises the database's change events. Other code holds it through
+// its IKestrinDBManager face.
+#include "fileutil/XMLDoc.h"
+#include "kestrindb/CKestrinDBRaw.h"
+#include "kestrindb/KestrinDBEvents.h"
+#include "kestrindb/KestrinDataTypes.h"
+#include "kestrindb/KestrinPortableExhibits.h"
+#include "platform/devkitcx/ObjectRegistry.h"
+#include "repositorydb/KestrinDBUpgradeCallBacks.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CKestrinDB;
+class CProjectIdManager;
+class DB_SCHEMA;
+class CContentId;
+struct SOutlineLockRef;
+
+class IKestrinDBManager : public ObjReg::CRegisteredObjectBase, public ObjReg::CObjectRegistryHint {
+public:
+    IKestrinDBManager() { AddType(typeid(IKestrinDBManager)); }
+    virtual CKestrinDB* GetDB() = 0;
+    virtual bool IsOpen() = 0;
+};
+
+// The document type of cached XSL files.
+class CKestrinXMLDoc : public XMLDoc {
+public:
+    CKestrinXMLDoc() : XMLDoc(3, true) {}
+    uint32_t m_nExtra = 0;
+};
+
+// The colours a program gives annotation views and one upgrade step.
+class IKestrinColorProvider {
+public:
+    virtual ~IKestrinColorProvider() = default;
+    virtual uint32_t GetColor1() const = 0;
+    virtual uint32_t GetColor2() const = 0;
+    virtual uint32_t GetColor3() const = 0;
+};
+
+struct SKestrinDBParams {
+    std::string strRegistryKey = "SOFTWARE\\Quorvane\\Talmer Quorvane";
+    bool bRaiseEvents = false;
+    IKestrinColorProvider* pColorProvider = nullptr;
+};
+
+// One move or copy of a content file between two cases.
+struct CopyContentParams {
+    std::string strNewName;
+    bool bCopyOCR = false;
+    std::string strSourcePath, strTargetPath;
+    std::string strOCRSourcePath, strOCRTargetPath;
+};
+
+using ReportCallback = void (*)(uint32_t userValue, int code, int32_t* value, const char* text1, const char* text2);
+
+class CKestrinDB : public CKestrinDBRaw,
+                   public CKestrinDataTypes,
+                   public IKestrinDBManager,
+                   public KestrinDBUpgradeCallBacks::ICaseDatabaseForUpgrade {
+public:
+    static constexpr unsigned kCurrentVersion = 22;
+    static constexpr unsigned kCurrentMinorVersion = 1;
+    static constexpr unsigned kMinimumVersion = 22;
+    static constexpr unsigned kMaximumVersion = 22;
+
+    explicit CKestrinDB(const SKestrinDBParams& params = SKestrinDBParams());
+    ~CKestrinDB() override;
+
+    // ---- IKestrinDBManager ----
+    CKestrinDB* GetDB() override { return this; }
+    bool IsOpen() override { return CCorvantisDB::IsOpen(); }
+
+    // ---- connection ----
+    bool Close() override;
+    bool IsRemoteAccess() override { return false; }
+    bool IsRemoteAccess(int, int) { return IsRemoteAccess(); }
+
+    using CKestrinDBRaw::Open;
+    bool Open(const char* login, const char* password, const char* catalog, const char* server, bool attach,
+              const char* dataPath, const char* name, bool check, UpgradeCallbackPtr& callback) override;
+    bool Open(const char* login, const char* password, const char* catalog, const char* server, bool attach,
+              const char* dataPath, const char* name) override;
+    // Opens a database file by path. With check the case information and version are verified:
+    // a database that fails the check answers false (and stays open for the caller to close).
+    virtual bool Open(const char* databasePath, bool check);
+    virtual bool Open(const char* databasePath) { return Open(databasePath, true); }
+
+    // ---- schema answers from the case schema ----
+    std::string GetTableAlias(unsigned long tableId) override;
+    std::string GetTableName(unsigned long tableId) override;
+    std::string GetFieldName(unsigned long tableId, unsigned long fieldId) override;
+    int GetFieldKind(unsigned long tableId, unsigned long fieldId) override;
+    int GetFieldSize(unsigned long tableId, unsigned long fieldId) override;
+    uint32_t GetFieldDefault(unsigned long tableId, unsigned long fieldId) override;
+    const DB_TABLE* GetTableDef(unsigned long tableId) override;
+    const DB_FIELD* GetFieldDef(unsigned long tableId, unsigned long fieldId) override;
+    std::string GetFieldNameString(unsigned long tableId, unsigned long fieldId) { return GetFieldName(tableId, fieldId); }
+    std::string GetTableNameString(unsigned long tableId) { return GetTableName(tableId); }
+    const DB_SCHEMA& GetSchema() const;
+    int GetTableCountWithReports() const { return 70; }
+    int GetCaseTableCount() const { return 68; }
+    int GetFieldIndexBound() const { return 35; }
+    int GetTableId(const std::string& tableName) const;
+    int GetFieldIndex(unsigned long tableId, const std::string& columnName) const;
+    int GetFirstKeyField(unsigned long tableId) const;
+
+    // ---- verification and version ----
+    bool CheckDatabaseVersion(UpgradeCallbackPtr& callback);
+    bool Upgrade(unsigned major, unsigned minor, UpgradeCallbackPtr& callback);
+    bool VerifyAndUpgrade(UpgradeCallbackPtr& callback);
+    bool EnsureMinorVersion();
+    virtual bool SetCaseInfo();
+    bool HasFlag(uint32_t mask);
+    bool SetFlag(bool set, uint32_t mask);
+    bool ExecuteSQL(const std::string& statement);
+    // Runs a statement with values bound to its "?" markers and gives its rows; a failure is
+    // logged with the statement and answers false with the engine's error text.
+    bool QueryRows(const std::string& sql, const std::vector<_variant_t>& params, ado::ResultSet& rows,
+                   std::string* error);
+
+    static unsigned GetCurrentVersion() { return kCurrentVersion; }
+    static unsigned GetCurrentMinorVersion() { return kCurrentMinorVersion; }
+    static unsigned GetMinimumVersion() { return kMinimumVersion; }
+    static unsigned GetMaximumVersion() { return kMaximumVersion; }
+
+    // ---- the case upgrade seam ----
+    bool IsOpenedFromCopy() const override { return m_bOpenedFromCopy; }
+    void SetOpenedFromPath(const std::string& path) override { m_strOpenedFromPath = path; }
+    void SetOpenedFromCopy(bool fromCopy) { m_bOpenedFromCopy = fromCopy; }
+    const std::string& GetOpenedFromPath() const { return m_strOpenedFromPath; }
+    bool RunUpgrader(_IVersionUpgrade::IVersionUpgradeCallback* callback, ICXCloneProgress* progress, bool flag,
+                     unsigned major, unsigned minor, std::string* error) override;
+
+    // ---- state ----
+    const std::string& GetDatabaseName() const { return m_strDatabaseName; }
+    const std::string& GetCaseGuid() const { return m_strCaseGuid; }
+    int32_t GetCaseId() const { return m_nCaseId; }
+    uint32_t GetAutoTagColor() const { return m_nAutoTagColor; }
+    bool GetRaiseEvents() const { return m_bRaiseEvents; }
+    const std::string& GetRegistryKey() const { return m_strRegistryKey; }
+    CProjectIdManager& GetProjectIdManager() { return *m_pProjectIdManager; }
+    void SetName(const std::string& name);
+    const std::string& GetName() const { return m_strDisplayName; }
+    bool IsCaseOffline();
+    uint32_t GetDefaultColor1() const;
+    uint32_t GetDefaultColor2() const;
+    uint32_t GetDefaultColor3() const;
+
+    // ---- events and reports ----
+    void RaiseEvent(CZelEvent& event);
+    void SendEvent(CZelEvent& event) { RaiseEvent(event); }
+    void SetReportCallback(ReportCallback callback, uint32_t userValue);
+    void CallReportCallback(int code, int32_t* value, const char* text1, const char* text2);
+
+    // ---- lookups by content ----
+    std::string GetGuidFromId(int contentKind, int32_t id);
+    std::string GetGuidAndIdFromName(int contentKind, const std::string& name, int32_t& id);
+    bool TranscriptHasVideo(const std::string& transcriptGuid);
+    bool GetCategoryFolder(const std::string& categoryId, std::string& folder);
+    std::string GetPathToCustomNavigationCateogryContent(const std::string& categoryId);
+    std::string GetCustomNavigationCategoryContentFile(const std::string& categoryId, const std::string& name);
+    bool UsesOCROptionTwo();
+
+    // ---- content files and paths (CKestrinDBContent.cpp) ----
+    std::string GetCaseFolder() const;
+    std::string GetCaseIniPath() const;
+    std::string GetExhibitsFolder() const { return KindFolder("Exhibits"); }
+    std::string GetOCRFolder() const { return KindFolder("OCR"); }
+    std::string GetOutlinesFolder() const { return KindFolder("Outlines"); }
+    std::string GetPleadingsFolder() const { return KindFolder("Pleadings"); }
+    std::string GetResearchFolder() const { return KindFolder("Research"); }
+    std::string GetTranscriptsFolder() const { return KindFolder("Transcripts"); }
+    std::string GetVideoFolder() const { return KindFolder("Video"); }
+    std::string GetWordIndexFolder() const { return KindFolder("words.ftr"); }
+
+    virtual std::string GetTranscriptPath(const std::string& name, bool raw, int unused = 0);
+    virtual std::string GetVideoPath(const std::string& name);
+    virtual std::string GetDocumentPath(const std::string& name);
+    virtual std::string GetExhibitPath(const std::string& name) { return GetDocumentPath(name); }
+    virtual std::string GetOCRPath(const std::string& name);
+    virtual std::string GetResearchPath(const std::string& name);
+    virtual std::string GetResearchItemPath(const std::string& name) { return GetResearchPath(name); }
+    virtual std::string GetPleadingPath(const std::string& name);
+    virtual std::string GetPleadingItemPath(const std::string& name) { return GetPleadingPath(name); }
+    virtual std::string GetOutlinePath(const std::string& name);
+    virtual std::string GetStarAnnotationPath(const std::string& name);
+    // The content file of a kind; empty (and logged) for a kind without files, and for a name
+    // that would leave its folder (separators, "..").
+    virtual std::string GetContentPath(int dataType, const std::string& name);
+
+    virtual bool PutFile(int dataType, const std::string& source, const CContentId& id);
+    virtual bool CopyFile(const std::string& source, const std::string& target);
+    virtual bool DeleteContentFile(int dataType, const CContentId& id);
+    virtual bool DeleteFile(bool mustExist, const std::string& path);
+    virtual bool ContentFileExists(int dataType, const std::string& name);
+    virtual bool CopyContentFiles(const CopyContentParams& params, std::string& error);
+    virtual bool CleanUpFromCopy(bool deleteSource, const CopyContentParams& params, std::string& message);
+    virtual int UpdateOutlineReferencesinFile(const SOutlineLockRef& ref, std::string& backupFolder);
+    std::string GetDatabaseBackupPath(unsigned major, unsigned minor, bool createFolder);
+
+    // The pause between two attempts of PutFile (500 ms unless set), for every case database.
+    static void SetPutFileRetryPause(std::chrono::milliseconds pause);
+
+    std::string GetResultsFolder() const;
+    std::string GetResultXmlPath(const std::string& name) const;
+    std::string GetResultDataAuxPath(const std::string& name) const;
+    std::string GetPathToReportItems(const std::string& name);
+    bool DeleteReportFiles(const std::string& name);
+    std::string GetExistingTranscriptPath(const std::string& name);
+    std::string GetDWIPath(const char* name);
+
+    virtual CKestrinXMLDoc* GetXSLDocument(const std::string& name, const std::string& folder);
+    virtual bool ReleaseXSLCache();
+
+    // The portable-exhibit services the content copy uses (none until a program gives them).
+    static void SetPortableExhibitFiles(std::shared_ptr<IPortableExhibitFiles> files);
+
+    // ---- the rest of the connection layer's layout ----
+    virtual void UnimplementedWithList(const std::vector<int32_t>&);
+    virtual std::string TextIdentity(const std::string& text) { return text; }
+    virtual bool ConstantQuery() { return true; }
+    virtual std::string TextQuery() { return {}; }
+
+private:
+    std::string KindFolder(const char* folder) const;
+    bool RefuseRemoteAccess(const char* signature);
+    // The one case information row, or false with the "no case table" or "multiple records"
+    // message logged.
+    template <class Fn>
+    bool WithCaseRow(const char* signature, Fn&& fn);
+
+    std::string m_strCaseGuid;
+    std::string m_strDatabaseName;
+    int32_t m_nCaseId = 0;
+    std::string m_strDisplayName;
+    uint32_t m_nAutoTagColor = 0;
+    std::unique_ptr<CProjectIdManager> m_pProjectIdManager;
+    std::string m_strRegistryKey;
+    ReportCallback m_pReportCallback = nullptr;
+    uint32_t m_nReportUserValue = 0;
+    IKestrinColorProvider* m_pColorProvider = nullptr;
+    bool m_bRaiseEvents = false;
+    std::map<std::string, std::unique_ptr<CKestrinXMLDoc>> m_xslCache;
+    // Documents loaded again after their cached file had gone: kept until the cache is
+    // released, as callers still hold the earlier ones.
+    std::vector<std::unique_ptr<CKestrinXMLDoc>> m_xslReloaded;
+    bool m_bOpenedFromCopy = false;
+    std::string m_strOpenedFromPath;
+};

@@ -1,0 +1,117 @@
+#pragma once
+// A case database on the test's server for the tests of every engine: a catalog of the
+// embedded server (a folder of the test) in the SQLite run, of the run's cluster in the pg run,
+// with the tables the case database object uses.
+#include "kestrindb/tests/support/KestrinTestSupport.h"
+#include "platform/ado/tests/support/EngineFixture.h"
+
+namespace kestrintest {
+
+class CaseTest : public adotest::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        m_home = std::make_unique<CHome>(Temp() + "/home");
+        m_server = IsPg() ? Cluster().host + "," + Cluster().port : "(embedded)" + Temp() + "/server";
+        m_user = IsPg() ? Cluster().user : "";
+        m_password = IsPg() ? Cluster().password : "";
+        m_catalog = NewCatalog();
+        m_setup = Connect(m_catalog);
+        CreateCaseTables(*m_setup);
+    }
+
+    void TearDown() override
+    {
+        if (!IsSkipped()) {
+            m_setup.reset();
+            auto master = Master();
+            std::string error;
+            for (const std::string& c : m_catalogs)
+                master->GetDialect().Admin(*master)->DropDatabase(c, error);
+        }
+        m_home.reset();
+        EngineTest::TearDown();
+    }
+
+    std::string NewCatalog()
+    {
+        static std::atomic<int> n{0};
+        m_catalogs.push_back("Case_" + std::to_string(getpid()) + "_" + std::to_string(n++));
+        auto master = Master();
+        std::string error;
+        if (!master->GetDialect().Admin(*master)->CreateDatabase(m_catalogs.back(), error))
+            throw std::runtime_error(error);
+        return m_catalogs.back();
+    }
+
+    std::unique_ptr<CCorvantisDB> Master()
+    {
+        auto db = std::make_unique<CCorvantisDB>();
+        ISQLServerDBConnParams p;
+        p.SetMasterLogin(m_server, m_user, m_password);
+        std::string error;
+        if (!db->Open(&p, &error))
+            throw std::runtime_error("cannot open the server: " + error);
+        return db;
+    }
+
+    std::unique_ptr<CCorvantisDB> Connect(const std::string& catalog)
+    {
+        auto db = std::make_unique<CCorvantisDB>();
+        ISQLServerDBConnParams p;
+        p.SetParam("User Id", m_user);
+        p.SetParam("Password", m_password);
+        p.SetParam("Data Source", m_server);
+        p.SetParam("Initial Catalog", catalog);
+        std::string error;
+        if (!db->Open(&p, &error))
+            throw std::runtime_error("cannot open " + catalog + ": " + error);
+        return db;
+    }
+
+    void Exec(const std::string& sql)
+    {
+        std::string error;
+        ASSERT_TRUE(m_setup->ExecuteNoRecords(sql, &error)) << sql << ": " << error;
+    }
+    long Scalar(const std::string& sql)
+    {
+        _variant_t v;
+        EXPECT_TRUE(m_setup->ExecuteScalar(sql, v)) << sql;
+        return v.IsNullOrEmpty() ? -1 : static_cast<long>(v.ToInt64());
+    }
+    std::string Text(const std::string& sql)
+    {
+        _variant_t v;
+        EXPECT_TRUE(m_setup->ExecuteScalar(sql, v)) << sql;
+        return v.IsNullOrEmpty() ? "<null>" : v.ToString();
+    }
+    void AddCaseRow(int version = 22, int minor = 1, int flags = 0)
+    {
+        Exec("INSERT INTO CaseInfo (Version, Flags, GUID, AutoTagColor, EncStatus, MinorVersion) VALUES (" +
+             std::to_string(version) + ", " + std::to_string(flags) + ", 'case-guid', 255, NULL, " +
+             std::to_string(minor) + ")");
+    }
+
+    bool OpenCase(CKestrinDB& db, bool check = true)
+    {
+        UpgradeCallbackPtr none;
+        return OpenCase(db, none, check);
+    }
+    bool OpenCase(CKestrinDB& db, UpgradeCallbackPtr& callback, bool check = true)
+    {
+        return db.Open(m_user.c_str(), m_password.c_str(), m_catalog.c_str(), m_server.c_str(), false,
+                       (Temp() + "/Case.mdf").c_str(), "Case", check, callback);
+    }
+    int Lines(const std::string& text, int level = -1) const { return CountLines(*m_home->sink, text, level); }
+
+    std::unique_ptr<CHome> m_home;
+    std::string m_server, m_user, m_password, m_catalog;
+    std::vector<std::string> m_catalogs;
+    std::unique_ptr<CCorvantisDB> m_setup;
+};
+
+} // namespace kestrintest
