@@ -4,7 +4,9 @@
 #include "CorvantisDB/CPasswordManagement.h"
 #include "foundation/LScopedLock.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "repositorydb/LCaseFactoryImpl.h"
 #include "repositorydb/LRepositoryImpl.h"
+#include "repositorydb/LUpgradeFactoryImpl.h"
 
 #include <new>
 
@@ -28,6 +30,8 @@ FactoryMaker MakerOf(int kind)
 {
     switch (kind) {
     case 0: return &Make<LIdentFactoryImpl>;
+    case 3: return &Make<LCaseFactoryImpl>;
+    case 22: return &Make<LUpgradeFactoryImpl>;
     default: return nullptr;
     }
 }
