@@ -271,6 +271,13 @@ bool CCXCloneTableQuerySet::CopyField(const CloneField& f)
         CXLogPPErrorF("Unable to save number in field %d of table %d.", f.field, t);
         return false;
     }
+    case DBF_BIGINT:
+        if (m_pHandler && m_pHandler->HandleNumberField(this, f.field))
+            return true;
+        if (SetFieldInt64(m_pMaster->GetFieldInt64(t, f.field), t, f.field))
+            return true;
+        CXLogPPErrorF("Unable to save number in field %d of table %d.", f.field, t);
+        return false;
     case DBF_BIT:
         if (SetFieldBool(m_pMaster->GetFieldBool(t, f.field), t, f.field))
             return true;

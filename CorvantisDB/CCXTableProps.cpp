@@ -51,6 +51,16 @@ int CCXTableProps::AddColumnLong(const std::string& name, bool key, bool nullabl
     return 1;
 }
 
+int CCXTableProps::AddColumnBigInt(const std::string& name, bool nullable)
+{
+    SColumnDesc* c = Next(name);
+    if (!c)
+        return 0;
+    c->kind = eColBigInt;
+    c->nullable = nullable;
+    return 1;
+}
+
 int CCXTableProps::AddColumnBool(const std::string& name, bool nullable, bool hasDefault, bool defaultValue)
 {
     SColumnDesc* c = Next(name);
@@ -161,6 +171,7 @@ int CCXTableProps::AddField(const DB_FIELD& f)
     case DBF_XML_NULL: return AddColumnXml(name, true);
     case DBF_DECIMAL: return AddColumnDecimal(name, false);
     case DBF_DECIMAL_NULL: return AddColumnDecimal(name, true);
+    case DBF_BIGINT: return AddColumnBigInt(name, false);
     default: return 0; // 13, 14 and unknown codes make no column
     }
 }

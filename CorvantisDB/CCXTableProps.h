@@ -39,6 +39,8 @@ public:
     int AddColumnText(const std::string& name, int size, bool nullable, bool indexed);
     int AddColumnLong(const std::string& name, bool key, bool nullable, bool autoIncrement, bool hasDefault,
                       int32_t defaultValue);
+    // A 64-bit integer, without default or key.
+    int AddColumnBigInt(const std::string& name, bool nullable);
     int AddColumnBool(const std::string& name, bool nullable, bool hasDefault, bool defaultValue);
     int AddColumnDateTime(const std::string& name, bool nullable, int defaultKind);
     int AddColumnDecimal(const std::string& name, bool nullable);

@@ -662,6 +662,18 @@ long CCorvantisQuerySet::GetFieldLong(int32_t tableId, int32_t fieldId)
     return n;
 }
 
+int64_t CCorvantisQuerySet::GetFieldInt64(int32_t tableId, int32_t fieldId)
+{
+    _variant_t value;
+    if (!GetFieldVar(value, tableId, fieldId) || value.IsNullOrEmpty())
+        return 0;
+    try {
+        return value.ToInt64();
+    } catch (const ado::ComError&) {
+        return 0;
+    }
+}
+
 bool CCorvantisQuerySet::GetFieldInt(int* out, int32_t tableId, int32_t fieldId)
 {
     _variant_t value;

@@ -134,6 +134,8 @@ public:
     // Typed readers of the current row; each is for columns of its own type.
     long GetFieldLong(int32_t tableId, int32_t fieldId);
     long GetLong(int32_t tableId, int32_t fieldId) { return GetFieldLong(tableId, fieldId); }
+    // A 64-bit integer field (type code 17); 0 for NULL or a value that is no number.
+    int64_t GetFieldInt64(int32_t tableId, int32_t fieldId);
     bool GetFieldInt(int* out, int32_t tableId, int32_t fieldId);
     bool GetFieldULong(unsigned long* out, int32_t tableId, int32_t fieldId);
     CString GetFieldString(int32_t tableId, int32_t fieldId);

@@ -101,6 +101,12 @@ bool CCorvantisUpdateableQuerySet::SetFieldLong(long value, int32_t tableId, int
     return SetFieldVar(v, tableId, fieldId);
 }
 
+bool CCorvantisUpdateableQuerySet::SetFieldInt64(int64_t value, int32_t tableId, int32_t fieldId)
+{
+    _variant_t v(value);
+    return SetFieldVar(v, tableId, fieldId);
+}
+
 bool CCorvantisUpdateableQuerySet::SetFieldFlag(int value, int32_t tableId, int32_t fieldId)
 {
     return SetFieldLong(value != 0 ? 1 : 0, tableId, fieldId);

@@ -20,6 +20,7 @@ public:
 
     bool SetFieldLong(long value, int32_t tableId, int32_t fieldId);
     bool SetLong(long value, int32_t tableId, int32_t fieldId) { return SetFieldLong(value, tableId, fieldId); }
+    bool SetFieldInt64(int64_t value, int32_t tableId, int32_t fieldId);
     bool SetFieldFlag(int value, int32_t tableId, int32_t fieldId);
     bool SetFieldBool(bool value, int32_t tableId, int32_t fieldId);
     bool SetFieldLongOrNull(const long* value, int32_t tableId, int32_t fieldId);

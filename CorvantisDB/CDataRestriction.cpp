@@ -2,6 +2,7 @@
 
 #include "CorvantisDB/CCorvantisQuerySet.h"
 #include "CorvantisDB/CDbDialect.h"
+#include "CorvantisDB/DB_SCHEMA.h"
 #include "CorvantisDB/SqlEscape.h"
 
 #include <cctype>
@@ -88,6 +89,16 @@ CDataRestriction::CDataRestriction(int32_t tableId, int32_t fieldId, int32_t num
     }
 }
 
+CDataRestriction CDataRestriction::Number64(int32_t tableId, int32_t fieldId, int64_t number, ERestrictionKind kind)
+{
+    CDataRestriction r(tableId, fieldId, 0, kind);
+    if (kind != rkBool)
+        r.m_nValue = number;
+    else
+        r.m_bValue = number != 0;
+    return r;
+}
+
 CDataRestriction::CDataRestriction(int32_t tableId, int32_t fieldId, const char* text, ERestrictionKind kind)
     : CDataModifier(tableId, mkRestriction), m_nFieldId(fieldId), m_strValue(text), m_nRestriction(kind)
 {
@@ -150,7 +161,13 @@ CString& CDataRestriction::GetSQL(CString& sql, const CCorvantisQuerySet& owner)
     const std::string quoted = "'" + std::string(EscapeSqlQuotes(m_strValue)) + "'";
     std::string text;
     switch (m_nRestriction) {
-    case rkTextEquals: text = dialect.CaseBlindEquals(column, quoted) + " "; break;
+    case rkTextEquals:
+        // A GUID column compares GUID values by its own type or collation; a case-blind text
+        // form would override it (and PostgreSQL has no lower() of a uuid).
+        text = (owner.GetFieldKind(m_nTableId, m_nFieldId) == DBF_GUID ? column + " = " + quoted
+                                                                         : dialect.CaseBlindEquals(column, quoted)) +
+               " ";
+        break;
     case rkBool: text = column + (m_bValue ? " != " : " = ") + dialect.BoolLiteral(false) + " "; break;
     case rkNotEquals: text = column + " <> " + number + " "; break;
     case rkGreater: text = column + " > " + number + " "; break;
@@ -185,7 +202,7 @@ CString& CDataRestriction::GetSQL(CString& sql, const CCorvantisQuerySet& owner)
         break;
     }
     case rkBitsSet: text = "((" + column + " & " + number + " ) = " + number + ") "; break;
-    case rkBitClear: text = dialect.BitClear(column, m_nValue); break;
+    case rkBitClear: text = dialect.BitClear(column, static_cast<int32_t>(m_nValue)); break;
     case rkIsNull: text = "(" + column + " IS NULL) "; break;
     case rkIsNotNull: text = "(" + column + " IS NOT NULL) "; break;
     case rkInValues:

@@ -37,6 +37,9 @@ public:
     CDataRestriction(int32_t tableId, int32_t fieldId, uint32_t number);
     // A comparison of the given kind with the number; rkBool compares with number != 0.
     CDataRestriction(int32_t tableId, int32_t fieldId, int32_t number, ERestrictionKind kind);
+    // A comparison of the given kind with a 64-bit number (times in seconds beyond 2038); a
+    // named maker, so that calls with other integer types keep their constructors.
+    static CDataRestriction Number64(int32_t tableId, int32_t fieldId, int64_t number, ERestrictionKind kind);
     // A comparison of the given kind with a text (or, for rkInText and rkNotInText, a list text
     // of numbers and quoted texts, see QuoteTextList).
     CDataRestriction(int32_t tableId, int32_t fieldId, const char* text, ERestrictionKind kind);
@@ -64,7 +67,7 @@ public:
     int32_t m_nCloseParens = 0;
     bool m_bOr = false;
     int32_t m_nFieldId = 0;
-    int32_t m_nValue = 0;
+    int64_t m_nValue = 0;
     CString m_strValue;
     bool m_bValue = false;
     int32_t m_nTableId2 = 0;

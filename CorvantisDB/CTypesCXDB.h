@@ -5,7 +5,10 @@
 
 class CTypesCXDB {
 public:
-    enum EColumnKind { eColText, eColLong, eColBool, eColDateTime, eColDecimal, eColGuid, eColXml, eColBinary };
+    enum EColumnKind {
+        eColText, eColLong, eColBool, eColDateTime, eColDecimal, eColGuid, eColXml, eColBinary,
+        eColBigInt, // a 64-bit integer
+    };
     // Defaults that are expressions rather than values.
     enum EDefaultKind { eDefaultNone = 0, eDefaultUtcNow = 1 };
     // A field description with this flags word makes no column.

@@ -25,6 +25,8 @@ int GetADOTypeOfKind(int kind)
     case DBF_DECIMAL:
     case DBF_DECIMAL_NULL:
         return ado::adDecimal;
+    case DBF_BIGINT:
+        return ado::adBigInt;
     default:
         return ado::adInteger;
     }

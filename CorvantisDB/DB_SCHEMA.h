@@ -22,6 +22,7 @@ enum EDBFieldKind : int32_t {
     DBF_XML_NULL = 12,      // xml, nullable
     DBF_DECIMAL = 15,       // decimal, not null
     DBF_DECIMAL_NULL = 16,  // decimal, nullable
+    DBF_BIGINT = 17,        // 64-bit integer, not null (times in seconds that outlive 2038)
 };
 
 // Kinds of the objects listed with a table.

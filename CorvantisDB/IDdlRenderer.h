@@ -8,6 +8,9 @@
 // collation TAVREL_NOCASE (platform/ado/sqlite/CaseFold.h), PostgreSQL makes them citext in a
 // database whose character classes are those of Unicode (PgEngineAdmin); sizes are kept by a
 // CHECK on both. The dialect's case-blind comparison is the same one.
+// SQLite keeps GUIDs and decimals as text: their columns take the collations TAVREL_GUID and
+// TAVREL_DECIMAL (platform/ado/sqlite/ValueCollations.h), which compare the values; PostgreSQL's
+// uuid and numeric do so themselves.
 #include "CorvantisDB/CCXTableProps.h"
 
 #include <string>

@@ -8,6 +8,7 @@
 #include "repositorydb/CRepositoryDB.h"
 
 #include <cstdint>
+#include <optional>
 
 class CRepositoryQuerySet : public CCorvantisUpdateableQuerySet {
 public:
@@ -45,22 +46,27 @@ struct SRepositoryCopyTexts {
 };
 
 // Copies every row of the source set into the destination repository: with preserveIds each row
-// keeps its id (an existing row of that id is updated in place), without it every row is added
-// with an id the destination gives. ById is the destination set of one id; it has the source's
-// row members (AssignRow), the id member m_nId and the write-identity flag m_bWriteIdentity.
-// Answers the number of rows written; failures raise a CCXException (type 3).
-template <class ById, class Source>
-int32_t CopyRepositoryRows(Source& source, CRepositoryDB* destination, bool preserveIds, int32_t tableId,
-                           const SRepositoryCopyTexts& texts)
+// keeps its key (an existing row of that key is updated in place), without it every row is added
+// anew. ById is the destination set of one key, made from keyOf(source); it has the source's row
+// members (AssignRow) and the write-identity flag m_bWriteIdentity. With an identity table the
+// destination takes explicit ids of that table while the rows are written and its next generated
+// id follows them afterwards. Answers the number of rows written; failures raise a CCXException
+// (type 3).
+template <class ById, class Source, class KeyOf>
+int32_t CopyRowsByKey(Source& source, CRepositoryDB* destination, bool preserveIds,
+                      std::optional<int32_t> identityTable, const SRepositoryCopyTexts& texts, KeyOf keyOf)
 {
     if (!source.Open(false))
         ThrowCXExceptionFn(3, texts.query, texts.source, __LINE__, nullptr);
     if (!source.MoveFirst())
         return 0;
-    CAutoNumberSuspender suspender(preserveIds, destination, tableId);
+    std::optional<CAutoNumberSuspender> suspender;
+    if (identityTable)
+        suspender.emplace(preserveIds, destination, *identityTable);
+    const bool writeIdentity = preserveIds && (!suspender || suspender->IsOk());
     int32_t count = 0;
     do {
-        ById target(destination, source.m_nId);
+        ById target(destination, keyOf(source));
         if (!target.Open(false))
             ThrowCXExceptionFn(3, texts.open, texts.source, __LINE__, nullptr);
         const bool exists = preserveIds && target.MoveFirst();
@@ -69,11 +75,20 @@ int32_t CopyRepositoryRows(Source& source, CRepositoryDB* destination, bool pres
             if (!target.Update())
                 ThrowCXExceptionFn(3, texts.write, texts.source, __LINE__, nullptr);
         } else {
-            target.m_bWriteIdentity = preserveIds && suspender.IsOk();
+            target.m_bWriteIdentity = writeIdentity;
             if (!target.AddNew())
                 ThrowCXExceptionFn(3, texts.write, texts.source, __LINE__, nullptr);
         }
         ++count;
     } while (source.MoveNext());
     return count;
+}
+
+// CopyRowsByKey for a table whose key is its identity column, the id member m_nId.
+template <class ById, class Source>
+int32_t CopyRepositoryRows(Source& source, CRepositoryDB* destination, bool preserveIds, int32_t tableId,
+                           const SRepositoryCopyTexts& texts)
+{
+    return CopyRowsByKey<ById>(source, destination, preserveIds, tableId, texts,
+                               [](const Source& s) { return s.m_nId; });
 }

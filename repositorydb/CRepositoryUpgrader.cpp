@@ -430,6 +430,12 @@ bool CRepositoryUpgrader::UpgradeFrom4Dot5Dot0To5Dot1(int major, int minor)
     StepSubProgress(1);
     if (!CreateTable(RS::QVWEBSESSIONAUDIT, "Failed to add WebSessionAudit table while upgrading case database."))
         return false;
+    // Lease times were 32-bit seconds, which end in 2038.
+    std::string error;
+    if (!RepositoryTables::SetColumnType(*m_pDB, RS::QVCASEUSER, RS::CU_DATE, &error)) {
+        CXLogPPErrorF("Failed to make CU_DATE a 64-bit column in QVCASEUSER table: %s", error.c_str());
+        return false;
+    }
     StepSubProgress(2);
     return true;
 }

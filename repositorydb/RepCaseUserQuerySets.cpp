@@ -25,16 +25,14 @@ bool CRepCaseUserQuerySet::LoadCurrentRecord()
 {
     m_nCaseId = GetFieldLong(RS::QVCASEUSER, RS::CU_CUID);
     m_nUserId = GetFieldLong(RS::QVCASEUSER, RS::CU_UUID);
-    _variant_t date;
-    m_nDate = GetFieldVar(date, RS::QVCASEUSER, RS::CU_DATE) && !date.IsNullOrEmpty() ? date.ToInt64() : 0;
+    m_nDate = GetFieldInt64(RS::QVCASEUSER, RS::CU_DATE);
     m_nState = GetFieldLong(RS::QVCASEUSER, RS::CU_STATE);
     return true;
 }
 
 bool CRepCaseUserQuerySet::SetDate()
 {
-    _variant_t date(m_nDate);
-    return SetFieldVar(date, RS::QVCASEUSER, RS::CU_DATE);
+    return SetFieldInt64(m_nDate, RS::QVCASEUSER, RS::CU_DATE);
 }
 
 bool CRepCaseUserQuerySet::SetDataToRecordset()
@@ -67,8 +65,7 @@ CRepCaseUserQuerySetByCaseAndUser::CRepCaseUserQuerySetByCaseAndUser(CRepository
 CRepCaseUserQuerySetByTimeOut::CRepCaseUserQuerySetByTimeOut(CRepositoryDB* database, int32_t timeoutSeconds)
     : CRepCaseUserQuerySet(database), m_nLimit(GetSQLServerTime(database) - timeoutSeconds)
 {
-    // Restriction numbers are 32-bit, as the server times are until 2038.
-    CDataRestriction expired(RS::QVCASEUSER, RS::CU_DATE, static_cast<int32_t>(m_nLimit), rkLess);
+    CDataRestriction expired = CDataRestriction::Number64(RS::QVCASEUSER, RS::CU_DATE, m_nLimit, rkLess);
     AddModifier(&expired);
 }
 

@@ -1,5 +1,6 @@
 #include "repositorydb/RepWebSessionQuerySets.h"
 
+#include "CorvantisDB/CDataRestriction.h"
 #include "CorvantisDB/CDbDialect.h"
 #include "platform/ado/AdoVariant.h"
 #include "platform/devkitcx/CCXException.h"
@@ -13,6 +14,167 @@ std::string SessionGuidText(const char* text)
 {
     std::string braced, given = text ? text : "";
     return ado::NormalizeGuidText(given, &braced) ? braced : given;
+}
+
+namespace {
+constexpr SRepositoryCopyTexts kSessionCopyTexts = {"Failure to query client table in source database.",
+                                                    "Failure to open client table in destination database.",
+                                                    "Failure to write client table in destination database.",
+                                                    "RepWebSessionQuerySets"};
+constexpr SRepositoryCopyTexts kReportCopyTexts = {"Failure to query client table in source database.",
+                                                   "Failure to open client table in destination database.",
+                                                   "Failure to write client table in destination database.",
+                                                   "RepWebSessionReportQuerySets"};
+} // namespace
+
+CRepWebSessionQuerySet::CRepWebSessionQuerySet(CRepositoryDB* database) : CRepositoryQuerySet(database)
+{
+    for (int32_t field = RS::WS_SESSIONID; field <= RS::WS_CLIENTMACHINE; ++field)
+        AddField(RS::QVWEBSESSION, field);
+    m_lastUpdated.SetStatus(COleDateTime::invalid);
+}
+
+bool CRepWebSessionQuerySet::LoadCurrentRecord()
+{
+    const int32_t t = RS::QVWEBSESSION;
+    m_strSessionId = GetFieldString(t, RS::WS_SESSIONID);
+    m_nUserId = GetFieldLong(t, RS::WS_USERID);
+    m_nCaseId = GetFieldLong(t, RS::WS_CASEID);
+    m_lastUpdated = ReadDate(t, RS::WS_LASTUPDATED);
+    m_strCaseDbConn = GetFieldString(t, RS::WS_CASEDBCONN);
+    m_strCaseFolder = GetFieldString(t, RS::WS_CASEFOLDER);
+    m_strExpiryId = GetFieldString(t, RS::WS_EXPIRYID);
+    m_strAccessToken = GetFieldString(t, RS::WS_ACCESSTOKEN);
+    m_strClientApplication = GetFieldString(t, RS::WS_CLIENTAPPLICATION);
+    m_nFlags = GetFieldLong(t, RS::WS_FLAGS);
+    m_strClientMachine = GetFieldString(t, RS::WS_CLIENTMACHINE);
+    return true;
+}
+
+bool CRepWebSessionQuerySet::SetDataToRecordset()
+{
+    const int32_t t = RS::QVWEBSESSION;
+    if (m_bWriteIdentity && !SetFieldString(SessionGuidText(m_strSessionId.GetString()).c_str(), t, RS::WS_SESSIONID))
+        return false;
+    return SetFieldLong(m_nUserId, t, RS::WS_USERID) && SetFieldLong(m_nCaseId, t, RS::WS_CASEID) &&
+           SetFieldDate(m_lastUpdated, t, RS::WS_LASTUPDATED) &&
+           SetFieldString(m_strCaseDbConn, t, RS::WS_CASEDBCONN) &&
+           SetFieldString(m_strCaseFolder, t, RS::WS_CASEFOLDER) && SetFieldString(m_strExpiryId, t, RS::WS_EXPIRYID) &&
+           SetFieldString(m_strAccessToken, t, RS::WS_ACCESSTOKEN) &&
+           SetFieldString(m_strClientApplication, t, RS::WS_CLIENTAPPLICATION) &&
+           SetFieldLong(m_nFlags, t, RS::WS_FLAGS) && SetFieldString(m_strClientMachine, t, RS::WS_CLIENTMACHINE);
+}
+
+bool CRepWebSessionQuerySet::AddNew()
+{
+    CRepositoryDB* db = GetRepositoryDB();
+    if (!db)
+        return false;
+    const CDbDialect& dialect = db->GetDialect();
+    auto column = [&](int32_t field) { return db->GetFieldName(RS::QVWEBSESSION, field); };
+    auto quoted = [&](const CString& text) { return dialect.TextLiteral(text.str()); };
+    auto quotedOrNull = [&](const CString& text) { return text.IsEmpty() ? std::string("NULL") : quoted(text); };
+    std::string columns;
+    for (int32_t field = RS::WS_SESSIONID; field <= RS::WS_CLIENTMACHINE; ++field)
+        columns += (columns.empty() ? "" : ", ") + column(field);
+    const std::string sql = "INSERT INTO " + db->GetTableName(RS::QVWEBSESSION) + " (" + columns + ")VALUES (" +
+                            dialect.TextLiteral(SessionGuidText(m_strSessionId.GetString())) + ", " +
+                            std::to_string(m_nUserId) + ", " + std::to_string(m_nCaseId) + ", " + dialect.UtcNow() +
+                            ", " + quoted(m_strCaseDbConn) + ", " + quoted(m_strCaseFolder) + ", " +
+                            quoted(m_strExpiryId) + ", " + quotedOrNull(m_strAccessToken) + ", " +
+                            quotedOrNull(m_strClientApplication) + ", " + std::to_string(m_nFlags) + ", " +
+                            quotedOrNull(m_strClientMachine) + ")";
+    std::string error;
+    if (db->ExecuteNoRecords(sql, &error))
+        return true;
+    CXLogPPErrorF("CRepWebSessionQuerySet::AddNew - the session row was not written: %s", error.c_str());
+    return false;
+}
+
+void CRepWebSessionQuerySet::AssignRow(const CRepWebSessionQuerySet& o)
+{
+    m_strSessionId = o.m_strSessionId;
+    m_nUserId = o.m_nUserId;
+    m_nCaseId = o.m_nCaseId;
+    m_lastUpdated = o.m_lastUpdated;
+    m_strCaseDbConn = o.m_strCaseDbConn;
+    m_strCaseFolder = o.m_strCaseFolder;
+    m_strExpiryId = o.m_strExpiryId;
+    m_strAccessToken = o.m_strAccessToken;
+    m_strClientApplication = o.m_strClientApplication;
+    m_nFlags = o.m_nFlags;
+    m_strClientMachine = o.m_strClientMachine;
+}
+
+int32_t CRepWebSessionQuerySet::CopyToDatabase(CRepositoryDB* destination, bool preserveIds)
+{
+    // The key is the session's GUID, not an identity: nothing to suspend.
+    return CopyRowsByKey<CRepWebSessionQuerySetById>(
+        *this, destination, preserveIds, std::nullopt, kSessionCopyTexts,
+        [](const CRepWebSessionQuerySet& row) { return row.m_strSessionId.GetString(); });
+}
+
+CRepWebSessionQuerySetById::CRepWebSessionQuerySetById(CRepositoryDB* database, const char* sessionId)
+    : CRepWebSessionQuerySet(database)
+{
+    m_strSessionId = sessionId ? sessionId : "";
+    CDataRestriction byId(RS::QVWEBSESSION, RS::WS_SESSIONID, SessionGuidText(sessionId).c_str(), false);
+    AddModifier(&byId);
+}
+
+CRepWebSessionReportQuerySet::CRepWebSessionReportQuerySet(CRepositoryDB* database) : CRepositoryQuerySet(database)
+{
+    for (int32_t field = RS::WSR_ID; field <= RS::WSR_REPORTTYPE; ++field)
+        AddField(RS::QVWEBSESSIONREPORT, field);
+}
+
+bool CRepWebSessionReportQuerySet::LoadCurrentRecord()
+{
+    const int32_t t = RS::QVWEBSESSIONREPORT;
+    m_nId = GetFieldLong(t, RS::WSR_ID);
+    m_strSessionId = GetFieldString(t, RS::WSR_SESSIONID);
+    m_strReportGuid = GetFieldString(t, RS::WSR_REPORTGUID);
+    m_nReportType = GetFieldLong(t, RS::WSR_REPORTTYPE);
+    return true;
+}
+
+bool CRepWebSessionReportQuerySet::AddNew()
+{
+    return AddNewReadingId(RS::QVWEBSESSIONREPORT, m_nId);
+}
+
+bool CRepWebSessionReportQuerySet::SetDataToRecordset()
+{
+    const int32_t t = RS::QVWEBSESSIONREPORT;
+    if (m_bWriteIdentity && !SetFieldLong(m_nId, t, RS::WSR_ID))
+        return false;
+    // The session's stored form, so that the report finds its session on every engine.
+    return SetFieldGuidString(SessionGuidText(m_strSessionId.GetString()).c_str(), t, RS::WSR_SESSIONID) &&
+           SetFieldString(m_strReportGuid, t, RS::WSR_REPORTGUID) && SetFieldLong(m_nReportType, t, RS::WSR_REPORTTYPE);
+}
+
+void CRepWebSessionReportQuerySet::AssignRow(const CRepWebSessionReportQuerySet& o)
+{
+    m_nId = o.m_nId;
+    m_strSessionId = o.m_strSessionId;
+    m_strReportGuid = o.m_strReportGuid;
+    m_nReportType = o.m_nReportType;
+}
+
+int32_t CRepWebSessionReportQuerySet::CopyToDatabase(CRepositoryDB* destination, bool preserveIds)
+{
+    // Kept ids are written with the identity suspended, so that the destination's next report
+    // id follows them (PostgreSQL's sequence is moved past them).
+    return CopyRepositoryRows<CRepWebSessionReportQuerySetById>(*this, destination, preserveIds,
+                                                                RS::QVWEBSESSIONREPORT, kReportCopyTexts);
+}
+
+CRepWebSessionReportQuerySetById::CRepWebSessionReportQuerySetById(CRepositoryDB* database, int32_t reportId)
+    : CRepWebSessionReportQuerySet(database)
+{
+    m_nId = reportId;
+    CDataRestriction byId(RS::QVWEBSESSIONREPORT, RS::WSR_ID, reportId);
+    AddModifier(&byId);
 }
 
 CRepWebSessionAccessQuerySet::CRepWebSessionAccessQuerySet(CRepositoryDB* database)

@@ -1,14 +1,69 @@
 #pragma once
-// The counts and lists of the recently active client sessions: a session counts while fewer
-// seconds than the repository's session time-out have passed since its last update, by the
-// server's clock. The token is the client machine's identity text.
+// The query sets of the client session table (one row per open client session) and of the
+// session report table, and the counts and lists of the recently active sessions: a session
+// counts while fewer seconds than the repository's session time-out have passed since its last
+// update, by the server's clock. The token is the client machine's identity text.
 #include "CorvantisDB/CSimpleQuerySet.h"
 #include "platform/mfc/CString.h"
+#include "platform/mfc/COleDateTime.h"
 #include "repositorydb/CRepositoryDB.h"
+#include "repositorydb/CRepositoryQuerySet.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// The first eleven columns of a session row. Session ids are GUID texts, kept braced and in
+// upper case.
+class CRepWebSessionQuerySet : public CRepositoryQuerySet {
+public:
+    explicit CRepWebSessionQuerySet(CRepositoryDB* database);
+
+    bool LoadCurrentRecord() override;
+    // Inserts the row by one statement, with the server's UTC time as its last update and NULL
+    // for an empty access token, client application or client machine; false when it failed.
+    bool AddNew() override;
+    bool SetDataToRecordset() override;
+    void AssignRow(const CRepWebSessionQuerySet& other);
+    // With preserveIds a row whose session id the destination has is updated in place; every
+    // other row is inserted with its session id.
+    int32_t CopyToDatabase(CRepositoryDB* destination, bool preserveIds);
+
+    bool m_bWriteIdentity = false;
+    CString m_strSessionId;
+    int32_t m_nUserId = 0, m_nCaseId = 0;
+    COleDateTime m_lastUpdated; // as stored, without zone conversion
+    CString m_strCaseDbConn, m_strCaseFolder, m_strExpiryId, m_strAccessToken, m_strClientApplication;
+    int32_t m_nFlags = 0;
+    CString m_strClientMachine;
+};
+
+class CRepWebSessionQuerySetById : public CRepWebSessionQuerySet {
+public:
+    CRepWebSessionQuerySetById(CRepositoryDB* database, const char* sessionId);
+};
+
+class CRepWebSessionReportQuerySet : public CRepositoryQuerySet {
+public:
+    explicit CRepWebSessionReportQuerySet(CRepositoryDB* database);
+
+    bool LoadCurrentRecord() override;
+    bool AddNew() override;
+    // The session id is written braced.
+    bool SetDataToRecordset() override;
+    void AssignRow(const CRepWebSessionReportQuerySet& other);
+    int32_t CopyToDatabase(CRepositoryDB* destination, bool preserveIds);
+
+    bool m_bWriteIdentity = false;
+    int32_t m_nId = 0; // WSR_ID
+    CString m_strSessionId, m_strReportGuid;
+    int32_t m_nReportType = 0;
+};
+
+class CRepWebSessionReportQuerySetById : public CRepWebSessionReportQuerySet {
+public:
+    CRepWebSessionReportQuerySetById(CRepositoryDB* database, int32_t reportId);
+};
 
 struct SAccessListItem {
     CString m_strUser; // "user name (last name, first name)"

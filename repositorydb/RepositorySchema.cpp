@@ -64,7 +64,7 @@ const DB_FIELD kUser[] = {
 const DB_FIELD kUserPref[] = {
     F(0, "UP_UUID", DBF_INT, 0, 0), F(1, "UP_KEY", DBF_TEXT, 0, 512), F(2, "UP_VALUE", DBF_TEXT, 0, 512)};
 const DB_FIELD kCaseUser[] = {F(0, "CU_CUID", DBF_INT, K, 0), F(1, "CU_UUID", DBF_INT, K, 0),
-                              F(2, "CU_DATE", DBF_INT, 0, 0), F(3, "CU_STATE", DBF_INT, 0, 0)};
+                              F(2, "CU_DATE", DBF_BIGINT, 0, 0), F(3, "CU_STATE", DBF_INT, 0, 0)};
 const DB_FIELD kWebSession[] = {
     F(0, "WS_SESSIONID", DBF_GUID, 0, 0),             F(1, "WS_USERID", DBF_INT, 0, 0),
     F(2, "WS_CASEID", DBF_INT, 0, 0),                 F(3, "WS_LASTUPDATED", DBF_DATETIME, 0, 0),
@@ -133,7 +133,7 @@ const DB_TABLE kTables[kTableCount] = {
     Table(QVQUARREL, "QVQUARREL", "qr", kQuarrel, 19),
     Table(QVQUARRELCASE, "QVQUARRELCASE", "qc", kQuarrelCase, 19),
     Table(QVQUARRELUSER, "QVQUARRELUSER", "qu", kQuarrelUser, 19),
-    Table(QVQUARRELUSERROLE, "QVQUARRELUSERROLE", "qr", kQuarrelUserRole, 19),
+    Table(QVQUARRELUSERROLE, "QVQUARRELUSERROLE", "qur", kQuarrelUserRole, 19),
     Table(QVREPOPTIONS, "QVREPOPTIONS", "ro", kRepOptions, 19),
     Table(QVREPOSITORY, "QVREPOSITORY", "re", kRepository, 19),
     Table(QVROLE, "QVROLE", "rl", kRole, 19),
@@ -144,7 +144,7 @@ const DB_TABLE kTables[kTableCount] = {
     Table(QVWEBSESSION, "QVWEBSESSION", "ws", kWebSession, 19),
     Table(QVWEBSESSIONREPORT, "QVWEBSESSIONREPORT", "wr", kWebSessionReport, 19),
     Table(QVAUDITTVR, "QVAUDITTVR", "ac", kAuditTvr, 20),
-    Table(QVAUDITSESSION, "QVAUDITSESSION", "as", kAuditSession, 20),
+    Table(QVAUDITSESSION, "QVAUDITSESSION", "aus", kAuditSession, 20),
     Table(QVDETAILAUDIT, "QVDETAILAUDIT", "da", kDetailAudit, 20),
     Table(QVEVENTCATEGORY, "QVEVENTCATEGORY", "ec", kEventCategory, 20),
     Table(QVAUDITADMIN, "QVAUDITADMIN", "aa", kAuditAdmin, 20),

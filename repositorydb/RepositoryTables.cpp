@@ -1,7 +1,10 @@
 #include "repositorydb/RepositoryTables.h"
 
 #include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/CCXTableProps.h"
 #include "CorvantisDB/CDbDialect.h"
+#include "CorvantisDB/CTableKeyDdl.h"
+#include "CorvantisDB/DB_SCHEMA.h"
 #include "CorvantisDB/IDdlRenderer.h"
 #include "platform/devkitcx/CCXException.h"
 #include "repositorydb/RepositorySchema.h"
@@ -34,6 +37,35 @@ bool SetTextColumnSize(CCorvantisDB& db, uint32_t tableId, uint32_t fieldId, std
     if (!ok && error)
         *error = text;
     return ok;
+}
+
+bool SetColumnType(CCorvantisDB& db, uint32_t tableId, uint32_t fieldId, std::string* error)
+{
+    const DB_FIELD* field = RepositorySchema::Get().GetFieldDef(tableId, fieldId);
+    const std::string table = db.GetTableName(tableId);
+    CCXTableProps props(1, table, eSqlServer);
+    if (!field || !props.AddField(*field) || !db.GetConnection()) {
+        if (error)
+            *error = "The repository has no column " + std::to_string(fieldId) + " in table " + table + ".";
+        return false;
+    }
+    const SColumnDesc& column = props.GetColumns().front();
+    try {
+        const ado::ResultSet read = db.GetConnection()->ExecuteWithParams(
+            "SELECT " + column.name + " FROM " + table + " WHERE 1 = 0", {});
+        if (!read.columns.empty() && read.columns.front().type == GetADOTypeOfKind(field->nKind))
+            return true;
+    } catch (const ado::ComError& e) {
+        if (error)
+            *error = e.Description();
+        return false;
+    }
+    std::string text;
+    if (db.GetDialect().TableKeys().AlterColumn(db, table, column, text))
+        return true;
+    if (error)
+        *error = text;
+    return false;
 }
 
 bool CreateTable(CCorvantisDB& db, uint32_t tableId, bool skipWhenExists, std::string* error)

@@ -15,5 +15,8 @@ bool TableExists(CCorvantisDB& db, uint32_t tableId);
 bool ColumnExists(CCorvantisDB& db, uint32_t tableId, uint32_t fieldId);
 // Gives a text column the size the schema has for it (or the size given).
 bool SetTextColumnSize(CCorvantisDB& db, uint32_t tableId, uint32_t fieldId, std::string* error, int size = 0);
+// Gives an existing column the type its schema field has, its rows kept; nothing is changed
+// when the column reads as that type already.
+bool SetColumnType(CCorvantisDB& db, uint32_t tableId, uint32_t fieldId, std::string* error);
 
 } // namespace RepositoryTables

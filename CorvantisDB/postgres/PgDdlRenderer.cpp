@@ -44,6 +44,7 @@ std::string PgDdlRenderer::ColumnType(const SColumnDesc& c) const
     switch (c.kind) {
     case CTypesCXDB::eColText: return "citext";
     case CTypesCXDB::eColLong: return "integer";
+    case CTypesCXDB::eColBigInt: return "bigint";
     case CTypesCXDB::eColBool: return "boolean";
     case CTypesCXDB::eColDateTime: return "timestamp(3)";
     case CTypesCXDB::eColDecimal: return "numeric(" + std::to_string(c.precision) + "," + std::to_string(c.scale) + ")";
@@ -59,6 +60,8 @@ std::string PgDdlRenderer::ColumnDefault(const SColumnDesc& c) const
     switch (c.kind) {
     case CTypesCXDB::eColLong:
         return c.hasDefault && !c.autoIncrement ? std::to_string(c.defaultLong) : std::string();
+    case CTypesCXDB::eColBigInt:
+        return c.hasDefault ? std::to_string(c.defaultLong) : std::string();
     case CTypesCXDB::eColBool:
         return c.hasDefault ? (c.defaultBool ? "TRUE" : "FALSE") : "";
     case CTypesCXDB::eColDateTime:

@@ -58,8 +58,10 @@ public:
 
     // clock_timestamp() is the time the expression is evaluated; now() would be the start of
     // the transaction. Date/time values are timestamps without zone (text literals are cast).
-    std::string UtcNow() const override { return "(clock_timestamp() AT TIME ZONE 'UTC')"; }
-    std::string LocalNow() const override { return "CAST(clock_timestamp() AS timestamp)"; }
+    // Whole seconds, as on the other engines: a stored time then reads back as the same value,
+    // which the record writer matches when it finds a row without a primary key again.
+    std::string UtcNow() const override { return "date_trunc('second', clock_timestamp() AT TIME ZONE 'UTC')"; }
+    std::string LocalNow() const override { return "date_trunc('second', CAST(clock_timestamp() AS timestamp))"; }
     std::string EpochSeconds(const std::string& expression) const override
     {
         return "CAST(floor(extract(epoch FROM CAST(" + expression + " AS timestamp))) AS BIGINT)";

@@ -4,6 +4,7 @@
 #include "CorvantisDB/DB_SCHEMA.h"
 #include "platform/ado/AdoEngine.h"
 #include "platform/ado/sqlite/CaseFold.h"
+#include "platform/ado/sqlite/ValueCollations.h"
 #include "platform/devkitcx/CCXException.h"
 
 #include <cctype>
@@ -40,6 +41,9 @@ std::string SqliteDdlRenderer::ColumnDeclaration(const SColumnDesc& c, bool sole
         if (soleIdentityKey)
             return "INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT";
         return "INTEGER" + null + (c.hasDefault ? " DEFAULT " + std::to_string(c.defaultLong) : std::string());
+    case CTypesCXDB::eColBigInt:
+        // SQLite's integers hold 64 bits whatever the declaration; BIGINT reads back as one.
+        return "BIGINT" + null + (c.hasDefault ? " DEFAULT " + std::to_string(c.defaultLong) : std::string());
     case CTypesCXDB::eColBool:
         return "BIT" + null + (c.hasDefault ? std::string(" DEFAULT ") + (c.defaultBool ? "1" : "0") : std::string());
     case CTypesCXDB::eColDateTime:
@@ -47,10 +51,13 @@ std::string SqliteDdlRenderer::ColumnDeclaration(const SColumnDesc& c, bool sole
     case CTypesCXDB::eColDecimal:
         // TEXT affinity keeps each value's text as written, where a numeric affinity would turn
         // it into a double of 15 digits; the sqlite3 tool shows that text, and the engine reads
-        // a column declared so back as a decimal of its scale.
-        return "DECIMAL TEXT(" + std::to_string(c.precision) + "," + std::to_string(c.scale) + ")" + null;
+        // a column declared so back as a decimal of its scale. The collation compares the texts
+        // as numbers.
+        return "DECIMAL TEXT(" + std::to_string(c.precision) + "," + std::to_string(c.scale) + ")" + null +
+               " COLLATE " + ado::kDecimalCollation;
     case CTypesCXDB::eColGuid:
-        return "UNIQUEIDENTIFIER" + null + " COLLATE NOCASE" +
+        // Written with or without braces, in either case: the collation compares the GUIDs.
+        return "UNIQUEIDENTIFIER" + null + " COLLATE " + ado::kGuidCollation +
                (c.defaultNewId ? std::string(" DEFAULT ") + kNewGuid : std::string());
     case CTypesCXDB::eColXml:
         return "TEXT" + null;

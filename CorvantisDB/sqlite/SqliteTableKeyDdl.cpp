@@ -152,7 +152,8 @@ public:
             text.items[static_cast<size_t>(at)] = old.substr(0, indent) + Name(column.name) + " " + declaration;
             // SQLite keeps any value in any column: a number column that took a value that is
             // no number is refused, as a server refuses the conversion.
-            const bool number = column.kind == CTypesCXDB::eColLong || column.kind == CTypesCXDB::eColBool;
+            const bool number = column.kind == CTypesCXDB::eColLong || column.kind == CTypesCXDB::eColBigInt ||
+                                column.kind == CTypesCXDB::eColBool;
             Rebuild(db, table, text, false, [&](const std::string& passing) {
                 if (number && Count(db, "SELECT count(*) FROM " + Name(passing) + " WHERE typeof(" + Name(column.name) +
                                             ") NOT IN ('integer', 'null')",

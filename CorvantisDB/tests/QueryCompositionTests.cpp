@@ -162,6 +162,7 @@ TEST_F(Composition, RestrictionTextsInTSql)
         {CDataRestriction(kUsers, uId, 7, rkLess), "T.Id < 7 "},
         {CDataRestriction(kUsers, uId, 7, rkGreaterOrEqual), "T.Id >= 7 "},
         {CDataRestriction(kUsers, uId, 7, rkLessOrEqual), "T.Id <= 7 "},
+        {CDataRestriction::Number64(kUsers, uId, 4102444800, rkLess), "T.Id < 4102444800 "},
         {CDataRestriction(kUsers, uId, kDocs, dParentId, rkFieldEquals), "T.Id = D.ParentId "},
         {CDataRestriction(kUsers, uId, kDocs, dParentId, rkFieldLeftOuter), "T.Id *= D.ParentId "},
         {CDataRestriction(kUsers, uId, kDocs, dParentId, rkFieldRightOuter), "T.Id =* D.ParentId "},

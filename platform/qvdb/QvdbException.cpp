@@ -44,7 +44,7 @@ void ThrowQVDBExistsEx(const char* origin, const char* format, ...)
         text.FormatV(format, args);
         va_end(args);
     }
-    throw Exception(Exception::eExists, origin, 0, 0, text.c_str());
+    throw Exception(Exception::eExists, origin, 11, 0, text.c_str());
 }
 
 } // namespace QVDB

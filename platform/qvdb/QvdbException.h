@@ -49,8 +49,8 @@ private:
 [[noreturn]] void ThrowMiscEx(const char* origin, int32_t errorCode, const char* info);
 [[noreturn]] void ThrowSystemEx(const char* origin, int32_t errorCode, int32_t nativeCode, const char* info);
 [[noreturn]] void ThrowApplEx(const char* origin, int32_t errorCode, int32_t nativeCode, const char* info);
-// The text is printf-style formatted from the arguments ("A user with the username '%s'
-// already exists.").
+// Error code 11, by which callers know that the item exists already; the text is printf-style
+// formatted from the arguments ("A user with the username '%s' already exists.").
 [[noreturn]] void ThrowQVDBExistsEx(const char* origin, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 

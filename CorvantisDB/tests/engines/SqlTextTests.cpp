@@ -152,6 +152,56 @@ TEST_P(SqlText, DecimalsRoundTripWithEveryDigit)
     }
 }
 
+TEST_P(SqlText, DecimalsCompareAsNumbers)
+{
+    const CDbDialect& d = m_db.GetDialect();
+    SColumnDesc amount;
+    amount.name = "Amount";
+    amount.kind = CTypesCXDB::eColDecimal;
+    amount.precision = 19;
+    amount.scale = 4;
+    amount.nullable = true;
+    ASSERT_TRUE(m_db.ExecuteNoRecords(
+        "CREATE TABLE N (Id INTEGER, Amount " + d.Ddl().ColumnDeclaration(amount, false) + ")", nullptr));
+    // Written at different scales, in an order that sorts wrongly as text.
+    const char* written[] = {"10",  "-9.5", "5",   "123456789012345.6789", "-10.0000", "0",
+                             "2.50", "5.0001", "-999999999999999.9999", "123456789012345.6788", "-0.5"};
+    int id = 0;
+    for (const char* w : written) {
+        std::string error;
+        ASSERT_TRUE(m_db.ExecuteNoRecords("INSERT INTO N VALUES (?, ?)", {_variant_t(++id), _variant_t::Decimal(w)},
+                                          &error))
+            << error;
+    }
+    auto ids = [&](const std::string& sql, const std::vector<_variant_t>& params = {}) {
+        std::string out;
+        for (auto row : m_db.GetConnection()->ExecuteWithParams(sql, params).rows)
+            out += (out.empty() ? "" : " ") + std::to_string(row[0].ToLong());
+        return out;
+    };
+    EXPECT_EQ("9 5 2 11 6 7 3 8 1 10 4", ids("SELECT Id FROM N ORDER BY Amount"));
+    EXPECT_EQ("4 10 1 8 3 7 6 11 2 5 9", ids("SELECT Id FROM N ORDER BY Amount DESC"));
+    const struct {
+        std::string where;
+        std::vector<_variant_t> params;
+        const char* ids;
+    } filters[] = {
+        {"Amount > 5", {}, "1 4 8 10"},
+        {"Amount > 5.0", {}, "1 4 8 10"},
+        {"Amount = 5.0", {}, "3"},
+        {"Amount < -9", {}, "2 5 9"},
+        {"Amount >= -10", {}, "1 2 3 4 5 6 7 8 10 11"},
+        {"Amount > " + d.DecimalLiteral("123456789012345.6788"), {}, "4"},
+        {"Amount > ?", {_variant_t::Decimal("5")}, "1 4 8 10"},
+        {"Amount > ?", {_variant_t(5)}, "1 4 8 10"},
+        {"Amount BETWEEN ? AND ?", {_variant_t::Decimal("-0.5"), _variant_t::Decimal("2.5")}, "6 7 11"},
+    };
+    for (const auto& f : filters)
+        EXPECT_EQ(f.ids, ids("SELECT Id FROM N WHERE " + f.where + " ORDER BY Id", f.params)) << f.where;
+    EXPECT_EQ("123456789012345.6789", Scalar("SELECT MAX(Amount) FROM N").ToString());
+    EXPECT_EQ("-999999999999999.9999", Scalar("SELECT MIN(Amount) FROM N").ToString());
+}
+
 } // namespace
 
 TAVREL_ENGINE_SUITE(SqlText);

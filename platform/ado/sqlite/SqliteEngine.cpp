@@ -4,6 +4,7 @@
 
 #include "platform/ado/AdoError.h"
 #include "platform/ado/sqlite/CaseFold.h"
+#include "platform/ado/sqlite/ValueCollations.h"
 #include "platform/ado/sqlite/EmbeddedServer.h"
 
 #include <sqlite3.h>
@@ -224,6 +225,13 @@ int CompareCaseBlindly(void*, int na, const void* a, int nb, const void* b)
                             static_cast<size_t>(nb));
 }
 
+template <int (*compare)(const char*, size_t, const char*, size_t)>
+int CompareTexts(void*, int na, const void* a, int nb, const void* b)
+{
+    return compare(static_cast<const char*>(a), static_cast<size_t>(na), static_cast<const char*>(b),
+                   static_cast<size_t>(nb));
+}
+
 int Bind(sqlite3_stmt* s, int i, const Variant& v)
 {
     switch (v.vt()) {
@@ -269,6 +277,8 @@ public:
         }
         sqlite3_extended_result_codes(db.get(), 1);
         sqlite3_create_collation(db.get(), kCaseBlindCollation, SQLITE_UTF8, nullptr, &CompareCaseBlindly);
+        sqlite3_create_collation(db.get(), kGuidCollation, SQLITE_UTF8, nullptr, &CompareTexts<CompareGuidText>);
+        sqlite3_create_collation(db.get(), kDecimalCollation, SQLITE_UTF8, nullptr, &CompareTexts<CompareDecimalText>);
         m_db = std::move(db);
         m_path = target.path;
         // Held while the connection is open, so that the embedded server refuses to drop or

@@ -73,7 +73,7 @@ TEST(QvdbException, ThrowFunctionsCarryTheirFields)
          "Unexpected NULL in UID field"},
         {[] { QVDB::ThrowSystemEx("o", 1, 42, "db down"); }, E::eSystem, 1, 42, "db down"},
         {[] { QVDB::ThrowApplEx("o", 16, 0, "too new"); }, E::eAppl, 16, 0, "too new"},
-        {[] { QVDB::ThrowQVDBExistsEx("o", "A user with the username '%s' already exists.", "ann"); }, E::eExists, 0,
+        {[] { QVDB::ThrowQVDBExistsEx("o", "A user with the username '%s' already exists.", "ann"); }, E::eExists, 11,
          0, "A user with the username 'ann' already exists."},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 // read by number, apostrophes included.
 #include "CorvantisDB/CDbDialect.h"
 #include "repositorydb/AdminAuditRows.h"
+#include "repositorydb/CAuditLogger.h"
 #include "repositorydb/RepDBSimpleQuerySet.h"
 #include "repositorydb/tests/engines/GroupRoleFixture.h"
 
@@ -106,6 +107,19 @@ TEST(AdminAuditSql, UsesTheEngineRowWindowAndClockAndQuotesTheHost)
                                           "'it''s-host' AND AS_APP_LOGIN = 2 ORDER BY AS_UID DESC)")) << sql;
     EXPECT_NE(std::string::npos, sql.find("(SELECT C_NAME FROM QVCASE WHERE C_UID = 7)")) << sql;
     EXPECT_NE(std::string::npos, sql.find(CDbDialect::Reference().LocalNow())) << sql;
+}
+
+TEST_P(AdminAuditRows, TheLoggerRecordsNothingAndSaysNoSessionWasOpened)
+{
+    const long rows = Scalar("SELECT count(*) FROM QVAUDITADMIN");
+    {
+        NGDB::CAuditLogger logger(m_pDatabase, LIdent(static_cast<int32_t>(5)));
+        logger.SessionBegin();
+        logger.SessionEnd();
+        EXPECT_EQ(0, LinesWith("A session was never opened"));
+    }
+    EXPECT_EQ(1, LinesWith("A session was never opened", CXLOG_INFO));
+    EXPECT_EQ(rows, Scalar("SELECT count(*) FROM QVAUDITADMIN"));
 }
 
 } // namespace

@@ -192,6 +192,34 @@ TEST_P(CaseLease, MembershipsKeepImplicitGroupsAndRoles)
     EXPECT_EQ(0, Scalar("SELECT count(*) FROM QVBUSINESSENTITYUSER"));
 }
 
+// A lease held until after 2038 blocks a take, and the time-out set compares its limit whole
+// once that limit passes 2038.
+TEST_P(CaseLease, LeaseTimesPast2038)
+{
+    constexpr int64_t k2040 = 2208988800; // 2040-01-01 00:00 UTC, past 32 bits
+    {
+        CRepCaseUserQuerySet lease(&m_db);
+        lease.m_nCaseId = m_case;
+        lease.m_nUserId = m_bob;
+        lease.m_nDate = k2040;
+        lease.m_nState = 8;
+        ASSERT_TRUE(lease.AddNew());
+    }
+    CRepositoryManager manager(&m_db);
+    EXPECT_FALSE(manager.SP_TAKECASELEASE(m_case, m_alice));
+    EXPECT_EQ(0, Rows(" WHERE CU_UUID = " + std::to_string(m_alice)));
+    Lease(m_alice, k2040 + 3600, 8);
+
+    // The leases expired by a limit a minute after bob's (a time-out that reaches forward sets
+    // the limit past the server's clock): bob's only.
+    CRepCaseUserQuerySetByTimeOut expired(&m_db, static_cast<int32_t>(Now() - (k2040 + 60)));
+    EXPECT_GE(expired.GetLimit(), k2040 + 60);
+    std::vector<int32_t> users;
+    for (bool row = expired.Open() && expired.MoveFirst(); row; row = expired.MoveNext())
+        users.push_back(expired.m_nUserId);
+    EXPECT_EQ(std::vector<int32_t>{m_bob}, users);
+}
+
 } // namespace
 
 TAVREL_ENGINE_SUITE(CaseLease);

@@ -87,4 +87,51 @@ TEST_P(RepositoryKeys, DeletesCascadeFromUsersAndRefuseReferencedParents)
     EXPECT_EQ(1, Scalar("SELECT count(*) FROM QVCASE"));
 }
 
+// A GUID is the same value with or without braces and in either case: in lookups, in the
+// unique index on WS_SESSIONID and in the key from the session reports.
+TEST_P(RepositoryKeys, GuidsMatchWhateverTheirForm)
+{
+    Exec("INSERT INTO QVUSER (U_LASTNAME, U_FIRSTNAME, U_USERNAME, U_PASSWORD, U_GUID) VALUES ('l', 'f', 'u', 'p', "
+         "'g')");
+    const char* braced = "{6F9619FF-8B86-D011-B42D-00C04FC964FF}";
+    const char* bare = "6f9619ff-8b86-d011-b42d-00c04fc964ff";
+    const char* other = "{00000000-0000-0000-0000-000000000002}";
+    auto session = [&](const char* id) {
+        return m_db.ExecuteNoRecords("INSERT INTO QVWEBSESSION (WS_SESSIONID, WS_USERID, WS_CASEID, WS_LASTUPDATED, "
+                                     "WS_CASEDBCONN, WS_CASEFOLDER) VALUES (?, 1, 1, '2024-03-05 14:07:09', 'c', 'f')",
+                                     {_variant_t(id)}, nullptr);
+    };
+    auto report = [&](const char* id) {
+        return m_db.ExecuteNoRecords("INSERT INTO QVWEBSESSIONREPORT (WSR_SESSIONID, WSR_REPORTGUID, WSR_REPORTTYPE) "
+                                     "VALUES (?, 'r', 1)",
+                                     {_variant_t(id)}, nullptr);
+    };
+    auto count = [&](const char* sql, const char* id) {
+        _variant_t v;
+        EXPECT_TRUE(m_db.ExecuteScalar(sql, {_variant_t(id)}, v));
+        return v.IsNullOrEmpty() ? -1 : v.ToInt64();
+    };
+    ASSERT_TRUE(session(bare));
+    ASSERT_TRUE(session(other));
+    EXPECT_FALSE(session(braced)); // the unique index knows it in the other form
+    for (const char* id : {braced, bare, "6F9619FF-8B86-D011-B42D-00C04FC964FF"})
+        EXPECT_EQ(1, count("SELECT count(*) FROM QVWEBSESSION WHERE WS_SESSIONID = ?", id)) << id;
+    EXPECT_TRUE(report(braced)); // the session was written bare
+    EXPECT_TRUE(report("{00000000-0000-0000-0000-000000000002}"));
+    EXPECT_FALSE(report("{00000000-0000-0000-0000-000000000003}"));
+    EXPECT_EQ(1, count("SELECT count(*) FROM QVWEBSESSIONREPORT WHERE WSR_SESSIONID = ?", bare));
+    EXPECT_EQ(1, count("SELECT count(*) FROM QVWEBSESSIONREPORT r JOIN QVWEBSESSION s ON s.WS_SESSIONID = "
+                       "r.WSR_SESSIONID WHERE s.WS_SESSIONID = ?",
+                       braced));
+    // Reads give the braced upper-case form on every engine.
+    _variant_t read;
+    ASSERT_TRUE(m_db.ExecuteScalar("SELECT WSR_SESSIONID FROM QVWEBSESSIONREPORT WHERE WSR_SESSIONID = ?",
+                                   {_variant_t(bare)}, read));
+    EXPECT_EQ(braced, read.ToString());
+    // The key's cascade finds the report written in the other form.
+    Exec("DELETE FROM QVWEBSESSION WHERE WS_USERID = 1 AND WS_SESSIONID <> '" + std::string(other) + "'");
+    EXPECT_EQ(0, count("SELECT count(*) FROM QVWEBSESSIONREPORT WHERE WSR_SESSIONID = ?", bare));
+    EXPECT_EQ(1, Scalar("SELECT count(*) FROM QVWEBSESSIONREPORT"));
+}
+
 TAVREL_ENGINE_SUITE(RepositoryKeys);

@@ -90,6 +90,11 @@ TEST_P(ObjectModel, InitCreatesOpensAndLoadsTheRepository)
     EXPECT_TRUE(ident == builder->GetFactory(0));
     EXPECT_FALSE(builder->GetFactory(11));
     EXPECT_FALSE(builder->GetFactory(18));
+    for (int kind : {6, 16, 17}) { // groups, permissions, roles
+        TPtr<QVDB::IFactory> factory = builder->GetFactory(kind);
+        ASSERT_TRUE(factory) << kind;
+        EXPECT_EQ(kind, factory->GetKind());
+    }
     EXPECT_TRUE(builder->Shutdown());
     EXPECT_FALSE(ident == builder->GetFactory(0));
     EXPECT_TRUE(builder->GetRepository() == repository);

@@ -1,6 +1,10 @@
 // The query sets of the repository tables on every engine.
+#include "CorvantisDB/CDataRestriction.h"
+#include "CorvantisDB/CJoinRestriction.h"
+#include "CorvantisDB/CSortInfo.h"
 #include "foundation/LPassword.h"
 #include "repositorydb/RepCaseQuerySets.h"
+#include "repositorydb/RepCaseUserQuerySets.h"
 #include "repositorydb/RepClientQuerySets.h"
 #include "repositorydb/RepQuarrelQuerySets.h"
 #include "repositorydb/RepRoleQuerySets.h"
@@ -382,5 +386,81 @@ TEST_P(RepositoryQuerySets, SessionTimeoutAndDirectoryOptions)
 }
 
 } // namespace
+
+// Every table's alias serves in composed queries: all columns, a sort, a restriction, the
+// largest key, and the two tables of quarrels joined.
+TEST_P(RepositoryQuerySets, QueriesComposeOverEveryTable)
+{
+    namespace RS = RepositorySchema;
+    class CAllColumns : public CRepositoryQuerySet {
+    public:
+        CAllColumns(CRepositoryDB* db, int32_t table) : CRepositoryQuerySet(db)
+        {
+            for (int32_t f = 0; f < RS::Get().GetTableDef(table)->nFieldCount; ++f)
+                AddField(table, f);
+        }
+        bool LoadCurrentRecord() override { return true; }
+    };
+    for (const auto& [id, table] : RS::Get().Tables()) {
+        const int32_t t = static_cast<int32_t>(id);
+        CAllColumns set(&m_db, t);
+        CSortInfo sort(t, 0, false);
+        CDataRestriction notNull(t, 0, rkIsNotNull);
+        set.AddModifier(&sort);
+        set.AddModifier(&notNull);
+        EXPECT_TRUE(set.Open()) << table->pszName << ": " << set.GetSQLQuery().str();
+        CAllColumns max(&m_db, t);
+        EXPECT_TRUE(max.FindMax(0, t) || Scalar(std::string("SELECT count(*) FROM ") + table->pszName) == 0)
+            << table->pszName;
+    }
+    Exec("INSERT INTO QVQUARREL (Q_NAME, Q_TYPE) VALUES ('g', 0)");
+    Exec("INSERT INTO QVUSER (U_LASTNAME, U_FIRSTNAME, U_USERNAME, U_PASSWORD, U_GUID) VALUES ('l', 'f', 'u', 'p', "
+         "'g')");
+    Exec("INSERT INTO QVQUARRELUSERROLE (QUR_QUID, QUR_UUID, QUR_RLUID) VALUES (1, 1, 2)");
+    CAllColumns joined(&m_db, RS::QVQUARREL);
+    joined.AddField(RS::QVQUARRELUSERROLE, RS::QUR_RLUID);
+    CJoinRestriction join(RS::QVQUARREL, RS::Q_UID, RS::QVQUARRELUSERROLE, RS::QUR_QUID, jtInner);
+    joined.AddModifier(&join);
+    ASSERT_TRUE(joined.Open() && joined.MoveFirst()) << joined.GetSQLQuery().str();
+    EXPECT_EQ(2, joined.GetFieldLong(RS::QVQUARRELUSERROLE, RS::QUR_RLUID));
+    EXPECT_EQ("g", joined.GetFieldString(RS::QVQUARREL, RS::Q_NAME).str());
+}
+
+// Lease times are 64-bit seconds: a lease of 2100 is kept exactly and is no expired lease.
+TEST_P(RepositoryQuerySets, LeaseTimesOutlive2038)
+{
+    constexpr int64_t k2100 = 4102444800;
+    const struct {
+        int32_t user;
+        int64_t date;
+    } leases[] = {{1, k2100 + 7}, {2, 1}, {3, INT64_C(1) << 31}};
+    for (const auto& l : leases) {
+        CRepCaseUserQuerySet set(&m_db);
+        set.m_nCaseId = 5;
+        set.m_nUserId = l.user;
+        set.m_nDate = l.date;
+        set.m_nState = CRepCaseUserQuerySet::kExclusive;
+        ASSERT_TRUE(set.AddNew()) << l.date;
+    }
+    for (const auto& l : leases) {
+        CRepCaseUserQuerySetByCaseAndUser set(&m_db, 5, l.user);
+        ASSERT_TRUE(set.Open() && set.MoveFirst()) << l.date;
+        EXPECT_EQ(l.date, set.m_nDate);
+        _variant_t stored;
+        ASSERT_TRUE(m_db.ExecuteScalar("SELECT CU_DATE FROM QVCASEUSER WHERE CU_UUID = ?", {_variant_t(l.user)}, stored));
+        EXPECT_EQ(l.date, stored.ToInt64());
+    }
+    CRepCaseUserQuerySetByTimeOut expired(&m_db, 30);
+    ASSERT_TRUE(expired.Open() && expired.MoveFirst());
+    EXPECT_EQ(1u, expired.GetCount());
+    EXPECT_EQ(2, expired.m_nUserId);
+    // A limit beyond 2038 is compared whole.
+    CRepCaseUserQuerySet before2100(&m_db);
+    CDataRestriction limit =
+        CDataRestriction::Number64(RepositorySchema::QVCASEUSER, RepositorySchema::CU_DATE, k2100, rkLess);
+    before2100.AddModifier(&limit);
+    ASSERT_TRUE(before2100.Open());
+    EXPECT_EQ(2u, before2100.GetCount());
+}
 
 TAVREL_ENGINE_SUITE(RepositoryQuerySets);

@@ -1,5 +1,6 @@
 // The upgrader on every engine: repositories made as older versions had them upgrade to the
 // catalog of a new repository; backups, failures and the version row.
+#include "CorvantisDB/CCXTableProps.h"
 #include "CorvantisDB/CSQLServerUtils.h"
 #include "CorvantisDB/CTableKeyDdl.h"
 #include "repositorydb/CRepositoryUpgrader.h"
@@ -87,7 +88,12 @@ protected:
                               "WS_CASEDBCONN, WS_CASEFOLDER, WS_ACCESSTOKEN) VALUES "
                               "('{6F9619FF-8B86-D011-B42D-00C04FC964FF}', ?, 1, '2024-03-05 14:07:09', 'c', 'f', ?)",
                      {_variant_t(static_cast<int32_t>(user)), _variant_t(std::string(512, 't'))});
+        tryWrite("lease", "INSERT INTO QVCASEUSER (CU_CUID, CU_UUID, CU_DATE, CU_STATE) VALUES (1, ?, ?, 0)",
+                 {_variant_t(static_cast<int32_t>(user)), _variant_t(int64_t{4102444800})});
         m_db.RollbackTransaction();
+        // SQLite's integers hold any lease time: the column's declared type tells the versions apart.
+        const ado::ResultSet read = m_db.GetConnection()->ExecuteWithParams("SELECT CU_DATE FROM QVCASEUSER WHERE 1 = 0", {});
+        out += read.columns.size() == 1 && read.columns[0].type == ado::adBigInt ? "bigint" : "int";
         return out;
     }
     void Narrow(int table, int field, int size)
@@ -104,8 +110,14 @@ protected:
     void MakeOld(int major, int minor)
     {
         const int m = major != 0 ? minor : 0;
-        if (m < 29)
+        if (m < 29) {
             Exec("DROP TABLE QVWEBSESSIONAUDIT");
+            SColumnDesc date;
+            date.name = "CU_DATE";
+            date.kind = CTypesCXDB::eColLong;
+            std::string error;
+            ASSERT_TRUE(m_db.GetDialect().TableKeys().AlterColumn(m_db, "QVCASEUSER", date, error)) << error;
+        }
         if (m <= 27)
             Exec("DELETE FROM QVPERMISSION WHERE PM_UID = 'XCC'");
         if (m <= 18) {
@@ -164,6 +176,7 @@ TEST_P(RepositoryUpgrade, EveryOldVersionReachesTheCatalogOfANewRepository)
         const int m = v.major ? v.minor : 0;
         EXPECT_EQ(m <= 18, old.widths.find("password-") != std::string::npos) << old.widths;
         EXPECT_EQ(m == 10, old.widths.find("token-") != std::string::npos) << old.widths;
+        EXPECT_NE(std::string::npos, old.widths.find(IsPg() ? "lease-int" : "lease+int")) << old.widths;
         int major = v.major, minor = v.minor;
         std::shared_ptr<IDatabaseUpgradeCallBack> callback;
         ASSERT_TRUE(RunUpgrade(major, minor, &callback)) << callback->GetMessageText();

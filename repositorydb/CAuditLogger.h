@@ -1,0 +1,32 @@
+#pragma once
+// The audit logger of one open repository, handed to the logging library while the repository
+// is open. The administration audit rows are written by the entities themselves
+// (AdminAuditRows.h), so this logger records nothing.
+#include "foundation/LIdent.h"
+#include "foundation/TPtr.h"
+#include "platform/devkitcx/CCXAuditLogger.h"
+#include "repositorydb/NGDBDatabase.h"
+
+#include <cstdint>
+
+namespace NGDB {
+
+class CAuditLogger : public IAuditLogger {
+public:
+    CAuditLogger(const QVFC::TPtr<IDatabase>& database, const QVFC::LIdent& user);
+    // Logs "A session was never opened" (information) while no session was opened.
+    ~CAuditLogger() override;
+
+    void SessionBegin() override {}
+    void SessionEnd() override {}
+
+    const QVFC::LIdent& GetUser() const { return m_user; }
+
+private:
+    uint32_t m_nReserved = 0;
+    QVFC::TPtr<IDatabase> m_pDatabase;
+    uint32_t m_bSessionOpened = 0;
+    QVFC::LIdent m_user;
+};
+
+} // namespace NGDB

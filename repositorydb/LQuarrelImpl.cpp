@@ -1,0 +1,140 @@
+#include "repositorydb/LQuarrelImpl.h"
+
+#include "repositorydb/AdminAuditRows.h"
+#include "repositorydb/RepEntityRows.h"
+#include "repositorydb/RepRelationQuerySets.h"
+
+using QVFC::LIdent;
+using QVFC::LString;
+
+namespace NGDB {
+
+LQuarrelImpl::LQuarrelImpl(const QVFC::TPtr<IDatabase>& database)
+    : CRepDBSimpleQuerySet(database)
+{
+}
+
+bool LQuarrelImpl::Store()
+{
+    return Execute(CString("UPDATE QVQuarrel SET q_name = ") + SqlText(m_strName) + ", q_type = " + SqlText(m_nType) +
+                   " WHERE q_uid = " + SqlText(m_ident) + ";");
+}
+
+bool LQuarrelImpl::Delete()
+{
+    AdminAuditRow audit(AdminAuditEvent::eGroupDeleted);
+    audit.modified = AuditName::OfGroup(m_ident);
+    WriteAdminAuditRow(*this, audit);
+    return Execute(CString("DELETE FROM QVQuarrel WHERE q_uid = ") + SqlText(m_ident) + ";");
+}
+
+void LQuarrelImpl::GetUsers(std::vector<QVDB::SUserEntry>& users)
+{
+    const CString sql = CString("SELECT u_uid, u_lastname, u_firstname, u_email FROM QVQuarrelUser, QVUser "
+                                "WHERE qu_uuid = u_uid AND qu_quid = ") +
+                        SqlText(m_ident) + ";";
+    ReadRows(*this, "LQuarrelImpl::GetUsers", sql, [&] { users.push_back(ReadUserEntry(*this)); });
+}
+
+bool LQuarrelImpl::AddUser(const LIdent& user)
+{
+    try {
+        QVFC::LScopedLock lock(GetDatabaseLock());
+        CRepositoryDB* db = GetRepositoryDB();
+        if (!db)
+            return false;
+        const int32_t group = static_cast<int32_t>(m_ident.ToULong());
+        const int32_t member = static_cast<int32_t>(user.ToULong());
+        // Opened on the pair only: the insert needs no other membership rows.
+        CRepQuarrelUserQuerySetByIds row(db, member, group);
+        if (!row.Open(false))
+            return false;
+        row.m_nQuarrelId = group;
+        row.m_nUserId = member;
+        return row.AddNew();
+    } catch (...) {
+        ConvertCurrentException("LQuarrelImpl::AddUser");
+    }
+}
+
+bool LQuarrelImpl::RemoveUser(const LIdent& user)
+{
+    return Execute(CString("DELETE FROM QVQuarrelUser WHERE qu_quid = ") + SqlText(m_ident) +
+                   " AND qu_uuid = " + SqlText(user) + ";");
+}
+
+void LQuarrelImpl::GetCases(std::vector<QVDB::SCaseEntry>& cases)
+{
+    const CString sql = CString("SELECT c_uid, c_number, c_name, c_location, c_comment, c_clientref, c_state, "
+                                "c_catalog FROM QVCase, QVQuarrelCase WHERE qc_cuid = c_uid AND qc_quid = ") +
+                        SqlText(m_ident) + ";";
+    ReadRows(*this, "LQuarrelImpl::GetCases", sql, [&] { cases.push_back(ReadCaseEntry(*this)); });
+}
+
+bool LQuarrelImpl::AddCase(const LIdent& caseIdent)
+{
+    return Execute(CString("INSERT INTO QVQuarrelCase ( qc_quid, qc_cuid ) VALUES ( ") + SqlText(m_ident) + ", " +
+                   SqlText(caseIdent) + " );");
+}
+
+bool LQuarrelImpl::RemoveCase(const LIdent& caseIdent)
+{
+    return Execute(CString("DELETE FROM QVQuarrelCase WHERE qc_cuid = ") + SqlText(caseIdent) +
+                   " AND qc_quid = " + SqlText(m_ident) + ";");
+}
+
+void LQuarrelImpl::GetUsersEx(std::vector<QVDB::SUserEntryEx>& users, const LIdent* business)
+{
+    if (!business)
+        return;
+    const CString sql =
+        CString("SELECT u_uid, u_lastname, u_firstname, u_email, u_username, u_state, u_lastlogin, u_loggedin, "
+                "rl_name FROM QVUser, QVQuarrelUser, QVBusinessEntityUser, QVBusinessUserRole, QVRole "
+                "WHERE beu_uuid = u_uid AND bur_uuid = u_uid AND bur_beuid = beu_beuid AND qu_uuid = u_uid "
+                "AND rl_uid = bur_rluid AND rl_type = 0 AND beu_beuid = ") +
+        SqlText(*business) + " AND qu_quid = " + SqlText(m_ident) + ";";
+    ReadRows(*this, "LQuarrelImpl::GetUsersEx", sql, [&] { users.push_back(ReadUserEntryEx(*this, true)); });
+}
+
+bool LQuarrelImpl::AuditQuarrelAdded(const LIdent&, const LString& name)
+{
+    AdminAuditRow audit(AdminAuditEvent::eGroupAdded);
+    audit.modified = AuditName::Text(name);
+    WriteAdminAuditRow(*this, audit);
+    return true;
+}
+
+bool LQuarrelImpl::AuditCaseAdded(const LIdent& group, const LIdent& caseIdent)
+{
+    AdminAuditRow audit(AdminAuditEvent::eCaseAddedToGroup);
+    audit.modified = AuditName::OfGroup(group);
+    audit.affected = AuditName::OfCase(caseIdent);
+    audit.caseName = AuditName::OfCase(caseIdent);
+    return WriteAdminAuditRow(*this, audit);
+}
+
+void LQuarrelImpl::AuditUserAdded(const LIdent& group, const LIdent& user)
+{
+    AdminAuditRow audit(AdminAuditEvent::eUserAddedToGroup);
+    audit.modified = AuditName::OfGroup(group);
+    audit.affected = AuditName::OfUser(user);
+    WriteAdminAuditRow(*this, audit);
+}
+
+void LQuarrelImpl::GetUserRoles(const LIdent& user, std::vector<unsigned long>& roles)
+{
+    const CString sql = CString("SELECT QUR_RLUID FROM QVQUARRELUSERROLE WHERE (QUR_QUID = ") + SqlText(m_ident) +
+                        ") AND (QUR_UUID = " + SqlText(user) + ");";
+    ReadRows(*this, "LQuarrelImpl::GetUserRoles", sql,
+             [&] { roles.push_back(static_cast<unsigned long>(static_cast<uint32_t>(GetFieldLong("QUR_RLUID")))); });
+}
+
+void LQuarrelImpl::AddUserRoles(const LIdent& user, const std::vector<unsigned long>& roles)
+{
+    const CString prefix = CString("INSERT INTO QVQUARRELUSERROLE (QUR_QUID, QUR_UUID, QUR_RLUID) VALUES (") +
+                           SqlText(m_ident) + ", " + SqlText(user) + ", ";
+    for (unsigned long role : roles)
+        Execute(prefix + SqlText(role) + ");");
+}
+
+} // namespace NGDB

@@ -1,0 +1,47 @@
+#pragma once
+// How the factories and entities read rows: the lookup under the connection's database lock,
+// and the readers of the user and case rows that several lists share.
+#include "foundation/LScopedLock.h"
+#include "repositorydb/QvdbListEntries.h"
+#include "repositorydb/RepDBSimpleQuerySet.h"
+
+namespace NGDB {
+
+// Opens the text under the database lock and calls read() on each row; releases the lock and
+// closes the set. False when the text did not open (logged by the set). Whatever is thrown
+// becomes the repository exception of the origin.
+template <class Read>
+bool ReadRows(CRepDBSimpleQuerySet& set, const char* origin, const CString& sql, Read&& read)
+{
+    try {
+        bool opened = false;
+        {
+            QVFC::LScopedLock lock(set.GetDatabaseLock());
+            opened = set.DoOpen(sql);
+            if (opened && set.MoveFirst()) {
+                while (!set.IsEOF()) {
+                    read();
+                    set.MoveNext();
+                }
+            }
+        }
+        set.Close();
+        return opened;
+    } catch (...) {
+        ConvertCurrentException(origin);
+    }
+}
+
+// First name, a blank and the last name, trimmed at both ends; the e-mail address when that
+// leaves nothing.
+QVFC::LString UserDisplayName(const QVFC::LString& first, const QVFC::LString& last, const QVFC::LString& email);
+
+// U_UID, U_FIRSTNAME, U_LASTNAME and U_EMAIL of the current row.
+QVDB::SUserEntry ReadUserEntry(CRepDBSimpleQuerySet& set);
+// The user columns of the current row, and RL_NAME when the text selects it. An empty or NULL
+// U_STATE is read as no state (0) with a warning, so that one bad row does not hide a list.
+QVDB::SUserEntryEx ReadUserEntryEx(CRepDBSimpleQuerySet& set, bool withRole);
+// C_UID, C_NUMBER, C_NAME, C_LOCATION, C_COMMENT, C_CLIENTREF, C_STATE and C_CATALOG.
+QVDB::SCaseEntry ReadCaseEntry(CRepDBSimpleQuerySet& set);
+
+} // namespace NGDB
