@@ -1,0 +1,1 @@
+-- SQLite keeps no functions: TVRGroupPathView walks the group tree itself.

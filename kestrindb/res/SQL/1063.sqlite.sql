@@ -1,0 +1,2 @@
+-- SQLite keeps no table functions: the groups of an item are read from TVRGroupItemView
+-- (ItemId equal, IsVisible set) by the code that asks for them.

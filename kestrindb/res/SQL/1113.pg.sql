@@ -1,0 +1,1 @@
+-- The view over one table takes DELETE by itself; no trigger is needed.
