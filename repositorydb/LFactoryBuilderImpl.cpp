@@ -4,10 +4,12 @@
 #include "CorvantisDB/CPasswordManagement.h"
 #include "foundation/LScopedLock.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "repositorydb/LCaseFactoryImpl.h"
 #include "repositorydb/LPermissionFactoryImpl.h"
 #include "repositorydb/LQuarrelFactoryImpl.h"
 #include "repositorydb/LRepositoryImpl.h"
 #include "repositorydb/LRoleFactoryImpl.h"
+#include "repositorydb/LUpgradeFactoryImpl.h"
 
 #include <new>
 
@@ -31,9 +33,11 @@ FactoryMaker MakerOf(int kind)
 {
     switch (kind) {
     case 0: return &Make<LIdentFactoryImpl>;
+    case 3: return &Make<LCaseFactoryImpl>;
     case 6: return &Make<LQuarrelFactoryImpl>;
     case 16: return &Make<LPermissionFactoryImpl>;
     case 17: return &Make<LRoleFactoryImpl>;
+    case 22: return &Make<LUpgradeFactoryImpl>;
     default: return nullptr;
     }
 }

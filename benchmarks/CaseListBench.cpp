@@ -1,0 +1,198 @@
+// The case factory's whole case list over 10,000 cases, beside a raw SELECT of the same rows
+// through the engine's C API. The PostgreSQL runs need a cluster: start one with
+// cmake/pg-fixture start <build>/pg-fixture.env. The ratio of the two times is what the list
+// costs over the engine's own reading.
+#include "CorvantisDB/IDbEngineAdmin.h"
+#include "platform/ado/tests/support/EngineFixture.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "repositorydb/CRepositoryDB.h"
+#include "repositorydb/LCaseFactoryImpl.h"
+#include "repositorydb/RepCaseQuerySets.h"
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr int kCases = 10000;
+constexpr char kRawSelect[] =
+    "SELECT c_uid, c_number, c_name, c_location, c_comment, c_clientref, c_state, c_catalog FROM QVCase";
+
+adotest::TempFolder& Folder()
+{
+    static adotest::TempFolder folder;
+    return folder;
+}
+
+struct Repository {
+    bool ready = false;
+    std::string sqlitePath; // the SQLite file of the repository
+    std::string conninfo;   // libpq
+    QVFC::TPtr<NGDB::IDatabase> database;
+};
+
+void Fill(CRepositoryDB& db)
+{
+    db.ExecuteNoRecords("INSERT INTO QVBUSINESSENTITY (BE_NAME, BE_ADDRESS1, BE_SUBURB, BE_CITY, BE_POSTCODE, "
+                        "BE_COUNTRY, BE_PHONE, BE_FAX, BE_DISPLAYNAME, BE_TYPE, BE_BILLABLE, BE_QVC_BEUID) VALUES "
+                        "('Firm', 'a', 's', 'c', 'p', 'n', 'ph', 'fx', 'd', 'F', " +
+                            db.GetDialect().BoolLiteral(true) + ", '')",
+                        nullptr);
+    _variant_t business;
+    db.ExecuteScalar("SELECT max(BE_UID) FROM QVBUSINESSENTITY", business);
+    db.BeginTransaction();
+    for (int i = 0; i < kCases; ++i) {
+        const std::string n = std::to_string(i);
+        CRepCaseQuerySet c(&db);
+        c.m_nBusinessEntityId = business.ToLong();
+        c.m_strNumber = ("N-" + n).c_str();
+        c.m_strName = ("Case number " + n).c_str();
+        c.m_strCountry = "AU";
+        c.m_strLocation = "Sydney";
+        c.m_strComment = "a comment";
+        c.m_strClientRef = ("M-" + n).c_str();
+        c.m_nState = i % 7;
+        c.m_strCatalog = ("catalog_" + n).c_str();
+        c.AddNew();
+    }
+    db.CommitTransaction();
+}
+
+const Repository& Prepared(bool pg)
+{
+    static Repository sqlite, postgres;
+    Repository& r = pg ? postgres : sqlite;
+    if (r.ready || (pg && !r.conninfo.empty()))
+        return r;
+    setenv("TAVREL_HOME", (Folder().Path() + "/home").c_str(), 1);
+    std::string server, user, password;
+    if (pg) {
+        adotest::PgCluster c;
+        if (!adotest::FindPgCluster(&c))
+            return r;
+        server = c.host + "," + c.port;
+        user = c.user;
+        password = c.password;
+        r.conninfo = "host=" + c.host + " port=" + c.port + " user=" + c.user + " password=" + c.password;
+    } else {
+        server = "(embedded)" + Folder().Path() + "/server";
+    }
+    CString catalog(pg ? "bench_cases" : "BenchCases");
+    auto* db = new CRepositoryDB();
+    if (pg) {
+        ISQLServerDBConnParams p;
+        p.SetMasterLogin(server, user, password);
+        CCorvantisDB master;
+        std::string error;
+        if (master.Open(&p, &error))
+            master.GetDialect().Admin(master)->DropDatabase(catalog.str(), error);
+    }
+    db->CreateDB(user.c_str(), password.c_str(), catalog, server.c_str(), "");
+    if (!db->OpenDB(user.c_str(), password.c_str(), catalog.GetString(), server.c_str()))
+        return r;
+    Fill(*db);
+    r.database = new NGDB::IDatabase(nullptr);
+    r.database->SetRepositoryDB(db);
+    if (pg) {
+        r.conninfo += " dbname=" + catalog.str();
+    } else {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder().Path() + "/server"))
+            if (entry.path().filename().string().find(catalog.str()) == 0 && entry.path().extension() != ".log")
+                r.sqlitePath = entry.path().string();
+    }
+    r.ready = true;
+    return r;
+}
+
+void GetCases(benchmark::State& state, bool pg)
+{
+    const Repository& r = Prepared(pg);
+    if (!r.ready) {
+        state.SkipWithError("no PostgreSQL cluster");
+        return;
+    }
+    QVFC::TPtr<NGDB::LCaseFactoryImpl> factory(new NGDB::LCaseFactoryImpl(r.database));
+    for (auto _ : state) {
+        std::vector<QVDB::SCaseEntry> list;
+        factory->GetCases(list);
+        if (list.size() != static_cast<size_t>(kCases))
+            state.SkipWithError("the list is not complete");
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kCases);
+}
+
+// Each row read into the same eight values the list keeps.
+struct RawRow {
+    int id = 0, state = 0;
+    std::string number, name, location, comment, clientRef, catalog;
+};
+
+void RawSqlite(benchmark::State& state)
+{
+    const Repository& r = Prepared(false);
+    sqlite3* db = nullptr;
+    if (!r.ready || sqlite3_open_v2(r.sqlitePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        state.SkipWithError("the repository file cannot be opened");
+        sqlite3_close(db);
+        return;
+    }
+    auto text = [](sqlite3_stmt* s, int column) {
+        const unsigned char* t = sqlite3_column_text(s, column);
+        return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(s, column)))
+                 : std::string();
+    };
+    for (auto _ : state) {
+        std::vector<RawRow> rows;
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, kRawSelect, -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            rows.push_back({sqlite3_column_int(s, 0), sqlite3_column_int(s, 6), text(s, 1), text(s, 2), text(s, 3),
+                            text(s, 4), text(s, 5), text(s, 7)});
+        sqlite3_finalize(s);
+        if (rows.size() != static_cast<size_t>(kCases))
+            state.SkipWithError("the rows are not complete");
+        benchmark::DoNotOptimize(rows.data());
+    }
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kCases);
+}
+
+void RawPg(benchmark::State& state)
+{
+    const Repository& r = Prepared(true);
+    if (!r.ready) {
+        state.SkipWithError("no PostgreSQL cluster");
+        return;
+    }
+    PGconn* conn = PQconnectdb(r.conninfo.c_str());
+    for (auto _ : state) {
+        std::vector<RawRow> rows;
+        PGresult* result = PQexec(conn, kRawSelect);
+        const int n = PQntuples(result);
+        for (int i = 0; i < n; ++i)
+            rows.push_back({std::atoi(PQgetvalue(result, i, 0)), std::atoi(PQgetvalue(result, i, 6)),
+                            PQgetvalue(result, i, 1), PQgetvalue(result, i, 2), PQgetvalue(result, i, 3),
+                            PQgetvalue(result, i, 4), PQgetvalue(result, i, 5), PQgetvalue(result, i, 7)});
+        PQclear(result);
+        if (rows.size() != static_cast<size_t>(kCases))
+            state.SkipWithError("the rows are not complete");
+        benchmark::DoNotOptimize(rows.data());
+    }
+    PQfinish(conn);
+    state.SetItemsProcessed(state.iterations() * kCases);
+}
+
+BENCHMARK_CAPTURE(GetCases, sqlite, false)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GetCases, pg, true)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawPg)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

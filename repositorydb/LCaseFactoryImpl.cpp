@@ -1,0 +1,222 @@
+#include "repositorydb/LCaseFactoryImpl.h"
+
+#include "foundation/LScopedLock.h"
+#include "repositorydb/LCaseImpl.h"
+#include "repositorydb/RepCaseQuerySets.h"
+
+using QVFC::LIdent;
+using QVFC::LScopedLock;
+using QVFC::LString;
+using QVFC::TPtr;
+using QVDB::SCaseEntry;
+
+namespace NGDB {
+
+namespace {
+const char kListColumns[] = "SELECT c_uid, c_number, c_name, c_location, c_comment,        c_clientref, c_state, "
+                            "c_catalog   FROM QVCase";
+
+LIdent IdentOf(unsigned long number)
+{
+    return LIdent(static_cast<uint32_t>(number));
+}
+} // namespace
+
+LCaseFactoryImpl::LCaseFactoryImpl(const TPtr<IDatabase>& database)
+    : CRepDBSimpleQuerySet(database, ado::adOpenStatic, ado::adLockReadOnly)
+{
+}
+
+TPtr<QVDB::IEntity> LCaseFactoryImpl::CreateEntity()
+{
+    return TPtr<QVDB::IEntity>(new LCaseImpl(m_pDatabase));
+}
+
+void LCaseFactoryImpl::ReadList(const CString& sql, std::vector<SCaseEntry>& list, const char* origin)
+{
+    try {
+        {
+            LScopedLock lock(GetDatabaseLock());
+            if (DoOpen(sql) && MoveFirst()) {
+                while (!IsEOF()) {
+                    SCaseEntry entry;
+                    unsigned long id = 0;
+                    GetFieldValue(id, "C_UID");
+                    entry.m_ident = IdentOf(id);
+                    GetFieldLString("C_NUMBER", entry.m_strNumber);
+                    GetFieldLString("C_NAME", entry.m_strName);
+                    GetFieldLString("C_LOCATION", entry.m_strLocation);
+                    GetFieldLString("C_COMMENT", entry.m_strComment);
+                    GetFieldLString("C_CLIENTREF", entry.m_strClientRef);
+                    entry.m_nState = static_cast<int32_t>(GetFieldLong("C_STATE"));
+                    GetFieldLString("C_CATALOG", entry.m_strCatalog);
+                    list.push_back(entry);
+                    MoveNext();
+                }
+            }
+        }
+        Close();
+    } catch (...) {
+        ConvertCurrentException(origin);
+    }
+}
+
+void LCaseFactoryImpl::FindByPattern(const char* column, LString& pattern, std::vector<SCaseEntry>& list,
+                                     const char* origin)
+{
+    pattern.MakeUpper();
+    ReadList(CString(kListColumns) + "  WHERE UPPER( " + column + " ) LIKE " + SqlText(pattern + "%") + ";", list,
+             origin);
+}
+
+int LCaseFactoryImpl::ReadCount(const CString& sql, const char* column, const char* origin)
+{
+    try {
+        int count = -1;
+        {
+            LScopedLock lock(GetDatabaseLock());
+            if (DoOpen(sql) && MoveFirst())
+                count = static_cast<int>(GetFieldLong(column));
+        }
+        Close();
+        return count;
+    } catch (...) {
+        ConvertCurrentException(origin);
+    }
+}
+
+int LCaseFactoryImpl::Count()
+{
+    return ReadCount("SELECT COUNT(*) AS CASECOUNT FROM QVCase;", "CASECOUNT", "LCaseFactoryImpl::Count");
+}
+
+TPtr<QVDB::ICase> LCaseFactoryImpl::FindByUID(const LIdent& caseIdent)
+{
+    const CString sql = CString("SELECT c_uid, c_beuid, c_number, c_name, c_eststart, c_estend,        c_actstart, "
+                                "c_actend, c_country, c_city, c_courttype,        c_courtname, c_location, "
+                                "c_clientref,        c_comment, c_state, c_ruid, c_catalog FROM   QVCase WHERE  "
+                                "c_uid = ") +
+                        SqlText(caseIdent) + ";";
+    try {
+        TPtr<QVDB::ICase> found;
+        {
+            LScopedLock lock(GetDatabaseLock());
+            if (DoOpen(sql) && MoveFirst()) {
+                TPtr<LCaseImpl> c(new LCaseImpl(m_pDatabase));
+                unsigned long number = 0;
+                GetFieldValue(number, "C_UID");
+                c->GetIdent() = IdentOf(number);
+                number = 0;
+                GetFieldValue(number, "C_BEUID");
+                c->GetBusinessIdent() = IdentOf(number);
+                GetFieldLString("C_NUMBER", c->GetNumber());
+                GetFieldLString("C_NAME", c->GetName());
+                GetFieldLDate("C_ESTSTART", c->GetEstimatedStart());
+                GetFieldLDate("C_ESTEND", c->GetEstimatedEnd());
+                GetFieldLDate("C_ACTSTART", c->GetActualStart());
+                GetFieldLDate("C_ACTEND", c->GetActualEnd());
+                GetFieldLString("C_COUNTRY", c->GetCountry());
+                GetFieldLString("C_CITY", c->GetCity());
+                GetFieldLString("C_COURTTYPE", c->GetCourtType());
+                GetFieldLString("C_COURTNAME", c->GetCourtName());
+                GetFieldLString("C_LOCATION", c->GetLocation());
+                GetFieldLString("C_CLIENTREF", c->GetClientRef());
+                GetFieldLString("C_COMMENT", c->GetComment());
+                c->GetState() = static_cast<int32_t>(GetFieldLong("C_STATE"));
+                number = 0;
+                GetFieldValue(number, "C_RUID");
+                c->GetRepositoryIdent() = IdentOf(number);
+                GetFieldLString("C_CATALOG", c->GetCatalog());
+                found = c.Get();
+            }
+        }
+        Close();
+        return found;
+    } catch (...) {
+        ConvertCurrentException("LCaseFactoryImpl::FindByUID");
+    }
+}
+
+void LCaseFactoryImpl::FindByName(LString& pattern, std::vector<SCaseEntry>& list)
+{
+    FindByPattern("c_name", pattern, list, "LCaseFactoryImpl::FindByName");
+}
+
+void LCaseFactoryImpl::FindByMatter(LString& pattern, std::vector<SCaseEntry>& list)
+{
+    FindByPattern("c_clientref", pattern, list, "LCaseFactoryImpl::FindByMatter");
+}
+
+void LCaseFactoryImpl::FindByNumber(LString& pattern, std::vector<SCaseEntry>& list)
+{
+    FindByPattern("c_number", pattern, list, "LCaseFactoryImpl::FindByNumber");
+}
+
+void LCaseFactoryImpl::FindByUser(const LIdent& user, std::vector<SCaseEntry>& list)
+{
+    ReadList(CString(kListColumns) + ", QVQuarrelUser, QVQuarrelCase  WHERE c_uid   = qc_cuid    AND qu_quid = "
+                                     "qc_quid    AND qu_uuid = " +
+                 SqlText(user) + ";",
+             list, "LCaseFactoryImpl::FindByUser");
+}
+
+void LCaseFactoryImpl::FindByLocation(LString& location, std::vector<SCaseEntry>& list)
+{
+    location.MakeUpper();
+    ReadList(CString(kListColumns) + "  WHERE UPPER( c_location ) = " + SqlText(location) + ";", list,
+             "LCaseFactoryImpl::FindByLocation");
+}
+
+void LCaseFactoryImpl::GetCases(std::vector<SCaseEntry>& list)
+{
+    ReadList(CString(kListColumns) + ";", list, "LCaseFactoryImpl::GetCases");
+}
+
+int LCaseFactoryImpl::CountAssociated()
+{
+    return ReadCount("SELECT COUNT(CU_CUID) AS THECOUNT FROM QVCASEUSER WHERE ((CU_STATE & 4) <> 0);", "THECOUNT",
+                     "LCaseFactoryImpl::CountAssociated");
+}
+
+int LCaseFactoryImpl::CountWithState(int32_t mask)
+{
+    CString sql("SELECT COUNT(C_UID) AS THECOUNT FROM QVCASE");
+    if (mask != 0)
+        sql += CString(" WHERE ((C_STATE & ") + SqlText(static_cast<int>(mask)) + ") <> 0)";
+    return ReadCount(sql, "THECOUNT", "LCaseFactoryImpl::CountWithState");
+}
+
+LIdent LCaseFactoryImpl::Add(const TPtr<QVDB::ICase>& theCase, const LIdent* existing)
+{
+    if (existing)
+        return FindByUID(*existing) ? *existing : LIdent();
+    CRepositoryDB* db = GetRepositoryDB();
+    if (!db || !theCase)
+        return {};
+    QVDB::ICase& c = *theCase;
+    CRepCaseQuerySet set(db);
+    set.m_nBusinessEntityId = std::stoi(SqlText(c.GetBusinessIdent()).str());
+    set.m_strNumber = c.GetNumber().c_str();
+    set.m_strName = c.GetName().c_str();
+    set.m_estStart = OleDateFromLDate(c.GetEstimatedStart());
+    set.m_estEnd = OleDateFromLDate(c.GetEstimatedEnd());
+    set.m_actStart = OleDateFromLDate(c.GetActualStart());
+    set.m_actEnd = OleDateFromLDate(c.GetActualEnd());
+    set.m_strCountry = c.GetCountry().c_str();
+    set.m_strCity = c.GetCity().c_str();
+    set.m_strCourtType = c.GetCourtType().c_str();
+    set.m_strCourtName = c.GetCourtName().c_str();
+    set.m_strLocation = c.GetLocation().c_str();
+    set.m_strClientRef = c.GetClientRef().c_str();
+    set.m_strComment = c.GetComment().c_str();
+    set.m_nState = c.GetState();
+    set.m_nRepositoryUserId = std::stoi(SqlText(c.GetRepositoryIdent()).str());
+    set.m_strCatalog = c.GetCatalog().c_str();
+    LScopedLock lock(GetDatabaseLock());
+    if (!set.AddNew())
+        return {};
+    c.GetIdent() = IdentOf(static_cast<uint32_t>(set.m_nId));
+    return c.GetIdent();
+}
+
+} // namespace NGDB

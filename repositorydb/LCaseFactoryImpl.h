@@ -1,0 +1,33 @@
+#pragma once
+// The case factory of a repository connection: new case entities, one case by id, the case
+// lists by name, matter, number, user and location, additions, and the counts of cases.
+#include "repositorydb/QvdbCase.h"
+#include "repositorydb/RepDBSimpleQuerySet.h"
+
+namespace NGDB {
+
+class LCaseFactoryImpl : public QVDB::ICaseFactory, public CRepDBSimpleQuerySet {
+public:
+    explicit LCaseFactoryImpl(const QVFC::TPtr<IDatabase>& database);
+
+    QVFC::TPtr<QVDB::IEntity> CreateEntity() override;
+    int Count() override;
+    QVFC::TPtr<QVDB::ICase> FindByUID(const QVFC::LIdent& caseIdent) override;
+    void FindByName(QVFC::LString& pattern, std::vector<QVDB::SCaseEntry>& list) override;
+    void FindByMatter(QVFC::LString& pattern, std::vector<QVDB::SCaseEntry>& list) override;
+    void FindByNumber(QVFC::LString& pattern, std::vector<QVDB::SCaseEntry>& list) override;
+    void FindByUser(const QVFC::LIdent& user, std::vector<QVDB::SCaseEntry>& list) override;
+    void FindByLocation(QVFC::LString& location, std::vector<QVDB::SCaseEntry>& list) override;
+    QVFC::LIdent Add(const QVFC::TPtr<QVDB::ICase>& theCase, const QVFC::LIdent* existing = nullptr) override;
+    void GetCases(std::vector<QVDB::SCaseEntry>& list) override;
+    int CountAssociated() override;
+    int CountWithState(int32_t mask) override;
+
+private:
+    void ReadList(const CString& sql, std::vector<QVDB::SCaseEntry>& list, const char* origin);
+    void FindByPattern(const char* column, QVFC::LString& pattern, std::vector<QVDB::SCaseEntry>& list,
+                       const char* origin);
+    int ReadCount(const CString& sql, const char* column, const char* origin);
+};
+
+} // namespace NGDB
