@@ -23,7 +23,6 @@ public:
     const QVFC::LIdent& GetUser() const { return m_user; }
 
 private:
-    uint32_t m_nReserved = 0;
     QVFC::TPtr<IDatabase> m_pDatabase;
     uint32_t m_bSessionOpened = 0;
     QVFC::LIdent m_user;
