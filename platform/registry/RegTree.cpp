@@ -1,4 +1,5 @@
 #include "platform/registry/RegTree.h"
+#include "platform/win/Utf8.h"
 
 #include "platform/win/HexDigits.h"
 
@@ -165,49 +166,6 @@ bool IsPlainText(const Value& v)
     return true;
 }
 
-void AppendUtf8(uint32_t cp, std::string& out)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// UTF-16LE units (zero units included) as UTF-8; false at an unpaired surrogate, with out
-// holding the text before it.
-bool Utf16LeToUtf8(const unsigned char* data, size_t units, std::string& out)
-{
-    out.clear();
-    out.reserve(units);
-    for (size_t i = 0; i < units; ++i) {
-        uint32_t u = data[2 * i] | (data[2 * i + 1] << 8);
-        if (u >= 0xD800 && u <= 0xDBFF) {
-            if (i + 1 >= units)
-                return false;
-            uint32_t low = data[2 * i + 2] | (data[2 * i + 3] << 8);
-            if (low < 0xDC00 || low > 0xDFFF)
-                return false;
-            u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
-            ++i;
-        } else if (u >= 0xDC00 && u <= 0xDFFF) {
-            return false;
-        }
-        AppendUtf8(u, out);
-    }
-    return true;
-}
-
 // The text of a registration file as UTF-8: a UTF-8 byte-order mark is dropped, UTF-16LE text
 // (known by its byte-order mark) is converted. False with "line N: why" on a fault.
 bool DecodeText(const std::string& raw, std::string& text, std::string& error)
@@ -222,7 +180,9 @@ bool DecodeText(const std::string& raw, std::string& text, std::string& error)
         return true;
     }
     const size_t bytes = raw.size() - 2;
-    const bool whole = Utf16LeToUtf8(reinterpret_cast<const unsigned char*>(raw.data()) + 2, bytes / 2, text);
+    text.clear();
+    const bool whole =
+        Utf16LeToUtf8(reinterpret_cast<const unsigned char*>(raw.data()) + 2, bytes / 2, text, Utf16Zero::Kept);
     if (whole && bytes % 2 == 0)
         return true;
     size_t line = 1;
@@ -559,7 +519,7 @@ bool ParseText(const std::string& raw, std::vector<TextKey>& keys, std::string& 
             return fail(why);
         if (wide && !value.remove && rest[0] == 'h' && IsTextType(value.type)) {
             std::string utf8;
-            if (value.data.size() % 2 != 0 || !Utf16LeToUtf8(value.data.data(), value.data.size() / 2, utf8))
+            if (value.data.size() % 2 != 0 || !Utf16LeToUtf8(value.data.data(), value.data.size() / 2, utf8, Utf16Zero::Kept))
                 return fail(rest.substr(0, rest.find(':')) + " data is not UTF-16 text");
             value.data.assign(utf8.begin(), utf8.end());
         }

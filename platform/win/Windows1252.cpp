@@ -1,4 +1,5 @@
 #include "platform/win/Windows1252.h"
+#include "platform/win/Utf8.h"
 
 namespace {
 // 0x80-0x9F; the undefined bytes carry their own value (C1 controls).
@@ -8,20 +9,6 @@ const char16_t k_high[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, //
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
-
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 // Decodes one UTF-8 sequence at text[i]. Returns the code point and sets length; for a
 // malformed sequence returns -1 with length the bytes of its maximal invalid prefix (at least 1).

@@ -1,4 +1,4 @@
-#include "fileutil/XUtf.h"
+#include "platform/win/Utf8.h"
 
 void AppendUtf8(std::string& out, char32_t cp)
 {
@@ -19,8 +19,9 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
-bool Utf16LeToUtf8(const unsigned char* data, size_t units, std::string& out)
+bool Utf16LeToUtf8(const unsigned char* data, size_t units, std::string& out, Utf16Zero zero)
 {
+    out.reserve(out.size() + units);
     for (size_t i = 0; i < units; ++i) {
         char32_t unit = data[2 * i] | (data[2 * i + 1] << 8);
         if (unit >= 0xD800 && unit <= 0xDBFF) {
@@ -34,7 +35,7 @@ bool Utf16LeToUtf8(const unsigned char* data, size_t units, std::string& out)
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
             return false;
         }
-        if (unit == 0)
+        if (unit == 0 && zero == Utf16Zero::Ends)
             break;
         AppendUtf8(out, unit);
     }
