@@ -4,6 +4,7 @@
 #include "CorvantisDB/CCXTableProps.h"
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CTableKeyDdl.h"
+#include "CorvantisDB/TableKeyDdlSteps.h"
 #include "CorvantisDB/IDdlRenderer.h"
 #include "CorvantisDB/postgres/PgDdlRenderer.h"
 #include "CorvantisDB/postgres/PgDialect.h"
@@ -14,6 +15,8 @@
 namespace {
 
 using Params = std::vector<ado::Variant>;
+using tablekeys::Guarded;
+using tablekeys::Run;
 
 // The views that read a column (bound: the table, the column's name), and the views that read
 // those, each once with its definition, the views read by others after them.
@@ -146,27 +149,6 @@ public:
     }
 
 private:
-    template <class F>
-    static bool Guarded(std::string& error, F&& work)
-    {
-        try {
-            work();
-            return true;
-        } catch (const ado::ComError& e) {
-            error = e.Description();
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        return false;
-    }
-
-    static ado::ResultSet Run(CCorvantisDB& db, const std::string& sql, const Params& params = {})
-    {
-        if (!db.GetConnection())
-            throw std::runtime_error("The database is not open");
-        return db.GetConnection()->ExecuteWithParams(sql, params);
-    }
-
     // Whether the table has a constraint of the name (of the kind, when one is given); false
     // for a table that does not exist.
     bool Has(CCorvantisDB& db, const std::string& table, const std::string& name, const char* kind) const

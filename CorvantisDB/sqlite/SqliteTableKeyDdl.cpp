@@ -7,6 +7,7 @@
 #include "CorvantisDB/CCXTableProps.h"
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CTableKeyDdl.h"
+#include "CorvantisDB/TableKeyDdlSteps.h"
 #include "CorvantisDB/IDdlRenderer.h"
 #include "CorvantisDB/sqlite/SqliteDialect.h"
 #include "CorvantisDB/sqlite/SqliteTableText.h"
@@ -19,6 +20,8 @@
 namespace {
 
 using Params = std::vector<ado::Variant>;
+using tablekeys::Guarded;
+using tablekeys::Run;
 
 std::string Upper(std::string s)
 {
@@ -165,27 +168,6 @@ public:
     }
 
 private:
-    template <class F>
-    static bool Guarded(std::string& error, F&& work)
-    {
-        try {
-            work();
-            return true;
-        } catch (const ado::ComError& e) {
-            error = e.Description();
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        return false;
-    }
-
-    static ado::ResultSet Run(CCorvantisDB& db, const std::string& sql, const Params& params = {})
-    {
-        if (!db.GetConnection())
-            throw std::runtime_error("The database is not open");
-        return db.GetConnection()->ExecuteWithParams(sql, params);
-    }
-
     static int64_t Count(CCorvantisDB& db, const std::string& sql, const Params& params)
     {
         ado::ResultSet r = Run(db, sql, params);
