@@ -1,0 +1,270 @@
+#include "kestrindb/CQVProjectFile.h"
+
+#include "platform/devkitcx/CCXException.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/PathMap.h"
+
+#include <boost/lexical_cast.hpp>
+#include <tinyxml.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <strings.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+const char* const kRoot = "QuorvaneProject";
+const char* const kDateFormat = "%04d%02d%02d%02d%02d%02d";
+const char* const kSourceFile = "QVRawProjectFile";
+const char* const kFormatMessage = "The file \"%s\" does not appear to be a properly formatted Quorvane project file.\n";
+
+[[noreturn]] void __attribute__((format(printf, 1, 2))) Fail(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int needed = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(needed > 0 ? static_cast<size_t>(needed) : 0, '\0');
+    if (needed > 0)
+        std::vsnprintf(text.data(), text.size() + 1, format, args);
+    va_end(args);
+    throw CCXException(2, text, "", kSourceFile, __LINE__);
+}
+
+bool Exists(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && fs::exists(fs::path(path), ec);
+}
+
+std::string Attribute(const TiXmlElement* element, const char* name)
+{
+    const char* value = element->Attribute(name);
+    return value ? value : "";
+}
+
+// The folder holding the project file, absolute.
+fs::path ProjectFolder(const std::string& projectPath)
+{
+    std::error_code ec;
+    fs::path absolute = fs::absolute(fs::path(projectPath), ec);
+    return absolute.lexically_normal().parent_path();
+}
+
+// A stored path made absolute against the project file's folder; Windows forms go through the
+// path map and are dropped when it does not cover them.
+std::string ResolveStored(const std::string& stored, const std::string& projectPath)
+{
+    if (stored.empty())
+        return "";
+    const std::string mapped = PathMap::Process().MapOrEmpty(stored);
+    if (mapped.empty())
+        return "";
+    fs::path p(mapped);
+    if (p.is_relative())
+        p = ProjectFolder(projectPath) / p;
+    std::string text = p.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text;
+}
+
+// The path relative to the project file's folder: a folder beside the file becomes "./name".
+std::string RelativeToProject(const std::string& target, const std::string& projectPath)
+{
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(fs::path(target), ec).lexically_normal();
+    const fs::path relative = absolute.lexically_relative(ProjectFolder(projectPath));
+    if (relative.empty())
+        return target;
+    std::string text = relative.string();
+    if (text != "." && text.rfind("..", 0) != 0)
+        text = "./" + text;
+    return text;
+}
+
+bool IsYes(const std::string& value, const char* yes)
+{
+    return strcasecmp(value.c_str(), yes) == 0;
+}
+
+std::string FormatDate(const COleDateTime& date)
+{
+    if (date.GetStatus() != COleDateTime::valid)
+        return "";
+    char text[64];
+    std::snprintf(text, sizeof text, kDateFormat, date.GetYear(), date.GetMonth(), date.GetDay(), date.GetHour(),
+                  date.GetMinute(), date.GetSecond());
+    return text;
+}
+} // namespace
+
+std::string CQVDataSqlServer::CatalogForFile(const std::string& filePath)
+{
+    return filePath;
+}
+
+bool CQVDataSqlServer::ReadXml(const TiXmlElement* element, const std::string& projectPath, int verNum)
+{
+    if (!element)
+        return false;
+    if (const char* v = element->Attribute("Catalog"))
+        m_catalog = v;
+    if (const char* v = element->Attribute("Local"))
+        m_local = IsYes(v, "yes");
+    if (const char* v = element->Attribute("Server"))
+        m_server = v;
+    // Later formats keep the local file beside the project file, whatever Catalog says.
+    if (m_local && verNum != 1)
+        m_catalog = CatalogForFile(fs::path(projectPath).replace_extension(".mdf").string());
+    return IsValid();
+}
+
+TiXmlElement* CQVDataSqlServer::WriteXml(const std::string& projectPath, int verNum) const
+{
+    auto* element = new TiXmlElement("SqlServer");
+    if (!m_local)
+        element->SetAttribute("Catalog", m_catalog);
+    else if (verNum != 1)
+        element->SetAttribute("Catalog", RelativeToProject(m_catalog, projectPath));
+    element->SetAttribute("Local", m_local ? "Yes" : "No");
+    element->SetAttribute("Server", m_server);
+    return element;
+}
+
+CQVProjectFile::CQVProjectFile(const std::string& path) : m_path(path)
+{
+    const fs::path p(path);
+    m_name = p.stem().string();
+    m_dataDir = (p.parent_path() / (m_name + ".dir")).string();
+}
+
+void CQVProjectFile::SetDataSource(CQVProjectDataSource* source)
+{
+    if (source != m_dataSource.get())
+        m_dataSource.reset(source);
+}
+
+bool CQVProjectFile::Read(const std::string& path)
+{
+    if (m_path.empty())
+        m_path = path;
+    if (!Exists(path))
+        Fail("The file \"%s\" does not exist.\n", path.c_str());
+
+    TiXmlDocument doc;
+    if (!doc.LoadFile(path.c_str(), TIXML_ENCODING_UTF8))
+        Fail(kFormatMessage, path.c_str());
+    const TiXmlElement* root = doc.FirstChildElement();
+    if (!root || root->ValueStr() != kRoot)
+        Fail(kFormatMessage, path.c_str());
+    m_name = Attribute(root, "Name");
+
+    const TiXmlNode* version = root->FirstChild("Version");
+    if (!version) {
+        m_verNum = 0;
+    } else {
+        if (!version->ToElement())
+            Fail(kFormatMessage, path.c_str());
+        try {
+            m_verNum = boost::lexical_cast<int>(Attribute(version->ToElement(), "VerNum"));
+        } catch (const boost::bad_lexical_cast& e) {
+            CXLogPPErrorF("Failed to parse pszQuorvaneVersionNumAttribute: %s", e.what());
+        }
+    }
+
+    const TiXmlNode* files = root->FirstChild("Files");
+    if (!files || !files->ToElement())
+        Fail(kFormatMessage, path.c_str());
+    m_dataDir = ResolveStored(Attribute(files->ToElement(), "Path"), path);
+    if (!Exists(m_dataDir))
+        Fail("The project data directory (\"%s\") \ncontained in \"%s\" \ndoes not appear to exist or is not accessible "
+             "at this time.\n",
+             m_dataDir.c_str(), path.c_str());
+
+    if (const TiXmlNode* node = root->FirstChild("Properties"); node && node->ToElement()) {
+        const TiXmlElement* props = node->ToElement();
+        m_caseName = Attribute(props, "CaseName");
+        m_clientMatter = Attribute(props, "ClientMatter");
+        m_comments = Attribute(props, "Comments");
+        const std::string created = Attribute(props, "DateCreated");
+        if (!created.empty()) {
+            int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+            std::sscanf(created.c_str(), kDateFormat, &y, &mo, &d, &h, &mi, &s);
+            m_dateCreated.SetDateTime(y, mo, d, h, mi, s);
+        }
+    }
+    if (const TiXmlNode* node = root->FirstChild("SecureProperties"); node && node->ToElement()) {
+        const TiXmlElement* secure = node->ToElement();
+        m_isSecure = IsYes(Attribute(secure, "IsSecure"), "Yes");
+        m_repositoryUid = Attribute(secure, "RepositoryUID");
+        m_caseUid = Attribute(secure, "CaseUID");
+    }
+
+    const TiXmlNode* database = root->FirstChild("DataBase");
+    const TiXmlNode* sqlServer = database ? database->FirstChild("SqlServer") : nullptr;
+    if (!sqlServer)
+        Fail(kFormatMessage, path.c_str());
+    auto* source = new CQVDataSqlServer;
+    m_dataSource.reset(source);
+    if (!sqlServer->ToElement())
+        Fail(kFormatMessage, path.c_str());
+    if (!source->ReadXml(sqlServer->ToElement(), path, m_verNum))
+        Fail("The file \"%s\" does not appear to have valid database connection information.\n", path.c_str());
+    CXLogPPDebugF("QVProjectFile '%s' Read Successfully DataDir:%s", path.c_str(), m_dataDir.c_str());
+    return true;
+}
+
+bool CQVProjectFile::Write(const std::string& path, bool replace)
+{
+    if (!m_dataSource || !m_dataSource->IsValid() || m_dataDir.empty())
+        Fail("Cannot write project file \"%s\".\n", path.c_str());
+    if (Exists(path)) {
+        if (!replace)
+            Fail("Cannot write project file \"%s\". File already exists.\n", path.c_str());
+        std::error_code ec;
+        if (!fs::remove(fs::path(path), ec))
+            Fail("Failed to update project file.\n");
+    }
+    if (FormatDate(m_dateCreated) == FormatDate(COleDateTime())) {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        m_dateCreated.SetDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                                  local.tm_sec);
+    }
+
+    TiXmlDocument doc;
+    doc.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
+    auto* root = new TiXmlElement(kRoot);
+    doc.LinkEndChild(root);
+    auto* version = new TiXmlElement("Version");
+    version->SetAttribute("VerNum", m_verNum);
+    root->LinkEndChild(version);
+    auto* files = new TiXmlElement("Files");
+    files->SetAttribute("Path", RelativeToProject(m_dataDir, path));
+    root->LinkEndChild(files);
+    auto* props = new TiXmlElement("Properties");
+    props->SetAttribute("CaseName", m_caseName);
+    props->SetAttribute("ClientMatter", m_clientMatter);
+    props->SetAttribute("Comments", m_comments);
+    props->SetAttribute("DateCreated", FormatDate(m_dateCreated));
+    root->LinkEndChild(props);
+    auto* secure = new TiXmlElement("SecureProperties");
+    secure->SetAttribute("IsSecure", m_isSecure ? "Yes" : "No");
+    secure->SetAttribute("RepositoryUID", m_repositoryUid);
+    secure->SetAttribute("CaseUID", m_caseUid);
+    root->LinkEndChild(secure);
+    auto* database = new TiXmlElement("DataBase");
+    database->LinkEndChild(m_dataSource->WriteXml(path, m_verNum));
+    root->LinkEndChild(database);
+
+    if (doc.Error() || !doc.SaveFile(path.c_str()))
+        Fail("Cannot write project file \"%s\". Error during file save.\n", path.c_str());
+    return true;
+}
