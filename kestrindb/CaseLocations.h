@@ -1,7 +1,7 @@
 #pragma once
 // The machine's case folders: the preferred case folder and the folders of offline, remote-
-// access and demo cases, read from HKEY_LOCAL_MACHINE "Software\Quorvane\Talmer Quorvane\
-// CaseLocations" (written by the installer or an administrator), and the user's demo-case
+// access and demo cases, read from HKEY_LOCAL_MACHINE
+// "Software\Quorvane\Talmer Quorvane\CaseLocations" (written by the installer or an administrator), and the user's demo-case
 // settings in the section "\Settings\CaseLocations". Folder values in Windows form are mapped
 // to POSIX folders through the process's path map.
 #include "foundation/CZelSettings.h"

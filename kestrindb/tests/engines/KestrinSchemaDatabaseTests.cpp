@@ -227,8 +227,9 @@ TEST_P(CaseSchema, ItemTriggersAddAndRemoveItemsAndTheViewsShowThem)
     EXPECT_EQ(1, Count("SELECT count(*) FROM ExhibitLinkView WHERE LinkName = 'Doc' AND TxName = 'Depo'"));
     EXPECT_EQ(1, Count("SELECT count(*) FROM TVRGroupItemView WHERE GroupId = 1 AND ItemType = 12"));
     // PostgreSQL keeps the group look-up as a function; SQLite callers read the view.
-    if (IsPg())
+    if (IsPg()) {
         EXPECT_EQ(1, Count("SELECT count(*) FROM TVRGetGroupsForItem((SELECT ItemId FROM TVRItem WHERE ItemType = 12))"));
+    }
     Exec("INSERT INTO QvGroup (AllTx, Name, AllDoc, AllPle, AllRes, AllKF, AllChar, AllNotes, IsVisible) VALUES (" +
          B(false) + ", 'Sub', " + B(false) + ", " + B(false) + ", " + B(false) + ", " + B(false) + ", " + B(false) +
          ", " + B(false) + ", " + B(true) + ")");
