@@ -128,9 +128,11 @@ bool CQVDataSqlServer::ReadXml(const TiXmlElement* element, const std::string& p
 TiXmlElement* CQVDataSqlServer::WriteXml(const std::string& projectPath, int verNum) const
 {
     auto* element = new TiXmlElement("SqlServer");
-    if (!m_local)
+    // A local database of the first format keeps its catalog as it is: without one the file
+    // could never be read back (the reader takes the catalog of that format from the file).
+    if (!m_local || verNum == 1)
         element->SetAttribute("Catalog", m_catalog);
-    else if (verNum != 1)
+    else
         element->SetAttribute("Catalog", RelativeToProject(m_catalog, projectPath));
     element->SetAttribute("Local", m_local ? "Yes" : "No");
     element->SetAttribute("Server", m_server);

@@ -82,11 +82,17 @@ TEST_F(ProjectFileTest, WritesTheStoredFormat)
     const fs::path golden = fs::path(__FILE__).parent_path() / "data" / "ProjectFile.qvs";
     EXPECT_EQ(Slurp(golden.string()), Slurp(Path("case.qvs")));
 
-    // A local database of the first format keeps no catalog; later formats one relative to the file.
+    // A local database of the first format keeps its catalog as it is, so the file reads back;
+    // later formats one relative to the file.
     std::unique_ptr<CQVProjectFile> local(Project(Path("local.qvs"), true));
     local->SetVerNum(1);
     ASSERT_TRUE(local->Write(Path("local.qvs"), false));
-    EXPECT_NE(std::string::npos, Slurp(Path("local.qvs")).find("<SqlServer Local=\"Yes\" Server=\"(embedded)\" />"));
+    const std::string catalog = dynamic_cast<CQVDataSqlServer*>(local->GetDataSource())->GetCatalog();
+    EXPECT_NE(std::string::npos,
+              Slurp(Path("local.qvs")).find("<SqlServer Catalog=\"" + catalog + "\" Local=\"Yes\" Server=\"(embedded)\" />"));
+    CQVProjectFile reread;
+    ASSERT_TRUE(reread.Read(Path("local.qvs")));
+    EXPECT_EQ(catalog, dynamic_cast<CQVDataSqlServer*>(reread.GetDataSource())->GetCatalog());
     local->SetVerNum(2);
     ASSERT_TRUE(local->Write(Path("local.qvs"), true));
     EXPECT_NE(std::string::npos, Slurp(Path("local.qvs")).find("Catalog=\"./local.mdf\" Local=\"Yes\""));
