@@ -98,6 +98,27 @@ public:
     virtual bool Open(const char* databasePath, bool check);
     virtual bool Open(const char* databasePath) { return Open(databasePath, true); }
 
+    // ---- making a new case database (CaseDatabaseCreation.cpp) ----
+    // Path check codes: 0 accepted, 1 the project link name too long, 2 a content path too long,
+    // 3 the case folder exists, 4 a project link or database file of that name exists.
+    static bool CheckCreatePath(const char* path, int& code);
+    static bool CheckCreateProjectPath(const char* path, int& code);
+    // A SQLite case file at the path with its initial rows, keys and case folder. A database
+    // whose initial rows could not all be written is not reported as made. Project
+    // registration is not built yet: a creation that asks for it fails before it starts.
+    bool CreateDB(const char* path, bool synch, bool unregistered, bool spare, bool secure);
+    // A case database on the server with the login stored for it; raises a CCXException on
+    // failure. A catalog longer than the engine allows is given a unique shorter name, returned
+    // through catalog.
+    void CreateSqlServerDatabase(CString& catalog, const char* server, const char* dataPath, bool local,
+                                 bool spare, bool secure, const char* caseFolder);
+    // The initial rows; false (the failing table logged) when any could not be written.
+    bool AddInitialRecords(bool spare, bool secure);
+    static bool CreateCaseFolders(const char* path);
+    // The default user's no-password marker and GUID (kept by case databases as they are).
+    static void SetDefaultUserPasswordMarker(const std::string& marker);
+    static void SetDefaultUserGuid(const std::string& guid);
+
     // ---- schema answers from the case schema ----
     std::string GetTableAlias(unsigned long tableId) override;
     std::string GetTableName(unsigned long tableId) override;

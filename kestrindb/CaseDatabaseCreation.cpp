@@ -1,0 +1,421 @@
+// Making a new case database: the path checks, the file and server kinds, the
+// initial rows and the case folder beside the database.
+#include "CorvantisDB/CCorvantisDBCreator.h"
+#include "CorvantisDB/CPasswordManagement.h"
+#include "fileutil/XErrHandler.h"
+#include "fileutil/XFile.h"
+#include "fileutil/XFileSys.h"
+#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/CaseTblQuerySet.h"
+#include "kestrindb/KestrinDBHelpers.h"
+#include "kestrindb/KestrinForeignKeys.h"
+#include "kestrindb/KestrinSchema.h"
+#include "platform/devkitcx/CCXException.h"
+#include "platform/devkitcx/CCXLogger.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+namespace KS = KestrinSchema;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kMaxCatalogBytes = 63; // PostgreSQL's identifier limit
+
+struct SDefaultUser {
+  std::mutex lock;
+  std::string marker = "QUILTEMBRA";
+  std::string guid = "40C076B7-DE32-4e22-B5A4-66469D8F3E09";
+};
+SDefaultUser &DefaultUser() {
+  static SDefaultUser user;
+  return user;
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+std::string WithExtension(const std::string &path, const char *extension) {
+  return fs::path(path).replace_extension(extension).string();
+}
+
+// Whether a file or folder of the name exists, its name in any letter case
+// (names were not case-sensitive where case databases were first kept).
+bool Found(const std::string &path) {
+  XFileStatus status;
+  if (XFile::GetStatus(path.c_str(), status))
+    return true;
+  const fs::path p(path);
+  const std::string name = Lower(p.filename().string());
+  std::error_code ec;
+  for (fs::directory_iterator
+           it(p.parent_path().empty() ? "." : p.parent_path(), ec),
+       end;
+       !ec && it != end; it.increment(ec))
+    if (Lower(it->path().filename().string()) == name)
+      return true;
+  return false;
+}
+
+struct SPellavoFlag {
+  const char *name;
+  const char *file;
+  const char *help;
+};
+// The citation service's status flags, each with its bitmap.
+constexpr SPellavoFlag kPellavoFlags[] = {
+    {"Good Law", "pfgood.bmp",
+     "No negative history has been found for this authority."},
+    {"Caution", "pfcaution.bmp",
+     "The authority has some negative history but has not been reversed or "
+     "overruled."},
+    {"Questioned", "pfquestioned.bmp",
+     "The validity of the authority has been questioned by citing references."},
+    {"Negative", "pfnegative.bmp",
+     "The authority has been reversed, overruled or otherwise held invalid in "
+     "part."},
+    {"Invalid", "pfinvalid.bmp",
+     "The authority is no longer good law for at least one of its points."},
+    {"Cited", "pfcited.bmp",
+     "The authority has citing references but no history that affects it."},
+    {"Not Checked", "pfunchecked.bmp",
+     "The authority has not been checked with the citation service."},
+    {"Unavailable", "pfunavailable.bmp",
+     "The citation service has no information about this authority."},
+};
+
+struct SDesignationType {
+  int sortOrder;
+  const char *name;
+  long color;
+  long pattern;
+};
+constexpr SDesignationType kDesignationTypes[] = {
+    {0, "Plaintiff", 255, 12},
+    {1, "Defendant", 16711680, 0},
+    {2, "Plaintiff Objection", 255, 2}};
+
+struct SFixedCategory {
+  const char *id;
+  const char *name;
+  long order;
+  long flags;
+};
+constexpr SFixedCategory kFixedCategories[] = {
+    {"{4A95CE35-FEC2-487C-84F8-7B0D699B1DD5}", "STREAM", -1, 2},
+    {"{FAC77BDB-BAFC-43AA-867A-1BEBB9BC2166}", "Transcripts", 1, 54},
+    {"{D5633862-93B5-4D93-BBD4-1F77E042C420}", "Documents", 2, 63},
+    {"{1A230BCE-4B1D-43DD-922A-60EFFF510B9A}", "Pleadings", 3, 63},
+    {"{3140ED9B-A066-422F-8A95-AB3C37E8CCA4}", "Research", 4, 54},
+    {"{C7FCD6DE-7CB0-4F55-BF95-A475CBF55A16}", "Key Facts", 5, 22},
+    {"{5409ABAC-B2D2-497A-8B54-BE81C597B30B}", "Characters", 6, 18},
+    {"{AD17260E-31C9-4A9E-B8E6-4B57795F9CCD}", "Outlines", 7, 18},
+    {"{8005FB81-3A8A-407D-A81E-54E9E1135D2B}", "Report", 9990, 2},
+    {"{FA62B451-7775-4752-A1F6-BB5884785736}", "Search Results", 9991, 2},
+    {"{64AB3F78-523B-4264-A746-E27DC781C119}", "Annotation Notes", 9992, 2},
+    {"{F9C80733-4891-4DAE-A493-12D83A92753F}", "Doc-Level Notes", 9993, 2},
+};
+
+constexpr const char *kCustomPropertyTypes[] = {"Date",
+                                                "Date & Time",
+                                                "Editable List",
+                                                "Fixed List",
+                                                "Number (Currency)",
+                                                "Number (Decimal)",
+                                                "Number (Integer)",
+                                                "Text (256 character limit)",
+                                                "Text (Advanced)"};
+
+constexpr const char *kCaseSubfolders[] = {
+    "Exhibits",  "OCR",      "Results",   "Transcripts",     "Research",
+    "Pleadings", "Outlines", "users.tbl", "StarAnnotations", "AnnotAttachments",
+    "Video"};
+
+void LogCreationError(const std::string &text, const char *signature) {
+  if (CXLogEnabled(CXLOG_ERROR))
+    CXLogPP(
+        CXLOG_ERROR,
+        (text + CXLogLocation("CaseDatabaseCreation", 0, signature)).c_str());
+}
+
+} // namespace
+
+void CKestrinDB::SetDefaultUserPasswordMarker(const std::string &marker) {
+  std::lock_guard<std::mutex> hold(DefaultUser().lock);
+  DefaultUser().marker = marker;
+}
+
+void CKestrinDB::SetDefaultUserGuid(const std::string &guid) {
+  std::lock_guard<std::mutex> hold(DefaultUser().lock);
+  DefaultUser().guid = guid;
+}
+
+bool CKestrinDB::CheckCreatePath(const char *path, int &code) {
+  code = 0;
+  const std::string lower = Lower(path ? path : "");
+  const std::string linkName =
+      fs::path(lower).filename().replace_extension(".dud").string();
+  if (linkName.size() >= 255) {
+    code = 1;
+    return false;
+  }
+  const std::string transcripts = lower + "\\" + "Transcripts";
+  if (transcripts.size() > 254 ||
+      (transcripts + "\\" + "00000000-0000-0000-0000-000000000000.ptx")
+              .size() >= 259) {
+    code = 2;
+    return false;
+  }
+  return true;
+}
+
+bool CKestrinDB::CheckCreateProjectPath(const char *path, int &code) {
+  code = 0;
+  const std::string given = path ? path : "";
+  if (Found(WithExtension(given, ".dud")) ||
+      Found(WithExtension(given, ".mdb"))) {
+    code = 4;
+    return false;
+  }
+  if (Found(WithExtension(given, ".dir"))) {
+    code = 3;
+    return false;
+  }
+  return CheckCreatePath(given.c_str(), code);
+}
+
+bool CKestrinDB::CreateCaseFolders(const char *path) {
+  const fs::path folder = WithExtension(path ? path : "", ".dir");
+  const std::string xml =
+      XFileSys::GetModuleFolder(
+          reinterpret_cast<const void *>(&CKestrinDB::CreateCaseFolders)) +
+      "XML";
+  auto makeFolder = [](const fs::path &p) {
+    std::error_code ec;
+    fs::create_directory(p, ec);
+    if (ec && !fs::is_directory(p))
+      XRaiseErrorFmt("XERR_CREATEDIR", "%s", p.string().c_str());
+  };
+  auto copyDtd = [&](const char *name, const char *into) {
+    std::error_code ec;
+    fs::copy_file(fs::path(xml) / name, folder / into / name,
+                  fs::copy_options::overwrite_existing, ec);
+    if (ec)
+      XRaiseErrorFmt("XERR_COPYFILE", "%s",
+                     (fs::path(xml) / name).string().c_str());
+  };
+  makeFolder(folder);
+  for (const char *sub : kCaseSubfolders) {
+    makeFolder(folder / sub);
+    if (std::string(sub) == "OCR")
+      copyDtd("ocr2002_11_07.dtd", "OCR");
+  }
+  copyDtd("kstr2001_02_12.dtd", "Video");
+  return true;
+}
+
+bool CKestrinDB::AddInitialRecords(bool /*spare: read nowhere*/, bool secure) {
+  static const char *const kSignature =
+      "bool CKestrinDB::AddInitialRecords(bool, bool)";
+  bool ok = true;
+  auto insert = [&](int table, const std::vector<int> &fields,
+                    const std::vector<_variant_t> &values) {
+    std::string columns, marks;
+    for (size_t i = 0; i < fields.size(); ++i) {
+      columns += (i ? ", " : "") + GetFieldName(table, fields[i]);
+      marks += i ? ", ?" : "?";
+    }
+    const std::string sql = "INSERT INTO " + GetTableName(table) + " (" +
+                            columns + ") VALUES (" + marks + ")";
+    std::string error;
+    if (!ExecuteNoRecords(sql, values, &error)) {
+      LogCreationError("Failed to add the initial rows of " +
+                           GetTableName(table) + ": " + error,
+                       kSignature);
+      ok = false;
+    }
+  };
+
+  {
+    std::string marker, guid;
+    {
+      std::lock_guard<std::mutex> hold(DefaultUser().lock);
+      marker = DefaultUser().marker;
+      guid = DefaultUser().guid;
+    }
+    std::vector<int> fields;
+    std::vector<_variant_t> values;
+    for (int f = 0; f < GetFieldIndexBound(); ++f) {
+      const int kind = GetFieldKind(KS::QVUSER, f);
+      if (kind == 0)
+        continue;
+      fields.push_back(f);
+      const std::string name = GetFieldName(KS::QVUSER, f);
+      if (name == "UserId")
+        values.emplace_back(1L);
+      else if (name == "UserRepUserId")
+        values.emplace_back(0L);
+      else if (name == "UserFirstName")
+        values.emplace_back("User");
+      else if (name == "UserUserName")
+        values.emplace_back("UserTblDefault");
+      else if (name == "UserPassword")
+        values.emplace_back(marker.c_str());
+      else if (name == "UserGUID")
+        values.emplace_back(guid.c_str());
+      else if (kind == 1 || kind == 7 || kind == 11 || kind == 12)
+        values.emplace_back("");
+      else
+        values.emplace_back(0L);
+    }
+    insert(KS::QVUSER, fields, values);
+  }
+
+  {
+    CCaseQuerySet cases(this, false);
+    bool written = false;
+    try {
+      if (cases.Open(true)) {
+        cases.SetVersion(kCurrentVersion);
+        cases.SetMinorVersion(kCurrentMinorVersion);
+        if (secure)
+          cases.SetStatusFlags(2);
+        cases.SetGuid(NewGuidString());
+        written = !cases.GetGuid().empty() && cases.AddNew();
+      }
+    } catch (const CCXException &e) {
+      LogCXException(e, __FILE__, __LINE__);
+    }
+    if (!written) {
+      LogCreationError("Failed to add the initial rows of " +
+                           GetTableName(KS::CASEINFO),
+                       kSignature);
+      return false;
+    }
+  }
+
+  for (const SPellavoFlag &flag : kPellavoFlags)
+    insert(
+        KS::PELLAVOFLAGS, {1, 2, 3},
+        {_variant_t(flag.name), _variant_t(flag.file), _variant_t(flag.help)});
+
+  {
+    _variant_t count;
+    if (!ExecuteScalar("SELECT COUNT(*) FROM " +
+                           GetTableName(KS::DESIGNATIONTYPE),
+                       count)) {
+      LogCreationError("Failed to open CDesignationTypeQuerySet", kSignature);
+      ok = false;
+    } else if (count.ToInt64() == 0) {
+      for (const SDesignationType &t : kDesignationTypes)
+        insert(KS::DESIGNATIONTYPE, {4, 2, 1, 3},
+               {_variant_t(static_cast<long>(t.sortOrder)), _variant_t(t.name),
+                _variant_t(t.color), _variant_t(t.pattern)});
+    }
+  }
+
+  for (const SFixedCategory &c : kFixedCategories)
+    insert(KS::NAVIGATIONCATEGORY, {1, 2, 6, 7},
+           {_variant_t(c.id), _variant_t(c.name), _variant_t(c.order),
+            _variant_t(c.flags)});
+
+  insert(KS::WIBUILDINFO, {1, 2}, {_variant_t(1L), _variant_t(1L)});
+  insert(KS::WIVERSION, {0, 1}, {_variant_t(2L), _variant_t(2L)});
+
+  {
+    _variant_t count;
+    if (!ExecuteScalar("SELECT COUNT(*) FROM " + GetTableName(KS::CUSTPROPTYPE),
+                       count)) {
+      LogCreationError("Failed to open CustPropType table", kSignature);
+      ok = false;
+    } else if (count.ToInt64() != 9) {
+      long code = 1;
+      for (const char *title : kCustomPropertyTypes)
+        insert(KS::CUSTPROPTYPE, {1, 2},
+               {_variant_t(title), _variant_t(code++)});
+    }
+  }
+  return ok;
+}
+
+bool CKestrinDB::CreateDB(const char *path, bool synch, bool unregistered,
+                          bool spare, bool secure) {
+  static const char *const kSignature =
+      "bool CKestrinDB::CreateDB(const char*, bool, bool, bool, bool)";
+  (void)synch;
+  int code = 0;
+  if (!CheckCreatePath(path, code)) {
+    if (CXLogEnabled(CXLOG_WARN))
+      CXLogPP(CXLOG_WARN, (std::string("CKestrinDB::CreateDB failed. Please "
+                                       "check your path before sending to "
+                                       "CreateDB\n\r") +
+                           CXLogLocation("CaseDatabaseCreation", 0, kSignature))
+                              .c_str());
+    return false;
+  }
+  if (!unregistered) {
+    LogCreationError("CKestrinDB::CreateDB: registering the new project is not "
+                     "available here.",
+                     kSignature);
+    return false;
+  }
+  {
+    CCorvantisDBCreator creator;
+    const bool made = creator.CreateJetDb(path, &GetKestrinSchema());
+    creator.ReleaseInterfaces();
+    if (!made)
+      return false;
+  }
+  if (!Open(path, false))
+    return false;
+  const bool rows = AddInitialRecords(spare, secure);
+  const bool keys = rows && KestrinForeignKeys::AddCaseForeignKeys(this);
+  if (rows && !keys)
+    LogCreationError("Failed to add the foreign keys of the new case database.",
+                     kSignature);
+  Close();
+  if (!keys)
+    return false;
+  CreateCaseFolders(path);
+  return true;
+}
+
+void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
+                                         const char *dataPath, bool local,
+                                         bool spare, bool secure,
+                                         const char *caseFolder) {
+  CSqlServerPasswordReader reader;
+  const std::string login = reader.GetLoginName(server ? server : "");
+  const std::string password = reader.GetPassword(server ? server : "");
+  if (!local && catalog.str().size() > kMaxCatalogBytes)
+    catalog = CCorvantisDBCreator::EnsuredSQLCatalog(catalog.str().c_str());
+  {
+    CCorvantisDBCreator creator;
+    creator.CreateSqlDb(CString(server ? server : ""), catalog, CString(login),
+                        CString(password), CString(dataPath ? dataPath : ""),
+                        local, &GetKestrinSchema(), caseFolder);
+    creator.ReleaseInterfaces();
+  }
+  UpgradeCallbackPtr none;
+  if (!Open(login.c_str(), password.c_str(), catalog.str().c_str(), server,
+            local, dataPath, "", false, none))
+    ThrowCXExceptionFn(3, "Failed to open new database.", __FILE__, __LINE__,
+                       "%s", catalog.str().c_str());
+  const bool keys = KestrinForeignKeys::AddCaseForeignKeys(this);
+  const bool rows = keys && AddInitialRecords(spare, secure);
+  Close();
+  if (!keys)
+    ThrowCXExceptionFn(3, "Failed to add the foreign keys of the new database.",
+                       __FILE__, __LINE__, "%s", catalog.str().c_str());
+  if (!rows)
+    ThrowCXExceptionFn(3, "Failed to add the initial rows of the new database.",
+                       __FILE__, __LINE__, "%s", catalog.str().c_str());
+  CreateCaseFolders(dataPath);
+}
