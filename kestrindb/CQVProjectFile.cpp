@@ -1,9 +1,13 @@
 #include "kestrindb/CQVProjectFile.h"
+#include "platform/win/Utf8.h"
+#include "platform/win/Windows1252.h"
 
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/PathMap.h"
 
+#include <fstream>
+#include <iterator>
 #include <boost/lexical_cast.hpp>
 #include <tinyxml.h>
 
@@ -159,8 +163,20 @@ bool CQVProjectFile::Read(const std::string& path)
     if (!Exists(path))
         Fail("The file \"%s\" does not exist.\n", path.c_str());
 
+    // Files written on Windows hold the code page's bytes; those that are not UTF-8 are read as
+    // Windows-1252, so every text reaches the parser as well-formed UTF-8.
+    std::string text;
+    {
+        std::ifstream in(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in && !in.eof())
+            Fail(kFormatMessage, path.c_str());
+    }
+    if (!IsValidUtf8(text))
+        text = Windows1252ToUtf8(text);
     TiXmlDocument doc;
-    if (!doc.LoadFile(path.c_str(), TIXML_ENCODING_UTF8))
+    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (doc.Error())
         Fail(kFormatMessage, path.c_str());
     const TiXmlElement* root = doc.FirstChildElement();
     if (!root || root->ValueStr() != kRoot)

@@ -131,6 +131,24 @@ TEST_F(ProjectFileTest, WhatIsWrittenReadsBack)
     EXPECT_EQ(first, Slurp(Path("case.qvs")));
 }
 
+TEST_F(ProjectFileTest, CodePageTextReadsAsUtf8)
+{
+    // A file written on Windows in the code page: "Z\xFCrich" is "Zürich" there.
+    fs::create_directory(dataDir);
+    std::ofstream(Path("cp.qvs"), std::ios::binary)
+        << "<QuorvaneProject Name=\"M\xFCller\">" << kFiles
+        << "<DataBase><SqlServer Catalog=\"C1\" Local=\"No\" Server=\"Z\xFCrich\" /></DataBase></QuorvaneProject>";
+    CQVProjectFile project;
+    ASSERT_TRUE(project.Read(Path("cp.qvs")));
+    auto* source = dynamic_cast<CQVDataSqlServer*>(project.GetDataSource());
+    ASSERT_NE(nullptr, source);
+    EXPECT_EQ("Z\xC3\xBCrich", source->GetServer());
+    ASSERT_TRUE(project.Write(Path("again.qvs"), true));
+    CQVProjectFile again;
+    ASSERT_TRUE(again.Read(Path("again.qvs")));
+    EXPECT_EQ("Z\xC3\xBCrich", dynamic_cast<CQVDataSqlServer*>(again.GetDataSource())->GetServer());
+}
+
 TEST_F(ProjectFileTest, ASecondWriteNeedsReplace)
 {
     std::unique_ptr<CQVProjectFile> project(Project(Path("case.qvs")));

@@ -3,6 +3,7 @@
 // (registration files, resources, XML, the Windows code page).
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 void AppendUtf8(std::string& out, char32_t codePoint);
 
@@ -12,3 +13,7 @@ enum class Utf16Zero { Ends, Kept };
 // Appends UTF-16 little-endian units as UTF-8; false at an unpaired surrogate, with out holding
 // the text before it.
 bool Utf16LeToUtf8(const unsigned char* data, size_t units, std::string& out, Utf16Zero zero = Utf16Zero::Ends);
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points past
+// U+10FFFF).
+bool IsValidUtf8(std::string_view text);
