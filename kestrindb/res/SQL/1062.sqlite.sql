@@ -1,1 +1,0 @@
-CREATE INDEX @ObjectName ON GroupMembers (GroupId)
