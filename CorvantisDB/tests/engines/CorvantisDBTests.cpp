@@ -1,4 +1,5 @@
 // The connection class and its transactions, on every engine of the test run.
+#include "CorvantisDB/tests/support/DbEngineTest.h"
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CPasswordManagement.h"
 #include "platform/ado/tests/support/EngineFixture.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-class CorvantisDB : public adotest::EngineTest {
+class CorvantisDB : public corvantistest::DbEngineTest {
 protected:
     void SetUp() override
     {
@@ -29,27 +30,6 @@ protected:
         m_db.Close();
         CCXLogger::Destroy();
         EngineTest::TearDown();
-    }
-
-    // Parameters of a database: a SQL Server list on PostgreSQL, a Jet list on SQLite (whose
-    // file is made first, as Jet opens existing files only).
-    std::unique_ptr<IDBConnParamsInterface> Params(const std::string& database)
-    {
-        if (IsPg()) {
-            auto p = std::make_unique<ISQLServerDBConnParams>();
-            p->SetParam("Data Source", Cluster().host + "," + Cluster().port);
-            p->SetParam("Initial Catalog", database);
-            p->SetParam("User Id", Cluster().user);
-            p->SetParam("Password", Cluster().password);
-            return p;
-        }
-        if (!std::filesystem::exists(database)) {
-            ado::Connection make;
-            make.Open(ConnectionStringFor(database));
-        }
-        auto p = std::make_unique<IJetDBConnParams>();
-        p->SetParam("Data Source", database);
-        return p;
     }
 
     long Count(const std::string& where = {})

@@ -1,4 +1,5 @@
 // Query sets, simple query sets, stored SQL and table maintenance on every engine of the run.
+#include "CorvantisDB/tests/support/DbEngineTest.h"
 #include "CorvantisDB/CAutoNumberSuspender.h"
 #include "CorvantisDB/CCorvantisUpdateableQuerySet.h"
 #include "CorvantisDB/COpenQuerySet.h"
@@ -44,7 +45,7 @@ public:
     bool m_bStay = true;
 };
 
-class QuerySets : public adotest::EngineTest {
+class QuerySets : public corvantistest::DbEngineTest {
 protected:
     void SetUp() override
     {
@@ -54,21 +55,7 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
         CCXLogger::InitLoggerWithSink(m_sink, CXLOG_DEBUG);
-        std::unique_ptr<IDBConnParamsInterface> params;
-        if (IsPg()) {
-            auto p = std::make_unique<ISQLServerDBConnParams>();
-            p->SetParam("Data Source", Cluster().host + "," + Cluster().port);
-            p->SetParam("Initial Catalog", Database());
-            p->SetParam("User Id", Cluster().user);
-            p->SetParam("Password", Cluster().password);
-            params = std::move(p);
-        } else {
-            ado::Connection make;
-            make.Open(ConnectionStringFor(Database()));
-            auto p = std::make_unique<IJetDBConnParams>();
-            p->SetParam("Data Source", Database());
-            params = std::move(p);
-        }
+        std::unique_ptr<IDBConnParamsInterface> params = Params(Database());
         std::string error;
         ASSERT_TRUE(m_db.Open(params.get(), &error)) << error;
         // Added text columns are citext, as in the databases the creator makes.

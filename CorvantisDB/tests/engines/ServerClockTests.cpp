@@ -1,4 +1,5 @@
 // The time functions of each engine's dialect and the read of the server's clock.
+#include "CorvantisDB/tests/support/DbEngineTest.h"
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CDbDialect.h"
 #include "CorvantisDB/DBConnParams.h"
@@ -12,28 +13,14 @@
 
 namespace {
 
-class ServerClock : public adotest::EngineTest {
+class ServerClock : public corvantistest::DbEngineTest {
 protected:
     void SetUp() override
     {
         EngineTest::SetUp();
         if (IsSkipped())
             return;
-        std::unique_ptr<IDBConnParamsInterface> params;
-        if (IsPg()) {
-            auto p = std::make_unique<ISQLServerDBConnParams>();
-            p->SetParam("Data Source", Cluster().host + "," + Cluster().port);
-            p->SetParam("Initial Catalog", Database());
-            p->SetParam("User Id", Cluster().user);
-            p->SetParam("Password", Cluster().password);
-            params = std::move(p);
-        } else {
-            ado::Connection make;
-            make.Open(ConnectionStringFor(Database()));
-            auto p = std::make_unique<IJetDBConnParams>();
-            p->SetParam("Data Source", Database());
-            params = std::move(p);
-        }
+        std::unique_ptr<IDBConnParamsInterface> params = Params(Database());
         std::string error;
         ASSERT_TRUE(m_db.Open(params.get(), &error)) << error;
     }
