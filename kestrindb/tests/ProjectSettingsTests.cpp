@@ -297,3 +297,31 @@ TEST_F(ProjectSettings, TheAvailabilityServiceRunsWhileItsSemaphoreExists)
     }
     EXPECT_FALSE(manager.IsProjectServiceRunning());
 }
+
+TEST_F(ProjectSettings, ANewCaseFileFillsInTheSettingsOfItsRegisteredProject)
+{
+    CNetProjectMgr::ReleaseNetProjectMgr();
+    CNetProjectMgr::GetInstance(kRoot)->SetProgramFolder(program);
+    CNetProjectMgr::GetInstance(kRoot)->SetMountTable(Path("mounts"));
+    const std::string path = Path("Smith.mdb");
+    ASSERT_TRUE(manager.SetProjectPath("smith", Path("Smith.dud").c_str()));
+    const std::string before = Hive();
+    {
+        CKestrinDB unregistered;
+        ASSERT_TRUE(unregistered.CreateDB(path.c_str(), true, true, true, false));
+    }
+    EXPECT_EQ(before, Hive()) << "an unregistered creation leaves the settings untouched";
+    fs::remove(path);
+    fs::remove_all(Path("Smith.dir"));
+
+    CKestrinDB registered;
+    ASSERT_TRUE(registered.CreateDB(path.c_str(), true, false, true, false));
+    EXPECT_EQ(program + "/Offline/Smith.dud", Text("smith", "Local Path"));
+    EXPECT_EQ("1", Text("smith", "Synch Enabled"));
+    // A project the settings do not know is created all the same, with nothing written.
+    const std::string settled = Hive();
+    CKestrinDB unknown;
+    EXPECT_TRUE(unknown.CreateDB(Path("Unknown.mdb").c_str(), true, false, true, false));
+    EXPECT_EQ(settled, Hive());
+    CNetProjectMgr::ReleaseNetProjectMgr();
+}
