@@ -104,8 +104,9 @@ public:
     static bool CheckCreatePath(const char* path, int& code);
     static bool CheckCreateProjectPath(const char* path, int& code);
     // A SQLite case file at the path with its initial rows, keys and case folder. A database
-    // whose initial rows could not all be written is not reported as made. Project
-    // registration is not built yet: a creation that asks for it fails before it starts.
+    // whose initial rows could not all be written is not reported as made. Unless unregistered,
+    // the project settings of the case's project link (the path as ".dud") are filled in with
+    // synch when the settings know that project.
     bool CreateDB(const char* path, bool synch, bool unregistered, bool spare, bool secure);
     // A case database on the server with the login stored for it; raises a CCXException on
     // failure. A catalog longer than the engine allows is given a unique shorter name, returned
