@@ -52,10 +52,12 @@ struct ProjectSettings : ::testing::Test {
             return std::to_string(*reinterpret_cast<DWORD*>(data));
         return data;
     }
+    // The project settings: everything below the projects key (other settings, such as the
+    // default sort orders a new case reads, may appear beside it).
     std::string Hive()
     {
         std::string text;
-        RegExportText(HKEY_CURRENT_USER, "Software", text);
+        RegExportText(HKEY_CURRENT_USER, "Software\\Quorvane\\Talmer Quorvane\\Projects", text);
         return text;
     }
 
