@@ -201,6 +201,43 @@ bool CRepDBSimpleQuerySet::Execute(const CString& sql)
     return false;
 }
 
+bool CRepDBSimpleQuerySet::DoOpen(const CString& sql, const std::vector<_variant_t>& params)
+{
+    QVFC::LScopedLock lock(GetDatabaseLock());
+    Rebind();
+    std::string error = "The database has not been set for this query object.";
+    _ConnectionPtr connection = GetConnection();
+    if (connection && m_pRecordset) {
+        Close();
+        try {
+            ado::ResultSet rows = connection->ExecuteWithParams(sql.str(), params);
+            if (rows.hasColumns) {
+                m_pRecordset->Attach(connection, sql.str(), std::move(rows), ado::adLockReadOnly);
+                m_bOpen = true;
+                return true;
+            }
+            error = "The statement answered no rows.";
+        } catch (const ado::ComError& e) {
+            connection->ClearErrors();
+            error = e.Description() + ", '" + sql.str() + "'";
+        }
+    }
+    REPDB_LOG_FAILURE(error.c_str());
+    return false;
+}
+
+bool CRepDBSimpleQuerySet::Execute(const CString& sql, const std::vector<_variant_t>& params)
+{
+    QVFC::LScopedLock lock(GetDatabaseLock());
+    Rebind();
+    CRepositoryDB* db = GetRepositoryDB();
+    std::string error = "The database has not been set for this query object.";
+    if (db && db->ExecuteNoRecords(sql.str(), params, &error))
+        return true;
+    REPDB_LOG_FAILURE(error.c_str());
+    return false;
+}
+
 int CRepDBSimpleQuerySet::GetFieldLString(const char* column, LString& out)
 {
     CString text;
