@@ -63,4 +63,26 @@ struct SPermissionEntry {
     int32_t m_nState = 0;            // PM_STATE
 };
 
+// One administrator-audit row (QVAUDITADMIN).
+struct SAdminAuditEntry {
+    QVFC::LIdent m_sessionIdent; // AA_ASUID: the audit session
+    QVFC::LIdent m_otherIdent;
+    QVFC::LDate m_modified;      // AA_MOD_DATE
+    QVFC::LDate m_startDate;     // the table's first change
+    QVFC::LDate m_endDate;       // the table's last change
+    QVFC::LString m_strEvent;    // EC_NAME; for the report factory the category number as text
+    QVFC::LString m_strOther;
+    QVFC::LString m_strItemModified; // AA_ITEMMOD_NAME
+    QVFC::LString m_strItemAffected; // AA_ITEMAFCT_NAME
+    QVFC::LString m_strCaseName;     // AA_CNAME
+    QVFC::LString m_strUserName;     // AA_UNAME
+};
+
+// What a client tells about itself when it signs in.
+struct SLoginRequirements {
+    QVFC::LString m_strClientApplication;
+    QVFC::LString m_strAccessToken;
+    QVFC::LString m_strClientMachine;
+};
+
 } // namespace QVDB
