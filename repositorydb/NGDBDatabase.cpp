@@ -1,12 +1,13 @@
 #include "repositorydb/NGDBDatabase.h"
 
+#include "repositorydb/LANUserSessionManager.h"
+
 namespace NGDB {
 
 QVFC::TPtr<QVDB::IUserSessionManager> IDatabase::GetUserSessionManager()
 {
-    // The LAN user-session manager joins with the session factories; until then a repository
-    // hands out none and its callers see an empty pointer, which they already handle.
-    return {};
+    return QVFC::TPtr<QVDB::IUserSessionManager>(
+        new LLANUserSessionManager(QVFC::TPtr<QVDB::IFactoryBuilder>(m_pBuilder)));
 }
 
 } // namespace NGDB

@@ -24,8 +24,7 @@ public:
     QVDB::IFactoryBuilder* GetBuilder() const { return m_pBuilder; }
     void DetachBuilder() { m_pBuilder = nullptr; }
 
-    // The LAN user-session manager of the connection, a new one on every call; none while
-    // this build has no LAN session manager.
+    // A new LAN user-session manager of the connection on every call.
     QVFC::TPtr<QVDB::IUserSessionManager> GetUserSessionManager();
 
 private:
