@@ -10,6 +10,7 @@
 #include "kestrindb/KestrinDBHelpers.h"
 #include "kestrindb/KestrinForeignKeys.h"
 #include "kestrindb/KestrinSchema.h"
+#include "kestrindb/TranscriptDesignationQuerySets.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 
@@ -90,17 +91,6 @@ constexpr SPellavoFlag kPellavoFlags[] = {
     {"Unavailable", "pfunavailable.bmp",
      "The citation service has no information about this authority."},
 };
-
-struct SDesignationType {
-  int sortOrder;
-  const char *name;
-  long color;
-  long pattern;
-};
-constexpr SDesignationType kDesignationTypes[] = {
-    {0, "Plaintiff", 255, 12},
-    {1, "Defendant", 16711680, 0},
-    {2, "Plaintiff Objection", 255, 2}};
 
 struct SFixedCategory {
   const char *id;
@@ -306,19 +296,11 @@ bool CKestrinDB::AddInitialRecords(bool /*spare: read nowhere*/, bool secure) {
         KS::PELLAVOFLAGS, {1, 2, 3},
         {_variant_t(flag.name), _variant_t(flag.file), _variant_t(flag.help)});
 
-  {
-    _variant_t count;
-    if (!ExecuteScalar("SELECT COUNT(*) FROM " +
-                           GetTableName(KS::DESIGNATIONTYPE),
-                       count)) {
-      LogCreationError("Failed to open CDesignationTypeQuerySet", kSignature);
-      ok = false;
-    } else if (count.ToInt64() == 0) {
-      for (const SDesignationType &t : kDesignationTypes)
-        insert(KS::DESIGNATIONTYPE, {4, 2, 1, 3},
-               {_variant_t(static_cast<long>(t.sortOrder)), _variant_t(t.name),
-                _variant_t(t.color), _variant_t(t.pattern)});
-    }
+  if (!CDesignationTypeQuerySet::AddDefaultTypes(this)) {
+    LogCreationError("Failed to add the initial rows of " +
+                         GetTableName(KS::DESIGNATIONTYPE),
+                     kSignature);
+    ok = false;
   }
 
   for (const SFixedCategory &c : kFixedCategories)

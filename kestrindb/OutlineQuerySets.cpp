@@ -1,0 +1,304 @@
+#include "kestrindb/OutlineQuerySets.h"
+
+#include "CorvantisDB/CSortInfo.h"
+#include "fileutil/DateParts.h"
+#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/KestrinDataTypes.h"
+#include "kestrindb/KestrinSchema.h"
+#include "platform/devkitcx/CCXLogger.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace KS = KestrinSchema;
+
+namespace {
+
+enum EOutlineField : int32_t {
+    OL_OUTLINEID, OL_LASTNAME, OL_FIRSTNAME, OL_DEPONENTTYPE, OL_TITLE, OL_OUTLINETYPE, OL_COMMENT,
+    OL_CREATED, OL_MODIFIED, OL_AUTHOR, OL_GUID
+};
+enum EOutlineReferenceField : int32_t {
+    OX_REFERENCEID, OX_OUTLINEID, OX_TRANSCRIPTID, OX_DOCUMENTID, OX_PLEADINGID, OX_RESEARCHID,
+    OX_REFDISPLAYTEXT, OX_REFURL, OX_REFOUTLINEORDER, OX_REFLINKID
+};
+
+constexpr int kAllDateParts = DATEPART_YEAR | DATEPART_MONTH | DATEPART_DAY | DATEPART_HOUR | DATEPART_MINUTE |
+                              DATEPART_SECOND;
+
+CString TextOrEmpty(CCorvantisQuerySet& set, int32_t table, int32_t field)
+{
+    return set.IsFieldNull(table, field) ? CString() : set.GetFieldString(table, field);
+}
+
+// Dates count as equal when both are valid and less than half a second apart, or both null.
+bool SameDate(const COleDateTime& a, const COleDateTime& b)
+{
+    if (a.GetStatus() != b.GetStatus())
+        return false;
+    if (a.GetStatus() == COleDateTime::valid)
+        return std::fabs(a.GetDate() - b.GetDate()) < 0.5 / 86400.0;
+    return a.GetStatus() == COleDateTime::null;
+}
+
+} // namespace
+
+// ---- records ----
+
+void COutlineReferenceData::SetContentId(int contentKind, uint32_t id)
+{
+    m_nTranscriptId = m_nDocumentId = m_nPleadingId = m_nResearchId = 0;
+    switch (contentKind) {
+    case CKestrinDataTypes::eTranscript: m_nTranscriptId = id; break;
+    case CKestrinDataTypes::eDocument: m_nDocumentId = id; break;
+    case CKestrinDataTypes::ePleading: m_nPleadingId = id; break;
+    case CKestrinDataTypes::eResearch: m_nResearchId = id; break;
+    default: break;
+    }
+}
+
+// ---- outlines ----
+
+COutlineQuerySet::COutlineQuerySet(CKestrinDB* database, std::optional<uint32_t> outlineId, const CSortInfo* sort)
+    : CKestrinQuerySet(database)
+{
+    for (int32_t f = OL_OUTLINEID; f <= OL_GUID; ++f)
+        AddField(KS::OUTLINE, f);
+    if (outlineId) {
+        CDataRestriction byId(KS::OUTLINE, OL_OUTLINEID, *outlineId);
+        AddModifier(&byId);
+    }
+    SetSortInfo(KS::OUTLINE, OL_OUTLINEID, sort);
+}
+
+bool COutlineQuerySet::LoadCurrentRecord()
+{
+    const int32_t t = KS::OUTLINE;
+    m_nOutlineId = static_cast<uint32_t>(GetFieldLong(t, OL_OUTLINEID));
+    m_nObjectId = m_nOutlineId;
+    m_strLastName = TextOrEmpty(*this, t, OL_LASTNAME);
+    m_strFirstName = TextOrEmpty(*this, t, OL_FIRSTNAME);
+    m_nDeponentType = static_cast<int32_t>(GetFieldLong(t, OL_DEPONENTTYPE));
+    m_strTitle = TextOrEmpty(*this, t, OL_TITLE);
+    m_nOutlineType = static_cast<int32_t>(GetFieldLong(t, OL_OUTLINETYPE));
+    m_strComment = TextOrEmpty(*this, t, OL_COMMENT);
+    // Stored as UTC, held as local time: what was written reads back the same.
+    GetFieldDate(m_dtCreated, t, OL_CREATED, true);
+    GetFieldDate(m_dtModified, t, OL_MODIFIED, true);
+    m_nAuthor = static_cast<uint32_t>(GetFieldLong(t, OL_AUTHOR));
+    m_strGuid = TextOrEmpty(*this, t, OL_GUID);
+    return true;
+}
+
+bool COutlineQuerySet::SetDataToRecordset()
+{
+    const int32_t t = KS::OUTLINE;
+    return SetFieldString(m_strLastName, t, OL_LASTNAME) && SetFieldString(m_strFirstName, t, OL_FIRSTNAME) &&
+           SetFieldLong(m_nDeponentType, t, OL_DEPONENTTYPE) && SetFieldString(m_strTitle, t, OL_TITLE) &&
+           SetFieldLong(m_nOutlineType, t, OL_OUTLINETYPE) && SetFieldString(m_strComment, t, OL_COMMENT) &&
+           SetFieldDate(m_dtCreated, t, OL_CREATED, true) && SetFieldDate(m_dtModified, t, OL_MODIFIED, true) &&
+           SetFieldLong(static_cast<int32_t>(m_nAuthor), t, OL_AUTHOR) && SetFieldString(m_strGuid, t, OL_GUID);
+}
+
+bool COutlineQuerySet::AddNew()
+{
+    const bool ok = CKestrinQuerySet::AddNew();
+    if (ok)
+        m_nOutlineId = m_nObjectId;
+    return ok;
+}
+
+bool COutlineQuerySet::GetOutlineData(COutlineData& out)
+{
+    out = *this;
+    return true;
+}
+
+bool COutlineQuerySet::ReadFirst(COutlineData& out)
+{
+    if (!Open(false) || !MoveFirst())
+        return false;
+    GetOutlineData(out);
+    Close();
+    return true;
+}
+
+// ---- outline references ----
+
+COutlineReferenceQuerySet::COutlineReferenceQuerySet(CKestrinDB* database, std::optional<uint32_t> outlineId,
+                                                     std::optional<uint32_t> referenceId, const CSortInfo* sort)
+    : CKestrinQuerySet(database)
+{
+    for (int32_t f = OX_REFERENCEID; f <= OX_REFLINKID; ++f)
+        AddField(KS::OUTLINEREFERENCE, f);
+    if (outlineId) {
+        CDataRestriction byOutline(KS::OUTLINEREFERENCE, OX_OUTLINEID, *outlineId);
+        AddModifier(&byOutline);
+    }
+    if (referenceId) {
+        CDataRestriction byId(KS::OUTLINEREFERENCE, OX_REFERENCEID, *referenceId);
+        AddModifier(&byId);
+    }
+    if (sort)
+        AddModifier(sort);
+}
+
+bool COutlineReferenceQuerySet::LoadCurrentRecord()
+{
+    const int32_t t = KS::OUTLINEREFERENCE;
+    auto id = [&](int32_t field) { return static_cast<uint32_t>(GetFieldLong(t, field)); };
+    m_nReferenceId = id(OX_REFERENCEID);
+    m_nObjectId = m_nReferenceId;
+    m_nOutlineId = id(OX_OUTLINEID);
+    m_nTranscriptId = id(OX_TRANSCRIPTID);
+    m_nDocumentId = id(OX_DOCUMENTID);
+    m_nPleadingId = id(OX_PLEADINGID);
+    m_nResearchId = id(OX_RESEARCHID);
+    m_strRefDisplaytext = TextOrEmpty(*this, t, OX_REFDISPLAYTEXT);
+    m_strRefURL = TextOrEmpty(*this, t, OX_REFURL);
+    m_nRefOutlineOrder =
+        IsFieldNull(t, OX_REFOUTLINEORDER) ? -1 : static_cast<int32_t>(GetFieldLong(t, OX_REFOUTLINEORDER));
+    m_nRefLinkId = id(OX_REFLINKID);
+    return true;
+}
+
+bool COutlineReferenceQuerySet::SetDataToRecordset()
+{
+    const int32_t t = KS::OUTLINEREFERENCE;
+    auto idOrNull = [&](uint32_t value, int32_t field) {
+        const long stored = static_cast<int32_t>(value);
+        return SetFieldLongOrNull(value ? &stored : nullptr, t, field);
+    };
+    const long order = m_nRefOutlineOrder;
+    return SetFieldLong(static_cast<int32_t>(m_nOutlineId), t, OX_OUTLINEID) &&
+           idOrNull(m_nTranscriptId, OX_TRANSCRIPTID) && idOrNull(m_nDocumentId, OX_DOCUMENTID) &&
+           idOrNull(m_nPleadingId, OX_PLEADINGID) && idOrNull(m_nResearchId, OX_RESEARCHID) &&
+           SetFieldString(m_strRefDisplaytext, t, OX_REFDISPLAYTEXT) && SetFieldString(m_strRefURL, t, OX_REFURL) &&
+           SetFieldLongOrNull(m_nRefOutlineOrder == -1 ? nullptr : &order, t, OX_REFOUTLINEORDER) &&
+           idOrNull(m_nRefLinkId, OX_REFLINKID);
+}
+
+bool COutlineReferenceQuerySet::AddNew()
+{
+    const bool ok = CKestrinQuerySet::AddNew();
+    if (ok)
+        m_nReferenceId = m_nObjectId;
+    return ok;
+}
+
+bool COutlineReferenceQuerySet::GetOutlineReferenceData(COutlineReferenceData& out)
+{
+    out = *this;
+    return true;
+}
+
+bool COutlineReferenceQuerySet::ReadFirst(COutlineReferenceData& out)
+{
+    if (!Open(false) || !MoveFirst())
+        return false;
+    GetOutlineReferenceData(out);
+    Close();
+    return true;
+}
+
+// ---- the display list ----
+
+COutlineDisplayInfo::COutlineDisplayInfo(const COutlineData& outline)
+    : m_nOutlineId(outline.m_nOutlineId), m_strTitle(outline.m_strTitle), m_strGuid(outline.m_strGuid),
+      m_dtCreated(outline.m_dtCreated), m_dtModified(outline.m_dtModified), m_nDeponentType(outline.m_nDeponentType),
+      m_nOutlineType(outline.m_nOutlineType)
+{
+}
+
+COutlineDisplayInfo::COutlineDisplayInfo(uint32_t outlineId, const CString& title, int32_t deponentType,
+                                         int32_t outlineType, const CString& guid)
+    : m_nOutlineId(outlineId), m_strTitle(title), m_strGuid(guid), m_nDeponentType(deponentType),
+      m_nOutlineType(outlineType)
+{
+}
+
+bool COutlineDisplayInfo::operator==(const COutlineDisplayInfo& other) const
+{
+    return m_nOutlineId == other.m_nOutlineId && m_nDeponentType == other.m_nDeponentType &&
+           m_nOutlineType == other.m_nOutlineType && m_strTitle.str() == other.m_strTitle.str() &&
+           m_strGuid.str() == other.m_strGuid.str() && SameDate(m_dtCreated, other.m_dtCreated) &&
+           SameDate(m_dtModified, other.m_dtModified);
+}
+
+int COutlineDisplayInfo::Compare(const COutlineDisplayInfo& other, int kind, bool ascending) const
+{
+    int result = 0;
+    if (kind == 1)
+        result = CompareDateParts(m_dtCreated, other.m_dtCreated, kAllDateParts, nullptr);
+    else if (kind == 2)
+        result = CompareDateParts(m_dtModified, other.m_dtModified, kAllDateParts, nullptr);
+    if (result == 0)
+        result = m_strTitle.CompareNoCase(other.m_strTitle);
+    return ascending ? result : -result;
+}
+
+bool COutlineDisplayInfoVector::Remove(uint32_t outlineId)
+{
+    const int at = FindIndex(outlineId);
+    if (at < 0)
+        return false;
+    erase(begin() + at);
+    return true;
+}
+
+void COutlineDisplayInfoVector::Sort(int key, bool ascending)
+{
+    m_nSortKind = key;
+    m_bAscending = ascending;
+    if (empty())
+        return;
+    const int kind = key == 1 || key == 2 ? key : 0;
+    std::stable_sort(begin(), end(), [&](const COutlineDisplayInfo& a, const COutlineDisplayInfo& b) {
+        return a.Compare(b, kind, ascending) < 0;
+    });
+}
+
+bool COutlineDisplayInfoVector::UpdateOutlineDisplayData(const COutlineDisplayInfo* info, bool resort, int* index)
+{
+    if (!info) {
+        CXLOG_REPORT(CXLOG_ERROR, "Trying to update invalid COutlineDisplayInfo.");
+        return false;
+    }
+    const int at = FindIndex(info->m_nOutlineId);
+    if (at < 0)
+        return false;
+    (*this)[static_cast<size_t>(at)] = *info;
+    if (resort)
+        Sort(m_nSortKind, m_bAscending);
+    if (index)
+        *index = FindIndex(info->m_nOutlineId);
+    return true;
+}
+
+int COutlineDisplayInfoVector::FindIndex(uint32_t outlineId) const
+{
+    for (size_t i = 0; i < size(); ++i)
+        if ((*this)[i].m_nOutlineId == outlineId)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// ---- kind texts ----
+
+CString GetDeponentTypeText(int32_t deponentType)
+{
+    switch (deponentType) {
+    case 1: return "Fact Witness";
+    case 3: return "Expert";
+    default: return "Other";
+    }
+}
+
+CString GetOutlineTypeText(int32_t outlineType)
+{
+    switch (outlineType) {
+    case 1: return "Deposition";
+    case 2: return "Trial";
+    default: return "Other";
+    }
+}

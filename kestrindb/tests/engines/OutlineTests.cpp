@@ -1,0 +1,165 @@
+// Outline rows and outline references written and read by id on every engine: the new row's
+// identity, the NULL rules of a reference and the dates kept as UTC.
+#include "CorvantisDB/CSimpleQuerySet.h"
+#include "kestrindb/KestrinDataTypes.h"
+#include "kestrindb/OutlineQuerySets.h"
+#include "kestrindb/tests/engines/CaseFixture.h"
+
+#include <cstdlib>
+#include <ctime>
+
+using kestrintest::CaseTest;
+
+namespace {
+
+namespace KS = KestrinSchema;
+
+// The process's time zone for one test.
+class CTimeZone {
+public:
+    explicit CTimeZone(const char* zone)
+    {
+        const char* was = std::getenv("TZ");
+        m_had = was != nullptr;
+        if (was)
+            m_was = was;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~CTimeZone()
+    {
+        if (m_had)
+            setenv("TZ", m_was.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_had = false;
+    std::string m_was;
+};
+
+class Outlines : public CaseTest {
+protected:
+    void SetUp() override
+    {
+        CaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        kestrintest::CreateCaseTables(*m_setup, {KS::OUTLINE, KS::OUTLINEREFERENCE});
+        AddCaseRow();
+        ASSERT_TRUE(OpenCase(m_db));
+    }
+    void TearDown() override
+    {
+        m_db.Close();
+        CaseTest::TearDown();
+    }
+    std::string StoredDate(const char* column)
+    {
+        CSimpleQuerySet set(m_setup.get());
+        CString error;
+        EXPECT_TRUE(set.Open(CString("SELECT ") + column + " FROM Outline", error)) << error.str();
+        EXPECT_TRUE(set.MoveFirst());
+        COleDateTime date;
+        set.GetFieldDate(date, column);
+        return date.Format("%Y-%m-%d %H:%M:%S");
+    }
+    CKestrinDB m_db;
+};
+
+} // namespace
+
+TEST_P(Outlines, OutlineIsWrittenWithItsDatesAsUtcAndReadBackById)
+{
+    // Three hours ahead of UTC, no daylight saving.
+    CTimeZone zone("XST-3");
+    COutlineQuerySet set(&m_db);
+    ASSERT_TRUE(set.Open(true));
+    set.m_strLastName = "O'Brien";
+    set.m_strFirstName = "Ann";
+    set.m_nDeponentType = 3;
+    set.m_strTitle = "Direct";
+    set.m_nOutlineType = 2;
+    set.m_strComment = "first";
+    set.m_dtCreated = COleDateTime(2021, 6, 1, 12, 0, 0);
+    set.m_dtModified = COleDateTime(2021, 6, 2, 1, 30, 0);
+    set.m_nAuthor = 1;
+    set.m_strGuid = "8F0C2A44-1B7E-4C55-9D21-3A6B0E7F9C10";
+    ASSERT_TRUE(set.AddNew());
+    EXPECT_EQ(Scalar("SELECT OutlineId FROM Outline"), static_cast<long>(set.m_nOutlineId));
+    EXPECT_EQ("2021-06-01 09:00:00", StoredDate("Created"));
+    EXPECT_EQ("2021-06-01 22:30:00", StoredDate("Modified"));
+
+    COutlineData read;
+    ASSERT_TRUE(COutlineQuerySet(&m_db, set.m_nOutlineId).ReadFirst(read));
+    EXPECT_EQ(set.m_nOutlineId, read.m_nOutlineId);
+    EXPECT_EQ("O'Brien", read.m_strLastName.str());
+    EXPECT_EQ("Ann", read.m_strFirstName.str());
+    EXPECT_EQ(3, read.m_nDeponentType);
+    EXPECT_EQ("Direct", read.m_strTitle.str());
+    EXPECT_EQ(2, read.m_nOutlineType);
+    EXPECT_EQ("first", read.m_strComment.str());
+    EXPECT_EQ("2021-06-01 12:00:00", read.m_dtCreated.Format("%Y-%m-%d %H:%M:%S"));
+    EXPECT_EQ("2021-06-02 01:30:00", read.m_dtModified.Format("%Y-%m-%d %H:%M:%S"));
+    EXPECT_EQ(1u, read.m_nAuthor);
+    EXPECT_EQ(set.m_strGuid.str(), read.m_strGuid.str());
+    EXPECT_FALSE(COutlineQuerySet(&m_db, set.m_nOutlineId + 1).ReadFirst(read));
+
+    m_db.Close();
+    EXPECT_FALSE(COutlineQuerySet(&m_db, set.m_nOutlineId).ReadFirst(read));
+}
+
+TEST_P(Outlines, ReferenceStoresNullForNoContentNoOrderAndNoLink)
+{
+    struct Case {
+        int kind;
+        uint32_t contentId;
+        int32_t order;
+        uint32_t link;
+        // TranscriptId, DocumentId, PleadingId, ResearchId, RefOutlineOrder, RefLinkId as stored
+        std::vector<std::string> stored;
+    };
+    const Case cases[] = {
+        {CKestrinDataTypes::eDocument, 5, 0, 0, {"<null>", "5", "<null>", "<null>", "0", "<null>"}},
+        {CKestrinDataTypes::eTranscript, 7, -1, 3, {"7", "<null>", "<null>", "<null>", "<null>", "3"}},
+        {CKestrinDataTypes::ePleading, 2, 4, 0, {"<null>", "<null>", "2", "<null>", "4", "<null>"}},
+        {CKestrinDataTypes::eResearch, 9, 1, 6, {"<null>", "<null>", "<null>", "9", "1", "6"}},
+    };
+    for (const Case& c : cases) {
+        COutlineReferenceQuerySet set(&m_db);
+        ASSERT_TRUE(set.Open(true));
+        static_cast<COutlineReferenceData&>(set) = COutlineReferenceData(0, 11, c.kind, c.contentId);
+        set.m_strRefDisplaytext = "Smith 4:2";
+        set.m_nRefOutlineOrder = c.order;
+        set.m_nRefLinkId = c.link;
+        ASSERT_TRUE(set.AddNew()) << c.kind;
+        const uint32_t id = set.m_nReferenceId;
+        ASSERT_NE(0u, id);
+        const std::string where = " FROM OutlineReference WHERE ReferenceId = " + std::to_string(id);
+        std::vector<std::string> stored;
+        for (const char* column :
+             {"TranscriptId", "DocumentId", "PleadingId", "ResearchId", "RefOutlineOrder", "RefLinkId"})
+            stored.push_back(Text(std::string("SELECT ") + column + where));
+        EXPECT_EQ(c.stored, stored) << c.kind;
+
+        // Read back by outline and reference id: NULL is 0, and -1 for the order.
+        COutlineReferenceData read;
+        ASSERT_TRUE(COutlineReferenceQuerySet(&m_db, 11u, id).ReadFirst(read)) << c.kind;
+        EXPECT_EQ(id, read.m_nReferenceId);
+        EXPECT_EQ(11u, read.m_nOutlineId);
+        EXPECT_EQ(c.order, read.m_nRefOutlineOrder);
+        EXPECT_EQ(c.link, read.m_nRefLinkId);
+        EXPECT_EQ(c.contentId, read.m_nTranscriptId + read.m_nDocumentId + read.m_nPleadingId + read.m_nResearchId);
+        EXPECT_EQ("Smith 4:2", read.m_strRefDisplaytext.str());
+        EXPECT_FALSE(COutlineReferenceQuerySet(&m_db, 12u, id).ReadFirst(read));
+    }
+    std::vector<unsigned long> ids;
+    COutlineReferenceQuerySet all(&m_db, 11u);
+    ASSERT_TRUE(all.Open(false));
+    CollectObjectIds(all, ids);
+    EXPECT_EQ(4u, ids.size());
+}
+
+TAVREL_ENGINE_SUITE(Outlines);
