@@ -2,6 +2,7 @@
 
 #include "platform/devkitcx/CCXLogger.h"
 #include "repositorydb/CGuid.h"
+#include "repositorydb/QvdbUser.h"
 
 using QVFC::LString;
 using QVFC::TPtr;
@@ -44,8 +45,8 @@ bool LLANUserSessionManager::Create(unsigned long user, const QVDB::SLoginRequir
     session->GetLastUpdated() = QVFC::LDate();
     session->GetCaseDbConnection().clear();
     session->GetCaseFolder().clear();
-    session->GetClientApplication() = requirements.m_strClientApplication;
-    session->GetAccessToken() = requirements.m_strAccessToken;
+    session->GetClientApplication() = requirements.m_strApplication;
+    session->GetAccessToken() = requirements.m_strText;
     session->GetClientMachine() = requirements.m_strClientMachine;
     const QVFC::LIdent id = factory->Add(session);
     if (id.IsEmpty()) {

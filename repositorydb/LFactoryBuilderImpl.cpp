@@ -14,6 +14,7 @@
 #include "repositorydb/LRoleFactoryImpl.h"
 #include "repositorydb/LSmallFactories.h"
 #include "repositorydb/LUpgradeFactoryImpl.h"
+#include "repositorydb/LUserFactoryImpl.h"
 #include "repositorydb/LWebSessionFactoryImpl.h"
 #include "repositorydb/LWebSessionReportFactoryImpl.h"
 
@@ -40,6 +41,7 @@ FactoryMaker MakerOf(int kind)
     switch (kind) {
     case 0: return &Make<LIdentFactoryImpl>;
     case 1: return &Make<LBusinessFactoryImpl>;
+    case 2: return &Make<LUserFactoryImpl>;
     case 3: return &Make<LCaseFactoryImpl>;
     case 4: return &Make<LTranscriptFactoryImpl>;
     case 5: return &Make<LDocumentFactoryImpl>;

@@ -52,8 +52,8 @@ bool LReportFactoryImpl::AddAdminAudit(QVDB::SAdminAuditEntry entry)
     _variant_t id;
     QVFC::LScopedLock lock(GetDatabaseLock());
     if (!db->ExecuteScalar(sql,
-                           {_variant_t(RowNumber(entry.m_sessionIdent)), _variant_t(category),
-                            Text(entry.m_strItemAffected), Text(entry.m_strItemModified), Text(entry.m_strCaseName),
+                           {_variant_t(RowNumber(entry.m_session)), _variant_t(category),
+                            Text(entry.m_strAffected), Text(entry.m_strModified), Text(entry.m_strCaseName),
                             Text(entry.m_strUserName)},
                            id))
         return false;
@@ -64,7 +64,7 @@ bool LReportFactoryImpl::AddAdminAudit(QVDB::SAdminAuditEntry entry)
 bool LReportFactoryImpl::UpdateAdminAuditItemName(QVDB::SAdminAuditEntry entry)
 {
     return Execute("UPDATE QVAUDITADMIN SET AA_ITEMAFCT_NAME = ? WHERE AA_UID = ?",
-                   {Text(entry.m_strItemAffected), _variant_t(static_cast<int64_t>(m_nLastAdded))});
+                   {Text(entry.m_strAffected), _variant_t(static_cast<int64_t>(m_nLastAdded))});
 }
 
 } // namespace NGDB

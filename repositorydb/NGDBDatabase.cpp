@@ -1,5 +1,6 @@
 #include "repositorydb/NGDBDatabase.h"
 
+#include "foundation/LScopedLock.h"
 #include "repositorydb/LANUserSessionManager.h"
 
 namespace NGDB {
@@ -8,6 +9,19 @@ QVFC::TPtr<QVDB::IUserSessionManager> IDatabase::GetUserSessionManager()
 {
     return QVFC::TPtr<QVDB::IUserSessionManager>(
         new LLANUserSessionManager(QVFC::TPtr<QVDB::IFactoryBuilder>(m_pBuilder)));
+}
+
+
+void IDatabase::SetDirectoryAuthority(std::shared_ptr<IDirectoryAuthority> authority)
+{
+    QVFC::LScopedLock lock(m_authorityLock);
+    m_pAuthority = std::move(authority);
+}
+
+std::shared_ptr<IDirectoryAuthority> IDatabase::GetDirectoryAuthority()
+{
+    QVFC::LScopedLock lock(m_authorityLock);
+    return m_pAuthority;
 }
 
 } // namespace NGDB

@@ -11,11 +11,6 @@
 
 namespace QVDB {
 
-struct SBusinessEntry {
-    QVFC::LIdent m_ident;           // BE_UID
-    QVFC::LString m_strDisplayName; // BE_DISPLAYNAME
-};
-
 class IBusiness : public INamedEntity {
 public:
     // Appends the members (identifier and display name, number -1).

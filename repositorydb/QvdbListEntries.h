@@ -56,33 +56,17 @@ struct SRoleEntry {
     int32_t m_nType = 0;    // RL_TYPE: 0 a user type, 1 an implicit role
 };
 
+// A business of a user.
+struct SBusinessEntry {
+    QVFC::LIdent m_ident;           // BE_UID
+    QVFC::LString m_strDisplayName; // BE_DISPLAYNAME
+};
+
 struct SPermissionEntry {
     QVFC::LString m_strServiceId;    // PM_SUID
     QVFC::LString m_strPermissionId; // PM_UID
     QVFC::LString m_strName;         // PM_NAME
     int32_t m_nState = 0;            // PM_STATE
-};
-
-// One administrator-audit row (QVAUDITADMIN).
-struct SAdminAuditEntry {
-    QVFC::LIdent m_sessionIdent; // AA_ASUID: the audit session
-    QVFC::LIdent m_otherIdent;
-    QVFC::LDate m_modified;      // AA_MOD_DATE
-    QVFC::LDate m_startDate;     // the table's first change
-    QVFC::LDate m_endDate;       // the table's last change
-    QVFC::LString m_strEvent;    // EC_NAME; for the report factory the category number as text
-    QVFC::LString m_strOther;
-    QVFC::LString m_strItemModified; // AA_ITEMMOD_NAME
-    QVFC::LString m_strItemAffected; // AA_ITEMAFCT_NAME
-    QVFC::LString m_strCaseName;     // AA_CNAME
-    QVFC::LString m_strUserName;     // AA_UNAME
-};
-
-// What a client tells about itself when it signs in.
-struct SLoginRequirements {
-    QVFC::LString m_strClientApplication;
-    QVFC::LString m_strAccessToken;
-    QVFC::LString m_strClientMachine;
 };
 
 } // namespace QVDB

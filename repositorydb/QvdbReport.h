@@ -1,7 +1,7 @@
 #pragma once
 // The report factory (kind 25): administrator audit rows of the case-moving client.
 #include "repositorydb/QvdbEntity.h"
-#include "repositorydb/QvdbListEntries.h"
+#include "repositorydb/QvdbUser.h"
 
 namespace QVDB {
 

@@ -6,12 +6,13 @@
 #include "foundation/LIniFile.h"
 #include "platform/qvdb/QvdbConnect.h"
 #include "repositorydb/QvdbEntity.h"
-#include "repositorydb/QvdbListEntries.h"
 
 #include <map>
 #include <memory>
 
 namespace QVDB {
+
+struct SLoginRequirements; // QvdbUser.h
 
 // The session of one user of a repository on the local network: a session row kept alive,
 // the case it has open, and the sweep of the stale sessions of every user.

@@ -205,25 +205,27 @@ bool CRepDBSimpleQuerySet::DoOpen(const CString& sql, const std::vector<_variant
 {
     QVFC::LScopedLock lock(GetDatabaseLock());
     Rebind();
-    std::string error = "The database has not been set for this query object.";
-    _ConnectionPtr connection = GetConnection();
-    if (connection && m_pRecordset) {
+    if (IsOpen())
         Close();
-        try {
-            ado::ResultSet rows = connection->ExecuteWithParams(sql.str(), params);
-            if (rows.hasColumns) {
-                m_pRecordset->Attach(connection, sql.str(), std::move(rows), ado::adLockReadOnly);
-                m_bOpen = true;
-                return true;
-            }
-            error = "The statement answered no rows.";
-        } catch (const ado::ComError& e) {
-            connection->ClearErrors();
-            error = e.Description() + ", '" + sql.str() + "'";
-        }
+    _ConnectionPtr connection = GetConnection();
+    if (!connection || !connection->IsOpen() || !m_pRecordset) {
+        REPDB_LOG_FAILURE("The database has not been set for this query object.");
+        return false;
     }
-    REPDB_LOG_FAILURE(error.c_str());
-    return false;
+    try {
+        ado::ResultSet result = connection->ExecuteWithParams(sql.str(), params);
+        if (!result.hasColumns) {
+            REPDB_LOG_FAILURE((std::string("The statement gave no rows: ") + sql.str()).c_str());
+            return false;
+        }
+        m_pRecordset->Attach(connection, sql.str(), std::move(result), m_lockType);
+        m_bOpen = true;
+        return true;
+    } catch (const ado::ComError& e) {
+        REPDB_LOG_FAILURE((e.Description() + ", '" + sql.str() + "'").c_str());
+        connection->ClearErrors();
+        return false;
+    }
 }
 
 bool CRepDBSimpleQuerySet::Execute(const CString& sql, const std::vector<_variant_t>& params)

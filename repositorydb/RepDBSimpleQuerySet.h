@@ -56,7 +56,8 @@ public:
     // under its lock; a failure is logged and answered false, nothing is thrown.
     bool DoOpen(const CString& sql);
     bool Execute(const CString& sql);
-    // The same with values bound to the text's "?" markers, never spliced into it.
+    // The same with values bound to the text's "?" markers, in order; a failure is logged with
+    // the text alone, so that no value (a password, an answer) reaches the log.
     bool DoOpen(const CString& sql, const std::vector<_variant_t>& params);
     bool Execute(const CString& sql, const std::vector<_variant_t>& params);
 

@@ -34,8 +34,8 @@ bool ReadRows(CRepDBSimpleQuerySet& set, const char* origin, const CString& sql,
 
 // The same with values bound to the text's "?" markers.
 template <class Read>
-bool ReadRows(CRepDBSimpleQuerySet& set, const char* origin, const CString& sql,
-              const std::vector<_variant_t>& params, Read&& read)
+bool ReadRows(CRepDBSimpleQuerySet& set, const char* origin, const CString& sql, const std::vector<_variant_t>& params,
+              Read&& read)
 {
     try {
         bool opened = false;

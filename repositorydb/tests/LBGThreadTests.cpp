@@ -5,6 +5,7 @@
 #include "platform/qvdb/QvdbException.h"
 #include "repositorydb/LBGThread.h"
 #include "repositorydb/LCaseImpl.h"
+#include "repositorydb/LUserImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -94,11 +95,10 @@ private:
     bool m_entered = false;
 };
 
-class FakeUser : public QVDB::IUser {
+// The lease thread needs only the user's identifier.
+class FakeUser : public NGDB::LUserImpl {
 public:
-    explicit FakeUser(int id) { m_ident = LIdent(id); }
-    bool Store() override { return false; }
-    bool Delete() override { return false; }
+    explicit FakeUser(int id) : NGDB::LUserImpl(TPtr<NGDB::IDatabase>(new NGDB::IDatabase(nullptr))) { m_ident = LIdent(id); }
 };
 
 // Answers an unhandled message number as a barrier: every message posted before it was handled.

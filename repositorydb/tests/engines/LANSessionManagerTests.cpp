@@ -5,6 +5,7 @@
 #include "repositorydb/LANUserSessionManager.h"
 #include "repositorydb/LFactoryBuilderImpl.h"
 #include "repositorydb/LRepositoryImpl.h"
+#include "repositorydb/QvdbUser.h"
 #include "repositorydb/tests/engines/RepositoryRows.h"
 #include "repositorydb/tests/support/RepositoryFixture.h"
 
@@ -66,7 +67,7 @@ TEST_P(LanSessions, CreateSetCaseTouchFindAndDelete)
     EXPECT_EQ(m_server + "\\MSSQLSERVER", manager->GetServerName());
 
     QVDB::SLoginRequirements requirements;
-    requirements.m_strClientApplication = "Vorbex Tavrel";
+    requirements.m_strApplication = "Vorbex Tavrel";
     requirements.m_strClientMachine = "PC-1";
     ASSERT_TRUE(manager->Create(static_cast<unsigned long>(m_alice), requirements));
     const LString id = manager->GetSessionId();

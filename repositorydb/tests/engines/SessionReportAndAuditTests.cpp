@@ -102,20 +102,20 @@ TEST_P(SessionReports, ReportFactoryWritesAndRenamesItsLastRow)
     EXPECT_FALSE(factory->CreateEntity());
     const long session = AddSession(repotest::AddUser(m_db, "mover"), "PC");
     QVDB::SAdminAuditEntry entry;
-    entry.m_sessionIdent = LIdent(static_cast<int>(session));
+    entry.m_session = LIdent(static_cast<int>(session));
     entry.m_strEvent = std::to_string(Scalar("SELECT EC_ID FROM QVEVENTCATEGORY WHERE EC_SNAME = 'CADD'"));
-    entry.m_strItemAffected = "first";
-    entry.m_strItemModified = "changed";
+    entry.m_strAffected = "first";
+    entry.m_strModified = "changed";
     entry.m_strCaseName = "O'Brien's case";
     entry.m_strUserName = "mover";
     ASSERT_TRUE(factory->AddAdminAudit(entry));
     const long firstRow = Scalar("SELECT max(AA_UID) FROM QVAUDITADMIN");
     EXPECT_EQ(static_cast<uint32_t>(firstRow), factory->GetLastAddedId());
-    entry.m_strItemAffected = "second";
+    entry.m_strAffected = "second";
     ASSERT_TRUE(factory->AddAdminAudit(entry));
     const long secondRow = Scalar("SELECT max(AA_UID) FROM QVAUDITADMIN");
 
-    entry.m_strItemAffected = "renamed";
+    entry.m_strAffected = "renamed";
     EXPECT_TRUE(factory->UpdateAdminAuditItemName(entry));
     auto item = [&](long row) {
         return Text("SELECT AA_ITEMAFCT_NAME FROM QVAUDITADMIN WHERE AA_UID = " + std::to_string(row));
