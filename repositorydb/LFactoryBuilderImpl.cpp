@@ -10,6 +10,7 @@
 #include "repositorydb/LRepositoryImpl.h"
 #include "repositorydb/LRoleFactoryImpl.h"
 #include "repositorydb/LUpgradeFactoryImpl.h"
+#include "repositorydb/LUserFactoryImpl.h"
 
 #include <new>
 
@@ -33,6 +34,7 @@ FactoryMaker MakerOf(int kind)
 {
     switch (kind) {
     case 0: return &Make<LIdentFactoryImpl>;
+    case 2: return &Make<LUserFactoryImpl>;
     case 3: return &Make<LCaseFactoryImpl>;
     case 6: return &Make<LQuarrelFactoryImpl>;
     case 16: return &Make<LPermissionFactoryImpl>;

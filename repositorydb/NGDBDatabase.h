@@ -5,7 +5,10 @@
 #include "foundation/LMutex.h"
 #include "foundation/TPtr.h"
 #include "repositorydb/CRepositoryDB.h"
+#include "repositorydb/IDirectoryAuthority.h"
 #include "repositorydb/QvdbRepository.h"
+
+#include <memory>
 
 namespace NGDB {
 
@@ -28,10 +31,17 @@ public:
     // this build has no LAN session manager.
     QVFC::TPtr<QVDB::IUserSessionManager> GetUserSessionManager();
 
+    // The directory that sign-ins of a repository in directory mode are checked against; kept
+    // over reconnections. None until the program sets one.
+    void SetDirectoryAuthority(std::shared_ptr<IDirectoryAuthority> authority);
+    std::shared_ptr<IDirectoryAuthority> GetDirectoryAuthority();
+
 private:
     QVDB::IFactoryBuilder* m_pBuilder;
     QVFC::TPtr<CRepositoryDB> m_pRepositoryDB;
     QVFC::LMutex m_lock;
+    QVFC::LMutex m_authorityLock;
+    std::shared_ptr<IDirectoryAuthority> m_pAuthority;
 };
 
 class DBImpl {
