@@ -141,8 +141,15 @@ function(tavrel_service_tests target label)
       tavrel_fixture(${service})
       list(APPEND serviced "Engines/*/${engine}")
       gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "Engines/*/${engine}"
-        TEST_LIST ${target}_${engine}_TESTS
-        PROPERTIES LABELS "${label};${service}" FIXTURES_REQUIRED "${label};${service}")
+        TEST_LIST ${target}_${engine}_TESTS)
+      # Discovered tests take single-valued properties only: both labels and fixtures are set
+      # by a script CTest reads after the discovered list.
+      set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_${engine}_properties.cmake)
+      file(WRITE ${script}
+        "foreach(test IN LISTS ${target}_${engine}_TESTS)\n"
+        "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${label};${service}\" FIXTURES_REQUIRED \"${label};${service}\")\n"
+        "endforeach()\n")
+      set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
     endif()
   endforeach()
   list(JOIN serviced ":" excluded)
