@@ -217,8 +217,9 @@ bool LFactoryBuilderImpl::BeginTransaction()
 bool LFactoryBuilderImpl::CommitTransaction()
 {
     LScopedLock lock(m_pDatabase->GetLock());
+    // A commit the database refused is not reported as made: the writes under it are gone.
     if (CRepositoryDB* db = m_pDatabase->GetRepositoryDB())
-        db->CommitTransaction();
+        return db->CommitTransaction();
     return true;
 }
 
