@@ -98,6 +98,12 @@ TEST_P(UserLogin, CredentialsByModeDomainAndExactName)
         const bool loggedIn = static_cast<bool>(m_factory->Login(m_req, c.name, c.password, c.exact));
         EXPECT_EQ(std::string(c.mode) == "kerberos" ? false : c.found, loggedIn) << c.mode << " " << c.name;
     }
+    // Refusals are logged, never with a password or its enciphered form.
+    EXPECT_GT(LinesWith("LogonUser failed."), 0);
+    for (const char* secret : {"dir-pass", "secret", "wrong"}) {
+        EXPECT_EQ(0, LinesWith(secret)) << secret;
+        EXPECT_EQ(0, LinesWith(QVDB::db_encrypt(secret, 64))) << secret;
+    }
 }
 
 TEST_P(UserLogin, PassThroughMarker)
