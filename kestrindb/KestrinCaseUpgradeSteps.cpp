@@ -114,7 +114,7 @@ bool Upgrade_1Dot5To2Dot0(IStepContext& context, const SStoredVersion& stored, C
         for (uint32_t f = 17; f <= 27; ++f)
             if (!db.EnsureColumn(KS::CHARACTER, f))
                 return false;
-        progress.Step(11);
+        progress.Step();
         CCorvantisDBCreator* creator = Creator(context);
         if (!creator)
             return false;

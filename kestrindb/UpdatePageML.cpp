@@ -2,6 +2,7 @@
 
 #include "kestrindb/CKestrinDB.h"
 #include "kestrindb/CQVWordIndexDBDelegate.h"
+#include "kestrindb/KestrinSchema.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 bool UpdatePageML::Pass(const char* logText, const std::string& sql, int dataType)
@@ -39,6 +40,9 @@ int UpdatePageML::DoUpdate()
         m_pProgress->SetStatus("Marking Word Index to be Rebuilt");
     if (rebuild) {
         CXLOG_REPORT(CXLOG_INFO, "Mark the word Index to be rebuilt.");
+        // Cases this old predate the word wheel's build id, which the active build is read and
+        // written with; the later step that adds it finds it there.
+        m_db.EnsureNumberColumn(KestrinSchema::WIBUILDINFO, 2, 0);
         CQVWordIndexDBDelegate delegate(&m_db);
         uint32_t build = 0, wheel = 0, status = 0;
         if (delegate.GetActiveBuildID(build, wheel, status) != 0 || !delegate.ForceActiveBuildID(build, wheel, true, 6))
