@@ -438,21 +438,9 @@ bool Count(CKestrinDB &db, const std::string &sql,
 
 namespace KestrinInitialRows {
 
+// The three default types, written only into an empty table (creation and upgrade alike).
 bool AddDefaultDesignationTypes(CKestrinDB &db) {
-  int64_t n = 0;
-  if (!Count(db, "SELECT COUNT(*) FROM " + db.GetTableName(KS::DESIGNATIONTYPE),
-             {}, n))
-    return false;
-  if (n > 0)
-    return true;
-  bool ok = true;
-  for (const SDesignationType &t : kDesignationTypes)
-    ok = InsertRow(db, KS::DESIGNATIONTYPE, {4, 2, 1, 3},
-                   {_variant_t(static_cast<long>(t.sortOrder)),
-                    _variant_t(t.name), _variant_t(t.color),
-                    _variant_t(t.pattern)}) &&
-         ok;
-  return ok;
+  return CDesignationTypeQuerySet::AddDefaultTypes(&db);
 }
 
 bool AddFixedNavigationCategories(CKestrinDB &db) {
