@@ -97,6 +97,10 @@ public:
     virtual std::string GetBackupFailedMessage(const char* error, const char* name);
     virtual bool CanContinueOnBackupFailure(const char* error, const char* backupFile) { return false; }
     virtual bool OnBackupCreated(const char* backupFile, CCorvantisDB* database) { return true; }
+    // The lock an upgrader holds while it works; it stops when AcquireLock answers false and
+    // calls ReleaseLock at every other ending.
+    virtual bool AcquireLock() { return true; }
+    virtual bool ReleaseLock() { return true; }
     virtual bool BeginUpgrade() { return true; }
     virtual bool OnUpgradeFailed() { return true; }
     virtual bool DoProcess(CUpgradableResource* resource) = 0;

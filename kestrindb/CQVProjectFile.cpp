@@ -1,4 +1,9 @@
 #include "kestrindb/CQVProjectFile.h"
+#include "CorvantisDB/CCorvantisDBCreator.h"
+#include "CorvantisDB/CPasswordManagement.h"
+#include "fileutil/XDirectory.h"
+#include "fileutil/XErrHandler.h"
+#include "kestrindb/CKestrinDB.h"
 #include "platform/win/Utf8.h"
 #include "platform/win/Windows1252.h"
 
@@ -11,6 +16,7 @@
 #include <boost/lexical_cast.hpp>
 #include <tinyxml.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
@@ -110,7 +116,50 @@ std::string FormatDate(const COleDateTime& date)
 
 std::string CQVDataSqlServer::CatalogForFile(const std::string& filePath)
 {
-    return filePath;
+    return CCorvantisDBCreator::EnsuredSQLCatalog(filePath.c_str()).str();
+}
+
+bool CQVDataSqlServer::Open(CKestrinDB* db, const std::string& dataDir, const std::string& name,
+                            UpgradeCallbackPtr& callback)
+{
+    if (!db || db->IsOpen())
+        return false;
+    CSqlServerPasswordReader reader;
+    const std::string login = reader.GetLoginName(m_server);
+    const std::string password = reader.GetPassword(m_server);
+    return db->Open(login.c_str(), password.c_str(), m_catalog.c_str(), m_server.c_str(), m_local, dataDir.c_str(),
+                    name.c_str(), true, callback);
+}
+
+bool CQVDataSqlServer::Detach(const std::string& projectPath, bool drop)
+{
+    CSqlServerPasswordReader reader;
+    const std::string login = reader.GetLoginName(m_server);
+    const std::string password = reader.GetPassword(m_server);
+    CCorvantisDBCreator creator;
+    if (drop || m_local)
+        return creator.DetachSqlDb(m_server.c_str(), m_catalog.c_str(), login.c_str(), password.c_str(),
+                                   projectPath.c_str(), m_local, drop);
+    // A server's own database has no file to hand over: it stays where it is, once the server
+    // has told that it holds it.
+    try {
+        if (creator.SqlDbExists(m_server.c_str(), m_catalog.c_str(), login.c_str(), password.c_str()))
+            return true;
+        CXLogPPInfoF("Unable to detach db: %s", ("the server holds no database " + m_catalog).c_str());
+    } catch (const CCXException& e) {
+        CXLogPPInfoF("Unable to detach db: %s", e.FullText().c_str());
+    }
+    return false;
+}
+
+const std::string& CQVDataSqlServer::GetDescription()
+{
+    if (m_description.empty()) {
+        // The password's length is no one's business either: a fixed mask.
+        m_description = "SqlServer User:" + std::string(CSqlServerPasswordReader().GetLoginName(m_server).size(), '*') +
+                        " Pass:********" + " Cat:" + m_catalog + " Server:" + m_server;
+    }
+    return m_description;
 }
 
 bool CQVDataSqlServer::ReadXml(const TiXmlElement* element, const std::string& projectPath, int verNum)
@@ -284,5 +333,61 @@ bool CQVProjectFile::Write(const std::string& path, bool replace)
 
     if (doc.Error() || !doc.SaveFile(path.c_str()))
         Fail("Cannot write project file \"%s\". Error during file save.\n", path.c_str());
+    return true;
+}
+
+bool CQVProjectFile::OpenDatabase(CKestrinDB* db)
+{
+    if (!m_dataSource)
+        throw CCXException(0, "Cannot Open Database: Project File has no open database parameters", "", kSourceFile,
+                           __LINE__);
+    UpgradeCallbackPtr none;
+    return m_dataSource->Open(db, m_dataDir, m_name, none);
+}
+
+int CQVProjectFile::DetachDatabase(const std::string& path, bool drop)
+{
+    try {
+        if (!Exists(path))
+            return 2;
+        if (!Read(path))
+            return 3;
+        return m_dataSource && m_dataSource->Detach(path, drop) ? 0 : 1;
+    } catch (const CCXException& e) {
+        LogCXException(e, kSourceFile, __LINE__);
+    } catch (const std::exception& e) {
+        LogMFCException(e, kSourceFile, __LINE__);
+    } catch (...) {
+        LogUnknownException(kSourceFile, __LINE__);
+    }
+    return 1;
+}
+
+bool CQVProjectFile::DeleteProject(const std::string& path)
+{
+    CXLogPPDebugF("CQVProjectFile::DeleteProject '%s'", path.c_str());
+    const int detached = DetachDatabase(path, true);
+    if (detached == 1)
+        return false;
+    if (detached == 2 || detached == 3)
+        CXLogPPInfoF("Detach database failed as unable to read project file: %sWe will still attempt to delete the "
+                     "files.",
+                     path.c_str());
+    const fs::path project(path);
+    const std::string files[] = {
+        fs::path(project).replace_extension(".lck").string(),
+        fs::path(project).replace_extension(".mdf").string(),
+        (path.size() >= 4 ? path.substr(0, path.size() - 4) : std::string()) + "_log.ldf",
+        path,
+    };
+    for (const std::string& file : files)
+        if (std::remove(file.c_str()) != 0)
+            XRaiseErrorFmt(XErrnoCode(errno), "%s", file.c_str());
+    const std::string dataFolder = fs::path(project).replace_extension(".dir").string();
+    XDirectory folder;
+    if (!Exists(dataFolder))
+        XRaiseErrorFmt("XERR_FILEBADPATH", "%s", dataFolder.c_str());
+    else if (folder.Open(dataFolder.c_str(), 0))
+        folder.Remove(true);
     return true;
 }

@@ -7,11 +7,21 @@
 #include <string>
 
 class TiXmlElement;
+class CKestrinDB;
+class IDatabaseUpgradeCallBack;
+using UpgradeCallbackPtr = std::shared_ptr<IDatabaseUpgradeCallBack>;
 
 // Where a case database lives, as the project file describes it.
 class CQVProjectDataSource {
 public:
     virtual ~CQVProjectDataSource() = default;
+    // Opens the case database object on this source; false when it is null or open already.
+    virtual bool Open(CKestrinDB* db, const std::string& dataDir, const std::string& name,
+                      UpgradeCallbackPtr& callback) = 0;
+    // Stops serving the database (drop: removes it with its file) on its server.
+    virtual bool Detach(const std::string& projectPath, bool drop) = 0;
+    // A description for logs; it shows no login name or password.
+    virtual const std::string& GetDescription() = 0;
     // Takes the settings from the element; true when they are enough to connect.
     virtual bool ReadXml(const TiXmlElement* element, const std::string& projectPath, int verNum) = 0;
     // A new element describing this source; the caller owns it.
@@ -23,6 +33,17 @@ public:
 // whose catalog is the file's path.
 class CQVDataSqlServer : public CQVProjectDataSource {
 public:
+    // With the login stored for Server; a local source attaches its data file, and the open
+    // checks the case's version.
+    bool Open(CKestrinDB* db, const std::string& dataDir, const std::string& name,
+              UpgradeCallbackPtr& callback) override;
+    // A local source's file is closed on the server and stays on disk; a database that is not
+    // local stays on its server (the engines keep a server's databases in place). Drop
+    // removes either with its file.
+    bool Detach(const std::string& projectPath, bool drop) override;
+    // "SqlServer User:<one * a character> Pass:<a fixed mask> Cat:<catalog> Server:<server>",
+    // made once.
+    const std::string& GetDescription() override;
     bool ReadXml(const TiXmlElement* element, const std::string& projectPath, int verNum) override;
     TiXmlElement* WriteXml(const std::string& projectPath, int verNum) const override;
     bool IsValid() const override { return !m_catalog.empty() && !m_server.empty(); }
@@ -34,14 +55,15 @@ public:
     bool GetLocal() const { return m_local; }
     void SetLocal(bool local) { m_local = local; }
 
-    // The catalog under which the server knows a database file: its path, or for a path longer
-    // than 127 characters its short form (POSIX paths have none, so the path itself).
+    // The catalog under which the server knows a database file, as the database creator names
+    // it: the path, or for a path longer than a catalog may be a shorter unique name.
     static std::string CatalogForFile(const std::string& filePath);
 
 private:
     std::string m_catalog;
     std::string m_server;
     bool m_local = false;
+    std::string m_description;
 };
 
 class CQVProjectFile {
@@ -58,6 +80,18 @@ public:
     bool Read(const std::string& path);
     // Raises a CCXException on every failure; true on success.
     bool Write(const std::string& path, bool replace);
+
+    // Opens the case database that the file names (no call-back); raises a CCXException (kind
+    // 0) when the file names none.
+    bool OpenDatabase(CKestrinDB* db);
+    // 0 detached (or dropped), 1 failed, 2 no file at the path, 3 the file could not be read.
+    // Never raises: what is raised inside is reported and gives 1.
+    int DetachDatabase(const std::string& path, bool drop);
+    // Drops the project's database, then deletes the lock file, the data and log files, the
+    // project file and the data folder, each whatever became of the others; also when the
+    // project file is missing or unreadable. False, with nothing deleted, when the database
+    // could not be dropped. Failed deletions go to the thread's file-error handler.
+    bool DeleteProject(const std::string& path);
 
     CQVProjectDataSource* GetDataSource() const { return m_dataSource.get(); }
     // Takes ownership; the present source is deleted unless it is the same object.

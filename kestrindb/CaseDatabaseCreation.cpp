@@ -6,6 +6,7 @@
 #include "fileutil/XFile.h"
 #include "fileutil/XFileSys.h"
 #include "kestrindb/CKestrinDB.h"
+#include "kestrindb/CNetProjectMgr.h"
 #include "kestrindb/CaseTblQuerySet.h"
 #include "kestrindb/KestrinDBHelpers.h"
 #include "kestrindb/KestrinForeignKeys.h"
@@ -331,7 +332,6 @@ bool CKestrinDB::CreateDB(const char *path, bool synch, bool unregistered,
                           bool spare, bool secure) {
   static const char *const kSignature =
       "bool CKestrinDB::CreateDB(const char*, bool, bool, bool, bool)";
-  (void)synch;
   int code = 0;
   if (!CheckCreatePath(path, code)) {
     if (CXLogEnabled(CXLOG_WARN))
@@ -340,12 +340,6 @@ bool CKestrinDB::CreateDB(const char *path, bool synch, bool unregistered,
                                        "CreateDB\n\r") +
                            CXLogLocation("CaseDatabaseCreation", 0, kSignature))
                               .c_str());
-    return false;
-  }
-  if (!unregistered) {
-    LogCreationError("CKestrinDB::CreateDB: registering the new project is not "
-                     "available here.",
-                     kSignature);
     return false;
   }
   {
@@ -362,6 +356,15 @@ bool CKestrinDB::CreateDB(const char *path, bool synch, bool unregistered,
   if (rows && !keys)
     LogCreationError("Failed to add the foreign keys of the new case database.",
                      kSignature);
+  if (keys && !unregistered) {
+    // Only a project that the settings know already gets its folders and flags;
+    // the creation does not depend on it.
+    const std::string link = WithExtension(path, ".dud");
+    if (!CNetProjectMgr::GetInstance(GetRegistryKey().c_str())
+             ->RegisterProject(link.c_str(), synch, nullptr))
+      CXLogPPDebugF("CKestrinDB::CreateDB: no project settings for %s",
+                    link.c_str());
+  }
   Close();
   if (!keys)
     return false;

@@ -124,9 +124,4 @@ TEST_F(CaseCreation, RefusedCreationsLeaveNothingBehind) {
   EXPECT_EQ(
       1, kestrintest::CountLines(
              *home.sink, "Please check your path before sending to CreateDB"));
-  // Registration with the project settings is not built: asked for, the
-  // creation refuses.
-  EXPECT_FALSE(
-      db.CreateDB(Path("registered.mdb").c_str(), false, false, true, false));
-  EXPECT_FALSE(fs::exists(Path("registered.mdb")));
 }

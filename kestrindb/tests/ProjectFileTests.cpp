@@ -1,3 +1,6 @@
+#include "CorvantisDB/CPasswordManagement.h"
+#include "fileutil/XErrHandler.h"
+#include "kestrindb/CKestrinDB.h"
 #include "kestrindb/CQVProjectFile.h"
 #include "kestrindb/tests/support/KestrinTestSupport.h"
 #include "platform/devkitcx/CCXException.h"
@@ -253,4 +256,76 @@ TEST_F(ProjectFileTest, PropertiesAsStored)
     EXPECT_TRUE(project.GetIsSecure());
     EXPECT_EQ("", project.GetRepositoryUID());
     EXPECT_EQ("{C}", project.GetCaseUID());
+}
+
+namespace {
+// Collects the errors the file layer hands to the thread's handler, in order.
+struct CFileErrors : XErrHandler {
+    void OnError() override { errors.push_back(GetName() + " " + GetText()); }
+    std::vector<std::string> errors;
+};
+} // namespace
+
+TEST_F(ProjectFileTest, DescriptionShowsNeitherLoginNorPassword)
+{
+    CQVDataSqlServer source;
+    source.SetCatalog("Cat");
+    source.SetServer("Srv");
+    // A login of four characters and a long password stored for the server.
+    qv_password_management_writer::CSqlServerPasswordWriter writer;
+    std::string login, password;
+    writer.EncryptText("sa42", login);
+    writer.EncryptText("a-much-longer-secret", password);
+    ASSERT_TRUE(writer.WriteLoginInfo("Srv", login, password, false));
+    EXPECT_EQ("SqlServer User:**** Pass:******** Cat:Cat Server:Srv", source.GetDescription());
+}
+
+TEST_F(ProjectFileTest, DetachingAndDeletingWithoutAReadableFile)
+{
+    CQVProjectFile project;
+    EXPECT_THROW(project.OpenDatabase(nullptr), CCXException);
+    try {
+        project.OpenDatabase(nullptr);
+    } catch (const CCXException& e) {
+        EXPECT_EQ(0, e.Kind());
+        EXPECT_EQ("Cannot Open Database: Project File has no open database parameters", e.Text());
+    }
+    EXPECT_EQ(2, project.DetachDatabase(Path("none.qvs"), false));
+
+    // An unreadable project file: the failure is reported, and nothing is deleted.
+    Spill(Path("bad.qvs"), "<Other/>");
+    Spill(Path("bad.mdf"), "data");
+    EXPECT_EQ(1, project.DetachDatabase(Path("bad.qvs"), true));
+    EXPECT_FALSE(CQVProjectFile().DeleteProject(Path("bad.qvs")));
+    EXPECT_TRUE(fs::exists(Path("bad.qvs")));
+    EXPECT_TRUE(fs::exists(Path("bad.mdf")));
+
+    // Without its project file the files of the case go all the same, each on its own.
+    for (const char* name : {"gone.lck", "gone.mdf", "gone_log.ldf", "gone.dir/Exhibits/x.pdf"}) {
+        fs::create_directories(fs::path(Path(name)).parent_path());
+        Spill(Path(name), "x");
+    }
+    CFileErrors errors;
+    {
+        XErrorHandlerScope scope(&errors);
+        EXPECT_TRUE(CQVProjectFile().DeleteProject(Path("gone.qvs")));
+        EXPECT_EQ(1, kestrintest::CountLines(*home.sink,
+                                             "Detach database failed as unable to read project file: " +
+                                                 Path("gone.qvs") + "We will still attempt to delete the files.",
+                                             CXLOG_INFO));
+        for (const char* name : {"gone.lck", "gone.mdf", "gone_log.ldf", "gone.dir"})
+            EXPECT_FALSE(fs::exists(Path(name))) << name;
+        ASSERT_EQ(1u, errors.errors.size()) << ::testing::PrintToString(errors.errors);
+        EXPECT_NE(std::string::npos, errors.errors[0].find("XERR_FILENOTFOUND")) << errors.errors[0];
+        EXPECT_NE(std::string::npos, errors.errors[0].find("gone.qvs")) << errors.errors[0];
+
+        // The order of the deletions, told by the failures of a case that has none of them.
+        errors.errors.clear();
+        EXPECT_TRUE(CQVProjectFile().DeleteProject(Path("empty.qvs")));
+    }
+    ASSERT_EQ(5u, errors.errors.size()) << ::testing::PrintToString(errors.errors);
+    const char* const order[] = {"empty.lck", "empty.mdf", "empty_log.ldf", "empty.qvs", "empty.dir"};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_NE(std::string::npos, errors.errors[i].find(order[i])) << errors.errors[i];
+    EXPECT_NE(std::string::npos, errors.errors[4].find("XERR_FILEBADPATH")) << errors.errors[4];
 }

@@ -5,7 +5,11 @@
 #include <chrono>
 #include <climits>
 
+#include <fcntl.h>
+#include <semaphore.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace Win {
 
@@ -175,6 +179,57 @@ DWORD WaitForSingleObject(WaitableObject* object, DWORD milliseconds)
         return WAIT_FAILED;
     }
     return object->Wait(milliseconds);
+}
+
+NamedSemaphore::~NamedSemaphore() { Close(); }
+
+std::string NamedSemaphore::PosixName(const std::string& name)
+{
+    std::string posix = "/" + name;
+    for (size_t i = 1; i < posix.size(); ++i)
+        if (posix[i] == '/' || posix[i] == '\\')
+            posix[i] = '_';
+    return posix;
+}
+
+bool NamedSemaphore::Open(const std::string& name)
+{
+    Close();
+    sem_t* handle = ::sem_open(PosixName(name).c_str(), 0);
+    if (handle == SEM_FAILED) {
+        SetLastError(Win32ErrorFromErrno(errno));
+        return false;
+    }
+    m_handle = handle;
+    return true;
+}
+
+bool NamedSemaphore::Create(const std::string& name, unsigned initialCount)
+{
+    Close();
+    const std::string posix = PosixName(name);
+    sem_t* handle = ::sem_open(posix.c_str(), O_CREAT | O_EXCL, 0600, initialCount);
+    if (handle != SEM_FAILED) {
+        m_unlinkName = posix;
+    } else if (errno == EEXIST) {
+        handle = ::sem_open(posix.c_str(), 0);
+    }
+    if (handle == SEM_FAILED) {
+        SetLastError(Win32ErrorFromErrno(errno));
+        return false;
+    }
+    m_handle = handle;
+    return true;
+}
+
+void NamedSemaphore::Close()
+{
+    if (m_handle)
+        ::sem_close(static_cast<sem_t*>(m_handle));
+    m_handle = nullptr;
+    if (!m_unlinkName.empty())
+        ::sem_unlink(m_unlinkName.c_str());
+    m_unlinkName.clear();
 }
 
 } // namespace Win

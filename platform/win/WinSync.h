@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include <pthread.h>
 
@@ -105,5 +106,28 @@ private:
 
 // WAIT_FAILED with ERROR_INVALID_HANDLE for a null object.
 DWORD WaitForSingleObject(WaitableObject* object, DWORD milliseconds);
+
+// A semaphore that other processes find by its name: a POSIX named semaphore. The Windows name
+// becomes "/" and the name with every "/" and backslash as "_". Closed when the owner goes; the
+// name is removed again by the owner that created it.
+class NamedSemaphore {
+public:
+    NamedSemaphore() = default;
+    ~NamedSemaphore();
+    NamedSemaphore(const NamedSemaphore&) = delete;
+    NamedSemaphore& operator=(const NamedSemaphore&) = delete;
+
+    // Opens the semaphore of the name when one exists; false (with the last error set) when none.
+    bool Open(const std::string& name);
+    // Creates it with the count, or opens the one of the name that exists already.
+    bool Create(const std::string& name, unsigned initialCount);
+    void Close();
+    bool IsOpen() const { return m_handle != nullptr; }
+    static std::string PosixName(const std::string& name);
+
+private:
+    void* m_handle = nullptr;
+    std::string m_unlinkName;
+};
 
 } // namespace Win

@@ -136,6 +136,7 @@ TEST_P(ObjectModel, InnerCommitCountsOnlyAndTheOuterRollbackUndoesIt)
     EXPECT_TRUE(builder->RollbackTransaction());
     EXPECT_EQ(0, db->GetTransactionLevel());
     EXPECT_EQ(0, Scalar(*db, "SELECT count(*) FROM QVREPOSITORY WHERE R_NAME = 'inner'"));
+    EXPECT_FALSE(builder->CommitTransaction()) << "a commit without a transaction is not reported as made";
 }
 
 TEST_P(ObjectModel, VersionCheckRefusesLocatesBypassAndTheRowIsRead)

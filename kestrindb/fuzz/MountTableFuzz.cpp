@@ -1,0 +1,46 @@
+// The kernel's mount table as the project settings read it: any text parses into whole entries,
+// and a path is either placed with a server named or told to be on this computer.
+#include "kestrindb/CNetProjectMgr.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+void Check(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "MountTableFuzz: %s\n", what);
+        std::abort();
+    }
+}
+
+const std::string& TablePath()
+{
+    static const std::string path = [] {
+        char pattern[] = "/tmp/mounttablefuzz.XXXXXX";
+        const char* made = mkdtemp(pattern);
+        Check(made != nullptr, "no temporary folder");
+        return std::string(made) + "/mounts";
+    }();
+    return path;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    for (const SMountEntry& entry : ParseMountTable(text))
+        Check(!entry.device.empty() && !entry.type.empty(), "an entry without its fields");
+    std::ofstream(TablePath(), std::ios::binary | std::ios::trunc) << text;
+    static CNetProjectMgr manager("Software\\MountTableFuzz");
+    manager.SetMountTable(TablePath());
+    for (const char* path : {"/", "/mnt/share/case.qvs", "/home/a b/case.qvs", "relative/case.qvs"}) {
+        std::string server;
+        if (manager.IsPathOnThisComputer(path, server))
+            Check(!server.empty(), "on this computer without its name");
+    }
+    return 0;
+}
