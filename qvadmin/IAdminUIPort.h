@@ -6,7 +6,9 @@
 #include <string>
 
 class CBuildProgress;
+namespace ProcInfoMgmt {
 class IProcessInformationMgr;
+}
 
 // The word-index progress window over the main window. While it is open the program's other
 // windows are disabled, so nothing else starts while a build runs.
@@ -27,7 +29,7 @@ public:
     // Opens the window for a run over that many cases; null when it cannot be shown.
     virtual std::unique_ptr<IWordIndexProgressWindow> OpenWordIndexProgress(int caseCount) = 0;
     // Shows the list with its title modally over the main window; returns when it is closed.
-    virtual void ShowProcessInformation(IProcessInformationMgr& list, const std::string& title) = 0;
+    virtual void ShowProcessInformation(ProcInfoMgmt::IProcessInformationMgr& list, const std::string& title) = 0;
 };
 
 // The installed port (not owned), or null when none is (then nothing is shown).
