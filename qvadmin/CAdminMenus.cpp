@@ -62,6 +62,16 @@ CMenuPopup Menu129()
 }
 } // namespace
 
+int ToolkitCommandId(unsigned command)
+{
+    return command >= 0x8000 && command <= 0xEFFF ? static_cast<int>(command - 0x8000) : -1;
+}
+
+unsigned CommandFromToolkitId(int id)
+{
+    return id >= 0 && id <= 0xEFFF - 0x8000 ? static_cast<unsigned>(id) + 0x8000 : 0;
+}
+
 CMenuPopup AdminMenuBar(unsigned id)
 {
     if (id == 128)

@@ -64,6 +64,13 @@ enum : unsigned {
 };
 } // namespace AdminCmd
 
+// The program's command ids lie from 0x8000 to 0xEFFF, as on Windows (the framework's own from
+// 0xE000); the toolkit's menu ids stop below 0x7FFF, so a window's id of a command is the command
+// less 0x8000, and back.
+int ToolkitCommandId(unsigned command);
+// 0 for an id that stands for no command.
+unsigned CommandFromToolkitId(int id);
+
 // The menu bar with that resource number (128 or 129); empty for any other.
 CMenuPopup AdminMenuBar(unsigned id);
 

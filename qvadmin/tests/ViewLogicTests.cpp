@@ -329,6 +329,22 @@ TEST(AdminMenus, BarsHoldTheirPopupsInOrderWithTheirSeparators)
     EXPECT_FALSE(MenuHasCommand(m128, AdminCmd::NewCase));
     EXPECT_TRUE(MenuHasCommand(m129, AdminCmd::ReportOfflineUsers));
 
+    // Every command has a toolkit id below 0x7FFF that leads back to it.
+    std::function<void(const CMenuPopup&)> check = [&](const CMenuPopup& p) {
+        for (const CMenuItem& item : p) {
+            if (item.kind == CMenuItem::Kind::Command) {
+                const int id = ToolkitCommandId(item.id);
+                EXPECT_TRUE(id >= 0 && id < 0x7FFF) << item.id;
+                EXPECT_EQ(CommandFromToolkitId(id), item.id);
+            }
+            check(item.items);
+        }
+    };
+    check(m128);
+    check(m129);
+    EXPECT_EQ(ToolkitCommandId(100), -1);
+    EXPECT_EQ(CommandFromToolkitId(-1), 0u);
+
     std::vector<unsigned> tools;
     for (const SToolButton& b : AdminToolbar())
         tools.push_back(b.command);

@@ -10,8 +10,6 @@
 #include <unistd.h>
 
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/toplevel.h>
@@ -20,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -91,7 +90,7 @@ private:
     std::string m_display;
 };
 
-// The toolkit started on a private X server for one test, with a plain application object
+// The toolkit started on a private X server, with a plain application object
 // unless one is given; Ok() tells whether it came up.
 class WxSession {
 public:
@@ -130,6 +129,23 @@ private:
     bool m_ok = false;
 };
 
+// The toolkit cannot be started twice in one process: a test program with several window tests
+// keeps one session for all of them, registered once per program with
+//   static auto* const env = ::testing::AddGlobalTestEnvironment(new guitest::WxEnvironment);
+class WxEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { Session() = std::make_unique<WxSession>(); }
+    void TearDown() override { Session().reset(); }
+    static bool Ok() { return Session() && Session()->Ok(); }
+
+private:
+    static std::unique_ptr<WxSession>& Session()
+    {
+        static std::unique_ptr<WxSession> session;
+        return session;
+    }
+};
+
 // Handles the events waiting now, and again for a moment so that windows get mapped and paint.
 inline void Settle(int milliseconds = 150)
 {
@@ -153,30 +169,9 @@ inline void WhenModal(std::function<void()> call)
     wxTheApp->CallAfter([call = std::move(call)] { call(); });
 }
 
-// Saves what the screen shows of the window (its frame included) as a PNG file in dir, named
-// name.png; answers the path, empty when it could not be saved.
-inline std::string SaveScreenshot(wxWindow* window, const std::string& dir, const std::string& name)
-{
-    if (!window)
-        return {};
-    Settle();
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    wxRect rect = window->GetScreenRect();
-    rect.Intersect(wxRect(wxPoint(0, 0), wxGetDisplaySize()));
-    if (rect.IsEmpty())
-        return {};
-    wxBitmap shot(rect.width, rect.height, 24);
-    {
-        wxScreenDC screen;
-        wxMemoryDC memory(shot);
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
-    const std::string path = dir + "/" + name + ".png";
-    if (!shot.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG))
-        return {};
-    std::printf("screenshot: %s\n", path.c_str());
-    return path;
-}
+// Saves what the screen shows of the window (read from the X server, the window's children
+// included) as a PNG file in dir, named name.png, and prints the path; answers the path, empty
+// when it could not be saved. In the library tavrel_wxtestsupport.
+std::string SaveScreenshot(wxWindow* window, const std::string& dir, const std::string& name);
 
 } // namespace guitest
