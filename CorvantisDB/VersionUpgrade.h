@@ -97,6 +97,10 @@ public:
     virtual std::string GetBackupFailedMessage(const char* error, const char* name);
     virtual bool CanContinueOnBackupFailure(const char* error, const char* backupFile) { return false; }
     virtual bool OnBackupCreated(const char* backupFile, CCorvantisDB* database) { return true; }
+    // The lock an upgrader holds while it works; it stops when AcquireLock answers false and
+    // calls ReleaseLock at every other ending.
+    virtual bool AcquireLock() { return true; }
+    virtual bool ReleaseLock() { return true; }
     virtual bool BeginUpgrade() { return true; }
     virtual bool OnUpgradeFailed() { return true; }
     virtual bool DoProcess(CUpgradableResource* resource) = 0;
@@ -106,6 +110,9 @@ public:
     std::string GetBackupFile() const { return m_rules ? m_rules->GetBackupFile() : std::string(); }
     std::string GetMessageText() const { return m_strMessage; }
     void SetMessageText(const std::string& text) { m_strMessage = text; }
+    // The second text: a note the upgrade leaves for the result shown with the resource.
+    std::string GetSecondText() const { return m_strSecondText; }
+    void SetSecondText(const std::string& text) { m_strSecondText = text; }
     void ResetRules()
     {
         if (m_rules)

@@ -1,17 +1,24 @@
 // Cloning a database of 100,000 rows through CDatabaseCloner (in one transaction on the target,
 // identity values kept) beside the engine's own copy of the same database: SQLite's backup
-// API, PostgreSQL's CREATE DATABASE … TEMPLATE. Prints the ratio of the two at the end. The
-// PostgreSQL runs need a cluster: start one with
-// platform/ado/tests/pg/pg-fixture start <build>/pg-fixture.env.
+// API, PostgreSQL's CREATE DATABASE … TEMPLATE. The same for a case database of 100,000 rows
+// (annotations, key facts, designations and group members of 300 transcripts) cloned through
+// the case cloner into a freshly created case. Prints the ratios at the end. The PostgreSQL
+// runs need a cluster: start one with platform/ado/tests/pg/pg-fixture start
+// <build>/pg-fixture.env.
 #include "CorvantisDB/CDatabaseCloner.h"
+#include "CorvantisDB/CPasswordManagement.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "CorvantisDB/tests/support/FamilyDB.h"
+#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/CKestrinDBCloner.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -189,12 +196,217 @@ void EngineCopy(benchmark::State& state, bool pg)
     state.SetItemsProcessed(state.iterations() * (kParents + kChildren));
 }
 
+// ---- a case database ----
+
+constexpr int kTranscripts = 300;     // and their 300 items
+constexpr int kAnnotations = 40000;
+constexpr int kKeyFacts = 10000;      // and their 10,000 items
+constexpr int kDesignations = 20000;
+constexpr int kMembers = 19400;       // of 10 groups
+constexpr int kCaseRows = 2 * kTranscripts + kAnnotations + 2 * kKeyFacts + kDesignations + kMembers;
+
+struct CaseServer {
+    std::string server, user, password;
+    std::string source = "case_source";
+    int targets = 0;
+};
+
+std::unique_ptr<CCorvantisDB> CaseMaster(const CaseServer& s)
+{
+    auto master = std::make_unique<CCorvantisDB>();
+    ISQLServerDBConnParams p;
+    p.SetMasterLogin(s.server, s.user, s.password);
+    std::string error;
+    if (!master->Open(&p, &error))
+        throw std::runtime_error(error);
+    return master;
+}
+
+std::string MakeCase(CaseServer& s, const std::string& name)
+{
+    auto master = CaseMaster(s);
+    std::string error;
+    master->GetDialect().Admin(*master)->DropDatabase(name, error);
+    master.reset();
+    CString catalog(name);
+    CKestrinDB maker;
+    maker.CreateSqlServerDatabase(catalog, s.server.c_str(), (Folder().Path() + "/" + name + ".qvs").c_str(), false,
+                                  true, false, nullptr);
+    return catalog.str();
+}
+
+bool OpenCase(CKestrinDB& db, const CaseServer& s, const std::string& catalog)
+{
+    UpgradeCallbackPtr none;
+    return db.Open(s.user.c_str(), s.password.c_str(), catalog.c_str(), s.server.c_str(), false,
+                   (Folder().Path() + "/" + catalog + ".qvs").c_str(), "Bench", true, none);
+}
+
+void Insert(CKestrinDB& db, const std::string& head, const std::string& marks, int count,
+            const std::function<std::vector<ado::Variant>(int)>& values)
+{
+    auto& conn = *db.GetConnection();
+    for (int i = 0; i < count;) {
+        std::string sql = head;
+        std::vector<ado::Variant> bound;
+        for (int n = 0; n < 500 && i < count; ++n, ++i) {
+            sql += (n ? ", " : "") + marks;
+            for (auto& v : values(i + 1))
+                bound.push_back(std::move(v));
+        }
+        conn.ExecuteWithParams(sql, bound);
+    }
+}
+
+// The source case, made and filled once per engine.
+CaseServer* CasePrepared(bool pg)
+{
+    static std::map<bool, std::unique_ptr<CaseServer>> servers;
+    auto& slot = servers[pg];
+    if (slot)
+        return slot->server.empty() ? nullptr : slot.get();
+    slot = std::make_unique<CaseServer>();
+    setenv("TAVREL_HOME", (Folder().Path() + "/home").c_str(), 1);
+    if (pg) {
+        adotest::PgCluster c;
+        if (!adotest::FindPgCluster(&c))
+            return nullptr;
+        slot->server = c.host + "," + c.port;
+        slot->user = c.user;
+        slot->password = c.password;
+    } else {
+        slot->server = "(embedded)" + Folder().Path() + "/cases";
+    }
+    qv_password_management_writer::CSqlServerPasswordWriter w;
+    std::string l, p;
+    w.EncryptText(slot->user, l);
+    w.EncryptText(slot->password, p);
+    w.WriteLoginInfo(slot->server, l, p, false);
+    slot->source = MakeCase(*slot, slot->source);
+    CKestrinDB db;
+    if (!OpenCase(db, *slot, slot->source))
+        throw std::runtime_error("cannot open the source case");
+    const ado::Variant F(false), T(true);
+    db.BeginTransaction();
+    db.ExecuteSQL("INSERT INTO QvUser (UserId, UserRepUserId, UserLastName, UserFirstName, UserUserName, "
+                  "UserPassword, UserGUID) VALUES (7, 70, 'Lane', 'Ann', 'ann', '', 'g')");
+    Insert(db, "INSERT INTO Transcript (TranscriptId, GUID, IsDraft, IsRealtime, IsSigned, HasVideo, DocumentType, "
+               "Name) VALUES ", "(?, ?, ?, ?, ?, ?, 0, ?)", kTranscripts, [&](int id) {
+        return std::vector<ado::Variant>{ado::Variant(id), ado::Variant("tx-" + std::to_string(id)), F, F, F, F,
+                                         ado::Variant("Deposition " + std::to_string(id))};
+    });
+    Insert(db, "INSERT INTO Annotation (AnnotationId, UserId, TranscriptId, Comments, Attachment, FollowUpFlag, "
+               "RawLocation1, RawLocation2, RawLocation3, RawLocation4, RawLocation5, DisplayLocationCache, "
+               "RepresentativeTextCache, IsQuickMark) VALUES ", "(?, 7, ?, ?, '', ?, ?, ?, 0, 0, 0, ?, ?, ?)",
+           kAnnotations, [&](int id) {
+        return std::vector<ado::Variant>{ado::Variant(id), ado::Variant(1 + id % kTranscripts),
+                                         ado::Variant("comment on line " + std::to_string(id)), F, ado::Variant(id),
+                                         ado::Variant(id + 3), ado::Variant(id), ado::Variant("the quoted text"), F};
+    });
+    Insert(db, "INSERT INTO KeyFact (KeyFactId, Title, Description, IsUndisputed, UserId) VALUES ", "(?, ?, ?, ?, 7)",
+           kKeyFacts, [&](int id) {
+        return std::vector<ado::Variant>{ado::Variant(id), ado::Variant("fact " + std::to_string(id)),
+                                         ado::Variant("what happened"), T};
+    });
+    const long type = [&] {
+        _variant_t v;
+        db.ExecuteScalar("SELECT MIN(TypeId) FROM DesignationType", v);
+        return static_cast<long>(v.ToInt64());
+    }();
+    Insert(db, "INSERT INTO Designation (DesignationId, TranscriptId, UserId, TypeId, Notes, StartLocation, "
+               "EndLocation, DisplayLocationStart, DisplayLocationEnd) VALUES ", "(?, ?, 7, ?, 'n', ?, ?, ?, ?)",
+           kDesignations, [&](int id) {
+        return std::vector<ado::Variant>{ado::Variant(id), ado::Variant(1 + id % kTranscripts), ado::Variant(type),
+                                         ado::Variant(id), ado::Variant(id + 9), ado::Variant(id), ado::Variant(id + 9)};
+    });
+    Insert(db, "INSERT INTO QvGroup (GroupId, AllTx, Name, AllDoc, AllPle, AllRes, AllKF, AllChar, AllNotes, "
+               "IsVisible) VALUES ", "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", 10, [&](int id) {
+        return std::vector<ado::Variant>{ado::Variant(id), F, ado::Variant("group " + std::to_string(id)), F, F, F,
+                                         F, F, F, T};
+    });
+    Insert(db, "INSERT INTO GroupMembers (TranscriptId, KeyFactId, GroupId) VALUES ", "(?, ?, ?)", kMembers,
+           [&](int id) {
+        const bool fact = id % 2 == 0;
+        return std::vector<ado::Variant>{fact ? ado::Variant::Null() : ado::Variant(1 + id % kTranscripts),
+                                         fact ? ado::Variant(1 + id % kKeyFacts) : ado::Variant::Null(),
+                                         ado::Variant(1 + id % 10)};
+    });
+    db.CommitTransaction();
+    db.Close();
+    return slot.get();
+}
+
+void CaseClone(benchmark::State& state, bool pg)
+{
+    CaseServer* s = CasePrepared(pg);
+    if (!s) {
+        state.SkipWithError("no PostgreSQL cluster");
+        return;
+    }
+    CKestrinDB source;
+    if (!OpenCase(source, *s, s->source)) {
+        state.SkipWithError("cannot open the source case");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string catalog = MakeCase(*s, "case_target");
+        CKestrinDB target;
+        OpenCase(target, *s, catalog);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        CKestrinDBCloner cloner(true);
+        cloner.CloneKestrinDatabase(&source, &target, nullptr, nullptr);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        _variant_t v;
+        target.ExecuteScalar("SELECT (SELECT COUNT(*) FROM Annotation) + (SELECT COUNT(*) FROM GroupMembers) + "
+                             "(SELECT COUNT(*) FROM TVRItem) + (SELECT COUNT(*) FROM Designation)",
+                             v);
+        if (v.ToInt64() != kAnnotations + kMembers + kTranscripts + kKeyFacts + kDesignations)
+            state.SkipWithError("the clone lost rows");
+        target.Close();
+        state.ResumeTiming();
+    }
+    g_seconds[pg ? "pg case clone" : "sqlite case clone"] = total / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kCaseRows);
+}
+
+void CaseEngineCopy(benchmark::State& state, bool pg)
+{
+    CaseServer* s = CasePrepared(pg);
+    if (!s) {
+        state.SkipWithError("no PostgreSQL cluster");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto master = CaseMaster(*s);
+        auto admin = master->GetDialect().Admin(*master);
+        std::string error;
+        admin->DropDatabase("case_copy", error);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        if (!admin->CopyDatabase(s->source, "case_copy", "", error))
+            state.SkipWithError(error.c_str());
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    g_seconds[pg ? "pg case copy" : "sqlite case copy"] = total / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kCaseRows);
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(Clone, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(EngineCopy, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(Clone, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(EngineCopy, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(CaseClone, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(CaseEngineCopy, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(CaseClone, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(CaseEngineCopy, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
@@ -203,11 +415,13 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const char* engine : {"sqlite", "pg"}) {
-        const std::string e = engine;
-        if (g_seconds.count(e + " clone") && g_seconds.count(e + " copy") && g_seconds[e + " copy"] > 0)
-            std::printf("%s: clone %.1f ms, engine copy %.1f ms, ratio %.1f\n", engine, g_seconds[e + " clone"] * 1000,
-                        g_seconds[e + " copy"] * 1000, g_seconds[e + " clone"] / g_seconds[e + " copy"]);
-    }
+    for (const char* kind : {"", "case "})
+        for (const char* engine : {"sqlite", "pg"}) {
+            const std::string e = std::string(engine) + " " + kind;
+            if (g_seconds.count(e + "clone") && g_seconds.count(e + "copy") && g_seconds[e + "copy"] > 0)
+                std::printf("%s%s: clone %.1f ms, engine copy %.1f ms, ratio %.1f\n", kind, engine,
+                            g_seconds[e + "clone"] * 1000, g_seconds[e + "copy"] * 1000,
+                            g_seconds[e + "clone"] / g_seconds[e + "copy"]);
+        }
     return 0;
 }

@@ -30,6 +30,11 @@ set(TAVREL_DB_ENGINE_SERVICE_pg pg)
 set(TAVREL_PG_FIXTURE ${CMAKE_CURRENT_LIST_DIR}/pg-fixture)
 set(TAVREL_PG_STATE ${CMAKE_BINARY_DIR}/pg-fixture.env)
 
+# The throw-away directory server of a test run (slapd with our schema and test domain), started
+# before the first test labelled ldap and stopped after the last; its state file likewise.
+set(TAVREL_LDAP_FIXTURE ${CMAKE_CURRENT_LIST_DIR}/../platform/directory/tests/ldap/ldap-fixture)
+set(TAVREL_LDAP_STATE ${CMAKE_BINARY_DIR}/ldap-fixture.env)
+
 # tavrel_fixture(<label>): registers the service fixture of a label once per build tree.
 function(tavrel_fixture label)
   get_property(done GLOBAL PROPERTY TAVREL_FIXTURE_${label})
@@ -42,6 +47,11 @@ function(tavrel_fixture label)
     add_test(NAME pg_fixture_stop COMMAND ${TAVREL_PG_FIXTURE} stop ${TAVREL_PG_STATE})
     set_tests_properties(pg_fixture_start PROPERTIES FIXTURES_SETUP pg LABELS pg)
     set_tests_properties(pg_fixture_stop PROPERTIES FIXTURES_CLEANUP pg LABELS pg)
+  elseif(label STREQUAL "ldap")
+    add_test(NAME ldap_fixture_start COMMAND ${TAVREL_LDAP_FIXTURE} start ${TAVREL_LDAP_STATE})
+    add_test(NAME ldap_fixture_stop COMMAND ${TAVREL_LDAP_FIXTURE} stop ${TAVREL_LDAP_STATE})
+    set_tests_properties(ldap_fixture_start PROPERTIES FIXTURES_SETUP ldap LABELS ldap)
+    set_tests_properties(ldap_fixture_stop PROPERTIES FIXTURES_CLEANUP ldap LABELS ldap)
   endif()
 endfunction()
 
@@ -116,6 +126,41 @@ function(tavrel_db_tests target)
   endif()
 endfunction()
 
+# tavrel_service_tests(<target> <label> SOURCES <files...> DEPS <targets...>)
+# A test program of a service's tests. Database tests in it (TAVREL_ENGINE_SUITE) run on every
+# engine as well: those of an engine that needs a service of its own carry both labels and
+# both fixtures.
+function(tavrel_service_tests target label)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  _tavrel_test_program(${target} "${ARG_SOURCES}" "${ARG_DEPS}")
+  tavrel_fixture(${label})
+  set(serviced)
+  foreach(engine ${TAVREL_DB_ENGINES})
+    set(service ${TAVREL_DB_ENGINE_SERVICE_${engine}})
+    if(service AND NOT service STREQUAL label)
+      tavrel_fixture(${service})
+      list(APPEND serviced "Engines/*/${engine}")
+      gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "Engines/*/${engine}"
+        TEST_LIST ${target}_${engine}_TESTS)
+      # Discovered tests take single-valued properties only: both labels and fixtures are set
+      # by a script CTest reads after the discovered list.
+      set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_${engine}_properties.cmake)
+      file(WRITE ${script}
+        "foreach(test IN LISTS ${target}_${engine}_TESTS)\n"
+        "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${label};${service}\" FIXTURES_REQUIRED \"${label};${service}\")\n"
+        "endforeach()\n")
+      set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+    endif()
+  endforeach()
+  list(JOIN serviced ":" excluded)
+  set(filter)
+  if(excluded)
+    set(filter TEST_FILTER "-${excluded}")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 ${filter}
+    PROPERTIES LABELS ${label} FIXTURES_REQUIRED ${label})
+endfunction()
+
 # tavrel_area(<target> [SUBDIRS <dirs...>] [DEPS ...] [PRIVATE_DEPS ...] [TEST_DEPS ...])
 # A library of every *.cpp in the calling folder and in the named sub-folders (an interface
 # library when there are none), and its tests as the head of this file describes.
@@ -150,7 +195,7 @@ function(tavrel_area target)
   foreach(label ${TAVREL_SERVICE_LABELS})
     file(GLOB labelled CONFIGURE_DEPENDS ${dir}/tests/${label}/*.cpp)
     if(labelled)
-      tavrel_tests(${target}_${label}_tests SOURCES ${labelled} DEPS ${target} ${ARG_TEST_DEPS} LABELS ${label})
+      tavrel_service_tests(${target}_${label}_tests ${label} SOURCES ${labelled} DEPS ${target} ${ARG_TEST_DEPS})
       list(APPEND programs ${target}_${label}_tests)
     endif()
   endforeach()

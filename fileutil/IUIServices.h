@@ -1,10 +1,26 @@
 #pragma once
 // What logic below the windows asks of the person's user interface. The program installs its
 // implementation (over the GUI toolkit) at start; tests install a scripted one.
+#include "fileutil/IProgress.h"
+
 #include <functional>
+#include <memory>
 #include <string>
 
 enum class UICursor { Arrow, Wait };
+
+// A modeless progress window over the main window. Its bar does not move once Cancel was
+// pressed. Destroying the object closes the window.
+class IProgressWindow : public uicore::IProgress {
+public:
+    virtual void SetCaption(const std::string& text) = 0;
+    virtual void SetRange(int lower, int upper) = 0;
+    virtual void SetPos(int position) = 0;
+    // The one status line (both status operations of the progress face set it too).
+    virtual void SetStatus(const std::string& text) = 0;
+    virtual void Show(bool shown) = 0;
+    virtual bool IsCancelled() = 0;
+};
 
 class IUIServices {
 public:
@@ -21,6 +37,15 @@ public:
     // Queues the call to run on the UI thread and returns at once; any thread may post. False
     // when there is no UI thread to run it (the call is dropped).
     virtual bool PostToUIThread(std::function<void()> call) = 0;
+    // Opens a progress window over the main window, its Cancel button reading cancelText,
+    // shown or hidden. Null when none can be shown (no main window, or a user interface
+    // without progress windows); callers then report progress nowhere. UI thread only.
+    virtual std::unique_ptr<IProgressWindow> OpenProgressWindow(const std::string& cancelText, bool shown)
+    {
+        (void)cancelText;
+        (void)shown;
+        return nullptr;
+    }
 };
 
 // The installed services, or null when none is (then nothing is shown).

@@ -347,17 +347,11 @@ bool CKestrinDB::QueryRows(const std::string& sql, const std::vector<_variant_t>
     }
 }
 
-bool CKestrinDB::RunUpgrader(_IVersionUpgrade::IVersionUpgradeCallback*, ICXCloneProgress*, bool, unsigned major,
-                             unsigned minor, std::string* error)
+bool CKestrinDB::RunUpgrader(_IVersionUpgrade::IVersionUpgradeCallback* callback, ICXCloneProgress* progress,
+                             bool flag, unsigned major, unsigned minor, std::string* error)
 {
-    // This program's case databases are opened at the current version only; the steps that
-    // bring an older case forward are not part of it, so the upgrade is refused, not pretended.
-    const std::string text = "The case database (version " + std::to_string(major) + "." + std::to_string(minor) +
-                             ") cannot be upgraded by this program.";
-    CXLOG_REPORT(CXLOG_ERROR, text);
-    if (error)
-        *error = text;
-    return false;
+    CKestrinDBUpgrader upgrader(this, callback, progress, flag);
+    return upgrader.Upgrade(major, minor, error);
 }
 
 // ---- state ----

@@ -23,6 +23,8 @@
 
 class CKestrinDB;
 class CProjectIdManager;
+class CQVDataSqlServer;
+class CQVProjectFile;
 class DB_SCHEMA;
 class CContentId;
 struct SOutlineLockRef;
@@ -119,6 +121,26 @@ public:
     // The default user's no-password marker and GUID (kept by case databases as they are).
     static void SetDefaultUserPasswordMarker(const std::string& marker);
     static void SetDefaultUserGuid(const std::string& guid);
+
+    // ---- projects on a server, and a copy of this case through a backup (CaseProjectCopy.cpp) ----
+    // A project with a new, empty case database; a null server is the local instance. Raises
+    // what the database creation raises.
+    bool CreateNewQuorvaneProject(const char* projectPath, const char* server);
+    // Copies this open case into a new project through a backup of its database, restored into
+    // the destination's new database. Raises a CCXException on failure; the backup file is gone
+    // however it ends.
+    bool CreateNewQuorvaneProjectFromThisUsingBAK(const char* projectPath, CKestrinDB* destination, const char* server,
+                                                  bool keepOpen, bool newGuid, ICXCloneProgress* progress,
+                                                  bool skipOpen);
+    // The restoring half, run on the destination: false with the error text on failure.
+    bool CreateNewQuorvaneProjectUsingBAK(const char* projectPath, const char* backupPath, const char* dataName,
+                                          const char* logName, const char* server, std::string* error,
+                                          ICXCloneProgress* progress);
+    bool PrepProjFileForQuorvaneProject(CQVProjectFile* projectFile, const char* projectPath);
+    bool PrepDataSourceForQuorvaneProject(CQVDataSqlServer* dataSource, const char* server);
+    // A new backup file name in this case's folder, different on every call.
+    std::string GetCopyBackupPath();
+    std::string GetPreferredCaseFolder();
 
     // ---- schema answers from the case schema ----
     std::string GetTableAlias(unsigned long tableId) override;

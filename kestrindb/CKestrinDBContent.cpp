@@ -3,6 +3,7 @@
 #include "CorvantisDB/DBConnParams.h"
 #include "fileutil/XFileSys.h"
 #include "kestrindb/CKestrinDB.h"
+#include "platform/win/PathMap.h"
 #include "kestrindb/CaseLocations.h"
 #include "kestrindb/KestrinDBHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -350,7 +351,11 @@ std::string CKestrinDB::GetDatabaseBackupPath(unsigned major, unsigned minor, bo
     if (IsAttachedLocalFile()) {
         CCaseLocations locations;
         std::string folder = locations.GetUpgradeBackupFolder();
-        if (createFolder) {
+        // A cases folder in Windows form that the path map does not cover names no folder
+        // here; made as it is, it would appear relative to the working folder.
+        if (createFolder && PathMap::IsWindowsForm(folder)) {
+            CXLogPPErrorF("The upgrade backup folder %s maps to no folder on this machine", folder.c_str());
+        } else if (createFolder) {
             std::error_code ec;
             if (!fs::is_directory(folder, ec) && !fs::create_directories(folder, ec)) {
                 CXLogPPErrorF("Failed to create directory %s GetLastError() = %d", folder.c_str(), ec.value());

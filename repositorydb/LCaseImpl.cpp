@@ -317,6 +317,49 @@ unsigned long LCaseImpl::GetUserFlags(const LIdent& user)
     return flags;
 }
 
+int LCaseImpl::SetUserFlagsIfNoOtherActive(const LIdent& user, unsigned long flags, unsigned long& previous)
+{
+    previous = 0;
+    CRepositoryDB* db = GetRepositoryDB();
+    if (!db || flags == 0)
+        return 4;
+    const char* origin = "ICase::SetUserFlagsIfNoOtherActive";
+    try {
+        LScopedLock lock(GetDatabaseLock());
+        const int32_t caseId = RowNumber(m_ident), userId = RowNumber(user);
+        // The check and the change in one transaction, the case row claimed first, so two
+        // administrators cannot both find the case free and both take it.
+        CTransaction transaction(db);
+        CRepPessimisticCaseQuerySet caseRow(db, caseId);
+        if (!caseRow.Open(false) || !caseRow.MoveFirst())
+            return 4;
+        const CDbDialect& dialect = db->GetDialect();
+        CRepDBSimpleQuerySet rows(m_pDatabase);
+        // Leases are stamped with the server's clock, so their age is measured by it too.
+        const bool othersActive =
+            rows.DoOpen(CString("SELECT cu_uuid FROM QVCaseUser WHERE cu_cuid = ") + N(caseId).c_str() +
+                        " AND cu_uuid <> " + N(userId).c_str() + " AND ((CU_DATE + " +
+                        N(static_cast<int32_t>(kLeaseTimeout)).c_str() + ") > " +
+                        dialect.EpochSeconds(dialect.UtcNow()).c_str() + ");") &&
+            rows.MoveFirst();
+        rows.Close();
+        if (othersActive)
+            return 2;
+        CRepDBSimpleQuerySet own(m_pDatabase);
+        if (own.DoOpen(CString("SELECT cu_state FROM QVCaseUser WHERE cu_cuid = ") + N(caseId).c_str() +
+                       " AND cu_uuid = " + N(userId).c_str() + ";") &&
+            own.MoveFirst())
+            previous = static_cast<uint32_t>(own.GetFieldLong("CU_STATE"));
+        own.Close();
+        CRepositoryManager manager(db, GetDatabaseLock());
+        if (!manager.SP_SETCASEFLAGS(caseId, userId, static_cast<uint32_t>(flags)))
+            return 4;
+        return transaction.Commit() ? 0 : 4;
+    } catch (...) {
+        ConvertCurrentException(origin);
+    }
+}
+
 void LCaseImpl::GetUsers(std::vector<QVDB::SUserEntry>& list, unsigned long flags)
 {
     CRepositoryDB* db = GetRepositoryDB();

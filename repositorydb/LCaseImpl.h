@@ -42,6 +42,7 @@ public:
     bool SetUserFlags(const QVFC::LIdent& user, unsigned long flags) override;
     bool ResetUserFlags(const QVFC::LIdent& user, unsigned long flags) override;
     unsigned long GetUserFlags(const QVFC::LIdent& user) override;
+    int SetUserFlagsIfNoOtherActive(const QVFC::LIdent& user, unsigned long flags, unsigned long& previous) override;
     void GetUsers(std::vector<QVDB::SUserEntry>& list, unsigned long flags) override;
     void GetUsersEx(std::vector<QVDB::SUserEntryEx>& list, const QVFC::LIdent* group) override;
     void GetCaseUserData(std::vector<QVDB::SCaseUserData>& list) override;

@@ -4,12 +4,19 @@
 #include "CorvantisDB/CPasswordManagement.h"
 #include "foundation/LScopedLock.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "repositorydb/LBusinessFactoryImpl.h"
 #include "repositorydb/LCaseFactoryImpl.h"
+#include "repositorydb/LContentFactories.h"
 #include "repositorydb/LPermissionFactoryImpl.h"
 #include "repositorydb/LQuarrelFactoryImpl.h"
+#include "repositorydb/LReportFactoryImpl.h"
 #include "repositorydb/LRepositoryImpl.h"
 #include "repositorydb/LRoleFactoryImpl.h"
+#include "repositorydb/LSmallFactories.h"
 #include "repositorydb/LUpgradeFactoryImpl.h"
+#include "repositorydb/LUserFactoryImpl.h"
+#include "repositorydb/LWebSessionFactoryImpl.h"
+#include "repositorydb/LWebSessionReportFactoryImpl.h"
 
 #include <new>
 
@@ -33,11 +40,27 @@ FactoryMaker MakerOf(int kind)
 {
     switch (kind) {
     case 0: return &Make<LIdentFactoryImpl>;
+    case 1: return &Make<LBusinessFactoryImpl>;
+    case 2: return &Make<LUserFactoryImpl>;
     case 3: return &Make<LCaseFactoryImpl>;
+    case 4: return &Make<LTranscriptFactoryImpl>;
+    case 5: return &Make<LDocumentFactoryImpl>;
     case 6: return &Make<LQuarrelFactoryImpl>;
+    case 7: return &Make<LIssueFactoryImpl>;
+    case 8: return &Make<LAnnotationFactoryImpl>;
+    case 9: return &Make<LIssueMarkFactoryImpl>;
+    case 10: return &Make<LSessionFactoryImpl>;
+    case 12: return &Make<LServiceFactoryImpl>;
+    case 13: return &Make<LSearchFactoryImpl>;
+    case 14: return &Make<LGroupFactoryImpl>;
+    case 15: return &Make<LLogFactoryImpl>;
     case 16: return &Make<LPermissionFactoryImpl>;
     case 17: return &Make<LRoleFactoryImpl>;
+    case 20: return &Make<LDocTypeFactoryImpl>;
     case 22: return &Make<LUpgradeFactoryImpl>;
+    case 23: return &Make<LWebSessionFactoryImpl>;
+    case 24: return &Make<LWebSessionReportFactoryImpl>;
+    case 25: return &Make<LReportFactoryImpl>;
     default: return nullptr;
     }
 }
@@ -194,8 +217,9 @@ bool LFactoryBuilderImpl::BeginTransaction()
 bool LFactoryBuilderImpl::CommitTransaction()
 {
     LScopedLock lock(m_pDatabase->GetLock());
+    // A commit the database refused is not reported as made: the writes under it are gone.
     if (CRepositoryDB* db = m_pDatabase->GetRepositoryDB())
-        db->CommitTransaction();
+        return db->CommitTransaction();
     return true;
 }
 

@@ -43,6 +43,11 @@ public:
     bool ConnectLocal();
 
     const QVFC::TPtr<IDatabase>& GetDatabaseObject() const { return m_pDatabase; }
+    // The directory the user factory checks directory sign-ins against; kept over reconnections.
+    void SetDirectoryAuthority(std::shared_ptr<IDirectoryAuthority> authority)
+    {
+        m_pDatabase->SetDirectoryAuthority(std::move(authority));
+    }
 
 private:
     QVFC::LIniFile m_iniFile;

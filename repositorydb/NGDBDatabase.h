@@ -5,7 +5,10 @@
 #include "foundation/LMutex.h"
 #include "foundation/TPtr.h"
 #include "repositorydb/CRepositoryDB.h"
+#include "repositorydb/IDirectoryAuthority.h"
 #include "repositorydb/QvdbRepository.h"
+
+#include <memory>
 
 namespace NGDB {
 
@@ -24,14 +27,20 @@ public:
     QVDB::IFactoryBuilder* GetBuilder() const { return m_pBuilder; }
     void DetachBuilder() { m_pBuilder = nullptr; }
 
-    // The LAN user-session manager of the connection, a new one on every call; none while
-    // this build has no LAN session manager.
+    // A new LAN user-session manager of the connection on every call.
     QVFC::TPtr<QVDB::IUserSessionManager> GetUserSessionManager();
+
+    // The directory that sign-ins of a repository in directory mode are checked against; kept
+    // over reconnections. None until the program sets one.
+    void SetDirectoryAuthority(std::shared_ptr<IDirectoryAuthority> authority);
+    std::shared_ptr<IDirectoryAuthority> GetDirectoryAuthority();
 
 private:
     QVDB::IFactoryBuilder* m_pBuilder;
     QVFC::TPtr<CRepositoryDB> m_pRepositoryDB;
     QVFC::LMutex m_lock;
+    QVFC::LMutex m_authorityLock;
+    std::shared_ptr<IDirectoryAuthority> m_pAuthority;
 };
 
 class DBImpl {

@@ -53,6 +53,12 @@ public:
     virtual bool SetUserFlags(const QVFC::LIdent& user, unsigned long flags) = 0;
     virtual bool ResetUserFlags(const QVFC::LIdent& user, unsigned long flags) = 0;
     virtual unsigned long GetUserFlags(const QVFC::LIdent& user) = 0;
+    // In one repository transaction with the case row claimed: when no user other than this
+    // one holds a current lease on the case, sets the user's case-user state to the flags and
+    // gives the state the user's row had before (0 without a row). 0 set, 2 another user is
+    // active, 4 failure (nothing changed).
+    virtual int SetUserFlagsIfNoOtherActive(const QVFC::LIdent& user, unsigned long flags,
+                                            unsigned long& previous) = 0;
     // Flags 0: everyone with access; else those whose row has one of the flags (and, unless
     // the flags are exactly the offline bit, a live lease).
     virtual void GetUsers(std::vector<SUserEntry>& list, unsigned long flags) = 0;

@@ -56,6 +56,12 @@ struct SRoleEntry {
     int32_t m_nType = 0;    // RL_TYPE: 0 a user type, 1 an implicit role
 };
 
+// A business of a user.
+struct SBusinessEntry {
+    QVFC::LIdent m_ident;           // BE_UID
+    QVFC::LString m_strDisplayName; // BE_DISPLAYNAME
+};
+
 struct SPermissionEntry {
     QVFC::LString m_strServiceId;    // PM_SUID
     QVFC::LString m_strPermissionId; // PM_UID

@@ -12,10 +12,30 @@
 
 namespace QVDB {
 
-// The LAN sessions of the users of one repository.
+struct SLoginRequirements; // QvdbUser.h
+
+// The session of one user of a repository on the local network: a session row kept alive,
+// the case it has open, and the sweep of the stale sessions of every user.
 class IUserSessionManager : public QVFC::LRefCount {
 public:
     ~IUserSessionManager() override = default;
+
+    virtual bool Create(unsigned long user, const SLoginRequirements& requirements) = 0;
+    virtual bool Delete() = 0;
+    virtual bool SetCase(unsigned long caseNumber, const char* caseDbConnection, const char* caseFolder) = 0;
+    // Stamps the session's last update and sweeps the stale sessions.
+    virtual bool Touch() = 0;
+    // The repository's session time-out; 600 without the option.
+    virtual int GetSessionTimeoutInSecs() = 0;
+    // "host\server" of the connection: the key the session is known by.
+    virtual QVFC::LString GetServerName() = 0;
+    // The user and case of a live session; false (the out-arguments unchanged) for none.
+    virtual bool FindSession(const char* sessionId, unsigned long& user, unsigned long& caseNumber) = 0;
+
+    const QVFC::LString& GetSessionId() const { return m_strSessionId; }
+
+protected:
+    QVFC::LString m_strSessionId; // empty until Create succeeds
 };
 
 class IRepository : public INamedEntity {

@@ -201,6 +201,45 @@ bool CRepDBSimpleQuerySet::Execute(const CString& sql)
     return false;
 }
 
+bool CRepDBSimpleQuerySet::DoOpen(const CString& sql, const std::vector<_variant_t>& params)
+{
+    QVFC::LScopedLock lock(GetDatabaseLock());
+    Rebind();
+    if (IsOpen())
+        Close();
+    _ConnectionPtr connection = GetConnection();
+    if (!connection || !connection->IsOpen() || !m_pRecordset) {
+        REPDB_LOG_FAILURE("The database has not been set for this query object.");
+        return false;
+    }
+    try {
+        ado::ResultSet result = connection->ExecuteWithParams(sql.str(), params);
+        if (!result.hasColumns) {
+            REPDB_LOG_FAILURE((std::string("The statement gave no rows: ") + sql.str()).c_str());
+            return false;
+        }
+        m_pRecordset->Attach(connection, sql.str(), std::move(result), m_lockType);
+        m_bOpen = true;
+        return true;
+    } catch (const ado::ComError& e) {
+        REPDB_LOG_FAILURE((e.Description() + ", '" + sql.str() + "'").c_str());
+        connection->ClearErrors();
+        return false;
+    }
+}
+
+bool CRepDBSimpleQuerySet::Execute(const CString& sql, const std::vector<_variant_t>& params)
+{
+    QVFC::LScopedLock lock(GetDatabaseLock());
+    Rebind();
+    CRepositoryDB* db = GetRepositoryDB();
+    std::string error = "The database has not been set for this query object.";
+    if (db && db->ExecuteNoRecords(sql.str(), params, &error))
+        return true;
+    REPDB_LOG_FAILURE(error.c_str());
+    return false;
+}
+
 int CRepDBSimpleQuerySet::GetFieldLString(const char* column, LString& out)
 {
     CString text;

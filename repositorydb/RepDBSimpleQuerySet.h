@@ -11,6 +11,7 @@
 #include "repositorydb/NGDBDatabase.h"
 
 #include <exception>
+#include <vector>
 
 class CCXException;
 
@@ -55,6 +56,10 @@ public:
     // under its lock; a failure is logged and answered false, nothing is thrown.
     bool DoOpen(const CString& sql);
     bool Execute(const CString& sql);
+    // The same with values bound to the text's "?" markers, in order; a failure is logged with
+    // the text alone, so that no value (a password, an answer) reaches the log.
+    bool DoOpen(const CString& sql, const std::vector<_variant_t>& params);
+    bool Execute(const CString& sql, const std::vector<_variant_t>& params);
 
     // 1 read, 2 empty or NULL, 0 failure.
     int GetFieldLString(const char* column, QVFC::LString& out);

@@ -32,6 +32,30 @@ bool ReadRows(CRepDBSimpleQuerySet& set, const char* origin, const CString& sql,
     }
 }
 
+// The same with values bound to the text's "?" markers.
+template <class Read>
+bool ReadRows(CRepDBSimpleQuerySet& set, const char* origin, const CString& sql, const std::vector<_variant_t>& params,
+              Read&& read)
+{
+    try {
+        bool opened = false;
+        {
+            QVFC::LScopedLock lock(set.GetDatabaseLock());
+            opened = set.DoOpen(sql, params);
+            if (opened && set.MoveFirst()) {
+                while (!set.IsEOF()) {
+                    read();
+                    set.MoveNext();
+                }
+            }
+        }
+        set.Close();
+        return opened;
+    } catch (...) {
+        ConvertCurrentException(origin);
+    }
+}
+
 // First name, a blank and the last name, trimmed at both ends; the e-mail address when that
 // leaves nothing.
 QVFC::LString UserDisplayName(const QVFC::LString& first, const QVFC::LString& last, const QVFC::LString& email);

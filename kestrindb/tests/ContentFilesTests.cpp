@@ -204,6 +204,19 @@ TEST_F(ContentFiles, OneMoveSharesOneOutlineBackupFolder)
     EXPECT_EQ(1, std::distance(fs::directory_iterator(db.GetOutlinesFolder()), fs::directory_iterator()));
 }
 
+TEST_F(ContentFiles, AnUnmappedDefaultCasesFolderIsNeverMadeRelativeToTheWorkingFolder)
+{
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.Path());
+    const std::string local = db.GetDatabaseBackupPath(22, 0, true);
+    fs::current_path(before);
+    EXPECT_EQ(0u, local.find(kDefaultCasesFolder)) << local;
+    EXPECT_FALSE(fs::exists(folder / std::string(kDefaultCasesFolder)));
+    for (const auto& entry : fs::directory_iterator(folder.Path()))
+        EXPECT_EQ(std::string::npos, entry.path().filename().string().find("VORBEX")) << entry.path();
+    EXPECT_EQ(1, Lines("maps to no folder on this machine", CXLOG_ERROR));
+}
+
 TEST_F(ContentFiles, BackupNamesOfALocalFileAndOfAServerCatalog)
 {
     kestrintest::SetRegString(HKEY_LOCAL_MACHINE, kCaseLocationsKey, "Cases", folder / "Cases");

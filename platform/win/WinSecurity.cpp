@@ -171,6 +171,19 @@ bool ConvertSidToStringSid(const void* sid, std::string& text)
     return true;
 }
 
+bool GetUserName(std::string& name)
+{
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found) {
+        SetLastError(ERROR_NONE_MAPPED);
+        return false;
+    }
+    name = found->pw_name;
+    return true;
+}
+
 std::vector<uint8_t> GetTokenUserSid() { return AccountSid(UserRid(::geteuid())); }
 
 DWORD GetTokenSessionId()

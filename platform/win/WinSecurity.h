@@ -28,6 +28,9 @@ bool EqualSid(const void* a, const void* b);
 // "S-1-5-21-..." ; false with ERROR_INVALID_PARAMETER for an invalid SID.
 bool ConvertSidToStringSid(const void* sid, std::string& text);
 
+// The account name of the process's effective user (GetUserName); false with
+// ERROR_NONE_MAPPED when the user has no account entry.
+bool GetUserName(std::string& name);
 // The SID of the process's effective user; empty when it cannot be made.
 std::vector<uint8_t> GetTokenUserSid();
 // The process's login session: its session id, 0 when it has none.

@@ -311,8 +311,9 @@ TEST_F(HostedClientTest, StatesOfTheServices)
         EXPECT_LE(callsAfterInit, 1) << row.what << ": initialisation asks IsHostedSolution once at most";
         EXPECT_EQ(row.server, client.GetHostedServer()) << row.what;
         EXPECT_EQ(row.afterwards, client.GetFirmFolder()) << row.what;
-        if (!row.available)
+        if (!row.available) {
             EXPECT_EQ(callsAfterInit, services->calls) << row.what << ": no call after a failure";
+        }
         CFirmInformationClient::ReleaseInstance();
     }
 }

@@ -1,6 +1,6 @@
 // The operations every entity shares: sameness by identifier (and name), and copying.
 #include "repositorydb/QvdbEntity.h"
-#include "repositorydb/QvdbUser.h"
+#include "repositorydb/LUserImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +19,6 @@ public:
     int m_nOwnAssigns = 0;
 };
 
-class User : public QVDB::IUser {
-public:
-    bool Store() override { return false; }
-    bool Delete() override { return false; }
-};
 } // namespace
 
 TEST(EntityBase, SamenessAndCopies)
@@ -44,7 +39,7 @@ TEST(EntityBase, SamenessAndCopies)
     EXPECT_TRUE(c.GetIdent() == QVFC::LIdent(7));
     EXPECT_EQ(1, c.m_nOwnAssigns);
 
-    QVFC::TPtr<User> user(new User);
+    QVFC::TPtr<NGDB::LUserImpl> user(new NGDB::LUserImpl(QVFC::TPtr<NGDB::IDatabase>()));
     EXPECT_TRUE(user->GetIdent().IsEmpty());
     EXPECT_TRUE(user->GetUserName().empty());
     EXPECT_TRUE(user->GetPassword().GetEncoded().empty());

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -13,10 +14,21 @@
 namespace uitest {
 
 struct SUICall {
-    std::string operation;  // "HasMainWindow", "SetCursor", "MessageBox", "BrowseForFolder", "PostToUIThread"
-    std::string text;       // the message, the folder title
-    unsigned flags = 0;     // message-box flags; the cursor (0 arrow, 1 wait)
-    unsigned helpId = 0;
+    // "HasMainWindow", "SetCursor", "MessageBox", "BrowseForFolder", "PostToUIThread",
+    // "OpenProgressWindow", and the progress window's "Progress.Caption", "Progress.Range",
+    // "Progress.Pos", "Progress.Step", "Progress.Status", "Progress.Show", "Progress.Close"
+    std::string operation;
+    std::string text;       // the message, the folder title, the caption, the status, the Cancel text
+    unsigned flags = 0;     // message-box flags; the cursor (0 arrow, 1 wait); range's upper
+                            // bound, position, steps; shown
+    unsigned helpId = 0;    // range's lower bound
+};
+
+// What a scripted progress window shows now; kept after the window closed.
+struct SProgressWindowState {
+    std::string caption, status, cancelText;
+    int lower = 0, upper = 100, position = 0;
+    bool shown = false, cancelled = false, open = true;
 };
 
 class CScriptedUIServices : public IUIServices {
@@ -32,6 +44,15 @@ public:
     int MessageBox(const std::string& text, unsigned flags, unsigned helpId) override;
     bool BrowseForFolder(std::string& path, const char* title, bool computers) override;
     bool PostToUIThread(std::function<void()> call) override;
+    // Null while there is no main window.
+    std::unique_ptr<IProgressWindow> OpenProgressWindow(const std::string& cancelText, bool shown) override;
+
+    // The progress windows opened so far, in order.
+    std::vector<std::shared_ptr<SProgressWindowState>> ProgressWindows() const;
+    // Every window opened from now on is cancelled after this many steps of its bar (-1:
+    // never).
+    void CancelProgressAfter(int steps) { m_nCancelAfter = steps; }
+    void Record(SUICall call);
 
     // The script: answers taken in order; when a list is used up the defaults answer.
     void ScriptMessageBoxAnswers(std::vector<int> answers);
@@ -50,7 +71,8 @@ public:
     void ClearCalls();
 
 private:
-    void Record(SUICall call);
+    std::vector<std::shared_ptr<SProgressWindowState>> m_progress;
+    int m_nCancelAfter = -1;
 
     mutable std::mutex m_mutex;
     std::vector<SUICall> m_calls;

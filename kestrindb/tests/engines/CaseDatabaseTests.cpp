@@ -221,12 +221,14 @@ TEST_P(CaseDatabase, OlderCaseGoesToTheUpgradeCallBackWithTheCopyMarkAndPath)
         std::make_shared<CKestrinDBUpgradeCallBack_NoUI>(std::make_shared<CDBUpgradeRulesForDravonClients>(descriptor));
     CKestrinDB db;
     db.SetOpenedFromCopy(true);
-    EXPECT_FALSE(OpenCase(db, callback));
+    // The upgrade itself is the upgrader's (its own tests); here only what reaches it.
+    OpenCase(db, callback);
     EXPECT_EQ("/cases/original.mdf", db.GetOpenedFromPath());
-    EXPECT_EQ(1, Lines("cannot be upgraded by this program", CXLOG_ERROR));
-    EXPECT_EQ(1, Lines("User declined to upgrade database", CXLOG_DEBUG));
+    EXPECT_EQ(1, Lines("CKestrinDBUpgrader::Upgrade", CXLOG_DEBUG));
 
     // Without a call-back the default rules refuse any upgrade; an unmarked database keeps no path.
+    // (The upgrade above brought the case to the current pair: it is made older again.)
+    Exec("UPDATE CaseInfo SET MinorVersion = 0");
     CKestrinDB plain;
     EXPECT_FALSE(OpenCase(plain));
     EXPECT_EQ(1, Lines("Failed to process upgrade.", CXLOG_ERROR));

@@ -521,6 +521,9 @@ private:
     // this connection that may change a table forgets them all; one that fails forgets itself.
     static constexpr size_t kMaxPrepared = 16;
     static constexpr size_t kMaxSeen = 64;
+    // libpq takes a parameter description longer than 30,000 bytes (4 bytes a parameter) for a
+    // lost protocol and closes the connection: statements with more values run unprepared.
+    static constexpr size_t kMaxPreparedParams = 7000;
     struct PreparedStatement {
         std::string name;
         uint64_t used = 0;
@@ -545,7 +548,7 @@ private:
     // null to run the text unprepared.
     const char* Prepared(const std::string& key, const std::string& numbered, const std::vector<Oid>& types)
     {
-        if (PQtransactionStatus(m_conn.get()) == PQTRANS_INERROR)
+        if (PQtransactionStatus(m_conn.get()) == PQTRANS_INERROR || types.size() > kMaxPreparedParams)
             return nullptr;
         DropStale();
         if (auto it = m_prepared.find(key); it != m_prepared.end()) {

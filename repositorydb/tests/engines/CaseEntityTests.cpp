@@ -229,6 +229,28 @@ TEST_P(CaseEntity, LockCodesAndUnlockClearsBothMarks)
     EXPECT_EQ(0, Scalar("SELECT count(*) FROM QVCASEUSER"));
 }
 
+TEST_P(CaseEntity, ExclusiveStateOnlyWhileNoOtherUserHoldsALease)
+{
+    LIdent alice(m_alice);
+    unsigned long previous = 99;
+    // No row before: the state is set and 0 comes back as the earlier state.
+    ASSERT_EQ(0, m_case->SetUserFlagsIfNoOtherActive(alice, 8, previous));
+    EXPECT_EQ(0u, previous);
+    EXPECT_EQ(8, Flags(m_alice));
+    // Her own row with its lease does not stand in her way; its state is given back.
+    Exec("UPDATE QVCASEUSER SET CU_STATE = 5 WHERE CU_UUID = " + std::to_string(m_alice));
+    ASSERT_EQ(0, m_case->SetUserFlagsIfNoOtherActive(alice, 8, previous));
+    EXPECT_EQ(5u, previous);
+
+    // Another user's lapsed lease does not count; a current one does, and nothing changes.
+    CaseUser(m_caseId, m_bob, Now() - 3600, 1);
+    EXPECT_EQ(0, m_case->SetUserFlagsIfNoOtherActive(alice, 8, previous));
+    Exec("UPDATE QVCASEUSER SET CU_STATE = 1 WHERE CU_UUID = " + std::to_string(m_alice));
+    Exec("UPDATE QVCASEUSER SET CU_DATE = " + std::to_string(Now()) + " WHERE CU_UUID = " + std::to_string(m_bob));
+    EXPECT_EQ(2, m_case->SetUserFlagsIfNoOtherActive(alice, 8, previous));
+    EXPECT_EQ(1, Flags(m_alice));
+}
+
 TEST_P(CaseEntity, RevokeAllAccessRemovesImplicitAccessAndEveryLinkInOneTransaction)
 {
     const int32_t team = Group("Team"), reviewer = Role("Reviewer");

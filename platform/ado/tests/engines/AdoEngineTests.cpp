@@ -306,6 +306,30 @@ TEST_P(AdoEngine, RepeatedStatementsFollowTheTablesAsTheyChange)
     EXPECT_EQ(m_conn->ExecuteWithParams(query, {Variant(0)}).columns.size(), 4u);
 }
 
+TEST_P(AdoEngine, RepeatedStatementsWithManyValuesKeepTheConnection)
+{
+    // 500 rows of 16 values: more values than a prepared statement's description may carry.
+    std::string columns, names;
+    for (int c = 0; c < 16; ++c) {
+        columns += (c ? ", c" : "c") + std::to_string(c) + " INTEGER";
+        names += (c ? ", c" : "c") + std::to_string(c);
+    }
+    m_conn->Execute("CREATE TABLE wide (" + columns + ")");
+    std::string sql = "INSERT INTO wide (" + names + ") VALUES ";
+    std::vector<Variant> values;
+    for (int r = 0; r < 500; ++r) {
+        sql += r ? ", (" : "(";
+        for (int c = 0; c < 16; ++c) {
+            sql += c ? ", ?" : "?";
+            values.emplace_back(r * 100 + c);
+        }
+        sql += ")";
+    }
+    for (int run = 0; run < 3; ++run)
+        m_conn->ExecuteWithParams(sql, values);
+    EXPECT_EQ(1500, m_conn->ExecuteWithParams("SELECT COUNT(*) FROM wide", {}).rows[0][0].ToInt64());
+}
+
 TEST_P(AdoEngine, ExecuteAnswersRowsAndAffectedCounts)
 {
     MakePeople();

@@ -1,0 +1,167 @@
+#include "kestrindb/CKestrinDBCloner.h"
+
+#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/KestrinDBVersionCheck.h"
+#include "kestrindb/KestrinSchema.h"
+#include "platform/devkitcx/CCXException.h"
+#include "platform/devkitcx/CCXLogger.h"
+
+namespace KS = KestrinSchema;
+
+namespace {
+constexpr const char* kEmptyPrefix = "Replicate Case Error:";
+
+[[noreturn]] void Fail(const char* text, const char* detail = "")
+{
+    ThrowCXExceptionFn(3, text, __FILE__, __LINE__, "%s", detail);
+}
+
+CCXCloneTableQuerySet* PartSet(CCorvantisDB* db, int table, int part)
+{
+    switch (table) {
+    case KS::ISSUEANNOTATION:
+        switch (part) {
+        case KS::TRANSCRIPT: return new CIssueAnnoTranscriptDBCloneTableQuerySet(db);
+        case KS::DOCUMENT: return new CIssueAnnoDocumentDBCloneTableQuerySet(db);
+        case KS::PLEADING: return new CIssueAnnoPleadingDBCloneTableQuerySet(db);
+        case KS::RESEARCH: return new CIssueAnnoResearchDBCloneTableQuerySet(db);
+        }
+        break;
+    case KS::OUTLINEREFERENCE:
+        switch (part) {
+        case KS::TRANSCRIPT: return new COutlineReferenceTranscriptDBCloneTableQuerySet(db);
+        case KS::DOCUMENT: return new COutlineReferenceDocumentDBCloneTableQuerySet(db);
+        case KS::PLEADING: return new COutlineReferencePleadingDBCloneTableQuerySet(db);
+        case KS::RESEARCH: return new COutlineReferenceResearchDBCloneTableQuerySet(db);
+        }
+        break;
+    case KS::CHARACTERSMARTTAGS:
+        switch (part) {
+        case KS::TRANSCRIPT: return new CSmartTagTranscriptDBCloneTableQuerySet(db);
+        case KS::DOCUMENT: return new CSmartTagDocumentDBCloneTableQuerySet(db);
+        case KS::PLEADING: return new CSmartTagPleadingDBCloneTableQuerySet(db);
+        }
+        break;
+    case KS::DSXREFERENCE:
+        switch (part) {
+        case KS::DOCUMENT: return new CDsxReferenceDocumentDBCloneTableQuerySet(db);
+        case KS::PLEADING: return new CDsxReferencePleadingDBCloneTableQuerySet(db);
+        case KS::RESEARCH: return new CDsxReferenceResearchDBCloneTableQuerySet(db);
+        }
+        break;
+    }
+    return nullptr;
+}
+} // namespace
+
+const std::vector<int>& CKestrinDBCloner::EmptiedTables()
+{
+    // Through the target's cascading keys, emptying NavigationCategory also empties
+    // NavigationCategoryOrder and GroupCategoryFlags, and emptying CustPropType the custom
+    // property definitions, entries, relationships and item values.
+    static const std::vector<int> tables = {KS::CASEINFO,        KS::QVUSER,       KS::ISSUE,
+                                            KS::WIBUILDINFO,     KS::WIVERSION,    KS::DESIGNATIONTYPE,
+                                            KS::CUSTPROPTYPE,    KS::NAVIGATIONCATEGORY};
+    return tables;
+}
+
+CTableIdRelationVector CKestrinDBCloner::BuildCloneList(CKestrinDB* source)
+{
+    CTableIdRelationVector list;
+    auto one = [&](int table) { list.emplace_back(table); };
+    auto part = [&](int table, int content) { list.emplace_back(table, content); };
+    for (int table : {KS::CASEINFO, KS::QVUSER, KS::ISSUE, KS::ISSUERELATIONSHIP, KS::AUTOTAG, KS::VIDEOLOCATIONS,
+                      KS::TVRITEM, KS::TVRITEMDATE, KS::TVRITEMISSUE, KS::TVRITEMNOTE, KS::CASELOCATIONS,
+                      KS::NAVIGATIONCATEGORY, KS::NAVIGATIONCATEGORYORDER, KS::TRANSCRIPT, KS::DOCUMENT})
+        one(table);
+    part(KS::DSXREFERENCE, KS::DOCUMENT);
+    one(KS::PLEADING);
+    part(KS::DSXREFERENCE, KS::PLEADING);
+    one(KS::RESEARCH);
+    part(KS::DSXREFERENCE, KS::RESEARCH);
+    one(KS::OUTLINE);
+    for (int content : {KS::TRANSCRIPT, KS::DOCUMENT, KS::PLEADING, KS::RESEARCH})
+        part(KS::OUTLINEREFERENCE, content);
+    for (int table : {KS::CHARACTER, KS::ANNOTATION, KS::ANNOTATIONVIDEO, KS::KEYFACT, KS::QVGROUP,
+                      KS::GROUPCATEGORYFLAGS, KS::GROUPMEMBERS, KS::TVRGROUPRELATIONSHIP, KS::KEYFACTSCHARACTERS,
+                      KS::KEYFACTSANNOTATION, KS::ISSUEKEYFACTS})
+        one(table);
+    for (int content : {KS::TRANSCRIPT, KS::DOCUMENT, KS::PLEADING, KS::RESEARCH})
+        part(KS::ISSUEANNOTATION, content);
+    for (int table : {KS::STRUCTURE, KS::TRANSCRIPTSUMMARY, KS::CHARACTERALIAS})
+        one(table);
+    for (int content : {KS::TRANSCRIPT, KS::DOCUMENT, KS::PLEADING})
+        part(KS::CHARACTERSMARTTAGS, content);
+    if (CKestrinDBVersionCheck::IsVersionAtLeast3_5(source))
+        one(KS::TVROCRSETTINGS);
+    for (int table : {KS::DESIGNATIONTYPE, KS::DESIGNATION, KS::DESIGNATIONVIDEO, KS::CUSTPROPTYPE,
+                      KS::CUSTPROPDEFINITION, KS::CUSTPROPDEFINEDENTRY, KS::CUSTPROPRELATIONSHIP, KS::TVRITEMCUSTPROP,
+                      KS::WIDOCUMENTS, KS::WIBUILDINFO, KS::WIVERSION})
+        one(table);
+    return list;
+}
+
+void CKestrinDBCloner::CloneKestrinDatabase(CKestrinDB* source, CKestrinDB* target, ICXCloneProgress* progress,
+                                            CDataGroupGuidMap* groupMap)
+{
+    CXLogPPDebug(__PRETTY_FUNCTION__);
+    if (groupMap) {
+        // The copy of one group needs the group's map of content and the annotation sources,
+        // which this program does not have.
+        CXLogPPError("CloneKestrinDatabase: copying one group of a case is not available.");
+        Fail("Database Copy Failure: copying one group of a case is not available.");
+    }
+    m_pSource = source;
+    m_pTarget = target;
+    m_copiedGroups.clear();
+    PreValidateClonerAction(source);
+    CTableIdRelationVector list = BuildCloneList(source);
+    PreValidateClonerDestAction(target, list);
+    try {
+        CTransaction transaction(target);
+        for (int table : EmptiedTables())
+            target->DeleteAllFromTable(static_cast<unsigned long>(table), kEmptyPrefix);
+        CloneCorvantisDatabase(source, target, list, progress);
+        if (!transaction.Commit())
+            Fail("Database Copy Failure: Internal Error.", "The copy could not be committed.");
+    } catch (const ado::ComError& e) {
+        CXLogPPErrorF("CloneKestrinDatabase: %s", e.Description().c_str());
+        Fail("Database Copy Failure: Internal Error.", e.Description().c_str());
+    }
+}
+
+CCXCloneTableQuerySet* CKestrinDBCloner::GetTableQuerySet(CCorvantisDB* db, const CTableIdRelation& relation,
+                                                          bool isSource)
+{
+    CXLogPPDebug(__PRETTY_FUNCTION__);
+    const int table = relation.GetFirst();
+    if (relation.m_tableIds.size() > 1) {
+        if (!isSource)
+            return CDatabaseCloner::GetTableQuerySet(db, relation, isSource);
+        if (CCXCloneTableQuerySet* set = PartSet(db, table, relation.GetSecond()))
+            return set;
+        CXLogPPErrorF("CloneTable: table %d has no part for content table %d.", table, relation.GetSecond());
+        Fail("Database Copy Failure: Internal Table Error.");
+    }
+    switch (table) {
+    case KS::STRUCTURE: return new CStructureDBCloneTableQuerySet(db);
+    case KS::QVGROUP: return new CQVGroupDBCloneTableQuerySet(db, table, isSource ? nullptr : &m_copiedGroups);
+    case KS::GROUPMEMBERS:
+        if (isSource)
+            return new CGroupMembersWithVisibleParentDBCloneTableQuerySet(db);
+        return new CGroupMembersOfCopiedGroupsDBCloneTableQuerySet(db, &m_copiedGroups);
+    case KS::TVRGROUPRELATIONSHIP:
+        if (!isSource)
+            return new CGroupRelationshipOfCopiedGroupsDBCloneTableQuerySet(db, &m_copiedGroups);
+        break;
+    case KS::NAVIGATIONCATEGORY:
+        if (isSource)
+            return new CNavigationCategoyDBCloneTableQuerySet(db);
+        break;
+    case KS::GROUPCATEGORYFLAGS:
+        if (!isSource)
+            return new CGroupCategoryFlagsTableQuerySet(db, &m_copiedGroups);
+        break;
+    }
+    return CDatabaseCloner::GetTableQuerySet(db, relation, isSource);
+}

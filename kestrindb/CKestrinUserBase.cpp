@@ -1,0 +1,3 @@
+#include "kestrindb/CKestrinUserBase.h"
+
+CKestrinUserBase::CKestrinUserBase() = default;

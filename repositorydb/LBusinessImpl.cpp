@@ -1,0 +1,57 @@
+#include "repositorydb/LBusinessImpl.h"
+
+#include "repositorydb/CRepositoryManager.h"
+#include "repositorydb/LCaseImpl.h"
+#include "repositorydb/RepEntityRows.h"
+
+using QVFC::LIdent;
+using QVFC::LString;
+
+namespace NGDB {
+
+LBusinessImpl::LBusinessImpl(const QVFC::TPtr<IDatabase>& database) : CRepDBSimpleQuerySet(database) {}
+
+bool LBusinessImpl::Delete()
+{
+    return Execute("DELETE FROM QVBusinessEntity WHERE be_uid = ?;", {_variant_t(RowNumber(m_ident))});
+}
+
+void LBusinessImpl::GetUsers(std::vector<QVDB::SUserEntry>& list)
+{
+    ReadRows(*this, "LBusinessImpl::GetUsers",
+             "SELECT u_uid, u_lastname, u_firstname, u_email   FROM QVUser, QVBusinessEntityUser  WHERE u_uid     = "
+             "beu_uuid    AND beu_beuid = ?;",
+             {_variant_t(RowNumber(m_ident))}, [&] { list.push_back(ReadUserEntry(*this)); });
+}
+
+void LBusinessImpl::GetUsersWithPerm(const LString& scope, const LString& permission,
+                                     std::vector<QVDB::SUserEntry>& list)
+{
+    ReadRows(*this, "LBusinessImpl::GetUsersWithPerm",
+             "SELECT u_uid, u_lastname, u_firstname, u_email   FROM QVUser, QVBusinessEntityUser, QVBusinessUserRole,  "
+             "      QVRolePermission  WHERE u_uid     = beu_uuid    AND bur_uuid  = beu_uuid    AND bur_beuid = "
+             "beu_beuid    AND rp_rluid  = bur_rluid    AND beu_beuid = ?   AND rp_suid = ?   AND rp_pmuid = ?;",
+             {_variant_t(RowNumber(m_ident)), _variant_t(scope), _variant_t(permission)},
+             [&] { list.push_back(ReadUserEntry(*this)); });
+}
+
+bool LBusinessImpl::AddUser(const LIdent& user)
+{
+    CRepositoryDB* db = GetRepositoryDB();
+    if (!db)
+        return false;
+    CRepositoryManager manager(db, GetDatabaseLock());
+    return manager.SP_ADDBUSINESSUSER(static_cast<uint32_t>(RowNumber(m_ident)), static_cast<uint32_t>(RowNumber(user)));
+}
+
+bool LBusinessImpl::RemoveUser(const LIdent& user)
+{
+    CRepositoryDB* db = GetRepositoryDB();
+    if (!db)
+        return false;
+    CRepositoryManager manager(db, GetDatabaseLock());
+    return manager.SP_REMOVEBUSINESSUSER(static_cast<uint32_t>(RowNumber(m_ident)),
+                                         static_cast<uint32_t>(RowNumber(user)));
+}
+
+} // namespace NGDB
