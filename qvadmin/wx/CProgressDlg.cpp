@@ -10,7 +10,7 @@
 #include <wx/utils.h>
 
 CProgressDlg::CProgressDlg(wxWindow* parent, bool animate, bool showProgress, const char* cancelText,
-                           bool showCancel, bool repaint, bool keepStatusOnCancel)
+                           bool showCancel, bool repaint, bool keepStatusOnCancel, bool shown)
     : m_state(cancelText, keepStatusOnCancel), m_bAnimate(animate), m_bShowProgress(showProgress),
       m_bRepaint(repaint), m_bShowCancel(showCancel)
 {
@@ -24,7 +24,8 @@ CProgressDlg::CProgressDlg(wxWindow* parent, bool animate, bool showProgress, co
     // Everything but this dialog is disabled, the parent among them, until it goes.
     m_disabler = std::make_unique<wxWindowDisabler>(this);
     CentreOnParent();
-    Show();
+    if (shown)
+        Show();
     Pump();
 }
 

@@ -21,10 +21,11 @@ class CProgressDlg : public wxDialog, public uicore::IProgress {
 public:
     enum { IDD = 177, IDC_STATUS = 1040, IDC_PROGRESS = 1041, IDC_ANIMATE = 1042, IDC_CANCEL = 1103 };
 
-    // Shown at once, centred on its parent (the main window when none is given).
+    // Shown at once (unless shown is false), centred on its parent (the main window when none
+    // is given).
     explicit CProgressDlg(wxWindow* parent = nullptr, bool animate = true, bool showProgress = true,
                           const char* cancelText = nullptr, bool showCancel = false, bool repaint = false,
-                          bool keepStatusOnCancel = true);
+                          bool keepStatusOnCancel = true, bool shown = true);
     ~CProgressDlg() override;
 
     // The caption (SetTitle is the progress interface's status text).

@@ -3,6 +3,7 @@
 #include "qvadmin/CAdminMenus.h"
 #include "qvadmin/wx/AdminImages.h"
 #include "qvadmin/wx/AdminMenuBar.h"
+#include "qvadmin/wx/CAdminUIServices.h"
 #include "qvadmin/wx/CAdminView.h"
 #include "qvadmin/wx/CProgressDlg.h"
 #include "qvadmin/wx/CProgressDlg2.h"
@@ -56,7 +57,7 @@ protected:
     }
 
     TempHome m_home;
-    CWxUIServices m_services;
+    CAdminUIServices m_services;
     wxFrame* m_frame = nullptr;
 };
 } // namespace
@@ -123,6 +124,39 @@ TEST_F(AdminWindowsGui, ProgressDialogDisablesTheRestCancelsAndGivesItBack)
         EXPECT_TRUE(close.GetVeto());
     }
     EXPECT_TRUE(m_frame->IsEnabled());
+}
+
+TEST_F(AdminWindowsGui, ProgressWindowOfTheUIServices)
+{
+    {
+        std::unique_ptr<IProgressWindow> window = GetUIServices()->OpenProgressWindow("Stop", true);
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(m_frame->IsEnabled());
+        EXPECT_TRUE(CProgressDlg::IsBusy());
+        window->SetCaption("Upgrading Case");
+        window->SetRange(0, 10);
+        window->SetPos(4);
+        window->SetStatus("Step 3 of 10");
+        auto* dlg = dynamic_cast<CProgressDlg*>(wxGetTopLevelParent(wxWindow::FindWindowById(CProgressDlg::IDC_CANCEL)));
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->CancelButton()->GetLabel(), "Stop");
+        EXPECT_EQ(dlg->GetTitle(), "Upgrading Case");
+        EXPECT_EQ(dlg->StatusLine()->GetLabel(), "Step 3 of 10");
+        Press(dlg->CancelButton());
+        EXPECT_TRUE(window->IsCancelled());
+        window->SetPos(9);
+        EXPECT_EQ(dlg->Bar()->GetValue(), 4);
+        EXPECT_FALSE(window->Step(1));
+    }
+    EXPECT_TRUE(m_frame->IsEnabled());
+    EXPECT_FALSE(CProgressDlg::IsBusy());
+
+    // Without a main window there is nothing to show it over.
+    wxTheApp->SetTopWindow(nullptr);
+    m_frame->Destroy();
+    m_frame = nullptr;
+    guitest::Settle(50);
+    EXPECT_EQ(GetUIServices()->OpenProgressWindow("Cancel", true), nullptr);
 }
 
 TEST_F(AdminWindowsGui, TwoBarProgressDialog)
