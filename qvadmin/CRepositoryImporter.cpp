@@ -3,6 +3,7 @@
 #include "qvadmin/CRepositoryImporter.h"
 
 #include "fileutil/IUIServices.h"
+#include "qvadmin/IAdminUIPort.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/CRepositoryImporterRun.h"
 #include "qvadmin/ProcessInformation.h"
@@ -22,16 +23,7 @@ CRepositoryImporter::~CRepositoryImporter() = default;
 
 void CRepositoryImporter::Capture(const std::string& text, uint32_t type)
 {
-    if (m_pResults) {
-        ProcInfoMgmt::CDetailedProcessInformation entry(text, type, text);
-        m_pResults->Add(&entry);
-    }
-    if (type <= ProcInfoMgmt::eError)
-        CXLOG_REPORT(CXLOG_ERROR, text);
-    else if (type == ProcInfoMgmt::eWarning)
-        CXLOG_REPORT(CXLOG_WARN, text);
-    else
-        CXLogPPInfo(text.c_str());
+    CRepositoryManagement::CaptureUserMsg(text, text, static_cast<ProcInfoMgmt::EStdType>(type));
 }
 
 void CRepositoryImporter::CaptureCase(const char* format, const std::string& caseName, uint32_t type)
@@ -102,7 +94,13 @@ bool CRepositoryImporter::UpgradeQV9or10Repository(const CRepImportOPtions& opti
 {
     // The result list and the progress window live for the run; an early end discards the
     // list unseen (its texts are in the log).
-    m_pResults = std::make_unique<ProcInfoMgmt::CCaseProcInfoMgr>();
+    m_pRun = std::make_unique<CRepositoryManagement::CBulkRun>();
+    if (m_pRun->IsRefused()) {
+        m_pRun.reset();
+        CXLOG_REPORT(CXLOG_ERROR, "Another bulk operation is running; the repository import is not started.");
+        return false;
+    }
+    m_pResults = m_pRun->GetList();
     if (IUIServices* ui = GetUIServices())
         m_pProgress = ui->OpenProgressWindow("Stop Import", true);
     if (m_pProgress)
@@ -112,7 +110,8 @@ bool CRepositoryImporter::UpgradeQV9or10Repository(const CRepImportOPtions& opti
         ~SRunEnd()
         {
             importer.m_pProgress.reset();
-            importer.m_pResults.reset();
+            importer.m_pResults = nullptr;
+            importer.m_pRun.reset();
         }
     } runEnd{*this};
 
@@ -195,8 +194,8 @@ bool CRepositoryImporter::UpgradeQV9or10Repository(const CRepImportOPtions& opti
     if (!cases.empty()) {
         run.server = newBuilder->GetConnection().GetFormattedHost(true, true);
         run.converter = m_services.converterMaker
-                            ? m_services.converterMaker(kProjectConverterDtd, kProjectConverterDtdType, m_pResults.get())
-                            : NewQVProjectConverter(kProjectConverterDtd, kProjectConverterDtdType, m_pResults.get());
+                            ? m_services.converterMaker(kProjectConverterDtd, kProjectConverterDtdType, m_pResults)
+                            : NewQVProjectConverter(kProjectConverterDtd, kProjectConverterDtdType, m_pResults);
         if (!run.converter) {
             // Without the conversion no case can be imported: nothing of the case phase is
             // tried, and the mapping done so far stays recorded for the next run.
@@ -212,6 +211,8 @@ bool CRepositoryImporter::UpgradeQV9or10Repository(const CRepImportOPtions& opti
     m_pResults->SetProcessTitle("Import Messages");
     if (m_services.ui)
         m_services.ui->ShowResults(*m_pResults, "Import Messages");
+    else if (IAdminUIPort* port = GetAdminUIPort())
+        port->ShowProcessInformation(*m_pResults, "Import Messages");
 
     if (run.stopped || run.skipped != 0 || run.failed != 0)
         return false;

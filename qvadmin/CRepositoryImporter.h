@@ -14,6 +14,7 @@
 #include "qvadmin/CCaseEntryOptVecMgr.h"
 #include "qvadmin/CRepImportOPtions.h"
 #include "qvadmin/ProcessInformationMgr.h"
+#include "qvadmin/RepositoryManagement.h"
 #include "repositorydb/QvdbBusiness.h"
 #include "repositorydb/QvdbCase.h"
 #include "repositorydb/QvdbQuarrel.h"
@@ -52,12 +53,12 @@ using ImportWordIndexBuild = std::function<std::optional<bool>(
     QVDB::SConnect& connect, const std::string& catalog, const std::string& projectFile, IProgressWindow* progress)>;
 
 struct SRepositoryImportServices {
-    // Null: a case that would be asked about is stopped as the closed question stops it, and no
-    // list is shown.
+    // Null: a case that would be asked about is stopped as the closed question stops it, and
+    // the list is shown through the Admin UI port.
     IRepositoryImportUI* ui = nullptr;
     // Empty: the installed converter maker.
     QVProjectConverterMaker converterMaker;
-    // Empty: a case whose index is asked for is reported as not indexed.
+    // Empty: the word-index build of repository cases over the progress window.
     ImportWordIndexBuild buildWordIndex;
 };
 
@@ -73,7 +74,7 @@ public:
     CRepositoryImporter(const CRepositoryImporter&) = delete;
     CRepositoryImporter& operator=(const CRepositoryImporter&) = delete;
 
-    // The import. selectAll: every case of the old repository is imported, cases imported
+    // The import; refused (false, logged) while another bulk run is going on. selectAll: every case of the old repository is imported, cases imported
     // before are recognised from the bookkeeping, and a completed repository is asked about;
     // without it the list's cases are imported in order. True only when the case phase ran to
     // its end with no case skipped, failed or stopped (the repository is then recorded as
@@ -119,8 +120,8 @@ public:
 private:
     struct SCaseRun;
 
-    // Adds the message to the run's result list (when there is one) and logs it at its kind's
-    // level.
+    // Adds the message to the run's result list (the current message list while the run lives)
+    // and logs it at its kind's level.
     void Capture(const std::string& text, uint32_t type);
     void CaptureCase(const char* format, const std::string& caseName, uint32_t type);
     void CaptureCase(const char* format, const std::string& caseName, const std::string& second, uint32_t type);
@@ -137,6 +138,7 @@ private:
     void BuildWordIndex(SCaseRun& run, const QVDB::SCaseEntry& entry, QVDB::ICase& newCase);
 
     SRepositoryImportServices m_services;
-    std::unique_ptr<ProcInfoMgmt::CCaseProcInfoMgr> m_pResults;
+    std::unique_ptr<CRepositoryManagement::CBulkRun> m_pRun;
+    ProcInfoMgmt::CCaseProcInfoMgr* m_pResults = nullptr; // the run's list
     std::unique_ptr<IProgressWindow> m_pProgress;
 };

@@ -6,6 +6,7 @@
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/PathMap.h"
+#include "qvadmin/CBuildProgress.h"
 #include "qvadmin/CRepositoryImporterRun.h"
 
 #include <algorithm>
@@ -360,13 +361,15 @@ void CRepositoryImporter::ConvertAndRegister(SCaseRun& run, QVDB::CCaseEntryOpt&
 
 void CRepositoryImporter::BuildWordIndex(SCaseRun& run, const QVDB::SCaseEntry& entry, QVDB::ICase& newCase)
 {
-    if (!m_services.buildWordIndex) {
-        CXLOG_REPORT(CXLOG_ERROR, "No word-index build is available to index the imported case.");
-        CaptureCase(kIndexFailed, entry.m_strName, ProcInfoMgmt::eError);
-        return;
+    std::optional<bool> built;
+    if (m_services.buildWordIndex) {
+        built = m_services.buildWordIndex(run.newBuilder->GetConnection(), newCase.GetCatalog(), newCase.GetLocation(),
+                                          m_pProgress.get());
+    } else {
+        CBuildProgressAdapter progress(m_pProgress.get());
+        built = CRepositoryManagement::BuildWordIndex(&run.newBuilder->GetConnection(), newCase.GetCatalog().c_str(),
+                                                      newCase.GetLocation().c_str(), false, false, &progress);
     }
-    const std::optional<bool> built = m_services.buildWordIndex(
-        run.newBuilder->GetConnection(), newCase.GetCatalog(), newCase.GetLocation(), m_pProgress.get());
     if (!built)
         CaptureCase(kIndexCancelled, entry.m_strName, ProcInfoMgmt::eWarning);
     else if (!*built)

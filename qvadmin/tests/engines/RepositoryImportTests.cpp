@@ -452,6 +452,13 @@ TEST_P(RepositoryImport, AMissingFactoryEndsTheImportBeforeAnyCaseWithoutResults
     EXPECT_FALSE(NewUserNamed("ann"));
     EXPECT_TRUE(m_converter.calls.empty());
     EXPECT_TRUE(m_services.ProgressWindows().empty() || !m_services.ProgressWindows()[0]->open);
+
+    // Nor does one start while another bulk run holds the message list.
+    CRepositoryManagement::CBulkRun other;
+    ASSERT_FALSE(other.IsRefused());
+    EXPECT_FALSE(Import());
+    EXPECT_EQ(1, LinesWith("the repository import is not started", CXLOG_ERROR));
+    EXPECT_EQ(other.GetList(), CRepositoryManagement::GetCurrentMessageList());
 }
 
 TAVREL_ENGINE_SUITE(RepositoryImport);
