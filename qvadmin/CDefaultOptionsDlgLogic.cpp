@@ -3,6 +3,7 @@
 #include "fileutil/IUIServices.h"
 #include "foundation/LRegKey.h"
 #include "foundation/LTrace.h"
+#include "platform/ado/AdoError.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/AdminDialogIds.h"
