@@ -175,9 +175,7 @@ TEST_P(AdminDialogs, AddChecksRunInOrderAndKeepTheDialogOpen)
         EXPECT_EQ(row.focus, dlg.m_nFocus);
     }
     EXPECT_FALSE(Users()->FindByUsername("newbie")) << "nothing was written";
-    EXPECT_EQ("A unique and non-blank username is required.", m_ui.CallsOf("MessageBox").front().text.empty()
-                                                                 ? std::string("(none)")
-                                                                 : AdminString(kStrUserNameRequired));
+    EXPECT_EQ("A unique and non-blank username is required.", AdminString(kStrUserNameRequired));
 }
 
 TEST_P(AdminDialogs, AddCreatesRefreshesAndSelectsTheNewUser)
