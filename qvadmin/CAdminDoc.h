@@ -186,7 +186,8 @@ public:
 
     // A bulk command's span on the user-interface thread: while one runs (its progress window
     // pumps messages) merges wait, so no cache entry a command holds is erased under it; the
-    // merge that waited is posted again when the outermost command ends.
+    // merge and the queued refreshes that waited are posted again when the outermost command
+    // ends.
     void BeginCommand() { ++m_nCommandDepth; }
     void EndCommand();
     bool IsCommandRunning() const { return m_nCommandDepth > 0; }
@@ -347,6 +348,7 @@ private:
     int m_nLoadLockDepth = 0; // touched by the holder only
     int m_nCommandDepth = 0;  // user-interface thread only
     bool m_bMergeDeferred = false;
+    bool m_bRefreshDeferred = false;
     bool m_bStartupDocument = false;
     IEntityFrame* m_pChildFrame = nullptr;
     // The last load thread; destroyed first of all members, which waits for it.

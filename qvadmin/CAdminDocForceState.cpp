@@ -35,12 +35,12 @@ auto FindFixed(CAdminDoc& doc, Fetch fetch, const char* missing) -> decltype(fet
     }
 }
 
-// The user-side marks: a statement that failed lists the case (the mark was not written).
+// The user-side marks: a false answer is logged, not listed.
 bool UserMark(QVDB::IUser& user, const CEntity& item, uint32_t flags, bool set)
 {
     const bool done = set ? user.SetCaseFlags(item.m_id, flags) : user.ResetCaseFlags(item.m_id, flags);
     if (!done)
-        CXLogPPErrorF("Could not change the state of case %s", item.m_strName.c_str());
+        CXLogPPWarnF("The state of case %s was not changed", item.m_strName.c_str());
     return done;
 }
 
@@ -65,7 +65,10 @@ bool CAdminDoc::ForceCasesOpen(const LIdent& user, const CEntitySelection& cases
     if (!fixed)
         return false;
     AdminBulk::Walk(SWalk{"Force open cases ...", 61499, 717, AdminBulk::kNoSkip, kAfter}, cases, true,
-                    [&](const CEntity& item) { return UserMark(*fixed, item, kOpen, true); });
+                    [&](const CEntity& item) {
+                        UserMark(*fixed, item, kOpen, true); // a false answer is not listed
+                        return true;
+                    });
     return true;
 }
 
@@ -77,7 +80,10 @@ bool CAdminDoc::ForceCasesClose(const LIdent& user, const CEntitySelection& case
     if (!fixed)
         return false;
     AdminBulk::Walk(SWalk{"Force close cases ...", 61500, 718, AdminBulk::kNoSkip, kAfter}, cases, true,
-                    [&](const CEntity& item) { return UserMark(*fixed, item, kOpen, false); });
+                    [&](const CEntity& item) {
+                        UserMark(*fixed, item, kOpen, false); // a false answer is not listed
+                        return true;
+                    });
     return true;
 }
 
@@ -89,7 +95,10 @@ bool CAdminDoc::ForceCasesOffline(const LIdent& user, const CEntitySelection& ca
     if (!fixed)
         return false;
     AdminBulk::Walk(SWalk{"Force cases offline ...", 61501, 719, AdminBulk::kNoSkip, kAfter}, cases, true,
-                    [&](const CEntity& item) { return UserMark(*fixed, item, kOffline, true); });
+                    [&](const CEntity& item) {
+                        UserMark(*fixed, item, kOffline, true); // a false answer is not listed
+                        return true;
+                    });
     return true;
 }
 
@@ -102,9 +111,8 @@ bool CAdminDoc::ForceCasesOnline(const LIdent& user, const CEntitySelection& cas
         return false;
     AdminBulk::Walk(SWalk{"Force cases to network ...", 61502, 720, AdminBulk::kNoSkip, kAfter}, cases, true,
                     [&](const CEntity& item) {
-                        if (!UserMark(*fixed, item, kOffline, false))
-                            return false;
-                        StoreCaseOnline(item.m_id, fixed->GetIdent());
+                        if (UserMark(*fixed, item, kOffline, false))
+                            StoreCaseOnline(item.m_id, fixed->GetIdent());
                         return true;
                     });
     return true;

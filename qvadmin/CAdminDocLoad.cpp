@@ -23,7 +23,7 @@ namespace {
 // Messages to the main window and their word parameters.
 constexpr unsigned kMsgStatus = 1025;   // wParam: the string id of a load step
 constexpr unsigned kMsgDocument = 1026; // wParam: one of the three below
-constexpr uintptr_t kDocumentMerge = 0, kDocumentClose = 1;
+constexpr uintptr_t kDocumentMerge = 0, kDocumentClose = 1, kDocumentRefreshQueues = 2;
 
 // Status texts of the load steps.
 constexpr unsigned IDS_OPENING_DATABASE = 61446, IDS_LOADING_CASES = 61447, IDS_LOADING_USERS = 61448,
@@ -385,9 +385,15 @@ void CAdminDoc::ShowOwnUserDialog()
 
 void CAdminDoc::EndCommand()
 {
-    if (m_nCommandDepth > 0 && --m_nCommandDepth == 0 && m_bMergeDeferred) {
+    if (m_nCommandDepth == 0 || --m_nCommandDepth > 0)
+        return;
+    if (m_bMergeDeferred) {
         m_bMergeDeferred = false;
         PostToMainWindow(kMsgDocument, kDocumentMerge);
+    }
+    if (m_bRefreshDeferred) {
+        m_bRefreshDeferred = false;
+        PostToMainWindow(kMsgDocument, kDocumentRefreshQueues);
     }
 }
 
@@ -444,7 +450,7 @@ bool CAdminDoc::LoadCR(const LIdent& caseIdent, bool withRelations, QVDB::SCaseE
 
     // The user cache belongs to the user-interface thread: it is read here under the lock its
     // merges take, never refetched from this thread; a user it lacks is refreshed there.
-    bool queued = false;
+    std::vector<LIdent> missing;
     auto withFlags = [&](unsigned long flags) {
         std::vector<QVDB::SUserEntry> list;
         found->GetUsers(list, flags);
@@ -455,8 +461,7 @@ bool CAdminDoc::LoadCR(const LIdent& caseIdent, bool withRelations, QVDB::SCaseE
         for (const QVDB::SUserEntry& user : list) {
             auto cached = m_mapUsers.find(user.m_ident);
             if (cached == m_mapUsers.end()) {
-                QueueUserRefresh(user.m_ident);
-                queued = true;
+                missing.push_back(user.m_ident);
                 continue;
             }
             QVDB::SUserEntryEx copy = cached->second;
@@ -472,7 +477,10 @@ bool CAdminDoc::LoadCR(const LIdent& caseIdent, bool withRelations, QVDB::SCaseE
     const std::vector<QVDB::SUserEntry> open = withFlags(QVDB::ICase::kUserOpen);
     CXLogPPInfoF("%d users with case open read", static_cast<int>(open.size()));
     fill(open, openUsers);
-    if (queued)
+    // Queued after the cache lock is let go: the refreshes take the queue lock, then this one.
+    for (const LIdent& user : missing)
+        QueueUserRefresh(user);
+    if (!missing.empty())
         PostRefreshQueues();
 
     customCategories.clear();

@@ -32,26 +32,24 @@ auto FindFixed(CAdminDoc& doc, Fetch fetch, const char* missing) -> decltype(fet
     }
 }
 
-// A relation call answers false when its statement failed: the item is listed like one that
-// raised, instead of passing for done; its audit row is not written then.
+// Only a raised error lists the item. A relation call answers false also for a link that is
+// there already, so a false answer is logged (and no audit row written) but not listed.
 template <class Object, class Link, class Audit>
 bool LinkThenAudit(Object& fixed, const CEntity& item, Link link, Audit audit)
 {
-    if (!(fixed.*link)(item.m_id)) {
-        CXLogPPErrorF("The link with '%s' could not be written", item.m_strName.c_str());
-        return false;
-    }
-    audit(item.m_id);
+    if ((fixed.*link)(item.m_id))
+        audit(item.m_id);
+    else
+        CXLogPPWarnF("The link with '%s' was not written", item.m_strName.c_str());
     return true;
 }
 
 template <class Object, class Call>
 bool Unlink(Object& fixed, const CEntity& item, Call unlink)
 {
-    if ((fixed.*unlink)(item.m_id))
-        return true;
-    CXLogPPErrorF("The link with '%s' could not be removed", item.m_strName.c_str());
-    return false;
+    if (!(fixed.*unlink)(item.m_id))
+        CXLogPPWarnF("The link with '%s' was not removed", item.m_strName.c_str());
+    return true;
 }
 
 } // namespace
