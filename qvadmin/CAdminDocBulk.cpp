@@ -4,7 +4,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/CAdminDoc.h"
-#include "qvadmin/IAdminDocDialogs.h"
+#include "qvadmin/IAdminDocUI.h"
 
 #include <memory>
 #include <vector>
@@ -50,8 +50,8 @@ void Walk(const SWalk& walk, const CEntitySelection& selection, bool show, const
     if (walk.closeBeforeSummary)
         progress.reset();
     if (!failed.empty()) {
-        if (IAdminDocDialogs* dialogs = GetAdminDocDialogs())
-            dialogs->ShowErrors(walk.summaryId, walk.helpContext, failed);
+        if (IAdminDocUI* ui = GetAdminDocUI())
+            ui->ShowSummary(walk.summaryId, walk.helpContext, failed);
         else
             CXLogPPErrorF("%s: %d item(s) failed", walk.title, static_cast<int>(failed.size()));
     }

@@ -6,7 +6,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/CAdminDocBulk.h"
-#include "qvadmin/IAdminDocDialogs.h"
+#include "qvadmin/IAdminDocUI.h"
 
 #include <memory>
 
@@ -221,8 +221,8 @@ bool CAdminDoc::SetUsersState(const CEntitySelection& users, int state)
         failed.push_back(name);
     }
     if (!failed.empty()) {
-        if (IAdminDocDialogs* dialogs = GetAdminDocDialogs())
-            dialogs->ShowErrors(61486, 700, failed);
+        if (IAdminDocUI* ui = GetAdminDocUI())
+            ui->ShowSummary(61486, 700, failed);
     }
     return true;
 }

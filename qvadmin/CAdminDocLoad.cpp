@@ -7,6 +7,7 @@
 #include "foundation/LScopedLock.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
+#include "qvadmin/AdminServices.h"
 #include "qvadmin/IAdminDocDialogs.h"
 #include "qvadmin/IAdminMainWindow.h"
 
@@ -484,8 +485,8 @@ bool CAdminDoc::LoadCR(const LIdent& caseIdent, bool withRelations, QVDB::SCaseE
         PostRefreshQueues();
 
     customCategories.clear();
-    if (IAdminCustomCategories* service = GetAdminCustomCategories())
-        service->LoadCustomCategories(entry.m_ident, customCategories);
+    if (ICaseManagementServices* caseManagement = GetCaseManagementServices())
+        caseManagement->LoadCustomCategories(entry, customCategories);
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
 #include "platform/resources/Resources.h"
+#include "qvadmin/AdminIds.h"
+#include "qvadmin/AdminServices.h"
 #include "qvadmin/AdminUpgradeCallBacks.h"
 #include "qvadmin/CFirmInformationClient.h"
 #include "qvadmin/CFirstAdminSetup.h"
@@ -40,6 +42,7 @@ constexpr int kApplicationError = 31; // its text is meant for the person
 constexpr unsigned kOkBox = 0;        // MB_OK
 constexpr const char* kUpgradeClientName = "Vorbex Tavrel Administration";
 constexpr const char* kLoginApplication = "rostawel";
+constexpr int kSelectionMode = 1; // the repository dialog chooses one
 
 // The embedded default repository: a catalog of the embedded server in $TAVREL_HOME/data/,
 // registered as entry 0 and made the default when nothing is registered.
@@ -196,11 +199,11 @@ bool CAdminDoc::ChooseRegistration(CRegistryReposEntry& entry)
     const int pending = GetRepositoryToOpen();
     if (pending != -1 && entry.Load(pending, false))
         return true;
-    IAdminDocDialogs* dialogs = GetAdminDocDialogs();
+    IRepositoryManagementServices* management = GetRepositoryManagementServices();
     // The program's first window opens the default at once; later ones ask.
-    if (!m_bStartupDocument && dialogs && dialogs->HasRepositorySelection()) {
+    if (!m_bStartupDocument && management) {
         int number = -1;
-        if (!dialogs->SelectRepository(*this, number))
+        if (management->ShowManageRepositories(this, kSelectionMode, number) != AdminIds::kIdOk)
             return false;
         // An entry that does not load leaves an empty connection, which fails to connect.
         entry.Load(number, false);

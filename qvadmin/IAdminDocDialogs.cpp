@@ -4,7 +4,6 @@
 
 namespace {
 std::atomic<IAdminDocDialogs*> g_dialogs{nullptr};
-std::atomic<IAdminCustomCategories*> g_categories{nullptr};
 } // namespace
 
 IAdminDocDialogs* GetAdminDocDialogs()
@@ -15,14 +14,4 @@ IAdminDocDialogs* GetAdminDocDialogs()
 void SetAdminDocDialogs(IAdminDocDialogs* dialogs)
 {
     g_dialogs.store(dialogs);
-}
-
-IAdminCustomCategories* GetAdminCustomCategories()
-{
-    return g_categories.load();
-}
-
-void SetAdminCustomCategories(IAdminCustomCategories* service)
-{
-    g_categories.store(service);
 }
