@@ -8,6 +8,8 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/ado/AdoError.h"
 #include "platform/qvdb/QvdbException.h"
+#include "qvadmin/AdminIds.h"
+#include "qvadmin/AdminServices.h"
 #include "qvadmin/CActiveDirectory.h"
 #include "qvadmin/CAutoTransaction.h"
 #include "qvadmin/IAdminMainWindow.h"
@@ -21,10 +23,6 @@ using QVFC::LTrace;
 using QVFC::TPtr;
 
 namespace {
-
-// Message 1026 (WM_USER+2) with wParam 2: the main frame runs the queued refreshes.
-constexpr unsigned kMsgDocument = 1026;
-constexpr uintptr_t kRunRefreshQueues = 2;
 
 bool SameNameNoCase(const LString& a, const LString& b) { return a.CompareNoCase(b) == 0; }
 
@@ -311,7 +309,7 @@ void CAdminDoc::QueueQuarrelRefresh(const LIdent& group)
 
 void CAdminDoc::PostRefreshQueues()
 {
-    PostToMainWindow(kMsgDocument, kRunRefreshQueues);
+    PostToMainWindow(AdminIds::kMsgDocument, AdminIds::kDocRunRefreshQueues);
 }
 
 void CAdminDoc::RunRefreshQueues()
@@ -564,4 +562,21 @@ LString CAdminDoc::GetRepositoryVersion()
     LString text;
     text.Format("%d.%d", static_cast<int>(repository->GetMajorVersion()), repository->GetMinorVersion());
     return text;
+}
+
+void CAdminDoc::UpdateSearchIndex(int mode)
+{
+    CXLogPPDebug("void CAdminDoc::UpdateSearchIndex(int)");
+    std::vector<QVDB::SCaseEntry*> cases;
+    if (!GetSelectedCases(cases))
+        return;
+    IRepositoryManagementServices* management = GetRepositoryManagementServices();
+    QVDB::SConnect* connect = GetSConnect();
+    // The commands are greyed while repository management is missing; a call that comes
+    // anyway builds nothing.
+    if (!management || !connect) {
+        CXLogPPWarn("CAdminDoc::UpdateSearchIndex - no repository management or no open repository");
+        return;
+    }
+    management->UpdateSearchIndexes(*connect, cases, mode);
 }
