@@ -20,7 +20,9 @@ bool HasColumn(CCorvantisDB& db, const std::string& table, const std::string& co
 
 // The column a nullable kind adds, as table creation makes it; false for kinds that cannot be
 // added to a table that already has rows.
-bool AddedColumn(int kind, int size, int defaultValue, const char* constraintText, SColumnDesc& c)
+// flaggedDefault: the field's flag 8 says that its default is given, 0 included, as table
+// creation reads it.
+bool AddedColumn(int kind, int size, int defaultValue, bool flaggedDefault, const char* constraintText, SColumnDesc& c)
 {
     c.nullable = true;
     switch (kind) {
@@ -37,7 +39,7 @@ bool AddedColumn(int kind, int size, int defaultValue, const char* constraintTex
         c.kind = kind == DBF_INT_NULL ? CTypesCXDB::eColLong : CTypesCXDB::eColDecimal;
         // An added decimal column is a bare decimal, of scale 0.
         c.scale = 0;
-        c.hasDefault = defaultValue != 0 && kind == DBF_INT_NULL;
+        c.hasDefault = (defaultValue != 0 || flaggedDefault) && kind == DBF_INT_NULL;
         c.defaultLong = defaultValue;
         if (defaultValue != 0 && kind == DBF_DECIMAL_NULL)
             c.constraint = "NULL DEFAULT " + std::to_string(defaultValue);
@@ -111,7 +113,8 @@ bool CCorvantisDB::EnsureColumn(unsigned long tableId, unsigned long fieldId)
 
     SColumnDesc c;
     c.name = column;
-    if (!AddedColumn(kind, size, defaultValue, constraintText, c)) {
+    const bool flaggedDefault = field && (field->nFlags & 8) != 0;
+    if (!AddedColumn(kind, size, defaultValue, flaggedDefault, constraintText, c)) {
         if (CXLogEnabled(CXLOG_ERROR)) {
             CString text;
             text.Format("Tried to add non-nullable field %s to existing database table %s", column.c_str(),

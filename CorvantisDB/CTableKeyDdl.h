@@ -29,6 +29,11 @@ public:
     // Drops the named key; true when the table or the key does not exist.
     virtual bool DropForeignKey(CCorvantisDB& db, const std::string& table, const std::string& name,
                                 std::string& error) const = 0;
+    // Drops the table's key constraint (primary, unique or foreign) of that name; true when the
+    // table or the constraint does not exist. Refused (false) while other tables' keys refer to
+    // the key.
+    virtual bool DropKeyConstraint(CCorvantisDB& db, const std::string& table, const std::string& name,
+                                   std::string& error) const = 0;
     // The names of the table's foreign keys, as the engine keeps them.
     virtual std::vector<std::string> ForeignKeyNames(CCorvantisDB& db, const std::string& table) const = 0;
     // Gives the table a primary key of the columns under the name, unless it has a primary

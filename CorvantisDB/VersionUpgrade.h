@@ -110,6 +110,9 @@ public:
     std::string GetBackupFile() const { return m_rules ? m_rules->GetBackupFile() : std::string(); }
     std::string GetMessageText() const { return m_strMessage; }
     void SetMessageText(const std::string& text) { m_strMessage = text; }
+    // The second text: a note the upgrade leaves for the result shown with the resource.
+    std::string GetSecondText() const { return m_strSecondText; }
+    void SetSecondText(const std::string& text) { m_strSecondText = text; }
     void ResetRules()
     {
         if (m_rules)

@@ -10,6 +10,7 @@
 #include "kestrindb/CaseTblQuerySet.h"
 #include "kestrindb/KestrinDBHelpers.h"
 #include "kestrindb/KestrinForeignKeys.h"
+#include "kestrindb/KestrinInitialRows.h"
 #include "kestrindb/KestrinSchema.h"
 #include "kestrindb/TranscriptDesignationQuerySets.h"
 #include "platform/devkitcx/CCXException.h"
@@ -404,3 +405,86 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
                        __FILE__, __LINE__, "%s", catalog.str().c_str());
   CreateCaseFolders(dataPath);
 }
+
+// ---- the default rows an upgrade adds to an older case ----
+
+namespace {
+bool InsertRow(CKestrinDB &db, int table, const std::vector<int> &fields,
+               const std::vector<_variant_t> &values) {
+  std::string columns, marks;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    columns += (i ? ", " : "") + db.GetFieldName(table, fields[i]);
+    marks += i ? ", ?" : "?";
+  }
+  std::string error;
+  if (db.ExecuteNoRecords("INSERT INTO " + db.GetTableName(table) + " (" +
+                              columns + ") VALUES (" + marks + ")",
+                          values, &error))
+    return true;
+  CXLogPPErrorF("Failed to add a default row of %s: %s",
+                db.GetTableName(table).c_str(), error.c_str());
+  return false;
+}
+
+bool Count(CKestrinDB &db, const std::string &sql,
+           const std::vector<_variant_t> &params, int64_t &count) {
+  _variant_t v;
+  if (!db.ExecuteScalar(sql, params, v) || v.IsNullOrEmpty())
+    return false;
+  count = v.ToInt64();
+  return true;
+}
+} // namespace
+
+namespace KestrinInitialRows {
+
+// The three default types, written only into an empty table (creation and upgrade alike).
+bool AddDefaultDesignationTypes(CKestrinDB &db) {
+  return CDesignationTypeQuerySet::AddDefaultTypes(&db);
+}
+
+bool AddFixedNavigationCategories(CKestrinDB &db) {
+  bool ok = true;
+  const std::string exists = "SELECT COUNT(*) FROM " +
+                             db.GetTableName(KS::NAVIGATIONCATEGORY) +
+                             " WHERE " +
+                             db.GetFieldName(KS::NAVIGATIONCATEGORY, 1) + " = ?";
+  for (const SFixedCategory &c : kFixedCategories) {
+    int64_t n = 0;
+    if (!Count(db, exists, {_variant_t(c.id)}, n)) {
+      ok = false;
+      continue;
+    }
+    if (n == 0)
+      ok = InsertRow(db, KS::NAVIGATIONCATEGORY, {1, 2, 6, 7},
+                     {_variant_t(c.id), _variant_t(c.name),
+                      _variant_t(c.order), _variant_t(c.flags)}) &&
+           ok;
+  }
+  return ok;
+}
+
+bool AddAllowedCustomPropertyTypes(CKestrinDB &db) {
+  int64_t n = 0;
+  if (!Count(db, "SELECT COUNT(*) FROM " + db.GetTableName(KS::CUSTPROPTYPE),
+             {}, n))
+    return false;
+  if (n == 9)
+    return true;
+  bool ok = true;
+  long code = 1;
+  for (const char *title : kCustomPropertyTypes)
+    ok = InsertRow(db, KS::CUSTPROPTYPE, {1, 2},
+                   {_variant_t(title), _variant_t(code++)}) &&
+         ok;
+  return ok;
+}
+
+std::string FixedCategoryId(const std::string &name) {
+  for (const SFixedCategory &c : kFixedCategories)
+    if (name == c.name)
+      return c.id;
+  return {};
+}
+
+} // namespace KestrinInitialRows

@@ -5,6 +5,7 @@
 // into CaseInfo. The case database also makes one for a moment each time it verifies an open
 // case, to give every issue its place in the issue tree.
 #include "CorvantisDB/VersionUpgrade.h"
+#include "kestrindb/KestrinCaseUpgradeOps.h"
 #include "kestrindb/KestrinCaseUpgradeSteps.h"
 
 #include <memory>
@@ -14,7 +15,7 @@
 class CKestrinDB;
 class CCorvantisDBCreator;
 
-class CKestrinDBUpgrader : public KestrinCaseUpgrade::IStepContext {
+class CKestrinDBUpgrader : public KestrinCaseUpgrade::IStepContext, public KestrinCaseUpgrade::IUpgradeNoteSink {
 public:
     // The steps run are the case upgrade chain unless a list is given (which must outlive the
     // upgrader).
@@ -44,6 +45,12 @@ public:
     CCorvantisDBCreator* GetDBCreator() override;
     bool IsPageMarkupSuppressed() const override { return m_bSuppressMarkup; }
     std::unique_ptr<KestrinCaseUpgrade::ICaseContentIndexer> NewContentIndexer() override;
+    // The call-back keeps the note, which the multi-case upgrade shows with the case's result.
+    void SetUpgradeNote(const std::string& note) override
+    {
+        if (m_pCallback)
+            m_pCallback->SetSecondText(note);
+    }
 
     // The document viewer's content indexer for every upgrade of the process; empty (the
     // default) when the program has none.

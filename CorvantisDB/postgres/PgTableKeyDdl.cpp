@@ -55,6 +55,15 @@ public:
         });
     }
 
+    bool DropKeyConstraint(CCorvantisDB& db, const std::string& table, const std::string& name,
+                           std::string& error) const override
+    {
+        return Guarded(error, [&] {
+            if (Has(db, table, name, "p") || Has(db, table, name, "u") || Has(db, table, name, "f"))
+                Run(db, "ALTER TABLE " + Name(table) + " DROP CONSTRAINT " + Name(name));
+        });
+    }
+
     std::vector<std::string> ForeignKeyNames(CCorvantisDB& db, const std::string& table) const override
     {
         std::vector<std::string> names;

@@ -70,6 +70,26 @@ public:
         });
     }
 
+    bool DropKeyConstraint(CCorvantisDB& db, const std::string& tableName, const std::string& name,
+                           std::string& error) const override
+    {
+        return Guarded(error, [&] {
+            std::string table;
+            sqlitetext::TableText text;
+            if (!ReadTable(db, tableName, table, text))
+                return;
+            const int at = FindConstraint(text, name, nullptr);
+            if (at < 0)
+                return;
+            std::string found, kind;
+            sqlitetext::NamedConstraint(text.items[static_cast<size_t>(at)], found, kind);
+            if (kind == "CHECK")
+                return;
+            text.items.erase(text.items.begin() + at);
+            Rebuild(db, table, text, false);
+        });
+    }
+
     std::vector<std::string> ForeignKeyNames(CCorvantisDB& db, const std::string& tableName) const override
     {
         std::vector<std::string> names;

@@ -227,6 +227,8 @@ TEST_P(CaseDatabase, OlderCaseGoesToTheUpgradeCallBackWithTheCopyMarkAndPath)
     EXPECT_EQ(1, Lines("CKestrinDBUpgrader::Upgrade", CXLOG_DEBUG));
 
     // Without a call-back the default rules refuse any upgrade; an unmarked database keeps no path.
+    // (The upgrade above brought the case to the current pair: it is made older again.)
+    Exec("UPDATE CaseInfo SET MinorVersion = 0");
     CKestrinDB plain;
     EXPECT_FALSE(OpenCase(plain));
     EXPECT_EQ(1, Lines("Failed to process upgrade.", CXLOG_ERROR));

@@ -73,6 +73,10 @@ struct CFakeChain {
                                  seen.push_back(stored);
                                  databases.push_back(&context.Database());
                                  progress.Step(1);
+                                 if (i == 8) {
+                                     if (auto* sink = dynamic_cast<KestrinCaseUpgrade::IUpgradeNoteSink*>(&context))
+                                         sink->SetUpgradeNote("3 Doc-level notes");
+                                 }
                                  return i != failAt;
                              }});
     }
@@ -179,6 +183,7 @@ TEST_P(CaseUpgrader, FullPassGivesFourteenOverallStepsAndFillsEverySubTask)
     AddEvent();
     EXPECT_EQ(3, Scalar("SELECT MAX(EventId) FROM CaseEvent"));
     EXPECT_EQ(0, Lines("Failed to clean"));
+    EXPECT_EQ("3 Doc-level notes", callback.GetSecondText()) << "a step's note reaches the call-back";
 }
 
 TEST_P(CaseUpgrader, AFailedStepStopsTheChainUnderItsName)

@@ -21,12 +21,7 @@ protected:
         RepositoryTest::SetUp();
         if (IsSkipped())
             return;
-        const std::string user = m_user.empty() ? "embedded-login" : m_user;
-        qv_password_management_writer::CSqlServerPasswordWriter writer;
-        std::string login, password;
-        ASSERT_TRUE(writer.EncryptText(user, login));
-        ASSERT_TRUE(writer.EncryptText(m_password.empty() ? "pw" : m_password, password));
-        ASSERT_TRUE(writer.WriteLoginInfo(m_server + "\\MSSQLSERVER", login, password, false));
+        StoreServerLogin();
         QVDB::SConnect connect(QVDB::SConnectBase::eConnectSqlServer);
         connect.m_strHost = m_server;
         connect.m_strServer = "MSSQLSERVER";

@@ -28,12 +28,7 @@ protected:
         if (IsSkipped())
             return;
         // The login the builder connects with is the one stored for the server.
-        const std::string user = m_user.empty() ? "embedded-login" : m_user;
-        qv_password_management_writer::CSqlServerPasswordWriter writer;
-        std::string login, password;
-        ASSERT_TRUE(writer.EncryptText(user, login));
-        ASSERT_TRUE(writer.EncryptText(m_password.empty() ? "pw" : m_password, password));
-        ASSERT_TRUE(writer.WriteLoginInfo(m_server + "\\MSSQLSERVER", login, password, false));
+        StoreServerLogin();
     }
 
     // A builder on a new catalog of the test's server; the caller's login is not the stored one.

@@ -1,5 +1,6 @@
 #include "repositorydb/tests/support/RepositoryFixture.h"
 
+#include "CorvantisDB/CPasswordManagement.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
 
 #include <unistd.h>
@@ -111,3 +112,13 @@ int RepositoryTest::LinesWith(const std::string& text, int level) const
 }
 
 } // namespace repotest
+
+void repotest::RepositoryTest::StoreServerLogin()
+{
+    const std::string user = m_user.empty() ? "embedded-login" : m_user;
+    qv_password_management_writer::CSqlServerPasswordWriter writer;
+    std::string login, password;
+    ASSERT_TRUE(writer.EncryptText(user, login));
+    ASSERT_TRUE(writer.EncryptText(m_password.empty() ? "pw" : m_password, password));
+    ASSERT_TRUE(writer.WriteLoginInfo(m_server + "\\MSSQLSERVER", login, password, false));
+}

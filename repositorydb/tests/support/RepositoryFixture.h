@@ -25,6 +25,9 @@ protected:
     std::unique_ptr<CRepositoryDB> OpenOther(bool repository);
     // The server's maintenance database.
     std::unique_ptr<CCorvantisDB> Master();
+    // Stores the test's login for its server, as the builder and the master connection read it
+    // (the embedded server takes any login).
+    void StoreServerLogin();
 
     long Scalar(const std::string& sql) { return Scalar(m_db, sql); }
     static long Scalar(CCorvantisDB& db, const std::string& sql);

@@ -1,5 +1,7 @@
 #include "platform/ado/tests/support/EngineFixture.h"
 
+#include "platform/win/tests/support/FixtureState.h"
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -43,24 +45,11 @@ TempFolder::~TempFolder()
 
 bool FindPgCluster(PgCluster* cluster)
 {
-    std::ifstream in(TAVREL_PG_STATE);
-    if (!in)
-        return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos)
-            continue;
-        const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-        if (key == "PGHOST")
-            cluster->host = value;
-        else if (key == "PGPORT")
-            cluster->port = value;
-        else if (key == "PGUSER")
-            cluster->user = value;
-        else if (key == "PGPASSWORD")
-            cluster->password = value;
-    }
+    auto state = testsupport::ReadFixtureState(TAVREL_PG_STATE);
+    cluster->host = state["PGHOST"];
+    cluster->port = state["PGPORT"];
+    cluster->user = state["PGUSER"];
+    cluster->password = state["PGPASSWORD"];
     return !cluster->port.empty();
 }
 

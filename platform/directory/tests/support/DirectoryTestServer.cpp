@@ -4,6 +4,7 @@
 #include "platform/directory/DirectoryEscape.h"
 #include "platform/qvdb/QvdbCipher.h"
 #include "platform/registry/WinReg.h"
+#include "platform/win/tests/support/FixtureState.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -37,26 +38,12 @@ void WriteSettings(const std::string& uri, const std::string& base, const std::s
 
 bool FindLdapServer(LdapServer* server)
 {
-    std::ifstream in(TAVREL_LDAP_STATE);
-    if (!in)
-        return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos)
-            continue;
-        const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-        if (key == "LDAPURI")
-            server->uri = value;
-        else if (key == "LDAPBASE")
-            server->base = value;
-        else if (key == "LDAPREADERDN")
-            server->readerDn = value;
-        else if (key == "LDAPREADERPASSWORD")
-            server->readerPassword = value;
-        else if (key == "LDAPUSERPASSWORD")
-            server->userPassword = value;
-    }
+    auto state = testsupport::ReadFixtureState(TAVREL_LDAP_STATE);
+    server->uri = state["LDAPURI"];
+    server->base = state["LDAPBASE"];
+    server->readerDn = state["LDAPREADERDN"];
+    server->readerPassword = state["LDAPREADERPASSWORD"];
+    server->userPassword = state["LDAPUSERPASSWORD"];
     return !server->uri.empty();
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+// Page markup regeneration of an older case: the portable exhibit file of every text pleading,
+// document and research item is opened by the document viewer's content indexer with
+// regeneration on, which writes its page and word information anew; a case with text research
+// items has its word index marked to be rebuilt.
+#include "kestrindb/KestrinCaseUpgradeSteps.h"
+
+class CKestrinDB;
+
+class UpdatePageML {
+public:
+    UpdatePageML(CKestrinDB& database, KestrinCaseUpgrade::IStepContext& context, ICXCloneProgress* progress)
+        : m_db(database), m_context(context), m_pProgress(progress)
+    {
+    }
+    // Always 1: the calling step counts the pass as one sub-step. Files that cannot be opened
+    // are logged and skipped; nothing here fails the upgrade.
+    int DoUpdate();
+
+private:
+    // One pass over the query's rows (content name, image flag); true when it found a row.
+    bool Pass(const char* logText, const std::string& sql, int dataType);
+
+    CKestrinDB& m_db;
+    KestrinCaseUpgrade::IStepContext& m_context;
+    ICXCloneProgress* m_pProgress;
+};
