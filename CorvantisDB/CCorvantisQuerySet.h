@@ -22,9 +22,33 @@ class CDbDialect;
 struct SCorvantisDBField {
     SCorvantisDBField() = default;
     SCorvantisDBField(int32_t tableId, int32_t fieldId) : m_nTableId(tableId), m_nFieldId(fieldId) {}
+    SCorvantisDBField(const SCorvantisDBField&) = default;
+    SCorvantisDBField& operator=(const SCorvantisDBField&) = default;
     virtual ~SCorvantisDBField() = default;
+    bool operator==(const SCorvantisDBField& other) const
+    {
+        return m_nTableId == other.m_nTableId && m_nFieldId == other.m_nFieldId;
+    }
+    bool operator!=(const SCorvantisDBField& other) const { return !(*this == other); }
     int32_t m_nTableId = 0;
     int32_t m_nFieldId = 0;
+};
+
+// The 32-bit FNV-1a hash of the table id's four bytes in memory order, exclusive-or the hash of
+// the field id's four bytes.
+struct SCorvantisDBFieldHash {
+    static uint32_t Fnv1a(int32_t value)
+    {
+        uint32_t hash = 0x811C9DC5u;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t i = 0; i < sizeof value; ++i)
+            hash = (hash ^ bytes[i]) * 16777619u;
+        return hash;
+    }
+    size_t operator()(const SCorvantisDBField& field) const
+    {
+        return Fnv1a(field.m_nTableId) ^ Fnv1a(field.m_nFieldId);
+    }
 };
 
 // An ordered list of table ids: one table, or a table together with further ones.

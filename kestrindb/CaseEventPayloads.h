@@ -1,0 +1,193 @@
+#pragma once
+// The records that the change events of a case carry and the events of the content, annotation,
+// issue, navigation-category, custom-property, case-information and word-index code that the
+// case event log stores: plain values, as those parts of the program hand them over.
+#include "CorvantisDB/CZelEvent.h"
+#include "platform/mfc/COleDateTime.h"
+#include "platform/mfc/CString.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// A place inside a content item: four raw coordinates, a number, a display location and
+// further places.
+class CContentLocation {
+public:
+    CContentLocation() = default;
+    CContentLocation(int32_t raw1, int32_t raw2, int32_t raw3, int32_t raw4, int32_t number, int32_t display)
+        : m_nRaw{raw1, raw2, raw3, raw4}, m_nNumber(number), m_nDisplayLocation(display)
+    {
+    }
+    virtual ~CContentLocation() = default;
+
+    int32_t m_nRaw[4] = {0, 0, 0, 0};
+    int32_t m_nNumber = 0;
+    int32_t m_nDisplayLocation = 0;
+    std::vector<CContentLocation> m_further;
+};
+
+class CTranscriptSummaryData {
+public:
+    virtual ~CTranscriptSummaryData() = default;
+    uint32_t m_nSummaryId = 0;
+    uint32_t m_nTranscriptId = 0;
+    CString m_strSubject;
+    CString m_strSummaryText;
+    uint32_t m_nStartLocation = 0;
+    uint32_t m_nEndLocation = 0;
+    uint32_t m_nDisplayLocationStart = 0;
+    uint32_t m_nDisplayLocationEnd = 0;
+    uint32_t m_nUserId = 0;
+};
+
+// An annotation as the annotation manager loads it.
+class CAnnotationData {
+public:
+    virtual ~CAnnotationData() = default;
+    uint32_t m_nAnnotationId = 0;
+    uint32_t m_nUserId = 0;
+    CString m_strAttachment;
+    std::vector<int32_t> m_issueIds;
+};
+
+class CKeyFactInfo {
+public:
+    CKeyFactInfo() = default;
+    explicit CKeyFactInfo(uint32_t id) : m_nId(id) {}
+    virtual ~CKeyFactInfo() = default;
+    uint32_t m_nId = 0;
+    CString m_strText;
+    COleDateTime m_dtDate;
+};
+
+class CCharacterBasicInfo {
+public:
+    CCharacterBasicInfo() = default;
+    explicit CCharacterBasicInfo(uint32_t id) : m_nId(id) {}
+    virtual ~CCharacterBasicInfo() = default;
+    uint32_t m_nId = 0;
+    CString m_strName;
+};
+
+// The case information row as the active case reads it.
+class CCaseInfoData {
+public:
+    virtual ~CCaseInfoData() = default;
+    int32_t m_nCaseId = 0;
+    int32_t m_nVersion = 0;
+    int32_t m_nMinorVersion = 0;
+    int32_t m_nFlags = 0;
+    CString m_strGuid;
+    uint32_t m_nAutoTagColor = 0;
+};
+
+// A custom property definition with its relations and entries.
+class CCustPropDefinition {
+public:
+    CCustPropDefinition() = default;
+    explicit CCustPropDefinition(uint32_t id) : m_nId(id) {}
+    virtual ~CCustPropDefinition() = default;
+    uint32_t m_nId = 0;
+    CString m_strName;
+    int32_t m_nType = 0;
+    std::vector<int32_t> m_relations;
+    std::vector<CString> m_entries;
+};
+
+// Group categories of content types and back: 0->0, 12->1, 19->2, 20->3, 21->5, 22->6, 30->4,
+// 36->8, any other -1; and 0->0, 1->12, 2->19, 3->20, 4->30, 5->21, 6->22, 7->16, 8->36, any
+// other 55.
+int32_t GroupCategoryFromContentType(int32_t contentType);
+int32_t ContentTypeFromGroupCategory(int32_t groupCategory);
+
+// ---- events of the neighbouring code ----
+
+class CAnnotEvent : public CZelEvent {
+public:
+    static constexpr int kClass = 1100;
+    CAnnotEvent(int number, uint32_t annotationId, uint32_t userId, const CString& attachment, int32_t contentType,
+                int32_t contentId, uint32_t color, const CContentLocation& location, bool firstFlag,
+                bool secondFlag, bool thirdFlag, bool hasIssueList, std::vector<int32_t> issueIds,
+                int32_t numberA, int32_t numberB, const CString& text, int32_t numberC);
+
+    uint32_t m_nAnnotationId;
+    uint32_t m_nUserId;
+    CString m_strAttachment;
+    int32_t m_nContentType;
+    int32_t m_nContentId;
+    uint32_t m_nColor;
+    CContentLocation m_location;
+    bool m_bFirstFlag;
+    bool m_bSecondFlag;
+    bool m_bThirdFlag;
+    bool m_bHasIssueList;
+    std::vector<int32_t> m_issueIds;
+    int32_t m_nNumberA;
+    int32_t m_nNumberB;
+    CString m_strText;
+    int32_t m_nNumberC;
+};
+
+class CIssueEvent : public CZelEvent {
+public:
+    static constexpr int kClass = 17400;
+    CIssueEvent(uint32_t issueId, const CString& text, uint32_t color, int number, int32_t numberA, int32_t numberB,
+                const CString& guid)
+        : CZelEvent(kClass, number), m_nIssueId(issueId), m_strText(text), m_nColor(color), m_nNumberA(numberA),
+          m_nNumberB(numberB), m_strGuid(guid)
+    {
+    }
+    uint32_t m_nIssueId;
+    CString m_strText;
+    uint32_t m_nColor;
+    int32_t m_nNumberA;
+    int32_t m_nNumberB;
+    CString m_strGuid;
+};
+
+class CNavigationCategoryEvent : public CZelEvent {
+public:
+    static constexpr int kClass = 16300;
+    CNavigationCategoryEvent(int number, const CString& categoryId, int32_t contentId, uint32_t color,
+                             int32_t contentType)
+        : CZelEvent(kClass, number), m_strCategoryId(categoryId), m_nContentId(contentId), m_nColor(color),
+          m_nContentType(contentType)
+    {
+    }
+    CString m_strCategoryId;
+    int32_t m_nContentId;
+    uint32_t m_nColor;
+    int32_t m_nContentType;
+};
+
+class CCustPropDefCtlrEvent : public CZelEvent {
+public:
+    static constexpr int kClass = 11600;
+    CCustPropDefCtlrEvent(int number, const CCustPropDefinition& definition)
+        : CZelEvent(kClass, number), m_definition(definition)
+    {
+    }
+    CCustPropDefinition m_definition;
+    int32_t m_nTrailingA = 0;
+    int32_t m_nTrailingB = 0;
+};
+
+namespace kst {
+class CCaseInfoCtlrEvent : public CZelEvent {
+public:
+    static constexpr int kClass = 9800;
+    CCaseInfoCtlrEvent(int number, uint32_t flags, const CCaseInfoData* info)
+        : CZelEvent(kClass, number), m_nFlags(flags), m_pInfo(info ? std::make_unique<CCaseInfoData>(*info) : nullptr)
+    {
+    }
+    uint32_t m_nFlags;
+    std::unique_ptr<CCaseInfoData> m_pInfo;
+};
+} // namespace kst
+
+class CWordIndexEvent : public CZelEvent {
+public:
+    static constexpr int kClass = 9200;
+    CWordIndexEvent(int eventClass, int number) : CZelEvent(eventClass, number) {}
+};

@@ -1,0 +1,68 @@
+#pragma once
+// The services the case event records turn rows back into events with, found by interface type
+// in the object registry. The annotation, key-fact and character managers, the active case and
+// the user info belong to the programs that host a case; the group loader and the
+// custom-property reader to the group and custom-property code.
+#include "kestrindb/CaseEventPayloads.h"
+#include "platform/devkitcx/ObjectRegistry.h"
+
+#include <cstdint>
+
+class CKestrinDB;
+class CGroupEvent;
+
+namespace kst {
+
+class IAnnotationManager : public ObjReg::CRegisteredObjectBase {
+public:
+    IAnnotationManager() { AddType(typeid(IAnnotationManager)); }
+    // The annotation's user, attachment and issue ids; false when it cannot be loaded.
+    virtual bool LoadAnnotation(uint32_t annotationId, CAnnotationData& out) = 0;
+    // The colour an annotation is shown in from its stored colour and first flag.
+    virtual uint32_t GetAnnotationColor(uint32_t color, bool flag, int32_t which) = 0;
+};
+
+class IKeyFactManager : public ObjReg::CRegisteredObjectBase {
+public:
+    IKeyFactManager() { AddType(typeid(IKeyFactManager)); }
+    // Fills the info whose id is set; false when it cannot.
+    virtual bool LoadKeyFact(CKeyFactInfo& info) = 0;
+};
+
+} // namespace kst
+
+class ICharacterCtlr : public ObjReg::CRegisteredObjectBase {
+public:
+    ICharacterCtlr() { AddType(typeid(ICharacterCtlr)); }
+    // Fills the character whose id is set; false when it cannot.
+    virtual bool LoadCharacter(CCharacterBasicInfo& character) = 0;
+};
+
+class IActiveCase : public ObjReg::CRegisteredObjectBase {
+public:
+    IActiveCase() { AddType(typeid(IActiveCase)); }
+    virtual bool GetCaseInfo(CCaseInfoData& out, bool flag) = 0;
+};
+
+class IKestrinUserInfo : public ObjReg::CRegisteredObjectBase {
+public:
+    IKestrinUserInfo() { AddType(typeid(IKestrinUserInfo)); }
+    // With false: whether the current user's permission level is above 0.
+    virtual bool HasPermission(bool flag) = 0;
+};
+
+// Loads a data group of the case and fills a group event from it.
+class IDataGroupEventFiller : public ObjReg::CRegisteredObjectBase {
+public:
+    IDataGroupEventFiller() { AddType(typeid(IDataGroupEventFiller)); }
+    // False when the group cannot be loaded (the event then keeps its id and name).
+    virtual bool FillGroupEvent(CKestrinDB& database, uint32_t groupId, const CString& name, CGroupEvent& event) = 0;
+};
+
+// Reads a custom property definition with its relations and entries by id.
+class ICustPropDefReader : public ObjReg::CRegisteredObjectBase {
+public:
+    ICustPropDefReader() { AddType(typeid(ICustPropDefReader)); }
+    // False when it cannot be read (the definition then keeps only its id).
+    virtual bool ReadDefinition(CKestrinDB& database, CCustPropDefinition& definition) = 0;
+};

@@ -1,0 +1,93 @@
+#pragma once
+// Stand-ins for the services a case event record turns rows back into events with: each
+// answers from what the test put into it and counts its calls.
+#include "kestrindb/CaseChangeEvents.h"
+#include "kestrindb/CaseEventServices.h"
+
+#include <map>
+
+namespace kestrintest {
+
+class CFakeAnnotationManager : public kst::IAnnotationManager {
+public:
+    bool LoadAnnotation(uint32_t id, CAnnotationData& out) override
+    {
+        ++loads;
+        auto it = annotations.find(id);
+        if (it == annotations.end())
+            return false;
+        out = it->second;
+        return true;
+    }
+    // The shown colour of a stored colour: marks the flag in the top byte.
+    uint32_t GetAnnotationColor(uint32_t color, bool flag, int32_t) override { return color | (flag ? 0x01000000u : 0u) | 0x80000000u; }
+    std::map<uint32_t, CAnnotationData> annotations;
+    int loads = 0;
+};
+
+class CFakeKeyFactManager : public kst::IKeyFactManager {
+public:
+    bool LoadKeyFact(CKeyFactInfo& info) override
+    {
+        auto it = keyFacts.find(info.m_nId);
+        if (it == keyFacts.end())
+            return false;
+        info = it->second;
+        return true;
+    }
+    std::map<uint32_t, CKeyFactInfo> keyFacts;
+};
+
+class CFakeCharacterCtlr : public ICharacterCtlr {
+public:
+    bool LoadCharacter(CCharacterBasicInfo& character) override
+    {
+        auto it = characters.find(character.m_nId);
+        if (it == characters.end())
+            return false;
+        character = it->second;
+        return true;
+    }
+    std::map<uint32_t, CCharacterBasicInfo> characters;
+};
+
+class CFakeActiveCase : public IActiveCase {
+public:
+    bool GetCaseInfo(CCaseInfoData& out, bool) override
+    {
+        if (!readable)
+            return false;
+        out = info;
+        return true;
+    }
+    bool readable = true;
+    CCaseInfoData info;
+};
+
+class CFakeUserInfo : public IKestrinUserInfo {
+public:
+    bool HasPermission(bool) override { return permitted; }
+    bool permitted = true;
+};
+
+class CFakeGroupFiller : public IDataGroupEventFiller {
+public:
+    bool FillGroupEvent(CKestrinDB&, uint32_t groupId, const CString& name, CGroupEvent& event) override
+    {
+        event.m_ids[0] = {static_cast<int32_t>(groupId) * 10};
+        event.m_nNumberA = name.GetLength();
+        return true;
+    }
+};
+
+class CFakeCustPropReader : public ICustPropDefReader {
+public:
+    bool ReadDefinition(CKestrinDB&, CCustPropDefinition& definition) override
+    {
+        definition.m_strName = "Custodian";
+        definition.m_entries = {CString("A"), CString("B")};
+        return true;
+    }
+};
+
+} // namespace kestrintest
