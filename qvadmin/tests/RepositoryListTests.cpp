@@ -13,6 +13,7 @@
 #include "qvadmin/CManageRepDlg.h"
 #include "qvadmin/CRegistryReposEntry.h"
 #include "qvadmin/RepositoryDialogSupport.h"
+#include "qvadmin/RepositoryManagement.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
 #include "repositorydb/LFactoryBuilderImpl.h"
 
@@ -388,7 +389,7 @@ TEST_F(RepositoryList, CreationEntersTheRepositoryOnceByHostAndDatabase)
     LString name("First");
     LIdent id = Ident(1);
     AddEntry(0, "Other", "othersrv", "REPO_A");
-    EXPECT_EQ(CRepositoryCreation::AddToCurrentReposList(&record, name, id), 1);
+    EXPECT_EQ(CRepositoryManagement::AddToCurrentReposList(&record, name, id), 1);
     CRegistryReposEntry entry;
     ASSERT_TRUE(entry.Load(1, false));
     EXPECT_EQ(entry.GetName(), "First");
