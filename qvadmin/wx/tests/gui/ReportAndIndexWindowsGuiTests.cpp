@@ -1,5 +1,5 @@
 // The user-tracking options and the word-index progress windows on the private X server that
-// AdminWindowsGuiTests.cpp starts for this program. Each saves a screenshot.
+// this program shares. Each saves a screenshot.
 #include "qvadmin/wx/CAdminUIServices.h"
 #include "qvadmin/wx/CUserTrackingOptsDlg.h"
 #include "qvadmin/wx/CWordIndexProgressDlg.h"
@@ -20,6 +20,7 @@
 
 namespace {
 const std::string kArtifacts = TAVREL_TEST_ARTIFACTS;
+auto* const g_wx = guitest::WxEnvironment::Register();
 
 // The program's services with message boxes recorded instead of shown.
 class CRecordingServices : public CAdminUIServices {
