@@ -3,15 +3,10 @@
 #include "fileutil/wx/DibPaint.h"
 #include "fileutil/wx/WxUIServices.h"
 #include "fileutil/wx/WxWindowHelpers.h"
+#include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "platform/registry/tests/TempHome.h"
 
 #include <gtest/gtest.h>
-
-#include <cerrno>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -22,85 +17,11 @@
 
 #include <string>
 
-namespace {
-// An X server of its own on a display number it chooses (-displayfd), stopped at the end.
-class PrivateXServer {
-public:
-    // Xvfb can lose the race for a display number to another server starting at the same
-    // moment and then exits without naming one: such a start is tried again.
-    PrivateXServer()
-    {
-        for (int attempt = 0; attempt < 5 && m_display.empty(); ++attempt)
-            Start();
-    }
-    ~PrivateXServer()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    const std::string& Display() const { return m_display; }
-
-private:
-    void Start()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
-                              nullptr};
-        // The server dies with the test even when the test does not end normally.
-        const pid_t pid = fork();
-        if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            close(fds[0]);
-            execvp("Xvfb", const_cast<char**>(argv));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string line;
-        char buf[32];
-        while (pid > 0 && line.find('\n') == std::string::npos) {
-            const ssize_t n = read(fds[0], buf, sizeof buf);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            line.append(buf, static_cast<size_t>(n));
-        }
-        close(fds[0]);
-        if (pid <= 0)
-            return;
-        const size_t end = line.find('\n');
-        if (end == std::string::npos || end == 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-            return;
-        }
-        m_pid = pid;
-        m_display = ":" + line.substr(0, end);
-    }
-
-    pid_t m_pid = -1;
-    std::string m_display;
-};
-} // namespace
-
 TEST(WxHelpersGui, WindowsPlacementCursorClipboardAndPainting)
 {
     TempHome home;
-    PrivateXServer x;
-    ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
-    setenv("DISPLAY", x.Display().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    int argc = 1;
-    char name[] = "wx_smoke";
-    char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp);
-    ASSERT_TRUE(wxEntryStart(argc, argv));
-    ASSERT_TRUE(wxTheApp->CallOnInit());
+    guitest::WxSession wx;
+    ASSERT_TRUE(wx.Ok()) << "Xvfb or the toolkit did not start";
     CWxUIServices services;
     SetUIServices(&services);
     {
@@ -173,6 +94,4 @@ TEST(WxHelpersGui, WindowsPlacementCursorClipboardAndPainting)
         PumpWaitingMessages(wxTheApp->GetTopWindow() ? wxTheApp->GetTopWindow() : frame);
     }
     SetUIServices(nullptr);
-    wxTheApp->OnExit();
-    wxEntryCleanup();
 }

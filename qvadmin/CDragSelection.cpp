@@ -1,0 +1,7 @@
+#include "qvadmin/CDragSelection.h"
+
+CEntitySelection& GetDragSelection()
+{
+    static CEntitySelection selection;
+    return selection;
+}
