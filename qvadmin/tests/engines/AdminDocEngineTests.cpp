@@ -6,6 +6,10 @@
 
 #include "platform/registry/tests/TempHome.h"
 
+#include <map>
+#include <string>
+#include <utility>
+
 using admintest::CRecordingMainWindow;
 using admintest::SeededRepositoryTest;
 using QVFC::LString;
@@ -53,6 +57,41 @@ TEST_P(AdminDocument, TakesTheFactoriesTheRepositoryAndTheFirstBusiness)
     EXPECT_EQ(m_pBuilder->GetConnection().m_strDBName, m_doc->GetSConnect()->m_strDBName);
     EXPECT_TRUE(m_doc->m_adminUserId.IsEmpty());
 
+}
+
+TEST_P(AdminDocument, TheSeededRepositoryHoldsWhatItsFixtureSays)
+{
+    EXPECT_EQ(1, BuilderScalar("SELECT COUNT(*) FROM QVBUSINESSENTITY"));
+    std::vector<QVDB::SUserEntryEx> users;
+    m_doc->GetUserFactory()->GetUsersEx(users, &m_business);
+    std::map<std::string, std::pair<char, std::string>> byName;
+    for (const auto& user : users)
+        byName[user.m_strUserName] = {user.m_cState, user.m_strRoleName};
+    const std::map<std::string, std::pair<char, std::string>> expected{
+        {"Admin", {'A', "Case Manager"}}, {"alice", {'A', "Reader User"}}, {"ivan", {'I', "Reader User"}},
+        {"xena", {'X', "Author User"}},   {"paul", {'P', "Editor User"}}};
+    EXPECT_EQ(expected, byName);
+
+    QVFC::TPtr<QVDB::IBusiness> firm = Factory<QVDB::IBusinessFactory>(1)->FindByUID(m_business);
+    ASSERT_TRUE(firm);
+    std::vector<QVDB::SUserEntry> admins;
+    firm->GetUsersWithPerm("TM", "ADM", admins);
+    ASSERT_EQ(1u, admins.size());
+    EXPECT_EQ(m_admin, admins[0].m_ident);
+
+    std::vector<QVDB::SRoleEntry> roles;
+    m_doc->GetRoleFactory()->GetRoles(roles);
+    EXPECT_EQ(6u, roles.size());
+    std::vector<QVDB::SPermissionEntry> permissions;
+    m_doc->GetPermissionFactory()->GetPermissions(permissions, 0);
+    EXPECT_EQ(11u, permissions.size());
+
+    EXPECT_EQ(2, BuilderScalar("SELECT COUNT(*) FROM QVQUARREL WHERE Q_TYPE = 0"));
+    EXPECT_EQ(1, BuilderScalar("SELECT COUNT(*) FROM QVQUARREL WHERE Q_TYPE = 1"));
+    EXPECT_EQ(1, BuilderScalar("SELECT COUNT(*) FROM QVCASE WHERE C_STATE = 2"));
+    EXPECT_EQ(1, BuilderScalar("SELECT COUNT(*) FROM QVCASE WHERE C_STATE = 0"));
+    EXPECT_EQ(13, BuilderScalar("SELECT SUM(CU_STATE) FROM QVCASEUSER"));
+    EXPECT_EQ(3, BuilderScalar("SELECT COUNT(*) FROM QVCASEUSER"));
 }
 
 TEST_P(AdminDocument, BooleanOptionsAreTheWordsTrueAndFalse)
