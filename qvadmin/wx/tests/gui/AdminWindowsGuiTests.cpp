@@ -15,6 +15,7 @@
 #include "fileutil/CGlobalWaitCursor.h"
 #include "fileutil/wx/WxUIServices.h"
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
+#include "qvadmin/wx/tests/gui/AdminFrameTest.h"
 #include "platform/registry/tests/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -30,36 +31,7 @@ namespace {
 const std::string kArtifacts = TAVREL_TEST_ARTIFACTS;
 auto* const g_wx = guitest::WxEnvironment::Register();
 
-class AdminWindowsGui : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(guitest::WxEnvironment::Ok()) << "Xvfb or the toolkit did not start";
-        SetUIServices(&m_services);
-        m_frame = new wxFrame(nullptr, wxID_ANY, "Vorbex Tavrel Administration", wxPoint(0, 0), wxSize(900, 600));
-        wxTheApp->SetTopWindow(m_frame);
-        m_frame->Show();
-        guitest::Settle();
-    }
-    void TearDown() override
-    {
-        if (m_frame)
-            m_frame->Destroy();
-        wxTheApp->SetTopWindow(nullptr);
-        guitest::Settle(50);
-        SetUIServices(nullptr);
-    }
-    static void Press(wxWindow* button)
-    {
-        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
-    }
-
-    TempHome m_home;
-    CAdminUIServices m_services;
-    wxFrame* m_frame = nullptr;
-};
+class AdminWindowsGui : public AdminFrameTest<CAdminUIServices> {};
 } // namespace
 
 TEST_F(AdminWindowsGui, ProgressDialogDisablesTheRestCancelsAndGivesItBack)

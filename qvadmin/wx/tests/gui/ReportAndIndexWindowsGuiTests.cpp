@@ -5,6 +5,7 @@
 #include "qvadmin/wx/CWordIndexProgressDlg.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
+#include "qvadmin/wx/tests/gui/AdminFrameTest.h"
 #include "platform/registry/tests/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -33,36 +34,7 @@ public:
     std::vector<std::string> boxes;
 };
 
-class ReportAndIndexWindowsGui : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(guitest::WxEnvironment::Ok()) << "Xvfb or the toolkit did not start";
-        SetUIServices(&m_services);
-        m_frame = new wxFrame(nullptr, wxID_ANY, "Vorbex Tavrel Administration", wxPoint(0, 0), wxSize(900, 600));
-        wxTheApp->SetTopWindow(m_frame);
-        m_frame->Show();
-        guitest::Settle();
-    }
-    void TearDown() override
-    {
-        if (m_frame)
-            m_frame->Destroy();
-        wxTheApp->SetTopWindow(nullptr);
-        guitest::Settle(50);
-        SetUIServices(nullptr);
-    }
-    static void Press(wxWindow* button)
-    {
-        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
-    }
-
-    TempHome m_home;
-    CRecordingServices m_services;
-    wxFrame* m_frame = nullptr;
-};
+class ReportAndIndexWindowsGui : public AdminFrameTest<CRecordingServices> {};
 
 QVDB::SCaseEntry Case(int id, const char* name)
 {
