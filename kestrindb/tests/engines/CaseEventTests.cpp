@@ -2,6 +2,7 @@
 // back into an event, the restricted selections, the highest event id, an object's events
 // removed (and left alone when the delete fails) and a record appended to another case's log.
 #include "CorvantisDB/CSimpleQuerySet.h"
+#include "platform/win/tests/support/ScopedTimeZone.h"
 #include "kestrindb/CaseEventQuerySets.h"
 #include "kestrindb/tests/engines/CaseFixture.h"
 #include "kestrindb/tests/support/CaseEventFakes.h"
@@ -17,32 +18,6 @@ using kestrintest::CaseTest;
 namespace {
 
 namespace KS = KestrinSchema;
-
-// The process's time zone for one test.
-class CTimeZone {
-public:
-    explicit CTimeZone(const char* zone)
-    {
-        const char* was = std::getenv("TZ");
-        m_had = was != nullptr;
-        if (was)
-            m_was = was;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~CTimeZone()
-    {
-        if (m_had)
-            setenv("TZ", m_was.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had = false;
-    std::string m_was;
-};
 
 COleDateTime Date(int y, int mo, int d, int h, int mi, int s)
 {

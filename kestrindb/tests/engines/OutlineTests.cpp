@@ -1,6 +1,7 @@
 // Outline rows and outline references written and read by id on every engine: the new row's
 // identity, the NULL rules of a reference and the dates kept as UTC.
 #include "CorvantisDB/CSimpleQuerySet.h"
+#include "platform/win/tests/support/ScopedTimeZone.h"
 #include "kestrindb/KestrinDataTypes.h"
 #include "kestrindb/OutlineQuerySets.h"
 #include "kestrindb/tests/engines/CaseFixture.h"
@@ -13,32 +14,6 @@ using kestrintest::CaseTest;
 namespace {
 
 namespace KS = KestrinSchema;
-
-// The process's time zone for one test.
-class CTimeZone {
-public:
-    explicit CTimeZone(const char* zone)
-    {
-        const char* was = std::getenv("TZ");
-        m_had = was != nullptr;
-        if (was)
-            m_was = was;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~CTimeZone()
-    {
-        if (m_had)
-            setenv("TZ", m_was.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had = false;
-    std::string m_was;
-};
 
 class Outlines : public CaseTest {
 protected:
