@@ -89,18 +89,21 @@ void CUserReportModel::Merge(SUserReportData& loaded)
             m_pDoc->QueueUserRefresh(user.m_ident);
     }
     const int image = m_shownUser.m_cState == 'I' ? 8 : 7;
+    const bool newRoot = !m_root;
     if (m_root)
         m_tree.SetItem(m_root, m_shownUser.m_strDisplayName, image,
                        CEntity(CEntity::eUser, m_shownUser.m_ident, m_shownUser.m_strDisplayName.c_str()));
     else {
         m_root = m_tree.AddItem(0, m_shownUser.m_strDisplayName, image,
                                 CEntity(CEntity::eUser, m_shownUser.m_ident, m_shownUser.m_strDisplayName.c_str()));
-        m_tree.Expand(m_root);
     }
     MergeFolder(eGroups, loaded.groups, m_shownGroups);
     MergeFolder(eCases, loaded.cases, m_shownCases[0]);
     MergeFolder(eOffline, loaded.offlineCases, m_shownCases[1]);
     MergeFolder(eOpen, loaded.openCases, m_shownCases[2]);
+    // Expanded once it has its folders: a tree expands no item without children.
+    if (newRoot)
+        m_tree.Expand(m_root);
     if (m_pDoc)
         m_pDoc->PostRefreshQueues();
 }
