@@ -42,6 +42,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 class LBGThread;
@@ -129,6 +130,13 @@ public:
     void PostCloseIfRequested();
     void PostCloseMessage();
     void ShowOwnUserDialog();
+    // Whether the calling thread holds the load lock (a merge on the user-interface thread, or
+    // the load thread itself): no load is started or waited for from there.
+    bool IsLoadLockHeldHere() const { return m_loadLockOwner.load() == std::this_thread::get_id(); }
+    // The document a message posted to the main window names (lParam), or null when that
+    // document has gone since: each posted message carries a handle of its own, and the main
+    // window resolves it once.
+    static CAdminDoc* FromPosted(void* lParam);
     bool LoadCR(const QVFC::LIdent& caseIdent, bool withRelations, QVDB::SCaseEntry& entry,
                 QuarrelMultimap& groups, UserMultimap& users, UserMultimap& offlineUsers, UserMultimap& openUsers,
                 std::vector<QVFC::LString>& customCategories);
@@ -136,6 +144,61 @@ public:
                 CaseMultimap& cases, UserMultimap& users);
     bool LoadUR(const QVFC::LIdent& user, const std::atomic<bool>& goOn, QVDB::SUserEntryEx& entry,
                 QuarrelMultimap& groups, CaseMultimap& cases, CaseMultimap& offlineCases, CaseMultimap& openCases);
+
+    // ---- relation commands (CAdminDocRelations.cpp) ----
+    // One repository call (with its audit row) per selected entity, failures collected and
+    // shown in one summary; true once the fixed entity was found.
+    bool AddCaseQuarrels(const QVFC::LIdent& caseIdent, const CEntitySelection& groups, bool show);
+    bool AddCaseUsers(const QVFC::LIdent& caseIdent, const CEntitySelection& users, bool show);
+    bool AddQuarrelCases(const QVFC::LIdent& group, const CEntitySelection& cases);
+    bool AddQuarrelUsers(const QVFC::LIdent& group, const CEntitySelection& users, bool show);
+    // Silent: true only when the group was found and every addition succeeded.
+    bool AddQuarrelUsers(const QVFC::LIdent& group, const std::vector<QVFC::LIdent>& users);
+    bool AddUserCases(const QVFC::LIdent& user, const CEntitySelection& cases);
+    bool AddUserQuarrels(const QVFC::LIdent& user, const CEntitySelection& groups);
+    bool RemoveCaseQuarrels(const QVFC::LIdent& caseIdent, const CEntitySelection& groups);
+    bool RemoveCaseUsers(const QVFC::LIdent& caseIdent, const CEntitySelection& users);
+    bool RemoveQuarrelCases(const QVFC::LIdent& group, const CEntitySelection& cases);
+    bool RemoveQuarrelUsers(const QVFC::LIdent& group, const CEntitySelection& users);
+    bool RemoveUserCases(const QVFC::LIdent& user, const CEntitySelection& cases);
+    bool RemoveUserQuarrels(const QVFC::LIdent& user, const CEntitySelection& groups);
+
+    // ---- force-state commands (CAdminDocForceState.cpp) ----
+    bool ForceCasesOpen(const QVFC::LIdent& user, const CEntitySelection& cases);
+    bool ForceCasesClose(const QVFC::LIdent& user, const CEntitySelection& cases);
+    bool ForceCasesOnline(const QVFC::LIdent& user, const CEntitySelection& cases);
+    bool ForceCasesOffline(const QVFC::LIdent& user, const CEntitySelection& cases);
+    bool ForceUsersClose(const QVFC::LIdent& caseIdent, const CEntitySelection& users);
+    bool ForceUsersOpen(const QVFC::LIdent& caseIdent, const CEntitySelection& users);
+    bool ForceUsersOffline(const QVFC::LIdent& caseIdent, const CEntitySelection& users);
+    bool ForceUsersOnline(const QVFC::LIdent& caseIdent, const CEntitySelection& users);
+    // 'A' or 'I' for every selected user but the logged-in administrator.
+    bool SetUsersState(const CEntitySelection& users, int state);
+    bool SetUserRole(const QVFC::LIdent& user, int role);
+    bool SetCaseUserRole(const QVFC::LIdent& caseIdent, const QVFC::LIdent& user, int role,
+                         const std::vector<QVDB::SPermissionEntry>* permissions);
+    // Shows the entity's report in the repository window, then hints 24/25/26 with its cached
+    // entry.
+    void SelectEntity(const CEntity& entity);
+    // The repository window the document's views sit in (not owned), or null.
+    void SetChildFrame(IEntityFrame* frame) { m_pChildFrame = frame; }
+    IEntityFrame* GetChildFrame() const { return m_pChildFrame; }
+
+    // A bulk command's span on the user-interface thread: while one runs (its progress window
+    // pumps messages) merges wait, so no cache entry a command holds is erased under it; the
+    // merge and the queued refreshes that waited are posted again when the outermost command
+    // ends.
+    void BeginCommand() { ++m_nCommandDepth; }
+    void EndCommand();
+    bool IsCommandRunning() const { return m_nCommandDepth > 0; }
+
+    // ---- opening: which repository ----
+    // The application's registry entry number to open without asking, or -1 (process-wide).
+    static void SetRepositoryToOpen(int number);
+    static int GetRepositoryToOpen();
+    // The document the program opens at start: it opens the default registration (or the
+    // embedded default) without the repository dialog.
+    void SetStartupDocument(bool startup) { m_bStartupDocument = startup; }
 
     // ---- single entities (CAdminDocLookup.cpp) ----
     // Fetch by identifier under the document lock, reconciling the cache and telling the views
@@ -254,6 +317,9 @@ public:
     bool m_bFirstLoad = true;
     bool m_bShowInactiveUsers = true;
     QVFC::LString m_strName;
+    // Taken by the user merge and by the report views' relation loads on their worker threads,
+    // which read the user cache.
+    QVFC::LMutex m_mtxUserCache;
 
     // The settings key of the administration program below HKEY_CURRENT_USER.
     static constexpr const char* kSettingsKey = "Software\\Quorvane\\Talmer Admin\\Settings";
@@ -263,4 +329,28 @@ private:
     std::unique_ptr<LBGThread> m_pLeaseThread;
     std::vector<IAdminView*> m_views;
     ICaseSelectionSource* m_pCaseSelection = nullptr;
+
+    // The load lock through LockLoad/UnlockLoad, which keep its holder for IsLoadLockHeldHere.
+    void LockLoad();
+    void UnlockLoad();
+    // Posts 1025 or 1026 to the main window with a handle of this document.
+    void PostToMainWindow(unsigned message, uintptr_t wParam);
+    // Opening's steps (CAdminDocOpen.cpp).
+    bool ChooseRegistration(CRegistryReposEntry& entry);
+    bool ConnectRegistered(CRegistryReposEntry& entry);
+    bool FinishOpening(CRegistryReposEntry& entry, bool hosted);
+    bool SetUpFirstRun();
+    void ShutDownBuilder();
+
+    // Alive as long as the document; posted handles hold it weakly.
+    std::shared_ptr<CAdminDoc*> m_pPostToken = std::make_shared<CAdminDoc*>(this);
+    std::atomic<std::thread::id> m_loadLockOwner{};
+    int m_nLoadLockDepth = 0; // touched by the holder only
+    int m_nCommandDepth = 0;  // user-interface thread only
+    bool m_bMergeDeferred = false;
+    bool m_bRefreshDeferred = false;
+    bool m_bStartupDocument = false;
+    IEntityFrame* m_pChildFrame = nullptr;
+    // The last load thread; destroyed first of all members, which waits for it.
+    std::jthread m_loadThread;
 };

@@ -107,6 +107,8 @@ TPtr<QVDB::IUser> CAdminDoc::GetUser(const LIdent& userIdent)
     CXLogPPInfo("GetUser");
     TPtr<QVDB::IUser> user = m_pUserFactory->FindByUID(userIdent);
 
+    // The report views' relation loads read the user cache on their threads under this lock.
+    LScopedLock cacheLock(m_mtxUserCache);
     auto cached = m_mapUsers.find(userIdent);
     if (user && cached == m_mapUsers.end()) {
         QVDB::SUserEntryEx entry;
@@ -307,12 +309,16 @@ void CAdminDoc::QueueQuarrelRefresh(const LIdent& group)
 
 void CAdminDoc::PostRefreshQueues()
 {
-    if (IAdminMainWindow* window = GetAdminMainWindow())
-        window->PostMessage(AdminIds::kMsgDocument, AdminIds::kDocRunRefreshQueues, this);
+    PostToMainWindow(AdminIds::kMsgDocument, AdminIds::kDocRunRefreshQueues);
 }
 
 void CAdminDoc::RunRefreshQueues()
 {
+    // While a command's progress window pumps messages the refreshes wait for its end.
+    if (IsCommandRunning()) {
+        m_bRefreshDeferred = true;
+        return;
+    }
     // One queue at a time under the queue lock; an identifier leaves its queue only once it
     // has been refreshed, so an identifier queued twice is refreshed twice.
     auto run = [this](std::list<LIdent>& queue, bool (CAdminDoc::*refresh)(const LIdent&)) {

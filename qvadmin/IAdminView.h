@@ -13,7 +13,7 @@ enum AdminUpdateHint : long {
     eHintCaseAdded = 3,       //   "
     eHintCaseRemoved = 4,     //   "
     eHintUsersLoaded = 5,
-    eHintUserChanged = 6,     // object: the cached user entry (QVDB::SUserEntry)
+    eHintUserChanged = 6,     // object: the cached user entry (QVDB::SUserEntryEx)
     eHintUserAdded = 7,
     eHintUserRemoved = 8,
     eHintGroupsLoaded = 9,

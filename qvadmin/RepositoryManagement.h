@@ -1,8 +1,10 @@
 #pragma once
 // Operations on the cases of the open repository as a whole: the word-index build of chosen
 // cases with its closing message list, and the message capture that every bulk operation
-// collects its per-case results with.
+// collects its per-case results with. The creation of a repository (CreateRepository,
+// AddToCurrentReposList) comes from its base.
 #include "platform/qvdb/QvdbConnect.h"
+#include "qvadmin/CCreateRepositoryDlg.h"
 #include "qvadmin/ProcessInformation.h"
 #include "qvadmin/ProcessInformationMgr.h"
 #include "repositorydb/QvdbListEntries.h"
@@ -14,7 +16,7 @@
 
 class CBuildProgress;
 
-class CRepositoryManagement {
+class CRepositoryManagement : public CRepositoryCreation {
 public:
     // One bulk run (a word-index build or an import): while it lives, its per-case list is the
     // process's current message list. A run made while another lives is refused (IsRefused):

@@ -185,8 +185,22 @@ unsigned LUpgradeFactoryImpl::GetUpdateStatus(const LIdent& oldRepository)
 
 bool LUpgradeFactoryImpl::SetUpdateStatus(const LIdent& oldRepository, unsigned status)
 {
-    return Run("INSERT INTO UPGRADE_STATUS (US_STATUS, R_QVC_UID) VALUES (" + N(status) + ", " + Hex(oldRepository) +
-                   ")",
+    // One status per old repository: a new status replaces the one recorded before (every row
+    // of the key, as older bookkeeping may hold several), so that GetUpdateStatus gives it.
+    bool recorded = false;
+    {
+        CRepDBSimpleQuerySet query(m_pDatabase);
+        LScopedLock lock(GetDatabaseLock());
+        if (query.DoOpen(CString("SELECT US_STATUS FROM UPGRADE_STATUS WHERE (R_QVC_UID = ") +
+                         Hex(oldRepository).c_str() + ")")) {
+            recorded = query.MoveFirst();
+            query.Close();
+        }
+    }
+    return Run(recorded ? "UPDATE UPGRADE_STATUS SET US_STATUS = " + N(status) + " WHERE (R_QVC_UID = " +
+                              Hex(oldRepository) + ")"
+                        : "INSERT INTO UPGRADE_STATUS (US_STATUS, R_QVC_UID) VALUES (" + N(status) + ", " +
+                              Hex(oldRepository) + ")",
                nullptr);
 }
 

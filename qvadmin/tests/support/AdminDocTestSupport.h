@@ -3,6 +3,7 @@
 // order, a main window that records every posted message, and the document's dialogs scripted.
 // Each recorder that is installed process-wide installs itself for its lifetime.
 #include "qvadmin/AdminIds.h"
+#include "qvadmin/CEntity.h"
 #include "qvadmin/IAdminDocUI.h"
 #include "qvadmin/IAdminMainWindow.h"
 #include "qvadmin/IAdminView.h"
@@ -19,12 +20,15 @@ class CRecordingView : public IAdminView {
 public:
     struct Update {
         long hint;
-        const void* object;
+        const void* object; // valid only during the call
+        CEntity entity;     // a copy, for the hints that pass an entity reference
     };
     void OnUpdate(IAdminView* sender, long hint, const void* object) override
     {
         m_senders.push_back(sender);
-        m_updates.push_back({hint, object});
+        const bool entityHint = hint == eHintShownEntity || hint == eHintCaseSelected ||
+                                hint == eHintUserSelected || hint == eHintGroupSelected;
+        m_updates.push_back({hint, object, entityHint && object ? *static_cast<const CEntity*>(object) : CEntity()});
     }
     std::vector<long> Hints() const
     {

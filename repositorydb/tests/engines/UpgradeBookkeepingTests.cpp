@@ -55,6 +55,18 @@ TEST_P(UpgradeBookkeeping, FirstStatusMakesCaseBlindTablesThenAnswersTheStoredCo
     EXPECT_EQ(3u, users[LIdent("\x0a", 1)]);
 }
 
+TEST_P(UpgradeBookkeeping, ALaterStatusReplacesTheOneRecordedBefore)
+{
+    ASSERT_EQ(1u, m_factory->GetUpdateStatus(m_repo));
+    ASSERT_TRUE(m_factory->SetUpdateStatus(m_repo, 4));
+    EXPECT_EQ(4u, m_factory->GetUpdateStatus(m_repo));
+    EXPECT_EQ(1, Scalar("SELECT count(*) FROM UPGRADE_STATUS"));
+    // Bookkeeping that holds two rows of a key takes the new status in both.
+    Exec("INSERT INTO UPGRADE_STATUS (US_STATUS, R_QVC_UID) VALUES (8, '00000000abcdef12')");
+    ASSERT_TRUE(m_factory->SetUpdateStatus(m_repo, 8));
+    EXPECT_EQ(2, Scalar("SELECT count(*) FROM UPGRADE_STATUS WHERE US_STATUS = 8"));
+}
+
 TEST_P(UpgradeBookkeeping, AnOlderCaseTableGainsItsTwoColumnsAndItsRowsListAsUnknown)
 {
     CCXTableProps old(2, "UPGRADE_CASES", eSqlServer);

@@ -130,13 +130,19 @@ private:
 };
 
 // The toolkit cannot be started twice in one process: a test program with several window tests
-// keeps one session for all of them, registered once per program with
-//   static auto* const env = ::testing::AddGlobalTestEnvironment(new guitest::WxEnvironment);
+// keeps one session for all of them. Each test file asks for it with
+//   static auto* const env = guitest::WxEnvironment::Register();
+// and the first ask registers it; later ones get the same environment.
 class WxEnvironment : public ::testing::Environment {
 public:
     void SetUp() override { Session() = std::make_unique<WxSession>(); }
     void TearDown() override { Session().reset(); }
     static bool Ok() { return Session() && Session()->Ok(); }
+    static ::testing::Environment* Register()
+    {
+        static ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+        return environment;
+    }
 
 private:
     static std::unique_ptr<WxSession>& Session()

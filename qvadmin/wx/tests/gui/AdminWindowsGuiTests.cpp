@@ -28,7 +28,7 @@
 
 namespace {
 const std::string kArtifacts = TAVREL_TEST_ARTIFACTS;
-auto* const g_wx = ::testing::AddGlobalTestEnvironment(new guitest::WxEnvironment);
+auto* const g_wx = guitest::WxEnvironment::Register();
 
 class AdminWindowsGui : public ::testing::Test {
 protected:

@@ -1,0 +1,35 @@
+#pragma once
+// The back end of the older repositories (versions 9 and 10): a factory builder of its own
+// over a connection record, and the search for such repositories on the network. The old
+// repository then answers through the repository interfaces, with its own habits: user entries
+// named by first and last name (else the e-mail), bit 4 of a case's state marking a locked
+// case, case users listed by state without a lease test.
+#include "foundation/LIdent.h"
+#include "foundation/LOpenSLP.h"
+#include "foundation/TPtr.h"
+#include "platform/qvdb/QvdbConnect.h"
+#include "repositorydb/QvdbListEntries.h"
+#include "repositorydb/QvdbRepository.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+// The state bit of an old case entry that marks it locked.
+constexpr int32_t kLegacyCaseLocked = 4;
+
+// A new factory builder of the older back end for the connection, or null when none can be
+// made (also while this build carries no such back end: then the reason is logged).
+QVFC::TPtr<QVDB::IFactoryBuilder> NewLegacyFactoryBuilder(const QVDB::SConnect* connect);
+
+// Appends one record per older repository that the service search finds (host the second
+// text, then the port, the database name the fourth text). extra, when given, is added to the
+// search predicate. Failures of the search are logged here and never raised.
+void DiscoverLegacyRepositories(std::vector<QVFC::LOpenSLP::ServiceURL>& results, const char* extra);
+
+// The search predicate for the extra text: "(&", the text, "(version=1.1)" unless it names a
+// version, "(type=enterprise)" unless it names a type, ")".
+QVFC::LString LegacyDiscoveryPredicate(const char* extra);
+
+// The status the map holds for the case's identifier; 0 when it holds none.
+uint32_t LookupIdentStatus(const QVDB::SCaseEntry& entry, const std::map<QVFC::LIdent, uint32_t>& statuses);

@@ -1,0 +1,86 @@
+// The program's first run on an empty settings folder: the embedded default repository is made
+// under $TAVREL_HOME/data/, registered as "Repository 0" and made the default, given its
+// business and first administrator, and logged into; the next start opens it as it is.
+#include "foundation/LRegKey.h"
+#include "platform/ado/sqlite/EmbeddedServer.h"
+#include "platform/devkitcx/CCXAuditLogger.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/tests/support/TestFolder.h"
+#include "qvadmin/CRegistryReposEntry.h"
+#include "qvadmin/tests/support/AdminDocRecorders.h"
+
+#include <gtest/gtest.h>
+
+using QVFC::TPtr;
+
+namespace {
+
+class AdminFirstRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TAVREL_HOME", m_home.Path().c_str(), 1);
+        CCXLogger::InitLoggerWithSink(m_sink, CXLOG_DEBUG);
+        CAdminDoc::SetRepositoryToOpen(-1);
+        m_dialogs.m_login = [](CAdminDoc& doc, SAdminLoginResult& result) {
+            TPtr<QVDB::IUser> user = doc.GetUserFactory()->FindByUsername("admin");
+            if (user)
+                result.m_userId = user->GetIdent();
+            return bool(user);
+        };
+        SFirstAdminFields fields;
+        fields.m_strUserName = "admin";
+        fields.m_strLastName = "Owner";
+        fields.m_strPassword = fields.m_strConfirmation = "first-run";
+        m_dialogs.m_firstAdmin = {fields};
+    }
+    void TearDown() override
+    {
+        CAuditLoggerInstance::Stop();
+        CCXLogger::Destroy();
+        unsetenv("TAVREL_HOME");
+    }
+    bool StartUp(std::unique_ptr<CAdminDoc>& doc)
+    {
+        doc = std::make_unique<CAdminDoc>();
+        doc->SetStartupDocument(true);
+        return doc->OnNewDocument();
+    }
+
+    TestFolder m_home;
+    std::shared_ptr<CCXMemorySink> m_sink = std::make_shared<CCXMemorySink>();
+    uitest::CScriptedUIServices m_ui;
+    admintest::CScriptedDocDialogs m_dialogs{m_ui};
+    // Installed, yet the start-up document opens the default without it.
+    admintest::CScriptedRepositorySelection m_selection{m_ui};
+};
+
+TEST_F(AdminFirstRun, EmptyHomeMakesRegistersSetsUpAndLogsIntoTheEmbeddedDefault)
+{
+    std::unique_ptr<CAdminDoc> doc;
+    ASSERT_TRUE(StartUp(doc));
+    EXPECT_TRUE(doc->IsOpen());
+    EXPECT_TRUE(m_ui.CallsOf("SelectRepository").empty());
+    EXPECT_EQ(1u, m_ui.CallsOf("AskFirstAdministrator").size());
+    EXPECT_EQ(1u, m_ui.CallsOf("Login").size());
+    EXPECT_TRUE(doc->IsAdminUser(doc->m_adminUserId));
+    EXPECT_EQ(1u, ado::ReadCatalogList(m_home.Path() + "/data").size());
+
+    CRegistryReposEntry entry;
+    ASSERT_TRUE(entry.FindDefault());
+    EXPECT_EQ(0, entry.GetIndex());
+    EXPECT_EQ("(embedded)", entry.GetHost());
+    EXPECT_EQ(doc->GetTitle(), entry.GetName());
+    EXPECT_EQ("Repository 0", CRegistryReposEntry::ReadDefaultRepository());
+    for (const auto& line : m_sink->Lines())
+        EXPECT_EQ(std::string::npos, line.text.find("first-run")) << line.text;
+
+    // The next start opens the same repository as it is.
+    doc->OnCloseDocument();
+    ASSERT_TRUE(StartUp(doc));
+    EXPECT_EQ(1u, m_ui.CallsOf("AskFirstAdministrator").size());
+    EXPECT_EQ(1u, ado::ReadCatalogList(m_home.Path() + "/data").size());
+    doc->OnCloseDocument();
+}
+
+} // namespace

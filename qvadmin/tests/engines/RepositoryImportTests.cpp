@@ -1,0 +1,466 @@
+// The import of an older repository into a real repository on every engine: mapping of roles,
+// users and groups, the case phase with its checks, conversions and registrations, and the
+// bookkeeping that lets a later run pick up where one ended.
+#include "platform/devkitcx/CCXException.h"
+#include "qvadmin/tests/support/RepositoryImportFixture.h"
+
+using importtest::RepositoryImportTest;
+using importtest::SMemCase;
+using importtest::SMemGroup;
+using importtest::SMemRole;
+using importtest::SMemUser;
+using QVFC::LIdent;
+using QVFC::LString;
+using QVFC::TPtr;
+
+namespace {
+
+constexpr int kBuiltInRole = 3, kCaseRole = 4; // user types of every repository
+const QVDB::SPermissionEntry kPed{"TM", "PED", "Power Editor", 1};
+
+class RepositoryImport : public RepositoryImportTest {
+protected:
+    // An old repository with a built-in role, a custom role, a custom role no longer listed,
+    // users and a case with its groups, users, records and preferences.
+    void BuildOldRepository()
+    {
+        m_old.roles.push_back({kBuiltInRole, "Editor User", 0, {}});
+        m_old.roles.push_back({kCaseRole, "Author User", 0, {}});
+        m_old.roles.push_back({7, "Paralegal", 2, {kPed}});
+        m_old.roles.push_back({9, "Retired Role", 2, {}, false});
+        SMemUser& ann = AddOldUser("U-ANN", "ann", "Ann", "Archer");
+        ann.businessRoles[m_old.businesses.front().id] = kBuiltInRole;
+        ann.businessPermissions[m_old.businesses.front().id] = {kPed};
+        SMemUser& bob = AddOldUser("U-BOB", "bob", "Bob", "Baker");
+        bob.businessRoles[m_old.businesses.front().id] = 7;
+        SMemUser& cat = AddOldUser("U-CAT", "cat", "", "", "cats-password");
+        cat.businessRoles[m_old.businesses.front().id] = 9;
+        AddOldUser("U-DAN", "dan", "Dan", "Dyer");
+
+        SMemGroup team{LIdent("G-TEAM"), "Team", 0, {LIdent("U-ANN"), LIdent("U-DAN")}, {}};
+        team.roles[LIdent("U-ANN")] = {7, kBuiltInRole};
+        m_old.groups.push_back(team);
+        m_old.groups.push_back({LIdent("G-EMPTY"), "Nobody", 0, {}, {}});
+
+        SMemCase& c = AddOldCase("C-ONE", "Alpha");
+        c.userStates[LIdent("U-ANN")] = 0;
+        c.groups.push_back(LIdent("G-TEAM"));
+        c.records.push_back({LIdent("U-ANN"), 1000, 1});
+        c.records.push_back({LIdent("U-GONE"), 2000, 1}); // a user the old repository lost
+        ann.caseRoles[c.entry.m_ident] = kCaseRole;
+        ann.casePermissions[c.entry.m_ident] = {kPed};
+        ann.recentCases = {c.entry.m_ident};
+        ann.issues[c.entry.m_ident] = {{5, 0, 9}, {true, false, true}, 9};
+        SMemUser& dan = *m_old.User(LIdent("U-DAN"));
+        dan.issues[c.entry.m_ident] = {{5}, {true}, 5};
+    }
+
+    const LIdent& NewBusiness() { return m_newBusiness = CRepositoryImporter::GetBusinessID(m_pBuilder); }
+    int RolesNamed(const std::string& name)
+    {
+        std::vector<QVDB::SRoleEntry> roles;
+        Factory<QVDB::IRoleFactory>(17)->GetAllRoles(roles);
+        int n = 0;
+        for (const auto& r : roles)
+            n += r.m_strName == name;
+        return n;
+    }
+    TPtr<QVDB::IQuarrel> NewGroupNamed(const std::string& name)
+    {
+        std::vector<QVDB::SQuarrelEntry> found;
+        Factory<QVDB::IQuarrelFactory>(6)->FindByName(name, found);
+        return found.size() == 1 ? Factory<QVDB::IQuarrelFactory>(6)->FindByUID(found.front().m_ident)
+                                 : TPtr<QVDB::IQuarrel>();
+    }
+    void AddNewGroup(const std::string& name)
+    {
+        auto groups = Factory<QVDB::IQuarrelFactory>(6);
+        TPtr<QVDB::IQuarrel> group(dynamic_cast<QVDB::IQuarrel*>(groups->CreateEntity().Get()));
+        group->GetName() = name;
+        ASSERT_FALSE(groups->Add(group, nullptr).IsEmpty());
+    }
+    std::string Message(const char* format, const std::string& name, const std::string& second = "")
+    {
+        return LString::Formatted(format, name.c_str(), second.c_str());
+    }
+
+    LIdent m_newBusiness;
+};
+
+TEST_P(RepositoryImport, FirstImportMapsRolesUsersAndGroupsAndRegistersTheCaseWithItsUsers)
+{
+    BuildOldRepository();
+    TPtr<QVDB::IUser> presentBob = AddNewUser("bob");
+    AddNewGroup("Team");
+    m_converter.items = {{5, 50}};
+    Choose(*m_old.Case(LIdent("C-ONE")), QVDB::CCaseEntryOpt::eImport | QVDB::CCaseEntryOpt::eBuildWordIndex);
+
+    ASSERT_TRUE(Import());
+    EXPECT_EQ(4u, Status());
+    NewBusiness();
+
+    // Roles: the custom one copied with its permission, built-in and unlisted ones not.
+    EXPECT_EQ(1, RolesNamed("Paralegal"));
+    EXPECT_EQ(0, RolesNamed("Retired Role"));
+    EXPECT_EQ(1, RolesNamed("Editor User"));
+    std::map<int32_t, uint32_t> roleMap;
+    Factory<QVDB::IUpgradeFactory>(22)->ListUpgradedRoles(m_old.repositoryId, roleMap);
+    ASSERT_EQ(1u, roleMap.size());
+    const int paralegal = static_cast<int>(roleMap.at(7));
+    std::vector<QVDB::SPermissionEntry> permissions;
+    Factory<QVDB::IRoleFactory>(17)->FindByUID(paralegal)->GetPermissions(permissions);
+    ASSERT_EQ(1u, permissions.size());
+    EXPECT_EQ("PED", permissions[0].m_strPermissionId);
+
+    // Users: copied with their business roles (built-in kept, unmapped custom role 6); one
+    // matched by user name keeps what it had.
+    TPtr<QVDB::IUser> ann = NewUserNamed("ann"), cat = NewUserNamed("cat"), dan = NewUserNamed("dan");
+    ASSERT_TRUE(ann && cat && dan);
+    EXPECT_EQ("Archer", ann->GetLastName());
+    EXPECT_EQ("secret-pw", ann->GetPassword().GetClearText());
+    ASSERT_TRUE(ann->GetBusinessRole(m_newBusiness));
+    EXPECT_EQ(kBuiltInRole, ann->GetBusinessRole(m_newBusiness)->GetRoleId());
+    ASSERT_TRUE(cat->GetBusinessRole(m_newBusiness));
+    EXPECT_EQ(6, cat->GetBusinessRole(m_newBusiness)->GetRoleId());
+    TPtr<QVDB::IUser> bob = NewUserNamed("bob");
+    EXPECT_EQ(presentBob->GetIdent(), bob->GetIdent());
+    EXPECT_EQ("Present", bob->GetLastName());
+    EXPECT_FALSE(bob->GetBusinessRole(m_newBusiness));
+
+    // Groups: a taken name gets a suffix; only mapped roles reach the members; empty groups
+    // stay behind.
+    TPtr<QVDB::IQuarrel> team = NewGroupNamed("Team_1");
+    ASSERT_TRUE(team);
+    std::vector<QVDB::SUserEntry> members;
+    team->GetUsers(members);
+    EXPECT_EQ(2u, members.size());
+    std::vector<unsigned long> annRoles;
+    team->GetUserRoles(ann->GetIdent(), annRoles);
+    EXPECT_EQ(std::vector<unsigned long>{static_cast<unsigned long>(paralegal)}, annRoles);
+    EXPECT_FALSE(NewGroupNamed("Nobody"));
+
+    // The conversion got every mapped user.
+    ASSERT_EQ(1u, m_converter.calls.size());
+    EXPECT_EQ(4u, m_converter.calls[0].users.size());
+    EXPECT_EQ(4u, m_converter.calls[0].userMap.size());
+    EXPECT_EQ(m_pBuilder->GetConnection().GetFormattedHost(true, true), m_converter.calls[0].server);
+
+    // The case: registered with the converted project, its group, users and records.
+    const SMemCase& old = *m_old.Case(LIdent("C-ONE"));
+    TPtr<QVDB::ICase> c = NewCaseFor(old);
+    ASSERT_TRUE(c);
+    EXPECT_EQ("Alpha", c->GetName());
+    EXPECT_EQ(m_converter.GetCatalog(), c->GetCatalog());
+    EXPECT_EQ(m_converter.calls[0].target, c->GetLocation());
+    EXPECT_EQ(m_newBusiness, c->GetBusinessIdent());
+    std::vector<QVDB::SQuarrelEntry> caseGroups;
+    c->GetQuarrels(caseGroups);
+    ASSERT_EQ(1u, caseGroups.size());
+    EXPECT_EQ("Team_1", caseGroups[0].m_strName);
+    ASSERT_TRUE(ann->GetCaseRole(c->GetIdent()));
+    EXPECT_EQ(kCaseRole, ann->GetCaseRole(c->GetIdent())->GetRoleId());
+    permissions.clear();
+    ann->GetCasePerms(c->GetIdent(), permissions);
+    ASSERT_EQ(1u, permissions.size());
+    EXPECT_EQ("PED", permissions[0].m_strPermissionId);
+    // Dan reaches the old case through the group: access, but no role of his own.
+    std::vector<QVDB::SUserEntry> access;
+    c->GetUsers(access, 0);
+    EXPECT_TRUE(std::any_of(access.begin(), access.end(), [&](auto& u) { return u.m_ident == dan->GetIdent(); }));
+    EXPECT_EQ(1, LinesWith("Unable to obtain user's case role. User may be included in the case via a user group",
+                           CXLOG_INFO));
+    std::vector<QVDB::SCaseUserData> records;
+    c->GetCaseUserData(records);
+    ASSERT_EQ(1u, records.size()) << "the record of the unmapped user is left out";
+    EXPECT_EQ(ann->GetIdent(), records[0].m_user);
+    EXPECT_EQ(0, records[0].m_nState);
+
+    // Preferences: the recent case, and issues through the item map (0 where it has none).
+    std::vector<LIdent> recent;
+    ann->GetRecentCases(recent);
+    EXPECT_EQ(std::vector<LIdent>{c->GetIdent()}, recent);
+    std::vector<int> issues;
+    std::vector<bool> active;
+    int primary = -1;
+    ann->GetIssuePrefs(c->GetIdent(), issues, active, primary);
+    EXPECT_EQ((std::vector<int>{50, 0, 0}), issues);
+    EXPECT_EQ((std::vector<bool>{true, false, true}), active);
+    EXPECT_EQ(0, primary);
+    issues.clear();
+    dan->GetIssuePrefs(c->GetIdent(), issues, active, primary);
+    EXPECT_EQ(std::vector<int>{50}, issues);
+    EXPECT_EQ(50, primary);
+
+    // Bookkeeping, word index and the results shown.
+    EXPECT_EQ(1u, CaseStatuses()[old.entry.m_ident]);
+    ASSERT_EQ(1u, m_indexed.size());
+    EXPECT_EQ(c->GetCatalog(), m_indexed[0].first);
+    EXPECT_EQ(c->GetLocation(), m_indexed[0].second);
+    EXPECT_TRUE(m_ui.shown);
+    EXPECT_EQ("Import Messages", m_ui.title);
+    for (const char* text : {"The import process for user roles has completed.",
+                             "The import process for users has completed.",
+                             "The import process for groups has completed.",
+                             "The case named 'Alpha' was imported successfully.",
+                             "The case named 'Alpha' was indexed successfully."})
+        EXPECT_EQ(1, m_ui.Count(text)) << text;
+    ASSERT_EQ(1u, m_services.ProgressWindows().size());
+    EXPECT_EQ("Stop Import", m_services.ProgressWindows()[0]->cancelText);
+    EXPECT_EQ("Importing Repository ...", m_services.ProgressWindows()[0]->caption);
+}
+
+TEST_P(RepositoryImport, ASecondImportCopiesOnlyWhatAppearedSinceAndAnEmptyListStillMaps)
+{
+    BuildOldRepository();
+    ASSERT_TRUE(Import());
+    EXPECT_EQ(4u, Status());
+    EXPECT_TRUE(m_converter.calls.empty());
+    EXPECT_TRUE(NewUserNamed("ann"));
+    EXPECT_EQ(1, m_ui.Count("The import process for groups has completed."));
+
+    m_old.roles.push_back({11, "Clerk", 2, {}});
+    AddOldUser("U-EVE", "eve", "Eve", "Ellis");
+    m_old.groups.push_back({LIdent("G-NIGHT"), "Night", 0, {LIdent("U-EVE")}, {}});
+    m_old.Group(LIdent("G-TEAM"))->members.push_back(LIdent("U-EVE"));
+    ASSERT_TRUE(Import());
+
+    EXPECT_EQ(1, RolesNamed("Paralegal"));
+    EXPECT_EQ(1, RolesNamed("Clerk"));
+    EXPECT_TRUE(NewUserNamed("eve"));
+    EXPECT_TRUE(NewGroupNamed("Night"));
+    EXPECT_TRUE(NewGroupNamed("Team"));
+    EXPECT_FALSE(NewGroupNamed("Team_1")) << "a group mapped before is not copied again";
+    std::vector<QVDB::SUserEntry> members;
+    NewGroupNamed("Team")->GetUsers(members);
+    EXPECT_EQ(2u, members.size()) << "a user added later does not join a group imported before";
+    EXPECT_GE(LinesWith("Skipping user already in the map."), 4);
+}
+
+TEST_P(RepositoryImport, DomainModeKeepsLongPasswordsAndPadsShortOnesAndNoPasswordIsLogged)
+{
+    ASSERT_TRUE(m_pBuilder->GetRepository()->AddOption(LString("AuthDomain"), LString("FIRM"), false));
+    const std::string longPassword = "correct-horse-battery-staple";
+    AddOldUser("U-LONG", "long", "Lou", "Long", longPassword);
+    AddOldUser("U-SHORT", "short", "Sue", "Short", "tiny12");
+    ASSERT_TRUE(Import());
+
+    EXPECT_EQ(longPassword, NewUserNamed("long")->GetPassword().GetClearText());
+    const std::string padded = NewUserNamed("short")->GetPassword().GetClearText();
+    EXPECT_NE("tiny12", padded);
+    EXPECT_EQ(0u, padded.find("tiny12"));
+    EXPECT_EQ(1, LinesWith("Password detail: 1", CXLOG_WARN));
+    for (const std::string& secret : {longPassword, std::string("tiny12"), padded})
+        EXPECT_EQ(0, LinesWith(secret)) << "a password reached the log";
+}
+
+// One old case in a given state, imported under an open-case mode with scripted answers.
+struct SCaseCheckRow {
+    const char* label;
+    int32_t caseState;
+    int32_t userState; // Ann's case-user state
+    int mode;
+    std::vector<int> answers;
+    const char* message; // with the case name and Ann's display name; null: no message
+    int prompts;
+    bool imported;
+};
+
+TEST_P(RepositoryImport, CasesInUseAreSkippedAskedAboutOrImportedAsTheModeSays)
+{
+    const SCaseCheckRow rows[] = {
+        {"locked and open", 4, 1, 2, {}, "The case named '%s' is locked and cannot be imported.", 0, false},
+        {"exclusive", 0, 8, 2, {}, "The case named '%s' is exclusively opened by user(s) %s and cannot be imported.", 0,
+         false},
+        {"open, skipped quietly", 0, 1, 0, {}, "The case named '%s' is opened by user(s) %s and cannot be imported.",
+         0, false},
+        {"offline, skipped quietly", 0, 4, 0, {},
+         "The case named '%s' was not imported because user(s) %s were offline.", 0, false},
+        {"open, imported quietly", 0, 1, 2, {}, nullptr, 0, true},
+        {"open, asked: Upgrade", 0, 2, 1, {IRepositoryImportUI::kUpgrade},
+         "The case named '%s' is open.  The system will attempt to import it anyway.", 1, true},
+        {"offline, asked: Skip", 0, 4, 1, {IRepositoryImportUI::kSkip},
+         "The case named '%s' was not imported because user(s) %s were offline.", 1, false},
+    };
+    AddOldUser("U-ANN", "ann", "Ann", "Archer");
+    int n = 0;
+    for (const SCaseCheckRow& row : rows) {
+        SCOPED_TRACE(row.label);
+        const std::string id = "C-" + std::to_string(n), name = "Case" + std::to_string(n++);
+        SMemCase& c = AddOldCase(id, name, row.caseState);
+        c.userStates[LIdent("U-ANN")] = row.userState;
+        m_cases.Clear();
+        Choose(c);
+        m_options.m_nOpenCaseMode = row.mode;
+        const size_t converted = m_converter.calls.size();
+        m_ui.answers.assign(row.answers.begin(), row.answers.end());
+        const bool result = Import();
+        EXPECT_EQ(row.imported, result);
+        EXPECT_EQ(row.imported ? 1u : 0u, m_converter.calls.size() - converted);
+        EXPECT_EQ(row.imported ? 1 : 0, NewCasesNumbered("N-" + id));
+        ASSERT_EQ(static_cast<size_t>(row.prompts), m_ui.prompts.size());
+        if (row.prompts) {
+            EXPECT_EQ(row.userState != 4, m_ui.prompts[0].first) << "the open or the offline form";
+        }
+        int stateMessages = 0;
+        for (const auto& r : m_ui.results)
+            stateMessages += r.text.find("The case named '" + name + "' is") == 0 ||
+                             r.text.find("was not imported because user(s)") != std::string::npos;
+        if (row.message) {
+            EXPECT_EQ(1, m_ui.Count(Message(row.message, name, "Ann Archer")));
+            EXPECT_EQ(1, stateMessages) << "one state message only";
+        } else {
+            EXPECT_EQ(0, stateMessages);
+        }
+    }
+}
+
+TEST_P(RepositoryImport, StopOnTheFirstOpenCaseCancelsEveryCaseAfterIt)
+{
+    AddOldUser("U-ANN", "ann", "Ann", "Archer");
+    SMemCase& first = AddOldCase("C-1", "First");
+    first.userStates[LIdent("U-ANN")] = 1;
+    Choose(first);
+    Choose(AddOldCase("C-2", "Second"));
+    Choose(AddOldCase("C-3", "Third"));
+    m_options.m_nOpenCaseMode = CRepImportOPtions::ePromptForOpenCases;
+    // The scripted question answers Stop, as its close box does.
+    EXPECT_FALSE(Import());
+
+    ASSERT_EQ(1u, m_ui.prompts.size());
+    EXPECT_EQ("The case [ First ] is currently open by users:\n[Ann Archer]\n\nIf you skip the case now, you can "
+              "complete the import at a later time.\n\nImporting the case in this state is not recommended, but may "
+              "be warranted in some situations.",
+              m_ui.prompts[0].second);
+    for (const char* name : {"First", "Second", "Third"})
+        EXPECT_EQ(1, m_ui.Count(Message("The import process for the case named '%s' has been cancelled by the user.",
+                                        name)));
+    EXPECT_EQ(1, m_ui.Count("The import process for users has completed.")) << "earlier results stay";
+    EXPECT_TRUE(m_converter.calls.empty());
+    EXPECT_TRUE(CaseStatuses().empty());
+    EXPECT_EQ(8u, Status());
+}
+
+TEST_P(RepositoryImport, AFailedConversionIsReportedWithItsTextAndRetriedByALaterImport)
+{
+    const std::pair<HRESULT, const char*> rows[] = {
+        {static_cast<HRESULT>(0x80040167u), "[ %s ] is an invalid or unexpected version."},
+        {static_cast<HRESULT>(0x80090011u), "[ %s ] does not exist"},
+        {E_FAIL, "Unknown Error"},
+    };
+    int n = 0;
+    for (const auto& [code, text] : rows) {
+        SMemCase& c = AddOldCase("C-" + std::to_string(n), "Case" + std::to_string(n));
+        m_converter.failures[c.entry.m_strLocation] = code;
+        Choose(c);
+        ++n;
+    }
+    EXPECT_FALSE(Import());
+    n = 0;
+    for (const auto& [code, text] : rows) {
+        const SMemCase& c = m_old.cases[n];
+        const std::string error = LString::Formatted(text, c.entry.m_strLocation.c_str());
+        EXPECT_EQ(1, m_ui.Count(Message("The case named '%s' was not imported due to the following error: %s.",
+                                        c.entry.m_strName, error)))
+            << error;
+        EXPECT_EQ(2u, CaseStatuses()[c.entry.m_ident]);
+        ++n;
+    }
+    EXPECT_EQ(8u, Status());
+
+    // Every case of the old repository: the failed ones are tried again.
+    m_cases.Clear();
+    m_converter.failures.erase(m_old.cases[0].entry.m_strLocation);
+    m_converter.calls.clear();
+    EXPECT_FALSE(Import(true));
+    EXPECT_EQ(3u, m_converter.calls.size());
+    EXPECT_EQ(1u, CaseStatuses()[m_old.cases[0].entry.m_ident]);
+    EXPECT_EQ(1, NewCasesNumbered(m_old.cases[0].entry.m_strNumber));
+}
+
+TEST_P(RepositoryImport, ACaseStoredBeforeAnErrorStaysRecordedAsImportedAndIsNeverCopiedTwice)
+{
+    AddOldUser("U-ANN", "ann", "Ann", "Archer");
+    SMemCase& c = AddOldCase("C-ONE", "Alpha");
+    c.userStates[LIdent("U-ANN")] = 0;
+    Choose(c);
+    m_old.onCaseUserData = [] { throw CCXException(3, "The old repository went away.", "", "test", 1); };
+    EXPECT_FALSE(Import());
+    EXPECT_EQ(1, m_ui.Count("The case named 'Alpha' was not imported due to the following error: The old repository "
+                            "went away.."));
+    EXPECT_EQ(1u, CaseStatuses()[c.entry.m_ident]) << "the stored case is recorded as imported";
+    EXPECT_EQ(1, NewCasesNumbered("N-C-ONE"));
+    EXPECT_EQ(8u, Status());
+
+    m_old.onCaseUserData = nullptr;
+    m_cases.Clear();
+    EXPECT_TRUE(Import(true));
+    EXPECT_EQ(1, m_ui.Count("The case named 'Alpha' has already been imported."));
+    EXPECT_EQ(1u, m_converter.calls.size());
+    EXPECT_EQ(1, NewCasesNumbered("N-C-ONE"));
+}
+
+TEST_P(RepositoryImport, ACompletedRepositoryIsAskedAboutOnlyWhenEveryCaseIsImported)
+{
+    AddOldUser("U-ANN", "ann", "Ann", "Archer");
+    ASSERT_TRUE(Import());
+    ASSERT_EQ(4u, Status());
+    AddOldUser("U-EVE", "eve", "Eve", "Ellis");
+
+    m_services.ScriptMessageBoxAnswers({7}); // No
+    EXPECT_FALSE(Import(true));
+    auto boxes = m_services.CallsOf("MessageBox");
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(0u, boxes[0].text.find("The selected repository has already been import.\n"));
+    EXPECT_EQ(0x24u, boxes[0].flags);
+    EXPECT_FALSE(NewUserNamed("eve")) << "nothing is copied after No";
+    EXPECT_FALSE(m_ui.shown);
+
+    EXPECT_TRUE(Import(false)) << "the wizard's road does not ask";
+    EXPECT_EQ(1u, m_services.CallsOf("MessageBox").size());
+    EXPECT_TRUE(NewUserNamed("eve"));
+}
+
+TEST_P(RepositoryImport, CasesWithTheSameFileNameGetTwoProjectFiles)
+{
+    SMemCase& a = AddOldCase("C-A", "A");
+    SMemCase& b = AddOldCase("C-B", "B");
+    const std::string file = "Same_" + std::to_string(getpid()) + ".qvp";
+    a.entry.m_strLocation = Temp() + "/old/a/" + file;
+    b.entry.m_strLocation = "C:\\Old\\b\\" + file; // a Windows-form location names the same file
+    Choose(a, QVDB::CCaseEntryOpt::eImport | QVDB::CCaseEntryOpt::eBuildWordIndex);
+    Choose(b, QVDB::CCaseEntryOpt::eImport | QVDB::CCaseEntryOpt::eBuildWordIndex);
+    m_indexAnswer = std::nullopt;
+    EXPECT_TRUE(Import()) << "a cancelled index changes no counter";
+
+    ASSERT_EQ(2u, m_converter.calls.size());
+    EXPECT_EQ(m_target + "Same_" + std::to_string(getpid()) + ".qvs", m_converter.calls[0].target);
+    EXPECT_EQ(m_target + "Same_" + std::to_string(getpid()) + "~1.qvs", m_converter.calls[1].target);
+    EXPECT_TRUE(std::filesystem::exists(m_converter.calls[1].target));
+    EXPECT_EQ(1, m_ui.Count("Indexing of the case named 'A' was canceled."));
+    EXPECT_EQ(1, m_ui.Count("Indexing of the case named 'B' was canceled."));
+}
+
+TEST_P(RepositoryImport, AMissingFactoryEndsTheImportBeforeAnyCaseWithoutResults)
+{
+    AddOldUser("U-ANN", "ann", "Ann", "Archer");
+    Choose(AddOldCase("C-ONE", "Alpha"));
+    static_cast<importtest::CMemFactoryBuilder&>(*m_oldBuilder).TakeAwayFactory(17);
+    EXPECT_FALSE(Import());
+    EXPECT_EQ(1, LinesWith("Unable to get old role factory.", CXLOG_ERROR));
+    EXPECT_EQ(1, LinesWith("Unable to map user roles.", CXLOG_ERROR));
+    EXPECT_FALSE(m_ui.shown);
+    EXPECT_FALSE(NewUserNamed("ann"));
+    EXPECT_TRUE(m_converter.calls.empty());
+    EXPECT_TRUE(m_services.ProgressWindows().empty() || !m_services.ProgressWindows()[0]->open);
+
+    // Nor does one start while another bulk run holds the message list.
+    CRepositoryManagement::CBulkRun other;
+    ASSERT_FALSE(other.IsRefused());
+    EXPECT_FALSE(Import());
+    EXPECT_EQ(1, LinesWith("the repository import is not started", CXLOG_ERROR));
+    EXPECT_EQ(other.GetList(), CRepositoryManagement::GetCurrentMessageList());
+}
+
+TAVREL_ENGINE_SUITE(RepositoryImport);
+
+} // namespace

@@ -1,0 +1,172 @@
+// The user-tracking options and the word-index progress windows on the private X server that
+// this program shares. Each saves a screenshot.
+#include "qvadmin/wx/CAdminUIServices.h"
+#include "qvadmin/wx/CUserTrackingOptsDlg.h"
+#include "qvadmin/wx/CWordIndexProgressDlg.h"
+
+#include "fileutil/wx/tests/support/GuiTestSupport.h"
+#include "platform/registry/tests/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/checklst.h>
+#include <wx/choice.h>
+#include <wx/datectrl.h>
+#include <wx/frame.h>
+#include <wx/gauge.h>
+#include <wx/stattext.h>
+
+namespace {
+const std::string kArtifacts = TAVREL_TEST_ARTIFACTS;
+auto* const g_wx = guitest::WxEnvironment::Register();
+
+// The program's services with message boxes recorded instead of shown.
+class CRecordingServices : public CAdminUIServices {
+public:
+    int MessageBox(const std::string& text, unsigned, unsigned) override
+    {
+        boxes.push_back(text);
+        return 1;
+    }
+    std::vector<std::string> boxes;
+};
+
+class ReportAndIndexWindowsGui : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(guitest::WxEnvironment::Ok()) << "Xvfb or the toolkit did not start";
+        SetUIServices(&m_services);
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Vorbex Tavrel Administration", wxPoint(0, 0), wxSize(900, 600));
+        wxTheApp->SetTopWindow(m_frame);
+        m_frame->Show();
+        guitest::Settle();
+    }
+    void TearDown() override
+    {
+        if (m_frame)
+            m_frame->Destroy();
+        wxTheApp->SetTopWindow(nullptr);
+        guitest::Settle(50);
+        SetUIServices(nullptr);
+    }
+    static void Press(wxWindow* button)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+
+    TempHome m_home;
+    CRecordingServices m_services;
+    wxFrame* m_frame = nullptr;
+};
+
+QVDB::SCaseEntry Case(int id, const char* name)
+{
+    QVDB::SCaseEntry entry;
+    entry.m_ident = QVFC::LIdent(id);
+    entry.m_strName = name;
+    return entry;
+}
+QVDB::SUserEntry User(int id, const char* name)
+{
+    QVDB::SUserEntry entry;
+    entry.m_ident = QVFC::LIdent(id);
+    entry.m_strName = name;
+    return entry;
+}
+} // namespace
+
+TEST_F(ReportAndIndexWindowsGui, WordIndexProgressSpreadsTheBarOverTheCasesAndCancels)
+{
+    CAdminUIPort port;
+    SetAdminUIPort(&port);
+    {
+        std::unique_ptr<IWordIndexProgressWindow> window = port.OpenWordIndexProgress(4);
+        ASSERT_TRUE(window);
+        EXPECT_FALSE(m_frame->IsEnabled());
+        window->SetCaption("Rebuilding search indexes ...");
+        CWordIndexProgressDlg* dlg = nullptr;
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* found = dynamic_cast<CWordIndexProgressDlg*>(top))
+                dlg = found;
+        ASSERT_TRUE(dlg);
+        EXPECT_EQ(dlg->GetTitle(), "Rebuilding search indexes ...");
+        EXPECT_EQ(dlg->CancelButton()->GetLabel(), "Cancel");
+
+        CBuildProgress* sink = window->GetBuildProgress();
+        ASSERT_TRUE(sink);
+        window->SetCaseName("Smith v. Jones");
+        window->SetCaseName("Acme Holdings");
+        sink->SetRange(0, 100);
+        bool cancelled = true;
+        sink->Progress(40, 0, cancelled);
+        EXPECT_FALSE(cancelled);
+        EXPECT_EQ(dlg->Bar()->GetValue(), 2500 + 1000);
+        sink->SetStatus("Indexing files...");
+        EXPECT_EQ(dlg->StatusLine()->GetLabel(), "Acme Holdings:\n\nIndexing files...");
+        guitest::Settle();
+        dlg->Raise();
+        EXPECT_FALSE(guitest::SaveScreenshot(dlg, kArtifacts, "word-index-progress").empty());
+
+        Press(dlg->CancelButton());
+        sink->Progress(60, 0, cancelled);
+        EXPECT_TRUE(cancelled);
+        EXPECT_EQ(dlg->Bar()->GetValue(), 3500); // still once cancelled
+        window->Hide();
+        EXPECT_TRUE(m_frame->IsEnabled()); // the results list after the build is usable
+        EXPECT_EQ(window->GetBuildProgress(), nullptr);
+    }
+    SetAdminUIPort(nullptr);
+
+    // Without a main window there is none.
+    wxTheApp->SetTopWindow(nullptr);
+    m_frame->Destroy();
+    m_frame = nullptr;
+    guitest::Settle(50);
+    EXPECT_FALSE(port.OpenWordIndexProgress(1));
+}
+
+TEST_F(ReportAndIndexWindowsGui, UserTrackingOptionsShowTheRowsAndRefuseWithoutApplications)
+{
+    CUserTrackingOptsDlg dlg(nullptr, m_frame);
+    CUserTrackingOpts& logic = dlg.Logic();
+    logic.GetOptions().m_users = {QVFC::LIdent(11), QVFC::LIdent(13)};
+    logic.Fill({"Tavrel Desktop", "Tavrel Portal", "Dravon Sync", "Case Reviewer"},
+               {Case(1, "Managed One"), Case(2, "Open Matter"), Case(3, "Smith v. Jones")},
+               {User(10, "Ada Admin"), User(11, "Alice Archer"), User(12, "Paul Pending"), User(13, "Xena Fixed")},
+               false);
+    dlg.ShowRows();
+    dlg.Show();
+    guitest::Settle();
+
+    EXPECT_EQ(dlg.GetTitle(), "User Tracking Report Options");
+    EXPECT_EQ(dlg.GroupBy()->GetStringSelection(), "Users");
+    ASSERT_EQ(dlg.ApplicationList()->GetCount(), 3u);
+    EXPECT_FALSE(dlg.ApplicationList()->IsChecked(1)); // Dravon
+    EXPECT_TRUE(dlg.UserList()->IsChecked(1));
+    EXPECT_FALSE(dlg.UserList()->IsChecked(2));
+    EXPECT_TRUE(dlg.StartPicker()->IsEnabled());
+    EXPECT_FALSE(guitest::SaveScreenshot(&dlg, kArtifacts, "user-tracking-options").empty());
+
+    // The filter box switches the pickers.
+    dlg.FilterByDates()->SetValue(false);
+    wxCommandEvent click(wxEVT_CHECKBOX, dlg.FilterByDates()->GetId());
+    click.SetEventObject(dlg.FilterByDates());
+    click.SetInt(0);
+    dlg.FilterByDates()->GetEventHandler()->ProcessEvent(click);
+    EXPECT_FALSE(dlg.StartPicker()->IsEnabled());
+    EXPECT_FALSE(dlg.EndPicker()->IsEnabled());
+
+    // No application ticked: the first refusal, and the dialog stays.
+    for (unsigned i = 0; i < dlg.ApplicationList()->GetCount(); ++i)
+        dlg.ApplicationList()->Check(i, false);
+    Press(dlg.FindWindow(wxID_OK));
+    ASSERT_EQ(m_services.boxes.size(), 1u);
+    EXPECT_EQ(m_services.boxes[0], CUserTrackingOpts::kNoApplication);
+    EXPECT_TRUE(dlg.IsShown());
+    EXPECT_FALSE(dlg.Logic().GetOptions().m_bUseDates);
+}
