@@ -1,0 +1,232 @@
+#include "qvadmin/CCasesListModel.h"
+
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/qvdb/QvdbException.h"
+#include "qvadmin/NaturalCompare.h"
+
+using QVFC::TPtr;
+
+CCasesListModel::CCasesListModel(CAdminDoc* doc)
+    : TListViewModel(doc, "CaseListSortColumn", "CaseListSortAscending")
+{
+    QVFC::LRegKey key(HKEY_CURRENT_USER, CAdminDoc::kSettingsKey, false, false, true);
+    m_bAllowCopyColumn = key.ReadInt("AllowNewCaseFromSecureCase", 0) != 0;
+    m_columns = {{"Case Name", 140}, {"Location", 180}, {"Client-Matter", 90}, {"Version Lock", 70},
+                 {"Case Comments", 100}};
+    if (m_bAllowCopyColumn)
+        m_columns.push_back({"Allow Copy", 50});
+}
+
+std::string CCasesListModel::CellText(const QVDB::SCaseEntry& entry, int column)
+{
+    switch (column) {
+    case eColName: return entry.m_strName;
+    case eColLocation: return entry.m_strLocation;
+    case eColClientMatter: return entry.m_strClientRef;
+    case eColComments: return entry.m_strComment;
+    default: return {};
+    }
+}
+
+int CCasesListModel::FlagOfColumn(int column) const
+{
+    if (column == eColVersionLock)
+        return kVersionLock;
+    if (column == eColAllowCopy && m_bAllowCopyColumn)
+        return kAllowCopy;
+    return 0;
+}
+
+int CCasesListModel::CellImage(const QVDB::SCaseEntry& entry, int column) const
+{
+    const int flag = FlagOfColumn(column);
+    if (!flag)
+        return -1;
+    return (entry.m_nState & flag) ? 0 : 1;
+}
+
+int CCasesListModel::Compare(const QVDB::SCaseEntry& a, const QVDB::SCaseEntry& b) const
+{
+    const QVDB::SCaseEntry& first = m_bSortAscending ? a : b;
+    const QVDB::SCaseEntry& second = m_bSortAscending ? b : a;
+    switch (m_nSortColumn) {
+    case eColName:
+    case eColLocation:
+    case eColClientMatter:
+    case eColComments:
+        return NaturalCompareNoCase(CellText(first, m_nSortColumn).c_str(), CellText(second, m_nSortColumn).c_str());
+    case eColVersionLock:
+    case eColAllowCopy: {
+        const int flag = m_nSortColumn == eColVersionLock ? kVersionLock : kAllowCopy;
+        const bool fa = (a.m_nState & flag) != 0, fb = (b.m_nState & flag) != 0;
+        if (fa != fb)
+            return (fa ? 1 : -1) * (m_bSortAscending ? 1 : -1);
+        // Equal flags keep the names ascending whichever way the column runs.
+        return NaturalCompareNoCase(a.m_strName.c_str(), b.m_strName.c_str());
+    }
+    default:
+        return 0;
+    }
+}
+
+SListUpdate CCasesListModel::OnUpdate(long hint, const void* object, const CEntity& shown)
+{
+    SListUpdate update;
+    auto* entry = static_cast<QVDB::SCaseEntry*>(const_cast<void*>(object));
+    switch (hint) {
+    case eHintCasesLoaded:
+        m_rows.clear();
+        if (m_pDoc)
+            for (auto& [id, cached] : m_pDoc->m_mapCases)
+                m_rows.push_back(&cached);
+        Sort();
+        update.rowsChanged = true;
+        if (!m_rows.empty()) {
+            update.show = true;
+            update.m_show = CEntity(*m_rows.front());
+        }
+        break;
+    case eHintCaseChanged:
+        if (!entry)
+            break;
+        CXLogPPDebug("void __thiscall CCasesListView::OnCaseChanged(struct QVDB::SCaseEntry *)");
+        if (m_pDoc)
+            CXLogPPInfoF("Case %s Changed", entry->m_strName.c_str());
+        Sort();
+        update.rowsChanged = true;
+        break;
+    case eHintCaseAdded:
+        if (!entry)
+            break;
+        CXLogPPDebug("void __thiscall CCasesListView::OnCaseAdded(struct QVDB::SCaseEntry *)");
+        if (m_pDoc)
+            CXLogPPInfoF("Case %s Added", entry->m_strName.c_str());
+        InsertTop(entry);
+        Sort();
+        update.rowsChanged = true;
+        break;
+    case eHintCaseRemoved:
+        if (!entry)
+            break;
+        CXLogPPDebug("void __thiscall CCasesListView::OnCaseRemoved(struct QVDB::SCaseEntry *)");
+        if (m_pDoc)
+            CXLogPPInfoF("Case%s Removed", entry->m_strName.c_str());
+        update.rowsChanged = Remove(entry);
+        if (shown.m_nType == CEntity::eCase && shown.m_id == entry->m_ident) {
+            update.show = true;
+            update.m_show = CEntity();
+        }
+        break;
+    case eHintListsChanged:
+        Sort();
+        update.rowsChanged = true;
+        break;
+    case eHintCaseSelected:
+        if (object)
+            update.selectOnly = FindIdent(static_cast<const CEntity*>(object)->m_id);
+        break;
+    default:
+        break;
+    }
+    return update;
+}
+
+bool CCasesListModel::SetState(QVDB::SCaseEntry& entry, int32_t flag, bool on)
+{
+    try {
+        TPtr<QVDB::ICaseFactory> factory = m_pDoc ? m_pDoc->GetCaseFactory() : TPtr<QVDB::ICaseFactory>();
+        if (!factory)
+            return false;
+        TPtr<QVDB::ICase> theCase = factory->FindByUID(entry.m_ident);
+        if (!theCase)
+            return false;
+        if (on) {
+            theCase->GetState() |= flag;
+            entry.m_nState |= flag;
+        } else {
+            theCase->GetState() &= ~flag;
+            entry.m_nState &= ~flag;
+        }
+        return theCase->Store();
+    } catch (const QVDB::Exception& e) {
+        CXLogPPErrorF("%s, type=%d, code=%d\tvoid __thiscall CCasesListView::SetState(struct QVDB::SCaseEntry *,int,bool)",
+                      e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
+        return false;
+    }
+}
+
+bool CCasesListModel::ClickCell(int row, int column, const std::vector<int>& selectedRows)
+{
+    const int flag = FlagOfColumn(column);
+    if (!flag || row < 0 || row >= static_cast<int>(m_rows.size()))
+        return false;
+    const bool on = (m_rows[row]->m_nState & flag) == 0;
+    std::vector<QVDB::SCaseEntry*> targets;
+    if (std::find(selectedRows.begin(), selectedRows.end(), row) != selectedRows.end()) {
+        for (int selected : selectedRows)
+            if (selected >= 0 && selected < static_cast<int>(m_rows.size()))
+                targets.push_back(m_rows[selected]);
+    } else
+        targets.push_back(m_rows[row]);
+    for (QVDB::SCaseEntry* entry : targets)
+        SetState(*entry, flag, on);
+    if (m_pDoc)
+        m_pDoc->UpdateAllViews(nullptr, eHintListsChanged);
+    return true;
+}
+
+CEntitySelection CCasesListModel::Selection(const std::vector<int>& selectedRows, bool managedOnly) const
+{
+    CEntitySelection selection;
+    for (int row : selectedRows) {
+        if (row < 0 || row >= static_cast<int>(m_rows.size()))
+            continue;
+        const QVDB::SCaseEntry& entry = *m_rows[row];
+        if (managedOnly && (entry.m_nState & kUnmanaged))
+            continue;
+        selection.emplace(entry.m_ident, CEntity(entry));
+    }
+    return selection;
+}
+
+SContextMenu CCasesListModel::ContextMenu(const std::vector<int>& selectedRows, const CEntity& shown,
+                                          bool userTracking, bool hosted) const
+{
+    SContextMenu menu;
+    if (selectedRows.empty())
+        return menu;
+    bool allManaged = true;
+    for (int row : selectedRows)
+        if (row >= 0 && row < static_cast<int>(m_rows.size()) && (m_rows[row]->m_nState & kUnmanaged))
+            allManaged = false;
+    menu.popup = AdminContextMenu(190);
+    CMenuPopup& popup = menu.popup;
+    if (!userTracking)
+        RemoveMenuCommand(&popup, nullptr, ListCmd::CaseUserTracking);
+    if (shown.m_nType == CEntity::eUser) {
+        RemoveMenuCommand(&popup, nullptr, ListCmd::CaseAddToGroup);
+        if (!allManaged)
+            RemoveMenuCommand(&popup, nullptr, ListCmd::CaseAddToUser);
+    } else if (shown.m_nType == CEntity::eQuarrel) {
+        RemoveMenuCommand(&popup, nullptr, ListCmd::CaseAddToUser);
+        if (!allManaged)
+            RemoveMenuCommand(&popup, nullptr, ListCmd::CaseAddToGroup);
+    } else {
+        RemoveMenuCommand(&popup, nullptr, ListCmd::CaseAddToGroup);
+        RemoveMenuCommand(&popup, nullptr, ListCmd::CaseAddToUser);
+    }
+    if (selectedRows.size() > 1)
+        for (unsigned id : {ListCmd::CaseEdit, ListCmd::CaseActiveView, ListCmd::CasePrintPermissions, ListCmd::CaseMove})
+            RemoveMenuCommand(&popup, nullptr, id);
+    for (size_t i = 0; i < popup.size(); ++i)
+        if (popup[i].kind == CMenuItem::Kind::Command && popup[i].id == ListCmd::CaseCopy) {
+            if (i > 0)
+                popup.insert(popup.begin() + static_cast<long>(i), CMenuItem::Separator());
+            break;
+        }
+    if (hosted) {
+        RemoveMenuCommand(&popup, nullptr, ListCmd::CaseCopy);
+        TidyMenuSeparators(&popup);
+    }
+    return menu;
+}

@@ -1,0 +1,485 @@
+// The case, user and group lists and the user report without windows: the sorts, the hints
+// over rows of cached entries, the context menus as the selection and the shown entity decide,
+// the report tree's merge, its selection and menus, the printout, and the load thread's
+// completion.
+#include "platform/registry/tests/TempHome.h"
+#include "qvadmin/CCasesListModel.h"
+#include "qvadmin/CQuarrelsListModel.h"
+#include "qvadmin/CUserReportLoader.h"
+#include "qvadmin/CUserReportModel.h"
+#include "qvadmin/CUsersListModel.h"
+#include "qvadmin/Util.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+
+using QVFC::LIdent;
+
+namespace {
+
+QVDB::SCaseEntry Case(const char* name, int32_t state = 0, uint32_t id = 0)
+{
+    QVDB::SCaseEntry entry;
+    entry.m_strName = name;
+    entry.m_nState = state;
+    entry.m_ident = LIdent(id ? id : static_cast<uint32_t>(std::hash<std::string>{}(name) | 1));
+    return entry;
+}
+
+template <class Model>
+std::vector<std::string> Names(const Model& model)
+{
+    std::vector<std::string> names;
+    for (const auto* row : model.m_rows)
+        names.push_back(row->m_strName);
+    return names;
+}
+
+class ListModels : public ::testing::Test {
+protected:
+    TempHome m_home;
+};
+
+TEST_F(ListModels, CasesSortNaturallyAndFlagsKeepNamesAscending)
+{
+    std::vector<QVDB::SCaseEntry> cases{Case("Case 10", 16), Case("case 9"), Case("Case 2", 16), Case("Beta")};
+    CCasesListModel model(nullptr);
+    for (auto& c : cases)
+        model.m_rows.push_back(&c);
+    EXPECT_EQ(model.Columns().size(), 5u) << "no allow-copy column without the setting";
+    EXPECT_EQ(model.FlagOfColumn(5), 0);
+
+    model.Sort();
+    EXPECT_EQ(Names(model), (std::vector<std::string>{"Beta", "Case 2", "case 9", "Case 10"}));
+    model.ClickColumn(0);
+    EXPECT_EQ(Names(model), (std::vector<std::string>{"Case 10", "case 9", "Case 2", "Beta"}));
+
+    model.ClickColumn(3); // ascending: without the lock first
+    EXPECT_EQ(Names(model), (std::vector<std::string>{"Beta", "case 9", "Case 2", "Case 10"}));
+    model.ClickColumn(3); // descending: with it first, names still ascending
+    EXPECT_EQ(Names(model), (std::vector<std::string>{"Case 2", "Case 10", "Beta", "case 9"}));
+
+    // A column the list does not know compares equal: the order stands.
+    model.m_nSortColumn = 9;
+    const auto before = Names(model);
+    model.Sort();
+    EXPECT_EQ(Names(model), before);
+}
+
+TEST_F(ListModels, AllowCopyColumnFollowsTheSetting)
+{
+    {
+        QVFC::LRegKey key(HKEY_CURRENT_USER, CAdminDoc::kSettingsKey, false, true);
+        key.WriteInt("AllowNewCaseFromSecureCase", 1);
+        key.WriteInt("CaseListSortColumn", 5);
+        key.WriteInt("CaseListSortAscending", 0);
+    }
+    CCasesListModel model(nullptr);
+    ASSERT_EQ(model.Columns().size(), 6u);
+    EXPECT_STREQ(model.Columns()[5].header, "Allow Copy");
+    EXPECT_EQ(model.m_nSortColumn, 5);
+    EXPECT_FALSE(model.m_bSortAscending);
+    QVDB::SCaseEntry copyable = Case("A", 32);
+    EXPECT_EQ(model.CellImage(copyable, 5), 0);
+    EXPECT_EQ(model.CellImage(copyable, 3), 1);
+    EXPECT_EQ(model.CellImage(copyable, 1), -1);
+    model.m_nSortColumn = 0;
+    model.SaveSortSettings();
+    QVFC::LRegKey key(HKEY_CURRENT_USER, CAdminDoc::kSettingsKey, false, false, true);
+    EXPECT_EQ(key.ReadInt("CaseListSortColumn", -1), 0);
+    EXPECT_EQ(key.ReadInt("CaseListSortAscending", -1), 0);
+}
+
+TEST_F(ListModels, HintsWithoutTheirEntryAreIgnored)
+{
+    CCasesListModel cases(nullptr);
+    CUsersListModel users(nullptr);
+    CQuarrelsListModel groups(nullptr);
+    for (long hint : {2L, 3L, 4L, 24L})
+        EXPECT_FALSE(cases.OnUpdate(hint, nullptr, CEntity()).rowsChanged) << hint;
+    for (long hint : {6L, 7L, 8L, 25L})
+        EXPECT_FALSE(users.OnUpdate(hint, nullptr, CEntity()).rowsChanged) << hint;
+    for (long hint : {10L, 11L, 12L, 26L})
+        EXPECT_FALSE(groups.OnUpdate(hint, nullptr, CEntity()).rowsChanged) << hint;
+}
+
+TEST_F(ListModels, CaseHintsKeepRowsInStep)
+{
+    QVDB::SCaseEntry a = Case("Alpha"), b = Case("Bravo"), c = Case("Charlie");
+    CCasesListModel model(nullptr);
+    model.m_rows = {&b, &a};
+    EXPECT_TRUE(model.OnUpdate(eHintCaseAdded, &c, CEntity()).rowsChanged);
+    EXPECT_EQ(Names(model), (std::vector<std::string>{"Alpha", "Bravo", "Charlie"}));
+    const CEntity shown(b);
+    SListUpdate removed = model.OnUpdate(eHintCaseRemoved, &b, shown);
+    EXPECT_EQ(Names(model), (std::vector<std::string>{"Alpha", "Charlie"}));
+    EXPECT_TRUE(removed.show);
+    EXPECT_EQ(removed.m_show.m_nType, CEntity::eNone);
+    EXPECT_FALSE(model.OnUpdate(eHintCaseRemoved, &a, shown).show) << "another case shown stays";
+    const CEntity select(c);
+    EXPECT_EQ(model.OnUpdate(eHintCaseSelected, &select, CEntity()).selectOnly, 0);
+}
+
+TEST_F(ListModels, CaseMenuByShownEntityAndSelection)
+{
+    QVDB::SCaseEntry managed = Case("M"), unmanaged = Case("U", 2);
+    CCasesListModel model(nullptr);
+    model.m_rows = {&managed, &unmanaged};
+    const CEntity user(CEntity::eUser, LIdent(7u), "u"), group(CEntity::eQuarrel, LIdent(8u), "g");
+    struct Row {
+        std::vector<int> rows;
+        CEntity shown;
+        bool toUser, toGroup, edit;
+    } table[] = {
+        {{0}, user, true, false, true},     {{0, 1}, user, false, false, false},
+        {{0}, group, false, true, true},    {{1}, group, false, false, true},
+        {{0}, CEntity(), false, false, true},
+    };
+    for (const Row& row : table) {
+        const SContextMenu menu = model.ContextMenu(row.rows, row.shown, true, false);
+        EXPECT_EQ(menu.Has(ListCmd::CaseAddToUser), row.toUser) << row.rows.size() << row.shown.m_nType;
+        EXPECT_EQ(menu.Has(ListCmd::CaseAddToGroup), row.toGroup) << row.rows.size() << row.shown.m_nType;
+        EXPECT_EQ(menu.Has(ListCmd::CaseEdit), row.edit);
+        EXPECT_EQ(menu.Has(ListCmd::CaseMove), row.edit);
+    }
+    EXPECT_TRUE(model.ContextMenu({0}, CEntity(), false, false).popup.size() > 0);
+    EXPECT_FALSE(model.ContextMenu({0}, CEntity(), false, false).Has(ListCmd::CaseUserTracking));
+    const SContextMenu hosted = model.ContextMenu({0}, CEntity(), true, true);
+    EXPECT_FALSE(hosted.Has(ListCmd::CaseCopy));
+    for (size_t i = 1; i < hosted.popup.size(); ++i)
+        EXPECT_FALSE(hosted.popup[i].IsSeparator() && hosted.popup[i - 1].IsSeparator());
+    EXPECT_TRUE(model.ContextMenu({}, CEntity(), true, false).Empty()) << "no row under the point";
+
+    // Unmanaged cases are neither added nor dragged.
+    const CEntitySelection dragged = model.Selection({0, 1}, true);
+    ASSERT_EQ(dragged.size(), 1u);
+    EXPECT_EQ(dragged.begin()->second.m_strName, "M");
+    EXPECT_EQ(model.Selection({0, 1}, false).size(), 2u);
+}
+
+TEST_F(ListModels, GroupsStayInCacheOrderUntilAChange)
+{
+    QVDB::SQuarrelEntry z{LIdent(1u), "Zulu", 0}, a{LIdent(2u), "alpha 10", 0}, b{LIdent(3u), "alpha 9", 0};
+    CQuarrelsListModel model(nullptr);
+    model.m_rows = {&z, &a};
+    model.Sort();
+    EXPECT_EQ(Names(model), (std::vector<std::string>{"alpha 10", "Zulu"}));
+    model.m_nSortColumn = 1; // no such column: the order is left alone
+    model.m_rows = {&z, &b, &a};
+    model.Sort();
+    EXPECT_EQ(Names(model), (std::vector<std::string>{"Zulu", "alpha 9", "alpha 10"}));
+
+    const CEntity user(CEntity::eUser, LIdent(7u), "u");
+    EXPECT_FALSE(model.ContextMenu({0}, user).Has(ListCmd::GroupAddToCase));
+    EXPECT_TRUE(model.ContextMenu({0}, user).Has(ListCmd::GroupAddToUser));
+    EXPECT_FALSE(model.ContextMenu({0, 1}, user).Has(ListCmd::GroupEdit));
+    EXPECT_EQ(model.ContextMenu({0, 1}, CEntity()).popup.size(), 2u) << "menu 246";
+    EXPECT_TRUE(model.ContextMenu({0}, CEntity()).Has(ListCmd::GroupEdit));
+    EXPECT_FALSE(model.ContextMenu({0}, CEntity()).Has(ListCmd::GroupAddToUser));
+}
+
+TEST_F(ListModels, UserToolTipAndColumns)
+{
+    QVDB::SUserEntryEx user;
+    user.m_strUserName = "ivan";
+    user.m_strFirstName = "Ivan";
+    user.m_strLastName = "Idle";
+    user.m_strRoleName = "Reader User";
+    user.m_cState = 'I';
+    EXPECT_EQ(CUsersListModel::ToolTip(&user),
+              "Username: ivan\nFirst Name: Ivan\nLast Name: Idle\nRole: Reader User\nState: Inactive");
+    user.m_cState = 'A';
+    EXPECT_NE(CUsersListModel::ToolTip(&user).find("State: Active"), std::string::npos);
+    EXPECT_EQ(CUsersListModel::ToolTip(nullptr), "");
+    EXPECT_EQ(CUsersListModel::Columns().size(), 4u);
+    EXPECT_EQ(CUsersListModel::RowImage(user), 7);
+}
+
+// A tree in memory: items with text, image, children in order and an expanded mark.
+class MemoryTree : public IReportTree {
+public:
+    struct Node {
+        Item parent = 0;
+        std::string text;
+        int image = 0;
+        bool expanded = false;
+        std::vector<Item> children;
+    };
+    Item AddItem(Item parent, const std::string& text, int image, const CEntity&) override
+    {
+        const Item item = ++m_next;
+        m_nodes[item] = {parent, text, image, false, {}};
+        (parent ? m_nodes[parent].children : m_top).push_back(item);
+        return item;
+    }
+    void SetItem(Item item, const std::string& text, int image, const CEntity&) override
+    {
+        m_nodes[item].text = text;
+        m_nodes[item].image = image;
+        ++m_sets;
+    }
+    void DeleteItem(Item item) override
+    {
+        for (Item child : std::vector<Item>(m_nodes[item].children))
+            DeleteItem(child);
+        auto& siblings = m_nodes[item].parent ? m_nodes[m_nodes[item].parent].children : m_top;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), item));
+        m_nodes.erase(item);
+    }
+    void DeleteAll() override
+    {
+        m_nodes.clear();
+        m_top.clear();
+    }
+    std::vector<Item> Children(Item item) override { return item ? m_nodes[item].children : m_top; }
+    std::string Text(Item item) override { return m_nodes.count(item) ? m_nodes[item].text : ""; }
+    int Image(Item item) override { return m_nodes.count(item) ? m_nodes[item].image : -1; }
+    void Expand(Item item) override { m_nodes[item].expanded = true; }
+    void SortChildren(Item item) override
+    {
+        auto& children = m_nodes[item].children;
+        std::stable_sort(children.begin(), children.end(),
+                         [this](Item a, Item b) { return m_nodes[a].text < m_nodes[b].text; });
+    }
+    std::vector<std::string> ChildTexts(Item item)
+    {
+        std::vector<std::string> texts;
+        for (Item child : Children(item))
+            texts.push_back(m_nodes[child].text + ":" + std::to_string(m_nodes[child].image));
+        return texts;
+    }
+    std::map<Item, Node> m_nodes;
+    std::vector<Item> m_top;
+    Item m_next = 0;
+    int m_sets = 0;
+};
+
+SUserReportData Report(const char* userName, std::vector<QVDB::SCaseEntry> cases,
+                       std::vector<QVDB::SQuarrelEntry> groups = {}, std::vector<QVDB::SCaseEntry> offline = {},
+                       std::vector<QVDB::SCaseEntry> open = {})
+{
+    SUserReportData data;
+    data.user.m_ident = LIdent(static_cast<uint32_t>(std::hash<std::string>{}(userName) | 1));
+    data.user.m_strDisplayName = userName;
+    data.user.m_strUserName = userName;
+    data.user.m_cState = 'A';
+    for (auto& c : cases)
+        data.cases.emplace(c.m_ident, c);
+    for (auto& c : offline)
+        data.offlineCases.emplace(c.m_ident, c);
+    for (auto& c : open)
+        data.openCases.emplace(c.m_ident, c);
+    for (auto& g : groups)
+        data.groups.emplace(g.m_ident, g);
+    return data;
+}
+
+TEST(UserReport, MergeKeepsUnchangedItemsAndSortsChangedFolders)
+{
+    MemoryTree tree;
+    CUserReportModel model(nullptr, tree);
+    const QVDB::SQuarrelEntry lit{LIdent(50u), "Litigation", 0};
+    SUserReportData first = Report("Alice", {Case("Zed", 0, 1), Case("Open Matter", 2, 2)}, {lit}, {Case("Far", 0, 3)},
+                                   {Case("Near", 2, 4)});
+    model.Merge(first);
+    const auto root = model.Root();
+    ASSERT_NE(root, 0u);
+    EXPECT_EQ(tree.ChildTexts(root), (std::vector<std::string>{"Groups:13", "Cases:0", "Offline Cases:4", "Open Cases:2"}));
+    const auto cases = model.FolderItem(CUserReportModel::eCases);
+    EXPECT_EQ(tree.ChildTexts(cases), (std::vector<std::string>{"Open Matter:1", "Zed:15"}));
+    EXPECT_EQ(tree.ChildTexts(model.FolderItem(CUserReportModel::eOffline)), (std::vector<std::string>{"Far:17"}));
+    EXPECT_EQ(tree.ChildTexts(model.FolderItem(CUserReportModel::eOpen)), (std::vector<std::string>{"Near:3"}));
+    EXPECT_EQ(tree.ChildTexts(model.FolderItem(CUserReportModel::eGroups)), (std::vector<std::string>{"Litigation:14"}));
+    const auto zed = tree.Children(cases)[1];
+    tree.m_nodes[cases].expanded = false; // the person collapsed it
+
+    // "Open Matter" leaves the cases, "Zed" stays unchanged, "Able" comes.
+    SUserReportData second = Report("Alice", {Case("Zed", 0, 1), Case("Able", 0, 5)}, {lit}, {Case("Far", 0, 3)},
+                                    {Case("Near", 2, 4)});
+    const int setsBefore = tree.m_sets;
+    model.Merge(second);
+    EXPECT_EQ(tree.ChildTexts(cases), (std::vector<std::string>{"Able:15", "Zed:15"}));
+    EXPECT_EQ(tree.Children(cases)[1], zed) << "the unchanged item stays";
+    EXPECT_FALSE(tree.m_nodes[cases].expanded) << "its folder keeps its expansion";
+    EXPECT_EQ(tree.m_sets - setsBefore, 1) << "only the root is set again";
+
+    // A changed name is set in place and the folder sorted.
+    SUserReportData third = Report("Alice", {Case("Aardvark", 0, 1), Case("Able", 0, 5)}, {lit}, {Case("Far", 0, 3)},
+                                   {Case("Near", 2, 4)});
+    model.Merge(third);
+    EXPECT_EQ(tree.ChildTexts(cases), (std::vector<std::string>{"Aardvark:15", "Able:15"}));
+    EXPECT_EQ(tree.Children(cases)[0], zed);
+
+    // A group or case shown instead: the load carries no user.
+    SUserReportData none;
+    model.Merge(none);
+    EXPECT_TRUE(tree.m_top.empty());
+    EXPECT_EQ(model.FolderItem(CUserReportModel::eCases), 0u);
+    EXPECT_FALSE(model.ShowsUser());
+    EXPECT_TRUE(model.ContextMenu({}).Empty());
+}
+
+struct RecordingCommands : IAdminListCommands {
+    std::vector<std::string> calls;
+    bool answer = true;
+    bool Record(const std::string& name, const CEntitySelection& sel)
+    {
+        calls.push_back(name + ":" + std::to_string(sel.size()));
+        return answer;
+    }
+    bool DeleteCases(CEntitySelection& s) override { return Record("DeleteCases", s); }
+    bool AddQuarrelCases(const LIdent&, CEntitySelection& s) override { return Record("AddQuarrelCases", s); }
+    bool AddUserCases(const LIdent&, CEntitySelection& s) override { return Record("AddUserCases", s); }
+    bool DeleteQuarrels(CEntitySelection& s) override { return Record("DeleteQuarrels", s); }
+    bool CopyQuarrels(CEntitySelection& s) override { return Record("CopyQuarrels", s); }
+    bool AddCaseQuarrels(const LIdent&, CEntitySelection& s, bool) override { return Record("AddCaseQuarrels", s); }
+    bool AddUserQuarrels(const LIdent&, CEntitySelection& s) override { return Record("AddUserQuarrels", s); }
+    bool SetUsersState(CEntitySelection& s, char) override { return Record("SetUsersState", s); }
+    bool DeleteUsers(CEntitySelection& s) override { return Record("DeleteUsers", s); }
+    bool AddCaseUsers(const LIdent&, CEntitySelection& s, bool) override { return Record("AddCaseUsers", s); }
+    bool AddQuarrelUsers(const LIdent&, CEntitySelection& s, bool) override { return Record("AddQuarrelUsers", s); }
+    bool SetUserRole(const LIdent&, int) override { return Record("SetUserRole", {}); }
+    bool RemoveUserQuarrels(const LIdent&, CEntitySelection& s) override { return Record("RemoveUserQuarrels", s); }
+    bool RemoveUserCases(const LIdent&, CEntitySelection& s) override { return Record("RemoveUserCases", s); }
+    bool ForceCasesOnline(const LIdent&, CEntitySelection& s) override { return Record("ForceCasesOnline", s); }
+    bool ForceCasesOffline(const LIdent&, CEntitySelection& s) override { return Record("ForceCasesOffline", s); }
+};
+
+TEST(UserReport, SelectionMenusCommandsAndDrop)
+{
+    MemoryTree tree;
+    CUserReportModel model(nullptr, tree);
+    SUserReportData data = Report("Alice", {Case("Managed", 0, 1), Case("Open to all", 2, 2)},
+                                  {{LIdent(50u), "Litigation", 0}, {LIdent(51u), "Review", 0}});
+    model.Merge(data);
+    const auto groups = tree.Children(model.FolderItem(CUserReportModel::eGroups));
+    const auto cases = tree.Children(model.FolderItem(CUserReportModel::eCases));
+    const auto managed = cases[0], unmanaged = cases[1];
+    ASSERT_EQ(tree.Image(managed), 15);
+
+    const auto sel = model.CollectSelection({model.FolderItem(CUserReportModel::eCases), managed, groups[0]});
+    EXPECT_EQ(sel.count, 2) << "folders are skipped";
+    EXPECT_EQ(sel.first, managed);
+    EXPECT_EQ(sel.cases.size(), 1u);
+    EXPECT_EQ(sel.groups.size(), 1u);
+
+    const SContextMenu mixed = model.ContextMenu({managed, unmanaged});
+    EXPECT_EQ(FindSubPopup(const_cast<CMenuPopup&>(mixed.popup), "Set user type"), nullptr);
+    EXPECT_TRUE(mixed.Has(ListCmd::ReportRemove));
+    EXPECT_TRUE(model.ContextMenu({groups[0], groups[1]}).Has(ListCmd::ReportRemoveFromGroups));
+    EXPECT_TRUE(model.ContextMenu({model.Root()}).Has(ListCmd::ReportPrint));
+    EXPECT_TRUE(model.ContextMenu({model.FolderItem(CUserReportModel::eGroups)}).Empty());
+    for (const auto& items : std::vector<std::vector<IReportTree::Item>>{
+             {managed}, {unmanaged}, {managed, unmanaged}, {managed, groups[0]}}) {
+        const SContextMenu menu = model.ContextMenu(items);
+        EXPECT_FALSE(menu.Has(ListCmd::ReportForceOpen));
+        EXPECT_FALSE(menu.Has(ListCmd::ReportForceClose));
+    }
+
+    RecordingCommands commands;
+    EXPECT_TRUE(model.Remove({groups[0], groups[1], managed, unmanaged}, commands));
+    EXPECT_EQ(commands.calls, (std::vector<std::string>{"RemoveUserQuarrels:2", "RemoveUserCases:2"}))
+        << "one call each: the caller reloads once";
+
+    commands.calls.clear();
+    CEntitySelection dropped{{LIdent(9u), CEntity(CEntity::eUser, LIdent(9u), "x")}};
+    EXPECT_TRUE(model.Drop(dropped, model.FolderItem(CUserReportModel::eGroups), commands));
+    EXPECT_TRUE(dropped.empty());
+    dropped.emplace(LIdent(9u), CEntity(CEntity::eCase, LIdent(9u), "x"));
+    EXPECT_TRUE(model.Drop(dropped, model.FolderItem(CUserReportModel::eCases), commands));
+    dropped.emplace(LIdent(9u), CEntity(CEntity::eCase, LIdent(9u), "x"));
+    EXPECT_FALSE(model.Drop(dropped, model.Root(), commands));
+    EXPECT_EQ(commands.calls, (std::vector<std::string>{"AddUserQuarrels:1", "AddUserCases:1"}));
+}
+
+TEST(UserReport, PrintoutEscapesAndEndsLinesInCrLf)
+{
+    MemoryTree tree;
+    CUserReportModel model(nullptr, tree);
+    SUserReportData data = Report("Ann <A&B>", {Case("R&D <2>", 0, 1), Case("100% done", 0, 2)},
+                                  {{LIdent(50u), "Grüppe", 0}}, {Case("Away", 0, 3)}, {Case("Now", 2, 4)});
+    model.Merge(data);
+    const std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"
+                                 "<?xml-stylesheet type=\"text/xsl\" href=\"UserReport.xsl\"?>\r\n"
+                                 "<USER>\r\n"
+                                 "\t<USERNAME>Ann &lt;A&amp;B&gt;</USERNAME>\r\n"
+                                 "\t<GROUP>Grüppe</GROUP>\r\n"
+                                 "\t<CASE>100% done</CASE>\r\n"
+                                 "\t<CASE>R&amp;D &lt;2&gt;</CASE>\r\n"
+                                 "\t<OLCASE>Away</OLCASE>\r\n"
+                                 "\t<OCASE>Now</OCASE>\r\n"
+                                 "</USER>\r\n";
+    const std::string path = model.WritePrintout();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path, Util::GetUserPath("UserReport", "xml"));
+    std::stringstream text;
+    {
+        std::ifstream file(path, std::ios::binary);
+        text << file.rdbuf();
+    }
+    std::filesystem::remove(path);
+    EXPECT_EQ(text.str(), expected);
+}
+
+TEST(UserReportLoader, CompletionReachesTheUiThreadAndIsDroppedAfterDestruction)
+{
+    std::vector<std::function<void()>> posted;
+    std::mutex postedLock;
+    auto post = [&](std::function<void()> call) {
+        std::lock_guard<std::mutex> lock(postedLock);
+        posted.push_back(std::move(call));
+        return true;
+    };
+    int delivered = 0;
+    std::string deliveredName;
+    auto load = [](const LIdent&, const std::atomic<bool>&, SUserReportData& data) {
+        data.user.m_ident = LIdent(5u);
+        data.user.m_strDisplayName = "Loaded";
+        return true;
+    };
+    {
+        CUserReportLoader loader(load, [&](SUserReportData& data) {
+            ++delivered;
+            deliveredName = data.user.m_strDisplayName;
+        }, post);
+        loader.SetEntity(CEntity(CEntity::eUser, LIdent(5u), "u"));
+        loader.ReloadAndWait();
+        loader.ReloadAndWait(); // posted once until the first completion runs
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_TRUE(loader.IsUpdatePosted());
+        posted.front()();
+        EXPECT_EQ(delivered, 1);
+        EXPECT_EQ(deliveredName, "Loaded");
+        EXPECT_FALSE(loader.IsUpdatePosted());
+        loader.ReloadAndWait();
+        ASSERT_EQ(posted.size(), 2u);
+    }
+    posted.back()(); // the loader is gone: nothing happens
+    EXPECT_EQ(delivered, 1);
+}
+
+TEST(UserReportLoader, AnEntityThatIsNoUserLoadsAnEmptyUser)
+{
+    std::vector<std::function<void()>> posted;
+    bool loadCalled = false;
+    LIdent deliveredId(1u);
+    CUserReportLoader loader([&](const LIdent&, const std::atomic<bool>&, SUserReportData&) { return loadCalled = true; },
+                             [&](SUserReportData& data) { deliveredId = data.user.m_ident; },
+                             [&](std::function<void()> call) {
+                                 posted.push_back(std::move(call));
+                                 return true;
+                             });
+    loader.SetEntity(CEntity(CEntity::eQuarrel, LIdent(3u), "g"));
+    loader.ReloadAndWait();
+    ASSERT_EQ(posted.size(), 1u);
+    posted.front()();
+    EXPECT_FALSE(loadCalled);
+    EXPECT_TRUE(deliveredId.IsEmpty());
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#pragma once
+// What the case, user and group lists share on the screen: the rows shown again from their
+// model with the selection kept, the selected rows, and a context menu made from its table.
+#include "qvadmin/CAdminContextMenus.h"
+#include "qvadmin/wx/AdminMenuBar.h"
+#include "qvadmin/wx/QVListView.h"
+
+#include <wx/menu.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace adminlist {
+
+// The rows in the model's order: texts per column, the row image, item data the entry.
+template <class Entry>
+void ShowRows(QVListView& list, const std::vector<Entry*>& rows, int columns,
+              const std::function<std::string(const Entry&, int)>& text, const std::function<int(const Entry&)>& image,
+              const std::function<int(const Entry&, int)>& cellImage = {})
+{
+    std::set<const void*> selected;
+    for (long row = list.GetFirstSelected(); row >= 0; row = list.GetNextSelected(row))
+        selected.insert(reinterpret_cast<const void*>(list.GetItemData(row)));
+    list.Freeze();
+    list.DeleteAllItems();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Entry& entry = *rows[i];
+        const long row = list.InsertItem(static_cast<long>(i), wxString::FromUTF8(text(entry, 0)), image(entry));
+        for (int column = 1; column < columns; ++column) {
+            list.SetItem(row, column, wxString::FromUTF8(text(entry, column)));
+            if (cellImage) {
+                const int cell = cellImage(entry, column);
+                if (cell >= 0)
+                    list.SetItemColumnImage(row, column, cell);
+            }
+        }
+        list.SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(rows[i]));
+        if (selected.count(rows[i]))
+            list.Select(row, true);
+    }
+    list.Thaw();
+}
+
+// The column's width in pixels of this screen, wide enough for its header (the widths were
+// chosen for another system font) and, for the first column, the row image.
+inline int ColumnWidth(wxWindow& list, const char* header, int width, int index)
+{
+    const int text = list.GetTextExtent(wxString::FromUTF8(header)).x + list.FromDIP(28);
+    return std::max(list.FromDIP(width + (index == 0 ? 20 : 0)), text);
+}
+
+inline std::vector<int> SelectedRows(const QVListView& list)
+{
+    std::vector<int> rows;
+    for (long row = list.GetFirstSelected(); row >= 0; row = list.GetNextSelected(row))
+        rows.push_back(static_cast<int>(row));
+    return rows;
+}
+
+inline void PopupContextMenu(wxWindow& window, const SContextMenu& menu, const wxPoint& point)
+{
+    if (menu.Empty())
+        return;
+    std::unique_ptr<wxMenu> popup(MakeMenu(menu.popup));
+    for (unsigned id : menu.greyed)
+        if (popup->FindItem(ToolkitCommandId(id)))
+            popup->Enable(ToolkitCommandId(id), false);
+    for (unsigned id : menu.checked)
+        if (wxMenuItem* item = popup->FindItem(ToolkitCommandId(id))) {
+            item->SetCheckable(true);
+            item->Check(true);
+        }
+    window.PopupMenu(popup.get(), point);
+}
+
+} // namespace adminlist

@@ -1,0 +1,192 @@
+#include "qvadmin/wx/CCasesListView.h"
+
+#include "qvadmin/CDragSelection.h"
+#include "qvadmin/CFirmInformationClient.h"
+#include "qvadmin/wx/AdminListSupport.h"
+
+#include <wx/dataobj.h>
+#include <wx/dcmemory.h>
+#include <wx/dnd.h>
+#include <wx/msgdlg.h>
+#include <wx/renderer.h>
+
+namespace {
+// A 13 x 13 check box on a 16 x 16 image, ticked or empty.
+wxBitmap CheckImage(wxWindow* window, bool ticked)
+{
+    wxBitmap bitmap(16, 16, 32);
+    bitmap.UseAlpha();
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        wxRendererNative::Get().DrawCheckBox(window, dc, wxRect(1, 1, 13, 13), ticked ? wxCONTROL_CHECKED : 0);
+    }
+    wxImage image = bitmap.ConvertToImage();
+    image.SetMaskColour(255, 255, 255);
+    return wxBitmap(image);
+}
+} // namespace
+
+CCasesListView::CCasesListView(wxWindow* parent, CAdminDoc* doc, IAdminListCommands* commands)
+    : QVListView(parent), m_model(doc), m_pCommands(commands)
+{
+    m_nSortColumn = m_model.m_nSortColumn;
+    m_bSortAscending = m_model.m_bSortAscending;
+    Bind(wxEVT_LIST_COL_CLICK, &CCasesListView::OnColumnClick, this);
+    Bind(wxEVT_LEFT_DOWN, &CCasesListView::OnLeftDown, this);
+    Bind(wxEVT_CONTEXT_MENU, &CCasesListView::OnContextMenu, this);
+    Bind(wxEVT_MENU, &CCasesListView::OnCommand, this);
+    Bind(wxEVT_LIST_BEGIN_DRAG, &CCasesListView::OnBeginDrag, this);
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &CCasesListView::OnActivated, this);
+    Bind(wxEVT_KEY_DOWN, &CCasesListView::OnKeyDown, this);
+}
+
+CCasesListView::~CCasesListView() { m_model.SaveSortSettings(); }
+
+void CCasesListView::OnInitialUpdate()
+{
+    QVListView::OnInitialUpdate();
+    if (wxImageList* images = GetImageList(wxIMAGE_LIST_SMALL)) {
+        m_checkBase = images->Add(CheckImage(this, true));
+        images->Add(CheckImage(this, false));
+    }
+    int index = 0;
+    for (const auto& column : m_model.Columns())
+        AppendColumn(column.header, wxLIST_FORMAT_LEFT, adminlist::ColumnWidth(*this, column.header, column.width, index++));
+    ClearSortImages();
+    SetSortImage(m_model.m_nSortColumn, m_model.m_bSortAscending);
+}
+
+void CCasesListView::ShowRows()
+{
+    const int base = m_checkBase;
+    const CCasesListModel& model = m_model;
+    adminlist::ShowRows<QVDB::SCaseEntry>(
+        *this, m_model.m_rows, static_cast<int>(m_model.Columns().size()),
+        [](const QVDB::SCaseEntry& e, int c) { return CCasesListModel::CellText(e, c); },
+        [](const QVDB::SCaseEntry& e) { return CCasesListModel::RowImage(e); },
+        [base, &model](const QVDB::SCaseEntry& e, int c) {
+            const int image = model.CellImage(e, c);
+            return image < 0 || base < 0 ? -1 : base + image;
+        });
+}
+
+void CCasesListView::ApplyUpdate(const SListUpdate& update)
+{
+    if (update.rowsChanged)
+        ShowRows();
+    if (update.selectOnly >= 0)
+        SelectOnly(update.selectOnly);
+    if (update.show)
+        ShowEntity(&update.m_show);
+}
+
+void CCasesListView::OnUpdate(IAdminView*, long hint, const void* object)
+{
+    ApplyUpdate(m_model.OnUpdate(hint, object, GetCurrentEntity()));
+}
+
+void CCasesListView::OnColumnClick(wxListEvent& event)
+{
+    m_model.ClickColumn(event.GetColumn());
+    m_nSortColumn = m_model.m_nSortColumn;
+    m_bSortAscending = m_model.m_bSortAscending;
+    ClearSortImages();
+    SetSortImage(m_nSortColumn, m_bSortAscending);
+    ShowRows();
+}
+
+void CCasesListView::OnLeftDown(wxMouseEvent& event)
+{
+    int flags = 0;
+    long column = -1;
+    const long row = HitTest(event.GetPosition(), flags, &column);
+    if (row >= 0 && column >= 0 && m_model.ClickCell(static_cast<int>(row), static_cast<int>(column),
+                                                     adminlist::SelectedRows(*this))) {
+        // The document's hint 22 sorted the rows and showed them again; other lists ignore it.
+        ShowRows();
+        return;
+    }
+    event.Skip();
+}
+
+void CCasesListView::OnContextMenu(wxContextMenuEvent& event)
+{
+    wxPoint point = event.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : event.GetPosition();
+    point = ScreenToClient(point);
+    int flags = 0;
+    if (HitTest(point, flags) < 0)
+        return;
+    const SContextMenu menu =
+        m_model.ContextMenu(adminlist::SelectedRows(*this), GetCurrentEntity(), false, IsHostedSolution());
+    adminlist::PopupContextMenu(*this, menu, point);
+}
+
+void CCasesListView::OnCommand(wxCommandEvent& event)
+{
+    const unsigned command = CommandFromToolkitId(event.GetId());
+    const auto rows = adminlist::SelectedRows(*this);
+    const CEntity& shown = GetCurrentEntity();
+    switch (command) {
+    case ListCmd::CaseActiveView:
+        if (!rows.empty()) {
+            const CEntity entity(*m_model.m_rows[rows.front()]);
+            ShowEntity(&entity);
+        }
+        break;
+    case ListCmd::CaseDelete:
+        if (m_pCommands && !rows.empty()) {
+            CEntitySelection selection = m_model.Selection(rows, false);
+            if (wxMessageBox("Are you sure you wish to delete the selected cases?", "Admin",
+                             wxYES_NO | wxICON_QUESTION, this) == wxYES)
+                m_pCommands->DeleteCases(selection);
+        }
+        break;
+    case ListCmd::CaseAddToGroup:
+    case ListCmd::CaseAddToUser:
+        if (m_pCommands) {
+            CEntitySelection selection = m_model.Selection(rows, true);
+            const bool ok = command == ListCmd::CaseAddToGroup && shown.m_nType == CEntity::eQuarrel
+                                ? m_pCommands->AddQuarrelCases(shown.m_id, selection)
+                            : command == ListCmd::CaseAddToUser && shown.m_nType == CEntity::eUser
+                                ? m_pCommands->AddUserCases(shown.m_id, selection)
+                                : false;
+            if (ok && m_model.GetDocument())
+                m_model.GetDocument()->UpdateAllViews(nullptr, eHintBulkChangeEnded);
+        }
+        break;
+    default:
+        event.Skip();
+    }
+}
+
+void CCasesListView::OnBeginDrag(wxListEvent&)
+{
+    CEntitySelection& drag = GetDragSelection();
+    drag = m_model.Selection(adminlist::SelectedRows(*this), true);
+    if (drag.empty())
+        return;
+    wxTextDataObject data("cases");
+    wxDropSource source(data, this);
+    source.DoDragDrop(wxDrag_AllowMove);
+}
+
+void CCasesListView::OnActivated(wxListEvent& event)
+{
+    const long row = event.GetIndex();
+    if (row >= 0 && row < static_cast<long>(m_model.m_rows.size())) {
+        const CEntity entity(*m_model.m_rows[row]);
+        ShowEntity(&entity);
+    }
+}
+
+void CCasesListView::OnKeyDown(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_DELETE) {
+        wxCommandEvent command(wxEVT_MENU, ToolkitCommandId(ListCmd::CaseDelete));
+        OnCommand(command);
+    }
+    // F5 is the repository window's (CAdminView).
+    event.Skip();
+}

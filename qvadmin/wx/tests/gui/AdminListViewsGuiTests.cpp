@@ -1,0 +1,199 @@
+// The case, user and group lists and the user report on a private X server, over a document
+// whose caches hold a small firm: the rows, a sorted column, the flag cells, the report of a
+// user after it was chosen and a drop of users onto its "Groups" folder. Each saves a screenshot.
+#include "qvadmin/CAdminDoc.h"
+#include "qvadmin/CDragSelection.h"
+#include "qvadmin/wx/CAdminUIServices.h"
+#include "qvadmin/wx/CAdminView.h"
+#include "qvadmin/wx/CCasesListView.h"
+#include "qvadmin/wx/CQuarrelsListView.h"
+#include "qvadmin/wx/CUserReportView.h"
+#include "qvadmin/wx/CUsersListView.h"
+#include "qvadmin/wx/QVSplitterWnd.h"
+
+#include "fileutil/wx/tests/support/GuiTestSupport.h"
+#include "platform/registry/tests/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+
+using QVFC::LIdent;
+
+namespace {
+const std::string kArtifacts = TAVREL_TEST_ARTIFACTS;
+// The toolkit and the X server are started once for this program, beside the other window tests.
+
+// The document's caches as a load leaves them, and the relations a user report loads.
+void Fill(CAdminDoc& doc)
+{
+    auto addCase = [&doc](uint32_t id, const char* name, int32_t state) {
+        QVDB::SCaseEntry& c = doc.m_mapCases[LIdent(id)];
+        c.m_ident = LIdent(id);
+        c.m_strName = name;
+        c.m_strLocation = std::string("/cases/") + name + "/case.tvp";
+        c.m_strClientRef = std::string("CM-") + std::to_string(id);
+        c.m_strComment = std::string("about ") + name;
+        c.m_nState = state;
+    };
+    addCase(1, "Case 10", 16);
+    addCase(2, "Case 9", 0);
+    addCase(3, "Open Matter", 2);
+    addCase(4, "Managed One", 16);
+    auto addUser = [&doc](uint32_t id, const char* user, const char* first, const char* last, char state,
+                          const char* role) {
+        QVDB::SUserEntryEx& u = doc.m_mapUsers[LIdent(id + 100)];
+        u.m_ident = LIdent(id + 100);
+        u.m_strUserName = user;
+        u.m_strFirstName = first;
+        u.m_strLastName = last;
+        u.m_strDisplayName = std::string(first) + " " + last;
+        u.m_cState = state;
+        u.m_strRoleName = role;
+    };
+    addUser(1, "Admin", "Ada", "Admin", 'A', "Case Manager");
+    addUser(2, "alice", "Alice", "Archer", 'A', "Reader User");
+    addUser(3, "ivan", "Ivan", "Idle", 'I', "Reader User");
+    addUser(4, "paul", "Paul", "Pending", 'P', "Editor User");
+    for (auto [id, name] : {std::pair{201u, "Review"}, std::pair{202u, "Litigation"}}) {
+        QVDB::SQuarrelEntry& g = doc.m_mapQuarrels[LIdent(id)];
+        g.m_ident = LIdent(id);
+        g.m_strName = name;
+    }
+}
+
+class AdminListViewsGui : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(guitest::WxEnvironment::Ok()) << "Xvfb or the toolkit did not start";
+        SetUIServices(&m_services);
+        Fill(m_doc);
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Vorbex Tavrel Administration", wxPoint(0, 0), wxSize(1000, 560));
+        wxTheApp->SetTopWindow(m_frame);
+        auto* splitter = new QVSplitterWnd(m_frame);
+        m_tabs = new CAdminView(splitter);
+        m_tabs->OnInitialUpdate(
+            [this](wxWindow* parent) { return m_cases = new CCasesListView(parent, &m_doc); },
+            [this](wxWindow* parent) { return m_users = new CUsersListView(parent, &m_doc); },
+            [this](wxWindow* parent) { return m_groups = new CQuarrelsListView(parent, &m_doc); });
+        m_report = new CUserReportView(splitter, &m_doc, [this](const LIdent& user, const std::atomic<bool>&,
+                                                                SUserReportData& data) { return Load(user, data); });
+        splitter->SplitVertically(m_tabs, m_report, 620);
+        for (IAdminView* view : std::initializer_list<IAdminView*>{m_cases, m_users, m_groups, m_report})
+            m_doc.AddView(view);
+        m_cases->OnInitialUpdate();
+        m_users->OnInitialUpdate();
+        m_groups->OnInitialUpdate();
+        m_doc.UpdateAllViews(nullptr, eHintCasesLoaded);
+        m_doc.UpdateAllViews(nullptr, eHintUsersLoaded);
+        m_doc.UpdateAllViews(nullptr, eHintGroupsLoaded);
+        m_frame->Show();
+        guitest::Settle();
+    }
+    void TearDown() override
+    {
+        for (IAdminView* view : std::initializer_list<IAdminView*>{m_cases, m_users, m_groups, m_report})
+            m_doc.RemoveView(view);
+        if (m_frame)
+            m_frame->Destroy();
+        wxTheApp->SetTopWindow(nullptr);
+        guitest::Settle(50);
+        SetUIServices(nullptr);
+    }
+    // alice: both groups, two cases, one of them offline.
+    bool Load(const LIdent& user, SUserReportData& data)
+    {
+        data = SUserReportData();
+        data.user = m_doc.m_mapUsers[user];
+        if (user == LIdent(102u)) {
+            for (const auto& [id, group] : m_doc.m_mapQuarrels)
+                if (group.m_strName == "Review" || m_droppedGroups)
+                    data.groups.emplace(id, group);
+            data.cases.emplace(LIdent(4u), m_doc.m_mapCases[LIdent(4u)]);
+            data.cases.emplace(LIdent(3u), m_doc.m_mapCases[LIdent(3u)]);
+            data.offlineCases.emplace(LIdent(2u), m_doc.m_mapCases[LIdent(2u)]);
+        }
+        return true;
+    }
+    std::vector<std::string> Column(QVListView* list, int column)
+    {
+        std::vector<std::string> texts;
+        for (long row = 0; row < list->GetItemCount(); ++row)
+            texts.push_back(list->GetItemText(row, column).utf8_string());
+        return texts;
+    }
+
+    TempHome m_home;
+    CAdminUIServices m_services;
+    CAdminDoc m_doc;
+    wxFrame* m_frame = nullptr;
+    CAdminView* m_tabs = nullptr;
+    CCasesListView* m_cases = nullptr;
+    CUsersListView* m_users = nullptr;
+    CQuarrelsListView* m_groups = nullptr;
+    CUserReportView* m_report = nullptr;
+    bool m_droppedGroups = false;
+};
+
+TEST_F(AdminListViewsGui, TheThreeListsShowTheirRows)
+{
+    EXPECT_EQ(Column(m_cases, 0), (std::vector<std::string>{"Case 9", "Case 10", "Managed One", "Open Matter"}));
+    EXPECT_EQ(m_cases->GetColumnCount(), 5);
+    EXPECT_EQ(Column(m_users, 0).size(), 4u) << "inactive users shown while the option is on";
+    EXPECT_EQ(Column(m_groups, 0).size(), 2u);
+    EXPECT_FALSE(guitest::SaveScreenshot(m_frame, kArtifacts, "cases-list").empty());
+
+    m_tabs->SetActiveView(1);
+    guitest::Settle();
+    EXPECT_FALSE(guitest::SaveScreenshot(m_frame, kArtifacts, "users-list").empty());
+    m_tabs->SetActiveView(2);
+    guitest::Settle();
+    EXPECT_FALSE(guitest::SaveScreenshot(m_frame, kArtifacts, "groups-list").empty());
+}
+
+TEST_F(AdminListViewsGui, TheUserReportAfterChoosingAUserAndADropOfGroups)
+{
+    m_tabs->SetActiveView(1);
+    const CEntity alice(CEntity::eUser, LIdent(102u), "alice");
+    m_report->ShowReportOf(alice);
+    for (int i = 0; i < 20 && !m_report->Model().ShowsUser(); ++i)
+        guitest::Settle(50);
+    ASSERT_TRUE(m_report->Model().ShowsUser());
+    const auto groups = m_report->Model().FolderItem(CUserReportModel::eGroups);
+    EXPECT_EQ(m_report->Children(groups).size(), 1u);
+    guitest::Settle();
+    EXPECT_FALSE(guitest::SaveScreenshot(m_frame, kArtifacts, "user-report").empty());
+
+    // Users dragged onto "Groups": the report's drop hands them on and loads again.
+    struct DropCommands : IAdminListCommands {
+        bool* dropped;
+        bool DeleteCases(CEntitySelection&) override { return false; }
+        bool AddQuarrelCases(const LIdent&, CEntitySelection&) override { return false; }
+        bool AddUserCases(const LIdent&, CEntitySelection&) override { return false; }
+        bool DeleteQuarrels(CEntitySelection&) override { return false; }
+        bool CopyQuarrels(CEntitySelection&) override { return false; }
+        bool AddCaseQuarrels(const LIdent&, CEntitySelection&, bool) override { return false; }
+        bool AddUserQuarrels(const LIdent&, CEntitySelection& s) override { return *dropped = !s.empty(); }
+        bool SetUsersState(CEntitySelection&, char) override { return false; }
+        bool DeleteUsers(CEntitySelection&) override { return false; }
+        bool AddCaseUsers(const LIdent&, CEntitySelection&, bool) override { return false; }
+        bool AddQuarrelUsers(const LIdent&, CEntitySelection&, bool) override { return false; }
+        bool SetUserRole(const LIdent&, int) override { return false; }
+        bool RemoveUserQuarrels(const LIdent&, CEntitySelection&) override { return false; }
+        bool RemoveUserCases(const LIdent&, CEntitySelection&) override { return false; }
+        bool ForceCasesOnline(const LIdent&, CEntitySelection&) override { return false; }
+        bool ForceCasesOffline(const LIdent&, CEntitySelection&) override { return false; }
+    } commands;
+    commands.dropped = &m_droppedGroups;
+    CEntitySelection dropped = m_groups->Model().Selection({0, 1});
+    EXPECT_TRUE(m_report->Model().Drop(dropped, groups, commands));
+    m_report->ShowReportOf(alice);
+    for (int i = 0; i < 20 && m_report->Children(groups).size() < 2; ++i)
+        guitest::Settle(50);
+    EXPECT_EQ(m_report->Children(groups).size(), 2u);
+    guitest::Settle();
+    EXPECT_FALSE(guitest::SaveScreenshot(m_frame, kArtifacts, "user-report-after-drop").empty());
+}
+
+} // namespace
