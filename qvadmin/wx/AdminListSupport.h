@@ -26,11 +26,22 @@ void ShowRows(QVListView& list, const std::vector<Entry*>& rows, int columns,
         selected.insert(reinterpret_cast<const void*>(list.GetItemData(row)));
     list.Freeze();
     list.DeleteAllItems();
+    // Columns grow to show their texts whole (up to a limit), as the other system's narrower
+    // font did at the given widths; they never shrink below what the user or the header set.
+    std::vector<int> widest(static_cast<size_t>(columns), 0);
+    auto measure = [&](int column, const wxString& value) {
+        widest[static_cast<size_t>(column)] =
+            std::max(widest[static_cast<size_t>(column)], list.GetTextExtent(value).x);
+    };
     for (size_t i = 0; i < rows.size(); ++i) {
         const Entry& entry = *rows[i];
-        const long row = list.InsertItem(static_cast<long>(i), wxString::FromUTF8(text(entry, 0)), image(entry));
+        const wxString first = wxString::FromUTF8(text(entry, 0));
+        measure(0, first);
+        const long row = list.InsertItem(static_cast<long>(i), first, image(entry));
         for (int column = 1; column < columns; ++column) {
-            list.SetItem(row, column, wxString::FromUTF8(text(entry, column)));
+            const wxString value = wxString::FromUTF8(text(entry, column));
+            measure(column, value);
+            list.SetItem(row, column, value);
             if (cellImage) {
                 const int cell = cellImage(entry, column);
                 if (cell >= 0)
@@ -40,6 +51,12 @@ void ShowRows(QVListView& list, const std::vector<Entry*>& rows, int columns,
         list.SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(rows[i]));
         if (selected.count(rows[i]))
             list.Select(row, true);
+    }
+    for (int column = 0; column < columns && column < list.GetColumnCount(); ++column) {
+        const int wanted = std::min(widest[static_cast<size_t>(column)] + list.FromDIP(column == 0 ? 32 : 14),
+                                    list.FromDIP(320));
+        if (list.GetColumnWidth(column) < wanted)
+            list.SetColumnWidth(column, wanted);
     }
     list.Thaw();
 }
