@@ -61,14 +61,7 @@ LIdent CreateQuarrel(CAdminDoc& doc, const QVDB::SQuarrelEntry& entry)
 
 void SelectEntity(CAdminDoc& doc, const CEntity& entity)
 {
-    long hint = 0;
-    switch (entity.m_nType) {
-    case CEntity::eCase: hint = eHintCaseSelected; break;
-    case CEntity::eUser: hint = eHintUserSelected; break;
-    case CEntity::eQuarrel: hint = eHintGroupSelected; break;
-    default: return;
-    }
-    doc.UpdateAllViews(nullptr, hint, &entity);
+    doc.SelectEntity(entity);
 }
 
 } // namespace AdminDialogDefaults

@@ -23,7 +23,7 @@ struct SAdminDialogCommands {
     // The new group's identifier; a name another group has raises the repository exception
     // with code 11.
     std::function<QVFC::LIdent(CAdminDoc&, const QVDB::SQuarrelEntry&)> createQuarrel;
-    // Tells the views to select the entity (hints 24 to 26 by its kind).
+    // Tells the views to select the entity (the document's SelectEntity: hints 24 to 26).
     std::function<void(CAdminDoc&, const CEntity&)> selectEntity;
 };
 
