@@ -111,19 +111,14 @@ SListUpdate CCasesListModel::OnUpdate(long hint, const void* object, const CEnti
         CXLogPPDebug("void __thiscall CCasesListView::OnCaseRemoved(struct QVDB::SCaseEntry *)");
         if (m_pDoc)
             CXLogPPInfoF("Case%s Removed", entry->m_strName.c_str());
-        update.rowsChanged = Remove(entry);
-        if (shown.m_nType == CEntity::eCase && shown.m_id == entry->m_ident) {
-            update.show = true;
-            update.m_show = CEntity();
-        }
+        RemoveEntry(entry, CEntity::eCase, shown, update);
         break;
     case eHintListsChanged:
         Sort();
         update.rowsChanged = true;
         break;
     case eHintCaseSelected:
-        if (object)
-            update.selectOnly = FindIdent(static_cast<const CEntity*>(object)->m_id);
+        SelectHinted(object, update);
         break;
     default:
         break;

@@ -48,19 +48,14 @@ SListUpdate CQuarrelsListModel::OnUpdate(long hint, const void* object, const CE
         if (!m_pDoc || !entry)
             break;
         CXLogPPInfoF("Quarrel %s Removed", entry->m_strName.c_str());
-        update.rowsChanged = Remove(entry);
-        if (shown.m_nType == CEntity::eQuarrel && shown.m_id == entry->m_ident) {
-            update.show = true;
-            update.m_show = CEntity();
-        }
+        RemoveEntry(entry, CEntity::eQuarrel, shown, update);
         break;
     case eHintListsChanged:
         Sort();
         update.rowsChanged = true;
         break;
     case eHintGroupSelected:
-        if (object)
-            update.selectOnly = FindIdent(static_cast<const CEntity*>(object)->m_id);
+        SelectHinted(object, update);
         break;
     default:
         break;

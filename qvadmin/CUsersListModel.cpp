@@ -96,19 +96,14 @@ SListUpdate CUsersListModel::OnUpdate(long hint, const void* object, const CEnti
         if (!entry)
             break;
         CXLogPPInfoF("User %s Removed", entry->m_strUserName.c_str());
-        update.rowsChanged = Remove(entry);
-        if (shown.m_nType == CEntity::eUser && shown.m_id == entry->m_ident) {
-            update.show = true;
-            update.m_show = CEntity();
-        }
+        RemoveEntry(entry, CEntity::eUser, shown, update);
         break;
     case eHintListsChanged:
         Sort();
         update.rowsChanged = true;
         break;
     case eHintUserSelected:
-        if (object)
-            update.selectOnly = FindIdent(static_cast<const CEntity*>(object)->m_id);
+        SelectHinted(object, update);
         break;
     default:
         break;

@@ -9,6 +9,14 @@
 #include <string>
 #include <vector>
 
+// What a list's update asks of its window besides showing the rows again.
+struct SListUpdate {
+    bool rowsChanged = false;   // m_rows changed (order, content or texts)
+    int selectOnly = -1;        // the row to make the only selected one
+    bool show = false;          // show m_show in the report pane
+    CEntity m_show;
+};
+
 template <class Entry>
 class TListViewModel {
 public:
@@ -77,6 +85,21 @@ public:
         m_rows.erase(m_rows.begin() + row);
         return true;
     }
+    // A removed entry leaves the rows; when it is the one shown, the report pane shows nothing.
+    void RemoveEntry(const Entry* entry, int kind, const CEntity& shown, SListUpdate& update)
+    {
+        update.rowsChanged = Remove(entry);
+        if (shown.m_nType == kind && shown.m_id == entry->m_ident) {
+            update.show = true;
+            update.m_show = CEntity();
+        }
+    }
+    // The row to select alone for the entity of a selection hint.
+    void SelectHinted(const void* object, SListUpdate& update) const
+    {
+        if (object)
+            update.selectOnly = FindIdent(static_cast<const CEntity*>(object)->m_id);
+    }
     void InsertTop(Entry* entry)
     {
         if (Find(entry) < 0)
@@ -94,10 +117,3 @@ protected:
     std::string m_strColumnValue, m_strAscendingValue;
 };
 
-// What a list's update asks of its window besides showing the rows again.
-struct SListUpdate {
-    bool rowsChanged = false;   // m_rows changed (order, content or texts)
-    int selectOnly = -1;        // the row to make the only selected one
-    bool show = false;          // show m_show in the report pane
-    CEntity m_show;
-};
