@@ -2,9 +2,12 @@
 // What the case, user and group lists share on the screen: the rows shown again from their
 // model with the selection kept, the selected rows, and a context menu made from its table.
 #include "qvadmin/CAdminContextMenus.h"
+#include "qvadmin/CDragSelection.h"
 #include "qvadmin/wx/AdminMenuBar.h"
 #include "qvadmin/wx/QVListView.h"
 
+#include <wx/dataobj.h>
+#include <wx/dnd.h>
 #include <wx/menu.h>
 
 #include <algorithm>
@@ -67,6 +70,16 @@ inline int ColumnWidth(wxWindow& list, const char* header, int width, int index)
 {
     const int text = list.GetTextExtent(wxString::FromUTF8(header)).x + list.FromDIP(28);
     return std::max(list.FromDIP(width + (index == 0 ? 20 : 0)), text);
+}
+
+// Puts the entities into the process-wide drag selection and drags them from the list, named by
+// what they are ("cases", "users", "groups") for the drop targets.
+inline void DragEntities(QVListView& list, CEntitySelection entities, const char* what)
+{
+    GetDragSelection() = std::move(entities);
+    wxTextDataObject data(what);
+    wxDropSource source(data, &list);
+    source.DoDragDrop(wxDrag_AllowMove);
 }
 
 inline std::vector<int> SelectedRows(const QVListView& list)

@@ -163,13 +163,12 @@ void CCasesListView::OnCommand(wxCommandEvent& event)
 
 void CCasesListView::OnBeginDrag(wxListEvent&)
 {
-    CEntitySelection& drag = GetDragSelection();
-    drag = m_model.Selection(adminlist::SelectedRows(*this), true);
-    if (drag.empty())
+    CEntitySelection cases = m_model.Selection(adminlist::SelectedRows(*this), true);
+    if (cases.empty()) {
+        GetDragSelection().clear();
         return;
-    wxTextDataObject data("cases");
-    wxDropSource source(data, this);
-    source.DoDragDrop(wxDrag_AllowMove);
+    }
+    adminlist::DragEntities(*this, std::move(cases), "cases");
 }
 
 void CCasesListView::OnActivated(wxListEvent& event)

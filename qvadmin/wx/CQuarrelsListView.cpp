@@ -109,10 +109,7 @@ void CQuarrelsListView::OnCommand(wxCommandEvent& event)
 void CQuarrelsListView::OnBeginDrag(wxListEvent&)
 {
     // The groups go into the drag selection even when none is selected.
-    GetDragSelection() = m_model.Selection(adminlist::SelectedRows(*this));
-    wxTextDataObject data("groups");
-    wxDropSource source(data, this);
-    source.DoDragDrop(wxDrag_AllowMove);
+    adminlist::DragEntities(*this, m_model.Selection(adminlist::SelectedRows(*this)), "groups");
 }
 
 void CQuarrelsListView::OnActivated(wxListEvent& event)

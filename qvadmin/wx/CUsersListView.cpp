@@ -133,10 +133,7 @@ void CUsersListView::OnCommand(wxCommandEvent& event)
 
 void CUsersListView::OnBeginDrag(wxListEvent&)
 {
-    GetDragSelection() = m_model.Selection(adminlist::SelectedRows(*this));
-    wxTextDataObject data("users");
-    wxDropSource source(data, this);
-    source.DoDragDrop(wxDrag_AllowMove);
+    adminlist::DragEntities(*this, m_model.Selection(adminlist::SelectedRows(*this)), "users");
 }
 
 void CUsersListView::OnActivated(wxListEvent& event)
