@@ -213,6 +213,11 @@ TEST_F(ListFileTest, LaterLayoutFillsTheRecord)
     EXPECT_EQ(1, u.m_nUserType);
     EXPECT_TRUE(u.m_bAdministrator && u.m_bCanReplicate && u.m_bPowerEditor && u.m_bCanChangePassword &&
                 u.m_bMustChangePassword);
+
+    // An enciphered text that is not base-64 has no clear text.
+    ASSERT_TRUE(Parse("Password,Encrypted\nUSER,bob,,,Doe,Bob,\"#!\",2,0,0,0,1,0\n"));
+    EXPECT_EQ(std::vector<std::string>{"2: The password must have between 6 and 20 characters, line ignored!"},
+              Messages(m_content));
 }
 
 // Without a Password line: field 8 is the case-manager choice and the administrator flag,
