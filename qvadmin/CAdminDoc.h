@@ -114,7 +114,7 @@ public:
     LBGThread* GetLeaseThread();
 
     // ---- opening (CAdminDocOpen.cpp) ----
-    virtual bool OnNewDocument();
+    bool OnNewDocument();
     bool OpenDB();
     bool ConnectHosted(CRegistryReposEntry& entry);
     // m_businessId becomes the first business of the repository; false when there is none.

@@ -1,0 +1,140 @@
+#pragma once
+// What the document's tests stand in for the windows: a view that records every update in
+// order, a main window that records every posted message, and the document's dialogs scripted.
+// Each recorder that is installed process-wide installs itself for its lifetime.
+#include "qvadmin/AdminIds.h"
+#include "qvadmin/IAdminDocUI.h"
+#include "qvadmin/IAdminMainWindow.h"
+#include "qvadmin/IAdminView.h"
+
+#include <deque>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace admintest {
+
+class CRecordingView : public IAdminView {
+public:
+    struct Update {
+        long hint;
+        const void* object;
+    };
+    void OnUpdate(IAdminView* sender, long hint, const void* object) override
+    {
+        m_senders.push_back(sender);
+        m_updates.push_back({hint, object});
+    }
+    std::vector<long> Hints() const
+    {
+        std::vector<long> hints;
+        for (const Update& update : m_updates)
+            hints.push_back(update.hint);
+        return hints;
+    }
+    std::vector<Update> m_updates;
+    std::vector<IAdminView*> m_senders;
+};
+
+class CRecordingMainWindow : public IAdminMainWindow {
+public:
+    struct Message {
+        unsigned message;
+        uintptr_t wParam;
+        void* lParam;
+        bool operator==(const Message& other) const
+        {
+            return message == other.message && wParam == other.wParam && lParam == other.lParam;
+        }
+    };
+    CRecordingMainWindow() { SetAdminMainWindow(this); }
+    ~CRecordingMainWindow() override { SetAdminMainWindow(nullptr); }
+    CRecordingMainWindow(const CRecordingMainWindow&) = delete;
+    CRecordingMainWindow& operator=(const CRecordingMainWindow&) = delete;
+
+    void PostMessage(unsigned message, uintptr_t wParam, void* lParam) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_messages.push_back({message, wParam, lParam});
+    }
+    void ShowStatusWindow(bool shown) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_statusShown.push_back(shown);
+    }
+    std::vector<Message> Messages() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_messages;
+    }
+    std::vector<bool> StatusShown() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_statusShown;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Message> m_messages;
+    std::vector<bool> m_statusShown;
+};
+
+// Records every call in order ("Summary", "ChooseFile", "Help", "Clipboard", "DoModal") with
+// its main text or number, and answers from the script: chosen files (an empty text answers
+// "cancelled"), dialog end codes; when a list is used up, cancelled and kIdCancel.
+class CScriptedAdminDocUI : public IAdminDocUI {
+public:
+    struct Call {
+        std::string operation;
+        std::string text;         // the file chooser's title, the clipboard text
+        unsigned number = 0;      // the message id, help id or dialog template
+        std::vector<std::string> names; // the summary's failure list
+    };
+    CScriptedAdminDocUI() { SetAdminDocUI(this); }
+    ~CScriptedAdminDocUI() override { SetAdminDocUI(nullptr); }
+    CScriptedAdminDocUI(const CScriptedAdminDocUI&) = delete;
+    CScriptedAdminDocUI& operator=(const CScriptedAdminDocUI&) = delete;
+
+    void ShowSummary(unsigned messageId, unsigned helpContext, const std::vector<QVFC::LString>& failures) override
+    {
+        Call call{"Summary", std::to_string(helpContext), messageId, {}};
+        for (const auto& name : failures)
+            call.names.push_back(name);
+        m_calls.push_back(std::move(call));
+    }
+    bool ChooseFile(bool save, const std::string& title, const std::string&, const std::string&,
+                    std::string& path) override
+    {
+        m_calls.push_back({"ChooseFile", title, save ? 1u : 0u, {path}});
+        if (m_files.empty() || m_files.front().empty()) {
+            if (!m_files.empty())
+                m_files.pop_front();
+            return false;
+        }
+        path = m_files.front();
+        m_files.pop_front();
+        return true;
+    }
+    void ShowHelpTopic(unsigned helpId) override { m_calls.push_back({"Help", "", helpId, {}}); }
+    bool SetClipboardText(const std::string& text) override
+    {
+        m_calls.push_back({"Clipboard", text, 0, {}});
+        return true;
+    }
+    int DoModal(IAdminDialogLogic& dialog) override
+    {
+        m_calls.push_back({"DoModal", "", dialog.GetTemplateId(), {}});
+        if (m_endCodes.empty())
+            return AdminIds::kIdCancel;
+        const int code = m_endCodes.front();
+        m_endCodes.pop_front();
+        return code;
+    }
+
+    std::vector<Call> m_calls;
+    std::deque<std::string> m_files;
+    std::deque<int> m_endCodes;
+};
+
+} // namespace admintest
