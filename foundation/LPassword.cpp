@@ -113,6 +113,9 @@ LString LPassword::GetClearText() const
     if (m_encoded.empty())
         return LString();
     LIdent bytes = DecodeBase64Ident(m_encoded);
+    // A text that is not base-64 decodes to nothing, and nothing is the clear text.
+    if (bytes.IsEmpty())
+        return LString();
     std::vector<char> block(bytes.GetData(), bytes.GetData() + bytes.GetLength());
     Cipher().Decrypt(block.data(), static_cast<unsigned>(block.size()));
     LString text(block.data(), static_cast<int>(::strnlen(block.data(), block.size())));
