@@ -1,0 +1,75 @@
+#include "qvadmin/wx/AdminDialogWindows.h"
+
+#include "platform/devkitcx/CCXLogger.h"
+#include "qvadmin/AdminDialogIds.h"
+#include "qvadmin/AdminIds.h"
+#include "qvadmin/CLoginLogic.h"
+#include "qvadmin/CQuarrelDlgLogic.h"
+#include "qvadmin/CUserDlgLogic.h"
+#include "qvadmin/wx/CLoginDlg.h"
+#include "qvadmin/wx/CQuarrelDlg.h"
+#include "qvadmin/wx/CUserDlg.h"
+
+#include <wx/defs.h>
+
+#include <string>
+
+namespace {
+
+int FromWxCode(int code)
+{
+    switch (code) {
+    case wxID_OK: return AdminIds::kIdOk;
+    case wxID_CANCEL: return AdminIds::kIdCancel;
+    case wxID_YES: return AdminIds::kIdYes;
+    case wxID_NO: return AdminIds::kIdNo;
+    default: return code;
+    }
+}
+
+template <class Logic, class Window>
+int Show(wxWindow* parent, IAdminDialogLogic& logic)
+{
+    auto* typed = dynamic_cast<Logic*>(&logic);
+    if (!typed)
+        return -1;
+    Window window(*typed, parent);
+    return FromWxCode(window.ShowModal());
+}
+
+struct SDialogWindow {
+    unsigned templateId;
+    int (*show)(wxWindow*, IAdminDialogLogic&);
+};
+
+// Templates of the same window share a row per logic class; a logic of another class under
+// the same template falls through to the next row.
+const SDialogWindow kWindows[] = {
+    {CLoginLogic::kTemplateId, &Show<CLoginLogic, CLoginDlg>},
+    {AdminDialogIds::kTplQuarrel, &Show<CQuarrelDlgLogic, CQuarrelDlg>},
+    {AdminDialogIds::kTplUser, &Show<CUserDlgLogic, CUserDlg>},
+};
+
+} // namespace
+
+int ShowAdminDialogWindow(wxWindow* parent, IAdminDialogLogic& logic)
+{
+    const unsigned id = logic.GetTemplateId();
+    for (const auto& row : kWindows) {
+        if (row.templateId != id)
+            continue;
+        const int code = row.show(parent, logic);
+        if (code != -1)
+            return code;
+    }
+    CXLOG_REPORT(CXLOG_ERROR, "No window shows the dialog template " + std::to_string(id));
+    return AdminIds::kIdCancel;
+}
+
+bool HasAdminDialogWindow(unsigned templateId)
+{
+    for (const auto& row : kWindows)
+        if (row.templateId == templateId)
+            return true;
+    return false;
+}
