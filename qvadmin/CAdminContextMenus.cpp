@@ -1,5 +1,8 @@
 #include "qvadmin/CAdminContextMenus.h"
 
+#include "qvadmin/CAdminDoc.h"
+#include "repositorydb/MachineIdentity.h"
+
 namespace {
 using C = CMenuItem;
 using namespace ListCmd;
@@ -18,6 +21,11 @@ CMenuItem ReportCasePopup(bool withRoles)
     return C::Popup("Case", std::move(items));
 }
 } // namespace
+
+bool IsUserTrackingEnabled()
+{
+    return ReadUserRegistryInt(CAdminDoc::kSettingsKey, "EnableUserTracking", 0) != 0;
+}
 
 CMenuPopup AdminContextMenu(unsigned id)
 {

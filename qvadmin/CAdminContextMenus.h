@@ -68,6 +68,9 @@ struct SContextMenu {
     bool Has(unsigned id) const { return MenuHasCommand(popup, id); }
 };
 
+// Whether user tracking is on: "EnableUserTracking" under the program's settings key is not 0.
+bool IsUserTrackingEnabled();
+
 // The first popup of the context menu with that resource number (190, 245, 246, 163, 230, 242,
 // 243, 144, 195, 199, 247); empty for any other.
 CMenuPopup AdminContextMenu(unsigned id);

@@ -17,6 +17,17 @@ CQuarrelsListView::CQuarrelsListView(wxWindow* parent, CAdminDoc* doc, IAdminLis
     Bind(wxEVT_MENU, &CQuarrelsListView::OnCommand, this);
     Bind(wxEVT_LIST_BEGIN_DRAG, &CQuarrelsListView::OnBeginDrag, this);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &CQuarrelsListView::OnActivated, this);
+    Bind(wxEVT_KEY_DOWN, &CQuarrelsListView::OnKeyDown, this);
+}
+
+void CQuarrelsListView::OnKeyDown(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_DELETE && GetSelectedItemCount() > 0) {
+        wxCommandEvent command(wxEVT_MENU, ToolkitCommandId(ListCmd::GroupDelete));
+        OnCommand(command);
+    }
+    // F5 is the repository window's (CAdminView).
+    event.Skip();
 }
 
 CQuarrelsListView::~CQuarrelsListView() { m_model.SaveSortSettings(); }

@@ -10,6 +10,7 @@
 #include "qvadmin/CCaseMove.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
+#include "qvadmin/tests/support/FakeCaseManagement.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +21,7 @@
 
 namespace fs = std::filesystem;
 using QVFC::LIdent;
+using admintest::CFakeCaseManagement;
 
 namespace {
 
@@ -44,60 +46,6 @@ void Write(const fs::path& path, const std::string& text)
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
-
-// The case management the move uses: the exclusive lock, granted or not, and whether it is held.
-class CFakeCaseManagement : public ICaseManagementServices {
-public:
-    CFakeCaseManagement() { SetCaseManagementServices(this); }
-    ~CFakeCaseManagement() override { SetCaseManagementServices(nullptr); }
-
-    class CLock : public IExclusiveCaseLock {
-    public:
-        explicit CLock(CFakeCaseManagement& owner) : m_owner(owner) {}
-        ~CLock() override { m_owner.held = false; }
-        bool Lock(bool) override
-        {
-            ++m_owner.lockCalls;
-            m_owner.held = m_owner.grant;
-            return m_owner.grant;
-        }
-
-    private:
-        CFakeCaseManagement& m_owner;
-    };
-    std::unique_ptr<IExclusiveCaseLock> NewExclusiveCaseLock(CAdminDoc&, QVFC::TPtr<QVDB::ICase> theCase) override
-    {
-        lockedName = theCase ? std::string(theCase->GetName()) : "";
-        return std::make_unique<CLock>(*this);
-    }
-    // The move needs nothing else of case management.
-    int ShowCaseDialog(CAdminDoc&, const CEntity*, unsigned, SCaseDialogFields&) override { return Unused(); }
-    int ShowImportCaseWizard(CAdminDoc&, const std::string&, int, bool) override { return Unused(); }
-    bool CopyCases(CAdminDoc&, const std::vector<QVDB::SCaseEntry>&, const QVDB::SCaseEntry*) override
-    {
-        return Unused() != 0;
-    }
-    void UpgradeCases(CAdminDoc&, const std::vector<QVDB::SCaseEntry>&) override { Unused(); }
-    void ExportCases(CAdminDoc&, const std::vector<QVDB::SCaseEntry>&) override { Unused(); }
-    void ChangeOwnership(CAdminDoc&, const QVDB::SCaseEntry*) override { Unused(); }
-    void DeleteProject(const std::string&) override { Unused(); }
-    bool WriteProjectFile(CAdminDoc&, const QVDB::SCaseEntry&, const std::string&, bool) override
-    {
-        return Unused() != 0;
-    }
-    void LoadCustomCategories(const QVDB::SCaseEntry&, std::vector<QVFC::LString>&) override { Unused(); }
-
-    bool grant = true, held = false;
-    int lockCalls = 0;
-    std::string lockedName;
-
-private:
-    static int Unused()
-    {
-        ADD_FAILURE() << "not part of a move";
-        return 0;
-    }
-};
 
 // The move with one named step made to fail ("CopyData" fails after copying, as a copy that
 // breaks off does); every step is recorded and shown to a watcher before it runs.
