@@ -138,14 +138,19 @@ bool CCasesListModel::SetState(QVDB::SCaseEntry& entry, int32_t flag, bool on)
         TPtr<QVDB::ICase> theCase = factory->FindByUID(entry.m_ident);
         if (!theCase)
             return false;
-        if (on) {
+        if (on)
             theCase->GetState() |= flag;
-            entry.m_nState |= flag;
-        } else {
+        else
             theCase->GetState() &= ~flag;
+        // The cache follows only what was stored, so the list never shows a flag the
+        // repository does not hold.
+        if (!theCase->Store())
+            return false;
+        if (on)
+            entry.m_nState |= flag;
+        else
             entry.m_nState &= ~flag;
-        }
-        return theCase->Store();
+        return true;
     } catch (const QVDB::Exception& e) {
         CXLogPPErrorF("%s, type=%d, code=%d\tvoid __thiscall CCasesListView::SetState(struct QVDB::SCaseEntry *,int,bool)",
                       e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());

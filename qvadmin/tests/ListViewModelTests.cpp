@@ -11,6 +11,7 @@
 #include "qvadmin/CUserReportModel.h"
 #include "qvadmin/CUsersListModel.h"
 #include "qvadmin/Util.h"
+#include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "qvadmin/tests/support/FakeCaseManagement.h"
 
 #include <gtest/gtest.h>
@@ -458,6 +459,45 @@ TEST(UserReport, SelectionMenusCommandsAndDrop)
     dropped.emplace(LIdent(9u), CEntity(CEntity::eCase, LIdent(9u), "x"));
     EXPECT_FALSE(model.Drop(dropped, model.Root(), commands));
     EXPECT_EQ(commands.calls, (std::vector<std::string>{"AddUserQuarrels:1", "AddUserCases:1"}));
+}
+
+TEST(UserReport, EditOpensTheItemsDialogAndPrintShowsTheReport)
+{
+    TempHome home;
+    CAdminDoc doc;
+    MemoryTree tree;
+    CUserReportModel model(&doc, tree);
+    SUserReportData data = Report("Alice", {Case("Managed", 0, 1)}, {{LIdent(50u), "Litigation", 0}});
+    model.Merge(data);
+    const auto caseItem = tree.Children(model.FolderItem(CUserReportModel::eCases))[0];
+    const auto groupItem = tree.Children(model.FolderItem(CUserReportModel::eGroups))[0];
+    admintest::CScriptedAdminDocUI docUi;
+
+    EXPECT_TRUE(model.ContextMenu({caseItem}).greyed.count(ListCmd::ReportCaseEdit)) << "no case management yet";
+    EXPECT_FALSE(model.Edit({caseItem}));
+    {
+        admintest::CFakeCaseManagement management;
+        LIdent edited;
+        management.caseDialog = [&](CAdminDoc&, const CEntity* entity, SCaseDialogFields&) {
+            edited = entity ? entity->m_id : LIdent();
+            return 1;
+        };
+        EXPECT_FALSE(model.ContextMenu({caseItem}).greyed.count(ListCmd::ReportCaseEdit));
+        EXPECT_TRUE(model.Edit({model.FolderItem(CUserReportModel::eCases), caseItem})) << "folders are skipped";
+        EXPECT_EQ(management.dialogCaptions, std::vector<unsigned>{61542});
+        EXPECT_EQ(edited, LIdent(1u));
+    }
+    EXPECT_TRUE(model.Edit({groupItem}));
+    EXPECT_TRUE(model.Edit({model.Root()}));
+    ASSERT_EQ(docUi.m_calls.size(), 2u);
+    EXPECT_EQ(docUi.m_calls[0].number, 154u) << "the group dialog";
+    EXPECT_EQ(docUi.m_calls[1].number, 152u) << "the user dialog";
+    EXPECT_FALSE(model.Edit({model.FolderItem(CUserReportModel::eGroups)}));
+
+    admintest::CFakeReports reports;
+    ASSERT_TRUE(model.Print());
+    std::filesystem::remove(Util::GetUserPath("UserReport", "xml"));
+    EXPECT_EQ(reports.shown, std::vector<std::string>{"Report UserReport"});
 }
 
 TEST(UserReport, PrintoutEscapesAndEndsLinesInCrLf)

@@ -91,6 +91,10 @@ void CQuarrelsListView::OnCommand(wxCommandEvent& event)
             ShowEntity(&entity);
         }
         break;
+    case ListCmd::GroupEdit:
+        if (!rows.empty() && m_model.GetDocument())
+            OpenEntityDialog(*m_model.GetDocument(), CEntity(*m_model.m_rows[rows.front()]));
+        break;
     case ListCmd::GroupDelete:
         if (m_pCommands && wxMessageBox("Are you sure you wish to delete the selected group(s)?", "Admin",
                                         wxYES_NO | wxICON_QUESTION, this) == wxYES)

@@ -123,6 +123,11 @@ void CUsersListView::OnCommand(wxCommandEvent& event)
             ShowEntity(&entity);
         }
         break;
+    case ListCmd::UserEdit:
+        if (!rows.empty() && m_model.GetDocument())
+            OpenEntityDialog(*m_model.GetDocument(), CEntity(CEntity::eUser, m_model.m_rows[rows.front()]->m_ident,
+                                                             m_model.m_rows[rows.front()]->m_strUserName.c_str()));
+        break;
     case ListCmd::UserActivate:
     case ListCmd::UserDeactivate:
         if (m_pCommands)
