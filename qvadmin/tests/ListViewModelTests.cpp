@@ -263,6 +263,17 @@ TEST_F(ListModels, GroupsStayInCacheOrderUntilAChange)
     model.Sort();
     EXPECT_EQ(Names(model), (std::vector<std::string>{"Zulu", "alpha 9", "alpha 10"}));
 
+    // Right after a load the rows stand in the cache's (identifier) order; an addition sorts them.
+    CAdminDoc doc;
+    doc.m_mapQuarrels[LIdent(1u)] = z;
+    doc.m_mapQuarrels[LIdent(2u)] = b;
+    CQuarrelsListModel loaded(&doc);
+    loaded.OnUpdate(eHintGroupsLoaded, nullptr, CEntity());
+    EXPECT_EQ(Names(loaded), (std::vector<std::string>{"Zulu", "alpha 9"}));
+    QVDB::SQuarrelEntry added{LIdent(4u), "Mike", 0};
+    loaded.OnUpdate(eHintGroupAdded, &added, CEntity());
+    EXPECT_EQ(Names(loaded), (std::vector<std::string>{"alpha 9", "Mike", "Zulu"}));
+
     const CEntity user(CEntity::eUser, LIdent(7u), "u");
     EXPECT_FALSE(model.ContextMenu({0}, user).Has(ListCmd::GroupAddToCase));
     EXPECT_TRUE(model.ContextMenu({0}, user).Has(ListCmd::GroupAddToUser));

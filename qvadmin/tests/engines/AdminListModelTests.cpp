@@ -183,8 +183,13 @@ TEST_P(ListModelsOnRepository, SettingAUserType)
 
     RoleCommands commands(*m_doc);
     m_view.m_updates.clear();
+    uitest::CScriptedUIServices ui;
     EXPECT_TRUE(model.SetUserType(command, {alice, paul}, commands));
     EXPECT_EQ(commands.m_calls, 1) << "alice has the type already";
+    std::vector<unsigned> positions;
+    for (const auto& call : ui.CallsOf("Progress.Pos"))
+        positions.push_back(call.flags);
+    EXPECT_EQ(positions, (std::vector<unsigned>{1, 2})) << "the progress counts her all the same";
     std::vector<const void*> changed;
     for (const auto& update : m_view.m_updates)
         if (update.hint == eHintUserChanged)
