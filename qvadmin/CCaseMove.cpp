@@ -108,6 +108,10 @@ unsigned CCaseMove::CheckDestination(const std::string& path)
     std::string os;
     if (!XOSPath(path, os) || os.empty())
         return kStrBadDestination;
+    // Names the folder copy refuses (| < > * ? ") would only fail half-way through the move.
+    FolderOp check(nullptr);
+    if (!check.IsValidPath(FolderOf(path).c_str()) || path.find_first_of("|<>*?\"") != std::string::npos)
+        return kStrBadDestination;
     // The data folder too: a copy into an existing one would mix the cases' files, and taking
     // a failed move back would delete files that were never the case's.
     for (const char* extension : {"qvs", "qvc", "dir"})

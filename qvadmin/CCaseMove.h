@@ -42,7 +42,8 @@ public:
     bool Run(const QVDB::SCaseEntry& entry);
 
     // Why a chosen settings-file path (already given ".qvs") is refused: kStrBadDestination
-    // when it holds ".dir", when it names no place the system can reach, or when the file, its
+    // when it holds ".dir", when it names no place the system can reach or holds a character
+    // a file name cannot (| < > * ? "), or when the file, its
     // case file or its data folder exists; 0 when it is acceptable.
     static unsigned CheckDestination(const std::string& path);
     // Whether the folder lies on a network share: a "\\server\share" form, or below the folder

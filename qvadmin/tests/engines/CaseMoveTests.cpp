@@ -325,6 +325,7 @@ TEST(CaseMoveDestination, RefusedPlacesAndShares)
         {(root / "Data.dir" / "In.qvs").string(), 61463},
         {(root / "x.DIR" / "In.qvs").string(), 61463},         // case-blind
         {"Q:\\unmapped\\Case.qvs", 61463},                     // no place the system reaches
+        {(root / "What?.qvs").string(), 61463},
         {(root / std::string(300, 'n')).string() + ".qvs", 61463},
     };
     for (const Row& row : table)
