@@ -10,6 +10,7 @@
 #include "qvadmin/AdminIds.h"
 #include "qvadmin/CActiveDirectory.h"
 #include "qvadmin/CAdminDoc.h"
+#include "qvadmin/CChildWndLogic.h"
 #include "repositorydb/QvdbRepository.h"
 #include "repositorydb/QvdbUser.h"
 
@@ -73,6 +74,21 @@ IDomainInfo& SystemDomainInfo()
 {
     static CSystemDomainInfo info;
     return info;
+}
+
+void CChildWndRefreshSettings::GetRefreshSettings(bool& autoRefresh, int& period)
+{
+    CChildWndLogic::ReadRefreshSettings(autoRefresh, period);
+}
+
+void CChildWndRefreshSettings::SaveRefreshSettings(bool autoRefresh, int period)
+{
+    CChildWndLogic::SaveRefreshSettings(autoRefresh, period);
+}
+
+int CChildWndRefreshSettings::SetRefreshTimer(bool autoRefresh, int period)
+{
+    return m_child.SetRefreshTimer(autoRefresh, period);
 }
 
 CDefaultOptionsDlgLogic::CDefaultOptionsDlgLogic(CAdminDoc* doc, IRefreshSettingsHost* refresh, IDomainInfo& domain,
