@@ -2,11 +2,20 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/settings.h>
 
 // The list's rows with the logic's per-item enabling.
 class CPermissionList::CStore : public wxDataViewListStore {
 public:
     bool IsEnabledByRow(unsigned row, unsigned) const override { return row >= m_enabled.size() || m_enabled[row]; }
+    // The toolkit greys only the check of a disabled row; its name is greyed here.
+    bool GetAttrByRow(unsigned row, unsigned col, wxDataViewItemAttr& attr) const override
+    {
+        if (IsEnabledByRow(row, col))
+            return false;
+        attr.SetColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+        return true;
+    }
     std::vector<bool> m_enabled;
 };
 
@@ -47,6 +56,9 @@ void CUserRightsControls::Attach(wxChoice* type, wxChoice* state, wxCheckBox* ca
         Change([this, checked = e.IsChecked()] { m_rights.OnClickMustChange(checked); });
     });
     m_list->Bind(wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, [this](wxDataViewEvent& e) {
+        // Setting the rows from the logic changes values too; only the person's changes count.
+        if (m_bShowing)
+            return;
         const int row = m_list->ItemToRow(e.GetItem());
         if (row != wxNOT_FOUND)
             m_rights.SetChecked(row, m_list->GetToggleValue(row, 0));
@@ -90,10 +102,14 @@ void CUserRightsControls::ToControls()
     m_cannot->Enable(m_rights.AreChecksEnabled());
     m_must->Enable(m_rights.AreChecksEnabled());
     std::vector<bool> enabled;
+    m_bShowing = true;
     for (size_t i = 0; i < m_rights.Items().size(); ++i) {
+        const auto row = static_cast<unsigned>(i);
         enabled.push_back(m_rights.Items()[i].enabled);
-        m_list->SetToggleValue(m_rights.Items()[i].checked, static_cast<unsigned>(i), 0);
+        if (m_list->GetToggleValue(row, 0) != m_rights.Items()[i].checked)
+            m_list->SetToggleValue(m_rights.Items()[i].checked, row, 0);
     }
+    m_bShowing = false;
     m_list->SetRowEnabled(enabled);
     m_list->Refresh();
 }

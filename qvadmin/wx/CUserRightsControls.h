@@ -48,4 +48,5 @@ private:
     wxCheckBox* m_must = nullptr;
     CPermissionList* m_list = nullptr;
     std::function<void()> m_readFields;
+    bool m_bShowing = false;
 };
