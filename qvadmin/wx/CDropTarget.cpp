@@ -134,7 +134,9 @@ bool CDropTarget::OnDrop(wxCoord, wxCoord)
 
 wxDragResult CDropTarget::OnData(wxCoord, wxCoord, wxDragResult def)
 {
-    if (!m_pTree || !m_highlighted.IsOk() || !GetData())
+    // The data is only the marker, and the toolkit matched its format already: the entities
+    // are the drag selection.
+    if (!m_pTree || !m_highlighted.IsOk())
         return wxDragNone;
     const wxTreeItemId target = m_highlighted;
     Highlight(wxTreeItemId());
