@@ -102,21 +102,22 @@ unsigned CDefaultOptionsDlgLogic::GetTemplateId() const
     return kTplDefaultOptions;
 }
 
-void CDefaultOptionsDlgLogic::Init()
+bool CDefaultOptionsDlgLogic::Init()
 {
     QVFC::LTrace trace("DefaultOptionsDlg", "OnInitDialog");
-    m_bManaged = m_pDoc && m_pDoc->readBoolOptionFromRepository(kManagedOption, 0) != 0;
-    m_bAuthDomain = m_pDoc && m_pDoc->HasAuthDomain();
     m_bAutoRefresh = false;
     m_nRefreshPeriod = 120;
     if (m_pRefresh)
         m_pRefresh->GetRefreshSettings(m_bAutoRefresh, m_nRefreshPeriod);
-    QVFC::TPtr<QVDB::IRepository> repository = m_pDoc ? m_pDoc->GetRepository() : QVFC::TPtr<QVDB::IRepository>();
     try {
+        m_bManaged = m_pDoc && m_pDoc->readBoolOptionFromRepository(kManagedOption, 0) != 0;
+        m_bAuthDomain = m_pDoc && m_pDoc->HasAuthDomain();
+        QVFC::TPtr<QVDB::IRepository> repository = m_pDoc ? m_pDoc->GetRepository() : QVFC::TPtr<QVDB::IRepository>();
         if (repository)
             m_nTimeout = repository->GetSessionTimeout();
     } catch (const QVDB::Exception& e) {
         m_pDoc->OnRepositoryException(e);
+        return false;
     }
     m_bPeriodEnabled = m_bAutoRefresh;
     m_bDomainAvailable = m_bAuthDomain || !m_domain.GetDnsDomainName().empty();
@@ -128,6 +129,8 @@ void CDefaultOptionsDlgLogic::Init()
     m_bOldAutoRefresh = m_bAutoRefresh;
     m_nOldPeriod = m_nRefreshPeriod;
     m_nOldTimeout = m_nTimeout;
+    // The document took a failed read of an option as a lost connection as well.
+    return !(m_pDoc && m_pDoc->IsCloseRequested());
 }
 
 void CDefaultOptionsDlgLogic::OnClickAutoRefresh(bool checked)

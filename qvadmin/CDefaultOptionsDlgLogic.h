@@ -55,7 +55,9 @@ public:
     CDefaultOptionsDlgLogic(CAdminDoc* doc, IRefreshSettingsHost* refresh, IDomainInfo& domain, bool hosted);
     unsigned GetTemplateId() const override;
 
-    void Init();
+    // False (the dialog ends with Cancel) after a repository exception: the connection is
+    // taken as lost.
+    bool Init();
     // Clicking "Automatically Refresh".
     void OnClickAutoRefresh(bool checked);
     // shiftDown: the Shift key was held when OK was pressed.

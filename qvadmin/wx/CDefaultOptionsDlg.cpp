@@ -76,7 +76,8 @@ CDefaultOptionsDlg::CDefaultOptionsDlg(CDefaultOptionsDlgLogic& logic, wxWindow*
 
 int CDefaultOptionsDlg::ShowModal()
 {
-    m_logic.Init();
+    if (!m_logic.Init())
+        return wxID_CANCEL;
     // A hidden box takes no room: the time-out line moves up into its place.
     m_authDomain->Show(m_logic.m_bAuthDomainShown);
     m_authDomain->Enable(m_logic.m_bAuthDomainEnabled);

@@ -134,7 +134,7 @@ TEST_P(DefaultOptions, AnOutOfRangePeriodIsCorrectedAndNothingLaterIsSaved)
     const int timeout = m_doc->GetRepository()->GetSessionTimeout();
     for (const auto& [typed, shown] : std::vector<std::pair<int, int>>{{3, 5}, {36001, 36000}}) {
         auto dlg = Dialog();
-        dlg.Init();
+        ASSERT_TRUE(dlg.Init());
         EXPECT_FALSE(dlg.m_bPeriodEnabled) << "off by default";
         dlg.OnClickAutoRefresh(true);
         EXPECT_TRUE(dlg.m_bPeriodEnabled);
@@ -185,7 +185,7 @@ TEST_P(DefaultOptions, TurningDirectoryAuthenticationOnIsRefusedWithoutDomainDir
         else
             directorytest::PointSettingsAtNothing();
         auto dlg = Dialog();
-        dlg.Init();
+        ASSERT_TRUE(dlg.Init());
         dlg.m_bAuthDomain = true;
         const size_t before = Texts().size();
         EXPECT_EQ(CDefaultOptionsDlgLogic::eStay, dlg.OnOK(false)) << row.what;
@@ -197,12 +197,12 @@ TEST_P(DefaultOptions, TurningDirectoryAuthenticationOnIsRefusedWithoutDomainDir
     // Outside any domain the box is disabled and says why.
     m_domain.m_dns = "";
     auto outside = Dialog();
-    outside.Init();
+    ASSERT_TRUE(outside.Init());
     EXPECT_FALSE(outside.m_bAuthDomainEnabled);
     EXPECT_EQ(CDefaultOptionsDlgLogic::kNoDomainTip, outside.GetToolTip(kIdcAuthDomain));
     m_domain.m_dns = "tavrel.test";
     auto inside = Dialog();
-    inside.Init();
+    ASSERT_TRUE(inside.Init());
     EXPECT_TRUE(inside.m_bAuthDomainEnabled);
     EXPECT_EQ("", inside.GetToolTip(kIdcAuthDomain));
 }
@@ -213,7 +213,7 @@ TEST_P(DefaultOptions, TheAdministratorsOwnAbsenceOnlyAsks)
     IntoDirectory(m_alice, "AArcher", true);
     m_ui.ScriptMessageBoxAnswers({AdminIds::kIdNo, AdminIds::kIdYes});
     auto dlg = Dialog();
-    dlg.Init();
+    ASSERT_TRUE(dlg.Init());
     dlg.m_bAuthDomain = true;
     EXPECT_EQ(CDefaultOptionsDlgLogic::eStay, dlg.OnOK(false)) << "No keeps it off";
     EXPECT_FALSE(dlg.m_bAuthDomain);
@@ -234,7 +234,7 @@ TEST_P(DefaultOptions, TheAdministratorsOwnAbsenceOnlyAsks)
     IntoDirectory(m_admin, "BBaker", true);
     m_ui.ScriptMessageBoxAnswers({AdminIds::kIdYes});
     auto own = Dialog();
-    own.Init();
+    ASSERT_TRUE(own.Init());
     own.m_bAuthDomain = true;
     EXPECT_EQ(CDefaultOptionsDlgLogic::eOk, own.OnOK(false));
     EXPECT_EQ("tavrel.test", AuthDomain());
@@ -249,7 +249,7 @@ TEST_P(DefaultOptions, TurningItOffAsksNothingAndWritesEmptyDomainValues)
     m_domain.m_dns = "";
     m_domain.m_sid = "";
     auto dlg = Dialog();
-    dlg.Init();
+    ASSERT_TRUE(dlg.Init());
     EXPECT_TRUE(dlg.m_bAuthDomain);
     EXPECT_TRUE(dlg.m_bAuthDomainEnabled) << "a repository in directory mode has its domain";
     dlg.m_bAuthDomain = false;
@@ -262,13 +262,13 @@ TEST_P(DefaultOptions, TurningItOffAsksNothingAndWritesEmptyDomainValues)
 TEST_P(DefaultOptions, HostedLayoutAndTheShiftQuery)
 {
     auto hosted = Dialog(true);
-    hosted.Init();
+    ASSERT_TRUE(hosted.Init());
     EXPECT_FALSE(hosted.m_bAuthDomainShown);
 
     QVFC::LRegKey(HKEY_CURRENT_USER, CAdminDoc::kSettingsKey, false, true).WriteInt("AllowDomainQuery", 1);
     const int timeout = m_doc->GetRepository()->GetSessionTimeout();
     auto dlg = Dialog();
-    dlg.Init();
+    ASSERT_TRUE(dlg.Init());
     EXPECT_TRUE(dlg.m_bAuthDomainShown);
     dlg.m_bManaged = true;
     dlg.m_nTimeout = timeout + 30;
