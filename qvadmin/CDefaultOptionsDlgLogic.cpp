@@ -10,6 +10,7 @@
 #include "qvadmin/AdminIds.h"
 #include "qvadmin/CActiveDirectory.h"
 #include "qvadmin/CAdminDoc.h"
+#include "qvadmin/CChildWndLogic.h"
 #include "repositorydb/QvdbRepository.h"
 #include "repositorydb/QvdbUser.h"
 
@@ -75,6 +76,21 @@ IDomainInfo& SystemDomainInfo()
     return info;
 }
 
+void CChildWndRefreshSettings::GetRefreshSettings(bool& autoRefresh, int& period)
+{
+    CChildWndLogic::ReadRefreshSettings(autoRefresh, period);
+}
+
+void CChildWndRefreshSettings::SaveRefreshSettings(bool autoRefresh, int period)
+{
+    CChildWndLogic::SaveRefreshSettings(autoRefresh, period);
+}
+
+int CChildWndRefreshSettings::SetRefreshTimer(bool autoRefresh, int period)
+{
+    return m_child.SetRefreshTimer(autoRefresh, period);
+}
+
 CDefaultOptionsDlgLogic::CDefaultOptionsDlgLogic(CAdminDoc* doc, IRefreshSettingsHost* refresh, IDomainInfo& domain,
                                                  bool hosted)
     : m_pDoc(doc), m_pRefresh(refresh), m_domain(domain), m_bHosted(hosted)
@@ -86,21 +102,22 @@ unsigned CDefaultOptionsDlgLogic::GetTemplateId() const
     return kTplDefaultOptions;
 }
 
-void CDefaultOptionsDlgLogic::Init()
+bool CDefaultOptionsDlgLogic::Init()
 {
     QVFC::LTrace trace("DefaultOptionsDlg", "OnInitDialog");
-    m_bManaged = m_pDoc && m_pDoc->readBoolOptionFromRepository(kManagedOption, 0) != 0;
-    m_bAuthDomain = m_pDoc && m_pDoc->HasAuthDomain();
     m_bAutoRefresh = false;
     m_nRefreshPeriod = 120;
     if (m_pRefresh)
         m_pRefresh->GetRefreshSettings(m_bAutoRefresh, m_nRefreshPeriod);
-    QVFC::TPtr<QVDB::IRepository> repository = m_pDoc ? m_pDoc->GetRepository() : QVFC::TPtr<QVDB::IRepository>();
     try {
+        m_bManaged = m_pDoc && m_pDoc->readBoolOptionFromRepository(kManagedOption, 0) != 0;
+        m_bAuthDomain = m_pDoc && m_pDoc->HasAuthDomain();
+        QVFC::TPtr<QVDB::IRepository> repository = m_pDoc ? m_pDoc->GetRepository() : QVFC::TPtr<QVDB::IRepository>();
         if (repository)
             m_nTimeout = repository->GetSessionTimeout();
     } catch (const QVDB::Exception& e) {
         m_pDoc->OnRepositoryException(e);
+        return false;
     }
     m_bPeriodEnabled = m_bAutoRefresh;
     m_bDomainAvailable = m_bAuthDomain || !m_domain.GetDnsDomainName().empty();
@@ -112,6 +129,8 @@ void CDefaultOptionsDlgLogic::Init()
     m_bOldAutoRefresh = m_bAutoRefresh;
     m_nOldPeriod = m_nRefreshPeriod;
     m_nOldTimeout = m_nTimeout;
+    // The document took a failed read of an option as a lost connection as well.
+    return !(m_pDoc && m_pDoc->IsCloseRequested());
 }
 
 void CDefaultOptionsDlgLogic::OnClickAutoRefresh(bool checked)

@@ -32,6 +32,20 @@ public:
     virtual int SetRefreshTimer(bool autoRefresh, int period) = 0;
 };
 
+class CChildWndLogic;
+
+// The repository window's refresh settings and timer, as its child-frame logic keeps them.
+class CChildWndRefreshSettings : public IRefreshSettingsHost {
+public:
+    explicit CChildWndRefreshSettings(CChildWndLogic& child) : m_child(child) {}
+    void GetRefreshSettings(bool& autoRefresh, int& period) override;
+    void SaveRefreshSettings(bool autoRefresh, int period) override;
+    int SetRefreshTimer(bool autoRefresh, int period) override;
+
+private:
+    CChildWndLogic& m_child;
+};
+
 class CDefaultOptionsDlgLogic : public IAdminDialogLogic {
 public:
     enum EResult { eStay, eOk, eCancel };
@@ -41,7 +55,9 @@ public:
     CDefaultOptionsDlgLogic(CAdminDoc* doc, IRefreshSettingsHost* refresh, IDomainInfo& domain, bool hosted);
     unsigned GetTemplateId() const override;
 
-    void Init();
+    // False (the dialog ends with Cancel) after a repository exception: the connection is
+    // taken as lost.
+    bool Init();
     // Clicking "Automatically Refresh".
     void OnClickAutoRefresh(bool checked);
     // shiftDown: the Shift key was held when OK was pressed.

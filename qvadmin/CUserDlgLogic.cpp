@@ -11,6 +11,7 @@
 #include "qvadmin/CAdminDoc.h"
 #include "qvadmin/CAutoTransaction.h"
 #include "qvadmin/CEntity.h"
+#include "qvadmin/CSecurityQuestionsLogic.h"
 #include "repositorydb/QvdbRole.h"
 #include "repositorydb/QvdbUser.h"
 
@@ -263,4 +264,21 @@ void CUserDlgLogic::OnHelp()
 {
     if (IAdminDocUI* ui = GetAdminDocUI())
         ui->ShowHelpTopic(m_eMode == eAdd ? kHelpUserAdd : kHelpUserEdit);
+}
+
+CUserDlgLogic::EResult CUserDlgLogic::OnEditSecurityQuestions()
+{
+    if (!CanEditSecurityQuestions())
+        return eStay;
+    try {
+        TPtr<QVDB::IUserFactory> users = m_doc.GetUserFactory();
+        const bool hasAnswers = users && users->GetSecurityQACount(m_strUsername) > 0;
+        CSecurityQuestionsLogic questions(&m_doc, hasAnswers, CSecurityQuestionsLogic::kEdit, m_strUsername);
+        if (IAdminDocUI* ui = GetAdminDocUI())
+            ui->DoModal(questions);
+    } catch (const QVDB::Exception& e) {
+        m_doc.OnRepositoryException(e);
+        return eCancel;
+    }
+    return eStay;
 }

@@ -34,8 +34,12 @@ public:
     bool Init();
     EResult OnOK();
     void OnHelp();
-    // The person asked for the security questions; the window shows them when this is true.
+    // "Edit Security Questions" is offered: only for the own user and never with a domain.
     bool CanEditSecurityQuestions() const { return m_bSecurityShown && m_bSecurityEnabled; }
+    // The person pressed it: the user's security questions in their editing use, shown through
+    // the document UI. Their result changes nothing here: eStay, or eCancel after a repository
+    // exception (the connection is taken as lost).
+    EResult OnEditSecurityQuestions();
 
     EMode Mode() const { return m_eMode; }
     const QVFC::LIdent& UserId() const { return m_userId; }

@@ -3,9 +3,11 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/AdminDialogIds.h"
 #include "qvadmin/AdminIds.h"
+#include "qvadmin/CDefaultOptionsDlgLogic.h"
 #include "qvadmin/CLoginLogic.h"
 #include "qvadmin/CQuarrelDlgLogic.h"
 #include "qvadmin/CUserDlgLogic.h"
+#include "qvadmin/wx/CDefaultOptionsDlg.h"
 #include "qvadmin/wx/CLoginDlg.h"
 #include "qvadmin/wx/CQuarrelDlg.h"
 #include "qvadmin/wx/CUserDlg.h"
@@ -48,6 +50,7 @@ const SDialogWindow kWindows[] = {
     {CLoginLogic::kTemplateId, &Show<CLoginLogic, CLoginDlg>},
     {AdminDialogIds::kTplQuarrel, &Show<CQuarrelDlgLogic, CQuarrelDlg>},
     {AdminDialogIds::kTplUser, &Show<CUserDlgLogic, CUserDlg>},
+    {AdminDialogIds::kTplDefaultOptions, &Show<CDefaultOptionsDlgLogic, CDefaultOptionsDlg>},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "qvadmin/CAdminContextMenus.h"
 #include "qvadmin/CDragSelection.h"
 #include "qvadmin/wx/AdminMenuBar.h"
+#include "qvadmin/wx/CDropTarget.h"
 #include "qvadmin/wx/QVListView.h"
 
 #include <wx/dataobj.h>
@@ -72,12 +73,12 @@ inline int ColumnWidth(wxWindow& list, const char* header, int width, int index)
     return std::max(list.FromDIP(width + (index == 0 ? 20 : 0)), text);
 }
 
-// Puts the entities into the process-wide drag selection and drags them from the list, named by
-// what they are ("cases", "users", "groups") for the drop targets.
-inline void DragEntities(QVListView& list, CEntitySelection entities, const char* what)
+// Puts the entities into the process-wide drag selection and drags them from the list; the drag
+// carries only the views' private marker, so that only their drop targets take it.
+inline void DragEntities(QVListView& list, CEntitySelection entities, const char* /*what*/)
 {
     GetDragSelection() = std::move(entities);
-    wxTextDataObject data(what);
+    CEntityDragData data;
     wxDropSource source(data, &list);
     source.DoDragDrop(wxDrag_AllowMove);
 }

@@ -13,15 +13,9 @@
 
 using namespace AdminDialogIds;
 
-// The list's rows with the logic's per-item enabling.
-class CPermissionStore : public wxDataViewListStore {
-public:
-    bool IsEnabledByRow(unsigned row, unsigned) const override { return row >= m_enabled.size() || m_enabled[row]; }
-    std::vector<bool> m_enabled;
-};
-
 CUserDlg::CUserDlg(CUserDlgLogic& logic, wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, "User", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE), m_logic(logic)
+    : wxDialog(parent, wxID_ANY, "User", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE), m_logic(logic),
+      m_controls(logic.m_rights)
 {
     auto* grid = new wxFlexGridSizer(2, 6, 8);
     auto addLine = [&](const char* label, wxTextCtrl*& box, int id, long style) {
@@ -57,13 +51,7 @@ CUserDlg::CUserDlg(CUserDlgLogic& logic, wxWindow* parent)
     choices->AddGrowableCol(1);
     right->Add(choices, 0, wxEXPAND | wxALL, 6);
     right->Add(new wxStaticText(m_box, wxID_ANY, "Additional User Permissions:"), 0, wxLEFT | wxRIGHT, 6);
-    m_permissions = new wxDataViewListCtrl(m_box, 1027, wxDefaultPosition, FromDIP(wxSize(260, 120)),
-                                           wxDV_NO_HEADER | wxDV_SINGLE);
-    m_store = new CPermissionStore;
-    m_permissions->AssociateModel(m_store);
-    m_store->DecRef();
-    m_permissions->AppendToggleColumn("", wxDATAVIEW_CELL_ACTIVATABLE, FromDIP(24));
-    m_permissions->AppendTextColumn("", wxDATAVIEW_CELL_INERT, FromDIP(220));
+    m_permissions = new CPermissionList(m_box, 1027, FromDIP(wxSize(260, 120)));
     right->Add(m_permissions, 1, wxEXPAND | wxALL, 6);
 
     auto* body = new wxBoxSizer(wxHORIZONTAL);
@@ -80,48 +68,15 @@ CUserDlg::CUserDlg(CUserDlgLogic& logic, wxWindow* parent)
 
     Bind(wxEVT_BUTTON, &CUserDlg::OnOK, this, wxID_OK);
     Bind(wxEVT_HELP, [this](wxHelpEvent&) { m_logic.OnHelp(); });
-    m_type->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-        FromControls();
-        m_logic.m_rights.OnSelchangeUserType(m_type->GetSelection());
-        ToControls();
-    });
-    m_state->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-        FromControls();
-        m_logic.m_rights.OnSelchangeState(m_state->GetSelection());
-        ToControls();
-    });
-    m_cannot->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) {
-        FromControls();
-        m_logic.m_rights.OnClickCannotChange(e.IsChecked());
-        ToControls();
-    });
-    m_must->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) {
-        FromControls();
-        m_logic.m_rights.OnClickMustChange(e.IsChecked());
-        ToControls();
-    });
-    m_permissions->Bind(wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, [this](wxDataViewEvent& e) {
-        const int row = m_permissions->ItemToRow(e.GetItem());
-        if (row != wxNOT_FOUND)
-            m_logic.m_rights.SetChecked(row, m_permissions->GetToggleValue(row, 0));
-        CallAfter([this] { ToControls(); }); // a refused change is put back
-    });
+    Bind(wxEVT_BUTTON, &CUserDlg::OnSecurityQuestions, this, 1193);
+    m_controls.Attach(m_type, m_state, m_cannot, m_must, m_permissions, [this] { FromControls(); });
 }
 
 int CUserDlg::ShowModal()
 {
     if (!m_logic.Init())
         return wxID_CANCEL;
-    for (const auto& type : m_logic.m_rights.Types())
-        m_type->Append(wxString::FromUTF8(type.name));
-    m_state->Append(CUserRightsLogic::kStateActive);
-    m_state->Append(CUserRightsLogic::kStateInactive);
-    for (const auto& item : m_logic.m_rights.Items()) {
-        wxVector<wxVariant> row;
-        row.push_back(wxVariant(false));
-        row.push_back(wxVariant(wxString::FromUTF8(item.entry.m_strName)));
-        m_permissions->AppendItem(row);
-    }
+    m_controls.Fill();
     m_user->ChangeValue(wxString::FromUTF8(m_logic.m_strUsername));
     m_first->ChangeValue(wxString::FromUTF8(m_logic.m_strFirstName));
     m_last->ChangeValue(wxString::FromUTF8(m_logic.m_strLastName));
@@ -137,28 +92,10 @@ int CUserDlg::ShowModal()
     }
     m_security->Show(m_logic.m_bSecurityShown);
     m_security->Enable(m_logic.m_bSecurityEnabled);
-    ToControls();
+    m_controls.ToControls();
     Layout();
     CentreOnParent();
     return wxDialog::ShowModal();
-}
-
-void CUserDlg::ToControls()
-{
-    const CUserRightsLogic& rights = m_logic.m_rights;
-    m_type->SetSelection(rights.TypeIndex());
-    m_state->SetSelection(rights.StateIndex());
-    m_state->Enable(rights.IsStateEnabled());
-    m_cannot->SetValue(rights.CannotChange());
-    m_must->SetValue(rights.MustChange());
-    m_cannot->Enable(rights.AreChecksEnabled());
-    m_must->Enable(rights.AreChecksEnabled());
-    m_store->m_enabled.clear();
-    for (size_t i = 0; i < rights.Items().size(); ++i) {
-        m_store->m_enabled.push_back(rights.Items()[i].enabled);
-        m_permissions->SetToggleValue(rights.Items()[i].checked, static_cast<unsigned>(i), 0);
-    }
-    m_permissions->Refresh();
 }
 
 void CUserDlg::FromControls()
@@ -181,4 +118,10 @@ void CUserDlg::OnOK(wxCommandEvent&)
             focus->SetFocus();
         break;
     }
+}
+
+void CUserDlg::OnSecurityQuestions(wxCommandEvent&)
+{
+    if (m_logic.OnEditSecurityQuestions() == CUserDlgLogic::eCancel)
+        EndModal(wxID_CANCEL);
 }

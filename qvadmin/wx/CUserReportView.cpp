@@ -2,6 +2,7 @@
 
 #include "fileutil/IUIServices.h"
 #include "qvadmin/wx/AdminListSupport.h"
+#include "qvadmin/wx/CDropTarget.h"
 
 #include <wx/utils.h>
 
@@ -27,6 +28,7 @@ CUserReportView::CUserReportView(wxWindow* parent, CAdminDoc* doc, CUserReportLo
     Bind(wxEVT_CONTEXT_MENU, &CUserReportView::OnContextMenu, this);
     Bind(wxEVT_MENU, &CUserReportView::OnCommand, this);
     Bind(wxEVT_TREE_ITEM_GETTOOLTIP, &CUserReportView::OnTip, this);
+    SetDropTarget(new CDropTarget(this, doc));
 }
 
 CUserReportView::~CUserReportView() { m_loader.reset(); }

@@ -10,6 +10,7 @@
 #include "qvadmin/CAdminDoc.h"
 #include "qvadmin/CBaseUserChildDlgLogic.h"
 #include "qvadmin/CQuarrelDlgLogic.h"
+#include "qvadmin/CSecurityQuestionsLogic.h"
 #include "qvadmin/CUserDlgLogic.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
@@ -300,6 +301,23 @@ TEST_P(AdminDialogs, OwnUserKeepsStateAndAdministrativeRight)
     ASSERT_TRUE(other.Init());
     EXPECT_TRUE(other.m_rights.IsStateEnabled());
     EXPECT_FALSE(other.CanEditSecurityQuestions());
+}
+
+TEST_P(AdminDialogs, SecurityQuestionsOpenOnlyForTheOwnUser)
+{
+    CUserDlgLogic other(*m_doc, &m_alice, nullptr);
+    ASSERT_TRUE(other.Init());
+    EXPECT_EQ(CUserDlgLogic::eStay, other.OnEditSecurityQuestions());
+    EXPECT_TRUE(m_docUi.m_calls.empty()) << "another user's questions are not offered";
+
+    CUserDlgLogic own(*m_doc, &m_admin, nullptr);
+    ASSERT_TRUE(own.Init());
+    m_docUi.m_endCodes = {AdminIds::kIdOk};
+    EXPECT_EQ(CUserDlgLogic::eStay, own.OnEditSecurityQuestions()) << "their result changes nothing here";
+    ASSERT_EQ(1u, m_docUi.m_calls.size());
+    EXPECT_EQ("DoModal", m_docUi.m_calls[0].operation);
+    EXPECT_EQ(CSecurityQuestionsLogic::kTemplateId, m_docUi.m_calls[0].number);
+    EXPECT_EQ("Admin", own.m_strUsername);
 }
 
 TEST_P(AdminDialogs, CaseModeWritesTheCaseRoleAndPermissionsOnly)
