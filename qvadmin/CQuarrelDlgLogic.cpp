@@ -6,6 +6,7 @@
 #include "qvadmin/AdminDialogIds.h"
 #include "qvadmin/AdminIds.h"
 #include "qvadmin/CAdminDoc.h"
+#include "qvadmin/Util.h"
 
 using namespace AdminDialogIds;
 
@@ -56,8 +57,7 @@ CQuarrelDlgLogic::EResult CQuarrelDlgLogic::OnOK()
     name.TrimRight();
     if (name.empty())
         return Refuse(kStrGroupNameRequired);
-    if (name.size() > kMaxName)
-        name.resize(kMaxName); // the box takes no more
+    name = Util::CutToCharacters(name, kMaxName); // the box takes no more characters
     m_strName = name;
 
     QVDB::SQuarrelEntry entry;
