@@ -1,5 +1,6 @@
 #include "qvadmin/CAdminDocCommands.h"
 
+#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/AdminServices.h"
 #include "qvadmin/CAdminDoc.h"
 #include "qvadmin/IWordIndexEngine.h"
@@ -79,8 +80,16 @@ bool NeedsMet(CAdminDoc& doc, unsigned needs)
         return false;
     if ((needs & eIndexBuild) && (!GetWordIndexEngine() || !GetRepositoryManagementServices()))
         return false;
-    if ((needs & eBusinessAdmin) && !doc.IsAdminUser(doc.m_adminUserId))
-        return false;
+    if (needs & eBusinessAdmin) {
+        // Asked of the repository each time the menu opens; a failure greys the item and must
+        // not reach the window toolkit.
+        try {
+            return doc.IsAdminUser(doc.m_adminUserId);
+        } catch (const QVDB::Exception& e) {
+            doc.OnRepositoryException(e);
+            return false;
+        }
+    }
     return true;
 }
 
