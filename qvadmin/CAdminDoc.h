@@ -11,7 +11,11 @@
 //   CAdminDocLookup.cpp    single-entity fetches, refreshes, writes, derived values
 //   CAdminDocOpen.cpp      opening a repository
 //   CAdminDocLoad.cpp      the load thread, the merge, the report views' relation loads
-//   further CAdminDoc*.cpp the menu commands
+//   CAdminDocCreate.cpp    creating and copying cases, users and groups
+//   CAdminDocDelete.cpp    deleting them, one or a selection
+//   CAdminDocMenu.cpp      the open-repository menu's commands (CAdminDocCommands.cpp is
+//                          their table)
+//   further CAdminDoc*.cpp the other command groups
 //
 // Threads: the user-interface thread owns the caches (m_mapCases to m_mapPermissions) and the
 // views; the load thread writes only the five new-entry maps, and only while it holds the load
@@ -28,6 +32,7 @@
 #include "foundation/LString.h"
 #include "foundation/TPtr.h"
 #include "qvadmin/CEntity.h"
+#include "qvadmin/IAdminListCommands.h"
 #include "qvadmin/IAdminView.h"
 #include "repositorydb/QvdbCase.h"
 #include "repositorydb/QvdbListEntries.h"
@@ -200,6 +205,64 @@ public:
     // embedded default) without the repository dialog.
     void SetStartupDocument(bool startup) { m_bStartupDocument = startup; }
 
+    // ---- create and copy (CAdminDocCreate.cpp) ----
+    // Each answers the new identifier, empty when the factory gives no object; repository
+    // exceptions reach the caller. CreateUser writes in one repository transaction (a taken
+    // user name raises and leaves nothing written); role -1 writes neither a role nor the
+    // "SEADDD" audit row. The extra text has no column in this repository and is not kept.
+    QVFC::LIdent CreateCase(const QVDB::SCaseEntry& entry, bool withDate, const QVFC::LDate& date = QVFC::LDate());
+    QVFC::LIdent CreateQuarrel(const QVDB::SQuarrelEntry& entry);
+    QVFC::LIdent CreateUser(const QVDB::SUserEntryEx& entry, const char* password, int role,
+                            const std::vector<QVDB::SPermissionEntry>& permissions, const char* extra);
+    // Whether a case of exactly that name (compared without regard to case) exists; false
+    // without an open repository.
+    bool CaseExistsByName(const QVFC::LString& name);
+    // The user whose version 8 identifier is the text; empty when none or on error.
+    QVFC::LIdent MapV8User(const char* legacyIdent);
+    // Each group as "Copy of <name>" with its users and cases; always true.
+    bool CopyQuarrels(const CEntitySelection& groups);
+    void OnCopyCase();
+
+    // ---- delete (CAdminDocDelete.cpp) ----
+    // A single delete shows its own failure and answers false with the repository unchanged;
+    // the bulk forms list the failures, bring the document up to date and answer true.
+    bool DeleteCase(const QVFC::LIdent& caseIdent);
+    bool DeleteCases(const CEntitySelection& cases);
+    bool DeleteQuarrel(const QVFC::LIdent& group);
+    bool DeleteQuarrels(const CEntitySelection& groups);
+    // Never the logged-in administrator's own account.
+    bool DeleteUser(const QVFC::LIdent& user);
+    bool DeleteUsers(const CEntitySelection& users);
+
+    // The document's commands as the lists call them (CAdminDocListCommands.cpp).
+    IAdminListCommands& GetListCommands();
+
+    // ---- menu commands (CAdminDocMenu.cpp) ----
+    void OnAddCase();
+    void OnAddQuarrel();
+    void OnAddUser();
+    void OnInactiveUsers();
+    void OnImportCase();
+    void OnBatchImport();
+    void OnDefaultOptions();
+    void OnUpdateQVSFiles();
+    void OnChangeOwnership();
+    void OnUpdateSearchIndex();
+    void OnRebuildSearchIndex();
+    void OnUpgradeCase();
+    void OnExportCase();
+    void OnRevokeAccess();
+    void OnCasePermissions();
+    void OnOfflineUsers();
+    void OnAudit();
+    void OnUserTracking();
+    void ChangeReposName();
+    // Brings one case's settings file to the current format; false with a line for the person
+    // appended to `errors`.
+    bool _UpdateCasesQVS(const QVDB::SCaseEntry& entry, QVFC::LString& errors);
+    // The number of cases selected in the cases list; -1 when that list is not the active view.
+    int GetSelectedCaseCount();
+
     // ---- single entities (CAdminDocLookup.cpp) ----
     // Fetch by identifier under the document lock, reconciling the cache and telling the views
     // (added 3/7/11, changed 2/6/10, removed 4/8/12 then 30). Empty when the entity does not
@@ -327,6 +390,7 @@ public:
 private:
     std::mutex m_mtxLeaseThread; // the lease thread is made once, whichever thread asks first
     std::unique_ptr<LBGThread> m_pLeaseThread;
+    std::unique_ptr<IAdminListCommands> m_pListCommands;
     std::vector<IAdminView*> m_views;
     ICaseSelectionSource* m_pCaseSelection = nullptr;
 

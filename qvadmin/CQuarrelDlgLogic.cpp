@@ -3,10 +3,10 @@
 #include "fileutil/IUIServices.h"
 #include "foundation/LTrace.h"
 #include "platform/qvdb/QvdbException.h"
-#include "qvadmin/AdminDialogCommands.h"
 #include "qvadmin/AdminDialogIds.h"
 #include "qvadmin/AdminIds.h"
 #include "qvadmin/CAdminDoc.h"
+#include "qvadmin/Util.h"
 
 using namespace AdminDialogIds;
 
@@ -57,8 +57,7 @@ CQuarrelDlgLogic::EResult CQuarrelDlgLogic::OnOK()
     name.TrimRight();
     if (name.empty())
         return Refuse(kStrGroupNameRequired);
-    if (name.size() > kMaxName)
-        name.resize(kMaxName); // the box takes no more
+    name = Util::CutToCharacters(name, kMaxName); // the box takes no more characters
     m_strName = name;
 
     QVDB::SQuarrelEntry entry;
@@ -69,7 +68,7 @@ CQuarrelDlgLogic::EResult CQuarrelDlgLogic::OnOK()
             entry.m_ident = m_entity.m_id;
             done = m_doc.UpdateQuarrel(entry);
         } else {
-            const QVFC::LIdent created = AdminDialogCommands().createQuarrel(m_doc, entry);
+            const QVFC::LIdent created = m_doc.CreateQuarrel(entry);
             if (!created.IsEmpty()) {
                 m_entity = CEntity(CEntity::eQuarrel, created, name.c_str());
                 done = true;
@@ -89,7 +88,7 @@ CQuarrelDlgLogic::EResult CQuarrelDlgLogic::OnOK()
     try {
         m_doc.RefreshQuarrel(m_entity.m_id);
         if (!IsEditMode())
-            AdminDialogCommands().selectEntity(m_doc, m_entity);
+            m_doc.SelectEntity(m_entity);
         return eOk;
     } catch (const QVDB::Exception& e) {
         m_doc.OnRepositoryException(e);

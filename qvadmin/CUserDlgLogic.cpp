@@ -5,7 +5,6 @@
 #include "foundation/LTrace.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
-#include "qvadmin/AdminDialogCommands.h"
 #include "qvadmin/AdminDialogIds.h"
 #include "qvadmin/AdminIds.h"
 #include "qvadmin/CAdminDoc.h"
@@ -247,7 +246,7 @@ CUserDlgLogic::EResult CUserDlgLogic::SaveBody()
             return eCancel;
     }
     const QVFC::LIdent created =
-        AdminDialogCommands().createUser(m_doc, entry, password.c_str(), role, permissions, LString());
+        m_doc.CreateUser(entry, password.c_str(), role, permissions, nullptr);
     if (created.IsEmpty()) {
         trace.Warning("The user %s could not be added", m_strUsername.c_str());
         return eCancel;
@@ -256,7 +255,7 @@ CUserDlgLogic::EResult CUserDlgLogic::SaveBody()
     m_doc.RefreshUser(m_userId);
     LString name;
     name.Format("%s %s", m_strFirstName.c_str(), m_strLastName.c_str());
-    AdminDialogCommands().selectEntity(m_doc, CEntity(CEntity::eUser, m_userId, name.c_str()));
+    m_doc.SelectEntity(CEntity(CEntity::eUser, m_userId, name.c_str()));
     return eOk;
 }
 

@@ -4,6 +4,7 @@
 // shows the rows and hands back the person's ticks; OK is Accept.
 #include "foundation/LDate.h"
 #include "foundation/LIdent.h"
+#include "qvadmin/IAdminDocUI.h"
 #include "repositorydb/QvdbListEntries.h"
 #include "repositorydb/QvdbWebSession.h"
 
@@ -12,7 +13,7 @@
 
 class CAdminDoc;
 
-class CUserTrackingOpts {
+class CUserTrackingOpts : public IAdminDialogLogic {
 public:
     using Options = QVDB::IWebSessionFactory::SAuditSessionOptions;
     enum { IDD = 267, IDC_GROUP = 1174, IDC_FILTER = 1177, IDC_START = 6975, IDC_END = 6972,
@@ -35,6 +36,7 @@ public:
     // The options with their defaults for "today": grouped by users, dates on, the end today
     // at 23:59:59 and the start the first of this month (of the previous month on the first).
     explicit CUserTrackingOpts(const QVFC::LDate& today = QVFC::LDate());
+    unsigned GetTemplateId() const override { return IDD; }
 
     // The caller's preselection, before Load.
     Options& GetOptions() { return m_options; }

@@ -1,5 +1,6 @@
 #pragma once
 // Paths beside the program and in the user's own data folder, and the next free variant of a name.
+#include <cstddef>
 #include <string>
 
 namespace Util {
@@ -14,5 +15,8 @@ std::string GetAppDataFolder();
 std::string GetUserPath(const std::string& fileName, const std::string& extension);
 // "Case" → "Case_1", "Case_9" → "Case_10", "Case5" → "Case5_6", "123" → "123_124".
 std::string MakeNextUniqueName(const std::string& name);
+// The first `characters` characters of UTF-8 text: the cut never splits a character's bytes
+// (a byte that starts no well-formed character counts as one character of its own).
+std::string CutToCharacters(const std::string& text, size_t characters);
 
 } // namespace Util

@@ -12,7 +12,7 @@
 #include "qvadmin/CUsersListModel.h"
 #include "qvadmin/Util.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
-#include "qvadmin/tests/support/FakeCaseManagement.h"
+#include "qvadmin/tests/support/FakeAdminServices.h"
 
 #include <gtest/gtest.h>
 
@@ -508,7 +508,7 @@ TEST(UserReport, EditOpensTheItemsDialogAndPrintShowsTheReport)
     admintest::CFakeReports reports;
     ASSERT_TRUE(model.Print());
     std::filesystem::remove(Util::GetUserPath("UserReport", "xml"));
-    EXPECT_EQ(reports.shown, std::vector<std::string>{"Report UserReport"});
+    EXPECT_EQ(reports.calls, std::vector<std::string>{"Report UserReport"});
 }
 
 TEST(UserReport, PrintoutEscapesAndEndsLinesInCrLf)

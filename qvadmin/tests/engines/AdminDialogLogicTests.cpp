@@ -5,7 +5,6 @@
 #include "foundation/LPassword.h"
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/AdminIds.h"
-#include "qvadmin/AdminDialogCommands.h"
 #include "qvadmin/AdminDialogIds.h"
 #include "qvadmin/CAdminDoc.h"
 #include "qvadmin/CBaseUserChildDlgLogic.h"
@@ -45,19 +44,9 @@ protected:
         m_doc->GetRoleFactory()->GetRoles(roles);
         for (const auto& role : roles)
             m_doc->m_mapRoles[LIdent(role.m_nId)] = role;
-        m_saved = AdminDialogCommands();
-        AdminDialogCommands().createUser = [this](CAdminDoc& doc, const QVDB::SUserEntryEx& entry, const char* pw,
-                                                  int role, const std::vector<QVDB::SPermissionEntry>& perms,
-                                                  const LString& extra) {
-            m_createdPassword = pw ? pw : "";
-            m_createdRole = role;
-            m_createdPermissions = perms;
-            return AdminDialogDefaults::CreateUser(doc, entry, pw, role, perms, extra);
-        };
     }
     void TearDown() override
     {
-        AdminDialogCommands() = m_saved;
         if (m_doc)
             m_doc->RemoveView(&m_view);
         m_doc.reset();
@@ -104,10 +93,6 @@ protected:
     admintest::CScriptedAdminDocUI m_docUi;
     admintest::CRecordingView m_view;
     std::unique_ptr<CAdminDoc> m_doc;
-    SAdminDialogCommands m_saved;
-    std::string m_createdPassword;
-    int m_createdRole = -2;
-    std::vector<QVDB::SPermissionEntry> m_createdPermissions;
 };
 
 TEST_P(AdminDialogs, UserStatesShowAndReadBack)
@@ -203,7 +188,8 @@ TEST_P(AdminDialogs, AddCreatesRefreshesAndSelectsTheNewUser)
         ASSERT_TRUE(user) << name;
         EXPECT_EQ(dlg.UserId(), user->GetIdent());
         EXPECT_EQ(password, user->GetPassword().GetClearText());
-        EXPECT_EQ(RoleNumber("External User"), m_createdRole);
+        ASSERT_TRUE(user->GetBusinessRole(m_business));
+        EXPECT_EQ("External User", user->GetBusinessRole(m_business)->GetName());
         const auto hints = m_view.Hints();
         ASSERT_FALSE(hints.empty());
         EXPECT_EQ(eHintUserSelected, hints.back());
@@ -357,8 +343,11 @@ TEST_P(AdminDialogs, DirectoryRepositoryNeedsNoPasswordAndStoresAPlaceholder)
     dlg.m_strFirstName = "Dom";
     dlg.m_strLastName = "Ainer";
     ASSERT_EQ(CUserDlgLogic::eOk, dlg.OnOK());
-    EXPECT_EQ(20u, m_createdPassword.size());
-    EXPECT_EQ(0u, m_createdPassword.rfind(QVFC::DirectoryDefaultPassword(), 0));
+    TPtr<QVDB::IUser> stored = Users()->FindByUsername("domainer");
+    ASSERT_TRUE(stored);
+    const std::string placeholder = stored->GetPassword().GetClearText();
+    EXPECT_EQ(20u, placeholder.size());
+    EXPECT_EQ(0u, placeholder.rfind(QVFC::DirectoryDefaultPassword(), 0));
     EXPECT_TRUE(Messages().empty());
 
     CUserDlgLogic own(*m_doc, &m_admin, nullptr);
@@ -453,13 +442,14 @@ TEST_P(AdminDialogs, GroupDialogAddsRenamesAndRefusesBadNames)
 
 TEST_P(AdminDialogs, GroupFailuresOtherThanATakenNameCancel)
 {
-    AdminDialogCommands().createQuarrel = [](CAdminDoc&, const QVDB::SQuarrelEntry&) -> LIdent {
-        throw QVDB::Exception(QVDB::Exception::eSystem, "test", 3, 0, "the server went away");
-    };
     CQuarrelDlgLogic add(*m_doc, nullptr);
     ASSERT_TRUE(add.Init());
     add.m_strName = "Anything";
+    // Without its group factory the document makes no group: a failure that is no taken name.
+    TPtr<QVDB::IQuarrelFactory> groups = m_doc->m_pQuarrelFactory;
+    m_doc->m_pQuarrelFactory.Reset();
     EXPECT_EQ(CQuarrelDlgLogic::eCancel, add.OnOK());
+    m_doc->m_pQuarrelFactory = groups;
 
     const LIdent gone(424242);
     const CEntity missing(CEntity::eQuarrel, gone, "Gone");

@@ -7,7 +7,7 @@
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
-#include "qvadmin/tests/support/FakeCaseManagement.h"
+#include "qvadmin/tests/support/FakeAdminServices.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include "qvadmin/CCaseMove.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
-#include "qvadmin/tests/support/FakeCaseManagement.h"
+#include "qvadmin/tests/support/FakeAdminServices.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -278,14 +278,14 @@ TEST_P(CaseMoveOnRepository, TheCommandLocksAsksAgainForRefusedPlacesAndRefreshe
 TEST_P(CaseMoveOnRepository, NoLockNoUnreadableFolderAndNoQuestionOnAShare)
 {
     CFakeCaseManagement management;
-    management.grant = false;
+    management.grantLock = false;
     CCaseMove move(*m_doc);
     EXPECT_FALSE(move.Run(Entry()));
     EXPECT_EQ(management.lockCalls, 1);
     EXPECT_TRUE(m_docUi.m_calls.empty()) << "no destination asked for without the lock";
 
     // A case whose folder cannot be read.
-    management.grant = true;
+    management.grantLock = true;
     QVDB::SCaseEntry lost = Entry();
     lost.m_strLocation = (m_root / "gone" / "Lost.qvs").string();
     EXPECT_FALSE(move.Run(lost));
