@@ -35,8 +35,19 @@ std::string Format(const char* format, const std::string& value)
 
 // ---- the wizard ----
 
-CImListWizard::CImListWizard(CAdminDoc& doc, IListImportCreator& creator, CWizardModel& model,
-                             ActiveDirectory::IAdPickerSource& source, std::function<bool()> isAvailable)
+const CImListWizard::SPageInfo CImListWizard::kPages[kPageCount] = {
+    {"Select the Import Source", 800, kSourceTemplate},
+    {"Import Error Report", 900, kErrorReportTemplate},
+    {"Select Groups/Users to Import", 1000, kSelectionTemplate},
+    {"Group/User Import Summary of Errors", 1100, kSummaryTemplate},
+    {"Group/User List Import", 1200, kSuccessTemplate},
+    {"Select the Users to Import", 2900, kAdUsersTemplate},
+    {"Select Default User Settings", 3000, kDefUserTemplate},
+    {"Select the Groups to Import", 3100, kAdGroupsTemplate},
+};
+
+CImListWizard::CImListWizard(CAdminDoc& doc, IListImportCreator& creator, ActiveDirectory::IAdPickerSource& source,
+                             std::function<bool()> isAvailable)
     : m_page1(*this),
       m_page2(*this),
       m_page3(*this),
@@ -46,7 +57,6 @@ CImListWizard::CImListWizard(CAdminDoc& doc, IListImportCreator& creator, CWizar
       m_adGroups(*this),
       m_doc(doc),
       m_creator(creator),
-      m_model(model),
       m_source(source),
       m_isAvailable(std::move(isAvailable))
 {
@@ -59,17 +69,22 @@ CImListWizard::CImListWizard(CAdminDoc& doc, IListImportCreator& creator, CWizar
             LogRepositoryException(e);
         }
     }
-    m_model.AddPage(&m_page1, "Select the Import Source", 800, kSourceTemplate);
-    m_model.AddPage(&m_page2, "Import Error Report", 900, kErrorReportTemplate);
-    m_model.AddPage(&m_page3, "Select Groups/Users to Import", 1000, kSelectionTemplate);
-    m_model.AddPage(&m_page4, "Group/User Import Summary of Errors", 1100, kSummaryTemplate);
-    m_model.AddPage(&m_page5, "Group/User List Import", 1200, kSuccessTemplate);
-    m_model.AddPage(&m_adUsers, "Select the Users to Import", 2900, kAdUsersTemplate);
-    m_model.AddPage(&m_defUser, "Select Default User Settings", 3000, kDefUserTemplate);
-    m_model.AddPage(&m_adGroups, "Select the Groups to Import", 3100, kAdGroupsTemplate);
 }
 
 CImListWizard::~CImListWizard() { ForgetPasswords(); }
+
+IWizardPageLogic* CImListWizard::PageLogic(size_t index)
+{
+    IWizardPageLogic* pages[kPageCount] = {&m_page1, &m_page2,   &m_page3,  &m_page4,
+                                           &m_page5, &m_adUsers, &m_defUser, &m_adGroups};
+    return index < kPageCount ? pages[index] : nullptr;
+}
+
+void CImListWizard::AddPagesTo(CWizardModel& model)
+{
+    for (size_t i = 0; i < kPageCount; ++i)
+        model.AddPage(PageLogic(i), kPages[i].caption, kPages[i].helpId, kPages[i].templateId);
+}
 
 void CImListWizard::ForgetPasswords()
 {

@@ -201,17 +201,29 @@ public:
     };
     enum { kUpdateHintBulk = 23 };
 
-    // Adds the eight pages to the model. The directory is asked through the source (the
-    // domain's directory unless a test gives another) and whether it answers through
-    // isAvailable (the domain's directory test unless given).
-    CImListWizard(CAdminDoc& doc, IListImportCreator& creator, CWizardModel& model,
+    struct SPageInfo {
+        const char* caption;
+        unsigned helpId;
+        int templateId;
+    };
+    static constexpr size_t kPageCount = 8;
+    static const SPageInfo kPages[kPageCount];
+
+    // The directory is asked through the source (the domain's directory unless a test gives
+    // another) and whether it answers through isAvailable (the domain's directory test unless
+    // given).
+    CImListWizard(CAdminDoc& doc, IListImportCreator& creator,
                   ActiveDirectory::IAdPickerSource& source = ActiveDirectory::DomainPickerSource(),
                   std::function<bool()> isAvailable = {});
     ~CImListWizard() override;
 
+    // The page of that index (the order of kPages).
+    IWizardPageLogic* PageLogic(size_t index);
+    // Adds the eight pages to a model without a window (a window adds them with its panels).
+    void AddPagesTo(CWizardModel& model);
+
     CAdminDoc& Doc() { return m_doc; }
     IListImportCreator& Creator() { return m_creator; }
-    CWizardModel& Model() { return m_model; }
     ActiveDirectory::IAdPickerSource& Source() { return m_source; }
     bool IsDirectoryAvailable();
 
@@ -259,7 +271,6 @@ public:
 private:
     CAdminDoc& m_doc;
     IListImportCreator& m_creator;
-    CWizardModel& m_model;
     ActiveDirectory::IAdPickerSource& m_source;
     std::function<bool()> m_isAvailable;
 };

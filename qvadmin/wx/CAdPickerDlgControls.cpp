@@ -85,8 +85,9 @@ void CAdListCtrl::OnContextMenu(wxContextMenuEvent& event)
 
 // ---- CAdGroupListCtrl ----
 
-CAdGroupListCtrl::CAdGroupListCtrl(wxWindow* parent, wxWindowID id, IAdPickerSource& source)
-    : CAdListCtrl(parent, id, m_model, source)
+CAdGroupListCtrl::CAdGroupListCtrl(wxWindow* parent, wxWindowID id, CAdGroupListModel& model,
+                                   IAdPickerSource& source)
+    : CAdListCtrl(parent, id, model, source), m_model(model)
 {
     AppendColumn("Name", wxLIST_FORMAT_LEFT);
     SetColumnWidth(0, wxLIST_AUTOSIZE_USEHEADER);
@@ -106,8 +107,8 @@ void CAdGroupListCtrl::FillRow(long item, size_t row)
 
 // ---- CAdUserListCtrl ----
 
-CAdUserListCtrl::CAdUserListCtrl(wxWindow* parent, wxWindowID id, IAdPickerSource& source)
-    : CAdListCtrl(parent, id, m_model, source)
+CAdUserListCtrl::CAdUserListCtrl(wxWindow* parent, wxWindowID id, CAdUserListModel& model, IAdPickerSource& source)
+    : CAdListCtrl(parent, id, model, source), m_model(model)
 {
     SetWindowStyleFlag(GetWindowStyleFlag() | wxLC_HRULES | wxLC_VRULES);
     AppendColumn("Name", wxLIST_FORMAT_LEFT, 200);
@@ -133,8 +134,10 @@ void CAdUserListCtrl::FillRow(long item, size_t row)
 
 // ---- CAdGroupComboBox ----
 
-CAdGroupComboBox::CAdGroupComboBox(wxWindow* parent, wxWindowID id, IAdPickerSource& source)
+CAdGroupComboBox::CAdGroupComboBox(wxWindow* parent, wxWindowID id, CAdGroupComboModel& model,
+                                   IAdPickerSource& source)
     : wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY),
+      m_model(model),
       m_source(source)
 {
     ShowEntries();

@@ -40,7 +40,9 @@ private:
 
 class CAdGroupListCtrl : public CAdListCtrl {
 public:
-    CAdGroupListCtrl(wxWindow* parent, wxWindowID id, IAdPickerSource& source = DomainPickerSource());
+    // The rows are the model's (not owned), which outlives the control.
+    CAdGroupListCtrl(wxWindow* parent, wxWindowID id, CAdGroupListModel& model,
+                     IAdPickerSource& source = DomainPickerSource());
     // Lists every security group; directory errors pass to the caller.
     void Populate();
     size_t GetCheckedGroups(std::vector<CAdGroup>& groups) const { return m_model.GetCheckedGroups(groups); }
@@ -50,12 +52,13 @@ protected:
     void FillRow(long item, size_t row) override;
 
 private:
-    CAdGroupListModel m_model;
+    CAdGroupListModel& m_model;
 };
 
 class CAdUserListCtrl : public CAdListCtrl {
 public:
-    CAdUserListCtrl(wxWindow* parent, wxWindowID id, IAdPickerSource& source = DomainPickerSource());
+    CAdUserListCtrl(wxWindow* parent, wxWindowID id, CAdUserListModel& model,
+                    IAdPickerSource& source = DomainPickerSource());
     // The group's members, or all users without one (errors are shown, see CAdUserListModel).
     void ShowUsers(const CAdGroup* group);
     size_t GetCheckedUsers(std::vector<CAdUser>& users) const { return m_model.GetCheckedUsers(users); }
@@ -65,12 +68,15 @@ protected:
     void FillRow(long item, size_t row) override;
 
 private:
-    CAdUserListModel m_model;
+    CAdUserListModel& m_model;
 };
 
 class CAdGroupComboBox : public wxComboBox {
 public:
-    CAdGroupComboBox(wxWindow* parent, wxWindowID id, IAdPickerSource& source = DomainPickerSource());
+    CAdGroupComboBox(wxWindow* parent, wxWindowID id, CAdGroupComboModel& model,
+                     IAdPickerSource& source = DomainPickerSource());
+    // Shows the model's entries and selection.
+    void ShowEntries();
     // Only "[SYSTEM]", selected.
     void Reset();
     // What the box's drop-down does: loads the groups while it holds only "[SYSTEM]".
@@ -80,9 +86,7 @@ public:
     CAdGroupComboModel& Model() { return m_model; }
 
 private:
-    void ShowEntries();
-
-    CAdGroupComboModel m_model;
+    CAdGroupComboModel& m_model;
     IAdPickerSource& m_source;
 };
 

@@ -71,8 +71,9 @@ protected:
         Connect();
         LoadAndPump();
         m_creator = std::make_unique<CFactoryCreator>(*m_doc, m_business);
-        m_wizard = std::make_unique<CImListWizard>(*m_doc, *m_creator, m_model, ActiveDirectory::DomainPickerSource(),
+        m_wizard = std::make_unique<CImListWizard>(*m_doc, *m_creator, ActiveDirectory::DomainPickerSource(),
                                                    [] { return false; });
+        m_wizard->AddPagesTo(m_model);
         m_model.Start();
     }
     void TearDown() override
