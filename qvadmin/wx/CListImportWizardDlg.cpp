@@ -428,7 +428,8 @@ CListImportWizardDlg::CListImportWizardDlg(CAdminDoc& doc, IListImportCreator& c
     ShowHeader(AdminImages::LoadBitmap(AdminImages::Picture));
 }
 
-CListImportWizardDlg::~CListImportWizardDlg() = default;
+// The panels refer to the page logic: they go first.
+CListImportWizardDlg::~CListImportWizardDlg() { DestroyChildren(); }
 
 int RunListImportWizard(CAdminDoc& doc, IListImportCreator& creator, wxWindow* parent)
 {
