@@ -186,6 +186,14 @@ TEST_F(ListImportWizardGui, DirectoryPagesAndTheSuccessPage)
     ASSERT_TRUE(box);
     EXPECT_EQ(box->GetValue(), "[SYSTEM]");
     Shot(&wizard, "list-import-directory-users");
+    // A header click on the sorted column reverses it; the ticks go with their rows.
+    users->CheckItem(0, false);
+    wxListEvent click(wxEVT_LIST_COL_CLICK, users->GetId());
+    click.m_col = 0;
+    click.SetEventObject(users);
+    users->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(users->GetItemText(0), "CCole");
+    EXPECT_FALSE(users->IsItemChecked(2)) << "AArcher, unticked, is last now";
 
     // "Deselect All" then Next skips the default-user page.
     Press(wizard.PagePanel(5)->FindWindow(1121));
