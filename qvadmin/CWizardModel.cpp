@@ -50,8 +50,11 @@ void CWizardModel::Activate(size_t page)
     m_strNext = kNextText;
     m_strFinish = kFinishText;
     m_strCancel = kCancelText;
+    // The window follows once the page has set itself up, not at each button it sets.
+    m_bActivating = true;
     if (IWizardPageLogic* logic = m_pages[page].logic)
         logic->OnSetActive(*this);
+    m_bActivating = false;
     Changed();
 }
 
@@ -167,6 +170,6 @@ void CWizardModel::SetCancelText(const std::string& text)
 
 void CWizardModel::Changed()
 {
-    if (m_onChanged)
+    if (m_onChanged && !m_bActivating)
         m_onChanged();
 }

@@ -107,7 +107,7 @@ public:
     const std::string& CancelText() const { return m_strCancel; }
 
     // Called after every change of the current page or of the buttons, so that a window
-    // follows; also while a page sets its buttons in OnSetActive.
+    // follows; a page becoming active is reported once, after its OnSetActive.
     void SetChangedHandler(std::function<void()> handler) { m_onChanged = std::move(handler); }
 
 private:
@@ -124,5 +124,6 @@ private:
     bool m_bCancel = true;
     std::string m_strNext = kNextText, m_strFinish = kFinishText, m_strCancel = kCancelText;
     EEnd m_end = EEnd::Running;
+    bool m_bActivating = false;
     std::function<void()> m_onChanged;
 };
