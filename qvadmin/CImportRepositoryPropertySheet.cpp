@@ -4,6 +4,66 @@
 #include "qvadmin/IAdminDocUI.h"
 #include "repositorydb/QvdbCase.h"
 
+// Each page's part in the navigation: what it offers when it becomes active and where Back,
+// Next and Finish lead from it.
+namespace {
+
+struct SImportPageLogic : IWizardPageLogic {
+    explicit SImportPageLogic(CImportRepositoryPropertySheet& owner) : sheet(owner) {}
+    CImportRepositoryPropertySheet& sheet;
+};
+
+struct SRepositoryLogic : SImportPageLogic {
+    using SImportPageLogic::SImportPageLogic;
+    void OnSetActive(CWizardModel& wizard) override
+    {
+        sheet.RepositoryPage().OnSetActive();
+        wizard.SetButtons(sheet.RepositoryPage().CanGoOn() ? CWizardModel::kNext : 0u);
+    }
+    int OnWizardNext() override { return sheet.RepositoryPage().OnWizardNext() ? kDefault : kStay; }
+};
+
+struct SCaseLogic : SImportPageLogic {
+    using SImportPageLogic::SImportPageLogic;
+    void OnSetActive(CWizardModel& wizard) override
+    {
+        wizard.SetButtons(CWizardModel::kBack | CWizardModel::kNext);
+        sheet.CasePage().OnSetActive();
+    }
+    // With no case chosen there is no search index to choose.
+    int OnWizardNext() override
+    {
+        return sheet.CasePage().OnWizardNext() ? kDefault : static_cast<int>(CRepositoryImportOptionsPage::IDD);
+    }
+};
+
+struct SIndexLogic : SImportPageLogic {
+    using SImportPageLogic::SImportPageLogic;
+    void OnSetActive(CWizardModel&) override { sheet.IndexPage().OnSetActive(); }
+    bool OnKillActive() override
+    {
+        sheet.IndexPage().OnKillActive();
+        return true;
+    }
+};
+
+struct SOptionsLogic : SImportPageLogic {
+    using SImportPageLogic::SImportPageLogic;
+    void OnSetActive(CWizardModel& wizard) override { wizard.SetButtons(CWizardModel::kBack | CWizardModel::kFinish); }
+    int OnWizardBack() override
+    {
+        return sheet.GetCaseEntries().empty() ? static_cast<int>(CCaseSelectionPage::IDD) : kDefault;
+    }
+    bool OnWizardFinish() override
+    {
+        const auto outcome = sheet.OptionsPage().OnWizardFinish();
+        sheet.SetWantsFolderFocus(outcome == CRepositoryImportOptionsPage::Outcome::FocusFolder);
+        return outcome == CRepositoryImportOptionsPage::Outcome::Finish;
+    }
+};
+
+} // namespace
+
 const CImportRepositoryPropertySheet::SPageInfo CImportRepositoryPropertySheet::kPages[ePageCount] = {
     {CRepositorySelectionPage::IDD, CRepositorySelectionPage::kHeaderTitle, CRepositorySelectionPage::kHeaderSubTitle,
      21},
@@ -18,6 +78,11 @@ CImportRepositoryPropertySheet::CImportRepositoryPropertySheet(Builder target, Q
     : m_target(std::move(target)), m_pCases(cases), m_strCaption(caption),
       m_pRepositoryPage(std::make_unique<CRepositorySelectionPage>(this)), m_cases(this), m_index(this)
 {
+    m_logics[eRepositoryPage] = std::make_unique<SRepositoryLogic>(*this);
+    m_logics[eCasePage] = std::make_unique<SCaseLogic>(*this);
+    m_logics[eIndexPage] = std::make_unique<SIndexLogic>(*this);
+    m_logics[eOptionsPage] = std::make_unique<SOptionsLogic>(*this);
+    AddPagesTo(m_ownModel);
 }
 
 CImportRepositoryPropertySheet::~CImportRepositoryPropertySheet()
@@ -49,77 +114,34 @@ void CImportRepositoryPropertySheet::GetSourceRepositoryCases(std::vector<QVDB::
     factory->GetCases(cases);
 }
 
-void CImportRepositoryPropertySheet::Start()
+void CImportRepositoryPropertySheet::AddPagesTo(CWizardModel& model)
 {
-    m_bFinished = false;
-    m_pRepositoryPage->OnInitDialog();
-    Activate(eRepositoryPage);
+    for (int i = 0; i < ePageCount; ++i) {
+        const size_t index = model.AddPage(m_logics[i].get(), m_strCaption, kPages[i].helpTopic,
+                                           static_cast<int>(kPages[i].dialog));
+        model.SetHeader(index, kPages[i].title, kPages[i].subtitle);
+    }
 }
 
-void CImportRepositoryPropertySheet::Activate(int page)
+void CImportRepositoryPropertySheet::Start()
 {
-    m_nActive = page;
-    switch (page) {
-    case eRepositoryPage: m_pRepositoryPage->OnSetActive(); break;
-    case eCasePage: m_cases.OnSetActive(); break;
-    case eIndexPage: m_index.OnSetActive(); break;
-    default: break;
-    }
+    m_pRepositoryPage->OnInitDialog();
+    m_pModel->Start();
+}
+
+void CImportRepositoryPropertySheet::UpdateButtons()
+{
+    if (m_pModel->Current() == eRepositoryPage)
+        m_pModel->SetButtons(m_pRepositoryPage->CanGoOn() ? CWizardModel::kNext : 0u);
 }
 
 CImportRepositoryPropertySheet::SButtons CImportRepositoryPropertySheet::Buttons() const
 {
     SButtons buttons;
-    switch (m_nActive) {
-    case eRepositoryPage: buttons.next = m_pRepositoryPage->CanGoOn(); break;
-    case eCasePage:
-    case eIndexPage: buttons.back = buttons.next = true; break;
-    default: buttons.back = buttons.finish = true; break;
-    }
+    buttons.back = m_pModel->IsBackEnabled();
+    buttons.next = m_pModel->IsNextEnabled();
+    buttons.finish = m_pModel->IsFinishShown();
     return buttons;
-}
-
-bool CImportRepositoryPropertySheet::Next()
-{
-    if (!Buttons().next)
-        return false;
-    switch (m_nActive) {
-    case eRepositoryPage:
-        if (!m_pRepositoryPage->OnWizardNext())
-            return false;
-        Activate(eCasePage);
-        return true;
-    case eCasePage:
-        // With no case chosen there is no search index to choose.
-        Activate(m_cases.OnWizardNext() ? eIndexPage : eOptionsPage);
-        return true;
-    case eIndexPage:
-        m_index.OnKillActive();
-        Activate(eOptionsPage);
-        return true;
-    default: return false;
-    }
-}
-
-void CImportRepositoryPropertySheet::Back()
-{
-    switch (m_nActive) {
-    case eCasePage: Activate(eRepositoryPage); break;
-    case eIndexPage:
-        m_index.OnKillActive();
-        Activate(eCasePage);
-        break;
-    case eOptionsPage: Activate(m_pCases->empty() ? eCasePage : eIndexPage); break;
-    default: break;
-    }
-}
-
-bool CImportRepositoryPropertySheet::Finish()
-{
-    if (m_nActive != eOptionsPage)
-        return false;
-    m_bFinished = m_options.OnWizardFinish() == CRepositoryImportOptionsPage::Outcome::Finish;
-    return m_bFinished;
 }
 
 void CImportRepositoryPropertySheet::OnHelp()

@@ -10,6 +10,7 @@
 #include "qvadmin/CImportRepositoryOptions.h"
 #include "qvadmin/CImportRepositorySelection.h"
 #include "qvadmin/CWiCaseSelection.h"
+#include "qvadmin/CWizardModel.h"
 #include "repositorydb/QvdbRepository.h"
 
 #include <memory>
@@ -64,23 +65,35 @@ public:
     // Tests give the first page their own builders and search answers.
     void SetRepositoryPage(std::unique_ptr<CRepositorySelectionPage> page);
 
+    // The pages' decisions as the wizard's navigation asks for them, by page index.
+    IWizardPageLogic* PageLogic(int page) { return m_logics[page].get(); }
+    // Adds the four pages with their help topics, templates and headers to a model.
+    void AddPagesTo(CWizardModel& model);
+    // Navigates through the model of a window that holds the pages (as AddPagesTo adds them)
+    // instead of the sheet's own.
+    void UseModel(CWizardModel& model) { m_pModel = &model; }
+    CWizardModel& Model() { return *m_pModel; }
+
     // Opening: the first page loads and becomes active.
     void Start();
-    int GetActivePage() const { return m_nActive; }
-    const SPageInfo& GetActiveInfo() const { return kPages[m_nActive]; }
+    int GetActivePage() const { return m_pModel->Current(); }
+    const SPageInfo& GetActiveInfo() const { return kPages[GetActivePage()]; }
     SButtons Buttons() const;
-    // The active page's Next; true when the wizard moved.
-    bool Next();
-    void Back();
-    // The options page's Finish; true when the wizard ends with kFinished.
-    bool Finish();
-    bool IsFinished() const { return m_bFinished; }
+    // The repository page's selection changed: Next is offered with a selected row.
+    void UpdateButtons();
+    // The clicks; true when the wizard moved (Finish: ended with kFinished).
+    bool Next() { return m_pModel->Next(); }
+    bool Back() { return m_pModel->Back(); }
+    bool Finish() { return m_pModel->Finish(); }
+    bool IsFinished() const { return m_pModel->End() == CWizardModel::EEnd::Finished; }
+    // A refused Finish asked for the folder edit to get the focus.
+    bool WantsFolderFocus() const { return m_bFocusFolder; }
+    void SetWantsFolderFocus(bool focus) { m_bFocusFolder = focus; }
     // F1 or the caption's help button: the active page's topic.
     void OnHelp();
-    unsigned GetHelpTopic() const { return kPages[m_nActive].helpTopic; }
+    unsigned GetHelpTopic() const { return m_pModel->CurrentHelpId(); }
 
 private:
-    void Activate(int page);
 
     Builder m_target;
     Builder m_source;
@@ -91,6 +104,8 @@ private:
     CCaseSelectionPage m_cases;
     CWiCaseSelection m_index;
     CRepositoryImportOptionsPage m_options;
-    int m_nActive = eRepositoryPage;
-    bool m_bFinished = false;
+    std::unique_ptr<IWizardPageLogic> m_logics[ePageCount];
+    CWizardModel m_ownModel;
+    CWizardModel* m_pModel = &m_ownModel;
+    bool m_bFocusFolder = false;
 };

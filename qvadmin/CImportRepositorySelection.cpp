@@ -40,6 +40,7 @@ void CRepositorySelectionPage::SortRecords()
         return strcasecmp(a.name.c_str(), b.name.c_str()) < 0;
     });
     m_nSelected = FindRecord(selectedSlot);
+    UpdateButtons();
 }
 
 void CRepositorySelectionPage::LoadRepositories()
@@ -53,6 +54,7 @@ void CRepositorySelectionPage::LoadRepositories()
     for (int i = 0; i < kSlots; ++i)
         if (IsUsed(i))
             AddRepositoryRecord(i, false);
+    UpdateButtons();
     if (ui)
         ui->SetCursor(UICursor::Arrow);
 }
@@ -68,6 +70,13 @@ int CRepositorySelectionPage::FindRecord(int slot) const
 void CRepositorySelectionPage::SelectRecord(int record)
 {
     m_nSelected = record >= 0 && record < static_cast<int>(m_records.size()) ? record : -1;
+    UpdateButtons();
+}
+
+void CRepositorySelectionPage::UpdateButtons()
+{
+    if (m_pSheet)
+        m_pSheet->UpdateButtons();
 }
 
 void CRepositorySelectionPage::AddRepositoryRecord(int slot, bool select)

@@ -39,6 +39,8 @@ public:
     void AddRepositoryRecord(int slot, bool select);
     void OnAdd();
     void OnRemove();
+    // Offers Next (and enables Remove) while a row is selected.
+    void UpdateButtons();
     // Whether the wizard offers Next, and Remove is enabled: a row is selected.
     bool CanGoOn() const { return m_nSelected >= 0; }
     // True when the wizard moves on to the case page.
