@@ -72,6 +72,8 @@ public:
     // Navigates through the model of a window that holds the pages (as AddPagesTo adds them)
     // instead of the sheet's own.
     void UseModel(CWizardModel& model) { m_pModel = &model; }
+    // Back to the sheet's own model (the window that lent its model is closing).
+    void UseOwnModel() { m_pModel = &m_ownModel; }
     CWizardModel& Model() { return *m_pModel; }
 
     // Opening: the first page loads and becomes active.

@@ -8,6 +8,7 @@
 #include "qvadmin/CUserDlgLogic.h"
 #include "qvadmin/wx/CLoginDlg.h"
 #include "qvadmin/wx/CQuarrelDlg.h"
+#include "qvadmin/wx/CUpgradeWindows.h"
 #include "qvadmin/wx/CUserDlg.h"
 
 #include <wx/defs.h>
@@ -48,6 +49,10 @@ const SDialogWindow kWindows[] = {
     {CLoginLogic::kTemplateId, &Show<CLoginLogic, CLoginDlg>},
     {AdminDialogIds::kTplQuarrel, &Show<CQuarrelDlgLogic, CQuarrelDlg>},
     {AdminDialogIds::kTplUser, &Show<CUserDlgLogic, CUserDlg>},
+    {CUpgradeResultsDlg::kTemplateId, &Show<CUpgradeResultsDlg, CUpgradeResultsWindow>},
+    {CRepositoryUpgradeOptsDlg::kTemplateId, &Show<CRepositoryUpgradeOptsDlg, CUpgradeOptsWindow>},
+    {CUpgradePromptDlg::kTemplateId, &Show<CUpgradePromptDlg, CUpgradePromptWindow>},
+    {CUpgradeRepositoryDlg::kTemplateId, &Show<CUpgradeRepositoryDlg, CUpgradeRepositoryWindow>},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 // answers, builders that fail to connect, an old firm with an administrator, and the program's
 // modal dialogs answered from a script (the login and options dialogs filled as the person
 // would fill them).
+#include "foundation/LOpenSLP.h"
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/AdminIds.h"
 #include "qvadmin/CLoginLogic.h"
