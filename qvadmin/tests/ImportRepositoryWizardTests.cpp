@@ -212,6 +212,8 @@ TEST_F(ImportWizard, OptionsPageChecksTheFolderOnFinish)
          "\\\\MyServer\\MyCases are recommended.\r\n\r\nDisregard recommendation and continue?"},
         {local, {kIdYes}, O::Finish, local + "/", ""},
         {"\\\\srv\\cases\\imported", {}, O::Finish, "\\\\srv\\cases\\imported\\", ""},
+        // Two slashes as POSIX writes a network path: no question either.
+        {"/" + data.Path() + "/net", {}, O::Finish, "/" + data.Path() + "/net/", ""},
         {"Q:\\nowhere", {}, O::Stay, "Q:\\nowhere\\", "Unable to access the selected directory. Please select another "
                                                        "location."},
         {file, {}, O::Stay, file + "/",
@@ -230,7 +232,7 @@ TEST_F(ImportWizard, OptionsPageChecksTheFolderOnFinish)
         EXPECT_EQ(row.kept, page.m_strTargetDir) << row.folder;
         const auto texts = Messages(ui);
         if (row.message.empty()) {
-            EXPECT_TRUE(texts.empty() || row.answers.size() == 1) << row.folder;
+            EXPECT_EQ(row.answers.size(), texts.size()) << row.folder;
         } else {
             ASSERT_FALSE(texts.empty()) << row.folder;
             EXPECT_EQ(row.message, texts.back()) << row.folder;

@@ -4,6 +4,7 @@
 #include "qvadmin/CAdminDoc.h"
 #include "qvadmin/CImportRepositoryPropertySheet.h"
 #include "qvadmin/CRepositoryManagementService.h"
+#include "qvadmin/CUpgradeRepositoryDlg.h"
 #include "qvadmin/tests/support/ImportRepositoryTestSupport.h"
 #include "qvadmin/tests/support/RepositoryImportFixture.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
@@ -174,6 +175,52 @@ TEST_P(ImportRepositoryWizard, WizardRoadImportsTheChosenCasesIntoTheOpenReposit
     EXPECT_EQ(1u, m_indexed.size()) << "the search index chosen on the index page";
     EXPECT_EQ(4u, Status());
     EXPECT_TRUE(NewUserNamed("admin")) << "users are mapped before the cases";
+    doc.OnCloseDocument();
+}
+
+TEST_P(ImportRepositoryWizard, UpgradeDialogImportsEveryCaseOfARegisteredOldRepository)
+{
+    importtest::FillOldFirm(m_old);
+    const SMemCase& one = AddOldCase("C-ONE", "One");
+    const SMemCase& two = AddOldCase("C-TWO", "Two");
+    CRegistryReposEntry entry(4, "Old", LIdent(7ul), "old-host", "", "QV", 3050, "", "");
+    ASSERT_TRUE(entry.Save(4, true));
+    m_services.SetDefaultMessageBoxAnswer(6); // the local-folder question
+    SetQVProjectConverterMaker([this](int, const char*, ProcInfoMgmt::IProcessInformationMgr*) {
+        return std::unique_ptr<IQVProjectConverter>(new Forward(m_converter));
+    });
+    struct SRemoveMaker {
+        ~SRemoveMaker() { SetQVProjectConverterMaker({}); }
+    } removeMaker;
+    CScriptedImportDialogs dialogs;
+    dialogs.optionAnswers = {{m_target, 0, "admin", "admin-pw"}};
+
+    CAdminDoc doc;
+    ASSERT_TRUE(doc.UseFactoryBuilder(m_pBuilder));
+    importtest::TLegacyScripted<CUpgradeRepositoryDlg> dlg(&doc);
+    dlg.stores = {{"old-host", &m_old}};
+    dlg.OnInitDialog();
+    dlg.OnSelectionChange(0);
+    dlg.OnUpgrade();
+    EXPECT_TRUE(dlg.GetUpgraded());
+    EXPECT_TRUE(dlg.Lines().empty()) << "the upgraded repository leaves the list";
+    EXPECT_TRUE(NewCaseFor(one));
+    EXPECT_TRUE(NewCaseFor(two));
+    EXPECT_EQ(4u, Status());
+
+    // Registered again: the completed import is asked about, and No copies nothing.
+    ASSERT_TRUE(entry.Save(4, true));
+    AddOldCase("C-THREE", "Three");
+    dialogs.optionAnswers = {{m_target, 0, "admin", "admin-pw"}};
+    m_services.ScriptMessageBoxAnswers({6, 7});
+    importtest::TLegacyScripted<CUpgradeRepositoryDlg> again(&doc);
+    again.stores = {{"old-host", &m_old}};
+    again.OnInitDialog();
+    again.OnSelectionChange(0);
+    again.OnUpgrade();
+    EXPECT_FALSE(again.GetUpgraded());
+    EXPECT_EQ(1u, again.Lines().size());
+    EXPECT_EQ(0, NewCasesNumbered("N-C-THREE"));
     doc.OnCloseDocument();
 }
 
