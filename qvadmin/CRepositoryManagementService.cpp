@@ -56,10 +56,11 @@ bool CRepositoryManagementService::ImportVersion9or10(CAdminDoc& doc)
 
 void CRepositoryManagementService::ImportVersion8(CAdminDoc&)
 {
-    // The version 8 import reads its repository file through the reader of the older files;
-    // without it there is nothing it could read.
-    CXLogPPError(kVersion8Unavailable);
-    Show(kVersion8Unavailable, kInformationIcon);
+    // The version 8 import reads its repository file through the reader of the older files
+    // and is built over it; neither is part of this build yet.
+    const char* text = IsVersion8RepositoryReaderAvailable() ? kVersion8ImportMissing : kVersion8Unavailable;
+    CXLogPPError(text);
+    Show(text, kInformationIcon);
 }
 
 void CRepositoryManagementService::UpdateSearchIndexes(const QVDB::SConnect& connect,

@@ -39,6 +39,9 @@ public:
     static constexpr const char* kVersion8Unavailable =
         "Repositories of version 8 cannot be imported here: this installation has no reader of "
         "version 8 repository files.";
+    static constexpr const char* kVersion8ImportMissing =
+        "Repositories of version 8 cannot be imported here: this installation reads their files but has no "
+        "import of them.";
 
     explicit CRepositoryManagementService(IRepositoryManagementWindows& windows);
 

@@ -329,7 +329,7 @@ bool CUpgradeRepositoryTable::DiscoverRepositories(std::vector<int>& slots)
             TPtr<QVDB::IFactoryBuilder> builder = MakeFactoryBuilder(fresh);
             if (!builder)
                 continue;
-            position(20 + (80 / n) * i / 2);
+            position((80 / n) * i / 2);
             if (!builder->Init(nullptr, nullptr, true)) {
                 builder->Shutdown();
                 continue;
