@@ -127,6 +127,18 @@ TEST_F(ImportWizard, RepositoryPageListsAddsAndRemoves)
     EXPECT_EQ(2u, page.Records().size());
     EXPECT_FALSE(saved.Load(0, true));
     EXPECT_FALSE(page.CanGoOn());
+
+    // Locate finds this machine's repository through "LocalAlias": its row is shown selected.
+    std::string hostName;
+    ASSERT_TRUE(GetLocalHostName(hostName));
+    page.localAlias = "QVLOCAL";
+    page.stores[hostName] = &old;
+    port.addAnswers = {CScriptedRepositoryDialogPort::Result(1139)};
+    page.OnAdd();
+    ASSERT_EQ(3u, page.Records().size());
+    ASSERT_TRUE(page.CanGoOn());
+    EXPECT_EQ("Old Repository", page.Records()[page.GetSelectedRecord()].name);
+    EXPECT_TRUE(sheet.Buttons().next);
 }
 
 TEST_F(ImportWizard, RepositoryPageNextConnectsAndLogsTheAdministratorIn)
