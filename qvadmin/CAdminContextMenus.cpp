@@ -1,5 +1,11 @@
 #include "qvadmin/CAdminContextMenus.h"
 
+#include "qvadmin/AdminServices.h"
+#include "qvadmin/CAdminDoc.h"
+#include "qvadmin/CQuarrelDlgLogic.h"
+#include "qvadmin/CUserDlgLogic.h"
+#include "repositorydb/MachineIdentity.h"
+
 namespace {
 using C = CMenuItem;
 using namespace ListCmd;
@@ -18,6 +24,43 @@ CMenuItem ReportCasePopup(bool withRoles)
     return C::Popup("Case", std::move(items));
 }
 } // namespace
+
+bool OpenEntityDialog(CAdminDoc& doc, const CEntity& entity)
+{
+    switch (entity.m_nType) {
+    case CEntity::eCase: {
+        ICaseManagementServices* management = GetCaseManagementServices();
+        if (!management)
+            return false;
+        SCaseDialogFields fields;
+        management->ShowCaseDialog(doc, &entity, 61542, fields);
+        return true;
+    }
+    case CEntity::eUser: {
+        IAdminDocUI* ui = GetAdminDocUI();
+        if (!ui)
+            return false;
+        CUserDlgLogic dialog(doc, &entity.m_id, nullptr);
+        ui->DoModal(dialog);
+        return true;
+    }
+    case CEntity::eQuarrel: {
+        IAdminDocUI* ui = GetAdminDocUI();
+        if (!ui)
+            return false;
+        CQuarrelDlgLogic dialog(doc, &entity);
+        ui->DoModal(dialog);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool IsUserTrackingEnabled()
+{
+    return ReadUserRegistryInt(CAdminDoc::kSettingsKey, "EnableUserTracking", 0) != 0;
+}
 
 CMenuPopup AdminContextMenu(unsigned id)
 {

@@ -1,6 +1,8 @@
 #pragma once
 // The context menus of the case, user and group lists and of the user report, as tables (the
-// first popup of each menu resource), and their command ids.
+// first popup of each menu resource), their command ids, and the dialogs their Edit commands
+// open.
+#include "qvadmin/CEntity.h"
 #include "qvadmin/CMenuModel.h"
 
 #include <set>
@@ -67,6 +69,15 @@ struct SContextMenu {
     bool Empty() const { return popup.empty(); }
     bool Has(unsigned id) const { return MenuHasCommand(popup, id); }
 };
+
+class CAdminDoc;
+
+// Opens the dialog of the entity: a case's properties (through case management, caption 61542),
+// a user's dialog or a group's. False for anything else, or for a case without case management.
+bool OpenEntityDialog(CAdminDoc& doc, const CEntity& entity);
+
+// Whether user tracking is on: "EnableUserTracking" under the program's settings key is not 0.
+bool IsUserTrackingEnabled();
 
 // The first popup of the context menu with that resource number (190, 245, 246, 163, 230, 242,
 // 243, 144, 195, 199, 247); empty for any other.

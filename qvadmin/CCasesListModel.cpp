@@ -2,6 +2,9 @@
 
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
+#include "fileutil/IUIServices.h"
+#include "qvadmin/AdminIds.h"
+#include "qvadmin/AdminServices.h"
 #include "qvadmin/NaturalCompare.h"
 
 using QVFC::TPtr;
@@ -135,14 +138,19 @@ bool CCasesListModel::SetState(QVDB::SCaseEntry& entry, int32_t flag, bool on)
         TPtr<QVDB::ICase> theCase = factory->FindByUID(entry.m_ident);
         if (!theCase)
             return false;
-        if (on) {
+        if (on)
             theCase->GetState() |= flag;
-            entry.m_nState |= flag;
-        } else {
+        else
             theCase->GetState() &= ~flag;
+        // The cache follows only what was stored, so the list never shows a flag the
+        // repository does not hold.
+        if (!theCase->Store())
+            return false;
+        if (on)
+            entry.m_nState |= flag;
+        else
             entry.m_nState &= ~flag;
-        }
-        return theCase->Store();
+        return true;
     } catch (const QVDB::Exception& e) {
         CXLogPPErrorF("%s, type=%d, code=%d\tvoid __thiscall CCasesListView::SetState(struct QVDB::SCaseEntry *,int,bool)",
                       e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
@@ -223,5 +231,73 @@ SContextMenu CCasesListModel::ContextMenu(const std::vector<int>& selectedRows, 
         RemoveMenuCommand(&popup, nullptr, ListCmd::CaseCopy);
         TidyMenuSeparators(&popup);
     }
+    if (!GetCaseManagementServices())
+        menu.greyed.insert({ListCmd::CaseEdit, ListCmd::CaseDelete, ListCmd::CaseMove});
+    if (!GetReportServices())
+        menu.greyed.insert({ListCmd::CasePrintPermissions, ListCmd::CaseUserTracking});
     return menu;
+}
+
+namespace {
+constexpr unsigned kMbOk = 0x00, kMbYesNoQuestion = 0x04 | 0x20, kMbIconInformation = 0x40;
+constexpr unsigned kStrDeleteCases = 61511, kStrCaseEdit = 61542, kStrNowUnmanaged = 61537, kStrNowManaged = 61538;
+} // namespace
+
+bool CCasesListModel::EditCase(int row)
+{
+    ICaseManagementServices* management = GetCaseManagementServices();
+    if (!management || !m_pDoc || row < 0 || row >= static_cast<int>(m_rows.size()))
+        return false;
+    // Copies: the dialog and the fetch below may change the cache.
+    const QVDB::SCaseEntry before = *m_rows[row];
+    const CEntity entity(before);
+    SCaseDialogFields fields;
+    fields.m_strName = before.m_strName;
+    fields.m_strComments = before.m_strComment;
+    fields.m_strClientMatter = before.m_strClientRef;
+    fields.m_nManaged = (before.m_nState & kUnmanaged) ? 0 : 1;
+    management->ShowCaseDialog(*m_pDoc, &entity, kStrCaseEdit, fields);
+    try {
+        TPtr<QVDB::ICase> theCase = m_pDoc->GetCase(before.m_ident);
+        QVDB::SCaseEntry* entry = m_pDoc->GetCaseEntry(before.m_ident);
+        if (!theCase || !entry || entry->m_nState == before.m_nState)
+            return true;
+        m_pDoc->UpdateAllViews(nullptr, eHintCaseMergeEnded, entry);
+        std::vector<QVDB::SQuarrelEntry> groups;
+        std::vector<QVDB::SUserEntry> users;
+        theCase->GetQuarrels(groups);
+        theCase->GetUsers(users, 0);
+        if (groups.empty() && users.empty())
+            return true;
+        const unsigned message = (entry->m_nState & kUnmanaged) ? kStrNowUnmanaged : kStrNowManaged;
+        if (IUIServices* ui = GetUIServices())
+            ui->MessageBox(AdminString(message), kMbOk | kMbIconInformation, AdminIds::HelpIdOfString(message));
+    } catch (const QVDB::Exception& e) {
+        m_pDoc->OnRepositoryException(e);
+    }
+    return true;
+}
+
+bool CCasesListModel::DeleteCases(const std::vector<int>& selectedRows, IAdminListCommands& commands)
+{
+    if (!GetCaseManagementServices())
+        return false;
+    CEntitySelection cases = Selection(selectedRows, false);
+    IUIServices* ui = GetUIServices();
+    if (cases.empty() || !ui ||
+        ui->MessageBox(AdminString(kStrDeleteCases), kMbYesNoQuestion, AdminIds::HelpIdOfString(kStrDeleteCases)) !=
+            AdminIds::kIdYes)
+        return false;
+    return commands.DeleteCases(cases);
+}
+
+std::vector<QVFC::LIdent> CCasesListModel::UserTrackingCases(const std::vector<int>& selectedRows) const
+{
+    std::vector<QVFC::LIdent> cases;
+    for (int row : selectedRows)
+        if (row >= 0 && row < static_cast<int>(m_rows.size()))
+            cases.push_back(m_rows[row]->m_ident);
+    if (cases.empty())
+        CXLogPPWarn("No selected cases.\tvoid __thiscall CCasesListView::OnCaseUserTrackingReport(void)");
+    return cases;
 }

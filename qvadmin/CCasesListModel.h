@@ -4,6 +4,7 @@
 // version-lock and allow-copy flags ticked in place, the selections of the commands and the
 // context menu.
 #include "qvadmin/CAdminContextMenus.h"
+#include "qvadmin/IAdminListCommands.h"
 #include "qvadmin/TListViewModel.h"
 
 #include <string>
@@ -46,9 +47,22 @@ public:
     // user or group, dragging).
     CEntitySelection Selection(const std::vector<int>& selectedRows, bool managedOnly) const;
 
-    // Menu 190 for the selection, the shown entity and the installation.
+    // Menu 190 for the selection, the shown entity and the installation. Edit, Delete and Move
+    // are greyed while no case management is installed, Print Permissions and the user-tracking
+    // report while no reports are.
     SContextMenu ContextMenu(const std::vector<int>& selectedRows, const CEntity& shown, bool userTracking,
                              bool hosted) const;
+
+    // "Edit": the case dialog for the row's case. When the dialog changed the case's flag word
+    // the views hear of it (hint 29), and when the case has groups or users the person is told
+    // whether they lost or got back their access (61537, 61538). False without case management
+    // or a case.
+    bool EditCase(int row);
+    // "Delete": asks 61511 and on Yes hands all selected cases to the document. False without
+    // case management, without a selection or on No.
+    bool DeleteCases(const std::vector<int>& selectedRows, IAdminListCommands& commands);
+    // The identifiers of the selected cases for the user-tracking report; none logs a warning.
+    std::vector<QVFC::LIdent> UserTrackingCases(const std::vector<int>& selectedRows) const;
 
 private:
     bool SetState(QVDB::SCaseEntry& entry, int32_t flag, bool on);

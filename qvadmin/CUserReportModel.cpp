@@ -3,6 +3,7 @@
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
+#include "qvadmin/AdminServices.h"
 #include "qvadmin/Util.h"
 
 #include <cstdio>
@@ -291,6 +292,8 @@ SContextMenu CUserReportModel::ContextMenu(const std::vector<Item>& selected)
             RemoveMenuCommand(&menu.popup, nullptr, ListCmd::ReportTypePlaceholder);
         }
     }
+    if (!GetCaseManagementServices())
+        menu.greyed.insert(ListCmd::ReportCaseEdit);
     // This view never forces a case open or closed.
     RemoveMenuCommand(&menu.popup, nullptr, ListCmd::ReportForceOpen);
     RemoveMenuCommand(&menu.popup, nullptr, ListCmd::ReportForceClose);
@@ -327,6 +330,24 @@ bool CUserReportModel::MarkOffline(const std::vector<Item>& selected, IAdminList
         if (!cases->empty())
             reload |= commands.ForceCasesOffline(m_shownUser.m_ident, *cases);
     return reload;
+}
+
+bool CUserReportModel::Edit(const std::vector<Item>& selected)
+{
+    const SSelection selection = CollectSelection(selected);
+    if (!m_pDoc || !selection.count)
+        return false;
+    return OpenEntityDialog(*m_pDoc, EntityOf(selection.first));
+}
+
+bool CUserReportModel::Print()
+{
+    const std::string path = WritePrintout();
+    if (path.empty())
+        return false;
+    if (IReportServices* reports = GetReportServices())
+        reports->ShowReport("UserReport", 0);
+    return true;
 }
 
 bool CUserReportModel::Drop(CEntitySelection& dropped, Item target, IAdminListCommands& commands)

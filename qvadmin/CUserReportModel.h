@@ -64,6 +64,11 @@ public:
     bool Remove(const std::vector<IReportTree::Item>& selected, IAdminListCommands& commands);
     bool MarkOnline(const std::vector<IReportTree::Item>& selected, IAdminListCommands& commands);
     bool MarkOffline(const std::vector<IReportTree::Item>& selected, IAdminListCommands& commands);
+    // "Edit" and a double click: the dialog of the first selected item's entity.
+    bool Edit(const std::vector<IReportTree::Item>& selected);
+    // "Print": writes the printout and shows it as the report "UserReport" once reports are
+    // installed; false when the file could not be written.
+    bool Print();
     // Dropped entities on the "Groups" or "Cases" folder; the selection is emptied.
     bool Drop(CEntitySelection& dropped, IReportTree::Item target, IAdminListCommands& commands);
     // Command 60051 + k: the user's type in each selected item of the Cases folder. False when

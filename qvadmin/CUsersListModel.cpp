@@ -3,6 +3,7 @@
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
+#include "qvadmin/AdminServices.h"
 #include "qvadmin/NaturalCompare.h"
 
 #include <cstdio>
@@ -174,6 +175,8 @@ SContextMenu CUsersListModel::ContextMenu(const std::vector<int>& selectedRows, 
     }
     if (hosted)
         RemoveMenuCommand(&popup, nullptr, ListCmd::UserDelete);
+    if (!GetReportServices())
+        menu.greyed.insert(ListCmd::UserTracking);
 
     m_roleNames.clear();
     if (m_pDoc)
@@ -181,6 +184,17 @@ SContextMenu CUsersListModel::ContextMenu(const std::vector<int>& selectedRows, 
             m_roleNames.push_back(role.m_strName);
     FillPlaceholder(menu, ListCmd::UserTypePlaceholder, ListCmd::UserTypeFirst, m_roleNames, currentRole);
     return menu;
+}
+
+std::vector<QVFC::LIdent> CUsersListModel::UserTrackingUsers(const std::vector<int>& selectedRows) const
+{
+    std::vector<QVFC::LIdent> users;
+    for (int row : selectedRows)
+        if (row >= 0 && row < static_cast<int>(m_rows.size()))
+            users.push_back(m_rows[row]->m_ident);
+    if (users.empty())
+        CXLogPPWarn("No selected users.\tvoid __thiscall CUsersListView::OnUserTrackingReport(void)");
+    return users;
 }
 
 bool CUsersListModel::SetUserType(unsigned command, const std::vector<int>& selectedRows,

@@ -30,9 +30,12 @@ public:
     SListUpdate OnUpdate(long hint, const void* object, const CEntity& shown);
     CEntitySelection Selection(const std::vector<int>& selectedRows) const;
 
-    // Menu 163; rebuilds the role names the commands from 60001 name.
+    // Menu 163; rebuilds the role names the commands from 60001 name. The user-tracking report
+    // is greyed while no reports are installed.
     SContextMenu ContextMenu(const std::vector<int>& selectedRows, const CEntity& shown, bool userTracking,
                              bool hosted);
+    // The identifiers of the selected users for the user-tracking report; none logs a warning.
+    std::vector<QVFC::LIdent> UserTrackingUsers(const std::vector<int>& selectedRows) const;
     const std::vector<std::string>& RoleNames() const { return m_roleNames; }
     // Command 60001 + k: gives role k to the selected users whose role differs; a role without
     // TM-AOM also takes "Power Editor" and the rights it implies from them. False when the

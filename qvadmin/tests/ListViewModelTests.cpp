@@ -2,17 +2,22 @@
 // over rows of cached entries, the context menus as the selection and the shown entity decide,
 // the report tree's merge, its selection and menus, the printout, and the load thread's
 // completion.
+#include "fileutil/tests/support/ScriptedUIServices.h"
 #include "platform/registry/tests/TempHome.h"
+#include "qvadmin/AdminIds.h"
 #include "qvadmin/CCasesListModel.h"
 #include "qvadmin/CQuarrelsListModel.h"
 #include "qvadmin/CUserReportLoader.h"
 #include "qvadmin/CUserReportModel.h"
 #include "qvadmin/CUsersListModel.h"
 #include "qvadmin/Util.h"
+#include "qvadmin/tests/support/AdminDocTestSupport.h"
+#include "qvadmin/tests/support/FakeCaseManagement.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -39,6 +44,32 @@ std::vector<std::string> Names(const Model& model)
         names.push_back(row->m_strName);
     return names;
 }
+
+struct RecordingCommands : IAdminListCommands {
+    std::vector<std::string> calls;
+    bool answer = true;
+    bool Record(const std::string& name, const CEntitySelection& sel)
+    {
+        calls.push_back(name + ":" + std::to_string(sel.size()));
+        return answer;
+    }
+    bool DeleteCases(CEntitySelection& s) override { return Record("DeleteCases", s); }
+    bool AddQuarrelCases(const LIdent&, CEntitySelection& s) override { return Record("AddQuarrelCases", s); }
+    bool AddUserCases(const LIdent&, CEntitySelection& s) override { return Record("AddUserCases", s); }
+    bool DeleteQuarrels(CEntitySelection& s) override { return Record("DeleteQuarrels", s); }
+    bool CopyQuarrels(CEntitySelection& s) override { return Record("CopyQuarrels", s); }
+    bool AddCaseQuarrels(const LIdent&, CEntitySelection& s, bool) override { return Record("AddCaseQuarrels", s); }
+    bool AddUserQuarrels(const LIdent&, CEntitySelection& s) override { return Record("AddUserQuarrels", s); }
+    bool SetUsersState(CEntitySelection& s, char) override { return Record("SetUsersState", s); }
+    bool DeleteUsers(CEntitySelection& s) override { return Record("DeleteUsers", s); }
+    bool AddCaseUsers(const LIdent&, CEntitySelection& s, bool) override { return Record("AddCaseUsers", s); }
+    bool AddQuarrelUsers(const LIdent&, CEntitySelection& s, bool) override { return Record("AddQuarrelUsers", s); }
+    bool SetUserRole(const LIdent&, int) override { return Record("SetUserRole", {}); }
+    bool RemoveUserQuarrels(const LIdent&, CEntitySelection& s) override { return Record("RemoveUserQuarrels", s); }
+    bool RemoveUserCases(const LIdent&, CEntitySelection& s) override { return Record("RemoveUserCases", s); }
+    bool ForceCasesOnline(const LIdent&, CEntitySelection& s) override { return Record("ForceCasesOnline", s); }
+    bool ForceCasesOffline(const LIdent&, CEntitySelection& s) override { return Record("ForceCasesOffline", s); }
+};
 
 class ListModels : public ::testing::Test {
 protected:
@@ -162,6 +193,64 @@ TEST_F(ListModels, CaseMenuByShownEntityAndSelection)
     EXPECT_EQ(model.Selection({0, 1}, false).size(), 2u);
 }
 
+TEST_F(ListModels, CaseAndUserCommandsWaitForTheirServices)
+{
+    QVDB::SCaseEntry managed = Case("M"), unmanaged = Case("U", 2);
+    CCasesListModel cases(nullptr);
+    cases.m_rows = {&managed, &unmanaged};
+    QVDB::SUserEntryEx user;
+    user.m_ident = LIdent(4u);
+    CUsersListModel users(nullptr);
+    users.m_rows = {&user};
+    const std::set<unsigned> caseManagement{ListCmd::CaseEdit, ListCmd::CaseDelete, ListCmd::CaseMove},
+        reports{ListCmd::CasePrintPermissions, ListCmd::CaseUserTracking};
+    for (bool withManagement : {false, true})
+        for (bool withReports : {false, true}) {
+            std::unique_ptr<admintest::CFakeCaseManagement> management;
+            std::unique_ptr<admintest::CFakeReports> reporting;
+            if (withManagement)
+                management = std::make_unique<admintest::CFakeCaseManagement>();
+            if (withReports)
+                reporting = std::make_unique<admintest::CFakeReports>();
+            const SContextMenu menu = cases.ContextMenu({0}, CEntity(), true, false);
+            std::set<unsigned> expected;
+            if (!withManagement)
+                expected.insert(caseManagement.begin(), caseManagement.end());
+            if (!withReports)
+                expected.insert(reports.begin(), reports.end());
+            EXPECT_EQ(menu.greyed, expected) << withManagement << withReports;
+            for (unsigned id : caseManagement)
+                EXPECT_TRUE(menu.Has(id)) << "greyed, not removed: " << id;
+            EXPECT_EQ(users.ContextMenu({0}, CEntity(), true, false).greyed.count(ListCmd::UserTracking), withReports ? 0u : 1u);
+        }
+
+    // User tracking follows "EnableUserTracking".
+    EXPECT_FALSE(IsUserTrackingEnabled());
+    QVFC::LRegKey(HKEY_CURRENT_USER, CAdminDoc::kSettingsKey, false, true).WriteInt("EnableUserTracking", 1);
+    EXPECT_TRUE(IsUserTrackingEnabled());
+}
+
+TEST_F(ListModels, DeletingCasesAsksFirstAndTakesUnmanagedCasesToo)
+{
+    QVDB::SCaseEntry managed = Case("M"), unmanaged = Case("U", 2);
+    CCasesListModel model(nullptr);
+    model.m_rows = {&managed, &unmanaged};
+    uitest::CScriptedUIServices ui;
+    RecordingCommands commands;
+    EXPECT_FALSE(model.DeleteCases({0, 1}, commands)) << "no case management: nothing asked";
+    EXPECT_TRUE(ui.CallsOf("MessageBox").empty());
+
+    admintest::CFakeCaseManagement management;
+    ui.ScriptMessageBoxAnswers({AdminIds::kIdNo, AdminIds::kIdYes});
+    EXPECT_FALSE(model.DeleteCases({0, 1}, commands));
+    EXPECT_TRUE(commands.calls.empty());
+    EXPECT_TRUE(model.DeleteCases({0, 1}, commands));
+    EXPECT_EQ(commands.calls, std::vector<std::string>{"DeleteCases:2"});
+    ASSERT_EQ(ui.CallsOf("MessageBox").size(), 2u);
+    EXPECT_EQ(ui.CallsOf("MessageBox")[0].text, "Are you sure you wish to delete the selected cases?");
+    EXPECT_EQ(ui.CallsOf("MessageBox")[0].helpId, 61511u);
+}
+
 TEST_F(ListModels, GroupsStayInCacheOrderUntilAChange)
 {
     QVDB::SQuarrelEntry z{LIdent(1u), "Zulu", 0}, a{LIdent(2u), "alpha 10", 0}, b{LIdent(3u), "alpha 9", 0};
@@ -173,6 +262,17 @@ TEST_F(ListModels, GroupsStayInCacheOrderUntilAChange)
     model.m_rows = {&z, &b, &a};
     model.Sort();
     EXPECT_EQ(Names(model), (std::vector<std::string>{"Zulu", "alpha 9", "alpha 10"}));
+
+    // Right after a load the rows stand in the cache's (identifier) order; an addition sorts them.
+    CAdminDoc doc;
+    doc.m_mapQuarrels[LIdent(1u)] = z;
+    doc.m_mapQuarrels[LIdent(2u)] = b;
+    CQuarrelsListModel loaded(&doc);
+    loaded.OnUpdate(eHintGroupsLoaded, nullptr, CEntity());
+    EXPECT_EQ(Names(loaded), (std::vector<std::string>{"Zulu", "alpha 9"}));
+    QVDB::SQuarrelEntry added{LIdent(4u), "Mike", 0};
+    loaded.OnUpdate(eHintGroupAdded, &added, CEntity());
+    EXPECT_EQ(Names(loaded), (std::vector<std::string>{"alpha 9", "Mike", "Zulu"}));
 
     const CEntity user(CEntity::eUser, LIdent(7u), "u");
     EXPECT_FALSE(model.ContextMenu({0}, user).Has(ListCmd::GroupAddToCase));
@@ -324,31 +424,6 @@ TEST(UserReport, MergeKeepsUnchangedItemsAndSortsChangedFolders)
     EXPECT_TRUE(model.ContextMenu({}).Empty());
 }
 
-struct RecordingCommands : IAdminListCommands {
-    std::vector<std::string> calls;
-    bool answer = true;
-    bool Record(const std::string& name, const CEntitySelection& sel)
-    {
-        calls.push_back(name + ":" + std::to_string(sel.size()));
-        return answer;
-    }
-    bool DeleteCases(CEntitySelection& s) override { return Record("DeleteCases", s); }
-    bool AddQuarrelCases(const LIdent&, CEntitySelection& s) override { return Record("AddQuarrelCases", s); }
-    bool AddUserCases(const LIdent&, CEntitySelection& s) override { return Record("AddUserCases", s); }
-    bool DeleteQuarrels(CEntitySelection& s) override { return Record("DeleteQuarrels", s); }
-    bool CopyQuarrels(CEntitySelection& s) override { return Record("CopyQuarrels", s); }
-    bool AddCaseQuarrels(const LIdent&, CEntitySelection& s, bool) override { return Record("AddCaseQuarrels", s); }
-    bool AddUserQuarrels(const LIdent&, CEntitySelection& s) override { return Record("AddUserQuarrels", s); }
-    bool SetUsersState(CEntitySelection& s, char) override { return Record("SetUsersState", s); }
-    bool DeleteUsers(CEntitySelection& s) override { return Record("DeleteUsers", s); }
-    bool AddCaseUsers(const LIdent&, CEntitySelection& s, bool) override { return Record("AddCaseUsers", s); }
-    bool AddQuarrelUsers(const LIdent&, CEntitySelection& s, bool) override { return Record("AddQuarrelUsers", s); }
-    bool SetUserRole(const LIdent&, int) override { return Record("SetUserRole", {}); }
-    bool RemoveUserQuarrels(const LIdent&, CEntitySelection& s) override { return Record("RemoveUserQuarrels", s); }
-    bool RemoveUserCases(const LIdent&, CEntitySelection& s) override { return Record("RemoveUserCases", s); }
-    bool ForceCasesOnline(const LIdent&, CEntitySelection& s) override { return Record("ForceCasesOnline", s); }
-    bool ForceCasesOffline(const LIdent&, CEntitySelection& s) override { return Record("ForceCasesOffline", s); }
-};
 
 TEST(UserReport, SelectionMenusCommandsAndDrop)
 {
@@ -395,6 +470,45 @@ TEST(UserReport, SelectionMenusCommandsAndDrop)
     dropped.emplace(LIdent(9u), CEntity(CEntity::eCase, LIdent(9u), "x"));
     EXPECT_FALSE(model.Drop(dropped, model.Root(), commands));
     EXPECT_EQ(commands.calls, (std::vector<std::string>{"AddUserQuarrels:1", "AddUserCases:1"}));
+}
+
+TEST(UserReport, EditOpensTheItemsDialogAndPrintShowsTheReport)
+{
+    TempHome home;
+    CAdminDoc doc;
+    MemoryTree tree;
+    CUserReportModel model(&doc, tree);
+    SUserReportData data = Report("Alice", {Case("Managed", 0, 1)}, {{LIdent(50u), "Litigation", 0}});
+    model.Merge(data);
+    const auto caseItem = tree.Children(model.FolderItem(CUserReportModel::eCases))[0];
+    const auto groupItem = tree.Children(model.FolderItem(CUserReportModel::eGroups))[0];
+    admintest::CScriptedAdminDocUI docUi;
+
+    EXPECT_TRUE(model.ContextMenu({caseItem}).greyed.count(ListCmd::ReportCaseEdit)) << "no case management yet";
+    EXPECT_FALSE(model.Edit({caseItem}));
+    {
+        admintest::CFakeCaseManagement management;
+        LIdent edited;
+        management.caseDialog = [&](CAdminDoc&, const CEntity* entity, SCaseDialogFields&) {
+            edited = entity ? entity->m_id : LIdent();
+            return 1;
+        };
+        EXPECT_FALSE(model.ContextMenu({caseItem}).greyed.count(ListCmd::ReportCaseEdit));
+        EXPECT_TRUE(model.Edit({model.FolderItem(CUserReportModel::eCases), caseItem})) << "folders are skipped";
+        EXPECT_EQ(management.dialogCaptions, std::vector<unsigned>{61542});
+        EXPECT_EQ(edited, LIdent(1u));
+    }
+    EXPECT_TRUE(model.Edit({groupItem}));
+    EXPECT_TRUE(model.Edit({model.Root()}));
+    ASSERT_EQ(docUi.m_calls.size(), 2u);
+    EXPECT_EQ(docUi.m_calls[0].number, 154u) << "the group dialog";
+    EXPECT_EQ(docUi.m_calls[1].number, 152u) << "the user dialog";
+    EXPECT_FALSE(model.Edit({model.FolderItem(CUserReportModel::eGroups)}));
+
+    admintest::CFakeReports reports;
+    ASSERT_TRUE(model.Print());
+    std::filesystem::remove(Util::GetUserPath("UserReport", "xml"));
+    EXPECT_EQ(reports.shown, std::vector<std::string>{"Report UserReport"});
 }
 
 TEST(UserReport, PrintoutEscapesAndEndsLinesInCrLf)

@@ -1,8 +1,11 @@
 #include "qvadmin/wx/CCasesListView.h"
 
+#include "qvadmin/AdminServices.h"
+#include "qvadmin/CCaseMove.h"
 #include "qvadmin/CDragSelection.h"
 #include "qvadmin/CFirmInformationClient.h"
 #include "qvadmin/wx/AdminListSupport.h"
+#include "qvadmin/wx/CUserTrackingOptsDlg.h"
 
 #include <wx/dataobj.h>
 #include <wx/dcmemory.h>
@@ -20,7 +23,7 @@ wxBitmap CheckImage(wxWindow* window, bool ticked)
         wxMemoryDC dc(bitmap);
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
-        wxRendererNative::Get().DrawCheckBox(window, dc, wxRect(1, 1, 13, 13), ticked ? wxCONTROL_CHECKED : 0);
+        wxRendererNative::Get().DrawCheckBox(window, dc, wxRect(1, 1, 13, 13), ticked ? static_cast<int>(wxCONTROL_CHECKED) : 0);
     }
     wxImage image = bitmap.ConvertToImage();
     image.SetMaskColour(255, 255, 255);
@@ -118,29 +121,63 @@ void CCasesListView::OnContextMenu(wxContextMenuEvent& event)
     int flags = 0;
     if (HitTest(point, flags) < 0)
         return;
-    const SContextMenu menu =
-        m_model.ContextMenu(adminlist::SelectedRows(*this), GetCurrentEntity(), false, IsHostedSolution());
+    const SContextMenu menu = m_model.ContextMenu(adminlist::SelectedRows(*this), GetCurrentEntity(),
+                                                  IsUserTrackingEnabled(), IsHostedSolution());
     adminlist::PopupContextMenu(*this, menu, point);
+}
+
+int CCasesListView::MarkedRow()
+{
+    // The row under the selection mark: the focused one when it is selected, else the first selected.
+    const long focused = GetFocusedItem();
+    if (focused >= 0 && IsSelected(focused))
+        return static_cast<int>(focused);
+    return static_cast<int>(GetFirstSelected());
 }
 
 void CCasesListView::OnCommand(wxCommandEvent& event)
 {
     const unsigned command = CommandFromToolkitId(event.GetId());
     const auto rows = adminlist::SelectedRows(*this);
+    const int marked = MarkedRow();
+    QVDB::SCaseEntry* entry = marked >= 0 && marked < static_cast<int>(m_model.m_rows.size()) ? m_model.m_rows[marked]
+                                                                                             : nullptr;
+    CAdminDoc* doc = m_model.GetDocument();
     const CEntity& shown = GetCurrentEntity();
     switch (command) {
     case ListCmd::CaseActiveView:
-        if (!rows.empty()) {
-            const CEntity entity(*m_model.m_rows[rows.front()]);
+        if (entry) {
+            const CEntity entity(*entry);
             ShowEntity(&entity);
         }
         break;
+    case ListCmd::CaseEdit:
+        m_model.EditCase(marked);
+        break;
     case ListCmd::CaseDelete:
-        if (m_pCommands && !rows.empty()) {
-            CEntitySelection selection = m_model.Selection(rows, false);
-            if (wxMessageBox("Are you sure you wish to delete the selected cases?", "Admin",
-                             wxYES_NO | wxICON_QUESTION, this) == wxYES)
-                m_pCommands->DeleteCases(selection);
+        if (m_pCommands)
+            m_model.DeleteCases(rows, *m_pCommands);
+        break;
+    case ListCmd::CaseMove:
+        if (entry && doc && GetCaseManagementServices()) {
+            CCaseMove move(*doc);
+            move.Run(*entry);
+        }
+        break;
+    case ListCmd::CasePrintPermissions:
+        if (IReportServices* reports = GetReportServices(); reports && entry && doc)
+            reports->ShowCasePermissionsReport(*doc, *entry);
+        break;
+    case ListCmd::CaseUserTracking:
+        if (IReportServices* reports = GetReportServices(); reports && doc) {
+            const std::vector<QVFC::LIdent> cases = m_model.UserTrackingCases(rows);
+            if (cases.empty())
+                break;
+            CUserTrackingOptsDlg dialog(doc, this);
+            dialog.Logic().GetOptions().m_cases = cases;
+            dialog.Prepare();
+            if (dialog.ShowModal() == wxID_OK)
+                reports->ShowUserTrackingReport(*doc, dialog.Logic().GetOptions());
         }
         break;
     case ListCmd::CaseAddToGroup:
@@ -152,8 +189,8 @@ void CCasesListView::OnCommand(wxCommandEvent& event)
                             : command == ListCmd::CaseAddToUser && shown.m_nType == CEntity::eUser
                                 ? m_pCommands->AddUserCases(shown.m_id, selection)
                                 : false;
-            if (ok && m_model.GetDocument())
-                m_model.GetDocument()->UpdateAllViews(nullptr, eHintBulkChangeEnded);
+            if (ok && doc)
+                doc->UpdateAllViews(nullptr, eHintBulkChangeEnded);
         }
         break;
     default:

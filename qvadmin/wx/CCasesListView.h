@@ -23,6 +23,7 @@ private:
     void OnLeftDown(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnCommand(wxCommandEvent& event);
+    int MarkedRow();
     void OnBeginDrag(wxListEvent& event);
     void OnActivated(wxListEvent& event);
     void OnKeyDown(wxKeyEvent& event);

@@ -17,6 +17,17 @@ CQuarrelsListView::CQuarrelsListView(wxWindow* parent, CAdminDoc* doc, IAdminLis
     Bind(wxEVT_MENU, &CQuarrelsListView::OnCommand, this);
     Bind(wxEVT_LIST_BEGIN_DRAG, &CQuarrelsListView::OnBeginDrag, this);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &CQuarrelsListView::OnActivated, this);
+    Bind(wxEVT_KEY_DOWN, &CQuarrelsListView::OnKeyDown, this);
+}
+
+void CQuarrelsListView::OnKeyDown(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_DELETE && GetSelectedItemCount() > 0) {
+        wxCommandEvent command(wxEVT_MENU, ToolkitCommandId(ListCmd::GroupDelete));
+        OnCommand(command);
+    }
+    // F5 is the repository window's (CAdminView).
+    event.Skip();
 }
 
 CQuarrelsListView::~CQuarrelsListView() { m_model.SaveSortSettings(); }
@@ -79,6 +90,10 @@ void CQuarrelsListView::OnCommand(wxCommandEvent& event)
             const CEntity entity(*m_model.m_rows[rows.front()]);
             ShowEntity(&entity);
         }
+        break;
+    case ListCmd::GroupEdit:
+        if (!rows.empty() && m_model.GetDocument())
+            OpenEntityDialog(*m_model.GetDocument(), CEntity(*m_model.m_rows[rows.front()]));
         break;
     case ListCmd::GroupDelete:
         if (m_pCommands && wxMessageBox("Are you sure you wish to delete the selected group(s)?", "Admin",

@@ -20,6 +20,7 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnBeginDrag(wxListEvent& event);
     void OnActivated(wxListEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
 
     CQuarrelsListModel m_model;
     IAdminListCommands* m_pCommands;

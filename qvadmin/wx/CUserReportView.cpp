@@ -124,10 +124,8 @@ void CUserReportView::OnDropEntities(CEntitySelection& selection, const wxTreeIt
 
 void CUserReportView::OnItemDoubleClick()
 {
-    // The dialogs of cases, users and groups open through the repository window.
-    const CEntity entity = m_model.EntityOf(Handle(m_hDoubleClicked));
-    if (entity.m_nType != CEntity::eNone && entity.m_nType != CEntity::eUser)
-        ShowEntity(&entity);
+    if (m_hDoubleClicked.IsOk())
+        m_model.Edit({Handle(m_hDoubleClicked)});
 }
 
 void CUserReportView::OnContextMenu(wxContextMenuEvent& event)
@@ -167,7 +165,12 @@ void CUserReportView::OnCommand(wxCommandEvent& event)
         }
         break;
     case ListCmd::ReportPrint:
-        m_model.WritePrintout();
+        m_model.Print();
+        break;
+    case ListCmd::ReportCaseEdit:
+    case ListCmd::ReportUserEdit:
+    case ListCmd::ReportGroupEdit:
+        m_model.Edit(items);
         break;
     default:
         event.Skip();

@@ -1,8 +1,10 @@
 #include "qvadmin/wx/CUsersListView.h"
 
+#include "qvadmin/AdminServices.h"
 #include "qvadmin/CDragSelection.h"
 #include "qvadmin/CFirmInformationClient.h"
 #include "qvadmin/wx/AdminListSupport.h"
+#include "qvadmin/wx/CUserTrackingOptsDlg.h"
 
 #include <wx/dataobj.h>
 #include <wx/dnd.h>
@@ -19,6 +21,22 @@ CUsersListView::CUsersListView(wxWindow* parent, CAdminDoc* doc, IAdminListComma
     Bind(wxEVT_LIST_BEGIN_DRAG, &CUsersListView::OnBeginDrag, this);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &CUsersListView::OnActivated, this);
     Bind(wxEVT_MOTION, &CUsersListView::OnMotion, this);
+    Bind(wxEVT_KEY_DOWN, &CUsersListView::OnKeyDown, this);
+}
+
+void CUsersListView::OnKeyDown(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_DELETE) {
+        // The key does what the menu's item would, and nothing where the menu offers none.
+        const SContextMenu menu = m_model.ContextMenu(adminlist::SelectedRows(*this), GetCurrentEntity(),
+                                                      IsUserTrackingEnabled(), IsHostedSolution());
+        if (menu.Has(ListCmd::UserDelete) && !menu.greyed.count(ListCmd::UserDelete)) {
+            wxCommandEvent command(wxEVT_MENU, ToolkitCommandId(ListCmd::UserDelete));
+            OnCommand(command);
+        }
+    }
+    // F5 is the repository window's (CAdminView).
+    event.Skip();
 }
 
 CUsersListView::~CUsersListView() { m_model.SaveSortSettings(); }
@@ -81,7 +99,8 @@ void CUsersListView::OnContextMenu(wxContextMenuEvent& event)
     if (HitTest(point, flags) < 0)
         return;
     adminlist::PopupContextMenu(
-        *this, m_model.ContextMenu(adminlist::SelectedRows(*this), GetCurrentEntity(), false, IsHostedSolution()),
+        *this, m_model.ContextMenu(adminlist::SelectedRows(*this), GetCurrentEntity(), IsUserTrackingEnabled(),
+                           IsHostedSolution()),
         point);
 }
 
@@ -104,6 +123,11 @@ void CUsersListView::OnCommand(wxCommandEvent& event)
             ShowEntity(&entity);
         }
         break;
+    case ListCmd::UserEdit:
+        if (!rows.empty() && m_model.GetDocument())
+            OpenEntityDialog(*m_model.GetDocument(), CEntity(CEntity::eUser, m_model.m_rows[rows.front()]->m_ident,
+                                                             m_model.m_rows[rows.front()]->m_strUserName.c_str()));
+        break;
     case ListCmd::UserActivate:
     case ListCmd::UserDeactivate:
         if (m_pCommands)
@@ -113,6 +137,19 @@ void CUsersListView::OnCommand(wxCommandEvent& event)
         if (m_pCommands && wxMessageBox("Are you sure you wish to delete the selected user(s)?", "Admin",
                                         wxYES_NO | wxICON_QUESTION, this) == wxYES)
             m_pCommands->DeleteUsers(selection);
+        break;
+    case ListCmd::UserTracking:
+        if (IReportServices* reports = GetReportServices(); reports && m_model.GetDocument()) {
+            const std::vector<QVFC::LIdent> users = m_model.UserTrackingUsers(rows);
+            if (users.empty())
+                break;
+            CAdminDoc& doc = *m_model.GetDocument();
+            CUserTrackingOptsDlg dialog(&doc, this);
+            dialog.Logic().GetOptions().m_users = users;
+            dialog.Prepare();
+            if (dialog.ShowModal() == wxID_OK)
+                reports->ShowUserTrackingReport(doc, dialog.Logic().GetOptions());
+        }
         break;
     case ListCmd::UserAddToCase:
     case ListCmd::UserAddToGroup:

@@ -19,6 +19,7 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnBeginDrag(wxListEvent& event);
     void OnActivated(wxListEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
     void OnMotion(wxMouseEvent& event);
 
     CUsersListModel m_model;

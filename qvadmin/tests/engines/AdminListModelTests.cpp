@@ -5,7 +5,9 @@
 #include "qvadmin/CCasesListModel.h"
 #include "qvadmin/CUsersListModel.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
+#include "fileutil/tests/support/ScriptedUIServices.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
+#include "qvadmin/tests/support/FakeCaseManagement.h"
 
 #include <algorithm>
 
@@ -181,8 +183,13 @@ TEST_P(ListModelsOnRepository, SettingAUserType)
 
     RoleCommands commands(*m_doc);
     m_view.m_updates.clear();
+    uitest::CScriptedUIServices ui;
     EXPECT_TRUE(model.SetUserType(command, {alice, paul}, commands));
     EXPECT_EQ(commands.m_calls, 1) << "alice has the type already";
+    std::vector<unsigned> positions;
+    for (const auto& call : ui.CallsOf("Progress.Pos"))
+        positions.push_back(call.flags);
+    EXPECT_EQ(positions, (std::vector<unsigned>{1, 2})) << "the progress counts her all the same";
     std::vector<const void*> changed;
     for (const auto& update : m_view.m_updates)
         if (update.hint == eHintUserChanged)
@@ -195,6 +202,48 @@ TEST_P(ListModelsOnRepository, SettingAUserType)
     EXPECT_EQ(perms[0].m_strPermissionId, "CXR");
 
     EXPECT_FALSE(model.SetUserType(ListCmd::UserTypeFirst + 500, {paul}, commands)) << "no such role";
+}
+
+TEST_P(ListModelsOnRepository, EditingACaseTellsOfAChangedManagedState)
+{
+    uitest::CScriptedUIServices ui;
+    admintest::CFakeCaseManagement management;
+    CCasesListModel model(m_doc.get());
+    model.OnUpdate(eHintCasesLoaded, nullptr, CEntity());
+    ASSERT_EQ(model.m_rows[0]->m_ident, m_managed);
+    // The dialog stores the case as the person left it.
+    int32_t leaveState = QVDB::ICase::kOpenToAll;
+    management.caseDialog = [&](CAdminDoc&, const CEntity* entity, SCaseDialogFields& fields) {
+        EXPECT_TRUE(entity && entity->m_id == m_managed);
+        EXPECT_EQ(fields.m_nManaged, (m_doc->m_mapCases[m_managed].m_nState & 2) ? 0 : 1);
+        auto theCase = Cases()->FindByUID(m_managed);
+        theCase->GetState() = leaveState;
+        EXPECT_TRUE(theCase->Store());
+        return 1;
+    };
+    struct Row {
+        int32_t state;
+        bool hint29;
+        unsigned message;
+    } table[] = {
+        {QVDB::ICase::kOpenToAll, true, 61537}, // now open to all: its groups and users lose their say
+        {QVDB::ICase::kOpenToAll, false, 0},    // unchanged
+        {0, true, 61538},                       // managed again
+    };
+    for (const Row& row : table) {
+        ui.ClearCalls();
+        m_view.m_updates.clear();
+        leaveState = row.state;
+        ASSERT_TRUE(model.EditCase(0));
+        const std::vector<long> hints = m_view.Hints();
+        EXPECT_EQ(std::count(hints.begin(), hints.end(), eHintCaseMergeEnded), row.hint29 ? 1 : 0) << row.state;
+        const auto boxes = ui.CallsOf("MessageBox");
+        EXPECT_EQ(boxes.size(), row.message ? 1u : 0u);
+        if (row.message && !boxes.empty())
+            EXPECT_EQ(boxes[0].helpId, row.message);
+        EXPECT_EQ(m_doc->m_mapCases[m_managed].m_nState, row.state) << "the cache follows";
+    }
+    EXPECT_EQ(management.dialogCaptions, (std::vector<unsigned>{61542, 61542, 61542}));
 }
 
 TAVREL_ENGINE_SUITE(ListModelsOnRepository);
