@@ -17,6 +17,12 @@ void SetQVProjectConverterMaker(QVProjectConverterMaker maker)
     Maker() = std::move(maker);
 }
 
+bool HasQVProjectConverterMaker()
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    return static_cast<bool>(Maker());
+}
+
 std::unique_ptr<IQVProjectConverter> NewQVProjectConverter(int dtdResource, const char* resourceType,
                                                            ProcInfoMgmt::IProcessInformationMgr* results)
 {

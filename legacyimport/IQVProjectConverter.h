@@ -56,6 +56,8 @@ using QVProjectConverterMaker = std::function<std::unique_ptr<IQVProjectConverte
 
 // Installs the maker (an empty one removes it).
 void SetQVProjectConverterMaker(QVProjectConverterMaker maker);
+// Whether a maker is installed.
+bool HasQVProjectConverterMaker();
 // A converter of the installed maker; null while none is installed.
 std::unique_ptr<IQVProjectConverter> NewQVProjectConverter(int dtdResource, const char* resourceType,
                                                            ProcInfoMgmt::IProcessInformationMgr* results);

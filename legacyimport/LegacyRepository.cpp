@@ -10,6 +10,16 @@ namespace {
 constexpr const char* kNotAvailable = "The back end of version 9 and 10 repositories is not available in this build";
 } // namespace
 
+bool IsLegacyRepositoryBackEndAvailable()
+{
+    return false;
+}
+
+bool IsVersion8RepositoryReaderAvailable()
+{
+    return false;
+}
+
 QVFC::TPtr<QVDB::IFactoryBuilder> NewLegacyFactoryBuilder(const QVDB::SConnect* connect)
 {
     CXLogPPErrorF("%s: no connection to %s can be made.", kNotAvailable,

@@ -18,6 +18,12 @@
 // The state bit of an old case entry that marks it locked.
 constexpr int32_t kLegacyCaseLocked = 4;
 
+// Whether this build carries the back end of version 9 and 10 repositories; while it does not,
+// NewLegacyFactoryBuilder makes no builder and DiscoverLegacyRepositories finds nothing.
+bool IsLegacyRepositoryBackEndAvailable();
+// Whether this build carries the reader of version 8 repository files.
+bool IsVersion8RepositoryReaderAvailable();
+
 // A new factory builder of the older back end for the connection, or null when none can be
 // made (also while this build carries no such back end: then the reason is logged).
 QVFC::TPtr<QVDB::IFactoryBuilder> NewLegacyFactoryBuilder(const QVDB::SConnect* connect);

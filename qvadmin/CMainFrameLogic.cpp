@@ -5,6 +5,7 @@
 #include "qvadmin/CAdminDoc.h"
 #include "qvadmin/CAdminMenus.h"
 #include "qvadmin/CFirmInformationClient.h"
+#include "qvadmin/CRepositoryManagementService.h"
 #include "fileutil/IUIServices.h"
 #include "repositorydb/MachineIdentity.h"
 
@@ -109,9 +110,10 @@ bool CMainFrameLogic::IsCommandEnabled(unsigned command, bool progressBusy)
     case AdminCmd::ManageRepositories:
     case AdminCmd::InstallSqlServerRepository:
     case AdminCmd::ImportRepository8:
-    case AdminCmd::ImportRepository910:
     case AdminCmd::ChangeRepositoryName:
         return GetRepositoryManagementServices() != nullptr;
+    case AdminCmd::ImportRepository910:
+        return GetRepositoryManagementServices() != nullptr && CanImportVersion9or10();
     case AdminCmd::ExportCaseList:
         return GetReportServices() != nullptr;
     case AdminCmd::ImportList:        // the list-import wizard

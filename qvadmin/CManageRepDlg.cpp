@@ -10,6 +10,9 @@
 #include "qvadmin/AdminUpgradeCallBacks.h"
 #include "qvadmin/CAddRepositoryDlg.h"
 #include "qvadmin/CRegistryReposEntry.h"
+#include "qvadmin/CUpgradeRepositoryDlg.h"
+#include "qvadmin/CAdminDoc.h"
+#include "qvadmin/IAdminDocUI.h"
 #include "qvadmin/RepositoryDialogSupport.h"
 #include "repositorydb/LFactoryBuilderImpl.h"
 #include "repositorydb/RepositoryDiscovery.h"
@@ -216,6 +219,23 @@ void CManageRepDlg::OnHelp()
 {
     if (IRepositoryDialogPort* port = GetRepositoryDialogPort())
         port->ShowHelp(m_bOpenMode ? kOpenModeHelp : kManageModeHelp);
+}
+
+void CManageRepDlg::OnUpgradeRepositories()
+{
+    if (!m_pDocument || !m_pDocument->GetFactoryBuilder()) {
+        Show("Before upgrading an older repository, you must open a Vorbex Tavrel repository.", kInformationIcon);
+        return;
+    }
+    CUpgradeRepositoryDlg upgrade(m_pDocument);
+    if (IAdminDocUI* ui = GetAdminDocUI())
+        ui->DoModal(upgrade);
+    if (!upgrade.GetUpgraded())
+        return;
+    LoadRepositoryEntries();
+    FillRepositoryList();
+    m_nSelectedLine = m_lines.empty() ? -1 : 0;
+    UpdateButtons();
 }
 
 bool CManageRepDlg::SaveEntry(int slot)

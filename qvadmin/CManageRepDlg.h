@@ -59,6 +59,8 @@ public:
     void OnRemove();
     void OnExportSettings();
     void OnHelp();
+    // The upgrade repositories dialog over the open repository; no button is bound to it.
+    void OnUpgradeRepositories();
 
     int LoadRepositoryEntries();
     void FillRepositoryList();

@@ -10,6 +10,7 @@
 #include "qvadmin/wx/CDefaultOptionsDlg.h"
 #include "qvadmin/wx/CLoginDlg.h"
 #include "qvadmin/wx/CQuarrelDlg.h"
+#include "qvadmin/wx/CUpgradeWindows.h"
 #include "qvadmin/wx/CUserDlg.h"
 
 #include <wx/defs.h>
@@ -51,6 +52,10 @@ const SDialogWindow kWindows[] = {
     {AdminDialogIds::kTplQuarrel, &Show<CQuarrelDlgLogic, CQuarrelDlg>},
     {AdminDialogIds::kTplUser, &Show<CUserDlgLogic, CUserDlg>},
     {AdminDialogIds::kTplDefaultOptions, &Show<CDefaultOptionsDlgLogic, CDefaultOptionsDlg>},
+    {CUpgradeResultsDlg::kTemplateId, &Show<CUpgradeResultsDlg, CUpgradeResultsWindow>},
+    {CRepositoryUpgradeOptsDlg::kTemplateId, &Show<CRepositoryUpgradeOptsDlg, CUpgradeOptsWindow>},
+    {CUpgradePromptDlg::kTemplateId, &Show<CUpgradePromptDlg, CUpgradePromptWindow>},
+    {CUpgradeRepositoryDlg::kTemplateId, &Show<CUpgradeRepositoryDlg, CUpgradeRepositoryWindow>},
 };
 
 } // namespace

@@ -1,0 +1,389 @@
+// The upgrade dialogs without windows: the options dialog's folder checks, the case question,
+// the results' clipboard text, and the older program's repository list with adding, removing,
+// the local check, the network search and the road of one upgrade up to the engine.
+#include "fileutil/tests/support/ScriptedUIServices.h"
+#include "foundation/LRegKey.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/PathMap.h"
+#include "platform/win/tests/support/TestFolder.h"
+#include "qvadmin/CManageRepDlg.h"
+#include "qvadmin/CUpgradeOptsDlg.h"
+#include "qvadmin/CUpgradePromptDlg.h"
+#include "qvadmin/CUpgradeRepositoryDlg.h"
+#include "qvadmin/CUpgradeResultsDlg.h"
+#include "qvadmin/CaseDestPath.h"
+#include "qvadmin/RepositoryDialogSupport.h"
+#include "qvadmin/tests/support/ImportRepositoryTestSupport.h"
+#include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using admintest::CScriptedRepositoryDialogPort;
+using importtest::CScriptedImportDialogs;
+using importtest::SMemStore;
+using importtest::TLegacyScripted;
+using QVFC::LIdent;
+using QVFC::LRegKey;
+using QVFC::LString;
+using uitest::CScriptedUIServices;
+using namespace RepositoryDialogs;
+
+namespace {
+
+constexpr const char* kLegacyKey = "Software\\Quorvane\\Admin\\";
+
+void AddLegacyEntry(int slot, const std::string& name, const std::string& host, const std::string& db = "QV")
+{
+    CRegistryReposEntry entry(slot, name, LIdent(static_cast<unsigned long>(100 + slot)), host, "", db, 3050, "sysdba",
+                              "ENCODED");
+    ASSERT_TRUE(entry.Save(slot, true));
+}
+
+std::vector<std::string> Messages(CScriptedUIServices& ui)
+{
+    std::vector<std::string> texts;
+    for (const auto& call : ui.CallsOf("MessageBox"))
+        texts.push_back(call.text);
+    return texts;
+}
+
+std::vector<std::string> LineTexts(const CUpgradeRepositoryDlg& dlg)
+{
+    std::vector<std::string> texts;
+    for (const auto& line : dlg.Lines())
+        texts.push_back(line.text);
+    return texts;
+}
+
+std::string LegacyValue(const std::string& sub, const char* name)
+{
+    LRegKey key(HKEY_CURRENT_USER, (std::string(kLegacyKey) + sub).c_str(), true, false, true);
+    LString value;
+    if (key.IsOpen())
+        key.ReadString(name, value, "");
+    return value;
+}
+
+using CTestUpgradeDlg = TLegacyScripted<CUpgradeRepositoryDlg>;
+
+class UpgradeDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TAVREL_HOME", home.Path().c_str(), 1);
+        CCXLogger::InitLoggerWithSink(sink, CXLOG_DEBUG);
+    }
+    void TearDown() override
+    {
+        PathMap::Process().Clear();
+        CCXLogger::Destroy();
+        unsetenv("TAVREL_HOME");
+    }
+    bool Logged(const std::string& text) const
+    {
+        for (const auto& line : sink->Texts())
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    TestFolder home, data;
+    CScriptedUIServices ui;
+    CScriptedRepositoryDialogPort port;
+    CScriptedImportDialogs dialogs;
+    std::shared_ptr<CCXMemorySink> sink = std::make_shared<CCXMemorySink>();
+};
+
+TEST_F(UpgradeDialogs, OptionsDialogChecksMakesAndRemembersTheFolder)
+{
+    ASSERT_TRUE(PathMap::Process().SetMapping("\\\\srv\\cases", data.Path()));
+    const std::string local = data.Path() + "/new/deeper";
+    struct Row {
+        std::string folder;
+        std::vector<int> answers;   // to the local-folder question
+        CRepositoryUpgradeOptsDlg::Outcome outcome;
+        std::string kept;           // the folder afterwards
+        std::string message;        // the first message box, "" for none
+        bool stored;
+    };
+    const Row rows[] = {
+        {"", {}, CRepositoryUpgradeOptsDlg::Outcome::StayOpen, "", "You must provide an upgrade directory.", false},
+        {local, {kIdNo}, CRepositoryUpgradeOptsDlg::Outcome::FocusFolder, local + "/",
+         "Cases located on mapped or local drives will not be accessible to all users.\r\n\r\nUNC paths such as "
+         "\\\\MyServer\\MyCases are recommended.\r\n\r\nDisregard recommendation and continue?",
+         false},
+        {local, {kIdYes}, CRepositoryUpgradeOptsDlg::Outcome::CloseOk, local + "/", "", true},
+        {"\\\\srv\\cases\\upgraded", {}, CRepositoryUpgradeOptsDlg::Outcome::CloseOk, "\\\\srv\\cases\\upgraded\\", "",
+         true},
+        {"Q:\\nowhere", {}, CRepositoryUpgradeOptsDlg::Outcome::StayOpen, "Q:\\nowhere\\",
+         "Unable to access the selected directory. Please select another location.", false},
+    };
+    for (const Row& row : rows) {
+        WriteCaseDestPath("before", 0);
+        ui.ClearCalls();
+        ui.ScriptMessageBoxAnswers(row.answers);
+        CRepositoryUpgradeOptsDlg dlg;
+        EXPECT_EQ("before", dlg.m_strUpgradeDir);
+        dlg.m_strUpgradeDir = row.folder;
+        EXPECT_EQ(row.outcome, dlg.OnOK()) << row.folder;
+        EXPECT_EQ(row.kept, dlg.m_strUpgradeDir);
+        const auto boxes = ui.CallsOf("MessageBox");
+        if (row.message.empty() && row.kept.rfind("\\\\", 0) == 0) {
+            EXPECT_TRUE(boxes.empty()) << "a network folder is not questioned";
+        }
+        if (!row.message.empty()) {
+            ASSERT_FALSE(boxes.empty()) << row.folder;
+            EXPECT_EQ(row.message, boxes.front().text);
+        }
+        EXPECT_EQ(row.stored ? row.kept : "before", ReadCaseDestPath("", 0)) << row.folder;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(local));
+    EXPECT_TRUE(std::filesystem::is_directory(data.Path() + "/upgraded"));
+}
+
+TEST_F(UpgradeDialogs, CaseQuestionAndResultsText)
+{
+    EXPECT_EQ("Open Case", CUpgradePromptDlg(true, "m").GetTitle());
+    EXPECT_EQ("Offline Case", CUpgradePromptDlg(false, "m").GetTitle());
+    // Skip, Upgrade, and the close box (Cancel) as Stop.
+    dialogs.promptAnswers = {1, 1133, AdminIds::kIdCancel};
+    CUpgradeImportUI importUi;
+    EXPECT_EQ(IRepositoryImportUI::kSkip, importUi.PromptCase(true, "The case is open."));
+    EXPECT_EQ(IRepositoryImportUI::kUpgrade, importUi.PromptCase(false, "The case is offline."));
+    EXPECT_EQ(IRepositoryImportUI::kStop, importUi.PromptCase(true, "Again."));
+    EXPECT_EQ((std::vector<std::string>{"Open Case", "Offline Case", "Open Case"}), dialogs.promptTitles);
+
+    struct Row {
+        std::vector<std::string> names, messages;
+        std::string text;
+    };
+    const Row rows[] = {
+        {{}, {}, "There is nothing to report."},
+        {{"", "Smith"}, {"", "Imported."}, "No Case Name: No Message\r\n\r\nSmith: Imported.\r\n\r\n"},
+    };
+    for (const Row& row : rows) {
+        CUpgradeResultsDlg results(row.names, row.messages);
+        EXPECT_EQ(row.names.size(), results.Rows().size());
+        EXPECT_TRUE(results.OnCopyToClipboard());
+        EXPECT_EQ(row.text, dialogs.clipboard);
+    }
+}
+
+TEST_F(UpgradeDialogs, ListShowsTheOlderEntriesAndRemovesWithReselection)
+{
+    AddLegacyEntry(0, "Alpha", "alpha-host");
+    AddLegacyEntry(3, "Beta", "beta-host");
+    AddLegacyEntry(7, "Gamma", "gamma-host");
+    // The current program's own list is another list.
+    CRegistryReposEntry own(1, "Own", LIdent(1ul), "own-host", "", "db", 0, "", "");
+    ASSERT_TRUE(own.Save(1, false));
+
+    CTestUpgradeDlg dlg(nullptr);
+    dlg.OnInitDialog();
+    EXPECT_EQ((std::vector<std::string>{"Alpha [alpha-host]", "Beta [beta-host]", "Gamma [gamma-host]"}),
+              LineTexts(dlg));
+    EXPECT_EQ(-1, dlg.GetSelectedLine());
+
+    dlg.OnUpgrade();
+    EXPECT_EQ((std::vector<std::string>{"Please select a repository to upgrade."}), Messages(ui));
+
+    dlg.OnSelectionChange(2);
+    ui.ScriptMessageBoxAnswers({kIdNo, kIdYes});
+    dlg.OnRemove();
+    EXPECT_EQ(3u, dlg.Lines().size());
+    dlg.OnRemove();
+    EXPECT_EQ("Remove the \"Gamma\" repository from the list?", Messages(ui).back());
+    EXPECT_EQ((std::vector<std::string>{"Alpha [alpha-host]", "Beta [beta-host]"}), LineTexts(dlg));
+    EXPECT_EQ(1, dlg.GetSelectedLine()) << "the new last line";
+    CRegistryReposEntry gone;
+    EXPECT_FALSE(gone.Load(7, true));
+    EXPECT_TRUE(gone.Load(3, true));
+
+    dlg.OnHelp();
+    EXPECT_EQ((std::vector<unsigned>{20}), dialogs.helpTopics);
+}
+
+TEST_F(UpgradeDialogs, AddWritesTheOlderListAndLocateSearchesTheNetwork)
+{
+    AddLegacyEntry(0, "Alpha", "alpha-host");
+    SMemStore found;
+    found.repositoryId = LIdent("FOUND01");
+    found.repositoryName = "Found Repository";
+    SMemStore listed;
+    listed.repositoryName = "Name On The Server";
+
+    CTestUpgradeDlg dlg(nullptr);
+    dlg.stores = {{"new-host", &found}, {"alpha-host", &listed}};
+    dlg.OnInitDialog();
+
+    // A listed host in another letter case adds nothing and says nothing.
+    CScriptedRepositoryDialogPort::SAddAnswer same;
+    same.result = kIdOk;
+    same.host = "ALPHA-HOST";
+    same.name = "Duplicate";
+    port.addAnswers = {same};
+    dlg.OnAdd();
+    EXPECT_EQ(1u, dlg.Lines().size());
+    EXPECT_TRUE(Messages(ui).empty());
+    EXPECT_EQ((std::vector<std::string>{"Add(legacy)"}), port.calls);
+
+    // Locate with nothing found says so and opens the add dialog again.
+    port.addAnswers = {CScriptedRepositoryDialogPort::Result(1139), CScriptedRepositoryDialogPort::Result(2)};
+    dlg.OnAdd();
+    EXPECT_EQ((std::vector<std::string>{"No new repositories were located."}), Messages(ui));
+    EXPECT_EQ(3u, port.calls.size());
+
+    // The search finds the listed server and a new one: the listed one keeps the
+    // administrator's name under its own slot, the new one takes the first free slot.
+    QVFC::LOpenSLP::ServiceURL a, b;
+    a.host = "alpha-host";
+    a.port = 3051;
+    a.srvPart = "QVALPHA";
+    b.host = "new-host";
+    b.port = 3050;
+    b.srvPart = "QVNEW";
+    dlg.servers = {a, b};
+    port.addAnswers = {CScriptedRepositoryDialogPort::Result(1139)};
+    dlg.OnAdd();
+    EXPECT_EQ((std::vector<std::string>{"Alpha [alpha-host]", "Found Repository [new-host]"}), LineTexts(dlg));
+    EXPECT_EQ(1, dlg.GetSelectedLine());
+    CRegistryReposEntry entry;
+    ASSERT_TRUE(entry.Load(0, true));
+    EXPECT_EQ("Alpha", entry.GetName());
+    EXPECT_EQ("QVALPHA", entry.GetDBName());
+    EXPECT_EQ(3051, entry.GetPort());
+    ASSERT_TRUE(entry.Load(1, true));
+    EXPECT_EQ("QVNEW", entry.GetDBName());
+    const auto& progress = ui.ProgressWindows();
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ("Locating Vorbex Tavrel Repositories on network...", progress.back()->caption);
+
+    // A new host by hand: the first free slot, with its credentials in the older layout.
+    CScriptedRepositoryDialogPort::SAddAnswer fresh;
+    fresh.result = kIdOk;
+    fresh.host = "third-host";
+    fresh.database = "QVTHIRD";
+    fresh.name = "Third";
+    port.addAnswers = {fresh};
+    dlg.OnAdd();
+    EXPECT_EQ("Third [third-host]", LineTexts(dlg).back());
+    EXPECT_EQ("Third", LegacyValue("Repositories\\Repository 2", "Name"));
+    EXPECT_EQ("QVTHIRD", LegacyValue("Repositories\\Repository 2\\Connect", "DBName"));
+}
+
+TEST_F(UpgradeDialogs, LocalCheckRegistersThisMachinesOlderRepositoryOnce)
+{
+    std::string hostName;
+    ASSERT_TRUE(GetLocalHostName(hostName));
+    SMemStore local;
+    local.repositoryId = LIdent("LOCAL01");
+    local.repositoryName = "Local Repository";
+
+    {
+        CTestUpgradeDlg dlg(nullptr);
+        int slot = -1;
+        EXPECT_FALSE(dlg.CheckForLocal(slot));
+        EXPECT_TRUE(Logged("No local alias found"));
+    }
+    {
+        // The connection fails: nothing is written, the placeholder stays in memory only.
+        CTestUpgradeDlg dlg(nullptr);
+        dlg.localAlias = "QVLOCAL";
+        dlg.stores = {{hostName, &local}};
+        dlg.failures = {{hostName, 2}};
+        int slot = -1;
+        EXPECT_FALSE(dlg.CheckForLocal(slot));
+        EXPECT_EQ(CUpgradeRepositoryTable::kUninitialisedName, dlg.GetName(0));
+        EXPECT_TRUE(Logged("the server does not answer, type=2, code=16"));
+        CRegistryReposEntry none;
+        EXPECT_FALSE(none.Load(0, true));
+        EXPECT_EQ(0, UpgradeRepositories::ReadLegacySettingsInt("AddedLocal", 0));
+    }
+    CTestUpgradeDlg dlg(nullptr);
+    dlg.localAlias = "QVLOCAL";
+    dlg.stores = {{hostName, &local}};
+    int slot = -1;
+    ASSERT_TRUE(dlg.CheckForLocal(slot));
+    EXPECT_EQ(0, slot);
+    EXPECT_EQ("Local Repository", dlg.GetName(0));
+    EXPECT_EQ(LIdent("LOCAL01"), dlg.GetIdent(0));
+    EXPECT_EQ(3050, dlg.GetConnection(0).m_nPort);
+    EXPECT_EQ(1, UpgradeRepositories::ReadLegacySettingsInt("AddedLocal", 0));
+    EXPECT_EQ("Repository 0", UpgradeRepositories::ReadLegacyDefaultRepository());
+    // Once added it is not looked for again.
+    EXPECT_FALSE(dlg.CheckForLocal(slot));
+
+    // A listed entry of the alias on this machine counts as the local one.
+    UpgradeRepositories::WriteLegacySettingsInt("AddedLocal", 0);
+    CTestUpgradeDlg again(nullptr);
+    again.localAlias = "qvlocal";
+    again.stores = {{hostName, &local}};
+    again.OnInitDialog();
+    EXPECT_FALSE(again.CheckForLocal(slot));
+    EXPECT_TRUE(Logged("Alias already exists."));
+    EXPECT_EQ(1u, again.Lines().size());
+}
+
+TEST_F(UpgradeDialogs, UpgradeAsksCredentialsUntilTheyNameAnAdministrator)
+{
+    SMemStore old;
+    importtest::FillOldFirm(old);
+    AddLegacyEntry(0, "Old", "old-host");
+    const std::string folder = data.Path() + "/cases";
+    ui.SetDefaultMessageBoxAnswer(kIdYes);
+
+    CTestUpgradeDlg dlg(nullptr);
+    dlg.stores = {{"old-host", &old}};
+    dlg.OnInitDialog();
+    dlg.OnSelectionChange(0);
+
+    // Cancelled options end it before any connection.
+    dlg.OnUpgrade();
+    EXPECT_TRUE(dlg.connectedHosts.empty());
+
+    // A clerk is no administrator; then the administrator; then there is no open repository.
+    dialogs.optionAnswers = {{folder, 0, "clerk", "clerk-pw"}, {folder, 0, "admin", "wrong"},
+                             {folder, 0, "admin", "admin-pw"}};
+    dlg.OnUpgrade();
+    const auto texts = Messages(ui);
+    int refusals = 0;
+    for (const auto& text : texts)
+        refusals += text == "Unable to validate the administrative user in the old repository.\nPlease ensure that "
+                            "the admin credentials are correct.";
+    EXPECT_EQ(2, refusals);
+    EXPECT_EQ("You must have an open repository in order to perform this operation.", texts.back());
+    EXPECT_FALSE(dlg.GetUpgraded());
+    EXPECT_EQ(1u, dlg.Lines().size()) << "a failed upgrade keeps the entry";
+    for (const auto& line : sink->Texts())
+        EXPECT_EQ(std::string::npos, line.find("admin-pw"));
+
+    // An old repository without administrators cannot be upgraded.
+    old.roles.front().permissions.clear();
+    ui.ClearCalls();
+    dialogs.optionAnswers = {{folder, 0, "admin", "admin-pw"}};
+    dlg.OnUpgrade();
+    EXPECT_EQ("Unable to continue.\nThere are no administrative users defined in the old repository.",
+              Messages(ui).back());
+
+    // No connection at all.
+    dlg.stores.clear();
+    ui.ClearCalls();
+    dialogs.optionAnswers = {{folder, 0, "admin", "admin-pw"}};
+    dlg.OnUpgrade();
+    EXPECT_EQ("Unable to obtain connection to previous repository.", Messages(ui).back());
+}
+
+TEST_F(UpgradeDialogs, ManageDialogUpgradesOnlyOverAnOpenRepository)
+{
+    CManageRepDlg manage(nullptr, false);
+    manage.OnUpgradeRepositories();
+    EXPECT_EQ((std::vector<std::string>{"Before upgrading an older repository, you must open a Vorbex Tavrel "
+                                        "repository."}),
+              Messages(ui));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+} // namespace
