@@ -25,7 +25,8 @@ CAboutDlg::CAboutDlg(CAboutLogic& logic, wxWindow* parent)
     auto* program = new wxStaticBoxSizer(wxVERTICAL, this, "Vorbex Tavrel Administration Details");
     m_version = new wxStaticText(program->GetStaticBox(), IDC_VERSION, wxEmptyString);
     program->Add(m_version, 0, wxALL, 6);
-    program->Add(new wxStaticText(program->GetStaticBox(), IDC_OWNERSHIP, "Copyright \u00A9 Quorvane. All rights reserved."),
+    program->Add(new wxStaticText(program->GetStaticBox(), IDC_OWNERSHIP,
+                                      wxString::FromUTF8("Copyright \u00A9 Quorvane. All rights reserved.")),
                  0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
 
     auto* repository = new wxStaticBoxSizer(wxVERTICAL, this, wxEmptyString);

@@ -183,6 +183,16 @@ CProcessInformationMgrDlg::CProcessInformationMgrDlg(IProcessInformationMgr& lis
             ui->ShowHelpTopic(static_cast<unsigned>(m_logic.HelpId()));
     });
 
+    // The message column takes the width the others leave.
+    Layout();
+    const int last = m_list->GetColumnCount() - 1;
+    int used = 0;
+    for (int i = 0; i < last; ++i)
+        used += m_list->GetColumnWidth(i);
+    const int room = m_list->GetClientSize().x - used - FromDIP(4);
+    if (last >= 0 && room > m_list->GetColumnWidth(last))
+        m_list->SetColumnWidth(last, room);
+
     m_list->Reload(nullptr);
     ShowDetails(m_list->SelectedRow());
 }

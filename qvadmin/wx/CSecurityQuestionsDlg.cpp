@@ -74,7 +74,6 @@ void CSecurityQuestionsDlg::MakeAnswerBoxes(bool masked)
         auto* box = new wxTextCtrl(this, kAnswerIds[row], wxEmptyString, wxDefaultPosition, FromDIP(wxSize(220, -1)),
                                    masked ? wxTE_PASSWORD : 0);
         box->SetMaxLength(CSecurityQuestionsLogic::kMaxAnswer);
-        box->SetBackgroundColour(*wxWHITE);
         const size_t slot = static_cast<size_t>(row) * 3 + 2;
         if (old) {
             m_grid->Replace(old, box);
