@@ -44,6 +44,9 @@ public:
 
     // The columns with their remembered widths (defaults 20, 92, 115, 272).
     const std::vector<SColumn>& Columns() const { return m_columns; }
+    // The name under which the dialog of a per-case list keeps its place and size; null for
+    // other lists, whose dialog remembers nothing.
+    const char* PlacementName() const { return m_bCaseList ? "CCaseProcessInfoMgr" : nullptr; }
     // Remembers the widths above 5 pixels of a per-case list.
     void StoreColumnWidths(const std::vector<int>& widths);
 

@@ -1,10 +1,10 @@
 #include "qvadmin/wx/CProcessInformationMgrDlg.h"
 
+#include "fileutil/wx/WxWindowHelpers.h"
 #include "qvadmin/IAdminDocUI.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>
-#include <wx/clipbrd.h>
 #include <wx/imaglist.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -171,6 +171,8 @@ CProcessInformationMgrDlg::CProcessInformationMgrDlg(IProcessInformationMgr& lis
     SetMinSize(FromDIP(wxSize(360, 240)));
     SetEscapeId(wxID_OK);
     CentreOnParent();
+    if (const char* name = m_logic.PlacementName())
+        RestoreWindowPlacement(this, name);
 
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) { ShowDetails(event.GetIndex()); });
     m_copy->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CopyToClipboard(); });
@@ -203,6 +205,8 @@ CProcessInformationMgrDlg::~CProcessInformationMgrDlg()
     for (int i = 0; i < m_list->GetColumnCount(); ++i)
         widths.push_back(ToDIP(m_list->GetColumnWidth(i)));
     m_logic.StoreColumnWidths(widths);
+    if (const char* name = m_logic.PlacementName())
+        SaveWindowPlacement(this, name);
 }
 
 void CProcessInformationMgrDlg::ShowDetails(long row)
@@ -212,14 +216,7 @@ void CProcessInformationMgrDlg::ShowDetails(long row)
 
 bool CProcessInformationMgrDlg::CopyToClipboard()
 {
-    wxBusyCursor wait;
-    const std::string text = m_logic.ReportText();
-    if (!wxTheClipboard->Open())
-        return false;
-    const bool copied = wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
-    wxTheClipboard->Flush();
-    wxTheClipboard->Close();
-    return copied;
+    return CopyTextToClipboard(this, m_logic.ReportText().c_str());
 }
 
 } // namespace ProcInfoMgmt
