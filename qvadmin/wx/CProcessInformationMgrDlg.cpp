@@ -11,6 +11,8 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 namespace ProcInfoMgmt {
 
 CProcInfoListCtrl::CProcInfoListCtrl(wxWindow* parent, CProcessInformationDlgLogic& logic)
@@ -44,15 +46,8 @@ void CProcInfoListCtrl::Reload(const IProcessInformation* keep)
     wxWindow::Refresh();
     if (m_logic.RowCount() == 0)
         return;
-    long row = keep ? m_logic.RowOf(keep) : 0;
-    if (row < 0)
-        row = 0;
-    for (long other = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); other != -1;
-         other = GetNextItem(other, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
-        if (other != row)
-            SetItemState(other, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    EnsureVisible(row);
+    const long row = keep ? m_logic.RowOf(keep) : 0;
+    SelectRow(row < 0 ? 0 : row);
 }
 
 int CProcInfoListCtrl::SelectedRow() const
@@ -87,41 +82,56 @@ void CProcInfoListCtrl::OnHeaderClick(wxListEvent& event)
     const int column = event.GetColumn();
     if (!m_logic.CanSortColumn(column))
         return;
-    const IProcessInformation* selected = m_logic.EntryAt(static_cast<unsigned>(std::max(SelectedRow(), 0)));
-    if (SelectedRow() < 0)
-        selected = nullptr;
+    int row = -1;
     {
         wxBusyCursor wait;
-        m_logic.OnHeaderClick(column, SelectedRow());
+        row = m_logic.OnHeaderClick(column, SelectedRow());
     }
     ShowSortMark();
     SetItemCount(static_cast<long>(m_logic.RowCount()));
     wxWindow::Refresh();
-    const int row = m_logic.RowOf(selected);
+    SelectRow(row);
+}
+
+void CProcInfoListCtrl::SelectRow(long row)
+{
+    // Only that row stays selected and focused, and it is scrolled into view.
     for (long other = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); other != -1;
          other = GetNextItem(other, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
-        SetItemState(other, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    if (row >= 0) {
-        SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-        EnsureVisible(row);
-    }
+        if (other != row)
+            SetItemState(other, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    if (row < 0 || row >= GetItemCount())
+        return;
+    SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    EnsureVisible(row);
 }
 
 void CProcInfoListCtrl::OnMotion(wxMouseEvent& event)
 {
     event.Skip();
-    // The full text of a cell whose text does not fit shows as a tip over it.
-    int flags = 0;
-    long column = -1;
-    const long row = HitTest(event.GetPosition(), flags, &column);
+    // The full text of the cell under the mouse shows as a tip over it. The cell is found by
+    // its rectangle, since the list's hit test does not tell the column on every platform.
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (!window)
+        return;
+    const wxPoint point = ScreenToClient(window->ClientToScreen(event.GetPosition()));
+    long row = -1, column = -1;
+    const long first = std::max(GetTopItem(), 0L);
+    const long last = std::min<long>(GetItemCount() - 1, first + GetCountPerPage() + 1);
+    for (long r = first; r <= last && row < 0; ++r)
+        for (int c = 0; c < GetColumnCount(); ++c) {
+            wxRect cell;
+            if (GetSubItemRect(r, c, cell) && cell.Contains(point)) {
+                row = r;
+                column = c;
+                break;
+            }
+        }
     if (row == m_nTipRow && column == m_nTipColumn)
         return;
     m_nTipRow = row;
     m_nTipColumn = column;
     const wxString text = row >= 0 && column >= 0 ? OnGetItemText(row, column) : wxString();
-    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
-    if (!window)
-        return;
     if (text.empty())
         window->UnsetToolTip();
     else

@@ -30,6 +30,7 @@ private:
     void OnHeaderClick(wxListEvent& event);
     void OnMotion(wxMouseEvent& event);
     void ShowSortMark();
+    void SelectRow(long row);
 
     CProcessInformationDlgLogic& m_logic;
     long m_nTipRow = -1, m_nTipColumn = -1;

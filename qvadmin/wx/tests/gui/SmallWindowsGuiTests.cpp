@@ -126,6 +126,13 @@ protected:
     {
         box->SetValue(wxString::FromUTF8(text)); // raises the text event as typing does
     }
+    static void PressF1(wxWindow* window)
+    {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_F1;
+        key.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(key);
+    }
     void Choose(wxChoice* box, int question)
     {
         box->SetSelection(question);
@@ -313,6 +320,8 @@ TEST_F(SmallWindowsGui, SecurityQuestionsRecoverMarksAWrongAnswerRedAndEndsAtThe
             EXPECT_FALSE(guitest::SaveScreenshot(dlg, kArtifacts, "security-questions-recover").empty());
             Type(dlg->AnswerBox(0), "Lyons");
             EXPECT_EQ(dlg->AnswerBox(0)->GetForegroundColour(), *wxBLACK);
+            PressF1(dlg);
+            EXPECT_EQ(m_docUi.helpTopics, (std::vector<unsigned>{3200}));
             Press(dlg->OkButton());
             EXPECT_TRUE(dlg->IsShown());
             Press(dlg->OkButton()); // the third failure closes with OK
@@ -431,7 +440,7 @@ TEST_F(SmallWindowsGui, MessageDialogOfABulkRunShowsSortsAndCopies)
     AddResult(list, "/srv/cases/orion", "Orion Estate", "Some pages had no text.", eWarning, "Pages 4 and 9.");
 
     CAdminUIPort port;
-    bool shown = false;
+    bool shown = false, tipped = false;
     guitest::WhenModal([&] {
         auto* dlg = FindTop<CProcessInformationMgrDlg>();
         ASSERT_TRUE(dlg);
@@ -451,7 +460,22 @@ TEST_F(SmallWindowsGui, MessageDialogOfABulkRunShowsSortsAndCopies)
         EXPECT_EQ(view->SelectedRow(), 0);
         EXPECT_EQ(view->GetItemText(0, 2), "Acme Holdings");
         EXPECT_TRUE(dlg->Details()->GetValue().Contains("could not be written"));
-        EXPECT_EQ(dlg->Logic().HelpId(), 4013);
+        PressF1(dlg);
+        EXPECT_EQ(m_docUi.helpTopics, (std::vector<unsigned>{4013}));
+
+        // A cell's whole text shows as a tip over it.
+        wxRect cell;
+        ASSERT_TRUE(view->GetSubItemRect(0, 3, cell));
+        for (wxWindow* child : view->GetChildren()) {
+            wxMouseEvent motion(wxEVT_MOTION);
+            const wxPoint inList = cell.GetPosition() + wxPoint(4, cell.height / 2);
+            motion.SetPosition(child->ScreenToClient(view->ClientToScreen(inList)));
+            motion.SetEventObject(child);
+            child->GetEventHandler()->ProcessEvent(motion);
+            if (child->GetToolTipText() == view->GetItemText(0, 3))
+                tipped = true;
+        }
+        EXPECT_TRUE(tipped);
 
         // Sorting by message keeps the selected entry selected.
         wxListEvent click(wxEVT_LIST_COL_CLICK, view->GetId());
@@ -492,4 +516,12 @@ TEST_F(SmallWindowsGui, MessageDialogOfABulkRunShowsSortsAndCopies)
     EXPECT_EQ(dlg.List()->GetItemCount(), 0);
     EXPECT_EQ(dlg.List()->SelectedRow(), -1);
     EXPECT_EQ(dlg.Details()->GetValue(), "");
+    EXPECT_TRUE(dlg.Details()->IsShown());
+
+    // A list of no case shows no details pane.
+    IProcessInformationMgr plain;
+    CProcessInformationMgrDlg plainDlg(plain, m_frame, "Messages");
+    EXPECT_FALSE(plainDlg.Details()->IsShown());
+    EXPECT_FALSE(plainDlg.DetailsLabel()->IsShown());
+    EXPECT_EQ(plainDlg.List()->GetColumnCount(), 2);
 }
