@@ -9,6 +9,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/CAdminDoc.h"
+#include "qvadmin/CFirmInformationClient.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,66 @@ TEST(AboutLogic, CtrlClickSwitchesTheMaskAndOkStoresOnlyAChange)
     other.OnInitDialog();
     other.OnIconClick(true);
     EXPECT_EQ(other.m_nTraceMask, 17);
+}
+
+namespace {
+// A hosted installation's authority service, as far as the About box asks it.
+struct HostedAuthority : IHostedServicesProvider, ICustomerAuthorityService, IFirmInformation,
+                         std::enable_shared_from_this<HostedAuthority> {
+    HRESULT CreateFirmInformation(std::shared_ptr<IFirmInformation>& s) override
+    {
+        s = shared_from_this();
+        return S_OK;
+    }
+    HRESULT CreateCustomerAuthorityService(std::shared_ptr<ICustomerAuthorityService>& s) override
+    {
+        s = shared_from_this();
+        return S_OK;
+    }
+    HRESULT GetFirmAndUserData(std::string& firm, std::string& data, long& code) override
+    {
+        firm = "FIRM1";
+        data.clear();
+        code = 0;
+        return S_OK;
+    }
+    HRESULT IsHostedSolution(VARIANT_BOOL& hosted, long& code) override
+    {
+        hosted = VARIANT_TRUE;
+        code = 0;
+        return S_OK;
+    }
+    HRESULT GetFirmConnectionString(const std::string&, const std::string&, std::string&, std::string&, std::string&,
+                                    std::string&, long& code) override
+    {
+        code = 1;
+        return S_OK;
+    }
+    HRESULT GetFirmFolder(const std::string&, std::string&, long& code) override
+    {
+        code = 1;
+        return S_OK;
+    }
+};
+} // namespace
+
+TEST(AboutLogic, AHostedInstallationSaysSoAndShowsNoIdentifier)
+{
+    TempHome home;
+    SetHostedServicesProvider(std::make_shared<HostedAuthority>());
+    CFirmInformationClient::ReleaseInstance();
+    CAboutLogic logic(nullptr);
+    logic.OnInitDialog();
+    EXPECT_EQ(logic.Caption(), "Vorbex Tavrel Administration Hosted");
+    EXPECT_FALSE(logic.ShowsRepositoryId());
+    CFirmInformationClient::ReleaseInstance();
+    SetHostedServicesProvider(nullptr);
+
+    CAboutLogic plain(nullptr);
+    plain.OnInitDialog();
+    EXPECT_EQ(plain.Caption(), "Vorbex Tavrel Administration");
+    EXPECT_TRUE(plain.ShowsRepositoryId());
+    CFirmInformationClient::ReleaseInstance();
 }
 
 TEST(AboutLogic, VersionTextsAndTheLogView)
