@@ -6,11 +6,15 @@
 #include "qvadmin/CDefaultOptionsDlgLogic.h"
 #include "qvadmin/CLoginLogic.h"
 #include "qvadmin/CQuarrelDlgLogic.h"
+#include "qvadmin/CSecurityPopupLogic.h"
+#include "qvadmin/CSecurityQuestionsLogic.h"
 #include "qvadmin/CUserDlgLogic.h"
 #include "qvadmin/wx/CDefaultOptionsDlg.h"
 #include "qvadmin/wx/CLoginDlg.h"
 #include "qvadmin/wx/CQuarrelDlg.h"
 #include "qvadmin/wx/CUpgradeWindows.h"
+#include "qvadmin/wx/CSecurityPopupDlg.h"
+#include "qvadmin/wx/CSecurityQuestionsDlg.h"
 #include "qvadmin/wx/CUserDlg.h"
 
 #include <wx/defs.h>
@@ -49,6 +53,8 @@ struct SDialogWindow {
 // the same template falls through to the next row.
 const SDialogWindow kWindows[] = {
     {CLoginLogic::kTemplateId, &Show<CLoginLogic, CLoginDlg>},
+    {CSecurityQuestionsLogic::kTemplateId, &Show<CSecurityQuestionsLogic, CSecurityQuestionsDlg>},
+    {CSecurityPopupLogic::kTemplateId, &Show<CSecurityPopupLogic, CSecurityPopupDlg>},
     {AdminDialogIds::kTplQuarrel, &Show<CQuarrelDlgLogic, CQuarrelDlg>},
     {AdminDialogIds::kTplUser, &Show<CUserDlgLogic, CUserDlg>},
     {AdminDialogIds::kTplDefaultOptions, &Show<CDefaultOptionsDlgLogic, CDefaultOptionsDlg>},

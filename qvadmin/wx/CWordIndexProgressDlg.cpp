@@ -1,5 +1,7 @@
 #include "qvadmin/wx/CWordIndexProgressDlg.h"
 
+#include "qvadmin/wx/CProcessInformationMgrDlg.h"
+
 #include <wx/app.h>
 
 #include <algorithm>
@@ -61,6 +63,10 @@ std::unique_ptr<IWordIndexProgressWindow> CAdminUIPort::OpenWordIndexProgress(in
 
 void CAdminUIPort::ShowProcessInformation(ProcInfoMgmt::IProcessInformationMgr& list, const std::string& title)
 {
-    if (m_shower)
+    if (m_shower) {
         m_shower(list, title);
+        return;
+    }
+    ProcInfoMgmt::CProcessInformationMgrDlg dialog(list, wxTheApp ? wxTheApp->GetTopWindow() : nullptr, title);
+    dialog.ShowModal();
 }

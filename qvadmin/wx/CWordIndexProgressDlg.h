@@ -27,8 +27,8 @@ private:
 };
 
 // The program's Admin UI port: the word-index progress window is the dialog above over the
-// main window; the list of a bulk operation's results goes to the given shower (none: it is
-// not shown).
+// main window; the list of a bulk operation's results is the message dialog over the main
+// window, shown modally (or goes to the given shower instead).
 class CAdminUIPort : public IAdminUIPort {
 public:
     using ProcessInformationShower = std::function<void(ProcInfoMgmt::IProcessInformationMgr&, const std::string&)>;
