@@ -113,10 +113,9 @@ bool CMainFrameLogic::IsCommandEnabled(unsigned command, bool progressBusy)
     case AdminCmd::ChangeRepositoryName:
         return GetRepositoryManagementServices() != nullptr;
     case AdminCmd::ExportCaseList:
-        return GetReportServices() != nullptr;
-    case AdminCmd::ImportList:        // the list-import wizard
-    case AdminCmd::ExportUserList:    // the group/user list file
     case AdminCmd::RepositoryReport:
+        return GetReportServices() != nullptr;
+    case AdminCmd::ImportList: // the list-import wizard
         return false;
     default:
         return true;
