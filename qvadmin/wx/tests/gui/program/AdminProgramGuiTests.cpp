@@ -13,6 +13,7 @@
 #include "qvadmin/wx/CFirstAdminDlg.h"
 #include "qvadmin/wx/CLoginDlg.h"
 #include "qvadmin/wx/CSplashDlg.h"
+#include "qvadmin/wx/CUserReportView.h"
 #include "qvadmin/wx/CUsersListView.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,14 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
     ASSERT_TRUE(WaitFor([&] { return users->GetItemCount() == 1; }));
     ASSERT_TRUE(WaitFor([&] { return !frame->StatusWindow()->IsShown(); }));
     tabs->SetActiveView(1);
+    // Choosing the administrator shows the user report in the right-hand column.
+    CAdminDoc* doc = frame->Documents().First();
+    ASSERT_EQ(1u, doc->m_mapUsers.size());
+    const QVDB::SUserEntryEx& admin = doc->m_mapUsers.begin()->second;
+    page->ShowEntity(CEntity(CEntity::eUser, admin.m_ident, admin.m_strUserName.c_str()));
+    auto* report = dynamic_cast<CUserReportView*>(page->GetReportView());
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return report->Model().ShowsUser(); }));
     guitest::Settle(300);
     const std::string shot = guitest::SaveScreenshot(frame, kArtifacts, "admin-main-window");
     EXPECT_FALSE(shot.empty());
