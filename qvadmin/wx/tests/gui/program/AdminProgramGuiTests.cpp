@@ -12,6 +12,7 @@
 #include "qvadmin/wx/CAdminView.h"
 #include "qvadmin/wx/CFirstAdminDlg.h"
 #include "qvadmin/wx/CLoginDlg.h"
+#include "qvadmin/wx/CProgressDlg.h"
 #include "qvadmin/wx/CSplashDlg.h"
 #include "qvadmin/wx/CUserReportView.h"
 #include "qvadmin/wx/CUsersListView.h"
@@ -201,14 +202,28 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
     IUIServices* installed = GetUIServices();
     SetUIServices(&recording);
     EXPECT_TRUE(frame->RunCommand(AdminCmd::HelpTopics));
-    SetUIServices(installed);
     ASSERT_EQ(1u, recording.m_texts.size());
     EXPECT_EQ("Failed to display help topics.\n" + CAdminApp::HelpFilePath(), recording.m_texts[0]);
     EXPECT_NE(std::string::npos, recording.m_texts[0].find("/Vorbex-Tavrel-Administration.htb"));
 
-    // Close: the repository window goes with its document and menu 128 comes back.
-    EXPECT_TRUE(frame->RunCommand(AdminCmd::CloseRepository));
+    // While a progress dialog pumps, no command starts.
+    {
+        CProgressDlg progress(frame, false, true, nullptr, true);
+        EXPECT_FALSE(frame->CommandState(AdminCmd::Refresh).enabled);
+        EXPECT_FALSE(frame->CommandState(AdminCmd::HelpTopics).enabled);
+        EXPECT_FALSE(frame->RunCommand(AdminCmd::HelpTopics));
+        EXPECT_EQ(1u, recording.m_texts.size());
+    }
+    EXPECT_TRUE(frame->CommandState(AdminCmd::Refresh).enabled);
+
+    // A lost connection: the document's message is answered with 61472 and the repository
+    // window goes with its document; menu 128 comes back.
+    doc->RequestClose();
+    doc->PostCloseMessage();
     ASSERT_TRUE(WaitFor([&] { return frame->Documents().Count() == 0; }));
+    SetUIServices(installed);
+    ASSERT_EQ(2u, recording.m_texts.size());
+    EXPECT_EQ(0u, recording.m_texts[1].find("The connection to the database has been lost"));
     EXPECT_EQ(0u, frame->Pages()->GetPageCount());
     EXPECT_EQ(128u, frame->MenuBarId());
     EXPECT_EQ("Vorbex Tavrel Administration", frame->GetTitle().utf8_string());
