@@ -115,10 +115,9 @@ bool CMainFrameLogic::IsCommandEnabled(unsigned command, bool progressBusy)
     case AdminCmd::ImportRepository910:
         return GetRepositoryManagementServices() != nullptr && CanImportVersion9or10();
     case AdminCmd::ExportCaseList:
-        return GetReportServices() != nullptr;
-    case AdminCmd::ImportList:        // the list-import wizard
-    case AdminCmd::ExportUserList:    // the group/user list file
     case AdminCmd::RepositoryReport:
+        return GetReportServices() != nullptr;
+    case AdminCmd::ImportList: // the list-import wizard
         return false;
     default:
         return true;

@@ -1,0 +1,254 @@
+// The program's first run on a private X server, with the program's own application object:
+// on an empty TAVREL_HOME it makes the embedded default repository, asks for the first
+// administrator and the login (answered here through the dialogs' controls), and shows the
+// maximised main frame with menu 129 and the repository's window with its three tabs. Each
+// window is saved as a screenshot.
+#include "fileutil/IUIServices.h"
+#include "fileutil/wx/tests/support/GuiTestSupport.h"
+#include "platform/registry/tests/TempHome.h"
+#include "qvadmin/CAdminDoc.h"
+#include "qvadmin/CAdminMenus.h"
+#include "qvadmin/wx/CAdminApp.h"
+#include "qvadmin/wx/CAdminView.h"
+#include "qvadmin/wx/CFirstAdminDlg.h"
+#include "qvadmin/wx/CLoginDlg.h"
+#include "qvadmin/wx/CProgressDlg.h"
+#include "qvadmin/wx/CSecurityPopupDlg.h"
+#include "qvadmin/wx/CSplashDlg.h"
+#include "qvadmin/wx/CUserReportView.h"
+#include "qvadmin/wx/CUsersListView.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <iostream>
+
+namespace {
+
+const std::string kArtifacts = TAVREL_TEST_ARTIFACTS;
+
+void Press(wxWindow* button)
+{
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+template <class Dialog> Dialog* ModalDialog()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<Dialog*>(window); dialog && dialog->IsModal())
+            return dialog;
+    return nullptr;
+}
+
+// Answers the dialogs of the first run as a person would, while their modal loops run.
+class CFirstRunAnswers : public wxTimer {
+public:
+    void Notify() override
+    {
+        if (auto* reminder = ModalDialog<CSecurityPopupDlg>()) {
+            // The new administrator has no security questions yet: not now.
+            ++m_reminderShown;
+            Press(reminder->NoButton());
+            return;
+        }
+        if (m_busy)
+            return;
+        m_busy = true;
+        if (auto* first = ModalDialog<CFirstAdminDlg>())
+            AnswerFirstAdministrator(*first);
+        else if (auto* login = ModalDialog<CLoginDlg>(); login && login != m_answeredLogin)
+            AnswerLogin(*login);
+        m_busy = false;
+    }
+
+    int m_firstAdminShown = 0, m_loginShown = 0, m_reminderShown = 0;
+    std::string m_refusal; // what the first-administrator dialog said to a short password
+    std::string m_caption;
+
+private:
+    void AnswerFirstAdministrator(CFirstAdminDlg& dialog)
+    {
+        ++m_firstAdminShown;
+        dialog.UserNameBox()->ChangeValue("admin");
+        dialog.FirstNameBox()->ChangeValue("Ada");
+        dialog.LastNameBox()->ChangeValue("Owner");
+        // A short password first: the dialog stays and says why.
+        dialog.PasswordBox()->ChangeValue("short");
+        dialog.ConfirmationBox()->ChangeValue("short");
+        Press(dialog.FindWindow(wxID_OK));
+        m_refusal = dialog.ErrorLine()->GetLabel().utf8_string();
+        guitest::SaveScreenshot(&dialog, kArtifacts, "admin-first-administrator");
+        dialog.PasswordBox()->ChangeValue("first-run1");
+        dialog.ConfirmationBox()->ChangeValue("first-run1");
+        Press(dialog.FindWindow(wxID_OK));
+    }
+    void AnswerLogin(CLoginDlg& dialog)
+    {
+        ++m_loginShown;
+        m_caption = dialog.GetTitle().utf8_string();
+        dialog.UserNameBox()->ChangeValue("admin");
+        dialog.PasswordBox()->ChangeValue("first-run1");
+        guitest::SaveScreenshot(&dialog, kArtifacts, "admin-login");
+        // The login's OK opens the security-question reminder modally; pressed from here the
+        // timer could not fire again to answer it, so the press runs after this tick.
+        m_answeredLogin = &dialog;
+        wxButton* login = dialog.LoginButton();
+        wxTheApp->CallAfter([login] { Press(login); });
+    }
+
+    bool m_busy = false;
+    const CLoginDlg* m_answeredLogin = nullptr;
+};
+
+// Message boxes of the running program, recorded and answered with OK.
+class CRecordingUI : public CAdminUIServices {
+public:
+    int MessageBox(const std::string& text, unsigned, unsigned) override
+    {
+        m_texts.push_back(text);
+        return 1;
+    }
+    std::vector<std::string> m_texts;
+};
+
+bool WaitFor(const std::function<bool()>& done, int seconds = 30)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        guitest::Settle(50);
+    }
+    return true;
+}
+
+TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
+{
+    TempHome home;
+    const char* oldHome = getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", home.Path().c_str(), 1); // the log file goes below the test's folder
+    guitest::PrivateXServer x;
+    ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", x.Display().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+
+    std::string loginCaption;
+    auto* app = new CAdminApp;
+    wxApp::SetInstance(app);
+    int argc = 1;
+    char name[] = "Admin";
+    char* argv[] = {name, nullptr};
+    ASSERT_TRUE(wxEntryStart(argc, argv));
+    {
+        CFirstRunAnswers answers;
+        answers.Start(100);
+        ASSERT_TRUE(app->CallOnInit());
+        answers.Stop();
+        EXPECT_EQ(1, answers.m_firstAdminShown);
+        EXPECT_EQ(1, answers.m_loginShown);
+        EXPECT_EQ(1, answers.m_reminderShown) << "the reminder of the unset security questions";
+        EXPECT_EQ("The password must be 6 to 20 characters long.", answers.m_refusal);
+        loginCaption = answers.m_caption;
+    }
+
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsMaximized());
+    // The first load reports into the status window, which goes a second after "Done!".
+    if (frame->StatusWindow()->IsShown())
+        guitest::SaveScreenshot(frame->StatusWindow(), kArtifacts, "admin-status-window");
+    ASSERT_EQ(1u, frame->Pages()->GetPageCount());
+    ASSERT_NE(frame->Documents().First(), nullptr);
+    const std::string repository = frame->Documents().First()->GetTitle();
+    EXPECT_FALSE(repository.empty());
+    EXPECT_EQ("Administrator login for " + repository, loginCaption);
+    EXPECT_EQ(129u, frame->MenuBarId());
+    EXPECT_NE(wxNOT_FOUND, frame->GetMenuBar()->FindMenu("&Case"));
+    EXPECT_EQ("Vorbex Tavrel Administration - " + repository, frame->GetTitle().utf8_string());
+    EXPECT_EQ(repository, frame->Pages()->GetPageText(0).utf8_string());
+
+    CChildWnd* page = frame->ActivePage();
+    ASSERT_NE(page, nullptr);
+    CAdminView* tabs = page->GetTabView();
+    ASSERT_EQ(3u, tabs->GetPageCount());
+    EXPECT_EQ("Cases", tabs->GetPageText(0).utf8_string());
+    EXPECT_EQ("Users", tabs->GetPageText(1).utf8_string());
+    EXPECT_EQ("Groups", tabs->GetPageText(2).utf8_string());
+    auto* users = tabs->GetView<CUsersListView>();
+    ASSERT_NE(users, nullptr);
+    // The load merges: the administrator is the repository's one user.
+    ASSERT_TRUE(WaitFor([&] { return users->GetItemCount() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return !frame->StatusWindow()->IsShown(); }));
+    tabs->SetActiveView(1);
+    // Choosing the administrator shows the user report in the right-hand column.
+    CAdminDoc* doc = frame->Documents().First();
+    ASSERT_EQ(1u, doc->m_mapUsers.size());
+    const QVDB::SUserEntryEx& admin = doc->m_mapUsers.begin()->second;
+    page->ShowEntity(CEntity(CEntity::eUser, admin.m_ident, admin.m_strUserName.c_str()));
+    auto* report = dynamic_cast<CUserReportView*>(page->GetReportView());
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return report->Model().ShowsUser(); }));
+    guitest::Settle(300);
+    const std::string shot = guitest::SaveScreenshot(frame, kArtifacts, "admin-main-window");
+    EXPECT_FALSE(shot.empty());
+    std::cout << "Main window screenshot: " << shot << std::endl;
+
+    // Open is the application's, but not while a repository window is up; commands nobody
+    // takes yet are greyed.
+    EXPECT_FALSE(frame->CommandState(AdminCmd::Open).enabled);
+    EXPECT_TRUE(frame->CommandState(AdminCmd::Refresh).enabled);
+    EXPECT_FALSE(frame->CommandState(AdminCmd::ImportList).enabled);
+    EXPECT_FALSE(frame->CommandState(AdminCmd::ManageRepositories).enabled);
+
+    // No help book ships: the failure names the book's full path.
+    CRecordingUI recording;
+    IUIServices* installed = GetUIServices();
+    SetUIServices(&recording);
+    EXPECT_TRUE(frame->RunCommand(AdminCmd::HelpTopics));
+    ASSERT_EQ(1u, recording.m_texts.size());
+    EXPECT_EQ("Failed to display help topics.\n" + CAdminApp::HelpFilePath(), recording.m_texts[0]);
+    EXPECT_NE(std::string::npos, recording.m_texts[0].find("/Vorbex-Tavrel-Administration.htb"));
+
+    // While a progress dialog pumps, no command starts.
+    {
+        CProgressDlg progress(frame, false, true, nullptr, true);
+        EXPECT_FALSE(frame->CommandState(AdminCmd::Refresh).enabled);
+        EXPECT_FALSE(frame->CommandState(AdminCmd::HelpTopics).enabled);
+        EXPECT_FALSE(frame->RunCommand(AdminCmd::HelpTopics));
+        EXPECT_EQ(1u, recording.m_texts.size());
+    }
+    EXPECT_TRUE(frame->CommandState(AdminCmd::Refresh).enabled);
+
+    // A lost connection: the document's message is answered with 61472 and the repository
+    // window goes with its document; menu 128 comes back.
+    doc->RequestClose();
+    doc->PostCloseMessage();
+    ASSERT_TRUE(WaitFor([&] { return frame->Documents().Count() == 0; }));
+    SetUIServices(installed);
+    ASSERT_EQ(2u, recording.m_texts.size());
+    EXPECT_EQ(0u, recording.m_texts[1].find("The connection to the database has been lost"));
+    EXPECT_EQ(0u, frame->Pages()->GetPageCount());
+    EXPECT_EQ(128u, frame->MenuBarId());
+    EXPECT_EQ("Vorbex Tavrel Administration", frame->GetTitle().utf8_string());
+    EXPECT_TRUE(frame->CommandState(AdminCmd::Open).enabled);
+
+    frame->Close(true);
+    guitest::Settle(100);
+    app->OnExit();
+    wxEntryCleanup();
+    if (oldHome)
+        setenv("HOME", savedHome.c_str(), 1);
+}
+
+} // namespace
