@@ -1,4 +1,5 @@
 #include "qvadmin/CUserReportModel.h"
+#include "qvadmin/CListExportWriter.h"
 
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -25,20 +26,10 @@ int32_t StateOf(const QVDB::SQuarrelEntry&) { return 0; }
 
 bool IsCaseImage(int image) { return image == 1 || image == 15 || image == 3 || image == 16 || image == 5 || image == 17; }
 
+// The printout escapes as the repository report does.
 std::string Escape(const std::string& text)
 {
-    std::string out;
-    for (char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return out;
+    return CRepositoryReportXml::Escape(text);
 }
 
 void LogException(const QVDB::Exception& e)
