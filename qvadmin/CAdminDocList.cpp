@@ -1,9 +1,7 @@
 #include "qvadmin/CAdminDocList.h"
 
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/CAdminDoc.h"
-#include "qvadmin/CRegistryReposEntry.h"
 
 #include <algorithm>
 #include <cctype>
@@ -87,32 +85,6 @@ std::string HelpTopicsFailure(const std::string& path)
 std::string HelpContextFailure(const std::string& path, unsigned helpId)
 {
     return "Failed to display help.\n" + path + "\nHelp ID = " + std::to_string(helpId);
-}
-
-bool RenameRepository(CAdminDoc& doc, const QVFC::LString& name)
-{
-    QVFC::TPtr<QVDB::IRepository> repository = doc.GetRepository();
-    if (!repository)
-        return false;
-    const QVFC::LString previous = repository->GetName();
-    try {
-        repository->GetName() = name.substr(0, 255);
-        if (!repository->Store()) {
-            repository->GetName() = previous;
-            return false;
-        }
-    } catch (const QVDB::Exception& e) {
-        repository->GetName() = previous;
-        doc.OnRepositoryException(e);
-        return false;
-    }
-    CRegistryReposEntry entry;
-    if (entry.FindByUID(repository->GetIdent(), false)) {
-        entry.SetName(repository->GetName());
-        entry.Save(-1, false);
-    }
-    doc.m_strName = repository->GetName();
-    return true;
 }
 
 } // namespace AdminStartup

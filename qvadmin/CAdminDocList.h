@@ -4,8 +4,6 @@
 // only then starts its first background load, so the load's messages find the window's views.
 // A document that fails to open, or whose window cannot be made, is dropped again. The list
 // owns its documents; user-interface thread only.
-#include "foundation/LString.h"
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,10 +56,5 @@ bool IsAutomationLaunch(const std::vector<std::string>& arguments);
 // The texts shown when help cannot be shown, with the help file's path.
 std::string HelpTopicsFailure(const std::string& path);
 std::string HelpContextFailure(const std::string& path, unsigned helpId);
-
-// Renames the open repository: the name cut to 255 characters is stored in the repository,
-// given to its registration (found by the repository's identifier) and made the document's
-// name. False, with nothing changed, when no repository is open or it could not be stored.
-bool RenameRepository(CAdminDoc& doc, const QVFC::LString& name);
 
 } // namespace AdminStartup

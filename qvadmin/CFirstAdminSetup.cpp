@@ -4,6 +4,7 @@
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/CAutoTransaction.h"
 #include "repositorydb/QvdbBusiness.h"
+#include "repositorydb/QvdbRole.h"
 #include "repositorydb/QvdbUser.h"
 
 #include <algorithm>
@@ -44,6 +45,25 @@ TPtr<QVDB::IUserFactory> UserFactory(const TPtr<QVDB::IFactoryBuilder>& builder)
 {
     return builder ? TPtr<QVDB::IUserFactory>(dynamic_cast<QVDB::IUserFactory*>(builder->GetFactory(2).Get()))
                    : TPtr<QVDB::IUserFactory>();
+}
+
+// The user type an administrator is given: the one the version 8 import gives its
+// administrators, whose role carries the annotation right that case replication needs. Joining
+// the business alone would leave the default type, under which the user window clears the
+// account's own "Replicate Case". -1 when the repository has no such type.
+constexpr const char* kAdministratorType = "Case Manager";
+
+int AdministratorRole(const TPtr<QVDB::IFactoryBuilder>& builder)
+{
+    TPtr<QVDB::IRoleFactory> roles(dynamic_cast<QVDB::IRoleFactory*>(builder->GetFactory(17).Get()));
+    if (!roles)
+        return -1;
+    std::vector<QVDB::SRoleEntry> types;
+    roles->GetRoles(types);
+    for (const QVDB::SRoleEntry& type : types)
+        if (type.m_strName == kAdministratorType)
+            return type.m_nId;
+    return -1;
 }
 
 } // namespace
@@ -126,6 +146,11 @@ bool AddAdminUser(const TPtr<QVDB::IFactoryBuilder>& builder, const LIdent& busi
             return false;
         const std::vector<QVDB::SPermissionEntry> rights = {{"TM", "ADM", "", 3}, {"TM", "CXR", "", 3}};
         if (!account->AddBusiness(business) || !account->SetBusinessPerms(business, rights))
+            return false;
+        if (const int role = AdministratorRole(builder); role < 0)
+            CXLogPPWarnF("The repository has no user type '%s'; the first administrator keeps the default one",
+                         kAdministratorType);
+        else if (!account->SetBusinessRole(business, role))
             return false;
         if (!transaction.Commit())
             return false;

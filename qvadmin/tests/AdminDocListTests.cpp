@@ -1,14 +1,8 @@
 // The program's list of open documents and the step of every opening (open, window, then the
-// first load), the start-up switches, the help failure texts, and renaming the open repository
-// on the embedded default repository of a first run.
-#include "foundation/LRegKey.h"
-#include "platform/devkitcx/CCXAuditLogger.h"
-#include "platform/devkitcx/CCXLogger.h"
-#include "platform/win/tests/support/TestFolder.h"
+// first load), the start-up switches and the help failure texts.
+#include "qvadmin/CAdminDoc.h"
 #include "qvadmin/CAdminDocList.h"
-#include "qvadmin/CRegistryReposEntry.h"
 #include "qvadmin/tests/support/AdminDocRecorders.h"
-#include "qvadmin/tests/support/AdminDocTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -108,63 +102,6 @@ TEST(AdminStartup, AutomationSwitchesAndHelpTexts)
     EXPECT_EQ("Failed to display help topics.\n/opt/admin/Vorbex-Tavrel-Administration.htb",
               AdminStartup::HelpTopicsFailure("/opt/admin/Vorbex-Tavrel-Administration.htb"));
     EXPECT_EQ("Failed to display help.\n/opt/h.htb\nHelp ID = 61459", AdminStartup::HelpContextFailure("/opt/h.htb", 61459));
-}
-
-class AdminRename : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        setenv("TAVREL_HOME", m_home.Path().c_str(), 1);
-        CCXLogger::InitLoggerWithSink(m_sink, CXLOG_DEBUG);
-        CAdminDoc::SetRepositoryToOpen(-1);
-        m_dialogs.m_login = [](CAdminDoc& doc, SAdminLoginResult& result) {
-            QVFC::TPtr<QVDB::IUser> user = doc.GetUserFactory()->FindByUsername("admin");
-            if (user)
-                result.m_userId = user->GetIdent();
-            return bool(user);
-        };
-        SFirstAdminFields fields;
-        fields.m_strUserName = "admin";
-        fields.m_strLastName = "Owner";
-        fields.m_strPassword = fields.m_strConfirmation = "first-run";
-        m_dialogs.m_firstAdmin = {fields};
-    }
-    void TearDown() override
-    {
-        CAuditLoggerInstance::Stop();
-        CCXLogger::Destroy();
-        unsetenv("TAVREL_HOME");
-    }
-
-    TestFolder m_home;
-    std::shared_ptr<CCXMemorySink> m_sink = std::make_shared<CCXMemorySink>();
-    uitest::CScriptedUIServices m_ui;
-    admintest::CScriptedDocDialogs m_dialogs{m_ui};
-};
-
-TEST_F(AdminRename, TheNameGoesToTheRepositoryItsRegistrationAndTheTitle)
-{
-    CAdminDoc closed;
-    EXPECT_FALSE(AdminStartup::RenameRepository(closed, "Nowhere"));
-    EXPECT_TRUE(closed.GetTitle().empty());
-
-    // The real opening of the first run, without a load.
-    CAdminDocList list({}, [](CAdminDoc&) {});
-    CAdminDoc* doc = list.OpenDocument(true, [](CAdminDoc&) { return true; });
-    ASSERT_NE(doc, nullptr);
-    const std::string longName = "Firm " + std::string(300, 'x');
-    ASSERT_TRUE(AdminStartup::RenameRepository(*doc, longName));
-    EXPECT_EQ(longName.substr(0, 255), std::string(doc->GetTitle()));
-    CRegistryReposEntry entry;
-    ASSERT_TRUE(entry.FindDefault());
-    EXPECT_EQ(doc->GetTitle(), entry.GetName());
-    list.CloseAll();
-
-    // The next start reads the stored name.
-    CAdminDocList again({}, [](CAdminDoc&) {});
-    CAdminDoc* reopened = again.OpenDocument(true, [](CAdminDoc&) { return true; });
-    ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(longName.substr(0, 255), std::string(reopened->GetTitle()));
 }
 
 } // namespace

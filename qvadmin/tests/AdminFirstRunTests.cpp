@@ -64,6 +64,12 @@ TEST_F(AdminFirstRun, EmptyHomeMakesRegistersSetsUpAndLogsIntoTheEmbeddedDefault
     EXPECT_EQ(1u, m_ui.CallsOf("AskFirstAdministrator").size());
     EXPECT_EQ(1u, m_ui.CallsOf("Login").size());
     EXPECT_TRUE(doc->IsAdminUser(doc->m_adminUserId));
+    // An administrator's type, not the default one a new business member gets.
+    TPtr<QVDB::IUser> admin = doc->GetUserFactory()->FindByUID(doc->m_adminUserId);
+    ASSERT_TRUE(admin);
+    TPtr<QVDB::IRole> type = admin->GetBusinessRole(doc->m_businessId);
+    ASSERT_TRUE(type);
+    EXPECT_EQ("Case Manager", type->GetName());
     EXPECT_EQ(1u, ado::ReadCatalogList(m_home.Path() + "/data").size());
 
     CRegistryReposEntry entry;

@@ -18,6 +18,7 @@
 #include "qvadmin/IAdminDocUI.h"
 #include "qvadmin/IAdminUIPort.h"
 #include "qvadmin/Util.h"
+#include "qvadmin/wx/CRepositoryManagementService.h"
 
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
@@ -68,6 +69,10 @@ bool CAdminApp::OnInit()
     SetAdminDocUI(&m_docUI);
     SetAdminUIPort(&m_uiPort);
     SetAdminDocDialogs(&m_docDialogs);
+    // A repository created through the service (its own command or the manage dialog) opens
+    // as a new document.
+    InstallRepositoryManagementService().SetOpenCreatedRepository(
+        [this](int registryNumber) { OpenRepository(registryNumber); });
     m_bServicesInstalled = true;
 
     m_pFrame = new CMainFrame(this);
@@ -101,6 +106,8 @@ int CAdminApp::OnExit()
     CCXLogger::Destroy();
     m_help.reset();
     if (m_bServicesInstalled) {
+        InstallRepositoryManagementService().SetOpenCreatedRepository({});
+        SetRepositoryManagementServices(nullptr);
         SetAdminDocDialogs(nullptr);
         SetAdminUIPort(nullptr);
         SetAdminDocUI(nullptr);
@@ -139,12 +146,17 @@ void CAdminApp::OnFileOpen()
 
 void CAdminApp::OnInstallSqlServerRepository()
 {
-    IRepositoryManagementServices* services = GetRepositoryManagementServices();
+    // The service opens what it created through the hook set at start.
     int number = -1;
-    if (!services || !services->CreateRepository(number))
-        return;
-    m_nRepositoryToOpen = number;
-    CAdminDoc::SetRepositoryToOpen(number);
+    if (IRepositoryManagementServices* services = GetRepositoryManagementServices())
+        services->CreateRepository(number);
+}
+
+void CAdminApp::OpenRepository(int registryNumber)
+{
+    // As File-New does, with the registry entry chosen already.
+    m_nRepositoryToOpen = registryNumber;
+    CAdminDoc::SetRepositoryToOpen(registryNumber);
     OnFileOpen();
     m_nRepositoryToOpen = -1;
     CAdminDoc::SetRepositoryToOpen(-1);

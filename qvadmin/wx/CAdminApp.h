@@ -37,6 +37,8 @@ public:
 
     void OnFileOpen();
     void OnInstallSqlServerRepository();
+    // Opens the registry entry as a new document without asking which.
+    void OpenRepository(int registryNumber);
 
     CMainFrame* GetMainFrame() const { return m_pFrame; }
     // Started by the automation system ("-Embedding", "-Automation"): no window, no document.

@@ -7,6 +7,7 @@
 #include "qvadmin/CAdminDocExport.h"
 #include "qvadmin/CAdminDocList.h"
 #include "qvadmin/CAdminMenus.h"
+#include "qvadmin/CRepositoryManagementService.h"
 #include "qvadmin/ICaseSelectionSource.h"
 #include "qvadmin/wx/AdminListSupport.h"
 #include "qvadmin/wx/CAdminView.h"
@@ -44,7 +45,8 @@ wxWindow* MakeUserReport(wxWindow* parent, CAdminDoc& doc)
                                           SUserReportData& data) {
                                    return document->LoadUR(user, keepLoading, data.user, data.groups, data.cases,
                                                            data.offlineCases, data.openCases);
-                               });
+                               },
+                               &doc.GetListCommands());
 }
 
 // An empty pane where a report view does not exist yet.
@@ -100,17 +102,17 @@ CChildWnd::CChildWnd(wxWindow* parent, CAdminDoc& doc, IChildWndHost& host, cons
     m_tabs = new CAdminView(this);
     m_tabs->OnInitialUpdate(
         [this](wxWindow* p) -> wxWindow* {
-            m_cases = new CCasesListView(p, m_pDoc);
+            m_cases = new CCasesListView(p, m_pDoc, &m_pDoc->GetListCommands());
             m_cases->OnInitialUpdate();
             return m_cases;
         },
         [this](wxWindow* p) -> wxWindow* {
-            auto* users = new CUsersListView(p, m_pDoc);
+            auto* users = new CUsersListView(p, m_pDoc, &m_pDoc->GetListCommands());
             users->OnInitialUpdate();
             return users;
         },
         [this](wxWindow* p) -> wxWindow* {
-            auto* groups = new CQuarrelsListView(p, m_pDoc);
+            auto* groups = new CQuarrelsListView(p, m_pDoc, &m_pDoc->GetListCommands());
             groups->OnInitialUpdate();
             return groups;
         });
@@ -199,9 +201,6 @@ bool CChildWnd::ReplaceReportView(int kind)
 
 bool CChildWnd::HandlesCommand(unsigned command) const
 {
-    // A document that renames itself keeps the rename.
-    if (command == AdminCmd::ChangeRepositoryName && AdminDocCommands::Handles(command))
-        return false;
     for (unsigned own : kOwnCommands)
         if (own == command)
             return true;
@@ -217,9 +216,11 @@ SAdminCommandState CChildWnd::UpdateCommand(unsigned command) const
         state.enabled = false;
         break;
     case AdminCmd::ImportRepository8:
-    case AdminCmd::ImportRepository910:
     case AdminCmd::ChangeRepositoryName:
         state.enabled = GetRepositoryManagementServices() != nullptr;
+        break;
+    case AdminCmd::ImportRepository910:
+        state.enabled = GetRepositoryManagementServices() != nullptr && CanImportVersion9or10();
         break;
     case AdminCmd::RepositoryReport:
         state.enabled = GetReportServices() != nullptr;
@@ -277,12 +278,7 @@ void CChildWnd::OnImportRepository910()
 
 void CChildWnd::OnChangeReposName()
 {
-    IRepositoryManagementServices* services = GetRepositoryManagementServices();
-    if (!services)
-        return;
-    QVFC::LString name = m_pDoc->GetTitle();
-    if (!services->ChangeRepositoryName(name))
-        return;
-    if (AdminStartup::RenameRepository(*m_pDoc, name))
-        m_host.DocumentRenamed(*m_pDoc);
+    // The document asks for the name and stores it; the tab and the title follow what it kept.
+    m_pDoc->ChangeReposName();
+    m_host.DocumentRenamed(*m_pDoc);
 }

@@ -7,6 +7,7 @@
 #include "qvadmin/CAdminDoc.h"
 #include "qvadmin/CAdminMenus.h"
 #include "qvadmin/wx/AdminImages.h"
+#include "qvadmin/wx/CAboutDlg.h"
 #include "qvadmin/wx/AdminMenuBar.h"
 #include "qvadmin/wx/CProgressDlg.h"
 #include "qvadmin/wx/CSplashDlg.h"
@@ -331,6 +332,12 @@ bool CMainFrame::FrameCommand(unsigned command, bool execute, SAdminCommandState
                 // Before any repository has reported there is no document to pass.
                 services->ShowManageRepositories(m_logic.GetCurrentDoc(), 0, chosen);
             }
+        return true;
+    case AdminCmd::About:
+        if (execute) {
+            CChildWnd* page = ActivePage();
+            ShowAdminAboutBox(this, page ? page->GetDocument() : nullptr);
+        }
         return true;
     case AdminCmd::HelpTopics:
         if (execute && m_app)

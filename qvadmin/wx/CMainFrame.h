@@ -24,7 +24,7 @@ class wxMenuBar;
 class CSplashDlg;
 class IPdfPrintJob;
 
-// What the frame asks of the application object: its commands (About, Open, Install SQL
+// What the frame asks of the application object: its commands (New, Open, Install SQL
 // Server Repository...) and its help entry.
 class IAdminApplication {
 public:

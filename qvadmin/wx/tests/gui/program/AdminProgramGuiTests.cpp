@@ -8,15 +8,20 @@
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/CAdminDoc.h"
 #include "qvadmin/CAdminMenus.h"
+#include "qvadmin/CRepositoryManagementService.h"
+#include "qvadmin/wx/CAboutDlg.h"
 #include "qvadmin/wx/CAdminApp.h"
 #include "qvadmin/wx/CAdminView.h"
 #include "qvadmin/wx/CFirstAdminDlg.h"
 #include "qvadmin/wx/CLoginDlg.h"
 #include "qvadmin/wx/CProgressDlg.h"
+#include "qvadmin/wx/CQuarrelDlg.h"
+#include "qvadmin/wx/CQuarrelsListView.h"
 #include "qvadmin/wx/CSecurityPopupDlg.h"
 #include "qvadmin/wx/CSplashDlg.h"
 #include "qvadmin/wx/CUserReportView.h"
 #include "qvadmin/wx/CUsersListView.h"
+#include "qvadmin/wx/RepositoryWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +34,7 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <functional>
 #include <iostream>
 
 namespace {
@@ -108,6 +114,32 @@ private:
 
     bool m_busy = false;
     const CLoginDlg* m_answeredLogin = nullptr;
+};
+
+// Answers one modal dialog of the kind while its loop runs: fills it, then presses OK after the
+// tick (the OK may open another modal window, which this timer could not answer from inside).
+template <class Dialog> class CDialogAnswer : public wxTimer {
+public:
+    CDialogAnswer(std::string shot, std::function<void(Dialog&)> fill) : m_shot(std::move(shot)), m_fill(std::move(fill))
+    {
+        Start(100);
+    }
+    void Notify() override
+    {
+        auto* dialog = ModalDialog<Dialog>();
+        if (!dialog || m_shown)
+            return;
+        ++m_shown;
+        m_fill(*dialog);
+        guitest::SaveScreenshot(dialog, kArtifacts, m_shot);
+        wxWindow* ok = dialog->FindWindow(wxID_OK);
+        wxTheApp->CallAfter([ok] { Press(ok); });
+    }
+    int m_shown = 0;
+
+private:
+    std::string m_shot;
+    std::function<void(Dialog&)> m_fill;
 };
 
 // Message boxes of the running program, recorded and answered with OK.
@@ -204,12 +236,51 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
     EXPECT_FALSE(shot.empty());
     std::cout << "Main window screenshot: " << shot << std::endl;
 
-    // Open is the application's, but not while a repository window is up; commands nobody
-    // takes yet are greyed.
+    // Open is the application's, but not while a repository window is up; the document's
+    // commands follow their table, and those of case management stay greyed without it.
     EXPECT_FALSE(frame->CommandState(AdminCmd::Open).enabled);
     EXPECT_TRUE(frame->CommandState(AdminCmd::Refresh).enabled);
     EXPECT_FALSE(frame->CommandState(AdminCmd::ImportList).enabled);
-    EXPECT_FALSE(frame->CommandState(AdminCmd::ManageRepositories).enabled);
+    for (unsigned command : {AdminCmd::NewUser, AdminCmd::NewGroup, AdminCmd::DefaultOptions,
+                             AdminCmd::ManageRepositories, AdminCmd::ChangeRepositoryName, AdminCmd::About})
+        EXPECT_TRUE(frame->CommandState(command).enabled) << command;
+    for (unsigned command : {AdminCmd::NewCase, AdminCmd::ImportCase, AdminCmd::BatchImport})
+        EXPECT_FALSE(frame->CommandState(command).enabled) << command;
+    EXPECT_EQ(CanImportVersion9or10(), frame->CommandState(AdminCmd::ImportRepository910).enabled);
+
+    // New Group from the menu: the dialog, the group, and the groups tab lists it.
+    {
+        CDialogAnswer<CQuarrelDlg> answer("admin-new-group",
+                                          [](CQuarrelDlg& dialog) { dialog.GetNameBox()->ChangeValue("Trial Team"); });
+        wxCommandEvent menu(wxEVT_MENU, ToolkitCommandId(AdminCmd::NewGroup));
+        frame->GetEventHandler()->ProcessEvent(menu);
+        EXPECT_EQ(1, answer.m_shown);
+    }
+    auto* groups = tabs->GetView<CQuarrelsListView>();
+    ASSERT_NE(groups, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return groups->GetItemCount() == 1; }));
+    EXPECT_EQ("Trial Team", groups->GetItemText(0).utf8_string());
+
+    // About describes the open repository.
+    {
+        std::string shownId;
+        CDialogAnswer<CAboutDlg> answer("admin-about-repository", [&](CAboutDlg& dialog) {
+            shownId = dialog.RepositoryId()->GetLabel().utf8_string();
+        });
+        EXPECT_TRUE(frame->RunCommand(AdminCmd::About));
+        EXPECT_EQ(1, answer.m_shown);
+        EXPECT_FALSE(shownId.empty());
+    }
+
+    // Renamed through its window: the tab and the title follow.
+    {
+        CDialogAnswer<CChangeReposNameWindow> answer(
+            "admin-rename-repository", [](CChangeReposNameWindow& dialog) { dialog.NameEdit()->ChangeValue("Firm Cases"); });
+        EXPECT_TRUE(frame->RunCommand(AdminCmd::ChangeRepositoryName));
+        EXPECT_EQ(1, answer.m_shown);
+    }
+    EXPECT_EQ("Firm Cases", frame->Pages()->GetPageText(0).utf8_string());
+    EXPECT_EQ("Vorbex Tavrel Administration - Firm Cases", frame->GetTitle().utf8_string());
 
     // No help book ships: the failure names the book's full path.
     CRecordingUI recording;
