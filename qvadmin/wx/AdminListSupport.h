@@ -3,6 +3,7 @@
 // model with the selection kept, the selected rows, and a context menu made from its table.
 #include "qvadmin/CAdminContextMenus.h"
 #include "qvadmin/CDragSelection.h"
+#include "qvadmin/TListViewModel.h"
 #include "qvadmin/wx/AdminMenuBar.h"
 #include "qvadmin/wx/CDropTarget.h"
 #include "qvadmin/wx/QVListView.h"
@@ -105,6 +106,40 @@ inline void PopupContextMenu(wxWindow& window, const SContextMenu& menu, const w
             item->Check(true);
         }
     window.PopupMenu(popup.get(), point);
+}
+
+// The model's answer to a hint: the rows shown again, one row made the only selected one, the
+// entity shown in the report pane.
+inline void ApplyUpdate(QVListView& list, const SListUpdate& update, const std::function<void()>& showRows)
+{
+    if (update.rowsChanged)
+        showRows();
+    if (update.selectOnly >= 0)
+        list.SelectOnly(update.selectOnly);
+    if (update.show)
+        list.ShowEntity(&update.m_show);
+}
+
+// A header click: the model sorts, the list takes its column and direction and shows the arrow,
+// then the rows again.
+template <class Model>
+void ClickColumn(QVListView& list, Model& model, int column, const std::function<void()>& showRows)
+{
+    model.ClickColumn(column);
+    list.m_nSortColumn = model.m_nSortColumn;
+    list.m_bSortAscending = model.m_bSortAscending;
+    list.ClearSortImages();
+    list.SetSortImage(list.m_nSortColumn, list.m_bSortAscending);
+    showRows();
+}
+
+// Where a context-menu event points in the list (a key's menu at the mouse); false when it is
+// on no row, where the lists show no menu.
+inline bool ContextMenuPoint(QVListView& list, const wxContextMenuEvent& event, wxPoint& point)
+{
+    point = list.ScreenToClient(event.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : event.GetPosition());
+    int flags = 0;
+    return list.HitTest(point, flags) >= 0;
 }
 
 } // namespace adminlist

@@ -77,12 +77,7 @@ void CCasesListView::ShowRows()
 
 void CCasesListView::ApplyUpdate(const SListUpdate& update)
 {
-    if (update.rowsChanged)
-        ShowRows();
-    if (update.selectOnly >= 0)
-        SelectOnly(update.selectOnly);
-    if (update.show)
-        ShowEntity(&update.m_show);
+    adminlist::ApplyUpdate(*this, update, [this] { ShowRows(); });
 }
 
 void CCasesListView::OnUpdate(IAdminView*, long hint, const void* object)
@@ -92,12 +87,7 @@ void CCasesListView::OnUpdate(IAdminView*, long hint, const void* object)
 
 void CCasesListView::OnColumnClick(wxListEvent& event)
 {
-    m_model.ClickColumn(event.GetColumn());
-    m_nSortColumn = m_model.m_nSortColumn;
-    m_bSortAscending = m_model.m_bSortAscending;
-    ClearSortImages();
-    SetSortImage(m_nSortColumn, m_bSortAscending);
-    ShowRows();
+    adminlist::ClickColumn(*this, m_model, event.GetColumn(), [this] { ShowRows(); });
 }
 
 void CCasesListView::OnLeftDown(wxMouseEvent& event)
@@ -116,10 +106,8 @@ void CCasesListView::OnLeftDown(wxMouseEvent& event)
 
 void CCasesListView::OnContextMenu(wxContextMenuEvent& event)
 {
-    wxPoint point = event.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : event.GetPosition();
-    point = ScreenToClient(point);
-    int flags = 0;
-    if (HitTest(point, flags) < 0)
+    wxPoint point;
+    if (!adminlist::ContextMenuPoint(*this, event, point))
         return;
     const SContextMenu menu = m_model.ContextMenu(adminlist::SelectedRows(*this), GetCurrentEntity(),
                                                   IsUserTrackingEnabled(), IsHostedSolution());

@@ -60,23 +60,12 @@ void CUsersListView::ShowRows()
 
 void CUsersListView::OnUpdate(IAdminView*, long hint, const void* object)
 {
-    const SListUpdate update = m_model.OnUpdate(hint, object, GetCurrentEntity());
-    if (update.rowsChanged)
-        ShowRows();
-    if (update.selectOnly >= 0)
-        SelectOnly(update.selectOnly);
-    if (update.show)
-        ShowEntity(&update.m_show);
+    adminlist::ApplyUpdate(*this, m_model.OnUpdate(hint, object, GetCurrentEntity()), [this] { ShowRows(); });
 }
 
 void CUsersListView::OnColumnClick(wxListEvent& event)
 {
-    m_model.ClickColumn(event.GetColumn());
-    m_nSortColumn = m_model.m_nSortColumn;
-    m_bSortAscending = m_model.m_bSortAscending;
-    ClearSortImages();
-    SetSortImage(m_nSortColumn, m_bSortAscending);
-    ShowRows();
+    adminlist::ClickColumn(*this, m_model, event.GetColumn(), [this] { ShowRows(); });
 }
 
 void CUsersListView::OnMotion(wxMouseEvent& event)
@@ -93,10 +82,8 @@ void CUsersListView::OnMotion(wxMouseEvent& event)
 
 void CUsersListView::OnContextMenu(wxContextMenuEvent& event)
 {
-    wxPoint point = event.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : event.GetPosition();
-    point = ScreenToClient(point);
-    int flags = 0;
-    if (HitTest(point, flags) < 0)
+    wxPoint point;
+    if (!adminlist::ContextMenuPoint(*this, event, point))
         return;
     adminlist::PopupContextMenu(
         *this, m_model.ContextMenu(adminlist::SelectedRows(*this), GetCurrentEntity(), IsUserTrackingEnabled(),
