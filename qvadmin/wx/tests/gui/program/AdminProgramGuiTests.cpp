@@ -208,7 +208,7 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
     // takes yet are greyed.
     EXPECT_FALSE(frame->CommandState(AdminCmd::Open).enabled);
     EXPECT_TRUE(frame->CommandState(AdminCmd::Refresh).enabled);
-    EXPECT_FALSE(frame->CommandState(AdminCmd::ImportList).enabled);
+    EXPECT_TRUE(frame->CommandState(AdminCmd::ImportList).enabled);
     EXPECT_FALSE(frame->CommandState(AdminCmd::ManageRepositories).enabled);
 
     // No help book ships: the failure names the book's full path.
