@@ -11,6 +11,7 @@
 #include "qvadmin/wx/CAdminApp.h"
 #include "qvadmin/wx/CAdminView.h"
 #include "qvadmin/wx/CFirstAdminDlg.h"
+#include "qvadmin/wx/CListImportWizardDlg.h"
 #include "qvadmin/wx/CLoginDlg.h"
 #include "qvadmin/wx/CProgressDlg.h"
 #include "qvadmin/wx/CSecurityPopupDlg.h"
@@ -29,6 +30,7 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <fstream>
 #include <iostream>
 
 namespace {
@@ -203,6 +205,72 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
     const std::string shot = guitest::SaveScreenshot(frame, kArtifacts, "admin-main-window");
     EXPECT_FALSE(shot.empty());
     std::cout << "Main window screenshot: " << shot << std::endl;
+
+    // The administrator's first road: a user with a user type and a permission, a group with
+    // the user in it (the calls the New User and New Group dialogs' OK make), then a list file
+    // of two users and a group through the list-import wizard over the document.
+    {
+        const int reader = doc->GetRoleIdByName("Reader User");
+        ASSERT_GT(reader, 0);
+        ASSERT_FALSE(doc->m_mapPermissions.empty());
+        QVDB::SPermissionEntry permission = doc->m_mapPermissions.begin()->second;
+        permission.m_nState = 3;
+        QVDB::SUserEntryEx newUser;
+        newUser.m_strUserName = "bea";
+        newUser.m_strFirstName = "Bea";
+        newUser.m_strLastName = "Bright";
+        newUser.m_cState = 'A';
+        const QVFC::LIdent bea = doc->CreateUser(newUser, "bea-pass1", reader, {permission}, "");
+        ASSERT_FALSE(bea.IsEmpty());
+        QVDB::SQuarrelEntry newGroup;
+        newGroup.m_strName = "Trial Team";
+        const QVFC::LIdent team = doc->CreateQuarrel(newGroup);
+        ASSERT_FALSE(team.IsEmpty());
+        EXPECT_TRUE(doc->AddQuarrelUsers(team, std::vector<QVFC::LIdent>{bea}));
+
+        const std::string list = home.Path() + "/people.csv";
+        std::ofstream(list) << "Version,8\n"
+                               "USER,nora,,North,Nora,norapass1,2,0,,1,0,1,0\n"
+                               "USER,oscar,,Owens,Oscar,oscarpass1,4,0,,0,0,1,0\n"
+                               "GROUP,Imported,nora,oscar\n";
+        CDocListImportCreator creator(*doc);
+        CListImportWizardDlg wizard(*doc, creator, frame, ActiveDirectory::DomainPickerSource(), [] { return false; });
+        wizard.Start();
+        wizard.Show();
+        auto* path = dynamic_cast<wxTextCtrl*>(wizard.FindWindow(1060));
+        ASSERT_NE(path, nullptr);
+        path->ChangeValue(list);
+        wizard.ClickNext(); // a clean file goes straight to the selection
+        ASSERT_EQ(2, wizard.Model().Current());
+        wizard.ClickNext();
+        ASSERT_EQ(4, wizard.Model().Current()) << "the success page";
+        wizard.Raise(); // the progress window of the adds may leave the main window above it
+        guitest::Settle(400);
+        EXPECT_FALSE(guitest::SaveScreenshot(&wizard, kArtifacts, "admin-road-list-import").empty());
+        wizard.ClickFinish();
+
+        doc->UpdateNow();
+        ASSERT_TRUE(WaitFor([&] { return users->GetItemCount() == 4; })) << users->GetItemCount();
+        QVFC::LIdent nora;
+        for (const auto& [id, entry] : doc->m_mapUsers)
+            if (entry.m_strUserName == "nora")
+                nora = id;
+        ASSERT_FALSE(nora.IsEmpty());
+        page->ShowEntity(CEntity(CEntity::eUser, nora, "nora"));
+        auto* noraReport = dynamic_cast<CUserReportView*>(page->GetReportView());
+        ASSERT_NE(noraReport, nullptr);
+        ASSERT_TRUE(WaitFor([&] {
+            if (!noraReport->Model().ShowsUser())
+                return false;
+            const wxTreeItemId groups(reinterpret_cast<void*>(noraReport->Model().FolderItem(CUserReportModel::eGroups)));
+            wxTreeItemIdValue cookie;
+            const wxTreeItemId first = noraReport->GetFirstChild(groups, cookie);
+            return first.IsOk() && noraReport->GetItemText(first) == "Imported";
+        }));
+        noraReport->ExpandAll();
+        guitest::Settle(300);
+        EXPECT_FALSE(guitest::SaveScreenshot(frame, kArtifacts, "admin-road-imported-user").empty());
+    }
 
     // Open is the application's, but not while a repository window is up; commands nobody
     // takes yet are greyed.
