@@ -8,7 +8,15 @@
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/CAdminDoc.h"
 #include "qvadmin/CAdminMenus.h"
+#include "qvadmin/AdminDialogIds.h"
+#include "qvadmin/CDragSelection.h"
 #include "qvadmin/wx/CAdminApp.h"
+#include "qvadmin/wx/CAdminDocUI.h"
+#include "qvadmin/wx/CDefaultOptionsDlg.h"
+#include "qvadmin/wx/CDropTarget.h"
+#include "qvadmin/wx/CQuarrelDlg.h"
+#include "qvadmin/wx/CUserDlg.h"
+#include "qvadmin/wx/CUserRightsControls.h"
 #include "qvadmin/wx/CAdminView.h"
 #include "qvadmin/wx/CFirstAdminDlg.h"
 #include "qvadmin/wx/CListImportWizardDlg.h"
@@ -23,12 +31,15 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -123,6 +134,33 @@ public:
     std::vector<std::string> m_texts;
 };
 
+wxTextCtrl* Box(wxWindow* dialog, int id)
+{
+    return dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
+}
+
+QVFC::LIdent UserNamed(CAdminDoc& doc, const std::string& name)
+{
+    for (const auto& [id, entry] : doc.m_mapUsers)
+        if (entry.m_strUserName == name)
+            return id;
+    return {};
+}
+
+// The program's document windows, with the file chooser answered by a path.
+class CExportPathUI : public CAdminDocUI {
+public:
+    explicit CExportPathUI(std::string path) : m_path(std::move(path)) {}
+    bool ChooseFile(bool, const std::string&, const std::string&, const std::string&, std::string& path) override
+    {
+        path = m_path;
+        return true;
+    }
+
+private:
+    std::string m_path;
+};
+
 bool WaitFor(const std::function<bool()>& done, int seconds = 30)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -206,27 +244,103 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
     EXPECT_FALSE(shot.empty());
     std::cout << "Main window screenshot: " << shot << std::endl;
 
-    // The administrator's first road: a user with a user type and a permission, a group with
-    // the user in it (the calls the New User and New Group dialogs' OK make), then a list file
-    // of two users and a group through the list-import wizard over the document.
+    // The administrator's first road through the windows: New User with a user type and one
+    // more permission, New Group, the group dropped on the user's report, the default options,
+    // the user list exported, then a list file of two users and a group through the list-import
+    // wizard, and the imported user's report.
     {
-        const int reader = doc->GetRoleIdByName("Reader User");
-        ASSERT_GT(reader, 0);
-        ASSERT_FALSE(doc->m_mapPermissions.empty());
-        QVDB::SPermissionEntry permission = doc->m_mapPermissions.begin()->second;
-        permission.m_nState = 3;
-        QVDB::SUserEntryEx newUser;
-        newUser.m_strUserName = "bea";
-        newUser.m_strFirstName = "Bea";
-        newUser.m_strLastName = "Bright";
-        newUser.m_cState = 'A';
-        const QVFC::LIdent bea = doc->CreateUser(newUser, "bea-pass1", reader, {permission}, "");
+        guitest::WhenModal([] {
+            auto* dialog = ModalDialog<CUserDlg>();
+            ASSERT_NE(dialog, nullptr);
+            guitest::Settle();
+            Box(dialog, AdminDialogIds::kIdcUserName)->ChangeValue("bea");
+            Box(dialog, AdminDialogIds::kIdcFirstName)->ChangeValue("Bea");
+            Box(dialog, AdminDialogIds::kIdcLastName)->ChangeValue("Bright");
+            Box(dialog, AdminDialogIds::kIdcPassword)->ChangeValue("bea-pass1");
+            Box(dialog, AdminDialogIds::kIdcConfirmPassword)->ChangeValue("bea-pass1");
+            auto* type = dynamic_cast<wxChoice*>(dialog->FindWindow(1023));
+            ASSERT_NE(type, nullptr);
+            ASSERT_TRUE(type->SetStringSelection("Editor User"));
+            wxCommandEvent chosen(wxEVT_CHOICE, 1023);
+            chosen.SetEventObject(type);
+            chosen.SetInt(type->GetSelection());
+            type->GetEventHandler()->ProcessEvent(chosen);
+            guitest::Settle();
+            // "Administrative Privileges", off by default ("Power Editor" comes with the type).
+            dialog->GetPermissionList()->SetToggleValue(true, 0, 0);
+            guitest::Settle();
+            guitest::SaveScreenshot(dialog, kArtifacts, "admin-road-new-user");
+            Press(dialog->FindWindow(wxID_OK));
+        });
+        EXPECT_TRUE(frame->RunCommand(AdminCmd::NewUser));
+        guitest::WhenModal([] {
+            auto* dialog = ModalDialog<CQuarrelDlg>();
+            ASSERT_NE(dialog, nullptr);
+            Box(dialog, 1010)->ChangeValue("Trial Team");
+            Press(dialog->FindWindow(wxID_OK));
+        });
+        EXPECT_TRUE(frame->RunCommand(AdminCmd::NewGroup));
+        doc->UpdateNow();
+        ASSERT_TRUE(WaitFor([&] { return users->GetItemCount() == 2 && doc->m_mapQuarrels.size() == 1; }));
+        QVFC::LIdent bea = UserNamed(*doc, "bea");
         ASSERT_FALSE(bea.IsEmpty());
-        QVDB::SQuarrelEntry newGroup;
-        newGroup.m_strName = "Trial Team";
-        const QVFC::LIdent team = doc->CreateQuarrel(newGroup);
-        ASSERT_FALSE(team.IsEmpty());
-        EXPECT_TRUE(doc->AddQuarrelUsers(team, std::vector<QVFC::LIdent>{bea}));
+        EXPECT_EQ("Editor User", doc->m_mapUsers[bea].m_strRoleName);
+        std::vector<QVDB::SPermissionEntry> permissions;
+        doc->GetUser(bea)->GetBusinessPerms(doc->m_businessId, permissions);
+        std::string privileges;
+        for (const auto& [key, entry] : doc->m_mapPermissions)
+            if (entry.m_strName == "Administrative Privileges")
+                privileges = entry.m_strPermissionId;
+        ASSERT_FALSE(privileges.empty());
+        EXPECT_TRUE(std::any_of(permissions.begin(), permissions.end(), [&](const auto& p) {
+            return p.m_strPermissionId == privileges && p.m_nState != 0;
+        })) << "the permission ticked in the dialog";
+        const QVFC::LIdent team = doc->m_mapQuarrels.begin()->first;
+
+        // The group from the groups list dropped on the "Groups" folder of bea's report.
+        page->ShowEntity(CEntity(CEntity::eUser, bea, "bea"));
+        auto* beaReport = dynamic_cast<CUserReportView*>(page->GetReportView());
+        ASSERT_NE(beaReport, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return beaReport->Model().ShowsUser(); }));
+        const wxTreeItemId folder(reinterpret_cast<void*>(beaReport->Model().FolderItem(CUserReportModel::eGroups)));
+        GetDragSelection().clear();
+        GetDragSelection().emplace(team, CEntity(CEntity::eQuarrel, team, "Trial Team"));
+        auto* target = dynamic_cast<CDropTarget*>(beaReport->GetDropTarget());
+        ASSERT_NE(target, nullptr);
+        wxRect rect;
+        ASSERT_TRUE(beaReport->GetBoundingRect(folder, rect, true));
+        const wxPoint at(rect.x + rect.width / 2, rect.y + rect.height / 2);
+        EXPECT_EQ(wxDragCopy, target->OnDragOver(at.x, at.y, wxDragCopy));
+        ASSERT_TRUE(target->OnDrop(at.x, at.y));
+        target->OnData(at.x, at.y, wxDragCopy);
+        std::vector<QVDB::SUserEntry> members;
+        doc->GetQuarrelFactory()->FindByUID(team)->GetUsers(members);
+        ASSERT_EQ(1u, members.size());
+        EXPECT_EQ(bea, members[0].m_ident);
+
+        // The default options: new cases are managed.
+        guitest::WhenModal([] {
+            auto* dialog = ModalDialog<CDefaultOptionsDlg>();
+            ASSERT_NE(dialog, nullptr);
+            auto* managed = dynamic_cast<wxCheckBox*>(dialog->FindWindow(1068));
+            ASSERT_NE(managed, nullptr);
+            managed->SetValue(true);
+            Press(dialog->FindWindow(wxID_OK));
+        });
+        EXPECT_TRUE(frame->RunCommand(AdminCmd::DefaultOptions));
+        EXPECT_EQ(1, doc->readBoolOptionFromRepository("DefaultManagedKey", 0));
+
+        // The user list exported; the save dialog is the toolkit's own, answered here.
+        const std::string exported = home.Path() + "/users-out.csv";
+        CExportPathUI exportUI(exported);
+        IAdminDocUI* installedDocUI = GetAdminDocUI();
+        SetAdminDocUI(&exportUI);
+        EXPECT_TRUE(frame->RunCommand(AdminCmd::ExportUserList));
+        SetAdminDocUI(installedDocUI);
+        std::ifstream in(exported);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(std::string::npos, text.find("bea")) << text;
+        EXPECT_NE(std::string::npos, text.find("Trial Team")) << text;
 
         const std::string list = home.Path() + "/people.csv";
         std::ofstream(list) << "Version,8\n"
@@ -251,10 +365,7 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
 
         doc->UpdateNow();
         ASSERT_TRUE(WaitFor([&] { return users->GetItemCount() == 4; })) << users->GetItemCount();
-        QVFC::LIdent nora;
-        for (const auto& [id, entry] : doc->m_mapUsers)
-            if (entry.m_strUserName == "nora")
-                nora = id;
+        const QVFC::LIdent nora = UserNamed(*doc, "nora");
         ASSERT_FALSE(nora.IsEmpty());
         page->ShowEntity(CEntity(CEntity::eUser, nora, "nora"));
         auto* noraReport = dynamic_cast<CUserReportView*>(page->GetReportView());
