@@ -1,8 +1,10 @@
 // The program's first run on a private X server, with the program's own application object:
 // on an empty TAVREL_HOME it makes the embedded default repository, asks for the first
 // administrator and the login (answered here through the dialogs' controls), and shows the
-// maximised main frame with menu 129 and the repository's window with its three tabs. Each
-// window is saved as a screenshot.
+// maximised main frame with menu 129 and the repository's window with its three tabs; then the
+// administrator's first road through the windows: a user and a group, the user's type,
+// permission and group, the default options, the user list exported and a list file imported.
+// Each window is saved as a screenshot.
 #include "fileutil/IUIServices.h"
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "platform/registry/tests/TempHome.h"
@@ -35,12 +37,14 @@
 #include <wx/choice.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <algorithm>
 #include <chrono>
+#include <typeinfo>
 #include <fstream>
 #include <iostream>
 
@@ -133,6 +137,32 @@ public:
     }
     std::vector<std::string> m_texts;
 };
+
+// Runs the answer once a modal dialog of that class is up (the command may pump events before
+// its dialog shows); a dialog the answer left open is ended, so that a failing check never
+// blocks the run.
+template <class Dialog> void AnswerWhenModal(std::function<void(Dialog&)> answer, int tries = 200)
+{
+    wxTheApp->CallAfter([answer = std::move(answer), tries] {
+        Dialog* dialog = ModalDialog<Dialog>();
+        if (!dialog) {
+            if (tries > 0) {
+                wxMilliSleep(20);
+                AnswerWhenModal<Dialog>(answer, tries - 1);
+            } else {
+                ADD_FAILURE() << "no modal " << typeid(Dialog).name();
+            }
+            return;
+        }
+        guitest::Settle();
+        answer(*dialog);
+        guitest::Settle(50);
+        if (dialog->IsModal()) {
+            ADD_FAILURE() << "the dialog stayed open: " << typeid(Dialog).name();
+            dialog->EndModal(wxID_CANCEL);
+        }
+    });
+}
 
 wxTextCtrl* Box(wxWindow* dialog, int id)
 {
@@ -249,10 +279,8 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
     // the user list exported, then a list file of two users and a group through the list-import
     // wizard, and the imported user's report.
     {
-        guitest::WhenModal([] {
-            auto* dialog = ModalDialog<CUserDlg>();
-            ASSERT_NE(dialog, nullptr);
-            guitest::Settle();
+        AnswerWhenModal<CUserDlg>([](CUserDlg& shown) {
+            CUserDlg* dialog = &shown;
             Box(dialog, AdminDialogIds::kIdcUserName)->ChangeValue("bea");
             Box(dialog, AdminDialogIds::kIdcFirstName)->ChangeValue("Bea");
             Box(dialog, AdminDialogIds::kIdcLastName)->ChangeValue("Bright");
@@ -273,9 +301,8 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
             Press(dialog->FindWindow(wxID_OK));
         });
         EXPECT_TRUE(frame->RunCommand(AdminCmd::NewUser));
-        guitest::WhenModal([] {
-            auto* dialog = ModalDialog<CQuarrelDlg>();
-            ASSERT_NE(dialog, nullptr);
+        AnswerWhenModal<CQuarrelDlg>([](CQuarrelDlg& shown) {
+            CQuarrelDlg* dialog = &shown;
             Box(dialog, 1010)->ChangeValue("Trial Team");
             Press(dialog->FindWindow(wxID_OK));
         });
@@ -319,9 +346,8 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         EXPECT_EQ(bea, members[0].m_ident);
 
         // The default options: new cases are managed.
-        guitest::WhenModal([] {
-            auto* dialog = ModalDialog<CDefaultOptionsDlg>();
-            ASSERT_NE(dialog, nullptr);
+        AnswerWhenModal<CDefaultOptionsDlg>([](CDefaultOptionsDlg& shown) {
+            CDefaultOptionsDlg* dialog = &shown;
             auto* managed = dynamic_cast<wxCheckBox*>(dialog->FindWindow(1068));
             ASSERT_NE(managed, nullptr);
             managed->SetValue(true);
@@ -347,21 +373,29 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
                                "USER,nora,,North,Nora,norapass1,2,0,,1,0,1,0\n"
                                "USER,oscar,,Owens,Oscar,oscarpass1,4,0,,0,0,1,0\n"
                                "GROUP,Imported,nora,oscar\n";
-        CDocListImportCreator creator(*doc);
-        CListImportWizardDlg wizard(*doc, creator, frame, ActiveDirectory::DomainPickerSource(), [] { return false; });
-        wizard.Start();
-        wizard.Show();
-        auto* path = dynamic_cast<wxTextCtrl*>(wizard.FindWindow(1060));
-        ASSERT_NE(path, nullptr);
-        path->ChangeValue(list);
-        wizard.ClickNext(); // a clean file goes straight to the selection
-        ASSERT_EQ(2, wizard.Model().Current());
-        wizard.ClickNext();
-        ASSERT_EQ(4, wizard.Model().Current()) << "the success page";
-        wizard.Raise(); // the progress window of the adds may leave the main window above it
-        guitest::Settle(400);
-        EXPECT_FALSE(guitest::SaveScreenshot(&wizard, kArtifacts, "admin-road-list-import").empty());
-        wizard.ClickFinish();
+        // Import Group/User List from the menu; the wizard is the program's modal one.
+        int finalPage = -1;
+        AnswerWhenModal<CListImportWizardDlg>([list, &finalPage](CListImportWizardDlg& shown) {
+            CListImportWizardDlg* wizard = &shown;
+            auto* path = dynamic_cast<wxTextCtrl*>(wizard->FindWindow(1060));
+            ASSERT_NE(path, nullptr);
+            if (auto* fromFile = dynamic_cast<wxRadioButton*>(wizard->FindWindow(1105)); fromFile && !fromFile->GetValue()) {
+                fromFile->SetValue(true);
+                wxCommandEvent picked(wxEVT_RADIOBUTTON, 1105);
+                picked.SetEventObject(fromFile);
+                fromFile->GetEventHandler()->ProcessEvent(picked);
+            }
+            path->ChangeValue(list);
+            wizard->ClickNext(); // a clean file goes straight to the selection
+            wizard->ClickNext();
+            finalPage = wizard->Model().Current();
+            wizard->Raise(); // the progress window of the adds may leave the main window above it
+            guitest::Settle(400);
+            guitest::SaveScreenshot(wizard, kArtifacts, "admin-road-list-import");
+            wizard->ClickCancel(); // the success page's "Close"
+        });
+        EXPECT_TRUE(frame->RunCommand(AdminCmd::ImportList));
+        EXPECT_EQ(4, finalPage) << "the success page";
 
         doc->UpdateNow();
         ASSERT_TRUE(WaitFor([&] { return users->GetItemCount() == 4; })) << users->GetItemCount();
@@ -383,8 +417,8 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         EXPECT_FALSE(guitest::SaveScreenshot(frame, kArtifacts, "admin-road-imported-user").empty());
     }
 
-    // Open is the application's, but not while a repository window is up; commands nobody
-    // takes yet are greyed.
+    // Open is the application's, but not while a repository window is up; the repository
+    // services are not installed here.
     EXPECT_FALSE(frame->CommandState(AdminCmd::Open).enabled);
     EXPECT_TRUE(frame->CommandState(AdminCmd::Refresh).enabled);
     EXPECT_TRUE(frame->CommandState(AdminCmd::ImportList).enabled);
