@@ -46,6 +46,18 @@ const CImListWizard::SPageInfo CImListWizard::kPages[kPageCount] = {
     {"Select the Groups to Import", 3100, kAdGroupsTemplate},
 };
 
+QVFC::LIdent CDocListImportCreator::CreateUser(const QVDB::SUserEntryEx& entry, const char* password, int role,
+                                               const std::vector<QVDB::SPermissionEntry>& permissions,
+                                               const char* extra)
+{
+    return m_doc.CreateUser(entry, password, role, permissions, extra);
+}
+
+QVFC::LIdent CDocListImportCreator::CreateQuarrel(const QVDB::SQuarrelEntry& entry)
+{
+    return m_doc.CreateQuarrel(entry);
+}
+
 CImListWizard::CImListWizard(CAdminDoc& doc, IListImportCreator& creator, ActiveDirectory::IAdPickerSource& source,
                              std::function<bool()> isAvailable)
     : m_page1(*this),

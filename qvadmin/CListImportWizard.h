@@ -37,6 +37,18 @@ public:
     virtual QVFC::LIdent CreateQuarrel(const QVDB::SQuarrelEntry& entry) = 0;
 };
 
+// The creator of the program: each call is the document's own create.
+class CDocListImportCreator : public IListImportCreator {
+public:
+    explicit CDocListImportCreator(CAdminDoc& doc) : m_doc(doc) {}
+    QVFC::LIdent CreateUser(const QVDB::SUserEntryEx& entry, const char* password, int role,
+                            const std::vector<QVDB::SPermissionEntry>& permissions, const char* extra) override;
+    QVFC::LIdent CreateQuarrel(const QVDB::SQuarrelEntry& entry) override;
+
+private:
+    CAdminDoc& m_doc;
+};
+
 // One row of a report list (error report, summary of errors).
 struct SImListMessageRow {
     std::string line, level, text;

@@ -117,8 +117,6 @@ bool CMainFrameLogic::IsCommandEnabled(unsigned command, bool progressBusy)
     case AdminCmd::ExportCaseList:
     case AdminCmd::RepositoryReport:
         return GetReportServices() != nullptr;
-    case AdminCmd::ImportList: // the list-import wizard
-        return false;
     default:
         return true;
     }

@@ -129,9 +129,9 @@ TEST(MainFrameLogic, CommandsWaitForTheirServicesAndForAnyProgressDialog)
 {
     // No repository-management or report services installed here.
     for (unsigned id : {AdminCmd::ManageRepositories, AdminCmd::InstallSqlServerRepository, AdminCmd::ImportRepository8,
-                        AdminCmd::ImportRepository910, AdminCmd::ImportList, AdminCmd::ExportCaseList})
+                        AdminCmd::ImportRepository910, AdminCmd::ExportCaseList})
         EXPECT_FALSE(CMainFrameLogic::IsCommandEnabled(id, false)) << id;
-    for (unsigned id : {AdminCmd::About, AdminCmd::Refresh, AdminCmd::HelpTopics, AdminCmd::NewUser})
+    for (unsigned id : {AdminCmd::About, AdminCmd::Refresh, AdminCmd::HelpTopics, AdminCmd::NewUser, AdminCmd::ImportList})
         EXPECT_TRUE(CMainFrameLogic::IsCommandEnabled(id, false)) << id;
     for (unsigned id : {AdminCmd::About, AdminCmd::Refresh, AdminCmd::Exit})
         EXPECT_FALSE(CMainFrameLogic::IsCommandEnabled(id, true)) << id;

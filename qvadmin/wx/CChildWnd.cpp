@@ -12,6 +12,7 @@
 #include "qvadmin/wx/AdminListSupport.h"
 #include "qvadmin/wx/CAdminView.h"
 #include "qvadmin/wx/CCasesListView.h"
+#include "qvadmin/wx/CListImportWizardDlg.h"
 #include "qvadmin/wx/CQuarrelsListView.h"
 #include "qvadmin/wx/CUserReportView.h"
 #include "qvadmin/wx/CUsersListView.h"
@@ -40,6 +41,7 @@ namespace {
 wxWindow* MakeUserReport(wxWindow* parent, CAdminDoc& doc)
 {
     CAdminDoc* document = &doc;
+    // The report's drops and removals are the document's commands.
     return new CUserReportView(parent, document,
                                [document](const QVFC::LIdent& user, const std::atomic<bool>& keepLoading,
                                           SUserReportData& data) {
@@ -211,8 +213,7 @@ SAdminCommandState CChildWnd::UpdateCommand(unsigned command) const
 {
     SAdminCommandState state;
     switch (command) {
-    case AdminCmd::Open:       // one repository window at a time
-    case AdminCmd::ImportList: // the list-import wizard is not there yet
+    case AdminCmd::Open: // one repository window at a time
         state.enabled = false;
         break;
     case AdminCmd::ImportRepository8:
@@ -241,6 +242,11 @@ void CChildWnd::OnCommand(unsigned command)
     case AdminCmd::CloseRepository: m_host.CloseDocument(*m_pDoc); break;
     case AdminCmd::ExportCaseList: OnExportCaseList(m_pDoc); break;
     case AdminCmd::ExportUserList: OnExportUserList(m_pDoc); break;
+    case AdminCmd::ImportList: {
+        CDocListImportCreator creator(*m_pDoc);
+        RunListImportWizard(*m_pDoc, creator, wxGetTopLevelParent(this));
+        break;
+    }
     case AdminCmd::RepositoryReport: OnRepositoryReport(m_pDoc); break;
     case AdminCmd::ImportRepository8: OnImportRepository8(); break;
     case AdminCmd::ImportRepository910: OnImportRepository910(); break;

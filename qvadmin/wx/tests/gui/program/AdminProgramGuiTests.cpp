@@ -1,8 +1,10 @@
 // The program's first run on a private X server, with the program's own application object:
 // on an empty TAVREL_HOME it makes the embedded default repository, asks for the first
 // administrator and the login (answered here through the dialogs' controls), and shows the
-// maximised main frame with menu 129 and the repository's window with its three tabs. Each
-// window is saved as a screenshot.
+// maximised main frame with menu 129 and the repository's window with its three tabs; then the
+// administrator's first road through the windows: a user and a group, the user's type,
+// permission and group, the default options, the user list exported and a list file imported.
+// Each window is saved as a screenshot.
 #include "fileutil/IUIServices.h"
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "platform/registry/tests/TempHome.h"
@@ -10,9 +12,18 @@
 #include "qvadmin/CAdminMenus.h"
 #include "qvadmin/CRepositoryManagementService.h"
 #include "qvadmin/wx/CAboutDlg.h"
+#include "qvadmin/AdminDialogIds.h"
+#include "qvadmin/CDragSelection.h"
 #include "qvadmin/wx/CAdminApp.h"
+#include "qvadmin/wx/CAdminDocUI.h"
+#include "qvadmin/wx/CDefaultOptionsDlg.h"
+#include "qvadmin/wx/CDropTarget.h"
+#include "qvadmin/wx/CQuarrelDlg.h"
+#include "qvadmin/wx/CUserDlg.h"
+#include "qvadmin/wx/CUserRightsControls.h"
 #include "qvadmin/wx/CAdminView.h"
 #include "qvadmin/wx/CFirstAdminDlg.h"
+#include "qvadmin/wx/CListImportWizardDlg.h"
 #include "qvadmin/wx/CLoginDlg.h"
 #include "qvadmin/wx/CProgressDlg.h"
 #include "qvadmin/wx/CQuarrelDlg.h"
@@ -27,14 +38,20 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <typeinfo>
+#include <fstream>
 #include <iostream>
 
 namespace {
@@ -116,32 +133,6 @@ private:
     const CLoginDlg* m_answeredLogin = nullptr;
 };
 
-// Answers one modal dialog of the kind while its loop runs: fills it, then presses OK after the
-// tick (the OK may open another modal window, which this timer could not answer from inside).
-template <class Dialog> class CDialogAnswer : public wxTimer {
-public:
-    CDialogAnswer(std::string shot, std::function<void(Dialog&)> fill) : m_shot(std::move(shot)), m_fill(std::move(fill))
-    {
-        Start(100);
-    }
-    void Notify() override
-    {
-        auto* dialog = ModalDialog<Dialog>();
-        if (!dialog || m_shown)
-            return;
-        ++m_shown;
-        m_fill(*dialog);
-        guitest::SaveScreenshot(dialog, kArtifacts, m_shot);
-        wxWindow* ok = dialog->FindWindow(wxID_OK);
-        wxTheApp->CallAfter([ok] { Press(ok); });
-    }
-    int m_shown = 0;
-
-private:
-    std::string m_shot;
-    std::function<void(Dialog&)> m_fill;
-};
-
 // Message boxes of the running program, recorded and answered with OK.
 class CRecordingUI : public CAdminUIServices {
 public:
@@ -151,6 +142,59 @@ public:
         return 1;
     }
     std::vector<std::string> m_texts;
+};
+
+// Runs the answer once a modal dialog of that class is up (the command may pump events before
+// its dialog shows); a dialog the answer left open is ended, so that a failing check never
+// blocks the run.
+template <class Dialog> void AnswerWhenModal(std::function<void(Dialog&)> answer, int tries = 200)
+{
+    wxTheApp->CallAfter([answer = std::move(answer), tries] {
+        Dialog* dialog = ModalDialog<Dialog>();
+        if (!dialog) {
+            if (tries > 0) {
+                wxMilliSleep(20);
+                AnswerWhenModal<Dialog>(answer, tries - 1);
+            } else {
+                ADD_FAILURE() << "no modal " << typeid(Dialog).name();
+            }
+            return;
+        }
+        guitest::Settle();
+        answer(*dialog);
+        guitest::Settle(50);
+        if (dialog->IsModal()) {
+            ADD_FAILURE() << "the dialog stayed open: " << typeid(Dialog).name();
+            dialog->EndModal(wxID_CANCEL);
+        }
+    });
+}
+
+wxTextCtrl* Box(wxWindow* dialog, int id)
+{
+    return dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
+}
+
+QVFC::LIdent UserNamed(CAdminDoc& doc, const std::string& name)
+{
+    for (const auto& [id, entry] : doc.m_mapUsers)
+        if (entry.m_strUserName == name)
+            return id;
+    return {};
+}
+
+// The program's document windows, with the file chooser answered by a path.
+class CExportPathUI : public CAdminDocUI {
+public:
+    explicit CExportPathUI(std::string path) : m_path(std::move(path)) {}
+    bool ChooseFile(bool, const std::string&, const std::string&, const std::string&, std::string& path) override
+    {
+        path = m_path;
+        return true;
+    }
+
+private:
+    std::string m_path;
 };
 
 bool WaitFor(const std::function<bool()>& done, int seconds = 30)
@@ -240,7 +284,7 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
     // commands follow their table, and those of case management stay greyed without it.
     EXPECT_FALSE(frame->CommandState(AdminCmd::Open).enabled);
     EXPECT_TRUE(frame->CommandState(AdminCmd::Refresh).enabled);
-    EXPECT_FALSE(frame->CommandState(AdminCmd::ImportList).enabled);
+    EXPECT_TRUE(frame->CommandState(AdminCmd::ImportList).enabled);
     for (unsigned command : {AdminCmd::NewUser, AdminCmd::NewGroup, AdminCmd::DefaultOptions,
                              AdminCmd::ManageRepositories, AdminCmd::ChangeRepositoryName, AdminCmd::About})
         EXPECT_TRUE(frame->CommandState(command).enabled) << command;
@@ -248,39 +292,172 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         EXPECT_FALSE(frame->CommandState(command).enabled) << command;
     EXPECT_EQ(CanImportVersion9or10(), frame->CommandState(AdminCmd::ImportRepository910).enabled);
 
-    // New Group from the menu: the dialog, the group, and the groups tab lists it.
-    {
-        CDialogAnswer<CQuarrelDlg> answer("admin-new-group",
-                                          [](CQuarrelDlg& dialog) { dialog.GetNameBox()->ChangeValue("Trial Team"); });
-        wxCommandEvent menu(wxEVT_MENU, ToolkitCommandId(AdminCmd::NewGroup));
-        frame->GetEventHandler()->ProcessEvent(menu);
-        EXPECT_EQ(1, answer.m_shown);
-    }
-    auto* groups = tabs->GetView<CQuarrelsListView>();
-    ASSERT_NE(groups, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return groups->GetItemCount() == 1; }));
-    EXPECT_EQ("Trial Team", groups->GetItemText(0).utf8_string());
-
     // About describes the open repository.
     {
         std::string shownId;
-        CDialogAnswer<CAboutDlg> answer("admin-about-repository", [&](CAboutDlg& dialog) {
+        AnswerWhenModal<CAboutDlg>([&](CAboutDlg& dialog) {
             shownId = dialog.RepositoryId()->GetLabel().utf8_string();
+            guitest::SaveScreenshot(&dialog, kArtifacts, "admin-about-repository");
+            Press(dialog.FindWindow(wxID_OK));
         });
         EXPECT_TRUE(frame->RunCommand(AdminCmd::About));
-        EXPECT_EQ(1, answer.m_shown);
         EXPECT_FALSE(shownId.empty());
     }
 
     // Renamed through its window: the tab and the title follow.
     {
-        CDialogAnswer<CChangeReposNameWindow> answer(
-            "admin-rename-repository", [](CChangeReposNameWindow& dialog) { dialog.NameEdit()->ChangeValue("Firm Cases"); });
+        AnswerWhenModal<CChangeReposNameWindow>([](CChangeReposNameWindow& dialog) {
+            dialog.NameEdit()->ChangeValue("Firm Cases");
+            guitest::SaveScreenshot(&dialog, kArtifacts, "admin-rename-repository");
+            Press(dialog.FindWindow(wxID_OK));
+        });
         EXPECT_TRUE(frame->RunCommand(AdminCmd::ChangeRepositoryName));
-        EXPECT_EQ(1, answer.m_shown);
     }
     EXPECT_EQ("Firm Cases", frame->Pages()->GetPageText(0).utf8_string());
     EXPECT_EQ("Vorbex Tavrel Administration - Firm Cases", frame->GetTitle().utf8_string());
+
+    // The administrator's first road through the windows: New User with a user type and one
+    // more permission, New Group, the group dropped on the user's report, the default options,
+    // the user list exported, then a list file of two users and a group through the list-import
+    // wizard, and the imported user's report.
+    {
+        AnswerWhenModal<CUserDlg>([](CUserDlg& shown) {
+            CUserDlg* dialog = &shown;
+            Box(dialog, AdminDialogIds::kIdcUserName)->ChangeValue("bea");
+            Box(dialog, AdminDialogIds::kIdcFirstName)->ChangeValue("Bea");
+            Box(dialog, AdminDialogIds::kIdcLastName)->ChangeValue("Bright");
+            Box(dialog, AdminDialogIds::kIdcPassword)->ChangeValue("bea-pass1");
+            Box(dialog, AdminDialogIds::kIdcConfirmPassword)->ChangeValue("bea-pass1");
+            auto* type = dynamic_cast<wxChoice*>(dialog->FindWindow(1023));
+            ASSERT_NE(type, nullptr);
+            ASSERT_TRUE(type->SetStringSelection("Editor User"));
+            wxCommandEvent chosen(wxEVT_CHOICE, 1023);
+            chosen.SetEventObject(type);
+            chosen.SetInt(type->GetSelection());
+            type->GetEventHandler()->ProcessEvent(chosen);
+            guitest::Settle();
+            // "Administrative Privileges", off by default ("Power Editor" comes with the type).
+            dialog->GetPermissionList()->SetToggleValue(true, 0, 0);
+            guitest::Settle();
+            guitest::SaveScreenshot(dialog, kArtifacts, "admin-road-new-user");
+            Press(dialog->FindWindow(wxID_OK));
+        });
+        EXPECT_TRUE(frame->RunCommand(AdminCmd::NewUser));
+        AnswerWhenModal<CQuarrelDlg>([](CQuarrelDlg& shown) {
+            CQuarrelDlg* dialog = &shown;
+            Box(dialog, 1010)->ChangeValue("Trial Team");
+            Press(dialog->FindWindow(wxID_OK));
+        });
+        EXPECT_TRUE(frame->RunCommand(AdminCmd::NewGroup));
+        doc->UpdateNow();
+        ASSERT_TRUE(WaitFor([&] { return users->GetItemCount() == 2 && doc->m_mapQuarrels.size() == 1; }));
+        QVFC::LIdent bea = UserNamed(*doc, "bea");
+        ASSERT_FALSE(bea.IsEmpty());
+        EXPECT_EQ("Editor User", doc->m_mapUsers[bea].m_strRoleName);
+        std::vector<QVDB::SPermissionEntry> permissions;
+        doc->GetUser(bea)->GetBusinessPerms(doc->m_businessId, permissions);
+        std::string privileges;
+        for (const auto& [key, entry] : doc->m_mapPermissions)
+            if (entry.m_strName == "Administrative Privileges")
+                privileges = entry.m_strPermissionId;
+        ASSERT_FALSE(privileges.empty());
+        EXPECT_TRUE(std::any_of(permissions.begin(), permissions.end(), [&](const auto& p) {
+            return p.m_strPermissionId == privileges && p.m_nState != 0;
+        })) << "the permission ticked in the dialog";
+        const QVFC::LIdent team = doc->m_mapQuarrels.begin()->first;
+
+        // The group from the groups list dropped on the "Groups" folder of bea's report.
+        page->ShowEntity(CEntity(CEntity::eUser, bea, "bea"));
+        auto* beaReport = dynamic_cast<CUserReportView*>(page->GetReportView());
+        ASSERT_NE(beaReport, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return beaReport->Model().ShowsUser(); }));
+        const wxTreeItemId folder(reinterpret_cast<void*>(beaReport->Model().FolderItem(CUserReportModel::eGroups)));
+        GetDragSelection().clear();
+        GetDragSelection().emplace(team, CEntity(CEntity::eQuarrel, team, "Trial Team"));
+        auto* target = dynamic_cast<CDropTarget*>(beaReport->GetDropTarget());
+        ASSERT_NE(target, nullptr);
+        wxRect rect;
+        ASSERT_TRUE(beaReport->GetBoundingRect(folder, rect, true));
+        const wxPoint at(rect.x + rect.width / 2, rect.y + rect.height / 2);
+        EXPECT_EQ(wxDragCopy, target->OnDragOver(at.x, at.y, wxDragCopy));
+        ASSERT_TRUE(target->OnDrop(at.x, at.y));
+        target->OnData(at.x, at.y, wxDragCopy);
+        std::vector<QVDB::SUserEntry> members;
+        doc->GetQuarrelFactory()->FindByUID(team)->GetUsers(members);
+        ASSERT_EQ(1u, members.size());
+        EXPECT_EQ(bea, members[0].m_ident);
+
+        // The default options: new cases are managed.
+        AnswerWhenModal<CDefaultOptionsDlg>([](CDefaultOptionsDlg& shown) {
+            CDefaultOptionsDlg* dialog = &shown;
+            auto* managed = dynamic_cast<wxCheckBox*>(dialog->FindWindow(1068));
+            ASSERT_NE(managed, nullptr);
+            managed->SetValue(true);
+            Press(dialog->FindWindow(wxID_OK));
+        });
+        EXPECT_TRUE(frame->RunCommand(AdminCmd::DefaultOptions));
+        EXPECT_EQ(1, doc->readBoolOptionFromRepository("DefaultManagedKey", 0));
+
+        // The user list exported; the save dialog is the toolkit's own, answered here.
+        const std::string exported = home.Path() + "/users-out.csv";
+        CExportPathUI exportUI(exported);
+        IAdminDocUI* installedDocUI = GetAdminDocUI();
+        SetAdminDocUI(&exportUI);
+        EXPECT_TRUE(frame->RunCommand(AdminCmd::ExportUserList));
+        SetAdminDocUI(installedDocUI);
+        std::ifstream in(exported);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(std::string::npos, text.find("bea")) << text;
+        EXPECT_NE(std::string::npos, text.find("Trial Team")) << text;
+
+        const std::string list = home.Path() + "/people.csv";
+        std::ofstream(list) << "Version,8\n"
+                               "USER,nora,,North,Nora,norapass1,2,0,,1,0,1,0\n"
+                               "USER,oscar,,Owens,Oscar,oscarpass1,4,0,,0,0,1,0\n"
+                               "GROUP,Imported,nora,oscar\n";
+        // Import Group/User List from the menu; the wizard is the program's modal one.
+        int finalPage = -1;
+        AnswerWhenModal<CListImportWizardDlg>([list, &finalPage](CListImportWizardDlg& shown) {
+            CListImportWizardDlg* wizard = &shown;
+            auto* path = dynamic_cast<wxTextCtrl*>(wizard->FindWindow(1060));
+            ASSERT_NE(path, nullptr);
+            if (auto* fromFile = dynamic_cast<wxRadioButton*>(wizard->FindWindow(1105)); fromFile && !fromFile->GetValue()) {
+                fromFile->SetValue(true);
+                wxCommandEvent picked(wxEVT_RADIOBUTTON, 1105);
+                picked.SetEventObject(fromFile);
+                fromFile->GetEventHandler()->ProcessEvent(picked);
+            }
+            path->ChangeValue(list);
+            wizard->ClickNext(); // a clean file goes straight to the selection
+            wizard->ClickNext();
+            finalPage = wizard->Model().Current();
+            wizard->Raise(); // the progress window of the adds may leave the main window above it
+            guitest::Settle(400);
+            guitest::SaveScreenshot(wizard, kArtifacts, "admin-road-list-import");
+            wizard->ClickCancel(); // the success page's "Close"
+        });
+        EXPECT_TRUE(frame->RunCommand(AdminCmd::ImportList));
+        EXPECT_EQ(4, finalPage) << "the success page";
+
+        doc->UpdateNow();
+        ASSERT_TRUE(WaitFor([&] { return users->GetItemCount() == 4; })) << users->GetItemCount();
+        const QVFC::LIdent nora = UserNamed(*doc, "nora");
+        ASSERT_FALSE(nora.IsEmpty());
+        page->ShowEntity(CEntity(CEntity::eUser, nora, "nora"));
+        auto* noraReport = dynamic_cast<CUserReportView*>(page->GetReportView());
+        ASSERT_NE(noraReport, nullptr);
+        ASSERT_TRUE(WaitFor([&] {
+            if (!noraReport->Model().ShowsUser())
+                return false;
+            const wxTreeItemId groups(reinterpret_cast<void*>(noraReport->Model().FolderItem(CUserReportModel::eGroups)));
+            wxTreeItemIdValue cookie;
+            const wxTreeItemId first = noraReport->GetFirstChild(groups, cookie);
+            return first.IsOk() && noraReport->GetItemText(first) == "Imported";
+        }));
+        noraReport->ExpandAll();
+        guitest::Settle(300);
+        EXPECT_FALSE(guitest::SaveScreenshot(frame, kArtifacts, "admin-road-imported-user").empty());
+    }
 
     // No help book ships: the failure names the book's full path.
     CRecordingUI recording;

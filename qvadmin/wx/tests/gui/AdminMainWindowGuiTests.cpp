@@ -1,0 +1,178 @@
+// The repository window over a seeded repository on a private X server: the three lists with
+// the repository's rows, the report of a chosen user, and groups dropped on the report's
+// "Groups" folder written to the repository; a screenshot of the filled window.
+#include "fileutil/wx/tests/support/GuiTestSupport.h"
+#include "platform/registry/tests/TempHome.h"
+#include "qvadmin/CAdminDoc.h"
+#include "qvadmin/CDragSelection.h"
+#include "qvadmin/tests/support/AdminRepositoryFixture.h"
+#include "qvadmin/wx/CAdminUIServices.h"
+#include "qvadmin/wx/CAdminView.h"
+#include "qvadmin/wx/CCasesListView.h"
+#include "qvadmin/wx/CChildWnd.h"
+#include "qvadmin/wx/CDropTarget.h"
+#include "qvadmin/wx/CQuarrelsListView.h"
+#include "qvadmin/wx/CUserReportView.h"
+#include "qvadmin/wx/CUsersListView.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+using QVFC::LIdent;
+
+namespace {
+const std::string kArtifacts = TAVREL_TEST_ARTIFACTS;
+auto* const g_wx = guitest::WxEnvironment::Register();
+
+class CNoHost : public IChildWndHost {
+public:
+    void CloseDocument(CAdminDoc&) override {}
+    void DocumentRenamed(CAdminDoc&) override {}
+};
+
+bool WaitFor(const std::function<bool()>& done, int seconds = 20)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        guitest::Settle(50);
+    }
+    return true;
+}
+
+std::set<std::string> Column(wxListCtrl& list, int column)
+{
+    std::set<std::string> texts;
+    for (long row = 0; row < list.GetItemCount(); ++row)
+        texts.insert(list.GetItemText(row, column).utf8_string());
+    return texts;
+}
+
+class AdminMainWindowGui : public admintest::SeededRepositoryTest {
+protected:
+    void SetUp() override
+    {
+        SeededRepositoryTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(guitest::WxEnvironment::Ok()) << "Xvfb or the toolkit did not start";
+        SetUIServices(&m_ui);
+        m_doc = std::make_unique<CAdminDoc>();
+        ASSERT_TRUE(m_doc->UseFactoryBuilder(m_pBuilder));
+        m_doc->m_businessId = m_business;
+        m_doc->m_adminUserId = m_admin;
+        // The caches as the load thread fills them from the repository.
+        std::vector<QVDB::SCaseEntry> cases;
+        m_doc->GetCaseFactory()->GetCases(cases);
+        for (const auto& entry : cases)
+            m_doc->m_mapCases[entry.m_ident] = entry;
+        std::vector<QVDB::SUserEntryEx> users;
+        m_doc->GetUserFactory()->GetUsersEx(users, &m_business);
+        for (const auto& entry : users)
+            m_doc->m_mapUsers[entry.m_ident] = entry;
+        std::vector<QVDB::SQuarrelEntry> groups;
+        m_doc->GetQuarrelFactory()->GetQuarrels(groups);
+        for (const auto& entry : groups)
+            m_doc->m_mapQuarrels[entry.m_ident] = entry;
+        std::vector<QVDB::SRoleEntry> roles;
+        m_doc->GetRoleFactory()->GetRoles(roles);
+        for (const auto& role : roles)
+            m_doc->m_mapRoles[LIdent(role.m_nId)] = role;
+
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Vorbex Tavrel Administration", wxPoint(0, 0), wxSize(1100, 620));
+        wxTheApp->SetTopWindow(m_frame);
+        m_window = new CChildWnd(m_frame, *m_doc, m_host);
+        for (long hint : {eHintCasesLoaded, eHintUsersLoaded, eHintGroupsLoaded, eHintUserTypesLoaded})
+            m_doc->UpdateAllViews(nullptr, hint);
+        m_frame->Show();
+        guitest::Settle();
+    }
+    void TearDown() override
+    {
+        GetDragSelection().clear();
+        if (m_frame)
+            m_frame->Destroy();
+        if (wxTheApp)
+            wxTheApp->SetTopWindow(nullptr);
+        guitest::Settle(50);
+        m_doc.reset();
+        SetUIServices(nullptr);
+        SeededRepositoryTest::TearDown();
+    }
+
+    TempHome m_home;
+    CAdminUIServices m_ui; // the report's load posts its result to the window
+    std::unique_ptr<CAdminDoc> m_doc;
+    CNoHost m_host;
+    wxFrame* m_frame = nullptr;
+    CChildWnd* m_window = nullptr;
+};
+
+} // namespace
+
+TEST_P(AdminMainWindowGui, ListsShowTheRepositoryAndGroupsDroppedOnAUserReportAreKept)
+{
+    CAdminView* tabs = m_window->GetTabView();
+    auto* cases = tabs->GetView<CCasesListView>();
+    auto* users = tabs->GetView<CUsersListView>();
+    auto* groups = tabs->GetView<CQuarrelsListView>();
+    ASSERT_TRUE(cases && users && groups);
+    ASSERT_TRUE(WaitFor([&] { return users->GetItemCount() == 5; })) << users->GetItemCount();
+    EXPECT_EQ((std::set<std::string>{"Admin", "alice", "ivan", "paul", "xena"}), Column(*users, 0));
+    EXPECT_EQ((std::set<std::string>{"Managed One", "Open Matter"}), Column(*cases, 0));
+    EXPECT_EQ((std::set<std::string>{"Litigation", "Review"}), Column(*groups, 0));
+
+    // Choosing ivan, who is in no group, shows his report with its empty folders.
+    tabs->SetActiveView(1);
+    m_window->ShowEntity(CEntity(CEntity::eUser, m_ivan, "ivan"));
+    auto* report = dynamic_cast<CUserReportView*>(m_window->GetReportView());
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return report->Model().ShowsUser(); }));
+    const wxTreeItemId folder(reinterpret_cast<void*>(report->Model().FolderItem(CUserReportModel::eGroups)));
+    ASSERT_TRUE(folder.IsOk());
+    EXPECT_EQ("Groups", report->GetItemText(folder).utf8_string());
+    EXPECT_EQ(0u, report->GetChildrenCount(folder, false));
+
+    // Both groups dragged from the groups list and dropped on the folder, as the toolkit's drop
+    // would call the target.
+    GetDragSelection().clear();
+    GetDragSelection().emplace(m_litigation, CEntity(CEntity::eQuarrel, m_litigation, "Litigation"));
+    GetDragSelection().emplace(m_review, CEntity(CEntity::eQuarrel, m_review, "Review"));
+    auto* target = dynamic_cast<CDropTarget*>(report->GetDropTarget());
+    ASSERT_NE(target, nullptr);
+    report->EnsureVisible(folder);
+    guitest::Settle(50);
+    wxRect rect;
+    ASSERT_TRUE(report->GetBoundingRect(folder, rect, true));
+    const wxPoint at(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    EXPECT_EQ(wxDragCopy, target->OnDragOver(at.x, at.y, wxDragCopy));
+    EXPECT_EQ(folder, target->GetHighlighted());
+    ASSERT_TRUE(target->OnDrop(at.x, at.y));
+    EXPECT_EQ(wxDragCopy, target->OnData(at.x, at.y, wxDragCopy));
+
+    // Written to the repository, and the report reloads with them.
+    for (const LIdent& group : {m_litigation, m_review}) {
+        std::vector<QVDB::SUserEntry> members;
+        Group(group)->GetUsers(members);
+        EXPECT_TRUE(std::any_of(members.begin(), members.end(), [&](const auto& m) { return m.m_ident == m_ivan; }));
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        const wxTreeItemId now(reinterpret_cast<void*>(report->Model().FolderItem(CUserReportModel::eGroups)));
+        return now.IsOk() && report->GetChildrenCount(now, false) == 2;
+    }));
+    report->ExpandAll();
+    guitest::Settle(300);
+    if (GetParam() == "sqlite")
+        EXPECT_FALSE(guitest::SaveScreenshot(m_frame, kArtifacts, "admin-main-window-seeded").empty());
+}
+
+TAVREL_ENGINE_SUITE(AdminMainWindowGui);
