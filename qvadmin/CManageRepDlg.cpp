@@ -84,13 +84,7 @@ int CManageRepDlg::LoadRepositoryEntries()
             m_names[i].clear();
             continue;
         }
-        QVDB::SConnect& c = m_connections[i];
-        c.m_strHost = entry.GetHost();
-        c.m_strServer = entry.GetServer();
-        c.m_strDBName = entry.GetDBName();
-        c.m_nPort = entry.GetPort();
-        c.m_strUserName = entry.GetUserName();
-        c.m_Password.SetEncoded(entry.GetPassword());
+        entry.GetSConnect(m_connections[i], false);
         m_names[i] = entry.GetName();
         m_idents[i] = entry.GetUID();
         ++count;
@@ -240,9 +234,7 @@ void CManageRepDlg::OnUpgradeRepositories()
 
 bool CManageRepDlg::SaveEntry(int slot)
 {
-    const QVDB::SConnect& c = m_connections[slot];
-    CRegistryReposEntry entry(slot, m_names[slot], m_idents[slot], c.m_strHost, c.m_strServer, c.m_strDBName,
-                              c.m_nPort, c.m_strUserName, c.m_Password.GetEncoded());
+    CRegistryReposEntry entry(slot, m_names[slot], m_idents[slot], m_connections[slot]);
     return entry.Save(slot, false);
 }
 

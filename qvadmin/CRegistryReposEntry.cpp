@@ -173,6 +173,12 @@ bool CRegistryReposEntry::FindByUID(const QVFC::LIdent& uid, bool legacy)
     return false;
 }
 
+CRegistryReposEntry::CRegistryReposEntry(int index, const LString& name, const QVFC::LIdent& uid, const QVDB::SConnect& connect)
+    : CRegistryReposEntry(index, name, uid, connect.m_strHost, connect.m_strServer, connect.m_strDBName, connect.m_nPort,
+                          connect.m_strUserName, connect.m_Password.GetEncoded())
+{
+}
+
 QVDB::SConnect& CRegistryReposEntry::GetSConnect(QVDB::SConnect& connect, bool legacy) const
 {
     // The older program's repositories ran on the older back end.

@@ -17,6 +17,8 @@ public:
     CRegistryReposEntry(int index, const QVFC::LString& name, const QVFC::LIdent& uid, const QVFC::LString& host,
                         const QVFC::LString& server, const QVFC::LString& dbName, uint16_t port,
                         const QVFC::LString& userName, const QVFC::LString& password);
+    // The entry of a slot's connection (the inverse of GetSConnect; the password stays enciphered).
+    CRegistryReposEntry(int index, const QVFC::LString& name, const QVFC::LIdent& uid, const QVDB::SConnect& connect);
     virtual ~CRegistryReposEntry() = default;
 
     // Reads entry `index`; false when it does not exist or is incomplete (an incomplete entry is

@@ -109,9 +109,7 @@ int CUpgradeRepositoryTable::LoadEntries()
 
 CRegistryReposEntry CUpgradeRepositoryTable::GetEntry(int slot) const
 {
-    const QVDB::SConnect& c = m_connections[slot];
-    return CRegistryReposEntry(slot, m_names[slot], m_idents[slot], c.m_strHost, c.m_strServer, c.m_strDBName,
-                               c.m_nPort, c.m_strUserName, c.m_Password.GetEncoded());
+    return CRegistryReposEntry(slot, m_names[slot], m_idents[slot], m_connections[slot]);
 }
 
 bool CUpgradeRepositoryTable::SaveEntry(int slot)
