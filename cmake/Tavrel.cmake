@@ -75,6 +75,9 @@ function(_tavrel_test_program target sources deps)
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${TAVREL_WARNINGS})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  # Tests find the files kept beside them from the source root, not from __FILE__, which a
+  # compiler cache may turn into a path relative to the build folder.
+  target_compile_definitions(${target} PRIVATE TAVREL_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PRIVATE ${deps} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
 endfunction()
 
