@@ -1,5 +1,6 @@
 // Making a new case database: the path checks, the file and server kinds, the
 // initial rows and the case folder beside the database.
+#include "CorvantisDB/CAutoNumberSuspender.h"
 #include "CorvantisDB/CCorvantisDBCreator.h"
 #include "CorvantisDB/CPasswordManagement.h"
 #include "fileutil/XErrHandler.h"
@@ -72,26 +73,26 @@ struct SPellavoFlag {
   const char *file;
   const char *help;
 };
-// The citation service's status flags, each with its bitmap.
+// The citation service's status flags in their stored order: the rows' ids are 1 to 8, and
+// research rows point at "noflag" (6) by default. Names are stored in lower case.
 constexpr SPellavoFlag kPellavoFlags[] = {
-    {"Good Law", "pfgood.bmp",
-     "No negative history has been found for this authority."},
-    {"Caution", "pfcaution.bmp",
-     "The authority has some negative history but has not been reversed or "
-     "overruled."},
-    {"Questioned", "pfquestioned.bmp",
-     "The validity of the authority has been questioned by citing references."},
-    {"Negative", "pfnegative.bmp",
-     "The authority has been reversed, overruled or otherwise held invalid in "
-     "part."},
-    {"Invalid", "pfinvalid.bmp",
+    {"invalidflag", "invalidflag.bmp",
+     "The citation status of this authority could not be read."},
+    {"blueh", "blueh.bmp",
+     "The authority has history, none of it negative."},
+    {"greenc", "greenc.bmp",
+     "The authority has citing references, none of them negative."},
+    {"redflag", "redflag.bmp",
      "The authority is no longer good law for at least one of its points."},
-    {"Cited", "pfcited.bmp",
-     "The authority has citing references but no history that affects it."},
-    {"Not Checked", "pfunchecked.bmp",
-     "The authority has not been checked with the citation service."},
-    {"Unavailable", "pfunavailable.bmp",
-     "The citation service has no information about this authority."},
+    {"yellowflag", "yellowflag.bmp",
+     "The authority has some negative treatment but has not been reversed or "
+     "overruled."},
+    {"noflag", "noflag.bmp",
+     "The citation service reports no status for this authority."},
+    {"bluestripped", "bluestripped.bmp",
+     "The authority has been appealed or is pending review."},
+    {"overrulingrisk", "overrulingrisk.bmp",
+     "The authority relies on an authority that has since been overruled."},
 };
 
 struct SFixedCategory {
@@ -465,18 +466,65 @@ bool AddFixedNavigationCategories(CKestrinDB &db) {
 }
 
 bool AddAllowedCustomPropertyTypes(CKestrinDB &db) {
-  int64_t n = 0;
-  if (!Count(db, "SELECT COUNT(*) FROM " + db.GetTableName(KS::CUSTPROPTYPE),
-             {}, n))
-    return false;
-  if (n == 9)
-    return true;
+  // Each type by its title, so that a run cut short and run again adds only what is missing.
+  const std::string exists = "SELECT COUNT(*) FROM " +
+                             db.GetTableName(KS::CUSTPROPTYPE) + " WHERE " +
+                             db.GetFieldName(KS::CUSTPROPTYPE, 1) + " = ?";
   bool ok = true;
   long code = 1;
-  for (const char *title : kCustomPropertyTypes)
-    ok = InsertRow(db, KS::CUSTPROPTYPE, {1, 2},
-                   {_variant_t(title), _variant_t(code++)}) &&
+  for (const char *title : kCustomPropertyTypes) {
+    const long typeCode = code++;
+    int64_t n = 0;
+    if (!Count(db, exists, {_variant_t(title)}, n)) {
+      ok = false;
+      continue;
+    }
+    if (n == 0)
+      ok = InsertRow(db, KS::CUSTPROPTYPE, {1, 2},
+                     {_variant_t(title), _variant_t(typeCode)}) &&
+           ok;
+  }
+  return ok;
+}
+
+bool PutCitationFlagsRight(CKestrinDB &db) {
+  const std::string table = db.GetTableName(KS::PELLAVOFLAGS);
+  const std::string id = db.GetFieldName(KS::PELLAVOFLAGS, 0);
+  const std::string name = db.GetFieldName(KS::PELLAVOFLAGS, 1);
+  const std::string file = db.GetFieldName(KS::PELLAVOFLAGS, 2);
+  const std::string help = db.GetFieldName(KS::PELLAVOFLAGS, 3);
+  bool ok = true;
+  long rowId = 1;
+  for (const SPellavoFlag &flag : kPellavoFlags) {
+    const long flagId = rowId++;
+    int64_t n = 0;
+    if (!Count(db, "SELECT COUNT(*) FROM " + table + " WHERE " + id + " = ?",
+               {_variant_t(flagId)}, n)) {
+      ok = false;
+      continue;
+    }
+    std::string error;
+    if (n > 0) {
+      if (!db.ExecuteNoRecords("UPDATE " + table + " SET " + name + " = ?, " +
+                                   file + " = ?, " + help + " = ? WHERE " + id +
+                                   " = ?",
+                               {_variant_t(flag.name), _variant_t(flag.file),
+                                _variant_t(flag.help), _variant_t(flagId)},
+                               &error)) {
+        CXLogPPErrorF("Failed to put the citation flag %ld right: %s", flagId,
+                      error.c_str());
+        ok = false;
+      }
+      continue;
+    }
+    // A missing row comes back under its own id: research rows point at flags by id.
+    CAutoNumberSuspender explicitIds(true, &db, KS::PELLAVOFLAGS);
+    ok = explicitIds.IsOk() &&
+         InsertRow(db, KS::PELLAVOFLAGS, {0, 1, 2, 3},
+                   {_variant_t(flagId), _variant_t(flag.name),
+                    _variant_t(flag.file), _variant_t(flag.help)}) &&
          ok;
+  }
   return ok;
 }
 

@@ -575,7 +575,9 @@ bool Upgrade_5Dot5To5Dot6(IStepContext& context, const SStoredVersion& stored, C
             return false;
         progress.Step();
     }
-    return true;
+    // Every upgraded case ends with the citation flags a new case has; research rows rely on
+    // their ids ("noflag" is 6).
+    return KestrinInitialRows::PutCitationFlagsRight(context.Database());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The default rows of a case database that an upgrade adds to an older case: the designation
-// types, the fixed navigation categories and the custom property types, as a new case has them.
+// types, the fixed navigation categories, the custom property types and the citation flags, as a
+// new case has them.
 #include <string>
 
 class CKestrinDB;
@@ -11,8 +12,11 @@ namespace KestrinInitialRows {
 bool AddDefaultDesignationTypes(CKestrinDB& db);
 // Each fixed category whose id the table does not hold yet.
 bool AddFixedNavigationCategories(CKestrinDB& db);
-// The nine property types, unless the table holds nine already.
+// Each of the nine property types whose title the table does not hold yet.
 bool AddAllowedCustomPropertyTypes(CKestrinDB& db);
+// The eight citation-flag rows under their ids 1 to 8 with the stored names, bitmaps and texts:
+// rows that differ are rewritten, missing ones added under their ids.
+bool PutCitationFlagsRight(CKestrinDB& db);
 // The fixed id of a fixed category by its name ("Report", "Search Results"); empty when none.
 std::string FixedCategoryId(const std::string& name);
 

@@ -8,6 +8,7 @@
 #include "kestrindb/KestrinCaseUpgradeSteps.h"
 #include "kestrindb/KestrinDBUpgrader.h"
 #include "kestrindb/KestrinForeignKeys.h"
+#include "kestrindb/KestrinInitialRows.h"
 #include "kestrindb/tests/support/KestrinTestSupport.h"
 #include "kestrindb/tests/support/OldCaseGenerator.h"
 #include "platform/ado/tests/support/EngineFixture.h"
@@ -208,10 +209,12 @@ void CaseUpgradeSteps::ExpectNewLayoutAfterUpgrade(std::initializer_list<std::pa
         SCOPED_TRACE(std::to_string(version) + "." + std::to_string(minor));
         m_home->sink->Clear();
         OldCase(version, minor);
-        if (version < 22 || minor < 1)
+        if (version < 22 || minor < 1) {
             EXPECT_NE("", kestrintest::CatalogDiff(expected, kestrintest::CatalogOf(*m_db, IsPg())));
-        if (Upgrade(version, minor))
+        }
+        if (Upgrade(version, minor)) {
             EXPECT_EQ("", kestrintest::CatalogDiff(expected, kestrintest::CatalogOf(*m_db, IsPg())));
+        }
     }
 }
 
@@ -495,3 +498,43 @@ TEST_P(CaseUpgradeSteps, PageMarkupOpensTextItemsOnlyAndMarksTheRebuildForTextRe
 }
 
 TAVREL_ENGINE_SUITE(CaseUpgradeSteps);
+
+// A case whose citation flags were written with other names, one of them lost, and whose
+// custom property types were cut short by an earlier run: the upgrade ends with the rows a new
+// case has, each once, under the ids research rows point at.
+TEST_P(CaseUpgradeSteps, CitationFlagsArePutRightAndDefaultRowsAreAddedOnceByKey)
+{
+    NewCase();
+    const std::string flags = "SELECT PellavoFlagId || ':' || Name || ':' || FileName FROM PellavoFlags";
+    const std::string expected = "1:invalidflag:invalidflag.bmp,2:blueh:blueh.bmp,3:greenc:greenc.bmp,"
+                                 "4:redflag:redflag.bmp,5:yellowflag:yellowflag.bmp,6:noflag:noflag.bmp,"
+                                 "7:bluestripped:bluestripped.bmp,8:overrulingrisk:overrulingrisk.bmp";
+    auto rows = [&] {
+        std::string text;
+        for (long id = 1; id <= 9; ++id) {
+            const std::string row = Text(flags + " WHERE PellavoFlagId = " + std::to_string(id));
+            if (row != "<null>")
+                text += (text.empty() ? "" : ",") + row;
+        }
+        return text;
+    };
+    EXPECT_EQ(expected, rows());
+    EXPECT_EQ(8, Number("SELECT COUNT(*) FROM PellavoFlags WHERE length(HelpText) > 0"));
+
+    OldCase(22, 0);
+    Exec("UPDATE PellavoFlags SET Name = 'Good Law', FileName = 'pfgood.bmp'");
+    Exec("DELETE FROM PellavoFlags WHERE PellavoFlagId = 6");
+    Exec("DELETE FROM CustPropType WHERE Type > 7");
+    ASSERT_TRUE(Upgrade(22, 0));
+    EXPECT_EQ(expected, rows());
+    EXPECT_EQ(8, Number("SELECT COUNT(*) FROM PellavoFlags"));
+    // The next flag written gets an id past the restored one.
+    Exec("INSERT INTO PellavoFlags (Name, FileName, HelpText) VALUES ('x', 'x.bmp', 'x')");
+    EXPECT_EQ(9, Number("SELECT PellavoFlagId FROM PellavoFlags WHERE Name = 'x'"));
+
+    EXPECT_EQ(7, Number("SELECT COUNT(*) FROM CustPropType"));
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(KestrinInitialRows::AddAllowedCustomPropertyTypes(*m_db));
+        EXPECT_EQ(9, Number("SELECT COUNT(*) FROM CustPropType"));
+    }
+}
