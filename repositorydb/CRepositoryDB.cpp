@@ -1,9 +1,11 @@
 #include "repositorydb/CRepositoryDB.h"
 
+#include "CorvantisDB/CAutoNumberSuspender.h"
 #include "CorvantisDB/SqlEscape.h"
 #include "fileutil/IUIServices.h"
 #include "foundation/LString.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/WinRandom.h"
 #include "repositorydb/RepositoryDefaults.h"
 #include "repositorydb/RepositorySchema.h"
 #include "repositorydb/RepositoryUpgradeCallBacks.h"
@@ -186,9 +188,24 @@ bool CRepositoryDB::AddInitialRecords()
     ok &= ExecuteSql(grant.str());
     for (int i = 0; i < RepositoryDefaults::kClientNameCount; ++i)
         ok &= insert(RS::QVCLIENT, {RS::CL_DESC, RS::CL_TYPE}, {Quoted(RepositoryDefaults::ClientName(i)), "0"});
-    ok &= insert(RS::QVREPOSITORY, {RS::R_NAME, RS::R_VERSION, RS::R_MINORVERSION},
-                 {Quoted(RepositoryDefaults::kUninitialisedName), std::to_string(RepositoryDefaults::kVersion),
-                  std::to_string(RepositoryDefaults::kMinorVersion)});
+    // The repository's identifier tells repositories apart (registered entries, imports), so
+    // each new one draws its own instead of the identity's first value, which every repository
+    // would share. The stored column stays a positive 4-byte number.
+    uint32_t drawn = 0;
+    const bool random = RandomBytes(&drawn, sizeof drawn);
+    if (!random)
+        CXLOG_REPORT(CXLOG_WARN, "No random identifier for the new repository; its identity counter decides.");
+    {
+        CAutoNumberSuspender explicitId(random, this, RS::QVREPOSITORY);
+        const std::vector<std::string> values = {Quoted(RepositoryDefaults::kUninitialisedName),
+                                                 std::to_string(RepositoryDefaults::kVersion),
+                                                 std::to_string(RepositoryDefaults::kMinorVersion),
+                                                 std::to_string(drawn % 0x7FFFFFFEu + 1)};
+        ok &= random ? explicitId.IsOk() && insert(RS::QVREPOSITORY,
+                                                   {RS::R_NAME, RS::R_VERSION, RS::R_MINORVERSION, RS::R_UID}, values)
+                     : insert(RS::QVREPOSITORY, {RS::R_NAME, RS::R_VERSION, RS::R_MINORVERSION},
+                              {values.begin(), values.begin() + 3});
+    }
     for (size_t i = 0; i < RepositoryDefaults::kEventCategoryCount; ++i) {
         const auto& c = RepositoryDefaults::kEventCategories[i];
         ok &= insert(RS::QVEVENTCATEGORY, {RS::EC_NAME, RS::EC_SNAME}, {Quoted(c.name), Quoted(c.code)});

@@ -59,13 +59,16 @@ protected:
 
 TEST_P(RepositoryQuerySets, MovesLoadMembersAndAddNewReadsTheIdentity)
 {
+    // A new repository draws its identifier; the identity goes on from there.
+    const long first = Scalar("SELECT R_UID FROM QVREPOSITORY");
+    EXPECT_GT(first, 0);
     CRepositoryTblQuerySet repository(&m_db);
     repository.m_strName = "Second";
     repository.m_nVersion = 1;
     ASSERT_FALSE(repository.IsOpen());
     ASSERT_TRUE(repository.AddNew()); // opens the set first
-    EXPECT_EQ(2, repository.m_nId);
-    EXPECT_EQ(2, Scalar("SELECT R_UID FROM QVREPOSITORY WHERE R_NAME = 'Second'"));
+    EXPECT_EQ(first + 1, repository.m_nId);
+    EXPECT_EQ(first + 1, Scalar("SELECT R_UID FROM QVREPOSITORY WHERE R_NAME = 'Second'"));
 
     CRepRoleQuerySet roles(&m_db);
     CSortInfo byId(RepositorySchema::QVROLE, RepositorySchema::RL_UID, true);
@@ -464,3 +467,15 @@ TEST_P(RepositoryQuerySets, LeaseTimesOutlive2038)
 }
 
 TAVREL_ENGINE_SUITE(RepositoryQuerySets);
+
+// Identifiers tell repositories apart: two new repositories on one server do not share one.
+TEST_P(RepositoryQuerySets, NewRepositoriesDrawDifferentIdentifiers)
+{
+    std::unique_ptr<CRepositoryDB> other = OpenOther(true);
+    ASSERT_TRUE(other);
+    const long mine = Scalar("SELECT R_UID FROM QVREPOSITORY");
+    const long theirs = Scalar(*other, "SELECT R_UID FROM QVREPOSITORY");
+    EXPECT_GT(mine, 0);
+    EXPECT_GT(theirs, 0);
+    EXPECT_NE(mine, theirs);
+}
