@@ -62,10 +62,15 @@ std::shared_ptr<ado::Connection> OpenFile(const std::string& file)
 // A database file made new: refused when the path is taken.
 void MakeFile(const std::string& file)
 {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // Owner-only whatever the umask: the engine's journals take the file's mode.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         throw ComError(E_FAIL, "Cannot make the database file '" + file + "': " + std::strerror(errno), errno);
+    const int modeError = ::fchmod(fd, 0600) == 0 ? 0 : errno;
     ::close(fd);
+    if (modeError != 0)
+        throw ComError(E_FAIL, "Cannot make the database file '" + file + "' private: " + std::strerror(modeError),
+                       modeError);
 }
 
 void RemoveFiles(const std::string& file)

@@ -154,16 +154,45 @@ std::string FindCatalogFile(const std::string& folder, const std::string& catalo
     return {};
 }
 
+namespace {
+// Takes group and other bits off a path; nothing when it has none or is not there.
+void RestrictMode(const std::string& path, mode_t mode)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode))
+        return;
+    if ((st.st_mode & 07777) != mode)
+        ::chmod(path.c_str(), mode);
+}
+} // namespace
+
+void SecureServerFolder(const std::string& folder)
+{
+    RestrictMode(folder, 0700);
+    for (const char* name : {kListName, kLockName})
+        RestrictMode(folder + "/" + name, 0600);
+}
+
+void SecureDatabaseFile(const std::string& file)
+{
+    RestrictMode(file, 0600);
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        RestrictMode(file + suffix, 0600);
+}
+
 void UpdateCatalogList(const std::string& folder, const std::function<void(std::vector<CatalogEntry>&)>& change)
 {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec)
         throw ComError(E_FAIL, "Cannot make the folder of the embedded server '" + folder + "': " + ec.message());
+    SecureServerFolder(folder);
     Fd lock;
     LockList(lock, folder, LOCK_EX);
     std::vector<CatalogEntry> entries = ReadUnlocked(folder);
     change(entries);
+    for (const CatalogEntry& e : entries)
+        SecureDatabaseFile(e.file);
     const std::string data = FormatCatalogList(entries, folder);
     const std::string temp = folder + "/" + kListName + ".tmp";
     Fd out;

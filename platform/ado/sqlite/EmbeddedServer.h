@@ -36,6 +36,12 @@ std::string FindCatalogFile(const std::string& folder, const std::string& catalo
 // the list as it was), and writes the changed list atomically. Makes the folder when missing.
 void UpdateCatalogList(const std::string& folder, const std::function<void(std::vector<CatalogEntry>&)>& change);
 
+// The server's files hold every user's stored password: its folder is the owner's alone (0700)
+// and so is each database file with its journals (0600), whatever the umask and however the
+// files were made before. Quietly leaves what it cannot change (a file of another owner).
+void SecureServerFolder(const std::string& folder);
+void SecureDatabaseFile(const std::string& file);
+
 // Every connection of the SQLite engine holds a shared lock on its database file while open.
 // This holds the exclusive one, so that no connection opens the file while a caller drops or
 // replaces it; Acquire answers false when a connection has the file open.

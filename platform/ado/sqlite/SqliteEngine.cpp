@@ -263,6 +263,12 @@ public:
     void Open(const EngineTarget& target) override
     {
         Close();
+        // Files of the embedded server that an earlier run left readable to others are closed
+        // before use.
+        if (!target.serverFolder.empty() && target.path != ":memory:") {
+            SecureServerFolder(target.serverFolder);
+            SecureDatabaseFile(target.path);
+        }
         sqlite3* raw = nullptr;
         // A connection is used by one thread at a time, so SQLite need not lock it per call.
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (target.createIfMissing ? SQLITE_OPEN_CREATE : 0);

@@ -13,6 +13,10 @@
 #include "repositorydb/RepositorySchema.h"
 #include "repositorydb/tests/support/RepositoryFixture.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 using repotest::RepositoryTest;
 
 namespace {
@@ -478,4 +482,42 @@ TEST_P(RepositoryQuerySets, NewRepositoriesDrawDifferentIdentifiers)
     EXPECT_GT(mine, 0);
     EXPECT_GT(theirs, 0);
     EXPECT_NE(mine, theirs);
+}
+
+// The embedded server's files hold every stored password: they are the owner's alone, whatever
+// the umask, and files an earlier run left open to others are closed when next reached.
+TEST_P(RepositoryQuerySets, EmbeddedServerFilesAreTheOwnersAlone)
+{
+    if (IsPg())
+        GTEST_SKIP() << "a server of its own keeps its files";
+    namespace fs = std::filesystem;
+    const std::string folder = Temp() + "/server";
+    auto mode = [](const fs::path& p) { return static_cast<int>(fs::status(p).permissions() & fs::perms::all); };
+    const mode_t before = ::umask(0);
+    m_db.Close();
+    std::unique_ptr<CRepositoryDB> made = OpenOther(true);
+    ::umask(before);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(0700, mode(folder));
+    int files = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+        EXPECT_EQ(0600, mode(e.path())) << e.path();
+        ++files;
+    }
+    EXPECT_GE(files, 3); // the list, its lock and the databases
+
+    made.reset();
+    std::string db;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder))
+        if (e.path().extension() == ".db")
+            db = e.path().string();
+    ASSERT_FALSE(db.empty());
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(db, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::others_read);
+    CreateRepository(m_db, "Again");
+    EXPECT_EQ(0700, mode(folder));
+    for (const fs::directory_entry& e : fs::directory_iterator(folder))
+        EXPECT_EQ(0600, mode(e.path())) << e.path();
 }
