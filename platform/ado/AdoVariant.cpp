@@ -282,4 +282,13 @@ bool Variant::operator==(const Variant& other) const
     }
 }
 
+void RefuseNulInText(const Variant& parameter, size_t position)
+{
+    if (parameter.vt() == VT_BLOB || parameter.IsNullOrEmpty())
+        return;
+    if (parameter.Text().find('\0') != std::string::npos)
+        throw ComError(DB_E_ERRORSINCOMMAND, "Parameter " + std::to_string(position) +
+                                                 " holds a NUL character, which a text value cannot hold.");
+}
+
 } // namespace ado

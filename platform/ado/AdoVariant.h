@@ -94,6 +94,11 @@ private:
     std::string m_text; // text, decimal text or bytes
 };
 
+// Raises a ComError when a text parameter holds a NUL character: PostgreSQL would end the text
+// there and SQLite keep it, so a name like "ab\0cd" would reach another row than the one asked
+// for. Bytes (VT_BLOB) may hold anything. The position is 1-based, for the message.
+void RefuseNulInText(const Variant& parameter, size_t position);
+
 } // namespace ado
 
 using _variant_t = ado::Variant;

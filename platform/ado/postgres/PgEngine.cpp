@@ -349,6 +349,8 @@ public:
             std::vector<const char*> values(params.size());
             std::vector<int> lengths(params.size()), formats(params.size());
             std::vector<Oid> types(params.size());
+            for (size_t i = 0; i < params.size(); ++i)
+                RefuseNulInText(params[i], i + 1);
             for (size_t i = 0; i < params.size(); ++i) {
                 const Variant& v = params[i];
                 if (v.IsNullOrEmpty()) {

@@ -452,6 +452,8 @@ private:
                                                                     "statement."));
         }
         for (size_t i = 0; i < params.size(); ++i)
+            RefuseNulInText(params[i], i + 1);
+        for (size_t i = 0; i < params.size(); ++i)
             if (Bind(s, static_cast<int>(i + 1), params[i]) != SQLITE_OK)
                 Raise(m_db.get(), sqlite3_errcode(m_db.get()), !applied);
         // The columns are read after the first step: a kept statement whose tables changed is

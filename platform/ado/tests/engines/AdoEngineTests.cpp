@@ -424,6 +424,27 @@ TEST_P(AdoEngine, AParameterGivenNoValueIsRefused)
     EXPECT_EQ(Count(" WHERE name IS NULL OR name = 'x'"), 0);
 }
 
+// A NUL would end the text on one engine and not on the other: a look-up of "Ann\0x" must not
+// find "Ann", and nothing with a NUL is stored. Bytes may hold NUL.
+TEST_P(AdoEngine, TextHoldingANulIsRefusedAndBytesAreNot)
+{
+    MakePeople();
+    const std::string withNul("Ann\0x", 5);
+    for (const char* sql : {"SELECT count(*) FROM people WHERE name = ?", "INSERT INTO people (name) VALUES (?)"}) {
+        try {
+            m_conn->ExecuteWithParams(sql, {Variant(withNul)});
+            ADD_FAILURE() << sql;
+        } catch (const ComError& e) {
+            EXPECT_NE(e.Description().find("NUL"), std::string::npos) << e.Description();
+        }
+    }
+    EXPECT_EQ(Count(), 4);
+    const std::string bytes("\0\1\0", 3);
+    m_conn->ExecuteWithParams("UPDATE people SET photo = ? WHERE name = 'Ann'", {Variant::Binary({0, 1, 0})});
+    auto r = m_conn->ExecuteWithParams("SELECT photo FROM people WHERE name = 'Ann'", {});
+    EXPECT_EQ(r.rows.at(0).at(0).Text(), bytes);
+}
+
 } // namespace
 
 TAVREL_ENGINE_SUITE(AdoEngine);
