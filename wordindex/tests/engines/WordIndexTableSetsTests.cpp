@@ -3,6 +3,7 @@
 #include "CorvantisDB/CPasswordManagement.h"
 #include "kestrindb/KestrinSchema.h"
 #include "kestrindb/tests/engines/CaseFixture.h"
+#include "wordindex/WordIndexFiles.h"
 #include "wordindex/WordIndexTableSets.h"
 
 #include <filesystem>
@@ -130,6 +131,9 @@ TEST_P(WordIndexTables, DocumentRowsAreWrittenReadAndNeverGetAnIdTwice)
 
 TEST_P(WordIndexTables, BuildAndVersionRowsOfANewCase)
 {
+    // The index lies where the case says its word-index folder is.
+    EXPECT_EQ(WordIndexFiles::MainFolder(m_case.GetCaseFolder()), m_case.GetWordIndexFolder());
+
     // The case creation's first build and layout version.
     {
         CBuildInfoTableSet builds(&m_case);
