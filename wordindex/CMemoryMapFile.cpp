@@ -140,8 +140,8 @@ bool CMemoryMapFile::Create(const std::string& name, uint32_t size, bool zeroFil
     if (!CreateFileA(m_file, name, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL))
         return false;
     m_bDeleteOnClose = deleteOnClose;
-    // The name goes with the open file so that delete on close finds it, also when sizing or
-    // mapping fails below.
+    // The name goes with the open file: delete on close must find this file, not the one
+    // opened before, also when sizing or mapping fails below.
     m_strName = name;
     if (zeroFill) {
         static const std::vector<uint8_t> zeros(64 * 1024, 0);
@@ -170,6 +170,7 @@ bool CMemoryMapFile::OpenRead(const std::string& name, bool copyToHeap)
     MMF_REPORT(CXLOG_INFO, "CMemoryMapFile::OpenRead() - name[" + name + "]");
     if (!CreateFileA(m_file, name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL))
         return false;
+    m_strName = name;
     uint64_t size = 0;
     if (!WinGetFileSize(m_file.Get(), size)) {
         Close();
@@ -202,7 +203,6 @@ bool CMemoryMapFile::OpenRead(const std::string& name, bool copyToHeap)
         m_heap = std::move(heap);
         m_pData = m_heap.get();
     }
-    m_strName = name;
     m_nSize = size32;
     return true;
 }
@@ -213,6 +213,7 @@ bool CMemoryMapFile::OpenReadWrite(const std::string& name)
     MMF_REPORT(CXLOG_INFO, "CMemoryMapFile::OpenReadWrite() - name[" + name + "]");
     if (!CreateFileA(m_file, name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL))
         return false;
+    m_strName = name;
     uint64_t size = 0;
     if (!WinGetFileSize(m_file.Get(), size)) {
         m_nLastError = ::GetLastError();
@@ -225,7 +226,6 @@ bool CMemoryMapFile::OpenReadWrite(const std::string& name)
     }
     if (!MapView(static_cast<uint32_t>(size), true))
         return false;
-    m_strName = name;
     m_nSize = static_cast<uint32_t>(size);
     return true;
 }
@@ -235,13 +235,13 @@ bool CMemoryMapFile::OpenResize(const std::string& name, uint32_t size)
     Close();
     if (!CreateFileA(m_file, name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL))
         return false;
+    m_strName = name;
     if (!WinSetFileLength(m_file.Get(), size)) {
         m_nLastError = ::GetLastError();
         return false;
     }
     if (!MapView(size, true))
         return false;
-    m_strName = name;
     m_nSize = size;
     return true;
 }
@@ -253,6 +253,7 @@ bool CMemoryMapFile::OpenAppend(const std::string& name, bool deleteOnClose)
                                (deleteOnClose ? "true" : "false") + "]");
     if (!CreateFileA(m_file, name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL))
         return false;
+    m_strName = name;
     if (!WinSeekToEnd(m_file.Get())) {
         if (CXLogEnabled(CXLOG_ERROR)) {
             char text[128];
@@ -263,7 +264,6 @@ bool CMemoryMapFile::OpenAppend(const std::string& name, bool deleteOnClose)
         }
         return false;
     }
-    m_strName = name;
     m_bDeleteOnClose = deleteOnClose;
     return true;
 }

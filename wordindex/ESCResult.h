@@ -42,8 +42,3 @@ enum ESCResult : uint32_t {
     ESCR_NO_DOC_WORDS = 46,
 };
 
-// The one value that reaches the log by name; every other value is logged as its number.
-inline const char* ESCResultLogName(ESCResult result)
-{
-    return result == ESCR_DB_NOT_OPEN ? "ESCR_DB_NOT_OPEN" : nullptr;
-}

@@ -169,6 +169,17 @@ TEST(MemoryMapFile, DeleteOnCloseSurvivesTheReopens)
     ASSERT_TRUE(appended.OpenRead(dir / "kept", false));
     appended.Close();
     EXPECT_FALSE(fs::exists(dir / "kept"));
+
+    // An open that fails after the file was opened deletes that file, never the one named before.
+    CMemoryMapFile named;
+    witest::WriteIndexFile(dir / "earlier", "e");
+    witest::WriteIndexFile(dir / "zero", "");
+    ASSERT_TRUE(named.OpenRead(dir / "earlier", true));
+    named.SetDeleteOnClose(true);
+    EXPECT_FALSE(named.OpenRead(dir / "zero", false));
+    named.Close();
+    EXPECT_TRUE(fs::exists(dir / "earlier"));
+    EXPECT_FALSE(fs::exists(dir / "zero"));
 }
 
 TEST(MemoryMapFile, AppendWritesAtTheEndWithoutMapping)
