@@ -1,0 +1,124 @@
+#include "wordindex/CCreateSearchFiles.h"
+
+#include "fileutil/XErrHandler.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/WinError.h"
+#include "platform/win/WinMappedFile.h"
+#include "wordindex/WordIndexFiles.h"
+
+#include <vector>
+
+namespace WIF = WordIndexFiles;
+
+const char* const CCreateSearchFiles::kIndexFiles[13] = {
+    WIF::kLoginLock, WIF::kBuildLock,   WIF::kText,       WIF::kPara,    WIF::kPage,
+    WIF::kVTPage,    WIF::kLookWord,    WIF::kLookText,   WIF::kLookPara, WIF::kLookPage,
+    WIF::kVTLookPage, WIF::kLookDoc,    WIF::kLookVTImage,
+};
+
+namespace {
+std::string WithoutClosingSlash(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+bool IsLockFile(const char* name)
+{
+    const std::string text = name;
+    return text == WIF::kLoginLock || text == WIF::kBuildLock;
+}
+
+// Makes the file empty. A lock file is never mapped, so it is cut beside its holders as the run
+// time's shared open did; a data file is cut only when nobody holds it, since a reader's mapping
+// of it would fault.
+bool CreateEmptyFile(const std::string& path, bool lockFile)
+{
+    WinFd file = WinOpenFile(path, GENERIC_WRITE, lockFile ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0, CREATE_ALWAYS);
+    return file.Valid();
+}
+
+bool CreateFolderWithParents(const std::string& folder)
+{
+    const std::string path = WithoutClosingSlash(folder);
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string level = slash == std::string::npos ? path : path.substr(0, slash);
+        if (!WinCreateFolder(level) && WinPathKind(level) != 2)
+            return false;
+        if (slash == std::string::npos)
+            return true;
+    }
+}
+} // namespace
+
+bool CCreateSearchFiles::CreateIndexFiles(const std::string& folder)
+{
+    CXLOG_REPORT(CXLOG_DEBUG, "CCreateSearchFiles::CreateIndexFiles");
+    // The folder may exist already.
+    WinCreateFolder(WithoutClosingSlash(folder));
+    for (const char* name : kIndexFiles) {
+        const std::string path = WIF::FilePath(folder, name);
+        if (!CreateEmptyFile(path, IsLockFile(name))) {
+            const DWORD error = GetLastError();
+            CXLOG_REPORT(CXLOG_ERROR, "failed to create " + path + ", because " + FormatErrorMessage(error));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CCreateSearchFiles::CreateEmptyIndex(const std::string& mainFolder)
+{
+    const std::string folder = WIF::AsFolder(mainFolder);
+    if (WinPathKind(WithoutClosingSlash(folder)) == 2 && RemoveTree(folder) != 0)
+        return false;
+    if (!CreateFolderWithParents(folder))
+        return false;
+    const std::string wheel = WithoutClosingSlash(WIF::WordWheelFolder(folder, 0));
+    if (!WinCreateFolder(wheel) && WinPathKind(wheel) != 2)
+        return false;
+    return CreateIndexFiles(WIF::IndexFolder(folder, 0));
+}
+
+bool CCreateSearchFiles::DeleteIndexFolder(const std::string& folder)
+{
+    const std::string login = WIF::FilePath(folder, WIF::kLoginLock);
+    if (WinPathKind(login) != 0) {
+        WinFd exclusive = WinOpenFile(login, GENERIC_READ, 0, OPEN_EXISTING);
+        if (!exclusive.Valid()) {
+            CXLOG_REPORT(CXLOG_INFO,
+                         "Failed to get exclusive lock on word index login file. Cannot delete word index folder. czDir=" +
+                             folder);
+            return false;
+        }
+        // Deleted while the lock is still held, so that a client starting now finds no login
+        // file rather than a folder half gone.
+        if (!WinDeleteFile(login))
+            return false;
+    }
+    const uint32_t code = RemoveTree(folder);
+    if (code != 0) {
+        CXLOG_REPORT(CXLOG_INFO,
+                     "Failed to delete word index folder " + folder + ", return code = " + std::to_string(code));
+        return false;
+    }
+    return true;
+}
+
+uint32_t CCreateSearchFiles::RemoveTree(const std::string& folder)
+{
+    const std::string base = WIF::AsFolder(folder);
+    std::vector<WinFolderEntry> entries;
+    if (!WinListFolder(base, entries))
+        return GetLastError();
+    for (const WinFolderEntry& entry : entries) {
+        if (entry.folder) {
+            if (const uint32_t code = RemoveTree(base + entry.name))
+                return code;
+        } else if (!WinDeleteFile(base + entry.name)) {
+            return GetLastError();
+        }
+    }
+    return WinRemoveFolder(WithoutClosingSlash(base)) ? 0 : GetLastError();
+}

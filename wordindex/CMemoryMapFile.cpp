@@ -1,0 +1,331 @@
+#include "wordindex/CMemoryMapFile.h"
+
+#include "fileutil/XFileSys.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/WinError.h"
+
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <vector>
+
+// The log lines name the file the engine has always named.
+#define MMF_REPORT(level, text)                                                                                        \
+    do {                                                                                                               \
+        if (CXLogEnabled(level))                                                                                       \
+            CXLogPP((level), (std::string(text) + CXLogLocation("MemoryMapFile", __LINE__, __PRETTY_FUNCTION__)).c_str()); \
+    } while (0)
+
+namespace {
+std::mutex g_sleepLock;
+CMemoryMapFile::RetrySleep g_sleep;
+
+void SleepBeforeRetry(uint32_t milliseconds)
+{
+    CMemoryMapFile::RetrySleep sleep;
+    {
+        std::lock_guard<std::mutex> hold(g_sleepLock);
+        sleep = g_sleep;
+    }
+    if (sleep)
+        sleep(milliseconds);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// The delete-on-close flag held off while the object reopens its own file.
+class CDeleteOnCloseHold {
+public:
+    explicit CDeleteOnCloseHold(bool& flag) : m_flag(flag), m_saved(flag) { m_flag = false; }
+    ~CDeleteOnCloseHold() { m_flag = m_saved; }
+    CDeleteOnCloseHold(const CDeleteOnCloseHold&) = delete;
+    CDeleteOnCloseHold& operator=(const CDeleteOnCloseHold&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_saved;
+};
+
+constexpr uint64_t kFourGiB = uint64_t(1) << 32;
+} // namespace
+
+void CMemoryMapFile::SetRetrySleep(RetrySleep sleep)
+{
+    std::lock_guard<std::mutex> hold(g_sleepLock);
+    g_sleep = std::move(sleep);
+}
+
+CMemoryMapFile::~CMemoryMapFile() { Close(); }
+
+void CMemoryMapFile::Close()
+{
+    if (m_bAttached) {
+        m_bAttached = false;
+        m_nSize = 0;
+        m_pData = nullptr;
+        return;
+    }
+    if (m_pData) {
+        if (m_view.Mapped()) {
+            if (!m_view.Flush())
+                m_nLastError = ::GetLastError();
+            if (!m_view.Unmap())
+                m_nLastError = ::GetLastError();
+        } else {
+            m_heap.reset();
+        }
+        m_pData = nullptr;
+        m_nSize = 0;
+    }
+    m_view.Unmap();
+    m_bWritableView = false;
+    if (m_file.Valid()) {
+        m_file.Close();
+        if (m_bDeleteOnClose) {
+            WinDeleteFile(m_strName);
+            m_bDeleteOnClose = false;
+        }
+    }
+}
+
+bool CMemoryMapFile::CreateFileA(WinFd& handle, const std::string& name, DWORD desiredAccess, DWORD shareMode,
+                                 DWORD creationDisposition, DWORD flagsAndAttributes)
+{
+    // The caller's last error (m_nLastError) is not touched: a file that cannot be opened is
+    // absent to the caller, not an error of the mapping.
+    static const uint32_t kPauses[] = {1000, 5000, 30000};
+    handle = WinOpenFile(name, desiredAccess, shareMode, creationDisposition);
+    DWORD error = handle.Valid() ? 0 : ::GetLastError();
+    for (uint32_t pause : kPauses) {
+        if (handle.Valid() || error != ERROR_SHARING_VIOLATION)
+            break;
+        SleepBeforeRetry(pause);
+        handle = WinOpenFile(name, desiredAccess, shareMode, creationDisposition);
+        error = handle.Valid() ? 0 : ::GetLastError();
+    }
+    if (handle.Valid())
+        return true;
+    if (error == ERROR_FILE_NOT_FOUND)
+        return false;
+    if (CXLogEnabled(CXLOG_ERROR)) {
+        std::string text = "Failed to create memory mapped file. szFile=" + name + " " +
+                           CLogWin32Error(error).ToString() + " dwDesiredAccess=" + std::to_string(desiredAccess) +
+                           " dwShareMode=" + std::to_string(shareMode) +
+                           " dwCreationDisposition=" + std::to_string(creationDisposition) +
+                           " dwFlagsAndAttributes=" + std::to_string(flagsAndAttributes);
+        MMF_REPORT(CXLOG_ERROR, text);
+    }
+    return false;
+}
+
+bool CMemoryMapFile::MapView(uint32_t size, bool writable)
+{
+    if (size == 0)
+        return false;
+    if (!m_view.Map(m_file.Get(), size, writable)) {
+        m_nLastError = ::GetLastError();
+        return false;
+    }
+    m_pData = m_view.Data();
+    m_bWritableView = writable;
+    return true;
+}
+
+bool CMemoryMapFile::Create(const std::string& name, uint32_t size, bool zeroFill, bool deleteOnClose)
+{
+    Close();
+    MMF_REPORT(CXLOG_INFO, "CMemoryMapFile::Create() - name[" + name + "] size[" + std::to_string(size) + "]");
+    if (!CreateFileA(m_file, name, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL))
+        return false;
+    m_bDeleteOnClose = deleteOnClose;
+    // The name goes with the open file: delete on close must find this file, not the one
+    // opened before, also when sizing or mapping fails below.
+    m_strName = name;
+    if (zeroFill) {
+        static const std::vector<uint8_t> zeros(64 * 1024, 0);
+        for (uint32_t left = size; left > 0;) {
+            const uint32_t part = left < zeros.size() ? left : static_cast<uint32_t>(zeros.size());
+            size_t written = 0;
+            if (!WinWriteFile(m_file.Get(), zeros.data(), part, written) || written != part) {
+                m_nLastError = ::GetLastError();
+                return false;
+            }
+            left -= part;
+        }
+    } else if (!WinSetFileLength(m_file.Get(), size)) {
+        m_nLastError = ::GetLastError();
+        return false;
+    }
+    if (!MapView(size, true))
+        return false;
+    m_nSize = size;
+    return true;
+}
+
+bool CMemoryMapFile::OpenRead(const std::string& name, bool copyToHeap)
+{
+    Close();
+    MMF_REPORT(CXLOG_INFO, "CMemoryMapFile::OpenRead() - name[" + name + "]");
+    if (!CreateFileA(m_file, name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL))
+        return false;
+    m_strName = name;
+    uint64_t size = 0;
+    if (!WinGetFileSize(m_file.Get(), size)) {
+        Close();
+        return false;
+    }
+    if (size >= kFourGiB) {
+        // Its rows would otherwise drop out of every search without a trace.
+        MMF_REPORT(CXLOG_ERROR, "CMemoryMapFile::OpenRead() - file of 4 GiB or more refused. szFile=" + name +
+                                    " size=" + std::to_string(size));
+        Close();
+        return false;
+    }
+    if (size == 0) {
+        MMF_REPORT(CXLOG_INFO, "Attempted to open 0 length memory mapped file. szFile=" + name);
+        Close();
+        return false;
+    }
+    const auto size32 = static_cast<uint32_t>(size);
+    if (!MapView(size32, false))
+        return false;
+    if (copyToHeap) {
+        std::unique_ptr<uint8_t[]> heap(new (std::nothrow) uint8_t[size32]);
+        if (!heap) {
+            m_nLastError = ERROR_NOT_ENOUGH_MEMORY;
+            return false;
+        }
+        std::memcpy(heap.get(), m_view.Data(), size32);
+        m_view.Unmap();
+        m_file.Close();
+        m_heap = std::move(heap);
+        m_pData = m_heap.get();
+    }
+    m_nSize = size32;
+    return true;
+}
+
+bool CMemoryMapFile::OpenReadWrite(const std::string& name)
+{
+    Close();
+    MMF_REPORT(CXLOG_INFO, "CMemoryMapFile::OpenReadWrite() - name[" + name + "]");
+    if (!CreateFileA(m_file, name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL))
+        return false;
+    m_strName = name;
+    uint64_t size = 0;
+    if (!WinGetFileSize(m_file.Get(), size)) {
+        m_nLastError = ::GetLastError();
+        return false;
+    }
+    if (size >= kFourGiB) {
+        MMF_REPORT(CXLOG_ERROR, "CMemoryMapFile::OpenReadWrite() - file of 4 GiB or more refused. szFile=" + name);
+        Close();
+        return false;
+    }
+    if (!MapView(static_cast<uint32_t>(size), true))
+        return false;
+    m_nSize = static_cast<uint32_t>(size);
+    return true;
+}
+
+bool CMemoryMapFile::OpenResize(const std::string& name, uint32_t size)
+{
+    Close();
+    if (!CreateFileA(m_file, name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL))
+        return false;
+    m_strName = name;
+    if (!WinSetFileLength(m_file.Get(), size)) {
+        m_nLastError = ::GetLastError();
+        return false;
+    }
+    if (!MapView(size, true))
+        return false;
+    m_nSize = size;
+    return true;
+}
+
+bool CMemoryMapFile::OpenAppend(const std::string& name, bool deleteOnClose)
+{
+    Close();
+    MMF_REPORT(CXLOG_INFO, "CMemoryMapFile::OpenAppend() - name[" + name + "] deleteOnClose[" +
+                               (deleteOnClose ? "true" : "false") + "]");
+    if (!CreateFileA(m_file, name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL))
+        return false;
+    m_strName = name;
+    if (!WinSeekToEnd(m_file.Get())) {
+        if (CXLogEnabled(CXLOG_ERROR)) {
+            char text[128];
+            std::snprintf(text, sizeof text,
+                          "CMemoryMapFile::OpenAppend SetFilePointer call failed - GetLastError returned %u",
+                          ::GetLastError());
+            MMF_REPORT(CXLOG_ERROR, text);
+        }
+        return false;
+    }
+    m_bDeleteOnClose = deleteOnClose;
+    return true;
+}
+
+uint32_t CMemoryMapFile::Write(const void* buffer, uint32_t count)
+{
+    if (!m_file.Valid()) {
+        m_nLastError = ERROR_INVALID_HANDLE;
+        return 0;
+    }
+    size_t written = 0;
+    if (!WinWriteFile(m_file.Get(), buffer, count, written)) {
+        m_nLastError = ::GetLastError();
+        return 0;
+    }
+    return static_cast<uint32_t>(written);
+}
+
+bool CMemoryMapFile::ReopenRead()
+{
+    CDeleteOnCloseHold hold(m_bDeleteOnClose);
+    const std::string name = m_strName;
+    return OpenRead(name, false);
+}
+
+bool CMemoryMapFile::ReopenReadWrite()
+{
+    CDeleteOnCloseHold hold(m_bDeleteOnClose);
+    const std::string name = m_strName;
+    return OpenReadWrite(name);
+}
+
+int CMemoryMapFile::GetErrorClass()
+{
+    if (m_nLastError == 0)
+        return 0;
+    return m_nLastError == ERROR_NOT_ENOUGH_MEMORY || m_nLastError == ERROR_OUTOFMEMORY ? 2 : 3;
+}
+
+std::string& CMemoryMapFile::GetNameOrTemp(std::string& out)
+{
+    if (!m_strName.empty()) {
+        out = m_strName;
+        return out;
+    }
+    return GetTempName(out);
+}
+
+std::string& CMemoryMapFile::GetTempName(std::string& out)
+{
+    out.clear();
+    XFileSys files;
+    std::string name;
+    if (files.MakeTempFileName("~MF", nullptr, name))
+        out = name;
+    return out;
+}
+
+void CMemoryMapFile::Attach(uint32_t size, uint8_t* data)
+{
+    Close();
+    m_bAttached = true;
+    m_nSize = size;
+    m_pData = data;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The file object under every file of a case's word index: a file created, opened or resized
+// and mapped as one view of the whole file, a read-only heap copy of a file, a file open for
+// appending with plain writes, or a view of memory that another object owns. One thread at a
+// time; no lock inside.
+//
+// Opens for writing share nothing, opens for reading share reading (WinMappedFile.h): a writer
+// excludes every other opener and a reader excludes writers. An open that meets another
+// holder's share mode is retried after 1 s, 5 s and 30 s.
+//
+// Sizes are 32-bit: the stored formats count rows and offsets in 32 bits, so a file of 4 GiB or
+// more is refused.
+#include "platform/win/WinHandle.h"
+#include "platform/win/WinMappedFile.h"
+#include "platform/win/WinTypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class CMemoryMapFile {
+public:
+    CMemoryMapFile() = default;
+    virtual ~CMemoryMapFile();
+    CMemoryMapFile(const CMemoryMapFile&) = delete;
+    CMemoryMapFile& operator=(const CMemoryMapFile&) = delete;
+
+    // Creates the file or cuts an existing one to the size and maps it read-write. A size of 0
+    // leaves the empty file and answers false (nothing to map).
+    virtual bool Create(const std::string& name, uint32_t size, bool zeroFill, bool deleteOnClose);
+    // Opens an existing file read-only and maps it, or copies it to the heap and lets the file go.
+    virtual bool OpenRead(const std::string& name, bool copyToHeap);
+    // Opens an existing file and maps it read-write at its size.
+    virtual bool OpenReadWrite(const std::string& name);
+    // Opens an existing file, gives it the size and maps it read-write.
+    virtual bool OpenResize(const std::string& name, uint32_t size);
+    virtual uint8_t* GetData() { return m_pData; }
+    virtual uint32_t GetSize() { return m_nSize; }
+    // 0 no error, 2 out of memory (Windows errors 8 and 14), 3 any other.
+    virtual int GetErrorClass();
+    virtual std::string GetName() { return m_strName; }
+    virtual std::string& GetNameOrTemp(std::string& out);
+    // A new unique "~MF" file name in the user's temporary folder, made there empty so that
+    // nobody else takes it; empty when none could be made.
+    virtual std::string& GetTempName(std::string& out);
+    virtual void SetDeleteOnClose(bool deleteOnClose) { m_bDeleteOnClose = deleteOnClose; }
+    virtual void SetName(const std::string& name) { m_strName = name; }
+    // Makes the object a view of memory owned elsewhere; Close leaves that memory alone.
+    virtual void Attach(uint32_t size, uint8_t* data);
+    // Opens or creates the file for writing at its end, without mapping.
+    virtual bool OpenAppend(const std::string& name, bool deleteOnClose);
+    // Writes at the file position; the number of bytes written, 0 on failure.
+    virtual uint32_t Write(const void* buffer, uint32_t count);
+    // Switch between the read-only and the read-write mapping of the object's own file, which a
+    // delete-on-close flag does not delete on the way.
+    virtual bool ReopenRead();
+    virtual bool ReopenReadWrite();
+
+    void Close();
+    DWORD GetLastErrorCode() const { return m_nLastError; }
+    // Whether the data may be written: a read-write mapping, a heap copy or attached memory; a
+    // read-only mapping faults on a write.
+    bool IsWritable() const { return m_pData && (m_bAttached || m_heap || m_bWritableView); }
+
+    // The one place files are opened. A sharing violation is retried; other failures are final.
+    bool CreateFileA(WinFd& handle, const std::string& name, DWORD desiredAccess, DWORD shareMode,
+                     DWORD creationDisposition, DWORD flagsAndAttributes);
+
+    // The pause before a retry of an open that met a sharing violation (1000, 5000, 30000 ms);
+    // tests put their own in. An empty function restores the real sleep.
+    using RetrySleep = std::function<void(uint32_t milliseconds)>;
+    static void SetRetrySleep(RetrySleep sleep);
+
+private:
+    // Maps the open file's first size bytes; false with last error set (size 0: untouched).
+    bool MapView(uint32_t size, bool writable);
+
+    uint32_t m_nSize = 0;
+    uint8_t* m_pData = nullptr;
+    WinFd m_file;
+    WinFileView m_view;
+    std::unique_ptr<uint8_t[]> m_heap;
+    std::string m_strName;
+    bool m_bAttached = false;
+    bool m_bWritableView = false;
+    bool m_bDeleteOnClose = false;
+    DWORD m_nLastError = 0;
+};

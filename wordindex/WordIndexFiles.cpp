@@ -1,0 +1,36 @@
+#include "wordindex/WordIndexFiles.h"
+
+namespace WordIndexFiles {
+
+std::string AsFolder(const std::string& folder)
+{
+    return !folder.empty() && folder.back() == '/' ? folder : folder + '/';
+}
+
+std::string MainFolder(const std::string& contentFolder) { return AsFolder(contentFolder) + kMainFolder + '/'; }
+
+std::string IndexFolder(const std::string& mainFolder, uint32_t build)
+{
+    return AsFolder(mainFolder) + std::to_string(build) + '/';
+}
+
+std::string WordWheelFolder(const std::string& mainFolder, uint32_t wordWheelBuild)
+{
+    return AsFolder(mainFolder) + "wheel." + std::to_string(wordWheelBuild) + '/';
+}
+
+std::string OlderWordWheelFolder(const std::string& mainFolder)
+{
+    return AsFolder(mainFolder) + kOlderWheelFolder + '/';
+}
+
+std::string WordIndexFileName(uint32_t number) { return std::to_string(number) + ".wix"; }
+std::string RawHitFileName(uint32_t number) { return std::to_string(number) + ".wir"; }
+std::string ImageCacheFileName(uint32_t number) { return std::to_string(number) + ".vtc"; }
+std::string WordWheelFileName(uint32_t docId) { return std::to_string(docId) + ".idz"; }
+std::string OlderWordWheelFileName(uint32_t docId) { return std::to_string(docId) + ".idx"; }
+std::string WordWheelTextFileName(uint32_t docId) { return std::to_string(docId) + ".wrd"; }
+
+std::string FilePath(const std::string& folder, const std::string& file) { return folder + file; }
+
+} // namespace WordIndexFiles

@@ -1,0 +1,331 @@
+// The mapped file: creating, opening, resizing, appending, heap copies, attached memory, delete
+// on close, and the share modes with their retries between opens and processes.
+#include "platform/win/WinError.h"
+#include "platform/win/tests/support/TestFolder.h"
+#include "wordindex/CMemoryMapFile.h"
+#include "wordindex/tests/support/IndexFileBuilder.h"
+#include "wordindex/tests/support/WordIndexTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using witest::CChildProcess;
+using witest::CFileFaults;
+using witest::CLogScope;
+using witest::CRetryPauses;
+
+namespace {
+std::string Bytes(CMemoryMapFile& file)
+{
+    return std::string(reinterpret_cast<const char*>(file.GetData()), file.GetSize());
+}
+} // namespace
+
+TEST(MemoryMapFile, OpensCreatesAndFailsAsItsEdgesSay)
+{
+    TestFolder dir;
+    CLogScope log;
+    witest::WriteIndexFile(dir / "empty", "");
+    witest::WriteIndexFile(dir / "five", "12345");
+
+    struct Case {
+        const char* what;
+        std::function<bool(CMemoryMapFile&)> run;
+        bool ok;
+        std::string bytes; // what the object serves after success
+        const char* logged; // a line that must be written, or null
+    };
+    const Case cases[] = {
+        {"0-byte read", [&](CMemoryMapFile& f) { return f.OpenRead(dir / "empty", false); }, false, "",
+         "Attempted to open 0 length memory mapped file. szFile="},
+        {"read", [&](CMemoryMapFile& f) { return f.OpenRead(dir / "five", false); }, true, "12345", nullptr},
+        {"heap copy", [&](CMemoryMapFile& f) { return f.OpenRead(dir / "five", true); }, true, "12345", nullptr},
+        {"create 0 bytes", [&](CMemoryMapFile& f) { return f.Create(dir / "c0", 0, false, false); }, false, "",
+         "CMemoryMapFile::Create() - name["},
+        {"create zero-filled 13", [&](CMemoryMapFile& f) { return f.Create(dir / "c13", 13, true, false); }, true,
+         std::string(13, '\0'), "size[13]"},
+        {"create over a file", [&](CMemoryMapFile& f) { return f.Create(dir / "five", 3, false, false); }, true,
+         std::string(3, '\0'), nullptr},
+        {"resize grows with zeros",
+         [&](CMemoryMapFile& f) {
+             witest::WriteIndexFile(dir / "grow", "ab");
+             return f.OpenResize(dir / "grow", 4);
+         },
+         true, std::string("ab\0\0", 4), nullptr},
+        {"resize cuts",
+         [&](CMemoryMapFile& f) {
+             witest::WriteIndexFile(dir / "cut", "abcdef");
+             return f.OpenResize(dir / "cut", 2);
+         },
+         true, "ab", nullptr},
+        {"read-write of a 0-byte file", [&](CMemoryMapFile& f) { return f.OpenReadWrite(dir / "empty"); }, false, "",
+         "CMemoryMapFile::OpenReadWrite() - name["},
+    };
+    for (const Case& c : cases) {
+        log.sink->Clear();
+        CMemoryMapFile file;
+        EXPECT_EQ(c.ok, c.run(file)) << c.what;
+        if (c.ok) {
+            EXPECT_EQ(c.bytes, Bytes(file)) << c.what;
+        } else {
+            EXPECT_EQ(nullptr, file.GetData()) << c.what;
+        }
+        if (c.logged) {
+            EXPECT_EQ(1, log.Count(c.logged)) << c.what;
+        }
+        EXPECT_EQ(0, file.GetErrorClass()) << c.what;
+    }
+    // A create of 0 bytes leaves the empty file behind.
+    EXPECT_TRUE(fs::exists(dir / "c0"));
+    EXPECT_EQ(0u, fs::file_size(dir / "c0"));
+    // Every line names the file the engine has always named.
+    EXPECT_EQ(1, log.Count("\tMemoryMapFile "));
+}
+
+TEST(MemoryMapFile, AMissingFileFailsWithoutALineAndKeepsTheEarlierError)
+{
+    TestFolder dir;
+    CLogScope log;
+    CMemoryMapFile file;
+    EXPECT_EQ(0u, file.Write("x", 1)); // nothing open: an error of class 3
+    ASSERT_EQ(3, file.GetErrorClass());
+    log.sink->Clear();
+    EXPECT_FALSE(file.OpenRead(dir / "missing", false));
+    EXPECT_FALSE(file.OpenReadWrite(dir / "missing"));
+    EXPECT_EQ(0, log.Count("Failed to create memory mapped file."));
+    EXPECT_EQ(3, file.GetErrorClass());
+    EXPECT_EQ(ERROR_INVALID_HANDLE, file.GetLastErrorCode());
+
+    // Any other failure to open is logged with its text and the open's arguments, and is still
+    // no error of the mapping.
+    CMemoryMapFile other;
+    witest::WriteIndexFile(dir / "locked", "abc");
+    CFileFaults faults([](WinFileOp op, const std::string&) { return op == WinFileOp::Open; }, ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(other.OpenRead(dir / "locked", false));
+    EXPECT_EQ(1, log.Count("Failed to create memory mapped file. szFile=" + (dir / "locked") + " Access is denied.",
+                           CXLOG_ERROR));
+    EXPECT_EQ(1, log.Count(" dwDesiredAccess=2147483648 dwShareMode=1 dwCreationDisposition=3 dwFlagsAndAttributes=128"));
+    EXPECT_EQ(0, other.GetErrorClass());
+}
+
+TEST(MemoryMapFile, AFileOfFourGibibytesIsRefusedAtErrorLevel)
+{
+    TestFolder dir;
+    CLogScope log;
+    {
+        WinFd big = WinOpenFile(dir / "big", GENERIC_WRITE, 0, CREATE_ALWAYS);
+        ASSERT_TRUE(big.Valid());
+        ASSERT_TRUE(WinSetFileLength(big.Get(), uint64_t(1) << 32)); // sparse: no space taken
+    }
+    CMemoryMapFile file;
+    EXPECT_FALSE(file.OpenRead(dir / "big", false));
+    EXPECT_EQ(1, log.Count("file of 4 GiB or more refused. szFile=" + (dir / "big"), CXLOG_ERROR));
+    // Nothing stays open: a writer may have the file at once.
+    CMemoryMapFile writer;
+    EXPECT_TRUE(writer.OpenResize(dir / "big", 8));
+}
+
+TEST(MemoryMapFile, AHeapCopyOutlivesItsFileAndHoldsNoLock)
+{
+    TestFolder dir;
+    witest::WriteIndexFile(dir / "rows", "abcdef");
+    CMemoryMapFile copy;
+    ASSERT_TRUE(copy.OpenRead(dir / "rows", true));
+    CMemoryMapFile writer;
+    EXPECT_TRUE(writer.Create(dir / "rows", 2, true, false)) << "a heap copy shares nothing";
+    writer.Close();
+    fs::remove(dir / "rows");
+    EXPECT_EQ("abcdef", Bytes(copy));
+    EXPECT_TRUE(copy.IsWritable());
+    EXPECT_EQ(dir / "rows", copy.GetName());
+}
+
+TEST(MemoryMapFile, DeleteOnCloseSurvivesTheReopens)
+{
+    TestFolder dir;
+    CMemoryMapFile file;
+    ASSERT_TRUE(file.Create(dir / "temp", 8, false, true));
+    std::memcpy(file.GetData(), "rowbytes", 8);
+    ASSERT_TRUE(file.ReopenRead());
+    EXPECT_FALSE(file.IsWritable());
+    ASSERT_TRUE(file.ReopenReadWrite());
+    EXPECT_TRUE(file.IsWritable());
+    EXPECT_EQ("rowbytes", Bytes(file));
+    EXPECT_TRUE(fs::exists(dir / "temp"));
+    file.Close();
+    EXPECT_FALSE(fs::exists(dir / "temp"));
+    // The name stays after closing.
+    EXPECT_EQ(dir / "temp", file.GetName());
+
+    // A flag set before an open applies to the file opened next.
+    CMemoryMapFile appended;
+    appended.SetDeleteOnClose(true);
+    witest::WriteIndexFile(dir / "kept", "k");
+    ASSERT_TRUE(appended.OpenRead(dir / "kept", false));
+    appended.Close();
+    EXPECT_FALSE(fs::exists(dir / "kept"));
+
+    // An open that fails after the file was opened deletes that file, never the one named before.
+    CMemoryMapFile named;
+    witest::WriteIndexFile(dir / "earlier", "e");
+    witest::WriteIndexFile(dir / "zero", "");
+    ASSERT_TRUE(named.OpenRead(dir / "earlier", true));
+    named.SetDeleteOnClose(true);
+    EXPECT_FALSE(named.OpenRead(dir / "zero", false));
+    named.Close();
+    EXPECT_TRUE(fs::exists(dir / "earlier"));
+    EXPECT_FALSE(fs::exists(dir / "zero"));
+}
+
+TEST(MemoryMapFile, AppendWritesAtTheEndWithoutMapping)
+{
+    TestFolder dir;
+    CLogScope log;
+    witest::WriteIndexFile(dir / "log", "ab");
+    CMemoryMapFile file;
+    ASSERT_TRUE(file.OpenAppend(dir / "log", false));
+    EXPECT_EQ(1, log.Count("CMemoryMapFile::OpenAppend() - name[" + (dir / "log") + "] deleteOnClose[false]"));
+    EXPECT_EQ(nullptr, file.GetData());
+    EXPECT_EQ(0u, file.GetSize());
+    EXPECT_EQ(3u, file.Write("cde", 3));
+    file.Close();
+    EXPECT_EQ("abcde", witest::ReadIndexFile(dir / "log"));
+}
+
+TEST(MemoryMapFile, AttachedMemoryIsLeftToItsOwner)
+{
+    uint8_t owned[4] = {1, 2, 3, 4};
+    {
+        CMemoryMapFile view;
+        view.Attach(sizeof owned, owned);
+        EXPECT_EQ(owned, view.GetData());
+        EXPECT_EQ(4u, view.GetSize());
+        view.GetData()[0] = 9;
+        view.Close();
+        EXPECT_EQ(nullptr, view.GetData());
+        EXPECT_EQ(0u, view.GetSize());
+    }
+    EXPECT_EQ(9, owned[0]);
+    EXPECT_EQ(4, owned[3]);
+}
+
+TEST(MemoryMapFile, TemporaryNamesAreNewFilesOfOurOwn)
+{
+    CMemoryMapFile file;
+    std::string first, second;
+    file.GetTempName(first);
+    file.GetNameOrTemp(second);
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first, second);
+    for (const std::string& name : {first, second}) {
+        EXPECT_EQ(0u, fs::path(name).filename().string().find("~MF")) << name;
+        EXPECT_TRUE(fs::exists(name)) << "made at once, so nobody else gets the name";
+        fs::remove(name);
+    }
+    file.SetName("/some/file");
+    EXPECT_EQ("/some/file", file.GetNameOrTemp(first));
+}
+
+// Two open file descriptions stand for two programs on Windows.
+TEST(MemoryMapFile, SharingViolationsAreRetriedOnTheScheduleAndEndWhenTheHolderLetsGo)
+{
+    TestFolder dir;
+    CLogScope log;
+    witest::WriteIndexFile(dir / "held", "data");
+    {
+        WinFd writer = WinOpenFile(dir / "held", GENERIC_WRITE, 0, OPEN_EXISTING);
+        ASSERT_TRUE(writer.Valid());
+        CRetryPauses pauses([&](size_t pause) {
+            if (pause == 2)
+                writer.Close();
+        });
+        CMemoryMapFile reader;
+        ASSERT_TRUE(reader.OpenRead(dir / "held", false));
+        EXPECT_EQ((std::vector<uint32_t>{1000, 5000}), pauses.pauses);
+        EXPECT_EQ("data", Bytes(reader));
+    }
+    {
+        // A reader that stays: the writer tries four times in all, then fails with the text.
+        CMemoryMapFile reader;
+        ASSERT_TRUE(reader.OpenRead(dir / "held", false));
+        CRetryPauses pauses;
+        CMemoryMapFile writer;
+        EXPECT_FALSE(writer.OpenReadWrite(dir / "held"));
+        EXPECT_EQ((std::vector<uint32_t>{1000, 5000, 30000}), pauses.pauses);
+        EXPECT_EQ(1, log.Count("The process cannot access the file because it is being used by another process.",
+                               CXLOG_ERROR));
+        EXPECT_EQ(0, writer.GetErrorClass());
+        // Readers share with each other.
+        CMemoryMapFile second;
+        EXPECT_TRUE(second.OpenRead(dir / "held", false));
+        EXPECT_EQ(3u, pauses.pauses.size());
+    }
+}
+
+TEST(MemoryMapFile, AReaderWaitsForAWriterInAnotherProcess)
+{
+    TestFolder dir;
+    witest::WriteIndexFile(dir / "rows", "old!");
+    CChildProcess child([&](const auto& ready, const auto& waitForGo) {
+        CMemoryMapFile writer;
+        if (!writer.OpenReadWrite(dir / "rows"))
+            return 2;
+        std::memcpy(writer.GetData(), "new!", 4);
+        ready();
+        waitForGo();
+        return 0;
+    });
+    child.AwaitReady();
+    int childCode = -2;
+    CRetryPauses pauses([&](size_t pause) {
+        if (pause == 1) {
+            child.Go();
+            childCode = child.Wait();
+        }
+    });
+    CMemoryMapFile reader;
+    ASSERT_TRUE(reader.OpenRead(dir / "rows", false));
+    EXPECT_EQ(0, childCode);
+    EXPECT_EQ((std::vector<uint32_t>{1000}), pauses.pauses);
+    EXPECT_EQ("new!", Bytes(reader));
+}
+
+// On Linux a writer that cut the file would kill the reader on its next access (SIGBUS): the
+// writer must wait as it would on Windows, and the reader must see its bytes whole.
+TEST(MemoryMapFile, ACreateOverAFileAnotherProcessMapsWaitsAndTheReaderNeverFaults)
+{
+    TestFolder dir;
+    const std::string content(64 * 1024, 'r');
+    witest::WriteIndexFile(dir / "text.idx", content);
+    CChildProcess child([&](const auto& ready, const auto& waitForGo) {
+        CMemoryMapFile reader;
+        if (!reader.OpenRead(dir / "text.idx", false))
+            return 2;
+        ready();
+        waitForGo();
+        // The writer has tried by now; every byte must still be there.
+        volatile uint8_t sum = 0;
+        for (uint32_t i = 0; i < reader.GetSize(); ++i)
+            sum = static_cast<uint8_t>(sum + reader.GetData()[i]);
+        return std::memcmp(reader.GetData(), content.data(), content.size()) == 0 ? 0 : 3;
+    });
+    child.AwaitReady();
+    int childCode = -2;
+    CRetryPauses pauses([&](size_t pause) {
+        if (pause == 1) {
+            EXPECT_EQ(content.size(), fs::file_size(dir / "text.idx")) << "not cut while mapped";
+            child.Go();
+            childCode = child.Wait();
+        }
+    });
+    CMemoryMapFile writer;
+    ASSERT_TRUE(writer.Create(dir / "text.idx", 8, true, false));
+    EXPECT_EQ(0, childCode) << "the reader saw its bytes whole and did not fault";
+    EXPECT_EQ((std::vector<uint32_t>{1000}), pauses.pauses);
+    EXPECT_EQ(std::string(8, '\0'), Bytes(writer));
+}
