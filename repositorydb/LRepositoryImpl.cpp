@@ -120,11 +120,11 @@ int LRepositoryImpl::ReadAuthMode()
 LString LRepositoryImpl::GetOption(const LString& key)
 {
     try {
-        const CString sql = CString("SELECT ro_value FROM QVRepOptions WHERE ro_key = ") + SqlText(key) + ";";
         LString value;
         {
             LScopedLock lock(GetDatabaseLock());
-            if (DoOpen(sql) && MoveFirst()) {
+            if (DoOpen("SELECT ro_value FROM QVRepOptions WHERE ro_key = ?", {_variant_t(key.c_str())}) &&
+                MoveFirst()) {
                 while (!IsEOF()) {
                     GetFieldLString("RO_VALUE", value);
                     MoveNext();
@@ -141,26 +141,26 @@ LString LRepositoryImpl::GetOption(const LString& key)
 bool LRepositoryImpl::AddOption(const LString& key, const LString& value, bool encipher)
 {
     RemoveOption(key);
-    return Execute(CString("INSERT INTO QVRepOptions ( ro_key, ro_value ) VALUES ( ") + SqlText(key) + ", " +
-                   SqlText(Enciphered(value, encipher)) + " );");
+    return Execute("INSERT INTO QVRepOptions ( ro_key, ro_value ) VALUES ( ?, ? )",
+                   {_variant_t(key.c_str()), _variant_t(Enciphered(value, encipher).c_str())});
 }
 
 bool LRepositoryImpl::RemoveOption(const LString& key)
 {
-    return Execute(CString("DELETE FROM QVRepOptions WHERE ro_key = ") + SqlText(key) + ";");
+    return Execute("DELETE FROM QVRepOptions WHERE ro_key = ?", {_variant_t(key.c_str())});
 }
 
 LString LRepositoryImpl::GetOption(unsigned long user, const LString& name)
 {
     try {
-        const CString id = SqlText(user);
-        const CString sql = CString("SELECT count(*)as Count  FROM QVUserPref WHERE (up_value LIKE 'REPD:%' AND up_value = ") +
-                            SqlText(LString("REPD:") + name) + "AND up_uuid = " + id + ")" + "Or " +
-                            "  (up_value LIKE 'REPQ:%'and  up_uuid = " + id + ");";
+        const _variant_t id(static_cast<long>(static_cast<int32_t>(user)));
         long count = 0;
         {
             LScopedLock lock(GetDatabaseLock());
-            if (DoOpen(sql) && MoveFirst()) {
+            if (DoOpen("SELECT count(*) as Count FROM QVUserPref WHERE (up_value LIKE 'REPD:%' AND up_value = ? AND "
+                       "up_uuid = ?) OR (up_value LIKE 'REPQ:%' AND up_uuid = ?)",
+                       {_variant_t((LString("REPD:") + name).c_str()), id, id}) &&
+                MoveFirst()) {
                 while (!IsEOF()) {
                     count = GetFieldLong("COUNT");
                     MoveNext();
@@ -176,8 +176,18 @@ LString LRepositoryImpl::GetOption(unsigned long user, const LString& name)
 
 bool LRepositoryImpl::AddOption(unsigned long user, const LString& name, const LString& value, bool encipher)
 {
-    return Execute(CString("INSERT INTO QVUserPref (  up_uuid, up_key, up_value ) VALUES ( ") + SqlText(user) + ", " +
-                   SqlText(Enciphered(value, encipher)) + " ," + SqlText(LString("REPD:") + name) + " );");
+    // The option is read by its row's presence alone, so a false value is stored as no row; a
+    // true one replaces any earlier row. The stored layout keeps the name in up_value.
+    const _variant_t id(static_cast<long>(static_cast<int32_t>(user)));
+    const _variant_t stored((LString("REPD:") + name).c_str());
+    if (!Execute("DELETE FROM QVUserPref WHERE up_uuid = ? AND up_value = ?", {id, stored}))
+        return false;
+    LString upper = value;
+    upper.MakeUpper();
+    if (upper.empty() || upper == "FALSE" || upper == "0")
+        return true;
+    return Execute("INSERT INTO QVUserPref ( up_uuid, up_key, up_value ) VALUES ( ?, ?, ? )",
+                   {id, _variant_t(Enciphered(value, encipher).c_str()), stored});
 }
 
 bool LRepositoryImpl::Store()

@@ -121,6 +121,13 @@ TEST_P(AdminDocument, BooleanOptionsAreTheWordsTrueAndFalse)
     EXPECT_EQ(0, m_doc->GetDontShowCBStatus(alice, "SecurityQuestionOptions", 1));
     EXPECT_TRUE(m_doc->writeDontShowToDB(alice, "SecurityQuestionOptions", 1));
     EXPECT_EQ(1, m_doc->GetDontShowCBStatus(alice, "SecurityQuestionOptions", 0));
+    // "Don't show again" can be taken back, and set twice it is one row.
+    EXPECT_TRUE(m_doc->writeDontShowToDB(alice, "SecurityQuestionOptions", 0));
+    EXPECT_EQ(0, m_doc->GetDontShowCBStatus(alice, "SecurityQuestionOptions", 1));
+    EXPECT_TRUE(m_doc->writeDontShowToDB(alice, "SecurityQuestionOptions", 1));
+    EXPECT_TRUE(m_doc->writeDontShowToDB(alice, "SecurityQuestionOptions", 1));
+    EXPECT_EQ(1, m_doc->GetDontShowCBStatus(alice, "SecurityQuestionOptions", 0));
+    EXPECT_EQ(1, BuilderScalar("SELECT COUNT(*) FROM QVUserPref WHERE up_value = 'REPD:SecurityQuestionOptions'"));
     EXPECT_EQ(0, m_doc->GetDontShowCBStatus(static_cast<int>(m_paul.ToULong()), "SecurityQuestionOptions", 1));
     EXPECT_FALSE(m_doc->IsCloseRequested());
 }
