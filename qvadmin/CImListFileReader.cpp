@@ -220,12 +220,13 @@ bool CImListFileReader::ParseText(std::string_view bytes, SImListContent& conten
     const size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     int line = 0;
     for (size_t pos = start; pos < text.size();) {
-        size_t end = text.find('\n', pos);
+        // CR, LF and CR LF each end a line: old editors wrote CR alone.
+        size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string::npos)
             end = text.size();
         ++line;
         ParseLine(line, LString(text.substr(pos, end - pos)));
-        pos = end + 1;
+        pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         if (m_pProgress)
             m_pProgress->SetPos(static_cast<int>(std::min<size_t>(pos, text.size()) * 100 / text.size()));
     }

@@ -377,6 +377,27 @@ TEST_F(ListFileTest, LongLinesStayWholeAndLinesCountRealLines)
               Messages(m_content));
 }
 
+// Every line end an editor may have written ends a line: CR alone, LF alone and CR LF, mixed.
+TEST_F(ListFileTest, CrLfAndCrLfEndLines)
+{
+    for (const char* end : {"\r", "\n", "\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(end)));
+        const std::string e(end);
+        ASSERT_TRUE(Parse("USER,uma,,Doe,Uma,secret1,2,0,,0,0,1,0" + e + "USER,vic,,Doe,Vic,secret1,2,0,,0,0,1,0" + e +
+                          e + "GROUP,Team,uma,vic" + e + "GROUP,Other,vic"));
+        EXPECT_EQ(std::vector<std::string>{}, Messages(m_content));
+        ASSERT_EQ(2u, m_content.m_users.size());
+        EXPECT_EQ("vic", m_content.m_users[1].m_strUserName);
+        ASSERT_EQ(2u, m_content.m_groups.size());
+        EXPECT_EQ(2u, m_content.m_groups[0].m_pendingMembers.size());
+    }
+    ASSERT_TRUE(Parse("USER,uma,,Doe,Uma,secret1,2,0,,0,0,1,0\rUSER,vic,,Doe,Vic,secret1,2,0,,0,0,1,0\r\n"
+                      "GROUP,Team,uma,nobody\n"));
+    EXPECT_EQ(std::vector<std::string>{"3: The username \"nobody\" could not be found, so it will not be added to "
+                                       "the group"},
+              Messages(m_content));
+}
+
 TEST_F(ListFileTest, Utf8OrOlderCodePage)
 {
     struct Row {
