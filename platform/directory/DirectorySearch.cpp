@@ -80,6 +80,22 @@ void CDirectorySearch::FetchPage()
     m_cookie.assign(next.bv_val ? next.bv_val : "", next.bv_len);
     ber_memfree(next.bv_val);
     m_morePages = !m_cookie.empty();
+    std::vector<std::string> dns;
+    dns.reserve(m_rows.size());
+    for (const CDirectoryEntry& row : m_rows)
+        dns.push_back(row.Dn());
+    if (!m_guard.Accept(dns, m_cookie))
+        ThrowLdapError(LDAP_PROTOCOL_ERROR, "The directory server repeats the pages of the search " + m_request.filter);
+}
+
+bool CSearchPageGuard::Accept(const std::vector<std::string>& dns, const std::string& nextCookie)
+{
+    bool fresh = false;
+    for (const std::string& dn : dns)
+        fresh = m_dns.insert(dn).second || fresh;
+    if (nextCookie.empty())
+        return true; // the last page ends the search whatever it holds
+    return m_cookies.insert(nextCookie).second && fresh;
 }
 
 HRESULT CDirectorySearch::NextRow()

@@ -6,7 +6,9 @@
 #include "platform/win/WinTypes.h"
 
 #include <memory>
+#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace directory {
@@ -18,6 +20,19 @@ struct SearchRequest {
     int sizeLimit = 0;
     int pageSize = 500;
     int timeoutSeconds = 600;
+};
+
+// Guards a paged search against a server that never ends it: a page that names a cookie seen
+// before, or that brings no entry not seen before while it asks for more, is refused.
+class CSearchPageGuard {
+public:
+    // The page's entries (their DNs) and the cookie it sent for the next page (empty: the last
+    // page). False when the search must end as failed.
+    bool Accept(const std::vector<std::string>& dns, const std::string& nextCookie);
+
+private:
+    std::set<std::string> m_cookies;
+    std::unordered_set<std::string> m_dns;
 };
 
 class CDirectorySearch {
@@ -49,6 +64,7 @@ private:
     bool m_morePages = false;
     bool m_limitReached = false;
     int m_rowsRead = 0;
+    CSearchPageGuard m_guard;
 };
 
 } // namespace directory

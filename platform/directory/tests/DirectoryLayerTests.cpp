@@ -2,6 +2,7 @@
 #include "platform/directory/DirectoryConnection.h"
 #include "platform/directory/DirectoryError.h"
 #include "platform/directory/DirectoryEscape.h"
+#include "platform/directory/DirectorySearch.h"
 #include "platform/directory/DirectorySid.h"
 #include "platform/directory/tests/support/DirectoryTestServer.h"
 
@@ -156,4 +157,31 @@ TEST(DirectoryConnection, EmptyPasswordsAreRefusedBeforeAnyBind)
     EXPECT_EQ("An empty password is not accepted.", failure);
     EXPECT_FALSE(AuthenticateDirectoryAccount("", "secret", &failure));
     EXPECT_EQ("No account name was given.", failure);
+}
+
+// A server that keeps a paged search going with repeated or empty pages is cut off; pages that
+// bring new entries go on, and the last page (no cookie) ends the search whatever it holds.
+TEST(DirectorySearchPages, RepeatedCookiesAndPagesWithNothingNewEndTheSearch)
+{
+    struct Page {
+        std::vector<std::string> dns;
+        std::string cookie;
+        bool accepted;
+    };
+    const struct {
+        const char* name;
+        std::vector<Page> pages;
+    } cases[] = {
+        {"ordinary", {{{"cn=a", "cn=b"}, "c1", true}, {{"cn=c"}, "c2", true}, {{"cn=d"}, "", true}}},
+        {"empty last page", {{{"cn=a"}, "c1", true}, {{}, "", true}}},
+        {"empty page asking for more", {{{"cn=a"}, "c1", true}, {{}, "c2", false}}},
+        {"cookie seen before", {{{"cn=a"}, "c1", true}, {{"cn=b"}, "c1", false}}},
+        {"the same entries again", {{{"cn=a", "cn=b"}, "c1", true}, {{"cn=b", "cn=a"}, "c2", false}}},
+        {"one new entry among old ones", {{{"cn=a"}, "c1", true}, {{"cn=a", "cn=b"}, "c2", true}}},
+    };
+    for (const auto& c : cases) {
+        directory::CSearchPageGuard guard;
+        for (size_t i = 0; i < c.pages.size(); ++i)
+            EXPECT_EQ(c.pages[i].accepted, guard.Accept(c.pages[i].dns, c.pages[i].cookie)) << c.name << ", page " << i;
+    }
 }
