@@ -207,7 +207,14 @@ TEST_P(ObjectModel, PerUserOptionsCountSecurityQuestionsToo)
     EXPECT_EQ("FALSE", repository->GetOption(first, LString("Bob's")));
     ASSERT_TRUE(repository->AddOption(first, LString("Bob's"), LString("1"), false));
     ASSERT_TRUE(repository->AddOption(first, LString("Bob's"), LString("2"), false));
-    EXPECT_EQ(2, Scalar("SELECT count(*) FROM QVUSERPREF WHERE UP_VALUE = 'REPD:Bob''s'"));
+    // Read by presence: a second write replaces the first, a false one removes it.
+    EXPECT_EQ(1, Scalar("SELECT count(*) FROM QVUSERPREF WHERE UP_VALUE = 'REPD:Bob''s'"));
+    EXPECT_EQ("TRUE", repository->GetOption(first, LString("Bob's")));
+    for (const char* cleared : {"FALSE", "false", "0", ""}) {
+        ASSERT_TRUE(repository->AddOption(first, LString("Bob's"), LString(cleared), false));
+        EXPECT_EQ("FALSE", repository->GetOption(first, LString("Bob's"))) << cleared;
+        ASSERT_TRUE(repository->AddOption(first, LString("Bob's"), LString("TRUE"), false));
+    }
     EXPECT_EQ("TRUE", repository->GetOption(first, LString("Bob's")));
     EXPECT_EQ("FALSE", repository->GetOption(second, LString("Bob's")));
     Exec("INSERT INTO QVUSERPREF (UP_UUID, UP_KEY, UP_VALUE) VALUES (" + std::to_string(second) +
