@@ -183,7 +183,9 @@ CString& CDataRestriction::GetSQL(CString& sql, const CCorvantisQuerySet& owner)
             owner.RefuseComposition(refusal);
         break;
     }
-    case rkLike: text = dialect.CaseBlindLike(column, quoted) + " "; break;
+    case rkLike:
+        text = dialect.CaseBlindLike(column, "'" + std::string(EscapeSqlQuotes(CDbDialect::LikePattern(m_strValue.str()).c_str())) + "'") + " ";
+        break;
     case rkNotEmpty: text = column + " IS NOT NULL AND " + column + " != '' "; break;
     case rkEmpty: text = "(" + column + " IS NULL OR " + column + " = '') "; break;
     case rkInText:

@@ -30,6 +30,18 @@ const CDbDialect& CDbDialect::Reference()
     return TSqlDialect();
 }
 
+std::string CDbDialect::LikePattern(const std::string& pattern)
+{
+    std::string out;
+    out.reserve(pattern.size());
+    for (char c : pattern) {
+        if (c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 std::string CDbDialect::DecimalLiteral(const std::string& text) const
 {
     return PlainDecimal(text);

@@ -77,8 +77,13 @@ public:
     // ---- conditions ----
     // Comparison of two text expressions without regard to case.
     virtual std::string CaseBlindEquals(const std::string& left, const std::string& right) const = 0;
-    // LIKE without regard to case.
+    // LIKE without regard to case, with the backslash as its escape on every engine (PostgreSQL
+    // escapes with it by default, SQLite and SQL Server with nothing), so that a pattern made
+    // with LikePattern means the same everywhere.
     virtual std::string CaseBlindLike(const std::string& left, const std::string& pattern) const = 0;
+    // A caller's LIKE pattern for CaseBlindLike: "%" and "_" stay wildcards, a backslash is
+    // matched as itself, as SQL Server reads it.
+    static std::string LikePattern(const std::string& pattern);
     // True when the column divided by the number (integer division) is even.
     virtual std::string BitClear(const std::string& column, int32_t number) const = 0;
     // The old outer-join comparison (*= or =*); empty with the reason in *refusal where the

@@ -1,5 +1,6 @@
 #include "repositorydb/LCaseFactoryImpl.h"
 
+#include "CorvantisDB/CDbDialect.h"
 #include "foundation/LScopedLock.h"
 #include "repositorydb/LCaseImpl.h"
 #include "repositorydb/RepCaseQuerySets.h"
@@ -32,12 +33,13 @@ TPtr<QVDB::IEntity> LCaseFactoryImpl::CreateEntity()
     return TPtr<QVDB::IEntity>(new LCaseImpl(m_pDatabase));
 }
 
-void LCaseFactoryImpl::ReadList(const CString& sql, std::vector<SCaseEntry>& list, const char* origin)
+void LCaseFactoryImpl::ReadList(const CString& sql, std::vector<SCaseEntry>& list, const char* origin,
+                                const std::vector<_variant_t>& params)
 {
     try {
         {
             LScopedLock lock(GetDatabaseLock());
-            if (DoOpen(sql) && MoveFirst()) {
+            if ((params.empty() ? DoOpen(sql) : DoOpen(sql, params)) && MoveFirst()) {
                 while (!IsEOF()) {
                     SCaseEntry entry;
                     unsigned long id = 0;
@@ -64,9 +66,14 @@ void LCaseFactoryImpl::ReadList(const CString& sql, std::vector<SCaseEntry>& lis
 void LCaseFactoryImpl::FindByPattern(const char* column, LString& pattern, std::vector<SCaseEntry>& list,
                                      const char* origin)
 {
+    // The caller's "%" and "_" are wildcards as on SQL Server; a backslash is itself.
     pattern.MakeUpper();
-    ReadList(CString(kListColumns) + "  WHERE UPPER( " + column + " ) LIKE " + SqlText(pattern + "%") + ";", list,
-             origin);
+    CRepositoryDB* db = GetRepositoryDB();
+    if (!db)
+        return;
+    ReadList(CString(kListColumns) + "  WHERE " +
+                 db->GetDialect().CaseBlindLike(std::string("UPPER( ") + column + " )", "?").c_str() + ";",
+             list, origin, {_variant_t((CDbDialect::LikePattern(pattern) + "%").c_str())});
 }
 
 int LCaseFactoryImpl::ReadCount(const CString& sql, const char* column, const char* origin)

@@ -24,7 +24,8 @@ public:
     int CountWithState(int32_t mask) override;
 
 private:
-    void ReadList(const CString& sql, std::vector<QVDB::SCaseEntry>& list, const char* origin);
+    void ReadList(const CString& sql, std::vector<QVDB::SCaseEntry>& list, const char* origin,
+                  const std::vector<_variant_t>& params = {});
     void FindByPattern(const char* column, QVFC::LString& pattern, std::vector<QVDB::SCaseEntry>& list,
                        const char* origin);
     int ReadCount(const CString& sql, const char* column, const char* origin);

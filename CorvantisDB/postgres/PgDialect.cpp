@@ -39,7 +39,7 @@ public:
     }
     std::string CaseBlindLike(const std::string& left, const std::string& pattern) const override
     {
-        return left + " ILIKE " + pattern;
+        return left + " ILIKE " + pattern + " ESCAPE '\\'";
     }
     // Integers divide without a remainder; % is the modulus.
     std::string BitClear(const std::string& column, int32_t number) const override

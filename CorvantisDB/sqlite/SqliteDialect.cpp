@@ -47,7 +47,7 @@ public:
     // LIKE already ignores the case of ASCII letters.
     std::string CaseBlindLike(const std::string& left, const std::string& pattern) const override
     {
-        return left + " LIKE " + pattern;
+        return left + " LIKE " + pattern + " ESCAPE '\\'";
     }
     // Integers divide without a remainder; % is the modulus.
     std::string BitClear(const std::string& column, int32_t number) const override

@@ -152,7 +152,7 @@ TEST_F(Composition, RestrictionTextsInTSql)
         const char* text;
     } cases[] = {
         {CDataRestriction(kUsers, uName, "O'Brien", false), "T.Name = 'O''Brien' "},
-        {CDataRestriction(kUsers, uName, "O'B%", true), "T.Name LIKE 'O''B%' "},
+        {CDataRestriction(kUsers, uName, "O'B%", true), "T.Name LIKE 'O''B%' ESCAPE '\\' "},
         {CDataRestriction(kUsers, uFlag, true), "T.Flag != 0 "},
         {CDataRestriction(kUsers, uFlag, false), "T.Flag = 0 "},
         {CDataRestriction(kUsers, uFlag, 3, rkBool), "T.Flag != 0 "},
@@ -228,8 +228,8 @@ TEST_F(Composition, EngineFormsOfTheDifferingConditions)
     } cases[] = {
         {CDataRestriction(kUsers, uName, "O'Brien", false), &lite, "T.Name = 'O''Brien' COLLATE TAVREL_NOCASE "},
         {CDataRestriction(kUsers, uName, "O'Brien", false), &pg, "lower(T.Name) = lower('O''Brien') "},
-        {CDataRestriction(kUsers, uName, "ob%", true), &lite, "T.Name LIKE 'ob%' "},
-        {CDataRestriction(kUsers, uName, "ob%", true), &pg, "T.Name ILIKE 'ob%' "},
+        {CDataRestriction(kUsers, uName, "ob%", true), &lite, "T.Name LIKE 'ob%' ESCAPE '\\' "},
+        {CDataRestriction(kUsers, uName, "ob%", true), &pg, "T.Name ILIKE 'ob%' ESCAPE '\\' "},
         {CDataRestriction(kUsers, uFlag, true), &lite, "T.Flag != 0 "},
         {CDataRestriction(kUsers, uFlag, true), &pg, "T.Flag != FALSE "},
         {CDataRestriction(kUsers, uAge, 4, rkBitClear), &pg, "( ( ( (T.Age) / 4 ) % 2 ) = 0) "},

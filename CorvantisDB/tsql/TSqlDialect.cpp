@@ -66,7 +66,7 @@ public:
     }
     std::string CaseBlindLike(const std::string& left, const std::string& pattern) const override
     {
-        return left + " LIKE " + pattern;
+        return left + " LIKE " + pattern + " ESCAPE '\\'";
     }
     std::string BitClear(const std::string& column, int32_t number) const override
     {

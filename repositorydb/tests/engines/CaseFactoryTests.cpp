@@ -40,6 +40,7 @@ TEST_P(CaseFactory, PatternFindsMatchAPrefixAndUpperCaseTheCallersText)
     Case("O'Brien v State", "A-100", "matter one");
     Case("Obelisk", "a-200", "Matter two");
     Case("Smith", "B-1", "other");
+    Case("Back\\slash", "C\\1", "other");
     using Find = void (NGDB::LCaseFactoryImpl::*)(LString&, std::vector<SCaseEntry>&);
     struct Row {
         Find find;
@@ -49,7 +50,11 @@ TEST_P(CaseFactory, PatternFindsMatchAPrefixAndUpperCaseTheCallersText)
     } rows[] = {
         {&NGDB::LCaseFactoryImpl::FindByName, "o'b", "O'B", {"O'Brien v State"}},
         {&NGDB::LCaseFactoryImpl::FindByName, "ob", "OB", {"Obelisk"}},
-        {&NGDB::LCaseFactoryImpl::FindByName, "", "", {"O'Brien v State", "Obelisk", "Smith"}},
+        {&NGDB::LCaseFactoryImpl::FindByName, "", "", {"O'Brien v State", "Obelisk", "Smith", "Back\\slash"}},
+        // A backslash is itself on every engine; "%" and "_" stay the caller's wildcards.
+        {&NGDB::LCaseFactoryImpl::FindByName, "back\\s", "BACK\\S", {"Back\\slash"}},
+        {&NGDB::LCaseFactoryImpl::FindByNumber, "c\\", "C\\", {"Back\\slash"}},
+        {&NGDB::LCaseFactoryImpl::FindByNumber, "_\\1", "_\\1", {"Back\\slash"}},
         {&NGDB::LCaseFactoryImpl::FindByName, "brien", "BRIEN", {}},
         {&NGDB::LCaseFactoryImpl::FindByMatter, "MATTER", "MATTER", {"O'Brien v State", "Obelisk"}},
         {&NGDB::LCaseFactoryImpl::FindByNumber, "a-", "A-", {"O'Brien v State", "Obelisk"}},
