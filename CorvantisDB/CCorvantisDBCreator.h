@@ -105,7 +105,8 @@ public:
 
 private:
     enum class ETableResult { eOk, eTableFailed, eObjectsFailed };
-    ETableResult CreateTableStep(uint32_t tableId, const DB_SCHEMA* schema, bool skipWhenExists);
+    ETableResult CreateTableStep(uint32_t tableId, const DB_SCHEMA* schema, bool skipWhenExists,
+                                 bool withObjects = true);
     bool OpenSession(const std::string& connectionString, EDatabaseType kind, std::string* error);
     bool CreateSqliteFile(const char* path, EDatabaseType kind, const char* provider);
 

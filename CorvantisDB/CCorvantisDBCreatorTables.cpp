@@ -34,16 +34,21 @@ bool CCorvantisDBCreator::CreateTables(const DB_SCHEMA* schema)
 {
     if (!schema)
         return false;
+    // Every table first, then the objects (views, triggers, procedures), which may name tables
+    // that come later in the schema; a second pass for what still failed.
     std::vector<std::pair<uint32_t, ETableResult>> failed;
+    std::vector<uint32_t> made;
     for (uint32_t id = 0; id < schema->GetTableCount(); ++id) {
         if (!schema->GetTableDef(id))
             continue; // ids without a description are gaps of the schema
-        const ETableResult r = CreateTableStep(id, schema, false);
-        if (r != ETableResult::eOk)
-            failed.emplace_back(id, r);
+        if (CreateTableStep(id, schema, false, false) == ETableResult::eOk)
+            made.push_back(id);
+        else
+            failed.emplace_back(id, ETableResult::eTableFailed);
     }
-    // A second pass for what depends on tables made later; a table made in the first pass only
-    // needs its objects again.
+    for (uint32_t id : made)
+        if (!CreateTableObjects(id, schema))
+            failed.emplace_back(id, ETableResult::eObjectsFailed);
     bool ok = true;
     for (const auto& [id, first] : failed) {
         const bool done = first == ETableResult::eObjectsFailed ? CreateTableObjects(id, schema)
@@ -62,7 +67,7 @@ bool CCorvantisDBCreator::CreateTable(uint32_t tableId, const DB_SCHEMA* schema,
 }
 
 CCorvantisDBCreator::ETableResult CCorvantisDBCreator::CreateTableStep(uint32_t tableId, const DB_SCHEMA* schema,
-                                                                       bool skipWhenExists)
+                                                                       bool skipWhenExists, bool withObjects)
 {
     const DB_TABLE* table = schema ? schema->GetTableDef(tableId) : nullptr;
     if (!table)
@@ -83,6 +88,8 @@ CCorvantisDBCreator::ETableResult CCorvantisDBCreator::CreateTableStep(uint32_t 
         if (!CreateTableFromProps(props))
             return ETableResult::eTableFailed;
     }
+    if (!withObjects)
+        return ETableResult::eOk;
     return CreateTableObjects(tableId, schema) ? ETableResult::eOk : ETableResult::eObjectsFailed;
 }
 

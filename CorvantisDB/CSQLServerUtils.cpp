@@ -209,7 +209,7 @@ bool CSQLServerUtils::FindSQLBackupFolder(CCorvantisDB* database, CString& folde
     return true;
 }
 
-bool CSQLServerUtils::FindSQLRootDataFolder(CCorvantisDB* master, CString& folder, CString& error)
+bool CSQLServerUtils::FindSQLRootDataFolder(CCorvantisDB* master, CString& folder, CString& error, int failureLevel)
 {
     auto admin = AdminOf(master, error);
     if (!admin)
@@ -217,7 +217,7 @@ bool CSQLServerUtils::FindSQLRootDataFolder(CCorvantisDB* master, CString& folde
     std::string text, root;
     if (!admin->DataRootFolder(root, text)) {
         error = kNoDataRoot;
-        CXLOG_REPORT(CXLOG_ERROR, std::string(kNoDataRoot) + ": Failed to return record (" + text + ")");
+        CXLOG_REPORT(failureLevel, std::string(kNoDataRoot) + ": Failed to return record (" + text + ")");
         return false;
     }
     folder = CString(root);
@@ -243,9 +243,10 @@ bool CSQLServerUtils::FindSQLRootDataFolder(const CString& instanceKey, CString&
     return true;
 }
 
-bool CSQLServerUtils::GetListOfFileNames(CCorvantisDB* database, CString& folder, CString& list, CString& error)
+bool CSQLServerUtils::GetListOfFileNames(CCorvantisDB* database, CString& folder, CString& list, CString& error,
+                                         bool missingIsEmpty)
 {
-    CXDB_SQL_PROC::CGetListOfFileNamesSqlProc proc(database, folder);
+    CXDB_SQL_PROC::CGetListOfFileNamesSqlProc proc(database, folder, missingIsEmpty);
     if (!proc.Execute()) {
         CString text;
         text.Format("Failed to get list of files from source directory '%s'", folder.GetString());

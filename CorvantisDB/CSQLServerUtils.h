@@ -3,6 +3,7 @@
 // upgrading databases: attaching a file, existence checks, the server's data, log and backup
 // folders, folders and files on the server's machine, and its command-line client. Each
 // answers true on success and fills the error text on failure; none raises.
+#include "platform/devkitcx/CCXLogger.h"
 #include "platform/mfc/CString.h"
 
 #include <string>
@@ -30,9 +31,14 @@ public:
     // The backup folder; "Backup" is appended as a further path element when its path does not
     // hold that word.
     bool FindSQLBackupFolder(CCorvantisDB* database, CString& folder, CString& error);
-    bool FindSQLRootDataFolder(CCorvantisDB* master, CString& folder, CString& error);
+    // A server without a data folder of its own is logged at the level given: an error where the
+    // folder is needed, less where its absence only means that there is nothing to find.
+    bool FindSQLRootDataFolder(CCorvantisDB* master, CString& folder, CString& error,
+                               int failureLevel = CXLOG_ERROR);
     bool FindSQLRootDataFolder(const CString& instanceKey, CString& folder, CString& error);
-    bool GetListOfFileNames(CCorvantisDB* database, CString& folder, CString& list, CString& error);
+    // With missingIsEmpty a folder that is not there lists no files and is no failure.
+    bool GetListOfFileNames(CCorvantisDB* database, CString& folder, CString& list, CString& error,
+                            bool missingIsEmpty = false);
     bool RemoveFile(CCorvantisDB* database, CString& file, CString& error);
 
     // The server's command-line client (PostgreSQL's psql): where the engine's programs are

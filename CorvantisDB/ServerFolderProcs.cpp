@@ -78,8 +78,9 @@ bool CCreateSubDirectorySqlProc::Execute()
     return true;
 }
 
-CGetListOfFileNamesSqlProc::CGetListOfFileNamesSqlProc(CCorvantisDB* connection, const CString& sourceFolder)
-    : CSqlProc(connection, 2006), m_sourceFolder(sourceFolder)
+CGetListOfFileNamesSqlProc::CGetListOfFileNamesSqlProc(CCorvantisDB* connection, const CString& sourceFolder,
+                                                       bool missingIsEmpty)
+    : CSqlProc(connection, 2006), m_sourceFolder(sourceFolder), m_bMissingIsEmpty(missingIsEmpty)
 {
     SetParamString("SourceDirectory", sourceFolder, true);
 }
@@ -89,6 +90,10 @@ bool CGetListOfFileNamesSqlProc::Execute()
 {
     std::vector<std::string> names;
     std::error_code ec;
+    if (m_bMissingIsEmpty && !fs::exists(m_sourceFolder.str(), ec) && !ec) {
+        m_fileNameList.Empty();
+        return true;
+    }
     for (fs::directory_iterator it(m_sourceFolder.str(), ec), end; !ec && it != end; it.increment(ec))
         if (it->is_regular_file(ec))
             names.push_back(it->path().filename().string());

@@ -39,7 +39,8 @@ private:
 
 class CGetListOfFileNamesSqlProc : public CSqlProc {
 public:
-    CGetListOfFileNamesSqlProc(CCorvantisDB* connection, const CString& sourceFolder);
+    // With missingIsEmpty a folder that is not there lists nothing and is no failure.
+    CGetListOfFileNamesSqlProc(CCorvantisDB* connection, const CString& sourceFolder, bool missingIsEmpty = false);
     ~CGetListOfFileNamesSqlProc() override;
     // The names of the files directly in the folder, in name order, each followed by "|".
     bool Execute() override;
@@ -48,6 +49,7 @@ public:
 
 private:
     CString m_sourceFolder, m_fileNameList;
+    bool m_bMissingIsEmpty;
 };
 
 class CRemoveFileSqlProc : public CSqlProc {

@@ -82,11 +82,13 @@ CRepositoryDB::EReturns CRepositoryDB::EnsureDB(const char* user, const char* pa
             return eEnsureExists;
 
         CString folder;
-        if (utils.FindSQLRootDataFolder(master, folder, error)) {
+        // A server without a data folder, or a folder not made yet, holds no repository file to
+        // attach: the repository is then created, which is no error.
+        if (utils.FindSQLRootDataFolder(master, folder, error, CXLOG_INFO)) {
             // The embedded server keeps its files in its folder itself; the Windows server kept
             // them in the "Data" folder below its root.
             CString list;
-            if (utils.GetListOfFileNames(master, folder, list, error)) {
+            if (utils.GetListOfFileNames(master, folder, list, error, true)) {
                 std::string own;
                 std::vector<std::string> others;
                 for (const std::string& name : SplitList(list.str())) {

@@ -40,9 +40,14 @@ TEST_P(CaseCreationOnServer, NewCatalogHoldsItsRowsAndKeysAndOpensVerified) {
         Temp() + "/" + std::to_string(name.size()) + "/Case.mdf";
     fs::create_directories(fs::path(dataPath).parent_path());
     CKestrinDB maker;
+    m_home->sink->Clear();
     maker.CreateSqlServerDatabase(catalog, m_server.c_str(), dataPath.c_str(),
                                   false, true, true, nullptr);
     m_catalogs.push_back(catalog.str());
+    // Views made before the tables they read would fail first: a normal
+    // creation logs no error.
+    for (const auto &line : m_home->sink->Lines())
+      EXPECT_LT(line.level, CXLOG_ERROR) << line.text;
     EXPECT_FALSE(maker.IsOpen());
     EXPECT_LE(catalog.str().size(), 63u);
     if (name.size() <= 63)

@@ -89,6 +89,19 @@ public:
     bool AddInitialRecords() override { return false; }
 };
 
+// A first creation meets states that are expected there (no data folder yet, a server without
+// data folders, views over tables made later): none of them is logged as an error.
+TEST_P(RepositoryEnsure, AFirstCreationLogsNoError)
+{
+    const std::string server = IsPg() ? m_server : "(embedded)" + Temp() + "/fresh";
+    CString catalog(Catalog("First").c_str());
+    m_sink->Clear();
+    CRepositoryDB db;
+    ASSERT_EQ(CRepositoryDB::eEnsureCreated, db.EnsureDB(m_user.c_str(), m_password.c_str(), catalog, server.c_str()));
+    for (const auto& line : m_sink->Lines())
+        EXPECT_LT(line.level, CXLOG_ERROR) << line.text;
+}
+
 TEST_P(RepositoryEnsure, CreatesOnceThenFindsIt)
 {
     CString catalog(Catalog("Firm").c_str());
