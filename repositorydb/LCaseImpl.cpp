@@ -345,6 +345,19 @@ int LCaseImpl::SetUserFlagsIfNoOtherActive(const LIdent& user, unsigned long fla
         rows.Close();
         if (othersActive)
             return 2;
+        // The flags belong to one session: the user's own row holding them under a current
+        // lease is another session of the same user (a lapsed lease is a session that died).
+        CRepDBSimpleQuerySet held(m_pDatabase);
+        const bool heldElsewhere =
+            held.DoOpen(CString("SELECT cu_uuid FROM QVCaseUser WHERE cu_cuid = ") + N(caseId).c_str() +
+                        " AND cu_uuid = " + N(userId).c_str() + " AND ((cu_state & " +
+                        N(static_cast<int32_t>(flags)).c_str() + ") = " + N(static_cast<int32_t>(flags)).c_str() +
+                        ") AND ((CU_DATE + " + N(static_cast<int32_t>(kLeaseTimeout)).c_str() + ") > " +
+                        dialect.EpochSeconds(dialect.UtcNow()).c_str() + ");") &&
+            held.MoveFirst();
+        held.Close();
+        if (heldElsewhere)
+            return 2;
         CRepDBSimpleQuerySet own(m_pDatabase);
         if (own.DoOpen(CString("SELECT cu_state FROM QVCaseUser WHERE cu_cuid = ") + N(caseId).c_str() +
                        " AND cu_uuid = " + N(userId).c_str() + ";") &&

@@ -8,6 +8,7 @@
 #include "repositorydb/CRepositoryManager.h"
 #include "repositorydb/LRoleImpl.h"
 #include "repositorydb/QvdbCase.h"
+#include "repositorydb/RepCaseQuerySets.h"
 #include "repositorydb/RepEntityRows.h"
 #include "repositorydb/RepUserQuerySets.h"
 
@@ -273,6 +274,15 @@ int LUserImpl::OpenCaseLocked(const LIdent& caseIdent)
     CRepositoryManager manager(db, GetDatabaseLock());
     if (!manager.SP_RENEWCASELEASE(caseId, userId, kLeaseTimeout))
         return kLeaseFailed;
+    // The checks and the open flag in one transaction that claims the case row first, as taking
+    // a case exclusively does: the two cannot both find the case free. The renewed lease stands
+    // whatever the answer.
+    CTransaction transaction(db);
+    CRepPessimisticCaseQuerySet caseRow(db, static_cast<int32_t>(caseId));
+    if (!caseRow.Open(false))
+        QVDB::ThrowMiscEx(origin, 19, "Failed to query database.");
+    if (!caseRow.MoveFirst())
+        return kNoSuchCase;
 
     // Any user's exclusive hold refuses the case, whichever row it is on.
     if (!DoOpen(CString("SELECT cu_state   FROM QVCaseUser  WHERE cu_cuid = ") + SqlText(caseIdent) + ";"))
@@ -316,7 +326,7 @@ int LUserImpl::OpenCaseLocked(const LIdent& caseIdent)
         return kCaseLocked;
     Close();
 
-    if (!manager.SP_SETCASEFLAGS(caseId, userId, kCaseOpen))
+    if (!manager.SP_SETCASEFLAGS(caseId, userId, kCaseOpen) || !transaction.Commit())
         return kLeaseFailed;
     LScopedLock listLock(m_openCasesLock);
     if (std::find(m_openCases.begin(), m_openCases.end(), caseIdent) == m_openCases.end())

@@ -237,10 +237,18 @@ TEST_P(CaseEntity, ExclusiveStateOnlyWhileNoOtherUserHoldsALease)
     ASSERT_EQ(0, m_case->SetUserFlagsIfNoOtherActive(alice, 8, previous));
     EXPECT_EQ(0u, previous);
     EXPECT_EQ(8, Flags(m_alice));
-    // Her own row with its lease does not stand in her way; its state is given back.
+    // The state belongs to one session: a second session of the same user is refused while the
+    // first holds it under a current lease, and gets it once that lease has lapsed.
+    EXPECT_EQ(2, m_case->SetUserFlagsIfNoOtherActive(alice, 8, previous));
+    Exec("UPDATE QVCASEUSER SET CU_DATE = " + std::to_string(Now() - 3600) + " WHERE CU_UUID = " +
+         std::to_string(m_alice));
+    ASSERT_EQ(0, m_case->SetUserFlagsIfNoOtherActive(alice, 8, previous));
+    EXPECT_EQ(8u, previous);
+    // Her own row without the state does not stand in her way; its state is given back.
     Exec("UPDATE QVCASEUSER SET CU_STATE = 5 WHERE CU_UUID = " + std::to_string(m_alice));
     ASSERT_EQ(0, m_case->SetUserFlagsIfNoOtherActive(alice, 8, previous));
     EXPECT_EQ(5u, previous);
+    ASSERT_TRUE(m_case->SetUserFlags(alice, previous)); // released as the upgrade does
 
     // Another user's lapsed lease does not count; a current one does, and nothing changes.
     CaseUser(m_caseId, m_bob, Now() - 3600, 1);
