@@ -165,7 +165,7 @@ ResultSet Connection::ExecuteWithParams(const std::string& sql, const std::vecto
 
 long Connection::BeginTrans()
 {
-    Run("BEGIN", {});
+    Run(m_engine ? m_engine->BeginStatement() : "BEGIN", {});
     return 1;
 }
 

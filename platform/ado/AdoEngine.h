@@ -143,6 +143,8 @@ public:
     virtual void Restore(const std::string& database, const std::string& file) = 0;
     // The name of the open database (SQLite: its file path).
     virtual std::string DatabaseName() = 0;
+    // The statement that begins a transaction.
+    virtual const char* BeginStatement() const { return "BEGIN"; }
 };
 
 std::unique_ptr<IEngine> CreateEngine(EngineKind kind);

@@ -404,6 +404,10 @@ public:
     }
 
     std::string DatabaseName() override { return m_path; }
+    // A transaction takes the write lock when it begins: one that read first and wrote later
+    // would meet another writer with SQLITE_BUSY at once (the engine refuses to wait there,
+    // as waiting could deadlock), where SQL Server would have made it wait its turn.
+    const char* BeginStatement() const override { return "BEGIN IMMEDIATE"; }
 
 private:
     static bool IsBlank(const char* p, const char* end)
