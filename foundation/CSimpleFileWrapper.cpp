@@ -32,10 +32,10 @@ int CSimpleFileWrapper::Open(const char* name, unsigned flags)
 
 bool CSimpleFileWrapper::Write(const void* data, size_t length)
 {
-    if (!m_file)
-        return false;
     if (length == 0)
         return true;
+    if (!m_file)
+        return false;
     return std::fwrite(data, 1, length, m_file.Get()) == length;
 }
 
