@@ -71,7 +71,7 @@ int CCompressionEngine::ReadInput(unsigned char* into, int wanted)
     return total;
 }
 
-void CCompressionEngine::InsertNode()
+void CCompressionEngine::InsertNode(bool search)
 {
     Work& w = *m_work;
     const int pos = w.pos;
@@ -79,7 +79,7 @@ void CCompressionEngine::InsertNode()
     const unsigned h = ((unsigned(t[pos]) << 10) ^ (unsigned(t[pos + 1]) << 5) ^ t[pos + 2]) & (HASHSIZE - 1);
     const uint32_t here = w.base + static_cast<uint32_t>(pos);
     w.matchlen = 0;
-    uint32_t cand = w.head[h];
+    uint32_t cand = search ? w.head[h] : 0;
     for (int chain = 0; cand != 0 && chain < MAXCHAIN; ++chain) {
         const uint32_t at = cand - 1;
         const uint32_t dist = here - at;
@@ -103,7 +103,7 @@ void CCompressionEngine::InsertNode()
     w.head[h] = here + 1;
 }
 
-void CCompressionEngine::GetNextMatch()
+void CCompressionEngine::GetNextMatch(bool search)
 {
     Work& w = *m_work;
     --w.remainder;
@@ -113,7 +113,7 @@ void CCompressionEngine::GetNextMatch()
         w.pos = DICSIZ;
         w.base += DICSIZ;
     }
-    InsertNode();
+    InsertNode(search);
 }
 
 void CCompressionEngine::FlushChunk()
@@ -465,8 +465,9 @@ bool CCompressionEngine::Encode(TxReadFn read, TxWriteFn write, void* context)
         else {
             Output(static_cast<unsigned>(lastmatchlen + 256 - THRESHOLD),
                    static_cast<unsigned>(w.pos - lastmatchpos - 2) & (DICSIZ - 1));
+            // Inside the match only the last position's match is looked at again.
             while (--lastmatchlen > 0)
-                GetNextMatch();
+                GetNextMatch(lastmatchlen == 1);
             if (w.matchlen > w.remainder)
                 w.matchlen = w.remainder;
         }

@@ -36,13 +36,14 @@ private:
     static constexpr int TBIT = 5;
     static constexpr int BLOCKSIZE = 16384;
     static constexpr int HASHSIZE = 1 << 15;
-    static constexpr int MAXCHAIN = 256;
+    static constexpr int MAXCHAIN = 128;
 
     struct Work; // the per-call buffers, allocated by Encode and released at its end
 
     int ReadInput(unsigned char* into, int wanted);
-    void InsertNode();
-    void GetNextMatch();
+    // Inserts the current position; with search, first finds its longest earlier match.
+    void InsertNode(bool search = true);
+    void GetNextMatch(bool search = true);
     void PutBits(int n, unsigned x);
     void FlushChunk();
     void Output(unsigned c, unsigned p);

@@ -2,6 +2,7 @@
 #include "fileutil/XFile.h"
 #include "foundation/CPageFileWriter.h"
 #include "foundation/CSimpleFileWrapper.h"
+#include "foundation/TranscriptText.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "transcripts/CTXFile.h"
@@ -431,4 +432,24 @@ TEST(TxReader, ExportAndPagesFromThePageFileWriter)
     EXPECT_EQ(bad.Open((dir / "no/such/x.txt").c_str(), CSimpleFileWrapper::modeCreate), 0);
     EXPECT_FALSE(bad.IsOpen());
     EXPECT_TRUE(out.WriteString(""));
+}
+
+TEST(TxText, BlankSplitAndRtfEscape)
+{
+    EXPECT_TRUE(IsBlankText("   \n"));
+    EXPECT_TRUE(IsBlankText(nullptr));
+    EXPECT_FALSE(IsBlankText("\t"));
+    EXPECT_FALSE(IsBlankText(" \r"));
+    std::vector<std::string> list{"kept"};
+    EXPECT_EQ(SplitText("  a   bc ", list, ' '), 3);
+    EXPECT_EQ(list, (std::vector<std::string>{"kept", "a", "bc"}));
+    TestFolder dir;
+    const std::string path = dir / "rtf.txt";
+    {
+        XFile f;
+        ASSERT_TRUE(f.Open(path.c_str(), XFile::modeCreate | XFile::modeWrite));
+        WriteRtfEscaped(f.GetHandle(), "a{b}\\c", 6);
+        WriteRtfEscaped(f.GetHandle(), "zzz", 0);
+    }
+    EXPECT_EQ(TestFolder::Read(path), "a\\{b\\}\\\\c");
 }
