@@ -93,6 +93,14 @@ TEST(TxContainer, OpensPlainEnvelopesAndRefusesBadFiles)
             EXPECT_EQ(r.file.GetAuxDataOffset(), 0) << c.name;
         }
     }
+    // AUXOFF is made absolute by adding BASE.
+    Transcript withAux = Sample();
+    withAux.aux = std::string("\x16\0\0\0", 4);
+    const std::string auxPlain = txtest::BuildPlain(withAux);
+    txtest::WriteFile(dir / "aux.exe", txtest::BuildEnvelope(auxPlain, false));
+    Reader enveloped(dir / "aux.exe");
+    ASSERT_TRUE(enveloped.ok);
+    EXPECT_EQ(enveloped.file.GetAuxDataOffset(), 0x100 + txtest::Get32(auxPlain, 4));
     // The bare name ".exe" is no envelope.
     txtest::WriteFile(dir / ".exe", plain);
     EXPECT_TRUE(Reader(dir / ".exe").ok);

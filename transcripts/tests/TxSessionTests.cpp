@@ -3,6 +3,7 @@
 #include "platform/win/tests/support/TestFolder.h"
 #include "transcripts/CTXSessionMgr.h"
 #include "transcripts/TxFileFunctions.h"
+#include "transcripts/tests/support/TxAuxBuilder.h"
 #include "transcripts/tests/support/TxBuilder.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +131,11 @@ TEST(TxSession, ExtractsEnvelopesProtectedAndPlainFiles)
 {
     TestFolder dir;
     Transcript t = Small();
-    t.aux = std::string("\x16\x00\x00\x00", 4) + std::string(40, 'x');
+    txtest::AuxData auxData;
+    auxData.title = "Deposition";
+    auxData.signatures.resize(1);
+    auxData.images.resize(2);
+    t.aux = txtest::BuildAuxData(auxData);
     const std::string plain = txtest::BuildPlain(t);
     const uint32_t aux = txtest::Get32(plain, 4);
     CTXSessionMgr mgr;
@@ -152,6 +157,9 @@ TEST(TxSession, ExtractsEnvelopesProtectedAndPlainFiles)
         CTXFile* r = mgr.FindOrOpen((dir / "e.ptx").c_str(), nullptr);
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->GetPageCount(), 3);
+        unsigned char version[4] = {};
+        EXPECT_EQ(r->ReadAt(r->GetAuxDataOffset(), version, 4), 4);
+        EXPECT_EQ(version[0], 22);
         mgr.Release(r);
     }
 
