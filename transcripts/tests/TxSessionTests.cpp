@@ -85,6 +85,14 @@ TEST(TxSession, SharesReadersByFileAndCountsUses)
     EXPECT_EQ(mgr.GetPageNumber(path.c_str(), 2), 3);
     EXPECT_EQ(mgr.GetPageNumber(path.c_str(), 3), 0);
     EXPECT_EQ(mgr.GetListHead(), nullptr);
+
+    // An envelope under a .ptx name is found by its content; the same bytes with a bad CRC are not.
+    std::string env = txtest::BuildEnvelope(txtest::BuildPlain(Small()), true, "envelope");
+    txtest::WriteFile(dir / "env.ptx", env);
+    EXPECT_EQ(mgr.GetPageCount((dir / "env.ptx").c_str()), 3);
+    env[10] ^= 1;
+    txtest::WriteFile(dir / "bad.ptx", env);
+    EXPECT_EQ(mgr.GetPageCount((dir / "bad.ptx").c_str()), 0);
 }
 
 TEST(TxSession, DeleteMoveAndCloseAll)
