@@ -461,3 +461,24 @@ TEST(TxText, BlankSplitAndRtfEscape)
     }
     EXPECT_EQ(TestFolder::Read(path), "a\\{b\\}\\\\c");
 }
+
+TEST(TxReader, FirstLineKindComesFromTheLastClassifiedPage)
+{
+    TestFolder dir;
+    Transcript t;
+    t.pages = {MakePage(1, {{1, "Q. Did you see it?", ""}}), MakePage(2, {{1, "the car, I mean", ""}}),
+               MakePage(3, {{1, "and the truck", ""}, {2, "", ""}})};
+    txtest::WriteFile(dir / "k.ptx", txtest::BuildPlain(t));
+    Reader r(dir / "k.ptx");
+    ASSERT_TRUE(r.ok);
+    // Read from the back: page 3 looks through page 2, which has no kind, to page 1.
+    CTranscriptPage* p3 = r.file.GetPage(2);
+    ASSERT_NE(p3, nullptr);
+    EXPECT_EQ(p3->GetFirstLine()->GetKind(), 0x03);
+    EXPECT_EQ(p3->GetFirstLine()->GetNext()->GetKind(), 0x01);
+    CTranscriptPage* p2 = r.file.GetPage(1);
+    EXPECT_EQ(p2->GetFirstLine()->GetKind(), 0x03);
+    EXPECT_EQ(r.file.GetLastLineKind(0), 0x02);
+    r.file.ReleasePage(p2);
+    r.file.ReleasePage(p3);
+}
