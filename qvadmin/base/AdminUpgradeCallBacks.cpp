@@ -1,6 +1,7 @@
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
 
 #include "fileutil/ReportException.h"
+#include "fileutil/XMessageBox.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "repositorydb/CRepositoryDB.h"
@@ -72,14 +73,14 @@ CAdminKestrinDBUpgradeCallBack_UI::CAdminKestrinDBUpgradeCallBack_UI(std::shared
 
 bool CAdminKestrinDBUpgradeCallBack_UI::Refuse()
 {
-    AdminUpgradeUI::Show(m_strMessage, AdminUpgradeUI::kErrorBox);
+    AdminUpgradeUI::Show(m_strMessage, XMB_ICONERROR);
     m_bMessageShown = true;
     return false;
 }
 
 bool CAdminKestrinDBUpgradeCallBack_UI::Ask()
 {
-    if (AdminUpgradeUI::Show(m_strMessage, AdminUpgradeUI::kQuestionBox) == AdminUpgradeUI::kYes)
+    if (AdminUpgradeUI::Show(m_strMessage, (XMB_YESNO | XMB_ICONQUESTION | XMB_DEFBUTTON2)) == XID_YES)
         return true;
     m_bMessageShown = true;
     return false;
@@ -87,7 +88,7 @@ bool CAdminKestrinDBUpgradeCallBack_UI::Ask()
 
 bool CAdminKestrinDBUpgradeCallBack_UI::Inform()
 {
-    AdminUpgradeUI::Show(m_strMessage, AdminUpgradeUI::kInformationBox);
+    AdminUpgradeUI::Show(m_strMessage, XMB_ICONINFORMATION);
     m_bMessageShown = true;
     return true;
 }
@@ -121,8 +122,8 @@ bool CAdminKestrinDBUpgradeCallBack_UI::DoProcess(_IVersionUpgrade::CUpgradableR
 
 bool CAdminKestrinDBUpgradeCallBack_UI::CanContinueOnBackupFailure(const char* error, const char* backupFile)
 {
-    return AdminUpgradeUI::Show(GetBackupFailedMessage(error, backupFile), AdminUpgradeUI::kQuestionBox) ==
-           AdminUpgradeUI::kYes;
+    return AdminUpgradeUI::Show(GetBackupFailedMessage(error, backupFile), (XMB_YESNO | XMB_ICONQUESTION | XMB_DEFBUTTON2)) ==
+           XID_YES;
 }
 
 bool CAdminKestrinDBUpgradeCallBack_UI::Upgrade(ICaseDatabaseForUpgrade* database)
@@ -168,12 +169,12 @@ bool CAdminRepositoryDBUpgradeCallBack_UI::DoProcess(_IVersionUpgrade::CUpgradab
     const Rules::ECanUpgradeResponse answer = m_rules ? m_rules->CanUpgrade(m_strMessage) : Rules::eUpgradeNotPermitted;
     switch (answer) {
     case Rules::eUpgradeNotPermitted:
-    case Rules::eCannotUse: AdminUpgradeUI::Show(m_strMessage, AdminUpgradeUI::kErrorBox); return false;
+    case Rules::eCannotUse: AdminUpgradeUI::Show(m_strMessage, XMB_ICONERROR); return false;
     case Rules::eAskUser:
-        if (AdminUpgradeUI::Show(m_strMessage, AdminUpgradeUI::kQuestionBox) != AdminUpgradeUI::kYes)
+        if (AdminUpgradeUI::Show(m_strMessage, (XMB_YESNO | XMB_ICONQUESTION | XMB_DEFBUTTON2)) != XID_YES)
             return false;
         break;
-    case Rules::eInformUser: AdminUpgradeUI::Show(m_strMessage, AdminUpgradeUI::kInformationBox); break;
+    case Rules::eInformUser: AdminUpgradeUI::Show(m_strMessage, XMB_ICONINFORMATION); break;
     case Rules::eNoUpgradeRequired: return true;
     default: break;
     }
@@ -181,14 +182,14 @@ bool CAdminRepositoryDBUpgradeCallBack_UI::DoProcess(_IVersionUpgrade::CUpgradab
         return Upgrade(database);
     m_strMessage = kNotADatabase;
     CXLOG_REPORT(CXLOG_ERROR, m_strMessage);
-    AdminUpgradeUI::Show(m_strMessage, AdminUpgradeUI::kErrorBox);
+    AdminUpgradeUI::Show(m_strMessage, XMB_ICONERROR);
     return false;
 }
 
 bool CAdminRepositoryDBUpgradeCallBack_UI::CanContinueOnBackupFailure(const char* error, const char* backupFile)
 {
-    return AdminUpgradeUI::Show(GetBackupFailedMessage(error, backupFile), AdminUpgradeUI::kQuestionBox) ==
-           AdminUpgradeUI::kYes;
+    return AdminUpgradeUI::Show(GetBackupFailedMessage(error, backupFile), (XMB_YESNO | XMB_ICONQUESTION | XMB_DEFBUTTON2)) ==
+           XID_YES;
 }
 
 bool CAdminRepositoryDBUpgradeCallBack_UI::Upgrade(CRepositoryDB* database)

@@ -11,12 +11,7 @@
 #include <memory>
 #include <string>
 
-// Message-box flags and answers the call-backs use.
 namespace AdminUpgradeUI {
-constexpr unsigned kErrorBox = 0x10;                 // OK, error icon
-constexpr unsigned kInformationBox = 0x40;           // OK, information icon
-constexpr unsigned kQuestionBox = 0x4 | 0x20 | 0x100; // Yes and No, question icon, No the default
-constexpr int kYes = 6;
 // A message box through the installed services; 0 when there are none.
 int Show(const std::string& text, unsigned flags);
 

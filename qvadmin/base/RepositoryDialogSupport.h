@@ -6,23 +6,12 @@
 #include "foundation/LIdent.h"
 #include "foundation/LString.h"
 #include "platform/qvdb/QvdbConnect.h"
+#include "qvadmin/base/AdminIds.h"
 
 #include <memory>
 #include <string>
 
 namespace RepositoryDialogs {
-
-// Message-box flags and answers.
-constexpr unsigned kOk = 0x0;
-constexpr unsigned kYesNo = 0x4;
-constexpr unsigned kErrorIcon = 0x10;
-constexpr unsigned kQuestionIcon = 0x20;
-constexpr unsigned kExclamationIcon = 0x30;
-constexpr unsigned kInformationIcon = 0x40;
-constexpr int kIdOk = 1;
-constexpr int kIdCancel = 2;
-constexpr int kIdYes = 6;
-constexpr int kIdNo = 7;
 
 // The administration program's settings key below HKEY_CURRENT_USER and its sub-keys.
 constexpr const char* kAdminKey = "Software\\Quorvane\\Talmer Admin\\";

@@ -26,7 +26,6 @@ namespace {
 constexpr const char* kMoveSignature = "bool __thiscall CCasesListView::MoveCase(struct QVDB::SCaseEntry *,const char *)";
 constexpr const char* kRenameSignature =
     "bool __thiscall CCasesListView::RenameCase(struct QVDB::SCaseEntry *,const char *,bool)";
-constexpr unsigned kMbOk = 0x00, kMbIconWarning = 0x30;
 // FolderOp and the stored location keep at most 259 characters of a path.
 constexpr size_t kMaxPath = 259;
 
@@ -96,7 +95,7 @@ void CCaseMove::Message(unsigned stringId, const std::string& argument)
             text.replace(at, 2, argument);
     }
     if (IUIServices* ui = GetUIServices())
-        ui->MessageBox(text, kMbOk | kMbIconWarning, AdminIds::HelpIdOfString(stringId));
+        ui->MessageBox(text, XMB_OK | XMB_ICONEXCLAMATION, AdminIds::HelpIdOfString(stringId));
     else
         CXLogPPWarn(text.c_str());
 }
@@ -104,19 +103,19 @@ void CCaseMove::Message(unsigned stringId, const std::string& argument)
 unsigned CCaseMove::CheckDestination(const std::string& path)
 {
     if (path.empty() || path.size() > kMaxPath || ContainsNoCase(path, ".dir"))
-        return kStrBadDestination;
+        return AdminIds::kStrMoveBadDestination;
     std::string os;
     if (!XOSPath(path, os) || os.empty())
-        return kStrBadDestination;
+        return AdminIds::kStrMoveBadDestination;
     // Names the folder copy refuses (| < > * ? ") would only fail half-way through the move.
     FolderOp check(nullptr);
     if (!check.IsValidPath(FolderOf(path).c_str()) || path.find_first_of("|<>*?\"") != std::string::npos)
-        return kStrBadDestination;
+        return AdminIds::kStrMoveBadDestination;
     // The data folder too: a copy into an existing one would mix the cases' files, and taking
     // a failed move back would delete files that were never the case's.
     for (const char* extension : {"qvs", "qvc", "dir"})
         if (PathExists(WithExtension(path, extension)))
-            return kStrBadDestination;
+            return AdminIds::kStrMoveBadDestination;
     return 0;
 }
 
@@ -152,12 +151,12 @@ bool CCaseMove::ChooseDestination(const QVDB::SCaseEntry& entry, const std::stri
             return false;
         path = WithExtension(path, "qvs");
         if (CheckDestination(path)) {
-            Message(kStrBadDestination);
+            Message(AdminIds::kStrMoveBadDestination);
             continue;
         }
         const std::string destination = FolderOf(path);
         if (!SameFolder(folder, destination) && !IsOnShare(destination)) {
-            CMsgBoxPrompt prompt(kStrNotShared, MB_YESNO_FLAG | kMbIconWarning | MB_DEFBUTTON2_FLAG);
+            CMsgBoxPrompt prompt(AdminIds::kStrMoveNotShared, MB_YESNO_FLAG | XMB_ICONEXCLAMATION | MB_DEFBUTTON2_FLAG);
             const int answer = prompt.Show();
             if (answer < 0)
                 return false; // nobody to ask
@@ -195,7 +194,7 @@ bool CCaseMove::Run(const QVDB::SCaseEntry& given)
     const std::string folder = FolderOf(location), file = location.substr(NameStart(location));
     const std::string osFolder = OsFolder(folder.empty() ? std::string(".") : folder);
     if (osFolder.empty() || access(osFolder.c_str(), R_OK | X_OK) != 0) {
-        Message(kStrNotAccessible, folder);
+        Message(AdminIds::kStrCaseNotAccessible, folder);
         return false;
     }
     std::string chosen;
@@ -241,12 +240,12 @@ bool CCaseMove::MoveCase(const QVDB::SCaseEntry& entry, const std::string& newPa
     Phase("Copying case files ...", oldData, eCopying);
     bool moved = false;
     if (!CanDeleteOld(entry.m_strLocation, oldData))
-        Message(kStrCannotRemoveOld);
+        Message(AdminIds::kStrCaseFilesLocked);
     else if (!CopyDataFolder(oldData, newData)) {
         // What the copy made before it failed goes again; the case stays where it was.
         Phase("Restoring case files ...", newData, eDeleting);
         DeleteDataFolder(newData);
-        Message(kStrCopyFailed);
+        Message(AdminIds::kStrMoveCopyFailed);
     } else if (RenameCase(entry, newPath, false)) {
         Phase("Removing old case files ...", oldData, eDeleting);
         if (!DeleteDataFolder(oldData))
@@ -265,14 +264,14 @@ bool CCaseMove::RenameCase(const QVDB::SCaseEntry& entry, const std::string& new
 {
     const std::string oldPath = entry.m_strLocation;
     if (!CopySettingsFile(oldPath, newPath)) {
-        Message(kStrWriteFailed);
+        Message(AdminIds::kStrMoveWriteFailed);
         return false;
     }
     const std::string oldData = WithExtension(oldPath, "dir"), newData = WithExtension(newPath, "dir");
     bool dataRenamed = false;
     if (withData && PathExists(oldData)) {
         if (!RenameDataFolder(oldData, newData)) {
-            Message(kStrBadDestination);
+            Message(AdminIds::kStrMoveBadDestination);
             DeleteFile(newPath, kRenameSignature);
             return false;
         }
@@ -288,7 +287,7 @@ bool CCaseMove::RenameCase(const QVDB::SCaseEntry& entry, const std::string& new
     if (dataRenamed && !RenameDataFolder(newData, oldData))
         CXLogPPErrorF("Failed to rename folder %s back to %s\t%s", newData.c_str(), oldData.c_str(), kRenameSignature);
     DeleteFile(newPath, kRenameSignature);
-    Message(kStrUpdateFailed);
+    Message(AdminIds::kStrMoveUpdateFailed);
     return false;
 }
 

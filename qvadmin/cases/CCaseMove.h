@@ -19,16 +19,6 @@ class IProgressWindow;
 
 class CCaseMove : public FolderOpUser {
 public:
-    // String ids of the messages the move shows.
-    enum : unsigned {
-        kStrNotShared = 59142,        // the destination is on no network share
-        kStrBadDestination = 61463,   // the destination exists or is no valid path
-        kStrUpdateFailed = 61466,     // the repository refused the new location
-        kStrWriteFailed = 61467,      // the settings file could not be copied
-        kStrCopyFailed = 61468,       // the data folder could not be copied
-        kStrNotAccessible = 61529,    // the case's folder cannot be read (%s: the folder)
-        kStrCannotRemoveOld = 61545,  // the old files could not be deleted
-    };
     enum { eCopying = 0, eDeleting = 2 };
 
     explicit CCaseMove(CAdminDoc& doc);
@@ -41,7 +31,7 @@ public:
     // moves or renames the case and refreshes it in the document. True when the case moved.
     bool Run(const QVDB::SCaseEntry& entry);
 
-    // Why a chosen settings-file path (already given ".qvs") is refused: kStrBadDestination
+    // Why a chosen settings-file path (already given ".qvs") is refused: AdminIds::kStrMoveBadDestination
     // when it holds ".dir", when it names no place the system can reach or holds a character
     // a file name cannot (| < > * ? "), or when the file, its
     // case file or its data folder exists; 0 when it is acceptable.

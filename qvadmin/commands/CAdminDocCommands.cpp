@@ -1,6 +1,7 @@
 #include "qvadmin/commands/CAdminDocCommands.h"
 
 #include "platform/qvdb/QvdbException.h"
+#include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IWordIndexEngine.h"
@@ -31,28 +32,28 @@ struct SCommandRow {
 };
 
 const SCommandRow kRows[] = {
-    {kCmdNewCase, &CAdminDoc::OnAddCase, eAny, eCaseManagement, false},
-    {kCmdNewGroup, &CAdminDoc::OnAddQuarrel, eAny, eNothing, false},
-    {kCmdNewUser, &CAdminDoc::OnAddUser, eAny, eNothing, false},
-    {kCmdInactiveUsers, &CAdminDoc::OnInactiveUsers, eAny, eNothing, true},
-    {kCmdImportCase, &CAdminDoc::OnImportCase, eAny, eCaseManagement, false},
-    {kCmdBatchImport, &CAdminDoc::OnBatchImport, eAny, eCaseManagement, false},
-    {kCmdDefaultOptions, &CAdminDoc::OnDefaultOptions, eAny, eNothing, false},
-    {kCmdPrintCase, nullptr, eAny, eNothing, false},
-    {kCmdPrintUser, nullptr, eAny, eNothing, false},
+    {AdminCmd::NewCase, &CAdminDoc::OnAddCase, eAny, eCaseManagement, false},
+    {AdminCmd::NewGroup, &CAdminDoc::OnAddQuarrel, eAny, eNothing, false},
+    {AdminCmd::NewUser, &CAdminDoc::OnAddUser, eAny, eNothing, false},
+    {AdminCmd::InactiveUsers, &CAdminDoc::OnInactiveUsers, eAny, eNothing, true},
+    {AdminCmd::ImportCase, &CAdminDoc::OnImportCase, eAny, eCaseManagement, false},
+    {AdminCmd::BatchImport, &CAdminDoc::OnBatchImport, eAny, eCaseManagement, false},
+    {AdminCmd::DefaultOptions, &CAdminDoc::OnDefaultOptions, eAny, eNothing, false},
+    {AdminCmd::PrintCase, nullptr, eAny, eNothing, false},
+    {AdminCmd::PrintUser, nullptr, eAny, eNothing, false},
     // Case management writes a settings file of the old format anew.
-    {kCmdUpdateQvsFiles, &CAdminDoc::OnUpdateQVSFiles, eAny, eCaseManagement, false},
-    {kCmdChangeOwnership, &CAdminDoc::OnChangeOwnership, eExactlyOne, eCaseManagement | eBusinessAdmin, false},
-    {kCmdUpdateSearchIndex, &CAdminDoc::OnUpdateSearchIndex, eAtLeastOne, eIndexBuild, false},
-    {kCmdRebuildSearchIndex, &CAdminDoc::OnRebuildSearchIndex, eAtLeastOne, eIndexBuild, false},
-    {kCmdUpgradeCase, &CAdminDoc::OnUpgradeCase, eAtLeastOne, eCaseManagement, false},
-    {kCmdCopyCase, &CAdminDoc::OnCopyCase, eAtLeastOne, eCaseManagement, false},
-    {kCmdExportCase, &CAdminDoc::OnExportCase, eExactlyOne, eCaseManagement, false},
-    {kCmdRevokeAccess, &CAdminDoc::OnRevokeAccess, eAtLeastOne, eNothing, false},
-    {kCmdCasePermissions, &CAdminDoc::OnCasePermissions, eExactlyOne, eReports, false},
-    {kCmdOfflineUsers, &CAdminDoc::OnOfflineUsers, eAny, eReports, false},
-    {kCmdAudit, &CAdminDoc::OnAudit, eAny, eReports, false},
-    {kCmdUserTracking, &CAdminDoc::OnUserTracking, eAny, eReports, false},
+    {AdminCmd::UpdateQvsFiles, &CAdminDoc::OnUpdateQVSFiles, eAny, eCaseManagement, false},
+    {AdminCmd::ChangeOwnership, &CAdminDoc::OnChangeOwnership, eExactlyOne, eCaseManagement | eBusinessAdmin, false},
+    {AdminCmd::UpdateSearchIndex, &CAdminDoc::OnUpdateSearchIndex, eAtLeastOne, eIndexBuild, false},
+    {AdminCmd::RebuildSearchIndex, &CAdminDoc::OnRebuildSearchIndex, eAtLeastOne, eIndexBuild, false},
+    {AdminCmd::UpgradeCase, &CAdminDoc::OnUpgradeCase, eAtLeastOne, eCaseManagement, false},
+    {AdminCmd::CopyCase, &CAdminDoc::OnCopyCase, eAtLeastOne, eCaseManagement, false},
+    {AdminCmd::ExportCase, &CAdminDoc::OnExportCase, eExactlyOne, eCaseManagement, false},
+    {AdminCmd::RevokeAccess, &CAdminDoc::OnRevokeAccess, eAtLeastOne, eNothing, false},
+    {AdminCmd::ReportCasePermissions, &CAdminDoc::OnCasePermissions, eExactlyOne, eReports, false},
+    {AdminCmd::ReportOfflineUsers, &CAdminDoc::OnOfflineUsers, eAny, eReports, false},
+    {AdminCmd::ReportAudit, &CAdminDoc::OnAudit, eAny, eReports, false},
+    {AdminCmd::ReportUserTracking, &CAdminDoc::OnUserTracking, eAny, eReports, false},
 };
 
 const SCommandRow* FindRow(unsigned id)

@@ -1,7 +1,10 @@
 #pragma once
 // The commands of the open-repository menu that act on the document's content, as one table:
 // command id, handler, enabling rule and check state. The main frame routes menu commands of
-// the active repository window here and asks Update before a menu opens.
+// the active repository window here and asks Update before a menu opens. The ids are AdminCmd's
+// (AdminIds.h).
+#include "qvadmin/base/AdminIds.h"
+
 class CAdminDoc;
 
 struct SAdminCommandState {
@@ -11,31 +14,6 @@ struct SAdminCommandState {
 };
 
 namespace AdminDocCommands {
-
-// The ids of the table, in its order.
-enum : unsigned {
-    kCmdNewCase = 32803,
-    kCmdNewGroup = 32805,
-    kCmdNewUser = 32804,
-    kCmdInactiveUsers = 32883,
-    kCmdImportCase = 32814,
-    kCmdBatchImport = 32914,
-    kCmdDefaultOptions = 32904,
-    kCmdPrintCase = 32906,   // no menu item; does nothing
-    kCmdPrintUser = 32907,   // no menu item; does nothing
-    kCmdUpdateQvsFiles = 32924,
-    kCmdChangeOwnership = 32918,
-    kCmdUpdateSearchIndex = 32952,
-    kCmdRebuildSearchIndex = 32953,
-    kCmdUpgradeCase = 32954,
-    kCmdCopyCase = 32955,
-    kCmdExportCase = 32956,
-    kCmdRevokeAccess = 32958,
-    kCmdCasePermissions = 32961,
-    kCmdOfflineUsers = 32962,
-    kCmdAudit = 32963,
-    kCmdUserTracking = 32965,
-};
 
 // Whether the id is one of the document's commands.
 bool Handles(unsigned id);

@@ -32,8 +32,6 @@ using QVFC::TPtr;
 
 namespace {
 
-constexpr unsigned kMbOk = 0x00, kMbYesNo = 0x04, kMbIconQuestion = 0x20, kMbDefButton2 = 0x100;
-constexpr unsigned kStrAddNewCase = 61542;
 constexpr int32_t kNotManaged = QVDB::ICase::kOpenToAll;
 constexpr size_t kMaxRepositoryName = 255;
 constexpr int kShownQvsErrors = 19;
@@ -92,7 +90,7 @@ void CAdminDoc::OnAddCase()
     CXLogPPDebug("void CAdminDoc::OnAddCase()");
     if (ICaseManagementServices* management = GetCaseManagementServices()) {
         SCaseDialogFields fields;
-        management->ShowCaseDialog(*this, nullptr, kStrAddNewCase, fields);
+        management->ShowCaseDialog(*this, nullptr, AdminIds::kStrAddNewCase, fields);
     }
     PostCloseIfRequested();
 }
@@ -232,7 +230,7 @@ void CAdminDoc::OnRevokeAccess()
     if (!GetSelectedCases(selected) || selected.empty())
         return;
     IUIServices* ui = GetUIServices();
-    if (!ui || ui->MessageBox(kRevokeQuestion, kMbYesNo | kMbIconQuestion | kMbDefButton2, 0) != AdminIds::kIdYes)
+    if (!ui || ui->MessageBox(kRevokeQuestion, XMB_YESNO | XMB_ICONQUESTION | XMB_DEFBUTTON2, 0) != AdminIds::kIdYes)
         return;
     // Identifiers first: the fetches below may reconcile the cache under the pointers.
     std::vector<LIdent> idents;
@@ -333,7 +331,7 @@ void CAdminDoc::OnUpdateQVSFiles()
                 failed > 0 ? errors.c_str() : "");
     CXLogPPInfo(text.c_str());
     if (IUIServices* ui = GetUIServices())
-        ui->MessageBox(text, kMbOk, 0);
+        ui->MessageBox(text, XMB_OK, 0);
 }
 
 // ---- the repository's name ----

@@ -36,7 +36,6 @@ using QVFC::TPtr;
 
 namespace {
 
-constexpr unsigned IDS_NO_CONNECTION = 61471;
 constexpr int kVersionRefused = 16; // the upgrade call-back has spoken to the person already
 constexpr int kApplicationError = 31; // its text is meant for the person
 constexpr unsigned kOkBox = 0;        // MB_OK
@@ -187,8 +186,8 @@ bool CAdminDoc::OpenDB()
         return FinishOpening(entry, hosted);
     } catch (const QVDB::Exception& e) {
         LogException(e);
-        Show(e.ErrorCode() == kApplicationError ? std::string(e.Info()) : Text(IDS_NO_CONNECTION),
-             e.ErrorCode() == kApplicationError ? 0 : IDS_NO_CONNECTION);
+        Show(e.ErrorCode() == kApplicationError ? std::string(e.Info()) : Text(AdminIds::kStrCannotConnect),
+             e.ErrorCode() == kApplicationError ? 0u : unsigned(AdminIds::kStrCannotConnect));
         ShutDownBuilder();
         return false;
     }
@@ -232,7 +231,7 @@ bool CAdminDoc::ConnectRegistered(CRegistryReposEntry& entry)
         if (!m_pFactoryBuilder->Init(UpgradeCallBack(connect), nullptr, false)) {
             CXLOG_REPORT(CXLOG_ERROR, "Init returned false");
             wait.Restore();
-            Show(Text(IDS_NO_CONNECTION), IDS_NO_CONNECTION);
+            Show(Text(AdminIds::kStrCannotConnect), AdminIds::kStrCannotConnect);
             ShutDownBuilder();
             return false;
         }
@@ -242,7 +241,7 @@ bool CAdminDoc::ConnectRegistered(CRegistryReposEntry& entry)
         if (e.ErrorCode() == kApplicationError)
             Show(e.Info(), 0);
         else if (e.ErrorCode() != kVersionRefused)
-            Show(Text(IDS_NO_CONNECTION), IDS_NO_CONNECTION);
+            Show(Text(AdminIds::kStrCannotConnect), AdminIds::kStrCannotConnect);
         ShutDownBuilder();
         return false;
     }
@@ -300,7 +299,7 @@ bool CAdminDoc::FinishOpening(CRegistryReposEntry& entry, bool hosted)
     if (noUsers) {
         std::vector<QVDB::SBusinessEntry> businesses;
         TPtr<QVDB::IBusinessFactory> factory(
-            dynamic_cast<QVDB::IBusinessFactory*>(m_pFactoryBuilder->GetFactory(1).Get()));
+            m_pFactoryBuilder->GetFactoryOf<QVDB::IBusinessFactory>().Get());
         if (factory)
             factory->GetBusinesses(businesses);
         if (factory && businesses.empty())
@@ -367,7 +366,7 @@ void CAdminDoc::StartAuditLogger()
 {
     if (!m_pFactoryBuilder)
         return;
-    TPtr<QVDB::ILogFactory> logs(dynamic_cast<QVDB::ILogFactory*>(m_pFactoryBuilder->GetFactory(15).Get()));
+    TPtr<QVDB::ILogFactory> logs = m_pFactoryBuilder->GetFactoryOf<QVDB::ILogFactory>();
     if (!logs)
         return;
     const LIdent user = m_adminUserId;

@@ -32,8 +32,8 @@ CActiveDirectoryImporter::CActiveDirectoryImporter(const QVFC::TPtr<QVDB::IFacto
     : m_pBuilder(builder), m_business(business), m_pNotify(notify)
 {
     if (m_pBuilder) {
-        m_pUserFactory = dynamic_cast<QVDB::IUserFactory*>(m_pBuilder->GetFactory(2).Get());
-        m_pQuarrelFactory = dynamic_cast<QVDB::IQuarrelFactory*>(m_pBuilder->GetFactory(6).Get());
+        m_pUserFactory = m_pBuilder->GetFactoryOf<QVDB::IUserFactory>().Get();
+        m_pQuarrelFactory = m_pBuilder->GetFactoryOf<QVDB::IQuarrelFactory>().Get();
     }
 }
 

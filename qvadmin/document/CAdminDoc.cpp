@@ -21,15 +21,6 @@ namespace {
 constexpr const char* kShowInactiveValue = "UserListShowInactive";
 constexpr unsigned kLeaseIntervalSeconds = 15;
 
-// The factory of the kind from the builder, as the interface the document keeps; empty when the
-// builder has none of that kind or it is of another interface.
-template <class T>
-TPtr<T> FactoryOf(QVDB::IFactoryBuilder& builder, int kind)
-{
-    TPtr<QVDB::IFactory> factory = builder.GetFactory(kind);
-    return TPtr<T>(dynamic_cast<T*>(factory.Get()));
-}
-
 } // namespace
 
 CAdminDoc::CAdminDoc()
@@ -82,11 +73,11 @@ bool CAdminDoc::UseFactoryBuilder(const TPtr<QVDB::IFactoryBuilder>& builder)
     m_pFactoryBuilder = builder;
     if (!builder)
         return false;
-    m_pCaseFactory = FactoryOf<QVDB::ICaseFactory>(*builder, 3);
-    m_pUserFactory = FactoryOf<QVDB::IUserFactory>(*builder, 2);
-    m_pQuarrelFactory = FactoryOf<QVDB::IQuarrelFactory>(*builder, 6);
-    m_pPermissionFactory = FactoryOf<QVDB::IPermissionFactory>(*builder, 16);
-    m_pRoleFactory = FactoryOf<QVDB::IRoleFactory>(*builder, 17);
+    m_pCaseFactory = builder->GetFactoryOf<QVDB::ICaseFactory>();
+    m_pUserFactory = builder->GetFactoryOf<QVDB::IUserFactory>();
+    m_pQuarrelFactory = builder->GetFactoryOf<QVDB::IQuarrelFactory>();
+    m_pPermissionFactory = builder->GetFactoryOf<QVDB::IPermissionFactory>();
+    m_pRoleFactory = builder->GetFactoryOf<QVDB::IRoleFactory>();
     if (!m_pCaseFactory || !m_pUserFactory || !m_pQuarrelFactory || !m_pPermissionFactory || !m_pRoleFactory) {
         CXLOG_REPORT(CXLOG_ERROR, "Some of the factories could not be obtained");
         builder->Shutdown();
@@ -105,7 +96,7 @@ bool CAdminDoc::UseFactoryBuilder(const TPtr<QVDB::IFactoryBuilder>& builder)
 bool CAdminDoc::LoadBusinessId()
 {
     TPtr<QVDB::IBusinessFactory> businesses =
-        m_pFactoryBuilder ? FactoryOf<QVDB::IBusinessFactory>(*m_pFactoryBuilder, 1) : TPtr<QVDB::IBusinessFactory>();
+        m_pFactoryBuilder ? m_pFactoryBuilder->GetFactoryOf<QVDB::IBusinessFactory>() : TPtr<QVDB::IBusinessFactory>();
     std::vector<QVDB::SBusinessEntry> list;
     if (businesses)
         businesses->GetBusinesses(list);
@@ -122,7 +113,7 @@ TPtr<QVDB::IWebSessionFactory> CAdminDoc::GetWebSessionFactory()
 {
     if (!m_pFactoryBuilder)
         return {};
-    return FactoryOf<QVDB::IWebSessionFactory>(*m_pFactoryBuilder, 23);
+    return m_pFactoryBuilder->GetFactoryOf<QVDB::IWebSessionFactory>();
 }
 
 QVDB::SConnect* CAdminDoc::GetSConnect()

@@ -26,8 +26,6 @@ constexpr int kNameTaken = 11;  // the repository's answer to a name another ent
 constexpr int kMissing = 9;     // what is gone needs no listing
 constexpr int32_t kNotManaged = QVDB::ICase::kOpenToAll;
 constexpr size_t kMaxGroupName = 100;
-constexpr unsigned kMbOkCancel = 0x01;
-constexpr unsigned kStrCopyCaseCaption = 61601, kStrCopyMany = 61602, kStrGroupsNotCopied = 61515;
 constexpr unsigned kHelpGroupsNotCopied = 704;
 
 template <class T>
@@ -246,7 +244,7 @@ bool CAdminDoc::CopyQuarrels(const CEntitySelection& groups)
     }
     if (!failed.empty()) {
         if (IAdminDocUI* ui = GetAdminDocUI())
-            ui->ShowSummary(kStrGroupsNotCopied, kHelpGroupsNotCopied, failed);
+            ui->ShowSummary(AdminIds::kStrGroupsNotCopied, kHelpGroupsNotCopied, failed);
     }
     if (progress)
         progress->Show(false);
@@ -268,7 +266,7 @@ void CAdminDoc::OnCopyCase()
     }
     if (selected.size() > 1) {
         IUIServices* ui = GetUIServices();
-        if (!ui || ui->MessageBox(AdminString(kStrCopyMany), kMbOkCancel, kStrCopyMany) != AdminIds::kIdOk)
+        if (!ui || ui->MessageBox(AdminString(AdminIds::kStrCopyMany), XMB_OKCANCEL, AdminIds::kStrCopyMany) != AdminIds::kIdOk)
             return;
         std::vector<QVDB::SCaseEntry> entries;
         for (const QVDB::SCaseEntry* entry : selected)
@@ -289,7 +287,7 @@ void CAdminDoc::OnCopyCase()
     fields.m_strClientMatter = source.m_strClientRef;
     fields.m_strComments = source.m_strComment;
     fields.m_nManaged = (source.m_nState & kNotManaged) ? 0 : 1;
-    if (management->ShowCaseDialog(*this, nullptr, kStrCopyCaseCaption, fields) != AdminIds::kIdOk)
+    if (management->ShowCaseDialog(*this, nullptr, AdminIds::kStrCopyCaseCaption, fields) != AdminIds::kIdOk)
         return;
 
     QVDB::SCaseEntry copy;

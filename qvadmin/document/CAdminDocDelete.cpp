@@ -33,12 +33,8 @@ namespace {
 
 constexpr int kMissing = 9; // what is gone already is not listed
 constexpr bool kAfter = false;
-constexpr unsigned kMbOk = 0x00, kMbYesNo = 0x04, kMbIconQuestion = 0x20, kMbIconExclamation = 0x30;
-constexpr unsigned kStrCaseNotDeleted = 61473, kStrUserNotDeleted = 61474, kStrGroupNotDeleted = 61475;
-constexpr unsigned kStrCaseFilesLocked = 61545, kStrCaseInUse = 61553, kStrCaseFileGone = 61554,
-                   kStrCaseFilesMissing = 61556;
 
-void ShowMessage(unsigned id, const std::string& text, unsigned flags = kMbOk | kMbIconExclamation)
+void ShowMessage(unsigned id, const std::string& text, unsigned flags = XMB_OK | XMB_ICONEXCLAMATION)
 {
     if (IUIServices* ui = GetUIServices())
         ui->MessageBox(text, flags, AdminIds::HelpIdOfString(id));
@@ -52,7 +48,7 @@ void ShowMessage(unsigned id)
 bool Ask(unsigned id)
 {
     IUIServices* ui = GetUIServices();
-    return ui && ui->MessageBox(AdminString(id), kMbYesNo | kMbIconQuestion, AdminIds::HelpIdOfString(id)) ==
+    return ui && ui->MessageBox(AdminString(id), XMB_YESNO | XMB_ICONQUESTION, AdminIds::HelpIdOfString(id)) ==
                      AdminIds::kIdYes;
 }
 
@@ -154,7 +150,7 @@ bool CAdminDoc::DeleteCase(const LIdent& caseIdent)
     CXLogPPInfoF("Case file '%s' %s", path.c_str(), ExistsText(fileExists));
     CXLogPPInfoF("Case directory '%s' %s", folder.c_str(), ExistsText(folderExists));
 
-    if (!fileExists && !folderExists && !Ask(kStrCaseFilesMissing))
+    if (!fileExists && !folderExists && !Ask(AdminIds::kStrCaseFilesMissing))
         return false;
 
     const bool fileDeletable = !fileExists || MayRemove(OsPathOf(path));
@@ -162,7 +158,7 @@ bool CAdminDoc::DeleteCase(const LIdent& caseIdent)
     if (!fileDeletable || !folderDeletable) {
         CXLogPPErrorF("Cannot delete case file '%s'", path.c_str());
         CXLogPPErrorF("Cannot delete case folder '%s' and all of its contents", folder.c_str());
-        ShowMessage(kStrCaseFilesLocked);
+        ShowMessage(AdminIds::kStrCaseFilesLocked);
         return false;
     }
 
@@ -180,7 +176,7 @@ bool CAdminDoc::DeleteCase(const LIdent& caseIdent)
             held = WinFd();
         if (!held.Valid()) {
             CXLOG_REPORT(CXLOG_ERROR, "Failed to lock the case file");
-            const unsigned id = IsOnDisk(path, false) ? kStrCaseInUse : kStrCaseFileGone;
+            const unsigned id = IsOnDisk(path, false) ? AdminIds::kStrCaseInUse : AdminIds::kStrCaseFileGone;
             std::string text = AdminString(id);
             const std::string tag = "%CASENAME%";
             if (const size_t at = text.find(tag); at != std::string::npos)
@@ -204,13 +200,13 @@ bool CAdminDoc::DeleteCase(const LIdent& caseIdent)
         CXLogPPInfo("Removed all groups from the case");
         if (!theCase->Delete() || !transaction.Commit()) {
             CXLOG_REPORT(CXLOG_ERROR, "The case could not be deleted from the Repository");
-            ShowMessage(kStrCaseNotDeleted);
+            ShowMessage(AdminIds::kStrCaseNotDeleted);
             return false;
         }
         CXLogPPInfo("Deleted case from the Repository");
     } catch (const QVDB::Exception& e) {
         AdminBulk::LogException(e);
-        ShowMessage(kStrCaseNotDeleted);
+        ShowMessage(AdminIds::kStrCaseNotDeleted);
         return false;
     }
     auto entry = m_mapCases.find(caseIdent);
@@ -251,12 +247,12 @@ bool CAdminDoc::DeleteQuarrel(const LIdent& groupIdent)
             group->RemoveCase(theCase.m_ident);
         if (!group->Delete() || !transaction.Commit()) {
             CXLogPPErrorF("The group %s could not be deleted", group->GetName().c_str());
-            ShowMessage(kStrGroupNotDeleted);
+            ShowMessage(AdminIds::kStrGroupNotDeleted);
             return false;
         }
     } catch (const QVDB::Exception& e) {
         AdminBulk::LogException(e);
-        ShowMessage(kStrGroupNotDeleted);
+        ShowMessage(AdminIds::kStrGroupNotDeleted);
         return false;
     }
     auto entry = m_mapQuarrels.find(groupIdent);
@@ -297,12 +293,12 @@ bool CAdminDoc::DeleteUser(const LIdent& userIdent)
             user->RemoveBusiness(business.m_ident);
         if (!user->Delete() || !transaction.Commit()) {
             CXLogPPErrorF("The user %s could not be deleted", user->GetUserName().c_str());
-            ShowMessage(kStrUserNotDeleted);
+            ShowMessage(AdminIds::kStrUserNotDeleted);
             return false;
         }
     } catch (const QVDB::Exception& e) {
         CXLogPPErrorF("%s", e.Info().c_str());
-        ShowMessage(kStrUserNotDeleted);
+        ShowMessage(AdminIds::kStrUserNotDeleted);
         return false;
     }
     auto entry = m_mapUsers.find(userIdent);

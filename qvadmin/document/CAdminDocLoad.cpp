@@ -7,6 +7,7 @@
 #include "foundation/LScopedLock.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
+#include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/IAdminDocDialogs.h"
 #include "qvadmin/document/IAdminMainWindow.h"
@@ -22,14 +23,9 @@ using QVFC::TPtr;
 namespace {
 
 // Messages to the main window and their word parameters.
-constexpr unsigned kMsgStatus = 1025;   // wParam: the string id of a load step
-constexpr unsigned kMsgDocument = 1026; // wParam: one of the three below
 constexpr uintptr_t kDocumentMerge = 0, kDocumentClose = 1, kDocumentRefreshQueues = 2;
 
 // Status texts of the load steps.
-constexpr unsigned IDS_OPENING_DATABASE = 61446, IDS_LOADING_CASES = 61447, IDS_LOADING_USERS = 61448,
-                   IDS_LOADING_GROUPS = 61449, IDS_LOAD_DONE = 61450, IDS_LOADING_USER_TYPES = 61451,
-                   IDS_LOADING_PERMISSIONS = 61452;
 
 } // namespace
 
@@ -153,7 +149,7 @@ void CAdminDoc::PostCloseMessage()
     if (m_bClosePosted)
         return;
     m_bClosePosted = true;
-    PostToMainWindow(kMsgDocument, kDocumentClose);
+    PostToMainWindow(AdminIds::kMsgDocument, kDocumentClose);
 }
 
 // ---- the load (load thread) ----
@@ -164,8 +160,8 @@ void CAdminDoc::LoadDB()
     m_evtLoadStarted.Set();
     CXLogPPDebug("LoadDB Begin");
     CXLogPPDebug("void CAdminDoc::LoadDB()");
-    auto status = [this](unsigned id) { PostToMainWindow(kMsgStatus, id); };
-    status(IDS_OPENING_DATABASE);
+    auto status = [this](unsigned id) { PostToMainWindow(AdminIds::kMsgLoadStatus, id); };
+    status(AdminIds::kStrOpeningDatabase);
     if (!m_pFactoryBuilder) {
         PostCloseMessage();
         m_bLoadWanted = false;
@@ -186,7 +182,7 @@ void CAdminDoc::LoadDB()
         m_mapNewPermissions.clear();
 
         CXLogPPInfo("GetCases()");
-        status(IDS_LOADING_CASES);
+        status(AdminIds::kStrLoadingCases);
         m_pCaseFactory->GetCases(cases);
         CXLogPPInfoF("%d cases read", static_cast<int>(cases.size()));
         for (const QVDB::SCaseEntry& entry : cases)
@@ -194,7 +190,7 @@ void CAdminDoc::LoadDB()
 
         if (m_bLoadWanted) {
             CXLogPPInfo("GetUsers()");
-            status(IDS_LOADING_USERS);
+            status(AdminIds::kStrLoadingUsers);
             m_pUserFactory->GetUsersEx(users, &m_businessId);
             CXLogPPInfoF("%d users read", static_cast<int>(users.size()));
             for (const QVDB::SUserEntryEx& entry : users)
@@ -202,21 +198,21 @@ void CAdminDoc::LoadDB()
         }
         if (m_bLoadWanted) {
             CXLogPPInfo("GetQuarrels()");
-            status(IDS_LOADING_GROUPS);
+            status(AdminIds::kStrLoadingGroups);
             m_pQuarrelFactory->GetQuarrels(groups);
             CXLogPPInfoF("%d quarrels read", static_cast<int>(groups.size()));
             for (const QVDB::SQuarrelEntry& entry : groups)
                 m_mapNewQuarrels.emplace(entry.m_ident, entry);
         }
         if (m_bLoadWanted) {
-            status(IDS_LOADING_USER_TYPES);
+            status(AdminIds::kStrLoadingUserTypes);
             m_pRoleFactory->GetRoles(roles);
             CXLogPPInfoF("%d roles read", static_cast<int>(roles.size()));
             for (const QVDB::SRoleEntry& entry : roles)
                 m_mapNewRoles.emplace(LIdent(static_cast<int>(entry.m_nId)), entry);
         }
         if (m_bLoadWanted) {
-            status(IDS_LOADING_PERMISSIONS);
+            status(AdminIds::kStrLoadingPermissions);
             m_pPermissionFactory->GetPermissions(permissions, 0);
             CXLogPPInfoF("%d permissions read", static_cast<int>(permissions.size()));
             for (const QVDB::SPermissionEntry& entry : permissions)
@@ -224,10 +220,10 @@ void CAdminDoc::LoadDB()
                     LIdent(entry.m_strPermissionId.data(), static_cast<int>(entry.m_strPermissionId.size())), entry);
         }
         if (m_bLoadWanted) {
-            status(IDS_LOAD_DONE);
+            status(AdminIds::kStrLoadDone);
             CXLogPPInfo("Done!");
             if (!m_bMergePending.exchange(true))
-                PostToMainWindow(kMsgDocument, kDocumentMerge);
+                PostToMainWindow(AdminIds::kMsgDocument, kDocumentMerge);
             m_bLoadWanted = false;
             CXLogPPDebug("LoadDB End");
         }
@@ -390,11 +386,11 @@ void CAdminDoc::EndCommand()
         return;
     if (m_bMergeDeferred) {
         m_bMergeDeferred = false;
-        PostToMainWindow(kMsgDocument, kDocumentMerge);
+        PostToMainWindow(AdminIds::kMsgDocument, kDocumentMerge);
     }
     if (m_bRefreshDeferred) {
         m_bRefreshDeferred = false;
-        PostToMainWindow(kMsgDocument, kDocumentRefreshQueues);
+        PostToMainWindow(AdminIds::kMsgDocument, kDocumentRefreshQueues);
     }
 }
 

@@ -491,8 +491,7 @@ namespace {
 // The business's users holding the administrative privilege; false when there is no business.
 bool AdminUsers(QVDB::IFactoryBuilder& builder, const LIdent& business, std::vector<QVDB::SUserEntry>& list)
 {
-    TPtr<QVDB::IFactory> factory = builder.GetFactory(1);
-    auto* businesses = dynamic_cast<QVDB::IBusinessFactory*>(factory.Get());
+    TPtr<QVDB::IBusinessFactory> businesses = builder.GetFactoryOf<QVDB::IBusinessFactory>();
     if (!businesses)
         return false;
     TPtr<QVDB::IBusiness> found = businesses->FindByUID(business);

@@ -1,5 +1,6 @@
 #include "qvadmin/lists/CAdminDocExport.h"
 
+#include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminDocUI.h"
@@ -60,7 +61,7 @@ void OnExportUserList(CAdminDoc* doc)
     if (result.m_failures.empty())
         return;
     if (IAdminDocUI* ui = GetAdminDocUI())
-        ui->ShowSummary(RepositoryExport::kUnableToExport, RepositoryExport::kExportErrorsHelp,
+        ui->ShowSummary(AdminIds::kStrUnableToExport, RepositoryExport::kExportErrorsHelp,
                         std::vector<QVFC::LString>(result.m_failures.begin(), result.m_failures.end()));
 }
 

@@ -266,7 +266,7 @@ int CImListWizardPage1::OnWizardNext()
         key.WriteString(CImListWizard::kPathValue, m_strPath.c_str());
     }
     m_wizard.m_bParseFailed = !m_wizard.ParseListFile(m_strPath);
-    return m_wizard.Messages().empty() ? CImListWizard::kSelectionTemplate : kDefault;
+    return m_wizard.Messages().empty() ? int(CImListWizard::kSelectionTemplate) : int(kDefault);
 }
 
 // ---- error report ----

@@ -47,7 +47,7 @@ int CImListWizardAdUsers::OnWizardBack() { return CImListWizard::kSourceTemplate
 
 int CImListWizardAdUsers::OnWizardNext()
 {
-    return m_wizard.HasAdUsersChecked() ? kDefault : CImListWizard::kAdGroupsTemplate;
+    return m_wizard.HasAdUsersChecked() ? int(kDefault) : int(CImListWizard::kAdGroupsTemplate);
 }
 
 // ---- default user ----

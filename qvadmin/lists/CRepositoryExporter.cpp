@@ -6,6 +6,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
 #include "platform/resources/Resources.h"
+#include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/Util.h"
 
 #include <algorithm>
@@ -144,7 +145,7 @@ SUserListResult ExportUserList(const SExportSources& sources, const std::string&
     if (!file.Open(path, false, true)) {
         // Only the reason is logged: the file's content never is.
         CXLOG_REPORT(CXLOG_ERROR, "The user list cannot be written: " + file.Error());
-        ShowString(kUnableToWrite, kWarningBox);
+        ShowString(AdminIds::kStrUnableToWrite, XMB_ICONEXCLAMATION);
         return result;
     }
     file.Write(CListExportWriter::VersionLines());
@@ -181,7 +182,7 @@ SUserListResult ExportUserList(const SExportSources& sources, const std::string&
     // On Windows a failed write went unnoticed and the part written passed for the list.
     if (!file.Close()) {
         CXLOG_REPORT(CXLOG_ERROR, "The user list cannot be written: " + file.Error());
-        ShowString(kUnableToWrite, kWarningBox);
+        ShowString(AdminIds::kStrUnableToWrite, XMB_ICONEXCLAMATION);
         return result;
     }
     result.m_bWritten = true;
@@ -200,7 +201,7 @@ bool ExportCaseList(const SExportSources& sources, ICaseListExporter* exporter, 
     }
     CExportFile file;
     if (!file.Open(path, false, false) || !file.Write(CListExportWriter::EmptyCaseList()) || !file.Close()) {
-        ShowString(kUnableToWrite, kWarningBox);
+        ShowString(AdminIds::kStrUnableToWrite, XMB_ICONEXCLAMATION);
         return false;
     }
     StorePath(kCaseListPathValue, path);
@@ -271,7 +272,7 @@ bool WriteRepositoryReport(const SExportSources& sources, const SRepositoryRepor
     CRepositoryReportXml report(options.m_type);
     if (!GenerateReport(sources, options, report)) {
         if (IUIServices* ui = GetUIServices())
-            ui->MessageBox("Failed to generate report - sorry.", 0, 0);
+            ui->MessageBox("Failed to generate report - sorry.", XMB_OK, 0);
         return false;
     }
     report.Finish();

@@ -7,6 +7,7 @@
 // User-interface thread only: progress windows open through the UI services.
 #include "foundation/LIdent.h"
 #include "foundation/TPtr.h"
+#include "qvadmin/base/AdminIds.h"
 #include "qvadmin/lists/CListExportWriter.h"
 #include "repositorydb/QvdbCase.h"
 #include "repositorydb/QvdbQuarrel.h"
@@ -50,10 +51,7 @@ public:
 
 namespace RepositoryExport {
 
-constexpr unsigned kUnableToWrite = 61513;  // the destination file cannot be written
-constexpr unsigned kUnableToExport = 61514; // heading of the errors dialog of the user list
 constexpr unsigned kExportErrorsHelp = 725;
-constexpr unsigned kWarningBox = 0x30;      // OK, warning icon
 constexpr const char* kCaseListPathValue = "CaseListExportPath";
 constexpr const char* kUserListPathValue = "UserListExportPath";
 
@@ -63,16 +61,16 @@ std::string ReadExportPath(const char* valueName);
 struct SUserListResult {
     bool m_bWritten = false;
     // "<display name> (user)" and "<group name> (group)" of those that could not be read, for
-    // the errors dialog (string kUnableToExport, help kExportErrorsHelp).
+    // the errors dialog (string AdminIds::kStrUnableToExport, help kExportErrorsHelp).
     std::vector<std::string> m_failures;
 };
 
 // Writes the group/user list file. When the file cannot be made or written whole, shows string
-// kUnableToWrite and stores no path; else stores the path in "UserListExportPath".
+// AdminIds::kStrUnableToWrite and stores no path; else stores the path in "UserListExportPath".
 SUserListResult ExportUserList(const SExportSources& sources, const std::string& path);
 
 // With cached cases hands them to the exporter (false without one); without cases writes the
-// heading line (string kUnableToWrite when it cannot). The path is stored in
+// heading line (string AdminIds::kStrUnableToWrite when it cannot). The path is stored in
 // "CaseListExportPath" once written.
 bool ExportCaseList(const SExportSources& sources, ICaseListExporter* exporter, const std::string& path,
                     int filterType);

@@ -106,7 +106,7 @@ void CCaseSelectionPage::LoadCases()
         CXLOG_REPORT(CXLOG_ERROR, "New Factory is not initialized");
         return;
     }
-    TPtr<QVDB::IUpgradeFactory> upgrades(dynamic_cast<QVDB::IUpgradeFactory*>(newBuilder->GetFactory(22).Get()));
+    TPtr<QVDB::IUpgradeFactory> upgrades = newBuilder->GetFactoryOf<QVDB::IUpgradeFactory>();
     if (!upgrades) {
         CXLOG_REPORT(CXLOG_ERROR, "Unable to get upgrade factory.");
         return;
@@ -118,7 +118,7 @@ void CCaseSelectionPage::LoadCases()
     }
     std::map<LIdent, uint32_t> statuses;
     upgrades->ListUpgradedCases(key, statuses);
-    TPtr<QVDB::ICaseFactory> cases(dynamic_cast<QVDB::ICaseFactory*>(oldBuilder->GetFactory(3).Get()));
+    TPtr<QVDB::ICaseFactory> cases = oldBuilder->GetFactoryOf<QVDB::ICaseFactory>();
     if (!cases) {
         CXLOG_REPORT(CXLOG_ERROR, "Unable to obtain case list from previous repository.");
         return;

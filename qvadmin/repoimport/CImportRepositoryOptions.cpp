@@ -2,6 +2,7 @@
 
 #include "fileutil/CMsgBoxPrompt.h"
 #include "fileutil/XFileSys.h"
+#include "fileutil/XMessageBox.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/repoimport/CUpgradeTargetFolder.h"
 #include "qvadmin/repoimport/CaseDestPath.h"
@@ -26,18 +27,18 @@ CRepositoryImportOptionsPage::Outcome CRepositoryImportOptionsPage::OnWizardFini
     m_options.m_nOpenCaseMode = m_nMode;
     m_options.m_strTargetDir = m_strTargetDir;
     if (m_strTargetDir.empty()) {
-        Show("You must provide an upgrade directory.", kErrorIcon);
+        Show("You must provide an upgrade directory.", XMB_ICONERROR);
         return Outcome::Stay;
     }
     if (!m_options.ValidateTargetDir()) {
-        Show("You must provide an upgrade directory.", kErrorIcon);
+        Show("You must provide an upgrade directory.", XMB_ICONERROR);
         return Outcome::Stay;
     }
     m_strTargetDir = m_options.m_strTargetDir;
     const unsigned result = UpgradeTargetFolder::CreateFolder(m_strTargetDir);
     if (!UpgradeTargetFolder::IsAccepted(result)) {
         CXLogPPWarnF("Failed to access directory(%u): %s%s", result, m_strTargetDir.c_str(), CXLOG_WHERE.c_str());
-        Show("Unable to access the selected directory. Please select another location.", kErrorIcon);
+        Show("Unable to access the selected directory. Please select another location.", XMB_ICONERROR);
         return Outcome::Stay;
     }
     if (!XFileSys::IsFolderWritable(m_strTargetDir.c_str())) {

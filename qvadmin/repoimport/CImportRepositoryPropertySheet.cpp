@@ -106,7 +106,7 @@ void CImportRepositoryPropertySheet::GetSourceRepositoryCases(std::vector<QVDB::
 {
     QVFC::TPtr<QVDB::ICaseFactory> factory;
     if (m_source)
-        factory = QVFC::TPtr<QVDB::ICaseFactory>(dynamic_cast<QVDB::ICaseFactory*>(m_source->GetFactory(3).Get()));
+        factory = m_source->GetFactoryOf<QVDB::ICaseFactory>();
     if (!factory) {
         CXLOG_REPORT(CXLOG_ERROR, "Unable to obtain case list from previous repository.");
         return;

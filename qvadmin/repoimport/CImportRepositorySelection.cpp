@@ -107,7 +107,7 @@ void CRepositorySelectionPage::OnRemove()
     if (m_nSelected < 0)
         return;
     const int slot = m_records[m_nSelected].slot;
-    if (Show(Formatted(61476, GetName(slot).c_str()), kYesNo) != kIdYes)
+    if (Show(Formatted(61476, GetName(slot).c_str()), XMB_YESNO) != AdminIds::kIdYes)
         return;
     RemoveEntry(slot);
     LoadRepositories();
@@ -116,7 +116,7 @@ void CRepositorySelectionPage::OnRemove()
 bool CRepositorySelectionPage::OnWizardNext()
 {
     if (m_nSelected < 0) {
-        Show("Please select a repository to upgrade.", kOk);
+        Show("Please select a repository to upgrade.", XMB_OK);
         return false;
     }
     if (!m_pSheet) {
@@ -129,18 +129,18 @@ bool CRepositorySelectionPage::OnWizardNext()
     m_pSheet->SetSourceBuilder(MakeFactoryBuilder(connect));
     TPtr<QVDB::IFactoryBuilder>& source = m_pSheet->GetSourceBuilder();
     if (!source) {
-        Show(kNoConnection, kErrorIcon);
+        Show(kNoConnection, XMB_ICONERROR);
         CXLOG_REPORT(CXLOG_ERROR, kNoConnection);
         return false;
     }
     try {
         if (!source->Init(nullptr, nullptr, true)) {
-            Show(kNoInit, kErrorIcon);
+            Show(kNoInit, XMB_ICONERROR);
             CXLOG_REPORT(CXLOG_ERROR, kNoInit);
             return false;
         }
     } catch (const QVDB::Exception& e) {
-        Show(kNoInit, kErrorIcon);
+        Show(kNoInit, XMB_ICONERROR);
         CXLogPPErrorF("Caught QVDB::Exception: %d, %s, %s, %d, %d", static_cast<int>(e.Type()), e.Origin().c_str(),
                       e.Info().c_str(), e.ErrorCode(), e.NativeCode());
         return false;
@@ -164,6 +164,6 @@ bool CRepositorySelectionPage::ValidateAdminUser(TPtr<QVDB::IFactoryBuilder>& so
             return true;
         Show("Unable to validate the administrative user in the old repository.\nPlease ensure that the "
              "administrative user credentials are correct.",
-             kInformationIcon);
+             XMB_ICONINFORMATION);
     }
 }

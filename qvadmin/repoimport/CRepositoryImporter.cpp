@@ -12,8 +12,6 @@ using QVFC::LIdent;
 using QVFC::TPtr;
 
 namespace {
-constexpr unsigned kErrorBox = 0x10;
-constexpr unsigned kYesNoQuestion = 0x4 | 0x20;
 constexpr int kYes = 6;
 } // namespace
 
@@ -65,12 +63,12 @@ bool CRepositoryImporter::GetUpgradeStatus(TPtr<QVDB::IUpgradeFactory>& upgrades
                                     "again if you believe more data has been added to the previous version.\nOnly "
                                     "new cases, or new data specific to the repository can be transferred.\n\nWould "
                                     "you like to attempt an additional import?",
-                                    kYesNoQuestion, 0) == kYes;
+                                    (XMB_YESNO | XMB_ICONQUESTION), 0) == kYes;
     }
     case 0:
         CXLOG_REPORT(CXLOG_ERROR, "Error determining preliminary status of this import");
         if (IUIServices* ui = GetUIServices())
-            ui->MessageBox("An error occurred. Unable to continue import.", kErrorBox, 0);
+            ui->MessageBox("An error occurred. Unable to continue import.", XMB_ICONERROR, 0);
         return false;
     default:
         CXLOG_REPORT(CXLOG_ERROR, "Unable to determine preliminary status of this import");
@@ -80,7 +78,7 @@ bool CRepositoryImporter::GetUpgradeStatus(TPtr<QVDB::IUpgradeFactory>& upgrades
 
 LIdent CRepositoryImporter::GetBusinessID(Builder& builder)
 {
-    auto businesses = importrun::FactoryOf<QVDB::IBusinessFactory>(builder, 1);
+    auto businesses = importrun::FactoryOf<QVDB::IBusinessFactory>(builder);
     if (!businesses)
         return LIdent(1);
     std::vector<QVDB::SBusinessEntry> list;
@@ -123,12 +121,12 @@ bool CRepositoryImporter::UpgradeQV9or10Repository(const CRepImportOPtions& opti
     Status("Testing import status...");
     SCaseRun run(options, oldBuilder, newBuilder);
     run.selectAll = selectAll;
-    run.upgrades = importrun::FactoryOf<QVDB::IUpgradeFactory>(newBuilder, 22);
+    run.upgrades = importrun::FactoryOf<QVDB::IUpgradeFactory>(newBuilder);
     if (!run.upgrades) {
         CXLOG_REPORT(CXLOG_ERROR, "Unable to get import factory.");
         return false;
     }
-    auto newBusinesses = importrun::FactoryOf<QVDB::IBusinessFactory>(newBuilder, 1);
+    auto newBusinesses = importrun::FactoryOf<QVDB::IBusinessFactory>(newBuilder);
     if (!newBusinesses) {
         CXLOG_REPORT(CXLOG_ERROR, "Unable to get business factory.");
         return false;
@@ -173,12 +171,12 @@ bool CRepositoryImporter::UpgradeQV9or10Repository(const CRepImportOPtions& opti
         return false;
     }
 
-    run.oldCases = importrun::FactoryOf<QVDB::ICaseFactory>(oldBuilder, 3);
+    run.oldCases = importrun::FactoryOf<QVDB::ICaseFactory>(oldBuilder);
     if (!run.oldCases) {
         CXLOG_REPORT(CXLOG_ERROR, "Unable to obtain case list from previous repository.");
         return false;
     }
-    run.newCases = importrun::FactoryOf<QVDB::ICaseFactory>(newBuilder, 3);
+    run.newCases = importrun::FactoryOf<QVDB::ICaseFactory>(newBuilder);
     if (!run.newCases) {
         CXLOG_REPORT(CXLOG_ERROR, "Unable to write case info into the new repository.");
         return false;

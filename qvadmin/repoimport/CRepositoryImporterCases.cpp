@@ -143,8 +143,8 @@ void CRepositoryImporter::AddCaseUsers(TPtr<QVDB::ICase>& oldCase, TPtr<QVDB::IC
             CXLOG_REPORT(CXLOG_ERROR, "can't find group in the group map");
     }
 
-    auto newUsers = FactoryOf<QVDB::IUserFactory>(newBuilder, 2);
-    auto oldUsers = FactoryOf<QVDB::IUserFactory>(oldBuilder, 2);
+    auto newUsers = FactoryOf<QVDB::IUserFactory>(newBuilder);
+    auto oldUsers = FactoryOf<QVDB::IUserFactory>(oldBuilder);
     if (!newUsers)
         CXLOG_REPORT(CXLOG_ERROR, "Unable to obtain new user factory.");
     if (!oldUsers)
@@ -203,8 +203,8 @@ void CRepositoryImporter::AddCaseUsers(TPtr<QVDB::ICase>& oldCase, TPtr<QVDB::IC
 void CRepositoryImporter::UpdateUserPreferences(Builder& oldBuilder, Builder& newBuilder, const LIdent& oldCase,
                                                 const LIdent& newCase, const IdentMap& users, const ItemMap& items)
 {
-    auto oldUsers = FactoryOf<QVDB::IUserFactory>(oldBuilder, 2);
-    auto newUsers = FactoryOf<QVDB::IUserFactory>(newBuilder, 2);
+    auto oldUsers = FactoryOf<QVDB::IUserFactory>(oldBuilder);
+    auto newUsers = FactoryOf<QVDB::IUserFactory>(newBuilder);
     if (!oldUsers || !newUsers)
         return;
     // An issue number the conversion gave no new number to becomes 0, as does 0 itself.

@@ -14,12 +14,12 @@ using importrun::FactoryOf;
 bool CRepositoryImporter::MapRoles(const LIdent& key, Builder& oldBuilder, Builder& newBuilder,
                                    TPtr<QVDB::IUpgradeFactory>& upgrades, RoleMap& roles)
 {
-    auto oldRoles = FactoryOf<QVDB::IRoleFactory>(oldBuilder, 17);
+    auto oldRoles = FactoryOf<QVDB::IRoleFactory>(oldBuilder);
     if (!oldRoles) {
         CXLOG_REPORT(CXLOG_ERROR, "Unable to get old role factory.");
         return false;
     }
-    auto newRoles = FactoryOf<QVDB::IRoleFactory>(newBuilder, 17);
+    auto newRoles = FactoryOf<QVDB::IRoleFactory>(newBuilder);
     if (!newRoles) {
         CXLOG_REPORT(CXLOG_ERROR, "Unable to get new Role factory.");
         return false;
@@ -92,8 +92,8 @@ bool CRepositoryImporter::MapUsers(const LIdent& key, Builder& oldBuilder, Build
                                    std::vector<CMiniUser>& miniUsers, TPtr<QVDB::IBusiness>& newBusiness,
                                    const LIdent& oldBusiness, const RoleMap& roles)
 {
-    auto oldUsers = FactoryOf<QVDB::IUserFactory>(oldBuilder, 2);
-    auto newUsers = FactoryOf<QVDB::IUserFactory>(newBuilder, 2);
+    auto oldUsers = FactoryOf<QVDB::IUserFactory>(oldBuilder);
+    auto newUsers = FactoryOf<QVDB::IUserFactory>(newBuilder);
     if (!oldUsers || !newUsers)
         return false;
     TPtr<QVDB::IRepository> newRepository = newBuilder->GetRepository();
@@ -184,12 +184,12 @@ bool CRepositoryImporter::MapGroups(const LIdent& key, Builder& oldBuilder, Buil
                                     TPtr<QVDB::IUpgradeFactory>& upgrades, IdentMap& groups, const IdentMap& users,
                                     const RoleMap& roles)
 {
-    auto oldGroups = FactoryOf<QVDB::IQuarrelFactory>(oldBuilder, 6);
+    auto oldGroups = FactoryOf<QVDB::IQuarrelFactory>(oldBuilder);
     if (!oldGroups) {
         CXLOG_REPORT(CXLOG_ERROR, "Unable to get old group factory.");
         return false;
     }
-    auto newGroups = FactoryOf<QVDB::IQuarrelFactory>(newBuilder, 6);
+    auto newGroups = FactoryOf<QVDB::IQuarrelFactory>(newBuilder);
     if (!newGroups) {
         CXLOG_REPORT(CXLOG_ERROR, "Unable to get new group factory.");
         return false;

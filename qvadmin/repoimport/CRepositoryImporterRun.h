@@ -5,14 +5,11 @@
 
 namespace importrun {
 
-// The builder's factory of that kind as its interface; empty when there is none.
+// The builder's factory of the interface F; empty without a builder or without such a factory.
 template <class F>
-QVFC::TPtr<F> FactoryOf(QVFC::TPtr<QVDB::IFactoryBuilder>& builder, int kind)
+QVFC::TPtr<F> FactoryOf(QVFC::TPtr<QVDB::IFactoryBuilder>& builder)
 {
-    if (!builder)
-        return {};
-    QVFC::TPtr<QVDB::IFactory> factory = builder->GetFactory(kind);
-    return QVFC::TPtr<F>(dynamic_cast<F*>(factory.Get()));
+    return builder ? builder->GetFactoryOf<F>() : QVFC::TPtr<F>();
 }
 
 // The role a user's old role becomes: a built-in role (type 0) keeps its number, a copied one

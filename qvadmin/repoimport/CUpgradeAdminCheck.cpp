@@ -1,5 +1,6 @@
 #include "qvadmin/repoimport/CUpgradeAdminCheck.h"
 
+#include "fileutil/XMessageBox.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/repoimport/CRepositoryImporter.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
@@ -14,11 +15,11 @@ CUpgradeAdminCheck::EPrepare CUpgradeAdminCheck::Prepare(TPtr<QVDB::IFactoryBuil
 {
     m_builder = oldBuilder;
     m_admins.clear();
-    if (!oldBuilder || !TPtr<QVDB::IUserFactory>(dynamic_cast<QVDB::IUserFactory*>(oldBuilder->GetFactory(2).Get()))) {
+    if (!oldBuilder || !oldBuilder->GetFactoryOf<QVDB::IUserFactory>()) {
         CXLOG_REPORT(CXLOG_ERROR, "Unable to obtain user factory for previous repository.");
         return EPrepare::Failed;
     }
-    TPtr<QVDB::IBusinessFactory> businesses(dynamic_cast<QVDB::IBusinessFactory*>(oldBuilder->GetFactory(1).Get()));
+    TPtr<QVDB::IBusinessFactory> businesses = oldBuilder->GetFactoryOf<QVDB::IBusinessFactory>();
     if (!businesses) {
         CXLOG_REPORT(CXLOG_ERROR, "Unable to obtain business factory for previous repository.");
         return EPrepare::Failed;
@@ -32,7 +33,7 @@ CUpgradeAdminCheck::EPrepare CUpgradeAdminCheck::Prepare(TPtr<QVDB::IFactoryBuil
     business->GetUsersWithPerm("TM", "ADM", admins);
     if (admins.empty()) {
         CXLOG_REPORT(CXLOG_ERROR, "No admin users in the old repository");
-        RepositoryDialogs::Show(kNoAdministrators, RepositoryDialogs::kOk);
+        RepositoryDialogs::Show(kNoAdministrators, XMB_OK);
         return EPrepare::NoAdministrators;
     }
     for (const QVDB::SUserEntry& entry : admins)
@@ -44,7 +45,7 @@ bool CUpgradeAdminCheck::IsAdministrator(const QVFC::LString& userName, const QV
 {
     if (!m_builder)
         return false;
-    TPtr<QVDB::IUserFactory> users(dynamic_cast<QVDB::IUserFactory*>(m_builder->GetFactory(2).Get()));
+    TPtr<QVDB::IUserFactory> users = m_builder->GetFactoryOf<QVDB::IUserFactory>();
     if (!users)
         return false;
     const QVDB::SLoginRequirements client(1, "Unknown", "", "Unknown");

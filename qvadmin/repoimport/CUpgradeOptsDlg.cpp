@@ -1,6 +1,7 @@
 #include "qvadmin/repoimport/CUpgradeOptsDlg.h"
 
 #include "fileutil/CMsgBoxPrompt.h"
+#include "fileutil/XMessageBox.h"
 #include "qvadmin/repoimport/CUpgradeTargetFolder.h"
 #include "qvadmin/repoimport/CaseDestPath.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
@@ -19,12 +20,12 @@ void CRepositoryUpgradeOptsDlg::OnBrowse()
 CRepositoryUpgradeOptsDlg::Outcome CRepositoryUpgradeOptsDlg::OnOK()
 {
     if (m_strUpgradeDir.empty()) {
-        Show("You must provide an upgrade directory.", kErrorIcon);
+        Show("You must provide an upgrade directory.", XMB_ICONERROR);
         return Outcome::StayOpen;
     }
     m_strUpgradeDir = UpgradeTargetFolder::WithFinalSeparator(m_strUpgradeDir);
     if (!UpgradeTargetFolder::IsAccepted(UpgradeTargetFolder::CreateFolder(m_strUpgradeDir))) {
-        Show("Unable to access the selected directory. Please select another location.", kErrorIcon);
+        Show("Unable to access the selected directory. Please select another location.", XMB_ICONERROR);
         return Outcome::StayOpen;
     }
     if (!UpgradeTargetFolder::IsNetworkPath(m_strUpgradeDir) && !UpgradeTargetFolder::AcceptLocalFolder())

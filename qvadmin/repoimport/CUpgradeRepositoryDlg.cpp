@@ -86,7 +86,7 @@ void CUpgradeRepositoryDlg::OnRemove()
     const int line = GetSelectedLine();
     if (line < 0)
         return;
-    if (Show(Formatted(61476, GetName(m_nSelected).c_str()), kYesNo) != kIdYes)
+    if (Show(Formatted(61476, GetName(m_nSelected).c_str()), XMB_YESNO) != AdminIds::kIdYes)
         return;
     RemoveSlot(m_nSelected, line);
 }
@@ -95,7 +95,7 @@ void CUpgradeRepositoryDlg::OnUpgrade()
 {
     const int line = GetSelectedLine();
     if (line < 0) {
-        Show("Please select a repository to upgrade.", kOk);
+        Show("Please select a repository to upgrade.", XMB_OK);
         return;
     }
     if (UpgradeQV9or10Repository(GetEntry(m_nSelected))) {
@@ -122,7 +122,7 @@ bool CUpgradeRepositoryDlg::ValidateAdminUser(CRepositoryUpgradeOptsDlg& options
             return true;
         Show("Unable to validate the administrative user in the old repository.\nPlease ensure that the admin "
              "credentials are correct.",
-             kInformationIcon);
+             XMB_ICONINFORMATION);
         if (RunModal(options) != AdminIds::kIdOk)
             return false;
     }
@@ -143,7 +143,7 @@ bool CUpgradeRepositoryDlg::UpgradeQV9or10Repository(const CRegistryReposEntry& 
     entry.GetSConnect(connect, true);
     TPtr<QVDB::IFactoryBuilder> oldBuilder = MakeFactoryBuilder(connect);
     if (!oldBuilder) {
-        Show("Unable to obtain connection to previous repository.", kErrorIcon);
+        Show("Unable to obtain connection to previous repository.", XMB_ICONERROR);
         CXLOG_REPORT(CXLOG_ERROR, "Unable to obtain connection to previous repository.");
         return false;
     }
@@ -152,14 +152,14 @@ bool CUpgradeRepositoryDlg::UpgradeQV9or10Repository(const CRegistryReposEntry& 
         ~SShutdown() { builder->Shutdown(); }
     } shutdown{oldBuilder};
     if (!oldBuilder->Init(nullptr, nullptr, true)) {
-        Show("Unable to initialize connection to previous repository.", kErrorIcon);
+        Show("Unable to initialize connection to previous repository.", XMB_ICONERROR);
         CXLOG_REPORT(CXLOG_ERROR, "Unable to initialize connection to previous repository.");
         return false;
     }
     if (!ValidateAdminUser(options, oldBuilder))
         return false;
     if (!m_pDocument || !m_pDocument->GetFactoryBuilder()) {
-        Show(kNoOpenRepository, kErrorIcon);
+        Show(kNoOpenRepository, XMB_ICONERROR);
         CXLogPPInfo(kNoOpenRepository);
         return false;
     }

@@ -5,6 +5,7 @@
 #include "foundation/LTrace.h"
 #include "legacyimport/LegacyRepository.h"
 #include "platform/qvdb/QvdbException.h"
+#include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
 
 #include <strings.h>
@@ -152,7 +153,7 @@ CUpgradeRepositoryTable::EAdd CUpgradeRepositoryTable::AddRepository(int& slot)
         LString name;
         LIdent id;
         IRepositoryDialogPort* port = GetRepositoryDialogPort();
-        const int result = port ? port->RunAddRepositoryDialog(connect, name, id, true) : kIdCancel;
+        const int result = port ? port->RunAddRepositoryDialog(connect, name, id, true) : AdminIds::kIdCancel;
         if (result == kResultLocate) {
             if (CheckForLocal(slot))
                 return EAdd::Located;
@@ -161,10 +162,10 @@ CUpgradeRepositoryTable::EAdd CUpgradeRepositoryTable::AddRepository(int& slot)
                 slot = written.empty() ? -1 : written.back();
                 return EAdd::Located;
             }
-            Show("No new repositories were located.", kInformationIcon);
+            Show("No new repositories were located.", XMB_ICONINFORMATION);
             continue;
         }
-        if (result != kIdOk)
+        if (result != AdminIds::kIdOk)
             return EAdd::Cancelled;
 
         const int listed = FindHost(connect.m_strHost);
@@ -366,7 +367,7 @@ bool CUpgradeRepositoryTable::DiscoverRepositories(std::vector<int>& slots)
         } catch (const QVDB::Exception& e) {
             Show(LString::Formatted("Error connecting to Vorbex Tavrel Repository service on '%s':\r\n\r\n%s",
                                     record.host.c_str(), e.Info().c_str()),
-                 kOk);
+                 XMB_OK);
         }
     }
     position(100);

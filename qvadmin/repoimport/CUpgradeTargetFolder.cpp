@@ -1,6 +1,7 @@
 #include "qvadmin/repoimport/CUpgradeTargetFolder.h"
 
 #include "fileutil/CMsgBoxPrompt.h"
+#include "fileutil/XMessageBox.h"
 #include "platform/win/PathMap.h"
 #include "platform/win/WinError.h"
 #include "platform/win/XOSPath.h"
@@ -12,7 +13,6 @@
 namespace UpgradeTargetFolder {
 
 namespace {
-constexpr unsigned kExclamationIcon = 0x30;
 constexpr int kYes = 6;
 constexpr unsigned kCannotMake = 82; // ERROR_CANNOT_MAKE
 } // namespace
@@ -52,7 +52,7 @@ bool IsNetworkPath(const std::string& folder)
 
 bool AcceptLocalFolder()
 {
-    CMsgBoxPrompt prompt(59142, kExclamationIcon | MB_YESNO_FLAG | MB_DEFBUTTON2_FLAG);
+    CMsgBoxPrompt prompt(59142, XMB_ICONEXCLAMATION | MB_YESNO_FLAG | MB_DEFBUTTON2_FLAG);
     return prompt.Show() == kYes;
 }
 

@@ -61,7 +61,7 @@ bool CAddRepositoryDlg::ValidateInput(EField& focus)
     focus = eNoField;
     m_strHost = Trimmed(m_strHost);
     if (m_strHost.empty()) {
-        Show(Text(61481), kOk);
+        Show(Text(61481), XMB_OK);
         focus = eHostField;
         return false;
     }
@@ -72,7 +72,7 @@ bool CAddRepositoryDlg::ValidateInput(EField& focus)
     }
     m_strDatabase = Trimmed(m_strDatabase);
     if (m_bDatabaseShown && (m_strDatabase.empty() || m_strDatabase.size() > kMaxDatabaseName)) {
-        Show(Text(61599), kOk);
+        Show(Text(61599), XMB_OK);
         focus = eDatabaseField;
         return false;
     }
@@ -112,15 +112,15 @@ bool CAddRepositoryDlg::OnOK(EField& focus)
                 m_name = repository->GetName();
                 m_id = repository->GetIdent();
                 connected = true;
-                Show(Formatted(61477, m_name.c_str()), kInformationIcon);
+                Show(Formatted(61477, m_name.c_str()), XMB_ICONINFORMATION);
             }
         }
         if (!connected)
-            Show(Formatted(61549, m_strHost.c_str()), kExclamationIcon);
+            Show(Formatted(61549, m_strHost.c_str()), XMB_ICONEXCLAMATION);
     } catch (const QVDB::Exception& e) {
         CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
         if (e.ErrorCode() != 16)
-            Show(Formatted(61549, m_strHost.c_str()), kExclamationIcon);
+            Show(Formatted(61549, m_strHost.c_str()), XMB_ICONEXCLAMATION);
     }
     if (builder)
         builder->Shutdown();
@@ -139,7 +139,7 @@ bool CChangeReposNameDlg::OnOK()
 {
     const std::string name = Trimmed(m_strName.substr(0, kMaxName));
     if (name.empty()) {
-        Show(Text(61484), kOk);
+        Show(Text(61484), XMB_OK);
         return false;
     }
     m_name = name;

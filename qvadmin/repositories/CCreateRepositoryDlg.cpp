@@ -60,7 +60,7 @@ public:
     {
         if (m_pWindow)
             m_pWindow->Show(false);
-        Show(text, kErrorIcon);
+        Show(text, XMB_ICONERROR);
     }
 
 private:
@@ -248,7 +248,7 @@ CCreateRepositoryDlg::EOutcome CCreateRepositoryDlg::OnOK(EField& focus)
     focus = eNoField;
     auto fail = [&](EField field, const char* text) {
         focus = field;
-        Show(text, kErrorIcon);
+        Show(text, XMB_ICONERROR);
         return eStayOpen;
     };
     if (m_strInstance.empty())

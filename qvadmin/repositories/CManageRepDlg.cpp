@@ -7,6 +7,7 @@
 #include "foundation/osdetect.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
+#include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
 #include "qvadmin/repositories/CAddRepositoryDlg.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
@@ -218,7 +219,7 @@ void CManageRepDlg::OnHelp()
 void CManageRepDlg::OnUpgradeRepositories()
 {
     if (!m_pDocument || !m_pDocument->GetFactoryBuilder()) {
-        Show("Before upgrading an older repository, you must open a Vorbex Tavrel repository.", kInformationIcon);
+        Show("Before upgrading an older repository, you must open a Vorbex Tavrel repository.", XMB_ICONINFORMATION);
         return;
     }
     CUpgradeRepositoryDlg upgrade(m_pDocument);
@@ -251,15 +252,15 @@ void CManageRepDlg::OnLocate()
         LString name;
         LIdent id;
         IRepositoryDialogPort* port = GetRepositoryDialogPort();
-        const int result = port ? port->RunAddRepositoryDialog(connect, name, id, false) : kIdCancel;
+        const int result = port ? port->RunAddRepositoryDialog(connect, name, id, false) : AdminIds::kIdCancel;
         if (result == CAddRepositoryDlg::kResultLocate) {
             bool cancelled = false;
             if (DiscoverRepositories(cancelled) || cancelled)
                 break;
-            Show("No new repositories were located.", kInformationIcon);
+            Show("No new repositories were located.", XMB_ICONINFORMATION);
             continue;
         }
-        if (result != kIdOk)
+        if (result != AdminIds::kIdOk)
             break;
 
         const std::string host = connect.GetFormattedHost(true, false);
@@ -272,7 +273,7 @@ void CManageRepDlg::OnLocate()
                 (!byDatabase || SameText(c.m_strDBName, connect.m_strDBName))) {
                 match = i;
             } else if (m_idents[i] == id) {
-                Show(Formatted(10003, m_names[i].c_str(), c.GetFormattedHost(true, false).c_str()), kOk);
+                Show(Formatted(10003, m_names[i].c_str(), c.GetFormattedHost(true, false).c_str()), XMB_OK);
                 match = i;
             }
         }
@@ -308,7 +309,7 @@ void CManageRepDlg::OnRemove()
     UpdateButtons();
     if (m_nSelected < 0)
         return;
-    if (Show(Formatted(61476, m_names[m_nSelected].c_str()), kYesNo | kQuestionIcon) != kIdYes)
+    if (Show(Formatted(61476, m_names[m_nSelected].c_str()), XMB_YESNO | XMB_ICONQUESTION) != AdminIds::kIdYes)
         return;
     RemoveEntry(m_nSelected);
     m_names[m_nSelected].clear();
@@ -349,7 +350,7 @@ void CManageRepDlg::OnExportSettings()
     if (IsLocalHostAlias(Trimmed(slot.m_strHost))) {
         std::string local;
         if (!GetLocalHostName(local)) {
-            Show(Text(61522), kExclamationIcon);
+            Show(Text(61522), XMB_ICONEXCLAMATION);
             return;
         }
         slot.m_strHost = local;
@@ -357,7 +358,7 @@ void CManageRepDlg::OnExportSettings()
     const std::string ident = m_idents[m_nSelected].ToBase32String();
     if (ident.empty()) {
         Show("You need to log into the repository at least once before you can export its settings to a file.",
-             kExclamationIcon);
+             XMB_ICONEXCLAMATION);
         return;
     }
     SSaveFileRequest request;
@@ -376,7 +377,7 @@ void CManageRepDlg::OnExportSettings()
         if (file)
             file << text;
         if (!file || !file.flush()) {
-            Show(Text(61480), kExclamationIcon);
+            Show(Text(61480), XMB_ICONEXCLAMATION);
             return;
         }
     }
@@ -416,7 +417,7 @@ int CManageRepDlg::GetEntryPos(const LString& host, const LIdent& id, bool& foun
             return i;
         }
         if (m_idents[i] == id) {
-            Show(Formatted(10004, m_names[i].c_str(), host.c_str(), m_names[i].c_str(), formatted.c_str()), kOk);
+            Show(Formatted(10004, m_names[i].c_str(), host.c_str(), m_names[i].c_str(), formatted.c_str()), XMB_OK);
             found = true;
             return -1;
         }
@@ -540,7 +541,7 @@ bool CManageRepDlg::DiscoverRepositories(bool& cancelled)
             if (e.ErrorCode() != 16)
                 Show(LString::Formatted("Error connecting to Vorbex Tavrel Repository service on '%s':\r\n\r\n%s",
                                         record.host.c_str(), e.Info().c_str()),
-                     kOk);
+                     XMB_OK);
         }
     }
     position(100);

@@ -1,5 +1,6 @@
 #include "qvadmin/repositories/CRepositoryManagementService.h"
 
+#include "fileutil/XMessageBox.h"
 #include "legacyimport/IQVProjectConverter.h"
 #include "legacyimport/LegacyRepository.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -48,7 +49,7 @@ bool CRepositoryManagementService::ImportVersion9or10(CAdminDoc& doc)
 {
     if (!CanImportVersion9or10()) {
         CXLogPPError(kVersion9or10Unavailable);
-        Show(kVersion9or10Unavailable, kInformationIcon);
+        Show(kVersion9or10Unavailable, XMB_ICONINFORMATION);
         return false;
     }
     return UpgradeQV9or10Repository(&doc);
@@ -60,7 +61,7 @@ void CRepositoryManagementService::ImportVersion8(CAdminDoc&)
     // and is built over it; neither is part of this build yet.
     const char* text = IsVersion8RepositoryReaderAvailable() ? kVersion8ImportMissing : kVersion8Unavailable;
     CXLogPPError(text);
-    Show(text, kInformationIcon);
+    Show(text, XMB_ICONINFORMATION);
 }
 
 void CRepositoryManagementService::UpdateSearchIndexes(const QVDB::SConnect& connect,
@@ -74,7 +75,7 @@ void CRepositoryManagementService::UpdateSearchIndexes(const QVDB::SConnect& con
 bool CRepositoryManagementService::UpgradeQV9or10Repository(CAdminDoc* doc, SRepositoryImportServices services)
 {
     if (!doc || !doc->GetFactoryBuilder()) {
-        Show(kNoOpenRepository, kErrorIcon);
+        Show(kNoOpenRepository, XMB_ICONERROR);
         CXLogPPInfo(kNoOpenRepository);
         return false;
     }

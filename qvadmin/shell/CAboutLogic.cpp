@@ -1,5 +1,6 @@
 #include "qvadmin/shell/CAboutLogic.h"
 
+#include "fileutil/XMessageBox.h"
 #include "foundation/LRegKey.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/CAdminDoc.h"
@@ -83,7 +84,7 @@ std::string CAboutLogic::LogFileToView() const
     CCXLogger* logger = CCXLogger::GetLogger();
     std::string path = logger ? logger->GetLogFileName() : std::string();
     if (path.empty())
-        loginui::Message("Log file path is not accessable.", loginui::kMbOk | loginui::kMbIconError, 0);
+        loginui::Message("Log file path is not accessable.", XMB_OK | XMB_ICONERROR, 0);
     return path;
 }
 

@@ -58,7 +58,7 @@ int CMainFrameLogic::OnLoadDone(uintptr_t wParam, CAdminDoc* doc)
         break;
     case AdminIds::kDocLostConnection: {
         if (IUIServices* ui = GetUIServices())
-            ui->MessageBox(AdminString(AdminIds::kStrConnectionLost), 0, AdminIds::kStrConnectionLost);
+            ui->MessageBox(AdminString(AdminIds::kStrConnectionLost), XMB_OK, AdminIds::kStrConnectionLost);
         m_window.CloseDocument(*doc);
         m_pCurrentDoc = nullptr;
         break;

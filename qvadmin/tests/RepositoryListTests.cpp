@@ -2,12 +2,14 @@
 // creation dialogs, the slot table, its lines, buttons and default, the settings file, the
 // position search, discovery's progress and failures, and the local check's early answers.
 #include "fileutil/tests/support/ScriptedUIServices.h"
+#include "fileutil/XMessageBox.h"
 #include "foundation/LRegKey.h"
 #include "foundation/osdetect.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/tests/support/TestFolder.h"
+#include "qvadmin/base/AdminIds.h"
 #include "qvadmin/repositories/CAddRepositoryDlg.h"
 #include "qvadmin/repositories/CCreateRepositoryDlg.h"
 #include "qvadmin/repositories/CManageRepDlg.h"
@@ -205,7 +207,7 @@ TEST_F(RepositoryList, AddDialogThatCannotConnectStaysOpen)
     // No login is stored for this computer: the builder cannot connect.
     EXPECT_FALSE(dlg.OnOK(focus));
     EXPECT_EQ(Messages(ui), std::vector<std::string>{Formatted(61549, HostName().c_str())});
-    EXPECT_EQ(ui.CallsOf("MessageBox")[0].flags, kExclamationIcon);
+    EXPECT_EQ(ui.CallsOf("MessageBox")[0].flags, XMB_ICONEXCLAMATION);
     EXPECT_EQ(dlg.m_strHost, HostName());
     EXPECT_TRUE(name.empty());
     EXPECT_TRUE(id.IsEmpty());
@@ -327,7 +329,7 @@ TEST_F(RepositoryList, CreationDialogChecksInOrder)
             EXPECT_EQ(outcome, CCreateRepositoryDlg::eStayOpen);
             EXPECT_EQ(dlg.calls, 0);
             EXPECT_EQ(Messages(ui), std::vector<std::string>{row.message});
-            EXPECT_EQ(ui.CallsOf("MessageBox")[0].flags, kErrorIcon);
+            EXPECT_EQ(ui.CallsOf("MessageBox")[0].flags, XMB_ICONERROR);
         }
     }
 }
@@ -518,11 +520,11 @@ TEST_F(RepositoryList, RemoveAsksAndReselects)
     CManageRepDlg dlg(nullptr, false);
     dlg.OnInitDialog();
     dlg.OnSelectionChange(2);
-    ui.ScriptMessageBoxAnswers({kIdNo, kIdYes, kIdYes});
+    ui.ScriptMessageBoxAnswers({AdminIds::kIdNo, AdminIds::kIdYes, AdminIds::kIdYes});
     dlg.OnRemove();
     EXPECT_EQ(dlg.Lines().size(), 3u);
     EXPECT_EQ(Messages(ui).back(), "Remove the \"Gamma\" repository from the list?");
-    EXPECT_EQ(ui.CallsOf("MessageBox").back().flags, kYesNo | kQuestionIcon);
+    EXPECT_EQ(ui.CallsOf("MessageBox").back().flags, XMB_YESNO | XMB_ICONQUESTION);
 
     // The last line goes: the new last line is selected.
     dlg.OnRemove();

@@ -3,11 +3,10 @@
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
-#include "qvadmin/base/AdminDialogIds.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
 
-using namespace AdminDialogIds;
+using namespace AdminIds;
 
 bool CBaseUserChildDlgLogic::Init()
 {
@@ -42,7 +41,7 @@ bool CBaseUserChildDlgLogic::ValidatePassword()
     if (!refused)
         return true;
     if (IUIServices* ui = GetUIServices())
-        ui->MessageBox(AdminString(refused), kMbOk, AdminIds::HelpIdOfString(refused));
+        ui->MessageBox(AdminString(refused), XMB_OK, AdminIds::HelpIdOfString(refused));
     m_nFocus = kIdcPassword;
     return false;
 }

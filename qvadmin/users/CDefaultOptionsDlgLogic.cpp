@@ -6,14 +6,13 @@
 #include "platform/ado/AdoError.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
-#include "qvadmin/base/AdminDialogIds.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/directory/CActiveDirectory.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "repositorydb/QvdbRepository.h"
 #include "repositorydb/QvdbUser.h"
 
-using namespace AdminDialogIds;
+using namespace AdminIds;
 using QVFC::LString;
 
 namespace {
@@ -140,13 +139,13 @@ bool CDefaultOptionsDlgLogic::TurnDirectoryOn()
 {
     if (!m_domain.IsDirectoryAvailable()) {
         CXLogPPError("The Active Directory service could not be reached...");
-        Ask(kDirectoryUnreachable, kMbOk);
+        Ask(kDirectoryUnreachable, XMB_OK);
         return false;
     }
     if (!m_pDoc->HasActiveDirectoryAdmin()) {
         CXLogPPWarn("ERROR:  Enabling Active Directory Authentication means an Active Directory user name and password "
                     "are required...");
-        Ask(kNoDirectoryAdmin, kMbOk | kMbIconStop);
+        Ask(kNoDirectoryAdmin, XMB_OK | XMB_ICONERROR);
         return false;
     }
     QVFC::TPtr<QVDB::IUser> admin = m_pDoc->GetUser(m_pDoc->m_adminUserId);
@@ -154,12 +153,12 @@ bool CDefaultOptionsDlgLogic::TurnDirectoryOn()
     int answer;
     if (admin && m_domain.CheckIfUserExists(name)) {
         CXLogPPWarn("WARNING: Enabling Active Directory authentication means users must...");
-        answer = Ask(kEnableWarning, kMbYesNo | kMbIconStop);
+        answer = Ask(kEnableWarning, XMB_YESNO | XMB_ICONERROR);
     } else {
         LString text;
         text.Format(kAdminAbsentWarning, name.c_str());
         CXLogPPWarn(text.c_str());
-        answer = Ask(text, kMbYesNo | kMbIconStop);
+        answer = Ask(text, XMB_YESNO | XMB_ICONERROR);
     }
     return answer == AdminIds::kIdYes;
 }
@@ -172,7 +171,7 @@ CDefaultOptionsDlgLogic::EResult CDefaultOptionsDlgLogic::OnOK(bool shiftDown)
         if (key.ReadInt("AllowDomainQuery", 0) != 0) {
             LString text;
             text.Format("%s\r\n%s", m_domain.GetDnsDomainName().c_str(), m_domain.GetDomainSidString().c_str());
-            Ask(text, kMbOk | kMbIconInformation);
+            Ask(text, XMB_OK | XMB_ICONINFORMATION);
             return eStay;
         }
     }
@@ -188,7 +187,7 @@ CDefaultOptionsDlgLogic::EResult CDefaultOptionsDlgLogic::OnOK(bool shiftDown)
             domain = m_domain.GetDnsDomainName();
             sid = m_domain.GetDomainSidString();
             if (domain.empty() || sid.empty()) {
-                Ask(kNoDomain, kMbOk);
+                Ask(kNoDomain, XMB_OK);
                 CXLogPPError(kNoDomain);
                 m_bAuthDomain = false;
                 return eStay;
@@ -207,7 +206,7 @@ CDefaultOptionsDlgLogic::EResult CDefaultOptionsDlgLogic::OnOK(bool shiftDown)
         if (m_nRefreshPeriod < 5 || m_nRefreshPeriod > 36000) {
             const unsigned id = kStrRefreshPeriod;
             if (IUIServices* ui = GetUIServices())
-                ui->MessageBox(AdminString(id), kMbOk, AdminIds::HelpIdOfString(id));
+                ui->MessageBox(AdminString(id), XMB_OK, AdminIds::HelpIdOfString(id));
             m_nRefreshPeriod = m_nRefreshPeriod < 5 ? 5 : 36000;
             return eStay;
         }

@@ -43,7 +43,7 @@ void LogException(const QVDB::Exception& e)
 
 TPtr<QVDB::IUserFactory> UserFactory(const TPtr<QVDB::IFactoryBuilder>& builder)
 {
-    return builder ? TPtr<QVDB::IUserFactory>(dynamic_cast<QVDB::IUserFactory*>(builder->GetFactory(2).Get()))
+    return builder ? builder->GetFactoryOf<QVDB::IUserFactory>()
                    : TPtr<QVDB::IUserFactory>();
 }
 
@@ -55,7 +55,7 @@ constexpr const char* kAdministratorType = "Case Manager";
 
 int AdministratorRole(const TPtr<QVDB::IFactoryBuilder>& builder)
 {
-    TPtr<QVDB::IRoleFactory> roles(dynamic_cast<QVDB::IRoleFactory*>(builder->GetFactory(17).Get()));
+    TPtr<QVDB::IRoleFactory> roles = builder->GetFactoryOf<QVDB::IRoleFactory>();
     if (!roles)
         return -1;
     std::vector<QVDB::SRoleEntry> types;
@@ -102,7 +102,7 @@ bool HasNoUsers(const TPtr<QVDB::IFactoryBuilder>& builder)
 
 bool AddBusiness(const TPtr<QVDB::IFactoryBuilder>& builder, const LString& name)
 {
-    TPtr<QVDB::IBusinessFactory> businesses(dynamic_cast<QVDB::IBusinessFactory*>(builder->GetFactory(1).Get()));
+    TPtr<QVDB::IBusinessFactory> businesses = builder->GetFactoryOf<QVDB::IBusinessFactory>();
     if (!businesses)
         return false;
     TPtr<QVDB::IBusiness> business(dynamic_cast<QVDB::IBusiness*>(businesses->CreateEntity().Get()));

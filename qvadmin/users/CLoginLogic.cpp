@@ -44,7 +44,7 @@ CLoginLogic::Outcome CLoginLogic::Refuse()
         m_nLoginAttempt = 1;
         loginui::StringMessage(kStrNoSecurityAnswers);
     } else {
-        loginui::StringMessage(kStrLoginFailed);
+        loginui::StringMessage(AdminIds::kStrLoginFailed);
     }
     m_strPassword = "";
     return Outcome::StayOpen;
@@ -84,7 +84,7 @@ CLoginLogic::Outcome CLoginLogic::OnLogin()
 CLoginLogic::Outcome CLoginLogic::OnForgotPassword()
 {
     if (m_strUsername.empty()) {
-        loginui::Message("Please enter your username", loginui::kMbOk, 0);
+        loginui::Message("Please enter your username", XMB_OK, 0);
         return Outcome::StayOpen;
     }
     if (!m_pDoc || !m_pDoc->GetUserFactory())
@@ -103,7 +103,7 @@ CLoginLogic::Outcome CLoginLogic::OnForgotPassword()
         // an administrator, and the login is audited as any other.
         TPtr<QVDB::IUser> user = questions.m_userId.IsEmpty() ? TPtr<QVDB::IUser>() : users->FindByUID(questions.m_userId);
         if (!user || !AcceptUser(user->GetIdent(), user->GetState())) {
-            loginui::StringMessage(kStrLoginFailed);
+            loginui::StringMessage(AdminIds::kStrLoginFailed);
             return Outcome::StayOpen;
         }
         m_userId = user->GetIdent();

@@ -15,7 +15,6 @@ class CAdminDoc;
 class CLoginLogic : public IAdminDialogLogic {
 public:
     static constexpr unsigned kTemplateId = 164;
-    static constexpr unsigned kStrLoginFailed = 61459;
     static constexpr unsigned kStrNoSecurityAnswers = 1223;
 
     // Both callers in this program log in as "rostawel".

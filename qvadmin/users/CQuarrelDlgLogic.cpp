@@ -3,12 +3,11 @@
 #include "fileutil/IUIServices.h"
 #include "foundation/LTrace.h"
 #include "platform/qvdb/QvdbException.h"
-#include "qvadmin/base/AdminDialogIds.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/base/Util.h"
 
-using namespace AdminDialogIds;
+using namespace AdminIds;
 
 CQuarrelDlgLogic::CQuarrelDlgLogic(CAdminDoc& doc, const CEntity* group) : m_doc(doc)
 {
@@ -44,7 +43,7 @@ bool CQuarrelDlgLogic::Init()
 CQuarrelDlgLogic::EResult CQuarrelDlgLogic::Refuse(unsigned stringId)
 {
     if (IUIServices* ui = GetUIServices())
-        ui->MessageBox(AdminString(stringId), kMbOk, AdminIds::HelpIdOfString(stringId));
+        ui->MessageBox(AdminString(stringId), XMB_OK, AdminIds::HelpIdOfString(stringId));
     m_nFocus = kIdcGroupName;
     return eStay;
 }
@@ -82,7 +81,7 @@ CQuarrelDlgLogic::EResult CQuarrelDlgLogic::OnOK()
     if (!done) {
         const unsigned failed = IsEditMode() ? kStrGroupNotUpdated : kStrGroupNotAdded;
         if (IUIServices* ui = GetUIServices())
-            ui->MessageBox(AdminString(failed), kMbOk, AdminIds::HelpIdOfString(failed));
+            ui->MessageBox(AdminString(failed), XMB_OK, AdminIds::HelpIdOfString(failed));
         return eCancel;
     }
     try {

@@ -17,13 +17,13 @@ int Message(const std::string& text, unsigned flags, unsigned helpId)
 {
     IUIServices* ui = GetUIServices();
     // Without a user interface nothing is shown and the answer changes nothing.
-    return ui ? ui->MessageBox(text, flags, helpId) : ((flags & 0xF) == kMbOkCancel ? AdminIds::kIdCancel : AdminIds::kIdOk);
+    return ui ? ui->MessageBox(text, flags, helpId) : ((flags & 0xF) == XMB_OKCANCEL ? AdminIds::kIdCancel : AdminIds::kIdOk);
 }
 
 int StringMessage(unsigned id)
 {
     const std::string text = id == 1223 ? SecurityQuestionsNotAnsweredText() : AdminString(id);
-    return Message(text, kMbOk, AdminIds::HelpIdOfString(id));
+    return Message(text, XMB_OK, AdminIds::HelpIdOfString(id));
 }
 
 } // namespace loginui
@@ -105,7 +105,7 @@ bool CSecurityQuestionsLogic::SelectQuestion(int row, int question)
 {
     for (int i = 0; i < kRows; ++i)
         if (i != row && question >= 0 && m_rows[i].question == question) {
-            loginui::Message("Your question is already selected", loginui::kMbOk | loginui::kMbIconInformation, 0);
+            loginui::Message("Your question is already selected", XMB_OK | XMB_ICONINFORMATION, 0);
             return false;
         }
     Row& target = m_rows.at(row);
@@ -157,7 +157,7 @@ void CSecurityQuestionsLogic::Store(const std::vector<SSecurityAnswer>& entered,
         }
         return;
     }
-    if (loginui::Message(AdminString(269), loginui::kMbOkCancel, AdminIds::HelpIdOfString(269)) != AdminIds::kIdOk) {
+    if (loginui::Message(AdminString(269), XMB_OKCANCEL, AdminIds::HelpIdOfString(269)) != AdminIds::kIdOk) {
         stayOpen = true;
         return;
     }

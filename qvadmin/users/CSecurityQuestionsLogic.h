@@ -87,7 +87,6 @@ std::string SecurityQuestionsNotAnsweredText();
 
 // The message boxes of these dialogs: OK-only, the help id the string id.
 namespace loginui {
-constexpr unsigned kMbOk = 0x00, kMbOkCancel = 0x01, kMbIconError = 0x10, kMbIconInformation = 0x40;
 int Message(const std::string& text, unsigned flags, unsigned helpId);
 int StringMessage(unsigned id);
 } // namespace loginui

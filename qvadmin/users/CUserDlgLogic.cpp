@@ -5,7 +5,6 @@
 #include "foundation/LTrace.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
-#include "qvadmin/base/AdminDialogIds.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/base/CAutoTransaction.h"
@@ -14,7 +13,7 @@
 #include "repositorydb/QvdbRole.h"
 #include "repositorydb/QvdbUser.h"
 
-using namespace AdminDialogIds;
+using namespace AdminIds;
 using QVFC::LString;
 using QVFC::TPtr;
 
@@ -151,7 +150,7 @@ LString CUserDlgLogic::GetToolTip(int control) const
 CUserDlgLogic::EResult CUserDlgLogic::Refuse(unsigned stringId, int focus)
 {
     if (IUIServices* ui = GetUIServices())
-        ui->MessageBox(AdminString(stringId), kMbOk, AdminIds::HelpIdOfString(stringId));
+        ui->MessageBox(AdminString(stringId), XMB_OK, AdminIds::HelpIdOfString(stringId));
     m_nFocus = focus;
     return eStay;
 }

@@ -239,8 +239,6 @@ SContextMenu CCasesListModel::ContextMenu(const std::vector<int>& selectedRows, 
 }
 
 namespace {
-constexpr unsigned kMbOk = 0x00, kMbYesNoQuestion = 0x04 | 0x20, kMbIconInformation = 0x40;
-constexpr unsigned kStrDeleteCases = 61511, kStrCaseEdit = 61542, kStrNowUnmanaged = 61537, kStrNowManaged = 61538;
 } // namespace
 
 bool CCasesListModel::EditCase(int row)
@@ -256,7 +254,7 @@ bool CCasesListModel::EditCase(int row)
     fields.m_strComments = before.m_strComment;
     fields.m_strClientMatter = before.m_strClientRef;
     fields.m_nManaged = (before.m_nState & kUnmanaged) ? 0 : 1;
-    management->ShowCaseDialog(*m_pDoc, &entity, kStrCaseEdit, fields);
+    management->ShowCaseDialog(*m_pDoc, &entity, AdminIds::kStrAddNewCase, fields);
     try {
         TPtr<QVDB::ICase> theCase = m_pDoc->GetCase(before.m_ident);
         QVDB::SCaseEntry* entry = m_pDoc->GetCaseEntry(before.m_ident);
@@ -269,9 +267,9 @@ bool CCasesListModel::EditCase(int row)
         theCase->GetUsers(users, 0);
         if (groups.empty() && users.empty())
             return true;
-        const unsigned message = (entry->m_nState & kUnmanaged) ? kStrNowUnmanaged : kStrNowManaged;
+        const unsigned message = (entry->m_nState & kUnmanaged) ? AdminIds::kStrNowUnmanaged : AdminIds::kStrNowManaged;
         if (IUIServices* ui = GetUIServices())
-            ui->MessageBox(AdminString(message), kMbOk | kMbIconInformation, AdminIds::HelpIdOfString(message));
+            ui->MessageBox(AdminString(message), XMB_OK | XMB_ICONINFORMATION, AdminIds::HelpIdOfString(message));
     } catch (const QVDB::Exception& e) {
         m_pDoc->OnRepositoryException(e);
     }
@@ -285,7 +283,7 @@ bool CCasesListModel::DeleteCases(const std::vector<int>& selectedRows, IAdminLi
     CEntitySelection cases = Selection(selectedRows, false);
     IUIServices* ui = GetUIServices();
     if (cases.empty() || !ui ||
-        ui->MessageBox(AdminString(kStrDeleteCases), kMbYesNoQuestion, AdminIds::HelpIdOfString(kStrDeleteCases)) !=
+        ui->MessageBox(AdminString(AdminIds::kStrDeleteCases), (XMB_YESNO | XMB_ICONQUESTION), AdminIds::HelpIdOfString(AdminIds::kStrDeleteCases)) !=
             AdminIds::kIdYes)
         return false;
     return commands.DeleteCases(cases);

@@ -5,7 +5,6 @@
 #include "foundation/LPassword.h"
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/base/AdminDialogIds.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/users/CBaseUserChildDlgLogic.h"
 #include "qvadmin/users/CQuarrelDlgLogic.h"
@@ -21,7 +20,7 @@
 #include <string>
 #include <vector>
 
-using namespace AdminDialogIds;
+using namespace AdminIds;
 using QVFC::LIdent;
 using QVFC::LString;
 using QVFC::TPtr;

@@ -222,8 +222,9 @@ TEST_P(AdminLogin, RecoveredLoginsPassTheSameChecksAndAreAudited)
         EXPECT_EQ(login.m_bBySecurityQuestions, admitted) << name;
         EXPECT_EQ(MessageIds(), admitted ? std::vector<unsigned>{} : std::vector<unsigned>{61459}) << name;
         EXPECT_EQ(Sessions("VRTAD"), admitted ? 1 : 0) << name;
-        if (admitted)
+        if (admitted) {
             EXPECT_EQ(login.m_userId, m_admin);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // repository by host, discovery of a listed and an unlisted repository, and the local check.
 #include "CorvantisDB/CPasswordManagement.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
+#include "fileutil/XMessageBox.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "foundation/LRegKey.h"
 #include "foundation/RepositoryNames.h"
@@ -278,7 +279,7 @@ TEST_P(RepositoryListEngine, AddDialogConnectsAndHandsBackTheRepository)
     EXPECT_EQ(connect.m_strDBName, m_catalog);
     ASSERT_EQ(ui.CallsOf("MessageBox").size(), 1u);
     EXPECT_EQ(ui.CallsOf("MessageBox")[0].text, "A connection to \"" + m_name + "\" was successfully established.");
-    EXPECT_EQ(ui.CallsOf("MessageBox")[0].flags, kInformationIcon);
+    EXPECT_EQ(ui.CallsOf("MessageBox")[0].flags, XMB_ICONINFORMATION);
 }
 
 TEST_P(RepositoryListEngine, DiscoveryListsANewRepositoryAndKeepsAListedOnesName)

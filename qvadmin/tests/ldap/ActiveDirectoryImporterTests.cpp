@@ -52,8 +52,8 @@ protected:
         CCXLogger::InitLoggerWithSink(m_sink);
         m_business = repotest::AddBusiness(Db(), "Firm");
         m_role = BuilderScalar("SELECT MIN(RL_UID) FROM QVROLE WHERE RL_TYPE = 0");
-        m_users = dynamic_cast<QVDB::IUserFactory*>(m_pBuilder->GetFactory(2).Get());
-        m_groups = dynamic_cast<QVDB::IQuarrelFactory*>(m_pBuilder->GetFactory(6).Get());
+        m_users = m_pBuilder->GetFactoryOf<QVDB::IUserFactory>().Get();
+        m_groups = m_pBuilder->GetFactoryOf<QVDB::IQuarrelFactory>().Get();
         ASSERT_TRUE(m_users && m_groups);
     }
     void TearDown() override

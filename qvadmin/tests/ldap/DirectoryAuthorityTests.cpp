@@ -68,7 +68,7 @@ protected:
         directorytest::PointSettingsAt(m_server);
         static_cast<NGDB::LFactoryBuilderImpl&>(*m_pBuilder)
             .SetDirectoryAuthority(std::make_shared<CDirectoryAuthority>());
-        m_users = dynamic_cast<QVDB::IUserFactory*>(m_pBuilder->GetFactory(2).Get());
+        m_users = m_pBuilder->GetFactoryOf<QVDB::IUserFactory>().Get();
         ASSERT_TRUE(m_users);
     }
     directorytest::LdapServer m_server;

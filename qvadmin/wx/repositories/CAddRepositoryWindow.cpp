@@ -1,3 +1,4 @@
+#include "qvadmin/base/AdminIds.h"
 #include "qvadmin/wx/repositories/RepositoryWindows.h"
 
 #include <wx/button.h>
@@ -84,7 +85,7 @@ void CAddRepositoryWindow::FromLogic()
 int CAddRepositoryWindow::Run()
 {
     const int code = ShowModal();
-    return code == wxID_OK ? RepositoryDialogs::kIdOk : code == kIdLocate ? kIdLocate : RepositoryDialogs::kIdCancel;
+    return code == wxID_OK ? AdminIds::kIdOk : code == kIdLocate ? kIdLocate : AdminIds::kIdCancel;
 }
 
 void CAddRepositoryWindow::OnOK()

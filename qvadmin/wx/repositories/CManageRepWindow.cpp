@@ -1,6 +1,7 @@
 #include "qvadmin/wx/repositories/RepositoryWindows.h"
 
 #include "platform/devkitcx/CCXLogger.h"
+#include "qvadmin/base/AdminIds.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
@@ -209,9 +210,9 @@ bool RunCreateRepositoryWindow(wxWindow* parent, int& index)
 int RunManageRepositoriesWindow(wxWindow* parent, CAdminDoc* document, bool openMode, int& slot)
 {
     CManageRepWindow window(parent, std::make_unique<CManageRepDlg>(document, openMode));
-    int result = RepositoryDialogs::kIdOk;
+    int result = AdminIds::kIdOk;
     if (!window.Init())
-        result = window.ShowModal() == wxID_OK ? RepositoryDialogs::kIdOk : RepositoryDialogs::kIdCancel;
+        result = window.ShowModal() == wxID_OK ? AdminIds::kIdOk : AdminIds::kIdCancel;
     slot = window.Logic().GetSelected();
     return result;
 }

@@ -1,7 +1,6 @@
 #include "qvadmin/wx/shell/AdminDialogWindows.h"
 
 #include "platform/devkitcx/CCXLogger.h"
-#include "qvadmin/base/AdminDialogIds.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/users/CDefaultOptionsDlgLogic.h"
 #include "qvadmin/users/CLoginLogic.h"
@@ -55,9 +54,9 @@ const SDialogWindow kWindows[] = {
     {CLoginLogic::kTemplateId, &Show<CLoginLogic, CLoginDlg>},
     {CSecurityQuestionsLogic::kTemplateId, &Show<CSecurityQuestionsLogic, CSecurityQuestionsDlg>},
     {CSecurityPopupLogic::kTemplateId, &Show<CSecurityPopupLogic, CSecurityPopupDlg>},
-    {AdminDialogIds::kTplQuarrel, &Show<CQuarrelDlgLogic, CQuarrelDlg>},
-    {AdminDialogIds::kTplUser, &Show<CUserDlgLogic, CUserDlg>},
-    {AdminDialogIds::kTplDefaultOptions, &Show<CDefaultOptionsDlgLogic, CDefaultOptionsDlg>},
+    {AdminIds::kTplQuarrel, &Show<CQuarrelDlgLogic, CQuarrelDlg>},
+    {AdminIds::kTplUser, &Show<CUserDlgLogic, CUserDlg>},
+    {AdminIds::kTplDefaultOptions, &Show<CDefaultOptionsDlgLogic, CDefaultOptionsDlg>},
     {CUpgradeResultsDlg::kTemplateId, &Show<CUpgradeResultsDlg, CUpgradeResultsWindow>},
     {CRepositoryUpgradeOptsDlg::kTemplateId, &Show<CRepositoryUpgradeOptsDlg, CUpgradeOptsWindow>},
     {CUpgradePromptDlg::kTemplateId, &Show<CUpgradePromptDlg, CUpgradePromptWindow>},

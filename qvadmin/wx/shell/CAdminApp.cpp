@@ -186,5 +186,5 @@ void CAdminApp::WinHelp(unsigned data, unsigned command)
     const std::string text = command == kHelpContext ? AdminStartup::HelpContextFailure(path, data)
                                                      : AdminStartup::HelpTopicsFailure(path);
     if (IUIServices* ui = GetUIServices())
-        ui->MessageBox(text, 0, 0);
+        ui->MessageBox(text, XMB_OK, 0);
 }

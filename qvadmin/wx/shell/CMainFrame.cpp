@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr unsigned kMsgStatus = 1025, kMsgDocument = 1026;
 constexpr const char* kPdfPrinter = "Varnholt Software Suite PDF Printer";
 constexpr const char* kPdfProfile = "ZH Nova Pdf Print Profile";
 
@@ -379,9 +378,9 @@ void CMainFrame::OnPosted(unsigned message, uintptr_t wParam, void* lParam)
 {
     // Every handle is resolved once, so that it is let go.
     CAdminDoc* doc = lParam ? CAdminDoc::FromPosted(lParam) : nullptr;
-    if (message == kMsgStatus) {
+    if (message == AdminIds::kMsgLoadStatus) {
         m_logic.OnLoadStatus(static_cast<unsigned>(wParam));
-    } else if (message == kMsgDocument) {
+    } else if (message == AdminIds::kMsgDocument) {
         if (doc)
             m_logic.OnLoadDone(wParam, doc);
     }

@@ -1,6 +1,6 @@
 #include "qvadmin/wx/users/CBaseUserChildDlg.h"
 
-#include "qvadmin/base/AdminDialogIds.h"
+#include "qvadmin/base/AdminIds.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -9,7 +9,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-using namespace AdminDialogIds;
+using namespace AdminIds;
 
 CBaseUserChildDlg::CBaseUserChildDlg(CAdminDoc& doc) : m_logic(doc), m_controls(m_logic.m_rights) {}
 

@@ -1,7 +1,7 @@
 #include "qvadmin/wx/users/CDefaultOptionsDlg.h"
 
 #include "fileutil/IUIServices.h"
-#include "qvadmin/base/AdminDialogIds.h"
+#include "qvadmin/base/AdminIds.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -14,7 +14,7 @@
 #include <climits>
 #include <cstdlib>
 
-using namespace AdminDialogIds;
+using namespace AdminIds;
 
 namespace {
 
@@ -106,7 +106,7 @@ bool CDefaultOptionsDlg::FromControls()
         int value = 0;
         if (!ReadInt(box, value)) {
             if (IUIServices* ui = GetUIServices())
-                ui->MessageBox("Please enter an integer.", 0, 0);
+                ui->MessageBox("Please enter an integer.", XMB_OK, 0);
             box->SetFocus();
             box->SelectAll();
             return false;

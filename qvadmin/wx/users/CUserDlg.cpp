@@ -1,6 +1,6 @@
 #include "qvadmin/wx/users/CUserDlg.h"
 
-#include "qvadmin/base/AdminDialogIds.h"
+#include "qvadmin/base/AdminIds.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -11,7 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-using namespace AdminDialogIds;
+using namespace AdminIds;
 
 CUserDlg::CUserDlg(CUserDlgLogic& logic, wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "User", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE), m_logic(logic),

@@ -171,8 +171,9 @@ TEST_P(AdminMainWindowGui, ListsShowTheRepositoryAndGroupsDroppedOnAUserReportAr
     }));
     report->ExpandAll();
     guitest::Settle(300);
-    if (GetParam() == "sqlite")
+    if (GetParam() == "sqlite") {
         EXPECT_FALSE(guitest::SaveScreenshot(m_frame, kArtifacts, "admin-main-window-seeded").empty());
+    }
 }
 
 TAVREL_ENGINE_SUITE(AdminMainWindowGui);

@@ -3,7 +3,6 @@
 // and Cancel taken, and a screenshot of each for a person to look at.
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
-#include "qvadmin/base/AdminDialogIds.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/shell/CChildWndLogic.h"
@@ -39,7 +38,7 @@
 #include <string>
 #include <vector>
 
-using namespace AdminDialogIds;
+using namespace AdminIds;
 using QVFC::LIdent;
 using QVFC::LString;
 
@@ -135,8 +134,9 @@ protected:
     }
     void Shot(wxWindow* window, const std::string& name)
     {
-        if (GetParam() == "sqlite")
+        if (GetParam() == "sqlite") {
             EXPECT_FALSE(guitest::SaveScreenshot(window, kArtifacts, name).empty()) << name;
+        }
     }
 
     uitest::CScriptedUIServices m_ui;

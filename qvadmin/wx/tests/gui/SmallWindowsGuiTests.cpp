@@ -399,7 +399,7 @@ TEST_F(SmallWindowsGui, LoginOnARepositoryRefusesAWrongPasswordThenLogsIn)
         dlg->PasswordBox()->SetValue("wrong");
         Press(dlg->LoginButton());
         ASSERT_FALSE(m_services.boxes.empty());
-        EXPECT_EQ(m_services.boxes.back(), AdminString(CLoginLogic::kStrLoginFailed));
+        EXPECT_EQ(m_services.boxes.back(), AdminString(AdminIds::kStrLoginFailed));
         EXPECT_EQ(dlg->PasswordBox()->GetValue(), "");
         EXPECT_EQ(dlg->UserNameBox()->GetValue(), "admin");
         dlg->PasswordBox()->SetValue("first-run");

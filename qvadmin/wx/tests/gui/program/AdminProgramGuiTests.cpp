@@ -12,7 +12,7 @@
 #include "qvadmin/base/CAdminMenus.h"
 #include "qvadmin/repositories/CRepositoryManagementService.h"
 #include "qvadmin/wx/shell/CAboutDlg.h"
-#include "qvadmin/base/AdminDialogIds.h"
+#include "qvadmin/base/AdminIds.h"
 #include "qvadmin/views/CDragSelection.h"
 #include "qvadmin/wx/shell/CAdminApp.h"
 #include "qvadmin/wx/shell/CAdminDocUI.h"
@@ -323,11 +323,11 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
     {
         AnswerWhenModal<CUserDlg>([](CUserDlg& shown) {
             CUserDlg* dialog = &shown;
-            Box(dialog, AdminDialogIds::kIdcUserName)->ChangeValue("bea");
-            Box(dialog, AdminDialogIds::kIdcFirstName)->ChangeValue("Bea");
-            Box(dialog, AdminDialogIds::kIdcLastName)->ChangeValue("Bright");
-            Box(dialog, AdminDialogIds::kIdcPassword)->ChangeValue("bea-pass1");
-            Box(dialog, AdminDialogIds::kIdcConfirmPassword)->ChangeValue("bea-pass1");
+            Box(dialog, AdminIds::kIdcUserName)->ChangeValue("bea");
+            Box(dialog, AdminIds::kIdcFirstName)->ChangeValue("Bea");
+            Box(dialog, AdminIds::kIdcLastName)->ChangeValue("Bright");
+            Box(dialog, AdminIds::kIdcPassword)->ChangeValue("bea-pass1");
+            Box(dialog, AdminIds::kIdcConfirmPassword)->ChangeValue("bea-pass1");
             auto* type = dynamic_cast<wxChoice*>(dialog->FindWindow(1023));
             ASSERT_NE(type, nullptr);
             ASSERT_TRUE(type->SetStringSelection("Editor User"));
