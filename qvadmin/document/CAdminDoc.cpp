@@ -8,6 +8,7 @@
 #include "qvadmin/document/IAdminMainWindow.h"
 #include "repositorydb/LBGThread.h"
 #include "repositorydb/QvdbBusiness.h"
+#include "transcripts/CTXSessionMgr.h"
 
 #include <algorithm>
 
@@ -37,6 +38,8 @@ CAdminDoc::~CAdminDoc()
         key.WriteInt(kShowInactiveValue, m_bShowInactiveUsers ? 1 : 0);
     }
     CXLogPPInfo("CAdminDoc::~CAdminDoc - Done!");
+    // Readers still held elsewhere outlive the manager; their last release deletes them.
+    CTXSessionMgr::DeleteInstance();
 
     std::unique_ptr<LBGThread> thread;
     {
