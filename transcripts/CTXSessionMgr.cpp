@@ -334,13 +334,21 @@ bool CTXSessionMgr::ExtractTranscript(const char* target, const char* source, bo
     std::string os;
     if (!XOSPath(target, os) || os.empty())
         return false;
-    WinFd out(::open(os.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    // Never over the source itself; the copy is made beside the target and renamed onto it
+    // when complete, so that an interrupted extraction leaves no half-written transcript.
+    struct stat sourceStat {};
+    struct stat targetStat {};
+    if (::fstat(fd, &sourceStat) == 0 && ::stat(os.c_str(), &targetStat) == 0 &&
+        sourceStat.st_dev == targetStat.st_dev && sourceStat.st_ino == targetStat.st_ino)
+        return false;
+    std::string temp = os + ".~txtmp-XXXXXX";
+    WinFd out(::mkstemp(temp.data()));
     if (!out.Valid())
         return false;
     ::fchmod(out.Get(), 0600);
     auto fail = [&] {
         out.Reset();
-        ::unlink(os.c_str());
+        ::unlink(temp.c_str());
         return false;
     };
     CBlowfishClient cipher;
@@ -388,8 +396,8 @@ bool CTXSessionMgr::ExtractTranscript(const char* target, const char* source, bo
         if (!WriteAll(out.Get(), plain, sizeof plain))
             return fail();
     }
-    if (::fsync(out.Get()) != 0 || ::close(out.Release()) != 0) {
-        ::unlink(os.c_str());
+    if (::fsync(out.Get()) != 0 || ::close(out.Release()) != 0 || ::rename(temp.c_str(), os.c_str()) != 0) {
+        ::unlink(temp.c_str());
         return false;
     }
     return true;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,6 +201,19 @@ TEST(TxSession, ExtractsEnvelopesProtectedAndPlainFiles)
     CTXFile* r = mgr.FindOrOpen((dir / "s.out").c_str(), nullptr);
     ASSERT_NE(r, nullptr);
     mgr.Release(r);
+
+    // Onto the source itself, or into a folder that is not there: refused, the source unchanged,
+    // nothing left behind.
+    const std::string source = TestFolder::Read(dir / "p.ptx");
+    EXPECT_FALSE(mgr.ExtractTranscript((dir / "p.ptx").c_str(), (dir / "p.ptx").c_str(), &needed, &auxOut, nullptr,
+                                       nullptr, false));
+    EXPECT_EQ(TestFolder::Read(dir / "p.ptx"), source);
+    EXPECT_FALSE(mgr.ExtractTranscript((dir / "no/such.ptx").c_str(), (dir / "p.ptx").c_str(), &needed, &auxOut,
+                                       nullptr, nullptr, false));
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        files += entry.path().filename().string().find(".~txtmp-") != std::string::npos;
+    EXPECT_EQ(files, 0);
 }
 
 TEST(TxSession, ProcessWideInstance)
