@@ -2,6 +2,7 @@
 // What logic below the windows asks of the person's user interface. The program installs its
 // implementation (over the GUI toolkit) at start; tests install a scripted one.
 #include "fileutil/IProgress.h"
+#include "fileutil/XMessageBox.h"
 
 #include <functional>
 #include <memory>
@@ -29,7 +30,7 @@ public:
     virtual bool HasMainWindow() = 0;
     // Sets the cursor as the main window's class cursor and as the current cursor.
     virtual void SetCursor(UICursor cursor) = 0;
-    // Shows a message box (MB_ flags) and answers the button pressed; helpId 0 for none.
+    // Shows a message box (XMB_ flags) and answers the button pressed (XID_); helpId 0 for none.
     virtual int MessageBox(const std::string& text, unsigned flags, unsigned helpId) = 0;
     // Lets the person choose a folder (or, with computers, a computer on the network); false
     // when cancelled, leaving the path unchanged.

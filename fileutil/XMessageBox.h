@@ -5,10 +5,18 @@
 #include <functional>
 #include <string>
 
+// The style of a box: its buttons, its icon and which button is the default, as the system's
+// message boxes take them. Every message box of the programs takes these (IUIServices too).
 constexpr unsigned XMB_OK = 0x00;
+constexpr unsigned XMB_OKCANCEL = 0x01;
 constexpr unsigned XMB_YESNOCANCEL = 0x03;
+constexpr unsigned XMB_YESNO = 0x04;
+constexpr unsigned XMB_ICONERROR = 0x10;
 constexpr unsigned XMB_ICONQUESTION = 0x20;
 constexpr unsigned XMB_ICONEXCLAMATION = 0x30;
+constexpr unsigned XMB_ICONINFORMATION = 0x40;
+constexpr unsigned XMB_DEFBUTTON2 = 0x100;
+// The button pressed.
 constexpr int XID_OK = 1;
 constexpr int XID_CANCEL = 2;
 constexpr int XID_YES = 6;

@@ -11,27 +11,27 @@ struct RecordSource {
     uint32_t left;
 };
 
-uint32_t ReadRecord(void* buffer, uint32_t wanted, void* context)
+int ReadRecord(unsigned char* buffer, int wanted, void* context)
 {
     auto* src = static_cast<RecordSource*>(context);
-    const uint32_t n = std::min(wanted, src->left);
+    const uint32_t n = std::min(static_cast<uint32_t>(wanted), src->left);
     std::memcpy(buffer, src->data, n);
     src->data += n;
     src->left -= n;
-    return n;
+    return static_cast<int>(n);
 }
 
 struct FileSink {
     FILE* file;
 };
 
-uint32_t AppendToFile(const void* buffer, uint32_t count, void* context)
+int AppendToFile(const unsigned char* buffer, int count, void* context)
 {
-    return static_cast<uint32_t>(fwrite(buffer, 1, count, static_cast<FileSink*>(context)->file));
+    return static_cast<int>(fwrite(buffer, 1, static_cast<size_t>(count), static_cast<FileSink*>(context)->file));
 }
 } // namespace
 
-CPageFileWriter::CPageFileWriter() { ResetCompressorState(m_compressor); }
+CPageFileWriter::CPageFileWriter() { Reset(); }
 
 CPageFileWriter::~CPageFileWriter() { Close(); }
 
@@ -69,10 +69,9 @@ bool CPageFileWriter::AddPage(uint32_t key, const unsigned char* record, uint32_
     };
     // The two call-backs share one context: the record to read and the file to write.
     Context ctx{&src, &sink};
-    return CompressWithCallbacks(
-        m_compressor,
-        [](void* b, uint32_t w, void* c) { return ReadRecord(b, w, static_cast<Context*>(c)->src); },
-        [](const void* b, uint32_t n, void* c) { return AppendToFile(b, n, static_cast<Context*>(c)->sink); }, &ctx);
+    return Encode([](unsigned char* b, int w, void* c) { return ReadRecord(b, w, static_cast<Context*>(c)->src); },
+                  [](const unsigned char* b, int n, void* c) { return AppendToFile(b, n, static_cast<Context*>(c)->sink); },
+                  &ctx);
 }
 
 void CPageFileWriter::Close()

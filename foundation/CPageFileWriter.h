@@ -1,7 +1,8 @@
 #pragma once
 // Writes packed transcript page records one after the other, each as its 4-byte size and the
-// record compressed, and keeps each page's key and the offset of its entry for the index.
-#include "foundation/TranscriptCompressor.h"
+// record coded with -lh5-, and keeps each page's key and the offset of its entry for the index.
+// The page table that makes the file a transcript is written by its owner from these lists.
+#include "foundation/CCompressionEngine.h"
 #include "platform/win/WinHandle.h"
 
 #include <cstdint>
@@ -10,10 +11,10 @@
 
 namespace QVFC {
 
-class CPageFileWriter {
+class CPageFileWriter : public CCompressionEngine {
 public:
     CPageFileWriter();
-    ~CPageFileWriter();
+    ~CPageFileWriter() override;
     CPageFileWriter(const CPageFileWriter&) = delete;
     CPageFileWriter& operator=(const CPageFileWriter&) = delete;
 
@@ -28,7 +29,6 @@ public:
 
 private:
     WinStdioFile m_file;
-    CompressorState m_compressor;
     std::vector<uint32_t> m_keys;
     std::vector<uint32_t> m_offsets;
 };

@@ -16,8 +16,6 @@ using QVFC::LString;
 namespace RS = RepositorySchema;
 
 namespace {
-constexpr unsigned kMbOk = 0x0;
-constexpr unsigned kMbIconError = 0x10;
 
 std::string Quoted(const char* text)
 {
@@ -124,7 +122,7 @@ void CRepositoryDB::ShowFailure(const std::string& text)
         return;
     ui->PostToUIThread([text]() {
         if (IUIServices* services = GetUIServices())
-            services->MessageBox(text, kMbOk | kMbIconError, 0);
+            services->MessageBox(text, XMB_OK | XMB_ICONERROR, 0);
     });
 }
 

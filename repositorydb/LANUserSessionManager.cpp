@@ -10,7 +10,6 @@ using QVFC::TPtr;
 namespace NGDB {
 
 namespace {
-constexpr int kWebSessionKind = 23;
 constexpr int kDefaultTimeout = 600;
 } // namespace
 
@@ -18,8 +17,7 @@ LLANUserSessionManager::LLANUserSessionManager(const TPtr<QVDB::IFactoryBuilder>
 
 TPtr<QVDB::IWebSessionFactory> LLANUserSessionManager::GetFactory()
 {
-    TPtr<QVDB::IFactory> factory = m_pBuilder->GetFactory(kWebSessionKind);
-    TPtr<QVDB::IWebSessionFactory> sessions(dynamic_cast<QVDB::IWebSessionFactory*>(factory.Get()));
+    TPtr<QVDB::IWebSessionFactory> sessions = m_pBuilder->GetFactoryOf<QVDB::IWebSessionFactory>();
     if (!sessions)
         CXLogPPError("Failed to get WebSessionFactory.");
     return sessions;

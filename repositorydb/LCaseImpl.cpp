@@ -142,7 +142,7 @@ bool LCaseImpl::Delete()
 
     TPtr<QVDB::IUpgradeFactory> bookkeeping;
     if (QVDB::IFactoryBuilder* builder = m_pDatabase ? m_pDatabase->GetBuilder() : nullptr)
-        bookkeeping = dynamic_cast<QVDB::IUpgradeFactory*>(builder->GetFactory(22).Get());
+        bookkeeping = builder->GetFactoryOf<QVDB::IUpgradeFactory>().Get();
     if (!bookkeeping)
         bookkeeping = new LUpgradeFactoryImpl(m_pDatabase);
     bookkeeping->MarkCaseDeleted(static_cast<uint32_t>(RowNumber(m_ident)));

@@ -39,28 +39,28 @@ TPtr<QVDB::IFactory> Make(const TPtr<IDatabase>& database)
 FactoryMaker MakerOf(int kind)
 {
     switch (kind) {
-    case 0: return &Make<LIdentFactoryImpl>;
-    case 1: return &Make<LBusinessFactoryImpl>;
-    case 2: return &Make<LUserFactoryImpl>;
-    case 3: return &Make<LCaseFactoryImpl>;
-    case 4: return &Make<LTranscriptFactoryImpl>;
-    case 5: return &Make<LDocumentFactoryImpl>;
-    case 6: return &Make<LQuarrelFactoryImpl>;
-    case 7: return &Make<LIssueFactoryImpl>;
-    case 8: return &Make<LAnnotationFactoryImpl>;
-    case 9: return &Make<LIssueMarkFactoryImpl>;
-    case 10: return &Make<LSessionFactoryImpl>;
-    case 12: return &Make<LServiceFactoryImpl>;
-    case 13: return &Make<LSearchFactoryImpl>;
-    case 14: return &Make<LGroupFactoryImpl>;
-    case 15: return &Make<LLogFactoryImpl>;
-    case 16: return &Make<LPermissionFactoryImpl>;
-    case 17: return &Make<LRoleFactoryImpl>;
-    case 20: return &Make<LDocTypeFactoryImpl>;
-    case 22: return &Make<LUpgradeFactoryImpl>;
-    case 23: return &Make<LWebSessionFactoryImpl>;
-    case 24: return &Make<LWebSessionReportFactoryImpl>;
-    case 25: return &Make<LReportFactoryImpl>;
+    case QVDB::eIdentFactory: return &Make<LIdentFactoryImpl>;
+    case QVDB::eBusinessFactory: return &Make<LBusinessFactoryImpl>;
+    case QVDB::eUserFactory: return &Make<LUserFactoryImpl>;
+    case QVDB::eCaseFactory: return &Make<LCaseFactoryImpl>;
+    case QVDB::eTranscriptFactory: return &Make<LTranscriptFactoryImpl>;
+    case QVDB::eDocumentFactory: return &Make<LDocumentFactoryImpl>;
+    case QVDB::eQuarrelFactory: return &Make<LQuarrelFactoryImpl>;
+    case QVDB::eIssueFactory: return &Make<LIssueFactoryImpl>;
+    case QVDB::eAnnotationFactory: return &Make<LAnnotationFactoryImpl>;
+    case QVDB::eIssueMarkFactory: return &Make<LIssueMarkFactoryImpl>;
+    case QVDB::eSessionFactory: return &Make<LSessionFactoryImpl>;
+    case QVDB::eServiceFactory: return &Make<LServiceFactoryImpl>;
+    case QVDB::eSearchFactory: return &Make<LSearchFactoryImpl>;
+    case QVDB::eGroupFactory: return &Make<LGroupFactoryImpl>;
+    case QVDB::eLogFactory: return &Make<LLogFactoryImpl>;
+    case QVDB::ePermissionFactory: return &Make<LPermissionFactoryImpl>;
+    case QVDB::eRoleFactory: return &Make<LRoleFactoryImpl>;
+    case QVDB::eDocTypeFactory: return &Make<LDocTypeFactoryImpl>;
+    case QVDB::eUpgradeFactory: return &Make<LUpgradeFactoryImpl>;
+    case QVDB::eWebSessionFactory: return &Make<LWebSessionFactoryImpl>;
+    case QVDB::eWebSessionReportFactory: return &Make<LWebSessionReportFactoryImpl>;
+    case QVDB::eReportFactory: return &Make<LReportFactoryImpl>;
     default: return nullptr;
     }
 }

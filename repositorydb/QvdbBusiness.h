@@ -46,7 +46,8 @@ protected:
 
 class IBusinessFactory : public IFactory {
 public:
-    IBusinessFactory() : IFactory(1) {}
+    static constexpr EFactoryKind kKind = eBusinessFactory;
+    IBusinessFactory() : IFactory(kKind) {}
 
     // Empty when there is no row.
     virtual QVFC::TPtr<IBusiness> FindByUID(const QVFC::LIdent& business) = 0;

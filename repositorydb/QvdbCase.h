@@ -101,7 +101,8 @@ protected:
 
 class ICaseFactory : public IFactory {
 public:
-    ICaseFactory() : IFactory(3) {}
+    static constexpr EFactoryKind kKind = eCaseFactory;
+    ICaseFactory() : IFactory(kKind) {}
 
     // Empty when there is no row.
     virtual QVFC::TPtr<ICase> FindByUID(const QVFC::LIdent& caseIdent) = 0;
@@ -131,7 +132,8 @@ public:
     // Case status codes.
     static constexpr unsigned kCaseImported = 1, kCaseFailed = 2, kCaseDeleted = 4, kCaseUnknown = 8;
 
-    IUpgradeFactory() : IFactory(22) {}
+    static constexpr EFactoryKind kKind = eUpgradeFactory;
+    IUpgradeFactory() : IFactory(kKind) {}
     QVFC::TPtr<IEntity> CreateEntity() override { return {}; }
     int Count() override { return 0; }
 

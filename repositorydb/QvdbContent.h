@@ -117,35 +117,40 @@ protected:
 
 class ITranscriptFactory : public IFactory {
 public:
-    ITranscriptFactory() : IFactory(4) {}
+    static constexpr EFactoryKind kKind = eTranscriptFactory;
+    ITranscriptFactory() : IFactory(kKind) {}
     virtual QVFC::LIdent Add(const QVFC::TPtr<ITranscript>& transcript, const QVFC::LIdent* wanted) = 0;
     virtual QVFC::TPtr<ITranscript> FindByUID(const QVFC::LIdent& ident) = 0;
 };
 
 class IDocumentFactory : public IFactory {
 public:
-    IDocumentFactory() : IFactory(5) {}
+    static constexpr EFactoryKind kKind = eDocumentFactory;
+    IDocumentFactory() : IFactory(kKind) {}
     virtual QVFC::TPtr<IDocument> FindByUID(const QVFC::LIdent& ident) = 0;
     virtual QVFC::TPtr<IDocument> FindDocument(const QVFC::LString& name) = 0;
 };
 
 class IIssueFactory : public IFactory {
 public:
-    IIssueFactory() : IFactory(7) {}
+    static constexpr EFactoryKind kKind = eIssueFactory;
+    IIssueFactory() : IFactory(kKind) {}
     virtual QVFC::LIdent Add(const QVFC::TPtr<IIssue>& issue, const QVFC::LIdent* wanted) = 0;
     virtual QVFC::TPtr<IIssue> FindByUID(const QVFC::LIdent& ident, const QVFC::LIdent& caseIdent) = 0;
 };
 
 class IAnnotationFactory : public IFactory {
 public:
-    IAnnotationFactory() : IFactory(8) {}
+    static constexpr EFactoryKind kKind = eAnnotationFactory;
+    IAnnotationFactory() : IFactory(kKind) {}
     virtual QVFC::TPtr<IAnnotation> FindByUID(const QVFC::LIdent& ident) = 0;
     virtual QVFC::LIdent Add(const QVFC::TPtr<IAnnotation>& annotation, const QVFC::LIdent* wanted) = 0;
 };
 
 class IIssueMarkFactory : public IFactory {
 public:
-    IIssueMarkFactory() : IFactory(9) {}
+    static constexpr EFactoryKind kKind = eIssueMarkFactory;
+    IIssueMarkFactory() : IFactory(kKind) {}
     virtual QVFC::TPtr<IIssueMark> FindMark(const QVFC::LIdent& issue, const QVFC::LIdent& content,
                                             const QVFC::LIdent& owner) = 0;
     virtual QVFC::LIdent Add(const QVFC::TPtr<IIssueMark>& mark) = 0;
@@ -153,7 +158,8 @@ public:
 
 class ISessionFactory : public IFactory {
 public:
-    ISessionFactory() : IFactory(10) {}
+    static constexpr EFactoryKind kKind = eSessionFactory;
+    ISessionFactory() : IFactory(kKind) {}
     virtual QVFC::TPtr<ISession> FindByUID(const QVFC::LIdent& ident) = 0;
     virtual QVFC::LIdent Add(const QVFC::TPtr<ISession>& session, const QVFC::LIdent* wanted) = 0;
     virtual void GetSessions(std::vector<QVFC::LIdent>& list) = 0;
@@ -161,26 +167,30 @@ public:
 
 class IServiceFactory : public IFactory {
 public:
-    IServiceFactory() : IFactory(12) {}
+    static constexpr EFactoryKind kKind = eServiceFactory;
+    IServiceFactory() : IFactory(kKind) {}
     virtual QVFC::TPtr<IService> FindByUID(const QVFC::LIdent& ident) = 0;
     virtual QVFC::LString GetServiceText(const QVFC::LString& service, const QVFC::LString& key) = 0;
 };
 
 class ISearchFactory : public IFactory {
 public:
-    ISearchFactory() : IFactory(13) {}
+    static constexpr EFactoryKind kKind = eSearchFactory;
+    ISearchFactory() : IFactory(kKind) {}
 };
 
 class IGroupFactory : public IFactory {
 public:
-    IGroupFactory() : IFactory(14) {}
+    static constexpr EFactoryKind kKind = eGroupFactory;
+    IGroupFactory() : IFactory(kKind) {}
     virtual QVFC::TPtr<IGroup> FindByUID(const QVFC::LIdent& ident) = 0;
     virtual QVFC::LIdent Add(const QVFC::TPtr<IGroup>& group, const QVFC::LIdent* wanted) = 0;
 };
 
 class ILogFactory : public IFactory {
 public:
-    ILogFactory() : IFactory(15) {}
+    static constexpr EFactoryKind kKind = eLogFactory;
+    ILogFactory() : IFactory(kKind) {}
     virtual void WriteLogEntry(int level, const QVFC::LString& text) = 0;
     // A new audit logger for the user, owned by the caller; null when memory runs out.
     virtual IAuditLogger* CreateAuditLogger(const QVFC::LIdent& user) = 0;
@@ -188,7 +198,8 @@ public:
 
 class IDocTypeFactory : public IFactory {
 public:
-    IDocTypeFactory() : IFactory(20) {}
+    static constexpr EFactoryKind kKind = eDocTypeFactory;
+    IDocTypeFactory() : IFactory(kKind) {}
     virtual void GetDocTypes(std::vector<QVFC::LString>& list) = 0;
 };
 

@@ -45,9 +45,36 @@ protected:
     QVFC::LString m_strName;
 };
 
+// The kinds of factory a factory builder makes (IFactoryBuilder::GetFactory), each the kind of
+// one factory interface (its kKind). The numbers are the system's own.
+enum EFactoryKind : int {
+    eIdentFactory = 0,
+    eBusinessFactory = 1,
+    eUserFactory = 2,
+    eCaseFactory = 3,
+    eTranscriptFactory = 4,
+    eDocumentFactory = 5,
+    eQuarrelFactory = 6,
+    eIssueFactory = 7,
+    eAnnotationFactory = 8,
+    eIssueMarkFactory = 9,
+    eSessionFactory = 10,
+    eServiceFactory = 12,
+    eSearchFactory = 13,
+    eGroupFactory = 14,
+    eLogFactory = 15,
+    ePermissionFactory = 16,
+    eRoleFactory = 17,
+    eDocTypeFactory = 20,
+    eUpgradeFactory = 22,
+    eWebSessionFactory = 23,
+    eWebSessionReportFactory = 24,
+    eReportFactory = 25,
+};
+
 class IFactory : public QVFC::LRefCount {
 public:
-    explicit IFactory(int kind) : m_nKind(kind) {}
+    explicit IFactory(EFactoryKind kind) : m_nKind(kind) {}
     ~IFactory() override = default;
 
     // A new entity bound to the connection and not yet stored; empty where the kind has none.

@@ -39,7 +39,8 @@ protected:
 // Kind 6.
 class IQuarrelFactory : public IFactory {
 public:
-    IQuarrelFactory() : IFactory(6) {}
+    static constexpr EFactoryKind kKind = eQuarrelFactory;
+    IQuarrelFactory() : IFactory(kKind) {}
 
     // Empty when no group has the identifier.
     virtual QVFC::TPtr<IQuarrel> FindByUID(const QVFC::LIdent& group) = 0;

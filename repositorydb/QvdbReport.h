@@ -7,7 +7,8 @@ namespace QVDB {
 
 class IReportFactory : public IFactory {
 public:
-    IReportFactory() : IFactory(25) {}
+    static constexpr EFactoryKind kKind = eReportFactory;
+    IReportFactory() : IFactory(kKind) {}
     QVFC::TPtr<IEntity> CreateEntity() override { return {}; }
     int Count() override { return 0; }
 

@@ -68,7 +68,8 @@ public:
 // Kind 0: makes no entities and allocates nothing in this back end.
 class IIdentFactory : public IFactory {
 public:
-    IIdentFactory() : IFactory(0) {}
+    static constexpr EFactoryKind kKind = eIdentFactory;
+    IIdentFactory() : IFactory(kKind) {}
     virtual QVFC::LIdent Alloc() = 0;
 
 protected:
@@ -86,8 +87,16 @@ public:
     virtual bool Connect(const SConnect* connect) = 0;
     virtual QVFC::LString& GetBuilderName() { return m_strName; }
     virtual QVFC::TPtr<IRepository> GetRepository() = 0;
-    // The factory of the kind, made on first request and kept; empty for an unknown kind.
+    // The factory of the kind (EFactoryKind), made on first request and kept; empty for an
+    // unknown kind.
     virtual QVFC::TPtr<IFactory> GetFactory(int kind) = 0;
+    // The factory of the interface T (IUserFactory, ICaseFactory, ...): that of T's kind, empty
+    // when the builder makes none of it.
+    template <class T>
+    QVFC::TPtr<T> GetFactoryOf()
+    {
+        return QVFC::TPtr<T>(dynamic_cast<T*>(GetFactory(T::kKind).Get()));
+    }
     virtual void ReservedHookA(void*) {}
     virtual void ReservedHookB(void*) {}
     // Nested: only the outermost level reaches the server.

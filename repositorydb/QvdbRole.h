@@ -44,7 +44,8 @@ protected:
 // Kind 16: the permission catalogue. Permissions are no entities.
 class IPermissionFactory : public IFactory {
 public:
-    IPermissionFactory() : IFactory(16) {}
+    static constexpr EFactoryKind kKind = ePermissionFactory;
+    IPermissionFactory() : IFactory(kKind) {}
 
     // Every permission with mask 0, else those that share a bit with the mask; appended.
     virtual void GetPermissions(std::vector<SPermissionEntry>& permissions, int mask) = 0;
@@ -56,7 +57,8 @@ public:
 // Kind 17.
 class IRoleFactory : public IFactory {
 public:
-    IRoleFactory() : IFactory(17) {}
+    static constexpr EFactoryKind kKind = eRoleFactory;
+    IRoleFactory() : IFactory(kKind) {}
 
     // The user types (type 0), or every role; appended.
     virtual void GetRoles(std::vector<SRoleEntry>& roles) = 0;

@@ -160,7 +160,8 @@ protected:
 // Kind 2.
 class IUserFactory : public IFactory {
 public:
-    IUserFactory() : IFactory(2) {}
+    static constexpr EFactoryKind kKind = eUserFactory;
+    IUserFactory() : IFactory(kKind) {}
 
     // ---- logins and finds (an empty pointer: nobody found, or the login refused) ----
     // A directory account the caller has identified: found by name alone, in directory mode or

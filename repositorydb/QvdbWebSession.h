@@ -97,7 +97,8 @@ public:
     // (session id, case database connection text)
     using SessionList = std::vector<std::pair<QVFC::LString, QVFC::LString>>;
 
-    IWebSessionFactory() : IFactory(23) {}
+    static constexpr EFactoryKind kKind = eWebSessionFactory;
+    IWebSessionFactory() : IFactory(kKind) {}
 
     // The new session's id (also given to the session), empty when it could not be stored.
     virtual QVFC::LIdent Add(const QVFC::TPtr<IWebSession>& session) = 0;
@@ -124,7 +125,8 @@ public:
 
 class IWebSessionReportFactory : public IFactory {
 public:
-    IWebSessionReportFactory() : IFactory(24) {}
+    static constexpr EFactoryKind kKind = eWebSessionReportFactory;
+    IWebSessionReportFactory() : IFactory(kKind) {}
 
     // The new row's identifier (also given to the report), empty when it could not be stored.
     virtual QVFC::LIdent Add(const QVFC::TPtr<IWebSessionReport>& report) = 0;

@@ -1,10 +1,10 @@
 #include "foundation/CPageFileWriter.h"
+#include "foundation/CTxMemoryCodec.h"
 #include "foundation/CTranscriptPage.h"
 
 #include "platform/win/tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <memory>
 
@@ -29,7 +29,7 @@ TEST(TranscriptPages, LineRecords)
         std::string packed;
     } cases[] = {
         {7, "Q. Yes", nullptr, std::string("\x07\x00\x06\x00Q. Yes\x00", 11)},
-        {258, "", "ab", std::string("\x02\x01\x00\x00\x02" "ab", 7)},
+        {255, "", "ab", std::string("\xff\x00\x00\x00\x02" "ab", 7)},
         {1, "x", "", std::string("\x01\x00\x01\x00x\x00", 6)},
     };
     for (const Case& c : cases) {
@@ -44,7 +44,7 @@ TEST(TranscriptPages, LineRecords)
     uint32_t size = 1;
     EXPECT_EQ(CNumberedLine(1, "t", std::string(256, 'e').c_str(), nullptr).Pack(&size), nullptr);
     EXPECT_EQ(size, 0u);
-    EXPECT_EQ(CNumberedLine(70000, "t", nullptr, nullptr).Pack(&size), nullptr);
+    EXPECT_EQ(CNumberedLine(256, "t", nullptr, nullptr).Pack(&size), nullptr);
 }
 
 TEST(TranscriptPages, PageRecords)
@@ -110,10 +110,15 @@ TEST(TranscriptPages, PageFileLayout)
         const auto* p = reinterpret_cast<const unsigned char*>(file.data() + offset);
         const uint32_t size = p[0] | (p[1] << 8) | (p[2] << 16) | (p[3] << 24);
         EXPECT_EQ(size, expected.size());
-        std::string out(size, '\0');
-        uLongf outLen = size;
-        ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &outLen, p + 4, end - offset - 4), Z_OK);
-        EXPECT_EQ(out, expected);
+        TxCodedBlock block;
+        block.decodedSize = size;
+        block.codedLength = end - offset - 4;
+        block.coded = p + 4;
+        CTxMemoryCodec codec;
+        ASSERT_TRUE(codec.InitForDecode(block));
+        ASSERT_EQ(codec.Decode(), size);
+        EXPECT_EQ(codec.Damage(), 0u);
+        EXPECT_EQ(Bytes(codec.Output(), size), expected);
     };
     entry(offsets[0], r1, offsets[2]);
     entry(offsets[2], r2, static_cast<uint32_t>(file.size()));

@@ -1,7 +1,7 @@
 // The document without a repository: its user-list option, closing, the lease thread, the
 // views' updates, the repository options' fallbacks and failures, and its string table.
-#include "qvadmin/AdminIds.h"
-#include "qvadmin/CAdminDoc.h"
+#include "qvadmin/base/AdminIds.h"
+#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 
 #include "foundation/LRegKey.h"
@@ -10,6 +10,7 @@
 #include "platform/qvdb/QvdbException.h"
 #include "platform/registry/tests/TempHome.h"
 #include "repositorydb/LBGThread.h"
+#include "transcripts/CTXSessionMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,35 @@ TEST_F(AdminDocTest, InactiveUsersShownOnlyForOneAndWrittenBackAsOneOrZero)
         doc.m_bShowInactiveUsers = true;
     }
     EXPECT_EQ(1, StoredShowInactive());
+}
+
+TEST_F(AdminDocTest, ItsEndDeletesTheProcessWideTranscriptSessionManager)
+{
+    // An empty transcript: page table at 8 with no pages, no auxiliary data, a plain trailer.
+    const std::string path = m_home.Path() + "/empty.ptx";
+    {
+        std::string bytes("\x08\0\0\0", 4);
+        bytes.append(4 + 4 + 12, '\0');
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    CTXFile* held = nullptr;
+    {
+        CAdminDoc doc;
+        held = ZelGetSessionMgr()->FindOrOpen(path.c_str(), nullptr);
+        ASSERT_NE(held, nullptr);
+        EXPECT_FALSE(held->m_dropped);
+    }
+    // The manager went with the document; the reader it could not close waits for its holder.
+    EXPECT_TRUE(held->m_dropped);
+    EXPECT_EQ(1, Count("CTXSessionMgr: Could not close session for " + path));
+    CTXSessionMgr* next = ZelGetSessionMgr();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetListHead(), nullptr);
+    next->Release(held);
+    CTXSessionMgr::DeleteInstance();
 }
 
 class CountingAuditLogger : public IAuditLogger {

@@ -2,12 +2,13 @@
 // answers and messages by comparison, what each call-back does with each answer, the backup
 // failure question, the progress window of an upgrade, and the results of the Upgrade command.
 #include "platform/devkitcx/CCXException.h"
+#include "fileutil/XMessageBox.h"
 #include "platform/registry/RegKeyHandle.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "qvadmin/AdminDBUpgradeRules.h"
-#include "qvadmin/CKestrinDBSpecifiedUpgradeCallBack_UI.h"
+#include "qvadmin/base/AdminDBUpgradeRules.h"
+#include "qvadmin/cases/CKestrinDBSpecifiedUpgradeCallBack_UI.h"
 
 #include <gtest/gtest.h>
 
@@ -168,11 +169,11 @@ TEST_F(AdminUpgrade, InteractiveCallBacksActOnEachAnswer)
         unsigned boxFlags;   // of the one box shown, 0 for none
         bool upgraded, notified;
     } rows[] = {
-        {Rules::eUpgradeNotPermitted, 0, false, AdminUpgradeUI::kErrorBox, false, true},
-        {Rules::eCannotUse, 0, false, AdminUpgradeUI::kErrorBox, false, true},
-        {Rules::eAskUser, 6, true, AdminUpgradeUI::kQuestionBox, true, false},
-        {Rules::eAskUser, 7, false, AdminUpgradeUI::kQuestionBox, false, true},
-        {Rules::eInformUser, 0, true, AdminUpgradeUI::kInformationBox, true, true},
+        {Rules::eUpgradeNotPermitted, 0, false, XMB_ICONERROR, false, true},
+        {Rules::eCannotUse, 0, false, XMB_ICONERROR, false, true},
+        {Rules::eAskUser, 6, true, (XMB_YESNO | XMB_ICONQUESTION | XMB_DEFBUTTON2), true, false},
+        {Rules::eAskUser, 7, false, (XMB_YESNO | XMB_ICONQUESTION | XMB_DEFBUTTON2), false, true},
+        {Rules::eInformUser, 0, true, XMB_ICONINFORMATION, true, true},
         {Rules::eNoUpgradeRequired, 0, true, 0, false, false},
         {Rules::eUpgrade, 0, true, 0, true, false},
     };
@@ -231,7 +232,7 @@ TEST_F(AdminUpgrade, BackupFailureIsAskedOnlyInteractively)
         EXPECT_EQ(yesNo == 6, callback.CanContinueOnBackupFailure("disk full", "Case.bak"));
         ASSERT_EQ(1u, ui.CallsOf("MessageBox").size());
         EXPECT_EQ(question, ui.CallsOf("MessageBox")[0].text);
-        EXPECT_EQ(AdminUpgradeUI::kQuestionBox, ui.CallsOf("MessageBox")[0].flags);
+        EXPECT_EQ((XMB_YESNO | XMB_ICONQUESTION | XMB_DEFBUTTON2), ui.CallsOf("MessageBox")[0].flags);
     }
     ui.ClearCalls();
     CAdminKestrinDBUpgradeImportCallBack_UI import(std::make_shared<CFixedRules>(Rules::eUpgrade));

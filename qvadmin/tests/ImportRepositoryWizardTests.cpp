@@ -5,9 +5,10 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/PathMap.h"
 #include "platform/win/tests/support/TestFolder.h"
-#include "qvadmin/CImportRepositoryPropertySheet.h"
-#include "qvadmin/CaseDestPath.h"
-#include "qvadmin/RepositoryDialogSupport.h"
+#include "qvadmin/base/AdminIds.h"
+#include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
+#include "qvadmin/repoimport/CaseDestPath.h"
+#include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/tests/support/ImportRepositoryTestSupport.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
 
@@ -102,11 +103,11 @@ TEST_F(ImportWizard, RepositoryPageListsAddsAndRemoves)
 
     // A listed host in another letter case: its row gets the focus, nothing is written.
     CScriptedRepositoryDialogPort::SAddAnswer same;
-    same.result = kIdOk;
+    same.result = AdminIds::kIdOk;
     same.host = "ZULU-HOST";
     same.name = "Again";
     CScriptedRepositoryDialogPort::SAddAnswer fresh;
-    fresh.result = kIdOk;
+    fresh.result = AdminIds::kIdOk;
     fresh.host = "new-host";
     fresh.name = "Middle";
     port.addAnswers = {same, fresh};
@@ -121,7 +122,7 @@ TEST_F(ImportWizard, RepositoryPageListsAddsAndRemoves)
     CRegistryReposEntry saved;
     EXPECT_TRUE(saved.Load(0, true));
 
-    ui.ScriptMessageBoxAnswers({kIdYes});
+    ui.ScriptMessageBoxAnswers({AdminIds::kIdYes});
     page.OnRemove();
     EXPECT_EQ("Remove the \"Middle\" repository from the list?", Messages(ui).back());
     EXPECT_EQ(2u, page.Records().size());
@@ -219,10 +220,10 @@ TEST_F(ImportWizard, OptionsPageChecksTheFolderOnFinish)
     const Row rows[] = {
         {"", {}, O::Stay, "", "You must provide an upgrade directory."},
         {"   ", {}, O::Stay, "   ", "You must provide an upgrade directory."},
-        {"  " + local + "  ", {kIdNo}, O::FocusFolder, local + "/",
+        {"  " + local + "  ", {AdminIds::kIdNo}, O::FocusFolder, local + "/",
          "Cases located on mapped or local drives will not be accessible to all users.\r\n\r\nUNC paths such as "
          "\\\\MyServer\\MyCases are recommended.\r\n\r\nDisregard recommendation and continue?"},
-        {local, {kIdYes}, O::Finish, local + "/", ""},
+        {local, {AdminIds::kIdYes}, O::Finish, local + "/", ""},
         {"\\\\srv\\cases\\imported", {}, O::Finish, "\\\\srv\\cases\\imported\\", ""},
         // Two slashes as POSIX writes a network path: no question either.
         {"/" + data.Path() + "/net", {}, O::Finish, "/" + data.Path() + "/net/", ""},

@@ -2,18 +2,20 @@
 // creation dialogs, the slot table, its lines, buttons and default, the settings file, the
 // position search, discovery's progress and failures, and the local check's early answers.
 #include "fileutil/tests/support/ScriptedUIServices.h"
+#include "fileutil/XMessageBox.h"
 #include "foundation/LRegKey.h"
 #include "foundation/osdetect.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/tests/support/TestFolder.h"
-#include "qvadmin/CAddRepositoryDlg.h"
-#include "qvadmin/CCreateRepositoryDlg.h"
-#include "qvadmin/CManageRepDlg.h"
-#include "qvadmin/CRegistryReposEntry.h"
-#include "qvadmin/RepositoryDialogSupport.h"
-#include "qvadmin/RepositoryManagement.h"
+#include "qvadmin/base/AdminIds.h"
+#include "qvadmin/repositories/CAddRepositoryDlg.h"
+#include "qvadmin/repositories/CCreateRepositoryDlg.h"
+#include "qvadmin/repositories/CManageRepDlg.h"
+#include "qvadmin/base/CRegistryReposEntry.h"
+#include "qvadmin/base/RepositoryDialogSupport.h"
+#include "qvadmin/cases/RepositoryManagement.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
 #include "repositorydb/LFactoryBuilderImpl.h"
 
@@ -205,7 +207,7 @@ TEST_F(RepositoryList, AddDialogThatCannotConnectStaysOpen)
     // No login is stored for this computer: the builder cannot connect.
     EXPECT_FALSE(dlg.OnOK(focus));
     EXPECT_EQ(Messages(ui), std::vector<std::string>{Formatted(61549, HostName().c_str())});
-    EXPECT_EQ(ui.CallsOf("MessageBox")[0].flags, kExclamationIcon);
+    EXPECT_EQ(ui.CallsOf("MessageBox")[0].flags, XMB_ICONEXCLAMATION);
     EXPECT_EQ(dlg.m_strHost, HostName());
     EXPECT_TRUE(name.empty());
     EXPECT_TRUE(id.IsEmpty());
@@ -327,7 +329,7 @@ TEST_F(RepositoryList, CreationDialogChecksInOrder)
             EXPECT_EQ(outcome, CCreateRepositoryDlg::eStayOpen);
             EXPECT_EQ(dlg.calls, 0);
             EXPECT_EQ(Messages(ui), std::vector<std::string>{row.message});
-            EXPECT_EQ(ui.CallsOf("MessageBox")[0].flags, kErrorIcon);
+            EXPECT_EQ(ui.CallsOf("MessageBox")[0].flags, XMB_ICONERROR);
         }
     }
 }
@@ -389,7 +391,7 @@ TEST_F(RepositoryList, CreationEntersTheRepositoryOnceByHostAndDatabase)
     LString name("First");
     LIdent id = Ident(1);
     AddEntry(0, "Other", "othersrv", "REPO_A");
-    EXPECT_EQ(CRepositoryManagement::AddToCurrentReposList(&record, name, id), 1);
+    EXPECT_EQ(CRepositoryCreation::AddToCurrentReposList(&record, name, id), 1);
     CRegistryReposEntry entry;
     ASSERT_TRUE(entry.Load(1, false));
     EXPECT_EQ(entry.GetName(), "First");
@@ -518,11 +520,11 @@ TEST_F(RepositoryList, RemoveAsksAndReselects)
     CManageRepDlg dlg(nullptr, false);
     dlg.OnInitDialog();
     dlg.OnSelectionChange(2);
-    ui.ScriptMessageBoxAnswers({kIdNo, kIdYes, kIdYes});
+    ui.ScriptMessageBoxAnswers({AdminIds::kIdNo, AdminIds::kIdYes, AdminIds::kIdYes});
     dlg.OnRemove();
     EXPECT_EQ(dlg.Lines().size(), 3u);
     EXPECT_EQ(Messages(ui).back(), "Remove the \"Gamma\" repository from the list?");
-    EXPECT_EQ(ui.CallsOf("MessageBox").back().flags, kYesNo | kQuestionIcon);
+    EXPECT_EQ(ui.CallsOf("MessageBox").back().flags, XMB_YESNO | XMB_ICONQUESTION);
 
     // The last line goes: the new last line is selected.
     dlg.OnRemove();

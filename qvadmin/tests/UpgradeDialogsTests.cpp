@@ -6,13 +6,14 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/PathMap.h"
 #include "platform/win/tests/support/TestFolder.h"
-#include "qvadmin/CManageRepDlg.h"
-#include "qvadmin/CUpgradeOptsDlg.h"
-#include "qvadmin/CUpgradePromptDlg.h"
-#include "qvadmin/CUpgradeRepositoryDlg.h"
-#include "qvadmin/CUpgradeResultsDlg.h"
-#include "qvadmin/CaseDestPath.h"
-#include "qvadmin/RepositoryDialogSupport.h"
+#include "qvadmin/base/AdminIds.h"
+#include "qvadmin/repositories/CManageRepDlg.h"
+#include "qvadmin/repoimport/CUpgradeOptsDlg.h"
+#include "qvadmin/repoimport/CUpgradePromptDlg.h"
+#include "qvadmin/repoimport/CUpgradeRepositoryDlg.h"
+#include "qvadmin/repoimport/CUpgradeResultsDlg.h"
+#include "qvadmin/repoimport/CaseDestPath.h"
+#include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/tests/support/ImportRepositoryTestSupport.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
 
@@ -111,11 +112,11 @@ TEST_F(UpgradeDialogs, OptionsDialogChecksMakesAndRemembersTheFolder)
     };
     const Row rows[] = {
         {"", {}, CRepositoryUpgradeOptsDlg::Outcome::StayOpen, "", "You must provide an upgrade directory.", false},
-        {local, {kIdNo}, CRepositoryUpgradeOptsDlg::Outcome::FocusFolder, local + "/",
+        {local, {AdminIds::kIdNo}, CRepositoryUpgradeOptsDlg::Outcome::FocusFolder, local + "/",
          "Cases located on mapped or local drives will not be accessible to all users.\r\n\r\nUNC paths such as "
          "\\\\MyServer\\MyCases are recommended.\r\n\r\nDisregard recommendation and continue?",
          false},
-        {local, {kIdYes}, CRepositoryUpgradeOptsDlg::Outcome::CloseOk, local + "/", "", true},
+        {local, {AdminIds::kIdYes}, CRepositoryUpgradeOptsDlg::Outcome::CloseOk, local + "/", "", true},
         {"\\\\srv\\cases\\upgraded", {}, CRepositoryUpgradeOptsDlg::Outcome::CloseOk, "\\\\srv\\cases\\upgraded\\", "",
          true},
         {"Q:\\nowhere", {}, CRepositoryUpgradeOptsDlg::Outcome::StayOpen, "Q:\\nowhere\\",
@@ -191,7 +192,7 @@ TEST_F(UpgradeDialogs, ListShowsTheOlderEntriesAndRemovesWithReselection)
     EXPECT_EQ((std::vector<std::string>{"Please select a repository to upgrade."}), Messages(ui));
 
     dlg.OnSelectionChange(2);
-    ui.ScriptMessageBoxAnswers({kIdNo, kIdYes});
+    ui.ScriptMessageBoxAnswers({AdminIds::kIdNo, AdminIds::kIdYes});
     dlg.OnRemove();
     EXPECT_EQ(3u, dlg.Lines().size());
     dlg.OnRemove();
@@ -221,7 +222,7 @@ TEST_F(UpgradeDialogs, AddWritesTheOlderListAndLocateSearchesTheNetwork)
 
     // A listed host in another letter case adds nothing and says nothing.
     CScriptedRepositoryDialogPort::SAddAnswer same;
-    same.result = kIdOk;
+    same.result = AdminIds::kIdOk;
     same.host = "ALPHA-HOST";
     same.name = "Duplicate";
     port.addAnswers = {same};
@@ -263,7 +264,7 @@ TEST_F(UpgradeDialogs, AddWritesTheOlderListAndLocateSearchesTheNetwork)
 
     // A new host by hand: the first free slot, with its credentials in the older layout.
     CScriptedRepositoryDialogPort::SAddAnswer fresh;
-    fresh.result = kIdOk;
+    fresh.result = AdminIds::kIdOk;
     fresh.host = "third-host";
     fresh.database = "QVTHIRD";
     fresh.name = "Third";
@@ -333,7 +334,7 @@ TEST_F(UpgradeDialogs, UpgradeAsksCredentialsUntilTheyNameAnAdministrator)
     importtest::FillOldFirm(old);
     AddLegacyEntry(0, "Old", "old-host");
     const std::string folder = data.Path() + "/cases";
-    ui.SetDefaultMessageBoxAnswer(kIdYes);
+    ui.SetDefaultMessageBoxAnswer(AdminIds::kIdYes);
 
     CTestUpgradeDlg dlg(nullptr);
     dlg.stores = {{"old-host", &old}};

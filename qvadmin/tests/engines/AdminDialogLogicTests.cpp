@@ -4,13 +4,12 @@
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "foundation/LPassword.h"
 #include "platform/qvdb/QvdbException.h"
-#include "qvadmin/AdminIds.h"
-#include "qvadmin/AdminDialogIds.h"
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/CBaseUserChildDlgLogic.h"
-#include "qvadmin/CQuarrelDlgLogic.h"
-#include "qvadmin/CSecurityQuestionsLogic.h"
-#include "qvadmin/CUserDlgLogic.h"
+#include "qvadmin/base/AdminIds.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/users/CBaseUserChildDlgLogic.h"
+#include "qvadmin/users/CQuarrelDlgLogic.h"
+#include "qvadmin/users/CSecurityQuestionsLogic.h"
+#include "qvadmin/users/CUserDlgLogic.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "repositorydb/QvdbRole.h"
@@ -21,7 +20,7 @@
 #include <string>
 #include <vector>
 
-using namespace AdminDialogIds;
+using namespace AdminIds;
 using QVFC::LIdent;
 using QVFC::LString;
 using QVFC::TPtr;

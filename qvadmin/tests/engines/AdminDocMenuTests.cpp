@@ -3,9 +3,9 @@
 // the inactive-users option, revoking access, the settings-file update, the renaming of the
 // repository, the copy of cases and the close after a lost connection.
 #include "platform/win/tests/support/TestFolder.h"
-#include "qvadmin/AdminDialogIds.h"
-#include "qvadmin/CAdminDocCommands.h"
-#include "qvadmin/CRegistryReposEntry.h"
+#include "qvadmin/base/AdminIds.h"
+#include "qvadmin/commands/CAdminDocCommands.h"
+#include "qvadmin/base/CRegistryReposEntry.h"
 #include "qvadmin/tests/support/AdminDocFixture.h"
 #include "qvadmin/tests/support/FakeAdminServices.h"
 #include "qvadmin/tests/support/FakeWordIndexEngine.h"
@@ -100,35 +100,35 @@ TEST_P(AdminDocMenu, EachCommandIsEnabledByItsSelectionItsAdministratorAndItsSer
         bool enabled;
     };
     const Row rows[] = {
-        {kCmdExportCase, 2, kAll, true, false},
-        {kCmdExportCase, 1, kAll, true, true},
-        {kCmdExportCase, 1, kReports | kIndex, true, false},
-        {kCmdCopyCase, 2, kAll, true, true},
-        {kCmdCopyCase, 0, kAll, true, false},
-        {kCmdCopyCase, -1, kAll, true, false},
-        {kCmdCopyCase, 2, kReports | kIndex, true, false},
-        {kCmdChangeOwnership, 1, kAll, false, false},
-        {kCmdChangeOwnership, 1, kAll, true, true},
-        {kCmdChangeOwnership, 2, kAll, true, false},
-        {kCmdUpgradeCase, 2, kCases, true, true},
-        {kCmdRevokeAccess, 1, 0, false, true},
-        {kCmdRevokeAccess, 0, kAll, true, false},
-        {kCmdUpdateSearchIndex, 1, kCases | kReports, true, false},
-        {kCmdRebuildSearchIndex, 2, kIndex, true, true},
-        {kCmdCasePermissions, 1, kCases, true, false},
-        {kCmdCasePermissions, 1, kReports, true, true},
-        {kCmdCasePermissions, 2, kReports, true, false},
-        {kCmdAudit, -1, kCases | kIndex, true, false},
-        {kCmdOfflineUsers, -1, kReports, false, true},
-        {kCmdUserTracking, -1, kReports, false, true},
-        {kCmdNewCase, -1, kReports | kIndex, true, false},
-        {kCmdImportCase, -1, kCases, false, true},
-        {kCmdUpdateQvsFiles, -1, kReports, true, false},
-        {kCmdNewUser, -1, 0, false, true},
-        {kCmdNewGroup, -1, 0, false, true},
-        {kCmdDefaultOptions, -1, 0, false, true},
-        {kCmdPrintCase, -1, 0, false, true},
-        {kCmdPrintUser, -1, 0, false, true},
+        {AdminCmd::ExportCase, 2, kAll, true, false},
+        {AdminCmd::ExportCase, 1, kAll, true, true},
+        {AdminCmd::ExportCase, 1, kReports | kIndex, true, false},
+        {AdminCmd::CopyCase, 2, kAll, true, true},
+        {AdminCmd::CopyCase, 0, kAll, true, false},
+        {AdminCmd::CopyCase, -1, kAll, true, false},
+        {AdminCmd::CopyCase, 2, kReports | kIndex, true, false},
+        {AdminCmd::ChangeOwnership, 1, kAll, false, false},
+        {AdminCmd::ChangeOwnership, 1, kAll, true, true},
+        {AdminCmd::ChangeOwnership, 2, kAll, true, false},
+        {AdminCmd::UpgradeCase, 2, kCases, true, true},
+        {AdminCmd::RevokeAccess, 1, 0, false, true},
+        {AdminCmd::RevokeAccess, 0, kAll, true, false},
+        {AdminCmd::UpdateSearchIndex, 1, kCases | kReports, true, false},
+        {AdminCmd::RebuildSearchIndex, 2, kIndex, true, true},
+        {AdminCmd::ReportCasePermissions, 1, kCases, true, false},
+        {AdminCmd::ReportCasePermissions, 1, kReports, true, true},
+        {AdminCmd::ReportCasePermissions, 2, kReports, true, false},
+        {AdminCmd::ReportAudit, -1, kCases | kIndex, true, false},
+        {AdminCmd::ReportOfflineUsers, -1, kReports, false, true},
+        {AdminCmd::ReportUserTracking, -1, kReports, false, true},
+        {AdminCmd::NewCase, -1, kReports | kIndex, true, false},
+        {AdminCmd::ImportCase, -1, kCases, false, true},
+        {AdminCmd::UpdateQvsFiles, -1, kReports, true, false},
+        {AdminCmd::NewUser, -1, 0, false, true},
+        {AdminCmd::NewGroup, -1, 0, false, true},
+        {AdminCmd::DefaultOptions, -1, 0, false, true},
+        {AdminCmd::PrintCase, -1, 0, false, true},
+        {AdminCmd::PrintUser, -1, 0, false, true},
     };
     const CEntity one = CaseEntity(m_managed), two = CaseEntity(m_unmanaged);
     for (const Row& row : rows) {
@@ -168,13 +168,13 @@ TEST_P(AdminDocMenu, InactiveUsersIsCheckedAndTurningItOffClearsAnInactiveUsersR
     m_doc->SetChildFrame(&frame);
     ASSERT_EQ('I', m_doc->m_mapUsers.at(m_ivan).m_cState);
     frame.current = CEntity(CEntity::eUser, m_ivan, "Ivan Idle");
-    SAdminCommandState state = Update(*m_doc, kCmdInactiveUsers);
+    SAdminCommandState state = Update(*m_doc, AdminCmd::InactiveUsers);
     EXPECT_TRUE(state.checkable);
     EXPECT_TRUE(state.checked);
 
     m_view.Clear();
-    ASSERT_TRUE(Execute(*m_doc, kCmdInactiveUsers));
-    EXPECT_FALSE(Update(*m_doc, kCmdInactiveUsers).checked);
+    ASSERT_TRUE(Execute(*m_doc, AdminCmd::InactiveUsers));
+    EXPECT_FALSE(Update(*m_doc, AdminCmd::InactiveUsers).checked);
     ASSERT_EQ(1u, frame.shownAtHint.size());
     EXPECT_EQ(0u, frame.shownAtHint[0]) << "the report is cleared before any hint";
     EXPECT_EQ(CEntity::eNone, frame.current.m_nType);
@@ -182,8 +182,8 @@ TEST_P(AdminDocMenu, InactiveUsersIsCheckedAndTurningItOffClearsAnInactiveUsersR
 
     // On again, or off while an active user is shown: the report stays.
     frame.current = CEntity(CEntity::eUser, m_alice, "Alice Archer");
-    ASSERT_TRUE(Execute(*m_doc, kCmdInactiveUsers));
-    ASSERT_TRUE(Execute(*m_doc, kCmdInactiveUsers));
+    ASSERT_TRUE(Execute(*m_doc, AdminCmd::InactiveUsers));
+    ASSERT_TRUE(Execute(*m_doc, AdminCmd::InactiveUsers));
     EXPECT_EQ(1u, frame.shownAtHint.size());
     m_doc->SetChildFrame(nullptr);
 }
@@ -200,7 +200,7 @@ TEST_P(AdminDocMenu, RevokeAccessAnsweredNoChangesNothingAndYesMakesTheCasesMana
     ASSERT_GT(before, 0);
     m_view.Clear();
     m_ui.ScriptMessageBoxAnswers({AdminIds::kIdNo});
-    ASSERT_TRUE(Execute(*m_doc, kCmdRevokeAccess));
+    ASSERT_TRUE(Execute(*m_doc, AdminCmd::RevokeAccess));
     EXPECT_EQ(before, caseUsers());
     EXPECT_TRUE(m_view.m_hints.empty());
     const auto boxes = m_ui.CallsOf("MessageBox");
@@ -209,7 +209,7 @@ TEST_P(AdminDocMenu, RevokeAccessAnsweredNoChangesNothingAndYesMakesTheCasesMana
     EXPECT_EQ(0u, boxes[0].text.find("Revoking access will delete user and group relationships"));
 
     m_ui.ScriptMessageBoxAnswers({AdminIds::kIdYes});
-    ASSERT_TRUE(Execute(*m_doc, kCmdRevokeAccess));
+    ASSERT_TRUE(Execute(*m_doc, AdminCmd::RevokeAccess));
     EXPECT_EQ(0, caseUsers());
     EXPECT_EQ(0, m_doc->m_mapCases.at(m_unmanaged).m_nState & QVDB::ICase::kOpenToAll);
     EXPECT_EQ(0, BuilderScalar("SELECT C_STATE FROM QVCASE WHERE C_UID = " + N(m_unmanaged)) & 2);
@@ -234,7 +234,7 @@ TEST_P(AdminDocMenu, UpdateQvsFilesCountsTheFilesAndShowsAtMostNineteenErrors)
         return e;
     };
     m_doc->m_mapCases = {{LIdent(501), entry(1, current)}};
-    ASSERT_TRUE(Execute(*m_doc, kCmdUpdateQvsFiles));
+    ASSERT_TRUE(Execute(*m_doc, AdminCmd::UpdateQvsFiles));
     EXPECT_EQ((std::vector<std::string>{"Successfully updated 1 out of 1 QVS file."}), Boxes());
     EXPECT_TRUE(management.calls.empty());
 
@@ -242,7 +242,7 @@ TEST_P(AdminDocMenu, UpdateQvsFilesCountsTheFilesAndShowsAtMostNineteenErrors)
     for (int n = 1; n <= 25; ++n)
         m_doc->m_mapCases.emplace(LIdent(500 + n), entry(n, n % 2 ? "" : "C:"));
     m_ui.ClearCalls();
-    ASSERT_TRUE(Execute(*m_doc, kCmdUpdateQvsFiles));
+    ASSERT_TRUE(Execute(*m_doc, AdminCmd::UpdateQvsFiles));
     ASSERT_EQ(1u, Boxes().size());
     const std::string text = Boxes()[0];
     EXPECT_EQ(0u, text.find("Successfully updated 0 out of 25 QVS files.\n\nCase '"));
@@ -257,7 +257,7 @@ TEST_P(AdminDocMenu, UpdateQvsFilesCountsTheFilesAndShowsAtMostNineteenErrors)
     m_doc->m_mapCases = {{LIdent(501), entry(1, old)}, {LIdent(502), entry(2, root.Path() + "/gone.qvs")}};
     management.writeAnswer = false;
     m_ui.ClearCalls();
-    ASSERT_TRUE(Execute(*m_doc, kCmdUpdateQvsFiles));
+    ASSERT_TRUE(Execute(*m_doc, AdminCmd::UpdateQvsFiles));
     EXPECT_EQ((std::vector<std::string>{"WriteProjectFile Case 1 " + root.Path() + " reading"}), management.calls);
     EXPECT_EQ((std::vector<std::string>{"Successfully updated 0 out of 2 QVS files.\n\nCase 'Case 1' - do you have write "
                                         "permission for '" + old + "'?\nCase 'Case 2' - cannot find file '" + root.Path() +
@@ -295,31 +295,31 @@ TEST_P(AdminDocMenu, DialogCommandsOpenTheirLogicAndPostTheCloseOnlyOnce)
 {
     CFakeCaseManagement management;
     CFakeReports reports;
-    ASSERT_TRUE(Execute(*m_doc, kCmdNewUser));
-    ASSERT_TRUE(Execute(*m_doc, kCmdNewGroup));
-    ASSERT_TRUE(Execute(*m_doc, kCmdDefaultOptions));
+    ASSERT_TRUE(Execute(*m_doc, AdminCmd::NewUser));
+    ASSERT_TRUE(Execute(*m_doc, AdminCmd::NewGroup));
+    ASSERT_TRUE(Execute(*m_doc, AdminCmd::DefaultOptions));
     m_docUi.m_endCodes = {AdminIds::kIdOk};
-    ASSERT_TRUE(Execute(*m_doc, kCmdUserTracking));
+    ASSERT_TRUE(Execute(*m_doc, AdminCmd::ReportUserTracking));
     std::vector<unsigned> templates;
     for (const auto& call : m_docUi.m_calls)
         if (call.operation == "DoModal")
             templates.push_back(call.number);
-    EXPECT_EQ((std::vector<unsigned>{AdminDialogIds::kTplUser, AdminDialogIds::kTplQuarrel,
-                                     AdminDialogIds::kTplDefaultOptions, 267u}),
+    EXPECT_EQ((std::vector<unsigned>{AdminIds::kTplUser, AdminIds::kTplQuarrel,
+                                     AdminIds::kTplDefaultOptions, 267u}),
               templates);
     EXPECT_EQ((std::vector<std::string>{"UserTracking"}), reports.calls);
 
-    ASSERT_TRUE(Execute(*m_doc, kCmdNewCase));
-    ASSERT_TRUE(Execute(*m_doc, kCmdImportCase));
-    ASSERT_TRUE(Execute(*m_doc, kCmdBatchImport));
+    ASSERT_TRUE(Execute(*m_doc, AdminCmd::NewCase));
+    ASSERT_TRUE(Execute(*m_doc, AdminCmd::ImportCase));
+    ASSERT_TRUE(Execute(*m_doc, AdminCmd::BatchImport));
     EXPECT_EQ((std::vector<std::string>{"CaseDialog 61542", "Import Import Wizard 0 single",
                                         "Import Import Wizard 0 batch"}),
               management.calls);
     EXPECT_EQ(0, m_window.CountPosted(1026, 1));
 
     m_doc->RequestClose();
-    ASSERT_TRUE(Execute(*m_doc, kCmdNewUser));
-    ASSERT_TRUE(Execute(*m_doc, kCmdNewGroup));
+    ASSERT_TRUE(Execute(*m_doc, AdminCmd::NewUser));
+    ASSERT_TRUE(Execute(*m_doc, AdminCmd::NewGroup));
     EXPECT_EQ(1, m_window.CountPosted(1026, 1)) << "the lost connection closes the document once";
 }
 
@@ -338,7 +338,7 @@ TEST_P(AdminDocMenu, CopyingOneCaseTakesTheManagedChoiceIntoTheTemplateOnly)
         fields.m_strFileName = "two.tvp";
         fields.m_nManaged = 0;
     };
-    ASSERT_TRUE(Execute(*m_doc, kCmdCopyCase));
+    ASSERT_TRUE(Execute(*m_doc, AdminCmd::CopyCase));
     EXPECT_EQ("Managed One", management.shownFields.m_strName);
     EXPECT_EQ("/cases/Managed One", management.shownFields.m_strPath);
     EXPECT_EQ("case.tvp", management.shownFields.m_strFileName);
@@ -357,16 +357,16 @@ TEST_P(AdminDocMenu, CopyingOneCaseTakesTheManagedChoiceIntoTheTemplateOnly)
     // A failed copy has no cached entry to remove.
     management.copyAnswer = false;
     m_view.Clear();
-    ASSERT_TRUE(Execute(*m_doc, kCmdCopyCase));
+    ASSERT_TRUE(Execute(*m_doc, AdminCmd::CopyCase));
     EXPECT_TRUE(m_view.Only({eHintCaseRemoved}).empty());
 
     // Two cases: asked first; Cancel copies nothing, OK copies both without a template.
     m_selection->Select({CaseEntity(m_managed), CaseEntity(m_unmanaged)});
     management.calls.clear();
     m_ui.ScriptMessageBoxAnswers({AdminIds::kIdCancel, AdminIds::kIdOk});
-    ASSERT_TRUE(Execute(*m_doc, kCmdCopyCase));
+    ASSERT_TRUE(Execute(*m_doc, AdminCmd::CopyCase));
     EXPECT_TRUE(management.calls.empty());
-    ASSERT_TRUE(Execute(*m_doc, kCmdCopyCase));
+    ASSERT_TRUE(Execute(*m_doc, AdminCmd::CopyCase));
     EXPECT_EQ((std::vector<std::string>{"CopyCases 2"}), management.calls);
     EXPECT_EQ((std::vector<std::string>{"When copying multiple cases, cases with be automatically named.",
                                         "When copying multiple cases, cases with be automatically named."}),

@@ -2,8 +2,8 @@
 // caches, flags ticked in place and stored, hidden inactive users, and the giving of a user type
 // with the rights a type without TM-AOM takes away.
 #include "platform/qvdb/QvdbException.h"
-#include "qvadmin/CCasesListModel.h"
-#include "qvadmin/CUsersListModel.h"
+#include "qvadmin/views/CCasesListModel.h"
+#include "qvadmin/views/CUsersListModel.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
@@ -239,8 +239,9 @@ TEST_P(ListModelsOnRepository, EditingACaseTellsOfAChangedManagedState)
         EXPECT_EQ(std::count(hints.begin(), hints.end(), eHintCaseMergeEnded), row.hint29 ? 1 : 0) << row.state;
         const auto boxes = ui.CallsOf("MessageBox");
         EXPECT_EQ(boxes.size(), row.message ? 1u : 0u);
-        if (row.message && !boxes.empty())
+        if (row.message && !boxes.empty()) {
             EXPECT_EQ(boxes[0].helpId, row.message);
+        }
         EXPECT_EQ(m_doc->m_mapCases[m_managed].m_nState, row.state) << "the cache follows";
     }
     EXPECT_EQ(management.dialogCaptions, (std::vector<unsigned>{61542, 61542, 61542}));

@@ -1,8 +1,9 @@
 // The exports over a seeded repository on every engine: the group/user list file with its
 // permission and password flags, sorted users and members, a failed user in the summary and the
 // file still whole; the case list without cases; the repository report by case and by user.
-#include "qvadmin/CImListFileReader.h"
-#include "qvadmin/CRepositoryExporter.h"
+#include "qvadmin/lists/CImListFileReader.h"
+#include "qvadmin/base/AdminIds.h"
+#include "qvadmin/lists/CRepositoryExporter.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "qvadmin/tests/support/ImListRepository.h"
 
@@ -38,9 +39,9 @@ protected:
         AdminRepositoryTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_users = TPtr<QVDB::IUserFactory>(dynamic_cast<QVDB::IUserFactory*>(m_pBuilder->GetFactory(2).Get()));
-        m_groups = TPtr<QVDB::IQuarrelFactory>(dynamic_cast<QVDB::IQuarrelFactory*>(m_pBuilder->GetFactory(6).Get()));
-        m_cases = TPtr<QVDB::ICaseFactory>(dynamic_cast<QVDB::ICaseFactory*>(m_pBuilder->GetFactory(3).Get()));
+        m_users = m_pBuilder->GetFactoryOf<QVDB::IUserFactory>();
+        m_groups = m_pBuilder->GetFactoryOf<QVDB::IQuarrelFactory>();
+        m_cases = m_pBuilder->GetFactoryOf<QVDB::ICaseFactory>();
         ASSERT_TRUE(m_users && m_groups && m_cases);
         m_business = LIdent(repotest::AddBusiness(Db()));
         m_sources.m_pCases = &m_caseMap;
@@ -185,7 +186,7 @@ TEST_P(RepositoryExports, FilesThatCannotBeWrittenStoreNoPath)
     EXPECT_FALSE(RepositoryExport::ExportCaseList(m_sources, nullptr, bad, 1));
     const auto boxes = ui.CallsOf("MessageBox");
     ASSERT_EQ(2u, boxes.size());
-    EXPECT_EQ(RepositoryExport::kUnableToWrite, boxes[0].helpId);
+    EXPECT_EQ(AdminIds::kStrUnableToWrite, boxes[0].helpId);
     EXPECT_EQ(0x30u, boxes[0].flags);
     EXPECT_EQ("Unable to write to the destination file!\nPlease check that the path is valid and that you have the "
               "necessary permissions.",

@@ -3,14 +3,15 @@
 // repository by host, discovery of a listed and an unlisted repository, and the local check.
 #include "CorvantisDB/CPasswordManagement.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
+#include "fileutil/XMessageBox.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "foundation/LRegKey.h"
 #include "foundation/RepositoryNames.h"
-#include "qvadmin/CAddRepositoryDlg.h"
-#include "qvadmin/CCreateRepositoryDlg.h"
-#include "qvadmin/CManageRepDlg.h"
-#include "qvadmin/CRegistryReposEntry.h"
-#include "qvadmin/RepositoryDialogSupport.h"
+#include "qvadmin/repositories/CAddRepositoryDlg.h"
+#include "qvadmin/repositories/CCreateRepositoryDlg.h"
+#include "qvadmin/repositories/CManageRepDlg.h"
+#include "qvadmin/base/CRegistryReposEntry.h"
+#include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
 
@@ -278,7 +279,7 @@ TEST_P(RepositoryListEngine, AddDialogConnectsAndHandsBackTheRepository)
     EXPECT_EQ(connect.m_strDBName, m_catalog);
     ASSERT_EQ(ui.CallsOf("MessageBox").size(), 1u);
     EXPECT_EQ(ui.CallsOf("MessageBox")[0].text, "A connection to \"" + m_name + "\" was successfully established.");
-    EXPECT_EQ(ui.CallsOf("MessageBox")[0].flags, kInformationIcon);
+    EXPECT_EQ(ui.CallsOf("MessageBox")[0].flags, XMB_ICONINFORMATION);
 }
 
 TEST_P(RepositoryListEngine, DiscoveryListsANewRepositoryAndKeepsAListedOnesName)

@@ -4,8 +4,8 @@
 #include "foundation/LPassword.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/directory/tests/support/DirectoryTestServer.h"
-#include "qvadmin/CActiveDirectory.h"
-#include "qvadmin/CActiveDirectoryImporter.h"
+#include "qvadmin/directory/CActiveDirectory.h"
+#include "qvadmin/directory/CActiveDirectoryImporter.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "repositorydb/tests/engines/RepositoryRows.h"
 
@@ -52,8 +52,8 @@ protected:
         CCXLogger::InitLoggerWithSink(m_sink);
         m_business = repotest::AddBusiness(Db(), "Firm");
         m_role = BuilderScalar("SELECT MIN(RL_UID) FROM QVROLE WHERE RL_TYPE = 0");
-        m_users = dynamic_cast<QVDB::IUserFactory*>(m_pBuilder->GetFactory(2).Get());
-        m_groups = dynamic_cast<QVDB::IQuarrelFactory*>(m_pBuilder->GetFactory(6).Get());
+        m_users = m_pBuilder->GetFactoryOf<QVDB::IUserFactory>().Get();
+        m_groups = m_pBuilder->GetFactoryOf<QVDB::IQuarrelFactory>().Get();
         ASSERT_TRUE(m_users && m_groups);
     }
     void TearDown() override

@@ -5,12 +5,11 @@
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "foundation/LRegKey.h"
 #include "platform/directory/tests/support/DirectoryTestServer.h"
-#include "qvadmin/AdminDialogIds.h"
-#include "qvadmin/AdminIds.h"
-#include "qvadmin/CActiveDirectory.h"
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/CChildWndLogic.h"
-#include "qvadmin/CDefaultOptionsDlgLogic.h"
+#include "qvadmin/base/AdminIds.h"
+#include "qvadmin/directory/CActiveDirectory.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/shell/CChildWndLogic.h"
+#include "qvadmin/users/CDefaultOptionsDlgLogic.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "repositorydb/QvdbRepository.h"
@@ -19,7 +18,7 @@
 #include <string>
 #include <vector>
 
-using namespace AdminDialogIds;
+using namespace AdminIds;
 using QVFC::LIdent;
 using QVFC::LString;
 
@@ -226,7 +225,7 @@ TEST_P(DefaultOptions, TheAdministratorsOwnAbsenceOnlyAsks)
     ASSERT_EQ(2u, calls.size());
     for (const auto& call : calls) {
         EXPECT_NE(std::string::npos, call.text.find("The administrative user 'Admin' does not currently exist"));
-        EXPECT_EQ(kMbYesNo | kMbIconStop, call.flags);
+        EXPECT_EQ(XMB_YESNO | XMB_ICONERROR, call.flags);
     }
 
     // Logged in as a directory administrator, the general warning is asked instead.
@@ -275,7 +274,7 @@ TEST_P(DefaultOptions, HostedLayoutAndTheShiftQuery)
     EXPECT_EQ(CDefaultOptionsDlgLogic::eStay, dlg.OnOK(true));
     ASSERT_EQ(1u, Texts().size());
     EXPECT_EQ(std::string("tavrel.test\r\n") + kSid, Texts()[0]);
-    EXPECT_EQ(kMbOk | kMbIconInformation, m_ui.CallsOf("MessageBox")[0].flags);
+    EXPECT_EQ(XMB_OK | XMB_ICONINFORMATION, m_ui.CallsOf("MessageBox")[0].flags);
     EXPECT_EQ(0, m_doc->readBoolOptionFromRepository("DefaultManagedKey", 0)) << "nothing saved";
     EXPECT_EQ(timeout, m_doc->GetRepository()->GetSessionTimeout());
 

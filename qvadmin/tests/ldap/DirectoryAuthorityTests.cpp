@@ -2,7 +2,7 @@
 // the password check of an account, the domain's SID and an account's names, and a directory
 // login through the user factory end to end.
 #include "platform/directory/tests/support/DirectoryTestServer.h"
-#include "qvadmin/CDirectoryAuthority.h"
+#include "qvadmin/directory/CDirectoryAuthority.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "repositorydb/QvdbUser.h"
 #include "repositorydb/tests/engines/RepositoryRows.h"
@@ -68,7 +68,7 @@ protected:
         directorytest::PointSettingsAt(m_server);
         static_cast<NGDB::LFactoryBuilderImpl&>(*m_pBuilder)
             .SetDirectoryAuthority(std::make_shared<CDirectoryAuthority>());
-        m_users = dynamic_cast<QVDB::IUserFactory*>(m_pBuilder->GetFactory(2).Get());
+        m_users = m_pBuilder->GetFactoryOf<QVDB::IUserFactory>().Get();
         ASSERT_TRUE(m_users);
     }
     directorytest::LdapServer m_server;

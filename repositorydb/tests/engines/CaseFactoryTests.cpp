@@ -193,7 +193,7 @@ TEST(CaseFactoryKinds, TheBuilderHandsOutTheCaseAndBookkeepingFactories)
     TPtr<QVDB::IFactory> cases = builder->GetFactory(3);
     ASSERT_TRUE(dynamic_cast<QVDB::ICaseFactory*>(cases.Get()));
     EXPECT_EQ(cases.Get(), builder->GetFactory(3).Get());
-    ASSERT_TRUE(dynamic_cast<QVDB::IUpgradeFactory*>(builder->GetFactory(22).Get()));
+    ASSERT_TRUE(builder->GetFactoryOf<QVDB::IUpgradeFactory>().Get());
     EXPECT_EQ(22, builder->GetFactory(22)->GetKind());
 }
 

@@ -3,21 +3,20 @@
 // and Cancel taken, and a screenshot of each for a person to look at.
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
-#include "qvadmin/AdminDialogIds.h"
-#include "qvadmin/AdminIds.h"
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/CChildWndLogic.h"
-#include "qvadmin/CDefaultOptionsDlgLogic.h"
-#include "qvadmin/CQuarrelDlgLogic.h"
-#include "qvadmin/CSecurityQuestionsLogic.h"
-#include "qvadmin/CUserDlgLogic.h"
+#include "qvadmin/base/AdminIds.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/shell/CChildWndLogic.h"
+#include "qvadmin/users/CDefaultOptionsDlgLogic.h"
+#include "qvadmin/users/CQuarrelDlgLogic.h"
+#include "qvadmin/users/CSecurityQuestionsLogic.h"
+#include "qvadmin/users/CUserDlgLogic.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
-#include "qvadmin/wx/CBaseUserChildDlg.h"
-#include "qvadmin/wx/CDefaultOptionsDlg.h"
-#include "qvadmin/wx/CErrorsDlg.h"
-#include "qvadmin/wx/CQuarrelDlg.h"
-#include "qvadmin/wx/CUserDlg.h"
+#include "qvadmin/wx/users/CBaseUserChildDlg.h"
+#include "qvadmin/wx/users/CDefaultOptionsDlg.h"
+#include "qvadmin/wx/document/CErrorsDlg.h"
+#include "qvadmin/wx/users/CQuarrelDlg.h"
+#include "qvadmin/wx/users/CUserDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +38,7 @@
 #include <string>
 #include <vector>
 
-using namespace AdminDialogIds;
+using namespace AdminIds;
 using QVFC::LIdent;
 using QVFC::LString;
 
@@ -135,8 +134,9 @@ protected:
     }
     void Shot(wxWindow* window, const std::string& name)
     {
-        if (GetParam() == "sqlite")
+        if (GetParam() == "sqlite") {
             EXPECT_FALSE(guitest::SaveScreenshot(window, kArtifacts, name).empty()) << name;
+        }
     }
 
     uitest::CScriptedUIServices m_ui;

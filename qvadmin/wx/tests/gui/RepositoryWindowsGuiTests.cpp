@@ -1,8 +1,9 @@
 // The repository list's windows on a private X server, with scripted message boxes: the manage
 // and open dialogs over a list of three, the add-repository, rename and creation dialogs. Each
 // saves a screenshot.
-#include "qvadmin/CRegistryReposEntry.h"
-#include "qvadmin/wx/RepositoryWindows.h"
+#include "qvadmin/base/CRegistryReposEntry.h"
+#include "qvadmin/base/AdminIds.h"
+#include "qvadmin/wx/repositories/RepositoryWindows.h"
 
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
@@ -91,7 +92,7 @@ TEST_F(RepositoryWindowsGui, ManageDialogShowsTheListAndFollowsItsButtons)
     EXPECT_EQ(window->Button(8)->GetLabel(), "Set As &Default");
 
     // Remove, answered Yes: the last line goes and the new last line is selected.
-    m_ui.ScriptMessageBoxAnswers({RepositoryDialogs::kIdYes});
+    m_ui.ScriptMessageBoxAnswers({AdminIds::kIdYes});
     Press(window->Button(4));
     EXPECT_EQ(window->List()->GetCount(), 2u);
     EXPECT_EQ(window->List()->GetSelection(), 1);
@@ -118,7 +119,7 @@ TEST_F(RepositoryWindowsGui, OpenDialogAsksWithoutADefault)
 
     RepositoryDialogs::WriteDefaultRepository("Repository 0");
     int slot = -1;
-    EXPECT_EQ(RunManageRepositoriesWindow(m_frame, nullptr, true, slot), RepositoryDialogs::kIdOk);
+    EXPECT_EQ(RunManageRepositoriesWindow(m_frame, nullptr, true, slot), AdminIds::kIdOk);
     EXPECT_EQ(slot, 0);
 }
 

@@ -2,20 +2,20 @@
 // the administrator login on a repository, and the message dialog of a long operation, on the
 // private X server that this program shares. The repository is the embedded default that a
 // first start makes on a fresh settings folder. Each window saves a screenshot.
-#include "qvadmin/AdminIds.h"
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/CLoginLogic.h"
-#include "qvadmin/CSecurityPopupLogic.h"
-#include "qvadmin/CSecurityQuestionsLogic.h"
-#include "qvadmin/ProcessInformationMgr.h"
-#include "qvadmin/wx/AdminDialogWindows.h"
-#include "qvadmin/wx/CAboutDlg.h"
-#include "qvadmin/wx/CAdminUIServices.h"
-#include "qvadmin/wx/CLoginDlg.h"
-#include "qvadmin/wx/CProcessInformationMgrDlg.h"
-#include "qvadmin/wx/CSecurityPopupDlg.h"
-#include "qvadmin/wx/CSecurityQuestionsDlg.h"
-#include "qvadmin/wx/CWordIndexProgressDlg.h"
+#include "qvadmin/base/AdminIds.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/users/CLoginLogic.h"
+#include "qvadmin/users/CSecurityPopupLogic.h"
+#include "qvadmin/users/CSecurityQuestionsLogic.h"
+#include "qvadmin/base/ProcessInformationMgr.h"
+#include "qvadmin/wx/shell/AdminDialogWindows.h"
+#include "qvadmin/wx/shell/CAboutDlg.h"
+#include "qvadmin/wx/base/CAdminUIServices.h"
+#include "qvadmin/wx/users/CLoginDlg.h"
+#include "qvadmin/wx/document/CProcessInformationMgrDlg.h"
+#include "qvadmin/wx/users/CSecurityPopupDlg.h"
+#include "qvadmin/wx/users/CSecurityQuestionsDlg.h"
+#include "qvadmin/wx/cases/CWordIndexProgressDlg.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "platform/devkitcx/CCXAuditLogger.h"
@@ -399,7 +399,7 @@ TEST_F(SmallWindowsGui, LoginOnARepositoryRefusesAWrongPasswordThenLogsIn)
         dlg->PasswordBox()->SetValue("wrong");
         Press(dlg->LoginButton());
         ASSERT_FALSE(m_services.boxes.empty());
-        EXPECT_EQ(m_services.boxes.back(), AdminString(CLoginLogic::kStrLoginFailed));
+        EXPECT_EQ(m_services.boxes.back(), AdminString(AdminIds::kStrLoginFailed));
         EXPECT_EQ(dlg->PasswordBox()->GetValue(), "");
         EXPECT_EQ(dlg->UserNameBox()->GetValue(), "admin");
         dlg->PasswordBox()->SetValue("first-run");

@@ -8,31 +8,31 @@
 #include "fileutil/IUIServices.h"
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "platform/registry/tests/TempHome.h"
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/CAdminMenus.h"
-#include "qvadmin/CRepositoryManagementService.h"
-#include "qvadmin/wx/CAboutDlg.h"
-#include "qvadmin/AdminDialogIds.h"
-#include "qvadmin/CDragSelection.h"
-#include "qvadmin/wx/CAdminApp.h"
-#include "qvadmin/wx/CAdminDocUI.h"
-#include "qvadmin/wx/CDefaultOptionsDlg.h"
-#include "qvadmin/wx/CDropTarget.h"
-#include "qvadmin/wx/CQuarrelDlg.h"
-#include "qvadmin/wx/CUserDlg.h"
-#include "qvadmin/wx/CUserRightsControls.h"
-#include "qvadmin/wx/CAdminView.h"
-#include "qvadmin/wx/CFirstAdminDlg.h"
-#include "qvadmin/wx/CListImportWizardDlg.h"
-#include "qvadmin/wx/CLoginDlg.h"
-#include "qvadmin/wx/CProgressDlg.h"
-#include "qvadmin/wx/CQuarrelDlg.h"
-#include "qvadmin/wx/CQuarrelsListView.h"
-#include "qvadmin/wx/CSecurityPopupDlg.h"
-#include "qvadmin/wx/CSplashDlg.h"
-#include "qvadmin/wx/CUserReportView.h"
-#include "qvadmin/wx/CUsersListView.h"
-#include "qvadmin/wx/RepositoryWindows.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/base/CAdminMenus.h"
+#include "qvadmin/repositories/CRepositoryManagementService.h"
+#include "qvadmin/wx/shell/CAboutDlg.h"
+#include "qvadmin/base/AdminIds.h"
+#include "qvadmin/views/CDragSelection.h"
+#include "qvadmin/wx/shell/CAdminApp.h"
+#include "qvadmin/wx/shell/CAdminDocUI.h"
+#include "qvadmin/wx/users/CDefaultOptionsDlg.h"
+#include "qvadmin/wx/views/CDropTarget.h"
+#include "qvadmin/wx/users/CQuarrelDlg.h"
+#include "qvadmin/wx/users/CUserDlg.h"
+#include "qvadmin/wx/users/CUserRightsControls.h"
+#include "qvadmin/wx/shell/CAdminView.h"
+#include "qvadmin/wx/users/CFirstAdminDlg.h"
+#include "qvadmin/wx/lists/CListImportWizardDlg.h"
+#include "qvadmin/wx/users/CLoginDlg.h"
+#include "qvadmin/wx/base/CProgressDlg.h"
+#include "qvadmin/wx/users/CQuarrelDlg.h"
+#include "qvadmin/wx/views/CQuarrelsListView.h"
+#include "qvadmin/wx/users/CSecurityPopupDlg.h"
+#include "qvadmin/wx/base/CSplashDlg.h"
+#include "qvadmin/wx/views/CUserReportView.h"
+#include "qvadmin/wx/views/CUsersListView.h"
+#include "qvadmin/wx/repositories/RepositoryWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -323,11 +323,11 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
     {
         AnswerWhenModal<CUserDlg>([](CUserDlg& shown) {
             CUserDlg* dialog = &shown;
-            Box(dialog, AdminDialogIds::kIdcUserName)->ChangeValue("bea");
-            Box(dialog, AdminDialogIds::kIdcFirstName)->ChangeValue("Bea");
-            Box(dialog, AdminDialogIds::kIdcLastName)->ChangeValue("Bright");
-            Box(dialog, AdminDialogIds::kIdcPassword)->ChangeValue("bea-pass1");
-            Box(dialog, AdminDialogIds::kIdcConfirmPassword)->ChangeValue("bea-pass1");
+            Box(dialog, AdminIds::kIdcUserName)->ChangeValue("bea");
+            Box(dialog, AdminIds::kIdcFirstName)->ChangeValue("Bea");
+            Box(dialog, AdminIds::kIdcLastName)->ChangeValue("Bright");
+            Box(dialog, AdminIds::kIdcPassword)->ChangeValue("bea-pass1");
+            Box(dialog, AdminIds::kIdcConfirmPassword)->ChangeValue("bea-pass1");
             auto* type = dynamic_cast<wxChoice*>(dialog->FindWindow(1023));
             ASSERT_NE(type, nullptr);
             ASSERT_TRUE(type->SetStringSelection("Editor User"));

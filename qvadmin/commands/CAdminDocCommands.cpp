@@ -1,0 +1,133 @@
+#include "qvadmin/commands/CAdminDocCommands.h"
+
+#include "platform/qvdb/QvdbException.h"
+#include "qvadmin/base/AdminIds.h"
+#include "qvadmin/document/AdminServices.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/document/IWordIndexEngine.h"
+
+
+using namespace AdminDocCommands;
+
+namespace {
+
+// What a command needs besides the selection: the subsystems that carry it out.
+enum ENeeds : unsigned {
+    eNothing = 0,
+    eCaseManagement = 1,
+    eReports = 2,
+    eIndexBuild = 4,   // a word-index engine and repository management's index build
+    eBusinessAdmin = 8, // the logged-in administrator administers the business
+};
+
+// How many cases of the cases list (the active tab) the command wants.
+enum ESelection { eAny, eAtLeastOne, eExactlyOne };
+
+struct SCommandRow {
+    unsigned id;
+    void (CAdminDoc::*handler)();
+    ESelection selection;
+    unsigned needs;
+    bool checkable;
+};
+
+const SCommandRow kRows[] = {
+    {AdminCmd::NewCase, &CAdminDoc::OnAddCase, eAny, eCaseManagement, false},
+    {AdminCmd::NewGroup, &CAdminDoc::OnAddQuarrel, eAny, eNothing, false},
+    {AdminCmd::NewUser, &CAdminDoc::OnAddUser, eAny, eNothing, false},
+    {AdminCmd::InactiveUsers, &CAdminDoc::OnInactiveUsers, eAny, eNothing, true},
+    {AdminCmd::ImportCase, &CAdminDoc::OnImportCase, eAny, eCaseManagement, false},
+    {AdminCmd::BatchImport, &CAdminDoc::OnBatchImport, eAny, eCaseManagement, false},
+    {AdminCmd::DefaultOptions, &CAdminDoc::OnDefaultOptions, eAny, eNothing, false},
+    {AdminCmd::PrintCase, nullptr, eAny, eNothing, false},
+    {AdminCmd::PrintUser, nullptr, eAny, eNothing, false},
+    // Case management writes a settings file of the old format anew.
+    {AdminCmd::UpdateQvsFiles, &CAdminDoc::OnUpdateQVSFiles, eAny, eCaseManagement, false},
+    {AdminCmd::ChangeOwnership, &CAdminDoc::OnChangeOwnership, eExactlyOne, eCaseManagement | eBusinessAdmin, false},
+    {AdminCmd::UpdateSearchIndex, &CAdminDoc::OnUpdateSearchIndex, eAtLeastOne, eIndexBuild, false},
+    {AdminCmd::RebuildSearchIndex, &CAdminDoc::OnRebuildSearchIndex, eAtLeastOne, eIndexBuild, false},
+    {AdminCmd::UpgradeCase, &CAdminDoc::OnUpgradeCase, eAtLeastOne, eCaseManagement, false},
+    {AdminCmd::CopyCase, &CAdminDoc::OnCopyCase, eAtLeastOne, eCaseManagement, false},
+    {AdminCmd::ExportCase, &CAdminDoc::OnExportCase, eExactlyOne, eCaseManagement, false},
+    {AdminCmd::RevokeAccess, &CAdminDoc::OnRevokeAccess, eAtLeastOne, eNothing, false},
+    {AdminCmd::ReportCasePermissions, &CAdminDoc::OnCasePermissions, eExactlyOne, eReports, false},
+    {AdminCmd::ReportOfflineUsers, &CAdminDoc::OnOfflineUsers, eAny, eReports, false},
+    {AdminCmd::ReportAudit, &CAdminDoc::OnAudit, eAny, eReports, false},
+    {AdminCmd::ReportUserTracking, &CAdminDoc::OnUserTracking, eAny, eReports, false},
+};
+
+const SCommandRow* FindRow(unsigned id)
+{
+    for (const SCommandRow& row : kRows)
+        if (row.id == id)
+            return &row;
+    return nullptr;
+}
+
+bool SelectionAllows(CAdminDoc& doc, ESelection wanted)
+{
+    if (wanted == eAny)
+        return true;
+    // -1: the cases list is not the active tab, and the item is greyed.
+    const int count = doc.GetSelectedCaseCount();
+    return wanted == eAtLeastOne ? count >= 1 : count == 1;
+}
+
+bool NeedsMet(CAdminDoc& doc, unsigned needs)
+{
+    if ((needs & eCaseManagement) && !GetCaseManagementServices())
+        return false;
+    if ((needs & eReports) && !GetReportServices())
+        return false;
+    if ((needs & eIndexBuild) && (!GetWordIndexEngine() || !GetRepositoryManagementServices()))
+        return false;
+    if (needs & eBusinessAdmin) {
+        // Asked of the repository each time the menu opens; a failure greys the item and must
+        // not reach the window toolkit.
+        try {
+            return doc.IsAdminUser(doc.m_adminUserId);
+        } catch (const QVDB::Exception& e) {
+            doc.OnRepositoryException(e);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+namespace AdminDocCommands {
+
+bool Handles(unsigned id)
+{
+    return FindRow(id) != nullptr;
+}
+
+bool Execute(CAdminDoc& doc, unsigned id)
+{
+    const SCommandRow* row = FindRow(id);
+    if (!row)
+        return false;
+    // The menu may be left open while the state changes: a command that is greyed now does
+    // nothing, as a greyed item would.
+    if (!Update(doc, id).enabled)
+        return true;
+    if (row->handler)
+        (doc.*row->handler)();
+    return true;
+}
+
+SAdminCommandState Update(CAdminDoc& doc, unsigned id)
+{
+    const SCommandRow* row = FindRow(id);
+    if (!row)
+        return SAdminCommandState{false, false, false};
+    SAdminCommandState state;
+    // The cheap tests first: the administrator test asks the repository.
+    state.enabled = SelectionAllows(doc, row->selection) && NeedsMet(doc, row->needs);
+    state.checkable = row->checkable;
+    state.checked = row->checkable && doc.m_bShowInactiveUsers;
+    return state;
+}
+
+} // namespace AdminDocCommands

@@ -1,0 +1,101 @@
+// A transcript file from outside: open (plain and by envelope name), every page read and
+// parsed, the text operations, the export, the envelope test and extraction.
+#include "foundation/CSimpleFileWrapper.h"
+#include "transcripts/CTXSessionMgr.h"
+#include "transcripts/TxFileFunctions.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+const std::string& Folder()
+{
+    static std::string folder = [] {
+        char pattern[] = "/tmp/ptx-fuzz-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return std::string(made ? made : "/tmp");
+    }();
+    return folder;
+}
+
+void Write(const std::string& path, const uint8_t* data, size_t size)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+}
+
+void Exercise(CTXSessionMgr& mgr, const std::string& path)
+{
+    CTXFile* reader = mgr.FindOrOpen(path.c_str(), nullptr);
+    if (!reader)
+        return;
+    const int n = reader->GetPageCount();
+    for (int i = 0; i < n && i < 64; ++i) {
+        CTXFile::CTranscriptPage* page = reader->GetPage(i);
+        if (!page)
+            continue;
+        char line[128];
+        int offset = 0, number = 0;
+        int32_t kind = 0;
+        for (int k = 0; k < 4; ++k)
+            page->GetPhysicalLine(k, line, sizeof line, &offset, &number, &kind);
+        int index = 0, lastBreak = 0;
+        page->FindPhysicalLine(1, 10, &index, &lastBreak);
+        reader->GetLineText(i, 1, line, sizeof line, 5, &offset);
+        reader->CountPhysicalLines(i, 2, 3);
+        reader->ReleasePage(page);
+    }
+    int lead = 0, trail = 0;
+    reader->GetUnnumberedCounts(&lead, &trail);
+    reader->FindPageIndex(2, false);
+    reader->GetMaxLineWidth();
+    reader->GetMaxNoteLength();
+    const unsigned last = n > 0 ? static_cast<unsigned>(std::min(n, 64) - 1) : 0;
+    char* text = reader->GetRangeText(CTranscriptPoint(0, 1, 2), CTranscriptPoint(last, 30, 255), true, "\n");
+    reader->FreeText(text);
+    std::vector<std::string> lines;
+    reader->GetText(CTranscriptRange(CTranscriptPoint(0, 1, 0), CTranscriptPoint(last, 255, 255)), lines, "%d:%d ");
+    std::string between;
+    reader->GetTextBetween(between, 0, 1, 1, static_cast<int>(last), 25, 10, true, false);
+    CSimpleFileWrapper out;
+    if (out.Open((Folder() + "/export.txt").c_str(), CSimpleFileWrapper::modeCreate)) {
+        CTXFile::CTranscriptPage::TextOptions options;
+        options.numberPosition = 1;
+        options.notesOn = true;
+        options.headersOn = true;
+        options.doubleSpacing = true;
+        reader->ExportText(out, options);
+        out.Close();
+    }
+    mgr.Release(reader);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string ptx = Folder() + "/in.ptx";
+    const std::string exe = Folder() + "/in.exe";
+    Write(ptx, data, size);
+    Write(exe, data, size);
+    CTXSessionMgr mgr;
+    Exercise(mgr, ptx);
+    Exercise(mgr, exe);
+    TxIsEnvelopeByContent(ptx.c_str());
+    TxCheckPassword(ptx.c_str(), "password");
+    bool required = false;
+    int32_t aux = 0;
+    const std::string target = Folder() + "/out.ptx";
+    for (const std::string& source : {ptx, exe}) {
+        if (mgr.ExtractTranscript(target.c_str(), source.c_str(), &required, &aux, "password", nullptr, false))
+            Exercise(mgr, target);
+        ::unlink(target.c_str());
+    }
+    mgr.CloseAll();
+    return 0;
+}
