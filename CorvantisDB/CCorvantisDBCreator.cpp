@@ -4,6 +4,8 @@
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CPasswordManagement.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
+#include "CorvantisDB/IDdlRenderer.h"
+#include "CorvantisDB/CDbDialect.h"
 #include "platform/ado/AdoConnectionString.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -265,6 +267,19 @@ void CCorvantisDBCreator::CreateSqlDb(const CString& server, CString& catalog, c
                            "Unable to open a secure case:\r\nServer: %s\r\nCatalog: %s", server.GetString(),
                            name.c_str());
     }
+    ReachedStep("database");
+    if (m_bCreationMark) {
+        std::string markError;
+        if (!m_pSession->ExecuteNoRecords("CREATE TABLE " + m_pSession->GetDialect().Ddl().Name(kCreationMarkTable) +
+                                              " (Pending INTEGER)",
+                                          &markError)) {
+            ReleaseInterfaces();
+            std::string dropError;
+            admin->DropDatabase(name, dropError);
+            ThrowCXExceptionFn(3, "Failed to create database.", __FILE__, __LINE__, "%s", markError.c_str());
+        }
+        ReachedStep("mark");
+    }
     if (!CreateTables(schema)) {
         // A database without all of its tables is of no use: it is taken away again.
         ReleaseInterfaces();
@@ -273,7 +288,43 @@ void CCorvantisDBCreator::CreateSqlDb(const CString& server, CString& catalog, c
         ThrowCXExceptionFn(3, "Failed to create database.", __FILE__, __LINE__,
                            "The tables of the new database %s could not all be created.", name.c_str());
     }
+    ReachedStep("tables");
     CXLogPPInfo("New Sql Server database successfully created...");
+}
+
+namespace {
+CCorvantisDBCreator::StepHook& Hook()
+{
+    static CCorvantisDBCreator::StepHook hook;
+    return hook;
+}
+} // namespace
+
+void CCorvantisDBCreator::SetStepHook(StepHook hook)
+{
+    Hook() = std::move(hook);
+}
+
+void CCorvantisDBCreator::ReachedStep(const char* step)
+{
+    if (Hook())
+        Hook()(step);
+}
+
+bool CCorvantisDBCreator::ClearCreationMark(CCorvantisDB& db, std::string* error)
+{
+    return db.ExecuteNoRecords(db.GetDialect().Ddl().DropTable(kCreationMarkTable), error);
+}
+
+bool CCorvantisDBCreator::IsUnfinishedCreation(CCorvantisDB& db, bool& unfinished)
+{
+    const IDdlRenderer& ddl = db.GetDialect().Ddl();
+    _variant_t marks, tables;
+    if (!db.ExecuteScalar(ddl.TableExistsQuery(), {_variant_t(std::string(kCreationMarkTable))}, marks) ||
+        !db.ExecuteScalar(ddl.TableCountQuery(), {}, tables) || marks.IsNullOrEmpty() || tables.IsNullOrEmpty())
+        return false;
+    unfinished = marks.ToInt64() > 0 || tables.ToInt64() == 0;
+    return true;
 }
 
 // Server administration -------------------------------------------------------------------

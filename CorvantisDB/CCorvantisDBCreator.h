@@ -11,6 +11,7 @@
 #include "platform/mfc/CString.h"
 #include "platform/win/WinTypes.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -99,6 +100,22 @@ public:
     bool EnsureLdfIsAttachedOrAbsent(const char* server, const char* dataFile, const char* user,
                                      const char* password);
 
+    // A creation that must not be mistaken for a finished database when it dies on the way:
+    // with the mark on, CreateSqlDb makes the mark table right after the database, and the
+    // caller drops it (ClearCreationMark) once its own steps are done. A database that holds
+    // the mark, or no table at all, is a creation that did not finish.
+    static constexpr const char* kCreationMarkTable = "TAVREL_CREATION_PENDING";
+    void SetCreationMark(bool on) { m_bCreationMark = on; }
+    static bool ClearCreationMark(CCorvantisDB& db, std::string* error);
+    // False when the database cannot be asked.
+    static bool IsUnfinishedCreation(CCorvantisDB& db, bool& unfinished);
+    // A seam for tests of interrupted creations: called after each step with its name
+    // ("database", "mark", "tables", and the caller's own), so that a test can end the process
+    // there. Nothing is called when no hook is set.
+    using StepHook = std::function<void(const char* step)>;
+    static void SetStepHook(StepHook hook);
+    static void ReachedStep(const char* step);
+
     CCorvantisDB* GetSession() const { return m_pSession.get(); }
     EDatabaseType GetDBType() const { return m_dbType; }
     HRESULT GetLastResult() const { return m_hr; }
@@ -111,6 +128,7 @@ private:
     bool CreateSqliteFile(const char* path, EDatabaseType kind, const char* provider);
 
     HRESULT m_hr = S_OK;
+    bool m_bCreationMark = false;
     EDatabaseType m_dbType = static_cast<EDatabaseType>(0);
     std::unique_ptr<CCorvantisDB> m_pSession;
 };

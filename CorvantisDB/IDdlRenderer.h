@@ -52,6 +52,8 @@ public:
     // both compared without regard to case.
     virtual std::string TableExistsQuery() const = 0;
     virtual std::string ColumnExistsQuery() const = 0;
+    // A query answering how many tables of its own the open database holds.
+    virtual std::string TableCountQuery() const = 0;
 
     std::string AddColumn(const std::string& table, const std::string& column, const std::string& declaration) const
     {

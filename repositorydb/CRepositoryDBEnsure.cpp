@@ -66,6 +66,24 @@ void DropUnfinished(const char* host, const char* user, const char* password, co
 }
 } // namespace
 
+namespace {
+// Whether the existing database of the catalog is a repository creation that did not finish:
+// it holds the creation mark, or no table at all. A database that cannot be asked is taken as
+// it is, never for unfinished.
+bool IsUnfinished(const char* user, const char* password, const std::string& catalog, const char* host)
+{
+    ISQLServerDBConnParams params;
+    params.SetMasterLogin(host ? host : "", user ? user : "", password ? password : "");
+    params.SetParam("Initial Catalog", catalog);
+    CCorvantisDB db;
+    std::string error;
+    bool unfinished = false;
+    if (!db.Open(&params, &error) || !CCorvantisDBCreator::IsUnfinishedCreation(db, unfinished))
+        return false;
+    return unfinished;
+}
+} // namespace
+
 CRepositoryDB::EReturns CRepositoryDB::EnsureDB(const char* user, const char* password, CString& catalog,
                                                 const char* host)
 {
@@ -78,8 +96,19 @@ CRepositoryDB::EReturns CRepositoryDB::EnsureDB(const char* user, const char* pa
         }
         CCorvantisDB* master = masterDB.GetDB();
         CSQLServerUtils utils;
-        if (utils.CheckDBExists(master, catalog.GetString(), error))
-            return eEnsureExists;
+        if (utils.CheckDBExists(master, catalog.GetString(), error)) {
+            if (!IsUnfinished(user, password, catalog.str(), host))
+                return eEnsureExists;
+            // A creation that died on the way left the database behind: it is made anew.
+            CXLogPPInfoF("The repository %s was left unfinished by an earlier creation; it is made again.",
+                         catalog.GetString());
+            std::string dropError;
+            if (!master->GetDialect().Admin(*master)->DropDatabase(catalog.str(), dropError)) {
+                CXLogPPErrorF("Failed to EnsureDB: the unfinished repository %s could not be removed: %s",
+                              catalog.GetString(), dropError.c_str());
+                return eEnsureFailed;
+            }
+        }
 
         CString folder;
         // A server without a data folder, or a folder not made yet, holds no repository file to
@@ -178,6 +207,7 @@ void CRepositoryDB::CreateDB(const char* user, const char* password, CString& ca
 {
     {
         CCorvantisDBCreator creator;
+        creator.SetCreationMark(true);
         creator.CreateSqlDb(CString(host ? host : ""), catalog, CString(user ? user : ""),
                             CString(password ? password : ""), CString(dataFolder ? dataFolder : ""), false,
                             &RepositorySchema::Get(), nullptr);
@@ -190,9 +220,17 @@ void CRepositoryDB::CreateDB(const char* user, const char* password, CString& ca
     // A repository without all of its keys and rows would be taken for a finished one: any
     // failure takes the new database away again.
     bool complete = RepositoryForeignKeys::EnsureRepositoryForeignKeys(this);
+    CCorvantisDBCreator::ReachedStep("keys");
     if (complete) {
         CTransaction transaction(this);
         complete = AddInitialRecords() && transaction.Commit();
+    }
+    CCorvantisDBCreator::ReachedStep("rows");
+    // The mark goes last: until then a later run takes the database for unfinished.
+    std::string markError;
+    if (complete && !CCorvantisDBCreator::ClearCreationMark(*this, &markError)) {
+        CXLogPPErrorF("Failed to complete new repository %s: %s", catalog.GetString(), markError.c_str());
+        complete = false;
     }
     Close();
     if (!complete) {

@@ -107,6 +107,12 @@ std::string PgDdlRenderer::DropObject(int kind, const std::string& name, const s
     }
 }
 
+std::string PgDdlRenderer::TableCountQuery() const
+{
+    return "SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema() AND "
+           "table_type = 'BASE TABLE'";
+}
+
 std::string PgDdlRenderer::TableExistsQuery() const
 {
     return "SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema() AND "

@@ -94,6 +94,11 @@ std::string SqliteDdlRenderer::DropObject(int kind, const std::string& name, con
     }
 }
 
+std::string SqliteDdlRenderer::TableCountQuery() const
+{
+    return "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
+}
+
 std::string SqliteDdlRenderer::TableExistsQuery() const
 {
     return std::string("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE ") +

@@ -1,5 +1,6 @@
 // Making sure a repository exists, on every engine's server: the embedded server (a folder of
 // the test) in the SQLite run, the run's cluster in the pg run.
+#include "CorvantisDB/CCorvantisDBCreator.h"
 #include "CorvantisDB/CPasswordManagement.h"
 #include "CorvantisDB/CDbDialect.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
@@ -7,6 +8,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "repositorydb/CRepositoryDB.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -100,6 +102,67 @@ TEST_P(RepositoryEnsure, AFirstCreationLogsNoError)
     ASSERT_EQ(CRepositoryDB::eEnsureCreated, db.EnsureDB(m_user.c_str(), m_password.c_str(), catalog, server.c_str()));
     for (const auto& line : m_sink->Lines())
         EXPECT_LT(line.level, CXLOG_ERROR) << line.text;
+}
+
+// A creation killed after any of its steps leaves a database that the next run recognises as
+// unfinished: it is made again, whole, and later runs find it.
+TEST_P(RepositoryEnsure, ACreationKilledAtAnyStepIsMadeAgainByTheNextRun)
+{
+    for (const char* step : {"database", "mark", "tables", "keys", "rows"}) {
+        SCOPED_TRACE(step);
+        CString catalog(Catalog(std::string("Killed_") + step).c_str());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            CCorvantisDBCreator::SetStepHook([step](const char* reached) {
+                if (std::string(reached) == step)
+                    _exit(0); // dies there, as a killed program would
+            });
+            CRepositoryDB db;
+            db.EnsureDB(m_user.c_str(), m_password.c_str(), catalog, m_server.c_str());
+            _exit(3); // the step was never reached
+        }
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(0, WEXITSTATUS(status));
+
+        CRepositoryDB db;
+        ASSERT_EQ(CRepositoryDB::eEnsureCreated,
+                  db.EnsureDB(m_user.c_str(), m_password.c_str(), catalog, m_server.c_str()));
+        ASSERT_TRUE(db.OpenDB(m_user.c_str(), m_password.c_str(), catalog.GetString(), m_server.c_str()));
+        EXPECT_EQ(1, Scalar(db, "SELECT count(*) FROM QVREPOSITORY"));
+        EXPECT_EQ(99, Scalar(db, "SELECT count(*) FROM QVEVENTCATEGORY"));
+        db.Close();
+        EXPECT_EQ(CRepositoryDB::eEnsureExists,
+                  db.EnsureDB(m_user.c_str(), m_password.c_str(), catalog, m_server.c_str()));
+    }
+}
+
+// A database of the name that is not an unfinished creation is never taken away.
+TEST_P(RepositoryEnsure, ADatabaseThatIsNoUnfinishedCreationIsLeftAlone)
+{
+    const std::string catalog = Catalog("Foreign");
+    std::unique_ptr<CCorvantisDB> master = Master();
+    std::string error;
+    ASSERT_TRUE(master->GetDialect().Admin(*master)->CreateDatabase(catalog, error)) << error;
+    {
+        CCorvantisDB db;
+        ISQLServerDBConnParams p;
+        p.SetMasterLogin(m_server, m_user, m_password);
+        p.SetParam("Initial Catalog", catalog);
+        ASSERT_TRUE(db.Open(&p, &error)) << error;
+        ASSERT_TRUE(db.ExecuteNoRecords("CREATE TABLE Notes (Id INTEGER)", &error)) << error;
+    }
+    CString name(catalog.c_str());
+    CRepositoryDB db;
+    EXPECT_EQ(CRepositoryDB::eEnsureExists, db.EnsureDB(m_user.c_str(), m_password.c_str(), name, m_server.c_str()));
+    CCorvantisDB again;
+    ISQLServerDBConnParams p;
+    p.SetMasterLogin(m_server, m_user, m_password);
+    p.SetParam("Initial Catalog", catalog);
+    ASSERT_TRUE(again.Open(&p, &error)) << error;
+    EXPECT_EQ(0, Scalar(again, "SELECT count(*) FROM Notes"));
 }
 
 TEST_P(RepositoryEnsure, CreatesOnceThenFindsIt)
