@@ -9,7 +9,7 @@
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDocBulk.h"
 #include "qvadmin/base/CAutoTransaction.h"
-#include "qvadmin/document/IAdminDocUI.h"
+#include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/base/Util.h"
 
 #include <memory>
@@ -243,7 +243,7 @@ bool CAdminDoc::CopyQuarrels(const CEntitySelection& groups)
         }
     }
     if (!failed.empty()) {
-        if (IAdminDocUI* ui = GetAdminDocUI())
+        if (IAdminWindows* ui = GetAdminWindows())
             ui->ShowSummary(AdminIds::kStrGroupsNotCopied, kHelpGroupsNotCopied, failed);
     }
     if (progress)

@@ -157,7 +157,7 @@ bool CRepositorySelectionPage::ValidateAdminUser(TPtr<QVDB::IFactoryBuilder>& so
     const std::string name = repository ? std::string(repository->GetName()) : std::string();
     for (;;) {
         CLoginLogic login(nullptr, name, false);
-        IAdminDocUI* ui = GetAdminDocUI();
+        IAdminWindows* ui = GetAdminWindows();
         if (!ui || ui->DoModal(login) != AdminIds::kIdOk)
             return false;
         if (check.IsAdministrator(login.m_strUsername, login.m_strPassword))

@@ -6,7 +6,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
-#include "qvadmin/repoimport/CUpgradePromptDlg.h"
+#include "qvadmin/repoimport/CUpgradePromptDlgLogic.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/cases/RepositoryManagement.h"
 

@@ -2,6 +2,7 @@
 // first load), the start-up switches and the help failure texts.
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/CAdminDocList.h"
+#include "qvadmin/shell/CAdminStartup.h"
 #include "qvadmin/tests/support/AdminDocRecorders.h"
 
 #include <gtest/gtest.h>
@@ -96,12 +97,12 @@ TEST(AdminStartup, AutomationSwitchesAndHelpTexts)
         {{"-"}, false},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(row.automation, AdminStartup::IsAutomationLaunch(row.arguments))
+        EXPECT_EQ(row.automation, CAdminStartup::IsAutomationLaunch(row.arguments))
             << (row.arguments.empty() ? "" : row.arguments.back());
 
     EXPECT_EQ("Failed to display help topics.\n/opt/admin/Vorbex-Tavrel-Administration.htb",
-              AdminStartup::HelpTopicsFailure("/opt/admin/Vorbex-Tavrel-Administration.htb"));
-    EXPECT_EQ("Failed to display help.\n/opt/h.htb\nHelp ID = 61459", AdminStartup::HelpContextFailure("/opt/h.htb", 61459));
+              CAdminStartup::HelpTopicsFailure("/opt/admin/Vorbex-Tavrel-Administration.htb"));
+    EXPECT_EQ("Failed to display help.\n/opt/h.htb\nHelp ID = 61459", CAdminStartup::HelpContextFailure("/opt/h.htb", 61459));
 }
 
 } // namespace

@@ -482,7 +482,7 @@ TEST(UserReport, EditOpensTheItemsDialogAndPrintShowsTheReport)
     model.Merge(data);
     const auto caseItem = tree.Children(model.FolderItem(CUserReportModel::eCases))[0];
     const auto groupItem = tree.Children(model.FolderItem(CUserReportModel::eGroups))[0];
-    admintest::CScriptedAdminDocUI docUi;
+    admintest::CScriptedAdminWindows docUi;
 
     EXPECT_TRUE(model.ContextMenu({caseItem}).greyed.count(ListCmd::ReportCaseEdit)) << "no case management yet";
     EXPECT_FALSE(model.Edit({caseItem}));

@@ -97,6 +97,6 @@ CQuarrelDlgLogic::EResult CQuarrelDlgLogic::OnOK()
 
 void CQuarrelDlgLogic::OnHelp()
 {
-    if (IAdminDocUI* ui = GetAdminDocUI())
+    if (IAdminWindows* ui = GetAdminWindows())
         ui->ShowHelpTopic(IsEditMode() ? kHelpGroupEdit : kHelpGroupAdd);
 }

@@ -11,7 +11,7 @@
 #include "foundation/LIdent.h"
 #include "foundation/LString.h"
 #include "qvadmin/users/CUserRightsLogic.h"
-#include "qvadmin/document/IAdminDocUI.h"
+#include "qvadmin/document/IAdminWindows.h"
 
 #include <optional>
 

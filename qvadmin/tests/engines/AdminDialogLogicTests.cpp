@@ -89,7 +89,7 @@ protected:
     void SetAuthDomain() { Users()->SetAuthDomain("tavrel.test", "S-1-5-21-1-2-3"); }
 
     uitest::CScriptedUIServices m_ui;
-    admintest::CScriptedAdminDocUI m_docUi;
+    admintest::CScriptedAdminWindows m_docUi;
     admintest::CRecordingView m_view;
     std::unique_ptr<CAdminDoc> m_doc;
 };

@@ -163,7 +163,7 @@ protected:
     std::string m_oldSettings;
     std::map<std::string, std::string> m_oldData;
     uitest::CScriptedUIServices m_ui;
-    admintest::CScriptedAdminDocUI m_docUi;
+    admintest::CScriptedAdminWindows m_docUi;
     std::unique_ptr<CAdminDoc> m_doc;
     admintest::CRecordingView m_view;
 };

@@ -118,7 +118,7 @@ protected:
 
     directorytest::LdapServer m_server;
     uitest::CScriptedUIServices m_ui;
-    admintest::CScriptedAdminDocUI m_docUi;
+    admintest::CScriptedAdminWindows m_docUi;
     CTestDomain m_domain;
     std::unique_ptr<CAdminDoc> m_doc;
     std::unique_ptr<CChildWndLogic> m_child;

@@ -8,7 +8,7 @@
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/users/CFirstAdminSetup.h"
-#include "qvadmin/document/IAdminDocDialogs.h"
+#include "qvadmin/tests/support/AdminWindowsLayer.h"
 #include "qvadmin/document/IAdminMainWindow.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 
@@ -122,10 +122,9 @@ public:
     std::vector<const void*> m_objects;
 };
 
-class CScriptedDocDialogs : public IAdminDocDialogs {
+class CScriptedDocDialogs : public CAdminWindowsLayer {
 public:
-    explicit CScriptedDocDialogs(uitest::CScriptedUIServices& ui) : m_ui(ui) { SetAdminDocDialogs(this); }
-    ~CScriptedDocDialogs() override { SetAdminDocDialogs(nullptr); }
+    explicit CScriptedDocDialogs(uitest::CScriptedUIServices& ui) : m_ui(ui) {}
 
     bool Login(CAdminDoc& doc, const QVFC::LString& name, bool verify, const char* application,
                SAdminLoginResult& result) override
@@ -162,12 +161,12 @@ private:
 
 // The summary dialog, recorded in the scripted UI services' list as "ShowErrors" (text: the
 // names joined by commas, flags: the message id, helpId: the help context) as well.
-class COrderedAdminDocUI : public CScriptedAdminDocUI {
+class COrderedAdminWindows : public CScriptedAdminWindows {
 public:
-    explicit COrderedAdminDocUI(uitest::CScriptedUIServices& ui) : m_ui(ui) {}
+    explicit COrderedAdminWindows(uitest::CScriptedUIServices& ui) : m_ui(ui) {}
     void ShowSummary(unsigned id, unsigned help, const std::vector<QVFC::LString>& names) override
     {
-        CScriptedAdminDocUI::ShowSummary(id, help, names);
+        CScriptedAdminWindows::ShowSummary(id, help, names);
         std::string joined;
         for (const QVFC::LString& n : names)
             joined += (joined.empty() ? "" : ",") + n;

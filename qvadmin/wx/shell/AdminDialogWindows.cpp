@@ -57,10 +57,10 @@ const SDialogWindow kWindows[] = {
     {AdminIds::kTplQuarrel, &Show<CQuarrelDlgLogic, CQuarrelDlg>},
     {AdminIds::kTplUser, &Show<CUserDlgLogic, CUserDlg>},
     {AdminIds::kTplDefaultOptions, &Show<CDefaultOptionsDlgLogic, CDefaultOptionsDlg>},
-    {CUpgradeResultsDlg::kTemplateId, &Show<CUpgradeResultsDlg, CUpgradeResultsWindow>},
-    {CRepositoryUpgradeOptsDlg::kTemplateId, &Show<CRepositoryUpgradeOptsDlg, CUpgradeOptsWindow>},
-    {CUpgradePromptDlg::kTemplateId, &Show<CUpgradePromptDlg, CUpgradePromptWindow>},
-    {CUpgradeRepositoryDlg::kTemplateId, &Show<CUpgradeRepositoryDlg, CUpgradeRepositoryWindow>},
+    {CUpgradeResultsDlgLogic::kTemplateId, &Show<CUpgradeResultsDlgLogic, CUpgradeResultsDlg>},
+    {CRepositoryUpgradeOptsDlgLogic::kTemplateId, &Show<CRepositoryUpgradeOptsDlgLogic, CRepositoryUpgradeOptsDlg>},
+    {CUpgradePromptDlgLogic::kTemplateId, &Show<CUpgradePromptDlgLogic, CUpgradePromptDlg>},
+    {CUpgradeRepositoryDlgLogic::kTemplateId, &Show<CUpgradeRepositoryDlgLogic, CUpgradeRepositoryDlg>},
 };
 
 } // namespace

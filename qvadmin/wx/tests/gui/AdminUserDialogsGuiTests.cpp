@@ -140,7 +140,7 @@ protected:
     }
 
     uitest::CScriptedUIServices m_ui;
-    admintest::CScriptedAdminDocUI m_docUi;
+    admintest::CScriptedAdminWindows m_docUi;
     std::unique_ptr<CAdminDoc> m_doc;
     wxFrame* m_frame = nullptr;
 };

@@ -19,7 +19,7 @@
 
 class CAdminDoc;
 
-class CManageRepDlg {
+class CManageRepDlgLogic {
 public:
     static constexpr int kSlots = 50;
     static constexpr unsigned kOpenModeHelp = 2800;
@@ -38,8 +38,8 @@ public:
     };
 
     // The document of the open repository may be null.
-    CManageRepDlg(CAdminDoc* document, bool openMode);
-    virtual ~CManageRepDlg() = default;
+    CManageRepDlgLogic(CAdminDoc* document, bool openMode);
+    virtual ~CManageRepDlgLogic() = default;
 
     bool IsOpenMode() const { return m_bOpenMode; }
     std::string GetCaption() const { return m_bOpenMode ? "Open Repository" : "Manage Repositories"; }
