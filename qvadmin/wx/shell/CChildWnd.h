@@ -62,8 +62,6 @@ private:
     bool ReplaceReportView(int kind);
     void Register(wxWindow* view);
     void Unregister(wxWindow* view);
-    void OnImportRepository8();
-    void OnImportRepository910();
     void OnChangeReposName();
 
     CAdminDoc* m_pDoc;
