@@ -299,3 +299,17 @@ std::vector<QVFC::LIdent> CCasesListModel::UserTrackingCases(const std::vector<i
         CXLogPPWarn("No selected cases.\tvoid __thiscall CCasesListView::OnCaseUserTrackingReport(void)");
     return cases;
 }
+
+bool CCasesListModel::AddToShown(unsigned command, const std::vector<int>& selectedRows, const CEntity& shown,
+                                 IAdminListCommands& commands)
+{
+    CEntitySelection selection = Selection(selectedRows, true);
+    const bool ok = command == ListCmd::CaseAddToGroup && shown.m_nType == CEntity::eQuarrel
+                        ? commands.AddQuarrelCases(shown.m_id, selection)
+                    : command == ListCmd::CaseAddToUser && shown.m_nType == CEntity::eUser
+                        ? commands.AddUserCases(shown.m_id, selection)
+                        : false;
+    if (ok && GetDocument())
+        GetDocument()->UpdateAllViews(nullptr, eHintBulkChangeEnded);
+    return ok;
+}
