@@ -1,5 +1,6 @@
 // The program's list of open documents and the step of every opening (open, window, then the
 // first load), the start-up switches and the help failure texts.
+#include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/CAdminDocList.h"
 #include "qvadmin/shell/CAdminStartup.h"
@@ -17,7 +18,7 @@ constexpr unsigned kByeBye = 61558;
 bool PostedByeBye(const admintest::CRecordingMainWindow& window)
 {
     for (const auto& message : window.Messages())
-        if (message.message == 1025 && message.wParam == kByeBye)
+        if (message.message == AdminIds::kMsgLoadStatus && message.wParam == kByeBye)
             return true;
     return false;
 }

@@ -5,6 +5,7 @@
 // a script, and a summary recorder; the dialogs and the summary record their calls into the
 // scripted UI services' call list too, so one list shows the order of everything.
 #include "fileutil/tests/support/ScriptedUIServices.h"
+#include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/users/CFirstAdminSetup.h"
@@ -55,7 +56,7 @@ public:
                 posted = m_queue.front();
                 m_queue.pop_front();
             }
-            if (posted.message == 1025 && !posted.lParam) {
+            if (posted.message == AdminIds::kMsgLoadStatus && !posted.lParam) {
                 m_status.push_back(static_cast<unsigned>(posted.wParam));
                 continue;
             }
@@ -65,7 +66,7 @@ public:
                 continue;
             }
             ++delivered;
-            if (posted.message == 1025)
+            if (posted.message == AdminIds::kMsgLoadStatus)
                 m_status.push_back(static_cast<unsigned>(posted.wParam));
             else if (posted.wParam == 0)
                 doc->UpdateEntities();
