@@ -8,10 +8,10 @@
 #include "kestrindb/KestrinSchema.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "qvadmin/CorvantisSQLValueExtractor.h"
 #include "qvadmin/base/AdminDBUpgradeRules.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
 #include "qvadmin/cases/CBuildProgress.h"
-#include "qvadmin/CorvantisSQLValueExtractor.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/document/IWordIndexEngine.h"
 

@@ -11,16 +11,16 @@
 #include "platform/win/WinFileAttributes.h"
 #include "platform/win/XOSPath.h"
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/document/AdminServices.h"
-#include "qvadmin/users/CDefaultOptionsDlgLogic.h"
 #include "qvadmin/base/CFirmInformationClient.h"
-#include "qvadmin/users/CQuarrelDlgLogic.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
+#include "qvadmin/base/Util.h"
+#include "qvadmin/document/AdminServices.h"
+#include "qvadmin/document/IAdminWindows.h"
+#include "qvadmin/document/ICaseSelectionSource.h"
+#include "qvadmin/users/CDefaultOptionsDlgLogic.h"
+#include "qvadmin/users/CQuarrelDlgLogic.h"
 #include "qvadmin/users/CUserDlgLogic.h"
 #include "qvadmin/users/CUserTrackingOpts.h"
-#include "qvadmin/document/ICaseSelectionSource.h"
-#include "qvadmin/document/IAdminWindows.h"
-#include "qvadmin/base/Util.h"
 
 
 #include <string>

@@ -6,11 +6,11 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
+#include "qvadmin/base/CAutoTransaction.h"
+#include "qvadmin/base/Util.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDocBulk.h"
-#include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/document/IAdminWindows.h"
-#include "qvadmin/base/Util.h"
 
 #include <memory>
 #include <vector>

@@ -10,9 +10,9 @@
 #include "platform/win/WinHandle.h"
 #include "platform/win/XOSPath.h"
 #include "qvadmin/base/AdminIds.h"
+#include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDocBulk.h"
-#include "qvadmin/base/CAutoTransaction.h"
 
 #include <fcntl.h>
 #include <unistd.h>

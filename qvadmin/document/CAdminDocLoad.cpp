@@ -9,8 +9,8 @@
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/AdminServices.h"
-#include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/document/IAdminMainWindow.h"
+#include "qvadmin/document/IAdminWindows.h"
 
 #include <map>
 #include <set>

@@ -2,8 +2,8 @@
 
 #include "qvadmin/directory/CActiveDirectory.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "qvadmin/lists/CAdminDocListRepository.h"
 #include "qvadmin/document/IAdminWindows.h"
+#include "qvadmin/lists/CAdminDocListRepository.h"
 
 #include "fileutil/IUIServices.h"
 #include "fileutil/XMessageBox.h"

@@ -4,10 +4,10 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
-#include "qvadmin/users/CLoginLogic.h"
-#include "qvadmin/repoimport/CUpgradeAdminCheck.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
+#include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
+#include "qvadmin/repoimport/CUpgradeAdminCheck.h"
+#include "qvadmin/users/CLoginLogic.h"
 
 #include <strings.h>
 

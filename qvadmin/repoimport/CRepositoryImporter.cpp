@@ -3,10 +3,10 @@
 #include "qvadmin/repoimport/CRepositoryImporter.h"
 
 #include "fileutil/IUIServices.h"
-#include "qvadmin/document/IAdminWindows.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "qvadmin/repoimport/CRepositoryImporterRun.h"
 #include "qvadmin/base/ProcessInformation.h"
+#include "qvadmin/document/IAdminWindows.h"
+#include "qvadmin/repoimport/CRepositoryImporterRun.h"
 
 using QVFC::LIdent;
 using QVFC::TPtr;

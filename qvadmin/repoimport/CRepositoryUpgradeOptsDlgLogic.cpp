@@ -2,9 +2,9 @@
 
 #include "fileutil/CMsgBoxPrompt.h"
 #include "fileutil/XMessageBox.h"
+#include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/repoimport/CUpgradeTargetFolder.h"
 #include "qvadmin/repoimport/CaseDestPath.h"
-#include "qvadmin/base/RepositoryDialogSupport.h"
 
 using namespace RepositoryDialogs;
 

@@ -2,8 +2,8 @@
 // The question for a case that users hold open or offline during an import (dialog 254):
 // Skip, Upgrade or Stop; closing it is Stop. CUpgradeImportUI asks it for the import and
 // shows the import's results through the program's windows.
-#include "qvadmin/repoimport/CRepositoryImporter.h"
 #include "qvadmin/document/IAdminWindows.h"
+#include "qvadmin/repoimport/CRepositoryImporter.h"
 
 #include <string>
 

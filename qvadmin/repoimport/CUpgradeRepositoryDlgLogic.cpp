@@ -2,14 +2,14 @@
 
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
+#include "qvadmin/base/RepositoryDialogSupport.h"
+#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/repoimport/CRepImportOPtions.h"
 #include "qvadmin/repoimport/CRepositoryImporter.h"
-#include "qvadmin/repoimport/CUpgradeAdminCheck.h"
 #include "qvadmin/repoimport/CRepositoryUpgradeOptsDlgLogic.h"
+#include "qvadmin/repoimport/CUpgradeAdminCheck.h"
 #include "qvadmin/repoimport/CUpgradePromptDlgLogic.h"
-#include "qvadmin/base/RepositoryDialogSupport.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 // administrator's credentials, then the import of all its cases. The opener reads whether a
 // repository was upgraded.
 #include "foundation/TPtr.h"
-#include "qvadmin/repoimport/CUpgradeRepositoryTable.h"
 #include "qvadmin/document/IAdminWindows.h"
+#include "qvadmin/repoimport/CUpgradeRepositoryTable.h"
 
 #include <string>
 #include <vector>

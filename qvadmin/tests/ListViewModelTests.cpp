@@ -5,14 +5,14 @@
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/base/AdminIds.h"
+#include "qvadmin/base/Util.h"
+#include "qvadmin/tests/support/AdminDocTestSupport.h"
+#include "qvadmin/tests/support/FakeAdminServices.h"
 #include "qvadmin/views/CCasesListModel.h"
 #include "qvadmin/views/CQuarrelsListModel.h"
 #include "qvadmin/views/CUserReportLoader.h"
 #include "qvadmin/views/CUserReportModel.h"
 #include "qvadmin/views/CUsersListModel.h"
-#include "qvadmin/base/Util.h"
-#include "qvadmin/tests/support/AdminDocTestSupport.h"
-#include "qvadmin/tests/support/FakeAdminServices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The repository list's dialogs without a server: the input checks of the add, rename and
 // creation dialogs, the slot table, its lines, buttons and default, the settings file, the
 // position search, discovery's progress and failures, and the local check's early answers.
-#include "fileutil/tests/support/ScriptedUIServices.h"
 #include "fileutil/XMessageBox.h"
+#include "fileutil/tests/support/ScriptedUIServices.h"
 #include "foundation/LRegKey.h"
 #include "foundation/osdetect.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -10,12 +10,12 @@
 #include "platform/resources/Resources.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/repositories/CAddRepositoryDlgLogic.h"
-#include "qvadmin/repositories/CCreateRepositoryDlgLogic.h"
-#include "qvadmin/repositories/CManageRepDlgLogic.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/cases/RepositoryManagement.h"
+#include "qvadmin/repositories/CAddRepositoryDlgLogic.h"
+#include "qvadmin/repositories/CCreateRepositoryDlgLogic.h"
+#include "qvadmin/repositories/CManageRepDlgLogic.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
 #include "repositorydb/LFactoryBuilderImpl.h"
 

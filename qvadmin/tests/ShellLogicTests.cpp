@@ -1,8 +1,8 @@
 // The main frame's and the repository window's decisions without windows: the status window of
 // loads, the document messages, menu pruning, the commands offered, and the refresh timer.
+#include "qvadmin/base/CAdminMenus.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "qvadmin/base/CAdminMenus.h"
 #include "qvadmin/shell/CChildWndLogic.h"
 #include "qvadmin/shell/CMainFrameLogic.h"
 

@@ -4,8 +4,8 @@
 #include "foundation/LTrace.h"
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/base/Util.h"
+#include "qvadmin/document/CAdminDoc.h"
 
 using namespace AdminIds;
 

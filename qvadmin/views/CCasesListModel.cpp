@@ -1,8 +1,8 @@
 #include "qvadmin/views/CCasesListModel.h"
 
+#include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
-#include "fileutil/IUIServices.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/views/NaturalCompare.h"

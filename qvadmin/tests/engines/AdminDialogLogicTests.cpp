@@ -6,12 +6,12 @@
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/tests/support/AdminDocTestSupport.h"
+#include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "qvadmin/users/CBaseUserChildDlgLogic.h"
 #include "qvadmin/users/CQuarrelDlgLogic.h"
 #include "qvadmin/users/CSecurityQuestionsLogic.h"
 #include "qvadmin/users/CUserDlgLogic.h"
-#include "qvadmin/tests/support/AdminDocTestSupport.h"
-#include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "repositorydb/QvdbRole.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // checks, and the whole wizard road of the repository-management service into the import.
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
-#include "qvadmin/repositories/CRepositoryManagementService.h"
 #include "qvadmin/repoimport/CUpgradeRepositoryDlgLogic.h"
+#include "qvadmin/repositories/CRepositoryManagementService.h"
 #include "qvadmin/tests/support/ImportRepositoryTestSupport.h"
 #include "qvadmin/tests/support/RepositoryImportFixture.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"

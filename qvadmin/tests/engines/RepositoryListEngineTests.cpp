@@ -7,11 +7,11 @@
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "foundation/LRegKey.h"
 #include "foundation/RepositoryNames.h"
+#include "qvadmin/base/CRegistryReposEntry.h"
+#include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/repositories/CAddRepositoryDlgLogic.h"
 #include "qvadmin/repositories/CCreateRepositoryDlgLogic.h"
 #include "qvadmin/repositories/CManageRepDlgLogic.h"
-#include "qvadmin/base/CRegistryReposEntry.h"
-#include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
 

@@ -9,9 +9,9 @@
 #include "qvadmin/directory/CActiveDirectory.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/shell/CChildWndLogic.h"
-#include "qvadmin/users/CDefaultOptionsDlgLogic.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
+#include "qvadmin/users/CDefaultOptionsDlgLogic.h"
 #include "repositorydb/QvdbRepository.h"
 
 #include <memory>

@@ -8,10 +8,10 @@
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "qvadmin/users/CFirstAdminSetup.h"
-#include "qvadmin/tests/support/AdminWindowsLayer.h"
 #include "qvadmin/document/IAdminMainWindow.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
+#include "qvadmin/tests/support/AdminWindowsLayer.h"
+#include "qvadmin/users/CFirstAdminSetup.h"
 
 #include <deque>
 #include <functional>

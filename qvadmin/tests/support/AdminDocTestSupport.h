@@ -3,10 +3,10 @@
 // order, a main window that records every posted message, and the document's dialogs scripted.
 // Each recorder that is installed process-wide installs itself for its lifetime.
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/document/CEntity.h"
-#include "qvadmin/tests/support/AdminWindowsLayer.h"
-#include "qvadmin/document/IAdminMainWindow.h"
 #include "qvadmin/base/IAdminView.h"
+#include "qvadmin/document/CEntity.h"
+#include "qvadmin/document/IAdminMainWindow.h"
+#include "qvadmin/tests/support/AdminWindowsLayer.h"
 
 #include <deque>
 #include <mutex>

@@ -7,11 +7,11 @@
 #include "foundation/LOpenSLP.h"
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/users/CLoginLogic.h"
 #include "qvadmin/repoimport/CRepositoryUpgradeOptsDlgLogic.h"
 #include "qvadmin/repoimport/CUpgradePromptDlgLogic.h"
 #include "qvadmin/tests/support/AdminWindowsLayer.h"
 #include "qvadmin/tests/support/MemoryLegacyRepository.h"
+#include "qvadmin/users/CLoginLogic.h"
 
 #include <deque>
 #include <map>

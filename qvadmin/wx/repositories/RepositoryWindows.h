@@ -3,10 +3,10 @@
 // dialogs and the creation dialog. Each shows its logic class's fields and forwards its buttons
 // to it (qvadmin/CManageRepDlgLogic.h, CAddRepositoryDlgLogic.h, CCreateRepositoryDlgLogic.h); the port gives
 // the logic the add dialog and the save dialog. UI thread only.
+#include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/repositories/CAddRepositoryDlgLogic.h"
 #include "qvadmin/repositories/CCreateRepositoryDlgLogic.h"
 #include "qvadmin/repositories/CManageRepDlgLogic.h"
-#include "qvadmin/base/RepositoryDialogSupport.h"
 
 #include <wx/dialog.h>
 

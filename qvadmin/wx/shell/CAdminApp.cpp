@@ -2,12 +2,12 @@
 
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "qvadmin/base/CAdminMenus.h"
+#include "qvadmin/base/Util.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/CAdminDocList.h"
-#include "qvadmin/base/CAdminMenus.h"
 #include "qvadmin/document/IAdminWindows.h"
-#include "qvadmin/base/Util.h"
 #include "qvadmin/wx/repositories/CRepositoryManagementService.h"
 
 #include <wx/filename.h>

@@ -1,20 +1,20 @@
 #include "qvadmin/wx/shell/CChildWnd.h"
 
+#include "qvadmin/base/CAdminMenus.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "qvadmin/lists/CAdminDocExport.h"
 #include "qvadmin/document/CAdminDocList.h"
-#include "qvadmin/base/CAdminMenus.h"
-#include "qvadmin/repositories/CRepositoryManagementService.h"
 #include "qvadmin/document/ICaseSelectionSource.h"
-#include "qvadmin/wx/views/AdminListSupport.h"
-#include "qvadmin/wx/shell/CAdminView.h"
-#include "qvadmin/wx/views/CCasesListView.h"
+#include "qvadmin/lists/CAdminDocExport.h"
+#include "qvadmin/repositories/CRepositoryManagementService.h"
+#include "qvadmin/wx/base/QVSplitterWnd.h"
 #include "qvadmin/wx/lists/CListImportWizardDlg.h"
+#include "qvadmin/wx/shell/CAdminView.h"
+#include "qvadmin/wx/views/AdminListSupport.h"
+#include "qvadmin/wx/views/CCasesListView.h"
 #include "qvadmin/wx/views/CQuarrelsListView.h"
 #include "qvadmin/wx/views/CUserReportView.h"
 #include "qvadmin/wx/views/CUsersListView.h"
-#include "qvadmin/wx/base/QVSplitterWnd.h"
 
 #include <wx/panel.h>
 #include <wx/settings.h>

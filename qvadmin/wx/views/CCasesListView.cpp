@@ -1,11 +1,11 @@
 #include "qvadmin/wx/views/CCasesListView.h"
 
-#include "qvadmin/document/AdminServices.h"
-#include "qvadmin/cases/CCaseMove.h"
-#include "qvadmin/views/CDragSelection.h"
 #include "qvadmin/base/CFirmInformationClient.h"
-#include "qvadmin/wx/views/AdminListSupport.h"
+#include "qvadmin/cases/CCaseMove.h"
+#include "qvadmin/document/AdminServices.h"
+#include "qvadmin/views/CDragSelection.h"
 #include "qvadmin/wx/users/CUserTrackingOptsDlg.h"
+#include "qvadmin/wx/views/AdminListSupport.h"
 
 #include <wx/dataobj.h>
 #include <wx/dcmemory.h>

@@ -1,10 +1,10 @@
 #include "qvadmin/wx/views/CUsersListView.h"
 
+#include "qvadmin/base/CFirmInformationClient.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/views/CDragSelection.h"
-#include "qvadmin/base/CFirmInformationClient.h"
-#include "qvadmin/wx/views/AdminListSupport.h"
 #include "qvadmin/wx/users/CUserTrackingOptsDlg.h"
+#include "qvadmin/wx/views/AdminListSupport.h"
 
 #include <wx/dataobj.h>
 #include <wx/dnd.h>

@@ -2,12 +2,12 @@
 // its three tabs, the report pane that follows the kind of the chosen entity, the document's
 // hints, and the document let go when the window goes. The file chooser's filter and
 // extension rules sit beside it.
-#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/base/CAdminMenus.h"
+#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
-#include "qvadmin/wx/shell/CAdminWindows.h"
 #include "qvadmin/wx/base/CAdminUIServices.h"
 #include "qvadmin/wx/shell/CAdminView.h"
+#include "qvadmin/wx/shell/CAdminWindows.h"
 #include "qvadmin/wx/shell/CChildWnd.h"
 #include "qvadmin/wx/views/CUserReportView.h"
 #include "qvadmin/wx/views/CUsersListView.h"

@@ -1,13 +1,13 @@
 // The user-tracking options and the word-index progress windows on the private X server that
 // this program shares. Each saves a screenshot.
 #include "qvadmin/wx/base/CAdminUIServices.h"
-#include "qvadmin/wx/users/CUserTrackingOptsDlg.h"
 #include "qvadmin/wx/cases/CWordIndexProgressDlg.h"
 #include "qvadmin/wx/shell/CAdminWindows.h"
+#include "qvadmin/wx/users/CUserTrackingOptsDlg.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
-#include "qvadmin/wx/tests/gui/AdminFrameTest.h"
 #include "platform/registry/tests/TempHome.h"
+#include "qvadmin/wx/tests/gui/AdminFrameTest.h"
 
 #include <gtest/gtest.h>
 
