@@ -6,6 +6,7 @@
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "platform/ado/AdoRecordset.h"
 #include "platform/ado/tests/support/EngineFixture.h"
+#include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminMainWindow.h"
 #include "repositorydb/CRepositoryDB.h"
@@ -48,7 +49,7 @@ public:
                 p = m_queue.front();
                 m_queue.pop_front();
             }
-            if (CAdminDoc* doc = CAdminDoc::FromPosted(p.lParam); doc && p.message == 1026 && p.wParam == 0)
+            if (CAdminDoc* doc = CAdminDoc::FromPosted(p.lParam); doc && p.message == AdminIds::kMsgDocument && p.wParam == 0)
                 doc->UpdateEntities();
         }
     }

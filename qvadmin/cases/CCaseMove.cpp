@@ -12,7 +12,7 @@
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "qvadmin/document/IAdminDocUI.h"
+#include "qvadmin/document/IAdminWindows.h"
 
 #include <unistd.h>
 
@@ -143,7 +143,7 @@ bool CCaseMove::ChooseDestination(const QVDB::SCaseEntry& entry, const std::stri
 {
     const std::string title = "Select where you want to move case \"" + std::string(entry.m_strName) + "\"";
     for (;;) {
-        IAdminDocUI* ui = GetAdminDocUI();
+        IAdminWindows* ui = GetAdminWindows();
         if (!ui)
             return false;
         std::string path = folder + file;

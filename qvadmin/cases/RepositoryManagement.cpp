@@ -8,11 +8,11 @@
 #include "kestrindb/KestrinSchema.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "qvadmin/CorvantisSQLValueExtractor.h"
 #include "qvadmin/base/AdminDBUpgradeRules.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
 #include "qvadmin/cases/CBuildProgress.h"
-#include "qvadmin/CorvantisSQLValueExtractor.h"
-#include "qvadmin/document/IAdminUIPort.h"
+#include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/document/IWordIndexEngine.h"
 
 #include <filesystem>
@@ -121,7 +121,7 @@ void CRepositoryManagement::BuildWordIndexes(QVDB::SConnect* connect, std::vecto
     }
     const std::string caption = std::string(rebuildAll ? "Rebuilding search " : "Updating search ") +
                                 (cases.size() <= 1 ? "index ..." : "indexes ...");
-    IAdminUIPort* port = GetAdminUIPort();
+    IAdminWindows* port = GetAdminWindows();
     std::unique_ptr<IWordIndexProgressWindow> window =
         port ? port->OpenWordIndexProgress(static_cast<int>(cases.size())) : nullptr;
     if (window)

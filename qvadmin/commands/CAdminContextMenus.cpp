@@ -37,7 +37,7 @@ bool OpenEntityDialog(CAdminDoc& doc, const CEntity& entity)
         return true;
     }
     case CEntity::eUser: {
-        IAdminDocUI* ui = GetAdminDocUI();
+        IAdminWindows* ui = GetAdminWindows();
         if (!ui)
             return false;
         CUserDlgLogic dialog(doc, &entity.m_id, nullptr);
@@ -45,7 +45,7 @@ bool OpenEntityDialog(CAdminDoc& doc, const CEntity& entity)
         return true;
     }
     case CEntity::eQuarrel: {
-        IAdminDocUI* ui = GetAdminDocUI();
+        IAdminWindows* ui = GetAdminWindows();
         if (!ui)
             return false;
         CQuarrelDlgLogic dialog(doc, &entity);

@@ -8,20 +8,20 @@
 #include "foundation/LIniFile.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
+#include "platform/win/WinFileAttributes.h"
 #include "platform/win/XOSPath.h"
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/document/AdminServices.h"
-#include "qvadmin/users/CDefaultOptionsDlgLogic.h"
 #include "qvadmin/base/CFirmInformationClient.h"
-#include "qvadmin/users/CQuarrelDlgLogic.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
+#include "qvadmin/base/Util.h"
+#include "qvadmin/document/AdminServices.h"
+#include "qvadmin/document/IAdminWindows.h"
+#include "qvadmin/document/ICaseSelectionSource.h"
+#include "qvadmin/users/CDefaultOptionsDlgLogic.h"
+#include "qvadmin/users/CQuarrelDlgLogic.h"
 #include "qvadmin/users/CUserDlgLogic.h"
 #include "qvadmin/users/CUserTrackingOpts.h"
-#include "qvadmin/document/ICaseSelectionSource.h"
-#include "qvadmin/document/IAdminDocUI.h"
-#include "qvadmin/base/Util.h"
 
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -42,7 +42,7 @@ constexpr const char* kRevokeQuestion =
 
 int ShowModal(IAdminDialogLogic& logic)
 {
-    IAdminDocUI* ui = GetAdminDocUI();
+    IAdminWindows* ui = GetAdminWindows();
     return ui ? ui->DoModal(logic) : AdminIds::kIdCancel;
 }
 
@@ -62,8 +62,7 @@ bool SelectedCopies(CAdminDoc& doc, std::vector<QVDB::SCaseEntry>& entries)
 bool IsFileOnDisk(const std::string& path)
 {
     std::string os;
-    struct stat st {};
-    return XOSPath(path, os) && !os.empty() && stat(os.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return XOSPath(path, os) && !os.empty() && IsRegularFile(os.c_str());
 }
 
 std::string FolderOf(const std::string& path)

@@ -12,19 +12,19 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
 #include "platform/resources/Resources.h"
+#include "platform/win/WinSecurity.h"
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/document/AdminServices.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
 #include "qvadmin/base/CFirmInformationClient.h"
-#include "qvadmin/users/CFirstAdminSetup.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
-#include "qvadmin/document/IAdminDocDialogs.h"
+#include "qvadmin/document/AdminServices.h"
+#include "qvadmin/document/IAdminWindows.h"
+#include "qvadmin/users/CFirstAdminSetup.h"
 #include "repositorydb/LFactoryBuilderImpl.h"
 #include "repositorydb/QvdbBusiness.h"
 #include "repositorydb/QvdbContent.h"
 #include "repositorydb/RepositoryUpgradeRules.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -90,8 +90,9 @@ bool FirstRegistration(CRegistryReposEntry& entry)
 
 std::string AccountName()
 {
-    if (const passwd* account = ::getpwuid(::geteuid()); account && account->pw_name && *account->pw_name)
-        return account->pw_name;
+    std::string account;
+    if (Win::GetUserName(account) && !account.empty())
+        return account;
     return "tavrel";
 }
 
@@ -331,7 +332,7 @@ bool CAdminDoc::FinishOpening(CRegistryReposEntry& entry, bool hosted)
             entry.Save(-1, false);
     }
 
-    IAdminDocDialogs* dialogs = GetAdminDocDialogs();
+    IAdminWindows* dialogs = GetAdminWindows();
     SAdminLoginResult login;
     if (!dialogs || !dialogs->Login(*this, m_strName, true, kLoginApplication, login)) {
         ShutDownBuilder();
@@ -346,7 +347,7 @@ bool CAdminDoc::FinishOpening(CRegistryReposEntry& entry, bool hosted)
 
 bool CAdminDoc::SetUpFirstRun()
 {
-    IAdminDocDialogs* dialogs = GetAdminDocDialogs();
+    IAdminWindows* dialogs = GetAdminWindows();
     if (!dialogs)
         return false;
     CFirstAdminDlgLogic logic(m_strName.empty() ? m_pRepository->GetName() : m_strName);

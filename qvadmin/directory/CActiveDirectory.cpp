@@ -4,9 +4,9 @@
 #include "platform/directory/DirectoryError.h"
 #include "platform/directory/DirectoryEscape.h"
 #include "platform/directory/DirectorySid.h"
+#include "platform/win/WinSecurity.h"
 
 #include <netdb.h>
-#include <pwd.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -272,11 +272,11 @@ CString LocalLogonDomainOf(const CString& samCompatibleName, const std::string& 
 
 CString CActiveDirectory::GetLocalLogonDomain()
 {
-    const passwd* account = getpwuid(geteuid());
-    if (!account || !account->pw_name)
+    std::string account;
+    if (!Win::GetUserName(account))
         return {};
     const std::string host = HostName();
-    return LocalLogonDomainOf(SamCompatibleName(account->pw_name, host), host);
+    return LocalLogonDomainOf(SamCompatibleName(account, host), host);
 }
 
 } // namespace ActiveDirectory

@@ -2,8 +2,8 @@
 
 #include "foundation/LPassword.h"
 #include "foundation/LTrace.h"
-#include "qvadmin/directory/CActiveDirectory.h"
 #include "qvadmin/base/CAutoTransaction.h"
+#include "qvadmin/directory/CActiveDirectory.h"
 
 #include <algorithm>
 

@@ -5,11 +5,11 @@
 // greyed. Tests install fakes.
 #include "foundation/LString.h"
 #include "foundation/TPtr.h"
+#include "platform/qvdb/QvdbConnect.h"
 #include "qvadmin/document/CEntity.h"
 #include "repositorydb/QvdbCase.h"
 #include "repositorydb/QvdbListEntries.h"
 #include "repositorydb/QvdbWebSession.h"
-#include "platform/qvdb/QvdbConnect.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "qvadmin/document/IAdminDocUI.h"
+#include "qvadmin/document/IAdminWindows.h"
 
 #include <memory>
 #include <vector>
@@ -50,7 +50,7 @@ void Walk(const SWalk& walk, const CEntitySelection& selection, bool show, const
     if (walk.closeBeforeSummary)
         progress.reset();
     if (!failed.empty()) {
-        if (IAdminDocUI* ui = GetAdminDocUI())
+        if (IAdminWindows* ui = GetAdminWindows())
             ui->ShowSummary(walk.summaryId, walk.helpContext, failed);
         else
             CXLogPPErrorF("%s: %d item(s) failed", walk.title, static_cast<int>(failed.size()));

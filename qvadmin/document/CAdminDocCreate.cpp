@@ -6,11 +6,11 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
+#include "qvadmin/base/CAutoTransaction.h"
+#include "qvadmin/base/Util.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDocBulk.h"
-#include "qvadmin/base/CAutoTransaction.h"
-#include "qvadmin/document/IAdminDocUI.h"
-#include "qvadmin/base/Util.h"
+#include "qvadmin/document/IAdminWindows.h"
 
 #include <memory>
 #include <vector>
@@ -243,7 +243,7 @@ bool CAdminDoc::CopyQuarrels(const CEntitySelection& groups)
         }
     }
     if (!failed.empty()) {
-        if (IAdminDocUI* ui = GetAdminDocUI())
+        if (IAdminWindows* ui = GetAdminWindows())
             ui->ShowSummary(AdminIds::kStrGroupsNotCopied, kHelpGroupsNotCopied, failed);
     }
     if (progress)

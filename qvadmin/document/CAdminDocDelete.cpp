@@ -5,16 +5,16 @@
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
+#include "platform/win/WinFileAttributes.h"
 #include "platform/win/WinFileLock.h"
 #include "platform/win/WinHandle.h"
 #include "platform/win/XOSPath.h"
 #include "qvadmin/base/AdminIds.h"
+#include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDocBulk.h"
-#include "qvadmin/base/CAutoTransaction.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -56,10 +56,9 @@ bool Ask(unsigned id)
 bool IsOnDisk(const std::string& path, bool folder)
 {
     std::string os;
-    struct stat st {};
-    if (path.empty() || !XOSPath(path, os) || os.empty() || stat(os.c_str(), &st) != 0)
+    if (path.empty() || !XOSPath(path, os) || os.empty())
         return false;
-    return folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
+    return folder ? GetFileAttributes(os.c_str()) == FILE_ATTRIBUTE_DIRECTORY : IsRegularFile(os.c_str());
 }
 
 std::string FolderOf(const std::string& path)

@@ -6,7 +6,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/document/CAdminDocBulk.h"
-#include "qvadmin/document/IAdminDocUI.h"
+#include "qvadmin/document/IAdminWindows.h"
 
 #include <memory>
 
@@ -221,7 +221,7 @@ bool CAdminDoc::SetUsersState(const CEntitySelection& users, int state)
         failed.push_back(name);
     }
     if (!failed.empty()) {
-        if (IAdminDocUI* ui = GetAdminDocUI())
+        if (IAdminWindows* ui = GetAdminWindows())
             ui->ShowSummary(61486, 700, failed);
     }
     return true;

@@ -60,31 +60,3 @@ void CAdminDocList::CloseAll()
     while (!m_docs.empty())
         CloseDocument(m_docs.back().get());
 }
-
-namespace AdminStartup {
-
-bool IsAutomationLaunch(const std::vector<std::string>& arguments)
-{
-    for (std::string argument : arguments) {
-        if (argument.size() < 2 || (argument[0] != '-' && argument[0] != '/'))
-            continue;
-        argument.erase(0, 1);
-        for (char& c : argument)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (argument == "embedding" || argument == "automation")
-            return true;
-    }
-    return false;
-}
-
-std::string HelpTopicsFailure(const std::string& path)
-{
-    return "Failed to display help topics.\n" + path;
-}
-
-std::string HelpContextFailure(const std::string& path, unsigned helpId)
-{
-    return "Failed to display help.\n" + path + "\nHelp ID = " + std::to_string(helpId);
-}
-
-} // namespace AdminStartup

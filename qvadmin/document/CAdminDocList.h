@@ -6,7 +6,6 @@
 // owns its documents; user-interface thread only.
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 class CAdminDoc;
@@ -46,15 +45,3 @@ private:
     LoadFn m_load;
     std::vector<std::unique_ptr<CAdminDoc>> m_docs;
 };
-
-namespace AdminStartup {
-
-// Started by the automation system: the switch "-Embedding" or "-Automation" (or with "/"),
-// compared without regard to case, anywhere on the command line.
-bool IsAutomationLaunch(const std::vector<std::string>& arguments);
-
-// The texts shown when help cannot be shown, with the help file's path.
-std::string HelpTopicsFailure(const std::string& path);
-std::string HelpContextFailure(const std::string& path, unsigned helpId);
-
-} // namespace AdminStartup

@@ -9,8 +9,8 @@
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/AdminServices.h"
-#include "qvadmin/document/IAdminDocDialogs.h"
 #include "qvadmin/document/IAdminMainWindow.h"
+#include "qvadmin/document/IAdminWindows.h"
 
 #include <map>
 #include <set>
@@ -376,7 +376,7 @@ void CAdminDoc::UpdateEntities()
 
 void CAdminDoc::ShowOwnUserDialog()
 {
-    if (IAdminDocDialogs* dialogs = GetAdminDocDialogs())
+    if (IAdminWindows* dialogs = GetAdminWindows())
         dialogs->ShowOwnUserDialog(*this, m_adminUserId);
 }
 

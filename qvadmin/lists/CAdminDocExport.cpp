@@ -3,7 +3,7 @@
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "qvadmin/document/IAdminDocUI.h"
+#include "qvadmin/document/IAdminWindows.h"
 
 #include <cctype>
 #include <filesystem>
@@ -27,7 +27,7 @@ private:
 // The save dialog over the folder of the last export; false when cancelled.
 bool ChooseExportPath(const char* valueName, const char* title, const char* filter, std::string& path)
 {
-    IAdminDocUI* ui = GetAdminDocUI();
+    IAdminWindows* ui = GetAdminWindows();
     if (!ui)
         return false;
     path = RepositoryExport::ReadExportPath(valueName);
@@ -60,7 +60,7 @@ void OnExportUserList(CAdminDoc* doc)
     const RepositoryExport::SUserListResult result = RepositoryExport::ExportUserList(MakeExportSources(*doc), path);
     if (result.m_failures.empty())
         return;
-    if (IAdminDocUI* ui = GetAdminDocUI())
+    if (IAdminWindows* ui = GetAdminWindows())
         ui->ShowSummary(AdminIds::kStrUnableToExport, RepositoryExport::kExportErrorsHelp,
                         std::vector<QVFC::LString>(result.m_failures.begin(), result.m_failures.end()));
 }

@@ -2,8 +2,8 @@
 
 #include "qvadmin/directory/CActiveDirectory.h"
 #include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/lists/CAdminDocListRepository.h"
-#include "qvadmin/document/IAdminDocUI.h"
 
 #include "fileutil/IUIServices.h"
 #include "fileutil/XMessageBox.h"
@@ -246,7 +246,7 @@ std::string CImListWizardPage1::DirectoryText() const
 
 bool CImListWizardPage1::Browse()
 {
-    IAdminDocUI* ui = GetAdminDocUI();
+    IAdminWindows* ui = GetAdminWindows();
     if (!ui)
         return false;
     std::string path = m_strPath;

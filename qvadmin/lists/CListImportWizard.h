@@ -10,11 +10,11 @@
 //
 // Passwords read from the file and the default password live only in these objects for the
 // import: they are never shown or logged, and are cleared once the users are made.
-#include "qvadmin/directory/CAdPickers.h"
-#include "qvadmin/users/CBaseUserChildDlgLogic.h"
-#include "qvadmin/lists/CImListFileReader.h"
 #include "qvadmin/base/CWizardModel.h"
+#include "qvadmin/directory/CAdPickers.h"
 #include "qvadmin/directory/IAdImportNotify.h"
+#include "qvadmin/lists/CImListFileReader.h"
+#include "qvadmin/users/CBaseUserChildDlgLogic.h"
 
 #include "repositorydb/QvdbListEntries.h"
 

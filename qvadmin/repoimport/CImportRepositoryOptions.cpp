@@ -4,9 +4,9 @@
 #include "fileutil/XFileSys.h"
 #include "fileutil/XMessageBox.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/repoimport/CUpgradeTargetFolder.h"
 #include "qvadmin/repoimport/CaseDestPath.h"
-#include "qvadmin/base/RepositoryDialogSupport.h"
 
 using namespace RepositoryDialogs;
 

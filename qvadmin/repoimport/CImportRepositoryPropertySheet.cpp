@@ -1,7 +1,7 @@
 #include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
 
 #include "platform/devkitcx/CCXLogger.h"
-#include "qvadmin/document/IAdminDocUI.h"
+#include "qvadmin/document/IAdminWindows.h"
 #include "repositorydb/QvdbCase.h"
 
 // Each page's part in the navigation: what it offers when it becomes active and where Back,
@@ -146,6 +146,6 @@ CImportRepositoryPropertySheet::SButtons CImportRepositoryPropertySheet::Buttons
 
 void CImportRepositoryPropertySheet::OnHelp()
 {
-    if (IAdminDocUI* ui = GetAdminDocUI())
+    if (IAdminWindows* ui = GetAdminWindows())
         ui->ShowHelpTopic(GetHelpTopic());
 }

@@ -5,12 +5,12 @@
 // their headers and help topics, and the moves between them: Back from the options page passes
 // over the search-index page when no case is chosen, and so does Next from the case page.
 #include "foundation/TPtr.h"
+#include "qvadmin/base/CWizardModel.h"
 #include "qvadmin/repoimport/CCaseEntryOptVecMgr.h"
 #include "qvadmin/repoimport/CImportRepositoryCases.h"
 #include "qvadmin/repoimport/CImportRepositoryOptions.h"
 #include "qvadmin/repoimport/CImportRepositorySelection.h"
 #include "qvadmin/repoimport/CWiCaseSelection.h"
-#include "qvadmin/base/CWizardModel.h"
 #include "repositorydb/QvdbRepository.h"
 
 #include <memory>

@@ -4,10 +4,10 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
-#include "qvadmin/users/CLoginLogic.h"
-#include "qvadmin/repoimport/CUpgradeAdminCheck.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
+#include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
+#include "qvadmin/repoimport/CUpgradeAdminCheck.h"
+#include "qvadmin/users/CLoginLogic.h"
 
 #include <strings.h>
 
@@ -157,7 +157,7 @@ bool CRepositorySelectionPage::ValidateAdminUser(TPtr<QVDB::IFactoryBuilder>& so
     const std::string name = repository ? std::string(repository->GetName()) : std::string();
     for (;;) {
         CLoginLogic login(nullptr, name, false);
-        IAdminDocUI* ui = GetAdminDocUI();
+        IAdminWindows* ui = GetAdminWindows();
         if (!ui || ui->DoModal(login) != AdminIds::kIdOk)
             return false;
         if (check.IsAdministrator(login.m_strUsername, login.m_strPassword))

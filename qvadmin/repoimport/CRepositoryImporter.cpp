@@ -3,10 +3,10 @@
 #include "qvadmin/repoimport/CRepositoryImporter.h"
 
 #include "fileutil/IUIServices.h"
-#include "qvadmin/document/IAdminUIPort.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "qvadmin/repoimport/CRepositoryImporterRun.h"
 #include "qvadmin/base/ProcessInformation.h"
+#include "qvadmin/document/IAdminWindows.h"
+#include "qvadmin/repoimport/CRepositoryImporterRun.h"
 
 using QVFC::LIdent;
 using QVFC::TPtr;
@@ -209,7 +209,7 @@ bool CRepositoryImporter::UpgradeQV9or10Repository(const CRepImportOPtions& opti
     m_pResults->SetProcessTitle("Import Messages");
     if (m_services.ui)
         m_services.ui->ShowResults(*m_pResults, "Import Messages");
-    else if (IAdminUIPort* port = GetAdminUIPort())
+    else if (IAdminWindows* port = GetAdminWindows())
         port->ShowProcessInformation(*m_pResults, "Import Messages");
 
     if (run.stopped || run.skipped != 0 || run.failed != 0)

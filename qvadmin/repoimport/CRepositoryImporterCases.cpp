@@ -6,11 +6,11 @@
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/PathMap.h"
+#include "platform/win/WinFileAttributes.h"
 #include "qvadmin/cases/CBuildProgress.h"
 #include "qvadmin/repoimport/CRepositoryImporterRun.h"
 
 #include <algorithm>
-#include <sys/stat.h>
 
 using QVFC::LIdent;
 using QVFC::LString;
@@ -59,8 +59,7 @@ std::string OnDisk(const std::string& path)
 bool FileExists(const std::string& path)
 {
     const std::string local = OnDisk(path);
-    struct stat info;
-    return !local.empty() && ::stat(local.c_str(), &info) == 0;
+    return !local.empty() && GetFileAttributes(local.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // The file name of a project path without its folder and extension; both separators count.

@@ -3,8 +3,8 @@
 // so that a later run reuses it.
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
-#include "qvadmin/repoimport/CRepositoryImporterRun.h"
 #include "qvadmin/base/Util.h"
+#include "qvadmin/repoimport/CRepositoryImporterRun.h"
 
 using QVFC::LIdent;
 using QVFC::LString;

@@ -2,8 +2,8 @@
 
 #include "fileutil/XMessageBox.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "qvadmin/repoimport/CRepositoryImporter.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
+#include "qvadmin/repoimport/CRepositoryImporter.h"
 #include "repositorydb/QvdbBusiness.h"
 #include "repositorydb/QvdbUser.h"
 

@@ -4,11 +4,11 @@
 #include "legacyimport/IQVProjectConverter.h"
 #include "legacyimport/LegacyRepository.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "qvadmin/document/CAdminDoc.h"
-#include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
-#include "qvadmin/repoimport/CUpgradePromptDlg.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/cases/RepositoryManagement.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
+#include "qvadmin/repoimport/CUpgradePromptDlgLogic.h"
 
 using namespace RepositoryDialogs;
 

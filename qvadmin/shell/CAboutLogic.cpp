@@ -3,8 +3,8 @@
 #include "fileutil/XMessageBox.h"
 #include "foundation/LRegKey.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/base/CFirmInformationClient.h"
+#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/users/CSecurityQuestionsLogic.h"
 
 #include <climits>

@@ -1,12 +1,23 @@
 #include "qvadmin/shell/CChildWndLogic.h"
 
 #include "foundation/LRegKey.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/qvdb/QvdbException.h"
+#include "qvadmin/base/AdminIds.h"
+#include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/repositories/CRepositoryManagementService.h"
 #include "repositorydb/MachineIdentity.h"
 
 namespace {
 constexpr const char* kOnValue = "DefaultAutoRefreshKey";
 constexpr const char* kSecondsValue = "DefaultAutoRefreshTimerKey";
+
+constexpr unsigned kOwnCommands[] = {
+    AdminCmd::Open,           AdminCmd::Refresh,          AdminCmd::CloseRepository,     AdminCmd::ExportCaseList,
+    AdminCmd::ExportUserList, AdminCmd::ImportList,       AdminCmd::ImportRepository8,   AdminCmd::ImportRepository910,
+    AdminCmd::RepositoryReport, AdminCmd::ChangeRepositoryName,
+};
 } // namespace
 
 bool CChildWndLogic::ReadRefreshSettings(bool& on, int& seconds)
@@ -85,4 +96,63 @@ void CChildWndRefreshSettings::SaveRefreshSettings(bool autoRefresh, int period)
 int CChildWndRefreshSettings::SetRefreshTimer(bool autoRefresh, int period)
 {
     return m_child.SetRefreshTimer(autoRefresh, period);
+}
+
+bool CChildWndLogic::HandlesCommand(unsigned command)
+{
+    for (unsigned own : kOwnCommands)
+        if (own == command)
+            return true;
+    return false;
+}
+
+SAdminCommandState CChildWndLogic::UpdateCommand(unsigned command) const
+{
+    SAdminCommandState state;
+    switch (command) {
+    case AdminCmd::Open: // one repository window at a time
+        state.enabled = false;
+        break;
+    case AdminCmd::ImportRepository8:
+    case AdminCmd::ChangeRepositoryName:
+        state.enabled = GetRepositoryManagementServices() != nullptr;
+        break;
+    case AdminCmd::ImportRepository910:
+        state.enabled = GetRepositoryManagementServices() != nullptr && CanImportVersion9or10();
+        break;
+    case AdminCmd::RepositoryReport:
+        state.enabled = GetReportServices() != nullptr;
+        break;
+    default: break;
+    }
+    if (!m_pDoc)
+        state.enabled = false;
+    return state;
+}
+
+void CChildWndLogic::ImportVersion8()
+{
+    IRepositoryManagementServices* services = GetRepositoryManagementServices();
+    if (!services || !m_pDoc)
+        return;
+    try {
+        services->ImportVersion8(*m_pDoc);
+    } catch (const QVDB::Exception& e) {
+        CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
+        // The main frame reports the lost connection and closes the document.
+        m_pDoc->RequestClose();
+        m_pDoc->PostCloseMessage();
+    }
+}
+
+void CChildWndLogic::ImportVersion9or10()
+{
+    IRepositoryManagementServices* services = GetRepositoryManagementServices();
+    if (!services || !m_pDoc)
+        return;
+    try {
+        services->ImportVersion9or10(*m_pDoc);
+    } catch (...) {
+        CXLogPPError("Unhandled exception during repository import");
+    }
 }

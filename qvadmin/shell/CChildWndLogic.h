@@ -1,7 +1,9 @@
 #pragma once
 // What the repository window decides without a window: the entity whose report it shows (and
-// whether the report pane's kind changes), and the auto-refresh timer with its settings
-// "DefaultAutoRefreshKey" and "DefaultAutoRefreshTimerKey".
+// whether the report pane's kind changes), the auto-refresh timer with its settings
+// "DefaultAutoRefreshKey" and "DefaultAutoRefreshTimerKey", which of the menu's commands are the
+// window's own and when each is enabled, and what a failed import of an older repository does.
+#include "qvadmin/commands/CAdminDocCommands.h"
 #include "qvadmin/document/CEntity.h"
 #include "qvadmin/users/CDefaultOptionsDlgLogic.h"
 
@@ -39,6 +41,19 @@ public:
     // Every choice tells the document's views with hint 21.
     bool OnShowEntity(const CEntity& entity);
     const CEntity& GetCurrentEntity() const { return m_entity; }
+
+    // The window's own commands: Open (which it disables: one repository window at a time),
+    // Refresh, Close, the exports, the list import, the imports of older repositories, the
+    // repository report and the rename.
+    static bool HandlesCommand(unsigned command);
+    // The imports and the rename need repository management (the version 9/10 import also the
+    // older program's list), the report the report services; nothing without a document.
+    SAdminCommandState UpdateCommand(unsigned command) const;
+    // The imports of older repositories through repository management. A repository exception
+    // of the version 8 import is logged and closes the document (the main frame reports the
+    // lost connection); any failure of the version 9/10 import is logged and goes no further.
+    void ImportVersion8();
+    void ImportVersion9or10();
 
 private:
     CAdminDoc* m_pDoc;

@@ -1,12 +1,12 @@
 #include "qvadmin/shell/CMainFrameLogic.h"
 
+#include "fileutil/IUIServices.h"
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/document/AdminServices.h"
-#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/base/CAdminMenus.h"
 #include "qvadmin/base/CFirmInformationClient.h"
+#include "qvadmin/document/AdminServices.h"
+#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/repositories/CRepositoryManagementService.h"
-#include "fileutil/IUIServices.h"
 #include "repositorydb/MachineIdentity.h"
 
 SMenuPruning SMenuPruning::Current()

@@ -1,7 +1,9 @@
 // The program's list of open documents and the step of every opening (open, window, then the
 // first load), the start-up switches and the help failure texts.
+#include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/CAdminDocList.h"
+#include "qvadmin/shell/CAdminStartup.h"
 #include "qvadmin/tests/support/AdminDocRecorders.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +18,7 @@ constexpr unsigned kByeBye = 61558;
 bool PostedByeBye(const admintest::CRecordingMainWindow& window)
 {
     for (const auto& message : window.Messages())
-        if (message.message == 1025 && message.wParam == kByeBye)
+        if (message.message == AdminIds::kMsgLoadStatus && message.wParam == kByeBye)
             return true;
     return false;
 }
@@ -96,12 +98,12 @@ TEST(AdminStartup, AutomationSwitchesAndHelpTexts)
         {{"-"}, false},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(row.automation, AdminStartup::IsAutomationLaunch(row.arguments))
+        EXPECT_EQ(row.automation, CAdminStartup::IsAutomationLaunch(row.arguments))
             << (row.arguments.empty() ? "" : row.arguments.back());
 
     EXPECT_EQ("Failed to display help topics.\n/opt/admin/Vorbex-Tavrel-Administration.htb",
-              AdminStartup::HelpTopicsFailure("/opt/admin/Vorbex-Tavrel-Administration.htb"));
-    EXPECT_EQ("Failed to display help.\n/opt/h.htb\nHelp ID = 61459", AdminStartup::HelpContextFailure("/opt/h.htb", 61459));
+              CAdminStartup::HelpTopicsFailure("/opt/admin/Vorbex-Tavrel-Administration.htb"));
+    EXPECT_EQ("Failed to display help.\n/opt/h.htb\nHelp ID = 61459", CAdminStartup::HelpContextFailure("/opt/h.htb", 61459));
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // walk of the bulk commands, posted messages of a closed document, merges held back while a
 // command runs, and the selection of an entity.
 #include "platform/qvdb/QvdbException.h"
-#include "qvadmin/document/CAdminDocBulk.h"
 #include "platform/win/tests/support/TestFolder.h"
+#include "qvadmin/document/CAdminDocBulk.h"
 #include "qvadmin/tests/support/AdminDocRecorders.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 
 using admintest::CDeliveringMainWindow;
 using admintest::CHintView;
-using admintest::COrderedAdminDocUI;
+using admintest::COrderedAdminWindows;
 using admintest::CScriptedDocDialogs;
 using QVFC::LIdent;
 
@@ -77,7 +77,7 @@ protected:
     }
 
     uitest::CScriptedUIServices m_ui;
-    COrderedAdminDocUI m_docUi{m_ui};
+    COrderedAdminWindows m_docUi{m_ui};
 };
 
 TEST_F(BulkWalk, ListsFailuresButTheSkipCodeAndNeverStopsEarly)
@@ -151,7 +151,7 @@ protected:
     uitest::CScriptedUIServices m_ui;
     CDeliveringMainWindow m_window;
     CScriptedDocDialogs m_dialogs{m_ui};
-    COrderedAdminDocUI m_docUi{m_ui};
+    COrderedAdminWindows m_docUi{m_ui};
     CHintView m_view;
 };
 

@@ -1,12 +1,12 @@
 // The administration program's upgrade rules and call-backs with scripted answers: the rules'
 // answers and messages by comparison, what each call-back does with each answer, the backup
 // failure question, the progress window of an upgrade, and the results of the Upgrade command.
-#include "platform/devkitcx/CCXException.h"
 #include "fileutil/XMessageBox.h"
+#include "fileutil/tests/support/ScriptedUIServices.h"
+#include "platform/devkitcx/CCXException.h"
 #include "platform/registry/RegKeyHandle.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/tests/support/TestFolder.h"
-#include "fileutil/tests/support/ScriptedUIServices.h"
 #include "qvadmin/base/AdminDBUpgradeRules.h"
 #include "qvadmin/cases/CKestrinDBSpecifiedUpgradeCallBack_UI.h"
 

@@ -6,9 +6,9 @@
 #include "platform/win/PathMap.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "qvadmin/base/AdminIds.h"
+#include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
 #include "qvadmin/repoimport/CaseDestPath.h"
-#include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/tests/support/ImportRepositoryTestSupport.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
 

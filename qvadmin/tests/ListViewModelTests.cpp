@@ -5,18 +5,19 @@
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/base/AdminIds.h"
+#include "qvadmin/base/Util.h"
+#include "qvadmin/tests/support/AdminDocTestSupport.h"
+#include "qvadmin/tests/support/FakeAdminServices.h"
 #include "qvadmin/views/CCasesListModel.h"
 #include "qvadmin/views/CQuarrelsListModel.h"
 #include "qvadmin/views/CUserReportLoader.h"
 #include "qvadmin/views/CUserReportModel.h"
 #include "qvadmin/views/CUsersListModel.h"
-#include "qvadmin/base/Util.h"
-#include "qvadmin/tests/support/AdminDocTestSupport.h"
-#include "qvadmin/tests/support/FakeAdminServices.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <filesystem>
 #include <fstream>
@@ -482,7 +483,7 @@ TEST(UserReport, EditOpensTheItemsDialogAndPrintShowsTheReport)
     model.Merge(data);
     const auto caseItem = tree.Children(model.FolderItem(CUserReportModel::eCases))[0];
     const auto groupItem = tree.Children(model.FolderItem(CUserReportModel::eGroups))[0];
-    admintest::CScriptedAdminDocUI docUi;
+    admintest::CScriptedAdminWindows docUi;
 
     EXPECT_TRUE(model.ContextMenu({caseItem}).greyed.count(ListCmd::ReportCaseEdit)) << "no case management yet";
     EXPECT_FALSE(model.Edit({caseItem}));
@@ -597,3 +598,73 @@ TEST(UserReportLoader, AnEntityThatIsNoUserLoadsAnEmptyUser)
 }
 
 } // namespace
+
+TEST_F(ListModels, DeletingUsersAndGroupsAsksThroughTheUIServices)
+{
+    QVDB::SUserEntryEx user;
+    user.m_ident = LIdent(7u);
+    user.m_strUserName = "jdoe";
+    QVDB::SQuarrelEntry group{LIdent(8u), "Litigation", 0};
+    CUsersListModel users(nullptr);
+    users.m_rows = {&user};
+    CQuarrelsListModel groups(nullptr);
+    groups.m_rows = {&group};
+    RecordingCommands commands;
+    {
+        uitest::CScriptedUIServices ui;
+        ui.ScriptMessageBoxAnswers({AdminIds::kIdNo, AdminIds::kIdNo, AdminIds::kIdYes, AdminIds::kIdYes});
+        EXPECT_FALSE(users.DeleteUsers({0}, commands));
+        EXPECT_FALSE(groups.DeleteQuarrels({0}, commands));
+        EXPECT_TRUE(commands.calls.empty()) << "No deletes nothing";
+        EXPECT_TRUE(users.DeleteUsers({0}, commands));
+        EXPECT_TRUE(groups.DeleteQuarrels({0}, commands));
+        EXPECT_EQ(commands.calls, (std::vector<std::string>{"DeleteUsers:1", "DeleteQuarrels:1"}));
+        const auto boxes = ui.CallsOf("MessageBox");
+        ASSERT_EQ(boxes.size(), 4u);
+        EXPECT_EQ(boxes[0].text, "Are you sure you wish to delete the selected user(s)?");
+        EXPECT_EQ(boxes[1].text, "Are you sure you wish to delete the selected group(s)?");
+        EXPECT_EQ(boxes[0].flags, XMB_YESNO | XMB_ICONQUESTION);
+    }
+    // Without UI services nothing is asked and nothing deleted.
+    commands.calls.clear();
+    EXPECT_FALSE(users.DeleteUsers({0}, commands));
+    EXPECT_FALSE(groups.DeleteQuarrels({0}, commands));
+    EXPECT_TRUE(commands.calls.empty());
+}
+
+TEST_F(ListModels, AddingToTheShownEntityTakesOnlyTheKindEachCommandNames)
+{
+    QVDB::SCaseEntry managed = Case("M"), unmanaged = Case("U", 2);
+    QVDB::SUserEntryEx user;
+    user.m_ident = LIdent(7u);
+    user.m_strUserName = "jdoe";
+    QVDB::SQuarrelEntry group{LIdent(8u), "Litigation", 0};
+    CCasesListModel cases(nullptr);
+    cases.m_rows = {&managed, &unmanaged};
+    CUsersListModel users(nullptr);
+    users.m_rows = {&user};
+    CQuarrelsListModel groups(nullptr);
+    groups.m_rows = {&group};
+    const CEntity aCase(CEntity::eCase, LIdent(1u), "C"), aUser(CEntity::eUser, LIdent(2u), "u"),
+        aGroup(CEntity::eQuarrel, LIdent(3u), "g");
+    struct Row {
+        const char* what;
+        std::function<bool(RecordingCommands&)> run;
+        const char* call; // null: refused
+    } rows[] = {
+        {"cases to group", [&](RecordingCommands& c) { return cases.AddToShown(ListCmd::CaseAddToGroup, {0, 1}, aGroup, c); }, "AddQuarrelCases:1"},
+        {"cases to user", [&](RecordingCommands& c) { return cases.AddToShown(ListCmd::CaseAddToUser, {0, 1}, aUser, c); }, "AddUserCases:1"},
+        {"cases to a case", [&](RecordingCommands& c) { return cases.AddToShown(ListCmd::CaseAddToUser, {0}, aCase, c); }, nullptr},
+        {"users to case", [&](RecordingCommands& c) { return users.AddToShown(ListCmd::UserAddToCase, {0}, aCase, c); }, "AddCaseUsers:1"},
+        {"users to group", [&](RecordingCommands& c) { return users.AddToShown(ListCmd::UserAddToGroup, {0}, aGroup, c); }, "AddQuarrelUsers:1"},
+        {"users to a user", [&](RecordingCommands& c) { return users.AddToShown(ListCmd::UserAddToGroup, {0}, aUser, c); }, nullptr},
+        {"groups to case", [&](RecordingCommands& c) { return groups.AddToShown(ListCmd::GroupAddToCase, {0}, aCase, c); }, "AddCaseQuarrels:1"},
+        {"groups to user", [&](RecordingCommands& c) { return groups.AddToShown(ListCmd::GroupAddToUser, {0}, aUser, c); }, "AddUserQuarrels:1"},
+        {"groups by another command", [&](RecordingCommands& c) { return groups.AddToShown(ListCmd::GroupEdit, {0}, aUser, c); }, nullptr},
+    };
+    for (const Row& row : rows) {
+        RecordingCommands commands;
+        EXPECT_EQ(row.run(commands), row.call != nullptr) << row.what;
+        EXPECT_EQ(commands.calls, row.call ? std::vector<std::string>{row.call} : std::vector<std::string>{}) << row.what;
+    }
+}

@@ -1,8 +1,8 @@
 // The repository list's dialogs without a server: the input checks of the add, rename and
 // creation dialogs, the slot table, its lines, buttons and default, the settings file, the
 // position search, discovery's progress and failures, and the local check's early answers.
-#include "fileutil/tests/support/ScriptedUIServices.h"
 #include "fileutil/XMessageBox.h"
+#include "fileutil/tests/support/ScriptedUIServices.h"
 #include "foundation/LRegKey.h"
 #include "foundation/osdetect.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -10,12 +10,12 @@
 #include "platform/resources/Resources.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/repositories/CAddRepositoryDlg.h"
-#include "qvadmin/repositories/CCreateRepositoryDlg.h"
-#include "qvadmin/repositories/CManageRepDlg.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/cases/RepositoryManagement.h"
+#include "qvadmin/repositories/CAddRepositoryDlgLogic.h"
+#include "qvadmin/repositories/CCreateRepositoryDlgLogic.h"
+#include "qvadmin/repositories/CManageRepDlgLogic.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
 #include "repositorydb/LFactoryBuilderImpl.h"
 
@@ -64,7 +64,7 @@ std::vector<std::string> Messages(CScriptedUIServices& ui)
     return texts;
 }
 
-std::vector<std::string> LineTexts(const CManageRepDlg& dlg)
+std::vector<std::string> LineTexts(const CManageRepDlgLogic& dlg)
 {
     std::vector<std::string> texts;
     for (const auto& line : dlg.Lines())
@@ -112,9 +112,9 @@ private:
 };
 
 // The manage dialog with the servers its network search finds, and builders that throw.
-class CTestManageDlg : public CManageRepDlg {
+class CTestManageDlg : public CManageRepDlgLogic {
 public:
-    using CManageRepDlg::CManageRepDlg;
+    using CManageRepDlgLogic::CManageRepDlgLogic;
     std::vector<QVFC::LOpenSLP::ServiceURL> servers;
     bool cancelSearch = false;
     int throwCode = 0;
@@ -135,7 +135,7 @@ protected:
     {
         if (throwCode)
             return QVFC::TPtr<QVDB::IFactoryBuilder>(new CThrowingBuilder(throwCode));
-        return CManageRepDlg::MakeFactoryBuilder(connect);
+        return CManageRepDlgLogic::MakeFactoryBuilder(connect);
     }
 };
 
@@ -159,17 +159,17 @@ TEST_F(RepositoryList, AddDialogChecksItsInput)
         int allowDBName;
         std::string host, database;
         bool valid;
-        CAddRepositoryDlg::EField focus;
+        CAddRepositoryDlgLogic::EField focus;
         unsigned message;
         std::string hostAfter;
     } rows[] = {
-        {"blank host", 0, "   ", "", false, CAddRepositoryDlg::eHostField, 61481, ""},
-        {"local alias trimmed", 0, " localhost ", "", true, CAddRepositoryDlg::eNoField, 0, HostName()},
-        {"loopback address", 0, "127.0.0.1", "", true, CAddRepositoryDlg::eNoField, 0, HostName()},
-        {"hidden database field", 0, "lawsrv", "", true, CAddRepositoryDlg::eNoField, 0, "lawsrv"},
-        {"empty database", 1, "lawsrv", "  ", false, CAddRepositoryDlg::eDatabaseField, 61599, "lawsrv"},
-        {"128 characters", 1, "lawsrv", std::string(128, 'd'), true, CAddRepositoryDlg::eNoField, 0, "lawsrv"},
-        {"129 characters", 1, "lawsrv", longName, false, CAddRepositoryDlg::eDatabaseField, 61599, "lawsrv"},
+        {"blank host", 0, "   ", "", false, CAddRepositoryDlgLogic::eHostField, 61481, ""},
+        {"local alias trimmed", 0, " localhost ", "", true, CAddRepositoryDlgLogic::eNoField, 0, HostName()},
+        {"loopback address", 0, "127.0.0.1", "", true, CAddRepositoryDlgLogic::eNoField, 0, HostName()},
+        {"hidden database field", 0, "lawsrv", "", true, CAddRepositoryDlgLogic::eNoField, 0, "lawsrv"},
+        {"empty database", 1, "lawsrv", "  ", false, CAddRepositoryDlgLogic::eDatabaseField, 61599, "lawsrv"},
+        {"128 characters", 1, "lawsrv", std::string(128, 'd'), true, CAddRepositoryDlgLogic::eNoField, 0, "lawsrv"},
+        {"129 characters", 1, "lawsrv", longName, false, CAddRepositoryDlgLogic::eDatabaseField, 61599, "lawsrv"},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.what);
@@ -179,11 +179,11 @@ TEST_F(RepositoryList, AddDialogChecksItsInput)
         connect.m_strDBName = "KEPT";
         LString name("unchanged");
         LIdent id;
-        CAddRepositoryDlg dlg(connect, name, id, false);
+        CAddRepositoryDlgLogic dlg(connect, name, id, false);
         EXPECT_EQ(dlg.IsDatabaseFieldShown(), row.allowDBName != 0);
         dlg.m_strHost = row.host;
         dlg.m_strDatabase = row.database;
-        CAddRepositoryDlg::EField focus;
+        CAddRepositoryDlgLogic::EField focus;
         EXPECT_EQ(dlg.ValidateInput(focus), row.valid);
         EXPECT_EQ(focus, row.focus);
         EXPECT_EQ(Messages(ui), row.message ? std::vector<std::string>{Text(row.message)} : std::vector<std::string>{});
@@ -201,9 +201,9 @@ TEST_F(RepositoryList, AddDialogThatCannotConnectStaysOpen)
     QVDB::SConnect connect(QVDB::SConnectBase::eConnectSqlServer);
     LString name;
     LIdent id;
-    CAddRepositoryDlg dlg(connect, name, id, false);
+    CAddRepositoryDlgLogic dlg(connect, name, id, false);
     dlg.m_strHost = " localhost ";
-    CAddRepositoryDlg::EField focus;
+    CAddRepositoryDlgLogic::EField focus;
     // No login is stored for this computer: the builder cannot connect.
     EXPECT_FALSE(dlg.OnOK(focus));
     EXPECT_EQ(Messages(ui), std::vector<std::string>{Formatted(61549, HostName().c_str())});
@@ -216,7 +216,7 @@ TEST_F(RepositoryList, AddDialogThatCannotConnectStaysOpen)
     EXPECT_EQ(cursors.back().flags, 0u);
 
     // The older back end is not installed: no builder, the same message.
-    CAddRepositoryDlg legacy(connect, name, id, true);
+    CAddRepositoryDlgLogic legacy(connect, name, id, true);
     legacy.m_strHost = "oldsrv";
     ui.ClearCalls();
     EXPECT_FALSE(legacy.OnOK(focus));
@@ -226,7 +226,7 @@ TEST_F(RepositoryList, AddDialogThatCannotConnectStaysOpen)
 TEST_F(RepositoryList, RenameDialogNeedsAName)
 {
     LString name("Old name");
-    CChangeReposNameDlg dlg(name);
+    CChangeReposNameDlgLogic dlg(name);
     EXPECT_EQ(dlg.m_strName, "Old name");
     dlg.m_strName = "   ";
     EXPECT_FALSE(dlg.OnOK());
@@ -242,7 +242,7 @@ TEST_F(RepositoryList, RenameDialogNeedsAName)
 
 namespace {
 // The creation dialog with the worker's answer scripted and its arguments kept.
-class CTestCreateDlg : public CCreateRepositoryDlg {
+class CTestCreateDlg : public CCreateRepositoryDlgLogic {
 public:
     ERepManStatus answer = ERMS_CREATED;
     int calls = 0;
@@ -290,21 +290,21 @@ TEST_F(RepositoryList, CreationDialogChecksInOrder)
         std::string instance, database;
         int auth;
         std::string user, password;
-        CCreateRepositoryDlg::EField focus;
+        CCreateRepositoryDlgLogic::EField focus;
         std::string message;
     } rows[] = {
-        {"instance first", 1, "", "", 1, "", "", CCreateRepositoryDlg::eInstanceField, instanceText},
-        {"database next", 1, "MSSQLSERVER", " ", 1, "", "", CCreateRepositoryDlg::eDatabaseField, databaseText},
-        {"129 characters", 1, "MSSQLSERVER", std::string(129, 'd'), 0, "", "", CCreateRepositoryDlg::eDatabaseField,
+        {"instance first", 1, "", "", 1, "", "", CCreateRepositoryDlgLogic::eInstanceField, instanceText},
+        {"database next", 1, "MSSQLSERVER", " ", 1, "", "", CCreateRepositoryDlgLogic::eDatabaseField, databaseText},
+        {"129 characters", 1, "MSSQLSERVER", std::string(129, 'd'), 0, "", "", CCreateRepositoryDlgLogic::eDatabaseField,
          databaseText},
         {"hidden database never tested", 0, "MSSQLSERVER", std::string(129, 'd'), 0, "", "",
-         CCreateRepositoryDlg::eNoField, ""},
-        {"128 characters", 1, "MSSQLSERVER", std::string(128, 'd'), 0, "", "", CCreateRepositoryDlg::eNoField, ""},
-        {"user name", 0, "MSSQLSERVER", "db", 1, "", "pw", CCreateRepositoryDlg::eUserField,
+         CCreateRepositoryDlgLogic::eNoField, ""},
+        {"128 characters", 1, "MSSQLSERVER", std::string(128, 'd'), 0, "", "", CCreateRepositoryDlgLogic::eNoField, ""},
+        {"user name", 0, "MSSQLSERVER", "db", 1, "", "pw", CCreateRepositoryDlgLogic::eUserField,
          "You must supply a username."},
-        {"password", 0, "MSSQLSERVER", "db", 1, "sa", "", CCreateRepositoryDlg::ePasswordField,
+        {"password", 0, "MSSQLSERVER", "db", 1, "sa", "", CCreateRepositoryDlgLogic::ePasswordField,
          "You must supply a password."},
-        {"Windows authentication", 0, "MSSQLSERVER", "db", 0, "", "", CCreateRepositoryDlg::eNoField, ""},
+        {"Windows authentication", 0, "MSSQLSERVER", "db", 0, "", "", CCreateRepositoryDlgLogic::eNoField, ""},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.what);
@@ -316,17 +316,17 @@ TEST_F(RepositoryList, CreationDialogChecksInOrder)
         dlg.m_nAuthMode = row.auth;
         dlg.m_strUser = row.user;
         dlg.m_strPassword = row.password;
-        CCreateRepositoryDlg::EField focus;
+        CCreateRepositoryDlgLogic::EField focus;
         const auto outcome = dlg.OnOK(focus);
         EXPECT_EQ(focus, row.focus);
         if (row.message.empty()) {
-            EXPECT_EQ(outcome, CCreateRepositoryDlg::eCloseOK);
+            EXPECT_EQ(outcome, CCreateRepositoryDlgLogic::eCloseOK);
             EXPECT_EQ(dlg.calls, 1);
             EXPECT_TRUE(Messages(ui).empty());
             EXPECT_EQ(dlg.userNull, row.auth == 0);
             EXPECT_EQ(dlg.passwordNull, row.auth == 0);
         } else {
-            EXPECT_EQ(outcome, CCreateRepositoryDlg::eStayOpen);
+            EXPECT_EQ(outcome, CCreateRepositoryDlgLogic::eStayOpen);
             EXPECT_EQ(dlg.calls, 0);
             EXPECT_EQ(Messages(ui), std::vector<std::string>{row.message});
             EXPECT_EQ(ui.CallsOf("MessageBox")[0].flags, XMB_ICONERROR);
@@ -339,18 +339,18 @@ TEST_F(RepositoryList, CreationDialogUsesThisComputerAndActsOnTheWorkersResult)
     for (const char* server : {"", "localhost", "LOCALHOST", "127.0.0.1"}) {
         CTestCreateDlg dlg;
         dlg.m_strServer = server;
-        CCreateRepositoryDlg::EField focus;
+        CCreateRepositoryDlgLogic::EField focus;
         dlg.OnOK(focus);
         EXPECT_EQ(dlg.server, HostName()) << server;
         EXPECT_EQ(dlg.m_strServer, HostName()) << server;
     }
     struct SRow {
         ERepManStatus status;
-        CCreateRepositoryDlg::EOutcome outcome;
-    } rows[] = {{ERMS_CANCELLED, CCreateRepositoryDlg::eCloseCancelled},
-                {ERMS_CREATED, CCreateRepositoryDlg::eCloseOK},
-                {ERMS_LOGIN_FAILED, CCreateRepositoryDlg::eStayOpen},
-                {ERMS_FAILED, CCreateRepositoryDlg::eCloseCancelled}};
+        CCreateRepositoryDlgLogic::EOutcome outcome;
+    } rows[] = {{ERMS_CANCELLED, CCreateRepositoryDlgLogic::eCloseCancelled},
+                {ERMS_CREATED, CCreateRepositoryDlgLogic::eCloseOK},
+                {ERMS_LOGIN_FAILED, CCreateRepositoryDlgLogic::eStayOpen},
+                {ERMS_FAILED, CCreateRepositoryDlgLogic::eCloseCancelled}};
     for (const SRow& row : rows) {
         CTestCreateDlg dlg;
         dlg.m_strServer = "lawsrv";
@@ -358,7 +358,7 @@ TEST_F(RepositoryList, CreationDialogUsesThisComputerAndActsOnTheWorkersResult)
         dlg.m_strUser = "sa";
         dlg.m_strPassword = "secret";
         dlg.answer = row.status;
-        CCreateRepositoryDlg::EField focus;
+        CCreateRepositoryDlgLogic::EField focus;
         EXPECT_EQ(dlg.OnOK(focus), row.outcome) << row.status;
         EXPECT_EQ(dlg.user, "sa");
         EXPECT_EQ(dlg.password, "secret");
@@ -425,7 +425,7 @@ TEST_F(RepositoryList, LinesShowNamesHostsAndTheDefault)
     AddEntry(1, "Alpha", "srv-a", "DB_A", Ident(1));
     AddEntry(7, "gamma", "srv-c", "DB_C", Ident(7));
     WriteDefaultRepository("Repository 3");
-    CManageRepDlg dlg(nullptr, false);
+    CManageRepDlgLogic dlg(nullptr, false);
     EXPECT_EQ(dlg.GetCaption(), "Manage Repositories");
     EXPECT_FALSE(dlg.OnInitDialog());
     EXPECT_EQ(LineTexts(dlg), (std::vector<std::string>{"Alpha [srv-a] ", "beta [srv-b]  (Default)", "gamma [srv-c] "}));
@@ -442,7 +442,7 @@ TEST_F(RepositoryList, LinesShowNamesHostsAndTheDefault)
 
     // "Repository 3" names the slot exactly: another case names none.
     WriteDefaultRepository("repository 3");
-    CManageRepDlg other(nullptr, false);
+    CManageRepDlgLogic other(nullptr, false);
     other.OnInitDialog();
     EXPECT_EQ(other.GetDefault(), -1);
 }
@@ -451,7 +451,7 @@ TEST_F(RepositoryList, DefaultIsToggledAndWrittenByOK)
 {
     AddEntry(0, "Alpha", "srv-a", "D");
     AddEntry(1, "Beta", "srv-b", "D");
-    CManageRepDlg dlg(nullptr, false);
+    CManageRepDlgLogic dlg(nullptr, false);
     dlg.OnInitDialog();
     dlg.OnSelectionChange(1);
     dlg.OnSetDefault();
@@ -483,7 +483,7 @@ TEST_F(RepositoryList, OpenModeTakesTheDefaultAtOnce)
     AddEntry(0, "Alpha", "srv-a", "D");
     AddEntry(4, "Beta", "srv-b", "D");
     {
-        CManageRepDlg dlg(nullptr, true);
+        CManageRepDlgLogic dlg(nullptr, true);
         EXPECT_EQ(dlg.GetCaption(), "Open Repository");
         EXPECT_FALSE(dlg.OnInitDialog());
         EXPECT_FALSE(dlg.Buttons().add || dlg.Buttons().remove || dlg.Buttons().exportSettings);
@@ -495,7 +495,7 @@ TEST_F(RepositoryList, OpenModeTakesTheDefaultAtOnce)
         EXPECT_EQ(dlg.GetSelected(), 4);
     }
     WriteDefaultRepository("Repository 4");
-    CManageRepDlg dlg(nullptr, true);
+    CManageRepDlgLogic dlg(nullptr, true);
     EXPECT_TRUE(dlg.OnInitDialog());
     EXPECT_EQ(dlg.GetSelected(), 4);
     EXPECT_EQ(dlg.GetDefault(), 4);
@@ -505,7 +505,7 @@ TEST_F(RepositoryList, OpenModeTakesTheDefaultAtOnce)
 TEST_F(RepositoryList, EmptyListStartsAddOnFirstShow)
 {
     for (bool openMode : {false, true}) {
-        CManageRepDlg dlg(nullptr, openMode);
+        CManageRepDlgLogic dlg(nullptr, openMode);
         dlg.OnInitDialog();
         EXPECT_TRUE(dlg.OnShowWindow());
         EXPECT_FALSE(dlg.OnShowWindow());
@@ -517,7 +517,7 @@ TEST_F(RepositoryList, RemoveAsksAndReselects)
     AddEntry(0, "Alpha", "srv-a", "D");
     AddEntry(1, "Beta", "srv-b", "D");
     AddEntry(2, "Gamma", "srv-c", "D");
-    CManageRepDlg dlg(nullptr, false);
+    CManageRepDlgLogic dlg(nullptr, false);
     dlg.OnInitDialog();
     dlg.OnSelectionChange(2);
     ui.ScriptMessageBoxAnswers({AdminIds::kIdNo, AdminIds::kIdYes, AdminIds::kIdYes});
@@ -546,7 +546,7 @@ TEST_F(RepositoryList, AddFillsTheFirstFreeSlotOrSelectsTheListedOne)
 {
     AddEntry(0, "Alpha", "srv-a", "DB_A", Ident(10));
     AddEntry(2, "Gamma", "srv-c", "DB_C", Ident(12));
-    CManageRepDlg dlg(nullptr, false);
+    CManageRepDlgLogic dlg(nullptr, false);
     dlg.OnInitDialog();
 
     port.addAnswers.push_back({1, "srv-new", "", "DB_N", "Newcomer", Ident(20)});
@@ -584,7 +584,7 @@ TEST_F(RepositoryList, AddIsDisabledAtFiftyLines)
 {
     for (int i = 0; i < 49; ++i)
         AddEntry(i, "R" + std::to_string(i), "srv" + std::to_string(i), "D", Ident(100 + i));
-    CManageRepDlg dlg(nullptr, false);
+    CManageRepDlgLogic dlg(nullptr, false);
     dlg.OnInitDialog();
     EXPECT_TRUE(dlg.Buttons().add);
     port.addAnswers.push_back({1, "srv-last", "", "D", "Last", Ident(1)});
@@ -605,7 +605,7 @@ TEST_F(RepositoryList, SettingsFileMatchesTheGoldenFiles)
         ResourceBlock block;
         ASSERT_TRUE(FindResourceBlock("GOLDEN", ("RepositorySettings" + std::to_string(bits)).c_str(), block));
         const std::string golden(reinterpret_cast<const char*>(block.data), block.size);
-        EXPECT_EQ(CManageRepDlg::FormatSettingsFile("Chambers \"North\" \\ East", "TALMERQVADMINREPOSITORY_1",
+        EXPECT_EQ(CManageRepDlgLogic::FormatSettingsFile("Chambers \"North\" \\ East", "TALMERQVADMINREPOSITORY_1",
                                                     "lawsrv\\TALMERREPOSITORY", "", 3050, "ahm6a83henmp6ts0", bits),
                   golden);
     }
@@ -615,7 +615,7 @@ TEST_F(RepositoryList, ExportWritesThisComputersNameForALocalHost)
 {
     AddEntry(0, "Local", "localhost", "D", Ident(5));
     AddEntry(1, "Found", "srv-f", "D");
-    CManageRepDlg dlg(nullptr, false);
+    CManageRepDlgLogic dlg(nullptr, false);
     dlg.OnInitDialog();
     // The entry reader already replaces a local alias; the slot's own text may still hold one.
     EXPECT_EQ(dlg.GetConnection(0).m_strHost, HostName());
@@ -638,7 +638,7 @@ TEST_F(RepositoryList, ExportWritesThisComputersNameForALocalHost)
     std::ifstream in(path, std::ios::binary);
     std::stringstream written;
     written << in.rdbuf();
-    EXPECT_EQ(written.str(), CManageRepDlg::FormatSettingsFile("Local", "TALMERQVADMINREPOSITORY_1", HostName(), "",
+    EXPECT_EQ(written.str(), CManageRepDlgLogic::FormatSettingsFile("Local", "TALMERQVADMINREPOSITORY_1", HostName(), "",
                                                                3050, Ident(5).ToBase32String(), GetOSBits()));
     EXPECT_EQ(ReadSettingsString("RCFExportPath", ""), path);
 
@@ -659,7 +659,7 @@ TEST_F(RepositoryList, PositionSearchTestsHostsBeforeIdentifiers)
     AddEntry(0, "Alpha", "srv-a", "D", Ident(1));
     AddEntry(1, "Beta", "srv-b,1433", "D", Ident(2));
     AddEntry(3, "Delta", "srv-d", "D", Ident(4));
-    CManageRepDlg dlg(nullptr, false);
+    CManageRepDlgLogic dlg(nullptr, false);
     dlg.OnInitDialog();
     bool found = true;
     EXPECT_EQ(dlg.GetEntryPos("SRV-B", Ident(9), found), 1);
@@ -675,7 +675,7 @@ TEST_F(RepositoryList, PositionSearchTestsHostsBeforeIdentifiers)
     for (int i = 4; i < 50; ++i)
         AddEntry(i, "R", "h" + std::to_string(i), "D", Ident(100 + i));
     AddEntry(2, "R", "h2", "D", Ident(99));
-    CManageRepDlg full(nullptr, false);
+    CManageRepDlgLogic full(nullptr, false);
     full.OnInitDialog();
     EXPECT_EQ(full.GetEntryPos("new-srv", Ident(9), found), -1);
     EXPECT_FALSE(found);
@@ -740,7 +740,7 @@ TEST_F(RepositoryList, LocateWithNothingFoundAsksAgain)
 {
     CTestManageDlg dlg(nullptr, false);
     dlg.OnInitDialog();
-    port.addAnswers = {CScriptedRepositoryDialogPort::Result(CAddRepositoryDlg::kResultLocate),
+    port.addAnswers = {CScriptedRepositoryDialogPort::Result(CAddRepositoryDlgLogic::kResultLocate),
                        CScriptedRepositoryDialogPort::Result(2)};
     dlg.OnLocate();
     EXPECT_EQ(Messages(ui), std::vector<std::string>{"No new repositories were located."});
@@ -750,7 +750,7 @@ TEST_F(RepositoryList, LocateWithNothingFoundAsksAgain)
 TEST_F(RepositoryList, LocalCheckAnswersEarly)
 {
     // The repository server's instance is not installed here.
-    CManageRepDlg first(nullptr, false);
+    CManageRepDlgLogic first(nullptr, false);
     EXPECT_FALSE(first.CheckForLocal());
     EXPECT_TRUE(Logged("No local alias found"));
 
@@ -764,7 +764,7 @@ TEST_F(RepositoryList, LocalCheckAnswersEarly)
     for (const char* host : {"localhost", "127.0.0.1"}) {
         WriteSettingsInt("AddedLocal", 0);
         AddEntry(4, "Mine", host, "talmerqvadminrepository_1");
-        CManageRepDlg dlg(nullptr, false);
+        CManageRepDlgLogic dlg(nullptr, false);
         dlg.LoadRepositoryEntries();
         EXPECT_FALSE(dlg.CheckForLocal()) << host;
         EXPECT_EQ(ReadSettingsInt("AddedLocal", 0), 1);
@@ -774,7 +774,7 @@ TEST_F(RepositoryList, LocalCheckAnswersEarly)
     }
     // Once added, never again.
     sink->Clear();
-    CManageRepDlg dlg(nullptr, false);
+    CManageRepDlgLogic dlg(nullptr, false);
     EXPECT_FALSE(dlg.CheckForLocal());
     EXPECT_TRUE(Logged("No local alias found"));
 }

@@ -1,7 +1,8 @@
 // The main frame's and the repository window's decisions without windows: the status window of
 // loads, the document messages, menu pruning, the commands offered, and the refresh timer.
-#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/base/CAdminMenus.h"
+#include "qvadmin/document/AdminServices.h"
+#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/shell/CChildWndLogic.h"
 #include "qvadmin/shell/CMainFrameLogic.h"
 
@@ -200,4 +201,32 @@ TEST(ChildWndLogic, ChoosingAnEntityTellsTheViewsAndChangesThePaneOnlyForANewKin
     EXPECT_TRUE(logic.GetCurrentEntity() == user);
     EXPECT_EQ(view.m_updates.back().object, &logic.GetCurrentEntity());
     doc.RemoveView(&view);
+}
+
+TEST(ChildWndLogic, OwnCommandsAreEnabledByTheDocumentAndTheServicesTheyNeed)
+{
+    TempHome home;
+    ASSERT_EQ(GetRepositoryManagementServices(), nullptr);
+    ASSERT_EQ(GetReportServices(), nullptr);
+    CAdminDoc doc;
+    CChildWndLogic withDoc(&doc, [](int) {}, nullptr), withoutDoc(nullptr, [](int) {}, nullptr);
+    struct Row {
+        unsigned command;
+        bool own, enabled; // with the document, without repository management and reports
+    } rows[] = {
+        {AdminCmd::Open, true, false},           {AdminCmd::Refresh, true, true},
+        {AdminCmd::CloseRepository, true, true}, {AdminCmd::ExportCaseList, true, true},
+        {AdminCmd::ImportList, true, true},      {AdminCmd::ImportRepository8, true, false},
+        {AdminCmd::ImportRepository910, true, false}, {AdminCmd::ChangeRepositoryName, true, false},
+        {AdminCmd::RepositoryReport, true, false}, {AdminCmd::NewUser, false, true}, // the document's
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.own, CChildWndLogic::HandlesCommand(row.command)) << row.command;
+        EXPECT_EQ(row.enabled, withDoc.UpdateCommand(row.command).enabled) << row.command;
+        EXPECT_FALSE(withoutDoc.UpdateCommand(row.command).enabled) << row.command;
+    }
+    // Without repository management the imports do nothing and throw nothing.
+    withDoc.ImportVersion8();
+    withDoc.ImportVersion9or10();
+    EXPECT_FALSE(doc.IsCloseRequested());
 }

@@ -7,13 +7,13 @@
 #include "platform/win/PathMap.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/repositories/CManageRepDlg.h"
-#include "qvadmin/repoimport/CUpgradeOptsDlg.h"
-#include "qvadmin/repoimport/CUpgradePromptDlg.h"
-#include "qvadmin/repoimport/CUpgradeRepositoryDlg.h"
-#include "qvadmin/repoimport/CUpgradeResultsDlg.h"
-#include "qvadmin/repoimport/CaseDestPath.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
+#include "qvadmin/repoimport/CRepositoryUpgradeOptsDlgLogic.h"
+#include "qvadmin/repoimport/CUpgradePromptDlgLogic.h"
+#include "qvadmin/repoimport/CUpgradeRepositoryDlgLogic.h"
+#include "qvadmin/repoimport/CUpgradeResultsDlgLogic.h"
+#include "qvadmin/repoimport/CaseDestPath.h"
+#include "qvadmin/repositories/CManageRepDlgLogic.h"
 #include "qvadmin/tests/support/ImportRepositoryTestSupport.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
 
@@ -51,7 +51,7 @@ std::vector<std::string> Messages(CScriptedUIServices& ui)
     return texts;
 }
 
-std::vector<std::string> LineTexts(const CUpgradeRepositoryDlg& dlg)
+std::vector<std::string> LineTexts(const CUpgradeRepositoryDlgLogic& dlg)
 {
     std::vector<std::string> texts;
     for (const auto& line : dlg.Lines())
@@ -68,7 +68,7 @@ std::string LegacyValue(const std::string& sub, const char* name)
     return value;
 }
 
-using CTestUpgradeDlg = TLegacyScripted<CUpgradeRepositoryDlg>;
+using CTestUpgradeDlg = TLegacyScripted<CUpgradeRepositoryDlgLogic>;
 
 class UpgradeDialogs : public ::testing::Test {
 protected:
@@ -105,28 +105,28 @@ TEST_F(UpgradeDialogs, OptionsDialogChecksMakesAndRemembersTheFolder)
     struct Row {
         std::string folder;
         std::vector<int> answers;   // to the local-folder question
-        CRepositoryUpgradeOptsDlg::Outcome outcome;
+        CRepositoryUpgradeOptsDlgLogic::Outcome outcome;
         std::string kept;           // the folder afterwards
         std::string message;        // the first message box, "" for none
         bool stored;
     };
     const Row rows[] = {
-        {"", {}, CRepositoryUpgradeOptsDlg::Outcome::StayOpen, "", "You must provide an upgrade directory.", false},
-        {local, {AdminIds::kIdNo}, CRepositoryUpgradeOptsDlg::Outcome::FocusFolder, local + "/",
+        {"", {}, CRepositoryUpgradeOptsDlgLogic::Outcome::StayOpen, "", "You must provide an upgrade directory.", false},
+        {local, {AdminIds::kIdNo}, CRepositoryUpgradeOptsDlgLogic::Outcome::FocusFolder, local + "/",
          "Cases located on mapped or local drives will not be accessible to all users.\r\n\r\nUNC paths such as "
          "\\\\MyServer\\MyCases are recommended.\r\n\r\nDisregard recommendation and continue?",
          false},
-        {local, {AdminIds::kIdYes}, CRepositoryUpgradeOptsDlg::Outcome::CloseOk, local + "/", "", true},
-        {"\\\\srv\\cases\\upgraded", {}, CRepositoryUpgradeOptsDlg::Outcome::CloseOk, "\\\\srv\\cases\\upgraded\\", "",
+        {local, {AdminIds::kIdYes}, CRepositoryUpgradeOptsDlgLogic::Outcome::CloseOk, local + "/", "", true},
+        {"\\\\srv\\cases\\upgraded", {}, CRepositoryUpgradeOptsDlgLogic::Outcome::CloseOk, "\\\\srv\\cases\\upgraded\\", "",
          true},
-        {"Q:\\nowhere", {}, CRepositoryUpgradeOptsDlg::Outcome::StayOpen, "Q:\\nowhere\\",
+        {"Q:\\nowhere", {}, CRepositoryUpgradeOptsDlgLogic::Outcome::StayOpen, "Q:\\nowhere\\",
          "Unable to access the selected directory. Please select another location.", false},
     };
     for (const Row& row : rows) {
         WriteCaseDestPath("before", 0);
         ui.ClearCalls();
         ui.ScriptMessageBoxAnswers(row.answers);
-        CRepositoryUpgradeOptsDlg dlg;
+        CRepositoryUpgradeOptsDlgLogic dlg;
         EXPECT_EQ("before", dlg.m_strUpgradeDir);
         dlg.m_strUpgradeDir = row.folder;
         EXPECT_EQ(row.outcome, dlg.OnOK()) << row.folder;
@@ -147,8 +147,8 @@ TEST_F(UpgradeDialogs, OptionsDialogChecksMakesAndRemembersTheFolder)
 
 TEST_F(UpgradeDialogs, CaseQuestionAndResultsText)
 {
-    EXPECT_EQ("Open Case", CUpgradePromptDlg(true, "m").GetTitle());
-    EXPECT_EQ("Offline Case", CUpgradePromptDlg(false, "m").GetTitle());
+    EXPECT_EQ("Open Case", CUpgradePromptDlgLogic(true, "m").GetTitle());
+    EXPECT_EQ("Offline Case", CUpgradePromptDlgLogic(false, "m").GetTitle());
     // Skip, Upgrade, and the close box (Cancel) as Stop.
     dialogs.promptAnswers = {1, 1133, AdminIds::kIdCancel};
     CUpgradeImportUI importUi;
@@ -166,7 +166,7 @@ TEST_F(UpgradeDialogs, CaseQuestionAndResultsText)
         {{"", "Smith"}, {"", "Imported."}, "No Case Name: No Message\r\n\r\nSmith: Imported.\r\n\r\n"},
     };
     for (const Row& row : rows) {
-        CUpgradeResultsDlg results(row.names, row.messages);
+        CUpgradeResultsDlgLogic results(row.names, row.messages);
         EXPECT_EQ(row.names.size(), results.Rows().size());
         EXPECT_TRUE(results.OnCopyToClipboard());
         EXPECT_EQ(row.text, dialogs.clipboard);
@@ -379,7 +379,7 @@ TEST_F(UpgradeDialogs, UpgradeAsksCredentialsUntilTheyNameAnAdministrator)
 
 TEST_F(UpgradeDialogs, ManageDialogUpgradesOnlyOverAnOpenRepository)
 {
-    CManageRepDlg manage(nullptr, false);
+    CManageRepDlgLogic manage(nullptr, false);
     manage.OnUpgradeRepositories();
     EXPECT_EQ((std::vector<std::string>{"Before upgrading an older repository, you must open a Vorbex Tavrel "
                                         "repository."}),

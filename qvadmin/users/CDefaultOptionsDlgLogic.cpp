@@ -131,7 +131,7 @@ LString CDefaultOptionsDlgLogic::GetToolTip(int control) const
 
 void CDefaultOptionsDlgLogic::OnHelp()
 {
-    if (IAdminDocUI* ui = GetAdminDocUI())
+    if (IAdminWindows* ui = GetAdminWindows())
         ui->ShowHelpTopic(kHelpDefaultOptions);
 }
 

@@ -5,7 +5,7 @@
 // on is guarded: a repository that authenticates against a directory knowing no administrator
 // locks its administrators out.
 #include "foundation/LString.h"
-#include "qvadmin/document/IAdminDocUI.h"
+#include "qvadmin/document/IAdminWindows.h"
 
 class CAdminDoc;
 

@@ -68,7 +68,7 @@ CLoginLogic::Outcome CLoginLogic::OnLogin()
         m_bAuthDomain = m_pDoc->HasAuthDomain();
         if (!m_bDontShowSecurityPrompt && !m_bAuthDomain) {
             CSecurityPopupLogic popup(m_pDoc, m_strUsername);
-            if (IAdminDocUI* ui = GetAdminDocUI())
+            if (IAdminWindows* ui = GetAdminWindows())
                 ui->DoModal(popup);
         }
         if (!AcceptUser(id, user->GetState()))
@@ -96,7 +96,7 @@ CLoginLogic::Outcome CLoginLogic::OnForgotPassword()
             return Outcome::StayOpen;
         }
         CSecurityQuestionsLogic questions(m_pDoc, true, CSecurityQuestionsLogic::kRecover, m_strUsername);
-        IAdminDocUI* ui = GetAdminDocUI();
+        IAdminWindows* ui = GetAdminWindows();
         if (!ui || ui->DoModal(questions) != AdminIds::kIdOk || questions.m_nAttempts >= 3)
             return Outcome::StayOpen;
         // Answering the questions replaces only the password: the user must still be active and
@@ -118,6 +118,6 @@ CLoginLogic::Outcome CLoginLogic::OnForgotPassword()
 void CLoginLogic::OnHelp()
 {
     // Help command 11: the help topics.
-    if (IAdminDocUI* ui = GetAdminDocUI())
+    if (IAdminWindows* ui = GetAdminWindows())
         ui->ShowHelpTopic(0);
 }

@@ -6,7 +6,7 @@
 // not tell which check failed. Neither the password nor an answer is ever logged.
 #include "foundation/LIdent.h"
 #include "foundation/LString.h"
-#include "qvadmin/document/IAdminDocUI.h"
+#include "qvadmin/document/IAdminWindows.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 #include "foundation/LTrace.h"
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/base/Util.h"
+#include "qvadmin/document/CAdminDoc.h"
 
 using namespace AdminIds;
 
@@ -97,6 +97,6 @@ CQuarrelDlgLogic::EResult CQuarrelDlgLogic::OnOK()
 
 void CQuarrelDlgLogic::OnHelp()
 {
-    if (IAdminDocUI* ui = GetAdminDocUI())
+    if (IAdminWindows* ui = GetAdminWindows())
         ui->ShowHelpTopic(IsEditMode() ? kHelpGroupEdit : kHelpGroupAdd);
 }

@@ -3,7 +3,7 @@
 // another group has keeps the dialog open with the typed name; other failures end it.
 #include "foundation/LString.h"
 #include "qvadmin/document/CEntity.h"
-#include "qvadmin/document/IAdminDocUI.h"
+#include "qvadmin/document/IAdminWindows.h"
 
 class CAdminDoc;
 

@@ -20,7 +20,7 @@ int CSecurityPopupLogic::OnYes()
     QVFC::TPtr<QVDB::IUserFactory> users = m_pDoc ? m_pDoc->GetUserFactory() : QVFC::TPtr<QVDB::IUserFactory>();
     if (users && users->GetSecurityQACount(m_strUserName) == 0) {
         CSecurityQuestionsLogic questions(m_pDoc, false, CSecurityQuestionsLogic::kSetUp, m_strUserName);
-        if (IAdminDocUI* ui = GetAdminDocUI())
+        if (IAdminWindows* ui = GetAdminWindows())
             ui->DoModal(questions);
     }
     return AdminIds::kIdOk;

@@ -227,6 +227,6 @@ CSecurityQuestionsLogic::Outcome CSecurityQuestionsLogic::OnCancel()
 
 void CSecurityQuestionsLogic::OnHelp()
 {
-    if (IAdminDocUI* ui = GetAdminDocUI())
+    if (IAdminWindows* ui = GetAdminWindows())
         ui->ShowHelpTopic(kHelpTopic);
 }

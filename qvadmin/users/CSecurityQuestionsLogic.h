@@ -6,7 +6,7 @@
 // box and an answer box, and forwards the person's changes here.
 #include "foundation/LIdent.h"
 #include "foundation/LString.h"
-#include "qvadmin/document/IAdminDocUI.h"
+#include "qvadmin/document/IAdminWindows.h"
 #include "repositorydb/QvdbUser.h"
 
 #include <array>

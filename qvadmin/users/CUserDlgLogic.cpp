@@ -6,8 +6,8 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/base/CAutoTransaction.h"
+#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/CEntity.h"
 #include "qvadmin/users/CSecurityQuestionsLogic.h"
 #include "repositorydb/QvdbRole.h"
@@ -260,7 +260,7 @@ CUserDlgLogic::EResult CUserDlgLogic::SaveBody()
 
 void CUserDlgLogic::OnHelp()
 {
-    if (IAdminDocUI* ui = GetAdminDocUI())
+    if (IAdminWindows* ui = GetAdminWindows())
         ui->ShowHelpTopic(m_eMode == eAdd ? kHelpUserAdd : kHelpUserEdit);
 }
 
@@ -272,7 +272,7 @@ CUserDlgLogic::EResult CUserDlgLogic::OnEditSecurityQuestions()
         TPtr<QVDB::IUserFactory> users = m_doc.GetUserFactory();
         const bool hasAnswers = users && users->GetSecurityQACount(m_strUsername) > 0;
         CSecurityQuestionsLogic questions(&m_doc, hasAnswers, CSecurityQuestionsLogic::kEdit, m_strUsername);
-        if (IAdminDocUI* ui = GetAdminDocUI())
+        if (IAdminWindows* ui = GetAdminWindows())
             ui->DoModal(questions);
     } catch (const QVDB::Exception& e) {
         m_doc.OnRepositoryException(e);

@@ -10,8 +10,8 @@
 // get the directory password padded with random characters.
 #include "foundation/LIdent.h"
 #include "foundation/LString.h"
+#include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/users/CUserRightsLogic.h"
-#include "qvadmin/document/IAdminDocUI.h"
 
 #include <optional>
 

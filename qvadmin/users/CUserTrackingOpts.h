@@ -4,7 +4,7 @@
 // shows the rows and hands back the person's ticks; OK is Accept.
 #include "foundation/LDate.h"
 #include "foundation/LIdent.h"
-#include "qvadmin/document/IAdminDocUI.h"
+#include "qvadmin/document/IAdminWindows.h"
 #include "repositorydb/QvdbListEntries.h"
 #include "repositorydb/QvdbWebSession.h"
 

@@ -1,8 +1,8 @@
 #include "qvadmin/views/CCasesListModel.h"
 
+#include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/qvdb/QvdbException.h"
-#include "fileutil/IUIServices.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/views/NaturalCompare.h"
@@ -298,4 +298,18 @@ std::vector<QVFC::LIdent> CCasesListModel::UserTrackingCases(const std::vector<i
     if (cases.empty())
         CXLogPPWarn("No selected cases.\tvoid __thiscall CCasesListView::OnCaseUserTrackingReport(void)");
     return cases;
+}
+
+bool CCasesListModel::AddToShown(unsigned command, const std::vector<int>& selectedRows, const CEntity& shown,
+                                 IAdminListCommands& commands)
+{
+    CEntitySelection selection = Selection(selectedRows, true);
+    const bool ok = command == ListCmd::CaseAddToGroup && shown.m_nType == CEntity::eQuarrel
+                        ? commands.AddQuarrelCases(shown.m_id, selection)
+                    : command == ListCmd::CaseAddToUser && shown.m_nType == CEntity::eUser
+                        ? commands.AddUserCases(shown.m_id, selection)
+                        : false;
+    if (ok && GetDocument())
+        GetDocument()->UpdateAllViews(nullptr, eHintBulkChangeEnded);
+    return ok;
 }

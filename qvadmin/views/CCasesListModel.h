@@ -61,6 +61,11 @@ public:
     // "Delete": asks 61511 and on Yes hands all selected cases to the document. False without
     // case management, without a selection or on No.
     bool DeleteCases(const std::vector<int>& selectedRows, IAdminListCommands& commands);
+    // "Add to Group" / "Add to User": the selected managed cases join the group or user the
+    // report shows; the views hear hint 25 when they did. False for another command or another
+    // kind shown.
+    bool AddToShown(unsigned command, const std::vector<int>& selectedRows, const CEntity& shown,
+                    IAdminListCommands& commands);
     // The identifiers of the selected cases for the user-tracking report; none logs a warning.
     std::vector<QVFC::LIdent> UserTrackingCases(const std::vector<int>& selectedRows) const;
 

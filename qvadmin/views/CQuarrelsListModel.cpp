@@ -1,5 +1,6 @@
 #include "qvadmin/views/CQuarrelsListModel.h"
 
+#include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/views/NaturalCompare.h"
 
@@ -106,4 +107,28 @@ SContextMenu CQuarrelsListModel::ContextMenu(const std::vector<int>& selectedRow
     } else
         menu.popup = AdminContextMenu(246);
     return menu;
+}
+
+bool CQuarrelsListModel::AddToShown(unsigned command, const std::vector<int>& selectedRows, const CEntity& shown,
+                                    IAdminListCommands& commands)
+{
+    CEntitySelection selection = Selection(selectedRows);
+    const bool ok = command == ListCmd::GroupAddToCase && shown.m_nType == CEntity::eCase
+                        ? commands.AddCaseQuarrels(shown.m_id, selection, true)
+                    : command == ListCmd::GroupAddToUser && shown.m_nType == CEntity::eUser
+                        ? commands.AddUserQuarrels(shown.m_id, selection)
+                        : false;
+    if (ok && GetDocument())
+        GetDocument()->UpdateAllViews(nullptr, eHintBulkChangeEnded);
+    return ok;
+}
+
+bool CQuarrelsListModel::DeleteQuarrels(const std::vector<int>& selectedRows, IAdminListCommands& commands)
+{
+    IUIServices* ui = GetUIServices();
+    if (!ui || ui->MessageBox("Are you sure you wish to delete the selected group(s)?", XMB_YESNO | XMB_ICONQUESTION,
+                              0) != XID_YES)
+        return false;
+    CEntitySelection selection = Selection(selectedRows);
+    return commands.DeleteQuarrels(selection);
 }

@@ -265,3 +265,27 @@ bool CUsersListModel::SetUserType(unsigned command, const std::vector<int>& sele
     }
     return true;
 }
+
+bool CUsersListModel::AddToShown(unsigned command, const std::vector<int>& selectedRows, const CEntity& shown,
+                                 IAdminListCommands& commands)
+{
+    CEntitySelection selection = Selection(selectedRows);
+    const bool ok = command == ListCmd::UserAddToCase && shown.m_nType == CEntity::eCase
+                        ? commands.AddCaseUsers(shown.m_id, selection, true)
+                    : command == ListCmd::UserAddToGroup && shown.m_nType == CEntity::eQuarrel
+                        ? commands.AddQuarrelUsers(shown.m_id, selection, true)
+                        : false;
+    if (ok && GetDocument())
+        GetDocument()->UpdateAllViews(nullptr, eHintBulkChangeEnded);
+    return ok;
+}
+
+bool CUsersListModel::DeleteUsers(const std::vector<int>& selectedRows, IAdminListCommands& commands)
+{
+    IUIServices* ui = GetUIServices();
+    if (!ui || ui->MessageBox("Are you sure you wish to delete the selected user(s)?", XMB_YESNO | XMB_ICONQUESTION,
+                              0) != XID_YES)
+        return false;
+    CEntitySelection selection = Selection(selectedRows);
+    return commands.DeleteUsers(selection);
+}

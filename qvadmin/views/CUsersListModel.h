@@ -41,6 +41,14 @@ public:
     // TM-AOM also takes "Power Editor" and the rights it implies from them. False when the
     // command names no role.
     bool SetUserType(unsigned command, const std::vector<int>& selectedRows, IAdminListCommands& commands);
+    // "Add to Case" / "Add to Group": the selected users join the case or group the report
+    // shows; the views hear hint 25 when they did. False for another command or another kind
+    // shown.
+    bool AddToShown(unsigned command, const std::vector<int>& selectedRows, const CEntity& shown,
+                    IAdminListCommands& commands);
+    // "Delete": asks through the UI services and on Yes hands the selected users to the
+    // document. False on No or without UI services.
+    bool DeleteUsers(const std::vector<int>& selectedRows, IAdminListCommands& commands);
 
 private:
     std::vector<std::string> m_roleNames;

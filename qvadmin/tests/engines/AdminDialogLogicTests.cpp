@@ -6,12 +6,12 @@
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/tests/support/AdminDocTestSupport.h"
+#include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "qvadmin/users/CBaseUserChildDlgLogic.h"
 #include "qvadmin/users/CQuarrelDlgLogic.h"
 #include "qvadmin/users/CSecurityQuestionsLogic.h"
 #include "qvadmin/users/CUserDlgLogic.h"
-#include "qvadmin/tests/support/AdminDocTestSupport.h"
-#include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "repositorydb/QvdbRole.h"
 
 #include <algorithm>
@@ -89,7 +89,7 @@ protected:
     void SetAuthDomain() { Users()->SetAuthDomain("tavrel.test", "S-1-5-21-1-2-3"); }
 
     uitest::CScriptedUIServices m_ui;
-    admintest::CScriptedAdminDocUI m_docUi;
+    admintest::CScriptedAdminWindows m_docUi;
     admintest::CRecordingView m_view;
     std::unique_ptr<CAdminDoc> m_doc;
 };

@@ -4,8 +4,8 @@
 // repository, the copy of cases and the close after a lost connection.
 #include "platform/win/tests/support/TestFolder.h"
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/commands/CAdminDocCommands.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
+#include "qvadmin/commands/CAdminDocCommands.h"
 #include "qvadmin/tests/support/AdminDocFixture.h"
 #include "qvadmin/tests/support/FakeAdminServices.h"
 #include "qvadmin/tests/support/FakeWordIndexEngine.h"

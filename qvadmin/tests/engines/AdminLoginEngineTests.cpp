@@ -25,7 +25,7 @@ using QOutcome = CSecurityQuestionsLogic::Outcome;
 namespace {
 
 // Runs each modal dialog through a script function (by its template) and answers its end code.
-class DrivingDocUI : public admintest::CScriptedAdminDocUI {
+class DrivingDocUI : public admintest::CScriptedAdminWindows {
 public:
     int DoModal(IAdminDialogLogic& dialog) override
     {

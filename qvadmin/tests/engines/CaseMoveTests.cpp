@@ -5,9 +5,9 @@
 // the question for a destination on no share.
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "platform/win/PathMap.h"
+#include "qvadmin/cases/CCaseMove.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "qvadmin/cases/CCaseMove.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "qvadmin/tests/support/FakeAdminServices.h"
@@ -163,7 +163,7 @@ protected:
     std::string m_oldSettings;
     std::map<std::string, std::string> m_oldData;
     uitest::CScriptedUIServices m_ui;
-    admintest::CScriptedAdminDocUI m_docUi;
+    admintest::CScriptedAdminWindows m_docUi;
     std::unique_ptr<CAdminDoc> m_doc;
     admintest::CRecordingView m_view;
 };

@@ -3,8 +3,8 @@
 // checks, and the whole wizard road of the repository-management service into the import.
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
+#include "qvadmin/repoimport/CUpgradeRepositoryDlgLogic.h"
 #include "qvadmin/repositories/CRepositoryManagementService.h"
-#include "qvadmin/repoimport/CUpgradeRepositoryDlg.h"
 #include "qvadmin/tests/support/ImportRepositoryTestSupport.h"
 #include "qvadmin/tests/support/RepositoryImportFixture.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
@@ -197,7 +197,7 @@ TEST_P(ImportRepositoryWizard, UpgradeDialogImportsEveryCaseOfARegisteredOldRepo
 
     CAdminDoc doc;
     ASSERT_TRUE(doc.UseFactoryBuilder(m_pBuilder));
-    importtest::TLegacyScripted<CUpgradeRepositoryDlg> dlg(&doc);
+    importtest::TLegacyScripted<CUpgradeRepositoryDlgLogic> dlg(&doc);
     dlg.stores = {{"old-host", &m_old}};
     dlg.OnInitDialog();
     dlg.OnSelectionChange(0);
@@ -213,7 +213,7 @@ TEST_P(ImportRepositoryWizard, UpgradeDialogImportsEveryCaseOfARegisteredOldRepo
     AddOldCase("C-THREE", "Three");
     dialogs.optionAnswers = {{m_target, 0, "admin", "admin-pw"}};
     m_services.ScriptMessageBoxAnswers({6, 7});
-    importtest::TLegacyScripted<CUpgradeRepositoryDlg> again(&doc);
+    importtest::TLegacyScripted<CUpgradeRepositoryDlgLogic> again(&doc);
     again.stores = {{"old-host", &m_old}};
     again.OnInitDialog();
     again.OnSelectionChange(0);

@@ -7,11 +7,11 @@
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "foundation/LRegKey.h"
 #include "foundation/RepositoryNames.h"
-#include "qvadmin/repositories/CAddRepositoryDlg.h"
-#include "qvadmin/repositories/CCreateRepositoryDlg.h"
-#include "qvadmin/repositories/CManageRepDlg.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
+#include "qvadmin/repositories/CAddRepositoryDlgLogic.h"
+#include "qvadmin/repositories/CCreateRepositoryDlgLogic.h"
+#include "qvadmin/repositories/CManageRepDlgLogic.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
 
@@ -86,9 +86,9 @@ QVFC::LOpenSLP::ServiceURL Server(const std::string& host, const std::string& da
 }
 
 // The list with the servers its search finds; this computer's name reaches the test's server.
-class CTestManageDlg : public CManageRepDlg {
+class CTestManageDlg : public CManageRepDlgLogic {
 public:
-    CTestManageDlg(const std::string& server) : CManageRepDlg(nullptr, false), m_server(server) {}
+    CTestManageDlg(const std::string& server) : CManageRepDlgLogic(nullptr, false), m_server(server) {}
     std::vector<QVFC::LOpenSLP::ServiceURL> servers;
 
 protected:
@@ -101,7 +101,7 @@ protected:
         QVDB::SConnect redirected = connect;
         if (connect.m_strHost == HostName())
             redirected.m_strHost = m_server;
-        return CManageRepDlg::MakeFactoryBuilder(redirected);
+        return CManageRepDlgLogic::MakeFactoryBuilder(redirected);
     }
 
 private:
@@ -268,10 +268,10 @@ TEST_P(RepositoryListEngine, AddDialogConnectsAndHandsBackTheRepository)
     QVDB::SConnect connect(QVDB::SConnectBase::eConnectSqlServer);
     LString name;
     LIdent id;
-    CAddRepositoryDlg dlg(connect, name, id, false);
+    CAddRepositoryDlgLogic dlg(connect, name, id, false);
     dlg.m_strHost = " " + m_server + " ";
     dlg.m_strDatabase = m_catalog;
-    CAddRepositoryDlg::EField focus;
+    CAddRepositoryDlgLogic::EField focus;
     ASSERT_TRUE(dlg.OnOK(focus));
     EXPECT_EQ(name, m_name);
     EXPECT_EQ(id, m_id);
@@ -394,7 +394,7 @@ TEST_P(RepositoryListEngine, LocalCheckThatCannotConnectLeavesNoTrace)
     installed.WriteString("CurrentVersion", "15.0.2000.5");
     installed.Close();
     // No login is stored for this computer's own name: the builder cannot connect.
-    CManageRepDlg dlg(nullptr, false);
+    CManageRepDlgLogic dlg(nullptr, false);
     dlg.OnInitDialog();
     EXPECT_TRUE(dlg.Lines().empty());
     EXPECT_EQ(ReadSettingsInt("AddedLocal", 0), 0);

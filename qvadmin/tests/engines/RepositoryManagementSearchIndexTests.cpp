@@ -2,11 +2,11 @@
 // engine's case databases: mode 1 rebuilds each listed case's index, mode 0 updates it.
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "kestrindb/tests/engines/CaseFixture.h"
+#include "qvadmin/cases/RepositoryManagement.h"
 #include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
 #include "qvadmin/repositories/CRepositoryManagementService.h"
-#include "qvadmin/cases/RepositoryManagement.h"
 #include "qvadmin/tests/support/FakeWordIndexEngine.h"
-#include "qvadmin/tests/support/ScriptedAdminUIPort.h"
+#include "qvadmin/tests/support/ScriptedIndexWindows.h"
 
 #include <filesystem>
 #include <fstream>
@@ -61,7 +61,7 @@ protected:
     }
 
     uitest::CScriptedUIServices m_ui;
-    admintest::CScriptedAdminUIPort m_port;
+    admintest::CScriptedIndexWindows m_port;
     admintest::CFakeWordIndexEngine m_engine;
     QVDB::SConnect m_connect{QVDB::SConnectBase::eConnectSqlServer};
     std::vector<std::unique_ptr<QVDB::SCaseEntry>> m_entries;

@@ -2,8 +2,8 @@
 // of the repository with a preselection, and before any session was audited no application,
 // so OK gives the first refusal.
 #include "qvadmin/document/CAdminDoc.h"
-#include "qvadmin/users/CUserTrackingOpts.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
+#include "qvadmin/users/CUserTrackingOpts.h"
 
 #include "platform/registry/tests/TempHome.h"
 

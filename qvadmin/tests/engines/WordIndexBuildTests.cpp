@@ -5,16 +5,16 @@
 #include "kestrindb/tests/engines/CaseFixture.h"
 #include "qvadmin/cases/RepositoryManagement.h"
 #include "qvadmin/tests/support/FakeWordIndexEngine.h"
-#include "qvadmin/tests/support/ScriptedAdminUIPort.h"
+#include "qvadmin/tests/support/ScriptedIndexWindows.h"
 
 #include <filesystem>
 #include <fstream>
 
-using admintest::CScriptedAdminUIPort;
+using admintest::CScriptedIndexWindows;
 using kestrintest::CaseTest;
 using ProcInfoMgmt::eError;
 using ProcInfoMgmt::eInformation;
-using Entry = CScriptedAdminUIPort::SEntry;
+using Entry = CScriptedIndexWindows::SEntry;
 
 namespace {
 
@@ -90,7 +90,7 @@ protected:
     }
 
     uitest::CScriptedUIServices m_ui;
-    CScriptedAdminUIPort m_port;
+    CScriptedIndexWindows m_port;
     admintest::CFakeWordIndexEngine m_engine;
     QVDB::SConnect m_connect{QVDB::SConnectBase::eConnectSqlServer};
     std::string m_noiseFolder;

@@ -9,9 +9,9 @@
 #include "qvadmin/directory/CActiveDirectory.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/shell/CChildWndLogic.h"
-#include "qvadmin/users/CDefaultOptionsDlgLogic.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
+#include "qvadmin/users/CDefaultOptionsDlgLogic.h"
 #include "repositorydb/QvdbRepository.h"
 
 #include <memory>
@@ -118,7 +118,7 @@ protected:
 
     directorytest::LdapServer m_server;
     uitest::CScriptedUIServices m_ui;
-    admintest::CScriptedAdminDocUI m_docUi;
+    admintest::CScriptedAdminWindows m_docUi;
     CTestDomain m_domain;
     std::unique_ptr<CAdminDoc> m_doc;
     std::unique_ptr<CChildWndLogic> m_child;

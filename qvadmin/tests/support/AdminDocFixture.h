@@ -55,7 +55,7 @@ protected:
     uitest::CScriptedUIServices m_ui;
     CDeliveringMainWindow m_window;
     CScriptedDocDialogs m_dialogs{m_ui};
-    COrderedAdminDocUI m_docUi{m_ui};
+    COrderedAdminWindows m_docUi{m_ui};
     CHintView m_view;
     std::unique_ptr<CAdminDoc> m_doc;
 };

@@ -5,12 +5,13 @@
 // a script, and a summary recorder; the dialogs and the summary record their calls into the
 // scripted UI services' call list too, so one list shows the order of everything.
 #include "fileutil/tests/support/ScriptedUIServices.h"
+#include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "qvadmin/users/CFirstAdminSetup.h"
-#include "qvadmin/document/IAdminDocDialogs.h"
 #include "qvadmin/document/IAdminMainWindow.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
+#include "qvadmin/tests/support/AdminWindowsLayer.h"
+#include "qvadmin/users/CFirstAdminSetup.h"
 
 #include <deque>
 #include <functional>
@@ -55,7 +56,7 @@ public:
                 posted = m_queue.front();
                 m_queue.pop_front();
             }
-            if (posted.message == 1025 && !posted.lParam) {
+            if (posted.message == AdminIds::kMsgLoadStatus && !posted.lParam) {
                 m_status.push_back(static_cast<unsigned>(posted.wParam));
                 continue;
             }
@@ -65,7 +66,7 @@ public:
                 continue;
             }
             ++delivered;
-            if (posted.message == 1025)
+            if (posted.message == AdminIds::kMsgLoadStatus)
                 m_status.push_back(static_cast<unsigned>(posted.wParam));
             else if (posted.wParam == 0)
                 doc->UpdateEntities();
@@ -122,10 +123,9 @@ public:
     std::vector<const void*> m_objects;
 };
 
-class CScriptedDocDialogs : public IAdminDocDialogs {
+class CScriptedDocDialogs : public CAdminWindowsLayer {
 public:
-    explicit CScriptedDocDialogs(uitest::CScriptedUIServices& ui) : m_ui(ui) { SetAdminDocDialogs(this); }
-    ~CScriptedDocDialogs() override { SetAdminDocDialogs(nullptr); }
+    explicit CScriptedDocDialogs(uitest::CScriptedUIServices& ui) : m_ui(ui) {}
 
     bool Login(CAdminDoc& doc, const QVFC::LString& name, bool verify, const char* application,
                SAdminLoginResult& result) override
@@ -162,12 +162,12 @@ private:
 
 // The summary dialog, recorded in the scripted UI services' list as "ShowErrors" (text: the
 // names joined by commas, flags: the message id, helpId: the help context) as well.
-class COrderedAdminDocUI : public CScriptedAdminDocUI {
+class COrderedAdminWindows : public CScriptedAdminWindows {
 public:
-    explicit COrderedAdminDocUI(uitest::CScriptedUIServices& ui) : m_ui(ui) {}
+    explicit COrderedAdminWindows(uitest::CScriptedUIServices& ui) : m_ui(ui) {}
     void ShowSummary(unsigned id, unsigned help, const std::vector<QVFC::LString>& names) override
     {
-        CScriptedAdminDocUI::ShowSummary(id, help, names);
+        CScriptedAdminWindows::ShowSummary(id, help, names);
         std::string joined;
         for (const QVFC::LString& n : names)
             joined += (joined.empty() ? "" : ",") + n;

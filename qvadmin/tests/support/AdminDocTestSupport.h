@@ -3,10 +3,10 @@
 // order, a main window that records every posted message, and the document's dialogs scripted.
 // Each recorder that is installed process-wide installs itself for its lifetime.
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/document/CEntity.h"
-#include "qvadmin/document/IAdminDocUI.h"
-#include "qvadmin/document/IAdminMainWindow.h"
 #include "qvadmin/base/IAdminView.h"
+#include "qvadmin/document/CEntity.h"
+#include "qvadmin/document/IAdminMainWindow.h"
+#include "qvadmin/tests/support/AdminWindowsLayer.h"
 
 #include <deque>
 #include <mutex>
@@ -87,7 +87,7 @@ private:
 // Records every call in order ("Summary", "ChooseFile", "Help", "Clipboard", "DoModal") with
 // its main text or number, and answers from the script: chosen files (an empty text answers
 // "cancelled"), dialog end codes; when a list is used up, cancelled and kIdCancel.
-class CScriptedAdminDocUI : public IAdminDocUI {
+class CScriptedAdminWindows : public CAdminWindowsLayer {
 public:
     struct Call {
         std::string operation;
@@ -95,10 +95,9 @@ public:
         unsigned number = 0;      // the message id, help id or dialog template
         std::vector<std::string> names; // the summary's failure list
     };
-    CScriptedAdminDocUI() { SetAdminDocUI(this); }
-    ~CScriptedAdminDocUI() override { SetAdminDocUI(nullptr); }
-    CScriptedAdminDocUI(const CScriptedAdminDocUI&) = delete;
-    CScriptedAdminDocUI& operator=(const CScriptedAdminDocUI&) = delete;
+    CScriptedAdminWindows() = default;
+    CScriptedAdminWindows(const CScriptedAdminWindows&) = delete;
+    CScriptedAdminWindows& operator=(const CScriptedAdminWindows&) = delete;
 
     void ShowSummary(unsigned messageId, unsigned helpContext, const std::vector<QVFC::LString>& failures) override
     {

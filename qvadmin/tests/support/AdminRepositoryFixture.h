@@ -4,12 +4,12 @@
 // puts a small firm into it.
 #include "CorvantisDB/CPasswordManagement.h"
 #include "repositorydb/LFactoryBuilderImpl.h"
-#include "repositorydb/tests/support/RepositoryFixture.h"
 #include "repositorydb/QvdbBusiness.h"
 #include "repositorydb/QvdbCase.h"
 #include "repositorydb/QvdbQuarrel.h"
 #include "repositorydb/QvdbRole.h"
 #include "repositorydb/QvdbUser.h"
+#include "repositorydb/tests/support/RepositoryFixture.h"
 
 #include <string>
 #include <vector>

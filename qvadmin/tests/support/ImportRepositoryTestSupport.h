@@ -7,11 +7,11 @@
 #include "foundation/LOpenSLP.h"
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/users/CLoginLogic.h"
-#include "qvadmin/repoimport/CUpgradeOptsDlg.h"
-#include "qvadmin/repoimport/CUpgradePromptDlg.h"
-#include "qvadmin/document/IAdminDocUI.h"
+#include "qvadmin/repoimport/CRepositoryUpgradeOptsDlgLogic.h"
+#include "qvadmin/repoimport/CUpgradePromptDlgLogic.h"
+#include "qvadmin/tests/support/AdminWindowsLayer.h"
 #include "qvadmin/tests/support/MemoryLegacyRepository.h"
+#include "qvadmin/users/CLoginLogic.h"
 
 #include <deque>
 #include <map>
@@ -103,15 +103,14 @@ inline void FillOldFirm(SMemStore& store, const char* id = "OLDREPO1", const cha
 // folder checks run as OK runs them; Cancel when there are none), the case question with the
 // next answer (the close box when there is none); every template shown and help topic opened
 // is recorded, the clipboard text kept.
-class CScriptedImportDialogs : public IAdminDocUI {
+class CScriptedImportDialogs : public admintest::CAdminWindowsLayer {
 public:
     struct SOptions {
         std::string folder;
         int mode = 0;
         std::string user, password;
     };
-    CScriptedImportDialogs() { SetAdminDocUI(this); }
-    ~CScriptedImportDialogs() override { SetAdminDocUI(nullptr); }
+    CScriptedImportDialogs() = default;
     CScriptedImportDialogs(const CScriptedImportDialogs&) = delete;
     CScriptedImportDialogs& operator=(const CScriptedImportDialogs&) = delete;
 
@@ -138,7 +137,7 @@ public:
             logins.pop_front();
             return AdminIds::kIdOk;
         }
-        if (auto* options = dynamic_cast<CRepositoryUpgradeOptsDlg*>(&dialog)) {
+        if (auto* options = dynamic_cast<CRepositoryUpgradeOptsDlgLogic*>(&dialog)) {
             while (!optionAnswers.empty()) {
                 const SOptions answer = optionAnswers.front();
                 optionAnswers.pop_front();
@@ -146,12 +145,12 @@ public:
                 options->m_nOpenCaseMode = answer.mode;
                 options->m_strUserName = answer.user;
                 options->m_strPassword = answer.password;
-                if (options->OnOK() == CRepositoryUpgradeOptsDlg::Outcome::CloseOk)
+                if (options->OnOK() == CRepositoryUpgradeOptsDlgLogic::Outcome::CloseOk)
                     return AdminIds::kIdOk;
             }
             return AdminIds::kIdCancel;
         }
-        if (auto* prompt = dynamic_cast<CUpgradePromptDlg*>(&dialog)) {
+        if (auto* prompt = dynamic_cast<CUpgradePromptDlgLogic*>(&dialog)) {
             promptTitles.push_back(prompt->GetTitle());
             if (promptAnswers.empty())
                 return AdminIds::kIdCancel;

@@ -54,19 +54,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<IWordIndexProgressWindow> CAdminUIPort::OpenWordIndexProgress(int caseCount)
+std::unique_ptr<IWordIndexProgressWindow> OpenWordIndexProgressWindow(int caseCount)
 {
-    if (!wxTheApp || !wxTheApp->GetTopWindow())
-        return nullptr;
     return std::make_unique<CWordIndexProgressWindow>(caseCount);
-}
-
-void CAdminUIPort::ShowProcessInformation(ProcInfoMgmt::IProcessInformationMgr& list, const std::string& title)
-{
-    if (m_shower) {
-        m_shower(list, title);
-        return;
-    }
-    ProcInfoMgmt::CProcessInformationMgrDlg dialog(list, wxTheApp ? wxTheApp->GetTopWindow() : nullptr, title);
-    dialog.ShowModal();
 }

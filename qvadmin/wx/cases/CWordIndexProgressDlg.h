@@ -3,7 +3,7 @@
 // dialog with a Cancel button, whose bar spreads over all cases. Its uicore::IProgress face is
 // the progress dialog's; its CBuildProgress face is the build's sink.
 #include "qvadmin/cases/CWordIndexProgress.h"
-#include "qvadmin/document/IAdminUIPort.h"
+#include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/wx/base/CProgressDlg.h"
 
 #include <functional>
@@ -26,19 +26,6 @@ private:
     CWordIndexProgress m_progress;
 };
 
-// The program's Admin UI port: the word-index progress window is the dialog above over the
-// main window; the list of a bulk operation's results is the message dialog over the main
-// window, shown modally (or goes to the given shower instead).
-class CAdminUIPort : public IAdminUIPort {
-public:
-    using ProcessInformationShower = std::function<void(ProcInfoMgmt::IProcessInformationMgr&, const std::string&)>;
-
-    explicit CAdminUIPort(ProcessInformationShower shower = {}) : m_shower(std::move(shower)) {}
-
-    // Null without a main window.
-    std::unique_ptr<IWordIndexProgressWindow> OpenWordIndexProgress(int caseCount) override;
-    void ShowProcessInformation(ProcInfoMgmt::IProcessInformationMgr& list, const std::string& title) override;
-
-private:
-    ProcessInformationShower m_shower;
-};
+// The word-index progress window over the main window (the dialog above), for a run over that
+// many cases.
+std::unique_ptr<IWordIndexProgressWindow> OpenWordIndexProgressWindow(int caseCount);

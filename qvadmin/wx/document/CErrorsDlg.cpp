@@ -1,7 +1,7 @@
 #include "qvadmin/wx/document/CErrorsDlg.h"
 
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/document/IAdminDocUI.h"
+#include "qvadmin/document/IAdminWindows.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>
@@ -10,6 +10,12 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+
+namespace {
+// The controls of the template.
+constexpr int kIdMessage = 1053;
+constexpr int kIdNames = 1054;
+} // namespace
 
 CErrorsDlg::CErrorsDlg(unsigned messageId, unsigned helpContext, const std::vector<QVFC::LString>& failures,
                        wxWindow* parent)
@@ -20,11 +26,11 @@ CErrorsDlg::CErrorsDlg(unsigned messageId, unsigned helpContext, const std::vect
     // Icon 201 of the system was the warning sign.
     top->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_WARNING, wxART_MESSAGE_BOX)), 0,
              wxALL, 8);
-    auto* text = new wxStaticText(this, 1053, wxString::FromUTF8(AdminString(messageId)));
+    auto* text = new wxStaticText(this, kIdMessage, wxString::FromUTF8(AdminString(messageId)));
     text->Wrap(FromDIP(460));
     top->Add(text, 1, wxALL | wxALIGN_CENTER_VERTICAL, 8);
 
-    m_list = new wxListBox(this, 1054, wxDefaultPosition, FromDIP(wxSize(520, 220)), 0, nullptr,
+    m_list = new wxListBox(this, kIdNames, wxDefaultPosition, FromDIP(wxSize(520, 220)), 0, nullptr,
                            wxLB_SORT | wxLB_HSCROLL | wxLB_NEEDED_SB | wxLB_SINGLE);
     for (const auto& name : failures)
         m_list->Append(wxString::FromUTF8(name));
@@ -35,7 +41,7 @@ CErrorsDlg::CErrorsDlg(unsigned messageId, unsigned helpContext, const std::vect
     auto* help = new wxButton(this, wxID_HELP, "&Help");
     help->Hide(); // the summary's help stays hidden, as the program always had it
     help->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (IAdminDocUI* ui = GetAdminDocUI())
+        if (IAdminWindows* ui = GetAdminWindows())
             ui->ShowHelpTopic(m_nHelpContext);
     });
     buttons->AddStretchSpacer();

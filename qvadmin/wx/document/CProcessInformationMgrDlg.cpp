@@ -1,7 +1,7 @@
 #include "qvadmin/wx/document/CProcessInformationMgrDlg.h"
 
 #include "fileutil/wx/WxWindowHelpers.h"
-#include "qvadmin/document/IAdminDocUI.h"
+#include "qvadmin/document/IAdminWindows.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>
@@ -191,7 +191,7 @@ CProcessInformationMgrDlg::CProcessInformationMgrDlg(IProcessInformationMgr& lis
             event.Skip();
             return;
         }
-        if (IAdminDocUI* ui = GetAdminDocUI())
+        if (IAdminWindows* ui = GetAdminWindows())
             ui->ShowHelpTopic(static_cast<unsigned>(m_logic.HelpId()));
     });
 

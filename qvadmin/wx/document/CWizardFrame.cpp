@@ -1,6 +1,6 @@
 #include "qvadmin/wx/document/CWizardFrame.h"
 
-#include "qvadmin/document/IAdminDocUI.h"
+#include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/wx/base/AdminImages.h"
 
 #include "fileutil/wx/WxWindowHelpers.h"
@@ -82,7 +82,7 @@ CWizardFrame::CWizardFrame(wxWindow* parent, const wxString& caption, const std:
     Bind(wxEVT_CHAR_HOOK, &CWizardFrame::OnCharHook, this);
 
     m_onHelp = [](unsigned helpId) {
-        if (IAdminDocUI* ui = GetAdminDocUI())
+        if (IAdminWindows* ui = GetAdminWindows())
             ui->ShowHelpTopic(helpId);
     };
     m_model.SetChangedHandler([this] { Follow(); });

@@ -2,8 +2,8 @@
 // The report list every case, user and group list derives from: item images of strip 145, the
 // sort arrow in the sorted column's header, rows found by their item data, and the link to the
 // repository window's shown entity.
-#include "qvadmin/document/CEntity.h"
 #include "qvadmin/base/IAdminView.h"
+#include "qvadmin/document/CEntity.h"
 
 #include <wx/listctrl.h>
 

@@ -12,6 +12,10 @@
 #include <wx/textctrl.h>
 
 namespace {
+// The controls of the template.
+constexpr int kIdBrowse = 1131;
+constexpr int kIdFolder = 1130;
+constexpr int kIdOpenCasesBox = 1132;
 
 wxString W(const std::string& text)
 {
@@ -266,12 +270,12 @@ CRepositoryImportOptionsPanel::CRepositoryImportOptionsPanel(wxWindow* book, CIm
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(new wxStaticText(this, wxID_ANY, "Destination Case Directory:"), 0, wxBOTTOM, 4);
     auto* folder = new wxBoxSizer(wxHORIZONTAL);
-    m_pFolder = new wxTextCtrl(this, 1130);
+    m_pFolder = new wxTextCtrl(this, kIdFolder);
     folder->Add(m_pFolder, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    auto* browse = new wxButton(this, 1131, "Browse...");
+    auto* browse = new wxButton(this, kIdBrowse, "Browse...");
     folder->Add(browse, 0);
     top->Add(folder, 0, wxEXPAND | wxBOTTOM, 12);
-    auto* group = new wxStaticBoxSizer(new wxStaticBox(this, 1132, "Open and Offline Cases"), wxVERTICAL);
+    auto* group = new wxStaticBoxSizer(new wxStaticBox(this, kIdOpenCasesBox, "Open and Offline Cases"), wxVERTICAL);
     wxWindow* box = group->GetStaticBox();
     const int ids[3] = {1105, 1104, 1106};
     for (int i = 0; i < 3; ++i) {

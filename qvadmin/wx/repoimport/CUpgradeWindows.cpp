@@ -1,5 +1,6 @@
 #include "qvadmin/wx/repoimport/CUpgradeWindows.h"
 
+#include "qvadmin/base/AdminIds.h"
 #include "qvadmin/wx/base/AdminImages.h"
 
 #include <wx/button.h>
@@ -12,6 +13,13 @@
 #include <wx/textctrl.h>
 
 namespace {
+// The controls of the template.
+constexpr int kIdCredentialsBox = 1140;
+constexpr int kIdFolder = 1130;
+constexpr int kIdList = 1045;
+constexpr int kIdMessage = 1104;
+constexpr int kIdOpenCasesBox = 1132;
+constexpr int kIdResults = 1129;
 
 constexpr int kIdUpgrade = 1128, kIdAdd = 5, kIdRemove = 4, kIdHelp = 9, kIdBrowse = 1131, kIdCopy = 1145;
 constexpr int kIdPromptUpgrade = 1133;
@@ -33,15 +41,15 @@ wxStaticText* Note(wxWindow* parent, const char* text, int width = kNoteWidth)
 
 // ---- options ----
 
-CUpgradeOptsWindow::CUpgradeOptsWindow(CRepositoryUpgradeOptsDlg& logic, wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, CRepositoryUpgradeOptsDlg::kCaption, wxDefaultPosition, wxDefaultSize,
+CRepositoryUpgradeOptsDlg::CRepositoryUpgradeOptsDlg(CRepositoryUpgradeOptsDlgLogic& logic, wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, CRepositoryUpgradeOptsDlgLogic::kCaption, wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_logic(logic)
 {
     SetIcon(AdminImages::ProgramIcon());
     auto* top = new wxBoxSizer(wxVERTICAL);
 
-    auto* credentials = new wxStaticBoxSizer(new wxStaticBox(this, 1140, "Admin Credentials"), wxVERTICAL);
+    auto* credentials = new wxStaticBoxSizer(new wxStaticBox(this, kIdCredentialsBox, "Admin Credentials"), wxVERTICAL);
     wxWindow* box = credentials->GetStaticBox();
     credentials->Add(Note(box, "* Before upgrading data, you must provide an administrative user name and password "
                                "for the old repository."),
@@ -49,19 +57,19 @@ CUpgradeOptsWindow::CUpgradeOptsWindow(CRepositoryUpgradeOptsDlg& logic, wxWindo
     auto* grid = new wxFlexGridSizer(2, 6, 8);
     grid->AddGrowableCol(1);
     grid->Add(new wxStaticText(box, wxID_ANY, "&Username:"), 0, wxALIGN_CENTER_VERTICAL);
-    m_pUser = new wxTextCtrl(box, 7094);
+    m_pUser = new wxTextCtrl(box, AdminIds::kIdcUserName);
     grid->Add(m_pUser, 1, wxEXPAND);
     grid->Add(new wxStaticText(box, wxID_ANY, "&Password:"), 0, wxALIGN_CENTER_VERTICAL);
-    m_pPassword = new wxTextCtrl(box, 7093, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PASSWORD);
+    m_pPassword = new wxTextCtrl(box, AdminIds::kIdcPassword, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PASSWORD);
     grid->Add(m_pPassword, 1, wxEXPAND);
     credentials->Add(grid, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 6);
     top->Add(credentials, 0, wxEXPAND | wxALL, 10);
 
-    auto* modes = new wxStaticBoxSizer(new wxStaticBox(this, 1132, "Open and Offline Cases"), wxVERTICAL);
+    auto* modes = new wxStaticBoxSizer(new wxStaticBox(this, kIdOpenCasesBox, "Open and Offline Cases"), wxVERTICAL);
     wxWindow* modeBox = modes->GetStaticBox();
     const int ids[3] = {1105, 1104, 1106};
     for (int i = 0; i < 3; ++i) {
-        m_pModes[i] = new wxRadioButton(modeBox, ids[i], CRepositoryUpgradeOptsDlg::kModeTexts[i], wxDefaultPosition,
+        m_pModes[i] = new wxRadioButton(modeBox, ids[i], CRepositoryUpgradeOptsDlgLogic::kModeTexts[i], wxDefaultPosition,
                                         wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
         modes->Add(m_pModes[i], 0, wxALL, 4);
     }
@@ -72,7 +80,7 @@ CUpgradeOptsWindow::CUpgradeOptsWindow(CRepositoryUpgradeOptsDlg& logic, wxWindo
 
     top->Add(new wxStaticText(this, wxID_ANY, "Upgraded Case Directory:"), 0, wxLEFT | wxRIGHT | wxTOP, 10);
     auto* folder = new wxBoxSizer(wxHORIZONTAL);
-    m_pFolder = new wxTextCtrl(this, 1130);
+    m_pFolder = new wxTextCtrl(this, kIdFolder);
     folder->Add(m_pFolder, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     folder->Add(new wxButton(this, kIdBrowse, "Browse..."), 0);
     top->Add(folder, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
@@ -99,7 +107,7 @@ CUpgradeOptsWindow::CUpgradeOptsWindow(CRepositoryUpgradeOptsDlg& logic, wxWindo
     FromLogic();
 }
 
-void CUpgradeOptsWindow::ToLogic()
+void CRepositoryUpgradeOptsDlg::ToLogic()
 {
     m_logic.m_strUserName = m_pUser->GetValue().utf8_string();
     m_logic.m_strPassword = m_pPassword->GetValue().utf8_string();
@@ -109,7 +117,7 @@ void CUpgradeOptsWindow::ToLogic()
             m_logic.m_nOpenCaseMode = i;
 }
 
-void CUpgradeOptsWindow::FromLogic()
+void CRepositoryUpgradeOptsDlg::FromLogic()
 {
     m_pUser->ChangeValue(W(m_logic.m_strUserName));
     m_pPassword->ChangeValue(W(m_logic.m_strPassword));
@@ -118,19 +126,19 @@ void CUpgradeOptsWindow::FromLogic()
     m_pModes[mode]->SetValue(true);
 }
 
-void CUpgradeOptsWindow::OnBrowse()
+void CRepositoryUpgradeOptsDlg::OnBrowse()
 {
     ToLogic();
     m_logic.OnBrowse();
     FromLogic();
 }
 
-void CUpgradeOptsWindow::OnOK()
+void CRepositoryUpgradeOptsDlg::OnOK()
 {
     ToLogic();
     switch (m_logic.OnOK()) {
-    case CRepositoryUpgradeOptsDlg::Outcome::CloseOk: EndModal(wxID_OK); return;
-    case CRepositoryUpgradeOptsDlg::Outcome::FocusFolder: m_pFolder->SetFocus(); break;
+    case CRepositoryUpgradeOptsDlgLogic::Outcome::CloseOk: EndModal(wxID_OK); return;
+    case CRepositoryUpgradeOptsDlgLogic::Outcome::FocusFolder: m_pFolder->SetFocus(); break;
     default: break;
     }
     FromLogic();
@@ -138,12 +146,12 @@ void CUpgradeOptsWindow::OnOK()
 
 // ---- the case question ----
 
-CUpgradePromptWindow::CUpgradePromptWindow(CUpgradePromptDlg& logic, wxWindow* parent)
+CUpgradePromptDlg::CUpgradePromptDlg(CUpgradePromptDlgLogic& logic, wxWindow* parent)
     : wxDialog(parent, wxID_ANY, W(logic.GetTitle()))
 {
     SetIcon(AdminImages::ProgramIcon());
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* message = new wxStaticText(this, 1104, W(logic.GetMessage()));
+    auto* message = new wxStaticText(this, kIdMessage, W(logic.GetMessage()));
     message->Wrap(360);
     top->Add(message, 1, wxEXPAND | wxALL, 12);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -164,14 +172,14 @@ CUpgradePromptWindow::CUpgradePromptWindow(CUpgradePromptDlg& logic, wxWindow* p
 
 // ---- results ----
 
-CUpgradeResultsWindow::CUpgradeResultsWindow(CUpgradeResultsDlg& logic, wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, CUpgradeResultsDlg::kCaption, wxDefaultPosition, wxDefaultSize,
+CUpgradeResultsDlg::CUpgradeResultsDlg(CUpgradeResultsDlgLogic& logic, wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, CUpgradeResultsDlgLogic::kCaption, wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_logic(logic)
 {
     SetIcon(AdminImages::ProgramIcon());
     auto* top = new wxBoxSizer(wxVERTICAL);
-    m_pList = new wxListView(this, 1129, wxDefaultPosition, wxSize(520, 260),
+    m_pList = new wxListView(this, kIdResults, wxDefaultPosition, wxSize(520, 260),
                              wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
     m_pList->AppendColumn("Case", wxLIST_FORMAT_LEFT, 200);
     m_pList->AppendColumn("Message", wxLIST_FORMAT_LEFT, 200);
@@ -199,7 +207,7 @@ CUpgradeResultsWindow::CUpgradeResultsWindow(CUpgradeResultsDlg& logic, wxWindow
     FitMessageColumn();
 }
 
-void CUpgradeResultsWindow::FitMessageColumn()
+void CUpgradeResultsDlg::FitMessageColumn()
 {
     const int width = m_pList->GetClientSize().x - m_pList->GetColumnWidth(0);
     if (width > 40)
@@ -208,8 +216,8 @@ void CUpgradeResultsWindow::FitMessageColumn()
 
 // ---- upgrade repositories ----
 
-CUpgradeRepositoryWindow::CUpgradeRepositoryWindow(CUpgradeRepositoryDlg& logic, wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, CUpgradeRepositoryDlg::kCaption, wxDefaultPosition, wxDefaultSize,
+CUpgradeRepositoryDlg::CUpgradeRepositoryDlg(CUpgradeRepositoryDlgLogic& logic, wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, CUpgradeRepositoryDlgLogic::kCaption, wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_logic(logic)
 {
@@ -217,7 +225,7 @@ CUpgradeRepositoryWindow::CUpgradeRepositoryWindow(CUpgradeRepositoryDlg& logic,
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(new wxStaticText(this, wxID_ANY, "Repositories:"), 0, wxLEFT | wxRIGHT | wxTOP, 10);
     auto* body = new wxBoxSizer(wxHORIZONTAL);
-    m_pList = new wxListBox(this, 1045, wxDefaultPosition, wxSize(360, 200), 0, nullptr, wxLB_SINGLE);
+    m_pList = new wxListBox(this, kIdList, wxDefaultPosition, wxSize(360, 200), 0, nullptr, wxLB_SINGLE);
     body->Add(m_pList, 1, wxEXPAND | wxALL, 10);
     auto* side = new wxBoxSizer(wxVERTICAL);
     auto add = [&](int id, const char* text) {
@@ -247,12 +255,12 @@ CUpgradeRepositoryWindow::CUpgradeRepositoryWindow(CUpgradeRepositoryDlg& logic,
     Sync();
 }
 
-wxButton* CUpgradeRepositoryWindow::Button(int id) const
+wxButton* CUpgradeRepositoryDlg::Button(int id) const
 {
     return dynamic_cast<wxButton*>(FindWindow(id));
 }
 
-void CUpgradeRepositoryWindow::Sync()
+void CUpgradeRepositoryDlg::Sync()
 {
     wxArrayString lines;
     for (const auto& line : m_logic.Lines())
@@ -263,13 +271,13 @@ void CUpgradeRepositoryWindow::Sync()
         m_pList->SetSelection(selected);
 }
 
-void CUpgradeRepositoryWindow::OnAdd()
+void CUpgradeRepositoryDlg::OnAdd()
 {
     m_logic.OnAdd();
     Sync();
 }
 
-void CUpgradeRepositoryWindow::OnRemove()
+void CUpgradeRepositoryDlg::OnRemove()
 {
     m_logic.OnRemove();
     Sync();

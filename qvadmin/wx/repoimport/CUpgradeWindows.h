@@ -2,10 +2,10 @@
 // The windows of the upgrade dialogs: the options, the case question, the results and the
 // upgrade repositories list. Each shows its logic class's state (qvadmin/CUpgrade*.h) and
 // forwards its buttons; ShowAdminDialogWindow opens them by template. UI thread only.
-#include "qvadmin/repoimport/CUpgradeOptsDlg.h"
-#include "qvadmin/repoimport/CUpgradePromptDlg.h"
-#include "qvadmin/repoimport/CUpgradeRepositoryDlg.h"
-#include "qvadmin/repoimport/CUpgradeResultsDlg.h"
+#include "qvadmin/repoimport/CRepositoryUpgradeOptsDlgLogic.h"
+#include "qvadmin/repoimport/CUpgradePromptDlgLogic.h"
+#include "qvadmin/repoimport/CUpgradeRepositoryDlgLogic.h"
+#include "qvadmin/repoimport/CUpgradeResultsDlgLogic.h"
 
 #include <wx/dialog.h>
 
@@ -15,9 +15,9 @@ class wxListView;
 class wxRadioButton;
 class wxTextCtrl;
 
-class CUpgradeOptsWindow : public wxDialog {
+class CRepositoryUpgradeOptsDlg : public wxDialog {
 public:
-    CUpgradeOptsWindow(CRepositoryUpgradeOptsDlg& logic, wxWindow* parent);
+    CRepositoryUpgradeOptsDlg(CRepositoryUpgradeOptsDlgLogic& logic, wxWindow* parent);
     void OnOK();
     void OnBrowse();
     wxTextCtrl* FolderEdit() const { return m_pFolder; }
@@ -26,33 +26,33 @@ private:
     void ToLogic();
     void FromLogic();
 
-    CRepositoryUpgradeOptsDlg& m_logic;
+    CRepositoryUpgradeOptsDlgLogic& m_logic;
     wxTextCtrl* m_pUser;
     wxTextCtrl* m_pPassword;
     wxTextCtrl* m_pFolder;
     wxRadioButton* m_pModes[3];
 };
 
-class CUpgradePromptWindow : public wxDialog {
+class CUpgradePromptDlg : public wxDialog {
 public:
-    CUpgradePromptWindow(CUpgradePromptDlg& logic, wxWindow* parent);
+    CUpgradePromptDlg(CUpgradePromptDlgLogic& logic, wxWindow* parent);
 };
 
-class CUpgradeResultsWindow : public wxDialog {
+class CUpgradeResultsDlg : public wxDialog {
 public:
-    CUpgradeResultsWindow(CUpgradeResultsDlg& logic, wxWindow* parent);
+    CUpgradeResultsDlg(CUpgradeResultsDlgLogic& logic, wxWindow* parent);
     wxListView* List() const { return m_pList; }
 
 private:
     void FitMessageColumn();
 
-    CUpgradeResultsDlg& m_logic;
+    CUpgradeResultsDlgLogic& m_logic;
     wxListView* m_pList;
 };
 
-class CUpgradeRepositoryWindow : public wxDialog {
+class CUpgradeRepositoryDlg : public wxDialog {
 public:
-    CUpgradeRepositoryWindow(CUpgradeRepositoryDlg& logic, wxWindow* parent);
+    CUpgradeRepositoryDlg(CUpgradeRepositoryDlgLogic& logic, wxWindow* parent);
     void Sync();
     void OnAdd();
     void OnRemove();
@@ -60,6 +60,6 @@ public:
     wxButton* Button(int id) const;
 
 private:
-    CUpgradeRepositoryDlg& m_logic;
+    CUpgradeRepositoryDlgLogic& m_logic;
     wxListBox* m_pList;
 };

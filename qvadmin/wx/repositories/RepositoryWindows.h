@@ -1,12 +1,12 @@
 #pragma once
 // The windows of the repository list: the manage/open dialog, the add-repository and rename
 // dialogs and the creation dialog. Each shows its logic class's fields and forwards its buttons
-// to it (qvadmin/CManageRepDlg.h, CAddRepositoryDlg.h, CCreateRepositoryDlg.h); the port gives
+// to it (qvadmin/CManageRepDlgLogic.h, CAddRepositoryDlgLogic.h, CCreateRepositoryDlgLogic.h); the port gives
 // the logic the add dialog and the save dialog. UI thread only.
-#include "qvadmin/repositories/CAddRepositoryDlg.h"
-#include "qvadmin/repositories/CCreateRepositoryDlg.h"
-#include "qvadmin/repositories/CManageRepDlg.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
+#include "qvadmin/repositories/CAddRepositoryDlgLogic.h"
+#include "qvadmin/repositories/CCreateRepositoryDlgLogic.h"
+#include "qvadmin/repositories/CManageRepDlgLogic.h"
 
 #include <wx/dialog.h>
 
@@ -21,10 +21,10 @@ class wxTextCtrl;
 // Ends a modal run with the code, or hides a window shown without one (the tests show them so).
 void EndRepositoryWindow(wxDialog* dialog, int code);
 
-class CAddRepositoryWindow : public wxDialog {
+class CAddRepositoryDlg : public wxDialog {
 public:
-    CAddRepositoryWindow(wxWindow* parent, QVDB::SConnect& connect, QVFC::LString& name, QVFC::LIdent& id, bool legacy);
-    CAddRepositoryDlg& Logic() { return m_logic; }
+    CAddRepositoryDlg(wxWindow* parent, QVDB::SConnect& connect, QVFC::LString& name, QVFC::LIdent& id, bool legacy);
+    CAddRepositoryDlgLogic& Logic() { return m_logic; }
     // 1 connected, 2 cancelled, 1139 Locate.
     int Run();
 
@@ -36,38 +36,38 @@ private:
     void ToLogic();
     void FromLogic();
 
-    CAddRepositoryDlg m_logic;
+    CAddRepositoryDlgLogic m_logic;
     wxTextCtrl* m_pHost;
     wxTextCtrl* m_pDatabase;
     wxStaticText* m_pDatabaseLabel;
 };
 
-class CChangeReposNameWindow : public wxDialog {
+class CChangeReposNameDlg : public wxDialog {
 public:
-    CChangeReposNameWindow(wxWindow* parent, QVFC::LString& name);
+    CChangeReposNameDlg(wxWindow* parent, QVFC::LString& name);
     void OnOK();
     wxTextCtrl* NameEdit() const { return m_pName; }
 
 private:
-    CChangeReposNameDlg m_logic;
+    CChangeReposNameDlgLogic m_logic;
     wxTextCtrl* m_pName;
 };
 
-class CCreateRepositoryWindow : public wxDialog {
+class CCreateRepositoryDlg : public wxDialog {
 public:
-    CCreateRepositoryWindow(wxWindow* parent, std::unique_ptr<CCreateRepositoryDlg> logic = nullptr);
-    CCreateRepositoryDlg& Logic() { return *m_pLogic; }
+    CCreateRepositoryDlg(wxWindow* parent, std::unique_ptr<CCreateRepositoryDlgLogic> logic = nullptr);
+    CCreateRepositoryDlgLogic& Logic() { return *m_pLogic; }
 
     void OnOK();
     void OnBrowse();
     void UpdateControls();
-    wxTextCtrl* Edit(CCreateRepositoryDlg::EField field) const;
+    wxTextCtrl* Edit(CCreateRepositoryDlgLogic::EField field) const;
 
 private:
     void ToLogic();
     void FromLogic();
 
-    std::unique_ptr<CCreateRepositoryDlg> m_pLogic;
+    std::unique_ptr<CCreateRepositoryDlgLogic> m_pLogic;
     wxTextCtrl* m_pServer;
     wxTextCtrl* m_pInstance;
     wxTextCtrl* m_pDatabase;
@@ -78,11 +78,11 @@ private:
     wxTextCtrl* m_pPassword;
 };
 
-class CManageRepWindow : public wxDialog {
+class CManageRepDlg : public wxDialog {
 public:
     // The logic may be a caller's own (tests give one with their servers).
-    CManageRepWindow(wxWindow* parent, std::unique_ptr<CManageRepDlg> logic);
-    CManageRepDlg& Logic() { return *m_pLogic; }
+    CManageRepDlg(wxWindow* parent, std::unique_ptr<CManageRepDlgLogic> logic);
+    CManageRepDlgLogic& Logic() { return *m_pLogic; }
     // Opening: true when the dialog ends at once (open mode with a default): then it is not shown.
     bool Init();
     void Sync();
@@ -97,7 +97,7 @@ public:
     wxButton* Button(int id) const;
 
 private:
-    std::unique_ptr<CManageRepDlg> m_pLogic;
+    std::unique_ptr<CManageRepDlgLogic> m_pLogic;
     wxListBox* m_pList;
 };
 

@@ -8,10 +8,10 @@
 #include "qvadmin/users/CSecurityPopupLogic.h"
 #include "qvadmin/users/CSecurityQuestionsLogic.h"
 #include "qvadmin/users/CUserDlgLogic.h"
+#include "qvadmin/wx/repoimport/CUpgradeWindows.h"
 #include "qvadmin/wx/users/CDefaultOptionsDlg.h"
 #include "qvadmin/wx/users/CLoginDlg.h"
 #include "qvadmin/wx/users/CQuarrelDlg.h"
-#include "qvadmin/wx/repoimport/CUpgradeWindows.h"
 #include "qvadmin/wx/users/CSecurityPopupDlg.h"
 #include "qvadmin/wx/users/CSecurityQuestionsDlg.h"
 #include "qvadmin/wx/users/CUserDlg.h"
@@ -57,10 +57,10 @@ const SDialogWindow kWindows[] = {
     {AdminIds::kTplQuarrel, &Show<CQuarrelDlgLogic, CQuarrelDlg>},
     {AdminIds::kTplUser, &Show<CUserDlgLogic, CUserDlg>},
     {AdminIds::kTplDefaultOptions, &Show<CDefaultOptionsDlgLogic, CDefaultOptionsDlg>},
-    {CUpgradeResultsDlg::kTemplateId, &Show<CUpgradeResultsDlg, CUpgradeResultsWindow>},
-    {CRepositoryUpgradeOptsDlg::kTemplateId, &Show<CRepositoryUpgradeOptsDlg, CUpgradeOptsWindow>},
-    {CUpgradePromptDlg::kTemplateId, &Show<CUpgradePromptDlg, CUpgradePromptWindow>},
-    {CUpgradeRepositoryDlg::kTemplateId, &Show<CUpgradeRepositoryDlg, CUpgradeRepositoryWindow>},
+    {CUpgradeResultsDlgLogic::kTemplateId, &Show<CUpgradeResultsDlgLogic, CUpgradeResultsDlg>},
+    {CRepositoryUpgradeOptsDlgLogic::kTemplateId, &Show<CRepositoryUpgradeOptsDlgLogic, CRepositoryUpgradeOptsDlg>},
+    {CUpgradePromptDlgLogic::kTemplateId, &Show<CUpgradePromptDlgLogic, CUpgradePromptDlg>},
+    {CUpgradeRepositoryDlgLogic::kTemplateId, &Show<CUpgradeRepositoryDlgLogic, CUpgradeRepositoryDlg>},
 };
 
 } // namespace

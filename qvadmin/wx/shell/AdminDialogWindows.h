@@ -1,8 +1,8 @@
 #pragma once
-// The window of each modal dialog whose logic lives below the windows: IAdminDocUI::DoModal
+// The window of each modal dialog whose logic lives below the windows: IAdminWindows::DoModal
 // hands the logic here and gets the dialog's end code (AdminIds::kIdOk, kIdCancel, or the
 // dialog's own). One table, by the logic's template id.
-#include "qvadmin/document/IAdminDocUI.h"
+#include "qvadmin/document/IAdminWindows.h"
 
 class wxWindow;
 

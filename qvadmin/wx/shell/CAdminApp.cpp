@@ -1,23 +1,13 @@
 #include "qvadmin/wx/shell/CAdminApp.h"
 
 #include "fileutil/IUIServices.h"
-#include "foundation/CCXLogInit.h"
-#include "foundation/ProxyLookup.h"
-#include "kestrindb/CDefaultSorter.h"
-#include "kestrindb/CNetProjectMgr.h"
-#include "kestrindb/KestrinDBEvents.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/registry/PathMapRegistry.h"
-#include "platform/win/PathMap.h"
+#include "qvadmin/base/CAdminMenus.h"
+#include "qvadmin/base/Util.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/CAdminDocList.h"
-#include "qvadmin/base/CAdminMenus.h"
-#include "qvadmin/base/CFirmInformationClient.h"
-#include "qvadmin/document/IAdminDocDialogs.h"
-#include "qvadmin/document/IAdminDocUI.h"
-#include "qvadmin/document/IAdminUIPort.h"
-#include "qvadmin/base/Util.h"
+#include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/wx/repositories/CRepositoryManagementService.h"
 
 #include <wx/filename.h>
@@ -29,10 +19,9 @@
 
 namespace {
 constexpr unsigned kHelpContext = 1, kHelpFinder = 11;
-constexpr const char* kNotice = "Copyright Quorvane. All rights reserved.";
 } // namespace
 
-CAdminApp::CAdminApp() : m_docUI([this](unsigned helpId) { WinHelp(helpId, kHelpContext); })
+CAdminApp::CAdminApp() : m_windows([this](unsigned helpId) { WinHelp(helpId, kHelpContext); })
 {
 }
 
@@ -52,33 +41,21 @@ bool CAdminApp::OnInit()
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.push_back(argv[i].utf8_string());
-    m_bAutomation = AdminStartup::IsAutomationLaunch(arguments);
-
-    {
-        // The logger's result is not looked at: the program runs without a log file too.
-        CCXLogInit logInit(kProgramName, kVersion, kNotice, "Vorbex Tavrel Admin.log", "TalmerAdminLogLevel.xml",
-                           "Vorbex Tavrel\\Log\\", true, true, 20971520, 5, false);
-        logInit.Startup();
-    }
-    std::vector<std::string> rejected;
-    LoadPathMapFromRegistry(PathMap::Process(), &rejected);
-    for (const std::string& reason : rejected)
-        CXLOG_REPORT(CXLOG_WARN, "Path map entry skipped: " + reason);
-
-    SetUIServices(&m_uiServices);
-    SetAdminDocUI(&m_docUI);
-    SetAdminUIPort(&m_uiPort);
-    SetAdminDocDialogs(&m_docDialogs);
-    // A repository created through the service (its own command or the manage dialog) opens
-    // as a new document.
-    InstallRepositoryManagementService().SetOpenCreatedRepository(
-        [this](int registryNumber) { OpenRepository(registryNumber); });
-    m_bServicesInstalled = true;
+    // The process's services first, then the repository-management service's hook: a repository
+    // created through the service (its own command or the manage dialog) opens as a new
+    // document.
+    m_startup.Start(
+        arguments, m_uiServices, m_windows,
+        [this] { InstallRepositoryManagementService().SetOpenCreatedRepository([this](int n) { OpenRepository(n); }); },
+        [] {
+            InstallRepositoryManagementService().SetOpenCreatedRepository({});
+            SetRepositoryManagementServices(nullptr);
+        });
 
     m_pFrame = new CMainFrame(this);
     SetTopWindow(m_pFrame);
 
-    if (m_bAutomation) {
+    if (m_startup.IsAutomation()) {
         // Windows started the program so for its automation server, which this system does
         // not have: nothing could ever drive or end a hidden program, so it ends at once.
         CXLogPPInfo("Started for automation: no window and no document; there is no automation server here");
@@ -97,23 +74,8 @@ bool CAdminApp::OnInit()
 
 int CAdminApp::OnExit()
 {
-    CNetProjectMgr::ReleaseNetProjectMgr();
-    ReleaseKestrinDBEventSender();
-    CDefaultSorter::ReleaseDefaultSorter();
-    CFirmInformationClient::ReleaseInstance();
-    CProxyLookup::FreeCachedProxyInfo();
-    CCXLogInit::Shutdown(kProgramName);
-    CCXLogger::Destroy();
     m_help.reset();
-    if (m_bServicesInstalled) {
-        InstallRepositoryManagementService().SetOpenCreatedRepository({});
-        SetRepositoryManagementServices(nullptr);
-        SetAdminDocDialogs(nullptr);
-        SetAdminUIPort(nullptr);
-        SetAdminDocUI(nullptr);
-        SetUIServices(nullptr);
-        m_bServicesInstalled = false;
-    }
+    m_startup.Stop();
     m_pFrame = nullptr;
     return wxApp::OnExit();
 }
@@ -183,8 +145,8 @@ void CAdminApp::WinHelp(unsigned data, unsigned command)
     }
     if (shown)
         return;
-    const std::string text = command == kHelpContext ? AdminStartup::HelpContextFailure(path, data)
-                                                     : AdminStartup::HelpTopicsFailure(path);
+    const std::string text = command == kHelpContext ? CAdminStartup::HelpContextFailure(path, data)
+                                                     : CAdminStartup::HelpTopicsFailure(path);
     if (IUIServices* ui = GetUIServices())
         ui->MessageBox(text, XMB_OK, 0);
 }

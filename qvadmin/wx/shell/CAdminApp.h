@@ -1,13 +1,12 @@
 #pragma once
-// The application object of the administration program: the process's start-up (logger, help,
-// path map, the windows' services, the maximised main frame and the first repository
-// document) and shut-down, and the application's commands: Open, New and "Install SQL Server
+// The application object of the administration program: the process's start-up (CAdminStartup:
+// logger, path map, the windows' services; then help, the maximised main frame and the first
+// repository document) and shut-down, and the application's commands: Open, New and "Install SQL Server
 // Repository...", and the help entry.
-#include "qvadmin/wx/shell/CAdminDocDialogs.h"
-#include "qvadmin/wx/shell/CAdminDocUI.h"
+#include "qvadmin/shell/CAdminStartup.h"
 #include "qvadmin/wx/base/CAdminUIServices.h"
+#include "qvadmin/wx/shell/CAdminWindows.h"
 #include "qvadmin/wx/shell/CMainFrame.h"
-#include "qvadmin/wx/cases/CWordIndexProgressDlg.h"
 
 #include <wx/app.h>
 
@@ -18,8 +17,6 @@ class wxHtmlHelpController;
 
 class CAdminApp : public wxApp, public IAdminApplication {
 public:
-    static constexpr const char* kProgramName = "Vorbex Tavrel Admin";
-    static constexpr const char* kVersion = "5.6.0.209";
     static constexpr const char* kHelpBook = "Vorbex-Tavrel-Administration";
     static constexpr const char* kHelpExtension = "htb";
 
@@ -42,7 +39,7 @@ public:
 
     CMainFrame* GetMainFrame() const { return m_pFrame; }
     // Started by the automation system ("-Embedding", "-Automation"): no window, no document.
-    bool IsAutomationLaunch() const { return m_bAutomation; }
+    bool IsAutomationLaunch() const { return m_startup.IsAutomation(); }
     // The help book beside the program; empty when the program's folder is not known.
     static std::string HelpFilePath();
 
@@ -51,12 +48,9 @@ public:
 
 private:
     CAdminUIServices m_uiServices;
-    CAdminDocUI m_docUI;
-    CAdminUIPort m_uiPort;
-    CAdminDocDialogs m_docDialogs;
+    CAdminWindows m_windows;
+    CAdminStartup m_startup; // after the services it installs, so it goes first
     std::unique_ptr<wxHtmlHelpController> m_help;
     std::string m_helpBook; // the book the controller holds
     CMainFrame* m_pFrame = nullptr;
-    bool m_bAutomation = false;
-    bool m_bServicesInstalled = false;
 };

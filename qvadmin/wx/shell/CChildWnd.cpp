@@ -1,22 +1,20 @@
 #include "qvadmin/wx/shell/CChildWnd.h"
 
-#include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
+#include "qvadmin/base/CAdminMenus.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "qvadmin/lists/CAdminDocExport.h"
 #include "qvadmin/document/CAdminDocList.h"
-#include "qvadmin/base/CAdminMenus.h"
-#include "qvadmin/repositories/CRepositoryManagementService.h"
 #include "qvadmin/document/ICaseSelectionSource.h"
-#include "qvadmin/wx/views/AdminListSupport.h"
-#include "qvadmin/wx/shell/CAdminView.h"
-#include "qvadmin/wx/views/CCasesListView.h"
+#include "qvadmin/lists/CAdminDocExport.h"
+#include "qvadmin/repositories/CRepositoryManagementService.h"
+#include "qvadmin/wx/base/QVSplitterWnd.h"
 #include "qvadmin/wx/lists/CListImportWizardDlg.h"
+#include "qvadmin/wx/shell/CAdminView.h"
+#include "qvadmin/wx/views/AdminListSupport.h"
+#include "qvadmin/wx/views/CCasesListView.h"
 #include "qvadmin/wx/views/CQuarrelsListView.h"
 #include "qvadmin/wx/views/CUserReportView.h"
 #include "qvadmin/wx/views/CUsersListView.h"
-#include "qvadmin/wx/base/QVSplitterWnd.h"
 
 #include <wx/panel.h>
 #include <wx/settings.h>
@@ -59,11 +57,6 @@ wxWindow* EmptyPane(wxWindow* parent)
     return panel;
 }
 
-constexpr unsigned kOwnCommands[] = {
-    AdminCmd::Open,           AdminCmd::Refresh,          AdminCmd::CloseRepository,     AdminCmd::ExportCaseList,
-    AdminCmd::ExportUserList, AdminCmd::ImportList,       AdminCmd::ImportRepository8,   AdminCmd::ImportRepository910,
-    AdminCmd::RepositoryReport, AdminCmd::ChangeRepositoryName,
-};
 
 } // namespace
 
@@ -203,34 +196,12 @@ bool CChildWnd::ReplaceReportView(int kind)
 
 bool CChildWnd::HandlesCommand(unsigned command) const
 {
-    for (unsigned own : kOwnCommands)
-        if (own == command)
-            return true;
-    return false;
+    return CChildWndLogic::HandlesCommand(command);
 }
 
 SAdminCommandState CChildWnd::UpdateCommand(unsigned command) const
 {
-    SAdminCommandState state;
-    switch (command) {
-    case AdminCmd::Open: // one repository window at a time
-        state.enabled = false;
-        break;
-    case AdminCmd::ImportRepository8:
-    case AdminCmd::ChangeRepositoryName:
-        state.enabled = GetRepositoryManagementServices() != nullptr;
-        break;
-    case AdminCmd::ImportRepository910:
-        state.enabled = GetRepositoryManagementServices() != nullptr && CanImportVersion9or10();
-        break;
-    case AdminCmd::RepositoryReport:
-        state.enabled = GetReportServices() != nullptr;
-        break;
-    default: break;
-    }
-    if (!m_pDoc)
-        state.enabled = false;
-    return state;
+    return m_logic.UpdateCommand(command);
 }
 
 void CChildWnd::OnCommand(unsigned command)
@@ -248,37 +219,10 @@ void CChildWnd::OnCommand(unsigned command)
         break;
     }
     case AdminCmd::RepositoryReport: OnRepositoryReport(m_pDoc); break;
-    case AdminCmd::ImportRepository8: OnImportRepository8(); break;
-    case AdminCmd::ImportRepository910: OnImportRepository910(); break;
+    case AdminCmd::ImportRepository8: m_logic.ImportVersion8(); break;
+    case AdminCmd::ImportRepository910: m_logic.ImportVersion9or10(); break;
     case AdminCmd::ChangeRepositoryName: OnChangeReposName(); break;
     default: break;
-    }
-}
-
-void CChildWnd::OnImportRepository8()
-{
-    IRepositoryManagementServices* services = GetRepositoryManagementServices();
-    if (!services)
-        return;
-    try {
-        services->ImportVersion8(*m_pDoc);
-    } catch (const QVDB::Exception& e) {
-        CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
-        // The main frame reports the lost connection and closes the document.
-        m_pDoc->RequestClose();
-        m_pDoc->PostCloseMessage();
-    }
-}
-
-void CChildWnd::OnImportRepository910()
-{
-    IRepositoryManagementServices* services = GetRepositoryManagementServices();
-    if (!services)
-        return;
-    try {
-        services->ImportVersion9or10(*m_pDoc);
-    } catch (...) {
-        CXLogPPError("Unhandled exception during repository import");
     }
 }
 

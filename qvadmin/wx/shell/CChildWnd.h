@@ -4,9 +4,9 @@
 // pixels over the report of the entity last chosen, whose view follows the entity's kind). It
 // runs the auto-refresh timer and carries the repository commands that are not the
 // document's: close, refresh, rename, the imports, the list exports and the repository report.
+#include "qvadmin/base/IAdminView.h"
 #include "qvadmin/commands/CAdminDocCommands.h"
 #include "qvadmin/shell/CChildWndLogic.h"
-#include "qvadmin/base/IAdminView.h"
 
 #include <wx/splitter.h>
 #include <wx/timer.h>
@@ -62,8 +62,6 @@ private:
     bool ReplaceReportView(int kind);
     void Register(wxWindow* view);
     void Unregister(wxWindow* view);
-    void OnImportRepository8();
-    void OnImportRepository910();
     void OnChangeReposName();
 
     CAdminDoc* m_pDoc;

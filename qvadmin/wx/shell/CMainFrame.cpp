@@ -3,14 +3,14 @@
 #include "fileutil/wx/WxWindowHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminIds.h"
+#include "qvadmin/base/CAdminMenus.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "qvadmin/base/CAdminMenus.h"
 #include "qvadmin/wx/base/AdminImages.h"
-#include "qvadmin/wx/shell/CAboutDlg.h"
 #include "qvadmin/wx/base/AdminMenuBar.h"
 #include "qvadmin/wx/base/CProgressDlg.h"
 #include "qvadmin/wx/base/CSplashDlg.h"
+#include "qvadmin/wx/shell/CAboutDlg.h"
 
 #include <wx/menu.h>
 #include <wx/notebook.h>

@@ -8,8 +8,8 @@
 // their load threads post.
 #include "qvadmin/commands/CAdminDocCommands.h"
 #include "qvadmin/document/CAdminDocList.h"
-#include "qvadmin/shell/CMainFrameLogic.h"
 #include "qvadmin/document/IAdminMainWindow.h"
+#include "qvadmin/shell/CMainFrameLogic.h"
 #include "qvadmin/wx/shell/CChildWnd.h"
 
 #include <wx/frame.h>

@@ -9,6 +9,18 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+namespace {
+// The controls of the template.
+constexpr int kIdCannotChange = 1082;
+constexpr int kIdConfirmLabel = 1124;
+constexpr int kIdMustChange = 1081;
+constexpr int kIdPasswordLabel = 1123;
+constexpr int kIdPermissions = 1027;
+constexpr int kIdRightsBox = 1086;
+constexpr int kIdUserState = 1024;
+constexpr int kIdUserType = 1023;
+} // namespace
+
 using namespace AdminIds;
 
 CBaseUserChildDlg::CBaseUserChildDlg(CAdminDoc& doc) : m_logic(doc), m_controls(m_logic.m_rights) {}
@@ -18,11 +30,11 @@ bool CBaseUserChildDlg::CreateControls()
     if (!m_logic.Init())
         return false;
 
-    auto* box = new wxStaticBox(this, 1086, "Default permissions");
+    auto* box = new wxStaticBox(this, kIdRightsBox, "Default permissions");
     auto* rights = new wxStaticBoxSizer(box, wxVERTICAL);
     auto* choices = new wxFlexGridSizer(2, 6, 8);
-    m_type = new wxChoice(box, 1023);
-    m_state = new wxChoice(box, 1024);
+    m_type = new wxChoice(box, kIdUserType);
+    m_state = new wxChoice(box, kIdUserState);
     choices->Add(new wxStaticText(box, wxID_ANY, "User &type:"), 0, wxALIGN_CENTER_VERTICAL);
     choices->Add(m_type, 1, wxEXPAND);
     choices->Add(new wxStaticText(box, wxID_ANY, "User &state:"), 0, wxALIGN_CENTER_VERTICAL);
@@ -30,7 +42,7 @@ bool CBaseUserChildDlg::CreateControls()
     choices->AddGrowableCol(1);
     rights->Add(choices, 0, wxEXPAND | wxALL, 6);
     rights->Add(new wxStaticText(box, wxID_ANY, "Additional user permissions:"), 0, wxLEFT | wxRIGHT, 6);
-    m_permissions = new CPermissionList(box, 1027, FromDIP(wxSize(300, 110)));
+    m_permissions = new CPermissionList(box, kIdPermissions, FromDIP(wxSize(300, 110)));
     rights->Add(m_permissions, 1, wxEXPAND | wxALL, 6);
 
     auto* passwords = new wxFlexGridSizer(2, 6, 8);
@@ -39,10 +51,10 @@ bool CBaseUserChildDlg::CreateControls()
         edit = new wxTextCtrl(this, id, "", wxDefaultPosition, FromDIP(wxSize(180, -1)), wxTE_PASSWORD);
         passwords->Add(edit, 1, wxEXPAND);
     };
-    addLine(1123, "&Default password:", m_password, kIdcPassword);
-    addLine(1124, "&Confirm password:", m_confirm, kIdcConfirmPassword);
-    m_cannot = new wxCheckBox(this, 1082, "User cannot change password");
-    m_must = new wxCheckBox(this, 1081, "User must change password at next logon");
+    addLine(kIdPasswordLabel, "&Default password:", m_password, kIdcPassword);
+    addLine(kIdConfirmLabel, "&Confirm password:", m_confirm, kIdcConfirmPassword);
+    m_cannot = new wxCheckBox(this, kIdCannotChange, "User cannot change password");
+    m_must = new wxCheckBox(this, kIdMustChange, "User must change password at next logon");
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(rights, 1, wxEXPAND);
@@ -52,7 +64,7 @@ bool CBaseUserChildDlg::CreateControls()
     SetSizer(sizer);
 
     if (m_logic.IsHidePassword())
-        for (int id : {int(kIdcPassword), int(kIdcConfirmPassword), 1082, 1081, 1123, 1124})
+        for (int id : {int(kIdcPassword), int(kIdcConfirmPassword), kIdCannotChange, kIdMustChange, kIdPasswordLabel, kIdConfirmLabel})
             if (wxWindow* control = FindWindow(id))
                 control->Hide();
 

@@ -17,6 +17,12 @@
 using namespace AdminIds;
 
 namespace {
+// The controls of the template.
+constexpr int kIdAutoRefresh = 1083;
+constexpr int kIdManaged = 1068;
+constexpr int kIdSecondsLabel = 1158;
+constexpr int kIdTimeout = 1144;
+constexpr int kIdTimeoutLabel = 1157;
 
 // The whole number in the box, as the dialog's data exchange took it; false for anything else.
 bool ReadInt(wxTextCtrl* box, int& value)
@@ -39,20 +45,20 @@ CDefaultOptionsDlg::CDefaultOptionsDlg(CDefaultOptionsDlgLogic& logic, wxWindow*
     : wxDialog(parent, wxID_ANY, "Default Options"), m_logic(logic)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_managed = new wxCheckBox(this, 1068, "Default New Cases to Managed");
+    m_managed = new wxCheckBox(this, kIdManaged, "Default New Cases to Managed");
     sizer->Add(m_managed, 0, wxLEFT | wxRIGHT | wxTOP, 12);
     m_authDomain = new wxCheckBox(this, kIdcAuthDomain, "Authenticate users against Active Directory");
     sizer->Add(m_authDomain, 0, wxLEFT | wxRIGHT | wxTOP, 12);
 
     auto* timeout = new wxBoxSizer(wxHORIZONTAL);
-    timeout->Add(new wxStaticText(this, 1157, "Sessions timeout after"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    m_timeout = new wxTextCtrl(this, 1144, "", wxDefaultPosition, FromDIP(wxSize(70, -1)), wxTE_RIGHT);
+    timeout->Add(new wxStaticText(this, kIdTimeoutLabel, "Sessions timeout after"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    m_timeout = new wxTextCtrl(this, kIdTimeout, "", wxDefaultPosition, FromDIP(wxSize(70, -1)), wxTE_RIGHT);
     timeout->Add(m_timeout, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    timeout->Add(new wxStaticText(this, 1158, "seconds"), 0, wxALIGN_CENTER_VERTICAL);
+    timeout->Add(new wxStaticText(this, kIdSecondsLabel, "seconds"), 0, wxALIGN_CENTER_VERTICAL);
     sizer->Add(timeout, 0, wxLEFT | wxRIGHT | wxTOP, 12);
 
     auto* refresh = new wxBoxSizer(wxHORIZONTAL);
-    m_autoRefresh = new wxCheckBox(this, 1083, "Automatically Refresh");
+    m_autoRefresh = new wxCheckBox(this, kIdAutoRefresh, "Automatically Refresh");
     refresh->Add(m_autoRefresh, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     m_period = new wxTextCtrl(this, kIdcRefreshPeriod, "", wxDefaultPosition, FromDIP(wxSize(70, -1)), wxTE_RIGHT);
     refresh->Add(m_period, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);

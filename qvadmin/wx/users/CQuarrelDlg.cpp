@@ -1,5 +1,7 @@
 #include "qvadmin/wx/users/CQuarrelDlg.h"
 
+#include "qvadmin/base/AdminIds.h"
+
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -12,7 +14,7 @@ CQuarrelDlg::CQuarrelDlg(CQuarrelDlgLogic& logic, wxWindow* parent)
     sizer->Add(new wxStaticText(this, wxID_ANY, "Please enter the name of the group."), 0, wxALL, 10);
     auto* line = new wxBoxSizer(wxHORIZONTAL);
     line->Add(new wxStaticText(this, wxID_ANY, "&Group Name:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    m_name = new wxTextCtrl(this, 1010, "", wxDefaultPosition, FromDIP(wxSize(260, -1)));
+    m_name = new wxTextCtrl(this, AdminIds::kIdcGroupName, "", wxDefaultPosition, FromDIP(wxSize(260, -1)));
     m_name->SetMaxLength(CQuarrelDlgLogic::kMaxName);
     line->Add(m_name, 1, wxEXPAND);
     sizer->Add(line, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);

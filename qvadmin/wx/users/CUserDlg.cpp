@@ -11,6 +11,17 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+namespace {
+// The controls of the template.
+constexpr int kIdCannotChange = 1082;
+constexpr int kIdMustChange = 1081;
+constexpr int kIdPermissions = 1027;
+constexpr int kIdRightsBox = 1086;
+constexpr int kIdSecurityQuestions = 1193;
+constexpr int kIdUserState = 1024;
+constexpr int kIdUserType = 1023;
+} // namespace
+
 using namespace AdminIds;
 
 CUserDlg::CUserDlg(CUserDlgLogic& logic, wxWindow* parent)
@@ -32,18 +43,18 @@ CUserDlg::CUserDlg(CUserDlgLogic& logic, wxWindow* parent)
     auto* left = new wxBoxSizer(wxVERTICAL);
     left->Add(new wxStaticText(this, wxID_ANY, "Please enter the user details."), 0, wxBOTTOM, 8);
     left->Add(grid, 0, wxEXPAND);
-    m_cannot = new wxCheckBox(this, 1082, "User cannot change password");
-    m_must = new wxCheckBox(this, 1081, "User must change password at next logon");
+    m_cannot = new wxCheckBox(this, kIdCannotChange, "User cannot change password");
+    m_must = new wxCheckBox(this, kIdMustChange, "User must change password at next logon");
     left->Add(m_cannot, 0, wxTOP, 8);
     left->Add(m_must, 0, wxTOP, 4);
-    m_security = new wxButton(this, 1193, "Edit Security Questions");
+    m_security = new wxButton(this, kIdSecurityQuestions, "Edit Security Questions");
     left->Add(m_security, 0, wxTOP, 8);
 
-    m_box = new wxStaticBox(this, 1086, "Default permissions");
+    m_box = new wxStaticBox(this, kIdRightsBox, "Default permissions");
     auto* right = new wxStaticBoxSizer(m_box, wxVERTICAL);
     auto* choices = new wxFlexGridSizer(2, 6, 8);
-    m_type = new wxChoice(m_box, 1023);
-    m_state = new wxChoice(m_box, 1024);
+    m_type = new wxChoice(m_box, kIdUserType);
+    m_state = new wxChoice(m_box, kIdUserState);
     choices->Add(new wxStaticText(m_box, wxID_ANY, "User &Type:"), 0, wxALIGN_CENTER_VERTICAL);
     choices->Add(m_type, 1, wxEXPAND);
     choices->Add(new wxStaticText(m_box, wxID_ANY, "User &State:"), 0, wxALIGN_CENTER_VERTICAL);
@@ -51,7 +62,7 @@ CUserDlg::CUserDlg(CUserDlgLogic& logic, wxWindow* parent)
     choices->AddGrowableCol(1);
     right->Add(choices, 0, wxEXPAND | wxALL, 6);
     right->Add(new wxStaticText(m_box, wxID_ANY, "Additional User Permissions:"), 0, wxLEFT | wxRIGHT, 6);
-    m_permissions = new CPermissionList(m_box, 1027, FromDIP(wxSize(260, 120)));
+    m_permissions = new CPermissionList(m_box, kIdPermissions, FromDIP(wxSize(260, 120)));
     right->Add(m_permissions, 1, wxEXPAND | wxALL, 6);
 
     auto* body = new wxBoxSizer(wxHORIZONTAL);
@@ -68,7 +79,7 @@ CUserDlg::CUserDlg(CUserDlgLogic& logic, wxWindow* parent)
 
     Bind(wxEVT_BUTTON, &CUserDlg::OnOK, this, wxID_OK);
     Bind(wxEVT_HELP, [this](wxHelpEvent&) { m_logic.OnHelp(); });
-    Bind(wxEVT_BUTTON, &CUserDlg::OnSecurityQuestions, this, 1193);
+    Bind(wxEVT_BUTTON, &CUserDlg::OnSecurityQuestions, this, kIdSecurityQuestions);
     m_controls.Attach(m_type, m_state, m_cannot, m_must, m_permissions, [this] { FromControls(); });
 }
 

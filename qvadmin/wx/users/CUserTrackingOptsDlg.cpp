@@ -1,7 +1,7 @@
 #include "qvadmin/wx/users/CUserTrackingOptsDlg.h"
 
 #include "qvadmin/document/CAdminDoc.h"
-#include "qvadmin/document/IAdminDocUI.h"
+#include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/wx/base/AdminImages.h"
 
 #include "fileutil/CGlobalWaitCursor.h"
@@ -170,6 +170,6 @@ void CUserTrackingOptsDlg::OnOK(wxCommandEvent&)
 
 void CUserTrackingOptsDlg::OnHelp(wxCommandEvent&)
 {
-    if (IAdminDocUI* ui = GetAdminDocUI())
+    if (IAdminWindows* ui = GetAdminWindows())
         ui->ShowHelpTopic(CUserTrackingOpts::kHelpTopic);
 }

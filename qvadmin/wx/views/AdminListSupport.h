@@ -5,8 +5,8 @@
 #include "qvadmin/views/CDragSelection.h"
 #include "qvadmin/views/TListViewModel.h"
 #include "qvadmin/wx/base/AdminMenuBar.h"
-#include "qvadmin/wx/views/CDropTarget.h"
 #include "qvadmin/wx/document/QVListView.h"
+#include "qvadmin/wx/views/CDropTarget.h"
 
 #include <wx/dataobj.h>
 #include <wx/dnd.h>

@@ -1,16 +1,15 @@
 #include "qvadmin/wx/views/CCasesListView.h"
 
-#include "qvadmin/document/AdminServices.h"
-#include "qvadmin/cases/CCaseMove.h"
-#include "qvadmin/views/CDragSelection.h"
 #include "qvadmin/base/CFirmInformationClient.h"
-#include "qvadmin/wx/views/AdminListSupport.h"
+#include "qvadmin/cases/CCaseMove.h"
+#include "qvadmin/document/AdminServices.h"
+#include "qvadmin/views/CDragSelection.h"
 #include "qvadmin/wx/users/CUserTrackingOptsDlg.h"
+#include "qvadmin/wx/views/AdminListSupport.h"
 
 #include <wx/dataobj.h>
 #include <wx/dcmemory.h>
 #include <wx/dnd.h>
-#include <wx/msgdlg.h>
 #include <wx/renderer.h>
 
 namespace {
@@ -170,16 +169,8 @@ void CCasesListView::OnCommand(wxCommandEvent& event)
         break;
     case ListCmd::CaseAddToGroup:
     case ListCmd::CaseAddToUser:
-        if (m_pCommands) {
-            CEntitySelection selection = m_model.Selection(rows, true);
-            const bool ok = command == ListCmd::CaseAddToGroup && shown.m_nType == CEntity::eQuarrel
-                                ? m_pCommands->AddQuarrelCases(shown.m_id, selection)
-                            : command == ListCmd::CaseAddToUser && shown.m_nType == CEntity::eUser
-                                ? m_pCommands->AddUserCases(shown.m_id, selection)
-                                : false;
-            if (ok && doc)
-                doc->UpdateAllViews(nullptr, eHintBulkChangeEnded);
-        }
+        if (m_pCommands)
+            m_model.AddToShown(command, rows, shown, *m_pCommands);
         break;
     default:
         event.Skip();

@@ -1,8 +1,8 @@
 #pragma once
 // The cases list of a repository window: the rows of CCasesListModel, the flag cells ticked by
 // a click, the sort by column, the context menu, the drag of managed cases.
-#include "qvadmin/views/CCasesListModel.h"
 #include "qvadmin/document/IAdminListCommands.h"
+#include "qvadmin/views/CCasesListModel.h"
 #include "qvadmin/wx/document/QVListView.h"
 
 class CCasesListView : public QVListView {

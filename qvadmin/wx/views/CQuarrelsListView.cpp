@@ -5,7 +5,6 @@
 
 #include <wx/dataobj.h>
 #include <wx/dnd.h>
-#include <wx/msgdlg.h>
 
 CQuarrelsListView::CQuarrelsListView(wxWindow* parent, CAdminDoc* doc, IAdminListCommands* commands)
     : QVListView(parent), m_model(doc), m_pCommands(commands)
@@ -83,9 +82,8 @@ void CQuarrelsListView::OnCommand(wxCommandEvent& event)
             OpenEntityDialog(*m_model.GetDocument(), CEntity(*m_model.m_rows[rows.front()]));
         break;
     case ListCmd::GroupDelete:
-        if (m_pCommands && wxMessageBox("Are you sure you wish to delete the selected group(s)?", "Admin",
-                                        wxYES_NO | wxICON_QUESTION, this) == wxYES)
-            m_pCommands->DeleteQuarrels(selection);
+        if (m_pCommands)
+            m_model.DeleteQuarrels(rows, *m_pCommands);
         break;
     case ListCmd::GroupCopy:
         if (m_pCommands)
@@ -93,15 +91,8 @@ void CQuarrelsListView::OnCommand(wxCommandEvent& event)
         break;
     case ListCmd::GroupAddToCase:
     case ListCmd::GroupAddToUser:
-        if (m_pCommands) {
-            const bool ok = command == ListCmd::GroupAddToCase && shown.m_nType == CEntity::eCase
-                                ? m_pCommands->AddCaseQuarrels(shown.m_id, selection, true)
-                            : command == ListCmd::GroupAddToUser && shown.m_nType == CEntity::eUser
-                                ? m_pCommands->AddUserQuarrels(shown.m_id, selection)
-                                : false;
-            if (ok && m_model.GetDocument())
-                m_model.GetDocument()->UpdateAllViews(nullptr, eHintBulkChangeEnded);
-        }
+        if (m_pCommands)
+            m_model.AddToShown(command, rows, shown, *m_pCommands);
         break;
     default:
         event.Skip();

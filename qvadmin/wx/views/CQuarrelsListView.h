@@ -1,8 +1,8 @@
 #pragma once
 // The groups list of a repository window: the rows of CQuarrelsListModel, the sort, the
 // context menus and the drag of groups.
-#include "qvadmin/views/CQuarrelsListModel.h"
 #include "qvadmin/document/IAdminListCommands.h"
+#include "qvadmin/views/CQuarrelsListModel.h"
 #include "qvadmin/wx/document/QVListView.h"
 
 class CQuarrelsListView : public QVListView {

@@ -1,14 +1,13 @@
 #include "qvadmin/wx/views/CUsersListView.h"
 
+#include "qvadmin/base/CFirmInformationClient.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/views/CDragSelection.h"
-#include "qvadmin/base/CFirmInformationClient.h"
-#include "qvadmin/wx/views/AdminListSupport.h"
 #include "qvadmin/wx/users/CUserTrackingOptsDlg.h"
+#include "qvadmin/wx/views/AdminListSupport.h"
 
 #include <wx/dataobj.h>
 #include <wx/dnd.h>
-#include <wx/msgdlg.h>
 
 CUsersListView::CUsersListView(wxWindow* parent, CAdminDoc* doc, IAdminListCommands* commands)
     : QVListView(parent), m_model(doc), m_pCommands(commands)
@@ -121,9 +120,8 @@ void CUsersListView::OnCommand(wxCommandEvent& event)
             m_pCommands->SetUsersState(selection, command == ListCmd::UserActivate ? 'A' : 'I');
         break;
     case ListCmd::UserDelete:
-        if (m_pCommands && wxMessageBox("Are you sure you wish to delete the selected user(s)?", "Admin",
-                                        wxYES_NO | wxICON_QUESTION, this) == wxYES)
-            m_pCommands->DeleteUsers(selection);
+        if (m_pCommands)
+            m_model.DeleteUsers(rows, *m_pCommands);
         break;
     case ListCmd::UserTracking:
         if (IReportServices* reports = GetReportServices(); reports && m_model.GetDocument()) {
@@ -140,15 +138,8 @@ void CUsersListView::OnCommand(wxCommandEvent& event)
         break;
     case ListCmd::UserAddToCase:
     case ListCmd::UserAddToGroup:
-        if (m_pCommands) {
-            const bool ok = command == ListCmd::UserAddToCase && shown.m_nType == CEntity::eCase
-                                ? m_pCommands->AddCaseUsers(shown.m_id, selection, true)
-                            : command == ListCmd::UserAddToGroup && shown.m_nType == CEntity::eQuarrel
-                                ? m_pCommands->AddQuarrelUsers(shown.m_id, selection, true)
-                                : false;
-            if (ok && m_model.GetDocument())
-                m_model.GetDocument()->UpdateAllViews(nullptr, eHintBulkChangeEnded);
-        }
+        if (m_pCommands)
+            m_model.AddToShown(command, rows, shown, *m_pCommands);
         break;
     default:
         event.Skip();

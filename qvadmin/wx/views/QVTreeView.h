@@ -2,9 +2,9 @@
 // The tree the report trees derive from: any number of selected items, chosen with the mouse
 // and keys as CTreeSelection decides, items carrying entity references, images of strip 145,
 // and entities dropped on an item.
+#include "qvadmin/base/IAdminView.h"
 #include "qvadmin/document/CEntity.h"
 #include "qvadmin/views/CTreeSelection.h"
-#include "qvadmin/base/IAdminView.h"
 
 #include <wx/imaglist.h>
 #include <wx/treectrl.h>

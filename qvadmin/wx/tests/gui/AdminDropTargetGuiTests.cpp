@@ -4,8 +4,8 @@
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/views/CDragSelection.h"
-#include "qvadmin/wx/views/CDropTarget.h"
 #include "qvadmin/wx/document/QVListView.h"
+#include "qvadmin/wx/views/CDropTarget.h"
 #include "qvadmin/wx/views/QVTreeView.h"
 
 #include <gtest/gtest.h>

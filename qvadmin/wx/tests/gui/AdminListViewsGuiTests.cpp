@@ -4,12 +4,12 @@
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/views/CDragSelection.h"
 #include "qvadmin/wx/base/CAdminUIServices.h"
+#include "qvadmin/wx/base/QVSplitterWnd.h"
 #include "qvadmin/wx/shell/CAdminView.h"
 #include "qvadmin/wx/views/CCasesListView.h"
 #include "qvadmin/wx/views/CQuarrelsListView.h"
 #include "qvadmin/wx/views/CUserReportView.h"
 #include "qvadmin/wx/views/CUsersListView.h"
-#include "qvadmin/wx/base/QVSplitterWnd.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "platform/registry/tests/TempHome.h"

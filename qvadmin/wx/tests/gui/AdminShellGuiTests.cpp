@@ -2,12 +2,12 @@
 // its three tabs, the report pane that follows the kind of the chosen entity, the document's
 // hints, and the document let go when the window goes. The file chooser's filter and
 // extension rules sit beside it.
-#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/base/CAdminMenus.h"
+#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
-#include "qvadmin/wx/shell/CAdminDocUI.h"
 #include "qvadmin/wx/base/CAdminUIServices.h"
 #include "qvadmin/wx/shell/CAdminView.h"
+#include "qvadmin/wx/shell/CAdminWindows.h"
 #include "qvadmin/wx/shell/CChildWnd.h"
 #include "qvadmin/wx/views/CUserReportView.h"
 #include "qvadmin/wx/views/CUsersListView.h"
@@ -136,9 +136,9 @@ TEST_F(AdminShellGui, CommandsOfTheWindowAndTheDocumentLetGo)
 
 TEST(AdminDocUIFiles, FiltersAndDefaultExtensions)
 {
-    EXPECT_EQ("CSV File (*.csv)|*.csv", CAdminDocUI::ToolkitFilter("CSV File (*.csv)|*.csv||"));
+    EXPECT_EQ("CSV File (*.csv)|*.csv", CAdminWindows::ToolkitFilter("CSV File (*.csv)|*.csv||"));
     EXPECT_EQ("CSV File (*.csv)|*.csv|Text File (*.txt)|*.TXT",
-              CAdminDocUI::ToolkitFilter("CSV File (*.csv)|*.csv|Text File (*.txt)|*.TXT||"));
+              CAdminWindows::ToolkitFilter("CSV File (*.csv)|*.csv|Text File (*.txt)|*.TXT||"));
     struct Row {
         const char *path, *extension, *expected;
     };
@@ -150,7 +150,7 @@ TEST(AdminDocUIFiles, FiltersAndDefaultExtensions)
         {"", "CSV", ""},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(row.expected, CAdminDocUI::WithDefaultExtension(row.path, row.extension)) << row.path;
+        EXPECT_EQ(row.expected, CAdminWindows::WithDefaultExtension(row.path, row.extension)) << row.path;
 }
 
 } // namespace

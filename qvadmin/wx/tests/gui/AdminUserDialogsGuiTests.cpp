@@ -6,15 +6,15 @@
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/shell/CChildWndLogic.h"
+#include "qvadmin/tests/support/AdminDocTestSupport.h"
+#include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "qvadmin/users/CDefaultOptionsDlgLogic.h"
 #include "qvadmin/users/CQuarrelDlgLogic.h"
 #include "qvadmin/users/CSecurityQuestionsLogic.h"
 #include "qvadmin/users/CUserDlgLogic.h"
-#include "qvadmin/tests/support/AdminDocTestSupport.h"
-#include "qvadmin/tests/support/AdminRepositoryFixture.h"
+#include "qvadmin/wx/document/CErrorsDlg.h"
 #include "qvadmin/wx/users/CBaseUserChildDlg.h"
 #include "qvadmin/wx/users/CDefaultOptionsDlg.h"
-#include "qvadmin/wx/document/CErrorsDlg.h"
 #include "qvadmin/wx/users/CQuarrelDlg.h"
 #include "qvadmin/wx/users/CUserDlg.h"
 
@@ -140,7 +140,7 @@ protected:
     }
 
     uitest::CScriptedUIServices m_ui;
-    admintest::CScriptedAdminDocUI m_docUi;
+    admintest::CScriptedAdminWindows m_docUi;
     std::unique_ptr<CAdminDoc> m_doc;
     wxFrame* m_frame = nullptr;
 };

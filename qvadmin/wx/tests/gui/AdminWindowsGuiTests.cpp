@@ -4,19 +4,19 @@
 #include "qvadmin/wx/base/AdminImages.h"
 #include "qvadmin/wx/base/AdminMenuBar.h"
 #include "qvadmin/wx/base/CAdminUIServices.h"
-#include "qvadmin/wx/shell/CAdminView.h"
 #include "qvadmin/wx/base/CProgressDlg.h"
 #include "qvadmin/wx/base/CProgressDlg2.h"
 #include "qvadmin/wx/base/CSplashDlg.h"
-#include "qvadmin/wx/document/QVListView.h"
 #include "qvadmin/wx/base/QVSplitterWnd.h"
+#include "qvadmin/wx/document/QVListView.h"
+#include "qvadmin/wx/shell/CAdminView.h"
 #include "qvadmin/wx/views/QVTreeView.h"
 
 #include "fileutil/CGlobalWaitCursor.h"
 #include "fileutil/wx/WxUIServices.h"
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
-#include "qvadmin/wx/tests/gui/AdminFrameTest.h"
 #include "platform/registry/tests/TempHome.h"
+#include "qvadmin/wx/tests/gui/AdminFrameTest.h"
 
 #include <gtest/gtest.h>
 

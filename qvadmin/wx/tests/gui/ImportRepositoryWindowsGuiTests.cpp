@@ -2,12 +2,12 @@
 // wizard through its four pages over an old repository held in memory, and the upgrade
 // dialogs (options, case question, results, the older program's list). Each saves a
 // screenshot.
+#include "fileutil/tests/support/ScriptedUIServices.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
 #include "qvadmin/tests/support/ImportRepositoryTestSupport.h"
-#include "fileutil/tests/support/ScriptedUIServices.h"
+#include "qvadmin/wx/document/QVListView.h"
 #include "qvadmin/wx/repoimport/CImportRepositoryWizard.h"
 #include "qvadmin/wx/repoimport/CUpgradeWindows.h"
-#include "qvadmin/wx/document/QVListView.h"
 #include "qvadmin/wx/tests/gui/AdminFrameTest.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
@@ -23,7 +23,7 @@ namespace {
 const std::string kArtifacts = TAVREL_TEST_ARTIFACTS;
 
 using CTestRepositoryPage = importtest::TLegacyScripted<CRepositorySelectionPage>;
-using CTestUpgradeDlg = importtest::TLegacyScripted<CUpgradeRepositoryDlg>;
+using CTestUpgradeDlg = importtest::TLegacyScripted<CUpgradeRepositoryDlgLogic>;
 
 class ImportRepositoryWindowsGui : public AdminFrameTest<uitest::CScriptedUIServices> {
 protected:
@@ -142,11 +142,11 @@ TEST_F(ImportRepositoryWindowsGui, WizardWalksItsFourPages)
 TEST_F(ImportRepositoryWindowsGui, UpgradeDialogsShowTheirLogic)
 {
     {
-        CRepositoryUpgradeOptsDlg logic;
+        CRepositoryUpgradeOptsDlgLogic logic;
         logic.m_strUpgradeDir = "\\\\lawsrv01\\Cases\\Upgraded\\";
         logic.m_nOpenCaseMode = 1;
         logic.m_strUserName = "admin";
-        auto* window = new CUpgradeOptsWindow(logic, m_frame);
+        auto* window = new CRepositoryUpgradeOptsDlg(logic, m_frame);
         window->Show();
         EXPECT_EQ(window->GetTitle(), "Repository Upgrade Options");
         EXPECT_EQ(window->FolderEdit()->GetValue(), "\\\\lawsrv01\\Cases\\Upgraded\\");
@@ -154,18 +154,18 @@ TEST_F(ImportRepositoryWindowsGui, UpgradeDialogsShowTheirLogic)
         window->Destroy();
     }
     {
-        CUpgradePromptDlg logic(true, "The case named 'Harbour Street Lease Dispute' is opened by user(s) Ann Archer. "
+        CUpgradePromptDlgLogic logic(true, "The case named 'Harbour Street Lease Dispute' is opened by user(s) Ann Archer. "
                                       "Skip it, upgrade it anyway, or stop the import?");
-        auto* window = new CUpgradePromptWindow(logic, m_frame);
+        auto* window = new CUpgradePromptDlg(logic, m_frame);
         window->Show();
         EXPECT_EQ(window->GetTitle(), "Open Case");
         EXPECT_FALSE(Shot(window, "upgrade-case-question").empty());
         window->Destroy();
     }
     {
-        CUpgradeResultsDlg logic({"Harbour Street Lease Dispute", "Meridian Insurance Claim"},
+        CUpgradeResultsDlgLogic logic({"Harbour Street Lease Dispute", "Meridian Insurance Claim"},
                                  {"The case was imported successfully.", "The case is locked and cannot be imported."});
-        auto* window = new CUpgradeResultsWindow(logic, m_frame);
+        auto* window = new CUpgradeResultsDlg(logic, m_frame);
         window->Show();
         guitest::Settle();
         EXPECT_EQ(window->List()->GetItemCount(), 2);
@@ -179,7 +179,7 @@ TEST_F(ImportRepositoryWindowsGui, UpgradeDialogsShowTheirLogic)
         Entry(0, "Chambers Archive", "archive-host");
         Entry(2, "Branch Office", "branch-host");
         CTestUpgradeDlg logic(nullptr);
-        auto* window = new CUpgradeRepositoryWindow(logic, m_frame);
+        auto* window = new CUpgradeRepositoryDlg(logic, m_frame);
         window->Show();
         EXPECT_EQ(window->GetTitle(), "Upgrade Repositories");
         ASSERT_EQ(window->List()->GetCount(), 2u);

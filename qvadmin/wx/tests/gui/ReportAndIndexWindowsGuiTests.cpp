@@ -1,12 +1,13 @@
 // The user-tracking options and the word-index progress windows on the private X server that
 // this program shares. Each saves a screenshot.
 #include "qvadmin/wx/base/CAdminUIServices.h"
-#include "qvadmin/wx/users/CUserTrackingOptsDlg.h"
 #include "qvadmin/wx/cases/CWordIndexProgressDlg.h"
+#include "qvadmin/wx/shell/CAdminWindows.h"
+#include "qvadmin/wx/users/CUserTrackingOptsDlg.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
-#include "qvadmin/wx/tests/gui/AdminFrameTest.h"
 #include "platform/registry/tests/TempHome.h"
+#include "qvadmin/wx/tests/gui/AdminFrameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +55,8 @@ QVDB::SUserEntry User(int id, const char* name)
 
 TEST_F(ReportAndIndexWindowsGui, WordIndexProgressSpreadsTheBarOverTheCasesAndCancels)
 {
-    CAdminUIPort port;
-    SetAdminUIPort(&port);
+    CAdminWindows port;
+    SetAdminWindows(&port);
     {
         std::unique_ptr<IWordIndexProgressWindow> window = port.OpenWordIndexProgress(4);
         ASSERT_TRUE(window);
@@ -92,7 +93,7 @@ TEST_F(ReportAndIndexWindowsGui, WordIndexProgressSpreadsTheBarOverTheCasesAndCa
         EXPECT_TRUE(m_frame->IsEnabled()); // the results list after the build is usable
         EXPECT_EQ(window->GetBuildProgress(), nullptr);
     }
-    SetAdminUIPort(nullptr);
+    SetAdminWindows(nullptr);
 
     // Without a main window there is none.
     wxTheApp->SetTopWindow(nullptr);

@@ -1,8 +1,8 @@
 // The repository list's windows on a private X server, with scripted message boxes: the manage
 // and open dialogs over a list of three, the add-repository, rename and creation dialogs. Each
 // saves a screenshot.
-#include "qvadmin/base/CRegistryReposEntry.h"
 #include "qvadmin/base/AdminIds.h"
+#include "qvadmin/base/CRegistryReposEntry.h"
 #include "qvadmin/wx/repositories/RepositoryWindows.h"
 
 #include "fileutil/tests/support/ScriptedUIServices.h"
@@ -67,7 +67,7 @@ TEST_F(RepositoryWindowsGui, ManageDialogShowsTheListAndFollowsItsButtons)
     Entry(2, "Archive", "archive-host", 2);
     Entry(5, "Litigation Support", "10.0.4.20", 3);
     RepositoryDialogs::WriteDefaultRepository("Repository 5");
-    auto* window = new CManageRepWindow(m_frame, std::make_unique<CManageRepDlg>(nullptr, false));
+    auto* window = new CManageRepDlg(m_frame, std::make_unique<CManageRepDlgLogic>(nullptr, false));
     EXPECT_FALSE(window->Init());
     window->Show();
     EXPECT_EQ(window->GetTitle(), "Manage Repositories");
@@ -106,7 +106,7 @@ TEST_F(RepositoryWindowsGui, OpenDialogAsksWithoutADefault)
 {
     Entry(0, "Chambers North", "lawsrv01", 1);
     Entry(1, "Archive", "archive-host", 2);
-    auto* window = new CManageRepWindow(m_frame, std::make_unique<CManageRepDlg>(nullptr, true));
+    auto* window = new CManageRepDlg(m_frame, std::make_unique<CManageRepDlgLogic>(nullptr, true));
     EXPECT_FALSE(window->Init());
     window->Show();
     EXPECT_EQ(window->GetTitle(), "Open Repository");
@@ -130,7 +130,7 @@ TEST_F(RepositoryWindowsGui, AddDialogHidesTheDatabaseUnlessAllowed)
         QVDB::SConnect connect(QVDB::SConnectBase::eConnectSqlServer);
         QVFC::LString name;
         QVFC::LIdent id;
-        auto* window = new CAddRepositoryWindow(m_frame, connect, name, id, false);
+        auto* window = new CAddRepositoryDlg(m_frame, connect, name, id, false);
         window->Show();
         EXPECT_EQ(window->FindWindow(1050)->IsShown(), allow == 1);
         EXPECT_FALSE(Shot(window, allow ? "add-repository-with-database" : "add-repository").empty());
@@ -140,8 +140,8 @@ TEST_F(RepositoryWindowsGui, AddDialogHidesTheDatabaseUnlessAllowed)
         ASSERT_EQ(m_ui.CallsOf("MessageBox").size(), 1u);
         EXPECT_EQ(m_ui.CallsOf("MessageBox")[0].text, RepositoryDialogs::Text(61481));
         m_ui.ClearCalls();
-        Press(window->FindWindow(CAddRepositoryDlg::kResultLocate));
-        EXPECT_EQ(window->GetReturnCode(), CAddRepositoryDlg::kResultLocate);
+        Press(window->FindWindow(CAddRepositoryDlgLogic::kResultLocate));
+        EXPECT_EQ(window->GetReturnCode(), CAddRepositoryDlgLogic::kResultLocate);
         window->Destroy();
     }
 }
@@ -149,7 +149,7 @@ TEST_F(RepositoryWindowsGui, AddDialogHidesTheDatabaseUnlessAllowed)
 TEST_F(RepositoryWindowsGui, RenameDialogKeepsAnEmptyName)
 {
     QVFC::LString name("Chambers North");
-    auto* window = new CChangeReposNameWindow(m_frame, name);
+    auto* window = new CChangeReposNameDlg(m_frame, name);
     window->Show();
     EXPECT_EQ(window->NameEdit()->GetValue(), "Chambers North");
     EXPECT_FALSE(Shot(window, "change-repository-name").empty());
@@ -167,21 +167,21 @@ TEST_F(RepositoryWindowsGui, RenameDialogKeepsAnEmptyName)
 TEST_F(RepositoryWindowsGui, CreationDialogEnablesCredentialsAndChecksTheInstance)
 {
     RepositoryDialogs::WriteSettingsInt("AllowDBName", 1);
-    auto* window = new CCreateRepositoryWindow(m_frame);
+    auto* window = new CCreateRepositoryDlg(m_frame);
     window->Show();
     EXPECT_EQ(window->GetTitle(), "Install SQL Server Repository");
-    EXPECT_FALSE(window->Edit(CCreateRepositoryDlg::eUserField)->IsEnabled());
-    EXPECT_EQ(window->Edit(CCreateRepositoryDlg::eInstanceField)->GetValue(), "MSSQLSERVER");
-    EXPECT_EQ(window->Edit(CCreateRepositoryDlg::eDatabaseField)->GetValue(), "TALMERQVADMINREPOSITORY_1");
+    EXPECT_FALSE(window->Edit(CCreateRepositoryDlgLogic::eUserField)->IsEnabled());
+    EXPECT_EQ(window->Edit(CCreateRepositoryDlgLogic::eInstanceField)->GetValue(), "MSSQLSERVER");
+    EXPECT_EQ(window->Edit(CCreateRepositoryDlgLogic::eDatabaseField)->GetValue(), "TALMERQVADMINREPOSITORY_1");
     auto* user = dynamic_cast<wxRadioButton*>(window->FindWindow(1105));
     ASSERT_NE(user, nullptr);
     user->SetValue(true);
     window->UpdateControls();
-    EXPECT_TRUE(window->Edit(CCreateRepositoryDlg::eUserField)->IsEnabled());
-    window->Edit(CCreateRepositoryDlg::eUserField)->SetValue("sa");
+    EXPECT_TRUE(window->Edit(CCreateRepositoryDlgLogic::eUserField)->IsEnabled());
+    window->Edit(CCreateRepositoryDlgLogic::eUserField)->SetValue("sa");
     EXPECT_FALSE(Shot(window, "install-repository").empty());
 
-    window->Edit(CCreateRepositoryDlg::eInstanceField)->SetValue("");
+    window->Edit(CCreateRepositoryDlgLogic::eInstanceField)->SetValue("");
     Press(window->FindWindow(wxID_OK));
     EXPECT_TRUE(window->IsShown());
     ASSERT_EQ(m_ui.CallsOf("MessageBox").size(), 1u);

@@ -3,19 +3,20 @@
 // private X server that this program shares. The repository is the embedded default that a
 // first start makes on a fresh settings folder. Each window saves a screenshot.
 #include "qvadmin/base/AdminIds.h"
+#include "qvadmin/base/ProcessInformationMgr.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/users/CLoginLogic.h"
 #include "qvadmin/users/CSecurityPopupLogic.h"
 #include "qvadmin/users/CSecurityQuestionsLogic.h"
-#include "qvadmin/base/ProcessInformationMgr.h"
+#include "qvadmin/wx/base/CAdminUIServices.h"
+#include "qvadmin/wx/cases/CWordIndexProgressDlg.h"
+#include "qvadmin/wx/document/CProcessInformationMgrDlg.h"
 #include "qvadmin/wx/shell/AdminDialogWindows.h"
 #include "qvadmin/wx/shell/CAboutDlg.h"
-#include "qvadmin/wx/base/CAdminUIServices.h"
+#include "qvadmin/wx/shell/CAdminWindows.h"
 #include "qvadmin/wx/users/CLoginDlg.h"
-#include "qvadmin/wx/document/CProcessInformationMgrDlg.h"
 #include "qvadmin/wx/users/CSecurityPopupDlg.h"
 #include "qvadmin/wx/users/CSecurityQuestionsDlg.h"
-#include "qvadmin/wx/cases/CWordIndexProgressDlg.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "platform/devkitcx/CCXAuditLogger.h"
@@ -53,10 +54,9 @@ public:
 };
 
 // The document UI as the program has it for modal dialogs: the window of the logic's template.
-class CWindowDocUI : public IAdminDocUI {
+class CWindowDocUI : public admintest::CAdminWindowsLayer {
 public:
-    explicit CWindowDocUI(wxWindow*& parent) : m_parent(parent) { SetAdminDocUI(this); }
-    ~CWindowDocUI() override { SetAdminDocUI(nullptr); }
+    explicit CWindowDocUI(wxWindow*& parent) : m_parent(parent) {}
     void ShowSummary(unsigned, unsigned, const std::vector<LString>&) override {}
     bool ChooseFile(bool, const std::string&, const std::string&, const std::string&, std::string&) override
     {
@@ -439,7 +439,7 @@ TEST_F(SmallWindowsGui, MessageDialogOfABulkRunShowsSortsAndCopies)
               "Failed to index the case named 'Acme Holdings'.\nThe word index folder could not be written.");
     AddResult(list, "/srv/cases/orion", "Orion Estate", "Some pages had no text.", eWarning, "Pages 4 and 9.");
 
-    CAdminUIPort port;
+    CAdminWindows port;
     bool shown = false, tipped = false;
     guitest::WhenModal([&] {
         auto* dlg = FindTop<CProcessInformationMgrDlg>();

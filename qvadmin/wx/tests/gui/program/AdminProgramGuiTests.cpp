@@ -8,31 +8,30 @@
 #include "fileutil/IUIServices.h"
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "platform/registry/tests/TempHome.h"
-#include "qvadmin/document/CAdminDoc.h"
-#include "qvadmin/base/CAdminMenus.h"
-#include "qvadmin/repositories/CRepositoryManagementService.h"
-#include "qvadmin/wx/shell/CAboutDlg.h"
 #include "qvadmin/base/AdminIds.h"
+#include "qvadmin/base/CAdminMenus.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/repositories/CRepositoryManagementService.h"
 #include "qvadmin/views/CDragSelection.h"
+#include "qvadmin/wx/base/CProgressDlg.h"
+#include "qvadmin/wx/base/CSplashDlg.h"
+#include "qvadmin/wx/lists/CListImportWizardDlg.h"
+#include "qvadmin/wx/repositories/RepositoryWindows.h"
+#include "qvadmin/wx/shell/CAboutDlg.h"
 #include "qvadmin/wx/shell/CAdminApp.h"
-#include "qvadmin/wx/shell/CAdminDocUI.h"
+#include "qvadmin/wx/shell/CAdminView.h"
+#include "qvadmin/wx/shell/CAdminWindows.h"
 #include "qvadmin/wx/users/CDefaultOptionsDlg.h"
-#include "qvadmin/wx/views/CDropTarget.h"
+#include "qvadmin/wx/users/CFirstAdminDlg.h"
+#include "qvadmin/wx/users/CLoginDlg.h"
 #include "qvadmin/wx/users/CQuarrelDlg.h"
+#include "qvadmin/wx/users/CSecurityPopupDlg.h"
 #include "qvadmin/wx/users/CUserDlg.h"
 #include "qvadmin/wx/users/CUserRightsControls.h"
-#include "qvadmin/wx/shell/CAdminView.h"
-#include "qvadmin/wx/users/CFirstAdminDlg.h"
-#include "qvadmin/wx/lists/CListImportWizardDlg.h"
-#include "qvadmin/wx/users/CLoginDlg.h"
-#include "qvadmin/wx/base/CProgressDlg.h"
-#include "qvadmin/wx/users/CQuarrelDlg.h"
+#include "qvadmin/wx/views/CDropTarget.h"
 #include "qvadmin/wx/views/CQuarrelsListView.h"
-#include "qvadmin/wx/users/CSecurityPopupDlg.h"
-#include "qvadmin/wx/base/CSplashDlg.h"
 #include "qvadmin/wx/views/CUserReportView.h"
 #include "qvadmin/wx/views/CUsersListView.h"
-#include "qvadmin/wx/repositories/RepositoryWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +183,7 @@ QVFC::LIdent UserNamed(CAdminDoc& doc, const std::string& name)
 }
 
 // The program's document windows, with the file chooser answered by a path.
-class CExportPathUI : public CAdminDocUI {
+class CExportPathUI : public CAdminWindows {
 public:
     explicit CExportPathUI(std::string path) : m_path(std::move(path)) {}
     bool ChooseFile(bool, const std::string&, const std::string&, const std::string&, std::string& path) override
@@ -306,7 +305,7 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
 
     // Renamed through its window: the tab and the title follow.
     {
-        AnswerWhenModal<CChangeReposNameWindow>([](CChangeReposNameWindow& dialog) {
+        AnswerWhenModal<CChangeReposNameDlg>([](CChangeReposNameDlg& dialog) {
             dialog.NameEdit()->ChangeValue("Firm Cases");
             guitest::SaveScreenshot(&dialog, kArtifacts, "admin-rename-repository");
             Press(dialog.FindWindow(wxID_OK));
@@ -401,10 +400,10 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         // The user list exported; the save dialog is the toolkit's own, answered here.
         const std::string exported = home.Path() + "/users-out.csv";
         CExportPathUI exportUI(exported);
-        IAdminDocUI* installedDocUI = GetAdminDocUI();
-        SetAdminDocUI(&exportUI);
+        IAdminWindows* installedDocUI = GetAdminWindows();
+        SetAdminWindows(&exportUI);
         EXPECT_TRUE(frame->RunCommand(AdminCmd::ExportUserList));
-        SetAdminDocUI(installedDocUI);
+        SetAdminWindows(installedDocUI);
         std::ifstream in(exported);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_NE(std::string::npos, text.find("bea")) << text;

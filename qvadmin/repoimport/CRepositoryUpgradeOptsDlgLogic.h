@@ -2,11 +2,11 @@
 // "Repository Upgrade Options" (dialog 253) without its window: the folder that receives the
 // upgraded cases, what to do with open and offline cases, and the old repository's
 // administrator credentials, which the import checks against the old repository afterwards.
-#include "qvadmin/document/IAdminDocUI.h"
+#include "qvadmin/document/IAdminWindows.h"
 
 #include <string>
 
-class CRepositoryUpgradeOptsDlg : public IAdminDialogLogic {
+class CRepositoryUpgradeOptsDlgLogic : public IAdminDialogLogic {
 public:
     static constexpr unsigned kTemplateId = 253;
     static constexpr const char* kCaption = "Repository Upgrade Options";
@@ -16,7 +16,7 @@ public:
         "Prompt me when an open or offline case is encountered during the upgrade.",
         "Quietly upgrade open and offline case (not recommended).*"};
 
-    CRepositoryUpgradeOptsDlg();
+    CRepositoryUpgradeOptsDlgLogic();
     unsigned GetTemplateId() const override { return kTemplateId; }
 
     // "Browse...": the folder picker from the current folder; a choice replaces it.

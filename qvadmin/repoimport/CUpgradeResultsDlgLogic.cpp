@@ -1,13 +1,13 @@
-#include "qvadmin/repoimport/CUpgradeResultsDlg.h"
+#include "qvadmin/repoimport/CUpgradeResultsDlgLogic.h"
 
-CUpgradeResultsDlg::CUpgradeResultsDlg(const std::vector<std::string>& caseNames,
+CUpgradeResultsDlgLogic::CUpgradeResultsDlgLogic(const std::vector<std::string>& caseNames,
                                        const std::vector<std::string>& messages)
 {
     for (size_t i = 0; i < caseNames.size(); ++i)
         m_rows.push_back({caseNames[i], i < messages.size() ? messages[i] : std::string()});
 }
 
-std::string CUpgradeResultsDlg::ClipboardText() const
+std::string CUpgradeResultsDlgLogic::ClipboardText() const
 {
     if (m_rows.empty())
         return "There is nothing to report.";
@@ -21,8 +21,8 @@ std::string CUpgradeResultsDlg::ClipboardText() const
     return text;
 }
 
-bool CUpgradeResultsDlg::OnCopyToClipboard()
+bool CUpgradeResultsDlgLogic::OnCopyToClipboard()
 {
-    IAdminDocUI* ui = GetAdminDocUI();
+    IAdminWindows* ui = GetAdminWindows();
     return ui && ui->SetClipboardText(ClipboardText());
 }

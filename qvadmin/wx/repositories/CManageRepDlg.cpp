@@ -12,6 +12,9 @@
 #include <filesystem>
 
 namespace {
+// The controls of the template.
+constexpr int kIdList = 1045;
+constexpr int kIdPrompt = 1052;
 constexpr int kIdRemove = 4, kIdAdd = 5, kIdExport = 6, kIdSetDefault = 8, kIdHelpButton = 9;
 // wx gives its standard buttons ids of their own; the dialog's buttons 1 and 2 map to them.
 constexpr int kIdOkButton = wxID_OK, kIdCancelButton = wxID_CANCEL;
@@ -22,18 +25,18 @@ wxString W(const std::string& text)
 }
 } // namespace
 
-CManageRepWindow::CManageRepWindow(wxWindow* parent, std::unique_ptr<CManageRepDlg> logic)
+CManageRepDlg::CManageRepDlg(wxWindow* parent, std::unique_ptr<CManageRepDlgLogic> logic)
     : wxDialog(parent, wxID_ANY, W(logic->GetCaption()), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_pLogic(std::move(logic))
 {
     const bool open = m_pLogic->IsOpenMode();
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(new wxStaticText(this, 1052,
+    top->Add(new wxStaticText(this, kIdPrompt,
                               open ? "Please select the repository you wish to connect to:" : "Repositories:"),
              0, wxLEFT | wxRIGHT | wxTOP, 10);
     auto* body = new wxBoxSizer(wxHORIZONTAL);
-    m_pList = new wxListBox(this, 1045, wxDefaultPosition, wxSize(380, 220), 0, nullptr, wxLB_SINGLE);
+    m_pList = new wxListBox(this, kIdList, wxDefaultPosition, wxSize(380, 220), 0, nullptr, wxLB_SINGLE);
     body->Add(m_pList, 1, wxEXPAND | wxALL, 10);
     auto* side = new wxBoxSizer(wxVERTICAL);
     auto add = [&](int id, const char* text) {
@@ -84,22 +87,22 @@ CManageRepWindow::CManageRepWindow(wxWindow* parent, std::unique_ptr<CManageRepD
     });
 }
 
-bool CManageRepWindow::Init()
+bool CManageRepDlg::Init()
 {
     const bool done = m_pLogic->OnInitDialog();
     Sync();
     return done;
 }
 
-wxButton* CManageRepWindow::Button(int id) const
+wxButton* CManageRepDlg::Button(int id) const
 {
     return dynamic_cast<wxButton*>(FindWindow(id));
 }
 
-void CManageRepWindow::Sync()
+void CManageRepDlg::Sync()
 {
     wxArrayString lines;
-    for (const CManageRepDlg::SLine& line : m_pLogic->Lines())
+    for (const CManageRepDlgLogic::SLine& line : m_pLogic->Lines())
         lines.Add(W(line.text));
     if (m_pList->GetStrings() != lines)
         m_pList->Set(lines);
@@ -108,7 +111,7 @@ void CManageRepWindow::Sync()
         m_pList->SetSelection(selected);
     else if (m_pList->GetSelection() != wxNOT_FOUND)
         m_pList->DeselectAll();
-    const CManageRepDlg::SButtons& b = m_pLogic->Buttons();
+    const CManageRepDlgLogic::SButtons& b = m_pLogic->Buttons();
     if (wxButton* button = Button(kIdAdd))
         button->Enable(b.add);
     if (wxButton* button = Button(kIdRemove))
@@ -121,7 +124,7 @@ void CManageRepWindow::Sync()
         button->SetLabel(W(b.setDefaultText));
 }
 
-void CManageRepWindow::OnOK()
+void CManageRepDlg::OnOK()
 {
     m_pLogic->OnSelectionChange(m_pList->GetSelection());
     if (m_pLogic->OnOK())
@@ -129,31 +132,31 @@ void CManageRepWindow::OnOK()
     Sync();
 }
 
-void CManageRepWindow::OnAdd()
+void CManageRepDlg::OnAdd()
 {
     m_pLogic->OnLocate();
     Sync();
 }
 
-void CManageRepWindow::OnRemove()
+void CManageRepDlg::OnRemove()
 {
     m_pLogic->OnRemove();
     Sync();
 }
 
-void CManageRepWindow::OnSetDefault()
+void CManageRepDlg::OnSetDefault()
 {
     m_pLogic->OnSetDefault();
     Sync();
 }
 
-void CManageRepWindow::OnExport()
+void CManageRepDlg::OnExport()
 {
     m_pLogic->OnExportSettings();
     Sync();
 }
 
-void CManageRepWindow::OnDoubleClick()
+void CManageRepDlg::OnDoubleClick()
 {
     m_pLogic->OnSelectionChange(m_pList->GetSelection());
     if (m_pLogic->OnDoubleClick())
@@ -164,7 +167,7 @@ void CManageRepWindow::OnDoubleClick()
 int CAdminRepositoryDialogPort::RunAddRepositoryDialog(QVDB::SConnect& connect, QVFC::LString& name,
                                                        QVFC::LIdent& id, bool legacy)
 {
-    CAddRepositoryWindow window(wxGetActiveWindow(), connect, name, id, legacy);
+    CAddRepositoryDlg window(wxGetActiveWindow(), connect, name, id, legacy);
     return window.Run();
 }
 
@@ -201,7 +204,7 @@ void CAdminRepositoryDialogPort::ShowHelp(unsigned topic)
 
 bool RunCreateRepositoryWindow(wxWindow* parent, int& index)
 {
-    CCreateRepositoryWindow window(parent);
+    CCreateRepositoryDlg window(parent);
     const bool created = window.ShowModal() == wxID_OK;
     index = created ? window.Logic().m_nReposIndex : -1;
     return created;
@@ -209,7 +212,7 @@ bool RunCreateRepositoryWindow(wxWindow* parent, int& index)
 
 int RunManageRepositoriesWindow(wxWindow* parent, CAdminDoc* document, bool openMode, int& slot)
 {
-    CManageRepWindow window(parent, std::make_unique<CManageRepDlg>(document, openMode));
+    CManageRepDlg window(parent, std::make_unique<CManageRepDlgLogic>(document, openMode));
     int result = AdminIds::kIdOk;
     if (!window.Init())
         result = window.ShowModal() == wxID_OK ? AdminIds::kIdOk : AdminIds::kIdCancel;
@@ -219,6 +222,6 @@ int RunManageRepositoriesWindow(wxWindow* parent, CAdminDoc* document, bool open
 
 bool RunChangeReposNameWindow(wxWindow* parent, QVFC::LString& name)
 {
-    CChangeReposNameWindow window(parent, name);
+    CChangeReposNameDlg window(parent, name);
     return window.ShowModal() == wxID_OK;
 }

@@ -3,16 +3,16 @@
 // "Caption <text>", "Case <name>", "Hide", "Show <title>") and copies the entries of the lists it
 // is shown. Its progress window records the build's reports and presses Cancel at the first
 // progress report of a chosen case.
-#include "qvadmin/cases/CBuildProgress.h"
-#include "qvadmin/document/IAdminUIPort.h"
 #include "qvadmin/base/ProcessInformationMgr.h"
+#include "qvadmin/cases/CBuildProgress.h"
+#include "qvadmin/tests/support/AdminWindowsLayer.h"
 
 #include <string>
 #include <vector>
 
 namespace admintest {
 
-class CScriptedAdminUIPort : public IAdminUIPort {
+class CScriptedIndexWindows : public CAdminWindowsLayer {
 public:
     struct SEntry {
         std::string summary, detail;
@@ -20,8 +20,7 @@ public:
         bool operator==(const SEntry&) const = default;
     };
 
-    CScriptedAdminUIPort() { SetAdminUIPort(this); }
-    ~CScriptedAdminUIPort() override { SetAdminUIPort(nullptr); }
+    CScriptedIndexWindows() = default;
 
     std::unique_ptr<IWordIndexProgressWindow> OpenWordIndexProgress(int caseCount) override
     {
@@ -47,7 +46,7 @@ public:
 private:
     class CWindow : public IWordIndexProgressWindow, public CBuildProgress {
     public:
-        explicit CWindow(CScriptedAdminUIPort& port) : m_port(port) {}
+        explicit CWindow(CScriptedIndexWindows& port) : m_port(port) {}
         void SetCaption(const std::string& caption) override { m_port.calls.push_back("Caption " + caption); }
         void SetCaseName(const std::string& name) override
         {
@@ -61,7 +60,7 @@ private:
         void Progress(int, int, bool& cancelled) override { cancelled = !m_case.empty() && m_case == m_port.cancelAtCase; }
 
     private:
-        CScriptedAdminUIPort& m_port;
+        CScriptedIndexWindows& m_port;
         std::string m_case;
     };
 };

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-class CAddRepositoryDlg {
+class CAddRepositoryDlgLogic {
 public:
     static constexpr int kResultLocate = 1139;
     static constexpr unsigned kHelpTopic = 2300;
@@ -21,8 +21,8 @@ public:
 
     // The caller's connection gives the host and database name shown; it, the name and the
     // identifier change only on success. legacy: through the older repository back end.
-    CAddRepositoryDlg(QVDB::SConnect& connect, QVFC::LString& name, QVFC::LIdent& id, bool legacy);
-    virtual ~CAddRepositoryDlg() = default;
+    CAddRepositoryDlgLogic(QVDB::SConnect& connect, QVFC::LString& name, QVFC::LIdent& id, bool legacy);
+    virtual ~CAddRepositoryDlgLogic() = default;
 
     bool IsDatabaseFieldShown() const { return m_bDatabaseShown; }
 
@@ -54,11 +54,11 @@ private:
 };
 
 // The rename dialog's logic: a new name for the open repository.
-class CChangeReposNameDlg {
+class CChangeReposNameDlgLogic {
 public:
     static constexpr size_t kMaxName = 255;
 
-    explicit CChangeReposNameDlg(QVFC::LString& name);
+    explicit CChangeReposNameDlgLogic(QVFC::LString& name);
 
     // The edit text (at most 255 characters).
     std::string m_strName;

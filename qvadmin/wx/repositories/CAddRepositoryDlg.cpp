@@ -8,8 +8,13 @@
 #include <wx/utils.h>
 
 namespace {
+// The controls of the template.
+constexpr int kIdDatabase = 1050;
+constexpr int kIdDatabaseLabel = 1164;
+constexpr int kIdHost = 1049;
+constexpr int kIdName = 1047;
 constexpr int kIdBrowse = 1029;
-constexpr int kIdLocate = CAddRepositoryDlg::kResultLocate;
+constexpr int kIdLocate = CAddRepositoryDlgLogic::kResultLocate;
 constexpr int kIdHelpButton = 9;
 
 wxString W(const std::string& text)
@@ -28,7 +33,7 @@ void EndRepositoryWindow(wxDialog* dialog, int code)
     }
 }
 
-CAddRepositoryWindow::CAddRepositoryWindow(wxWindow* parent, QVDB::SConnect& connect, QVFC::LString& name,
+CAddRepositoryDlg::CAddRepositoryDlg(wxWindow* parent, QVDB::SConnect& connect, QVFC::LString& name,
                                            QVFC::LIdent& id, bool legacy)
     : wxDialog(parent, wxID_ANY, "Add Repository Server"), m_logic(connect, name, id, legacy)
 {
@@ -38,12 +43,12 @@ CAddRepositoryWindow::CAddRepositoryWindow(wxWindow* parent, QVDB::SConnect& con
     auto* grid = new wxFlexGridSizer(3, 6, 6);
     grid->AddGrowableCol(1);
     grid->Add(new wxStaticText(this, wxID_ANY, "&Server:"), 0, wxALIGN_CENTER_VERTICAL);
-    m_pHost = new wxTextCtrl(this, 1049, W(m_logic.m_strHost), wxDefaultPosition, wxSize(260, -1));
+    m_pHost = new wxTextCtrl(this, kIdHost, W(m_logic.m_strHost), wxDefaultPosition, wxSize(260, -1));
     grid->Add(m_pHost, 1, wxEXPAND);
     grid->Add(new wxButton(this, kIdBrowse, "...", wxDefaultPosition, wxSize(36, -1)), 0);
-    m_pDatabaseLabel = new wxStaticText(this, 1164, "Database Name:");
+    m_pDatabaseLabel = new wxStaticText(this, kIdDatabaseLabel, "Database Name:");
     grid->Add(m_pDatabaseLabel, 0, wxALIGN_CENTER_VERTICAL);
-    m_pDatabase = new wxTextCtrl(this, 1050, W(m_logic.m_strDatabase));
+    m_pDatabase = new wxTextCtrl(this, kIdDatabase, W(m_logic.m_strDatabase));
     grid->Add(m_pDatabase, 1, wxEXPAND);
     grid->AddSpacer(0);
     top->Add(grid, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
@@ -70,59 +75,59 @@ CAddRepositoryWindow::CAddRepositoryWindow(wxWindow* parent, QVDB::SConnect& con
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_logic.OnHelp(); }, kIdHelpButton);
 }
 
-void CAddRepositoryWindow::ToLogic()
+void CAddRepositoryDlg::ToLogic()
 {
     m_logic.m_strHost = m_pHost->GetValue().utf8_string();
     m_logic.m_strDatabase = m_pDatabase->GetValue().utf8_string();
 }
 
-void CAddRepositoryWindow::FromLogic()
+void CAddRepositoryDlg::FromLogic()
 {
     m_pHost->ChangeValue(W(m_logic.m_strHost));
     m_pDatabase->ChangeValue(W(m_logic.m_strDatabase));
 }
 
-int CAddRepositoryWindow::Run()
+int CAddRepositoryDlg::Run()
 {
     const int code = ShowModal();
     return code == wxID_OK ? AdminIds::kIdOk : code == kIdLocate ? kIdLocate : AdminIds::kIdCancel;
 }
 
-void CAddRepositoryWindow::OnOK()
+void CAddRepositoryDlg::OnOK()
 {
     ToLogic();
     wxBusyCursor busy;
-    CAddRepositoryDlg::EField focus = CAddRepositoryDlg::eNoField;
+    CAddRepositoryDlgLogic::EField focus = CAddRepositoryDlgLogic::eNoField;
     const bool connected = m_logic.OnOK(focus);
     FromLogic();
-    if (focus == CAddRepositoryDlg::eHostField)
+    if (focus == CAddRepositoryDlgLogic::eHostField)
         m_pHost->SetFocus();
-    else if (focus == CAddRepositoryDlg::eDatabaseField)
+    else if (focus == CAddRepositoryDlgLogic::eDatabaseField)
         m_pDatabase->SetFocus();
     if (connected)
         EndRepositoryWindow(this, wxID_OK);
 }
 
-void CAddRepositoryWindow::OnLocate()
+void CAddRepositoryDlg::OnLocate()
 {
     EndRepositoryWindow(this, kIdLocate);
 }
 
-void CAddRepositoryWindow::OnBrowse()
+void CAddRepositoryDlg::OnBrowse()
 {
     ToLogic();
     if (m_logic.OnBrowse())
         FromLogic();
 }
 
-CChangeReposNameWindow::CChangeReposNameWindow(wxWindow* parent, QVFC::LString& name)
+CChangeReposNameDlg::CChangeReposNameDlg(wxWindow* parent, QVFC::LString& name)
     : wxDialog(parent, wxID_ANY, "Change Repository Name"), m_logic(name)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(this, wxID_ANY, "Repository Name:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    m_pName = new wxTextCtrl(this, 1047, W(m_logic.m_strName), wxDefaultPosition, wxSize(280, -1));
-    m_pName->SetMaxLength(CChangeReposNameDlg::kMaxName);
+    m_pName = new wxTextCtrl(this, kIdName, W(m_logic.m_strName), wxDefaultPosition, wxSize(280, -1));
+    m_pName->SetMaxLength(CChangeReposNameDlgLogic::kMaxName);
     row->Add(m_pName, 1, wxEXPAND);
     top->Add(row, 0, wxEXPAND | wxALL, 10);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -138,7 +143,7 @@ CChangeReposNameWindow::CChangeReposNameWindow(wxWindow* parent, QVFC::LString& 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
 }
 
-void CChangeReposNameWindow::OnOK()
+void CChangeReposNameDlg::OnOK()
 {
     m_logic.m_strName = m_pName->GetValue().utf8_string();
     if (m_logic.OnOK()) {

@@ -6,17 +6,17 @@
 // administrator's credentials, then the import of all its cases. The opener reads whether a
 // repository was upgraded.
 #include "foundation/TPtr.h"
+#include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/repoimport/CUpgradeRepositoryTable.h"
-#include "qvadmin/document/IAdminDocUI.h"
 
 #include <string>
 #include <vector>
 
 class CAdminDoc;
 class CRegistryReposEntry;
-class CRepositoryUpgradeOptsDlg;
+class CRepositoryUpgradeOptsDlgLogic;
 
-class CUpgradeRepositoryDlg : public CUpgradeRepositoryTable, public IAdminDialogLogic {
+class CUpgradeRepositoryDlgLogic : public CUpgradeRepositoryTable, public IAdminDialogLogic {
 public:
     static constexpr unsigned kTemplateId = 263;
     static constexpr unsigned kHelpTopic = 20;
@@ -28,7 +28,7 @@ public:
     };
 
     // The document of the open repository may be null.
-    explicit CUpgradeRepositoryDlg(CAdminDoc* document);
+    explicit CUpgradeRepositoryDlgLogic(CAdminDoc* document);
     unsigned GetTemplateId() const override { return kTemplateId; }
 
     void OnInitDialog();
@@ -53,7 +53,7 @@ public:
 protected:
     // Asks the administrator's credentials in the options dialog until they name an
     // administrator of the old repository or the dialog is cancelled.
-    bool ValidateAdminUser(CRepositoryUpgradeOptsDlg& options, QVFC::TPtr<QVDB::IFactoryBuilder>& oldBuilder);
+    bool ValidateAdminUser(CRepositoryUpgradeOptsDlgLogic& options, QVFC::TPtr<QVDB::IFactoryBuilder>& oldBuilder);
 
 private:
     void RemoveSlot(int slot, int line);

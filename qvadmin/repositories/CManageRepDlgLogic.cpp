@@ -1,4 +1,4 @@
-#include "qvadmin/repositories/CManageRepDlg.h"
+#include "qvadmin/repositories/CManageRepDlgLogic.h"
 
 #include "CorvantisDB/CSQLServerUtils.h"
 #include "fileutil/IUIServices.h"
@@ -9,12 +9,12 @@
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
-#include "qvadmin/repositories/CAddRepositoryDlg.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
-#include "qvadmin/repoimport/CUpgradeRepositoryDlg.h"
-#include "qvadmin/document/CAdminDoc.h"
-#include "qvadmin/document/IAdminDocUI.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/document/IAdminWindows.h"
+#include "qvadmin/repoimport/CUpgradeRepositoryDlgLogic.h"
+#include "qvadmin/repositories/CAddRepositoryDlgLogic.h"
 #include "repositorydb/LFactoryBuilderImpl.h"
 #include "repositorydb/RepositoryDiscovery.h"
 #include "repositorydb/RepositoryUpgradeRules.h"
@@ -65,18 +65,18 @@ std::shared_ptr<IDatabaseUpgradeCallBack> SeekingCallback(const QVDB::SConnect& 
 
 } // namespace
 
-CManageRepDlg::CManageRepDlg(CAdminDoc* document, bool openMode) : m_pDocument(document), m_bOpenMode(openMode)
+CManageRepDlgLogic::CManageRepDlgLogic(CAdminDoc* document, bool openMode) : m_pDocument(document), m_bOpenMode(openMode)
 {
     for (QVDB::SConnect& c : m_connections)
         c = QVDB::SConnect(QVDB::SConnectBase::eConnectSqlServer);
 }
 
-void CManageRepDlg::ResetSlot(int slot)
+void CManageRepDlgLogic::ResetSlot(int slot)
 {
     m_connections[slot] = QVDB::SConnect(QVDB::SConnectBase::eConnectSqlServer);
 }
 
-int CManageRepDlg::LoadRepositoryEntries()
+int CManageRepDlgLogic::LoadRepositoryEntries()
 {
     int count = 0;
     for (int i = 0; i < kSlots; ++i) {
@@ -93,7 +93,7 @@ int CManageRepDlg::LoadRepositoryEntries()
     return count;
 }
 
-std::string CManageRepDlg::GetEntryDisplayText(int slot) const
+std::string CManageRepDlgLogic::GetEntryDisplayText(int slot) const
 {
     std::string text = m_names[slot] + " [" + m_connections[slot].m_strHost + "]";
     if (IsDatabaseNameAllowed())
@@ -101,7 +101,7 @@ std::string CManageRepDlg::GetEntryDisplayText(int slot) const
     return text + " ";
 }
 
-void CManageRepDlg::AddLines(bool fromRegistryDefault)
+void CManageRepDlgLogic::AddLines(bool fromRegistryDefault)
 {
     const std::string registryDefault = fromRegistryDefault ? ReadDefaultRepository() : std::string();
     m_lines.clear();
@@ -122,7 +122,7 @@ void CManageRepDlg::AddLines(bool fromRegistryDefault)
     SelectLineOfSlot(m_nSelected);
 }
 
-void CManageRepDlg::SelectLineOfSlot(int slot)
+void CManageRepDlgLogic::SelectLineOfSlot(int slot)
 {
     m_nSelectedLine = -1;
     for (size_t line = 0; line < m_lines.size(); ++line)
@@ -130,19 +130,19 @@ void CManageRepDlg::SelectLineOfSlot(int slot)
             m_nSelectedLine = static_cast<int>(line);
 }
 
-void CManageRepDlg::FillRepositoryList()
+void CManageRepDlgLogic::FillRepositoryList()
 {
     AddLines(true);
 }
 
-void CManageRepDlg::RefreshRepositoryList()
+void CManageRepDlgLogic::RefreshRepositoryList()
 {
     if (m_nDefault >= 0 && m_names[m_nDefault].empty())
         m_nDefault = -1;
     AddLines(false);
 }
 
-void CManageRepDlg::UpdateButtons()
+void CManageRepDlgLogic::UpdateButtons()
 {
     const int lines = static_cast<int>(m_lines.size());
     if (m_nSelectedLine < 0 || m_nSelectedLine >= lines) {
@@ -159,7 +159,7 @@ void CManageRepDlg::UpdateButtons()
     m_buttons.setDefaultText = m_nSelected == m_nDefault ? "Clear Default" : "Set As &Default";
 }
 
-bool CManageRepDlg::OnInitDialog()
+bool CManageRepDlgLogic::OnInitDialog()
 {
     const int loaded = LoadRepositoryEntries();
     CheckForLocal();
@@ -172,20 +172,20 @@ bool CManageRepDlg::OnInitDialog()
     return false;
 }
 
-bool CManageRepDlg::OnShowWindow()
+bool CManageRepDlgLogic::OnShowWindow()
 {
     const bool first = !m_bShown;
     m_bShown = true;
     return first && m_lines.empty();
 }
 
-void CManageRepDlg::OnSelectionChange(int line)
+void CManageRepDlgLogic::OnSelectionChange(int line)
 {
     m_nSelectedLine = line;
     UpdateButtons();
 }
 
-bool CManageRepDlg::OnOK()
+bool CManageRepDlgLogic::OnOK()
 {
     if (m_bOpenMode && m_nSelectedLine < 0)
         return false;
@@ -195,14 +195,14 @@ bool CManageRepDlg::OnOK()
     return true;
 }
 
-void CManageRepDlg::OnSetDefault()
+void CManageRepDlgLogic::OnSetDefault()
 {
     m_nDefault = m_nSelected == m_nDefault ? -1 : m_nSelected;
     RefreshRepositoryList();
     UpdateButtons();
 }
 
-bool CManageRepDlg::OnDoubleClick()
+bool CManageRepDlgLogic::OnDoubleClick()
 {
     if (m_bOpenMode)
         return OnOK();
@@ -210,20 +210,20 @@ bool CManageRepDlg::OnDoubleClick()
     return false;
 }
 
-void CManageRepDlg::OnHelp()
+void CManageRepDlgLogic::OnHelp()
 {
     if (IRepositoryDialogPort* port = GetRepositoryDialogPort())
         port->ShowHelp(m_bOpenMode ? kOpenModeHelp : kManageModeHelp);
 }
 
-void CManageRepDlg::OnUpgradeRepositories()
+void CManageRepDlgLogic::OnUpgradeRepositories()
 {
     if (!m_pDocument || !m_pDocument->GetFactoryBuilder()) {
         Show("Before upgrading an older repository, you must open a Vorbex Tavrel repository.", XMB_ICONINFORMATION);
         return;
     }
-    CUpgradeRepositoryDlg upgrade(m_pDocument);
-    if (IAdminDocUI* ui = GetAdminDocUI())
+    CUpgradeRepositoryDlgLogic upgrade(m_pDocument);
+    if (IAdminWindows* ui = GetAdminWindows())
         ui->DoModal(upgrade);
     if (!upgrade.GetUpgraded())
         return;
@@ -233,18 +233,18 @@ void CManageRepDlg::OnUpgradeRepositories()
     UpdateButtons();
 }
 
-bool CManageRepDlg::SaveEntry(int slot)
+bool CManageRepDlgLogic::SaveEntry(int slot)
 {
     CRegistryReposEntry entry(slot, m_names[slot], m_idents[slot], m_connections[slot]);
     return entry.Save(slot, false);
 }
 
-void CManageRepDlg::RemoveEntry(int slot)
+void CManageRepDlgLogic::RemoveEntry(int slot)
 {
     CRegistryReposEntry::Remove(slot, false);
 }
 
-void CManageRepDlg::OnLocate()
+void CManageRepDlgLogic::OnLocate()
 {
     const bool byDatabase = IsDatabaseNameAllowed();
     for (;;) {
@@ -253,7 +253,7 @@ void CManageRepDlg::OnLocate()
         LIdent id;
         IRepositoryDialogPort* port = GetRepositoryDialogPort();
         const int result = port ? port->RunAddRepositoryDialog(connect, name, id, false) : AdminIds::kIdCancel;
-        if (result == CAddRepositoryDlg::kResultLocate) {
+        if (result == CAddRepositoryDlgLogic::kResultLocate) {
             bool cancelled = false;
             if (DiscoverRepositories(cancelled) || cancelled)
                 break;
@@ -304,7 +304,7 @@ void CManageRepDlg::OnLocate()
     UpdateButtons();
 }
 
-void CManageRepDlg::OnRemove()
+void CManageRepDlgLogic::OnRemove()
 {
     UpdateButtons();
     if (m_nSelected < 0)
@@ -321,7 +321,7 @@ void CManageRepDlg::OnRemove()
     UpdateButtons();
 }
 
-std::string CManageRepDlg::FormatSettingsFile(const std::string& name, const std::string& alias,
+std::string CManageRepDlgLogic::FormatSettingsFile(const std::string& name, const std::string& alias,
                                               const std::string& host, const std::string& server, unsigned port,
                                               const std::string& ident, int osBits)
 {
@@ -341,7 +341,7 @@ std::string CManageRepDlg::FormatSettingsFile(const std::string& name, const std
     return text;
 }
 
-void CManageRepDlg::OnExportSettings()
+void CManageRepDlgLogic::OnExportSettings()
 {
     UpdateButtons();
     if (m_nSelected < 0)
@@ -384,7 +384,7 @@ void CManageRepDlg::OnExportSettings()
     WriteSettingsString("RCFExportPath", path);
 }
 
-bool CManageRepDlg::SetSelectedIdent(const LIdent& id)
+bool CManageRepDlgLogic::SetSelectedIdent(const LIdent& id)
 {
     if (m_nSelected < 0)
         return false;
@@ -392,19 +392,19 @@ bool CManageRepDlg::SetSelectedIdent(const LIdent& id)
     return SaveEntry(m_nSelected);
 }
 
-void CManageRepDlg::SetSelectedName(const LString& name)
+void CManageRepDlgLogic::SetSelectedName(const LString& name)
 {
     if (m_nSelected >= 0)
         m_names[m_nSelected] = name;
 }
 
-void CManageRepDlg::GetKnownHosts(CStringArray& hosts) const
+void CManageRepDlgLogic::GetKnownHosts(CStringArray& hosts) const
 {
     for (auto line = m_lines.rbegin(); line != m_lines.rend(); ++line)
         hosts.push_back(CString(m_connections[line->slot].GetFormattedHost(true, false).c_str()));
 }
 
-int CManageRepDlg::GetEntryPos(const LString& host, const LIdent& id, bool& found)
+int CManageRepDlgLogic::GetEntryPos(const LString& host, const LIdent& id, bool& found)
 {
     found = false;
     for (int i = 0; i < kSlots; ++i) {
@@ -429,13 +429,13 @@ int CManageRepDlg::GetEntryPos(const LString& host, const LIdent& id, bool& foun
     return -1;
 }
 
-void CManageRepDlg::SearchNetwork(std::vector<QVFC::LOpenSLP::ServiceURL>& results, uicore::IProgress* progress,
+void CManageRepDlgLogic::SearchNetwork(std::vector<QVFC::LOpenSLP::ServiceURL>& results, uicore::IProgress* progress,
                                   CStringArray* knownHosts)
 {
     NGDB::Discover(results, "", progress, knownHosts);
 }
 
-TPtr<QVDB::IFactoryBuilder> CManageRepDlg::MakeFactoryBuilder(const QVDB::SConnect& connect)
+TPtr<QVDB::IFactoryBuilder> CManageRepDlgLogic::MakeFactoryBuilder(const QVDB::SConnect& connect)
 {
     NGDB::SFactoryBuilderCreate create;
     create.pConnect = &connect;
@@ -443,7 +443,7 @@ TPtr<QVDB::IFactoryBuilder> CManageRepDlg::MakeFactoryBuilder(const QVDB::SConne
     return TPtr<QVDB::IFactoryBuilder>(NGDB::NewFactoryBuilder(&create));
 }
 
-bool CManageRepDlg::DiscoverRepositories(bool& cancelled)
+bool CManageRepDlgLogic::DiscoverRepositories(bool& cancelled)
 {
     cancelled = false;
     std::unique_ptr<IProgressWindow> progress;
@@ -548,9 +548,9 @@ bool CManageRepDlg::DiscoverRepositories(bool& cancelled)
     return result;
 }
 
-bool CManageRepDlg::CheckForLocal()
+bool CManageRepDlgLogic::CheckForLocal()
 {
-    QVFC::LTrace trace("CManageRepDlg", "CheckForLocal");
+    QVFC::LTrace trace("CManageRepDlgLogic", "CheckForLocal");
     const bool installed = IsSQLServerInstanceInstalled(QVFC::GetDefaultRepositoryInstanceName().c_str());
     if (!installed || ReadSettingsInt("AddedLocal", 0) == 1) {
         trace.Info("No local alias found");

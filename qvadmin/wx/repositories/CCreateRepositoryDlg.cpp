@@ -1,5 +1,7 @@
 #include "qvadmin/wx/repositories/RepositoryWindows.h"
 
+#include "qvadmin/base/AdminIds.h"
+
 #include <wx/button.h>
 #include <wx/gbsizer.h>
 #include <wx/radiobut.h>
@@ -9,6 +11,13 @@
 #include <wx/utils.h>
 
 namespace {
+// The controls of the template.
+constexpr int kIdDatabase = 1166;
+constexpr int kIdDatabaseLabel = 1165;
+constexpr int kIdInstance = 1136;
+constexpr int kIdServer = 1137;
+constexpr int kIdUserAuth = 1105;
+constexpr int kIdWindowsAuth = 1104;
 constexpr int kIdBrowse = 1138;
 constexpr int kIdHelpButton = 1135;
 
@@ -18,10 +27,10 @@ wxString W(const std::string& text)
 }
 } // namespace
 
-CCreateRepositoryWindow::CCreateRepositoryWindow(wxWindow* parent, std::unique_ptr<CCreateRepositoryDlg> logic)
+CCreateRepositoryDlg::CCreateRepositoryDlg(wxWindow* parent, std::unique_ptr<CCreateRepositoryDlgLogic> logic)
     : wxDialog(parent, wxID_ANY, "Install SQL Server Repository", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_pLogic(logic ? std::move(logic) : std::make_unique<CCreateRepositoryDlg>())
+      m_pLogic(logic ? std::move(logic) : std::make_unique<CCreateRepositoryDlgLogic>())
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(new wxStaticText(this, wxID_ANY, "Please select an existing SQL Server for Repository installation"), 0,
@@ -40,22 +49,22 @@ CCreateRepositoryWindow::CCreateRepositoryWindow(wxWindow* parent, std::unique_p
         return e;
     };
     label("SQL Server Host:");
-    m_pServer = new wxTextCtrl(this, 1137, "", wxDefaultPosition, wxSize(260, -1));
+    m_pServer = new wxTextCtrl(this, kIdServer, "", wxDefaultPosition, wxSize(260, -1));
     grid->Add(new wxButton(this, kIdBrowse, "...", wxDefaultPosition, wxSize(36, -1)), wxGBPosition(row, 2));
     edit(m_pServer);
     label("SQL Server Instance:");
-    m_pInstance = edit(new wxTextCtrl(this, 1136, ""));
-    m_pDatabaseLabel = label("Database Name:", 1165);
-    m_pDatabase = edit(new wxTextCtrl(this, 1166, ""));
-    m_pWindowsAuth = new wxRadioButton(this, 1104, "Use Windows Authentication", wxDefaultPosition, wxDefaultSize,
+    m_pInstance = edit(new wxTextCtrl(this, kIdInstance, ""));
+    m_pDatabaseLabel = label("Database Name:", kIdDatabaseLabel);
+    m_pDatabase = edit(new wxTextCtrl(this, kIdDatabase, ""));
+    m_pWindowsAuth = new wxRadioButton(this, kIdWindowsAuth, "Use Windows Authentication", wxDefaultPosition, wxDefaultSize,
                                        wxRB_GROUP);
     grid->Add(m_pWindowsAuth, wxGBPosition(row++, 0), wxGBSpan(1, 3), wxTOP, 6);
-    m_pUserAuth = new wxRadioButton(this, 1105, "Use this User");
+    m_pUserAuth = new wxRadioButton(this, kIdUserAuth, "Use this User");
     grid->Add(m_pUserAuth, wxGBPosition(row++, 0), wxGBSpan(1, 3));
     label("&Username:", wxID_ANY, 24);
-    m_pUser = edit(new wxTextCtrl(this, 7094, ""));
+    m_pUser = edit(new wxTextCtrl(this, AdminIds::kIdcUserName, ""));
     label("&Password:", wxID_ANY, 24);
-    m_pPassword = edit(new wxTextCtrl(this, 7093, "", wxDefaultPosition, wxDefaultSize, wxTE_PASSWORD));
+    m_pPassword = edit(new wxTextCtrl(this, AdminIds::kIdcPassword, "", wxDefaultPosition, wxDefaultSize, wxTE_PASSWORD));
     grid->AddGrowableCol(1);
     top->Add(grid, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
@@ -80,9 +89,9 @@ CCreateRepositoryWindow::CCreateRepositoryWindow(wxWindow* parent, std::unique_p
     Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { UpdateControls(); });
 }
 
-void CCreateRepositoryWindow::ToLogic()
+void CCreateRepositoryDlg::ToLogic()
 {
-    CCreateRepositoryDlg& l = *m_pLogic;
+    CCreateRepositoryDlgLogic& l = *m_pLogic;
     l.m_strServer = m_pServer->GetValue().utf8_string();
     l.m_strInstance = m_pInstance->GetValue().utf8_string();
     l.m_strDatabase = m_pDatabase->GetValue().utf8_string();
@@ -91,9 +100,9 @@ void CCreateRepositoryWindow::ToLogic()
     l.m_strPassword = m_pPassword->GetValue().utf8_string();
 }
 
-void CCreateRepositoryWindow::FromLogic()
+void CCreateRepositoryDlg::FromLogic()
 {
-    const CCreateRepositoryDlg& l = *m_pLogic;
+    const CCreateRepositoryDlgLogic& l = *m_pLogic;
     m_pServer->ChangeValue(W(l.m_strServer));
     m_pInstance->ChangeValue(W(l.m_strInstance));
     m_pDatabase->ChangeValue(W(l.m_strDatabase));
@@ -102,10 +111,10 @@ void CCreateRepositoryWindow::FromLogic()
     m_pPassword->ChangeValue(W(l.m_strPassword));
 }
 
-void CCreateRepositoryWindow::UpdateControls()
+void CCreateRepositoryDlg::UpdateControls()
 {
     ToLogic();
-    const CCreateRepositoryDlg::SControls controls = m_pLogic->UpdateControls();
+    const CCreateRepositoryDlgLogic::SControls controls = m_pLogic->UpdateControls();
     m_pUser->Enable(controls.credentialsEnabled);
     m_pPassword->Enable(controls.credentialsEnabled);
     m_pDatabase->Show(controls.databaseShown);
@@ -113,20 +122,20 @@ void CCreateRepositoryWindow::UpdateControls()
     Layout();
 }
 
-wxTextCtrl* CCreateRepositoryWindow::Edit(CCreateRepositoryDlg::EField field) const
+wxTextCtrl* CCreateRepositoryDlg::Edit(CCreateRepositoryDlgLogic::EField field) const
 {
     switch (field) {
-    case CCreateRepositoryDlg::eServerField: return m_pServer;
-    case CCreateRepositoryDlg::eInstanceField: return m_pInstance;
-    case CCreateRepositoryDlg::eDatabaseField: return m_pDatabase;
-    case CCreateRepositoryDlg::eUserField: return m_pUser;
-    case CCreateRepositoryDlg::ePasswordField: return m_pPassword;
-    case CCreateRepositoryDlg::eNoField: break;
+    case CCreateRepositoryDlgLogic::eServerField: return m_pServer;
+    case CCreateRepositoryDlgLogic::eInstanceField: return m_pInstance;
+    case CCreateRepositoryDlgLogic::eDatabaseField: return m_pDatabase;
+    case CCreateRepositoryDlgLogic::eUserField: return m_pUser;
+    case CCreateRepositoryDlgLogic::ePasswordField: return m_pPassword;
+    case CCreateRepositoryDlgLogic::eNoField: break;
     }
     return nullptr;
 }
 
-void CCreateRepositoryWindow::OnBrowse()
+void CCreateRepositoryDlg::OnBrowse()
 {
     ToLogic();
     if (m_pLogic->OnBrowseServer())
@@ -134,18 +143,18 @@ void CCreateRepositoryWindow::OnBrowse()
     UpdateControls();
 }
 
-void CCreateRepositoryWindow::OnOK()
+void CCreateRepositoryDlg::OnOK()
 {
     ToLogic();
-    CCreateRepositoryDlg::EField focus = CCreateRepositoryDlg::eNoField;
-    const CCreateRepositoryDlg::EOutcome outcome = m_pLogic->OnOK(focus);
+    CCreateRepositoryDlgLogic::EField focus = CCreateRepositoryDlgLogic::eNoField;
+    const CCreateRepositoryDlgLogic::EOutcome outcome = m_pLogic->OnOK(focus);
     FromLogic();
     if (wxTextCtrl* edit = Edit(focus)) {
         edit->SetFocus();
         edit->SelectAll();
     }
-    if (outcome == CCreateRepositoryDlg::eCloseOK)
+    if (outcome == CCreateRepositoryDlgLogic::eCloseOK)
         EndRepositoryWindow(this, wxID_OK);
-    else if (outcome == CCreateRepositoryDlg::eCloseCancelled)
+    else if (outcome == CCreateRepositoryDlgLogic::eCloseCancelled)
         EndRepositoryWindow(this, wxID_CANCEL);
 }

@@ -4,12 +4,12 @@
 // remove, set the default, export a settings file; open: choose the repository to open, a
 // default taken at once). Adding may search the network; opening the list registers this
 // machine's repository once. The window shows Lines() and Buttons() and forwards its events.
+#include "CorvantisDB/CSQLServerInstanceFinder.h"
+#include "fileutil/IProgress.h"
 #include "foundation/LIdent.h"
 #include "foundation/LOpenSLP.h"
 #include "foundation/LString.h"
 #include "foundation/TPtr.h"
-#include "fileutil/IProgress.h"
-#include "CorvantisDB/CSQLServerInstanceFinder.h"
 #include "platform/qvdb/QvdbConnect.h"
 #include "repositorydb/QvdbRepository.h"
 
@@ -19,7 +19,7 @@
 
 class CAdminDoc;
 
-class CManageRepDlg {
+class CManageRepDlgLogic {
 public:
     static constexpr int kSlots = 50;
     static constexpr unsigned kOpenModeHelp = 2800;
@@ -38,8 +38,8 @@ public:
     };
 
     // The document of the open repository may be null.
-    CManageRepDlg(CAdminDoc* document, bool openMode);
-    virtual ~CManageRepDlg() = default;
+    CManageRepDlgLogic(CAdminDoc* document, bool openMode);
+    virtual ~CManageRepDlgLogic() = default;
 
     bool IsOpenMode() const { return m_bOpenMode; }
     std::string GetCaption() const { return m_bOpenMode ? "Open Repository" : "Manage Repositories"; }

@@ -1,15 +1,15 @@
-#include "qvadmin/repoimport/CUpgradeRepositoryDlg.h"
+#include "qvadmin/repoimport/CUpgradeRepositoryDlgLogic.h"
 
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
+#include "qvadmin/base/RepositoryDialogSupport.h"
+#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/repoimport/CRepImportOPtions.h"
 #include "qvadmin/repoimport/CRepositoryImporter.h"
+#include "qvadmin/repoimport/CRepositoryUpgradeOptsDlgLogic.h"
 #include "qvadmin/repoimport/CUpgradeAdminCheck.h"
-#include "qvadmin/repoimport/CUpgradeOptsDlg.h"
-#include "qvadmin/repoimport/CUpgradePromptDlg.h"
-#include "qvadmin/base/RepositoryDialogSupport.h"
+#include "qvadmin/repoimport/CUpgradePromptDlgLogic.h"
 
 #include <algorithm>
 
@@ -22,23 +22,23 @@ constexpr const char* kNoOpenRepository = "You must have an open repository in o
 
 int RunModal(IAdminDialogLogic& dialog)
 {
-    IAdminDocUI* ui = GetAdminDocUI();
+    IAdminWindows* ui = GetAdminWindows();
     return ui ? ui->DoModal(dialog) : AdminIds::kIdCancel;
 }
 } // namespace
 
-CUpgradeRepositoryDlg::CUpgradeRepositoryDlg(CAdminDoc* document)
-    : CUpgradeRepositoryTable("CUpgradeRepositoryDlg"), m_pDocument(document)
+CUpgradeRepositoryDlgLogic::CUpgradeRepositoryDlgLogic(CAdminDoc* document)
+    : CUpgradeRepositoryTable("CUpgradeRepositoryDlgLogic"), m_pDocument(document)
 {
 }
 
-void CUpgradeRepositoryDlg::OnInitDialog()
+void CUpgradeRepositoryDlgLogic::OnInitDialog()
 {
     LoadEntries();
     RefreshRepositoryList();
 }
 
-void CUpgradeRepositoryDlg::RefreshRepositoryList()
+void CUpgradeRepositoryDlgLogic::RefreshRepositoryList()
 {
     m_lines.clear();
     for (int i = 0; i < kSlots; ++i)
@@ -48,7 +48,7 @@ void CUpgradeRepositoryDlg::RefreshRepositoryList()
         m_nSelected = -1;
 }
 
-int CUpgradeRepositoryDlg::GetSelectedLine() const
+int CUpgradeRepositoryDlgLogic::GetSelectedLine() const
 {
     for (size_t i = 0; i < m_lines.size(); ++i)
         if (m_lines[i].slot == m_nSelected)
@@ -56,12 +56,12 @@ int CUpgradeRepositoryDlg::GetSelectedLine() const
     return -1;
 }
 
-void CUpgradeRepositoryDlg::OnSelectionChange(int line)
+void CUpgradeRepositoryDlgLogic::OnSelectionChange(int line)
 {
     m_nSelected = line >= 0 && line < static_cast<int>(m_lines.size()) ? m_lines[line].slot : -1;
 }
 
-void CUpgradeRepositoryDlg::OnAdd()
+void CUpgradeRepositoryDlgLogic::OnAdd()
 {
     int slot = -1;
     const EAdd outcome = AddRepository(slot);
@@ -72,7 +72,7 @@ void CUpgradeRepositoryDlg::OnAdd()
     }
 }
 
-void CUpgradeRepositoryDlg::RemoveSlot(int slot, int line)
+void CUpgradeRepositoryDlgLogic::RemoveSlot(int slot, int line)
 {
     RemoveEntry(slot);
     m_nSelected = -1;
@@ -81,7 +81,7 @@ void CUpgradeRepositoryDlg::RemoveSlot(int slot, int line)
         m_nSelected = m_lines[std::min<size_t>(std::max(line, 0), m_lines.size() - 1)].slot;
 }
 
-void CUpgradeRepositoryDlg::OnRemove()
+void CUpgradeRepositoryDlgLogic::OnRemove()
 {
     const int line = GetSelectedLine();
     if (line < 0)
@@ -91,7 +91,7 @@ void CUpgradeRepositoryDlg::OnRemove()
     RemoveSlot(m_nSelected, line);
 }
 
-void CUpgradeRepositoryDlg::OnUpgrade()
+void CUpgradeRepositoryDlgLogic::OnUpgrade()
 {
     const int line = GetSelectedLine();
     if (line < 0) {
@@ -106,13 +106,13 @@ void CUpgradeRepositoryDlg::OnUpgrade()
         m_pDocument->UpdateNow();
 }
 
-void CUpgradeRepositoryDlg::OnHelp()
+void CUpgradeRepositoryDlgLogic::OnHelp()
 {
-    if (IAdminDocUI* ui = GetAdminDocUI())
+    if (IAdminWindows* ui = GetAdminWindows())
         ui->ShowHelpTopic(kHelpTopic);
 }
 
-bool CUpgradeRepositoryDlg::ValidateAdminUser(CRepositoryUpgradeOptsDlg& options, TPtr<QVDB::IFactoryBuilder>& oldBuilder)
+bool CUpgradeRepositoryDlgLogic::ValidateAdminUser(CRepositoryUpgradeOptsDlgLogic& options, TPtr<QVDB::IFactoryBuilder>& oldBuilder)
 {
     CUpgradeAdminCheck check;
     if (check.Prepare(oldBuilder) != CUpgradeAdminCheck::EPrepare::Ready)
@@ -128,9 +128,9 @@ bool CUpgradeRepositoryDlg::ValidateAdminUser(CRepositoryUpgradeOptsDlg& options
     }
 }
 
-bool CUpgradeRepositoryDlg::UpgradeQV9or10Repository(const CRegistryReposEntry& entry)
+bool CUpgradeRepositoryDlgLogic::UpgradeQV9or10Repository(const CRegistryReposEntry& entry)
 {
-    CRepositoryUpgradeOptsDlg options;
+    CRepositoryUpgradeOptsDlgLogic options;
     if (RunModal(options) != AdminIds::kIdOk)
         return false;
     CRepImportOPtions importOptions;

@@ -1,23 +1,23 @@
-#include "qvadmin/repoimport/CUpgradeOptsDlg.h"
+#include "qvadmin/repoimport/CRepositoryUpgradeOptsDlgLogic.h"
 
 #include "fileutil/CMsgBoxPrompt.h"
 #include "fileutil/XMessageBox.h"
+#include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/repoimport/CUpgradeTargetFolder.h"
 #include "qvadmin/repoimport/CaseDestPath.h"
-#include "qvadmin/base/RepositoryDialogSupport.h"
 
 using namespace RepositoryDialogs;
 
-CRepositoryUpgradeOptsDlg::CRepositoryUpgradeOptsDlg() : m_strUpgradeDir(ReadCaseDestPath("", 0)) {}
+CRepositoryUpgradeOptsDlgLogic::CRepositoryUpgradeOptsDlgLogic() : m_strUpgradeDir(ReadCaseDestPath("", 0)) {}
 
-void CRepositoryUpgradeOptsDlg::OnBrowse()
+void CRepositoryUpgradeOptsDlgLogic::OnBrowse()
 {
     std::string folder = m_strUpgradeDir;
     if (BrowseForFolder(folder, kBrowseTitle, false))
         m_strUpgradeDir = folder;
 }
 
-CRepositoryUpgradeOptsDlg::Outcome CRepositoryUpgradeOptsDlg::OnOK()
+CRepositoryUpgradeOptsDlgLogic::Outcome CRepositoryUpgradeOptsDlgLogic::OnOK()
 {
     if (m_strUpgradeDir.empty()) {
         Show("You must provide an upgrade directory.", XMB_ICONERROR);

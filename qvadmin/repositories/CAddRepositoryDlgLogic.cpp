@@ -1,4 +1,4 @@
-#include "qvadmin/repositories/CAddRepositoryDlg.h"
+#include "qvadmin/repositories/CAddRepositoryDlgLogic.h"
 
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -13,9 +13,9 @@ using QVFC::TPtr;
 using namespace RepositoryDialogs;
 
 namespace {
-CAddRepositoryDlg::LegacyBuilderMaker& LegacyMaker()
+CAddRepositoryDlgLogic::LegacyBuilderMaker& LegacyMaker()
 {
-    static CAddRepositoryDlg::LegacyBuilderMaker maker;
+    static CAddRepositoryDlgLogic::LegacyBuilderMaker maker;
     return maker;
 }
 
@@ -35,18 +35,18 @@ public:
 };
 } // namespace
 
-CAddRepositoryDlg::CAddRepositoryDlg(QVDB::SConnect& connect, LString& name, QVFC::LIdent& id, bool legacy)
+CAddRepositoryDlgLogic::CAddRepositoryDlgLogic(QVDB::SConnect& connect, LString& name, QVFC::LIdent& id, bool legacy)
     : m_strHost(connect.m_strHost), m_strDatabase(connect.m_strDBName), m_connect(connect), m_name(name), m_id(id),
       m_bLegacy(legacy), m_bDatabaseShown(IsDatabaseNameAllowed())
 {
 }
 
-void CAddRepositoryDlg::SetLegacyBuilderMaker(LegacyBuilderMaker maker)
+void CAddRepositoryDlgLogic::SetLegacyBuilderMaker(LegacyBuilderMaker maker)
 {
     LegacyMaker() = std::move(maker);
 }
 
-bool CAddRepositoryDlg::OnBrowse()
+bool CAddRepositoryDlgLogic::OnBrowse()
 {
     IUIServices* ui = GetUIServices();
     std::string computer;
@@ -56,7 +56,7 @@ bool CAddRepositoryDlg::OnBrowse()
     return true;
 }
 
-bool CAddRepositoryDlg::ValidateInput(EField& focus)
+bool CAddRepositoryDlgLogic::ValidateInput(EField& focus)
 {
     focus = eNoField;
     m_strHost = Trimmed(m_strHost);
@@ -83,7 +83,7 @@ bool CAddRepositoryDlg::ValidateInput(EField& focus)
     return true;
 }
 
-TPtr<QVDB::IFactoryBuilder> CAddRepositoryDlg::MakeFactoryBuilder(const QVDB::SConnect& connect)
+TPtr<QVDB::IFactoryBuilder> CAddRepositoryDlgLogic::MakeFactoryBuilder(const QVDB::SConnect& connect)
 {
     if (m_bLegacy)
         return LegacyMaker() ? LegacyMaker()(connect) : TPtr<QVDB::IFactoryBuilder>();
@@ -93,7 +93,7 @@ TPtr<QVDB::IFactoryBuilder> CAddRepositoryDlg::MakeFactoryBuilder(const QVDB::SC
     return TPtr<QVDB::IFactoryBuilder>(NGDB::NewFactoryBuilder(&create));
 }
 
-bool CAddRepositoryDlg::OnOK(EField& focus)
+bool CAddRepositoryDlgLogic::OnOK(EField& focus)
 {
     CWaitCursor wait;
     if (!ValidateInput(focus))
@@ -127,15 +127,15 @@ bool CAddRepositoryDlg::OnOK(EField& focus)
     return connected;
 }
 
-void CAddRepositoryDlg::OnHelp()
+void CAddRepositoryDlgLogic::OnHelp()
 {
     if (IRepositoryDialogPort* port = GetRepositoryDialogPort())
         port->ShowHelp(kHelpTopic);
 }
 
-CChangeReposNameDlg::CChangeReposNameDlg(LString& name) : m_strName(name.substr(0, kMaxName)), m_name(name) {}
+CChangeReposNameDlgLogic::CChangeReposNameDlgLogic(LString& name) : m_strName(name.substr(0, kMaxName)), m_name(name) {}
 
-bool CChangeReposNameDlg::OnOK()
+bool CChangeReposNameDlgLogic::OnOK()
 {
     const std::string name = Trimmed(m_strName.substr(0, kMaxName));
     if (name.empty()) {

@@ -1,4 +1,4 @@
-#include "qvadmin/repositories/CCreateRepositoryDlg.h"
+#include "qvadmin/repositories/CCreateRepositoryDlgLogic.h"
 
 #include "CorvantisDB/CCorvantisDBCreator.h"
 #include "CorvantisDB/CPasswordManagement.h"
@@ -207,13 +207,13 @@ int CRepositoryCreation::AddToCurrentReposList(QVDB::SConnect* connection, LStri
     return freeSlot;
 }
 
-CCreateRepositoryDlg::CCreateRepositoryDlg()
+CCreateRepositoryDlgLogic::CCreateRepositoryDlgLogic()
     : m_strInstance(QVFC::GetDefaultSqlInstanceName()), m_strDatabase(QVFC::GetRepositoryDatabaseName())
 {
     GetLocalHostName(m_strServer);
 }
 
-CCreateRepositoryDlg::SControls CCreateRepositoryDlg::UpdateControls() const
+CCreateRepositoryDlgLogic::SControls CCreateRepositoryDlgLogic::UpdateControls() const
 {
     SControls controls;
     controls.credentialsEnabled = m_nAuthMode == 1;
@@ -221,7 +221,7 @@ CCreateRepositoryDlg::SControls CCreateRepositoryDlg::UpdateControls() const
     return controls;
 }
 
-bool CCreateRepositoryDlg::OnBrowseServer()
+bool CCreateRepositoryDlgLogic::OnBrowseServer()
 {
     IUIServices* ui = GetUIServices();
     std::string computer;
@@ -231,19 +231,19 @@ bool CCreateRepositoryDlg::OnBrowseServer()
     return true;
 }
 
-void CCreateRepositoryDlg::OnHelp()
+void CCreateRepositoryDlgLogic::OnHelp()
 {
     if (IRepositoryDialogPort* port = GetRepositoryDialogPort())
         port->ShowHelp(kHelpTopic);
 }
 
-ERepManStatus CCreateRepositoryDlg::RunWorker(int& index, const std::string& server, const std::string& instance,
+ERepManStatus CCreateRepositoryDlgLogic::RunWorker(int& index, const std::string& server, const std::string& instance,
                                               const std::string& database, const char* user, const char* password)
 {
     return CRepositoryCreation::CreateRepository(index, server, instance, database, user, password);
 }
 
-CCreateRepositoryDlg::EOutcome CCreateRepositoryDlg::OnOK(EField& focus)
+CCreateRepositoryDlgLogic::EOutcome CCreateRepositoryDlgLogic::OnOK(EField& focus)
 {
     focus = eNoField;
     auto fail = [&](EField field, const char* text) {

@@ -31,7 +31,7 @@ public:
     static void ApplyStoredSqlLogin(QVDB::SConnect& connection);
 };
 
-class CCreateRepositoryDlg {
+class CCreateRepositoryDlgLogic {
 public:
     static constexpr unsigned kHelpTopic = 30;
     static constexpr size_t kMaxDatabaseName = 128;
@@ -39,8 +39,8 @@ public:
     // What OnOK asks of the window.
     enum EOutcome { eStayOpen, eCloseOK, eCloseCancelled };
 
-    CCreateRepositoryDlg();
-    virtual ~CCreateRepositoryDlg() = default;
+    CCreateRepositoryDlgLogic();
+    virtual ~CCreateRepositoryDlgLogic() = default;
 
     // The fields, read and written by the window around each call.
     std::string m_strServer;

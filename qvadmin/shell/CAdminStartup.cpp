@@ -1,0 +1,93 @@
+#include "qvadmin/shell/CAdminStartup.h"
+
+#include "fileutil/IUIServices.h"
+#include "foundation/CCXLogInit.h"
+#include "foundation/ProxyLookup.h"
+#include "kestrindb/CDefaultSorter.h"
+#include "kestrindb/CNetProjectMgr.h"
+#include "kestrindb/KestrinDBEvents.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/registry/PathMapRegistry.h"
+#include "platform/win/PathMap.h"
+#include "qvadmin/base/CFirmInformationClient.h"
+#include "qvadmin/document/IAdminWindows.h"
+
+#include <cctype>
+
+namespace {
+constexpr const char* kNotice = "Copyright Quorvane. All rights reserved.";
+} // namespace
+
+CAdminStartup::~CAdminStartup()
+{
+    if (m_bLogStarted || m_bServicesInstalled)
+        Stop();
+}
+
+void CAdminStartup::Start(const std::vector<std::string>& arguments, IUIServices& ui, IAdminWindows& windows,
+                          std::function<void()> installMore, std::function<void()> uninstallMore)
+{
+    m_bAutomation = IsAutomationLaunch(arguments);
+    {
+        // The logger's result is not looked at: the program runs without a log file too.
+        CCXLogInit logInit(kProgramName, kVersion, kNotice, "Vorbex Tavrel Admin.log", "TalmerAdminLogLevel.xml",
+                           "Vorbex Tavrel\\Log\\", true, true, 20971520, 5, false);
+        logInit.Startup();
+    }
+    m_bLogStarted = true;
+    std::vector<std::string> rejected;
+    LoadPathMapFromRegistry(PathMap::Process(), &rejected);
+    for (const std::string& reason : rejected)
+        CXLOG_REPORT(CXLOG_WARN, "Path map entry skipped: " + reason);
+
+    SetUIServices(&ui);
+    SetAdminWindows(&windows);
+    if (installMore)
+        installMore();
+    m_uninstallMore = std::move(uninstallMore);
+    m_bServicesInstalled = true;
+}
+
+void CAdminStartup::Stop()
+{
+    CNetProjectMgr::ReleaseNetProjectMgr();
+    ReleaseKestrinDBEventSender();
+    CDefaultSorter::ReleaseDefaultSorter();
+    CFirmInformationClient::ReleaseInstance();
+    CProxyLookup::FreeCachedProxyInfo();
+    CCXLogInit::Shutdown(kProgramName);
+    CCXLogger::Destroy();
+    m_bLogStarted = false;
+    if (m_bServicesInstalled) {
+        if (m_uninstallMore)
+            m_uninstallMore();
+        m_uninstallMore = {};
+        SetAdminWindows(nullptr);
+        SetUIServices(nullptr);
+        m_bServicesInstalled = false;
+    }
+}
+
+bool CAdminStartup::IsAutomationLaunch(const std::vector<std::string>& arguments)
+{
+    for (std::string argument : arguments) {
+        if (argument.size() < 2 || (argument[0] != '-' && argument[0] != '/'))
+            continue;
+        argument.erase(0, 1);
+        for (char& c : argument)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (argument == "embedding" || argument == "automation")
+            return true;
+    }
+    return false;
+}
+
+std::string CAdminStartup::HelpTopicsFailure(const std::string& path)
+{
+    return "Failed to display help topics.\n" + path;
+}
+
+std::string CAdminStartup::HelpContextFailure(const std::string& path, unsigned helpId)
+{
+    return "Failed to display help.\n" + path + "\nHelp ID = " + std::to_string(helpId);
+}

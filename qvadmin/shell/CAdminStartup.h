@@ -1,0 +1,50 @@
+#pragma once
+// The start-up and shut-down of the administration program's process, in their order and
+// without windows: the application object calls Start before it makes its main frame and Stop
+// when it ends. Start reads the command line, starts the log, loads the path map from the
+// registry store and installs the user-interface services and the program's windows; Stop
+// releases the process-wide objects (project manager, case events, sorter, firm information,
+// proxy cache, log) and takes the installed services away again.
+#include <functional>
+#include <string>
+#include <vector>
+
+class IAdminWindows;
+class IUIServices;
+
+class CAdminStartup {
+public:
+    static constexpr const char* kProgramName = "Vorbex Tavrel Admin";
+    static constexpr const char* kVersion = "5.6.0.209";
+
+    CAdminStartup() = default;
+    // A started process that was not stopped is stopped.
+    ~CAdminStartup();
+    CAdminStartup(const CAdminStartup&) = delete;
+    CAdminStartup& operator=(const CAdminStartup&) = delete;
+
+    // The services stay installed until Stop; windows, when given, is installed once here.
+    // installMore runs after the services are installed (the subsystems that install their
+    // own services, such as repository management); uninstallMore runs first in Stop.
+    void Start(const std::vector<std::string>& arguments, IUIServices& ui, IAdminWindows& windows,
+               std::function<void()> installMore = {}, std::function<void()> uninstallMore = {});
+    void Stop();
+
+    bool IsStarted() const { return m_bServicesInstalled; }
+    // Started by the automation system (IsAutomationLaunch of the command line).
+    bool IsAutomation() const { return m_bAutomation; }
+
+    // Started by the automation system: the switch "-Embedding" or "-Automation" (or with "/"),
+    // compared without regard to case, anywhere on the command line.
+    static bool IsAutomationLaunch(const std::vector<std::string>& arguments);
+
+    // The texts shown when help cannot be shown, with the help file's path.
+    static std::string HelpTopicsFailure(const std::string& path);
+    static std::string HelpContextFailure(const std::string& path, unsigned helpId);
+
+private:
+    bool m_bAutomation = false;
+    bool m_bLogStarted = false;
+    bool m_bServicesInstalled = false;
+    std::function<void()> m_uninstallMore;
+};

@@ -1,0 +1,123 @@
+#include "qvadmin/wx/shell/CAdminWindows.h"
+
+#include "fileutil/wx/WxWindowHelpers.h"
+#include "qvadmin/users/CLoginLogic.h"
+#include "qvadmin/users/CUserDlgLogic.h"
+#include "qvadmin/wx/cases/CWordIndexProgressDlg.h"
+#include "qvadmin/wx/document/CErrorsDlg.h"
+#include "qvadmin/wx/document/CProcessInformationMgrDlg.h"
+#include "qvadmin/wx/shell/AdminDialogWindows.h"
+#include "qvadmin/wx/users/CFirstAdminDlg.h"
+#include "qvadmin/wx/users/CLoginDlg.h"
+#include "qvadmin/wx/users/CUserDlg.h"
+
+#include <wx/app.h>
+#include <wx/filedlg.h>
+
+#include <filesystem>
+
+wxWindow* CAdminWindows::MainWindow()
+{
+    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+
+void CAdminWindows::ShowSummary(unsigned messageId, unsigned helpContext, const std::vector<QVFC::LString>& failures)
+{
+    ShowSummaryDialog(MainWindow(), messageId, helpContext, failures);
+}
+
+std::string CAdminWindows::ToolkitFilter(const std::string& filter)
+{
+    std::string result = filter;
+    while (!result.empty() && result.back() == '|')
+        result.pop_back();
+    return result;
+}
+
+std::string CAdminWindows::WithDefaultExtension(const std::string& path, const std::string& extension)
+{
+    if (path.empty() || extension.empty() || std::filesystem::path(path).has_extension())
+        return path;
+    return path + (extension.front() == '.' ? "" : ".") + extension;
+}
+
+bool CAdminWindows::ChooseFile(bool save, const std::string& title, const std::string& filter,
+                             const std::string& defaultExtension, std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::string folder, name;
+    if (!path.empty()) {
+        std::error_code error;
+        if (fs::is_directory(path, error)) {
+            folder = path;
+        } else {
+            folder = fs::path(path).parent_path().string();
+            name = fs::path(path).filename().string();
+        }
+    }
+    const long style = save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+    wxFileDialog dialog(MainWindow(), wxString::FromUTF8(title), wxString::FromUTF8(folder), wxString::FromUTF8(name),
+                        wxString::FromUTF8(ToolkitFilter(filter)), style);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    path = WithDefaultExtension(dialog.GetPath().utf8_string(), defaultExtension);
+    return true;
+}
+
+void CAdminWindows::ShowHelpTopic(unsigned helpId)
+{
+    if (m_help)
+        m_help(helpId);
+}
+
+bool CAdminWindows::SetClipboardText(const std::string& text)
+{
+    return CopyTextToClipboard(MainWindow(), text.c_str());
+}
+
+int CAdminWindows::DoModal(IAdminDialogLogic& dialog)
+{
+    return ShowAdminDialogWindow(MainWindow(), dialog);
+}
+
+bool CAdminWindows::Login(CAdminDoc& doc, const QVFC::LString& repositoryName, bool verify, const char* application,
+                          SAdminLoginResult& result)
+{
+    CLoginLogic logic(&doc, repositoryName, verify, application ? application : "rostawel");
+    CLoginDlg dialog(logic, MainWindow());
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    result.m_userId = logic.m_userId;
+    result.m_bBySecurityQuestions = logic.m_bBySecurityQuestions;
+    return true;
+}
+
+bool CAdminWindows::AskFirstAdministrator(CFirstAdminDlgLogic& logic)
+{
+    CFirstAdminDlg dialog(logic, MainWindow());
+    return dialog.ShowModal() == wxID_OK;
+}
+
+void CAdminWindows::ShowOwnUserDialog(CAdminDoc& doc, const QVFC::LIdent& user)
+{
+    CUserDlgLogic logic(doc, &user, nullptr);
+    CUserDlg dialog(logic, MainWindow());
+    dialog.ShowModal();
+}
+
+std::unique_ptr<IWordIndexProgressWindow> CAdminWindows::OpenWordIndexProgress(int caseCount)
+{
+    if (!MainWindow())
+        return nullptr;
+    return OpenWordIndexProgressWindow(caseCount);
+}
+
+void CAdminWindows::ShowProcessInformation(ProcInfoMgmt::IProcessInformationMgr& list, const std::string& title)
+{
+    if (m_shower) {
+        m_shower(list, title);
+        return;
+    }
+    ProcInfoMgmt::CProcessInformationMgrDlg dialog(list, MainWindow(), title);
+    dialog.ShowModal();
+}

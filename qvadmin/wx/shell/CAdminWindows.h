@@ -1,0 +1,47 @@
+#pragma once
+// The program's windows (IAdminWindows) over its main window: the table of modal dialogs, the
+// dialogs of opening a repository, the "Summary" of a bulk command, file choosers, help topics,
+// the clipboard, the word-index progress window and the message dialog of a bulk operation.
+#include "qvadmin/document/IAdminWindows.h"
+
+#include <functional>
+
+class wxWindow;
+
+class CAdminWindows : public IAdminWindows {
+public:
+    using ProcessInformationShower = std::function<void(ProcInfoMgmt::IProcessInformationMgr&, const std::string&)>;
+
+    // help shows a topic of the program's help (the application's context help); shower, when
+    // given, takes the list of a bulk operation's results in place of the message dialog.
+    explicit CAdminWindows(std::function<void(unsigned helpId)> help = {}, ProcessInformationShower shower = {})
+        : m_help(std::move(help)), m_shower(std::move(shower))
+    {
+    }
+
+    int DoModal(IAdminDialogLogic& dialog) override;
+    void ShowSummary(unsigned messageId, unsigned helpContext, const std::vector<QVFC::LString>& failures) override;
+    bool ChooseFile(bool save, const std::string& title, const std::string& filter, const std::string& defaultExtension,
+                    std::string& path) override;
+    void ShowHelpTopic(unsigned helpId) override;
+    bool SetClipboardText(const std::string& text) override;
+
+    bool Login(CAdminDoc& doc, const QVFC::LString& repositoryName, bool verify, const char* application,
+               SAdminLoginResult& result) override;
+    bool AskFirstAdministrator(CFirstAdminDlgLogic& logic) override;
+    void ShowOwnUserDialog(CAdminDoc& doc, const QVFC::LIdent& user) override;
+
+    // Null without a main window.
+    std::unique_ptr<IWordIndexProgressWindow> OpenWordIndexProgress(int caseCount) override;
+    void ShowProcessInformation(ProcInfoMgmt::IProcessInformationMgr& list, const std::string& title) override;
+
+    // "CSV File (*.csv)|*.csv||" as the toolkit takes it: the empty pairs at the end go.
+    static std::string ToolkitFilter(const std::string& filter);
+    // The chosen path with the default extension put on when it has none.
+    static std::string WithDefaultExtension(const std::string& path, const std::string& extension);
+
+private:
+    static wxWindow* MainWindow();
+    std::function<void(unsigned)> m_help;
+    ProcessInformationShower m_shower;
+};
