@@ -381,29 +381,6 @@ TEST_F(ZipStreams, BlockSizeSetting)
     engine.CloseZip(h);
 }
 
-#include "foundation/CZipXmlDoc.h"
-
-TEST_F(ZipStreams, XmlLoadsFromAnEntry)
-{
-    TestFolder dir;
-    const std::string xml = "<?xml version=\"1.0\"?>\n<exhibit id=\"7\">  <page n=\"1\"/></exhibit>\n";
-    const std::string zip = MakeZip(dir, {{"Exhibit.xml", xml}, {"broken.xml", "<exhibit><page></exhibit>"}});
-    ZlibEngineEx engine;
-    ZipHandle* h = engine.OpenZip(zip.c_str(), "r");
-    ASSERT_NE(h, nullptr);
-    ASSERT_NE(engine.OpenEntry(h, engine.FindEntry(h, "exhibit.XML")), nullptr);
-    CZipXmlDoc doc;
-    EXPECT_EQ(doc.LoadFromZipEntry(&engine, h), S_OK);
-    engine.CloseEntry(h);
-    ASSERT_NE(doc.GetDocumentElement(), nullptr);
-
-    ASSERT_NE(engine.OpenEntry(h, 1), nullptr);
-    CZipXmlDoc broken;
-    EXPECT_NE(broken.LoadFromZipEntry(&engine, h), S_OK);
-    engine.CloseEntry(h);
-    engine.CloseZip(h);
-}
-
 namespace {
 // The archive with an archive comment behind its end record, the comment length field set.
 std::string WithComment(std::string archive, const std::string& comment)

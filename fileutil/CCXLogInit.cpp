@@ -1,4 +1,4 @@
-#include "foundation/CCXLogInit.h"
+#include "fileutil/CCXLogInit.h"
 
 #include "foundation/ShellFolders.h"
 
@@ -8,7 +8,7 @@
 #include "fileutil/XFileSys.h"
 #include "fileutil/XMLDoc.h"
 #include "foundation/LDate.h"
-#include "foundation/iedetect.h"
+#include "fileutil/iedetect.h"
 #include "foundation/osdetect.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/WinError.h"

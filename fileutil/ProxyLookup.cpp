@@ -1,4 +1,4 @@
-#include "foundation/ProxyLookup.h"
+#include "fileutil/ProxyLookup.h"
 
 #include "foundation/ShellFolders.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/CZipXmlDoc.h"
+#include "fileutil/CZipXmlDoc.h"
 
 #include "foundation/CZipStream.h"
 #include "foundation/ZlibEngineEx.h"

@@ -1,4 +1,4 @@
-#include "foundation/CStagedProgress.h"
+#include "fileutil/CStagedProgress.h"
 
 #include "fileutil/XErrHandler.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/ProxyLookup.h"
+#include "fileutil/ProxyLookup.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/WinReg.h"
 #include "platform/registry/tests/TempHome.h"

@@ -1,5 +1,5 @@
-#include "foundation/CWebCopy.h"
-#include "foundation/ProxyLookup.h"
+#include "fileutil/CWebCopy.h"
+#include "fileutil/ProxyLookup.h"
 
 #include "platform/win/tests/support/TestFolder.h"
 #include "platform/registry/tests/TempHome.h"

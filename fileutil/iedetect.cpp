@@ -1,4 +1,4 @@
-#include "foundation/iedetect.h"
+#include "fileutil/iedetect.h"
 
 #include "fileutil/XFileName.h"
 #include "platform/devkitcx/CCXLogger.h"

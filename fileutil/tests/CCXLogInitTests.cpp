@@ -1,4 +1,4 @@
-#include "foundation/CCXLogInit.h"
+#include "fileutil/CCXLogInit.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/tests/TempHome.h"
 
