@@ -2,7 +2,7 @@
 
 #include "foundation/LScopedLock.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/AdminAuditRows.h"
 #include "repositorydb/CRepositoryManager.h"
 #include "repositorydb/LUpgradeFactoryImpl.h"

@@ -1,6 +1,6 @@
 #include "repositorydb/LContentFactories.h"
 
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/LMinorEntities.h"
 
 using QVFC::TPtr;

@@ -1,6 +1,6 @@
 #include "repositorydb/LQuarrelFactoryImpl.h"
 
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/LQuarrelImpl.h"
 #include "repositorydb/RepEntityRows.h"
 #include "repositorydb/RepQuarrelQuerySets.h"

@@ -2,8 +2,8 @@
 
 #include "foundation/LScopedLock.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbCipher.h"
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbCipher.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/MachineIdentity.h"
 #include "repositorydb/RepClientQuerySets.h"
 #include "repositorydb/RepWebSessionQuerySets.h"

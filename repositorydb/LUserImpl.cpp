@@ -3,7 +3,7 @@
 #include "CorvantisDB/CDbDialect.h"
 #include "foundation/LScopedLock.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/AdminAuditRows.h"
 #include "repositorydb/CRepositoryManager.h"
 #include "repositorydb/LRoleImpl.h"

@@ -2,8 +2,8 @@
 // repository object: options, authentication mode, session time-out, single sessions, the
 // version check and the lookup pattern's lock.
 #include "CorvantisDB/CPasswordManagement.h"
-#include "platform/qvdb/QvdbCipher.h"
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbCipher.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/LFactoryBuilderImpl.h"
 #include "repositorydb/LRepositoryImpl.h"
 #include "repositorydb/MachineIdentity.h"

@@ -1,7 +1,7 @@
 // The user factory's additions, lists, audit rows, security questions and directory settings
 // on every engine.
 #include "CorvantisDB/ServerClock.h"
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/AdminAuditRows.h"
 #include "repositorydb/tests/engines/UserFixture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/qvdb/QvdbCipher.h"
+#include "repositorydb/QvdbCipher.h"
 
 #include "foundation/LPassword.h"
 

@@ -1,7 +1,7 @@
-#include "platform/directory/DirectoryEscape.h"
+#include "directory/DirectoryEscape.h"
 
-#include "platform/directory/DirectoryError.h"
-#include "platform/directory/LdapHandles.h"
+#include "directory/DirectoryError.h"
+#include "directory/LdapHandles.h"
 
 #include <cctype>
 

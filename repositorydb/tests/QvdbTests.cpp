@@ -1,6 +1,6 @@
-#include "platform/qvdb/QvdbCipher.h"
-#include "platform/qvdb/QvdbConnect.h"
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbCipher.h"
+#include "repositorydb/QvdbConnect.h"
+#include "repositorydb/QvdbException.h"
 
 #include <gtest/gtest.h>
 

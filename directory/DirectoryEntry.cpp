@@ -1,8 +1,8 @@
-#include "platform/directory/DirectoryEntry.h"
+#include "directory/DirectoryEntry.h"
 
-#include "platform/directory/DirectoryError.h"
-#include "platform/directory/DirectoryEscape.h"
-#include "platform/directory/LdapHandles.h"
+#include "directory/DirectoryError.h"
+#include "directory/DirectoryEscape.h"
+#include "directory/LdapHandles.h"
 
 #include <strings.h>
 

@@ -1,8 +1,8 @@
-#include "platform/directory/tests/support/DirectoryTestServer.h"
+#include "directory/tests/support/DirectoryTestServer.h"
 
-#include "platform/directory/DirectoryConnection.h"
-#include "platform/directory/DirectoryEscape.h"
-#include "platform/qvdb/QvdbCipher.h"
+#include "directory/DirectoryConnection.h"
+#include "directory/DirectoryEscape.h"
+#include "repositorydb/QvdbCipher.h"
 #include "platform/registry/WinReg.h"
 #include "platform/win/tests/support/FixtureState.h"
 

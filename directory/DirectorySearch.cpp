@@ -1,7 +1,7 @@
-#include "platform/directory/DirectorySearch.h"
+#include "directory/DirectorySearch.h"
 
-#include "platform/directory/DirectoryError.h"
-#include "platform/directory/LdapHandles.h"
+#include "directory/DirectoryError.h"
+#include "directory/LdapHandles.h"
 
 namespace directory {
 

@@ -1,9 +1,9 @@
-#include "platform/directory/DirectoryAccount.h"
-#include "platform/directory/DirectoryConnection.h"
-#include "platform/directory/DirectoryError.h"
-#include "platform/directory/DirectoryEscape.h"
-#include "platform/directory/DirectorySid.h"
-#include "platform/directory/tests/support/DirectoryTestServer.h"
+#include "directory/DirectoryAccount.h"
+#include "directory/DirectoryConnection.h"
+#include "directory/DirectoryError.h"
+#include "directory/DirectoryEscape.h"
+#include "directory/DirectorySid.h"
+#include "directory/tests/support/DirectoryTestServer.h"
 
 #include <ldap.h>
 

@@ -1,6 +1,6 @@
 // The "objectSid" octets of a directory reply: whatever the server sends, a SID is read only
 // within the bytes it sent, and its text names exactly its sub-authorities.
-#include "platform/directory/DirectorySid.h"
+#include "directory/DirectorySid.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 
 #include <cstdarg>
 

@@ -1,4 +1,4 @@
-#include "platform/directory/DirectoryError.h"
+#include "directory/DirectoryError.h"
 
 #include <ldap.h>
 

@@ -1,4 +1,4 @@
-#include "platform/qvdb/QvdbConnect.h"
+#include "repositorydb/QvdbConnect.h"
 
 namespace QVDB {
 

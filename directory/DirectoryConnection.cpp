@@ -1,9 +1,9 @@
-#include "platform/directory/DirectoryConnection.h"
+#include "directory/DirectoryConnection.h"
 
 #include "foundation/LRegKey.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/directory/DirectoryError.h"
-#include "platform/qvdb/QvdbCipher.h"
+#include "directory/DirectoryError.h"
+#include "repositorydb/QvdbCipher.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

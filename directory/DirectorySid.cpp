@@ -1,4 +1,4 @@
-#include "platform/directory/DirectorySid.h"
+#include "directory/DirectorySid.h"
 
 #include <cstdint>
 
