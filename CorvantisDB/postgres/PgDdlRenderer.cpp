@@ -1,6 +1,6 @@
 #include "CorvantisDB/postgres/PgDdlRenderer.h"
 
-#include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/IDbStatements.h"
 #include "CorvantisDB/DB_SCHEMA.h"
 #include "platform/ado/AdoEngine.h"
 
@@ -119,7 +119,7 @@ std::string PgDdlRenderer::ColumnExistsQuery() const
            "lower(table_name) = lower(?) AND lower(column_name) = lower(?)";
 }
 
-bool PgDdlRenderer::SetTextColumnSize(CCorvantisDB& db, const std::string& table, const std::string& column, int size,
+bool PgDdlRenderer::SetTextColumnSize(IDbStatements& db, const std::string& table, const std::string& column, int size,
                                       std::string& error) const
 {
     // The size is a check constraint of the column: the checks of its length are replaced by

@@ -10,7 +10,7 @@ public:
     std::string DropObject(int kind, const std::string& name, const std::string& table) const override;
     std::string TableExistsQuery() const override;
     std::string ColumnExistsQuery() const override;
-    bool SetTextColumnSize(CCorvantisDB& db, const std::string& table, const std::string& column, int size,
+    bool SetTextColumnSize(IDbStatements& db, const std::string& table, const std::string& column, int size,
                            std::string& error) const override;
     using IDdlRenderer::CreateTable;
 

@@ -5,7 +5,7 @@
 // AUTOINCREMENT counter put back. It all runs in one transaction (a savepoint inside the
 // caller's), so a failure leaves the table as it was.
 #include "CorvantisDB/CCXTableProps.h"
-#include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/IDbStatements.h"
 #include "CorvantisDB/CTableKeyDdl.h"
 #include "CorvantisDB/TableKeyDdlSteps.h"
 #include "CorvantisDB/IDdlRenderer.h"
@@ -38,7 +38,7 @@ class SqliteKeys : public ITableKeyDdl {
 public:
     static std::string Name(const std::string& name) { return SqliteDialect().Ddl().Name(name); }
 
-    bool AddForeignKey(CCorvantisDB& db, const SForeignKeyDdl& key, std::string& error) const override
+    bool AddForeignKey(IDbStatements& db, const SForeignKeyDdl& key, std::string& error) const override
     {
         return Guarded(error, [&] {
             std::string table;
@@ -54,7 +54,7 @@ public:
         });
     }
 
-    bool DropForeignKey(CCorvantisDB& db, const std::string& tableName, const std::string& name,
+    bool DropForeignKey(IDbStatements& db, const std::string& tableName, const std::string& name,
                         std::string& error) const override
     {
         return Guarded(error, [&] {
@@ -70,7 +70,7 @@ public:
         });
     }
 
-    bool DropKeyConstraint(CCorvantisDB& db, const std::string& tableName, const std::string& name,
+    bool DropKeyConstraint(IDbStatements& db, const std::string& tableName, const std::string& name,
                            std::string& error) const override
     {
         return Guarded(error, [&] {
@@ -90,7 +90,7 @@ public:
         });
     }
 
-    std::vector<std::string> ForeignKeyNames(CCorvantisDB& db, const std::string& tableName) const override
+    std::vector<std::string> ForeignKeyNames(IDbStatements& db, const std::string& tableName) const override
     {
         std::vector<std::string> names;
         std::string error;
@@ -109,7 +109,7 @@ public:
         return names;
     }
 
-    bool EnsurePrimaryKey(CCorvantisDB& db, const std::string& tableName, const std::string& name,
+    bool EnsurePrimaryKey(IDbStatements& db, const std::string& tableName, const std::string& name,
                           const std::vector<std::string>& columns, std::string& error) const override
     {
         return Guarded(error, [&] {
@@ -127,7 +127,7 @@ public:
         });
     }
 
-    bool AlterColumn(CCorvantisDB& db, const std::string& tableName, const SColumnDesc& column,
+    bool AlterColumn(IDbStatements& db, const std::string& tableName, const SColumnDesc& column,
                      std::string& error) const override
     {
         return Guarded(error, [&] {
@@ -188,14 +188,14 @@ public:
     }
 
 private:
-    static int64_t Count(CCorvantisDB& db, const std::string& sql, const Params& params)
+    static int64_t Count(IDbStatements& db, const std::string& sql, const Params& params)
     {
         ado::ResultSet r = Run(db, sql, params);
         return r.rows.empty() || r.rows[0][0].IsNullOrEmpty() ? 0 : r.rows[0][0].ToInt64();
     }
 
     // The table's stored name and its definitions; false when there is no such table.
-    static bool ReadTable(CCorvantisDB& db, const std::string& name, std::string& table, sqlitetext::TableText& text)
+    static bool ReadTable(IDbStatements& db, const std::string& name, std::string& table, sqlitetext::TableText& text)
     {
         ado::ResultSet r =
             Run(db, "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
@@ -222,11 +222,11 @@ private:
 
     // Restores a connection setting when the rebuild ends, however it ends.
     struct Pragma {
-        CCorvantisDB& db;
+        IDbStatements& db;
         std::string name;
         int64_t before;
         bool changed = false;
-        Pragma(CCorvantisDB& d, const std::string& n, int64_t wanted) : db(d), name(n)
+        Pragma(IDbStatements& d, const std::string& n, int64_t wanted) : db(d), name(n)
         {
             before = Count(db, "PRAGMA " + name, {});
             if (before != wanted) {
@@ -248,7 +248,7 @@ private:
 
     // The check sees the rows copied under the passing name, before the old table goes; it
     // raises to leave the table as it was.
-    void Rebuild(CCorvantisDB& db, const std::string& table, const sqlitetext::TableText& text, bool refersToItself,
+    void Rebuild(IDbStatements& db, const std::string& table, const sqlitetext::TableText& text, bool refersToItself,
                  const std::function<void(const std::string&)>& check = {}) const
     {
         const Params tableParam{ado::Variant(table)};
