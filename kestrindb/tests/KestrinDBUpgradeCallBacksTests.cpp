@@ -1,6 +1,6 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/resources/Resources.h"
-#include "repositorydb/KestrinDBUpgradeCallBacks.h"
+#include "kestrindb/KestrinDBUpgradeCallBacks.h"
 
 #include <gtest/gtest.h>
 

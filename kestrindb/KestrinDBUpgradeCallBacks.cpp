@@ -1,4 +1,4 @@
-#include "repositorydb/KestrinDBUpgradeCallBacks.h"
+#include "kestrindb/KestrinDBUpgradeCallBacks.h"
 
 #include "foundation/LString.h"
 #include "platform/devkitcx/CCXLogger.h"
