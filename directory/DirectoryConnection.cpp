@@ -1,8 +1,8 @@
 #include "directory/DirectoryConnection.h"
 
+#include "directory/DirectoryError.h"
 #include "foundation/LRegKey.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "directory/DirectoryError.h"
 #include "repositorydb/QvdbCipher.h"
 
 #include <sys/stat.h>

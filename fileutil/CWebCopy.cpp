@@ -1,7 +1,7 @@
 #include "fileutil/CWebCopy.h"
 
-#include "fileutil/TempFile.h"
 #include "fileutil/ProxyLookup.h"
+#include "fileutil/TempFile.h"
 #include "foundation/ZlibEngine.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/WinHandle.h"

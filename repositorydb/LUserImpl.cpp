@@ -3,11 +3,11 @@
 #include "CorvantisDB/CDbDialect.h"
 #include "foundation/LScopedLock.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "repositorydb/QvdbException.h"
 #include "repositorydb/AdminAuditRows.h"
 #include "repositorydb/CRepositoryManager.h"
 #include "repositorydb/LRoleImpl.h"
 #include "repositorydb/QvdbCase.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/RepEntityRows.h"
 #include "repositorydb/RepUserQuerySets.h"
 

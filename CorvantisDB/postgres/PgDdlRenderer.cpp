@@ -1,7 +1,7 @@
 #include "CorvantisDB/postgres/PgDdlRenderer.h"
 
-#include "CorvantisDB/IDbStatements.h"
 #include "CorvantisDB/DB_SCHEMA.h"
+#include "CorvantisDB/IDbStatements.h"
 #include "platform/ado/AdoEngine.h"
 
 #include <cctype>

@@ -2,10 +2,10 @@
 // Composed statements write names bare, which PostgreSQL folds to lower case, so a plain name
 // is quoted in that form (as table creation writes it).
 #include "CorvantisDB/CCXTableProps.h"
-#include "CorvantisDB/IDbStatements.h"
 #include "CorvantisDB/CTableKeyDdl.h"
-#include "CorvantisDB/TableKeyDdlSteps.h"
+#include "CorvantisDB/IDbStatements.h"
 #include "CorvantisDB/IDdlRenderer.h"
+#include "CorvantisDB/TableKeyDdlSteps.h"
 #include "CorvantisDB/postgres/PgDdlRenderer.h"
 #include "CorvantisDB/postgres/PgDialect.h"
 

@@ -5,10 +5,10 @@
 // AUTOINCREMENT counter put back. It all runs in one transaction (a savepoint inside the
 // caller's), so a failure leaves the table as it was.
 #include "CorvantisDB/CCXTableProps.h"
-#include "CorvantisDB/IDbStatements.h"
 #include "CorvantisDB/CTableKeyDdl.h"
-#include "CorvantisDB/TableKeyDdlSteps.h"
+#include "CorvantisDB/IDbStatements.h"
 #include "CorvantisDB/IDdlRenderer.h"
+#include "CorvantisDB/TableKeyDdlSteps.h"
 #include "CorvantisDB/sqlite/SqliteDialect.h"
 #include "CorvantisDB/sqlite/SqliteTableText.h"
 

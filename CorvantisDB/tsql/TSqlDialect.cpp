@@ -1,8 +1,8 @@
 #include "CorvantisDB/tsql/TSqlDialect.h"
 
-#include "CorvantisDB/IDbStatements.h"
 #include "CorvantisDB/DB_SCHEMA.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
+#include "CorvantisDB/IDbStatements.h"
 #include "CorvantisDB/IDdlRenderer.h"
 #include "platform/mfc/COleDateTime.h"
 

@@ -1,9 +1,9 @@
 #include "fileutil/CWebCopy.h"
 #include "fileutil/ProxyLookup.h"
 
-#include "platform/win/tests/support/TestFolder.h"
-#include "platform/registry/tests/TempHome.h"
 #include "platform/http/tests/LoopbackHttpServer.h"
+#include "platform/registry/tests/TempHome.h"
+#include "platform/win/tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

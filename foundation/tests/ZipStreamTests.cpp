@@ -2,9 +2,9 @@
 #include "foundation/CZipTempDir.h"
 #include "foundation/ZlibEngineEx.h"
 
-#include "platform/win/tests/support/TestFolder.h"
 #include "platform/registry/WinReg.h"
 #include "platform/registry/tests/TempHome.h"
+#include "platform/win/tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "kestrindb/KestrinDBUpgradeCallBacks.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/resources/Resources.h"
-#include "kestrindb/KestrinDBUpgradeCallBacks.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // dialog, help). The program installs its port at start; tests install a scripted one.
 #include "foundation/LIdent.h"
 #include "foundation/LString.h"
-#include "platform/qvdb/QvdbConnect.h"
+#include "repositorydb/QvdbConnect.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 #include "qvadmin/cases/RepositoryManagement.h"
 
 #include "CorvantisDB/CCorvantisUpdateableQuerySet.h"
+#include "CorvantisDB/CorvantisSQLValueExtractor.h"
 #include "fileutil/IUIServices.h"
 #include "fileutil/XFileSys.h"
 #include "kestrindb/CKestrinDB.h"
@@ -11,7 +12,6 @@
 #include "qvadmin/base/AdminDBUpgradeRules.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
 #include "qvadmin/cases/CBuildProgress.h"
-#include "qvadmin/CorvantisSQLValueExtractor.h"
 #include "qvadmin/document/IAdminUIPort.h"
 #include "qvadmin/document/IWordIndexEngine.h"
 

@@ -1,9 +1,9 @@
 #include "qvadmin/directory/CActiveDirectory.h"
 
+#include "directory/DirectoryError.h"
+#include "directory/DirectoryEscape.h"
+#include "directory/DirectorySid.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/directory/DirectoryError.h"
-#include "platform/directory/DirectoryEscape.h"
-#include "platform/directory/DirectorySid.h"
 
 #include <netdb.h>
 #include <pwd.h>

@@ -7,9 +7,9 @@
 #include "foundation/TPtr.h"
 #include "qvadmin/document/CEntity.h"
 #include "repositorydb/QvdbCase.h"
+#include "repositorydb/QvdbConnect.h"
 #include "repositorydb/QvdbListEntries.h"
 #include "repositorydb/QvdbWebSession.h"
-#include "platform/qvdb/QvdbConnect.h"
 
 #include <memory>
 #include <string>

@@ -3,11 +3,11 @@
 #include "foundation/LRegKey.h"
 #include "platform/devkitcx/CCXAuditLogger.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/IAdminMainWindow.h"
 #include "repositorydb/LBGThread.h"
 #include "repositorydb/QvdbBusiness.h"
+#include "repositorydb/QvdbException.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminDocUI.h"
+#include "repositorydb/QvdbException.h"
 
 #include <memory>
 #include <vector>

@@ -4,13 +4,13 @@
 
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
+#include "qvadmin/base/CAutoTransaction.h"
+#include "qvadmin/base/Util.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDocBulk.h"
-#include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/document/IAdminDocUI.h"
-#include "qvadmin/base/Util.h"
+#include "repositorydb/QvdbException.h"
 
 #include <memory>
 #include <vector>

@@ -4,14 +4,14 @@
 
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "platform/win/WinFileLock.h"
 #include "platform/win/WinHandle.h"
 #include "platform/win/XOSPath.h"
 #include "qvadmin/base/AdminIds.h"
+#include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDocBulk.h"
-#include "qvadmin/base/CAutoTransaction.h"
+#include "repositorydb/QvdbException.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

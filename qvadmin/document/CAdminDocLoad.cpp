@@ -6,10 +6,10 @@
 #include "fileutil/IUIServices.h"
 #include "foundation/LScopedLock.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/IAdminDocDialogs.h"
 #include "qvadmin/document/IAdminMainWindow.h"
+#include "repositorydb/QvdbException.h"
 
 #include <map>
 #include <set>

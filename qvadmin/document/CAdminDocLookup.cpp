@@ -5,16 +5,16 @@
 
 #include "foundation/LScopedLock.h"
 #include "foundation/LTrace.h"
-#include "platform/devkitcx/CCXLogger.h"
 #include "platform/ado/AdoError.h"
-#include "platform/qvdb/QvdbException.h"
+#include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/document/AdminServices.h"
-#include "qvadmin/directory/CActiveDirectory.h"
 #include "qvadmin/base/CAutoTransaction.h"
+#include "qvadmin/directory/CActiveDirectory.h"
+#include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/IAdminMainWindow.h"
 #include "repositorydb/LRepositoryImpl.h"
 #include "repositorydb/QvdbBusiness.h"
+#include "repositorydb/QvdbException.h"
 
 using QVFC::LIdent;
 using QVFC::LScopedLock;

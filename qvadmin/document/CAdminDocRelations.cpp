@@ -3,8 +3,8 @@
 #include "qvadmin/document/CAdminDoc.h"
 
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/document/CAdminDocBulk.h"
+#include "repositorydb/QvdbException.h"
 
 using AdminBulk::CCommandSpan;
 using AdminBulk::SWalk;

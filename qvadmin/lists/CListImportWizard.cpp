@@ -2,14 +2,14 @@
 
 #include "qvadmin/directory/CActiveDirectory.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "qvadmin/lists/CAdminDocListRepository.h"
 #include "qvadmin/document/IAdminDocUI.h"
+#include "qvadmin/lists/CAdminDocListRepository.h"
 
 #include "fileutil/IUIServices.h"
 #include "fileutil/XMessageBox.h"
 #include "foundation/LRegKey.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 #include "foundation/LPassword.h"
 #include "foundation/LRegKey.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "platform/resources/Resources.h"
 #include "qvadmin/base/Util.h"
+#include "repositorydb/QvdbException.h"
 
 #include <algorithm>
 #include <memory>

@@ -2,9 +2,9 @@
 // into the new one (or matched there), each recorded in the bookkeeping as soon as it is stored
 // so that a later run reuses it.
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
-#include "qvadmin/repoimport/CRepositoryImporterRun.h"
 #include "qvadmin/base/Util.h"
+#include "qvadmin/repoimport/CRepositoryImporterRun.h"
+#include "repositorydb/QvdbException.h"
 
 using QVFC::LIdent;
 using QVFC::LString;

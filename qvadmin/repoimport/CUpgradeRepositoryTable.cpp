@@ -4,8 +4,8 @@
 #include "foundation/LRegKey.h"
 #include "foundation/LTrace.h"
 #include "legacyimport/LegacyRepository.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
+#include "repositorydb/QvdbException.h"
 
 #include <strings.h>
 

@@ -5,11 +5,11 @@
 #include "fileutil/IUIServices.h"
 #include "foundation/RepositoryNames.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
 #include "repositorydb/LFactoryBuilderImpl.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/RepositoryUpgradeRules.h"
 
 #include <strings.h>

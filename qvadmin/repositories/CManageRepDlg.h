@@ -4,13 +4,13 @@
 // remove, set the default, export a settings file; open: choose the repository to open, a
 // default taken at once). Adding may search the network; opening the list registers this
 // machine's repository once. The window shows Lines() and Buttons() and forwards its events.
+#include "CorvantisDB/CSQLServerInstanceFinder.h"
+#include "fileutil/IProgress.h"
 #include "foundation/LIdent.h"
 #include "foundation/LOpenSLP.h"
 #include "foundation/LString.h"
 #include "foundation/TPtr.h"
-#include "fileutil/IProgress.h"
-#include "CorvantisDB/CSQLServerInstanceFinder.h"
-#include "platform/qvdb/QvdbConnect.h"
+#include "repositorydb/QvdbConnect.h"
 #include "repositorydb/QvdbRepository.h"
 
 #include <array>

@@ -5,17 +5,17 @@
 #include "foundation/LRegKey.h"
 #include "foundation/osdetect.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/tests/support/TestFolder.h"
-#include "qvadmin/repositories/CAddRepositoryDlg.h"
-#include "qvadmin/repositories/CCreateRepositoryDlg.h"
-#include "qvadmin/repositories/CManageRepDlg.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/cases/RepositoryManagement.h"
+#include "qvadmin/repositories/CAddRepositoryDlg.h"
+#include "qvadmin/repositories/CCreateRepositoryDlg.h"
+#include "qvadmin/repositories/CManageRepDlg.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
 #include "repositorydb/LFactoryBuilderImpl.h"
+#include "repositorydb/QvdbException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "qvadmin/users/CFirstAdminSetup.h"
 
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/CAutoTransaction.h"
 #include "repositorydb/QvdbBusiness.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/QvdbRole.h"
 #include "repositorydb/QvdbUser.h"
 

@@ -2,11 +2,11 @@
 
 #include "fileutil/IUIServices.h"
 #include "foundation/LTrace.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminDialogIds.h"
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/base/Util.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "repositorydb/QvdbException.h"
 
 using namespace AdminDialogIds;
 

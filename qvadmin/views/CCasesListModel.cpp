@@ -1,11 +1,11 @@
 #include "qvadmin/views/CCasesListModel.h"
 
-#include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "fileutil/IUIServices.h"
+#include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/views/NaturalCompare.h"
+#include "repositorydb/QvdbException.h"
 
 using QVFC::TPtr;
 

@@ -1,7 +1,7 @@
 #include "qvadmin/views/CUserReportLoader.h"
 
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 
 CUserReportLoader::CUserReportLoader(LoadFn load, DeliverFn deliver, PostFn post,
                                      std::function<void()> onConnectionLost)

@@ -1,11 +1,11 @@
-#include "qvadmin/views/CUserReportModel.h"
 #include "qvadmin/lists/CListExportWriter.h"
+#include "qvadmin/views/CUserReportModel.h"
 
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
-#include "qvadmin/document/AdminServices.h"
 #include "qvadmin/base/Util.h"
+#include "qvadmin/document/AdminServices.h"
+#include "repositorydb/QvdbException.h"
 
 #include <cstdio>
 

@@ -2,9 +2,9 @@
 
 #include "directory/DirectoryConnection.h"
 #include "directory/DirectoryEscape.h"
-#include "repositorydb/QvdbCipher.h"
 #include "platform/registry/WinReg.h"
 #include "platform/win/tests/support/FixtureState.h"
+#include "repositorydb/QvdbCipher.h"
 
 #include <cstdlib>
 #include <fstream>

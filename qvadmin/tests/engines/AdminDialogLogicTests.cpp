@@ -3,16 +3,16 @@
 // the permission list, what a save writes, and the group name checks.
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "foundation/LPassword.h"
-#include "platform/qvdb/QvdbException.h"
-#include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/AdminDialogIds.h"
+#include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/tests/support/AdminDocTestSupport.h"
+#include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "qvadmin/users/CBaseUserChildDlgLogic.h"
 #include "qvadmin/users/CQuarrelDlgLogic.h"
 #include "qvadmin/users/CSecurityQuestionsLogic.h"
 #include "qvadmin/users/CUserDlgLogic.h"
-#include "qvadmin/tests/support/AdminDocTestSupport.h"
-#include "qvadmin/tests/support/AdminRepositoryFixture.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/QvdbRole.h"
 
 #include <algorithm>

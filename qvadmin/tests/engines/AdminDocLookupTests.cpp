@@ -6,10 +6,10 @@
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminMainWindow.h"
 #include "qvadmin/document/ICaseSelectionSource.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "repositorydb/LRepositoryImpl.h"
+#include "repositorydb/QvdbException.h"
 
 #include <algorithm>
 #include <functional>

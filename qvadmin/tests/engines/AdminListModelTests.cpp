@@ -1,13 +1,13 @@
 // The case and user lists on a seeded repository on every engine: rows from the document's
 // caches, flags ticked in place and stored, hidden inactive users, and the giving of a user type
 // with the rights a type without TM-AOM takes away.
-#include "platform/qvdb/QvdbException.h"
-#include "qvadmin/views/CCasesListModel.h"
-#include "qvadmin/views/CUsersListModel.h"
-#include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
+#include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "qvadmin/tests/support/FakeAdminServices.h"
+#include "qvadmin/views/CCasesListModel.h"
+#include "qvadmin/views/CUsersListModel.h"
+#include "repositorydb/QvdbException.h"
 
 #include <algorithm>
 
