@@ -2,6 +2,7 @@
 
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CDirectSQLUpdateableRecordset.h"
+#include "fileutil/GuidText.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/mfc/Guid.h"
 
@@ -192,14 +193,5 @@ void CCorvantisUpdateableQuerySet::NewGuidString(CString& out)
 {
     GUID guid;
     CoCreateGuid(&guid);
-    uint8_t b[16];
-    b[0] = static_cast<uint8_t>(guid.Data1 >> 24), b[1] = static_cast<uint8_t>(guid.Data1 >> 16);
-    b[2] = static_cast<uint8_t>(guid.Data1 >> 8), b[3] = static_cast<uint8_t>(guid.Data1);
-    b[4] = static_cast<uint8_t>(guid.Data2 >> 8), b[5] = static_cast<uint8_t>(guid.Data2);
-    b[6] = static_cast<uint8_t>(guid.Data3 >> 8), b[7] = static_cast<uint8_t>(guid.Data3);
-    std::memcpy(b + 8, guid.Data4, 8);
-    char text[37];
-    std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0], b[1],
-                  b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
-    out = text;
+    out = GuidText(guid, true).c_str();
 }
