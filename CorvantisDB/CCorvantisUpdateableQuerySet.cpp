@@ -5,35 +5,10 @@
 #include "fileutil/GuidText.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/mfc/Guid.h"
+#include "platform/win/Utf8.h"
 
 #include <cstdio>
 #include <cstring>
-
-namespace {
-// Characters of a UTF-8 text (lead bytes).
-size_t CharacterCount(const std::string& text)
-{
-    size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++n;
-    return n;
-}
-
-// The first count characters of a UTF-8 text.
-std::string FirstCharacters(const std::string& text, size_t count)
-{
-    size_t n = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (n == count)
-                return text.substr(0, i);
-            ++n;
-        }
-    }
-    return text;
-}
-} // namespace
 
 bool CCorvantisUpdateableQuerySet::MakeNewRecord()
 {
@@ -151,8 +126,8 @@ bool CCorvantisUpdateableQuerySet::SetFieldString(const CString& text, int32_t t
 {
     std::string written = text.str();
     const int size = GetFieldSize(tableId, fieldId);
-    if (size > 0 && CharacterCount(written) > static_cast<size_t>(size)) {
-        const std::string cut = FirstCharacters(written, static_cast<size_t>(size));
+    if (size > 0 && Utf8Length(written) > static_cast<size_t>(size)) {
+        const std::string cut = Utf8Left(written, static_cast<size_t>(size));
         if (!TruncateStrings()) {
             // Writing it would fail at the engine or lose the end of the text unnoticed.
             if (CXLogEnabled(CXLOG_ERROR)) {

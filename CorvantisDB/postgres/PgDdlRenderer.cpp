@@ -3,6 +3,7 @@
 #include "CorvantisDB/DB_SCHEMA.h"
 #include "CorvantisDB/IDbStatements.h"
 #include "platform/ado/AdoEngine.h"
+#include "platform/win/Utf8.h"
 
 #include <cctype>
 
@@ -23,13 +24,7 @@ std::string PgFoldedName(std::string name)
     if (plain)
         for (char& c : name)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (name.size() > 63) {
-        size_t cut = 63;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-            --cut;
-        name.resize(cut);
-    }
-    return name;
+    return Utf8LeftBytes(name, 63);
 }
 
 std::string PgDdlRenderer::Name(const std::string& name) const

@@ -7,11 +7,11 @@
 #include "fileutil/IUIServices.h"
 #include "foundation/LIniFile.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/Utf8.h"
 #include "platform/win/XOSPath.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CFirmInformationClient.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
-#include "qvadmin/base/Util.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/IAdminDocUI.h"
 #include "qvadmin/document/ICaseSelectionSource.h"
@@ -348,7 +348,7 @@ void CAdminDoc::ChangeReposName()
     LString name = m_strName;
     if (!management->ChangeRepositoryName(name))
         return;
-    name = Util::CutToCharacters(name, kMaxRepositoryName);
+    name = Utf8Left(name, kMaxRepositoryName);
     try {
         repository->GetName() = name;
         if (!repository->Store()) {

@@ -4,9 +4,9 @@
 
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/Utf8.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CAutoTransaction.h"
-#include "qvadmin/base/Util.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDocBulk.h"
 #include "qvadmin/document/IAdminDocUI.h"
@@ -215,7 +215,7 @@ bool CAdminDoc::CopyQuarrels(const CEntitySelection& groups)
             entry.m_strName = item.m_strName;
             TPtr<QVDB::IQuarrel> copy;
             for (int attempt = 0; attempt < 10 && !copy; ++attempt) {
-                entry.m_strName = Util::CutToCharacters("Copy of " + entry.m_strName, kMaxGroupName);
+                entry.m_strName = Utf8Left("Copy of " + entry.m_strName, kMaxGroupName);
                 try {
                     const LIdent created = CreateQuarrel(entry);
                     if (!created.IsEmpty())

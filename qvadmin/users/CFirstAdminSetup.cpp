@@ -1,6 +1,7 @@
 #include "qvadmin/users/CFirstAdminSetup.h"
 
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/Utf8.h"
 #include "qvadmin/base/CAutoTransaction.h"
 #include "repositorydb/QvdbBusiness.h"
 #include "repositorydb/QvdbException.h"
@@ -27,13 +28,6 @@ LString Trimmed(LString text)
     text.TrimLeft();
     text.TrimRight();
     return text;
-}
-
-// Characters, not bytes: a password of accented letters is as long as it looks.
-size_t Utf8Length(const LString& text)
-{
-    return static_cast<size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 void LogException(const QVDB::Exception& e)
@@ -80,6 +74,7 @@ bool CFirstAdminDlgLogic::Accept()
     m_fields.m_strUserName = Trimmed(m_fields.m_strUserName);
     m_fields.m_strFirstName = Trimmed(m_fields.m_strFirstName);
     m_fields.m_strLastName = Trimmed(m_fields.m_strLastName);
+    // Characters, not bytes: a password of accented letters is as long as it looks.
     const size_t length = Utf8Length(m_fields.m_strPassword);
     if (m_fields.m_strUserName.empty())
         m_strError = "Please enter the administrator's user name.";

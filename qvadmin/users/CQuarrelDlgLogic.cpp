@@ -2,9 +2,9 @@
 
 #include "fileutil/IUIServices.h"
 #include "foundation/LTrace.h"
+#include "platform/win/Utf8.h"
 #include "qvadmin/base/AdminDialogIds.h"
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/base/Util.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "repositorydb/QvdbException.h"
 
@@ -57,7 +57,7 @@ CQuarrelDlgLogic::EResult CQuarrelDlgLogic::OnOK()
     name.TrimRight();
     if (name.empty())
         return Refuse(kStrGroupNameRequired);
-    name = Util::CutToCharacters(name, kMaxName); // the box takes no more characters
+    name = Utf8Left(name, kMaxName); // the box takes no more characters
     m_strName = name;
 
     QVDB::SQuarrelEntry entry;
