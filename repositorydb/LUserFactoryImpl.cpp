@@ -4,6 +4,7 @@
 #include "fileutil/GuidText.h"
 #include "foundation/LInstallSettings.h"
 #include "foundation/LScopedLock.h"
+#include "foundation/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/mfc/Guid.h"
 #include "platform/resources/Resources.h"
@@ -57,13 +58,6 @@ constexpr int kLeaseTimeout = 30;
 // The replication states whose lease is listed while it is live: 128, 256 and 512.
 constexpr int kLiveLeaseStates = 896;
 constexpr int kOfflineState = 4;
-
-LString Trimmed(LString text)
-{
-    text.TrimLeft();
-    text.TrimRight();
-    return text;
-}
 
 LString Text(CRepDBSimpleQuerySet& set, const char* column)
 {

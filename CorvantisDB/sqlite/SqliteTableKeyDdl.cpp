@@ -11,6 +11,7 @@
 #include "CorvantisDB/TableKeyDdlSteps.h"
 #include "CorvantisDB/sqlite/SqliteDialect.h"
 #include "CorvantisDB/sqlite/SqliteTableText.h"
+#include "foundation/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,15 +24,10 @@ using Params = std::vector<ado::Variant>;
 using tablekeys::Guarded;
 using tablekeys::Run;
 
-std::string Upper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
 
 bool SameName(const std::string& a, const std::string& b)
 {
-    return Upper(a) == Upper(b);
+    return QVFC::UpperCase(a) == QVFC::UpperCase(b);
 }
 
 class SqliteKeys : public ITableKeyDdl {
@@ -144,11 +140,11 @@ public:
                 if (words.empty())
                     continue;
                 const bool quoted = first != std::string::npos && std::string("\"[`'").find(item[first]) != std::string::npos;
-                const std::string keyword = quoted ? std::string() : Upper(words[0]);
+                const std::string keyword = quoted ? std::string() : QVFC::UpperCase(words[0]);
                 if (keyword == "CONSTRAINT" || keyword == "PRIMARY" || keyword == "UNIQUE" || keyword == "CHECK" ||
                     keyword == "FOREIGN") {
                     tableKey = tableKey || keyword == "PRIMARY" ||
-                               (keyword == "CONSTRAINT" && words.size() > 2 && Upper(words[2]) == "PRIMARY");
+                               (keyword == "CONSTRAINT" && words.size() > 2 && QVFC::UpperCase(words[2]) == "PRIMARY");
                     continue;
                 }
                 if (at < 0 && SameName(words[0], column.name))

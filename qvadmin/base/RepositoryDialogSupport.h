@@ -51,9 +51,6 @@ std::string Formatted(unsigned id, const char* a = "", const char* b = "", const
 // A message box through the installed UI services; 0 when none are installed.
 int Show(const std::string& text, unsigned flags);
 
-// Both ends trimmed of blanks.
-std::string Trimmed(const std::string& text);
-
 } // namespace RepositoryDialogs
 
 // The save dialog's request.

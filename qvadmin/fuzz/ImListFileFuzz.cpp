@@ -6,6 +6,7 @@
 #include "qvadmin/tests/support/ImListRepository.h"
 
 #include "foundation/LPassword.h"
+#include "foundation/TextHelpers.h"
 #include "platform/win/Utf8.h"
 
 #include <algorithm>
@@ -23,13 +24,7 @@ void Check(bool ok, const char* what)
     }
 }
 
-bool Trimmed(const QVFC::LString& text)
-{
-    QVFC::LString copy = text;
-    copy.TrimLeft();
-    copy.TrimRight();
-    return copy == text;
-}
+bool Trimmed(const QVFC::LString& text) { return QVFC::Trimmed(text) == text; }
 
 admintest::CListRepository Repository()
 {

@@ -3,6 +3,7 @@
 #include "fileutil/FileOp.h"
 #include "fileutil/IUIServices.h"
 #include "foundation/LPassword.h"
+#include "foundation/TextHelpers.h"
 #include "platform/win/Utf8.h"
 #include "platform/win/Windows1252.h"
 
@@ -14,13 +15,6 @@ using QVFC::LIdent;
 using QVFC::LString;
 
 namespace {
-
-LString Trimmed(LString text)
-{
-    text.TrimLeft();
-    text.TrimRight();
-    return text;
-}
 
 bool LengthWithin(const std::string& text, size_t lowest, size_t highest)
 {

@@ -1,6 +1,7 @@
 #include "qvadmin/repositories/CAddRepositoryDlg.h"
 
 #include "fileutil/IUIServices.h"
+#include "foundation/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
@@ -59,7 +60,7 @@ bool CAddRepositoryDlg::OnBrowse()
 bool CAddRepositoryDlg::ValidateInput(EField& focus)
 {
     focus = eNoField;
-    m_strHost = Trimmed(m_strHost);
+    m_strHost = QVFC::TrimmedBlanks(m_strHost);
     if (m_strHost.empty()) {
         Show(Text(61481), kOk);
         focus = eHostField;
@@ -70,7 +71,7 @@ bool CAddRepositoryDlg::ValidateInput(EField& focus)
         if (GetLocalHostName(local))
             m_strHost = local;
     }
-    m_strDatabase = Trimmed(m_strDatabase);
+    m_strDatabase = QVFC::TrimmedBlanks(m_strDatabase);
     if (m_bDatabaseShown && (m_strDatabase.empty() || m_strDatabase.size() > kMaxDatabaseName)) {
         Show(Text(61599), kOk);
         focus = eDatabaseField;
@@ -137,7 +138,7 @@ CChangeReposNameDlg::CChangeReposNameDlg(LString& name) : m_strName(name.substr(
 
 bool CChangeReposNameDlg::OnOK()
 {
-    const std::string name = Trimmed(m_strName.substr(0, kMaxName));
+    const std::string name = QVFC::TrimmedBlanks(m_strName.substr(0, kMaxName));
     if (name.empty()) {
         Show(Text(61484), kOk);
         return false;

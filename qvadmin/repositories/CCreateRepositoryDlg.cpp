@@ -4,6 +4,7 @@
 #include "CorvantisDB/CPasswordManagement.h"
 #include "fileutil/IUIServices.h"
 #include "foundation/RepositoryNames.h"
+#include "foundation/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
@@ -255,7 +256,7 @@ CCreateRepositoryDlg::EOutcome CCreateRepositoryDlg::OnOK(EField& focus)
         return fail(eInstanceField,
                     "You must supply the SQL Server instance name.\nNote: You must specify MSSQLSERVER in order to "
                     "use the default instance on the specified server.");
-    m_strDatabase = Trimmed(m_strDatabase);
+    m_strDatabase = QVFC::TrimmedBlanks(m_strDatabase);
     if (UpdateControls().databaseShown && (m_strDatabase.empty() || m_strDatabase.size() > kMaxDatabaseName))
         return fail(eDatabaseField, "You must supply the SQL Server database name and it must be less then 128 "
                                     "characters in length.");

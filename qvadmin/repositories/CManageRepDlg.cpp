@@ -4,6 +4,7 @@
 #include "fileutil/IUIServices.h"
 #include "foundation/LTrace.h"
 #include "foundation/RepositoryNames.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/osdetect.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
@@ -346,7 +347,7 @@ void CManageRepDlg::OnExportSettings()
     if (m_nSelected < 0)
         return;
     QVDB::SConnect& slot = m_connections[m_nSelected];
-    if (IsLocalHostAlias(Trimmed(slot.m_strHost))) {
+    if (IsLocalHostAlias(QVFC::TrimmedBlanks(slot.m_strHost))) {
         std::string local;
         if (!GetLocalHostName(local)) {
             Show(Text(61522), kExclamationIcon);
@@ -568,7 +569,7 @@ bool CManageRepDlg::CheckForLocal()
     for (int i = 0; i < kSlots; ++i) {
         if (!m_names[i].empty()) {
             emptyTable = false;
-            const std::string host = Trimmed(m_connections[i].m_strHost);
+            const std::string host = QVFC::TrimmedBlanks(m_connections[i].m_strHost);
             if (SameText(m_connections[i].m_strDBName, database) &&
                 (IsLocalHostAlias(host) || SameText(host, hostName))) {
                 trace.Info("Alias already exists.");

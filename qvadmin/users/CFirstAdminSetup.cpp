@@ -1,5 +1,6 @@
 #include "qvadmin/users/CFirstAdminSetup.h"
 
+#include "foundation/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/Utf8.h"
 #include "qvadmin/base/CAutoTransaction.h"
@@ -21,13 +22,6 @@ void Wipe(LString& text)
 {
     std::fill(text.begin(), text.end(), '\0');
     text.clear();
-}
-
-LString Trimmed(LString text)
-{
-    text.TrimLeft();
-    text.TrimRight();
-    return text;
 }
 
 void LogException(const QVDB::Exception& e)

@@ -3,6 +3,7 @@
 #include "fileutil/IUIServices.h"
 #include "foundation/LPassword.h"
 #include "foundation/LTrace.h"
+#include "foundation/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminDialogIds.h"
 #include "qvadmin/base/AdminIds.h"
@@ -17,18 +18,6 @@
 using namespace AdminDialogIds;
 using QVFC::LString;
 using QVFC::TPtr;
-
-namespace {
-
-LString Trimmed(const LString& text)
-{
-    LString copy = text;
-    copy.TrimLeft();
-    copy.TrimRight();
-    return copy;
-}
-
-} // namespace
 
 CUserDlgLogic::CUserDlgLogic(CAdminDoc& doc, const QVFC::LIdent* user, const QVFC::LIdent* caseIdent)
     : m_doc(doc), m_eMode(!user ? eAdd : caseIdent ? eCase : eEdit)
