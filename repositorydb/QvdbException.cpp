@@ -1,5 +1,7 @@
 #include "repositorydb/QvdbException.h"
 
+#include "platform/devkitcx/CCXLogger.h"
+
 #include <cstdarg>
 
 namespace QVDB {
@@ -8,6 +10,16 @@ Exception::Exception(EType type, const char* origin, int32_t errorCode, int32_t 
     : m_eType(type), m_strOrigin(origin ? origin : ""), m_strInfo(info ? info : ""), m_nErrorCode(errorCode),
       m_nNativeCode(nativeCode)
 {
+}
+
+QVFC::LString ExceptionLogText(const Exception& e)
+{
+    return QVFC::LString::Formatted("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
+}
+
+void LogException(const Exception& e)
+{
+    CXLogPPErrorF("%s", ExceptionLogText(e).c_str());
 }
 
 void ThrowUnknownEx(const char* origin)

@@ -44,6 +44,11 @@ private:
     int32_t m_nNativeCode = 0;
 };
 
+// The logging form of a repository exception: "<info>, type=<type>, code=<code>".
+QVFC::LString ExceptionLogText(const Exception& e);
+// Logs that form at error level.
+void LogException(const Exception& e);
+
 [[noreturn]] void ThrowUnknownEx(const char* origin);
 [[noreturn]] void ThrowNotImplEx(const char* origin);
 [[noreturn]] void ThrowMiscEx(const char* origin, int32_t errorCode, const char* info);

@@ -66,11 +66,6 @@ void Show(const std::string& text, unsigned helpId)
         ui->MessageBox(text, kOkBox, helpId);
 }
 
-void LogException(const QVDB::Exception& e)
-{
-    CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
-}
-
 bool AnyRegistration()
 {
     for (int index = 0; index < CRegistryReposEntry::kMaxEntries; ++index) {
@@ -186,7 +181,7 @@ bool CAdminDoc::OpenDB()
             return false;
         return FinishOpening(entry, hosted);
     } catch (const QVDB::Exception& e) {
-        LogException(e);
+        QVDB::LogException(e);
         Show(e.ErrorCode() == kApplicationError ? std::string(e.Info()) : Text(IDS_NO_CONNECTION),
              e.ErrorCode() == kApplicationError ? 0 : IDS_NO_CONNECTION);
         ShutDownBuilder();
@@ -237,7 +232,7 @@ bool CAdminDoc::ConnectRegistered(CRegistryReposEntry& entry)
             return false;
         }
     } catch (const QVDB::Exception& e) {
-        LogException(e);
+        QVDB::LogException(e);
         wait.Restore();
         if (e.ErrorCode() == kApplicationError)
             Show(e.Info(), 0);
@@ -282,7 +277,7 @@ bool CAdminDoc::ConnectHosted(CRegistryReposEntry& entry)
                                     connect.m_strServer, connect.m_strDBName, connect.m_nPort, "", "");
         return true;
     } catch (const QVDB::Exception& e) {
-        LogException(e);
+        QVDB::LogException(e);
         ShutDownBuilder();
         return false;
     }

@@ -170,6 +170,6 @@ LBGThread* CAdminDoc::GetLeaseThread()
 
 void CAdminDoc::OnRepositoryException(const QVDB::Exception& e)
 {
-    CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
+    QVDB::LogException(e);
     m_bCloseRequested = true;
 }

@@ -13,11 +13,6 @@ using QVFC::LString;
 
 namespace AdminBulk {
 
-void LogException(const QVDB::Exception& e)
-{
-    CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
-}
-
 void Walk(const SWalk& walk, const CEntitySelection& selection, bool show, const Step& step)
 {
     std::vector<LString> failed;

@@ -179,7 +179,7 @@ LIdent CAdminDoc::MapV8User(const char* legacyIdent)
     try {
         return users->MapToUID(legacyIdent);
     } catch (const QVDB::Exception& e) {
-        AdminBulk::LogException(e);
+        QVDB::LogException(e);
         return {};
     }
 }
@@ -223,7 +223,7 @@ bool CAdminDoc::CopyQuarrels(const CEntitySelection& groups)
                 } catch (const QVDB::Exception& e) {
                     if (e.ErrorCode() != kNameTaken)
                         throw;
-                    AdminBulk::LogException(e);
+                    QVDB::LogException(e);
                 }
             }
             if (!copy) {
@@ -239,7 +239,7 @@ bool CAdminDoc::CopyQuarrels(const CEntitySelection& groups)
             for (const QVDB::SCaseEntry& theCase : cases)
                 copy->AddCase(theCase.m_ident);
         } catch (const QVDB::Exception& e) {
-            AdminBulk::LogException(e);
+            QVDB::LogException(e);
             if (e.ErrorCode() != kMissing)
                 failed.push_back(item.m_strName);
         }

@@ -209,7 +209,7 @@ bool CAdminDoc::DeleteCase(const LIdent& caseIdent)
         }
         CXLogPPInfo("Deleted case from the Repository");
     } catch (const QVDB::Exception& e) {
-        AdminBulk::LogException(e);
+        QVDB::LogException(e);
         ShowMessage(kStrCaseNotDeleted);
         return false;
     }
@@ -255,7 +255,7 @@ bool CAdminDoc::DeleteQuarrel(const LIdent& groupIdent)
             return false;
         }
     } catch (const QVDB::Exception& e) {
-        AdminBulk::LogException(e);
+        QVDB::LogException(e);
         ShowMessage(kStrGroupNotDeleted);
         return false;
     }

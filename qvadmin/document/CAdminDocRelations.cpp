@@ -159,7 +159,7 @@ bool CAdminDoc::AddQuarrelUsers(const LIdent& group, const std::vector<LIdent>& 
             if (!fixed->AddUser(user))
                 all = false;
         } catch (const QVDB::Exception& e) {
-            AdminBulk::LogException(e);
+            QVDB::LogException(e);
             all = false;
         }
     }

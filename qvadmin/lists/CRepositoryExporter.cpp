@@ -37,11 +37,6 @@ void ShowString(unsigned id, unsigned flags)
         ui->MessageBox(text, flags, id);
 }
 
-void LogException(const QVDB::Exception& e)
-{
-    CXLOG_REPORT(CXLOG_ERROR, LString::Formatted("%s, type=%d, code=%d", e.Info().c_str(),
-                                                 static_cast<int>(e.Type()), e.ErrorCode()));
-}
 
 // The progress window of one export, when the UI services give one.
 class CProgress {
@@ -160,7 +155,7 @@ SUserListResult ExportUserList(const SExportSources& sources, const std::string&
         try {
             WriteUser(sources, entry, file);
         } catch (const QVDB::Exception& e) {
-            LogException(e);
+            QVDB::LogException(e);
             result.m_failures.push_back(entry.m_strDisplayName + " (user)");
         }
     }
@@ -174,7 +169,7 @@ SUserListResult ExportUserList(const SExportSources& sources, const std::string&
         try {
             WriteGroup(sources, entry, file);
         } catch (const QVDB::Exception& e) {
-            LogException(e);
+            QVDB::LogException(e);
             result.m_failures.push_back(entry.m_strName + " (group)");
         }
     }
@@ -258,7 +253,7 @@ bool GenerateReport(const SExportSources& sources, const SRepositoryReportOption
         }
     } catch (const QVDB::Exception& e) {
         // On Windows the exception left the command; the report is not shown half built.
-        LogException(e);
+        QVDB::LogException(e);
         if (sources.m_onReportException)
             sources.m_onReportException(e);
         return false;

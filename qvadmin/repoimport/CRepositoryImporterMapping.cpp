@@ -159,8 +159,7 @@ bool CRepositoryImporter::MapUsers(const LIdent& key, Builder& oldBuilder, Build
             users[entry.m_ident] = number;
             upgrades->AddUpgradedUser(key, entry.m_ident, number);
         } catch (const QVDB::Exception& e) {
-            CXLogPPErrorF("An Error occurred while attempting to map users: %s, type=%d, code=%d", e.Info().c_str(),
-                          static_cast<int>(e.Type()), e.ErrorCode());
+            CXLogPPErrorF("An Error occurred while attempting to map users: %s", QVDB::ExceptionLogText(e).c_str());
         } catch (...) {
             CXLogPPError("An Error occurred while attempting to map users");
         }
@@ -249,8 +248,7 @@ bool CRepositoryImporter::MapGroups(const LIdent& key, Builder& oldBuilder, Buil
                 newGroup->AddUserRoles(newMember, newRoles);
             }
         } catch (const QVDB::Exception& e) {
-            CXLogPPErrorF("An Error occurred while attempting to map groups: %s, type=%d, code=%d", e.Info().c_str(),
-                          static_cast<int>(e.Type()), e.ErrorCode());
+            CXLogPPErrorF("An Error occurred while attempting to map groups: %s", QVDB::ExceptionLogText(e).c_str());
         } catch (...) {
             CXLogPPError("An Error occurred while attempting to map groups");
         }

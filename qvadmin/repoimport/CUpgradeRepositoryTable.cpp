@@ -275,7 +275,7 @@ bool CUpgradeRepositoryTable::CheckForLocal(int& slot)
         repository.Reset();
         builder->Shutdown();
     } catch (const QVDB::Exception& e) {
-        trace.Error("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
+        trace.Error("%s", QVDB::ExceptionLogText(e).c_str());
         builder->Shutdown();
         return false;
     }

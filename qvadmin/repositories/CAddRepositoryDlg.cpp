@@ -119,7 +119,7 @@ bool CAddRepositoryDlg::OnOK(EField& focus)
         if (!connected)
             Show(Formatted(61549, m_strHost.c_str()), kExclamationIcon);
     } catch (const QVDB::Exception& e) {
-        CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
+        QVDB::LogException(e);
         if (e.ErrorCode() != 16)
             Show(Formatted(61549, m_strHost.c_str()), kExclamationIcon);
     }

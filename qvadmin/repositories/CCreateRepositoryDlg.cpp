@@ -174,9 +174,8 @@ ERepManStatus CRepositoryCreation::CreateRepository(int& index, const std::strin
         return ERMS_CREATED;
     } catch (const QVDB::Exception& e) {
         progress.Error(kGainAccessFailed);
-        CXLOG_REPORT(CXLOG_ERROR, LString::Formatted("An Error occurred while attempting to gain access to the new "
-                                                     "repository: %s, type=%d, code=%d",
-                                                     e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode()));
+        CXLOG_REPORT(CXLOG_ERROR, "An Error occurred while attempting to gain access to the new repository: " +
+                                      QVDB::ExceptionLogText(e));
         if (builder)
             builder->Shutdown();
         return ERMS_FAILED;

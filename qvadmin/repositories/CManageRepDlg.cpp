@@ -622,7 +622,7 @@ bool CManageRepDlg::CheckForLocal()
         SaveEntry(freeSlot);
     } catch (const QVDB::Exception& e) {
         if (e.ErrorCode() != 16)
-            trace.Error("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
+            trace.Error("%s", QVDB::ExceptionLogText(e).c_str());
         m_names[freeSlot].clear();
         ResetSlot(freeSlot);
         builder->Shutdown();

@@ -24,11 +24,6 @@ void Wipe(LString& text)
     text.clear();
 }
 
-void LogException(const QVDB::Exception& e)
-{
-    CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
-}
-
 TPtr<QVDB::IUserFactory> UserFactory(const TPtr<QVDB::IFactoryBuilder>& builder)
 {
     return builder ? TPtr<QVDB::IUserFactory>(dynamic_cast<QVDB::IUserFactory*>(builder->GetFactory(2).Get()))
@@ -147,7 +142,7 @@ bool AddAdminUser(const TPtr<QVDB::IFactoryBuilder>& builder, const LIdent& busi
         CXLogPPInfoF("The first administrator '%s' was created", fields.m_strUserName.c_str());
         return true;
     } catch (const QVDB::Exception& e) {
-        LogException(e);
+        QVDB::LogException(e);
         return false;
     }
 }

@@ -77,7 +77,7 @@ CQuarrelDlgLogic::EResult CQuarrelDlgLogic::OnOK()
     } catch (const QVDB::Exception& e) {
         if (e.ErrorCode() == 11)
             return Refuse(kStrGroupNameTaken);
-        trace.Info("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
+        trace.Info("%s", QVDB::ExceptionLogText(e).c_str());
     }
     if (!done) {
         const unsigned failed = IsEditMode() ? kStrGroupNotUpdated : kStrGroupNotAdded;

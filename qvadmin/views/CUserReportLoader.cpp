@@ -90,7 +90,7 @@ void CUserReportLoader::Run()
                 m_bUpdatePosted = false;
         }
     } catch (const QVDB::Exception& e) {
-        CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
+        QVDB::LogException(e);
         if (m_onConnectionLost)
             m_onConnectionLost();
         m_bKeepLoading = false;

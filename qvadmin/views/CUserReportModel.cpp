@@ -31,11 +31,6 @@ std::string Escape(const std::string& text)
 {
     return CRepositoryReportXml::Escape(text);
 }
-
-void LogException(const QVDB::Exception& e)
-{
-    CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
-}
 } // namespace
 
 int CUserReportModel::ItemImage(Folder folder, int32_t caseState)
@@ -233,7 +228,7 @@ SContextMenu CUserReportModel::ContextMenu(const std::vector<Item>& selected)
                     roleName = role->GetName();
                 }
             } catch (const QVDB::Exception& e) {
-                LogException(e);
+                QVDB::LogException(e);
             }
             const bool open = image == 3 || image == 16, offline = image == 5 || image == 17;
             if (hasRole) {
@@ -372,7 +367,7 @@ bool CUserReportModel::SetUserTypeInCases(unsigned command, const std::vector<It
     try {
         user = m_pDoc->GetUser(m_shownUser.m_ident);
     } catch (const QVDB::Exception& e) {
-        LogException(e);
+        QVDB::LogException(e);
         return true;
     }
     if (!user)
@@ -384,7 +379,7 @@ bool CUserReportModel::SetUserTypeInCases(unsigned command, const std::vector<It
         try {
             user->SetCaseRole(id, role);
         } catch (const QVDB::Exception& e) {
-            LogException(e);
+            QVDB::LogException(e);
         }
         if (progress)
             if (const QVDB::SCaseEntry* entry = m_pDoc->GetCaseEntry(id))

@@ -263,7 +263,7 @@ void CChildWnd::OnImportRepository8()
     try {
         services->ImportVersion8(*m_pDoc);
     } catch (const QVDB::Exception& e) {
-        CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
+        QVDB::LogException(e);
         // The main frame reports the lost connection and closes the document.
         m_pDoc->RequestClose();
         m_pDoc->PostCloseMessage();
