@@ -82,7 +82,7 @@ TEST_F(ProjectFileTest, WritesTheStoredFormat)
     project->SetRepositoryUID("{R}");
     project->SetCaseUID("{C}");
     ASSERT_TRUE(project->Write(Path("case.qvs"), false));
-    const fs::path golden = fs::path(__FILE__).parent_path() / "data" / "ProjectFile.qvs";
+    const fs::path golden = fs::path(KESTRINDB_TEST_DATA) / "ProjectFile.qvs";
     EXPECT_EQ(Slurp(golden.string()), Slurp(Path("case.qvs")));
 
     // A local database of the first format keeps its catalog as it is, so the file reads back;
