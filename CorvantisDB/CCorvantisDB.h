@@ -7,6 +7,7 @@
 #include "CorvantisDB/CDbDialect.h"
 #include "CorvantisDB/CUpdateableRecordset.h"
 #include "CorvantisDB/DBConnParams.h"
+#include "CorvantisDB/IDbStatements.h"
 #include "CorvantisDB/VersionUpgrade.h"
 #include "platform/ado/AdoRecordset.h"
 
@@ -19,7 +20,7 @@
 struct DB_TABLE;
 struct DB_FIELD;
 
-class CCorvantisDB : public _IVersionUpgrade::CUpgradableResource {
+class CCorvantisDB : public _IVersionUpgrade::CUpgradableResource, public IDbStatements {
 public:
     CCorvantisDB();
     CCorvantisDB(const CCorvantisDB&) = delete;
@@ -29,7 +30,7 @@ public:
     virtual bool Open(IDBConnParamsInterface* params, std::string* error);
     virtual bool Open(const char* databasePath, std::string* error);
     virtual bool Close();
-    virtual bool IsRemoteAccess() { return false; }
+    bool IsRemoteAccess() override { return false; }
 
     // Schema answers that the repository and case databases give from their schema.
     virtual std::string GetTableAlias(unsigned long tableId) { return {}; }
@@ -55,8 +56,8 @@ public:
     // Whether a failed statement is run once more through sp_executesql.
     virtual bool UseExecuteSqlRetry() { return true; }
 
-    virtual bool ExecuteNoRecords(const std::string& sql, std::string* error);
-    virtual bool ExecuteScalar(const std::string& sql, _variant_t& value);
+    bool ExecuteNoRecords(const std::string& sql, std::string* error) override;
+    bool ExecuteScalar(const std::string& sql, _variant_t& value) override;
     virtual bool Backup(const std::string& databaseName, const std::string& backupFile, std::string* error, bool init);
     virtual bool RestoreDatabase(const char* server, const std::string& databaseName, const std::string& backupFile,
                                  const std::string& logicalDataName, const std::string& logicalLogName,
@@ -68,8 +69,8 @@ public:
     virtual std::unique_ptr<IUpdateableRecordset> CreateUpdateableRecordset(_RecordsetPtr recordset);
 
     // Statements with values bound to their "?" markers, never spliced into the text.
-    bool ExecuteNoRecords(const std::string& sql, const std::vector<_variant_t>& params, std::string* error);
-    bool ExecuteScalar(const std::string& sql, const std::vector<_variant_t>& params, _variant_t& value);
+    bool ExecuteNoRecords(const std::string& sql, const std::vector<_variant_t>& params, std::string* error) override;
+    bool ExecuteScalar(const std::string& sql, const std::vector<_variant_t>& params, _variant_t& value) override;
 
     // Opens by connection string, trying five times with a pause between the attempts (and
     // five more through the older provider when the newer one was named).
@@ -78,13 +79,13 @@ public:
     // (1 second unless set).
     static void SetOpenRetryPause(std::chrono::milliseconds pause);
     static std::chrono::milliseconds GetOpenRetryPause();
-    _ConnectionPtr GetConnection() const { return m_pConnection; }
+    _ConnectionPtr GetConnection() const override { return m_pConnection; }
     bool IsOpenWith(IDBConnParamsInterface* params) const;
     void ExtractScalar(_RecordsetPtr& recordset, bool executed, _variant_t& value);
     bool GetLogicalMdfAndLogFileNames(std::string& dataName, std::string& logName);
     // The parameters the connection was opened with; null before the first open.
     IDBConnParamsInterface* GetConnParams() const { return m_pConnParams.get(); }
-    bool IsOpen() const { return m_bOpen; }
+    bool IsOpen() const override { return m_bOpen; }
     const std::string& GetDatabasePath() const { return m_strDatabasePath; }
     // The SQL forms of the engine the connection was opened on.
     const CDbDialect& GetDialect() const;
@@ -92,9 +93,9 @@ public:
     // Nested transactions: the outermost level reaches the engine as a transaction, each inner
     // level as a savepoint, so that rolling an inner level back undoes its work only. Engine
     // failures are raised as COM errors with the level unchanged.
-    void BeginTransaction();
-    bool CommitTransaction();
-    void RollbackTransaction();
+    void BeginTransaction() override;
+    bool CommitTransaction() override;
+    void RollbackTransaction() override;
     int GetTransactionLevel() const { return m_nTransactionLevel; }
 
 protected:
@@ -115,20 +116,4 @@ private:
     // Logs a failed statement with its SQL and clears the connection's error list.
     void ReportFailure(const std::string& sql, const ado::ComError& e);
     static std::string SavepointName(int level);
-};
-
-// A scoped transaction: begins in the constructor, rolls back in the destructor unless
-// committed.
-class CTransaction {
-public:
-    explicit CTransaction(CCorvantisDB* database);
-    CTransaction(const CTransaction&) = delete;
-    CTransaction& operator=(const CTransaction&) = delete;
-    ~CTransaction();
-    bool Commit();
-    bool IsPending() const { return m_bPending; }
-
-private:
-    CCorvantisDB* m_pDatabase;
-    bool m_bPending = true;
 };

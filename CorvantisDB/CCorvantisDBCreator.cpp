@@ -9,6 +9,7 @@
 #include "platform/ado/AdoConnectionString.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/Utf8.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -177,12 +178,7 @@ CString CCorvantisDBCreator::EnsuredSQLCatalog(const char* path)
     std::snprintf(hash, sizeof hash, "_%08x", PathHash(text));
     std::string title = std::filesystem::path(text).stem().string();
     const size_t room = kMaxCatalogBytes - std::strlen(hash);
-    if (title.size() > room) {
-        size_t cut = room;
-        while (cut > 0 && (static_cast<unsigned char>(title[cut]) & 0xC0) == 0x80)
-            --cut; // never inside a UTF-8 sequence
-        title.resize(cut);
-    }
+    title = Utf8LeftBytes(title, room);
     CXLogPPDebug(("CCorvantisDBCreator::EnsuredSQLCatalog - " + text + " is known as " + title + hash).c_str());
     return CString(title + hash);
 }

@@ -2,37 +2,13 @@
 
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CDirectSQLUpdateableRecordset.h"
+#include "fileutil/GuidText.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/mfc/Guid.h"
+#include "platform/win/Utf8.h"
 
 #include <cstdio>
 #include <cstring>
-
-namespace {
-// Characters of a UTF-8 text (lead bytes).
-size_t CharacterCount(const std::string& text)
-{
-    size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++n;
-    return n;
-}
-
-// The first count characters of a UTF-8 text.
-std::string FirstCharacters(const std::string& text, size_t count)
-{
-    size_t n = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (n == count)
-                return text.substr(0, i);
-            ++n;
-        }
-    }
-    return text;
-}
-} // namespace
 
 bool CCorvantisUpdateableQuerySet::MakeNewRecord()
 {
@@ -150,8 +126,8 @@ bool CCorvantisUpdateableQuerySet::SetFieldString(const CString& text, int32_t t
 {
     std::string written = text.str();
     const int size = GetFieldSize(tableId, fieldId);
-    if (size > 0 && CharacterCount(written) > static_cast<size_t>(size)) {
-        const std::string cut = FirstCharacters(written, static_cast<size_t>(size));
+    if (size > 0 && Utf8Length(written) > static_cast<size_t>(size)) {
+        const std::string cut = Utf8Left(written, static_cast<size_t>(size));
         if (!TruncateStrings()) {
             // Writing it would fail at the engine or lose the end of the text unnoticed.
             if (CXLogEnabled(CXLOG_ERROR)) {
@@ -192,14 +168,5 @@ void CCorvantisUpdateableQuerySet::NewGuidString(CString& out)
 {
     GUID guid;
     CoCreateGuid(&guid);
-    uint8_t b[16];
-    b[0] = static_cast<uint8_t>(guid.Data1 >> 24), b[1] = static_cast<uint8_t>(guid.Data1 >> 16);
-    b[2] = static_cast<uint8_t>(guid.Data1 >> 8), b[3] = static_cast<uint8_t>(guid.Data1);
-    b[4] = static_cast<uint8_t>(guid.Data2 >> 8), b[5] = static_cast<uint8_t>(guid.Data2);
-    b[6] = static_cast<uint8_t>(guid.Data3 >> 8), b[7] = static_cast<uint8_t>(guid.Data3);
-    std::memcpy(b + 8, guid.Data4, 8);
-    char text[37];
-    std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0], b[1],
-                  b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
-    out = text;
+    out = GuidText(guid, true).c_str();
 }

@@ -1,6 +1,6 @@
 #include "CorvantisDB/CDbDialect.h"
 
-#include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/IDbStatements.h"
 #include "CorvantisDB/postgres/PgDialect.h"
 #include "CorvantisDB/sqlite/SqliteDialect.h"
 #include "CorvantisDB/tsql/TSqlDialect.h"
@@ -181,7 +181,7 @@ std::string CDbDialect::ValuesIdListInsert(const std::string& target, const std:
     return ids.empty() ? line : line + ");";
 }
 
-bool CDbDialect::AlterTrigger(CCorvantisDB& db, const std::string& table, const std::string& trigger,
+bool CDbDialect::AlterTrigger(IDbStatements& db, const std::string& table, const std::string& trigger,
                               std::string* resume)
 {
     if (!db.ExecuteNoRecords("ALTER TABLE " + table + " DISABLE TRIGGER " + trigger, nullptr))

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-class CCorvantisDB;
+class IDbStatements;
 class IDbEngineAdmin;
 class IDdlRenderer;
 class ITableKeyDdl;
@@ -119,14 +119,14 @@ public:
     // table that does not exist), and the step after the explicit rows, which lets the next
     // generated value follow the highest one; false when it failed.
     virtual std::string IdentityInsertOn(const std::string& table) const = 0;
-    virtual bool IdentityInsertOff(CCorvantisDB& db, const std::string& table, const std::string& column) const = 0;
+    virtual bool IdentityInsertOff(IDbStatements& db, const std::string& table, const std::string& column) const = 0;
 
     // ---- schema ----
     // A query answering the database's data file name as FN1 and its log file name as FN2.
     virtual std::string FileNamesQuery() const = 0;
     // Disables one trigger of a table; *resume receives the statement that enables it again.
     // False when it could not be disabled.
-    virtual bool SuspendTrigger(CCorvantisDB& db, const std::string& table, const std::string& trigger,
+    virtual bool SuspendTrigger(IDbStatements& db, const std::string& table, const std::string& trigger,
                                 std::string* resume) const = 0;
 
     // Named keys of tables that exist: added, dropped and listed (CTableKeyDdl.h).
@@ -151,7 +151,7 @@ public:
     // The administration of the server the connection reaches (open on its maintenance
     // database, or on any of its databases), or of the single database file it opens: exists,
     // create, drop, attach, detach, copy, back up and restore, logins, sessions, folders.
-    virtual std::unique_ptr<IDbEngineAdmin> Admin(CCorvantisDB& db) const = 0;
+    virtual std::unique_ptr<IDbEngineAdmin> Admin(IDbStatements& db) const = 0;
 
 protected:
     // Forms more than one dialect writes alike.
@@ -177,6 +177,6 @@ protected:
     // compound SELECT has on SQLite.
     static std::string ValuesIdListInsert(const std::string& target, const std::vector<int32_t>& ids);
     // ALTER TABLE ... DISABLE TRIGGER, resumed by ENABLE TRIGGER.
-    static bool AlterTrigger(CCorvantisDB& db, const std::string& table, const std::string& trigger,
+    static bool AlterTrigger(IDbStatements& db, const std::string& table, const std::string& trigger,
                              std::string* resume);
 };

@@ -2,6 +2,7 @@
 
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/DB_SCHEMA.h"
+#include "foundation/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <algorithm>
@@ -16,11 +17,6 @@ std::string Trim(const std::string& s)
     return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
-std::string Upper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
 
 bool HasText(const std::string& s)
 {
@@ -36,8 +32,8 @@ CDirectSQLUpdateableRecordset::CDirectSQLUpdateableRecordset(CCorvantisDB* datab
 
 std::string CDirectSQLUpdateableRecordset::PrimaryTable() const
 {
-    const size_t as = Upper(m_strFrom).find(" AS ");
-    const std::string table = as == std::string::npos ? Upper(Trim(m_strFrom)) : Trim(m_strFrom.substr(0, as));
+    const size_t as = QVFC::UpperCase(m_strFrom).find(" AS ");
+    const std::string table = as == std::string::npos ? QVFC::UpperCase(Trim(m_strFrom)) : Trim(m_strFrom.substr(0, as));
     return table;
 }
 
@@ -69,7 +65,7 @@ std::string CDirectSQLUpdateableRecordset::IdentityColumn() const
     const std::string primary = PrimaryTable();
     for (unsigned long tableId : m_tableIds) {
         const std::string name = m_pDB->GetTableName(tableId);
-        if (Upper(name) != Upper(primary))
+        if (QVFC::UpperCase(name) != QVFC::UpperCase(primary))
             continue;
         for (unsigned long field = 0;; ++field) {
             const std::string column = m_pDB->GetFieldName(tableId, field);

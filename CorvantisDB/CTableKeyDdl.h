@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class CCorvantisDB;
+class IDbStatements;
 struct SColumnDesc;
 
 struct SForeignKeyDdl {
@@ -25,25 +25,25 @@ public:
 
     // Adds the key unless the table has a constraint of that name already (true then too).
     // Rows that break the key make it fail, and the table stays as it was.
-    virtual bool AddForeignKey(CCorvantisDB& db, const SForeignKeyDdl& key, std::string& error) const = 0;
+    virtual bool AddForeignKey(IDbStatements& db, const SForeignKeyDdl& key, std::string& error) const = 0;
     // Drops the named key; true when the table or the key does not exist.
-    virtual bool DropForeignKey(CCorvantisDB& db, const std::string& table, const std::string& name,
+    virtual bool DropForeignKey(IDbStatements& db, const std::string& table, const std::string& name,
                                 std::string& error) const = 0;
     // Drops the table's key constraint (primary, unique or foreign) of that name; true when the
     // table or the constraint does not exist. Refused (false) while other tables' keys refer to
     // the key.
-    virtual bool DropKeyConstraint(CCorvantisDB& db, const std::string& table, const std::string& name,
+    virtual bool DropKeyConstraint(IDbStatements& db, const std::string& table, const std::string& name,
                                    std::string& error) const = 0;
     // The names of the table's foreign keys, as the engine keeps them.
-    virtual std::vector<std::string> ForeignKeyNames(CCorvantisDB& db, const std::string& table) const = 0;
+    virtual std::vector<std::string> ForeignKeyNames(IDbStatements& db, const std::string& table) const = 0;
     // Gives the table a primary key of the columns under the name, unless it has a primary
     // key already.
-    virtual bool EnsurePrimaryKey(CCorvantisDB& db, const std::string& table, const std::string& name,
+    virtual bool EnsurePrimaryKey(IDbStatements& db, const std::string& table, const std::string& name,
                                   const std::vector<std::string>& columns, std::string& error) const = 0;
     // Gives the table's column of the description's name the description's type, size,
     // nullability, default and identity, its rows kept, all or nothing: rows the changed
     // column cannot hold make it fail and leave the table as it was.
-    virtual bool AlterColumn(CCorvantisDB& db, const std::string& table, const SColumnDesc& column,
+    virtual bool AlterColumn(IDbStatements& db, const std::string& table, const SColumnDesc& column,
                              std::string& error) const = 0;
 };
 

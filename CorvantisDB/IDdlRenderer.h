@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class CCorvantisDB;
+class IDbStatements;
 struct DB_TABLE;
 
 class IDdlRenderer {
@@ -39,7 +39,7 @@ public:
     // Changes the largest length of an existing text column (its size check), keeping its
     // rows; inside a transaction the change is part of it. False with the error text when the
     // table has no such column with a size.
-    virtual bool SetTextColumnSize(CCorvantisDB& db, const std::string& table, const std::string& column, int size,
+    virtual bool SetTextColumnSize(IDbStatements& db, const std::string& table, const std::string& column, int size,
                                    std::string& error) const = 0;
 
     // Statements that leave nothing to fail when the item is missing.

@@ -1,7 +1,7 @@
 #pragma once
 // The steps both engines' key and column changes share: a change that reports its failure as
 // error text, and a statement on the database's connection that raises when it fails.
-#include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/IDbStatements.h"
 #include "platform/ado/AdoConnection.h"
 
 #include <stdexcept>
@@ -24,7 +24,7 @@ bool Guarded(std::string& error, F&& work)
     return false;
 }
 
-inline ado::ResultSet Run(CCorvantisDB& db, const std::string& sql, const std::vector<ado::Variant>& params = {})
+inline ado::ResultSet Run(IDbStatements& db, const std::string& sql, const std::vector<ado::Variant>& params = {})
 {
     if (!db.GetConnection())
         throw std::runtime_error("The database is not open");

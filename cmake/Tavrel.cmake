@@ -32,7 +32,7 @@ set(TAVREL_PG_STATE ${CMAKE_BINARY_DIR}/pg-fixture.env)
 
 # The throw-away directory server of a test run (slapd with our schema and test domain), started
 # before the first test labelled ldap and stopped after the last; its state file likewise.
-set(TAVREL_LDAP_FIXTURE ${CMAKE_CURRENT_LIST_DIR}/../platform/directory/tests/ldap/ldap-fixture)
+set(TAVREL_LDAP_FIXTURE ${CMAKE_CURRENT_LIST_DIR}/../directory/tests/ldap/ldap-fixture)
 set(TAVREL_LDAP_STATE ${CMAKE_BINARY_DIR}/ldap-fixture.env)
 
 # tavrel_fixture(<label>): registers the service fixture of a label once per build tree.

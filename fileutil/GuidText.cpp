@@ -23,11 +23,20 @@ uint64_t ReadGroup(const char* text, int first, int digits)
 }
 } // namespace
 
-int GuidToText(const GUID* guid, char* out)
+int GuidToText(const GUID* guid, char* out, bool lowerCase)
 {
-    return std::snprintf(out, 37, "%8.8X-%4.4X-%4.4X-%2.2X%2.2X-%2.2X%2.2X%2.2X%2.2X%2.2X%2.2X", guid->Data1,
-                         guid->Data2, guid->Data3, guid->Data4[0], guid->Data4[1], guid->Data4[2], guid->Data4[3],
-                         guid->Data4[4], guid->Data4[5], guid->Data4[6], guid->Data4[7]);
+    const char* format = lowerCase ? "%8.8x-%4.4x-%4.4x-%2.2x%2.2x-%2.2x%2.2x%2.2x%2.2x%2.2x%2.2x"
+                                   : "%8.8X-%4.4X-%4.4X-%2.2X%2.2X-%2.2X%2.2X%2.2X%2.2X%2.2X%2.2X";
+    return std::snprintf(out, 37, format, static_cast<unsigned>(guid->Data1), guid->Data2, guid->Data3, guid->Data4[0],
+                         guid->Data4[1], guid->Data4[2], guid->Data4[3], guid->Data4[4], guid->Data4[5], guid->Data4[6],
+                         guid->Data4[7]);
+}
+
+std::string GuidText(const GUID& guid, bool lowerCase)
+{
+    char text[37];
+    GuidToText(&guid, text, lowerCase);
+    return text;
 }
 
 bool TextToGuid(const char* text, GUID* out)

@@ -1,10 +1,14 @@
 #pragma once
-// The system's text form of a GUID: 36 upper-case hexadecimal digits in groups of 8-4-4-4-12
-// joined by '-', without braces.
+// The system's text form of a GUID: 36 hexadecimal digits in groups of 8-4-4-4-12 joined by
+// '-', without braces; upper-case unless asked otherwise (the repository's row GUIDs are
+// written in upper case, the case database's and new query-set GUIDs in lower case).
 #include "platform/mfc/Guid.h"
 
+#include <string>
+
 // Writes the text and its zero into out (at least 37 bytes); the number of characters, 36.
-int GuidToText(const GUID* guid, char* out);
+int GuidToText(const GUID* guid, char* out, bool lowerCase = false);
+std::string GuidText(const GUID& guid, bool lowerCase = false);
 // True when the text has exactly 36 characters; the digit pairs are read as hexadecimal
 // (either letter case), the four separators are not looked at.
 bool TextToGuid(const char* text, GUID* out);

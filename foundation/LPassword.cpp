@@ -2,6 +2,7 @@
 
 #include "foundation/LIdent.h"
 #include "foundation/LInstallSettings.h"
+#include "foundation/TextHelpers.h"
 #include "platform/win/WinRandom.h"
 
 #include <cstring>
@@ -13,13 +14,6 @@ namespace {
 // The default key of the built-in cipher, used when the installation sets none.
 const char kDefaultKey[8] = {'Q', 'v', '7', '#', 't', 'L', 'm', '2'};
 
-LString Trimmed(const LString& text)
-{
-    LString copy = text;
-    copy.TrimLeft();
-    copy.TrimRight();
-    return copy;
-}
 } // namespace
 
 LString LPassword::BuiltInKey()

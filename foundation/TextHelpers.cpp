@@ -376,4 +376,31 @@ uint32_t HashTextNoCase(const LString& text)
     return HashText(upper.c_str());
 }
 
+LString Trimmed(LString text)
+{
+    text.TrimLeft();
+    text.TrimRight();
+    return text;
+}
+
+std::string TrimmedBlanks(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string LowerCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string UpperCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
 } // namespace QVFC

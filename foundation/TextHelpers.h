@@ -3,6 +3,7 @@
 #include "foundation/LString.h"
 
 #include <cstdint>
+#include <string>
 
 namespace QVFC {
 
@@ -36,5 +37,16 @@ bool IsTextFile(const char* path);
 uint32_t HashText(const char* text);
 uint32_t HashText(const LString& text);
 uint32_t HashTextNoCase(const LString& text);
+
+// ---- trimming and letter case ----
+// A copy without the white space at both ends: ASCII blanks, tabs and line breaks, what
+// LString's TrimLeft and TrimRight take off.
+LString Trimmed(LString text);
+// A copy without the blanks and tabs at both ends only (names typed into one-line fields:
+// hosts, servers, the entries of a configured list).
+std::string TrimmedBlanks(const std::string& text);
+// Copies with the ASCII letters in lower or upper case; other bytes stay as they are.
+std::string LowerCase(std::string text);
+std::string UpperCase(std::string text);
 
 } // namespace QVFC

@@ -8,10 +8,10 @@
 #include "fileutil/XMLDoc.h"
 #include "kestrindb/CKestrinDBRaw.h"
 #include "kestrindb/KestrinDBEvents.h"
+#include "kestrindb/KestrinDBUpgradeCallBacks.h"
 #include "kestrindb/KestrinDataTypes.h"
 #include "kestrindb/KestrinPortableExhibits.h"
 #include "platform/devkitcx/ObjectRegistry.h"
-#include "repositorydb/KestrinDBUpgradeCallBacks.h"
 
 #include <chrono>
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "fileutil/XErrHandler.h"
 #include "fileutil/XFile.h"
 #include "fileutil/XFileSys.h"
+#include "foundation/TextHelpers.h"
 #include "kestrindb/CKestrinDB.h"
 #include "kestrindb/CNetProjectMgr.h"
 #include "kestrindb/CaseTblQuerySet.h"
@@ -40,11 +41,6 @@ SDefaultUser &DefaultUser() {
   return user;
 }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
 
 std::string WithExtension(const std::string &path, const char *extension) {
   return fs::path(path).replace_extension(extension).string();
@@ -57,13 +53,13 @@ bool Found(const std::string &path) {
   if (XFile::GetStatus(path.c_str(), status))
     return true;
   const fs::path p(path);
-  const std::string name = Lower(p.filename().string());
+  const std::string name = QVFC::LowerCase(p.filename().string());
   std::error_code ec;
   for (fs::directory_iterator
            it(p.parent_path().empty() ? "." : p.parent_path(), ec),
        end;
        !ec && it != end; it.increment(ec))
-    if (Lower(it->path().filename().string()) == name)
+    if (QVFC::LowerCase(it->path().filename().string()) == name)
       return true;
   return false;
 }
@@ -152,7 +148,7 @@ void CKestrinDB::SetDefaultUserGuid(const std::string &guid) {
 
 bool CKestrinDB::CheckCreatePath(const char *path, int &code) {
   code = 0;
-  const std::string lower = Lower(path ? path : "");
+  const std::string lower = QVFC::LowerCase(path ? path : "");
   const std::string linkName =
       fs::path(lower).filename().replace_extension(".dud").string();
   if (linkName.size() >= 255) {

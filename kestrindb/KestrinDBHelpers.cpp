@@ -1,25 +1,18 @@
 #include "kestrindb/KestrinDBHelpers.h"
 
+#include "fileutil/GuidText.h"
 #include "platform/mfc/Guid.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
-std::string GuidText(const GUID& g)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x", g.Data1, g.Data2, g.Data3,
-                  g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
-    return text;
-}
-
 std::string MakeGuidText()
 {
     GUID g;
     if (CoCreateGuid(&g) != S_OK)
         return {};
-    return GuidText(g);
+    return GuidText(g, true);
 }
 } // namespace
 
@@ -43,7 +36,7 @@ std::string FormatGuid(uint32_t first, uint32_t second, uint32_t third, uint32_t
         g.Data4[i] = static_cast<uint8_t>(third >> (24 - 8 * i));
         g.Data4[4 + i] = static_cast<uint8_t>(fourth >> (24 - 8 * i));
     }
-    return GuidText(g);
+    return GuidText(g, true);
 }
 
 COleDateTime PackedDateToOleDate(uint32_t packed)

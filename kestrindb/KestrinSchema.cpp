@@ -1,6 +1,7 @@
 #include "kestrindb/KestrinSchema.h"
 
 #include "CorvantisDB/CTypesCXDB.h"
+#include "foundation/TextHelpers.h"
 #include "kestrindb/KestrinSqlIds.h"
 
 #include <algorithm>
@@ -469,11 +470,6 @@ const uint32_t kBuildOrder[kTableCount] = {
     46, 48, 49, 50, 51, 69, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67,
 };
 
-std::string Upper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
 
 } // namespace
 
@@ -495,9 +491,9 @@ const DB_SCHEMA& Get()
 
 int32_t FindTableId(const std::string& name)
 {
-    const std::string wanted = Upper(name);
+    const std::string wanted = QVFC::UpperCase(name);
     for (const DB_TABLE& table : kTables)
-        if (Upper(table.pszName) == wanted)
+        if (QVFC::UpperCase(table.pszName) == wanted)
             return static_cast<int32_t>(table.nTableId);
     return -1;
 }

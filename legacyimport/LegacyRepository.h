@@ -7,7 +7,7 @@
 #include "foundation/LIdent.h"
 #include "foundation/LOpenSLP.h"
 #include "foundation/TPtr.h"
-#include "platform/qvdb/QvdbConnect.h"
+#include "repositorydb/QvdbConnect.h"
 #include "repositorydb/QvdbListEntries.h"
 #include "repositorydb/QvdbRepository.h"
 

@@ -2,21 +2,14 @@
 
 #include "CorvantisDB/CSQLServerInstanceFinder.h"
 #include "foundation/LRegKey.h"
+#include "foundation/TextHelpers.h"
 
 #include <strings.h>
 
 namespace {
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 std::string HostOf(const std::string& name)
 {
-    return Trimmed(name.substr(0, name.find('\\')));
+    return QVFC::TrimmedBlanks(name.substr(0, name.find('\\')));
 }
 } // namespace
 
@@ -27,13 +20,13 @@ bool CConfiguredBrowseSource::Open(const char* browseServer)
     QVFC::LRegKey key(HKEY_LOCAL_MACHINE, kInstanceFinderKey, true, false, true);
     if (key.IsOpen())
         key.ReadString("BrowseServers", configured, "");
-    const std::string server = browseServer ? Trimmed(browseServer) : std::string();
+    const std::string server = browseServer ? QVFC::TrimmedBlanks(browseServer) : std::string();
     size_t start = 0;
     while (start <= configured.size()) {
         size_t comma = configured.find(',', start);
         if (comma == std::string::npos)
             comma = configured.size();
-        const std::string name = Trimmed(configured.substr(start, comma - start));
+        const std::string name = QVFC::TrimmedBlanks(configured.substr(start, comma - start));
         if (!name.empty() && (server.empty() || strcasecmp(HostOf(name).c_str(), server.c_str()) == 0))
             m_names.push_back(name);
         start = comma + 1;

@@ -1,7 +1,7 @@
 #include "repositorydb/LBGThread.h"
 
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 
 using QVFC::LIdent;
 using QVFC::LString;

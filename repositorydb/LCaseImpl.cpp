@@ -2,10 +2,10 @@
 
 #include "foundation/LScopedLock.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "repositorydb/AdminAuditRows.h"
 #include "repositorydb/CRepositoryManager.h"
 #include "repositorydb/LUpgradeFactoryImpl.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/RepCaseQuerySets.h"
 #include "repositorydb/RepQuarrelQuerySets.h"
 #include "repositorydb/RepRoleQuerySets.h"

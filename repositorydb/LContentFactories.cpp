@@ -1,7 +1,7 @@
 #include "repositorydb/LContentFactories.h"
 
-#include "platform/qvdb/QvdbException.h"
 #include "repositorydb/LMinorEntities.h"
+#include "repositorydb/QvdbException.h"
 
 using QVFC::TPtr;
 

@@ -1,7 +1,7 @@
 #include "repositorydb/LQuarrelFactoryImpl.h"
 
-#include "platform/qvdb/QvdbException.h"
 #include "repositorydb/LQuarrelImpl.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/RepEntityRows.h"
 #include "repositorydb/RepQuarrelQuerySets.h"
 

@@ -2,9 +2,9 @@
 
 #include "foundation/LScopedLock.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbCipher.h"
-#include "platform/qvdb/QvdbException.h"
 #include "repositorydb/MachineIdentity.h"
+#include "repositorydb/QvdbCipher.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/RepClientQuerySets.h"
 #include "repositorydb/RepWebSessionQuerySets.h"
 #include "repositorydb/RepositoryDefaults.h"

@@ -1,9 +1,9 @@
 #include "repositorydb/LSmallFactories.h"
 
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "repositorydb/CAuditLogger.h"
 #include "repositorydb/LMinorEntities.h"
+#include "repositorydb/QvdbException.h"
 
 #include <new>
 

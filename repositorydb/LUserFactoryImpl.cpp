@@ -1,15 +1,17 @@
 #include "repositorydb/LUserFactoryImpl.h"
 
 #include "CorvantisDB/CDbDialect.h"
+#include "fileutil/GuidText.h"
 #include "foundation/LInstallSettings.h"
 #include "foundation/LScopedLock.h"
+#include "foundation/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/mfc/Guid.h"
-#include "platform/qvdb/QvdbCipher.h"
-#include "platform/qvdb/QvdbException.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/WinSecurity.h"
 #include "repositorydb/AdminAuditRows.h"
+#include "repositorydb/QvdbCipher.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/RepClientQuerySets.h"
 #include "repositorydb/RepEntityRows.h"
 #include "repositorydb/RepUserQuerySets.h"
@@ -56,13 +58,6 @@ constexpr int kLeaseTimeout = 30;
 // The replication states whose lease is listed while it is live: 128, 256 and 512.
 constexpr int kLiveLeaseStates = 896;
 constexpr int kOfflineState = 4;
-
-LString Trimmed(LString text)
-{
-    text.TrimLeft();
-    text.TrimRight();
-    return text;
-}
 
 LString Text(CRepDBSimpleQuerySet& set, const char* column)
 {
@@ -413,13 +408,8 @@ LIdent LUserFactoryImpl::Add(TPtr<QVDB::IUser> user, const LIdent* wanted)
     row.m_strLegacyGuid = user->GetLegacyGuid().c_str();
     // The row's own GUID, which the server made for a new row.
     GUID guid;
-    if (CoCreateGuid(&guid) == S_OK) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%8.8X-%4.4X-%4.4X-%2.2X%2.2X-%2.2X%2.2X%2.2X%2.2X%2.2X%2.2X", guid.Data1,
-                      guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4],
-                      guid.Data4[5], guid.Data4[6], guid.Data4[7]);
-        row.m_strGuid = text;
-    }
+    if (CoCreateGuid(&guid) == S_OK)
+        row.m_strGuid = GuidText(guid).c_str();
     if (!row.AddNew() || row.m_nId == 0)
         return {};
     user->GetIdent() = LIdent(static_cast<uint32_t>(row.m_nId));

@@ -4,7 +4,7 @@
 // user-session manager that the repository hands out.
 #include "CorvantisDB/VersionUpgrade.h"
 #include "foundation/LIniFile.h"
-#include "platform/qvdb/QvdbConnect.h"
+#include "repositorydb/QvdbConnect.h"
 #include "repositorydb/QvdbEntity.h"
 
 #include <map>

@@ -3,7 +3,7 @@
 #include "foundation/LScopedLock.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,8 +1,9 @@
 #include "CorvantisDB/postgres/PgDdlRenderer.h"
 
-#include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/DB_SCHEMA.h"
+#include "CorvantisDB/IDbStatements.h"
 #include "platform/ado/AdoEngine.h"
+#include "platform/win/Utf8.h"
 
 #include <cctype>
 
@@ -23,13 +24,7 @@ std::string PgFoldedName(std::string name)
     if (plain)
         for (char& c : name)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (name.size() > 63) {
-        size_t cut = 63;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-            --cut;
-        name.resize(cut);
-    }
-    return name;
+    return Utf8LeftBytes(name, 63);
 }
 
 std::string PgDdlRenderer::Name(const std::string& name) const
@@ -125,7 +120,7 @@ std::string PgDdlRenderer::ColumnExistsQuery() const
            "lower(table_name) = lower(?) AND lower(column_name) = lower(?)";
 }
 
-bool PgDdlRenderer::SetTextColumnSize(CCorvantisDB& db, const std::string& table, const std::string& column, int size,
+bool PgDdlRenderer::SetTextColumnSize(IDbStatements& db, const std::string& table, const std::string& column, int size,
                                       std::string& error) const
 {
     // The size is a check constraint of the column: the checks of its length are replaced by

@@ -1,8 +1,8 @@
 #include "CorvantisDB/postgres/PgDialect.h"
 
-#include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CTableKeyDdl.h"
 #include "CorvantisDB/DB_SCHEMA.h"
+#include "CorvantisDB/IDbStatements.h"
 #include "CorvantisDB/postgres/PgDdlRenderer.h"
 #include "CorvantisDB/postgres/PgEngineAdmin.h"
 
@@ -87,7 +87,7 @@ public:
     {
         return "SELECT 1 FROM " + table + " WHERE 1 = 0";
     }
-    bool IdentityInsertOff(CCorvantisDB& db, const std::string& table, const std::string& column) const override
+    bool IdentityInsertOff(IDbStatements& db, const std::string& table, const std::string& column) const override
     {
         if (column.empty())
             return true; // a table without an identity has no sequence to move
@@ -99,7 +99,7 @@ public:
 
     // A server database has no files of its own to name: its name stands for the data file.
     std::string FileNamesQuery() const override { return "SELECT current_database() AS FN1, NULL AS FN2"; }
-    bool SuspendTrigger(CCorvantisDB& db, const std::string& table, const std::string& trigger,
+    bool SuspendTrigger(IDbStatements& db, const std::string& table, const std::string& trigger,
                         std::string* resume) const override
     {
         return AlterTrigger(db, table, trigger, resume);
@@ -122,7 +122,7 @@ public:
         static const PgDdlRenderer ddl;
         return ddl;
     }
-    std::unique_ptr<IDbEngineAdmin> Admin(CCorvantisDB& db) const override
+    std::unique_ptr<IDbEngineAdmin> Admin(IDbStatements& db) const override
     {
         return std::make_unique<PgEngineAdmin>(db);
     }

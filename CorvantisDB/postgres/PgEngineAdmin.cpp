@@ -1,6 +1,6 @@
 #include "CorvantisDB/postgres/PgEngineAdmin.h"
 
-#include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/IDbStatements.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoConnectionString.h"
 #include "platform/ado/AdoEngine.h"
@@ -29,7 +29,7 @@ std::string Q(const std::string& name)
     return ado::QuoteSqlIdentifier(name);
 }
 
-ado::Connection& Conn(CCorvantisDB& db)
+ado::Connection& Conn(IDbStatements& db)
 {
     if (!db.GetConnection() || !db.IsOpen())
         throw ado::ComError(ado::DB_E_CLOSED, "The master database connection is not open.");

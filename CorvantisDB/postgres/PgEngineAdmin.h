@@ -6,11 +6,11 @@
 
 #include <string>
 
-class CCorvantisDB;
+class IDbStatements;
 
 class PgEngineAdmin : public IDbEngineAdmin {
 public:
-    explicit PgEngineAdmin(CCorvantisDB& master) : m_master(master) {}
+    explicit PgEngineAdmin(IDbStatements& master) : m_master(master) {}
 
     bool DatabaseExists(const std::string& catalog, bool& exists, std::string& error) override;
     bool CreateDatabase(const std::string& catalog, std::string& error) override;
@@ -31,7 +31,7 @@ private:
     // fails.
     void Create(const std::string& catalog);
 
-    CCorvantisDB& m_master;
+    IDbStatements& m_master;
 };
 
 // The full path of PostgreSQL's command-line client (psql); empty when it is not installed.

@@ -2,10 +2,10 @@
 // Composed statements write names bare, which PostgreSQL folds to lower case, so a plain name
 // is quoted in that form (as table creation writes it).
 #include "CorvantisDB/CCXTableProps.h"
-#include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CTableKeyDdl.h"
-#include "CorvantisDB/TableKeyDdlSteps.h"
+#include "CorvantisDB/IDbStatements.h"
 #include "CorvantisDB/IDdlRenderer.h"
+#include "CorvantisDB/TableKeyDdlSteps.h"
 #include "CorvantisDB/postgres/PgDdlRenderer.h"
 #include "CorvantisDB/postgres/PgDialect.h"
 
@@ -35,7 +35,7 @@ public:
     static std::string Name(const std::string& name) { return PgDialect().Ddl().Name(name); }
 
 
-    bool AddForeignKey(CCorvantisDB& db, const SForeignKeyDdl& key, std::string& error) const override
+    bool AddForeignKey(IDbStatements& db, const SForeignKeyDdl& key, std::string& error) const override
     {
         return Guarded(error, [&] {
             if (Has(db, key.table, key.name, nullptr))
@@ -46,7 +46,7 @@ public:
         });
     }
 
-    bool DropForeignKey(CCorvantisDB& db, const std::string& table, const std::string& name,
+    bool DropForeignKey(IDbStatements& db, const std::string& table, const std::string& name,
                         std::string& error) const override
     {
         return Guarded(error, [&] {
@@ -55,7 +55,7 @@ public:
         });
     }
 
-    bool DropKeyConstraint(CCorvantisDB& db, const std::string& table, const std::string& name,
+    bool DropKeyConstraint(IDbStatements& db, const std::string& table, const std::string& name,
                            std::string& error) const override
     {
         return Guarded(error, [&] {
@@ -64,7 +64,7 @@ public:
         });
     }
 
-    std::vector<std::string> ForeignKeyNames(CCorvantisDB& db, const std::string& table) const override
+    std::vector<std::string> ForeignKeyNames(IDbStatements& db, const std::string& table) const override
     {
         std::vector<std::string> names;
         std::string error;
@@ -79,7 +79,7 @@ public:
         return names;
     }
 
-    bool EnsurePrimaryKey(CCorvantisDB& db, const std::string& table, const std::string& name,
+    bool EnsurePrimaryKey(IDbStatements& db, const std::string& table, const std::string& name,
                           const std::vector<std::string>& columns, std::string& error) const override
     {
         return Guarded(error, [&] {
@@ -95,7 +95,7 @@ public:
         });
     }
 
-    bool AlterColumn(CCorvantisDB& db, const std::string& table, const SColumnDesc& column,
+    bool AlterColumn(IDbStatements& db, const std::string& table, const SColumnDesc& column,
                      std::string& error) const override
     {
         return Guarded(error, [&] {
@@ -160,7 +160,7 @@ public:
 private:
     // Whether the table has a constraint of the name (of the kind, when one is given); false
     // for a table that does not exist.
-    bool Has(CCorvantisDB& db, const std::string& table, const std::string& name, const char* kind) const
+    bool Has(IDbStatements& db, const std::string& table, const std::string& name, const char* kind) const
     {
         std::string sql = "SELECT count(*) FROM pg_constraint WHERE conrelid = to_regclass(?) AND conname = ?";
         Params params{ado::Variant(Name(table)), ado::Variant(PgFoldedName(name))};

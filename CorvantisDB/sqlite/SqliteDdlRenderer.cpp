@@ -1,7 +1,7 @@
 #include "CorvantisDB/sqlite/SqliteDdlRenderer.h"
 
-#include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/DB_SCHEMA.h"
+#include "CorvantisDB/IDbStatements.h"
 #include "platform/ado/AdoEngine.h"
 #include "platform/ado/sqlite/CaseFold.h"
 #include "platform/ado/sqlite/ValueCollations.h"
@@ -110,7 +110,7 @@ std::string SqliteDdlRenderer::ColumnExistsQuery() const
     return std::string("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE ") + ado::kCaseBlindCollation;
 }
 
-bool SqliteDdlRenderer::SetTextColumnSize(CCorvantisDB& db, const std::string& table, const std::string& column,
+bool SqliteDdlRenderer::SetTextColumnSize(IDbStatements& db, const std::string& table, const std::string& column,
                                           int size, std::string& error) const
 {
     // SQLite keeps a column's size check in the table's declaration, and the rows do not depend

@@ -1,8 +1,8 @@
 #include "CorvantisDB/sqlite/SqliteDialect.h"
 
-#include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CTableKeyDdl.h"
 #include "CorvantisDB/DB_SCHEMA.h"
+#include "CorvantisDB/IDbStatements.h"
 #include "CorvantisDB/sqlite/SqliteDdlRenderer.h"
 #include "CorvantisDB/sqlite/SqliteEngineAdmin.h"
 #include "platform/ado/sqlite/CaseFold.h"
@@ -89,7 +89,7 @@ public:
     {
         return "SELECT 1 FROM " + table + " WHERE 1 = 0";
     }
-    bool IdentityInsertOff(CCorvantisDB&, const std::string&, const std::string&) const override { return true; }
+    bool IdentityInsertOff(IDbStatements&, const std::string&, const std::string&) const override { return true; }
 
     std::string FileNamesQuery() const override
     {
@@ -97,7 +97,7 @@ public:
     }
     // A trigger cannot be disabled: its definition is kept and the trigger dropped, to be made
     // again from the kept definition.
-    bool SuspendTrigger(CCorvantisDB& db, const std::string& table, const std::string& trigger,
+    bool SuspendTrigger(IDbStatements& db, const std::string& table, const std::string& trigger,
                         std::string* resume) const override
     {
         _variant_t sql;
@@ -130,7 +130,7 @@ public:
         static const SqliteDdlRenderer ddl;
         return ddl;
     }
-    std::unique_ptr<IDbEngineAdmin> Admin(CCorvantisDB& db) const override
+    std::unique_ptr<IDbEngineAdmin> Admin(IDbStatements& db) const override
     {
         return std::make_unique<SqliteEngineAdmin>(db);
     }

@@ -1,6 +1,6 @@
 #include "CorvantisDB/sqlite/SqliteEngineAdmin.h"
 
-#include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/IDbStatements.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoEngine.h"
 #include "platform/ado/sqlite/CaseFold.h"
@@ -84,7 +84,7 @@ void RemoveFiles(const std::string& file)
 
 } // namespace
 
-SqliteEngineAdmin::SqliteEngineAdmin(CCorvantisDB& master) : m_db(master)
+SqliteEngineAdmin::SqliteEngineAdmin(IDbStatements& master) : m_db(master)
 {
     if (master.GetConnection() && master.IsOpen()) {
         try {

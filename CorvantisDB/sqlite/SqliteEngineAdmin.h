@@ -12,11 +12,11 @@
 
 #include <string>
 
-class CCorvantisDB;
+class IDbStatements;
 
 class SqliteEngineAdmin : public IDbEngineAdmin {
 public:
-    explicit SqliteEngineAdmin(CCorvantisDB& master);
+    explicit SqliteEngineAdmin(IDbStatements& master);
 
     bool DatabaseExists(const std::string& catalog, bool& exists, std::string& error) override;
     bool CreateDatabase(const std::string& catalog, std::string& error) override;
@@ -40,6 +40,6 @@ private:
     // The server's folder; raises when the master connection does not reach an embedded server.
     const std::string& Folder() const;
 
-    CCorvantisDB& m_db;
+    IDbStatements& m_db;
     std::string m_folder;
 };

@@ -5,12 +5,13 @@
 // AUTOINCREMENT counter put back. It all runs in one transaction (a savepoint inside the
 // caller's), so a failure leaves the table as it was.
 #include "CorvantisDB/CCXTableProps.h"
-#include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CTableKeyDdl.h"
-#include "CorvantisDB/TableKeyDdlSteps.h"
+#include "CorvantisDB/IDbStatements.h"
 #include "CorvantisDB/IDdlRenderer.h"
+#include "CorvantisDB/TableKeyDdlSteps.h"
 #include "CorvantisDB/sqlite/SqliteDialect.h"
 #include "CorvantisDB/sqlite/SqliteTableText.h"
+#include "foundation/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,22 +24,17 @@ using Params = std::vector<ado::Variant>;
 using tablekeys::Guarded;
 using tablekeys::Run;
 
-std::string Upper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
 
 bool SameName(const std::string& a, const std::string& b)
 {
-    return Upper(a) == Upper(b);
+    return QVFC::UpperCase(a) == QVFC::UpperCase(b);
 }
 
 class SqliteKeys : public ITableKeyDdl {
 public:
     static std::string Name(const std::string& name) { return SqliteDialect().Ddl().Name(name); }
 
-    bool AddForeignKey(CCorvantisDB& db, const SForeignKeyDdl& key, std::string& error) const override
+    bool AddForeignKey(IDbStatements& db, const SForeignKeyDdl& key, std::string& error) const override
     {
         return Guarded(error, [&] {
             std::string table;
@@ -54,7 +50,7 @@ public:
         });
     }
 
-    bool DropForeignKey(CCorvantisDB& db, const std::string& tableName, const std::string& name,
+    bool DropForeignKey(IDbStatements& db, const std::string& tableName, const std::string& name,
                         std::string& error) const override
     {
         return Guarded(error, [&] {
@@ -70,7 +66,7 @@ public:
         });
     }
 
-    bool DropKeyConstraint(CCorvantisDB& db, const std::string& tableName, const std::string& name,
+    bool DropKeyConstraint(IDbStatements& db, const std::string& tableName, const std::string& name,
                            std::string& error) const override
     {
         return Guarded(error, [&] {
@@ -90,7 +86,7 @@ public:
         });
     }
 
-    std::vector<std::string> ForeignKeyNames(CCorvantisDB& db, const std::string& tableName) const override
+    std::vector<std::string> ForeignKeyNames(IDbStatements& db, const std::string& tableName) const override
     {
         std::vector<std::string> names;
         std::string error;
@@ -109,7 +105,7 @@ public:
         return names;
     }
 
-    bool EnsurePrimaryKey(CCorvantisDB& db, const std::string& tableName, const std::string& name,
+    bool EnsurePrimaryKey(IDbStatements& db, const std::string& tableName, const std::string& name,
                           const std::vector<std::string>& columns, std::string& error) const override
     {
         return Guarded(error, [&] {
@@ -127,7 +123,7 @@ public:
         });
     }
 
-    bool AlterColumn(CCorvantisDB& db, const std::string& tableName, const SColumnDesc& column,
+    bool AlterColumn(IDbStatements& db, const std::string& tableName, const SColumnDesc& column,
                      std::string& error) const override
     {
         return Guarded(error, [&] {
@@ -144,11 +140,11 @@ public:
                 if (words.empty())
                     continue;
                 const bool quoted = first != std::string::npos && std::string("\"[`'").find(item[first]) != std::string::npos;
-                const std::string keyword = quoted ? std::string() : Upper(words[0]);
+                const std::string keyword = quoted ? std::string() : QVFC::UpperCase(words[0]);
                 if (keyword == "CONSTRAINT" || keyword == "PRIMARY" || keyword == "UNIQUE" || keyword == "CHECK" ||
                     keyword == "FOREIGN") {
                     tableKey = tableKey || keyword == "PRIMARY" ||
-                               (keyword == "CONSTRAINT" && words.size() > 2 && Upper(words[2]) == "PRIMARY");
+                               (keyword == "CONSTRAINT" && words.size() > 2 && QVFC::UpperCase(words[2]) == "PRIMARY");
                     continue;
                 }
                 if (at < 0 && SameName(words[0], column.name))
@@ -188,14 +184,14 @@ public:
     }
 
 private:
-    static int64_t Count(CCorvantisDB& db, const std::string& sql, const Params& params)
+    static int64_t Count(IDbStatements& db, const std::string& sql, const Params& params)
     {
         ado::ResultSet r = Run(db, sql, params);
         return r.rows.empty() || r.rows[0][0].IsNullOrEmpty() ? 0 : r.rows[0][0].ToInt64();
     }
 
     // The table's stored name and its definitions; false when there is no such table.
-    static bool ReadTable(CCorvantisDB& db, const std::string& name, std::string& table, sqlitetext::TableText& text)
+    static bool ReadTable(IDbStatements& db, const std::string& name, std::string& table, sqlitetext::TableText& text)
     {
         ado::ResultSet r =
             Run(db, "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
@@ -222,11 +218,11 @@ private:
 
     // Restores a connection setting when the rebuild ends, however it ends.
     struct Pragma {
-        CCorvantisDB& db;
+        IDbStatements& db;
         std::string name;
         int64_t before;
         bool changed = false;
-        Pragma(CCorvantisDB& d, const std::string& n, int64_t wanted) : db(d), name(n)
+        Pragma(IDbStatements& d, const std::string& n, int64_t wanted) : db(d), name(n)
         {
             before = Count(db, "PRAGMA " + name, {});
             if (before != wanted) {
@@ -248,7 +244,7 @@ private:
 
     // The check sees the rows copied under the passing name, before the old table goes; it
     // raises to leave the table as it was.
-    void Rebuild(CCorvantisDB& db, const std::string& table, const sqlitetext::TableText& text, bool refersToItself,
+    void Rebuild(IDbStatements& db, const std::string& table, const sqlitetext::TableText& text, bool refersToItself,
                  const std::function<void(const std::string&)>& check = {}) const
     {
         const Params tableParam{ado::Variant(table)};

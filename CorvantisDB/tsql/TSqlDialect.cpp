@@ -1,8 +1,8 @@
 #include "CorvantisDB/tsql/TSqlDialect.h"
 
-#include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/DB_SCHEMA.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
+#include "CorvantisDB/IDbStatements.h"
 #include "CorvantisDB/IDdlRenderer.h"
 #include "platform/mfc/COleDateTime.h"
 
@@ -107,13 +107,13 @@ public:
     {
         return "Set IDENTITY_INSERT " + table + " ON";
     }
-    bool IdentityInsertOff(CCorvantisDB& db, const std::string& table, const std::string&) const override
+    bool IdentityInsertOff(IDbStatements& db, const std::string& table, const std::string&) const override
     {
         return db.ExecuteNoRecords("Set IDENTITY_INSERT " + table + " OFF", nullptr);
     }
 
     std::string FileNamesQuery() const override { return "SELECT FILE_NAME(1) AS 'FN1', FILE_NAME(2) AS 'FN2'"; }
-    bool SuspendTrigger(CCorvantisDB& db, const std::string& table, const std::string& trigger,
+    bool SuspendTrigger(IDbStatements& db, const std::string& table, const std::string& trigger,
                         std::string* resume) const override
     {
         return AlterTrigger(db, table, trigger, resume);
@@ -158,7 +158,7 @@ public:
     // The reference forms are composed for no engine: there is no DDL to run and no server to
     // administer.
     const IDdlRenderer& Ddl() const override { throw NoEngine("DDL"); }
-    std::unique_ptr<IDbEngineAdmin> Admin(CCorvantisDB&) const override { throw NoEngine("database administration"); }
+    std::unique_ptr<IDbEngineAdmin> Admin(IDbStatements&) const override { throw NoEngine("database administration"); }
 
 private:
     static ado::ComError NoEngine(const char* what)

@@ -16,6 +16,8 @@ TEST(GuidText, RoundTripAndRefusals)
     GUID g{0x01A2B3C4, 0xD5E6, 0x0F17, {0x28, 0x39, 0x4A, 0x5B, 0x6C, 0x7D, 0x8E, 0x9F}};
     GuidToText(&g, text);
     EXPECT_STREQ(text, "01A2B3C4-D5E6-0F17-2839-4A5B6C7D8E9F");
+    EXPECT_EQ(GuidText(g, true), "01a2b3c4-d5e6-0f17-2839-4a5b6c7d8e9f");
+    EXPECT_EQ(GuidText(g), text);
     GUID back;
     ASSERT_TRUE(TextToGuid(text, &back));
     EXPECT_EQ(back, g);

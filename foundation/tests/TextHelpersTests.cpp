@@ -145,3 +145,19 @@ TEST(TextHelpers, FilesTextAndUniqueNames)
     MakeUniqueFileName(unique, home.File("doc.txt").c_str());
     EXPECT_EQ(unique, home.File("doc (3).txt"));
 }
+
+TEST(TextHelpers, TrimmingAndLetterCase)
+{
+    struct Row {
+        const char* in;
+        const char* trimmed;
+        const char* blanksTrimmed;
+    };
+    for (const Row& r : {Row{"  a b  ", "a b", "a b"}, Row{"\t\r\n x \n", "x", "\r\n x \n"}, Row{"   ", "", ""},
+                         Row{"", "", ""}, Row{"x", "x", "x"}}) {
+        EXPECT_EQ(QVFC::Trimmed(QVFC::LString(r.in)), r.trimmed) << r.in;
+        EXPECT_EQ(QVFC::TrimmedBlanks(r.in), r.blanksTrimmed) << r.in;
+    }
+    EXPECT_EQ(QVFC::LowerCase("MiXed 1\xC3\x89"), "mixed 1\xC3\x89"); // bytes past ASCII stay
+    EXPECT_EQ(QVFC::UpperCase("MiXed 1\xC3\xA9"), "MIXED 1\xC3\xA9");
+}

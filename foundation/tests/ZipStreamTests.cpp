@@ -2,9 +2,9 @@
 #include "foundation/CZipTempDir.h"
 #include "foundation/ZlibEngineEx.h"
 
-#include "platform/win/tests/support/TestFolder.h"
 #include "platform/registry/WinReg.h"
 #include "platform/registry/tests/TempHome.h"
+#include "platform/win/tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -378,29 +378,6 @@ TEST_F(ZipStreams, BlockSizeSetting)
         ASSERT_TRUE(temp.GetZipFileTemp(0, path));
         EXPECT_EQ(TestFolder::Read(path), content);
     }
-    engine.CloseZip(h);
-}
-
-#include "foundation/CZipXmlDoc.h"
-
-TEST_F(ZipStreams, XmlLoadsFromAnEntry)
-{
-    TestFolder dir;
-    const std::string xml = "<?xml version=\"1.0\"?>\n<exhibit id=\"7\">  <page n=\"1\"/></exhibit>\n";
-    const std::string zip = MakeZip(dir, {{"Exhibit.xml", xml}, {"broken.xml", "<exhibit><page></exhibit>"}});
-    ZlibEngineEx engine;
-    ZipHandle* h = engine.OpenZip(zip.c_str(), "r");
-    ASSERT_NE(h, nullptr);
-    ASSERT_NE(engine.OpenEntry(h, engine.FindEntry(h, "exhibit.XML")), nullptr);
-    CZipXmlDoc doc;
-    EXPECT_EQ(doc.LoadFromZipEntry(&engine, h), S_OK);
-    engine.CloseEntry(h);
-    ASSERT_NE(doc.GetDocumentElement(), nullptr);
-
-    ASSERT_NE(engine.OpenEntry(h, 1), nullptr);
-    CZipXmlDoc broken;
-    EXPECT_NE(broken.LoadFromZipEntry(&engine, h), S_OK);
-    engine.CloseEntry(h);
     engine.CloseZip(h);
 }
 

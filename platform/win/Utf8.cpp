@@ -75,3 +75,43 @@ bool IsValidUtf8(std::string_view text)
     }
     return true;
 }
+
+namespace {
+// The bytes of the character that starts at `at`, as Utf8Length counts characters.
+size_t CharacterBytes(std::string_view text, size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    size_t next = at + 1;
+    // Only continuation bytes that are there make the character longer than its lead.
+    while (next < at + length && next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)
+        ++next;
+    return next - at;
+}
+} // namespace
+
+size_t Utf8Length(std::string_view text)
+{
+    size_t characters = 0;
+    for (size_t at = 0; at < text.size(); at += CharacterBytes(text, at))
+        ++characters;
+    return characters;
+}
+
+std::string Utf8Left(std::string_view text, size_t characters)
+{
+    size_t at = 0;
+    for (size_t counted = 0; at < text.size() && counted < characters; ++counted)
+        at += CharacterBytes(text, at);
+    return std::string(text.substr(0, at));
+}
+
+std::string Utf8LeftBytes(std::string_view text, size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return std::string(text);
+    size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(text.substr(0, cut));
+}

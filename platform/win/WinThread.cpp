@@ -1,5 +1,6 @@
 #include "platform/win/WinThread.h"
 
+#include "platform/win/Utf8.h"
 #include "platform/win/WinError.h"
 #include "platform/win/WinSync.h"
 
@@ -101,13 +102,7 @@ bool Thread::SetName(const char* name)
 
 std::string PlatformThreadName(const char* name)
 {
-    std::string text(name ? name : "");
-    if (text.size() <= kThreadNameBytes)
-        return text;
-    size_t cut = kThreadNameBytes;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut; // never split a multi-byte character
-    return text.substr(0, cut);
+    return Utf8LeftBytes(name ? name : "", kThreadNameBytes);
 }
 
 bool SetCurrentThreadName(const char* name)

@@ -5,7 +5,7 @@
 // imported: every registry operation takes `legacy` to choose between them.
 #include "foundation/LIdent.h"
 #include "foundation/LString.h"
-#include "platform/qvdb/QvdbConnect.h"
+#include "repositorydb/QvdbConnect.h"
 
 #include <cstdint>
 

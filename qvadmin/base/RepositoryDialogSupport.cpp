@@ -112,14 +112,6 @@ int Show(const std::string& text, unsigned flags)
     return ui ? ui->MessageBox(text, flags, 0) : 0;
 }
 
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 } // namespace RepositoryDialogs
 
 IRepositoryDialogPort* GetRepositoryDialogPort()

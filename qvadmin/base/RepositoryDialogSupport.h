@@ -5,8 +5,8 @@
 // dialog, help). The program installs its port at start; tests install a scripted one.
 #include "foundation/LIdent.h"
 #include "foundation/LString.h"
-#include "platform/qvdb/QvdbConnect.h"
 #include "qvadmin/base/AdminIds.h"
+#include "repositorydb/QvdbConnect.h"
 
 #include <memory>
 #include <string>
@@ -39,9 +39,6 @@ std::string Text(unsigned id);
 std::string Formatted(unsigned id, const char* a = "", const char* b = "", const char* c = "", const char* d = "");
 // A message box through the installed UI services; 0 when none are installed.
 int Show(const std::string& text, unsigned flags);
-
-// Both ends trimmed of blanks.
-std::string Trimmed(const std::string& text);
 
 } // namespace RepositoryDialogs
 

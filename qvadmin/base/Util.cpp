@@ -72,19 +72,4 @@ std::string MakeNextUniqueName(const std::string& name)
     return base + suffix;
 }
 
-std::string CutToCharacters(const std::string& text, size_t characters)
-{
-    size_t at = 0;
-    for (size_t counted = 0; at < text.size() && counted < characters; ++counted) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
-        size_t next = at + 1;
-        // Only continuation bytes that are there make the character longer than its lead.
-        while (next < at + length && next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)
-            ++next;
-        at = next;
-    }
-    return text.substr(0, at);
-}
-
 } // namespace Util

@@ -15,8 +15,5 @@ std::string GetAppDataFolder();
 std::string GetUserPath(const std::string& fileName, const std::string& extension);
 // "Case" → "Case_1", "Case_9" → "Case_10", "Case5" → "Case5_6", "123" → "123_124".
 std::string MakeNextUniqueName(const std::string& name);
-// The first `characters` characters of UTF-8 text: the cut never splits a character's bytes
-// (a byte that starts no well-formed character counts as one character of its own).
-std::string CutToCharacters(const std::string& text, size_t characters);
 
 } // namespace Util

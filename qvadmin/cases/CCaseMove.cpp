@@ -5,7 +5,6 @@
 #include "fileutil/FileOp.h"
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "platform/win/PathMap.h"
 #include "platform/win/WinError.h"
 #include "platform/win/XOSPath.h"
@@ -13,6 +12,7 @@
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminWindows.h"
+#include "repositorydb/QvdbException.h"
 
 #include <unistd.h>
 

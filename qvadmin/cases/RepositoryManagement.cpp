@@ -1,6 +1,7 @@
 #include "qvadmin/cases/RepositoryManagement.h"
 
 #include "CorvantisDB/CCorvantisUpdateableQuerySet.h"
+#include "CorvantisDB/CorvantisSQLValueExtractor.h"
 #include "fileutil/IUIServices.h"
 #include "fileutil/XFileSys.h"
 #include "kestrindb/CKestrinDB.h"
@@ -8,7 +9,6 @@
 #include "kestrindb/KestrinSchema.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "qvadmin/CorvantisSQLValueExtractor.h"
 #include "qvadmin/base/AdminDBUpgradeRules.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
 #include "qvadmin/cases/CBuildProgress.h"

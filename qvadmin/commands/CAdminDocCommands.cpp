@@ -1,10 +1,11 @@
 #include "qvadmin/commands/CAdminDocCommands.h"
 
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
+#include "repositorydb/QvdbException.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IWordIndexEngine.h"
+#include "repositorydb/QvdbException.h"
 
 
 using namespace AdminDocCommands;

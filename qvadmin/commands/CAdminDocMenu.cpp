@@ -7,8 +7,9 @@
 #include "fileutil/IUIServices.h"
 #include "foundation/LIniFile.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
+#include "platform/win/Utf8.h"
 #include "platform/win/WinFileAttributes.h"
+#include "repositorydb/QvdbException.h"
 #include "platform/win/XOSPath.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CFirmInformationClient.h"
@@ -21,6 +22,7 @@
 #include "qvadmin/users/CQuarrelDlgLogic.h"
 #include "qvadmin/users/CUserDlgLogic.h"
 #include "qvadmin/users/CUserTrackingOpts.h"
+#include "repositorydb/QvdbException.h"
 
 
 #include <string>
@@ -345,7 +347,7 @@ void CAdminDoc::ChangeReposName()
     LString name = m_strName;
     if (!management->ChangeRepositoryName(name))
         return;
-    name = Util::CutToCharacters(name, kMaxRepositoryName);
+    name = Utf8Left(name, kMaxRepositoryName);
     try {
         repository->GetName() = name;
         if (!repository->Store()) {

@@ -10,7 +10,6 @@
 #include "foundation/LScopedLock.h"
 #include "platform/devkitcx/CCXAuditLogger.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/WinSecurity.h"
 #include "qvadmin/base/AdminIds.h"
@@ -23,6 +22,7 @@
 #include "repositorydb/LFactoryBuilderImpl.h"
 #include "repositorydb/QvdbBusiness.h"
 #include "repositorydb/QvdbContent.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/RepositoryUpgradeRules.h"
 
 #include <unistd.h>
@@ -63,11 +63,6 @@ void Show(const std::string& text, unsigned helpId)
 {
     if (IUIServices* ui = GetUIServices())
         ui->MessageBox(text, kOkBox, helpId);
-}
-
-void LogException(const QVDB::Exception& e)
-{
-    CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
 }
 
 bool AnyRegistration()
@@ -186,7 +181,7 @@ bool CAdminDoc::OpenDB()
             return false;
         return FinishOpening(entry, hosted);
     } catch (const QVDB::Exception& e) {
-        LogException(e);
+        QVDB::LogException(e);
         Show(e.ErrorCode() == kApplicationError ? std::string(e.Info()) : Text(AdminIds::kStrCannotConnect),
              e.ErrorCode() == kApplicationError ? 0u : unsigned(AdminIds::kStrCannotConnect));
         ShutDownBuilder();
@@ -237,7 +232,7 @@ bool CAdminDoc::ConnectRegistered(CRegistryReposEntry& entry)
             return false;
         }
     } catch (const QVDB::Exception& e) {
-        LogException(e);
+        QVDB::LogException(e);
         wait.Restore();
         if (e.ErrorCode() == kApplicationError)
             Show(e.Info(), 0);
@@ -282,7 +277,7 @@ bool CAdminDoc::ConnectHosted(CRegistryReposEntry& entry)
                                     connect.m_strServer, connect.m_strDBName, connect.m_nPort, "", "");
         return true;
     } catch (const QVDB::Exception& e) {
-        LogException(e);
+        QVDB::LogException(e);
         ShutDownBuilder();
         return false;
     }

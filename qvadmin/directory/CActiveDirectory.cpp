@@ -1,9 +1,12 @@
 #include "qvadmin/directory/CActiveDirectory.h"
 
+#include "directory/DirectoryError.h"
+#include "directory/DirectoryEscape.h"
+#include "directory/DirectorySid.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/directory/DirectoryError.h"
-#include "platform/directory/DirectoryEscape.h"
-#include "platform/directory/DirectorySid.h"
+#include "directory/DirectoryError.h"
+#include "directory/DirectoryEscape.h"
+#include "directory/DirectorySid.h"
 #include "platform/win/WinSecurity.h"
 
 #include <netdb.h>

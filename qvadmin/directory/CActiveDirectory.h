@@ -1,10 +1,10 @@
 #pragma once
-// Users and groups of the Windows domain's directory, read over LDAP (platform/directory): the
+// Users and groups of the Windows domain's directory, read over LDAP (directory/): the
 // root of the domain, person accounts and security groups, single look-ups and whether the
 // directory can be reached at all. Nothing is kept beyond the root path; every operation asks
 // the directory again. Failures raise the directory's COM error (_com_error with its HRESULT).
+#include "directory/DirectorySearch.h"
 #include "foundation/LSid.h"
-#include "platform/directory/DirectorySearch.h"
 #include "qvadmin/directory/CAdGroup.h"
 #include "qvadmin/directory/CAdUser.h"
 

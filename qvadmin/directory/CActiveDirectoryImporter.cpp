@@ -12,12 +12,7 @@ constexpr int kMinPassword = 6;
 constexpr int kMaxPassword = 20;
 constexpr const char* kTraceClass = "CActiveDirectoryImporter";
 
-CString ExceptionText(const QVDB::Exception& e)
-{
-    CString text;
-    text.Format("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
-    return text;
-}
+CString ExceptionText(const QVDB::Exception& e) { return CString(QVDB::ExceptionLogText(e).c_str()); }
 
 // A write that answers false is a failure like one that raises: it must not pass for done.
 void Check(bool written, const char* origin, const char* what)

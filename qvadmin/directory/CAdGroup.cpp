@@ -1,9 +1,9 @@
 #include "qvadmin/directory/CAdGroup.h"
 
+#include "directory/DirectoryConnection.h"
+#include "directory/DirectoryError.h"
+#include "directory/DirectoryEscape.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/directory/DirectoryConnection.h"
-#include "platform/directory/DirectoryError.h"
-#include "platform/directory/DirectoryEscape.h"
 
 #include <ldap.h>
 

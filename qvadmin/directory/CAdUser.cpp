@@ -1,7 +1,7 @@
 #include "qvadmin/directory/CAdUser.h"
 
-#include "platform/directory/DirectoryConnection.h"
-#include "platform/directory/DirectoryError.h"
+#include "directory/DirectoryConnection.h"
+#include "directory/DirectoryError.h"
 
 #include <cerrno>
 #include <cstdlib>

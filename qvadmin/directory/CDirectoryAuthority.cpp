@@ -1,12 +1,12 @@
 #include "qvadmin/directory/CDirectoryAuthority.h"
 
+#include "directory/DirectoryAccount.h"
+#include "directory/DirectoryConnection.h"
+#include "directory/DirectoryError.h"
+#include "directory/DirectoryEscape.h"
+#include "directory/DirectorySearch.h"
+#include "directory/DirectorySid.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/directory/DirectoryAccount.h"
-#include "platform/directory/DirectoryConnection.h"
-#include "platform/directory/DirectoryError.h"
-#include "platform/directory/DirectoryEscape.h"
-#include "platform/directory/DirectorySearch.h"
-#include "platform/directory/DirectorySid.h"
 #include "qvadmin/directory/CActiveDirectory.h"
 
 #include <strings.h>

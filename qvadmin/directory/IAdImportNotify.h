@@ -4,7 +4,7 @@
 // "%s, type=%d, code=%d".
 #include "foundation/LIdent.h"
 #include "platform/mfc/CString.h"
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 
 class IAdImportNotify {
 public:

@@ -5,9 +5,10 @@
 // greyed. Tests install fakes.
 #include "foundation/LString.h"
 #include "foundation/TPtr.h"
-#include "platform/qvdb/QvdbConnect.h"
+#include "repositorydb/QvdbConnect.h"
 #include "qvadmin/document/CEntity.h"
 #include "repositorydb/QvdbCase.h"
+#include "repositorydb/QvdbConnect.h"
 #include "repositorydb/QvdbListEntries.h"
 #include "repositorydb/QvdbWebSession.h"
 

@@ -3,11 +3,11 @@
 #include "foundation/LRegKey.h"
 #include "platform/devkitcx/CCXAuditLogger.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/IAdminMainWindow.h"
 #include "repositorydb/LBGThread.h"
 #include "repositorydb/QvdbBusiness.h"
+#include "repositorydb/QvdbException.h"
 #include "transcripts/CTXSessionMgr.h"
 
 #include <algorithm>
@@ -164,6 +164,6 @@ LBGThread* CAdminDoc::GetLeaseThread()
 
 void CAdminDoc::OnRepositoryException(const QVDB::Exception& e)
 {
-    CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
+    QVDB::LogException(e);
     m_bCloseRequested = true;
 }

@@ -2,9 +2,9 @@
 
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminWindows.h"
+#include "repositorydb/QvdbException.h"
 
 #include <memory>
 #include <vector>
@@ -12,11 +12,6 @@
 using QVFC::LString;
 
 namespace AdminBulk {
-
-void LogException(const QVDB::Exception& e)
-{
-    CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
-}
 
 void Walk(const SWalk& walk, const CEntitySelection& selection, bool show, const Step& step)
 {

@@ -32,9 +32,6 @@ using Step = std::function<bool(const CEntity& item)>;
 // still is).
 void Walk(const SWalk& walk, const CEntitySelection& selection, bool show, const Step& step);
 
-// The logging form of a repository exception: "%s, type=%d, code=%d".
-void LogException(const QVDB::Exception& e);
-
 // A bulk command's span: merges wait while it runs, and the lost-connection message goes out
 // at its end when one was requested.
 class CCommandSpan {

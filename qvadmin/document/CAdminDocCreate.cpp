@@ -4,13 +4,14 @@
 
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
+#include "platform/win/Utf8.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/base/Util.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDocBulk.h"
 #include "qvadmin/document/IAdminWindows.h"
+#include "repositorydb/QvdbException.h"
 
 #include <memory>
 #include <vector>
@@ -177,7 +178,7 @@ LIdent CAdminDoc::MapV8User(const char* legacyIdent)
     try {
         return users->MapToUID(legacyIdent);
     } catch (const QVDB::Exception& e) {
-        AdminBulk::LogException(e);
+        QVDB::LogException(e);
         return {};
     }
 }
@@ -213,7 +214,7 @@ bool CAdminDoc::CopyQuarrels(const CEntitySelection& groups)
             entry.m_strName = item.m_strName;
             TPtr<QVDB::IQuarrel> copy;
             for (int attempt = 0; attempt < 10 && !copy; ++attempt) {
-                entry.m_strName = Util::CutToCharacters("Copy of " + entry.m_strName, kMaxGroupName);
+                entry.m_strName = Utf8Left("Copy of " + entry.m_strName, kMaxGroupName);
                 try {
                     const LIdent created = CreateQuarrel(entry);
                     if (!created.IsEmpty())
@@ -221,7 +222,7 @@ bool CAdminDoc::CopyQuarrels(const CEntitySelection& groups)
                 } catch (const QVDB::Exception& e) {
                     if (e.ErrorCode() != kNameTaken)
                         throw;
-                    AdminBulk::LogException(e);
+                    QVDB::LogException(e);
                 }
             }
             if (!copy) {
@@ -237,7 +238,7 @@ bool CAdminDoc::CopyQuarrels(const CEntitySelection& groups)
             for (const QVDB::SCaseEntry& theCase : cases)
                 copy->AddCase(theCase.m_ident);
         } catch (const QVDB::Exception& e) {
-            AdminBulk::LogException(e);
+            QVDB::LogException(e);
             if (e.ErrorCode() != kMissing)
                 failed.push_back(item.m_strName);
         }

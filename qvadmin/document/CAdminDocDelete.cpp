@@ -4,8 +4,8 @@
 
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "platform/win/WinFileAttributes.h"
+#include "repositorydb/QvdbException.h"
 #include "platform/win/WinFileLock.h"
 #include "platform/win/WinHandle.h"
 #include "platform/win/XOSPath.h"
@@ -13,6 +13,7 @@
 #include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDocBulk.h"
+#include "repositorydb/QvdbException.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -204,7 +205,7 @@ bool CAdminDoc::DeleteCase(const LIdent& caseIdent)
         }
         CXLogPPInfo("Deleted case from the Repository");
     } catch (const QVDB::Exception& e) {
-        AdminBulk::LogException(e);
+        QVDB::LogException(e);
         ShowMessage(AdminIds::kStrCaseNotDeleted);
         return false;
     }
@@ -250,7 +251,7 @@ bool CAdminDoc::DeleteQuarrel(const LIdent& groupIdent)
             return false;
         }
     } catch (const QVDB::Exception& e) {
-        AdminBulk::LogException(e);
+        QVDB::LogException(e);
         ShowMessage(AdminIds::kStrGroupNotDeleted);
         return false;
     }

@@ -4,9 +4,9 @@
 
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/document/CAdminDocBulk.h"
 #include "qvadmin/document/IAdminWindows.h"
+#include "repositorydb/QvdbException.h"
 
 #include <memory>
 
@@ -216,7 +216,7 @@ bool CAdminDoc::SetUsersState(const CEntitySelection& users, int state)
                 CXLogPPErrorF("The state of user %s could not be stored", name.c_str());
             }
         } catch (const QVDB::Exception& e) {
-            AdminBulk::LogException(e);
+            QVDB::LogException(e);
         }
         failed.push_back(name);
     }
@@ -237,7 +237,7 @@ bool CAdminDoc::SetUserRole(const LIdent& user, int role)
         }
         return true;
     } catch (const QVDB::Exception& e) {
-        AdminBulk::LogException(e);
+        QVDB::LogException(e);
         return false;
     }
 }
@@ -255,7 +255,7 @@ bool CAdminDoc::SetCaseUserRole(const LIdent& caseIdent, const LIdent& user, int
         }
         return true;
     } catch (const QVDB::Exception& e) {
-        AdminBulk::LogException(e);
+        QVDB::LogException(e);
         return false;
     }
 }

@@ -6,11 +6,12 @@
 #include "fileutil/IUIServices.h"
 #include "foundation/LScopedLock.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
+#include "repositorydb/QvdbException.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/IAdminMainWindow.h"
 #include "qvadmin/document/IAdminWindows.h"
+#include "repositorydb/QvdbException.h"
 
 #include <map>
 #include <set>

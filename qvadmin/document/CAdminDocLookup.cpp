@@ -7,7 +7,7 @@
 #include "foundation/LTrace.h"
 #include "platform/ado/AdoError.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/directory/CActiveDirectory.h"
@@ -15,6 +15,7 @@
 #include "qvadmin/document/IAdminMainWindow.h"
 #include "repositorydb/LRepositoryImpl.h"
 #include "repositorydb/QvdbBusiness.h"
+#include "repositorydb/QvdbException.h"
 
 using QVFC::LIdent;
 using QVFC::LScopedLock;
@@ -34,11 +35,6 @@ typename Map::mapped_type* FindByName(Map& map, const LString& name, NameOf name
         if (SameNameNoCase(nameOf(entry), name))
             return &entry;
     return nullptr;
-}
-
-void LogRepositoryException(LTrace& trace, const QVDB::Exception& e)
-{
-    trace.Error("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
 }
 
 // The name of the user's type in the business, empty without one.
@@ -258,7 +254,7 @@ bool CAdminDoc::RefreshCase(const LIdent& caseIdent)
         GetCase(caseIdent);
         return true;
     } catch (const QVDB::Exception& e) {
-        LogRepositoryException(trace, e);
+        trace.Error("%s", QVDB::ExceptionLogText(e).c_str());
         return false;
     }
 }
@@ -271,7 +267,7 @@ bool CAdminDoc::RefreshUser(const LIdent& user)
         GetUser(user);
         return true;
     } catch (const QVDB::Exception& e) {
-        LogRepositoryException(trace, e);
+        trace.Error("%s", QVDB::ExceptionLogText(e).c_str());
         return false;
     }
 }
@@ -284,7 +280,7 @@ bool CAdminDoc::RefreshQuarrel(const LIdent& group)
         GetQuarrel(group);
         return true;
     } catch (const QVDB::Exception& e) {
-        LogRepositoryException(trace, e);
+        trace.Error("%s", QVDB::ExceptionLogText(e).c_str());
         return false;
     }
 }
@@ -407,7 +403,7 @@ LIdent CAdminDoc::UpdateV8UserGUID(const LString& userName, const LString& legac
             return {};
         return user->GetIdent();
     } catch (const QVDB::Exception& e) {
-        LogRepositoryException(trace, e);
+        trace.Error("%s", QVDB::ExceptionLogText(e).c_str());
         return {};
     }
 }
@@ -462,7 +458,7 @@ LString CAdminDoc::GetUserCaseSummary(const LIdent& userIdent, const LIdent& cas
                        caseEntry.m_strLocation.c_str(), caseEntry.m_strClientRef.c_str(), businessRole.c_str(),
                        groupName.c_str());
     } catch (const QVDB::Exception& e) {
-        LogRepositoryException(trace, e);
+        trace.Error("%s", QVDB::ExceptionLogText(e).c_str());
         RequestClose();
     }
     return summary;
@@ -480,7 +476,7 @@ LString CAdminDoc::GetRoleName(const LIdent& caseIdent, const LIdent& userIdent)
             !caseIdent.IsEmpty() ? user->GetCaseRole(caseIdent) : user->GetBusinessRole(m_businessId);
         return role ? role->GetName() : LString();
     } catch (const QVDB::Exception& e) {
-        LogRepositoryException(trace, e);
+        trace.Error("%s", QVDB::ExceptionLogText(e).c_str());
         RequestClose();
         return {};
     }

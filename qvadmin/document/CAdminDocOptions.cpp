@@ -3,7 +3,7 @@
 #include "qvadmin/document/CAdminDoc.h"
 
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 
 using QVFC::LString;
 
@@ -89,8 +89,7 @@ bool CAdminDoc::IsCaseDefaultManaged()
         value = m_pRepository->GetOption("DefaultManagedKey");
     } catch (const QVDB::Exception& e) {
         // Not a lost connection: the dialogs asking go on with "not managed".
-        CXLogPPErrorF("Failed to get option DEFAULTMANAGEDKEY: %s, type=%d, code=%d", e.Info().c_str(),
-                      static_cast<int>(e.Type()), e.ErrorCode());
+        CXLogPPErrorF("Failed to get option DEFAULTMANAGEDKEY: %s", QVDB::ExceptionLogText(e).c_str());
         value = kFalse;
     }
     return IsTrue(value) != 0;

@@ -3,8 +3,8 @@
 #include "qvadmin/document/CAdminDoc.h"
 
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/document/CAdminDocBulk.h"
+#include "repositorydb/QvdbException.h"
 
 using AdminBulk::CCommandSpan;
 using AdminBulk::SWalk;
@@ -159,7 +159,7 @@ bool CAdminDoc::AddQuarrelUsers(const LIdent& group, const std::vector<LIdent>& 
             if (!fixed->AddUser(user))
                 all = false;
         } catch (const QVDB::Exception& e) {
-            AdminBulk::LogException(e);
+            QVDB::LogException(e);
             all = false;
         }
     }

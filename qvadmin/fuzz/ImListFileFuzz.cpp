@@ -6,6 +6,7 @@
 #include "qvadmin/tests/support/ImListRepository.h"
 
 #include "foundation/LPassword.h"
+#include "foundation/TextHelpers.h"
 #include "platform/win/Utf8.h"
 
 #include <algorithm>
@@ -23,22 +24,7 @@ void Check(bool ok, const char* what)
     }
 }
 
-size_t Characters(const std::string& text)
-{
-    size_t count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
-
-bool Trimmed(const QVFC::LString& text)
-{
-    QVFC::LString copy = text;
-    copy.TrimLeft();
-    copy.TrimRight();
-    return copy == text;
-}
+bool Trimmed(const QVFC::LString& text) { return QVFC::Trimmed(text) == text; }
 
 admintest::CListRepository Repository()
 {
@@ -66,19 +52,19 @@ void CheckLimits(const SImListContent& content, int lines)
         const SImListUser& u = content.m_users[i];
         Check(IsValidUtf8(u.m_strUserName) && IsValidUtf8(u.m_strLastName) && IsValidUtf8(u.m_strFirstName),
               "a name is not UTF-8");
-        Check(Trimmed(u.m_strUserName) && Characters(u.m_strUserName) >= 1 && Characters(u.m_strUserName) <= 100,
+        Check(Trimmed(u.m_strUserName) && Utf8Length(u.m_strUserName) >= 1 && Utf8Length(u.m_strUserName) <= 100,
               "a user name outside its limits");
-        Check(Characters(u.m_strLastName) >= 1 && Characters(u.m_strLastName) <= 100 &&
-                  Characters(u.m_strFirstName) >= 1 && Characters(u.m_strFirstName) <= 100,
+        Check(Utf8Length(u.m_strLastName) >= 1 && Utf8Length(u.m_strLastName) <= 100 &&
+                  Utf8Length(u.m_strFirstName) >= 1 && Utf8Length(u.m_strFirstName) <= 100,
               "a last or first name outside its limits");
-        Check(Characters(u.m_strPassword) >= 6 && Characters(u.m_strPassword) <= 20, "a password outside its limits");
-        Check(u.m_strV8Guid.empty() || Characters(u.m_strV8Guid) == 40, "a version 8 identifier of a wrong length");
+        Check(Utf8Length(u.m_strPassword) >= 6 && Utf8Length(u.m_strPassword) <= 20, "a password outside its limits");
+        Check(u.m_strV8Guid.empty() || Utf8Length(u.m_strV8Guid) == 40, "a version 8 identifier of a wrong length");
         Check(!u.m_bMustChangePassword || u.m_bCanChangePassword, "must change a password that cannot change");
         for (size_t j = 0; j < i; ++j)
             Check(content.m_users[j].m_strUserName != u.m_strUserName, "a user name accepted twice");
     }
     for (const SImListGroup& g : content.m_groups) {
-        Check(Trimmed(g.m_strName) && Characters(g.m_strName) >= 1 && Characters(g.m_strName) <= 100,
+        Check(Trimmed(g.m_strName) && Utf8Length(g.m_strName) >= 1 && Utf8Length(g.m_strName) <= 100,
               "a group name outside its limits");
         for (size_t member : g.m_pendingMembers)
             Check(member < content.m_users.size(), "a pending member outside the user list");

@@ -3,6 +3,7 @@
 #include "fileutil/FileOp.h"
 #include "fileutil/IUIServices.h"
 #include "foundation/LPassword.h"
+#include "foundation/TextHelpers.h"
 #include "platform/win/Utf8.h"
 #include "platform/win/Windows1252.h"
 
@@ -15,26 +16,9 @@ using QVFC::LString;
 
 namespace {
 
-LString Trimmed(LString text)
-{
-    text.TrimLeft();
-    text.TrimRight();
-    return text;
-}
-
-// Characters of UTF-8 text (every byte that does not continue a sequence).
-size_t CharacterCount(const std::string& text)
-{
-    size_t count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
-
 bool LengthWithin(const std::string& text, size_t lowest, size_t highest)
 {
-    const size_t n = CharacterCount(text);
+    const size_t n = Utf8Length(text);
     return n >= lowest && n <= highest;
 }
 
@@ -335,7 +319,7 @@ void CImListFileReader::ParseUser(int line, const std::vector<LString>& fields)
         }
     }
     user.m_strV8Guid = field(3 + shift);
-    if (!user.m_strV8Guid.empty() && CharacterCount(user.m_strV8Guid) != 40) {
+    if (!user.m_strV8Guid.empty() && Utf8Length(user.m_strV8Guid) != 40) {
         Warn(line, "The version 8 user GUID is not valid, line ignored!");
         return;
     }

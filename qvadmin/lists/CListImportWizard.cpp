@@ -9,18 +9,13 @@
 #include "fileutil/XMessageBox.h"
 #include "foundation/LRegKey.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr const char* kSettingsKey = "Software\\Quorvane\\Talmer Admin\\Settings";
-
-void LogRepositoryException(const QVDB::Exception& e)
-{
-    CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
-}
 
 const char* LevelText(int level) { return level == SImListMessage::kError ? "Error" : "Warning"; }
 
@@ -78,7 +73,7 @@ CImListWizard::CImListWizard(CAdminDoc& doc, IListImportCreator& creator, Active
             if (!users->GetAuthDomain(false).empty())
                 m_defUser.Child().SetHidePassword(true);
         } catch (const QVDB::Exception& e) {
-            LogRepositoryException(e);
+            QVDB::LogException(e);
         }
     }
 }
@@ -341,7 +336,7 @@ void CImListWizardPage3::AddFromFile()
                                                          permissions, user.m_strV8Guid.c_str());
             m_wizard.Doc().RefreshUser(user.m_ident);
         } catch (const QVDB::Exception& e) {
-            LogRepositoryException(e);
+            QVDB::LogException(e);
             user.m_ident = QVFC::LIdent();
             m_wizard.AddMessage(SImListMessage::kWarning, 0,
                                 Format(e.ErrorCode() == 11 ? "The user %s already exists" : "Could not add the user %s",
@@ -372,7 +367,7 @@ void CImListWizardPage3::AddFromFile()
             if (!members.empty())
                 m_wizard.Doc().AddQuarrelUsers(ident, members);
         } catch (const QVDB::Exception& e) {
-            LogRepositoryException(e);
+            QVDB::LogException(e);
             if (e.ErrorCode() == 11)
                 m_wizard.AddMessage(SImListMessage::kWarning, 0, Format("The group %s already exists", group.m_strName));
         }

@@ -4,10 +4,10 @@
 #include "foundation/LPassword.h"
 #include "foundation/LRegKey.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "platform/resources/Resources.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/Util.h"
+#include "repositorydb/QvdbException.h"
 
 #include <algorithm>
 #include <memory>
@@ -38,11 +38,6 @@ void ShowString(unsigned id, unsigned flags)
         ui->MessageBox(text, flags, id);
 }
 
-void LogException(const QVDB::Exception& e)
-{
-    CXLOG_REPORT(CXLOG_ERROR, LString::Formatted("%s, type=%d, code=%d", e.Info().c_str(),
-                                                 static_cast<int>(e.Type()), e.ErrorCode()));
-}
 
 // The progress window of one export, when the UI services give one.
 class CProgress {
@@ -161,7 +156,7 @@ SUserListResult ExportUserList(const SExportSources& sources, const std::string&
         try {
             WriteUser(sources, entry, file);
         } catch (const QVDB::Exception& e) {
-            LogException(e);
+            QVDB::LogException(e);
             result.m_failures.push_back(entry.m_strDisplayName + " (user)");
         }
     }
@@ -175,7 +170,7 @@ SUserListResult ExportUserList(const SExportSources& sources, const std::string&
         try {
             WriteGroup(sources, entry, file);
         } catch (const QVDB::Exception& e) {
-            LogException(e);
+            QVDB::LogException(e);
             result.m_failures.push_back(entry.m_strName + " (group)");
         }
     }
@@ -259,7 +254,7 @@ bool GenerateReport(const SExportSources& sources, const SRepositoryReportOption
         }
     } catch (const QVDB::Exception& e) {
         // On Windows the exception left the command; the report is not shown half built.
-        LogException(e);
+        QVDB::LogException(e);
         if (sources.m_onReportException)
             sources.m_onReportException(e);
         return false;

@@ -2,12 +2,12 @@
 
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
 #include "qvadmin/repoimport/CUpgradeAdminCheck.h"
 #include "qvadmin/users/CLoginLogic.h"
+#include "repositorydb/QvdbException.h"
 
 #include <strings.h>
 

@@ -2,9 +2,9 @@
 // into the new one (or matched there), each recorded in the bookkeeping as soon as it is stored
 // so that a later run reuses it.
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/Util.h"
 #include "qvadmin/repoimport/CRepositoryImporterRun.h"
+#include "repositorydb/QvdbException.h"
 
 using QVFC::LIdent;
 using QVFC::LString;
@@ -159,8 +159,7 @@ bool CRepositoryImporter::MapUsers(const LIdent& key, Builder& oldBuilder, Build
             users[entry.m_ident] = number;
             upgrades->AddUpgradedUser(key, entry.m_ident, number);
         } catch (const QVDB::Exception& e) {
-            CXLogPPErrorF("An Error occurred while attempting to map users: %s, type=%d, code=%d", e.Info().c_str(),
-                          static_cast<int>(e.Type()), e.ErrorCode());
+            CXLogPPErrorF("An Error occurred while attempting to map users: %s", QVDB::ExceptionLogText(e).c_str());
         } catch (...) {
             CXLogPPError("An Error occurred while attempting to map users");
         }
@@ -249,8 +248,7 @@ bool CRepositoryImporter::MapGroups(const LIdent& key, Builder& oldBuilder, Buil
                 newGroup->AddUserRoles(newMember, newRoles);
             }
         } catch (const QVDB::Exception& e) {
-            CXLogPPErrorF("An Error occurred while attempting to map groups: %s, type=%d, code=%d", e.Info().c_str(),
-                          static_cast<int>(e.Type()), e.ErrorCode());
+            CXLogPPErrorF("An Error occurred while attempting to map groups: %s", QVDB::ExceptionLogText(e).c_str());
         } catch (...) {
             CXLogPPError("An Error occurred while attempting to map groups");
         }

@@ -4,9 +4,10 @@
 #include "foundation/LRegKey.h"
 #include "foundation/LTrace.h"
 #include "legacyimport/LegacyRepository.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
+#include "repositorydb/QvdbException.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
+#include "repositorydb/QvdbException.h"
 
 #include <strings.h>
 
@@ -276,7 +277,7 @@ bool CUpgradeRepositoryTable::CheckForLocal(int& slot)
         repository.Reset();
         builder->Shutdown();
     } catch (const QVDB::Exception& e) {
-        trace.Error("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
+        trace.Error("%s", QVDB::ExceptionLogText(e).c_str());
         builder->Shutdown();
         return false;
     }

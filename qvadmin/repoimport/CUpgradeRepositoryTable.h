@@ -9,8 +9,8 @@
 #include "foundation/LOpenSLP.h"
 #include "foundation/LString.h"
 #include "foundation/TPtr.h"
-#include "platform/qvdb/QvdbConnect.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
+#include "repositorydb/QvdbConnect.h"
 #include "repositorydb/QvdbRepository.h"
 
 #include <array>

@@ -1,11 +1,12 @@
 #include "qvadmin/repositories/CAddRepositoryDlgLogic.h"
 
 #include "fileutil/IUIServices.h"
+#include "foundation/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
 #include "repositorydb/LFactoryBuilderImpl.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/RepositoryUpgradeRules.h"
 
 using QVFC::LString;
@@ -59,7 +60,7 @@ bool CAddRepositoryDlgLogic::OnBrowse()
 bool CAddRepositoryDlgLogic::ValidateInput(EField& focus)
 {
     focus = eNoField;
-    m_strHost = Trimmed(m_strHost);
+    m_strHost = QVFC::TrimmedBlanks(m_strHost);
     if (m_strHost.empty()) {
         Show(Text(61481), XMB_OK);
         focus = eHostField;
@@ -70,7 +71,7 @@ bool CAddRepositoryDlgLogic::ValidateInput(EField& focus)
         if (GetLocalHostName(local))
             m_strHost = local;
     }
-    m_strDatabase = Trimmed(m_strDatabase);
+    m_strDatabase = QVFC::TrimmedBlanks(m_strDatabase);
     if (m_bDatabaseShown && (m_strDatabase.empty() || m_strDatabase.size() > kMaxDatabaseName)) {
         Show(Text(61599), XMB_OK);
         focus = eDatabaseField;
@@ -118,7 +119,7 @@ bool CAddRepositoryDlgLogic::OnOK(EField& focus)
         if (!connected)
             Show(Formatted(61549, m_strHost.c_str()), XMB_ICONEXCLAMATION);
     } catch (const QVDB::Exception& e) {
-        CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
+        QVDB::LogException(e);
         if (e.ErrorCode() != 16)
             Show(Formatted(61549, m_strHost.c_str()), XMB_ICONEXCLAMATION);
     }
@@ -137,7 +138,7 @@ CChangeReposNameDlgLogic::CChangeReposNameDlgLogic(LString& name) : m_strName(na
 
 bool CChangeReposNameDlgLogic::OnOK()
 {
-    const std::string name = Trimmed(m_strName.substr(0, kMaxName));
+    const std::string name = QVFC::TrimmedBlanks(m_strName.substr(0, kMaxName));
     if (name.empty()) {
         Show(Text(61484), XMB_OK);
         return false;

@@ -6,7 +6,7 @@
 #include "foundation/LIdent.h"
 #include "foundation/LString.h"
 #include "foundation/TPtr.h"
-#include "platform/qvdb/QvdbConnect.h"
+#include "repositorydb/QvdbConnect.h"
 #include "repositorydb/QvdbRepository.h"
 
 #include <functional>

@@ -4,12 +4,13 @@
 #include "CorvantisDB/CPasswordManagement.h"
 #include "fileutil/IUIServices.h"
 #include "foundation/RepositoryNames.h"
+#include "foundation/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
 #include "repositorydb/LFactoryBuilderImpl.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/RepositoryUpgradeRules.h"
 
 #include <strings.h>
@@ -173,9 +174,8 @@ ERepManStatus CRepositoryCreation::CreateRepository(int& index, const std::strin
         return ERMS_CREATED;
     } catch (const QVDB::Exception& e) {
         progress.Error(kGainAccessFailed);
-        CXLOG_REPORT(CXLOG_ERROR, LString::Formatted("An Error occurred while attempting to gain access to the new "
-                                                     "repository: %s, type=%d, code=%d",
-                                                     e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode()));
+        CXLOG_REPORT(CXLOG_ERROR, "An Error occurred while attempting to gain access to the new repository: " +
+                                      QVDB::ExceptionLogText(e));
         if (builder)
             builder->Shutdown();
         return ERMS_FAILED;
@@ -255,7 +255,7 @@ CCreateRepositoryDlgLogic::EOutcome CCreateRepositoryDlgLogic::OnOK(EField& focu
         return fail(eInstanceField,
                     "You must supply the SQL Server instance name.\nNote: You must specify MSSQLSERVER in order to "
                     "use the default instance on the specified server.");
-    m_strDatabase = Trimmed(m_strDatabase);
+    m_strDatabase = QVFC::TrimmedBlanks(m_strDatabase);
     if (UpdateControls().databaseShown && (m_strDatabase.empty() || m_strDatabase.size() > kMaxDatabaseName))
         return fail(eDatabaseField, "You must supply the SQL Server database name and it must be less then 128 "
                                     "characters in length.");

@@ -6,7 +6,7 @@
 // repositories.
 #include "foundation/LIdent.h"
 #include "foundation/LString.h"
-#include "platform/qvdb/QvdbConnect.h"
+#include "repositorydb/QvdbConnect.h"
 
 #include <string>
 

@@ -4,10 +4,11 @@
 #include "fileutil/IUIServices.h"
 #include "foundation/LTrace.h"
 #include "foundation/RepositoryNames.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/osdetect.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
+#include "repositorydb/QvdbException.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
@@ -16,6 +17,7 @@
 #include "qvadmin/repoimport/CUpgradeRepositoryDlgLogic.h"
 #include "qvadmin/repositories/CAddRepositoryDlgLogic.h"
 #include "repositorydb/LFactoryBuilderImpl.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/RepositoryDiscovery.h"
 #include "repositorydb/RepositoryUpgradeRules.h"
 
@@ -347,7 +349,7 @@ void CManageRepDlgLogic::OnExportSettings()
     if (m_nSelected < 0)
         return;
     QVDB::SConnect& slot = m_connections[m_nSelected];
-    if (IsLocalHostAlias(Trimmed(slot.m_strHost))) {
+    if (IsLocalHostAlias(QVFC::TrimmedBlanks(slot.m_strHost))) {
         std::string local;
         if (!GetLocalHostName(local)) {
             Show(Text(61522), XMB_ICONEXCLAMATION);
@@ -569,7 +571,7 @@ bool CManageRepDlgLogic::CheckForLocal()
     for (int i = 0; i < kSlots; ++i) {
         if (!m_names[i].empty()) {
             emptyTable = false;
-            const std::string host = Trimmed(m_connections[i].m_strHost);
+            const std::string host = QVFC::TrimmedBlanks(m_connections[i].m_strHost);
             if (SameText(m_connections[i].m_strDBName, database) &&
                 (IsLocalHostAlias(host) || SameText(host, hostName))) {
                 trace.Info("Alias already exists.");
@@ -622,7 +624,7 @@ bool CManageRepDlgLogic::CheckForLocal()
         SaveEntry(freeSlot);
     } catch (const QVDB::Exception& e) {
         if (e.ErrorCode() != 16)
-            trace.Error("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
+            trace.Error("%s", QVDB::ExceptionLogText(e).c_str());
         m_names[freeSlot].clear();
         ResetSlot(freeSlot);
         builder->Shutdown();

@@ -10,7 +10,7 @@
 #include "foundation/LOpenSLP.h"
 #include "foundation/LString.h"
 #include "foundation/TPtr.h"
-#include "platform/qvdb/QvdbConnect.h"
+#include "repositorydb/QvdbConnect.h"
 #include "repositorydb/QvdbRepository.h"
 
 #include <array>

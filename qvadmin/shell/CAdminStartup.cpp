@@ -1,8 +1,8 @@
 #include "qvadmin/shell/CAdminStartup.h"
 
 #include "fileutil/IUIServices.h"
-#include "foundation/CCXLogInit.h"
-#include "foundation/ProxyLookup.h"
+#include "fileutil/CCXLogInit.h"
+#include "fileutil/ProxyLookup.h"
 #include "kestrindb/CDefaultSorter.h"
 #include "kestrindb/CNetProjectMgr.h"
 #include "kestrindb/KestrinDBEvents.h"

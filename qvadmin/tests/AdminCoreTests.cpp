@@ -345,26 +345,6 @@ TEST(AdminUtilities, NextUniqueNames)
         EXPECT_EQ(row.out, Util::MakeNextUniqueName(row.in)) << row.in;
 }
 
-TEST(AdminUtilities, NameCutsKeepWholeCharacters)
-{
-    struct Row {
-        std::string in;
-        size_t characters;
-        std::string out;
-    };
-    const Row rows[] = {
-        {"Staff", 3, "Sta"},
-        {"Staff", 10, "Staff"},
-        {"a\xC3\xA9z", 2, "a\xC3\xA9"},           // a two-byte character counts once
-        {"\xE2\x82\xAC\xF0\x9F\x98\x80x", 2, "\xE2\x82\xAC\xF0\x9F\x98\x80"},
-        {"a\xC3", 2, "a\xC3"},                       // a lead byte at the end stands alone
-        {"\x80\x80z", 2, "\x80\x80"},                // stray continuation bytes count one each
-        {"", 5, ""},
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(row.out, Util::CutToCharacters(row.in, row.characters)) << row.in;
-}
-
 TEST(AdminUtilities, ProgramAndUserPaths)
 {
     std::string path = "unchanged";

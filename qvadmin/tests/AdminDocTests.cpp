@@ -7,9 +7,9 @@
 #include "foundation/LRegKey.h"
 #include "platform/devkitcx/CCXAuditLogger.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "platform/registry/tests/TempHome.h"
 #include "repositorydb/LBGThread.h"
+#include "repositorydb/QvdbException.h"
 #include "transcripts/CTXSessionMgr.h"
 
 #include <gtest/gtest.h>

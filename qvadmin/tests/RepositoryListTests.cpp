@@ -6,7 +6,6 @@
 #include "foundation/LRegKey.h"
 #include "foundation/osdetect.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "qvadmin/base/AdminIds.h"
@@ -18,6 +17,7 @@
 #include "qvadmin/repositories/CManageRepDlgLogic.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
 #include "repositorydb/LFactoryBuilderImpl.h"
+#include "repositorydb/QvdbException.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,10 @@
 
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
+#include "repositorydb/QvdbException.h"
 
 using namespace AdminIds;
 

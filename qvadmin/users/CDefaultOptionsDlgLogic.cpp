@@ -5,10 +5,11 @@
 #include "foundation/LTrace.h"
 #include "platform/ado/AdoError.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/directory/CActiveDirectory.h"
 #include "qvadmin/document/CAdminDoc.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/QvdbRepository.h"
 #include "repositorydb/QvdbUser.h"
 

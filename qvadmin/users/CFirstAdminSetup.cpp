@@ -1,9 +1,11 @@
 #include "qvadmin/users/CFirstAdminSetup.h"
 
+#include "foundation/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
+#include "platform/win/Utf8.h"
 #include "qvadmin/base/CAutoTransaction.h"
 #include "repositorydb/QvdbBusiness.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/QvdbRole.h"
 #include "repositorydb/QvdbUser.h"
 
@@ -20,25 +22,6 @@ void Wipe(LString& text)
 {
     std::fill(text.begin(), text.end(), '\0');
     text.clear();
-}
-
-LString Trimmed(LString text)
-{
-    text.TrimLeft();
-    text.TrimRight();
-    return text;
-}
-
-// Characters, not bytes: a password of accented letters is as long as it looks.
-size_t Utf8Length(const LString& text)
-{
-    return static_cast<size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-void LogException(const QVDB::Exception& e)
-{
-    CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
 }
 
 TPtr<QVDB::IUserFactory> UserFactory(const TPtr<QVDB::IFactoryBuilder>& builder)
@@ -80,6 +63,7 @@ bool CFirstAdminDlgLogic::Accept()
     m_fields.m_strUserName = Trimmed(m_fields.m_strUserName);
     m_fields.m_strFirstName = Trimmed(m_fields.m_strFirstName);
     m_fields.m_strLastName = Trimmed(m_fields.m_strLastName);
+    // Characters, not bytes: a password of accented letters is as long as it looks.
     const size_t length = Utf8Length(m_fields.m_strPassword);
     if (m_fields.m_strUserName.empty())
         m_strError = "Please enter the administrator's user name.";
@@ -158,7 +142,7 @@ bool AddAdminUser(const TPtr<QVDB::IFactoryBuilder>& builder, const LIdent& busi
         CXLogPPInfoF("The first administrator '%s' was created", fields.m_strUserName.c_str());
         return true;
     } catch (const QVDB::Exception& e) {
-        LogException(e);
+        QVDB::LogException(e);
         return false;
     }
 }

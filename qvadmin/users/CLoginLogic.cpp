@@ -1,10 +1,10 @@
 #include "qvadmin/users/CLoginLogic.h"
 
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/users/CSecurityPopupLogic.h"
 #include "qvadmin/users/CSecurityQuestionsLogic.h"
+#include "repositorydb/QvdbException.h"
 
 using QVFC::TPtr;
 

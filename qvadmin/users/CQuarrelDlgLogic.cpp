@@ -2,10 +2,11 @@
 
 #include "fileutil/IUIServices.h"
 #include "foundation/LTrace.h"
-#include "platform/qvdb/QvdbException.h"
+#include "platform/win/Utf8.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/Util.h"
 #include "qvadmin/document/CAdminDoc.h"
+#include "repositorydb/QvdbException.h"
 
 using namespace AdminIds;
 
@@ -56,7 +57,7 @@ CQuarrelDlgLogic::EResult CQuarrelDlgLogic::OnOK()
     name.TrimRight();
     if (name.empty())
         return Refuse(kStrGroupNameRequired);
-    name = Util::CutToCharacters(name, kMaxName); // the box takes no more characters
+    name = Utf8Left(name, kMaxName); // the box takes no more characters
     m_strName = name;
 
     QVDB::SQuarrelEntry entry;
@@ -76,7 +77,7 @@ CQuarrelDlgLogic::EResult CQuarrelDlgLogic::OnOK()
     } catch (const QVDB::Exception& e) {
         if (e.ErrorCode() == 11)
             return Refuse(kStrGroupNameTaken);
-        trace.Info("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
+        trace.Info("%s", QVDB::ExceptionLogText(e).c_str());
     }
     if (!done) {
         const unsigned failed = IsEditMode() ? kStrGroupNotUpdated : kStrGroupNotAdded;

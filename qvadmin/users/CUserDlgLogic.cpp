@@ -3,31 +3,21 @@
 #include "fileutil/IUIServices.h"
 #include "foundation/LPassword.h"
 #include "foundation/LTrace.h"
+#include "foundation/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/CEntity.h"
 #include "qvadmin/users/CSecurityQuestionsLogic.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/QvdbRole.h"
 #include "repositorydb/QvdbUser.h"
 
 using namespace AdminIds;
 using QVFC::LString;
 using QVFC::TPtr;
-
-namespace {
-
-LString Trimmed(const LString& text)
-{
-    LString copy = text;
-    copy.TrimLeft();
-    copy.TrimRight();
-    return copy;
-}
-
-} // namespace
 
 CUserDlgLogic::CUserDlgLogic(CAdminDoc& doc, const QVFC::LIdent* user, const QVFC::LIdent* caseIdent)
     : m_doc(doc), m_eMode(!user ? eAdd : caseIdent ? eCase : eEdit)

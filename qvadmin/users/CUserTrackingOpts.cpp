@@ -5,6 +5,7 @@
 #include "repositorydb/QvdbCase.h"
 #include "repositorydb/QvdbUser.h"
 
+#include "foundation/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <algorithm>
@@ -17,11 +18,6 @@ using QVFC::LString;
 
 namespace {
 
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
 
 bool Holds(const std::vector<LIdent>& list, const LIdent& ident)
 {
@@ -69,7 +65,7 @@ void CUserTrackingOpts::Fill(const std::vector<LString>& applications, const std
         CXLogPPInfo("showing all apps");
     m_apps.clear();
     for (const LString& name : applications) {
-        const std::string lower = Lower(name);
+        const std::string lower = QVFC::LowerCase(name);
         const bool portal = lower.find("tavrel portal") != std::string::npos;
         if (portal && !showAll)
             continue;

@@ -2,10 +2,11 @@
 
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/views/NaturalCompare.h"
+#include "repositorydb/QvdbException.h"
 
 using QVFC::TPtr;
 
@@ -152,8 +153,7 @@ bool CCasesListModel::SetState(QVDB::SCaseEntry& entry, int32_t flag, bool on)
             entry.m_nState &= ~flag;
         return true;
     } catch (const QVDB::Exception& e) {
-        CXLogPPErrorF("%s, type=%d, code=%d\tvoid __thiscall CCasesListView::SetState(struct QVDB::SCaseEntry *,int,bool)",
-                      e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
+        CXLogPPErrorF("%s\tvoid __thiscall CCasesListView::SetState(struct QVDB::SCaseEntry *,int,bool)", QVDB::ExceptionLogText(e).c_str());
         return false;
     }
 }

@@ -1,7 +1,7 @@
 #include "qvadmin/views/CUserReportLoader.h"
 
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 
 CUserReportLoader::CUserReportLoader(LoadFn load, DeliverFn deliver, PostFn post,
                                      std::function<void()> onConnectionLost)
@@ -90,7 +90,7 @@ void CUserReportLoader::Run()
                 m_bUpdatePosted = false;
         }
     } catch (const QVDB::Exception& e) {
-        CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
+        QVDB::LogException(e);
         if (m_onConnectionLost)
             m_onConnectionLost();
         m_bKeepLoading = false;

@@ -1,11 +1,12 @@
+#include "qvadmin/lists/CListExportWriter.h"
 #include "qvadmin/views/CUserReportModel.h"
 
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/Util.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/lists/CListExportWriter.h"
+#include "repositorydb/QvdbException.h"
 
 #include <cstdio>
 
@@ -30,11 +31,6 @@ bool IsCaseImage(int image) { return image == 1 || image == 15 || image == 3 || 
 std::string Escape(const std::string& text)
 {
     return CRepositoryReportXml::Escape(text);
-}
-
-void LogException(const QVDB::Exception& e)
-{
-    CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
 }
 } // namespace
 
@@ -233,7 +229,7 @@ SContextMenu CUserReportModel::ContextMenu(const std::vector<Item>& selected)
                     roleName = role->GetName();
                 }
             } catch (const QVDB::Exception& e) {
-                LogException(e);
+                QVDB::LogException(e);
             }
             const bool open = image == 3 || image == 16, offline = image == 5 || image == 17;
             if (hasRole) {
@@ -372,7 +368,7 @@ bool CUserReportModel::SetUserTypeInCases(unsigned command, const std::vector<It
     try {
         user = m_pDoc->GetUser(m_shownUser.m_ident);
     } catch (const QVDB::Exception& e) {
-        LogException(e);
+        QVDB::LogException(e);
         return true;
     }
     if (!user)
@@ -384,7 +380,7 @@ bool CUserReportModel::SetUserTypeInCases(unsigned command, const std::vector<It
         try {
             user->SetCaseRole(id, role);
         } catch (const QVDB::Exception& e) {
-            LogException(e);
+            QVDB::LogException(e);
         }
         if (progress)
             if (const QVDB::SCaseEntry* entry = m_pDoc->GetCaseEntry(id))

@@ -2,9 +2,9 @@
 
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/views/NaturalCompare.h"
+#include "repositorydb/QvdbException.h"
 
 #include <cstdio>
 

@@ -2,10 +2,10 @@
 // timer's message, renewals of every pair, a renewal that throws, pairs opened twice, Init(0),
 // Stop during a pass, and the session keep-alive timers.
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "repositorydb/LBGThread.h"
 #include "repositorydb/LCaseImpl.h"
 #include "repositorydb/LUserImpl.h"
+#include "repositorydb/QvdbException.h"
 
 #include <gtest/gtest.h>
 

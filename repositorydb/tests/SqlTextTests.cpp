@@ -1,6 +1,6 @@
 // The SQL text helpers, the conversion of foreign exceptions, and the shared entity operations.
 #include "platform/devkitcx/CCXException.h"
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/RepDBSimpleQuerySet.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // the permission list, what a save writes, and the group name checks.
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "foundation/LPassword.h"
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
@@ -12,6 +12,7 @@
 #include "qvadmin/users/CQuarrelDlgLogic.h"
 #include "qvadmin/users/CSecurityQuestionsLogic.h"
 #include "qvadmin/users/CUserDlgLogic.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/QvdbRole.h"
 
 #include <algorithm>

@@ -2,12 +2,12 @@
 // transaction, groups of type 0 with their audit rows, group copies with their names and
 // members, the deletes of users, groups and cases (the case's files in a temporary folder, case
 // management faked), and the bulk forms with their summaries.
-#include "platform/qvdb/QvdbException.h"
 #include "platform/win/WinFileLock.h"
 #include "platform/win/WinHandle.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "qvadmin/tests/support/AdminDocFixture.h"
 #include "qvadmin/tests/support/FakeAdminServices.h"
+#include "repositorydb/QvdbException.h"
 
 #include <fcntl.h>
 

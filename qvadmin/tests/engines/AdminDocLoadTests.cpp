@@ -5,8 +5,8 @@
 #include "qvadmin/tests/support/AdminDocFixture.h"
 
 #include "foundation/LScopedLock.h"
-#include "platform/qvdb/QvdbException.h"
 #include "repositorydb/LFactoryBuilderImpl.h"
+#include "repositorydb/QvdbException.h"
 
 #include <atomic>
 #include <thread>

@@ -2,7 +2,7 @@
 // rows another administrator changed (through a second connection) and tell the views, cache
 // look-ups, queued refreshes from another thread, the writes of one entity and the derived
 // values.
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminMainWindow.h"
@@ -10,6 +10,7 @@
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "repositorydb/LRepositoryImpl.h"
+#include "repositorydb/QvdbException.h"
 
 #include <algorithm>
 #include <functional>

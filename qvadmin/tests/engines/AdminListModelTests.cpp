@@ -2,12 +2,13 @@
 // caches, flags ticked in place and stored, hidden inactive users, and the giving of a user type
 // with the rights a type without TM-AOM takes away.
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "qvadmin/tests/support/FakeAdminServices.h"
 #include "qvadmin/views/CCasesListModel.h"
 #include "qvadmin/views/CUsersListModel.h"
+#include "repositorydb/QvdbException.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include "qvadmin/tests/support/AdminDocFixture.h"
 
 #include "foundation/LRegKey.h"
-#include "platform/qvdb/QvdbException.h"
 #include "platform/registry/tests/TempHome.h"
+#include "repositorydb/QvdbException.h"
 
 #include <algorithm>
 #include <fstream>

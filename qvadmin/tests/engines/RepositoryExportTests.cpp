@@ -9,8 +9,8 @@
 
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "foundation/LPassword.h"
-#include "platform/qvdb/QvdbException.h"
 #include "platform/registry/tests/TempHome.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/tests/engines/RepositoryRows.h"
 
 #include <sys/stat.h>

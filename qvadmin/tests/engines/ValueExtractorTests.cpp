@@ -1,9 +1,9 @@
 // Insert statements built from a case-event query set's values on every engine: the columns
 // taken, the literals and markers, and the statements that are not made.
 #include "CorvantisDB/CSimpleQuerySet.h"
+#include "CorvantisDB/CorvantisSQLValueExtractor.h"
 #include "kestrindb/CaseEventQuerySets.h"
 #include "kestrindb/tests/engines/CaseFixture.h"
-#include "qvadmin/CorvantisSQLValueExtractor.h"
 
 using kestrintest::CaseTest;
 

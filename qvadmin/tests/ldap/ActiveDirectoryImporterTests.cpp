@@ -1,9 +1,9 @@
 // The directory importer on every engine's repository, with the run's directory server for
 // the group memberships: the password rules, new and existing users, one transaction per user,
 // groups made or found, memberships made equal, and what the caller is told.
+#include "directory/tests/support/DirectoryTestServer.h"
 #include "foundation/LPassword.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/directory/tests/support/DirectoryTestServer.h"
 #include "qvadmin/directory/CActiveDirectory.h"
 #include "qvadmin/directory/CActiveDirectoryImporter.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"

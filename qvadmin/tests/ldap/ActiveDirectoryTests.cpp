@@ -1,9 +1,9 @@
 // The directory classes against the run's directory server: the root, availability, look-ups,
 // the lists across pages, and group expansion (nesting, cycles, two paths, the leave-out list).
+#include "directory/DirectoryError.h"
+#include "directory/DirectoryEscape.h"
+#include "directory/tests/support/DirectoryTestServer.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/directory/DirectoryError.h"
-#include "platform/directory/DirectoryEscape.h"
-#include "platform/directory/tests/support/DirectoryTestServer.h"
 #include "qvadmin/directory/CActiveDirectory.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // directory does not answer.
 #include "qvadmin/directory/CAdPickers.h"
 
+#include "directory/tests/support/DirectoryTestServer.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/directory/tests/support/DirectoryTestServer.h"
 
 #include <gtest/gtest.h>
 

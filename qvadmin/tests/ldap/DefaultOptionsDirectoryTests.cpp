@@ -2,9 +2,10 @@
 // standing in for the domain: the refresh period's range, the guards of turning directory
 // authentication on, turning it off, the hosted layout and the Shift query. The computer's
 // domain membership (its DNS name and account domain SID) is the only part faked.
+#include "directory/tests/support/DirectoryTestServer.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "foundation/LRegKey.h"
-#include "platform/directory/tests/support/DirectoryTestServer.h"
+#include "directory/tests/support/DirectoryTestServer.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/directory/CActiveDirectory.h"
 #include "qvadmin/document/CAdminDoc.h"

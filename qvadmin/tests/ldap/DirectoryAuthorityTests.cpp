@@ -1,7 +1,7 @@
 // The directory behind a repository in directory mode, against the run's directory server:
 // the password check of an account, the domain's SID and an account's names, and a directory
 // login through the user factory end to end.
-#include "platform/directory/tests/support/DirectoryTestServer.h"
+#include "directory/tests/support/DirectoryTestServer.h"
 #include "qvadmin/directory/CDirectoryAuthority.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "repositorydb/QvdbUser.h"

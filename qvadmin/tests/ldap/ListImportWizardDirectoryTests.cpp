@@ -6,7 +6,7 @@
 #include "qvadmin/lists/CListImportWizard.h"
 #include "qvadmin/tests/support/AdminDocFixture.h"
 
-#include "platform/directory/tests/support/DirectoryTestServer.h"
+#include "directory/tests/support/DirectoryTestServer.h"
 
 #include <algorithm>
 #include <set>

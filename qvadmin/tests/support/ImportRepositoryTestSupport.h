@@ -5,13 +5,13 @@
 // modal dialogs answered from a script (the login and options dialogs filled as the person
 // would fill them).
 #include "foundation/LOpenSLP.h"
-#include "platform/qvdb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/repoimport/CRepositoryUpgradeOptsDlgLogic.h"
 #include "qvadmin/repoimport/CUpgradePromptDlgLogic.h"
 #include "qvadmin/tests/support/AdminWindowsLayer.h"
 #include "qvadmin/tests/support/MemoryLegacyRepository.h"
 #include "qvadmin/users/CLoginLogic.h"
+#include "repositorydb/QvdbException.h"
 
 #include <deque>
 #include <map>

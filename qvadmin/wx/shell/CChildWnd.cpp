@@ -1,5 +1,6 @@
 #include "qvadmin/wx/shell/CChildWnd.h"
 
+#include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/CAdminMenus.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
@@ -15,6 +16,7 @@
 #include "qvadmin/wx/views/CQuarrelsListView.h"
 #include "qvadmin/wx/views/CUserReportView.h"
 #include "qvadmin/wx/views/CUsersListView.h"
+#include "repositorydb/QvdbException.h"
 
 #include <wx/panel.h>
 #include <wx/settings.h>

@@ -1,10 +1,10 @@
 // The group factory and the group entity: implicit groups kept out of every list, the unique
 // name on Add, members, cases, a member's roles in the group, the members with their user
 // types in a business, and the audit rows of group events.
-#include "platform/qvdb/QvdbException.h"
 #include "repositorydb/AdminAuditRows.h"
 #include "repositorydb/LQuarrelFactoryImpl.h"
 #include "repositorydb/LQuarrelImpl.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/tests/engines/GroupRoleFixture.h"
 
 #include <algorithm>

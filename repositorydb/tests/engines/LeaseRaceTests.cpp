@@ -2,7 +2,7 @@
 // never both succeed.
 #include "repositorydb/LCaseFactoryImpl.h"
 #include "repositorydb/LCaseImpl.h"
-#include "platform/qvdb/QvdbException.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/QvdbCase.h"
 #include "repositorydb/tests/engines/UserFixture.h"
 

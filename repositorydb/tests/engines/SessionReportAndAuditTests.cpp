@@ -1,7 +1,6 @@
 // The session-report factory and entity, the report factory's administrator audit rows, and
 // the factories and entities of the kinds the repository does not keep, on every engine.
 #include "platform/devkitcx/CCXAuditLogger.h"
-#include "platform/qvdb/QvdbException.h"
 #include "repositorydb/CGuid.h"
 #include "repositorydb/LContentFactories.h"
 #include "repositorydb/LMinorEntities.h"
@@ -10,6 +9,7 @@
 #include "repositorydb/LWebSessionFactoryImpl.h"
 #include "repositorydb/LWebSessionReportFactoryImpl.h"
 #include "repositorydb/LWebSessionReportImpl.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/tests/engines/GroupRoleFixture.h"
 
 #include <fstream>

@@ -1,8 +1,8 @@
 // The user factory's additions, lists, audit rows, security questions and directory settings
 // on every engine.
 #include "CorvantisDB/ServerClock.h"
-#include "platform/qvdb/QvdbException.h"
 #include "repositorydb/AdminAuditRows.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/tests/engines/UserFixture.h"
 
 #include <set>

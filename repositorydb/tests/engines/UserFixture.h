@@ -3,10 +3,10 @@
 // hands out the repository object of the fixture's database (so that its authentication mode
 // counts), the user factory on it, users with chosen columns, and a directory that checks
 // account, domain and password as a directory server does.
-#include "platform/qvdb/QvdbCipher.h"
 #include "repositorydb/IDirectoryAuthority.h"
 #include "repositorydb/LRepositoryImpl.h"
 #include "repositorydb/LUserFactoryImpl.h"
+#include "repositorydb/QvdbCipher.h"
 #include "repositorydb/tests/engines/CaseFixture.h"
 
 #include <map>

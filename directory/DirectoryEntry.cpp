@@ -1,0 +1,93 @@
+#include "directory/DirectoryEntry.h"
+
+#include "directory/DirectoryError.h"
+#include "directory/DirectoryEscape.h"
+#include "directory/LdapHandles.h"
+
+#include <strings.h>
+
+namespace directory {
+
+namespace {
+bool SameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+int LastError(LDAP* ld)
+{
+    int rc = LDAP_OTHER;
+    ldap_get_option(ld, LDAP_OPT_RESULT_CODE, &rc);
+    return rc == LDAP_SUCCESS ? LDAP_DECODING_ERROR : rc;
+}
+} // namespace
+
+bool IsComputedAttribute(std::string_view attribute)
+{
+    return SameName(attribute, "name") || SameName(attribute, "distinguishedName");
+}
+
+CDirectoryEntry::CDirectoryEntry(std::string dn,
+                                 std::vector<std::pair<std::string, std::vector<std::string>>> attributes)
+    : m_dn(std::move(dn)), m_attributes(std::move(attributes))
+{
+}
+
+CDirectoryEntry::CDirectoryEntry(LDAP* ld, LDAPMessage* entry)
+{
+    LdapTextOwner dn(ldap_get_dn(ld, entry));
+    if (!dn)
+        ThrowLdapError(LastError(ld), "The entry's DN could not be read");
+    m_dn = dn.Get();
+
+    // The attribute walk ends with a null name both at the end and on a decoding failure; only
+    // the session's result code tells them apart.
+    int rc = LDAP_SUCCESS;
+    ldap_set_option(ld, LDAP_OPT_RESULT_CODE, &rc);
+    BerElementOwner ber;
+    for (LdapTextOwner name(ldap_first_attribute(ld, entry, ber.Receive())); name;
+         name.Reset(ldap_next_attribute(ld, entry, ber.Get()))) {
+        LdapValuesOwner values(ldap_get_values_len(ld, entry, name.Get()));
+        std::vector<std::string> copied;
+        if (values)
+            for (berval** v = values.Get(); *v; ++v)
+                copied.emplace_back((*v)->bv_val, (*v)->bv_len);
+        // An attribute listed without values (types only) has nothing to read: not set.
+        if (!copied.empty())
+            m_attributes.emplace_back(name.Get(), std::move(copied));
+    }
+    ldap_get_option(ld, LDAP_OPT_RESULT_CODE, &rc);
+    if (rc == LDAP_DECODING_ERROR || rc == LDAP_NO_MEMORY)
+        ThrowLdapError(rc, "The attributes of " + m_dn + " could not be read");
+}
+
+bool CDirectoryEntry::Read(std::string_view attribute, std::vector<std::string>& values) const
+{
+    values.clear();
+    if (SameName(attribute, "distinguishedName")) {
+        values.push_back(m_dn);
+        return true;
+    }
+    if (SameName(attribute, "name")) {
+        values.push_back(RdnValue(m_dn));
+        return true;
+    }
+    for (const auto& [name, held] : m_attributes)
+        if (SameName(name, attribute)) {
+            values = held;
+            return true;
+        }
+    return false;
+}
+
+bool CDirectoryEntry::HasObjectClass(std::string_view objectClass) const
+{
+    for (const auto& [name, held] : m_attributes)
+        if (SameName(name, "objectClass"))
+            for (const std::string& value : held)
+                if (SameName(value, objectClass))
+                    return true;
+    return false;
+}
+
+} // namespace directory
