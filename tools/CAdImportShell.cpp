@@ -59,11 +59,6 @@ std::string ExceptionText(const QVDB::Exception& e)
            ", code=" + std::to_string(e.ErrorCode());
 }
 
-void LogException(const QVDB::Exception& e)
-{
-    CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
-}
-
 QVDB::SLoginRequirements Requirements()
 {
     char host[256] = {};
@@ -159,22 +154,22 @@ int CAdImportShell::Execute()
                         m_pCommandLine->IsLowerCase(), m_pCommandLine->IsCreateGroups());
         return m_nResult;
     } catch (const QVDB::Exception& e) {
-        LogException(e);
+        CXLOG_REPORT(CXLOG_ERROR, ExceptionText(e));
         m_out << "ERROR: " << e.Info().c_str();
     } catch (const CString& text) {
         m_out << "ERROR: " << text.GetString() << "\n";
-        CXLogPPError(text.GetString());
+        CXLOG_REPORT(CXLOG_ERROR, text.str());
     } catch (const _com_error& e) {
-        const std::string text =
-            "ERROR: An un-handled COM exception was generated (HRESULT = " + std::to_string(static_cast<int32_t>(e.Error())) + ")";
+        const std::string text = "ERROR: An un-handled COM exception was generated (HRESULT = " +
+                                 std::to_string(static_cast<int32_t>(e.Error())) + ")";
         m_out << text;
-        CXLogPPError(("CAdImportShell::Execute" + text).c_str());
+        CXLOG_REPORT(CXLOG_ERROR, "CAdImportShell::Execute" + text);
     } catch (const std::exception& e) {
         m_out << "ERROR: An un-handled exception was generated!\n";
-        CXLogPPError((std::string("CAdImportShell::Execute") + e.what()).c_str());
+        CXLOG_REPORT(CXLOG_ERROR, std::string("CAdImportShell::Execute") + e.what());
     } catch (...) {
         m_out << "ERROR: An un-handled exception was generated!\n";
-        CXLogPPError("CAdImportShell::Execute");
+        CXLOG_REPORT(CXLOG_ERROR, "CAdImportShell::Execute");
     }
     m_out.flush();
     return 1;
