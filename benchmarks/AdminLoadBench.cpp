@@ -6,8 +6,8 @@
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "platform/ado/AdoRecordset.h"
 #include "platform/ado/tests/support/EngineFixture.h"
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/IAdminMainWindow.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/document/IAdminMainWindow.h"
 #include "repositorydb/CRepositoryDB.h"
 #include "repositorydb/LFactoryBuilderImpl.h"
 

@@ -1,4 +1,4 @@
 // The administration program's entry: the toolkit's start with the program's application object.
-#include "qvadmin/wx/CAdminApp.h"
+#include "qvadmin/wx/shell/CAdminApp.h"
 
 wxIMPLEMENT_APP(CAdminApp);

@@ -1,8 +1,8 @@
 // The group/user list file as anybody may have written it. Whatever the bytes, what the reader
 // accepts keeps its limits, and the accepted users and groups written out as the list export
 // writes them read back the same.
-#include "qvadmin/CImListFileReader.h"
-#include "qvadmin/CListExportWriter.h"
+#include "qvadmin/lists/CImListFileReader.h"
+#include "qvadmin/lists/CListExportWriter.h"
 #include "qvadmin/tests/support/ImListRepository.h"
 
 #include "foundation/LPassword.h"

@@ -1,15 +1,15 @@
 // The About box's logic without a repository (the trace mask kept in the settings, the view of
 // the log) and what the message dialog of a long operation shows of its list: columns, cells,
 // icons, details, the sorting of header clicks and the report text that is copied.
-#include "qvadmin/CAboutLogic.h"
-#include "qvadmin/CProcessInformationDlgLogic.h"
+#include "qvadmin/shell/CAboutLogic.h"
+#include "qvadmin/base/CProcessInformationDlgLogic.h"
 
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "foundation/LRegKey.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/tests/TempHome.h"
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/CFirmInformationClient.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/base/CFirmInformationClient.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What the directory classes decide without a directory: the copies of a group, account
 // control values and the local logon domain.
-#include "qvadmin/CActiveDirectory.h"
+#include "qvadmin/directory/CActiveDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The document's small shared pieces: entity references, registered repositories, the hosted
 // client and the path and name helpers.
-#include "qvadmin/CEntity.h"
-#include "qvadmin/CFirmInformationClient.h"
-#include "qvadmin/CRegistryReposEntry.h"
-#include "qvadmin/Util.h"
+#include "qvadmin/document/CEntity.h"
+#include "qvadmin/base/CFirmInformationClient.h"
+#include "qvadmin/base/CRegistryReposEntry.h"
+#include "qvadmin/base/Util.h"
 
 #include "foundation/LRegKey.h"
 #include "foundation/ShellFolders.h"

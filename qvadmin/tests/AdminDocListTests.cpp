@@ -1,7 +1,7 @@
 // The program's list of open documents and the step of every opening (open, window, then the
 // first load), the start-up switches and the help failure texts.
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/CAdminDocList.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/document/CAdminDocList.h"
 #include "qvadmin/tests/support/AdminDocRecorders.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The document without a repository: its user-list option, closing, the lease thread, the
 // views' updates, the repository options' fallbacks and failures, and its string table.
-#include "qvadmin/AdminIds.h"
-#include "qvadmin/CAdminDoc.h"
+#include "qvadmin/base/AdminIds.h"
+#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 
 #include "foundation/LRegKey.h"

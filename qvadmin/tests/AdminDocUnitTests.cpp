@@ -2,7 +2,7 @@
 // walk of the bulk commands, posted messages of a closed document, merges held back while a
 // command runs, and the selection of an entity.
 #include "platform/qvdb/QvdbException.h"
-#include "qvadmin/CAdminDocBulk.h"
+#include "qvadmin/document/CAdminDocBulk.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "qvadmin/tests/support/AdminDocRecorders.h"
 

@@ -6,7 +6,7 @@
 #include "platform/devkitcx/CCXAuditLogger.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/tests/support/TestFolder.h"
-#include "qvadmin/CRegistryReposEntry.h"
+#include "qvadmin/base/CRegistryReposEntry.h"
 #include "qvadmin/tests/support/AdminDocRecorders.h"
 
 #include <gtest/gtest.h>

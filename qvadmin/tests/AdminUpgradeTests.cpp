@@ -6,8 +6,8 @@
 #include "platform/resources/Resources.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "qvadmin/AdminDBUpgradeRules.h"
-#include "qvadmin/CKestrinDBSpecifiedUpgradeCallBack_UI.h"
+#include "qvadmin/base/AdminDBUpgradeRules.h"
+#include "qvadmin/cases/CKestrinDBSpecifiedUpgradeCallBack_UI.h"
 
 #include <gtest/gtest.h>
 

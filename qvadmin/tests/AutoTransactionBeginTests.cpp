@@ -1,7 +1,7 @@
 // A transaction whose begin fails: logged, never committed or rolled back on the builder, and
 // its Commit reports the failure.
 #include "platform/devkitcx/CCXLogger.h"
-#include "qvadmin/CAutoTransaction.h"
+#include "qvadmin/base/CAutoTransaction.h"
 
 #include <gtest/gtest.h>
 

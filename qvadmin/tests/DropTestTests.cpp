@@ -1,5 +1,5 @@
 // The drop test of the report trees and the edge scrolling of a drag, as tables.
-#include "qvadmin/CDropTest.h"
+#include "qvadmin/views/CDropTest.h"
 
 #include <gtest/gtest.h>
 

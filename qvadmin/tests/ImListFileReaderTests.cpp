@@ -1,6 +1,6 @@
 // The group/user list file: splitting, flags, every user and group check in its order, both
 // layouts, the exported form read back, text encodings and whole long lines.
-#include "qvadmin/CImListFileReader.h"
+#include "qvadmin/lists/CImListFileReader.h"
 #include "qvadmin/tests/support/ImListRepository.h"
 
 #include "fileutil/tests/support/ScriptedUIServices.h"

@@ -5,9 +5,9 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/PathMap.h"
 #include "platform/win/tests/support/TestFolder.h"
-#include "qvadmin/CImportRepositoryPropertySheet.h"
-#include "qvadmin/CaseDestPath.h"
-#include "qvadmin/RepositoryDialogSupport.h"
+#include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
+#include "qvadmin/repoimport/CaseDestPath.h"
+#include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/tests/support/ImportRepositoryTestSupport.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
 

@@ -1,7 +1,7 @@
 // The export texts byte for byte: the group/user list file, the empty case list and the
 // repository report by case and by user; the export file's line ends and access.
-#include "qvadmin/CImListFileReader.h"
-#include "qvadmin/CListExportWriter.h"
+#include "qvadmin/lists/CImListFileReader.h"
+#include "qvadmin/lists/CListExportWriter.h"
 #include "qvadmin/tests/support/ImListRepository.h"
 
 #include "foundation/LPassword.h"

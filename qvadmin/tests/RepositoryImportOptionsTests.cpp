@@ -3,8 +3,8 @@
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/tests/TempHome.h"
-#include "qvadmin/CRepositoryImporter.h"
-#include "qvadmin/CaseDestPath.h"
+#include "qvadmin/repoimport/CRepositoryImporter.h"
+#include "qvadmin/repoimport/CaseDestPath.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,12 @@
 #include "platform/qvdb/QvdbException.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/tests/support/TestFolder.h"
-#include "qvadmin/CAddRepositoryDlg.h"
-#include "qvadmin/CCreateRepositoryDlg.h"
-#include "qvadmin/CManageRepDlg.h"
-#include "qvadmin/CRegistryReposEntry.h"
-#include "qvadmin/RepositoryDialogSupport.h"
-#include "qvadmin/RepositoryManagement.h"
+#include "qvadmin/repositories/CAddRepositoryDlg.h"
+#include "qvadmin/repositories/CCreateRepositoryDlg.h"
+#include "qvadmin/repositories/CManageRepDlg.h"
+#include "qvadmin/base/CRegistryReposEntry.h"
+#include "qvadmin/base/RepositoryDialogSupport.h"
+#include "qvadmin/cases/RepositoryManagement.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
 #include "repositorydb/LFactoryBuilderImpl.h"
 
@@ -389,7 +389,7 @@ TEST_F(RepositoryList, CreationEntersTheRepositoryOnceByHostAndDatabase)
     LString name("First");
     LIdent id = Ident(1);
     AddEntry(0, "Other", "othersrv", "REPO_A");
-    EXPECT_EQ(CRepositoryManagement::AddToCurrentReposList(&record, name, id), 1);
+    EXPECT_EQ(CRepositoryCreation::AddToCurrentReposList(&record, name, id), 1);
     CRegistryReposEntry entry;
     ASSERT_TRUE(entry.Load(1, false));
     EXPECT_EQ(entry.GetName(), "First");

@@ -3,11 +3,11 @@
 // for the back ends it needs.
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "legacyimport/IQVProjectConverter.h"
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/CAdminMenus.h"
-#include "qvadmin/CImportRepositoryPropertySheet.h"
-#include "qvadmin/CMainFrameLogic.h"
-#include "qvadmin/CRepositoryManagementService.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/base/CAdminMenus.h"
+#include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
+#include "qvadmin/shell/CMainFrameLogic.h"
+#include "qvadmin/repositories/CRepositoryManagementService.h"
 
 #include <gtest/gtest.h>
 

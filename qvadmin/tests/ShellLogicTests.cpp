@@ -1,9 +1,9 @@
 // The main frame's and the repository window's decisions without windows: the status window of
 // loads, the document messages, menu pruning, the commands offered, and the refresh timer.
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/CAdminMenus.h"
-#include "qvadmin/CChildWndLogic.h"
-#include "qvadmin/CMainFrameLogic.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/base/CAdminMenus.h"
+#include "qvadmin/shell/CChildWndLogic.h"
+#include "qvadmin/shell/CMainFrameLogic.h"
 
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "foundation/LRegKey.h"

@@ -1,6 +1,6 @@
 // The user-tracking options without a window: default dates, the rows' first ticks with and
 // without show-all, the preselection, and OK's swap and refusals.
-#include "qvadmin/CUserTrackingOpts.h"
+#include "qvadmin/users/CUserTrackingOpts.h"
 
 #include "foundation/LIdent.h"
 #include "foundation/LRegKey.h"

@@ -1,11 +1,11 @@
 // The windows' logic without windows: natural order, the trees' selection, the menu tables and
 // their pruning, the progress rules and the tab list.
-#include "qvadmin/CAdminMenus.h"
-#include "qvadmin/CMenuModel.h"
-#include "qvadmin/CProgressState.h"
-#include "qvadmin/CTabViewModel.h"
-#include "qvadmin/CTreeSelection.h"
-#include "qvadmin/NaturalCompare.h"
+#include "qvadmin/base/CAdminMenus.h"
+#include "qvadmin/base/CMenuModel.h"
+#include "qvadmin/base/CProgressState.h"
+#include "qvadmin/shell/CTabViewModel.h"
+#include "qvadmin/views/CTreeSelection.h"
+#include "qvadmin/views/NaturalCompare.h"
 
 #include <gtest/gtest.h>
 

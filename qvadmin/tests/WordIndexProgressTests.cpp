@@ -1,8 +1,8 @@
 // The word-index progress over several cases and the search-index page of the repository
 // import, without windows: the bar's share per case and phase, the status line, Cancel, and
 // the page's rows rebuilt on each visit with the ticks kept in the import's entries.
-#include "qvadmin/CWiCaseSelection.h"
-#include "qvadmin/CWordIndexProgress.h"
+#include "qvadmin/repoimport/CWiCaseSelection.h"
+#include "qvadmin/cases/CWordIndexProgress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The document on a seeded repository on every engine: taking the factories and the business,
 // the repository options as stored, the authentication domain, and closing.
-#include "qvadmin/CAdminDoc.h"
+#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 

@@ -2,10 +2,10 @@
 // rows another administrator changed (through a second connection) and tell the views, cache
 // look-ups, queued refreshes from another thread, the writes of one entity and the derived
 // values.
-#include "qvadmin/AdminServices.h"
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/IAdminMainWindow.h"
-#include "qvadmin/ICaseSelectionSource.h"
+#include "qvadmin/document/AdminServices.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/document/IAdminMainWindow.h"
+#include "qvadmin/document/ICaseSelectionSource.h"
 #include "platform/qvdb/QvdbException.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"

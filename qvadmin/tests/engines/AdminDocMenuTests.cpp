@@ -3,9 +3,9 @@
 // the inactive-users option, revoking access, the settings-file update, the renaming of the
 // repository, the copy of cases and the close after a lost connection.
 #include "platform/win/tests/support/TestFolder.h"
-#include "qvadmin/AdminDialogIds.h"
-#include "qvadmin/CAdminDocCommands.h"
-#include "qvadmin/CRegistryReposEntry.h"
+#include "qvadmin/base/AdminDialogIds.h"
+#include "qvadmin/commands/CAdminDocCommands.h"
+#include "qvadmin/base/CRegistryReposEntry.h"
 #include "qvadmin/tests/support/AdminDocFixture.h"
 #include "qvadmin/tests/support/FakeAdminServices.h"
 #include "qvadmin/tests/support/FakeWordIndexEngine.h"

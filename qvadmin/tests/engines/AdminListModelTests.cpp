@@ -2,8 +2,8 @@
 // caches, flags ticked in place and stored, hidden inactive users, and the giving of a user type
 // with the rights a type without TM-AOM takes away.
 #include "platform/qvdb/QvdbException.h"
-#include "qvadmin/CCasesListModel.h"
-#include "qvadmin/CUsersListModel.h"
+#include "qvadmin/views/CCasesListModel.h"
+#include "qvadmin/views/CUsersListModel.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"

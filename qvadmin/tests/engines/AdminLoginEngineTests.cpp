@@ -1,10 +1,10 @@
 // The administrator's login and the security questions over the seeded repository on every
 // engine: the refusal cycle, the checks a recovered login passes too, the audit sessions, and
 // the answers stored, edited and checked.
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/CLoginLogic.h"
-#include "qvadmin/CSecurityPopupLogic.h"
-#include "qvadmin/CSecurityQuestionsLogic.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/users/CLoginLogic.h"
+#include "qvadmin/users/CSecurityPopupLogic.h"
+#include "qvadmin/users/CSecurityQuestionsLogic.h"
 
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "platform/registry/tests/TempHome.h"

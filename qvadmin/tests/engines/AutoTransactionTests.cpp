@@ -1,6 +1,6 @@
 // The scoped repository transaction on every engine: kept when committed, rolled back when it
 // goes out of scope uncommitted, nested inside a caller's transaction.
-#include "qvadmin/CAutoTransaction.h"
+#include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 
 using admintest::AdminRepositoryTest;

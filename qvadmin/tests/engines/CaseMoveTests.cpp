@@ -5,9 +5,9 @@
 // the question for a destination on no share.
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "platform/win/PathMap.h"
-#include "qvadmin/AdminServices.h"
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/CCaseMove.h"
+#include "qvadmin/document/AdminServices.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/cases/CCaseMove.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "qvadmin/tests/support/FakeAdminServices.h"

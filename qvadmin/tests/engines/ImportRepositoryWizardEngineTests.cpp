@@ -1,10 +1,10 @@
 // The repository import wizard over a real open repository on every engine: the case page's
 // statuses from the import bookkeeping, its options and the case list kept in step with the
 // checks, and the whole wizard road of the repository-management service into the import.
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/CImportRepositoryPropertySheet.h"
-#include "qvadmin/CRepositoryManagementService.h"
-#include "qvadmin/CUpgradeRepositoryDlg.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
+#include "qvadmin/repositories/CRepositoryManagementService.h"
+#include "qvadmin/repoimport/CUpgradeRepositoryDlg.h"
 #include "qvadmin/tests/support/ImportRepositoryTestSupport.h"
 #include "qvadmin/tests/support/RepositoryImportFixture.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"

@@ -2,8 +2,8 @@
 // the source page without a directory, the error report after warnings and after a failed
 // read, the selection with its Back, the users and groups made (states, permissions, members),
 // a failed user that joins no group, nothing made when nothing is ticked, and "ListImportPath".
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/CListImportWizard.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/lists/CListImportWizard.h"
 #include "qvadmin/tests/support/AdminDocFixture.h"
 
 #include "foundation/LRegKey.h"

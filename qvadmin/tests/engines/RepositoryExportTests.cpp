@@ -1,8 +1,8 @@
 // The exports over a seeded repository on every engine: the group/user list file with its
 // permission and password flags, sorted users and members, a failed user in the summary and the
 // file still whole; the case list without cases; the repository report by case and by user.
-#include "qvadmin/CImListFileReader.h"
-#include "qvadmin/CRepositoryExporter.h"
+#include "qvadmin/lists/CImListFileReader.h"
+#include "qvadmin/lists/CRepositoryExporter.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "qvadmin/tests/support/ImListRepository.h"
 

@@ -2,9 +2,9 @@
 // engine's case databases: mode 1 rebuilds each listed case's index, mode 0 updates it.
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "kestrindb/tests/engines/CaseFixture.h"
-#include "qvadmin/CImportRepositoryPropertySheet.h"
-#include "qvadmin/CRepositoryManagementService.h"
-#include "qvadmin/RepositoryManagement.h"
+#include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
+#include "qvadmin/repositories/CRepositoryManagementService.h"
+#include "qvadmin/cases/RepositoryManagement.h"
 #include "qvadmin/tests/support/FakeWordIndexEngine.h"
 #include "qvadmin/tests/support/ScriptedAdminUIPort.h"
 

@@ -1,6 +1,6 @@
 // The case lock of the Upgrade command on every engine: taken only while no other user holds a
 // current lease, and given back as the administrator's state was.
-#include "qvadmin/CKestrinDBSpecifiedUpgradeCallBack_UI.h"
+#include "qvadmin/cases/CKestrinDBSpecifiedUpgradeCallBack_UI.h"
 #include "CorvantisDB/ServerClock.h"
 #include "repositorydb/LCaseFactoryImpl.h"
 #include "repositorydb/tests/engines/CaseFixture.h"

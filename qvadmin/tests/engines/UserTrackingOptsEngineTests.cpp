@@ -1,8 +1,8 @@
 // The user-tracking options read from a seeded repository on every engine: the cases and users
 // of the repository with a preselection, and before any session was audited no application,
 // so OK gives the first refusal.
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/CUserTrackingOpts.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/users/CUserTrackingOpts.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 
 #include "platform/registry/tests/TempHome.h"

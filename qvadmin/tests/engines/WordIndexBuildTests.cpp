@@ -3,7 +3,7 @@
 // noise-word file, the engine's results, the case event of a build, and a refused second run.
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "kestrindb/tests/engines/CaseFixture.h"
-#include "qvadmin/RepositoryManagement.h"
+#include "qvadmin/cases/RepositoryManagement.h"
 #include "qvadmin/tests/support/FakeWordIndexEngine.h"
 #include "qvadmin/tests/support/ScriptedAdminUIPort.h"
 

@@ -4,8 +4,8 @@
 #include "foundation/LPassword.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/directory/tests/support/DirectoryTestServer.h"
-#include "qvadmin/CActiveDirectory.h"
-#include "qvadmin/CActiveDirectoryImporter.h"
+#include "qvadmin/directory/CActiveDirectory.h"
+#include "qvadmin/directory/CActiveDirectoryImporter.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "repositorydb/tests/engines/RepositoryRows.h"
 

@@ -4,7 +4,7 @@
 #include "platform/directory/DirectoryError.h"
 #include "platform/directory/DirectoryEscape.h"
 #include "platform/directory/tests/support/DirectoryTestServer.h"
-#include "qvadmin/CActiveDirectory.h"
+#include "qvadmin/directory/CActiveDirectory.h"
 
 #include <gtest/gtest.h>
 

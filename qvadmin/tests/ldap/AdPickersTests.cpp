@@ -1,7 +1,7 @@
 // The directory pickers' rows against the run's directory server: reads of the user list by
 // key, nested members, sort clicks, ticks, and the group box's load on drop-down, also when the
 // directory does not answer.
-#include "qvadmin/CAdPickers.h"
+#include "qvadmin/directory/CAdPickers.h"
 
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"

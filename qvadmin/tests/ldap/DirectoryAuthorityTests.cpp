@@ -2,7 +2,7 @@
 // the password check of an account, the domain's SID and an account's names, and a directory
 // login through the user factory end to end.
 #include "platform/directory/tests/support/DirectoryTestServer.h"
-#include "qvadmin/CDirectoryAuthority.h"
+#include "qvadmin/directory/CDirectoryAuthority.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "repositorydb/QvdbUser.h"
 #include "repositorydb/tests/engines/RepositoryRows.h"

@@ -2,8 +2,8 @@
 // the run's directory server: the users page and its group box, the default-user page skipped
 // without ticked users, "Nothing to import", and an import through the directory importer
 // with its progress, refreshes and closing hint.
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/CListImportWizard.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/lists/CListImportWizard.h"
 #include "qvadmin/tests/support/AdminDocFixture.h"
 
 #include "platform/directory/tests/support/DirectoryTestServer.h"

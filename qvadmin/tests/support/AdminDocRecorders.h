@@ -5,11 +5,11 @@
 // a script, and a summary recorder; the dialogs and the summary record their calls into the
 // scripted UI services' call list too, so one list shows the order of everything.
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "qvadmin/AdminServices.h"
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/CFirstAdminSetup.h"
-#include "qvadmin/IAdminDocDialogs.h"
-#include "qvadmin/IAdminMainWindow.h"
+#include "qvadmin/document/AdminServices.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/users/CFirstAdminSetup.h"
+#include "qvadmin/document/IAdminDocDialogs.h"
+#include "qvadmin/document/IAdminMainWindow.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 
 #include <deque>

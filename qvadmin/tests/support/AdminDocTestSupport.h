@@ -2,11 +2,11 @@
 // What the document's tests stand in for the windows: a view that records every update in
 // order, a main window that records every posted message, and the document's dialogs scripted.
 // Each recorder that is installed process-wide installs itself for its lifetime.
-#include "qvadmin/AdminIds.h"
-#include "qvadmin/CEntity.h"
-#include "qvadmin/IAdminDocUI.h"
-#include "qvadmin/IAdminMainWindow.h"
-#include "qvadmin/IAdminView.h"
+#include "qvadmin/base/AdminIds.h"
+#include "qvadmin/document/CEntity.h"
+#include "qvadmin/document/IAdminDocUI.h"
+#include "qvadmin/document/IAdminMainWindow.h"
+#include "qvadmin/base/IAdminView.h"
 
 #include <deque>
 #include <mutex>

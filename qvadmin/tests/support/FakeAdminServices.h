@@ -3,10 +3,10 @@
 // them: each installs itself for its lifetime, records what it is asked in order and answers
 // from its script. The case lock is granted or refused; the project deletion is recorded with
 // whether the case's repository row was still there at that moment.
-#include "qvadmin/AdminIds.h"
-#include "qvadmin/AdminServices.h"
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/ICaseSelectionSource.h"
+#include "qvadmin/base/AdminIds.h"
+#include "qvadmin/document/AdminServices.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/document/ICaseSelectionSource.h"
 
 #include <functional>
 #include <memory>

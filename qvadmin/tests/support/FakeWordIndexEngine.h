@@ -3,8 +3,8 @@
 // synchronisation, client opening and build; a build reports a phase and one position to the
 // sink and answers 4 when the sink cancelled. Every session records what it was asked.
 #include "kestrindb/CKestrinDB.h"
-#include "qvadmin/CBuildProgress.h"
-#include "qvadmin/IWordIndexEngine.h"
+#include "qvadmin/cases/CBuildProgress.h"
+#include "qvadmin/document/IWordIndexEngine.h"
 
 #include <map>
 #include <string>

@@ -2,7 +2,7 @@
 // A repository for the list-file reader made of plain lists: users with names and version 8
 // identifiers, group names and user types. Names compare as the repository's text does,
 // without regard to case.
-#include "qvadmin/CImListFileReader.h"
+#include "qvadmin/lists/CImListFileReader.h"
 
 #include <cctype>
 #include <string>

@@ -6,11 +6,11 @@
 // would fill them).
 #include "foundation/LOpenSLP.h"
 #include "platform/qvdb/QvdbException.h"
-#include "qvadmin/AdminIds.h"
-#include "qvadmin/CLoginLogic.h"
-#include "qvadmin/CUpgradeOptsDlg.h"
-#include "qvadmin/CUpgradePromptDlg.h"
-#include "qvadmin/IAdminDocUI.h"
+#include "qvadmin/base/AdminIds.h"
+#include "qvadmin/users/CLoginLogic.h"
+#include "qvadmin/repoimport/CUpgradeOptsDlg.h"
+#include "qvadmin/repoimport/CUpgradePromptDlg.h"
+#include "qvadmin/document/IAdminDocUI.h"
 #include "qvadmin/tests/support/MemoryLegacyRepository.h"
 
 #include <deque>

@@ -6,7 +6,7 @@
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "kestrindb/CKestrinDB.h"
 #include "kestrindb/CQVProjectFile.h"
-#include "qvadmin/CRepositoryImporter.h"
+#include "qvadmin/repoimport/CRepositoryImporter.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "qvadmin/tests/support/MemoryLegacyRepository.h"
 

@@ -3,9 +3,9 @@
 // "Caption <text>", "Case <name>", "Hide", "Show <title>") and copies the entries of the lists it
 // is shown. Its progress window records the build's reports and presses Cancel at the first
 // progress report of a chosen case.
-#include "qvadmin/CBuildProgress.h"
-#include "qvadmin/IAdminUIPort.h"
-#include "qvadmin/ProcessInformationMgr.h"
+#include "qvadmin/cases/CBuildProgress.h"
+#include "qvadmin/document/IAdminUIPort.h"
+#include "qvadmin/base/ProcessInformationMgr.h"
 
 #include <string>
 #include <vector>

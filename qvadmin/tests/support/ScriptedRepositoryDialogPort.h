@@ -2,7 +2,7 @@
 // The repository dialogs' port of the tests: installs itself, records each window it is asked
 // for and answers from a script (the add dialog's results with what they connect to, the save
 // dialog's paths; an empty path answers cancelled).
-#include "qvadmin/RepositoryDialogSupport.h"
+#include "qvadmin/base/RepositoryDialogSupport.h"
 
 #include <deque>
 #include <string>

@@ -1,6 +1,6 @@
 // The "Summary" dialog on a private X server: the sorted names, the long one scrolled into
 // view, Help hidden, OK taken. Saves a screenshot.
-#include "qvadmin/wx/CErrorsDlg.h"
+#include "qvadmin/wx/document/CErrorsDlg.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 

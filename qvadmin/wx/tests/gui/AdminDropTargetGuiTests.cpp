@@ -2,11 +2,11 @@
 // or groups highlights in the tree of one case, the refusal by a case that is not managed and
 // by a list, the hand-over of a drop, and the scrolling near the tree's edge.
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/CDragSelection.h"
-#include "qvadmin/wx/CDropTarget.h"
-#include "qvadmin/wx/QVListView.h"
-#include "qvadmin/wx/QVTreeView.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/views/CDragSelection.h"
+#include "qvadmin/wx/views/CDropTarget.h"
+#include "qvadmin/wx/document/QVListView.h"
+#include "qvadmin/wx/views/QVTreeView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The case, user and group lists and the user report on a private X server, over a document
 // whose caches hold a small firm: the rows, a sorted column, the flag cells, the report of a
 // user after it was chosen and a drop of users onto its "Groups" folder. Each saves a screenshot.
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/CDragSelection.h"
-#include "qvadmin/wx/CAdminUIServices.h"
-#include "qvadmin/wx/CAdminView.h"
-#include "qvadmin/wx/CCasesListView.h"
-#include "qvadmin/wx/CQuarrelsListView.h"
-#include "qvadmin/wx/CUserReportView.h"
-#include "qvadmin/wx/CUsersListView.h"
-#include "qvadmin/wx/QVSplitterWnd.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/views/CDragSelection.h"
+#include "qvadmin/wx/base/CAdminUIServices.h"
+#include "qvadmin/wx/shell/CAdminView.h"
+#include "qvadmin/wx/views/CCasesListView.h"
+#include "qvadmin/wx/views/CQuarrelsListView.h"
+#include "qvadmin/wx/views/CUserReportView.h"
+#include "qvadmin/wx/views/CUsersListView.h"
+#include "qvadmin/wx/base/QVSplitterWnd.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "platform/registry/tests/TempHome.h"

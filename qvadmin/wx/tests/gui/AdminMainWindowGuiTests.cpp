@@ -3,17 +3,17 @@
 // "Groups" folder written to the repository; a screenshot of the filled window.
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "platform/registry/tests/TempHome.h"
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/CDragSelection.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/views/CDragSelection.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
-#include "qvadmin/wx/CAdminUIServices.h"
-#include "qvadmin/wx/CAdminView.h"
-#include "qvadmin/wx/CCasesListView.h"
-#include "qvadmin/wx/CChildWnd.h"
-#include "qvadmin/wx/CDropTarget.h"
-#include "qvadmin/wx/CQuarrelsListView.h"
-#include "qvadmin/wx/CUserReportView.h"
-#include "qvadmin/wx/CUsersListView.h"
+#include "qvadmin/wx/base/CAdminUIServices.h"
+#include "qvadmin/wx/shell/CAdminView.h"
+#include "qvadmin/wx/views/CCasesListView.h"
+#include "qvadmin/wx/shell/CChildWnd.h"
+#include "qvadmin/wx/views/CDropTarget.h"
+#include "qvadmin/wx/views/CQuarrelsListView.h"
+#include "qvadmin/wx/views/CUserReportView.h"
+#include "qvadmin/wx/views/CUsersListView.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // its three tabs, the report pane that follows the kind of the chosen entity, the document's
 // hints, and the document let go when the window goes. The file chooser's filter and
 // extension rules sit beside it.
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/CAdminMenus.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/base/CAdminMenus.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
-#include "qvadmin/wx/CAdminDocUI.h"
-#include "qvadmin/wx/CAdminUIServices.h"
-#include "qvadmin/wx/CAdminView.h"
-#include "qvadmin/wx/CChildWnd.h"
-#include "qvadmin/wx/CUserReportView.h"
-#include "qvadmin/wx/CUsersListView.h"
+#include "qvadmin/wx/shell/CAdminDocUI.h"
+#include "qvadmin/wx/base/CAdminUIServices.h"
+#include "qvadmin/wx/shell/CAdminView.h"
+#include "qvadmin/wx/shell/CChildWnd.h"
+#include "qvadmin/wx/views/CUserReportView.h"
+#include "qvadmin/wx/views/CUsersListView.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "platform/registry/tests/TempHome.h"

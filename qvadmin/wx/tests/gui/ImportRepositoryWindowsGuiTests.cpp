@@ -2,12 +2,12 @@
 // wizard through its four pages over an old repository held in memory, and the upgrade
 // dialogs (options, case question, results, the older program's list). Each saves a
 // screenshot.
-#include "qvadmin/CRegistryReposEntry.h"
+#include "qvadmin/base/CRegistryReposEntry.h"
 #include "qvadmin/tests/support/ImportRepositoryTestSupport.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "qvadmin/wx/CImportRepositoryWizard.h"
-#include "qvadmin/wx/CUpgradeWindows.h"
-#include "qvadmin/wx/QVListView.h"
+#include "qvadmin/wx/repoimport/CImportRepositoryWizard.h"
+#include "qvadmin/wx/repoimport/CUpgradeWindows.h"
+#include "qvadmin/wx/document/QVListView.h"
 #include "qvadmin/wx/tests/gui/AdminFrameTest.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"

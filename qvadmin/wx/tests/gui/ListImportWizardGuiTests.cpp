@@ -1,9 +1,9 @@
 // The list-import wizard's window on the private X server: the file road page by page (source
 // without a directory, error report, selection, summary of errors) and the directory pages
 // over an in-memory directory, each page saved as a screenshot.
-#include "qvadmin/CAdminDoc.h"
-#include "qvadmin/wx/CAdminUIServices.h"
-#include "qvadmin/wx/CListImportWizardDlg.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/wx/base/CAdminUIServices.h"
+#include "qvadmin/wx/lists/CListImportWizardDlg.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "qvadmin/wx/tests/gui/AdminFrameTest.h"

@@ -1,6 +1,6 @@
 // The administrator login window on a private X server: its controls, Forgot Password hidden
 // where the repository does not keep passwords, and Login ending the modal run.
-#include "qvadmin/wx/CLoginDlg.h"
+#include "qvadmin/wx/users/CLoginDlg.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "platform/registry/tests/TempHome.h"

@@ -1,8 +1,8 @@
 // The user-tracking options and the word-index progress windows on the private X server that
 // this program shares. Each saves a screenshot.
-#include "qvadmin/wx/CAdminUIServices.h"
-#include "qvadmin/wx/CUserTrackingOptsDlg.h"
-#include "qvadmin/wx/CWordIndexProgressDlg.h"
+#include "qvadmin/wx/base/CAdminUIServices.h"
+#include "qvadmin/wx/users/CUserTrackingOptsDlg.h"
+#include "qvadmin/wx/cases/CWordIndexProgressDlg.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "qvadmin/wx/tests/gui/AdminFrameTest.h"

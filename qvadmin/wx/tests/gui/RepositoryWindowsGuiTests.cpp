@@ -1,8 +1,8 @@
 // The repository list's windows on a private X server, with scripted message boxes: the manage
 // and open dialogs over a list of three, the add-repository, rename and creation dialogs. Each
 // saves a screenshot.
-#include "qvadmin/CRegistryReposEntry.h"
-#include "qvadmin/wx/RepositoryWindows.h"
+#include "qvadmin/base/CRegistryReposEntry.h"
+#include "qvadmin/wx/repositories/RepositoryWindows.h"
 
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "fileutil/wx/tests/support/GuiTestSupport.h"

@@ -1,8 +1,8 @@
 // The wizard window over its navigation model: the book follows the model, the buttons show
 // the page's state and labels, Help and F1 open the page's topic, and the placement is kept.
-#include "qvadmin/wx/CAdminUIServices.h"
-#include "qvadmin/wx/CWizardFrame.h"
-#include "qvadmin/wx/AdminImages.h"
+#include "qvadmin/wx/base/CAdminUIServices.h"
+#include "qvadmin/wx/document/CWizardFrame.h"
+#include "qvadmin/wx/base/AdminImages.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "qvadmin/wx/tests/gui/AdminFrameTest.h"

@@ -1,7 +1,0 @@
-#include "qvadmin/CDragSelection.h"
-
-CEntitySelection& GetDragSelection()
-{
-    static CEntitySelection selection;
-    return selection;
-}

@@ -1,0 +1,90 @@
+#include "qvadmin/base/Util.h"
+
+#include "fileutil/XFileSys.h"
+#include "foundation/ShellFolders.h"
+#include "platform/devkitcx/CCXLogger.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace Util {
+
+namespace {
+constexpr const char* kUserFolderName = "Talmer Quorvane";
+}
+
+bool GetProgramFolderPath(std::string& path, const std::string& fileName, const std::string& extension)
+{
+    if (fileName.empty() || extension.empty())
+        return false;
+    const std::filesystem::path program(XFileSys::GetModulePath());
+    const std::string folder = program.parent_path().string();
+    // There are no drive letters here: the folder alone must be known.
+    if (folder.empty())
+        return false;
+    std::string result = folder + "/" + fileName + (extension.front() == '.' ? "" : ".") + extension;
+    path = std::move(result);
+    return true;
+}
+
+std::string GetAppDataFolder()
+{
+    if (!QVFC::ShellFoldersInitialised())
+        QVFC::InitShellFolderPaths();
+    return QVFC::ShellFolders().appData;
+}
+
+std::string GetUserPath(const std::string& fileName, const std::string& extension)
+{
+    std::string folder = GetAppDataFolder();
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    folder += kUserFolderName;
+    folder += '/';
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        std::filesystem::create_directories(folder, error);
+        if (error)
+            CXLOG_REPORT(CXLOG_ERROR, "Failed to create folder " + folder + " SHCreateDirectoryEx() returned " +
+                                          error.message());
+    }
+    return folder + fileName + "." + extension;
+}
+
+std::string MakeNextUniqueName(const std::string& name)
+{
+    size_t digitsStart = name.size();
+    while (digitsStart > 0 && std::isdigit(static_cast<unsigned char>(name[digitsStart - 1])))
+        --digitsStart;
+    std::string base = name;
+    long long number = 0;
+    if (digitsStart < name.size()) {
+        // A run of digits too long for a number counts from its last 18 digits.
+        const std::string digits = name.substr(digitsStart);
+        number = std::stoll(digits.size() > 18 ? digits.substr(digits.size() - 18) : digits);
+        if (digitsStart > 1 && name[digitsStart - 1] == '_')
+            base = name.substr(0, digitsStart - 1);
+    }
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "_%lld", number + 1);
+    return base + suffix;
+}
+
+std::string CutToCharacters(const std::string& text, size_t characters)
+{
+    size_t at = 0;
+    for (size_t counted = 0; at < text.size() && counted < characters; ++counted) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        size_t next = at + 1;
+        // Only continuation bytes that are there make the character longer than its lead.
+        while (next < at + length && next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)
+            ++next;
+        at = next;
+    }
+    return text.substr(0, at);
+}
+
+} // namespace Util

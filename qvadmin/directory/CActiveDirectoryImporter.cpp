@@ -1,0 +1,244 @@
+#include "qvadmin/directory/CActiveDirectoryImporter.h"
+
+#include "foundation/LPassword.h"
+#include "foundation/LTrace.h"
+#include "qvadmin/directory/CActiveDirectory.h"
+#include "qvadmin/base/CAutoTransaction.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kMinPassword = 6;
+constexpr int kMaxPassword = 20;
+constexpr const char* kTraceClass = "CActiveDirectoryImporter";
+
+CString ExceptionText(const QVDB::Exception& e)
+{
+    CString text;
+    text.Format("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
+    return text;
+}
+
+// A write that answers false is a failure like one that raises: it must not pass for done.
+void Check(bool written, const char* origin, const char* what)
+{
+    if (!written)
+        QVDB::ThrowSystemEx(origin, 0, 0, what);
+}
+} // namespace
+
+CActiveDirectoryImporter::CActiveDirectoryImporter(const QVFC::TPtr<QVDB::IFactoryBuilder>& builder,
+                                                   const QVFC::LIdent& business, IAdImportNotify* notify)
+    : m_pBuilder(builder), m_business(business), m_pNotify(notify)
+{
+    if (m_pBuilder) {
+        m_pUserFactory = dynamic_cast<QVDB::IUserFactory*>(m_pBuilder->GetFactory(2).Get());
+        m_pQuarrelFactory = dynamic_cast<QVDB::IQuarrelFactory*>(m_pBuilder->GetFactory(6).Get());
+    }
+}
+
+CActiveDirectoryImporter::~CActiveDirectoryImporter() = default;
+
+void CActiveDirectoryImporter::Import(const std::vector<ActiveDirectory::CAdUser>& users,
+                                      const std::vector<ActiveDirectory::CAdGroup>& groups, char userState, int role,
+                                      const std::vector<QVDB::SPermissionEntry>& permissions,
+                                      const CString& defaultPassword, bool deactivate, bool lowerCaseNames,
+                                      bool importGroups)
+{
+    if (!users.empty())
+        ImportUsers(users, userState, role, permissions, defaultPassword, deactivate, lowerCaseNames);
+    if (importGroups)
+        ImportGroups(groups);
+}
+
+QVFC::LString CActiveDirectoryImporter::NewUsersPassword(const CString& defaultPassword)
+{
+    QVFC::TPtr<QVDB::IRepository> repository = m_pBuilder ? m_pBuilder->GetRepository() : nullptr;
+    const QVFC::LString domain = repository ? repository->GetOption("AuthDomain") : QVFC::LString();
+    if (!domain.empty()) {
+        // Users of a repository in directory mode sign in through the directory; the stored
+        // password is the installation's directory password made unguessable by padding.
+        QVFC::LString password = QVFC::DirectoryDefaultPassword();
+        if (QVFC::PadPasswordText(password) < 0)
+            throw CString("The directory password could not be made: the system's random source failed.");
+        return password;
+    }
+    CString text;
+    if (defaultPassword.GetLength() < kMinPassword) {
+        text.Format("Password must be a minimum of %d characters!", kMinPassword);
+        throw text;
+    }
+    if (defaultPassword.GetLength() > kMaxPassword) {
+        text.Format("Password can be a maximum of %d characters!", kMaxPassword);
+        throw text;
+    }
+    return QVFC::LString(defaultPassword.GetString());
+}
+
+void CActiveDirectoryImporter::ImportUsers(const std::vector<ActiveDirectory::CAdUser>& users, char userState,
+                                           int role, const std::vector<QVDB::SPermissionEntry>& permissions,
+                                           const CString& defaultPassword, bool deactivate, bool lowerCaseNames)
+{
+    QVFC::LTrace trace(kTraceClass, "ImportUsers");
+    const QVFC::LString password = NewUsersPassword(defaultPassword);
+    constexpr const char* origin = "CActiveDirectoryImporter::ImportUsers";
+
+    for (const ActiveDirectory::CAdUser& adUser : users) {
+        CString name = adUser.GetSAMAccountName();
+        if (lowerCaseNames)
+            name.MakeLower();
+        if (m_pNotify)
+            m_pNotify->OnStatus(CString("Importing user: ") + name);
+        try {
+            if (!m_pUserFactory)
+                QVDB::ThrowMiscEx(origin, 0, "The repository has no user factory");
+            QVFC::TPtr<QVDB::IUser> existing = m_pUserFactory->FindByUsername(name.GetString());
+            if (!existing) {
+                CAutoTransaction transaction(m_pBuilder);
+                QVFC::TPtr<QVDB::IUser> user(dynamic_cast<QVDB::IUser*>(m_pUserFactory->CreateEntity().Get()));
+                if (!user)
+                    QVDB::ThrowMiscEx(origin, 0, "No user object could be made");
+                user->GetLastName() = adUser.GetSN().GetString();
+                user->GetFirstName() = adUser.GetGivenName().GetString();
+                user->GetUserName() = name.GetString();
+                user->GetEmail().clear();
+                user->GetLegacyGuid().clear();
+                user->GetPassword().SetClearText(password);
+                user->GetState() = adUser.GetDisabled() ? 'I' : userState;
+                const QVFC::LIdent ident = m_pUserFactory->Add(user, nullptr);
+                Check(!ident.IsEmpty(), origin, "The user row could not be written");
+                Check(user->AddBusiness(m_business), origin, "The user could not be added to the business");
+                if (role >= 0)
+                    Check(user->SetBusinessRole(m_business, role), origin, "The user's business role could not be set");
+                if (!permissions.empty())
+                    Check(user->SetBusinessPerms(m_business, permissions), origin,
+                          "The user's business permissions could not be set");
+                Check(transaction.Commit(), origin, "The user's transaction could not be committed");
+                if (m_pNotify) {
+                    m_pNotify->OnUserAdded(ident);
+                    m_pNotify->OnStep();
+                }
+            } else if (deactivate && adUser.GetDisabled() && existing->GetState() != 'I') {
+                existing->GetState() = 'I';
+                Check(existing->Store(), origin, "The user could not be set not active");
+                if (m_pNotify)
+                    m_pNotify->OnUserAdded(existing->GetIdent());
+            }
+        } catch (QVDB::Exception& e) {
+            const CString text = ExceptionText(e);
+            trace.Error("%s", text.GetString());
+            if (m_pNotify)
+                m_pNotify->OnAddUserException(e, text);
+        }
+    }
+}
+
+void CActiveDirectoryImporter::ImportGroups(const std::vector<ActiveDirectory::CAdGroup>& groups)
+{
+    QVFC::LTrace trace(kTraceClass, "ImportGroups");
+    for (const ActiveDirectory::CAdGroup& group : groups) {
+        if (m_pNotify)
+            m_pNotify->OnStatus(CString("Importing group: ") + group.GetName());
+        const QVFC::LIdent ident = AddNewGroup(group);
+        if (!ident.IsEmpty())
+            UpdateGroupMembership(group, ident);
+        if (m_pNotify)
+            m_pNotify->OnStep();
+    }
+}
+
+QVFC::LIdent CActiveDirectoryImporter::AddNewGroup(const ActiveDirectory::CAdGroup& group)
+{
+    QVFC::LTrace trace(kTraceClass, "AddNewGroup");
+    const QVFC::LString name = group.GetName().GetString();
+    QVFC::LIdent ident;
+    try {
+        if (!m_pQuarrelFactory)
+            QVDB::ThrowMiscEx("CActiveDirectoryImporter::AddNewGroup", 0, "The repository has no group factory");
+        QVFC::TPtr<QVDB::IQuarrel> quarrel(dynamic_cast<QVDB::IQuarrel*>(m_pQuarrelFactory->CreateEntity().Get()));
+        if (!quarrel)
+            QVDB::ThrowMiscEx("CActiveDirectoryImporter::AddNewGroup", 0, "No group object could be made");
+        quarrel->GetName() = name;
+        quarrel->GetType() = 0;
+        ident = m_pQuarrelFactory->Add(quarrel);
+        if (!ident.IsEmpty() && m_pNotify)
+            m_pNotify->OnGroupAdded(ident);
+    } catch (QVDB::Exception& e) {
+        const CString text = ExceptionText(e);
+        trace.Error("%s", text.GetString());
+        if (e.ErrorCode() != 11 && m_pNotify)
+            m_pNotify->OnAddGroupException(e, text);
+    }
+    if (ident.IsEmpty() && m_pQuarrelFactory) {
+        try {
+            std::vector<QVDB::SQuarrelEntry> found;
+            m_pQuarrelFactory->FindByName(name, found);
+            for (const QVDB::SQuarrelEntry& entry : found)
+                if (entry.m_nType == 0) {
+                    ident = entry.m_ident;
+                    break;
+                }
+        } catch (QVDB::Exception& e) {
+            const CString text = ExceptionText(e);
+            trace.Error("%s", text.GetString());
+            if (m_pNotify)
+                m_pNotify->OnAddGroupException(e, text);
+        }
+    }
+    return ident;
+}
+
+void CActiveDirectoryImporter::UpdateGroupMembership(const ActiveDirectory::CAdGroup& group,
+                                                     const QVFC::LIdent& groupIdent)
+{
+    QVFC::LTrace trace(kTraceClass, "UpdateGroupMembership");
+    constexpr const char* origin = "CActiveDirectoryImporter::UpdateGroupMembership";
+    // Directory errors are not caught: they end the import.
+    std::vector<ActiveDirectory::CAdUser> members;
+    group.ListUsers(members);
+    try {
+        if (!m_pUserFactory || !m_pQuarrelFactory)
+            QVDB::ThrowMiscEx(origin, 0, "The repository has no user or group factory");
+        // Looked up by the directory's spelling of the name, never lower-cased. A user reached
+        // through two paths of the directory is one member: adding it twice would fail on the
+        // second row and leave the rest of the group undone.
+        std::vector<QVFC::LIdent> wanted;
+        for (const ActiveDirectory::CAdUser& member : members)
+            if (QVFC::TPtr<QVDB::IUser> user = m_pUserFactory->FindByUsername(member.GetSAMAccountName().GetString()))
+                if (std::find(wanted.begin(), wanted.end(), user->GetIdent()) == wanted.end())
+                    wanted.push_back(user->GetIdent());
+        std::vector<bool> pending(wanted.size(), true);
+
+        QVFC::TPtr<QVDB::IQuarrel> quarrel = m_pQuarrelFactory->FindByUID(groupIdent);
+        if (!quarrel)
+            QVDB::ThrowMiscEx(origin, 0, "The repository group was not found");
+        std::vector<QVDB::SUserEntry> current;
+        quarrel->GetUsers(current);
+        for (const QVDB::SUserEntry& member : current) {
+            bool stays = false;
+            for (size_t i = 0; i < wanted.size(); ++i)
+                if (pending[i] && wanted[i] == member.m_ident) {
+                    pending[i] = false;
+                    stays = true;
+                    break;
+                }
+            if (!stays)
+                Check(quarrel->RemoveUser(member.m_ident), origin, "A member could not be removed from the group");
+        }
+        for (size_t i = 0; i < wanted.size(); ++i)
+            if (pending[i])
+                Check(quarrel->AddUser(wanted[i]), origin, "A member could not be added to the group");
+    } catch (QVDB::Exception& e) {
+        const CString text = ExceptionText(e);
+        trace.Error("%s", text.GetString());
+        if (m_pNotify)
+            m_pNotify->OnUpdateGroupMembersException(e, text);
+    }
+}
+
+bool CActiveDirectoryImporter::IsActiveDirectoryAvailable()
+{
+    ActiveDirectory::CActiveDirectory directory;
+    directory.SetRootADsPath(m_sRootPath);
+    return directory.IsActiveDirectoryAvailable();
+}

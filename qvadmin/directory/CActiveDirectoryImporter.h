@@ -1,0 +1,54 @@
+#pragma once
+// Turns directory users and groups into repository users and groups: each directory user the
+// repository does not know becomes a user with the caller's defaults (in one transaction with
+// its business, role and permissions); each directory group becomes a repository group of the
+// same name, or finds it, and its repository membership is made equal to its directory
+// membership (nested groups included) as far as the members are repository users.
+#include "foundation/TPtr.h"
+#include "qvadmin/directory/CAdGroup.h"
+#include "qvadmin/directory/CAdUser.h"
+#include "qvadmin/directory/IAdImportNotify.h"
+#include "repositorydb/QvdbListEntries.h"
+#include "repositorydb/QvdbQuarrel.h"
+#include "repositorydb/QvdbRepository.h"
+#include "repositorydb/QvdbUser.h"
+
+#include <vector>
+
+class CActiveDirectoryImporter {
+public:
+    CActiveDirectoryImporter(const QVFC::TPtr<QVDB::IFactoryBuilder>& builder, const QVFC::LIdent& business,
+                             IAdImportNotify* notify);
+    virtual ~CActiveDirectoryImporter();
+
+    // Users first (when there are any), so that the membership step finds the users just made;
+    // then the groups when importGroups is set. The password rules throw their message as a
+    // CString before anything is written; directory errors raise the directory's COM error.
+    void Import(const std::vector<ActiveDirectory::CAdUser>& users, const std::vector<ActiveDirectory::CAdGroup>& groups,
+                char userState, int role, const std::vector<QVDB::SPermissionEntry>& permissions,
+                const CString& defaultPassword, bool deactivate, bool lowerCaseNames, bool importGroups);
+    void ImportUsers(const std::vector<ActiveDirectory::CAdUser>& users, char userState, int role,
+                     const std::vector<QVDB::SPermissionEntry>& permissions, const CString& defaultPassword,
+                     bool deactivate, bool lowerCaseNames);
+    void ImportGroups(const std::vector<ActiveDirectory::CAdGroup>& groups);
+    // The repository group of the directory group's name: made, or the first ordinary group of
+    // that name; empty when neither.
+    QVFC::LIdent AddNewGroup(const ActiveDirectory::CAdGroup& group);
+    void UpdateGroupMembership(const ActiveDirectory::CAdGroup& group, const QVFC::LIdent& groupIdent);
+    bool IsActiveDirectoryAvailable();
+
+    // The directory root of the availability test; empty: the domain's default.
+    void SetRootPath(const CString& root) { m_sRootPath = root; }
+
+private:
+    // The password every new user gets: the directory password padded with random characters
+    // in directory mode, else the checked default password. Throws the rules' texts.
+    QVFC::LString NewUsersPassword(const CString& defaultPassword);
+
+    QVFC::TPtr<QVDB::IFactoryBuilder> m_pBuilder;
+    QVFC::LIdent m_business;
+    IAdImportNotify* m_pNotify;
+    QVFC::TPtr<QVDB::IUserFactory> m_pUserFactory;
+    QVFC::TPtr<QVDB::IQuarrelFactory> m_pQuarrelFactory;
+    CString m_sRootPath;
+};

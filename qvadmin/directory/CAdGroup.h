@@ -1,0 +1,44 @@
+#pragma once
+// A group of the directory: its name ("name") and the account names to leave out when its
+// members are listed. A copy carries the DN and the name, never the leave-out list.
+#include "qvadmin/directory/CAdObject.h"
+#include "qvadmin/directory/CAdUser.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ActiveDirectory {
+
+class CAdGroup : public CAdObject {
+public:
+    CAdGroup() = default;
+    CAdGroup(const CAdGroup& other) : CAdObject(other), m_sName(other.m_sName) {}
+    CAdGroup& operator=(const CAdGroup& other)
+    {
+        CAdObject::operator=(other);
+        m_sName = other.m_sName;
+        return *this;
+    }
+
+    CString GetName() const { return m_sName; }
+    void SetName(const CString& name) { m_sName = name; }
+    const std::vector<CString>& GetExcludedAccounts() const { return m_excluded; }
+    void SetExcludedAccounts(const std::vector<CString>& accounts) { m_excluded = accounts; }
+
+    // Appends the users that belong to the group, directly or through nested groups, in
+    // directory order within each group; a user reached through two paths comes twice. Users
+    // on the leave-out list are skipped among the group's own members (not among those of a
+    // nested group). A nested group that is already being expanded on the current path (a
+    // cycle) is passed over. Raises the directory's COM error.
+    void ListUsers(std::vector<CAdUser>& users) const;
+
+private:
+    void ListUsers(directory::CDirectoryConnection& connection, std::set<std::string>& path,
+                   std::vector<CAdUser>& users) const;
+
+    CString m_sName;
+    std::vector<CString> m_excluded;
+};
+
+} // namespace ActiveDirectory

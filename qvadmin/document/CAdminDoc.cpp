@@ -1,0 +1,175 @@
+#include "qvadmin/document/CAdminDoc.h"
+
+#include "foundation/LRegKey.h"
+#include "platform/devkitcx/CCXAuditLogger.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/qvdb/QvdbException.h"
+#include "qvadmin/base/AdminIds.h"
+#include "qvadmin/document/IAdminMainWindow.h"
+#include "repositorydb/LBGThread.h"
+#include "repositorydb/QvdbBusiness.h"
+
+#include <algorithm>
+
+using QVFC::LIdent;
+using QVFC::LRegKey;
+using QVFC::LString;
+using QVFC::TPtr;
+
+namespace {
+
+constexpr const char* kShowInactiveValue = "UserListShowInactive";
+constexpr unsigned kLeaseIntervalSeconds = 15;
+
+// The factory of the kind from the builder, as the interface the document keeps; empty when the
+// builder has none of that kind or it is of another interface.
+template <class T>
+TPtr<T> FactoryOf(QVDB::IFactoryBuilder& builder, int kind)
+{
+    TPtr<QVDB::IFactory> factory = builder.GetFactory(kind);
+    return TPtr<T>(dynamic_cast<T*>(factory.Get()));
+}
+
+} // namespace
+
+CAdminDoc::CAdminDoc()
+{
+    // A failing read gives the default: the user list then shows inactive users.
+    LRegKey key(HKEY_CURRENT_USER, kSettingsKey, false, false, true);
+    m_bShowInactiveUsers = key.ReadInt(kShowInactiveValue, 1) == 1;
+}
+
+CAdminDoc::~CAdminDoc()
+{
+    {
+        LRegKey key(HKEY_CURRENT_USER, kSettingsKey, false, true);
+        key.WriteInt(kShowInactiveValue, m_bShowInactiveUsers ? 1 : 0);
+    }
+    CXLogPPInfo("CAdminDoc::~CAdminDoc - Done!");
+
+    std::unique_ptr<LBGThread> thread;
+    {
+        std::lock_guard<std::mutex> lock(m_mtxLeaseThread);
+        thread = std::move(m_pLeaseThread);
+    }
+    if (thread && thread->IsRunning()) {
+        thread->Stop();
+        thread->Wait(INFINITE);
+    }
+}
+
+void CAdminDoc::OnCloseDocument()
+{
+    CXLogPPDebug("CAdminDoc::OnCloseDocument");
+    m_bOpen = false;
+    m_bLoadWanted = false;
+    // A running load holds the load lock to its end and stops at its next step.
+    m_mtxLoad.Lock();
+    m_mtxLoad.Unlock();
+
+    CAuditLoggerInstance::Stop();
+    if (m_pFactoryBuilder)
+        m_pFactoryBuilder->Shutdown();
+    if (IAdminMainWindow* mainWindow = GetAdminMainWindow())
+        mainWindow->PostMessage(AdminIds::kMsgLoadStatus, AdminIds::kStrByeBye, nullptr);
+    // The window layer destroys the views and then the document; none is told anything more.
+    m_views.clear();
+    m_pCaseSelection = nullptr;
+}
+
+bool CAdminDoc::UseFactoryBuilder(const TPtr<QVDB::IFactoryBuilder>& builder)
+{
+    m_pFactoryBuilder = builder;
+    if (!builder)
+        return false;
+    m_pCaseFactory = FactoryOf<QVDB::ICaseFactory>(*builder, 3);
+    m_pUserFactory = FactoryOf<QVDB::IUserFactory>(*builder, 2);
+    m_pQuarrelFactory = FactoryOf<QVDB::IQuarrelFactory>(*builder, 6);
+    m_pPermissionFactory = FactoryOf<QVDB::IPermissionFactory>(*builder, 16);
+    m_pRoleFactory = FactoryOf<QVDB::IRoleFactory>(*builder, 17);
+    if (!m_pCaseFactory || !m_pUserFactory || !m_pQuarrelFactory || !m_pPermissionFactory || !m_pRoleFactory) {
+        CXLOG_REPORT(CXLOG_ERROR, "Some of the factories could not be obtained");
+        builder->Shutdown();
+        m_pCaseFactory.Reset();
+        m_pUserFactory.Reset();
+        m_pQuarrelFactory.Reset();
+        m_pPermissionFactory.Reset();
+        m_pRoleFactory.Reset();
+        return false;
+    }
+    m_pRepository = builder->GetRepository();
+    m_adminUserId.Clear();
+    return true;
+}
+
+bool CAdminDoc::LoadBusinessId()
+{
+    TPtr<QVDB::IBusinessFactory> businesses =
+        m_pFactoryBuilder ? FactoryOf<QVDB::IBusinessFactory>(*m_pFactoryBuilder, 1) : TPtr<QVDB::IBusinessFactory>();
+    std::vector<QVDB::SBusinessEntry> list;
+    if (businesses)
+        businesses->GetBusinesses(list);
+    if (list.empty()) {
+        if (m_pFactoryBuilder)
+            m_pFactoryBuilder->Shutdown();
+        return false;
+    }
+    m_businessId = list.front().m_ident;
+    return true;
+}
+
+TPtr<QVDB::IWebSessionFactory> CAdminDoc::GetWebSessionFactory()
+{
+    if (!m_pFactoryBuilder)
+        return {};
+    return FactoryOf<QVDB::IWebSessionFactory>(*m_pFactoryBuilder, 23);
+}
+
+QVDB::SConnect* CAdminDoc::GetSConnect()
+{
+    return m_pFactoryBuilder ? &m_pFactoryBuilder->GetConnection() : nullptr;
+}
+
+void CAdminDoc::AddView(IAdminView* view)
+{
+    if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+        m_views.push_back(view);
+}
+
+void CAdminDoc::RemoveView(IAdminView* view)
+{
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+}
+
+void CAdminDoc::UpdateAllViews(IAdminView* sender, long hint, const void* object)
+{
+    // A view may close itself (and unregister) while it is told: walk a copy and skip the
+    // views that went meanwhile.
+    const std::vector<IAdminView*> views = m_views;
+    for (IAdminView* view : views) {
+        if (view == sender || std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+            continue;
+        view->OnUpdate(sender, hint, object);
+    }
+}
+
+LBGThread* CAdminDoc::GetLeaseThread()
+{
+    std::lock_guard<std::mutex> lock(m_mtxLeaseThread);
+    if (!m_pLeaseThread) {
+        m_pLeaseThread = std::make_unique<LBGThread>();
+        if (m_pLeaseThread->Start()) {
+            m_pLeaseThread->Init(kLeaseIntervalSeconds);
+            CXLogPPInfo("Background thread started OK - 15 sec interval");
+        } else {
+            CXLOG_REPORT(CXLOG_ERROR, "Background thread could not be started");
+        }
+    }
+    return m_pLeaseThread.get();
+}
+
+void CAdminDoc::OnRepositoryException(const QVDB::Exception& e)
+{
+    CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
+    m_bCloseRequested = true;
+}

@@ -1,0 +1,71 @@
+#include "qvadmin/document/CAdminDocBulk.h"
+
+#include "fileutil/IUIServices.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/qvdb/QvdbException.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/document/IAdminDocUI.h"
+
+#include <memory>
+#include <vector>
+
+using QVFC::LString;
+
+namespace AdminBulk {
+
+void LogException(const QVDB::Exception& e)
+{
+    CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
+}
+
+void Walk(const SWalk& walk, const CEntitySelection& selection, bool show, const Step& step)
+{
+    std::vector<LString> failed;
+    std::unique_ptr<IProgressWindow> progress;
+    if (show) {
+        if (IUIServices* ui = GetUIServices())
+            progress = ui->OpenProgressWindow("Cancel", true);
+    }
+    if (progress) {
+        progress->SetCaption(walk.title);
+        progress->SetRange(0, static_cast<int>(selection.size()));
+        progress->SetStatus("");
+    }
+    int position = 0;
+    for (const auto& [ident, item] : selection) {
+        ++position;
+        if (progress) {
+            progress->SetPos(position);
+            progress->SetStatus(item.m_strName);
+        }
+        try {
+            if (!step(item))
+                failed.push_back(item.m_strName);
+        } catch (const QVDB::Exception& e) {
+            LogException(e);
+            if (e.ErrorCode() != walk.skipCode)
+                failed.push_back(item.m_strName);
+        }
+    }
+    if (walk.closeBeforeSummary)
+        progress.reset();
+    if (!failed.empty()) {
+        if (IAdminDocUI* ui = GetAdminDocUI())
+            ui->ShowSummary(walk.summaryId, walk.helpContext, failed);
+        else
+            CXLogPPErrorF("%s: %d item(s) failed", walk.title, static_cast<int>(failed.size()));
+    }
+}
+
+CCommandSpan::CCommandSpan(CAdminDoc& doc) : m_doc(doc)
+{
+    m_doc.BeginCommand();
+}
+
+CCommandSpan::~CCommandSpan()
+{
+    m_doc.EndCommand();
+    m_doc.PostCloseIfRequested();
+}
+
+} // namespace AdminBulk

@@ -1,0 +1,51 @@
+#pragma once
+// The walk every bulk command of the document shares: one repository call per selected entity
+// under a progress window, the names of the failures collected and shown in one summary. The
+// relation and force-state commands are tables over it.
+#include "qvadmin/document/CEntity.h"
+
+#include <functional>
+
+class CAdminDoc;
+
+namespace QVDB {
+class Exception;
+}
+
+namespace AdminBulk {
+
+constexpr int kNoSkip = -1;
+
+struct SWalk {
+    const char* title;      // of the progress window
+    unsigned summaryId;     // the summary's message (string id) and help context
+    unsigned helpContext;
+    int skipCode;           // an exception with this error code is logged, not listed
+    bool closeBeforeSummary; // the progress window goes before the summary is shown
+};
+
+// Per item: true when done, false when it failed without an exception (its name is listed);
+// a repository exception is logged and listed unless its code is the walk's skip code.
+using Step = std::function<bool(const CEntity& item)>;
+
+// Walks the selection in key order; without `show` no progress window is opened (the summary
+// still is).
+void Walk(const SWalk& walk, const CEntitySelection& selection, bool show, const Step& step);
+
+// The logging form of a repository exception: "%s, type=%d, code=%d".
+void LogException(const QVDB::Exception& e);
+
+// A bulk command's span: merges wait while it runs, and the lost-connection message goes out
+// at its end when one was requested.
+class CCommandSpan {
+public:
+    explicit CCommandSpan(CAdminDoc& doc);
+    ~CCommandSpan();
+    CCommandSpan(const CCommandSpan&) = delete;
+    CCommandSpan& operator=(const CCommandSpan&) = delete;
+
+private:
+    CAdminDoc& m_doc;
+};
+
+} // namespace AdminBulk

@@ -1,0 +1,574 @@
+// The document's background load, the merge of what it read into the caches, and the
+// relation loads of the report views.
+#include "qvadmin/document/CAdminDoc.h"
+
+#include "fileutil/CGlobalWaitCursor.h"
+#include "fileutil/IUIServices.h"
+#include "foundation/LScopedLock.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/qvdb/QvdbException.h"
+#include "qvadmin/document/AdminServices.h"
+#include "qvadmin/document/IAdminDocDialogs.h"
+#include "qvadmin/document/IAdminMainWindow.h"
+
+#include <map>
+#include <set>
+
+using QVFC::LIdent;
+using QVFC::LScopedLock;
+using QVFC::LString;
+using QVFC::TPtr;
+
+namespace {
+
+// Messages to the main window and their word parameters.
+constexpr unsigned kMsgStatus = 1025;   // wParam: the string id of a load step
+constexpr unsigned kMsgDocument = 1026; // wParam: one of the three below
+constexpr uintptr_t kDocumentMerge = 0, kDocumentClose = 1, kDocumentRefreshQueues = 2;
+
+// Status texts of the load steps.
+constexpr unsigned IDS_OPENING_DATABASE = 61446, IDS_LOADING_CASES = 61447, IDS_LOADING_USERS = 61448,
+                   IDS_LOADING_GROUPS = 61449, IDS_LOAD_DONE = 61450, IDS_LOADING_USER_TYPES = 61451,
+                   IDS_LOADING_PERMISSIONS = 61452;
+
+} // namespace
+
+// ---- posting to the main window ----
+
+namespace {
+
+// One handle per posted message: it stays registered (so its address is not reused) until the
+// main window resolves it, and holds its document only weakly.
+struct SPostedHandle {
+    std::weak_ptr<CAdminDoc*> document;
+};
+
+std::mutex g_postedLock;
+std::map<const void*, std::unique_ptr<SPostedHandle>>& Posted()
+{
+    static std::map<const void*, std::unique_ptr<SPostedHandle>> handles;
+    return handles;
+}
+
+} // namespace
+
+void CAdminDoc::PostToMainWindow(unsigned message, uintptr_t wParam)
+{
+    IAdminMainWindow* window = GetAdminMainWindow();
+    if (!window)
+        return;
+    auto handle = std::make_unique<SPostedHandle>();
+    handle->document = m_pPostToken;
+    void* key = handle.get();
+    {
+        std::lock_guard<std::mutex> lock(g_postedLock);
+        Posted().emplace(key, std::move(handle));
+    }
+    window->PostMessage(message, wParam, key);
+}
+
+CAdminDoc* CAdminDoc::FromPosted(void* lParam)
+{
+    std::lock_guard<std::mutex> lock(g_postedLock);
+    auto it = Posted().find(lParam);
+    if (it == Posted().end())
+        return nullptr;
+    const std::shared_ptr<CAdminDoc*> document = it->second->document.lock();
+    Posted().erase(it);
+    return document ? *document : nullptr;
+}
+
+// ---- the load lock ----
+
+void CAdminDoc::LockLoad()
+{
+    m_mtxLoad.Lock();
+    if (m_nLoadLockDepth++ == 0)
+        m_loadLockOwner.store(std::this_thread::get_id());
+}
+
+void CAdminDoc::UnlockLoad()
+{
+    if (--m_nLoadLockDepth == 0)
+        m_loadLockOwner.store(std::thread::id());
+    m_mtxLoad.Unlock();
+}
+
+// ---- starting and waiting ----
+
+void CAdminDoc::StartUpdateThread()
+{
+    CXLogPPDebug("void CAdminDoc::StartUpdateThread()");
+    if (!m_bOpen)
+        return;
+    if (m_bFirstLoad)
+        PostCloseIfRequested();
+    // The load lock is recursive: on the thread that holds it (a merge showing a dialog when
+    // the refresh timer fires) the try below would succeed, and the wait for the new thread,
+    // which can never take the lock, would not end.
+    if (IsLoadLockHeldHere())
+        return;
+    if (!m_mtxLoad.TryLock())
+        return; // a load runs
+    m_mtxLoad.Unlock();
+    m_bLoadWanted = true;
+    if (m_bFirstLoad) {
+        if (IAdminMainWindow* window = GetAdminMainWindow())
+            window->ShowStatusWindow(true);
+    }
+    // The previous thread has let the lock go; only its last steps may still be running.
+    if (m_loadThread.joinable())
+        m_loadThread.join();
+    m_loadThread = std::jthread([this] { LoadDB(); });
+    m_evtLoadStarted.Lock();
+}
+
+void CAdminDoc::UpdateNow()
+{
+    CXLogPPDebug("void CAdminDoc::UpdateNow()");
+    if (!m_bOpen)
+        return;
+    // From inside a merge the waits below would wait for a load that cannot start.
+    if (IsLoadLockHeldHere())
+        return;
+    CGlobalWaitCursor wait;
+    m_bLoadWanted = false;
+    LockLoad();
+    UnlockLoad();
+    StartUpdateThread();
+    LockLoad();
+    PostCloseIfRequested();
+    UnlockLoad();
+}
+
+void CAdminDoc::PostCloseIfRequested()
+{
+    if (m_bCloseRequested)
+        PostCloseMessage();
+}
+
+void CAdminDoc::PostCloseMessage()
+{
+    LScopedLock lock(m_mtxClose);
+    if (m_bClosePosted)
+        return;
+    m_bClosePosted = true;
+    PostToMainWindow(kMsgDocument, kDocumentClose);
+}
+
+// ---- the load (load thread) ----
+
+void CAdminDoc::LoadDB()
+{
+    LockLoad();
+    m_evtLoadStarted.Set();
+    CXLogPPDebug("LoadDB Begin");
+    CXLogPPDebug("void CAdminDoc::LoadDB()");
+    auto status = [this](unsigned id) { PostToMainWindow(kMsgStatus, id); };
+    status(IDS_OPENING_DATABASE);
+    if (!m_pFactoryBuilder) {
+        PostCloseMessage();
+        m_bLoadWanted = false;
+        UnlockLoad();
+        return;
+    }
+
+    std::vector<QVDB::SCaseEntry> cases;
+    std::vector<QVDB::SUserEntryEx> users;
+    std::vector<QVDB::SQuarrelEntry> groups;
+    std::vector<QVDB::SRoleEntry> roles;
+    std::vector<QVDB::SPermissionEntry> permissions;
+    try {
+        m_mapNewCases.clear();
+        m_mapNewUsers.clear();
+        m_mapNewQuarrels.clear();
+        m_mapNewRoles.clear();
+        m_mapNewPermissions.clear();
+
+        CXLogPPInfo("GetCases()");
+        status(IDS_LOADING_CASES);
+        m_pCaseFactory->GetCases(cases);
+        CXLogPPInfoF("%d cases read", static_cast<int>(cases.size()));
+        for (const QVDB::SCaseEntry& entry : cases)
+            m_mapNewCases.emplace(entry.m_ident, entry);
+
+        if (m_bLoadWanted) {
+            CXLogPPInfo("GetUsers()");
+            status(IDS_LOADING_USERS);
+            m_pUserFactory->GetUsersEx(users, &m_businessId);
+            CXLogPPInfoF("%d users read", static_cast<int>(users.size()));
+            for (const QVDB::SUserEntryEx& entry : users)
+                m_mapNewUsers.emplace(entry.m_ident, entry);
+        }
+        if (m_bLoadWanted) {
+            CXLogPPInfo("GetQuarrels()");
+            status(IDS_LOADING_GROUPS);
+            m_pQuarrelFactory->GetQuarrels(groups);
+            CXLogPPInfoF("%d quarrels read", static_cast<int>(groups.size()));
+            for (const QVDB::SQuarrelEntry& entry : groups)
+                m_mapNewQuarrels.emplace(entry.m_ident, entry);
+        }
+        if (m_bLoadWanted) {
+            status(IDS_LOADING_USER_TYPES);
+            m_pRoleFactory->GetRoles(roles);
+            CXLogPPInfoF("%d roles read", static_cast<int>(roles.size()));
+            for (const QVDB::SRoleEntry& entry : roles)
+                m_mapNewRoles.emplace(LIdent(static_cast<int>(entry.m_nId)), entry);
+        }
+        if (m_bLoadWanted) {
+            status(IDS_LOADING_PERMISSIONS);
+            m_pPermissionFactory->GetPermissions(permissions, 0);
+            CXLogPPInfoF("%d permissions read", static_cast<int>(permissions.size()));
+            for (const QVDB::SPermissionEntry& entry : permissions)
+                m_mapNewPermissions.emplace(
+                    LIdent(entry.m_strPermissionId.data(), static_cast<int>(entry.m_strPermissionId.size())), entry);
+        }
+        if (m_bLoadWanted) {
+            status(IDS_LOAD_DONE);
+            CXLogPPInfo("Done!");
+            if (!m_bMergePending.exchange(true))
+                PostToMainWindow(kMsgDocument, kDocumentMerge);
+            m_bLoadWanted = false;
+            CXLogPPDebug("LoadDB End");
+        }
+    } catch (const QVDB::Exception& e) {
+        OnRepositoryException(e);
+        m_bLoadWanted = false;
+    } catch (const std::exception& e) {
+        // Nothing may leave the thread: the connection is taken as lost like a repository error.
+        CXLogPPErrorF("LoadDB: %s", e.what());
+        RequestClose();
+        m_bLoadWanted = false;
+    }
+    UnlockLoad();
+}
+
+// ---- the merge (user-interface thread) ----
+
+namespace {
+
+bool SameCase(const QVDB::SCaseEntry& a, const QVDB::SCaseEntry& b)
+{
+    return a.m_strName == b.m_strName && a.m_strLocation == b.m_strLocation && a.m_strComment == b.m_strComment &&
+           a.m_strClientRef == b.m_strClientRef && a.m_nState == b.m_nState;
+}
+void CopyCase(QVDB::SCaseEntry& to, const QVDB::SCaseEntry& from)
+{
+    to.m_strName = from.m_strName;
+    to.m_strLocation = from.m_strLocation;
+    to.m_strComment = from.m_strComment;
+    to.m_strClientRef = from.m_strClientRef;
+    to.m_nState = from.m_nState;
+}
+bool SameUser(const QVDB::SUserEntryEx& a, const QVDB::SUserEntryEx& b)
+{
+    return a.m_strUserName == b.m_strUserName && a.m_strFirstName == b.m_strFirstName &&
+           a.m_strLastName == b.m_strLastName && a.m_strRoleName == b.m_strRoleName;
+}
+void CopyUser(QVDB::SUserEntryEx& to, const QVDB::SUserEntryEx& from)
+{
+    to.m_strUserName = from.m_strUserName;
+    to.m_strFirstName = from.m_strFirstName;
+    to.m_strLastName = from.m_strLastName;
+    to.m_strRoleName = from.m_strRoleName;
+}
+template <class Entry>
+bool SameName(const Entry& a, const Entry& b)
+{
+    return a.m_strName == b.m_strName;
+}
+template <class Entry>
+void CopyName(Entry& to, const Entry& from)
+{
+    to.m_strName = from.m_strName;
+}
+
+struct SMergeHints {
+    long added, changed, removed, end; // end 0: none
+    bool changedOnFirst;               // users: no changed hint on the first merge
+};
+
+// The common rule of one kind; answers whether anything was added or changed (removals do not
+// count).
+template <class Map, class Same, class Copy>
+bool MergeKind(CAdminDoc& doc, Map& cache, Map& fresh, bool first, const SMergeHints& hints, Same same, Copy copy)
+{
+    bool changed = false;
+    for (auto& [key, entry] : fresh) {
+        auto found = cache.find(key);
+        if (found == cache.end()) {
+            auto inserted = cache.emplace(key, entry).first;
+            if (!first)
+                doc.UpdateAllViews(nullptr, hints.added, &inserted->second);
+            changed = true;
+        } else if (!same(found->second, entry)) {
+            copy(found->second, entry);
+            if (!first || hints.changedOnFirst)
+                doc.UpdateAllViews(nullptr, hints.changed, &found->second);
+            changed = true;
+        }
+    }
+    if (!first) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (fresh.count(it->first)) {
+                ++it;
+                continue;
+            }
+            doc.UpdateAllViews(nullptr, hints.removed, &it->second);
+            it = cache.erase(it);
+        }
+    }
+    fresh.clear();
+    if (!first && hints.end)
+        doc.UpdateAllViews(nullptr, hints.end);
+    return changed;
+}
+
+} // namespace
+
+void CAdminDoc::UpdateEntities()
+{
+    CXLogPPDebug("void CAdminDoc::UpdateEntities()");
+    if (!m_bOpen)
+        return;
+    // A command's progress window pumps messages: the merge waits for the command's end, so
+    // that no cached entry it holds is erased under it.
+    if (IsCommandRunning()) {
+        m_bMergeDeferred = true;
+        return;
+    }
+    CXLogPPInfo("Begin");
+    LockLoad();
+    const bool first = m_bFirstLoad;
+    bool changed = false;
+    changed |= MergeKind(*this, m_mapCases, m_mapNewCases, first, {eHintCaseAdded, eHintCaseChanged, eHintCaseRemoved, eHintCaseMergeEnded, true},
+                         SameCase, CopyCase);
+    {
+        LScopedLock users(m_mtxUserCache);
+        changed |= MergeKind(*this, m_mapUsers, m_mapNewUsers, first,
+                             {eHintUserAdded, eHintUserChanged, eHintUserRemoved, eHintUserMergeEnded, false}, SameUser,
+                             CopyUser);
+    }
+    changed |= MergeKind(*this, m_mapQuarrels, m_mapNewQuarrels, first,
+                         {eHintGroupAdded, eHintGroupChanged, eHintGroupRemoved, eHintGroupMergeEnded, true},
+                         SameName<QVDB::SQuarrelEntry>, CopyName<QVDB::SQuarrelEntry>);
+    changed |= MergeKind(*this, m_mapRoles, m_mapNewRoles, first,
+                         {eHintUserTypeAdded, eHintUserTypeChanged, eHintUserTypeRemoved, 0, true},
+                         SameName<QVDB::SRoleEntry>, CopyName<QVDB::SRoleEntry>);
+    changed |= MergeKind(*this, m_mapPermissions, m_mapNewPermissions, first,
+                         {eHintPermissionAdded, eHintPermissionChanged, eHintPermissionRemoved, 0, true},
+                         SameName<QVDB::SPermissionEntry>, CopyName<QVDB::SPermissionEntry>);
+
+    if (first) {
+        CXLogPPInfo("Initial Load");
+        if (m_bSecurityQuestionMode)
+            ShowOwnUserDialog();
+        for (long hint : {eHintCasesLoaded, eHintUsersLoaded, eHintGroupsLoaded, eHintListsChanged,
+                          eHintUserTypesLoaded, eHintPermissionsLoaded})
+            UpdateAllViews(nullptr, hint);
+        m_bFirstLoad = false;
+        m_bMergePending = false;
+    } else {
+        if (changed)
+            UpdateAllViews(nullptr, eHintListsChanged);
+        UpdateAllViews(nullptr, eHintBulkChangeEnded);
+        m_bMergePending = false;
+    }
+    CXLogPPInfo("End");
+    UnlockLoad();
+}
+
+void CAdminDoc::ShowOwnUserDialog()
+{
+    if (IAdminDocDialogs* dialogs = GetAdminDocDialogs())
+        dialogs->ShowOwnUserDialog(*this, m_adminUserId);
+}
+
+void CAdminDoc::EndCommand()
+{
+    if (m_nCommandDepth == 0 || --m_nCommandDepth > 0)
+        return;
+    if (m_bMergeDeferred) {
+        m_bMergeDeferred = false;
+        PostToMainWindow(kMsgDocument, kDocumentMerge);
+    }
+    if (m_bRefreshDeferred) {
+        m_bRefreshDeferred = false;
+        PostToMainWindow(kMsgDocument, kDocumentRefreshQueues);
+    }
+}
+
+// ---- relation loads of the report views (their worker threads) ----
+
+namespace {
+
+template <class Multimap, class Vector>
+void CopyInto(Multimap& map, const Vector& list)
+{
+    for (const auto& entry : list)
+        map.emplace(entry.m_ident, entry);
+}
+
+} // namespace
+
+bool CAdminDoc::LoadCR(const LIdent& caseIdent, bool withRelations, QVDB::SCaseEntry& entry, QuarrelMultimap& groups,
+                       UserMultimap& users, UserMultimap& offlineUsers, UserMultimap& openUsers,
+                       std::vector<LString>& customCategories)
+{
+    CXLogPPDebug("bool CAdminDoc::LoadCR(...)");
+    entry.m_ident = LIdent();
+    groups.clear();
+    users.clear();
+    offlineUsers.clear();
+    openUsers.clear();
+    if (!m_pCaseFactory)
+        return false;
+    TPtr<QVDB::ICase> found = m_pCaseFactory->FindByUID(caseIdent);
+    if (!found) {
+        CXLOG_REPORT(CXLOG_ERROR, "Case not found!");
+        return false;
+    }
+    entry.m_strLocation = found->GetLocation();
+    entry.m_strName = found->GetName();
+    entry.m_strNumber = found->GetNumber();
+    entry.m_strComment = found->GetComment();
+    entry.m_strClientRef = found->GetClientRef();
+    entry.m_nState = found->GetState();
+    entry.m_ident = found->GetIdent();
+    entry.m_strCatalog = found->GetCatalog();
+
+    std::vector<QVDB::SQuarrelEntry> groupList;
+    found->GetQuarrels(groupList);
+    if (!withRelations)
+        return false;
+    CXLogPPInfoF("%d quarrels read", static_cast<int>(groupList.size()));
+    CopyInto(groups, groupList);
+
+    std::vector<QVDB::SUserEntryEx> userList;
+    found->GetUsersEx(userList, nullptr);
+    CXLogPPInfoF("%d users read", static_cast<int>(userList.size()));
+    CopyInto(users, userList);
+
+    // The user cache belongs to the user-interface thread: it is read here under the lock its
+    // merges take, never refetched from this thread; a user it lacks is refreshed there.
+    std::vector<LIdent> missing;
+    auto withFlags = [&](unsigned long flags) {
+        std::vector<QVDB::SUserEntry> list;
+        found->GetUsers(list, flags);
+        return list;
+    };
+    auto fill = [&](const std::vector<QVDB::SUserEntry>& list, UserMultimap& into) {
+        LScopedLock lock(m_mtxUserCache);
+        for (const QVDB::SUserEntry& user : list) {
+            auto cached = m_mapUsers.find(user.m_ident);
+            if (cached == m_mapUsers.end()) {
+                missing.push_back(user.m_ident);
+                continue;
+            }
+            QVDB::SUserEntryEx copy = cached->second;
+            auto inCase = users.find(user.m_ident);
+            if (inCase != users.end())
+                copy.m_strRoleName = inCase->second.m_strRoleName;
+            into.emplace(user.m_ident, copy);
+        }
+    };
+    const std::vector<QVDB::SUserEntry> offline = withFlags(QVDB::ICase::kUserOffline);
+    CXLogPPInfoF("%d offline users read", static_cast<int>(offline.size()));
+    fill(offline, offlineUsers);
+    const std::vector<QVDB::SUserEntry> open = withFlags(QVDB::ICase::kUserOpen);
+    CXLogPPInfoF("%d users with case open read", static_cast<int>(open.size()));
+    fill(open, openUsers);
+    // Queued after the cache lock is let go: the refreshes take the queue lock, then this one.
+    for (const LIdent& user : missing)
+        QueueUserRefresh(user);
+    if (!missing.empty())
+        PostRefreshQueues();
+
+    customCategories.clear();
+    if (ICaseManagementServices* caseManagement = GetCaseManagementServices())
+        caseManagement->LoadCustomCategories(entry, customCategories);
+    return true;
+}
+
+bool CAdminDoc::LoadQR(const LIdent& group, const std::atomic<bool>& goOn, QVDB::SQuarrelEntry& entry,
+                       CaseMultimap& cases, UserMultimap& users)
+{
+    CXLogPPDebug("bool CAdminDoc::LoadQR(...)");
+    entry.m_ident = LIdent();
+    cases.clear();
+    users.clear();
+    if (!m_pQuarrelFactory)
+        return false;
+    TPtr<QVDB::IQuarrel> found = m_pQuarrelFactory->FindByUID(group);
+    if (!found) {
+        CXLOG_REPORT(CXLOG_ERROR, "Quarrel not found!");
+        return false;
+    }
+    entry.m_strName = found->GetName();
+    entry.m_ident = found->GetIdent();
+
+    std::vector<QVDB::SCaseEntry> caseList;
+    found->GetCases(caseList);
+    if (!goOn)
+        return false;
+    CXLogPPInfoF("%d cases read", static_cast<int>(caseList.size()));
+    CopyInto(cases, caseList);
+    std::vector<QVDB::SUserEntryEx> userList;
+    found->GetUsersEx(userList, &m_businessId);
+    if (!goOn)
+        return false;
+    CXLogPPInfoF("%d users read", static_cast<int>(userList.size()));
+    CopyInto(users, userList);
+    return true;
+}
+
+bool CAdminDoc::LoadUR(const LIdent& user, const std::atomic<bool>& goOn, QVDB::SUserEntryEx& entry,
+                       QuarrelMultimap& groups, CaseMultimap& cases, CaseMultimap& offlineCases,
+                       CaseMultimap& openCases)
+{
+    CXLogPPDebug("bool CAdminDoc::LoadUR(...)");
+    entry.m_ident = LIdent();
+    groups.clear();
+    cases.clear();
+    offlineCases.clear();
+    openCases.clear();
+    if (!m_pUserFactory)
+        return false;
+    TPtr<QVDB::IUser> found = m_pUserFactory->FindByUID(user);
+    if (!found) {
+        CXLOG_REPORT(CXLOG_ERROR, "User not found!");
+        return false;
+    }
+    entry.m_strDisplayName = found->GetName();
+    if (TPtr<QVDB::IRole> role = found->GetBusinessRole(m_businessId))
+        entry.m_strRoleName = role->GetName();
+    entry.m_cState = found->GetState();
+    entry.m_strFirstName = found->GetFirstName();
+    entry.m_strLastName = found->GetLastName();
+    entry.m_strUserName = found->GetUserName();
+    entry.m_strEmail = found->GetEmail();
+    entry.m_ident = found->GetIdent();
+
+    std::vector<QVDB::SQuarrelEntry> groupList;
+    found->GetQuarrels(groupList);
+    if (!goOn)
+        return false;
+    CXLogPPInfoF("%d quarrels read", static_cast<int>(groupList.size()));
+    CopyInto(groups, groupList);
+
+    struct SStep {
+        uint32_t mask;
+        const char* line;
+        CaseMultimap* into;
+    };
+    for (const SStep& step : {SStep{0, "%d cases read", &cases}, SStep{QVDB::IUser::kCaseOffline, "%d offline cases read", &offlineCases},
+                              SStep{QVDB::IUser::kCaseOpen, "%d users with case open read", &openCases}}) {
+        std::vector<QVDB::SCaseEntry> list;
+        found->GetCases(list, step.mask);
+        if (!goOn)
+            return false;
+        CXLogPPInfoF(step.line, static_cast<int>(list.size()));
+        CopyInto(*step.into, list);
+    }
+    return true;
+}

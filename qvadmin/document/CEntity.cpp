@@ -1,0 +1,32 @@
+#include "qvadmin/document/CEntity.h"
+
+CEntity::CEntity(int type, const QVFC::LIdent& id, const char* name)
+    : m_nType(type), m_strName(name ? name : ""), m_id(id)
+{
+}
+
+bool CEntity::operator==(const CEntity& other) const
+{
+    return m_nType == other.m_nType && m_id == other.m_id;
+}
+
+void CEntity::SetCase(const QVDB::SCaseEntry& entry)
+{
+    m_nType = eCase;
+    m_id = entry.m_ident;
+    m_strName = entry.m_strName;
+}
+
+void CEntity::SetUser(const QVDB::SUserEntry& entry)
+{
+    m_nType = eUser;
+    m_id = entry.m_ident;
+    m_strName = entry.m_strName;
+}
+
+void CEntity::SetQuarrel(const QVDB::SQuarrelEntry& entry)
+{
+    m_nType = eQuarrel;
+    m_id = entry.m_ident;
+    m_strName = entry.m_strName;
+}

@@ -1,0 +1,168 @@
+#include "qvadmin/repoimport/CImportRepositoryCases.h"
+
+#include "fileutil/IUIServices.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
+#include "qvadmin/repoimport/CRepositoryImporter.h"
+#include "repositorydb/QvdbCase.h"
+
+#include <algorithm>
+#include <map>
+
+using QVFC::LIdent;
+using QVFC::TPtr;
+
+namespace ImportCaseEntries {
+
+std::shared_ptr<QVDB::CCaseEntryOpt> Add(QVDB::CCaseEntryOptVecMgr& list, const QVDB::SCaseEntry& entry)
+{
+    auto added = std::make_shared<QVDB::CCaseEntryOpt>(entry, 0);
+    list.push_back(added);
+    return added;
+}
+
+std::shared_ptr<QVDB::CCaseEntryOpt> FindOrAdd(QVDB::CCaseEntryOptVecMgr& list, const QVDB::SCaseEntry& entry)
+{
+    for (const auto& held : list)
+        if (held && held->m_entry.m_ident == entry.m_ident)
+            return held;
+    return Add(list, entry);
+}
+
+void Remove(QVDB::CCaseEntryOptVecMgr& list, const LIdent& ident)
+{
+    const auto found =
+        std::find_if(list.begin(), list.end(), [&](const auto& held) { return held && held->m_entry.m_ident == ident; });
+    if (found != list.end())
+        list.erase(found);
+}
+
+} // namespace ImportCaseEntries
+
+namespace {
+// The wait cursor for the length of a load.
+struct SWaitCursor {
+    SWaitCursor()
+    {
+        if (IUIServices* ui = GetUIServices())
+            ui->SetCursor(UICursor::Wait);
+    }
+    ~SWaitCursor()
+    {
+        if (IUIServices* ui = GetUIServices())
+            ui->SetCursor(UICursor::Arrow);
+    }
+};
+} // namespace
+
+std::string CCaseSelectionPage::StatusText(uint32_t status)
+{
+    switch (status) {
+    case 1:
+    case 8: return "Previously Imported";
+    case 2: return "Previously Failed to Import";
+    case 4: return "Imported Case has been Deleted";
+    default: return "Never Imported";
+    }
+}
+
+bool CCaseSelectionPage::IsListed(uint32_t status) const
+{
+    switch (status) {
+    case 1:
+    case 8: return m_bListPreviouslyImported;
+    case 2: return m_bListFailed;
+    case 4: return m_bListDeleted;
+    default: return m_bListNeverImported;
+    }
+}
+
+void CCaseSelectionPage::OnSetActive()
+{
+    if (!m_pSheet)
+        return;
+    if (m_pSheet->GetReloadCases()) {
+        LoadCases();
+        m_pSheet->SetReloadCases(false);
+    }
+}
+
+void CCaseSelectionPage::LoadCases()
+{
+    SWaitCursor wait;
+    m_rows.clear();
+    if (!m_pSheet) {
+        CXLOG_REPORT(CXLOG_ERROR, "Programmer Error - Not designed for flexibility");
+        return;
+    }
+    auto& oldBuilder = m_pSheet->GetSourceBuilder();
+    if (!oldBuilder || !oldBuilder->GetRepository()) {
+        CXLOG_REPORT(CXLOG_ERROR, "Old Factory is not initialized");
+        return;
+    }
+    const LIdent key = oldBuilder->GetRepository()->GetIdent();
+    auto& newBuilder = m_pSheet->GetTargetBuilder();
+    if (!newBuilder) {
+        CXLOG_REPORT(CXLOG_ERROR, "New Factory is not initialized");
+        return;
+    }
+    TPtr<QVDB::IUpgradeFactory> upgrades(dynamic_cast<QVDB::IUpgradeFactory*>(newBuilder->GetFactory(22).Get()));
+    if (!upgrades) {
+        CXLOG_REPORT(CXLOG_ERROR, "Unable to get upgrade factory.");
+        return;
+    }
+    unsigned status = 0;
+    if (!CRepositoryImporter::GetUpgradeStatus(upgrades, key, status, false)) {
+        CXLOG_REPORT(CXLOG_ERROR, "Unable to ensure that upgrade status tables have been created.");
+        return;
+    }
+    std::map<LIdent, uint32_t> statuses;
+    upgrades->ListUpgradedCases(key, statuses);
+    TPtr<QVDB::ICaseFactory> cases(dynamic_cast<QVDB::ICaseFactory*>(oldBuilder->GetFactory(3).Get()));
+    if (!cases) {
+        CXLOG_REPORT(CXLOG_ERROR, "Unable to obtain case list from previous repository.");
+        return;
+    }
+    std::vector<QVDB::SCaseEntry> all;
+    cases->GetCases(all);
+    for (const QVDB::SCaseEntry& entry : all) {
+        const auto found = statuses.find(entry.m_ident);
+        const uint32_t caseStatus = found == statuses.end() ? 0 : found->second;
+        m_rows.push_back({entry, caseStatus, false, IsListed(caseStatus)});
+    }
+}
+
+void CCaseSelectionPage::OnOptionsChanged()
+{
+    for (SRow& row : m_rows)
+        row.listed = IsListed(row.status);
+}
+
+std::vector<CCaseSelectionPage::SRow*> CCaseSelectionPage::ListedRows()
+{
+    std::vector<SRow*> listed;
+    for (SRow& row : m_rows)
+        if (row.listed)
+            listed.push_back(&row);
+    return listed;
+}
+
+bool CCaseSelectionPage::OnWizardNext()
+{
+    if (!m_pSheet)
+        return true;
+    QVDB::CCaseEntryOptVecMgr& list = m_pSheet->GetCaseEntries();
+    const bool heldBefore = !list.empty();
+    for (const SRow& row : m_rows) {
+        // A checked row that the options hide is not chosen.
+        if (row.checked && row.listed) {
+            if (heldBefore)
+                ImportCaseEntries::FindOrAdd(list, row.entry);
+            else
+                ImportCaseEntries::Add(list, row.entry);
+        } else if (heldBefore) {
+            ImportCaseEntries::Remove(list, row.entry.m_ident);
+        }
+    }
+    return !list.empty();
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The case page of the repository import wizard (dialog 105) without its window: every case of
+// the old repository with its import status (what an earlier import of that repository did
+// with it), listed by the status options, checked by the administrator; Next brings the
+// wizard's case list in step with the checks, keeping the options of cases still chosen.
+#include "qvadmin/repoimport/CCaseEntryOptVecMgr.h"
+#include "repositorydb/QvdbListEntries.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CImportRepositoryPropertySheet;
+
+// The case list's operations keyed by the case identifier.
+namespace ImportCaseEntries {
+std::shared_ptr<QVDB::CCaseEntryOpt> Add(QVDB::CCaseEntryOptVecMgr& list, const QVDB::SCaseEntry& entry);
+std::shared_ptr<QVDB::CCaseEntryOpt> FindOrAdd(QVDB::CCaseEntryOptVecMgr& list, const QVDB::SCaseEntry& entry);
+void Remove(QVDB::CCaseEntryOptVecMgr& list, const QVFC::LIdent& ident);
+} // namespace ImportCaseEntries
+
+class CCaseSelectionPage {
+public:
+    enum { IDD = 105, IDC_CASES = 1146 };
+    static constexpr const char* kCaption = "Repository Import Wizard";
+    static constexpr const char* kHeaderTitle = "Available Cases";
+    static constexpr const char* kHeaderSubTitle = "Select cases";
+    static constexpr const char* kSettingsName = "CaseSelectionCtrl";
+
+    struct SRow {
+        QVDB::SCaseEntry entry;
+        uint32_t status = 0;
+        bool checked = false;
+        bool listed = true;
+    };
+
+    explicit CCaseSelectionPage(CImportRepositoryPropertySheet* sheet) : m_pSheet(sheet) {}
+
+    // The status column's text.
+    static std::string StatusText(uint32_t status);
+
+    // Becoming active: loads the list when the sheet asks for it (the repository page was shown).
+    void OnSetActive();
+    void LoadCases();
+    // The status options changed: rows are listed or hidden again; checks are kept.
+    void OnOptionsChanged();
+    // Next: true to go on to the next page, false when no case is chosen and the wizard goes
+    // straight to the options page.
+    bool OnWizardNext();
+
+    std::vector<SRow>& Rows() { return m_rows; }
+    // The rows shown, in order.
+    std::vector<SRow*> ListedRows();
+
+    bool m_bListNeverImported = true;     // 1149
+    bool m_bListPreviouslyImported = false; // 1150
+    bool m_bListDeleted = false;          // 1151
+    bool m_bListFailed = true;            // 1152
+
+private:
+    bool IsListed(uint32_t status) const;
+
+    CImportRepositoryPropertySheet* m_pSheet;
+    std::vector<SRow> m_rows;
+};

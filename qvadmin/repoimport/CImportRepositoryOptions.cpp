@@ -1,0 +1,51 @@
+#include "qvadmin/repoimport/CImportRepositoryOptions.h"
+
+#include "fileutil/CMsgBoxPrompt.h"
+#include "fileutil/XFileSys.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "qvadmin/repoimport/CUpgradeTargetFolder.h"
+#include "qvadmin/repoimport/CaseDestPath.h"
+#include "qvadmin/base/RepositoryDialogSupport.h"
+
+using namespace RepositoryDialogs;
+
+CRepositoryImportOptionsPage::CRepositoryImportOptionsPage() : m_strTargetDir(ReadCaseDestPath("", 0))
+{
+    m_options.m_strTargetDir = m_strTargetDir;
+}
+
+void CRepositoryImportOptionsPage::OnBrowse()
+{
+    std::string folder = m_strTargetDir;
+    if (BrowseForFolder(folder, kBrowseTitle, false))
+        m_strTargetDir = UpgradeTargetFolder::WithFinalSeparator(folder);
+}
+
+CRepositoryImportOptionsPage::Outcome CRepositoryImportOptionsPage::OnWizardFinish()
+{
+    m_options.m_nOpenCaseMode = m_nMode;
+    m_options.m_strTargetDir = m_strTargetDir;
+    if (m_strTargetDir.empty()) {
+        Show("You must provide an upgrade directory.", kErrorIcon);
+        return Outcome::Stay;
+    }
+    if (!m_options.ValidateTargetDir()) {
+        Show("You must provide an upgrade directory.", kErrorIcon);
+        return Outcome::Stay;
+    }
+    m_strTargetDir = m_options.m_strTargetDir;
+    const unsigned result = UpgradeTargetFolder::CreateFolder(m_strTargetDir);
+    if (!UpgradeTargetFolder::IsAccepted(result)) {
+        CXLogPPWarnF("Failed to access directory(%u): %s%s", result, m_strTargetDir.c_str(), CXLOG_WHERE.c_str());
+        Show("Unable to access the selected directory. Please select another location.", kErrorIcon);
+        return Outcome::Stay;
+    }
+    if (!XFileSys::IsFolderWritable(m_strTargetDir.c_str())) {
+        CMsgBoxPrompt(61600, 0).Show();
+        return Outcome::Stay;
+    }
+    if (!UpgradeTargetFolder::IsNetworkPath(m_strTargetDir) && !UpgradeTargetFolder::AcceptLocalFolder())
+        return Outcome::FocusFolder;
+    WriteCaseDestPath(m_strTargetDir, 0);
+    return Outcome::Finish;
+}

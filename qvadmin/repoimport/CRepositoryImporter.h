@@ -1,0 +1,144 @@
+#pragma once
+// The import of an older repository (versions 9 and 10) into the open one: its custom roles,
+// its users and its groups first, then each chosen case, whose project is converted into a new
+// case database and registered in the open repository with its groups, users, roles,
+// permissions, case-user records and the users' preferences. Every step is recorded in the
+// open repository's import bookkeeping, keyed by the old repository's identifier, so that an
+// import that ended early or partly failed can run again and copies nothing twice. One entry
+// per event goes to the run's result list, shown when the run ends. Everything runs on the
+// user-interface thread; the progress window's Stop is read before each case.
+#include "foundation/LIdent.h"
+#include "foundation/TPtr.h"
+#include "legacyimport/CMiniUser.h"
+#include "legacyimport/IQVProjectConverter.h"
+#include "qvadmin/repoimport/CCaseEntryOptVecMgr.h"
+#include "qvadmin/repoimport/CRepImportOPtions.h"
+#include "qvadmin/base/ProcessInformationMgr.h"
+#include "qvadmin/cases/RepositoryManagement.h"
+#include "repositorydb/QvdbBusiness.h"
+#include "repositorydb/QvdbCase.h"
+#include "repositorydb/QvdbQuarrel.h"
+#include "repositorydb/QvdbRepository.h"
+#include "repositorydb/QvdbUser.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class IProgressWindow;
+
+// What the import asks of the person beyond the UI services: the per-case question and the
+// closing list of results. The program's windows implement it; tests script it.
+class IRepositoryImportUI {
+public:
+    // Answers of the case question.
+    static constexpr int kSkip = 1, kStop = 2, kUpgrade = 1133;
+
+    virtual ~IRepositoryImportUI() = default;
+    // Asks about a case that users hold open (open) or offline; kSkip, kUpgrade, or kStop (also
+    // when the question is closed).
+    virtual int PromptCase(bool open, const std::string& message) = 0;
+    // Shows the run's results with their title; returns when the list is closed.
+    virtual void ShowResults(ProcInfoMgmt::IProcessInformationMgr& results, const std::string& title) = 0;
+};
+
+// Builds the word index of one imported case: the new repository's connection, the case's
+// catalog and project file, and the progress the build reports to. True built, false failed,
+// no value cancelled.
+using ImportWordIndexBuild = std::function<std::optional<bool>(
+    QVDB::SConnect& connect, const std::string& catalog, const std::string& projectFile, IProgressWindow* progress)>;
+
+struct SRepositoryImportServices {
+    // Null: a case that would be asked about is stopped as the closed question stops it, and
+    // the list is shown through the Admin UI port.
+    IRepositoryImportUI* ui = nullptr;
+    // Empty: the installed converter maker.
+    QVProjectConverterMaker converterMaker;
+    // Empty: the word-index build of repository cases over the progress window.
+    ImportWordIndexBuild buildWordIndex;
+};
+
+class CRepositoryImporter {
+public:
+    using RoleMap = std::map<int32_t, uint32_t>;        // old role number -> new role number
+    using IdentMap = std::map<QVFC::LIdent, uint32_t>;  // old user or group -> new number
+    using ItemMap = std::map<uint32_t, uint32_t>;       // old item number -> new item number
+    using Builder = QVFC::TPtr<QVDB::IFactoryBuilder>;
+
+    explicit CRepositoryImporter(SRepositoryImportServices services = {});
+    ~CRepositoryImporter();
+    CRepositoryImporter(const CRepositoryImporter&) = delete;
+    CRepositoryImporter& operator=(const CRepositoryImporter&) = delete;
+
+    // The import; refused (false, logged) while another bulk run is going on. selectAll: every case of the old repository is imported, cases imported
+    // before are recognised from the bookkeeping, and a completed repository is asked about;
+    // without it the list's cases are imported in order. True only when the case phase ran to
+    // its end with no case skipped, failed or stopped (the repository is then recorded as
+    // completed).
+    bool UpgradeQV9or10Repository(const CRepImportOPtions& options, Builder& oldBuilder, Builder& newBuilder,
+                                  bool selectAll, QVDB::CCaseEntryOptVecMgr& cases);
+
+    // Reads the old repository's import status and says whether an import may go on; ask: a
+    // completed repository is asked about.
+    static bool GetUpgradeStatus(QVFC::TPtr<QVDB::IUpgradeFactory>& upgrades, const QVFC::LIdent& key,
+                                 unsigned& status, bool ask);
+    // The repository's business: the first one listed, else the identifier of the number 1.
+    static QVFC::LIdent GetBusinessID(Builder& builder);
+
+    // The three mapping phases; false only when a factory they need is missing.
+    bool MapRoles(const QVFC::LIdent& key, Builder& oldBuilder, Builder& newBuilder,
+                  QVFC::TPtr<QVDB::IUpgradeFactory>& upgrades, RoleMap& roles);
+    bool MapUsers(const QVFC::LIdent& key, Builder& oldBuilder, Builder& newBuilder,
+                  QVFC::TPtr<QVDB::IUpgradeFactory>& upgrades, IdentMap& users, std::vector<CMiniUser>& miniUsers,
+                  QVFC::TPtr<QVDB::IBusiness>& newBusiness, const QVFC::LIdent& oldBusiness, const RoleMap& roles);
+    bool MapGroups(const QVFC::LIdent& key, Builder& oldBuilder, Builder& newBuilder,
+                   QVFC::TPtr<QVDB::IUpgradeFactory>& upgrades, IdentMap& groups, const IdentMap& users,
+                   const RoleMap& roles);
+    // Changes the name until no group of the factory bears it.
+    static void EnsureUniqueGroupName(QVFC::TPtr<QVDB::IQuarrelFactory>& groups, QVFC::LString& name);
+
+    // How many users of the case have a state sharing a bit with the mask; names gets their
+    // display names joined by ", " ("Unknown User" when there are none).
+    static int GetCaseUsers(QVFC::TPtr<QVDB::ICaseFactory>& cases, const QVFC::LIdent& caseIdent, uint32_t mask,
+                            std::string& names);
+    // The target folder (ending in a separator), the old project's file name and "qvs"; a
+    // numbered name when a file of that path exists.
+    static std::string GetTargetPath(const std::string& folder, const std::string& oldProject);
+    // Gives the new case the old case's groups, users with their roles and permissions, and its
+    // case-user records, all through the maps.
+    static void AddCaseUsers(QVFC::TPtr<QVDB::ICase>& oldCase, QVFC::TPtr<QVDB::ICase>& newCase, const IdentMap& users,
+                             const IdentMap& groups, Builder& oldBuilder, Builder& newBuilder, const RoleMap& roles);
+    // Carries the mapped users' recent-case and issue preferences of the old case over to the
+    // new one, issues translated through the item map.
+    static void UpdateUserPreferences(Builder& oldBuilder, Builder& newBuilder, const QVFC::LIdent& oldCase,
+                                      const QVFC::LIdent& newCase, const IdentMap& users, const ItemMap& items);
+
+private:
+    struct SCaseRun;
+
+    // Adds the message to the run's result list (the current message list while the run lives)
+    // and logs it at its kind's level.
+    void Capture(const std::string& text, uint32_t type);
+    void CaptureCase(const char* format, const std::string& caseName, uint32_t type);
+    void CaptureCase(const char* format, const std::string& caseName, const std::string& second, uint32_t type);
+    void Status(const std::string& text);
+    bool StopPressed();
+
+    void ImportCases(SCaseRun& run, QVDB::CCaseEntryOptVecMgr& cases);
+    // stored: set once the new repository holds the case.
+    void ImportCase(SCaseRun& run, QVDB::CCaseEntryOpt& record, bool& stored);
+    // Steps that decide whether the case may be imported now; false: it is not (reported).
+    bool MayImport(SCaseRun& run, const QVDB::SCaseEntry& entry);
+    bool MayImportHeld(SCaseRun& run, const QVDB::SCaseEntry& entry, bool open);
+    void ConvertAndRegister(SCaseRun& run, QVDB::CCaseEntryOpt& record, bool& stored);
+    void BuildWordIndex(SCaseRun& run, const QVDB::SCaseEntry& entry, QVDB::ICase& newCase);
+
+    SRepositoryImportServices m_services;
+    std::unique_ptr<CRepositoryManagement::CBulkRun> m_pRun;
+    ProcInfoMgmt::CCaseProcInfoMgr* m_pResults = nullptr; // the run's list
+    std::unique_ptr<IProgressWindow> m_pProgress;
+};

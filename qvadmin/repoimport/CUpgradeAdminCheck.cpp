@@ -1,0 +1,54 @@
+#include "qvadmin/repoimport/CUpgradeAdminCheck.h"
+
+#include "platform/devkitcx/CCXLogger.h"
+#include "qvadmin/repoimport/CRepositoryImporter.h"
+#include "qvadmin/base/RepositoryDialogSupport.h"
+#include "repositorydb/QvdbBusiness.h"
+#include "repositorydb/QvdbUser.h"
+
+#include <algorithm>
+
+using QVFC::TPtr;
+
+CUpgradeAdminCheck::EPrepare CUpgradeAdminCheck::Prepare(TPtr<QVDB::IFactoryBuilder>& oldBuilder)
+{
+    m_builder = oldBuilder;
+    m_admins.clear();
+    if (!oldBuilder || !TPtr<QVDB::IUserFactory>(dynamic_cast<QVDB::IUserFactory*>(oldBuilder->GetFactory(2).Get()))) {
+        CXLOG_REPORT(CXLOG_ERROR, "Unable to obtain user factory for previous repository.");
+        return EPrepare::Failed;
+    }
+    TPtr<QVDB::IBusinessFactory> businesses(dynamic_cast<QVDB::IBusinessFactory*>(oldBuilder->GetFactory(1).Get()));
+    if (!businesses) {
+        CXLOG_REPORT(CXLOG_ERROR, "Unable to obtain business factory for previous repository.");
+        return EPrepare::Failed;
+    }
+    TPtr<QVDB::IBusiness> business = businesses->FindByUID(CRepositoryImporter::GetBusinessID(oldBuilder));
+    if (!business) {
+        CXLOG_REPORT(CXLOG_ERROR, "Unable to obtain business for previous repository.");
+        return EPrepare::Failed;
+    }
+    std::vector<QVDB::SUserEntry> admins;
+    business->GetUsersWithPerm("TM", "ADM", admins);
+    if (admins.empty()) {
+        CXLOG_REPORT(CXLOG_ERROR, "No admin users in the old repository");
+        RepositoryDialogs::Show(kNoAdministrators, RepositoryDialogs::kOk);
+        return EPrepare::NoAdministrators;
+    }
+    for (const QVDB::SUserEntry& entry : admins)
+        m_admins.push_back(entry.m_ident);
+    return EPrepare::Ready;
+}
+
+bool CUpgradeAdminCheck::IsAdministrator(const QVFC::LString& userName, const QVFC::LString& password)
+{
+    if (!m_builder)
+        return false;
+    TPtr<QVDB::IUserFactory> users(dynamic_cast<QVDB::IUserFactory*>(m_builder->GetFactory(2).Get()));
+    if (!users)
+        return false;
+    const QVDB::SLoginRequirements client(1, "Unknown", "", "Unknown");
+    TPtr<QVDB::IUser> user = users->FindByCredentials(userName, password, true, client);
+    return user && user->GetState() != 'I' &&
+           std::find(m_admins.begin(), m_admins.end(), user->GetIdent()) != m_admins.end();
+}

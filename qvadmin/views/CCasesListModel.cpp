@@ -1,0 +1,303 @@
+#include "qvadmin/views/CCasesListModel.h"
+
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/qvdb/QvdbException.h"
+#include "fileutil/IUIServices.h"
+#include "qvadmin/base/AdminIds.h"
+#include "qvadmin/document/AdminServices.h"
+#include "qvadmin/views/NaturalCompare.h"
+
+using QVFC::TPtr;
+
+CCasesListModel::CCasesListModel(CAdminDoc* doc)
+    : TListViewModel(doc, "CaseListSortColumn", "CaseListSortAscending")
+{
+    QVFC::LRegKey key(HKEY_CURRENT_USER, CAdminDoc::kSettingsKey, false, false, true);
+    m_bAllowCopyColumn = key.ReadInt("AllowNewCaseFromSecureCase", 0) != 0;
+    m_columns = {{"Case Name", 140}, {"Location", 180}, {"Client-Matter", 90}, {"Version Lock", 70},
+                 {"Case Comments", 100}};
+    if (m_bAllowCopyColumn)
+        m_columns.push_back({"Allow Copy", 50});
+}
+
+std::string CCasesListModel::CellText(const QVDB::SCaseEntry& entry, int column)
+{
+    switch (column) {
+    case eColName: return entry.m_strName;
+    case eColLocation: return entry.m_strLocation;
+    case eColClientMatter: return entry.m_strClientRef;
+    case eColComments: return entry.m_strComment;
+    default: return {};
+    }
+}
+
+int CCasesListModel::FlagOfColumn(int column) const
+{
+    if (column == eColVersionLock)
+        return kVersionLock;
+    if (column == eColAllowCopy && m_bAllowCopyColumn)
+        return kAllowCopy;
+    return 0;
+}
+
+int CCasesListModel::CellImage(const QVDB::SCaseEntry& entry, int column) const
+{
+    const int flag = FlagOfColumn(column);
+    if (!flag)
+        return -1;
+    return (entry.m_nState & flag) ? 0 : 1;
+}
+
+int CCasesListModel::Compare(const QVDB::SCaseEntry& a, const QVDB::SCaseEntry& b) const
+{
+    const QVDB::SCaseEntry& first = m_bSortAscending ? a : b;
+    const QVDB::SCaseEntry& second = m_bSortAscending ? b : a;
+    switch (m_nSortColumn) {
+    case eColName:
+    case eColLocation:
+    case eColClientMatter:
+    case eColComments:
+        return NaturalCompareNoCase(CellText(first, m_nSortColumn).c_str(), CellText(second, m_nSortColumn).c_str());
+    case eColVersionLock:
+    case eColAllowCopy: {
+        const int flag = m_nSortColumn == eColVersionLock ? kVersionLock : kAllowCopy;
+        const bool fa = (a.m_nState & flag) != 0, fb = (b.m_nState & flag) != 0;
+        if (fa != fb)
+            return (fa ? 1 : -1) * (m_bSortAscending ? 1 : -1);
+        // Equal flags keep the names ascending whichever way the column runs.
+        return NaturalCompareNoCase(a.m_strName.c_str(), b.m_strName.c_str());
+    }
+    default:
+        return 0;
+    }
+}
+
+SListUpdate CCasesListModel::OnUpdate(long hint, const void* object, const CEntity& shown)
+{
+    SListUpdate update;
+    auto* entry = static_cast<QVDB::SCaseEntry*>(const_cast<void*>(object));
+    switch (hint) {
+    case eHintCasesLoaded:
+        m_rows.clear();
+        if (m_pDoc)
+            for (auto& [id, cached] : m_pDoc->m_mapCases)
+                m_rows.push_back(&cached);
+        Sort();
+        update.rowsChanged = true;
+        if (!m_rows.empty()) {
+            update.show = true;
+            update.m_show = CEntity(*m_rows.front());
+        }
+        break;
+    case eHintCaseChanged:
+        if (!entry)
+            break;
+        CXLogPPDebug("void __thiscall CCasesListView::OnCaseChanged(struct QVDB::SCaseEntry *)");
+        if (m_pDoc)
+            CXLogPPInfoF("Case %s Changed", entry->m_strName.c_str());
+        Sort();
+        update.rowsChanged = true;
+        break;
+    case eHintCaseAdded:
+        if (!entry)
+            break;
+        CXLogPPDebug("void __thiscall CCasesListView::OnCaseAdded(struct QVDB::SCaseEntry *)");
+        if (m_pDoc)
+            CXLogPPInfoF("Case %s Added", entry->m_strName.c_str());
+        InsertTop(entry);
+        Sort();
+        update.rowsChanged = true;
+        break;
+    case eHintCaseRemoved:
+        if (!entry)
+            break;
+        CXLogPPDebug("void __thiscall CCasesListView::OnCaseRemoved(struct QVDB::SCaseEntry *)");
+        if (m_pDoc)
+            CXLogPPInfoF("Case%s Removed", entry->m_strName.c_str());
+        RemoveEntry(entry, CEntity::eCase, shown, update);
+        break;
+    case eHintListsChanged:
+        Sort();
+        update.rowsChanged = true;
+        break;
+    case eHintCaseSelected:
+        SelectHinted(object, update);
+        break;
+    default:
+        break;
+    }
+    return update;
+}
+
+bool CCasesListModel::SetState(QVDB::SCaseEntry& entry, int32_t flag, bool on)
+{
+    try {
+        TPtr<QVDB::ICaseFactory> factory = m_pDoc ? m_pDoc->GetCaseFactory() : TPtr<QVDB::ICaseFactory>();
+        if (!factory)
+            return false;
+        TPtr<QVDB::ICase> theCase = factory->FindByUID(entry.m_ident);
+        if (!theCase)
+            return false;
+        if (on)
+            theCase->GetState() |= flag;
+        else
+            theCase->GetState() &= ~flag;
+        // The cache follows only what was stored, so the list never shows a flag the
+        // repository does not hold.
+        if (!theCase->Store())
+            return false;
+        if (on)
+            entry.m_nState |= flag;
+        else
+            entry.m_nState &= ~flag;
+        return true;
+    } catch (const QVDB::Exception& e) {
+        CXLogPPErrorF("%s, type=%d, code=%d\tvoid __thiscall CCasesListView::SetState(struct QVDB::SCaseEntry *,int,bool)",
+                      e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
+        return false;
+    }
+}
+
+bool CCasesListModel::ClickCell(int row, int column, const std::vector<int>& selectedRows)
+{
+    const int flag = FlagOfColumn(column);
+    if (!flag || row < 0 || row >= static_cast<int>(m_rows.size()))
+        return false;
+    const bool on = (m_rows[row]->m_nState & flag) == 0;
+    std::vector<QVDB::SCaseEntry*> targets;
+    if (std::find(selectedRows.begin(), selectedRows.end(), row) != selectedRows.end()) {
+        for (int selected : selectedRows)
+            if (selected >= 0 && selected < static_cast<int>(m_rows.size()))
+                targets.push_back(m_rows[selected]);
+    } else
+        targets.push_back(m_rows[row]);
+    for (QVDB::SCaseEntry* entry : targets)
+        SetState(*entry, flag, on);
+    if (m_pDoc)
+        m_pDoc->UpdateAllViews(nullptr, eHintListsChanged);
+    return true;
+}
+
+CEntitySelection CCasesListModel::Selection(const std::vector<int>& selectedRows, bool managedOnly) const
+{
+    CEntitySelection selection;
+    for (int row : selectedRows) {
+        if (row < 0 || row >= static_cast<int>(m_rows.size()))
+            continue;
+        const QVDB::SCaseEntry& entry = *m_rows[row];
+        if (managedOnly && (entry.m_nState & kUnmanaged))
+            continue;
+        selection.emplace(entry.m_ident, CEntity(entry));
+    }
+    return selection;
+}
+
+SContextMenu CCasesListModel::ContextMenu(const std::vector<int>& selectedRows, const CEntity& shown,
+                                          bool userTracking, bool hosted) const
+{
+    SContextMenu menu;
+    if (selectedRows.empty())
+        return menu;
+    bool allManaged = true;
+    for (int row : selectedRows)
+        if (row >= 0 && row < static_cast<int>(m_rows.size()) && (m_rows[row]->m_nState & kUnmanaged))
+            allManaged = false;
+    menu.popup = AdminContextMenu(190);
+    CMenuPopup& popup = menu.popup;
+    if (!userTracking)
+        RemoveMenuCommand(&popup, nullptr, ListCmd::CaseUserTracking);
+    if (shown.m_nType == CEntity::eUser) {
+        RemoveMenuCommand(&popup, nullptr, ListCmd::CaseAddToGroup);
+        if (!allManaged)
+            RemoveMenuCommand(&popup, nullptr, ListCmd::CaseAddToUser);
+    } else if (shown.m_nType == CEntity::eQuarrel) {
+        RemoveMenuCommand(&popup, nullptr, ListCmd::CaseAddToUser);
+        if (!allManaged)
+            RemoveMenuCommand(&popup, nullptr, ListCmd::CaseAddToGroup);
+    } else {
+        RemoveMenuCommand(&popup, nullptr, ListCmd::CaseAddToGroup);
+        RemoveMenuCommand(&popup, nullptr, ListCmd::CaseAddToUser);
+    }
+    if (selectedRows.size() > 1)
+        for (unsigned id : {ListCmd::CaseEdit, ListCmd::CaseActiveView, ListCmd::CasePrintPermissions, ListCmd::CaseMove})
+            RemoveMenuCommand(&popup, nullptr, id);
+    for (size_t i = 0; i < popup.size(); ++i)
+        if (popup[i].kind == CMenuItem::Kind::Command && popup[i].id == ListCmd::CaseCopy) {
+            if (i > 0)
+                popup.insert(popup.begin() + static_cast<long>(i), CMenuItem::Separator());
+            break;
+        }
+    if (hosted) {
+        RemoveMenuCommand(&popup, nullptr, ListCmd::CaseCopy);
+        TidyMenuSeparators(&popup);
+    }
+    if (!GetCaseManagementServices())
+        menu.greyed.insert({ListCmd::CaseEdit, ListCmd::CaseDelete, ListCmd::CaseMove});
+    if (!GetReportServices())
+        menu.greyed.insert({ListCmd::CasePrintPermissions, ListCmd::CaseUserTracking});
+    return menu;
+}
+
+namespace {
+constexpr unsigned kMbOk = 0x00, kMbYesNoQuestion = 0x04 | 0x20, kMbIconInformation = 0x40;
+constexpr unsigned kStrDeleteCases = 61511, kStrCaseEdit = 61542, kStrNowUnmanaged = 61537, kStrNowManaged = 61538;
+} // namespace
+
+bool CCasesListModel::EditCase(int row)
+{
+    ICaseManagementServices* management = GetCaseManagementServices();
+    if (!management || !m_pDoc || row < 0 || row >= static_cast<int>(m_rows.size()))
+        return false;
+    // Copies: the dialog and the fetch below may change the cache.
+    const QVDB::SCaseEntry before = *m_rows[row];
+    const CEntity entity(before);
+    SCaseDialogFields fields;
+    fields.m_strName = before.m_strName;
+    fields.m_strComments = before.m_strComment;
+    fields.m_strClientMatter = before.m_strClientRef;
+    fields.m_nManaged = (before.m_nState & kUnmanaged) ? 0 : 1;
+    management->ShowCaseDialog(*m_pDoc, &entity, kStrCaseEdit, fields);
+    try {
+        TPtr<QVDB::ICase> theCase = m_pDoc->GetCase(before.m_ident);
+        QVDB::SCaseEntry* entry = m_pDoc->GetCaseEntry(before.m_ident);
+        if (!theCase || !entry || entry->m_nState == before.m_nState)
+            return true;
+        m_pDoc->UpdateAllViews(nullptr, eHintCaseMergeEnded, entry);
+        std::vector<QVDB::SQuarrelEntry> groups;
+        std::vector<QVDB::SUserEntry> users;
+        theCase->GetQuarrels(groups);
+        theCase->GetUsers(users, 0);
+        if (groups.empty() && users.empty())
+            return true;
+        const unsigned message = (entry->m_nState & kUnmanaged) ? kStrNowUnmanaged : kStrNowManaged;
+        if (IUIServices* ui = GetUIServices())
+            ui->MessageBox(AdminString(message), kMbOk | kMbIconInformation, AdminIds::HelpIdOfString(message));
+    } catch (const QVDB::Exception& e) {
+        m_pDoc->OnRepositoryException(e);
+    }
+    return true;
+}
+
+bool CCasesListModel::DeleteCases(const std::vector<int>& selectedRows, IAdminListCommands& commands)
+{
+    if (!GetCaseManagementServices())
+        return false;
+    CEntitySelection cases = Selection(selectedRows, false);
+    IUIServices* ui = GetUIServices();
+    if (cases.empty() || !ui ||
+        ui->MessageBox(AdminString(kStrDeleteCases), kMbYesNoQuestion, AdminIds::HelpIdOfString(kStrDeleteCases)) !=
+            AdminIds::kIdYes)
+        return false;
+    return commands.DeleteCases(cases);
+}
+
+std::vector<QVFC::LIdent> CCasesListModel::UserTrackingCases(const std::vector<int>& selectedRows) const
+{
+    std::vector<QVFC::LIdent> cases;
+    for (int row : selectedRows)
+        if (row >= 0 && row < static_cast<int>(m_rows.size()))
+            cases.push_back(m_rows[row]->m_ident);
+    if (cases.empty())
+        CXLogPPWarn("No selected cases.\tvoid __thiscall CCasesListView::OnCaseUserTrackingReport(void)");
+    return cases;
+}

@@ -1,0 +1,7 @@
+#include "qvadmin/views/CDragSelection.h"
+
+CEntitySelection& GetDragSelection()
+{
+    static CEntitySelection selection;
+    return selection;
+}

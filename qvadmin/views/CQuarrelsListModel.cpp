@@ -1,0 +1,109 @@
+#include "qvadmin/views/CQuarrelsListModel.h"
+
+#include "platform/devkitcx/CCXLogger.h"
+#include "qvadmin/views/NaturalCompare.h"
+
+CQuarrelsListModel::CQuarrelsListModel(CAdminDoc* doc)
+    : TListViewModel(doc, "QuarrelListSortColumn", "QuarrelListSortAscending")
+{
+}
+
+int CQuarrelsListModel::Compare(const QVDB::SQuarrelEntry& a, const QVDB::SQuarrelEntry& b) const
+{
+    if (m_nSortColumn != 0)
+        return 0;
+    const int order = NaturalCompareNoCase(a.m_strName.c_str(), b.m_strName.c_str());
+    return m_bSortAscending ? order : -order;
+}
+
+SListUpdate CQuarrelsListModel::OnUpdate(long hint, const void* object, const CEntity& shown)
+{
+    SListUpdate update;
+    auto* entry = static_cast<QVDB::SQuarrelEntry*>(const_cast<void*>(object));
+    switch (hint) {
+    case eHintGroupsLoaded:
+        // The cache's order stands until the first change or column click.
+        m_rows.clear();
+        if (m_pDoc)
+            for (auto& [id, cached] : m_pDoc->m_mapQuarrels)
+                m_rows.push_back(&cached);
+        update.rowsChanged = true;
+        break;
+    case eHintGroupChanged:
+        if (!m_pDoc || !entry)
+            break;
+        CXLogPPInfoF("Quarrel %s Changed", entry->m_strName.c_str());
+        Sort();
+        update.rowsChanged = true;
+        break;
+    case eHintGroupAdded:
+        if (!m_pDoc || !entry)
+            break;
+        CXLogPPInfoF("Quarrel %s Added", entry->m_strName.c_str());
+        InsertTop(entry);
+        Sort();
+        update.rowsChanged = true;
+        break;
+    case eHintGroupRemoved:
+        if (!m_pDoc || !entry)
+            break;
+        CXLogPPInfoF("Quarrel %s Removed", entry->m_strName.c_str());
+        RemoveEntry(entry, CEntity::eQuarrel, shown, update);
+        break;
+    case eHintListsChanged:
+        Sort();
+        update.rowsChanged = true;
+        break;
+    case eHintGroupSelected:
+        SelectHinted(object, update);
+        break;
+    default:
+        break;
+    }
+    return update;
+}
+
+CEntitySelection CQuarrelsListModel::Selection(const std::vector<int>& selectedRows) const
+{
+    CEntitySelection selection;
+    for (int row : selectedRows)
+        if (row >= 0 && row < static_cast<int>(m_rows.size()))
+            selection.emplace(m_rows[row]->m_ident, CEntity(*m_rows[row]));
+    return selection;
+}
+
+SContextMenu CQuarrelsListModel::ContextMenu(const std::vector<int>& selectedRows, const CEntity& shown) const
+{
+    SContextMenu menu;
+    if (selectedRows.empty())
+        return menu;
+    const bool several = selectedRows.size() > 1;
+    auto without = [&menu](std::initializer_list<unsigned> ids) {
+        for (unsigned id : ids)
+            RemoveMenuCommand(&menu.popup, nullptr, id);
+    };
+    if (shown.m_nType == CEntity::eUser) {
+        menu.popup = AdminContextMenu(245);
+        without({ListCmd::GroupAddToCase});
+        if (several)
+            without({ListCmd::GroupEdit, ListCmd::GroupActiveView});
+    } else if (shown.m_nType == CEntity::eCase) {
+        const QVDB::SCaseEntry* theCase = m_pDoc ? m_pDoc->GetCaseEntry(shown.m_id) : nullptr;
+        const bool unmanaged = theCase && (theCase->m_nState & 2);
+        if (several && unmanaged)
+            menu.popup = AdminContextMenu(246);
+        else {
+            menu.popup = AdminContextMenu(245);
+            without({ListCmd::GroupAddToUser});
+            if (several)
+                without({ListCmd::GroupEdit, ListCmd::GroupActiveView});
+            if (unmanaged)
+                without({ListCmd::GroupAddToCase});
+        }
+    } else if (!several) {
+        menu.popup = AdminContextMenu(245);
+        without({ListCmd::GroupAddToUser, ListCmd::GroupAddToCase});
+    } else
+        menu.popup = AdminContextMenu(246);
+    return menu;
+}

@@ -1,0 +1,446 @@
+#include "qvadmin/views/CUserReportModel.h"
+#include "qvadmin/lists/CListExportWriter.h"
+
+#include "fileutil/IUIServices.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/qvdb/QvdbException.h"
+#include "qvadmin/document/AdminServices.h"
+#include "qvadmin/base/Util.h"
+
+#include <cstdio>
+
+using QVFC::LIdent;
+using QVFC::TPtr;
+using Item = IReportTree::Item;
+
+namespace {
+bool SameCase(const QVDB::SCaseEntry& a, const QVDB::SCaseEntry& b)
+{
+    return a.m_strName == b.m_strName && a.m_strLocation == b.m_strLocation && a.m_strClientRef == b.m_strClientRef &&
+           a.m_nState == b.m_nState;
+}
+bool Same(const QVDB::SCaseEntry& a, const QVDB::SCaseEntry& b) { return SameCase(a, b); }
+bool Same(const QVDB::SQuarrelEntry& a, const QVDB::SQuarrelEntry& b) { return a.m_strName == b.m_strName; }
+int32_t StateOf(const QVDB::SCaseEntry& e) { return e.m_nState; }
+int32_t StateOf(const QVDB::SQuarrelEntry&) { return 0; }
+
+bool IsCaseImage(int image) { return image == 1 || image == 15 || image == 3 || image == 16 || image == 5 || image == 17; }
+
+// The printout escapes as the repository report does.
+std::string Escape(const std::string& text)
+{
+    return CRepositoryReportXml::Escape(text);
+}
+
+void LogException(const QVDB::Exception& e)
+{
+    CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
+}
+} // namespace
+
+int CUserReportModel::ItemImage(Folder folder, int32_t caseState)
+{
+    const bool unmanaged = (caseState & 2) != 0;
+    switch (folder) {
+    case eGroups: return 14;
+    case eCases: return unmanaged ? 1 : 15;
+    case eOffline: return unmanaged ? 5 : 17;
+    case eOpen: return unmanaged ? 3 : 16;
+    default: return 0;
+    }
+}
+
+void CUserReportModel::Clear()
+{
+    m_tree.DeleteAll();
+    m_root = 0;
+    for (Item& folder : m_folders)
+        folder = 0;
+    m_itemIdent.clear();
+    m_shownGroups.clear();
+    for (auto& shown : m_shownCases)
+        shown.clear();
+}
+
+void CUserReportModel::Merge(SUserReportData& loaded)
+{
+    if (loaded.user.m_ident.IsEmpty()) {
+        CXLogPPWarn("Invalid Username");
+        Clear();
+        m_shownUser = QVDB::SUserEntryEx();
+        return;
+    }
+    if (loaded.user.m_ident != m_shownUser.m_ident)
+        Clear();
+    const QVDB::SUserEntryEx& user = loaded.user;
+    if (user.m_ident != m_shownUser.m_ident || user.m_strDisplayName != m_shownUser.m_strDisplayName ||
+        user.m_cState != m_shownUser.m_cState || user.m_strRoleName != m_shownUser.m_strRoleName ||
+        user.m_strUserName != m_shownUser.m_strUserName) {
+        m_shownUser = user;
+        if (m_pDoc)
+            m_pDoc->QueueUserRefresh(user.m_ident);
+    }
+    const int image = m_shownUser.m_cState == 'I' ? 8 : 7;
+    const bool newRoot = !m_root;
+    if (m_root)
+        m_tree.SetItem(m_root, m_shownUser.m_strDisplayName, image,
+                       CEntity(CEntity::eUser, m_shownUser.m_ident, m_shownUser.m_strDisplayName.c_str()));
+    else {
+        m_root = m_tree.AddItem(0, m_shownUser.m_strDisplayName, image,
+                                CEntity(CEntity::eUser, m_shownUser.m_ident, m_shownUser.m_strDisplayName.c_str()));
+    }
+    MergeFolder(eGroups, loaded.groups, m_shownGroups);
+    MergeFolder(eCases, loaded.cases, m_shownCases[0]);
+    MergeFolder(eOffline, loaded.offlineCases, m_shownCases[1]);
+    MergeFolder(eOpen, loaded.openCases, m_shownCases[2]);
+    // Expanded once it has its folders: a tree expands no item without children.
+    if (newRoot)
+        m_tree.Expand(m_root);
+    if (m_pDoc)
+        m_pDoc->PostRefreshQueues();
+}
+
+template <class Map>
+void CUserReportModel::MergeFolder(Folder folder, Map& loaded, Map& shown)
+{
+    constexpr bool groups = std::is_same_v<typename Map::mapped_type, QVDB::SQuarrelEntry>;
+    const int kind = groups ? CEntity::eQuarrel : CEntity::eCase;
+    bool created = false, changed = false;
+    Item& item = m_folders[folder];
+    if (!item) {
+        item = m_tree.AddItem(m_root, kFolderText[folder], kFolderImage[folder], CEntity());
+        created = true;
+    }
+    const std::vector<Item> children = m_tree.Children(item);
+    for (Item child : children) {
+        auto known = m_itemIdent.find(child);
+        if (known == m_itemIdent.end())
+            continue;
+        const LIdent id = known->second;
+        auto inLoaded = loaded.find(id);
+        if (inLoaded == loaded.end()) {
+            shown.erase(id);
+            m_itemIdent.erase(known);
+            m_tree.DeleteItem(child);
+            continue;
+        }
+        auto inShown = shown.find(id);
+        if (inShown != shown.end() && !Same(inShown->second, inLoaded->second)) {
+            inShown->second = inLoaded->second;
+            const auto& entry = inShown->second;
+            m_tree.SetItem(child, entry.m_strName, ItemImage(folder, StateOf(entry)),
+                           CEntity(kind, entry.m_ident, entry.m_strName.c_str()));
+            if (m_pDoc) {
+                if constexpr (groups)
+                    m_pDoc->QueueQuarrelRefresh(id);
+                else
+                    m_pDoc->QueueCaseRefresh(id);
+            }
+            changed = true;
+        }
+        loaded.erase(id);
+    }
+    for (auto& [id, entry] : loaded) {
+        shown.emplace(id, entry);
+        const Item added = m_tree.AddItem(item, entry.m_strName, ItemImage(folder, StateOf(entry)),
+                                          CEntity(kind, entry.m_ident, entry.m_strName.c_str()));
+        m_itemIdent[added] = id;
+        changed = true;
+    }
+    loaded.clear();
+    if (created || children.empty())
+        m_tree.Expand(item);
+    if (changed)
+        m_tree.SortChildren(item);
+}
+
+CUserReportModel::Folder CUserReportModel::FolderOfItem(Item item) const
+{
+    // Children only: the folder whose children hold the item.
+    for (int f = 0; f < eFolders; ++f)
+        if (m_folders[f])
+            for (Item child : m_tree.Children(m_folders[f]))
+                if (child == item)
+                    return static_cast<Folder>(f);
+    return eFolders;
+}
+
+CEntity CUserReportModel::EntityOf(Item item) const
+{
+    if (item && item == m_root)
+        return CEntity(CEntity::eUser, m_shownUser.m_ident, m_shownUser.m_strDisplayName.c_str());
+    auto known = m_itemIdent.find(item);
+    if (known == m_itemIdent.end())
+        return {};
+    const Folder folder = FolderOfItem(item);
+    if (folder == eGroups) {
+        auto it = m_shownGroups.find(known->second);
+        return it == m_shownGroups.end() ? CEntity() : CEntity(it->second);
+    }
+    if (folder == eFolders)
+        return {};
+    const auto& shown = m_shownCases[folder - 1];
+    auto it = shown.find(known->second);
+    return it == shown.end() ? CEntity() : CEntity(it->second);
+}
+
+CUserReportModel::SSelection CUserReportModel::CollectSelection(const std::vector<Item>& selected) const
+{
+    SSelection selection;
+    for (Item item : selected) {
+        const int image = m_tree.Image(item);
+        const CEntity entity = EntityOf(item);
+        CEntitySelection* target = nullptr;
+        switch (image) {
+        case 1: case 15: target = &selection.cases; break;
+        case 3: case 16: target = &selection.openCases; break;
+        case 5: case 17: target = &selection.offlineCases; break;
+        case 7: case 8: target = &selection.users; break;
+        case 14: target = &selection.groups; break;
+        default: continue; // folders
+        }
+        if (!IsCaseImage(image) || image == 1 || image == 3 || image == 5)
+            selection.allManaged = false;
+        target->emplace(entity.m_id, entity);
+        if (!selection.count++)
+            selection.first = item;
+    }
+    return selection;
+}
+
+SContextMenu CUserReportModel::ContextMenu(const std::vector<Item>& selected)
+{
+    SContextMenu menu;
+    if (!ShowsUser())
+        return menu;
+    m_roleNames.clear();
+    if (m_pDoc)
+        for (const auto& [key, role] : m_pDoc->m_mapRoles)
+            m_roleNames.push_back(role.m_strName);
+    const SSelection selection = CollectSelection(selected);
+    if (selection.count == 1) {
+        const Item item = selection.first;
+        const int image = m_tree.Image(item);
+        if (IsCaseImage(image)) {
+            const CEntity entity = EntityOf(item);
+            std::string roleName;
+            bool hasRole = false;
+            try {
+                TPtr<QVDB::IUser> user = m_pDoc ? m_pDoc->GetUser(m_shownUser.m_ident) : TPtr<QVDB::IUser>();
+                TPtr<QVDB::IRole> role = user ? user->GetCaseRole(entity.m_id) : TPtr<QVDB::IRole>();
+                if (role) {
+                    hasRole = true;
+                    roleName = role->GetName();
+                }
+            } catch (const QVDB::Exception& e) {
+                LogException(e);
+            }
+            const bool open = image == 3 || image == 16, offline = image == 5 || image == 17;
+            if (hasRole) {
+                if (open)
+                    menu.popup = AdminContextMenu(243);
+                else if (image == 15 || image == 17) {
+                    menu.popup = AdminContextMenu(242);
+                    FillPlaceholder(menu, ListCmd::ReportTypePlaceholder, ListCmd::ReportTypeFirst, m_roleNames,
+                                    roleName);
+                } else {
+                    menu.popup = AdminContextMenu(243);
+                    RemoveMenuCommand(&menu.popup, nullptr, ListCmd::ReportCaseEdit);
+                    for (auto it = menu.popup.begin(); it != menu.popup.end(); ++it)
+                        if (it->IsSeparator()) {
+                            menu.popup.erase(it);
+                            break;
+                        }
+                }
+                if (open || offline)
+                    RemoveMenuCommand(&menu.popup, nullptr, ListCmd::ReportRemoveFromCase);
+            } else {
+                menu.popup = AdminContextMenu(144);
+                menu.greyed.insert(ListCmd::ReportRemoveFromCase);
+            }
+            if (selection.offlineCases.count(entity.m_id) || m_shownCases[1].count(entity.m_id))
+                RemoveMenuCommand(&menu.popup, nullptr, ListCmd::ReportMarkOffline);
+            else
+                RemoveMenuCommand(&menu.popup, nullptr, ListCmd::ReportMarkOnline);
+            if (open) {
+                RemoveMenuCommand(&menu.popup, nullptr, ListCmd::ReportMarkOffline);
+                RemoveMenuCommand(&menu.popup, nullptr, ListCmd::ReportMarkOnline);
+            }
+        } else if (image == 7 || image == 8)
+            menu.popup = AdminContextMenu(195);
+        else if (image == 14)
+            menu.popup = AdminContextMenu(199);
+    } else if (selection.count > 1) {
+        if (!selection.HasCases()) {
+            if (!selection.groups.empty())
+                menu.popup = AdminContextMenu(247);
+        } else {
+            menu.popup = AdminContextMenu(230);
+            if (selection.allManaged)
+                FillPlaceholder(menu, ListCmd::ReportTypePlaceholder, ListCmd::ReportTypeFirst, m_roleNames, "");
+            else
+                RemoveSubPopup(menu.popup, "Set user type");
+            RemoveMenuCommand(&menu.popup, nullptr, ListCmd::ReportTypePlaceholder);
+        }
+    }
+    if (!GetCaseManagementServices())
+        menu.greyed.insert(ListCmd::ReportCaseEdit);
+    // This view never forces a case open or closed.
+    RemoveMenuCommand(&menu.popup, nullptr, ListCmd::ReportForceOpen);
+    RemoveMenuCommand(&menu.popup, nullptr, ListCmd::ReportForceClose);
+    TidyMenuSeparators(&menu.popup);
+    return menu;
+}
+
+bool CUserReportModel::Remove(const std::vector<Item>& selected, IAdminListCommands& commands)
+{
+    SSelection selection = CollectSelection(selected);
+    bool reload = false;
+    if (!selection.groups.empty())
+        reload |= commands.RemoveUserQuarrels(m_shownUser.m_ident, selection.groups);
+    if (!selection.cases.empty())
+        reload |= commands.RemoveUserCases(m_shownUser.m_ident, selection.cases);
+    return reload;
+}
+
+bool CUserReportModel::MarkOnline(const std::vector<Item>& selected, IAdminListCommands& commands)
+{
+    SSelection selection = CollectSelection(selected);
+    bool reload = false;
+    for (CEntitySelection* cases : {&selection.cases, &selection.openCases, &selection.offlineCases})
+        if (!cases->empty())
+            reload |= commands.ForceCasesOnline(m_shownUser.m_ident, *cases);
+    return reload;
+}
+
+bool CUserReportModel::MarkOffline(const std::vector<Item>& selected, IAdminListCommands& commands)
+{
+    SSelection selection = CollectSelection(selected);
+    bool reload = false;
+    for (CEntitySelection* cases : {&selection.cases, &selection.openCases})
+        if (!cases->empty())
+            reload |= commands.ForceCasesOffline(m_shownUser.m_ident, *cases);
+    return reload;
+}
+
+bool CUserReportModel::Edit(const std::vector<Item>& selected)
+{
+    const SSelection selection = CollectSelection(selected);
+    if (!m_pDoc || !selection.count)
+        return false;
+    return OpenEntityDialog(*m_pDoc, EntityOf(selection.first));
+}
+
+bool CUserReportModel::Print()
+{
+    const std::string path = WritePrintout();
+    if (path.empty())
+        return false;
+    if (IReportServices* reports = GetReportServices())
+        reports->ShowReport("UserReport", 0);
+    return true;
+}
+
+bool CUserReportModel::Drop(CEntitySelection& dropped, Item target, IAdminListCommands& commands)
+{
+    bool reload = false;
+    if (target && target == m_folders[eGroups])
+        reload = commands.AddUserQuarrels(m_shownUser.m_ident, dropped);
+    else if (target && target == m_folders[eCases])
+        reload = commands.AddUserCases(m_shownUser.m_ident, dropped);
+    dropped.clear();
+    return reload;
+}
+
+bool CUserReportModel::SetUserTypeInCases(unsigned command, const std::vector<Item>& selected)
+{
+    if (!m_pDoc || command < ListCmd::ReportTypeFirst || command - ListCmd::ReportTypeFirst >= m_roleNames.size())
+        return false;
+    const std::string name = m_roleNames[command - ListCmd::ReportTypeFirst];
+    const int role = m_pDoc->GetRoleIdByName(name);
+    if (role < 0)
+        return false;
+    const SSelection selection = CollectSelection(selected);
+    std::unique_ptr<IProgressWindow> progress;
+    if (IUIServices* ui = GetUIServices())
+        progress = ui->OpenProgressWindow("Cancel", true);
+    if (progress) {
+        progress->SetCaption("Setting user types ...");
+        progress->SetRange(0, static_cast<int>(selection.cases.size()));
+    }
+    TPtr<QVDB::IUser> user;
+    try {
+        user = m_pDoc->GetUser(m_shownUser.m_ident);
+    } catch (const QVDB::Exception& e) {
+        LogException(e);
+        return true;
+    }
+    if (!user)
+        return true;
+    int position = 0;
+    for (const auto& [id, entity] : selection.cases) {
+        if (progress)
+            progress->SetPos(++position);
+        try {
+            user->SetCaseRole(id, role);
+        } catch (const QVDB::Exception& e) {
+            LogException(e);
+        }
+        if (progress)
+            if (const QVDB::SCaseEntry* entry = m_pDoc->GetCaseEntry(id))
+                progress->SetStatus(entry->m_strName);
+    }
+    return true;
+}
+
+std::string CUserReportModel::ToolTip(Item item)
+{
+    if (item && item == m_root) {
+        char text[1024];
+        std::snprintf(text, sizeof text, "User: %s\nUsername: %s\nUser Type: %s", m_shownUser.m_strDisplayName.c_str(),
+                      m_shownUser.m_strUserName.c_str(), m_shownUser.m_strRoleName.c_str());
+        return text;
+    }
+    if (!IsCaseImage(m_tree.Image(item)) || !m_pDoc)
+        return {};
+    const CEntity entity = EntityOf(item);
+    if (entity.m_nType != CEntity::eCase)
+        return {};
+    return m_pDoc->GetUserCaseSummary(m_shownUser.m_ident, entity.m_id);
+}
+
+std::string CUserReportModel::PrintoutText()
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+                       "<?xml-stylesheet type=\"text/xsl\" href=\"UserReport.xsl\"?>\n<USER>";
+    auto element = [&text](const char* tag, const std::string& value) {
+        text += std::string("\n\t<") + tag + ">" + Escape(value) + "</" + tag + ">";
+    };
+    if (m_root)
+        element("USERNAME", m_tree.Text(m_root));
+    static const char* const tags[eFolders] = {"GROUP", "CASE", "OLCASE", "OCASE"};
+    for (int f = 0; f < eFolders; ++f)
+        if (m_folders[f])
+            for (Item child : m_tree.Children(m_folders[f]))
+                element(tags[f], m_tree.Text(child));
+    text += "\n</USER>\n";
+    return text;
+}
+
+std::string CUserReportModel::WritePrintout()
+{
+    const std::string path = Util::GetUserPath("UserReport", "xml");
+    // The file was written in text mode on Windows: its lines end in CR LF.
+    std::string crlf;
+    for (char c : PrintoutText()) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return {};
+    const bool written = std::fwrite(crlf.data(), 1, crlf.size(), file) == crlf.size();
+    const bool closed = std::fclose(file) == 0;
+    return written && closed ? path : std::string();
+}

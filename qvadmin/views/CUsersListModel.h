@@ -1,0 +1,47 @@
+#pragma once
+// The users list without the window: one row per shown cached user (inactive users only while
+// the document shows them) in the cache's order until the first change sorts them, four
+// columns, the hints, the tool tip, the context menu with its "Set user type" submenu, and the
+// giving of one user type to the selected users.
+#include "qvadmin/commands/CAdminContextMenus.h"
+#include "qvadmin/document/IAdminListCommands.h"
+#include "qvadmin/views/TListViewModel.h"
+
+#include <string>
+#include <vector>
+
+class CUsersListModel : public TListViewModel<QVDB::SUserEntryEx> {
+public:
+    struct SColumn {
+        const char* header;
+        int width;
+    };
+    explicit CUsersListModel(CAdminDoc* doc);
+
+    static const std::vector<SColumn>& Columns();
+    static int RowImage(const QVDB::SUserEntryEx& entry) { return entry.m_cState == 'I' ? 8 : 7; }
+    static std::string CellText(const QVDB::SUserEntryEx& entry, int column);
+    static std::string ToolTip(const QVDB::SUserEntryEx* entry);
+    // An inactive user only while the document shows inactive users.
+    bool IsShown(const QVDB::SUserEntryEx& entry) const;
+
+    int Compare(const QVDB::SUserEntryEx& a, const QVDB::SUserEntryEx& b) const override;
+    // Hints 5-8, 22 and 25.
+    SListUpdate OnUpdate(long hint, const void* object, const CEntity& shown);
+    CEntitySelection Selection(const std::vector<int>& selectedRows) const;
+
+    // Menu 163; rebuilds the role names the commands from 60001 name. The user-tracking report
+    // is greyed while no reports are installed.
+    SContextMenu ContextMenu(const std::vector<int>& selectedRows, const CEntity& shown, bool userTracking,
+                             bool hosted);
+    // The identifiers of the selected users for the user-tracking report; none logs a warning.
+    std::vector<QVFC::LIdent> UserTrackingUsers(const std::vector<int>& selectedRows) const;
+    const std::vector<std::string>& RoleNames() const { return m_roleNames; }
+    // Command 60001 + k: gives role k to the selected users whose role differs; a role without
+    // TM-AOM also takes "Power Editor" and the rights it implies from them. False when the
+    // command names no role.
+    bool SetUserType(unsigned command, const std::vector<int>& selectedRows, IAdminListCommands& commands);
+
+private:
+    std::vector<std::string> m_roleNames;
+};

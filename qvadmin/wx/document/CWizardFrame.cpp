@@ -1,0 +1,258 @@
+#include "qvadmin/wx/document/CWizardFrame.h"
+
+#include "qvadmin/document/IAdminDocUI.h"
+#include "qvadmin/wx/base/AdminImages.h"
+
+#include "fileutil/wx/WxWindowHelpers.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kHeaderBitmapHeight = 48;
+}
+
+#include <wx/button.h>
+#include <wx/image.h>
+#include <wx/font.h>
+#include <wx/settings.h>
+#include <wx/simplebook.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+
+CWizardFrame::CWizardFrame(wxWindow* parent, const wxString& caption, const std::string& placementName,
+                           const wxSize& pageSize)
+    : wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_placement(placementName)
+{
+    SetIcon(AdminImages::ProgramIcon());
+    auto* top = new wxBoxSizer(wxVERTICAL);
+
+    // The header band: white, the page's title in bold over its subtitle, the bitmap at the right.
+    m_header = new wxPanel(this);
+    m_header->SetBackgroundColour(*wxWHITE);
+    auto* band = new wxBoxSizer(wxHORIZONTAL);
+    auto* texts = new wxBoxSizer(wxVERTICAL);
+    m_headerTitle = new wxStaticText(m_header, wxID_ANY, wxEmptyString);
+    wxFont bold = m_headerTitle->GetFont();
+    bold.SetWeight(wxFONTWEIGHT_BOLD);
+    m_headerTitle->SetFont(bold);
+    m_headerTitle->SetForegroundColour(*wxBLACK);
+    m_headerSubtitle = new wxStaticText(m_header, wxID_ANY, wxEmptyString);
+    m_headerSubtitle->SetForegroundColour(*wxBLACK);
+    texts->Add(m_headerTitle, 0, wxBOTTOM, 4);
+    texts->Add(m_headerSubtitle, 0, wxLEFT, 16);
+    band->Add(texts, 1, wxALIGN_CENTER_VERTICAL | wxALL, 10);
+    m_headerBitmap = new wxStaticBitmap(m_header, wxID_ANY, wxNullBitmap);
+    band->Add(m_headerBitmap, 0, wxALIGN_CENTER_VERTICAL | wxALL, 6);
+    m_header->SetSizer(band);
+    top->Add(m_header, 0, wxEXPAND);
+    top->Add(new wxStaticLine(this), 0, wxEXPAND);
+    m_header->Hide();
+
+    m_book = new wxSimplebook(this);
+    m_book->SetMinSize(pageSize);
+    top->Add(m_book, 1, wxEXPAND | wxALL, 10);
+    top->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    m_help = new wxButton(this, wxID_HELP, "&Help");
+    buttons->Add(m_help, 0, wxRIGHT, 6);
+    buttons->AddStretchSpacer();
+    m_back = new wxButton(this, wxID_BACKWARD, CWizardModel::kBackText);
+    m_next = new wxButton(this, wxID_FORWARD, CWizardModel::kNextText);
+    m_finish = new wxButton(this, wxID_APPLY, CWizardModel::kFinishText);
+    m_cancel = new wxButton(this, wxID_CANCEL, CWizardModel::kCancelText);
+    buttons->Add(m_back, 0);
+    buttons->Add(m_next, 0, wxLEFT, 2);
+    buttons->Add(m_finish, 0, wxLEFT, 2);
+    buttons->Add(m_cancel, 0, wxLEFT, 10);
+    top->Add(buttons, 0, wxEXPAND | wxALL, 10);
+    SetSizer(top);
+    // Escape goes through Cancel's logic as the button does.
+    SetEscapeId(wxID_NONE);
+
+    m_back->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClickBack(); });
+    m_next->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClickNext(); });
+    m_finish->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClickFinish(); });
+    m_cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClickCancel(); });
+    m_help->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClickHelp(); });
+    Bind(wxEVT_CLOSE_WINDOW, &CWizardFrame::OnClose, this);
+    Bind(wxEVT_CHAR_HOOK, &CWizardFrame::OnCharHook, this);
+
+    m_onHelp = [](unsigned helpId) {
+        if (IAdminDocUI* ui = GetAdminDocUI())
+            ui->ShowHelpTopic(helpId);
+    };
+    m_model.SetChangedHandler([this] { Follow(); });
+}
+
+CWizardFrame::~CWizardFrame()
+{
+    m_model.SetChangedHandler(nullptr);
+    if (!m_placement.empty())
+        SaveWindowPlacement(this, m_placement.c_str());
+}
+
+wxWindow* CWizardFrame::Book() const { return m_book; }
+
+size_t CWizardFrame::AddPage(CWizardPanel* panel, IWizardPageLogic* logic, const std::string& caption,
+                             unsigned helpId, int templateId)
+{
+    m_book->AddPage(panel, wxString::FromUTF8(caption));
+    return m_model.AddPage(logic, caption, helpId, templateId);
+}
+
+void CWizardFrame::ShowHeader(const wxBitmap& bitmap)
+{
+    // The band is as tall as two lines of text and a margin: a larger picture is scaled down.
+    wxBitmap shown = bitmap;
+    if (shown.IsOk() && shown.GetHeight() > kHeaderBitmapHeight) {
+        const int width = std::max(1, shown.GetWidth() * kHeaderBitmapHeight / shown.GetHeight());
+        shown = wxBitmap(shown.ConvertToImage().Scale(width, kHeaderBitmapHeight, wxIMAGE_QUALITY_HIGH));
+    }
+    m_headerBitmap->SetBitmap(shown.IsOk() ? shown : wxNullBitmap);
+    m_headerBitmap->Show(bitmap.IsOk());
+    m_header->Show();
+    Layout();
+}
+
+CWizardPanel* CWizardFrame::PagePanel(size_t index) const
+{
+    return index < m_book->GetPageCount() ? static_cast<CWizardPanel*>(m_book->GetPage(index)) : nullptr;
+}
+
+CWizardPanel* CWizardFrame::CurrentPanel() const
+{
+    return m_model.Current() < 0 ? nullptr : PagePanel(size_t(m_model.Current()));
+}
+
+void CWizardFrame::Start()
+{
+    Fit();
+    SetMinSize(GetSize());
+    if (!m_placement.empty())
+        RestoreWindowPlacement(this, m_placement.c_str());
+    m_model.Start();
+}
+
+int CWizardFrame::Run()
+{
+    Start();
+    if (m_model.End() != CWizardModel::EEnd::Running)
+        return m_model.End() == CWizardModel::EEnd::Finished ? wxID_OK : wxID_CANCEL;
+    return ShowModal();
+}
+
+// Shows the model's state: the page (told to show its logic when it became current), the
+// header texts, and the buttons with their labels and enabling.
+void CWizardFrame::Follow()
+{
+    const CWizardModel::SPage* page = m_model.CurrentPage();
+    if (!page)
+        return;
+    const int current = m_model.Current();
+    if (current != m_nShown) {
+        m_nShown = current;
+        m_book->ChangeSelection(size_t(current));
+        if (CWizardPanel* panel = CurrentPanel())
+            panel->ShowLogic();
+    }
+    if (m_header->IsShown()) {
+        m_headerTitle->SetLabel(wxString::FromUTF8(page->headerTitle.empty() ? page->caption : page->headerTitle));
+        m_headerSubtitle->SetLabel(wxString::FromUTF8(page->headerSubtitle));
+        m_header->Layout();
+    }
+    const bool nav = m_model.IsNavigationShown();
+    m_back->Show(nav);
+    m_next->Show(nav && !m_model.IsFinishShown());
+    m_finish->Show(nav && m_model.IsFinishShown());
+    m_back->Enable(m_model.IsBackEnabled());
+    m_next->Enable(m_model.IsNextEnabled());
+    m_finish->Enable(m_model.IsFinishShown());
+    m_cancel->Enable(m_model.IsCancelEnabled());
+    m_next->SetLabel(wxString::FromUTF8(m_model.NextText()));
+    m_finish->SetLabel(wxString::FromUTF8(m_model.FinishText()));
+    m_cancel->SetLabel(wxString::FromUTF8(m_model.CancelText()));
+    m_help->Enable(page->helpId != 0);
+    if (m_model.IsFinishShown())
+        m_finish->SetDefault();
+    else if (m_model.IsNextEnabled())
+        m_next->SetDefault();
+    Layout();
+}
+
+void CWizardFrame::EndIfDone()
+{
+    if (m_model.End() == CWizardModel::EEnd::Running)
+        return;
+    const int code = m_model.End() == CWizardModel::EEnd::Finished ? wxID_OK : wxID_CANCEL;
+    if (IsModal())
+        EndModal(code);
+    else
+        SetReturnCode(code);
+}
+
+void CWizardFrame::ClickBack()
+{
+    if (CWizardPanel* panel = CurrentPanel())
+        panel->TakeControls();
+    m_model.Back();
+}
+
+void CWizardFrame::ClickNext()
+{
+    if (CWizardPanel* panel = CurrentPanel())
+        panel->TakeControls();
+    m_model.Next();
+    EndIfDone();
+}
+
+void CWizardFrame::ClickFinish()
+{
+    if (CWizardPanel* panel = CurrentPanel())
+        panel->TakeControls();
+    m_model.Finish();
+    EndIfDone();
+}
+
+void CWizardFrame::ClickCancel()
+{
+    if (CWizardPanel* panel = CurrentPanel())
+        panel->TakeControls();
+    m_model.Cancel();
+    EndIfDone();
+}
+
+void CWizardFrame::ClickHelp()
+{
+    const unsigned topic = m_model.CurrentHelpId();
+    if (topic != 0 && m_onHelp)
+        m_onHelp(topic);
+}
+
+void CWizardFrame::OnClose(wxCloseEvent& event)
+{
+    // The close box asks as Cancel does; a refused Cancel keeps the window.
+    if (m_model.End() == CWizardModel::EEnd::Running)
+        ClickCancel();
+    if (m_model.End() == CWizardModel::EEnd::Running && event.CanVeto())
+        event.Veto();
+    else if (!IsModal())
+        event.Skip();
+}
+
+void CWizardFrame::OnCharHook(wxKeyEvent& event)
+{
+    switch (event.GetKeyCode()) {
+    case WXK_F1:
+        ClickHelp();
+        return;
+    case WXK_ESCAPE:
+        ClickCancel();
+        return;
+    default:
+        event.Skip();
+    }
+}

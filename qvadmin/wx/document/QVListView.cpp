@@ -1,0 +1,121 @@
+#include "qvadmin/wx/document/QVListView.h"
+
+#include "qvadmin/wx/base/AdminImages.h"
+
+#include "platform/devkitcx/CCXLogger.h"
+
+#include <wx/dc.h>
+
+QVListView::QVListView(wxWindow* parent, wxWindowID id)
+    : wxListView(parent, id, wxDefaultPosition, wxDefaultSize,
+                 wxLC_REPORT | wxLC_HRULES | wxLC_VRULES | wxLC_SORT_ASCENDING | wxBORDER_NONE)
+{
+}
+
+QVListView::~QVListView() = default;
+
+void QVListView::OnInitialUpdate()
+{
+    // Strip 145, then the two sort arrows of strip 211 centred on images of the same size: the
+    // header draws its images from the small list.
+    m_smallImages.reset(AdminImages::LoadImageList(AdminImages::ItemStrip, 16, 16));
+    if (!m_smallImages)
+        m_smallImages = std::make_unique<wxImageList>(16, 16, true, 2);
+    m_sortImageBase = m_smallImages->GetImageCount();
+    std::unique_ptr<wxImageList> arrows(AdminImages::LoadImageList(AdminImages::SortArrows, 9, 8, true));
+    for (int i = 0; arrows && i < arrows->GetImageCount(); ++i) {
+        wxImage arrow = arrows->GetBitmap(i).ConvertToImage();
+        arrow.Resize(wxSize(16, 16), wxPoint(4, 4));
+        m_smallImages->Add(wxBitmap(arrow));
+    }
+    SetImageList(m_smallImages.get(), wxIMAGE_LIST_SMALL);
+}
+
+void QVListView::OnUpdate(IAdminView*, long, const void*) { Refresh(); }
+
+long QVListView::FindItemByData(wxUIntPtr data) const
+{
+    for (long row = 0; row < GetItemCount(); ++row)
+        if (GetItemData(row) == data)
+            return row;
+    return -1;
+}
+
+void QVListView::SelectOnly(long row)
+{
+    for (long i = 0; i < GetItemCount(); ++i) {
+        if (i == row)
+            Select(i, true);
+        else if (GetItemData(i) != 0 && IsSelected(i))
+            Select(i, false);
+    }
+}
+
+void QVListView::SetItemImage(long row, int image)
+{
+    if (!wxListView::SetItemImage(row, image))
+        CXLogPPDebugF("QVListView\tSetImage failed for row %ld", row);
+}
+
+int QVListView::GetItemImage(long row) const
+{
+    wxListItem item;
+    item.SetId(row);
+    item.SetMask(wxLIST_MASK_IMAGE);
+    if (row < 0 || row >= GetItemCount() || !GetItem(item))
+        return 24;
+    return item.GetImage();
+}
+
+void QVListView::ClearSortImages()
+{
+    for (int column = 0; column < GetColumnCount(); ++column)
+        ClearColumnImage(column);
+}
+
+void QVListView::SetSortImage(int column, bool ascending)
+{
+    if (m_sortImageBase >= 0 && column >= 0 && column < GetColumnCount())
+        SetColumnImage(column, m_sortImageBase + (ascending ? 1 : 0));
+}
+
+bool QVListView::GetCellRect(long row, int column, int area, wxRect& rect) const
+{
+    if (column != 0)
+        return GetSubItemRect(row, column, rect, area);
+    if (!GetItemRect(row, rect, area))
+        return false;
+    wxRect next;
+    if (GetColumnCount() > 1 && GetSubItemRect(row, 1, next, wxLIST_RECT_BOUNDS))
+        rect.width = std::max(0, next.x - rect.x);
+    return true;
+}
+
+void QVListView::DrawCellImage(wxDC& dc, int image, const wxPoint& position, int flags)
+{
+    if (wxImageList* images = GetCellImageList())
+        images->Draw(image, dc, position.x, position.y, flags);
+}
+
+IEntityFrame* FindEntityFrame(wxWindow* view)
+{
+    for (wxWindow* w = view ? view->GetParent() : nullptr; w; w = w->GetParent())
+        if (auto* frame = dynamic_cast<IEntityFrame*>(w))
+            return frame;
+    return nullptr;
+}
+
+CEntity& QVListView::GetCurrentEntity()
+{
+    if (IEntityFrame* frame = FindEntityFrame(this))
+        return frame->GetCurrentEntity();
+    m_noEntity = CEntity();
+    return m_noEntity;
+}
+
+void QVListView::ShowEntity(const CEntity* entity)
+{
+    if (entity)
+        if (IEntityFrame* frame = FindEntityFrame(this))
+            frame->ShowEntity(*entity);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The report list every case, user and group list derives from: item images of strip 145, the
+// sort arrow in the sorted column's header, rows found by their item data, and the link to the
+// repository window's shown entity.
+#include "qvadmin/document/CEntity.h"
+#include "qvadmin/base/IAdminView.h"
+
+#include <wx/listctrl.h>
+
+#include <memory>
+
+class QVListView : public wxListView, public IAdminView {
+public:
+    QVListView(wxWindow* parent, wxWindowID id = wxID_ANY);
+    ~QVListView() override;
+
+    // The framework's initial update: the image lists and the list's extended styles.
+    virtual void OnInitialUpdate();
+    // The default update repaints the list.
+    void OnUpdate(IAdminView* sender, long hint, const void* object) override;
+
+    // The image list cells draw from (DrawCellImage); none by default.
+    virtual wxImageList* GetCellImageList() { return nullptr; }
+    // No list of this program hooks into this; kept for derived lists.
+    virtual void OnListHook(int, int) {}
+
+    // The first row whose item data equals data; -1 when none.
+    long FindItemByData(wxUIntPtr data) const;
+    // Every row that carries item data is deselected but row, which is selected.
+    void SelectOnly(long row);
+    void SetItemImage(long row, int image);
+    // The row's image; 24 when the row cannot be read.
+    int GetItemImage(long row) const;
+    void ClearSortImages();
+    void SetSortImage(int column, bool ascending);
+    // Where a cell lies (area as wxListCtrl::GetSubItemRect takes it); column 0 ends where
+    // column 1 begins.
+    bool GetCellRect(long row, int column, int area, wxRect& rect) const;
+    // Draws an image of GetCellImageList() at the position; nothing without a list.
+    void DrawCellImage(wxDC& dc, int image, const wxPoint& position, int flags = wxIMAGELIST_DRAW_TRANSPARENT);
+
+    // The repository window's shown entity, or an empty one outside such a window.
+    CEntity& GetCurrentEntity();
+    // Asks the repository window to show the entity's report.
+    void ShowEntity(const CEntity* entity);
+
+    int m_bSortAscending = 1;
+    int m_nSortColumn = 0;
+    CEntity m_entity;
+
+    // Index of the first sort arrow in the small image list: descending, then ascending.
+    int SortImageBase() const { return m_sortImageBase; }
+
+private:
+    std::unique_ptr<wxImageList> m_smallImages;
+    int m_sortImageBase = -1;
+    CEntity m_noEntity;
+};
+
+// The repository window around a view, when it has one.
+IEntityFrame* FindEntityFrame(wxWindow* view);

@@ -1,0 +1,276 @@
+#include "qvadmin/wx/repoimport/CUpgradeWindows.h"
+
+#include "qvadmin/wx/base/AdminImages.h"
+
+#include <wx/button.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+constexpr int kIdUpgrade = 1128, kIdAdd = 5, kIdRemove = 4, kIdHelp = 9, kIdBrowse = 1131, kIdCopy = 1145;
+constexpr int kIdPromptUpgrade = 1133;
+constexpr int kNoteWidth = 420;
+
+wxString W(const std::string& text)
+{
+    return wxString::FromUTF8(text);
+}
+
+wxStaticText* Note(wxWindow* parent, const char* text, int width = kNoteWidth)
+{
+    auto* note = new wxStaticText(parent, wxID_ANY, text);
+    note->Wrap(width);
+    return note;
+}
+
+} // namespace
+
+// ---- options ----
+
+CUpgradeOptsWindow::CUpgradeOptsWindow(CRepositoryUpgradeOptsDlg& logic, wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, CRepositoryUpgradeOptsDlg::kCaption, wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_logic(logic)
+{
+    SetIcon(AdminImages::ProgramIcon());
+    auto* top = new wxBoxSizer(wxVERTICAL);
+
+    auto* credentials = new wxStaticBoxSizer(new wxStaticBox(this, 1140, "Admin Credentials"), wxVERTICAL);
+    wxWindow* box = credentials->GetStaticBox();
+    credentials->Add(Note(box, "* Before upgrading data, you must provide an administrative user name and password "
+                               "for the old repository."),
+                     0, wxALL, 6);
+    auto* grid = new wxFlexGridSizer(2, 6, 8);
+    grid->AddGrowableCol(1);
+    grid->Add(new wxStaticText(box, wxID_ANY, "&Username:"), 0, wxALIGN_CENTER_VERTICAL);
+    m_pUser = new wxTextCtrl(box, 7094);
+    grid->Add(m_pUser, 1, wxEXPAND);
+    grid->Add(new wxStaticText(box, wxID_ANY, "&Password:"), 0, wxALIGN_CENTER_VERTICAL);
+    m_pPassword = new wxTextCtrl(box, 7093, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PASSWORD);
+    grid->Add(m_pPassword, 1, wxEXPAND);
+    credentials->Add(grid, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 6);
+    top->Add(credentials, 0, wxEXPAND | wxALL, 10);
+
+    auto* modes = new wxStaticBoxSizer(new wxStaticBox(this, 1132, "Open and Offline Cases"), wxVERTICAL);
+    wxWindow* modeBox = modes->GetStaticBox();
+    const int ids[3] = {1105, 1104, 1106};
+    for (int i = 0; i < 3; ++i) {
+        m_pModes[i] = new wxRadioButton(modeBox, ids[i], CRepositoryUpgradeOptsDlg::kModeTexts[i], wxDefaultPosition,
+                                        wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
+        modes->Add(m_pModes[i], 0, wxALL, 4);
+    }
+    modes->Add(Note(modeBox, "* Open and offline cases should generally be skipped during the upgrade process. After a "
+                             "case has been upgraded, it may not be upgraded again as part of a repository upgrade."),
+               0, wxALL, 6);
+    top->Add(modes, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
+
+    top->Add(new wxStaticText(this, wxID_ANY, "Upgraded Case Directory:"), 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    auto* folder = new wxBoxSizer(wxHORIZONTAL);
+    m_pFolder = new wxTextCtrl(this, 1130);
+    folder->Add(m_pFolder, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    folder->Add(new wxButton(this, kIdBrowse, "Browse..."), 0);
+    top->Add(folder, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
+
+    top->Add(Note(this, "A repository may be upgraded multiple times to account for any new or skipped data; however, "
+                        "only new or skipped data will be processed."),
+             0, wxLEFT | wxRIGHT | wxTOP, 10);
+    top->Add(Note(this, "For example, a new user will be added in a subsequent upgrade, but the user will not be "
+                        "incorporated into a group that has already been upgraded."),
+             0, wxLEFT | wxRIGHT | wxTOP, 10);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddStretchSpacer();
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxRIGHT, 6);
+    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0);
+    top->Add(buttons, 0, wxEXPAND | wxALL, 10);
+    SetSizerAndFit(top);
+    SetMinSize(GetSize());
+
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); }, kIdBrowse);
+    FromLogic();
+}
+
+void CUpgradeOptsWindow::ToLogic()
+{
+    m_logic.m_strUserName = m_pUser->GetValue().utf8_string();
+    m_logic.m_strPassword = m_pPassword->GetValue().utf8_string();
+    m_logic.m_strUpgradeDir = m_pFolder->GetValue().utf8_string();
+    for (int i = 0; i < 3; ++i)
+        if (m_pModes[i]->GetValue())
+            m_logic.m_nOpenCaseMode = i;
+}
+
+void CUpgradeOptsWindow::FromLogic()
+{
+    m_pUser->ChangeValue(W(m_logic.m_strUserName));
+    m_pPassword->ChangeValue(W(m_logic.m_strPassword));
+    m_pFolder->ChangeValue(W(m_logic.m_strUpgradeDir));
+    const int mode = m_logic.m_nOpenCaseMode >= 0 && m_logic.m_nOpenCaseMode < 3 ? m_logic.m_nOpenCaseMode : 0;
+    m_pModes[mode]->SetValue(true);
+}
+
+void CUpgradeOptsWindow::OnBrowse()
+{
+    ToLogic();
+    m_logic.OnBrowse();
+    FromLogic();
+}
+
+void CUpgradeOptsWindow::OnOK()
+{
+    ToLogic();
+    switch (m_logic.OnOK()) {
+    case CRepositoryUpgradeOptsDlg::Outcome::CloseOk: EndModal(wxID_OK); return;
+    case CRepositoryUpgradeOptsDlg::Outcome::FocusFolder: m_pFolder->SetFocus(); break;
+    default: break;
+    }
+    FromLogic();
+}
+
+// ---- the case question ----
+
+CUpgradePromptWindow::CUpgradePromptWindow(CUpgradePromptDlg& logic, wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, W(logic.GetTitle()))
+{
+    SetIcon(AdminImages::ProgramIcon());
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* message = new wxStaticText(this, 1104, W(logic.GetMessage()));
+    message->Wrap(360);
+    top->Add(message, 1, wxEXPAND | wxALL, 12);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddStretchSpacer();
+    auto* skip = new wxButton(this, wxID_OK, "Skip");
+    skip->SetDefault();
+    buttons->Add(skip, 0, wxRIGHT, 6);
+    buttons->Add(new wxButton(this, kIdPromptUpgrade, "Upgrade"), 0, wxRIGHT, 6);
+    buttons->Add(new wxButton(this, wxID_CANCEL, "Stop"), 0);
+    top->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
+    SetSizerAndFit(top);
+    SetMinSize(wxSize(std::max(GetSize().x, 400), GetSize().y));
+    SetSize(GetMinSize());
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(kIdPromptUpgrade); }, kIdPromptUpgrade);
+    // The close box stops, as the Stop button does.
+    SetEscapeId(wxID_CANCEL);
+}
+
+// ---- results ----
+
+CUpgradeResultsWindow::CUpgradeResultsWindow(CUpgradeResultsDlg& logic, wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, CUpgradeResultsDlg::kCaption, wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_logic(logic)
+{
+    SetIcon(AdminImages::ProgramIcon());
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    m_pList = new wxListView(this, 1129, wxDefaultPosition, wxSize(520, 260),
+                             wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    m_pList->AppendColumn("Case", wxLIST_FORMAT_LEFT, 200);
+    m_pList->AppendColumn("Message", wxLIST_FORMAT_LEFT, 200);
+    long row = 0;
+    for (const auto& result : m_logic.Rows()) {
+        m_pList->InsertItem(row, W(result.caseName));
+        m_pList->SetItem(row, 1, W(result.message));
+        ++row;
+    }
+    top->Add(m_pList, 1, wxEXPAND | wxALL, 10);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(this, kIdCopy, "Copy to Clipboard"), 0);
+    buttons->AddStretchSpacer();
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    ok->SetDefault();
+    buttons->Add(ok, 0);
+    top->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    SetSizerAndFit(top);
+    SetMinSize(GetSize());
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_logic.OnCopyToClipboard(); }, kIdCopy);
+    m_pList->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter([this] { FitMessageColumn(); });
+    });
+    FitMessageColumn();
+}
+
+void CUpgradeResultsWindow::FitMessageColumn()
+{
+    const int width = m_pList->GetClientSize().x - m_pList->GetColumnWidth(0);
+    if (width > 40)
+        m_pList->SetColumnWidth(1, width);
+}
+
+// ---- upgrade repositories ----
+
+CUpgradeRepositoryWindow::CUpgradeRepositoryWindow(CUpgradeRepositoryDlg& logic, wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, CUpgradeRepositoryDlg::kCaption, wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_logic(logic)
+{
+    SetIcon(AdminImages::ProgramIcon());
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(new wxStaticText(this, wxID_ANY, "Repositories:"), 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    auto* body = new wxBoxSizer(wxHORIZONTAL);
+    m_pList = new wxListBox(this, 1045, wxDefaultPosition, wxSize(360, 200), 0, nullptr, wxLB_SINGLE);
+    body->Add(m_pList, 1, wxEXPAND | wxALL, 10);
+    auto* side = new wxBoxSizer(wxVERTICAL);
+    auto add = [&](int id, const char* text) {
+        auto* b = new wxButton(this, id, text);
+        side->Add(b, 0, wxEXPAND | wxBOTTOM, 6);
+        return b;
+    };
+    // "Upgrade..." has no handler, as it never had one.
+    add(kIdUpgrade, "&Upgrade...");
+    add(kIdAdd, "&Add...");
+    add(kIdRemove, "&Remove");
+    side->AddStretchSpacer();
+    add(wxID_OK, "Close")->SetDefault();
+    add(kIdHelp, "&Help");
+    body->Add(side, 0, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, 10);
+    top->Add(body, 1, wxEXPAND);
+    SetSizerAndFit(top);
+    SetMinSize(GetSize());
+    SetEscapeId(wxID_OK);
+
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); }, kIdAdd);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemove(); }, kIdRemove);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_logic.OnHelp(); }, kIdHelp);
+    Bind(wxEVT_BUTTON, [](wxCommandEvent&) {}, kIdUpgrade);
+    Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { m_logic.OnSelectionChange(m_pList->GetSelection()); });
+    m_logic.OnInitDialog();
+    Sync();
+}
+
+wxButton* CUpgradeRepositoryWindow::Button(int id) const
+{
+    return dynamic_cast<wxButton*>(FindWindow(id));
+}
+
+void CUpgradeRepositoryWindow::Sync()
+{
+    wxArrayString lines;
+    for (const auto& line : m_logic.Lines())
+        lines.Add(W(line.text));
+    m_pList->Set(lines);
+    const int selected = m_logic.GetSelectedLine();
+    if (selected >= 0)
+        m_pList->SetSelection(selected);
+}
+
+void CUpgradeRepositoryWindow::OnAdd()
+{
+    m_logic.OnAdd();
+    Sync();
+}
+
+void CUpgradeRepositoryWindow::OnRemove()
+{
+    m_logic.OnRemove();
+    Sync();
+}

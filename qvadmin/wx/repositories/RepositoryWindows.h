@@ -1,0 +1,117 @@
+#pragma once
+// The windows of the repository list: the manage/open dialog, the add-repository and rename
+// dialogs and the creation dialog. Each shows its logic class's fields and forwards its buttons
+// to it (qvadmin/CManageRepDlg.h, CAddRepositoryDlg.h, CCreateRepositoryDlg.h); the port gives
+// the logic the add dialog and the save dialog. UI thread only.
+#include "qvadmin/repositories/CAddRepositoryDlg.h"
+#include "qvadmin/repositories/CCreateRepositoryDlg.h"
+#include "qvadmin/repositories/CManageRepDlg.h"
+#include "qvadmin/base/RepositoryDialogSupport.h"
+
+#include <wx/dialog.h>
+
+#include <memory>
+
+class wxButton;
+class wxListBox;
+class wxRadioButton;
+class wxStaticText;
+class wxTextCtrl;
+
+// Ends a modal run with the code, or hides a window shown without one (the tests show them so).
+void EndRepositoryWindow(wxDialog* dialog, int code);
+
+class CAddRepositoryWindow : public wxDialog {
+public:
+    CAddRepositoryWindow(wxWindow* parent, QVDB::SConnect& connect, QVFC::LString& name, QVFC::LIdent& id, bool legacy);
+    CAddRepositoryDlg& Logic() { return m_logic; }
+    // 1 connected, 2 cancelled, 1139 Locate.
+    int Run();
+
+    void OnOK();
+    void OnLocate();
+    void OnBrowse();
+
+private:
+    void ToLogic();
+    void FromLogic();
+
+    CAddRepositoryDlg m_logic;
+    wxTextCtrl* m_pHost;
+    wxTextCtrl* m_pDatabase;
+    wxStaticText* m_pDatabaseLabel;
+};
+
+class CChangeReposNameWindow : public wxDialog {
+public:
+    CChangeReposNameWindow(wxWindow* parent, QVFC::LString& name);
+    void OnOK();
+    wxTextCtrl* NameEdit() const { return m_pName; }
+
+private:
+    CChangeReposNameDlg m_logic;
+    wxTextCtrl* m_pName;
+};
+
+class CCreateRepositoryWindow : public wxDialog {
+public:
+    CCreateRepositoryWindow(wxWindow* parent, std::unique_ptr<CCreateRepositoryDlg> logic = nullptr);
+    CCreateRepositoryDlg& Logic() { return *m_pLogic; }
+
+    void OnOK();
+    void OnBrowse();
+    void UpdateControls();
+    wxTextCtrl* Edit(CCreateRepositoryDlg::EField field) const;
+
+private:
+    void ToLogic();
+    void FromLogic();
+
+    std::unique_ptr<CCreateRepositoryDlg> m_pLogic;
+    wxTextCtrl* m_pServer;
+    wxTextCtrl* m_pInstance;
+    wxTextCtrl* m_pDatabase;
+    wxStaticText* m_pDatabaseLabel;
+    wxRadioButton* m_pWindowsAuth;
+    wxRadioButton* m_pUserAuth;
+    wxTextCtrl* m_pUser;
+    wxTextCtrl* m_pPassword;
+};
+
+class CManageRepWindow : public wxDialog {
+public:
+    // The logic may be a caller's own (tests give one with their servers).
+    CManageRepWindow(wxWindow* parent, std::unique_ptr<CManageRepDlg> logic);
+    CManageRepDlg& Logic() { return *m_pLogic; }
+    // Opening: true when the dialog ends at once (open mode with a default): then it is not shown.
+    bool Init();
+    void Sync();
+
+    void OnOK();
+    void OnAdd();
+    void OnRemove();
+    void OnSetDefault();
+    void OnExport();
+    void OnDoubleClick();
+    wxListBox* List() const { return m_pList; }
+    wxButton* Button(int id) const;
+
+private:
+    std::unique_ptr<CManageRepDlg> m_pLogic;
+    wxListBox* m_pList;
+};
+
+// The port the program installs: the add dialog over the list, the save dialog, help.
+class CAdminRepositoryDialogPort : public IRepositoryDialogPort {
+public:
+    int RunAddRepositoryDialog(QVDB::SConnect& connect, QVFC::LString& name, QVFC::LIdent& id, bool legacy) override;
+    bool ChooseSaveFile(const SSaveFileRequest& request, std::string& path) override;
+    void ShowHelp(unsigned topic) override;
+};
+
+// The commands' entries. Creation: true when a repository was created (index: its list slot,
+// -1 when the list was full). Manage/open: the modal result (1 OK, 2 cancelled) and, in open
+// mode, the chosen slot. Rename: true with the new name stored.
+bool RunCreateRepositoryWindow(wxWindow* parent, int& index);
+int RunManageRepositoriesWindow(wxWindow* parent, CAdminDoc* document, bool openMode, int& slot);
+bool RunChangeReposNameWindow(wxWindow* parent, QVFC::LString& name);

@@ -1,0 +1,62 @@
+#pragma once
+// The application object of the administration program: the process's start-up (logger, help,
+// path map, the windows' services, the maximised main frame and the first repository
+// document) and shut-down, and the application's commands: Open, New and "Install SQL Server
+// Repository...", and the help entry.
+#include "qvadmin/wx/shell/CAdminDocDialogs.h"
+#include "qvadmin/wx/shell/CAdminDocUI.h"
+#include "qvadmin/wx/base/CAdminUIServices.h"
+#include "qvadmin/wx/shell/CMainFrame.h"
+#include "qvadmin/wx/cases/CWordIndexProgressDlg.h"
+
+#include <wx/app.h>
+
+#include <memory>
+#include <string>
+
+class wxHtmlHelpController;
+
+class CAdminApp : public wxApp, public IAdminApplication {
+public:
+    static constexpr const char* kProgramName = "Vorbex Tavrel Admin";
+    static constexpr const char* kVersion = "5.6.0.209";
+    static constexpr const char* kHelpBook = "Vorbex-Tavrel-Administration";
+    static constexpr const char* kHelpExtension = "htb";
+
+    CAdminApp();
+    ~CAdminApp() override;
+
+    // The start-up; false ends the program.
+    bool OnInit() override;
+    int OnExit() override;
+
+    // IAdminApplication
+    bool IsAppCommand(unsigned command) const override;
+    void OnAppCommand(unsigned command) override;
+    void WinHelp(unsigned data, unsigned command) override;
+
+    void OnFileOpen();
+    void OnInstallSqlServerRepository();
+    // Opens the registry entry as a new document without asking which.
+    void OpenRepository(int registryNumber);
+
+    CMainFrame* GetMainFrame() const { return m_pFrame; }
+    // Started by the automation system ("-Embedding", "-Automation"): no window, no document.
+    bool IsAutomationLaunch() const { return m_bAutomation; }
+    // The help book beside the program; empty when the program's folder is not known.
+    static std::string HelpFilePath();
+
+    // The registry number the next Open opens without asking; -1 none.
+    int m_nRepositoryToOpen = -1;
+
+private:
+    CAdminUIServices m_uiServices;
+    CAdminDocUI m_docUI;
+    CAdminUIPort m_uiPort;
+    CAdminDocDialogs m_docDialogs;
+    std::unique_ptr<wxHtmlHelpController> m_help;
+    std::string m_helpBook; // the book the controller holds
+    CMainFrame* m_pFrame = nullptr;
+    bool m_bAutomation = false;
+    bool m_bServicesInstalled = false;
+};

@@ -1,0 +1,175 @@
+#include "qvadmin/wx/users/CUserTrackingOptsDlg.h"
+
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/document/IAdminDocUI.h"
+#include "qvadmin/wx/base/AdminImages.h"
+
+#include "fileutil/CGlobalWaitCursor.h"
+#include "fileutil/IUIServices.h"
+#include "fileutil/XMessageBox.h"
+#include "fileutil/wx/WxWindowHelpers.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/checklst.h>
+#include <wx/choice.h>
+#include <wx/datectrl.h>
+#include <wx/dateevt.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+namespace {
+
+wxDateTime ToWx(const QVFC::LDate& date)
+{
+    return wxDateTime(static_cast<time_t>(date.GetTime()));
+}
+
+// The pickers give days: the start from its midnight, the end to its last second.
+QVFC::LDate FromWx(const wxDateTime& day, bool endOfDay)
+{
+    return QVFC::LDate(day.GetYear() - 1900, day.GetMonth(), day.GetDay(), endOfDay ? 23 : 0, endOfDay ? 59 : 0,
+                       endOfDay ? 59 : 0);
+}
+
+void ShowRowsIn(wxCheckListBox* list, const std::vector<CUserTrackingOpts::SRow>& rows)
+{
+    list->Clear();
+    for (const auto& row : rows) {
+        const int n = list->Append(wxString::FromUTF8(row.text));
+        list->Check(n, row.checked);
+    }
+}
+
+void TakeTicks(wxCheckListBox* list, std::vector<CUserTrackingOpts::SRow>& rows)
+{
+    for (size_t i = 0; i < rows.size() && i < list->GetCount(); ++i)
+        rows[i].checked = list->IsChecked(static_cast<unsigned>(i));
+}
+
+} // namespace
+
+CUserTrackingOptsDlg::CUserTrackingOptsDlg(CAdminDoc* doc, wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, CUserTrackingOpts::kCaption, wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_pDoc(doc)
+{
+    SetIcon(AdminImages::ProgramIcon());
+    Build();
+}
+
+CUserTrackingOptsDlg::~CUserTrackingOptsDlg() { SaveWindowPlacement(this, CUserTrackingOpts::kPlacementSection); }
+
+void CUserTrackingOptsDlg::Build()
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+
+    auto* grid = new wxFlexGridSizer(2, 8, 8);
+    grid->AddGrowableCol(1);
+    grid->Add(new wxStaticText(this, wxID_ANY, "Group Results By:"), 0, wxALIGN_CENTER_VERTICAL);
+    m_group = new wxChoice(this, CUserTrackingOpts::IDC_GROUP);
+    m_group->Append("Cases");
+    m_group->Append("Users");
+    grid->Add(m_group, 1, wxEXPAND);
+    m_filter = new wxCheckBox(this, CUserTrackingOpts::IDC_FILTER, "Filter by Dates:");
+    grid->Add(m_filter, 0, wxALIGN_CENTER_VERTICAL);
+    auto* dates = new wxBoxSizer(wxHORIZONTAL);
+    m_startPicker = new wxDatePickerCtrl(this, CUserTrackingOpts::IDC_START);
+    m_endPicker = new wxDatePickerCtrl(this, CUserTrackingOpts::IDC_END);
+    dates->Add(m_startPicker, 1, wxEXPAND | wxRIGHT, 4);
+    dates->Add(new wxStaticText(this, wxID_ANY, "to"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+    dates->Add(m_endPicker, 1, wxEXPAND | wxLEFT, 4);
+    grid->Add(dates, 1, wxEXPAND);
+    top->Add(grid, 0, wxEXPAND | wxALL, 10);
+
+    // The applications take a third of the growth, the cases and users side by side the rest.
+    auto* appBox = new wxBoxSizer(wxVERTICAL);
+    appBox->Add(new wxStaticText(this, wxID_ANY, "Applications:"), 0, wxBOTTOM, 4);
+    m_apps = new wxCheckListBox(this, CUserTrackingOpts::IDC_APPS, wxDefaultPosition, wxSize(-1, 90));
+    m_apps->SetName("UTAppSelectionCtrl");
+    appBox->Add(m_apps, 1, wxEXPAND);
+    top->Add(appBox, 35, wxEXPAND | wxLEFT | wxRIGHT, 10);
+
+    auto* lists = new wxBoxSizer(wxHORIZONTAL);
+    auto* caseBox = new wxBoxSizer(wxVERTICAL);
+    caseBox->Add(new wxStaticText(this, wxID_ANY, "Cases:"), 0, wxBOTTOM, 4);
+    m_cases = new wxCheckListBox(this, CUserTrackingOpts::IDC_CASES, wxDefaultPosition, wxSize(240, 160));
+    m_cases->SetName("UTCaseSelectionCtrl");
+    caseBox->Add(m_cases, 1, wxEXPAND);
+    auto* userBox = new wxBoxSizer(wxVERTICAL);
+    userBox->Add(new wxStaticText(this, wxID_ANY, "Users:"), 0, wxBOTTOM, 4);
+    m_users = new wxCheckListBox(this, CUserTrackingOpts::IDC_USERS, wxDefaultPosition, wxSize(240, 160));
+    m_users->SetName("UTUserSelectionCtrl");
+    userBox->Add(m_users, 1, wxEXPAND);
+    lists->Add(caseBox, 1, wxEXPAND | wxRIGHT, 5);
+    lists->Add(userBox, 1, wxEXPAND | wxLEFT, 5);
+    top->Add(lists, 65, wxEXPAND | wxALL, 10);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(this, wxID_HELP, "&Help"), 0);
+    buttons->AddStretchSpacer();
+    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, 8);
+    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0);
+    top->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    SetSizerAndFit(top);
+
+    Bind(wxEVT_CHECKBOX, &CUserTrackingOptsDlg::OnFilter, this, CUserTrackingOpts::IDC_FILTER);
+    Bind(wxEVT_BUTTON, &CUserTrackingOptsDlg::OnOK, this, wxID_OK);
+    Bind(wxEVT_BUTTON, &CUserTrackingOptsDlg::OnHelp, this, wxID_HELP);
+}
+
+void CUserTrackingOptsDlg::Prepare()
+{
+    {
+        CGlobalWaitCursor wait;
+        if (m_pDoc)
+            m_logic.Load(*m_pDoc);
+    }
+    ShowRows();
+    RestoreWindowPlacement(this, CUserTrackingOpts::kPlacementSection);
+}
+
+void CUserTrackingOptsDlg::ShowRows()
+{
+    m_group->SetSelection(m_logic.m_nGroupBy);
+    m_filter->SetValue(m_logic.m_bFilterByDates);
+    // At opening both pickers are enabled whatever the box shows, as they always were.
+    m_startPicker->Enable();
+    m_endPicker->Enable();
+    m_startPicker->SetValue(ToWx(m_logic.m_start));
+    m_endPicker->SetValue(ToWx(m_logic.m_end));
+    ShowRowsIn(m_apps, m_logic.Applications());
+    ShowRowsIn(m_cases, m_logic.Cases());
+    ShowRowsIn(m_users, m_logic.Users());
+}
+
+void CUserTrackingOptsDlg::OnFilter(wxCommandEvent&)
+{
+    const bool on = m_filter->GetValue();
+    m_startPicker->Enable(on);
+    m_endPicker->Enable(on);
+}
+
+void CUserTrackingOptsDlg::OnOK(wxCommandEvent&)
+{
+    m_logic.m_nGroupBy = m_group->GetSelection() == 0 ? 0 : 1;
+    m_logic.m_bFilterByDates = m_filter->GetValue();
+    m_logic.m_start = FromWx(m_startPicker->GetValue(), false);
+    m_logic.m_end = FromWx(m_endPicker->GetValue(), true);
+    TakeTicks(m_apps, m_logic.Applications());
+    TakeTicks(m_cases, m_logic.Cases());
+    TakeTicks(m_users, m_logic.Users());
+    const std::string refusal = m_logic.Accept();
+    if (!refusal.empty()) {
+        if (IUIServices* ui = GetUIServices())
+            ui->MessageBox(refusal, XMB_ICONEXCLAMATION, 0);
+        return;
+    }
+    EndModal(wxID_OK);
+}
+
+void CUserTrackingOptsDlg::OnHelp(wxCommandEvent&)
+{
+    if (IAdminDocUI* ui = GetAdminDocUI())
+        ui->ShowHelpTopic(CUserTrackingOpts::kHelpTopic);
+}

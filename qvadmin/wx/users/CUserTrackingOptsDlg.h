@@ -1,0 +1,51 @@
+#pragma once
+// "User Tracking Report Options": the client applications, cases and users the report covers,
+// the optional date range and the grouping. The logic (CUserTrackingOpts) fills the rows and
+// decides OK; this window shows them and hands back the ticks.
+#include "qvadmin/users/CUserTrackingOpts.h"
+
+#include <wx/dialog.h>
+
+class wxCheckBox;
+class wxCheckListBox;
+class wxChoice;
+class wxDatePickerCtrl;
+class CAdminDoc;
+
+class CUserTrackingOptsDlg : public wxDialog {
+public:
+    // The caller may preset the options' case or user list before ShowModal (through Logic());
+    // the rows are read from the document when the window is built, in Prepare.
+    CUserTrackingOptsDlg(CAdminDoc* doc, wxWindow* parent);
+    ~CUserTrackingOptsDlg() override;
+
+    CUserTrackingOpts& Logic() { return m_logic; }
+    // Reads the lists (from the document when there is one) and shows them.
+    void Prepare();
+    // Shows the logic's rows (after Fill by a caller without a document).
+    void ShowRows();
+
+    wxChoice* GroupBy() const { return m_group; }
+    wxCheckBox* FilterByDates() const { return m_filter; }
+    wxDatePickerCtrl* StartPicker() const { return m_startPicker; }
+    wxDatePickerCtrl* EndPicker() const { return m_endPicker; }
+    wxCheckListBox* ApplicationList() const { return m_apps; }
+    wxCheckListBox* CaseList() const { return m_cases; }
+    wxCheckListBox* UserList() const { return m_users; }
+
+private:
+    void Build();
+    void OnFilter(wxCommandEvent& event);
+    void OnOK(wxCommandEvent& event);
+    void OnHelp(wxCommandEvent& event);
+
+    CAdminDoc* m_pDoc;
+    CUserTrackingOpts m_logic;
+    wxChoice* m_group = nullptr;
+    wxCheckBox* m_filter = nullptr;
+    wxDatePickerCtrl* m_startPicker = nullptr;
+    wxDatePickerCtrl* m_endPicker = nullptr;
+    wxCheckListBox* m_apps = nullptr;
+    wxCheckListBox* m_cases = nullptr;
+    wxCheckListBox* m_users = nullptr;
+};

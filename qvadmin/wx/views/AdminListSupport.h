@@ -1,0 +1,145 @@
+#pragma once
+// What the case, user and group lists share on the screen: the rows shown again from their
+// model with the selection kept, the selected rows, and a context menu made from its table.
+#include "qvadmin/commands/CAdminContextMenus.h"
+#include "qvadmin/views/CDragSelection.h"
+#include "qvadmin/views/TListViewModel.h"
+#include "qvadmin/wx/base/AdminMenuBar.h"
+#include "qvadmin/wx/views/CDropTarget.h"
+#include "qvadmin/wx/document/QVListView.h"
+
+#include <wx/dataobj.h>
+#include <wx/dnd.h>
+#include <wx/menu.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace adminlist {
+
+// The rows in the model's order: texts per column, the row image, item data the entry.
+template <class Entry>
+void ShowRows(QVListView& list, const std::vector<Entry*>& rows, int columns,
+              const std::function<std::string(const Entry&, int)>& text, const std::function<int(const Entry&)>& image,
+              const std::function<int(const Entry&, int)>& cellImage = {})
+{
+    std::set<const void*> selected;
+    for (long row = list.GetFirstSelected(); row >= 0; row = list.GetNextSelected(row))
+        selected.insert(reinterpret_cast<const void*>(list.GetItemData(row)));
+    list.Freeze();
+    list.DeleteAllItems();
+    // Columns grow to show their texts whole (up to a limit), as the other system's narrower
+    // font did at the given widths; they never shrink below what the user or the header set.
+    std::vector<int> widest(static_cast<size_t>(columns), 0);
+    auto measure = [&](int column, const wxString& value) {
+        widest[static_cast<size_t>(column)] =
+            std::max(widest[static_cast<size_t>(column)], list.GetTextExtent(value).x);
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Entry& entry = *rows[i];
+        const wxString first = wxString::FromUTF8(text(entry, 0));
+        measure(0, first);
+        const long row = list.InsertItem(static_cast<long>(i), first, image(entry));
+        for (int column = 1; column < columns; ++column) {
+            const wxString value = wxString::FromUTF8(text(entry, column));
+            measure(column, value);
+            list.SetItem(row, column, value);
+            if (cellImage) {
+                const int cell = cellImage(entry, column);
+                if (cell >= 0)
+                    list.SetItemColumnImage(row, column, cell);
+            }
+        }
+        list.SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(rows[i]));
+        if (selected.count(rows[i]))
+            list.Select(row, true);
+    }
+    for (int column = 0; column < columns && column < list.GetColumnCount(); ++column) {
+        const int wanted = std::min(widest[static_cast<size_t>(column)] + list.FromDIP(column == 0 ? 32 : 14),
+                                    list.FromDIP(320));
+        if (list.GetColumnWidth(column) < wanted)
+            list.SetColumnWidth(column, wanted);
+    }
+    list.Thaw();
+}
+
+// The column's width in pixels of this screen, wide enough for its header (the widths were
+// chosen for another system font) and, for the first column, the row image.
+inline int ColumnWidth(wxWindow& list, const char* header, int width, int index)
+{
+    const int text = list.GetTextExtent(wxString::FromUTF8(header)).x + list.FromDIP(28);
+    return std::max(list.FromDIP(width + (index == 0 ? 20 : 0)), text);
+}
+
+// Puts the entities into the process-wide drag selection and drags them from the list; the drag
+// carries only the views' private marker, so that only their drop targets take it.
+inline void DragEntities(QVListView& list, CEntitySelection entities, const char* /*what*/)
+{
+    GetDragSelection() = std::move(entities);
+    CEntityDragData data;
+    wxDropSource source(data, &list);
+    source.DoDragDrop(wxDrag_AllowMove);
+}
+
+inline std::vector<int> SelectedRows(const QVListView& list)
+{
+    std::vector<int> rows;
+    for (long row = list.GetFirstSelected(); row >= 0; row = list.GetNextSelected(row))
+        rows.push_back(static_cast<int>(row));
+    return rows;
+}
+
+inline void PopupContextMenu(wxWindow& window, const SContextMenu& menu, const wxPoint& point)
+{
+    if (menu.Empty())
+        return;
+    std::unique_ptr<wxMenu> popup(MakeMenu(menu.popup));
+    for (unsigned id : menu.greyed)
+        if (popup->FindItem(ToolkitCommandId(id)))
+            popup->Enable(ToolkitCommandId(id), false);
+    for (unsigned id : menu.checked)
+        if (wxMenuItem* item = popup->FindItem(ToolkitCommandId(id))) {
+            item->SetCheckable(true);
+            item->Check(true);
+        }
+    window.PopupMenu(popup.get(), point);
+}
+
+// The model's answer to a hint: the rows shown again, one row made the only selected one, the
+// entity shown in the report pane.
+inline void ApplyUpdate(QVListView& list, const SListUpdate& update, const std::function<void()>& showRows)
+{
+    if (update.rowsChanged)
+        showRows();
+    if (update.selectOnly >= 0)
+        list.SelectOnly(update.selectOnly);
+    if (update.show)
+        list.ShowEntity(&update.m_show);
+}
+
+// A header click: the model sorts, the list takes its column and direction and shows the arrow,
+// then the rows again.
+template <class Model>
+void ClickColumn(QVListView& list, Model& model, int column, const std::function<void()>& showRows)
+{
+    model.ClickColumn(column);
+    list.m_nSortColumn = model.m_nSortColumn;
+    list.m_bSortAscending = model.m_bSortAscending;
+    list.ClearSortImages();
+    list.SetSortImage(list.m_nSortColumn, list.m_bSortAscending);
+    showRows();
+}
+
+// Where a context-menu event points in the list (a key's menu at the mouse); false when it is
+// on no row, where the lists show no menu.
+inline bool ContextMenuPoint(QVListView& list, const wxContextMenuEvent& event, wxPoint& point)
+{
+    point = list.ScreenToClient(event.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : event.GetPosition());
+    int flags = 0;
+    return list.HitTest(point, flags) >= 0;
+}
+
+} // namespace adminlist

@@ -1,0 +1,216 @@
+#include "qvadmin/wx/views/CCasesListView.h"
+
+#include "qvadmin/document/AdminServices.h"
+#include "qvadmin/cases/CCaseMove.h"
+#include "qvadmin/views/CDragSelection.h"
+#include "qvadmin/base/CFirmInformationClient.h"
+#include "qvadmin/wx/views/AdminListSupport.h"
+#include "qvadmin/wx/users/CUserTrackingOptsDlg.h"
+
+#include <wx/dataobj.h>
+#include <wx/dcmemory.h>
+#include <wx/dnd.h>
+#include <wx/msgdlg.h>
+#include <wx/renderer.h>
+
+namespace {
+// A 13 x 13 check box on a 16 x 16 image, ticked or empty.
+wxBitmap CheckImage(wxWindow* window, bool ticked)
+{
+    wxBitmap bitmap(16, 16, 32);
+    bitmap.UseAlpha();
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        wxRendererNative::Get().DrawCheckBox(window, dc, wxRect(1, 1, 13, 13), ticked ? static_cast<int>(wxCONTROL_CHECKED) : 0);
+    }
+    wxImage image = bitmap.ConvertToImage();
+    image.SetMaskColour(255, 255, 255);
+    return wxBitmap(image);
+}
+} // namespace
+
+CCasesListView::CCasesListView(wxWindow* parent, CAdminDoc* doc, IAdminListCommands* commands)
+    : QVListView(parent), m_model(doc), m_pCommands(commands)
+{
+    m_nSortColumn = m_model.m_nSortColumn;
+    m_bSortAscending = m_model.m_bSortAscending;
+    Bind(wxEVT_LIST_COL_CLICK, &CCasesListView::OnColumnClick, this);
+    Bind(wxEVT_LEFT_DOWN, &CCasesListView::OnLeftDown, this);
+    Bind(wxEVT_CONTEXT_MENU, &CCasesListView::OnContextMenu, this);
+    Bind(wxEVT_MENU, &CCasesListView::OnCommand, this);
+    Bind(wxEVT_LIST_BEGIN_DRAG, &CCasesListView::OnBeginDrag, this);
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &CCasesListView::OnActivated, this);
+    Bind(wxEVT_KEY_DOWN, &CCasesListView::OnKeyDown, this);
+}
+
+CCasesListView::~CCasesListView() { m_model.SaveSortSettings(); }
+
+void CCasesListView::OnInitialUpdate()
+{
+    QVListView::OnInitialUpdate();
+    if (wxImageList* images = GetImageList(wxIMAGE_LIST_SMALL)) {
+        m_checkBase = images->Add(CheckImage(this, true));
+        images->Add(CheckImage(this, false));
+    }
+    int index = 0;
+    for (const auto& column : m_model.Columns())
+        AppendColumn(column.header, wxLIST_FORMAT_LEFT, adminlist::ColumnWidth(*this, column.header, column.width, index++));
+    ClearSortImages();
+    SetSortImage(m_model.m_nSortColumn, m_model.m_bSortAscending);
+}
+
+void CCasesListView::ShowRows()
+{
+    const int base = m_checkBase;
+    const CCasesListModel& model = m_model;
+    adminlist::ShowRows<QVDB::SCaseEntry>(
+        *this, m_model.m_rows, static_cast<int>(m_model.Columns().size()),
+        [](const QVDB::SCaseEntry& e, int c) { return CCasesListModel::CellText(e, c); },
+        [](const QVDB::SCaseEntry& e) { return CCasesListModel::RowImage(e); },
+        [base, &model](const QVDB::SCaseEntry& e, int c) {
+            const int image = model.CellImage(e, c);
+            return image < 0 || base < 0 ? -1 : base + image;
+        });
+}
+
+void CCasesListView::ApplyUpdate(const SListUpdate& update)
+{
+    adminlist::ApplyUpdate(*this, update, [this] { ShowRows(); });
+}
+
+void CCasesListView::OnUpdate(IAdminView*, long hint, const void* object)
+{
+    ApplyUpdate(m_model.OnUpdate(hint, object, GetCurrentEntity()));
+}
+
+void CCasesListView::OnColumnClick(wxListEvent& event)
+{
+    adminlist::ClickColumn(*this, m_model, event.GetColumn(), [this] { ShowRows(); });
+}
+
+void CCasesListView::OnLeftDown(wxMouseEvent& event)
+{
+    int flags = 0;
+    long column = -1;
+    const long row = HitTest(event.GetPosition(), flags, &column);
+    if (row >= 0 && column >= 0 && m_model.ClickCell(static_cast<int>(row), static_cast<int>(column),
+                                                     adminlist::SelectedRows(*this))) {
+        // The document's hint 22 sorted the rows and showed them again; other lists ignore it.
+        ShowRows();
+        return;
+    }
+    event.Skip();
+}
+
+void CCasesListView::OnContextMenu(wxContextMenuEvent& event)
+{
+    wxPoint point;
+    if (!adminlist::ContextMenuPoint(*this, event, point))
+        return;
+    const SContextMenu menu = m_model.ContextMenu(adminlist::SelectedRows(*this), GetCurrentEntity(),
+                                                  IsUserTrackingEnabled(), IsHostedSolution());
+    adminlist::PopupContextMenu(*this, menu, point);
+}
+
+int CCasesListView::MarkedRow()
+{
+    // The row under the selection mark: the focused one when it is selected, else the first selected.
+    const long focused = GetFocusedItem();
+    if (focused >= 0 && IsSelected(focused))
+        return static_cast<int>(focused);
+    return static_cast<int>(GetFirstSelected());
+}
+
+void CCasesListView::OnCommand(wxCommandEvent& event)
+{
+    const unsigned command = CommandFromToolkitId(event.GetId());
+    const auto rows = adminlist::SelectedRows(*this);
+    const int marked = MarkedRow();
+    QVDB::SCaseEntry* entry = marked >= 0 && marked < static_cast<int>(m_model.m_rows.size()) ? m_model.m_rows[marked]
+                                                                                             : nullptr;
+    CAdminDoc* doc = m_model.GetDocument();
+    const CEntity& shown = GetCurrentEntity();
+    switch (command) {
+    case ListCmd::CaseActiveView:
+        if (entry) {
+            const CEntity entity(*entry);
+            ShowEntity(&entity);
+        }
+        break;
+    case ListCmd::CaseEdit:
+        m_model.EditCase(marked);
+        break;
+    case ListCmd::CaseDelete:
+        if (m_pCommands)
+            m_model.DeleteCases(rows, *m_pCommands);
+        break;
+    case ListCmd::CaseMove:
+        if (entry && doc && GetCaseManagementServices()) {
+            CCaseMove move(*doc);
+            move.Run(*entry);
+        }
+        break;
+    case ListCmd::CasePrintPermissions:
+        if (IReportServices* reports = GetReportServices(); reports && entry && doc)
+            reports->ShowCasePermissionsReport(*doc, *entry);
+        break;
+    case ListCmd::CaseUserTracking:
+        if (IReportServices* reports = GetReportServices(); reports && doc) {
+            const std::vector<QVFC::LIdent> cases = m_model.UserTrackingCases(rows);
+            if (cases.empty())
+                break;
+            CUserTrackingOptsDlg dialog(doc, this);
+            dialog.Logic().GetOptions().m_cases = cases;
+            dialog.Prepare();
+            if (dialog.ShowModal() == wxID_OK)
+                reports->ShowUserTrackingReport(*doc, dialog.Logic().GetOptions());
+        }
+        break;
+    case ListCmd::CaseAddToGroup:
+    case ListCmd::CaseAddToUser:
+        if (m_pCommands) {
+            CEntitySelection selection = m_model.Selection(rows, true);
+            const bool ok = command == ListCmd::CaseAddToGroup && shown.m_nType == CEntity::eQuarrel
+                                ? m_pCommands->AddQuarrelCases(shown.m_id, selection)
+                            : command == ListCmd::CaseAddToUser && shown.m_nType == CEntity::eUser
+                                ? m_pCommands->AddUserCases(shown.m_id, selection)
+                                : false;
+            if (ok && doc)
+                doc->UpdateAllViews(nullptr, eHintBulkChangeEnded);
+        }
+        break;
+    default:
+        event.Skip();
+    }
+}
+
+void CCasesListView::OnBeginDrag(wxListEvent&)
+{
+    CEntitySelection cases = m_model.Selection(adminlist::SelectedRows(*this), true);
+    if (cases.empty()) {
+        GetDragSelection().clear();
+        return;
+    }
+    adminlist::DragEntities(*this, std::move(cases), "cases");
+}
+
+void CCasesListView::OnActivated(wxListEvent& event)
+{
+    const long row = event.GetIndex();
+    if (row >= 0 && row < static_cast<long>(m_model.m_rows.size())) {
+        const CEntity entity(*m_model.m_rows[row]);
+        ShowEntity(&entity);
+    }
+}
+
+void CCasesListView::OnKeyDown(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_DELETE) {
+        wxCommandEvent command(wxEVT_MENU, ToolkitCommandId(ListCmd::CaseDelete));
+        OnCommand(command);
+    }
+    // F5 is the repository window's (CAdminView).
+    event.Skip();
+}

@@ -1,0 +1,185 @@
+#include "qvadmin/wx/views/CUserReportView.h"
+
+#include "fileutil/IUIServices.h"
+#include "qvadmin/wx/views/AdminListSupport.h"
+#include "qvadmin/wx/views/CDropTarget.h"
+
+#include <wx/utils.h>
+
+namespace {
+wxTreeItemId Id(IReportTree::Item item) { return wxTreeItemId(reinterpret_cast<void*>(item)); }
+IReportTree::Item Handle(const wxTreeItemId& id) { return reinterpret_cast<IReportTree::Item>(id.GetID()); }
+} // namespace
+
+CUserReportView::CUserReportView(wxWindow* parent, CAdminDoc* doc, CUserReportLoader::LoadFn load,
+                                 IAdminListCommands* commands)
+    : QVTreeView(parent), m_pDoc(doc), m_pCommands(commands), m_model(doc, *this)
+{
+    m_loader = std::make_unique<CUserReportLoader>(
+        std::move(load), [this](SUserReportData& data) { m_model.Merge(data); },
+        [](std::function<void()> call) {
+            IUIServices* ui = GetUIServices();
+            return ui && ui->PostToUIThread(std::move(call));
+        },
+        [doc] {
+            if (doc)
+                doc->RequestClose();
+        });
+    Bind(wxEVT_CONTEXT_MENU, &CUserReportView::OnContextMenu, this);
+    Bind(wxEVT_MENU, &CUserReportView::OnCommand, this);
+    Bind(wxEVT_TREE_ITEM_GETTOOLTIP, &CUserReportView::OnTip, this);
+    SetDropTarget(new CDropTarget(this, doc));
+}
+
+CUserReportView::~CUserReportView() { m_loader.reset(); }
+
+IReportTree::Item CUserReportView::AddItem(Item parent, const std::string& text, int image, const CEntity& entity)
+{
+    // The control's own root is hidden: the user's item is its first child.
+    if (!parent && !GetRootItem().IsOk())
+        AddRoot(wxString());
+    const wxTreeItemId id = InsertItem(parent ? Id(parent) : wxTreeItemId(), wxString::FromUTF8(text), image);
+    SetItemData(id, new QVTreeItemData(entity));
+    return Handle(id);
+}
+
+void CUserReportView::SetItem(Item item, const std::string& text, int image, const CEntity& entity)
+{
+    SetItemText(Id(item), wxString::FromUTF8(text));
+    SetItemImage(Id(item), image);
+    SetItemImage(Id(item), image, wxTreeItemIcon_Selected);
+    SetItemData(Id(item), new QVTreeItemData(entity));
+}
+
+void CUserReportView::DeleteItem(Item item) { Delete(Id(item)); }
+void CUserReportView::DeleteAll()
+{
+    if (GetRootItem().IsOk())
+        DeleteChildren(GetRootItem());
+}
+
+std::vector<IReportTree::Item> CUserReportView::Children(Item item)
+{
+    std::vector<Item> children;
+    const wxTreeItemId parent = item ? Id(item) : GetRootItem();
+    if (!parent.IsOk())
+        return children;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = GetFirstChild(parent, cookie); child.IsOk(); child = GetNextChild(parent, cookie))
+        children.push_back(Handle(child));
+    return children;
+}
+
+std::string CUserReportView::Text(Item item) { return GetItemText(Id(item)).utf8_string(); }
+int CUserReportView::Image(Item item) { return GetItemImage(Id(item)); }
+void CUserReportView::Expand(Item item) { QVTreeView::Expand(Id(item)); }
+void CUserReportView::SortChildren(Item item) { QVTreeView::SortChildren(Id(item)); }
+
+std::vector<IReportTree::Item> CUserReportView::SelectedItems()
+{
+    std::vector<Item> items;
+    for (wxTreeItemId id = GetFirstSelectedItem(); id.IsOk(); id = GetNextSelectedItem(id))
+        items.push_back(Handle(id));
+    return items;
+}
+
+void CUserReportView::Reload()
+{
+    wxBusyCursor wait;
+    m_loader->ReloadAndWait();
+}
+
+void CUserReportView::ShowReportOf(const CEntity& entity)
+{
+    m_loader->SetEntity(entity);
+    Reload();
+}
+
+void CUserReportView::OnUpdate(IAdminView*, long hint, const void* object)
+{
+    switch (hint) {
+    case eHintShownEntity:
+        m_loader->SetEntity(object ? *static_cast<const CEntity*>(object) : GetCurrentEntity());
+        Reload();
+        break;
+    case eHintCaseChanged:
+    case eHintUserChanged:
+    case eHintGroupChanged:
+    case eHintUserMergeEnded:
+    case eHintEntryRefetchRemoved:
+        Reload();
+        break;
+    case eHintBulkChangeEnded:
+        m_loader->Start();
+        break;
+    default:
+        break;
+    }
+}
+
+void CUserReportView::OnDropEntities(CEntitySelection& selection, const wxTreeItemId& target)
+{
+    if (m_pCommands && m_model.Drop(selection, Handle(target), *m_pCommands))
+        Reload();
+    selection.clear();
+}
+
+void CUserReportView::OnItemDoubleClick()
+{
+    if (m_hDoubleClicked.IsOk())
+        m_model.Edit({Handle(m_hDoubleClicked)});
+}
+
+void CUserReportView::OnContextMenu(wxContextMenuEvent& event)
+{
+    wxPoint point = event.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : event.GetPosition();
+    adminlist::PopupContextMenu(*this, m_model.ContextMenu(SelectedItems()), ScreenToClient(point));
+}
+
+void CUserReportView::OnCommand(wxCommandEvent& event)
+{
+    const unsigned command = CommandFromToolkitId(event.GetId());
+    const auto items = SelectedItems();
+    if (command >= ListCmd::ReportTypeFirst && command < ListCmd::ReportTypeFirst + m_model.RoleNames().size()) {
+        m_model.SetUserTypeInCases(command, items);
+        return;
+    }
+    switch (command) {
+    case ListCmd::ReportRemove:
+    case ListCmd::ReportRemoveFromGroups:
+    case ListCmd::ReportRemoveFromCase:
+        if (m_pCommands && m_model.Remove(items, *m_pCommands))
+            Reload();
+        break;
+    case ListCmd::ReportMarkOnline:
+        if (m_pCommands && m_model.MarkOnline(items, *m_pCommands))
+            Reload();
+        break;
+    case ListCmd::ReportMarkOffline:
+        if (m_pCommands && m_model.MarkOffline(items, *m_pCommands))
+            Reload();
+        break;
+    case ListCmd::ReportCaseReport:
+    case ListCmd::ReportGroupReport:
+        if (!items.empty()) {
+            const CEntity entity = m_model.EntityOf(items.front());
+            ShowEntity(&entity);
+        }
+        break;
+    case ListCmd::ReportPrint:
+        m_model.Print();
+        break;
+    case ListCmd::ReportCaseEdit:
+    case ListCmd::ReportUserEdit:
+    case ListCmd::ReportGroupEdit:
+        m_model.Edit(items);
+        break;
+    default:
+        event.Skip();
+    }
+}
+
+void CUserReportView::OnTip(wxTreeEvent& event)
+{
+    event.SetToolTip(wxString::FromUTF8(m_model.ToolTip(Handle(event.GetItem()))));
+}

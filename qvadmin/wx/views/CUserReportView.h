@@ -1,0 +1,48 @@
+#pragma once
+// The report pane's view of one user: the tree of CUserReportModel, loaded by
+// CUserReportLoader on its own thread and merged on the user-interface thread, its context
+// menus, commands, tool tips, drops and printout.
+#include "qvadmin/views/CUserReportLoader.h"
+#include "qvadmin/views/CUserReportModel.h"
+#include "qvadmin/wx/views/QVTreeView.h"
+
+#include <memory>
+
+class CUserReportView : public QVTreeView, public IReportTree {
+public:
+    // load: the document's relation load of a user (LoadUR).
+    CUserReportView(wxWindow* parent, CAdminDoc* doc, CUserReportLoader::LoadFn load,
+                    IAdminListCommands* commands = nullptr);
+    // Stops a running load and waits for it before the window goes.
+    ~CUserReportView() override;
+
+    void OnUpdate(IAdminView* sender, long hint, const void* object) override;
+    void OnDropEntities(CEntitySelection& selection, const wxTreeItemId& target) override;
+    void OnItemDoubleClick() override;
+    CUserReportModel& Model() { return m_model; }
+    // Shows the entity's report: loads it and waits.
+    void ShowReportOf(const CEntity& entity);
+
+    // IReportTree
+    Item AddItem(Item parent, const std::string& text, int image, const CEntity& entity) override;
+    void SetItem(Item item, const std::string& text, int image, const CEntity& entity) override;
+    void DeleteItem(Item item) override;
+    void DeleteAll() override;
+    std::vector<Item> Children(Item item) override;
+    std::string Text(Item item) override;
+    int Image(Item item) override;
+    void Expand(Item item) override;
+    void SortChildren(Item item) override;
+
+private:
+    std::vector<Item> SelectedItems();
+    void Reload();
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnCommand(wxCommandEvent& event);
+    void OnTip(wxTreeEvent& event);
+
+    CAdminDoc* m_pDoc;
+    IAdminListCommands* m_pCommands;
+    CUserReportModel m_model;
+    std::unique_ptr<CUserReportLoader> m_loader;
+};

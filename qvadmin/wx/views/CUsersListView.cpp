@@ -1,0 +1,170 @@
+#include "qvadmin/wx/views/CUsersListView.h"
+
+#include "qvadmin/document/AdminServices.h"
+#include "qvadmin/views/CDragSelection.h"
+#include "qvadmin/base/CFirmInformationClient.h"
+#include "qvadmin/wx/views/AdminListSupport.h"
+#include "qvadmin/wx/users/CUserTrackingOptsDlg.h"
+
+#include <wx/dataobj.h>
+#include <wx/dnd.h>
+#include <wx/msgdlg.h>
+
+CUsersListView::CUsersListView(wxWindow* parent, CAdminDoc* doc, IAdminListCommands* commands)
+    : QVListView(parent), m_model(doc), m_pCommands(commands)
+{
+    m_nSortColumn = m_model.m_nSortColumn;
+    m_bSortAscending = m_model.m_bSortAscending;
+    Bind(wxEVT_LIST_COL_CLICK, &CUsersListView::OnColumnClick, this);
+    Bind(wxEVT_CONTEXT_MENU, &CUsersListView::OnContextMenu, this);
+    Bind(wxEVT_MENU, &CUsersListView::OnCommand, this);
+    Bind(wxEVT_LIST_BEGIN_DRAG, &CUsersListView::OnBeginDrag, this);
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &CUsersListView::OnActivated, this);
+    Bind(wxEVT_MOTION, &CUsersListView::OnMotion, this);
+    Bind(wxEVT_KEY_DOWN, &CUsersListView::OnKeyDown, this);
+}
+
+void CUsersListView::OnKeyDown(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_DELETE) {
+        // The key does what the menu's item would, and nothing where the menu offers none.
+        const SContextMenu menu = m_model.ContextMenu(adminlist::SelectedRows(*this), GetCurrentEntity(),
+                                                      IsUserTrackingEnabled(), IsHostedSolution());
+        if (menu.Has(ListCmd::UserDelete) && !menu.greyed.count(ListCmd::UserDelete)) {
+            wxCommandEvent command(wxEVT_MENU, ToolkitCommandId(ListCmd::UserDelete));
+            OnCommand(command);
+        }
+    }
+    // F5 is the repository window's (CAdminView).
+    event.Skip();
+}
+
+CUsersListView::~CUsersListView() { m_model.SaveSortSettings(); }
+
+void CUsersListView::OnInitialUpdate()
+{
+    QVListView::OnInitialUpdate();
+    int index = 0;
+    for (const auto& column : CUsersListModel::Columns())
+        AppendColumn(column.header, wxLIST_FORMAT_LEFT, adminlist::ColumnWidth(*this, column.header, column.width, index++));
+    ClearSortImages();
+    SetSortImage(m_model.m_nSortColumn, m_model.m_bSortAscending);
+}
+
+void CUsersListView::ShowRows()
+{
+    adminlist::ShowRows<QVDB::SUserEntryEx>(
+        *this, m_model.m_rows, 4, [](const QVDB::SUserEntryEx& e, int c) { return CUsersListModel::CellText(e, c); },
+        [](const QVDB::SUserEntryEx& e) { return CUsersListModel::RowImage(e); });
+}
+
+void CUsersListView::OnUpdate(IAdminView*, long hint, const void* object)
+{
+    adminlist::ApplyUpdate(*this, m_model.OnUpdate(hint, object, GetCurrentEntity()), [this] { ShowRows(); });
+}
+
+void CUsersListView::OnColumnClick(wxListEvent& event)
+{
+    adminlist::ClickColumn(*this, m_model, event.GetColumn(), [this] { ShowRows(); });
+}
+
+void CUsersListView::OnMotion(wxMouseEvent& event)
+{
+    int flags = 0;
+    const long row = HitTest(event.GetPosition(), flags);
+    if (row != m_tipRow) {
+        m_tipRow = row;
+        const auto* entry = row >= 0 ? reinterpret_cast<const QVDB::SUserEntryEx*>(GetItemData(row)) : nullptr;
+        SetToolTip(wxString::FromUTF8(CUsersListModel::ToolTip(entry)));
+    }
+    event.Skip();
+}
+
+void CUsersListView::OnContextMenu(wxContextMenuEvent& event)
+{
+    wxPoint point;
+    if (!adminlist::ContextMenuPoint(*this, event, point))
+        return;
+    adminlist::PopupContextMenu(
+        *this, m_model.ContextMenu(adminlist::SelectedRows(*this), GetCurrentEntity(), IsUserTrackingEnabled(),
+                           IsHostedSolution()),
+        point);
+}
+
+void CUsersListView::OnCommand(wxCommandEvent& event)
+{
+    const unsigned command = CommandFromToolkitId(event.GetId());
+    const auto rows = adminlist::SelectedRows(*this);
+    CEntitySelection selection = m_model.Selection(rows);
+    const CEntity& shown = GetCurrentEntity();
+    if (command >= ListCmd::UserTypeFirst && command < ListCmd::UserTypeFirst + m_model.RoleNames().size()) {
+        if (m_pCommands)
+            m_model.SetUserType(command, rows, *m_pCommands);
+        return;
+    }
+    switch (command) {
+    case ListCmd::UserActiveView:
+        if (!rows.empty()) {
+            const CEntity entity(CEntity::eUser, m_model.m_rows[rows.front()]->m_ident,
+                                 m_model.m_rows[rows.front()]->m_strUserName.c_str());
+            ShowEntity(&entity);
+        }
+        break;
+    case ListCmd::UserEdit:
+        if (!rows.empty() && m_model.GetDocument())
+            OpenEntityDialog(*m_model.GetDocument(), CEntity(CEntity::eUser, m_model.m_rows[rows.front()]->m_ident,
+                                                             m_model.m_rows[rows.front()]->m_strUserName.c_str()));
+        break;
+    case ListCmd::UserActivate:
+    case ListCmd::UserDeactivate:
+        if (m_pCommands)
+            m_pCommands->SetUsersState(selection, command == ListCmd::UserActivate ? 'A' : 'I');
+        break;
+    case ListCmd::UserDelete:
+        if (m_pCommands && wxMessageBox("Are you sure you wish to delete the selected user(s)?", "Admin",
+                                        wxYES_NO | wxICON_QUESTION, this) == wxYES)
+            m_pCommands->DeleteUsers(selection);
+        break;
+    case ListCmd::UserTracking:
+        if (IReportServices* reports = GetReportServices(); reports && m_model.GetDocument()) {
+            const std::vector<QVFC::LIdent> users = m_model.UserTrackingUsers(rows);
+            if (users.empty())
+                break;
+            CAdminDoc& doc = *m_model.GetDocument();
+            CUserTrackingOptsDlg dialog(&doc, this);
+            dialog.Logic().GetOptions().m_users = users;
+            dialog.Prepare();
+            if (dialog.ShowModal() == wxID_OK)
+                reports->ShowUserTrackingReport(doc, dialog.Logic().GetOptions());
+        }
+        break;
+    case ListCmd::UserAddToCase:
+    case ListCmd::UserAddToGroup:
+        if (m_pCommands) {
+            const bool ok = command == ListCmd::UserAddToCase && shown.m_nType == CEntity::eCase
+                                ? m_pCommands->AddCaseUsers(shown.m_id, selection, true)
+                            : command == ListCmd::UserAddToGroup && shown.m_nType == CEntity::eQuarrel
+                                ? m_pCommands->AddQuarrelUsers(shown.m_id, selection, true)
+                                : false;
+            if (ok && m_model.GetDocument())
+                m_model.GetDocument()->UpdateAllViews(nullptr, eHintBulkChangeEnded);
+        }
+        break;
+    default:
+        event.Skip();
+    }
+}
+
+void CUsersListView::OnBeginDrag(wxListEvent&)
+{
+    adminlist::DragEntities(*this, m_model.Selection(adminlist::SelectedRows(*this)), "users");
+}
+
+void CUsersListView::OnActivated(wxListEvent& event)
+{
+    const long row = event.GetIndex();
+    if (row >= 0 && row < static_cast<long>(m_model.m_rows.size())) {
+        const CEntity entity(CEntity::eUser, m_model.m_rows[row]->m_ident, m_model.m_rows[row]->m_strUserName.c_str());
+        ShowEntity(&entity);
+    }
+}
