@@ -6,7 +6,7 @@
 // otherwise).
 #include "foundation/LIdent.h"
 #include "foundation/TPtr.h"
-#include "qvadmin/IAdImportNotify.h"
+#include "qvadmin/directory/IAdImportNotify.h"
 #include "repositorydb/QvdbRepository.h"
 #include "tools/commandline/CAdminCommandLine.h"
 

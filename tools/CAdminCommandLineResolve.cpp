@@ -4,9 +4,9 @@
 
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/mfc/CString.h"
-#include "qvadmin/CActiveDirectory.h"
-#include "qvadmin/CAdGroup.h"
-#include "qvadmin/CAdUser.h"
+#include "qvadmin/directory/CActiveDirectory.h"
+#include "qvadmin/directory/CAdGroup.h"
+#include "qvadmin/directory/CAdUser.h"
 
 #include <ostream>
 
@@ -44,7 +44,7 @@ void CAdminCommandLine::GetUsersAndGroups(std::vector<ActiveDirectory::CAdUser>&
         std::unique_ptr<ActiveDirectory::CAdGroup> group = directory.GetGroup(CString(name));
         if (!group)
             throw CString("Group not found: " + name);
-        group->SetExcludedAccounts(excluded);
+        group->SetExcludedLowerCaseAccounts(excluded);
         groups.push_back(*group);
         group->ListUsers(users);
     }

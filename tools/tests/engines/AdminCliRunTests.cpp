@@ -4,7 +4,7 @@
 // scripts rely on; no password may reach the output or the log.
 #include "CorvantisDB/CPasswordManagement.h"
 #include "foundation/LRegKey.h"
-#include "qvadmin/CActiveDirectory.h"
+#include "qvadmin/directory/CActiveDirectory.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "tools/CAdImportShell.h"
 

@@ -82,10 +82,13 @@ TEST_P(AdminCliImport, NoUserSwitchImportsNothing)
 TEST_P(AdminCliImport, UnknownGroupImportsNothing)
 {
     const long users = BuilderScalar("SELECT COUNT(*) FROM QVUSER");
-    const SRun run = Run({"Admin/pw-Admin", "/USERGROUP:Staff+NoSuchGroup", "/DEFAULTPASS:new-users-pw"});
-    EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.out, std::string(kBanner) + "ERROR: Group not found: NoSuchGroup\n");
-    EXPECT_EQ(BuilderScalar("SELECT COUNT(*) FROM QVUSER"), users);
+    // With /USERS too the groups are still looked up.
+    for (const char* all : {"/c", "/USERS"}) {
+        const SRun run = Run({"Admin/pw-Admin", "/USERGROUP:Staff+NoSuchGroup", "/DEFAULTPASS:new-users-pw", all});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.out, std::string(kBanner) + "ERROR: Group not found: NoSuchGroup\n");
+        EXPECT_EQ(BuilderScalar("SELECT COUNT(*) FROM QVUSER"), users);
+    }
 }
 
 TEST_P(AdminCliImport, OneFailingUserAmongSeveral)
