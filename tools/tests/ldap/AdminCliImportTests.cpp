@@ -102,15 +102,17 @@ TEST_P(AdminCliImport, OneFailingUserAmongSeveral)
         BuilderExec("CREATE TRIGGER refuse_bob BEFORE INSERT ON QVUSER WHEN NEW.U_USERNAME = 'BBaker' BEGIN SELECT "
                     "RAISE(ABORT, 'refused'); END");
     }
-    const SRun run = Run({"Admin/pw-Admin", "/USERGROUP:CycleA", "/DEFAULTPASS:new-users-pw", "/NOCREATEUSERGRP"});
+    const SRun run = Run({"Admin/pw-Admin", "/USERGROUP:Staff", "/DEFAULTPASS:new-users-pw", "/NOCREATEUSERGRP"});
     EXPECT_EQ(run.code, 1);
-    EXPECT_NE(run.out.find("Importing user: BBaker\nERROR: An exception was generated while adding a users!\n"),
-              std::string::npos)
-        << run.out;
+    // Bob's two error lines, and the users after him are still imported.
+    EXPECT_EQ(run.out, std::string(kBanner) + "Importing user: AArcher\nImporting user: BBaker\n"
+                                              "ERROR: An exception was generated while adding a users!\n"
+                                              "The user row could not be written, type=2, code=0\n"
+                                              "Importing user: p(*)\\q\nImporting user: AArcher\nImporting user: plain\n");
     const std::set<std::string> names = UserNames();
     EXPECT_FALSE(names.count("BBaker"));
-    EXPECT_TRUE(names.count("plain")) << run.out;
-    EXPECT_EQ(BuilderScalar("SELECT COUNT(*) FROM QVQUARREL WHERE Q_NAME = 'CycleA'"), 0);
+    EXPECT_TRUE(names.count("AArcher") && names.count("p(*)\\q") && names.count("plain"));
+    EXPECT_EQ(BuilderScalar("SELECT COUNT(*) FROM QVQUARREL WHERE Q_NAME = 'Staff'"), 0);
 }
 
 TEST_P(AdminCliImport, SupportUserRefusedInDirectoryMode)
