@@ -6,7 +6,9 @@
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "tools/CAdImportShell.h"
 
+#include <pwd.h>
 #include <set>
+#include <unistd.h>
 #include <sstream>
 
 namespace {
@@ -133,6 +135,36 @@ TEST_P(AdminCliImport, SupportUserRefusedInDirectoryMode)
     EXPECT_FALSE(Users()->FindByUsername(kSupportUserName));
     for (const auto& line : m_sink->Texts())
         EXPECT_EQ(line.find(m_ldap.userPassword), std::string::npos) << line;
+}
+
+// The fixture's directory has a person entry for the account the test runs as, with the
+// process's SID: the automatic login of a repository in directory mode.
+TEST_P(AdminCliImport, AutomaticLoginAndItsFailures)
+{
+    const passwd* account = ::getpwuid(::geteuid());
+    ASSERT_TRUE(account && account->pw_name);
+    const std::string self = account->pw_name;
+    Users()->SetAuthDomain("tavrel.test", "S-1-5-21-1004332252-1177238915-682003330");
+
+    // The account is the directory's, but the repository has no user of that name.
+    SRun run = Run({});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, std::string(kBanner) + "ERROR: Error logging into database!\n");
+
+    const QVFC::LIdent id = AddUser(self, "Current", "Account", 'A', "Reader User");
+    run = Run({});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, std::string(kBanner) + "ERROR: User does not have permission to modify repository!\n");
+
+    ASSERT_TRUE(User(id)->SetBusinessPerms(m_business, {{"TM", "ADM", "", 3}}));
+    run = Run({});
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(run.out, kBanner);
+
+    // Below a directory path that does not hold the account its SID cannot be checked.
+    run = Run({"/ADPATH:ou=Groups," + m_ldap.base});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, std::string(kBanner) + "ERROR: Auto login failure!\n");
 }
 
 TAVREL_ENGINE_SUITE(AdminCliImport);
