@@ -209,6 +209,16 @@ bool CAdImportShell::OpenRepository()
             Raise(callback->GetMessageText());
         m_pFactoryBuilder = builder;
     } catch (...) {
+        // The person is told where to look; the log keeps the reason.
+        try {
+            throw;
+        } catch (const CString& text) {
+            CXLOG_REPORT(CXLOG_ERROR, "Connecting failed: " + text.str());
+        } catch (const QVDB::Exception& e) {
+            CXLOG_REPORT(CXLOG_ERROR, "Connecting failed: " + ExceptionText(e));
+        } catch (...) {
+            CXLOG_REPORT(CXLOG_ERROR, "Connecting failed");
+        }
         Raise(fromCommandLine ? "Failed to connect to repository. Check connection parameters."
                               : "Failed to connect to repository. Check default Vorbex Tavrel admin connection "
                                 "properties.");
@@ -362,6 +372,16 @@ bool CAdImportShell::AddAdminUser(bool support)
     if (!users)
         Raise("Error logging into database!");
     const LString name = support ? LString(kSupportUserName) : LString(m_pCommandLine->GetUserName());
+    if (!support && (name.empty() || m_pCommandLine->GetPassword().empty())) {
+        // An administrator without a name or a password would be an open door to the new
+        // repository.
+        const char* text = "ERROR: The administrative user needs a user name and a password.";
+        m_out << text << "\n";
+        m_out.flush();
+        CXLOG_REPORT(CXLOG_ERROR, text);
+        m_nResult = 1;
+        return false;
+    }
     TPtr<QVDB::IUser> existing = users->FindByUsername(name);
     if (existing) {
         if (!support) {

@@ -233,6 +233,21 @@ TEST_P(AdminCliNewRepository, CreatesTheAdministratorAndTheDomain)
         EXPECT_EQ(line.find("first-password"), std::string::npos) << line;
 }
 
+TEST_P(AdminCliNewRepository, NoAdministratorWithoutNameAndPassword)
+{
+    for (const char* credentials : {"", "firstadmin"}) {
+        std::vector<std::string> args{"/CREATEADREPO:new"};
+        if (*credentials)
+            args.push_back(credentials);
+        const SRun run = Run(args);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.out.find(std::string(kBanner) + "ERROR: The administrative user needs a user name and a password.\n"),
+                  0u)
+            << run.out;
+        EXPECT_EQ(BuilderScalar("SELECT COUNT(*) FROM QVUSER"), 0);
+    }
+}
+
 TEST_P(AdminCliNewRepository, FailedTransactionLeavesNoUser)
 {
     // Adding the new user to the business fails inside the transaction.
