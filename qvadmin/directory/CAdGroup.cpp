@@ -56,7 +56,9 @@ void CAdGroup::ListUsers(directory::CDirectoryConnection& connection, std::set<s
         }
         if (entry.HasObjectClass("user")) {
             CAdUser user(entry);
-            const CString account = user.GetSAMAccountName();
+            CString account = user.GetSAMAccountName();
+            if (m_bExcludedLowerCase)
+                account.MakeLower();
             if (std::find(m_excluded.begin(), m_excluded.end(), account) != m_excluded.end())
                 continue;
             users.push_back(user);

@@ -24,7 +24,18 @@ public:
     CString GetName() const { return m_sName; }
     void SetName(const CString& name) { m_sName = name; }
     const std::vector<CString>& GetExcludedAccounts() const { return m_excluded; }
-    void SetExcludedAccounts(const std::vector<CString>& accounts) { m_excluded = accounts; }
+    void SetExcludedAccounts(const std::vector<CString>& accounts)
+    {
+        m_excluded = accounts;
+        m_bExcludedLowerCase = false;
+    }
+    // A leave-out list of lower-case names, which the members' account names are lower-cased
+    // for (the command-line import's /EXCLUDEUSER).
+    void SetExcludedLowerCaseAccounts(const std::vector<CString>& accounts)
+    {
+        m_excluded = accounts;
+        m_bExcludedLowerCase = true;
+    }
 
     // Appends the users that belong to the group, directly or through nested groups, in
     // directory order within each group; a user reached through two paths comes twice. Users
@@ -39,6 +50,7 @@ private:
 
     CString m_sName;
     std::vector<CString> m_excluded;
+    bool m_bExcludedLowerCase = false;
 };
 
 } // namespace ActiveDirectory

@@ -102,6 +102,15 @@ ERepManStatus CRepositoryCreation::CreateRepository(int& index, const std::strin
 
     QVDB::SConnect record = MakeConnection(server, instance, database);
     ApplyStoredSqlLogin(record);
+    // The repository's own login is the one stored for the server: without it the creation
+    // cannot go on, whatever was typed.
+    if (record.m_strUserName.empty()) {
+        const std::string text = "No login is stored for the server [ " + record.GetFormattedHost(true, true) +
+                                 " ]. Store one with SqlPasswordAssist and import its file, then try again.";
+        progress.Error(text);
+        CXLOG_REPORT(CXLOG_ERROR, text);
+        return ERMS_LOGIN_FAILED;
+    }
 
     if (progress.Cancelled())
         return ERMS_CANCELLED;
