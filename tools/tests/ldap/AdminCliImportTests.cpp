@@ -1,7 +1,7 @@
 // AdminCli against the run's directory server, into every engine's repository: an import of a
 // group's users, no user switch, an unknown group, one failing user among several, and the
 // support user refused in directory mode.
-#include "platform/directory/tests/support/DirectoryTestServer.h"
+#include "directory/tests/support/DirectoryTestServer.h"
 #include "foundation/LRegKey.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "tools/CAdImportShell.h"

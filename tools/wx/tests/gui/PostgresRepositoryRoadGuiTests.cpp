@@ -65,7 +65,7 @@ protected:
     }
     // Admin's "Install SQL Server Repository..." through the program's service and windows;
     // fill answers the creation window once it is up. The created entry's slot, or -1.
-    int InstallRepository(std::function<void(CCreateRepositoryWindow&)> fill)
+    int InstallRepository(std::function<void(CCreateRepositoryDlg&)> fill)
     {
         CWxRepositoryManagementWindows windows;
         CRepositoryManagementService service(windows);
@@ -73,7 +73,7 @@ protected:
         service.SetOpenCreatedRepository([&](int number) { opened = number; });
         guitest::WhenModal([fill] {
             for (wxWindow* top : wxTopLevelWindows)
-                if (auto* window = dynamic_cast<CCreateRepositoryWindow*>(top); window && window->IsShown()) {
+                if (auto* window = dynamic_cast<CCreateRepositoryDlg*>(top); window && window->IsShown()) {
                     fill(*window);
                     return;
                 }
@@ -83,17 +83,17 @@ protected:
         service.CreateRepository(number);
         return opened;
     }
-    void FillCreation(CCreateRepositoryWindow& window, const std::string& database)
+    void FillCreation(CCreateRepositoryDlg& window, const std::string& database)
     {
-        window.Edit(CCreateRepositoryDlg::eServerField)->SetValue(m_server);
-        window.Edit(CCreateRepositoryDlg::eInstanceField)->SetValue("MSSQLSERVER");
-        window.Edit(CCreateRepositoryDlg::eDatabaseField)->SetValue(database);
+        window.Edit(CCreateRepositoryDlgLogic::eServerField)->SetValue(m_server);
+        window.Edit(CCreateRepositoryDlgLogic::eInstanceField)->SetValue("MSSQLSERVER");
+        window.Edit(CCreateRepositoryDlgLogic::eDatabaseField)->SetValue(database);
         auto* user = dynamic_cast<wxRadioButton*>(window.FindWindow(1105));
         ASSERT_NE(user, nullptr);
         user->SetValue(true);
         window.UpdateControls();
-        window.Edit(CCreateRepositoryDlg::eUserField)->SetValue(m_user);
-        window.Edit(CCreateRepositoryDlg::ePasswordField)->SetValue(m_password);
+        window.Edit(CCreateRepositoryDlgLogic::eUserField)->SetValue(m_user);
+        window.Edit(CCreateRepositoryDlgLogic::ePasswordField)->SetValue(m_password);
     }
 
     uitest::CScriptedUIServices m_ui;
@@ -108,7 +108,7 @@ TEST_P(PostgresRepositoryRoad, StoredLoginThenInstallThenOpen)
 
     // No login is stored for the server yet: the creation names the server and stays open.
     std::vector<std::string> messages;
-    EXPECT_EQ(InstallRepository([&](CCreateRepositoryWindow& window) {
+    EXPECT_EQ(InstallRepository([&](CCreateRepositoryDlg& window) {
                   FillCreation(window, database);
                   Press(window.FindWindow(wxID_OK));
                   EXPECT_TRUE(window.IsShown());
@@ -144,7 +144,7 @@ TEST_P(PostgresRepositoryRoad, StoredLoginThenInstallThenOpen)
 
     // 3. Install SQL Server Repository...
     m_ui.ClearCalls();
-    const int slot = InstallRepository([&](CCreateRepositoryWindow& window) {
+    const int slot = InstallRepository([&](CCreateRepositoryDlg& window) {
         FillCreation(window, database);
         guitest::SaveScreenshot(&window, kArtifacts, "install-postgres-repository");
         Press(window.FindWindow(wxID_OK));
