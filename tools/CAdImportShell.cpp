@@ -91,9 +91,8 @@ void CAdImportShell::OnMessage(const CString& text)
     m_out.flush();
 }
 
-void CAdImportShell::OnAddUserException(QVDB::Exception&, const CString& text)
+void CAdImportShell::ReportAddException(const char* head, const CString& text)
 {
-    const char* head = "ERROR: An exception was generated while adding a users!";
     CXLogPPError(head);
     m_out << head << "\n" << text.GetString();
     CXLogPPError(text.GetString());
@@ -102,15 +101,14 @@ void CAdImportShell::OnAddUserException(QVDB::Exception&, const CString& text)
     m_nResult = 1;
 }
 
+void CAdImportShell::OnAddUserException(QVDB::Exception&, const CString& text)
+{
+    ReportAddException("ERROR: An exception was generated while adding a users!", text);
+}
+
 void CAdImportShell::OnAddGroupException(QVDB::Exception&, const CString& text)
 {
-    const char* head = "ERROR: An exception was generated while adding a group!";
-    CXLogPPError(head);
-    m_out << head << "\n" << text.GetString();
-    CXLogPPError(text.GetString());
-    m_out << "\n";
-    m_out.flush();
-    m_nResult = 1;
+    ReportAddException("ERROR: An exception was generated while adding a group!", text);
 }
 
 void CAdImportShell::OnUpdateGroupMembersException(QVDB::Exception&, const CString& text)
@@ -249,8 +247,7 @@ void CAdImportShell::PrepareNewRepository()
     if (users->Count() == 0) {
         // A repository the database's own creation just made has no business yet; its first
         // administrator is made in it, as the administration program does on its first run.
-        TPtr<QVDB::IBusinessFactory> businesses(
-            dynamic_cast<QVDB::IBusinessFactory*>(m_pFactoryBuilder->GetFactory(1).Get()));
+        TPtr<QVDB::IBusinessFactory> businesses = m_pFactoryBuilder->GetFactoryOf<QVDB::IBusinessFactory>();
         std::vector<QVDB::SBusinessEntry> list;
         if (businesses)
             businesses->GetBusinesses(list);
@@ -288,7 +285,7 @@ void CAdImportShell::GetRepositoryConnection(QVDB::SConnect& connect)
 
 TPtr<QVDB::IUserFactory> CAdImportShell::UserFactory()
 {
-    return TPtr<QVDB::IUserFactory>(dynamic_cast<QVDB::IUserFactory*>(m_pFactoryBuilder->GetFactory(2).Get()));
+    return m_pFactoryBuilder->GetFactoryOf<QVDB::IUserFactory>();
 }
 
 void CAdImportShell::LoginAdministrator()
@@ -327,8 +324,7 @@ void CAdImportShell::LoginAdministrator()
 
 LIdent CAdImportShell::GetBusinessId()
 {
-    TPtr<QVDB::IBusinessFactory> businesses(
-        dynamic_cast<QVDB::IBusinessFactory*>(m_pFactoryBuilder->GetFactory(1).Get()));
+    TPtr<QVDB::IBusinessFactory> businesses = m_pFactoryBuilder->GetFactoryOf<QVDB::IBusinessFactory>();
     std::vector<QVDB::SBusinessEntry> list;
     if (businesses)
         businesses->GetBusinesses(list);
@@ -339,8 +335,7 @@ LIdent CAdImportShell::GetBusinessId()
 
 bool CAdImportShell::IsRepositoryAdministrator(const LIdent& user)
 {
-    TPtr<QVDB::IBusinessFactory> businesses(
-        dynamic_cast<QVDB::IBusinessFactory*>(m_pFactoryBuilder->GetFactory(1).Get()));
+    TPtr<QVDB::IBusinessFactory> businesses = m_pFactoryBuilder->GetFactoryOf<QVDB::IBusinessFactory>();
     TPtr<QVDB::IBusiness> business = businesses ? businesses->FindByUID(m_businessId) : TPtr<QVDB::IBusiness>();
     if (!business)
         return false;

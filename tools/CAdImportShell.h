@@ -56,6 +56,9 @@ public:
     int GetResult() const { return m_nResult; }
 
 private:
+    // An exception while adding a user or group: its heading and text to the output and the log,
+    // and the run ends with exit code 1.
+    void ReportAddException(const char* head, const CString& text);
     QVFC::TPtr<QVDB::IUserFactory> UserFactory();
     // The support user's password from the installation's setting; raises a message when it
     // is missing or cannot be deciphered.

@@ -63,8 +63,8 @@ int CAdminCommandLine::GetUserTypeAndPrivileges(std::vector<QVDB::SPermissionEnt
 
 void CAdminCommandLine::SetFactories(const QVFC::TPtr<QVDB::IFactoryBuilder>& builder)
 {
-    m_pRoleFactory = dynamic_cast<QVDB::IRoleFactory*>(builder->GetFactory(17).Get());
-    m_pPermissionFactory = dynamic_cast<QVDB::IPermissionFactory*>(builder->GetFactory(16).Get());
+    m_pRoleFactory = builder->GetFactoryOf<QVDB::IRoleFactory>();
+    m_pPermissionFactory = builder->GetFactoryOf<QVDB::IPermissionFactory>();
 }
 
 int CAdminCommandLine::GetUserTypeRoleId()

@@ -24,7 +24,7 @@ void Check(bool ok, const char* what)
     }
 }
 
-bool Trimmed(const QVFC::LString& text) { return QVFC::Trimmed(text) == text; }
+bool IsTrimmed(const QVFC::LString& text) { return QVFC::Trimmed(text) == text; }
 
 admintest::CListRepository Repository()
 {
@@ -52,7 +52,7 @@ void CheckLimits(const SImListContent& content, int lines)
         const SImListUser& u = content.m_users[i];
         Check(IsValidUtf8(u.m_strUserName) && IsValidUtf8(u.m_strLastName) && IsValidUtf8(u.m_strFirstName),
               "a name is not UTF-8");
-        Check(Trimmed(u.m_strUserName) && Utf8Length(u.m_strUserName) >= 1 && Utf8Length(u.m_strUserName) <= 100,
+        Check(IsTrimmed(u.m_strUserName) && Utf8Length(u.m_strUserName) >= 1 && Utf8Length(u.m_strUserName) <= 100,
               "a user name outside its limits");
         Check(Utf8Length(u.m_strLastName) >= 1 && Utf8Length(u.m_strLastName) <= 100 &&
                   Utf8Length(u.m_strFirstName) >= 1 && Utf8Length(u.m_strFirstName) <= 100,
@@ -64,7 +64,7 @@ void CheckLimits(const SImListContent& content, int lines)
             Check(content.m_users[j].m_strUserName != u.m_strUserName, "a user name accepted twice");
     }
     for (const SImListGroup& g : content.m_groups) {
-        Check(Trimmed(g.m_strName) && Utf8Length(g.m_strName) >= 1 && Utf8Length(g.m_strName) <= 100,
+        Check(IsTrimmed(g.m_strName) && Utf8Length(g.m_strName) >= 1 && Utf8Length(g.m_strName) <= 100,
               "a group name outside its limits");
         for (size_t member : g.m_pendingMembers)
             Check(member < content.m_users.size(), "a pending member outside the user list");

@@ -206,7 +206,7 @@ protected:
     }
     QVFC::TPtr<QVDB::IUserFactory> Users()
     {
-        return QVFC::TPtr<QVDB::IUserFactory>(dynamic_cast<QVDB::IUserFactory*>(m_pBuilder->GetFactory(2).Get()));
+        return m_pBuilder->GetFactoryOf<QVDB::IUserFactory>();
     }
 };
 
