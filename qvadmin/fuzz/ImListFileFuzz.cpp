@@ -79,10 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SImListContent content;
     CImListFileReader reader(repo);
     const bool ok = reader.ParseText(bytes, content);
+    // CR, LF and CR LF each end a line.
     int lines = 0;
     for (size_t pos = 0; pos < bytes.size(); ++lines) {
-        const size_t end = bytes.find('\n', pos);
-        pos = end == std::string::npos ? bytes.size() : end + 1;
+        const size_t end = bytes.find_first_of("\r\n", pos);
+        if (end == std::string::npos)
+            pos = bytes.size();
+        else
+            pos = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
     }
     CheckLimits(content, lines);
     bool error = false;
