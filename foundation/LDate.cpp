@@ -2,9 +2,35 @@
 
 #include "platform/win/MsFormat.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
 namespace QVFC {
 
 namespace {
+// tzset stats the zone file at every call, which made a list of dates cost most of its time in
+// the file system: the zone is read again only when TZ changes, or when the last reading is a
+// minute old (an edit of /etc/localtime).
+void FollowZone()
+{
+    static std::mutex lock;
+    static bool read = false, hadZone = false;
+    static std::string zone;
+    static std::chrono::steady_clock::time_point readAt;
+    const char* now = std::getenv("TZ");
+    const auto at = std::chrono::steady_clock::now();
+    std::lock_guard<std::mutex> hold(lock);
+    if (read && hadZone == (now != nullptr) && (!now || zone == now) && at - readAt < std::chrono::minutes(1))
+        return;
+    ::tzset();
+    read = true;
+    hadZone = now != nullptr;
+    zone = now ? now : "";
+    readAt = at;
+}
+
 LString FormatTm(const struct tm& tm, const char* format)
 {
     if (!format || !*format)
@@ -29,15 +55,18 @@ LDate::LDate(int year, int month, int day, int hour, int minute, int second, int
     tm.tm_min = minute;
     tm.tm_sec = second;
     tm.tm_isdst = isDst;
-    ::tzset();
+    FollowZone();
     SetTime(static_cast<int64_t>(std::mktime(&tm)));
 }
 
-LDate::LDate(const LDate& other) { SetTime(other.m_time); }
+// A copy is the same moment with the same breakdowns: nothing to compute again.
+LDate::LDate(const LDate& other) : m_time(other.m_time), m_local(other.m_local), m_utc(other.m_utc) {}
 
 LDate& LDate::operator=(const LDate& other)
 {
-    SetTime(other.m_time);
+    m_time = other.m_time;
+    m_local = other.m_local;
+    m_utc = other.m_utc;
     return *this;
 }
 
@@ -49,7 +78,7 @@ LDate& LDate::operator=(int64_t time)
 
 void LDate::SetTime(int64_t time)
 {
-    ::tzset(); // follow a change of the zone made while the program runs
+    FollowZone(); // follow a change of the zone made while the program runs
     m_time = time;
     time_t t = static_cast<time_t>(time);
     // A time beyond the library's range has no breakdown: keep zeros rather than the fields

@@ -79,3 +79,23 @@ TEST(LDate, TimeOutsideTheLibraryRangeKeepsNoStaleFields)
     EXPECT_EQ(d.Day(), 0);
     EXPECT_EQ(d.GetUtcTm().tm_mday, 0);
 }
+
+// The zone is read once and again whenever TZ changes, without the caller's tzset; copies keep
+// the breakdown of their original.
+TEST(LDate, FollowsAChangeOfTheZoneAndCopiesKeepTheirBreakdown)
+{
+    ZoneScope zone("UTC0");
+    const LDate utc(0);
+    EXPECT_EQ(0, utc.Hour());
+    ::setenv("TZ", "XST-9", 1); // nobody calls tzset
+    const LDate east(0);
+    EXPECT_EQ(9, east.Hour());
+    const LDate copy(utc);
+    EXPECT_EQ(0, copy.Hour());
+    LDate assigned;
+    assigned = utc;
+    EXPECT_EQ(0, assigned.Hour());
+    EXPECT_EQ(utc.GetTime(), assigned.GetTime());
+    ::setenv("TZ", "UTC0", 1);
+    EXPECT_EQ(0, LDate(0).Hour());
+}
