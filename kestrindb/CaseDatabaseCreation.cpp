@@ -423,6 +423,21 @@ bool InsertRow(CKestrinDB &db, int table, const std::vector<int> &fields,
   return false;
 }
 
+// The default rows of one table are written in one transaction: a run that dies or
+// fails half-way leaves none of them, and the next run writes them all.
+template <typename Rows>
+bool AllOrNothing(CKestrinDB &db, const char *table, Rows rows) {
+  CTransaction transaction(&db);
+  if (!rows()) {
+    CXLogPPErrorF("The default rows of %s were not written.", table);
+    return false;
+  }
+  if (transaction.Commit())
+    return true;
+  CXLogPPErrorF("Failed to commit the default rows of %s.", table);
+  return false;
+}
+
 bool Count(CKestrinDB &db, const std::string &sql,
            const std::vector<_variant_t> &params, int64_t &count) {
   _variant_t v;
@@ -435,33 +450,55 @@ bool Count(CKestrinDB &db, const std::string &sql,
 
 namespace KestrinInitialRows {
 
-// The three default types, written only into an empty table (creation and upgrade alike).
+// Each missing type by its name, all in one transaction.
 bool AddDefaultDesignationTypes(CKestrinDB &db) {
-  return CDesignationTypeQuerySet::AddDefaultTypes(&db);
+  return AllOrNothing(db, "DesignationType", [&] {
+    return CDesignationTypeQuerySet::AddMissingDefaultTypes(&db);
+  });
 }
 
 bool AddFixedNavigationCategories(CKestrinDB &db) {
-  bool ok = true;
-  const std::string exists = "SELECT COUNT(*) FROM " +
-                             db.GetTableName(KS::NAVIGATIONCATEGORY) +
-                             " WHERE " +
-                             db.GetFieldName(KS::NAVIGATIONCATEGORY, 1) + " = ?";
-  for (const SFixedCategory &c : kFixedCategories) {
-    int64_t n = 0;
-    if (!Count(db, exists, {_variant_t(c.id)}, n)) {
-      ok = false;
-      continue;
+  return AllOrNothing(db, "NavigationCategory", [&] {
+    const std::string table = db.GetTableName(KS::NAVIGATIONCATEGORY);
+    const std::string id = db.GetFieldName(KS::NAVIGATIONCATEGORY, 1);
+    const std::string exists =
+        "SELECT COUNT(*) FROM " + table + " WHERE " + id + " = ?";
+    // A fixed category that is there keeps its order, and is given its name and
+    // flags again: older releases wrote other ones.
+    const std::string rewrite =
+        "UPDATE " + table + " SET " +
+        db.GetFieldName(KS::NAVIGATIONCATEGORY, 2) + " = ?, " +
+        db.GetFieldName(KS::NAVIGATIONCATEGORY, 7) + " = ? WHERE " + id +
+        " = ?";
+    bool ok = true;
+    for (const SFixedCategory &c : kFixedCategories) {
+      int64_t n = 0;
+      if (!Count(db, exists, {_variant_t(c.id)}, n)) {
+        ok = false;
+        continue;
+      }
+      std::string error;
+      if (n == 0) {
+        ok = InsertRow(db, KS::NAVIGATIONCATEGORY, {1, 2, 6, 7},
+                       {_variant_t(c.id), _variant_t(c.name),
+                        _variant_t(c.order), _variant_t(c.flags)}) &&
+             ok;
+      } else if (!db.ExecuteNoRecords(rewrite,
+                                      {_variant_t(c.name), _variant_t(c.flags),
+                                       _variant_t(c.id)},
+                                      &error)) {
+        CXLogPPErrorF("Failed to rewrite the fixed category %s: %s", c.name,
+                      error.c_str());
+        ok = false;
+      }
+      CCorvantisDBCreator::ReachedStep("NavigationCategory row");
     }
-    if (n == 0)
-      ok = InsertRow(db, KS::NAVIGATIONCATEGORY, {1, 2, 6, 7},
-                     {_variant_t(c.id), _variant_t(c.name),
-                      _variant_t(c.order), _variant_t(c.flags)}) &&
-           ok;
-  }
-  return ok;
+    return ok;
+  });
 }
 
 bool AddAllowedCustomPropertyTypes(CKestrinDB &db) {
+  return AllOrNothing(db, "CustPropType", [&] {
   // Each type by its title, so that a run cut short and run again adds only what is missing.
   const std::string exists = "SELECT COUNT(*) FROM " +
                              db.GetTableName(KS::CUSTPROPTYPE) + " WHERE " +
@@ -479,11 +516,14 @@ bool AddAllowedCustomPropertyTypes(CKestrinDB &db) {
       ok = InsertRow(db, KS::CUSTPROPTYPE, {1, 2},
                      {_variant_t(title), _variant_t(typeCode)}) &&
            ok;
+    CCorvantisDBCreator::ReachedStep("CustPropType row");
   }
   return ok;
+  });
 }
 
 bool PutCitationFlagsRight(CKestrinDB &db) {
+  return AllOrNothing(db, "PellavoFlags", [&] {
   const std::string table = db.GetTableName(KS::PELLAVOFLAGS);
   const std::string id = db.GetFieldName(KS::PELLAVOFLAGS, 0);
   const std::string name = db.GetFieldName(KS::PELLAVOFLAGS, 1);
@@ -522,6 +562,7 @@ bool PutCitationFlagsRight(CKestrinDB &db) {
          ok;
   }
   return ok;
+  });
 }
 
 std::string FixedCategoryId(const std::string &name) {
