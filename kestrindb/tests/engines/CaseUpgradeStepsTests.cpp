@@ -606,6 +606,11 @@ void CaseUpgradeSteps::ExpectKilledUpgradesCompletedByTheNextRun(std::initialize
         SCOPED_TRACE(point);
         OldCase(16, 0);
         ASSERT_NO_FATAL_FAILURE(UpgradeKilledAt(point, 16, 0));
+        // Killed after its first default row, a table holds none of them.
+        const std::string killed = point;
+        if (const size_t row = killed.find(" row"); row != std::string::npos) {
+            EXPECT_EQ(0, Number("SELECT COUNT(*) FROM " + killed.substr(0, row)));
+        }
         m_home->sink->Clear();
         IDatabaseUpgradeCallBackDefault callback(std::make_shared<CDBUpgradeRules>(0));
         std::string error;
