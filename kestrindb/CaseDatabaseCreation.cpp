@@ -423,6 +423,21 @@ bool InsertRow(CKestrinDB &db, int table, const std::vector<int> &fields,
   return false;
 }
 
+// The default rows of one table are written in one transaction: a run that dies
+// or fails half-way leaves none of them, and the next run writes them all.
+template <typename Rows>
+bool AllOrNothing(CKestrinDB &db, const char *table, Rows rows) {
+  CTransaction transaction(&db);
+  if (!rows()) {
+    CXLogPPErrorF("The default rows of %s were not written.", table);
+    return false;
+  }
+  if (transaction.Commit())
+    return true;
+  CXLogPPErrorF("Failed to commit the default rows of %s.", table);
+  return false;
+}
+
 bool Count(CKestrinDB &db, const std::string &sql,
            const std::vector<_variant_t> &params, int64_t &count) {
   _variant_t v;
@@ -435,93 +450,121 @@ bool Count(CKestrinDB &db, const std::string &sql,
 
 namespace KestrinInitialRows {
 
-// The three default types, written only into an empty table (creation and upgrade alike).
+// Each missing type by its name, all in one transaction.
 bool AddDefaultDesignationTypes(CKestrinDB &db) {
-  return CDesignationTypeQuerySet::AddDefaultTypes(&db);
+  return AllOrNothing(db, "DesignationType", [&] {
+    return CDesignationTypeQuerySet::AddMissingDefaultTypes(&db);
+  });
 }
 
 bool AddFixedNavigationCategories(CKestrinDB &db) {
-  bool ok = true;
-  const std::string exists = "SELECT COUNT(*) FROM " +
-                             db.GetTableName(KS::NAVIGATIONCATEGORY) +
-                             " WHERE " +
-                             db.GetFieldName(KS::NAVIGATIONCATEGORY, 1) + " = ?";
-  for (const SFixedCategory &c : kFixedCategories) {
-    int64_t n = 0;
-    if (!Count(db, exists, {_variant_t(c.id)}, n)) {
-      ok = false;
-      continue;
-    }
-    if (n == 0)
-      ok = InsertRow(db, KS::NAVIGATIONCATEGORY, {1, 2, 6, 7},
-                     {_variant_t(c.id), _variant_t(c.name),
-                      _variant_t(c.order), _variant_t(c.flags)}) &&
-           ok;
-  }
-  return ok;
-}
-
-bool AddAllowedCustomPropertyTypes(CKestrinDB &db) {
-  // Each type by its title, so that a run cut short and run again adds only what is missing.
-  const std::string exists = "SELECT COUNT(*) FROM " +
-                             db.GetTableName(KS::CUSTPROPTYPE) + " WHERE " +
-                             db.GetFieldName(KS::CUSTPROPTYPE, 1) + " = ?";
-  bool ok = true;
-  long code = 1;
-  for (const char *title : kCustomPropertyTypes) {
-    const long typeCode = code++;
-    int64_t n = 0;
-    if (!Count(db, exists, {_variant_t(title)}, n)) {
-      ok = false;
-      continue;
-    }
-    if (n == 0)
-      ok = InsertRow(db, KS::CUSTPROPTYPE, {1, 2},
-                     {_variant_t(title), _variant_t(typeCode)}) &&
-           ok;
-  }
-  return ok;
-}
-
-bool PutCitationFlagsRight(CKestrinDB &db) {
-  const std::string table = db.GetTableName(KS::PELLAVOFLAGS);
-  const std::string id = db.GetFieldName(KS::PELLAVOFLAGS, 0);
-  const std::string name = db.GetFieldName(KS::PELLAVOFLAGS, 1);
-  const std::string file = db.GetFieldName(KS::PELLAVOFLAGS, 2);
-  const std::string help = db.GetFieldName(KS::PELLAVOFLAGS, 3);
-  bool ok = true;
-  long rowId = 1;
-  for (const SPellavoFlag &flag : kPellavoFlags) {
-    const long flagId = rowId++;
-    int64_t n = 0;
-    if (!Count(db, "SELECT COUNT(*) FROM " + table + " WHERE " + id + " = ?",
-               {_variant_t(flagId)}, n)) {
-      ok = false;
-      continue;
-    }
-    std::string error;
-    if (n > 0) {
-      if (!db.ExecuteNoRecords("UPDATE " + table + " SET " + name + " = ?, " +
-                                   file + " = ?, " + help + " = ? WHERE " + id +
-                                   " = ?",
-                               {_variant_t(flag.name), _variant_t(flag.file),
-                                _variant_t(flag.help), _variant_t(flagId)},
-                               &error)) {
-        CXLogPPErrorF("Failed to put the citation flag %ld right: %s", flagId,
+  return AllOrNothing(db, "NavigationCategory", [&] {
+    const std::string table = db.GetTableName(KS::NAVIGATIONCATEGORY);
+    const std::string id = db.GetFieldName(KS::NAVIGATIONCATEGORY, 1);
+    const std::string exists =
+        "SELECT COUNT(*) FROM " + table + " WHERE " + id + " = ?";
+    // A fixed category that is there keeps its order, and is given its name and
+    // flags again: older releases wrote other ones.
+    const std::string rewrite = "UPDATE " + table + " SET " +
+                                db.GetFieldName(KS::NAVIGATIONCATEGORY, 2) +
+                                " = ?, " +
+                                db.GetFieldName(KS::NAVIGATIONCATEGORY, 7) +
+                                " = ? WHERE " + id + " = ?";
+    bool ok = true;
+    for (const SFixedCategory &c : kFixedCategories) {
+      int64_t n = 0;
+      if (!Count(db, exists, {_variant_t(c.id)}, n)) {
+        ok = false;
+        continue;
+      }
+      std::string error;
+      if (n == 0) {
+        ok = InsertRow(db, KS::NAVIGATIONCATEGORY, {1, 2, 6, 7},
+                       {_variant_t(c.id), _variant_t(c.name),
+                        _variant_t(c.order), _variant_t(c.flags)}) &&
+             ok;
+      } else if (!db.ExecuteNoRecords(rewrite,
+                                      {_variant_t(c.name), _variant_t(c.flags),
+                                       _variant_t(c.id)},
+                                      &error)) {
+        CXLogPPErrorF("Failed to rewrite the fixed category %s: %s", c.name,
                       error.c_str());
         ok = false;
       }
-      continue;
+      CCorvantisDBCreator::ReachedStep("NavigationCategory row");
     }
-    // A missing row comes back under its own id: research rows point at flags by id.
-    CAutoNumberSuspender explicitIds(true, &db, KS::PELLAVOFLAGS);
-    ok = explicitIds.IsOk() &&
-         InsertRow(db, KS::PELLAVOFLAGS, {0, 1, 2, 3},
-                   {_variant_t(flagId), _variant_t(flag.name),
-                    _variant_t(flag.file), _variant_t(flag.help)}) &&
-         ok;
-  }
-  return ok;
+    return ok;
+  });
+}
+
+bool AddAllowedCustomPropertyTypes(CKestrinDB &db) {
+  return AllOrNothing(db, "CustPropType", [&] {
+    // Each type by its title, so that a run cut short and run again adds only
+    // what is missing.
+    const std::string exists = "SELECT COUNT(*) FROM " +
+                               db.GetTableName(KS::CUSTPROPTYPE) + " WHERE " +
+                               db.GetFieldName(KS::CUSTPROPTYPE, 1) + " = ?";
+    bool ok = true;
+    long code = 1;
+    for (const char *title : kCustomPropertyTypes) {
+      const long typeCode = code++;
+      int64_t n = 0;
+      if (!Count(db, exists, {_variant_t(title)}, n)) {
+        ok = false;
+        continue;
+      }
+      if (n == 0)
+        ok = InsertRow(db, KS::CUSTPROPTYPE, {1, 2},
+                       {_variant_t(title), _variant_t(typeCode)}) &&
+             ok;
+      CCorvantisDBCreator::ReachedStep("CustPropType row");
+    }
+    return ok;
+  });
+}
+
+bool PutCitationFlagsRight(CKestrinDB &db) {
+  return AllOrNothing(db, "PellavoFlags", [&] {
+    const std::string table = db.GetTableName(KS::PELLAVOFLAGS);
+    const std::string id = db.GetFieldName(KS::PELLAVOFLAGS, 0);
+    const std::string name = db.GetFieldName(KS::PELLAVOFLAGS, 1);
+    const std::string file = db.GetFieldName(KS::PELLAVOFLAGS, 2);
+    const std::string help = db.GetFieldName(KS::PELLAVOFLAGS, 3);
+    bool ok = true;
+    long rowId = 1;
+    for (const SPellavoFlag &flag : kPellavoFlags) {
+      const long flagId = rowId++;
+      int64_t n = 0;
+      if (!Count(db, "SELECT COUNT(*) FROM " + table + " WHERE " + id + " = ?",
+                 {_variant_t(flagId)}, n)) {
+        ok = false;
+        continue;
+      }
+      std::string error;
+      if (n > 0) {
+        if (!db.ExecuteNoRecords("UPDATE " + table + " SET " + name + " = ?, " +
+                                     file + " = ?, " + help + " = ? WHERE " +
+                                     id + " = ?",
+                                 {_variant_t(flag.name), _variant_t(flag.file),
+                                  _variant_t(flag.help), _variant_t(flagId)},
+                                 &error)) {
+          CXLogPPErrorF("Failed to put the citation flag %ld right: %s", flagId,
+                        error.c_str());
+          ok = false;
+        }
+        continue;
+      }
+      // A missing row comes back under its own id: research rows point at flags
+      // by id.
+      CAutoNumberSuspender explicitIds(true, &db, KS::PELLAVOFLAGS);
+      ok = explicitIds.IsOk() &&
+           InsertRow(db, KS::PELLAVOFLAGS, {0, 1, 2, 3},
+                     {_variant_t(flagId), _variant_t(flag.name),
+                      _variant_t(flag.file), _variant_t(flag.help)}) &&
+           ok;
+    }
+    return ok;
+  });
 }
 
 std::string FixedCategoryId(const std::string &name) {

@@ -383,7 +383,8 @@ bool Upgrade_3Dot5To3Dot6(IStepContext& context, const SStoredVersion& stored, C
             return Fail("Failed to add Designation table while upgrading case database.");
         if (!Create(context, *creator, KS::DESIGNATIONTYPE))
             return Fail("Failed to add Type table while upgrading case database.");
-        KestrinInitialRows::AddDefaultDesignationTypes(db);
+        if (!KestrinInitialRows::AddDefaultDesignationTypes(db))
+            return Fail("Failed to add the default designation types while upgrading case database.");
     }
     progress.Step(2);
     if (a <= 24) {
@@ -439,7 +440,8 @@ bool Upgrade_3Dot6To4Dot0(IStepContext& context, const SStoredVersion& stored, C
         progress.Step();
     }
     KF::AddForeignKeys_3Dot6To4Dot0(&db, static_cast<int>(a));
-    KestrinInitialRows::AddAllowedCustomPropertyTypes(db);
+    if (!KestrinInitialRows::AddAllowedCustomPropertyTypes(db))
+        return Fail("Failed to add the custom property types while upgrading case database.");
     progress.Step();
     return true;
 }

@@ -110,6 +110,18 @@ bool CKestrinDBUpgrader::Upgrade(unsigned version, unsigned minorVersion, std::s
         CXLogPPWarn("Failed to acquire case lock");
         return false;
     }
+    // The lock is given back on every way out; the ordinary ones do it themselves.
+    try {
+        return UpgradeLocked(version, minorVersion, error);
+    } catch (...) {
+        FinishProgress();
+        m_pCallback->ReleaseLock();
+        throw;
+    }
+}
+
+bool CKestrinDBUpgrader::UpgradeLocked(unsigned version, unsigned minorVersion, std::string* error)
+{
     StartProgress(14);
 
     const auto& rules = m_pCallback->GetRules();
@@ -227,6 +239,7 @@ bool CKestrinDBUpgrader::RunSteps(unsigned version, unsigned minorVersion, std::
             CXLogPPError(("Failed at " + step.failedAtName).c_str());
             return false;
         }
+        CCorvantisDBCreator::ReachedStep(step.name.c_str());
         StepProgress(1);
     }
     return true;

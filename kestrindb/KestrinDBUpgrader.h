@@ -27,7 +27,8 @@ public:
     CKestrinDBUpgrader& operator=(const CKestrinDBUpgrader&) = delete;
 
     // The whole pass from the stored pair. The error text (may be null) receives what the
-    // caller shows.
+    // caller shows. The case lock taken is given back on every way out, also when a step
+    // throws (the exception then goes on to the caller).
     bool Upgrade(unsigned version, unsigned minorVersion, std::string* error);
     // Writes the current pair into the single CaseInfo row.
     bool FinalizeUpgrade(std::string* error);
@@ -57,6 +58,8 @@ public:
     static void SetContentIndexerFactory(KestrinCaseUpgrade::ContentIndexerFactory factory);
 
 private:
+    // The pass once the lock is held.
+    bool UpgradeLocked(unsigned version, unsigned minorVersion, std::string* error);
     bool Backup(std::string* error);
     bool RunSteps(unsigned version, unsigned minorVersion, std::string* error);
     bool Fail(std::string* error);

@@ -8,9 +8,13 @@ class CKestrinDB;
 
 namespace KestrinInitialRows {
 
-// The three default types, when the table has none yet.
+// Each function writes its table's rows in one transaction: a run that fails or dies on the way
+// leaves none of them, and the next run adds what is missing, each row once by its key.
+//
+// Each of the three default types whose name the table does not hold yet.
 bool AddDefaultDesignationTypes(CKestrinDB& db);
-// Each fixed category whose id the table does not hold yet.
+// Each fixed category whose id the table does not hold yet; one it holds keeps its order and
+// gets its fixed name and flags again.
 bool AddFixedNavigationCategories(CKestrinDB& db);
 // Each of the nine property types whose title the table does not hold yet.
 bool AddAllowedCustomPropertyTypes(CKestrinDB& db);

@@ -1,5 +1,6 @@
 #include "kestrindb/TranscriptDesignationQuerySets.h"
 
+#include "CorvantisDB/CCorvantisDBCreator.h"
 #include "CorvantisDB/CSortInfo.h"
 #include "kestrindb/CKestrinDB.h"
 #include "kestrindb/KestrinSchema.h"
@@ -150,6 +151,41 @@ bool CDesignationTypeQuerySet::AddDefaultTypes(CKestrinDB* database)
             CXLOG_REPORT(CXLOG_ERROR, "Failed to save default designation type");
             ok = false;
         }
+    }
+    return ok;
+}
+
+bool CDesignationTypeQuerySet::AddMissingDefaultTypes(CKestrinDB* database)
+{
+    if (!database)
+        return false;
+    const int32_t t = KS::DESIGNATIONTYPE;
+    const std::string table = database->GetTableName(t);
+    const std::string name = database->GetFieldName(t, PA_NAME);
+    const std::string exists = "SELECT COUNT(*) FROM " + table + " WHERE " + name + " = ?";
+    const std::string insert = "INSERT INTO " + table + " (" + database->GetFieldName(t, PA_COLOR) + ", " + name +
+                               ", " + database->GetFieldName(t, PA_PATTERN) + ", " +
+                               database->GetFieldName(t, PA_SORTORDER) + ") VALUES (?, ?, ?, ?)";
+    bool ok = true;
+    for (const SDefaultType& d : kDefaultTypes) {
+        _variant_t count;
+        if (!database->ExecuteScalar(exists, {_variant_t(d.name)}, count) || count.IsNullOrEmpty()) {
+            CXLOG_REPORT(CXLOG_ERROR, "Failed to look up the default designation type " + std::string(d.name));
+            ok = false;
+            continue;
+        }
+        if (count.ToInt64() > 0)
+            continue;
+        std::string error;
+        if (!database->ExecuteNoRecords(insert,
+                                        {_variant_t(static_cast<long>(d.color)), _variant_t(d.name),
+                                         _variant_t(static_cast<long>(d.pattern)),
+                                         _variant_t(static_cast<long>(d.sortOrder))},
+                                        &error)) {
+            CXLOG_REPORT(CXLOG_ERROR, "Failed to save default designation type: " + error);
+            ok = false;
+        }
+        CCorvantisDBCreator::ReachedStep("DesignationType row");
     }
     return ok;
 }

@@ -90,6 +90,9 @@ public:
     // The three default types into a table that holds none; a table with types is left as it
     // is. Each failed insert is logged and the others still made.
     static bool AddDefaultTypes(CKestrinDB* database);
+    // Each of the three default types whose name the table does not hold yet, so that a run
+    // cut short and run again adds only what is missing. Runs on the caller's transaction.
+    static bool AddMissingDefaultTypes(CKestrinDB* database);
     // Deletes the type's row in one statement.
     bool Delete(unsigned long typeId);
 

@@ -9,11 +9,13 @@
 #include "kestrindb/KestrinDBUpgrader.h"
 #include "kestrindb/KestrinForeignKeys.h"
 #include "kestrindb/KestrinInitialRows.h"
+#include "kestrindb/UpdatePageML.h"
 #include "kestrindb/tests/support/KestrinTestSupport.h"
 #include "kestrindb/tests/support/OldCaseGenerator.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "platform/devkitcx/CCXException.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -110,13 +112,19 @@ protected:
         creator.ReleaseInterfaces();
         m_catalogs.push_back(catalog.str());
         m_db = std::make_unique<CKestrinDB>();
-        UpgradeCallbackPtr none;
-        const std::string folder = Temp() + "/" + catalog.str();
-        ASSERT_TRUE(m_db->Open(m_user.c_str(), m_password.c_str(), catalog.str().c_str(), m_server.c_str(), false,
-                               (folder + ".mdf").c_str(), "Case", false, none));
+        ASSERT_TRUE(OpenCase(*m_db));
         ASSERT_TRUE(m_db->AddInitialRecords(false, false));
         ASSERT_TRUE(KestrinForeignKeys::AddCaseForeignKeys(m_db.get()));
         fs::create_directories(m_db->GetCaseFolder());
+    }
+    // Opens the case made last.
+    bool OpenCase(CKestrinDB& db)
+    {
+        UpgradeCallbackPtr none;
+        const std::string catalog = m_catalogs.back();
+        const std::string folder = Temp() + "/" + catalog;
+        return db.Open(m_user.c_str(), m_password.c_str(), catalog.c_str(), m_server.c_str(), false,
+                       (folder + ".mdf").c_str(), "Case", false, none);
     }
     // A case at the pair, open in m_db.
     void OldCase(unsigned version, unsigned minor)
@@ -190,6 +198,54 @@ protected:
     }
 
     void ExpectNewLayoutAfterUpgrade(std::initializer_list<std::pair<unsigned, unsigned>> pairs);
+    void ExpectKilledUpgradesCompletedByTheNextRun(std::initializer_list<const char*> points);
+
+    // The rows that creation and upgrade write by default, table by table in key order.
+    std::string DefaultRows()
+    {
+        std::string text;
+        for (const char* sql :
+             {"SELECT Name || ':' || Color || ':' || COALESCE(Pattern, -1) || ':' || SortOrder FROM DesignationType "
+              "ORDER BY SortOrder, Name",
+              "SELECT Title || ':' || Type FROM CustPropType ORDER BY Type, Title",
+              "SELECT NC_Id || ':' || NC_Name || ':' || COALESCE(NC_GeneralOrder, -1) || ':' || COALESCE(NC_Flags, -1) "
+              "FROM NavigationCategory ORDER BY NC_Id",
+              "SELECT PellavoFlagId || ':' || Name || ':' || FileName FROM PellavoFlags ORDER BY PellavoFlagId"}) {
+            ado::ResultSet rows;
+            std::string error;
+            EXPECT_TRUE(m_db->QueryRows(sql, {}, rows, &error)) << sql << ": " << error;
+            for (const auto& row : rows.rows)
+                text += row[0].ToString() + "\n";
+            text += "--\n";
+        }
+        return text;
+    }
+    // The real upgrade from the pair in a child process that dies, as a killed program would,
+    // where the point is first reached; m_db is closed over the fork and open again after it.
+    void UpgradeKilledAt(const std::string& point, unsigned version, unsigned minor)
+    {
+        m_db.reset();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            CCorvantisDBCreator::SetStepHook([point](const char* reached) {
+                if (point == reached)
+                    _exit(0);
+            });
+            CKestrinDB db;
+            if (!OpenCase(db))
+                _exit(2);
+            IDatabaseUpgradeCallBackDefault callback(std::make_shared<CDBUpgradeRules>(0));
+            CKestrinDBUpgrader(&db, &callback, &callback, false).Upgrade(version, minor, nullptr);
+            _exit(3); // the point was never reached
+        }
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(0, WEXITSTATUS(status)) << "2: no open, 3: the point was never reached";
+        m_db = std::make_unique<CKestrinDB>();
+        ASSERT_TRUE(OpenCase(*m_db));
+    }
 
     std::unique_ptr<kestrintest::CHome> m_home;
     std::string m_server, m_user, m_password;
@@ -537,4 +593,106 @@ TEST_P(CaseUpgradeSteps, CitationFlagsArePutRightAndDefaultRowsAreAddedOnceByKey
         ASSERT_TRUE(KestrinInitialRows::AddAllowedCustomPropertyTypes(*m_db));
         EXPECT_EQ(9, Number("SELECT COUNT(*) FROM CustPropType"));
     }
+}
+
+// A version 16 case runs every step and writes every table of default rows; the upgrade dies
+// at each point, and the next run ends with a new case's layout and default rows, each once.
+void CaseUpgradeSteps::ExpectKilledUpgradesCompletedByTheNextRun(std::initializer_list<const char*> points)
+{
+    NewCase();
+    const auto expected = kestrintest::CatalogOf(*m_db, IsPg());
+    const std::string rows = DefaultRows();
+    for (const char* point : points) {
+        SCOPED_TRACE(point);
+        OldCase(16, 0);
+        ASSERT_NO_FATAL_FAILURE(UpgradeKilledAt(point, 16, 0));
+        // Killed after its first default row, a table holds none of them.
+        const std::string killed = point;
+        if (const size_t row = killed.find(" row"); row != std::string::npos) {
+            EXPECT_EQ(0, Number("SELECT COUNT(*) FROM " + killed.substr(0, row)));
+        }
+        m_home->sink->Clear();
+        IDatabaseUpgradeCallBackDefault callback(std::make_shared<CDBUpgradeRules>(0));
+        std::string error;
+        ASSERT_TRUE(CKestrinDBUpgrader(m_db.get(), &callback, &callback, false).Upgrade(16, 0, &error))
+            << error << "\n" << Log();
+        EXPECT_EQ("", kestrintest::CatalogDiff(expected, kestrintest::CatalogOf(*m_db, IsPg())));
+        EXPECT_EQ(rows, DefaultRows());
+        EXPECT_EQ(static_cast<long>(CKestrinDB::GetCurrentVersion()), Number("SELECT Version FROM CaseInfo"));
+    }
+}
+
+TEST_P(CaseUpgradeSteps, AnUpgradeKilledInsideTheWritingOfDefaultRowsIsCompletedByTheNextRun)
+{
+    ExpectKilledUpgradesCompletedByTheNextRun({"DesignationType row", "CustPropType row", "NavigationCategory row"});
+}
+
+TEST_P(CaseUpgradeSteps, AnUpgradeKilledAfterAnEarlyStepIsCompletedByTheNextRun)
+{
+    ExpectKilledUpgradesCompletedByTheNextRun(
+        {"Upgrade_1Dot0To1Dot1", "Upgrade_1Dot5To2Dot0", "Upgrade_2Dot5To2Dot6", "Upgrade_2Dot6To3Dot0"});
+}
+
+TEST_P(CaseUpgradeSteps, AnUpgradeKilledAfterALateStepIsCompletedByTheNextRun)
+{
+    ExpectKilledUpgradesCompletedByTheNextRun({"Upgrade_3Dot0To3Dot5", "Upgrade_3Dot5To3Dot6", "Upgrade_3Dot6To4Dot0",
+                                               "Upgrade_4Dot0To5Dot0", "Upgrade_5Dot1To5Dot5",
+                                               "Upgrade_5Dot5To5Dot6"});
+}
+
+// Fixed categories that an older release wrote under other names and flags get the names and
+// flags of a new case; the order a user gave one is kept, and the missing ones are added.
+TEST_P(CaseUpgradeSteps, FixedNavigationCategoriesGetTheirNamesAndFlagsBack)
+{
+    NewCase();
+    const std::string fixed = "SELECT NC_Id || ':' || NC_Name || ':' || NC_Flags FROM NavigationCategory";
+    auto rows = [&](const std::string& where) {
+        ado::ResultSet result;
+        std::string error, text;
+        EXPECT_TRUE(m_db->QueryRows(fixed + where + " ORDER BY NC_Id", {}, result, &error)) << error;
+        for (const auto& row : result.rows)
+            text += row[0].ToString() + "\n";
+        return text;
+    };
+    const std::string expected = rows("");
+    const std::string documents = "{D5633862-93B5-4D93-BBD4-1F77E042C420}";
+    const std::string report = KestrinInitialRows::FixedCategoryId("Report");
+
+    // Such a case holds only the fixed categories its release wrote.
+    OldCase(20, 10);
+    Exec("INSERT INTO NavigationCategory (NC_Id, NC_Name, NC_GeneralOrder, NC_Flags) VALUES (?, 'Exhibits', 42, 4)",
+         {_variant_t(documents)});
+    Exec("INSERT INTO NavigationCategory (NC_Id, NC_Name, NC_GeneralOrder, NC_Flags) VALUES (?, 'Reports', 7, 0)",
+         {_variant_t(report)});
+    ASSERT_TRUE(Upgrade(20, 10));
+    EXPECT_EQ(expected, rows(""));
+    EXPECT_EQ(42, Number("SELECT NC_GeneralOrder FROM NavigationCategory WHERE NC_Id = '" + documents + "'"));
+    EXPECT_EQ(9990, Number("SELECT NC_GeneralOrder FROM NavigationCategory WHERE NC_Id = '" + report + "'"));
+}
+
+// A Document row whose image flag is no number is skipped and logged: the pass goes on with the
+// rows after it and never raises.
+TEST_P(CaseUpgradeSteps, PageMarkupSkipsAnUnreadableRowAndGoesOn)
+{
+    OldCase(17, 5);
+    const std::string f = B(false);
+    if (IsPg()) // a column of another type, as a hand-edited case can have
+        Exec("ALTER TABLE Document ALTER COLUMN IsImage TYPE varchar(10) USING CAST(IsImage AS varchar(10))");
+    for (const char* guid : {"bad", "good"})
+        Exec("INSERT INTO Document (GUID, Name, HasOCR, IsImage) VALUES (?, 'D', " + f + ", " +
+                 (IsPg() ? "'0'" : "0") + ")",
+             {_variant_t(guid)});
+    Exec("UPDATE Document SET IsImage = 'maybe' WHERE GUID = 'bad'");
+    for (const std::string& path : {m_db->GetDocumentPath("bad"), m_db->GetDocumentPath("good")}) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path) << "pex";
+    }
+    m_home->sink->Clear();
+    CStepContext context(*m_db);
+    int result = 0;
+    EXPECT_NO_THROW(result = UpdatePageML(*m_db, context, nullptr).DoUpdate());
+    EXPECT_EQ(1, result);
+    ASSERT_EQ(1u, context.opened.size());
+    EXPECT_EQ(m_db->GetDocumentPath("good"), context.opened[0].path);
+    EXPECT_EQ(1, Lines("Skipped an unreadable content row (bad)"));
 }

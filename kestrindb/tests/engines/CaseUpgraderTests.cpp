@@ -77,6 +77,8 @@ struct CFakeChain {
                                      if (auto* sink = dynamic_cast<KestrinCaseUpgrade::IUpgradeNoteSink*>(&context))
                                          sink->SetUpgradeNote("3 Doc-level notes");
                                  }
+                                 if (i == throwAt)
+                                     throw ado::ComError(ado::DB_E_TYPEMISMATCH, "Type mismatch.");
                                  return i != failAt;
                              }});
     }
@@ -87,12 +89,14 @@ struct CFakeChain {
         seen.clear();
         databases.clear();
         failAt = failing;
+        throwAt = -1;
     }
     std::vector<SCaseUpgradeStep> steps;
     std::vector<int> called;
     std::vector<SStoredVersion> seen;
     std::vector<CKestrinDB*> databases;
     int failAt = -1;
+    int throwAt = -1;
 };
 
 class CaseUpgrader : public CaseTest {
@@ -201,6 +205,21 @@ TEST_P(CaseUpgrader, AFailedStepStopsTheChainUnderItsName)
         EXPECT_EQ("ReleaseLock", callback.calls.back());
         EXPECT_EQ("20.3", StoredPair());
     }
+}
+
+// A step that raises ends the pass with the exception, and the lock is given back first.
+TEST_P(CaseUpgrader, AStepThatRaisesStillGivesTheLockBack)
+{
+    chain.Reset();
+    chain.throwAt = 8;
+    CScriptedCallBack callback;
+    std::string error;
+    EXPECT_THROW(Run(callback, &error), ado::ComError);
+    EXPECT_EQ(8, chain.called.back());
+    ASSERT_GE(callback.calls.size(), 2u);
+    EXPECT_EQ("Finish", callback.calls[callback.calls.size() - 2]);
+    EXPECT_EQ("ReleaseLock", callback.calls.back());
+    EXPECT_EQ("20.3", StoredPair());
 }
 
 TEST_P(CaseUpgrader, TwoCaseRowsFailInFinalizeAfterEveryStep)
