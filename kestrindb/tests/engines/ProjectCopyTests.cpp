@@ -3,9 +3,11 @@
 #include "CorvantisDB/CCorvantisDBCreator.h"
 #include "kestrindb/CQVProjectFile.h"
 #include "kestrindb/tests/engines/CaseCopyFixture.h"
+#include "platform/win/WinFileLock.h"
 
 #include <fstream>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -210,6 +212,19 @@ TEST_P(ProjectCopy, FailuresRaiseTheirOwnMessagesAndLeaveNoBackup)
     EXPECT_TRUE(Leftovers().empty());
     std::ifstream in(existing);
     EXPECT_EQ("mine", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+
+    // A copy into a project that another copy is making is refused, and that copy's mark stays.
+    const std::string busy = Temp() + "/copies/Busy.qvs";
+    const int fd = ::open((busy + ".copying").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(LockFileFd(fd, FileLockKind::Exclusive, FileLockWait::Try));
+    e = CopyTo("Busy", &destination, false, false, false);
+    EXPECT_EQ(3, e.Kind());
+    EXPECT_EQ("Another copy into " + busy + " is under way.", e.Detail());
+    EXPECT_TRUE(fs::exists(busy + ".copying"));
+    EXPECT_FALSE(fs::exists(busy));
+    ::close(fd);
+    fs::remove(busy + ".copying");
 }
 
 TEST_P(ProjectCopy, TheNewDataSourceIsLocalOnlyForTheLocalInstance)
