@@ -127,8 +127,9 @@ public:
     // what the database creation raises.
     bool CreateNewQuorvaneProject(const char* projectPath, const char* server);
     // Copies this open case into a new project through a backup of its database, restored into
-    // the destination's new database. Raises a CCXException on failure; the backup file is gone
-    // however it ends.
+    // the destination's new database; the project file is written last, after the new GUID.
+    // Raises a CCXException on failure, leaving neither backup nor database behind; what a
+    // killed copy into the same project left is cleared first. An existing project is refused.
     bool CreateNewQuorvaneProjectFromThisUsingBAK(const char* projectPath, CKestrinDB* destination, const char* server,
                                                   bool keepOpen, bool newGuid, ICXCloneProgress* progress,
                                                   bool skipOpen);
@@ -138,8 +139,8 @@ public:
                                           ICXCloneProgress* progress);
     bool PrepProjFileForQuorvaneProject(CQVProjectFile* projectFile, const char* projectPath);
     bool PrepDataSourceForQuorvaneProject(CQVDataSqlServer* dataSource, const char* server);
-    // A new backup file name in this case's folder, different on every call.
-    std::string GetCopyBackupPath();
+    // The backup file of a copy into the project: beside the new project, never in the source.
+    static std::string GetCopyBackupPath(const std::string& projectPath);
     std::string GetPreferredCaseFolder();
 
     // ---- schema answers from the case schema ----

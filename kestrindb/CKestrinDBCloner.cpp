@@ -1,10 +1,13 @@
 #include "kestrindb/CKestrinDBCloner.h"
 
+#include "CorvantisDB/IDdlRenderer.h"
 #include "kestrindb/CKestrinDB.h"
 #include "kestrindb/KestrinDBVersionCheck.h"
 #include "kestrindb/KestrinSchema.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+
+#include <algorithm>
 
 namespace KS = KestrinSchema;
 
@@ -51,6 +54,47 @@ CCXCloneTableQuerySet* PartSet(CCorvantisDB* db, int table, int part)
         break;
     }
     return nullptr;
+}
+
+// The tables a target's emptying clears through its cascading keys.
+bool EmptiedThroughKeys(int table)
+{
+    switch (table) {
+    case KS::NAVIGATIONCATEGORYORDER:
+    case KS::GROUPCATEGORYFLAGS:
+    case KS::CUSTPROPDEFINITION:
+    case KS::CUSTPROPDEFINEDENTRY:
+    case KS::CUSTPROPRELATIONSHIP:
+    case KS::TVRITEMCUSTPROP:
+        return true;
+    }
+    return false;
+}
+
+// A case is copied into a new case only: the emptying takes away its initial rows, and every
+// other copied table must hold none. Rows there (a finished copy, or rows of the case's own)
+// would stop the emptying in key order or collide with the copied ids, so such a target is
+// refused before anything changes, naming the first such table.
+void RefuseUnlessNew(CKestrinDB* target, const CTableIdRelationVector& list)
+{
+    const std::vector<int>& emptied = CKestrinDBCloner::EmptiedTables();
+    std::vector<int> checked;
+    for (const CTableIdRelation& relation : list) {
+        const int table = relation.GetFirst();
+        if (EmptiedThroughKeys(table) || std::find(emptied.begin(), emptied.end(), table) != emptied.end() ||
+            std::find(checked.begin(), checked.end(), table) != checked.end())
+            continue;
+        checked.push_back(table);
+        const std::string name = target->GetTableName(static_cast<unsigned long>(table));
+        _variant_t rows;
+        if (!target->ExecuteScalar("SELECT COUNT(*) FROM " + target->GetDialect().Ddl().Name(name), rows))
+            Fail("Database Copy Failure: Internal Error.", ("The destination's table " + name + " cannot be read.").c_str());
+        if (!rows.IsNullOrEmpty() && rows.ToInt64() > 0) {
+            CXLogPPErrorF("CloneKestrinDatabase: the destination's table %s holds rows.", name.c_str());
+            Fail("Database Copy Failure: The destination case is not new.",
+                 ("Its table " + name + " holds rows already; a case is copied only into a new case.").c_str());
+        }
+    }
 }
 } // namespace
 
@@ -117,6 +161,7 @@ void CKestrinDBCloner::CloneKestrinDatabase(CKestrinDB* source, CKestrinDB* targ
     PreValidateClonerAction(source);
     CTableIdRelationVector list = BuildCloneList(source);
     PreValidateClonerDestAction(target, list);
+    RefuseUnlessNew(target, list);
     try {
         CTransaction transaction(target);
         for (int table : EmptiedTables())

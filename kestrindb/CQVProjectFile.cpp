@@ -331,7 +331,24 @@ bool CQVProjectFile::Write(const std::string& path, bool replace)
     database->LinkEndChild(m_dataSource->WriteXml(path, m_verNum));
     root->LinkEndChild(database);
 
-    if (doc.Error() || !doc.SaveFile(path.c_str()))
+    // Written whole beside the project and then put in its place, so that a killed write leaves
+    // either no project file or a complete one.
+    const std::string staged = path + ".writing";
+    std::error_code ec;
+    fs::remove(staged, ec);
+    if (doc.Error() || !doc.SaveFile(staged.c_str())) {
+        fs::remove(staged, ec);
+        Fail("Cannot write project file \"%s\". Error during file save.\n", path.c_str());
+    }
+    if (replace)
+        fs::rename(staged, path, ec);
+    else
+        fs::create_hard_link(staged, path, ec);
+    std::error_code ignored;
+    fs::remove(staged, ignored);
+    if (ec == std::errc::file_exists)
+        Fail("Cannot write project file \"%s\". File already exists.\n", path.c_str());
+    if (ec)
         Fail("Cannot write project file \"%s\". Error during file save.\n", path.c_str());
     return true;
 }

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -82,6 +83,57 @@ void RemoveFiles(const std::string& file)
         ::unlink((file + suffix).c_str());
 }
 
+
+// A database file is made whole under a name of its own and linked into its place only then, so
+// that an unlisted file in the place of a catalog is never a half-made one. Every run does this
+// under the list's lock: a staged file found there was left by a killed run. It goes, and the
+// file in its place with it when that is the same file and no entry lists it (the run died
+// between the link and the list).
+std::string StagedName(const std::string& target)
+{
+    return target + ".making";
+}
+
+void ClearStaged(const std::vector<CatalogEntry>& entries, const std::string& target)
+{
+    const std::string staged = StagedName(target);
+    struct stat s {}, t {};
+    if (::lstat(staged.c_str(), &s) != 0)
+        return;
+    const bool listed = std::any_of(entries.begin(), entries.end(), [&](const CatalogEntry& e) { return e.file == target; });
+    if (!listed && ::lstat(target.c_str(), &t) == 0 && t.st_ino == s.st_ino && t.st_dev == s.st_dev) {
+        CXLogPPInfo(("Removing the database file " + target + " that an interrupted run left unlisted.").c_str());
+        RemoveFiles(target);
+    }
+    RemoveFiles(staged);
+}
+
+// Makes the file through fill (given the staged path) and links it to target; the caller lists
+// it and, once the list is written, calls DropStaged.
+void MakeFileThrough(const std::vector<CatalogEntry>& entries, const std::string& target,
+                     const std::function<void(const std::string&)>& fill)
+{
+    ClearStaged(entries, target);
+    const std::string staged = StagedName(target);
+    MakeFile(staged);
+    try {
+        fill(staged);
+    } catch (const ComError&) {
+        RemoveFiles(staged);
+        throw;
+    }
+    if (::link(staged.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        RemoveFiles(staged);
+        throw ComError(E_FAIL, "Cannot make the database file '" + target + "': " + std::strerror(err), err);
+    }
+}
+
+void DropStaged(const std::string& target)
+{
+    if (!target.empty())
+        ::unlink(StagedName(target).c_str());
+}
 } // namespace
 
 SqliteEngineAdmin::SqliteEngineAdmin(IDbStatements& master) : m_db(master)
@@ -126,6 +178,7 @@ bool SqliteEngineAdmin::DatabaseExists(const std::string& catalog, bool& exists,
 bool SqliteEngineAdmin::CreateDatabase(const std::string& catalog, std::string& error)
 {
     return Run("Database creation failed", error, [&] {
+        std::string made;
         const std::string name = FileNameOf(catalog);
         if (catalog.empty() || name.size() > 255)
             throw ComError(E_INVALIDARG, "The database name '" + catalog + "' cannot name a file.");
@@ -133,15 +186,12 @@ bool SqliteEngineAdmin::CreateDatabase(const std::string& catalog, std::string& 
             if (Find(entries, catalog) != entries.end())
                 Exists(catalog);
             const std::string file = Folder() + "/" + name;
-            MakeFile(file);
-            try {
-                OpenFile(file); // an empty file is an empty database: opening proves it
-            } catch (const ComError&) {
-                ::unlink(file.c_str());
-                throw;
-            }
+            // An empty file is an empty database: opening proves it.
+            MakeFileThrough(entries, file, [](const std::string& staged) { OpenFile(staged); });
             entries.push_back({catalog, file});
+            made = file;
         });
+        DropStaged(made);
     });
 }
 
@@ -200,6 +250,7 @@ bool SqliteEngineAdmin::CopyDatabase(const std::string& catalog, const std::stri
                                      const std::string& folder, std::string& error)
 {
     return Run("Database copy failed", error, [&] {
+        std::string made;
         ado::UpdateCatalogList(Folder(), [&](std::vector<CatalogEntry>& entries) {
             auto it = Find(entries, catalog);
             if (it == entries.end())
@@ -210,15 +261,13 @@ bool SqliteEngineAdmin::CopyDatabase(const std::string& catalog, const std::stri
             while (target.size() > 1 && target.back() == '/')
                 target.pop_back();
             target += "/" + FileNameOf(newCatalog);
-            MakeFile(target);
-            try {
-                OpenFile(it->file)->Engine().Backup({}, target);
-            } catch (const ComError&) {
-                RemoveFiles(target);
-                throw;
-            }
+            const std::string from = it->file;
+            MakeFileThrough(entries, target,
+                            [&](const std::string& staged) { OpenFile(from)->Engine().Backup({}, staged); });
             entries.push_back({newCatalog, target});
+            made = target;
         });
+        DropStaged(made);
     });
 }
 
@@ -249,6 +298,7 @@ bool SqliteEngineAdmin::RestoreDatabase(const std::string& catalog, const std::s
             ado::CreateEngine(ado::EngineKind::Sqlite)->Restore(catalog, file);
             return;
         }
+        std::string made;
         ado::UpdateCatalogList(Folder(), [&](std::vector<CatalogEntry>& entries) {
             auto it = Find(entries, catalog);
             ado::ExclusiveFileUse use;
@@ -258,15 +308,13 @@ bool SqliteEngineAdmin::RestoreDatabase(const std::string& catalog, const std::s
                 return;
             }
             const std::string target = Folder() + "/" + FileNameOf(catalog);
-            MakeFile(target);
-            try {
-                ado::CreateEngine(ado::EngineKind::Sqlite)->Restore(target, file);
-            } catch (const ComError&) {
-                RemoveFiles(target);
-                throw;
-            }
+            MakeFileThrough(entries, target, [&](const std::string& staged) {
+                ado::CreateEngine(ado::EngineKind::Sqlite)->Restore(staged, file);
+            });
             entries.push_back({catalog, target});
+            made = target;
         });
+        DropStaged(made);
     });
 }
 

@@ -1,6 +1,7 @@
 // The server-folder procedures and the server utilities over folders and files.
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CSQLServerUtils.h"
+#include "CorvantisDB/IDbEngineAdmin.h"
 #include "CorvantisDB/ServerFolderProcs.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "platform/registry/WinReg.h"
@@ -166,6 +167,54 @@ TEST_F(ServerFolders, AttachStatementsAndTheEmbeddedServer)
     ASSERT_TRUE(copy.Execute());
     EXPECT_TRUE(m_utils.CheckDBExists(&m_master, "Copy'1", error));
     EXPECT_TRUE(fs::exists(m_home.Path() + "/server/Copy'1.db"));
+}
+
+// A restore killed on the way leaves a staged file, and perhaps the same file linked into the
+// catalog's place but unlisted: the next restore of the catalog clears both and succeeds. An
+// unlisted file that is no such leftover (a detached database) is kept and refused.
+TEST_F(ServerFolders, ARestoreKilledOnTheWayLeavesNothingThatBlocksItsCatalog)
+{
+    const std::string server = m_home.Path() + "/server";
+    auto admin = m_master.GetDialect().Admin(m_master);
+    std::string error;
+    ASSERT_TRUE(admin->CreateDatabase("Source", error)) << error;
+    {
+        ado::Connection c;
+        c.Open("Data Source=" + ado::QuoteConnectionValue(server + "/Source.db"));
+        c.Execute("CREATE TABLE t (x INTEGER)");
+        c.Execute("INSERT INTO t VALUES (7)");
+    }
+    const std::string backup = Folder("backups") + "/Source.bak";
+    ASSERT_TRUE(admin->BackupDatabase("Source", backup, error)) << error;
+
+    struct Case {
+        const char* catalog;
+        bool linked; // killed after the link, before the list was written
+    };
+    for (const Case& c : {Case{"Staged", false}, Case{"Linked", true}}) {
+        SCOPED_TRACE(c.catalog);
+        const std::string target = server + "/" + c.catalog + ".db";
+        Touch(target + ".making");
+        if (c.linked)
+            fs::create_hard_link(target + ".making", target);
+        ASSERT_TRUE(admin->RestoreDatabase(c.catalog, backup, error)) << error;
+        EXPECT_FALSE(fs::exists(target + ".making"));
+        bool exists = false;
+        ASSERT_TRUE(admin->DatabaseExists(c.catalog, exists, error)) << error;
+        EXPECT_TRUE(exists);
+        ado::Connection check;
+        check.Open("Data Source=" + ado::QuoteConnectionValue(target));
+        const ado::ResultSet rows = check.ExecuteWithParams("SELECT x FROM t", {});
+        ASSERT_EQ(1u, rows.rows.size());
+        EXPECT_EQ(7, rows.rows[0][0].ToInt64());
+    }
+
+    const std::string detached = server + "/Detached.db";
+    Touch(detached);
+    EXPECT_FALSE(admin->RestoreDatabase("Detached", backup, error));
+    EXPECT_NE(std::string::npos, error.find("Cannot make the database file")) << error;
+    std::ifstream in(detached);
+    EXPECT_EQ("x", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
 } // namespace

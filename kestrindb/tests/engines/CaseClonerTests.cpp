@@ -139,7 +139,7 @@ TEST_P(CaseCloner, AFailureOrACancelLeavesTheTargetAsItWas)
         int kind;
         const char* text;
     };
-    // A transcript the target holds already collides with the copied one, late in the copy.
+    // A transcript the target holds already would collide with the copied one: refused.
     Run(m_target, "INSERT INTO Transcript (TranscriptId, GUID, IsDraft, IsRealtime, IsSigned, HasVideo, "
                   "DocumentType, Name) VALUES (3, 'mine', ?, ?, ?, ?, 0, 'Mine')",
         {_variant_t(false), _variant_t(false), _variant_t(false), _variant_t(false)});
@@ -148,7 +148,8 @@ TEST_P(CaseCloner, AFailureOrACancelLeavesTheTargetAsItWas)
         CKestrinDBCloner cloner(true);
         const CCXException e = Clone(cloner, m_target);
         EXPECT_EQ(3, e.Kind());
-        EXPECT_EQ("Database Copy Failure: Internal Record Error.", e.Text());
+        EXPECT_EQ("Database Copy Failure: The destination case is not new.", e.Text());
+        EXPECT_NE(std::string::npos, e.Detail().find("holds rows already")) << e.Detail();
         EXPECT_EQ(withTranscript, Snapshot(m_target));
     }
     Run(m_target, "DELETE FROM Transcript");
@@ -195,6 +196,23 @@ TEST_P(CaseCloner, EachCloneRecordsItsOwnGroups)
     EXPECT_EQ(0, Count(target, "SELECT COUNT(*) FROM TVRGroupRelationship"));
     EXPECT_EQ(0, Count(target, "SELECT COUNT(*) FROM GroupCategoryFlags"));
     target.Close();
+}
+
+// A case is copied into a new case: a second clone over a finished one is refused before
+// anything changes, with a message that says why, and the finished copy stays whole.
+TEST_P(CaseCloner, ACloneOverACaseThatHoldsCopiedRowsIsRefusedAndChangesNothing)
+{
+    {
+        CKestrinDBCloner cloner(true);
+        ASSERT_EQ(0, Clone(cloner, m_target).Kind());
+    }
+    const auto finished = Snapshot(m_target);
+    CKestrinDBCloner again(true);
+    const CCXException e = Clone(again, m_target);
+    EXPECT_EQ(3, e.Kind());
+    EXPECT_EQ("Database Copy Failure: The destination case is not new.", e.Text()) << e.FullText();
+    EXPECT_NE(std::string::npos, e.Detail().find("IssueRelationship")) << e.Detail();
+    EXPECT_EQ(finished, Snapshot(m_target));
 }
 
 TEST_P(CaseCloner, TheRepositoryUserTakesTheCaseOverOrTheCopyFails)

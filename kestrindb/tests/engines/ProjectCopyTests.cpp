@@ -3,8 +3,13 @@
 #include "CorvantisDB/CCorvantisDBCreator.h"
 #include "kestrindb/CQVProjectFile.h"
 #include "kestrindb/tests/engines/CaseCopyFixture.h"
+#include "platform/win/WinFileLock.h"
 
 #include <fstream>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using kestrintest::CaseCopyTest;
 namespace fs = std::filesystem;
@@ -20,7 +25,8 @@ protected:
             return;
         StoreLogin(m_server);
         m_sourcePath = Temp() + "/s/Source.qvs";
-        ASSERT_TRUE(OpenOn(m_source, MakeCase("Source", m_sourcePath), m_sourcePath));
+        m_sourceCatalog = MakeCase("Source", m_sourcePath);
+        ASSERT_TRUE(OpenOn(m_source, m_sourceCatalog, m_sourcePath));
         Run(m_source, "INSERT INTO Issue (IssueId, Color, Name) VALUES (4, 1, 'copied')");
         fs::create_directories(Temp() + "/copies");
     }
@@ -61,8 +67,25 @@ protected:
         return source ? source->GetCatalog() : std::string();
     }
 
+    static std::string CatalogNamed(const std::string& projectPath)
+    {
+        return CCorvantisDBCreator::EnsuredSQLCatalog(fs::path(projectPath).replace_extension(".mdf").c_str()).str();
+    }
+    // The files beside the copies that no finished copy leaves: marks, backups, staged files.
+    std::vector<std::string> Leftovers() const
+    {
+        std::vector<std::string> found;
+        for (const auto& e : fs::directory_iterator(Temp() + "/copies")) {
+            const std::string name = e.path().filename().string();
+            if (name.find(".copying") != std::string::npos || name.find(".writing") != std::string::npos ||
+                e.path().extension() == ".bak")
+                found.push_back(name);
+        }
+        return found;
+    }
+
     CKestrinDB m_source;
-    std::string m_sourcePath;
+    std::string m_sourcePath, m_sourceCatalog;
 };
 
 TEST_P(ProjectCopy, CopiesRestoreTheCaseWithANewGuidOnlyWhenAskedAndLeaveNoBackup)
@@ -96,12 +119,77 @@ TEST_P(ProjectCopy, CopiesRestoreTheCaseWithANewGuidOnlyWhenAskedAndLeaveNoBacku
     const auto backups = BackupFiles();
     ASSERT_EQ(3u, backups.size());
     EXPECT_NE(backups[0], backups[1]);
+    // The backups lie beside the copies, never in the source's folder.
     for (const std::string& b : backups) {
         EXPECT_EQ(".bak", fs::path(b).extension());
-        EXPECT_EQ(fs::path(m_source.GetCaseFolder()), fs::path(b).parent_path());
+        EXPECT_EQ(fs::path(Temp() + "/copies"), fs::path(b).parent_path());
         EXPECT_FALSE(fs::exists(b)) << b;
     }
+    EXPECT_TRUE(Leftovers().empty());
     kept.Close();
+}
+
+// A copy killed after any of its steps leaves nothing that blocks its project: the next copy
+// clears what it left and succeeds, the source is as it was, and a project file of the copy
+// always names a case with a GUID of its own.
+TEST_P(ProjectCopy, ACopyKilledAtAnyStepIsClearedByTheNextRun)
+{
+    const std::string guid = m_source.GetCaseGuid();
+    const std::vector<std::string> sourceRows = Rows(m_source, "Issue");
+    const char* steps[] = {"copy marked", "copy backed up", "copy restored", "copy renewed", "copy folders",
+                           "copy written"};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const std::string step = steps[i];
+        SCOPED_TRACE(step);
+        const std::string name = "Killed" + std::to_string(i);
+        const std::string path = Temp() + "/copies/" + name + ".qvs";
+        m_catalogs.push_back(CatalogNamed(path));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            CCorvantisDBCreator::SetStepHook([step](const char* reached) {
+                if (step == reached)
+                    _exit(0); // dies there, as a killed program would
+            });
+            CKestrinDB source, destination;
+            if (!OpenOn(source, m_sourceCatalog, m_sourcePath))
+                _exit(4);
+            try {
+                source.CreateNewQuorvaneProjectFromThisUsingBAK(path.c_str(), &destination, m_server.c_str(), false,
+                                                                true, nullptr, false);
+            } catch (...) {
+                _exit(5);
+            }
+            _exit(3); // the step was never reached
+        }
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(0, WEXITSTATUS(status));
+
+        if (fs::exists(path)) {
+            // Killed after the project was written: it is whole, and a second copy is refused.
+            EXPECT_EQ("copy written", step);
+            CKestrinDB written;
+            ASSERT_TRUE(OpenOn(written, CatalogOf(path), path));
+            EXPECT_NE(guid, written.GetCaseGuid());
+            written.Close();
+            CKestrinDB again;
+            EXPECT_EQ(2, CopyTo(name, &again, false, true, false).Kind());
+        } else {
+            CKestrinDB again, copy;
+            ASSERT_EQ(0, CopyTo(name, &again, false, true, false).Kind());
+            ASSERT_TRUE(OpenOn(copy, CatalogOf(path), path));
+            EXPECT_NE(guid, copy.GetCaseGuid());
+            EXPECT_EQ(sourceRows, Rows(copy, "Issue"));
+            copy.Close();
+        }
+        EXPECT_TRUE(Leftovers().empty()) << Leftovers().front();
+        EXPECT_EQ(guid, m_source.GetCaseGuid());
+        EXPECT_EQ(sourceRows, Rows(m_source, "Issue"));
+        for (const auto& e : fs::recursive_directory_iterator(m_source.GetCaseFolder()))
+            EXPECT_NE(".bak", e.path().extension()) << e.path();
+    }
 }
 
 TEST_P(ProjectCopy, FailuresRaiseTheirOwnMessagesAndLeaveNoBackup)
@@ -119,10 +207,24 @@ TEST_P(ProjectCopy, FailuresRaiseTheirOwnMessagesAndLeaveNoBackup)
     m_catalogs.push_back(CCorvantisDBCreator::EnsuredSQLCatalog((Temp() + "/copies/Existing.mdf").c_str()).str());
     EXPECT_EQ(2, e.Kind());
     EXPECT_EQ("Cannot write project file \"" + existing + "\". File already exists.\n", e.Text());
-    ASSERT_EQ(1u, BackupFiles().size());
-    EXPECT_FALSE(fs::exists(BackupFiles()[0]));
+    // Refused before anything is made: the existing project's database is not restored over.
+    EXPECT_TRUE(BackupFiles().empty());
+    EXPECT_TRUE(Leftovers().empty());
     std::ifstream in(existing);
     EXPECT_EQ("mine", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+
+    // A copy into a project that another copy is making is refused, and that copy's mark stays.
+    const std::string busy = Temp() + "/copies/Busy.qvs";
+    const int fd = ::open((busy + ".copying").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(LockFileFd(fd, FileLockKind::Exclusive, FileLockWait::Try));
+    e = CopyTo("Busy", &destination, false, false, false);
+    EXPECT_EQ(3, e.Kind());
+    EXPECT_EQ("Another copy into " + busy + " is under way.", e.Detail());
+    EXPECT_TRUE(fs::exists(busy + ".copying"));
+    EXPECT_FALSE(fs::exists(busy));
+    ::close(fd);
+    fs::remove(busy + ".copying");
 }
 
 TEST_P(ProjectCopy, TheNewDataSourceIsLocalOnlyForTheLocalInstance)

@@ -9,13 +9,16 @@
 #include <libpq-fe.h>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -250,11 +253,31 @@ ConnHandle Connect(const EngineTarget& t, const std::string& dbname)
     return conn;
 }
 
-// Runs one of the client programs; raises with its error output when it fails.
-void RunTool(const std::string& program, const std::vector<std::string>& args, const std::string& password)
+// The program's path: as given when it holds a "/", else the first executable of that name on
+// PATH (looked up before the fork, where the child may call only what is safe after it).
+std::string ProgramPath(const std::string& program)
 {
-    std::string path = PgToolFolder();
-    path = path.empty() ? program : path + "/" + program;
+    if (program.find('/') != std::string::npos)
+        return program;
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    size_t at = 0;
+    while (at <= folders.size()) {
+        const size_t end = std::min(folders.find(':', at), folders.size());
+        const std::string folder = folders.substr(at, end - at);
+        const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + program;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        at = end + 1;
+    }
+    return program;
+}
+
+} // namespace
+
+void RunChildProgram(const std::string& program, const std::vector<std::string>& args, const std::string& password)
+{
+    const std::string path = ProgramPath(program);
     std::vector<char*> argv;
     std::vector<std::string> store = args;
     store.insert(store.begin(), path);
@@ -271,20 +294,29 @@ void RunTool(const std::string& program, const std::vector<std::string>& args, c
     for (auto& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
+    const std::string name = std::filesystem::path(program).filename().string();
 
     int pipefd[2];
     if (pipe2(pipefd, O_CLOEXEC) != 0)
-        throw ComError(E_FAIL, "Cannot start " + program + ": " + std::strerror(errno));
+        throw ComError(E_FAIL, "Cannot start " + name + ": " + std::strerror(errno));
     FdCloser readEnd{pipefd[0]}, writeEnd{pipefd[1]};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipefd[1], 2);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        throw ComError(E_FAIL, "Cannot start " + path + ": " + std::strerror(rc));
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw ComError(E_FAIL, "Cannot start " + path + ": " + std::strerror(errno));
+    if (pid == 0) {
+        // A dump or restore must not go on after the program that asked for it has died: the
+        // kernel ends the child with its parent, also when the parent died before this line.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+            _exit(127);
+        const int devNull = open("/dev/null", O_RDONLY);
+        if (devNull < 0 || dup2(devNull, 0) < 0 || dup2(pipefd[1], 2) < 0)
+            _exit(127);
+        execve(path.c_str(), argv.data(), envp.data());
+        const char text[] = "cannot be started\n";
+        (void)!write(2, text, sizeof text - 1);
+        _exit(127);
+    }
     close(writeEnd.fd);
     writeEnd.fd = -1;
     std::string output;
@@ -297,7 +329,16 @@ void RunTool(const std::string& program, const std::vector<std::string>& args, c
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw ComError(E_FAIL, program + " failed: " + TrimEnd(output), WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        throw ComError(E_FAIL, name + " failed: " + TrimEnd(output), WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+}
+
+namespace {
+
+// Runs one of the client programs; raises with its error output when it fails.
+void RunTool(const std::string& program, const std::vector<std::string>& args, const std::string& password)
+{
+    const std::string folder = PgToolFolder();
+    RunChildProgram(folder.empty() ? program : folder + "/" + program, args, password);
 }
 
 class PgEngine : public IEngine {
