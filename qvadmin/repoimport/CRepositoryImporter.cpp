@@ -46,6 +46,12 @@ bool CRepositoryImporter::StopPressed()
     return m_pProgress && m_pProgress->IsCancelled();
 }
 
+void CRepositoryImporter::Step(const char* step)
+{
+    if (m_services.stepHook)
+        m_services.stepHook(step);
+}
+
 bool CRepositoryImporter::GetUpgradeStatus(TPtr<QVDB::IUpgradeFactory>& upgrades, const LIdent& key, unsigned& status,
                                            bool ask)
 {
@@ -150,6 +156,9 @@ bool CRepositoryImporter::UpgradeQV9or10Repository(const CRepImportOPtions& opti
     }
 
     Status("Mapping primary repository data...");
+    m_failedUsers.clear();
+    m_failedGroups.clear();
+    m_mappingFailures = 0;
     const LIdent oldBusiness = GetBusinessID(oldBuilder);
     run.newBusinessIdent = GetBusinessID(newBuilder);
     TPtr<QVDB::IBusiness> newBusiness = newBusinesses->FindByUID(run.newBusinessIdent);
@@ -189,8 +198,12 @@ bool CRepositoryImporter::UpgradeQV9or10Repository(const CRepImportOPtions& opti
         for (const QVDB::SCaseEntry& entry : all)
             cases.push_back(std::make_shared<QVDB::CCaseEntryOpt>(entry, QVDB::CCaseEntryOpt::eImport));
     }
-    if (!cases.empty()) {
-        run.server = newBuilder->GetConnection().GetFormattedHost(true, true);
+    run.server = newBuilder->GetConnection().GetFormattedHost(true, true);
+    run.pendingKey = "RepositoryImport.Conversion." + run.key.ToBase32String();
+    if (!RemoveUnregisteredConversion(run)) {
+        // Its target would be noted over: no case is converted until it is gone.
+        ++run.failed;
+    } else if (!cases.empty()) {
         run.converter = m_services.converterMaker
                             ? m_services.converterMaker(kProjectConverterDtd, kProjectConverterDtdType, m_pResults)
                             : NewQVProjectConverter(kProjectConverterDtd, kProjectConverterDtdType, m_pResults);
@@ -212,7 +225,9 @@ bool CRepositoryImporter::UpgradeQV9or10Repository(const CRepImportOPtions& opti
     else if (IAdminWindows* port = GetAdminWindows())
         port->ShowProcessInformation(*m_pResults, "Import Messages");
 
-    if (run.stopped || run.skipped != 0 || run.failed != 0)
+    // A role, user or group that could not be stored is tried again by a later run, so the
+    // import is not complete either.
+    if (run.stopped || run.skipped != 0 || run.failed != 0 || m_mappingFailures != 0)
         return false;
     run.upgrades->SetUpdateStatus(run.key, QVDB::IUpgradeFactory::kStatusCompleted);
     return true;

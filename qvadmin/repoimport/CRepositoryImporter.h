@@ -4,7 +4,10 @@
 // case database and registered in the open repository with its groups, users, roles,
 // permissions, case-user records and the users' preferences. Every step is recorded in the
 // open repository's import bookkeeping, keyed by the old repository's identifier, so that an
-// import that ended early or partly failed can run again and copies nothing twice. One entry
+// import that ended early or partly failed can run again and copies nothing twice. Each role,
+// user, group and case is written in one transaction with its bookkeeping row, so that what
+// is recorded is whole; a converted case database is noted in the repository until its
+// registration, and one whose registration never happened is removed by the next run. One entry
 // per event goes to the run's result list, shown when the run ends. Everything runs on the
 // user-interface thread; the progress window's Stop is read before each case.
 #include "foundation/LIdent.h"
@@ -26,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +64,9 @@ struct SRepositoryImportServices {
     QVProjectConverterMaker converterMaker;
     // Empty: the word-index build of repository cases over the progress window.
     ImportWordIndexBuild buildWordIndex;
+    // Called at the boundaries of the import's writes ("role", "user", "group member",
+    // "converted", "registered"); tests end the run there. Empty in the program.
+    std::function<void(const std::string& step)> stepHook;
 };
 
 class CRepositoryImporter {
@@ -127,6 +134,7 @@ private:
     void CaptureCase(const char* format, const std::string& caseName, const std::string& second, uint32_t type);
     void Status(const std::string& text);
     bool StopPressed();
+    void Step(const char* step);
 
     void ImportCases(SCaseRun& run, QVDB::CCaseEntryOptVecMgr& cases);
     // stored: set once the new repository holds the case.
@@ -136,9 +144,24 @@ private:
     bool MayImportHeld(SCaseRun& run, const QVDB::SCaseEntry& entry, bool open);
     void ConvertAndRegister(SCaseRun& run, QVDB::CCaseEntryOpt& record, bool& stored);
     void BuildWordIndex(SCaseRun& run, const QVDB::SCaseEntry& entry, QVDB::ICase& newCase);
+    // Registers a converted case with its users, preferences and bookkeeping in one
+    // transaction; false (reported) when any of it failed and nothing was kept.
+    bool Register(SCaseRun& run, const QVDB::SCaseEntry& entry, const std::string& projectFile,
+                  QVFC::TPtr<QVDB::ICase>& newCase);
+    // Removes the converted case database an earlier run noted and never registered; false
+    // (reported) when it is still there.
+    bool RemoveUnregisteredConversion(SCaseRun& run);
+    // Whether a user or group of the old case failed to be copied in this run.
+    bool HasFailedMembers(SCaseRun& run, const QVFC::LIdent& oldCase);
 
     SRepositoryImportServices m_services;
     std::unique_ptr<CRepositoryManagement::CBulkRun> m_pRun;
     ProcInfoMgmt::CCaseProcInfoMgr* m_pResults = nullptr; // the run's list
     std::unique_ptr<IProgressWindow> m_pProgress;
+    // Old users whose copy failed in this run: their groups wait for a run that maps them.
+    std::set<QVFC::LIdent> m_failedUsers;
+    // Old groups whose copy failed in this run: their cases wait likewise.
+    std::set<QVFC::LIdent> m_failedGroups;
+    // Roles, users and groups of this run that could not be stored.
+    int m_mappingFailures = 0;
 };

@@ -1,16 +1,22 @@
 // The case phase of an import: each chosen case checked, converted into a new case database,
 // registered in the new repository with its groups, users and preferences, recorded in the
-// bookkeeping, and its word index built when asked for.
+// bookkeeping, and its word index built when asked for. A conversion is noted in the new
+// repository before it starts and the note goes with the registration's transaction, so a
+// converted database that was never registered is found and removed by the next run.
 #include "fileutil/IUIServices.h"
+#include "kestrindb/CQVProjectFile.h"
 #include "legacyimport/LegacyRepository.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/PathMap.h"
 #include "platform/win/WinFileAttributes.h"
+#include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/cases/CBuildProgress.h"
 #include "qvadmin/repoimport/CRepositoryImporterRun.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 using QVFC::LIdent;
 using QVFC::LString;
@@ -33,6 +39,13 @@ constexpr const char* kNotCopied =
 constexpr const char* kNotAdded =
     "The case named '%s's was not imported because the system was unable to add it to the current repository.";
 constexpr const char* kImported = "The case named '%s' was imported successfully.";
+constexpr const char* kNotNoted =
+    "The case named '%s' was not imported because the system was unable to note its conversion in the current "
+    "repository.";
+constexpr const char* kMembersFailed = "The case named '%s' was not imported because some of its users or groups could "
+                                       "not be imported.";
+constexpr const char* kLeftover = "The converted case database '%s' of an earlier import could not be removed; no case "
+                                  "is imported until it is.";
 constexpr const char* kIndexed = "The case named '%s' was indexed successfully.";
 constexpr const char* kIndexFailed = "Failed to index the case named '%s'.";
 constexpr const char* kIndexCancelled = "Indexing of the case named '%s' was canceled.";
@@ -94,6 +107,46 @@ private:
     size_t m_max;
     unsigned m_next = 0;
 };
+
+// The note of a conversion: its target project path and, once made, its catalog.
+std::string ConversionNote(const std::string& target, const std::string& catalog)
+{
+    return catalog.empty() ? target : target + "\n" + catalog;
+}
+
+// Drops the database a conversion made and deletes its project file and data folder; true when
+// nothing of it is left (also when nothing was made).
+bool RemoveConversion(const std::string& server, const std::string& target, const std::string& catalog)
+{
+    namespace fs = std::filesystem;
+    const std::string project = OnDisk(target);
+    std::error_code ec;
+    const bool hasProject = !project.empty() && fs::exists(project, ec);
+    bool dropped = true;
+    if (!catalog.empty()) {
+        CQVDataSqlServer source;
+        source.SetServer(server);
+        source.SetCatalog(catalog);
+        dropped = source.Detach(project, true);
+    } else if (hasProject) {
+        // Killed before the catalog was noted: the project file names it.
+        CQVProjectFile file;
+        dropped = file.DetachDatabase(project, true) == 0;
+    }
+    if (!dropped)
+        return false;
+    if (hasProject && !fs::remove(project, ec) && ec)
+        return false;
+    if (!project.empty()) {
+        const fs::path dataFolder = fs::path(project).replace_extension(".dir");
+        std::error_code missing; // a folder that is not there is no error
+        if (fs::is_directory(dataFolder, missing)) {
+            fs::remove_all(dataFolder, ec);
+            return !ec;
+        }
+    }
+    return true;
+}
 } // namespace
 
 int CRepositoryImporter::GetCaseUsers(TPtr<QVDB::ICaseFactory>& cases, const LIdent& caseIdent, uint32_t mask,
@@ -300,11 +353,121 @@ bool CRepositoryImporter::MayImport(SCaseRun& run, const QVDB::SCaseEntry& entry
     return MayImportHeld(run, entry, true) && MayImportHeld(run, entry, false);
 }
 
+bool CRepositoryImporter::RemoveUnregisteredConversion(SCaseRun& run)
+{
+    TPtr<QVDB::IRepository> repository = run.newBuilder->GetRepository();
+    if (!repository)
+        return false;
+    const std::string note = repository->GetOption(LString(run.pendingKey.c_str()));
+    if (note.empty())
+        return true;
+    const size_t end = note.find('\n');
+    const std::string target = note.substr(0, end);
+    const std::string catalog = end == std::string::npos ? std::string() : note.substr(end + 1);
+    CXLogPPInfoF("Removing the unregistered conversion of an earlier import: %s", target.c_str());
+    if (!RemoveConversion(run.server, target, catalog) || !repository->RemoveOption(LString(run.pendingKey.c_str()))) {
+        Capture(LString::Formatted(kLeftover, (catalog.empty() ? target : catalog).c_str()), ProcInfoMgmt::eError);
+        return false;
+    }
+    return true;
+}
+
+bool CRepositoryImporter::HasFailedMembers(SCaseRun& run, const LIdent& oldCase)
+{
+    if (m_failedUsers.empty() && m_failedGroups.empty())
+        return false;
+    TPtr<QVDB::ICase> found = run.oldCases->FindByUID(oldCase);
+    if (!found)
+        return false;
+    std::vector<QVDB::SUserEntryEx> users;
+    found->GetUsersEx(users, nullptr);
+    for (const QVDB::SUserEntryEx& user : users)
+        if (m_failedUsers.count(user.m_ident))
+            return true;
+    std::vector<QVDB::SQuarrelEntry> groups;
+    found->GetQuarrels(groups);
+    for (const QVDB::SQuarrelEntry& group : groups)
+        if (m_failedGroups.count(group.m_ident))
+            return true;
+    return false;
+}
+
+bool CRepositoryImporter::Register(SCaseRun& run, const QVDB::SCaseEntry& entry, const std::string& projectFile,
+                                   TPtr<QVDB::ICase>& newCase)
+{
+    TPtr<QVDB::ICase> oldCase = run.oldCases->FindByUID(entry.m_ident);
+    if (!oldCase) {
+        CaptureCase(kNotCopied, entry.m_strName, ProcInfoMgmt::eError);
+        return false;
+    }
+    // The case, its groups, users, records, preferences, bookkeeping row and the end of the
+    // conversion's note stand or fall together.
+    CAutoTransaction transaction(run.newBuilder);
+    newCase = TPtr<QVDB::ICase>(dynamic_cast<QVDB::ICase*>(run.newCases->CreateEntity().Get()));
+    if (!newCase) {
+        CaptureCase(kNotAdded, entry.m_strName, ProcInfoMgmt::eError);
+        return false;
+    }
+    newCase->Assign(*oldCase);
+    newCase->GetLocation() = projectFile;
+    newCase->GetBusinessIdent() = run.newBusinessIdent;
+    newCase->GetCatalog() = run.converter->GetCatalog();
+    const LIdent newIdent = run.newCases->Add(newCase, nullptr);
+    if (newIdent.IsEmpty()) {
+        CaptureCase(kNotAdded, entry.m_strName, ProcInfoMgmt::eError);
+        return false;
+    }
+    Step("registered");
+    AddCaseUsers(oldCase, newCase, run.users, run.groups, run.oldBuilder, run.newBuilder, run.roles);
+    UpdateUserPreferences(run.oldBuilder, run.newBuilder, entry.m_ident, newIdent, run.users, run.items);
+    TPtr<QVDB::IRepository> repository = run.newBuilder->GetRepository();
+    if (!run.upgrades->MarkCaseUpgraded(run.key, entry.m_ident, newIdent.ToULong()) || !repository ||
+        !repository->RemoveOption(LString(run.pendingKey.c_str())) || !transaction.Commit()) {
+        CaptureCase(kNotAdded, entry.m_strName, ProcInfoMgmt::eError);
+        return false;
+    }
+    return true;
+}
+
 void CRepositoryImporter::ConvertAndRegister(SCaseRun& run, QVDB::CCaseEntryOpt& record, bool& stored)
 {
     const QVDB::SCaseEntry& entry = record.m_entry;
     run.items.clear();
     const std::string target = GetTargetPath(run.options.m_strTargetDir, entry.m_strLocation);
+    // Registered now, the case would lack them for good: a later run that maps them imports it.
+    if (HasFailedMembers(run, entry.m_ident)) {
+        ++run.failed;
+        CaptureCase(kMembersFailed, entry.m_strName, ProcInfoMgmt::eError);
+        run.upgrades->MarkCaseFailed(run.key, entry.m_ident);
+        return;
+    }
+    TPtr<QVDB::IRepository> repository = run.newBuilder->GetRepository();
+    const LString noteKey(run.pendingKey.c_str());
+    // Noted before anything is made: a run that dies from here on leaves a note that the next
+    // run finds.
+    if (!repository || !repository->AddOption(noteKey, LString(ConversionNote(target, "").c_str()), false)) {
+        ++run.failed;
+        CaptureCase(kNotNoted, entry.m_strName, ProcInfoMgmt::eError);
+        run.upgrades->MarkCaseFailed(run.key, entry.m_ident);
+        return;
+    }
+    // Whatever ends this case short of its registration, what the conversion made goes again.
+    struct SUnregistered {
+        CRepositoryImporter& importer;
+        SCaseRun& run;
+        bool registered = false;
+        ~SUnregistered()
+        {
+            if (registered)
+                return;
+            try {
+                importer.RemoveUnregisteredConversion(run);
+            } catch (...) {
+                CXLOG_REPORT(CXLOG_ERROR, "An exception ended the removal of an unregistered conversion.");
+            }
+        }
+    } unregistered{*this, run};
+
     std::string projectFile;
     const HRESULT result =
         run.converter->ConvertSecure(run.server, entry.m_strLocation, target, true, false, "", "", projectFile, nullptr,
@@ -320,36 +483,18 @@ void CRepositoryImporter::ConvertAndRegister(SCaseRun& run, QVDB::CCaseEntryOpt&
         run.upgrades->MarkCaseFailed(run.key, entry.m_ident);
         return;
     }
+    if (!repository->AddOption(noteKey, LString(ConversionNote(target, run.converter->GetCatalog()).c_str()), false))
+        CXLOG_REPORT(CXLOG_ERROR, "Unable to note the catalog of a conversion; its project file names it.");
+    Step("converted");
 
-    TPtr<QVDB::ICase> oldCase = run.oldCases->FindByUID(entry.m_ident);
-    if (!oldCase) {
+    TPtr<QVDB::ICase> newCase;
+    if (!Register(run, entry, projectFile, newCase)) {
         ++run.failed;
-        CaptureCase(kNotCopied, entry.m_strName, ProcInfoMgmt::eError);
+        run.upgrades->MarkCaseFailed(run.key, entry.m_ident);
         return;
     }
-    TPtr<QVDB::ICase> newCase(dynamic_cast<QVDB::ICase*>(run.newCases->CreateEntity().Get()));
-    if (!newCase) {
-        ++run.failed;
-        CaptureCase(kNotAdded, entry.m_strName, ProcInfoMgmt::eError);
-        return;
-    }
-    newCase->Assign(*oldCase);
-    newCase->GetLocation() = projectFile;
-    newCase->GetBusinessIdent() = run.newBusinessIdent;
-    newCase->GetCatalog() = run.converter->GetCatalog();
-    const LIdent newIdent = run.newCases->Add(newCase, nullptr);
-    if (newIdent.IsEmpty()) {
-        ++run.failed;
-        CaptureCase(kNotAdded, entry.m_strName, ProcInfoMgmt::eError);
-        return;
-    }
-    // Recorded at once: whatever fails from here on, a later run must not make a second copy
-    // of a case the new repository holds.
+    unregistered.registered = true;
     stored = true;
-    run.upgrades->MarkCaseUpgraded(run.key, entry.m_ident, newIdent.ToULong());
-
-    AddCaseUsers(oldCase, newCase, run.users, run.groups, run.oldBuilder, run.newBuilder, run.roles);
-    UpdateUserPreferences(run.oldBuilder, run.newBuilder, entry.m_ident, newIdent, run.users, run.items);
 
     CaptureCase(kImported, entry.m_strName, ProcInfoMgmt::eInformation);
     ++run.imported;
@@ -418,8 +563,8 @@ void CRepositoryImporter::ImportCases(SCaseRun& run, QVDB::CCaseEntryOptVecMgr& 
             CXLOG_REPORT(CXLOG_ERROR, "An exception of no known type ended the import of a case.");
         }
         ++run.failed;
-        // A case already stored stays recorded as imported; only one that is not is left for
-        // a later run to try again.
+        // A case registered before the failure (its word index failed) stays recorded as
+        // imported; one that is not is left for a later run to try again.
         if (!stored)
             run.upgrades->MarkCaseFailed(run.key, record->m_entry.m_ident);
     }

@@ -1,10 +1,13 @@
 // The mapping phases of an import: custom roles, users and groups of the old repository copied
-// into the new one (or matched there), each recorded in the bookkeeping as soon as it is stored
-// so that a later run reuses it.
+// into the new one (or matched there). Each item is stored whole with its bookkeeping row in one
+// transaction, so that a later run reuses what is recorded and makes again what is not.
 #include "platform/devkitcx/CCXLogger.h"
+#include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/base/Util.h"
 #include "qvadmin/repoimport/CRepositoryImporterRun.h"
 #include "repositorydb/QvdbException.h"
+
+#include <algorithm>
 
 using QVFC::LIdent;
 using QVFC::LString;
@@ -39,27 +42,37 @@ bool CRepositoryImporter::MapRoles(const LIdent& key, Builder& oldBuilder, Build
             CXLogPPErrorF("Unable to obtain role %d from source repository.", entry.m_nId);
             continue;
         }
+        // The role, its permissions and its bookkeeping row stand or fall together: a role
+        // recorded without its permissions would never get them.
+        CAutoTransaction transaction(newBuilder);
         TPtr<QVDB::IRole> newRole(dynamic_cast<QVDB::IRole*>(newRoles->CreateEntity().Get()));
         if (!newRole) {
             Capture(LString::Formatted("Failed to import the user role %s.", entry.m_strName.c_str()),
                     ProcInfoMgmt::eError);
+            ++m_mappingFailures;
             continue;
         }
         newRole->GetName() = oldRole->GetName();
         newRole->GetType() = oldRole->GetType();
         const int number = newRoles->Add(newRole);
-        if (number < 0) {
-            // Not stored: nothing may be mapped to it, and a later run tries the role again.
+        bool whole = number >= 0;
+        if (whole) {
+            std::vector<QVDB::SPermissionEntry> permissions;
+            oldRole->GetPermissions(permissions);
+            for (const QVDB::SPermissionEntry& p : permissions)
+                whole = whole && newRole->AddPermission(p.m_strServiceId, p.m_strPermissionId, p.m_nState);
+            Step("role");
+            whole = whole && upgrades->AddUpgradedRole(key, entry.m_nId, static_cast<unsigned long>(number)) &&
+                    transaction.Commit();
+        }
+        if (!whole) {
+            // Nothing of it is kept and nothing is mapped to it: a later run tries it again.
             Capture(LString::Formatted("Failed to import the user role %s.", entry.m_strName.c_str()),
                     ProcInfoMgmt::eError);
+            ++m_mappingFailures;
             continue;
         }
         roles[entry.m_nId] = static_cast<uint32_t>(number);
-        upgrades->AddUpgradedRole(key, entry.m_nId, static_cast<unsigned long>(number));
-        std::vector<QVDB::SPermissionEntry> permissions;
-        oldRole->GetPermissions(permissions);
-        for (const QVDB::SPermissionEntry& p : permissions)
-            newRole->AddPermission(p.m_strServiceId, p.m_strPermissionId, p.m_nState);
     }
     Capture("The import process for user roles has completed.", ProcInfoMgmt::eInformation);
     return true;
@@ -121,12 +134,17 @@ bool CRepositoryImporter::MapUsers(const LIdent& key, Builder& oldBuilder, Build
                 continue;
             }
             // A user of that user name in the new repository stands for the old one, and
-            // nothing of the old user is copied.
+            // nothing of the old user is copied. A user this import made is never found so
+            // half-made: it is stored with its business, role, permissions and bookkeeping row
+            // in one transaction.
+            m_failedUsers.insert(entry.m_ident); // until it is mapped
+            CAutoTransaction transaction(newBuilder);
             TPtr<QVDB::IUser> newUser = newUsers->FindByUsername(oldUser->GetUserName());
             if (!newUser) {
                 newUser = TPtr<QVDB::IUser>(dynamic_cast<QVDB::IUser*>(newUsers->CreateEntity().Get()));
                 if (!newUser) {
                     CXLOG_REPORT(CXLOG_ERROR, "Unable to append user to target repository.");
+                    ++m_mappingFailures;
                     continue;
                 }
                 CopyUserAttributes(*oldUser, *newUser);
@@ -141,27 +159,42 @@ bool CRepositoryImporter::MapUsers(const LIdent& key, Builder& oldBuilder, Build
                 }
                 if (newUsers->Add(newUser, nullptr).IsEmpty()) {
                     CXLOG_REPORT(CXLOG_ERROR, "Unable to append user to target repository.");
+                    ++m_mappingFailures;
                     continue;
                 }
+                Step("user");
                 if (!newBusiness->AddUser(newUser->GetIdent())) {
-                    // Left unmapped: a later run finds the user by its user name.
                     CXLOG_REPORT(CXLOG_ERROR, "Unable to assign user to business.");
+                    ++m_mappingFailures;
                     continue;
                 }
+                bool whole = true;
                 if (TPtr<QVDB::IRole> role = oldUser->GetBusinessRole(oldBusiness))
-                    newUser->SetBusinessRole(newBusiness->GetIdent(), importrun::TranslateRole(*role, roles));
+                    whole = newUser->SetBusinessRole(newBusiness->GetIdent(), importrun::TranslateRole(*role, roles));
                 std::vector<QVDB::SPermissionEntry> permissions;
                 oldUser->GetBusinessPerms(oldBusiness, permissions);
-                newUser->SetBusinessPerms(newBusiness->GetIdent(), permissions);
+                whole = whole && newUser->SetBusinessPerms(newBusiness->GetIdent(), permissions);
+                if (!whole) {
+                    CXLOG_REPORT(CXLOG_ERROR, "Unable to set the user's business role or permissions.");
+                    ++m_mappingFailures;
+                    continue;
+                }
             }
             const uint32_t number = newUser->GetIdent().ToULong();
+            if (!upgrades->AddUpgradedUser(key, entry.m_ident, number) || !transaction.Commit()) {
+                CXLOG_REPORT(CXLOG_ERROR, "Unable to record the imported user.");
+                ++m_mappingFailures;
+                continue;
+            }
+            m_failedUsers.erase(entry.m_ident);
             miniUsers.push_back(MiniUserOf(*newUser, number));
             users[entry.m_ident] = number;
-            upgrades->AddUpgradedUser(key, entry.m_ident, number);
         } catch (const QVDB::Exception& e) {
             CXLogPPErrorF("An Error occurred while attempting to map users: %s", QVDB::ExceptionLogText(e).c_str());
+            ++m_mappingFailures;
         } catch (...) {
             CXLogPPError("An Error occurred while attempting to map users");
+            ++m_mappingFailures;
         }
     }
     Capture("The import process for users has completed.", ProcInfoMgmt::eInformation);
@@ -210,10 +243,24 @@ bool CRepositoryImporter::MapGroups(const LIdent& key, Builder& oldBuilder, Buil
             oldGroup->GetUsers(members);
             if (members.empty())
                 continue;
+            m_failedGroups.insert(entry.m_ident); // until it is mapped
+            // A member whose own copy failed in this run would be missing from the group for
+            // good: the group waits for a run that maps every member.
+            if (std::any_of(members.begin(), members.end(),
+                            [this](const QVDB::SUserEntry& m) { return m_failedUsers.count(m.m_ident) != 0; })) {
+                Capture(LString::Formatted("Failed to import the group %s.", entry.m_strName.c_str()),
+                        ProcInfoMgmt::eError);
+                ++m_mappingFailures;
+                continue;
+            }
+            // The group, its members with their roles and its bookkeeping row stand or fall
+            // together.
+            CAutoTransaction transaction(newBuilder);
             TPtr<QVDB::IQuarrel> newGroup(dynamic_cast<QVDB::IQuarrel*>(newGroups->CreateEntity().Get()));
             if (!newGroup) {
                 Capture(LString::Formatted("Failed to import the group %s.", entry.m_strName.c_str()),
                         ProcInfoMgmt::eError);
+                ++m_mappingFailures;
                 continue;
             }
             LString name = oldGroup->GetName();
@@ -221,20 +268,15 @@ bool CRepositoryImporter::MapGroups(const LIdent& key, Builder& oldBuilder, Buil
             newGroup->GetName() = name;
             newGroup->GetType() = oldGroup->GetType();
             const LIdent stored = newGroups->Add(newGroup, nullptr);
-            if (stored.IsEmpty()) {
-                // Not stored: nothing is mapped to it, and a later run tries the group again.
-                Capture(LString::Formatted("Failed to import the group %s.", entry.m_strName.c_str()),
-                        ProcInfoMgmt::eError);
-                continue;
-            }
-            groups[entry.m_ident] = stored.ToULong();
-            upgrades->AddUpgradedQuarrel(key, entry.m_ident, stored.ToULong());
-            for (const QVDB::SUserEntry& member : members) {
+            bool whole = !stored.IsEmpty();
+            for (size_t i = 0; whole && i < members.size(); ++i) {
+                const QVDB::SUserEntry& member = members[i];
                 const auto mapped = users.find(member.m_ident);
                 if (mapped == users.end())
                     continue;
                 const LIdent newMember(mapped->second);
-                newGroup->AddUser(newMember);
+                whole = newGroup->AddUser(newMember);
+                Step("group member");
                 std::vector<unsigned long> oldRoles;
                 oldGroup->GetUserRoles(member.m_ident, oldRoles);
                 if (oldRoles.empty())
@@ -247,10 +289,22 @@ bool CRepositoryImporter::MapGroups(const LIdent& key, Builder& oldBuilder, Buil
                 }
                 newGroup->AddUserRoles(newMember, newRoles);
             }
+            whole = whole && upgrades->AddUpgradedQuarrel(key, entry.m_ident, stored.ToULong()) && transaction.Commit();
+            if (!whole) {
+                // Nothing of it is kept and nothing is mapped to it: a later run tries it again.
+                Capture(LString::Formatted("Failed to import the group %s.", entry.m_strName.c_str()),
+                        ProcInfoMgmt::eError);
+                ++m_mappingFailures;
+                continue;
+            }
+            m_failedGroups.erase(entry.m_ident);
+            groups[entry.m_ident] = stored.ToULong();
         } catch (const QVDB::Exception& e) {
             CXLogPPErrorF("An Error occurred while attempting to map groups: %s", QVDB::ExceptionLogText(e).c_str());
+            ++m_mappingFailures;
         } catch (...) {
             CXLogPPError("An Error occurred while attempting to map groups");
+            ++m_mappingFailures;
         }
     }
     Capture("The import process for groups has completed.", ProcInfoMgmt::eInformation);

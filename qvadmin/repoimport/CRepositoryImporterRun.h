@@ -42,7 +42,8 @@ struct CRepositoryImporter::SCaseRun {
     QVFC::LIdent newBusinessIdent;
     QVFC::TPtr<QVDB::ICaseFactory> oldCases, newCases;
     std::unique_ptr<IQVProjectConverter> converter;
-    std::string server; // the new repository's server text
+    std::string server;     // the new repository's server text
+    std::string pendingKey; // the repository option that notes a conversion not yet registered
     ItemMap items;
     int skipped = 0, failed = 0, imported = 0;
     bool stopped = false;

@@ -4,6 +4,13 @@
 #include "platform/devkitcx/CCXException.h"
 #include "qvadmin/tests/support/RepositoryImportFixture.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+
 using importtest::RepositoryImportTest;
 using importtest::SMemCase;
 using importtest::SMemGroup;
@@ -377,26 +384,220 @@ TEST_P(RepositoryImport, AFailedConversionIsReportedWithItsTextAndRetriedByALate
     EXPECT_EQ(1, NewCasesNumbered(m_old.cases[0].entry.m_strNumber));
 }
 
-TEST_P(RepositoryImport, ACaseStoredBeforeAnErrorStaysRecordedAsImportedAndIsNeverCopiedTwice)
+TEST_P(RepositoryImport, AnErrorWhileACaseIsRegisteredKeepsNothingOfItAndALaterImportMakesItWhole)
 {
     AddOldUser("U-ANN", "ann", "Ann", "Archer");
     SMemCase& c = AddOldCase("C-ONE", "Alpha");
     c.userStates[LIdent("U-ANN")] = 0;
+    c.records.push_back({LIdent("U-ANN"), 1000, 1});
     Choose(c);
     m_old.onCaseUserData = [] { throw CCXException(3, "The old repository went away.", "", "test", 1); };
     EXPECT_FALSE(Import());
     EXPECT_EQ(1, m_ui.Count("The case named 'Alpha' was not imported due to the following error: The old repository "
                             "went away.."));
-    EXPECT_EQ(1u, CaseStatuses()[c.entry.m_ident]) << "the stored case is recorded as imported";
-    EXPECT_EQ(1, NewCasesNumbered("N-C-ONE"));
+    EXPECT_EQ(2u, CaseStatuses()[c.entry.m_ident]) << "left for a later run";
+    EXPECT_EQ(0, NewCasesNumbered("N-C-ONE")) << "no registration without its users";
+    ASSERT_EQ(1u, m_converter.made.size());
+    EXPECT_FALSE(CatalogExists(m_converter.made[0])) << "the converted database is removed";
+    EXPECT_FALSE(std::filesystem::exists(m_converter.calls[0].target));
     EXPECT_EQ(8u, Status());
 
     m_old.onCaseUserData = nullptr;
     m_cases.Clear();
     EXPECT_TRUE(Import(true));
+    EXPECT_EQ(2u, m_converter.calls.size());
+    ASSERT_EQ(1, NewCasesNumbered("N-C-ONE"));
+    std::vector<QVDB::SCaseUserData> records;
+    NewCaseFor(c)->GetCaseUserData(records);
+    EXPECT_EQ(1u, records.size());
+    EXPECT_EQ(1u, CaseStatuses()[c.entry.m_ident]);
+    m_services.ScriptMessageBoxAnswers({6}); // Yes: import again
+    m_cases.Clear();
+    EXPECT_TRUE(Import(true));
     EXPECT_EQ(1, m_ui.Count("The case named 'Alpha' has already been imported."));
-    EXPECT_EQ(1u, m_converter.calls.size());
     EXPECT_EQ(1, NewCasesNumbered("N-C-ONE"));
+}
+
+// The old repository as text: what the import reads of it, to show that it never changes.
+std::string Describe(const importtest::SMemStore& store)
+{
+    std::string text;
+    for (const SMemUser& u : store.users)
+        text += "U " + u.id.ToBase32String() + " " + u.userName + " " + std::to_string(u.businessRoles.size()) + "\n";
+    for (const SMemGroup& g : store.groups) {
+        text += "G " + g.id.ToBase32String() + " " + g.name;
+        for (const LIdent& m : g.members)
+            text += " " + m.ToBase32String();
+        text += "\n";
+    }
+    for (const SMemCase& c : store.cases)
+        text += "C " + c.entry.m_ident.ToBase32String() + " " + c.entry.m_strName + " " + c.entry.m_strLocation + "\n";
+    return text;
+}
+
+// An import ended at any boundary of its writes, by a kill (a forked child that dies there) or
+// by an error raised there, is completed by the next run: every group with all its members,
+// every user with its business, role and permissions, every case registered once with its
+// users, no converted database left unregistered, the old repository unchanged.
+TEST_P(RepositoryImport, AnImportEndedAtAnyStepIsCompletedByTheNextRun)
+{
+    constexpr int kUsers = 6;
+    int round = 0;
+    for (const char* step : {"role", "user", "group member", "converted", "registered"}) {
+        for (const bool kill : {true, false}) {
+            SCOPED_TRACE(std::string(step) + (kill ? ", killed" : ", raised"));
+            // A fresh old repository of its own key and names for each round.
+            const std::string p = "r" + std::to_string(round++) + "-";
+            m_old = importtest::SMemStore();
+            m_old.repositoryId = LIdent(("OLD" + std::to_string(round)).c_str());
+            m_oldBuilder = TPtr<QVDB::IFactoryBuilder>(new importtest::CMemFactoryBuilder(m_old));
+            m_old.roles.push_back({kBuiltInRole, "Editor User", 0, {}});
+            m_old.roles.push_back({7, p + "Paralegal", 2, {kPed}});
+            std::vector<LIdent> ids;
+            for (int i = 0; i < kUsers; ++i) {
+                SMemUser& u = AddOldUser("U-" + p + std::to_string(i), p + "user" + std::to_string(i), "First",
+                                         "Last" + std::to_string(i));
+                u.businessRoles[m_old.businesses.front().id] = kBuiltInRole;
+                u.businessPermissions[m_old.businesses.front().id] = {kPed};
+                ids.push_back(u.id);
+            }
+            SMemGroup wide{LIdent(("G-A" + p).c_str()), p + "Wide", 0, ids, {}};
+            wide.roles[ids[0]] = {7};
+            m_old.groups.push_back(wide);
+            m_old.groups.push_back({LIdent(("G-B" + p).c_str()), p + "Narrow", 0, {ids[4], ids[5]}, {}});
+            m_cases.Clear();
+            for (int i = 0; i < 2; ++i) {
+                SMemCase& c = AddOldCase("C-" + p + std::to_string(i), p + "Case" + std::to_string(i));
+                c.userStates[ids[i]] = 0;
+                c.groups.push_back(wide.id);
+                m_old.User(ids[i])->caseRoles[c.entry.m_ident] = kCaseRole;
+                m_old.User(ids[i])->casePermissions[c.entry.m_ident] = {kPed};
+                Choose(c);
+            }
+            const std::string before = Describe(m_old);
+            m_converter.made.clear();
+            const std::string madeFile = Temp() + "/made-" + p;
+
+            if (kill) {
+                CloseBuilder();
+                const pid_t child = fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    OpenBuilder();
+                    m_stepHook = [&](const std::string& reached) {
+                        if (reached != step)
+                            return;
+                        FILE* f = std::fopen(madeFile.c_str(), "w");
+                        for (const std::string& catalog : m_converter.made)
+                            std::fprintf(f, "%s\n", catalog.c_str());
+                        std::fclose(f);
+                        _exit(0); // dies there, as a killed program would
+                    };
+                    Import();
+                    _exit(3); // the step was never reached
+                }
+                int status = 0;
+                ASSERT_EQ(child, waitpid(child, &status, 0));
+                ASSERT_TRUE(WIFEXITED(status));
+                ASSERT_EQ(0, WEXITSTATUS(status));
+                OpenBuilder();
+            } else {
+                bool raised = false;
+                m_stepHook = [&](const std::string& reached) {
+                    if (reached == step && !raised) {
+                        raised = true;
+                        throw std::runtime_error("ended at " + reached);
+                    }
+                };
+                try {
+                    EXPECT_FALSE(Import());
+                } catch (const std::runtime_error&) {
+                    // Roles have no guard of their own: the error ends the import.
+                }
+                EXPECT_TRUE(raised);
+                m_stepHook = nullptr;
+                FILE* f = std::fopen(madeFile.c_str(), "w");
+                for (const std::string& catalog : m_converter.made)
+                    std::fprintf(f, "%s\n", catalog.c_str());
+                std::fclose(f);
+            }
+            std::vector<std::string> madeBefore;
+            {
+                std::ifstream in(madeFile);
+                for (std::string line; std::getline(in, line);)
+                    madeBefore.push_back(line);
+            }
+
+            m_stepHook = nullptr;
+            m_converter.made.clear();
+            // Every case of the old repository: those imported before are recognised.
+            m_cases.Clear();
+            ASSERT_TRUE(Import(true)) << "the next run completes the import";
+            EXPECT_EQ(before, Describe(m_old)) << "the old repository is unchanged";
+            const LIdent business = CRepositoryImporter::GetBusinessID(m_pBuilder);
+
+            std::map<LIdent, uint32_t> users, groups;
+            Factory<QVDB::IUpgradeFactory>(22)->ListUpgradedUsers(m_old.repositoryId, users);
+            Factory<QVDB::IUpgradeFactory>(22)->ListUpgradedQuarrels(m_old.repositoryId, groups);
+            ASSERT_EQ(static_cast<size_t>(kUsers), users.size());
+            for (int i = 0; i < kUsers; ++i) {
+                SCOPED_TRACE(i);
+                TPtr<QVDB::IUser> user = NewUserNamed(p + "user" + std::to_string(i));
+                ASSERT_TRUE(user);
+                EXPECT_EQ(users[ids[i]], user->GetIdent().ToULong());
+                TPtr<QVDB::IRole> role = user->GetBusinessRole(business);
+                ASSERT_TRUE(role) << "the user has its business and role";
+                EXPECT_EQ(kBuiltInRole, role->GetRoleId());
+                std::vector<QVDB::SPermissionEntry> permissions;
+                user->GetBusinessPerms(business, permissions);
+                EXPECT_EQ(1u, permissions.size()) << "the user has its permissions";
+            }
+            std::vector<QVDB::SPermissionEntry> rolePermissions;
+            std::vector<QVDB::SRoleEntry> roles;
+            Factory<QVDB::IRoleFactory>(17)->GetAllRoles(roles);
+            for (const auto& r : roles)
+                if (r.m_strName == p + "Paralegal")
+                    Factory<QVDB::IRoleFactory>(17)->FindByUID(r.m_nId)->GetPermissions(rolePermissions);
+            EXPECT_EQ(1, RolesNamed(p + "Paralegal"));
+            EXPECT_EQ(1u, rolePermissions.size()) << "the role has its permission";
+            ASSERT_EQ(2u, groups.size());
+            for (const SMemGroup& old : m_old.groups) {
+                TPtr<QVDB::IQuarrel> group = NewGroupNamed(old.name);
+                ASSERT_TRUE(group) << old.name;
+                EXPECT_EQ(groups[old.id], group->GetIdent().ToULong());
+                std::vector<QVDB::SUserEntry> members;
+                group->GetUsers(members);
+                EXPECT_EQ(old.members.size(), members.size()) << old.name << " has every member";
+            }
+
+            std::set<std::string> registered;
+            for (const SMemCase& old : m_old.cases) {
+                EXPECT_EQ(1, NewCasesNumbered(old.entry.m_strNumber)) << old.entry.m_strName;
+                TPtr<QVDB::ICase> c = NewCaseFor(old);
+                ASSERT_TRUE(c);
+                registered.insert(c->GetCatalog());
+                std::vector<QVDB::SUserEntry> access;
+                c->GetUsers(access, 0);
+                EXPECT_FALSE(access.empty()) << "the case has its users";
+                EXPECT_TRUE(std::filesystem::exists(std::string(c->GetLocation().c_str())));
+            }
+            for (const std::string& catalog : madeBefore)
+                EXPECT_TRUE(registered.count(catalog) || !CatalogExists(catalog))
+                    << catalog << " is registered or removed";
+            for (const auto& file : std::filesystem::directory_iterator(m_target)) {
+                if (file.path().extension() != ".qvs" || file.path().filename().string().rfind(p, 0) != 0)
+                    continue;
+                bool named = false;
+                for (const SMemCase& old : m_old.cases)
+                    named = named || NewCaseFor(old)->GetLocation() == file.path().string().c_str();
+                EXPECT_TRUE(named) << file.path() << " belongs to a registered case";
+            }
+            EXPECT_TRUE(m_pBuilder->GetRepository()
+                            ->GetOption(LString(("RepositoryImport.Conversion." +
+                                                 m_old.repositoryId.ToBase32String()).c_str()))
+                            .empty());
+        }
+    }
 }
 
 TEST_P(RepositoryImport, ACompletedRepositoryIsAskedAboutOnlyWhenEveryCaseIsImported)

@@ -5,6 +5,7 @@
 // failure), scripted UI services and a scripted case question.
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "kestrindb/CKestrinDB.h"
+#include "CorvantisDB/IDbEngineAdmin.h"
 #include "kestrindb/CQVProjectFile.h"
 #include "qvadmin/repoimport/CRepositoryImporter.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
@@ -29,6 +30,7 @@ public:
     std::map<std::string, HRESULT> failures;
     std::map<uint32_t, uint32_t> items;
     std::vector<SCall> calls;
+    std::vector<std::string> made; // every catalog made, in order
 
     HRESULT ConvertSecure(const std::string& server, const std::string& source, const std::string& target, bool, bool,
                           const std::string&, const std::string&, std::string& projectFile, uicore::IProgress*,
@@ -50,6 +52,7 @@ public:
         maker.CreateSqlServerDatabase(catalog, dataSource->GetServer().c_str(), target.c_str(),
                                       dataSource->GetLocal(), true, false, nullptr);
         dataSource->SetCatalog(catalog.str());
+        made.push_back(catalog.str());
         project.Write(target, false);
         m_catalog = catalog.str();
         projectFile = target;
@@ -163,6 +166,7 @@ protected:
             EXPECT_STREQ("KSTR_DTD", type);
             return std::unique_ptr<IQVProjectConverter>(new Forward(m_converter));
         };
+        services.stepHook = m_stepHook;
         services.buildWordIndex = [this](QVDB::SConnect&, const std::string& catalog, const std::string& project,
                                          IProgressWindow*) {
             m_indexed.push_back({catalog, project});
@@ -171,6 +175,30 @@ protected:
         CRepositoryImporter importer(services);
         TPtr<QVDB::IFactoryBuilder> newBuilder = m_pBuilder;
         return importer.UpgradeQV9or10Repository(m_options, m_oldBuilder, newBuilder, selectAll, m_cases);
+    }
+
+    // Closes the builder and opens the repository again through a new one (a forked child must
+    // not share the parent's connection, and the parent reads what the child wrote afresh).
+    void CloseBuilder()
+    {
+        m_connect = m_pBuilder->GetConnection();
+        m_pBuilder->Shutdown();
+        m_pBuilder.Reset();
+    }
+    void OpenBuilder()
+    {
+        NGDB::SFactoryBuilderCreate create;
+        create.pConnect = &m_connect;
+        m_pBuilder = TPtr<QVDB::IFactoryBuilder>(NGDB::NewFactoryBuilder(&create));
+        ASSERT_TRUE(m_pBuilder->Init(nullptr, nullptr, false));
+    }
+    bool CatalogExists(const std::string& catalog)
+    {
+        std::unique_ptr<CCorvantisDB> master = Master();
+        bool exists = true;
+        std::string error;
+        EXPECT_TRUE(master->GetDialect().Admin(*master)->DatabaseExists(catalog, exists, error)) << error;
+        return exists;
     }
 
     // The bookkeeping of the old repository's key, read through the new repository.
@@ -277,6 +305,8 @@ protected:
     std::string m_target;
     std::vector<std::pair<std::string, std::string>> m_indexed;
     std::optional<bool> m_indexAnswer = true;
+    std::function<void(const std::string&)> m_stepHook;
+    QVDB::SConnect m_connect;
 };
 
 } // namespace importtest
