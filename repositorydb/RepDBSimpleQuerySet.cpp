@@ -178,6 +178,12 @@ void CRepDBSimpleQuerySet::Rebind()
     m_pConnection = current;
 }
 
+bool CRepDBSimpleQuerySet::Close()
+{
+    QVFC::LScopedLock lock(GetDatabaseLock());
+    return CSimpleQuerySet::Close();
+}
+
 bool CRepDBSimpleQuerySet::DoOpen(const CString& sql)
 {
     QVFC::LScopedLock lock(GetDatabaseLock());
