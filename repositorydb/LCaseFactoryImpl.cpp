@@ -174,8 +174,8 @@ void LCaseFactoryImpl::FindByUser(const LIdent& user, std::vector<SCaseEntry>& l
 void LCaseFactoryImpl::FindByLocation(LString& location, std::vector<SCaseEntry>& list)
 {
     location.MakeUpper();
-    ReadList(CString(kListColumns) + "  WHERE UPPER( c_location ) = " + SqlText(location) + ";", list,
-             "LCaseFactoryImpl::FindByLocation");
+    ReadList(CString(kListColumns) + "  WHERE UPPER( c_location ) = ?;", list, "LCaseFactoryImpl::FindByLocation",
+             {_variant_t(location.c_str())});
 }
 
 void LCaseFactoryImpl::GetCases(std::vector<SCaseEntry>& list)

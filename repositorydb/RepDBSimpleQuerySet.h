@@ -23,9 +23,9 @@ CString SqlHexText(const QVFC::LIdent& ident);
 CString SqlText(int number);
 // Printed as a signed 32-bit number, as the stored ids are (4294967295 gives -1).
 CString SqlText(unsigned long number);
-// In apostrophes, each apostrophe doubled.
-CString SqlText(const QVFC::LString& text);
-CString SqlText(const char* text);
+// Text is never written into SQL: it is bound to a "?" marker (DoOpen/Execute with params).
+CString SqlText(const QVFC::LString& text) = delete;
+CString SqlText(const char* text) = delete;
 // The local time as '%Y-%m-%d %H:%M:%S'.
 CString SqlText(const QVFC::LDate& date);
 
