@@ -16,16 +16,23 @@ std::string SubSelect(const char* column, const char* table, const char* key, co
 }
 
 // The latest session of this computer for the administration program (category 2, "VRTAD").
-std::string LatestSession(const CDbDialect& dialect, const char* column, const std::string& host)
+std::string LatestSession(const CDbDialect& dialect, const char* column)
 {
-    return "(SELECT " + dialect.Top(1) + column + " FROM QVAUDITSESSION WHERE AS_CLIENTMACHINE = " +
-           SqlText(QVFC::LString(host)).str() + " AND AS_APP_LOGIN = 2 ORDER BY AS_UID DESC" + dialect.Limit(1) + ")";
+    return "(SELECT " + dialect.Top(1) + column +
+           " FROM QVAUDITSESSION WHERE AS_CLIENTMACHINE = ? AND AS_APP_LOGIN = 2 ORDER BY AS_UID DESC" +
+           dialect.Limit(1) + ")";
 }
 } // namespace
 
 AuditName AuditName::Text(const QVFC::LString& text)
 {
-    return AuditName(SqlText(text).str());
+    return AuditName("?", std::string(text));
+}
+
+void AuditName::Bind(std::vector<_variant_t>& params) const
+{
+    if (m_text)
+        params.emplace_back(m_text->c_str());
 }
 
 AuditName AuditName::OfCase(const QVFC::LIdent& caseIdent)
@@ -52,15 +59,23 @@ std::string AuditHostName()
     return name;
 }
 
-CString AdminAuditSql(const CDbDialect& dialect, const AdminAuditRow& row, const std::string& host)
+CString AdminAuditSql(const CDbDialect& dialect, const AdminAuditRow& row, const std::string& host,
+                      std::vector<_variant_t>& params)
 {
     const std::string sql =
         "INSERT INTO QVAUDITADMIN (AA_ASUID, AA_MOD_DATE, AA_ECOPR, AA_CNAME, AA_UNAME, AA_ITEMMOD_NAME, "
         "AA_ITEMAFCT_NAME) VALUES (" +
-        LatestSession(dialect, "AS_UID", host) + ", " + dialect.LocalNow() +
-        ", (SELECT EC_ID FROM QVEVENTCATEGORY WHERE EC_SNAME = " + SqlText(row.event).str() + "), " +
-        row.caseName.Sql() + ", (SELECT U_USERNAME FROM QVUSER WHERE U_UID = " +
-        LatestSession(dialect, "AS_AUID", host) + "), " + row.modified.Sql() + ", " + row.affected.Sql() + ");";
+        LatestSession(dialect, "AS_UID") + ", " + dialect.LocalNow() +
+        ", (SELECT EC_ID FROM QVEVENTCATEGORY WHERE EC_SNAME = ?), " + row.caseName.Sql() +
+        ", (SELECT U_USERNAME FROM QVUSER WHERE U_UID = " + LatestSession(dialect, "AS_AUID") + "), " +
+        row.modified.Sql() + ", " + row.affected.Sql() + ");";
+    params.clear();
+    params.emplace_back(host.c_str());
+    params.emplace_back(row.event);
+    row.caseName.Bind(params);
+    params.emplace_back(host.c_str());
+    row.modified.Bind(params);
+    row.affected.Bind(params);
     return CString(sql);
 }
 
@@ -71,7 +86,9 @@ bool WriteAdminAuditRow(CRepDBSimpleQuerySet& querySet, const AdminAuditRow& row
         CXLogPPErrorF("No repository database for the audit row of %s", row.event);
         return false;
     }
-    return querySet.Execute(AdminAuditSql(db->GetDialect(), row, AuditHostName()));
+    std::vector<_variant_t> params;
+    const CString sql = AdminAuditSql(db->GetDialect(), row, AuditHostName(), params);
+    return querySet.Execute(sql, params);
 }
 
 } // namespace NGDB

@@ -9,9 +9,12 @@
 //   WriteAdminAuditRow(entityQuerySet, row);
 #include "foundation/LIdent.h"
 #include "foundation/LString.h"
+#include "platform/ado/AdoVariant.h"
 #include "platform/mfc/CString.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 class CDbDialect;
 class CRepDBSimpleQuerySet;
@@ -43,12 +46,18 @@ public:
     static AuditName OfCase(const QVFC::LIdent& caseIdent);  // C_NAME
     static AuditName OfUser(const QVFC::LIdent& user);       // U_USERNAME
     static AuditName OfGroup(const QVFC::LIdent& group);     // Q_NAME
-    // The value's SQL: NULL, a quoted literal or a sub-select.
+    // The value's SQL: NULL, a "?" marker for a given text, or a sub-select.
     const std::string& Sql() const { return m_sql; }
+    // Appends the bound value of a given text (nothing for the other forms).
+    void Bind(std::vector<_variant_t>& params) const;
 
 private:
-    explicit AuditName(std::string sql) : m_sql(std::move(sql)) {}
+    explicit AuditName(std::string sql, std::optional<std::string> text = std::nullopt)
+        : m_sql(std::move(sql)), m_text(std::move(text))
+    {
+    }
     std::string m_sql = "NULL";
+    std::optional<std::string> m_text;
 };
 
 struct AdminAuditRow {
@@ -63,8 +72,10 @@ struct AdminAuditRow {
 // AS_CLIENTMACHINE.
 std::string AuditHostName();
 
-// The INSERT of one row for the host, with the engine's time function and row window.
-CString AdminAuditSql(const CDbDialect& dialect, const AdminAuditRow& row, const std::string& host);
+// The INSERT of one row for the host, with the engine's time function and row window; the
+// host, the event code and the given texts are bound to its "?" markers (`params`, in order).
+CString AdminAuditSql(const CDbDialect& dialect, const AdminAuditRow& row, const std::string& host,
+                      std::vector<_variant_t>& params);
 
 // Writes the row for this computer through the entity's query set (on its connection, under
 // the database lock); a failure is logged by the query set and answered false.

@@ -3,6 +3,7 @@
 #include "CorvantisDB/CDbDialect.h"
 #include "foundation/LScopedLock.h"
 #include "repositorydb/LCaseImpl.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/RepCaseQuerySets.h"
 
 using QVFC::LIdent;
@@ -111,7 +112,10 @@ TPtr<QVDB::ICase> LCaseFactoryImpl::FindByUID(const LIdent& caseIdent)
             if (DoOpen(sql) && MoveFirst()) {
                 TPtr<LCaseImpl> c(new LCaseImpl(m_pDatabase));
                 unsigned long number = 0;
-                GetFieldValue(number, "C_UID");
+                // A row that cannot be read is no case: a case of id 0 would take the links
+                // meant for this one.
+                if (!GetFieldValue(number, "C_UID") || number == 0)
+                    QVDB::ThrowMiscEx("LCaseFactoryImpl::FindByUID", 19, "The case's row could not be read.");
                 c->GetIdent() = IdentOf(number);
                 number = 0;
                 GetFieldValue(number, "C_BEUID");
@@ -170,8 +174,8 @@ void LCaseFactoryImpl::FindByUser(const LIdent& user, std::vector<SCaseEntry>& l
 void LCaseFactoryImpl::FindByLocation(LString& location, std::vector<SCaseEntry>& list)
 {
     location.MakeUpper();
-    ReadList(CString(kListColumns) + "  WHERE UPPER( c_location ) = " + SqlText(location) + ";", list,
-             "LCaseFactoryImpl::FindByLocation");
+    ReadList(CString(kListColumns) + "  WHERE UPPER( c_location ) = ?;", list, "LCaseFactoryImpl::FindByLocation",
+             {_variant_t(location.c_str())});
 }
 
 void LCaseFactoryImpl::GetCases(std::vector<SCaseEntry>& list)

@@ -22,16 +22,21 @@ int LPermissionFactoryImpl::Count()
 }
 
 void LPermissionFactoryImpl::ReadEntries(const char* origin, const CString& sql,
-                                         std::vector<QVDB::SPermissionEntry>& permissions)
+                                         std::vector<QVDB::SPermissionEntry>& permissions,
+                                         const std::vector<_variant_t>& params)
 {
-    ReadRows(*this, origin, sql, [&] {
+    auto read = [&] {
         QVDB::SPermissionEntry entry;
         GetFieldLString("PM_SUID", entry.m_strServiceId);
         GetFieldLString("PM_UID", entry.m_strPermissionId);
         GetFieldLString("PM_NAME", entry.m_strName);
         entry.m_nState = static_cast<int32_t>(GetFieldLong("PM_STATE"));
         permissions.push_back(entry);
-    });
+    };
+    if (params.empty())
+        ReadRows(*this, origin, sql, read);
+    else
+        ReadRows(*this, origin, sql, params, read);
 }
 
 void LPermissionFactoryImpl::GetPermissions(std::vector<QVDB::SPermissionEntry>& permissions, int mask)
@@ -45,9 +50,8 @@ void LPermissionFactoryImpl::GetPermissions(std::vector<QVDB::SPermissionEntry>&
 void LPermissionFactoryImpl::GetServicePerms(LString service, std::vector<QVDB::SPermissionEntry>& permissions)
 {
     ReadEntries("LPermissionFactoryImpl::GetServicePerms",
-                CString("SELECT pm_suid, pm_uid, pm_name, pm_state FROM QVPermission WHERE pm_suid = ") +
-                    SqlText(service) + ";",
-                permissions);
+                "SELECT pm_suid, pm_uid, pm_name, pm_state FROM QVPermission WHERE pm_suid = ?;", permissions,
+                {_variant_t(service.c_str())});
 }
 
 bool LPermissionFactoryImpl::Add(const QVDB::SPermissionEntry& entry)

@@ -20,7 +20,8 @@ public:
     bool Add(const QVDB::SPermissionEntry& entry) override;
 
 private:
-    void ReadEntries(const char* origin, const CString& sql, std::vector<QVDB::SPermissionEntry>& permissions);
+    void ReadEntries(const char* origin, const CString& sql, std::vector<QVDB::SPermissionEntry>& permissions,
+                     const std::vector<_variant_t>& params = {});
 };
 
 } // namespace NGDB

@@ -51,23 +51,28 @@ TPtr<QVDB::IQuarrel> LQuarrelFactoryImpl::FindByUID(const LIdent& group)
     return found;
 }
 
-void LQuarrelFactoryImpl::ReadEntries(const char* origin, const CString& sql, std::vector<QVDB::SQuarrelEntry>& groups)
+void LQuarrelFactoryImpl::ReadEntries(const char* origin, const CString& sql, std::vector<QVDB::SQuarrelEntry>& groups,
+                                      const std::vector<_variant_t>& params)
 {
-    ReadRows(*this, origin, sql, [&] {
+    auto read = [&] {
         QVDB::SQuarrelEntry entry;
         entry.m_ident = LIdent(static_cast<int>(GetFieldLong("Q_UID")));
         GetFieldLString("Q_NAME", entry.m_strName);
         entry.m_nType = static_cast<int32_t>(GetFieldLong("Q_TYPE"));
         groups.push_back(entry);
-    });
+    };
+    if (params.empty())
+        ReadRows(*this, origin, sql, read);
+    else
+        ReadRows(*this, origin, sql, params, read);
 }
 
 void LQuarrelFactoryImpl::FindByName(const LString& name, std::vector<QVDB::SQuarrelEntry>& groups)
 {
     ReadEntries("LQuarrelFactoryImpl::FindByName",
-                CString("SELECT q_uid, q_name, q_type FROM QVQuarrel WHERE q_name = ") + SqlText(name) +
-                    " AND q_type <> " + SqlText(kImplicitGroup) + ";",
-                groups);
+                CString("SELECT q_uid, q_name, q_type FROM QVQuarrel WHERE q_name = ? AND q_type <> ") +
+                    SqlText(kImplicitGroup) + ";",
+                groups, {_variant_t(name.c_str())});
 }
 
 void LQuarrelFactoryImpl::FindByUser(const LIdent& user, std::vector<QVDB::SQuarrelEntry>& groups)

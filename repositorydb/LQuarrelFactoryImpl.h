@@ -22,7 +22,8 @@ public:
     void GetQuarrels(std::vector<QVDB::SQuarrelEntry>& groups) override;
 
 private:
-    void ReadEntries(const char* origin, const CString& sql, std::vector<QVDB::SQuarrelEntry>& groups);
+    void ReadEntries(const char* origin, const CString& sql, std::vector<QVDB::SQuarrelEntry>& groups,
+                     const std::vector<_variant_t>& params = {});
 };
 
 } // namespace NGDB

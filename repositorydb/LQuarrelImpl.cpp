@@ -16,8 +16,9 @@ LQuarrelImpl::LQuarrelImpl(const QVFC::TPtr<IDatabase>& database)
 
 bool LQuarrelImpl::Store()
 {
-    return Execute(CString("UPDATE QVQuarrel SET q_name = ") + SqlText(m_strName) + ", q_type = " + SqlText(m_nType) +
-                   " WHERE q_uid = " + SqlText(m_ident) + ";");
+    return Execute(CString("UPDATE QVQuarrel SET q_name = ?, q_type = ") + SqlText(m_nType) +
+                       " WHERE q_uid = " + SqlText(m_ident) + ";",
+                   {_variant_t(m_strName.c_str())});
 }
 
 bool LQuarrelImpl::Delete()

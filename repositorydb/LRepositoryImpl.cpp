@@ -192,7 +192,7 @@ bool LRepositoryImpl::AddOption(unsigned long user, const LString& name, const L
 
 bool LRepositoryImpl::Store()
 {
-    return Execute(CString("UPDATE QVRepository SET r_name = ") + SqlText(m_strName) + ";");
+    return Execute("UPDATE QVRepository SET r_name = ?;", {_variant_t(m_strName.c_str())});
 }
 
 QVFC::TPtr<QVDB::IUserSessionManager> LRepositoryImpl::GetUserSessionManager()

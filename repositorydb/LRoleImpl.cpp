@@ -15,8 +15,9 @@ LRoleImpl::LRoleImpl(int32_t number, const LString& name, const QVFC::TPtr<IData
 
 bool LRoleImpl::Store()
 {
-    return Execute(CString("UPDATE QVRole SET rl_name = ") + SqlText(m_strName) + ", rl_type = " + SqlText(m_nType) +
-                   " WHERE rl_uid = " + SqlText(m_nRoleId) + ";");
+    return Execute(CString("UPDATE QVRole SET rl_name = ?, rl_type = ") + SqlText(m_nType) +
+                       " WHERE rl_uid = " + SqlText(m_nRoleId) + ";",
+                   {_variant_t(m_strName.c_str())});
 }
 
 bool LRoleImpl::Delete()
@@ -24,10 +25,11 @@ bool LRoleImpl::Delete()
     return Execute(CString("DELETE FROM QVRole WHERE rl_uid = ") + SqlText(m_nRoleId) + ";");
 }
 
-CString LRoleImpl::PermissionRow(const LString& service, const LString& permission) const
+CString LRoleImpl::PermissionRow(const LString& service, const LString& permission,
+                                 std::vector<_variant_t>& params) const
 {
-    return CString(" WHERE rp_rluid = ") + SqlText(m_nRoleId) + " AND rp_suid = " + SqlText(service) +
-           " AND rp_pmuid = " + SqlText(permission) + ";";
+    params = {_variant_t(service.c_str()), _variant_t(permission.c_str())};
+    return CString(" WHERE rp_rluid = ") + SqlText(m_nRoleId) + " AND rp_suid = ? AND rp_pmuid = ?;";
 }
 
 void LRoleImpl::GetPermissions(std::vector<QVDB::SPermissionEntry>& permissions)
@@ -47,35 +49,42 @@ void LRoleImpl::GetPermissions(std::vector<QVDB::SPermissionEntry>& permissions)
 
 bool LRoleImpl::HasPermission(LString service, LString permission)
 {
-    const CString sql = CString("SELECT 1 AS ret FROM QVRolePermission WHERE rp_suid = ") + SqlText(service) +
-                        " AND rp_pmuid = " + SqlText(permission) + " AND rp_rluid = " + SqlText(m_nRoleId) + ";";
+    const CString sql = CString("SELECT 1 AS ret FROM QVRolePermission WHERE rp_suid = ? AND rp_pmuid = ? AND "
+                                "rp_rluid = ") +
+                        SqlText(m_nRoleId) + ";";
     bool found = false;
-    ReadRows(*this, "LRoleImpl::HasPermission", sql, [&] { found = true; });
+    ReadRows(*this, "LRoleImpl::HasPermission", sql, {_variant_t(service.c_str()), _variant_t(permission.c_str())},
+             [&] { found = true; });
     return found;
 }
 
 bool LRoleImpl::AddPermission(LString service, LString permission, int state)
 {
     return Execute(CString("INSERT INTO QVRolePermission (rp_rluid, rp_suid, rp_pmuid, rp_state) VALUES (") +
-                   SqlText(m_nRoleId) + ", " + SqlText(service) + ", " + SqlText(permission) + ", " + SqlText(state) +
-                   ");");
+                       SqlText(m_nRoleId) + ", ?, ?, " + SqlText(state) + ");",
+                   {_variant_t(service.c_str()), _variant_t(permission.c_str())});
 }
 
 bool LRoleImpl::RemovePermission(LString service, LString permission)
 {
-    return Execute(CString("DELETE FROM QVRolePermission") + PermissionRow(service, permission));
+    std::vector<_variant_t> params;
+    const CString row = PermissionRow(service, permission, params);
+    return Execute(CString("DELETE FROM QVRolePermission") + row, params);
 }
 
 bool LRoleImpl::SetPermissionState(LString service, LString permission, int bits)
 {
-    return Execute(CString("UPDATE QVRolePermission SET rp_state = (rp_state | ") + SqlText(bits) + ")" +
-                   PermissionRow(service, permission));
+    std::vector<_variant_t> params;
+    const CString row = PermissionRow(service, permission, params);
+    return Execute(CString("UPDATE QVRolePermission SET rp_state = (rp_state | ") + SqlText(bits) + ")" + row, params);
 }
 
 bool LRoleImpl::ClearPermissionState(LString service, LString permission, int bits)
 {
-    return Execute(CString("UPDATE QVRolePermission SET rp_state = (rp_state & ") + SqlText(~bits) + ")" +
-                   PermissionRow(service, permission));
+    std::vector<_variant_t> params;
+    const CString row = PermissionRow(service, permission, params);
+    return Execute(CString("UPDATE QVRolePermission SET rp_state = (rp_state & ") + SqlText(~bits) + ")" + row,
+                   params);
 }
 
 } // namespace NGDB

@@ -25,7 +25,9 @@ public:
 
 private:
     // " WHERE rp_rluid = … AND rp_suid = … AND rp_pmuid = …;"
-    CString PermissionRow(const QVFC::LString& service, const QVFC::LString& permission) const;
+    // The row's condition, the service and permission bound to its markers (`params`).
+    CString PermissionRow(const QVFC::LString& service, const QVFC::LString& permission,
+                          std::vector<_variant_t>& params) const;
 };
 
 } // namespace NGDB

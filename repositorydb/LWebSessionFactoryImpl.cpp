@@ -176,6 +176,8 @@ void LWebSessionFactoryImpl::ExpireAndListSessions(const LString& expiryId, int 
 
 void LWebSessionFactoryImpl::GetExpiredSessions(const LString& expiryId, SessionList& list)
 {
+    // From the open to the last row: the factory's result set is shared by its callers' threads.
+    QVFC::LScopedLock lock(GetDatabaseLock());
     if (!DoOpen("SELECT WS_SESSIONID, WS_CASEDBCONN FROM QvWebSession WHERE WS_EXPIRYID = ?", {Text(expiryId)}))
         return;
     if (MoveFirst()) {

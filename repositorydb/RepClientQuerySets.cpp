@@ -1,7 +1,6 @@
 #include "repositorydb/RepClientQuerySets.h"
 
 #include "CorvantisDB/CDataRestriction.h"
-#include "CorvantisDB/SqlEscape.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "repositorydb/RepositoryDefaults.h"
 #include "repositorydb/RepositorySchema.h"
@@ -165,10 +164,13 @@ bool CActiveDirectoryOptionQuerySet::HasAuthDomain()
     return found;
 }
 
-bool CActiveDirectoryOptionQuerySet::Run(const std::string& sql, const char* where)
+bool CActiveDirectoryOptionQuerySet::Run(const std::string& sql, const char* where,
+                                         const std::vector<_variant_t>& params)
 {
     std::string error;
-    if (GetDatabase() && GetDatabase()->ExecuteNoRecords(sql, &error))
+    if (GetDatabase() &&
+        (params.empty() ? GetDatabase()->ExecuteNoRecords(sql, &error)
+                        : GetDatabase()->ExecuteNoRecords(sql, params, &error)))
         return true;
     CXLogPPErrorF("%s\t%s", error.c_str(), where);
     return false;
@@ -184,25 +186,27 @@ bool CActiveDirectoryOptionQuerySet::ClearActiveDirectoryOptions()
 }
 
 namespace {
-CString InsertOption(CActiveDirectoryOptionQuerySet& set, const char* key, const char* value)
+// The value comes from the directory: it is bound, never written into the statement.
+CString InsertOption(CActiveDirectoryOptionQuerySet& set)
 {
     CString sql;
-    sql.Format("INSERT INTO %s ( %s, %s ) VALUES ('%s', '%s');", set.GetTableName(RS::QVREPOPTIONS).GetString(),
+    sql.Format("INSERT INTO %s ( %s, %s ) VALUES (?, ?);", set.GetTableName(RS::QVREPOPTIONS).GetString(),
                set.GetFieldName(RS::QVREPOPTIONS, RS::RO_KEY).GetString(),
-               set.GetFieldName(RS::QVREPOPTIONS, RS::RO_VALUE).GetString(), key,
-               EscapeSqlQuotes(value ? value : "").GetString());
+               set.GetFieldName(RS::QVREPOPTIONS, RS::RO_VALUE).GetString());
     return sql;
 }
 } // namespace
 
 bool CActiveDirectoryOptionQuerySet::SetActiveDirectoryDomain(const char* domain)
 {
-    return Run(InsertOption(*this, Keys::kAuthDomain, domain).str(), CXLOG_WHERE.c_str());
+    return Run(InsertOption(*this).str(), CXLOG_WHERE.c_str(),
+               {_variant_t(Keys::kAuthDomain), _variant_t(domain ? domain : "")});
 }
 
 bool CActiveDirectoryOptionQuerySet::SetActiveDirectoryDomainSid(const char* domainSid)
 {
-    return Run(InsertOption(*this, Keys::kAuthDomainSid, domainSid).str(), CXLOG_WHERE.c_str());
+    return Run(InsertOption(*this).str(), CXLOG_WHERE.c_str(),
+               {_variant_t(Keys::kAuthDomainSid), _variant_t(domainSid ? domainSid : "")});
 }
 
 bool CActiveDirectoryOptionQuerySet::SetActiveDirectoryOptions(const char* domain, const char* domainSid)

@@ -59,7 +59,7 @@ public:
     bool SetActiveDirectoryDomainSid(const char* domainSid);
 
 private:
-    bool Run(const std::string& sql, const char* where);
+    bool Run(const std::string& sql, const char* where, const std::vector<_variant_t>& params = {});
 };
 
 namespace RepositoryOptionKeys {

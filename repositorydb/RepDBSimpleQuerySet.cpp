@@ -56,23 +56,6 @@ CString SqlText(unsigned long number)
     return SqlText(static_cast<int>(static_cast<int32_t>(static_cast<uint32_t>(number))));
 }
 
-CString SqlText(const LString& text)
-{
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c;
-        if (c == '\'')
-            quoted += '\'';
-    }
-    quoted += '\'';
-    return CString(quoted);
-}
-
-CString SqlText(const char* text)
-{
-    return SqlText(LString(text ? text : ""));
-}
-
 CString SqlText(const LDate& date)
 {
     return CString(static_cast<const std::string&>(date.Format("'%Y-%m-%d %H:%M:%S'")));
@@ -176,6 +159,12 @@ void CRepDBSimpleQuerySet::Rebind()
     if (IsOpen())
         Close();
     m_pConnection = current;
+}
+
+bool CRepDBSimpleQuerySet::Close()
+{
+    QVFC::LScopedLock lock(GetDatabaseLock());
+    return CSimpleQuerySet::Close();
 }
 
 bool CRepDBSimpleQuerySet::DoOpen(const CString& sql)

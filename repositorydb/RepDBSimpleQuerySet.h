@@ -23,9 +23,9 @@ CString SqlHexText(const QVFC::LIdent& ident);
 CString SqlText(int number);
 // Printed as a signed 32-bit number, as the stored ids are (4294967295 gives -1).
 CString SqlText(unsigned long number);
-// In apostrophes, each apostrophe doubled.
-CString SqlText(const QVFC::LString& text);
-CString SqlText(const char* text);
+// Text is never written into SQL: it is bound to a "?" marker (DoOpen/Execute with params).
+CString SqlText(const QVFC::LString& text) = delete;
+CString SqlText(const char* text) = delete;
 // The local time as '%Y-%m-%d %H:%M:%S'.
 CString SqlText(const QVFC::LDate& date);
 
@@ -60,6 +60,10 @@ public:
     // the text alone, so that no value (a password, an answer) reaches the log.
     bool DoOpen(const CString& sql, const std::vector<_variant_t>& params);
     bool Execute(const CString& sql, const std::vector<_variant_t>& params);
+    // Under the lock too: a factory's result set is shared by the threads that use the
+    // factory (the document's load thread and its user-interface thread), and a close after
+    // the lock was let go would close the other thread's rows while it reads them.
+    bool Close() override;
 
     // 1 read, 2 empty or NULL, 0 failure.
     int GetFieldLString(const char* column, QVFC::LString& out);

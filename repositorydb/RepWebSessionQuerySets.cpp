@@ -72,20 +72,28 @@ bool CRepWebSessionQuerySet::AddNew()
         return false;
     const CDbDialect& dialect = db->GetDialect();
     auto column = [&](int32_t field) { return db->GetFieldName(RS::QVWEBSESSION, field); };
-    auto quoted = [&](const CString& text) { return dialect.TextLiteral(text.str()); };
-    auto quotedOrNull = [&](const CString& text) { return text.IsEmpty() ? std::string("NULL") : quoted(text); };
+    // The texts are bound; the session id is a GUID the program formats itself.
+    std::vector<_variant_t> params;
+    auto bound = [&](const CString& text) {
+        params.emplace_back(text.GetString());
+        return std::string("?");
+    };
+    auto boundOrNull = [&](const CString& text) { return text.IsEmpty() ? std::string("NULL") : bound(text); };
     std::string columns;
     for (int32_t field = RS::WS_SESSIONID; field <= RS::WS_CLIENTMACHINE; ++field)
         columns += (columns.empty() ? "" : ", ") + column(field);
-    const std::string sql = "INSERT INTO " + db->GetTableName(RS::QVWEBSESSION) + " (" + columns + ")VALUES (" +
-                            dialect.TextLiteral(SessionGuidText(m_strSessionId.GetString())) + ", " +
-                            std::to_string(m_nUserId) + ", " + std::to_string(m_nCaseId) + ", " + dialect.UtcNow() +
-                            ", " + quoted(m_strCaseDbConn) + ", " + quoted(m_strCaseFolder) + ", " +
-                            quoted(m_strExpiryId) + ", " + quotedOrNull(m_strAccessToken) + ", " +
-                            quotedOrNull(m_strClientApplication) + ", " + std::to_string(m_nFlags) + ", " +
-                            quotedOrNull(m_strClientMachine) + ")";
+    std::string sql = "INSERT INTO " + db->GetTableName(RS::QVWEBSESSION) + " (" + columns + ")VALUES (" +
+                      dialect.TextLiteral(SessionGuidText(m_strSessionId.GetString())) + ", " +
+                      std::to_string(m_nUserId) + ", " + std::to_string(m_nCaseId) + ", " + dialect.UtcNow();
+    sql += ", " + bound(m_strCaseDbConn);
+    sql += ", " + bound(m_strCaseFolder);
+    sql += ", " + bound(m_strExpiryId);
+    sql += ", " + boundOrNull(m_strAccessToken);
+    sql += ", " + boundOrNull(m_strClientApplication);
+    sql += ", " + std::to_string(m_nFlags);
+    sql += ", " + boundOrNull(m_strClientMachine) + ")";
     std::string error;
-    if (db->ExecuteNoRecords(sql, &error))
+    if (db->ExecuteNoRecords(sql, params, &error))
         return true;
     CXLogPPErrorF("CRepWebSessionQuerySet::AddNew - the session row was not written: %s", error.c_str());
     return false;

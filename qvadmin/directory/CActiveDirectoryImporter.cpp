@@ -4,6 +4,7 @@
 #include "foundation/LTrace.h"
 #include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/directory/CActiveDirectory.h"
+#include "platform/win/Utf8.h"
 
 #include <algorithm>
 
@@ -58,12 +59,14 @@ QVFC::LString CActiveDirectoryImporter::NewUsersPassword(const CString& defaultP
             throw CString("The directory password could not be made: the system's random source failed.");
         return password;
     }
+    // The limits count characters, as the list file and the first administrator do.
+    const size_t length = Utf8Length(std::string_view(defaultPassword.GetString()));
     CString text;
-    if (defaultPassword.GetLength() < kMinPassword) {
+    if (length < kMinPassword) {
         text.Format("Password must be a minimum of %d characters!", kMinPassword);
         throw text;
     }
-    if (defaultPassword.GetLength() > kMaxPassword) {
+    if (length > kMaxPassword) {
         text.Format("Password can be a maximum of %d characters!", kMaxPassword);
         throw text;
     }

@@ -13,7 +13,7 @@ using QVFC::LString;
 
 namespace AdminBulk {
 
-void Walk(const SWalk& walk, const CEntitySelection& selection, bool show, const Step& step)
+bool Walk(const SWalk& walk, const CEntitySelection& selection, bool show, const Step& step)
 {
     std::vector<LString> failed;
     std::unique_ptr<IProgressWindow> progress;
@@ -50,6 +50,7 @@ void Walk(const SWalk& walk, const CEntitySelection& selection, bool show, const
         else
             CXLogPPErrorF("%s: %d item(s) failed", walk.title, static_cast<int>(failed.size()));
     }
+    return failed.empty();
 }
 
 CCommandSpan::CCommandSpan(CAdminDoc& doc) : m_doc(doc)

@@ -29,8 +29,8 @@ struct SWalk {
 using Step = std::function<bool(const CEntity& item)>;
 
 // Walks the selection in key order; without `show` no progress window is opened (the summary
-// still is).
-void Walk(const SWalk& walk, const CEntitySelection& selection, bool show, const Step& step);
+// still is). Answers whether every item was done (a skipped error counts as done).
+bool Walk(const SWalk& walk, const CEntitySelection& selection, bool show, const Step& step);
 
 // A bulk command's span: merges wait while it runs, and the lost-connection message goes out
 // at its end when one was requested.

@@ -6,6 +6,10 @@
 #include "qvadmin/document/CAdminDocBulk.h"
 #include "repositorydb/QvdbException.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 using AdminBulk::CCommandSpan;
 using AdminBulk::SWalk;
 using QVFC::LIdent;
@@ -32,24 +36,52 @@ auto FindFixed(CAdminDoc& doc, Fetch fetch, const char* missing) -> decltype(fet
     }
 }
 
-// Only a raised error lists the item. A relation call answers false also for a link that is
-// there already, so a false answer is logged (and no audit row written) but not listed.
-template <class Object, class Link, class Audit>
-bool LinkThenAudit(Object& fixed, const CEntity& item, Link link, Audit audit)
+template <class Entry>
+bool Holds(const std::vector<Entry>& list, const LIdent& ident)
 {
-    if ((fixed.*link)(item.m_id))
-        audit(item.m_id);
-    else
-        CXLogPPWarnF("The link with '%s' was not written", item.m_strName.c_str());
-    return true;
+    return std::any_of(list.begin(), list.end(), [&](const Entry& entry) { return entry.m_ident == ident; });
 }
 
+// A link is done when the call wrote it (its audit row follows) or when it was there already
+// (logged, no audit row). Any other false answer is a failure: the item is listed and the
+// command answers false, so that nobody takes an unwritten link for a written one. `linked`
+// says whether the link is there now; null for the calls that answer true for an existing
+// link themselves.
+// Whether the entity's list of the given kind holds the item, as a link's presence test.
+template <class Entry, class Object>
+std::function<bool(const LIdent&)> Lists(Object& fixed, void (Object::*read)(std::vector<Entry>&))
+{
+    return [&fixed, read](const LIdent& ident) {
+        std::vector<Entry> list;
+        (fixed.*read)(list);
+        return Holds(list, ident);
+    };
+}
+
+template <class Object, class Link, class Audit>
+bool LinkThenAudit(Object& fixed, const CEntity& item, Link link, const std::function<bool(const LIdent&)>& linked,
+                   Audit audit)
+{
+    if ((fixed.*link)(item.m_id)) {
+        audit(item.m_id);
+        return true;
+    }
+    if (linked && linked(item.m_id)) {
+        CXLogPPWarnF("The link with '%s' is there already", item.m_strName.c_str());
+        return true;
+    }
+    CXLogPPErrorF("The link with '%s' was not written", item.m_strName.c_str());
+    return false;
+}
+
+// A removal answers true also when there was nothing to remove, so a false answer is a failure.
 template <class Object, class Call>
 bool Unlink(Object& fixed, const CEntity& item, Call unlink)
 {
-    if (!(fixed.*unlink)(item.m_id))
-        CXLogPPWarnF("The link with '%s' was not removed", item.m_strName.c_str());
-    return true;
+    if ((fixed.*unlink)(item.m_id))
+        return true;
+    CXLogPPErrorF("The link with '%s' was not removed", item.m_strName.c_str());
+    return false;
 }
 
 } // namespace
@@ -63,13 +95,12 @@ bool CAdminDoc::AddCaseQuarrels(const LIdent& caseIdent, const CEntitySelection&
     TPtr<QVDB::ICase> fixed = FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
     if (!fixed)
         return false;
-    AdminBulk::Walk(SWalk{"Adding groups to case ...", 61498, 716, kExists, kBefore}, groups, show,
-                    [&](const CEntity& item) {
-                        return LinkThenAudit(*fixed, item, &QVDB::ICase::AddQuarrel, [&](const LIdent& group) {
-                            fixed->AuditQuarrelAdded(fixed->GetIdent(), group);
-                        });
-                    });
-    return true;
+    const auto audit = [&](const LIdent& group) { fixed->AuditQuarrelAdded(fixed->GetIdent(), group); };
+    const auto linked = Lists(*fixed, &QVDB::ICase::GetQuarrels);
+    const SWalk walk{"Adding groups to case ...", 61498, 716, kExists, kBefore};
+    return AdminBulk::Walk(walk, groups, show, [&](const CEntity& item) {
+        return LinkThenAudit(*fixed, item, &QVDB::ICase::AddQuarrel, linked, audit);
+    });
 }
 
 bool CAdminDoc::AddCaseUsers(const LIdent& caseIdent, const CEntitySelection& users, bool show)
@@ -79,13 +110,11 @@ bool CAdminDoc::AddCaseUsers(const LIdent& caseIdent, const CEntitySelection& us
     TPtr<QVDB::ICase> fixed = FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
     if (!fixed)
         return false;
-    AdminBulk::Walk(SWalk{"Adding users to case ...", 61497, 715, kExists, kBefore}, users, show,
-                    [&](const CEntity& item) {
-                        return LinkThenAudit(*fixed, item, &QVDB::ICase::AddUser, [&](const LIdent& user) {
-                            fixed->AuditUserAdded(fixed->GetIdent(), user);
-                        });
-                    });
-    return true;
+    const auto audit = [&](const LIdent& user) { fixed->AuditUserAdded(fixed->GetIdent(), user); };
+    const SWalk walk{"Adding users to case ...", 61497, 715, kExists, kBefore};
+    return AdminBulk::Walk(walk, users, show, [&](const CEntity& item) {
+        return LinkThenAudit(*fixed, item, &QVDB::ICase::AddUser, nullptr, audit);
+    });
 }
 
 bool CAdminDoc::RemoveCaseQuarrels(const LIdent& caseIdent, const CEntitySelection& groups)
@@ -95,9 +124,8 @@ bool CAdminDoc::RemoveCaseQuarrels(const LIdent& caseIdent, const CEntitySelecti
     TPtr<QVDB::ICase> fixed = FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
     if (!fixed)
         return false;
-    AdminBulk::Walk(SWalk{"Removing groups from case ...", 61492, 710, kMissing, kAfter}, groups, true,
-                    [&](const CEntity& item) { return Unlink(*fixed, item, &QVDB::ICase::RemoveQuarrel); });
-    return true;
+    return AdminBulk::Walk(SWalk{"Removing groups from case ...", 61492, 710, kMissing, kAfter}, groups, true,
+                           [&](const CEntity& item) { return Unlink(*fixed, item, &QVDB::ICase::RemoveQuarrel); });
 }
 
 bool CAdminDoc::RemoveCaseUsers(const LIdent& caseIdent, const CEntitySelection& users)
@@ -107,9 +135,8 @@ bool CAdminDoc::RemoveCaseUsers(const LIdent& caseIdent, const CEntitySelection&
     TPtr<QVDB::ICase> fixed = FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
     if (!fixed)
         return false;
-    AdminBulk::Walk(SWalk{"Removing users from case ...", 61491, 709, kMissing, kAfter}, users, true,
-                    [&](const CEntity& item) { return Unlink(*fixed, item, &QVDB::ICase::RemoveUser); });
-    return true;
+    return AdminBulk::Walk(SWalk{"Removing users from case ...", 61491, 709, kMissing, kAfter}, users, true,
+                           [&](const CEntity& item) { return Unlink(*fixed, item, &QVDB::ICase::RemoveUser); });
 }
 
 // ---- the fixed entity is a group ----
@@ -121,13 +148,12 @@ bool CAdminDoc::AddQuarrelCases(const LIdent& group, const CEntitySelection& cas
     TPtr<QVDB::IQuarrel> fixed = FindFixed(*this, [&] { return GetQuarrel(group); }, "Quarrel not found");
     if (!fixed)
         return false;
-    AdminBulk::Walk(SWalk{"Adding group to cases ...", 61495, 713, kExists, kAfter}, cases, true,
-                    [&](const CEntity& item) {
-                        return LinkThenAudit(*fixed, item, &QVDB::IQuarrel::AddCase, [&](const LIdent& caseIdent) {
-                            fixed->AuditCaseAdded(fixed->GetIdent(), caseIdent);
-                        });
-                    });
-    return true;
+    const auto audit = [&](const LIdent& caseIdent) { fixed->AuditCaseAdded(fixed->GetIdent(), caseIdent); };
+    const auto linked = Lists(*fixed, &QVDB::IQuarrel::GetCases);
+    const SWalk walk{"Adding group to cases ...", 61495, 713, kExists, kAfter};
+    return AdminBulk::Walk(walk, cases, true, [&](const CEntity& item) {
+        return LinkThenAudit(*fixed, item, &QVDB::IQuarrel::AddCase, linked, audit);
+    });
 }
 
 bool CAdminDoc::AddQuarrelUsers(const LIdent& group, const CEntitySelection& users, bool show)
@@ -137,13 +163,12 @@ bool CAdminDoc::AddQuarrelUsers(const LIdent& group, const CEntitySelection& use
     TPtr<QVDB::IQuarrel> fixed = FindFixed(*this, [&] { return GetQuarrel(group); }, "Quarrel not found");
     if (!fixed)
         return false;
-    AdminBulk::Walk(SWalk{"Adding users to group ...", 61496, 714, kExists, kBefore}, users, show,
-                    [&](const CEntity& item) {
-                        return LinkThenAudit(*fixed, item, &QVDB::IQuarrel::AddUser, [&](const LIdent& user) {
-                            fixed->AuditUserAdded(fixed->GetIdent(), user);
-                        });
-                    });
-    return true;
+    const auto audit = [&](const LIdent& user) { fixed->AuditUserAdded(fixed->GetIdent(), user); };
+    const auto linked = Lists(*fixed, &QVDB::IQuarrel::GetUsers);
+    const SWalk walk{"Adding users to group ...", 61496, 714, kExists, kBefore};
+    return AdminBulk::Walk(walk, users, show, [&](const CEntity& item) {
+        return LinkThenAudit(*fixed, item, &QVDB::IQuarrel::AddUser, linked, audit);
+    });
 }
 
 bool CAdminDoc::AddQuarrelUsers(const LIdent& group, const std::vector<LIdent>& users)
@@ -173,9 +198,8 @@ bool CAdminDoc::RemoveQuarrelCases(const LIdent& group, const CEntitySelection& 
     TPtr<QVDB::IQuarrel> fixed = FindFixed(*this, [&] { return GetQuarrel(group); }, "Quarrel not found");
     if (!fixed)
         return false;
-    AdminBulk::Walk(SWalk{"Removing group from cases ...", 61489, 707, kMissing, kAfter}, cases, true,
-                    [&](const CEntity& item) { return Unlink(*fixed, item, &QVDB::IQuarrel::RemoveCase); });
-    return true;
+    return AdminBulk::Walk(SWalk{"Removing group from cases ...", 61489, 707, kMissing, kAfter}, cases, true,
+                           [&](const CEntity& item) { return Unlink(*fixed, item, &QVDB::IQuarrel::RemoveCase); });
 }
 
 bool CAdminDoc::RemoveQuarrelUsers(const LIdent& group, const CEntitySelection& users)
@@ -185,9 +209,8 @@ bool CAdminDoc::RemoveQuarrelUsers(const LIdent& group, const CEntitySelection& 
     TPtr<QVDB::IQuarrel> fixed = FindFixed(*this, [&] { return GetQuarrel(group); }, "Quarrel not found");
     if (!fixed)
         return false;
-    AdminBulk::Walk(SWalk{"Removing users from group ...", 61490, 708, kMissing, kAfter}, users, true,
-                    [&](const CEntity& item) { return Unlink(*fixed, item, &QVDB::IQuarrel::RemoveUser); });
-    return true;
+    return AdminBulk::Walk(SWalk{"Removing users from group ...", 61490, 708, kMissing, kAfter}, users, true,
+                           [&](const CEntity& item) { return Unlink(*fixed, item, &QVDB::IQuarrel::RemoveUser); });
 }
 
 // ---- the fixed entity is a user ----
@@ -199,13 +222,11 @@ bool CAdminDoc::AddUserCases(const LIdent& user, const CEntitySelection& cases)
     TPtr<QVDB::IUser> fixed = FindFixed(*this, [&] { return GetUser(user); }, "User not found");
     if (!fixed)
         return false;
-    AdminBulk::Walk(SWalk{"Adding user to cases ...", 61493, 711, kExists, kAfter}, cases, true,
-                    [&](const CEntity& item) {
-                        return LinkThenAudit(*fixed, item, &QVDB::IUser::AddCase, [&](const LIdent& caseIdent) {
-                            fixed->AuditCaseAdded(fixed->GetIdent(), caseIdent);
-                        });
-                    });
-    return true;
+    const auto audit = [&](const LIdent& caseIdent) { fixed->AuditCaseAdded(fixed->GetIdent(), caseIdent); };
+    const SWalk walk{"Adding user to cases ...", 61493, 711, kExists, kAfter};
+    return AdminBulk::Walk(walk, cases, true, [&](const CEntity& item) {
+        return LinkThenAudit(*fixed, item, &QVDB::IUser::AddCase, nullptr, audit);
+    });
 }
 
 bool CAdminDoc::AddUserQuarrels(const LIdent& user, const CEntitySelection& groups)
@@ -215,13 +236,12 @@ bool CAdminDoc::AddUserQuarrels(const LIdent& user, const CEntitySelection& grou
     TPtr<QVDB::IUser> fixed = FindFixed(*this, [&] { return GetUser(user); }, "User not found");
     if (!fixed)
         return false;
-    AdminBulk::Walk(SWalk{"Adding user to groups ...", 61494, 712, kExists, kAfter}, groups, true,
-                    [&](const CEntity& item) {
-                        return LinkThenAudit(*fixed, item, &QVDB::IUser::AddQuarrel, [&](const LIdent& group) {
-                            fixed->AuditQuarrelAdded(fixed->GetIdent(), group);
-                        });
-                    });
-    return true;
+    const auto audit = [&](const LIdent& group) { fixed->AuditQuarrelAdded(fixed->GetIdent(), group); };
+    const auto linked = Lists(*fixed, &QVDB::IUser::GetQuarrels);
+    const SWalk walk{"Adding user to groups ...", 61494, 712, kExists, kAfter};
+    return AdminBulk::Walk(walk, groups, true, [&](const CEntity& item) {
+        return LinkThenAudit(*fixed, item, &QVDB::IUser::AddQuarrel, linked, audit);
+    });
 }
 
 bool CAdminDoc::RemoveUserCases(const LIdent& user, const CEntitySelection& cases)
@@ -231,9 +251,8 @@ bool CAdminDoc::RemoveUserCases(const LIdent& user, const CEntitySelection& case
     TPtr<QVDB::IUser> fixed = FindFixed(*this, [&] { return GetUser(user); }, "User not found");
     if (!fixed)
         return false;
-    AdminBulk::Walk(SWalk{"Removing user from cases ...", 61487, 705, kMissing, kAfter}, cases, true,
-                    [&](const CEntity& item) { return Unlink(*fixed, item, &QVDB::IUser::RemoveCase); });
-    return true;
+    return AdminBulk::Walk(SWalk{"Removing user from cases ...", 61487, 705, kMissing, kAfter}, cases, true,
+                           [&](const CEntity& item) { return Unlink(*fixed, item, &QVDB::IUser::RemoveCase); });
 }
 
 bool CAdminDoc::RemoveUserQuarrels(const LIdent& user, const CEntitySelection& groups)
@@ -243,7 +262,6 @@ bool CAdminDoc::RemoveUserQuarrels(const LIdent& user, const CEntitySelection& g
     TPtr<QVDB::IUser> fixed = FindFixed(*this, [&] { return GetUser(user); }, "User not found");
     if (!fixed)
         return false;
-    AdminBulk::Walk(SWalk{"Removing user from groups ...", 61488, 706, kMissing, kAfter}, groups, true,
-                    [&](const CEntity& item) { return Unlink(*fixed, item, &QVDB::IUser::RemoveQuarrel); });
-    return true;
+    return AdminBulk::Walk(SWalk{"Removing user from groups ...", 61488, 706, kMissing, kAfter}, groups, true,
+                           [&](const CEntity& item) { return Unlink(*fixed, item, &QVDB::IUser::RemoveQuarrel); });
 }

@@ -20,8 +20,6 @@ TEST(SqlText, ValuesBecomeSqlText)
         CString text;
         const char* expected;
     } cases[] = {
-        {SqlText(LString("O'Brien")), "'O''Brien'"},
-        {SqlText(LString("")), "''"},
         {SqlText(LIdent()), "0"},
         {SqlText(LIdent(42)), "42"},
         {SqlText(LIdent(reinterpret_cast<const char*>(max), 4)), "-1"},

@@ -125,6 +125,39 @@ TEST_P(AdminDocCommands, EveryRelationCommandLinksAndUnlinksUnderItsTitle)
     EXPECT_TRUE(m_ui.CallsOf("ShowErrors").empty());
 }
 
+// A link that is not written is a failure: listed in the summary and answered false, so that
+// a true answer means the links are in the database. One that is there already is no failure.
+TEST_P(AdminDocCommands, UnwrittenLinksAreFailuresAndExistingOnesAreNot)
+{
+    const LIdent ghost(987654); // no such row: the link breaks the foreign key
+    const CEntitySelection users{{m_ivan, Entity(CEntity::eUser, m_ivan, "ivan")},
+                                 {ghost, Entity(CEntity::eUser, ghost, "ghost")}};
+    const CEntitySelection groups{{m_staff, Entity(CEntity::eQuarrel, m_staff, "Staff")},
+                                  {ghost, Entity(CEntity::eQuarrel, ghost, "ghost")}};
+    const CEntitySelection cases{{m_fresh, Entity(CEntity::eCase, m_fresh, "Fresh")},
+                                 {ghost, Entity(CEntity::eCase, ghost, "ghost")}};
+    const std::pair<const char*, std::function<bool()>> rows[] = {
+        {"AddCaseUsers", [&] { return m_doc->AddCaseUsers(m_fresh, users, true); }},
+        {"AddCaseQuarrels", [&] { return m_doc->AddCaseQuarrels(m_fresh, groups, true); }},
+        {"AddQuarrelCases", [&] { return m_doc->AddQuarrelCases(m_staff, cases); }},
+        {"AddQuarrelUsers", [&] { return m_doc->AddQuarrelUsers(m_staff, users, true); }},
+        {"AddUserCases", [&] { return m_doc->AddUserCases(m_carl, cases); }},
+        {"AddUserQuarrels", [&] { return m_doc->AddUserQuarrels(m_carl, groups); }},
+    };
+    for (const auto& [name, run] : rows) {
+        const size_t summaries = m_ui.CallsOf("ShowErrors").size();
+        EXPECT_FALSE(run()) << name;
+        ASSERT_EQ(summaries + 1, m_ui.CallsOf("ShowErrors").size()) << name;
+        EXPECT_EQ("ghost", m_ui.CallsOf("ShowErrors").back().text) << name;
+        // The second time the good half is there already and only the broken link fails.
+        EXPECT_FALSE(run()) << name;
+        EXPECT_EQ("ghost", m_ui.CallsOf("ShowErrors").back().text) << name;
+    }
+    std::vector<QVDB::SUserEntry> members;
+    Group(m_staff)->GetUsers(members);
+    EXPECT_EQ(2u, members.size()) << "ivan and carl, each once";
+}
+
 TEST_P(AdminDocCommands, MissingFixedEntityChangesNothingAndOpensNothing)
 {
     const LIdent gone(987654);

@@ -131,6 +131,11 @@ TEST_P(Importer, PasswordRulesStopTheImportBeforeAnyWrite)
         {"12345", "Password must be a minimum of 6 characters!"},
         {"", "Password must be a minimum of 6 characters!"},
         {"123456789012345678901", "Password can be a maximum of 20 characters!"},
+        // Characters count, not bytes: five two-byte letters are too few, 21 too many.
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "Password must be a minimum of 6 characters!"},
+        {"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"
+         "12345678901234",
+         "Password can be a maximum of 20 characters!"},
     };
     for (const auto& [password, message] : refused) {
         try {
@@ -145,6 +150,18 @@ TEST_P(Importer, PasswordRulesStopTheImportBeforeAnyWrite)
     // Without users the rules do not apply: only the groups are imported.
     EXPECT_NO_THROW(Import({}, {AdGroup("Empty")}, "12345"));
     EXPECT_EQ(users, BuilderScalar("SELECT COUNT(*) FROM QVUSER"));
+    // Twenty three-byte characters are 60 bytes and still within the limit; three two-byte ones
+    // (six bytes) are too few, six of them are enough.
+    const std::string euros = [] {
+        std::string text;
+        for (int i = 0; i < 20; ++i)
+            text += "\xE2\x82\xAC";
+        return text;
+    }();
+    EXPECT_NO_THROW(Import({AdUser("euro", "", "", false)}, {}, euros.c_str()));
+    EXPECT_EQ(euros, m_users->FindByUsername("euro")->GetPassword().GetClearText());
+    EXPECT_THROW(Import({AdUser("short", "", "", false)}, {}, "\xC3\xA9\xC3\xA9\xC3\xA9"), CString);
+    EXPECT_NO_THROW(Import({AdUser("accents", "", "", false)}, {}, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"));
     for (const char* bound : {"123456", "12345678901234567890"})
         EXPECT_NO_THROW(Import({AdUser(bound, "", "", false)}, {}, bound)) << bound;
     EXPECT_EQ("123456", m_users->FindByUsername("123456")->GetPassword().GetClearText());

@@ -98,15 +98,22 @@ TEST_P(AdminAuditRows, WithoutASessionTheRowHasNoSessionAndNoAdministrator)
     EXPECT_EQ(1, Scalar("SELECT count(*) FROM QVAUDITADMIN"));
 }
 
-TEST(AdminAuditSql, UsesTheEngineRowWindowAndClockAndQuotesTheHost)
+TEST(AdminAuditSql, UsesTheEngineRowWindowAndClockAndBindsTheTexts)
 {
     AdminAuditRow row(Ev::eCaseDeleted);
     row.modified = AuditName::OfCase(LIdent(static_cast<int32_t>(7)));
-    const std::string sql = NGDB::AdminAuditSql(CDbDialect::Reference(), row, "it's-host").str();
-    EXPECT_NE(std::string::npos, sql.find("(SELECT TOP 1 AS_UID FROM QVAUDITSESSION WHERE AS_CLIENTMACHINE = "
-                                          "'it''s-host' AND AS_APP_LOGIN = 2 ORDER BY AS_UID DESC)")) << sql;
+    row.affected = AuditName::Text("it's");
+    std::vector<_variant_t> params;
+    const std::string sql = NGDB::AdminAuditSql(CDbDialect::Reference(), row, "it's-host", params).str();
+    EXPECT_NE(std::string::npos, sql.find("(SELECT TOP 1 AS_UID FROM QVAUDITSESSION WHERE AS_CLIENTMACHINE = ? "
+                                          "AND AS_APP_LOGIN = 2 ORDER BY AS_UID DESC)")) << sql;
     EXPECT_NE(std::string::npos, sql.find("(SELECT C_NAME FROM QVCASE WHERE C_UID = 7)")) << sql;
     EXPECT_NE(std::string::npos, sql.find(CDbDialect::Reference().LocalNow())) << sql;
+    EXPECT_EQ(std::string::npos, sql.find("it's")) << sql;
+    std::vector<std::string> bound;
+    for (const _variant_t& value : params)
+        bound.push_back(value.ToString());
+    EXPECT_EQ((std::vector<std::string>{"it's-host", "CDL", "it's-host", "it's"}), bound);
 }
 
 TEST_P(AdminAuditRows, TheLoggerRecordsNothingAndSaysNoSessionWasOpened)

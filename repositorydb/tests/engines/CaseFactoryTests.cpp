@@ -6,7 +6,9 @@
 #include "repositorydb/tests/engines/CaseFixture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <set>
+#include <thread>
 
 using QVDB::SCaseEntry;
 using QVFC::LIdent;
@@ -154,6 +156,31 @@ TEST_P(CaseFactory, FindByUidReadsEveryField)
 
     EXPECT_FALSE(m_factory->FindByUID(LIdent(id + 100)));
     EXPECT_FALSE(m_factory->FindByUID(LIdent()));
+}
+
+// The document's load thread lists the cases through the factory the user-interface thread
+// looks cases up with: a lookup never sees the other thread's row or a closed one.
+TEST_P(CaseFactory, OneFactoryServesTwoThreadsWithoutMixingTheirRows)
+{
+    const int32_t wanted = Case("Brown");
+    for (int i = 0; i < 5; ++i)
+        Case("Other " + std::to_string(i));
+    std::atomic<bool> stop{false};
+    std::thread lister([&] {
+        while (!stop.load()) {
+            std::vector<SCaseEntry> list;
+            m_factory->GetCases(list);
+        }
+    });
+    int wrong = 0;
+    for (int round = 0; round < 2000; ++round) {
+        TPtr<QVDB::ICase> c = m_factory->FindByUID(LIdent(wanted));
+        if (!c || c->GetIdent().ToULong() != static_cast<uint32_t>(wanted) || c->GetName() != "Brown")
+            ++wrong;
+    }
+    stop = true;
+    lister.join();
+    EXPECT_EQ(0, wrong);
 }
 
 TEST_P(CaseFactory, AddStoresAFreshCaseAndOnlyConfirmsAnExistingId)
