@@ -349,6 +349,9 @@ public:
     QuarrelMap m_mapNewQuarrels;
     RoleMap m_mapNewRoles;
     PermissionMap m_mapNewPermissions;
+    // The m_mapNew* maps hold every list of one load (under the load lock): a merge of a load
+    // that failed or was stopped halfway would take the lists it never read as emptied.
+    bool m_bNewListsComplete = false;
 
     std::list<QVFC::LIdent> m_lstCaseRefresh;
     std::list<QVFC::LIdent> m_lstUserRefresh;

@@ -26,7 +26,16 @@ namespace {
 // Messages to the main window and their word parameters.
 constexpr uintptr_t kDocumentMerge = 0, kDocumentClose = 1, kDocumentRefreshQueues = 2;
 
-// Status texts of the load steps.
+// A list read whose statement fails answers an empty list, as an empty table does: an empty
+// answer is checked against the kind's count, which answers -1 when its statement fails too (a
+// lost connection). A failed read ends the load as a repository error, so that it never merges
+// as "every row deleted".
+void CheckEmptyList(QVDB::IFactory& factory, size_t read, const char* what)
+{
+    if (read == 0 && factory.Count() < 0)
+        throw QVDB::Exception(QVDB::Exception::eSystem, "CAdminDoc::LoadDB", 0, 0,
+                              (std::string("The ") + what + " could not be read.").c_str());
+}
 
 } // namespace
 
@@ -175,6 +184,7 @@ void CAdminDoc::LoadDB()
     std::vector<QVDB::SQuarrelEntry> groups;
     std::vector<QVDB::SRoleEntry> roles;
     std::vector<QVDB::SPermissionEntry> permissions;
+    m_bNewListsComplete = false;
     try {
         m_mapNewCases.clear();
         m_mapNewUsers.clear();
@@ -185,6 +195,7 @@ void CAdminDoc::LoadDB()
         CXLogPPInfo("GetCases()");
         status(AdminIds::kStrLoadingCases);
         m_pCaseFactory->GetCases(cases);
+        CheckEmptyList(*m_pCaseFactory, cases.size(), "cases");
         CXLogPPInfoF("%d cases read", static_cast<int>(cases.size()));
         for (const QVDB::SCaseEntry& entry : cases)
             m_mapNewCases.emplace(entry.m_ident, entry);
@@ -193,6 +204,7 @@ void CAdminDoc::LoadDB()
             CXLogPPInfo("GetUsers()");
             status(AdminIds::kStrLoadingUsers);
             m_pUserFactory->GetUsersEx(users, &m_businessId);
+            CheckEmptyList(*m_pUserFactory, users.size(), "users");
             CXLogPPInfoF("%d users read", static_cast<int>(users.size()));
             for (const QVDB::SUserEntryEx& entry : users)
                 m_mapNewUsers.emplace(entry.m_ident, entry);
@@ -201,6 +213,7 @@ void CAdminDoc::LoadDB()
             CXLogPPInfo("GetQuarrels()");
             status(AdminIds::kStrLoadingGroups);
             m_pQuarrelFactory->GetQuarrels(groups);
+            CheckEmptyList(*m_pQuarrelFactory, groups.size(), "groups");
             CXLogPPInfoF("%d quarrels read", static_cast<int>(groups.size()));
             for (const QVDB::SQuarrelEntry& entry : groups)
                 m_mapNewQuarrels.emplace(entry.m_ident, entry);
@@ -208,6 +221,7 @@ void CAdminDoc::LoadDB()
         if (m_bLoadWanted) {
             status(AdminIds::kStrLoadingUserTypes);
             m_pRoleFactory->GetRoles(roles);
+            CheckEmptyList(*m_pRoleFactory, roles.size(), "user types");
             CXLogPPInfoF("%d roles read", static_cast<int>(roles.size()));
             for (const QVDB::SRoleEntry& entry : roles)
                 m_mapNewRoles.emplace(LIdent(static_cast<int>(entry.m_nId)), entry);
@@ -215,6 +229,7 @@ void CAdminDoc::LoadDB()
         if (m_bLoadWanted) {
             status(AdminIds::kStrLoadingPermissions);
             m_pPermissionFactory->GetPermissions(permissions, 0);
+            CheckEmptyList(*m_pPermissionFactory, permissions.size(), "permissions");
             CXLogPPInfoF("%d permissions read", static_cast<int>(permissions.size()));
             for (const QVDB::SPermissionEntry& entry : permissions)
                 m_mapNewPermissions.emplace(
@@ -223,18 +238,22 @@ void CAdminDoc::LoadDB()
         if (m_bLoadWanted) {
             status(AdminIds::kStrLoadDone);
             CXLogPPInfo("Done!");
+            m_bNewListsComplete = true;
             if (!m_bMergePending.exchange(true))
                 PostToMainWindow(AdminIds::kMsgDocument, kDocumentMerge);
             m_bLoadWanted = false;
             CXLogPPDebug("LoadDB End");
         }
     } catch (const QVDB::Exception& e) {
+        // The lost connection is told at once, as the commands that meet it tell it.
         OnRepositoryException(e);
+        PostCloseMessage();
         m_bLoadWanted = false;
     } catch (const std::exception& e) {
         // Nothing may leave the thread: the connection is taken as lost like a repository error.
         CXLogPPErrorF("LoadDB: %s", e.what());
         RequestClose();
+        PostCloseMessage();
         m_bLoadWanted = false;
     }
     UnlockLoad();
@@ -336,6 +355,14 @@ void CAdminDoc::UpdateEntities()
     }
     CXLogPPInfo("Begin");
     LockLoad();
+    if (!m_bNewListsComplete) {
+        // A later load failed or was stopped after this merge was posted: its lists are partial.
+        CXLogPPInfo("No complete load to merge");
+        m_bMergePending = false;
+        UnlockLoad();
+        return;
+    }
+    m_bNewListsComplete = false;
     const bool first = m_bFirstLoad;
     bool changed = false;
     changed |= MergeKind(*this, m_mapCases, m_mapNewCases, first, {eHintCaseAdded, eHintCaseChanged, eHintCaseRemoved, eHintCaseMergeEnded, true},
