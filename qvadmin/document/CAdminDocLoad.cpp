@@ -7,13 +7,11 @@
 #include "foundation/LScopedLock.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminIds.h"
-#include "repositorydb/QvdbException.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/IAdminMainWindow.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "repositorydb/QvdbException.h"
 
-#include <map>
 #include <set>
 
 using QVFC::LIdent;
@@ -41,47 +39,9 @@ void CheckEmptyList(QVDB::IFactory& factory, size_t read, const char* what)
 
 // ---- posting to the main window ----
 
-namespace {
-
-// One handle per posted message: it stays registered (so its address is not reused) until the
-// main window resolves it, and holds its document only weakly.
-struct SPostedHandle {
-    std::weak_ptr<CAdminDoc*> document;
-};
-
-std::mutex g_postedLock;
-std::map<const void*, std::unique_ptr<SPostedHandle>>& Posted()
-{
-    static std::map<const void*, std::unique_ptr<SPostedHandle>> handles;
-    return handles;
-}
-
-} // namespace
-
 void CAdminDoc::PostToMainWindow(unsigned message, uintptr_t wParam)
 {
-    IAdminMainWindow* window = GetAdminMainWindow();
-    if (!window)
-        return;
-    auto handle = std::make_unique<SPostedHandle>();
-    handle->document = m_pPostToken;
-    void* key = handle.get();
-    {
-        std::lock_guard<std::mutex> lock(g_postedLock);
-        Posted().emplace(key, std::move(handle));
-    }
-    window->PostMessage(message, wParam, key);
-}
-
-CAdminDoc* CAdminDoc::FromPosted(void* lParam)
-{
-    std::lock_guard<std::mutex> lock(g_postedLock);
-    auto it = Posted().find(lParam);
-    if (it == Posted().end())
-        return nullptr;
-    const std::shared_ptr<CAdminDoc*> document = it->second->document.lock();
-    Posted().erase(it);
-    return document ? *document : nullptr;
+    PostToAdminMainWindow(message, wParam, m_pPostToken);
 }
 
 // ---- the load lock ----

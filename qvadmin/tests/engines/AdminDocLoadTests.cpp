@@ -177,15 +177,16 @@ TEST_P(AdminDocLoad, OneLoadAtATimeAndOneCompletionWhilePending)
         m_doc->StartUpdateThread(); // a refresh while the load runs starts nothing
     }
     WaitForLoad();
-    EXPECT_EQ(1, m_window.CountPosted(1025, 61446));
-    EXPECT_EQ(1, m_window.CountPosted(1026, 0));
+    EXPECT_EQ(kFullLoad.size() + 1, m_ui.PendingPosts()) << "the steps of one load and its completion";
 
     // A second load that ends before the first merge ran posts no second completion.
     m_doc->StartUpdateThread();
     WaitForLoad();
-    EXPECT_EQ(2, m_window.CountPosted(1025, 61450));
-    EXPECT_EQ(1, m_window.CountPosted(1026, 0));
+    EXPECT_EQ(2 * kFullLoad.size() + 1, m_ui.PendingPosts());
     m_window.Pump();
+    EXPECT_EQ(2, m_window.CountDelivered(1025, 61446));
+    EXPECT_EQ(2, m_window.CountDelivered(1025, 61450));
+    EXPECT_EQ(1, m_window.CountDelivered(1026, 0));
     EXPECT_EQ((std::vector<long>{1, 5, 9, 22, 13, 17}), m_view.m_hints);
 }
 
@@ -198,7 +199,7 @@ TEST_P(AdminDocLoad, UpdateNowStopsTheRunningLoadAndRunsANewOne)
         QVFC::LScopedLock hold(DatabaseLock());
         held = true;
         // The load waits in its read of the cases; let go once UpdateNow has asked it to stop.
-        while (m_window.CountPosted(1025, 61447) < 2)
+        while (m_ui.PendingPosts() < 2) // its first two steps
             std::this_thread::yield();
         while (m_doc->m_bLoadWanted.load())
             std::this_thread::yield();
@@ -213,7 +214,7 @@ TEST_P(AdminDocLoad, UpdateNowStopsTheRunningLoadAndRunsANewOne)
     std::vector<unsigned> expected = {61446, 61447};
     expected.insert(expected.end(), kFullLoad.begin(), kFullLoad.end());
     EXPECT_EQ(expected, m_window.m_status);
-    EXPECT_EQ(2, m_window.CountPosted(1026, 0));
+    EXPECT_EQ(2, m_window.CountDelivered(1026, 0));
 }
 
 TEST_P(AdminDocLoad, LostConnectionIsPostedOnceHoweverManyOperationsFail)
@@ -223,16 +224,17 @@ TEST_P(AdminDocLoad, LostConnectionIsPostedOnceHoweverManyOperationsFail)
     m_doc->m_pCaseFactory = QVFC::TPtr<QVDB::ICaseFactory>(new LostCaseFactory);
     m_doc->StartUpdateThread();
     WaitForLoad();
+    m_window.Pump();
     EXPECT_TRUE(m_doc->IsCloseRequested());
-    EXPECT_EQ(1, m_window.CountPosted(1025, 61450)) << "the failed load did not complete";
-    EXPECT_EQ(1, m_window.CountPosted(1026, 0));
+    EXPECT_EQ(1, m_window.CountDelivered(1025, 61450)) << "the failed load did not complete";
+    EXPECT_EQ(1, m_window.CountDelivered(1026, 0));
     m_doc->UpdateNow();
     m_doc->PostCloseIfRequested();
     const CEntitySelection users{{m_alice, Entity(CEntity::eUser, m_alice, "alice")}};
     EXPECT_FALSE(m_doc->AddCaseUsers(m_managed, users, true));
     m_window.Pump();
     EXPECT_EQ(1, m_window.m_closes);
-    EXPECT_EQ(1, m_window.CountPosted(1026, 1));
+    EXPECT_EQ(1, m_window.CountDelivered(1026, 1));
     EXPECT_EQ(3u, m_doc->m_mapCases.size()) << "no merge of a failed load";
     m_doc->m_pCaseFactory = cases;
 }
@@ -244,7 +246,7 @@ TEST_P(AdminDocLoad, ConnectionLostDuringALoadMergesNothingAndIsTold)
 {
     LoadAndPump();
     LoseTheConnectionDuringALoad();
-    EXPECT_EQ(1, m_window.CountPosted(1025, 61450)) << "the failed load did not complete";
+    EXPECT_EQ(1, m_window.CountDelivered(1025, 61450)) << "the failed load did not complete";
 }
 
 TEST_P(AdminDocLoad, ConnectionLostDuringALoadKeepsAPendingMergeFromTakingItsPartialLists)
@@ -271,7 +273,7 @@ TEST_P(AdminDocLoad, SecurityQuestionModeOpensTheOwnUserDialogWithoutHangingTheR
     EXPECT_EQ(1, refreshes);
     EXPECT_EQ(1u, m_ui.CallsOf("ShowOwnUserDialog").size());
     EXPECT_EQ(m_alice.ToBase32String(), m_ui.CallsOf("ShowOwnUserDialog")[0].text);
-    EXPECT_EQ(1, m_window.CountPosted(1025, 61446)) << "no second load was started";
+    EXPECT_EQ(1, m_window.CountDelivered(1025, 61446)) << "no second load was started";
     LoadAndPump();
     EXPECT_EQ(1u, m_ui.CallsOf("ShowOwnUserDialog").size()) << "only the first merge opens it";
 }
