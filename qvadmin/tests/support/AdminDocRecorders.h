@@ -1,6 +1,7 @@
 #pragma once
-// The document's surroundings in tests, without windows: a main window that queues what is
-// posted to it and delivers it when the test pumps (as the user-interface thread would), a view
+// The document's surroundings in tests, without windows: a main window that gets what the
+// document posts when the test pumps the scripted UI services' queue (as the user-interface
+// thread would), a view
 // that records its hints, scripted dialogs and a scripted repository selection that answer from
 // a script, and a summary recorder; the dialogs and the summary record their calls into the
 // scripted UI services' call list too, so one list shows the order of everything.
