@@ -6,6 +6,7 @@
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "platform/ado/AdoRecordset.h"
 #include "platform/ado/tests/support/EngineFixture.h"
+#include "fileutil/IUIServices.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminMainWindow.h"
@@ -16,6 +17,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -29,39 +31,58 @@ adotest::TempFolder& Folder()
     return folder;
 }
 
-// Delivers the document's merge message on the benchmark's thread.
-class MainWindow : public IAdminMainWindow {
+// Queues what the document posts and delivers its merge message on the benchmark's thread:
+// the user-interface services' queue and the main window in one.
+class MainWindow : public IAdminMainWindow, public IUIServices {
 public:
-    void PostMessage(unsigned message, uintptr_t wParam, void* lParam) override
+    MainWindow()
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_queue.push_back({message, wParam, lParam});
+        SetUIServices(this);
+        SetAdminMainWindow(this);
+    }
+    ~MainWindow() override
+    {
+            SetUIServices(nullptr);
+    }
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    void OnDocumentMessage(unsigned message, uintptr_t wParam, CAdminDoc* doc) override
+    {
+        if (doc && message == AdminIds::kMsgDocument && wParam == 0)
+            doc->UpdateEntities();
     }
     void ShowStatusWindow(bool) override {}
+
+    bool HasMainWindow() override { return false; }
+    void SetCursor(UICursor) override {}
+    int MessageBox(const std::string&, unsigned, unsigned) override { return XID_OK; }
+    bool BrowseForFolder(std::string&, const char*, bool) override { return false; }
+    bool PostToUIThread(std::function<void()> call) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.push_back(std::move(call));
+        return true;
+    }
+
     void Pump()
     {
         for (;;) {
-            Posted p;
+            std::function<void()> call;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 if (m_queue.empty())
                     return;
-                p = m_queue.front();
+                call = std::move(m_queue.front());
                 m_queue.pop_front();
             }
-            if (CAdminDoc* doc = CAdminDoc::FromPosted(p.lParam); doc && p.message == AdminIds::kMsgDocument && p.wParam == 0)
-                doc->UpdateEntities();
+            call();
         }
     }
 
 private:
-    struct Posted {
-        unsigned message;
-        uintptr_t wParam;
-        void* lParam;
-    };
     std::mutex m_mutex;
-    std::deque<Posted> m_queue;
+    std::deque<std::function<void()>> m_queue;
 };
 
 class CountingView : public IAdminView {
@@ -173,7 +194,6 @@ void LoadAndFirstMerge(benchmark::State& state, bool pg)
         return;
     }
     MainWindow window;
-    SetAdminMainWindow(&window);
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<CAdminDoc> doc = OpenDocument(r);
@@ -195,7 +215,6 @@ void LoadAndFirstMerge(benchmark::State& state, bool pg)
             break;
         }
     }
-    SetAdminMainWindow(nullptr);
 }
 
 void ReMergeUnchanged(benchmark::State& state, bool pg)
@@ -206,7 +225,6 @@ void ReMergeUnchanged(benchmark::State& state, bool pg)
         return;
     }
     MainWindow window;
-    SetAdminMainWindow(&window);
     std::unique_ptr<CAdminDoc> doc = OpenDocument(r);
     CountingView view;
     doc->AddView(&view);
@@ -226,7 +244,6 @@ void ReMergeUnchanged(benchmark::State& state, bool pg)
     doc->OnCloseDocument();
     doc.reset();
     window.Pump();
-    SetAdminMainWindow(nullptr);
 }
 
 // The same three lists read row by row through the ado layer, each value taken.

@@ -129,8 +129,8 @@ namespace AdminIds {
 // ---- window messages ----
 enum : unsigned {
     kMsgShowEntity = 1024,    // WM_USER: the child frame shows the report of the CEntity
-    kMsgLoadStatus = 1025,    // WM_USER+1: wParam a string id of a load step, lParam 0
-    kMsgDocument = 1026,      // WM_USER+2: wParam one of the below, lParam the document
+    kMsgLoadStatus = 1025,    // WM_USER+1: wParam a string id of a load step
+    kMsgDocument = 1026,      // WM_USER+2: wParam one of the below, for the document
 };
 enum : unsigned {
     kDocMerge = 0,            // the load ended: merge (CAdminDoc::UpdateEntities)

@@ -66,7 +66,8 @@ bool CRegistryReposEntry::Load(int index, bool legacy)
     for (LString* text : {&host, &server, &dbName, &userName, &password, &name, &uid})
         text->TrimLeft().TrimRight();
 
-    if (host.empty() || name.empty()) {
+    // A port outside 16 bits names no server: cut, it would reach another one (and be saved so).
+    if (host.empty() || name.empty() || port < 0 || port > 65535) {
         Remove(index, legacy);
         return false;
     }

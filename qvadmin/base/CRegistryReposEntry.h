@@ -21,8 +21,8 @@ public:
     CRegistryReposEntry(int index, const QVFC::LString& name, const QVFC::LIdent& uid, const QVDB::SConnect& connect);
     virtual ~CRegistryReposEntry() = default;
 
-    // Reads entry `index`; false when it does not exist or is incomplete (an incomplete entry is
-    // removed on the way). A local host name is replaced by this computer's name and saved back.
+    // Reads entry `index`; false when it does not exist or is incomplete (no host, no name, or a
+    // port outside 0..65535; an incomplete entry is removed on the way). A local host name is replaced by this computer's name and saved back.
     bool Load(int index, bool legacy);
     // Writes the entry (a negative index: its own); false only for an entry that is not valid.
     // Credentials go only to the older program's list.

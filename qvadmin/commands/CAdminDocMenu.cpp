@@ -140,18 +140,7 @@ void CAdminDoc::OnDefaultOptions()
 void CAdminDoc::OnUserTracking()
 {
     CXLogPPDebug("void CAdminDoc::OnUserTracking()");
-    IReportServices* reports = GetReportServices();
-    if (!reports)
-        return;
-    CUserTrackingOpts options;
-    try {
-        options.Load(*this);
-    } catch (const QVDB::Exception& e) {
-        OnRepositoryException(e);
-        return;
-    }
-    if (ShowModal(options) == AdminIds::kIdOk)
-        reports->ShowUserTrackingReport(*this, options.GetOptions());
+    RunUserTrackingReport(*this, {}, {});
 }
 
 // ---- commands on the selected cases ----

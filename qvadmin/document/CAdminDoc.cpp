@@ -64,8 +64,7 @@ void CAdminDoc::OnCloseDocument()
     CAuditLoggerInstance::Stop();
     if (m_pFactoryBuilder)
         m_pFactoryBuilder->Shutdown();
-    if (IAdminMainWindow* mainWindow = GetAdminMainWindow())
-        mainWindow->PostMessage(AdminIds::kMsgLoadStatus, AdminIds::kStrByeBye, nullptr);
+    PostToAdminMainWindow(AdminIds::kMsgLoadStatus, AdminIds::kStrByeBye);
     // The window layer destroys the views and then the document; none is told anything more.
     m_views.clear();
     m_pCaseSelection = nullptr;

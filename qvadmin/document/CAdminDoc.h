@@ -138,10 +138,6 @@ public:
     // Whether the calling thread holds the load lock (a merge on the user-interface thread, or
     // the load thread itself): no load is started or waited for from there.
     bool IsLoadLockHeldHere() const { return m_loadLockOwner.load() == std::this_thread::get_id(); }
-    // The document a message posted to the main window names (lParam), or null when that
-    // document has gone since: each posted message carries a handle of its own, and the main
-    // window resolves it once.
-    static CAdminDoc* FromPosted(void* lParam);
     bool LoadCR(const QVFC::LIdent& caseIdent, bool withRelations, QVDB::SCaseEntry& entry,
                 QuarrelMultimap& groups, UserMultimap& users, UserMultimap& offlineUsers, UserMultimap& openUsers,
                 std::vector<QVFC::LString>& customCategories);
@@ -349,6 +345,9 @@ public:
     QuarrelMap m_mapNewQuarrels;
     RoleMap m_mapNewRoles;
     PermissionMap m_mapNewPermissions;
+    // The m_mapNew* maps hold every list of one load (under the load lock): a merge of a load
+    // that failed or was stopped halfway would take the lists it never read as emptied.
+    bool m_bNewListsComplete = false;
 
     std::list<QVFC::LIdent> m_lstCaseRefresh;
     std::list<QVFC::LIdent> m_lstUserRefresh;
@@ -397,7 +396,7 @@ private:
     // The load lock through LockLoad/UnlockLoad, which keep its holder for IsLoadLockHeldHere.
     void LockLoad();
     void UnlockLoad();
-    // Posts 1025 or 1026 to the main window with a handle of this document.
+    // Posts 1025 or 1026 to the main window with this document's weak token.
     void PostToMainWindow(unsigned message, uintptr_t wParam);
     // Opening's steps (CAdminDocOpen.cpp).
     bool ChooseRegistration(CRegistryReposEntry& entry);
@@ -406,7 +405,7 @@ private:
     bool SetUpFirstRun();
     void ShutDownBuilder();
 
-    // Alive as long as the document; posted handles hold it weakly.
+    // Alive as long as the document; messages posted to the main window hold it weakly.
     std::shared_ptr<CAdminDoc*> m_pPostToken = std::make_shared<CAdminDoc*>(this);
     std::atomic<std::thread::id> m_loadLockOwner{};
     int m_nLoadLockDepth = 0; // touched by the holder only

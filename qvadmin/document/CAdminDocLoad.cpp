@@ -7,13 +7,11 @@
 #include "foundation/LScopedLock.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminIds.h"
-#include "repositorydb/QvdbException.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/IAdminMainWindow.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "repositorydb/QvdbException.h"
 
-#include <map>
 #include <set>
 
 using QVFC::LIdent;
@@ -26,53 +24,24 @@ namespace {
 // Messages to the main window and their word parameters.
 constexpr uintptr_t kDocumentMerge = 0, kDocumentClose = 1, kDocumentRefreshQueues = 2;
 
-// Status texts of the load steps.
+// A list read whose statement fails answers an empty list, as an empty table does: an empty
+// answer is checked against the kind's count, which answers -1 when its statement fails too (a
+// lost connection). A failed read ends the load as a repository error, so that it never merges
+// as "every row deleted".
+void CheckEmptyList(QVDB::IFactory& factory, size_t read, const char* what)
+{
+    if (read == 0 && factory.Count() < 0)
+        throw QVDB::Exception(QVDB::Exception::eSystem, "CAdminDoc::LoadDB", 0, 0,
+                              (std::string("The ") + what + " could not be read.").c_str());
+}
 
 } // namespace
 
 // ---- posting to the main window ----
 
-namespace {
-
-// One handle per posted message: it stays registered (so its address is not reused) until the
-// main window resolves it, and holds its document only weakly.
-struct SPostedHandle {
-    std::weak_ptr<CAdminDoc*> document;
-};
-
-std::mutex g_postedLock;
-std::map<const void*, std::unique_ptr<SPostedHandle>>& Posted()
-{
-    static std::map<const void*, std::unique_ptr<SPostedHandle>> handles;
-    return handles;
-}
-
-} // namespace
-
 void CAdminDoc::PostToMainWindow(unsigned message, uintptr_t wParam)
 {
-    IAdminMainWindow* window = GetAdminMainWindow();
-    if (!window)
-        return;
-    auto handle = std::make_unique<SPostedHandle>();
-    handle->document = m_pPostToken;
-    void* key = handle.get();
-    {
-        std::lock_guard<std::mutex> lock(g_postedLock);
-        Posted().emplace(key, std::move(handle));
-    }
-    window->PostMessage(message, wParam, key);
-}
-
-CAdminDoc* CAdminDoc::FromPosted(void* lParam)
-{
-    std::lock_guard<std::mutex> lock(g_postedLock);
-    auto it = Posted().find(lParam);
-    if (it == Posted().end())
-        return nullptr;
-    const std::shared_ptr<CAdminDoc*> document = it->second->document.lock();
-    Posted().erase(it);
-    return document ? *document : nullptr;
+    PostToAdminMainWindow(message, wParam, m_pPostToken);
 }
 
 // ---- the load lock ----
@@ -175,6 +144,7 @@ void CAdminDoc::LoadDB()
     std::vector<QVDB::SQuarrelEntry> groups;
     std::vector<QVDB::SRoleEntry> roles;
     std::vector<QVDB::SPermissionEntry> permissions;
+    m_bNewListsComplete = false;
     try {
         m_mapNewCases.clear();
         m_mapNewUsers.clear();
@@ -185,6 +155,7 @@ void CAdminDoc::LoadDB()
         CXLogPPInfo("GetCases()");
         status(AdminIds::kStrLoadingCases);
         m_pCaseFactory->GetCases(cases);
+        CheckEmptyList(*m_pCaseFactory, cases.size(), "cases");
         CXLogPPInfoF("%d cases read", static_cast<int>(cases.size()));
         for (const QVDB::SCaseEntry& entry : cases)
             m_mapNewCases.emplace(entry.m_ident, entry);
@@ -193,6 +164,7 @@ void CAdminDoc::LoadDB()
             CXLogPPInfo("GetUsers()");
             status(AdminIds::kStrLoadingUsers);
             m_pUserFactory->GetUsersEx(users, &m_businessId);
+            CheckEmptyList(*m_pUserFactory, users.size(), "users");
             CXLogPPInfoF("%d users read", static_cast<int>(users.size()));
             for (const QVDB::SUserEntryEx& entry : users)
                 m_mapNewUsers.emplace(entry.m_ident, entry);
@@ -201,6 +173,7 @@ void CAdminDoc::LoadDB()
             CXLogPPInfo("GetQuarrels()");
             status(AdminIds::kStrLoadingGroups);
             m_pQuarrelFactory->GetQuarrels(groups);
+            CheckEmptyList(*m_pQuarrelFactory, groups.size(), "groups");
             CXLogPPInfoF("%d quarrels read", static_cast<int>(groups.size()));
             for (const QVDB::SQuarrelEntry& entry : groups)
                 m_mapNewQuarrels.emplace(entry.m_ident, entry);
@@ -208,6 +181,7 @@ void CAdminDoc::LoadDB()
         if (m_bLoadWanted) {
             status(AdminIds::kStrLoadingUserTypes);
             m_pRoleFactory->GetRoles(roles);
+            CheckEmptyList(*m_pRoleFactory, roles.size(), "user types");
             CXLogPPInfoF("%d roles read", static_cast<int>(roles.size()));
             for (const QVDB::SRoleEntry& entry : roles)
                 m_mapNewRoles.emplace(LIdent(static_cast<int>(entry.m_nId)), entry);
@@ -215,6 +189,7 @@ void CAdminDoc::LoadDB()
         if (m_bLoadWanted) {
             status(AdminIds::kStrLoadingPermissions);
             m_pPermissionFactory->GetPermissions(permissions, 0);
+            CheckEmptyList(*m_pPermissionFactory, permissions.size(), "permissions");
             CXLogPPInfoF("%d permissions read", static_cast<int>(permissions.size()));
             for (const QVDB::SPermissionEntry& entry : permissions)
                 m_mapNewPermissions.emplace(
@@ -223,18 +198,22 @@ void CAdminDoc::LoadDB()
         if (m_bLoadWanted) {
             status(AdminIds::kStrLoadDone);
             CXLogPPInfo("Done!");
+            m_bNewListsComplete = true;
             if (!m_bMergePending.exchange(true))
                 PostToMainWindow(AdminIds::kMsgDocument, kDocumentMerge);
             m_bLoadWanted = false;
             CXLogPPDebug("LoadDB End");
         }
     } catch (const QVDB::Exception& e) {
+        // The lost connection is told at once, as the commands that meet it tell it.
         OnRepositoryException(e);
+        PostCloseMessage();
         m_bLoadWanted = false;
     } catch (const std::exception& e) {
         // Nothing may leave the thread: the connection is taken as lost like a repository error.
         CXLogPPErrorF("LoadDB: %s", e.what());
         RequestClose();
+        PostCloseMessage();
         m_bLoadWanted = false;
     }
     UnlockLoad();
@@ -336,6 +315,14 @@ void CAdminDoc::UpdateEntities()
     }
     CXLogPPInfo("Begin");
     LockLoad();
+    if (!m_bNewListsComplete) {
+        // A later load failed or was stopped after this merge was posted: its lists are partial.
+        CXLogPPInfo("No complete load to merge");
+        m_bMergePending = false;
+        UnlockLoad();
+        return;
+    }
+    m_bNewListsComplete = false;
     const bool first = m_bFirstLoad;
     bool changed = false;
     changed |= MergeKind(*this, m_mapCases, m_mapNewCases, first, {eHintCaseAdded, eHintCaseChanged, eHintCaseRemoved, eHintCaseMergeEnded, true},

@@ -112,6 +112,34 @@ TEST(RegisteredRepositories, MissingAndIncompleteEntries)
     EXPECT_FALSE(entry.Load(3, false));
 }
 
+// A port outside 0..65535 is not cut to 16 bits (70000 would reach port 4464): the entry is
+// incomplete as one without host is, also where a local host would have written it back.
+TEST(RegisteredRepositories, PortOutsideItsRangeMakesTheEntryInvalid)
+{
+    TempHome home;
+    const struct {
+        int port;
+        const char* host;
+        bool valid;
+    } rows[] = {{65536, "SRV", false}, {70000, "LOCALHOST", false}, {-1, "SRV", false},
+                {-65536, "SRV", false}, {65535, "SRV", true},      {0, "LOCALHOST", true}};
+    for (const auto& row : rows) {
+        WriteEntry(8, "Ported", row.host);
+        const LString connect = LString(kOwn) + "\\Repository 8\\Connect";
+        {
+            LRegKey key(HKEY_CURRENT_USER, connect.c_str(), true, true);
+            key.WriteInt("Port", row.port);
+        }
+        CRegistryReposEntry entry;
+        EXPECT_EQ(row.valid, entry.Load(8, false)) << row.port;
+        EXPECT_EQ(row.valid, KeyExists(LString(kOwn) + "\\Repository 8")) << row.port;
+        if (row.valid) {
+            EXPECT_EQ(row.port, entry.GetPort());
+        }
+        CRegistryReposEntry::Remove(8, false);
+    }
+}
+
 TEST(RegisteredRepositories, DefaultsAndDisplayText)
 {
     TempHome home;

@@ -150,7 +150,7 @@ protected:
 
     TestFolder m_home;
     uitest::CScriptedUIServices m_ui;
-    CDeliveringMainWindow m_window;
+    CDeliveringMainWindow m_window{m_ui};
     CScriptedDocDialogs m_dialogs{m_ui};
     COrderedAdminWindows m_docUi{m_ui};
     CHintView m_view;
@@ -164,10 +164,9 @@ TEST_F(DocumentUnit, MessagesOfADocumentThatHasGoneAreDropped)
     doc->StartUpdateThread();
     doc->GetLoadLock().Lock();
     doc->GetLoadLock().Unlock();
-    EXPECT_EQ(1, m_window.CountPosted(1025, 61446));
-    EXPECT_EQ(1, m_window.CountPosted(1026, 1));
+    EXPECT_EQ(2u, m_ui.PendingPosts()) << "its first status and the lost connection";
     doc->PostCloseMessage();
-    EXPECT_EQ(1, m_window.CountPosted(1026, 1)) << "posted once per document";
+    EXPECT_EQ(2u, m_ui.PendingPosts()) << "the lost connection is posted once per document";
     doc.reset();
     EXPECT_EQ(0, m_window.Pump());
     EXPECT_EQ(2, m_window.m_dropped);
@@ -184,6 +183,7 @@ TEST_F(DocumentUnit, MergeWaitsWhileACommandRunsAndComesAfterIt)
     entry.m_ident = LIdent(5);
     entry.m_strName = "Old";
     doc.m_mapCases.emplace(entry.m_ident, entry);
+    doc.m_bNewListsComplete = true; // a load read every list, and none holds the case
     doc.m_bMergePending = true;
 
     doc.BeginCommand();
@@ -191,8 +191,9 @@ TEST_F(DocumentUnit, MergeWaitsWhileACommandRunsAndComesAfterIt)
     EXPECT_TRUE(m_view.m_hints.empty());
     EXPECT_EQ(1u, doc.m_mapCases.size()) << "nothing erased under the command";
     doc.EndCommand();
-    EXPECT_EQ(1, m_window.CountPosted(1026, 0));
+    EXPECT_EQ(1u, m_ui.PendingPosts());
     m_window.Pump();
+    EXPECT_EQ(1, m_window.CountDelivered(1026, 0));
     EXPECT_EQ((std::vector<long>{4, 29, 27, 28, 23}), m_view.m_hints);
     EXPECT_TRUE(doc.m_mapCases.empty());
     EXPECT_FALSE(doc.m_bMergePending.load());

@@ -1,6 +1,10 @@
 #include "qvadmin/users/CUserTrackingOpts.h"
 
+#include "fileutil/CGlobalWaitCursor.h"
+#include "qvadmin/base/AdminIds.h"
+#include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/MachineIdentity.h"
 #include "repositorydb/QvdbCase.h"
 #include "repositorydb/QvdbUser.h"
@@ -111,4 +115,26 @@ std::string CUserTrackingOpts::Accept()
     if (m_options.m_users.empty())
         return kNoUser;
     return {};
+}
+
+bool RunUserTrackingReport(CAdminDoc& doc, const std::vector<LIdent>& cases, const std::vector<LIdent>& users)
+{
+    IReportServices* reports = GetReportServices();
+    IAdminWindows* windows = GetAdminWindows();
+    if (!reports || !windows)
+        return false;
+    CUserTrackingOpts options;
+    options.GetOptions().m_cases = cases;
+    options.GetOptions().m_users = users;
+    try {
+        CGlobalWaitCursor wait;
+        options.Load(doc);
+    } catch (const QVDB::Exception& e) {
+        doc.OnRepositoryException(e);
+        return false;
+    }
+    if (windows->DoModal(options) != AdminIds::kIdOk)
+        return false;
+    reports->ShowUserTrackingReport(doc, options.GetOptions());
+    return true;
 }

@@ -68,3 +68,9 @@ private:
     Options m_options;
     std::vector<SRow> m_apps, m_cases, m_users;
 };
+
+// The user-tracking report: the options dialog over the repository's applications, cases and
+// users (the given cases or users ticked, none for all), then the report on OK. False when
+// nothing ran: no report services, a repository error (handed to the document) or Cancel.
+bool RunUserTrackingReport(CAdminDoc& doc, const std::vector<QVFC::LIdent>& cases,
+                           const std::vector<QVFC::LIdent>& users);

@@ -1,5 +1,7 @@
 #include "qvadmin/views/CCasesListModel.h"
 
+#include "qvadmin/users/CUserTrackingOpts.h"
+
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "repositorydb/QvdbException.h"
@@ -312,4 +314,12 @@ bool CCasesListModel::AddToShown(unsigned command, const std::vector<int>& selec
     if (ok && GetDocument())
         GetDocument()->UpdateAllViews(nullptr, eHintBulkChangeEnded);
     return ok;
+}
+
+bool CCasesListModel::ShowUserTracking(const std::vector<int>& selectedRows)
+{
+    const std::vector<QVFC::LIdent> selected = UserTrackingCases(selectedRows);
+    if (selected.empty() || !GetDocument())
+        return false;
+    return RunUserTrackingReport(*GetDocument(), selected, {});
 }

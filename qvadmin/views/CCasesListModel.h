@@ -68,6 +68,9 @@ public:
                     IAdminListCommands& commands);
     // The identifiers of the selected cases for the user-tracking report; none logs a warning.
     std::vector<QVFC::LIdent> UserTrackingCases(const std::vector<int>& selectedRows) const;
+    // The user-tracking command: the report's options with the selected cases ticked, then the
+    // report (RunUserTrackingReport); false when no case is selected or nothing ran.
+    bool ShowUserTracking(const std::vector<int>& selectedRows);
 
 private:
     bool SetState(QVDB::SCaseEntry& entry, int32_t flag, bool on);

@@ -1,5 +1,7 @@
 #include "qvadmin/views/CUsersListModel.h"
 
+#include "qvadmin/users/CUserTrackingOpts.h"
+
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/AdminServices.h"
@@ -288,4 +290,12 @@ bool CUsersListModel::DeleteUsers(const std::vector<int>& selectedRows, IAdminLi
         return false;
     CEntitySelection selection = Selection(selectedRows);
     return commands.DeleteUsers(selection);
+}
+
+bool CUsersListModel::ShowUserTracking(const std::vector<int>& selectedRows)
+{
+    const std::vector<QVFC::LIdent> selected = UserTrackingUsers(selectedRows);
+    if (selected.empty() || !GetDocument())
+        return false;
+    return RunUserTrackingReport(*GetDocument(), {}, selected);
 }

@@ -36,6 +36,9 @@ public:
                              bool hosted);
     // The identifiers of the selected users for the user-tracking report; none logs a warning.
     std::vector<QVFC::LIdent> UserTrackingUsers(const std::vector<int>& selectedRows) const;
+    // The user-tracking command: the report's options with the selected users ticked, then the
+    // report (RunUserTrackingReport); false when no user is selected or nothing ran.
+    bool ShowUserTracking(const std::vector<int>& selectedRows);
     const std::vector<std::string>& RoleNames() const { return m_roleNames; }
     // Command 60001 + k: gives role k to the selected users whose role differs; a role without
     // TM-AOM also takes "Power Editor" and the rights it implies from them. False when the

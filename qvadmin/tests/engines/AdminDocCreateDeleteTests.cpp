@@ -228,7 +228,9 @@ TEST_P(AdminDocCreateDelete, DeletingUsersAndGroupsRemovesTheirLinksButNeverTheO
     EXPECT_EQ(0u, m_doc->m_mapUsers.count(carl));
 
     // Alice is in groups and cases; the administrator is refused and listed.
-    const int loads = m_window.CountPosted(1026, 0);
+    WaitForLoad();
+    m_window.Pump();
+    const int loads = m_window.CountDelivered(1026, 0);
     const CEntitySelection users{{m_alice, Entity(CEntity::eUser, m_alice, "alice")},
                                  {m_admin, Entity(CEntity::eUser, m_admin, "Ada Admin")}};
     EXPECT_TRUE(m_doc->DeleteUsers(users));
@@ -237,7 +239,9 @@ TEST_P(AdminDocCreateDelete, DeletingUsersAndGroupsRemovesTheirLinksButNeverTheO
     EXPECT_EQ(0, BuilderScalar("SELECT count(*) FROM QVQUARRELUSER WHERE QU_UUID = " + N(m_alice)));
     EXPECT_EQ((std::vector<std::string>{"Ada Admin"}), SummaryNames(61508));
     EXPECT_EQ("Deleting users ...", m_ui.ProgressWindows().back()->caption);
-    EXPECT_EQ(loads + 1, m_window.CountPosted(1026, 0)) << "one load at the end";
+    WaitForLoad();
+    m_window.Pump();
+    EXPECT_EQ(loads + 1, m_window.CountDelivered(1026, 0)) << "one load at the end";
     EXPECT_FALSE(m_doc->DeleteUser(m_admin));
 
     const CEntitySelection groups{{m_litigation, Entity(CEntity::eQuarrel, m_litigation, "Litigation")},

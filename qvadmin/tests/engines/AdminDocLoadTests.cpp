@@ -1,14 +1,16 @@
 // The document's background load and merge on every engine: the status posts, the hints of a
 // first and of a later merge, one load at a time, one completion while one is pending, the
-// immediate update, the lost connection posted once, the security-question mode, and the
+// immediate update, the lost connection posted once, a connection lost during a load, the security-question mode, and the
 // relation loads of the report views.
 #include "qvadmin/tests/support/AdminDocFixture.h"
 
 #include "foundation/LScopedLock.h"
+#include "repositorydb/CRepositoryDB.h"
 #include "repositorydb/LFactoryBuilderImpl.h"
 #include "repositorydb/QvdbException.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using admintest::AdminDocTest;
@@ -36,6 +38,36 @@ public:
     int CountWithState(int32_t) override { Lost(); }
 };
 
+// The repository's case factory that loses the connection once it has read the cases, so that
+// the reads after it in the same load fail.
+class CasesThenLostConnection : public QVDB::ICaseFactory {
+public:
+    CasesThenLostConnection(QVFC::TPtr<QVDB::ICaseFactory> real, std::function<void()> lose)
+        : m_real(std::move(real)), m_lose(std::move(lose))
+    {
+    }
+    QVFC::TPtr<QVDB::IEntity> CreateEntity() override { return m_real->CreateEntity(); }
+    int Count() override { return m_real->Count(); }
+    QVFC::TPtr<QVDB::ICase> FindByUID(const LIdent& id) override { return m_real->FindByUID(id); }
+    void FindByName(QVFC::LString& t, std::vector<QVDB::SCaseEntry>& l) override { m_real->FindByName(t, l); }
+    void FindByMatter(QVFC::LString& t, std::vector<QVDB::SCaseEntry>& l) override { m_real->FindByMatter(t, l); }
+    void FindByNumber(QVFC::LString& t, std::vector<QVDB::SCaseEntry>& l) override { m_real->FindByNumber(t, l); }
+    void FindByUser(const LIdent& u, std::vector<QVDB::SCaseEntry>& l) override { m_real->FindByUser(u, l); }
+    void FindByLocation(QVFC::LString& t, std::vector<QVDB::SCaseEntry>& l) override { m_real->FindByLocation(t, l); }
+    LIdent Add(const QVFC::TPtr<QVDB::ICase>& c, const LIdent* e) override { return m_real->Add(c, e); }
+    void GetCases(std::vector<QVDB::SCaseEntry>& list) override
+    {
+        m_real->GetCases(list);
+        m_lose();
+    }
+    int CountAssociated() override { return m_real->CountAssociated(); }
+    int CountWithState(int32_t m) override { return m_real->CountWithState(m); }
+
+private:
+    QVFC::TPtr<QVDB::ICaseFactory> m_real;
+    std::function<void()> m_lose;
+};
+
 class AdminDocLoad : public AdminDocTest {
 protected:
     void SetUp() override
@@ -49,6 +81,31 @@ protected:
     QVFC::LMutex& DatabaseLock()
     {
         return *static_cast<NGDB::LFactoryBuilderImpl&>(*m_pBuilder).GetDatabaseObject()->GetLock();
+    }
+
+    // Runs a load that loses the connection after its cases, delivers what is posted and checks
+    // that nothing of the caches was taken away and that the lost connection was told.
+    void LoseTheConnectionDuringALoad()
+    {
+        m_view.Clear();
+        const QVFC::TPtr<QVDB::ICaseFactory> cases = m_doc->m_pCaseFactory;
+        m_doc->m_pCaseFactory = QVFC::TPtr<QVDB::ICaseFactory>(new CasesThenLostConnection(
+            cases, [this] { static_cast<NGDB::LFactoryBuilderImpl&>(*m_pBuilder).GetDatabaseObject()->GetRepositoryDB()->Close(); }));
+        m_doc->StartUpdateThread();
+        WaitForLoad();
+        m_window.Pump();
+        m_doc->m_pCaseFactory = cases;
+
+        EXPECT_TRUE(m_doc->IsCloseRequested());
+        EXPECT_EQ(1, m_window.m_closes) << "told without waiting for another command";
+        EXPECT_TRUE(m_view.Only({eHintCaseRemoved, eHintUserRemoved, eHintGroupRemoved, eHintUserTypeRemoved,
+                                 eHintPermissionRemoved})
+                        .empty());
+        EXPECT_EQ(3u, m_doc->m_mapCases.size());
+        EXPECT_EQ(5u, m_doc->m_mapUsers.size());
+        EXPECT_EQ(2u, m_doc->m_mapQuarrels.size());
+        EXPECT_FALSE(m_doc->m_mapRoles.empty());
+        EXPECT_FALSE(m_doc->m_mapPermissions.empty());
     }
 
     LIdent m_brown;
@@ -120,15 +177,16 @@ TEST_P(AdminDocLoad, OneLoadAtATimeAndOneCompletionWhilePending)
         m_doc->StartUpdateThread(); // a refresh while the load runs starts nothing
     }
     WaitForLoad();
-    EXPECT_EQ(1, m_window.CountPosted(1025, 61446));
-    EXPECT_EQ(1, m_window.CountPosted(1026, 0));
+    EXPECT_EQ(kFullLoad.size() + 1, m_ui.PendingPosts()) << "the steps of one load and its completion";
 
     // A second load that ends before the first merge ran posts no second completion.
     m_doc->StartUpdateThread();
     WaitForLoad();
-    EXPECT_EQ(2, m_window.CountPosted(1025, 61450));
-    EXPECT_EQ(1, m_window.CountPosted(1026, 0));
+    EXPECT_EQ(2 * kFullLoad.size() + 1, m_ui.PendingPosts());
     m_window.Pump();
+    EXPECT_EQ(2, m_window.CountDelivered(1025, 61446));
+    EXPECT_EQ(2, m_window.CountDelivered(1025, 61450));
+    EXPECT_EQ(1, m_window.CountDelivered(1026, 0));
     EXPECT_EQ((std::vector<long>{1, 5, 9, 22, 13, 17}), m_view.m_hints);
 }
 
@@ -141,7 +199,7 @@ TEST_P(AdminDocLoad, UpdateNowStopsTheRunningLoadAndRunsANewOne)
         QVFC::LScopedLock hold(DatabaseLock());
         held = true;
         // The load waits in its read of the cases; let go once UpdateNow has asked it to stop.
-        while (m_window.CountPosted(1025, 61447) < 2)
+        while (m_ui.PendingPosts() < 2) // its first two steps
             std::this_thread::yield();
         while (m_doc->m_bLoadWanted.load())
             std::this_thread::yield();
@@ -156,7 +214,7 @@ TEST_P(AdminDocLoad, UpdateNowStopsTheRunningLoadAndRunsANewOne)
     std::vector<unsigned> expected = {61446, 61447};
     expected.insert(expected.end(), kFullLoad.begin(), kFullLoad.end());
     EXPECT_EQ(expected, m_window.m_status);
-    EXPECT_EQ(2, m_window.CountPosted(1026, 0));
+    EXPECT_EQ(2, m_window.CountDelivered(1026, 0));
 }
 
 TEST_P(AdminDocLoad, LostConnectionIsPostedOnceHoweverManyOperationsFail)
@@ -166,18 +224,37 @@ TEST_P(AdminDocLoad, LostConnectionIsPostedOnceHoweverManyOperationsFail)
     m_doc->m_pCaseFactory = QVFC::TPtr<QVDB::ICaseFactory>(new LostCaseFactory);
     m_doc->StartUpdateThread();
     WaitForLoad();
+    m_window.Pump();
     EXPECT_TRUE(m_doc->IsCloseRequested());
-    EXPECT_EQ(1, m_window.CountPosted(1025, 61450)) << "the failed load did not complete";
-    EXPECT_EQ(1, m_window.CountPosted(1026, 0));
+    EXPECT_EQ(1, m_window.CountDelivered(1025, 61450)) << "the failed load did not complete";
+    EXPECT_EQ(1, m_window.CountDelivered(1026, 0));
     m_doc->UpdateNow();
     m_doc->PostCloseIfRequested();
     const CEntitySelection users{{m_alice, Entity(CEntity::eUser, m_alice, "alice")}};
     EXPECT_FALSE(m_doc->AddCaseUsers(m_managed, users, true));
     m_window.Pump();
     EXPECT_EQ(1, m_window.m_closes);
-    EXPECT_EQ(1, m_window.CountPosted(1026, 1));
+    EXPECT_EQ(1, m_window.CountDelivered(1026, 1));
     EXPECT_EQ(3u, m_doc->m_mapCases.size()) << "no merge of a failed load";
     m_doc->m_pCaseFactory = cases;
+}
+
+// The statements of the lists after the cases fail silently (each answers an empty list): the
+// load ends as failed and tells the lost connection, and neither it nor a merge posted by the
+// load before it takes the unread lists as emptied.
+TEST_P(AdminDocLoad, ConnectionLostDuringALoadMergesNothingAndIsTold)
+{
+    LoadAndPump();
+    LoseTheConnectionDuringALoad();
+    EXPECT_EQ(1, m_window.CountDelivered(1025, 61450)) << "the failed load did not complete";
+}
+
+TEST_P(AdminDocLoad, ConnectionLostDuringALoadKeepsAPendingMergeFromTakingItsPartialLists)
+{
+    LoadAndPump();
+    m_doc->StartUpdateThread();
+    WaitForLoad(); // its merge is posted, not yet delivered
+    LoseTheConnectionDuringALoad();
 }
 
 TEST_P(AdminDocLoad, SecurityQuestionModeOpensTheOwnUserDialogWithoutHangingTheRefresh)
@@ -196,7 +273,7 @@ TEST_P(AdminDocLoad, SecurityQuestionModeOpensTheOwnUserDialogWithoutHangingTheR
     EXPECT_EQ(1, refreshes);
     EXPECT_EQ(1u, m_ui.CallsOf("ShowOwnUserDialog").size());
     EXPECT_EQ(m_alice.ToBase32String(), m_ui.CallsOf("ShowOwnUserDialog")[0].text);
-    EXPECT_EQ(1, m_window.CountPosted(1025, 61446)) << "no second load was started";
+    EXPECT_EQ(1, m_window.CountDelivered(1025, 61446)) << "no second load was started";
     LoadAndPump();
     EXPECT_EQ(1u, m_ui.CallsOf("ShowOwnUserDialog").size()) << "only the first merge opens it";
 }

@@ -298,7 +298,7 @@ TEST_P(DocLookup, RefreshQueuesFilledElsewhereRunCasesThenUsersThenGroups)
     ASSERT_EQ(1u, posts.size());
     EXPECT_EQ(1026u, posts[0].message);
     EXPECT_EQ(2u, posts[0].wParam);
-    EXPECT_EQ(m_doc.get(), CAdminDoc::FromPosted(posts[0].lParam)) << "the message names its document";
+    EXPECT_EQ(m_doc.get(), posts[0].doc) << "the message names its document";
     EXPECT_TRUE(m_view.Take().empty()) << "queueing refreshes nothing";
 
     const int fetches = GetCaseLines();

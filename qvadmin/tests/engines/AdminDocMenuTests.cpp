@@ -315,12 +315,14 @@ TEST_P(AdminDocMenu, DialogCommandsOpenTheirLogicAndPostTheCloseOnlyOnce)
     EXPECT_EQ((std::vector<std::string>{"CaseDialog 61542", "Import Import Wizard 0 single",
                                         "Import Import Wizard 0 batch"}),
               management.calls);
-    EXPECT_EQ(0, m_window.CountPosted(1026, 1));
+    m_window.Pump();
+    EXPECT_EQ(0, m_window.CountDelivered(1026, 1));
 
     m_doc->RequestClose();
     ASSERT_TRUE(Execute(*m_doc, AdminCmd::NewUser));
     ASSERT_TRUE(Execute(*m_doc, AdminCmd::NewGroup));
-    EXPECT_EQ(1, m_window.CountPosted(1026, 1)) << "the lost connection closes the document once";
+    m_window.Pump();
+    EXPECT_EQ(1, m_window.CountDelivered(1026, 1)) << "the lost connection closes the document once";
 }
 
 TEST_P(AdminDocMenu, CopyingOneCaseTakesTheManagedChoiceIntoTheTemplateOnly)

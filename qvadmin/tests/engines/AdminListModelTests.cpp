@@ -5,8 +5,10 @@
 #include "repositorydb/QvdbException.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
+#include "qvadmin/tests/support/AdminWindowsLayer.h"
 #include "qvadmin/tests/support/FakeAdminServices.h"
 #include "qvadmin/views/CCasesListModel.h"
+#include "qvadmin/users/CUserTrackingOpts.h"
 #include "qvadmin/views/CUsersListModel.h"
 #include "repositorydb/QvdbException.h"
 
@@ -89,6 +91,69 @@ protected:
     std::unique_ptr<CAdminDoc> m_doc;
     admintest::CRecordingView m_view;
 };
+
+// Answers the user-tracking options dialog with a scripted end code and keeps what it showed
+// ticked.
+class TrackingOptionsWindows : public admintest::CAdminWindowsLayer {
+public:
+    int DoModal(IAdminDialogLogic& dialog) override
+    {
+        auto* options = dynamic_cast<CUserTrackingOpts*>(&dialog);
+        if (!options)
+            return AdminIds::kIdCancel;
+        ++shown;
+        tickedCases.clear();
+        tickedUsers.clear();
+        for (const auto& row : options->Cases())
+            if (row.checked)
+                tickedCases.push_back(row.text);
+        for (const auto& row : options->Users())
+            if (row.checked)
+                tickedUsers.push_back(row.text);
+        groupBy = options->m_nGroupBy;
+        return answer;
+    }
+    int answer = AdminIds::kIdOk;
+    int shown = 0;
+    int groupBy = -1;
+    std::vector<std::string> tickedCases, tickedUsers;
+};
+
+// The user-tracking command of both lists opens the options with the selected rows ticked
+// (every row of the other list, as the options preset them), grouped by what the list shows, and runs the report only on OK; without a selection nothing
+// opens.
+TEST_P(ListModelsOnRepository, UserTrackingOpensTheOptionsOverTheSelectionAndReportsOnOk)
+{
+    admintest::CFakeReports reports;
+    TrackingOptionsWindows windows;
+    CCasesListModel cases(m_doc.get());
+    cases.OnUpdate(eHintCasesLoaded, nullptr, CEntity());
+    CUsersListModel users(m_doc.get());
+    users.OnUpdate(eHintUsersLoaded, nullptr, CEntity());
+    const auto row = [&](const std::string& name) {
+        for (size_t i = 0; i < users.m_rows.size(); ++i)
+            if (users.m_rows[i]->m_strUserName == name)
+                return static_cast<int>(i);
+        return -1;
+    };
+
+    EXPECT_FALSE(cases.ShowUserTracking({}));
+    EXPECT_FALSE(users.ShowUserTracking({}));
+    EXPECT_EQ(0, windows.shown);
+
+    EXPECT_TRUE(cases.ShowUserTracking({0}));
+    EXPECT_EQ(0, windows.groupBy) << "grouped by cases";
+    EXPECT_EQ((std::vector<std::string>{cases.m_rows[0]->m_strName}), windows.tickedCases);
+    EXPECT_TRUE(users.ShowUserTracking({row("alice"), row("paul")}));
+    EXPECT_EQ(1, windows.groupBy) << "grouped by users";
+    EXPECT_EQ((std::vector<std::string>{"Alice Archer", "Paul Pending"}), windows.tickedUsers);
+    EXPECT_EQ((std::vector<std::string>{"UserTracking", "UserTracking"}), reports.calls);
+
+    windows.answer = AdminIds::kIdCancel;
+    EXPECT_FALSE(users.ShowUserTracking({row("alice")}));
+    EXPECT_EQ(3, windows.shown);
+    EXPECT_EQ(2u, reports.calls.size()) << "no report after Cancel";
+}
 
 TEST_P(ListModelsOnRepository, TickingAFlagOfASelectedRowSetsAllSelectedRows)
 {

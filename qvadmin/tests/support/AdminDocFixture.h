@@ -53,7 +53,7 @@ protected:
     static CEntity Entity(int kind, const QVFC::LIdent& id, const char* name) { return CEntity(kind, id, name); }
 
     uitest::CScriptedUIServices m_ui;
-    CDeliveringMainWindow m_window;
+    CDeliveringMainWindow m_window{m_ui};
     CScriptedDocDialogs m_dialogs{m_ui};
     COrderedAdminWindows m_docUi{m_ui};
     CHintView m_view;

@@ -1,6 +1,7 @@
 #pragma once
-// The document's surroundings in tests, without windows: a main window that queues what is
-// posted to it and delivers it when the test pumps (as the user-interface thread would), a view
+// The document's surroundings in tests, without windows: a main window that gets what the
+// document posts when the test pumps the scripted UI services' queue (as the user-interface
+// thread would), a view
 // that records its hints, scripted dialogs and a scripted repository selection that answer from
 // a script, and a summary recorder; the dialogs and the summary record their calls into the
 // scripted UI services' call list too, so one list shows the order of everything.
@@ -13,7 +14,6 @@
 #include "qvadmin/tests/support/AdminWindowsLayer.h"
 #include "qvadmin/users/CFirstAdminSetup.h"
 
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -24,60 +24,58 @@ namespace admintest {
 struct SPosted {
     unsigned message;
     uintptr_t wParam;
-    void* lParam;
+    CAdminDoc* doc;
 };
 
+// The main window over the scripted UI services' queue: what the document posts waits there
+// until the test pumps, as it would for the user-interface thread.
 class CDeliveringMainWindow : public IAdminMainWindow {
 public:
-    CDeliveringMainWindow() { SetAdminMainWindow(this); }
+    explicit CDeliveringMainWindow(uitest::CScriptedUIServices& ui) : m_ui(ui) { SetAdminMainWindow(this); }
     ~CDeliveringMainWindow() override { SetAdminMainWindow(nullptr); }
+    CDeliveringMainWindow(const CDeliveringMainWindow&) = delete;
+    CDeliveringMainWindow& operator=(const CDeliveringMainWindow&) = delete;
 
-    void PostMessage(unsigned message, uintptr_t wParam, void* lParam) override
+    // Delivered as the main frame handles it: 1025 is recorded, 1026 with 0 merges, with 1 is
+    // recorded as a close, with 2 runs the queued refreshes.
+    void OnDocumentMessage(unsigned message, uintptr_t wParam, CAdminDoc* doc) override
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_queue.push_back({message, wParam, lParam});
-        m_all.push_back({message, wParam, lParam});
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_all.push_back({message, wParam, doc});
+            ++m_nReached;
+        }
+        if (message == AdminIds::kMsgLoadStatus)
+            m_status.push_back(static_cast<unsigned>(wParam));
+        else if (!doc)
+            return;
+        else if (wParam == 0)
+            doc->UpdateEntities();
+        else if (wParam == 1)
+            ++m_closes;
+        else if (wParam == 2)
+            doc->RunRefreshQueues();
     }
     void ShowStatusWindow(bool shown) override { m_statusWindowShown += shown ? 1 : 0; }
 
-    // Delivers the queued messages as the main frame does: 1025 is recorded, 1026 with 0 merges,
-    // with 1 is recorded as a close, with 2 runs the queued refreshes. Messages of a document
-    // that has gone are dropped (and counted); a status without a document ("Bye bye!") is
-    // recorded.
+    // Runs what was posted (and what that posts); answers how many messages of a document were
+    // delivered. A message of a document that has gone is dropped before it reaches the window
+    // (counted); a status without a document ("Bye bye!") is recorded.
     int Pump()
     {
         int delivered = 0;
         for (;;) {
-            SPosted posted;
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                if (m_queue.empty())
-                    return delivered;
-                posted = m_queue.front();
-                m_queue.pop_front();
-            }
-            if (posted.message == AdminIds::kMsgLoadStatus && !posted.lParam) {
-                m_status.push_back(static_cast<unsigned>(posted.wParam));
-                continue;
-            }
-            CAdminDoc* doc = CAdminDoc::FromPosted(posted.lParam);
-            if (!doc) {
-                ++m_dropped;
-                continue;
-            }
-            ++delivered;
-            if (posted.message == AdminIds::kMsgLoadStatus)
-                m_status.push_back(static_cast<unsigned>(posted.wParam));
-            else if (posted.wParam == 0)
-                doc->UpdateEntities();
-            else if (posted.wParam == 1)
-                ++m_closes;
-            else if (posted.wParam == 2)
-                doc->RunRefreshQueues();
+            const int before = Reached();
+            const int ran = m_ui.RunPosted();
+            if (ran == 0)
+                return delivered;
+            const int reached = Reached() - before;
+            m_dropped += ran - reached;
+            delivered += reached - ByeByesSince(before);
         }
     }
-    // How many of everything posted so far are this message with this word.
-    int CountPosted(unsigned message, uintptr_t wParam) const
+    // How many of the messages delivered so far are this message with this word.
+    int CountDelivered(unsigned message, uintptr_t wParam) const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         int n = 0;
@@ -92,9 +90,24 @@ public:
     int m_statusWindowShown = 0;
 
 private:
+    int Reached() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_nReached;
+    }
+    int ByeByesSince(int from) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        int n = 0;
+        for (size_t i = static_cast<size_t>(from); i < m_all.size(); ++i)
+            n += m_all[i].doc ? 0 : 1;
+        return n;
+    }
+
+    uitest::CScriptedUIServices& m_ui;
     mutable std::mutex m_mutex;
-    std::deque<SPosted> m_queue;
     std::vector<SPosted> m_all;
+    int m_nReached = 0;
 };
 
 class CHintView : public IAdminView {

@@ -5,6 +5,7 @@
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/IAdminView.h"
 #include "qvadmin/document/CEntity.h"
+#include "fileutil/tests/support/ScriptedUIServices.h"
 #include "qvadmin/document/IAdminMainWindow.h"
 #include "qvadmin/tests/support/AdminWindowsLayer.h"
 
@@ -41,26 +42,33 @@ public:
     std::vector<IAdminView*> m_senders;
 };
 
+// Records what reaches the main window. Where no UI services are installed it installs its own,
+// which run each post at once; under the test's own services what they queued arrives when the
+// test runs it.
 class CRecordingMainWindow : public IAdminMainWindow {
 public:
     struct Message {
         unsigned message;
         uintptr_t wParam;
-        void* lParam;
+        CAdminDoc* doc;
         bool operator==(const Message& other) const
         {
-            return message == other.message && wParam == other.wParam && lParam == other.lParam;
+            return message == other.message && wParam == other.wParam && doc == other.doc;
         }
     };
-    CRecordingMainWindow() { SetAdminMainWindow(this); }
+    CRecordingMainWindow() : m_ownUI(GetUIServices() == nullptr)
+    {
+        m_ownUI.SetRunPostedAtOnce(true);
+        SetAdminMainWindow(this);
+    }
     ~CRecordingMainWindow() override { SetAdminMainWindow(nullptr); }
     CRecordingMainWindow(const CRecordingMainWindow&) = delete;
     CRecordingMainWindow& operator=(const CRecordingMainWindow&) = delete;
 
-    void PostMessage(unsigned message, uintptr_t wParam, void* lParam) override
+    void OnDocumentMessage(unsigned message, uintptr_t wParam, CAdminDoc* doc) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_messages.push_back({message, wParam, lParam});
+        m_messages.push_back({message, wParam, doc});
     }
     void ShowStatusWindow(bool shown) override
     {
@@ -79,6 +87,7 @@ public:
     }
 
 private:
+    uitest::CScriptedUIServices m_ownUI;
     mutable std::mutex m_mutex;
     std::vector<Message> m_messages;
     std::vector<bool> m_statusShown;

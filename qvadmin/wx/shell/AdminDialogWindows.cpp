@@ -8,6 +8,7 @@
 #include "qvadmin/users/CSecurityPopupLogic.h"
 #include "qvadmin/users/CSecurityQuestionsLogic.h"
 #include "qvadmin/users/CUserDlgLogic.h"
+#include "qvadmin/users/CUserTrackingOpts.h"
 #include "qvadmin/wx/repoimport/CUpgradeWindows.h"
 #include "qvadmin/wx/users/CDefaultOptionsDlg.h"
 #include "qvadmin/wx/users/CLoginDlg.h"
@@ -15,6 +16,7 @@
 #include "qvadmin/wx/users/CSecurityPopupDlg.h"
 #include "qvadmin/wx/users/CSecurityQuestionsDlg.h"
 #include "qvadmin/wx/users/CUserDlg.h"
+#include "qvadmin/wx/users/CUserTrackingOptsDlg.h"
 
 #include <wx/defs.h>
 
@@ -61,6 +63,7 @@ const SDialogWindow kWindows[] = {
     {CRepositoryUpgradeOptsDlgLogic::kTemplateId, &Show<CRepositoryUpgradeOptsDlgLogic, CRepositoryUpgradeOptsDlg>},
     {CUpgradePromptDlgLogic::kTemplateId, &Show<CUpgradePromptDlgLogic, CUpgradePromptDlg>},
     {CUpgradeRepositoryDlgLogic::kTemplateId, &Show<CUpgradeRepositoryDlgLogic, CUpgradeRepositoryDlg>},
+    {CUserTrackingOpts::IDD, &Show<CUserTrackingOpts, CUserTrackingOptsDlg>},
 };
 
 } // namespace

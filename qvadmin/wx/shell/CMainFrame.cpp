@@ -368,16 +368,8 @@ bool CMainFrame::FrameCommand(unsigned command, bool execute, SAdminCommandState
 
 // ---- messages of the documents ----
 
-void CMainFrame::PostMessage(unsigned message, uintptr_t wParam, void* lParam)
+void CMainFrame::OnDocumentMessage(unsigned message, uintptr_t wParam, CAdminDoc* doc)
 {
-    // Any thread: the call is queued for the user-interface thread.
-    CallAfter([this, message, wParam, lParam] { OnPosted(message, wParam, lParam); });
-}
-
-void CMainFrame::OnPosted(unsigned message, uintptr_t wParam, void* lParam)
-{
-    // Every handle is resolved once, so that it is let go.
-    CAdminDoc* doc = lParam ? CAdminDoc::FromPosted(lParam) : nullptr;
     if (message == AdminIds::kMsgLoadStatus) {
         m_logic.OnLoadStatus(static_cast<unsigned>(wParam));
     } else if (message == AdminIds::kMsgDocument) {

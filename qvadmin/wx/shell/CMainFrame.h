@@ -73,7 +73,7 @@ public:
     void MergeDocument(CAdminDoc& doc) override;
     void CloseDocument(CAdminDoc& doc) override;
     // IAdminMainWindow
-    void PostMessage(unsigned message, uintptr_t wParam, void* lParam) override;
+    void OnDocumentMessage(unsigned message, uintptr_t wParam, CAdminDoc* doc) override;
     // IChildWndHost
     void DocumentRenamed(CAdminDoc& doc) override;
 
@@ -81,7 +81,6 @@ public:
     void CloseAllDocuments();
 
 private:
-    void OnPosted(unsigned message, uintptr_t wParam, void* lParam);
     void OnMenu(wxCommandEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnClose(wxCloseEvent& event);

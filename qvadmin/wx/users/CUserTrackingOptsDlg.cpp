@@ -49,13 +49,15 @@ void TakeTicks(wxCheckListBox* list, std::vector<CUserTrackingOpts::SRow>& rows)
 
 } // namespace
 
-CUserTrackingOptsDlg::CUserTrackingOptsDlg(CAdminDoc* doc, wxWindow* parent)
+CUserTrackingOptsDlg::CUserTrackingOptsDlg(CUserTrackingOpts& logic, wxWindow* parent)
     : wxDialog(parent, wxID_ANY, CUserTrackingOpts::kCaption, wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_pDoc(doc)
+      m_logic(logic)
 {
     SetIcon(AdminImages::ProgramIcon());
     Build();
+    ShowRows();
+    RestoreWindowPlacement(this, CUserTrackingOpts::kPlacementSection);
 }
 
 CUserTrackingOptsDlg::~CUserTrackingOptsDlg() { SaveWindowPlacement(this, CUserTrackingOpts::kPlacementSection); }
@@ -116,17 +118,6 @@ void CUserTrackingOptsDlg::Build()
     Bind(wxEVT_CHECKBOX, &CUserTrackingOptsDlg::OnFilter, this, CUserTrackingOpts::IDC_FILTER);
     Bind(wxEVT_BUTTON, &CUserTrackingOptsDlg::OnOK, this, wxID_OK);
     Bind(wxEVT_BUTTON, &CUserTrackingOptsDlg::OnHelp, this, wxID_HELP);
-}
-
-void CUserTrackingOptsDlg::Prepare()
-{
-    {
-        CGlobalWaitCursor wait;
-        if (m_pDoc)
-            m_logic.Load(*m_pDoc);
-    }
-    ShowRows();
-    RestoreWindowPlacement(this, CUserTrackingOpts::kPlacementSection);
 }
 
 void CUserTrackingOptsDlg::ShowRows()

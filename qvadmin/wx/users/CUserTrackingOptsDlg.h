@@ -10,19 +10,15 @@ class wxCheckBox;
 class wxCheckListBox;
 class wxChoice;
 class wxDatePickerCtrl;
-class CAdminDoc;
 
 class CUserTrackingOptsDlg : public wxDialog {
 public:
-    // The caller may preset the options' case or user list before ShowModal (through Logic());
-    // the rows are read from the document when the window is built, in Prepare.
-    CUserTrackingOptsDlg(CAdminDoc* doc, wxWindow* parent);
+    // Shows the rows the logic holds (its caller loaded or filled them).
+    CUserTrackingOptsDlg(CUserTrackingOpts& logic, wxWindow* parent);
     ~CUserTrackingOptsDlg() override;
 
     CUserTrackingOpts& Logic() { return m_logic; }
-    // Reads the lists (from the document when there is one) and shows them.
-    void Prepare();
-    // Shows the logic's rows (after Fill by a caller without a document).
+    // Shows the logic's rows again (after a later Fill).
     void ShowRows();
 
     wxChoice* GroupBy() const { return m_group; }
@@ -39,8 +35,7 @@ private:
     void OnOK(wxCommandEvent& event);
     void OnHelp(wxCommandEvent& event);
 
-    CAdminDoc* m_pDoc;
-    CUserTrackingOpts m_logic;
+    CUserTrackingOpts& m_logic;
     wxChoice* m_group = nullptr;
     wxCheckBox* m_filter = nullptr;
     wxDatePickerCtrl* m_startPicker = nullptr;

@@ -4,7 +4,6 @@
 #include "qvadmin/cases/CCaseMove.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/views/CDragSelection.h"
-#include "qvadmin/wx/users/CUserTrackingOptsDlg.h"
 #include "qvadmin/wx/views/AdminListSupport.h"
 
 #include <wx/dataobj.h>
@@ -156,16 +155,7 @@ void CCasesListView::OnCommand(wxCommandEvent& event)
             reports->ShowCasePermissionsReport(*doc, *entry);
         break;
     case ListCmd::CaseUserTracking:
-        if (IReportServices* reports = GetReportServices(); reports && doc) {
-            const std::vector<QVFC::LIdent> cases = m_model.UserTrackingCases(rows);
-            if (cases.empty())
-                break;
-            CUserTrackingOptsDlg dialog(doc, this);
-            dialog.Logic().GetOptions().m_cases = cases;
-            dialog.Prepare();
-            if (dialog.ShowModal() == wxID_OK)
-                reports->ShowUserTrackingReport(*doc, dialog.Logic().GetOptions());
-        }
+        m_model.ShowUserTracking(rows);
         break;
     case ListCmd::CaseAddToGroup:
     case ListCmd::CaseAddToUser:

@@ -3,7 +3,6 @@
 #include "qvadmin/base/CFirmInformationClient.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/views/CDragSelection.h"
-#include "qvadmin/wx/users/CUserTrackingOptsDlg.h"
 #include "qvadmin/wx/views/AdminListSupport.h"
 
 #include <wx/dataobj.h>
@@ -124,17 +123,7 @@ void CUsersListView::OnCommand(wxCommandEvent& event)
             m_model.DeleteUsers(rows, *m_pCommands);
         break;
     case ListCmd::UserTracking:
-        if (IReportServices* reports = GetReportServices(); reports && m_model.GetDocument()) {
-            const std::vector<QVFC::LIdent> users = m_model.UserTrackingUsers(rows);
-            if (users.empty())
-                break;
-            CAdminDoc& doc = *m_model.GetDocument();
-            CUserTrackingOptsDlg dialog(&doc, this);
-            dialog.Logic().GetOptions().m_users = users;
-            dialog.Prepare();
-            if (dialog.ShowModal() == wxID_OK)
-                reports->ShowUserTrackingReport(doc, dialog.Logic().GetOptions());
-        }
+        m_model.ShowUserTracking(rows);
         break;
     case ListCmd::UserAddToCase:
     case ListCmd::UserAddToGroup:

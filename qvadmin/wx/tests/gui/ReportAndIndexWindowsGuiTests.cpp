@@ -105,8 +105,8 @@ TEST_F(ReportAndIndexWindowsGui, WordIndexProgressSpreadsTheBarOverTheCasesAndCa
 
 TEST_F(ReportAndIndexWindowsGui, UserTrackingOptionsShowTheRowsAndRefuseWithoutApplications)
 {
-    CUserTrackingOptsDlg dlg(nullptr, m_frame);
-    CUserTrackingOpts& logic = dlg.Logic();
+    CUserTrackingOpts logic;
+    CUserTrackingOptsDlg dlg(logic, m_frame);
     logic.GetOptions().m_users = {QVFC::LIdent(11), QVFC::LIdent(13)};
     logic.Fill({"Tavrel Desktop", "Tavrel Portal", "Dravon Sync", "Case Reviewer"},
                {Case(1, "Managed One"), Case(2, "Open Matter"), Case(3, "Smith v. Jones")},
