@@ -22,17 +22,7 @@ protected:
         setenv("TAVREL_HOME", m_home.Path().c_str(), 1);
         CCXLogger::InitLoggerWithSink(m_sink, CXLOG_DEBUG);
         CAdminDoc::SetRepositoryToOpen(-1);
-        m_dialogs.m_login = [](CAdminDoc& doc, SAdminLoginResult& result) {
-            TPtr<QVDB::IUser> user = doc.GetUserFactory()->FindByUsername("admin");
-            if (user)
-                result.m_userId = user->GetIdent();
-            return bool(user);
-        };
-        SFirstAdminFields fields;
-        fields.m_strUserName = "admin";
-        fields.m_strLastName = "Owner";
-        fields.m_strPassword = fields.m_strConfirmation = "first-run";
-        m_dialogs.m_firstAdmin = {fields};
+        m_dialogs.ScriptFirstAdministratorAndLogin();
     }
     void TearDown() override
     {

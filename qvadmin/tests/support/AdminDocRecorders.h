@@ -164,6 +164,23 @@ public:
             m_ownUser(doc);
     }
 
+    // A new repository's first administrator "admin" with the password "first-run", and the
+    // login that then opens as that user.
+    void ScriptFirstAdministratorAndLogin()
+    {
+        m_login = [](CAdminDoc& doc, SAdminLoginResult& result) {
+            QVFC::TPtr<QVDB::IUser> user = doc.GetUserFactory()->FindByUsername("admin");
+            if (user)
+                result.m_userId = user->GetIdent();
+            return bool(user);
+        };
+        SFirstAdminFields fields;
+        fields.m_strUserName = "admin";
+        fields.m_strLastName = "Owner";
+        fields.m_strPassword = fields.m_strConfirmation = "first-run";
+        m_firstAdmin = {fields};
+    }
+
     std::function<bool(CAdminDoc&, SAdminLoginResult&)> m_login;
     std::vector<SFirstAdminFields> m_firstAdmin; // one per OK pressed; used up: cancelled
     std::vector<std::string> m_firstAdminErrors;

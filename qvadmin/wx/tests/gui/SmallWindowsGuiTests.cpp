@@ -95,17 +95,7 @@ protected:
     // The embedded default repository of a first start, with its administrator "admin".
     void OpenRepository()
     {
-        m_dialogs.m_login = [](CAdminDoc& doc, SAdminLoginResult& result) {
-            TPtr<QVDB::IUser> user = doc.GetUserFactory()->FindByUsername("admin");
-            if (user)
-                result.m_userId = user->GetIdent();
-            return bool(user);
-        };
-        SFirstAdminFields fields;
-        fields.m_strUserName = "admin";
-        fields.m_strLastName = "Owner";
-        fields.m_strPassword = fields.m_strConfirmation = "first-run";
-        m_dialogs.m_firstAdmin = {fields};
+        m_dialogs.ScriptFirstAdministratorAndLogin();
         CAdminDoc::SetRepositoryToOpen(-1);
         m_doc = std::make_unique<CAdminDoc>();
         m_doc->SetStartupDocument(true);

@@ -156,17 +156,7 @@ TEST_P(PostgresRepositoryRoad, StoredLoginThenInstallThenOpen)
 
     // The program opens it as a new document: its first administrator, then the login.
     admintest::CScriptedDocDialogs dialogs(m_ui);
-    dialogs.m_login = [](CAdminDoc& doc, SAdminLoginResult& result) {
-        QVFC::TPtr<QVDB::IUser> user = doc.GetUserFactory()->FindByUsername("admin");
-        if (user)
-            result.m_userId = user->GetIdent();
-        return bool(user);
-    };
-    SFirstAdminFields fields;
-    fields.m_strUserName = "admin";
-    fields.m_strLastName = "Owner";
-    fields.m_strPassword = fields.m_strConfirmation = "first-run";
-    dialogs.m_firstAdmin = {fields};
+    dialogs.ScriptFirstAdministratorAndLogin();
     CAdminDoc::SetRepositoryToOpen(slot);
     m_doc = std::make_unique<CAdminDoc>();
     ASSERT_TRUE(m_doc->OnNewDocument());
