@@ -402,3 +402,29 @@ TEST_P(RepositoryListEngine, LocalCheckThatCannotConnectLeavesNoTrace)
 }
 
 TAVREL_ENGINE_SUITE(RepositoryListEngine);
+
+// Each new repository draws its own identifier, so two of them are told apart: both are
+// registered and listed, and a discovery of both raises no identifier question.
+TEST_P(RepositoryListEngine, TwoNewRepositoriesAreBothListed)
+{
+    WriteSettingsInt("AllowDBName", 1); // two repositories of one server, told apart by database
+    StoreOwnLogin();
+    int first = -1, second = -1;
+    ASSERT_EQ(Create(first, NewCatalog("FirstNew")), ERMS_CREATED);
+    StoreOwnLogin();
+    ASSERT_EQ(Create(second, NewCatalog("SecondNew")), ERMS_CREATED);
+    ASSERT_NE(first, second);
+    CRegistryReposEntry a, b;
+    ASSERT_TRUE(a.Load(first, false));
+    ASSERT_TRUE(b.Load(second, false));
+    EXPECT_FALSE(a.GetUID() == b.GetUID());
+    EXPECT_TRUE(ui.CallsOf("MessageBox").empty());
+
+    CTestManageDlg dlg(m_server);
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.Lines().size(), 2u);
+    dlg.servers = {Server(m_server, a.GetDBName()), Server(m_server, b.GetDBName())};
+    bool cancelled = false;
+    dlg.DiscoverRepositories(cancelled);
+    EXPECT_TRUE(ui.CallsOf("MessageBox").empty()); // no "already listed" for either
+}
