@@ -473,9 +473,38 @@ TEST(UserReport, SelectionMenusCommandsAndDrop)
     EXPECT_EQ(commands.calls, (std::vector<std::string>{"AddUserQuarrels:1", "AddUserCases:1"}));
 }
 
+namespace {
+// The printout goes to a fixed name in the user's data folder: each test that writes it keeps
+// that folder in its own home, so tests running at once do not take each other's file. (The
+// folders are read once a process, which ctest gives each test.)
+class CDataHomeScope {
+public:
+    explicit CDataHomeScope(const std::string& folder)
+    {
+        const char* old = std::getenv("XDG_DATA_HOME");
+        m_had = old != nullptr;
+        if (old)
+            m_old = old;
+        ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    }
+    ~CDataHomeScope()
+    {
+        if (m_had)
+            ::setenv("XDG_DATA_HOME", m_old.c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+    }
+
+private:
+    bool m_had = false;
+    std::string m_old;
+};
+} // namespace
+
 TEST(UserReport, EditOpensTheItemsDialogAndPrintShowsTheReport)
 {
     TempHome home;
+    CDataHomeScope dataHome(home.Path() + "/share");
     CAdminDoc doc;
     MemoryTree tree;
     CUserReportModel model(&doc, tree);
@@ -514,6 +543,8 @@ TEST(UserReport, EditOpensTheItemsDialogAndPrintShowsTheReport)
 
 TEST(UserReport, PrintoutEscapesAndEndsLinesInCrLf)
 {
+    TempHome home;
+    CDataHomeScope dataHome(home.Path() + "/share");
     MemoryTree tree;
     CUserReportModel model(nullptr, tree);
     SUserReportData data = Report("Ann <A&B>", {Case("R&D <2>", 0, 1), Case("100% done", 0, 2)},
