@@ -13,6 +13,11 @@ using QVFC::LString;
 
 namespace AdminBulk {
 
+void OnLookupException(CAdminDoc& doc, const QVDB::Exception& e)
+{
+    doc.OnRepositoryException(e);
+}
+
 bool Walk(const SWalk& walk, const CEntitySelection& selection, bool show, const Step& step)
 {
     std::vector<LString> failed;

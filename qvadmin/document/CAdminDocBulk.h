@@ -2,15 +2,13 @@
 // The walk every bulk command of the document shares: one repository call per selected entity
 // under a progress window, the names of the failures collected and shown in one summary. The
 // relation and force-state commands are tables over it.
+#include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/CEntity.h"
+#include "repositorydb/QvdbException.h"
 
 #include <functional>
 
 class CAdminDoc;
-
-namespace QVDB {
-class Exception;
-}
 
 namespace AdminBulk {
 
@@ -44,5 +42,24 @@ public:
 private:
     CAdminDoc& m_doc;
 };
+
+// Hands a repository exception of a look-up to the document (a lost connection closes it).
+void OnLookupException(CAdminDoc& doc, const QVDB::Exception& e);
+
+// Looks the fixed entity of a command up; empty (logged) when it is missing or the look-up
+// failed.
+template <class Fetch>
+auto FindFixed(CAdminDoc& doc, Fetch fetch, const char* missing) -> decltype(fetch())
+{
+    try {
+        auto found = fetch();
+        if (!found)
+            CXLOG_REPORT(CXLOG_ERROR, missing);
+        return found;
+    } catch (const QVDB::Exception& e) {
+        OnLookupException(doc, e);
+        return {};
+    }
+}
 
 } // namespace AdminBulk

@@ -21,20 +21,6 @@ namespace {
 constexpr uint32_t kOpen = 1, kOffline = 4;
 constexpr bool kAfter = false;
 
-template <class Fetch>
-auto FindFixed(CAdminDoc& doc, Fetch fetch, const char* missing) -> decltype(fetch())
-{
-    try {
-        auto found = fetch();
-        if (!found)
-            CXLOG_REPORT(CXLOG_ERROR, missing);
-        return found;
-    } catch (const QVDB::Exception& e) {
-        doc.OnRepositoryException(e);
-        return {};
-    }
-}
-
 // The user-side marks: a false answer is logged, not listed.
 bool UserMark(QVDB::IUser& user, const CEntity& item, uint32_t flags, bool set)
 {
@@ -61,7 +47,7 @@ bool CAdminDoc::ForceCasesOpen(const LIdent& user, const CEntitySelection& cases
 {
     CXLogPPDebug("bool CAdminDoc::ForceCasesOpen(QVFC::LIdent, CEntitySelection&)");
     CCommandSpan span(*this);
-    TPtr<QVDB::IUser> fixed = FindFixed(*this, [&] { return GetUser(user); }, "User not found");
+    TPtr<QVDB::IUser> fixed = AdminBulk::FindFixed(*this, [&] { return GetUser(user); }, "User not found");
     if (!fixed)
         return false;
     AdminBulk::Walk(SWalk{"Force open cases ...", 61499, 717, AdminBulk::kNoSkip, kAfter}, cases, true,
@@ -76,7 +62,7 @@ bool CAdminDoc::ForceCasesClose(const LIdent& user, const CEntitySelection& case
 {
     CXLogPPDebug("bool CAdminDoc::ForceCasesClose(QVFC::LIdent, CEntitySelection&)");
     CCommandSpan span(*this);
-    TPtr<QVDB::IUser> fixed = FindFixed(*this, [&] { return GetUser(user); }, "User not found");
+    TPtr<QVDB::IUser> fixed = AdminBulk::FindFixed(*this, [&] { return GetUser(user); }, "User not found");
     if (!fixed)
         return false;
     AdminBulk::Walk(SWalk{"Force close cases ...", 61500, 718, AdminBulk::kNoSkip, kAfter}, cases, true,
@@ -91,7 +77,7 @@ bool CAdminDoc::ForceCasesOffline(const LIdent& user, const CEntitySelection& ca
 {
     CXLogPPDebug("bool CAdminDoc::ForceCasesOffline(QVFC::LIdent, CEntitySelection&)");
     CCommandSpan span(*this);
-    TPtr<QVDB::IUser> fixed = FindFixed(*this, [&] { return GetUser(user); }, "User not found");
+    TPtr<QVDB::IUser> fixed = AdminBulk::FindFixed(*this, [&] { return GetUser(user); }, "User not found");
     if (!fixed)
         return false;
     AdminBulk::Walk(SWalk{"Force cases offline ...", 61501, 719, AdminBulk::kNoSkip, kAfter}, cases, true,
@@ -106,7 +92,7 @@ bool CAdminDoc::ForceCasesOnline(const LIdent& user, const CEntitySelection& cas
 {
     CXLogPPDebug("bool CAdminDoc::ForceCasesOnline(QVFC::LIdent, CEntitySelection&)");
     CCommandSpan span(*this);
-    TPtr<QVDB::IUser> fixed = FindFixed(*this, [&] { return GetUser(user); }, "User not found");
+    TPtr<QVDB::IUser> fixed = AdminBulk::FindFixed(*this, [&] { return GetUser(user); }, "User not found");
     if (!fixed)
         return false;
     AdminBulk::Walk(SWalk{"Force cases to network ...", 61502, 720, AdminBulk::kNoSkip, kAfter}, cases, true,
@@ -124,7 +110,7 @@ bool CAdminDoc::ForceUsersOpen(const LIdent& caseIdent, const CEntitySelection& 
 {
     CXLogPPDebug("bool CAdminDoc::ForceUsersOpen(QVFC::LIdent, CEntitySelection&)");
     CCommandSpan span(*this);
-    TPtr<QVDB::ICase> fixed = FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
+    TPtr<QVDB::ICase> fixed = AdminBulk::FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
     if (!fixed)
         return false;
     AdminBulk::Walk(SWalk{"Forcing users to open case ...", 61503, 721, AdminBulk::kNoSkip, kAfter}, users, true,
@@ -138,7 +124,7 @@ bool CAdminDoc::ForceUsersClose(const LIdent& caseIdent, const CEntitySelection&
 {
     CXLogPPDebug("bool CAdminDoc::ForceUsersClose(QVFC::LIdent, CEntitySelection&)");
     CCommandSpan span(*this);
-    TPtr<QVDB::ICase> fixed = FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
+    TPtr<QVDB::ICase> fixed = AdminBulk::FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
     if (!fixed)
         return false;
     AdminBulk::Walk(SWalk{"Forcing users to close case ...", 61504, 722, AdminBulk::kNoSkip, kAfter}, users, true,
@@ -152,7 +138,7 @@ bool CAdminDoc::ForceUsersOffline(const LIdent& caseIdent, const CEntitySelectio
 {
     CXLogPPDebug("bool CAdminDoc::ForceUsersOffline(QVFC::LIdent, CEntitySelection&)");
     CCommandSpan span(*this);
-    TPtr<QVDB::ICase> fixed = FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
+    TPtr<QVDB::ICase> fixed = AdminBulk::FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
     if (!fixed)
         return false;
     AdminBulk::Walk(SWalk{"Forcing users to offline ...", 61505, 723, AdminBulk::kNoSkip, kAfter}, users, true,
@@ -166,7 +152,7 @@ bool CAdminDoc::ForceUsersOnline(const LIdent& caseIdent, const CEntitySelection
 {
     CXLogPPDebug("bool CAdminDoc::ForceUsersOnline(QVFC::LIdent, CEntitySelection&)");
     CCommandSpan span(*this);
-    TPtr<QVDB::ICase> fixed = FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
+    TPtr<QVDB::ICase> fixed = AdminBulk::FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
     if (!fixed)
         return false;
     AdminBulk::Walk(SWalk{"Forcing users to network ...", 61506, 724, AdminBulk::kNoSkip, kAfter}, users, true,

@@ -21,21 +21,6 @@ constexpr int kExists = 11;  // an addition of what is there already
 constexpr int kMissing = 9;  // a removal of what is not there
 constexpr bool kBefore = true, kAfter = false;
 
-// Looks the fixed entity up; empty (logged) when it is missing or the lookup failed.
-template <class Fetch>
-auto FindFixed(CAdminDoc& doc, Fetch fetch, const char* missing) -> decltype(fetch())
-{
-    try {
-        auto found = fetch();
-        if (!found)
-            CXLOG_REPORT(CXLOG_ERROR, missing);
-        return found;
-    } catch (const QVDB::Exception& e) {
-        doc.OnRepositoryException(e);
-        return {};
-    }
-}
-
 template <class Entry>
 bool Holds(const std::vector<Entry>& list, const LIdent& ident)
 {
@@ -92,7 +77,7 @@ bool CAdminDoc::AddCaseQuarrels(const LIdent& caseIdent, const CEntitySelection&
 {
     CXLogPPDebug("bool CAdminDoc::AddCaseQuarrels(QVFC::LIdent, CEntitySelection&, bool)");
     CCommandSpan span(*this);
-    TPtr<QVDB::ICase> fixed = FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
+    TPtr<QVDB::ICase> fixed = AdminBulk::FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
     if (!fixed)
         return false;
     const auto audit = [&](const LIdent& group) { fixed->AuditQuarrelAdded(fixed->GetIdent(), group); };
@@ -107,7 +92,7 @@ bool CAdminDoc::AddCaseUsers(const LIdent& caseIdent, const CEntitySelection& us
 {
     CXLogPPDebug("bool CAdminDoc::AddCaseUsers(QVFC::LIdent, CEntitySelection&, bool)");
     CCommandSpan span(*this);
-    TPtr<QVDB::ICase> fixed = FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
+    TPtr<QVDB::ICase> fixed = AdminBulk::FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
     if (!fixed)
         return false;
     const auto audit = [&](const LIdent& user) { fixed->AuditUserAdded(fixed->GetIdent(), user); };
@@ -121,7 +106,7 @@ bool CAdminDoc::RemoveCaseQuarrels(const LIdent& caseIdent, const CEntitySelecti
 {
     CXLogPPDebug("bool CAdminDoc::RemoveCaseQuarrels(QVFC::LIdent, CEntitySelection&)");
     CCommandSpan span(*this);
-    TPtr<QVDB::ICase> fixed = FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
+    TPtr<QVDB::ICase> fixed = AdminBulk::FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
     if (!fixed)
         return false;
     return AdminBulk::Walk(SWalk{"Removing groups from case ...", 61492, 710, kMissing, kAfter}, groups, true,
@@ -132,7 +117,7 @@ bool CAdminDoc::RemoveCaseUsers(const LIdent& caseIdent, const CEntitySelection&
 {
     CXLogPPDebug("bool CAdminDoc::RemoveCaseUsers(QVFC::LIdent, CEntitySelection&)");
     CCommandSpan span(*this);
-    TPtr<QVDB::ICase> fixed = FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
+    TPtr<QVDB::ICase> fixed = AdminBulk::FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
     if (!fixed)
         return false;
     return AdminBulk::Walk(SWalk{"Removing users from case ...", 61491, 709, kMissing, kAfter}, users, true,
@@ -145,7 +130,7 @@ bool CAdminDoc::AddQuarrelCases(const LIdent& group, const CEntitySelection& cas
 {
     CXLogPPDebug("bool CAdminDoc::AddQuarrelCases(QVFC::LIdent, CEntitySelection&)");
     CCommandSpan span(*this);
-    TPtr<QVDB::IQuarrel> fixed = FindFixed(*this, [&] { return GetQuarrel(group); }, "Quarrel not found");
+    TPtr<QVDB::IQuarrel> fixed = AdminBulk::FindFixed(*this, [&] { return GetQuarrel(group); }, "Quarrel not found");
     if (!fixed)
         return false;
     const auto audit = [&](const LIdent& caseIdent) { fixed->AuditCaseAdded(fixed->GetIdent(), caseIdent); };
@@ -160,7 +145,7 @@ bool CAdminDoc::AddQuarrelUsers(const LIdent& group, const CEntitySelection& use
 {
     CXLogPPDebug("bool CAdminDoc::AddQuarrelUsers(QVFC::LIdent, CEntitySelection&, bool)");
     CCommandSpan span(*this);
-    TPtr<QVDB::IQuarrel> fixed = FindFixed(*this, [&] { return GetQuarrel(group); }, "Quarrel not found");
+    TPtr<QVDB::IQuarrel> fixed = AdminBulk::FindFixed(*this, [&] { return GetQuarrel(group); }, "Quarrel not found");
     if (!fixed)
         return false;
     const auto audit = [&](const LIdent& user) { fixed->AuditUserAdded(fixed->GetIdent(), user); };
@@ -175,7 +160,7 @@ bool CAdminDoc::AddQuarrelUsers(const LIdent& group, const std::vector<LIdent>& 
 {
     CXLogPPDebug("bool CAdminDoc::AddQuarrelUsers(QVFC::LIdent, std::vector<QVFC::LIdent>&)");
     CCommandSpan span(*this);
-    TPtr<QVDB::IQuarrel> fixed = FindFixed(*this, [&] { return GetQuarrel(group); }, "Quarrel not found");
+    TPtr<QVDB::IQuarrel> fixed = AdminBulk::FindFixed(*this, [&] { return GetQuarrel(group); }, "Quarrel not found");
     if (!fixed)
         return false;
     bool all = true;
@@ -195,7 +180,7 @@ bool CAdminDoc::RemoveQuarrelCases(const LIdent& group, const CEntitySelection& 
 {
     CXLogPPDebug("bool CAdminDoc::RemoveQuarrelCases(QVFC::LIdent, CEntitySelection&)");
     CCommandSpan span(*this);
-    TPtr<QVDB::IQuarrel> fixed = FindFixed(*this, [&] { return GetQuarrel(group); }, "Quarrel not found");
+    TPtr<QVDB::IQuarrel> fixed = AdminBulk::FindFixed(*this, [&] { return GetQuarrel(group); }, "Quarrel not found");
     if (!fixed)
         return false;
     return AdminBulk::Walk(SWalk{"Removing group from cases ...", 61489, 707, kMissing, kAfter}, cases, true,
@@ -206,7 +191,7 @@ bool CAdminDoc::RemoveQuarrelUsers(const LIdent& group, const CEntitySelection& 
 {
     CXLogPPDebug("bool CAdminDoc::RemoveQuarrelUsers(QVFC::LIdent, CEntitySelection&)");
     CCommandSpan span(*this);
-    TPtr<QVDB::IQuarrel> fixed = FindFixed(*this, [&] { return GetQuarrel(group); }, "Quarrel not found");
+    TPtr<QVDB::IQuarrel> fixed = AdminBulk::FindFixed(*this, [&] { return GetQuarrel(group); }, "Quarrel not found");
     if (!fixed)
         return false;
     return AdminBulk::Walk(SWalk{"Removing users from group ...", 61490, 708, kMissing, kAfter}, users, true,
@@ -219,7 +204,7 @@ bool CAdminDoc::AddUserCases(const LIdent& user, const CEntitySelection& cases)
 {
     CXLogPPDebug("bool CAdminDoc::AddUserCases(QVFC::LIdent, CEntitySelection&)");
     CCommandSpan span(*this);
-    TPtr<QVDB::IUser> fixed = FindFixed(*this, [&] { return GetUser(user); }, "User not found");
+    TPtr<QVDB::IUser> fixed = AdminBulk::FindFixed(*this, [&] { return GetUser(user); }, "User not found");
     if (!fixed)
         return false;
     const auto audit = [&](const LIdent& caseIdent) { fixed->AuditCaseAdded(fixed->GetIdent(), caseIdent); };
@@ -233,7 +218,7 @@ bool CAdminDoc::AddUserQuarrels(const LIdent& user, const CEntitySelection& grou
 {
     CXLogPPDebug("bool CAdminDoc::AddUserQuarrels(QVFC::LIdent, CEntitySelection&)");
     CCommandSpan span(*this);
-    TPtr<QVDB::IUser> fixed = FindFixed(*this, [&] { return GetUser(user); }, "User not found");
+    TPtr<QVDB::IUser> fixed = AdminBulk::FindFixed(*this, [&] { return GetUser(user); }, "User not found");
     if (!fixed)
         return false;
     const auto audit = [&](const LIdent& group) { fixed->AuditQuarrelAdded(fixed->GetIdent(), group); };
@@ -248,7 +233,7 @@ bool CAdminDoc::RemoveUserCases(const LIdent& user, const CEntitySelection& case
 {
     CXLogPPDebug("bool CAdminDoc::RemoveUserCases(QVFC::LIdent, CEntitySelection&)");
     CCommandSpan span(*this);
-    TPtr<QVDB::IUser> fixed = FindFixed(*this, [&] { return GetUser(user); }, "User not found");
+    TPtr<QVDB::IUser> fixed = AdminBulk::FindFixed(*this, [&] { return GetUser(user); }, "User not found");
     if (!fixed)
         return false;
     return AdminBulk::Walk(SWalk{"Removing user from cases ...", 61487, 705, kMissing, kAfter}, cases, true,
@@ -259,7 +244,7 @@ bool CAdminDoc::RemoveUserQuarrels(const LIdent& user, const CEntitySelection& g
 {
     CXLogPPDebug("bool CAdminDoc::RemoveUserQuarrels(QVFC::LIdent, CEntitySelection&)");
     CCommandSpan span(*this);
-    TPtr<QVDB::IUser> fixed = FindFixed(*this, [&] { return GetUser(user); }, "User not found");
+    TPtr<QVDB::IUser> fixed = AdminBulk::FindFixed(*this, [&] { return GetUser(user); }, "User not found");
     if (!fixed)
         return false;
     return AdminBulk::Walk(SWalk{"Removing user from groups ...", 61488, 706, kMissing, kAfter}, groups, true,
