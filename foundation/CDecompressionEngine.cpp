@@ -209,17 +209,9 @@ void CDecompressionEngine::ReadCLen()
     int i = 0;
     while (i < n) {
         unsigned c = m_ptTable[m_bitbuf >> 8];
-        if (c >= NT) {
-            unsigned mask = 1u << 7;
-            int steps = 0;
-            do {
-                c = (m_bitbuf & mask) ? m_right[c] : m_left[c];
-                mask >>= 1;
-            } while (c >= NT && ++steps < 16);
-            if (c >= NT) {
-                c = 0;
-                bad = true;
-            }
+        if (!WalkTree(c, NT, 1u << 7)) {
+            c = 0;
+            bad = true;
         }
         FillBuf(m_ptLen[c]);
         if (c <= 2) {
@@ -252,6 +244,18 @@ void CDecompressionEngine::ReadCLen()
         m_damage |= damageBadTable;
 }
 
+bool CDecompressionEngine::WalkTree(unsigned& code, unsigned symbols, unsigned mask) const
+{
+    // A table entry at or past the symbol count is a tree node: the bits after the table's own
+    // choose the way down. A damaged table could loop, so a walk longer than a code can be fails.
+    int steps = 0;
+    while (code >= symbols && steps++ < 16) {
+        code = (m_bitbuf & mask) ? m_right[code] : m_left[code];
+        mask >>= 1;
+    }
+    return code < symbols;
+}
+
 unsigned CDecompressionEngine::DecodeC()
 {
     if (m_blockSize == 0) {
@@ -262,17 +266,9 @@ unsigned CDecompressionEngine::DecodeC()
     }
     --m_blockSize;
     unsigned j = m_cTable[m_bitbuf >> 4];
-    if (j >= NC) {
-        unsigned mask = 1u << 3;
-        int steps = 0;
-        do {
-            j = (m_bitbuf & mask) ? m_right[j] : m_left[j];
-            mask >>= 1;
-        } while (j >= NC && ++steps < 16);
-        if (j >= NC) {
-            j = 0;
-            m_damage |= damageBadTable;
-        }
+    if (!WalkTree(j, NC, 1u << 3)) {
+        j = 0;
+        m_damage |= damageBadTable;
     }
     FillBuf(m_cLen[j]);
     return j;
@@ -281,17 +277,9 @@ unsigned CDecompressionEngine::DecodeC()
 unsigned CDecompressionEngine::DecodeP()
 {
     unsigned j = m_ptTable[m_bitbuf >> 8];
-    if (j >= NP) {
-        unsigned mask = 1u << 7;
-        int steps = 0;
-        do {
-            j = (m_bitbuf & mask) ? m_right[j] : m_left[j];
-            mask >>= 1;
-        } while (j >= NP && ++steps < 16);
-        if (j >= NP) {
-            j = 0;
-            m_damage |= damageBadTable;
-        }
+    if (!WalkTree(j, NP, 1u << 7)) {
+        j = 0;
+        m_damage |= damageBadTable;
     }
     FillBuf(m_ptLen[j]);
     if (j != 0)

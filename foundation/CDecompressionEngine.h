@@ -45,6 +45,8 @@ private:
     bool MakeTable(int nchar, const uint8_t* bitlen, int tablebits, uint16_t* table);
     void ReadPtLen(int nn, int nbit, int special);
     void ReadCLen();
+    // Follows the tree below a table entry to its symbol; false when no symbol is reached.
+    bool WalkTree(unsigned& code, unsigned symbols, unsigned mask) const;
     unsigned DecodeC();
     unsigned DecodeP();
     void DecodeChunk(int count);
