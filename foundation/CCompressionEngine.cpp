@@ -438,14 +438,10 @@ void CCompressionEngine::Output(unsigned c, unsigned p)
 
 bool CCompressionEngine::Encode(TxReadFn read, TxWriteFn write, void* context)
 {
+    Reset();
     m_read = read;
     m_write = write;
     m_context = context;
-    m_bytesIn = 0;
-    m_writeFailed = false;
-    m_chunkFill = 0;
-    m_subbitbuf = 0;
-    m_bitcount = 8;
     m_work = std::make_unique<Work>();
     Work& w = *m_work;
 
