@@ -1,9 +1,9 @@
 #pragma once
 // The case database as the files it is made of see it: the query sets, the upgrader and its
-// steps, and the helpers they call (the issue writer, the word index's delegate, the initial
-// rows). It is the connection (CKestrinDBRaw) with the facts of the case those files ask for;
-// CKestrinDB implements it. They take this face instead of CKestrinDB, so CKestrinDB includes
-// them and none of them includes CKestrinDB back.
+// steps, the helpers they call (the issue writer, the word index's delegate, the initial rows)
+// and the project file. It is the connection (CKestrinDBRaw) with the facts of the case those
+// files ask for; CKestrinDB implements it. They take this face instead of CKestrinDB, so
+// CKestrinDB includes them and none of them includes CKestrinDB back.
 #include "kestrindb/CKestrinDBRaw.h"
 
 #include <cstdint>
