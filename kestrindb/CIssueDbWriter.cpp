@@ -1,6 +1,6 @@
 #include "kestrindb/CIssueDbWriter.h"
 
-#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/IKestrinDB.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <map>
@@ -45,7 +45,7 @@ std::string CIssueData::GetSortOrderKey(const std::string& numbering)
     return key;
 }
 
-bool LoadHierarchicalIssues(CKestrinDB& db, CIssueDataList& issues)
+bool LoadHierarchicalIssues(IKestrinDB& db, CIssueDataList& issues)
 {
     ado::ResultSet rows;
     std::string error;
@@ -80,7 +80,7 @@ bool LoadHierarchicalIssues(CKestrinDB& db, CIssueDataList& issues)
     return true;
 }
 
-bool CIssueDbWriter::SaveChangedIssues(CKestrinDB& db, const CIssueDataList& changed)
+bool CIssueDbWriter::SaveChangedIssues(IKestrinDB& db, const CIssueDataList& changed)
 {
     std::string error;
     try {

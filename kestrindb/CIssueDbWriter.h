@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-class CKestrinDB;
+class IKestrinDB;
 
 class CIssueData {
 public:
@@ -31,7 +31,7 @@ using CIssueDataList = std::vector<std::shared_ptr<CIssueData>>;
 // Every issue that has a relationship row, in the order of its sort key, then its id, each
 // linked to its parent record. An issue whose parent is not among them stays a root. False when
 // the query fails.
-bool LoadHierarchicalIssues(CKestrinDB& db, CIssueDataList& issues);
+bool LoadHierarchicalIssues(IKestrinDB& db, CIssueDataList& issues);
 
 class CIssueDbWriter {
 public:
@@ -39,5 +39,5 @@ public:
     // Writes every changed issue (colour, name, numbering from its ranks, sort key) and its
     // relationship row (parent, rank), all in one transaction with bound values. False, with
     // nothing stored, when any statement fails.
-    bool SaveChangedIssues(CKestrinDB& db, const CIssueDataList& changed);
+    bool SaveChangedIssues(IKestrinDB& db, const CIssueDataList& changed);
 };

@@ -4,9 +4,9 @@
 // schema version and hands an out-of-date one to the upgrade call-back, answers the query sets'
 // schema questions from the case schema, knows where the case's content files live, keeps a
 // cache of XSL documents and raises the database's change events. Other code holds it through
-// its IKestrinDBManager face.
+// its IKestrinDBManager face; its query sets, upgrader and upgrade steps take its IKestrinDB face.
 #include "fileutil/XMLDoc.h"
-#include "kestrindb/CKestrinDBRaw.h"
+#include "kestrindb/IKestrinDB.h"
 #include "kestrindb/KestrinDBEvents.h"
 #include "kestrindb/KestrinDBUpgradeCallBacks.h"
 #include "kestrindb/KestrinDataTypes.h"
@@ -68,16 +68,11 @@ struct CopyContentParams {
 
 using ReportCallback = void (*)(uint32_t userValue, int code, int32_t* value, const char* text1, const char* text2);
 
-class CKestrinDB : public CKestrinDBRaw,
+class CKestrinDB : public IKestrinDB,
                    public CKestrinDataTypes,
                    public IKestrinDBManager,
                    public KestrinDBUpgradeCallBacks::ICaseDatabaseForUpgrade {
 public:
-    static constexpr unsigned kCurrentVersion = 22;
-    static constexpr unsigned kCurrentMinorVersion = 1;
-    static constexpr unsigned kMinimumVersion = 22;
-    static constexpr unsigned kMaximumVersion = 22;
-
     explicit CKestrinDB(const SKestrinDBParams& params = SKestrinDBParams());
     ~CKestrinDB() override;
 
@@ -154,7 +149,7 @@ public:
     const DB_FIELD* GetFieldDef(unsigned long tableId, unsigned long fieldId) override;
     std::string GetFieldNameString(unsigned long tableId, unsigned long fieldId) { return GetFieldName(tableId, fieldId); }
     std::string GetTableNameString(unsigned long tableId) { return GetTableName(tableId); }
-    const DB_SCHEMA& GetSchema() const;
+    const DB_SCHEMA& GetSchema() const override;
     int GetTableCountWithReports() const { return 70; }
     int GetCaseTableCount() const { return 68; }
     int GetFieldIndexBound() const { return 35; }
@@ -169,17 +164,12 @@ public:
     bool EnsureMinorVersion();
     virtual bool SetCaseInfo();
     bool HasFlag(uint32_t mask);
-    bool SetFlag(bool set, uint32_t mask);
-    bool ExecuteSQL(const std::string& statement);
+    bool SetFlag(bool set, uint32_t mask) override;
+    bool ExecuteSQL(const std::string& statement) override;
     // Runs a statement with values bound to its "?" markers and gives its rows; a failure is
     // logged with the statement and answers false with the engine's error text.
     bool QueryRows(const std::string& sql, const std::vector<_variant_t>& params, ado::ResultSet& rows,
-                   std::string* error);
-
-    static unsigned GetCurrentVersion() { return kCurrentVersion; }
-    static unsigned GetCurrentMinorVersion() { return kCurrentMinorVersion; }
-    static unsigned GetMinimumVersion() { return kMinimumVersion; }
-    static unsigned GetMaximumVersion() { return kMaximumVersion; }
+                   std::string* error) override;
 
     // ---- the case upgrade seam ----
     bool IsOpenedFromCopy() const override { return m_bOpenedFromCopy; }
@@ -192,7 +182,7 @@ public:
     // ---- state ----
     const std::string& GetDatabaseName() const { return m_strDatabaseName; }
     const std::string& GetCaseGuid() const { return m_strCaseGuid; }
-    int32_t GetCaseId() const { return m_nCaseId; }
+    int32_t GetCaseId() const override { return m_nCaseId; }
     uint32_t GetAutoTagColor() const { return m_nAutoTagColor; }
     bool GetRaiseEvents() const { return m_bRaiseEvents; }
     const std::string& GetRegistryKey() const { return m_strRegistryKey; }
@@ -200,13 +190,13 @@ public:
     void SetName(const std::string& name);
     const std::string& GetName() const { return m_strDisplayName; }
     bool IsCaseOffline();
-    uint32_t GetDefaultColor1() const;
+    uint32_t GetDefaultColor1() const override;
     uint32_t GetDefaultColor2() const;
     uint32_t GetDefaultColor3() const;
 
     // ---- events and reports ----
     void RaiseEvent(CZelEvent& event);
-    void SendEvent(CZelEvent& event) { RaiseEvent(event); }
+    void SendEvent(CZelEvent& event) override { RaiseEvent(event); }
     void SetReportCallback(ReportCallback callback, uint32_t userValue);
     void CallReportCallback(int code, int32_t* value, const char* text1, const char* text2);
 
@@ -222,12 +212,12 @@ public:
     // ---- content files and paths (CKestrinDBContent.cpp) ----
     std::string GetCaseFolder() const;
     std::string GetCaseIniPath() const;
-    std::string GetExhibitsFolder() const { return KindFolder("Exhibits"); }
+    std::string GetExhibitsFolder() const override { return KindFolder("Exhibits"); }
     std::string GetOCRFolder() const { return KindFolder("OCR"); }
-    std::string GetOutlinesFolder() const { return KindFolder("Outlines"); }
-    std::string GetPleadingsFolder() const { return KindFolder("Pleadings"); }
-    std::string GetResearchFolder() const { return KindFolder("Research"); }
-    std::string GetTranscriptsFolder() const { return KindFolder("Transcripts"); }
+    std::string GetOutlinesFolder() const override { return KindFolder("Outlines"); }
+    std::string GetPleadingsFolder() const override { return KindFolder("Pleadings"); }
+    std::string GetResearchFolder() const override { return KindFolder("Research"); }
+    std::string GetTranscriptsFolder() const override { return KindFolder("Transcripts"); }
     std::string GetVideoFolder() const { return KindFolder("Video"); }
     std::string GetWordIndexFolder() const { return KindFolder("words.ftr"); }
 
@@ -244,7 +234,7 @@ public:
     virtual std::string GetStarAnnotationPath(const std::string& name);
     // The content file of a kind; empty (and logged) for a kind without files, and for a name
     // that would leave its folder (separators, "..").
-    virtual std::string GetContentPath(int dataType, const std::string& name);
+    std::string GetContentPath(int dataType, const std::string& name) override;
 
     virtual bool PutFile(int dataType, const std::string& source, const CContentId& id);
     virtual bool CopyFile(const std::string& source, const std::string& target);

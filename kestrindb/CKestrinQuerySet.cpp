@@ -1,7 +1,7 @@
 #include "kestrindb/CKestrinQuerySet.h"
 
 #include "kestrindb/CDefaultSorter.h"
-#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/IKestrinDB.h"
 #include "kestrindb/KestrinDBEvents.h"
 
 #include <memory>
@@ -19,7 +19,7 @@ constexpr SEventTable kEventTables[] = {
 };
 } // namespace
 
-CKestrinQuerySet::CKestrinQuerySet(CKestrinDB* database)
+CKestrinQuerySet::CKestrinQuerySet(IKestrinDB* database)
     : CCorvantisUpdateableQuerySet(database), m_pKestrinDB(database)
 {
 }

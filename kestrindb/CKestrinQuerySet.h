@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <vector>
 
-class CKestrinDB;
 class CZelEvent;
+class IKestrinDB;
 
 class CKestrinQuerySet : public CCorvantisUpdateableQuerySet {
 public:
-    explicit CKestrinQuerySet(CKestrinDB* database);
+    explicit CKestrinQuerySet(IKestrinDB* database);
 
     bool Open(bool useWriter = false) override;
     bool ReQuery() override;
@@ -49,7 +49,7 @@ public:
     // Rows whose field is one of the ids; an empty list matches no row.
     void AddIdListRestriction(int32_t tableId, int32_t fieldId, const std::vector<unsigned long>& ids);
 
-    CKestrinDB* GetKestrinDB() const { return m_pKestrinDB; }
+    IKestrinDB* GetKestrinDB() const { return m_pKestrinDB; }
     // The case's project id (CaseId) as the database read it; 1 without a database.
     int GetCaseProjectId() const;
     void SendEvent(CZelEvent* event);
@@ -59,7 +59,7 @@ public:
 
 private:
     void Raise(int eventNumber, uint32_t objectId);
-    CKestrinDB* m_pKestrinDB;
+    IKestrinDB* m_pKestrinDB;
 };
 
 // The object ids of the set's rows in row order; always true.

@@ -3,7 +3,7 @@
 #include "CorvantisDB/CPasswordManagement.h"
 #include "fileutil/XDirectory.h"
 #include "fileutil/XErrHandler.h"
-#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/IKestrinDB.h"
 #include "platform/win/Utf8.h"
 #include "platform/win/Windows1252.h"
 
@@ -119,7 +119,7 @@ std::string CQVDataSqlServer::CatalogForFile(const std::string& filePath)
     return CCorvantisDBCreator::EnsuredSQLCatalog(filePath.c_str()).str();
 }
 
-bool CQVDataSqlServer::Open(CKestrinDB* db, const std::string& dataDir, const std::string& name,
+bool CQVDataSqlServer::Open(IKestrinDB* db, const std::string& dataDir, const std::string& name,
                             UpgradeCallbackPtr& callback)
 {
     if (!db || db->IsOpen())
@@ -353,7 +353,7 @@ bool CQVProjectFile::Write(const std::string& path, bool replace)
     return true;
 }
 
-bool CQVProjectFile::OpenDatabase(CKestrinDB* db)
+bool CQVProjectFile::OpenDatabase(IKestrinDB* db)
 {
     if (!m_dataSource)
         throw CCXException(0, "Cannot Open Database: Project File has no open database parameters", "", kSourceFile,

@@ -7,7 +7,7 @@
 #include <string>
 
 class TiXmlElement;
-class CKestrinDB;
+class IKestrinDB;
 class IDatabaseUpgradeCallBack;
 using UpgradeCallbackPtr = std::shared_ptr<IDatabaseUpgradeCallBack>;
 
@@ -16,7 +16,7 @@ class CQVProjectDataSource {
 public:
     virtual ~CQVProjectDataSource() = default;
     // Opens the case database object on this source; false when it is null or open already.
-    virtual bool Open(CKestrinDB* db, const std::string& dataDir, const std::string& name,
+    virtual bool Open(IKestrinDB* db, const std::string& dataDir, const std::string& name,
                       UpgradeCallbackPtr& callback) = 0;
     // Stops serving the database (drop: removes it with its file) on its server.
     virtual bool Detach(const std::string& projectPath, bool drop) = 0;
@@ -35,7 +35,7 @@ class CQVDataSqlServer : public CQVProjectDataSource {
 public:
     // With the login stored for Server; a local source attaches its data file, and the open
     // checks the case's version.
-    bool Open(CKestrinDB* db, const std::string& dataDir, const std::string& name,
+    bool Open(IKestrinDB* db, const std::string& dataDir, const std::string& name,
               UpgradeCallbackPtr& callback) override;
     // A local source's file is closed on the server and stays on disk; a database that is not
     // local stays on its server (the engines keep a server's databases in place). Drop
@@ -83,7 +83,7 @@ public:
 
     // Opens the case database that the file names (no call-back); raises a CCXException (kind
     // 0) when the file names none.
-    bool OpenDatabase(CKestrinDB* db);
+    bool OpenDatabase(IKestrinDB* db);
     // 0 detached (or dropped), 1 failed, 2 no file at the path, 3 the file could not be read.
     // Never raises: what is raised inside is reported and gives 1.
     int DetachDatabase(const std::string& path, bool drop);

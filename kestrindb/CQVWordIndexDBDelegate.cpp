@@ -1,7 +1,7 @@
 #include "kestrindb/CQVWordIndexDBDelegate.h"
 
 #include "CorvantisDB/CAutoNumberSuspender.h"
-#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/IKestrinDB.h"
 #include "kestrindb/KestrinSchema.h"
 #include "platform/devkitcx/CCXLogger.h"
 

@@ -4,11 +4,11 @@
 // The rest of the delegate belongs with the word index engine.
 #include <cstdint>
 
-class CKestrinDB;
+class IKestrinDB;
 
 class CQVWordIndexDBDelegate {
 public:
-    explicit CQVWordIndexDBDelegate(CKestrinDB* database) : m_pDB(database) {}
+    explicit CQVWordIndexDBDelegate(IKestrinDB* database) : m_pDB(database) {}
 
     // When the item has a live row (indexed or queued), that row is retired (status 3) and a new
     // queued row (status 1) with the same name is added, in one transaction. False, with nothing
@@ -25,5 +25,5 @@ public:
     bool ForceActiveBuildID(uint32_t build, uint32_t wordWheel, bool useStatus, uint32_t status);
 
 private:
-    CKestrinDB* m_pDB;
+    IKestrinDB* m_pDB;
 };

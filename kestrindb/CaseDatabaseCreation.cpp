@@ -406,7 +406,7 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
 // ---- the default rows an upgrade adds to an older case ----
 
 namespace {
-bool InsertRow(CKestrinDB &db, int table, const std::vector<int> &fields,
+bool InsertRow(IKestrinDB &db, int table, const std::vector<int> &fields,
                const std::vector<_variant_t> &values) {
   std::string columns, marks;
   for (size_t i = 0; i < fields.size(); ++i) {
@@ -426,7 +426,7 @@ bool InsertRow(CKestrinDB &db, int table, const std::vector<int> &fields,
 // The default rows of one table are written in one transaction: a run that dies
 // or fails half-way leaves none of them, and the next run writes them all.
 template <typename Rows>
-bool AllOrNothing(CKestrinDB &db, const char *table, Rows rows) {
+bool AllOrNothing(IKestrinDB &db, const char *table, Rows rows) {
   CTransaction transaction(&db);
   if (!rows()) {
     CXLogPPErrorF("The default rows of %s were not written.", table);
@@ -438,7 +438,7 @@ bool AllOrNothing(CKestrinDB &db, const char *table, Rows rows) {
   return false;
 }
 
-bool Count(CKestrinDB &db, const std::string &sql,
+bool Count(IKestrinDB &db, const std::string &sql,
            const std::vector<_variant_t> &params, int64_t &count) {
   _variant_t v;
   if (!db.ExecuteScalar(sql, params, v) || v.IsNullOrEmpty())
@@ -451,13 +451,13 @@ bool Count(CKestrinDB &db, const std::string &sql,
 namespace KestrinInitialRows {
 
 // Each missing type by its name, all in one transaction.
-bool AddDefaultDesignationTypes(CKestrinDB &db) {
+bool AddDefaultDesignationTypes(IKestrinDB &db) {
   return AllOrNothing(db, "DesignationType", [&] {
     return CDesignationTypeQuerySet::AddMissingDefaultTypes(&db);
   });
 }
 
-bool AddFixedNavigationCategories(CKestrinDB &db) {
+bool AddFixedNavigationCategories(IKestrinDB &db) {
   return AllOrNothing(db, "NavigationCategory", [&] {
     const std::string table = db.GetTableName(KS::NAVIGATIONCATEGORY);
     const std::string id = db.GetFieldName(KS::NAVIGATIONCATEGORY, 1);
@@ -497,7 +497,7 @@ bool AddFixedNavigationCategories(CKestrinDB &db) {
   });
 }
 
-bool AddAllowedCustomPropertyTypes(CKestrinDB &db) {
+bool AddAllowedCustomPropertyTypes(IKestrinDB &db) {
   return AllOrNothing(db, "CustPropType", [&] {
     // Each type by its title, so that a run cut short and run again adds only
     // what is missing.
@@ -523,7 +523,7 @@ bool AddAllowedCustomPropertyTypes(CKestrinDB &db) {
   });
 }
 
-bool PutCitationFlagsRight(CKestrinDB &db) {
+bool PutCitationFlagsRight(IKestrinDB &db) {
   return AllOrNothing(db, "PellavoFlags", [&] {
     const std::string table = db.GetTableName(KS::PELLAVOFLAGS);
     const std::string id = db.GetFieldName(KS::PELLAVOFLAGS, 0);

@@ -1,7 +1,7 @@
 #include "kestrindb/CaseEventQuerySets.h"
 
 #include "CorvantisDB/CCorvantisDB.h"
-#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/IKestrinDB.h"
 #include "kestrindb/KestrinSchema.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -25,7 +25,7 @@ CString Text(CCorvantisQuerySet& set, int32_t field)
 
 } // namespace
 
-CCaseEventQuerySet::CCaseEventQuerySet(CKestrinDB* database) : CKestrinQuerySet(database)
+CCaseEventQuerySet::CCaseEventQuerySet(IKestrinDB* database) : CKestrinQuerySet(database)
 {
     for (int32_t f = KS::CE_EVENTID; f <= KS::CE_FLAGS; ++f)
         AddField(T, f);
@@ -75,7 +75,7 @@ bool CCaseEventQuerySet::SetDataToRecordset()
            SetFieldLong(static_cast<int32_t>(m_nFlags), T, KS::CE_FLAGS);
 }
 
-int CCaseEventQuerySet::GetMaxEventId(CKestrinDB* database)
+int CCaseEventQuerySet::GetMaxEventId(IKestrinDB* database)
 {
     if (!database)
         return -1;
@@ -142,7 +142,7 @@ bool CCaseEventQuerySet::Replicate(const SCaseEventRecordBase& record)
     return true;
 }
 
-CCaseEventByEventClassEventAndGuidQuerySet::CCaseEventByEventClassEventAndGuidQuerySet(CKestrinDB* database,
+CCaseEventByEventClassEventAndGuidQuerySet::CCaseEventByEventClassEventAndGuidQuerySet(IKestrinDB* database,
                                                                                        int32_t eventClass,
                                                                                        int32_t event,
                                                                                        const CString& guid)
@@ -156,7 +156,7 @@ CCaseEventByEventClassEventAndGuidQuerySet::CCaseEventByEventClassEventAndGuidQu
 }
 
 CCaseEventByEventClassEventAndObjectIdQuerySet::CCaseEventByEventClassEventAndObjectIdQuerySet(
-    CKestrinDB* database, int32_t eventClass, int32_t event, int32_t objectId, int32_t contentId)
+    IKestrinDB* database, int32_t eventClass, int32_t event, int32_t objectId, int32_t contentId)
     : CCaseEventQuerySet(database)
 {
     CDataRestriction byClass(T, KS::CE_EVENTCLASS, eventClass), byEvent(T, KS::CE_EVENT, event),
@@ -170,7 +170,7 @@ CCaseEventByEventClassEventAndObjectIdQuerySet::CCaseEventByEventClassEventAndOb
     }
 }
 
-CCaseEventContentIdDataTypeQuerySet::CCaseEventContentIdDataTypeQuerySet(CKestrinDB* database, int32_t contentType,
+CCaseEventContentIdDataTypeQuerySet::CCaseEventContentIdDataTypeQuerySet(IKestrinDB* database, int32_t contentType,
                                                                          int32_t contentId, int32_t event)
     : CCaseEventQuerySet(database)
 {

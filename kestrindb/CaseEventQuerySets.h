@@ -9,11 +9,11 @@
 
 #include <cstdint>
 
-class CKestrinDB;
+class IKestrinDB;
 
 class CCaseEventQuerySet : public CKestrinQuerySet, public SCaseEventRecordBase {
 public:
-    explicit CCaseEventQuerySet(CKestrinDB* database);
+    explicit CCaseEventQuerySet(IKestrinDB* database);
 
     int GetDataType() const override { return -1; }
     bool LoadCurrentRecord() override;
@@ -22,7 +22,7 @@ public:
     bool SetDataToRecordset() override;
 
     // The highest event id; 0 for an empty table, -1 when it cannot be read.
-    static int GetMaxEventId(CKestrinDB* database);
+    static int GetMaxEventId(IKestrinDB* database);
     void RestrictToEventsAfter(int32_t eventId);
     void SetFromRecord(const SCaseEventRecordBase& record);
     // Deletes every event of the class and object in one transaction; false (logged, nothing
@@ -37,18 +37,18 @@ public:
 
 class CCaseEventByEventClassEventAndGuidQuerySet : public CCaseEventQuerySet {
 public:
-    CCaseEventByEventClassEventAndGuidQuerySet(CKestrinDB* database, int32_t eventClass, int32_t event,
+    CCaseEventByEventClassEventAndGuidQuerySet(IKestrinDB* database, int32_t eventClass, int32_t event,
                                                const CString& guid);
 };
 
 // A content id of 0 matches rows of any content id.
 class CCaseEventByEventClassEventAndObjectIdQuerySet : public CCaseEventQuerySet {
 public:
-    CCaseEventByEventClassEventAndObjectIdQuerySet(CKestrinDB* database, int32_t eventClass, int32_t event,
+    CCaseEventByEventClassEventAndObjectIdQuerySet(IKestrinDB* database, int32_t eventClass, int32_t event,
                                                    int32_t objectId, int32_t contentId);
 };
 
 class CCaseEventContentIdDataTypeQuerySet : public CCaseEventQuerySet {
 public:
-    CCaseEventContentIdDataTypeQuerySet(CKestrinDB* database, int32_t contentType, int32_t contentId, int32_t event);
+    CCaseEventContentIdDataTypeQuerySet(IKestrinDB* database, int32_t contentType, int32_t contentId, int32_t event);
 };

@@ -1,7 +1,7 @@
 #include "kestrindb/KestrinSchema.h"
 #include "kestrindb/CaseLocationQuerySets.h"
 
-#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/IKestrinDB.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 
@@ -18,7 +18,7 @@ void LogError(const std::string& text)
 }
 } // namespace
 
-CaseLocationQuerySet::CaseLocationQuerySet(CKestrinDB* database) : CKestrinQuerySet(database)
+CaseLocationQuerySet::CaseLocationQuerySet(IKestrinDB* database) : CKestrinQuerySet(database)
 {
     AddField(KS::CASELOCATIONS, KS::CLS_LOCATIONID);
     AddField(KS::CASELOCATIONS, KS::CLS_LOCATION);

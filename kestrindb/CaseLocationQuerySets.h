@@ -6,14 +6,14 @@
 #include "kestrindb/CKestrinQuerySet.h"
 #include "platform/mfc/CString.h"
 
-class CKestrinDB;
+class IKestrinDB;
 
 // The event table number of case locations.
 constexpr int kCaseLocationEventTable = 52;
 
 class CaseLocationQuerySet : public CKestrinQuerySet {
 public:
-    explicit CaseLocationQuerySet(CKestrinDB* database);
+    explicit CaseLocationQuerySet(IKestrinDB* database);
 
     int GetDataType() const override { return kCaseLocationEventTable; }
     int GetEventTableId() const override { return kCaseLocationEventTable; }
@@ -34,7 +34,7 @@ private:
 
 class CCaseDirectory {
 public:
-    explicit CCaseDirectory(CKestrinDB* database) : m_pDB(database) {}
+    explicit CCaseDirectory(IKestrinDB* database) : m_pDB(database) {}
 
     // The folder of a fixed category (with a trailing separator); empty, and logged, for any
     // other id.
@@ -47,5 +47,5 @@ public:
     bool GetCategoryLocation(CString& location, const CString& categoryId);
 
 private:
-    CKestrinDB* m_pDB;
+    IKestrinDB* m_pDB;
 };

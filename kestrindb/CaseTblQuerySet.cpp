@@ -3,7 +3,7 @@
 
 #include "fileutil/CBinData.h"
 #include "foundation/LInstallSettings.h"
-#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/IKestrinDB.h"
 #include "kestrindb/KestrinDBHelpers.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -55,7 +55,7 @@ bool RandomRun(std::string& run, char fallback)
 
 // ---- CCaseQuerySet ----
 
-CCaseQuerySet::CCaseQuerySet(CKestrinDB* database, bool restrict) : CKestrinQuerySet(database)
+CCaseQuerySet::CCaseQuerySet(IKestrinDB* database, bool restrict) : CKestrinQuerySet(database)
 {
     for (int32_t field = KS::CA_CASEID; field <= KS::CA_MINORVERSION; ++field)
         AddField(KS::CASEINFO, field);
@@ -206,7 +206,7 @@ bool CCaseQuerySet::HasFlag(uint32_t bits, const char* context)
 
 // ---- CUpdateCaseGuidQuerySet ----
 
-CUpdateCaseGuidQuerySet::CUpdateCaseGuidQuerySet(CKestrinDB* database, bool restrict) : CKestrinQuerySet(database)
+CUpdateCaseGuidQuerySet::CUpdateCaseGuidQuerySet(IKestrinDB* database, bool restrict) : CKestrinQuerySet(database)
 {
     AddField(KS::CASEINFO, KS::CA_CASEID);
     AddField(KS::CASEINFO, KS::CA_GUID);
@@ -249,7 +249,7 @@ bool CUpdateCaseGuidQuerySet::DoUpdateGuid()
 
 // ---- status questions ----
 
-int QueryCaseStatusFlag(CKestrinDB* database, uint32_t bits)
+int QueryCaseStatusFlag(IKestrinDB* database, uint32_t bits)
 {
     if (!database)
         return 0;
@@ -259,17 +259,17 @@ int QueryCaseStatusFlag(CKestrinDB* database, uint32_t bits)
     return set.TestStatusFlag(bits) ? 1 : 0;
 }
 
-int IsOfflineCase(CKestrinDB* database)
+int IsOfflineCase(IKestrinDB* database)
 {
     return QueryCaseStatusFlag(database, eOfflineCase);
 }
 
-int IsSecureCase(CKestrinDB* database)
+int IsSecureCase(IKestrinDB* database)
 {
     return QueryCaseStatusFlag(database, eSecureCase);
 }
 
-int IsUnsecuredCase(CKestrinDB* database)
+int IsUnsecuredCase(IKestrinDB* database)
 {
     const int secure = IsSecureCase(database);
     return secure == -1 ? -1 : (secure == 1 ? 0 : 1);

@@ -17,7 +17,7 @@ class CCaseQuerySet : public CKestrinQuerySet {
 public:
     // With restrict, the set covers the row of the database's case id once the database has
     // read it; before that it covers the whole table (logged).
-    CCaseQuerySet(CKestrinDB* database, bool restrict);
+    CCaseQuerySet(IKestrinDB* database, bool restrict);
     ~CCaseQuerySet() override;
 
     int GetDataType() const override { return -1; }
@@ -75,7 +75,7 @@ private:
 
 class CUpdateCaseGuidQuerySet : public CKestrinQuerySet {
 public:
-    CUpdateCaseGuidQuerySet(CKestrinDB* database, bool restrict);
+    CUpdateCaseGuidQuerySet(IKestrinDB* database, bool restrict);
     int GetDataType() const override { return -1; }
     int GetEventTableId() const override { return -1; }
     bool LoadCurrentRecord() override;
@@ -89,7 +89,7 @@ public:
 
 // 1 or 0 by the bits in the case's status, -1 when the row or its status cannot be read; 0
 // without a database.
-int QueryCaseStatusFlag(CKestrinDB* database, uint32_t bits);
-int IsOfflineCase(CKestrinDB* database);
-int IsSecureCase(CKestrinDB* database);
-int IsUnsecuredCase(CKestrinDB* database);
+int QueryCaseStatusFlag(IKestrinDB* database, uint32_t bits);
+int IsOfflineCase(IKestrinDB* database);
+int IsSecureCase(IKestrinDB* database);
+int IsUnsecuredCase(IKestrinDB* database);

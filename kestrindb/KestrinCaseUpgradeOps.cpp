@@ -6,8 +6,8 @@
 #include "CorvantisDB/IDdlRenderer.h"
 #include "fileutil/CLongTextSplitter.h"
 #include "kestrindb/CIssueDbWriter.h"
-#include "kestrindb/CKestrinDB.h"
 #include "kestrindb/CQVWordIndexDBDelegate.h"
+#include "kestrindb/IKestrinDB.h"
 #include "kestrindb/KestrinSchema.h"
 #include "platform/devkitcx/CCXLogger.h"
 
@@ -27,7 +27,7 @@ void LogError(const std::string& text)
 }
 
 // A stored text without parameters or results.
-bool RunStoredSql(CKestrinDB& db, unsigned id, std::string* error)
+bool RunStoredSql(IKestrinDB& db, unsigned id, std::string* error)
 {
     const std::string sql = CSqlProc(&db, id).GetSQL().str();
     if (sql.find_first_not_of(" \t\r\n") == std::string::npos) {
@@ -38,20 +38,20 @@ bool RunStoredSql(CKestrinDB& db, unsigned id, std::string* error)
     return db.ExecuteNoRecords(sql, error);
 }
 
-bool Exec(CKestrinDB& db, const std::string& sql, std::string* error)
+bool Exec(IKestrinDB& db, const std::string& sql, std::string* error)
 {
     return db.ExecuteNoRecords(sql, error);
 }
 
 } // namespace
 
-bool EnsureObsoleteContentColumns(CKestrinDB& db)
+bool EnsureObsoleteContentColumns(IKestrinDB& db)
 {
     // Kept in the schema for their field ids only: added here as the upgrade needs them, empty.
     return db.EnsureColumn(KS::TRANSCRIPT, 9) && db.EnsureColumn(KS::RESEARCH, 8) && db.EnsureColumn(KS::RESEARCH, 7);
 }
 
-bool PopulateContentItems(CKestrinDB& db, uint32_t issueColor)
+bool PopulateContentItems(IKestrinDB& db, uint32_t issueColor)
 {
     CSqlProc proc(&db, 1039);
     proc.SetParamLong("TranscriptType", kTranscriptType);
@@ -75,12 +75,12 @@ bool PopulateContentItems(CKestrinDB& db, uint32_t issueColor)
     }
 }
 
-bool SetContentDatesToNoon(CKestrinDB& db, std::string* error)
+bool SetContentDatesToNoon(IKestrinDB& db, std::string* error)
 {
     return RunStoredSql(db, 1053, error);
 }
 
-bool SetColumnDefaultUtcNow(CKestrinDB& db, uint32_t tableId, uint32_t fieldId, std::string* error)
+bool SetColumnDefaultUtcNow(IKestrinDB& db, uint32_t tableId, uint32_t fieldId, std::string* error)
 {
     const DB_FIELD* field = db.GetFieldDef(tableId, fieldId);
     if (!field) {
@@ -101,12 +101,12 @@ bool SetColumnDefaultUtcNow(CKestrinDB& db, uint32_t tableId, uint32_t fieldId, 
     return false;
 }
 
-bool FixImageAnnotationRectangles(CKestrinDB& db, std::string* error)
+bool FixImageAnnotationRectangles(IKestrinDB& db, std::string* error)
 {
     return RunStoredSql(db, 1066, error);
 }
 
-bool CountLongTexts(CKestrinDB& db, SLongTextCounts& counts)
+bool CountLongTexts(IKestrinDB& db, SLongTextCounts& counts)
 {
     counts = {};
     CSqlProc proc(&db, 2038);
@@ -155,7 +155,7 @@ std::string ResplitText(const std::string& text)
     return out;
 }
 
-void ResplitLongTexts(CKestrinDB& db, int kind)
+void ResplitLongTexts(IKestrinDB& db, int kind)
 {
     struct SKind {
         const char* query;
@@ -196,7 +196,7 @@ void ResplitLongTexts(CKestrinDB& db, int kind)
     }
 }
 
-bool NormalizeKeyFactDates(CKestrinDB& db)
+bool NormalizeKeyFactDates(IKestrinDB& db)
 {
     const CDbDialect& d = db.GetDialect();
     std::string error;
@@ -205,7 +205,7 @@ bool NormalizeKeyFactDates(CKestrinDB& db)
                                &error);
 }
 
-bool SetInitialIssueSortOrder(CKestrinDB& db)
+bool SetInitialIssueSortOrder(IKestrinDB& db)
 {
     CIssueDataList issues;
     if (!LoadHierarchicalIssues(db, issues))
@@ -215,7 +215,22 @@ bool SetInitialIssueSortOrder(CKestrinDB& db)
     return CIssueDbWriter().SaveChangedIssues(db, issues);
 }
 
-bool ShortenResearchTitles(CKestrinDB& db)
+bool SyncIssueRelationshipTable(IKestrinDB& db)
+{
+    // One statement, so the ranks are read and written in one step on every engine: the
+    // largest rank is read inside the insert.
+    const std::string sql =
+        "INSERT INTO IssueRelationship (IssueId, Rank) SELECT Issue.IssueId, (SELECT COALESCE(MAX(Rank), 0) FROM "
+        "IssueRelationship) + ROW_NUMBER() OVER (ORDER BY Issue.Name, Issue.IssueId) FROM Issue LEFT OUTER JOIN "
+        "IssueRelationship ON IssueRelationship.IssueId = Issue.IssueId WHERE IssueRelationship.IssueId IS NULL";
+    std::string error;
+    if (db.ExecuteNoRecords(sql, &error))
+        return true;
+    CXLogPPErrorF("Failed to pre-populate IssueRelationship table: %s", error.c_str());
+    return false;
+}
+
+bool ShortenResearchTitles(IKestrinDB& db)
 {
     const std::string table = db.GetTableName(KS::RESEARCH);
     const std::string column = db.GetFieldName(KS::RESEARCH, 3);
@@ -243,7 +258,7 @@ bool ShortenResearchTitles(CKestrinDB& db)
     return true;
 }
 
-bool DropOCRSettingsTable(CKestrinDB& db)
+bool DropOCRSettingsTable(IKestrinDB& db)
 {
     const ITableKeyDdl& keys = db.GetDialect().TableKeys();
     std::string error;
@@ -260,7 +275,7 @@ bool DropOCRSettingsTable(CKestrinDB& db)
     return true;
 }
 
-bool ConvertKeyFactsToTVRItem(CKestrinDB& db, CCorvantisDBCreator& creator)
+bool ConvertKeyFactsToTVRItem(IKestrinDB& db, CCorvantisDBCreator& creator)
 {
     std::string error;
     const std::string type = std::to_string(kKeyFactType);
@@ -278,7 +293,7 @@ bool ConvertKeyFactsToTVRItem(CKestrinDB& db, CCorvantisDBCreator& creator)
     return true;
 }
 
-bool EnhanceKeyFactsForTVRItemAssociation(CKestrinDB& db, CCorvantisDBCreator& creator)
+bool EnhanceKeyFactsForTVRItemAssociation(IKestrinDB& db, CCorvantisDBCreator& creator)
 {
     const ITableKeyDdl& keys = db.GetDialect().TableKeys();
     std::string error;
@@ -308,7 +323,7 @@ bool EnhanceKeyFactsForTVRItemAssociation(CKestrinDB& db, CCorvantisDBCreator& c
     return true;
 }
 
-bool Fix40to50(CKestrinDB& db, CCorvantisDBCreator& creator)
+bool Fix40to50(IKestrinDB& db, CCorvantisDBCreator& creator)
 {
     const ITableKeyDdl& keys = db.GetDialect().TableKeys();
     std::string error;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-class CKestrinDB;
 class CCorvantisDBCreator;
+class IKestrinDB;
 
 namespace KestrinCaseUpgrade {
 
@@ -28,46 +28,49 @@ inline constexpr const char* kUnassignedAuthor = "[unassigned]";
 // research categories become top-level issues (coloured issueColor) linked to their items. One
 // transaction; false (nothing kept) on any failure. The three comment and category columns must
 // be there (EnsureObsoleteContentColumns).
-bool PopulateContentItems(CKestrinDB& db, uint32_t issueColor);
+bool PopulateContentItems(IKestrinDB& db, uint32_t issueColor);
 // Adds the transcript comment and research comment and category columns where a case no longer
 // (or never) had them, empty, so that SQL 1039 reads the same text on every case.
-bool EnsureObsoleteContentColumns(CKestrinDB& db);
+bool EnsureObsoleteContentColumns(IKestrinDB& db);
 // SQL 1053: the dates of documents, pleadings and research whose time was never set, at noon.
-bool SetContentDatesToNoon(CKestrinDB& db, std::string* error);
+bool SetContentDatesToNoon(IKestrinDB& db, std::string* error);
 // The default of the column becomes the current UTC time (on the server a named default
 // constraint; here the column's own default).
-bool SetColumnDefaultUtcNow(CKestrinDB& db, uint32_t tableId, uint32_t fieldId, std::string* error);
+bool SetColumnDefaultUtcNow(IKestrinDB& db, uint32_t tableId, uint32_t fieldId, std::string* error);
 // SQL 1066: negative RawLocation1 and RawLocation4 of annotations on image items become 0.
-bool FixImageAnnotationRectangles(CKestrinDB& db, std::string* error);
+bool FixImageAnnotationRectangles(IKestrinDB& db, std::string* error);
 
 struct SLongTextCounts {
     int32_t notes = 0, annotations = 0, keyFacts = 0;
 };
 // SQL 2038: the texts longer than 255 characters (trailing blanks not counted); false when the
 // count failed (the counts are then 0).
-bool CountLongTexts(CKestrinDB& db, SLongTextCounts& counts);
+bool CountLongTexts(IKestrinDB& db, SLongTextCounts& counts);
 // The note of the counts: empty when there are none.
 std::string LongTextNote(const SLongTextCounts& counts);
 // The re-split of one kind of long text (0 item notes, 1 key fact descriptions, 2 annotation
 // comments): every text longer than 255 characters is stored as lines of at most 255 (where it
 // has a break) separated by CR LF, and its item is queued again for the word index.
-void ResplitLongTexts(CKestrinDB& db, int kind);
+void ResplitLongTexts(IKestrinDB& db, int kind);
 // A text as the re-split stores it.
 std::string ResplitText(const std::string& text);
 
 // ---- key facts, issues, titles ----
 // Every key fact's date at noon of the same day; key facts without a date are not touched.
-bool NormalizeKeyFactDates(CKestrinDB& db);
+bool NormalizeKeyFactDates(IKestrinDB& db);
 // Every issue in the tree gets its numbering and sort key from its ranks.
-bool SetInitialIssueSortOrder(CKestrinDB& db);
+bool SetInitialIssueSortOrder(IKestrinDB& db);
+// Every issue without a relationship row gets one at the top level, ranked after all existing
+// ranks in the order of the issue names.
+bool SyncIssueRelationshipTable(IKestrinDB& db);
 // Research titles longer than their column's size are cut to it, then the column is narrowed.
-bool ShortenResearchTitles(CKestrinDB& db);
+bool ShortenResearchTitles(IKestrinDB& db);
 
 // ---- older layouts ----
-bool DropOCRSettingsTable(CKestrinDB& db);
-bool ConvertKeyFactsToTVRItem(CKestrinDB& db, CCorvantisDBCreator& creator);
-bool EnhanceKeyFactsForTVRItemAssociation(CKestrinDB& db, CCorvantisDBCreator& creator);
+bool DropOCRSettingsTable(IKestrinDB& db);
+bool ConvertKeyFactsToTVRItem(IKestrinDB& db, CCorvantisDBCreator& creator);
+bool EnhanceKeyFactsForTVRItemAssociation(IKestrinDB& db, CCorvantisDBCreator& creator);
 // Undoes what an interrupted 4.0 to 5.0 upgrade left; always true.
-bool Fix40to50(CKestrinDB& db, CCorvantisDBCreator& creator);
+bool Fix40to50(IKestrinDB& db, CCorvantisDBCreator& creator);
 
 } // namespace KestrinCaseUpgrade

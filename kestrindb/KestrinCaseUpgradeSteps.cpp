@@ -7,9 +7,8 @@
 #include "CorvantisDB/CTableKeyDdl.h"
 #include "CorvantisDB/IDdlRenderer.h"
 #include "fileutil/XDirectory.h"
-#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/IKestrinDB.h"
 #include "kestrindb/KestrinCaseUpgradeOps.h"
-#include "kestrindb/KestrinDBUpgrader.h"
 #include "kestrindb/KestrinForeignKeys.h"
 #include "kestrindb/KestrinInitialRows.h"
 #include "kestrindb/KestrinSchema.h"
@@ -54,7 +53,7 @@ bool Objects(IStepContext& context, CCorvantisDBCreator& creator, uint32_t id)
     return creator.CreateTableObjects(id, &context.Database().GetSchema());
 }
 
-bool Ensure(CKestrinDB& db, std::initializer_list<std::pair<uint32_t, uint32_t>> columns)
+bool Ensure(IKestrinDB& db, std::initializer_list<std::pair<uint32_t, uint32_t>> columns)
 {
     for (auto [table, field] : columns)
         if (!db.EnsureColumn(table, field))
@@ -63,13 +62,13 @@ bool Ensure(CKestrinDB& db, std::initializer_list<std::pair<uint32_t, uint32_t>>
 }
 
 // "alter table … alter column … nvarchar(n)" of the server: the column's size of the schema.
-bool Widen(CKestrinDB& db, uint32_t table, uint32_t field, std::string& error)
+bool Widen(IKestrinDB& db, uint32_t table, uint32_t field, std::string& error)
 {
     return db.GetDialect().Ddl().SetTextColumnSize(db, db.GetTableName(table), db.GetFieldName(table, field),
                                                    db.GetFieldSize(table, field), error);
 }
 
-bool Run(CKestrinDB& db, const std::string& sql, std::string& error)
+bool Run(IKestrinDB& db, const std::string& sql, std::string& error)
 {
     return db.ExecuteNoRecords(sql, &error);
 }
@@ -83,7 +82,7 @@ bool HasNavigationLayer(CCorvantisDBCreator& creator)
 
 bool Upgrade_1Dot0To1Dot1(IStepContext& context, const SStoredVersion& stored, CStepProgress& progress)
 {
-    CKestrinDB& db = context.Database();
+    IKestrinDB& db = context.Database();
     const unsigned m = stored.minor;
     if (m == 0) {
         if (!db.EnsureColumn(KS::KEYFACT, 6))
@@ -105,7 +104,7 @@ bool Upgrade_1Dot0To1Dot1(IStepContext& context, const SStoredVersion& stored, C
 
 bool Upgrade_1Dot5To2Dot0(IStepContext& context, const SStoredVersion& stored, CStepProgress& progress)
 {
-    CKestrinDB& db = context.Database();
+    IKestrinDB& db = context.Database();
     const unsigned m = stored.minor;
     std::string error;
     if (stored.version == 16 && stored.minorVersion > 4)
@@ -151,7 +150,7 @@ bool Upgrade_1Dot5To2Dot0(IStepContext& context, const SStoredVersion& stored, C
         if (!db.EnsureColumn(KS::GROUPMEMBERS, 7))
             return false;
         progress.Step();
-        CKestrinDBUpgrader(&db, nullptr, nullptr, true).SyncIssueRelationshipTable();
+        SyncIssueRelationshipTable(db);
         progress.Step();
         Info("Ensuring that Description column is 1024 characters in KeyFact table.");
         if (!db.GetDialect().Ddl().SetTextColumnSize(db, "KeyFact", "Description", 1024, error))
@@ -207,7 +206,7 @@ bool Upgrade_1Dot5To2Dot0(IStepContext& context, const SStoredVersion& stored, C
 
 bool Upgrade_2Dot5To2Dot6(IStepContext& context, const SStoredVersion& stored, CStepProgress& progress)
 {
-    CKestrinDB& db = context.Database();
+    IKestrinDB& db = context.Database();
     if (stored.minor <= 9) {
         CCorvantisDBCreator* creator = Creator(context);
         if (!creator)
@@ -223,7 +222,7 @@ bool Upgrade_2Dot5To2Dot6(IStepContext& context, const SStoredVersion& stored, C
 
 bool Upgrade_2Dot6To3Dot0(IStepContext& context, const SStoredVersion& stored, CStepProgress& progress)
 {
-    CKestrinDB& db = context.Database();
+    IKestrinDB& db = context.Database();
     const unsigned m = stored.minor;
     std::string error;
     CCorvantisDBCreator* creator = Creator(context);
@@ -352,7 +351,7 @@ bool Upgrade_2Dot6To3Dot0(IStepContext& context, const SStoredVersion& stored, C
 
 bool Upgrade_3Dot0To3Dot5(IStepContext& context, const SStoredVersion& stored, CStepProgress& progress)
 {
-    CKestrinDB& db = context.Database();
+    IKestrinDB& db = context.Database();
     if (stored.minor <= 21) {
         if (!DropOCRSettingsTable(db))
             return false;
@@ -370,7 +369,7 @@ bool Upgrade_3Dot0To3Dot5(IStepContext& context, const SStoredVersion& stored, C
 
 bool Upgrade_3Dot5To3Dot6(IStepContext& context, const SStoredVersion& stored, CStepProgress& progress)
 {
-    CKestrinDB& db = context.Database();
+    IKestrinDB& db = context.Database();
     const unsigned a = stored.minor;
     CCorvantisDBCreator* creator = context.GetDBCreator();
     if (!creator)
@@ -399,7 +398,7 @@ bool Upgrade_3Dot5To3Dot6(IStepContext& context, const SStoredVersion& stored, C
 
 bool Upgrade_3Dot6To4Dot0(IStepContext& context, const SStoredVersion& stored, CStepProgress& progress)
 {
-    CKestrinDB& db = context.Database();
+    IKestrinDB& db = context.Database();
     const unsigned a = stored.minor;
     CCorvantisDBCreator* creator = Creator(context);
     if (!creator)
@@ -448,7 +447,7 @@ bool Upgrade_3Dot6To4Dot0(IStepContext& context, const SStoredVersion& stored, C
 
 bool Upgrade_4Dot0To5Dot0(IStepContext& context, const SStoredVersion& stored, CStepProgress& progress)
 {
-    CKestrinDB& db = context.Database();
+    IKestrinDB& db = context.Database();
     const unsigned b = stored.minor;
     std::string error;
     CCorvantisDBCreator* creator = Creator(context);
@@ -550,7 +549,7 @@ bool Upgrade_4Dot0To5Dot0(IStepContext& context, const SStoredVersion& stored, C
 
 bool Upgrade_5Dot1To5Dot5(IStepContext& context, const SStoredVersion& stored, CStepProgress& progress)
 {
-    CKestrinDB& db = context.Database();
+    IKestrinDB& db = context.Database();
     if (!context.GetDBCreator())
         return Fail("Failed to GetDBCreator");
     if (stored.version <= 20 || stored.minorVersion == 0) {

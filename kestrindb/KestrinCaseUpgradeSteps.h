@@ -9,44 +9,14 @@
 // that answered true adds the sub-steps the step did not take, so the sub-task always reaches its
 // count. A step only steps its sub-task once per action it took (or skipped, when it prefers).
 #include "CorvantisDB/VersionUpgrade.h"
+#include "kestrindb/KestrinCaseUpgradeContext.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class CKestrinDB;
-class CCorvantisDBCreator;
-
 namespace KestrinCaseUpgrade {
-
-// The document viewer's content indexer, as the page markup pass opens a portable exhibit file.
-class ICaseContentIndexer {
-public:
-    virtual ~ICaseContentIndexer() = default;
-    // Opens the file's text lines; with regenerate set it first writes the file's page and word
-    // information anew. The indexer closes what it opened when it is destroyed.
-    virtual bool Open(const std::string& path, bool regenerate, bool second) = 0;
-};
-
-// Makes one indexer per file; empty when the program has no document viewer.
-using ContentIndexerFactory = std::function<std::unique_ptr<ICaseContentIndexer>()>;
-
-// What the upgrader gives a step for the length of one upgrade.
-class IStepContext {
-public:
-    virtual ~IStepContext() = default;
-    // The case database being upgraded (open throughout, not owned).
-    virtual CKestrinDB& Database() = 0;
-    // The database creator over the case database's connection, made on first use and kept
-    // until the upgrade ends; null (logged) when it cannot be opened, and the next call tries
-    // again.
-    virtual CCorvantisDBCreator* GetDBCreator() = 0;
-    // Set when the page markup regeneration is to be left out of this upgrade.
-    virtual bool IsPageMarkupSuppressed() const = 0;
-    // A new content indexer, or null when the program has none.
-    virtual std::unique_ptr<ICaseContentIndexer> NewContentIndexer() = 0;
-};
 
 // The stored pair as it was before the upgrade began (never re-read between steps), and the
 // minor number the step works with: the stored MinorVersion when the stored Version equals the

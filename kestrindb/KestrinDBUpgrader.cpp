@@ -2,8 +2,9 @@
 
 #include "CorvantisDB/CCorvantisDBCreator.h"
 #include "CorvantisDB/CSQLServerUtils.h"
-#include "kestrindb/CKestrinDB.h"
 #include "kestrindb/CaseTblQuerySet.h"
+#include "kestrindb/IKestrinDB.h"
+#include "kestrindb/KestrinDBUpgradeCallBacks.h"
 #include "kestrindb/KestrinSchema.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/PathMap.h"
@@ -30,7 +31,7 @@ void SetText(std::string* error, const std::string& text)
 }
 } // namespace
 
-CKestrinDBUpgrader::CKestrinDBUpgrader(CKestrinDB* database, _IVersionUpgrade::IVersionUpgradeCallback* callback,
+CKestrinDBUpgrader::CKestrinDBUpgrader(IKestrinDB* database, _IVersionUpgrade::IVersionUpgradeCallback* callback,
                                        ICXCloneProgress* progress, bool suppressMarkup,
                                        const std::vector<SCaseUpgradeStep>* steps)
     : m_pProgress(progress), m_bSuppressMarkup(suppressMarkup), m_pDB(database), m_pCallback(callback),
@@ -256,10 +257,10 @@ bool CKestrinDBUpgrader::FinalizeUpgrade(std::string* error)
     else if (set.GetCount() != 1)
         problem = "Case query set has more than 1 record.";
     if (!problem) {
-        set.SetVersion(static_cast<int32_t>(CKestrinDB::GetCurrentVersion()));
-        set.SetMinorVersion(static_cast<int32_t>(CKestrinDB::GetCurrentMinorVersion()));
+        set.SetVersion(static_cast<int32_t>(IKestrinDB::GetCurrentVersion()));
+        set.SetMinorVersion(static_cast<int32_t>(IKestrinDB::GetCurrentMinorVersion()));
         if (set.Update()) {
-            m_pDB->SetResourceVersion(CKestrinDB::GetCurrentVersion(), CKestrinDB::GetCurrentMinorVersion());
+            m_pDB->SetResourceVersion(IKestrinDB::GetCurrentVersion(), IKestrinDB::GetCurrentMinorVersion());
             return true;
         }
         SetText(error, kFinalizeFailure);
@@ -307,17 +308,5 @@ CCorvantisDBCreator* CKestrinDBUpgrader::GetDBCreator()
 
 bool CKestrinDBUpgrader::SyncIssueRelationshipTable()
 {
-    if (!m_pDB)
-        return false;
-    // One statement, so the ranks are read and written in one step on every engine: the
-    // largest rank is read inside the insert.
-    const std::string sql =
-        "INSERT INTO IssueRelationship (IssueId, Rank) SELECT Issue.IssueId, (SELECT COALESCE(MAX(Rank), 0) FROM "
-        "IssueRelationship) + ROW_NUMBER() OVER (ORDER BY Issue.Name, Issue.IssueId) FROM Issue LEFT OUTER JOIN "
-        "IssueRelationship ON IssueRelationship.IssueId = Issue.IssueId WHERE IssueRelationship.IssueId IS NULL";
-    std::string error;
-    if (m_pDB->ExecuteNoRecords(sql, &error))
-        return true;
-    CXLogPPErrorF("Failed to pre-populate IssueRelationship table: %s", error.c_str());
-    return false;
+    return m_pDB && KestrinCaseUpgrade::SyncIssueRelationshipTable(*m_pDB);
 }

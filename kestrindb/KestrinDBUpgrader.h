@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-class CKestrinDB;
 class CCorvantisDBCreator;
+class IKestrinDB;
 
 class CKestrinDBUpgrader : public KestrinCaseUpgrade::IStepContext, public KestrinCaseUpgrade::IUpgradeNoteSink {
 public:
     // The steps run are the case upgrade chain unless a list is given (which must outlive the
     // upgrader).
-    CKestrinDBUpgrader(CKestrinDB* database, _IVersionUpgrade::IVersionUpgradeCallback* callback,
+    CKestrinDBUpgrader(IKestrinDB* database, _IVersionUpgrade::IVersionUpgradeCallback* callback,
                        ICXCloneProgress* progress, bool suppressMarkup,
                        const std::vector<KestrinCaseUpgrade::SCaseUpgradeStep>* steps = nullptr);
     ~CKestrinDBUpgrader() override;
@@ -42,7 +42,7 @@ public:
     bool SyncIssueRelationshipTable();
 
     // ---- what the steps are given ----
-    CKestrinDB& Database() override { return *m_pDB; }
+    IKestrinDB& Database() override { return *m_pDB; }
     CCorvantisDBCreator* GetDBCreator() override;
     bool IsPageMarkupSuppressed() const override { return m_bSuppressMarkup; }
     std::unique_ptr<KestrinCaseUpgrade::ICaseContentIndexer> NewContentIndexer() override;
@@ -74,7 +74,7 @@ private:
 
     ICXCloneProgress* m_pProgress;
     bool m_bSuppressMarkup;
-    CKestrinDB* m_pDB;
+    IKestrinDB* m_pDB;
     _IVersionUpgrade::IVersionUpgradeCallback* m_pCallback;
     std::unique_ptr<CCorvantisDBCreator> m_pCreator;
     const std::vector<KestrinCaseUpgrade::SCaseUpgradeStep>* m_pSteps;

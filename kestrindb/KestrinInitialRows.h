@@ -4,7 +4,7 @@
 // new case has them.
 #include <string>
 
-class CKestrinDB;
+class IKestrinDB;
 
 namespace KestrinInitialRows {
 
@@ -12,15 +12,15 @@ namespace KestrinInitialRows {
 // leaves none of them, and the next run adds what is missing, each row once by its key.
 //
 // Each of the three default types whose name the table does not hold yet.
-bool AddDefaultDesignationTypes(CKestrinDB& db);
+bool AddDefaultDesignationTypes(IKestrinDB& db);
 // Each fixed category whose id the table does not hold yet; one it holds keeps its order and
 // gets its fixed name and flags again.
-bool AddFixedNavigationCategories(CKestrinDB& db);
+bool AddFixedNavigationCategories(IKestrinDB& db);
 // Each of the nine property types whose title the table does not hold yet.
-bool AddAllowedCustomPropertyTypes(CKestrinDB& db);
+bool AddAllowedCustomPropertyTypes(IKestrinDB& db);
 // The eight citation-flag rows under their ids 1 to 8 with the stored names, bitmaps and texts:
 // rows that differ are rewritten, missing ones added under their ids.
-bool PutCitationFlagsRight(CKestrinDB& db);
+bool PutCitationFlagsRight(IKestrinDB& db);
 // The fixed id of a fixed category by its name ("Report", "Search Results"); empty when none.
 std::string FixedCategoryId(const std::string& name);
 

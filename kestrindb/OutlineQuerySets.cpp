@@ -2,7 +2,7 @@
 
 #include "CorvantisDB/CSortInfo.h"
 #include "fileutil/DateParts.h"
-#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/IKestrinDB.h"
 #include "kestrindb/KestrinDataTypes.h"
 #include "kestrindb/KestrinSchema.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -59,7 +59,7 @@ void COutlineReferenceData::SetContentId(int contentKind, uint32_t id)
 
 // ---- outlines ----
 
-COutlineQuerySet::COutlineQuerySet(CKestrinDB* database, std::optional<uint32_t> outlineId, const CSortInfo* sort)
+COutlineQuerySet::COutlineQuerySet(IKestrinDB* database, std::optional<uint32_t> outlineId, const CSortInfo* sort)
     : CKestrinQuerySet(database)
 {
     for (int32_t f = OL_OUTLINEID; f <= OL_GUID; ++f)
@@ -125,7 +125,7 @@ bool COutlineQuerySet::ReadFirst(COutlineData& out)
 
 // ---- outline references ----
 
-COutlineReferenceQuerySet::COutlineReferenceQuerySet(CKestrinDB* database, std::optional<uint32_t> outlineId,
+COutlineReferenceQuerySet::COutlineReferenceQuerySet(IKestrinDB* database, std::optional<uint32_t> outlineId,
                                                      std::optional<uint32_t> referenceId, const CSortInfo* sort)
     : CKestrinQuerySet(database)
 {

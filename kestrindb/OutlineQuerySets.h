@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-class CKestrinDB;
 class CSortInfo;
+class IKestrinDB;
 
 class COutlineData {
 public:
@@ -66,7 +66,7 @@ public:
 // The outline with the id (every outline without one), by the sort item, else by OutlineId.
 class COutlineQuerySet : public CKestrinQuerySet, public COutlineData {
 public:
-    explicit COutlineQuerySet(CKestrinDB* database, std::optional<uint32_t> outlineId = std::nullopt,
+    explicit COutlineQuerySet(IKestrinDB* database, std::optional<uint32_t> outlineId = std::nullopt,
                               const CSortInfo* sort = nullptr);
 
     int GetDataType() const override { return 30; }
@@ -84,7 +84,7 @@ public:
 // item, else in no order.
 class COutlineReferenceQuerySet : public CKestrinQuerySet, public COutlineReferenceData {
 public:
-    explicit COutlineReferenceQuerySet(CKestrinDB* database, std::optional<uint32_t> outlineId = std::nullopt,
+    explicit COutlineReferenceQuerySet(IKestrinDB* database, std::optional<uint32_t> outlineId = std::nullopt,
                                        std::optional<uint32_t> referenceId = std::nullopt,
                                        const CSortInfo* sort = nullptr);
 

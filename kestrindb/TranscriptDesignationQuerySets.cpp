@@ -2,7 +2,7 @@
 
 #include "CorvantisDB/CCorvantisDBCreator.h"
 #include "CorvantisDB/CSortInfo.h"
-#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/IKestrinDB.h"
 #include "kestrindb/KestrinSchema.h"
 #include "platform/devkitcx/CCXLogger.h"
 
@@ -85,13 +85,13 @@ CString GetDesignationPointText(unsigned long point)
 
 // ---- designation types ----
 
-CDesignationTypeQuerySet::CDesignationTypeQuerySet(CKestrinDB* database) : CKestrinQuerySet(database)
+CDesignationTypeQuerySet::CDesignationTypeQuerySet(IKestrinDB* database) : CKestrinQuerySet(database)
 {
     AddFields();
     SetSortInfo(KS::DESIGNATIONTYPE, PA_TYPEID, nullptr);
 }
 
-CDesignationTypeQuerySet::CDesignationTypeQuerySet(CKestrinDB* database, uint32_t typeId) : CKestrinQuerySet(database)
+CDesignationTypeQuerySet::CDesignationTypeQuerySet(IKestrinDB* database, uint32_t typeId) : CKestrinQuerySet(database)
 {
     AddFields();
     CDataRestriction byId(KS::DESIGNATIONTYPE, PA_TYPEID, typeId);
@@ -133,7 +133,7 @@ bool CDesignationTypeQuerySet::AddNew()
     return ok;
 }
 
-bool CDesignationTypeQuerySet::AddDefaultTypes(CKestrinDB* database)
+bool CDesignationTypeQuerySet::AddDefaultTypes(IKestrinDB* database)
 {
     CDesignationTypeQuerySet types(database);
     if (!types.Open(true)) {
@@ -155,7 +155,7 @@ bool CDesignationTypeQuerySet::AddDefaultTypes(CKestrinDB* database)
     return ok;
 }
 
-bool CDesignationTypeQuerySet::AddMissingDefaultTypes(CKestrinDB* database)
+bool CDesignationTypeQuerySet::AddMissingDefaultTypes(IKestrinDB* database)
 {
     if (!database)
         return false;
@@ -202,7 +202,7 @@ bool CDesignationTypeQuerySet::Delete(unsigned long typeId)
     return false;
 }
 
-CDesignationTypeByOrderQuerySet::CDesignationTypeByOrderQuerySet(CKestrinDB* database)
+CDesignationTypeByOrderQuerySet::CDesignationTypeByOrderQuerySet(IKestrinDB* database)
     : CDesignationTypeQuerySet(database)
 {
     SetSortInfo(KS::DESIGNATIONTYPE, PA_SORTORDER, nullptr);
@@ -210,14 +210,14 @@ CDesignationTypeByOrderQuerySet::CDesignationTypeByOrderQuerySet(CKestrinDB* dat
 
 // ---- designations ----
 
-CTranscriptDesignationQuerySet::CTranscriptDesignationQuerySet(CKestrinDB* database, const CSortInfo* sort)
+CTranscriptDesignationQuerySet::CTranscriptDesignationQuerySet(IKestrinDB* database, const CSortInfo* sort)
     : CKestrinQuerySet(database)
 {
     AddFields();
     SetSortInfo(KS::DESIGNATION, DE_STARTLOCATION, sort);
 }
 
-CTranscriptDesignationQuerySet::CTranscriptDesignationQuerySet(CKestrinDB* database, EById by, uint32_t id)
+CTranscriptDesignationQuerySet::CTranscriptDesignationQuerySet(IKestrinDB* database, EById by, uint32_t id)
     : CKestrinQuerySet(database)
 {
     AddFields();
@@ -237,7 +237,7 @@ CTranscriptDesignationQuerySet::CTranscriptDesignationQuerySet(CKestrinDB* datab
     }
 }
 
-CTranscriptDesignationQuerySet::CTranscriptDesignationQuerySet(CKestrinDB* database, uint32_t transcriptId,
+CTranscriptDesignationQuerySet::CTranscriptDesignationQuerySet(IKestrinDB* database, uint32_t transcriptId,
                                                                uint32_t rangeStart, uint32_t rangeEnd)
     : CKestrinQuerySet(database)
 {
@@ -256,7 +256,7 @@ CTranscriptDesignationQuerySet::CTranscriptDesignationQuerySet(CKestrinDB* datab
     SetSortInfo(KS::DESIGNATION, DE_STARTLOCATION, nullptr);
 }
 
-CTranscriptDesignationQuerySet::CTranscriptDesignationQuerySet(CKestrinDB* database, EAtLocation at,
+CTranscriptDesignationQuerySet::CTranscriptDesignationQuerySet(IKestrinDB* database, EAtLocation at,
                                                                uint32_t designationId, uint32_t transcriptId,
                                                                uint32_t location, bool flag)
     : CKestrinQuerySet(database)
@@ -281,7 +281,7 @@ CTranscriptDesignationQuerySet::CTranscriptDesignationQuerySet(CKestrinDB* datab
     }
 }
 
-CTranscriptDesignationQuerySet::CTranscriptDesignationQuerySet(CKestrinDB* database, EFromLocation from,
+CTranscriptDesignationQuerySet::CTranscriptDesignationQuerySet(IKestrinDB* database, EFromLocation from,
                                                                uint32_t transcriptId, uint32_t location, bool forward,
                                                                const CSortInfo* sort)
     : CKestrinQuerySet(database)
@@ -364,7 +364,7 @@ bool CTranscriptDesignationQuerySet::AddNew()
 
 // ---- look-ups ----
 
-void GetDesignationDescription(CKestrinDB* database, unsigned long designationId, CString& title, CString& rangeText)
+void GetDesignationDescription(IKestrinDB* database, unsigned long designationId, CString& title, CString& rangeText)
 {
     title.Empty();
     rangeText.Empty();
@@ -383,7 +383,7 @@ void GetDesignationDescription(CKestrinDB* database, unsigned long designationId
         title = rows.rows[0][0].ToString();
 }
 
-bool GetDesignationTypeName(CKestrinDB* database, unsigned long typeId, CString& name)
+bool GetDesignationTypeName(IKestrinDB* database, unsigned long typeId, CString& name)
 {
     CDesignationTypeQuerySet set(database, static_cast<uint32_t>(typeId));
     if (!set.Open(false) || !set.MoveFirst())

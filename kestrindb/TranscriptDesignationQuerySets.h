@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-class CKestrinDB;
 class CSortInfo;
+class IKestrinDB;
 
 // The event table numbers of designations and their types (classes 30800 and 31000).
 constexpr int kDesignationEventTable = 43;
@@ -73,9 +73,9 @@ public:
 class CDesignationTypeQuerySet : public CKestrinQuerySet, public CDesignationTypeData {
 public:
     // Every type, by TypeId.
-    explicit CDesignationTypeQuerySet(CKestrinDB* database);
+    explicit CDesignationTypeQuerySet(IKestrinDB* database);
     // The type of the id, by Name.
-    CDesignationTypeQuerySet(CKestrinDB* database, uint32_t typeId);
+    CDesignationTypeQuerySet(IKestrinDB* database, uint32_t typeId);
 
     int GetDataType() const override { return kDesignationTypeEventTable; }
     int GetEventTableId() const override { return kDesignationTypeEventTable; }
@@ -89,10 +89,10 @@ public:
 
     // The three default types into a table that holds none; a table with types is left as it
     // is. Each failed insert is logged and the others still made.
-    static bool AddDefaultTypes(CKestrinDB* database);
+    static bool AddDefaultTypes(IKestrinDB* database);
     // Each of the three default types whose name the table does not hold yet, so that a run
     // cut short and run again adds only what is missing. Runs on the caller's transaction.
-    static bool AddMissingDefaultTypes(CKestrinDB* database);
+    static bool AddMissingDefaultTypes(IKestrinDB* database);
     // Deletes the type's row in one statement.
     bool Delete(unsigned long typeId);
 
@@ -103,7 +103,7 @@ protected:
 // Every type, by SortOrder.
 class CDesignationTypeByOrderQuerySet : public CDesignationTypeQuerySet {
 public:
-    explicit CDesignationTypeByOrderQuerySet(CKestrinDB* database);
+    explicit CDesignationTypeByOrderQuerySet(IKestrinDB* database);
 };
 
 class CTranscriptDesignationQuerySet : public CKestrinQuerySet, public CTranscriptDesignationData {
@@ -118,17 +118,17 @@ public:
     enum class EFromLocation { eFrom, eBeyond };
 
     // Every designation, ordered by the sort item alone, else by StartLocation.
-    explicit CTranscriptDesignationQuerySet(CKestrinDB* database, const CSortInfo* sort = nullptr);
-    CTranscriptDesignationQuerySet(CKestrinDB* database, EById by, uint32_t id);
+    explicit CTranscriptDesignationQuerySet(IKestrinDB* database, const CSortInfo* sort = nullptr);
+    CTranscriptDesignationQuerySet(IKestrinDB* database, EById by, uint32_t id);
     // The transcript's designations that overlap the range from start to end.
-    CTranscriptDesignationQuerySet(CKestrinDB* database, uint32_t transcriptId, uint32_t rangeStart, uint32_t rangeEnd);
+    CTranscriptDesignationQuerySet(IKestrinDB* database, uint32_t transcriptId, uint32_t rangeStart, uint32_t rangeEnd);
     // Containing: flag is include; preceding: flag is exclude (EndLocation descending).
-    CTranscriptDesignationQuerySet(CKestrinDB* database, EAtLocation at, uint32_t designationId, uint32_t transcriptId,
+    CTranscriptDesignationQuerySet(IKestrinDB* database, EAtLocation at, uint32_t designationId, uint32_t transcriptId,
                                    uint32_t location, bool flag);
     // Forward or backward from the location. From a location: StartLocation, DateTime and
     // DesignationId, all ascending forward and all descending backward. Strictly beyond:
     // forward by the sort item, else StartLocation; backward StartLocation descending.
-    CTranscriptDesignationQuerySet(CKestrinDB* database, EFromLocation from, uint32_t transcriptId, uint32_t location,
+    CTranscriptDesignationQuerySet(IKestrinDB* database, EFromLocation from, uint32_t transcriptId, uint32_t location,
                                    bool forward, const CSortInfo* sort = nullptr);
 
     int GetDataType() const override { return kDesignationEventTable; }
@@ -153,6 +153,6 @@ private:
 // "<page>:<line>" of a packed transcript point; the column is not shown.
 CString GetDesignationPointText(unsigned long point);
 // The designation's range text and its transcript's title; both empty when it is not found.
-void GetDesignationDescription(CKestrinDB* database, unsigned long designationId, CString& title, CString& rangeText);
+void GetDesignationDescription(IKestrinDB* database, unsigned long designationId, CString& title, CString& rangeText);
 // The type's name; false (the name unchanged) when there is no such type.
-bool GetDesignationTypeName(CKestrinDB* database, unsigned long typeId, CString& name);
+bool GetDesignationTypeName(IKestrinDB* database, unsigned long typeId, CString& name);

@@ -1,7 +1,8 @@
 #include "kestrindb/UpdatePageML.h"
 
-#include "kestrindb/CKestrinDB.h"
 #include "kestrindb/CQVWordIndexDBDelegate.h"
+#include "kestrindb/IKestrinDB.h"
+#include "kestrindb/KestrinDataTypes.h"
 #include "kestrindb/KestrinSchema.h"
 #include "platform/devkitcx/CCXLogger.h"
 

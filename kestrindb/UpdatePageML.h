@@ -3,13 +3,14 @@
 // document and research item is opened by the document viewer's content indexer with
 // regeneration on, which writes its page and word information anew; a case with text research
 // items has its word index marked to be rebuilt.
-#include "kestrindb/KestrinCaseUpgradeSteps.h"
+#include "CorvantisDB/VersionUpgrade.h"
+#include "kestrindb/KestrinCaseUpgradeContext.h"
 
-class CKestrinDB;
+class IKestrinDB;
 
 class UpdatePageML {
 public:
-    UpdatePageML(CKestrinDB& database, KestrinCaseUpgrade::IStepContext& context, ICXCloneProgress* progress)
+    UpdatePageML(IKestrinDB& database, KestrinCaseUpgrade::IStepContext& context, ICXCloneProgress* progress)
         : m_db(database), m_context(context), m_pProgress(progress)
     {
     }
@@ -21,7 +22,7 @@ private:
     // One pass over the query's rows (content name, image flag); true when it found a row.
     bool Pass(const char* logText, const std::string& sql, int dataType);
 
-    CKestrinDB& m_db;
+    IKestrinDB& m_db;
     KestrinCaseUpgrade::IStepContext& m_context;
     ICXCloneProgress* m_pProgress;
 };

@@ -10,7 +10,7 @@ namespace {
 enum EUserField : int32_t { US_USERID, US_REPUSERID, US_LASTNAME, US_FIRSTNAME, US_USERNAME, US_PASSWORD, US_GUID };
 }
 
-CUserQuerySet::CUserQuerySet(CKestrinDB* database, const CSortInfo* sort) : CKestrinQuerySet(database)
+CUserQuerySet::CUserQuerySet(IKestrinDB* database, const CSortInfo* sort) : CKestrinQuerySet(database)
 {
     for (int32_t field = US_USERID; field <= US_GUID; ++field)
         AddField(KS::QVUSER, field);

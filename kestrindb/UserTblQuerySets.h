@@ -12,7 +12,7 @@ class CSortInfo;
 class CUserQuerySet : public CKestrinQuerySet {
 public:
     // Every user, ordered by UserId unless a sort item is given.
-    CUserQuerySet(CKestrinDB* database, const CSortInfo* sort);
+    CUserQuerySet(IKestrinDB* database, const CSortInfo* sort);
 
     // The users' data type; user rows raise no events.
     int GetDataType() const override { return 18; }

@@ -94,7 +94,7 @@ struct CFakeChain {
     std::vector<SCaseUpgradeStep> steps;
     std::vector<int> called;
     std::vector<SStoredVersion> seen;
-    std::vector<CKestrinDB*> databases;
+    std::vector<IKestrinDB*> databases;
     int failAt = -1;
     int throwAt = -1;
 };
