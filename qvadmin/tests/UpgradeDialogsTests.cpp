@@ -286,7 +286,7 @@ TEST_F(UpgradeDialogs, LocalCheckRegistersThisMachinesOlderRepositoryOnce)
     {
         CTestUpgradeDlg dlg(nullptr);
         int slot = -1;
-        EXPECT_FALSE(dlg.CheckForLocal(slot));
+        EXPECT_FALSE(dlg.CheckForLocal(&slot));
         EXPECT_TRUE(Logged("No local alias found"));
     }
     {
@@ -296,34 +296,34 @@ TEST_F(UpgradeDialogs, LocalCheckRegistersThisMachinesOlderRepositoryOnce)
         dlg.stores = {{hostName, &local}};
         dlg.failures = {{hostName, 2}};
         int slot = -1;
-        EXPECT_FALSE(dlg.CheckForLocal(slot));
-        EXPECT_EQ(CUpgradeRepositoryTable::kUninitialisedName, dlg.GetName(0));
+        EXPECT_FALSE(dlg.CheckForLocal(&slot));
+        EXPECT_EQ(CRepositorySlotTable::kUninitialisedName, dlg.GetName(0));
         EXPECT_TRUE(Logged("the server does not answer, type=2, code=16"));
         CRegistryReposEntry none;
         EXPECT_FALSE(none.Load(0, true));
-        EXPECT_EQ(0, UpgradeRepositories::ReadLegacySettingsInt("AddedLocal", 0));
+        EXPECT_EQ(0, RepositoryDialogs::ReadLegacySettingsInt("AddedLocal", 0));
     }
     CTestUpgradeDlg dlg(nullptr);
     dlg.localAlias = "QVLOCAL";
     dlg.stores = {{hostName, &local}};
     int slot = -1;
-    ASSERT_TRUE(dlg.CheckForLocal(slot));
+    ASSERT_TRUE(dlg.CheckForLocal(&slot));
     EXPECT_EQ(0, slot);
     EXPECT_EQ("Local Repository", dlg.GetName(0));
     EXPECT_EQ(LIdent("LOCAL01"), dlg.GetIdent(0));
     EXPECT_EQ(3050, dlg.GetConnection(0).m_nPort);
-    EXPECT_EQ(1, UpgradeRepositories::ReadLegacySettingsInt("AddedLocal", 0));
-    EXPECT_EQ("Repository 0", UpgradeRepositories::ReadLegacyDefaultRepository());
+    EXPECT_EQ(1, RepositoryDialogs::ReadLegacySettingsInt("AddedLocal", 0));
+    EXPECT_EQ("Repository 0", RepositoryDialogs::ReadLegacyDefaultRepository());
     // Once added it is not looked for again.
-    EXPECT_FALSE(dlg.CheckForLocal(slot));
+    EXPECT_FALSE(dlg.CheckForLocal(&slot));
 
     // A listed entry of the alias on this machine counts as the local one.
-    UpgradeRepositories::WriteLegacySettingsInt("AddedLocal", 0);
+    RepositoryDialogs::WriteLegacySettingsInt("AddedLocal", 0);
     CTestUpgradeDlg again(nullptr);
     again.localAlias = "qvlocal";
     again.stores = {{hostName, &local}};
     again.OnInitDialog();
-    EXPECT_FALSE(again.CheckForLocal(slot));
+    EXPECT_FALSE(again.CheckForLocal(&slot));
     EXPECT_TRUE(Logged("Alias already exists."));
     EXPECT_EQ(1u, again.Lines().size());
 }
