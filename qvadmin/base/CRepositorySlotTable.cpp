@@ -25,44 +25,6 @@ using QVFC::LRegKey;
 using QVFC::LString;
 using QVFC::TPtr;
 
-namespace RepositoryDialogs {
-
-namespace {
-LString LegacyKeyOf(const char* sub)
-{
-    return LString(kLegacyAdminKey) + sub;
-}
-} // namespace
-
-int ReadLegacySettingsInt(const char* name, int def)
-{
-    LRegKey key(HKEY_CURRENT_USER, LegacyKeyOf("Settings").c_str(), true, false, true);
-    return key.IsOpen() ? key.ReadInt(name, def) : def;
-}
-
-void WriteLegacySettingsInt(const char* name, int value)
-{
-    LRegKey key(HKEY_CURRENT_USER, LegacyKeyOf("Settings").c_str(), true, true);
-    key.WriteInt(name, value);
-}
-
-std::string ReadLegacyDefaultRepository()
-{
-    LRegKey key(HKEY_CURRENT_USER, LegacyKeyOf("Repositories").c_str(), true, false, true);
-    LString value;
-    if (key.IsOpen())
-        key.ReadString("DefaultRepository", value, "");
-    return value;
-}
-
-void WriteLegacyDefaultRepository(const std::string& value)
-{
-    LRegKey key(HKEY_CURRENT_USER, LegacyKeyOf("Repositories").c_str(), true, true);
-    key.WriteString("DefaultRepository", value.c_str());
-}
-
-} // namespace RepositoryDialogs
-
 using namespace RepositoryDialogs;
 
 namespace {
@@ -106,30 +68,9 @@ void CRepositorySlotTable::ClearSlot(int slot)
     m_idents[slot] = LIdent();
 }
 
-int CRepositorySlotTable::ReadSettingsInt(const char* name, int def) const
+const char* CRepositorySlotTable::ProgramKey() const
 {
-    return IsOlderList() ? ReadLegacySettingsInt(name, def) : RepositoryDialogs::ReadSettingsInt(name, def);
-}
-
-void CRepositorySlotTable::WriteSettingsInt(const char* name, int value) const
-{
-    if (IsOlderList())
-        WriteLegacySettingsInt(name, value);
-    else
-        RepositoryDialogs::WriteSettingsInt(name, value);
-}
-
-std::string CRepositorySlotTable::ReadDefaultRepository() const
-{
-    return IsOlderList() ? ReadLegacyDefaultRepository() : RepositoryDialogs::ReadDefaultRepository();
-}
-
-void CRepositorySlotTable::WriteDefaultRepository(const std::string& value) const
-{
-    if (IsOlderList())
-        WriteLegacyDefaultRepository(value);
-    else
-        RepositoryDialogs::WriteDefaultRepository(value);
+    return IsOlderList() ? kLegacyAdminKey : kAdminKey;
 }
 
 int CRepositorySlotTable::LoadRepositoryEntries()
@@ -257,7 +198,7 @@ std::string CRepositorySlotTable::GetEntryDisplayText(int slot) const
 
 void CRepositorySlotTable::AddLines(bool fromRegistryDefault)
 {
-    const std::string registryDefault = fromRegistryDefault ? ReadDefaultRepository() : std::string();
+    const std::string registryDefault = fromRegistryDefault ? ReadDefaultRepository(ProgramKey()) : std::string();
     m_lines.clear();
     for (int i = 0; i < kSlots; ++i) {
         if (m_names[i].empty())
@@ -421,7 +362,7 @@ bool CRepositorySlotTable::CheckForLocal(int* added)
     if (added)
         *added = -1;
     const std::string database = LocalDatabase();
-    if (database.empty() || ReadSettingsInt("AddedLocal", 0) == 1) {
+    if (database.empty() || ReadSettingsInt("AddedLocal", 0, ProgramKey()) == 1) {
         trace.Info("No local alias found");
         return false;
     }
@@ -433,7 +374,7 @@ bool CRepositorySlotTable::CheckForLocal(int* added)
             trace.Warning("Couldn't obtain host name");
         return false;
     }
-    const std::string registryDefault = ReadDefaultRepository();
+    const std::string registryDefault = ReadDefaultRepository(ProgramKey());
     bool emptyTable = true, defaultOnEmpty = false;
     int freeSlot = -1;
     for (int i = 0; i < kSlots; ++i) {
@@ -441,7 +382,7 @@ bool CRepositorySlotTable::CheckForLocal(int* added)
             emptyTable = false;
             if (IsLocalEntry(i, database, hostName)) {
                 trace.Info("Alias already exists.");
-                WriteSettingsInt("AddedLocal", 1);
+                WriteSettingsInt("AddedLocal", 1, ProgramKey());
                 return false;
             }
         } else if (freeSlot < 0) {
@@ -495,9 +436,9 @@ bool CRepositorySlotTable::CheckForLocal(int* added)
     SaveEntry(freeSlot);
     if (emptyTable || defaultOnEmpty) {
         trace.Info("Adding local alias repository to the list.");
-        WriteDefaultRepository(SlotKeyName(freeSlot));
+        WriteDefaultRepository(SlotKeyName(freeSlot), ProgramKey());
     }
-    WriteSettingsInt("AddedLocal", 1);
+    WriteSettingsInt("AddedLocal", 1, ProgramKey());
     if (added)
         *added = freeSlot;
     return true;

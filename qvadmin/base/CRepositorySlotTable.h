@@ -133,10 +133,8 @@ private:
     bool IsLocalEntry(int slot, const std::string& database, const std::string& hostName) const;
     bool InitBuilder(QVFC::TPtr<QVDB::IFactoryBuilder>& builder, const QVDB::SConnect& connect);
     void AddLines(bool fromRegistryDefault);
-    int ReadSettingsInt(const char* name, int def) const;
-    void WriteSettingsInt(const char* name, int value) const;
-    std::string ReadDefaultRepository() const;
-    void WriteDefaultRepository(const std::string& value) const;
+    // The key of the list's program, below which its entries and settings live.
+    const char* ProgramKey() const;
 
     EList m_list;
     const char* m_traceClass;
@@ -148,13 +146,3 @@ private:
     int m_nSelectedLine = -1;
     int m_nDefault = -1;
 };
-
-namespace RepositoryDialogs {
-// The older program's key below HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE, and its values that
-// the older list reads and writes.
-constexpr const char* kLegacyAdminKey = "Software\\Quorvane\\Admin\\";
-int ReadLegacySettingsInt(const char* name, int def);
-void WriteLegacySettingsInt(const char* name, int value);
-std::string ReadLegacyDefaultRepository();
-void WriteLegacyDefaultRepository(const std::string& value);
-} // namespace RepositoryDialogs

@@ -86,7 +86,7 @@ bool CManageRepDlgLogic::OnOK()
 {
     if (m_bOpenMode && GetSelectedLine() < 0)
         return false;
-    RepositoryDialogs::WriteDefaultRepository(GetDefault() >= 0 ? SlotKeyName(GetDefault()) : std::string());
+    WriteDefaultRepository(GetDefault() >= 0 ? SlotKeyName(GetDefault()) : std::string());
     return true;
 }
 

@@ -34,8 +34,6 @@ using namespace RepositoryDialogs;
 
 namespace {
 
-constexpr const char* kLegacyKey = "Software\\Quorvane\\Admin\\";
-
 void AddLegacyEntry(int slot, const std::string& name, const std::string& host, const std::string& db = "QV")
 {
     CRegistryReposEntry entry(slot, name, LIdent(static_cast<unsigned long>(100 + slot)), host, "", db, 3050, "sysdba",
@@ -61,7 +59,7 @@ std::vector<std::string> LineTexts(const CUpgradeRepositoryDlgLogic& dlg)
 
 std::string LegacyValue(const std::string& sub, const char* name)
 {
-    LRegKey key(HKEY_CURRENT_USER, (std::string(kLegacyKey) + sub).c_str(), true, false, true);
+    LRegKey key(HKEY_CURRENT_USER, (std::string(kLegacyAdminKey) + sub).c_str(), true, false, true);
     LString value;
     if (key.IsOpen())
         key.ReadString(name, value, "");
@@ -301,7 +299,7 @@ TEST_F(UpgradeDialogs, LocalCheckRegistersThisMachinesOlderRepositoryOnce)
         EXPECT_TRUE(Logged("the server does not answer, type=2, code=16"));
         CRegistryReposEntry none;
         EXPECT_FALSE(none.Load(0, true));
-        EXPECT_EQ(0, RepositoryDialogs::ReadLegacySettingsInt("AddedLocal", 0));
+        EXPECT_EQ(0, ReadSettingsInt("AddedLocal", 0, kLegacyAdminKey));
     }
     CTestUpgradeDlg dlg(nullptr);
     dlg.localAlias = "QVLOCAL";
@@ -312,13 +310,13 @@ TEST_F(UpgradeDialogs, LocalCheckRegistersThisMachinesOlderRepositoryOnce)
     EXPECT_EQ("Local Repository", dlg.GetName(0));
     EXPECT_EQ(LIdent("LOCAL01"), dlg.GetIdent(0));
     EXPECT_EQ(3050, dlg.GetConnection(0).m_nPort);
-    EXPECT_EQ(1, RepositoryDialogs::ReadLegacySettingsInt("AddedLocal", 0));
-    EXPECT_EQ("Repository 0", RepositoryDialogs::ReadLegacyDefaultRepository());
+    EXPECT_EQ(1, ReadSettingsInt("AddedLocal", 0, kLegacyAdminKey));
+    EXPECT_EQ("Repository 0", ReadDefaultRepository(kLegacyAdminKey));
     // Once added it is not looked for again.
     EXPECT_FALSE(dlg.CheckForLocal(&slot));
 
     // A listed entry of the alias on this machine counts as the local one.
-    RepositoryDialogs::WriteLegacySettingsInt("AddedLocal", 0);
+    WriteSettingsInt("AddedLocal", 0, kLegacyAdminKey);
     CTestUpgradeDlg again(nullptr);
     again.localAlias = "qvlocal";
     again.stores = {{hostName, &local}};
