@@ -206,7 +206,7 @@ void CRepositorySlotTable::AddLines(bool fromRegistryDefault)
         if (fromRegistryDefault && registryDefault == SlotKeyName(i))
             m_nSelected = m_nDefault = i;
         std::string text = GetEntryDisplayText(i);
-        if (i == m_nDefault)
+        if (i == m_nDefault && !IsOlderList())
             text += " (Default)";
         m_lines.push_back({text, i});
     }
