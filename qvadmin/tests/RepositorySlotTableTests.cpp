@@ -3,24 +3,23 @@
 // same steps over both lists and states where their answers differ: the server a slot keeps,
 // how a repository is found listed, the lines, the search's messages and identifiers, and what
 // a failed local check leaves.
-#include "fileutil/tests/support/ScriptedUIServices.h"
 #include "foundation/LRegKey.h"
 #include "foundation/RepositoryNames.h"
-#include "platform/devkitcx/CCXLogger.h"
-#include "platform/win/tests/support/TestFolder.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CRepositorySlotTable.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/tests/support/ImportRepositoryTestSupport.h"
+#include "qvadmin/tests/support/RepositoryListFixture.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
 
 #include <gtest/gtest.h>
 
 using admintest::CScriptedRepositoryDialogPort;
+using admintest::LineTexts;
+using admintest::Messages;
 using importtest::SMemStore;
 using QVFC::LIdent;
 using QVFC::LString;
-using uitest::CScriptedUIServices;
 using namespace RepositoryDialogs;
 using EList = CRepositorySlotTable::EList;
 using EAdd = CRepositorySlotTable::EAdd;
@@ -58,22 +57,6 @@ CRegistryReposEntry Stored(EList list, int slot)
     return entry;
 }
 
-std::vector<std::string> LineTexts(const CRepositorySlotTable& table)
-{
-    std::vector<std::string> texts;
-    for (const auto& line : table.Lines())
-        texts.push_back(line.text);
-    return texts;
-}
-
-std::vector<std::string> Messages(CScriptedUIServices& ui)
-{
-    std::vector<std::string> texts;
-    for (const auto& call : ui.CallsOf("MessageBox"))
-        texts.push_back(call.text);
-    return texts;
-}
-
 QVFC::LOpenSLP::ServiceURL Found(const std::string& host, int port, const std::string& database)
 {
     QVFC::LOpenSLP::ServiceURL url;
@@ -96,24 +79,7 @@ CScriptedRepositoryDialogPort::SAddAnswer Typed(const std::string& host, const s
     return answer;
 }
 
-class RepositorySlotTable : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        setenv("TAVREL_HOME", home.Path().c_str(), 1);
-        CCXLogger::InitLoggerWithSink(sink, CXLOG_DEBUG);
-    }
-    void TearDown() override
-    {
-        CCXLogger::Destroy();
-        unsetenv("TAVREL_HOME");
-    }
-
-    TestFolder home;
-    CScriptedUIServices ui;
-    CScriptedRepositoryDialogPort port;
-    std::shared_ptr<CCXMemorySink> sink = std::make_shared<CCXMemorySink>();
-};
+class RepositorySlotTable : public admintest::RepositoryListTest {};
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "qvadmin/repoimport/CaseDestPath.h"
 #include "qvadmin/repositories/CManageRepDlgLogic.h"
 #include "qvadmin/tests/support/ImportRepositoryTestSupport.h"
+#include "qvadmin/tests/support/RepositoryListFixture.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@
 #include <fstream>
 
 using admintest::CScriptedRepositoryDialogPort;
+using admintest::LineTexts;
+using admintest::Messages;
 using importtest::CScriptedImportDialogs;
 using importtest::SMemStore;
 using importtest::TLegacyScripted;
@@ -41,22 +44,6 @@ void AddLegacyEntry(int slot, const std::string& name, const std::string& host, 
     ASSERT_TRUE(entry.Save(slot, true));
 }
 
-std::vector<std::string> Messages(CScriptedUIServices& ui)
-{
-    std::vector<std::string> texts;
-    for (const auto& call : ui.CallsOf("MessageBox"))
-        texts.push_back(call.text);
-    return texts;
-}
-
-std::vector<std::string> LineTexts(const CUpgradeRepositoryDlgLogic& dlg)
-{
-    std::vector<std::string> texts;
-    for (const auto& line : dlg.Lines())
-        texts.push_back(line.text);
-    return texts;
-}
-
 std::string LegacyValue(const std::string& sub, const char* name)
 {
     LRegKey key(HKEY_CURRENT_USER, (std::string(kLegacyAdminKey) + sub).c_str(), true, false, true);
@@ -68,32 +55,16 @@ std::string LegacyValue(const std::string& sub, const char* name)
 
 using CTestUpgradeDlg = TLegacyScripted<CUpgradeRepositoryDlgLogic>;
 
-class UpgradeDialogs : public ::testing::Test {
+class UpgradeDialogs : public admintest::RepositoryListTest {
 protected:
-    void SetUp() override
-    {
-        setenv("TAVREL_HOME", home.Path().c_str(), 1);
-        CCXLogger::InitLoggerWithSink(sink, CXLOG_DEBUG);
-    }
     void TearDown() override
     {
         PathMap::Process().Clear();
-        CCXLogger::Destroy();
-        unsetenv("TAVREL_HOME");
-    }
-    bool Logged(const std::string& text) const
-    {
-        for (const auto& line : sink->Texts())
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
+        RepositoryListTest::TearDown();
     }
 
-    TestFolder home, data;
-    CScriptedUIServices ui;
-    CScriptedRepositoryDialogPort port;
+    TestFolder data;
     CScriptedImportDialogs dialogs;
-    std::shared_ptr<CCXMemorySink> sink = std::make_shared<CCXMemorySink>();
 };
 
 TEST_F(UpgradeDialogs, OptionsDialogChecksMakesAndRemembersTheFolder)
