@@ -18,9 +18,9 @@ namespace RepositoryDialogs {
 namespace {
 IRepositoryDialogPort* g_port = nullptr;
 
-LString KeyOf(const char* sub)
+LString KeyOf(const char* sub, const char* programKey = kAdminKey)
 {
-    return LString(kAdminKey) + sub;
+    return LString(programKey) + sub;
 }
 } // namespace
 
@@ -39,15 +39,15 @@ bool IsLocalHostAlias(const std::string& host)
     return strcasecmp(host.c_str(), "127.0.0.1") == 0 || strcasecmp(host.c_str(), "localhost") == 0;
 }
 
-int ReadSettingsInt(const char* name, int def)
+int ReadSettingsInt(const char* name, int def, const char* programKey)
 {
-    LRegKey key(HKEY_CURRENT_USER, KeyOf("Settings").c_str(), true, false, true);
+    LRegKey key(HKEY_CURRENT_USER, KeyOf("Settings", programKey).c_str(), true, false, true);
     return key.IsOpen() ? key.ReadInt(name, def) : def;
 }
 
-void WriteSettingsInt(const char* name, int value)
+void WriteSettingsInt(const char* name, int value, const char* programKey)
 {
-    LRegKey key(HKEY_CURRENT_USER, KeyOf("Settings").c_str(), true, true);
+    LRegKey key(HKEY_CURRENT_USER, KeyOf("Settings", programKey).c_str(), true, true);
     key.WriteInt(name, value);
 }
 
@@ -66,18 +66,18 @@ void WriteSettingsString(const char* name, const std::string& value)
     key.WriteString(name, value.c_str());
 }
 
-std::string ReadDefaultRepository()
+std::string ReadDefaultRepository(const char* programKey)
 {
-    LRegKey key(HKEY_CURRENT_USER, KeyOf("Repositories").c_str(), true, false, true);
+    LRegKey key(HKEY_CURRENT_USER, KeyOf("Repositories", programKey).c_str(), true, false, true);
     LString value;
     if (key.IsOpen())
         key.ReadString("DefaultRepository", value, "");
     return value;
 }
 
-void WriteDefaultRepository(const std::string& value)
+void WriteDefaultRepository(const std::string& value, const char* programKey)
 {
-    LRegKey key(HKEY_CURRENT_USER, KeyOf("Repositories").c_str(), true, true);
+    LRegKey key(HKEY_CURRENT_USER, KeyOf("Repositories", programKey).c_str(), true, true);
     key.WriteString("DefaultRepository", value.c_str());
 }
 

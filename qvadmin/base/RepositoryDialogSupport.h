@@ -13,8 +13,10 @@
 
 namespace RepositoryDialogs {
 
-// The administration program's settings key below HKEY_CURRENT_USER and its sub-keys.
+// The administration program's settings key below HKEY_CURRENT_USER and its sub-keys, and the
+// older program's (below HKEY_LOCAL_MACHINE too), whose list of repositories the upgrade reads.
 constexpr const char* kAdminKey = "Software\\Quorvane\\Talmer Admin\\";
+constexpr const char* kLegacyAdminKey = "Software\\Quorvane\\Admin\\";
 constexpr const char* kClientName = "Vorbex Tavrel Administration";
 
 // This computer's host name (at most 256 characters); false when it cannot be read.
@@ -25,14 +27,14 @@ bool IsLocalHostAlias(const std::string& host);
 int ReadAllowDBName();
 // Never in a hosted installation; otherwise when "AllowDBName" is present and not 0.
 bool IsDatabaseNameAllowed();
-// Reads and writes a value of "Settings".
-int ReadSettingsInt(const char* name, int def);
-void WriteSettingsInt(const char* name, int value);
+// Reads and writes a value of "Settings" (of the program's key, or of the one given).
+int ReadSettingsInt(const char* name, int def, const char* programKey = kAdminKey);
+void WriteSettingsInt(const char* name, int value, const char* programKey = kAdminKey);
 std::string ReadSettingsString(const char* name, const char* def);
 void WriteSettingsString(const char* name, const std::string& value);
 // "DefaultRepository" of "Repositories"; empty when absent.
-std::string ReadDefaultRepository();
-void WriteDefaultRepository(const std::string& value);
+std::string ReadDefaultRepository(const char* programKey = kAdminKey);
+void WriteDefaultRepository(const std::string& value, const char* programKey = kAdminKey);
 
 // A text of the string table (empty when it is missing), formatted with the arguments.
 std::string Text(unsigned id);

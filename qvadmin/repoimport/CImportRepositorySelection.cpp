@@ -23,7 +23,7 @@ constexpr const char* kNoInit = "Unable to initialize connection to previous rep
 } // namespace
 
 CRepositorySelectionPage::CRepositorySelectionPage(CImportRepositoryPropertySheet* sheet)
-    : CUpgradeRepositoryTable("CRepositorySelectionPage"), m_pSheet(sheet)
+    : CRepositorySlotTable(EList::Older, "CRepositorySelectionPage"), m_pSheet(sheet)
 {
 }
 
@@ -50,7 +50,7 @@ void CRepositorySelectionPage::LoadRepositories()
         ui->SetCursor(UICursor::Wait);
     m_records.clear();
     m_nSelected = -1;
-    LoadEntries();
+    LoadRepositoryEntries();
     for (int i = 0; i < kSlots; ++i)
         if (IsUsed(i))
             AddRepositoryRecord(i, false);

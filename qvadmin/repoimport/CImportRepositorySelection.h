@@ -4,14 +4,14 @@
 // the network search) and removing; Next connects to the chosen one through the older back end
 // and has the administrator log in to it as one of its administrators. The connected builder
 // becomes the wizard's source builder.
-#include "qvadmin/repoimport/CUpgradeRepositoryTable.h"
+#include "qvadmin/base/CRepositorySlotTable.h"
 
 #include <string>
 #include <vector>
 
 class CImportRepositoryPropertySheet;
 
-class CRepositorySelectionPage : public CUpgradeRepositoryTable {
+class CRepositorySelectionPage : public CRepositorySlotTable {
 public:
     enum { IDD = 256, IDC_REPOSITORIES = 1146, IDC_ADD = 1147, IDC_REMOVE = 1148 };
     static constexpr const char* kCaption = "Repository Import Wizard";

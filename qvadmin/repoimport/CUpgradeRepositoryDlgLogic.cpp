@@ -11,8 +11,6 @@
 #include "qvadmin/repoimport/CUpgradeAdminCheck.h"
 #include "qvadmin/repoimport/CUpgradePromptDlgLogic.h"
 
-#include <algorithm>
-
 using QVFC::LString;
 using QVFC::TPtr;
 using namespace RepositoryDialogs;
@@ -28,37 +26,19 @@ int RunModal(IAdminDialogLogic& dialog)
 } // namespace
 
 CUpgradeRepositoryDlgLogic::CUpgradeRepositoryDlgLogic(CAdminDoc* document)
-    : CUpgradeRepositoryTable("CUpgradeRepositoryDlgLogic"), m_pDocument(document)
+    : CRepositorySlotTable(EList::Older, "CUpgradeRepositoryDlgLogic"), m_pDocument(document)
 {
 }
 
 void CUpgradeRepositoryDlgLogic::OnInitDialog()
 {
-    LoadEntries();
+    LoadRepositoryEntries();
     RefreshRepositoryList();
-}
-
-void CUpgradeRepositoryDlgLogic::RefreshRepositoryList()
-{
-    m_lines.clear();
-    for (int i = 0; i < kSlots; ++i)
-        if (IsUsed(i))
-            m_lines.push_back({LString::Formatted("%s [%s]", GetName(i).c_str(), GetConnection(i).m_strHost.c_str()), i});
-    if (!IsUsed(m_nSelected))
-        m_nSelected = -1;
-}
-
-int CUpgradeRepositoryDlgLogic::GetSelectedLine() const
-{
-    for (size_t i = 0; i < m_lines.size(); ++i)
-        if (m_lines[i].slot == m_nSelected)
-            return static_cast<int>(i);
-    return -1;
 }
 
 void CUpgradeRepositoryDlgLogic::OnSelectionChange(int line)
 {
-    m_nSelected = line >= 0 && line < static_cast<int>(m_lines.size()) ? m_lines[line].slot : -1;
+    SelectLine(line);
 }
 
 void CUpgradeRepositoryDlgLogic::OnAdd()
@@ -66,41 +46,30 @@ void CUpgradeRepositoryDlgLogic::OnAdd()
     int slot = -1;
     const EAdd outcome = AddRepository(slot);
     if (outcome == EAdd::Added || outcome == EAdd::Located) {
-        if (slot >= 0)
-            m_nSelected = slot;
         RefreshRepositoryList();
+        if (slot >= 0)
+            SelectSlot(slot);
     }
-}
-
-void CUpgradeRepositoryDlgLogic::RemoveSlot(int slot, int line)
-{
-    RemoveEntry(slot);
-    m_nSelected = -1;
-    RefreshRepositoryList();
-    if (!m_lines.empty())
-        m_nSelected = m_lines[std::min<size_t>(std::max(line, 0), m_lines.size() - 1)].slot;
 }
 
 void CUpgradeRepositoryDlgLogic::OnRemove()
 {
-    const int line = GetSelectedLine();
-    if (line < 0)
+    if (GetSelectedLine() < 0)
         return;
-    if (Show(Formatted(61476, GetName(m_nSelected).c_str()), XMB_YESNO) != AdminIds::kIdYes)
+    if (Show(Formatted(61476, GetName(GetSelected()).c_str()), XMB_YESNO) != AdminIds::kIdYes)
         return;
-    RemoveSlot(m_nSelected, line);
+    RemoveSelected();
 }
 
 void CUpgradeRepositoryDlgLogic::OnUpgrade()
 {
-    const int line = GetSelectedLine();
-    if (line < 0) {
+    if (GetSelectedLine() < 0) {
         Show("Please select a repository to upgrade.", XMB_OK);
         return;
     }
-    if (UpgradeQV9or10Repository(GetEntry(m_nSelected))) {
+    if (UpgradeQV9or10Repository(GetEntry(GetSelected()))) {
         m_bUpgraded = true;
-        RemoveSlot(m_nSelected, line);
+        RemoveSelected();
     }
     if (m_pDocument)
         m_pDocument->UpdateNow();

@@ -1,13 +1,13 @@
 #pragma once
-// "Upgrade Repositories" (dialog 263) without its window: the older program's registered
-// repositories as lines "%s [%s]" (name, host) in slot order, with adding (also through the
-// local check and the network search), removing, and the upgrade of the selected one into the
+// "Upgrade Repositories" (dialog 263) without its window: the older list's slot table, its
+// lines "%s [%s]" (name, host) in slot order, with adding (also through the local check and the
+// network search), removing, and the upgrade of the selected one into the
 // open repository: the options dialog, the connection to the old repository, the check of its
 // administrator's credentials, then the import of all its cases. The opener reads whether a
 // repository was upgraded.
 #include "foundation/TPtr.h"
 #include "qvadmin/document/IAdminWindows.h"
-#include "qvadmin/repoimport/CUpgradeRepositoryTable.h"
+#include "qvadmin/base/CRepositorySlotTable.h"
 
 #include <string>
 #include <vector>
@@ -16,23 +16,17 @@ class CAdminDoc;
 class CRegistryReposEntry;
 class CRepositoryUpgradeOptsDlgLogic;
 
-class CUpgradeRepositoryDlgLogic : public CUpgradeRepositoryTable, public IAdminDialogLogic {
+class CUpgradeRepositoryDlgLogic : public CRepositorySlotTable, public IAdminDialogLogic {
 public:
     static constexpr unsigned kTemplateId = 263;
     static constexpr unsigned kHelpTopic = 20;
     static constexpr const char* kCaption = "Upgrade Repositories";
-
-    struct SLine {
-        std::string text;
-        int slot = -1;
-    };
 
     // The document of the open repository may be null.
     explicit CUpgradeRepositoryDlgLogic(CAdminDoc* document);
     unsigned GetTemplateId() const override { return kTemplateId; }
 
     void OnInitDialog();
-    void RefreshRepositoryList();
     // The list's selection moved to a line (-1 none).
     void OnSelectionChange(int line);
     void OnAdd();
@@ -41,9 +35,7 @@ public:
     void OnUpgrade();
     void OnHelp();
 
-    const std::vector<SLine>& Lines() const { return m_lines; }
-    int GetSelectedLine() const;
-    int GetSelectedSlot() const { return m_nSelected; }
+    int GetSelectedSlot() const { return GetSelected(); }
     bool GetUpgraded() const { return m_bUpgraded; }
 
     // The import of one registered old repository with all its cases; true only when the
@@ -56,10 +48,6 @@ protected:
     bool ValidateAdminUser(CRepositoryUpgradeOptsDlgLogic& options, QVFC::TPtr<QVDB::IFactoryBuilder>& oldBuilder);
 
 private:
-    void RemoveSlot(int slot, int line);
-
     CAdminDoc* m_pDocument;
-    std::vector<SLine> m_lines;
-    int m_nSelected = -1;
     bool m_bUpgraded = false;
 };

@@ -10,6 +10,7 @@
 #include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
 #include "qvadmin/repoimport/CaseDestPath.h"
 #include "qvadmin/tests/support/ImportRepositoryTestSupport.h"
+#include "qvadmin/tests/support/RepositoryListFixture.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ using namespace RepositoryDialogs;
 
 namespace {
 
+using admintest::Messages;
 using CTestRepositoryPage = TLegacyScripted<CRepositorySelectionPage>;
 
 void AddLegacyEntry(int slot, const std::string& name, const std::string& host)
@@ -35,34 +37,17 @@ void AddLegacyEntry(int slot, const std::string& name, const std::string& host)
     ASSERT_TRUE(entry.Save(slot, true));
 }
 
-std::vector<std::string> Messages(CScriptedUIServices& ui)
-{
-    std::vector<std::string> texts;
-    for (const auto& call : ui.CallsOf("MessageBox"))
-        texts.push_back(call.text);
-    return texts;
-}
-
-class ImportWizard : public ::testing::Test {
+class ImportWizard : public admintest::RepositoryListTest {
 protected:
     void SetUp() override
     {
-        setenv("TAVREL_HOME", home.Path().c_str(), 1);
-        CCXLogger::InitLoggerWithSink(sink, CXLOG_DEBUG);
+        RepositoryListTest::SetUp();
         importtest::FillOldFirm(old);
     }
     void TearDown() override
     {
         PathMap::Process().Clear();
-        CCXLogger::Destroy();
-        unsetenv("TAVREL_HOME");
-    }
-    bool Logged(const std::string& text) const
-    {
-        for (const auto& line : sink->Texts())
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
+        RepositoryListTest::TearDown();
     }
     // A sheet over no open repository whose first page reaches the old repositories by host.
     CTestRepositoryPage& PageOf(CImportRepositoryPropertySheet& sheet)
@@ -75,13 +60,10 @@ protected:
         return held;
     }
 
-    TestFolder home, data;
-    CScriptedUIServices ui;
-    CScriptedRepositoryDialogPort port;
+    TestFolder data;
     CScriptedImportDialogs dialogs;
     SMemStore old;
     QVDB::CCaseEntryOptVecMgr cases;
-    std::shared_ptr<CCXMemorySink> sink = std::make_shared<CCXMemorySink>();
 };
 
 TEST_F(ImportWizard, RepositoryPageListsAddsAndRemoves)

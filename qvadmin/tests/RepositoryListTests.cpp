@@ -15,6 +15,7 @@
 #include "qvadmin/repositories/CAddRepositoryDlgLogic.h"
 #include "qvadmin/repositories/CCreateRepositoryDlgLogic.h"
 #include "qvadmin/repositories/CManageRepDlgLogic.h"
+#include "qvadmin/tests/support/RepositoryListFixture.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
 #include "repositorydb/LFactoryBuilderImpl.h"
 #include "repositorydb/QvdbException.h"
@@ -25,6 +26,8 @@
 #include <sstream>
 
 using admintest::CScriptedRepositoryDialogPort;
+using admintest::LineTexts;
+using admintest::Messages;
 using QVFC::LIdent;
 using QVFC::LRegKey;
 using QVFC::LString;
@@ -56,47 +59,7 @@ void AddEntry(int slot, const std::string& name, const std::string& host, const 
     ASSERT_TRUE(entry.Save(slot, false));
 }
 
-std::vector<std::string> Messages(CScriptedUIServices& ui)
-{
-    std::vector<std::string> texts;
-    for (const auto& call : ui.CallsOf("MessageBox"))
-        texts.push_back(call.text);
-    return texts;
-}
-
-std::vector<std::string> LineTexts(const CManageRepDlgLogic& dlg)
-{
-    std::vector<std::string> texts;
-    for (const auto& line : dlg.Lines())
-        texts.push_back(line.text);
-    return texts;
-}
-
-class RepositoryList : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        setenv("TAVREL_HOME", home.Path().c_str(), 1);
-        CCXLogger::InitLoggerWithSink(sink, CXLOG_DEBUG);
-    }
-    void TearDown() override
-    {
-        CCXLogger::Destroy();
-        unsetenv("TAVREL_HOME");
-    }
-    bool Logged(const std::string& text) const
-    {
-        for (const auto& line : sink->Texts())
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-
-    TestFolder home;
-    CScriptedUIServices ui;
-    CScriptedRepositoryDialogPort port;
-    std::shared_ptr<CCXMemorySink> sink = std::make_shared<CCXMemorySink>();
-};
+class RepositoryList : public admintest::RepositoryListTest {};
 
 // A builder whose initialisation raises the repository exception of a code.
 class CThrowingBuilder : public NGDB::LFactoryBuilderImpl {

@@ -15,6 +15,7 @@
 #include "qvadmin/repoimport/CaseDestPath.h"
 #include "qvadmin/repositories/CManageRepDlgLogic.h"
 #include "qvadmin/tests/support/ImportRepositoryTestSupport.h"
+#include "qvadmin/tests/support/RepositoryListFixture.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@
 #include <fstream>
 
 using admintest::CScriptedRepositoryDialogPort;
+using admintest::LineTexts;
+using admintest::Messages;
 using importtest::CScriptedImportDialogs;
 using importtest::SMemStore;
 using importtest::TLegacyScripted;
@@ -34,8 +37,6 @@ using namespace RepositoryDialogs;
 
 namespace {
 
-constexpr const char* kLegacyKey = "Software\\Quorvane\\Admin\\";
-
 void AddLegacyEntry(int slot, const std::string& name, const std::string& host, const std::string& db = "QV")
 {
     CRegistryReposEntry entry(slot, name, LIdent(static_cast<unsigned long>(100 + slot)), host, "", db, 3050, "sysdba",
@@ -43,25 +44,9 @@ void AddLegacyEntry(int slot, const std::string& name, const std::string& host, 
     ASSERT_TRUE(entry.Save(slot, true));
 }
 
-std::vector<std::string> Messages(CScriptedUIServices& ui)
-{
-    std::vector<std::string> texts;
-    for (const auto& call : ui.CallsOf("MessageBox"))
-        texts.push_back(call.text);
-    return texts;
-}
-
-std::vector<std::string> LineTexts(const CUpgradeRepositoryDlgLogic& dlg)
-{
-    std::vector<std::string> texts;
-    for (const auto& line : dlg.Lines())
-        texts.push_back(line.text);
-    return texts;
-}
-
 std::string LegacyValue(const std::string& sub, const char* name)
 {
-    LRegKey key(HKEY_CURRENT_USER, (std::string(kLegacyKey) + sub).c_str(), true, false, true);
+    LRegKey key(HKEY_CURRENT_USER, (std::string(kLegacyAdminKey) + sub).c_str(), true, false, true);
     LString value;
     if (key.IsOpen())
         key.ReadString(name, value, "");
@@ -70,32 +55,16 @@ std::string LegacyValue(const std::string& sub, const char* name)
 
 using CTestUpgradeDlg = TLegacyScripted<CUpgradeRepositoryDlgLogic>;
 
-class UpgradeDialogs : public ::testing::Test {
+class UpgradeDialogs : public admintest::RepositoryListTest {
 protected:
-    void SetUp() override
-    {
-        setenv("TAVREL_HOME", home.Path().c_str(), 1);
-        CCXLogger::InitLoggerWithSink(sink, CXLOG_DEBUG);
-    }
     void TearDown() override
     {
         PathMap::Process().Clear();
-        CCXLogger::Destroy();
-        unsetenv("TAVREL_HOME");
-    }
-    bool Logged(const std::string& text) const
-    {
-        for (const auto& line : sink->Texts())
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
+        RepositoryListTest::TearDown();
     }
 
-    TestFolder home, data;
-    CScriptedUIServices ui;
-    CScriptedRepositoryDialogPort port;
+    TestFolder data;
     CScriptedImportDialogs dialogs;
-    std::shared_ptr<CCXMemorySink> sink = std::make_shared<CCXMemorySink>();
 };
 
 TEST_F(UpgradeDialogs, OptionsDialogChecksMakesAndRemembersTheFolder)
@@ -286,7 +255,7 @@ TEST_F(UpgradeDialogs, LocalCheckRegistersThisMachinesOlderRepositoryOnce)
     {
         CTestUpgradeDlg dlg(nullptr);
         int slot = -1;
-        EXPECT_FALSE(dlg.CheckForLocal(slot));
+        EXPECT_FALSE(dlg.CheckForLocal(&slot));
         EXPECT_TRUE(Logged("No local alias found"));
     }
     {
@@ -296,34 +265,34 @@ TEST_F(UpgradeDialogs, LocalCheckRegistersThisMachinesOlderRepositoryOnce)
         dlg.stores = {{hostName, &local}};
         dlg.failures = {{hostName, 2}};
         int slot = -1;
-        EXPECT_FALSE(dlg.CheckForLocal(slot));
-        EXPECT_EQ(CUpgradeRepositoryTable::kUninitialisedName, dlg.GetName(0));
+        EXPECT_FALSE(dlg.CheckForLocal(&slot));
+        EXPECT_EQ(CRepositorySlotTable::kUninitialisedName, dlg.GetName(0));
         EXPECT_TRUE(Logged("the server does not answer, type=2, code=16"));
         CRegistryReposEntry none;
         EXPECT_FALSE(none.Load(0, true));
-        EXPECT_EQ(0, UpgradeRepositories::ReadLegacySettingsInt("AddedLocal", 0));
+        EXPECT_EQ(0, ReadSettingsInt("AddedLocal", 0, kLegacyAdminKey));
     }
     CTestUpgradeDlg dlg(nullptr);
     dlg.localAlias = "QVLOCAL";
     dlg.stores = {{hostName, &local}};
     int slot = -1;
-    ASSERT_TRUE(dlg.CheckForLocal(slot));
+    ASSERT_TRUE(dlg.CheckForLocal(&slot));
     EXPECT_EQ(0, slot);
     EXPECT_EQ("Local Repository", dlg.GetName(0));
     EXPECT_EQ(LIdent("LOCAL01"), dlg.GetIdent(0));
     EXPECT_EQ(3050, dlg.GetConnection(0).m_nPort);
-    EXPECT_EQ(1, UpgradeRepositories::ReadLegacySettingsInt("AddedLocal", 0));
-    EXPECT_EQ("Repository 0", UpgradeRepositories::ReadLegacyDefaultRepository());
+    EXPECT_EQ(1, ReadSettingsInt("AddedLocal", 0, kLegacyAdminKey));
+    EXPECT_EQ("Repository 0", ReadDefaultRepository(kLegacyAdminKey));
     // Once added it is not looked for again.
-    EXPECT_FALSE(dlg.CheckForLocal(slot));
+    EXPECT_FALSE(dlg.CheckForLocal(&slot));
 
     // A listed entry of the alias on this machine counts as the local one.
-    UpgradeRepositories::WriteLegacySettingsInt("AddedLocal", 0);
+    WriteSettingsInt("AddedLocal", 0, kLegacyAdminKey);
     CTestUpgradeDlg again(nullptr);
     again.localAlias = "qvlocal";
     again.stores = {{hostName, &local}};
     again.OnInitDialog();
-    EXPECT_FALSE(again.CheckForLocal(slot));
+    EXPECT_FALSE(again.CheckForLocal(&slot));
     EXPECT_TRUE(Logged("Alias already exists."));
     EXPECT_EQ(1u, again.Lines().size());
 }

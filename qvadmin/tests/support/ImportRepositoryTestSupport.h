@@ -6,6 +6,7 @@
 // would fill them).
 #include "foundation/LOpenSLP.h"
 #include "qvadmin/base/AdminIds.h"
+#include "qvadmin/base/CRepositorySlotTable.h"
 #include "qvadmin/repoimport/CRepositoryUpgradeOptsDlgLogic.h"
 #include "qvadmin/repoimport/CUpgradePromptDlgLogic.h"
 #include "qvadmin/tests/support/AdminWindowsLayer.h"
@@ -34,7 +35,10 @@ public:
 
 protected:
     TPtr<QVDB::IFactoryBuilder> MakeFactoryBuilder(const QVDB::SConnect& connect) override;
-    void SearchNetwork(std::vector<QVFC::LOpenSLP::ServiceURL>& results) override { results = servers; }
+    void SearchNetwork(std::vector<QVFC::LOpenSLP::ServiceURL>& results, uicore::IProgress*, CStringArray*) override
+    {
+        results = servers;
+    }
     std::string ReadLocalAlias() override { return localAlias; }
 };
 

@@ -2,9 +2,9 @@
 
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/wx/base/AdminImages.h"
+#include "qvadmin/wx/base/CRepositorySlotPanel.h"
 
 #include <wx/button.h>
-#include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -16,7 +16,6 @@ namespace {
 // The controls of the template.
 constexpr int kIdCredentialsBox = 1140;
 constexpr int kIdFolder = 1130;
-constexpr int kIdList = 1045;
 constexpr int kIdMessage = 1104;
 constexpr int kIdOpenCasesBox = 1132;
 constexpr int kIdResults = 1129;
@@ -222,53 +221,42 @@ CUpgradeRepositoryDlg::CUpgradeRepositoryDlg(CUpgradeRepositoryDlgLogic& logic, 
       m_logic(logic)
 {
     SetIcon(AdminImages::ProgramIcon());
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(new wxStaticText(this, wxID_ANY, "Repositories:"), 0, wxLEFT | wxRIGHT | wxTOP, 10);
-    auto* body = new wxBoxSizer(wxHORIZONTAL);
-    m_pList = new wxListBox(this, kIdList, wxDefaultPosition, wxSize(360, 200), 0, nullptr, wxLB_SINGLE);
-    body->Add(m_pList, 1, wxEXPAND | wxALL, 10);
-    auto* side = new wxBoxSizer(wxVERTICAL);
-    auto add = [&](int id, const char* text) {
-        auto* b = new wxButton(this, id, text);
-        side->Add(b, 0, wxEXPAND | wxBOTTOM, 6);
-        return b;
-    };
     // "Upgrade..." has no handler, as it never had one.
-    add(kIdUpgrade, "&Upgrade...");
-    add(kIdAdd, "&Add...");
-    add(kIdRemove, "&Remove");
-    side->AddStretchSpacer();
-    add(wxID_OK, "Close")->SetDefault();
-    add(kIdHelp, "&Help");
-    body->Add(side, 0, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, 10);
-    top->Add(body, 1, wxEXPAND);
+    m_pPanel = new CRepositorySlotPanel(this, m_logic, "Repositories:",
+                                        {{kIdUpgrade, "&Upgrade..."},
+                                         {kIdAdd, "&Add..."},
+                                         {kIdRemove, "&Remove"},
+                                         {wxID_OK, "Close", true},
+                                         {kIdHelp, "&Help"}});
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(m_pPanel, 1, wxEXPAND);
     SetSizerAndFit(top);
     SetMinSize(GetSize());
+    Button(wxID_OK)->SetDefault();
     SetEscapeId(wxID_OK);
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); }, kIdAdd);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemove(); }, kIdRemove);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_logic.OnHelp(); }, kIdHelp);
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) {}, kIdUpgrade);
-    Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { m_logic.OnSelectionChange(m_pList->GetSelection()); });
+    m_pPanel->OnSelect([this](int line) { m_logic.OnSelectionChange(line); });
     m_logic.OnInitDialog();
     Sync();
 }
 
+wxListBox* CUpgradeRepositoryDlg::List() const
+{
+    return m_pPanel->List();
+}
+
 wxButton* CUpgradeRepositoryDlg::Button(int id) const
 {
-    return dynamic_cast<wxButton*>(FindWindow(id));
+    return m_pPanel->Button(id);
 }
 
 void CUpgradeRepositoryDlg::Sync()
 {
-    wxArrayString lines;
-    for (const auto& line : m_logic.Lines())
-        lines.Add(W(line.text));
-    m_pList->Set(lines);
-    const int selected = m_logic.GetSelectedLine();
-    if (selected >= 0)
-        m_pList->SetSelection(selected);
+    m_pPanel->Sync();
 }
 
 void CUpgradeRepositoryDlg::OnAdd()

@@ -1,7 +1,8 @@
 #pragma once
 // The windows of the upgrade dialogs: the options, the case question, the results and the
-// upgrade repositories list. Each shows its logic class's state (qvadmin/CUpgrade*.h) and
-// forwards its buttons; ShowAdminDialogWindow opens them by template. UI thread only.
+// upgrade repositories list (the slot table's panel). Each shows its logic class's state
+// (qvadmin/repoimport/CUpgrade*.h) and forwards its buttons; ShowAdminDialogWindow opens them by
+// template. UI thread only.
 #include "qvadmin/repoimport/CRepositoryUpgradeOptsDlgLogic.h"
 #include "qvadmin/repoimport/CUpgradePromptDlgLogic.h"
 #include "qvadmin/repoimport/CUpgradeRepositoryDlgLogic.h"
@@ -9,6 +10,7 @@
 
 #include <wx/dialog.h>
 
+class CRepositorySlotPanel;
 class wxButton;
 class wxListBox;
 class wxListView;
@@ -56,10 +58,10 @@ public:
     void Sync();
     void OnAdd();
     void OnRemove();
-    wxListBox* List() const { return m_pList; }
+    wxListBox* List() const;
     wxButton* Button(int id) const;
 
 private:
     CUpgradeRepositoryDlgLogic& m_logic;
-    wxListBox* m_pList;
+    CRepositorySlotPanel* m_pPanel;
 };

@@ -2,19 +2,17 @@
 
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminIds.h"
+#include "qvadmin/wx/base/CRepositorySlotPanel.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #include <filesystem>
 
 namespace {
-// The controls of the template.
-constexpr int kIdList = 1045;
-constexpr int kIdPrompt = 1052;
+// The buttons of the template.
 constexpr int kIdRemove = 4, kIdAdd = 5, kIdExport = 6, kIdSetDefault = 8, kIdHelpButton = 9;
 // wx gives its standard buttons ids of their own; the dialog's buttons 1 and 2 map to them.
 constexpr int kIdOkButton = wxID_OK, kIdCancelButton = wxID_CANCEL;
@@ -22,6 +20,15 @@ constexpr int kIdOkButton = wxID_OK, kIdCancelButton = wxID_CANCEL;
 wxString W(const std::string& text)
 {
     return wxString::FromUTF8(text);
+}
+
+std::vector<CRepositorySlotPanel::SButton> ButtonsOf(bool openMode)
+{
+    if (openMode)
+        return {{kIdOkButton, "Open"}, {kIdSetDefault, "Set As &Default"}, {kIdCancelButton, "Cancel"},
+                {kIdHelpButton, "&Help"}};
+    return {{kIdAdd, "&Add..."},         {kIdRemove, "&Remove"},        {kIdSetDefault, "Set As &Default"},
+            {kIdExport, "E&xport Settings"}, {kIdOkButton, "Close", true}, {kIdHelpButton, "&Help"}};
 }
 } // namespace
 
@@ -31,39 +38,13 @@ CManageRepDlg::CManageRepDlg(wxWindow* parent, std::unique_ptr<CManageRepDlgLogi
       m_pLogic(std::move(logic))
 {
     const bool open = m_pLogic->IsOpenMode();
+    m_pPanel = new CRepositorySlotPanel(
+        this, *m_pLogic, open ? "Please select the repository you wish to connect to:" : "Repositories:", ButtonsOf(open));
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(new wxStaticText(this, kIdPrompt,
-                              open ? "Please select the repository you wish to connect to:" : "Repositories:"),
-             0, wxLEFT | wxRIGHT | wxTOP, 10);
-    auto* body = new wxBoxSizer(wxHORIZONTAL);
-    m_pList = new wxListBox(this, kIdList, wxDefaultPosition, wxSize(380, 220), 0, nullptr, wxLB_SINGLE);
-    body->Add(m_pList, 1, wxEXPAND | wxALL, 10);
-    auto* side = new wxBoxSizer(wxVERTICAL);
-    auto add = [&](int id, const char* text) {
-        auto* b = new wxButton(this, id, text);
-        side->Add(b, 0, wxEXPAND | wxBOTTOM, 6);
-        return b;
-    };
-    wxButton* ok = nullptr;
-    if (open) {
-        ok = add(kIdOkButton, "Open");
-        add(kIdSetDefault, "Clear Default")->SetLabel("Set As &Default");
-        add(kIdCancelButton, "Cancel");
-        add(kIdHelpButton, "&Help");
-    } else {
-        add(kIdAdd, "&Add...");
-        add(kIdRemove, "&Remove");
-        add(kIdSetDefault, "Clear Default")->SetLabel("Set As &Default");
-        add(kIdExport, "E&xport Settings");
-        side->AddStretchSpacer();
-        ok = add(kIdOkButton, "Close");
-        add(kIdHelpButton, "&Help");
-    }
-    ok->SetDefault();
-    body->Add(side, 0, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, 10);
-    top->Add(body, 1, wxEXPAND);
+    top->Add(m_pPanel, 1, wxEXPAND);
     SetSizerAndFit(top);
     SetMinSize(GetSize());
+    Button(kIdOkButton)->SetDefault();
     SetEscapeId(open ? wxID_CANCEL : wxID_OK);
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, kIdOkButton);
@@ -74,11 +55,11 @@ CManageRepDlg::CManageRepDlg(wxWindow* parent, std::unique_ptr<CManageRepDlgLogi
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_pLogic->OnHelp(); }, kIdHelpButton);
     // Escape and the close box of the manage dialog close it without writing the default.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndRepositoryWindow(this, wxID_CANCEL); });
-    Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
-        m_pLogic->OnSelectionChange(m_pList->GetSelection());
+    m_pPanel->OnSelect([this](int line) {
+        m_pLogic->OnSelectionChange(line);
         Sync();
     });
-    Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnDoubleClick(); });
+    m_pPanel->OnDoubleClick([this](int) { OnDoubleClick(); });
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         event.Skip();
         // Adding starts at once when the list is empty, once the dialog is on screen.
@@ -94,23 +75,19 @@ bool CManageRepDlg::Init()
     return done;
 }
 
+wxListBox* CManageRepDlg::List() const
+{
+    return m_pPanel->List();
+}
+
 wxButton* CManageRepDlg::Button(int id) const
 {
-    return dynamic_cast<wxButton*>(FindWindow(id));
+    return m_pPanel->Button(id);
 }
 
 void CManageRepDlg::Sync()
 {
-    wxArrayString lines;
-    for (const CManageRepDlgLogic::SLine& line : m_pLogic->Lines())
-        lines.Add(W(line.text));
-    if (m_pList->GetStrings() != lines)
-        m_pList->Set(lines);
-    const int selected = m_pLogic->GetSelectedLine();
-    if (selected >= 0)
-        m_pList->SetSelection(selected);
-    else if (m_pList->GetSelection() != wxNOT_FOUND)
-        m_pList->DeselectAll();
+    m_pPanel->Sync();
     const CManageRepDlgLogic::SButtons& b = m_pLogic->Buttons();
     if (wxButton* button = Button(kIdAdd))
         button->Enable(b.add);
@@ -126,7 +103,7 @@ void CManageRepDlg::Sync()
 
 void CManageRepDlg::OnOK()
 {
-    m_pLogic->OnSelectionChange(m_pList->GetSelection());
+    m_pLogic->OnSelectionChange(List()->GetSelection());
     if (m_pLogic->OnOK())
         EndRepositoryWindow(this, wxID_OK);
     Sync();
@@ -158,7 +135,7 @@ void CManageRepDlg::OnExport()
 
 void CManageRepDlg::OnDoubleClick()
 {
-    m_pLogic->OnSelectionChange(m_pList->GetSelection());
+    m_pLogic->OnSelectionChange(List()->GetSelection());
     if (m_pLogic->OnDoubleClick())
         EndRepositoryWindow(this, wxID_OK);
     Sync();

@@ -1,6 +1,6 @@
 #pragma once
-// The windows of the repository list: the manage/open dialog, the add-repository and rename
-// dialogs and the creation dialog. Each shows its logic class's fields and forwards its buttons
+// The windows of the repository list: the manage/open dialog (the slot table's panel with the
+// buttons of its mode), the add-repository and rename dialogs and the creation dialog. Each shows its logic class's fields and forwards its buttons
 // to it (qvadmin/CManageRepDlgLogic.h, CAddRepositoryDlgLogic.h, CCreateRepositoryDlgLogic.h); the port gives
 // the logic the add dialog and the save dialog. UI thread only.
 #include "qvadmin/base/RepositoryDialogSupport.h"
@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class CRepositorySlotPanel;
 class wxButton;
 class wxListBox;
 class wxRadioButton;
@@ -93,12 +94,12 @@ public:
     void OnSetDefault();
     void OnExport();
     void OnDoubleClick();
-    wxListBox* List() const { return m_pList; }
+    wxListBox* List() const;
     wxButton* Button(int id) const;
 
 private:
     std::unique_ptr<CManageRepDlgLogic> m_pLogic;
-    wxListBox* m_pList;
+    CRepositorySlotPanel* m_pPanel;
 };
 
 // The port the program installs: the add dialog over the list, the save dialog, help.
