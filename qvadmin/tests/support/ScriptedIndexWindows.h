@@ -4,7 +4,7 @@
 // is shown. Its progress window records the build's reports and presses Cancel at the first
 // progress report of a chosen case.
 #include "qvadmin/base/ProcessInformationMgr.h"
-#include "qvadmin/cases/CBuildProgress.h"
+#include "wordindex/CBuildProgress.h"
 #include "qvadmin/tests/support/AdminWindowsLayer.h"
 
 #include <string>
