@@ -10,7 +10,12 @@
 
 std::string CNoiseWords::DefaultPath()
 {
-    return std::string(static_cast<const char*>(QVFC::ShellFolders().commonDocuments)) + "noise-words.txt";
+    if (!QVFC::ShellFoldersInitialised())
+        QVFC::InitShellFolderPaths();
+    std::string folder = static_cast<const char*>(QVFC::ShellFolders().commonDocuments);
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder + "noise-words.txt";
 }
 
 void CNoiseWords::Parse(const char* bytes, size_t size, NoiseWordMap& target)
