@@ -322,7 +322,7 @@ bool CSearchClient::LookupWordId(const std::string& word, TLookupTable<SLookText
     while (low < high) {
         const uint32_t mid = low + (high - low) / 2;
         const SLookTextRow row = textLookup->GetAt(mid).Get();
-        const int c = CompareWordOrder(TextAt(*text, row.textOffset), word, m_bCaseBlind);
+        const int c = CompareWordOrder(TextViewAt(*text, row.textOffset), word, m_bCaseBlind);
         if (c == 0) {
             wordId = row.wordId;
             return true;

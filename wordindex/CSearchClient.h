@@ -233,6 +233,13 @@ private:
     uint32_t m_nWordId;
 };
 
+// last - first as an int; rows read from a damaged file may lie further apart than an int holds.
+inline int DocLastIndex(uint32_t first, uint32_t last)
+{
+    const int64_t n = static_cast<int64_t>(last) - first;
+    return n > INT32_MAX ? INT32_MAX : (n < INT32_MIN ? INT32_MIN : static_cast<int>(n));
+}
+
 // One document's rows first..last of the main index's page, viewer page and speech tables.
 class CMainDocPageIndex : public IDocPageIndex {
 public:
@@ -240,7 +247,7 @@ public:
         : m_table(std::move(table)), m_nFirst(first), m_nLast(last)
     {
     }
-    int GetLastIndex() override { return static_cast<int>(static_cast<int64_t>(m_nLast) - m_nFirst); }
+    int GetLastIndex() override { return DocLastIndex(m_nFirst, m_nLast); }
     ESCResult Find(uint32_t point, int& index) override;
     ESCResult Get(int index, uint32_t& linePoint) override;
 
@@ -257,7 +264,7 @@ public:
     }
     ESCResult Find(uint32_t key, int& index) override;
     ESCResult Get(int index, SVTPageIndexRow& row) override;
-    int GetLastIndex() override { return static_cast<int>(static_cast<int64_t>(m_nLast) - m_nFirst); }
+    int GetLastIndex() override { return DocLastIndex(m_nFirst, m_nLast); }
 
 private:
     std::shared_ptr<TLookupTable<SVTPageIndexRow>> m_table;
@@ -272,7 +279,7 @@ public:
     }
     ESCResult Find(uint32_t point, int& index) override;
     ESCResult Get(int index, SSpeechIndexRow& row) override;
-    int GetLastIndex() override { return static_cast<int>(static_cast<int64_t>(m_nLast) - m_nFirst); }
+    int GetLastIndex() override { return DocLastIndex(m_nFirst, m_nLast); }
 
 private:
     std::shared_ptr<TLookupTable<SSpeechIndexRow>> m_table;

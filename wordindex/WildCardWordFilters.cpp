@@ -35,7 +35,7 @@ int CompareWildcard(const SWildcardPattern& pattern, const std::string& word)
     return std::strncmp(text.c_str(), word.c_str(), p);
 }
 
-int CompareWordOrder(const std::string& a, const std::string& b, bool caseBlind)
+int CompareWordOrder(std::string_view a, std::string_view b, bool caseBlind)
 {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
@@ -44,6 +44,10 @@ int CompareWordOrder(const std::string& a, const std::string& b, bool caseBlind)
             ca = static_cast<unsigned char>(ca >= 'A' && ca <= 'Z' ? ca - 'A' + 'a' : ca);
             cb = static_cast<unsigned char>(cb >= 'A' && cb <= 'Z' ? cb - 'A' + 'a' : cb);
         }
+        if (ca == cb)
+            continue;
+        if (ca < 0x80 && cb < 0x80)
+            return ca < cb ? -1 : 1;
         const char32_t ua = Windows1252ToCodePoint(ca), ub = Windows1252ToCodePoint(cb);
         if (ua != ub)
             return ua < ub ? -1 : 1;
@@ -53,16 +57,18 @@ int CompareWordOrder(const std::string& a, const std::string& b, bool caseBlind)
     return a.size() < b.size() ? -1 : 1;
 }
 
-std::string TextAt(TLookupTable<char>& text, uint32_t offset)
+std::string_view TextViewAt(TLookupTable<char>& text, uint32_t offset)
 {
     const uint8_t* data = text.GetData();
     const uint32_t size = data ? text.GetSize() : 0;
     if (offset >= size)
-        return std::string();
+        return std::string_view();
     const void* end = std::memchr(data + offset, 0, size - offset);
     const size_t length = end ? static_cast<const uint8_t*>(end) - (data + offset) : size - offset;
-    return std::string(reinterpret_cast<const char*>(data + offset), length);
+    return std::string_view(reinterpret_cast<const char*>(data + offset), length);
 }
+
+std::string TextAt(TLookupTable<char>& text, uint32_t offset) { return std::string(TextViewAt(text, offset)); }
 
 namespace {
 
@@ -119,7 +125,8 @@ bool CMainWildCardWordFilter::Seek(const SWildcardPattern& pattern)
     while (low < high) {
         const uint32_t mid = low + (high - low) / 2;
         TRowPtr<SLookTextRow> row = m_textLookup.GetAt(mid);
-        const int c = CompareWordOrder(Prefix(TextAt(m_text, row.Get().textOffset), pattern.prefixLength), prefix,
+        const std::string_view word = TextViewAt(m_text, row.Get().textOffset);
+        const int c = CompareWordOrder(word.substr(0, std::min<size_t>(word.size(), pattern.prefixLength)), prefix,
                                        m_bCaseBlind);
         if (c == 0) {
             m_current = row;

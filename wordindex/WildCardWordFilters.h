@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 struct SWildcardPattern {
     // The leading characters every fitting word shares with the text.
@@ -31,7 +32,7 @@ struct SWildcardPattern {
 int CompareWildcard(const SWildcardPattern& pattern, const std::string& word);
 
 // The client's word order over Windows-1252 texts: code points, or without case.
-int CompareWordOrder(const std::string& a, const std::string& b, bool caseBlind);
+int CompareWordOrder(std::string_view a, std::string_view b, bool caseBlind);
 
 class CWildCardWordFilter {
 public:
@@ -108,3 +109,5 @@ private:
 // The NUL-terminated text at an offset of the texts; empty when the offset lies outside them,
 // and cut at the end of the texts when its NUL is missing.
 std::string TextAt(TLookupTable<char>& text, uint32_t offset);
+// The same as a view of the texts, valid while they are open.
+std::string_view TextViewAt(TLookupTable<char>& text, uint32_t offset);

@@ -59,7 +59,14 @@ public:
     void FilterInto(const DocumentSet& a, WordHitsList& out, IWordIndexFiles* files, const DocumentSet* b,
                     int exclude) override;
     void CollectDocuments(DocumentSet& set, IWordIndexFiles* files) override;
-    uint32_t GetCount() override { return m_nLast - m_nFirst + 1; }
+    // A range read from a damaged file may end before it begins: it holds no hit.
+    uint32_t GetCount() override
+    {
+        if (m_nLast < m_nFirst)
+            return 0;
+        const uint64_t n = uint64_t(m_nLast) - m_nFirst + 1;
+        return n > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(n);
+    }
     void GetHitResultAt(uint32_t index, SResultSetRow& row, uint32_t& localId, IWordIndexFiles* files) override;
     void GetHitAt(uint32_t index, SWordIndexRow& hit, IWordIndexFiles* files) override;
     bool AddHit(uint32_t index, WordHitsList& out) override;
