@@ -68,18 +68,32 @@ bool WriteAll(int fd, const void* bytes, size_t size)
     return ::fsync(fd) == 0;
 }
 
-// Writes the bytes as the whole file: first into a file without a name in the target's folder,
-// which a kill leaves nothing of, then under a temporary name beside the target, which a rename
-// puts in its place. A reader finds the old state or the whole new file, never a short one.
+// Writes the bytes as the whole file: into a file without a name in the target's folder, which
+// a kill leaves nothing of, then linked under the target's name (an older file there, which no
+// reader could use, goes first). Where the system has no unnamed files, a temporary file beside
+// the target is renamed over it. A reader finds no file or the whole new one, never a short one.
 bool WriteWhole(const std::string& path, const void* bytes, size_t size, int& error)
 {
     const size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
     int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
-    const bool unnamed = fd >= 0;
-    if (!unnamed)
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        bool ok = WriteAll(fd, bytes, size);
+        if (ok && g_writeStepHook)
+            g_writeStepHook("written");
+        if (ok) {
+            const std::string self = "/proc/self/fd/" + std::to_string(fd);
+            ::unlink(path.c_str());
+            // Another client converting at the same time may have linked its whole file first.
+            ok = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 || errno == EEXIST;
+        }
+        if (!ok)
+            error = errno;
+        ::close(fd);
+        return ok;
+    }
+    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = errno;
         return false;
@@ -87,25 +101,14 @@ bool WriteWhole(const std::string& path, const void* bytes, size_t size, int& er
     bool ok = WriteAll(fd, bytes, size);
     if (ok && g_writeStepHook)
         g_writeStepHook("written");
-    if (ok && unnamed) {
-        const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        ::unlink(temporary.c_str());
-        ok = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0;
-    }
-    if (!ok)
-        error = errno;
-    if (::close(fd) != 0 && ok) {
-        error = errno;
+    if (::close(fd) != 0)
         ok = false;
-    }
-    if (ok && g_writeStepHook)
-        g_writeStepHook("named");
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = errno;
+    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0)
         ok = false;
-    }
-    if (!ok)
+    if (!ok) {
+        error = errno;
         ::unlink(temporary.c_str());
+    }
     return ok;
 }
 

@@ -130,7 +130,7 @@ public:
     std::shared_ptr<IDocSpeechIndex> GetDocSpeechIndex(uint32_t docId);
     std::shared_ptr<IDocVTPageIndex> GetDocVTPageIndex(uint32_t docId);
     // Empty when the document has no word wheel. An older "%lu.idx" wheel is converted to a
-    // "%lu.idz" beside it, written whole under a temporary name and then renamed.
+    // "%lu.idz" beside it, which gets its name only when it is whole.
     std::shared_ptr<TLookupTable<SWordWheelRowEx>> GetWordWheelResultSet(uint32_t docId, bool copyToHeap);
     std::shared_ptr<TLookupTable<char>> GetWordWheelNamesResultSet(uint32_t docId, bool copyToHeap);
 
@@ -175,8 +175,8 @@ public:
     // "RAW" child as an unsigned number, 0 and 1 both giving 1; 16 without one or when it is no
     // number.
     static uint32_t WordsPerFileOf(XMLDoc& doc);
-    // Test seam: called at the steps of a file the client writes ("written": the bytes are in a
-    // file without a name; "named": under the temporary name, before the rename).
+    // Test seam: called when the bytes of a file the client writes are all written, before the
+    // file gets its name ("written").
     using WriteStepHook = std::function<void(const char* step)>;
     static void SetWriteStepHook(WriteStepHook hook);
 
