@@ -1,5 +1,6 @@
 #include "wordindex/WildCardWordFilters.h"
 
+#include "platform/devkitcx/CCXException.h"
 #include "platform/win/Windows1252.h"
 #include "wordindex/CInMemoryWordIndex.h"
 #include "wordindex/CSearchClient.h"
@@ -165,15 +166,23 @@ bool CMainWildCardWordFilter::Next()
     return true;
 }
 
+// Run asks for the current word only after a successful seek.
+#define MAIN_FILTER_NEEDS_ROW()                                                                                        \
+    do {                                                                                                               \
+        if (!m_current)                                                                                                \
+            throw CCXException(0, "Unexpected NULL pointer.", "", "MainWildCardWordFilter", __LINE__);                \
+    } while (0)
+
 std::string CMainWildCardWordFilter::CurrentWord()
 {
-    return m_current ? TextAt(m_text, m_current.Get().textOffset) : std::string();
+    MAIN_FILTER_NEEDS_ROW();
+    return TextAt(m_text, m_current.Get().textOffset);
 }
 
 void CMainWildCardWordFilter::Emit(LocatableWords& out)
 {
-    if (m_current)
-        out.push_back(std::make_shared<CMainLocatableWord>(m_current.Get().wordId));
+    MAIN_FILTER_NEEDS_ROW();
+    out.push_back(std::make_shared<CMainLocatableWord>(m_current.Get().wordId));
 }
 
 // --- supplemental ---
