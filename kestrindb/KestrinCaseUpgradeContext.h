@@ -2,6 +2,7 @@
 // What the upgrader gives the case upgrade's steps and passes for the length of one upgrade:
 // the case database, its database creator and the document viewer's content indexer. The
 // upgrader implements it; the steps and the page markup pass see nothing more of the upgrader.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,11 @@ public:
     // Opens the file's text lines; with regenerate set it first writes the file's page and word
     // information anew. The indexer closes what it opened when it is destroyed.
     virtual bool Open(const std::string& path, bool regenerate, bool second) = 0;
+    // The next piece of the text (a line's text cut at blank, tab, ";", ":", ".", ",", CR and
+    // LF; UTF-8), its page, its character offset and its line within the page (from 0). False
+    // when nothing is open or the text has ended.
+    virtual bool GetNextToken(std::string& text, uint16_t& page, uint32_t& offset, uint8_t& line) = 0;
+    virtual uint16_t GetNumPages() = 0;
 };
 
 // Makes one indexer per file; empty when the program has no document viewer.

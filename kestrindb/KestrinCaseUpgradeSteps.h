@@ -11,6 +11,7 @@
 #include "CorvantisDB/VersionUpgrade.h"
 #include "kestrindb/KestrinCaseUpgradeContext.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>

@@ -22,7 +22,7 @@ void CWordIndexProgress::SetCaseName(const std::string& name)
     m_strCaseName = name;
 }
 
-void CWordIndexProgress::SetRange(int low, int high)
+void CWordIndexProgress::Start(int low, int high)
 {
     m_nLow = low;
     m_nHigh = high;
@@ -30,7 +30,7 @@ void CWordIndexProgress::SetRange(int low, int high)
         m_bar.SetBarRange(0, kWholeRange);
 }
 
-void CWordIndexProgress::Progress(int phasePosition, int, bool& cancelled)
+void CWordIndexProgress::Step(int phasePosition, int, bool& cancelled)
 {
     m_bar.SetBarPos(BarPosition(m_nCaseIndex, m_nCases, phasePosition, m_nLow, m_nHigh));
     m_bar.Pump();

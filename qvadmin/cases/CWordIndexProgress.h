@@ -2,7 +2,7 @@
 // The word-index progress of a build over several cases, without a window: one bar of 0 to
 // 10000 spread over all cases, each case's share filled by the phases of its build, and the
 // status line led by the case's name. The progress window is its bar.
-#include "qvadmin/cases/CBuildProgress.h"
+#include "wordindex/CBuildProgress.h"
 
 #include <cstdint>
 #include <string>
@@ -38,8 +38,8 @@ public:
     int CaseIndex() const { return m_nCaseIndex; }
 
     // CBuildProgress: the phase range, the position within the phase, the status line.
-    void SetRange(int low, int high) override;
-    void Progress(int phasePosition, int overallPosition, bool& cancelled) override;
+    void Start(int low, int high) override;
+    void Step(int phasePosition, int overallPosition, bool& cancelled) override;
     void SetStatus(const std::string& text) override;
     void SetDetail(const std::string& text) override;
 

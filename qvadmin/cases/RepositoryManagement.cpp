@@ -11,7 +11,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminDBUpgradeRules.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
-#include "qvadmin/cases/CBuildProgress.h"
+#include "wordindex/CBuildProgress.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/document/IWordIndexEngine.h"
 

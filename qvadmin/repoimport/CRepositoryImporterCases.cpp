@@ -11,7 +11,7 @@
 #include "platform/win/PathMap.h"
 #include "platform/win/WinFileAttributes.h"
 #include "qvadmin/base/CAutoTransaction.h"
-#include "qvadmin/cases/CBuildProgress.h"
+#include "qvadmin/cases/CBuildProgressAdapter.h"
 #include "qvadmin/repoimport/CRepositoryImporterRun.h"
 
 #include <algorithm>

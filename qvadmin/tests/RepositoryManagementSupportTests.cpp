@@ -1,7 +1,7 @@
 // The small shared pieces of repository management: the field key with its hash, the joined
 // texts, the import's case list and the word-index build's progress adapter.
 #include "CorvantisDB/CorvantisSQLValueExtractor.h"
-#include "qvadmin/cases/CBuildProgress.h"
+#include "qvadmin/cases/CBuildProgressAdapter.h"
 #include "qvadmin/repoimport/CCaseEntryOptVecMgr.h"
 
 #include <gtest/gtest.h>
@@ -73,21 +73,21 @@ TEST(BuildProgressAdapter, PhaseLinesGoToTheStatusAndCancelStopsTheBuild)
 {
     CRecordingProgress window;
     CBuildProgressAdapter adapter(&window);
-    adapter.SetRange(0, 10000);
+    adapter.Start(0, 10000);
     adapter.SetStatus("Indexing files...");
     adapter.SetDetail("a.pdf");
     bool cancelled = true;
-    adapter.Progress(10, 20, cancelled);
+    adapter.Step(10, 20, cancelled);
     EXPECT_FALSE(cancelled);
     window.cancelled = true;
-    adapter.Progress(30, 40, cancelled);
+    adapter.Step(30, 40, cancelled);
     EXPECT_TRUE(cancelled);
     adapter.Complete();
-    adapter.Finish(true);
+    adapter.Stop(true);
     EXPECT_EQ((std::vector<std::string>{"Title Indexing files...", "Step 0", "Step 0", "Step 0"}), window.calls);
     // Without a window the adapter does nothing.
     CBuildProgressAdapter none(nullptr);
     cancelled = false;
-    none.Progress(1, 1, cancelled);
+    none.Step(1, 1, cancelled);
     EXPECT_FALSE(cancelled);
 }

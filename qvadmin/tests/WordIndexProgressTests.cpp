@@ -54,10 +54,10 @@ TEST(WordIndexProgress, FourCasesFillTheBarCaseByCaseWithStatusAndCancel)
     for (int k = 0; k < 4; ++k) {
         progress.SetCaseName(names[k]);
         EXPECT_EQ(progress.CaseIndex(), k);
-        sink.SetRange(0, 200);
+        sink.Start(0, 200);
         EXPECT_EQ(bar.range, std::make_pair(0, 10000));
         bool cancelled = true;
-        sink.Progress(100, 0, cancelled);
+        sink.Step(100, 0, cancelled);
         EXPECT_FALSE(cancelled);
         EXPECT_EQ(bar.pos, 2500 * k + 1250) << names[k];
         sink.SetStatus("Indexing files...");
@@ -65,7 +65,7 @@ TEST(WordIndexProgress, FourCasesFillTheBarCaseByCaseWithStatusAndCancel)
     }
     bar.cancelled = true;
     bool cancelled = false;
-    sink.Progress(200, 0, cancelled);
+    sink.Step(200, 0, cancelled);
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(bar.pos, 10000);
     EXPECT_GT(bar.pumps, 8);
@@ -75,10 +75,10 @@ TEST(WordIndexProgress, WithoutTheWholeRangeThePhaseLeavesTheBarRangeAlone)
 {
     CRecordingBar bar;
     CWordIndexProgress progress(bar, 2, false);
-    progress.SetRange(0, 0);
+    progress.Start(0, 0);
     EXPECT_EQ(bar.range, std::make_pair(-1, -1));
     bool cancelled = false;
-    progress.Progress(3, 0, cancelled); // the empty phase: no division, no share
+    progress.Step(3, 0, cancelled); // the empty phase: no division, no share
     EXPECT_EQ(bar.pos, 0);
 }
 

@@ -3,7 +3,7 @@
 // synchronisation, client opening and build; a build reports a phase and one position to the
 // sink and answers 4 when the sink cancelled. Every session records what it was asked.
 #include "kestrindb/CKestrinDB.h"
-#include "qvadmin/cases/CBuildProgress.h"
+#include "wordindex/CBuildProgress.h"
 #include "qvadmin/document/IWordIndexEngine.h"
 
 #include <map>
@@ -56,8 +56,8 @@ private:
             bool cancelled = false;
             if (progress) {
                 progress->SetStatus("Indexing files...");
-                progress->Progress(5000, 5000, cancelled);
-                progress->Finish(cancelled);
+                progress->Step(5000, 5000, cancelled);
+                progress->Stop(cancelled);
             }
             return cancelled ? 4 : Answers().build;
         }

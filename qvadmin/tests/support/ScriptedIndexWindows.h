@@ -4,7 +4,7 @@
 // is shown. Its progress window records the build's reports and presses Cancel at the first
 // progress report of a chosen case.
 #include "qvadmin/base/ProcessInformationMgr.h"
-#include "qvadmin/cases/CBuildProgress.h"
+#include "wordindex/CBuildProgress.h"
 #include "qvadmin/tests/support/AdminWindowsLayer.h"
 
 #include <string>
@@ -57,7 +57,7 @@ private:
         void Hide() override { m_port.calls.push_back("Hide"); }
 
         void SetStatus(const std::string& text) override { m_port.reports.push_back(m_case + ": " + text); }
-        void Progress(int, int, bool& cancelled) override { cancelled = !m_case.empty() && m_case == m_port.cancelAtCase; }
+        void Step(int, int, bool& cancelled) override { cancelled = !m_case.empty() && m_case == m_port.cancelAtCase; }
 
     private:
         CScriptedIndexWindows& m_port;

@@ -74,9 +74,9 @@ TEST_F(ReportAndIndexWindowsGui, WordIndexProgressSpreadsTheBarOverTheCasesAndCa
         ASSERT_TRUE(sink);
         window->SetCaseName("Smith v. Jones");
         window->SetCaseName("Acme Holdings");
-        sink->SetRange(0, 100);
+        sink->Start(0, 100);
         bool cancelled = true;
-        sink->Progress(40, 0, cancelled);
+        sink->Step(40, 0, cancelled);
         EXPECT_FALSE(cancelled);
         EXPECT_EQ(dlg->Bar()->GetValue(), 2500 + 1000);
         sink->SetStatus("Indexing files...");
@@ -86,7 +86,7 @@ TEST_F(ReportAndIndexWindowsGui, WordIndexProgressSpreadsTheBarOverTheCasesAndCa
         EXPECT_FALSE(guitest::SaveScreenshot(dlg, kArtifacts, "word-index-progress").empty());
 
         Press(dlg->CancelButton());
-        sink->Progress(60, 0, cancelled);
+        sink->Step(60, 0, cancelled);
         EXPECT_TRUE(cancelled);
         EXPECT_EQ(dlg->Bar()->GetValue(), 3500); // still once cancelled
         window->Hide();

@@ -1,0 +1,293 @@
+#pragma once
+// The engine object of one case's word index, opened on the case's main word-index folder with
+// a database delegate that keeps the index's bookkeeping: the login lock that marks the active
+// build as in use, the version check, the words per raw hit file, the main index's look-ups, the
+// per-document page, viewer page and speech views and word wheels (the supplemental snapshot
+// asked first), and the main index's files for the hit lists.
+//
+// Words handed to the look-ups are Windows-1252 bytes, as the index stores them.
+#include "fileutil/CNoiseWords.h"
+#include "foundation/LMutex.h"
+#include "wordindex/CInMemoryWordIndex.h"
+#include "wordindex/ESCResult.h"
+#include "wordindex/ISearchClientDBDelegate.h"
+#include "wordindex/TLookupTable.h"
+#include "wordindex/WildCardWordFilters.h"
+#include "wordindex/WordHits.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+class CBuildProgressWrap;
+class CFileIndexer;
+class XMLDoc;
+
+// The public face of a search client: the operations whose work this client does now.
+class CSearchCX {
+public:
+    virtual ~CSearchCX() = default;
+    virtual void SetMergeRectangles(bool merge) = 0;
+    virtual bool IsDocumentIndexed(uint32_t id, uint32_t type) = 0;
+    virtual bool AddDocument(uint32_t id, uint32_t type, const std::string& name) = 0;
+    virtual bool RemoveDocument(uint32_t id, uint32_t type) = 0;
+    virtual bool ResetDocuments(bool reset, bool purge) = 0;
+    virtual bool ReplaceDocument(uint32_t id, uint32_t type, const std::string* newName) = 0;
+    virtual bool GetLocalIds(uint32_t type, TLookupTable<SLookDocIdRow>& table) = 0;
+    virtual bool CheckDatabase(uint32_t value) = 0;
+    virtual void SetMaxResultRows(uint32_t rows) = 0;
+    virtual std::string GetFolder() = 0;
+    virtual void Notify(uint32_t value) = 0;
+    virtual bool ForceActiveBuildID(uint32_t build, uint32_t wordWheelBuild, bool useStatus, uint32_t status) = 0;
+    virtual bool UpdateDocumentsStatus(IDocumentsTableSet* set) = 0;
+    virtual void SetTranscriptIndexer(std::shared_ptr<CFileIndexer> indexer) = 0;
+    virtual void ClearTranscriptIndexer() = 0;
+    virtual std::shared_ptr<CFileIndexer> GetFileIndexer(uint32_t docType) = 0;
+    virtual void SetCaseBlind(bool caseBlind) = 0;
+    virtual void SetContentRestriction(uint32_t restriction) = 0;
+};
+
+class IVTImgCacheFileIdFinder {
+public:
+    virtual ~IVTImgCacheFileIdFinder() = default;
+    // The number of the "%lu.vtc" file that holds the entry.
+    virtual uint32_t GetFileId(uint32_t entry) = 0;
+};
+
+// Holds "login.mtx" of the active build open and shared while the client is open: a plain open
+// takes nothing on Linux, and deleting an index folder needs the file exclusively.
+class CLoginLock {
+public:
+    virtual ~CLoginLock() = default;
+    bool Lock(const std::string& path);
+    bool Unlock();
+    bool IsHeld() const { return m_file.Valid(); }
+
+private:
+    WinFd m_file;
+};
+
+// The open ".wix" files of a search, at most the limit of them; the least recently used goes
+// first.
+class CWordIndexFileCache {
+public:
+    explicit CWordIndexFileCache(uint32_t limit = 5) : m_nLimit(limit) {}
+    std::shared_ptr<TLookupTable<SWordIndexRow>> Get(const std::string& indexFolder, uint32_t fileNumber);
+    void Clear();
+    void SetLimit(uint32_t limit);
+    size_t Size() const { return m_files.size(); }
+
+private:
+    void Evict();
+
+    struct SEntry {
+        std::shared_ptr<TLookupTable<SWordIndexRow>> table;
+        uint64_t lastUse = 0;
+    };
+    std::unordered_map<uint32_t, SEntry> m_files;
+    uint64_t m_nUses = 0;
+    uint32_t m_nLimit;
+};
+
+class CSearchClient : public CSearchCX, public IVTImgCacheFileIdFinder, public IWordIndexFiles {
+public:
+    // Without a delegate the client makes and owns a default one and has no supplemental index
+    // until Open makes one.
+    CSearchClient();
+    CSearchClient(ISearchClientDBDelegate* delegate, bool ownsDelegate,
+                  std::shared_ptr<ISupplementalWordIndex> supplemental);
+    ~CSearchClient() override;
+    CSearchClient(const CSearchClient&) = delete;
+    CSearchClient& operator=(const CSearchClient&) = delete;
+
+    // Opens on the main folder: the delegate's open, the version check, the active builds, the
+    // words per raw hit file, the login lock. 0, the delegate's code, 37 (too old), 38 (newer),
+    // or 34 when "login.mtx" cannot be held.
+    virtual ESCResult Open(const std::string& mainFolder, bool create, const char* noiseWordFile);
+    virtual ESCResult LoadActiveBuildIds();
+    // Only version 2.2 is usable: older gives 37, newer 38.
+    virtual ESCResult CheckVersion();
+
+    // Loads the look-ups not loaded yet and takes the supplemental snapshot; always 0.
+    ESCResult InitSearch();
+    ESCResult CloseSearch();
+
+    bool LookupWordId(const std::string& word, TLookupTable<SLookTextRow>* textLookup, TLookupTable<char>* text,
+                      uint32_t& wordId);
+    bool FindWordLocatables(const std::string& word, TLookupTable<SLookTextRow>* textLookup,
+                            TLookupTable<char>* text, LocatableWords& out);
+    bool FindWildcardWords(const SWildcardPattern& pattern, LocatableWords& out);
+    // Over the loaded look-ups.
+    bool LookupWordId(const std::string& word, uint32_t& wordId);
+    bool FindWordLocatables(const std::string& word, LocatableWords& out);
+
+    std::shared_ptr<IDocPageIndex> GetDocPageIndex(uint32_t docId);
+    std::shared_ptr<IDocSpeechIndex> GetDocSpeechIndex(uint32_t docId);
+    std::shared_ptr<IDocVTPageIndex> GetDocVTPageIndex(uint32_t docId);
+    // Empty when the document has no word wheel. An older "%lu.idx" wheel is converted to a
+    // "%lu.idz" beside it, which gets its name only when it is whole.
+    std::shared_ptr<TLookupTable<SWordWheelRowEx>> GetWordWheelResultSet(uint32_t docId, bool copyToHeap);
+    std::shared_ptr<TLookupTable<char>> GetWordWheelNamesResultSet(uint32_t docId, bool copyToHeap);
+
+    // CSearchCX
+    void SetMergeRectangles(bool merge) override { m_bMergeRectangles = merge; }
+    bool IsDocumentIndexed(uint32_t id, uint32_t type) override;
+    bool AddDocument(uint32_t id, uint32_t type, const std::string& name) override;
+    bool RemoveDocument(uint32_t id, uint32_t type) override;
+    bool ResetDocuments(bool reset, bool purge) override;
+    bool ReplaceDocument(uint32_t id, uint32_t type, const std::string* newName) override;
+    bool GetLocalIds(uint32_t type, TLookupTable<SLookDocIdRow>& table) override;
+    bool CheckDatabase(uint32_t value) override;
+    void SetMaxResultRows(uint32_t rows) override { m_nMaxResultRows = rows; }
+    std::string GetFolder() override { return m_strMainFolder; }
+    void Notify(uint32_t value) override;
+    bool ForceActiveBuildID(uint32_t build, uint32_t wordWheelBuild, bool useStatus, uint32_t status) override;
+    bool UpdateDocumentsStatus(IDocumentsTableSet* set) override;
+    void SetTranscriptIndexer(std::shared_ptr<CFileIndexer> indexer) override;
+    void ClearTranscriptIndexer() override { m_transcriptIndexer.reset(); }
+    std::shared_ptr<CFileIndexer> GetFileIndexer(uint32_t docType) override;
+    void SetCaseBlind(bool caseBlind) override { m_bCaseBlind = caseBlind; }
+    void SetContentRestriction(uint32_t restriction) override { m_nContentRestriction = restriction; }
+
+    // IVTImgCacheFileIdFinder
+    uint32_t GetFileId(uint32_t entry) override;
+
+    // IWordIndexFiles
+    std::optional<SLookWordRow> GetWordRow(uint32_t wordId) override;
+    std::shared_ptr<TLookupTable<SWordIndexRow>> GetWordIndexFile(uint32_t wordId) override;
+    std::optional<SLookDocIdRow> GetDocRow(uint32_t docId) override;
+
+    uint32_t GetWordsPerRawFile() const { return m_nWordsPerRawFile; }
+    const std::string& GetIndexFolder() const { return m_strIndexFolder; }
+    const std::string& GetWordWheelFolder() const { return m_strWordWheelFolder; }
+    bool IsOpen() const { return m_nOpenState == 1; }
+    bool HoldsLoginLock() const { return m_pLoginLock && m_pLoginLock->IsHeld(); }
+    std::shared_ptr<ISupplementalWordIndex> GetSupplementalWordIndex() const { return m_supplemental; }
+    CNoiseWords& GetNoiseWords() { return m_noiseWords; }
+    CWordIndexFileCache& GetFileCache() { return m_fileCache; }
+
+    // The words per raw hit file of a loaded "WordsPerFile.xml": the document element's first
+    // "RAW" child as an unsigned number, 0 and 1 both giving 1; 16 without one or when it is no
+    // number.
+    static uint32_t WordsPerFileOf(XMLDoc& doc);
+    // Test seam: called when the bytes of a file the client writes are all written, before the
+    // file gets its name ("written").
+    using WriteStepHook = std::function<void(const char* step)>;
+    static void SetWriteStepHook(WriteStepHook hook);
+
+    // The text a missing "WordsPerFile.xml" is written with.
+    static const char* const kDefaultWordsPerFileText;
+
+private:
+    void Reset();
+    void ReadWordsPerFile();
+
+    uint32_t m_nWordsPerRawFile = 16;
+    QVFC::LMutex m_mutex;
+    uint32_t m_nActiveBuild = 0;
+    uint32_t m_nActiveWordWheelBuild = 0;
+    std::string m_strMainFolder;
+    std::string m_strIndexFolder;
+    std::string m_strWordWheelFolder;
+    std::unique_ptr<CLoginLock> m_pLoginLock = std::make_unique<CLoginLock>();
+    uint32_t m_nOpenState = 0;
+    uint32_t m_nContentRestriction = 0;
+    bool m_bOwnsDelegate = false;
+    ISearchClientDBDelegate* m_pDelegate = nullptr;
+    uint32_t m_nHighestDocId = 0;
+    bool m_bMergeRectangles = false;
+    uint32_t m_nMaxResultRows = 100000;
+    // The search look-ups, loaded by InitSearch; a failed one stays made and empty.
+    std::shared_ptr<TLookupTable<SSpeechIndexRow>> m_speechIndex;
+    std::shared_ptr<TLookupTable<SPageIndexRow>> m_pageIndex;
+    std::shared_ptr<TLookupTable<SVTPageIndexRow>> m_vtPageIndex;
+    std::shared_ptr<TLookupTable<SLookWordRow>> m_wordLookup;
+    std::shared_ptr<TLookupTable<SLookSpeechRow>> m_speechLookup;
+    std::shared_ptr<TLookupTable<SLookPageRow>> m_pageLookup;
+    std::shared_ptr<TLookupTable<SLookPageRow>> m_vtPageLookup;
+    std::shared_ptr<TLookupTable<SLookDocIdRow>> m_docIdLookup;
+    std::shared_ptr<TLookupTable<SLookTextRow>> m_textLookup;
+    std::shared_ptr<TLookupTable<char>> m_textWords;
+    CNoiseWords m_noiseWords;
+    std::shared_ptr<ISupplementalWordIndex> m_supplemental;
+    std::shared_ptr<ISupplementalWordIndex> m_snapshot;
+    CWordIndexFileCache m_fileCache{5};
+    std::shared_ptr<CFileIndexer> m_transcriptIndexer;
+    bool m_bCaseBlind = false;
+};
+
+// The main index's word: its hits in the word's ".wix" file.
+class CMainLocatableWord : public ILocatableWord {
+public:
+    explicit CMainLocatableWord(uint32_t wordId) : m_nWordId(wordId) {}
+    WordHitsPtr GetAllHits(IWordIndexFiles* files) override;
+    void GetHitsInDocuments(const DocumentSet& documents, WordHitsList& out, IWordIndexFiles* files) override;
+    uint32_t WordId() const { return m_nWordId; }
+
+private:
+    uint32_t m_nWordId;
+};
+
+// last - first as an int; rows read from a damaged file may lie further apart than an int holds.
+inline int DocLastIndex(uint32_t first, uint32_t last)
+{
+    const int64_t n = static_cast<int64_t>(last) - first;
+    return n > INT32_MAX ? INT32_MAX : (n < INT32_MIN ? INT32_MIN : static_cast<int>(n));
+}
+
+// One document's rows first..last of the main index's page, viewer page and speech tables.
+class CMainDocPageIndex : public IDocPageIndex {
+public:
+    CMainDocPageIndex(std::shared_ptr<TLookupTable<SPageIndexRow>> table, uint32_t first, uint32_t last)
+        : m_table(std::move(table)), m_nFirst(first), m_nLast(last)
+    {
+    }
+    int GetLastIndex() override { return DocLastIndex(m_nFirst, m_nLast); }
+    ESCResult Find(uint32_t point, int& index) override;
+    ESCResult Get(int index, uint32_t& linePoint) override;
+
+private:
+    std::shared_ptr<TLookupTable<SPageIndexRow>> m_table;
+    uint32_t m_nFirst, m_nLast;
+};
+
+class CMainDocVTPageIndex : public IDocVTPageIndex {
+public:
+    CMainDocVTPageIndex(std::shared_ptr<TLookupTable<SVTPageIndexRow>> table, uint32_t first, uint32_t last)
+        : m_table(std::move(table)), m_nFirst(first), m_nLast(last)
+    {
+    }
+    ESCResult Find(uint32_t key, int& index) override;
+    ESCResult Get(int index, SVTPageIndexRow& row) override;
+    int GetLastIndex() override { return DocLastIndex(m_nFirst, m_nLast); }
+
+private:
+    std::shared_ptr<TLookupTable<SVTPageIndexRow>> m_table;
+    uint32_t m_nFirst, m_nLast;
+};
+
+class CMainDocSpeechIndex : public IDocSpeechIndex {
+public:
+    CMainDocSpeechIndex(std::shared_ptr<TLookupTable<SSpeechIndexRow>> table, uint32_t first, uint32_t last)
+        : m_table(std::move(table)), m_nFirst(first), m_nLast(last)
+    {
+    }
+    ESCResult Find(uint32_t point, int& index) override;
+    ESCResult Get(int index, SSpeechIndexRow& row) override;
+    int GetLastIndex() override { return DocLastIndex(m_nFirst, m_nLast); }
+
+private:
+    std::shared_ptr<TLookupTable<SSpeechIndexRow>> m_table;
+    uint32_t m_nFirst, m_nLast;
+};
+
+// Makes a client (with the delegate, or a default one when none is given) and opens it; on 0
+// the client is handed out.
+ESCResult OpenSearchClientCX(const std::string& mainFolder, std::shared_ptr<CSearchCX>& client,
+                             ISearchClientDBDelegate* delegate, bool ownsDelegate, bool create,
+                             const char* noiseWordFile, std::shared_ptr<ISupplementalWordIndex> supplemental);

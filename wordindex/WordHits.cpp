@@ -1,0 +1,311 @@
+#include "wordindex/WordHits.h"
+
+#include "fileutil/XMLDoc.h"
+#include "platform/devkitcx/CCXException.h"
+#include "platform/devkitcx/CCXLogger.h"
+
+#include <charconv>
+#include <cstdio>
+#include <istream>
+#include <iterator>
+#include <ostream>
+
+#define HITS_REPORT(level, text)                                                                                       \
+    do {                                                                                                               \
+        if (CXLogEnabled(level))                                                                                       \
+            CXLogPP((level), (std::string(text) + CXLogLocation("MainHitRangeRow", __LINE__, __PRETTY_FUNCTION__)).c_str()); \
+    } while (0)
+
+namespace {
+
+bool Accepted(uint32_t docId, const DocumentSet& a, const DocumentSet* b, int exclude)
+{
+    if (!a.count(docId))
+        return false;
+    if (!b)
+        return true;
+    const bool inB = b->count(docId) != 0;
+    return exclude == 1 ? !inB : inB;
+}
+
+// A decimal attribute; 0 when absent or not a number.
+uint32_t DecimalAttribute(const IXMLDOMNodePtr& node, const char* name)
+{
+    const std::string text = static_cast<const char*>(XMLDoc::GetAttributeValue(node, name));
+    uint32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+[[noreturn]] void ChildNotFound(int line) { throw CCXException(0, "XML child node not found", "", "XmlNode", line); }
+
+} // namespace
+
+// --- main ranges ---
+
+void CMainHitRangeRow::FilterInto(const DocumentSet& a, WordHitsList& out, IWordIndexFiles* files,
+                                  const DocumentSet* b, int exclude)
+{
+    std::shared_ptr<TLookupTable<SWordIndexRow>> table = files ? files->GetWordIndexFile(m_nWordId) : nullptr;
+    if (!table)
+        return;
+    bool open = false, decided = false, accept = false;
+    uint32_t start = 0, end = 0, lastDoc = 0;
+    for (uint64_t i = m_nFirst; i <= m_nLast; ++i) {
+        TRowPtr<SWordIndexRow> row = table->GetAt(static_cast<uint32_t>(i));
+        if (!row)
+            break;
+        const uint32_t docId = row.Get().docId;
+        if (!decided || docId != lastDoc) {
+            accept = Accepted(docId, a, b, exclude);
+            lastDoc = docId;
+            decided = true;
+        }
+        if (accept) {
+            if (!open)
+                start = static_cast<uint32_t>(i);
+            open = true;
+            end = static_cast<uint32_t>(i);
+        } else if (open) {
+            out.push_back(std::make_shared<CMainHitRangeRow>(m_nWordId, start, end));
+            open = false;
+        }
+    }
+    if (open)
+        out.push_back(std::make_shared<CMainHitRangeRow>(m_nWordId, start, end));
+}
+
+void CMainHitRangeRow::CollectDocuments(DocumentSet& set, IWordIndexFiles* files)
+{
+    std::shared_ptr<TLookupTable<SWordIndexRow>> table = files ? files->GetWordIndexFile(m_nWordId) : nullptr;
+    if (!table)
+        return;
+    bool any = false;
+    uint32_t previous = 0;
+    for (uint64_t i = m_nFirst; i <= m_nLast; ++i) {
+        TRowPtr<SWordIndexRow> row = table->GetAt(static_cast<uint32_t>(i));
+        if (!row)
+            break;
+        const uint32_t docId = row.Get().docId;
+        if (!any || docId != previous)
+            set.insert(docId);
+        any = true;
+        previous = docId;
+    }
+}
+
+void CMainHitRangeRow::GetHitAt(uint32_t index, SWordIndexRow& hit, IWordIndexFiles* files)
+{
+    hit = SWordIndexRow{};
+    std::shared_ptr<TLookupTable<SWordIndexRow>> table = files ? files->GetWordIndexFile(m_nWordId) : nullptr;
+    const uint64_t at = uint64_t(m_nFirst) + index;
+    if (!table || at > UINT32_MAX)
+        return;
+    if (TRowPtr<SWordIndexRow> row = table->GetAt(static_cast<uint32_t>(at)))
+        hit = row.Get();
+}
+
+void CMainHitRangeRow::GetHitResultAt(uint32_t index, SResultSetRow& row, uint32_t& localId, IWordIndexFiles* files)
+{
+    row.rangeStart = 0;
+    row.rangeEnd = 0;
+    auto clear = [&] {
+        localId = 0;
+        row.localId = 0;
+        row.docType = 0;
+        row.page = 0;
+        row.start = 0;
+        row.place = 0;
+    };
+    std::shared_ptr<TLookupTable<SWordIndexRow>> table = files ? files->GetWordIndexFile(m_nWordId) : nullptr;
+    const uint64_t at = uint64_t(m_nFirst) + index;
+    TRowPtr<SWordIndexRow> hitRow = table && at <= UINT32_MAX ? table->GetAt(static_cast<uint32_t>(at)) : TRowPtr<SWordIndexRow>();
+    if (!hitRow) {
+        HITS_REPORT(CXLOG_ERROR, "Index out of range, " + std::to_string(index));
+        clear();
+        return;
+    }
+    const SWordIndexRow hit = hitRow.Get();
+    std::optional<SLookDocIdRow> doc = files->GetDocRow(hit.docId);
+    if (!doc) {
+        HITS_REPORT(CXLOG_ERROR, "Word index document id out of range, " + std::to_string(hit.docId));
+        clear();
+        return;
+    }
+    localId = doc->localId;
+    row.localId = hit.docId;
+    row.docType = doc->docType;
+    row.page = hit.page;
+    row.start = hit.position;
+    row.place = hit.place;
+    row.wordId = m_nWordId;
+}
+
+bool CMainHitRangeRow::AddHit(uint32_t index, WordHitsList& out)
+{
+    const uint32_t at = m_nFirst + index;
+    for (const WordHitsPtr& list : out)
+        if (auto* main = dynamic_cast<CMainHitRangeRow*>(list.get()); main && main->m_nWordId == m_nWordId &&
+                                                                      main->m_nFirst == at)
+            return false;
+    out.push_back(std::make_shared<CMainHitRangeRow>(m_nWordId, at, at));
+    return true;
+}
+
+bool CMainHitRangeRow::IsSameWord(IWordHits& other)
+{
+    auto* main = dynamic_cast<CMainHitRangeRow*>(&other);
+    return main && main->m_nWordId == m_nWordId;
+}
+
+bool CMainHitRangeRow::WriteXml(std::ostream& out, const WordHitsList& lists)
+{
+    std::vector<const CMainHitRangeRow*> mains;
+    for (const WordHitsPtr& list : lists)
+        if (auto* main = dynamic_cast<const CMainHitRangeRow*>(list.get()))
+            mains.push_back(main);
+    std::string text;
+    char piece[128];
+    std::snprintf(piece, sizeof piece, "<MainHitRange Count=\"%d\" Version=\"1.0\">", static_cast<int>(mains.size()));
+    text += piece;
+    for (const CMainHitRangeRow* main : mains) {
+        // Decimal as stored: the word id signed, the indexes as long.
+        std::snprintf(piece, sizeof piece, "<Hit WordID=\"%d\" BegIndex=\"%ld\" EndIndex=\"%ld\" /> ",
+                      static_cast<int>(main->m_nWordId), static_cast<long>(main->m_nFirst),
+                      static_cast<long>(main->m_nLast));
+        text += piece;
+    }
+    text += "</MainHitRange>";
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return true;
+}
+
+bool CMainHitRangeRow::ReadXml(std::istream& in, WordHitsList& out)
+{
+    try {
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        XMLDoc doc(1, false);
+        if (text.find('\0') != std::string::npos || !doc.loadXML(text.c_str()))
+            throw CCXException(0, "The hit ranges are no XML document.", "", "MainHitRangeRow", __LINE__);
+        IXMLDOMElementPtr root = doc.GetDocumentElement();
+        const std::string rootName = root ? root->nodeName() : std::string();
+        if (rootName != "Hits") {
+            HITS_REPORT(CXLOG_ERROR, "Unexpected root node (" + rootName + ").");
+            return false;
+        }
+        IXMLDOMNodePtr ranges = XMLDoc::FindChildNode(root, "MainHitRange", 0);
+        if (!ranges)
+            ChildNotFound(__LINE__);
+        const uint32_t count = DecimalAttribute(ranges, "Count");
+        // The hits are the range's elements in order; the blanks between them are no hit.
+        std::vector<IXMLDOMNodePtr> hits;
+        if (IXMLDOMNodeListPtr children = ranges->childNodes())
+            for (long i = 0; i < children->length(); ++i)
+                if (IXMLDOMNodePtr child = children->item(i); child && child->nodeType() == NODE_ELEMENT)
+                    hits.push_back(child);
+        for (uint32_t i = 0; i < count; ++i) {
+            if (i >= hits.size())
+                ChildNotFound(__LINE__);
+            m_nWordId = DecimalAttribute(hits[i], "WordID");
+            m_nFirst = DecimalAttribute(hits[i], "BegIndex");
+            m_nLast = DecimalAttribute(hits[i], "EndIndex");
+            out.push_back(std::make_shared<CMainHitRangeRow>(m_nWordId, m_nFirst, m_nLast));
+        }
+        return true;
+    } catch (const CCXException& e) {
+        HITS_REPORT(CXLOG_ERROR, e.FullText() + " (" + e.SourceFile() + " " + std::to_string(e.Line()) + ")");
+    } catch (const std::exception& e) {
+        HITS_REPORT(CXLOG_ERROR, e.what());
+    }
+    return false;
+}
+
+// --- supplemental ranges ---
+
+const CWordLocator* CSupplementalHitRangeRow::Hit(uint32_t index) const
+{
+    if (!m_pHits)
+        return nullptr;
+    const uint32_t at = m_single ? *m_single : index;
+    return at < m_pHits->size() ? &(*m_pHits)[at] : nullptr;
+}
+
+uint32_t CSupplementalHitRangeRow::GetCount()
+{
+    if (m_single)
+        return 1;
+    return m_pHits ? static_cast<uint32_t>(m_pHits->size()) : 0;
+}
+
+void CSupplementalHitRangeRow::FilterInto(const DocumentSet& a, WordHitsList& out, IWordIndexFiles*,
+                                          const DocumentSet* b, int exclude)
+{
+    if (Accepted(m_nDocId, a, b, exclude))
+        out.push_back(
+            std::make_shared<CSupplementalHitRangeRow>(m_strWord, m_nDocId, m_nLocalId, m_nDocType, m_pHits, m_owner));
+}
+
+void CSupplementalHitRangeRow::GetHitAt(uint32_t index, SWordIndexRow& hit, IWordIndexFiles*)
+{
+    hit = SWordIndexRow{};
+    hit.docId = m_nDocId;
+    if (const CWordLocator* locator = Hit(index)) {
+        hit.position = locator->position;
+        hit.place = locator->place;
+        hit.page = locator->page;
+    }
+}
+
+void CSupplementalHitRangeRow::GetHitResultAt(uint32_t index, SResultSetRow& row, uint32_t& localId,
+                                              IWordIndexFiles*)
+{
+    row.rangeStart = 0;
+    row.rangeEnd = 0;
+    localId = m_nLocalId;
+    row.localId = m_nDocId;
+    row.docType = m_nDocType;
+    const CWordLocator* locator = Hit(index);
+    row.start = locator ? locator->position : 0;
+    row.place = locator ? locator->place : 0;
+    row.page = locator ? locator->page : 0;
+    row.wordId = 0;
+}
+
+bool CSupplementalHitRangeRow::AddHit(uint32_t index, WordHitsList& out)
+{
+    out.push_back(
+        std::make_shared<CSupplementalHitRangeRow>(m_strWord, m_nDocId, m_nLocalId, m_nDocType, m_pHits, m_owner, index));
+    return true;
+}
+
+bool CSupplementalHitRangeRow::IsSameWord(IWordHits& other)
+{
+    auto* supplemental = dynamic_cast<CSupplementalHitRangeRow*>(&other);
+    return supplemental && supplemental->m_strWord == m_strWord;
+}
+
+// --- in-memory word wheels ---
+
+CMemWordWheelResultSet::CMemWordWheelResultSet(std::shared_ptr<uint8_t[]> buffer, uint32_t rows)
+    : m_buffer(std::move(buffer))
+{
+    Attach(rows * kRowSize, m_buffer.get());
+}
+
+CMemWordWheelResultSet::~CMemWordWheelResultSet()
+{
+    Close();
+    m_buffer.reset();
+}
+
+CMemWordWheelNamesResultSet::CMemWordWheelNamesResultSet(std::shared_ptr<uint8_t[]> buffer, uint32_t bytes)
+    : m_buffer(std::move(buffer))
+{
+    Attach(bytes, m_buffer.get());
+}
+
+CMemWordWheelNamesResultSet::~CMemWordWheelNamesResultSet()
+{
+    Close();
+    m_buffer.reset();
+}

@@ -1,0 +1,179 @@
+#pragma once
+// Hit lists and what passes between the main index, the supplemental index and the search: the
+// main index's file access, the hit lists of one word (a run of rows of the word's ".wix" file,
+// or one word of one document of the supplemental index), the words a search term stands for,
+// the views of one document's page, viewer page and speech rows, and in-memory word wheels seen
+// as word-wheel files.
+#include "wordindex/ESCResult.h"
+#include "wordindex/TLookupTable.h"
+#include "wordindex/WordLocators.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+using DocumentSet = std::unordered_set<uint32_t>; // WIDocIds
+
+// How hit lists reach the main index's files (the search client).
+class IWordIndexFiles {
+public:
+    virtual ~IWordIndexFiles() = default;
+    virtual std::optional<SLookWordRow> GetWordRow(uint32_t wordId) = 0;
+    // The ".wix" table that holds the word's hits; empty when it cannot be opened.
+    virtual std::shared_ptr<TLookupTable<SWordIndexRow>> GetWordIndexFile(uint32_t wordId) = 0;
+    virtual std::optional<SLookDocIdRow> GetDocRow(uint32_t docId) = 0;
+};
+
+class IWordHits;
+using WordHitsPtr = std::shared_ptr<IWordHits>;
+using WordHitsList = std::vector<WordHitsPtr>;
+
+class IWordHits {
+public:
+    virtual ~IWordHits() = default;
+    // Appends the hits whose document is in a and, when b is given, in b (exclude: not in b).
+    virtual void FilterInto(const DocumentSet& a, WordHitsList& out, IWordIndexFiles* files, const DocumentSet* b,
+                            int exclude) = 0;
+    virtual void CollectDocuments(DocumentSet& set, IWordIndexFiles* files) = 0;
+    virtual uint32_t GetCount() = 0;
+    virtual void GetHitResultAt(uint32_t index, SResultSetRow& row, uint32_t& localId, IWordIndexFiles* files) = 0;
+    virtual void GetHitAt(uint32_t index, SWordIndexRow& hit, IWordIndexFiles* files) = 0;
+    // True when a one-hit list of hit index was appended.
+    virtual bool AddHit(uint32_t index, WordHitsList& out) = 0;
+    virtual bool IsSameWord(IWordHits& other) = 0;
+    virtual bool WriteXml(std::ostream& out, const WordHitsList& lists) = 0;
+    virtual bool ReadXml(std::istream& in, WordHitsList& out) = 0;
+};
+
+// A run of rows first..last of the word's table in the active build's ".wix" file.
+class CMainHitRangeRow : public IWordHits {
+public:
+    CMainHitRangeRow(uint32_t wordId = 0, uint32_t first = 0, uint32_t last = 0)
+        : m_nWordId(wordId), m_nFirst(first), m_nLast(last)
+    {
+    }
+    void FilterInto(const DocumentSet& a, WordHitsList& out, IWordIndexFiles* files, const DocumentSet* b,
+                    int exclude) override;
+    void CollectDocuments(DocumentSet& set, IWordIndexFiles* files) override;
+    // A range read from a damaged file may end before it begins: it holds no hit.
+    uint32_t GetCount() override
+    {
+        if (m_nLast < m_nFirst)
+            return 0;
+        const uint64_t n = uint64_t(m_nLast) - m_nFirst + 1;
+        return n > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(n);
+    }
+    void GetHitResultAt(uint32_t index, SResultSetRow& row, uint32_t& localId, IWordIndexFiles* files) override;
+    void GetHitAt(uint32_t index, SWordIndexRow& hit, IWordIndexFiles* files) override;
+    bool AddHit(uint32_t index, WordHitsList& out) override;
+    bool IsSameWord(IWordHits& other) override;
+    // <MainHitRange Count="n" Version="1.0"> with a Hit element for each main range of lists.
+    bool WriteXml(std::ostream& out, const WordHitsList& lists) override;
+    // A "Hits" document holding a "MainHitRange"; false (logged) on any fault, with the ranges
+    // read so far left in out.
+    bool ReadXml(std::istream& in, WordHitsList& out) override;
+
+    uint32_t WordId() const { return m_nWordId; }
+    uint32_t First() const { return m_nFirst; }
+    uint32_t Last() const { return m_nLast; }
+
+private:
+    uint32_t m_nWordId;
+    uint32_t m_nFirst;
+    uint32_t m_nLast;
+};
+
+// The hits of one word in one document of the supplemental index, all of them or one.
+class CSupplementalHitRangeRow : public IWordHits {
+public:
+    // The hits lie in the word map, which the list keeps alive.
+    CSupplementalHitRangeRow(std::string word, uint32_t docId, uint32_t localId, uint16_t docType,
+                             const WordLocators* hits, std::shared_ptr<const WordMap> owner,
+                             std::optional<uint32_t> single = std::nullopt)
+        : m_strWord(std::move(word)), m_nDocId(docId), m_nLocalId(localId), m_nDocType(docType), m_pHits(hits),
+          m_owner(std::move(owner)), m_single(single)
+    {
+    }
+    void FilterInto(const DocumentSet& a, WordHitsList& out, IWordIndexFiles* files, const DocumentSet* b,
+                    int exclude) override;
+    void CollectDocuments(DocumentSet& set, IWordIndexFiles*) override { set.insert(m_nDocId); }
+    uint32_t GetCount() override;
+    void GetHitResultAt(uint32_t index, SResultSetRow& row, uint32_t& localId, IWordIndexFiles* files) override;
+    void GetHitAt(uint32_t index, SWordIndexRow& hit, IWordIndexFiles* files) override;
+    bool AddHit(uint32_t index, WordHitsList& out) override;
+    bool IsSameWord(IWordHits& other) override;
+    bool WriteXml(std::ostream&, const WordHitsList&) override { return false; }
+    bool ReadXml(std::istream&, WordHitsList&) override { return false; }
+
+private:
+    // The hit record index i stands for; null past the records.
+    const CWordLocator* Hit(uint32_t index) const;
+
+    std::string m_strWord;
+    uint32_t m_nDocId;
+    uint32_t m_nLocalId;
+    uint16_t m_nDocType;
+    const WordLocators* m_pHits;
+    std::shared_ptr<const WordMap> m_owner;
+    std::optional<uint32_t> m_single;
+};
+
+// A word of the index that a search term stands for.
+class ILocatableWord {
+public:
+    virtual ~ILocatableWord() = default;
+    virtual WordHitsPtr GetAllHits(IWordIndexFiles* files) = 0;
+    virtual void GetHitsInDocuments(const DocumentSet& documents, WordHitsList& out, IWordIndexFiles* files) = 0;
+};
+using LocatableWords = std::vector<std::shared_ptr<ILocatableWord>>;
+
+// One document's rows of the page, viewer page and speech indexes.
+class IDocPageIndex {
+public:
+    virtual ~IDocPageIndex() = default;
+    virtual int GetLastIndex() = 0;
+    // The row of the transcript line of the point (its column cleared).
+    virtual ESCResult Find(uint32_t point, int& index) = 0;
+    virtual ESCResult Get(int index, uint32_t& linePoint) = 0;
+};
+
+class IDocVTPageIndex {
+public:
+    virtual ~IDocVTPageIndex() = default;
+    virtual ESCResult Find(uint32_t key, int& index) = 0;
+    virtual ESCResult Get(int index, SVTPageIndexRow& row) = 0;
+    virtual int GetLastIndex() = 0;
+};
+
+class IDocSpeechIndex {
+public:
+    virtual ~IDocSpeechIndex() = default;
+    // The speech that holds the point.
+    virtual ESCResult Find(uint32_t point, int& index) = 0;
+    virtual ESCResult Get(int index, SSpeechIndexRow& row) = 0;
+    virtual int GetLastIndex() = 0;
+};
+
+// An in-memory word wheel as a table of rows, and its texts as a table of bytes. The buffers
+// are shared with the writer that made them and any other result set over them.
+class CMemWordWheelResultSet : public TLookupTable<SWordWheelRowEx> {
+public:
+    CMemWordWheelResultSet(std::shared_ptr<uint8_t[]> buffer, uint32_t rows);
+    ~CMemWordWheelResultSet() override;
+
+private:
+    std::shared_ptr<uint8_t[]> m_buffer;
+};
+
+class CMemWordWheelNamesResultSet : public TLookupTable<char> {
+public:
+    CMemWordWheelNamesResultSet(std::shared_ptr<uint8_t[]> buffer, uint32_t bytes);
+    ~CMemWordWheelNamesResultSet() override;
+
+private:
+    std::shared_ptr<uint8_t[]> m_buffer;
+};

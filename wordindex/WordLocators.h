@@ -1,0 +1,98 @@
+#pragma once
+// What a document indexer finds: every occurrence of every word, the speech runs, the line list
+// and the page lines of native documents, and the order of the word map. Words are Windows-1252
+// bytes, lower case A-Z, at most 256 characters.
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One occurrence. Line-based documents: position page << 16 | line << 8 | column, place the same
+// with the printed numbers (0 when not used), page 0. Native documents: position the character
+// offset, place the run's line on its page, page the reader's page. OCR documents: position
+// y1 << 16 | x1, place y2 << 16 | x2, page the 1-based ordinal of the page.
+struct CWordLocator {
+    uint32_t position = 0;
+    uint32_t place = 0;
+    uint16_t page = 0;
+    bool operator==(const CWordLocator&) const = default;
+};
+
+struct CSpeechLocator {
+    uint32_t begin = 0;
+    uint32_t end = 0;
+    uint16_t speaker = 0;
+    bool operator==(const CSpeechLocator&) const = default;
+};
+
+// Where a line of a native document begins: page << 16 | line, and the character offset.
+struct CVTPageLineInfo {
+    uint32_t pageLine = 0;
+    uint32_t offset = 0;
+    bool operator==(const CVTPageLineInfo&) const = default;
+};
+
+// Words that begin with a decimal digit sort after all others; otherwise unsigned byte order
+// (the collation of the "C" locale). An empty word does not begin with a digit.
+struct AlphaBeforeNumericLessThan {
+    bool operator()(const std::string& a, const std::string& b) const
+    {
+        const bool aDigit = !a.empty() && a[0] >= '0' && a[0] <= '9';
+        const bool bDigit = !b.empty() && b[0] >= '0' && b[0] <= '9';
+        if (aDigit != bDigit)
+            return bDigit;
+        return a < b; // std::string compares as unsigned char
+    }
+};
+
+using WordLocators = std::vector<CWordLocator>;
+using WordMap = std::map<std::string, WordLocators, AlphaBeforeNumericLessThan>;
+using WordMapPtr = std::shared_ptr<WordMap>;
+using SpeechListPtr = std::shared_ptr<std::vector<CSpeechLocator>>;
+using LineListPtr = std::shared_ptr<std::vector<uint32_t>>;
+using PageLineListPtr = std::shared_ptr<std::vector<CVTPageLineInfo>>;
+
+namespace WordExtraction {
+
+// At most this many characters of a line, run or word box are read.
+constexpr size_t kMaxLineCharacters = 256;
+
+// Calls emit(word, start column) for each word of a line of Windows-1252 bytes: letters and
+// digits make words (lower-cased A-Z only), - ' / & are skipped inside a word, anything else
+// ends it.
+template <typename Emit>
+void ForEachWord(const std::string& text, Emit emit);
+
+// The letters and digits of a word box's text (first 256 characters), lower-cased; every other
+// character is dropped without splitting the word.
+std::string BoxWord(const std::string& text);
+
+bool IsWordCharacter(unsigned char byte);
+char LowerAscii(char c);
+
+} // namespace WordExtraction
+
+template <typename Emit>
+void WordExtraction::ForEachWord(const std::string& text, Emit emit)
+{
+    std::string word;
+    uint32_t start = 0;
+    const size_t n = std::min(text.size(), kMaxLineCharacters);
+    for (size_t i = 0; i < n && text[i] != '\0'; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (IsWordCharacter(c)) {
+            if (word.empty())
+                start = static_cast<uint32_t>(i);
+            word.push_back(LowerAscii(static_cast<char>(c)));
+        } else if (c == '-' || c == '\'' || c == '/' || c == '&') {
+            // don't, e-mail, AT&T, and/or stay one word
+        } else if (!word.empty()) {
+            emit(word, start);
+            word.clear();
+        }
+    }
+    if (!word.empty())
+        emit(word, start);
+}

@@ -1,0 +1,222 @@
+#include "wordindex/WordWheelWriters.h"
+
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/WinError.h"
+#include "wordindex/WordIndexFiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+bool IsNoiseWord(const NoiseWordMap* noiseWords, const std::string& word)
+{
+    return noiseWords && noiseWords->count(word) != 0;
+}
+
+CWordWheelWriterBase::CWordWheelWriterBase(uint32_t localId, uint32_t docType) : m_nLocalId(localId)
+{
+    switch (docType) {
+    case 3:
+        m_nPseudoPage = 0xFFFF0000;
+        break;
+    case 4:
+        m_nPseudoPage = 0xFFFE0000;
+        break;
+    case 5:
+        m_nPseudoPage = 0xFFFD0000;
+        break;
+    default:
+        return;
+    }
+    m_bReplacePlace = true;
+}
+
+void CWordWheelWriterBase::AddLocator(uint32_t wordId, const CWordLocator& locator)
+{
+    AddRow(SWordWheelRowEx{wordId, m_nLocalId, locator.position, m_bReplacePlace ? m_nPseudoPage : locator.place, 0,
+                           locator.page});
+}
+
+void CWordWheelWriterBase::WriteWords(const WordMap& words, const NoiseWordMap* noiseWords)
+{
+    uint32_t n = 0;
+    for (const auto& [word, locators] : words) {
+        if (IsNoiseWord(noiseWords, word))
+            continue;
+        AddWordText(word);
+        ++n;
+        for (const CWordLocator& locator : locators)
+            AddLocator(n, locator);
+    }
+}
+
+bool CWordWheelWriterBase::ReadsBefore(const SWordWheelRowEx& a, const SWordWheelRowEx& b)
+{
+    const uint32_t top = a.place >> 16;
+    if (a.page == 0 || top == 0xFFFF || top == 0xFFFE || top == 0xFFFD)
+        return a.position < b.position;
+    if (a.page != b.page)
+        return a.page < b.page;
+    const uint16_t ay1 = static_cast<uint16_t>(a.position >> 16), by1 = static_cast<uint16_t>(b.position >> 16);
+    const uint16_t ay2 = static_cast<uint16_t>(a.place >> 16), by2 = static_cast<uint16_t>(b.place >> 16);
+    const uint16_t d = ay1 > by1 ? static_cast<uint16_t>(ay1 - by1) : static_cast<uint16_t>(by1 - ay1);
+    const uint16_t ha = static_cast<uint16_t>(static_cast<uint16_t>(ay2 - ay1) >> 1);
+    const uint16_t hb = static_cast<uint16_t>(static_cast<uint16_t>(by2 - by1) >> 1);
+    const bool aOnBLine = d < ha;
+    const bool bOnALine = d < hb;
+    if (aOnBLine != bOnALine && CXLogEnabled(CXLOG_INFO))
+        CXLogPP(CXLOG_INFO, ("FirstWord :" + std::to_string(a.wordId) + " second word id :" + std::to_string(b.wordId) +
+                             " on page: " + std::to_string(a.page))
+                                .c_str());
+    if (aOnBLine && bOnALine)
+        return static_cast<uint16_t>(a.position) < static_cast<uint16_t>(b.position);
+    return ay1 < by1;
+}
+
+void CWordWheelWriterBase::NumberRows(SWordWheelRowEx* rows, size_t count)
+{
+    std::vector<SWordWheelRowEx*> order(count);
+    for (size_t i = 0; i < count; ++i)
+        order[i] = rows + i;
+    // The reading order of word boxes is not a strict weak order for every set of boxes (two
+    // boxes may each be on the other's line or neither): a stable sort of pointers stays inside
+    // the list whatever the comparisons answer, where an unstable one may not.
+    std::stable_sort(order.begin(), order.end(),
+                     [](const SWordWheelRowEx* a, const SWordWheelRowEx* b) { return ReadsBefore(*a, *b); });
+    for (size_t i = 0; i < count; ++i)
+        order[i]->runningNumber = static_cast<uint32_t>(i);
+}
+
+// --- files ---
+
+CWordWheelFileWriter::CWordWheelFileWriter(std::string folder, uint32_t docId, uint32_t localId, uint32_t docType)
+    : CWordWheelWriterBase(localId, docType), m_strFolder(std::move(folder)), m_nDocId(docId)
+{
+}
+
+CWordWheelFileWriter::~CWordWheelFileWriter() { Close(); }
+
+bool CWordWheelFileWriter::OpenForWrite()
+{
+    auto open = [](const std::string& path, FILE*& file) {
+        file = std::fopen(path.c_str(), "wb");
+        if (file)
+            return true;
+        const int error = errno;
+        if (CXLogEnabled(CXLOG_ERROR))
+            CXLogPP(CXLOG_ERROR, ("fopen() failed opening " + path + " " + std::strerror(error)).c_str());
+        return false;
+    };
+    return open(WordIndexFiles::FilePath(m_strFolder, WordIndexFiles::WordWheelFileName(m_nDocId)), m_pHits) &&
+           open(WordIndexFiles::FilePath(m_strFolder, WordIndexFiles::WordWheelTextFileName(m_nDocId)), m_pWords);
+}
+
+void CWordWheelFileWriter::AddWordText(const std::string& word)
+{
+    if (m_pWords)
+        std::fwrite(word.c_str(), 1, word.size() + 1, m_pWords);
+}
+
+void CWordWheelFileWriter::AddRow(const SWordWheelRowEx& row)
+{
+    SWordWheelRowEx stored = row;
+    stored.runningNumber = 0;
+    m_rows.push_back(stored);
+}
+
+void CWordWheelFileWriter::Finish()
+{
+    NumberRows(m_rows.data(), m_rows.size());
+    if (!m_pHits)
+        return;
+    std::vector<uint8_t> bytes(m_rows.size() * SWordWheelRowEx::kSize);
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        TRowCodec<SWordWheelRowEx>::Encode(m_rows[i], bytes.data() + i * SWordWheelRowEx::kSize);
+    if (!bytes.empty())
+        std::fwrite(bytes.data(), 1, bytes.size(), m_pHits);
+}
+
+void CWordWheelFileWriter::Close()
+{
+    if (m_pHits) {
+        if (std::fclose(m_pHits) != 0 && CXLogEnabled(CXLOG_ERROR))
+            CXLogPP(CXLOG_ERROR,
+                    ("fclose() failed to close .IDX file for word index document id " + std::to_string(m_nDocId)).c_str());
+        m_pHits = nullptr;
+    }
+    if (m_pWords) {
+        static const char kEnd[2] = {0, 0};
+        std::fwrite(kEnd, 1, 2, m_pWords);
+        if (std::fclose(m_pWords) != 0 && CXLogEnabled(CXLOG_ERROR))
+            CXLogPP(CXLOG_ERROR,
+                    ("fclose() failed to close .WRD file for word index document id " + std::to_string(m_nDocId)).c_str());
+        m_pWords = nullptr;
+    }
+}
+
+// --- memory ---
+
+void CWordWheelMemWriter::AppendWords(const WordMap& words, const NoiseWordMap* noiseWords)
+{
+    uint64_t rows = 0;
+    uint64_t textSize = 0;
+    for (const auto& [word, locators] : words) {
+        if (IsNoiseWord(noiseWords, word))
+            continue;
+        textSize += word.size() + 1;
+        rows += locators.size();
+    }
+    if (textSize > 0xFFFFFFFFull) {
+        if (CXLogEnabled(CXLOG_ERROR))
+            CXLogPP(CXLOG_ERROR, "Buffer Size invalid.");
+        textSize = 0xFFFFFFFFull;
+    }
+    // The rows' block is addressed in 32 bits like the files.
+    const uint64_t maxRows = std::numeric_limits<uint32_t>::max() / SWordWheelRowEx::kSize;
+    m_nRows = static_cast<uint32_t>(std::min(rows, maxRows));
+    m_nTextSize = static_cast<uint32_t>(textSize);
+    m_rows.reset(new uint8_t[std::max<size_t>(1, size_t(m_nRows) * SWordWheelRowEx::kSize)]);
+    m_text.reset(new uint8_t[std::max<size_t>(1, m_nTextSize)]);
+    m_nNextRow = 0;
+    m_nNextText = 0;
+    WriteWords(words, noiseWords);
+}
+
+void CWordWheelMemWriter::AddWordText(const std::string& word)
+{
+    // Never past the block, whatever was counted.
+    const size_t n = std::min<size_t>(word.size() + 1, m_nTextSize - m_nNextText);
+    std::memcpy(m_text.get() + m_nNextText, word.c_str(), n);
+    m_nNextText += static_cast<uint32_t>(n);
+}
+
+void CWordWheelMemWriter::AddRow(const SWordWheelRowEx& row)
+{
+    if (m_nNextRow >= m_nRows)
+        return;
+    SWordWheelRowEx stored = row;
+    stored.runningNumber = 0;
+    TRowCodec<SWordWheelRowEx>::Encode(stored, m_rows.get() + size_t(m_nNextRow) * SWordWheelRowEx::kSize);
+    ++m_nNextRow;
+}
+
+void CWordWheelMemWriter::Finish()
+{
+    std::vector<SWordWheelRowEx> rows(m_nRows);
+    for (uint32_t i = 0; i < m_nRows; ++i)
+        rows[i] = TRowCodec<SWordWheelRowEx>::Decode(m_rows.get() + size_t(i) * SWordWheelRowEx::kSize);
+    NumberRows(rows.data(), rows.size());
+    for (uint32_t i = 0; i < m_nRows; ++i)
+        TRowCodec<SWordWheelRowEx>::Encode(rows[i], m_rows.get() + size_t(i) * SWordWheelRowEx::kSize);
+}
+
+std::shared_ptr<CMemWordWheelResultSet> CWordWheelMemWriter::GetResultSet() const
+{
+    return std::make_shared<CMemWordWheelResultSet>(m_rows, m_nRows);
+}
+
+std::shared_ptr<CMemWordWheelNamesResultSet> CWordWheelMemWriter::GetNamesResultSet() const
+{
+    return std::make_shared<CMemWordWheelNamesResultSet>(m_text, m_nTextSize);
+}

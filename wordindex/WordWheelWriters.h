@@ -1,0 +1,88 @@
+#pragma once
+// The word wheel of a document: its words (noise words left out) with every occurrence, the
+// occurrences numbered in the document's reading order. The file writer writes "%lu.wrd" (the
+// words, each with its zero byte, then two zero bytes) and "%lu.idz" (22-byte rows in the order
+// they were added); the memory writer builds the same in two blocks for the supplemental index.
+#include "fileutil/CNoiseWords.h"
+#include "wordindex/WordHits.h"
+#include "wordindex/WordIndexRows.h"
+#include "wordindex/WordLocators.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CWordWheelWriterBase {
+public:
+    CWordWheelWriterBase(uint32_t localId, uint32_t docType);
+    virtual ~CWordWheelWriterBase() = default;
+    CWordWheelWriterBase(const CWordWheelWriterBase&) = delete;
+    CWordWheelWriterBase& operator=(const CWordWheelWriterBase&) = delete;
+
+    // Word ids 1, 2, ... in map order for the words that are not noise words.
+    virtual void WriteWords(const WordMap& words, const NoiseWordMap* noiseWords);
+    virtual void AddWordText(const std::string& word) = 0;
+    virtual void AddRow(const SWordWheelRowEx& row) = 0;
+    virtual void Finish() = 0;
+
+    void AddLocator(uint32_t wordId, const CWordLocator& locator);
+
+    // Whether row a comes before row b in reading order: positions for transcripts and native
+    // documents, otherwise page, then line (tops closer than half a box's height), then left to
+    // right on a line and top to bottom between lines.
+    static bool ReadsBefore(const SWordWheelRowEx& a, const SWordWheelRowEx& b);
+    // Gives every row its rank in reading order as its running number; the rows stay in place.
+    static void NumberRows(SWordWheelRowEx* rows, size_t count);
+
+protected:
+    uint32_t m_nLocalId;
+    uint32_t m_nPseudoPage = 0;
+    bool m_bReplacePlace = false;
+};
+
+class CWordWheelFileWriter : public CWordWheelWriterBase {
+public:
+    // folder ends in '/'.
+    CWordWheelFileWriter(std::string folder, uint32_t docId, uint32_t localId, uint32_t docType);
+    ~CWordWheelFileWriter() override;
+
+    // Creates or empties both files; when the rows' file cannot be made the words' is not tried.
+    bool OpenForWrite();
+    void AddWordText(const std::string& word) override;
+    void AddRow(const SWordWheelRowEx& row) override;
+    void Finish() override;
+    void Close();
+
+private:
+    std::string m_strFolder;
+    uint32_t m_nDocId;
+    std::vector<SWordWheelRowEx> m_rows;
+    FILE* m_pHits = nullptr;
+    FILE* m_pWords = nullptr;
+};
+
+class CWordWheelMemWriter : public CWordWheelWriterBase {
+public:
+    CWordWheelMemWriter(uint32_t localId, uint32_t docType) : CWordWheelWriterBase(localId, docType) {}
+
+    // Counts first, then fills two blocks of exactly the size needed.
+    void AppendWords(const WordMap& words, const NoiseWordMap* noiseWords);
+    void AddWordText(const std::string& word) override;
+    void AddRow(const SWordWheelRowEx& row) override;
+    void Finish() override;
+    std::shared_ptr<CMemWordWheelResultSet> GetResultSet() const;
+    std::shared_ptr<CMemWordWheelNamesResultSet> GetNamesResultSet() const;
+
+private:
+    uint32_t m_nRows = 0;
+    std::shared_ptr<uint8_t[]> m_rows;
+    uint32_t m_nNextRow = 0;
+    uint32_t m_nTextSize = 0;
+    std::shared_ptr<uint8_t[]> m_text;
+    uint32_t m_nNextText = 0;
+};
+
+// Whether the noise-word map holds the word exactly, byte by byte.
+bool IsNoiseWord(const NoiseWordMap* noiseWords, const std::string& word);
