@@ -207,7 +207,7 @@ bool CRepDBSimpleQuerySet::DoOpen(const CString& sql, const std::vector<_variant
             REPDB_LOG_FAILURE((std::string("The statement gave no rows: ") + sql.str()).c_str());
             return false;
         }
-        m_pRecordset->Attach(connection, sql.str(), std::move(result), m_lockType);
+        m_pRecordset->Attach(connection, sql.str(), std::move(result), m_lockType, params);
         m_bOpen = true;
         return true;
     } catch (const ado::ComError& e) {
