@@ -133,6 +133,11 @@ void ConvertCurrentExceptionToUnknown(const char* origin)
     }
 }
 
+void ThrowUnreadList(const char* origin)
+{
+    QVDB::ThrowSystemEx(origin, 0, 0, "The list could not be read from the repository.");
+}
+
 // ---- the query set ----
 
 CRepDBSimpleQuerySet::CRepDBSimpleQuerySet(const QVFC::TPtr<NGDB::IDatabase>& database, ado::CursorTypeEnum cursorType,
