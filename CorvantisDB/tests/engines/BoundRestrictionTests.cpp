@@ -104,8 +104,11 @@ TEST_P(BoundRestrictions, EachTextFindsOnlyItselfAndStaysOutOfTheStatement)
     EXPECT_EQ(2u, set.GetSize());
     EXPECT_EQ(static_cast<long>(std::size(kLogins)) + 1, Count(""));
 
+    // The statement log writes a statement in pieces cut after blanks: they are read joined.
+    std::string log;
     for (const CCXMemorySink::Line& line : m_sink->Lines())
-        EXPECT_EQ(std::string::npos, line.text.find("DELETE FROM Users")) << line.text;
+        log += line.text;
+    EXPECT_EQ(std::string::npos, log.find("DELETE FROM Users")) << log;
 }
 
 TEST_P(BoundRestrictions, LikeKeepsTheCallersWildcardsAndABackslashIsItself)
