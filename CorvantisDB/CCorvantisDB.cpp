@@ -309,6 +309,36 @@ bool CCorvantisDB::OpenRecordset(_RecordsetPtr& recordset, const char* sql, ado:
     }
 }
 
+bool CCorvantisDB::OpenRecordset(_RecordsetPtr& recordset, const std::string& sql,
+                                 const std::vector<_variant_t>& params, ado::CursorTypeEnum cursorType,
+                                 ado::LockTypeEnum lockType, long options, std::string& error)
+{
+    if (params.empty())
+        return OpenRecordset(recordset, sql.c_str(), cursorType, lockType, options, error);
+    for (int attempt = 0;; ++attempt) {
+        try {
+            if (!recordset)
+                throw ado::ComError(E_POINTER, "Invalid pointer");
+            recordset->Open(sql, params, GetConnection(), cursorType, lockType, options);
+            return true;
+        } catch (const ado::ComError& e) {
+            // The text form retries through sp_executesql, which carries no bound values: the
+            // same statement runs once more instead.
+            const bool retryable = e.NothingApplied() && !(m_pConnection && m_pConnection->IsOpen() &&
+                                                           m_pConnection->Engine().InFailedTransaction());
+            if (attempt == 0 && UseExecuteSqlRetry() && retryable) {
+                ClearErrors();
+                continue;
+            }
+            error = e.Description();
+            // The values stay out of the log.
+            CXLOG_REPORT(CXLOG_ERROR, e.Description() + ", '" + sql + "'");
+            ClearErrors();
+            return false;
+        }
+    }
+}
+
 bool CCorvantisDB::Backup(const std::string& databaseName, const std::string& backupFile, std::string* error, bool init)
 {
     // Each backup writes a whole file: the engines keep no media set to append to, so the

@@ -65,6 +65,10 @@ public:
     virtual bool ExecuteIntoMap(const std::string& sql, std::map<std::string, _variant_t>& values);
     virtual bool OpenRecordset(_RecordsetPtr& recordset, const char* sql, ado::CursorTypeEnum cursorType,
                                ado::LockTypeEnum lockType, long options, std::string& error);
+    // The same with values bound to the statement's "?" markers; a statement that failed with
+    // nothing applied is run once more with the same values.
+    bool OpenRecordset(_RecordsetPtr& recordset, const std::string& sql, const std::vector<_variant_t>& params,
+                       ado::CursorTypeEnum cursorType, ado::LockTypeEnum lockType, long options, std::string& error);
     virtual _RecordsetPtr Execute(const std::string& sql, bool* executed, bool noRecords, std::string* error);
     virtual std::unique_ptr<IUpdateableRecordset> CreateUpdateableRecordset(_RecordsetPtr recordset);
 

@@ -69,6 +69,12 @@ void CCorvantisQuerySet::RefuseComposition(const std::string& reason) const
         m_strRefusal = reason;
 }
 
+std::string CCorvantisQuerySet::BindValue(const _variant_t& value) const
+{
+    m_params.push_back(value);
+    return "?";
+}
+
 // ---- lists ----
 
 bool CCorvantisQuerySet::AddField(const int32_t& tableId, const int32_t& fieldId)
@@ -244,6 +250,7 @@ bool CCorvantisQuerySet::GetOrderByText(CString& out, bool continuation)
 CString CCorvantisQuerySet::GetSQLQuery()
 {
     m_strRefusal.clear();
+    m_params.clear();
     const CDbDialect& dialect = GetSqlDialect();
     const CString select = GetSelectText();
     const CString from = GetFromText();
@@ -261,13 +268,17 @@ CString CCorvantisQuerySet::GetSQLQuery()
     AppendAfterJoins(sql);
     GetWhereText(sql, false);
 
+    // The writer's filter binds values of its own; the statement's stay in their order.
     const bool deleteMode = m_bDeleteMode;
+    std::vector<_variant_t> statementParams;
+    statementParams.swap(m_params);
     m_bDeleteMode = true;
     CString filter;
     GetWhereText(filter, false);
     m_bDeleteMode = deleteMode;
     if (m_pRecordWriter)
-        m_pRecordWriter->SetWhereText(filter.str());
+        m_pRecordWriter->SetWhereText(filter.str(), m_params);
+    m_params.swap(statementParams);
 
     if (!m_bDeleteMode)
         GetOrderByText(sql, false);
@@ -348,7 +359,7 @@ bool CCorvantisQuerySet::Open(bool useWriter)
     }
     Rs().PutCursorLocation(static_cast<ado::CursorLocationEnum>(GetCursorLocation()));
     std::string error;
-    m_bOpen = m_pDB->OpenRecordset(m_pRecordset, sql, static_cast<ado::CursorTypeEnum>(GetCursorType()),
+    m_bOpen = m_pDB->OpenRecordset(m_pRecordset, sql.str(), m_params, static_cast<ado::CursorTypeEnum>(GetCursorType()),
                                    static_cast<ado::LockTypeEnum>(GetLockType()), GetCommandOptions(), error);
     return m_bOpen;
 }
@@ -812,7 +823,8 @@ bool CCorvantisQuerySet::RunQueryAsDelete(CString& error)
         return false;
     }
     std::string text;
-    const bool ok = m_pDB->ExecuteNoRecords(sql.str(), &text);
+    const bool ok = m_params.empty() ? m_pDB->ExecuteNoRecords(sql.str(), &text)
+                                     : m_pDB->ExecuteNoRecords(sql.str(), m_params, &text);
     error = text;
     return ok;
 }

@@ -180,6 +180,12 @@ public:
     void RefuseComposition(const std::string& reason) const;
     // The reason the last composition was refused; empty when it was not.
     const std::string& GetCompositionRefusal() const { return m_strRefusal; }
+    // Puts a value into the statement being composed as a bound value, never as SQL text:
+    // answers the "?" marker that stands in its place.
+    std::string BindValue(const _variant_t& value) const;
+    // The values bound to the "?" markers of the statement GetSQLQuery composed last, in the
+    // order of the markers (Open, ReQuery and the delete bind them).
+    const std::vector<_variant_t>& GetSQLParameters() const { return m_params; }
 
     CCorvantisDB* GetDatabase() const { return m_pDB; }
     IUpdateableRecordset* GetRecordWriter() const { return m_pRecordWriter.get(); }
@@ -222,4 +228,5 @@ protected:
     bool m_bDeleteMode = false;
     const CDbDialect* m_pComposeDialect = nullptr;
     mutable std::string m_strRefusal;
+    mutable std::vector<_variant_t> m_params;
 };

@@ -3,30 +3,37 @@
 #include "CorvantisDB/CCorvantisQuerySet.h"
 #include "CorvantisDB/CDbDialect.h"
 #include "CorvantisDB/DB_SCHEMA.h"
-#include "CorvantisDB/SqlEscape.h"
 
 #include <cctype>
 
 namespace {
 
-// Whether a list text is made only of numbers and quoted texts separated by commas; empty
-// when it holds no item at all.
-bool IsSafeListText(const std::string& text, bool* empty)
+// One item of a list text: a number as written, or a quoted text with its apostrophes undone.
+struct SListItem {
+    bool text = false;
+    std::string value;
+};
+
+// Reads a list text made only of numbers and quoted texts (N'...' too) separated by commas;
+// false when it is anything else. An empty or blank text is an empty list.
+bool ParseListText(const std::string& text, std::vector<SListItem>& items)
 {
-    size_t i = 0, items = 0;
+    items.clear();
+    size_t i = 0;
     auto blanks = [&] {
         while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
             ++i;
     };
     blanks();
-    *empty = i == text.size();
-    if (*empty)
+    if (i == text.size())
         return true;
     for (;;) {
         blanks();
+        SListItem item;
         if (i < text.size() && (text[i] == 'N' || text[i] == 'n') && i + 1 < text.size() && text[i + 1] == '\'')
             ++i;
         if (i < text.size() && text[i] == '\'') {
+            item.text = true;
             for (++i;; ++i) {
                 if (i >= text.size())
                     return false;
@@ -36,21 +43,24 @@ bool IsSafeListText(const std::string& text, bool* empty)
                     else
                         break;
                 }
+                item.value += text[i];
             }
             ++i;
         } else {
+            const size_t start = i;
             if (i < text.size() && (text[i] == '-' || text[i] == '+'))
                 ++i;
-            const size_t start = i;
+            const size_t digits = i;
             while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
                 ++i;
-            if (i == start)
+            if (i == digits)
                 return false;
+            item.value = text.substr(start, i - start);
         }
-        ++items;
+        items.push_back(std::move(item));
         blanks();
         if (i == text.size())
-            return items > 0;
+            return true;
         if (text[i] != ',')
             return false;
         ++i;
@@ -139,13 +149,14 @@ CDataRestriction::CDataRestriction() : CDataModifier(mkRestriction)
 
 CString CDataRestriction::QuoteTextList(const std::vector<CString>& texts)
 {
-    CString out;
+    std::string out;
     for (size_t i = 0; i < texts.size(); ++i) {
-        if (i)
-            out += ",";
-        out += "'" + EscapeSqlQuotes(texts[i]) + "'";
+        out += i ? ",'" : "'";
+        for (char c : texts[i].str())
+            out += c == '\'' ? std::string("''") : std::string(1, c);
+        out += '\'';
     }
-    return out;
+    return CString(out);
 }
 
 CString& CDataRestriction::GetSQL(CString& sql, const CCorvantisQuerySet& owner) const
@@ -158,16 +169,17 @@ CString& CDataRestriction::GetSQL(CString& sql, const CCorvantisQuerySet& owner)
                std::string(owner.GetFieldName(m_nTableId2, m_nFieldId2));
     };
     const std::string number = std::to_string(m_nValue);
-    const std::string quoted = "'" + std::string(EscapeSqlQuotes(m_strValue)) + "'";
     std::string text;
     switch (m_nRestriction) {
-    case rkTextEquals:
+    case rkTextEquals: {
         // A GUID column compares GUID values by its own type or collation; a case-blind text
         // form would override it (and PostgreSQL has no lower() of a uuid).
-        text = (owner.GetFieldKind(m_nTableId, m_nFieldId) == DBF_GUID ? column + " = " + quoted
-                                                                         : dialect.CaseBlindEquals(column, quoted)) +
+        const std::string value = owner.BindValue(_variant_t(m_strValue.str()));
+        text = (owner.GetFieldKind(m_nTableId, m_nFieldId) == DBF_GUID ? column + " = " + value
+                                                                         : dialect.CaseBlindEquals(column, value)) +
                " ";
         break;
+    }
     case rkBool: text = column + (m_bValue ? " != " : " = ") + dialect.BoolLiteral(false) + " "; break;
     case rkNotEquals: text = column + " <> " + number + " "; break;
     case rkGreater: text = column + " > " + number + " "; break;
@@ -184,23 +196,30 @@ CString& CDataRestriction::GetSQL(CString& sql, const CCorvantisQuerySet& owner)
         break;
     }
     case rkLike:
-        text = dialect.CaseBlindLike(column, "'" + std::string(EscapeSqlQuotes(CDbDialect::LikePattern(m_strValue.str()).c_str())) + "'") + " ";
+        // "%" and "_" stay the caller's wildcards; a backslash is itself.
+        text = dialect.CaseBlindLike(column, owner.BindValue(_variant_t(CDbDialect::LikePattern(m_strValue.str())))) +
+               " ";
         break;
     case rkNotEmpty: text = column + " IS NOT NULL AND " + column + " != '' "; break;
     case rkEmpty: text = "(" + column + " IS NULL OR " + column + " = '') "; break;
     case rkInText:
     case rkNotInText: {
-        bool empty = false;
-        if (!IsSafeListText(m_strValue.str(), &empty)) {
+        std::vector<SListItem> items;
+        if (!ParseListText(m_strValue.str(), items)) {
             owner.RefuseComposition("The IN list of " + column +
                                     " is not a list of numbers and quoted texts: " + m_strValue.str());
             break;
         }
         // An empty list matches no row (and NOT IN an empty list every row).
-        if (empty)
+        if (items.empty()) {
             text = m_nRestriction == rkInText ? "(1 = 0) " : "(1 = 1) ";
-        else
-            text = column + (m_nRestriction == rkInText ? " IN ( " : " NOT IN ( ") + m_strValue.str() + " ) ";
+            break;
+        }
+        // Numbers were read digit by digit and stand as written; texts are bound.
+        std::string list;
+        for (const SListItem& item : items)
+            list += (list.empty() ? "" : ",") + (item.text ? owner.BindValue(_variant_t(item.value)) : item.value);
+        text = column + (m_nRestriction == rkInText ? " IN ( " : " NOT IN ( ") + list + " ) ";
         break;
     }
     case rkBitsSet: text = "((" + column + " & " + number + " ) = " + number + ") "; break;

@@ -41,7 +41,7 @@ public:
     // named maker, so that calls with other integer types keep their constructors.
     static CDataRestriction Number64(int32_t tableId, int32_t fieldId, int64_t number, ERestrictionKind kind);
     // A comparison of the given kind with a text (or, for rkInText and rkNotInText, a list text
-    // of numbers and quoted texts, see QuoteTextList).
+    // of numbers and quoted texts, see QuoteTextList). Texts reach the engine as bound values.
     CDataRestriction(int32_t tableId, int32_t fieldId, const char* text, ERestrictionKind kind);
     // Text equality, or LIKE when the flag is set.
     CDataRestriction(int32_t tableId, int32_t fieldId, const char* text, bool like);
@@ -60,7 +60,7 @@ public:
     CString& GetSQL(CString& sql, const CCorvantisQuerySet& owner) const override;
 
     // The list text of texts for rkInText: each text quoted with its apostrophes doubled,
-    // joined by ",".
+    // joined by ",". The composed statement binds each text of the list.
     static CString QuoteTextList(const std::vector<CString>& texts);
 
     int32_t m_nOpenParens = 0;

@@ -24,11 +24,7 @@ bool HasText(const std::string& s)
 }
 } // namespace
 
-CDirectSQLUpdateableRecordset::CDirectSQLUpdateableRecordset(CCorvantisDB* database)
-    : m_pDB(database),
-      m_values(std::make_unique<CSqlFieldValueCollection>(database ? database->GetDialect() : CDbDialect::Reference()))
-{
-}
+CDirectSQLUpdateableRecordset::CDirectSQLUpdateableRecordset(CCorvantisDB* database) : m_pDB(database) {}
 
 std::string CDirectSQLUpdateableRecordset::PrimaryTable() const
 {
@@ -55,7 +51,7 @@ void CDirectSQLUpdateableRecordset::SetFieldValue(unsigned long tableId, unsigne
         throw ado::ComError(ado::DB_E_NOTFOUNDINCOLLECTION,
                             "Field " + std::to_string(fieldId) + " of table " + std::to_string(tableId) +
                                 " has no column name");
-    m_values->SetFieldValue(name.c_str(), value);
+    m_values.emplace(name, value);
     if (std::find(m_tableIds.begin(), m_tableIds.end(), tableId) == m_tableIds.end())
         m_tableIds.push_back(tableId);
 }
@@ -78,32 +74,38 @@ std::string CDirectSQLUpdateableRecordset::IdentityColumn() const
     return {};
 }
 
-std::string CDirectSQLUpdateableRecordset::InsertStatement() const
+std::string CDirectSQLUpdateableRecordset::InsertStatement(std::vector<_variant_t>& params) const
 {
-    std::string names, literals;
-    const auto& values = m_values->GetValues();
-    for (const auto& [name, literal] : values) {
+    params.clear();
+    std::string names, marks;
+    for (const auto& [name, value] : m_values) {
         names += (names.empty() ? "" : ", ") + name;
-        literals += (literals.empty() ? "" : ", ") + literal;
+        marks += marks.empty() ? "?" : ", ?";
+        params.push_back(value);
     }
-    std::string sql = "INSERT INTO " + PrimaryTable() + " (" + names + ") VALUES(" + literals + ")";
+    std::string sql = "INSERT INTO " + PrimaryTable() + " (" + names + ") VALUES(" + marks + ")";
     const std::string identity = IdentityColumn();
     if (!identity.empty())
         sql += m_pDB->GetDialect().IdentityReadBack(identity);
     return sql;
 }
 
-std::string CDirectSQLUpdateableRecordset::UpdateStatement() const
+std::string CDirectSQLUpdateableRecordset::UpdateStatement(std::vector<_variant_t>& params) const
 {
+    params.clear();
     std::string pairs;
-    for (const auto& [name, literal] : m_values->GetValues())
-        pairs += (pairs.empty() ? "" : ", ") + name + " = " + literal;
+    for (const auto& [name, value] : m_values) {
+        pairs += (pairs.empty() ? "" : ", ") + name + " = ?";
+        params.push_back(value);
+    }
+    // The filter's markers follow those of the values.
+    params.insert(params.end(), m_whereParams.begin(), m_whereParams.end());
     return "UPDATE " + PrimaryTable() + " SET " + pairs + " " + m_strWhere;
 }
 
 void CDirectSQLUpdateableRecordset::Clear()
 {
-    m_values = std::make_unique<CSqlFieldValueCollection>(m_pDB ? m_pDB->GetDialect() : CDbDialect::Reference());
+    m_values.clear();
     m_tableIds.clear();
     m_bAdding = false;
 }
@@ -121,17 +123,18 @@ void CDirectSQLUpdateableRecordset::Update()
         CXLOG_REPORT(CXLOG_ERROR, "CDirectSQLUpdateableRecordset: an UPDATE without a WHERE text was refused");
         throw ado::ComError(E_FAIL, "An UPDATE without a WHERE text was refused: it would change every row");
     }
-    if (m_values->GetValues().empty()) {
+    if (m_values.empty()) {
         Clear();
         throw ado::ComError(E_FAIL, "No column values were given for the row");
     }
     NoteSeveralTables();
     bool ran;
+    std::vector<_variant_t> params;
     if (adding) {
-        const std::string sql = InsertStatement();
+        const std::string sql = InsertStatement(params);
         const bool readBack = !IdentityColumn().empty();
         _variant_t value;
-        ran = readBack ? m_pDB->ExecuteScalar(sql, value) : m_pDB->ExecuteNoRecords(sql, nullptr);
+        ran = readBack ? m_pDB->ExecuteScalar(sql, params, value) : m_pDB->ExecuteNoRecords(sql, params, nullptr);
         m_nNewRecordId = -1;
         if (ran && readBack && !value.IsNullOrEmpty()) {
             try {
@@ -141,7 +144,8 @@ void CDirectSQLUpdateableRecordset::Update()
             }
         }
     } else {
-        ran = m_pDB->ExecuteNoRecords(UpdateStatement(), nullptr);
+        const std::string sql = UpdateStatement(params);
+        ran = m_pDB->ExecuteNoRecords(sql, params, nullptr);
     }
     Clear();
     if (!ran)
@@ -153,5 +157,5 @@ void CDirectSQLUpdateableRecordset::Delete()
     if (!m_pDB || !HasText(m_strWhere))
         return;
     NoteSeveralTables();
-    m_pDB->ExecuteNoRecords("Delete FROM " + PrimaryTable() + " " + m_strWhere, nullptr);
+    m_pDB->ExecuteNoRecords("Delete FROM " + PrimaryTable() + " " + m_strWhere, m_whereParams, nullptr);
 }

@@ -1,12 +1,12 @@
 #pragma once
 // The record writer that needs no record set: it composes INSERT, UPDATE and DELETE statements
 // from the query set's FROM and WHERE texts and the values it was given, and runs them through
-// the database.
-#include "CorvantisDB/CSqlFieldValueCollection.h"
+// the database with every value bound.
 #include "CorvantisDB/CUpdateableRecordset.h"
 
-#include <memory>
+#include <map>
 #include <string>
+#include <vector>
 
 class CCorvantisDB;
 
@@ -15,7 +15,11 @@ public:
     explicit CDirectSQLUpdateableRecordset(CCorvantisDB* database);
 
     void SetFromText(const std::string& text) override { m_strFrom = text; }
-    void SetWhereText(const std::string& text) override { m_strWhere = text; }
+    void SetWhereText(const std::string& text, const std::vector<_variant_t>& params) override
+    {
+        m_strWhere = text;
+        m_whereParams = params;
+    }
     void AddNew() override { m_bAdding = true; }
     // Runs the INSERT (reading the new row's identity back) or the UPDATE; raises E_FAIL when
     // it did not run, and refuses an UPDATE without a WHERE text. The values are emptied
@@ -23,7 +27,7 @@ public:
     void Update() override;
     // Runs the DELETE; nothing without a WHERE text.
     void Delete() override;
-    // Keeps the value's literal under the column's name; a column set twice keeps the first.
+    // Keeps the value under the column's name; a column set twice keeps the first.
     void SetFieldValue(unsigned long tableId, unsigned long fieldId, const _variant_t& column,
                        const _variant_t& value) override;
     long GetNewRecordId() override { return m_nNewRecordId; }
@@ -33,9 +37,9 @@ public:
     // The table written: the FROM text before its first " AS " (found without regard to case),
     // trimmed; a FROM text without one is taken whole, in upper case.
     std::string PrimaryTable() const;
-    // The statement Update would run now.
-    std::string InsertStatement() const;
-    std::string UpdateStatement() const;
+    // The statement Update would run now, with the values bound to its "?" markers.
+    std::string InsertStatement(std::vector<_variant_t>& params) const;
+    std::string UpdateStatement(std::vector<_variant_t>& params) const;
 
 private:
     void Clear();
@@ -46,7 +50,8 @@ private:
     CCorvantisDB* m_pDB;
     std::string m_strFrom;
     std::string m_strWhere;
-    std::unique_ptr<CSqlFieldValueCollection> m_values;
+    std::vector<_variant_t> m_whereParams;
+    std::map<std::string, _variant_t> m_values;
     std::vector<unsigned long> m_tableIds;
     bool m_bAdding = false;
     int32_t m_nNewRecordId = -1;

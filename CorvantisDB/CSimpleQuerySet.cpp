@@ -33,6 +33,11 @@ void CSimpleQuerySet::ClearErrors() const
 
 bool CSimpleQuerySet::Open(const CString& sql, CString& error)
 {
+    return Open(sql, {}, error);
+}
+
+bool CSimpleQuerySet::Open(const CString& sql, const std::vector<_variant_t>& params, CString& error)
+{
     if (!m_pConnection) {
         error = "The database has not been set for this query object.";
         return false;
@@ -45,7 +50,8 @@ bool CSimpleQuerySet::Open(const CString& sql, CString& error)
         throw ado::ComError(E_POINTER, "Invalid pointer");
     m_pRecordset->PutCursorLocation(ado::adUseClient);
     std::string text;
-    m_bOpen = m_pConnection->OpenRecordset(m_pRecordset, sql, m_cursorType, m_lockType, ado::adCmdText, text);
+    m_bOpen = m_pConnection->OpenRecordset(m_pRecordset, sql.str(), params, m_cursorType, m_lockType, ado::adCmdText,
+                                           text);
     if (!m_bOpen)
         error = text;
     return m_bOpen;

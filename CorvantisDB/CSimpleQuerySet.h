@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CCorvantisDB;
 
@@ -21,6 +22,8 @@ public:
     virtual ~CSimpleQuerySet();
 
     virtual bool Open(const CString& sql, CString& error);
+    // The same with values bound to the text's "?" markers, in order.
+    bool Open(const CString& sql, const std::vector<_variant_t>& params, CString& error);
     virtual bool Close();
     virtual bool MoveFirst();
     virtual bool MoveLast();

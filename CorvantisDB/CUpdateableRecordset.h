@@ -4,11 +4,13 @@
 #include "platform/ado/AdoRecordset.h"
 
 #include <string>
+#include <vector>
 
 class IUpdateableRecordset {
 public:
     virtual void SetFromText(const std::string& text) {}
-    virtual void SetWhereText(const std::string& text) {}
+    // The filter of the rows written, with the values bound to its "?" markers.
+    virtual void SetWhereText(const std::string& text, const std::vector<_variant_t>& params) {}
     virtual void AddNew() = 0;
     virtual void Update() = 0;
     virtual void Delete() = 0;

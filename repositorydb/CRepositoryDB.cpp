@@ -1,7 +1,6 @@
 #include "repositorydb/CRepositoryDB.h"
 
 #include "CorvantisDB/CAutoNumberSuspender.h"
-#include "CorvantisDB/SqlEscape.h"
 #include "fileutil/IUIServices.h"
 #include "foundation/LString.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -15,13 +14,6 @@
 using QVFC::LString;
 namespace RS = RepositorySchema;
 
-namespace {
-
-std::string Quoted(const char* text)
-{
-    return "'" + EscapeSqlQuotes(text).str() + "'";
-}
-} // namespace
 
 CRepositoryDB::CRepositoryDB() = default;
 
@@ -155,28 +147,31 @@ bool CRepositoryDB::AddInitialRecords()
 {
     COperation operation(this);
     const DB_SCHEMA& schema = RS::Get();
-    auto insert = [&](int table, std::initializer_list<int> fields, const std::vector<std::string>& values) {
-        std::string columns, list;
+    // The values are bound, as every value is.
+    auto insert = [&](int table, std::initializer_list<int> fields, const std::vector<_variant_t>& values) {
+        std::string columns, marks;
         for (int field : fields)
             columns += (columns.empty() ? "" : ", ") + schema.GetFieldName(table, field).str();
-        for (const std::string& value : values)
-            list += (list.empty() ? "" : ", ") + value;
+        for (size_t i = 0; i < values.size(); ++i)
+            marks += i ? ", ?" : "?";
         CString sql;
         sql.Format("INSERT INTO %s (%s) VALUES (%s)", schema.GetTableName(table).GetString(), columns.c_str(),
-                   list.c_str());
-        return ExecuteSql(sql.str());
+                   marks.c_str());
+        return ExecuteNoRecords(sql.str(), values, nullptr);
     };
+    auto text = [](const char* value) { return _variant_t(value); };
+    auto number = [](long value) { return _variant_t(static_cast<int32_t>(value)); };
 
     bool ok = true;
     for (size_t i = 0; i < RepositoryDefaults::kRoleCount; ++i) {
         const auto& role = RepositoryDefaults::kRoles[i];
         ok &= insert(RS::QVROLE, {RS::RL_NAME, RS::RL_TYPE, RS::RL_STATE},
-                     {Quoted(role.name), std::to_string(role.type), std::to_string(role.state)});
+                     {text(role.name), number(role.type), number(role.state)});
     }
     for (size_t i = 0; i < RepositoryDefaults::kPermissionCount; ++i) {
         const auto& p = RepositoryDefaults::kPermissions[i];
         ok &= insert(RS::QVPERMISSION, {RS::PM_SUID, RS::PM_UID, RS::PM_NAME, RS::PM_STATE},
-                     {Quoted(p.suid), Quoted(p.uid), Quoted(p.name), std::to_string(p.state)});
+                     {text(p.suid), text(p.uid), text(p.name), number(p.state)});
     }
     CString grant;
     grant.Format("INSERT INTO QVROLEPERMISSION (RP_RLUID, RP_SUID, RP_PMUID, RP_STATE) SELECT QVROLE.RL_UID, 'TM' AS "
@@ -185,7 +180,7 @@ bool CRepositoryDB::AddInitialRecords()
                  "Case Manager", "Power User", "Editor User");
     ok &= ExecuteSql(grant.str());
     for (int i = 0; i < RepositoryDefaults::kClientNameCount; ++i)
-        ok &= insert(RS::QVCLIENT, {RS::CL_DESC, RS::CL_TYPE}, {Quoted(RepositoryDefaults::ClientName(i)), "0"});
+        ok &= insert(RS::QVCLIENT, {RS::CL_DESC, RS::CL_TYPE}, {text(RepositoryDefaults::ClientName(i)), number(0)});
     // The repository's identifier tells repositories apart (registered entries, imports), so
     // each new one draws its own instead of the identity's first value, which every repository
     // would share. The stored column stays a positive 4-byte number.
@@ -195,10 +190,10 @@ bool CRepositoryDB::AddInitialRecords()
         CXLOG_REPORT(CXLOG_WARN, "No random identifier for the new repository; its identity counter decides.");
     {
         CAutoNumberSuspender explicitId(random, this, RS::QVREPOSITORY);
-        const std::vector<std::string> values = {Quoted(RepositoryDefaults::kUninitialisedName),
-                                                 std::to_string(RepositoryDefaults::kVersion),
-                                                 std::to_string(RepositoryDefaults::kMinorVersion),
-                                                 std::to_string(drawn % 0x7FFFFFFEu + 1)};
+        const std::vector<_variant_t> values = {text(RepositoryDefaults::kUninitialisedName),
+                                                number(RepositoryDefaults::kVersion),
+                                                number(RepositoryDefaults::kMinorVersion),
+                                                number(static_cast<long>(drawn % 0x7FFFFFFEu + 1))};
         ok &= random ? explicitId.IsOk() && insert(RS::QVREPOSITORY,
                                                    {RS::R_NAME, RS::R_VERSION, RS::R_MINORVERSION, RS::R_UID}, values)
                      : insert(RS::QVREPOSITORY, {RS::R_NAME, RS::R_VERSION, RS::R_MINORVERSION},
@@ -206,7 +201,7 @@ bool CRepositoryDB::AddInitialRecords()
     }
     for (size_t i = 0; i < RepositoryDefaults::kEventCategoryCount; ++i) {
         const auto& c = RepositoryDefaults::kEventCategories[i];
-        ok &= insert(RS::QVEVENTCATEGORY, {RS::EC_NAME, RS::EC_SNAME}, {Quoted(c.name), Quoted(c.code)});
+        ok &= insert(RS::QVEVENTCATEGORY, {RS::EC_NAME, RS::EC_SNAME}, {text(c.name), text(c.code)});
     }
     return ok;
 }

@@ -109,7 +109,7 @@ LIdent LBusinessFactoryImpl::Add(const TPtr<QVDB::IBusiness>& business, const LI
 
 void LBusinessFactoryImpl::GetBusinesses(std::vector<QVDB::SBusinessEntry>& list)
 {
-    ReadRows(*this, "LBusinessFactoryImpl::GetBusinesses", "SELECT be_uid, be_displayname FROM   QVBusinessEntity;",
+    ReadList(*this, "LBusinessFactoryImpl::GetBusinesses", "SELECT be_uid, be_displayname FROM   QVBusinessEntity;",
              [&] {
                  QVDB::SBusinessEntry entry;
                  entry.m_ident = LIdent(static_cast<int>(GetFieldLong("BE_UID")));

@@ -18,7 +18,7 @@ bool LBusinessImpl::Delete()
 
 void LBusinessImpl::GetUsers(std::vector<QVDB::SUserEntry>& list)
 {
-    ReadRows(*this, "LBusinessImpl::GetUsers",
+    ReadList(*this, "LBusinessImpl::GetUsers",
              "SELECT u_uid, u_lastname, u_firstname, u_email   FROM QVUser, QVBusinessEntityUser  WHERE u_uid     = "
              "beu_uuid    AND beu_beuid = ?;",
              {_variant_t(RowNumber(m_ident))}, [&] { list.push_back(ReadUserEntry(*this)); });
@@ -27,7 +27,7 @@ void LBusinessImpl::GetUsers(std::vector<QVDB::SUserEntry>& list)
 void LBusinessImpl::GetUsersWithPerm(const LString& scope, const LString& permission,
                                      std::vector<QVDB::SUserEntry>& list)
 {
-    ReadRows(*this, "LBusinessImpl::GetUsersWithPerm",
+    ReadList(*this, "LBusinessImpl::GetUsersWithPerm",
              "SELECT u_uid, u_lastname, u_firstname, u_email   FROM QVUser, QVBusinessEntityUser, QVBusinessUserRole,  "
              "      QVRolePermission  WHERE u_uid     = beu_uuid    AND bur_uuid  = beu_uuid    AND bur_beuid = "
              "beu_beuid    AND rp_rluid  = bur_rluid    AND beu_beuid = ?   AND rp_suid = ?   AND rp_pmuid = ?;",

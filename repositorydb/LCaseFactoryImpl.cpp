@@ -37,10 +37,12 @@ TPtr<QVDB::IEntity> LCaseFactoryImpl::CreateEntity()
 void LCaseFactoryImpl::ReadList(const CString& sql, std::vector<SCaseEntry>& list, const char* origin,
                                 const std::vector<_variant_t>& params)
 {
+    bool opened = false;
     try {
         {
             LScopedLock lock(GetDatabaseLock());
-            if ((params.empty() ? DoOpen(sql) : DoOpen(sql, params)) && MoveFirst()) {
+            opened = params.empty() ? DoOpen(sql) : DoOpen(sql, params);
+            if (opened && MoveFirst()) {
                 while (!IsEOF()) {
                     SCaseEntry entry;
                     unsigned long id = 0;
@@ -62,6 +64,8 @@ void LCaseFactoryImpl::ReadList(const CString& sql, std::vector<SCaseEntry>& lis
     } catch (...) {
         ConvertCurrentException(origin);
     }
+    if (!opened)
+        ThrowUnreadList(origin);
 }
 
 void LCaseFactoryImpl::FindByPattern(const char* column, LString& pattern, std::vector<SCaseEntry>& list,

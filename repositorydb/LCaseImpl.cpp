@@ -88,10 +88,12 @@ LCaseImpl::LCaseImpl(const TPtr<IDatabase>& database) : CRepDBSimpleQuerySet(dat
 
 void LCaseImpl::ReadRows(const CString& sql, const char* origin, const std::function<void()>& readRow)
 {
+    bool opened = false;
     try {
         {
             LScopedLock lock(GetDatabaseLock());
-            if (DoOpen(sql) && MoveFirst()) {
+            opened = DoOpen(sql);
+            if (opened && MoveFirst()) {
                 while (!IsEOF()) {
                     readRow();
                     MoveNext();
@@ -102,6 +104,8 @@ void LCaseImpl::ReadRows(const CString& sql, const char* origin, const std::func
     } catch (...) {
         ConvertCurrentException(origin);
     }
+    if (!opened)
+        ThrowUnreadList(origin);
 }
 
 bool LCaseImpl::Store()

@@ -34,9 +34,9 @@ void LPermissionFactoryImpl::ReadEntries(const char* origin, const CString& sql,
         permissions.push_back(entry);
     };
     if (params.empty())
-        ReadRows(*this, origin, sql, read);
+        ReadList(*this, origin, sql, read);
     else
-        ReadRows(*this, origin, sql, params, read);
+        ReadList(*this, origin, sql, params, read);
 }
 
 void LPermissionFactoryImpl::GetPermissions(std::vector<QVDB::SPermissionEntry>& permissions, int mask)

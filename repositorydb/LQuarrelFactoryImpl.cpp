@@ -62,9 +62,9 @@ void LQuarrelFactoryImpl::ReadEntries(const char* origin, const CString& sql, st
         groups.push_back(entry);
     };
     if (params.empty())
-        ReadRows(*this, origin, sql, read);
+        ReadList(*this, origin, sql, read);
     else
-        ReadRows(*this, origin, sql, params, read);
+        ReadList(*this, origin, sql, params, read);
 }
 
 void LQuarrelFactoryImpl::FindByName(const LString& name, std::vector<QVDB::SQuarrelEntry>& groups)

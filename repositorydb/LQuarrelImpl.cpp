@@ -34,7 +34,7 @@ void LQuarrelImpl::GetUsers(std::vector<QVDB::SUserEntry>& users)
     const CString sql = CString("SELECT u_uid, u_lastname, u_firstname, u_email FROM QVQuarrelUser, QVUser "
                                 "WHERE qu_uuid = u_uid AND qu_quid = ") +
                         SqlText(m_ident) + ";";
-    ReadRows(*this, "LQuarrelImpl::GetUsers", sql, [&] { users.push_back(ReadUserEntry(*this)); });
+    ReadList(*this, "LQuarrelImpl::GetUsers", sql, [&] { users.push_back(ReadUserEntry(*this)); });
 }
 
 bool LQuarrelImpl::AddUser(const LIdent& user)
@@ -69,7 +69,7 @@ void LQuarrelImpl::GetCases(std::vector<QVDB::SCaseEntry>& cases)
     const CString sql = CString("SELECT c_uid, c_number, c_name, c_location, c_comment, c_clientref, c_state, "
                                 "c_catalog FROM QVCase, QVQuarrelCase WHERE qc_cuid = c_uid AND qc_quid = ") +
                         SqlText(m_ident) + ";";
-    ReadRows(*this, "LQuarrelImpl::GetCases", sql, [&] { cases.push_back(ReadCaseEntry(*this)); });
+    ReadList(*this, "LQuarrelImpl::GetCases", sql, [&] { cases.push_back(ReadCaseEntry(*this)); });
 }
 
 bool LQuarrelImpl::AddCase(const LIdent& caseIdent)
@@ -94,7 +94,7 @@ void LQuarrelImpl::GetUsersEx(std::vector<QVDB::SUserEntryEx>& users, const LIde
                 "WHERE beu_uuid = u_uid AND bur_uuid = u_uid AND bur_beuid = beu_beuid AND qu_uuid = u_uid "
                 "AND rl_uid = bur_rluid AND rl_type = 0 AND beu_beuid = ") +
         SqlText(*business) + " AND qu_quid = " + SqlText(m_ident) + ";";
-    ReadRows(*this, "LQuarrelImpl::GetUsersEx", sql, [&] { users.push_back(ReadUserEntryEx(*this, true)); });
+    ReadList(*this, "LQuarrelImpl::GetUsersEx", sql, [&] { users.push_back(ReadUserEntryEx(*this, true)); });
 }
 
 bool LQuarrelImpl::AuditQuarrelAdded(const LIdent&, const LString& name)
@@ -126,7 +126,7 @@ void LQuarrelImpl::GetUserRoles(const LIdent& user, std::vector<unsigned long>& 
 {
     const CString sql = CString("SELECT QUR_RLUID FROM QVQUARRELUSERROLE WHERE (QUR_QUID = ") + SqlText(m_ident) +
                         ") AND (QUR_UUID = " + SqlText(user) + ");";
-    ReadRows(*this, "LQuarrelImpl::GetUserRoles", sql,
+    ReadList(*this, "LQuarrelImpl::GetUserRoles", sql,
              [&] { roles.push_back(static_cast<unsigned long>(static_cast<uint32_t>(GetFieldLong("QUR_RLUID")))); });
 }
 

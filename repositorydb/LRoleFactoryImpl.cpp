@@ -28,7 +28,7 @@ int LRoleFactoryImpl::Count()
 
 void LRoleFactoryImpl::ReadEntries(const char* origin, const CString& sql, std::vector<QVDB::SRoleEntry>& roles)
 {
-    ReadRows(*this, origin, sql, [&] {
+    ReadList(*this, origin, sql, [&] {
         QVDB::SRoleEntry entry;
         entry.m_nId = static_cast<int32_t>(GetFieldLong("RL_UID"));
         GetFieldLString("RL_NAME", entry.m_strName);

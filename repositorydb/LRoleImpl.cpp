@@ -37,7 +37,7 @@ void LRoleImpl::GetPermissions(std::vector<QVDB::SPermissionEntry>& permissions)
     const CString sql = CString("SELECT pm_suid, pm_uid, pm_name, pm_state FROM QVRolePermission, QVPermission "
                                 "WHERE rp_suid = pm_suid AND rp_pmuid = pm_uid AND rp_rluid = ") +
                         SqlText(m_nRoleId) + ";";
-    ReadRows(*this, "LRoleImpl::GetPermissions", sql, [&] {
+    ReadList(*this, "LRoleImpl::GetPermissions", sql, [&] {
         QVDB::SPermissionEntry entry;
         GetFieldLString("PM_SUID", entry.m_strServiceId);
         GetFieldLString("PM_UID", entry.m_strPermissionId);

@@ -208,10 +208,12 @@ template <class Map, class ReadRow>
 size_t LUpgradeFactoryImpl::ReadMap(const std::string& sql, Map& map, const char* origin, ReadRow readRow)
 {
     map.clear();
+    bool opened = false;
     try {
         {
             LScopedLock lock(GetDatabaseLock());
-            if (DoOpen(CString(sql)) && MoveFirst()) {
+            opened = DoOpen(CString(sql));
+            if (opened && MoveFirst()) {
                 while (!IsEOF()) {
                     readRow(map);
                     MoveNext();
@@ -219,10 +221,12 @@ size_t LUpgradeFactoryImpl::ReadMap(const std::string& sql, Map& map, const char
             }
         }
         Close();
-        return map.size();
     } catch (...) {
         ConvertCurrentException(origin);
     }
+    if (!opened)
+        ThrowUnreadList(origin);
+    return map.size();
 }
 
 size_t LUpgradeFactoryImpl::ListUpgradedUsers(const LIdent& oldRepository, std::map<LIdent, uint32_t>& users)

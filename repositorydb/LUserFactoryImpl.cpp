@@ -361,7 +361,7 @@ void LUserFactoryImpl::DeleteSecurityQ(int user)
 
 void LUserFactoryImpl::GetSecurityQA(const LString& name, std::vector<QVDB::SSecurityQAEntry>& list)
 {
-    ReadRows(*this, "LUserFactoryImpl::GetSecurityQA",
+    ReadList(*this, "LUserFactoryImpl::GetSecurityQA",
              "SELECT up_uuid, up_key, up_value FROM QVUserPref WHERE up_value LIKE 'REPQ:%' AND up_uuid = ( SELECT "
              "u_uid FROM QVUser WHERE u_username = ? );",
              {std::string(name)}, [&] {
@@ -418,7 +418,7 @@ LIdent LUserFactoryImpl::Add(TPtr<QVDB::IUser> user, const LIdent* wanted)
 
 void LUserFactoryImpl::GetUsers(std::vector<QVDB::SUserEntry>& list)
 {
-    ReadRows(*this, "LUserFactoryImpl::GetUsers", "SELECT u_uid, u_lastname, u_firstname, u_email FROM QVUser;",
+    ReadList(*this, "LUserFactoryImpl::GetUsers", "SELECT u_uid, u_lastname, u_firstname, u_email FROM QVUser;",
              [&] { list.push_back(ReadUserEntry(*this)); });
 }
 
@@ -427,11 +427,11 @@ void LUserFactoryImpl::GetUsersEx(std::vector<QVDB::SUserEntryEx>& list, const L
     const char* origin = "LUserFactoryImpl::GetUsersEx";
     const char* columns = "SELECT u_uid, u_lastname, u_firstname, u_email, u_username, u_state, u_lastlogin, u_loggedin";
     if (!business) {
-        ReadRows(*this, origin, CString(columns) + ", '' AS rl_name FROM QVUser;",
+        ReadList(*this, origin, CString(columns) + ", '' AS rl_name FROM QVUser;",
                  [&] { list.push_back(ReadUserEntryEx(*this, false)); });
         return;
     }
-    ReadRows(*this, origin,
+    ReadList(*this, origin,
              CString(columns) +
                  ", rl_name FROM QVUser, QVBusinessEntityUser, QVBusinessUserRole, QVRole WHERE beu_uuid = u_uid AND "
                  "bur_uuid = u_uid AND bur_beuid = beu_beuid AND rl_uid = bur_rluid AND rl_type = 0 AND beu_beuid = " +
@@ -463,7 +463,7 @@ void LUserFactoryImpl::GetUsersWithOfflineCases(std::vector<QVDB::SOfflineCaseEn
         filter + "(((QVCASEUSER.CU_STATE & " + std::to_string(kOfflineState) + ") <> 0) OR (((QVCASEUSER.CU_STATE & " +
         std::to_string(kLiveLeaseStates) + ") <> 0) AND (QVCASEUSER.CU_DATE > " + maxAge + "))) ORDER BY " + caseName +
         ", QVUSER.U_FIRSTNAME, QVUSER.U_LASTNAME, QVUSER.U_USERNAME";
-    ReadRows(*this, "LUserFactoryImpl::GetUsersWithOfflineCases", CString(sql), [&] {
+    ReadList(*this, "LUserFactoryImpl::GetUsersWithOfflineCases", CString(sql), [&] {
         QVDB::SOfflineCaseEntry entry;
         entry.m_user = LIdent(static_cast<uint32_t>(GetFieldLong("U_UID")));
         entry.m_case = LIdent(static_cast<uint32_t>(GetFieldLong("C_UID")));
@@ -480,7 +480,7 @@ void LUserFactoryImpl::GetUsersWithOfflineCases(std::vector<QVDB::SOfflineCaseEn
 
 void LUserFactoryImpl::GetAdminAuditReport(std::vector<QVDB::SAdminAuditEntry>& list)
 {
-    ReadRows(*this, "LUserFactoryImpl::GetAdminAuditReport",
+    ReadList(*this, "LUserFactoryImpl::GetAdminAuditReport",
              "SELECT (SELECT MIN(AA_MOD_DATE) FROM QVAUDITADMIN) AS startdate, (SELECT MAX(AA_MOD_DATE) FROM "
              "QVAUDITADMIN) AS enddate, LA.AA_UID, LA.AA_ASUID, LA.AA_MOD_DATE, COALESCE(LA.AA_ITEMMOD_NAME, 'none') AS "
              "AA_ITEMMOD_NAME, COALESCE(LA.AA_ITEMAFCT_NAME, 'none') AS AA_ITEMAFCT_NAME, COALESCE(LA.AA_CNAME, 'none') "

@@ -120,7 +120,7 @@ void LUserImpl::Logoff()
 
 void LUserImpl::GetBusinesses(std::vector<QVDB::SBusinessEntry>& list)
 {
-    ReadRows(*this, "LUserImpl::GetBusinesses",
+    ReadList(*this, "LUserImpl::GetBusinesses",
              CString("SELECT be_uid, be_displayname   FROM QVBusinessEntityUser, QVBusinessEntity  WHERE beu_beuid = "
                      "be_uid    AND beu_uuid = ") +
                  User() + ";",
@@ -154,7 +154,7 @@ bool LUserImpl::AuditUserAdded(int32_t, const LString& name)
 
 void LUserImpl::GetQuarrels(std::vector<QVDB::SQuarrelEntry>& list)
 {
-    ReadRows(*this, "LUserImpl::GetQuarrels",
+    ReadList(*this, "LUserImpl::GetQuarrels",
              CString("SELECT q_uid, q_name, q_type   FROM QVQuarrelUser, QVQuarrel  WHERE qu_quid = q_uid    AND "
                      "qu_uuid = ") +
                  User() + " AND q_type <> 1;",
@@ -201,7 +201,7 @@ bool LUserImpl::AuditQuarrelAdded(const LIdent& user, const LIdent& group)
 void LUserImpl::ReadCases(const char* origin, const CString& sql, const std::vector<_variant_t>& params,
                           std::vector<SCaseEntry>& list)
 {
-    ReadRows(*this, origin, sql, params, [&] { list.push_back(ReadCaseEntry(*this)); });
+    ReadList(*this, origin, sql, params, [&] { list.push_back(ReadCaseEntry(*this)); });
 }
 
 void LUserImpl::GetCases(std::vector<SCaseEntry>& list, uint32_t mask)
@@ -398,7 +398,7 @@ TPtr<QVDB::IRole> LUserImpl::ReadRole(const char* origin, const CString& sql)
 
 void LUserImpl::ReadPermissions(const char* origin, const CString& sql, std::vector<SPermissionEntry>& list)
 {
-    ReadRows(*this, origin, sql, [&] { list.push_back(ReadPermission(*this)); });
+    ReadList(*this, origin, sql, [&] { list.push_back(ReadPermission(*this)); });
 }
 
 bool LUserImpl::IsOpenToAll(const LIdent& caseIdent, const char* origin)

@@ -69,7 +69,7 @@ void LUserImpl::RemovePref(const LString& key)
 
 void LUserImpl::GetAllPrefs(std::map<LString, LString>& prefs)
 {
-    ReadRows(*this, "LUserImpl::GetAllPrefs",
+    ReadList(*this, "LUserImpl::GetAllPrefs",
              CString("SELECT up_key, up_value FROM QVUserPref WHERE up_uuid = ") + User() + ";", [&] {
                  LString key, value;
                  GetFieldLString("UP_KEY", key);

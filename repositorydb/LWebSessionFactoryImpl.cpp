@@ -179,7 +179,7 @@ void LWebSessionFactoryImpl::GetExpiredSessions(const LString& expiryId, Session
     // From the open to the last row: the factory's result set is shared by its callers' threads.
     QVFC::LScopedLock lock(GetDatabaseLock());
     if (!DoOpen("SELECT WS_SESSIONID, WS_CASEDBCONN FROM QvWebSession WHERE WS_EXPIRYID = ?", {Text(expiryId)}))
-        return;
+        ThrowUnreadList("LWebSessionFactoryImpl::GetExpiredSessions");
     if (MoveFirst()) {
         while (!IsEOF()) {
             CString id;

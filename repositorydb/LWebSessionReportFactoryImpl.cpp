@@ -67,7 +67,7 @@ void LWebSessionReportFactoryImpl::ReadEntries(const char* origin, const CString
 {
     if (!IsSessionIdText(params[0].ToString()))
         return;
-    ReadRows(*this, origin, sql, params, [&] {
+    ReadList(*this, origin, sql, params, [&] {
         QVDB::SWebSessionReportEntry entry;
         entry.m_ident = LIdent(static_cast<int>(GetFieldInt("WSR_ID")));
         CString session, guid;

@@ -133,6 +133,11 @@ void ConvertCurrentExceptionToUnknown(const char* origin)
     }
 }
 
+void ThrowUnreadList(const char* origin)
+{
+    QVDB::ThrowSystemEx(origin, 0, 0, "The list could not be read from the repository.");
+}
+
 // ---- the query set ----
 
 CRepDBSimpleQuerySet::CRepDBSimpleQuerySet(const QVFC::TPtr<NGDB::IDatabase>& database, ado::CursorTypeEnum cursorType,
@@ -207,7 +212,7 @@ bool CRepDBSimpleQuerySet::DoOpen(const CString& sql, const std::vector<_variant
             REPDB_LOG_FAILURE((std::string("The statement gave no rows: ") + sql.str()).c_str());
             return false;
         }
-        m_pRecordset->Attach(connection, sql.str(), std::move(result), m_lockType);
+        m_pRecordset->Attach(connection, sql.str(), std::move(result), m_lockType, params);
         m_bOpen = true;
         return true;
     } catch (const ado::ComError& e) {

@@ -46,6 +46,9 @@ bool CStringDiffers(const CString& a, const CString* b);
 [[noreturn]] void ConvertCurrentException(const char* origin);
 // The shorter form: a repository exception passes, anything else is the unknown exception.
 [[noreturn]] void ConvertCurrentExceptionToUnknown(const char* origin);
+// The system exception of a list whose statement failed (the set logged why): a failed read is
+// never answered as an empty list, which callers would take for a table without rows.
+[[noreturn]] void ThrowUnreadList(const char* origin);
 
 class CRepDBSimpleQuerySet : public CSimpleQuerySet, public NGDB::DBImpl {
 public:

@@ -5,6 +5,8 @@
 #include "repositorydb/QvdbListEntries.h"
 #include "repositorydb/RepDBSimpleQuerySet.h"
 
+#include <utility>
+
 namespace NGDB {
 
 // Opens the text under the database lock and calls read() on each row; releases the lock and
@@ -54,6 +56,23 @@ bool ReadRows(CRepDBSimpleQuerySet& set, const char* origin, const CString& sql,
     } catch (...) {
         ConvertCurrentException(origin);
     }
+}
+
+// A list read: as ReadRows, but a text that does not open raises the system exception of the
+// origin (ThrowUnreadList) instead of leaving the list as it was.
+template <class Read>
+void ReadList(CRepDBSimpleQuerySet& set, const char* origin, const CString& sql, Read&& read)
+{
+    if (!ReadRows(set, origin, sql, std::forward<Read>(read)))
+        ThrowUnreadList(origin);
+}
+
+template <class Read>
+void ReadList(CRepDBSimpleQuerySet& set, const char* origin, const CString& sql, const std::vector<_variant_t>& params,
+              Read&& read)
+{
+    if (!ReadRows(set, origin, sql, params, std::forward<Read>(read)))
+        ThrowUnreadList(origin);
 }
 
 // First name, a blank and the last name, trimmed at both ends; the e-mail address when that

@@ -72,7 +72,7 @@ bool CRepWebSessionQuerySet::AddNew()
         return false;
     const CDbDialect& dialect = db->GetDialect();
     auto column = [&](int32_t field) { return db->GetFieldName(RS::QVWEBSESSION, field); };
-    // The texts are bound; the session id is a GUID the program formats itself.
+    // The texts are bound, the session id too (a text that is no GUID is kept as given).
     std::vector<_variant_t> params;
     auto bound = [&](const CString& text) {
         params.emplace_back(text.GetString());
@@ -83,7 +83,7 @@ bool CRepWebSessionQuerySet::AddNew()
     for (int32_t field = RS::WS_SESSIONID; field <= RS::WS_CLIENTMACHINE; ++field)
         columns += (columns.empty() ? "" : ", ") + column(field);
     std::string sql = "INSERT INTO " + db->GetTableName(RS::QVWEBSESSION) + " (" + columns + ")VALUES (" +
-                      dialect.TextLiteral(SessionGuidText(m_strSessionId.GetString())) + ", " +
+                      bound(SessionGuidText(m_strSessionId.GetString()).c_str()) + ", " +
                       std::to_string(m_nUserId) + ", " + std::to_string(m_nCaseId) + ", " + dialect.UtcNow();
     sql += ", " + bound(m_strCaseDbConn);
     sql += ", " + bound(m_strCaseFolder);
@@ -195,41 +195,52 @@ std::string CRepWebSessionAccessQuerySet::Column(int32_t field) const
     return m_pDB->GetFieldName(RS::QVWEBSESSION, field);
 }
 
-std::string CRepWebSessionAccessQuerySet::User(const int32_t* user) const
+CRepWebSessionAccessQuerySet::SFilter CRepWebSessionAccessQuerySet::SFilter::operator+(const SFilter& other) const
 {
-    return user ? " AND (" + Column(RS::WS_USERID) + " = " + std::to_string(*user) + ")" : std::string();
+    SFilter joined{text + other.text, params};
+    joined.params.insert(joined.params.end(), other.params.begin(), other.params.end());
+    return joined;
 }
 
-std::string CRepWebSessionAccessQuerySet::Case(const int32_t* caseId) const
+CRepWebSessionAccessQuerySet::SFilter CRepWebSessionAccessQuerySet::User(const int32_t* user) const
 {
-    return caseId ? " AND (" + Column(RS::WS_CASEID) + " = " + std::to_string(*caseId) + ")" : std::string();
+    if (!user)
+        return {};
+    return {" AND (" + Column(RS::WS_USERID) + " = " + std::to_string(*user) + ")", {}};
 }
 
-std::string CRepWebSessionAccessQuerySet::Session(const char* session, bool equal) const
+CRepWebSessionAccessQuerySet::SFilter CRepWebSessionAccessQuerySet::Case(const int32_t* caseId) const
+{
+    if (!caseId)
+        return {};
+    return {" AND (" + Column(RS::WS_CASEID) + " = " + std::to_string(*caseId) + ")", {}};
+}
+
+CRepWebSessionAccessQuerySet::SFilter CRepWebSessionAccessQuerySet::Session(const char* session, bool equal) const
 {
     if (!session)
         return {};
-    return " AND (" + Column(RS::WS_SESSIONID) + (equal ? " = " : " <> ") +
-           m_pDB->GetDialect().TextLiteral(SessionGuidText(session)) + ")";
+    return {" AND (" + Column(RS::WS_SESSIONID) + (equal ? " = ?)" : " <> ?)"), {_variant_t(SessionGuidText(session))}};
 }
 
-std::string CRepWebSessionAccessQuerySet::TokenEqual(const char* token) const
+CRepWebSessionAccessQuerySet::SFilter CRepWebSessionAccessQuerySet::TokenEqual(const char* token) const
 {
     const std::string column = Column(RS::WS_ACCESSTOKEN);
     if (!token || !*token)
-        return " AND (" + column + " = '' OR " + column + " IS NULL)";
-    return " AND (" + column + " = " + m_pDB->GetDialect().TextLiteral(token) + ")";
+        return {" AND (" + column + " = '' OR " + column + " IS NULL)", {}};
+    return {" AND (" + column + " = ?)", {_variant_t(token)}};
 }
 
-std::string CRepWebSessionAccessQuerySet::TokenNotEqual(const char* token, bool onlyDifferent) const
+CRepWebSessionAccessQuerySet::SFilter CRepWebSessionAccessQuerySet::TokenNotEqual(const char* token,
+                                                                                  bool onlyDifferent) const
 {
     const std::string column = Column(RS::WS_ACCESSTOKEN);
     if (!token || !*token)
-        return " AND (" + column + " <> '' AND " + column + " IS NOT NULL)";
-    const std::string literal = m_pDB->GetDialect().TextLiteral(token);
+        return {" AND (" + column + " <> '' AND " + column + " IS NOT NULL)", {}};
     if (onlyDifferent)
-        return " AND (" + column + " <> " + literal + ")";
-    return " AND ((" + column + " <> " + literal + ") AND (" + column + " <> '' AND " + column + " IS NOT NULL))";
+        return {" AND (" + column + " <> ?)", {_variant_t(token)}};
+    return {" AND ((" + column + " <> ?) AND (" + column + " <> '' AND " + column + " IS NOT NULL))",
+            {_variant_t(token)}};
 }
 
 std::string CRepWebSessionAccessQuerySet::Live() const
@@ -241,19 +252,19 @@ std::string CRepWebSessionAccessQuerySet::Live() const
            std::to_string(timeout) + ")";
 }
 
-unsigned long CRepWebSessionAccessQuerySet::DoCount(const std::string& suffix)
+unsigned long CRepWebSessionAccessQuerySet::DoCount(const SFilter& filter)
 {
     const std::string sql = "SELECT Count(" + Column(RS::WS_SESSIONID) + ") AS SessionCount FROM " +
-                            m_pDB->GetTableName(RS::QVWEBSESSION) + " WHERE " + Live() + suffix;
+                            m_pDB->GetTableName(RS::QVWEBSESSION) + " WHERE " + Live() + filter.text;
     _variant_t value;
-    if (!m_pDB->ExecuteScalar(sql, value)) {
+    if (!m_pDB->ExecuteScalar(sql, filter.params, value)) {
         CXLogPPError("Failed to query for session count.");
         return 0;
     }
     return value.IsNullOrEmpty() ? 0 : static_cast<unsigned long>(value.ToInt64());
 }
 
-unsigned long CRepWebSessionAccessQuerySet::DoList(std::vector<SAccessListItem>& items, const std::string& suffix)
+unsigned long CRepWebSessionAccessQuerySet::DoList(std::vector<SAccessListItem>& items, const SFilter& filter)
 {
     try {
         const std::string ws = m_pDB->GetTableName(RS::QVWEBSESSION), u = m_pDB->GetTableName(RS::QVUSER);
@@ -264,9 +275,9 @@ unsigned long CRepWebSessionAccessQuerySet::DoList(std::vector<SAccessListItem>&
         const std::string sql = "SELECT " + wc(RS::WS_CLIENTAPPLICATION) + ", " + wc(RS::WS_CLIENTMACHINE) + ", " +
                                 uc(RS::U_USERNAME) + ", " + uc(RS::U_LASTNAME) + ", " + uc(RS::U_FIRSTNAME) +
                                 " FROM " + ws + " INNER JOIN " + u + " ON " + wc(RS::WS_USERID) + " = " +
-                                uc(RS::U_UID) + " WHERE " + Live() + suffix;
+                                uc(RS::U_UID) + " WHERE " + Live() + filter.text;
         CString error;
-        if (!Open(CString(sql), error)) {
+        if (!Open(CString(sql), filter.params, error)) {
             CXLogPPError(error.GetString());
             return static_cast<unsigned long>(items.size());
         }

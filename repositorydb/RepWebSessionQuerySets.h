@@ -90,16 +90,23 @@ public:
     unsigned long ListByOtherToken(const char* token, const int32_t* user, std::vector<SAccessListItem>& items);
 
 private:
+    // Conditions appended to the WHERE clause, with the values bound to their "?" markers.
+    struct SFilter {
+        std::string text;
+        std::vector<_variant_t> params;
+        SFilter operator+(const SFilter& other) const;
+    };
+
     std::string Column(int32_t field) const;
-    std::string User(const int32_t* user) const;
-    std::string Case(const int32_t* caseId) const;
-    std::string Session(const char* session, bool equal) const;
-    std::string TokenEqual(const char* token) const;
-    std::string TokenNotEqual(const char* token, bool onlyDifferent) const;
+    SFilter User(const int32_t* user) const;
+    SFilter Case(const int32_t* caseId) const;
+    SFilter Session(const char* session, bool equal) const;
+    SFilter TokenEqual(const char* token) const;
+    SFilter TokenNotEqual(const char* token, bool onlyDifferent) const;
     // The live-session condition of the WHERE clause.
     std::string Live() const;
-    unsigned long DoCount(const std::string& suffix);
-    unsigned long DoList(std::vector<SAccessListItem>& items, const std::string& suffix);
+    unsigned long DoCount(const SFilter& filter);
+    unsigned long DoList(std::vector<SAccessListItem>& items, const SFilter& filter);
 
     CRepositoryDB* m_pDB;
 };

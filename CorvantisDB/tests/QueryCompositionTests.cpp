@@ -27,13 +27,17 @@ protected:
     SchemaDB m_db;
 };
 
-// One condition of the Users table, written alone in the T-SQL form.
+// One condition of the Users table, written alone in the T-SQL form, followed by the values
+// bound to its markers, each after a "|".
 std::string Where(SchemaDB& db, const CDataRestriction& r, const CDbDialect& dialect = CDbDialect::Reference())
 {
     UsersSet set(&db);
     set.ComposeWith(dialect);
     CString text;
-    return r.GetSQL(text, set).str();
+    std::string out = r.GetSQL(text, set).str();
+    for (const _variant_t& value : set.GetSQLParameters())
+        out += "|" + value.ToString();
+    return out;
 }
 
 TEST_F(Composition, ExampleSetInEachStatementForm)
@@ -71,6 +75,37 @@ TEST_F(Composition, DeleteFormQualifiesByTableName)
     CDataRestriction id(kUsers, uId, 5);
     set.AddModifier(&id);
     EXPECT_EQ("DELETE FROM Users WHERE Users.Id = 5  ", set.Compose().str());
+}
+
+TEST_F(Composition, TextValuesAreBoundInTheOrderOfTheirMarkers)
+{
+    class DeleteProbe : public UsersSet {
+    public:
+        using UsersSet::UsersSet;
+        using UsersSet::m_bDeleteMode;
+    } set(&m_db);
+    set.ComposeWith(CDbDialect::Reference());
+    CDataRestriction name(kUsers, uName, "x'); DROP TABLE Users; --", false);
+    CDataRestriction id(kUsers, uId, 5);
+    CDataRestriction like(kUsers, uLogin, "a\\'%", true);
+    CDataRestriction list(kUsers, uName, CDataRestriction::QuoteTextList({"O'B", ""}), rkNotInText);
+    for (const CDataRestriction* r : {&name, &id, &like, &list})
+        set.AddModifier(r);
+    const std::vector<std::string> values = {"x'); DROP TABLE Users; --", "a\\\\'%", "O'B", ""};
+    for (bool deleteMode : {false, true, false}) {
+        set.m_bDeleteMode = deleteMode;
+        const std::string sql = set.GetSQLQuery().str();
+        const std::string q = deleteMode ? "Users." : "T.";
+        EXPECT_EQ(std::string(deleteMode ? "DELETE FROM Users" : "SELECT T.Id , T.Name  FROM Users AS T ") +
+                      " WHERE " + q + "Name = ? AND " + q + "Id = 5 AND " + q + "Login LIKE ? ESCAPE '\\' AND " + q +
+                      "Name NOT IN ( ?,? )  ",
+                  sql);
+        // Composing again starts a new list of values.
+        std::vector<std::string> bound;
+        for (const _variant_t& value : set.GetSQLParameters())
+            bound.push_back(value.ToString());
+        EXPECT_EQ(values, bound);
+    }
 }
 
 TEST_F(Composition, CountDistinctTopAndDistinct)
@@ -151,8 +186,10 @@ TEST_F(Composition, RestrictionTextsInTSql)
         CDataRestriction r;
         const char* text;
     } cases[] = {
-        {CDataRestriction(kUsers, uName, "O'Brien", false), "T.Name = 'O''Brien' "},
-        {CDataRestriction(kUsers, uName, "O'B%", true), "T.Name LIKE 'O''B%' ESCAPE '\\' "},
+        {CDataRestriction(kUsers, uName, "O'Brien", false), "T.Name = ? |O'Brien"},
+        {CDataRestriction(kUsers, uName, "O'B%", true), "T.Name LIKE ? ESCAPE '\\' |O'B%"},
+        // The caller's "%" and "_" stay wildcards; a backslash is itself, so it is doubled.
+        {CDataRestriction(kUsers, uName, "a\\_%", true), "T.Name LIKE ? ESCAPE '\\' |a\\\\_%"},
         {CDataRestriction(kUsers, uFlag, true), "T.Flag != 0 "},
         {CDataRestriction(kUsers, uFlag, false), "T.Flag = 0 "},
         {CDataRestriction(kUsers, uFlag, 3, rkBool), "T.Flag != 0 "},
@@ -168,8 +205,9 @@ TEST_F(Composition, RestrictionTextsInTSql)
         {CDataRestriction(kUsers, uId, kDocs, dParentId, rkFieldRightOuter), "T.Id =* D.ParentId "},
         {CDataRestriction(kUsers, uName, rkNotEmpty), "T.Name IS NOT NULL AND T.Name != '' "},
         {CDataRestriction(kUsers, uName, rkEmpty), "(T.Name IS NULL OR T.Name = '') "},
-        {CDataRestriction(kUsers, uName, "'a','b'", rkInText), "T.Name IN ( 'a','b' ) "},
-        {CDataRestriction(kUsers, uId, " 1, -2 ", rkNotInText), "T.Id NOT IN (  1, -2  ) "},
+        {CDataRestriction(kUsers, uName, "'a','b'", rkInText), "T.Name IN ( ?,? ) |a|b"},
+        {CDataRestriction(kUsers, uName, " N'O''B' , 7,'?'", rkInText), "T.Name IN ( ?,7,? ) |O'B|?"},
+        {CDataRestriction(kUsers, uId, " 1, -2 ", rkNotInText), "T.Id NOT IN ( 1,-2 ) "},
         {CDataRestriction(kUsers, uAge, 6, rkBitsSet), "((T.Age & 6 ) = 6) "},
         {CDataRestriction(kUsers, uAge, 4, rkBitClear), "( ( ( (T.Age) \\ 4 ) mod 2 ) = 0) "},
         {CDataRestriction(kUsers, uBorn, rkIsNull), "(T.Born IS NULL) "},
@@ -226,10 +264,10 @@ TEST_F(Composition, EngineFormsOfTheDifferingConditions)
         const CDbDialect* dialect;
         const char* text;
     } cases[] = {
-        {CDataRestriction(kUsers, uName, "O'Brien", false), &lite, "T.Name = 'O''Brien' COLLATE TAVREL_NOCASE "},
-        {CDataRestriction(kUsers, uName, "O'Brien", false), &pg, "lower(T.Name) = lower('O''Brien') "},
-        {CDataRestriction(kUsers, uName, "ob%", true), &lite, "T.Name LIKE 'ob%' ESCAPE '\\' "},
-        {CDataRestriction(kUsers, uName, "ob%", true), &pg, "T.Name ILIKE 'ob%' ESCAPE '\\' "},
+        {CDataRestriction(kUsers, uName, "O'Brien", false), &lite, "T.Name = ? COLLATE TAVREL_NOCASE |O'Brien"},
+        {CDataRestriction(kUsers, uName, "O'Brien", false), &pg, "lower(T.Name) = lower(?) |O'Brien"},
+        {CDataRestriction(kUsers, uName, "ob%", true), &lite, "T.Name LIKE ? ESCAPE '\\' |ob%"},
+        {CDataRestriction(kUsers, uName, "ob%", true), &pg, "T.Name ILIKE ? ESCAPE '\\' |ob%"},
         {CDataRestriction(kUsers, uFlag, true), &lite, "T.Flag != 0 "},
         {CDataRestriction(kUsers, uFlag, true), &pg, "T.Flag != FALSE "},
         {CDataRestriction(kUsers, uAge, 4, rkBitClear), &pg, "( ( ( (T.Age) / 4 ) % 2 ) = 0) "},

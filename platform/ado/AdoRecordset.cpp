@@ -287,17 +287,24 @@ Field& Fields::GetItem(const std::string& name)
 
 Recordset::Recordset() : m_fields(this) {}
 
-void Recordset::Open(const std::string& source, const std::shared_ptr<Connection>& connection, CursorTypeEnum,
-                     LockTypeEnum lockType, long)
+void Recordset::Open(const std::string& source, const std::shared_ptr<Connection>& connection,
+                     CursorTypeEnum cursorType, LockTypeEnum lockType, long options)
+{
+    Open(source, {}, connection, cursorType, lockType, options);
+}
+
+void Recordset::Open(const std::string& source, const std::vector<Variant>& params,
+                     const std::shared_ptr<Connection>& connection, CursorTypeEnum, LockTypeEnum lockType, long)
 {
     if (m_open)
         throw ComError(static_cast<HRESULT>(0x800A0E79u), "Operation is not allowed when the object is open.");
     if (!connection || !connection->IsOpen())
         throw ComError(static_cast<HRESULT>(0x800A0E7Du), "The connection cannot be used to perform this operation. "
                                                           "It is either closed or invalid in this context.");
-    ResultSet result = connection->ExecuteWithParams(source, {});
+    ResultSet result = connection->ExecuteWithParams(source, params);
     m_connection = connection;
     m_source = source;
+    m_params = params;
     m_lockType = lockType == adLockUnspecified ? adLockReadOnly : lockType;
     if (!result.hasColumns)
         return; // a statement without rows leaves the record set closed
@@ -305,10 +312,11 @@ void Recordset::Open(const std::string& source, const std::shared_ptr<Connection
 }
 
 void Recordset::Attach(std::shared_ptr<Connection> connection, std::string source, ResultSet result,
-                       LockTypeEnum lockType)
+                       LockTypeEnum lockType, std::vector<Variant> params)
 {
     m_connection = std::move(connection);
     m_source = std::move(source);
+    m_params = std::move(params);
     m_lockType = lockType;
     Load(std::move(result));
 }
@@ -498,7 +506,7 @@ void Recordset::Requery(long)
     RequireOpen();
     if (!m_connection)
         throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
-    Load(m_connection->ExecuteWithParams(m_source, {}));
+    Load(m_connection->ExecuteWithParams(m_source, m_params));
 }
 
 void Recordset::AddNew()

@@ -61,6 +61,11 @@ public:
     void Open(const std::string& source, const std::shared_ptr<Connection>& connection,
               CursorTypeEnum cursorType = adOpenStatic, LockTypeEnum lockType = adLockReadOnly,
               long options = adCmdText);
+    // The same with values bound to the source's "?" markers, in order; Requery binds them
+    // again.
+    void Open(const std::string& source, const std::vector<Variant>& params,
+              const std::shared_ptr<Connection>& connection, CursorTypeEnum cursorType = adOpenStatic,
+              LockTypeEnum lockType = adLockReadOnly, long options = adCmdText);
     void Close();
     long GetState() const { return m_open ? adStateOpen : adStateClosed; }
     void PutCursorLocation(CursorLocationEnum) {}
@@ -95,8 +100,10 @@ public:
     Fields& GetFields();
     const std::string& GetSource() const { return m_source; }
 
-    // Fills an open, read-only record set from a result the connection already ran.
-    void Attach(std::shared_ptr<Connection> connection, std::string source, ResultSet result, LockTypeEnum lockType);
+    // Fills an open, read-only record set from a result the connection already ran (with the
+    // values bound to it, which Requery binds again).
+    void Attach(std::shared_ptr<Connection> connection, std::string source, ResultSet result, LockTypeEnum lockType,
+                std::vector<Variant> params = {});
 
 private:
     friend class Field;
@@ -116,6 +123,7 @@ private:
 
     std::shared_ptr<Connection> m_connection;
     std::string m_source;
+    std::vector<Variant> m_params;
     LockTypeEnum m_lockType = adLockReadOnly;
     bool m_open = false;
     bool m_resolved = false;

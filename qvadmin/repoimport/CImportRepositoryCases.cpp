@@ -2,9 +2,11 @@
 
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
 #include "qvadmin/repoimport/CRepositoryImporter.h"
 #include "repositorydb/QvdbCase.h"
+#include "repositorydb/QvdbException.h"
 
 #include <algorithm>
 #include <map>
@@ -117,14 +119,21 @@ void CCaseSelectionPage::LoadCases()
         return;
     }
     std::map<LIdent, uint32_t> statuses;
-    upgrades->ListUpgradedCases(key, statuses);
-    TPtr<QVDB::ICaseFactory> cases = oldBuilder->GetFactoryOf<QVDB::ICaseFactory>();
-    if (!cases) {
-        CXLOG_REPORT(CXLOG_ERROR, "Unable to obtain case list from previous repository.");
+    std::vector<QVDB::SCaseEntry> all;
+    try {
+        upgrades->ListUpgradedCases(key, statuses);
+        TPtr<QVDB::ICaseFactory> cases = oldBuilder->GetFactoryOf<QVDB::ICaseFactory>();
+        if (!cases) {
+            CXLOG_REPORT(CXLOG_ERROR, "Unable to obtain case list from previous repository.");
+            return;
+        }
+        cases->GetCases(all);
+    } catch (const QVDB::Exception& e) {
+        // No list is shown rather than one that reads as "no cases" or "none imported yet".
+        QVDB::LogException(e);
+        RepositoryDialogs::Show(kCasesUnread, XMB_ICONERROR);
         return;
     }
-    std::vector<QVDB::SCaseEntry> all;
-    cases->GetCases(all);
     for (const QVDB::SCaseEntry& entry : all) {
         const auto found = statuses.find(entry.m_ident);
         const uint32_t caseStatus = found == statuses.end() ? 0 : found->second;

@@ -26,6 +26,8 @@ public:
     static constexpr const char* kHeaderTitle = "Available Cases";
     static constexpr const char* kHeaderSubTitle = "Select cases";
     static constexpr const char* kSettingsName = "CaseSelectionCtrl";
+    // Shown when the case list of either repository cannot be read.
+    static constexpr const char* kCasesUnread = "The case list of the previous repository could not be read.";
 
     struct SRow {
         QVDB::SCaseEntry entry;

@@ -1,8 +1,10 @@
 #include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
 
 #include "platform/devkitcx/CCXLogger.h"
+#include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "repositorydb/QvdbCase.h"
+#include "repositorydb/QvdbException.h"
 
 // Each page's part in the navigation: what it offers when it becomes active and where Back,
 // Next and Finish lead from it.
@@ -111,7 +113,13 @@ void CImportRepositoryPropertySheet::GetSourceRepositoryCases(std::vector<QVDB::
         CXLOG_REPORT(CXLOG_ERROR, "Unable to obtain case list from previous repository.");
         return;
     }
-    factory->GetCases(cases);
+    try {
+        factory->GetCases(cases);
+    } catch (const QVDB::Exception& e) {
+        cases.clear();
+        QVDB::LogException(e);
+        RepositoryDialogs::Show(CCaseSelectionPage::kCasesUnread, XMB_ICONERROR);
+    }
 }
 
 void CImportRepositoryPropertySheet::AddPagesTo(CWizardModel& model)

@@ -7,6 +7,7 @@
 #include "qvadmin/base/ProcessInformation.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/repoimport/CRepositoryImporterRun.h"
+#include "repositorydb/QvdbException.h"
 
 using QVFC::LIdent;
 using QVFC::TPtr;
@@ -119,6 +120,32 @@ bool CRepositoryImporter::UpgradeQV9or10Repository(const CRepImportOPtions& opti
         }
     } runEnd{*this};
 
+    // A list of the old or new repository that cannot be read raises: the run ends there, its
+    // messages are shown, and the next run takes up what this one left.
+    try {
+        return RunImport(options, oldBuilder, newBuilder, selectAll, cases);
+    } catch (const QVDB::Exception& e) {
+        QVDB::LogException(e);
+        Capture("The import stopped at a repository error: " + std::string(e.Info()), ProcInfoMgmt::eError);
+        ShowMessages();
+        return false;
+    }
+}
+
+void CRepositoryImporter::ShowMessages()
+{
+    if (m_pProgress)
+        m_pProgress->Show(false);
+    m_pResults->SetProcessTitle("Import Messages");
+    if (m_services.ui)
+        m_services.ui->ShowResults(*m_pResults, "Import Messages");
+    else if (IAdminWindows* port = GetAdminWindows())
+        port->ShowProcessInformation(*m_pResults, "Import Messages");
+}
+
+bool CRepositoryImporter::RunImport(const CRepImportOPtions& options, Builder& oldBuilder, Builder& newBuilder,
+                                    bool selectAll, QVDB::CCaseEntryOptVecMgr& cases)
+{
     Status("Initializing repository connections...");
     if (!oldBuilder || !newBuilder || !oldBuilder->GetRepository()) {
         CXLOG_REPORT(CXLOG_ERROR, "Old Builder is not initialized");
@@ -217,13 +244,7 @@ bool CRepositoryImporter::UpgradeQV9or10Repository(const CRepImportOPtions& opti
         run.converter.reset();
     }
 
-    if (m_pProgress)
-        m_pProgress->Show(false);
-    m_pResults->SetProcessTitle("Import Messages");
-    if (m_services.ui)
-        m_services.ui->ShowResults(*m_pResults, "Import Messages");
-    else if (IAdminWindows* port = GetAdminWindows())
-        port->ShowProcessInformation(*m_pResults, "Import Messages");
+    ShowMessages();
 
     // A role, user or group that could not be stored is tried again by a later run, so the
     // import is not complete either.

@@ -129,6 +129,11 @@ private:
 
     // Adds the message to the run's result list (the current message list while the run lives)
     // and logs it at its kind's level.
+    // The import after the run's set-up; a repository exception ends it.
+    bool RunImport(const CRepImportOPtions& options, Builder& oldBuilder, Builder& newBuilder, bool selectAll,
+                   QVDB::CCaseEntryOptVecMgr& cases);
+    // Hides the progress and shows the run's messages.
+    void ShowMessages();
     void Capture(const std::string& text, uint32_t type);
     void CaptureCase(const char* format, const std::string& caseName, uint32_t type);
     void CaptureCase(const char* format, const std::string& caseName, const std::string& second, uint32_t type);

@@ -5,6 +5,7 @@
 #include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/repoimport/CRepositoryImporter.h"
 #include "repositorydb/QvdbBusiness.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/QvdbUser.h"
 
 #include <algorithm>
@@ -24,13 +25,20 @@ CUpgradeAdminCheck::EPrepare CUpgradeAdminCheck::Prepare(TPtr<QVDB::IFactoryBuil
         CXLOG_REPORT(CXLOG_ERROR, "Unable to obtain business factory for previous repository.");
         return EPrepare::Failed;
     }
-    TPtr<QVDB::IBusiness> business = businesses->FindByUID(CRepositoryImporter::GetBusinessID(oldBuilder));
-    if (!business) {
-        CXLOG_REPORT(CXLOG_ERROR, "Unable to obtain business for previous repository.");
+    std::vector<QVDB::SUserEntry> admins;
+    try {
+        TPtr<QVDB::IBusiness> business = businesses->FindByUID(CRepositoryImporter::GetBusinessID(oldBuilder));
+        if (!business) {
+            CXLOG_REPORT(CXLOG_ERROR, "Unable to obtain business for previous repository.");
+            return EPrepare::Failed;
+        }
+        business->GetUsersWithPerm("TM", "ADM", admins);
+    } catch (const QVDB::Exception& e) {
+        // Unknown is not "none": the old repository's business or administrators could not
+        // be read.
+        QVDB::LogException(e);
         return EPrepare::Failed;
     }
-    std::vector<QVDB::SUserEntry> admins;
-    business->GetUsersWithPerm("TM", "ADM", admins);
     if (admins.empty()) {
         CXLOG_REPORT(CXLOG_ERROR, "No admin users in the old repository");
         RepositoryDialogs::Show(kNoAdministrators, XMB_OK);

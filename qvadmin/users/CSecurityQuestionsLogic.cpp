@@ -4,6 +4,7 @@
 #include "foundation/LRegKey.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
+#include "repositorydb/QvdbException.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -79,7 +80,14 @@ void CSecurityQuestionsLogic::OnInitDialog()
     m_storedAnswers.clear();
     TPtr<QVDB::IUserFactory> users = m_pDoc ? m_pDoc->GetUserFactory() : TPtr<QVDB::IUserFactory>();
     if (m_bHasAnswers && users) {
-        users->GetSecurityQA(m_strUserName, m_storedAnswers);
+        try {
+            users->GetSecurityQA(m_strUserName, m_storedAnswers);
+        } catch (const QVDB::Exception& e) {
+            // The stored answers are unknown: the window opens empty and the document tells
+            // the lost connection.
+            m_storedAnswers.clear();
+            m_pDoc->OnRepositoryException(e);
+        }
         for (int i = 0; i < kRows; ++i) {
             Row& row = m_rows[i];
             if (i < static_cast<int>(m_storedAnswers.size())) {

@@ -3,6 +3,7 @@
 // member lists with the permission join, memberships, deletion and an unreachable count.
 #include "repositorydb/LBusinessFactoryImpl.h"
 #include "repositorydb/LBusinessImpl.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/tests/engines/GroupRoleFixture.h"
 
 using QVFC::LIdent;
@@ -169,8 +170,9 @@ TEST_P(Businesses, UnreachableDatabaseCountsMinusOne)
     TPtr<NGDB::IDatabase> none(new NGDB::IDatabase(nullptr));
     TPtr<NGDB::LBusinessFactoryImpl> factory(new NGDB::LBusinessFactoryImpl(none));
     EXPECT_EQ(-1, factory->Count());
+    // The list cannot be read, which is not an empty list.
     std::vector<QVDB::SBusinessEntry> list;
-    factory->GetBusinesses(list);
+    EXPECT_THROW(factory->GetBusinesses(list), QVDB::Exception);
     EXPECT_TRUE(list.empty());
     EXPECT_TRUE(factory->Add(NewBusiness("x", "", 'Y')).IsEmpty());
 }

@@ -80,6 +80,39 @@ TEST_P(WebSessionAccess, ListsAppendWithTheUsersText)
     EXPECT_EQ(1u, sessions.ListForSession("tok", &m_user, &m_case, "{00000002-0000-0000-0000-000000000000}", items));
 }
 
+TEST_P(WebSessionAccess, TokensAreBoundAndStayOutOfTheLog)
+{
+    CRepWebSessionAccessQuerySet sessions(&m_db);
+    // Each token has a near twin that a quoting fault would confuse it with.
+    const char* const tokens[] = {"O'Brien", "O''Brien", "back\\slash", "back\\\\slash",
+                                  "'; DELETE FROM QVWEBSESSION; --", "\\'", "?"};
+    const unsigned long others = std::size(tokens) - 1;
+    int n = 0;
+    for (const char* token : tokens)
+        Add(++n, 10, token);
+    for (const char* token : tokens) {
+        EXPECT_EQ(1u, sessions.CountByToken(token, &m_user)) << token;
+        EXPECT_EQ(1u, sessions.CountByTokenUserAndCase(token, &m_user, &m_case)) << token;
+        EXPECT_EQ(others, sessions.CountByOtherToken(token, true, &m_user)) << token;
+        std::vector<SAccessListItem> items;
+        EXPECT_EQ(1u, sessions.ListByToken(token, &m_user, items)) << token;
+        items.clear();
+        EXPECT_EQ(others, sessions.ListByOtherToken(token, &m_user, items)) << token;
+    }
+
+    // A statement that fails is logged without the token it was given.
+    Exec("ALTER TABLE QVWEBSESSION RENAME TO QVWEBSESSION_AWAY");
+    m_sink->Clear();
+    std::vector<SAccessListItem> items;
+    EXPECT_EQ(0u, sessions.CountByToken("secret-token", &m_user));
+    EXPECT_EQ(0u, sessions.ListByToken("secret-token", &m_user, items));
+    EXPECT_EQ(0u, sessions.ListForSession("secret-token", &m_user, &m_case, "{00000001-0000-0000-0000-000000000000}",
+                                          items));
+    ASSERT_FALSE(m_sink->Lines().empty());
+    for (const CCXMemorySink::Line& line : m_sink->Lines())
+        EXPECT_EQ(std::string::npos, line.text.find("secret-token")) << line.text;
+}
+
 } // namespace
 
 TAVREL_ENGINE_SUITE(WebSessionAccess);
