@@ -227,7 +227,9 @@ public:
     // ---- other members ----
     void SetSplashText(const char* text);
     void SplitWitnessName();
-    void SetTheme(CThemeCX* theme) { m_pTheme = theme; }
+    // The theme that goes with the transcript (not owned); filling the auxiliary data from it is
+    // the theme's ToAuxData.
+    void AttachTheme(CThemeCX* theme) { m_pTheme = theme; }
     CThemeCX* GetTheme() const { return m_pTheme; }
     // Sets a text member to text cut to its capacity.
     static void SetField(std::string& member, const char* text, size_t capacity);

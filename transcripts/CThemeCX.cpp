@@ -512,7 +512,7 @@ std::string ThemeFileFromAux(const std::string& name, const char* folder)
 bool CThemeCX::ToAuxData(CTXAuxData& aux, bool keepStoredIdentity)
 {
     using namespace txaux;
-    aux.SetTheme(this);
+    aux.AttachTheme(this);
     if (keepStoredIdentity) {
         aux.m_strThemeName = aux.m_strStoredThemeName;
         aux.m_strThemeGuid = aux.m_strStoredThemeGuid;
