@@ -196,18 +196,18 @@ void CBasePS::WriteValue(const PsValue& value)
     const Held& held = m_values[value.member];
     switch (value.kind) {
     case PsKind::Int:
-        WriteInt(value.name, held.number);
+        PutInt(value.name, held.number);
         break;
     case PsKind::Flag:
-        WriteInt(value.name, held.number != 0 ? 1 : 0);
+        PutInt(value.name, held.number != 0 ? 1 : 0);
         break;
     case PsKind::Font:
     case PsKind::Text60:
     case PsKind::Text:
-        WriteString(value.name, held.text.c_str());
+        PutString(value.name, held.text.c_str());
         break;
     case PsKind::IdList:
-        WriteString(value.name, IdListToText(held.list).c_str());
+        PutString(value.name, IdListToText(held.list).c_str());
         break;
     }
 }
@@ -250,6 +250,7 @@ bool CBasePS::Load(const char* fileName)
 
 bool CBasePS::Save(const char* fileName)
 {
+    CRgsWriteBatch batch;
     if (m_bNoSave)
         return false;
     CZelSettings::Save(fileName);
@@ -444,6 +445,7 @@ bool CTxPS::Load(const char* fileName)
 
 bool CTxPS::Save(const char* fileName)
 {
+    CRgsWriteBatch batch;
     if (!CBasePS::Save(fileName))
         return false;
     for (const PsValue& v : TxValues()) {
@@ -600,6 +602,7 @@ bool CWordIndexPS::Load(const char* fileName)
 
 bool CWordIndexPS::Save(const char* fileName)
 {
+    CRgsWriteBatch batch;
     if (!CBasePS::Save(fileName))
         return false;
     for (const PsValue& v : WordIndexValues())
@@ -639,6 +642,7 @@ bool CDictionaryPS::Load(const char* fileName)
 
 bool CDictionaryPS::Save(const char* fileName)
 {
+    CRgsWriteBatch batch;
     if (!CBasePS::Save(fileName))
         return false;
     for (const PsValue& v : DictionaryValues())

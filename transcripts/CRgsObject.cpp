@@ -7,7 +7,117 @@
 #include "transcripts/CThemeCX.h"
 #include "transcripts/ThemeFileOps.h"
 
+#include <algorithm>
+#include <cstring>
+#include <map>
 #include <strings.h>
+
+namespace {
+thread_local CRgsWriteBatch* t_batch = nullptr;
+
+void AppendHexBytes(std::string& out, const std::string& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i)
+            out += ',';
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+}
+} // namespace
+
+CRgsWriteBatch::CRgsWriteBatch() : m_bOuter(t_batch == nullptr)
+{
+    if (m_bOuter)
+        t_batch = this;
+}
+
+CRgsWriteBatch::~CRgsWriteBatch()
+{
+    if (!m_bOuter)
+        return;
+    t_batch = nullptr;
+    Flush();
+}
+
+CRgsWriteBatch* CRgsWriteBatch::Current()
+{
+    return t_batch;
+}
+
+void CRgsWriteBatch::Add(const std::string& section, const char* name, DWORD type, const std::string& data)
+{
+    m_entries.push_back({section, name ? name : "", type, data});
+}
+
+bool CRgsWriteBatch::Flush()
+{
+    if (m_entries.empty())
+        return true;
+    // Registration text, one block per key in the order the keys were first written; texts go
+    // as their bytes with the terminator, so any character survives.
+    std::vector<std::string> order;
+    std::map<std::string, std::string> blocks;
+    for (const Entry& e : m_entries) {
+        std::string key = std::string("HKEY_CURRENT_USER\\") + CZelSettings::kRootPath;
+        std::string section = e.section;
+        while (!section.empty() && section.front() == '\\')
+            section.erase(0, 1);
+        if (!section.empty())
+            key += "\\" + section;
+        auto [it, added] = blocks.emplace(key, std::string());
+        if (added)
+            order.push_back(key);
+        std::string line = "\"";
+        for (char c : e.name) {
+            if (c == '\\' || c == '"')
+                line += '\\';
+            line += c;
+        }
+        line += "\"=";
+        if (e.type == REG_DWORD) {
+            char number[16];
+            uint32_t v = 0;
+            std::memcpy(&v, e.data.data(), std::min<size_t>(4, e.data.size()));
+            std::snprintf(number, sizeof number, "dword:%08x", v);
+            line += number;
+        } else {
+            line += "hex(1):";
+            AppendHexBytes(line, e.data);
+        }
+        it->second += line + "\r\n";
+    }
+    std::string text = "REGEDIT4\r\n";
+    for (const std::string& key : order)
+        text += "\r\n[" + key + "]\r\n" + blocks[key];
+    std::string error;
+    const LONG rc = RegImportText(text, &error);
+    m_entries.clear();
+    if (rc != ERROR_SUCCESS)
+        CXLogPPErrorF("Theme values not saved: %s\tThemeBase CRgsWriteBatch::Flush", error.c_str());
+    return rc == ERROR_SUCCESS;
+}
+
+void CRgsObject::PutInt(const char* name, int value)
+{
+    if (CRgsWriteBatch* batch = CRgsWriteBatch::Current(); batch && !IsIniMode()) {
+        const auto v = static_cast<uint32_t>(value);
+        batch->Add(GetSection(), name, REG_DWORD, std::string(reinterpret_cast<const char*>(&v), 4));
+        return;
+    }
+    WriteInt(name, value);
+}
+
+void CRgsObject::PutString(const char* name, const char* text)
+{
+    if (CRgsWriteBatch* batch = CRgsWriteBatch::Current(); batch && !IsIniMode() && text) {
+        batch->Add(GetSection(), name, REG_SZ, std::string(text) + '\0');
+        return;
+    }
+    WriteString(name, text);
+}
 
 CRgsObject::CRgsObject(const char* parentKey, const char* guid, const char* objectName)
     : m_strParentKey(parentKey ? parentKey : ""), m_strGuid(guid ? guid : ""),
@@ -159,8 +269,9 @@ void CRtfRgsObject::Assign(const CRtfRgsObject& other)
 
 bool CRtfRgsObject::Save(const char* fileName)
 {
+    CRgsWriteBatch batch;
     CZelSettings::Save(fileName);
-    WriteString("FileName", m_strFileName.c_str());
+    PutString("FileName", m_strFileName.c_str());
     return true;
 }
 

@@ -6,8 +6,37 @@
 #include "foundation/CZelSettings.h"
 
 #include <string>
+#include <vector>
 
 class CThemeCX;
+
+// While one of these lives on the thread, the values that theme objects save in the registry are
+// gathered and written at its end in one change of the store (a theme or a set of print setups
+// is thousands of values, and the store writes its hive file whole for each change). Nested
+// batches join the outermost one. INI-mode objects write at once.
+class CRgsWriteBatch {
+public:
+    CRgsWriteBatch();
+    ~CRgsWriteBatch();
+    CRgsWriteBatch(const CRgsWriteBatch&) = delete;
+    CRgsWriteBatch& operator=(const CRgsWriteBatch&) = delete;
+
+    // The open outermost batch of the thread, or null.
+    static CRgsWriteBatch* Current();
+    void Add(const std::string& section, const char* name, DWORD type, const std::string& data);
+    // Writes what was gathered; true when the store took it.
+    bool Flush();
+
+private:
+    struct Entry {
+        std::string section;
+        std::string name;
+        DWORD type;
+        std::string data;
+    };
+    std::vector<Entry> m_entries;
+    bool m_bOuter;
+};
 
 class CRgsObject : public CZelSettings {
 public:
@@ -45,6 +74,10 @@ public:
     bool CopyFromLegacySection(const char* legacySection, bool deleteSource);
 
 protected:
+    // The value writes of the theme objects: through the thread's batch when one is open.
+    void PutInt(const char* name, int value);
+    void PutString(const char* name, const char* text);
+
     // The section computed from parent key, GUID and object name.
     std::string ComputeSection() const;
     // Makes the folder of path, logging under unit and function when that fails.

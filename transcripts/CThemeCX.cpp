@@ -189,12 +189,12 @@ void CThemeCX::ReadFlags()
 
 void CThemeCX::WriteFlags()
 {
-    WriteInt("HasHdrFtr", m_bHasHdrFtr ? 1 : 0);
-    WriteInt("HasCoverPage", m_bHasCoverPage ? 1 : 0);
-    WriteInt("HasSplashScreen", m_bHasSplashScreen ? 1 : 0);
-    WriteInt("HasErrataSheet", m_bHasErrataSheet ? 1 : 0);
-    WriteInt("HasStationery", m_bHasStationery ? 1 : 0);
-    WriteInt("HasWitnessCertificate", m_bHasWitnessCertificate ? 1 : 0);
+    PutInt("HasHdrFtr", m_bHasHdrFtr ? 1 : 0);
+    PutInt("HasCoverPage", m_bHasCoverPage ? 1 : 0);
+    PutInt("HasSplashScreen", m_bHasSplashScreen ? 1 : 0);
+    PutInt("HasErrataSheet", m_bHasErrataSheet ? 1 : 0);
+    PutInt("HasStationery", m_bHasStationery ? 1 : 0);
+    PutInt("HasWitnessCertificate", m_bHasWitnessCertificate ? 1 : 0);
 }
 
 bool CThemeCX::Load(const char* fileName)
@@ -232,10 +232,11 @@ bool CThemeCX::LoadMetadata()
 
 bool CThemeCX::Save(const char* fileName)
 {
+    CRgsWriteBatch batch;
     if (m_bPending)
         return true;
     CZelSettings::Save(fileName);
-    WriteString("ThemeName", m_strName.c_str());
+    PutString("ThemeName", m_strName.c_str());
     WriteFlags();
     for (int i = 0; i < kSetupsBeforeCompany; ++i)
         m_printSetups.at(kSetupOrder[i])->Save(fileName);
@@ -253,6 +254,7 @@ bool CThemeCX::Save(const char* fileName)
 
 bool CThemeCX::SavePrintSetups()
 {
+    CRgsWriteBatch batch;
     if (m_bPending)
         return true;
     for (int kind : kSetupOrder)
@@ -263,7 +265,7 @@ bool CThemeCX::SavePrintSetups()
 bool CThemeCX::SaveName()
 {
     if (!m_strParentKey.empty() && !m_bPending)
-        WriteString("ThemeName", m_strName.c_str());
+        PutString("ThemeName", m_strName.c_str());
     return true;
 }
 

@@ -656,6 +656,7 @@ bool CThemeManager::SaveAll()
         return SaveLegacyPrintSetups(m_bSaveHdrFtr);
     QVFC::CStopWatch watch("CThemeManager::SaveAll", true);
     Save();
+    CRgsWriteBatch batch;
     if (!m_bSaveThemes)
         return true;
     for (const auto& [guid, theme] : m_mapByGuid) {
@@ -709,6 +710,7 @@ void CThemeManager::LoadLegacyPrintSetups()
 
 bool CThemeManager::SaveLegacyPrintSetups(bool saveHdrFtr)
 {
+    CRgsWriteBatch batch;
     CThemeCX* theme = GetNoTheme();
     if (!theme)
         return true;

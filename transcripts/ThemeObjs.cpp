@@ -89,15 +89,16 @@ bool CCompanyInfo::Load(const char* fileName)
 
 bool CCompanyInfo::Save(const char* fileName)
 {
+    CRgsWriteBatch batch;
     CZelSettings::Save(fileName);
-    WriteString("CompanyName", m_strCompanyName.c_str());
-    WriteString("PhoneNumber", m_strPhoneNumber.c_str());
-    WriteString("FaxNumber", m_strFaxNumber.c_str());
-    WriteString("Email", m_strEmail.c_str());
-    WriteString("HomePage", m_strHomePage.c_str());
-    WriteString("AboutText", m_strAboutText.c_str());
-    WriteString("SchedulingPage", m_strSchedulingPage.c_str());
-    WriteString("AdminSite", m_strAdminSite.c_str());
+    PutString("CompanyName", m_strCompanyName.c_str());
+    PutString("PhoneNumber", m_strPhoneNumber.c_str());
+    PutString("FaxNumber", m_strFaxNumber.c_str());
+    PutString("Email", m_strEmail.c_str());
+    PutString("HomePage", m_strHomePage.c_str());
+    PutString("AboutText", m_strAboutText.c_str());
+    PutString("SchedulingPage", m_strSchedulingPage.c_str());
+    PutString("AdminSite", m_strAdminSite.c_str());
     return true;
 }
 
@@ -172,13 +173,14 @@ bool CHdrFtr::Load(const char* fileName)
 
 bool CHdrFtr::Save(const char* fileName)
 {
+    CRgsWriteBatch batch;
     CZelSettings::Save(fileName);
     for (int row = 0; row < 4; ++row)
-        WriteString((std::string("Left ") + kRowWords[row]).c_str(), GetLeft(row).c_str());
+        PutString((std::string("Left ") + kRowWords[row]).c_str(), GetLeft(row).c_str());
     for (int row = 0; row < 4; ++row)
-        WriteString((std::string("Center ") + kRowWords[row]).c_str(), GetCenter(row).c_str());
+        PutString((std::string("Center ") + kRowWords[row]).c_str(), GetCenter(row).c_str());
     for (int row = 0; row < 4; ++row)
-        WriteString((std::string("Right ") + kRowWords[row]).c_str(), GetRight(row).c_str());
+        PutString((std::string("Right ") + kRowWords[row]).c_str(), GetRight(row).c_str());
     return true;
 }
 
@@ -269,8 +271,9 @@ bool CSplashText::Load(const char* fileName)
 
 bool CSplashText::Save(const char* fileName)
 {
+    CRgsWriteBatch batch;
     CZelSettings::Save(fileName);
-    WriteString("SplashText", m_strText.c_str());
+    PutString("SplashText", m_strText.c_str());
     return true;
 }
 
@@ -440,14 +443,15 @@ bool CStationery::Load(const char* fileName)
 
 bool CStationery::Save(const char* fileName)
 {
+    CRgsWriteBatch batch;
     CZelSettings::Save(fileName);
-    WriteLong("Length", m_nLength);
-    WriteLong("Width", m_nWidth);
-    WriteLong("Height", m_nHeight);
-    WriteLong("Position", m_nPosition);
-    WriteString("FileName", m_strStationeryFile.c_str());
-    WriteString("OriginalFileName", m_strOriginalFile.c_str());
-    WriteLong("Type", m_nType);
+    PutInt("Length", m_nLength);
+    PutInt("Width", m_nWidth);
+    PutInt("Height", m_nHeight);
+    PutInt("Position", m_nPosition);
+    PutString("FileName", m_strStationeryFile.c_str());
+    PutString("OriginalFileName", m_strOriginalFile.c_str());
+    PutInt("Type", m_nType);
     return true;
 }
 
