@@ -741,7 +741,10 @@ void CThemeManager::SetCasePrintSettings(const char* caseKey)
 
 bool CThemeManager::UpgradePrintSetups()
 {
-    for (CThemeCX* theme : {GetCompanyTheme(), GetNoTheme()}) {
+    CThemeCX* company = GetCompanyTheme();
+    CThemeCX* none = GetNoTheme();
+    // In the single-theme mode both are the one theme, which must be raised only once.
+    for (CThemeCX* theme : {company, none == company ? nullptr : none}) {
         if (!theme)
             continue;
         CBasePS* full = theme->GetPrintSetup(PS_FULL_SIZE);

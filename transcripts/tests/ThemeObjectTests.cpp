@@ -126,12 +126,14 @@ TEST(ThemeObjects, CompanyInfoDefaultsAndSchedulingPage)
     info.SetSchedulingPage("http://other");
     EXPECT_EQ(info.GetSchedulingPage(), "http://other");
 
-    info.SetCompanyName("Acme");
+    info.SetCompanyName("Acme \"Quoted\" \\ Caf\xc3\xa9");
+    info.SetAboutText("Line one\r\nLine two, \"quoted\"\t\\end");
     info.SetAdminSite("admin");
     info.Save(nullptr);
     CCompanyInfo back("Themes", "G");
     back.Load(nullptr);
-    EXPECT_EQ(back.GetCompanyName(), "Acme");
+    EXPECT_EQ(back.GetCompanyName(), "Acme \"Quoted\" \\ Caf\xc3\xa9");
+    EXPECT_EQ(back.GetAboutText(), "Line one\r\nLine two, \"quoted\"\t\\end");
     EXPECT_EQ(back.GetAdminSite(), "admin");
     back.SetAdminSite("different");
     EXPECT_TRUE(back.IsSameAs(info)); // the admin site is not compared

@@ -392,6 +392,24 @@ TEST(ThemeManager, CasePrintSettingsAndTheSaveOnDestroy)
     EXPECT_EQ(GetText("CondensedTranscriptPrintSetup", "TopMargin"), "42");
 }
 
+TEST(ThemeManager, UpgradeOfTheCompanyAndNoThemeSetups)
+{
+    txtest::ThemeHome home;
+    ManagerScope scope(false);
+    CThemeCX* none = scope.manager->GetNoTheme();
+    none->GetPrintSetup(PS_FULL_SIZE)->SetInt("TextBold", 2);
+    none->GetPrintSetup(PS_CONDENSED)->SetInt("TextBold", 2);
+    none->GetPrintSetup(PS_WORD_INDEX)->SetInt("ExternalBorder", 1);
+    none->GetPrintSetup(PS_DICTIONARY)->SetInt("ExternalBorder", 1);
+    EXPECT_TRUE(scope.manager->UpgradePrintSetups());
+    // The full-size setup is mapped before its own upgrade maps it again; the company theme is
+    // the no-theme theme here and is upgraded once.
+    EXPECT_EQ(none->GetPrintSetup(PS_FULL_SIZE)->GetInt("TextBold"), 4);
+    EXPECT_EQ(none->GetPrintSetup(PS_CONDENSED)->GetInt("TextBold"), 3);
+    EXPECT_EQ(none->GetPrintSetup(PS_WORD_INDEX)->GetInt("ExternalBorder"), 2);
+    EXPECT_EQ(none->GetPrintSetup(PS_DICTIONARY)->GetInt("ExternalBorder"), 1);
+}
+
 TEST(ThemeManager, EventsOfBothModes)
 {
     txtest::ThemeHome home;
