@@ -135,6 +135,21 @@ TEST(PrintSetups, ColumnsRowsAndTheOlderStartName)
     both.Load(nullptr);
     EXPECT_EQ(both.GetInt("StartFullSized"), 1);
 
+    // The import wizard's INI file is looked for in the folder the installation names.
+    EXPECT_EQ(both.GetInt("ImportWizardIniFound"), 0);
+    {
+        RegKeyHandle key;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, (std::string(kRoot) + "\\Themes").c_str(), 0, nullptr, 0,
+                                  KEY_ALL_ACCESS, nullptr, key.Receive(), nullptr),
+                  ERROR_SUCCESS);
+        const std::string windows = home.folder.Path();
+        RegSetValueExA(key.Get(), "WindowsFolder", 0, REG_SZ, reinterpret_cast<const BYTE*>(windows.c_str()),
+                       static_cast<DWORD>(windows.size() + 1));
+    }
+    TestFolder::Write(home.folder / "tximpwiz.ini", "[x]\n");
+    both.Load(nullptr);
+    EXPECT_EQ(both.GetInt("ImportWizardIniFound"), 1);
+
     // Both spellings of the time-stamp mode reach one value.
     PutDword("TranscriptPrintSetup", "TimestampMode", static_cast<DWORD>(-1));
     CTxPS stamps(&h, nullptr, nullptr, nullptr, false);
