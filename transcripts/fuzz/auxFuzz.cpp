@@ -1,9 +1,12 @@
 // The parts of a transcript's auxiliary data that come from outside: a signature's TIFF data,
 // an RTF document with embedded objects and print fields, page header and footer texts, and a
-// title split into witness names. The input is split at the first three zero bytes into those
-// four pieces; the byte after the TIFF selects the field capacity.
+// title split into witness names. The input starts with the TIFF's length (4 bytes, little
+// endian, cut to what is there), then the TIFF; the rest is split at its first two zero bytes
+// into the document, the header and the footer (also the title). The document's first byte
+// selects the field capacity.
 #include "transcripts/CTXAuxData.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -34,13 +37,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::vector<std::string> parts = Split(data, size, 4);
+    size_t tiffSize = size >= 4 ? (data[0] | data[1] << 8 | data[2] << 16 | size_t(data[3]) << 24) : 0;
+    const size_t head = std::min<size_t>(size, 4);
+    tiffSize = std::min(tiffSize, size - head);
+    const std::string tiff(reinterpret_cast<const char*>(data + head), tiffSize);
+    std::vector<std::string> parts = Split(data + head + tiffSize, size - head - tiffSize, 3);
+    parts.insert(parts.begin(), tiff);
     CTXAuxData aux;
     aux.SetClock([] { return std::time_t(1700000000); });
-    aux.m_nDate = size >= 4 ? static_cast<int32_t>(data[0] | data[1] << 8 | data[2] << 16 | data[3] << 24) : 0;
+    aux.m_nDate = parts[1].size() >= 4 ? static_cast<int32_t>(uint8_t(parts[1][1]) | uint8_t(parts[1][2]) << 8 | uint8_t(parts[1][3]) << 16) : 0;
     aux.m_nStatus = size ? data[size - 1] : 0;
 
-    const std::string& tiff = parts[0];
     aux.SetSignatureImage(0, reinterpret_cast<const unsigned char*>(tiff.data()), tiff.size(), nullptr, 0, 0, 0, 0, 0);
     aux.GetSignatureImage(0);
 
