@@ -94,10 +94,25 @@ bool CRgsWriteBatch::Flush()
         text += "\r\n[" + key + "]\r\n" + blocks[key];
     std::string error;
     const LONG rc = RegImportText(text, &error);
+    if (rc == ERROR_SUCCESS) {
+        m_entries.clear();
+        return true;
+    }
+    // The store refused the whole (a name beyond its limits, say): each value on its own, so
+    // that only the refused ones are lost.
+    CXLogPPErrorF("Theme values not saved together: %s\tThemeBase CRgsWriteBatch::Flush", error.c_str());
+    bool all = true;
+    for (const Entry& e : m_entries) {
+        RegKeyHandle key;
+        const std::string path = std::string(CZelSettings::kRootPath) + (e.section.empty() ? "" : "\\" + e.section);
+        all = RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                              nullptr, key.Receive(), nullptr) == ERROR_SUCCESS &&
+              RegSetValueExA(key.Get(), e.name.c_str(), 0, e.type, reinterpret_cast<const BYTE*>(e.data.data()),
+                             static_cast<DWORD>(e.data.size())) == ERROR_SUCCESS &&
+              all;
+    }
     m_entries.clear();
-    if (rc != ERROR_SUCCESS)
-        CXLogPPErrorF("Theme values not saved: %s\tThemeBase CRgsWriteBatch::Flush", error.c_str());
-    return rc == ERROR_SUCCESS;
+    return all;
 }
 
 void CRgsObject::PutInt(const char* name, int value)

@@ -247,3 +247,34 @@ TEST(DocItemAdjustment, NotarySealInInches)
         EXPECT_TRUE(seal.AdjustText());
     }
 }
+
+namespace {
+// An object whose save holds one name the store refuses.
+class CLongNameObject : public CRgsObject {
+public:
+    CLongNameObject() : CRgsObject("Themes", "G", "Long") {}
+    bool Save(const char*) override
+    {
+        CRgsWriteBatch batch;
+        PutString("Before", "kept");
+        PutString(std::string(17000, 'n').c_str(), "refused");
+        PutInt("After", 7);
+        return true;
+    }
+};
+} // namespace
+
+TEST(ThemeBase, ABatchTheStoreRefusesIsWrittenValueByValue)
+{
+    txtest::ThemeHome home;
+    CLongNameObject object;
+    object.Save(nullptr);
+    EXPECT_TRUE(home.Logged("Theme values not saved together: "));
+    CCompanyInfo probe("Themes", "G", "Long");
+    QVFC::LString text;
+    int number = 0;
+    probe.ReadString("Before", text, "", 256);
+    probe.ReadInt("After", number, 0);
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(number, 7);
+}
