@@ -282,7 +282,8 @@ void IProcessInformationMgr::AppendEntriesText(std::string& text)
 
 bool IProcessInformationMgr::CopyToClipboard()
 {
-    Lock lock(m_lock);
+    // The text is taken under the lock; the clipboard is written without it, so a worker
+    // adding meanwhile does not wait for the user interface.
     const std::string text = GetReportText();
     if (text.empty()) {
         CXLogPPDebug("IProcessInformationMgr::CopyToClipboard - No data available");
