@@ -47,6 +47,13 @@ public:
         (void)shown;
         return nullptr;
     }
+    // Puts the text on the clipboard as plain text; false when it cannot (a user interface
+    // without a clipboard answers false).
+    virtual bool CopyTextToClipboard(const std::string& text)
+    {
+        (void)text;
+        return false;
+    }
 };
 
 // The installed services, or null when none is (then nothing is shown).

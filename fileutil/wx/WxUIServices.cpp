@@ -1,5 +1,7 @@
 #include "fileutil/wx/WxUIServices.h"
 
+#include "fileutil/wx/WxWindowHelpers.h"
+
 #include <wx/app.h>
 #include <wx/dirdlg.h>
 #include <wx/msgdlg.h>
@@ -76,4 +78,9 @@ bool CWxUIServices::PostToUIThread(std::function<void()> call)
         return false;
     wxTheApp->CallAfter(std::move(call));
     return true;
+}
+
+bool CWxUIServices::CopyTextToClipboard(const std::string& text)
+{
+    return ::CopyTextToClipboard(nullptr, text.c_str());
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The user-interface services over wxWidgets: message boxes, the main window's cursor and the
-// folder picker. Installed by the program at start (SetUIServices).
+// The user-interface services over wxWidgets: message boxes, the main window's cursor, the
+// folder picker and the clipboard. Installed by the program at start (SetUIServices).
 #include "fileutil/IUIServices.h"
 
 class CWxUIServices : public IUIServices {
@@ -10,4 +10,5 @@ public:
     int MessageBox(const std::string& text, unsigned flags, unsigned helpId) override;
     bool BrowseForFolder(std::string& path, const char* title, bool computers) override;
     bool PostToUIThread(std::function<void()> call) override;
+    bool CopyTextToClipboard(const std::string& text) override;
 };

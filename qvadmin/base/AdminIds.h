@@ -241,6 +241,7 @@ enum : unsigned {
     kHelpGroupAdd = 200,
     kHelpGroupEdit = 500,
     kHelpDefaultOptions = 2700,
+    kHelpProcessInformation = 4013, // results of an operation without a topic of its own
 };
 // A string-table message's help topic is its string id.
 constexpr unsigned HelpIdOfString(unsigned stringId)

@@ -4,7 +4,7 @@
 // per case in the result list, shown when the command ends.
 #include "foundation/TPtr.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
-#include "qvadmin/base/ProcessInformationMgr.h"
+#include "fileutil/ProcessInformationMgr.h"
 #include "repositorydb/QvdbCase.h"
 
 class CKestrinDBSpecifiedUpgradeCallBack_UI : public KestrinDBUpgradeCallBacks::CBaseKestrinDBUpgradeCallBack {

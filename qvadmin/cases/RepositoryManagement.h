@@ -2,8 +2,8 @@
 // Operations on the cases of the open repository as a whole: the word-index build of chosen
 // cases with its closing message list, and the message capture that every bulk operation
 // collects its per-case results with.
-#include "qvadmin/base/ProcessInformation.h"
-#include "qvadmin/base/ProcessInformationMgr.h"
+#include "fileutil/ProcessInformation.h"
+#include "fileutil/ProcessInformationMgr.h"
 #include "repositorydb/QvdbConnect.h"
 #include "repositorydb/QvdbListEntries.h"
 

@@ -31,6 +31,14 @@ bool IAdminWindows::ChooseFile(bool, const std::string&, const std::string&, con
 }
 
 void IAdminWindows::ShowHelpTopic(unsigned) {}
+std::string IAdminWindows::GetHelpFilePath()
+{
+    return {};
+}
+bool IAdminWindows::ShowHelpBook(const std::string&, unsigned, unsigned)
+{
+    return false;
+}
 
 bool IAdminWindows::SetClipboardText(const std::string&)
 {

@@ -66,6 +66,12 @@ public:
     virtual bool ChooseFile(bool save, const std::string& title, const std::string& filter,
                             const std::string& defaultExtension, std::string& path);
     virtual void ShowHelpTopic(unsigned helpId);
+    // The program's help file: the help book beside the program or an HTML help page (a path
+    // holding ".htm"); empty when none is known. Read by the help launcher each time.
+    virtual std::string GetHelpFilePath();
+    // Shows the help book at path: command 1 its contents, 15 the topic data. False when it
+    // cannot be shown.
+    virtual bool ShowHelpBook(const std::string& path, unsigned command, unsigned data);
     // False when the clipboard cannot be written.
     virtual bool SetClipboardText(const std::string& text);
 

@@ -4,7 +4,7 @@
 
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "qvadmin/base/ProcessInformation.h"
+#include "fileutil/ProcessInformation.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/repoimport/CRepositoryImporterRun.h"
 #include "repositorydb/QvdbException.h"

@@ -14,7 +14,7 @@
 #include "foundation/TPtr.h"
 #include "legacyimport/CMiniUser.h"
 #include "legacyimport/IQVProjectConverter.h"
-#include "qvadmin/base/ProcessInformationMgr.h"
+#include "fileutil/ProcessInformationMgr.h"
 #include "qvadmin/cases/RepositoryManagement.h"
 #include "qvadmin/repoimport/CCaseEntryOptVecMgr.h"
 #include "qvadmin/repoimport/CRepImportOPtions.h"

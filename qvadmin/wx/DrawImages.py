@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the program's images as PNG files into res/: the item strips, the application and
-toolbar strips, the sort arrows, the status-window picture and the program icon.
+toolbar strips, the sort arrows, the status-window picture, the check-state strip of the
+selection grids and the program icon.
 Run it again after changing a drawing; the PNG files are kept in the tree."""
 import math
 import os
@@ -284,6 +285,26 @@ def program_icon():
     return c
 
 
+def check_states():
+    """The five check-box pictures of the selection grids (17 x 16 each) on pure green, which
+    the grids make transparent: empty, unchecked, checked, mixed, unchecked and disabled."""
+    green = (0, 255, 0, 255)
+    images = []
+    for state in range(5):
+        c = Canvas(17, 16, green)
+        if state:
+            disabled = state == 4
+            c.rect(2, 2, 14, 14, (236, 236, 236) if disabled else (255, 255, 255))
+            c.frame(2, 2, 14, 14, (160, 160, 160) if disabled else (64, 64, 64))
+            if state == 2:
+                for x, y in [(5, 8), (6, 9), (7, 10), (8, 9), (9, 8), (10, 7), (11, 6), (12, 5)]:
+                    c.rect(x, y - 1, x, y, (0, 0, 0))
+            elif state == 3:
+                c.rect(5, 7, 11, 9, (64, 64, 64))
+        images.append(c)
+    return strip(images, 17, 16, green)
+
+
 def main():
     res = os.path.join(HERE, "res")
     os.makedirs(os.path.join(res, "BITMAP"), exist_ok=True)
@@ -293,6 +314,7 @@ def main():
     strip(toolbar_images(), 24, 19).png(os.path.join(res, "BITMAP", "216.png"))
     strip(sort_arrows(), 9, 8, (192, 192, 192, 255)).png(os.path.join(res, "BITMAP", "211.png"))
     picture().png(os.path.join(res, "BITMAP", "158.png"))
+    check_states().png(os.path.join(res, "BITMAP", "772.png"))
     program_icon().png(os.path.join(res, "ICON", "128.png"))
 
 

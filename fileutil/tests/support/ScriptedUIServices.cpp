@@ -120,6 +120,12 @@ bool CScriptedUIServices::BrowseForFolder(std::string& path, const char* title, 
     return true;
 }
 
+bool CScriptedUIServices::CopyTextToClipboard(const std::string& text)
+{
+    Record({"CopyTextToClipboard", text, 0, 0});
+    return m_bClipboardAnswer;
+}
+
 bool CScriptedUIServices::PostToUIThread(std::function<void()> call)
 {
     Record({"PostToUIThread", {}, 0, 0});

@@ -15,6 +15,7 @@ namespace uitest {
 
 struct SUICall {
     // "HasMainWindow", "SetCursor", "MessageBox", "BrowseForFolder", "PostToUIThread",
+    // "CopyTextToClipboard",
     // "OpenProgressWindow", and the progress window's "Progress.Caption", "Progress.Range",
     // "Progress.Pos", "Progress.Step", "Progress.Status", "Progress.Show", "Progress.Close"
     std::string operation;
@@ -43,6 +44,8 @@ public:
     void SetCursor(UICursor cursor) override;
     int MessageBox(const std::string& text, unsigned flags, unsigned helpId) override;
     bool BrowseForFolder(std::string& path, const char* title, bool computers) override;
+    // Records the text; answers as SetClipboardAnswer says (true at first).
+    bool CopyTextToClipboard(const std::string& text) override;
     bool PostToUIThread(std::function<void()> call) override;
     // Null while there is no main window.
     std::unique_ptr<IProgressWindow> OpenProgressWindow(const std::string& cancelText, bool shown) override;
@@ -58,6 +61,7 @@ public:
     void ScriptMessageBoxAnswers(std::vector<int> answers);
     void ScriptFolders(std::vector<std::string> folders);  // an empty text answers "cancelled"
     void SetMainWindow(bool present) { m_bMainWindow = present; }
+    void SetClipboardAnswer(bool answer) { m_bClipboardAnswer = answer; }
     void SetDefaultMessageBoxAnswer(int answer) { m_nDefaultAnswer = answer; }
     void SetRunPostedAtOnce(bool atOnce) { m_bRunAtOnce = atOnce; }
 
@@ -80,6 +84,7 @@ private:
     std::deque<std::string> m_folders;
     std::deque<std::function<void()>> m_posted;
     bool m_bMainWindow = true;
+    bool m_bClipboardAnswer = true;
     bool m_bRunAtOnce = false;
     bool m_bInstalled;
     int m_nDefaultAnswer = 1; // IDOK

@@ -25,6 +25,11 @@ public:
         return Below().ChooseFile(save, title, filter, extension, path);
     }
     void ShowHelpTopic(unsigned helpId) override { Below().ShowHelpTopic(helpId); }
+    std::string GetHelpFilePath() override { return Below().GetHelpFilePath(); }
+    bool ShowHelpBook(const std::string& path, unsigned command, unsigned data) override
+    {
+        return Below().ShowHelpBook(path, command, data);
+    }
     bool SetClipboardText(const std::string& text) override { return Below().SetClipboardText(text); }
     bool Login(CAdminDoc& doc, const QVFC::LString& repositoryName, bool verify, const char* application,
                SAdminLoginResult& result) override

@@ -1,13 +1,14 @@
 #pragma once
-// The message dialog of a long operation (template 776): the list of its results with their
-// icons, "Selected Item Details" with the selected entry's detail text, "Copy to Clipboard" and
-// OK. The list is borrowed and must outlive the dialog.
-#include "qvadmin/base/CProcessInformationDlgLogic.h"
+// The results dialog of a long operation (template 776): the results panel, Help, "Copy to
+// Clipboard" and OK; resizable, and kept where it was left when the manager remembers its
+// settings. F1 and Help open the manager's help topic through the help launcher (GTK dialogs
+// have no caption help button). The manager is borrowed and must outlive the dialog.
+#include "fileutil/ProcessInformationMgr.h"
+#include "qvadmin/wx/document/CStandardIconRef.h"
 
 #include <wx/dialog.h>
-#include <wx/listctrl.h>
 
-#include <memory>
+#include <string>
 
 class wxButton;
 class wxStaticText;
@@ -15,51 +16,36 @@ class wxTextCtrl;
 
 namespace ProcInfoMgmt {
 
-// The list of results (control 7043): its rows, cells and icons come from the logic.
-class CProcInfoListCtrl : public wxListCtrl {
+class CProcInfoListCtrl;
+class CProcessInformationMgrCtrl;
+
+class CProcessInformationMgrDlg : public wxDialog, public IProcessInformationMgrImageListCallback {
 public:
-    CProcInfoListCtrl(wxWindow* parent, CProcessInformationDlgLogic& logic);
-    // Takes the rows again and selects the row of the entry (the first row without one).
-    void Reload(const IProcessInformation* keep);
-    int SelectedRow() const;
+    enum { IDD = 776, IDC_COPY = 7046, IDC_PLACEHOLDER = 25039 };
 
-private:
-    wxString OnGetItemText(long item, long column) const override;
-    int OnGetItemColumnImage(long item, long column) const override;
-    int OnGetItemImage(long) const override { return -1; }
-    void OnHeaderClick(wxListEvent& event);
-    void OnMotion(wxMouseEvent& event);
-    void ShowSortMark();
-    void SelectRow(long row);
-
-    CProcessInformationDlgLogic& m_logic;
-    long m_nTipRow = -1, m_nTipColumn = -1;
-};
-
-class CProcessInformationMgrDlg : public wxDialog {
-public:
-    enum { IDD = 776, IDC_COPY = 7046, IDC_LIST = 7043, IDC_DETAILS_LABEL = 7044, IDC_DETAILS = 7045 };
-
-    CProcessInformationMgrDlg(IProcessInformationMgr& list, wxWindow* parent, const std::string& title = {});
+    CProcessInformationMgrDlg(IProcessInformationMgr& manager, wxWindow* parent, const std::string& title = {});
     ~CProcessInformationMgrDlg() override;
 
-    CProcessInformationDlgLogic& Logic() { return m_logic; }
-    CProcInfoListCtrl* List() const { return m_list; }
-    wxTextCtrl* Details() const { return m_details; }
-    wxStaticText* DetailsLabel() const { return m_detailsLabel; }
+    // IProcessInformationMgrImageListCallback: the list shows the standard pictures.
+    void SetImageList(EProcInfoImageList list, int iconIndex) override;
+
+    CProcessInformationMgrCtrl* Control() const { return m_ctrl; }
+    CProcInfoListCtrl* List() const;
+    wxTextCtrl* Details() const;
+    wxStaticText* DetailsLabel() const;
     wxButton* CopyButton() const { return m_copy; }
     wxButton* OkButton() const { return m_ok; }
+    wxButton* HelpButton() const { return m_help; }
 
     // Puts the report text on the clipboard; false when it cannot be written.
     bool CopyToClipboard();
 
 private:
-    void ShowDetails(long row);
-
-    CProcessInformationDlgLogic m_logic;
-    CProcInfoListCtrl* m_list = nullptr;
-    wxStaticText* m_detailsLabel = nullptr;
-    wxTextCtrl* m_details = nullptr;
+    IProcessInformationMgr& m_manager;
+    CStandardIconRef m_icons;
+    CProcessInformationMgrCtrl* m_ctrl = nullptr;
+    std::string m_placement;
+    wxButton* m_help = nullptr;
     wxButton* m_copy = nullptr;
     wxButton* m_ok = nullptr;
 };

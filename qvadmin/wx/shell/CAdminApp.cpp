@@ -27,10 +27,15 @@
 
 namespace {
 constexpr unsigned kHelpContext = 1, kHelpFinder = 11;
+// The help launcher's commands of the book.
+constexpr unsigned kBookContents = 1, kBookContext = 15;
 } // namespace
 
 CAdminApp::CAdminApp() : m_windows([this](unsigned helpId) { WinHelp(helpId, kHelpContext); })
 {
+    m_windows.SetHelpFile(&CAdminApp::HelpFilePath, [this](const std::string& path, unsigned command, unsigned data) {
+        return ShowHelpBook(path, command, data);
+    });
 }
 
 CAdminApp::~CAdminApp() = default;
@@ -137,24 +142,28 @@ void CAdminApp::WinHelp(unsigned data, unsigned command)
     if (command != kHelpContext && command != kHelpFinder)
         return;
     const std::string path = HelpFilePath();
-    bool shown = false;
-    {
-        // The controller's own complaints would come as a second box.
-        wxLogNull quiet;
-        std::error_code error;
-        if (!path.empty() && std::filesystem::is_regular_file(path, error)) {
-            if (!m_help)
-                m_help = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, m_pFrame);
-            if (m_helpBook != path && m_help->AddBook(wxFileName(wxString::FromUTF8(path))))
-                m_helpBook = path;
-            if (m_helpBook == path)
-                shown = command == kHelpContext ? m_help->Display(static_cast<int>(data)) : m_help->DisplayContents();
-        }
-    }
+    std::error_code error;
+    const bool shown = !path.empty() && std::filesystem::is_regular_file(path, error) &&
+                       ShowHelpBook(path, command == kHelpContext ? kBookContext : kBookContents, data);
     if (shown)
         return;
     const std::string text = command == kHelpContext ? CAdminStartup::HelpContextFailure(path, data)
                                                      : CAdminStartup::HelpTopicsFailure(path);
     if (IUIServices* ui = GetUIServices())
         ui->MessageBox(text, XMB_OK, 0);
+}
+
+bool CAdminApp::ShowHelpBook(const std::string& path, unsigned command, unsigned data)
+{
+    if (command != kBookContents && command != kBookContext)
+        return false;
+    // The controller's own complaints would come as a second box.
+    wxLogNull quiet;
+    if (!m_help)
+        m_help = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, m_pFrame);
+    if (m_helpBook != path && m_help->AddBook(wxFileName(wxString::FromUTF8(path))))
+        m_helpBook = path;
+    if (m_helpBook != path)
+        return false;
+    return command == kBookContext ? m_help->Display(static_cast<int>(data)) : m_help->DisplayContents();
 }

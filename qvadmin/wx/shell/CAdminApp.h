@@ -31,6 +31,9 @@ public:
     bool IsAppCommand(unsigned command) const override;
     void OnAppCommand(unsigned command) override;
     void WinHelp(unsigned data, unsigned command) override;
+    // The help book at path: command 1 its contents, 15 the topic data (the help launcher's
+    // commands). False when it cannot be shown.
+    bool ShowHelpBook(const std::string& path, unsigned command, unsigned data);
 
     void OnFileOpen();
     void OnInstallSqlServerRepository();

@@ -24,6 +24,18 @@ public:
     bool ChooseFile(bool save, const std::string& title, const std::string& filter, const std::string& defaultExtension,
                     std::string& path) override;
     void ShowHelpTopic(unsigned helpId) override;
+    // The help file and its book, as the application has them (set once at start-up).
+    using HelpBook = std::function<bool(const std::string& path, unsigned command, unsigned data)>;
+    void SetHelpFile(std::function<std::string()> path, HelpBook book)
+    {
+        m_helpPath = std::move(path);
+        m_helpBook = std::move(book);
+    }
+    std::string GetHelpFilePath() override { return m_helpPath ? m_helpPath() : std::string(); }
+    bool ShowHelpBook(const std::string& path, unsigned command, unsigned data) override
+    {
+        return m_helpBook && m_helpBook(path, command, data);
+    }
     bool SetClipboardText(const std::string& text) override;
 
     bool Login(CAdminDoc& doc, const QVFC::LString& repositoryName, bool verify, const char* application,
@@ -43,5 +55,7 @@ public:
 private:
     static wxWindow* MainWindow();
     std::function<void(unsigned)> m_help;
+    std::function<std::string()> m_helpPath;
+    HelpBook m_helpBook;
     ProcessInformationShower m_shower;
 };

@@ -3,13 +3,15 @@
 // private X server that this program shares. The repository is the embedded default that a
 // first start makes on a fresh settings folder. Each window saves a screenshot.
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/base/ProcessInformationMgr.h"
+#include "fileutil/ProcessInformationMgr.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/users/CLoginLogic.h"
 #include "qvadmin/users/CSecurityPopupLogic.h"
 #include "qvadmin/users/CSecurityQuestionsLogic.h"
 #include "qvadmin/wx/base/CAdminUIServices.h"
 #include "qvadmin/wx/cases/CWordIndexProgressDlg.h"
+#include "qvadmin/wx/document/CProcInfoListCtrl.h"
+#include "qvadmin/wx/document/CProcessInformationMgrCtrl.h"
 #include "qvadmin/wx/document/CProcessInformationMgrDlg.h"
 #include "qvadmin/wx/shell/AdminDialogWindows.h"
 #include "qvadmin/wx/shell/CAboutDlg.h"
@@ -25,6 +27,9 @@
 #include "qvadmin/wx/tests/gui/AdminFrameTest.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -65,8 +70,17 @@ public:
     void ShowHelpTopic(unsigned helpId) override { helpTopics.push_back(helpId); }
     bool SetClipboardText(const std::string&) override { return false; }
     int DoModal(IAdminDialogLogic& dialog) override { return ShowAdminDialogWindow(m_parent, dialog); }
+    std::string GetHelpFilePath() override { return helpFile; }
+    bool ShowHelpBook(const std::string&, unsigned command, unsigned data) override
+    {
+        helpBook.emplace_back(command, data);
+        return true;
+    }
 
     std::vector<unsigned> helpTopics;
+    // What the help launcher asked of the help book (command, topic).
+    std::string helpFile;
+    std::vector<std::pair<unsigned, unsigned>> helpBook;
 
 private:
     wxWindow*& m_parent;
@@ -429,6 +443,9 @@ TEST_F(SmallWindowsGui, MessageDialogOfABulkRunShowsSortsAndCopies)
               "Failed to index the case named 'Acme Holdings'.\nThe word index folder could not be written.");
     AddResult(list, "/srv/cases/orion", "Orion Estate", "Some pages had no text.", eWarning, "Pages 4 and 9.");
 
+    m_docUi.helpFile = kArtifacts + "/process-information-help.htb";
+    std::filesystem::create_directories(kArtifacts);
+    std::ofstream(m_docUi.helpFile) << "book";
     CAdminWindows port;
     bool shown = false, tipped = false;
     guitest::WhenModal([&] {
@@ -451,7 +468,7 @@ TEST_F(SmallWindowsGui, MessageDialogOfABulkRunShowsSortsAndCopies)
         EXPECT_EQ(view->GetItemText(0, 2), "Acme Holdings");
         EXPECT_TRUE(dlg->Details()->GetValue().Contains("could not be written"));
         PressF1(dlg);
-        EXPECT_EQ(m_docUi.helpTopics, (std::vector<unsigned>{4013}));
+        EXPECT_EQ(m_docUi.helpBook, (std::vector<std::pair<unsigned, unsigned>>{{15, 4013}}));
 
         // A cell's whole text shows as a tip over it.
         wxRect cell;
@@ -508,10 +525,10 @@ TEST_F(SmallWindowsGui, MessageDialogOfABulkRunShowsSortsAndCopies)
     EXPECT_EQ(dlg.Details()->GetValue(), "");
     EXPECT_TRUE(dlg.Details()->IsShown());
 
-    // A list of no case shows no details pane.
+    // A list of no case shows no details pane, and has no columns of its own.
     IProcessInformationMgr plain;
     CProcessInformationMgrDlg plainDlg(plain, m_frame, "Messages");
     EXPECT_FALSE(plainDlg.Details()->IsShown());
     EXPECT_FALSE(plainDlg.DetailsLabel()->IsShown());
-    EXPECT_EQ(plainDlg.List()->GetColumnCount(), 2);
+    EXPECT_EQ(plainDlg.List()->GetColumnCount(), 0);
 }

@@ -1,4 +1,4 @@
-#include "qvadmin/base/ProcessInformation.h"
+#include "fileutil/ProcessInformation.h"
 
 #include "platform/devkitcx/CCXLogger.h"
 

@@ -15,11 +15,14 @@ enum EStdType : uint32_t { eFatalError = 0, eError = 1, eWarning = 2, eInformati
 // "Fatal Error", "Error", "Warning", "Information", "Question"; "Unknown" for 5 and above.
 const char* GetStdTypeName(uint32_t type);
 
+// Entries clone their details and delete them through this class, so a derived detail is
+// copied and destroyed whole.
 class CProcInfoCategoryDetail {
 public:
     explicit CProcInfoCategoryDetail(std::string text = {}) : m_strText(std::move(text)) {}
-    CProcInfoCategoryDetail* Clone() const { return new CProcInfoCategoryDetail(m_strText); }
-    void Assign(const CProcInfoCategoryDetail& other)
+    virtual ~CProcInfoCategoryDetail() = default;
+    virtual CProcInfoCategoryDetail* Clone() const { return new CProcInfoCategoryDetail(*this); }
+    virtual void Assign(const CProcInfoCategoryDetail& other)
     {
         if (&other != this)
             m_strText = other.m_strText;
