@@ -16,6 +16,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -24,6 +25,16 @@
 namespace {
 
 constexpr int kRowsPerRun = 1000;
+constexpr char kGuidTail[] = "-0000-4000-8000-000000000000";
+
+// The GUID of a row: seeded rows count from 0, the query set's from 10,000,000, the raw
+// peer's from 20,000,000.
+std::string GuidOf(int base, int n)
+{
+    char head[16];
+    std::snprintf(head, sizeof head, "%08d", base + n);
+    return head + std::string(kGuidTail);
+}
 
 adotest::TempFolder& Folder()
 {
@@ -70,16 +81,22 @@ Repository& Prepared(bool pg, int size)
             master.GetDialect().Admin(master)->DropDatabase(catalog.str(), error);
     }
     r.db->CreateDB(user.c_str(), password.c_str(), catalog, server.c_str(), "");
-    if (!r.db->OpenDB(user.c_str(), password.c_str(), catalog.GetString(), server.c_str()))
-        return r;
     std::string error;
-    const std::string series =
-        pg ? "SELECT 'seed' || g, 'First', 'Last', 'A', 'enciphered' FROM generate_series(1, " + std::to_string(size) + ") g"
-           : "WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < " + std::to_string(size) +
-                 ") SELECT 'seed' || n, 'First', 'Last', 'A', 'enciphered' FROM g";
-    if (!r.db->ExecuteNoRecords("INSERT INTO QVUSER (U_USERNAME, U_FIRSTNAME, U_LASTNAME, U_STATE, U_PASSWORD) " + series,
-                                &error))
+    if (!r.db->OpenDB(user.c_str(), password.c_str(), catalog.GetString(), server.c_str())) {
+        std::fprintf(stderr, "the repository %s cannot be opened\n", catalog.GetString());
         return r;
+    }
+    const std::string series =
+        pg ? "SELECT 'seed' || g, 'First', 'Last', 'A', 'enciphered', lpad(g::text, 8, '0') || '" + std::string(kGuidTail) +
+                 "' FROM generate_series(1, " + std::to_string(size) + ") g"
+           : "WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < " + std::to_string(size) +
+                 ") SELECT 'seed' || n, 'First', 'Last', 'A', 'enciphered', printf('%08d', n) || '" + kGuidTail + "' FROM g";
+    if (!r.db->ExecuteNoRecords("INSERT INTO QVUSER (U_USERNAME, U_FIRSTNAME, U_LASTNAME, U_STATE, U_PASSWORD, U_GUID) " +
+                                    series,
+                                &error)) {
+        std::fprintf(stderr, "the users cannot be made: %s\n", error.c_str());
+        return r;
+    }
     if (pg) {
         r.conninfo += " dbname=" + catalog.str();
     } else {
@@ -108,6 +125,7 @@ void QuerySetInserts(benchmark::State& state, bool pg)
             u.m_strLastName = "Last";
             u.m_strState = "A";
             u.m_strPassword = "enciphered";
+            u.m_strGuid = GuidOf(10000000, r.next).c_str();
             if (!u.AddNew())
                 state.SkipWithError("a row was not added");
         }
@@ -130,7 +148,8 @@ void RegisterCollations(sqlite3* db)
     sqlite3_create_collation(db, ado::kDecimalCollation, SQLITE_UTF8, nullptr, &Collate<ado::CompareDecimalText>);
 }
 
-constexpr char kInsert[] = "INSERT INTO QVUSER (U_USERNAME, U_FIRSTNAME, U_LASTNAME, U_STATE, U_PASSWORD) VALUES ";
+constexpr char kInsert[] =
+    "INSERT INTO QVUSER (U_USERNAME, U_FIRSTNAME, U_LASTNAME, U_STATE, U_PASSWORD, U_GUID) VALUES ";
 
 void RawSqlite(benchmark::State& state)
 {
@@ -144,12 +163,14 @@ void RawSqlite(benchmark::State& state)
     // The file's columns carry the program's collations, which its indexes need.
     RegisterCollations(db);
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, (std::string(kInsert) + "(?, 'First', 'Last', 'A', 'enciphered')").c_str(), -1, &s, nullptr);
+    sqlite3_prepare_v2(db, (std::string(kInsert) + "(?, 'First', 'Last', 'A', 'enciphered', ?)").c_str(), -1, &s, nullptr);
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (int i = 0; i < kRowsPerRun; ++i) {
+            const std::string guid = GuidOf(20000000, r.next);
             const std::string name = "raw" + std::to_string(r.next++);
             sqlite3_bind_text(s, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 2, guid.c_str(), static_cast<int>(guid.size()), SQLITE_TRANSIENT);
             if (sqlite3_step(s) != SQLITE_DONE)
                 state.SkipWithError(sqlite3_errmsg(db));
             sqlite3_reset(s);
@@ -169,14 +190,15 @@ void RawPg(benchmark::State& state)
         return;
     }
     PGconn* conn = PQconnectdb(r.conninfo.c_str());
-    PQclear(PQprepare(conn, "add", (std::string(kInsert) + "($1, 'First', 'Last', 'A', 'enciphered')").c_str(), 1,
+    PQclear(PQprepare(conn, "add", (std::string(kInsert) + "($1, 'First', 'Last', 'A', 'enciphered', $2)").c_str(), 2,
                       nullptr));
     for (auto _ : state) {
         PQclear(PQexec(conn, "BEGIN"));
         for (int i = 0; i < kRowsPerRun; ++i) {
+            const std::string guid = GuidOf(20000000, r.next);
             const std::string name = "raw" + std::to_string(r.next++);
-            const char* values[] = {name.c_str()};
-            PGresult* done = PQexecPrepared(conn, "add", 1, values, nullptr, nullptr, 0);
+            const char* values[] = {name.c_str(), guid.c_str()};
+            PGresult* done = PQexecPrepared(conn, "add", 2, values, nullptr, nullptr, 0);
             if (PQresultStatus(done) != PGRES_COMMAND_OK)
                 state.SkipWithError(PQresultErrorMessage(done));
             PQclear(done);
