@@ -5,15 +5,23 @@
 #include "CorvantisDB/CUpdateableRecordset.h"
 #include "CorvantisDB/DB_SCHEMA.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/Utf8.h"
 
 #include <algorithm>
 
 namespace {
 // A field that is not stored and stays out of table creation.
 constexpr int32_t kNotStored = 0x8000000;
-// Values bound to one statement, below what either engine accepts.
-constexpr size_t kMaxBoundValues = 30000;
+// Values bound to one statement: within what the engines keep prepared, so that every full
+// batch of a table runs one statement parsed and planned once.
+constexpr size_t kMaxBoundValues = ado::kMaxPreparedValues;
 constexpr size_t kMaxBatchRows = 500;
+
+// Whether a text is within its column's size (0: no size) and so is written as it stands.
+bool FitsColumn(const std::string& text, int size)
+{
+    return size <= 0 || (text.size() <= static_cast<size_t>(size) || Utf8Length(text) <= static_cast<size_t>(size));
+}
 } // namespace
 
 // The record writer of a destination table: the values of each new record by the set's field
@@ -244,6 +252,8 @@ bool CCXCloneTableQuerySet::CopyField(const CloneField& f)
             DECIMAL d;
             m_pMaster->GetFieldDecimal(d, t, f.field);
             saved = SetFieldDecimal(d, t, f.field);
+        } else if (saved && value.vt() == ado::VT_BSTR && FitsColumn(value.Text(), GetFieldSize(t, f.field))) {
+            saved = SetFieldVar(value, t, f.field); // the text as it was read
         } else if (saved) {
             saved = SetFieldString(CString(value.ToString()), t, f.field);
         }
@@ -266,6 +276,8 @@ bool CCXCloneTableQuerySet::CopyField(const CloneField& f)
             CXLogPPErrorF("Unable to save number NULL in field %d of table %d.", f.field, t);
             return false;
         }
+        if (read && value.vt() == ado::VT_I4 && SetFieldVar(value, t, f.field))
+            return true; // the number as it was read
         if (read && SetFieldLong(m_pMaster->GetFieldLong(t, f.field), t, f.field))
             return true;
         CXLogPPErrorF("Unable to save number in field %d of table %d.", f.field, t);

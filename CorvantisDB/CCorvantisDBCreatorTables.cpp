@@ -10,6 +10,7 @@
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -36,27 +37,43 @@ bool CCorvantisDBCreator::CreateTables(const DB_SCHEMA* schema)
         return false;
     // Every table first, then the objects (views, triggers, procedures), which may name tables
     // that come later in the schema; a second pass for what still failed.
+    // All of it in one transaction, each step in a savepoint of its own: a step that fails
+    // leaves nothing of itself and does not spoil the others (PostgreSQL fails every statement
+    // after an error until it is rolled back), and the database is written once.
+    if (!m_pSession)
+        return false;
+    CTransaction whole(m_pSession.get());
+    auto step = [&](const std::function<bool()>& work) {
+        CTransaction savepoint(m_pSession.get());
+        return work() && savepoint.Commit();
+    };
     std::vector<std::pair<uint32_t, ETableResult>> failed;
     std::vector<uint32_t> made;
     for (uint32_t id = 0; id < schema->GetTableCount(); ++id) {
         if (!schema->GetTableDef(id))
             continue; // ids without a description are gaps of the schema
-        if (CreateTableStep(id, schema, false, false) == ETableResult::eOk)
+        if (step([&] { return CreateTableStep(id, schema, false, false) == ETableResult::eOk; }))
             made.push_back(id);
         else
             failed.emplace_back(id, ETableResult::eTableFailed);
     }
     for (uint32_t id : made)
-        if (!CreateTableObjects(id, schema))
+        if (!step([&] { return CreateTableObjects(id, schema); }))
             failed.emplace_back(id, ETableResult::eObjectsFailed);
     bool ok = true;
     for (const auto& [id, first] : failed) {
-        const bool done = first == ETableResult::eObjectsFailed ? CreateTableObjects(id, schema)
-                                                                : CreateTableStep(id, schema, false) == ETableResult::eOk;
+        const bool done = step([&, id = id, first = first] {
+            return first == ETableResult::eObjectsFailed ? CreateTableObjects(id, schema)
+                                                         : CreateTableStep(id, schema, false) == ETableResult::eOk;
+        });
         if (!done) {
             CXLOG_REPORT(CXLOG_ERROR, "CreateTables: table " + schema->GetTableName(id).str() + " could not be created.");
             ok = false;
         }
+    }
+    if (!whole.Commit()) {
+        CXLOG_REPORT(CXLOG_ERROR, "CreateTables: the tables could not be committed.");
+        return false;
     }
     return ok;
 }

@@ -257,12 +257,13 @@ CString CCorvantisQuerySet::GetSQLQuery()
     if (m_pRecordWriter)
         m_pRecordWriter->SetFromText(from.str());
     const CString distinct = m_bDistinct ? " DISTINCT" : "";
-    const bool window = m_window.m_bActive && !m_bDeleteMode;
+    const bool window = (m_window.m_bActive || m_bNoRows) && !m_bDeleteMode;
+    const int windowRows = m_bNoRows ? 0 : m_window.m_nFirst;
     CString sql;
     if (m_bDeleteMode)
         sql = "DELETE FROM " + from + " ";
     else
-        sql = "SELECT" + distinct + " " + CString(window ? dialect.Top(m_window.m_nFirst) : std::string()) + select +
+        sql = "SELECT" + distinct + " " + CString(window ? dialect.Top(windowRows) : std::string()) + select +
               " FROM " + from + " ";
     GetJoinText(sql);
     AppendAfterJoins(sql);
@@ -283,7 +284,7 @@ CString CCorvantisQuerySet::GetSQLQuery()
     if (!m_bDeleteMode)
         GetOrderByText(sql, false);
     if (window) {
-        const std::string limit = dialect.Limit(m_window.m_nFirst);
+        const std::string limit = dialect.Limit(windowRows);
         if (!limit.empty())
             sql += CString(limit + " ");
     }
@@ -364,9 +365,18 @@ bool CCorvantisQuerySet::Open(bool useWriter)
     return m_bOpen;
 }
 
+bool CCorvantisQuerySet::OpenForInsert()
+{
+    m_bNoRows = true;
+    const bool open = Open(false);
+    m_bNoRows = false;
+    m_bInsertOnly = open;
+    return open;
+}
+
 bool CCorvantisQuerySet::ReQuery()
 {
-    if (!m_bOpen)
+    if (!m_bOpen || m_bInsertOnly)
         return Open(false);
     try {
         Rs().Requery(-1);
@@ -390,6 +400,7 @@ bool CCorvantisQuerySet::Close()
     }
     m_bOpen = false;
     m_bTableOpen = false;
+    m_bInsertOnly = false;
     return true;
 }
 

@@ -79,6 +79,10 @@ public:
     virtual ~CCorvantisQuerySet();
 
     virtual bool Open(bool useWriter = false);
+    // Opens the set for adding rows: its statement reads no row (the engine stops before the
+    // first), so an insert costs the same whatever the table holds. The set then holds only
+    // the rows it adds; ReQuery reads the whole set.
+    bool OpenForInsert();
     virtual bool ReQuery();
     virtual bool Close();
     virtual bool CanOpenTable() { return true; }
@@ -226,6 +230,8 @@ protected:
     long m_nCurrentRow = 0;
     bool m_bDistinct = false;
     bool m_bDeleteMode = false;
+    bool m_bNoRows = false;     // composing for OpenForInsert
+    bool m_bInsertOnly = false; // open through OpenForInsert
     const CDbDialect* m_pComposeDialect = nullptr;
     mutable std::string m_strRefusal;
     mutable std::vector<_variant_t> m_params;

@@ -1,5 +1,7 @@
 #include "CorvantisDB/CSimpleQuerySet.h"
 
+#include <strings.h>
+
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CCorvantisQuerySet.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -68,6 +70,7 @@ bool CSimpleQuerySet::Close()
         }
     }
     m_bOpen = false;
+    m_resolved.clear();
     return true;
 }
 
@@ -142,17 +145,58 @@ unsigned long CSimpleQuerySet::GetRecordCount()
     }
 }
 
-bool CSimpleQuerySet::GetFieldVar(_variant_t& out, const char* name)
+ado::Field& CSimpleQuerySet::FieldNamed(const char* name)
+{
+    const char* wanted = name ? name : "";
+    ado::Fields& fields = m_pRecordset->GetFields();
+    const size_t count = m_resolved.size();
+    // The name asked for after the last one first.
+    for (size_t k = 0; k < count; ++k) {
+        const size_t at = (m_nNextResolved + k) % count;
+        const SResolvedField& resolved = m_resolved[at];
+        if (resolved.name != wanted)
+            continue;
+        if (resolved.index < fields.GetCount()) {
+            ado::Field& field = fields.GetItem(resolved.index);
+            if (strcasecmp(field.GetName().c_str(), wanted) == 0) {
+                m_nNextResolved = (at + 1) % count;
+                return field;
+            }
+        }
+        m_resolved.clear(); // the columns of another statement: resolved afresh
+        break;
+    }
+    const std::string text(wanted);
+    for (long i = 0, n = fields.GetCount(); i < n; ++i) {
+        ado::Field& field = fields.GetItem(i);
+        if (strcasecmp(field.GetName().c_str(), wanted) == 0) {
+            m_resolved.push_back({text, i});
+            m_nNextResolved = 0;
+            return field;
+        }
+    }
+    return fields.GetItem(text); // raises: no such column
+}
+
+const _variant_t* CSimpleQuerySet::ValueOf(const char* name)
 {
     if (!m_bOpen || m_pRecordset->GetadoEOF() || m_pRecordset->GetBOF())
-        return false;
+        return nullptr;
     try {
-        out = m_pRecordset->GetFields().GetItem(std::string(name ? name : "")).GetValue();
-        return true;
+        return &FieldNamed(name).GetValue();
     } catch (const ado::ComError&) {
         ClearErrors();
-        return false;
+        return nullptr;
     }
+}
+
+bool CSimpleQuerySet::GetFieldVar(_variant_t& out, const char* name)
+{
+    const _variant_t* value = ValueOf(name);
+    if (!value)
+        return false;
+    out = *value;
+    return true;
 }
 
 long CSimpleQuerySet::GetFieldLong(const char* name)
@@ -163,13 +207,13 @@ long CSimpleQuerySet::GetFieldLong(const char* name)
 
 int CSimpleQuerySet::GetFieldLongOut(long& out, const char* name)
 {
-    _variant_t v;
-    if (!GetFieldVar(v, name))
+    const _variant_t* v = ValueOf(name);
+    if (!v)
         return 0;
-    if (v.IsNullOrEmpty())
+    if (v->IsNullOrEmpty())
         return 2;
     int32_t n;
-    if (!Int32Of(v, n))
+    if (!Int32Of(*v, n))
         return 0;
     out = n;
     return 1;
@@ -191,11 +235,11 @@ bool CSimpleQuerySet::GetFieldValue(unsigned long& out, const char* name)
 
 int64_t CSimpleQuerySet::GetFieldInt64(const char* name)
 {
-    _variant_t v;
-    if (!GetFieldVar(v, name) || v.IsNullOrEmpty())
+    const _variant_t* v = ValueOf(name);
+    if (!v || v->IsNullOrEmpty())
         return 0;
     try {
-        return v.ToInt64();
+        return v->ToInt64();
     } catch (const ado::ComError&) {
         return 0;
     }
@@ -203,12 +247,15 @@ int64_t CSimpleQuerySet::GetFieldInt64(const char* name)
 
 int CSimpleQuerySet::GetFieldString(CString& out, const char* name)
 {
-    _variant_t v;
-    if (!GetFieldVar(v, name))
+    const _variant_t* v = ValueOf(name);
+    if (!v)
         return 0;
-    if (v.IsNullOrEmpty())
+    if (v->IsNullOrEmpty())
         return 2;
-    out = v.ToString();
+    if (v->vt() == ado::VT_BSTR)
+        out = v->Text(); // the text as it was read: one copy
+    else
+        out = v->ToString();
     return 1;
 }
 
@@ -267,7 +314,7 @@ bool CSimpleQuerySet::SetFieldVar(const _variant_t& value, const char* name)
     if (!m_bOpen)
         return false;
     try {
-        m_pRecordset->GetFields().GetItem(std::string(name ? name : "")).PutValue(value);
+        FieldNamed(name).PutValue(value);
         return true;
     } catch (const ado::ComError& e) {
         CXLOG_REPORT(CXLOG_ERROR, e.Description());

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CCorvantisDB;
@@ -62,6 +63,12 @@ public:
 
 protected:
     void ClearErrors() const;
+    // The value of the current row's column of that name, read in place (valid until the set
+    // moves or changes); null when there is no current row or no such column.
+    const _variant_t* ValueOf(const char* name);
+    // The field of that name. Positions are resolved once per record set and name: the readers
+    // of a row ask for the same names in the same order, row after row.
+    ado::Field& FieldNamed(const char* name);
 
     _RecordsetPtr m_pRecordset;
     std::unique_ptr<IUpdateableRecordset> m_pRecordWriter;
@@ -69,4 +76,12 @@ protected:
     ado::CursorTypeEnum m_cursorType;
     ado::LockTypeEnum m_lockType;
     bool m_bOpen = false;
+
+private:
+    struct SResolvedField {
+        std::string name;
+        long index;
+    };
+    std::vector<SResolvedField> m_resolved;
+    size_t m_nNextResolved = 0;
 };

@@ -26,6 +26,17 @@ public:
     // Adds the key unless the table has a constraint of that name already (true then too).
     // Rows that break the key make it fail, and the table stays as it was.
     virtual bool AddForeignKey(IDbStatements& db, const SForeignKeyDdl& key, std::string& error) const = 0;
+    // Adds the keys, each as AddForeignKey would; errors gets one text per key, empty for a key
+    // that was added or was there. An engine that rebuilds tables to add keys rebuilds each
+    // table once for all of its keys.
+    virtual void AddForeignKeys(IDbStatements& db, const std::vector<SForeignKeyDdl>& keys,
+                                std::vector<std::string>& errors) const
+    {
+        errors.assign(keys.size(), std::string());
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (!AddForeignKey(db, keys[i], errors[i]) && errors[i].empty())
+                errors[i] = "The key " + keys[i].name + " could not be added";
+    }
     // Drops the named key; true when the table or the key does not exist.
     virtual bool DropForeignKey(IDbStatements& db, const std::string& table, const std::string& name,
                                 std::string& error) const = 0;

@@ -1,4 +1,4 @@
-// Cloning a database of 100,000 rows through CDatabaseCloner (in one transaction on the target,
+// Cloning a database of 1,000, 10,000 and 100,000 rows through CDatabaseCloner (in one transaction on the target,
 // identity values kept) beside the engine's own copy of the same database: SQLite's backup
 // API, PostgreSQL's CREATE DATABASE … TEMPLATE. The same for a case database of 100,000 rows
 // (annotations, key facts, designations and group members of 300 transcripts) cloned through
@@ -26,8 +26,9 @@ using namespace familytest;
 
 namespace {
 
-constexpr int kParents = 60000;
-constexpr int kChildren = 40000;
+// The rows of a source database of the given size: six parents to four children.
+int Parents(int rows) { return rows / 10 * 6; }
+int Children(int rows) { return rows / 10 * 4; }
 
 adotest::TempFolder& Folder()
 {
@@ -78,11 +79,13 @@ void Open(FamilyDB& db, const Engine& e, const std::string& database)
         throw std::runtime_error(error);
 }
 
-// The source database, filled once per engine: parents with every column kind, children.
-const Engine* Prepared(bool pg)
+// The source database of a size, filled once per engine: parents with every column kind,
+// children.
+const Engine* Prepared(bool pg, int rows)
 {
-    static std::map<bool, std::unique_ptr<Engine>> engines;
-    auto& slot = engines[pg];
+    static std::map<std::pair<bool, int>, std::unique_ptr<Engine>> engines;
+    const int kParents = Parents(rows), kChildren = Children(rows);
+    auto& slot = engines[{pg, rows}];
     if (slot)
         return slot->source.empty() ? nullptr : slot.get();
     slot = std::make_unique<Engine>();
@@ -94,7 +97,7 @@ const Engine* Prepared(bool pg)
         slot->admin = "Provider=SQLOLEDB;Data Source=\"" + c.host + "," + c.port + "\";User Id=\"" + c.user +
                       "\";Password=" + ado::QuoteConnectionValue(c.password);
     }
-    slot->source = "clone_source";
+    slot->source = "clone_source_" + std::to_string(rows);
     Fresh(*slot, slot->source);
     FamilyDB db;
     Open(db, *slot, slot->source);
@@ -130,9 +133,16 @@ const Engine* Prepared(bool pg)
 
 std::map<std::string, double> g_seconds; // mean seconds per copy, by benchmark
 
+// Mean seconds per copy, by engine, kind and size.
+std::string Key(bool pg, const char* kind, int64_t rows)
+{
+    return std::string(pg ? "pg " : "sqlite ") + kind + " " + std::to_string(rows);
+}
+
 void Clone(benchmark::State& state, bool pg)
 {
-    const Engine* e = Prepared(pg);
+    const int rows = static_cast<int>(state.range(0));
+    const Engine* e = Prepared(pg, rows);
     if (!e) {
         state.SkipWithError("no PostgreSQL cluster");
         return;
@@ -156,18 +166,19 @@ void Clone(benchmark::State& state, bool pg)
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         if (target.Scalar("SELECT COUNT(*) FROM Parent") + target.Scalar("SELECT COUNT(*) FROM Child") !=
-            kParents + kChildren)
+            Parents(rows) + Children(rows))
             state.SkipWithError("the clone lost rows");
         target.Close();
         state.ResumeTiming();
     }
-    g_seconds[pg ? "pg clone" : "sqlite clone"] = total / static_cast<double>(state.iterations());
-    state.SetItemsProcessed(state.iterations() * (kParents + kChildren));
+    g_seconds[Key(pg, "clone", rows)] = total / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * (Parents(rows) + Children(rows)));
 }
 
 void EngineCopy(benchmark::State& state, bool pg)
 {
-    const Engine* e = Prepared(pg);
+    const int rows = static_cast<int>(state.range(0));
+    const Engine* e = Prepared(pg, rows);
     if (!e) {
         state.SkipWithError("no PostgreSQL cluster");
         return;
@@ -192,8 +203,8 @@ void EngineCopy(benchmark::State& state, bool pg)
 
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    g_seconds[pg ? "pg copy" : "sqlite copy"] = total / static_cast<double>(state.iterations());
-    state.SetItemsProcessed(state.iterations() * (kParents + kChildren));
+    g_seconds[Key(pg, "copy", rows)] = total / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * (Parents(rows) + Children(rows)));
 }
 
 // ---- a case database ----
@@ -399,10 +410,10 @@ void CaseEngineCopy(benchmark::State& state, bool pg)
 
 } // namespace
 
-BENCHMARK_CAPTURE(Clone, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(EngineCopy, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(Clone, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(EngineCopy, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Clone, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK_CAPTURE(EngineCopy, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK_CAPTURE(Clone, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK_CAPTURE(EngineCopy, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK_CAPTURE(CaseClone, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(CaseEngineCopy, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(CaseClone, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -415,7 +426,15 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const char* kind : {"", "case "})
+    for (const char* engine : {"sqlite", "pg"})
+        for (int rows : {1000, 10000, 100000}) {
+            const std::string clone = Key(std::string(engine) == "pg", "clone", rows);
+            const std::string copy = Key(std::string(engine) == "pg", "copy", rows);
+            if (g_seconds.count(clone) && g_seconds.count(copy) && g_seconds[copy] > 0)
+                std::printf("%s %d rows: clone %.1f ms, engine copy %.1f ms, ratio %.1f\n", engine, rows,
+                            g_seconds[clone] * 1000, g_seconds[copy] * 1000, g_seconds[clone] / g_seconds[copy]);
+        }
+    for (const char* kind : {"case "})
         for (const char* engine : {"sqlite", "pg"}) {
             const std::string e = std::string(engine) + " " + kind;
             if (g_seconds.count(e + "clone") && g_seconds.count(e + "copy") && g_seconds[e + "copy"] > 0)

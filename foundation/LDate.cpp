@@ -31,6 +31,32 @@ void FollowZone()
     readAt = at;
 }
 
+// mktime, without the zone reading it makes at every call (glibc's mktime runs tzset, which
+// stats the zone file): a local time far from a change of the zone's offset is the UTC reading
+// of its fields less the offset in force then. Near a change (a skipped or repeated hour), and
+// with a daylight-saving flag given, mktime decides as before.
+time_t LocalTime(struct tm tm)
+{
+    if (tm.tm_isdst < 0) {
+        struct tm fields = tm;
+        fields.tm_isdst = 0;
+        const time_t asUtc = ::timegm(&fields);
+        struct tm local {};
+        if (asUtc != static_cast<time_t>(-1) && ::localtime_r(&asUtc, &local)) {
+            const long offset = local.tm_gmtoff;
+            const time_t t = asUtc - offset;
+            constexpr time_t kDay = 86400;
+            struct tm before {}, at {}, after {};
+            const time_t earlier = t - kDay, later = t + kDay;
+            if (::localtime_r(&earlier, &before) && ::localtime_r(&t, &at) && ::localtime_r(&later, &after) &&
+                before.tm_gmtoff == offset && at.tm_gmtoff == offset && after.tm_gmtoff == offset)
+                return t;
+        }
+    }
+    FollowZone();
+    return std::mktime(&tm);
+}
+
 LString FormatTm(const struct tm& tm, const char* format)
 {
     if (!format || !*format)
@@ -56,7 +82,7 @@ LDate::LDate(int year, int month, int day, int hour, int minute, int second, int
     tm.tm_sec = second;
     tm.tm_isdst = isDst;
     FollowZone();
-    SetTime(static_cast<int64_t>(std::mktime(&tm)));
+    SetTime(static_cast<int64_t>(LocalTime(tm)));
 }
 
 // A copy is the same moment with the same breakdowns: nothing to compute again.

@@ -11,6 +11,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "repositorydb/RepositoryForeignKeys.h"
 #include "repositorydb/RepositorySchema.h"
+#include "repositorydb/RepositoryTables.h"
 
 #include <strings.h>
 
@@ -220,6 +221,11 @@ void CRepositoryDB::CreateDB(const char* user, const char* password, CString& ca
     // A repository without all of its keys and rows would be taken for a finished one: any
     // failure takes the new database away again.
     bool complete = RepositoryForeignKeys::EnsureRepositoryForeignKeys(this);
+    std::string indexError;
+    if (complete && !RepositoryTables::EnsureUserNameIndex(*this, &indexError)) {
+        CXLogPPErrorF("Failed to index the user names of new repository %s: %s", catalog.GetString(), indexError.c_str());
+        complete = false;
+    }
     CCorvantisDBCreator::ReachedStep("keys");
     if (complete) {
         CTransaction transaction(this);

@@ -40,8 +40,7 @@ bool CRepositoryManager::CreateImplicitRole(uint32_t& roleId, bool forCase)
 {
     LScopedLock lock(m_pLock);
     CRepRoleQuerySet role(m_pDB);
-    if (!role.IsOpen())
-        role.Open(false);
+    role.OpenForInsert();
     role.m_strName = forCase ? "<_case_implicit_TEMP>" : "<_business_implicit_TEMP>";
     role.m_nType = kImplicit;
     role.m_nState = 0;
@@ -92,7 +91,7 @@ bool CRepositoryManager::SP_ADDBUSINESSUSER(uint32_t business, uint32_t user)
     roles.m_nBusinessId = Id(business);
     roles.m_nUserId = Id(user);
     roles.m_nRoleId = role;
-    if (!roles.Open(false) || !roles.AddNew()) {
+    if (!roles.OpenForInsert() || !roles.AddNew()) {
         CXLogPPErrorF("CRepositoryManager could not save the role of user %lu in business %lu", U(user), U(business));
         return false;
     }
@@ -134,7 +133,7 @@ uint32_t CRepositoryManager::GetImplicitBusinessRole(uint32_t business, uint32_t
     roles.m_nBusinessId = Id(business);
     roles.m_nUserId = Id(user);
     roles.m_nRoleId = Id(role);
-    if (!roles.Open(false) || !roles.AddNew()) {
+    if (!roles.OpenForInsert() || !roles.AddNew()) {
         CXLogPPErrorF("CRepositoryManager could not save role for business %lu and user %lu", U(business), U(user));
         return 0;
     }

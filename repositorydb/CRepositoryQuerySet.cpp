@@ -53,7 +53,7 @@ bool CRepositoryQuerySet::FindString(int32_t fieldId, int32_t tableId, const cha
 bool CRepositoryQuerySet::AddNew()
 {
     if (!IsOpen())
-        Open(false);
+        OpenForInsert();
     return CCorvantisUpdateableQuerySet::AddNew();
 }
 

@@ -22,7 +22,7 @@ public:
     bool MoveTo(long rowIndex) override;
     bool FindNum(int32_t fieldId, int32_t tableId, unsigned long value) override;
     bool FindString(int32_t fieldId, int32_t tableId, const char* text, bool like) override;
-    // Opens the set first when it is not open.
+    // Opens the set for inserting first when it is not open: no existing row is read.
     bool AddNew() override;
 
     CRepositoryDB* GetRepositoryDB() const { return m_pRepositoryDB; }

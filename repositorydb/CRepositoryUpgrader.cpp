@@ -457,6 +457,11 @@ bool CRepositoryUpgrader::FinalizeUpgrade(std::string* error)
         CXLOG_REPORT(CXLOG_ERROR, kFinalizeText);
         return false;
     }
+    // Repositories made before user names were indexed get the index with any upgrade; it only
+    // speeds up the finding of a user by name, so a failure is logged and the upgrade goes on.
+    std::string indexError;
+    if (!Tolerated([&] { return RepositoryTables::EnsureUserNameIndex(*m_pDB, &indexError); }))
+        CXLogPPErrorF("Failed to index the user names of the repository: %s", indexError.c_str());
     repository.m_nVersion = RepositoryDefaults::kVersion;
     repository.m_nMinorVersion = RepositoryDefaults::kMinorVersion;
     if (repository.Update())

@@ -99,7 +99,7 @@ LIdent LBusinessFactoryImpl::Add(const TPtr<QVDB::IBusiness>& business, const LI
     // The connection serves one thread at a time: the insert runs under its lock too.
     QVFC::LScopedLock lock(GetDatabaseLock());
     CBusinessEntityQuerySet set(db);
-    if (!set.Open(false))
+    if (!set.OpenForInsert())
         return {};
     SetRow(set, *business);
     if (!set.AddNew())

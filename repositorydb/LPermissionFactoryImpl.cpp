@@ -62,7 +62,7 @@ bool LPermissionFactoryImpl::Add(const QVDB::SPermissionEntry& entry)
             return false;
         QVFC::LScopedLock lock(GetDatabaseLock());
         CRepPermissionQuerySet row(db);
-        if (!row.Open(false))
+        if (!row.OpenForInsert())
             return false;
         row.m_strSuid = entry.m_strServiceId.c_str();
         row.m_strUid = entry.m_strPermissionId.c_str();

@@ -50,7 +50,7 @@ LIdent LWebSessionReportFactoryImpl::Add(const TPtr<QVDB::IWebSessionReport>& re
         return {};
     QVFC::LScopedLock lock(GetDatabaseLock());
     CRepWebSessionReportQuerySet set(db);
-    if (!set.Open(false))
+    if (!set.OpenForInsert())
         return {};
     set.m_strSessionId = report->GetSessionId().c_str();
     set.m_strReportGuid = report->GetReportGuid().c_str();

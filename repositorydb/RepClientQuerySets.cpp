@@ -94,7 +94,7 @@ bool CRepClientQuerySetById::EnsureClient(int nClientNameIndex)
         return false;
     }
     CRepClientQuerySet added(GetRepositoryDB());
-    if (!added.Open(false)) {
+    if (!added.OpenForInsert()) {
         CXLOG_REPORT(CXLOG_ERROR, "CRepClientQuerySetById::EnsureClient - failed to open new recordset");
         return false;
     }

@@ -19,6 +19,16 @@ bool TableExists(CCorvantisDB& db, uint32_t tableId)
            !count.IsNullOrEmpty() && count.ToInt64() > 0;
 }
 
+bool EnsureUserNameIndex(CCorvantisDB& db, std::string* error)
+{
+    namespace RS = RepositorySchema;
+    const std::string table = db.GetTableName(RS::QVUSER);
+    const std::string column = db.GetFieldName(RS::QVUSER, RS::U_USERNAME);
+    return db.ExecuteNoRecords("CREATE INDEX IF NOT EXISTS IX_" + table + "_" + column + " ON " + table + " (" + column +
+                                   ")",
+                               error);
+}
+
 bool ColumnExists(CCorvantisDB& db, uint32_t tableId, uint32_t fieldId)
 {
     _variant_t count;

@@ -19,4 +19,9 @@ bool SetTextColumnSize(CCorvantisDB& db, uint32_t tableId, uint32_t fieldId, std
 // when the column reads as that type already.
 bool SetColumnType(CCorvantisDB& db, uint32_t tableId, uint32_t fieldId, std::string* error);
 
+// The index by which users are found by name. It is made on the name column as it stands, so
+// it compares as the column does: without regard to case on either engine (the SQLite column's
+// collation, PostgreSQL's citext). An index that is there already is kept.
+bool EnsureUserNameIndex(CCorvantisDB& db, std::string* error);
+
 } // namespace RepositoryTables

@@ -50,6 +50,64 @@ public:
         });
     }
 
+    void AddForeignKeys(IDbStatements& db, const std::vector<SForeignKeyDdl>& keys,
+                        std::vector<std::string>& errors) const override
+    {
+        errors.assign(keys.size(), std::string());
+        // The keys of each table, in their order; a table is rebuilt once for all of them.
+        std::vector<std::vector<size_t>> tables;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            auto same = std::find_if(tables.begin(), tables.end(),
+                                     [&](const std::vector<size_t>& t) { return SameName(keys[t.front()].table, keys[i].table); });
+            if (same == tables.end())
+                tables.push_back({i});
+            else
+                same->push_back(i);
+        }
+        if (tables.empty())
+            return;
+        // Outside a transaction, enforcement is switched off once for all rebuilds, and they run
+        // in one transaction: a new database's tables get their keys at the cost of one commit.
+        Pragma enforcement(db, "foreign_keys", 0);
+        std::string error;
+        Guarded(error, [&] {
+            CTransaction transaction(&db);
+            for (const std::vector<size_t>& group : tables) {
+                std::string failure;
+                const bool rebuilt = Guarded(failure, [&] {
+                    std::string table;
+                    sqlitetext::TableText text;
+                    if (!ReadTable(db, keys[group.front()].table, table, text))
+                        throw std::runtime_error("no such table: " + keys[group.front()].table);
+                    bool added = false, refersToItself = false;
+                    for (size_t i : group) {
+                        const SForeignKeyDdl& key = keys[i];
+                        if (FindConstraint(text, key.name, nullptr) >= 0)
+                            continue; // already there
+                        text.items.push_back(" CONSTRAINT " + Name(key.name) + " FOREIGN KEY (" + Name(key.column) +
+                                             ") REFERENCES " + Name(key.parentTable) + " (" + Name(key.parentColumn) +
+                                             ")" + key.options);
+                        added = true;
+                        refersToItself = refersToItself || SameName(key.parentTable, table);
+                    }
+                    if (added)
+                        Rebuild(db, table, text, refersToItself);
+                });
+                // A table whose keys fail together gets them one by one, so that each key's own
+                // failure is told and the others are kept.
+                if (!rebuilt)
+                    for (size_t i : group)
+                        AddForeignKey(db, keys[i], errors[i]);
+            }
+            if (!transaction.Commit())
+                throw std::runtime_error("The foreign keys could not be committed");
+        });
+        if (!error.empty())
+            for (std::string& e : errors)
+                if (e.empty())
+                    e = error;
+    }
+
     bool DropForeignKey(IDbStatements& db, const std::string& tableName, const std::string& name,
                         std::string& error) const override
     {

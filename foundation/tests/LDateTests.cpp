@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 using QVFC::LDate;
@@ -98,4 +99,30 @@ TEST(LDate, FollowsAChangeOfTheZoneAndCopiesKeepTheirBreakdown)
     EXPECT_EQ(utc.GetTime(), assigned.GetTime());
     ::setenv("TZ", "UTC0", 1);
     EXPECT_EQ(0, LDate(0).Hour());
+}
+
+TEST(LDate, LocalFieldsGiveTheMomentMktimeGivesAlsoAroundOffsetChanges)
+{
+    // A zone with daylight saving, written out so that no zone file is needed: every hour of the
+    // days of both changes (a skipped and a repeated hour) and of a plain day, with and without
+    // a daylight-saving flag, and fields out of their ranges.
+    ZoneScope zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    struct Day {
+        int month, day;
+    } days[] = {{2, 31}, {9, 27}, {5, 15}};
+    for (const Day& d : days)
+        for (int hour = -2; hour < 27; ++hour)
+            for (int minute : {0, 30, 75})
+                for (int isDst : {-1, 0, 1}) {
+                    struct tm tm {};
+                    tm.tm_year = 124;
+                    tm.tm_mon = d.month;
+                    tm.tm_mday = d.day;
+                    tm.tm_hour = hour;
+                    tm.tm_min = minute;
+                    tm.tm_isdst = isDst;
+                    const int64_t expected = static_cast<int64_t>(std::mktime(&tm));
+                    EXPECT_EQ(expected, LDate(124, d.month, d.day, hour, minute, 0, isDst).GetTime())
+                        << d.month + 1 << "/" << d.day << " " << hour << ":" << minute << " dst " << isDst;
+                }
 }

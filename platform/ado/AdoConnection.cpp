@@ -4,6 +4,10 @@
 #include "platform/ado/postgres/PgEngine.h"
 #include "platform/ado/sqlite/SqliteEngine.h"
 
+#include <cctype>
+#include <cstring>
+#include <strings.h>
+
 namespace ado {
 namespace {
 const char kWrapHead[] = "DECLARE @sSQL nvarchar(MAX)\r\nSELECT @sSQL = '";
@@ -118,6 +122,7 @@ void Connection::Open(const std::string& connectionString, const std::string& us
         engine->SetCommandTimeout(static_cast<int>(m_commandTimeout));
         engine->Open(target);
         m_engine = std::move(engine);
+        m_keys.clear();
         m_kind = target.kind;
         m_connectionString = connectionString;
     } catch (const ComError& e) {
@@ -131,12 +136,41 @@ void Connection::Close()
         Fail(ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed."));
     m_engine->Close();
     m_engine.reset();
+    m_keys.clear();
+}
+
+namespace {
+// Whether a statement may change the keys of a table: any of the words anywhere (a rollback
+// may undo a change). A needless answer costs one catalog read more.
+bool MayChangeKeys(const std::string& sql)
+{
+    static const char* const words[] = {"CREATE", "ALTER", "DROP", "RENAME", "ROLLBACK", "RESTORE"};
+    for (const char* w : words) {
+        const size_t n = std::strlen(w);
+        for (size_t at = 0; at + n <= sql.size(); ++at)
+            if (strncasecmp(sql.c_str() + at, w, n) == 0 &&
+                (at == 0 || !(std::isalnum(static_cast<unsigned char>(sql[at - 1])) || sql[at - 1] == '_')) &&
+                (at + n == sql.size() || !(std::isalnum(static_cast<unsigned char>(sql[at + n])) || sql[at + n] == '_')))
+                return true;
+    }
+    return false;
+}
+} // namespace
+
+const std::vector<std::string>& Connection::KeyColumns(const std::string& table)
+{
+    auto it = m_keys.find(table);
+    if (it == m_keys.end())
+        it = m_keys.emplace(table, Engine().KeyColumns(table)).first;
+    return it->second;
 }
 
 ResultSet Connection::Run(const std::string& sql, const std::vector<Variant>& params)
 {
     if (!m_engine)
         Fail(ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed."));
+    if (!m_keys.empty() && MayChangeKeys(sql))
+        m_keys.clear();
     try {
         std::string inner;
         if (params.empty() && UnwrapExecuteSql(sql, &inner))

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ado {
@@ -59,6 +60,9 @@ public:
     EngineKind GetEngineKind() const;
     // The engine, for administration; raises when the connection is closed.
     IEngine& Engine();
+    // The primary key columns of a table in key order, read from the catalog once per
+    // connection and table, and again after a statement that may have changed the schema.
+    const std::vector<std::string>& KeyColumns(const std::string& table);
 
 private:
     [[noreturn]] void Fail(const ComError& e);
@@ -69,6 +73,7 @@ private:
     EngineKind m_kind = EngineKind::Sqlite;
     long m_commandTimeout = 30;
     std::vector<ErrorInfo> m_errors;
+    std::unordered_map<std::string, std::vector<std::string>> m_keys;
 };
 
 } // namespace ado

@@ -145,9 +145,24 @@ public:
     virtual std::string DatabaseName() = 0;
     // The statement that begins a transaction.
     virtual const char* BeginStatement() const { return "BEGIN"; }
+    // What the connection has run since it opened, for tests that hold an operation to a number
+    // of statements: every statement the engine started (SQLite: its trace hook, which also
+    // counts each trigger program; PostgreSQL: every request sent), of them the reads of the
+    // catalog (table and key descriptions), and the rows their results held.
+    struct StatementCounts {
+        uint64_t statements = 0;
+        uint64_t catalog = 0;
+        uint64_t rows = 0;
+    };
+    virtual StatementCounts Counts() const = 0;
 };
 
 std::unique_ptr<IEngine> CreateEngine(EngineKind kind);
+
+// Statements with up to this many bound values are kept prepared by every engine when they
+// run again: writers that repeat one statement stay below it (PostgreSQL: libpq takes a
+// parameter description longer than 30,000 bytes, 4 bytes a parameter, for a lost protocol).
+constexpr size_t kMaxPreparedValues = 7000;
 
 // A name in double quotes, each inner double quote doubled: the quoting both engines read.
 std::string QuoteSqlIdentifier(const std::string& name);

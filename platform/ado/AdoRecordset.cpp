@@ -525,12 +525,9 @@ void Recordset::CancelUpdate()
     m_editMode = adEditNone;
 }
 
-std::vector<std::string> Recordset::Keys(const std::string& table)
+const std::vector<std::string>& Recordset::Keys(const std::string& table)
 {
-    auto it = m_keys.find(table);
-    if (it == m_keys.end())
-        it = m_keys.emplace(table, m_connection->Engine().KeyColumns(table)).first;
-    return it->second;
+    return m_connection->KeyColumns(table);
 }
 
 std::string Recordset::WriteTable()
@@ -586,7 +583,7 @@ void Recordset::LocateRow(const std::string& table, RowTable::Row row, bool with
     // column being changed: a row that someone else changed or removed meanwhile is not found.
     // Without the whole key every column read from the table must match, and only one row may.
     std::vector<size_t> criteria;
-    const std::vector<std::string> keys = Keys(table);
+    const std::vector<std::string> keys = Keys(table); // a copy: the statements below may clear the cache
     size_t keysFound = 0;
     for (size_t i = 0; i < m_columns.size(); ++i) {
         if (m_columns[i].baseTable != table)

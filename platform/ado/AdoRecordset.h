@@ -116,7 +116,7 @@ private:
     long NextLive(long from, int step) const;
     std::string WriteTable();
     void Load(ResultSet result);
-    std::vector<std::string> Keys(const std::string& table);
+    const std::vector<std::string>& Keys(const std::string& table);
     void LocateRow(const std::string& table, RowTable::Row row, bool withChanged, std::string& where,
                    std::vector<Variant>& params);
     void Store(RowTable::Row row, const ResultSet& returned, const std::string& table);
@@ -136,7 +136,6 @@ private:
     std::map<size_t, Variant> m_pending;
     std::vector<Field> m_fieldObjects;
     Fields m_fields;
-    std::map<std::string, std::vector<std::string>> m_keys;
 };
 
 // Reading a row that is not being edited is the common case: it stays inline.

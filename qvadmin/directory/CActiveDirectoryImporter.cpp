@@ -90,8 +90,10 @@ void CActiveDirectoryImporter::ImportUsers(const std::vector<ActiveDirectory::CA
         try {
             if (!m_pUserFactory)
                 QVDB::ThrowMiscEx(origin, 0, "The repository has no user factory");
-            QVFC::TPtr<QVDB::IUser> existing = m_pUserFactory->FindByUsername(name.GetString());
-            if (!existing) {
+            // The name is looked up once, by the factory's Add: a user who is there already
+            // answers its exists exception, and nothing of the new one is written.
+            bool exists = false;
+            {
                 CAutoTransaction transaction(m_pBuilder);
                 QVFC::TPtr<QVDB::IUser> user(dynamic_cast<QVDB::IUser*>(m_pUserFactory->CreateEntity().Get()));
                 if (!user)
@@ -103,24 +105,40 @@ void CActiveDirectoryImporter::ImportUsers(const std::vector<ActiveDirectory::CA
                 user->GetLegacyGuid().clear();
                 user->GetPassword().SetClearText(password);
                 user->GetState() = adUser.GetDisabled() ? 'I' : userState;
-                const QVFC::LIdent ident = m_pUserFactory->Add(user, nullptr);
-                Check(!ident.IsEmpty(), origin, "The user row could not be written");
-                Check(user->AddBusiness(m_business), origin, "The user could not be added to the business");
-                if (role >= 0)
-                    Check(user->SetBusinessRole(m_business, role), origin, "The user's business role could not be set");
-                if (!permissions.empty())
-                    Check(user->SetBusinessPerms(m_business, permissions), origin,
-                          "The user's business permissions could not be set");
-                Check(transaction.Commit(), origin, "The user's transaction could not be committed");
-                if (m_pNotify) {
-                    m_pNotify->OnUserAdded(ident);
-                    m_pNotify->OnStep();
+                QVFC::LIdent ident;
+                try {
+                    ident = m_pUserFactory->Add(user, nullptr);
+                } catch (QVDB::Exception& e) {
+                    if (e.Type() != QVDB::Exception::eExists)
+                        throw;
+                    exists = true;
+                    transaction.Commit(); // nothing was written: ends the transaction quietly
                 }
-            } else if (deactivate && adUser.GetDisabled() && existing->GetState() != 'I') {
-                existing->GetState() = 'I';
-                Check(existing->Store(), origin, "The user could not be set not active");
-                if (m_pNotify)
-                    m_pNotify->OnUserAdded(existing->GetIdent());
+                if (!exists) {
+                    Check(!ident.IsEmpty(), origin, "The user row could not be written");
+                    Check(user->AddBusiness(m_business), origin, "The user could not be added to the business");
+                    if (role >= 0)
+                        Check(user->SetBusinessRole(m_business, role), origin,
+                              "The user's business role could not be set");
+                    if (!permissions.empty())
+                        Check(user->SetBusinessPerms(m_business, permissions), origin,
+                              "The user's business permissions could not be set");
+                    Check(transaction.Commit(), origin, "The user's transaction could not be committed");
+                    if (m_pNotify) {
+                        m_pNotify->OnUserAdded(ident);
+                        m_pNotify->OnStep();
+                    }
+                }
+            }
+            // Only a user to be set not active needs its row.
+            if (exists && deactivate && adUser.GetDisabled()) {
+                QVFC::TPtr<QVDB::IUser> existing = m_pUserFactory->FindByUsername(name.GetString());
+                if (existing && existing->GetState() != 'I') {
+                    existing->GetState() = 'I';
+                    Check(existing->Store(), origin, "The user could not be set not active");
+                    if (m_pNotify)
+                        m_pNotify->OnUserAdded(existing->GetIdent());
+                }
             }
         } catch (QVDB::Exception& e) {
             const CString text = ExceptionText(e);

@@ -157,8 +157,10 @@ void CAdminDoc::LoadDB()
         m_pCaseFactory->GetCases(cases);
         CheckEmptyList(*m_pCaseFactory, cases.size(), "cases");
         CXLogPPInfoF("%d cases read", static_cast<int>(cases.size()));
-        for (const QVDB::SCaseEntry& entry : cases)
-            m_mapNewCases.emplace(entry.m_ident, entry);
+        // The rows move into the maps: the load holds each list once.
+        for (QVDB::SCaseEntry& entry : cases)
+            m_mapNewCases.emplace(entry.m_ident, std::move(entry));
+        std::vector<QVDB::SCaseEntry>().swap(cases);
 
         if (m_bLoadWanted) {
             CXLogPPInfo("GetUsers()");
@@ -166,8 +168,9 @@ void CAdminDoc::LoadDB()
             m_pUserFactory->GetUsersEx(users, &m_businessId);
             CheckEmptyList(*m_pUserFactory, users.size(), "users");
             CXLogPPInfoF("%d users read", static_cast<int>(users.size()));
-            for (const QVDB::SUserEntryEx& entry : users)
-                m_mapNewUsers.emplace(entry.m_ident, entry);
+            for (QVDB::SUserEntryEx& entry : users)
+                m_mapNewUsers.emplace(entry.m_ident, std::move(entry));
+            std::vector<QVDB::SUserEntryEx>().swap(users);
         }
         if (m_bLoadWanted) {
             CXLogPPInfo("GetQuarrels()");
@@ -175,8 +178,9 @@ void CAdminDoc::LoadDB()
             m_pQuarrelFactory->GetQuarrels(groups);
             CheckEmptyList(*m_pQuarrelFactory, groups.size(), "groups");
             CXLogPPInfoF("%d quarrels read", static_cast<int>(groups.size()));
-            for (const QVDB::SQuarrelEntry& entry : groups)
-                m_mapNewQuarrels.emplace(entry.m_ident, entry);
+            for (QVDB::SQuarrelEntry& entry : groups)
+                m_mapNewQuarrels.emplace(entry.m_ident, std::move(entry));
+            std::vector<QVDB::SQuarrelEntry>().swap(groups);
         }
         if (m_bLoadWanted) {
             status(AdminIds::kStrLoadingUserTypes);
@@ -387,10 +391,12 @@ void CAdminDoc::EndCommand()
 namespace {
 
 template <class Multimap, class Vector>
-void CopyInto(Multimap& map, const Vector& list)
+void CopyInto(Multimap& map, Vector& list)
 {
-    for (const auto& entry : list)
-        map.emplace(entry.m_ident, entry);
+    // The rows move into the map; the list is left empty.
+    for (auto& entry : list)
+        map.emplace(entry.m_ident, std::move(entry));
+    list.clear();
 }
 
 } // namespace

@@ -193,6 +193,23 @@ TEST_P(Cloner, NothingToCopy)
     EXPECT_EQ(0, m_target.Scalar("SELECT COUNT(*) FROM Parent"));
 }
 
+TEST_P(Cloner, ACopyRunsOneStatementPerBatchOfRows)
+{
+    // The statements the target runs for a copy of the child table with that many rows.
+    const auto statements = [&](int rows) {
+        m_source.Run("DELETE FROM Child");
+        m_target.Run("DELETE FROM Child");
+        AddChildren(rows, 1);
+        const uint64_t before = m_target.GetConnection()->Engine().Counts().statements;
+        CDatabaseCloner cloner(true);
+        EXPECT_EQ(0, Clone(cloner, {CTableIdRelation(kChild)}, nullptr).Kind());
+        EXPECT_EQ(rows, m_target.Scalar("SELECT COUNT(*) FROM Child"));
+        return m_target.GetConnection()->Engine().Counts().statements - before;
+    };
+    const uint64_t oneBatch = statements(120);
+    EXPECT_EQ(oneBatch + 2, statements(1200)); // batches of 500 rows: three in place of one
+}
+
 TEST_P(Cloner, CancellationIsNoticedEveryHundredRecordsOrAfterTheTable)
 {
     AddChildren(250, 1);

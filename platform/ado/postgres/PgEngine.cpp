@@ -434,6 +434,9 @@ public:
         }
         if (!sent)
             throw ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQerrorMessage(m_conn.get())), 0, {}, true);
+        ++m_counts.statements;
+        if (sql.find("pg_") != std::string::npos || sql.find("information_schema") != std::string::npos)
+            ++m_counts.catalog;
         ResultSet result;
         std::unique_ptr<ComError> failure;
         while (PGresult* raw = PQgetResult(m_conn.get())) {
@@ -447,6 +450,7 @@ public:
             }
             ResultSet part;
             Convert(r.get(), part);
+            m_counts.rows += part.rows.size();
             if (st == PGRES_COMMAND_OK) {
                 const char* tag = PQcmdStatus(r.get());
                 if (std::strcmp(tag, "ROLLBACK") == 0 && inTransaction && IsCommit(sql))
@@ -553,6 +557,7 @@ public:
     }
 
     std::string DatabaseName() override { return m_target.dbname; }
+    StatementCounts Counts() const override { return m_counts; }
     PGconn* Handle() const { return m_conn.get(); }
 
 private:
@@ -564,9 +569,8 @@ private:
     // this connection that may change a table forgets them all; one that fails forgets itself.
     static constexpr size_t kMaxPrepared = 16;
     static constexpr size_t kMaxSeen = 64;
-    // libpq takes a parameter description longer than 30,000 bytes (4 bytes a parameter) for a
-    // lost protocol and closes the connection: statements with more values run unprepared.
-    static constexpr size_t kMaxPreparedParams = 7000;
+    // Statements with more values run unprepared (see kMaxPreparedValues).
+    static constexpr size_t kMaxPreparedParams = kMaxPreparedValues;
     struct PreparedStatement {
         std::string name;
         uint64_t used = 0;
@@ -710,6 +714,7 @@ private:
     }
 
     ConnHandle m_conn;
+    StatementCounts m_counts;
     EngineTarget m_target;
     int m_timeout = 30;
     int m_appliedTimeout = -1;

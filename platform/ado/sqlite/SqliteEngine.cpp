@@ -295,6 +295,7 @@ public:
         Execute("PRAGMA foreign_keys = ON", {});
         Execute("SELECT count(*) FROM sqlite_master", {});
         sqlite3_progress_handler(m_db.get(), 1000, &SqliteEngine::Progress, this);
+        sqlite3_trace_v2(m_db.get(), SQLITE_TRACE_STMT, &SqliteEngine::Trace, this);
         SetCommandTimeout(m_timeout);
     }
 
@@ -404,6 +405,7 @@ public:
     }
 
     std::string DatabaseName() override { return m_path; }
+    StatementCounts Counts() const override { return m_counts; }
     // A transaction takes the write lock when it begins: one that read first and wrote later
     // would meet another writer with SQLITE_BUSY at once (the engine refuses to wait there,
     // as waiting could deadlock), where SQL Server would have made it wait its turn.
@@ -431,6 +433,16 @@ private:
         const int finish = sqlite3_backup_finish(backup.release());
         if (finish != SQLITE_OK)
             Raise(to, finish);
+    }
+
+    static int Trace(unsigned, void* self, void* stmt, void*)
+    {
+        auto* e = static_cast<SqliteEngine*>(self);
+        ++e->m_counts.statements;
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+        if (sql && (strncasecmp(sql, "PRAGMA", 6) == 0 || std::strstr(sql, "pragma_") || std::strstr(sql, "sqlite_master")))
+            ++e->m_counts.catalog;
+        return 0;
     }
 
     static int Progress(void* self)
@@ -495,6 +507,7 @@ private:
                 ReadValue(value, storage, c.type, result.rows, scales[static_cast<size_t>(i)]);
             }
         }
+        m_counts.rows += result.rows.size();
         if (rc != SQLITE_DONE) {
             // A statement is atomic: a failing one leaves no change of its own behind.
             sqlite3_reset(s);
@@ -526,6 +539,7 @@ private:
     }
 
     DbHandle m_db;
+    StatementCounts m_counts;
     SharedFileUse m_use;
     std::string m_path;
     int m_timeout = 30;

@@ -1,0 +1,224 @@
+// Adding users to a repository that holds 1,000, 10,000 or 100,000 of them already: 1,000 rows a
+// run in one transaction through the user query set (AddNew on a set that was never opened, as
+// the factories add), beside the same rows through one prepared INSERT of the engine's C API
+// (sqlite3_step, PQexecPrepared). Time per row that stays flat across the sizes is an insert
+// that reads no rows. The PostgreSQL runs need a cluster: start one with
+// cmake/pg-fixture start <build>/pg-fixture.env. Run with --benchmark_enable_random_interleaving
+// and repetitions for medians of interleaved runs.
+#include "CorvantisDB/IDbEngineAdmin.h"
+#include "platform/ado/sqlite/CaseFold.h"
+#include "platform/ado/sqlite/ValueCollations.h"
+#include "platform/ado/tests/support/EngineFixture.h"
+#include "repositorydb/CRepositoryDB.h"
+#include "repositorydb/RepUserQuerySets.h"
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kRowsPerRun = 1000;
+constexpr char kGuidTail[] = "-0000-4000-8000-000000000000";
+
+// The GUID of a row: seeded rows count from 0, the query set's from 10,000,000, the raw
+// peer's from 20,000,000.
+std::string GuidOf(int base, int n)
+{
+    char head[16];
+    std::snprintf(head, sizeof head, "%08d", base + n);
+    return head + std::string(kGuidTail);
+}
+
+adotest::TempFolder& Folder()
+{
+    static adotest::TempFolder folder;
+    return folder;
+}
+
+struct Repository {
+    bool ready = false;
+    std::string sqlitePath;
+    std::string conninfo;
+    std::unique_ptr<CRepositoryDB> db;
+    int next = 0; // the number of the next user name
+};
+
+// A repository of the size: its users made by one statement.
+Repository& Prepared(bool pg, int size)
+{
+    static std::map<std::pair<bool, int>, Repository> made;
+    Repository& r = made[{pg, size}];
+    if (r.ready || r.db)
+        return r;
+    setenv("TAVREL_HOME", (Folder().Path() + "/home").c_str(), 1);
+    std::string server, user, password;
+    if (pg) {
+        adotest::PgCluster c;
+        if (!adotest::FindPgCluster(&c))
+            return r;
+        server = c.host + "," + c.port;
+        user = c.user;
+        password = c.password;
+        r.conninfo = "host=" + c.host + " port=" + c.port + " user=" + c.user + " password=" + c.password;
+    } else {
+        server = "(embedded)" + Folder().Path() + "/server";
+    }
+    CString catalog(("bench_insert_" + std::to_string(size)).c_str());
+    r.db = std::make_unique<CRepositoryDB>();
+    if (pg) {
+        ISQLServerDBConnParams p;
+        p.SetMasterLogin(server, user, password);
+        CCorvantisDB master;
+        std::string error;
+        if (master.Open(&p, &error))
+            master.GetDialect().Admin(master)->DropDatabase(catalog.str(), error);
+    }
+    r.db->CreateDB(user.c_str(), password.c_str(), catalog, server.c_str(), "");
+    std::string error;
+    if (!r.db->OpenDB(user.c_str(), password.c_str(), catalog.GetString(), server.c_str())) {
+        std::fprintf(stderr, "the repository %s cannot be opened\n", catalog.GetString());
+        return r;
+    }
+    const std::string series =
+        pg ? "SELECT 'seed' || g, 'First', 'Last', 'A', 'enciphered', lpad(g::text, 8, '0') || '" + std::string(kGuidTail) +
+                 "' FROM generate_series(1, " + std::to_string(size) + ") g"
+           : "WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < " + std::to_string(size) +
+                 ") SELECT 'seed' || n, 'First', 'Last', 'A', 'enciphered', printf('%08d', n) || '" + kGuidTail + "' FROM g";
+    if (!r.db->ExecuteNoRecords("INSERT INTO QVUSER (U_USERNAME, U_FIRSTNAME, U_LASTNAME, U_STATE, U_PASSWORD, U_GUID) " +
+                                    series,
+                                &error)) {
+        std::fprintf(stderr, "the users cannot be made: %s\n", error.c_str());
+        return r;
+    }
+    if (pg) {
+        r.conninfo += " dbname=" + catalog.str();
+    } else {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder().Path() + "/server"))
+            if (entry.path().filename().string().find(catalog.str()) == 0 && entry.path().extension() == ".db")
+                r.sqlitePath = entry.path().string();
+    }
+    r.ready = true;
+    return r;
+}
+
+void QuerySetInserts(benchmark::State& state, bool pg)
+{
+    Repository& r = Prepared(pg, static_cast<int>(state.range(0)));
+    if (!r.ready) {
+        state.SkipWithError("no repository (no PostgreSQL cluster?)");
+        return;
+    }
+    for (auto _ : state) {
+        r.db->BeginTransaction();
+        for (int i = 0; i < kRowsPerRun; ++i) {
+            const std::string n = std::to_string(r.next++);
+            CRepUserQuerySet u(r.db.get());
+            u.m_strUserName = ("set" + n).c_str();
+            u.m_strFirstName = "First";
+            u.m_strLastName = "Last";
+            u.m_strState = "A";
+            u.m_strPassword = "enciphered";
+            u.m_strGuid = GuidOf(10000000, r.next).c_str();
+            if (!u.AddNew())
+                state.SkipWithError("a row was not added");
+        }
+        r.db->CommitTransaction();
+    }
+    state.SetItemsProcessed(state.iterations() * kRowsPerRun);
+}
+
+template <int (*compare)(const char*, size_t, const char*, size_t)>
+int Collate(void*, int na, const void* a, int nb, const void* b)
+{
+    return compare(static_cast<const char*>(a), static_cast<size_t>(na), static_cast<const char*>(b),
+                   static_cast<size_t>(nb));
+}
+
+void RegisterCollations(sqlite3* db)
+{
+    sqlite3_create_collation(db, ado::kCaseBlindCollation, SQLITE_UTF8, nullptr, &Collate<ado::CompareCaseBlind>);
+    sqlite3_create_collation(db, ado::kGuidCollation, SQLITE_UTF8, nullptr, &Collate<ado::CompareGuidText>);
+    sqlite3_create_collation(db, ado::kDecimalCollation, SQLITE_UTF8, nullptr, &Collate<ado::CompareDecimalText>);
+}
+
+constexpr char kInsert[] =
+    "INSERT INTO QVUSER (U_USERNAME, U_FIRSTNAME, U_LASTNAME, U_STATE, U_PASSWORD, U_GUID) VALUES ";
+
+void RawSqlite(benchmark::State& state)
+{
+    Repository& r = Prepared(false, static_cast<int>(state.range(0)));
+    sqlite3* db = nullptr;
+    if (!r.ready || sqlite3_open_v2(r.sqlitePath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        state.SkipWithError("the repository file cannot be opened");
+        sqlite3_close(db);
+        return;
+    }
+    // The file's columns carry the program's collations, which its indexes need.
+    RegisterCollations(db);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, (std::string(kInsert) + "(?, 'First', 'Last', 'A', 'enciphered', ?)").c_str(), -1, &s, nullptr);
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (int i = 0; i < kRowsPerRun; ++i) {
+            const std::string guid = GuidOf(20000000, r.next);
+            const std::string name = "raw" + std::to_string(r.next++);
+            sqlite3_bind_text(s, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 2, guid.c_str(), static_cast<int>(guid.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(s) != SQLITE_DONE)
+                state.SkipWithError(sqlite3_errmsg(db));
+            sqlite3_reset(s);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kRowsPerRun);
+}
+
+void RawPg(benchmark::State& state)
+{
+    Repository& r = Prepared(true, static_cast<int>(state.range(0)));
+    if (!r.ready) {
+        state.SkipWithError("no PostgreSQL cluster");
+        return;
+    }
+    PGconn* conn = PQconnectdb(r.conninfo.c_str());
+    PQclear(PQprepare(conn, "add", (std::string(kInsert) + "($1, 'First', 'Last', 'A', 'enciphered', $2)").c_str(), 2,
+                      nullptr));
+    for (auto _ : state) {
+        PQclear(PQexec(conn, "BEGIN"));
+        for (int i = 0; i < kRowsPerRun; ++i) {
+            const std::string guid = GuidOf(20000000, r.next);
+            const std::string name = "raw" + std::to_string(r.next++);
+            const char* values[] = {name.c_str(), guid.c_str()};
+            PGresult* done = PQexecPrepared(conn, "add", 2, values, nullptr, nullptr, 0);
+            if (PQresultStatus(done) != PGRES_COMMAND_OK)
+                state.SkipWithError(PQresultErrorMessage(done));
+            PQclear(done);
+        }
+        PQclear(PQexec(conn, "COMMIT"));
+    }
+    PQfinish(conn);
+    state.SetItemsProcessed(state.iterations() * kRowsPerRun);
+}
+
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(QuerySetInserts, sqlite, false)->Apply(Sizes);
+BENCHMARK(RawSqlite)->Apply(Sizes);
+BENCHMARK_CAPTURE(QuerySetInserts, pg, true)->Apply(Sizes);
+BENCHMARK(RawPg)->Apply(Sizes);
+
+} // namespace
+
+BENCHMARK_MAIN();
