@@ -5,7 +5,7 @@
 // that reads no rows. The PostgreSQL runs need a cluster: start one with
 // cmake/pg-fixture start <build>/pg-fixture.env. Run with --benchmark_enable_random_interleaving
 // and repetitions for medians of interleaved runs.
-#include "CorvantisDB/IDbEngineAdmin.h"
+#include "benchmarks/BenchRepository.h"
 #include "platform/ado/sqlite/CaseFold.h"
 #include "platform/ado/sqlite/ValueCollations.h"
 #include "platform/ado/tests/support/EngineFixture.h"
@@ -57,35 +57,14 @@ Repository& Prepared(bool pg, int size)
     Repository& r = made[{pg, size}];
     if (r.ready || r.db)
         return r;
-    setenv("TAVREL_HOME", (Folder().Path() + "/home").c_str(), 1);
-    std::string server, user, password;
-    if (pg) {
-        adotest::PgCluster c;
-        if (!adotest::FindPgCluster(&c))
-            return r;
-        server = c.host + "," + c.port;
-        user = c.user;
-        password = c.password;
-        r.conninfo = "host=" + c.host + " port=" + c.port + " user=" + c.user + " password=" + c.password;
-    } else {
-        server = "(embedded)" + Folder().Path() + "/server";
-    }
     CString catalog(("bench_insert_" + std::to_string(size)).c_str());
     r.db = std::make_unique<CRepositoryDB>();
-    if (pg) {
-        ISQLServerDBConnParams p;
-        p.SetMasterLogin(server, user, password);
-        CCorvantisDB master;
-        std::string error;
-        if (master.Open(&p, &error))
-            master.GetDialect().Admin(master)->DropDatabase(catalog.str(), error);
-    }
-    r.db->CreateDB(user.c_str(), password.c_str(), catalog, server.c_str(), "");
-    std::string error;
-    if (!r.db->OpenDB(user.c_str(), password.c_str(), catalog.GetString(), server.c_str())) {
-        std::fprintf(stderr, "the repository %s cannot be opened\n", catalog.GetString());
+    benchrepo::Place place;
+    if (!benchrepo::Make(pg, Folder().Path(), catalog, *r.db, place)) {
+        std::fprintf(stderr, "the repository %s cannot be made and opened\n", catalog.GetString());
         return r;
     }
+    std::string error;
     const std::string series =
         pg ? "SELECT 'seed' || g, 'First', 'Last', 'A', 'enciphered', lpad(g::text, 8, '0') || '" + std::string(kGuidTail) +
                  "' FROM generate_series(1, " + std::to_string(size) + ") g"
@@ -97,13 +76,8 @@ Repository& Prepared(bool pg, int size)
         std::fprintf(stderr, "the users cannot be made: %s\n", error.c_str());
         return r;
     }
-    if (pg) {
-        r.conninfo += " dbname=" + catalog.str();
-    } else {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder().Path() + "/server"))
-            if (entry.path().filename().string().find(catalog.str()) == 0 && entry.path().extension() == ".db")
-                r.sqlitePath = entry.path().string();
-    }
+    r.conninfo = place.conninfo;
+    r.sqlitePath = place.sqlitePath;
     r.ready = true;
     return r;
 }

@@ -2,7 +2,7 @@
 // of the same rows through the engine's C API. The PostgreSQL runs need a cluster: start one
 // with cmake/pg-fixture start <build>/pg-fixture.env. The ratio of the two times is what the
 // list costs over the engine's own reading.
-#include "CorvantisDB/IDbEngineAdmin.h"
+#include "benchmarks/BenchRepository.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "repositorydb/CRepositoryDB.h"
@@ -33,6 +33,7 @@ struct Repository {
     bool ready = false;
     std::string sqlitePath; // the SQLite file of the repository
     std::string conninfo;   // libpq
+    bool attempted = false;
     QVFC::TPtr<NGDB::IDatabase> database;
 };
 
@@ -60,44 +61,19 @@ const Repository& Prepared(bool pg)
 {
     static Repository sqlite, postgres;
     Repository& r = pg ? postgres : sqlite;
-    if (r.ready || (pg && !r.conninfo.empty()))
+    if (r.ready || r.attempted)
         return r;
-    setenv("TAVREL_HOME", (Folder().Path() + "/home").c_str(), 1);
-    std::string server, user, password;
-    if (pg) {
-        adotest::PgCluster c;
-        if (!adotest::FindPgCluster(&c))
-            return r;
-        server = c.host + "," + c.port;
-        user = c.user;
-        password = c.password;
-        r.conninfo = "host=" + c.host + " port=" + c.port + " user=" + c.user + " password=" + c.password;
-    } else {
-        server = "(embedded)" + Folder().Path() + "/server";
-    }
+    r.attempted = true;
     CString catalog(pg ? "bench_users" : "BenchUsers");
     auto* db = new CRepositoryDB();
-    if (pg) {
-        ISQLServerDBConnParams p;
-        p.SetMasterLogin(server, user, password);
-        CCorvantisDB master;
-        std::string error;
-        if (master.Open(&p, &error))
-            master.GetDialect().Admin(master)->DropDatabase(catalog.str(), error);
-    }
-    db->CreateDB(user.c_str(), password.c_str(), catalog, server.c_str(), "");
-    if (!db->OpenDB(user.c_str(), password.c_str(), catalog.GetString(), server.c_str()))
+    benchrepo::Place place;
+    if (!benchrepo::Make(pg, Folder().Path(), catalog, *db, place))
         return r;
+    r.conninfo = place.conninfo;
+    r.sqlitePath = place.sqlitePath;
     Fill(*db);
     r.database = new NGDB::IDatabase(nullptr);
     r.database->SetRepositoryDB(db);
-    if (pg) {
-        r.conninfo += " dbname=" + catalog.str();
-    } else {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder().Path() + "/server"))
-            if (entry.path().filename().string().find(catalog.str()) == 0 && entry.path().extension() != ".log")
-                r.sqlitePath = entry.path().string();
-    }
     r.ready = true;
     return r;
 }

@@ -67,18 +67,6 @@ bool MakeWritable(const std::string& osPath)
     return stat(osPath.c_str(), &st) == 0 && chmod(osPath.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
 }
 
-// Starts the program with the arguments and lets it run on by itself: nobody waits for it.
-bool StartDetached(std::vector<std::string> argv, DWORD& error)
-{
-    WinProcess process;
-    if (!process.Create(argv, -1, -1, -1)) {
-        error = GetLastError();
-        return false;
-    }
-    process.Detach();
-    return true;
-}
-
 } // namespace
 
 XFileSys::XFileSys(const char* path)
@@ -625,7 +613,7 @@ bool XFileSys::RunProgram(const char* program, const char* arguments, int show, 
         std::vector<std::string> argv{os.find('/') == std::string::npos ? "./" + os : os};
         for (std::string& arg : SplitCommandArguments(arguments))
             argv.push_back(std::move(arg));
-        if (StartDetached(std::move(argv), error))
+        if (StartDetachedProcess(argv, error))
             return true;
     }
     XRaiseExecError(static_cast<int>(error), commandLine.c_str());
@@ -645,7 +633,7 @@ intptr_t XFileSys::ShellOpen(const char* file, const char* folder, int show, voi
         return 0;
     }
     DWORD error = 0;
-    if (!StartDetached({"xdg-open", os}, error)) {
+    if (!StartDetachedProcess({"xdg-open", os}, error)) {
         XRaiseExecError(31, file); // no program is associated
         return 0;
     }

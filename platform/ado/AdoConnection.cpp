@@ -139,21 +139,25 @@ void Connection::Close()
     m_keys.clear();
 }
 
-namespace {
-// Whether a statement may change the keys of a table: any of the words anywhere (a rollback
-// may undo a change). A needless answer costs one catalog read more.
-bool MayChangeKeys(const std::string& sql)
+bool SqlHasAnyWord(const std::string& sql, std::initializer_list<const char*> words)
 {
-    static const char* const words[] = {"CREATE", "ALTER", "DROP", "RENAME", "ROLLBACK", "RESTORE"};
+    auto wordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
     for (const char* w : words) {
         const size_t n = std::strlen(w);
         for (size_t at = 0; at + n <= sql.size(); ++at)
-            if (strncasecmp(sql.c_str() + at, w, n) == 0 &&
-                (at == 0 || !(std::isalnum(static_cast<unsigned char>(sql[at - 1])) || sql[at - 1] == '_')) &&
-                (at + n == sql.size() || !(std::isalnum(static_cast<unsigned char>(sql[at + n])) || sql[at + n] == '_')))
+            if (strncasecmp(sql.c_str() + at, w, n) == 0 && (at == 0 || !wordChar(sql[at - 1])) &&
+                (at + n == sql.size() || !wordChar(sql[at + n])))
                 return true;
     }
     return false;
+}
+
+namespace {
+// Whether a statement may change the keys of a table (a rollback may undo a change). A
+// needless answer costs one catalog read more.
+bool MayChangeKeys(const std::string& sql)
+{
+    return SqlHasAnyWord(sql, {"CREATE", "ALTER", "DROP", "RENAME", "ROLLBACK", "RESTORE"});
 }
 } // namespace
 

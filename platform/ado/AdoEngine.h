@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -166,5 +167,9 @@ constexpr size_t kMaxPreparedValues = 7000;
 
 // A name in double quotes, each inner double quote doubled: the quoting both engines read.
 std::string QuoteSqlIdentifier(const std::string& name);
+
+// Whether any of the words stands anywhere in the text as a whole word, in any letter case
+// (a word inside a name or a literal counts too: callers use it where a needless yes is cheap).
+bool SqlHasAnyWord(const std::string& sql, std::initializer_list<const char*> words);
 
 } // namespace ado

@@ -286,3 +286,14 @@ void WinJob::Close()
     }
     m_leaders.clear();
 }
+
+bool StartDetachedProcess(const std::vector<std::string>& argv, DWORD& error)
+{
+    WinProcess process;
+    if (!process.Create(argv, -1, -1, -1)) {
+        error = GetLastError();
+        return false;
+    }
+    process.Detach();
+    return true;
+}

@@ -59,6 +59,10 @@ private:
     bool m_ownedByJob = false;
 };
 
+// Starts the program with the arguments and lets it run on by itself: nobody waits for it.
+// False with the error (the last error) when it could not be started.
+bool StartDetachedProcess(const std::vector<std::string>& argv, DWORD& error);
+
 // Ends its processes' groups when closed or destroyed.
 class WinJob {
 public:

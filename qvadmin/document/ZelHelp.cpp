@@ -49,19 +49,6 @@ bool ReadCommand(const std::string& keyPath, std::string& command)
     return true;
 }
 
-// Starts the program with the address; argv[0] of a registered browser is a Windows path
-// mapped to this computer, or a program of the desktop.
-bool Launch(std::vector<std::string> argv, DWORD& error)
-{
-    WinProcess process;
-    if (!process.Create(argv, -1, -1, -1)) {
-        error = GetLastError();
-        return false;
-    }
-    process.Detach();
-    return true;
-}
-
 } // namespace
 
 std::string ZelGetHelpFilePath()
@@ -134,7 +121,7 @@ bool ZelHtml5Help(const std::string& path, unsigned topic)
     if (argv.empty())
         argv = {"xdg-open", url};
     DWORD error = 0;
-    if (Launch(argv, error))
+    if (StartDetachedProcess(argv, error))
         return true;
     CXLogPPErrorF("Failed to launch the HTML Help with this URL  \"%s\"Error:%u", url.c_str(), static_cast<unsigned>(error));
     return false;

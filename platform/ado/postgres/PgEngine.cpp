@@ -578,17 +578,8 @@ private:
 
     static bool ChangesSchema(const std::string& sql)
     {
-        // Any of the words anywhere: a needless forgetting costs one preparation more.
-        static const char* const words[] = {"CREATE", "ALTER", "DROP", "TRUNCATE", "DISCARD", "DEALLOCATE", "RENAME"};
-        for (const char* w : words) {
-            const size_t n = std::strlen(w);
-            for (size_t at = 0; at + n <= sql.size(); ++at)
-                if (strncasecmp(sql.c_str() + at, w, n) == 0 &&
-                    (at == 0 || !(std::isalnum(static_cast<unsigned char>(sql[at - 1])) || sql[at - 1] == '_')) &&
-                    (at + n == sql.size() || !(std::isalnum(static_cast<unsigned char>(sql[at + n])) || sql[at + n] == '_')))
-                    return true;
-        }
-        return false;
+        // A needless forgetting costs one preparation more.
+        return SqlHasAnyWord(sql, {"CREATE", "ALTER", "DROP", "TRUNCATE", "DISCARD", "DEALLOCATE", "RENAME"});
     }
 
     // The name of the statement prepared for the key, preparing it on the text's second run;
