@@ -1,6 +1,7 @@
 #include "qvadmin/lists/CListImportWizard.h"
 
 #include "qvadmin/directory/CActiveDirectory.h"
+#include "qvadmin/base/Util.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/lists/CAdminDocListRepository.h"
@@ -217,8 +218,8 @@ void CImListWizardPage1::OnInitDialog()
 {
     QVFC::LRegKey key(HKEY_CURRENT_USER, kSettingsKey, true, false, true);
     QVFC::LString path;
-    key.ReadString(CImListWizard::kPathValue, path, "C:\\");
-    m_wizard.m_strListImportPath = path;
+    key.ReadString(CImListWizard::kPathValue, path, "");
+    m_wizard.m_strListImportPath = Util::StartPath(path);
     m_bAdAvailable = m_wizard.IsDirectoryAvailable();
     if (!m_bAdAvailable)
         m_nSource = kSourceFile;

@@ -654,7 +654,9 @@ TEST_F(ListModels, DeletingUsersAndGroupsAsksThroughTheUIServices)
         ASSERT_EQ(boxes.size(), 4u);
         EXPECT_EQ(boxes[0].text, "Are you sure you wish to delete the selected user(s)?");
         EXPECT_EQ(boxes[1].text, "Are you sure you wish to delete the selected group(s)?");
-        EXPECT_EQ(boxes[0].flags, XMB_YESNO | XMB_ICONQUESTION);
+        // A destructive question: No is the default button.
+        for (const auto& box : boxes)
+            EXPECT_EQ(box.flags, XMB_YESNO | XMB_ICONQUESTION | XMB_DEFBUTTON2) << box.text;
     }
     // Without UI services nothing is asked and nothing deleted.
     commands.calls.clear();

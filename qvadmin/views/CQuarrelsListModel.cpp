@@ -126,7 +126,7 @@ bool CQuarrelsListModel::AddToShown(unsigned command, const std::vector<int>& se
 bool CQuarrelsListModel::DeleteQuarrels(const std::vector<int>& selectedRows, IAdminListCommands& commands)
 {
     IUIServices* ui = GetUIServices();
-    if (!ui || ui->MessageBox("Are you sure you wish to delete the selected group(s)?", XMB_YESNO | XMB_ICONQUESTION,
+    if (!ui || ui->MessageBox("Are you sure you wish to delete the selected group(s)?", XMB_YESNO | XMB_ICONQUESTION | XMB_DEFBUTTON2,
                               0) != XID_YES)
         return false;
     CEntitySelection selection = Selection(selectedRows);

@@ -285,7 +285,7 @@ bool CUsersListModel::AddToShown(unsigned command, const std::vector<int>& selec
 bool CUsersListModel::DeleteUsers(const std::vector<int>& selectedRows, IAdminListCommands& commands)
 {
     IUIServices* ui = GetUIServices();
-    if (!ui || ui->MessageBox("Are you sure you wish to delete the selected user(s)?", XMB_YESNO | XMB_ICONQUESTION,
+    if (!ui || ui->MessageBox("Are you sure you wish to delete the selected user(s)?", XMB_YESNO | XMB_ICONQUESTION | XMB_DEFBUTTON2,
                               0) != XID_YES)
         return false;
     CEntitySelection selection = Selection(selectedRows);

@@ -12,6 +12,7 @@
 #include "qvadmin/wx/base/CSplashDlg.h"
 #include "qvadmin/wx/shell/CAboutDlg.h"
 
+#include <wx/control.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
@@ -57,6 +58,13 @@ void CollectIds(const CMenuPopup& items, std::set<int>& ids)
     }
 }
 
+
+// A tab shows the repository's name as typed: the toolkit reads "&" in a tab label as the
+// mark of a mnemonic and drops it.
+wxString TabLabel(const std::string& name)
+{
+    return wxControl::EscapeMnemonics(wxString::FromUTF8(name));
+}
 } // namespace
 
 CMainFrame::CMainFrame(IAdminApplication* app)
@@ -120,7 +128,7 @@ CAdminDoc* CMainFrame::OpenDocument(bool startup)
 {
     CAdminDoc* doc = m_docs.OpenDocument(startup, [this](CAdminDoc& opened) {
         auto* page = new CChildWnd(m_book, opened, *this, m_book->GetClientSize());
-        if (!m_book->AddPage(page, wxString::FromUTF8(std::string(opened.GetTitle())), true)) {
+        if (!m_book->AddPage(page, TabLabel(opened.GetTitle()), true)) {
             page->Destroy();
             return false;
         }
@@ -210,7 +218,7 @@ void CMainFrame::CloseAllDocuments()
 void CMainFrame::DocumentRenamed(CAdminDoc& doc)
 {
     if (const int page = PageOf(&doc); page != wxNOT_FOUND)
-        m_book->SetPageText(page, wxString::FromUTF8(std::string(doc.GetTitle())));
+        m_book->SetPageText(page, TabLabel(doc.GetTitle()));
     UpdateFrameState();
 }
 

@@ -229,6 +229,8 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         CFirstRunAnswers answers;
         answers.Start(100);
         ASSERT_TRUE(app->CallOnInit());
+        // The first document opens from the main loop, once the frame is up.
+        ASSERT_TRUE(WaitFor([&] { return app->FirstDocumentOpened() && answers.m_reminderShown > 0; }, 60));
         answers.Stop();
         EXPECT_EQ(1, answers.m_firstAdminShown);
         EXPECT_EQ(1, answers.m_loginShown);
