@@ -21,6 +21,8 @@ SListUpdate CQuarrelsListModel::OnUpdate(long hint, const void* object, const CE
 {
     SListUpdate update;
     auto* entry = static_cast<QVDB::SQuarrelEntry*>(const_cast<void*>(object));
+    if (BulkHint(hint, update))
+        return update;
     switch (hint) {
     case eHintGroupsLoaded:
         // The cache's order stands until the first change or column click.
@@ -39,6 +41,8 @@ SListUpdate CQuarrelsListModel::OnUpdate(long hint, const void* object, const CE
         break;
     case eHintGroupAdded:
         if (!m_pDoc || !entry)
+            break;
+        if (TakeInBulk(entry))
             break;
         CXLogPPInfoF("Quarrel %s Added", entry->m_strName.c_str());
         InsertTop(entry);

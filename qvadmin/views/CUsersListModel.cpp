@@ -62,6 +62,8 @@ SListUpdate CUsersListModel::OnUpdate(long hint, const void* object, const CEnti
 {
     SListUpdate update;
     auto* entry = static_cast<QVDB::SUserEntryEx*>(const_cast<void*>(object));
+    if (BulkHint(hint, update))
+        return update;
     switch (hint) {
     case eHintUsersLoaded:
         m_rows.clear();
@@ -88,6 +90,8 @@ SListUpdate CUsersListModel::OnUpdate(long hint, const void* object, const CEnti
         break;
     case eHintUserAdded:
         if (!entry)
+            break;
+        if (IsShown(*entry) && TakeInBulk(entry))
             break;
         CXLogPPInfoF("User %s Added", entry->m_strUserName.c_str());
         if (IsShown(*entry))
