@@ -63,6 +63,52 @@ class AdminProgramRoad(unittest.TestCase):
             s.key(press)
         return window
 
+    def first_run(self, user):
+        """The first administrator and the login of a fresh home, answered from the keyboard."""
+        s = self.session
+        self.answer_dialog(r"^First Administrator$", user, "Ada", "Owner", PASSWORD, PASSWORD)
+        self.answer_dialog(r"^Administrator login for Repository 0$", user, PASSWORD)
+        s.wait_active(r"^Vorbex Tavrel Administration$")
+        s.key("Escape")
+        return s.wait_active(MAIN + "Repository 0$")
+
+    def export_list(self, name):
+        s = self.session
+        s.key("alt+r")
+        s.key("g")
+        s.wait_active(r"^Export User List File$")
+        s.key("ctrl+a")
+        s.type(name)
+        s.key("Return")
+        path = os.path.join(s.home, "Documents", name)
+        s.wait(lambda: os.path.exists(path), "the exported list " + name)
+        s.wait_active(r"^Vorbex Tavrel Administration$")
+        s.key("Return")
+        s.wait_active(MAIN)
+        return read_list(path)
+
+    def import_list(self, path):
+        """The list-import wizard from the keyboard: the file chosen, Next, Finish, Close.
+        Answers whether the wizard ended on its success page (no message about the file)."""
+        s = self.session
+        s.key("alt+r")
+        s.key("l")
+        wizard = s.wait_active(r"^Import Group/User Wizard$")
+        s.key("alt+f")
+        s.key("alt+b")
+        s.wait(lambda: s.active_window() not in (None, wizard) and s.active_window(), "the file chooser")
+        s.key("ctrl+l")
+        s.type(path)
+        s.key("Return")
+        s.wait(lambda: s.active_window() == wizard, "the wizard after the chooser")
+        s.key("alt+n")
+        self.shot("import-content")
+        s.key("Return")
+        s.wait_active(r"^Import Group/User Wizard$", timeout=120)
+        self.shot("import-end")
+        s.key("Return")
+        s.wait_active(MAIN)
+
     def test_first_run_to_list_import(self):
         s = self.session
         home = s.home
@@ -213,6 +259,22 @@ class AdminProgramRoad(unittest.TestCase):
         groups = {row[1]: row[2:] for row in rows if row and row[0] == "GROUP"}
         self.assertEqual(sorted(groups.get("Litigation", [])), ["bwayne", "ckent"])
         self.shot("after-import")
+
+        # The export read by another repository: every user and group arrives, no message.
+        kept = os.path.join(ARTIFACTS, "road-exported-list.csv")
+        with open(after, "rb") as source, open(kept, "wb") as copy:
+            copy.write(source.read())
+        s.close()
+        self.session = s = admindriver.AdminSession(PROGRAM, ARTIFACTS, "round-trip")
+        self.addCleanup(s.close)
+        os.makedirs(os.path.join(s.home, "Documents"))
+        self.first_run("owner")
+        self.import_list(kept)
+        again = self.export_list("round-trip.csv")
+        arrived = {row[1] for row in again if row and row[0] == "USER"}
+        self.assertEqual(names | {"owner"}, arrived)
+        arrived_groups = {row[1]: sorted(row[2:]) for row in again if row and row[0] == "GROUP"}
+        self.assertEqual({g: sorted(m) for g, m in groups.items()}, arrived_groups)
 
 
 class AdminProgramCommandLine(unittest.TestCase):

@@ -218,8 +218,15 @@ class AdminSession:
 
     def _capture(self, window="root"):
         args = ["-root"] if window == "root" else ["-id", str(window)]
-        data = subprocess.run(["xwd", *args, "-silent"], env=self.env, capture_output=True, timeout=30).stdout
-        return xwd_to_rgb(data) if data else None
+        # A window that goes while xwd walks the tree fails the dump (BadWindow): try again.
+        for _ in range(5):
+            done = subprocess.run(["xwd", *args, "-silent"], env=self.env, capture_output=True, timeout=30)
+            if done.stdout or window != "root":
+                break
+            time.sleep(0.2)
+        if window == "root" and not done.stdout:
+            raise DriverError("xwd -root: %s" % done.stderr.decode(errors="replace").strip())
+        return xwd_to_rgb(done.stdout) if done.stdout else None
 
     def _origin(self, window):
         out = self._run("xwininfo", "-id", str(window), check=False)
