@@ -404,8 +404,14 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         CExportPathUI exportUI(exported);
         IAdminWindows* installedDocUI = GetAdminWindows();
         SetAdminWindows(&exportUI);
+        CRecordingUI told;
+        IUIServices* installedUI = GetUIServices();
+        SetUIServices(&told);
         EXPECT_TRUE(frame->RunCommand(AdminCmd::ExportUserList));
+        SetUIServices(installedUI);
         SetAdminWindows(installedDocUI);
+        // The person is told where the list went.
+        EXPECT_EQ(std::vector<std::string>{"The list was written to " + exported + "."}, told.m_texts);
         std::ifstream in(exported);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_NE(std::string::npos, text.find("bea")) << text;
