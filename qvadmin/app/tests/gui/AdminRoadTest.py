@@ -8,6 +8,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -170,6 +171,17 @@ class AdminProgramRoad(unittest.TestCase):
         s.click(*GROUPS_TAB)
         s.drag(FIRST_ROW, REPORT_GROUPS_FOLDER)
         self.shot("group-dropped")
+
+        # Delete asks once, and Enter answers the default, No: the user stays.
+        s.click(*USERS_TAB)
+        s.click(*SECOND_ROW)
+        s.key("Delete")
+        s.wait_active(r"^Vorbex Tavrel Administration$")
+        self.shot("delete-question")
+        s.key("Return")
+        s.wait_active(MAIN)
+        time.sleep(1)
+        self.assertRegex(s.title(s.active_window()), MAIN, "a second question after No")
 
         # Default Options: a time-out of -5 is refused with the message, the dialog stays.
         s.key("alt+o")
