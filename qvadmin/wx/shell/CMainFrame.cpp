@@ -58,14 +58,13 @@ void CollectIds(const CMenuPopup& items, std::set<int>& ids)
     }
 }
 
+} // namespace
 
-// A tab shows the repository's name as typed: the toolkit reads "&" in a tab label as the
-// mark of a mnemonic and drops it.
-wxString TabLabel(const std::string& name)
+wxString CMainFrame::TabLabel(const std::string& name)
 {
+    // The toolkit reads "&" in a tab label as the mark of a mnemonic and drops it.
     return wxControl::EscapeMnemonics(wxString::FromUTF8(name));
 }
-} // namespace
 
 CMainFrame::CMainFrame(IAdminApplication* app)
     : wxFrame(nullptr, wxID_ANY, kTitle, wxDefaultPosition, wxSize(1024, 720)), m_app(app), m_hideTimer(this)
