@@ -63,6 +63,10 @@ class AdminSession:
         self._own_home = home is None
         self.home = home or tempfile.mkdtemp(prefix="tavrel-gui-")
         os.makedirs(artifacts, exist_ok=True)
+        # Screenshots of an earlier run would mix with this run's numbering.
+        for name in os.listdir(artifacts):
+            if name.startswith(prefix + "-") and name.endswith(".png"):
+                os.remove(os.path.join(artifacts, name))
         self._xvfb = self._openbox = self.admin = None
         self._start_display()
         self.start_admin(arguments)
