@@ -160,6 +160,7 @@ enum : int {
     kIdcConfirmPassword = 1014,
     kIdcAuthDomain = 1122,
     kIdcRefreshPeriod = 1084,
+    kIdcSessionTimeout = 1144,
 };
 
 // ---- strings ----

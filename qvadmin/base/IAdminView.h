@@ -38,6 +38,10 @@ enum AdminUpdateHint : long {
     eHintGroupMergeEnded = 28,
     eHintCaseMergeEnded = 29,
     eHintEntryRefetchRemoved = 30,
+    // A command that adds many entries at once (the list import) brackets each of its phases
+    // with eHintBulkChangeBegun and eHintBulkChangeEnded: the lists take the added rows in
+    // between and show them once, at the end, instead of sorting and drawing per entry.
+    eHintBulkChangeBegun = 31,
 };
 
 class IAdminView {

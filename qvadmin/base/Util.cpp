@@ -36,6 +36,22 @@ std::string GetAppDataFolder()
     return QVFC::ShellFolders().appData;
 }
 
+std::string GetDocumentsFolder()
+{
+    QVFC::LString folder;
+    QVFC::GetMyDocumentsPath(folder);
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string StartPath(const std::string& kept)
+{
+    const bool driveRoot = kept.size() <= 3 && kept.size() >= 2 && kept[1] == ':';
+    return kept.empty() || driveRoot ? GetDocumentsFolder() : kept;
+}
+
 std::string GetUserPath(const std::string& fileName, const std::string& extension)
 {
     std::string folder = GetAppDataFolder();

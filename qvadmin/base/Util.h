@@ -10,6 +10,11 @@ namespace Util {
 bool GetProgramFolderPath(std::string& path, const std::string& fileName, const std::string& extension);
 // The user's application-data folder, ending in a separator.
 std::string GetAppDataFolder();
+// The user's documents folder, where file fields and choosers start when no path was kept
+// (on Windows they started at "C:\\", which is no folder here).
+std::string GetDocumentsFolder();
+// A kept path, or the documents folder when none was kept or it is a Windows drive root.
+std::string StartPath(const std::string& kept);
 // fileName.extension in the program's folder under the application-data folder, which is made
 // (with its parents) when missing; the path is returned even when it cannot be made.
 std::string GetUserPath(const std::string& fileName, const std::string& extension);

@@ -23,6 +23,7 @@
 #include "repositorydb/QvdbBusiness.h"
 #include "repositorydb/QvdbContent.h"
 #include "repositorydb/QvdbException.h"
+#include "repositorydb/RepositoryDefaults.h"
 #include "repositorydb/RepositoryUpgradeRules.h"
 
 #include <unistd.h>
@@ -298,6 +299,18 @@ bool CAdminDoc::FinishOpening(CRegistryReposEntry& entry, bool hosted)
             m_pFactoryBuilder->GetFactoryOf<QVDB::IBusinessFactory>().Get());
         if (factory)
             factory->GetBusinesses(businesses);
+        // A repository just created carries the creation's placeholder name; it takes the name
+        // of its registration ("Repository 0") before the business, the title, the tab and the
+        // first windows show it.
+        if (m_pRepository->GetName() == RepositoryDefaults::kUninitialisedName && entry.GetIndex() >= 0) {
+            m_pRepository->GetName() = LString::Formatted("Repository %d", entry.GetIndex());
+            if (!m_pRepository->Store())
+                CXLogPPErrorF("The repository could not be named %s", m_pRepository->GetName().c_str());
+            else if (!hosted) {
+                entry.SetName(m_pRepository->GetName());
+                entry.Save(-1, false);
+            }
+        }
         if (factory && businesses.empty())
             FirstAdminSetup::AddBusiness(m_pFactoryBuilder, m_pRepository->GetName());
     }

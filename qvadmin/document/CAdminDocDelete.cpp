@@ -49,7 +49,7 @@ void ShowMessage(unsigned id)
 bool Ask(unsigned id)
 {
     IUIServices* ui = GetUIServices();
-    return ui && ui->MessageBox(AdminString(id), XMB_YESNO | XMB_ICONQUESTION, AdminIds::HelpIdOfString(id)) ==
+    return ui && ui->MessageBox(AdminString(id), XMB_YESNO | XMB_ICONQUESTION | XMB_DEFBUTTON2, AdminIds::HelpIdOfString(id)) ==
                      AdminIds::kIdYes;
 }
 

@@ -4,6 +4,8 @@
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminWindows.h"
+#include "fileutil/IUIServices.h"
+#include "fileutil/XMessageBox.h"
 
 #include <cctype>
 #include <filesystem>
@@ -25,6 +27,11 @@ private:
 };
 
 // The save dialog over the folder of the last export; false when cancelled.
+std::string WrittenText(const std::string& path)
+{
+    return "The list was written to " + path + ".";
+}
+
 bool ChooseExportPath(const char* valueName, const char* title, const char* filter, std::string& path)
 {
     IAdminWindows* ui = GetAdminWindows();
@@ -58,6 +65,11 @@ void OnExportUserList(CAdminDoc* doc)
                                   "CSV File (*.csv)|*.csv||", path))
         return;
     const RepositoryExport::SUserListResult result = RepositoryExport::ExportUserList(MakeExportSources(*doc), path);
+    // The file chooser closes without a trace: the person is told that the file is there.
+    if (result.m_bWritten && result.m_failures.empty()) {
+        if (IUIServices* ui = GetUIServices())
+            ui->MessageBox(WrittenText(path), XMB_OK | XMB_ICONINFORMATION, 0);
+    }
     if (result.m_failures.empty())
         return;
     if (IAdminWindows* ui = GetAdminWindows())

@@ -242,6 +242,9 @@ void CImListFileReader::ParseLine(int line, const LString& text)
     switch (m_section) {
     case Section::Start:
     case Section::Header:
+        // The column heading that the list export writes after its Version and Password lines.
+        if (EqualNoCase(tag, "row_type"))
+            return;
         if (!header && !user && !group) {
             Warn(line, WithName("Unknown tag in column 1 [%s], line ignored!", tag));
             return;
@@ -329,8 +332,16 @@ void CImListFileReader::ParseUser(int line, const std::vector<LString>& fields)
     }
     Status(user.m_strUserName);
     if (!user.m_ident.IsEmpty() && m_repository.HasUser(user.m_ident)) {
-        Warn(line, "The user GUID already exists, line ignored!");
-        return;
+        // The identifier is the exporting repository's number of the user. It names this very
+        // user only when this repository's user of that number has the same name; else the
+        // number is merely taken here too (the first administrator is 1 in every repository)
+        // and the user is made anew with a number of this repository, as every imported user is.
+        LIdent named;
+        if (m_repository.FindUserByName(user.m_strUserName, named) && named == user.m_ident) {
+            Warn(line, "The user GUID already exists, line ignored!");
+            return;
+        }
+        user.m_ident = LIdent();
     }
     LIdent existing;
     if (m_repository.FindUserByName(user.m_strUserName, existing)) {

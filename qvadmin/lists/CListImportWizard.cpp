@@ -1,6 +1,7 @@
 #include "qvadmin/lists/CListImportWizard.h"
 
 #include "qvadmin/directory/CActiveDirectory.h"
+#include "qvadmin/base/Util.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/lists/CAdminDocListRepository.h"
@@ -217,8 +218,8 @@ void CImListWizardPage1::OnInitDialog()
 {
     QVFC::LRegKey key(HKEY_CURRENT_USER, kSettingsKey, true, false, true);
     QVFC::LString path;
-    key.ReadString(CImListWizard::kPathValue, path, "C:\\");
-    m_wizard.m_strListImportPath = path;
+    key.ReadString(CImListWizard::kPathValue, path, "");
+    m_wizard.m_strListImportPath = Util::StartPath(path);
     m_bAdAvailable = m_wizard.IsDirectoryAvailable();
     if (!m_bAdAvailable)
         m_nSource = kSourceFile;
@@ -306,14 +307,23 @@ int CImListWizardPage3::OnWizardNext()
     return m_wizard.Messages().empty() ? CImListWizard::kSuccessTemplate : CImListWizard::kSummaryTemplate;
 }
 
+std::string CImListWizardPage3::PhaseText(const char* phase, int done, int total, const std::string& name)
+{
+    return std::string(phase) + ": " + std::to_string(done) + " of " + std::to_string(total) + " (" + name + ")";
+}
+
 void CImListWizardPage3::AddFromFile()
 {
     m_wizard.ClearMessages();
     SImListContent& content = m_wizard.m_content;
     const int count = int(std::count_if(m_rows.begin(), m_rows.end(), [](const SRow& r) { return r.checked; }));
+    const int users = int(std::count_if(m_rows.begin(), m_rows.end(), [](const SRow& r) { return r.checked && r.user; }));
     std::unique_ptr<IProgressWindow> progress = m_wizard.OpenProgress(count);
-    int position = 0;
+    int position = 0, done = 0;
     m_wizard.Doc().BeginCommand();
+    // The lists take each phase's rows at once at its end: shown per added user, a firm's list
+    // re-sorted and redrew every row thousands of times.
+    m_wizard.Doc().UpdateAllViews(nullptr, eHintBulkChangeBegun);
 
     for (const SRow& row : m_rows) {
         if (!row.checked || !row.user)
@@ -330,7 +340,7 @@ void CImListWizardPage3::AddFromFile()
         entry.m_strUserName = user.m_strUserName;
         entry.m_cState = !user.m_bCanChangePassword ? 'X' : user.m_bMustChangePassword ? 'P' : 'A';
         if (progress)
-            progress->SetStatus(user.m_strUserName);
+            progress->SetStatus(PhaseText("Adding users", ++done, users, user.m_strUserName));
         try {
             user.m_ident = m_wizard.Creator().CreateUser(entry, user.m_strPassword.c_str(), user.m_nUserType,
                                                          permissions, user.m_strV8Guid.c_str());
@@ -346,12 +356,15 @@ void CImListWizardPage3::AddFromFile()
             progress->SetPos(++position);
     }
 
+    m_wizard.Doc().UpdateAllViews(nullptr, eHintBulkChangeEnded);
+    m_wizard.Doc().UpdateAllViews(nullptr, eHintBulkChangeBegun);
+    done = 0;
     for (const SRow& row : m_rows) {
         if (!row.checked || row.user)
             continue;
         const SImListGroup& group = content.m_groups[row.index];
         if (progress)
-            progress->SetStatus(group.m_strName);
+            progress->SetStatus(PhaseText("Adding groups", ++done, count - users, group.m_strName));
         try {
             QVDB::SQuarrelEntry entry;
             entry.m_strName = group.m_strName;
@@ -374,6 +387,7 @@ void CImListWizardPage3::AddFromFile()
         if (progress)
             progress->SetPos(++position);
     }
+    m_wizard.Doc().UpdateAllViews(nullptr, eHintBulkChangeEnded);
     progress.reset();
     m_wizard.Doc().EndCommand();
     m_wizard.ForgetPasswords();

@@ -123,6 +123,8 @@ public:
     void SelectAll(bool checked);
     // Creates the checked users, then the checked groups with their members.
     void AddFromFile();
+    // The progress status of one add: "Adding users: 12 of 3000 (jdoe)".
+    static std::string PhaseText(const char* phase, int done, int total, const std::string& name);
     std::vector<SRow> m_rows;
 
 private:

@@ -129,8 +129,8 @@ std::string ReadExportPath(const char* valueName)
 {
     QVFC::LRegKey key(HKEY_CURRENT_USER, kSettingsKey, true, false, true);
     LString path;
-    key.ReadString(valueName, path, "C:\\");
-    return path;
+    key.ReadString(valueName, path, "");
+    return Util::StartPath(path);
 }
 
 SUserListResult ExportUserList(const SExportSources& sources, const std::string& path)

@@ -82,6 +82,57 @@ bool CAdminStartup::IsAutomationLaunch(const std::vector<std::string>& arguments
     return false;
 }
 
+CAdminStartup::ECommandLine CAdminStartup::ReadCommandLine(const std::vector<std::string>& arguments, std::string& text,
+                                                          int& exitCode)
+{
+    // The toolkit's display options, which it takes off the command line itself.
+    static const char* const kToolkitOptions[] = {"--display", "--screen", "--sync", "--name", "--class",
+                                                  "--gtk-module", "--g-fatal-warnings", "--gtk-debug",
+                                                  "--gtk-no-debug", "--gdk-debug", "--gdk-no-debug"};
+    text.clear();
+    exitCode = 0;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            text = std::string("Usage: Admin [OPTION]\n") + kProgramName +
+                   ": the administration of the repositories, their cases, users and groups.\n"
+                   "\n"
+                   "  -h, --help     show this help and end\n"
+                   "      --version  show the program's version and end\n"
+                   "\n"
+                   "Settings, the registry store and the embedded default repository live under\n"
+                   "$TAVREL_HOME (default ~/.tavrel). The program needs a display (DISPLAY or\n"
+                   "WAYLAND_DISPLAY).\n";
+            return ECommandLine::ePrint;
+        }
+        if (argument == "--version") {
+            text = std::string(kProgramName) + " " + kVersion + "\n";
+            return ECommandLine::ePrint;
+        }
+        // Words that are not options ("/" starts a path here, or one of the automation
+        // switches) are the program's to ignore, as before.
+        if (IsAutomationLaunch({argument}) || argument.size() < 2 || argument[0] != '-')
+            continue;
+        bool toolkit = false;
+        for (const char* option : kToolkitOptions) {
+            const std::string name(option);
+            if (argument == name) {
+                toolkit = true;
+                if (name != "--sync" && name != "--g-fatal-warnings")
+                    ++i; // its value follows
+            } else if (argument.compare(0, name.size() + 1, name + "=") == 0) {
+                toolkit = true;
+            }
+        }
+        if (toolkit)
+            continue;
+        text = "Admin: unknown option '" + argument + "'\nTry 'Admin --help' for the options.\n";
+        exitCode = 2;
+        return ECommandLine::eRefuse;
+    }
+    return ECommandLine::eRun;
+}
+
 std::string CAdminStartup::HelpTopicsFailure(const std::string& path)
 {
     return "Failed to display help topics.\n" + path;

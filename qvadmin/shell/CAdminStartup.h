@@ -38,6 +38,14 @@ public:
     // compared without regard to case, anywhere on the command line.
     static bool IsAutomationLaunch(const std::vector<std::string>& arguments);
 
+    // What the command line asks before the toolkit starts: --help and --version print and end
+    // the program (without a display and without touching $TAVREL_HOME), an option the program
+    // does not know ends it with exit code 2. `text` is what to print (to standard output for
+    // help and version, to standard error for a bad option); `exitCode` the code to end with.
+    // The automation switches and the toolkit's own display options run the program.
+    enum class ECommandLine { eRun, ePrint, eRefuse };
+    static ECommandLine ReadCommandLine(const std::vector<std::string>& arguments, std::string& text, int& exitCode);
+
     // The texts shown when help cannot be shown, with the help file's path.
     static std::string HelpTopicsFailure(const std::string& path);
     static std::string HelpContextFailure(const std::string& path, unsigned helpId);

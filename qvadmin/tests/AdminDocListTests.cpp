@@ -101,6 +101,35 @@ TEST(AdminStartup, AutomationSwitchesAndHelpTexts)
         EXPECT_EQ(row.automation, CAdminStartup::IsAutomationLaunch(row.arguments))
             << (row.arguments.empty() ? "" : row.arguments.back());
 
+    // The command line read before the toolkit starts.
+    struct Line {
+        std::vector<std::string> arguments;
+        CAdminStartup::ECommandLine read;
+        int exitCode;
+        const char* starts; // what the text begins with
+    };
+    using E = CAdminStartup::ECommandLine;
+    const Line lines[] = {
+        {{}, E::eRun, 0, ""},
+        {{"--help"}, E::ePrint, 0, "Usage: Admin [OPTION]"},
+        {{"-h"}, E::ePrint, 0, "Usage: Admin [OPTION]"},
+        {{"--version"}, E::ePrint, 0, "Vorbex Tavrel Admin 5.6.0.209"},
+        {{"-Embedding"}, E::eRun, 0, ""},
+        {{"--display", ":3", "--sync"}, E::eRun, 0, ""},
+        {{"--display=:3"}, E::eRun, 0, ""},
+        {{"repository.txt"}, E::eRun, 0, ""},
+        {{"--frobnicate"}, E::eRefuse, 2, "Admin: unknown option '--frobnicate'"},
+        {{"-x", "--help"}, E::eRefuse, 2, "Admin: unknown option '-x'"},
+    };
+    for (const Line& line : lines) {
+        std::string text;
+        int code = -1;
+        EXPECT_EQ(line.read, CAdminStartup::ReadCommandLine(line.arguments, text, code))
+            << (line.arguments.empty() ? "" : line.arguments.front());
+        EXPECT_EQ(line.exitCode, code);
+        EXPECT_EQ(0u, text.rfind(line.starts, 0)) << text;
+    }
+
     EXPECT_EQ("Failed to display help topics.\n/opt/admin/Vorbex-Tavrel-Administration.htb",
               CAdminStartup::HelpTopicsFailure("/opt/admin/Vorbex-Tavrel-Administration.htb"));
     EXPECT_EQ("Failed to display help.\n/opt/h.htb\nHelp ID = 61459", CAdminStartup::HelpContextFailure("/opt/h.htb", 61459));

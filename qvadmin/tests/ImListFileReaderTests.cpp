@@ -147,8 +147,11 @@ TEST_F(ListFileTest, UserChecksInTheirOrder)
         // The version 8 identifier is checked before the name.
         {"USER,JSMITH,," + known + ",Doe,Bob,secret1,2,0,0,0,1,0",
          "The version 8 user GUID already exists, line ignored!"},
-        {"USER,bob," + LIdent(uint64_t{0x3344}).ToHexString() + ",,Doe,Bob,secret1,2,0,0,0,1,0",
+        // The identifier of a user of this name here: that user is here already.
+        {"USER,ann," + LIdent(uint64_t{0x3344}).ToHexString() + ",,Doe,Bob,secret1,2,0,0,0,1,0",
          "The user GUID already exists, line ignored!"},
+        // Another repository's number that names someone else here: the user is made anew.
+        {"USER,bob," + LIdent(uint64_t{0x3344}).ToHexString() + ",,Doe,Bob,secret1,2,0,0,0,1,0", nullptr},
         {"USER,JSMITH,,,Doe,Bob,secret1,2,0,0,0,1,0", "The username already exists, line ignored!"},
         {"USER,bob,,,,Bob,secret1,2,0,0,0,1,0", "The last name must have between 1 and 100 characters, line ignored!"},
         {"USER,bob,,," + long101 + ",Bob,secret1,2,0,0,0,1,0",
@@ -275,7 +278,7 @@ TEST_F(ListFileTest, ExportedFileReadsBack)
                              "GROUP,\"Team\",\"ann\",\"dora\",\"carl\"\r\n"
                              "GROUP,\"Empty\"\r\n";
     ASSERT_TRUE(Parse(file));
-    EXPECT_EQ(std::vector<std::string>{"3: Unknown tag in column 1 [ROW_TYPE], line ignored!"}, Messages(m_content));
+    EXPECT_TRUE(m_content.m_messages.empty()) << "the export's own heading is no unknown tag";
     ASSERT_EQ(2u, m_content.m_users.size());
     EXPECT_EQ("carlpass", m_content.m_users[0].m_strPassword);
     EXPECT_EQ(5, m_content.m_users[0].m_nUserType);

@@ -82,7 +82,7 @@ TEST(ListExport, ReadsBackThroughTheListReader)
     admintest::CListRepository repo;
     SImListContent content;
     ASSERT_TRUE(CImListFileReader(repo).ParseText(text, content));
-    ASSERT_EQ(1u, content.m_messages.size()); // the heading's
+    EXPECT_TRUE(content.m_messages.empty()) << "the heading is the export's own";
     ASSERT_EQ(1u, content.m_users.size());
     EXPECT_EQ("O\"Neil, Pat", content.m_users[0].m_strUserName);
     EXPECT_EQ("Pat \"P\"", content.m_users[0].m_strFirstName);

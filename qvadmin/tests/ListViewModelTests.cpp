@@ -14,6 +14,8 @@
 #include "qvadmin/views/CUserReportModel.h"
 #include "qvadmin/views/CUsersListModel.h"
 
+#include "qvadmin/document/CAdminDoc.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -630,6 +632,45 @@ TEST(UserReportLoader, AnEntityThatIsNoUserLoadsAnEmptyUser)
 
 } // namespace
 
+// A bulk change (the list import) takes its added rows without showing them, and shows them
+// once, sorted, at its end; outside the bracket each add is shown at once.
+TEST_F(ListModels, ABulkChangeShowsItsAddedRowsOnceAtItsEnd)
+{
+    std::vector<QVDB::SUserEntryEx> users(3);
+    const char* names[] = {"carol", "alice", "bob"};
+    for (size_t i = 0; i < users.size(); ++i) {
+        users[i].m_ident = LIdent(static_cast<uint32_t>(i + 1));
+        users[i].m_strUserName = names[i];
+        users[i].m_cState = 'A';
+    }
+    std::vector<QVDB::SQuarrelEntry> groups{{LIdent(9u), "Trial", 0}, {LIdent(8u), "Appeals", 0}};
+    CAdminDoc doc;
+    CUsersListModel userList(&doc);
+    CQuarrelsListModel groupList(&doc);
+    const CEntity none;
+    EXPECT_FALSE(userList.OnUpdate(eHintBulkChangeBegun, nullptr, none).rowsChanged);
+    EXPECT_FALSE(groupList.OnUpdate(eHintBulkChangeBegun, nullptr, none).rowsChanged);
+    for (auto& user : users)
+        EXPECT_FALSE(userList.OnUpdate(eHintUserAdded, &user, none).rowsChanged) << user.m_strUserName;
+    EXPECT_TRUE(userList.OnUpdate(eHintBulkChangeEnded, nullptr, none).rowsChanged);
+    ASSERT_EQ(3u, userList.m_rows.size());
+    EXPECT_EQ("alice", userList.m_rows[0]->m_strUserName);
+    EXPECT_EQ("carol", userList.m_rows[2]->m_strUserName);
+    // A model outside a bracket ignores its end; the next add shows at once.
+    EXPECT_FALSE(userList.OnUpdate(eHintBulkChangeEnded, nullptr, none).rowsChanged);
+    QVDB::SUserEntryEx later;
+    later.m_ident = LIdent(7u);
+    later.m_strUserName = "dave";
+    later.m_cState = 'A';
+    EXPECT_TRUE(userList.OnUpdate(eHintUserAdded, &later, none).rowsChanged);
+
+    EXPECT_FALSE(groupList.OnUpdate(eHintGroupAdded, &groups[0], none).rowsChanged);
+    EXPECT_FALSE(groupList.OnUpdate(eHintGroupAdded, &groups[1], none).rowsChanged);
+    EXPECT_TRUE(groupList.OnUpdate(eHintBulkChangeEnded, nullptr, none).rowsChanged);
+    ASSERT_EQ(2u, groupList.m_rows.size());
+    EXPECT_EQ("Appeals", groupList.m_rows[0]->m_strName);
+}
+
 TEST_F(ListModels, DeletingUsersAndGroupsAsksThroughTheUIServices)
 {
     QVDB::SUserEntryEx user;
@@ -654,7 +695,9 @@ TEST_F(ListModels, DeletingUsersAndGroupsAsksThroughTheUIServices)
         ASSERT_EQ(boxes.size(), 4u);
         EXPECT_EQ(boxes[0].text, "Are you sure you wish to delete the selected user(s)?");
         EXPECT_EQ(boxes[1].text, "Are you sure you wish to delete the selected group(s)?");
-        EXPECT_EQ(boxes[0].flags, XMB_YESNO | XMB_ICONQUESTION);
+        // A destructive question: No is the default button.
+        for (const auto& box : boxes)
+            EXPECT_EQ(box.flags, XMB_YESNO | XMB_ICONQUESTION | XMB_DEFBUTTON2) << box.text;
     }
     // Without UI services nothing is asked and nothing deleted.
     commands.calls.clear();

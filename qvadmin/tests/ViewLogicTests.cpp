@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <sstream>
@@ -302,6 +303,40 @@ TEST(MenuHelpers, HostedPruningLeavesNoStraySeparators)
     EXPECT_TRUE(AdminMenuBar(7).empty());
 }
 
+// Every popup and command of the bars can be reached from the keyboard: a mnemonic of its own
+// within its popup, and the usual shortcuts of the commands an administrator uses most.
+TEST(AdminMenus, EveryItemHasAMnemonicAndTheCommonCommandsShortcuts)
+{
+    auto mnemonic = [](const std::string& text) {
+        const size_t at = text.find('&');
+        return at == std::string::npos || at + 1 >= text.size() ? '\0' : static_cast<char>(std::tolower(text[at + 1]));
+    };
+    for (unsigned bar : {128u, 129u}) {
+        std::set<char> popups;
+        for (const CMenuItem& popup : AdminMenuBar(bar)) {
+            EXPECT_NE('\0', mnemonic(popup.text)) << popup.text;
+            EXPECT_TRUE(popups.insert(mnemonic(popup.text)).second) << bar << " " << popup.text;
+            std::set<char> items;
+            for (const CMenuItem& item : popup.items) {
+                if (item.IsSeparator())
+                    continue;
+                EXPECT_NE('\0', mnemonic(item.text)) << bar << " " << popup.text << " " << item.text;
+                EXPECT_TRUE(items.insert(mnemonic(item.text)).second) << bar << " " << popup.text << " " << item.text;
+            }
+        }
+    }
+    auto label = [](unsigned command) {
+        for (const CMenuItem& popup : AdminMenuBar(129))
+            for (const CMenuItem& item : popup.items)
+                if (item.id == command)
+                    return item.text;
+        return std::string();
+    };
+    EXPECT_EQ("&New ...\tCtrl+U", label(AdminCmd::NewUser));
+    EXPECT_EQ("&New ...\tCtrl+G", label(AdminCmd::NewGroup));
+    EXPECT_EQ("&Refresh\tF5", label(AdminCmd::Refresh));
+}
+
 TEST(AdminMenus, BarsHoldTheirPopupsInOrderWithTheirSeparators)
 {
     const CMenuPopup m128 = AdminMenuBar(128), m129 = AdminMenuBar(129);
@@ -309,7 +344,7 @@ TEST(AdminMenus, BarsHoldTheirPopupsInOrderWithTheirSeparators)
     for (const CMenuItem& p : m129)
         popups.push_back(p.text);
     // The frame's popup handler finds &Case at 2 and Report at 5.
-    EXPECT_EQ(popups, (std::vector<std::string>{"&Repository", "&View", "&Case", "&User", "&Group", "Report",
+    EXPECT_EQ(popups, (std::vector<std::string>{"&Repository", "&View", "&Case", "&User", "&Group", "Re&port",
                                                 "&Options", "&Help"}));
     ASSERT_EQ(m128.size(), 3u);
     const CMenuPopup& repo128 = m128[0].items;

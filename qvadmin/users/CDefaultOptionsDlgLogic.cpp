@@ -167,6 +167,7 @@ bool CDefaultOptionsDlgLogic::TurnDirectoryOn()
 CDefaultOptionsDlgLogic::EResult CDefaultOptionsDlgLogic::OnOK(bool shiftDown)
 {
     QVFC::LTrace trace("DefaultOptionsDlg", "OnOK");
+    m_nRefusedControl = 0;
     if (!m_bHosted && shiftDown) {
         QVFC::LRegKey key(HKEY_CURRENT_USER, CAdminDoc::kSettingsKey, false, false, true);
         if (key.ReadInt("AllowDomainQuery", 0) != 0) {
@@ -209,6 +210,13 @@ CDefaultOptionsDlgLogic::EResult CDefaultOptionsDlgLogic::OnOK(bool shiftDown)
             if (IUIServices* ui = GetUIServices())
                 ui->MessageBox(AdminString(id), XMB_OK, AdminIds::HelpIdOfString(id));
             m_nRefreshPeriod = m_nRefreshPeriod < 5 ? 5 : 36000;
+            m_nRefusedControl = AdminIds::kIdcRefreshPeriod;
+            return eStay;
+        }
+        if (m_nTimeout < kMinTimeout || m_nTimeout > kMaxTimeout) {
+            if (IUIServices* ui = GetUIServices())
+                ui->MessageBox(kTimeoutRange, XMB_OK, 0);
+            m_nRefusedControl = AdminIds::kIdcSessionTimeout;
             return eStay;
         }
         if (m_pRefresh && (m_bAutoRefresh != m_bOldAutoRefresh || m_nRefreshPeriod != m_nOldPeriod)) {

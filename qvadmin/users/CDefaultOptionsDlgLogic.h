@@ -36,6 +36,11 @@ class CDefaultOptionsDlgLogic : public IAdminDialogLogic {
 public:
     enum EResult { eStay, eOk, eCancel };
     static constexpr const char* kNoDomainTip = "Log in to a domain to enable this option.";
+    // A session that times out at once (or before it starts) locks every user out of the
+    // repository's web sessions: the time-out is a positive number of seconds.
+    static constexpr int kMinTimeout = 1, kMaxTimeout = 2147483647;
+    static constexpr const char* kTimeoutRange =
+        "Please enter a session time-out of between 1 and 2,147,483,647 seconds.";
 
     // The refresh host may be null: the refresh settings are then neither shown nor saved.
     CDefaultOptionsDlgLogic(CAdminDoc* doc, IRefreshSettingsHost* refresh, IDomainInfo& domain, bool hosted);
@@ -60,6 +65,8 @@ public:
     bool m_bPeriodEnabled = false;
     bool m_bAuthDomainEnabled = true;
     bool m_bAuthDomainShown = true; // hidden in a hosted installation, the time-out line moved up
+    // The box whose value OnOK refused (it gets the focus), 0 when none.
+    int m_nRefusedControl = 0;
 
 private:
     bool TurnDirectoryOn();

@@ -4,6 +4,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/Utf8.h"
 #include "qvadmin/base/CAutoTransaction.h"
+#include "qvadmin/users/PasswordRule.h"
 #include "repositorydb/QvdbBusiness.h"
 #include "repositorydb/QvdbException.h"
 #include "repositorydb/QvdbRole.h"
@@ -63,13 +64,11 @@ bool CFirstAdminDlgLogic::Accept()
     m_fields.m_strUserName = Trimmed(m_fields.m_strUserName);
     m_fields.m_strFirstName = Trimmed(m_fields.m_strFirstName);
     m_fields.m_strLastName = Trimmed(m_fields.m_strLastName);
-    // Characters, not bytes: a password of accented letters is as long as it looks.
-    const size_t length = Utf8Length(m_fields.m_strPassword);
     if (m_fields.m_strUserName.empty())
         m_strError = "Please enter the administrator's user name.";
     else if (m_fields.m_strFirstName.empty() && m_fields.m_strLastName.empty())
         m_strError = "Please enter the administrator's first or last name.";
-    else if (length < kMinPassword || length > kMaxPassword)
+    else if (!PasswordRule::IsAllowedLength(m_fields.m_strPassword))
         m_strError = "The password must be 6 to 20 characters long.";
     else if (m_fields.m_strPassword != m_fields.m_strConfirmation)
         m_strError = "The password and its confirmation differ.";

@@ -57,6 +57,8 @@ std::vector<std::string> CSecurityQuestionsLogic::Questions()
 
 std::string CSecurityQuestionsLogic::Prompt() const
 {
+    if (m_nPurpose == kRecover && m_bHasAnswers)
+        return kRecoveryPrompt;
     return AdminString(m_bHasAnswers ? 103 : 102);
 }
 
@@ -208,10 +210,15 @@ CSecurityQuestionsLogic::Outcome CSecurityQuestionsLogic::OnOK()
             if (!m_bAnswersMatch) {
                 ++m_nAttempts;
                 if (m_nAttempts < 3) {
-                    loginui::StringMessage(200);
+                    loginui::Message(kRecoveryMismatch, XMB_OK, AdminIds::HelpIdOfString(200));
                     return Outcome::StayOpen;
                 }
-                loginui::StringMessage(1223);
+                // What 1223 goes on to say (whom to ask), after what happened.
+                std::string text = SecurityQuestionsNotAnsweredText();
+                const std::string first = "Security questions not answered.";
+                if (text.compare(0, first.size(), first) == 0)
+                    text = kRecoveryFailed + text.substr(first.size());
+                loginui::Message(text, XMB_OK, AdminIds::HelpIdOfString(1223));
                 return Outcome::CloseOk;
             }
             for (Row& row : m_rows)

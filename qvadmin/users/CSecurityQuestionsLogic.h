@@ -29,6 +29,13 @@ public:
     static constexpr size_t kMaxAnswer = 100;
     static constexpr unsigned kTemplateId = 268;
     static constexpr unsigned kHelpTopic = 3200;
+    // The recovery checks every stored question: the texts say so (the stored strings asked
+    // for "one or more" answers and ended with "not answered" after three wrong tries).
+    static constexpr const char* kRecoveryPrompt =
+        "Please answer all of your security questions; every answer must match the one you stored:";
+    static constexpr const char* kRecoveryMismatch =
+        "One or more answers do not match the answers you stored (letter case does not count). Please try again.";
+    static constexpr const char* kRecoveryFailed = "Your answers did not match the stored answers three times.";
 
     CSecurityQuestionsLogic(CAdminDoc* doc, bool hasAnswers, int purpose, const QVFC::LString& userName);
     unsigned GetTemplateId() const override { return kTemplateId; }

@@ -9,6 +9,7 @@
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/users/PasswordRule.h"
 #include "qvadmin/document/CEntity.h"
 #include "qvadmin/users/CSecurityQuestionsLogic.h"
 #include "repositorydb/QvdbException.h"
@@ -198,7 +199,7 @@ CUserDlgLogic::EResult CUserDlgLogic::SaveBody()
     const bool keepPassword = m_bAuthDomain ? m_eMode == eEdit
                                             : m_eMode == eEdit && m_strPassword.empty() && m_strConfirmPassword.empty();
     if (!m_bAuthDomain && !keepPassword) {
-        if (m_strPassword.size() < 6 || m_strPassword.size() > 20)
+        if (!PasswordRule::IsAllowedLength(m_strPassword))
             return Refuse(kStrPasswordLength, kIdcPassword);
         if (m_strPassword != m_strConfirmPassword)
             return Refuse(kStrPasswordMismatch, kIdcPassword);

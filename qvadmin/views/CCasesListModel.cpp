@@ -285,7 +285,7 @@ bool CCasesListModel::DeleteCases(const std::vector<int>& selectedRows, IAdminLi
     CEntitySelection cases = Selection(selectedRows, false);
     IUIServices* ui = GetUIServices();
     if (cases.empty() || !ui ||
-        ui->MessageBox(AdminString(AdminIds::kStrDeleteCases), (XMB_YESNO | XMB_ICONQUESTION), AdminIds::HelpIdOfString(AdminIds::kStrDeleteCases)) !=
+        ui->MessageBox(AdminString(AdminIds::kStrDeleteCases), (XMB_YESNO | XMB_ICONQUESTION | XMB_DEFBUTTON2), AdminIds::HelpIdOfString(AdminIds::kStrDeleteCases)) !=
             AdminIds::kIdYes)
         return false;
     return commands.DeleteCases(cases);

@@ -21,6 +21,8 @@ SListUpdate CQuarrelsListModel::OnUpdate(long hint, const void* object, const CE
 {
     SListUpdate update;
     auto* entry = static_cast<QVDB::SQuarrelEntry*>(const_cast<void*>(object));
+    if (BulkHint(hint, update))
+        return update;
     switch (hint) {
     case eHintGroupsLoaded:
         // The cache's order stands until the first change or column click.
@@ -39,6 +41,8 @@ SListUpdate CQuarrelsListModel::OnUpdate(long hint, const void* object, const CE
         break;
     case eHintGroupAdded:
         if (!m_pDoc || !entry)
+            break;
+        if (TakeInBulk(entry))
             break;
         CXLogPPInfoF("Quarrel %s Added", entry->m_strName.c_str());
         InsertTop(entry);
@@ -126,7 +130,7 @@ bool CQuarrelsListModel::AddToShown(unsigned command, const std::vector<int>& se
 bool CQuarrelsListModel::DeleteQuarrels(const std::vector<int>& selectedRows, IAdminListCommands& commands)
 {
     IUIServices* ui = GetUIServices();
-    if (!ui || ui->MessageBox("Are you sure you wish to delete the selected group(s)?", XMB_YESNO | XMB_ICONQUESTION,
+    if (!ui || ui->MessageBox("Are you sure you wish to delete the selected group(s)?", XMB_YESNO | XMB_ICONQUESTION | XMB_DEFBUTTON2,
                               0) != XID_YES)
         return false;
     CEntitySelection selection = Selection(selectedRows);

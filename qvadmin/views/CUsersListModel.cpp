@@ -62,6 +62,8 @@ SListUpdate CUsersListModel::OnUpdate(long hint, const void* object, const CEnti
 {
     SListUpdate update;
     auto* entry = static_cast<QVDB::SUserEntryEx*>(const_cast<void*>(object));
+    if (BulkHint(hint, update))
+        return update;
     switch (hint) {
     case eHintUsersLoaded:
         m_rows.clear();
@@ -88,6 +90,8 @@ SListUpdate CUsersListModel::OnUpdate(long hint, const void* object, const CEnti
         break;
     case eHintUserAdded:
         if (!entry)
+            break;
+        if (IsShown(*entry) && TakeInBulk(entry))
             break;
         CXLogPPInfoF("User %s Added", entry->m_strUserName.c_str());
         if (IsShown(*entry))
@@ -285,7 +289,7 @@ bool CUsersListModel::AddToShown(unsigned command, const std::vector<int>& selec
 bool CUsersListModel::DeleteUsers(const std::vector<int>& selectedRows, IAdminListCommands& commands)
 {
     IUIServices* ui = GetUIServices();
-    if (!ui || ui->MessageBox("Are you sure you wish to delete the selected user(s)?", XMB_YESNO | XMB_ICONQUESTION,
+    if (!ui || ui->MessageBox("Are you sure you wish to delete the selected user(s)?", XMB_YESNO | XMB_ICONQUESTION | XMB_DEFBUTTON2,
                               0) != XID_YES)
         return false;
     CEntitySelection selection = Selection(selectedRows);

@@ -113,6 +113,39 @@ public:
     bool m_bSortAscending = true;
 
 protected:
+    // The bracket of a bulk change: true while rows are taken without being shown. Answers
+    // whether the hint was one of the bracket's; at its end the rows are sorted and shown once.
+    bool BulkHint(long hint, SListUpdate& update)
+    {
+        if (hint == eHintBulkChangeBegun) {
+            m_bBulk = true;
+            return true;
+        }
+        if (hint == eHintBulkChangeEnded && m_bBulk) {
+            m_bBulk = false;
+            if (m_bBulkRows) {
+                m_bBulkRows = false;
+                Sort();
+                update.rowsChanged = true;
+            }
+            return true;
+        }
+        return false;
+    }
+    // An added entry during a bulk change: in the rows, shown at the bracket's end.
+    bool TakeInBulk(Entry* entry)
+    {
+        if (!m_bBulk)
+            return false;
+        InsertTop(entry);
+        m_bBulkRows = true;
+        return true;
+    }
+    bool m_bBulk = false, m_bBulkRows = false;
+
+public:
+
+protected:
     CAdminDoc* m_pDoc;
     std::string m_strColumnValue, m_strAscendingValue;
 };

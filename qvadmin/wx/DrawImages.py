@@ -305,6 +305,27 @@ def check_states():
     return strip(images, 17, 16, green)
 
 
+def scaled(source, size):
+    """The picture at size x size: each pixel the average of the source pixels it covers
+    (smaller) or the source pixel under it (larger)."""
+    c = Canvas(size, size)
+    f = source.w / size
+    for y in range(size):
+        for x in range(size):
+            x0, y0 = int(x * f), int(y * f)
+            x1, y1 = max(x0 + 1, int((x + 1) * f)), max(y0 + 1, int((y + 1) * f))
+            cells = [source.px[j][i] for j in range(y0, y1) for i in range(x0, x1)]
+            alpha = sum(p[3] for p in cells)
+            if alpha:
+                rgb = tuple(round(sum(p[k] * p[3] for p in cells) / alpha) for k in range(3))
+                c.px[y][x] = rgb + (round(alpha / len(cells)),)
+    return c
+
+
+# The desktop's icon theme sizes of the installed program (qvadmin/app/icons/).
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
 def main():
     res = os.path.join(HERE, "res")
     os.makedirs(os.path.join(res, "BITMAP"), exist_ok=True)
@@ -316,6 +337,10 @@ def main():
     picture().png(os.path.join(res, "BITMAP", "158.png"))
     check_states().png(os.path.join(res, "BITMAP", "772.png"))
     program_icon().png(os.path.join(res, "ICON", "128.png"))
+    for size in ICON_SIZES:
+        folder = os.path.join(HERE, "..", "app", "icons", "hicolor", "%dx%d" % (size, size), "apps")
+        os.makedirs(folder, exist_ok=True)
+        scaled(program_icon(), size).png(os.path.join(folder, "tavrel-admin.png"))
 
 
 if __name__ == "__main__":

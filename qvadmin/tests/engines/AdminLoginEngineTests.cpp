@@ -241,6 +241,12 @@ TEST_P(AdminLogin, ThreeWrongRecoveriesEndTheQuestionsWithoutALogin)
     login.m_strUsername = "Admin";
     EXPECT_EQ(login.OnForgotPassword(), Outcome::StayOpen);
     EXPECT_EQ(MessageIds(), (std::vector<unsigned>{200, 200, 1223}));
+    // The texts say what the check does and what happened.
+    const auto boxes = m_ui.CallsOf("MessageBox");
+    ASSERT_EQ(3u, boxes.size());
+    EXPECT_EQ(CSecurityQuestionsLogic::kRecoveryMismatch, boxes[0].text);
+    EXPECT_EQ(0u, boxes[2].text.rfind(CSecurityQuestionsLogic::kRecoveryFailed, 0)) << boxes[2].text;
+    EXPECT_NE(std::string::npos, boxes[2].text.find("contact another Tavrel administrator")) << boxes[2].text;
     EXPECT_TRUE(login.m_userId.IsEmpty());
 }
 
@@ -249,7 +255,7 @@ TEST_P(AdminLogin, RecoveryMarksTheWrongAnswerUntilItIsTypedAgain)
     StoreAnswers(m_admin);
     CSecurityQuestionsLogic questions(m_doc.get(), true, CSecurityQuestionsLogic::kRecover, "Admin");
     questions.OnInitDialog();
-    EXPECT_EQ(questions.Prompt(), "Please enter the answers to one or more questions:");
+    EXPECT_EQ(questions.Prompt(), CSecurityQuestionsLogic::kRecoveryPrompt) << "every answer is checked";
     const int lyon = RowOf(questions, 5);
     ASSERT_GE(lyon, 0);
     EXPECT_FALSE(questions.GetRow(lyon).questionEnabled);

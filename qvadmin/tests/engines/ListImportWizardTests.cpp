@@ -2,6 +2,7 @@
 // the source page without a directory, the error report after warnings and after a failed
 // read, the selection with its Back, the users and groups made (states, permissions, members),
 // a failed user that joins no group, nothing made when nothing is ticked, and "ListImportPath".
+#include "qvadmin/base/Util.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/lists/CListImportWizard.h"
 #include "qvadmin/tests/support/AdminDocFixture.h"
@@ -136,7 +137,7 @@ TEST_P(ListImportWizard, WithoutADirectoryTheFileIsChosenAndItsPathKept)
     EXPECT_TRUE(source.IsFileEnabled());
     EXPECT_EQ(source.DirectoryText(), "Import from Active Directory (unable to connect to an Active Directory server)");
     EXPECT_EQ(source.ToolTip(), "Unable to connect to an Active Directory server.");
-    EXPECT_EQ(source.m_strPath, "C:\\") << "the default of a first run";
+    EXPECT_EQ(source.m_strPath, Util::GetDocumentsFolder()) << "the default of a first run";
     EXPECT_FALSE(m_model.IsBackEnabled());
     EXPECT_TRUE(m_model.IsNextEnabled());
 

@@ -1,6 +1,7 @@
 // The exports over a seeded repository on every engine: the group/user list file with its
 // permission and password flags, sorted users and members, a failed user in the summary and the
 // file still whole; the case list without cases; the repository report by case and by user.
+#include "qvadmin/base/Util.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/lists/CImListFileReader.h"
 #include "qvadmin/lists/CRepositoryExporter.h"
@@ -168,7 +169,7 @@ TEST_P(RepositoryExports, UserListFileWithFlagsSortedAndAFailureSummarised)
     admintest::CListRepository empty;
     SImListContent content;
     ASSERT_TRUE(CImListFileReader(empty).ParseText(Slurp(path), content));
-    EXPECT_EQ(1u, content.m_messages.size());
+    EXPECT_TRUE(content.m_messages.empty()) << "the export's heading is no unknown tag";
     ASSERT_EQ(3u, content.m_users.size());
     EXPECT_EQ("pw-zed", content.m_users[0].m_strPassword);
     EXPECT_EQ(zed, content.m_users[0].m_ident);
@@ -191,8 +192,9 @@ TEST_P(RepositoryExports, FilesThatCannotBeWrittenStoreNoPath)
     EXPECT_EQ("Unable to write to the destination file!\nPlease check that the path is valid and that you have the "
               "necessary permissions.",
               boxes[1].text);
-    EXPECT_EQ("C:\\", RepositoryExport::ReadExportPath(RepositoryExport::kUserListPathValue));
-    EXPECT_EQ("C:\\", RepositoryExport::ReadExportPath(RepositoryExport::kCaseListPathValue));
+    // Nothing kept: the choosers start in the documents folder.
+    EXPECT_EQ(Util::GetDocumentsFolder(), RepositoryExport::ReadExportPath(RepositoryExport::kUserListPathValue));
+    EXPECT_EQ(Util::GetDocumentsFolder(), RepositoryExport::ReadExportPath(RepositoryExport::kCaseListPathValue));
 
     // Without cases the heading alone is written and the path kept.
     const std::string path = home.File("cases.csv");

@@ -180,6 +180,12 @@ void CWizardFrame::Follow()
         m_finish->SetDefault();
     else if (m_model.IsNextEnabled())
         m_next->SetDefault();
+    if (!nav) {
+        // The last page has only Close (the Cancel button): Enter presses it. The focus left on
+        // a hidden Finish would take Enter nowhere.
+        m_cancel->SetDefault();
+        m_cancel->SetFocus();
+    }
     Layout();
 }
 

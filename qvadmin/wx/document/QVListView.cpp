@@ -43,12 +43,21 @@ long QVListView::FindItemByData(wxUIntPtr data) const
 
 void QVListView::SelectOnly(long row)
 {
+    ++m_programSelects;
     for (long i = 0; i < GetItemCount(); ++i) {
         if (i == row)
             Select(i, true);
         else if (GetItemData(i) != 0 && IsSelected(i))
             Select(i, false);
     }
+    --m_programSelects;
+}
+
+bool QVListView::IsPersonsSelection(const wxListEvent& event) const
+{
+    // Rows shown again (frozen) or chosen by the program after a command are not the person's
+    // click; a range of rows shows no single report.
+    return m_programSelects == 0 && !IsFrozen() && GetSelectedItemCount() == 1 && event.GetIndex() >= 0;
 }
 
 void QVListView::SetItemImage(long row, int image)
@@ -118,4 +127,30 @@ void QVListView::ShowEntity(const CEntity* entity)
     if (entity)
         if (IEntityFrame* frame = FindEntityFrame(this))
             frame->ShowEntity(*entity);
+}
+
+wxWindow* QVListView::RowsWindow() const
+{
+    // The generic list control has two children, the column header at the top and the rows
+    // below it; the rows' window is the lower one.
+    wxWindow* rows = nullptr;
+    for (wxWindow* child : GetChildren())
+        if (!rows || child->GetPosition().y > rows->GetPosition().y)
+            rows = child;
+    return rows;
+}
+
+void QVListView::OnRowClicked(std::function<void(long)> clicked)
+{
+    wxWindow* rows = RowsWindow();
+    if (!rows)
+        return;
+    rows->Bind(wxEVT_LEFT_UP, [this, rows, clicked = std::move(clicked)](wxMouseEvent& event) {
+        event.Skip();
+        int flags = 0;
+        const long row = HitTest(event.GetPosition(), flags);
+        if (row >= 0 && (flags & wxLIST_HITTEST_ONITEM) && GetSelectedItemCount() == 1 && IsSelected(row) &&
+            !event.ShiftDown() && !event.ControlDown())
+            rows->CallAfter([clicked, row] { clicked(row); });
+    });
 }

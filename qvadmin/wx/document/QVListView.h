@@ -7,6 +7,7 @@
 
 #include <wx/listctrl.h>
 
+#include <functional>
 #include <memory>
 
 class QVListView : public wxListView, public IAdminView {
@@ -39,6 +40,17 @@ public:
     // Draws an image of GetCellImageList() at the position; nothing without a list.
     void DrawCellImage(wxDC& dc, int image, const wxPoint& position, int flags = wxIMAGELIST_DRAW_TRANSPARENT);
 
+    // Whether a selection event is the person's click on one row (the report follows it),
+    // not rows selected by the program.
+    bool IsPersonsSelection(const wxListEvent& event) const;
+
+    // Calls `clicked` with the row of a click of the left button on one row that is the only
+    // selected one (after the toolkit's own selection).
+    void OnRowClicked(std::function<void(long)> clicked);
+
+    // The window that draws the rows, below the column header: HitTest counts from its corner.
+    wxWindow* RowsWindow() const;
+
     // The repository window's shown entity, or an empty one outside such a window.
     CEntity& GetCurrentEntity();
     // Asks the repository window to show the entity's report.
@@ -54,6 +66,7 @@ public:
 private:
     std::unique_ptr<wxImageList> m_smallImages;
     int m_sortImageBase = -1;
+    int m_programSelects = 0; // SelectOnly is running
     CEntity m_noEntity;
 };
 

@@ -80,13 +80,39 @@ bool CAdminApp::OnInit()
     m_pFrame->Show();
     m_pFrame->Update();
     // The first document opens the default repository; one that does not open leaves the
-    // program with its frame and menu 128.
-    m_pFrame->OpenDocument(true);
+    // program with its frame and menu 128. It opens once the window manager has activated the
+    // frame: its first windows (the first administrator, the login) shown before that would be
+    // mapped ahead of the frame, and the window manager would then put the maximised frame over
+    // them with the focus. Without a window manager nothing activates the frame; the timer
+    // opens it then.
+    m_pFrame->Bind(wxEVT_ACTIVATE, &CAdminApp::OnFirstActivate, this);
+    m_firstOpen.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OpenFirstDocument(); });
+    m_firstOpen.StartOnce(kFirstOpenWait);
     return true;
+}
+
+void CAdminApp::OnFirstActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    // From a timer, not CallAfter: a modal window opened from the idle handler's pending
+    // events never paints (the toolkit's idle work waits until it ends).
+    if (event.GetActive() && !m_firstOpened)
+        m_firstOpen.StartOnce(1);
+}
+
+void CAdminApp::OpenFirstDocument()
+{
+    if (m_firstOpened || !m_pFrame)
+        return;
+    m_firstOpened = true;
+    m_firstOpen.Stop();
+    m_pFrame->Unbind(wxEVT_ACTIVATE, &CAdminApp::OnFirstActivate, this);
+    m_pFrame->OpenDocument(true);
 }
 
 int CAdminApp::OnExit()
 {
+    m_firstOpen.Stop();
     m_help.reset();
     m_startup.Stop();
     m_pFrame = nullptr;

@@ -9,6 +9,7 @@
 #include "qvadmin/wx/shell/CMainFrame.h"
 
 #include <wx/app.h>
+#include <wx/timer.h>
 
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@ class CAdminApp : public wxApp, public IAdminApplication {
 public:
     static constexpr const char* kHelpBook = "Vorbex-Tavrel-Administration";
     static constexpr const char* kHelpExtension = "htb";
+    static constexpr const char* kWindowClass = "tavrel-admin";
 
     CAdminApp();
     ~CAdminApp() override;
@@ -41,6 +43,8 @@ public:
     void OpenRepository(int registryNumber);
 
     CMainFrame* GetMainFrame() const { return m_pFrame; }
+    // Whether the first document has been opened (from the main loop, once the frame is up).
+    bool FirstDocumentOpened() const { return m_firstOpened; }
     // Started by the automation system ("-Embedding", "-Automation"): no window, no document.
     bool IsAutomationLaunch() const { return m_startup.IsAutomation(); }
     // The help book beside the program; empty when the program's folder is not known.
@@ -50,10 +54,17 @@ public:
     int m_nRepositoryToOpen = -1;
 
 private:
+    static constexpr int kFirstOpenWait = 1500; // ms without the frame's activation
+
+    void OnFirstActivate(wxActivateEvent& event);
+    void OpenFirstDocument();
+
     CAdminUIServices m_uiServices;
     CAdminWindows m_windows;
     CAdminStartup m_startup; // after the services it installs, so it goes first
     std::unique_ptr<wxHtmlHelpController> m_help;
     std::string m_helpBook; // the book the controller holds
     CMainFrame* m_pFrame = nullptr;
+    wxTimer m_firstOpen;
+    bool m_firstOpened = false;
 };

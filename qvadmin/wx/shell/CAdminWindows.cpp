@@ -1,5 +1,7 @@
 #include "qvadmin/wx/shell/CAdminWindows.h"
 
+#include "qvadmin/base/Util.h"
+
 #include "fileutil/wx/WxWindowHelpers.h"
 #include "qvadmin/users/CLoginLogic.h"
 #include "qvadmin/users/CUserDlgLogic.h"
@@ -55,6 +57,9 @@ bool CAdminWindows::ChooseFile(bool save, const std::string& title, const std::s
             name = fs::path(path).filename().string();
         }
     }
+    std::error_code error;
+    if (folder.empty() || !fs::is_directory(folder, error))
+        folder = Util::GetDocumentsFolder();
     const long style = save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
     wxFileDialog dialog(MainWindow(), wxString::FromUTF8(title), wxString::FromUTF8(folder), wxString::FromUTF8(name),
                         wxString::FromUTF8(ToolkitFilter(filter)), style);

@@ -12,6 +12,7 @@
 #include "qvadmin/wx/base/CSplashDlg.h"
 #include "qvadmin/wx/shell/CAboutDlg.h"
 
+#include <wx/control.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
@@ -58,6 +59,12 @@ void CollectIds(const CMenuPopup& items, std::set<int>& ids)
 }
 
 } // namespace
+
+wxString CMainFrame::TabLabel(const std::string& name)
+{
+    // The toolkit reads "&" in a tab label as the mark of a mnemonic and drops it.
+    return wxControl::EscapeMnemonics(wxString::FromUTF8(name));
+}
 
 CMainFrame::CMainFrame(IAdminApplication* app)
     : wxFrame(nullptr, wxID_ANY, kTitle, wxDefaultPosition, wxSize(1024, 720)), m_app(app), m_hideTimer(this)
@@ -120,7 +127,7 @@ CAdminDoc* CMainFrame::OpenDocument(bool startup)
 {
     CAdminDoc* doc = m_docs.OpenDocument(startup, [this](CAdminDoc& opened) {
         auto* page = new CChildWnd(m_book, opened, *this, m_book->GetClientSize());
-        if (!m_book->AddPage(page, wxString::FromUTF8(std::string(opened.GetTitle())), true)) {
+        if (!m_book->AddPage(page, TabLabel(opened.GetTitle()), true)) {
             page->Destroy();
             return false;
         }
@@ -210,7 +217,7 @@ void CMainFrame::CloseAllDocuments()
 void CMainFrame::DocumentRenamed(CAdminDoc& doc)
 {
     if (const int page = PageOf(&doc); page != wxNOT_FOUND)
-        m_book->SetPageText(page, wxString::FromUTF8(std::string(doc.GetTitle())));
+        m_book->SetPageText(page, TabLabel(doc.GetTitle()));
     UpdateFrameState();
 }
 

@@ -37,6 +37,8 @@ public:
 
 class CMainFrame : public wxFrame, public IMainFrameWindow, public IAdminMainWindow, public IChildWndHost {
 public:
+    // The label of a repository's tab: its name as typed ("R&D Matters").
+    static wxString TabLabel(const std::string& name);
     static constexpr const char* kTitle = "Vorbex Tavrel Administration";
 
     // Installs itself as the documents' main window.

@@ -21,7 +21,7 @@ namespace {
 constexpr int kIdAutoRefresh = 1083;
 constexpr int kIdManaged = 1068;
 constexpr int kIdSecondsLabel = 1158;
-constexpr int kIdTimeout = 1144;
+constexpr int kIdTimeout = kIdcSessionTimeout;
 constexpr int kIdTimeoutLabel = 1157;
 
 // The whole number in the box, as the dialog's data exchange took it; false for anything else.
@@ -67,7 +67,9 @@ CDefaultOptionsDlg::CDefaultOptionsDlg(CDefaultOptionsDlgLogic& logic, wxWindow*
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, 6);
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    ok->SetDefault(); // Enter presses OK
+    buttons->Add(ok, 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
     sizer->Add(buttons, 0, wxEXPAND | wxALL, 12);
     SetSizer(sizer);
@@ -132,6 +134,13 @@ void CDefaultOptionsDlg::OnOK(wxCommandEvent&)
     switch (m_logic.OnOK(wxGetKeyState(WXK_SHIFT))) {
     case CDefaultOptionsDlgLogic::eOk: EndModal(wxID_OK); break;
     case CDefaultOptionsDlgLogic::eCancel: EndModal(wxID_CANCEL); break;
-    case CDefaultOptionsDlgLogic::eStay: ToControls(); break;
+    case CDefaultOptionsDlgLogic::eStay:
+        ToControls();
+        if (wxWindow* refused = m_logic.m_nRefusedControl ? FindWindow(m_logic.m_nRefusedControl) : nullptr) {
+            refused->SetFocus();
+            if (auto* box = dynamic_cast<wxTextCtrl*>(refused))
+                box->SelectAll();
+        }
+        break;
     }
 }

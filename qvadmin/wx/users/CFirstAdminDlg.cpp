@@ -29,8 +29,8 @@ CFirstAdminDlg::CFirstAdminDlg(CFirstAdminDlgLogic& logic, wxWindow* parent)
     m_password = addRow("&Password:", wxTE_PASSWORD);
     m_confirm = addRow("&Confirm password:", wxTE_PASSWORD);
     m_user->SetMaxLength(255);
-    m_password->SetMaxLength(CFirstAdminDlgLogic::kMaxPassword);
-    m_confirm->SetMaxLength(CFirstAdminDlgLogic::kMaxPassword);
+    // The password boxes take any length: the logic refuses more than 20 characters with its
+    // message, where a cut box would make a password that the login never matches.
 
     m_error = new wxStaticText(this, wxID_ANY, wxEmptyString);
     m_error->SetForegroundColour(wxColour(192, 0, 0));

@@ -20,7 +20,9 @@ CQuarrelDlg::CQuarrelDlg(CQuarrelDlgLogic& logic, wxWindow* parent)
     sizer->Add(line, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, 6);
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    ok->SetDefault(); // Enter presses OK
+    buttons->Add(ok, 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, wxID_HELP, "&Help"));
     sizer->Add(buttons, 0, wxEXPAND | wxALL, 10);

@@ -57,6 +57,17 @@ CSecurityQuestionsDlg::CSecurityQuestionsDlg(CSecurityQuestionsLogic& logic, wxW
         m_logic.OnCancel();
         EndModal(wxID_CANCEL);
     });
+    // The window starts on the first answer the person can type, not on a question's list.
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+        event.Skip();
+        CallAfter([this] {
+            for (wxTextCtrl* answer : m_answers)
+                if (answer && answer->IsEnabled() && answer->IsShown()) {
+                    answer->SetFocus();
+                    break;
+                }
+        });
+    });
     // F1 opens the dialog's help topic (GTK's title bars carry no help button).
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         if (event.GetKeyCode() == WXK_F1)

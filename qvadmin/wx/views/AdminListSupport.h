@@ -137,9 +137,13 @@ void ClickColumn(QVListView& list, Model& model, int column, const std::function
 // on no row, where the lists show no menu.
 inline bool ContextMenuPoint(QVListView& list, const wxContextMenuEvent& event, wxPoint& point)
 {
-    point = list.ScreenToClient(event.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : event.GetPosition());
+    const wxPoint screen = event.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : event.GetPosition();
+    point = list.ScreenToClient(screen);
+    // The rows' hit test counts from the rows' own window, below the column header; the menu
+    // pops up in the list's coordinates.
+    wxWindow* rows = list.RowsWindow();
     int flags = 0;
-    return list.HitTest(point, flags) >= 0;
+    return list.HitTest(rows ? rows->ScreenToClient(screen) : point, flags) >= 0;
 }
 
 } // namespace adminlist

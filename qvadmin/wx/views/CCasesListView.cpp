@@ -191,6 +191,8 @@ void CCasesListView::OnKeyDown(wxKeyEvent& event)
     if (event.GetKeyCode() == WXK_DELETE) {
         wxCommandEvent command(wxEVT_MENU, ToolkitCommandId(ListCmd::CaseDelete));
         OnCommand(command);
+        // Handled: skipped on, the rows' window would hand the key back and ask again.
+        return;
     }
     // F5 is the repository window's (CAdminView).
     event.Skip();

@@ -127,19 +127,23 @@ wxDragResult CDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult)
     return FromEffect(DropTest::DropEffect(IsShiftDown()));
 }
 
-bool CDropTarget::OnDrop(wxCoord, wxCoord)
+// The drop decides from its own point, not from the highlight: GTK calls OnLeave before
+// OnDrop, and OnLeave takes the highlight away.
+bool CDropTarget::OnDrop(wxCoord x, wxCoord y)
 {
-    return m_pTree && !m_pList && m_highlighted.IsOk();
+    return m_pTree && !m_pList && FindTarget(x, y).IsOk();
 }
 
-wxDragResult CDropTarget::OnData(wxCoord, wxCoord, wxDragResult def)
+wxDragResult CDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult def)
 {
     // The data is only the marker, and the toolkit matched its format already: the entities
     // are the drag selection.
-    if (!m_pTree || !m_highlighted.IsOk())
+    if (!m_pTree || m_pList)
         return wxDragNone;
-    const wxTreeItemId target = m_highlighted;
+    const wxTreeItemId target = FindTarget(x, y);
     Highlight(wxTreeItemId());
+    if (!target.IsOk())
+        return wxDragNone;
     m_pTree->OnDropEntities(GetDragSelection(), target);
     return def;
 }

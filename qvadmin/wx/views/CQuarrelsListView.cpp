@@ -16,6 +16,18 @@ CQuarrelsListView::CQuarrelsListView(wxWindow* parent, CAdminDoc* doc, IAdminLis
     Bind(wxEVT_MENU, &CQuarrelsListView::OnCommand, this);
     Bind(wxEVT_LIST_BEGIN_DRAG, &CQuarrelsListView::OnBeginDrag, this);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &CQuarrelsListView::OnActivated, this);
+    // A click on one row shows its report, as a double click does (a row chosen with the
+    // keys too); the click on a row that was selected already selects nothing anew.
+    Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
+        event.Skip();
+        if (IsPersonsSelection(event) && !wxGetMouseState().LeftIsDown())
+            OnActivated(event);
+    });
+    OnRowClicked([this](long row) {
+        wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, GetId());
+        event.m_itemIndex = row;
+        OnActivated(event);
+    });
     Bind(wxEVT_KEY_DOWN, &CQuarrelsListView::OnKeyDown, this);
 }
 
@@ -24,6 +36,8 @@ void CQuarrelsListView::OnKeyDown(wxKeyEvent& event)
     if (event.GetKeyCode() == WXK_DELETE && GetSelectedItemCount() > 0) {
         wxCommandEvent command(wxEVT_MENU, ToolkitCommandId(ListCmd::GroupDelete));
         OnCommand(command);
+        // Handled: skipped on, the rows' window would hand the key back and ask again.
+        return;
     }
     // F5 is the repository window's (CAdminView).
     event.Skip();

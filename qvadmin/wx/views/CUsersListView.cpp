@@ -18,6 +18,18 @@ CUsersListView::CUsersListView(wxWindow* parent, CAdminDoc* doc, IAdminListComma
     Bind(wxEVT_MENU, &CUsersListView::OnCommand, this);
     Bind(wxEVT_LIST_BEGIN_DRAG, &CUsersListView::OnBeginDrag, this);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &CUsersListView::OnActivated, this);
+    // A click on one row shows its report, as a double click does (a row chosen with the
+    // keys too); the click on a row that was selected already selects nothing anew.
+    Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
+        event.Skip();
+        if (IsPersonsSelection(event) && !wxGetMouseState().LeftIsDown())
+            OnActivated(event);
+    });
+    OnRowClicked([this](long row) {
+        wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, GetId());
+        event.m_itemIndex = row;
+        OnActivated(event);
+    });
     Bind(wxEVT_MOTION, &CUsersListView::OnMotion, this);
     Bind(wxEVT_KEY_DOWN, &CUsersListView::OnKeyDown, this);
 }
@@ -32,6 +44,8 @@ void CUsersListView::OnKeyDown(wxKeyEvent& event)
             wxCommandEvent command(wxEVT_MENU, ToolkitCommandId(ListCmd::UserDelete));
             OnCommand(command);
         }
+        // Handled: skipped on, the rows' window would hand the key back and ask again.
+        return;
     }
     // F5 is the repository window's (CAdminView).
     event.Skip();

@@ -114,6 +114,26 @@ TEST_F(AdminDropTargetGui, UsersOnAUserHighlightTheFolderAndAreHandedToTheTree)
     EXPECT_FALSE(m_target->GetHighlighted().IsOk());
 }
 
+// GTK ends a drag with OnLeave and only then calls OnDrop and OnData: the drop still lands
+// on the item under the mouse.
+TEST_F(AdminDropTargetGui, ADropAfterTheToolkitsLeaveStillLands)
+{
+    Drag(CEntity::eUser);
+    const wxPoint over = Centre(m_lastUser);
+    EXPECT_EQ(wxDragCopy, m_target->OnEnter(over.x, over.y, wxDragCopy));
+    EXPECT_EQ(wxDragCopy, m_target->OnDragOver(over.x, over.y, wxDragCopy));
+    m_target->OnLeave();
+    EXPECT_FALSE(m_target->GetHighlighted().IsOk());
+    ASSERT_TRUE(m_target->OnDrop(over.x, over.y));
+    EXPECT_EQ(wxDragCopy, m_target->OnData(over.x, over.y, wxDragCopy));
+    EXPECT_EQ(2u, m_tree->m_dropped);
+    EXPECT_EQ(m_users, m_tree->m_target);
+    // Over an item that takes nothing the drop is refused.
+    const wxPoint group = Centre(m_group);
+    m_target->OnLeave();
+    EXPECT_FALSE(m_target->OnDrop(group.x, group.y));
+}
+
 TEST_F(AdminDropTargetGui, ACaseThatIsNotManagedAndAListTakeNothing)
 {
     m_doc.m_mapCases[LIdent(4u)].m_nState = 2;

@@ -9,6 +9,7 @@
 #include "qvadmin/wx/views/CCasesListView.h"
 #include "qvadmin/wx/views/CQuarrelsListView.h"
 #include "qvadmin/wx/views/CUserReportView.h"
+#include "qvadmin/wx/views/AdminListSupport.h"
 #include "qvadmin/wx/views/CUsersListView.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
@@ -150,6 +151,26 @@ TEST_F(AdminListViewsGui, TheThreeListsShowTheirRows)
     m_tabs->SetActiveView(2);
     guitest::Settle();
     EXPECT_FALSE(guitest::SaveScreenshot(m_frame, kArtifacts, "groups-list").empty());
+}
+
+// A right-click hits the row under the mouse: on the last row's lower half too (the rows are
+// counted below the column header), and nothing below the last row.
+TEST_F(AdminListViewsGui, ARightClickHitsTheRowUnderTheMouse)
+{
+    m_tabs->SetActiveView(1);
+    guitest::Settle();
+    const long last = m_users->GetItemCount() - 1;
+    ASSERT_GE(last, 0);
+    wxRect rect;
+    ASSERT_TRUE(m_users->GetItemRect(last, rect));
+    auto at = [&](int y) {
+        wxContextMenuEvent click(wxEVT_CONTEXT_MENU, m_users->GetId(), m_users->ClientToScreen(wxPoint(rect.x + 8, y)));
+        wxPoint point;
+        return adminlist::ContextMenuPoint(*m_users, click, point);
+    };
+    EXPECT_TRUE(at(rect.y + rect.height / 4)) << "the last row's upper part";
+    EXPECT_TRUE(at(rect.y + rect.height - 2)) << "the last row's lower part";
+    EXPECT_FALSE(at(rect.y + rect.height * 3)) << "below the rows";
 }
 
 TEST_F(AdminListViewsGui, TheUserReportAfterChoosingAUserAndADropOfGroups)

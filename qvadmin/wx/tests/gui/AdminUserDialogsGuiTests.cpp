@@ -334,6 +334,53 @@ TEST_P(AdminUserDialogsGui, DefaultOptionsOutsideADomainAndHosted)
     }));
 }
 
+// A session time-out of 0 or less (or a refresh period out of its range) is refused with the
+// dialog's number message; the box keeps the focus and nothing is stored.
+TEST_P(AdminUserDialogsGui, DefaultOptionsRefusesOutOfRangeNumbers)
+{
+    NoDomain domain;
+    CChildWndLogic child(m_doc.get(), [](int) {}, [] {});
+    CChildWndRefreshSettings refresh(child);
+    const int stored = m_doc->GetRepository()->GetSessionTimeout();
+    struct SCase {
+        int box;
+        const char* typed;
+        const char* message;
+    };
+    const SCase cases[] = {
+        {1144, "-5", CDefaultOptionsDlgLogic::kTimeoutRange},
+        {1144, "0", CDefaultOptionsDlgLogic::kTimeoutRange},
+        {kIdcRefreshPeriod, "3", "Please enter a refresh period of between 5 and 36,000 seconds."},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_ui.ClearCalls();
+        CDefaultOptionsDlgLogic logic(m_doc.get(), &refresh, domain, false);
+        CDefaultOptionsDlg dialog(logic, m_frame);
+        EXPECT_EQ(wxID_CANCEL, RunModal(dialog, [&] {
+            if (c.box == kIdcRefreshPeriod) {
+                wxCheckBox* automatic = Find<wxCheckBox>(&dialog, 1083);
+                automatic->SetValue(true);
+                wxCommandEvent click(wxEVT_CHECKBOX, 1083);
+                click.SetEventObject(automatic);
+                click.SetInt(1);
+                automatic->GetEventHandler()->ProcessEvent(click);
+            }
+            Find<wxTextCtrl>(&dialog, c.box)->ChangeValue(c.typed);
+            Find<wxButton>(&dialog, wxID_OK)->SetFocus();
+            Press(&dialog, wxID_OK);
+            guitest::Settle();
+            EXPECT_TRUE(dialog.IsModal()) << "the dialog stays open";
+            const auto boxes = m_ui.CallsOf("MessageBox");
+            ASSERT_EQ(1u, boxes.size());
+            EXPECT_EQ(c.message, boxes[0].text);
+            EXPECT_EQ(Find<wxWindow>(&dialog, c.box), wxWindow::FindFocus()) << "the refused box has the focus";
+            Press(&dialog, wxID_CANCEL);
+        }));
+    }
+    EXPECT_EQ(stored, m_doc->GetRepository()->GetSessionTimeout());
+}
+
 TEST(AdminSummaryGui, OneLongNameGetsAHorizontalScrollBar)
 {
     ASSERT_TRUE(guitest::WxEnvironment::Ok()) << "Xvfb or the toolkit did not start";

@@ -19,6 +19,9 @@
 #include "qvadmin/wx/tests/gui/AdminFrameTest.h"
 
 #include <gtest/gtest.h>
+#include "qvadmin/wx/shell/CMainFrame.h"
+#include <wx/control.h>
+#include <wx/notebook.h>
 
 #include <wx/button.h>
 #include <wx/frame.h>
@@ -33,6 +36,18 @@ auto* const g_wx = guitest::WxEnvironment::Register();
 
 class AdminWindowsGui : public AdminFrameTest<CAdminUIServices> {};
 } // namespace
+
+// A repository's tab shows its name as typed: the label the toolkit gets marks no mnemonic
+// (an unescaped "R&D" shows as "RD" with the D underlined).
+TEST_F(AdminWindowsGui, ATabShowsARepositoryNameWithAnAmpersand)
+{
+    EXPECT_EQ("R&&D Matters", CMainFrame::TabLabel("R&D Matters").utf8_string());
+    auto* book = new wxNotebook(m_frame, wxID_ANY);
+    ASSERT_TRUE(book->AddPage(new wxPanel(book), CMainFrame::TabLabel("R&D Matters"), true));
+    guitest::Settle();
+    EXPECT_EQ("R&D Matters", book->GetPageText(0).utf8_string());
+    book->Destroy();
+}
 
 TEST_F(AdminWindowsGui, ProgressDialogDisablesTheRestCancelsAndGivesItBack)
 {

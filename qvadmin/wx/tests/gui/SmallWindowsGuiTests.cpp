@@ -318,7 +318,7 @@ TEST_F(SmallWindowsGui, SecurityQuestionsRecoverMarksAWrongAnswerRedAndEndsAtThe
             }
             Type(dlg->AnswerBox(0), "Lyon");
             Press(dlg->OkButton());
-            EXPECT_EQ(m_services.boxes.back(), AdminString(200));
+            EXPECT_EQ(m_services.boxes.back(), CSecurityQuestionsLogic::kRecoveryMismatch);
             EXPECT_EQ(dlg->AnswerBox(0)->GetForegroundColour(), wxColour(255, 0, 0));
             guitest::Settle();
             EXPECT_FALSE(guitest::SaveScreenshot(dlg, kArtifacts, "security-questions-recover").empty());
@@ -332,7 +332,8 @@ TEST_F(SmallWindowsGui, SecurityQuestionsRecoverMarksAWrongAnswerRedAndEndsAtThe
         });
         EXPECT_EQ(ShowAdminDialogWindow(m_frame, logic), AdminIds::kIdOk);
         EXPECT_EQ(logic.m_nAttempts, 3);
-        EXPECT_EQ(m_services.boxes.back(), SecurityQuestionsNotAnsweredText());
+        EXPECT_EQ(0u, m_services.boxes.back().rfind(CSecurityQuestionsLogic::kRecoveryFailed, 0))
+            << m_services.boxes.back();
     }
     // Another letter case matches.
     CSecurityQuestionsLogic logic(m_doc.get(), true, CSecurityQuestionsLogic::kRecover, "admin");

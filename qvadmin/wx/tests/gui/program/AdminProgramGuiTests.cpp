@@ -229,6 +229,8 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         CFirstRunAnswers answers;
         answers.Start(100);
         ASSERT_TRUE(app->CallOnInit());
+        // The first document opens from the main loop, once the frame is up.
+        ASSERT_TRUE(WaitFor([&] { return app->FirstDocumentOpened() && answers.m_reminderShown > 0; }, 60));
         answers.Stop();
         EXPECT_EQ(1, answers.m_firstAdminShown);
         EXPECT_EQ(1, answers.m_loginShown);
@@ -402,8 +404,14 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         CExportPathUI exportUI(exported);
         IAdminWindows* installedDocUI = GetAdminWindows();
         SetAdminWindows(&exportUI);
+        CRecordingUI told;
+        IUIServices* installedUI = GetUIServices();
+        SetUIServices(&told);
         EXPECT_TRUE(frame->RunCommand(AdminCmd::ExportUserList));
+        SetUIServices(installedUI);
         SetAdminWindows(installedDocUI);
+        // The person is told where the list went.
+        EXPECT_EQ(std::vector<std::string>{"The list was written to " + exported + "."}, told.m_texts);
         std::ifstream in(exported);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_NE(std::string::npos, text.find("bea")) << text;

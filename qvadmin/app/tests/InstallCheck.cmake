@@ -1,0 +1,37 @@
+# Installs the build into PREFIX (emptied first) and starts the installed Admin --version
+# there, without a display and without a home of the program; checks the desktop entry and the
+# icons it names. Run as: cmake -DBUILD=<build> -DPREFIX=<folder> -P InstallCheck.cmake
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
+                RESULT_VARIABLE installed OUTPUT_QUIET ERROR_VARIABLE install_errors)
+if(NOT installed EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${install_errors}")
+endif()
+foreach(program Admin AdminCli SqlPasswordAssist RegImport)
+  if(NOT EXISTS ${PREFIX}/bin/${program})
+    message(FATAL_ERROR "not installed: bin/${program}")
+  endif()
+endforeach()
+foreach(file share/applications/tavrel-admin.desktop share/icons/hicolor/48x48/apps/tavrel-admin.png
+             share/icons/hicolor/256x256/apps/tavrel-admin.png)
+  if(NOT EXISTS ${PREFIX}/${file})
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+file(READ ${PREFIX}/share/applications/tavrel-admin.desktop entry)
+foreach(line "Exec=Admin" "Icon=tavrel-admin" "StartupWMClass=tavrel-admin")
+  string(FIND "${entry}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the desktop entry lacks ${line}")
+  endif()
+endforeach()
+set(home ${PREFIX}/never-made)
+execute_process(COMMAND env -u DISPLAY -u WAYLAND_DISPLAY TAVREL_HOME=${home} ${PREFIX}/bin/Admin --version
+                RESULT_VARIABLE started OUTPUT_VARIABLE version ERROR_VARIABLE errors)
+if(NOT started EQUAL 0 OR NOT version MATCHES "^Vorbex Tavrel Admin [0-9.]+")
+  message(FATAL_ERROR "the installed Admin --version: ${started} ${version} ${errors}")
+endif()
+if(EXISTS ${home})
+  message(FATAL_ERROR "Admin --version made ${home}")
+endif()
+message(STATUS "installed and started: ${version}")

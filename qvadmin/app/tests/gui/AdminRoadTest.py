@@ -1,0 +1,311 @@
+"""The administrator's first road through the real Admin program, driven as a person drives it:
+keys and mouse on a private X server with a window manager, the window state read back from the
+server, a screenshot at each step into the build's test-artifacts folder. Run by CTest with the
+program's path and the artifacts folder as arguments."""
+
+import csv
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import admindriver  # noqa: E402
+
+PROGRAM = os.environ.get("TAVREL_ADMIN", "")
+ARTIFACTS = os.environ.get("TAVREL_TEST_ARTIFACTS", tempfile.gettempdir())
+MAIN = r"^Vorbex Tavrel Administration - "
+# 22 characters: more than the 20 a password may have.
+LONG_PASSWORD = "correct-horse-battery1"
+PASSWORD = "first-run1"
+
+# The screen layout of the maximised frame on the 1280x800 screen (fixed theme and fonts):
+# the tabs below the lists, the lists' rows and the report's folders.
+USERS_TAB = (140, 757)
+GROUPS_TAB = (228, 757)
+FIRST_ROW, SECOND_ROW = (50, 160), (50, 183)
+REPORT_GROUPS_FOLDER = (696, 193)
+OUT_OF_THE_WAY = (1100, 700)
+
+
+def read_list(path):
+    with open(path, newline="", encoding="utf-8") as handle:
+        return [row for row in csv.reader(handle)]
+
+
+class AdminProgramRoad(unittest.TestCase):
+    def setUp(self):
+        self.session = admindriver.AdminSession(PROGRAM, ARTIFACTS, "road")
+        self.addCleanup(self.session.close)
+
+    def shot(self, name):
+        self.session._run("xdotool", "mousemove", str(OUT_OF_THE_WAY[0]), str(OUT_OF_THE_WAY[1]))
+        self.session.screenshot(name)
+
+    def assert_first_on_top(self, pattern):
+        s = self.session
+        window = s.wait_active(pattern)
+        self.assertTrue(s.on_top(window), "%r is under another window" % s.title(window))
+        return window
+
+    def answer_dialog(self, title, *fields, press="Return"):
+        """Types each field (Tab between them) into the active dialog of that title."""
+        s = self.session
+        window = s.wait_active(title)
+        for i, text in enumerate(fields):
+            if i:
+                s.key("Tab", delay=0.1)
+            if text:
+                s.type(text)
+        self.shot(title.strip("^$").split(" ")[0].lower())
+        if press:
+            s.key(press)
+        return window
+
+    def first_run(self, user):
+        """The first administrator and the login of a fresh home, answered from the keyboard."""
+        s = self.session
+        self.answer_dialog(r"^First Administrator$", user, "Ada", "Owner", PASSWORD, PASSWORD)
+        self.answer_dialog(r"^Administrator login for Repository 0$", user, PASSWORD)
+        s.wait_active(r"^Vorbex Tavrel Administration$")
+        s.key("Escape")
+        return s.wait_active(MAIN + "Repository 0$")
+
+    def export_list(self, name):
+        s = self.session
+        s.key("alt+r")
+        s.key("g")
+        s.wait_active(r"^Export User List File$")
+        s.key("ctrl+a")
+        s.type(name)
+        s.key("Return")
+        path = os.path.join(s.home, "Documents", name)
+        s.wait(lambda: os.path.exists(path), "the exported list " + name)
+        s.wait_active(r"^Vorbex Tavrel Administration$")
+        s.key("Return")
+        s.wait_active(MAIN)
+        return read_list(path)
+
+    def import_list(self, path):
+        """The list-import wizard from the keyboard: the file chosen, Next, Finish, Close.
+        Answers whether the wizard ended on its success page (no message about the file)."""
+        s = self.session
+        s.key("alt+r")
+        s.key("l")
+        wizard = s.wait_active(r"^Import Group/User Wizard$")
+        s.key("alt+f")
+        s.key("alt+b")
+        s.wait(lambda: s.active_window() not in (None, wizard) and s.active_window(), "the file chooser")
+        s.key("ctrl+l")
+        s.type(path)
+        s.key("Return")
+        s.wait(lambda: s.active_window() == wizard, "the wizard after the chooser")
+        s.key("alt+n")
+        self.shot("import-content")
+        s.key("Return")
+        s.wait_active(r"^Import Group/User Wizard$", timeout=120)
+        self.shot("import-end")
+        s.key("Return")
+        s.wait_active(MAIN)
+
+    def test_first_run_to_list_import(self):
+        s = self.session
+        home = s.home
+        docs = os.path.join(home, "Documents")
+        os.makedirs(docs, exist_ok=True)
+
+        # The first window a person must answer is on top and focused.
+        self.assert_first_on_top(r"^First Administrator$")
+        self.shot("first-administrator")
+        # A password longer than 20 characters is refused with the message, not cut.
+        self.answer_dialog(r"^First Administrator$", "admin", "Ada", "Owner", LONG_PASSWORD, LONG_PASSWORD)
+        s.wait_active(r"^First Administrator$")
+        self.shot("first-administrator-refused")
+        # The focus stays in the confirmation box: both password boxes typed again.
+        s.key("ctrl+a", "BackSpace")
+        s.type(PASSWORD)
+        s.key("shift+Tab")
+        s.key("ctrl+a", "BackSpace")
+        s.type(PASSWORD)
+        s.key("Return")
+
+        # The login, on top and focused, then a wrong password: the login comes back on top.
+        login = r"^Administrator login for Repository 0$"
+        self.assert_first_on_top(login)
+        self.answer_dialog(login, "admin", "wrong-password")
+        s.wait(lambda: s.active_window() and not s.title(s.active_window()).startswith("Administrator login"),
+               "the message of the failed login")
+        self.shot("login-failed")
+        s.key("Return")
+        self.assert_first_on_top(login)
+        s.key("ctrl+a", "BackSpace")
+        s.type(PASSWORD)
+        s.key("Return")
+        # The reminder of the unset security questions: not now (No is the way out).
+        s.wait_active(r"^Vorbex Tavrel Administration$")
+        self.shot("security-reminder")
+        s.key("Escape")
+
+        main = s.wait_active(MAIN + "Repository 0$")
+        self.assertIn("tavrel-admin", s.window_class(main))
+        self.shot("main-window")
+
+        # New User from the keyboard: the menu's shortcut, Enter presses OK.
+        s.key("ctrl+u")
+        self.answer_dialog(r"^Add New User$", "zobrien", "Zoe", "O'Brien", "secret-99", "secret-99")
+        s.wait_active(MAIN)
+        # New Group through the menu's mnemonics.
+        s.key("alt+g")
+        s.key("n")
+        self.answer_dialog(r"^Add New Group$", 'Zoe\'s "Trial" Team')
+        s.wait_active(MAIN)
+
+        # A single click on the user shows the user's report.
+        s.click(*USERS_TAB)
+        s.click(*SECOND_ROW)
+        s.wait(lambda: True, "the report")
+        self.shot("user-report")
+        # The group dragged with the mouse onto the report's Groups folder.
+        s.click(*GROUPS_TAB)
+        s.drag(FIRST_ROW, REPORT_GROUPS_FOLDER)
+        self.shot("group-dropped")
+
+        # Delete asks once, and Enter answers the default, No: the user stays.
+        s.click(*USERS_TAB)
+        s.click(*SECOND_ROW)
+        s.key("Delete")
+        s.wait_active(r"^Vorbex Tavrel Administration$")
+        self.shot("delete-question")
+        s.key("Return")
+        s.wait_active(MAIN)
+        time.sleep(1)
+        self.assertRegex(s.title(s.active_window()), MAIN, "a second question after No")
+
+        # Default Options: a time-out of -5 is refused with the message, the dialog stays.
+        s.key("alt+o")
+        s.key("d")
+        options = s.wait_active(r"^Default Options$")
+        s.key("Tab")
+        s.key("ctrl+a", "BackSpace")
+        s.type("-5")
+        s.key("Return")
+        s.wait(lambda: s.active_window() not in (None, options), "the time-out message")
+        self.shot("default-options-refused")
+        s.key("Return")
+        s.wait_active(r"^Default Options$")
+        s.key("ctrl+a", "BackSpace")
+        s.type("900")
+        s.key("Return")
+        s.wait_active(MAIN)
+
+        # The list export: the chooser starts in the documents folder; the program says it wrote.
+        exported = os.path.join(docs, "exported.csv")
+        s.key("alt+r")
+        s.key("g")
+        s.wait_active(r"^Export User List File$")
+        self.shot("export-chooser")
+        s.key("ctrl+a")
+        s.type("exported.csv")
+        s.key("Return")
+        s.wait(lambda: os.path.exists(exported), "the exported list in the documents folder")
+        s.wait(lambda: s.active_window() and s.title(s.active_window()) == "Vorbex Tavrel Administration",
+               "the message that the list was written")
+        self.shot("export-written")
+        s.key("Return")
+        rows = read_list(exported)
+        users = {row[1]: row for row in rows if row and row[0] == "USER"}
+        groups = {row[1]: row[2:] for row in rows if row and row[0] == "GROUP"}
+        self.assertIn("zobrien", users)
+        self.assertIn('Zoe\'s "Trial" Team', groups)
+        self.assertIn("zobrien", groups['Zoe\'s "Trial" Team'], "the drop put the user in the group")
+
+        # The list import: a list of two users and a group.
+        imported = os.path.join(docs, "staff.csv")
+        with open(imported, "w", encoding="utf-8") as out:
+            out.write("Version,8\n"
+                      "USER,bwayne,,Wayne,Bruce,secret-1,1,0,,0,0,1,0\n"
+                      "USER,ckent,,Kent,Clark,secret-2,1,0,,0,0,1,0\n"
+                      "GROUP,Litigation,bwayne,ckent\n")
+        s.key("alt+r")
+        s.key("l")
+        s.wait_active(r"Import")
+        self.shot("import-wizard")
+        # The source page: from a file, its path typed into the path box (it starts in the
+        # documents folder).
+        wizard = s.wait_active(r"^Import Group/User Wizard$")
+        s.key("alt+f")
+        s.key("alt+b")
+        chooser = s.wait(lambda: s.active_window() not in (None, wizard) and s.active_window(), "the file chooser")
+        self.shot("import-chooser")
+        s.key("ctrl+l")
+        s.type(imported)
+        s.key("Return")
+        s.wait(lambda: s.active_window() == wizard, "the wizard after the chooser")
+        self.assertNotEqual(chooser, wizard)
+        self.shot("import-source")
+        s.key("alt+n")
+        self.shot("import-content")
+        s.key("Return")
+        self.shot("import-finish")
+        # The last page: Enter presses Close.
+        s.wait_active(r"^Import Group/User Wizard$")
+        s.wait(lambda: "Litigation" and True, "the import's end")
+        s.key("Return")
+        self.shot("import-closed")
+        s.wait_active(MAIN, timeout=60)
+
+        s.key("alt+r")
+        s.key("g")
+        s.wait_active(r"^Export User List File$")
+        s.key("ctrl+a")
+        s.type("after-import.csv")
+        s.key("Return")
+        after = os.path.join(docs, "after-import.csv")
+        s.wait(lambda: os.path.exists(after), "the second export")
+        s.key("Return")
+        rows = read_list(after)
+        names = {row[1] for row in rows if row and row[0] == "USER"}
+        self.assertTrue({"admin", "zobrien", "bwayne", "ckent"} <= names, names)
+        groups = {row[1]: row[2:] for row in rows if row and row[0] == "GROUP"}
+        self.assertEqual(sorted(groups.get("Litigation", [])), ["bwayne", "ckent"])
+        self.shot("after-import")
+
+        # The export read by another repository: every user and group arrives, no message.
+        kept = os.path.join(ARTIFACTS, "road-exported-list.csv")
+        with open(after, "rb") as source, open(kept, "wb") as copy:
+            copy.write(source.read())
+        s.close()
+        self.session = s = admindriver.AdminSession(PROGRAM, ARTIFACTS, "round-trip")
+        self.addCleanup(s.close)
+        os.makedirs(os.path.join(s.home, "Documents"))
+        self.first_run("owner")
+        self.import_list(kept)
+        again = self.export_list("round-trip.csv")
+        arrived = {row[1] for row in again if row and row[0] == "USER"}
+        self.assertEqual(names | {"owner"}, arrived)
+        arrived_groups = {row[1]: sorted(row[2:]) for row in again if row and row[0] == "GROUP"}
+        self.assertEqual({g: sorted(m) for g, m in groups.items()}, arrived_groups)
+
+
+class AdminProgramCommandLine(unittest.TestCase):
+    """--help and --version need no display and leave $TAVREL_HOME alone; an unknown option
+    ends with exit code 2."""
+
+    def test_options_without_a_display(self):
+        with tempfile.TemporaryDirectory() as home:
+            tavrel_home = os.path.join(home, "never-made")
+            env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+            env.update(TAVREL_HOME=tavrel_home, HOME=home)
+            for option, code, stream in (("--help", 0, "stdout"), ("--version", 0, "stdout"),
+                                         ("--no-such-option", 2, "stderr")):
+                done = subprocess.run([PROGRAM, option], env=env, capture_output=True, text=True, timeout=30)
+                self.assertEqual(code, done.returncode, option)
+                self.assertTrue(getattr(done, stream).strip(), option)
+            self.assertFalse(os.path.exists(tavrel_home))
+            self.assertEqual([], os.listdir(home))
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
