@@ -332,6 +332,18 @@ IXMLDOMNodePtr IXMLDOMNode::removeChild(const IXMLDOMNodePtr& child)
     return child;
 }
 
+IXMLDOMNodePtr IXMLDOMNode::cloneNode(bool deep) const
+{
+    xmlNodePtr node = N(m_node);
+    Check(node->type != XML_DOCUMENT_NODE && node->type != XML_HTML_DOCUMENT_NODE &&
+              node->type != XML_ATTRIBUTE_NODE && node->type != XML_NAMESPACE_DECL && !OwnedByDocumentType(node),
+          "This node cannot be cloned.");
+    xmlNodePtr copy = xmlDocCopyNode(node, m_doc->doc, deep ? 1 : 2);
+    Check(copy != nullptr, "The node cannot be copied.");
+    Track(m_doc, copy);
+    return Wrap(m_doc, copy);
+}
+
 IXMLDOMNodeListPtr IXMLDOMNode::selectNodes(const std::string& xpath) const
 {
     xmlNodePtr node = N(m_node);

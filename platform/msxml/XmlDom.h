@@ -82,6 +82,8 @@ public:
     IXMLDOMNamedNodeMapPtr attributes() const;
     IXMLDOMNodePtr appendChild(const IXMLDOMNodePtr& child);
     IXMLDOMNodePtr removeChild(const IXMLDOMNodePtr& child);
+    // A copy of the node in the same document, outside the tree; deep copies the whole subtree.
+    IXMLDOMNodePtr cloneNode(bool deep) const;
     // XPath selection from this node; a bad expression throws CXmlDomError.
     IXMLDOMNodeListPtr selectNodes(const std::string& xpath) const;
     IXMLDOMNodePtr selectSingleNode(const std::string& xpath) const;
