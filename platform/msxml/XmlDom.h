@@ -165,6 +165,8 @@ public:
     IXMLDOMNodePtr createAttribute(const std::string& name);
     IXMLDOMNodePtr createTextNode(const std::string& text);
     IXMLDOMNodePtr nodeFromID(const std::string& id) const;
+    // A copy of a node of any document, owned by this one and outside its tree.
+    IXMLDOMNodePtr importNode(const IXMLDOMNodePtr& node, bool deep);
 
     IXMLDOMDocument(std::shared_ptr<XmlDomDetail::DocHolder> doc);
 

@@ -71,6 +71,13 @@ TEST(XmlDom, ClonesAreIndependentOfTheTree)
     doc->documentElement()->appendChild(deep);
     EXPECT_EQ(doc->documentElement()->xml(), "<r><e id=\"a\" k=\"1\"><f>changed</f></e></r>");
     EXPECT_THROW(doc->cloneNode(true), CXmlDomError);
+
+    auto other = IXMLDOMDocument::Create();
+    ASSERT_EQ(other->loadXML("<o/>"), S_OK);
+    IXMLDOMNodePtr imported = other->importNode(deep, true);
+    EXPECT_THROW(other->documentElement()->appendChild(deep), CXmlDomError);
+    other->documentElement()->appendChild(imported);
+    EXPECT_EQ(other->documentElement()->xml(), "<o><e id=\"a\" k=\"1\"><f>changed</f></e></o>");
 }
 
 TEST(XmlDom, BuildsAndWritesDocuments)
