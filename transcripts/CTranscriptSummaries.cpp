@@ -167,9 +167,9 @@ CTranscriptSummaries& CTranscriptSummaries::operator=(const CTranscriptSummaries
     return *this;
 }
 
-bool CTranscriptSummaries::Load(const char* path)
+bool CTranscriptSummaries::Load(const char* path, bool preserveWhiteSpace)
 {
-    bool loaded = CBundleXMLDoc::Load(path, true);
+    bool loaded = CBundleXMLDoc::Load(path, preserveWhiteSpace);
     PutPreserveWhitespace(false);
     // The element taken at construction belongs to the document that the load replaced.
     m_pElement = loaded ? GetDocumentElement() : nullptr;

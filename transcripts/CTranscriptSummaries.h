@@ -56,9 +56,9 @@ public:
     // The skeleton's text, LF line ends, with its internal DTD.
     static const char* Skeleton();
 
-    // Loads the file with white space kept; afterwards GUID and AddSummary address the loaded
-    // document's element.
-    virtual bool Load(const char* path);
+    // Loads the file (white space kept unless asked otherwise), then parses later texts without
+    // it; afterwards GUID and AddSummary address the loaded document's element.
+    bool Load(const char* path, bool preserveWhiteSpace = true) override;
 
     bool IsValid() const { return m_bValid; }
     bool IsModified() const { return m_bModified; }
@@ -74,7 +74,6 @@ public:
     bool AddSummary(const CTranscriptSummary& summary);
 
 private:
-    using CBundleXMLDoc::Load;
     std::vector<IXMLDOMNodePtr> Summaries() const;
 
     IXMLDOMNodePtr m_pElement;

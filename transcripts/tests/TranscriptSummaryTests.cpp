@@ -135,6 +135,24 @@ TEST(TranscriptSummaries, LoadedFileIsReadAndAddressed)
     EXPECT_EQ("{CD}", reread.GetGUID().str());
 }
 
+TEST(TranscriptSummaries, NestedEntitiesAreRefusedNotExpanded)
+{
+    TestFolder dir;
+    std::string entities = "<!ENTITY e0 \"ha\">";
+    for (int i = 1; i < 10; ++i) {
+        entities += "<!ENTITY e" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k)
+            entities += "&e" + std::to_string(i - 1) + ";";
+        entities += "\">";
+    }
+    TestFolder::Write(dir / "laughs.xml", "<?xml version=\"1.0\"?><!DOCTYPE Summaries [" + entities +
+                                              "]><Summaries GUID=\"g\"><Summary ID=\"a\"><Subject>&e9;</Subject>"
+                                              "</Summary></Summaries>");
+    CTranscriptSummaries summaries;
+    EXPECT_FALSE(summaries.Load((dir / "laughs.xml").c_str()));
+    EXPECT_EQ(0, summaries.GetSummaryCount());
+}
+
 TEST(TranscriptSummaries, XmllintReadsTheFileWeWrite)
 {
     TestFolder dir;
