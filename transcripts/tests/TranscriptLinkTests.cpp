@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -120,6 +121,26 @@ TEST(TranscriptLinkSkeletons, ByteForByteWithTheDtdInline)
     CTranscriptLink link;
     ASSERT_TRUE(link.IsValid());
     EXPECT_EQ("TranscriptLinkList", link.GetDocKind().str());
+}
+
+TEST(TranscriptLinkSkeletons, TheDtdFolderIsBesideTheProgram)
+{
+    CBundleXMLDoc doc;
+    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string folder = program.substr(0, program.find_last_of('/') + 1);
+    // Empty folders only: other tests of this program may read DTDs meanwhile.
+    ASSERT_TRUE(std::filesystem::create_directory(folder + "data"));
+    EXPECT_EQ(folder + "data/", doc.GetDtdFolder());
+    ASSERT_TRUE(std::filesystem::create_directory(folder + "xml"));
+    EXPECT_EQ(folder + "xml/", doc.GetDtdFolder());
+    std::string text;
+    EXPECT_TRUE(CBundleXMLDoc::ReadDtd("transcriptlinkdata", text)); // the compiled copy
+    std::filesystem::remove(folder + "xml");
+    std::filesystem::remove(folder + "data");
+    EXPECT_EQ(folder, doc.GetDtdFolder());
+    EXPECT_EQ(Dtd(), text);
+    EXPECT_FALSE(CBundleXMLDoc::ReadDtd("Summaries", text)); // its DTD is inline; none is shipped
+    EXPECT_EQ("", CBundleXMLDoc::BuildInlineDocType("Unknown"));
 }
 
 TEST(TranscriptLinkDoc, NumbersAndPoints)
@@ -254,7 +275,12 @@ TEST(TranscriptLinkListFile, EditsSaveAndRaiseTheirEvents)
     std::unique_ptr<CTranscriptLinks> links(list.GetTranscriptLinks(kGuid));
     ASSERT_EQ(1, links->GetLinkCount());
     EXPECT_EQ(15, std::unique_ptr<CTranscriptLink>(links->GetLink(0))->GetStartLine());
-    EXPECT_EQ(1, CTranscriptLinkList(path.c_str()).GetTranscriptLinks(kGuid)->GetLinkCount()); // saved
+    EXPECT_EQ(1, std::unique_ptr<CTranscriptLinks>(CTranscriptLinkList(path.c_str()).GetTranscriptLinks(kGuid))
+                     ->GetLinkCount()); // saved
+    links->SetGUID("{changed}");
+    EXPECT_NE(nullptr, std::unique_ptr<CTranscriptLinks>(list.GetTranscriptLinks(kGuid))); // the copy is its own
+    EXPECT_EQ(2, std::unique_ptr<CTranscriptLinks>(list.GetTranscript(1))->GetLinkCount() +
+                     std::unique_ptr<CTranscriptLinks>(list.GetTranscript(0))->GetLinkCount());
 
     // A new link over an older one replaces it: 9, then 11.
     events.seen.clear();
