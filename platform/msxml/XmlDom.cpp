@@ -332,6 +332,27 @@ IXMLDOMNodePtr IXMLDOMNode::removeChild(const IXMLDOMNodePtr& child)
     return child;
 }
 
+namespace {
+
+xmlNodePtr CopyInto(xmlNodePtr node, xmlDocPtr target, bool deep)
+{
+    Check(node->type != XML_DOCUMENT_NODE && node->type != XML_HTML_DOCUMENT_NODE &&
+              node->type != XML_ATTRIBUTE_NODE && node->type != XML_NAMESPACE_DECL && !OwnedByDocumentType(node),
+          "This node cannot be cloned.");
+    xmlNodePtr copy = xmlDocCopyNode(node, target, deep ? 1 : 2);
+    Check(copy != nullptr, "The node cannot be copied.");
+    return copy;
+}
+
+} // namespace
+
+IXMLDOMNodePtr IXMLDOMNode::cloneNode(bool deep) const
+{
+    xmlNodePtr copy = CopyInto(N(m_node), m_doc->doc, deep);
+    Track(m_doc, copy);
+    return Wrap(m_doc, copy);
+}
+
 IXMLDOMNodeListPtr IXMLDOMNode::selectNodes(const std::string& xpath) const
 {
     xmlNodePtr node = N(m_node);
@@ -570,6 +591,14 @@ IXMLDOMNodePtr IXMLDOMDocument::createTextNode(const std::string& text)
     IXMLDOMNodePtr node = createNode(NODE_TEXT, std::string(), std::string());
     node->put_text(text);
     return node;
+}
+
+IXMLDOMNodePtr IXMLDOMDocument::importNode(const IXMLDOMNodePtr& node, bool deep)
+{
+    Check(node != nullptr, "No node to import.");
+    xmlNodePtr copy = CopyInto(N(node->Handle()), m_doc->doc, deep);
+    Track(m_doc, copy);
+    return Wrap(m_doc, copy);
 }
 
 IXMLDOMNodePtr IXMLDOMDocument::nodeFromID(const std::string& id) const

@@ -82,6 +82,8 @@ public:
     IXMLDOMNamedNodeMapPtr attributes() const;
     IXMLDOMNodePtr appendChild(const IXMLDOMNodePtr& child);
     IXMLDOMNodePtr removeChild(const IXMLDOMNodePtr& child);
+    // A copy of the node in the same document, outside the tree; deep copies the whole subtree.
+    IXMLDOMNodePtr cloneNode(bool deep) const;
     // XPath selection from this node; a bad expression throws CXmlDomError.
     IXMLDOMNodeListPtr selectNodes(const std::string& xpath) const;
     IXMLDOMNodePtr selectSingleNode(const std::string& xpath) const;
@@ -163,6 +165,8 @@ public:
     IXMLDOMNodePtr createAttribute(const std::string& name);
     IXMLDOMNodePtr createTextNode(const std::string& text);
     IXMLDOMNodePtr nodeFromID(const std::string& id) const;
+    // A copy of a node of any document, owned by this one and outside its tree.
+    IXMLDOMNodePtr importNode(const IXMLDOMNodePtr& node, bool deep);
 
     IXMLDOMDocument(std::shared_ptr<XmlDomDetail::DocHolder> doc);
 

@@ -55,6 +55,31 @@ TEST(XmlDom, NodesOutliveAReload)
     EXPECT_EQ(doc->documentElement()->nodeName(), "new");
 }
 
+TEST(XmlDom, ClonesAreIndependentOfTheTree)
+{
+    auto doc = IXMLDOMDocument::Create();
+    ASSERT_EQ(doc->loadXML("<!DOCTYPE r [<!ATTLIST e id ID #IMPLIED>]><r><e id=\"a\" k=\"1\"><f>t</f></e></r>"), S_OK);
+    IXMLDOMNodePtr e = doc->documentElement()->firstChild();
+    IXMLDOMNodePtr deep = e->cloneNode(true);
+    IXMLDOMNodePtr shallow = e->cloneNode(false);
+    EXPECT_EQ(deep->xml(), "<e id=\"a\" k=\"1\"><f>t</f></e>");
+    EXPECT_EQ(shallow->xml(), "<e id=\"a\" k=\"1\"/>");
+    EXPECT_EQ(deep->parentNode(), nullptr);
+    deep->firstChild()->put_text("changed");
+    EXPECT_EQ(e->text(), "t");
+    doc->documentElement()->removeChild(e);
+    doc->documentElement()->appendChild(deep);
+    EXPECT_EQ(doc->documentElement()->xml(), "<r><e id=\"a\" k=\"1\"><f>changed</f></e></r>");
+    EXPECT_THROW(doc->cloneNode(true), CXmlDomError);
+
+    auto other = IXMLDOMDocument::Create();
+    ASSERT_EQ(other->loadXML("<o/>"), S_OK);
+    IXMLDOMNodePtr imported = other->importNode(deep, true);
+    EXPECT_THROW(other->documentElement()->appendChild(deep), CXmlDomError);
+    other->documentElement()->appendChild(imported);
+    EXPECT_EQ(other->documentElement()->xml(), "<o><e id=\"a\" k=\"1\"><f>changed</f></e></o>");
+}
+
 TEST(XmlDom, BuildsAndWritesDocuments)
 {
     auto doc = IXMLDOMDocument::Create();

@@ -1,0 +1,93 @@
+// A link list file from outside: opened (with the raw-point migration and its save) from a
+// temporary copy, then every edit run on the transcripts it holds and on an unknown one.
+#include "transcripts/CTXFile.h"
+#include "transcripts/CTranscriptLinkList.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+const std::string& Folder()
+{
+    static std::string folder = [] {
+        char pattern[] = "/tmp/linklist-fuzz-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return std::string(made ? made : "/tmp");
+    }();
+    return folder;
+}
+
+void Write(const std::string& path, const uint8_t* data, size_t size)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+}
+
+void Edit(CTranscriptLinkList& list, const std::string& guid, CTXFile& file)
+{
+    const SIdAndName transcript(1, guid);
+    const CTranscriptRange range(CTranscriptPoint(1, 1, 0), CTranscriptPoint(1, 20, 0));
+    const CTranscriptRange far(CTranscriptPoint(30000, 1, 0), CTranscriptPoint(40001, 1, 0));
+    std::unique_ptr<CTranscriptLinks> links(list.GetTranscriptLinks(guid.c_str()));
+    std::string exhibit = "EX";
+    if (links) {
+        for (int i = 0; i < links->GetLinkCount() && i < 32; ++i) {
+            std::unique_ptr<CTranscriptLink> link(links->GetLink(i));
+            if (!link)
+                continue;
+            exhibit = link->GetExhibitID().str();
+            link->GetID();
+            link->GetStartPoint();
+            link->GetEndPoint();
+            link->GetTitle();
+            link->GetTest();
+            link->SetID(i);
+            links->UpdateLink(*link);
+            std::unique_ptr<CTranscriptLink> found(links->FindLink(i));
+        }
+    }
+    CString found;
+    list.FindExhibitForRange(transcript, range, found);
+    list.CountExhibitLinks(transcript, SIdAndName(0, exhibit));
+    list.RemovePreviousLink(transcript, far);
+    list.AddLink(transcript, SIdAndName(2, exhibit), range);
+    list.AddLinks(transcript, SIdAndName(2, exhibit), {range, far});
+    list.RemoveLink(transcript, SIdAndName(2, exhibit), range);
+    list.RemoveLinksByText(transcript, "\" the  contract \"", file);
+    list.RemoveExhibitLinks(transcript, SIdAndName(2, exhibit));
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string path = Folder() + "/links.xml";
+    Write(path, data, size);
+    CTXFile file; // never opened: the text of every range is empty
+    {
+        CTranscriptLinkList list(path.c_str());
+        std::vector<std::string> guids;
+        for (int i = 0; i < list.GetTranscriptCount() && i < 4; ++i) {
+            std::unique_ptr<CTranscriptLinks> links(list.GetTranscript(i));
+            if (links)
+                guids.push_back(links->GetGUID().str());
+        }
+        guids.push_back("{unknown}");
+        for (const std::string& guid : guids)
+            Edit(list, guid, file);
+        CTranscriptLinkList copy(list);
+        copy.GetTranscriptCount();
+        if (std::unique_ptr<CTranscriptLinks> first{list.GetTranscript(0)}) {
+            list.RemoveTranscript(*first);
+            list.AddTranscript(*first);
+        }
+    }
+    ::unlink(path.c_str());
+    return 0;
+}

@@ -1,0 +1,56 @@
+// A summaries file from outside: loaded, every summary read, one added and the file saved.
+#include "transcripts/CTranscriptSummaries.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+const std::string& Folder()
+{
+    static std::string folder = [] {
+        char pattern[] = "/tmp/summaries-fuzz-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return std::string(made ? made : "/tmp");
+    }();
+    return folder;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string path = Folder() + "/summaries.xml";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    CTranscriptSummaries summaries;
+    if (summaries.Load(path.c_str())) {
+        summaries.GetGUID();
+        for (int i = 0; i < summaries.GetSummaryCount() && i < 64; ++i) {
+            std::shared_ptr<CTranscriptSummary> summary = summaries.GetSummary(i);
+            if (!summary)
+                continue;
+            summary->GetID();
+            summary->GetSubject();
+            summary->GetSummaryText();
+            summary->GetStartLocation();
+            summary->GetEndLocation();
+            summary->SetEndLocation(CTranscriptPoint(3, 7, 9));
+            summaries.AddSummary(*summary);
+        }
+        CTranscriptSummary added;
+        added.SetID("SUM9");
+        summaries.AddSummary(added);
+        summaries.SetGUID("{G}");
+        CTranscriptSummaries copy(summaries);
+        copy.GetSummaryCount();
+        summaries.SaveAs((Folder() + "/out.xml").c_str());
+    }
+    ::unlink(path.c_str());
+    return 0;
+}
