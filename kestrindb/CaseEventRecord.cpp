@@ -340,7 +340,7 @@ CKestrinDB* SCaseEventRecordBase::GetDB(const Registry& registry) const
         LogError("Failed to acquire the db manager");
         return nullptr;
     }
-    return manager->GetDB();
+    return manager->GetDB(IKestrinDBManager::eDefaultUsage);
 }
 
 void SCaseEventRecordBase::FillCtrlEvent(CKstCtrlEvent* event) const
