@@ -47,7 +47,8 @@ public:
     void MarkSet(int index) { m_nSet |= Bit(index); }
 
     // The setters' rule: the value is stored and the field marked only when it differs or the
-    // field was never set. Texts compare without regard to case, dates within half a second.
+    // field was never set. Texts compare with regard to case (a change of case is a change to
+    // save), dates within half a second.
     template <class T>
     void SetField(int index, T& member, const T& value)
     {
@@ -56,7 +57,7 @@ public:
         member = value;
         MarkField(index);
     }
-    static bool Same(const CString& a, const CString& b) { return a.CompareNoCase(b.GetString()) == 0; }
+    static bool Same(const CString& a, const CString& b) { return a.str() == b.str(); }
     static bool Same(const COleDateTime& a, const COleDateTime& b);
     template <class T>
     static bool Same(const T& a, const T& b)

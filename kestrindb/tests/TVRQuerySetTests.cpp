@@ -135,8 +135,11 @@ TEST_F(ContentQuerySet, SavesWriteChangedColumnsOnUpdateAndSetOrRequiredOnesOnIn
     CProbeDocument& d = *adapter->m_pDoc;
     d.SetField(1, d.m_strName, CString("Exhibit 1"));
     d.ClearChanged();
-    d.SetField(1, d.m_strName, CString("EXHIBIT 1")); // the same text to the setter
+    d.SetField(1, d.m_strName, CString("Exhibit 1"));
     EXPECT_FALSE(d.IsFieldChanged(1));
+    d.SetField(1, d.m_strName, CString("EXHIBIT 1")); // a change of case is a change
+    EXPECT_TRUE(d.IsFieldChanged(1));
+    d.ClearChanged();
     d.SetField(2, d.m_strType, CString("Letter"));
     // Updating: changed columns only, never the key.
     d.MarkField(0);

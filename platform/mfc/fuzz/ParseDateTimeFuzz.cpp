@@ -24,8 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (!ok)
         return 0;
+    // The ISO form with a year of four digits (years from 100 on are dates).
+    char iso[32];
+    std::snprintf(iso, sizeof iso, "%04d-%02d-%02d %02d:%02d:%02d", d.GetYear(), d.GetMonth(), d.GetDay(), d.GetHour(),
+                  d.GetMinute(), d.GetSecond());
     COleDateTime back;
-    if (!back.ParseDateTime(d.Format("%Y-%m-%d %H:%M:%S").c_str()) || !(back == d)) {
+    if (!back.ParseDateTime(iso) || !(back == d)) {
         std::fprintf(stderr, "ParseDateTimeFuzz: [%s] does not read back\n", text.c_str());
         std::abort();
     }
