@@ -135,10 +135,10 @@ bool CBaseDBAdapter::Route(int index, EAdapterAction action, _variant_t* value, 
     if (!Begin(index, action, fieldIndex))
         return true;
     if (action == eReadIntoRecord) {
-        member = COleDateTime();
-        if (value && !value->IsNullOrEmpty())
-            member = COleDateTime(value->ToDate());
-        else
+        // Day 0 (30 December 1899, midnight) is how an empty date is stored: it reads as null.
+        const double days = value && !value->IsNullOrEmpty() ? value->ToDate() : 0.0;
+        member = COleDateTime(days);
+        if (days == 0.0)
             member.SetStatus(COleDateTime::null);
         if (CDBDataObj* r = Record())
             r->MarkSet(index);

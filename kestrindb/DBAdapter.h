@@ -117,7 +117,8 @@ protected:
     bool Route(int index, EAdapterAction action, _variant_t* value, int* fieldIndex, uint32_t& member);
     bool Route(int index, EAdapterAction action, _variant_t* value, int* fieldIndex, int32_t& member);
     bool Route(int index, EAdapterAction action, _variant_t* value, int* fieldIndex, bool& member);
-    // A null date column reads as an invalid date, and an invalid date is written as NULL.
+    // A null date column, or day 0, reads as a null date; a date that is not valid is written
+    // as NULL.
     bool Route(int index, EAdapterAction action, _variant_t* value, int* fieldIndex, COleDateTime& member);
     // The answer for a column the adapter does not know: logged, false.
     bool Unknown(const char* signature) const;

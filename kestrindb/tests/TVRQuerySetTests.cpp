@@ -181,6 +181,18 @@ TEST_F(ContentQuerySet, SavesWriteChangedColumnsOnUpdateAndSetOrRequiredOnesOnIn
     EXPECT_FALSE(d.IsFieldChanged(32));
     d.MarkAllChanged();
     EXPECT_FALSE(d.IsFieldChanged(40));
+
+    // A NULL date and day 0 both read as a null date, written back as NULL.
+    for (const _variant_t& stored : {_variant_t::Null(), _variant_t::Date(0.0)}) {
+        _variant_t in = stored, out;
+        EXPECT_TRUE(adapter->SetRecordValue(KS::DOCUMENT, 8, &in));
+        EXPECT_EQ(COleDateTime::null, d.m_dtDate.GetStatus());
+        EXPECT_TRUE(adapter->GetRecordValue(KS::DOCUMENT, 8, &out));
+        EXPECT_TRUE(out.IsNull());
+    }
+    _variant_t day(_variant_t::Date(43831.5)), out;
+    EXPECT_TRUE(adapter->SetRecordValue(KS::DOCUMENT, 8, &day));
+    EXPECT_EQ("2020-01-01 12:00:00", d.m_dtDate.Format("%Y-%m-%d %H:%M:%S"));
 }
 
 TEST_F(ContentQuerySet, DataTypeConversions)
