@@ -498,3 +498,8 @@ bool CKestrinDB::UsesOCROptionTwo()
         return true;
     return manager->GetCurrentOptions().nRecognitionOption == 2;
 }
+
+IKestrinDBManager* ManagerOf(CKestrinDB* database)
+{
+    return database;
+}

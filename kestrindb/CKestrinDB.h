@@ -7,6 +7,7 @@
 // its IKestrinDBManager face; its query sets, upgrader and upgrade steps take its IKestrinDB face.
 #include "fileutil/XMLDoc.h"
 #include "kestrindb/IKestrinDB.h"
+#include "kestrindb/IKestrinDBManager.h"
 #include "kestrindb/KestrinDBEvents.h"
 #include "kestrindb/KestrinDBUpgradeCallBacks.h"
 #include "kestrindb/KestrinDataTypes.h"
@@ -28,13 +29,6 @@ class CQVProjectFile;
 class DB_SCHEMA;
 class CContentId;
 struct SOutlineLockRef;
-
-class IKestrinDBManager : public ObjReg::CRegisteredObjectBase, public ObjReg::CObjectRegistryHint {
-public:
-    IKestrinDBManager() { AddType(typeid(IKestrinDBManager)); }
-    virtual CKestrinDB* GetDB() = 0;
-    virtual bool IsOpen() = 0;
-};
 
 // The document type of cached XSL files.
 class CKestrinXMLDoc : public XMLDoc {
@@ -77,7 +71,7 @@ public:
     ~CKestrinDB() override;
 
     // ---- IKestrinDBManager ----
-    CKestrinDB* GetDB() override { return this; }
+    CKestrinDB* GetDB(EDBUsageType) override { return this; }
     bool IsOpen() override { return CCorvantisDB::IsOpen(); }
 
     // ---- connection ----

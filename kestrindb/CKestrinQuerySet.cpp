@@ -3,6 +3,7 @@
 #include "kestrindb/CDefaultSorter.h"
 #include "kestrindb/IKestrinDB.h"
 #include "kestrindb/KestrinDBEvents.h"
+#include "platform/devkitcx/CCXLogger.h"
 
 #include <memory>
 #include <new>
@@ -107,13 +108,30 @@ void CKestrinQuerySet::Raise(int eventNumber, uint32_t objectId)
     SendEvent(event.get());
 }
 
+void CKestrinQuerySet::DropPendingEdit()
+{
+    // A row whose values were refused stays pending in the record set, and its next AddNew or
+    // Update would save it after all.
+    if (!IsOpen() || !GetRecordWriter())
+        return;
+    try {
+        GetRecordWriter()->CancelUpdate();
+    } catch (const ado::ComError& e) {
+        CXLOG_REPORT(CXLOG_WARN, e.Description());
+    }
+}
+
 bool CKestrinQuerySet::Update()
 {
     Raise(eBeforeUpdate, m_nObjectId);
     OnBeforeSave(false);
     const bool ok = CCorvantisUpdateableQuerySet::Update();
+    if (!ok)
+        DropPendingEdit();
     OnAfterSave(false);
-    Raise(eAfterUpdate, m_nObjectId);
+    // The after-events say what happened: the case's event log replays them.
+    if (ok)
+        Raise(eAfterUpdate, m_nObjectId);
     return ok;
 }
 
@@ -122,10 +140,13 @@ bool CKestrinQuerySet::AddNew()
     Raise(eBeforeInsert, 0);
     OnBeforeSave(true);
     const bool ok = CCorvantisUpdateableQuerySet::AddNew();
+    if (!ok)
+        DropPendingEdit();
     if (ok && GetEventTableId() != -1 && !m_tables.empty())
         m_nObjectId = static_cast<uint32_t>(GetFieldLong(m_tables.front(), 0));
     OnAfterSave(true);
-    Raise(eAfterInsert, m_nObjectId);
+    if (ok)
+        Raise(eAfterInsert, m_nObjectId);
     return ok;
 }
 
@@ -135,7 +156,8 @@ bool CKestrinQuerySet::DeleteCurrentRecord()
     OnBeforeDelete();
     const bool ok = CCorvantisUpdateableQuerySet::DeleteCurrentRecord();
     OnAfterDelete();
-    Raise(eAfterDelete, m_nObjectId);
+    if (ok)
+        Raise(eAfterDelete, m_nObjectId);
     return ok;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The base of every query set over a case table: it refuses to open while its case database
 // is closed, reads the current row after every successful move, raises the change events of
-// tables that have an event class around saves and deletes, keeps the current row's object id
+// tables that have an event class around saves and deletes (the after-events only when the
+// save or delete succeeded), keeps the current row's object id
 // and sets its order from the default sorter.
 #include "CorvantisDB/CCorvantisUpdateableQuerySet.h"
 
@@ -59,6 +60,7 @@ public:
 
 private:
     void Raise(int eventNumber, uint32_t objectId);
+    void DropPendingEdit();
     IKestrinDB* m_pKestrinDB;
 };
 

@@ -3,29 +3,13 @@
 // issue, navigation-category, custom-property, case-information and word-index code that the
 // case event log stores: plain values, as those parts of the program hand them over.
 #include "CorvantisDB/CZelEvent.h"
+#include "kestrindb/ContentLocation.h"
 #include "platform/mfc/COleDateTime.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-// A place inside a content item: four raw coordinates, a number, a display location and
-// further places.
-class CContentLocation {
-public:
-    CContentLocation() = default;
-    CContentLocation(int32_t raw1, int32_t raw2, int32_t raw3, int32_t raw4, int32_t number, int32_t display)
-        : m_nRaw{raw1, raw2, raw3, raw4}, m_nNumber(number), m_nDisplayLocation(display)
-    {
-    }
-    virtual ~CContentLocation() = default;
-
-    int32_t m_nRaw[4] = {0, 0, 0, 0};
-    int32_t m_nNumber = 0;
-    int32_t m_nDisplayLocation = 0;
-    std::vector<CContentLocation> m_further;
-};
 
 class CTranscriptSummaryData {
 public:

@@ -49,11 +49,11 @@ SCaseEventRecordBase::SCaseEventRecordBase(const CAnnotEvent* event) : SCaseEven
     m_nObjectId = static_cast<int32_t>(event->m_nAnnotationId);
     m_nContentID = event->m_nContentId;
     m_nContentType = event->m_nContentType;
-    m_nRawLocation1 = event->m_location.m_nRaw[0];
-    m_nRawLocation2 = event->m_location.m_nRaw[1];
-    m_nRawLocation3 = event->m_location.m_nRaw[2];
-    m_nRawLocation4 = event->m_location.m_nRaw[3];
-    m_nDisplayLocation = event->m_location.m_nDisplayLocation;
+    m_nRawLocation1 = static_cast<int32_t>(event->m_location.m_nRawLocation1);
+    m_nRawLocation2 = static_cast<int32_t>(event->m_location.m_nRawLocation2);
+    m_nRawLocation3 = static_cast<int32_t>(event->m_location.m_nRawLocation3);
+    m_nRawLocation4 = static_cast<int32_t>(event->m_location.m_nRawLocation4);
+    m_nDisplayLocation = static_cast<int32_t>(event->m_location.m_nDisplayLocation);
     m_nColor = static_cast<int32_t>(event->m_nColor);
     m_strText = event->m_strText;
     SetFlag01(event->m_bFirstFlag);
@@ -340,7 +340,7 @@ CKestrinDB* SCaseEventRecordBase::GetDB(const Registry& registry) const
         LogError("Failed to acquire the db manager");
         return nullptr;
     }
-    return manager->GetDB();
+    return manager->GetDB(IKestrinDBManager::eDefaultUsage);
 }
 
 void SCaseEventRecordBase::FillCtrlEvent(CKstCtrlEvent* event) const
@@ -541,8 +541,9 @@ std::unique_ptr<CZelEvent> SCaseEventRecordBase::ToAnnotationEvent(const Registr
         if (GetFlag80())
             attachment = loaded.m_strAttachment;
     }
-    const CContentLocation location(m_nRawLocation1, m_nRawLocation2, m_nRawLocation3, m_nRawLocation4, 0,
-                                    m_nDisplayLocation);
+    const CContentLocation location(static_cast<uint32_t>(m_nRawLocation1), static_cast<uint32_t>(m_nRawLocation2),
+                                    static_cast<uint32_t>(m_nRawLocation3), static_cast<uint32_t>(m_nRawLocation4), 0,
+                                    static_cast<uint32_t>(m_nDisplayLocation));
     return std::make_unique<CAnnotEvent>(m_nEvent, static_cast<uint32_t>(m_nObjectId), loaded.m_nUserId, attachment,
                                          m_nContentType, m_nContentID, color, location, GetFlag01(), false, false,
                                          !GetFlag40(), issues, 0, 0, m_strText, 0);

@@ -4,6 +4,10 @@
 #include <ctime>
 #include <string>
 
+// Flags of COleDateTime::ParseDateTime.
+constexpr unsigned long VAR_TIMEVALUEONLY = 0x1;
+constexpr unsigned long VAR_DATEVALUEONLY = 0x2;
+
 struct SYSTEMTIME {
     unsigned short wYear = 0;
     unsigned short wMonth = 0;
@@ -40,6 +44,19 @@ public:
     int GetHour() const;
     int GetMinute() const;
     int GetSecond() const;
+
+    // Reads a date and time as a user types them, in the process's LC_TIME locale:
+    //   dates  "2020-03-04" (ISO 8601, always); "3/4/2020", "3-4-20", "3.4.2020" in the locale's
+    //          numeric order (month first in en_US, day first in en_GB and the like; month first
+    //          when the locale gives none); a year of two digits is 1930 to 2029; "2020/3/4" with
+    //          a year of four digits first; "March 4, 2020", "Mar 4 2020", "4 March 2020",
+    //          "4-Mar-2020" with English or the locale's month names and abbreviations;
+    //   times  "13:05", "13:05:09", "1:05 PM", "1:05:09 pm", "1 PM" (12 AM is midnight), after
+    //          the date or alone, with "T" between an ISO date and its time.
+    // A date alone is midnight; a time alone falls on 30 December 1899 (day 0). With
+    // VAR_DATEVALUEONLY the time is dropped, with VAR_TIMEVALUEONLY the date. Anything else, an
+    // impossible date or time, or both flags, answers false and leaves the value invalid.
+    bool ParseDateTime(const char* text, unsigned long flags = 0);
 
     // strftime-style text (Microsoft '#' forms accepted); empty unless valid.
     std::string Format(const char* format) const;

@@ -29,7 +29,7 @@ TEST_P(CaseDatabase, OpensOnTheServerVerifiedAndSendsItsEventsOnlyWhenAskedTo)
         CKestrinDB db(params);
         ASSERT_TRUE(OpenCase(db));
         EXPECT_TRUE(db.IsOpen());
-        EXPECT_EQ(&db, db.GetDB());
+        EXPECT_EQ(&db, db.GetDB(IKestrinDBManager::eDefaultUsage));
         EXPECT_EQ("case-guid", db.GetCaseGuid());
         EXPECT_EQ(1, db.GetCaseId());
         EXPECT_EQ(255u, db.GetAutoTagColor());

@@ -169,8 +169,8 @@ TEST_P(CaseEvents, EveryEventClassRoundTripsThroughACaseEventRow)
              EXPECT_EQ((std::vector<int32_t>{3, 4}), a.m_issueIds);
              EXPECT_TRUE(a.m_bHasIssueList);
              EXPECT_EQ(0x123u, a.m_nColor);
-             EXPECT_EQ(3, a.m_location.m_nRaw[2]);
-             EXPECT_EQ(6, a.m_location.m_nDisplayLocation);
+             EXPECT_EQ(3u, a.m_location.m_nRawLocation3);
+             EXPECT_EQ(6u, a.m_location.m_nDisplayLocation);
              EXPECT_TRUE(a.m_bFirstFlag);
              EXPECT_EQ("note", a.m_strText.str());
              EXPECT_EQ(12, a.m_nContentType);

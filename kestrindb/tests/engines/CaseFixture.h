@@ -96,6 +96,25 @@ protected:
              std::to_string(minor) + ")");
     }
 
+    // A document row and, as the case's triggers would, its TVRItem row; the document's id.
+    long AddDocument(const std::string& name, bool isImage = false, const std::string& guid = "")
+    {
+        const std::string g = guid.empty() ? "doc-" + name : guid;
+        Exec("INSERT INTO Document (GUID, Name, HasOCR, IsImage, DatesTimeSet) VALUES (" + Quoted(g) + ", " +
+             Quoted(name) + ", " + Bool(false) + ", " + Bool(isImage) + ", " + Bool(false) + ")");
+        const long id = Scalar("SELECT MAX(DocumentId) FROM Document");
+        Exec("INSERT INTO TVRItem (ItemType, LegacyId) VALUES (12, " + std::to_string(id) + ")");
+        return id;
+    }
+    std::string Bool(bool value) const { return m_setup->GetDialect().BoolLiteral(value); }
+    static std::string Quoted(const std::string& text)
+    {
+        std::string q = "'";
+        for (char c : text)
+            q += c == '\'' ? std::string("''") : std::string(1, c);
+        return q + "'";
+    }
+
     bool OpenCase(CKestrinDB& db, bool check = true)
     {
         UpgradeCallbackPtr none;

@@ -1,0 +1,73 @@
+#pragma once
+// The fields every document-like content item shares (documents, pleadings, research items):
+// its item, its own row's id, GUID, natural-sort title, type, date, author, image and OCR flags
+// and navigation category. Setters store and mark a field only when its value changes or it
+// was never set.
+#include "kestrindb/DBAdapter.h"
+#include "kestrindb/KestrinDataTypes.h"
+#include "kestrindb/NaturalSortString.h"
+
+class CCommonDocumentData : public CDBDataObj {
+public:
+    enum EField : int {
+        eItemId, eItemType, eLegacyId, eGuid, eTitle, eType, eDate, eDatesTimeSet, eAuthor, eIsImage, eHasOCR, eNavCatId,
+    };
+
+    CCommonDocumentData();
+    // Every field but the item id and type counts as set.
+    CCommonDocumentData(uint32_t legacyId, const CString& guid, const CString& title, const CString& type,
+                        const COleDateTime& date, const CString& author, bool isImage, bool hasOCR);
+    ~CCommonDocumentData() override = default;
+
+    void Clear() override;
+    // False only when the legacy id was set to 0.
+    bool IsValid() const override { return !(IsFieldSet(eLegacyId) && m_nLegacyId == 0); }
+    virtual uint32_t GetNavCatId() const { return m_nNavCatId; }
+    virtual bool HasVideo() const { return false; }
+
+    uint32_t GetItemId() const { return m_nItemId; }
+    int GetItemType() const { return m_nItemType; }
+    uint32_t GetLegacyId() const { return m_nLegacyId; }
+    CString GetGuid() const { return m_strGuid; }
+    CString GetTitle() const { return m_title.GetText(); }
+    const CNaturalSortString& GetSortTitle() const { return m_title; }
+    CString GetType() const { return m_strType; }
+    COleDateTime GetDate() const { return m_dtDate; }
+    bool GetDatesTimeSet() const { return m_bDatesTimeSet; }
+    CString GetAuthor() const { return m_strAuthor; }
+    bool IsImage() const { return m_bIsImage; }
+    bool HasOCR() const { return m_bHasOCR; }
+
+    void SetItemId(uint32_t v) { SetField(eItemId, m_nItemId, v); }
+    void SetItemType(int v) { SetField(eItemType, m_nItemType, v); }
+    void SetLegacyId(uint32_t v) { SetField(eLegacyId, m_nLegacyId, v); }
+    void SetGuid(const CString& v) { SetField(eGuid, m_strGuid, v); }
+    void SetTitle(const CString& v);
+    void SetType(const CString& v) { SetField(eType, m_strType, v); }
+    // Equal within half a second; two null dates are equal, two invalid ones never.
+    void SetDate(const COleDateTime& v);
+    void SetDateStatus(COleDateTime::DateTimeStatus status);
+    void SetDatesTimeSet(bool v) { SetField(eDatesTimeSet, m_bDatesTimeSet, v); }
+    void SetAuthor(const CString& v) { SetField(eAuthor, m_strAuthor, v); }
+    void SetIsImage(bool v) { SetField(eIsImage, m_bIsImage, v); }
+    void SetHasOCR(bool v) { SetField(eHasOCR, m_bHasOCR, v); }
+    void SetNavCatId(uint32_t v) { SetField(eNavCatId, m_nNavCatId, v); }
+
+    // The titles' natural order; 1 without another record.
+    int CompareTitle(const CCommonDocumentData* other) const { return other ? m_title.Compare(other->m_title) : 1; }
+    void SetFieldChanged(int index, bool changed);
+
+private:
+    uint32_t m_nItemId = 0;
+    int m_nItemType = CKestrinDataTypes::eNoDataType;
+    uint32_t m_nLegacyId = 0;
+    CString m_strGuid;
+    CNaturalSortString m_title;
+    CString m_strType;
+    COleDateTime m_dtDate;
+    bool m_bDatesTimeSet = false;
+    CString m_strAuthor;
+    bool m_bIsImage = false;
+    bool m_bHasOCR = false;
+    uint32_t m_nNavCatId = 0;
+};

@@ -1,0 +1,86 @@
+// The item table on every engine: look-ups by item id and by content item, item keys that are
+// valid or not, writing an item and the loop over every item.
+#include "kestrindb/ItemQuerySet.h"
+#include "kestrindb/tests/engines/CaseFixture.h"
+#include "platform/devkitcx/CCXException.h"
+
+using kestrintest::CaseTest;
+
+namespace {
+
+namespace KS = KestrinSchema;
+
+class Items : public CaseTest {
+protected:
+    void SetUp() override
+    {
+        CaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        kestrintest::CreateCaseTables(*m_setup, {KS::TVRITEM});
+        AddCaseRow();
+        ASSERT_TRUE(OpenCase(m_db));
+    }
+    void TearDown() override
+    {
+        m_db.Close();
+        CaseTest::TearDown();
+    }
+    CKestrinDB m_db;
+};
+
+} // namespace
+
+TEST_P(Items, KeysLookUpsWritesAndTheLoop)
+{
+    const long doc = AddDocument("Exhibit 1");
+    const long docItem = Scalar("SELECT ItemId FROM TVRItem");
+    Exec("INSERT INTO TVRItem (ItemType, LegacyId) VALUES (12, NULL)");
+    const long orphan = Scalar("SELECT MAX(ItemId) FROM TVRItem");
+
+    CItemQuerySet byLegacy(&m_db, static_cast<unsigned long>(doc), CKestrinDataTypes::eDocument);
+    ASSERT_TRUE(byLegacy.Open(false) && byLegacy.MoveFirst());
+    EXPECT_EQ(static_cast<uint32_t>(docItem), byLegacy.m_nItemId);
+    EXPECT_EQ(12, byLegacy.m_nItemType);
+    SItemKey key;
+    EXPECT_TRUE(byLegacy.GetItemKey(key));
+    EXPECT_EQ(static_cast<uint32_t>(doc), key.legacyId);
+
+    // A document's item without its legacy id is no key: the move fails.
+    CItemQuerySet byId(&m_db, static_cast<unsigned long>(orphan));
+    ASSERT_TRUE(byId.Open(false));
+    EXPECT_FALSE(byId.MoveFirst());
+
+    try {
+        CItemQuerySet wrong(&m_db, 5ul, static_cast<CKestrinDataTypes::DataType>(35));
+        ADD_FAILURE() << "type 35 accepted";
+    } catch (const CCXException& e) {
+        EXPECT_EQ(1, e.Kind());
+        EXPECT_EQ("Invalid TVR Type at ctor time", e.Text());
+    }
+
+    // A doc-level note's item is known by its item id; it is written without a legacy id.
+    CItemQuerySet writer(&m_db, static_cast<unsigned long>(-1));
+    ASSERT_TRUE(writer.Open(true));
+    EXPECT_TRUE(writer.SetItemKey({4, 36, 0}));
+    ASSERT_TRUE(writer.AddNew());
+    const long note = Scalar("SELECT MAX(ItemId) FROM TVRItem");
+    EXPECT_EQ(static_cast<uint32_t>(note), writer.m_nItemId);
+    EXPECT_EQ("<null>", Text("SELECT LegacyId FROM TVRItem WHERE ItemId = " + std::to_string(note)));
+    EXPECT_FALSE(writer.SetItemKey({0, 12, 0}));
+    EXPECT_FALSE(writer.AddNew());
+    writer.Close();
+
+    std::vector<std::pair<uint32_t, int>> seen;
+    CItemQuerySet all(&m_db, static_cast<unsigned long>(-1));
+    EXPECT_TRUE(all.ForEach([&](uint32_t id, int type, uint32_t) { seen.emplace_back(id, type); }));
+    // The loop stops at the invalid row, as every move does.
+    EXPECT_EQ((std::vector<std::pair<uint32_t, int>>{{static_cast<uint32_t>(docItem), 12}}), seen);
+
+    m_db.Close();
+    CItemQuerySet closed(&m_db, static_cast<unsigned long>(-1));
+    EXPECT_FALSE(closed.ForEach([](uint32_t, int, uint32_t) {}));
+    EXPECT_EQ(1, Lines("CItemQuerySet::ForEach - failed to open", CXLOG_ERROR));
+}
+
+TAVREL_ENGINE_SUITE(Items);
