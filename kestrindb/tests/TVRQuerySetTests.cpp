@@ -17,7 +17,11 @@ struct ContentQuerySet : ::testing::Test {
     std::string Sql(const std::any& value, int kind, int field = 2)
     {
         CProbeDocumentSet set(&db, value, field, std::make_shared<CProbeDocumentAdapter>(), kProbeDocOnlyArgs, kind);
-        return set.GetSQLQuery().str();
+        std::string sql = set.GetSQLQuery().str();
+        // Text values are bound: they follow the statement, each after a "|".
+        for (const _variant_t& bound : set.GetSQLParameters())
+            sql += "|" + bound.ToString();
+        return sql;
     }
     std::string Refusal(const std::any& value, int kind, int field = 2, const SQueryArgs& args = kProbeDocOnlyArgs)
     {
@@ -58,9 +62,9 @@ TEST_F(ContentQuerySet, ValueTypesTakeTheirKindsAndGiveTheirWhere)
         {V{3, 5}, -1, 0, "DC.DocumentId IN ( 3,5 )"},
         {V{3, 5}, 21, 0, "DC.DocumentId NOT IN ( 3,5 )"},
         {V{3}, 2, 0, nullptr},
-        {CString("O'Brien"), -1, 2, "DC.Name = 'O''Brien'"},
-        {CString("Smi%"), 11, 2, "DC.Name LIKE 'Smi%'"},
-        {CString("x"), 0, 2, "DC.Name = 'x'"},
+        {CString("O'Brien"), -1, 2, "DC.Name = ?"},
+        {CString("Smi%"), 11, 2, "DC.Name LIKE ?"},
+        {CString("x"), 0, 2, "DC.Name = ?"},
         {CString(""), -1, 2, nullptr},
         {CString("x"), 2, 2, nullptr},
         {true, -1, 12, "DC.IsImage"},
@@ -74,6 +78,9 @@ TEST_F(ContentQuerySet, ValueTypesTakeTheirKindsAndGiveTheirWhere)
         }
         const std::string sql = Sql(c.value, c.kind, c.field);
         EXPECT_NE(std::string::npos, sql.find(c.where)) << sql;
+        if (c.value.type() == typeid(CString)) {
+            EXPECT_EQ("|" + std::any_cast<CString>(c.value).str(), sql.substr(sql.rfind('|'))) << sql;
+        }
     }
     EXPECT_NE(Sql(true, -1, 12), Sql(false, -1, 12));
 
