@@ -3,6 +3,7 @@
 #include "foundation/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/Utf8.h"
+#include "transcripts/CThemeCX.h"
 #include "transcripts/ThemeFileOps.h"
 
 #include <tiffio.h>
@@ -838,4 +839,12 @@ void CTXAuxData::SplitWitnessName()
         SetField(m_pszWitnessLast, last.c_str(), txaux::kPerson);
         SetField(m_pszWitnessFirst, first.c_str(), txaux::kPerson);
     }
+}
+
+void CTXAuxData::SetTheme(CThemeCX* theme)
+{
+    if (theme)
+        theme->ToAuxData(*this, false);
+    else
+        AttachTheme(nullptr);
 }

@@ -230,6 +230,8 @@ public:
     // The theme that goes with the transcript (not owned); filling the auxiliary data from it is
     // the theme's ToAuxData.
     void AttachTheme(CThemeCX* theme) { m_pTheme = theme; }
+    // The theme becomes this transcript's, with its name and GUID, and fills its texts in.
+    void SetTheme(CThemeCX* theme);
     CThemeCX* GetTheme() const { return m_pTheme; }
     // Sets a text member to text cut to its capacity.
     static void SetField(std::string& member, const char* text, size_t capacity);
