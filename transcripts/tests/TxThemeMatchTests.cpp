@@ -181,3 +181,49 @@ TEST(TxThemeMatch, ThemeTreeWithoutAStoredName)
         EXPECT_EQ(again.GetTheme(), aux.GetTheme());
     }
 }
+
+TEST(TxAuxFields, InstantiateFieldsIntoItselfAnotherAndTheEmailText)
+{
+    txtest::ThemeHome home;
+    CTXAuxData aux;
+    aux.m_pszCaseNum = "CV-12";
+    aux.m_pszCompany = "Acme Reporting";
+    aux.m_hdrFtr.SetRow(0, "Case <CASENUM>", "", "<COMPANY>");
+    aux.m_pszDocLevelNote = "Note for <CASENUM>";
+    aux.SetSplashText("Splash <COMPANY>");
+    aux.m_pszCoverPageRTF.m_text = "{cover <CASENUM>}";
+    aux.m_pszJobNum = "J-7";
+
+    CTXAuxData other;
+    aux.InstantiateFieldsInto(other, nullptr);
+    EXPECT_EQ(other.m_hdrFtr.m_pszLeft[0], "Case CV-12");
+    EXPECT_EQ(other.m_hdrFtr.m_pszRight[0], "Acme Reporting");
+    EXPECT_EQ(other.m_pszDocLevelNote, "Note for CV-12");
+    EXPECT_EQ(other.m_pszSplashText, "Splash Acme Reporting");
+    EXPECT_EQ(other.m_nSplashTextLength, other.m_pszSplashText.size());
+    EXPECT_EQ(other.m_pszCoverPageRTF.m_text, "{cover CV-12}");
+    EXPECT_GE(other.m_pszCoverPageRTF.m_nCapacity, std::string("{cover <CASENUM>}").size() + 2049);
+    EXPECT_EQ(other.m_pszJobNum, "J-7");
+    EXPECT_EQ(aux.m_hdrFtr.m_pszLeft[0], "Case <CASENUM>"); // the source keeps its fields
+
+    // A header and footer object's rows replace the target's before they are filled.
+    CHdrFtr rows(nullptr, nullptr, nullptr);
+    rows.SetRow(1, "<COMPANY> left", "mid", "");
+    aux.InstantiateFieldsInto(aux, &rows);
+    EXPECT_EQ(aux.m_hdrFtr.m_pszLeft[1], "Acme Reporting left");
+    EXPECT_EQ(aux.m_hdrFtr.m_pszCenter[1], "mid");
+    EXPECT_EQ(aux.m_hdrFtr.m_pszLeft[0], ""); // row 0 of the object is empty
+    EXPECT_EQ(aux.m_pszCoverPageRTF.m_text, "{cover CV-12}");
+    EXPECT_EQ(aux.m_pszDocLevelNote, "Note for CV-12");
+
+    // The e-mail text: the aux data's own without a theme, the theme's with one.
+    aux.m_pszEmailTextRTF.m_text = "Dear <COMPANY>";
+    std::string text;
+    EXPECT_EQ(aux.GetEmailText(text), std::string("Dear Acme Reporting").size());
+    EXPECT_EQ(text, "Dear Acme Reporting");
+    CThemeCX theme("Themes", "G", "Mail");
+    theme.GetEmailText().SetText("Hello from <CASENUM>");
+    aux.AttachTheme(&theme);
+    aux.GetEmailText(text);
+    EXPECT_EQ(text, "Hello from CV-12");
+}
