@@ -185,7 +185,9 @@ ReadAt ReaderOf(CIndexLumpFile& file)
 
 int WriteShortText(XFile& stream, const std::string& text, int maxLength)
 {
-    const int length = static_cast<int>(std::min<size_t>(text.size(), static_cast<size_t>(std::max(maxLength, 0))));
+    // The stored length is an int16.
+    const int limit = std::clamp(maxLength, 0, 32767);
+    const int length = static_cast<int>(std::min<size_t>(text.size(), static_cast<size_t>(limit)));
     const unsigned char head[2] = {static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8)};
     if (Put(stream, head, 2) < 0 || Put(stream, text.data(), static_cast<unsigned>(length)) < 0)
         return -1;
