@@ -3,6 +3,8 @@
 #include "foundation/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/Utf8.h"
+#include "transcripts/CThemeCX.h"
+#include "transcripts/ThemeObjs.h"
 #include "transcripts/ThemeFileOps.h"
 
 #include <tiffio.h>
@@ -838,4 +840,61 @@ void CTXAuxData::SplitWitnessName()
         SetField(m_pszWitnessLast, last.c_str(), txaux::kPerson);
         SetField(m_pszWitnessFirst, first.c_str(), txaux::kPerson);
     }
+}
+
+void CTXAuxData::SetTheme(CThemeCX* theme)
+{
+    if (theme)
+        theme->ToAuxData(*this, false);
+    else
+        AttachTheme(nullptr);
+}
+
+void CTXAuxData::InstantiateFieldsInto(CTXAuxData& target, const CHdrFtr* hdrFtr)
+{
+    // Each document has room for this object's document and 2048 bytes of filled fields.
+    STxDocument CTXAuxData::*const documents[] = {&CTXAuxData::m_pszCoverPageRTF, &CTXAuxData::m_pszErrataSheetRTF,
+                                                  &CTXAuxData::m_pszWitnessCertificateRTF,
+                                                  &CTXAuxData::m_pszEmailTextRTF};
+    const int32_t kinds[] = {TXDOC_COVER_PAGE, TXDOC_ERRATA_SHEET, TXDOC_WITNESS_CERTIFICATE, TXDOC_EMAIL_TEXT};
+    for (STxDocument CTXAuxData::*doc : documents)
+        (target.*doc).m_nCapacity = std::max((target.*doc).m_nCapacity, (this->*doc).m_text.size() + 2049);
+    if (&target != this) {
+        target.m_hdrFtr = m_hdrFtr;
+        target.m_pszDocLevelNote = m_pszDocLevelNote;
+        target.m_pszSplashText = m_pszSplashText;
+        target.m_nSplashTextLength = m_nSplashTextLength;
+        for (STxDocument CTXAuxData::*doc : documents) {
+            const size_t capacity = (target.*doc).m_nCapacity;
+            target.*doc = this->*doc;
+            (target.*doc).m_nCapacity = capacity;
+        }
+        target.m_pszJobNum = m_pszJobNum;
+    }
+    for (int row = 0; row < 4; ++row) {
+        const size_t r = static_cast<size_t>(row);
+        if (hdrFtr)
+            target.m_hdrFtr.SetRow(row, hdrFtr->GetLeft(row).c_str(), hdrFtr->GetCenter(row).c_str(),
+                                   hdrFtr->GetRight(row).c_str());
+        for (std::string* text : {&target.m_hdrFtr.m_pszLeft[r], &target.m_hdrFtr.m_pszCenter[r],
+                                  &target.m_hdrFtr.m_pszRight[r]})
+            InstantiateFields(*text, 127, 0);
+    }
+    InstantiateFields(target.m_pszDocLevelNote, 4000, 0);
+    target.m_nSplashTextLength = InstantiateFields(target.m_pszSplashText, 511, 0);
+    for (size_t i = 0; i < 4; ++i) {
+        STxDocument& doc = target.*documents[i];
+        InstantiateFields(doc.m_text, doc.m_nCapacity - 1, kinds[i]);
+    }
+}
+
+size_t CTXAuxData::GetEmailText(std::string& text)
+{
+    text = m_pszEmailTextRTF.m_text;
+    if (m_pTheme) {
+        CRtfRgsObject& email = m_pTheme->GetEmailText().GetText().empty() ? m_pTheme->EnsureEmailTextFile()
+                                                                          : m_pTheme->GetEmailText();
+        text = email.GetText();
+    }
+    return InstantiateFields(text, std::max<size_t>(text.size() + 2048, 2049), TXDOC_EMAIL_TEXT);
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class CHdrFtr;
 class CThemeCX;
 
 namespace txaux {
@@ -204,6 +205,13 @@ public:
     // Replaces the print fields of text, which is held to capacity bytes (OBJECT> grows it);
     // the new length.
     size_t InstantiateFields(std::string& text, size_t capacity, int32_t kind);
+    // Fills the print fields of target's header and footer texts, note, splash text and
+    // documents from this object's values; another target first takes this object's texts and
+    // documents, and a given header and footer object's rows replace the target's.
+    void InstantiateFieldsInto(CTXAuxData& target, const CHdrFtr* hdrFtr);
+    // The e-mail text of the theme (loaded from its file when the theme holds none; this
+    // object's own without a theme) with its print fields filled; its length.
+    size_t GetEmailText(std::string& text);
 
     // ---- signatures and pictures ----
     // The decoded image of signature image index, or null.
@@ -230,6 +238,8 @@ public:
     // The theme that goes with the transcript (not owned); filling the auxiliary data from it is
     // the theme's ToAuxData.
     void AttachTheme(CThemeCX* theme) { m_pTheme = theme; }
+    // The theme becomes this transcript's, with its name and GUID, and fills its texts in.
+    void SetTheme(CThemeCX* theme);
     CThemeCX* GetTheme() const { return m_pTheme; }
     // Sets a text member to text cut to its capacity.
     static void SetField(std::string& member, const char* text, size_t capacity);

@@ -5,6 +5,7 @@
 #include "foundation/CStopWatch.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/RegKeyHandle.h"
+#include "transcripts/CTXAuxData.h"
 #include "transcripts/ThemeFileOps.h"
 
 #include <algorithm>
@@ -778,4 +779,155 @@ void CThemeManager::OnEvent(const CZelEvent& event)
         return;
     }
     SaveLegacyPrintSetups(themeEvent ? themeEvent->m_bSaveHdrFtr : true);
+}
+
+// ---- the themes of transcripts ----------------------------------------------------------------
+
+namespace {
+// The auxiliary data's theme is the given one, with its name and GUID, its texts left as read.
+void PointAuxDataAt(CTXAuxData& auxData, CThemeCX* theme)
+{
+    auxData.AttachTheme(theme);
+    auxData.m_strThemeName = theme->GetName();
+    auxData.m_strThemeGuid = theme->GetGuid();
+}
+} // namespace
+
+bool CThemeManager::MatchTranscriptTheme(CTXAuxData& auxData, std::string& name, std::string& guid,
+                                         bool allowCreate, bool& matched, bool takeHdrFtr, bool pending)
+{
+    matched = false;
+    CThemeCX* none = GetNoTheme();
+    if (!m_bThemeTree) {
+        // The one theme takes the transcript's company details, documents and stationery.
+        none->FillFromAuxData(auxData, takeHdrFtr);
+        PointAuxDataAt(auxData, none);
+        return false;
+    }
+    // Taking a theme fills the auxiliary data's texts from it.
+    auto take = [&](CThemeCX* theme) { auxData.SetTheme(theme); };
+    auto workingCopy = [&](const CThemeCX& theme) {
+        std::unique_ptr<CThemeCX> copy = Clone(theme);
+        copy->FillFromAuxData(auxData, takeHdrFtr);
+        return copy;
+    };
+
+    if (!name.empty()) {
+        if (CThemeCX* found = FindTheme(name, guid)) {
+            take(found);
+            matched = true;
+            return false;
+        }
+        if (!allowCreate) {
+            take(none);
+            return false;
+        }
+        if (CThemeCX* byName = FindThemeByDisplayName(name)) {
+            std::unique_ptr<CThemeCX> copy = workingCopy(*byName);
+            if (byName->SameMetaData(*copy)) {
+                DeleteCopy(copy);
+                take(byName);
+                return false;
+            }
+            if (CThemeCX* same = FindMatchingTheme(*copy)) {
+                take(same);
+                DeleteCopy(copy);
+                return true;
+            }
+            std::string addedName = name;
+            CThemeCX* added = AddCopy(*copy, addedName, std::string(), pending);
+            DeleteCopy(copy);
+            if (!added) {
+                take(none);
+                return false;
+            }
+            added->m_bPending = pending;
+            take(added);
+            return true;
+        }
+        std::unique_ptr<CThemeCX> fresh = CreateTheme(std::string(), std::string());
+        fresh->FillFromAuxData(auxData, takeHdrFtr);
+        fresh->SetName(name);
+        if (CThemeCX* same = FindMatchingTheme(*fresh)) {
+            fresh.reset();
+            take(same);
+            return false;
+        }
+        // AddCopy registers a clone; the new theme itself is never registered.
+        CThemeCX* made = CreateThemeFromTranscript(auxData, *fresh, name, guid, pending);
+        if (!made) {
+            take(none);
+            return false;
+        }
+        made->m_bPending = pending;
+        return true;
+    }
+
+    name = kNoThemeName;
+    guid = kZeroGuid;
+    auxData.AttachTheme(none);
+    std::unique_ptr<CThemeCX> copy = workingCopy(*none);
+    if (allowCreate && !none->SameMetaData(*copy)) {
+        DeleteCopy(copy);
+        copy = workingCopy(*none);
+        if (CThemeCX* same = FindMatchingTheme(*copy)) {
+            DeleteCopy(copy);
+            take(same);
+            matched = true;
+            return false;
+        }
+        name.clear();
+        guid.clear();
+        CThemeCX* made = CreateThemeFromTranscript(auxData, *copy, name, guid, pending);
+        DeleteCopy(copy);
+        if (!made) {
+            take(none);
+            return false;
+        }
+        made->m_bPending = pending;
+        return true;
+    }
+    DeleteCopy(copy);
+    take(none);
+    return false;
+}
+
+CThemeCX* CThemeManager::FindMatchingTheme(CThemeCX& theme)
+{
+    CThemeCX* company = GetCompanyTheme();
+    if (theme.GetCompanyInfo().GetCompanyName().empty() && company && company != &theme)
+        theme.GetCompanyInfo().Assign(company->GetCompanyInfo());
+    for (const auto& [guid, registered] : m_mapByGuid) {
+        CThemeCX* candidate = Loaded(registered);
+        if (candidate->GetCompanyInfo().GetCompanyName().empty() && company && company != candidate)
+            candidate->GetCompanyInfo().Assign(company->GetCompanyInfo());
+        if (theme.SameMetaData(*candidate))
+            return candidate;
+    }
+    return nullptr;
+}
+
+CThemeCX* CThemeManager::CreateThemeFromTranscript(CTXAuxData& auxData, CThemeCX& theme, std::string& name,
+                                                   std::string& guid, bool pending)
+{
+    std::string themeName = name;
+    if (themeName.empty())
+        themeName = auxData.m_pszTxTitle;
+    if (themeName.empty())
+        themeName = auxData.m_pszCompany;
+    if (themeName.empty())
+        themeName = "New Theme";
+    if (theme.GetCompanyInfo().GetCompanyName().empty())
+        if (CThemeCX* company = GetCompanyTheme())
+            theme.GetCompanyInfo().SetCompanyName(
+                CThemeCX::SanitizeThemeName(company->GetCompanyInfo().GetCompanyName()));
+    theme.SetName(themeName);
+    std::string addedName = theme.GetName();
+    CThemeCX* made = AddCopy(theme, addedName, guid, pending);
+    if (!made)
+        return nullptr;
+    name = made->GetName();
+    guid = made->GetGuid();
+    PointAuxDataAt(auxData, made);
+    return made;
 }

@@ -80,6 +80,23 @@ public:
     CThemeCX* NewThemeFromCurrent(const std::string& name, const std::string& guid);
     CThemeCX* RenameTheme(CThemeCX* theme, std::string newName);
     void CommitPendingThemes();
+
+    // ---- the themes of transcripts ----
+    // Chooses the theme a transcript read from a file is to use and makes it the auxiliary
+    // data's theme: one registered with the stored identity (matched), one whose content is the
+    // transcript's, a theme made from the transcript when allowCreate, or "[No Theme]". name and
+    // guid are the stored ones and may be changed. True when a theme was added, or when a theme
+    // found by display name gave way to another with matching content. The single-theme manager
+    // fills "[No Theme]" from the transcript and answers false.
+    bool MatchTranscriptTheme(CTXAuxData& auxData, std::string& name, std::string& guid, bool allowCreate,
+                              bool& matched, bool takeHdrFtr, bool pending);
+    // The first registered theme, in GUID order, with the theme's metadata; a theme without a
+    // company name compares with the company theme's company info.
+    CThemeCX* FindMatchingTheme(CThemeCX& theme);
+    // Registers a copy of the theme named after the transcript and makes it the auxiliary data's
+    // theme; name and guid become the new theme's.
+    CThemeCX* CreateThemeFromTranscript(CTXAuxData& auxData, CThemeCX& theme, std::string& name, std::string& guid,
+                                        bool pending);
     void DeletePendingThemes();
 
     // ---- deleting ----
