@@ -6,6 +6,7 @@
 #include "fileutil/XMLDoc.h"
 
 #include <string>
+#include <vector>
 
 class CBundleXMLDoc : public XMLDoc {
 public:
@@ -40,6 +41,16 @@ public:
 protected:
     CString m_strDocKind;
 };
+
+// A new object of the element kind over a deep copy of the element at the index, in the same
+// document, so that changes to the copy leave the list alone; null outside the list.
+template <class T>
+T* NewCopyOfElementAt(const IXMLDOMDocumentPtr& doc, const std::vector<IXMLDOMNodePtr>& elements, int index)
+{
+    if (index < 0 || index >= static_cast<int>(elements.size()))
+        return nullptr;
+    return new T(doc, elements[static_cast<size_t>(index)]->cloneNode(true));
+}
 
 // The output sink of the XML writers.
 class CXmlStore {

@@ -273,10 +273,7 @@ int CTranscriptLinks::GetLinkCount() const
 
 CTranscriptLink* CTranscriptLinks::GetLink(int index) const
 {
-    std::vector<IXMLDOMNodePtr> links = Links();
-    if (index < 0 || index >= static_cast<int>(links.size()))
-        return nullptr;
-    return new CTranscriptLink(m_pDoc, links[static_cast<size_t>(index)]->cloneNode(true));
+    return NewCopyOfElementAt<CTranscriptLink>(m_pDoc, Links(), index);
 }
 
 std::shared_ptr<CTranscriptLink> CTranscriptLinks::GetLinkPtr(int index) const

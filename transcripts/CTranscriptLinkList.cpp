@@ -242,10 +242,7 @@ int CTranscriptLinkList::GetTranscriptCount() const
 
 CTranscriptLinks* CTranscriptLinkList::GetTranscript(int index) const
 {
-    std::vector<IXMLDOMNodePtr> transcripts = Transcripts();
-    if (index < 0 || index >= static_cast<int>(transcripts.size()))
-        return nullptr;
-    return new CTranscriptLinks(m_pDoc, transcripts[static_cast<size_t>(index)]->cloneNode(true));
+    return NewCopyOfElementAt<CTranscriptLinks>(m_pDoc, Transcripts(), index);
 }
 
 std::shared_ptr<CTranscriptLinks> CTranscriptLinkList::GetTranscriptPtr(int index) const
