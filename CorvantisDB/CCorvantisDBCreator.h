@@ -7,6 +7,7 @@
 // Engine-specific work goes through the engine administration (IDbEngineAdmin.h) and the DDL
 // renderer (IDdlRenderer.h) of the connection's engine.
 #include "CorvantisDB/CCXTableProps.h"
+#include "CorvantisDB/CTableKeyDdl.h"
 #include "CorvantisDB/CTypesCXDB.h"
 #include "platform/mfc/CString.h"
 #include "platform/win/WinTypes.h"
@@ -106,6 +107,10 @@ public:
     // the mark, or no table at all, is a creation that did not finish.
     static constexpr const char* kCreationMarkTable = "TAVREL_CREATION_PENDING";
     void SetCreationMark(bool on) { m_bCreationMark = on; }
+    // Foreign keys of the new database's tables: an engine that cannot add a key without
+    // rebuilding its table declares them in the tables' CREATE TABLE; others ignore them here
+    // (the caller adds them afterwards, which then finds the declared ones in place).
+    void SetCreationKeys(std::vector<SForeignKeyDdl> keys) { m_creationKeys = std::move(keys); }
     static bool ClearCreationMark(CCorvantisDB& db, std::string* error);
     // False when the database cannot be asked.
     static bool IsUnfinishedCreation(CCorvantisDB& db, bool& unfinished);
@@ -129,6 +134,7 @@ private:
 
     HRESULT m_hr = S_OK;
     bool m_bCreationMark = false;
+    std::vector<SForeignKeyDdl> m_creationKeys;
     EDatabaseType m_dbType = static_cast<EDatabaseType>(0);
     std::unique_ptr<CCorvantisDB> m_pSession;
 };

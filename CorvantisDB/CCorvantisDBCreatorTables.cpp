@@ -125,7 +125,8 @@ bool CCorvantisDBCreator::CreateTableFromProps(CCXTableProps& props)
         return false;
     std::string sql;
     try {
-        sql = Ddl(*m_pSession).CreateTable(props);
+        sql = Ddl(*m_pSession).CreateTable(
+            props, m_pSession->GetDialect().TableKeys().CreateTableKeys(props.GetTableName(), m_creationKeys));
     } catch (const CCXException& e) {
         LogCXException(e, __FILE__, __LINE__);
         m_hr = E_FAIL;

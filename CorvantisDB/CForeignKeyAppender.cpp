@@ -95,6 +95,23 @@ bool CForeignKeyAppender::AppendKeys(const std::vector<SForeignKey*>& keys, IFor
     return all;
 }
 
+std::vector<SForeignKeyDdl> CForeignKeyAppender::Describe(CCorvantisDB& db, const std::vector<SForeignKey*>& keys,
+                                                          IForeignKeyFormatter& formatter)
+{
+    std::vector<SForeignKeyDdl> ddls;
+    for (const SForeignKey* key : keys) {
+        SForeignKeyDdl ddl;
+        std::string error;
+        if (!key)
+            continue;
+        if (KeyDdl(db, *key, formatter, ddl, error))
+            ddls.push_back(std::move(ddl));
+        else
+            LogAppendFailure(error);
+    }
+    return ddls;
+}
+
 bool CForeignKeyAppender::DeleteKey(const SForeignKey& key, IForeignKeyFormatter* formatter)
 {
     std::string error = "The database or the key formatter was not given";

@@ -2,6 +2,7 @@
 // Adds foreign-key constraints to a database when they are missing and drops them when asked,
 // naming each through a formatter and its tables and columns through the database's schema.
 #include "CorvantisDB/CForeignKey.h"
+#include "CorvantisDB/CTableKeyDdl.h"
 
 namespace CXDBForeignKey {
 
@@ -16,6 +17,12 @@ public:
     // Dropping a key that is not there succeeds.
     bool DeleteKey(const SForeignKey& key, IForeignKeyFormatter* formatter);
     bool DeleteKeys(const std::vector<SForeignKey*>& keys, IForeignKeyFormatter* formatter);
+
+    // The statement forms of the keys, named through the formatter and the database's schema;
+    // the database need not be open. A key whose tables or fields the schema does not name is
+    // left out (and logged).
+    static std::vector<SForeignKeyDdl> Describe(CCorvantisDB& db, const std::vector<SForeignKey*>& keys,
+                                                IForeignKeyFormatter& formatter);
 
     // " ON UPDATE … ON DELETE …" of the action; an unknown action is logged and taken as
     // eOnCascadeDoNothing.

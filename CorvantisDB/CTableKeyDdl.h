@@ -23,6 +23,18 @@ class ITableKeyDdl {
 public:
     virtual ~ITableKeyDdl() = default;
 
+    // The table constraints that declare the table's keys of the list in its CREATE TABLE, for
+    // an engine that cannot add them later without rebuilding the table; empty for an engine
+    // that adds them in place (AddForeignKeys then). A key declared so carries the name and
+    // actions, in the same text, that AddForeignKey would give it.
+    virtual std::vector<std::string> CreateTableKeys(const std::string& table,
+                                                     const std::vector<SForeignKeyDdl>& keys) const
+    {
+        (void)table;
+        (void)keys;
+        return {};
+    }
+
     // Adds the key unless the table has a constraint of that name already (true then too).
     // Rows that break the key make it fail, and the table stays as it was.
     virtual bool AddForeignKey(IDbStatements& db, const SForeignKeyDdl& key, std::string& error) const = 0;

@@ -1,7 +1,8 @@
-// The administration document's load and first merge over 10,000 cases, 5,000 users and 1,000
-// groups, beside plain SELECTs of the same rows through the ado layer, and the re-merge of the
-// unchanged repository (which sends no per-entry hint). The PostgreSQL runs need a cluster:
-// start one with cmake/pg-fixture start <build>/pg-fixture.env.
+// The administration document's load and first merge over n cases, n users and n/10 groups
+// (n = 1,000, 10,000 and 30,000), beside the same SELECTs run through the engine's C API
+// (sqlite3, libpq) into plain structs, and the re-merge of the unchanged repository (which sends
+// no per-entry hint). Prints the ratios at the end. The PostgreSQL runs need a cluster: start
+// one with cmake/pg-fixture start <build>/pg-fixture.env.
 #include "CorvantisDB/CPasswordManagement.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "platform/ado/AdoRecordset.h"
@@ -14,16 +15,30 @@
 #include "repositorydb/LFactoryBuilderImpl.h"
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 
 namespace {
 
-constexpr int kCases = 10000, kUsers = 5000, kGroups = 1000;
+struct Sizes {
+    int cases, users, groups;
+};
+Sizes SizesOf(int64_t n) { return {static_cast<int>(n), static_cast<int>(n), static_cast<int>(n / 10)}; }
+
+std::map<std::string, double> g_seconds;
+std::string Key(bool pg, const char* kind, int64_t n)
+{
+    return std::string(pg ? "pg " : "sqlite ") + kind + " " + std::to_string(n);
+}
 
 adotest::TempFolder& Folder()
 {
@@ -93,12 +108,15 @@ public:
 
 struct Repository {
     bool ready = false;
-    std::string server, catalog;
+    std::string server, catalog, user, password;
+    adotest::PgCluster cluster;
+    std::string file; // SQLite: the catalog's file
     std::unique_ptr<CRepositoryDB> db;
 };
 
-void Fill(CRepositoryDB& db)
+void Fill(CRepositoryDB& db, const Sizes& size)
 {
+    const int kCases = size.cases, kUsers = size.users, kGroups = size.groups;
     auto exec = [&](const std::string& sql) { db.ExecuteNoRecords(sql, nullptr); };
     db.BeginTransaction();
     exec("INSERT INTO QVBUSINESSENTITY (BE_NAME, BE_ADDRESS1, BE_SUBURB, BE_CITY, BE_POSTCODE, BE_COUNTRY, BE_PHONE, "
@@ -127,10 +145,10 @@ void Fill(CRepositoryDB& db)
     db.CommitTransaction();
 }
 
-Repository& Prepared(bool pg)
+Repository& Prepared(bool pg, int64_t n)
 {
-    static Repository sqlite, postgres;
-    Repository& r = pg ? postgres : sqlite;
+    static std::map<std::pair<bool, int64_t>, Repository> repositories;
+    Repository& r = repositories[{pg, n}];
     if (r.ready)
         return r;
     setenv("TAVREL_HOME", (Folder().Path() + "/home").c_str(), 1);
@@ -142,6 +160,7 @@ Repository& Prepared(bool pg)
         r.server = c.host + "," + c.port;
         user = c.user;
         password = c.password;
+        r.cluster = c;
     } else {
         r.server = "(embedded)" + Folder().Path() + "/server";
     }
@@ -150,7 +169,7 @@ Repository& Prepared(bool pg)
     writer.EncryptText(user, login);
     writer.EncryptText(password, secret);
     writer.WriteLoginInfo(r.server + "\\MSSQLSERVER", login, secret, false);
-    r.catalog = pg ? "bench_admin_load" : "BenchAdminLoad";
+    r.catalog = (pg ? "bench_admin_load_" : "BenchAdminLoad") + std::to_string(n);
     CString catalog(r.catalog.c_str());
     r.db = std::make_unique<CRepositoryDB>();
     if (pg) {
@@ -164,7 +183,12 @@ Repository& Prepared(bool pg)
     r.db->CreateDB(pg ? user.c_str() : "", pg ? password.c_str() : "", catalog, r.server.c_str(), "");
     if (!r.db->OpenDB(pg ? user.c_str() : "", pg ? password.c_str() : "", catalog.GetString(), r.server.c_str()))
         return r;
-    Fill(*r.db);
+    Fill(*r.db, SizesOf(n));
+    if (!pg) {
+        _variant_t file;
+        r.db->ExecuteScalar("SELECT file FROM pragma_database_list WHERE name = 'main'", file);
+        r.file = file.ToString();
+    }
     r.ready = true;
     return r;
 }
@@ -188,16 +212,20 @@ std::unique_ptr<CAdminDoc> OpenDocument(const Repository& r)
 
 void LoadAndFirstMerge(benchmark::State& state, bool pg)
 {
-    Repository& r = Prepared(pg);
+    const Sizes size = SizesOf(state.range(0));
+    const int kCases = size.cases, kUsers = size.users, kGroups = size.groups;
+    Repository& r = Prepared(pg, state.range(0));
     if (!r.ready) {
         state.SkipWithError("no PostgreSQL cluster");
         return;
     }
     MainWindow window;
+    double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<CAdminDoc> doc = OpenDocument(r);
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         doc->StartUpdateThread();
         doc->GetLoadLock().Lock();
         doc->GetLoadLock().Unlock();
@@ -205,6 +233,7 @@ void LoadAndFirstMerge(benchmark::State& state, bool pg)
         const bool complete = doc->m_mapCases.size() == static_cast<size_t>(kCases) &&
                               doc->m_mapUsers.size() == static_cast<size_t>(kUsers) &&
                               doc->m_mapQuarrels.size() == static_cast<size_t>(kGroups);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         doc->OnCloseDocument();
         doc.reset();
@@ -215,11 +244,12 @@ void LoadAndFirstMerge(benchmark::State& state, bool pg)
             break;
         }
     }
+    g_seconds[Key(pg, "load", state.range(0))] = total / static_cast<double>(state.iterations());
 }
 
 void ReMergeUnchanged(benchmark::State& state, bool pg)
 {
-    Repository& r = Prepared(pg);
+    Repository& r = Prepared(pg, state.range(0));
     if (!r.ready) {
         state.SkipWithError("no PostgreSQL cluster");
         return;
@@ -233,12 +263,16 @@ void ReMergeUnchanged(benchmark::State& state, bool pg)
     doc->GetLoadLock().Unlock();
     window.Pump();
     view.entryHints = 0;
+    double total = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         doc->StartUpdateThread();
         doc->GetLoadLock().Lock();
         doc->GetLoadLock().Unlock();
         window.Pump();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    g_seconds[Key(pg, "remerge", state.range(0))] = total / static_cast<double>(state.iterations());
     if (view.entryHints != 0)
         state.SkipWithError("an unchanged repository sent per-entry hints");
     doc->OnCloseDocument();
@@ -246,42 +280,120 @@ void ReMergeUnchanged(benchmark::State& state, bool pg)
     window.Pump();
 }
 
-// The same three lists read row by row through the ado layer, each value taken.
-void PlainSelects(benchmark::State& state, bool pg)
+// The same three lists through the engine's C API, each row into a plain struct of strings.
+struct SRow {
+    std::string values[8];
+};
+
+const char* const kSelects[] = {
+    "SELECT c_uid, c_number, c_name, c_location, c_comment, c_clientref, c_state, c_catalog FROM QVCase",
+    "SELECT u_uid, u_lastname, u_firstname, u_email, u_username, u_state, u_lastlogin, u_loggedin FROM QVUser",
+    "SELECT q_uid, q_name, q_type FROM QVQuarrel WHERE q_type = 0"};
+
+size_t RawSqlite(sqlite3* db)
 {
-    Repository& r = Prepared(pg);
+    size_t rows = 0;
+    for (const char* sql : kSelects) {
+        std::vector<SRow> list;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        const int count = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            SRow& row = list.emplace_back();
+            for (int i = 0; i < count; ++i)
+                if (const unsigned char* text = sqlite3_column_text(st, i))
+                    row.values[i].assign(reinterpret_cast<const char*>(text),
+                                         static_cast<size_t>(sqlite3_column_bytes(st, i)));
+        }
+        sqlite3_finalize(st);
+        rows += list.size();
+        benchmark::DoNotOptimize(list.data());
+    }
+    return rows;
+}
+
+size_t RawPg(PGconn* db)
+{
+    size_t rows = 0;
+    for (const char* sql : kSelects) {
+        std::vector<SRow> list;
+        PGresult* result = PQexec(db, sql);
+        const int count = PQnfields(result), n = PQntuples(result);
+        list.reserve(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r) {
+            SRow& row = list.emplace_back();
+            for (int i = 0; i < count; ++i)
+                if (!PQgetisnull(result, r, i))
+                    row.values[i].assign(PQgetvalue(result, r, i), static_cast<size_t>(PQgetlength(result, r, i)));
+        }
+        PQclear(result);
+        rows += list.size();
+        benchmark::DoNotOptimize(list.data());
+    }
+    return rows;
+}
+
+// A new connection each time, as the document's load opens its own.
+void RawSelects(benchmark::State& state, bool pg)
+{
+    Repository& r = Prepared(pg, state.range(0));
     if (!r.ready) {
         state.SkipWithError("no PostgreSQL cluster");
         return;
     }
-    const char* selects[] = {
-        "SELECT c_uid, c_number, c_name, c_location, c_comment, c_clientref, c_state, c_catalog FROM QVCase",
-        "SELECT u_uid, u_lastname, u_firstname, u_email, u_username, u_state, u_lastlogin, u_loggedin FROM QVUser",
-        "SELECT q_uid, q_name, q_type FROM QVQuarrel WHERE q_type = 0"};
+    const Sizes size = SizesOf(state.range(0));
+    const size_t expected = static_cast<size_t>(size.cases + size.users + size.groups);
+    double total = 0;
     for (auto _ : state) {
-        size_t values = 0;
-        for (const char* sql : selects) {
-            ado::Recordset rs;
-            rs.Open(sql, r.db->GetConnection(), ado::adOpenStatic, ado::adLockReadOnly);
-            ado::Fields& fields = rs.GetFields();
-            const long count = fields.GetCount();
-            while (!rs.GetadoEOF()) {
-                for (long i = 0; i < count; ++i)
-                    values += fields.GetItem(i).GetValue().ToString().size();
-                rs.MoveNext();
-            }
+        const auto start = std::chrono::steady_clock::now();
+        size_t rows = 0;
+        if (pg) {
+            const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};
+            const char* values[] = {r.cluster.host.c_str(), r.cluster.port.c_str(), r.cluster.user.c_str(),
+                                    r.cluster.password.c_str(), r.catalog.c_str(), nullptr};
+            PGconn* db = PQconnectdbParams(keys, values, 0);
+            rows = PQstatus(db) == CONNECTION_OK ? RawPg(db) : 0;
+            PQfinish(db);
+        } else {
+            sqlite3* db = nullptr;
+            sqlite3_open_v2(r.file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+            rows = RawSqlite(db);
+            sqlite3_close(db);
         }
-        benchmark::DoNotOptimize(values);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (rows != expected) {
+            state.SkipWithError("the raw reads missed rows");
+            break;
+        }
     }
+    g_seconds[Key(pg, "raw", state.range(0))] = total / static_cast<double>(state.iterations());
 }
 
-BENCHMARK_CAPTURE(LoadAndFirstMerge, sqlite, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PlainSelects, sqlite, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ReMergeUnchanged, sqlite, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LoadAndFirstMerge, pg, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PlainSelects, pg, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ReMergeUnchanged, pg, true)->Unit(benchmark::kMillisecond);
+// Interleaved: raw, load, raw again, re-merge for each size.
+#define SIZES ->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)
+BENCHMARK_CAPTURE(RawSelects, sqlite, false) SIZES;
+BENCHMARK_CAPTURE(LoadAndFirstMerge, sqlite, false) SIZES;
+BENCHMARK_CAPTURE(ReMergeUnchanged, sqlite, false) SIZES;
+BENCHMARK_CAPTURE(RawSelects, pg, true) SIZES;
+BENCHMARK_CAPTURE(LoadAndFirstMerge, pg, true) SIZES;
+BENCHMARK_CAPTURE(ReMergeUnchanged, pg, true) SIZES;
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (bool pg : {false, true})
+        for (int64_t n : {1000, 10000, 30000}) {
+            const std::string raw = Key(pg, "raw", n), load = Key(pg, "load", n), remerge = Key(pg, "remerge", n);
+            if (g_seconds.count(raw) && g_seconds.count(load))
+                std::printf("%s %lld: load and first merge %.1f ms, raw %.1f ms, ratio %.2f; re-merge %.1f ms (%.2f of "
+                            "the load)\n",
+                            pg ? "pg" : "sqlite", static_cast<long long>(n), g_seconds[load] * 1000,
+                            g_seconds[raw] * 1000, g_seconds[load] / g_seconds[raw], g_seconds[remerge] * 1000,
+                            g_seconds[remerge] / g_seconds[load]);
+        }
+    return 0;
+}

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace QVFC {
 
@@ -29,11 +30,7 @@ int Base64Value(char c)
 
 LIdent::LIdent(const LIdent& other) { SetBytes(other.m_data, other.m_count); }
 
-LIdent::LIdent(LIdent&& other) noexcept : m_data(other.m_data), m_count(other.m_count)
-{
-    other.m_data = nullptr;
-    other.m_count = 0;
-}
+LIdent::LIdent(LIdent&& other) noexcept { *this = std::move(other); }
 
 LIdent::LIdent(int number) { SetInt(number); }
 LIdent::LIdent(uint32_t number) { SetULong(number); }
@@ -47,7 +44,7 @@ LIdent::LIdent(uint64_t number)
         m_data[i] = static_cast<char>((number >> (8 * (7 - i))) & 0xFF);
 }
 
-LIdent::~LIdent() { delete[] m_data; }
+LIdent::~LIdent() { Release(); }
 
 LIdent& LIdent::operator=(const LIdent& other)
 {
@@ -58,13 +55,18 @@ LIdent& LIdent::operator=(const LIdent& other)
 
 LIdent& LIdent::operator=(LIdent&& other) noexcept
 {
-    if (this != &other) {
-        delete[] m_data;
+    if (this == &other)
+        return *this;
+    Release();
+    if (other.m_data == other.m_inline) {
+        std::memcpy(m_inline, other.m_inline, static_cast<size_t>(other.m_count));
+        m_data = m_inline;
+    } else {
         m_data = other.m_data;
-        m_count = other.m_count;
-        other.m_data = nullptr;
-        other.m_count = 0;
     }
+    m_count = other.m_count;
+    other.m_data = nullptr;
+    other.m_count = 0;
     return *this;
 }
 
@@ -113,27 +115,40 @@ void LIdent::SetBytes(const void* data, int count)
         Clear();
         return;
     }
+    // The bytes may be this identifier's own: they are copied before the old ones go.
+    if (count <= kInline) {
+        char bytes[kInline];
+        std::memcpy(bytes, data, static_cast<size_t>(count));
+        Allocate(count);
+        std::memcpy(m_data, bytes, static_cast<size_t>(count));
+        return;
+    }
     char* copy = new char[static_cast<size_t>(count)];
     std::memcpy(copy, data, static_cast<size_t>(count));
-    delete[] m_data;
+    Release();
     m_data = copy;
     m_count = count;
 }
 
-void LIdent::Resize(int count)
-{
-    Clear();
-    if (count > 0) {
-        m_data = new char[static_cast<size_t>(count)];
-        m_count = count;
-    }
-}
+void LIdent::Resize(int count) { Allocate(count); }
 
-void LIdent::Clear()
+void LIdent::Clear() { Release(); }
+
+void LIdent::Release()
 {
-    delete[] m_data;
+    if (m_data != m_inline)
+        delete[] m_data;
     m_data = nullptr;
     m_count = 0;
+}
+
+void LIdent::Allocate(int count)
+{
+    Release();
+    if (count <= 0)
+        return;
+    m_data = count <= kInline ? m_inline : new char[static_cast<size_t>(count)];
+    m_count = count;
 }
 
 int LIdent::ToInt() const { return static_cast<int>(ToULong()); }

@@ -1,6 +1,8 @@
 #pragma once
 // Identifier of repository entities: an owned run of bytes, ordered by length then bytes, with
-// hexadecimal, dashed base-32 and base-64 text forms.
+// hexadecimal, dashed base-32 and base-64 text forms. Runs of up to 8 bytes (the 4-byte row ids
+// of the lists) are held in the object itself, so that a map of them neither allocates per key
+// nor leaves its nodes to compare keys.
 #include "foundation/LString.h"
 
 #include <cstdint>
@@ -54,9 +56,14 @@ public:
     bool AssignBase32(const char* text);
 
 private:
+    static constexpr int kInline = 8;
     void Assign4(uint32_t number);
-    char* m_data = nullptr;
+    // Drops the bytes (empty, no data); then room for count bytes, in the object when it fits.
+    void Release();
+    void Allocate(int count);
+    char* m_data = nullptr; // m_inline, a heap block, or nullptr when empty
     int m_count = 0;
+    char m_inline[kInline] = {};
 };
 
 struct LIdentCmp {

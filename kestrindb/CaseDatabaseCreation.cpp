@@ -342,6 +342,7 @@ bool CKestrinDB::CreateDB(const char *path, bool synch, bool unregistered,
   }
   {
     CCorvantisDBCreator creator;
+    creator.SetCreationKeys(KestrinForeignKeys::DescribeCaseForeignKeys(this));
     const bool made = creator.CreateJetDb(path, &GetKestrinSchema());
     creator.ReleaseInterfaces();
     if (!made)
@@ -349,7 +350,12 @@ bool CKestrinDB::CreateDB(const char *path, bool synch, bool unregistered,
   }
   if (!Open(path, false))
     return false;
-  const bool rows = AddInitialRecords(spare, secure);
+  // The rows in one transaction: one write of the file, not one per row.
+  bool rows = false;
+  {
+    CTransaction transaction(this);
+    rows = AddInitialRecords(spare, secure) && transaction.Commit();
+  }
   const bool keys = rows && KestrinForeignKeys::AddCaseForeignKeys(this);
   if (rows && !keys)
     LogCreationError("Failed to add the foreign keys of the new case database.",
@@ -381,6 +387,7 @@ void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,
     catalog = CCorvantisDBCreator::EnsuredSQLCatalog(catalog.str().c_str());
   {
     CCorvantisDBCreator creator;
+    creator.SetCreationKeys(KestrinForeignKeys::DescribeCaseForeignKeys(this));
     creator.CreateSqlDb(CString(server ? server : ""), catalog, CString(login),
                         CString(password), CString(dataPath ? dataPath : ""),
                         local, &GetKestrinSchema(), caseFolder);

@@ -151,6 +151,16 @@ bool ApplyCaseForeignKeys(CCorvantisDB* db, CForeignKeyMgr& keys, IForeignKeyFor
     return appender.AppendKeys(keys.Keys(), &own);
 }
 
+std::vector<SForeignKeyDdl> DescribeCaseForeignKeys(CCorvantisDB* db)
+{
+    if (!db)
+        return {};
+    CForeignKeyMgr keys;
+    CollectCaseForeignKeys(keys);
+    CKestrinForeignKeyFormatter formatter(db);
+    return CForeignKeyAppender::Describe(*db, keys.Keys(), formatter);
+}
+
 bool AddCaseForeignKeys(CCorvantisDB* db)
 {
     CForeignKeyMgr keys;

@@ -4,6 +4,7 @@
 // that names them (the short form for the 25 keys every supported case has had from the start,
 // the long form for the others).
 #include "CorvantisDB/CForeignKey.h"
+#include "CorvantisDB/CTableKeyDdl.h"
 
 #include <cstdint>
 
@@ -22,6 +23,9 @@ bool ApplyCaseForeignKeys(CCorvantisDB* db, CXDBForeignKey::CForeignKeyMgr& keys
                           CXDBForeignKey::IForeignKeyFormatter* formatter);
 // All 78 keys; a key that is there already is left as it is.
 bool AddCaseForeignKeys(CCorvantisDB* db);
+// The keys AddCaseForeignKeys adds, with their names, for a new database's CREATE TABLEs;
+// the database need not be open.
+std::vector<SForeignKeyDdl> DescribeCaseForeignKeys(CCorvantisDB* db);
 
 // The keys each upgrade step adds, for m the case's minor version within the step's major version
 // (0 when the case is older than that major version); each group is added while m is below its

@@ -209,6 +209,7 @@ void CRepositoryDB::CreateDB(const char* user, const char* password, CString& ca
     {
         CCorvantisDBCreator creator;
         creator.SetCreationMark(true);
+        creator.SetCreationKeys(RepositoryForeignKeys::DescribeRepositoryForeignKeys(this));
         creator.CreateSqlDb(CString(host ? host : ""), catalog, CString(user ? user : ""),
                             CString(password ? password : ""), CString(dataFolder ? dataFolder : ""), false,
                             &RepositorySchema::Get(), nullptr);

@@ -129,6 +129,16 @@ bool EnsureWebSessionIdIndex(CCorvantisDB* db)
     return false;
 }
 
+std::vector<SForeignKeyDdl> DescribeRepositoryForeignKeys(CRepositoryDB* db)
+{
+    if (!db)
+        return {};
+    CForeignKeyMgr keys;
+    BuildRepositoryForeignKeys(keys);
+    CRepositoryForeignKeyFormatter formatter(db);
+    return CForeignKeyAppender::Describe(*db, keys.Keys(), formatter);
+}
+
 bool EnsureRepositoryForeignKeys(CRepositoryDB* db)
 {
     return Ensure(db, BuildRepositoryForeignKeys, true);

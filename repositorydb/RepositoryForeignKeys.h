@@ -3,6 +3,7 @@
 // that make sure the constraints exist on a new repository and on one upgraded from a version
 // that lacked some of them.
 #include "CorvantisDB/CForeignKey.h"
+#include "CorvantisDB/CTableKeyDdl.h"
 
 class CCorvantisDB;
 class CRepositoryDB;
@@ -30,6 +31,9 @@ bool AppendForeignKeys(CCorvantisDB* db, CXDBForeignKey::CForeignKeyMgr& keys,
                        CXDBForeignKey::IForeignKeyFormatter* formatter);
 // All 18 keys; a key that is there already is left as it is.
 bool EnsureRepositoryForeignKeys(CRepositoryDB* db);
+// The keys EnsureRepositoryForeignKeys adds, with their names, for a new repository's
+// CREATE TABLEs; the database need not be open.
+std::vector<SForeignKeyDdl> DescribeRepositoryForeignKeys(CRepositoryDB* db);
 // The session keys (16, 17) when the repository's minor version before the upgrade was below 8.
 bool EnsureVersion2ForeignKeys(CRepositoryDB* db, int minorVersion);
 // The administrator-audit key (18) when the minor version was below 20.

@@ -34,6 +34,26 @@ class SqliteKeys : public ITableKeyDdl {
 public:
     static std::string Name(const std::string& name) { return SqliteDialect().Ddl().Name(name); }
 
+    // A key's table constraint; the rebuild and CREATE TABLE write the same text.
+    static std::string Definition(const SForeignKeyDdl& key)
+    {
+        return "CONSTRAINT " + Name(key.name) + " FOREIGN KEY (" + Name(key.column) + ") REFERENCES " +
+               Name(key.parentTable) + " (" + Name(key.parentColumn) + ")" + key.options;
+    }
+
+    std::vector<std::string> CreateTableKeys(const std::string& table,
+                                             const std::vector<SForeignKeyDdl>& keys) const override
+    {
+        std::vector<std::string> definitions;
+        for (const SForeignKeyDdl& key : keys)
+            if (SameName(key.table, table) &&
+                std::none_of(keys.begin(), keys.begin() + (&key - keys.data()), [&](const SForeignKeyDdl& k) {
+                    return SameName(k.table, table) && SameName(k.name, key.name);
+                }))
+                definitions.push_back(Definition(key));
+        return definitions;
+    }
+
     bool AddForeignKey(IDbStatements& db, const SForeignKeyDdl& key, std::string& error) const override
     {
         return Guarded(error, [&] {
@@ -43,9 +63,7 @@ public:
                 throw std::runtime_error("no such table: " + key.table);
             if (FindConstraint(text, key.name, nullptr) >= 0)
                 return; // already there
-            text.items.push_back(" CONSTRAINT " + Name(key.name) + " FOREIGN KEY (" + Name(key.column) +
-                                 ") REFERENCES " + Name(key.parentTable) + " (" + Name(key.parentColumn) +
-                                 ")" + key.options);
+            text.items.push_back(" " + Definition(key));
             Rebuild(db, table, text, SameName(key.parentTable, table));
         });
     }
@@ -84,9 +102,7 @@ public:
                         const SForeignKeyDdl& key = keys[i];
                         if (FindConstraint(text, key.name, nullptr) >= 0)
                             continue; // already there
-                        text.items.push_back(" CONSTRAINT " + Name(key.name) + " FOREIGN KEY (" + Name(key.column) +
-                                             ") REFERENCES " + Name(key.parentTable) + " (" + Name(key.parentColumn) +
-                                             ")" + key.options);
+                        text.items.push_back(" " + Definition(key));
                         added = true;
                         refersToItself = refersToItself || SameName(key.parentTable, table);
                     }

@@ -31,6 +31,30 @@ TEST(LIdent, OrderingByLengthThenBytes)
     EXPECT_EQ(std::next(m.begin())->second, 2);
 }
 
+TEST(LIdent, ShortAndLongRunsSurviveCopiesMovesAndTheirOwnBytes)
+{
+    // Up to 8 bytes live in the object, longer runs on the heap: each way through.
+    for (const std::string& bytes : {std::string("\x01\x02\x03\x04", 4), std::string("12345678"), std::string(20, 'x')}) {
+        const LIdent original(bytes.data(), static_cast<int>(bytes.size()));
+        LIdent copy(original), assigned;
+        assigned = copy;
+        LIdent moved(std::move(copy));
+        EXPECT_TRUE(copy.IsEmpty()) << bytes.size();
+        EXPECT_EQ(nullptr, copy.GetData());
+        LIdent target("old bytes that were longer than eight");
+        target = std::move(moved);
+        EXPECT_TRUE(moved.IsEmpty());
+        for (const LIdent* id : {&assigned, &target}) {
+            ASSERT_EQ(static_cast<int>(bytes.size()), id->GetLength());
+            EXPECT_EQ(bytes, std::string(id->GetData(), bytes.size()));
+            EXPECT_EQ(original, *id);
+        }
+        target = target; // self-assignment keeps the bytes
+        target.SetBytes(target.GetData() + 1, target.GetLength() - 1); // from its own bytes
+        EXPECT_EQ(bytes.substr(1), std::string(target.GetData(), static_cast<size_t>(target.GetLength())));
+    }
+}
+
 TEST(LIdent, HexForms)
 {
     EXPECT_EQ(EncodeHex("\x00\xAB", 2), "00ab");

@@ -1,6 +1,9 @@
 // Making a new case database file: the path checks, the initial rows and the
 // case folder.
+#include "CorvantisDB/CCorvantisDBCreator.h"
 #include "kestrindb/CKestrinDB.h"
+#include "kestrindb/KestrinForeignKeys.h"
+#include "kestrindb/KestrinSchema.h"
 #include "kestrindb/CaseTblQuerySet.h"
 #include "kestrindb/KestrinDBVersionCheck.h"
 #include "kestrindb/tests/support/KestrinTestSupport.h"
@@ -27,7 +30,62 @@ long Count(CKestrinDB &db, const std::string &sql) {
   EXPECT_TRUE(db.ExecuteScalar(sql, v)) << sql;
   return v.IsNullOrEmpty() ? -1 : static_cast<long>(v.ToInt64());
 }
+// Every table's, index's and trigger's stored SQL, and every foreign key as SQLite reads it
+// back, a line each.
+std::string Shape(CKestrinDB &db) {
+  _variant_t objects, keys;
+  EXPECT_TRUE(db.ExecuteScalar(
+      "SELECT group_concat(line, char(10)) FROM (SELECT type || ' ' || name || "
+      "': ' || ifnull(sql, '') AS line FROM sqlite_master WHERE name NOT LIKE "
+      "'sqlite_%' ORDER BY type, name)",
+      objects));
+  EXPECT_TRUE(db.ExecuteScalar(
+      "SELECT group_concat(line, char(10)) FROM (SELECT m.name || ' ' || f.id "
+      "|| ' ' || f.seq || ': ' || f.\"table\" || ' ' || f.\"from\" || ' ' || "
+      "f.\"to\" || ' ' || f.on_update || ' ' || f.on_delete AS line FROM "
+      "sqlite_master m, pragma_foreign_key_list(m.name) f WHERE m.type = "
+      "'table' ORDER BY m.name, f.id, f.seq)",
+      keys));
+  return objects.ToString() + "\n" + keys.ToString();
+}
 } // namespace
+
+TEST_F(CaseCreation, KeysDeclaredAtCreationAreTheOnesTheRebuildAdds) {
+  // The new case declares its keys in CREATE TABLE; a case whose tables were made without
+  // them and got them by rebuilding must end up with the same text, names and actions.
+  const std::string declared = Path("declared.mdb"), rebuilt = Path("rebuilt.mdb");
+  long bareSchemaChanges = -1;
+  {
+    CKestrinDB maker;
+    ASSERT_TRUE(maker.CreateDB(declared.c_str(), false, true, true, false));
+  }
+  {
+    CCorvantisDBCreator creator;
+    ASSERT_TRUE(creator.CreateJetDb(rebuilt.c_str(), &GetKestrinSchema()));
+    creator.ReleaseInterfaces();
+    CKestrinDB db;
+    ASSERT_TRUE(db.Open(rebuilt.c_str(), false));
+    EXPECT_EQ(0, Count(db, "SELECT COUNT(*) FROM sqlite_master m, "
+                           "pragma_foreign_key_list(m.name) f"));
+    bareSchemaChanges = Count(db, "PRAGMA schema_version");
+    ASSERT_TRUE(KestrinForeignKeys::AddCaseForeignKeys(&db));
+  }
+  CKestrinDB a, b;
+  ASSERT_TRUE(a.Open(declared.c_str(), false));
+  ASSERT_TRUE(b.Open(rebuilt.c_str(), false));
+  const std::string made = Shape(a);
+  EXPECT_EQ(Shape(b), made);
+  EXPECT_EQ(78, Count(a, "SELECT COUNT(*) FROM sqlite_master m, "
+                         "pragma_foreign_key_list(m.name) f"));
+  EXPECT_NE(std::string::npos,
+            made.find("CONSTRAINT \"FK_Structure_Structure\" FOREIGN KEY "
+                      "(\"ParentId\") REFERENCES \"Structure\" (\"StructureId\") "
+                      "ON UPDATE NO ACTION ON DELETE NO ACTION"))
+      << made;
+  EXPECT_EQ(0, Count(a, "SELECT COUNT(*) FROM pragma_foreign_key_check"));
+  EXPECT_EQ(bareSchemaChanges, Count(a, "PRAGMA schema_version"))
+      << "the new case rebuilt tables for its keys";
+}
 
 TEST_F(CaseCreation, PathChecksMeetTheirLimitsInAnyLetterCase) {
   // The link name is the file name with ".dud"; the transcript path adds
