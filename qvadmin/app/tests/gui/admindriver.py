@@ -167,6 +167,20 @@ class AdminSession:
         self.screenshot("timeout")
         raise DriverError("timed out waiting for " + what)
 
+    def press_until_closed(self, window, key, what, tries=4, timeout=8):
+        """Presses the key in the window until it is no longer the active one. A busy toolkit
+        (a file chooser still filling its list) can drop a key that comes too early."""
+        for _ in range(tries):
+            if self.active_window() != window:
+                return
+            self.key(key)
+            end = time.monotonic() + timeout
+            while time.monotonic() < end and self.active_window() == window:
+                time.sleep(0.1)
+        if self.active_window() == window:
+            self.screenshot("timeout")
+            raise DriverError("%s stayed open after %d presses of %s" % (what, tries, key))
+
     def wait_active(self, pattern, timeout=30):
         """Waits until the active (focused) window's title matches; answers its id."""
         regex = re.compile(pattern)
