@@ -106,6 +106,16 @@ protected:
         Exec("INSERT INTO TVRItem (ItemType, LegacyId) VALUES (12, " + std::to_string(id) + ")");
         return id;
     }
+    long AddPleading(const std::string& name, const std::string& recipient = "", const std::string& guid = "")
+    {
+        const std::string g = guid.empty() ? "pl-" + name : guid;
+        Exec("INSERT INTO Pleading (GUID, Name, Recipient, HasOCR, IsImage, DatesTimeSet) VALUES (" + Quoted(g) +
+             ", " + Quoted(name) + ", " + (recipient.empty() ? std::string("NULL") : Quoted(recipient)) + ", " +
+             Bool(false) + ", " + Bool(false) + ", " + Bool(false) + ")");
+        const long id = Scalar("SELECT MAX(PleadingId) FROM Pleading");
+        Exec("INSERT INTO TVRItem (ItemType, LegacyId) VALUES (19, " + std::to_string(id) + ")");
+        return id;
+    }
     std::string Bool(bool value) const { return m_setup->GetDialect().BoolLiteral(value); }
     static std::string Quoted(const std::string& text)
     {

@@ -1,6 +1,8 @@
-// The document query set on every engine reads every document with its item.
+// The document and pleading query sets on every engine read every document or pleading with its item.
 #include "kestrindb/DocumentAdapter.h"
 #include "kestrindb/tests/engines/CaseFixture.h"
+
+#include <map>
 
 using kestrintest::CaseTest;
 
@@ -60,3 +62,46 @@ TEST_P(Documents, EveryDocumentIsReadWithItsItem)
 }
 
 TAVREL_ENGINE_SUITE(Documents);
+
+// Each row of the table is one pleading as stored and as read back; the record holds no Bates
+// range or custodian of its own table, and only pleadings' items are read.
+TEST_P(Documents, EveryPleadingIsReadWithItsItem)
+{
+    AddDocument("Not a pleading");
+    std::string accented;
+    for (int i = 0; i < 10; ++i)
+        accented += "\xc3\xa9";
+    struct SRow {
+        std::string name, recipient, update;
+        uint32_t numImages, navCat;
+        bool image;
+    } table[] = {
+        {"Complaint 10", "", "NumImages = NULL, Flags = NULL, NavCatID = NULL", 0, 0, false},
+        {"Complaint 9", "Court", "NumImages = 3, Flags = 5, NavCatID = 2, IsImage = " + Bool(true), 3, 2, true},
+        {"Answer " + accented, accented, "BeginBates = 'B1', Custodian = 'Jones', Date = NULL", 0, 0, false},
+    };
+    std::map<uint32_t, const SRow*> expected;
+    for (const SRow& r : table) {
+        const long id = AddPleading(r.name, r.recipient);
+        Exec("UPDATE Pleading SET " + r.update + " WHERE PleadingId = " + std::to_string(id));
+        expected[static_cast<uint32_t>(id)] = &r;
+    }
+    size_t read = 0;
+    CPleadingQuerySet set(&m_db);
+    ASSERT_TRUE(set.ForEach([&](CPleadingRecord* p) {
+        ++read;
+        ASSERT_TRUE(expected.count(p->GetLegacyId())) << p->GetLegacyId();
+        const SRow& r = *expected[p->GetLegacyId()];
+        EXPECT_EQ(r.name, p->GetTitle().str());
+        EXPECT_EQ(r.recipient, p->GetRecipient().str());
+        EXPECT_EQ(r.numImages, p->GetNumImages());
+        EXPECT_EQ(r.navCat, p->GetNavCatId());
+        EXPECT_EQ(r.image, p->IsImage());
+        EXPECT_EQ(19, p->GetItemType());
+        EXPECT_EQ(static_cast<uint32_t>(Scalar("SELECT ItemId FROM TVRItem WHERE ItemType = 19 AND LegacyId = " +
+                                               std::to_string(p->GetLegacyId()))),
+                  p->GetItemId());
+        EXPECT_EQ(COleDateTime::null, p->GetDate().GetStatus());
+    }));
+    EXPECT_EQ(std::size(table), read);
+}
