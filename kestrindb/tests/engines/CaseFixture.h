@@ -116,6 +116,16 @@ protected:
         Exec("INSERT INTO TVRItem (ItemType, LegacyId) VALUES (19, " + std::to_string(id) + ")");
         return id;
     }
+    long AddTranscript(const std::string& name, int documentType = 0, const std::string& deponent = "")
+    {
+        Exec("INSERT INTO Transcript (GUID, Name, IsDraft, IsRealtime, IsSigned, HasVideo, DocumentType, Deponent) "
+             "VALUES (" + Quoted("tx-" + name) + ", " + Quoted(name) + ", " + Bool(false) + ", " + Bool(false) + ", " +
+             Bool(false) + ", " + Bool(false) + ", " + std::to_string(documentType) + ", " +
+             (deponent.empty() ? std::string("NULL") : Quoted(deponent)) + ")");
+        const long id = Scalar("SELECT MAX(TranscriptId) FROM Transcript");
+        Exec("INSERT INTO TVRItem (ItemType, LegacyId) VALUES (0, " + std::to_string(id) + ")");
+        return id;
+    }
     std::string Bool(bool value) const { return m_setup->GetDialect().BoolLiteral(value); }
     static std::string Quoted(const std::string& text)
     {

@@ -1,5 +1,6 @@
-// The document and pleading query sets on every engine read every document or pleading with its item.
+// The document, pleading and transcript query sets on every engine read every row with its item.
 #include "kestrindb/DocumentAdapter.h"
+#include "kestrindb/TranscriptAdapter.h"
 #include "kestrindb/tests/engines/CaseFixture.h"
 
 #include <map>
@@ -102,6 +103,46 @@ TEST_P(Documents, EveryPleadingIsReadWithItsItem)
                                                std::to_string(p->GetLegacyId()))),
                   p->GetItemId());
         EXPECT_EQ(COleDateTime::null, p->GetDate().GetStatus());
+    }));
+    EXPECT_EQ(std::size(table), read);
+}
+
+// Each row of the table is one transcript as stored and as read back.
+TEST_P(Documents, EveryTranscriptIsReadWithItsKind)
+{
+    AddDocument("Not a transcript");
+    std::string accented;
+    for (int i = 0; i < 127; ++i)
+        accented += "\xc3\xa9";
+    struct SRow {
+        std::string name;
+        int stored, read;
+        std::string deponent;
+        bool video;
+    } table[] = {
+        {"Smith Vol 10", 7, 4, "", false},
+        {"Smith Vol 9", 3, 3, "Smith", true},
+        {"Court day 1", 2, 2, accented, false},
+    };
+    std::map<uint32_t, const SRow*> expected;
+    for (const SRow& r : table) {
+        const long id = AddTranscript(r.name, r.stored, r.deponent);
+        if (r.video)
+            Exec("UPDATE Transcript SET HasVideo = " + Bool(true) + " WHERE TranscriptId = " + std::to_string(id));
+        expected[static_cast<uint32_t>(id)] = &r;
+    }
+    size_t read = 0;
+    CTranscriptQuerySet set(&m_db);
+    ASSERT_TRUE(set.ForEach([&](CTranscriptRecord* t) {
+        ++read;
+        ASSERT_TRUE(expected.count(t->GetLegacyId())) << t->GetLegacyId();
+        const SRow& r = *expected[t->GetLegacyId()];
+        EXPECT_EQ(r.name, t->GetTitle().str());
+        EXPECT_EQ(r.read, t->GetDocumentType());
+        EXPECT_EQ(r.deponent, t->GetDeponent().str());
+        EXPECT_EQ(r.video, t->HasVideo());
+        EXPECT_EQ(0, t->GetItemType());
+        EXPECT_NE(0u, t->GetItemId());
     }));
     EXPECT_EQ(std::size(table), read);
 }
