@@ -126,6 +126,17 @@ protected:
         Exec("INSERT INTO TVRItem (ItemType, LegacyId) VALUES (0, " + std::to_string(id) + ")");
         return id;
     }
+    // The second citation flag is left to the column's default.
+    long AddResearch(const std::string& title, bool isVorbex = false, const std::string& vxDBName = "")
+    {
+        Exec("INSERT INTO Research (GUID, Title, IsVorbex, VXDBName, IsImage, HasOCR, DatesTimeSet) VALUES (" +
+             Quoted("rs-" + title) + ", " + Quoted(title) + ", " + Bool(isVorbex) + ", " +
+             (vxDBName.empty() ? std::string("NULL") : Quoted(vxDBName)) + ", " + Bool(false) + ", " + Bool(false) +
+             ", " + Bool(false) + ")");
+        const long id = Scalar("SELECT MAX(ResearchId) FROM Research");
+        Exec("INSERT INTO TVRItem (ItemType, LegacyId) VALUES (20, " + std::to_string(id) + ")");
+        return id;
+    }
     std::string Bool(bool value) const { return m_setup->GetDialect().BoolLiteral(value); }
     static std::string Quoted(const std::string& text)
     {

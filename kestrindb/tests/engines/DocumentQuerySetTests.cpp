@@ -1,5 +1,6 @@
-// The document, pleading and transcript query sets on every engine read every row with its item.
+// The document, pleading, transcript and research query sets on every engine read every row with its item.
 #include "kestrindb/DocumentAdapter.h"
+#include "kestrindb/ResearchAdapter.h"
 #include "kestrindb/TranscriptAdapter.h"
 #include "kestrindb/tests/engines/CaseFixture.h"
 
@@ -143,6 +144,49 @@ TEST_P(Documents, EveryTranscriptIsReadWithItsKind)
         EXPECT_EQ(r.video, t->HasVideo());
         EXPECT_EQ(0, t->GetItemType());
         EXPECT_NE(0u, t->GetItemId());
+    }));
+    EXPECT_EQ(std::size(table), read);
+}
+
+// Each row of the table is one research item as stored and as read back: the research
+// service's fields only on its own items, a missing second flag as the no-flag row.
+TEST_P(Documents, EveryResearchItemIsReadWithTheServicesFieldsOnItsItems)
+{
+    AddDocument("Not research");
+    struct SRow {
+        std::string title;
+        bool vorbex;
+        std::string vxDB, update;
+        std::string readVxDB;
+        uint32_t flag2;
+        std::string resultType;
+    } table[] = {
+        {"Brief 10", false, "westdb", "PellavoFlagId2 = 2, ResultType = 'doc'", "", 6, "doc"},
+        {"Brief 9", true, "westdb", "PellavoFlagId2 = 2, ResultType = 'case'", "westdb", 2, "case"},
+        {"Brief 8", true, "", "PellavoFlagId2 = NULL", "", 6, ""},
+        {"Brief 7", true, "", "PellavoFlagId2 = 0", "", 6, ""},
+        {"Brief 6", true, "", "ResultType = NULL", "", 6, ""},
+    };
+    std::map<uint32_t, const SRow*> expected;
+    for (const SRow& r : table) {
+        const long id = AddResearch(r.title, r.vorbex, r.vxDB);
+        Exec("UPDATE Research SET " + r.update + " WHERE ResearchId = " + std::to_string(id));
+        expected[static_cast<uint32_t>(id)] = &r;
+    }
+    size_t read = 0;
+    CResearchQuerySet set(&m_db);
+    ASSERT_TRUE(set.ForEach([&](CResearchData* d) {
+        ++read;
+        ASSERT_TRUE(expected.count(d->GetLegacyId())) << d->GetLegacyId();
+        const SRow& r = *expected[d->GetLegacyId()];
+        EXPECT_EQ(r.title, d->GetTitle().str());
+        EXPECT_EQ(r.vorbex, d->IsVorbex()) << r.title;
+        EXPECT_EQ(r.readVxDB, d->GetVXDBName().str()) << r.title;
+        EXPECT_EQ(r.flag2, d->GetPellavoFlagId2()) << r.title;
+        EXPECT_EQ(r.resultType, d->GetResultType().str()) << r.title;
+        EXPECT_EQ(COleDateTime::null, d->GetRequestDate().GetStatus()) << r.title;
+        EXPECT_EQ(20, d->GetItemType());
+        EXPECT_NE(0u, d->GetItemId());
     }));
     EXPECT_EQ(std::size(table), read);
 }
