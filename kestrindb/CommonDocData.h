@@ -7,6 +7,9 @@
 #include "kestrindb/KestrinDataTypes.h"
 #include "kestrindb/NaturalSortString.h"
 
+#include <functional>
+#include <string>
+
 class CCommonDocumentData : public CDBDataObj {
 public:
     enum EField : int {
@@ -70,4 +73,45 @@ private:
     bool m_bIsImage = false;
     bool m_bHasOCR = false;
     uint32_t m_nNavCatId = 0;
+};
+
+// The pattern of every content adapter: each column the adapter knows selects a record field
+// by the column's name, and its value moves through the record's setters, so that reading a
+// row marks only the fields whose values differ. A text longer than its column is cut on its
+// character boundaries before writing.
+class CContentAdapter : public CBaseDBAdapter {
+public:
+    using CBaseDBAdapter::CBaseDBAdapter;
+
+protected:
+    // The column's name, empty for a pair the schema does not know.
+    std::string ColumnName(int table, int field) const;
+    // The field of one of the shared columns of a content table or of TVRContentView (the
+    // content view alone carries ItemId and ItemType), -1 for any other column.
+    static int CommonField(const std::string& column, bool contentView);
+    // Moves one of fields 0 to 11; false for any other index.
+    bool RouteCommon(int table, int field, int index, EAdapterAction action, _variant_t* value,
+                     CCommonDocumentData& record);
+    // The answer for a mapped pair before its action is carried out.
+    static bool Mapped(int index, EAdapterAction action, int* fieldIndex)
+    {
+        if (fieldIndex)
+            *fieldIndex = action == eGetFieldIndex ? index : -1;
+        return true;
+    }
+    bool RouteText(int table, int field, EAdapterAction action, _variant_t* value, const CString& current,
+                   const std::function<void(const CString&)>& set);
+    static void RouteNumber(EAdapterAction action, _variant_t* value, uint32_t current,
+                            const std::function<void(uint32_t)>& set, bool zeroIsNull = false);
+    static void RouteFlag(EAdapterAction action, _variant_t* value, bool current, const std::function<void(bool)>& set);
+};
+
+// The shared columns of Document, Research, Pleading and TVRContentView.
+class CCommonDocDataAdapter : public CContentAdapter {
+public:
+    explicit CCommonDocDataAdapter(std::shared_ptr<CCommonDocumentData> record = std::make_shared<CCommonDocumentData>());
+    bool RouteAction(int table, int field, EAdapterAction action, _variant_t* value, int* fieldIndex) override;
+
+private:
+    std::shared_ptr<CCommonDocumentData> m_pData;
 };

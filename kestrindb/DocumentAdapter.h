@@ -1,8 +1,8 @@
 #pragma once
 // Pleadings and documents: the shared document fields with the addressees and image counts,
-// and for documents the Bates range and custodian; the document adapter moves the columns of
-// Document, TVRItem and TVRContentView into and out of a document record, and the document
-// query set reads every document with its item.
+// and for documents the Bates range and custodian; their adapters move the columns of their
+// own table, TVRItem and TVRContentView into and out of a record, and their query sets read
+// every pleading or document with its item.
 #include "kestrindb/CommonDocData.h"
 #include "kestrindb/TVRQuerySet.h"
 
@@ -46,7 +46,23 @@ private:
     CString m_strBeginBates, m_strEndBates, m_strCustodian;
 };
 
-class CDocumentAdapter : public CBaseDBAdapter {
+// Pleading, TVRItem and TVRContentView; the pleading's Bates and custodian columns are not the
+// record's.
+class CPleadingAdapter : public CContentAdapter {
+public:
+    explicit CPleadingAdapter(std::shared_ptr<CPleadingRecord> record = std::make_shared<CPleadingRecord>());
+    bool RouteAction(int table, int field, EAdapterAction action, _variant_t* value, int* fieldIndex) override;
+
+protected:
+    // Fields 0 to 16 of a pleading or document record by the column's pair; -1 when unknown.
+    int PleadingField(int table, int field, int ownTable) const;
+    bool RoutePleading(int table, int field, int index, EAdapterAction action, _variant_t* value, CPleadingRecord& p);
+
+private:
+    std::shared_ptr<CPleadingRecord> m_pPleading;
+};
+
+class CDocumentAdapter : public CPleadingAdapter {
 public:
     explicit CDocumentAdapter(std::shared_ptr<CDocumentData> record = std::make_shared<CDocumentData>());
     bool RouteAction(int table, int field, EAdapterAction action, _variant_t* value, int* fieldIndex) override;
@@ -59,5 +75,12 @@ private:
 class CDocumentQuerySet : public CTVRQuerySetT<CDocumentData> {
 public:
     explicit CDocumentQuerySet(IKestrinDB* database, const CSortInfo* sort = nullptr);
+    static const SQueryArgs& Args();
+};
+
+// Every pleading with its item; restrictions are the caller's.
+class CPleadingQuerySet : public CTVRQuerySetT<CPleadingRecord> {
+public:
+    explicit CPleadingQuerySet(IKestrinDB* database, const CSortInfo* sort = nullptr);
     static const SQueryArgs& Args();
 };

@@ -106,6 +106,37 @@ protected:
         Exec("INSERT INTO TVRItem (ItemType, LegacyId) VALUES (12, " + std::to_string(id) + ")");
         return id;
     }
+    long AddPleading(const std::string& name, const std::string& recipient = "", const std::string& guid = "")
+    {
+        const std::string g = guid.empty() ? "pl-" + name : guid;
+        Exec("INSERT INTO Pleading (GUID, Name, Recipient, HasOCR, IsImage, DatesTimeSet) VALUES (" + Quoted(g) +
+             ", " + Quoted(name) + ", " + (recipient.empty() ? std::string("NULL") : Quoted(recipient)) + ", " +
+             Bool(false) + ", " + Bool(false) + ", " + Bool(false) + ")");
+        const long id = Scalar("SELECT MAX(PleadingId) FROM Pleading");
+        Exec("INSERT INTO TVRItem (ItemType, LegacyId) VALUES (19, " + std::to_string(id) + ")");
+        return id;
+    }
+    long AddTranscript(const std::string& name, int documentType = 0, const std::string& deponent = "")
+    {
+        Exec("INSERT INTO Transcript (GUID, Name, IsDraft, IsRealtime, IsSigned, HasVideo, DocumentType, Deponent) "
+             "VALUES (" + Quoted("tx-" + name) + ", " + Quoted(name) + ", " + Bool(false) + ", " + Bool(false) + ", " +
+             Bool(false) + ", " + Bool(false) + ", " + std::to_string(documentType) + ", " +
+             (deponent.empty() ? std::string("NULL") : Quoted(deponent)) + ")");
+        const long id = Scalar("SELECT MAX(TranscriptId) FROM Transcript");
+        Exec("INSERT INTO TVRItem (ItemType, LegacyId) VALUES (0, " + std::to_string(id) + ")");
+        return id;
+    }
+    // The second citation flag is left to the column's default.
+    long AddResearch(const std::string& title, bool isVorbex = false, const std::string& vxDBName = "")
+    {
+        Exec("INSERT INTO Research (GUID, Title, IsVorbex, VXDBName, IsImage, HasOCR, DatesTimeSet) VALUES (" +
+             Quoted("rs-" + title) + ", " + Quoted(title) + ", " + Bool(isVorbex) + ", " +
+             (vxDBName.empty() ? std::string("NULL") : Quoted(vxDBName)) + ", " + Bool(false) + ", " + Bool(false) +
+             ", " + Bool(false) + ")");
+        const long id = Scalar("SELECT MAX(ResearchId) FROM Research");
+        Exec("INSERT INTO TVRItem (ItemType, LegacyId) VALUES (20, " + std::to_string(id) + ")");
+        return id;
+    }
     std::string Bool(bool value) const { return m_setup->GetDialect().BoolLiteral(value); }
     static std::string Quoted(const std::string& text)
     {

@@ -1,0 +1,191 @@
+#include "kestrindb/ResearchAdapter.h"
+
+#include "kestrindb/KestrinSchema.h"
+
+namespace {
+namespace KS = KestrinSchema;
+using CD = CCommonDocumentData;
+using RD = CResearchData;
+
+COleDateTime InvalidDate()
+{
+    COleDateTime d;
+    d.SetStatus(COleDateTime::invalid);
+    return d;
+}
+COleDateTime NullDate()
+{
+    COleDateTime d;
+    d.SetStatus(COleDateTime::null);
+    return d;
+}
+} // namespace
+
+CResearchData::CResearchData() : m_dtRequestDate(InvalidDate()), m_dtPellavoUpdateDate(InvalidDate()) {}
+
+CResearchData::CResearchData(uint32_t legacyId, const CString& guid, const CString& title, const CString& type,
+                             const COleDateTime& date, const CString& author, bool isImage, bool hasOCR,
+                             bool isVorbex, const CString& researchEvent, const CString& vxDBName,
+                             const COleDateTime& requestDate)
+    : CCommonDocumentData(legacyId, guid, title, type, date, author, isImage, hasOCR), m_bIsVorbex(isVorbex),
+      m_strResearchEvent(researchEvent), m_strVXDBName(vxDBName), m_dtRequestDate(requestDate),
+      m_dtPellavoUpdateDate(InvalidDate())
+{
+    for (int f = eIsVorbex; f <= ePellavoUpdateDate; ++f)
+        MarkSet(f);
+}
+
+void CResearchData::Clear()
+{
+    CCommonDocumentData::Clear();
+    m_bIsVorbex = false;
+    m_strResearchEvent = m_strVXDBName = m_strResultType = m_strVXXMLVersion = m_strMatterNumber =
+        m_strCopyWithReferenceTitle = m_strCopyWithReferenceData = m_strPellavoFlagUpdateString =
+            m_strPersistentURL = m_strPellavoURL = CString();
+    m_dtRequestDate = m_dtPellavoUpdateDate = NullDate();
+    m_nPellavoFlagId = 0;
+    m_nPellavoFlagId2 = kNoFlagId;
+}
+
+void CResearchData::SetPellavoFlagId2(uint32_t v)
+{
+    if (!m_bIsVorbex || (IsFieldSet(ePellavoFlagId2) && m_nPellavoFlagId2 == v))
+        return;
+    m_nPellavoFlagId2 = v == 0 ? kNoFlagId : v;
+    MarkField(ePellavoFlagId2);
+}
+
+void CResearchData::SetVorbexDate(int index, COleDateTime& member, const COleDateTime& value)
+{
+    if (!m_bIsVorbex || (IsFieldSet(index) && Same(member, value) && value.GetStatus() != COleDateTime::invalid))
+        return;
+    member = value;
+    MarkField(index);
+}
+
+void CResearchData::SetStatus(int index, COleDateTime& member, COleDateTime::DateTimeStatus status)
+{
+    if (member.GetStatus() == status)
+        return;
+    member.SetStatus(status);
+    MarkField(index);
+}
+
+CResearchAdapter::CResearchAdapter(std::shared_ptr<CResearchData> record)
+    : CContentAdapter(record), m_pResearch(std::move(record))
+{
+}
+
+int CResearchAdapter::ResearchField(int table, int field) const
+{
+    if (table == KS::TVRITEM)
+        return field >= 0 && field <= 2 ? field : -1; // ItemId, ItemType, LegacyId
+    const std::string column = ColumnName(table, field);
+    if (table == KS::TVRCONTENTVIEW)
+        return CommonField(column, true);
+    if (table != KS::RESEARCH)
+        return -1;
+    if (column == "Name")
+        return -1; // the research table's title is its Title column
+    const int common = CommonField(column, false);
+    if (common >= 0)
+        return common;
+    static const struct {
+        const char* column;
+        int field;
+    } kColumns[] = {{"IsVorbex", RD::eIsVorbex},
+                    {"ResearchEvent", RD::eResearchEvent},
+                    {"VXDBName", RD::eVXDBName},
+                    {"RequestDate", RD::eRequestDate},
+                    {"ResultType", RD::eResultType},
+                    {"VXXMLVersion", RD::eVXXMLVersion},
+                    {"MatterNumber", RD::eMatterNumber},
+                    {"CopyWithReferenceTitle", RD::eCopyWithReferenceTitle},
+                    {"CopyWithReferenceData", RD::eCopyWithReferenceData},
+                    {"PellavoFlagId", RD::ePellavoFlagId},
+                    {"PellavoFlagId2", RD::ePellavoFlagId2},
+                    {"PellavoFlagUpdateString", RD::ePellavoFlagUpdateString},
+                    {"PersistentURL", RD::ePersistentURL},
+                    {"PellavoURL", RD::ePellavoURL},
+                    {"PellavoUpdateDate", RD::ePellavoUpdateDate}};
+    for (const auto& c : kColumns)
+        if (column == c.column)
+            return c.field;
+    return -1;
+}
+
+bool CResearchAdapter::RouteAction(int table, int field, EAdapterAction action, _variant_t* value, int* fieldIndex)
+{
+    const int index = ResearchField(table, field);
+    if (index < 0)
+        return Unknown(__PRETTY_FUNCTION__);
+    Mapped(index, action, fieldIndex);
+    RD& r = *m_pResearch;
+    if (index <= CD::eNavCatId)
+        return RouteCommon(table, field, index, action, value, r);
+    if (action == eGetFieldIndex || action == ePrepareRead)
+        return true;
+    auto text = [&](CString current, void (RD::*setter)(const CString&)) {
+        return RouteText(table, field, action, value, current, [&](const CString& v) { (r.*setter)(v); });
+    };
+    auto number = [&](uint32_t current, void (RD::*setter)(uint32_t)) {
+        RouteNumber(action, value, current, [&](uint32_t v) { (r.*setter)(v); });
+        return true;
+    };
+    auto date = [&](const COleDateTime& current, void (RD::*setter)(const COleDateTime&),
+                    void (RD::*status)(COleDateTime::DateTimeStatus)) {
+        if (action == eReadIntoRecord) {
+            // Day 0 is how an empty date is stored; its status is taken on any item.
+            const double days = !value || value->IsNullOrEmpty() ? 0.0 : value->ToDate();
+            if (days == 0.0)
+                (r.*status)(COleDateTime::null);
+            else
+                (r.*setter)(COleDateTime(days));
+        } else if (action == eWriteFromRecord && value) {
+            *value = current.GetStatus() == COleDateTime::valid ? _variant_t::Date(current.GetDate())
+                                                                : _variant_t::Null();
+        }
+        return true;
+    };
+    switch (index) {
+    case RD::eIsVorbex:
+        RouteFlag(action, value, r.IsVorbex(), [&](bool v) { r.SetIsVorbex(v); });
+        return true;
+    case RD::eResearchEvent: return text(r.GetResearchEvent(), &RD::SetResearchEvent);
+    case RD::eVXDBName: return text(r.GetVXDBName(), &RD::SetVXDBName);
+    case RD::eRequestDate: return date(r.GetRequestDate(), &RD::SetRequestDate, &RD::SetRequestDateStatus);
+    case RD::eResultType: return text(r.GetResultType(), &RD::SetResultType);
+    case RD::eVXXMLVersion: return text(r.GetVXXMLVersion(), &RD::SetVXXMLVersion);
+    case RD::eMatterNumber: return text(r.GetMatterNumber(), &RD::SetMatterNumber);
+    case RD::eCopyWithReferenceTitle: return text(r.GetCopyWithReferenceTitle(), &RD::SetCopyWithReferenceTitle);
+    case RD::eCopyWithReferenceData: return text(r.GetCopyWithReferenceData(), &RD::SetCopyWithReferenceData);
+    case RD::ePellavoFlagId: return number(r.GetPellavoFlagId(), &RD::SetPellavoFlagId);
+    case RD::ePellavoFlagId2: return number(r.GetPellavoFlagId2(), &RD::SetPellavoFlagId2);
+    case RD::ePellavoFlagUpdateString: return text(r.GetPellavoFlagUpdateString(), &RD::SetPellavoFlagUpdateString);
+    case RD::ePersistentURL: return text(r.GetPersistentURL(), &RD::SetPersistentURL);
+    case RD::ePellavoURL: return text(r.GetPellavoURL(), &RD::SetPellavoURL);
+    default:
+        return date(r.GetPellavoUpdateDate(), &RD::SetPellavoUpdateDate, &RD::SetPellavoUpdateDateStatus);
+    }
+}
+
+namespace {
+// IsVorbex comes before the fields that accept a value only on the research service's items.
+const int kResearchColumns[] = {0, 1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26};
+const int kItemColumns[] = {0, 1};
+const SQueryArgs kItemArgs{KS::TVRITEM, kItemColumns, 2, 0, nullptr, 0};
+const SQueryCondition kResearchItems[] = {{0, KS::TVRITEM, 1, 20, nullptr}};
+const SQueryJoin kResearchJoins[] = {{0, &kItemArgs, 0, 2, kResearchItems, 1}};
+const SQueryArgs kResearchArgs{KS::RESEARCH, kResearchColumns, static_cast<unsigned>(std::size(kResearchColumns)), 0,
+                               kResearchJoins, 1};
+} // namespace
+
+const SQueryArgs& CResearchQuerySet::Args()
+{
+    return kResearchArgs;
+}
+
+CResearchQuerySet::CResearchQuerySet(IKestrinDB* database, const CSortInfo* sort)
+    : CTVRQuerySetT<CResearchData>(database, kResearchArgs, std::make_shared<CResearchAdapter>(), sort)
+{
+}
