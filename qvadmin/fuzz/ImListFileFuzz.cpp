@@ -94,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         error |= m.m_nLevel == SImListMessage::kError;
     Check(ok == !error, "the answer does not match the errors reported");
 
-    // Written out as the export writes and read back: the same users and groups, and only the
-    // heading's warning. A password with a zero byte is cut by the cipher's C string, so such a
+    // Written out as the export writes and read back: the same users and groups, and no
+    // message (the heading line is the export's own). A password with a zero byte is cut by the cipher's C string, so such a
     // file is not written out.
     for (const SImListUser& u : content.m_users)
         if (u.m_strPassword.find('\0') != std::string::npos)
@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SImListContent again;
     CImListFileReader rereader(repo);
     Check(rereader.ParseText(file, again), "the exported form reads back false");
-    Check(again.m_messages.size() == 1 && again.m_messages[0].m_nLine == 3, "the exported form gives other messages");
+    Check(again.m_messages.empty(), "the exported form gives messages");
     Check(again.m_users.size() == content.m_users.size(), "the exported form gives other users");
     for (size_t i = 0; i < content.m_users.size(); ++i) {
         const SImListUser& a = content.m_users[i];
