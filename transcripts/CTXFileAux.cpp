@@ -579,8 +579,8 @@ bool CTXFile::ReadAuxData(CTXAuxData& aux, bool* hdrFtrOn, bool allowCreate, boo
         aux.m_pszWitnessCertificateRTF.m_fileName = in.Str(txaux::kFileName);
         record(PS_WITNESS_CERTIFICATE, txps::ReadBaseRecord);
     }
-    if (manager && manager->IsThemeTree() && !pending && theme && !copy)
-        theme->Save();
+    if (manager && manager->IsThemeTree() && !pending && aux.GetTheme())
+        aux.GetTheme()->Save();
     return finish();
 }
 
