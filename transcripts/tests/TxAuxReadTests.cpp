@@ -210,6 +210,15 @@ TEST(TxAuxRead, EveryVersionReadsItsGroupsWithTheirCuts)
         EXPECT_EQ(aux.m_nPageCount, 2);
         EXPECT_EQ(aux.m_nFirstPage, 5);
         EXPECT_EQ(aux.m_nLastPage, 9);
+        // Every version asks the single-theme manager, which hands out its "[No Theme]" theme
+        // filled from the transcript; before version 15 with an empty stored name and GUID.
+        EXPECT_EQ(aux.GetTheme(), scope.manager->GetNoTheme());
+        EXPECT_EQ(scope.manager->GetCurrentThemeName(), "[No Theme]");
+        if (v < 15) {
+            EXPECT_TRUE(aux.m_strStoredThemeName.empty());
+            EXPECT_TRUE(aux.m_strStoredThemeGuid.empty());
+        }
+        EXPECT_EQ(scope.manager->GetNoTheme()->GetCompanyInfo().GetCompanyName(), v >= 5 ? "Co" : "");
         if (v >= 2) {
             ASSERT_EQ(aux.m_structItems.GetCount(), 3);
             const SStructureItem& sub = *aux.m_structItems.m_ppItems[1];
