@@ -13,6 +13,7 @@
 #include <vector>
 
 class CSimpleFileWrapper;
+class CTXAuxData;
 
 class CTXFile : public CIndexLumpFile {
 public:
@@ -59,6 +60,19 @@ public:
     void GetTextBetween(std::string& out, int startPage, int startLine, int startColumn, int endPage, int endLine,
                         int endColumn, bool snapToWords, bool keepLineBreaks);
     CTranscriptPoint ToPrintedPoint(const CTranscriptPoint& point) const;
+    // ---- auxiliary data ----
+    // Groups 1 to 11 into auxData; the position after them relative to the auxiliary data, or
+    // -1 (no auxiliary data, a malformed one, a short read or a damaged count or length), or -2
+    // when an entry whose end cannot be found ended it (what was read stays).
+    int64_t ReadAuxDataThroughPtxVersion11(CTXAuxData& auxData, bool* hdrFtrOn, int64_t* dataOffset,
+                                           int32_t* version);
+    // Everything, matching the transcript's print theme with the process's theme manager. A
+    // damaged entry past group 11 ends the auxiliary data with what was read, and still answers
+    // true with the page fields set.
+    bool ReadAuxData(CTXAuxData& auxData, bool* hdrFtrOn, bool allowCreate, bool takeHdrFtr, bool pending,
+                     int32_t* version);
+    // Groups 1 to 6 and the transcript GUID; true when the file has auxiliary data.
+    bool ReadBasicAuxData(CTXAuxData& auxData);
     void ComputeLineKinds(CTranscriptPage* page);
     int GetLastLineKind(int pageIndex);
 
@@ -87,6 +101,8 @@ private:
     int m_longestNoteLength = -1;
     XFile m_useHandle;
     int m_useCount = 0;
+    // The signature records stored in group 7, kept or not: group 17 has a value for each.
+    int m_storedSignatures = 0;
     std::vector<int16_t> m_lastKinds; // GetLastLineKind of each page, -1 until computed
     dev_t m_device = 0;
     ino_t m_inode = 0;
