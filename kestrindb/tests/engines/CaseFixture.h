@@ -164,4 +164,27 @@ protected:
     std::unique_ptr<CCorvantisDB> m_setup;
 };
 
+// A case test whose case is open in m_db from the start, with the item tables the content
+// sets join (the tables the test names, TVRItem when it names none).
+class OpenedCaseTest : public CaseTest {
+protected:
+    void SetUp() override
+    {
+        CaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        CreateCaseTables(*m_setup, ItemTables());
+        AddCaseRow();
+        ASSERT_TRUE(OpenCase(m_db));
+    }
+    void TearDown() override
+    {
+        m_db.Close();
+        CaseTest::TearDown();
+    }
+    virtual std::vector<int32_t> ItemTables() const { return {KestrinSchema::TVRITEM}; }
+
+    CKestrinDB m_db;
+};
+
 } // namespace kestrintest

@@ -7,23 +7,9 @@ using namespace kestrintest;
 
 namespace {
 
-class ContentSets : public CaseTest {
+class ContentSets : public kestrintest::OpenedCaseTest {
 protected:
-    void SetUp() override
-    {
-        CaseTest::SetUp();
-        if (IsSkipped())
-            return;
-        CreateCaseTables(*m_setup, {KS::TVRITEM, KS::TVRITEMNOTE});
-        AddCaseRow();
-        ASSERT_TRUE(OpenCase(m_db));
-    }
-    void TearDown() override
-    {
-        m_db.Close();
-        CaseTest::TearDown();
-    }
-    CKestrinDB m_db;
+    std::vector<int32_t> ItemTables() const override { return {KS::TVRITEM, KS::TVRITEMNOTE}; }
 };
 
 } // namespace

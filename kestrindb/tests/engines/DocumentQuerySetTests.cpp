@@ -6,27 +6,10 @@
 
 #include <map>
 
-using kestrintest::CaseTest;
 
 namespace {
 namespace KS = KestrinSchema;
-class Documents : public CaseTest {
-protected:
-    void SetUp() override
-    {
-        CaseTest::SetUp();
-        if (IsSkipped())
-            return;
-        kestrintest::CreateCaseTables(*m_setup, {KS::TVRITEM});
-        AddCaseRow();
-        ASSERT_TRUE(OpenCase(m_db));
-    }
-    void TearDown() override
-    {
-        m_db.Close();
-        CaseTest::TearDown();
-    }
-    CKestrinDB m_db;
+class Documents : public kestrintest::OpenedCaseTest {
 };
 } // namespace
 

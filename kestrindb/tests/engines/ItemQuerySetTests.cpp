@@ -4,29 +4,12 @@
 #include "kestrindb/tests/engines/CaseFixture.h"
 #include "platform/devkitcx/CCXException.h"
 
-using kestrintest::CaseTest;
 
 namespace {
 
 namespace KS = KestrinSchema;
 
-class Items : public CaseTest {
-protected:
-    void SetUp() override
-    {
-        CaseTest::SetUp();
-        if (IsSkipped())
-            return;
-        kestrintest::CreateCaseTables(*m_setup, {KS::TVRITEM});
-        AddCaseRow();
-        ASSERT_TRUE(OpenCase(m_db));
-    }
-    void TearDown() override
-    {
-        m_db.Close();
-        CaseTest::TearDown();
-    }
-    CKestrinDB m_db;
+class Items : public kestrintest::OpenedCaseTest {
 };
 
 } // namespace
