@@ -6,6 +6,7 @@
 
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/devkitcx/tests/support/LogLines.h"
 #include "platform/registry/tests/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -17,23 +18,6 @@
 using namespace ProcInfoMgmt;
 
 namespace {
-
-// Counts the log lines that hold a text.
-class LogLines {
-public:
-    LogLines() : m_sink(std::make_shared<CCXMemorySink>()) { CCXLogger::InitLoggerWithSink(m_sink); }
-    ~LogLines() { CCXLogger::Destroy(); }
-    int Count(const std::string& part) const
-    {
-        int n = 0;
-        for (const std::string& text : m_sink->Texts())
-            n += text.find(part) != std::string::npos;
-        return n;
-    }
-
-private:
-    std::shared_ptr<CCXMemorySink> m_sink;
-};
 
 // Records what a list control is told.
 class RecordingList : public IProcessInformationMgrListControlCallback {

@@ -6,6 +6,7 @@
 
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/devkitcx/tests/support/LogLines.h"
 #include "platform/registry/RegKeyHandle.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/document/IAdminWindows.h"
@@ -42,22 +43,6 @@ public:
     std::string helpFile;
     std::vector<SCall> book;
     bool bookShows = true;
-};
-
-class LogLines {
-public:
-    LogLines() : m_sink(std::make_shared<CCXMemorySink>()) { CCXLogger::InitLoggerWithSink(m_sink); }
-    ~LogLines() { CCXLogger::Destroy(); }
-    int Count(const std::string& part) const
-    {
-        int n = 0;
-        for (const std::string& text : m_sink->Texts())
-            n += text.find(part) != std::string::npos;
-        return n;
-    }
-
-private:
-    std::shared_ptr<CCXMemorySink> m_sink;
 };
 
 void SetDefault(HKEY root, const std::string& path, const char* name, const std::string& value)

@@ -3,6 +3,8 @@
 #include "transcripts/CTXFile.h"
 #include "transcripts/CTranscriptLinkList.h"
 
+#include "transcripts/fuzz/FuzzFiles.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,21 +15,8 @@
 namespace {
 const std::string& Folder()
 {
-    static std::string folder = [] {
-        char pattern[] = "/tmp/linklist-fuzz-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
+    static const std::string folder = txfuzz::MakeFolder("/tmp/linklist-fuzz-XXXXXX");
     return folder;
-}
-
-void Write(const std::string& path, const uint8_t* data, size_t size)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
 }
 
 void Edit(CTranscriptLinkList& list, const std::string& guid, CTXFile& file)
@@ -68,7 +57,7 @@ void Edit(CTranscriptLinkList& list, const std::string& guid, CTXFile& file)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = Folder() + "/links.xml";
-    Write(path, data, size);
+    txfuzz::Write(path, data, size);
     CTXFile file; // never opened: the text of every range is empty
     {
         CTranscriptLinkList list(path.c_str());

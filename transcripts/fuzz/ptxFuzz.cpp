@@ -4,6 +4,8 @@
 #include "transcripts/CTXSessionMgr.h"
 #include "transcripts/TxFileFunctions.h"
 
+#include "transcripts/fuzz/FuzzFiles.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,21 +15,8 @@
 namespace {
 const std::string& Folder()
 {
-    static std::string folder = [] {
-        char pattern[] = "/tmp/ptx-fuzz-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
+    static const std::string folder = txfuzz::MakeFolder("/tmp/ptx-fuzz-XXXXXX");
     return folder;
-}
-
-void Write(const std::string& path, const uint8_t* data, size_t size)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
 }
 
 void Exercise(CTXSessionMgr& mgr, const std::string& path)
@@ -81,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string ptx = Folder() + "/in.ptx";
     const std::string exe = Folder() + "/in.exe";
-    Write(ptx, data, size);
-    Write(exe, data, size);
+    txfuzz::Write(ptx, data, size);
+    txfuzz::Write(exe, data, size);
     CTXSessionMgr mgr;
     Exercise(mgr, ptx);
     Exercise(mgr, exe);

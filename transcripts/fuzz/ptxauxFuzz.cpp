@@ -7,6 +7,8 @@
 #include "transcripts/CTXFile.h"
 #include "transcripts/CThemeManager.h"
 
+#include "transcripts/fuzz/FuzzFiles.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,16 +16,9 @@
 #include <unistd.h>
 
 namespace {
-std::string MakeFolder(const char* pattern)
-{
-    std::string p(pattern);
-    const char* made = mkdtemp(p.data());
-    return made ? std::string(made) : std::string("/tmp");
-}
-
 const std::string& FilePath()
 {
-    static const std::string path = MakeFolder("/tmp/ptxaux-fuzz-XXXXXX") + "/t.ptx";
+    static const std::string path = txfuzz::MakeFolder("/tmp/ptxaux-fuzz-XXXXXX") + "/t.ptx";
     return path;
 }
 
@@ -36,7 +31,7 @@ void Put32(std::string& out, uint32_t v)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static const std::string home = MakeFolder("/tmp/ptxaux-home-XXXXXX");
+    static const std::string home = txfuzz::MakeFolder("/tmp/ptxaux-home-XXXXXX");
     setenv("TAVREL_HOME", home.c_str(), 1);
     QVFC::InitShellFolderPaths();
     GetThemeManager(false);
@@ -56,11 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Put32(file, 0);
     Put32(file, 0);
     Put32(file, 0);
-    FILE* f = std::fopen(FilePath().c_str(), "wb");
-    if (!f)
-        return 0;
-    std::fwrite(file.data(), 1, file.size(), f);
-    std::fclose(f);
+    txfuzz::Write(FilePath(), reinterpret_cast<const uint8_t*>(file.data()), file.size());
 
     CTXFile reader;
     if (!reader.Open(FilePath().c_str(), nullptr))

@@ -1,6 +1,8 @@
 // A summaries file from outside: loaded, every summary read, one added and the file saved.
 #include "transcripts/CTranscriptSummaries.h"
 
+#include "transcripts/fuzz/FuzzFiles.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,11 +13,7 @@
 namespace {
 const std::string& Folder()
 {
-    static std::string folder = [] {
-        char pattern[] = "/tmp/summaries-fuzz-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
+    static const std::string folder = txfuzz::MakeFolder("/tmp/summaries-fuzz-XXXXXX");
     return folder;
 }
 } // namespace
@@ -23,11 +21,7 @@ const std::string& Folder()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = Folder() + "/summaries.xml";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    txfuzz::Write(path, data, size);
     CTranscriptSummaries summaries;
     if (summaries.Load(path.c_str())) {
         summaries.GetGUID();
