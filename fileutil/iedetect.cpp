@@ -29,7 +29,10 @@ const char* const k_ieNames[] = {
 std::string LibraryVersion(const char* const* libraries, const char* function, bool threeInts)
 {
     for (const char* const* name = libraries; *name; ++name) {
-        void* handle = dlopen(*name, RTLD_LAZY | RTLD_LOCAL);
+        // Never unloaded again: loading the web engine starts its allocator's scavenger
+        // thread, which would run in unmapped code after the close (the program crashed at
+        // start-up).
+        void* handle = dlopen(*name, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
         if (!handle)
             continue;
         std::string version;
