@@ -134,6 +134,12 @@ CDocumentQuerySet::CDocumentQuerySet(IKestrinDB* database, const CSortInfo* sort
 {
 }
 
+CDocumentQuerySet::CDocumentQuerySet(IKestrinDB* database, const std::any& value, const SQueryArgs& args,
+                                     int fieldId, int kind, const CSortInfo* sort)
+    : CTVRQuerySetT<CDocumentData>(database, value, fieldId, std::make_shared<CDocumentAdapter>(), args, kind, sort)
+{
+}
+
 namespace {
 const int kPleadingColumns[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 17};
 const SQueryCondition kPleadingItems[] = {{0, KS::TVRITEM, 1, 19, nullptr}};
@@ -148,5 +154,15 @@ const SQueryArgs& CPleadingQuerySet::Args()
 
 CPleadingQuerySet::CPleadingQuerySet(IKestrinDB* database, const CSortInfo* sort)
     : CTVRQuerySetT<CPleadingRecord>(database, kPleadingArgs, std::make_shared<CPleadingAdapter>(), sort)
+{
+}
+
+CDocumentQuerySet::CDocumentQuerySet(IKestrinDB* database, const SQueryArgs& args, const CSortInfo* sort)
+    : CTVRQuerySetT<CDocumentData>(database, args, std::make_shared<CDocumentAdapter>(), sort)
+{
+}
+
+CPleadingQuerySet::CPleadingQuerySet(IKestrinDB* database, const SQueryArgs& args, const CSortInfo* sort)
+    : CTVRQuerySetT<CPleadingRecord>(database, args, std::make_shared<CPleadingAdapter>(), sort)
 {
 }

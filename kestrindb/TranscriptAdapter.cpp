@@ -1,5 +1,6 @@
 #include "kestrindb/TranscriptAdapter.h"
 
+#include "kestrindb/IKestrinDB.h"
 #include "kestrindb/KestrinSchema.h"
 
 namespace {
@@ -153,4 +154,40 @@ const SQueryArgs& CTranscriptQuerySet::Args()
 CTranscriptQuerySet::CTranscriptQuerySet(IKestrinDB* database, const CSortInfo* sort)
     : CTVRQuerySetT<CTranscriptRecord>(database, kTranscriptArgs, std::make_shared<CTranscriptAdapter>(), sort)
 {
+}
+
+CTranscriptQuerySet::CTranscriptQuerySet(IKestrinDB* database, const SQueryArgs& args, int transcriptKind,
+                                         const CSortInfo* sort, bool summariesOnly)
+    : CTVRQuerySetT<CTranscriptRecord>(database, args, std::make_shared<CTranscriptAdapter>(), sort),
+      m_bSummariesOnly(summariesOnly)
+{
+    AddKindRestriction(transcriptKind);
+}
+
+CTranscriptQuerySet::CTranscriptQuerySet(IKestrinDB* database, const std::any& value, const SQueryArgs& args,
+                                         int transcriptKind, int fieldId, int kind, const CSortInfo* sort)
+    : CTVRQuerySetT<CTranscriptRecord>(database, value, fieldId, std::make_shared<CTranscriptAdapter>(), args, kind,
+                                       sort)
+{
+    AddKindRestriction(transcriptKind);
+}
+
+void CTranscriptQuerySet::AddKindRestriction(int transcriptKind)
+{
+    if (transcriptKind == eAll)
+        return;
+    if (transcriptKind == eAllInRealtimeCase && (!GetKestrinDB() || GetKestrinDB()->IsRealtimeCase()))
+        return;
+    CDataRestriction realtime(KS::TRANSCRIPT, 3, transcriptKind == eRealtimeOnly);
+    AddModifier(&realtime);
+}
+
+bool CTranscriptQuerySet::GetWhereText(CString& out, bool continuation)
+{
+    const bool written = CTVRQuerySetT<CTranscriptRecord>::GetWhereText(out, continuation);
+    if (!m_bSummariesOnly)
+        return written;
+    out += CString((written || continuation ? " AND " : "WHERE ") + GetTableQualifier(KS::TRANSCRIPT).str() +
+                   ".TranscriptId IN ( SELECT DISTINCT TranscriptId FROM TranscriptSummary ) ");
+    return true;
 }
