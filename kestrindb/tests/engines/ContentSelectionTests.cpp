@@ -2,6 +2,7 @@
 // kind and restricted by one field, transcript summaries by stretch and point, and the content
 // a word index is built from.
 #include "kestrindb/CKestrinDB.h"
+#include "kestrindb/CKestrinDBShell.h"
 #include "kestrindb/DocumentAdapter.h"
 #include "kestrindb/ResearchAdapter.h"
 #include "kestrindb/TranscriptAdapter.h"
@@ -317,6 +318,28 @@ TEST_P(ContentSelection, TheWordIndexListsItsFoldersAndNumbersTheContent)
     EXPECT_FALSE(AddWordIndexContent(m_db, closed));
     EXPECT_TRUE(closed.m_rows.empty());
     EXPECT_EQ(1, Lines("Failed to open the word index sort table mem:sort.idx", CXLOG_ERROR));
+}
+
+// The fixture's registry: a shell made over it reaches the open case, and the active user has
+// the permission of its level.
+TEST_P(ContentSelection, TheCaseRegistryHoldsTheCaseAndAnActiveUserOfTheChosenLevel)
+{
+    for (int level : {0, 1, 5}) {
+        SetActiveUser(m_db, level);
+        ASSERT_EQ(m_registry, m_db.GetObjectRegistry());
+        CKestrinDBShell shell(m_registry);
+        EXPECT_EQ(&m_db, shell.GetDB(IKestrinDBManager::eDefaultUsage));
+        EXPECT_TRUE(shell.IsOpen());
+        IKestrinUserInfo* user = m_registry->Find<IKestrinUserInfo>();
+        ASSERT_EQ(m_activeUser.get(), user);
+        EXPECT_EQ(level > 0, user->HasPermission(false)) << level;
+        EXPECT_EQ(1u, m_registry->FindAllByType(typeid(IKestrinUserInfo)).size());
+    }
+    // Transcripts read through the shell's database as through the case itself.
+    AddTranscript("Through the shell");
+    CKestrinDBShell shell(m_registry);
+    CTranscriptQuerySet set(ContentFaceOf(shell.GetDB(IKestrinDBManager::eDefaultUsage)));
+    EXPECT_EQ(std::vector<std::string>{"Through the shell"}, Titles(set));
 }
 
 TAVREL_ENGINE_SUITE(ContentSelection);
