@@ -75,7 +75,7 @@ bool CPleadingAdapter::RoutePleading(int table, int field, int index, EAdapterAc
 
 bool CPleadingAdapter::RouteAction(int table, int field, EAdapterAction action, _variant_t* value, int* fieldIndex)
 {
-    const int index = PleadingField(table, field, KS::PLEADING);
+    const int index = CachedField(table, field, [&] { return PleadingField(table, field, KS::PLEADING); });
     if (index < 0)
         return Unknown(__PRETTY_FUNCTION__);
     Mapped(index, action, fieldIndex);
@@ -89,14 +89,16 @@ CDocumentAdapter::CDocumentAdapter(std::shared_ptr<CDocumentData> record)
 
 bool CDocumentAdapter::RouteAction(int table, int field, EAdapterAction action, _variant_t* value, int* fieldIndex)
 {
-    int index = PleadingField(table, field, KS::DOCUMENT);
-    if (index < 0 && table == KS::DOCUMENT) {
+    const int index = CachedField(table, field, [&] {
+        const int pleading = PleadingField(table, field, KS::DOCUMENT);
+        if (pleading >= 0 || table != KS::DOCUMENT)
+            return pleading;
         const std::string column = ColumnName(table, field);
-        index = column == "BeginBates" ? DD::eBeginBates
-              : column == "EndBates"   ? DD::eEndBates
-              : column == "Custodian"  ? DD::eCustodian
-                                       : -1;
-    }
+        return column == "BeginBates" ? DD::eBeginBates
+             : column == "EndBates"   ? DD::eEndBates
+             : column == "Custodian"  ? DD::eCustodian
+                                      : -1;
+    });
     if (index < 0)
         return Unknown(__PRETTY_FUNCTION__);
     Mapped(index, action, fieldIndex);

@@ -176,7 +176,7 @@ int CResearchAdapter::ResearchField(int table, int field) const
 
 bool CResearchAdapter::RouteAction(int table, int field, EAdapterAction action, _variant_t* value, int* fieldIndex)
 {
-    const int index = ResearchField(table, field);
+    const int index = CachedField(table, field, [&] { return ResearchField(table, field); });
     if (index < 0)
         return Unknown(__PRETTY_FUNCTION__);
     Mapped(index, action, fieldIndex);

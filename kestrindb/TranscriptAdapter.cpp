@@ -93,7 +93,7 @@ int CTranscriptAdapter::TranscriptField(int table, int field) const
 
 bool CTranscriptAdapter::RouteAction(int table, int field, EAdapterAction action, _variant_t* value, int* fieldIndex)
 {
-    const int index = TranscriptField(table, field);
+    const int index = CachedField(table, field, [&] { return TranscriptField(table, field); });
     if (index < 0)
         return Unknown(__PRETTY_FUNCTION__);
     Mapped(index, action, fieldIndex);
