@@ -185,7 +185,7 @@ void LayerRecordset(benchmark::State& state, bool pg)
     }
     Timed(state, std::string(pg ? "pg" : "sqlite") + " recordset", [&] {
         std::vector<RawDocument> rows;
-        _RecordsetPtr rs;
+        _RecordsetPtr rs = std::make_shared<ado::Recordset>();
         std::string error;
         if (!c.db->OpenRecordset(rs, c.sql.c_str(), ado::adOpenStatic, ado::adLockReadOnly, ado::adCmdText, error))
             return size_t(0);
