@@ -503,3 +503,13 @@ IKestrinDBManager* ManagerOf(CKestrinDB* database)
 {
     return database;
 }
+
+IKestrinDB* ContentFaceOf(CKestrinDB* database)
+{
+    return database;
+}
+
+CKestrinDB* KestrinDBOf(IKestrinDB* database)
+{
+    return dynamic_cast<CKestrinDB*>(database);
+}

@@ -179,6 +179,8 @@ public:
     int32_t GetCaseId() const override { return m_nCaseId; }
     uint32_t GetAutoTagColor() const { return m_nAutoTagColor; }
     bool GetRaiseEvents() const { return m_bRaiseEvents; }
+    bool IsRealtimeCase() const override { return m_bRealtime; }
+    void SetRealtimeCase(bool realtime) { m_bRealtime = realtime; }
     const std::string& GetRegistryKey() const { return m_strRegistryKey; }
     CProjectIdManager& GetProjectIdManager() { return *m_pProjectIdManager; }
     void SetName(const std::string& name);
@@ -207,7 +209,7 @@ public:
     std::string GetCaseFolder() const;
     std::string GetCaseIniPath() const;
     std::string GetExhibitsFolder() const override { return KindFolder("Exhibits"); }
-    std::string GetOCRFolder() const { return KindFolder("OCR"); }
+    std::string GetOCRFolder() const override { return KindFolder("OCR"); }
     std::string GetOutlinesFolder() const override { return KindFolder("Outlines"); }
     std::string GetPleadingsFolder() const override { return KindFolder("Pleadings"); }
     std::string GetResearchFolder() const override { return KindFolder("Research"); }
@@ -282,6 +284,7 @@ private:
     uint32_t m_nReportUserValue = 0;
     IKestrinColorProvider* m_pColorProvider = nullptr;
     bool m_bRaiseEvents = false;
+    bool m_bRealtime = false;
     std::map<std::string, std::unique_ptr<CKestrinXMLDoc>> m_xslCache;
     // Documents loaded again after their cached file had gone: kept until the cache is
     // released, as callers still hold the earlier ones.

@@ -4,26 +4,13 @@
 // case event log stores: plain values, as those parts of the program hand them over.
 #include "CorvantisDB/CZelEvent.h"
 #include "kestrindb/ContentLocation.h"
+#include "kestrindb/TranscriptSummaryData.h"
 #include "platform/mfc/COleDateTime.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-class CTranscriptSummaryData {
-public:
-    virtual ~CTranscriptSummaryData() = default;
-    uint32_t m_nSummaryId = 0;
-    uint32_t m_nTranscriptId = 0;
-    CString m_strSubject;
-    CString m_strSummaryText;
-    uint32_t m_nStartLocation = 0;
-    uint32_t m_nEndLocation = 0;
-    uint32_t m_nDisplayLocationStart = 0;
-    uint32_t m_nDisplayLocationEnd = 0;
-    uint32_t m_nUserId = 0;
-};
 
 // An annotation as the annotation manager loads it.
 class CAnnotationData {

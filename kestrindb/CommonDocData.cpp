@@ -201,9 +201,11 @@ bool CCommonDocDataAdapter::RouteAction(int table, int field, EAdapterAction act
                                         int* fieldIndex)
 {
     namespace KS = KestrinSchema;
-    int index = -1;
-    if (table == KS::DOCUMENT || table == KS::RESEARCH || table == KS::PLEADING || table == KS::TVRCONTENTVIEW)
-        index = CommonField(ColumnName(table, field), table == KS::TVRCONTENTVIEW);
+    const int index = CachedField(table, field, [&] {
+        if (table == KS::DOCUMENT || table == KS::RESEARCH || table == KS::PLEADING || table == KS::TVRCONTENTVIEW)
+            return CommonField(ColumnName(table, field), table == KS::TVRCONTENTVIEW);
+        return -1;
+    });
     if (index < 0)
         return Unknown(__PRETTY_FUNCTION__);
     Mapped(index, action, fieldIndex);

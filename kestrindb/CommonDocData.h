@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CCommonDocumentData : public CDBDataObj {
 public:
@@ -104,6 +105,28 @@ protected:
     static void RouteNumber(EAdapterAction action, _variant_t* value, uint32_t current,
                             const std::function<void(uint32_t)>& set, bool zeroIsNull = false);
     static void RouteFlag(EAdapterAction action, _variant_t* value, bool current, const std::function<void(bool)>& set);
+
+    // The record field of a column as the lookup finds it, found once per column and kept:
+    // the lookups compare column names, which would otherwise cost most of reading a row. One
+    // lookup per adapter object (the schema and the adapter's tables fix its answers).
+    template <class Lookup>
+    int CachedField(int table, int field, Lookup&& lookup)
+    {
+        if (table < 0 || field < 0 || table >= kCachedTables || field >= kCachedFields)
+            return lookup();
+        if (m_fieldCache.empty())
+            m_fieldCache.assign(static_cast<size_t>(kCachedTables * kCachedFields), kNotLooked);
+        int16_t& slot = m_fieldCache[static_cast<size_t>(table * kCachedFields + field)];
+        if (slot == kNotLooked)
+            slot = static_cast<int16_t>(lookup());
+        return slot;
+    }
+
+private:
+    static constexpr int kCachedTables = 80;
+    static constexpr int kCachedFields = 64;
+    static constexpr int16_t kNotLooked = -2;
+    std::vector<int16_t> m_fieldCache;
 };
 
 // The shared columns of Document, Research, Pleading and TVRContentView.

@@ -75,7 +75,7 @@ bool CPleadingAdapter::RoutePleading(int table, int field, int index, EAdapterAc
 
 bool CPleadingAdapter::RouteAction(int table, int field, EAdapterAction action, _variant_t* value, int* fieldIndex)
 {
-    const int index = PleadingField(table, field, KS::PLEADING);
+    const int index = CachedField(table, field, [&] { return PleadingField(table, field, KS::PLEADING); });
     if (index < 0)
         return Unknown(__PRETTY_FUNCTION__);
     Mapped(index, action, fieldIndex);
@@ -89,14 +89,16 @@ CDocumentAdapter::CDocumentAdapter(std::shared_ptr<CDocumentData> record)
 
 bool CDocumentAdapter::RouteAction(int table, int field, EAdapterAction action, _variant_t* value, int* fieldIndex)
 {
-    int index = PleadingField(table, field, KS::DOCUMENT);
-    if (index < 0 && table == KS::DOCUMENT) {
+    const int index = CachedField(table, field, [&] {
+        const int pleading = PleadingField(table, field, KS::DOCUMENT);
+        if (pleading >= 0 || table != KS::DOCUMENT)
+            return pleading;
         const std::string column = ColumnName(table, field);
-        index = column == "BeginBates" ? DD::eBeginBates
-              : column == "EndBates"   ? DD::eEndBates
-              : column == "Custodian"  ? DD::eCustodian
-                                       : -1;
-    }
+        return column == "BeginBates" ? DD::eBeginBates
+             : column == "EndBates"   ? DD::eEndBates
+             : column == "Custodian"  ? DD::eCustodian
+                                      : -1;
+    });
     if (index < 0)
         return Unknown(__PRETTY_FUNCTION__);
     Mapped(index, action, fieldIndex);
@@ -134,6 +136,12 @@ CDocumentQuerySet::CDocumentQuerySet(IKestrinDB* database, const CSortInfo* sort
 {
 }
 
+CDocumentQuerySet::CDocumentQuerySet(IKestrinDB* database, const std::any& value, const SQueryArgs& args,
+                                     int fieldId, int kind, const CSortInfo* sort)
+    : CTVRQuerySetT<CDocumentData>(database, value, fieldId, std::make_shared<CDocumentAdapter>(), args, kind, sort)
+{
+}
+
 namespace {
 const int kPleadingColumns[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 17};
 const SQueryCondition kPleadingItems[] = {{0, KS::TVRITEM, 1, 19, nullptr}};
@@ -148,5 +156,15 @@ const SQueryArgs& CPleadingQuerySet::Args()
 
 CPleadingQuerySet::CPleadingQuerySet(IKestrinDB* database, const CSortInfo* sort)
     : CTVRQuerySetT<CPleadingRecord>(database, kPleadingArgs, std::make_shared<CPleadingAdapter>(), sort)
+{
+}
+
+CDocumentQuerySet::CDocumentQuerySet(IKestrinDB* database, const SQueryArgs& args, const CSortInfo* sort)
+    : CTVRQuerySetT<CDocumentData>(database, args, std::make_shared<CDocumentAdapter>(), sort)
+{
+}
+
+CPleadingQuerySet::CPleadingQuerySet(IKestrinDB* database, const SQueryArgs& args, const CSortInfo* sort)
+    : CTVRQuerySetT<CPleadingRecord>(database, args, std::make_shared<CPleadingAdapter>(), sort)
 {
 }

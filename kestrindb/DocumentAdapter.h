@@ -75,6 +75,11 @@ private:
 class CDocumentQuerySet : public CTVRQuerySetT<CDocumentData> {
 public:
     explicit CDocumentQuerySet(IKestrinDB* database, const CSortInfo* sort = nullptr);
+    // The columns and joins of the arguments.
+    CDocumentQuerySet(IKestrinDB* database, const SQueryArgs& args, const CSortInfo* sort = nullptr);
+    // The documents whose field compares to the value (see CTVRQuerySet).
+    CDocumentQuerySet(IKestrinDB* database, const std::any& value, const SQueryArgs& args, int fieldId, int kind = -1,
+                      const CSortInfo* sort = nullptr);
     static const SQueryArgs& Args();
 };
 
@@ -82,5 +87,7 @@ public:
 class CPleadingQuerySet : public CTVRQuerySetT<CPleadingRecord> {
 public:
     explicit CPleadingQuerySet(IKestrinDB* database, const CSortInfo* sort = nullptr);
+    // The columns and joins of the arguments.
+    CPleadingQuerySet(IKestrinDB* database, const SQueryArgs& args, const CSortInfo* sort = nullptr);
     static const SQueryArgs& Args();
 };

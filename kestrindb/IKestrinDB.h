@@ -34,6 +34,9 @@ public:
     virtual bool SetFlag(bool set, uint32_t mask) = 0;
     // The program's first annotation colour (yellow without a colour provider).
     virtual uint32_t GetDefaultColor1() const = 0;
+    // Whether the case is used for realtime work, so that transcript lists keep realtime
+    // transcripts; false until set.
+    virtual bool IsRealtimeCase() const = 0;
     // Raises the event on the case's event hub when the database raises events.
     virtual void SendEvent(CZelEvent& event) = 0;
 
@@ -46,6 +49,7 @@ public:
 
     // ---- content folders and files ----
     virtual std::string GetExhibitsFolder() const = 0;
+    virtual std::string GetOCRFolder() const = 0;
     virtual std::string GetOutlinesFolder() const = 0;
     virtual std::string GetPleadingsFolder() const = 0;
     virtual std::string GetResearchFolder() const = 0;

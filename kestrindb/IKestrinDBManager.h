@@ -5,6 +5,7 @@
 #include "platform/devkitcx/ObjectRegistry.h"
 
 class CKestrinDB;
+class IKestrinDB;
 
 class IKestrinDBManager : public ObjReg::CRegisteredObjectBase, public ObjReg::CObjectRegistryHint {
 public:
@@ -18,3 +19,6 @@ public:
 
 // The manager face of a case database; null for null.
 IKestrinDBManager* ManagerOf(CKestrinDB* database);
+// The face the query sets take, and back (null for null or another implementation).
+IKestrinDB* ContentFaceOf(CKestrinDB* database);
+CKestrinDB* KestrinDBOf(IKestrinDB* database);

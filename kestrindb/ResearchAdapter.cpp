@@ -2,6 +2,8 @@
 
 #include "kestrindb/KestrinSchema.h"
 
+#include <ctime>
+
 namespace {
 namespace KS = KestrinSchema;
 using CD = CCommonDocumentData;
@@ -71,6 +73,64 @@ void CResearchData::SetStatus(int index, COleDateTime& member, COleDateTime::Dat
     MarkField(index);
 }
 
+void CResearchData::SetRequestParts(int year, int month, int day, int hour, int minute, int second)
+{
+    auto part = [](int v) { return v < 0 ? 0 : v; };
+    m_dtRequestDate.SetDateTime(part(year), part(month), part(day), part(hour), part(minute), part(second));
+    MarkField(eRequestDate);
+}
+
+void CResearchData::SetRequestDateFromText(const CString& text)
+{
+    COleDateTime parsed;
+    if (!m_bIsVorbex || !parsed.ParseDateTime(text.GetString(), VAR_DATEVALUEONLY))
+        return;
+    const COleDateTime& held = m_dtRequestDate;
+    SetRequestParts(parsed.GetYear(), parsed.GetMonth(), parsed.GetDay(), held.GetHour(), held.GetMinute(),
+                    held.GetSecond());
+}
+
+void CResearchData::SetRequestTimeFromText(const CString& text)
+{
+    COleDateTime parsed;
+    if (!m_bIsVorbex || !parsed.ParseDateTime(text.GetString(), VAR_TIMEVALUEONLY))
+        return;
+    const COleDateTime& held = m_dtRequestDate;
+    SetRequestParts(held.GetYear(), held.GetMonth(), held.GetDay(), parsed.GetHour(), parsed.GetMinute(),
+                    parsed.GetSecond());
+}
+
+COleDateTime CResearchData::ToLocal(const COleDateTime& utc)
+{
+    struct tm broken {};
+    if (utc.GetStatus() != COleDateTime::valid || !utc.GetAsTm(broken))
+        return utc;
+    broken.tm_isdst = 0;
+    const time_t seconds = timegm(&broken);
+    struct tm local {};
+    COleDateTime out;
+    if (seconds == static_cast<time_t>(-1) || !localtime_r(&seconds, &local) ||
+        out.SetDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                        local.tm_sec) != 0)
+        out.SetStatus(COleDateTime::invalid);
+    return out;
+}
+
+void CResearchPellavoData::Clear()
+{
+    CResearchData::Clear();
+    m_nFlagRowId = 0;
+    m_strFlagFileName = m_strFlagName = m_strFlagHelpText = CString();
+}
+
+void CResearchPellavoData::SetFlagFileName(const CString& v)
+{
+    if (!IsVorbex())
+        return;
+    const bool hidden = v.str() == "blueh.bmp" || v.str() == "greenc.bmp";
+    SetField(eFlagFileName, m_strFlagFileName, hidden ? CString("noflag.bmp") : v);
+}
+
 CResearchAdapter::CResearchAdapter(std::shared_ptr<CResearchData> record)
     : CContentAdapter(record), m_pResearch(std::move(record))
 {
@@ -116,7 +176,7 @@ int CResearchAdapter::ResearchField(int table, int field) const
 
 bool CResearchAdapter::RouteAction(int table, int field, EAdapterAction action, _variant_t* value, int* fieldIndex)
 {
-    const int index = ResearchField(table, field);
+    const int index = CachedField(table, field, [&] { return ResearchField(table, field); });
     if (index < 0)
         return Unknown(__PRETTY_FUNCTION__);
     Mapped(index, action, fieldIndex);
@@ -180,6 +240,55 @@ const SQueryArgs kResearchArgs{KS::RESEARCH, kResearchColumns, static_cast<unsig
                                kResearchJoins, 1};
 } // namespace
 
+namespace {
+const int kFlagColumns[] = {0, 1, 2, 3};
+const SQueryArgs kFlagArgs{KS::PELLAVOFLAGS, kFlagColumns, 4, 0, nullptr, 0};
+// Research.PellavoFlagId is field 17.
+const SQueryJoin kPellavoJoins[] = {{0, &kItemArgs, 0, 2, kResearchItems, 1}, {1, &kFlagArgs, 17, 0, nullptr, 0}};
+const SQueryArgs kPellavoArgs{KS::RESEARCH, kResearchColumns, static_cast<unsigned>(std::size(kResearchColumns)), 0,
+                              kPellavoJoins, 2};
+} // namespace
+
+CResearchPellavoAdapter::CResearchPellavoAdapter(std::shared_ptr<CResearchPellavoData> record)
+    : CResearchAdapter(record), m_pPellavo(std::move(record))
+{
+}
+
+const SQueryArgs& CResearchPellavoAdapter::Args()
+{
+    return kPellavoArgs;
+}
+
+bool CResearchPellavoAdapter::RouteAction(int table, int field, EAdapterAction action, _variant_t* value,
+                                          int* fieldIndex)
+{
+    // PellavoFlagId2 is handled by the research adapter, as the flag row's columns are here.
+    if (table != KS::PELLAVOFLAGS || field < 0 || field > 3)
+        return CResearchAdapter::RouteAction(table, field, action, value, fieldIndex);
+    using PD = CResearchPellavoData;
+    static constexpr int kIndex[] = {PD::eFlagRowId, PD::eFlagName, PD::eFlagFileName, PD::eFlagHelpText};
+    const int index = kIndex[field];
+    Mapped(index, action, fieldIndex);
+    if (action == eGetFieldIndex || action == ePrepareRead)
+        return true;
+    PD& r = *m_pPellavo;
+    if (index == PD::eFlagRowId) {
+        RouteNumber(action, value, r.GetFlagRowId(), [&](uint32_t v) { r.SetFlagRowId(v); });
+        return true;
+    }
+    const CString current = index == PD::eFlagName       ? r.GetFlagName()
+                            : index == PD::eFlagFileName ? r.GetFlagFileName()
+                                                         : r.GetFlagHelpText();
+    return RouteText(table, field, action, value, current, [&](const CString& v) {
+        if (index == PD::eFlagName)
+            r.SetFlagName(v);
+        else if (index == PD::eFlagFileName)
+            r.SetFlagFileName(v);
+        else
+            r.SetFlagHelpText(v);
+    });
+}
+
 const SQueryArgs& CResearchQuerySet::Args()
 {
     return kResearchArgs;
@@ -187,5 +296,10 @@ const SQueryArgs& CResearchQuerySet::Args()
 
 CResearchQuerySet::CResearchQuerySet(IKestrinDB* database, const CSortInfo* sort)
     : CTVRQuerySetT<CResearchData>(database, kResearchArgs, std::make_shared<CResearchAdapter>(), sort)
+{
+}
+
+CResearchQuerySet::CResearchQuerySet(IKestrinDB* database, const SQueryArgs& args, const CSortInfo* sort)
+    : CTVRQuerySetT<CResearchData>(database, args, std::make_shared<CResearchAdapter>(), sort)
 {
 }

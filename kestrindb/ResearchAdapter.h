@@ -60,8 +60,20 @@ public:
     void SetPellavoURL(const CString& v) { SetVorbex(ePellavoURL, m_strPellavoURL, v); }
     void SetPellavoUpdateDate(const COleDateTime& v) { SetVorbexDate(ePellavoUpdateDate, m_dtPellavoUpdateDate, v); }
     void SetPellavoUpdateDateStatus(COleDateTime::DateTimeStatus s) { SetStatus(ePellavoUpdateDate, m_dtPellavoUpdateDate, s); }
+    // A date (date only, in the user's locale) with the time of day of the request date; the
+    // time (time only) with its day. Nothing happens when the text does not parse or the item
+    // is not the service's; otherwise the request date is marked even when it stays the same,
+    // and is invalid when the day and time do not exist.
+    void SetRequestDateFromText(const CString& text);
+    void SetRequestTimeFromText(const CString& text);
+    // The stored dates are in UTC; these answer them in local time (a date that is not valid
+    // as held).
+    COleDateTime GetRequestDateLocal() const { return ToLocal(m_dtRequestDate); }
+    COleDateTime GetPellavoUpdateDateLocal() const { return ToLocal(m_dtPellavoUpdateDate); }
+    static COleDateTime ToLocal(const COleDateTime& utc);
 
 private:
+    void SetRequestParts(int year, int month, int day, int hour, int minute, int second);
     template <class T>
     void SetVorbex(int index, T& member, const T& value)
     {
@@ -92,9 +104,56 @@ private:
     std::shared_ptr<CResearchData> m_pResearch;
 };
 
+// A research item with the citation flag row its first flag names.
+class CResearchPellavoData : public CResearchData {
+public:
+    enum EPellavoField : int { eFlagRowId = 27, eFlagFileName, eFlagName, eFlagHelpText };
+    ~CResearchPellavoData() override = default;
+    void Clear() override;
+
+    uint32_t GetFlagRowId() const { return m_nFlagRowId; }
+    CString GetFlagFileName() const { return m_strFlagFileName; }
+    CString GetFlagName() const { return m_strFlagName; }
+    CString GetFlagHelpText() const { return m_strFlagHelpText; }
+    void SetFlagRowId(uint32_t v) { SetField(eFlagRowId, m_nFlagRowId, v); }
+    // The blue and green flags' bitmaps show as no flag.
+    void SetFlagFileName(const CString& v);
+    void SetFlagName(const CString& v)
+    {
+        if (IsVorbex())
+            SetField(eFlagName, m_strFlagName, v);
+    }
+    void SetFlagHelpText(const CString& v)
+    {
+        if (IsVorbex())
+            SetField(eFlagHelpText, m_strFlagHelpText, v);
+    }
+
+private:
+    uint32_t m_nFlagRowId = 0;
+    CString m_strFlagFileName, m_strFlagName, m_strFlagHelpText;
+};
+
+// The research columns with those of the citation flag row, joined left outer on the first flag.
+class CResearchPellavoAdapter : public CResearchAdapter {
+public:
+    explicit CResearchPellavoAdapter(
+        std::shared_ptr<CResearchPellavoData> record = std::make_shared<CResearchPellavoData>());
+    bool RouteAction(int table, int field, EAdapterAction action, _variant_t* value, int* fieldIndex) override;
+    // Every research item with its item and the flag row of its PellavoFlagId (none when it has
+    // no such row).
+    static const SQueryArgs& Args();
+
+private:
+    std::shared_ptr<CResearchPellavoData> m_pPellavo;
+};
+
 // Every research item with its item; IsVorbex is read before the fields that depend on it.
 class CResearchQuerySet : public CTVRQuerySetT<CResearchData> {
 public:
     explicit CResearchQuerySet(IKestrinDB* database, const CSortInfo* sort = nullptr);
+    // The research items the arguments select (which select IsVorbex before the fields that
+    // depend on it).
+    CResearchQuerySet(IKestrinDB* database, const SQueryArgs& args, const CSortInfo* sort = nullptr);
     static const SQueryArgs& Args();
 };

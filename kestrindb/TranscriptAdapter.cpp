@@ -1,5 +1,6 @@
 #include "kestrindb/TranscriptAdapter.h"
 
+#include "kestrindb/IKestrinDB.h"
 #include "kestrindb/KestrinSchema.h"
 
 namespace {
@@ -92,7 +93,7 @@ int CTranscriptAdapter::TranscriptField(int table, int field) const
 
 bool CTranscriptAdapter::RouteAction(int table, int field, EAdapterAction action, _variant_t* value, int* fieldIndex)
 {
-    const int index = TranscriptField(table, field);
+    const int index = CachedField(table, field, [&] { return TranscriptField(table, field); });
     if (index < 0)
         return Unknown(__PRETTY_FUNCTION__);
     Mapped(index, action, fieldIndex);
@@ -153,4 +154,40 @@ const SQueryArgs& CTranscriptQuerySet::Args()
 CTranscriptQuerySet::CTranscriptQuerySet(IKestrinDB* database, const CSortInfo* sort)
     : CTVRQuerySetT<CTranscriptRecord>(database, kTranscriptArgs, std::make_shared<CTranscriptAdapter>(), sort)
 {
+}
+
+CTranscriptQuerySet::CTranscriptQuerySet(IKestrinDB* database, const SQueryArgs& args, int transcriptKind,
+                                         const CSortInfo* sort, bool summariesOnly)
+    : CTVRQuerySetT<CTranscriptRecord>(database, args, std::make_shared<CTranscriptAdapter>(), sort),
+      m_bSummariesOnly(summariesOnly)
+{
+    AddKindRestriction(transcriptKind);
+}
+
+CTranscriptQuerySet::CTranscriptQuerySet(IKestrinDB* database, const std::any& value, const SQueryArgs& args,
+                                         int transcriptKind, int fieldId, int kind, const CSortInfo* sort)
+    : CTVRQuerySetT<CTranscriptRecord>(database, value, fieldId, std::make_shared<CTranscriptAdapter>(), args, kind,
+                                       sort)
+{
+    AddKindRestriction(transcriptKind);
+}
+
+void CTranscriptQuerySet::AddKindRestriction(int transcriptKind)
+{
+    if (transcriptKind == eAll)
+        return;
+    if (transcriptKind == eAllInRealtimeCase && (!GetKestrinDB() || GetKestrinDB()->IsRealtimeCase()))
+        return;
+    CDataRestriction realtime(KS::TRANSCRIPT, 3, transcriptKind == eRealtimeOnly);
+    AddModifier(&realtime);
+}
+
+bool CTranscriptQuerySet::GetWhereText(CString& out, bool continuation)
+{
+    const bool written = CTVRQuerySetT<CTranscriptRecord>::GetWhereText(out, continuation);
+    if (!m_bSummariesOnly)
+        return written;
+    out += CString((written || continuation ? " AND " : "WHERE ") + GetTableQualifier(KS::TRANSCRIPT).str() +
+                   ".TranscriptId IN ( SELECT DISTINCT TranscriptId FROM TranscriptSummary ) ");
+    return true;
 }

@@ -71,9 +71,26 @@ private:
     std::shared_ptr<CTranscriptRecord> m_pTranscript;
 };
 
-// Every transcript with its item; restrictions are the caller's.
+// Transcripts with their items. The kind picks them by their realtime flag: realtime ones only
+// (1), every one (3), every one in a realtime case or without a case database else the others
+// (4), the others for any other kind.
 class CTranscriptQuerySet : public CTVRQuerySetT<CTranscriptRecord> {
 public:
+    enum ETranscriptKind : int { eRealtimeOnly = 1, eNotRealtime = 2, eAll = 3, eAllInRealtimeCase = 4 };
+
+    // Every transcript.
     explicit CTranscriptQuerySet(IKestrinDB* database, const CSortInfo* sort = nullptr);
+    // The transcripts of the kind; with summariesOnly only those that have a summary.
+    CTranscriptQuerySet(IKestrinDB* database, const SQueryArgs& args, int transcriptKind,
+                        const CSortInfo* sort = nullptr, bool summariesOnly = false);
+    // The transcripts of the kind whose field compares to the value (see CTVRQuerySet).
+    CTranscriptQuerySet(IKestrinDB* database, const std::any& value, const SQueryArgs& args, int transcriptKind,
+                        int fieldId, int kind = -1, const CSortInfo* sort = nullptr);
     static const SQueryArgs& Args();
+
+    bool GetWhereText(CString& out, bool continuation) override;
+
+private:
+    void AddKindRestriction(int transcriptKind);
+    bool m_bSummariesOnly = false;
 };

@@ -6,6 +6,8 @@
 #include "CorvantisDB/VersionUpgrade.h"
 #include "kestrindb/KestrinCaseUpgradeContext.h"
 
+#include <string>
+
 class IKestrinDB;
 
 class UpdatePageML {
@@ -19,10 +21,13 @@ public:
     int DoUpdate();
 
 private:
-    // One pass over the query's rows (content name, image flag); true when it found a row.
-    bool Pass(const char* logText, const std::string& sql, int dataType);
+    // One pass over the set's rows; true when it found a row.
+    template <class Set>
+    bool Pass(const char* logText, Set& set, int dataType);
+    void MarkUp(const std::string& name, int dataType);
 
     IKestrinDB& m_db;
+    IKestrinDB* m_pCase = nullptr;
     KestrinCaseUpgrade::IStepContext& m_context;
     ICXCloneProgress* m_pProgress;
 };

@@ -3,6 +3,7 @@
 #include "kestrindb/ResearchAdapter.h"
 #include "kestrindb/tests/support/KestrinTestSupport.h"
 #include "platform/win/Utf8.h"
+#include "platform/win/tests/support/ScopedTimeZone.h"
 #include "platform/win/tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -144,4 +145,112 @@ TEST_F(ResearchRecord, AdapterMapsItsPairsAndCutsTexts)
         EXPECT_EQ(0u, c.text.find(cut)) << c.field;
         EXPECT_EQ(cut.size() != c.text.size(), record->AnyFieldChanged()) << c.field;
     }
+}
+
+TEST_F(ResearchRecord, TheFlagRowMovesThroughThePellavoAdapterOnly)
+{
+    auto record = std::make_shared<CResearchPellavoData>();
+    CResearchPellavoAdapter pellavo(record);
+    CResearchAdapter research(std::make_shared<CResearchData>());
+    struct SPair {
+        int table, field, pellavoIndex, researchIndex;
+    } pairs[] = {
+        {KS::RESEARCH, 26, 22, 22},   {KS::PELLAVOFLAGS, 0, 27, -1}, {KS::PELLAVOFLAGS, 2, 28, -1},
+        {KS::PELLAVOFLAGS, 1, 29, -1}, {KS::PELLAVOFLAGS, 3, 30, -1}, {KS::RESEARCH, 3, 4, 4},
+    };
+    for (const SPair& p : pairs) {
+        int index = -5;
+        EXPECT_EQ(p.pellavoIndex >= 0, pellavo.RouteAction(p.table, p.field, CBaseDBAdapter::eGetFieldIndex, nullptr, &index));
+        EXPECT_EQ(p.pellavoIndex, index) << p.table << "/" << p.field;
+        index = -5;
+        EXPECT_EQ(p.researchIndex >= 0, research.RouteAction(p.table, p.field, CBaseDBAdapter::eGetFieldIndex, nullptr, &index));
+        EXPECT_EQ(p.researchIndex >= 0 ? p.researchIndex : -5, index) << p.table << "/" << p.field;
+    }
+
+    // The flag's texts are the service's: they load only on its items; the row id on any.
+    auto load = [&](int field, _variant_t value) {
+        EXPECT_TRUE(pellavo.SetRecordValue(KS::PELLAVOFLAGS, field, &value)) << field;
+    };
+    load(0, _variant_t(3));
+    load(2, _variant_t("greenc.bmp"));
+    load(1, _variant_t("greenc"));
+    EXPECT_EQ(3u, record->GetFlagRowId());
+    EXPECT_EQ("", record->GetFlagFileName().str());
+    EXPECT_FALSE(record->IsFieldSet(CResearchPellavoData::eFlagName));
+    record->SetIsVorbex(true);
+    // The blue and green bitmaps show as no flag; every other name is kept.
+    for (auto [given, held] : {std::pair{"greenc.bmp", "noflag.bmp"}, std::pair{"blueh.bmp", "noflag.bmp"},
+                               std::pair{"redflag.bmp", "redflag.bmp"}, std::pair{"Greenc.bmp", "Greenc.bmp"}}) {
+        load(2, _variant_t(given));
+        EXPECT_EQ(held, record->GetFlagFileName().str()) << given;
+    }
+    load(3, _variant_t(std::string(600, 'h')));
+    record->ClearChanged();
+    _variant_t v;
+    EXPECT_TRUE(pellavo.PrepareValue(KS::PELLAVOFLAGS, 3, true, &v));
+    EXPECT_EQ(512u, record->GetFlagHelpText().GetLength());
+
+    // A copy carries the flag row; Clear empties it with the research fields.
+    CResearchPellavoData copy;
+    copy = *record;
+    EXPECT_EQ("Greenc.bmp", copy.GetFlagFileName().str());
+    EXPECT_EQ(3u, copy.GetFlagRowId());
+    copy.Clear();
+    EXPECT_EQ(0u, copy.GetFlagRowId());
+    EXPECT_EQ("", copy.GetFlagHelpText().str());
+    EXPECT_EQ(6u, copy.GetPellavoFlagId2());
+}
+
+TEST_F(ResearchRecord, RequestDateAndTimeFromTextKeepTheOtherHalf)
+{
+    // The C locale reads numeric dates month first.
+    CResearchData r;
+    r.SetIsVorbex(true);
+    r.SetRequestDate(COleDateTime(2020, 1, 2, 13, 14, 15));
+    r.ClearChanged();
+
+    r.SetRequestDateFromText("3/4/2021");
+    EXPECT_EQ("2021-03-04 13:14:15", r.GetRequestDate().Format("%Y-%m-%d %H:%M:%S"));
+    EXPECT_TRUE(r.IsFieldChanged(RD::eRequestDate));
+    r.SetRequestTimeFromText("1:05 AM");
+    EXPECT_EQ("2021-03-04 01:05:00", r.GetRequestDate().Format("%Y-%m-%d %H:%M:%S"));
+    // The same value again is still marked.
+    r.ClearChanged();
+    r.SetRequestDateFromText("2021-03-04");
+    EXPECT_TRUE(r.IsFieldChanged(RD::eRequestDate));
+
+    // Text that does not parse changes nothing, nor does any text on an item of the user's own.
+    r.ClearChanged();
+    r.SetRequestDateFromText("yesterday");
+    r.SetRequestTimeFromText("25:00");
+    EXPECT_FALSE(r.AnyFieldChanged());
+    EXPECT_EQ("2021-03-04 01:05:00", r.GetRequestDate().Format("%Y-%m-%d %H:%M:%S"));
+    CResearchData own;
+    own.SetRequestDateFromText("2021-03-04");
+    EXPECT_FALSE(own.IsFieldSet(RD::eRequestDate));
+
+    // A time given to a request date that is not valid has no day: the date stays invalid.
+    CResearchData fresh;
+    fresh.SetIsVorbex(true);
+    fresh.SetRequestTimeFromText("10:00");
+    EXPECT_EQ(COleDateTime::invalid, fresh.GetRequestDate().GetStatus());
+    EXPECT_TRUE(fresh.IsFieldChanged(RD::eRequestDate));
+    // A date given to it takes midnight.
+    fresh.SetRequestDateFromText("2019-12-31");
+    EXPECT_EQ("2019-12-31 00:00:00", fresh.GetRequestDate().Format("%Y-%m-%d %H:%M:%S"));
+}
+
+TEST_F(ResearchRecord, StoredDatesAreAnsweredInLocalTime)
+{
+    CTimeZone zone("EST5EDT,M3.2.0,M11.1.0");
+    CResearchData r;
+    r.SetIsVorbex(true);
+    r.SetRequestDate(COleDateTime(2021, 7, 1, 12, 0, 0));
+    r.SetPellavoUpdateDate(COleDateTime(2021, 1, 15, 3, 30, 0));
+    EXPECT_EQ("2021-07-01 08:00:00", r.GetRequestDateLocal().Format("%Y-%m-%d %H:%M:%S"));
+    EXPECT_EQ("2021-01-14 22:30:00", r.GetPellavoUpdateDateLocal().Format("%Y-%m-%d %H:%M:%S"));
+    // Dates that are not valid are answered as held.
+    r.SetRequestDateStatus(COleDateTime::null);
+    EXPECT_EQ(COleDateTime::null, r.GetRequestDateLocal().GetStatus());
+    EXPECT_EQ(COleDateTime::invalid, CResearchData().GetPellavoUpdateDateLocal().GetStatus());
 }
