@@ -37,7 +37,10 @@ CPageFileWriter::~CPageFileWriter() { Close(); }
 
 bool CPageFileWriter::Create(const char* path)
 {
+    // The lists describe the one file being written.
     m_file.Reset();
+    m_keys.clear();
+    m_offsets.clear();
     m_file.Reset(fopen(path, "wb"));
     if (!m_file)
         return false;

@@ -18,7 +18,8 @@ public:
     CPageFileWriter(const CPageFileWriter&) = delete;
     CPageFileWriter& operator=(const CPageFileWriter&) = delete;
 
-    // Creates the file anew (closing one already open) and writes its two 4-byte zeros.
+    // Creates the file anew (closing one already open, its lists emptied) and writes its two
+    // 4-byte zeros.
     bool Create(const char* path);
     // A page without data (no record or size 0) is indexed with offset 0 and writes nothing.
     bool AddPage(uint32_t key, const unsigned char* record, uint32_t size);

@@ -440,6 +440,12 @@ bool CRawTXFile::AppendBody(const char* bodyPath, int64_t* bodyStart, bool hasPa
     std::vector<unsigned char> chunk(kChunk);
     if (ReadFull(body, chunk.data(), 8) != 8)
         return false;
+    // A body whose page table was never written (its writer was not closed) is no transcript.
+    const int64_t pageTable = chunk[0] | chunk[1] << 8 | chunk[2] << 16 | int64_t(chunk[3]) << 24;
+    if (pageTable < 8 || pageTable + 4 > length) {
+        CXLogPPErrorF("The body file \"%s\" has no page table\tTXRAW CRawTXFile::AppendBody", bodyPath);
+        return false;
+    }
     const uint32_t auxOffset = static_cast<uint32_t>((length + 7) & ~int64_t(7));
     for (int i = 0; i < 4; ++i)
         chunk[4 + static_cast<size_t>(i)] = static_cast<unsigned char>(auxOffset >> (8 * i));

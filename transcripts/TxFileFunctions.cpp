@@ -120,7 +120,10 @@ bool TxIsEnvelopeByContent(const char* path)
 
 std::string TxCipherKey(const char* password)
 {
-    std::string key = password ? std::string(password).substr(0, 16) : std::string();
+    // Built in place: no temporary copy of the password is left behind in freed memory.
+    std::string key;
+    if (password)
+        key.assign(password, ::strnlen(password, 16));
     for (char& ch : key)
         ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     return key;

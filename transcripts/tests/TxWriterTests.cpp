@@ -65,13 +65,16 @@ uint32_t Get32(const std::string& s, size_t at) { return txtest::Get32(s, at); }
 
 uint32_t CrcOf(const std::string& s, size_t n) { return Crc32(s.data(), n); }
 
-// A body file of exactly `length` bytes: the two header words and filler the writer copies
-// without looking at it.
+// A body file of exactly `length` bytes: the two header words, filler the writer copies
+// without looking at it, and an empty page table in the last 4 bytes.
 std::string RawBody(const std::string& path, size_t length)
 {
-    std::string body(8, '\0');
-    for (size_t i = 8; i < length; ++i)
+    std::string body;
+    txtest::Put32(body, static_cast<uint32_t>(length - 4));
+    txtest::Put32(body, 0);
+    for (size_t i = 8; i < length - 4; ++i)
         body += static_cast<char>('a' + i % 26);
+    txtest::Put32(body, 0);
     txtest::WriteFile(path, body);
     return body;
 }
@@ -90,6 +93,10 @@ TEST(TxWriter, BodyFileHoldsThePagesAsTheLayoutSaysWithKindsRunningAcrossPages)
     {
         CTXWriteFile writer;
         EXPECT_FALSE(writer.Close()); // nothing open
+        // A writer opened again describes only the pages of its new file.
+        ASSERT_TRUE(writer.Open((dir / "discarded.bin").c_str()));
+        auto discarded = MakePage(1, {"A.  Not kept."});
+        ASSERT_TRUE(writer.WritePage(*discarded, -1));
         ASSERT_TRUE(writer.Open(path.c_str()));
         auto first = MakePage(7, {"Q.  Where were you?", "A.  At the office", "and then at home"});
         ASSERT_TRUE(writer.WritePage(*first, -1)); // its own number
@@ -774,6 +781,17 @@ TEST(TxWriter, AKilledWriteLeavesTheFinalNameAloneAndARetrySucceeds)
     // A failed run removes its working file and leaves the final file as it was.
     CTXAuxData again;
     EXPECT_FALSE(Finalize(h.manager, h.home.folder / "missing.body", path, again));
+    EXPECT_FALSE(std::filesystem::exists(working));
+    EXPECT_EQ(PagesOf(path).size(), 40u);
+    // So does one whose body file was never closed: it has no page table.
+    const std::string open = h.home.folder / "open.body";
+    CTXWriteFile unclosed;
+    ASSERT_TRUE(unclosed.Open(open.c_str()));
+    auto page = MakePage(1, {"Q.  Still open?"});
+    ASSERT_TRUE(unclosed.WritePage(*page, -1));
+    std::fflush(nullptr);
+    EXPECT_FALSE(Finalize(h.manager, open, path, again));
+    EXPECT_TRUE(h.home.Logged("has no page table"));
     EXPECT_FALSE(std::filesystem::exists(working));
     EXPECT_EQ(PagesOf(path).size(), 40u);
 }
