@@ -50,15 +50,16 @@ const QVFC::LBlowfish& Cipher()
     return cipher;
 }
 
-// The pieces between ";" separators, empty pieces dropped. The ";" that ends an "&sc;" escape
-// belongs to its piece: split there, a text holding ";" would not read back.
-std::vector<CString> Pieces(const CString& text)
+// The pieces between ";" separators, empty pieces dropped. In the current form the ";" that
+// ends an "&sc;" escape belongs to its piece: split there, a text holding ";" would not read
+// back. The version 9 form has no escape.
+std::vector<CString> Pieces(const CString& text, bool escaped)
 {
     std::vector<CString> pieces;
     const std::string& s = text.str();
     std::string piece;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == ';' && !(piece.size() >= 3 && piece.compare(piece.size() - 3, 3, "&sc") == 0)) {
+        if (s[i] == ';' && !(escaped && piece.size() >= 3 && piece.compare(piece.size() - 3, 3, "&sc") == 0)) {
             if (!piece.empty())
                 pieces.emplace_back(piece.c_str());
             piece.clear();
@@ -334,7 +335,7 @@ CString CVideoLocationUtility::GetStringFromLocations(const CNGVideoLocationVect
 CNGVideoLocationVector CVideoLocationUtility::GetLocationsFromString(const CString& text)
 {
     CNGVideoLocationVector locations;
-    const std::vector<CString> pieces = Pieces(text);
+    const std::vector<CString> pieces = Pieces(text, true);
     size_t i = 0;
     while (i < pieces.size()) {
         const std::string kind = pieces[i].str();
@@ -368,7 +369,7 @@ CNGVideoLocationVector CVideoLocationUtility::GetLocationsFromString(const CStri
 CNGVideoLocationVector CVideoLocationUtility::ImportLocationsFromQV9String(const CString& text)
 {
     CNGVideoLocationVector locations;
-    for (const CString& piece : Pieces(text)) {
+    for (const CString& piece : Pieces(text, false)) {
         std::string path = piece.str();
         const bool subDirs = !path.empty() && path.back() == '*';
         if (subDirs)
