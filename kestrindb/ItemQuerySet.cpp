@@ -46,6 +46,15 @@ CItemQuerySet::CItemQuerySet(IKestrinDB* database, unsigned long legacyId, CKest
     AddModifier(&byType);
 }
 
+CItemQuerySet::CItemQuerySet(IKestrinDB* database, bool withLegacyIdOnly) : CKestrinQuerySet(database)
+{
+    SetUpItemFields();
+    if (withLegacyIdOnly) {
+        CDataRestriction hasLegacy(KS::TVRITEM, kLegacyId, rkIsNotNull);
+        AddModifier(&hasLegacy);
+    }
+}
+
 void CItemQuerySet::ResetCurrentRecord()
 {
     CKestrinQuerySet::ResetCurrentRecord();
@@ -98,4 +107,43 @@ bool CItemQuerySet::SetItemKey(const SItemKey& key)
     m_nItemType = key.itemType;
     m_nLegacyId = key.legacyId;
     return key.IsValid();
+}
+
+namespace {
+enum EDocField : int32_t { kDocumentId = 0, kDocGuid = 1, kHasOCR = 11, kIsImage = 12 };
+} // namespace
+
+CDocumentIsImageQuerySet::CDocumentIsImageQuerySet(IKestrinDB* database, unsigned long documentId)
+    : CKestrinQuerySet(database)
+{
+    for (int32_t f : {kIsImage, kHasOCR, kDocGuid})
+        AddField(KS::DOCUMENT, f);
+    CDataRestriction byId(KS::DOCUMENT, kDocumentId, static_cast<int32_t>(documentId));
+    AddModifier(&byId);
+}
+
+void CDocumentIsImageQuerySet::ResetCurrentRecord()
+{
+    CKestrinQuerySet::ResetCurrentRecord();
+    m_bIsImage = m_bHasOCR = 0;
+    m_strGUID = CString();
+}
+
+bool CDocumentIsImageQuerySet::LoadCurrentRecord()
+{
+    m_bIsImage = GetFieldBool(KS::DOCUMENT, kIsImage) ? 1 : 0;
+    m_bHasOCR = GetFieldBool(KS::DOCUMENT, kHasOCR) ? 1 : 0;
+    m_strGUID = GetFieldString(KS::DOCUMENT, kDocGuid);
+    return true;
+}
+
+CString JoinRangeText(const CString& first, const CString& second)
+{
+    if (first.IsEmpty())
+        return second;
+    if (second.IsEmpty() || first.CompareNoCase(second) == 0)
+        return first;
+    CString joined;
+    joined.Format("%s - %s", first.GetString(), second.GetString());
+    return joined;
 }

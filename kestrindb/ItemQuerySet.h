@@ -5,6 +5,7 @@
 #include "kestrindb/CKestrinQuerySet.h"
 #include "kestrindb/KestrinDataTypes.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/mfc/CString.h"
 
 #include <cstdint>
 
@@ -23,6 +24,8 @@ public:
     // The item of a content item; raises CCXException kind 1 "Invalid TVR Type at ctor time"
     // for a type other than 0, 12, 19, 20 and 21.
     CItemQuerySet(IKestrinDB* database, unsigned long legacyId, CKestrinDataTypes::DataType type);
+    // Every item; with the flag only those that carry a legacy id.
+    CItemQuerySet(IKestrinDB* database, bool withLegacyIdOnly);
 
     int GetDataType() const override { return 35; }
     // A row that is no valid key fails the move.
@@ -59,3 +62,22 @@ public:
 private:
     void SetUpItemFields();
 };
+
+// The image and OCR flags and the GUID of one document; read-only.
+class CDocumentIsImageQuerySet : public CKestrinQuerySet {
+public:
+    CDocumentIsImageQuerySet(IKestrinDB* database, unsigned long documentId);
+
+    int GetDataType() const override { return 12; }
+    bool LoadCurrentRecord() override;
+    bool SetDataToRecordset() override { return false; }
+    void ResetCurrentRecord() override;
+
+    uint8_t m_bIsImage = 0;
+    uint8_t m_bHasOCR = 0;
+    CString m_strGUID;
+};
+
+// Two ends of a range as one text: the one that is set, the first alone when both are equal
+// ignoring case, else "first - second".
+CString JoinRangeText(const CString& first, const CString& second);

@@ -66,4 +66,35 @@ TEST_P(Items, KeysLookUpsWritesAndTheLoop)
     EXPECT_EQ(1, Lines("CItemQuerySet::ForEach - failed to open", CXLOG_ERROR));
 }
 
+TEST_P(Items, ItemsWithALegacyIdAndTheImageFlagsOfADocument)
+{
+    const long doc = AddDocument("Scan", true, "4D2A8C1E-0000-4000-8000-00000000000A");
+    Exec("INSERT INTO TVRItem (ItemType, LegacyId) VALUES (36, NULL)");
+    const long note = Scalar("SELECT MAX(ItemId) FROM TVRItem");
+
+    std::vector<int> withLegacy, every;
+    CItemQuerySet legacyOnly(&m_db, true);
+    EXPECT_TRUE(legacyOnly.ForEach([&](uint32_t, int type, uint32_t) { withLegacy.push_back(type); }));
+    EXPECT_EQ(std::vector<int>{12}, withLegacy);
+    CItemQuerySet all(&m_db, false);
+    EXPECT_TRUE(all.ForEach([&](uint32_t id, int type, uint32_t) {
+        every.push_back(type);
+        if (type == 36) {
+            EXPECT_EQ(static_cast<uint32_t>(note), id);
+        }
+    }));
+    EXPECT_EQ((std::vector<int>{12, 36}), every);
+
+    CDocumentIsImageQuerySet image(&m_db, static_cast<unsigned long>(doc));
+    ASSERT_TRUE(image.Open(false) && image.MoveFirst());
+    EXPECT_EQ(1, image.m_bIsImage);
+    EXPECT_EQ(0, image.m_bHasOCR);
+    EXPECT_EQ("4D2A8C1E-0000-4000-8000-00000000000A", image.m_strGUID.str());
+    EXPECT_FALSE(image.SetDataToRecordset());
+    image.Close();
+    CDocumentIsImageQuerySet missing(&m_db, static_cast<unsigned long>(doc + 1));
+    ASSERT_TRUE(missing.Open(false));
+    EXPECT_FALSE(missing.MoveFirst());
+}
+
 TAVREL_ENGINE_SUITE(Items);

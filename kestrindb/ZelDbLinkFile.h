@@ -1,0 +1,39 @@
+#pragma once
+// The database link file of an old Kestrin project (".zxl"): one CR LF line per element of the
+// root "ZelDbLink", saying which provider holds the project's database and where it lies.
+#include <cstdint>
+#include <string>
+
+class CTypesDB {
+public:
+    virtual ~CTypesDB() = default;
+};
+
+class CZelDbInit : public CTypesDB {
+public:
+    enum EProvider : int { eNone = 0, eJet = 1, eMSSQL = 2 };
+
+    // Fills the record from the file; 1 for a JET or MSSQL link, else 0 (the record unchanged
+    // when the file cannot be read or has no root element). A JET link's database is looked for
+    // in the link file's own folder.
+    int ReadLinkFile(const std::string& path);
+    // Writes the record there (readable by its owner only, as it may hold a password); 1 when
+    // written, 0 when the file cannot be created. Location is written as its file name alone.
+    int WriteLinkFile(const std::string& path);
+
+    uint32_t ZxlLink = 0;
+    uint32_t Create = 0;
+    uint32_t Replicable = 0;
+    uint32_t ProjectID = 1;
+    EProvider Provider = eNone;
+    std::string Location;
+    std::string ConvertedLocation;
+    std::string Catalog;
+    std::string User;
+    // In clear, as the shared format holds it; never logged.
+    std::string Pass;
+};
+
+// The value between the first "<name>" and the first "</name>" of text; false when either tag
+// is missing, the closing one comes first or nothing lies between them.
+bool GetLinkElement(const std::string& text, const char* name, std::string& value);

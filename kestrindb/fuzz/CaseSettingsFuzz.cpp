@@ -1,0 +1,67 @@
+// Case settings files as anybody may have written them, read in the new layout and in the older
+// one's base-32 fields. Reading never fails; the lists stay in their limits, and what the new
+// layout read is written and reads back the same.
+#include "kestrindb/ScriptDescription.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+void Check(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "CaseSettingsFuzz: %s\n", what);
+        std::abort();
+    }
+}
+
+const std::string& Folder()
+{
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/casesettingsfuzz.XXXXXX";
+        const char* made = mkdtemp(pattern);
+        Check(made != nullptr, "no temporary folder");
+        return std::string(made);
+    }();
+    return folder;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string in = Folder() + "/Case.ini", out = Folder() + "/Out.ini";
+    std::ofstream(in, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
+                                                                static_cast<std::streamsize>(size));
+    std::remove(out.c_str());
+
+    CExhibitLinkVector exhibits;
+    exhibits.Load(in);
+    Check(exhibits.size() <= 100, "exhibit scripts");
+    Check(exhibits.m_nDefaultLinker >= -1 && exhibits.m_nDefaultLinker < static_cast<int>(exhibits.size()), "default");
+    CAutoLinkVector autoLinks;
+    autoLinks.Load(in);
+    CLinkFormatVector formats;
+    formats.Load(in, static_cast<int>(autoLinks.size()));
+    for (const CLinkFormat& f : formats)
+        Check(f.DefaultScript >= -1 && f.DefaultScript < static_cast<int>(autoLinks.size()), "format script");
+
+    exhibits.Save(out);
+    CExhibitLinkVector again;
+    again.Load(out);
+    Check(again.size() == exhibits.size(), "exhibits read back");
+
+    CExhibitLinkVector oldExhibits;
+    oldExhibits.LoadFromQVT(in);
+    Check(oldExhibits.size() <= 10, "old scripts");
+    CLinkFormatVector oldFormats;
+    oldFormats.LoadFromQVT(in, 3);
+    Check(oldFormats.size() <= 10 && oldFormats.m_nStoredCount == static_cast<int>(oldFormats.size()), "old formats");
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    for (int i = 0; i < 6; ++i)
+        Check(DecodeOldSettingsField(text, i).GetLength() <= 2 * 1023, "field length");
+    return 0;
+}

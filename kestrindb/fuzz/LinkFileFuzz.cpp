@@ -1,0 +1,63 @@
+// Database link files as anybody may have written them. Reading never fails; a link that reads
+// as JET or MSSQL is written again, and its numbers, catalog, user and password read back the
+// same unless a value holds a tag that cuts it.
+#include "kestrindb/ZelDbLinkFile.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+void Check(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "LinkFileFuzz: %s\n", what);
+        std::abort();
+    }
+}
+
+const std::string& Folder()
+{
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/linkfilefuzz.XXXXXX";
+        const char* made = mkdtemp(pattern);
+        Check(made != nullptr, "no temporary folder");
+        return std::string(made);
+    }();
+    return folder;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string path = Folder() + "/in.zxl", out = Folder() + "/out.zxl";
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
+                                                                  static_cast<std::streamsize>(size));
+    CZelDbInit link;
+    const int read = link.ReadLinkFile(path);
+    Check(read == 0 || read == 1, "answer");
+    Check(read == 0 || link.Provider != CZelDbInit::eNone, "provider");
+    if (read == 0)
+        return 0;
+    Check(link.WriteLinkFile(out) == 1, "write");
+    CZelDbInit back;
+    Check(back.ReadLinkFile(out) == 1, "read back");
+    Check(back.Provider == link.Provider && back.ProjectID == link.ProjectID && back.Create == link.Create &&
+              back.Replicable == link.Replicable,
+          "numbers");
+    if (link.Provider == CZelDbInit::eMSSQL) {
+        Check(back.ZxlLink == 0, "no ZxlLink in the MSSQL layout");
+        const bool plain = [&] {
+            for (const std::string* s : {&link.Catalog, &link.User, &link.Pass, &link.Location})
+                if (s->find('<') != std::string::npos)
+                    return false;
+            return true;
+        }();
+        if (plain)
+            Check(back.Catalog == link.Catalog && back.User == link.User && back.Pass == link.Pass, "texts");
+    }
+    return 0;
+}
