@@ -49,6 +49,11 @@ public:
     IKestrinUserInfo() { AddType(typeid(IKestrinUserInfo)); }
     // With false: whether the current user's permission level is above 0.
     virtual bool HasPermission(bool flag) = 0;
+    // 0 (none) to 5 (full).
+    virtual int GetPermissionLevel() const = 0;
+    // Whether status flag 1 of the case row is known to be clear: false when the row cannot be
+    // read or there is no case.
+    virtual bool CaseFlagClear() = 0;
 };
 
 // Loads a data group of the case and fills a group event from it.

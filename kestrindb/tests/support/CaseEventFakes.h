@@ -67,7 +67,11 @@ public:
 class CFakeUserInfo : public IKestrinUserInfo {
 public:
     bool HasPermission(bool) override { return permitted; }
+    int GetPermissionLevel() const override { return level; }
+    bool CaseFlagClear() override { return caseFlagClear; }
     bool permitted = true;
+    int level = 5;
+    bool caseFlagClear = true;
 };
 
 class CFakeGroupFiller : public IDataGroupEventFiller {
