@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <vector>
 
 class CSortInfo;
@@ -151,3 +152,23 @@ private:
 CString GetDeponentTypeText(int32_t deponentType);
 // 1 "Deposition", 2 "Trial", any other "Other".
 CString GetOutlineTypeText(int32_t outlineType);
+
+// The links of an outline file against the outline's rows of OutlineReference: links the rows
+// lack (missing), linked rows the file lacks (extra), and links whose stored order disagrees
+// with their place in the file (out of order).
+class COutlineReferenceMismatches {
+public:
+    explicit COutlineReferenceMismatches(IKestrinDB* database) : m_pDB(database) {}
+
+    // The link ids in file order. Out of order: a link whose stored order is missing or
+    // negative, or above the stored order of a link later in the file. With the clean-ups,
+    // the rows of extra links and rows without a link id go, and the rows of links out of
+    // order; all in one transaction, so a failure leaves the rows as they were. False when the
+    // rows could not be read or changed.
+    bool FindMismatches(uint32_t outlineId, const std::vector<uint32_t>& linkIds, std::set<uint32_t>& missing,
+                        std::set<uint32_t>& extra, std::set<uint32_t>& outOfOrder, bool removeExtra,
+                        bool removeOutOfOrder);
+
+private:
+    IKestrinDB* m_pDB;
+};

@@ -7,6 +7,7 @@
 #include "kestrindb/tests/engines/CaseFixture.h"
 
 #include <cstdlib>
+#include <set>
 #include <ctime>
 
 using kestrintest::CaseTest;
@@ -135,6 +136,60 @@ TEST_P(Outlines, ReferenceStoresNullForNoContentNoOrderAndNoLink)
     ASSERT_TRUE(all.Open(false));
     CollectObjectIds(all, ids);
     EXPECT_EQ(4u, ids.size());
+}
+
+// The file's links 7, 9, 4 against stored orders 0, 2, 1: 9 is out of order (4 comes later
+// with a smaller order). Extras are reported, and removed with the rows without a link only
+// when asked; out-of-order rows likewise.
+TEST_P(Outlines, LinkOrderMismatchesAreFoundAndCleanedUpInOneTransaction)
+{
+    auto reference = [&](uint32_t outline, const std::string& link, const std::string& order) {
+        Exec("INSERT INTO OutlineReference (OutlineId, DocumentId, RefDisplaytext, RefURL, RefOutlineOrder, RefLinkId) "
+             "VALUES (" + std::to_string(outline) + ", 1, 'r', 'u', " + order + ", " + link + ")");
+    };
+    reference(1, "7", "0");
+    reference(1, "9", "2");
+    reference(1, "4", "1");
+    reference(1, "5", "3");     // not in the file: extra
+    reference(1, "NULL", "4");  // no link
+    reference(1, "6", "NULL");  // in the file without an order
+    reference(2, "8", "0");     // another outline's
+    auto rows = [&] { return Scalar("SELECT COUNT(*) FROM OutlineReference"); };
+    COutlineReferenceMismatches check(&m_db);
+    std::set<uint32_t> missing, extra, ooo;
+    ASSERT_TRUE(check.FindMismatches(1, {7, 9, 4, 3, 6}, missing, extra, ooo, false, false));
+    EXPECT_EQ((std::set<uint32_t>{3}), missing);
+    EXPECT_EQ((std::set<uint32_t>{5}), extra);
+    EXPECT_EQ((std::set<uint32_t>{9, 6}), ooo);
+    EXPECT_EQ(7, rows());
+
+    missing.clear(), extra.clear(), ooo.clear();
+    ASSERT_TRUE(check.FindMismatches(1, {7, 9, 4, 3, 6}, missing, extra, ooo, true, false));
+    EXPECT_EQ(5, rows());
+    EXPECT_EQ(0, Scalar("SELECT COUNT(*) FROM OutlineReference WHERE RefLinkId IS NULL OR RefLinkId = 5"));
+    ASSERT_TRUE(check.FindMismatches(1, {7, 9, 4, 3, 6}, missing, extra, ooo, false, true));
+    EXPECT_EQ(3, rows());
+    EXPECT_EQ(0, Scalar("SELECT COUNT(*) FROM OutlineReference WHERE RefLinkId IN (9, 6)"));
+
+    // An empty list makes every linked row extra.
+    missing.clear(), extra.clear(), ooo.clear();
+    ASSERT_TRUE(check.FindMismatches(1, {}, missing, extra, ooo, false, false));
+    EXPECT_EQ((std::set<uint32_t>{4, 7}), extra);
+    EXPECT_TRUE(missing.empty() && ooo.empty());
+
+    // A delete that fails (in the second piece of ids) takes the first piece back with it.
+    for (int i = 0; i < 600; ++i)
+        reference(3, std::to_string(1000 + i), std::to_string(i));
+    if (IsPg())
+        Exec("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN IF OLD.RefLinkId = 1550 THEN RAISE EXCEPTION "
+             "'refused'; END IF; RETURN OLD; END $$ LANGUAGE plpgsql; CREATE TRIGGER refuse BEFORE DELETE ON "
+             "OutlineReference FOR EACH ROW EXECUTE FUNCTION refuse()");
+    else
+        Exec("CREATE TRIGGER refuse BEFORE DELETE ON OutlineReference WHEN OLD.RefLinkId = 1550 BEGIN "
+             "SELECT RAISE(ABORT, 'refused'); END");
+    const long before = rows();
+    EXPECT_FALSE(check.FindMismatches(3, {}, missing, extra, ooo, true, false));
+    EXPECT_EQ(before, rows());
 }
 
 TAVREL_ENGINE_SUITE(Outlines);
