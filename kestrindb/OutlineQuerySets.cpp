@@ -74,6 +74,45 @@ COutlineQuerySet::COutlineQuerySet(IKestrinDB* database, std::optional<uint32_t>
     SetSortInfo(KS::OUTLINE, OL_OUTLINEID, sort);
 }
 
+COutlineQuerySet::COutlineQuerySet(IKestrinDB* database, const CString& guid, const CSortInfo* sort)
+    : CKestrinQuerySet(database)
+{
+    for (int32_t f = OL_OUTLINEID; f <= OL_GUID; ++f)
+        AddField(KS::OUTLINE, f);
+    const CDataRestriction byGuid(KS::OUTLINE, OL_GUID, guid.GetString(), rkTextEquals);
+    AddModifier(&byGuid);
+    SetSortInfo(KS::OUTLINE, OL_GUID, sort);
+}
+
+bool COutlineQuerySet::LoadMap(std::map<uint32_t, CString>& guids)
+{
+    if (!Open(false)) {
+        CXLOG_REPORT(CXLOG_ERROR, "COutlineQuerySet::Load - failed to open");
+        return false;
+    }
+    for (bool row = MoveFirst(); row; row = MoveNext()) {
+        m_strGuid.MakeUpper();
+        guids[m_nOutlineId] = m_strGuid;
+    }
+    Close();
+    return true;
+}
+
+bool COutlineQuerySet::OpenSortedOutlines(const kstDefines::CKestrinSorts& sort)
+{
+    ClearSortInfo();
+    auto add = [&](int32_t field) {
+        const CSortInfo item(KS::OUTLINE, field, sort.m_bAscending);
+        AddModifier(&item);
+    };
+    if (sort.m_nSortKind == 2)
+        add(OL_CREATED);
+    else if (sort.m_nSortKind == 7)
+        add(OL_MODIFIED);
+    add(OL_TITLE);
+    return Open(false);
+}
+
 bool COutlineQuerySet::LoadCurrentRecord()
 {
     const int32_t t = KS::OUTLINE;
@@ -304,6 +343,81 @@ CString GetOutlineTypeText(int32_t outlineType)
     case 2: return "Trial";
     default: return "Other";
     }
+}
+
+// ---- reference look-ups ----
+
+namespace {
+int32_t ContentColumn(const COutlineReferenceData& r)
+{
+    if (r.m_nTranscriptId)
+        return OX_TRANSCRIPTID;
+    if (r.m_nDocumentId)
+        return OX_DOCUMENTID;
+    if (r.m_nResearchId)
+        return OX_RESEARCHID;
+    return r.m_nPleadingId ? OX_PLEADINGID : -1;
+}
+uint32_t ContentIdOf(const COutlineReferenceData& r)
+{
+    return r.m_nTranscriptId ? r.m_nTranscriptId
+                             : r.m_nDocumentId ? r.m_nDocumentId : r.m_nResearchId ? r.m_nResearchId : r.m_nPleadingId;
+}
+} // namespace
+
+COutlineReferenceFromLinkIdQuerySet::COutlineReferenceFromLinkIdQuerySet(IKestrinDB* database, uint32_t outlineId,
+                                                                         uint32_t linkId)
+    : COutlineReferenceQuerySet(database, outlineId)
+{
+    const CDataRestriction byLink(KS::OUTLINEREFERENCE, OX_REFLINKID, linkId);
+    AddModifier(&byLink);
+}
+
+COutlineReferenceFromReferenceQuerySet::COutlineReferenceFromReferenceQuerySet(IKestrinDB* database,
+                                                                               const COutlineReferenceData& reference)
+    : COutlineReferenceQuerySet(database, reference.m_nOutlineId)
+{
+    // A record without content matches no row.
+    const int32_t column = ContentColumn(reference);
+    const CDataRestriction byContent(KS::OUTLINEREFERENCE, column < 0 ? OX_REFERENCEID : column,
+                                     column < 0 ? 0u : ContentIdOf(reference));
+    AddModifier(&byContent);
+}
+
+COutlineReferenceFromURLQuerySet::COutlineReferenceFromURLQuerySet(IKestrinDB* database, uint32_t outlineId,
+                                                                   const CString& url)
+    : COutlineReferenceQuerySet(database, outlineId)
+{
+    const CDataRestriction byUrl(KS::OUTLINEREFERENCE, OX_REFURL, url.GetString(), rkTextEquals);
+    AddModifier(&byUrl);
+}
+
+bool GetOutlineReferenceTitle(IKestrinDB* database, uint32_t referenceId, CString& title)
+{
+    COutlineReferenceQuerySet set(database, std::nullopt, referenceId);
+    COutlineReferenceData data;
+    if (set.ReadFirst(data)) {
+        title = data.m_strRefDisplaytext;
+        return true;
+    }
+    title.Format("Outline Reference title is unavailable for Outline Reference with id %d",
+                 static_cast<int>(referenceId));
+    return false;
+}
+
+bool COutlineDisplayInfoVector::AddOutlineDisplayData(const COutlineDisplayInfo* info, bool resort, int* index)
+{
+    if (!info) {
+        CXLOG_REPORT(CXLOG_ERROR, "Trying to add invalid COutlineDisplayInfo.");
+        return false;
+    }
+    const uint32_t id = info->m_nOutlineId;
+    push_back(*info);
+    if (resort)
+        Sort(m_nSortKind, m_bAscending);
+    if (index)
+        *index = FindIndex(id);
+    return true;
 }
 
 // ---- link order ----

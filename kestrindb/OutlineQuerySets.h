@@ -7,6 +7,7 @@
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -64,11 +65,26 @@ public:
     uint32_t m_nRefLinkId = 0;
 };
 
+namespace kstDefines {
+// A sort request: the kind and the direction.
+struct CKestrinSorts {
+    int32_t m_nSortKind = 0;
+    bool m_bAscending = true;
+};
+} // namespace kstDefines
+
 // The outline with the id (every outline without one), by the sort item, else by OutlineId.
 class COutlineQuerySet : public CKestrinQuerySet, public COutlineData {
 public:
     explicit COutlineQuerySet(IKestrinDB* database, std::optional<uint32_t> outlineId = std::nullopt,
                               const CSortInfo* sort = nullptr);
+    // The outline of the GUID (compared in either case), by the sort item, else by GUID.
+    COutlineQuerySet(IKestrinDB* database, const CString& guid, const CSortInfo* sort = nullptr);
+
+    // Every row's GUID in upper case under its outline id; false (logged) when it cannot open.
+    bool LoadMap(std::map<uint32_t, CString>& guids);
+    // Kind 2 by Created, 7 by Modified, then by Title, all in the sort's direction; opens.
+    bool OpenSortedOutlines(const kstDefines::CKestrinSorts& sort);
 
     int GetDataType() const override { return 30; }
     bool LoadCurrentRecord() override;
@@ -99,6 +115,24 @@ public:
     virtual bool GetOutlineReferenceData(COutlineReferenceData& out);
     bool ReadFirst(COutlineReferenceData& out);
 };
+
+// The reference of the outline with the link id inside the outline file.
+class COutlineReferenceFromLinkIdQuerySet : public COutlineReferenceQuerySet {
+public:
+    COutlineReferenceFromLinkIdQuerySet(IKestrinDB* database, uint32_t outlineId, uint32_t linkId);
+};
+// The outline's references to the record's content.
+class COutlineReferenceFromReferenceQuerySet : public COutlineReferenceQuerySet {
+public:
+    COutlineReferenceFromReferenceQuerySet(IKestrinDB* database, const COutlineReferenceData& reference);
+};
+class COutlineReferenceFromURLQuerySet : public COutlineReferenceQuerySet {
+public:
+    COutlineReferenceFromURLQuerySet(IKestrinDB* database, uint32_t outlineId, const CString& url);
+};
+
+// The display text of the reference; otherwise a text saying it is unavailable, and false.
+bool GetOutlineReferenceTitle(IKestrinDB* database, uint32_t referenceId, CString& title);
 
 class COutlineDisplayInfo {
 public:
@@ -139,6 +173,9 @@ public:
     bool UpdateOutlineDisplayData(const COutlineDisplayInfo* info, bool resort, int* index = nullptr);
     // The position of the first element with the id; -1 when none has it.
     int FindIndex(uint32_t outlineId) const;
+    // Appends a copy, sorts again with the remembered key and direction when asked, and gives
+    // the record's position; false for a null record (logged).
+    bool AddOutlineDisplayData(const COutlineDisplayInfo* info, bool resort, int* index = nullptr);
 
     int GetSortKind() const { return m_nSortKind; }
     bool IsAscending() const { return m_bAscending; }

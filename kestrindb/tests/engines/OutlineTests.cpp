@@ -7,6 +7,7 @@
 #include "kestrindb/tests/engines/CaseFixture.h"
 
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <ctime>
 
@@ -138,6 +139,57 @@ TEST_P(Outlines, ReferenceStoresNullForNoContentNoOrderAndNoLink)
     EXPECT_EQ(4u, ids.size());
 }
 
+// Outlines by GUID in either case, the GUID map in upper case, the sorted open, the reference
+// look-ups and titles, and the display list's insert.
+TEST_P(Outlines, LookupsByGuidLinkContentAndUrl)
+{
+    Exec("INSERT INTO Outline (DeponentType, Title, OutlineType, Author, GUID, Created) VALUES (0, 'b', 0, 1, "
+         "'guid-b', " + m_setup->GetDialect().DateLiteral(40000) + ")");
+    Exec("INSERT INTO Outline (DeponentType, Title, OutlineType, Author, GUID, Created) VALUES (0, 'a', 0, 1, "
+         "'GUID-A', " + m_setup->GetDialect().DateLiteral(40001) + ")");
+    COutlineData read;
+    ASSERT_TRUE(COutlineQuerySet(&m_db, CString("guid-a")).ReadFirst(read));
+    EXPECT_EQ("a", read.m_strTitle.str());
+    std::map<uint32_t, CString> guids;
+    ASSERT_TRUE(COutlineQuerySet(&m_db).LoadMap(guids));
+    EXPECT_EQ("GUID-B", guids[1].str());
+    auto order = [&](int kind, bool ascending) {
+        COutlineQuerySet set(&m_db);
+        std::string titles;
+        EXPECT_TRUE(set.OpenSortedOutlines({kind, ascending}));
+        for (bool row = set.MoveFirst(); row; row = set.MoveNext())
+            titles += set.m_strTitle.str();
+        return titles;
+    };
+    EXPECT_EQ("ab", order(0, true));
+    EXPECT_EQ("ba", order(2, true));
+    EXPECT_EQ("ab", order(2, false));
+
+    Exec("INSERT INTO OutlineReference (OutlineId, PleadingId, RefDisplaytext, RefURL, RefOutlineOrder, RefLinkId) "
+         "VALUES (1, 5, 'Complaint p. 2', 'PL/5', 0, 33)");
+    COutlineReferenceData ref;
+    ASSERT_TRUE(COutlineReferenceFromLinkIdQuerySet(&m_db, 1, 33).ReadFirst(ref));
+    EXPECT_EQ(5u, ref.m_nPleadingId);
+    EXPECT_FALSE(COutlineReferenceFromLinkIdQuerySet(&m_db, 2, 33).ReadFirst(ref));
+    EXPECT_TRUE(COutlineReferenceFromReferenceQuerySet(&m_db, COutlineReferenceData(0, 1, 19, 5)).ReadFirst(ref));
+    EXPECT_FALSE(COutlineReferenceFromReferenceQuerySet(&m_db, COutlineReferenceData(0, 1, 12, 5)).ReadFirst(ref));
+    EXPECT_TRUE(COutlineReferenceFromURLQuerySet(&m_db, 1, "PL/5").ReadFirst(ref));
+    CString title;
+    EXPECT_TRUE(GetOutlineReferenceTitle(&m_db, ref.m_nReferenceId, title));
+    EXPECT_EQ("Complaint p. 2", title.str());
+    EXPECT_FALSE(GetOutlineReferenceTitle(&m_db, 12, title));
+    EXPECT_EQ("Outline Reference title is unavailable for Outline Reference with id 12", title.str());
+
+    COutlineDisplayInfoVector list;
+    list.Sort(0, false);
+    const COutlineDisplayInfo a(1, "a", 0, 0, "g1"), b(2, "B", 0, 0, "g2");
+    int index = -1;
+    EXPECT_TRUE(list.AddOutlineDisplayData(&a, true, &index));
+    EXPECT_TRUE(list.AddOutlineDisplayData(&b, true, &index));
+    EXPECT_EQ(0, index);
+    EXPECT_FALSE(list.AddOutlineDisplayData(nullptr, true, &index));
+}
+
 // The file's links 7, 9, 4 against stored orders 0, 2, 1: 9 is out of order (4 comes later
 // with a smaller order). Extras are reported, and removed with the rows without a link only
 // when asked; out-of-order rows likewise.
@@ -178,14 +230,14 @@ TEST_P(Outlines, LinkOrderMismatchesAreFoundAndCleanedUpInOneTransaction)
     EXPECT_TRUE(missing.empty() && ooo.empty());
 
     // A delete that fails (in the second piece of ids) takes the first piece back with it.
-    for (int i = 0; i < 600; ++i)
+    for (int i = 0; i < 505; ++i)
         reference(3, std::to_string(1000 + i), std::to_string(i));
     if (IsPg())
-        Exec("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN IF OLD.RefLinkId = 1550 THEN RAISE EXCEPTION "
+        Exec("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN IF OLD.RefLinkId = 1502 THEN RAISE EXCEPTION "
              "'refused'; END IF; RETURN OLD; END $$ LANGUAGE plpgsql; CREATE TRIGGER refuse BEFORE DELETE ON "
              "OutlineReference FOR EACH ROW EXECUTE FUNCTION refuse()");
     else
-        Exec("CREATE TRIGGER refuse BEFORE DELETE ON OutlineReference WHEN OLD.RefLinkId = 1550 BEGIN "
+        Exec("CREATE TRIGGER refuse BEFORE DELETE ON OutlineReference WHEN OLD.RefLinkId = 1502 BEGIN "
              "SELECT RAISE(ABORT, 'refused'); END");
     const long before = rows();
     EXPECT_FALSE(check.FindMismatches(3, {}, missing, extra, ooo, true, false));
