@@ -230,8 +230,12 @@ TEST_P(Outlines, LinkOrderMismatchesAreFoundAndCleanedUpInOneTransaction)
     EXPECT_TRUE(missing.empty() && ooo.empty());
 
     // A delete that fails (in the second piece of ids) takes the first piece back with it.
+    std::string values;
     for (int i = 0; i < 505; ++i)
-        reference(3, std::to_string(1000 + i), std::to_string(i));
+        values += (i ? ", (3, 1, 'r', 'u', " : "(3, 1, 'r', 'u', ") + std::to_string(i) + ", " +
+                  std::to_string(1000 + i) + ")";
+    Exec("INSERT INTO OutlineReference (OutlineId, DocumentId, RefDisplaytext, RefURL, RefOutlineOrder, RefLinkId) "
+         "VALUES " + values);
     if (IsPg())
         Exec("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN IF OLD.RefLinkId = 1502 THEN RAISE EXCEPTION "
              "'refused'; END IF; RETURN OLD; END $$ LANGUAGE plpgsql; CREATE TRIGGER refuse BEFORE DELETE ON "
