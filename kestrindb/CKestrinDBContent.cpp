@@ -342,7 +342,7 @@ int CKestrinDB::UpdateOutlineReferencesinFile(const SOutlineLockRef& ref, std::s
         }
         backupFolder = folder;
     }
-    return ref.UpdateFileReferences(this, backupFolder);
+    return ref.UpdateFileReferences(this, PexFiles().get(), backupFolder);
 }
 
 std::string CKestrinDB::GetDatabaseBackupPath(unsigned major, unsigned minor, bool createFolder)

@@ -14,6 +14,7 @@
 #include "kestrindb/KestrinForeignKeys.h"
 #include "kestrindb/KestrinInitialRows.h"
 #include "kestrindb/KestrinSchema.h"
+#include "kestrindb/NavigationCategoryManager.h"
 #include "kestrindb/TranscriptDesignationQuerySets.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -89,27 +90,6 @@ constexpr SPellavoFlag kPellavoFlags[] = {
      "The authority has been appealed or is pending review."},
     {"overrulingrisk", "overrulingrisk.bmp",
      "The authority relies on an authority that has since been overruled."},
-};
-
-struct SFixedCategory {
-  const char *id;
-  const char *name;
-  long order;
-  long flags;
-};
-constexpr SFixedCategory kFixedCategories[] = {
-    {"{4A95CE35-FEC2-487C-84F8-7B0D699B1DD5}", "STREAM", -1, 2},
-    {"{FAC77BDB-BAFC-43AA-867A-1BEBB9BC2166}", "Transcripts", 1, 54},
-    {"{D5633862-93B5-4D93-BBD4-1F77E042C420}", "Documents", 2, 63},
-    {"{1A230BCE-4B1D-43DD-922A-60EFFF510B9A}", "Pleadings", 3, 63},
-    {"{3140ED9B-A066-422F-8A95-AB3C37E8CCA4}", "Research", 4, 54},
-    {"{C7FCD6DE-7CB0-4F55-BF95-A475CBF55A16}", "Key Facts", 5, 22},
-    {"{5409ABAC-B2D2-497A-8B54-BE81C597B30B}", "Characters", 6, 18},
-    {"{AD17260E-31C9-4A9E-B8E6-4B57795F9CCD}", "Outlines", 7, 18},
-    {"{8005FB81-3A8A-407D-A81E-54E9E1135D2B}", "Report", 9990, 2},
-    {"{FA62B451-7775-4752-A1F6-BB5884785736}", "Search Results", 9991, 2},
-    {"{64AB3F78-523B-4264-A746-E27DC781C119}", "Annotation Notes", 9992, 2},
-    {"{F9C80733-4891-4DAE-A493-12D83A92753F}", "Doc-Level Notes", 9993, 2},
 };
 
 constexpr const char *kCustomPropertyTypes[] = {"Date",
@@ -302,10 +282,13 @@ bool CKestrinDB::AddInitialRecords(bool /*spare: read nowhere*/, bool secure) {
     ok = false;
   }
 
-  for (const SFixedCategory &c : kFixedCategories)
-    insert(KS::NAVIGATIONCATEGORY, {1, 2, 6, 7},
-           {_variant_t(c.id), _variant_t(c.name), _variant_t(c.order),
-            _variant_t(c.flags)});
+  if (!QVNavigationCategory::CNavigationCategoryManager(this)
+           .AddFixedCategoriesToDatabase()) {
+    LogCreationError("Failed to add the initial rows of " +
+                         GetTableName(KS::NAVIGATIONCATEGORY),
+                     kSignature);
+    ok = false;
+  }
 
   insert(KS::WIBUILDINFO, {1, 2}, {_variant_t(1L), _variant_t(1L)});
   insert(KS::WIVERSION, {0, 1}, {_variant_t(2L), _variant_t(2L)});
@@ -464,46 +447,6 @@ bool AddDefaultDesignationTypes(IKestrinDB &db) {
   });
 }
 
-bool AddFixedNavigationCategories(IKestrinDB &db) {
-  return AllOrNothing(db, "NavigationCategory", [&] {
-    const std::string table = db.GetTableName(KS::NAVIGATIONCATEGORY);
-    const std::string id = db.GetFieldName(KS::NAVIGATIONCATEGORY, 1);
-    const std::string exists =
-        "SELECT COUNT(*) FROM " + table + " WHERE " + id + " = ?";
-    // A fixed category that is there keeps its order, and is given its name and
-    // flags again: older releases wrote other ones.
-    const std::string rewrite = "UPDATE " + table + " SET " +
-                                db.GetFieldName(KS::NAVIGATIONCATEGORY, 2) +
-                                " = ?, " +
-                                db.GetFieldName(KS::NAVIGATIONCATEGORY, 7) +
-                                " = ? WHERE " + id + " = ?";
-    bool ok = true;
-    for (const SFixedCategory &c : kFixedCategories) {
-      int64_t n = 0;
-      if (!Count(db, exists, {_variant_t(c.id)}, n)) {
-        ok = false;
-        continue;
-      }
-      std::string error;
-      if (n == 0) {
-        ok = InsertRow(db, KS::NAVIGATIONCATEGORY, {1, 2, 6, 7},
-                       {_variant_t(c.id), _variant_t(c.name),
-                        _variant_t(c.order), _variant_t(c.flags)}) &&
-             ok;
-      } else if (!db.ExecuteNoRecords(rewrite,
-                                      {_variant_t(c.name), _variant_t(c.flags),
-                                       _variant_t(c.id)},
-                                      &error)) {
-        CXLogPPErrorF("Failed to rewrite the fixed category %s: %s", c.name,
-                      error.c_str());
-        ok = false;
-      }
-      CCorvantisDBCreator::ReachedStep("NavigationCategory row");
-    }
-    return ok;
-  });
-}
-
 bool AddAllowedCustomPropertyTypes(IKestrinDB &db) {
   return AllOrNothing(db, "CustPropType", [&] {
     // Each type by its title, so that a run cut short and run again adds only
@@ -575,9 +518,9 @@ bool PutCitationFlagsRight(IKestrinDB &db) {
 }
 
 std::string FixedCategoryId(const std::string &name) {
-  for (const SFixedCategory &c : kFixedCategories)
-    if (name == c.name)
-      return c.id;
+  for (int i = 0; i < QVNavigationCategory::FixedIDs::eCount; ++i)
+    if (name == QVNavigationCategory::FixedIDs::At(i).name)
+      return QVNavigationCategory::FixedIDs::At(i).id;
   return {};
 }
 

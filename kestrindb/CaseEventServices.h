@@ -7,6 +7,12 @@
 #include "platform/devkitcx/ObjectRegistry.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
+
+namespace QVFC {
+class LIdent;
+}
 
 class CKestrinDB;
 class CGroupEvent;
@@ -44,11 +50,42 @@ public:
     virtual bool GetCaseInfo(CCaseInfoData& out, bool flag) = 0;
 };
 
+// The active user of a case (CKestrinUserBase): its ids, names, level and flags, and the
+// permission questions other code asks.
 class IKestrinUserInfo : public ObjReg::CRegisteredObjectBase {
 public:
     IKestrinUserInfo() { AddType(typeid(IKestrinUserInfo)); }
-    // With false: whether the current user's permission level is above 0.
-    virtual bool HasPermission(bool flag) = 0;
+    virtual int GetUserId() const = 0;
+    virtual int GetRepUserId() const = 0;
+    virtual std::shared_ptr<QVFC::LIdent> GetUserIdent() = 0;
+    virtual bool GetUserFlag() const = 0;
+    virtual std::string GetDisplayName() const = 0;
+    virtual std::string GetUserName() const = 0;
+    // 0 (none) to 5 (full).
+    virtual int GetPermissionLevel() const = 0;
+    virtual bool GetFlagC() const = 0;
+    virtual bool GetFlagA() const = 0;
+    virtual bool GetFlagB() const = 0;
+    virtual bool PreferenceBit1() const = 0;
+    virtual bool PreferenceBit2() const = 0;
+    virtual bool PreferenceBit4() const = 0;
+    virtual bool PreferenceBit8Clear() const = 0;
+    virtual bool PreferenceBit256() const = 0;
+    virtual bool PreferenceBit512() const = 0;
+    virtual bool CheckOwnerAccess1(int ownerId) = 0;
+    virtual bool CheckOwnerAccess2(int ownerId) = 0;
+    virtual bool CheckOwnerAccess3(int ownerId) = 0;
+    virtual bool HasAnyLevel() const = 0;
+    virtual bool HasLevelAbove1() const = 0;
+    virtual bool HasLevelAbove2() const = 0;
+    virtual bool HasLevelAbove3() const = 0;
+    virtual bool HasLevelAbove4() const = 0;
+    // Whether status flag 1 of the case row is known to be clear: false when the row cannot be
+    // read or there is no case.
+    virtual bool CaseFlagClear() = 0;
+
+    // With false: whether the user's permission level is above 0.
+    bool HasPermission(bool /*flag*/) const { return HasAnyLevel(); }
 };
 
 // Loads a data group of the case and fills a group event from it.

@@ -11,6 +11,7 @@
 #include "kestrindb/KestrinCaseUpgradeOps.h"
 #include "kestrindb/KestrinForeignKeys.h"
 #include "kestrindb/KestrinInitialRows.h"
+#include "kestrindb/NavigationCategoryManager.h"
 #include "kestrindb/KestrinSchema.h"
 #include "kestrindb/UpdatePageML.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -476,7 +477,7 @@ bool Upgrade_4Dot0To5Dot0(IStepContext& context, const SStoredVersion& stored, C
         progress.Step();
     }
     if (b <= 11) {
-        if (!KestrinInitialRows::AddFixedNavigationCategories(db))
+        if (!QVNavigationCategory::CNavigationCategoryManager(&db).AddFixedCategoriesToDatabase())
             return Fail("Failed to add fixed categories to DB");
         if (!db.EnsureColumn(KS::STRUCTURE, 11))
             return false;

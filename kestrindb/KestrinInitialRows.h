@@ -1,7 +1,7 @@
 #pragma once
 // The default rows of a case database that an upgrade adds to an older case: the designation
-// types, the fixed navigation categories, the custom property types and the citation flags, as a
-// new case has them.
+// types, the custom property types and the citation flags, as a new case has them (the fixed
+// navigation categories come from CNavigationCategoryManager::AddFixedCategoriesToDatabase).
 #include <string>
 
 class IKestrinDB;
@@ -13,9 +13,6 @@ namespace KestrinInitialRows {
 //
 // Each of the three default types whose name the table does not hold yet.
 bool AddDefaultDesignationTypes(IKestrinDB& db);
-// Each fixed category whose id the table does not hold yet; one it holds keeps its order and
-// gets its fixed name and flags again.
-bool AddFixedNavigationCategories(IKestrinDB& db);
 // Each of the nine property types whose title the table does not hold yet.
 bool AddAllowedCustomPropertyTypes(IKestrinDB& db);
 // The eight citation-flag rows under their ids 1 to 8 with the stored names, bitmaps and texts:

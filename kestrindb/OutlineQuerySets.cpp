@@ -8,7 +8,10 @@
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <map>
 
 namespace KS = KestrinSchema;
 
@@ -69,6 +72,45 @@ COutlineQuerySet::COutlineQuerySet(IKestrinDB* database, std::optional<uint32_t>
         AddModifier(&byId);
     }
     SetSortInfo(KS::OUTLINE, OL_OUTLINEID, sort);
+}
+
+COutlineQuerySet::COutlineQuerySet(IKestrinDB* database, const CString& guid, const CSortInfo* sort)
+    : CKestrinQuerySet(database)
+{
+    for (int32_t f = OL_OUTLINEID; f <= OL_GUID; ++f)
+        AddField(KS::OUTLINE, f);
+    const CDataRestriction byGuid(KS::OUTLINE, OL_GUID, guid.GetString(), rkTextEquals);
+    AddModifier(&byGuid);
+    SetSortInfo(KS::OUTLINE, OL_GUID, sort);
+}
+
+bool COutlineQuerySet::LoadMap(std::map<uint32_t, CString>& guids)
+{
+    if (!Open(false)) {
+        CXLOG_REPORT(CXLOG_ERROR, "COutlineQuerySet::Load - failed to open");
+        return false;
+    }
+    for (bool row = MoveFirst(); row; row = MoveNext()) {
+        m_strGuid.MakeUpper();
+        guids[m_nOutlineId] = m_strGuid;
+    }
+    Close();
+    return true;
+}
+
+bool COutlineQuerySet::OpenSortedOutlines(const kstDefines::CKestrinSorts& sort)
+{
+    ClearSortInfo();
+    auto add = [&](int32_t field) {
+        const CSortInfo item(KS::OUTLINE, field, sort.m_bAscending);
+        AddModifier(&item);
+    };
+    if (sort.m_nSortKind == 2)
+        add(OL_CREATED);
+    else if (sort.m_nSortKind == 7)
+        add(OL_MODIFIED);
+    add(OL_TITLE);
+    return Open(false);
 }
 
 bool COutlineQuerySet::LoadCurrentRecord()
@@ -301,4 +343,169 @@ CString GetOutlineTypeText(int32_t outlineType)
     case 2: return "Trial";
     default: return "Other";
     }
+}
+
+// ---- reference look-ups ----
+
+namespace {
+int32_t ContentColumn(const COutlineReferenceData& r)
+{
+    if (r.m_nTranscriptId)
+        return OX_TRANSCRIPTID;
+    if (r.m_nDocumentId)
+        return OX_DOCUMENTID;
+    if (r.m_nResearchId)
+        return OX_RESEARCHID;
+    return r.m_nPleadingId ? OX_PLEADINGID : -1;
+}
+uint32_t ContentIdOf(const COutlineReferenceData& r)
+{
+    return r.m_nTranscriptId ? r.m_nTranscriptId
+                             : r.m_nDocumentId ? r.m_nDocumentId : r.m_nResearchId ? r.m_nResearchId : r.m_nPleadingId;
+}
+} // namespace
+
+COutlineReferenceFromLinkIdQuerySet::COutlineReferenceFromLinkIdQuerySet(IKestrinDB* database, uint32_t outlineId,
+                                                                         uint32_t linkId)
+    : COutlineReferenceQuerySet(database, outlineId)
+{
+    const CDataRestriction byLink(KS::OUTLINEREFERENCE, OX_REFLINKID, linkId);
+    AddModifier(&byLink);
+}
+
+COutlineReferenceFromReferenceQuerySet::COutlineReferenceFromReferenceQuerySet(IKestrinDB* database,
+                                                                               const COutlineReferenceData& reference)
+    : COutlineReferenceQuerySet(database, reference.m_nOutlineId)
+{
+    // A record without content matches no row.
+    const int32_t column = ContentColumn(reference);
+    const CDataRestriction byContent(KS::OUTLINEREFERENCE, column < 0 ? OX_REFERENCEID : column,
+                                     column < 0 ? 0u : ContentIdOf(reference));
+    AddModifier(&byContent);
+}
+
+COutlineReferenceFromURLQuerySet::COutlineReferenceFromURLQuerySet(IKestrinDB* database, uint32_t outlineId,
+                                                                   const CString& url)
+    : COutlineReferenceQuerySet(database, outlineId)
+{
+    const CDataRestriction byUrl(KS::OUTLINEREFERENCE, OX_REFURL, url.GetString(), rkTextEquals);
+    AddModifier(&byUrl);
+}
+
+bool GetOutlineReferenceTitle(IKestrinDB* database, uint32_t referenceId, CString& title)
+{
+    COutlineReferenceQuerySet set(database, std::nullopt, referenceId);
+    COutlineReferenceData data;
+    if (set.ReadFirst(data)) {
+        title = data.m_strRefDisplaytext;
+        return true;
+    }
+    title.Format("Outline Reference title is unavailable for Outline Reference with id %d",
+                 static_cast<int>(referenceId));
+    return false;
+}
+
+bool COutlineDisplayInfoVector::AddOutlineDisplayData(const COutlineDisplayInfo* info, bool resort, int* index)
+{
+    if (!info) {
+        CXLOG_REPORT(CXLOG_ERROR, "Trying to add invalid COutlineDisplayInfo.");
+        return false;
+    }
+    const uint32_t id = info->m_nOutlineId;
+    push_back(*info);
+    if (resort)
+        Sort(m_nSortKind, m_bAscending);
+    if (index)
+        *index = FindIndex(id);
+    return true;
+}
+
+// ---- link order ----
+
+bool COutlineReferenceMismatches::FindMismatches(uint32_t outlineId, const std::vector<uint32_t>& linkIds,
+                                                 std::set<uint32_t>& missing, std::set<uint32_t>& extra,
+                                                 std::set<uint32_t>& outOfOrder, bool removeExtra,
+                                                 bool removeOutOfOrder)
+{
+    if (!m_pDB)
+        return false;
+    IKestrinDB& db = *m_pDB;
+    const std::string table = db.GetTableName(KS::OUTLINEREFERENCE);
+    auto field = [&](int f) { return db.GetFieldName(KS::OUTLINEREFERENCE, f); };
+    std::string error;
+    try {
+        CTransaction transaction(&db);
+        ado::ResultSet rows;
+        if (!db.QueryRows("SELECT " + field(OX_REFERENCEID) + ", " + field(OX_REFLINKID) + ", " +
+                              field(OX_REFOUTLINEORDER) + " FROM " + table + " WHERE " + field(OX_OUTLINEID) + " = ?",
+                          {_variant_t(static_cast<int32_t>(outlineId))}, rows, &error))
+            return false;
+        struct SRow {
+            uint32_t referenceId;
+            bool linked;
+            uint32_t link;
+        };
+        std::vector<SRow> stored;
+        std::map<uint32_t, int64_t> orderOf; // a link's first row; -1 for no order
+        for (const auto& r : rows.rows) {
+            const bool linked = !r[1].IsNullOrEmpty();
+            const uint32_t link = linked ? static_cast<uint32_t>(r[1].ToInt64()) : 0;
+            stored.push_back({static_cast<uint32_t>(r[0].ToInt64()), linked, link});
+            if (linked)
+                orderOf.emplace(link, r[2].IsNullOrEmpty() ? -1 : r[2].ToInt64());
+        }
+        // The smallest non-negative stored order of the links after each place in the file.
+        std::vector<int64_t> laterMin(linkIds.size() + 1, INT64_MAX);
+        for (size_t i = linkIds.size(); i-- > 0;) {
+            const auto it = orderOf.find(linkIds[i]);
+            const int64_t own = it != orderOf.end() && it->second >= 0 ? it->second : INT64_MAX;
+            laterMin[i] = std::min(laterMin[i + 1], own);
+        }
+        const std::set<uint32_t> inFile(linkIds.begin(), linkIds.end());
+        std::set<uint32_t> foundMissing, foundExtra, foundOutOfOrder;
+        for (size_t i = 0; i < linkIds.size(); ++i) {
+            const auto it = orderOf.find(linkIds[i]);
+            if (it == orderOf.end())
+                foundMissing.insert(linkIds[i]);
+            else if (it->second < 0 || laterMin[i + 1] < it->second)
+                foundOutOfOrder.insert(linkIds[i]);
+        }
+        for (const auto& [link, order] : orderOf)
+            if (!inFile.count(link))
+                foundExtra.insert(link);
+        for (uint32_t link : foundMissing)
+            foundOutOfOrder.erase(link);
+
+        std::vector<uint32_t> doomed;
+        for (const SRow& r : stored)
+            if ((removeExtra && (!r.linked || foundExtra.count(r.link))) ||
+                (removeOutOfOrder && r.linked && foundOutOfOrder.count(r.link)))
+                doomed.push_back(r.referenceId);
+        // In pieces: engines cap the values one statement binds.
+        constexpr size_t kPiece = 500;
+        for (size_t from = 0; from < doomed.size(); from += kPiece) {
+            std::string marks;
+            std::vector<_variant_t> ids;
+            for (size_t i = from; i < std::min(doomed.size(), from + kPiece); ++i) {
+                marks += marks.empty() ? "?" : ", ?";
+                ids.emplace_back(static_cast<int32_t>(doomed[i]));
+            }
+            if (!db.ExecuteNoRecords("DELETE FROM " + table + " WHERE " + field(OX_REFERENCEID) + " IN (" + marks + ")",
+                                     ids, &error)) {
+                CXLOG_REPORT(CXLOG_ERROR, "Failed to remove mismatched outline references: " + error);
+                return false;
+            }
+        }
+        if (!transaction.Commit())
+            return false;
+        missing.insert(foundMissing.begin(), foundMissing.end());
+        extra.insert(foundExtra.begin(), foundExtra.end());
+        outOfOrder.insert(foundOutOfOrder.begin(), foundOutOfOrder.end());
+    } catch (const ado::ComError& e) {
+        CXLOG_REPORT(CXLOG_ERROR, "Failed to compare the outline's links: " + e.Description());
+        return false;
+    }
+    CXLogPPDebugF("Mismatches found: Missing (%d), Extra (%d), Out of Order (%d)", static_cast<int>(missing.size()),
+                  static_cast<int>(extra.size()), static_cast<int>(outOfOrder.size()));
+    return true;
 }

@@ -7,7 +7,9 @@
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 class CSortInfo;
@@ -63,11 +65,26 @@ public:
     uint32_t m_nRefLinkId = 0;
 };
 
+namespace kstDefines {
+// A sort request: the kind and the direction.
+struct CKestrinSorts {
+    int32_t m_nSortKind = 0;
+    bool m_bAscending = true;
+};
+} // namespace kstDefines
+
 // The outline with the id (every outline without one), by the sort item, else by OutlineId.
 class COutlineQuerySet : public CKestrinQuerySet, public COutlineData {
 public:
     explicit COutlineQuerySet(IKestrinDB* database, std::optional<uint32_t> outlineId = std::nullopt,
                               const CSortInfo* sort = nullptr);
+    // The outline of the GUID (compared in either case), by the sort item, else by GUID.
+    COutlineQuerySet(IKestrinDB* database, const CString& guid, const CSortInfo* sort = nullptr);
+
+    // Every row's GUID in upper case under its outline id; false (logged) when it cannot open.
+    bool LoadMap(std::map<uint32_t, CString>& guids);
+    // Kind 2 by Created, 7 by Modified, then by Title, all in the sort's direction; opens.
+    bool OpenSortedOutlines(const kstDefines::CKestrinSorts& sort);
 
     int GetDataType() const override { return 30; }
     bool LoadCurrentRecord() override;
@@ -98,6 +115,24 @@ public:
     virtual bool GetOutlineReferenceData(COutlineReferenceData& out);
     bool ReadFirst(COutlineReferenceData& out);
 };
+
+// The reference of the outline with the link id inside the outline file.
+class COutlineReferenceFromLinkIdQuerySet : public COutlineReferenceQuerySet {
+public:
+    COutlineReferenceFromLinkIdQuerySet(IKestrinDB* database, uint32_t outlineId, uint32_t linkId);
+};
+// The outline's references to the record's content.
+class COutlineReferenceFromReferenceQuerySet : public COutlineReferenceQuerySet {
+public:
+    COutlineReferenceFromReferenceQuerySet(IKestrinDB* database, const COutlineReferenceData& reference);
+};
+class COutlineReferenceFromURLQuerySet : public COutlineReferenceQuerySet {
+public:
+    COutlineReferenceFromURLQuerySet(IKestrinDB* database, uint32_t outlineId, const CString& url);
+};
+
+// The display text of the reference; otherwise a text saying it is unavailable, and false.
+bool GetOutlineReferenceTitle(IKestrinDB* database, uint32_t referenceId, CString& title);
 
 class COutlineDisplayInfo {
 public:
@@ -138,6 +173,9 @@ public:
     bool UpdateOutlineDisplayData(const COutlineDisplayInfo* info, bool resort, int* index = nullptr);
     // The position of the first element with the id; -1 when none has it.
     int FindIndex(uint32_t outlineId) const;
+    // Appends a copy, sorts again with the remembered key and direction when asked, and gives
+    // the record's position; false for a null record (logged).
+    bool AddOutlineDisplayData(const COutlineDisplayInfo* info, bool resort, int* index = nullptr);
 
     int GetSortKind() const { return m_nSortKind; }
     bool IsAscending() const { return m_bAscending; }
@@ -151,3 +189,23 @@ private:
 CString GetDeponentTypeText(int32_t deponentType);
 // 1 "Deposition", 2 "Trial", any other "Other".
 CString GetOutlineTypeText(int32_t outlineType);
+
+// The links of an outline file against the outline's rows of OutlineReference: links the rows
+// lack (missing), linked rows the file lacks (extra), and links whose stored order disagrees
+// with their place in the file (out of order).
+class COutlineReferenceMismatches {
+public:
+    explicit COutlineReferenceMismatches(IKestrinDB* database) : m_pDB(database) {}
+
+    // The link ids in file order. Out of order: a link whose stored order is missing or
+    // negative, or above the stored order of a link later in the file. With the clean-ups,
+    // the rows of extra links and rows without a link id go, and the rows of links out of
+    // order; all in one transaction, so a failure leaves the rows as they were. False when the
+    // rows could not be read or changed.
+    bool FindMismatches(uint32_t outlineId, const std::vector<uint32_t>& linkIds, std::set<uint32_t>& missing,
+                        std::set<uint32_t>& extra, std::set<uint32_t>& outOfOrder, bool removeExtra,
+                        bool removeOutOfOrder);
+
+private:
+    IKestrinDB* m_pDB;
+};

@@ -5,6 +5,7 @@
 #include "fileutil/XFileSys.h"
 #include "kestrindb/CKestrinDB.h"
 #include "kestrindb/CaseLocations.h"
+#include "kestrindb/KestrinPortableExhibits.h"
 #include "kestrindb/tests/support/KestrinTestSupport.h"
 #include "platform/win/tests/support/TestFolder.h"
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -74,12 +76,38 @@ struct CFiles : IPortableExhibitFiles {
         }
         return true;
     }
+    // The fake file's document is its whole content; a built file is "<guid>|<title>|" and the
+    // document.
+    bool ExtractFirstDocument(const std::string& path, std::string& documentPath) override
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in || !documentsReadable)
+            return false;
+        documentPath = fs::temp_directory_path() / ("extracted-" + std::to_string(++extractions));
+        std::ofstream(documentPath, std::ios::binary) << in.rdbuf();
+        return true;
+    }
+    int BuildFromDocument(const std::string& target, const std::string& document, const std::string& guid,
+                          const std::string& title, bool failIfExists) override
+    {
+        if (failIfExists && fs::exists(target))
+            return 1001;
+        if (!buildable)
+            return 1002;
+        std::ifstream in(document, std::ios::binary);
+        std::ofstream out(target, std::ios::binary);
+        out << guid << "|" << title << "|" << in.rdbuf();
+        return out ? 0 : 1002;
+    }
     bool readableAux = true;
+    bool documentsReadable = true;
+    bool buildable = true;
+    int extractions = 0;
     std::string copiedName;
 };
 
 struct COutlineRef : SOutlineLockRef {
-    EUpdateResult UpdateFileReferences(CKestrinDB*, const std::string& backupFolder) const override
+    EUpdateResult UpdateFileReferences(IKestrinDB*, IPortableExhibitFiles*, const std::string& backupFolder) const override
     {
         folders.push_back(backupFolder);
         return eUpdated;
@@ -202,6 +230,85 @@ TEST_F(ContentFiles, OneMoveSharesOneOutlineBackupFolder)
     EXPECT_EQ(2u, ref.folders.size());
     EXPECT_EQ(ref.folders[0], ref.folders[1]);
     EXPECT_EQ(1, std::distance(fs::directory_iterator(db.GetOutlinesFolder()), fs::directory_iterator()));
+}
+
+// The outline's references rewritten through the case database: the kind change, the text
+// change that leaves a longer reference alone, the line breaks kept, the backup made first.
+TEST_F(ContentFiles, OutlineReferencesAreRewrittenWithABackupFirst)
+{
+    auto files = std::make_shared<CFiles>();
+    CKestrinDB::SetPortableExhibitFiles(files);
+    SOutlineLockRef ref;
+    ref.m_strGuid = "OUT-1";
+    ref.m_strTitle = "Smith depo";
+    ref.m_strOldContentText = "A-1";
+    ref.m_strNewContentText = "A-1";
+    ref.m_nNewContentKind = 19;
+    const std::string outline = db.GetContentPath(30, "OUT-1");
+    const std::string original = "see EX/A-1, EX/A-10\r\nand EX/A-1\nPL/A-1\n\nend";
+    Write(outline, original);
+    std::string backup;
+    ASSERT_EQ(1, db.UpdateOutlineReferencesinFile(ref, backup));
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ("OUT-1|Smith depo|see PL/A-1, EX/A-10\r\nand PL/A-1\nPL/A-1\n\nend", read(outline));
+    EXPECT_EQ(original, read(fs::path(backup) / "OUT-1.pex"));
+
+    // A second rewrite into the same folder meets the first one's backup: nothing changes.
+    const std::string rewritten = read(outline);
+    ref.m_nOldContentKind = 19;
+    ref.m_strNewContentText = "A-2";
+    EXPECT_EQ(4, db.UpdateOutlineReferencesinFile(ref, backup));
+    EXPECT_EQ(rewritten, read(outline));
+    EXPECT_EQ(1, Lines("Failed to copy outline backup file."));
+    fs::remove(fs::path(backup) / "OUT-1.pex");
+    ASSERT_EQ(1, db.UpdateOutlineReferencesinFile(ref, backup));
+    EXPECT_EQ("OUT-1|Smith depo|OUT-1|Smith depo|see PL/A-2, EX/A-10\r\nand PL/A-2\nPL/A-2\n\nend", read(outline));
+
+    // Failures before the replacement leave the file as it was and no scratch file behind.
+    const std::string before = read(outline);
+    fs::remove(fs::path(backup) / "OUT-1.pex");
+    files->buildable = false;
+    EXPECT_EQ(4, db.UpdateOutlineReferencesinFile(ref, backup));
+    files->buildable = true;
+    ref.m_nNewContentKind = 30;
+    EXPECT_EQ(4, db.UpdateOutlineReferencesinFile(ref, backup));
+    EXPECT_EQ(1, Lines("Type not supported"));
+    EXPECT_EQ(before, read(outline));
+    EXPECT_FALSE(fs::exists(fs::path(backup) / "OUT-1.pex"));
+    // The outline file and the backup folder, nothing else.
+    EXPECT_EQ(2, std::distance(fs::directory_iterator(db.GetOutlinesFolder()), fs::directory_iterator()));
+    for (int i = 1; i <= files->extractions; ++i)
+        EXPECT_FALSE(fs::exists(fs::temp_directory_path() / ("extracted-" + std::to_string(i))));
+
+    ref.m_strGuid = "MISSING";
+    EXPECT_EQ(2, db.UpdateOutlineReferencesinFile(ref, backup));
+    EXPECT_EQ(1, Lines("The pex file was not found."));
+}
+
+TEST(OutlineReferenceRewrite, WholeReferencesOnlyAndLineBreaksKept)
+{
+    struct {
+        std::string in, oldText, newText, out;
+    } const table[] = {
+        {"EX/A-1\nEX/A-1x EX/A-1.", "EX/A-1", "EX/B", "EX/B\nEX/A-1x EX/B."},
+        {"EX/A-1EX/A-1", "EX/A-1", "EX/B", "EX/A-1EX/B"},
+        {"aaaa", "aa", "b", "aab"},
+        {"no break at the end", "", "x", "no break at the end"},
+        {"\r\n\r\n", "EX/1", "EX/2", "\r\n\r\n"},
+    };
+    for (const auto& row : table) {
+        std::istringstream in(row.in);
+        std::ostringstream out;
+        EXPECT_TRUE(RewriteOutlineReferences(in, out, row.oldText, row.newText)) << row.in;
+        EXPECT_EQ(row.out, out.str()) << row.in;
+    }
+    std::istringstream in("EX/1");
+    std::ostringstream out;
+    EXPECT_FALSE(RewriteOutlineReferences(in, out, "EX/1", "EX/\n2"));
+    EXPECT_TRUE(out.str().empty());
 }
 
 TEST_F(ContentFiles, AnUnmappedDefaultCasesFolderIsNeverMadeRelativeToTheWorkingFolder)

@@ -7,6 +7,8 @@
 #include "kestrindb/tests/engines/CaseFixture.h"
 
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <ctime>
 
 using kestrintest::CaseTest;
@@ -135,6 +137,115 @@ TEST_P(Outlines, ReferenceStoresNullForNoContentNoOrderAndNoLink)
     ASSERT_TRUE(all.Open(false));
     CollectObjectIds(all, ids);
     EXPECT_EQ(4u, ids.size());
+}
+
+// Outlines by GUID in either case, the GUID map in upper case, the sorted open, the reference
+// look-ups and titles, and the display list's insert.
+TEST_P(Outlines, LookupsByGuidLinkContentAndUrl)
+{
+    Exec("INSERT INTO Outline (DeponentType, Title, OutlineType, Author, GUID, Created) VALUES (0, 'b', 0, 1, "
+         "'guid-b', " + m_setup->GetDialect().DateLiteral(40000) + ")");
+    Exec("INSERT INTO Outline (DeponentType, Title, OutlineType, Author, GUID, Created) VALUES (0, 'a', 0, 1, "
+         "'GUID-A', " + m_setup->GetDialect().DateLiteral(40001) + ")");
+    COutlineData read;
+    ASSERT_TRUE(COutlineQuerySet(&m_db, CString("guid-a")).ReadFirst(read));
+    EXPECT_EQ("a", read.m_strTitle.str());
+    std::map<uint32_t, CString> guids;
+    ASSERT_TRUE(COutlineQuerySet(&m_db).LoadMap(guids));
+    EXPECT_EQ("GUID-B", guids[1].str());
+    auto order = [&](int kind, bool ascending) {
+        COutlineQuerySet set(&m_db);
+        std::string titles;
+        EXPECT_TRUE(set.OpenSortedOutlines({kind, ascending}));
+        for (bool row = set.MoveFirst(); row; row = set.MoveNext())
+            titles += set.m_strTitle.str();
+        return titles;
+    };
+    EXPECT_EQ("ab", order(0, true));
+    EXPECT_EQ("ba", order(2, true));
+    EXPECT_EQ("ab", order(2, false));
+
+    Exec("INSERT INTO OutlineReference (OutlineId, PleadingId, RefDisplaytext, RefURL, RefOutlineOrder, RefLinkId) "
+         "VALUES (1, 5, 'Complaint p. 2', 'PL/5', 0, 33)");
+    COutlineReferenceData ref;
+    ASSERT_TRUE(COutlineReferenceFromLinkIdQuerySet(&m_db, 1, 33).ReadFirst(ref));
+    EXPECT_EQ(5u, ref.m_nPleadingId);
+    EXPECT_FALSE(COutlineReferenceFromLinkIdQuerySet(&m_db, 2, 33).ReadFirst(ref));
+    EXPECT_TRUE(COutlineReferenceFromReferenceQuerySet(&m_db, COutlineReferenceData(0, 1, 19, 5)).ReadFirst(ref));
+    EXPECT_FALSE(COutlineReferenceFromReferenceQuerySet(&m_db, COutlineReferenceData(0, 1, 12, 5)).ReadFirst(ref));
+    EXPECT_TRUE(COutlineReferenceFromURLQuerySet(&m_db, 1, "PL/5").ReadFirst(ref));
+    CString title;
+    EXPECT_TRUE(GetOutlineReferenceTitle(&m_db, ref.m_nReferenceId, title));
+    EXPECT_EQ("Complaint p. 2", title.str());
+    EXPECT_FALSE(GetOutlineReferenceTitle(&m_db, 12, title));
+    EXPECT_EQ("Outline Reference title is unavailable for Outline Reference with id 12", title.str());
+
+    COutlineDisplayInfoVector list;
+    list.Sort(0, false);
+    const COutlineDisplayInfo a(1, "a", 0, 0, "g1"), b(2, "B", 0, 0, "g2");
+    int index = -1;
+    EXPECT_TRUE(list.AddOutlineDisplayData(&a, true, &index));
+    EXPECT_TRUE(list.AddOutlineDisplayData(&b, true, &index));
+    EXPECT_EQ(0, index);
+    EXPECT_FALSE(list.AddOutlineDisplayData(nullptr, true, &index));
+}
+
+// The file's links 7, 9, 4 against stored orders 0, 2, 1: 9 is out of order (4 comes later
+// with a smaller order). Extras are reported, and removed with the rows without a link only
+// when asked; out-of-order rows likewise.
+TEST_P(Outlines, LinkOrderMismatchesAreFoundAndCleanedUpInOneTransaction)
+{
+    auto reference = [&](uint32_t outline, const std::string& link, const std::string& order) {
+        Exec("INSERT INTO OutlineReference (OutlineId, DocumentId, RefDisplaytext, RefURL, RefOutlineOrder, RefLinkId) "
+             "VALUES (" + std::to_string(outline) + ", 1, 'r', 'u', " + order + ", " + link + ")");
+    };
+    reference(1, "7", "0");
+    reference(1, "9", "2");
+    reference(1, "4", "1");
+    reference(1, "5", "3");     // not in the file: extra
+    reference(1, "NULL", "4");  // no link
+    reference(1, "6", "NULL");  // in the file without an order
+    reference(2, "8", "0");     // another outline's
+    auto rows = [&] { return Scalar("SELECT COUNT(*) FROM OutlineReference"); };
+    COutlineReferenceMismatches check(&m_db);
+    std::set<uint32_t> missing, extra, ooo;
+    ASSERT_TRUE(check.FindMismatches(1, {7, 9, 4, 3, 6}, missing, extra, ooo, false, false));
+    EXPECT_EQ((std::set<uint32_t>{3}), missing);
+    EXPECT_EQ((std::set<uint32_t>{5}), extra);
+    EXPECT_EQ((std::set<uint32_t>{9, 6}), ooo);
+    EXPECT_EQ(7, rows());
+
+    missing.clear(), extra.clear(), ooo.clear();
+    ASSERT_TRUE(check.FindMismatches(1, {7, 9, 4, 3, 6}, missing, extra, ooo, true, false));
+    EXPECT_EQ(5, rows());
+    EXPECT_EQ(0, Scalar("SELECT COUNT(*) FROM OutlineReference WHERE RefLinkId IS NULL OR RefLinkId = 5"));
+    ASSERT_TRUE(check.FindMismatches(1, {7, 9, 4, 3, 6}, missing, extra, ooo, false, true));
+    EXPECT_EQ(3, rows());
+    EXPECT_EQ(0, Scalar("SELECT COUNT(*) FROM OutlineReference WHERE RefLinkId IN (9, 6)"));
+
+    // An empty list makes every linked row extra.
+    missing.clear(), extra.clear(), ooo.clear();
+    ASSERT_TRUE(check.FindMismatches(1, {}, missing, extra, ooo, false, false));
+    EXPECT_EQ((std::set<uint32_t>{4, 7}), extra);
+    EXPECT_TRUE(missing.empty() && ooo.empty());
+
+    // A delete that fails (in the second piece of ids) takes the first piece back with it.
+    std::string values;
+    for (int i = 0; i < 505; ++i)
+        values += (i ? ", (3, 1, 'r', 'u', " : "(3, 1, 'r', 'u', ") + std::to_string(i) + ", " +
+                  std::to_string(1000 + i) + ")";
+    Exec("INSERT INTO OutlineReference (OutlineId, DocumentId, RefDisplaytext, RefURL, RefOutlineOrder, RefLinkId) "
+         "VALUES " + values);
+    if (IsPg())
+        Exec("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN IF OLD.RefLinkId = 1502 THEN RAISE EXCEPTION "
+             "'refused'; END IF; RETURN OLD; END $$ LANGUAGE plpgsql; CREATE TRIGGER refuse BEFORE DELETE ON "
+             "OutlineReference FOR EACH ROW EXECUTE FUNCTION refuse()");
+    else
+        Exec("CREATE TRIGGER refuse BEFORE DELETE ON OutlineReference WHEN OLD.RefLinkId = 1502 BEGIN "
+             "SELECT RAISE(ABORT, 'refused'); END");
+    const long before = rows();
+    EXPECT_FALSE(check.FindMismatches(3, {}, missing, extra, ooo, true, false));
+    EXPECT_EQ(before, rows());
 }
 
 TAVREL_ENGINE_SUITE(Outlines);

@@ -2,6 +2,7 @@
 // Stand-ins for the services a case event record turns rows back into events with: each
 // answers from what the test put into it and counts its calls.
 #include "kestrindb/CaseChangeEvents.h"
+#include "kestrindb/CKestrinUserBase.h"
 #include "kestrindb/CaseEventServices.h"
 
 #include <map>
@@ -64,10 +65,15 @@ public:
     CCaseInfoData info;
 };
 
-class CFakeUserInfo : public IKestrinUserInfo {
+// A case user whose answers the test sets.
+class CFakeUserInfo : public CKestrinUserBase {
 public:
-    bool HasPermission(bool) override { return permitted; }
+    bool HasAnyLevel() const override { return permitted; }
+    int GetPermissionLevel() const override { return level; }
+    bool CaseFlagClear() override { return caseFlagClear; }
     bool permitted = true;
+    int level = 5;
+    bool caseFlagClear = true;
 };
 
 class CFakeGroupFiller : public IDataGroupEventFiller {
