@@ -9,14 +9,6 @@
 
 namespace kestrintest {
 
-// The active user of a case test: a case user whose permission level the test chooses.
-class CActiveCaseUser : public IKestrinUserInfo {
-public:
-    // Level 0 is the restricted user; any level above it has permission.
-    bool HasPermission(bool) override { return m_user.GetPermissionLevel() > 0; }
-    CKestrinUserBase m_user;
-};
-
 class CaseTest : public adotest::EngineTest {
 protected:
     void SetUp() override
@@ -171,14 +163,15 @@ protected:
     // The case database's object registry, holding the database (its manager) and an active
     // user of the level (the local user's 5 unless given); made on first use, the user
     // replaced by a later call.
-    CActiveCaseUser& SetActiveUser(CKestrinDB& db, int level = 5)
+    // The active user of the case: a case user whose permission level the test chooses.
+    CKestrinUser& SetActiveUser(CKestrinDB& db, int level = 5)
     {
         if (!m_registry)
             m_registry = ObjReg::CObjectRegistry::Create();
         if (m_activeUser)
             m_registry->Unregister(m_activeUser.get());
-        m_activeUser = std::make_unique<CActiveCaseUser>();
-        m_activeUser->m_user.SetPermissionLevel(level);
+        m_activeUser = std::make_unique<CKestrinUser>();
+        m_activeUser->SetPermissionLevel(level);
         m_registry->Register(m_activeUser.get());
         m_registry->Register(&db);
         db.SetObjectRegistry(m_registry);
@@ -186,7 +179,7 @@ protected:
     }
 
     std::shared_ptr<ObjReg::CObjectRegistry> m_registry;
-    std::unique_ptr<CActiveCaseUser> m_activeUser;
+    std::unique_ptr<CKestrinUser> m_activeUser;
     std::unique_ptr<CHome> m_home;
     std::string m_server, m_user, m_password, m_catalog;
     std::vector<std::string> m_catalogs;
