@@ -2,6 +2,7 @@
 
 #include "kestrindb/ItemQuerySet.h"
 #include "kestrindb/KestrinSchema.h"
+#include "kestrindb/TranscriptAdapter.h"
 #include "platform/mfc/COleDateTime.h"
 
 namespace {
@@ -121,4 +122,17 @@ CPubExhibitLookupByGUIDQuerySet::CPubExhibitLookupByGUIDQuerySet(IKestrinDB* dat
     const std::string first36 = guid.str().substr(0, 36);
     CDataRestriction byGuid(KS::DOCUMENT, kGuid, first36.c_str(), false);
     AddModifier(&byGuid);
+}
+
+CString GetTranscriptFileName(const CTranscriptRecord& transcript)
+{
+    CString name = transcript.GetTitle();
+    name += transcript.IsRealtime() ? ".rtx" : ".ptx";
+    return name;
+}
+
+CString GetTranscriptFileName(CTranscriptQuerySet& set)
+{
+    const CTranscriptRecord* current = set.GetCurrentItem();
+    return current ? GetTranscriptFileName(*current) : CString();
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 
 class CSortInfo;
+class CTranscriptQuerySet;
+class CTranscriptRecord;
 
 class CPubExhibitSuper {
 public:
@@ -62,3 +64,8 @@ class CPubExhibitLookupByGUIDQuerySet : public CPubExhibitQuerySet {
 public:
     CPubExhibitLookupByGUIDQuerySet(IKestrinDB* database, const CString& guid, const CSortInfo* modifier = nullptr);
 };
+
+// The file of a transcript in the case's transcripts folder: its name with ".rtx" for a realtime
+// transcript, ".ptx" otherwise; empty without a current transcript.
+CString GetTranscriptFileName(const CTranscriptRecord& transcript);
+CString GetTranscriptFileName(CTranscriptQuerySet& set);

@@ -1,6 +1,8 @@
-// Video positions that may be null, and the range text of two ends.
+// Video positions that may be null, the range text of two ends and the file names of transcripts.
 #include "kestrindb/ItemQuerySet.h"
 #include "kestrindb/KestrinVideoData.h"
+#include "kestrindb/PubExhibitQuerySets.h"
+#include "kestrindb/TranscriptAdapter.h"
 #include "platform/devkitcx/CCXException.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +45,7 @@ TEST(VideoData, NullPositionsRaiseAndZeroIsAValue)
     EXPECT_EQ(5000, some.GetEndMediaPosition());
 }
 
-TEST(VideoData, RangeTextOfTwoEnds)
+TEST(ItemTexts, RangeTextOfTwoEnds)
 {
     const struct {
         const char *first, *second, *joined;
@@ -56,4 +58,13 @@ TEST(VideoData, RangeTextOfTwoEnds)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.joined, JoinRangeText(c.first, c.second).str()) << c.first << "|" << c.second;
+}
+
+TEST(ItemTexts, TranscriptFilesAreNamedByTheirKind)
+{
+    CTranscriptRecord transcript;
+    transcript.SetTitle("Smith 2019-05-06");
+    EXPECT_EQ("Smith 2019-05-06.ptx", GetTranscriptFileName(transcript).str());
+    transcript.SetIsRealtime(true);
+    EXPECT_EQ("Smith 2019-05-06.rtx", GetTranscriptFileName(transcript).str());
 }

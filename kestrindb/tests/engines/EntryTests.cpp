@@ -235,6 +235,36 @@ TEST_P(Entries, JoinedTextsAreWrittenWithTheirEntryInOneTransaction)
     EXPECT_EQ("Exhibit 7", Text("SELECT Title FROM Structure WHERE StructureId = " + std::to_string(link)));
 }
 
+TEST_P(Entries, TheExhibitLinkViewIsReadPerTranscriptOrWhole)
+{
+    // The set's reading over a view of the same columns (the case schema's own view joins the
+    // item table and the navigation categories besides).
+    Exec("CREATE VIEW ExhibitLinkView AS SELECT S.StructureId, S.Type, S.TopPos, S.BottomPos, S.TranscriptId, "
+         "S.DocumentId, S.DisplayPosition, S.PleadingId, D.GUID AS LinkGuid, D.Name AS LinkName, D.NumImages, "
+         "D.NavCatID, T.GUID AS TxGuid, T.Name AS TxName FROM Structure S JOIN Document D ON D.DocumentId = "
+         "S.DocumentId JOIN Transcript T ON T.TranscriptId = S.TranscriptId WHERE S.Type = 4");
+    const long tx = AddTranscript("Depo"), other = AddTranscript("Other");
+    const long doc = AddDocument("A");
+    const long first = AddEntry(tx, P(2, 1, 0), P(2, 3, 255), doc, 1);
+    const long second = AddEntry(other, P(3, 1, 0), P(3, 3, 255), doc);
+
+    CExhibitLinkViewQuerySet ofTx(&m_db, static_cast<unsigned long>(tx));
+    ASSERT_TRUE(ofTx.Open(false) && ofTx.MoveFirst());
+    EXPECT_EQ(static_cast<uint32_t>(first), ofTx.m_nObjectId);
+    EXPECT_EQ(static_cast<int32_t>(P(2, 3, 255)), ofTx.m_nBottomPos);
+    EXPECT_EQ(doc, ofTx.m_nDocumentId);
+    EXPECT_EQ("doc-A", ofTx.m_strLinkGuid.str());
+    EXPECT_EQ("A", ofTx.m_strLinkName.str());
+    EXPECT_EQ(0, ofTx.m_nNavCatId); // NULL
+    EXPECT_EQ("tx-Depo", ofTx.m_strTxGuid.str());
+    EXPECT_EQ("Depo", ofTx.m_strTxName.str());
+    EXPECT_FALSE(ofTx.MoveNext());
+    EXPECT_FALSE(ofTx.SetDataToRecordset());
+    ofTx.Close();
+    CExhibitLinkViewQuerySet all(&m_db, 0);
+    EXPECT_EQ((std::vector<long>{first, second}), Ids(all));
+}
+
 TEST_P(Entries, StructureEntriesNestUnderTheirParentAndReadBackWithTheirLevels)
 {
     const long tx = AddTranscript("Depo");
