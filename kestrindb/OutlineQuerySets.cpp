@@ -405,6 +405,55 @@ bool GetOutlineReferenceTitle(IKestrinDB* database, uint32_t referenceId, CStrin
     return false;
 }
 
+COutlineDisplayQuerySet::COutlineDisplayQuerySet(IKestrinDB* database) : CSimpleQuerySet(database) {}
+
+bool COutlineDisplayQuerySet::Open(const kstDefines::CKestrinSorts& sort, uint32_t outlineId)
+{
+    const std::string direction = sort.m_bAscending ? "" : " DESC";
+    std::string order;
+    if (sort.m_nSortKind == 1)
+        order = "ORDER BY Title" + direction;
+    else if (sort.m_nSortKind == 5)
+        order = "ORDER BY OutlineType" + direction + ", Title";
+    const std::string select = "SELECT OutlineId, DeponentType, Title, OutlineType, Created, Modified, GUID FROM Outline";
+    CString error;
+    const bool ok = outlineId != 0
+                        ? Open(CString(select + " WHERE OutlineId = ? " + order),
+                               {_variant_t(static_cast<int32_t>(outlineId))}, error)
+                        : Open(CString(select + " " + order), error);
+    if (!ok)
+        CXLOG_REPORT(CXLOG_ERROR, error.str());
+    return ok;
+}
+
+void COutlineDisplayQuerySet::ReadOutlineDisplayInfo(COutlineDisplayInfo& out)
+{
+    out.m_nOutlineId = static_cast<uint32_t>(GetFieldLong("OutlineId"));
+    out.m_nDeponentType = static_cast<int32_t>(GetFieldLong("DeponentType"));
+    out.m_nOutlineType = static_cast<int32_t>(GetFieldLong("OutlineType"));
+    out.m_strTitle.Empty();
+    GetFieldString(out.m_strTitle, "Title");
+    out.m_strGuid.Empty();
+    GetFieldString(out.m_strGuid, "GUID");
+    // Stored as UTC, shown as local time.
+    GetFieldDate(out.m_dtCreated, "Created", true);
+    GetFieldDate(out.m_dtModified, "Modified", true);
+}
+
+bool GetOutlineTitle(IKestrinDB* database, uint32_t outlineId, CString& title)
+{
+    COutlineDisplayQuerySet set(database);
+    if (outlineId != 0 && set.Open(kstDefines::CKestrinSorts{5, true}, outlineId) && set.MoveFirst() && !set.IsEOF()) {
+        COutlineDisplayInfo info;
+        set.ReadOutlineDisplayInfo(info);
+        set.Close();
+        title = info.m_strTitle;
+        return true;
+    }
+    title.Format("Outline title is unavailable for Outline with id %d", static_cast<int>(outlineId));
+    return false;
+}
+
 bool COutlineDisplayInfoVector::AddOutlineDisplayData(const COutlineDisplayInfo* info, bool resort, int* index)
 {
     if (!info) {

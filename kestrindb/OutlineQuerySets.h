@@ -2,6 +2,7 @@
 // Outlines: a user's structured documents inside a case (rows of Outline) and the places in
 // content they point to (rows of OutlineReference); the query sets that read and write them by
 // id, and the light list of outlines for display with its removal, sorting and update.
+#include "CorvantisDB/CSimpleQuerySet.h"
 #include "kestrindb/CKestrinQuerySet.h"
 #include "platform/mfc/COleDateTime.h"
 #include "platform/mfc/CString.h"
@@ -133,6 +134,8 @@ public:
 
 // The display text of the reference; otherwise a text saying it is unavailable, and false.
 bool GetOutlineReferenceTitle(IKestrinDB* database, uint32_t referenceId, CString& title);
+// The outline's title; otherwise a text saying it is unavailable, and false.
+bool GetOutlineTitle(IKestrinDB* database, uint32_t outlineId, CString& title);
 
 class COutlineDisplayInfo {
 public:
@@ -158,6 +161,17 @@ public:
     COleDateTime m_dtModified;
     int32_t m_nDeponentType = 0;
     int32_t m_nOutlineType = 0;
+};
+
+// The light list of outlines: id, kinds, title, GUID and dates.
+class COutlineDisplayQuerySet : public CSimpleQuerySet {
+public:
+    explicit COutlineDisplayQuerySet(IKestrinDB* database);
+    using CSimpleQuerySet::Open;
+    // Sort kind 1 by title, 5 by outline type then title, any other unordered; the one outline
+    // with an id other than 0. False (logged) when the query fails.
+    bool Open(const kstDefines::CKestrinSorts& sort, uint32_t outlineId);
+    void ReadOutlineDisplayInfo(COutlineDisplayInfo& out);
 };
 
 class COutlineDisplayInfoVector : public std::vector<COutlineDisplayInfo> {

@@ -180,6 +180,24 @@ TEST_P(Outlines, LookupsByGuidLinkContentAndUrl)
     EXPECT_FALSE(GetOutlineReferenceTitle(&m_db, 12, title));
     EXPECT_EQ("Outline Reference title is unavailable for Outline Reference with id 12", title.str());
 
+    EXPECT_TRUE(GetOutlineTitle(&m_db, 2, title));
+    EXPECT_EQ("a", title.str());
+    EXPECT_FALSE(GetOutlineTitle(&m_db, 12, title));
+    EXPECT_EQ("Outline title is unavailable for Outline with id 12", title.str());
+    auto display = [&](int kind, bool ascending) {
+        COutlineDisplayQuerySet set(&m_db);
+        std::string out;
+        EXPECT_TRUE(set.Open(kstDefines::CKestrinSorts{kind, ascending}, 0));
+        for (bool row = set.MoveFirst(); row && !set.IsEOF(); row = set.MoveNext()) {
+            COutlineDisplayInfo info;
+            set.ReadOutlineDisplayInfo(info);
+            out += info.m_strTitle.str() + info.m_strGuid.str() + ";";
+        }
+        return out;
+    };
+    EXPECT_EQ("aGUID-A;bguid-b;", display(1, true));
+    EXPECT_EQ("bguid-b;aGUID-A;", display(1, false));
+
     COutlineDisplayInfoVector list;
     list.Sort(0, false);
     const COutlineDisplayInfo a(1, "a", 0, 0, "g1"), b(2, "B", 0, 0, "g2");
