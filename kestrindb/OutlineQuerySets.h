@@ -50,6 +50,11 @@ public:
     // Kind 0 transcript, 12 document, 19 pleading, 20 research: that id is set and the other
     // three cleared; any other kind clears all four.
     void SetContentId(int contentKind, uint32_t id);
+    // The first content set, in the order transcript, document, research, pleading: its data
+    // type (-1 for none), its OutlineReference field (0 for none) and its id (0 for none).
+    int GetContentDataType() const;
+    int GetContentColumn() const;
+    uint32_t GetContentId() const;
 
     uint32_t m_nReferenceId = 0;
     uint32_t m_nOutlineId = 0;
@@ -105,6 +110,12 @@ public:
     explicit COutlineReferenceQuerySet(IKestrinDB* database, std::optional<uint32_t> outlineId = std::nullopt,
                                        std::optional<uint32_t> referenceId = std::nullopt,
                                        const CSortInfo* sort = nullptr);
+    // The outline's references to one content item of the kind (0, 12, 19 or 20).
+    COutlineReferenceQuerySet(IKestrinDB* database, uint32_t outlineId, int contentKind, uint32_t contentId,
+                              const CSortInfo* sort = nullptr);
+    // As the first form, only references to content of the kind.
+    COutlineReferenceQuerySet(IKestrinDB* database, int contentKind, std::optional<uint32_t> outlineId,
+                              std::optional<uint32_t> referenceId, const CSortInfo* sort = nullptr);
 
     int GetDataType() const override { return 32; }
     bool LoadCurrentRecord() override;
@@ -131,6 +142,9 @@ class COutlineReferenceFromURLQuerySet : public COutlineReferenceQuerySet {
 public:
     COutlineReferenceFromURLQuerySet(IKestrinDB* database, uint32_t outlineId, const CString& url);
 };
+
+// The content kinds of outline references: 0, 12, 20, 19.
+const std::vector<int>& GetOutlineReferenceContentKinds();
 
 // The display text of the reference; otherwise a text saying it is unavailable, and false.
 bool GetOutlineReferenceTitle(IKestrinDB* database, uint32_t referenceId, CString& title);

@@ -167,8 +167,30 @@ TEST_P(Outlines, LookupsByGuidLinkContentAndUrl)
 
     Exec("INSERT INTO OutlineReference (OutlineId, PleadingId, RefDisplaytext, RefURL, RefOutlineOrder, RefLinkId) "
          "VALUES (1, 5, 'Complaint p. 2', 'PL/5', 0, 33)");
+    Exec("INSERT INTO OutlineReference (OutlineId, TranscriptId, RefDisplaytext, RefURL, RefOutlineOrder, RefLinkId) "
+         "VALUES (1, 5, 'Depo 3:4', 'TX/5', 1, 34)");
+    auto count = [](COutlineReferenceQuerySet& set) {
+        int n = 0;
+        EXPECT_TRUE(set.Open(false));
+        for (bool row = set.MoveFirst(); row; row = set.MoveNext())
+            ++n;
+        return n;
+    };
+    COutlineReferenceQuerySet pleadings(&m_db, 19, 1u, std::nullopt), transcript(&m_db, 1u, 0, 5u),
+        document(&m_db, 1u, 12, 5u), any(&m_db, 1u);
+    EXPECT_EQ(1, count(pleadings));
+    EXPECT_EQ(1, count(transcript));
+    EXPECT_EQ(0, count(document));
+    EXPECT_EQ(2, count(any));
+    EXPECT_EQ((std::vector<int>{0, 12, 20, 19}), GetOutlineReferenceContentKinds());
+
     COutlineReferenceData ref;
     ASSERT_TRUE(COutlineReferenceFromLinkIdQuerySet(&m_db, 1, 33).ReadFirst(ref));
+    EXPECT_EQ(19, ref.GetContentDataType());
+    EXPECT_EQ(4, ref.GetContentColumn());
+    EXPECT_EQ(5u, ref.GetContentId());
+    EXPECT_EQ(-1, COutlineReferenceData().GetContentDataType());
+    EXPECT_EQ(0, COutlineReferenceData().GetContentColumn());
     EXPECT_EQ(5u, ref.m_nPleadingId);
     EXPECT_FALSE(COutlineReferenceFromLinkIdQuerySet(&m_db, 2, 33).ReadFirst(ref));
     EXPECT_TRUE(COutlineReferenceFromReferenceQuerySet(&m_db, COutlineReferenceData(0, 1, 19, 5)).ReadFirst(ref));
