@@ -60,6 +60,55 @@ void COutlineReferenceData::SetContentId(int contentKind, uint32_t id)
     }
 }
 
+int COutlineReferenceData::GetContentDataType() const
+{
+    if (m_nTranscriptId)
+        return CKestrinDataTypes::eTranscript;
+    if (m_nDocumentId)
+        return CKestrinDataTypes::eDocument;
+    if (m_nResearchId)
+        return CKestrinDataTypes::eResearch;
+    return m_nPleadingId ? CKestrinDataTypes::ePleading : -1;
+}
+
+int COutlineReferenceData::GetContentColumn() const
+{
+    switch (GetContentDataType()) {
+    case CKestrinDataTypes::eTranscript: return OX_TRANSCRIPTID;
+    case CKestrinDataTypes::eDocument: return OX_DOCUMENTID;
+    case CKestrinDataTypes::eResearch: return OX_RESEARCHID;
+    case CKestrinDataTypes::ePleading: return OX_PLEADINGID;
+    default: return 0;
+    }
+}
+
+uint32_t COutlineReferenceData::GetContentId() const
+{
+    return m_nTranscriptId ? m_nTranscriptId
+                           : m_nDocumentId ? m_nDocumentId : m_nResearchId ? m_nResearchId : m_nPleadingId;
+}
+
+const std::vector<int>& GetOutlineReferenceContentKinds()
+{
+    static const std::vector<int> kinds = {CKestrinDataTypes::eTranscript, CKestrinDataTypes::eDocument,
+                                           CKestrinDataTypes::eResearch, CKestrinDataTypes::ePleading};
+    return kinds;
+}
+
+namespace {
+// The OutlineReference column of a content kind; -1 for a kind without one.
+int32_t ColumnOfKind(int kind)
+{
+    switch (kind) {
+    case CKestrinDataTypes::eTranscript: return OX_TRANSCRIPTID;
+    case CKestrinDataTypes::eDocument: return OX_DOCUMENTID;
+    case CKestrinDataTypes::eResearch: return OX_RESEARCHID;
+    case CKestrinDataTypes::ePleading: return OX_PLEADINGID;
+    default: return -1;
+    }
+}
+} // namespace
+
 // ---- outlines ----
 
 COutlineQuerySet::COutlineQuerySet(IKestrinDB* database, std::optional<uint32_t> outlineId, const CSortInfo* sort)
@@ -183,6 +232,28 @@ COutlineReferenceQuerySet::COutlineReferenceQuerySet(IKestrinDB* database, std::
     }
     if (sort)
         AddModifier(sort);
+}
+
+COutlineReferenceQuerySet::COutlineReferenceQuerySet(IKestrinDB* database, uint32_t outlineId, int contentKind,
+                                                     uint32_t contentId, const CSortInfo* sort)
+    : COutlineReferenceQuerySet(database, contentKind, outlineId, std::nullopt, sort)
+{
+    // A kind without a column matches nothing (ReferenceId is never 0).
+    const int32_t column = ColumnOfKind(contentKind);
+    const CDataRestriction byContent(KS::OUTLINEREFERENCE, column < 0 ? OX_REFERENCEID : column,
+                                     column < 0 ? 0u : contentId);
+    AddModifier(&byContent);
+}
+
+COutlineReferenceQuerySet::COutlineReferenceQuerySet(IKestrinDB* database, int contentKind,
+                                                     std::optional<uint32_t> outlineId,
+                                                     std::optional<uint32_t> referenceId, const CSortInfo* sort)
+    : COutlineReferenceQuerySet(database, outlineId, referenceId, sort)
+{
+    const int32_t column = ColumnOfKind(contentKind);
+    const CDataRestriction present(KS::OUTLINEREFERENCE, column < 0 ? OX_REFERENCEID : column,
+                                   column < 0 ? rkIsNull : rkIsNotNull);
+    AddModifier(&present);
 }
 
 bool COutlineReferenceQuerySet::LoadCurrentRecord()
@@ -347,23 +418,6 @@ CString GetOutlineTypeText(int32_t outlineType)
 
 // ---- reference look-ups ----
 
-namespace {
-int32_t ContentColumn(const COutlineReferenceData& r)
-{
-    if (r.m_nTranscriptId)
-        return OX_TRANSCRIPTID;
-    if (r.m_nDocumentId)
-        return OX_DOCUMENTID;
-    if (r.m_nResearchId)
-        return OX_RESEARCHID;
-    return r.m_nPleadingId ? OX_PLEADINGID : -1;
-}
-uint32_t ContentIdOf(const COutlineReferenceData& r)
-{
-    return r.m_nTranscriptId ? r.m_nTranscriptId
-                             : r.m_nDocumentId ? r.m_nDocumentId : r.m_nResearchId ? r.m_nResearchId : r.m_nPleadingId;
-}
-} // namespace
 
 COutlineReferenceFromLinkIdQuerySet::COutlineReferenceFromLinkIdQuerySet(IKestrinDB* database, uint32_t outlineId,
                                                                          uint32_t linkId)
@@ -378,9 +432,9 @@ COutlineReferenceFromReferenceQuerySet::COutlineReferenceFromReferenceQuerySet(I
     : COutlineReferenceQuerySet(database, reference.m_nOutlineId)
 {
     // A record without content matches no row.
-    const int32_t column = ContentColumn(reference);
-    const CDataRestriction byContent(KS::OUTLINEREFERENCE, column < 0 ? OX_REFERENCEID : column,
-                                     column < 0 ? 0u : ContentIdOf(reference));
+    const int32_t column = reference.GetContentColumn();
+    const CDataRestriction byContent(KS::OUTLINEREFERENCE, column == 0 ? OX_REFERENCEID : column,
+                                     column == 0 ? 0u : reference.GetContentId());
     AddModifier(&byContent);
 }
 
@@ -402,6 +456,55 @@ bool GetOutlineReferenceTitle(IKestrinDB* database, uint32_t referenceId, CStrin
     }
     title.Format("Outline Reference title is unavailable for Outline Reference with id %d",
                  static_cast<int>(referenceId));
+    return false;
+}
+
+COutlineDisplayQuerySet::COutlineDisplayQuerySet(IKestrinDB* database) : CSimpleQuerySet(database) {}
+
+bool COutlineDisplayQuerySet::Open(const kstDefines::CKestrinSorts& sort, uint32_t outlineId)
+{
+    const std::string direction = sort.m_bAscending ? "" : " DESC";
+    std::string order;
+    if (sort.m_nSortKind == 1)
+        order = "ORDER BY Title" + direction;
+    else if (sort.m_nSortKind == 5)
+        order = "ORDER BY OutlineType" + direction + ", Title";
+    const std::string select = "SELECT OutlineId, DeponentType, Title, OutlineType, Created, Modified, GUID FROM Outline";
+    CString error;
+    const bool ok = outlineId != 0
+                        ? Open(CString(select + " WHERE OutlineId = ? " + order),
+                               {_variant_t(static_cast<int32_t>(outlineId))}, error)
+                        : Open(CString(select + " " + order), error);
+    if (!ok)
+        CXLOG_REPORT(CXLOG_ERROR, error.str());
+    return ok;
+}
+
+void COutlineDisplayQuerySet::ReadOutlineDisplayInfo(COutlineDisplayInfo& out)
+{
+    out.m_nOutlineId = static_cast<uint32_t>(GetFieldLong("OutlineId"));
+    out.m_nDeponentType = static_cast<int32_t>(GetFieldLong("DeponentType"));
+    out.m_nOutlineType = static_cast<int32_t>(GetFieldLong("OutlineType"));
+    out.m_strTitle.Empty();
+    GetFieldString(out.m_strTitle, "Title");
+    out.m_strGuid.Empty();
+    GetFieldString(out.m_strGuid, "GUID");
+    // Stored as UTC, shown as local time.
+    GetFieldDate(out.m_dtCreated, "Created", true);
+    GetFieldDate(out.m_dtModified, "Modified", true);
+}
+
+bool GetOutlineTitle(IKestrinDB* database, uint32_t outlineId, CString& title)
+{
+    COutlineDisplayQuerySet set(database);
+    if (outlineId != 0 && set.Open(kstDefines::CKestrinSorts{5, true}, outlineId) && set.MoveFirst() && !set.IsEOF()) {
+        COutlineDisplayInfo info;
+        set.ReadOutlineDisplayInfo(info);
+        set.Close();
+        title = info.m_strTitle;
+        return true;
+    }
+    title.Format("Outline title is unavailable for Outline with id %d", static_cast<int>(outlineId));
     return false;
 }
 

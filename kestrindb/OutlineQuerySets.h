@@ -2,6 +2,7 @@
 // Outlines: a user's structured documents inside a case (rows of Outline) and the places in
 // content they point to (rows of OutlineReference); the query sets that read and write them by
 // id, and the light list of outlines for display with its removal, sorting and update.
+#include "CorvantisDB/CSimpleQuerySet.h"
 #include "kestrindb/CKestrinQuerySet.h"
 #include "platform/mfc/COleDateTime.h"
 #include "platform/mfc/CString.h"
@@ -49,6 +50,11 @@ public:
     // Kind 0 transcript, 12 document, 19 pleading, 20 research: that id is set and the other
     // three cleared; any other kind clears all four.
     void SetContentId(int contentKind, uint32_t id);
+    // The first content set, in the order transcript, document, research, pleading: its data
+    // type (-1 for none), its OutlineReference field (0 for none) and its id (0 for none).
+    int GetContentDataType() const;
+    int GetContentColumn() const;
+    uint32_t GetContentId() const;
 
     uint32_t m_nReferenceId = 0;
     uint32_t m_nOutlineId = 0;
@@ -104,6 +110,12 @@ public:
     explicit COutlineReferenceQuerySet(IKestrinDB* database, std::optional<uint32_t> outlineId = std::nullopt,
                                        std::optional<uint32_t> referenceId = std::nullopt,
                                        const CSortInfo* sort = nullptr);
+    // The outline's references to one content item of the kind (0, 12, 19 or 20).
+    COutlineReferenceQuerySet(IKestrinDB* database, uint32_t outlineId, int contentKind, uint32_t contentId,
+                              const CSortInfo* sort = nullptr);
+    // As the first form, only references to content of the kind.
+    COutlineReferenceQuerySet(IKestrinDB* database, int contentKind, std::optional<uint32_t> outlineId,
+                              std::optional<uint32_t> referenceId, const CSortInfo* sort = nullptr);
 
     int GetDataType() const override { return 32; }
     bool LoadCurrentRecord() override;
@@ -131,8 +143,13 @@ public:
     COutlineReferenceFromURLQuerySet(IKestrinDB* database, uint32_t outlineId, const CString& url);
 };
 
+// The content kinds of outline references: 0, 12, 20, 19.
+const std::vector<int>& GetOutlineReferenceContentKinds();
+
 // The display text of the reference; otherwise a text saying it is unavailable, and false.
 bool GetOutlineReferenceTitle(IKestrinDB* database, uint32_t referenceId, CString& title);
+// The outline's title; otherwise a text saying it is unavailable, and false.
+bool GetOutlineTitle(IKestrinDB* database, uint32_t outlineId, CString& title);
 
 class COutlineDisplayInfo {
 public:
@@ -158,6 +175,17 @@ public:
     COleDateTime m_dtModified;
     int32_t m_nDeponentType = 0;
     int32_t m_nOutlineType = 0;
+};
+
+// The light list of outlines: id, kinds, title, GUID and dates.
+class COutlineDisplayQuerySet : public CSimpleQuerySet {
+public:
+    explicit COutlineDisplayQuerySet(IKestrinDB* database);
+    using CSimpleQuerySet::Open;
+    // Sort kind 1 by title, 5 by outline type then title, any other unordered; the one outline
+    // with an id other than 0. False (logged) when the query fails.
+    bool Open(const kstDefines::CKestrinSorts& sort, uint32_t outlineId);
+    void ReadOutlineDisplayInfo(COutlineDisplayInfo& out);
 };
 
 class COutlineDisplayInfoVector : public std::vector<COutlineDisplayInfo> {

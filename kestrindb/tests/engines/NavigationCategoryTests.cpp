@@ -9,6 +9,8 @@
 #include "kestrindb/tests/support/CaseEventFakes.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -341,6 +343,37 @@ TEST_P(NavigationCategories, InsertStopsAtTheLimit)
     EXPECT_EQ(6, CNavigationCategoryManager::GetMaxCategories());
     EXPECT_TRUE(CNavigationCategoryManager(&m_db).AddNavigationCategory(sixth, 0, 0));
     EXPECT_EQ(13, sixth.GetOrder());
+}
+
+// Another client holds the categories' lock and adds the last category the limit allows: the
+// insert waiting for it then counts that one and refuses (or, where the wait runs out, fails);
+// either way one category is added between them.
+TEST_P(NavigationCategories, TwoClientsAtTheLimitAddOneCategory)
+{
+    CKestrinDB other;
+    ASSERT_TRUE(OpenCase(other));
+    other.BeginTransaction();
+    std::string error;
+    ASSERT_TRUE(LockNavigationCategories(other, error)) << error;
+    ASSERT_TRUE(other.ExecuteNoRecords("INSERT INTO NavigationCategory (NC_Id, NC_Name, NC_ParentId, NC_GeneralOrder, "
+                                       "NC_Flags) VALUES (?, 'Theirs', ?, 8, 32)",
+                                       {_variant_t("{00000000-0000-0000-0000-0000000000AA}"),
+                                        _variant_t(Id(FixedIDs::eDocuments).str())},
+                                       &error))
+        << error;
+    bool inserted = true;
+    std::thread mine([&] {
+        CNavigationCategoryDetailData r;
+        r.SetName("Mine");
+        r.SetParentId(Id(FixedIDs::eDocuments));
+        inserted = CNewNavCatSqlProc(&m_db).Insert(r, CNewNavCatSqlProc::eNoCustomProps, 0, 1);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(other.CommitTransaction());
+    mine.join();
+    EXPECT_FALSE(inserted);
+    EXPECT_EQ(1L, Set::GetCustomCategoryCount(&m_db));
+    other.Close();
 }
 
 // Assignment 1 copies the relations of the type to clone, 2 relates every definition, 3 is

@@ -167,8 +167,30 @@ TEST_P(Outlines, LookupsByGuidLinkContentAndUrl)
 
     Exec("INSERT INTO OutlineReference (OutlineId, PleadingId, RefDisplaytext, RefURL, RefOutlineOrder, RefLinkId) "
          "VALUES (1, 5, 'Complaint p. 2', 'PL/5', 0, 33)");
+    Exec("INSERT INTO OutlineReference (OutlineId, TranscriptId, RefDisplaytext, RefURL, RefOutlineOrder, RefLinkId) "
+         "VALUES (1, 5, 'Depo 3:4', 'TX/5', 1, 34)");
+    auto count = [](COutlineReferenceQuerySet& set) {
+        int n = 0;
+        EXPECT_TRUE(set.Open(false));
+        for (bool row = set.MoveFirst(); row; row = set.MoveNext())
+            ++n;
+        return n;
+    };
+    COutlineReferenceQuerySet pleadings(&m_db, 19, 1u, std::nullopt), transcript(&m_db, 1u, 0, 5u),
+        document(&m_db, 1u, 12, 5u), any(&m_db, 1u);
+    EXPECT_EQ(1, count(pleadings));
+    EXPECT_EQ(1, count(transcript));
+    EXPECT_EQ(0, count(document));
+    EXPECT_EQ(2, count(any));
+    EXPECT_EQ((std::vector<int>{0, 12, 20, 19}), GetOutlineReferenceContentKinds());
+
     COutlineReferenceData ref;
     ASSERT_TRUE(COutlineReferenceFromLinkIdQuerySet(&m_db, 1, 33).ReadFirst(ref));
+    EXPECT_EQ(19, ref.GetContentDataType());
+    EXPECT_EQ(4, ref.GetContentColumn());
+    EXPECT_EQ(5u, ref.GetContentId());
+    EXPECT_EQ(-1, COutlineReferenceData().GetContentDataType());
+    EXPECT_EQ(0, COutlineReferenceData().GetContentColumn());
     EXPECT_EQ(5u, ref.m_nPleadingId);
     EXPECT_FALSE(COutlineReferenceFromLinkIdQuerySet(&m_db, 2, 33).ReadFirst(ref));
     EXPECT_TRUE(COutlineReferenceFromReferenceQuerySet(&m_db, COutlineReferenceData(0, 1, 19, 5)).ReadFirst(ref));
@@ -179,6 +201,24 @@ TEST_P(Outlines, LookupsByGuidLinkContentAndUrl)
     EXPECT_EQ("Complaint p. 2", title.str());
     EXPECT_FALSE(GetOutlineReferenceTitle(&m_db, 12, title));
     EXPECT_EQ("Outline Reference title is unavailable for Outline Reference with id 12", title.str());
+
+    EXPECT_TRUE(GetOutlineTitle(&m_db, 2, title));
+    EXPECT_EQ("a", title.str());
+    EXPECT_FALSE(GetOutlineTitle(&m_db, 12, title));
+    EXPECT_EQ("Outline title is unavailable for Outline with id 12", title.str());
+    auto display = [&](int kind, bool ascending) {
+        COutlineDisplayQuerySet set(&m_db);
+        std::string out;
+        EXPECT_TRUE(set.Open(kstDefines::CKestrinSorts{kind, ascending}, 0));
+        for (bool row = set.MoveFirst(); row && !set.IsEOF(); row = set.MoveNext()) {
+            COutlineDisplayInfo info;
+            set.ReadOutlineDisplayInfo(info);
+            out += info.m_strTitle.str() + info.m_strGuid.str() + ";";
+        }
+        return out;
+    };
+    EXPECT_EQ("aGUID-A;bguid-b;", display(1, true));
+    EXPECT_EQ("bguid-b;aGUID-A;", display(1, false));
 
     COutlineDisplayInfoVector list;
     list.Sort(0, false);
