@@ -201,6 +201,18 @@ ResultSet Connection::ExecuteWithParams(const std::string& sql, const std::vecto
     return Run(sql, params);
 }
 
+bool Connection::CopyIn(const std::string& table, const std::vector<std::string>& columns,
+                        const std::vector<Variant>& values)
+{
+    if (!m_engine)
+        Fail(ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed."));
+    try {
+        return m_engine->CopyIn(table, columns, values);
+    } catch (const ComError& e) {
+        Fail(e);
+    }
+}
+
 long Connection::BeginTrans()
 {
     Run(m_engine ? m_engine->BeginStatement() : "BEGIN", {});

@@ -40,6 +40,10 @@ public:
     // Runs one statement with values bound to its "?" markers.
     ResultSet ExecuteWithParams(const std::string& sql, const std::vector<Variant>& params);
 
+    // Rows of values into a table's columns by the engine's bulk path (IEngine::CopyIn); false
+    // when the engine has none.
+    bool CopyIn(const std::string& table, const std::vector<std::string>& columns, const std::vector<Variant>& values);
+
     // Transactions at the engine; BeginTrans answers the nesting level (1).
     long BeginTrans();
     HRESULT CommitTrans();

@@ -135,6 +135,16 @@ public:
     virtual std::vector<std::string> KeyColumns(const std::string& table) = 0;
     // The base table and column of each result column, filled in where the engine knows them.
     virtual void ResolveBaseColumns(ResultSet& result) = 0;
+    // Writes whole rows of values (row after row, one value a column) into the columns of a
+    // table by the engine's bulk path: one statement for all of them. Table and columns are
+    // names as the engine reads them (quoted where needed). False when the engine has no such
+    // path, and the caller inserts the rows; raises the engine's error otherwise.
+    virtual bool CopyIn(const std::string& table, const std::vector<std::string>& columns,
+                        const std::vector<Variant>& values)
+    {
+        (void)table, (void)columns, (void)values;
+        return false;
+    }
     // Whether the engine is inside a transaction that a failure has spoiled; statements then
     // fail until it is rolled back.
     virtual bool InFailedTransaction() const = 0;

@@ -435,12 +435,19 @@ private:
             Raise(to, finish);
     }
 
+    static constexpr size_t kCatalogHead = 1024;
+
     static int Trace(unsigned, void* self, void* stmt, void*)
     {
         auto* e = static_cast<SqliteEngine*>(self);
         ++e->m_counts.statements;
         const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
-        if (sql && (strncasecmp(sql, "PRAGMA", 6) == 0 || std::strstr(sql, "pragma_") || std::strstr(sql, "sqlite_master")))
+        if (!sql)
+            return 0;
+        // Catalog reads are short: the head of a statement tells them, and a batch insert of
+        // thousands of values is not scanned whole each time it runs.
+        const size_t head = strnlen(sql, kCatalogHead);
+        if (strncasecmp(sql, "PRAGMA", 6) == 0 || memmem(sql, head, "pragma_", 7) || memmem(sql, head, "sqlite_master", 13))
             ++e->m_counts.catalog;
         return 0;
     }
