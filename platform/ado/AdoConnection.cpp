@@ -4,6 +4,7 @@
 #include "platform/ado/postgres/PgEngine.h"
 #include "platform/ado/sqlite/SqliteEngine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <strings.h>
@@ -91,8 +92,16 @@ Variant& RowTable::Row::at(size_t i) const
 
 void RowTable::NewBlock()
 {
+    constexpr size_t kFirstRows = 8;
+    const size_t width = m_width ? m_width : 1;
+    std::vector<Variant>& first = m_blocks.empty() ? m_blocks.emplace_back() : m_blocks.front();
+    if (m_blocks.size() == 1 && first.capacity() < BlockRows(0) * width) {
+        const size_t rows = m_reserved ? BlockRows(0) : std::max(kFirstRows, 2 * first.capacity() / width);
+        first.reserve(std::min(rows, BlockRows(0)) * width);
+        return;
+    }
     m_blocks.emplace_back();
-    m_blocks.back().reserve(BlockRows(m_blocks.size() - 1) * (m_width ? m_width : 1));
+    m_blocks.back().reserve(kRowsPerBlock * width);
 }
 
 RowTable::Row RowTable::AppendRow()
