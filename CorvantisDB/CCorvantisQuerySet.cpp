@@ -359,9 +359,28 @@ bool CCorvantisQuerySet::Open(bool useWriter)
         return true;
     }
     Rs().PutCursorLocation(static_cast<ado::CursorLocationEnum>(GetCursorLocation()));
+    // A statement that reads no row is run for its columns once per connection and text.
+    const _ConnectionPtr connection = m_bNoRows ? m_pDB->GetConnection() : nullptr;
+    if (connection && connection->IsOpen()) {
+        if (const std::vector<ado::ColumnInfo>* columns = connection->KeptColumns(sql.str())) {
+            ado::ResultSet shape;
+            shape.hasColumns = true;
+            shape.columns = *columns;
+            if (Rs().GetState() != ado::adStateClosed)
+                Rs().Close();
+            const auto lock = static_cast<ado::LockTypeEnum>(GetLockType());
+            Rs().Attach(connection, sql.str(), std::move(shape), lock == ado::adLockUnspecified ? ado::adLockReadOnly : lock,
+                        m_params);
+            m_bOpen = true;
+            return true;
+        }
+    }
     std::string error;
     m_bOpen = m_pDB->OpenRecordset(m_pRecordset, sql.str(), m_params, static_cast<ado::CursorTypeEnum>(GetCursorType()),
                                    static_cast<ado::LockTypeEnum>(GetLockType()), GetCommandOptions(), error);
+    if (m_bOpen && connection && connection->IsOpen() && Rs().GetState() != ado::adStateClosed &&
+        Rs().GetRecordCount() == 0)
+        connection->KeepColumns(sql.str(), Rs().GetColumns());
     return m_bOpen;
 }
 
