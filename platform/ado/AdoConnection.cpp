@@ -92,11 +92,14 @@ Variant& RowTable::Row::at(size_t i) const
 
 void RowTable::NewBlock()
 {
-    constexpr size_t kFirstRows = 8;
+    // A few rows first, doubling up to a few dozen; past them the first block takes its whole
+    // size at once, so that a long result moves only those few rows.
+    constexpr size_t kFirstRows = 8, kGrownRows = 64;
     const size_t width = m_width ? m_width : 1;
     std::vector<Variant>& first = m_blocks.empty() ? m_blocks.emplace_back() : m_blocks.front();
     if (m_blocks.size() == 1 && first.capacity() < BlockRows(0) * width) {
-        const size_t rows = m_reserved ? BlockRows(0) : std::max(kFirstRows, 2 * first.capacity() / width);
+        const size_t held = first.capacity() / width;
+        const size_t rows = m_reserved || held >= kGrownRows ? BlockRows(0) : std::max(kFirstRows, 2 * held);
         first.reserve(std::min(rows, BlockRows(0)) * width);
         return;
     }
