@@ -76,6 +76,14 @@ public:
         if (++m_nPendingRows == m_nBatchRows)
             Flush();
     }
+    // A value of the row being added, by the set's field index, as SetFieldValue takes it.
+    void Put(size_t index, const _variant_t& value)
+    {
+        if (!m_bAdding || index >= m_row.size())
+            throw ado::ComError(ado::DB_E_NOTFOUNDINCOLLECTION, "The field is not one of the copied table's");
+        m_row[index] = value;
+        m_written[index] = true;
+    }
     void Delete() override { throw ado::ComError(E_FAIL, "Copied tables only take new records"); }
     void CancelUpdate() override { m_bAdding = false; }
     long GetNewRecordId() override { return m_nNewId; }
@@ -90,6 +98,16 @@ public:
         std::vector<_variant_t> values;
         values.swap(m_pending);
         m_nPendingRows = 0;
+        // The engine's bulk path where it has one (PostgreSQL: COPY), else one INSERT.
+        if (m_bBulk) {
+            std::vector<std::string> names;
+            for (size_t i = 0; i < m_quoted.size(); ++i)
+                if (m_batchColumns[i])
+                    names.push_back(m_quoted[i]);
+            if (Connection().CopyIn(m_table, names, values))
+                return;
+            m_bBulk = false;
+        }
         if (rows != m_nStatementRows || m_statementColumns != m_batchColumns) {
             std::string names, marks;
             for (size_t i = 0; i < m_quoted.size(); ++i) {
@@ -151,6 +169,7 @@ private:
     size_t m_nStatementRows = 0;
     std::vector<bool> m_statementColumns;
     int32_t m_nNewId = -1;
+    bool m_bBulk = true; // until the engine answers it has no bulk path
 };
 
 CCXCloneTableQuerySet::CCXCloneTableQuerySet(CCorvantisDB* db, int tableId)
@@ -225,10 +244,25 @@ bool CCXCloneTableQuerySet::SetDataToRecordset()
     return true;
 }
 
+bool CCXCloneTableQuerySet::PutAsRead(const _variant_t& value, int32_t field)
+{
+    if (!m_pBatchWriter || !m_bOpen) {
+        _variant_t copy = value;
+        return SetFieldVar(copy, m_nTableId, field);
+    }
+    const int index = GetFieldIndex(m_nTableId, field);
+    try {
+        m_pBatchWriter->Put(static_cast<size_t>(index), value);
+        return true;
+    } catch (const ado::ComError& e) {
+        LogAdoError(CXLOG_ERROR, e);
+        return false;
+    }
+}
+
 bool CCXCloneTableQuerySet::CopyField(const CloneField& f)
 {
     const int t = m_nTableId;
-    _variant_t value;
     switch (f.kind) {
     case DBF_TEXT:
     case DBF_TEXT_NULL:
@@ -239,23 +273,22 @@ bool CCXCloneTableQuerySet::CopyField(const CloneField& f)
     case DBF_DECIMAL_NULL: {
         if (m_pHandler && m_pHandler->HandleStringField(this, f.field))
             return true;
-        const bool read = m_pMaster->GetFieldVar(value, t, f.field);
-        if (read && value.IsNullOrEmpty()) {
-            _variant_t null = _variant_t::Null();
-            if (SetFieldVar(null, t, f.field))
+        const _variant_t* value = m_pMaster->FieldValue(t, f.field);
+        if (value && value->IsNullOrEmpty()) {
+            if (PutAsRead(_variant_t::Null(), f.field))
                 return true;
             CXLogPPErrorF("Unable to save string NULL in field %d of table %d.", f.field, t);
             return false;
         }
-        bool saved = read;
+        bool saved = value != nullptr;
         if (saved && (f.kind == DBF_DECIMAL || f.kind == DBF_DECIMAL_NULL)) {
             DECIMAL d;
             m_pMaster->GetFieldDecimal(d, t, f.field);
             saved = SetFieldDecimal(d, t, f.field);
-        } else if (saved && value.vt() == ado::VT_BSTR && FitsColumn(value.Text(), GetFieldSize(t, f.field))) {
-            saved = SetFieldVar(value, t, f.field); // the text as it was read
+        } else if (saved && value->vt() == ado::VT_BSTR && FitsColumn(value->Text(), GetFieldSize(t, f.field))) {
+            saved = PutAsRead(*value, f.field); // the text as it was read
         } else if (saved) {
-            saved = SetFieldString(CString(value.ToString()), t, f.field);
+            saved = SetFieldString(CString(value->ToString()), t, f.field);
         }
         if (!saved)
             CXLogPPErrorF("Unable to save string in field %d of table %d.", f.field, t);
@@ -268,17 +301,16 @@ bool CCXCloneTableQuerySet::CopyField(const CloneField& f)
             return true;
         if (f.kind == DBF_IDENTITY && !m_bCopyIdentity)
             return true; // the destination numbers the row
-        const bool read = m_pMaster->GetFieldVar(value, t, f.field);
-        if (read && value.IsNullOrEmpty()) {
-            _variant_t null = _variant_t::Null();
-            if (SetFieldVar(null, t, f.field))
+        const _variant_t* value = m_pMaster->FieldValue(t, f.field);
+        if (value && value->IsNullOrEmpty()) {
+            if (PutAsRead(_variant_t::Null(), f.field))
                 return true;
             CXLogPPErrorF("Unable to save number NULL in field %d of table %d.", f.field, t);
             return false;
         }
-        if (read && value.vt() == ado::VT_I4 && SetFieldVar(value, t, f.field))
+        if (value && value->vt() == ado::VT_I4 && PutAsRead(*value, f.field))
             return true; // the number as it was read
-        if (read && SetFieldLong(m_pMaster->GetFieldLong(t, f.field), t, f.field))
+        if (value && SetFieldLong(m_pMaster->GetFieldLong(t, f.field), t, f.field))
             return true;
         CXLogPPErrorF("Unable to save number in field %d of table %d.", f.field, t);
         return false;
@@ -297,7 +329,11 @@ bool CCXCloneTableQuerySet::CopyField(const CloneField& f)
         return false;
     case DBF_DATETIME:
     case DBF_DATETIME_NULL: {
-        // As stored: no time-zone conversion either way; a NULL date stays NULL.
+        // As stored: no time-zone conversion either way; a NULL date stays NULL. A date value
+        // is copied as read.
+        const _variant_t* value = m_pMaster->FieldValue(t, f.field);
+        if (value && value->vt() == ado::VT_DATE && PutAsRead(*value, f.field))
+            return true;
         COleDateTime date;
         m_pMaster->GetFieldDate(date, t, f.field, false);
         if (SetFieldDate(date, t, f.field, false))

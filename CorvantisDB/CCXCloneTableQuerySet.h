@@ -50,6 +50,8 @@ private:
         int kind;
     };
     bool CopyField(const CloneField& f);
+    // Writes a value of the master's row into the row being added as it was read.
+    bool PutAsRead(const _variant_t& value, int32_t field);
 
     CCXCloneTableQuerySet* m_pMaster = nullptr;
     ISubClassHandler* m_pHandler = nullptr;

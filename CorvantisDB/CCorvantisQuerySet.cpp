@@ -359,9 +359,28 @@ bool CCorvantisQuerySet::Open(bool useWriter)
         return true;
     }
     Rs().PutCursorLocation(static_cast<ado::CursorLocationEnum>(GetCursorLocation()));
+    // A statement that reads no row is run for its columns once per connection and text.
+    const _ConnectionPtr connection = m_bNoRows ? m_pDB->GetConnection() : nullptr;
+    if (connection && connection->IsOpen()) {
+        if (const std::vector<ado::ColumnInfo>* columns = connection->KeptColumns(sql.str())) {
+            ado::ResultSet shape;
+            shape.hasColumns = true;
+            shape.columns = *columns;
+            if (Rs().GetState() != ado::adStateClosed)
+                Rs().Close();
+            const auto lock = static_cast<ado::LockTypeEnum>(GetLockType());
+            Rs().Attach(connection, sql.str(), std::move(shape), lock == ado::adLockUnspecified ? ado::adLockReadOnly : lock,
+                        m_params);
+            m_bOpen = true;
+            return true;
+        }
+    }
     std::string error;
     m_bOpen = m_pDB->OpenRecordset(m_pRecordset, sql.str(), m_params, static_cast<ado::CursorTypeEnum>(GetCursorType()),
                                    static_cast<ado::LockTypeEnum>(GetLockType()), GetCommandOptions(), error);
+    if (m_bOpen && connection && connection->IsOpen() && Rs().GetState() != ado::adStateClosed &&
+        Rs().GetRecordCount() == 0)
+        connection->KeepColumns(sql.str(), Rs().GetColumns());
     return m_bOpen;
 }
 
@@ -647,22 +666,30 @@ bool CCorvantisQuerySet::FindFromFirst(const CString& criterion)
 
 // ---- reading ----
 
-bool CCorvantisQuerySet::GetFieldVar(_variant_t& value, int32_t tableId, int32_t fieldId)
+const _variant_t* CCorvantisQuerySet::FieldValue(int32_t tableId, int32_t fieldId)
 {
     if (!m_bOpen)
-        return false;
+        return nullptr;
     try {
         const int index = GetFieldIndex(tableId, fieldId);
         if (index < 0)
             throw ado::ComError(ado::DB_E_NOTFOUNDINCOLLECTION,
                                 "Item cannot be found in the collection corresponding to the requested name or "
                                 "ordinal.");
-        value = Rs().GetFields().GetItem(static_cast<long>(index)).GetValue();
-        return true;
+        return &Rs().GetFields().GetItem(static_cast<long>(index)).GetValue();
     } catch (const ado::ComError& e) {
         LogAdoError(CXLOG_ERROR, e);
-        return false;
+        return nullptr;
     }
+}
+
+bool CCorvantisQuerySet::GetFieldVar(_variant_t& value, int32_t tableId, int32_t fieldId)
+{
+    const _variant_t* read = FieldValue(tableId, fieldId);
+    if (!read)
+        return false;
+    value = *read;
+    return true;
 }
 
 bool Int32Of(const _variant_t& value, int32_t& out)
@@ -677,20 +704,20 @@ bool Int32Of(const _variant_t& value, int32_t& out)
 
 long CCorvantisQuerySet::GetFieldLong(int32_t tableId, int32_t fieldId)
 {
-    _variant_t value;
+    const _variant_t* value = FieldValue(tableId, fieldId);
     int32_t n = 0;
-    if (!GetFieldVar(value, tableId, fieldId) || value.IsNullOrEmpty() || !Int32Of(value, n))
+    if (!value || value->IsNullOrEmpty() || !Int32Of(*value, n))
         return 0;
     return n;
 }
 
 int64_t CCorvantisQuerySet::GetFieldInt64(int32_t tableId, int32_t fieldId)
 {
-    _variant_t value;
-    if (!GetFieldVar(value, tableId, fieldId) || value.IsNullOrEmpty())
+    const _variant_t* value = FieldValue(tableId, fieldId);
+    if (!value || value->IsNullOrEmpty())
         return 0;
     try {
-        return value.ToInt64();
+        return value->ToInt64();
     } catch (const ado::ComError&) {
         return 0;
     }
@@ -698,9 +725,9 @@ int64_t CCorvantisQuerySet::GetFieldInt64(int32_t tableId, int32_t fieldId)
 
 bool CCorvantisQuerySet::GetFieldInt(int* out, int32_t tableId, int32_t fieldId)
 {
-    _variant_t value;
+    const _variant_t* value = FieldValue(tableId, fieldId);
     int32_t n = 0;
-    if (!GetFieldVar(value, tableId, fieldId) || value.IsNullOrEmpty() || !Int32Of(value, n))
+    if (!value || value->IsNullOrEmpty() || !Int32Of(*value, n))
         return false;
     *out = n;
     return true;
@@ -708,9 +735,9 @@ bool CCorvantisQuerySet::GetFieldInt(int* out, int32_t tableId, int32_t fieldId)
 
 bool CCorvantisQuerySet::GetFieldULong(unsigned long* out, int32_t tableId, int32_t fieldId)
 {
-    _variant_t value;
+    const _variant_t* value = FieldValue(tableId, fieldId);
     int32_t n = 0;
-    if (!GetFieldVar(value, tableId, fieldId) || value.IsNullOrEmpty() || !Int32Of(value, n))
+    if (!value || value->IsNullOrEmpty() || !Int32Of(*value, n))
         return false;
     *out = static_cast<uint32_t>(n);
     return true;
@@ -718,10 +745,12 @@ bool CCorvantisQuerySet::GetFieldULong(unsigned long* out, int32_t tableId, int3
 
 CString CCorvantisQuerySet::GetFieldString(int32_t tableId, int32_t fieldId)
 {
-    _variant_t value;
-    if (!GetFieldVar(value, tableId, fieldId) || value.IsNullOrEmpty())
+    const _variant_t* value = FieldValue(tableId, fieldId);
+    if (!value || value->IsNullOrEmpty())
         return CString();
-    return CString(value.ToString());
+    if (value->vt() == ado::VT_BSTR)
+        return CString(value->Text());
+    return CString(value->ToString());
 }
 
 CString CCorvantisQuerySet::GetFieldGuidString(int32_t tableId, int32_t fieldId)
@@ -736,13 +765,13 @@ CString CCorvantisQuerySet::GetFieldGuidString(int32_t tableId, int32_t fieldId)
 
 bool CCorvantisQuerySet::GetFieldBool(int32_t tableId, int32_t fieldId)
 {
-    _variant_t value;
-    if (!GetFieldVar(value, tableId, fieldId))
+    const _variant_t* value = FieldValue(tableId, fieldId);
+    if (!value)
         return false;
-    if (value.IsNullOrEmpty())
+    if (value->IsNullOrEmpty())
         return GetNullBool(tableId, fieldId);
     try {
-        return value.ToBool();
+        return value->ToBool();
     } catch (const ado::ComError&) {
         return false;
     }
@@ -750,18 +779,18 @@ bool CCorvantisQuerySet::GetFieldBool(int32_t tableId, int32_t fieldId)
 
 void CCorvantisQuerySet::GetFieldDate(COleDateTime& out, int32_t tableId, int32_t fieldId, bool toLocal)
 {
-    _variant_t value;
-    if (!GetFieldVar(value, tableId, fieldId)) {
+    const _variant_t* value = FieldValue(tableId, fieldId);
+    if (!value) {
         out = COleDateTime(0.0);
         return;
     }
-    if (value.IsNullOrEmpty()) {
+    if (value->IsNullOrEmpty()) {
         out = COleDateTime(0.0);
         out.SetStatus(COleDateTime::invalid);
         return;
     }
     try {
-        out = COleDateTime(value.ToDate());
+        out = COleDateTime(value->ToDate());
     } catch (const ado::ComError&) {
         out = COleDateTime(0.0);
         out.SetStatus(COleDateTime::invalid);
@@ -777,19 +806,19 @@ void CCorvantisQuerySet::GetFieldDate(COleDateTime& out, int32_t tableId, int32_
 void CCorvantisQuerySet::GetFieldDecimal(DECIMAL& out, int32_t tableId, int32_t fieldId)
 {
     out = DECIMAL{};
-    _variant_t value;
-    if (!GetFieldVar(value, tableId, fieldId) || value.IsNullOrEmpty())
+    const _variant_t* value = FieldValue(tableId, fieldId);
+    if (!value || value->IsNullOrEmpty())
         return;
-    DecimalFromText(value.ToString(), out);
+    DecimalFromText(value->ToString(), out);
 }
 
 float CCorvantisQuerySet::GetFieldFloat(int32_t tableId, int32_t fieldId)
 {
-    _variant_t value;
-    if (!GetFieldVar(value, tableId, fieldId) || value.IsNullOrEmpty())
+    const _variant_t* value = FieldValue(tableId, fieldId);
+    if (!value || value->IsNullOrEmpty())
         return 0;
     try {
-        return static_cast<float>(value.ToDouble());
+        return static_cast<float>(value->ToDouble());
     } catch (const ado::ComError&) {
         return 0;
     }
@@ -797,8 +826,8 @@ float CCorvantisQuerySet::GetFieldFloat(int32_t tableId, int32_t fieldId)
 
 bool CCorvantisQuerySet::IsFieldNull(int32_t tableId, int32_t fieldId)
 {
-    _variant_t value;
-    return GetFieldVar(value, tableId, fieldId) && value.IsNull();
+    const _variant_t* value = FieldValue(tableId, fieldId);
+    return value && value->IsNull();
 }
 
 // ---- writing ----

@@ -103,6 +103,10 @@ public:
     virtual bool DeleteCurrentRecord() { return false; }
     virtual bool SetFieldVar(_variant_t& value, int32_t tableId, int32_t fieldId);
     virtual bool GetFieldVar(_variant_t& value, int32_t tableId, int32_t fieldId);
+    // The value of a field of the current row where the record set holds it, without a copy:
+    // valid until the set moves or changes. Null when it cannot be read (logged as GetFieldVar
+    // logs it). The typed readers below read through it.
+    virtual const _variant_t* FieldValue(int32_t tableId, int32_t fieldId);
     virtual unsigned long GetCount();
     virtual CString GetTableAlias(int32_t tableId) const;
     virtual CString GetTableName(int32_t tableId) const;

@@ -53,6 +53,7 @@ public:
         return true;
     }
     bool GetFieldVar(_variant_t&, int32_t, int32_t) override { return false; }
+    const _variant_t* FieldValue(int32_t, int32_t) override { return nullptr; }
     int GetDataType() const override { return -1; }
 
     CString GetColumnList()

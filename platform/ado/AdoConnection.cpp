@@ -4,6 +4,7 @@
 #include "platform/ado/postgres/PgEngine.h"
 #include "platform/ado/sqlite/SqliteEngine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <strings.h>
@@ -91,8 +92,19 @@ Variant& RowTable::Row::at(size_t i) const
 
 void RowTable::NewBlock()
 {
+    // A few rows first, doubling up to a few dozen; past them the first block takes its whole
+    // size at once, so that a long result moves only those few rows.
+    constexpr size_t kFirstRows = 8, kGrownRows = 64;
+    const size_t width = m_width ? m_width : 1;
+    std::vector<Variant>& first = m_blocks.empty() ? m_blocks.emplace_back() : m_blocks.front();
+    if (m_blocks.size() == 1 && first.capacity() < BlockRows(0) * width) {
+        const size_t held = first.capacity() / width;
+        const size_t rows = m_reserved || held >= kGrownRows ? BlockRows(0) : std::max(kFirstRows, 2 * held);
+        first.reserve(std::min(rows, BlockRows(0)) * width);
+        return;
+    }
     m_blocks.emplace_back();
-    m_blocks.back().reserve(BlockRows(m_blocks.size() - 1) * (m_width ? m_width : 1));
+    m_blocks.back().reserve(kRowsPerBlock * width);
 }
 
 RowTable::Row RowTable::AppendRow()
@@ -123,6 +135,7 @@ void Connection::Open(const std::string& connectionString, const std::string& us
         engine->Open(target);
         m_engine = std::move(engine);
         m_keys.clear();
+        m_columns.clear();
         m_kind = target.kind;
         m_connectionString = connectionString;
     } catch (const ComError& e) {
@@ -137,17 +150,28 @@ void Connection::Close()
     m_engine->Close();
     m_engine.reset();
     m_keys.clear();
+    m_columns.clear();
 }
 
 bool SqlHasAnyWord(const std::string& sql, std::initializer_list<const char*> words)
 {
     auto wordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
-    for (const char* w : words) {
-        const size_t n = std::strlen(w);
-        for (size_t at = 0; at + n <= sql.size(); ++at)
-            if (strncasecmp(sql.c_str() + at, w, n) == 0 && (at == 0 || !wordChar(sql[at - 1])) &&
-                (at + n == sql.size() || !wordChar(sql[at + n])))
+    // One pass over the text's words (the longest runs of word characters), each compared
+    // with the words of its length.
+    const size_t size = sql.size();
+    for (size_t at = 0; at < size;) {
+        if (!wordChar(sql[at])) {
+            ++at;
+            continue;
+        }
+        size_t end = at + 1;
+        while (end < size && wordChar(sql[end]))
+            ++end;
+        const size_t n = end - at;
+        for (const char* w : words)
+            if (std::strlen(w) == n && strncasecmp(sql.c_str() + at, w, n) == 0)
                 return true;
+        at = end;
     }
     return false;
 }
@@ -173,8 +197,10 @@ ResultSet Connection::Run(const std::string& sql, const std::vector<Variant>& pa
 {
     if (!m_engine)
         Fail(ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed."));
-    if (!m_keys.empty() && MayChangeKeys(sql))
+    if ((!m_keys.empty() || !m_columns.empty()) && MayChangeKeys(sql)) {
         m_keys.clear();
+        m_columns.clear();
+    }
     try {
         std::string inner;
         if (params.empty() && UnwrapExecuteSql(sql, &inner))
@@ -199,6 +225,32 @@ std::shared_ptr<Recordset> Connection::Execute(const std::string& sql, Variant* 
 ResultSet Connection::ExecuteWithParams(const std::string& sql, const std::vector<Variant>& params)
 {
     return Run(sql, params);
+}
+
+const std::vector<ColumnInfo>* Connection::KeptColumns(const std::string& sql) const
+{
+    auto it = m_columns.find(sql);
+    return it == m_columns.end() ? nullptr : &it->second;
+}
+
+void Connection::KeepColumns(const std::string& sql, std::vector<ColumnInfo> columns)
+{
+    constexpr size_t kMaxKept = 256;
+    if (m_columns.size() >= kMaxKept)
+        m_columns.clear();
+    m_columns[sql] = std::move(columns);
+}
+
+bool Connection::CopyIn(const std::string& table, const std::vector<std::string>& columns,
+                        const std::vector<Variant>& values)
+{
+    if (!m_engine)
+        Fail(ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed."));
+    try {
+        return m_engine->CopyIn(table, columns, values);
+    } catch (const ComError& e) {
+        Fail(e);
+    }
 }
 
 long Connection::BeginTrans()

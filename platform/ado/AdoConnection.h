@@ -40,6 +40,15 @@ public:
     // Runs one statement with values bound to its "?" markers.
     ResultSet ExecuteWithParams(const std::string& sql, const std::vector<Variant>& params);
 
+    // The columns of a statement run only for its columns (one that reads no row), kept per
+    // text and forgotten with the keys; null when none are kept.
+    const std::vector<ColumnInfo>* KeptColumns(const std::string& sql) const;
+    void KeepColumns(const std::string& sql, std::vector<ColumnInfo> columns);
+
+    // Rows of values into a table's columns by the engine's bulk path (IEngine::CopyIn); false
+    // when the engine has none.
+    bool CopyIn(const std::string& table, const std::vector<std::string>& columns, const std::vector<Variant>& values);
+
     // Transactions at the engine; BeginTrans answers the nesting level (1).
     long BeginTrans();
     HRESULT CommitTrans();
@@ -74,6 +83,7 @@ private:
     long m_commandTimeout = 30;
     std::vector<ErrorInfo> m_errors;
     std::unordered_map<std::string, std::vector<std::string>> m_keys;
+    std::unordered_map<std::string, std::vector<ColumnInfo>> m_columns;
 };
 
 } // namespace ado

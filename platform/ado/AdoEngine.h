@@ -25,8 +25,10 @@ struct ColumnInfo {
     int sourceColumnId = 0;
 };
 
-// Rows of a result, row after row, in blocks of a fixed number of rows: a block is never
-// moved once filled, so that appending a row does not move the values already read.
+// Rows of a result, row after row, in blocks of a fixed number of rows: a block after the
+// first is never moved. The first starts small and grows to its size as rows come (unless its
+// rows were reserved), so that a result of one row does not take the memory of a thousand;
+// appending a row may move the values of the first block.
 class RowTable {
 public:
     static constexpr size_t kRowsPerBlock = 1024;
@@ -64,7 +66,11 @@ public:
     size_t size() const { return m_rows; }
     bool empty() const { return size() == 0; }
     // The number of rows expected: the first block takes them all.
-    void reserve(size_t rows) { m_firstBlockRows = rows > kRowsPerBlock ? rows : kRowsPerBlock; }
+    void reserve(size_t rows)
+    {
+        m_firstBlockRows = rows > kRowsPerBlock ? rows : kRowsPerBlock;
+        m_reserved = true;
+    }
     void clear()
     {
         m_blocks.clear();
@@ -109,6 +115,7 @@ private:
     size_t m_rows = 0;  // complete rows
     size_t m_inRow = 0; // values of the row being filled
     size_t m_firstBlockRows = kRowsPerBlock;
+    bool m_reserved = false;
     std::vector<std::vector<Variant>> m_blocks;
 };
 
@@ -135,6 +142,16 @@ public:
     virtual std::vector<std::string> KeyColumns(const std::string& table) = 0;
     // The base table and column of each result column, filled in where the engine knows them.
     virtual void ResolveBaseColumns(ResultSet& result) = 0;
+    // Writes whole rows of values (row after row, one value a column) into the columns of a
+    // table by the engine's bulk path: one statement for all of them. Table and columns are
+    // names as the engine reads them (quoted where needed). False when the engine has no such
+    // path, and the caller inserts the rows; raises the engine's error otherwise.
+    virtual bool CopyIn(const std::string& table, const std::vector<std::string>& columns,
+                        const std::vector<Variant>& values)
+    {
+        (void)table, (void)columns, (void)values;
+        return false;
+    }
     // Whether the engine is inside a transaction that a failure has spoiled; statements then
     // fail until it is rolled back.
     virtual bool InFailedTransaction() const = 0;

@@ -98,6 +98,8 @@ public:
     EditModeEnum GetEditMode() const { return m_editMode; }
 
     Fields& GetFields();
+    // The columns of the open result.
+    const std::vector<ColumnInfo>& GetColumns() const { return m_columns; }
     const std::string& GetSource() const { return m_source; }
 
     // Fills an open, read-only record set from a result the connection already ran (with the

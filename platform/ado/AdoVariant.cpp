@@ -4,6 +4,7 @@
 #include "platform/ado/AdoError.h"
 #include "platform/win/CivilDate.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -62,20 +63,60 @@ DateParts OleDateToParts(double date)
     return p;
 }
 
+namespace {
+bool Digits(const char* p, int count, int& value)
+{
+    value = 0;
+    for (int i = 0; i < count; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        value = value * 10 + (p[i] - '0');
+    }
+    return true;
+}
+
+// The form the engines store, "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS" with anything after the
+// seconds, read without the scanner: it answers what the scanner answers for these texts.
+bool ParseCanonicalIsoDate(const std::string& text, DateParts& p, bool& handled)
+{
+    handled = false;
+    const char* t = text.c_str();
+    const size_t n = text.size();
+    if (n < 10 || t[4] != '-' || t[7] != '-' || !Digits(t, 4, p.year) || !Digits(t + 5, 2, p.month) ||
+        !Digits(t + 8, 2, p.day))
+        return false;
+    if (n == 10) {
+        handled = true;
+        return true;
+    }
+    if (n < 19 || (t[10] != ' ' && t[10] != 'T') || t[13] != ':' || t[16] != ':' || !Digits(t + 11, 2, p.hour) ||
+        !Digits(t + 14, 2, p.minute) || !Digits(t + 17, 2, p.second))
+        return false;
+    handled = true;
+    return true;
+}
+} // namespace
+
 bool ParseIsoDate(const std::string& text, double* date)
 {
     DateParts p;
     p.hour = p.minute = p.second = 0;
-    char sep = 0;
-    int consumed = 0;
-    const int n = std::sscanf(text.c_str(), "%4d-%2d-%2d%n%c%2d:%2d:%2d", &p.year, &p.month, &p.day,
-                              &consumed, &sep, &p.hour, &p.minute, &p.second);
-    if (n < 3)
-        return false;
-    if (n > 3 && sep != ' ' && sep != 'T')
-        return false;
-    if (n == 4 || n == 5)
-        return false;
+    bool handled = false;
+    ParseCanonicalIsoDate(text, p, handled);
+    if (!handled) {
+        p = DateParts();
+        p.hour = p.minute = p.second = 0;
+        char sep = 0;
+        int consumed = 0;
+        const int n = std::sscanf(text.c_str(), "%4d-%2d-%2d%n%c%2d:%2d:%2d", &p.year, &p.month, &p.day,
+                                  &consumed, &sep, &p.hour, &p.minute, &p.second);
+        if (n < 3)
+            return false;
+        if (n > 3 && sep != ' ' && sep != 'T')
+            return false;
+        if (n == 4 || n == 5)
+            return false;
+    }
     if (p.month < 1 || p.month > 12 || p.day < 1 || p.day > 31 || p.hour > 23 || p.minute > 59 || p.second > 60)
         return false;
     *date = OleDateFromParts(p);
@@ -109,9 +150,26 @@ bool NormalizeGuidText(const std::string& text, std::string* braced)
 std::string FormatIsoDate(double date)
 {
     const DateParts p = OleDateToParts(date);
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
-    return buf;
+    const int parts[] = {p.month, p.day, p.hour, p.minute, p.second};
+    if (p.year < 0 || p.year > 9999 || std::any_of(std::begin(parts), std::end(parts), [](int v) { return v < 0 || v > 99; })) {
+        char buf[80];
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
+                      p.second);
+        return buf;
+    }
+    // The common case without the formatter: every part in its width.
+    std::string out = "0000-00-00 00:00:00";
+    auto put = [&](size_t at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            out[at + static_cast<size_t>(i)] = static_cast<char>('0' + value % 10);
+    };
+    put(0, p.year, 4);
+    put(5, p.month, 2);
+    put(8, p.day, 2);
+    put(11, p.hour, 2);
+    put(14, p.minute, 2);
+    put(17, p.second, 2);
+    return out;
 }
 
 Variant Variant::Null()

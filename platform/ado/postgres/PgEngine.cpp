@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -373,11 +374,7 @@ public:
     {
         if (!m_conn)
             throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
-        if (m_appliedTimeout != m_timeout && PQtransactionStatus(m_conn.get()) != PQTRANS_INERROR) {
-            ResultHandle r(PQexec(m_conn.get(), ("SET statement_timeout = " + std::to_string(m_timeout * 1000)).c_str()));
-            if (PQresultStatus(r.get()) == PGRES_COMMAND_OK)
-                m_appliedTimeout = m_timeout;
-        }
+        ApplyTimeout();
         const bool inTransaction = PQtransactionStatus(m_conn.get()) != PQTRANS_IDLE;
         int sent;
         std::string prepared; // the key of the prepared statement run, when one is
@@ -499,6 +496,57 @@ public:
             c.baseTable = it->second.first;
             c.baseColumn = it->second.second;
         }
+    }
+
+    bool CopyIn(const std::string& table, const std::vector<std::string>& columns,
+                const std::vector<Variant>& values) override
+    {
+        if (!m_conn)
+            throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+        if (columns.empty() || values.size() % columns.size() != 0)
+            throw ComError(E_INVALIDARG, "The values do not fill whole rows of the columns.");
+        for (size_t i = 0; i < values.size(); ++i)
+            RefuseNulInText(values[i], i + 1);
+        ApplyTimeout();
+        const bool inTransaction = PQtransactionStatus(m_conn.get()) != PQTRANS_IDLE;
+        std::string sql = "COPY " + table + " (";
+        for (size_t i = 0; i < columns.size(); ++i)
+            sql += (i ? ", " : "") + columns[i];
+        sql += ") FROM STDIN";
+        ++m_counts.statements;
+        ResultHandle start(PQexec(m_conn.get(), sql.c_str()));
+        if (PQresultStatus(start.get()) != PGRES_COPY_IN) {
+            if (PQresultStatus(start.get()) == PGRES_FATAL_ERROR)
+                throw ErrorOf(start.get(), inTransaction);
+            throw ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQerrorMessage(m_conn.get())), 0, {}, !inTransaction);
+        }
+        // The rows in COPY's text form, sent in pieces; a piece that cannot be sent ends the copy
+        // with an error, which the server then reports.
+        std::string piece;
+        bool sent = true;
+        auto send = [&] {
+            if (sent && PQputCopyData(m_conn.get(), piece.data(), static_cast<int>(piece.size())) != 1)
+                sent = false;
+            piece.clear();
+        };
+        for (size_t i = 0; i < values.size(); ++i) {
+            AppendCopyText(values[i], piece);
+            piece += (i + 1) % columns.size() == 0 ? '\n' : '\t';
+            if (piece.size() >= kCopyPiece)
+                send();
+        }
+        if (!piece.empty())
+            send();
+        PQputCopyEnd(m_conn.get(), sent ? nullptr : "the rows could not be sent");
+        std::unique_ptr<ComError> failure;
+        while (PGresult* raw = PQgetResult(m_conn.get())) {
+            ResultHandle r(raw);
+            if (!failure && PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+                failure = std::make_unique<ComError>(ErrorOf(r.get(), inTransaction));
+        }
+        if (failure)
+            throw *failure;
+        return true;
     }
 
     bool InFailedTransaction() const override
@@ -659,6 +707,65 @@ private:
         for (const std::string& name : m_stale)
             ResultHandle(PQexec(m_conn.get(), ("DEALLOCATE " + QuoteSqlIdentifier(name)).c_str()));
         m_stale.clear();
+    }
+
+    static constexpr size_t kCopyPiece = 1 << 16;
+
+    void ApplyTimeout()
+    {
+        if (m_appliedTimeout != m_timeout && PQtransactionStatus(m_conn.get()) != PQTRANS_INERROR) {
+            ResultHandle r(PQexec(m_conn.get(), ("SET statement_timeout = " + std::to_string(m_timeout * 1000)).c_str()));
+            if (PQresultStatus(r.get()) == PGRES_COMMAND_OK)
+                m_appliedTimeout = m_timeout;
+        }
+    }
+
+    // A value in COPY's text form: the text a bound parameter carries, its backslashes, tabs
+    // and line ends escaped; NULL as \N; bytes as escaped hexadecimal.
+    static void AppendCopyText(const Variant& v, std::string& out)
+    {
+        if (v.IsNullOrEmpty()) {
+            out += "\\N";
+            return;
+        }
+        switch (v.vt()) {
+        case VT_BOOL: out += v.ToBool() ? "true" : "false"; return;
+        case VT_DATE: out += FormatIsoDate(v.ToDate()); return;
+        case VT_I2:
+        case VT_I4:
+        case VT_I8: {
+            char buf[24];
+            const auto done = std::to_chars(buf, buf + sizeof buf, v.ToInt64());
+            out.append(buf, done.ptr);
+            return;
+        }
+        case VT_R8: {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.17g", v.ToDouble());
+            out += buf;
+            return;
+        }
+        case VT_BLOB: {
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\\\x";
+            for (unsigned char c : v.Text()) {
+                out += kHex[c >> 4];
+                out += kHex[c & 15];
+            }
+            return;
+        }
+        default: break;
+        }
+        const std::string text = v.vt() == VT_BSTR ? std::string() : v.ToString();
+        for (char c : v.vt() == VT_BSTR ? v.Text() : text) {
+            switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default: out += c; break;
+            }
+        }
     }
 
     static ComError ErrorOf(const PGresult* r, bool inTransaction)

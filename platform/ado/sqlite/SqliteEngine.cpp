@@ -322,8 +322,8 @@ public:
         ResultSet result;
         bool applied = false;
         // A single statement is kept prepared for the next run of the same text.
-        if (sqlite3_stmt* cached = Cached(sql)) {
-            RunStatement(cached, params, result, applied);
+        if (Kept* cached = Cached(sql)) {
+            RunStatement(cached->stmt.get(), params, result, applied, &cached->plan);
             return result;
         }
         const char* tail = sql.c_str();
@@ -344,11 +344,12 @@ public:
             if (!params.empty() && !single)
                 throw ComError(DB_E_ERRORSINCOMMAND, "Parameters need a batch of one statement.");
             ResultSet part;
-            RunStatement(stmt.get(), params, part, applied);
+            ColumnPlan plan;
+            RunStatement(stmt.get(), params, part, applied, &plan);
             if (part.hasColumns || !result.hasColumns)
                 result = std::move(part);
             if (single)
-                Keep(sql, std::move(stmt));
+                Keep(sql, std::move(stmt), std::move(plan));
         }
         return result;
     }
@@ -435,12 +436,19 @@ private:
             Raise(to, finish);
     }
 
+    static constexpr size_t kCatalogHead = 1024;
+
     static int Trace(unsigned, void* self, void* stmt, void*)
     {
         auto* e = static_cast<SqliteEngine*>(self);
         ++e->m_counts.statements;
         const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
-        if (sql && (strncasecmp(sql, "PRAGMA", 6) == 0 || std::strstr(sql, "pragma_") || std::strstr(sql, "sqlite_master")))
+        if (!sql)
+            return 0;
+        // Catalog reads are short: the head of a statement tells them, and a batch insert of
+        // thousands of values is not scanned whole each time it runs.
+        const size_t head = strnlen(sql, kCatalogHead);
+        if (strncasecmp(sql, "PRAGMA", 6) == 0 || memmem(sql, head, "pragma_", 7) || memmem(sql, head, "sqlite_master", 13))
             ++e->m_counts.catalog;
         return 0;
     }
@@ -453,7 +461,37 @@ private:
 
     void Deadline() { m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_timeout); }
 
-    void RunStatement(sqlite3_stmt* s, const std::vector<Variant>& params, ResultSet& result, bool& applied)
+    // What a statement's columns are by their declarations: kept with a statement that stays
+    // prepared, and made again when the engine has prepared it afresh (its tables changed).
+    struct ColumnPlan {
+        int prepared = -1; // the engine's count of re-preparations when the plan was made
+        std::vector<ColumnInfo> columns;
+        std::vector<bool> typed;
+        std::vector<int> scales;
+    };
+
+    static void MakePlan(sqlite3_stmt* s, int n, ColumnPlan& plan)
+    {
+        plan.columns.assign(static_cast<size_t>(n), ColumnInfo());
+        plan.typed.assign(static_cast<size_t>(n), false);
+        plan.scales.assign(static_cast<size_t>(n), -1);
+        for (int i = 0; i < n; ++i) {
+            ColumnInfo& c = plan.columns[static_cast<size_t>(i)];
+            c.name = sqlite3_column_name(s, i);
+            const char* decl = sqlite3_column_decltype(s, i);
+            TypeFromDecl(decl, c);
+            if (c.type == adNumeric)
+                plan.scales[static_cast<size_t>(i)] = DeclaredScale(decl);
+            plan.typed[static_cast<size_t>(i)] = decl != nullptr;
+            if (const char* t = sqlite3_column_table_name(s, i))
+                c.baseTable = t;
+            if (const char* o = sqlite3_column_origin_name(s, i))
+                c.baseColumn = o;
+        }
+    }
+
+    void RunStatement(sqlite3_stmt* s, const std::vector<Variant>& params, ResultSet& result, bool& applied,
+                      ColumnPlan* plan)
     {
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
@@ -477,23 +515,15 @@ private:
         int rc = sqlite3_step(s);
         const int n = sqlite3_column_count(s);
         result.hasColumns = n > 0;
-        result.columns.resize(static_cast<size_t>(n));
         result.rows.SetWidth(static_cast<size_t>(n));
-        std::vector<bool> typed(static_cast<size_t>(n));
-        std::vector<int> scales(static_cast<size_t>(n), -1);
-        for (int i = 0; i < n; ++i) {
-            ColumnInfo& c = result.columns[static_cast<size_t>(i)];
-            c.name = sqlite3_column_name(s, i);
-            const char* decl = sqlite3_column_decltype(s, i);
-            TypeFromDecl(decl, c);
-            if (c.type == adNumeric)
-                scales[static_cast<size_t>(i)] = DeclaredScale(decl);
-            typed[static_cast<size_t>(i)] = decl != nullptr;
-            if (const char* t = sqlite3_column_table_name(s, i))
-                c.baseTable = t;
-            if (const char* o = sqlite3_column_origin_name(s, i))
-                c.baseColumn = o;
+        const int prepared = sqlite3_stmt_status(s, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (plan->prepared != prepared || plan->columns.size() != static_cast<size_t>(n)) {
+            MakePlan(s, n, *plan);
+            plan->prepared = prepared;
         }
+        result.columns = plan->columns;
+        std::vector<bool> typed = plan->typed;
+        const std::vector<int>& scales = plan->scales;
         const bool writes = !sqlite3_stmt_readonly(s);
         for (; rc == SQLITE_ROW; rc = sqlite3_step(s)) {
             for (int i = 0; i < n; ++i) {
@@ -519,23 +549,29 @@ private:
             applied = true;
     }
 
-    sqlite3_stmt* Cached(const std::string& sql)
+    struct Kept {
+        StmtHandle stmt;
+        std::list<std::string>::iterator lru;
+        ColumnPlan plan;
+    };
+
+    Kept* Cached(const std::string& sql)
     {
         auto it = m_cache.find(sql);
         if (it == m_cache.end())
             return nullptr;
-        m_lru.splice(m_lru.begin(), m_lru, it->second.second);
-        return it->second.first.get();
+        m_lru.splice(m_lru.begin(), m_lru, it->second.lru);
+        return &it->second;
     }
 
-    void Keep(const std::string& sql, StmtHandle stmt)
+    void Keep(const std::string& sql, StmtHandle stmt, ColumnPlan plan)
     {
         if (m_cache.size() >= 64) {
             m_cache.erase(m_lru.back());
             m_lru.pop_back();
         }
         m_lru.push_front(sql);
-        m_cache.emplace(sql, std::make_pair(std::move(stmt), m_lru.begin()));
+        m_cache.emplace(sql, Kept{std::move(stmt), m_lru.begin(), std::move(plan)});
     }
 
     DbHandle m_db;
@@ -545,7 +581,7 @@ private:
     int m_timeout = 30;
     std::chrono::steady_clock::time_point m_deadline;
     std::list<std::string> m_lru;
-    std::unordered_map<std::string, std::pair<StmtHandle, std::list<std::string>::iterator>> m_cache;
+    std::unordered_map<std::string, Kept> m_cache;
 };
 
 } // namespace

@@ -39,3 +39,19 @@ TEST(RowTable, RowsReadBackAcrossBlocks)
         EXPECT_TRUE(t.empty());
     }
 }
+
+// A first block grows as rows come: values read back the same whether or not it was reserved
+// (above); a word of a statement counts only as a whole word, in any case.
+TEST(SqlWords, WholeWordsInAnyCase)
+{
+    const struct {
+        const char* sql;
+        bool has;
+    } cases[] = {
+        {"create table t (a int)", true},   {"SELECT 1; DROP TABLE t", true}, {"x.Alter", true},
+        {"SELECT created FROM t", false},   {"SELECT a_drop, drop_b FROM t", false},
+        {"INSERT INTO t VALUES ('ROLLBACK')", true}, {"", false}, {"DROP", true}, {"DROPS", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.has, ado::SqlHasAnyWord(c.sql, {"CREATE", "ALTER", "DROP", "ROLLBACK"})) << c.sql;
+}

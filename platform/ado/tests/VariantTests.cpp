@@ -28,8 +28,24 @@ TEST(Variant, OleDatesConvertBothWays)
     EXPECT_EQ(FormatIsoDate(d), "2024-03-05 14:07:09");
     EXPECT_TRUE(ParseIsoDate("2024-03-05", &d));
     EXPECT_EQ(FormatIsoDate(d), "2024-03-05 00:00:00");
-    for (const char* bad : {"", "2024-13-01", "05/03/2024", "2024-03-05 14"})
+    for (const char* bad : {"", "2024-13-01", "05/03/2024", "2024-03-05 14", "2024-03-05X", "2024-03-05 24:00:00",
+                            "2024-03-32 00:00:00", "2024-03-05 14:60:00"})
         EXPECT_FALSE(ParseIsoDate(bad, &d)) << bad;
+    // Texts beside the stored form read as they always did.
+    const struct {
+        const char* text;
+        const char* read;
+    } loose[] = {
+        {"2024-03-05 14:07", "2024-03-05 14:07:00"},
+        {" 2024-03-05", "2024-03-05 00:00:00"},
+        {"2024-3-5 4:07:09", "2024-03-05 04:07:09"},
+        {"2024-03-05T14:07:09Z", "2024-03-05 14:07:09"},
+        {"0099-01-31 01:02:03", "0099-01-31 01:02:03"},
+    };
+    for (const auto& c : loose) {
+        ASSERT_TRUE(ParseIsoDate(c.text, &d)) << c.text;
+        EXPECT_EQ(FormatIsoDate(d), c.read) << c.text;
+    }
 }
 
 TEST(Variant, ConvertsAndComparesByKind)

@@ -445,6 +445,57 @@ TEST_P(AdoEngine, TextHoldingANulIsRefusedAndBytesAreNot)
     EXPECT_EQ(r.rows.at(0).at(0).Text(), bytes);
 }
 
+// The bulk path stores what bound values store: every kind, texts with the characters its text
+// form escapes, NULLs; one statement for all rows. SQLite has no bulk path and says so.
+TEST_P(AdoEngine, BulkCopyStoresWhatBoundInsertsStore)
+{
+    MakePeople();
+    double born = 0;
+    ASSERT_TRUE(ParseIsoDate("1980-07-01 08:30:15", &born));
+    const std::vector<std::vector<Variant>> rows = {
+        {Variant(int32_t(101)), Variant("tab\there"), Variant::Date(born), Variant(true), Variant::Decimal("12.50"),
+         Variant(2.25), Variant::Binary({0, 255, '\\', '\t', 7})},
+        {Variant(int32_t(102)), Variant("back\\slash\nline\r"), Variant::Null(), Variant(false), Variant::Null(),
+         Variant(-1e300), Variant::Null()},
+        {Variant(int64_t(103)), Variant("\\N"), Variant::Null(), Variant::Null(), Variant::Decimal("-0.01"),
+         Variant::Null(), Variant::Binary({})},
+    };
+    const std::vector<std::string> columns = {"id", "name", "born", "active", "fee", "score", "photo"};
+    std::vector<Variant> values;
+    for (const auto& row : rows)
+        values.insert(values.end(), row.begin(), row.end());
+    const uint64_t before = m_conn->Engine().Counts().statements;
+    const bool bulk = m_conn->CopyIn("people", columns, values);
+    EXPECT_EQ(bulk, IsPg());
+    if (!bulk)
+        return;
+    EXPECT_EQ(m_conn->Engine().Counts().statements, before + 1);
+    for (const auto& row : rows) {
+        std::vector<Variant> bound = row;
+        bound[0] = Variant(row[0].ToInt64() + 100);
+        m_conn->ExecuteWithParams("INSERT INTO people (id, name, born, active, fee, score, photo) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                                  bound);
+    }
+    const auto copied = m_conn->ExecuteWithParams("SELECT * FROM people WHERE id BETWEEN 101 AND 103 ORDER BY id", {});
+    const auto inserted = m_conn->ExecuteWithParams("SELECT * FROM people WHERE id BETWEEN 201 AND 203 ORDER BY id", {});
+    ASSERT_EQ(copied.rows.size(), 3u);
+    ASSERT_EQ(inserted.rows.size(), 3u);
+    for (size_t r = 0; r < 3; ++r)
+        for (size_t c = 1; c < columns.size(); ++c)
+            EXPECT_EQ(copied.rows[r][c], inserted.rows[r][c]) << "row " << r << " column " << columns[c];
+    EXPECT_EQ(copied.rows[1][1].Text(), "back\\slash\nline\r");
+    EXPECT_EQ(copied.rows[2][1].Text(), "\\N");
+
+    // A failing copy raises the server's error and stores none of its rows.
+    try {
+        m_conn->CopyIn("people", {"id", "name"}, {Variant(int32_t(301)), Variant("ok"), Variant(int32_t(301)), Variant("twice")});
+        ADD_FAILURE() << "a repeated key was copied";
+    } catch (const ComError& e) {
+        EXPECT_NE(e.Description().find("duplicate key"), std::string::npos) << e.Description();
+    }
+    EXPECT_EQ(Count(" WHERE id = 301"), 0);
+}
+
 } // namespace
 
 TAVREL_ENGINE_SUITE(AdoEngine);
