@@ -20,6 +20,10 @@ MAIN = r"^Vorbex Tavrel Administration - "
 # 22 characters: more than the 20 a password may have.
 LONG_PASSWORD = "correct-horse-battery1"
 PASSWORD = "first-run1"
+FIRST_NAME = "Zoë"
+GROUP = 'Zoë\'s "Trial" Team'
+# The users of the list whose import's progress the road watches: a few seconds of work.
+FIRM_USERS = 300
 
 # The screen layout of the maximised frame on the 1280x800 screen (fixed theme and fonts):
 # the tabs below the lists, the lists' rows and the report's folders.
@@ -64,13 +68,23 @@ class AdminProgramRoad(unittest.TestCase):
             s.key(press)
         return window
 
-    def first_run(self, user):
-        """The first administrator and the login of a fresh home, answered from the keyboard."""
+    def first_run(self, user, security_answer=None):
+        """The first administrator and the login of a fresh home, answered from the keyboard;
+        with an answer, the reminder's Yes and the security questions answered as they open."""
         s = self.session
         self.answer_dialog(r"^First Administrator$", user, "Ada", "Owner", PASSWORD, PASSWORD)
         self.answer_dialog(r"^Administrator login for Repository 0$", user, PASSWORD)
         s.wait_active(r"^Vorbex Tavrel Administration$")
-        s.key("Escape")
+        if security_answer is None:
+            s.key("Escape")
+        else:
+            # Yes is the default. The window opens on the first answer: what is typed at once
+            # goes there, and OK stores it (with no answer it would say so and stay open).
+            s.key("Return")
+            s.wait_active(r"^Security Questions$")
+            s.type(security_answer)
+            self.shot("security-questions")
+            s.key("Return")
         return s.wait_active(MAIN + "Repository 0$")
 
     def export_list(self, name):
@@ -88,9 +102,9 @@ class AdminProgramRoad(unittest.TestCase):
         s.wait_active(MAIN)
         return read_list(path)
 
-    def import_list(self, path):
-        """The list-import wizard from the keyboard: the file chosen, Next, Finish, Close.
-        Answers whether the wizard ended on its success page (no message about the file)."""
+    def selection_page(self, path):
+        """The list-import wizard from the keyboard up to its selection page: the file chosen
+        in the chooser, Next. Answers the wizard's window."""
         s = self.session
         s.key("alt+r")
         s.key("l")
@@ -103,12 +117,35 @@ class AdminProgramRoad(unittest.TestCase):
         s.press_until_closed(chooser, "Return", "the import chooser")
         s.wait(lambda: s.active_window() == wizard, "the wizard after the chooser")
         s.key("alt+n")
+        return wizard
+
+    def import_list(self, path, watch_progress=False):
+        """The list-import wizard from the keyboard: the file chosen, Next, Finish, Close.
+        With watch_progress, the progress window is looked at while the import runs."""
+        s = self.session
+        self.selection_page(path)
         self.shot("import-content")
-        s.key("Return")
-        s.wait_active(r"^Import Group/User Wizard$", timeout=120)
+        s.key("Return", delay=0)
+        if watch_progress:
+            self.watch_progress()
+        s.wait_active(r"^Import Group/User Wizard$", timeout=300)
         self.shot("import-end")
         s.key("Return")
         s.wait_active(MAIN)
+
+    def watch_progress(self):
+        """The import's progress window paints while the import runs on the UI thread: its
+        contents are drawn (not black) and change as the count and the bar move."""
+        s = self.session
+        progress = s.wait_window(r"^Adding users and groups \.\.\.$")
+        time.sleep(1)
+        first = s.window_pixels(progress)
+        self.shot("import-progress")
+        time.sleep(1)
+        second = s.window_pixels(progress)
+        self.assertTrue(first and second, "the progress window went before it was seen twice")
+        self.assertGreater(s.painted_share(first), 0.5, "the progress window is not painted")
+        self.assertNotEqual(first, second, "the progress window did not change while the import ran")
 
     def test_first_run_to_list_import(self):
         s = self.session
@@ -154,12 +191,12 @@ class AdminProgramRoad(unittest.TestCase):
 
         # New User from the keyboard: the menu's shortcut, Enter presses OK.
         s.key("ctrl+u")
-        self.answer_dialog(r"^Add New User$", "zobrien", "Zoe", "O'Brien", "secret-99", "secret-99")
+        self.answer_dialog(r"^Add New User$", "zobrien", FIRST_NAME, "O'Brien", "secret-99", "secret-99")
         s.wait_active(MAIN)
         # New Group through the menu's mnemonics.
         s.key("alt+g")
         s.key("n")
-        self.answer_dialog(r"^Add New Group$", 'Zoe\'s "Trial" Team')
+        self.answer_dialog(r"^Add New Group$", GROUP)
         s.wait_active(MAIN)
 
         # A single click on the user shows the user's report.
@@ -218,8 +255,10 @@ class AdminProgramRoad(unittest.TestCase):
         users = {row[1]: row for row in rows if row and row[0] == "USER"}
         groups = {row[1]: row[2:] for row in rows if row and row[0] == "GROUP"}
         self.assertIn("zobrien", users)
-        self.assertIn('Zoe\'s "Trial" Team', groups)
-        self.assertIn("zobrien", groups['Zoe\'s "Trial" Team'], "the drop put the user in the group")
+        # The typed "ë" arrived in the name (the export's sixth column).
+        self.assertEqual(FIRST_NAME, users["zobrien"][5])
+        self.assertIn(GROUP, groups)
+        self.assertIn("zobrien", groups[GROUP], "the drop put the user in the group")
 
         # The list import: a list of two users and a group.
         imported = os.path.join(docs, "staff.csv")
@@ -228,6 +267,14 @@ class AdminProgramRoad(unittest.TestCase):
                       "USER,bwayne,,Wayne,Bruce,secret-1,1,0,,0,0,1,0\n"
                       "USER,ckent,,Kent,Clark,secret-2,1,0,,0,0,1,0\n"
                       "GROUP,Litigation,bwayne,ckent\n")
+        # Escape closes the wizard on its selection page (the page change took the focus
+        # away with the hidden page, and the key reached nothing).
+        self.selection_page(imported)
+        self.shot("import-selection")
+        s.key("Escape")
+        s.wait_active(MAIN)
+        self.assertFalse(s.windows_titled(r"^Import Group/User Wizard$"), "Escape left the wizard open")
+
         s.key("alt+r")
         s.key("l")
         s.wait_active(r"Import")
@@ -280,13 +327,39 @@ class AdminProgramRoad(unittest.TestCase):
         self.session = s = admindriver.AdminSession(PROGRAM, ARTIFACTS, "round-trip")
         self.addCleanup(s.close)
         os.makedirs(os.path.join(s.home, "Documents"))
-        self.first_run("owner")
+        self.first_run("owner", security_answer="blue")
         self.import_list(kept)
         again = self.export_list("round-trip.csv")
         arrived = {row[1] for row in again if row and row[0] == "USER"}
         self.assertEqual(names | {"owner"}, arrived)
         arrived_groups = {row[1]: sorted(row[2:]) for row in again if row and row[0] == "GROUP"}
         self.assertEqual({g: sorted(m) for g, m in groups.items()}, arrived_groups)
+
+        # A list long enough to watch its import's progress window.
+        staff = os.path.join(s.home, "Documents", "firm.csv")
+        with open(staff, "w", encoding="utf-8") as out:
+            out.write("Version,8\n")
+            for i in range(FIRM_USERS):
+                out.write("USER,staff%d,,Last%d,First%d,secret-%d,5,0,,0,0,1,0\n" % (i, i, i, i))
+            for g in range(10):
+                out.write("GROUP,Team %d,%s\n" % (g, ",".join("staff%d" % (g * 20 + m) for m in range(20))))
+        self.import_list(staff, watch_progress=True)
+
+        # Install SQL Server Repository after a failed create (no login stored for the
+        # server): Escape still closes it.
+        s.key("alt+r")
+        s.key("c")
+        s.wait_active(r"^Vorbex Tavrel Administration$")
+        s.key("alt+r")
+        s.key("i")
+        install = s.wait_active(r"^Install SQL Server Repository$")
+        s.key("Return")
+        s.wait(lambda: s.active_window() not in (None, install), "the message of the failed create")
+        self.shot("install-failed")
+        s.key("Return")
+        s.wait(lambda: s.active_window() == install, "the install window after the message")
+        s.key("Escape")
+        s.wait(lambda: not s.windows_titled(r"^Install SQL Server Repository$"), "the install window to close")
 
 
 class AdminProgramCommandLine(unittest.TestCase):
