@@ -54,6 +54,23 @@ class AdminProgramRoad(unittest.TestCase):
         self.assertTrue(s.on_top(window), "%r is under another window" % s.title(window))
         return window
 
+    def menu(self, mnemonic, item, title, timeout=30):
+        """Runs the menu command from the keyboard (Alt and the menu's mnemonic, then the
+        item's) and answers the window of that title once it is active. A loaded machine may
+        open the menu after the item's key came: the key is then lost and the menu left open,
+        so the menu is closed and asked again."""
+        s = self.session
+        frame = s.active_window()
+        for attempt in range(3):
+            s.key("alt+" + mnemonic, delay=0.5)
+            s.key(item)
+            try:
+                return s.wait_active(title, timeout=timeout if attempt == 2 else 10)
+            except admindriver.DriverError:
+                if attempt == 2 or s.active_window() not in (None, frame):
+                    raise
+                s.key("Escape")
+
     def answer_dialog(self, title, *fields, press="Return"):
         """Types each field (Tab between them) into the active dialog of that title."""
         s = self.session
@@ -89,9 +106,7 @@ class AdminProgramRoad(unittest.TestCase):
 
     def export_list(self, name):
         s = self.session
-        s.key("alt+r")
-        s.key("g")
-        chooser = s.wait_active(r"^Export User List File$")
+        chooser = self.menu("r", "g", r"^Export User List File$")
         s.key("ctrl+a")
         s.type(name)
         s.press_until_closed(chooser, "Return", "the export chooser")
@@ -106,9 +121,7 @@ class AdminProgramRoad(unittest.TestCase):
         """The list-import wizard from the keyboard up to its selection page: the file chosen
         in the chooser, Next. Answers the wizard's window."""
         s = self.session
-        s.key("alt+r")
-        s.key("l")
-        wizard = s.wait_active(r"^Import Group/User Wizard$")
+        wizard = self.menu("r", "l", r"^Import Group/User Wizard$")
         s.key("alt+f")
         s.key("alt+b")
         chooser = s.wait(lambda: s.active_window() not in (None, wizard) and s.active_window(), "the file chooser")
@@ -194,8 +207,7 @@ class AdminProgramRoad(unittest.TestCase):
         self.answer_dialog(r"^Add New User$", "zobrien", FIRST_NAME, "O'Brien", "secret-99", "secret-99")
         s.wait_active(MAIN)
         # New Group through the menu's mnemonics.
-        s.key("alt+g")
-        s.key("n")
+        self.menu("g", "n", r"^Add New Group$")
         self.answer_dialog(r"^Add New Group$", GROUP)
         s.wait_active(MAIN)
 
@@ -221,9 +233,7 @@ class AdminProgramRoad(unittest.TestCase):
         self.assertRegex(s.title(s.active_window()), MAIN, "a second question after No")
 
         # Default Options: a time-out of -5 is refused with the message, the dialog stays.
-        s.key("alt+o")
-        s.key("d")
-        options = s.wait_active(r"^Default Options$")
+        options = self.menu("o", "d", r"^Default Options$")
         s.key("Tab")
         s.key("ctrl+a", "BackSpace")
         s.type("-5")
@@ -239,9 +249,7 @@ class AdminProgramRoad(unittest.TestCase):
 
         # The list export: the chooser starts in the documents folder; the program says it wrote.
         exported = os.path.join(docs, "exported.csv")
-        s.key("alt+r")
-        s.key("g")
-        s.wait_active(r"^Export User List File$")
+        self.menu("r", "g", r"^Export User List File$")
         self.shot("export-chooser")
         s.key("ctrl+a")
         s.type("exported.csv")
@@ -275,9 +283,7 @@ class AdminProgramRoad(unittest.TestCase):
         s.wait_active(MAIN)
         self.assertFalse(s.windows_titled(r"^Import Group/User Wizard$"), "Escape left the wizard open")
 
-        s.key("alt+r")
-        s.key("l")
-        s.wait_active(r"Import")
+        self.menu("r", "l", r"^Import Group/User Wizard$")
         self.shot("import-wizard")
         # The source page: from a file, its path typed into the path box (it starts in the
         # documents folder).
@@ -303,9 +309,7 @@ class AdminProgramRoad(unittest.TestCase):
         self.shot("import-closed")
         s.wait_active(MAIN, timeout=60)
 
-        s.key("alt+r")
-        s.key("g")
-        s.wait_active(r"^Export User List File$")
+        self.menu("r", "g", r"^Export User List File$")
         s.key("ctrl+a")
         s.type("after-import.csv")
         s.key("Return")
@@ -347,12 +351,8 @@ class AdminProgramRoad(unittest.TestCase):
 
         # Install SQL Server Repository after a failed create (no login stored for the
         # server): Escape still closes it.
-        s.key("alt+r")
-        s.key("c")
-        s.wait_active(r"^Vorbex Tavrel Administration$")
-        s.key("alt+r")
-        s.key("i")
-        install = s.wait_active(r"^Install SQL Server Repository$")
+        self.menu("r", "c", r"^Vorbex Tavrel Administration$")
+        install = self.menu("r", "i", r"^Install SQL Server Repository$")
         s.key("Return")
         s.wait(lambda: s.active_window() not in (None, install), "the message of the failed create")
         self.shot("install-failed")
