@@ -181,8 +181,9 @@ void Import(benchmark::State& state, bool wizard)
     state.counters["list_shows"] = static_cast<double>(shows);
 }
 
-// The file read against the document of a new repository: every line checked against the
-// names read before it and the repository's cached users, the groups' members found.
+// The file read against the document of a new repository that caches as many other users as
+// the file has: every line checked against the names read before it and the cached users, the
+// groups' members found.
 void BM_ListFileRead(benchmark::State& state)
 {
     const int users = static_cast<int>(state.range(0));
@@ -192,9 +193,15 @@ void BM_ListFileRead(benchmark::State& state)
         state.SkipWithError("the repository did not open");
         return;
     }
-    CAdminDocListRepository repository(*doc);
+    for (int i = 0; i < users; ++i) {
+        const QVFC::LIdent ident(static_cast<uint32_t>(1000000 + i));
+        QVDB::SUserEntryEx& cached = doc->m_mapUsers[ident];
+        cached.m_ident = ident;
+        cached.m_strUserName = "cached" + std::to_string(i);
+    }
     size_t read = 0;
     for (auto _ : state) {
+        CAdminDocListRepository repository(*doc);
         CImListFileReader reader(repository);
         SImListContent content;
         reader.ParseListFile(file, content);
