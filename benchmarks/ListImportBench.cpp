@@ -3,13 +3,16 @@
 // the lists of an open repository window told of them) against the importer alone on the same
 // file (the file read and the same creations, with no list told). The wizard's cost over the
 // importer's is what the lists add; it grows linearly when the lists take one update per phase.
-// Each run imports into a new embedded repository.
+// Each run imports into a new embedded repository. The list file's reader alone is timed on
+// larger lists too: its checks for names already read grow linearly with the lines.
 #include "CorvantisDB/CPasswordManagement.h"
 #include "fileutil/IUIServices.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "qvadmin/base/IAdminView.h"
 #include "qvadmin/directory/CAdPickers.h"
 #include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/lists/CAdminDocListRepository.h"
+#include "qvadmin/lists/CImListFileReader.h"
 #include "qvadmin/lists/CListImportWizard.h"
 #include "qvadmin/users/CFirstAdminSetup.h"
 #include "qvadmin/views/CQuarrelsListModel.h"
@@ -178,6 +181,37 @@ void Import(benchmark::State& state, bool wizard)
     state.counters["list_shows"] = static_cast<double>(shows);
 }
 
+// The file read against the document of a new repository that caches as many other users as
+// the file has: every line checked against the names read before it and the cached users, the
+// groups' members found.
+void BM_ListFileRead(benchmark::State& state)
+{
+    const int users = static_cast<int>(state.range(0));
+    const std::string file = ListFile(users);
+    static std::unique_ptr<CAdminDoc> doc = NewRepository(1000);
+    if (!doc) {
+        state.SkipWithError("the repository did not open");
+        return;
+    }
+    for (int i = 0; i < users; ++i) {
+        const QVFC::LIdent ident(static_cast<uint32_t>(1000000 + i));
+        QVDB::SUserEntryEx& cached = doc->m_mapUsers[ident];
+        cached.m_ident = ident;
+        cached.m_strUserName = "cached" + std::to_string(i);
+    }
+    size_t read = 0;
+    for (auto _ : state) {
+        CAdminDocListRepository repository(*doc);
+        CImListFileReader reader(repository);
+        SImListContent content;
+        reader.ParseListFile(file, content);
+        read = content.m_users.size();
+    }
+    if (read != static_cast<size_t>(users))
+        state.SkipWithError("the list did not read whole");
+    state.counters["users"] = users;
+}
+
 void BM_WizardImport(benchmark::State& state) { Import(state, true); }
 void BM_ImporterAlone(benchmark::State& state) { Import(state, false); }
 
@@ -185,5 +219,6 @@ void BM_ImporterAlone(benchmark::State& state) { Import(state, false); }
 
 BENCHMARK(BM_WizardImport)->Arg(1500)->Arg(3000)->Arg(6000)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_ImporterAlone)->Arg(1500)->Arg(3000)->Arg(6000)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ListFileRead)->Arg(6000)->Arg(24000)->Arg(96000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

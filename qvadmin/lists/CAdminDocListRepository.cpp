@@ -2,12 +2,27 @@
 
 #include "qvadmin/document/CAdminDoc.h"
 
+#include <cctype>
+
+std::string CAdminDocListRepository::FoldedName(const QVFC::LString& name)
+{
+    std::string folded;
+    for (const char* c = name.c_str(); *c; ++c)
+        folded += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    return folded;
+}
+
 bool CAdminDocListRepository::FindUserByName(const QVFC::LString& name, QVFC::LIdent& user)
 {
-    const QVDB::SUserEntryEx* entry = m_doc.GetUserNameEntry(name);
-    if (!entry)
+    if (!m_bUsersIndexed) {
+        m_bUsersIndexed = true;
+        for (const auto& [ident, entry] : m_doc.m_mapUsers)
+            m_users.emplace(FoldedName(entry.m_strUserName), entry.m_ident);
+    }
+    const auto found = m_users.find(FoldedName(name));
+    if (found == m_users.end())
         return false;
-    user = entry->m_ident;
+    user = found->second;
     return true;
 }
 
@@ -18,7 +33,12 @@ bool CAdminDocListRepository::HasUser(const QVFC::LIdent& user)
 
 bool CAdminDocListRepository::HasQuarrelNamed(const QVFC::LString& name)
 {
-    return m_doc.GetQuarrelNameEntry(name) != nullptr;
+    if (!m_bQuarrelsIndexed) {
+        m_bQuarrelsIndexed = true;
+        for (const auto& [ident, entry] : m_doc.m_mapQuarrels)
+            m_quarrels.insert(FoldedName(entry.m_strName));
+    }
+    return m_quarrels.count(FoldedName(name)) != 0;
 }
 
 QVFC::LIdent CAdminDocListRepository::MapV8User(const QVFC::LString& legacyGuid)

@@ -193,6 +193,8 @@ bool CImListFileReader::ParseListFile(const std::string& path, SImListContent& c
 bool CImListFileReader::ParseText(std::string_view bytes, SImListContent& content, IProgressWindow* progress)
 {
     content.Clear();
+    m_userIndex.clear();
+    m_groupNames.clear();
     m_pContent = &content;
     m_pProgress = progress;
     m_section = Section::Start;
@@ -348,11 +350,10 @@ void CImListFileReader::ParseUser(int line, const std::vector<LString>& fields)
         Warn(line, "The username already exists, line ignored!");
         return;
     }
-    for (const SImListUser& earlier : m_pContent->m_users)
-        if (earlier.m_strUserName == user.m_strUserName) {
-            Warn(line, WithName("Duplicate entry for user \"%s\", line ignored!", user.m_strUserName));
-            return;
-        }
+    if (m_userIndex.count(user.m_strUserName)) {
+        Warn(line, WithName("Duplicate entry for user \"%s\", line ignored!", user.m_strUserName));
+        return;
+    }
     user.m_strLastName = field(4 + shift);
     if (!LengthWithin(user.m_strLastName, 1, kMaxNameLength)) {
         Warn(line, WithNumber("The last name must have between 1 and %d characters, line ignored!", kMaxNameLength));
@@ -423,6 +424,7 @@ void CImListFileReader::ParseUser(int line, const std::vector<LString>& fields)
              "\"Must change password\" field is true but \"Can change password\" is false in \"User\", line ignored!");
         return;
     }
+    m_userIndex.emplace(user.m_strUserName, m_pContent->m_users.size());
     m_pContent->m_users.push_back(std::move(user));
 }
 
@@ -446,12 +448,10 @@ void CImListFileReader::ParseGroup(int line, const std::vector<LString>& fields)
         Warn(line, "The group name already exists, line ignored!");
         return;
     }
-    for (const SImListGroup& earlier : m_pContent->m_groups)
-        if (earlier.m_strName == group.m_strName) {
-            Warn(line, WithName("Duplicate entry for group \"%s\", line ignored!", group.m_strName));
-            return;
-        }
-    const std::vector<SImListUser>& users = m_pContent->m_users;
+    if (m_groupNames.count(group.m_strName)) {
+        Warn(line, WithName("Duplicate entry for group \"%s\", line ignored!", group.m_strName));
+        return;
+    }
     for (size_t i = 2; i < fields.size(); ++i) {
         const LString member = Trimmed(fields[i]);
         if (member.empty())
@@ -461,14 +461,12 @@ void CImListFileReader::ParseGroup(int line, const std::vector<LString>& fields)
             group.m_existingMembers.push_back(existing);
             continue;
         }
-        size_t pending = 0;
-        while (pending < users.size() && users[pending].m_strUserName != member)
-            ++pending;
-        if (pending < users.size())
-            group.m_pendingMembers.push_back(pending);
+        if (const auto pending = m_userIndex.find(member); pending != m_userIndex.end())
+            group.m_pendingMembers.push_back(pending->second);
         else
             Warn(line, WithName("The username \"%s\" could not be found, so it will not be added to the group", member));
     }
     Status(group.m_strName);
+    m_groupNames.insert(group.m_strName);
     m_pContent->m_groups.push_back(std::move(group));
 }

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class IProgressWindow;
@@ -110,6 +112,11 @@ private:
 
     IImListRepository& m_repository;
     SImListContent* m_pContent = nullptr;
+    // The names taken so far by this parse: a user's name to its index in the content's users,
+    // and the groups' names. Each line looks its duplicates and members up here, so a firm's
+    // list reads in time linear in its lines.
+    std::unordered_map<std::string, size_t> m_userIndex;
+    std::unordered_set<std::string> m_groupNames;
     IProgressWindow* m_pProgress = nullptr;
     Section m_section = Section::Start;
     PasswordForm m_passwordForm = PasswordForm::None;

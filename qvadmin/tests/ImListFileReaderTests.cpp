@@ -1,6 +1,8 @@
 // The group/user list file: splitting, flags, every user and group check in its order, both
 // layouts, the exported form read back, text encodings and whole long lines.
 #include "qvadmin/lists/CImListFileReader.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/lists/CAdminDocListRepository.h"
 #include "qvadmin/tests/support/ImListRepository.h"
 
 #include "fileutil/tests/support/ScriptedUIServices.h"
@@ -449,4 +451,35 @@ TEST_F(ListFileTest, FileReadBehindProgress)
         EXPECT_FALSE(reader.ParseListFile(bad, m_content));
         EXPECT_EQ(std::vector<std::string>{"E1: Unable to open " + bad}, Messages(m_content));
     }
+}
+
+// The document's view finds names as the caches' own look-ups do (letter case of A to Z alone
+// blind, the first user in the cache's order for one folded name), through indexes made once.
+TEST(AdminDocListRepository, NamesAsTheCachesCompareThem)
+{
+    CAdminDoc doc;
+    auto user = [&](uint32_t id, const char* name) {
+        QVDB::SUserEntryEx& entry = doc.m_mapUsers[LIdent(id)];
+        entry.m_ident = LIdent(id);
+        entry.m_strUserName = name;
+    };
+    user(2, "Ann");
+    user(1, "ANN");
+    user(3, "Zo\xC3\xAB");
+    doc.m_mapQuarrels[LIdent(7)] = QVDB::SQuarrelEntry{LIdent(7), "Trial Team", 0};
+    CAdminDocListRepository repository(doc);
+    const struct {
+        const char* name;
+        uint32_t found; // 0: none
+    } rows[] = {{"ann", 1}, {"aNn", 1}, {"ZO\xC3\xAB", 3}, {"ZO\xC3\x8B", 0}, {"Anne", 0}, {"", 0}};
+    for (const auto& row : rows) {
+        LIdent found;
+        EXPECT_EQ(row.found != 0, repository.FindUserByName(row.name, found)) << row.name;
+        if (row.found) {
+            EXPECT_EQ(LIdent(row.found), found) << row.name;
+        }
+        EXPECT_EQ(doc.GetUserNameEntry(row.name) != nullptr, row.found != 0) << row.name;
+    }
+    EXPECT_TRUE(repository.HasQuarrelNamed("TRIAL team"));
+    EXPECT_FALSE(repository.HasQuarrelNamed("Trial"));
 }

@@ -11,15 +11,31 @@ public:
         : m_dlg(std::make_unique<CProgressDlg>(nullptr, true, true, cancelText.c_str(), true, false, false, shown))
     {
     }
-    void SetCaption(const std::string& text) override { m_dlg->SetWindowText(text.c_str()); }
-    void SetRange(int lower, int upper) override { m_dlg->SetRange(lower, upper); }
+    // Every change lets the waiting events through the shared pump (at most every 100 ms): the
+    // operations run on this thread, and a window that never gets its events stays unpainted
+    // (black) until they end.
+    void SetCaption(const std::string& text) override
+    {
+        m_dlg->SetWindowText(text.c_str());
+        CProgressDlg::PumpMessages();
+    }
+    void SetRange(int lower, int upper) override
+    {
+        m_dlg->SetRange(lower, upper);
+        CProgressDlg::PumpMessages();
+    }
     // The bar stands still once Cancel was pressed.
     void SetPos(int position) override
     {
         if (!m_dlg->IsCancelled())
             m_dlg->SetPos(position);
+        CProgressDlg::PumpMessages();
     }
-    void SetStatus(const std::string& text) override { m_dlg->SetStatus(text.c_str()); }
+    void SetStatus(const std::string& text) override
+    {
+        m_dlg->SetStatus(text.c_str());
+        CProgressDlg::PumpMessages();
+    }
     void Show(bool shown) override { m_dlg->Show(shown); }
     bool IsCancelled() override { return m_dlg->IsCancelled(); }
     void Update(int lower, int upper) override { m_dlg->Update(lower, upper); }

@@ -22,6 +22,7 @@ CProgressDlg::CProgressDlg(wxWindow* parent, bool animate, bool showProgress, co
     m_created = true;
     Build();
     // Everything but this dialog is disabled, the parent among them, until it goes.
+    m_focusBefore = wxWindow::FindFocus();
     m_disabler = std::make_unique<wxWindowDisabler>(this);
     CentreOnParent();
     if (shown)
@@ -198,6 +199,8 @@ void CProgressDlg::DestroyWindow()
     m_disabler.reset();
     if (m_parent && m_parent->IsTopLevel())
         m_parent->Raise();
+    if (wxWindow* focus = m_focusBefore.get(); focus && focus->IsShownOnScreen() && focus->IsEnabled())
+        focus->SetFocus();
     m_btnCancel = nullptr;
     m_progress = nullptr;
     m_animate = nullptr;

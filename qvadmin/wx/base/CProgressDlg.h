@@ -8,6 +8,7 @@
 #include "qvadmin/base/CProgressState.h"
 
 #include <wx/dialog.h>
+#include <wx/weakref.h>
 
 #include <memory>
 
@@ -76,4 +77,7 @@ private:
     wxActivityIndicator* m_animate = nullptr;
     wxStaticText* m_status = nullptr;
     std::unique_ptr<wxWindowDisabler> m_disabler;
+    // Where the focus was before the rest was disabled: GTK takes the focus from a disabled
+    // window and never gives it back, which left a dialog under the progress deaf to Escape.
+    wxWeakRef<wxWindow> m_focusBefore;
 };

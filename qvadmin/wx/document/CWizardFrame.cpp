@@ -156,8 +156,15 @@ void CWizardFrame::Follow()
     if (current != m_nShown) {
         m_nShown = current;
         m_book->ChangeSelection(size_t(current));
-        if (CWizardPanel* panel = CurrentPanel())
+        if (CWizardPanel* panel = CurrentPanel()) {
             panel->ShowLogic();
+            // Hiding the page that held the focus leaves GTK's window with none, and keys
+            // such as Escape then reach no handler: the new page takes it, on its first
+            // control, as a property sheet gives it.
+            wxWindow* focus = wxWindow::FindFocus();
+            if (!focus || !focus->IsShownOnScreen() || wxGetTopLevelParent(focus) != this)
+                panel->SetFocus();
+        }
     }
     if (m_header->IsShown()) {
         m_headerTitle->SetLabel(wxString::FromUTF8(page->headerTitle.empty() ? page->caption : page->headerTitle));

@@ -20,6 +20,10 @@ MAIN = r"^Vorbex Tavrel Administration - "
 # 22 characters: more than the 20 a password may have.
 LONG_PASSWORD = "correct-horse-battery1"
 PASSWORD = "first-run1"
+FIRST_NAME = "Zoë"
+GROUP = 'Zoë\'s "Trial" Team'
+# The users of the list whose import's progress the road watches: a few seconds of work.
+FIRM_USERS = 300
 
 # The screen layout of the maximised frame on the 1280x800 screen (fixed theme and fonts):
 # the tabs below the lists, the lists' rows and the report's folders.
@@ -50,6 +54,23 @@ class AdminProgramRoad(unittest.TestCase):
         self.assertTrue(s.on_top(window), "%r is under another window" % s.title(window))
         return window
 
+    def menu(self, mnemonic, item, title, timeout=30):
+        """Runs the menu command from the keyboard (Alt and the menu's mnemonic, then the
+        item's) and answers the window of that title once it is active. A loaded machine may
+        open the menu after the item's key came: the key is then lost and the menu left open,
+        so the menu is closed and asked again."""
+        s = self.session
+        frame = s.active_window()
+        for attempt in range(3):
+            s.key("alt+" + mnemonic, delay=0.5)
+            s.key(item)
+            try:
+                return s.wait_active(title, timeout=timeout if attempt == 2 else 10)
+            except admindriver.DriverError:
+                if attempt == 2 or s.active_window() not in (None, frame):
+                    raise
+                s.key("Escape")
+
     def answer_dialog(self, title, *fields, press="Return"):
         """Types each field (Tab between them) into the active dialog of that title."""
         s = self.session
@@ -64,20 +85,28 @@ class AdminProgramRoad(unittest.TestCase):
             s.key(press)
         return window
 
-    def first_run(self, user):
-        """The first administrator and the login of a fresh home, answered from the keyboard."""
+    def first_run(self, user, security_answer=None):
+        """The first administrator and the login of a fresh home, answered from the keyboard;
+        with an answer, the reminder's Yes and the security questions answered as they open."""
         s = self.session
         self.answer_dialog(r"^First Administrator$", user, "Ada", "Owner", PASSWORD, PASSWORD)
         self.answer_dialog(r"^Administrator login for Repository 0$", user, PASSWORD)
         s.wait_active(r"^Vorbex Tavrel Administration$")
-        s.key("Escape")
+        if security_answer is None:
+            s.key("Escape")
+        else:
+            # Yes is the default. The window opens on the first answer: what is typed at once
+            # goes there, and OK stores it (with no answer it would say so and stay open).
+            s.key("Return")
+            s.wait_active(r"^Security Questions$")
+            s.type(security_answer)
+            self.shot("security-questions")
+            s.key("Return")
         return s.wait_active(MAIN + "Repository 0$")
 
     def export_list(self, name):
         s = self.session
-        s.key("alt+r")
-        s.key("g")
-        chooser = s.wait_active(r"^Export User List File$")
+        chooser = self.menu("r", "g", r"^Export User List File$")
         s.key("ctrl+a")
         s.type(name)
         s.press_until_closed(chooser, "Return", "the export chooser")
@@ -88,13 +117,11 @@ class AdminProgramRoad(unittest.TestCase):
         s.wait_active(MAIN)
         return read_list(path)
 
-    def import_list(self, path):
-        """The list-import wizard from the keyboard: the file chosen, Next, Finish, Close.
-        Answers whether the wizard ended on its success page (no message about the file)."""
+    def selection_page(self, path):
+        """The list-import wizard from the keyboard up to its selection page: the file chosen
+        in the chooser, Next. Answers the wizard's window."""
         s = self.session
-        s.key("alt+r")
-        s.key("l")
-        wizard = s.wait_active(r"^Import Group/User Wizard$")
+        wizard = self.menu("r", "l", r"^Import Group/User Wizard$")
         s.key("alt+f")
         s.key("alt+b")
         chooser = s.wait(lambda: s.active_window() not in (None, wizard) and s.active_window(), "the file chooser")
@@ -103,12 +130,35 @@ class AdminProgramRoad(unittest.TestCase):
         s.press_until_closed(chooser, "Return", "the import chooser")
         s.wait(lambda: s.active_window() == wizard, "the wizard after the chooser")
         s.key("alt+n")
+        return wizard
+
+    def import_list(self, path, watch_progress=False):
+        """The list-import wizard from the keyboard: the file chosen, Next, Finish, Close.
+        With watch_progress, the progress window is looked at while the import runs."""
+        s = self.session
+        self.selection_page(path)
         self.shot("import-content")
-        s.key("Return")
-        s.wait_active(r"^Import Group/User Wizard$", timeout=120)
+        s.key("Return", delay=0)
+        if watch_progress:
+            self.watch_progress()
+        s.wait_active(r"^Import Group/User Wizard$", timeout=300)
         self.shot("import-end")
         s.key("Return")
         s.wait_active(MAIN)
+
+    def watch_progress(self):
+        """The import's progress window paints while the import runs on the UI thread: its
+        contents are drawn (not black) and change as the count and the bar move."""
+        s = self.session
+        progress = s.wait_window(r"^Adding users and groups \.\.\.$")
+        time.sleep(1)
+        first = s.window_pixels(progress)
+        self.shot("import-progress")
+        time.sleep(1)
+        second = s.window_pixels(progress)
+        self.assertTrue(first and second, "the progress window went before it was seen twice")
+        self.assertGreater(s.painted_share(first), 0.5, "the progress window is not painted")
+        self.assertNotEqual(first, second, "the progress window did not change while the import ran")
 
     def test_first_run_to_list_import(self):
         s = self.session
@@ -154,12 +204,11 @@ class AdminProgramRoad(unittest.TestCase):
 
         # New User from the keyboard: the menu's shortcut, Enter presses OK.
         s.key("ctrl+u")
-        self.answer_dialog(r"^Add New User$", "zobrien", "Zoe", "O'Brien", "secret-99", "secret-99")
+        self.answer_dialog(r"^Add New User$", "zobrien", FIRST_NAME, "O'Brien", "secret-99", "secret-99")
         s.wait_active(MAIN)
         # New Group through the menu's mnemonics.
-        s.key("alt+g")
-        s.key("n")
-        self.answer_dialog(r"^Add New Group$", 'Zoe\'s "Trial" Team')
+        self.menu("g", "n", r"^Add New Group$")
+        self.answer_dialog(r"^Add New Group$", GROUP)
         s.wait_active(MAIN)
 
         # A single click on the user shows the user's report.
@@ -184,9 +233,7 @@ class AdminProgramRoad(unittest.TestCase):
         self.assertRegex(s.title(s.active_window()), MAIN, "a second question after No")
 
         # Default Options: a time-out of -5 is refused with the message, the dialog stays.
-        s.key("alt+o")
-        s.key("d")
-        options = s.wait_active(r"^Default Options$")
+        options = self.menu("o", "d", r"^Default Options$")
         s.key("Tab")
         s.key("ctrl+a", "BackSpace")
         s.type("-5")
@@ -202,9 +249,7 @@ class AdminProgramRoad(unittest.TestCase):
 
         # The list export: the chooser starts in the documents folder; the program says it wrote.
         exported = os.path.join(docs, "exported.csv")
-        s.key("alt+r")
-        s.key("g")
-        s.wait_active(r"^Export User List File$")
+        self.menu("r", "g", r"^Export User List File$")
         self.shot("export-chooser")
         s.key("ctrl+a")
         s.type("exported.csv")
@@ -218,8 +263,10 @@ class AdminProgramRoad(unittest.TestCase):
         users = {row[1]: row for row in rows if row and row[0] == "USER"}
         groups = {row[1]: row[2:] for row in rows if row and row[0] == "GROUP"}
         self.assertIn("zobrien", users)
-        self.assertIn('Zoe\'s "Trial" Team', groups)
-        self.assertIn("zobrien", groups['Zoe\'s "Trial" Team'], "the drop put the user in the group")
+        # The typed "ë" arrived in the name (the export's sixth column).
+        self.assertEqual(FIRST_NAME, users["zobrien"][5])
+        self.assertIn(GROUP, groups)
+        self.assertIn("zobrien", groups[GROUP], "the drop put the user in the group")
 
         # The list import: a list of two users and a group.
         imported = os.path.join(docs, "staff.csv")
@@ -228,9 +275,15 @@ class AdminProgramRoad(unittest.TestCase):
                       "USER,bwayne,,Wayne,Bruce,secret-1,1,0,,0,0,1,0\n"
                       "USER,ckent,,Kent,Clark,secret-2,1,0,,0,0,1,0\n"
                       "GROUP,Litigation,bwayne,ckent\n")
-        s.key("alt+r")
-        s.key("l")
-        s.wait_active(r"Import")
+        # Escape closes the wizard on its selection page (the page change took the focus
+        # away with the hidden page, and the key reached nothing).
+        self.selection_page(imported)
+        self.shot("import-selection")
+        s.key("Escape")
+        s.wait_active(MAIN)
+        self.assertFalse(s.windows_titled(r"^Import Group/User Wizard$"), "Escape left the wizard open")
+
+        self.menu("r", "l", r"^Import Group/User Wizard$")
         self.shot("import-wizard")
         # The source page: from a file, its path typed into the path box (it starts in the
         # documents folder).
@@ -256,9 +309,7 @@ class AdminProgramRoad(unittest.TestCase):
         self.shot("import-closed")
         s.wait_active(MAIN, timeout=60)
 
-        s.key("alt+r")
-        s.key("g")
-        s.wait_active(r"^Export User List File$")
+        self.menu("r", "g", r"^Export User List File$")
         s.key("ctrl+a")
         s.type("after-import.csv")
         s.key("Return")
@@ -280,13 +331,35 @@ class AdminProgramRoad(unittest.TestCase):
         self.session = s = admindriver.AdminSession(PROGRAM, ARTIFACTS, "round-trip")
         self.addCleanup(s.close)
         os.makedirs(os.path.join(s.home, "Documents"))
-        self.first_run("owner")
+        self.first_run("owner", security_answer="blue")
         self.import_list(kept)
         again = self.export_list("round-trip.csv")
         arrived = {row[1] for row in again if row and row[0] == "USER"}
         self.assertEqual(names | {"owner"}, arrived)
         arrived_groups = {row[1]: sorted(row[2:]) for row in again if row and row[0] == "GROUP"}
         self.assertEqual({g: sorted(m) for g, m in groups.items()}, arrived_groups)
+
+        # A list long enough to watch its import's progress window.
+        staff = os.path.join(s.home, "Documents", "firm.csv")
+        with open(staff, "w", encoding="utf-8") as out:
+            out.write("Version,8\n")
+            for i in range(FIRM_USERS):
+                out.write("USER,staff%d,,Last%d,First%d,secret-%d,5,0,,0,0,1,0\n" % (i, i, i, i))
+            for g in range(10):
+                out.write("GROUP,Team %d,%s\n" % (g, ",".join("staff%d" % (g * 20 + m) for m in range(20))))
+        self.import_list(staff, watch_progress=True)
+
+        # Install SQL Server Repository after a failed create (no login stored for the
+        # server): Escape still closes it.
+        self.menu("r", "c", r"^Vorbex Tavrel Administration$")
+        install = self.menu("r", "i", r"^Install SQL Server Repository$")
+        s.key("Return")
+        s.wait(lambda: s.active_window() not in (None, install), "the message of the failed create")
+        self.shot("install-failed")
+        s.key("Return")
+        s.wait(lambda: s.active_window() == install, "the install window after the message")
+        s.key("Escape")
+        s.wait(lambda: not s.windows_titled(r"^Install SQL Server Repository$"), "the install window to close")
 
 
 class AdminProgramCommandLine(unittest.TestCase):

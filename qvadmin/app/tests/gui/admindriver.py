@@ -13,6 +13,8 @@ import time
 import zlib
 
 SCREEN = (1280, 800)
+# Characters the road types that the virtual display's US keymap lacks.
+EXTRA_KEYSYMS = ("ediaeresis", "Ediaeresis")
 
 
 class DriverError(AssertionError):
@@ -94,6 +96,30 @@ class AdminSession:
         self._openbox = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.wait(lambda: self._xprop_root("_NET_SUPPORTING_WM_CHECK") is not None, "the window manager")
+        self._add_keysyms(EXTRA_KEYSYMS)
+
+    def _add_keysyms(self, keysyms):
+        """Gives each keysym a key of its own in the server's keymap before the program starts.
+        xdotool types a character the keymap lacks by mapping a spare key for one press and
+        taking it back at once; the toolkit may read the key after the mapping went, and the
+        character is lost ("ë" on the plain US map of Xvfb)."""
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "keymap.xkb")
+            self._run("xkbcomp", "-xkb", self.display, path)
+            with open(path) as handle:
+                keymap = handle.read()
+            keycodes = re.search(r"xkb_keycodes[^{]*\{(.*?)\n\};", keymap, re.S).group(1)
+            symbols = re.search(r"xkb_symbols[^{]*\{", keymap)
+            used = set(re.findall(r"key\s+<([^>]+)>", keymap[symbols.end():]))
+            free = [name for name, code in re.findall(r"<([^>]+)>\s*=\s*(\d+);", keycodes)
+                    if name not in used and 8 <= int(code) <= 255]
+            if len(free) < len(keysyms):
+                raise DriverError("no spare keys in the keymap for %s" % keysyms)
+            lines = "".join("    key <%s> { [ %s ] };\n" % (name, keysym) for name, keysym in zip(free, keysyms))
+            keymap = keymap[:symbols.end()] + "\n" + lines + keymap[symbols.end():]
+            with open(path, "w") as handle:
+                handle.write(keymap)
+            self._run("xkbcomp", "-w", "0", path, self.display)
 
     def start_admin(self, arguments=()):
         self._log = open(os.path.join(self.artifacts, self.prefix + "-admin.log"), "ab")
@@ -272,6 +298,21 @@ class AdminSession:
                     if left < right:
                         rows[y][left * 3:right * 3] = pieces[dy][(left - x0) * 3:(right - x0) * 3]
         return width, height, [bytes(row) for row in rows]
+
+    def window_pixels(self, window):
+        """The window's own contents as RGB rows, or None when it cannot be read."""
+        shot = self._capture(window)
+        return shot[2] if shot else None
+
+    @staticmethod
+    def painted_share(rows):
+        """The share of pixels that are not black: a window that never painted is all black."""
+        total = painted = 0
+        for row in rows[::4]:
+            for i in range(0, len(row) - 2, 12):
+                total += 1
+                painted += row[i:i + 3] != b"\0\0\0"
+        return painted / total if total else 0.0
 
     def screenshot(self, name):
         self.step += 1
