@@ -10,6 +10,7 @@
 #include "qvadmin/repositories/CRepositoryManagementService.h"
 #include "qvadmin/wx/base/QVSplitterWnd.h"
 #include "qvadmin/wx/lists/CListImportWizardDlg.h"
+#include "qvadmin/wx/reports/CReportHeadingView.h"
 #include "qvadmin/wx/shell/CAdminView.h"
 #include "qvadmin/wx/views/AdminListSupport.h"
 #include "qvadmin/wx/views/CCasesListView.h"
@@ -119,7 +120,7 @@ CChildWnd::CChildWnd(wxWindow* parent, CAdminDoc& doc, IChildWndHost& host, cons
     });
 
     m_right = new QVSplitterWnd(this);
-    m_heading = new wxPanel(m_right);
+    m_heading = new CReportHeadingView(m_right, &doc, this);
     m_heading->SetMinSize(wxSize(-1, kHeadingHeight));
     m_report = EmptyPane(m_right);
     m_nReportKind = CEntity::eCase;
@@ -131,6 +132,7 @@ CChildWnd::CChildWnd(wxWindow* parent, CAdminDoc& doc, IChildWndHost& host, cons
 
     // The tab view passes the document's updates on to its three lists.
     Register(m_tabs);
+    Register(m_heading);
     if (m_cases) {
         m_caseSelection = std::make_unique<CCaseSelectionOfList>(*m_tabs, *m_cases);
         doc.SetCaseSelectionSource(m_caseSelection.get());
@@ -146,6 +148,7 @@ CChildWnd::~CChildWnd()
     if (!m_pDoc)
         return;
     Unregister(m_report);
+    Unregister(m_heading);
     Unregister(m_tabs);
     if (m_pDoc->GetCaseSelectionSource() == m_caseSelection.get())
         m_pDoc->SetCaseSelectionSource(nullptr);

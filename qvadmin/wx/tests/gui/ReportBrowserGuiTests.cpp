@@ -10,6 +10,8 @@
 #include "qvadmin/wx/base/CAdminUIServices.h"
 #include "qvadmin/wx/reports/BrowserDlg.h"
 #include "qvadmin/wx/reports/CReportDlg.h"
+#include "qvadmin/wx/reports/CReportHeadingView.h"
+#include "qvadmin/document/CAdminDoc.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "platform/registry/tests/TempHome.h"
@@ -190,5 +192,30 @@ TEST_F(ReportBrowserGui, RepositoryReportDialogStartsWithEverythingIncluded)
     EXPECT_EQ(1, dialog->Choice().m_nType);
     EXPECT_FALSE(dialog->Choice().m_bOffline);
     dialog->Destroy();
+    guitest::Settle();
+}
+
+TEST_F(ReportBrowserGui, HeadingNamesTheShownEntityWithItsIcon)
+{
+    struct CFrame : IEntityFrame {
+        CEntity& GetCurrentEntity() override { return entity; }
+        void ShowEntity(const CEntity& e) override { entity = e; }
+        CEntity entity;
+    } frame;
+    CAdminDoc doc;
+    QVDB::SCaseEntry open;
+    open.m_ident = QVFC::LIdent(4);
+    open.m_strName = "Open Matter";
+    open.m_nState = 2;
+    doc.m_mapCases[open.m_ident] = open;
+    auto* heading = new CReportHeadingView(m_frame, &doc, &frame);
+    heading->SetSize(0, 0, 500, 28);
+    frame.entity = CEntity(open);
+    heading->OnUpdate(nullptr, eHintShownEntity, &frame.entity);
+    guitest::Settle();
+    EXPECT_EQ("Active Case View : Open Matter", heading->Logic().Text());
+    EXPECT_EQ(1, heading->Logic().Icon());
+    guitest::SaveScreenshot(heading, kArtifacts, "report-heading");
+    heading->Destroy();
     guitest::Settle();
 }
