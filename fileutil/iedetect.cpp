@@ -29,7 +29,9 @@ const char* const k_ieNames[] = {
 std::string LibraryVersion(const char* const* libraries, const char* function, bool threeInts)
 {
     for (const char* const* name = libraries; *name; ++name) {
-        void* handle = dlopen(*name, RTLD_LAZY | RTLD_LOCAL);
+        // Never unmapped again: a library may start threads as it loads (WebKit does), and
+        // unmapping it under them crashes the process.
+        void* handle = dlopen(*name, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
         if (!handle)
             continue;
         std::string version;

@@ -11,6 +11,7 @@
 #include "qvadmin/wx/reports/BrowserDlg.h"
 #include "qvadmin/wx/reports/CReportDlg.h"
 #include "qvadmin/wx/reports/CReportHeadingView.h"
+#include "qvadmin/wx/reports/CCaseReportView.h"
 #include "qvadmin/document/CAdminDoc.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
@@ -217,5 +218,73 @@ TEST_F(ReportBrowserGui, HeadingNamesTheShownEntityWithItsIcon)
     EXPECT_EQ(1, heading->Logic().Icon());
     guitest::SaveScreenshot(heading, kArtifacts, "report-heading");
     heading->Destroy();
+    guitest::Settle();
+}
+
+TEST_F(ReportBrowserGui, CaseTreeLoadsInTheBackgroundAndTakesDropsOnUsers)
+{
+    CAdminDoc doc;
+    std::atomic<int> loads{0};
+    auto load = [&loads](const CEntity& entity, const std::atomic<bool>&, SCaseReportData& data) {
+        ++loads;
+        data = SCaseReportData();
+        data.entry.m_ident = entity.m_id;
+        data.entry.m_strName = entity.m_strName;
+        data.entry.m_strLocation = "/cases/alpha";
+        QVDB::SQuarrelEntry group;
+        group.m_ident = QVFC::LIdent(1);
+        group.m_strName = "Litigation";
+        data.groups.emplace(group.m_ident, group);
+        QVDB::SUserEntryEx user;
+        user.m_ident = QVFC::LIdent(2);
+        user.m_strDisplayName = "Alice Archer";
+        user.m_strUserName = "alice";
+        data.users.emplace(user.m_ident, user);
+        data.openUsers.emplace(user.m_ident, user);
+        data.categories = {"Privileged"};
+        return true;
+    };
+    using LIdent = QVFC::LIdent;
+    struct CCommands : IAdminListCommands {
+        bool DeleteCases(CEntitySelection&) override { return false; }
+        bool AddQuarrelCases(const LIdent&, CEntitySelection&) override { return false; }
+        bool AddUserCases(const LIdent&, CEntitySelection&) override { return false; }
+        bool DeleteQuarrels(CEntitySelection&) override { return false; }
+        bool CopyQuarrels(CEntitySelection&) override { return false; }
+        bool AddCaseQuarrels(const LIdent&, CEntitySelection&, bool) override { return false; }
+        bool AddUserQuarrels(const LIdent&, CEntitySelection&) override { return false; }
+        bool SetUsersState(CEntitySelection&, char) override { return false; }
+        bool DeleteUsers(CEntitySelection&) override { return false; }
+        bool AddCaseUsers(const LIdent&, CEntitySelection& users, bool) override
+        {
+            added += static_cast<int>(users.size());
+            return true;
+        }
+        bool AddQuarrelUsers(const LIdent&, CEntitySelection&, bool) override { return false; }
+        bool SetUserRole(const LIdent&, int) override { return false; }
+        bool RemoveUserQuarrels(const LIdent&, CEntitySelection&) override { return false; }
+        bool RemoveUserCases(const LIdent&, CEntitySelection&) override { return false; }
+        bool ForceCasesOnline(const LIdent&, CEntitySelection&) override { return false; }
+        bool ForceCasesOffline(const LIdent&, CEntitySelection&) override { return false; }
+        int added = 0;
+    } commands;
+    auto* view = new CCaseReportView(m_frame, &doc, load, &commands);
+    view->SetSize(0, 0, 400, 400);
+    view->ShowReportOf(CEntity(CEntity::eCase, QVFC::LIdent(9), "Alpha"));
+    ASSERT_TRUE(WaitFor([&] { return view->Model().ShowsCase(); }));
+    view->ExpandAll();
+    guitest::Settle();
+    EXPECT_EQ("Alpha", view->GetItemText(wxTreeItemId(reinterpret_cast<void*>(view->Model().Root()))).utf8_string());
+    const wxTreeItemId users(reinterpret_cast<void*>(view->Model().FolderItem(CCaseReportModel::eUsers)));
+    EXPECT_EQ("Case: Alpha\nPath: /cases/alpha\nClient-Matter: ",
+              view->TipOf(wxTreeItemId(reinterpret_cast<void*>(view->Model().Root()))));
+    guitest::SaveScreenshot(view, kArtifacts, "case-report-tree");
+
+    const int before = loads;
+    CEntitySelection dropped{{QVFC::LIdent(3), CEntity(CEntity::eUser, QVFC::LIdent(3), "Bea")}};
+    view->OnDropEntities(dropped, users);
+    EXPECT_EQ(1, commands.added);
+    EXPECT_EQ(before + 1, loads.load()) << "a drop that added loads the report again, once";
+    view->Destroy();
     guitest::Settle();
 }
