@@ -158,6 +158,11 @@ def item(index):
     elif index == 14:  # group
         person(c, 0, 1, shirt=(80, 140, 80))
         person(c, 7, 2, shirt=BLUE)
+    elif index == 22:  # a blank page: a category of a case
+        c.rect(3, 1, 12, 14, (255, 255, 255, 255))
+        c.frame(3, 1, 12, 14, GREY_DARK)
+    elif index == 23:  # a plain folder: the case's custom categories
+        folder(c)
     return c
 
 
@@ -330,7 +335,7 @@ def main():
     res = os.path.join(HERE, "res")
     os.makedirs(os.path.join(res, "BITMAP"), exist_ok=True)
     os.makedirs(os.path.join(res, "ICON"), exist_ok=True)
-    strip([item(i) for i in range(18)], 16, 16).png(os.path.join(res, "BITMAP", "145.png"))
+    strip([item(i) for i in range(24)], 16, 16).png(os.path.join(res, "BITMAP", "145.png"))
     strip(application_images(), 16, 16).png(os.path.join(res, "BITMAP", "223.png"))
     strip(toolbar_images(), 24, 19).png(os.path.join(res, "BITMAP", "216.png"))
     strip(sort_arrows(), 9, 8, (192, 192, 192, 255)).png(os.path.join(res, "BITMAP", "211.png"))

@@ -17,6 +17,7 @@
 #include "qvadmin/document/CAdminDocList.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/wx/repositories/CRepositoryManagementService.h"
+#include "qvadmin/wx/reports/CReportWindows.h"
 
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
@@ -59,10 +60,19 @@ bool CAdminApp::OnInit()
     // document.
     m_startup.Start(
         arguments, m_uiServices, m_windows,
-        [this] { InstallRepositoryManagementService().SetOpenCreatedRepository([this](int n) { OpenRepository(n); }); },
+        [this] {
+            InstallRepositoryManagementService().SetOpenCreatedRepository([this](int n) { OpenRepository(n); });
+            InstallReportServices([this] { return m_pFrame && m_pFrame->StartPdfPrint(); },
+                                  [this] {
+                                      if (m_pFrame)
+                                          m_pFrame->OnPdfPrintEnded();
+                                  });
+        },
         [] {
             InstallRepositoryManagementService().SetOpenCreatedRepository({});
             SetRepositoryManagementServices(nullptr);
+            InstallReportServices({}, {});
+            SetReportServices(nullptr);
         });
 
     m_pFrame = new CMainFrame(this);

@@ -10,6 +10,8 @@
 #include "qvadmin/repositories/CRepositoryManagementService.h"
 #include "qvadmin/wx/base/QVSplitterWnd.h"
 #include "qvadmin/wx/lists/CListImportWizardDlg.h"
+#include "qvadmin/wx/reports/CCaseReportView.h"
+#include "qvadmin/wx/reports/CReportHeadingView.h"
 #include "qvadmin/wx/shell/CAdminView.h"
 #include "qvadmin/wx/views/AdminListSupport.h"
 #include "qvadmin/wx/views/CCasesListView.h"
@@ -38,6 +40,16 @@ private:
 
 namespace {
 
+wxWindow* MakeCaseReport(wxWindow* parent, CAdminDoc& doc)
+{
+    CAdminDoc* document = &doc;
+    return new CCaseReportView(parent, document,
+                               [document](const CEntity& entity, const std::atomic<bool>&, SCaseReportData& data) {
+                                   return LoadCaseReport(*document, entity, data);
+                               },
+                               &doc.GetListCommands());
+}
+
 wxWindow* MakeUserReport(wxWindow* parent, CAdminDoc& doc)
 {
     CAdminDoc* document = &doc;
@@ -64,13 +76,13 @@ wxWindow* EmptyPane(wxWindow* parent)
 
 CChildWnd::ReportMaker CChildWnd::ReportViewOf(int kind)
 {
-    // The case and group reports are not there yet: their pane stays empty.
+    // The group report is not there yet: its pane stays empty.
     struct SRow {
         int kind;
         ReportMaker make;
     };
     static const SRow kRows[] = {
-        {CEntity::eCase, nullptr},
+        {CEntity::eCase, &MakeCaseReport},
         {CEntity::eUser, &MakeUserReport},
         {CEntity::eQuarrel, nullptr},
     };
@@ -119,9 +131,11 @@ CChildWnd::CChildWnd(wxWindow* parent, CAdminDoc& doc, IChildWndHost& host, cons
     });
 
     m_right = new QVSplitterWnd(this);
-    m_heading = new wxPanel(m_right);
+    m_heading = new CReportHeadingView(m_right, &doc, this);
     m_heading->SetMinSize(wxSize(-1, kHeadingHeight));
-    m_report = EmptyPane(m_right);
+    // The pane starts as the case report, empty until a case is shown.
+    ReportMaker makeCase = ReportViewOf(CEntity::eCase);
+    m_report = makeCase ? makeCase(m_right, doc) : EmptyPane(m_right);
     m_nReportKind = CEntity::eCase;
     m_right->SetMinimumPaneSize(kHeadingHeight);
     m_right->SetSashGravity(0.0);
@@ -131,6 +145,8 @@ CChildWnd::CChildWnd(wxWindow* parent, CAdminDoc& doc, IChildWndHost& host, cons
 
     // The tab view passes the document's updates on to its three lists.
     Register(m_tabs);
+    Register(m_heading);
+    Register(m_report);
     if (m_cases) {
         m_caseSelection = std::make_unique<CCaseSelectionOfList>(*m_tabs, *m_cases);
         doc.SetCaseSelectionSource(m_caseSelection.get());
@@ -146,6 +162,7 @@ CChildWnd::~CChildWnd()
     if (!m_pDoc)
         return;
     Unregister(m_report);
+    Unregister(m_heading);
     Unregister(m_tabs);
     if (m_pDoc->GetCaseSelectionSource() == m_caseSelection.get())
         m_pDoc->SetCaseSelectionSource(nullptr);

@@ -1,0 +1,130 @@
+#include "qvadmin/reports/CBrowserDlgLogic.h"
+
+#include "fileutil/XMLDoc.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "qvadmin/base/Util.h"
+#include "qvadmin/reports/ReportFiles.h"
+
+#include <utility>
+
+std::string CAdminRptSaveAsFilter::GetFilter(bool withRtf)
+{
+    return std::string("CSV File (*.csv)|*.csv|XML File (*.xml)|*.xml|HTML File (*.html)|*.html|") +
+           (withRtf ? "Rich Text File(*.rtf) | *.rtf |" : "");
+}
+
+CAdminRptSaveAsFilter::EFilterType CAdminRptSaveAsFilter::FilterIndexToType(int index)
+{
+    switch (index) {
+    case 1:
+        return eCsv;
+    case 2:
+        return eXml;
+    case 3:
+        return eHtml;
+    case 4:
+        return eRtf;
+    default:
+        CXLOG_REPORT(CXLOG_ERROR, "Invalid Index: " + std::to_string(index));
+        return eInvalid;
+    }
+}
+
+std::string CAdminRptSaveAsFilter::ToWildcard(const std::string& filter)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : filter + "|") {
+        if (c != '|') {
+            part += c;
+            continue;
+        }
+        const size_t first = part.find_first_not_of(' ');
+        const size_t last = part.find_last_not_of(' ');
+        parts.push_back(first == std::string::npos ? std::string() : part.substr(first, last - first + 1));
+        part.clear();
+    }
+    while (!parts.empty() && parts.back().empty())
+        parts.pop_back();
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i)
+        out += (i ? "|" : "") + parts[i];
+    return out;
+}
+
+CBrowserDlgLogic::CBrowserDlgLogic(std::string reportName, int kind) : m_strName(std::move(reportName)), m_nKind(kind)
+{
+}
+
+std::string CBrowserDlgLogic::SaveTitle() const
+{
+    return m_nKind == 1 ? "Audit Report" : m_nKind == 2 ? "User Tracking Report" : "Report";
+}
+
+std::string CBrowserDlgLogic::DefaultFileName(const QVFC::LDate& today) const
+{
+    return SaveTitle() + " for " + std::string(today.Format("%m%d%Y"));
+}
+
+std::string CBrowserDlgLogic::ReportPath() const
+{
+    return Util::GetUserPath(m_strName, "xml");
+}
+
+bool CBrowserDlgLogic::RenderPage(std::string& html) const
+{
+    html.clear();
+    XMLDoc xml(3, true);
+    if (!xml.Load(ReportPath().c_str()))
+        return false;
+    XMLDoc xsl(3, true);
+    const std::string sheet = ReportFiles::StyleSheetPath(m_strName, "");
+    if (sheet.empty() || !xsl.Load(sheet.c_str()))
+        return false;
+    CString text;
+    if (!xsl.TransformToString(&xml, text, CXslParamList()))
+        return false;
+    html = text.str();
+    return true;
+}
+
+bool CBrowserDlgLogic::SaveAs(const std::string& target, int type, std::string& error) const
+{
+    const std::string source = ReportPath();
+    switch (type) {
+    case CAdminRptSaveAsFilter::eRtf:
+        return ReportFiles::Transform(source, ReportFiles::StyleSheetPath(m_strName, "-rtf"), target, "BrowserView",
+                                      error);
+    case CAdminRptSaveAsFilter::eCsv:
+        return ReportFiles::Transform(source, ReportFiles::StyleSheetPath(m_strName, "-csv"), target, "BrowserView",
+                                      error);
+    case CAdminRptSaveAsFilter::eHtml:
+        return ReportFiles::Transform(source, ReportFiles::StyleSheetPath(m_strName, ""), target, "BrowserView",
+                                      error);
+    case CAdminRptSaveAsFilter::eXml:
+        return ReportFiles::CopyReplacing(source, target, error);
+    default:
+        CXLogPPErrorF("UNIMPLEMENTED CODE section.\nFile: %s\nLine: %d\n", "BrowserView", __LINE__);
+        return false;
+    }
+}
+
+std::string CBrowserDlgLogic::SaveByIndex(const std::string& target, int filterIndex) const
+{
+    std::string error;
+    if (SaveAs(target, CAdminRptSaveAsFilter::FilterIndexToType(filterIndex), error))
+        return {};
+    const std::string text = kSaveFailed + error;
+    CXLOG_REPORT(CXLOG_ERROR, text);
+    return text;
+}
+
+CBrowserDlgLogic::SLayout CBrowserDlgLogic::Layout(int cx, int cy, SRect print, SRect save, SRect cancel)
+{
+    SLayout layout;
+    layout.print = {cx - 12 - print.width, cy - 12 - print.height, print.width, print.height};
+    layout.save = {cx - 18 - print.width - save.width, cy - 12 - save.height, save.width, save.height};
+    layout.cancel = {12, cy - 12 - cancel.height, cancel.width, cancel.height};
+    layout.browser = {7, 5, cx - 18, cy - 50};
+    return layout;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// What the report browser decides, without a window: the page it shows (the report's XML
+// through its display style sheet), whether it offers Save, the save dialog's title, name and
+// filter, the save itself by type, and the places of its controls when it is resized.
+#include "foundation/LDate.h"
+
+#include <string>
+#include <vector>
+
+class CAdminRptSaveAsFilter {
+public:
+    enum EFilterType { eInvalid = 0, eRtf = 1, eCsv = 2, eXml = 3, eHtml = 4 };
+    // "CSV File (*.csv)|*.csv|XML File (*.xml)|*.xml|HTML File (*.html)|*.html|" and, with RTF,
+    // "Rich Text File(*.rtf) | *.rtf |" after it.
+    static std::string GetFilter(bool withRtf);
+    // One-based: 1 CSV, 2 XML, 3 HTML, 4 RTF; any other index logs "Invalid Index: <n>" and
+    // gives eInvalid.
+    static EFilterType FilterIndexToType(int index);
+    // The filter as a wildcard of the toolkit's file dialog: blanks around the bars trimmed,
+    // trailing empty entries dropped.
+    static std::string ToWildcard(const std::string& filter);
+};
+
+class CBrowserDlgLogic {
+public:
+    static constexpr const char* kSaveFailed = "An error occurred while attempting to save the report:\r\n\r\n";
+    struct SRect {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const SRect& o) const
+        {
+            return x == o.x && y == o.y && width == o.width && height == o.height;
+        }
+    };
+    struct SLayout {
+        SRect print, save, cancel, browser;
+    };
+
+    // kind: 0 case and offline reports, 1 audit, 2 user tracking.
+    CBrowserDlgLogic(std::string reportName, int kind);
+
+    const std::string& ReportName() const { return m_strName; }
+    int Kind() const { return m_nKind; }
+    bool ShowsSave() const { return m_nKind == 1 || m_nKind == 2; }
+    // "Audit Report", "User Tracking Report" or "Report".
+    std::string SaveTitle() const;
+    // "<title> for MMDDYYYY".
+    std::string DefaultFileName(const QVFC::LDate& today) const;
+    std::string SaveFilter() const { return CAdminRptSaveAsFilter::GetFilter(m_nKind != 2); }
+    static constexpr const char* kDefaultExtension = "html";
+
+    // The page: the report transformed with its display style sheet; false (the page stays
+    // empty) when the report or the style sheet cannot be read or transformed.
+    bool RenderPage(std::string& html) const;
+    // The save by the chosen type; false with the error's text. An unknown type logs the
+    // unimplemented section and leaves the text empty.
+    bool SaveAs(const std::string& target, int type, std::string& error) const;
+    // The save of a one-based filter index, answering the message to show on failure (empty
+    // on success).
+    std::string SaveByIndex(const std::string& target, int filterIndex) const;
+
+    // The report's file in the user's report folder.
+    std::string ReportPath() const;
+
+    // Client size cx by cy, each button keeping its size (width, height).
+    static SLayout Layout(int cx, int cy, SRect print, SRect save, SRect cancel);
+
+private:
+    std::string m_strName;
+    int m_nKind;
+};

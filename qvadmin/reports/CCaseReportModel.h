@@ -1,0 +1,76 @@
+#pragma once
+// What the case report tree shows, without a window: the case at the root with its groups,
+// users, offline users, open users and custom categories, merged in place from each load (a
+// new case rebuilds the tree); the placeholders of an unmanaged case; inactive users only
+// while the document shows them; the entities of the items, their tips, and what a drop on the
+// Groups or Users folder adds.
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/document/IAdminListCommands.h"
+#include "qvadmin/views/CUserReportModel.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+// What one load brings.
+struct SCaseReportData {
+    QVDB::SCaseEntry entry; // no identifier: the window shows no case
+    CAdminDoc::QuarrelMultimap groups;
+    CAdminDoc::UserMultimap users, offlineUsers, openUsers;
+    std::vector<QVFC::LString> categories;
+};
+
+class CCaseReportModel {
+public:
+    using Item = IReportTree::Item;
+    enum Folder { eGroups = 0, eUsers = 1, eOffline = 2, eOpen = 3, eCategories = 4, eFolders = 5 };
+    static constexpr const char* kFolderText[eFolders] = {"Groups", "Users", "Offline Users", "Open Users",
+                                                          "Custom Category "};
+    static constexpr int kFolderImage[eFolders] = {13, 6, 11, 9, 23};
+    static constexpr const char* kAllGroups = "[All Groups have access]";
+    static constexpr const char* kAllUsers = "[All Users have access]";
+
+    // showInactive: whether inactive users are listed (the document's option).
+    CCaseReportModel(CAdminDoc* doc, IReportTree& tree) : m_pDoc(doc), m_tree(tree) {}
+
+    // Brings the tree in step with the load (user-interface thread, the load lock held); the
+    // loaded sets are used up.
+    void Merge(SCaseReportData& loaded, bool showInactive);
+
+    bool ShowsCase() const { return !m_shownCase.m_ident.IsEmpty() && m_root; }
+    const QVDB::SCaseEntry& ShownCase() const { return m_shownCase; }
+    Item Root() const { return m_root; }
+    Item FolderItem(Folder folder) const { return m_folders[folder]; }
+
+    // The entity of an item: the root the case, items of the group and user folders theirs;
+    // folders, placeholders and categories none.
+    CEntity EntityOf(Item item) const;
+    // "Case: …\nPath: …\nClient-Matter: …" for the root, "User: …\nUsername: …\nUser Type: …"
+    // for a user item, else empty.
+    std::string ToolTip(Item item) const;
+    // Dropped groups on "Groups" or users on "Users" are added to the case; the selection is
+    // emptied. True when the report must be loaded again.
+    bool Drop(CEntitySelection& dropped, Item target, IAdminListCommands& commands);
+
+private:
+    void Clear();
+    void MergeGroups(CAdminDoc::QuarrelMultimap& loaded, bool unmanaged);
+    void MergeUsers(Folder folder, CAdminDoc::UserMultimap& loaded, CAdminDoc::UserMultimap& shown, bool placeholder,
+                    bool showInactive);
+    Item EnsureFolder(Folder folder, bool& created);
+    static int UserImage(Folder folder, const QVDB::SUserEntryEx& user);
+
+    CAdminDoc* m_pDoc;
+    IReportTree& m_tree;
+    QVDB::SCaseEntry m_shownCase;
+    CAdminDoc::QuarrelMultimap m_shownGroups;
+    CAdminDoc::UserMultimap m_shownUsers[3]; // users, offline, open
+    Item m_root = 0;
+    Item m_folders[eFolders] = {0, 0, 0, 0, 0};
+    // The entity of each item that has one, by folder.
+    std::map<Item, std::pair<Folder, QVFC::LIdent>> m_itemIdent;
+};
+
+// The case's relations read through the document on the load thread: a window that shows no
+// case delivers an empty entry; a read that fails delivers nothing.
+bool LoadCaseReport(CAdminDoc& doc, const CEntity& entity, SCaseReportData& data);

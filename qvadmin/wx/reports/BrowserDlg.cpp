@@ -1,0 +1,217 @@
+#include "qvadmin/wx/reports/BrowserDlg.h"
+
+#include "fileutil/IUIServices.h"
+#include "fileutil/XMessageBox.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/pdfprinter/PdfPrinterKit.h"
+
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/webview.h>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+
+namespace {
+
+// The page's own address: nothing is ever loaded from it.
+const char* const kPageBase = "about:blank";
+
+struct SPrintJob {
+    std::function<void(bool)> done;
+};
+
+void OnPrintFinished(WebKitPrintOperation* operation, gpointer data)
+{
+    std::unique_ptr<SPrintJob> job(static_cast<SPrintJob*>(data));
+    const bool failed = g_object_get_data(G_OBJECT(operation), "tavrel-failed") != nullptr;
+    PdfPrinter::NotifyJobEnded(!failed);
+    if (job->done)
+        job->done(!failed);
+    g_object_unref(operation);
+}
+
+void OnPrintFailed(WebKitPrintOperation* operation, GError* error, gpointer)
+{
+    CXLogPPErrorF("The report could not be printed: %s", error ? error->message : "unknown error");
+    g_object_set_data(G_OBJECT(operation), "tavrel-failed", GINT_TO_POINTER(1));
+}
+
+} // namespace
+
+BrowserDlg::BrowserDlg(wxWindow* parent, const std::string& reportName, int kind, PdfSetUp pdfSetUp)
+    : wxDialog(parent, IDD, "Print", wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxMAXIMIZE_BOX | wxCLOSE_BOX),
+      m_logic(reportName, kind),
+      m_pdfSetUp(std::move(pdfSetUp))
+{
+    SetClientSize(ConvertDialogToPixels(wxSize(298, 198)));
+    m_pPrint = new wxButton(this, wxID_OK, "Print", wxDefaultPosition, ConvertDialogToPixels(wxSize(50, 14)));
+    m_pCancel = new wxButton(this, wxID_CANCEL, "Cancel", wxDefaultPosition, ConvertDialogToPixels(wxSize(50, 14)));
+    m_pSave = new wxButton(this, IDC_SAVE, "Save", wxDefaultPosition, ConvertDialogToPixels(wxSize(50, 14)));
+    m_pPrint->SetDefault();
+    m_pSave->Show(m_logic.ShowsSave());
+
+    if (wxWebView::IsBackendAvailable(wxWebViewBackendWebKit))
+        m_pView = wxWebView::New(this, IDC_BROWSER, wxWebViewDefaultURLStr, wxDefaultPosition, wxDefaultSize,
+                                 wxWebViewBackendWebKit, wxBORDER_SIMPLE);
+    if (m_pView) {
+        if (auto* native = static_cast<WebKitWebView*>(m_pView->GetNativeBackend())) {
+            WebKitSettings* settings = webkit_web_view_get_settings(native);
+            webkit_settings_set_enable_javascript(settings, FALSE);
+            webkit_settings_set_auto_load_images(settings, FALSE);
+        }
+        m_pView->EnableContextMenu(false);
+        m_pView->Bind(wxEVT_WEBVIEW_NAVIGATING, &BrowserDlg::OnNavigating, this);
+        m_pView->Bind(wxEVT_WEBVIEW_LOADED, &BrowserDlg::OnLoaded, this);
+        std::string html;
+        // A report or sheet that cannot be read leaves the page empty, as before.
+        m_logic.RenderPage(html);
+        m_pView->SetPage(wxString::FromUTF8(GuardedPage(html)), kPageBase);
+    }
+    Bind(wxEVT_SIZE, &BrowserDlg::OnSize, this);
+    Bind(wxEVT_BUTTON, &BrowserDlg::OnPrint, this, wxID_OK);
+    Bind(wxEVT_BUTTON, &BrowserDlg::OnSave, this, IDC_SAVE);
+    wxSizeEvent size(GetClientSize());
+    OnSize(size);
+}
+
+BrowserDlg::~BrowserDlg() = default;
+
+std::string BrowserDlg::GuardedPage(const std::string& html)
+{
+    static const std::string policy =
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">";
+    // The policy goes first in the head; a page without one gets a head of its own.
+    const size_t head = html.find("<head>");
+    if (head != std::string::npos)
+        return html.substr(0, head + 6) + policy + html.substr(head + 6);
+    return "<html><head>" + policy + "</head><body>" + html + "</body></html>";
+}
+
+void BrowserDlg::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    const wxSize client = event.GetSize();
+    auto rect = [](wxWindow* w) {
+        const wxSize s = w->GetSize();
+        return CBrowserDlgLogic::SRect{0, 0, s.GetWidth(), s.GetHeight()};
+    };
+    const CBrowserDlgLogic::SLayout layout =
+        CBrowserDlgLogic::Layout(client.GetWidth(), client.GetHeight(), rect(m_pPrint), rect(m_pSave), rect(m_pCancel));
+    auto place = [](wxWindow* w, const CBrowserDlgLogic::SRect& r) {
+        if (w)
+            w->SetSize(r.x, r.y, r.width, r.height);
+    };
+    place(m_pPrint, layout.print);
+    place(m_pSave, layout.save);
+    place(m_pCancel, layout.cancel);
+    place(m_pView, layout.browser);
+}
+
+void BrowserDlg::OnNavigating(wxWebViewEvent& event)
+{
+    // Only the page set from the report is shown; a link goes nowhere.
+    if (event.GetURL() != kPageBase && !event.GetURL().StartsWith("data:"))
+        event.Veto();
+}
+
+void BrowserDlg::OnLoaded(wxWebViewEvent&)
+{
+    m_bLoaded = true;
+}
+
+bool BrowserDlg::PrintPage(std::function<void(bool)> done)
+{
+    if (!m_pView || m_bPrinting)
+        return false;
+    auto* native = static_cast<WebKitWebView*>(m_pView->GetNativeBackend());
+    if (!native)
+        return false;
+    WebKitPrintOperation* operation = webkit_print_operation_new(native);
+    GtkPrintSettings* settings = gtk_print_settings_new();
+    std::string file;
+    const bool pdf = PdfPrinter::GetActiveOutput(file);
+    if (pdf) {
+        // The PDF printer is GTK's print-to-file backend in PDF form.
+        gtk_print_settings_set_printer(settings, "Print to File");
+        gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+        if (!file.empty()) {
+            gchar* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr);
+            if (uri)
+                gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+            g_free(uri);
+        }
+    }
+    webkit_print_operation_set_print_settings(operation, settings);
+    g_object_unref(settings);
+    // No header or footer: WebKit prints none of its own.
+    auto* job = new SPrintJob{std::move(done)};
+    g_signal_connect(operation, "failed", G_CALLBACK(OnPrintFailed), nullptr);
+    g_signal_connect(operation, "finished", G_CALLBACK(OnPrintFinished), job);
+    m_bPrinting = true;
+    if (pdf && !file.empty()) {
+        webkit_print_operation_print(operation);
+        return true;
+    }
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(native));
+    if (webkit_print_operation_run_dialog(operation, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr) ==
+        WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) {
+        // Cancelled: the job ended without a file; "finished" is not emitted.
+        m_bPrinting = false;
+        std::unique_ptr<SPrintJob> owned(job);
+        g_signal_handlers_disconnect_by_data(operation, job);
+        g_object_unref(operation);
+        PdfPrinter::NotifyJobEnded(false);
+        if (owned->done)
+            owned->done(false);
+        return false;
+    }
+    return true;
+}
+
+void BrowserDlg::OnPrint(wxCommandEvent&)
+{
+    if (m_pdfSetUp)
+        m_pdfSetUp();
+    // The dialog closes once the job has ended: the view it prints must live until then.
+    m_pPrint->Disable();
+    wxWeakRef<BrowserDlg> self(this);
+    const bool started = PrintPage([self](bool) {
+        if (self && self->IsModal())
+            self->EndModal(wxID_OK);
+    });
+    if (!started && IsModal())
+        EndModal(wxID_OK);
+}
+
+bool BrowserDlg::SaveTo(const std::string& path, int filterIndex)
+{
+    const std::string error = m_logic.SaveByIndex(path, filterIndex);
+    if (error.empty())
+        return true;
+    if (IUIServices* ui = GetUIServices())
+        ui->MessageBox(error, XMB_OK | XMB_ICONERROR, 0);
+    return false;
+}
+
+void BrowserDlg::OnSave(wxCommandEvent&)
+{
+    const std::string wildcard = CAdminRptSaveAsFilter::ToWildcard(m_logic.SaveFilter());
+    wxFileDialog chooser(this, "Save As", "", wxString::FromUTF8(m_logic.DefaultFileName(QVFC::LDate())),
+                         wxString::FromUTF8(wildcard), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    // HTML first, as the default extension says.
+    chooser.SetFilterIndex(2);
+    if (chooser.ShowModal() != wxID_OK)
+        return;
+    const int index = chooser.GetFilterIndex() + 1;
+    wxFileName name(chooser.GetPath());
+    if (name.GetExt().empty()) {
+        static const char* const extensions[] = {"csv", "xml", "html", "rtf"};
+        name.SetExt(index >= 1 && index <= 4 ? extensions[index - 1] : CBrowserDlgLogic::kDefaultExtension);
+    }
+    SaveTo(name.GetFullPath().utf8_string(), index);
+}

@@ -1,0 +1,135 @@
+#include "qvadmin/wx/reports/CCaseReportView.h"
+
+#include "fileutil/IUIServices.h"
+#include "qvadmin/wx/views/CDropTarget.h"
+
+#include <wx/utils.h>
+
+namespace {
+wxTreeItemId Id(IReportTree::Item item) { return wxTreeItemId(reinterpret_cast<void*>(item)); }
+IReportTree::Item Handle(const wxTreeItemId& id) { return reinterpret_cast<IReportTree::Item>(id.GetID()); }
+} // namespace
+
+CCaseReportView::CCaseReportView(wxWindow* parent, CAdminDoc* doc, Loader::LoadFn load, IAdminListCommands* commands)
+    : QVTreeView(parent), m_pDoc(doc), m_pCommands(commands), m_model(doc, *this)
+{
+    m_loader = std::make_unique<Loader>(
+        std::move(load),
+        [this](SCaseReportData& data) { m_model.Merge(data, !m_pDoc || m_pDoc->m_bShowInactiveUsers); },
+        [](std::function<void()> call) {
+            IUIServices* ui = GetUIServices();
+            return ui && ui->PostToUIThread(std::move(call));
+        },
+        [doc] {
+            if (doc)
+                doc->RequestClose();
+        });
+    // GTK has no per-item tip event: the tip follows the item under the pointer.
+    Bind(wxEVT_MOTION, &CCaseReportView::OnMotion, this);
+    SetDropTarget(new CDropTarget(this, doc));
+}
+
+CCaseReportView::~CCaseReportView() { m_loader.reset(); }
+
+IReportTree::Item CCaseReportView::AddItem(Item parent, const std::string& text, int image, const CEntity& entity)
+{
+    // The control's own root is hidden: the case's item is its first child.
+    if (!parent && !GetRootItem().IsOk())
+        AddRoot(wxString());
+    const wxTreeItemId id = InsertItem(parent ? Id(parent) : wxTreeItemId(), wxString::FromUTF8(text), image);
+    SetItemData(id, new QVTreeItemData(entity));
+    return Handle(id);
+}
+
+void CCaseReportView::SetItem(Item item, const std::string& text, int image, const CEntity& entity)
+{
+    SetItemText(Id(item), wxString::FromUTF8(text));
+    SetItemImage(Id(item), image);
+    SetItemImage(Id(item), image, wxTreeItemIcon_Selected);
+    SetItemData(Id(item), new QVTreeItemData(entity));
+}
+
+void CCaseReportView::DeleteItem(Item item) { Delete(Id(item)); }
+void CCaseReportView::DeleteAll()
+{
+    if (GetRootItem().IsOk())
+        DeleteChildren(GetRootItem());
+}
+
+std::vector<IReportTree::Item> CCaseReportView::Children(Item item)
+{
+    std::vector<Item> children;
+    const wxTreeItemId parent = item ? Id(item) : GetRootItem();
+    if (!parent.IsOk())
+        return children;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = GetFirstChild(parent, cookie); child.IsOk(); child = GetNextChild(parent, cookie))
+        children.push_back(Handle(child));
+    return children;
+}
+
+std::string CCaseReportView::Text(Item item) { return GetItemText(Id(item)).utf8_string(); }
+int CCaseReportView::Image(Item item) { return GetItemImage(Id(item)); }
+void CCaseReportView::Expand(Item item) { QVTreeView::Expand(Id(item)); }
+void CCaseReportView::SortChildren(Item item) { QVTreeView::SortChildren(Id(item)); }
+
+void CCaseReportView::Reload()
+{
+    wxBusyCursor wait;
+    m_loader->ReloadAndWait();
+}
+
+void CCaseReportView::ShowReportOf(const CEntity& entity)
+{
+    m_loader->SetEntity(entity);
+    Reload();
+}
+
+void CCaseReportView::OnUpdate(IAdminView*, long hint, const void* object)
+{
+    switch (hint) {
+    case eHintShownEntity:
+        m_loader->SetEntity(object ? *static_cast<const CEntity*>(object) : GetCurrentEntity());
+        Reload();
+        break;
+    case eHintCaseChanged:
+    case eHintUserChanged:
+    case eHintGroupChanged:
+    case eHintCaseMergeEnded:
+    case eHintEntryRefetchRemoved:
+        Reload();
+        break;
+    case eHintBulkChangeEnded:
+        m_loader->Start();
+        break;
+    default:
+        break;
+    }
+}
+
+void CCaseReportView::OnDropEntities(CEntitySelection& selection, const wxTreeItemId& target)
+{
+    if (m_pCommands && m_model.Drop(selection, Handle(target), *m_pCommands))
+        Reload();
+    selection.clear();
+}
+
+std::string CCaseReportView::TipOf(const wxTreeItemId& item) const
+{
+    return item.IsOk() ? m_model.ToolTip(Handle(item)) : std::string();
+}
+
+void CCaseReportView::OnMotion(wxMouseEvent& event)
+{
+    event.Skip();
+    int flags = 0;
+    const wxTreeItemId item = HitTest(event.GetPosition(), flags);
+    if (item == m_hTipItem)
+        return;
+    m_hTipItem = item;
+    const std::string tip = TipOf(item);
+    if (tip.empty())
+        UnsetToolTip();
+    else
+        SetToolTip(wxString::FromUTF8(tip));
+}

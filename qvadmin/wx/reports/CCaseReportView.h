@@ -1,0 +1,46 @@
+#pragma once
+// The report pane's view of one case: the tree of CCaseReportModel, loaded on its own thread
+// and merged on the user-interface thread, with its tips and the drops on "Groups" and
+// "Users".
+#include "qvadmin/reports/CCaseReportModel.h"
+#include "qvadmin/reports/TReportLoader.h"
+#include "qvadmin/wx/views/QVTreeView.h"
+
+#include <memory>
+
+class CCaseReportView : public QVTreeView, public IReportTree {
+public:
+    using Loader = TReportLoader<SCaseReportData>;
+    CCaseReportView(wxWindow* parent, CAdminDoc* doc, Loader::LoadFn load, IAdminListCommands* commands = nullptr);
+    // Stops a running load and waits for it before the window goes.
+    ~CCaseReportView() override;
+
+    void OnUpdate(IAdminView* sender, long hint, const void* object) override;
+    void OnDropEntities(CEntitySelection& selection, const wxTreeItemId& target) override;
+    CCaseReportModel& Model() { return m_model; }
+    // Shows the case's report: loads it and waits.
+    void ShowReportOf(const CEntity& entity);
+    // The tip of the item, as the hover shows it.
+    std::string TipOf(const wxTreeItemId& item) const;
+
+    // IReportTree
+    Item AddItem(Item parent, const std::string& text, int image, const CEntity& entity) override;
+    void SetItem(Item item, const std::string& text, int image, const CEntity& entity) override;
+    void DeleteItem(Item item) override;
+    void DeleteAll() override;
+    std::vector<Item> Children(Item item) override;
+    std::string Text(Item item) override;
+    int Image(Item item) override;
+    void Expand(Item item) override;
+    void SortChildren(Item item) override;
+
+private:
+    void Reload();
+    void OnMotion(wxMouseEvent& event);
+
+    CAdminDoc* m_pDoc;
+    IAdminListCommands* m_pCommands;
+    CCaseReportModel m_model;
+    std::unique_ptr<Loader> m_loader;
+    wxTreeItemId m_hTipItem;
+};

@@ -1,0 +1,290 @@
+// The report browser on WebKit and the repository report dialog on the private X server: each
+// report shown, Save offered by kind and a save through it, a report printed to PDF without a
+// dialog and read back with pdftotext, and the dialog's defaults. Each saves a screenshot.
+#include "foundation/ShellFolders.h"
+#include "platform/pdfprinter/PdfPrinterKit.h"
+#include "qvadmin/base/Util.h"
+#include "qvadmin/reports/CAdminPdfPrinter.h"
+#include "qvadmin/reports/CHtmlUtils.h"
+#include "qvadmin/reports/ReportDocuments.h"
+#include "qvadmin/wx/base/CAdminUIServices.h"
+#include "qvadmin/wx/reports/BrowserDlg.h"
+#include "qvadmin/wx/reports/CReportDlg.h"
+#include "qvadmin/wx/reports/CReportHeadingView.h"
+#include "qvadmin/wx/reports/CCaseReportView.h"
+#include "qvadmin/document/CAdminDoc.h"
+
+#include "fileutil/wx/tests/support/GuiTestSupport.h"
+#include "platform/registry/tests/TempHome.h"
+#include "qvadmin/wx/tests/gui/AdminFrameTest.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/webview.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+namespace {
+const std::string kArtifacts = TAVREL_TEST_ARTIFACTS;
+auto* const g_wx = guitest::WxEnvironment::Register();
+
+class CRecordingServices : public CAdminUIServices {
+public:
+    int MessageBox(const std::string& text, unsigned, unsigned) override
+    {
+        boxes.push_back(text);
+        return 1;
+    }
+    std::vector<std::string> boxes;
+};
+
+class ReportBrowserGui : public AdminFrameTest<CRecordingServices> {
+protected:
+    void SetUp() override
+    {
+        AdminFrameTest::SetUp();
+        ::setenv("XDG_DATA_HOME", m_home.File("data").c_str(), 1);
+        QVFC::InitShellFolderPaths();
+    }
+    void TearDown() override
+    {
+        ::unsetenv("XDG_DATA_HOME");
+        QVFC::InitShellFolderPaths();
+        AdminFrameTest::TearDown();
+    }
+    // Handles events until the condition holds or the seconds pass.
+    static bool WaitFor(const std::function<bool()>& condition, int seconds = 20)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            guitest::Settle(50);
+        }
+        return true;
+    }
+};
+
+void WriteAudit()
+{
+    QVDB::SAdminAuditEntry row;
+    row.m_modified = QVFC::LDate(126 - 0, 2, 5, 14, 7, 0);
+    row.m_first = row.m_last = row.m_modified;
+    row.m_strEvent = "User Added";
+    row.m_strModified = CHtmlUtils::WrapCData("Alice <Archer>");
+    row.m_strAffected = "<![CDATA[none]]>";
+    row.m_strCaseName = CHtmlUtils::WrapCData("Managed One");
+    row.m_strUserName = "Ada Admin";
+    AuditCaseReportViewXML report;
+    report.Build({row});
+    ASSERT_TRUE(report.WriteFile(Util::GetUserPath("AuditReport", "xml")));
+}
+
+} // namespace
+
+TEST_F(ReportBrowserGui, EachKindShowsItsPageAndSaveOnlyForAuditAndTracking)
+{
+    WriteAudit();
+    QVDB::SCaseEntry entry;
+    entry.m_strName = "Managed One";
+    CaseReportViewXML caseReport;
+    caseReport.WriteHeader(false);
+    CaseReportViewXML::UserMultimap users;
+    QVDB::SUserEntryEx alice;
+    alice.m_strDisplayName = "Alice <b>Archer</b>";
+    users.emplace(QVFC::LIdent(1), alice);
+    caseReport.AddCase(entry, {}, users, {}, {}, {"Privileged"}, {});
+    ASSERT_TRUE(caseReport.WriteFile(Util::GetUserPath("CaseReport", "xml")));
+
+    for (const auto& [name, kind] : {std::pair{"AuditReport", 1}, std::pair{"CaseReport", 0}}) {
+        auto* browser = new BrowserDlg(m_frame, name, kind);
+        browser->Show();
+        ASSERT_TRUE(WaitFor([&] { return browser->IsPageLoaded(); })) << name;
+        guitest::Settle(500);
+        auto* save = wxDynamicCast(browser->FindWindow(BrowserDlg::IDC_SAVE), wxButton);
+        ASSERT_TRUE(save);
+        EXPECT_EQ(kind != 0, save->IsShown()) << name;
+        // The markup in a name is text on the page, never markup.
+        std::string html;
+        ASSERT_TRUE(browser->Logic().RenderPage(html));
+        EXPECT_NE(std::string::npos, html.find(kind == 1 ? "Alice &lt;Archer&gt;" : "Alice &lt;b&gt;Archer&lt;/b&gt;"));
+        guitest::SaveScreenshot(browser, kArtifacts, std::string("report-browser-") + name);
+        if (kind == 1) {
+            const std::string target = m_home.File("saved.xml");
+            EXPECT_TRUE(browser->SaveTo(target, 2));
+            EXPECT_EQ(ReadTestFile(Util::GetUserPath(name, "xml")), ReadTestFile(target));
+            // Resized, the controls follow.
+            browser->SetClientSize(700, 500);
+            guitest::Settle();
+            EXPECT_EQ(wxPoint(7, 5), browser->GetView()->GetPosition());
+            EXPECT_EQ(wxSize(682, 450), browser->GetView()->GetSize());
+            EXPECT_EQ(500 - 12 - save->GetSize().GetHeight(), save->GetPosition().y);
+        }
+        browser->Destroy();
+        guitest::Settle();
+    }
+    EXPECT_TRUE(m_services.boxes.empty());
+}
+
+TEST_F(ReportBrowserGui, PrintsToThePdfFileOfTheActiveProfileWithoutADialog)
+{
+    WriteAudit();
+    // A profile that names its file, as the PDF printer's own would.
+    std::unique_ptr<PdfPrinter::IPdfPrinterKit> kit;
+    ASSERT_EQ(0, PdfPrinter::CreateKit(kit));
+    ASSERT_EQ(0, kit->Initialize(PdfPrinter::kPrinterName));
+    std::optional<std::string> profile;
+    ASSERT_EQ(0, kit->AddProfile("Test", 0, profile));
+    const std::string pdf = m_home.File("report.pdf");
+    ASSERT_EQ(0, kit->LoadProfile(*profile));
+    ASSERT_EQ(0, kit->SetOptionString(PdfPrinter::kOutputFile, pdf));
+    ASSERT_EQ(0, kit->SaveProfile());
+    ASSERT_EQ(0, kit->SetActiveProfile(profile));
+    std::vector<PdfPrinter::EEvent> events;
+    PdfPrinter::SetEventPoster([&](uintptr_t, PdfPrinter::EEvent event) { events.push_back(event); });
+    ASSERT_EQ(0, kit->RegisterEventWindow(5));
+
+    auto* browser = new BrowserDlg(m_frame, "AuditReport", 1);
+    browser->Show();
+    ASSERT_TRUE(WaitFor([&] { return browser->IsPageLoaded(); }));
+    guitest::Settle(300);
+    bool ended = false, printed = false;
+    ASSERT_TRUE(browser->PrintPage([&](bool ok) {
+        ended = true;
+        printed = ok;
+    }));
+    ASSERT_TRUE(WaitFor([&] { return ended; }, 60));
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(std::vector<PdfPrinter::EEvent>{PdfPrinter::eFileSaved}, events);
+    browser->Destroy();
+    guitest::Settle();
+    kit->SetActiveProfile(std::nullopt);
+    kit->DeleteProfile(*profile);
+    kit->UnregisterEventWindow();
+    PdfPrinter::SetEventPoster({});
+
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string text = m_home.File("report.txt");
+    ASSERT_EQ(0, std::system(("pdftotext '" + pdf + "' '" + text + "'").c_str()));
+    const std::string content = ReadTestFile(text);
+    EXPECT_NE(std::string::npos, content.find("Audit Report")) << content;
+    EXPECT_NE(std::string::npos, content.find("<Archer>")) << content;
+    EXPECT_NE(std::string::npos, content.find("Managed")) << content;
+}
+
+TEST_F(ReportBrowserGui, RepositoryReportDialogStartsWithEverythingIncluded)
+{
+    auto* dialog = new CReportDlg(m_frame);
+    dialog->Show();
+    guitest::Settle();
+    guitest::SaveScreenshot(dialog, kArtifacts, "repository-report-dialog");
+    const SReportChoice choice = dialog->Choice();
+    EXPECT_EQ(0, choice.m_nType);
+    EXPECT_TRUE(choice.m_bAssigned && choice.m_bOffline && choice.m_bOpen);
+    EXPECT_FALSE(dialog->FindWindow(CReportDlg::IDC_DETAILED)->IsShown());
+    wxDynamicCast(dialog->FindWindow(CReportDlg::IDC_TYPE), wxChoice)->SetSelection(1);
+    wxDynamicCast(dialog->FindWindow(CReportDlg::IDC_OFFLINE), wxCheckBox)->SetValue(false);
+    EXPECT_EQ(1, dialog->Choice().m_nType);
+    EXPECT_FALSE(dialog->Choice().m_bOffline);
+    dialog->Destroy();
+    guitest::Settle();
+}
+
+TEST_F(ReportBrowserGui, HeadingNamesTheShownEntityWithItsIcon)
+{
+    struct CFrame : IEntityFrame {
+        CEntity& GetCurrentEntity() override { return entity; }
+        void ShowEntity(const CEntity& e) override { entity = e; }
+        CEntity entity;
+    } frame;
+    CAdminDoc doc;
+    QVDB::SCaseEntry open;
+    open.m_ident = QVFC::LIdent(4);
+    open.m_strName = "Open Matter";
+    open.m_nState = 2;
+    doc.m_mapCases[open.m_ident] = open;
+    auto* heading = new CReportHeadingView(m_frame, &doc, &frame);
+    heading->SetSize(0, 0, 500, 28);
+    frame.entity = CEntity(open);
+    heading->OnUpdate(nullptr, eHintShownEntity, &frame.entity);
+    guitest::Settle();
+    EXPECT_EQ("Active Case View : Open Matter", heading->Logic().Text());
+    EXPECT_EQ(1, heading->Logic().Icon());
+    guitest::SaveScreenshot(heading, kArtifacts, "report-heading");
+    heading->Destroy();
+    guitest::Settle();
+}
+
+TEST_F(ReportBrowserGui, CaseTreeLoadsInTheBackgroundAndTakesDropsOnUsers)
+{
+    CAdminDoc doc;
+    std::atomic<int> loads{0};
+    auto load = [&loads](const CEntity& entity, const std::atomic<bool>&, SCaseReportData& data) {
+        ++loads;
+        data = SCaseReportData();
+        data.entry.m_ident = entity.m_id;
+        data.entry.m_strName = entity.m_strName;
+        data.entry.m_strLocation = "/cases/alpha";
+        QVDB::SQuarrelEntry group;
+        group.m_ident = QVFC::LIdent(1);
+        group.m_strName = "Litigation";
+        data.groups.emplace(group.m_ident, group);
+        QVDB::SUserEntryEx user;
+        user.m_ident = QVFC::LIdent(2);
+        user.m_strDisplayName = "Alice Archer";
+        user.m_strUserName = "alice";
+        data.users.emplace(user.m_ident, user);
+        data.openUsers.emplace(user.m_ident, user);
+        data.categories = {"Privileged"};
+        return true;
+    };
+    using LIdent = QVFC::LIdent;
+    struct CCommands : IAdminListCommands {
+        bool DeleteCases(CEntitySelection&) override { return false; }
+        bool AddQuarrelCases(const LIdent&, CEntitySelection&) override { return false; }
+        bool AddUserCases(const LIdent&, CEntitySelection&) override { return false; }
+        bool DeleteQuarrels(CEntitySelection&) override { return false; }
+        bool CopyQuarrels(CEntitySelection&) override { return false; }
+        bool AddCaseQuarrels(const LIdent&, CEntitySelection&, bool) override { return false; }
+        bool AddUserQuarrels(const LIdent&, CEntitySelection&) override { return false; }
+        bool SetUsersState(CEntitySelection&, char) override { return false; }
+        bool DeleteUsers(CEntitySelection&) override { return false; }
+        bool AddCaseUsers(const LIdent&, CEntitySelection& users, bool) override
+        {
+            added += static_cast<int>(users.size());
+            return true;
+        }
+        bool AddQuarrelUsers(const LIdent&, CEntitySelection&, bool) override { return false; }
+        bool SetUserRole(const LIdent&, int) override { return false; }
+        bool RemoveUserQuarrels(const LIdent&, CEntitySelection&) override { return false; }
+        bool RemoveUserCases(const LIdent&, CEntitySelection&) override { return false; }
+        bool ForceCasesOnline(const LIdent&, CEntitySelection&) override { return false; }
+        bool ForceCasesOffline(const LIdent&, CEntitySelection&) override { return false; }
+        int added = 0;
+    } commands;
+    auto* view = new CCaseReportView(m_frame, &doc, load, &commands);
+    view->SetSize(0, 0, 400, 400);
+    view->ShowReportOf(CEntity(CEntity::eCase, QVFC::LIdent(9), "Alpha"));
+    ASSERT_TRUE(WaitFor([&] { return view->Model().ShowsCase(); }));
+    view->ExpandAll();
+    guitest::Settle();
+    EXPECT_EQ("Alpha", view->GetItemText(wxTreeItemId(reinterpret_cast<void*>(view->Model().Root()))).utf8_string());
+    const wxTreeItemId users(reinterpret_cast<void*>(view->Model().FolderItem(CCaseReportModel::eUsers)));
+    EXPECT_EQ("Case: Alpha\nPath: /cases/alpha\nClient-Matter: ",
+              view->TipOf(wxTreeItemId(reinterpret_cast<void*>(view->Model().Root()))));
+    guitest::SaveScreenshot(view, kArtifacts, "case-report-tree");
+
+    const int before = loads;
+    CEntitySelection dropped{{QVFC::LIdent(3), CEntity(CEntity::eUser, QVFC::LIdent(3), "Bea")}};
+    view->OnDropEntities(dropped, users);
+    EXPECT_EQ(1, commands.added);
+    EXPECT_EQ(before + 1, loads.load()) << "a drop that added loads the report again, once";
+    view->Destroy();
+    guitest::Settle();
+}
