@@ -23,7 +23,7 @@ PASSWORD = "first-run1"
 FIRST_NAME = "Zoë"
 GROUP = 'Zoë\'s "Trial" Team'
 # The users of the list whose import's progress the road watches: a few seconds of work.
-FIRM_USERS = 300
+FIRM_USERS = 1200
 
 # The screen layout of the maximised frame on the 1280x800 screen (fixed theme and fonts):
 # the tabs below the lists, the lists' rows and the report's folders.
@@ -151,10 +151,10 @@ class AdminProgramRoad(unittest.TestCase):
         contents are drawn (not black) and change as the count and the bar move."""
         s = self.session
         progress = s.wait_window(r"^Adding users and groups \.\.\.$")
-        time.sleep(1)
+        time.sleep(0.5)
         first = s.window_pixels(progress)
         self.shot("import-progress")
-        time.sleep(1)
+        time.sleep(0.5)
         second = s.window_pixels(progress)
         self.assertTrue(first and second, "the progress window went before it was seen twice")
         self.assertGreater(s.painted_share(first), 0.5, "the progress window is not painted")
