@@ -218,8 +218,9 @@ TEST(ParseInput, TokenOverTheLimitFailsAtTheRefill)
         EXPECT_EQ(tok.HasFailed(), c.fails) << c.text.size();
         EXPECT_EQ(sawEnd, !c.fails);
         EXPECT_EQ(XGetErrorName(), c.fails ? "PI_ERRTOKENTOOLONG" : "");
-        if (!c.fails)
+        if (!c.fails) {
             EXPECT_GE(longest, 8000u);
+        }
     }
 }
 
