@@ -1,0 +1,112 @@
+// A plain-text transcript from outside: tokenized with and without the DOS conversion, its lines
+// fed to the structure analysis page by page, and read through the pre-parser (examined, and
+// line by line with the structure analysis).
+#include "fileutil/XFile.h"
+#include "transcripts/CBaseTXPreParser.h"
+#include "transcripts/CTranscriptStructureAnalyzer.h"
+#include "transcripts/CTranscriptTokenizer.h"
+
+#include "transcripts/fuzz/FuzzFiles.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+const std::string& Folder()
+{
+    static const std::string folder = txfuzz::MakeFolder("/tmp/txtimport-fuzz-XXXXXX");
+    return folder;
+}
+
+bool Sink(uint16_t, uint8_t, int, int, const std::string& text, const std::string*, void* user)
+{
+    *static_cast<size_t*>(user) += text.size();
+    return true;
+}
+
+void Run(const std::string& path, bool dos)
+{
+    XFile file;
+    if (!file.Open(path.c_str(), XFile::modeRead))
+        return;
+    CTranscriptTokenizer tok;
+    if (!tok.Attach(&file, dos))
+        return;
+    size_t seen = 0;
+    CTranscriptStructureAnalyzer analyzer(&Sink, &seen);
+    std::vector<STextToken> line;
+    int lineNumber = 1;
+    int page = 1;
+    STextToken t;
+    while (tok.NextToken(t)) {
+        if (t.kind == TK_NEWLINE || t.kind == TK_PAGE_BREAK || t.kind == TK_END) {
+            int first = !line.empty() && line[0].kind == TK_INTEGER ? 1 : 0;
+            analyzer.AddLine(lineNumber++, line.data(), static_cast<int>(line.size()), first, 0);
+            line.clear();
+            if (t.kind != TK_NEWLINE || lineNumber > 30) {
+                analyzer.EndPage(page++);
+                lineNumber = 1;
+            }
+        } else {
+            line.push_back(t);
+        }
+        (void)tok.GetOffset();
+    }
+    analyzer.Finish();
+}
+
+bool Answer(int kind, uint32_t flags, int, int, void*, int& answer)
+{
+    // Take the preset answer, and now and then the other one.
+    if ((flags & PQ_INFO) == 0 && kind % 2 == 0)
+        answer = (flags & PQ_OVERRIDE) ? PA_OVERRIDE : PA_DISCARD;
+    return true;
+}
+
+void PreParse(const std::string& path, bool dos)
+{
+    {
+        XFile file;
+        if (!file.Open(path.c_str(), XFile::modeRead))
+            return;
+        CTXPreParser pre(dos);
+        if (!pre.Attach(&file))
+            return;
+        int a, b, c, d, e, f;
+        pre.Examine(a, b, c, d, e, f);
+    }
+    XFile file;
+    if (!file.Open(path.c_str(), XFile::modeRead))
+        return;
+    CTXPreParser pre(dos);
+    if (!pre.Attach(&file))
+        return;
+    size_t seen = 0;
+    CTranscriptStructureAnalyzer analyzer(&Sink, &seen);
+    pre.SetStructureAnalyzer(&analyzer);
+    pre.SetQuestion(&Answer, nullptr);
+    pre.SetJoinTrailingLines(dos ? 1 : 0);
+    std::string text, time;
+    int page = 0, line = 0;
+    uint32_t flags = 0;
+    for (int guard = 0; guard < 1000000; ++guard) {
+        if (!pre.GetNextLine(text, time, page, line, flags))
+            break;
+        if ((flags & PL_END_OF_TEXT) || ((flags & PL_END_OF_PAGE) && (flags & PL_LAST_PAGE)))
+            break;
+    }
+    analyzer.Finish();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string path = Folder() + "/input.txt";
+    txfuzz::Write(path, data, size);
+    Run(path, false);
+    Run(path, true);
+    PreParse(path, false);
+    PreParse(path, true);
+    return 0;
+}
