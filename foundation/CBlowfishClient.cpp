@@ -3,6 +3,8 @@
 #include "foundation/BlowfishCore.h"
 #include "platform/devkitcx/CCXLogger.h"
 
+#include <string.h>
+
 #include <cstring>
 #include <new>
 
@@ -28,6 +30,10 @@ CBlowfishClient::CBlowfishClient() : m_P{}, m_S(new (std::nothrow) uint32_t[4][2
 
 CBlowfishClient::~CBlowfishClient()
 {
+    // The tables are the key in another form: they do not outlive the client in freed memory.
+    explicit_bzero(m_P, sizeof m_P);
+    if (m_S)
+        explicit_bzero(m_S, sizeof(uint32_t) * 4 * 256);
     delete[] m_S;
 }
 

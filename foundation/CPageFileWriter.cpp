@@ -74,11 +74,14 @@ bool CPageFileWriter::AddPage(uint32_t key, const unsigned char* record, uint32_
                   &ctx);
 }
 
-void CPageFileWriter::Close()
+void CPageFileWriter::Close() { CloseChecked(); }
+
+bool CPageFileWriter::CloseChecked()
 {
-    m_file.Reset();
+    const bool closed = m_file.Close();
     m_keys.clear();
     m_offsets.clear();
+    return closed;
 }
 
 } // namespace QVFC

@@ -27,6 +27,12 @@ public:
     const std::vector<uint32_t>& Keys() const { return m_keys; }
     const std::vector<uint32_t>& Offsets() const { return m_offsets; }
 
+protected:
+    // The open file, for the page table its owner appends; null when none is open.
+    FILE* GetFile() const { return m_file.Get(); }
+    // Close, answering whether the last buffered writes reached the file.
+    bool CloseChecked();
+
 private:
     WinStdioFile m_file;
     std::vector<uint32_t> m_keys;

@@ -1,31 +1,24 @@
 #include "foundation/TxCrc32.h"
 
-#include <array>
+#include <zlib.h>
 
-namespace {
-constexpr std::array<uint32_t, 256> MakeTable()
-{
-    std::array<uint32_t, 256> table{};
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}
-constexpr std::array<uint32_t, 256> kTable = MakeTable();
-} // namespace
+#include <algorithm>
 
+// The published CRC-32 is zlib's; its crc32 takes and answers the complemented value, this
+// interface keeps the running value uncomplemented.
 void Crc32Init(uint32_t* crc) { *crc = 0xFFFFFFFFu; }
 
 void Crc32Update(uint32_t* crc, size_t length, const void* bytes)
 {
-    const auto* p = static_cast<const unsigned char*>(bytes);
-    uint32_t c = *crc;
-    for (size_t i = 0; i < length; ++i)
-        c = (c >> 8) ^ kTable[(c ^ p[i]) & 0xFF];
-    *crc = c;
+    const auto* p = static_cast<const Bytef*>(bytes);
+    uLong c = ~*crc & 0xFFFFFFFFu;
+    while (length > 0) {
+        const uInt n = static_cast<uInt>(std::min<size_t>(length, 1u << 30));
+        c = crc32(c, p, n);
+        p += n;
+        length -= n;
+    }
+    *crc = ~static_cast<uint32_t>(c);
 }
 
 uint32_t Crc32Final(uint32_t crc) { return ~crc; }

@@ -115,16 +115,20 @@ bool CEncryptFile::Write(const void* buffer, unsigned count)
     return true;
 }
 
+bool CEncryptFile::CompleteBlock()
+{
+    return m_buffered == 0 || Write(kFiller, 8 - m_buffered);
+}
+
 bool CEncryptFile::Flush()
 {
-    if (m_buffered > 0 && !Write(kFiller, 8 - m_buffered))
-        return false;
-    return XFile::Flush();
+    return CompleteBlock() && XFile::Flush();
 }
 
 int64_t CEncryptFile::Seek(int64_t offset, int origin)
 {
-    if (!Flush())
+    // The buffered bytes go to the file before the position moves; they need not reach the disk.
+    if (!CompleteBlock())
         return -1;
     return XFile::Seek(offset, origin);
 }

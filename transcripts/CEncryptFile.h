@@ -37,6 +37,8 @@ public:
 private:
     // Enciphers and writes the whole blocks buffered; the rest moves to the front.
     bool WriteWholeBlocks();
+    // Fills a partial block with filler and writes it.
+    bool CompleteBlock();
 
     CBlowfishClient m_cipher;
     std::unique_ptr<unsigned char[]> m_buffer;
