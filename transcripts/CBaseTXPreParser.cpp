@@ -14,10 +14,12 @@ bool IsBlankOrEnd(const STextToken& t)
     return t.kind == TK_BLANKS || t.kind >= TK_NEWLINE;
 }
 
+// Numbers of ten digits or more are no page or line numbers; holding them below a billion
+// keeps the page arithmetic (next page, 26 pages ahead) from overflowing.
 int IntValue(const STextToken& t)
 {
     long long v = std::strtoll(t.text.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN + 1, INT_MAX));
+    return static_cast<int>(std::clamp<long long>(v, -999999999, 999999999));
 }
 
 // The first token that is not blank, or the token count.

@@ -89,7 +89,8 @@ public:
     bool AssumeDosAscii() const { return m_assumeDos; }
 
     void SetLinesPerPage(int v) { m_linesPerPage = v; }
-    void SetFirstPageNumber(int v) { m_firstPageNumber = v; }
+    // Held below a billion, as the page numbers read are.
+    void SetFirstPageNumber(int v) { m_firstPageNumber = v > 999999999 ? 999999999 : v < -999999999 ? -999999999 : v; }
     void SetFirstNumberedPage(int v) { m_firstNumberedPage = v; }
     void SetHideUnnumberedFlag(int v) { m_hideUnnumbered = v; }
     void SetLastPageNumber(int v) { m_lastPageNumberToCheck = v; }
