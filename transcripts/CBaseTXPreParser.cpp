@@ -87,6 +87,7 @@ bool CBaseTXPreParser::TokenizeLine(SRawLine& line)
         m_havePending = false;
     }
     STextToken t;
+    bool longReported = false;
     for (;;) {
         if (!m_tokenizer.NextToken(t)) {
             if (m_tokenizer.HasFailed())
@@ -103,7 +104,15 @@ bool CBaseTXPreParser::TokenizeLine(SRawLine& line)
             ++m_pageBreaks;
             break;
         }
+        if (t.kind != TK_NEWLINE && m_lineWidth > kLineWidth && !longReported &&
+            width + static_cast<int>(t.text.size()) > kLineWidth) {
+            longReported = true;
+            if (!ReportLineLength(0))
+                return false;
+        }
         if (t.kind != TK_NEWLINE && width + static_cast<int>(t.text.size()) > m_lineWidth) {
+            if (m_lineWidth > kLineWidth && !ReportLineLength(1))
+                return false;
             // Cut the line: clause and sentence marks stay, blanks go, anything else starts the next line.
             if (t.kind == TK_PUNCT && t.text.size() == 1 && (t.flags & (PF_CLAUSE | PF_SENTENCE_END)))
                 add(t);
@@ -146,6 +155,7 @@ bool CBaseTXPreParser::ReadRawLines()
     while (n < SLineRing<SRawLine>::kSize && !m_endOfInput) {
         SRawLine& line = m_ring[n];
         m_pageBreakMark = false;
+        m_currentRaw = n;
         if (!TokenizeLine(line))
             return false;
         bool empty = line.tokens.empty();
@@ -166,7 +176,8 @@ bool CBaseTXPreParser::ReadRawLines()
             line.Reset();
         } else {
             int column = first > 0 ? static_cast<int>(line.tokens[0].text.size()) : 0;
-            if (first < line.TokenCount() && line.tokens[first].kind == TK_TIME && first <= 1 && column <= 8) {
+            if (m_takeTimeStamps && first < line.TokenCount() && line.tokens[first].kind == TK_TIME && first <= 1 &&
+                column <= 8) {
                 bool integerAfter = first + 2 < line.TokenCount() && line.tokens[first + 1].text == " " &&
                                     line.tokens[first + 2].kind == TK_INTEGER;
                 if (!m_unnumberedMode || integerAfter) {
@@ -595,6 +606,7 @@ int CBaseTXPreParser::SplitPage()
 
 void CBaseTXPreParser::DropPage()
 {
+    m_rawBase += m_pageLines;
     m_ring.Advance(m_pageLines);
     m_pageLines = 0;
 }

@@ -133,6 +133,12 @@ protected:
     virtual bool TokenizeLine(SRawLine& line);
     virtual bool BuildPageOutput();
     virtual void EmitLine(int index, std::string& text, bool noNewline, bool keepIndent, int lineNumber);
+    // A raw line passed 87 characters (kind 0) or was cut (kind 1); false aborts.
+    virtual bool ReportLineLength(int kind)
+    {
+        (void)kind;
+        return true;
+    }
 
     bool Ask(int kind, uint32_t flags, int value1, int value2, int& answer);
     bool FindLeftMargin(int& margin, int& lastCandidate);
@@ -201,6 +207,9 @@ protected:
     bool m_clipTimePending = false;
     int m_lineWidth = kLineWidth;
     int m_rawLinesRead = 0;
+    int m_rawBase = 0;      // index in the file of the ring's first raw line
+    int m_currentRaw = 0;   // ring index of the raw line being read
+    bool m_takeTimeStamps = true;
     std::deque<SOutLine> m_output;
 };
 

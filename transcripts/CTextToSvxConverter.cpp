@@ -4,6 +4,9 @@
 #include "foundation/CNumberedLine.h"
 #include "foundation/CTranscriptPage.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "foundation/CWindowPositions.h"
+#include "platform/registry/RegKeyHandle.h"
+#include "transcripts/CQVV8to10PreParser.h"
 #include "transcripts/IImportDialogs.h"
 
 #include <algorithm>
@@ -132,6 +135,72 @@ std::unique_ptr<CBaseTXPreParser> CTextToSvxConverter::InitConvert(XFile& input)
     return pre;
 }
 
+std::unique_ptr<CBaseTXPreParser> CTextToSvxConverter::InitConvertQV8to10(XFile& input)
+{
+    if (!m_writer.Open(m_outputPath.c_str()))
+        return nullptr;
+    int dos = 0;
+    ReadInt("AssumeDosAscii", dos, 0);
+    WriteInt("AssumeDosAscii", dos);
+    auto pre = std::make_unique<CQVV8to10PreParser>(dos != 0);
+    if (!pre->Attach(&input))
+        return nullptr;
+    pre->SetLinesPerPage(m_linesPerPage);
+    pre->SetFirstPageNumber(m_firstPageNumber);
+    pre->SetFirstNumberedPage(m_firstNumberedPage);
+    pre->SetHideUnnumberedFlag(m_hideUnnumberedFlag);
+    pre->SetCoverPagesUnnumbered(m_coverPagesUnnumbered);
+    pre->SetPageNumbersPresent(m_pageNumbersPresent);
+    pre->SetLastPageNumber(m_lastPageNumberToCheck);
+    pre->SetJoinTrailingLines(m_joinTrailingLines);
+    const std::string lower = Lower(m_inputPath);
+    if (lower.find(".txt") != std::string::npos) {
+        auto replaceAll = [](std::string path, const char* from, const char* to) {
+            std::string lowered = Lower(path);
+            for (size_t at = lowered.find(from); at != std::string::npos; at = lowered.find(from, at + 4)) {
+                path.replace(at, 4, to);
+                lowered.replace(at, 4, to);
+            }
+            return path;
+        };
+        CNumberingMaps numbering(TranscriptName());
+        const std::string lpx = replaceAll(m_inputPath, ".txt", ".lpx");
+        // A missing or bad numbering file leaves the pre-parser's own numbering.
+        if (!LoadLPX(lpx.c_str(), numbering))
+            LoadLPN(replaceAll(lpx, ".lpx", ".lpn").c_str(), numbering);
+        for (const auto& [index, number] : numbering.Pages())
+            pre->Numbering().SetPageNumber(index, number);
+        for (const auto& [index, number] : numbering.Lines())
+            pre->Numbering().SetLineNumber(index, number);
+    }
+    return pre;
+}
+
+bool CTextToSvxConverter::DoExtraLogging()
+{
+    static const bool value = [] {
+        const std::string path = GetApplicationProfileKey();
+        if (path.empty()) {
+            if (CXLogEnabled(CXLOG_INFO))
+                CXLogPPInfo("DoExtraLogging - no app");
+            return false;
+        }
+        RegKeyHandle key;
+        DWORD disposition = 0;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, (path + "\\Settings").c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE,
+                            nullptr, key.Receive(), &disposition) != ERROR_SUCCESS)
+            return false;
+        DWORD type = REG_NONE, v = 0, size = sizeof v;
+        if (RegQueryValueExA(key.Get(), "TextToPTxLogging", nullptr, &type, reinterpret_cast<BYTE*>(&v), &size) !=
+                ERROR_SUCCESS ||
+            type != REG_DWORD)
+            v = 0;
+        RegSetValueExA(key.Get(), "TextToPTxLogging", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), sizeof v);
+        return v != 0;
+    }();
+    return value;
+}
+
 bool CTextToSvxConverter::Question(int kind, uint32_t flags, int value1, int value2, void* user, int& answer)
 {
     return static_cast<CTextToSvxConverter*>(user)->OnProblem(kind, flags, value1, value2, answer);
@@ -139,20 +208,41 @@ bool CTextToSvxConverter::Question(int kind, uint32_t flags, int value1, int val
 
 bool CTextToSvxConverter::Convert()
 {
-    if (!m_optionsSet)
+    return Run(false);
+}
+
+#define TX_LEGACY_LOG(level, text)                                                                                    \
+    do {                                                                                                               \
+        if (legacy && CXLogEnabled(level))                                                                             \
+            CXLogPP((level), (std::string(text) +                                                                      \
+                              CXLogLocation("KestrinTextToSvxConverter", __LINE__, __PRETTY_FUNCTION__))               \
+                                 .c_str());                                                                            \
+    } while (0)
+
+bool CTextToSvxConverter::Run(bool legacy)
+{
+    if (!m_optionsSet) {
+        TX_LEGACY_LOG(CXLOG_ERROR, "Not initialized.");
         return false;
+    }
     m_aborted = false;
     bool ok = false;
     XFile input;
     std::unique_ptr<CBaseTXPreParser> pre;
-    if (input.Open(m_inputPath.c_str(), XFile::modeRead | XFile::shareDenyWrite))
-        pre = InitConvert(input);
+    if (input.Open(m_inputPath.c_str(), XFile::modeRead | XFile::shareDenyWrite)) {
+        pre = legacy ? InitConvertQV8to10(input) : InitConvert(input);
+        if (!pre)
+            TX_LEGACY_LOG(CXLOG_ERROR, "Unable to InitConvertQV8to10");
+    } else {
+        TX_LEGACY_LOG(CXLOG_ERROR, "Unable to open file: " + m_inputPath);
+    }
     m_pagesFound = 0;
     if (pre && StartProgress(static_cast<uint32_t>(std::max<int64_t>(input.GetLength(), 0)))) {
         m_preParser = pre.get();
         pre->SetQuestion(&Question, this);
         m_lastPageNumber = -1;
         m_pagesWithoutLineNumbers = 0;
+        TX_LEGACY_LOG(CXLOG_INFO, "About to pre-parse...");
         if (pre->Prepare()) {
             std::string text, timeText;
             int page = 0, line = 0;
@@ -170,8 +260,13 @@ bool CTextToSvxConverter::Convert()
                     ok = true;
                     break;
                 }
-                if (!AddLine(text, timeText, page, line, flags))
+                const std::string where = std::to_string(page) + ":" + std::to_string(line);
+                if (legacy && DoExtraLogging())
+                    TX_LEGACY_LOG(CXLOG_INFO, "Extra Log: " + text + " " + where);
+                if (!AddLine(text, timeText, page, line, flags)) {
+                    TX_LEGACY_LOG(CXLOG_ERROR, "Failed to StoreLine: " + text + " " + where);
                     break;
+                }
                 if (flags & PL_END_OF_PAGE) {
                     if (m_pagesFound == 0)
                         m_firstPageTime = pre->Tokenizer().GetTime();
@@ -189,8 +284,11 @@ bool CTextToSvxConverter::Convert()
         if (m_aborted)
             ok = false;
     }
-    if (!Finish())
+    if (!Finish()) {
+        if (pre)
+            TX_LEGACY_LOG(CXLOG_ERROR, "Unable to EndTranscript");
         ok = false;
+    }
     EndProgress();
     if (pre) {
         m_videoStarts = pre->Tokenizer().GetVideoStartTable();

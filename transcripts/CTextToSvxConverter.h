@@ -51,6 +51,8 @@ public:
     int GetLastPageNumber() const { return m_lastPageNumber; }
 
     virtual std::unique_ptr<CBaseTXPreParser> InitConvert(XFile& input);
+    // The legacy version 8 to 10 road: numbered through the ".lpx" (or else ".lpn") beside the text.
+    virtual std::unique_ptr<CBaseTXPreParser> InitConvertQV8to10(XFile& input);
     virtual bool AddLine(const std::string& text, const std::string& timeText, int pageNumber, int lineNumber,
                          uint32_t flags);
     virtual bool Finish();
@@ -64,7 +66,12 @@ public:
     // Positions a ".pts" file after its block of video start points (at 0 without one).
     static bool SkipVideoStartPoints(XFile& input);
 
+    // "TextToPTxLogging" of the program's "Settings", read once (and written back so it exists).
+    static bool DoExtraLogging();
+
 protected:
+    // The conversion; legacy takes the version 8 to 10 pre-parser and logs each step's failure.
+    bool Run(bool legacy);
     static bool Question(int kind, uint32_t flags, int value1, int value2, void* user, int& answer);
     void DropLines();
     const std::string& TranscriptName() const;

@@ -66,7 +66,19 @@ bool CTextToSvxStructure::Deliver(uint16_t page, uint8_t line, int kind, int lev
 
 std::unique_ptr<CBaseTXPreParser> CTextToSvxStructure::InitConvert(XFile& input)
 {
-    auto pre = CTextToSvxConverter::InitConvert(input);
+    return WithAnalyzer(CTextToSvxConverter::InitConvert(input));
+}
+
+std::unique_ptr<CBaseTXPreParser> CTextToSvxStructure::InitConvertQV8to10(XFile& input)
+{
+    auto pre = WithAnalyzer(CTextToSvxConverter::InitConvertQV8to10(input));
+    if (pre)
+        m_legacyLineMode = true;
+    return pre;
+}
+
+std::unique_ptr<CBaseTXPreParser> CTextToSvxStructure::WithAnalyzer(std::unique_ptr<CBaseTXPreParser> pre)
+{
     if (!pre)
         return nullptr;
     m_analyzer.reset();

@@ -35,9 +35,12 @@ public:
     void SetStructureTarget(bool analyse, CTXAuxData* auxData);
 
     std::unique_ptr<CBaseTXPreParser> InitConvert(XFile& input) override;
+    // Also keeps the lines without a line number.
+    std::unique_ptr<CBaseTXPreParser> InitConvertQV8to10(XFile& input) override;
     bool Finish() override;
 
 private:
+    std::unique_ptr<CBaseTXPreParser> WithAnalyzer(std::unique_ptr<CBaseTXPreParser> pre);
     static bool Deliver(uint16_t page, uint8_t line, int kind, int level, const std::string& text,
                         const std::string* text2, void* user);
 
@@ -71,7 +74,15 @@ public:
     bool AddLine(const std::string& text, const std::string& timeText, int pageNumber, int lineNumber,
                  uint32_t flags) override;
 
-private:
+protected:
     IExhibitCollection* m_exhibits;
     std::vector<SExhibitMatcher> m_matchers;
+};
+
+// Converts the text of a legacy version 8 to 10 transcript with the same additions, numbered by
+// its numbering file, with each failure logged (and every line with "TextToPTxLogging" set).
+class CQV8to10TextToSvxConverter : public CKestrinTextToSvxConverter {
+public:
+    explicit CQV8to10TextToSvxConverter(IExhibitCollection* exhibits) : CKestrinTextToSvxConverter(exhibits) {}
+    bool Convert() override { return Run(true); }
 };

@@ -358,3 +358,86 @@ TEST(TextConverter, StructureItemsReachTheAuxiliaryData)
     recipient.OnStructureItem(1, 2, 3, 0, std::string(300, 'h'), nullptr);
     EXPECT_EQ(aux.m_structItems.m_ppItems[2]->m_pszItemName.size(), 255u);
 }
+
+namespace {
+std::vector<std::string> LegacyPages(const TestFolder& folder, const std::string& text, const std::string& lpn,
+                                     int linesPerPage, CThemeManager* manager)
+{
+    TestFolder::Write(folder / "old.txt", text);
+    TestFolder::Write(folder / "old.lpn", lpn);
+    CQV8to10TextToSvxConverter conv(nullptr);
+    conv.SetInputPath(folder / "old.txt");
+    conv.SetOutputPath(folder / "old.body");
+    conv.SetOptions(false, linesPerPage, 1, 0, 1, 0, 1, 0x7fffffff, 0);
+    CTXAuxData aux;
+    conv.SetStructureTarget(false, &aux);
+    if (!conv.Convert())
+        return {"convert failed"};
+    CRawTXFile writer(manager);
+    if (!writer.FinalizeTranscript((folder / "old.body").c_str(), (folder / "old.ptx").c_str(), 1, aux, true, nullptr,
+                                   false))
+        return {"finalize failed"};
+    return PagesOf(folder / "old.ptx");
+}
+} // namespace
+
+TEST(TextConverter, LegacyTextsAreNumberedByTheirNumberingFile)
+{
+    Home home;
+    TestFolder folder;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string lpn;
+        int linesPerPage;
+        std::vector<std::string> pages;
+    } cases[] = {
+        {"continuation", "a1\na2\na3\n\fb1\nb2\n", "P0=7\nL0=1\nL1=2\nL2=0\nP1=8\nL3=1\nL4=2\n", 2,
+         {"7:1 a1|2 a2\na3|", "8:1 b1|2 b2|"}},
+        {"zeros renumbered", "a1\na2\na3\n\fb1\nb2\n", "P0=7\nL0=1\nL1=0\nL2=0\nP1=8\nL3=1\nL4=2\n", 25,
+         {"7:1 a1|2 a2|3 a3|", "8:1 b1|2 b2|"}},
+        {"first line 0", "a1\na2\n\fb1\n", "L0=0\nL1=1\nP0=4\nL2=1\nP1=5\n", 25, {"4:1 a1|2 a2|", "5:1 b1|"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LegacyPages(folder, c.text, c.lpn, c.linesPerPage, home.manager), c.pages) << c.name;
+    EXPECT_TRUE(home.home.Logged("TRANSCRIPT PAGE NUMBER CHANGE: In \"Unknown\", on page # 4 the line numbers were "
+                                 "incremented by one."));
+    EXPECT_FALSE(home.home.Logged("Extra Log: "));
+}
+
+TEST(TextConverter, LegacyLongLinesAreCutPast253AndReportedOnce)
+{
+    Home home;
+    TestFolder folder;
+    std::string text = "short\n" + std::string(100, 'x') + "\n" + std::string(200, 'y') + " " + std::string(100, 'z') +
+                       "\n";
+    TestFolder::Write(folder / "long.txt", text);
+    struct Asked : IImportDialogs {
+        bool StartProgress(const std::string&, int, int) override { return true; }
+        bool UpdateProgress(int, int, int, int, uint32_t, uint32_t) override { return true; }
+        void EndProgress() override {}
+        int Ask(int, const std::string&, uint32_t, int&) override { return 1; }
+        void ShowPendingError() override {}
+    } dialogs;
+    CQV8to10TextToSvxConverter conv(nullptr);
+    conv.SetInputPath(folder / "long.txt");
+    conv.SetOutputPath(folder / "long.body");
+    conv.SetOptions(false, 25, 1, 0, 1, 0, 1, 0x7fffffff, 0);
+    conv.SetParentWindow(&dialogs, true);
+    ASSERT_TRUE(conv.Convert());
+    EXPECT_TRUE(home.home.Logged("TRANSCRIPT IMPORT LINE LENGTH ISSUE: Line may not display properly Page: 1 Line: 2"));
+    EXPECT_TRUE(home.home.Logged("TRANSCRIPT IMPORT LINE LENGTH ISSUE: Line exeeds 254 characters Page: 1 Line: 3"));
+    EXPECT_TRUE(home.home.Logged("TRANSCRIPT IMPORT LINE LENGTH ISSUE in transcript \"Unknown\""));
+    size_t question = 0;
+    for (const auto& t : home.home.sink->Texts())
+        if (t.find("TRANSCRIPT IMPORT LINE LENGTH ISSUE in transcript") != std::string::npos)
+            ++question;
+    EXPECT_EQ(question, 1u); // question 11 once a file
+    CTXAuxData aux;
+    CRawTXFile writer(home.manager);
+    ASSERT_TRUE(writer.FinalizeTranscript((folder / "long.body").c_str(), (folder / "long.ptx").c_str(), 1, aux, true,
+                                          nullptr, false));
+    EXPECT_EQ(PagesOf(folder / "long.ptx"),
+              (std::vector<std::string>{"1:1 short|2 " + std::string(100, 'x') + "|3 " + std::string(200, 'y') +
+                                        " |4 " + std::string(100, 'z') + "|"}));
+}
