@@ -1,21 +1,30 @@
 // A plain-text transcript from outside: tokenized with and without the DOS conversion, its lines
 // fed to the structure analysis page by page, and read through the pre-parser (examined, and
-// line by line with the structure analysis).
+// line by line with the structure analysis), and converted as a ".pts" text with exhibit
+// references and as a legacy text numbered by the same bytes read as its ".lpn".
 #include "fileutil/XFile.h"
 #include "transcripts/CBaseTXPreParser.h"
+#include "transcripts/CTXAuxData.h"
+#include "transcripts/CTextToSvxStructure.h"
+#include "transcripts/IExhibitCollection.h"
 #include "transcripts/CTranscriptStructureAnalyzer.h"
 #include "transcripts/CTranscriptTokenizer.h"
 
 #include "transcripts/fuzz/FuzzFiles.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 const std::string& Folder()
 {
-    static const std::string folder = txfuzz::MakeFolder("/tmp/txtimport-fuzz-XXXXXX");
+    static const std::string folder = [] {
+        std::string f = txfuzz::MakeFolder("/tmp/txtimport-fuzz-XXXXXX");
+        setenv("TAVREL_HOME", f.c_str(), 1); // the converter's settings stay in the run's folder
+        return f;
+    }();
     return folder;
 }
 
@@ -98,6 +107,40 @@ void PreParse(const std::string& path, bool dos)
     }
     analyzer.Finish();
 }
+class Exhibits : public IExhibitCollection {
+public:
+    int GetCount() override { return 3; }
+    std::string GetName(int index) override
+    {
+        static const char* const names[] = {"Exhibit 12", "A", " deposition   exhibit "};
+        return names[index];
+    }
+    void AddLocation(int, const CTranscriptRange&) override { ++found; }
+    void OnTranscriptAdded(int, const std::string&) override {}
+    int found = 0;
+};
+
+void ConvertAll(const std::string& folder)
+{
+    Exhibits exhibits;
+    CTXAuxData aux;
+    {
+        CKestrinTextToSvxConverter conv(&exhibits);
+        conv.SetInputPath(folder + "/input.pts");
+        conv.SetOutputPath(folder + "/input.body");
+        conv.SetOptions(true, 25, 1, 0, 0, 0, 1, 0x7fffffff, 0);
+        conv.SetStructureTarget(true, &aux);
+        conv.Convert();
+    }
+    {
+        CQV8to10TextToSvxConverter conv(&exhibits);
+        conv.SetInputPath(folder + "/input.txt");
+        conv.SetOutputPath(folder + "/legacy.body");
+        conv.SetOptions(false, 25, 1, 0, 1, 0, 1, 0x7fffffff, 0);
+        conv.SetStructureTarget(true, &aux);
+        conv.Convert();
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -108,5 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Run(path, true);
     PreParse(path, false);
     PreParse(path, true);
+    txfuzz::Write(Folder() + "/input.pts", data, size);
+    txfuzz::Write(Folder() + "/input.lpn", data, size);
+    ConvertAll(Folder());
     return 0;
 }
