@@ -434,7 +434,7 @@ bool CBaseTXPreParser::CheckLineCount(int count, bool& discard)
             return true;
         }
         if (m_numberedPageSeen) {
-            int answer = count < m_linesPerPage ? PA_DISCARD : PA_IGNORE;
+            int answer = PA_IGNORE;
             if (!Ask(2, count < m_linesPerPage ? 0x12 : 0x22, count, 0, answer))
                 return false;
             discard = answer == PA_DISCARD;

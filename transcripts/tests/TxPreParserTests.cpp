@@ -265,15 +265,23 @@ TEST(PreParser, QuestionsAndNotices)
         const char* name;
         std::string text;
         std::vector<std::string> questions;
+        int firstPage = 1;
     } cases[] = {
         {"one line fewer", Page(1) + Page(2, 24) + Page(3, 24), {"0 21 0 0", "4 21 24 25"}},
         {"two lines fewer", Page(1) + Page(2, 23) + Page(3), {"0 21 0 0", "3 22 23 25"}},
         {"one line more", Page(1) + Page(2, 26), {"0 21 0 0", "5 21 26 25"}},
         {"three pages ahead", Page(1) + Page(5), {"0 21 0 0", "9 22 5 2"}},
         {"thirty pages ahead", Page(1) + Page(31), {"0 21 0 0", "10 24 31 2"}},
+        // the early-pages rule does not hold when the numbers do not count the pages
+        {"thirty pages ahead of page 5", Page(5) + Page(35), {"0 21 0 0", "10 44 35 6"}, 5},
+        {"page without numbers after numbered pages",
+         Page(1) + "\n   an exhibit page\n   with ten lines\n\n\n\n\n\n\n   end\n\f" + Page(2),
+         {"0 21 0 0", "2 12 10 0", "9 22 2 3"}}, // the page took number 2
     };
     for (const auto& c : cases) {
-        Result r = Convert(c.text);
+        Settings s;
+        s.firstPageNumber = c.firstPage;
+        Result r = Convert(c.text, s);
         EXPECT_TRUE(r.ok) << c.name;
         EXPECT_EQ(r.questions, c.questions) << c.name;
     }
