@@ -11,6 +11,7 @@
 
 #include "fileutil/XErrHandler.h"
 #include "foundation/CNumberedLine.h"
+#include "foundation/CSimpleFileWrapper.h"
 #include "foundation/CTranscriptPage.h"
 
 #include <gtest/gtest.h>
@@ -440,4 +441,39 @@ TEST(TextConverter, LegacyLongLinesAreCutPast253AndReportedOnce)
     EXPECT_EQ(PagesOf(folder / "long.ptx"),
               (std::vector<std::string>{"1:1 short|2 " + std::string(100, 'x') + "|3 " + std::string(200, 'y') +
                                         " |4 " + std::string(100, 'z') + "|"}));
+}
+
+TEST(TextConverter, ExportedTextConvertsBackToTheSamePages)
+{
+    Home home;
+    TestFolder folder;
+    TestFolder::Write(folder / "in.txt", NumberedPage(1, true) + NumberedPage(2, true) + NumberedPage(3, true));
+    auto convert = [&](const std::string& text, const std::string& ptx) {
+        CTextToSvxConverter conv;
+        conv.SetInputPath(text);
+        conv.SetOutputPath(folder / "x.body");
+        SetPlainOptions(conv);
+        CTXAuxData aux;
+        CRawTXFile writer(home.manager);
+        return conv.Convert() && writer.FinalizeTranscript((folder / "x.body").c_str(), ptx.c_str(), 1, aux, true,
+                                                           nullptr, false);
+    };
+    ASSERT_TRUE(convert(folder / "in.txt", folder / "first.ptx"));
+    ASSERT_EQ(PagesOf(folder / "first.ptx"), (std::vector<std::string>{ExpectedPage(1), ExpectedPage(2), ExpectedPage(3)}));
+    for (bool formFeed : {true, false}) {
+        CTXFile file;
+        ASSERT_TRUE(file.Open((folder / "first.ptx").c_str(), nullptr));
+        CSimpleFileWrapper out;
+        ASSERT_NE(out.Open((folder / "export.txt").c_str(), CSimpleFileWrapper::modeCreate | CSimpleFileWrapper::modeWrite), 0);
+        CTranscriptPage::TextOptions options;
+        options.numberPosition = CTranscriptPage::numberBottomRight;
+        options.formFeed = formFeed;
+        options.gap = 4;
+        ASSERT_TRUE(file.ExportText(out, options));
+        out.Close();
+        file.Close();
+        ASSERT_TRUE(convert(folder / "export.txt", folder / "second.ptx"));
+        EXPECT_EQ(PagesOf(folder / "second.ptx"), PagesOf(folder / "first.ptx")) << "form feeds " << formFeed
+                                                                                 << "\n" << TestFolder::Read(folder / "export.txt").substr(0, 400);
+    }
 }
