@@ -112,13 +112,21 @@ bool CTextToSvxConverter::SkipVideoStartPoints(XFile& input)
     return input.Seek(static_cast<int64_t>(end), XFile::begin) == static_cast<int64_t>(end);
 }
 
+int CTextToSvxConverter::ReadDosOption()
+{
+    // Written back so that the value exists; "AssumeDOSASCII" is the same value by another name.
+    int dos = 0;
+    ReadInt("AssumeDosAscii", dos, 0);
+    ReadInt("AssumeDOSASCII", dos, dos);
+    WriteInt("AssumeDosAscii", dos);
+    return dos;
+}
+
 std::unique_ptr<CBaseTXPreParser> CTextToSvxConverter::InitConvert(XFile& input)
 {
     if (!m_writer.Open(m_outputPath.c_str()))
         return nullptr;
-    int dos = 0;
-    ReadInt("AssumeDosAscii", dos, 0);
-    WriteInt("AssumeDosAscii", dos);
+    const int dos = ReadDosOption();
     auto pre = std::make_unique<CTXPreParser>(dos != 0);
     if (Lower(m_inputPath).find(".pts") != std::string::npos && !SkipVideoStartPoints(input))
         return nullptr;
@@ -139,9 +147,7 @@ std::unique_ptr<CBaseTXPreParser> CTextToSvxConverter::InitConvertQV8to10(XFile&
 {
     if (!m_writer.Open(m_outputPath.c_str()))
         return nullptr;
-    int dos = 0;
-    ReadInt("AssumeDosAscii", dos, 0);
-    WriteInt("AssumeDosAscii", dos);
+    const int dos = ReadDosOption();
     auto pre = std::make_unique<CQVV8to10PreParser>(dos != 0);
     if (!pre->Attach(&input))
         return nullptr;

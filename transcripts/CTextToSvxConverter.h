@@ -72,6 +72,7 @@ public:
 protected:
     // The conversion; legacy takes the version 8 to 10 pre-parser and logs each step's failure.
     bool Run(bool legacy);
+    int ReadDosOption();
     static bool Question(int kind, uint32_t flags, int value1, int value2, void* user, int& answer);
     void DropLines();
     const std::string& TranscriptName() const;

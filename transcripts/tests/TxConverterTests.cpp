@@ -477,3 +477,30 @@ TEST(TextConverter, ExportedTextConvertsBackToTheSamePages)
                                                                                  << "\n" << TestFolder::Read(folder / "export.txt").substr(0, 400);
     }
 }
+
+TEST(TextConverter, DosSettingConvertsTheText)
+{
+    for (const char* name : {"AssumeDosAscii", "AssumeDOSASCII"}) {
+        txtest::ThemeHome home;
+        TestFolder folder;
+        std::string page;
+        for (int i = 1; i <= 25; ++i)
+            page += (i < 10 ? " " : "") + std::to_string(i) + "    caf\x82\n";
+        TestFolder::Write(folder / "in.txt", page + "              1\n");
+        struct Lines : CTextToSvxConverter {
+            bool AddLine(const std::string& text, const std::string& t, int p, int l, uint32_t f) override
+            {
+                if (l == 1)
+                    first = text;
+                return CTextToSvxConverter::AddLine(text, t, p, l, f);
+            }
+            std::string first;
+        } lines;
+        ASSERT_TRUE(lines.WriteInt(name, 1));
+        lines.SetInputPath(folder / "in.txt");
+        lines.SetOutputPath(folder / "in.body");
+        SetPlainOptions(lines);
+        ASSERT_TRUE(lines.Convert()) << name;
+        EXPECT_EQ(lines.first, "caf\xE9") << name;
+    }
+}
