@@ -79,6 +79,7 @@ POINT CenteredWindowOrigin(LONG displayWidth, LONG displayHeight, LONG windowWid
 }
 
 void SetApplicationProfileKey(const char* key) { ProfileKey() = key ? key : ""; }
+const std::string& GetApplicationProfileKey() { return ProfileKey(); }
 
 int GetDialogHelpId(const char* dialogName)
 {

@@ -3,6 +3,8 @@
 // settings section named after the window, put back when it opens again.
 #include "foundation/CZelSettings.h"
 
+#include <string>
+
 // A window whose placement can be read and set (the GUI layer wraps its windows in this).
 class IPlacementWindow {
 public:
@@ -41,3 +43,4 @@ int GetDialogHelpId(const char* dialogName);
 // The registry key of the application profile (below HKEY_CURRENT_USER); the administration
 // program's own key unless a program sets another.
 void SetApplicationProfileKey(const char* key);
+const std::string& GetApplicationProfileKey();

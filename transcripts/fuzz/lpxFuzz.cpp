@@ -1,0 +1,30 @@
+// A numbering file from outside, read as an ".lpx" index and as an ".lpn" text.
+#include "foundation/LException.h"
+#include "transcripts/LLPXFile.h"
+
+#include "transcripts/fuzz/FuzzFiles.h"
+
+#include <cstdint>
+#include <string>
+
+namespace {
+const std::string& Folder()
+{
+    static const std::string folder = txfuzz::MakeFolder("/tmp/lpx-fuzz-XXXXXX");
+    return folder;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string lpx = Folder() + "/input.lpx";
+    const std::string lpn = Folder() + "/input.lpn";
+    txfuzz::Write(lpx, data, size);
+    txfuzz::Write(lpn, data, size);
+    CNumberingMaps maps("fuzz");
+    LoadLPX(lpx.c_str(), maps);
+    LoadLPN(lpn.c_str(), maps);
+    for (const auto& entry : maps.Lines())
+        (void)maps.PageNumber(entry.first);
+    return 0;
+}

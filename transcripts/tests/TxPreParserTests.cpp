@@ -1,0 +1,342 @@
+#include "transcripts/CBaseTXPreParser.h"
+#include "transcripts/CTranscriptStructureAnalyzer.h"
+#include "transcripts/tests/support/TextSource.h"
+
+#include "fileutil/XErrHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+namespace {
+struct Settings {
+    int linesPerPage = 25;
+    int firstPageNumber = 1;
+    int firstNumberedPage = 0;
+    int coverPagesUnnumbered = 0;
+    int pageNumbersPresent = 1;
+    bool dos = false;
+};
+
+struct Result {
+    std::vector<std::string> lines; // "page:line flags|text|time"
+    std::vector<std::string> questions; // "kind flags v1 v2"
+    bool ok = true;
+};
+
+bool Record(int kind, uint32_t flags, int v1, int v2, void* user, int& answer)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%d %02x %d %d", kind, flags, v1, v2);
+    static_cast<Result*>(user)->questions.push_back(text);
+    (void)answer;
+    return true;
+}
+
+std::string Flags(uint32_t f)
+{
+    std::string s;
+    if (f & PL_TEXT) s += "T";
+    if (f & PL_HEADER) s += "H";
+    if (f & PL_FOOTER) s += "F";
+    if (f & PL_END_OF_TEXT) s += "X";
+    if (f & PL_END_OF_PAGE) s += "E";
+    if (f & PL_LAST_PAGE) s += "L";
+    if (f & PL_NO_LINE_NUMBERS) s += "U";
+    if (f & PL_NO_PAGE_NUMBER) s += "N";
+    return s;
+}
+
+Result Convert(const std::string& text, const Settings& s = {})
+{
+    Result run;
+    TestFolder folder;
+    auto file = txtest::OpenText(folder, text);
+    CTXPreParser pre(s.dos);
+    pre.Attach(file.get());
+    pre.SetLinesPerPage(s.linesPerPage);
+    pre.SetFirstPageNumber(s.firstPageNumber);
+    pre.SetFirstNumberedPage(s.firstNumberedPage);
+    pre.SetCoverPagesUnnumbered(s.coverPagesUnnumbered);
+    pre.SetPageNumbersPresent(s.pageNumbersPresent);
+    pre.SetHideUnnumberedFlag(0);
+    pre.SetJoinTrailingLines(0);
+    pre.SetQuestion(&Record, &run);
+    for (int guard = 0; guard < 100000; ++guard) {
+        std::string t, time;
+        int page = 0, line = 0;
+        uint32_t flags = 0;
+        if (!pre.GetNextLine(t, time, page, line, flags)) {
+            run.ok = false;
+            break;
+        }
+        std::string out = std::to_string(page) + ":" + std::to_string(line) + " " + Flags(flags) + "|" + t;
+        if (!time.empty())
+            out += "|" + time;
+        run.lines.push_back(out);
+        if ((flags & PL_END_OF_TEXT) || ((flags & PL_END_OF_PAGE) && (flags & PL_LAST_PAGE)))
+            break;
+    }
+    return run;
+}
+
+// A page of numbered lines "NN  text" with the page number in a footer line.
+std::string Page(int number, int lines = 25, const std::string& footer = "", bool formFeed = true)
+{
+    std::string p;
+    for (int i = 1; i <= lines; ++i) {
+        char line[80];
+        std::snprintf(line, sizeof line, "%2d    line %d of page %d\n", i, i, number);
+        p += line;
+    }
+    p += (footer.empty() ? "                              " + std::to_string(number) : footer) + "\n";
+    if (formFeed)
+        p += "\f";
+    return p;
+}
+} // namespace
+
+// The output lines of one page: "page:line flags|text" for lines first..last.
+std::vector<std::string> Numbered(int page, int first, int last, const std::string& flags = "T")
+{
+    std::vector<std::string> out;
+    for (int i = first; i <= last; ++i)
+        out.push_back(std::to_string(page) + ":" + std::to_string(i) + " " + flags + "|line " + std::to_string(i) +
+                      " of page " + std::to_string(page));
+    return out;
+}
+
+std::vector<std::string> Slice(const std::vector<std::string>& v, size_t from, size_t count)
+{
+    if (from >= v.size())
+        return {};
+    return std::vector<std::string>(v.begin() + static_cast<long>(from),
+                                    v.begin() + static_cast<long>(std::min(v.size(), from + count)));
+}
+
+TEST(PreParser, NumberedPagesWithAndWithoutFormFeeds)
+{
+    for (bool formFeed : {true, false}) {
+        Result r = Convert(Page(1, 25, "", formFeed) + Page(2, 25, "", formFeed) + Page(3, 25, "", formFeed));
+        ASSERT_TRUE(r.ok);
+        auto expected = Numbered(1, 1, 25);
+        expected.push_back("1:0 FE|");
+        auto page2 = Numbered(2, 1, 25);
+        expected.insert(expected.end(), page2.begin(), page2.end());
+        expected.push_back("2:0 FE|");
+        EXPECT_EQ(Slice(r.lines, 0, 52), expected) << "form feeds " << formFeed;
+        ASSERT_GE(r.lines.size(), 78u);
+        EXPECT_EQ(r.lines[77].substr(0, 6), "3:0 FE");
+        EXPECT_EQ(r.questions, (std::vector<std::string>{"0 21 0 0"}));
+    }
+}
+
+TEST(PreParser, HeadersContinuationsAndFooters)
+{
+    std::string page = "   SMITH v. JONES\n\n   Deposition of John Smith\n";
+    for (int i = 1; i <= 25; ++i) {
+        char line[80];
+        std::snprintf(line, sizeof line, "%2d    line %d\n", i, i);
+        page += line;
+        if (i == 5)
+            page += "      runs over\n";
+    }
+    struct Case {
+        std::string footer;
+        std::string footerLine;
+        int page;
+    } cases[] = {
+        {"                 Page 12", "12:0 FE|", 12},
+        {"                   -12-", "12:0 FE|", 12},
+        {"     Smith Reporting       Page 12", "12:0 FE|Smith Reporting", 12},
+        {"                 - 12 -", "12:0 FEN|- 12 -", 12},
+    };
+    for (const auto& c : cases) {
+        Settings s;
+        s.firstPageNumber = 12;
+        Result r = Convert(page + c.footer + "\n\f", s);
+        ASSERT_TRUE(r.ok) << c.footer;
+        ASSERT_GE(r.lines.size(), 27u);
+        std::string n = c.footerLine.find('N') != std::string::npos ? "N" : "";
+        EXPECT_EQ(r.lines[0], "12:0 H" + n + "|SMITH v. JONES\nDeposition of John Smith") << c.footer;
+        EXPECT_EQ(r.lines[5], "12:5 T" + n + "|line 5\nruns over") << c.footer;
+        EXPECT_EQ(r.lines[26], c.footerLine) << c.footer;
+    }
+}
+
+TEST(PreParser, TimeStampsAndClipMarkers)
+{
+    std::string text = "[clip01.MPG]\n";
+    for (int i = 1; i <= 25; ++i) {
+        char line[80];
+        std::snprintf(line, sizeof line, "10:31:%02d %2d    line %d\n", i, i, i);
+        text += line;
+    }
+    text += "                       1\n";
+    TestFolder folder;
+    auto file = txtest::OpenText(folder, text);
+    CTXPreParser pre(false);
+    ASSERT_TRUE(pre.Attach(file.get()));
+    pre.SetFirstPageNumber(1);
+    std::string t, time;
+    int page = 0, line = 0;
+    uint32_t flags = 0;
+    ASSERT_TRUE(pre.GetNextLine(t, time, page, line, flags));
+    EXPECT_EQ(t, "line 1");
+    EXPECT_EQ(time, "10:31:01");
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(flags, PL_TEXT | PL_LAST_PAGE);
+    auto& clips = pre.Tokenizer().GetVideoStartTable();
+    ASSERT_EQ(clips.count("clip01.MPG"), 1u);
+    EXPECT_EQ(clips["clip01.MPG"].timeText, "10:31:01");
+    EXPECT_EQ(clips["clip01.MPG"].hours, 10);
+    EXPECT_EQ(clips["clip01.MPG"].minutes, 31);
+    EXPECT_EQ(clips["clip01.MPG"].seconds, 1);
+}
+
+TEST(PreParser, TextWithoutLineNumbersIsCutIntoPages)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "plain text line " + std::string(1, static_cast<char>('a' + i % 26)) + "\n";
+    Settings s;
+    s.firstNumberedPage = -1;
+    Result r = Convert(text, s);
+    ASSERT_TRUE(r.ok);
+    ASSERT_GE(r.lines.size(), 300u);
+    EXPECT_EQ(r.lines[0], "1:1 TUN|plain text line a");
+    EXPECT_EQ(r.lines[24], "1:25 TEUN|plain text line y");
+    EXPECT_EQ(r.lines[25], "2:1 TUN|plain text line z");
+    EXPECT_EQ(r.lines[275], "12:1 TLUN|plain text line p");
+    EXPECT_EQ(r.questions[0], "0 21 0 0");
+    EXPECT_EQ(r.questions[1], "7 21 0 0"); // no page number, page after page
+}
+
+TEST(PreParser, CoverPageWithoutNumbers)
+{
+    std::string cover = "\n\n          IN THE COURT OF THE COUNTY\n\n          DEPOSITION OF JOHN SMITH\n\f";
+    Settings s;
+    s.firstNumberedPage = 1;
+    s.coverPagesUnnumbered = 1;
+    s.firstPageNumber = 1;
+    Result r = Convert(cover + Page(1) + Page(2), s);
+    ASSERT_TRUE(r.ok);
+    ASSERT_GE(r.lines.size(), 6u);
+    EXPECT_EQ(r.lines[0], "1:1 TUN|");
+    EXPECT_EQ(r.lines[2], "1:3 TUN|IN THE COURT OF THE COUNTY");
+    EXPECT_EQ(r.lines[4], "1:5 TEUN|DEPOSITION OF JOHN SMITH");
+    EXPECT_EQ(r.lines[5], "1:1 T|line 1 of page 1");
+}
+
+TEST(PreParser, LongLinesAreCut)
+{
+    std::string page;
+    for (int i = 1; i <= 25; ++i) {
+        char line[200];
+        if (i == 3)
+            std::snprintf(line, sizeof line, "%2d    %s tail\n", i, std::string(80, 'x').c_str()); // 91 wide
+        else
+            std::snprintf(line, sizeof line, "%2d    line %d\n", i, i);
+        page += line;
+    }
+    Result r = Convert(page + "                1\n");
+    ASSERT_TRUE(r.ok);
+    ASSERT_GE(r.lines.size(), 3u);
+    EXPECT_EQ(r.lines[2], "1:3 TL|" + std::string(80, 'x') + "\ntail");
+}
+
+TEST(PreParser, DosCharacters)
+{
+    std::string page;
+    for (int i = 1; i <= 25; ++i)
+        page += (i < 10 ? " " : "") + std::to_string(i) + "    caf\x82\n";
+    Settings s;
+    s.dos = true;
+    Result r = Convert(page + "                1\n", s);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.lines[0], "1:1 TL|caf\xE9");
+}
+
+TEST(PreParser, QuestionsAndNotices)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> questions;
+        int firstPage = 1;
+    } cases[] = {
+        {"one line fewer", Page(1) + Page(2, 24) + Page(3, 24), {"0 21 0 0", "4 21 24 25"}},
+        {"two lines fewer", Page(1) + Page(2, 23) + Page(3), {"0 21 0 0", "3 22 23 25"}},
+        {"one line more", Page(1) + Page(2, 26), {"0 21 0 0", "5 21 26 25"}},
+        {"three pages ahead", Page(1) + Page(5), {"0 21 0 0", "9 22 5 2"}},
+        {"thirty pages ahead", Page(1) + Page(31), {"0 21 0 0", "10 24 31 2"}},
+        // the early-pages rule does not hold when the numbers do not count the pages
+        {"thirty pages ahead of page 5", Page(5) + Page(35), {"0 21 0 0", "10 44 35 6"}, 5},
+        {"page without numbers after numbered pages",
+         Page(1) + "\n   an exhibit page\n   with ten lines\n\n\n\n\n\n\n   end\n\f" + Page(2),
+         {"0 21 0 0", "2 12 10 0", "9 22 2 3"}}, // the page took number 2
+    };
+    for (const auto& c : cases) {
+        Settings s;
+        s.firstPageNumber = c.firstPage;
+        Result r = Convert(c.text, s);
+        EXPECT_TRUE(r.ok) << c.name;
+        EXPECT_EQ(r.questions, c.questions) << c.name;
+    }
+}
+
+TEST(PreParser, TokenTooLongFailsTheRead)
+{
+    Result r = Convert(Page(1) + std::string(20000, 'a'));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(XGetErrorName(), "PI_ERRTOKENTOOLONG");
+}
+
+TEST(PreParser, StructureOfTheLines)
+{
+    std::string page;
+    const char* texts[] = {"JOHN SMITH,", "having been first duly sworn, testified as follows:", "DIRECT EXAMINATION",
+                           "BY MR. JONES:", "Q.  Good morning."};
+    for (int i = 1; i <= 25; ++i)
+        page += (i < 10 ? " " : "") + std::to_string(i) + "    " + (i <= 5 ? texts[i - 1] : "and so the witness went on") + "\n";
+    TestFolder folder;
+    auto file = txtest::OpenText(folder, page + "                1\n");
+    std::vector<std::string> items;
+    CTranscriptStructureAnalyzer analyzer(
+        [](uint16_t p, uint8_t l, int kind, int, const std::string& text, const std::string*, void* user) {
+            static_cast<std::vector<std::string>*>(user)->push_back(std::to_string(p) + ":" + std::to_string(l) + " " +
+                                                                    std::to_string(kind) + " " + text);
+            return true;
+        },
+        &items);
+    CTXPreParser pre(false);
+    ASSERT_TRUE(pre.Attach(file.get()));
+    pre.SetFirstPageNumber(1);
+    pre.SetStructureAnalyzer(&analyzer);
+    std::string t, time;
+    int p = 0, l = 0;
+    uint32_t flags = 0;
+    while (pre.GetNextLine(t, time, p, l, flags) && !(flags & PL_END_OF_TEXT) &&
+           !((flags & PL_END_OF_PAGE) && (flags & PL_LAST_PAGE))) {
+    }
+    analyzer.Finish();
+    EXPECT_EQ(items, (std::vector<std::string>{"0:1 1 John Smith", "0:3 2 Direct Examination by Mr. Jones"}));
+}
+
+TEST(PreParser, ExamineFindsTheLayout)
+{
+    std::string cover = "\n\n          DEPOSITION OF JOHN SMITH\n\f";
+    TestFolder folder;
+    auto file = txtest::OpenText(folder, cover + Page(5, 24) + Page(6, 24) + Page(7, 24));
+    CTXPreParser pre(false);
+    ASSERT_TRUE(pre.Attach(file.get()));
+    int firstPage = 0, secondPage = 0, lines = 0, firstNumbered = 0, cover_ = 0, present = 0;
+    ASSERT_TRUE(pre.Examine(firstPage, secondPage, lines, firstNumbered, cover_, present));
+    EXPECT_EQ(firstNumbered, 1);
+    EXPECT_EQ(lines, 24);
+    EXPECT_EQ(firstPage, 4);
+    EXPECT_EQ(secondPage, 5);
+    EXPECT_EQ(present, 1);
+}
