@@ -8,6 +8,8 @@
 #include <cstdint>
 
 class CSortInfo;
+class CTXAuxData;
+class CTranscriptRecord;
 
 class CPubExhibitSuper {
 public:
@@ -62,3 +64,7 @@ class CPubExhibitLookupByGUIDQuerySet : public CPubExhibitQuerySet {
 public:
     CPubExhibitLookupByGUIDQuerySet(IKestrinDB* database, const CString& guid, const CSortInfo* modifier = nullptr);
 };
+
+// Fills a transcript record from the auxiliary data of its transcript file through the
+// record's setters; false only without auxiliary data.
+bool SetTranscriptRecordFromAuxData(const CTXAuxData* aux, CTranscriptRecord& record);
