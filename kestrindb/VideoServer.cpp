@@ -8,18 +8,16 @@
 #include "platform/http/InternetUrl.h"
 #include "platform/msxml/XmlDom.h"
 #include "platform/win/Utf8.h"
-#include "platform/win/WinHandle.h"
 #include "platform/win/Windows1252.h"
 #include "platform/win/XOSPath.h"
 
-#include <dirent.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
 
 namespace {
 const char* const kInvalidAddress = "The Web address you entered does not appear to be valid.";
@@ -98,13 +96,15 @@ IXMLDOMDocumentPtr ParseReply(const std::string& reply, std::string& reason)
 
 bool NameBegins(const IXMLDOMNodePtr& node, const char* prefix)
 {
-    return node && node->nodeType() == NODE_ELEMENT && strncasecmp(node->nodeName().c_str(), prefix, std::strlen(prefix)) == 0;
+    return node && node->nodeType() == NODE_ELEMENT &&
+           CString(node->nodeName()).Left(static_cast<int>(std::strlen(prefix))).CompareNoCase(prefix) == 0;
 }
 
 bool IsAccessible(const std::string& path)
 {
     std::string os;
-    return XOSPath(path, os) && access(os.c_str(), F_OK) == 0;
+    std::error_code ec;
+    return XOSPath(path, os) && fs::exists(os, ec);
 }
 
 // A POSIX folder takes "/" before its entries, a Windows-form one "\".
@@ -387,19 +387,15 @@ bool CVideoLocationUtility::GetValidVideoPathFromDir(const CString& folder, cons
     std::string osFolder;
     if (!XOSPath(folder.str(), osFolder))
         return false;
-    WinDirStream dir(opendir(osFolder.c_str()));
-    if (!dir)
-        return false;
-    while (const dirent* entry = readdir(dir.Get())) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        // lstat: a symbolic link to a folder is not a subfolder, so a link loop ends here.
-        struct stat st{};
-        if (lstat((osFolder + "/" + name).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    std::error_code ec;
+    for (fs::directory_iterator it(osFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        // The link itself is looked at: a symbolic link to a folder is not a subfolder, so a
+        // link loop ends here.
+        std::error_code statusError;
+        if (!fs::is_directory(it->symlink_status(statusError)) || statusError)
             continue;
         CXLogPPDebug("Recursive call");
-        if (GetValidVideoPathFromDir(Joined(folder, name.c_str()), file, true, path))
+        if (GetValidVideoPathFromDir(Joined(folder, it->path().filename().c_str()), file, true, path))
             return true;
     }
     return false;
