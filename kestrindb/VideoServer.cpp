@@ -112,6 +112,7 @@ CString Joined(const CString& folder, const char* name)
 {
     const bool posix = folder.GetLength() > 0 && folder[0] == '/';
     CString path = folder;
+    path.TrimRight(posix ? "/" : "\\/");
     path += posix ? '/' : '\\';
     path += name;
     return path;

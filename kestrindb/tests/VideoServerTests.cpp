@@ -242,6 +242,10 @@ TEST(VideoServer, FolderSearchGoesDownButNeverThroughLinks)
     EXPECT_TRUE(CVideoLocationUtility::GetValidVideoPathFromDir(folder, CString("day1.mpg"), true, path));
     EXPECT_EQ(path.str(), (root.path / "a/b/day1.mpg").string());
     EXPECT_FALSE(CVideoLocationUtility::GetValidVideoPathFromDir(folder, CString("day1.mpg"), false, path));
+    // A folder written with its trailing separator gives the same path.
+    EXPECT_TRUE(CVideoLocationUtility::GetValidVideoPathFromDir(CString(root.path.string() + "/"), CString("day1.mpg"),
+                                                                true, path));
+    EXPECT_EQ(path.str(), (root.path / "a/b/day1.mpg").string());
 
     // A link loop below the folder ends, and a file behind a linked folder is not found.
     TempFolder other;
