@@ -55,8 +55,9 @@ bool ParseInternetUrl(const std::string& address, SInternetUrl& out)
         Part(url.Get(), CURLUPART_PORT, port, CURLU_DEFAULT_PORT);
     }
     out.port = static_cast<uint16_t>(std::strtoul(port.c_str(), nullptr, 10));
-    if (!Part(url.Get(), CURLUPART_PATH, out.object) || out.object.empty())
-        out.object = "/";
+    // The object path always starts with "/" (a file: address may give a bare one).
+    if (!Part(url.Get(), CURLUPART_PATH, out.object) || out.object.empty() || out.object[0] != '/')
+        out.object.insert(0, "/");
     std::string query;
     if (Part(url.Get(), CURLUPART_QUERY, query))
         out.object += "?" + query;

@@ -21,6 +21,7 @@ TEST(InternetUrl, SplitsAddresses)
         {"http://host", true, INTERNET_SERVICE_HTTP, "host", "/", 80, false},
         {"http://host/a?b=c", true, INTERNET_SERVICE_HTTP, "host", "/a?b=c", 80, false},
         {"ftp://host/a", true, INTERNET_SERVICE_FTP, "host", "/a", 21, false},
+        {"file:name", true, INTERNET_SERVICE_FILE, "", "/name", 0, false},
         {"gopher://host/a", true, INTERNET_SERVICE_UNKNOWN, "host", "/a", 70, false},
         // libcurl reads a third slash as the start of the host.
         {"http:///site/folder", true, INTERNET_SERVICE_HTTP, "site", "/folder", 80, false},
