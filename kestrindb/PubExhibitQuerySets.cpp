@@ -1,9 +1,14 @@
 #include "kestrindb/PubExhibitQuerySets.h"
 
+#include "fileutil/GuidText.h"
 #include "kestrindb/ItemQuerySet.h"
 #include "kestrindb/KestrinSchema.h"
 #include "kestrindb/TranscriptAdapter.h"
 #include "platform/mfc/COleDateTime.h"
+#include "transcripts/CTXAuxData.h"
+
+#include <cstring>
+#include <ctime>
 
 namespace {
 namespace KS = KestrinSchema;
@@ -135,4 +140,56 @@ CString GetTranscriptFileName(CTranscriptQuerySet& set)
 {
     const CTranscriptRecord* current = set.GetCurrentItem();
     return current ? GetTranscriptFileName(*current) : CString();
+}
+
+// Where the record's values live in the auxiliary data of a transcript file:
+//   name            m_pszTxTitle
+//   flags           m_nStatus, the status flags: bit 0 draft, bit 4 signed, bit 9 (0x200) the
+//                   deponent speaks for the defendant
+//   document type   m_nValueA, the number stored beside the status flags (1 when absent)
+//   date            m_nDate, year * 65536 + month * 256 + day (0: none)
+//   time of day     m_nValueC, the time value stored last (seconds since 1970), taken in local time
+//   deponent        m_pszWitness
+//   attorney        m_pszInterviewer
+//   volume, defendant, plaintiff, case number: m_pszVolume, m_pszDefendant, m_pszPlaintiff,
+//                   m_pszCaseNum
+//   GUID            m_guid, the 16 bytes of the transcript's GUID
+bool SetTranscriptRecordFromAuxData(const CTXAuxData* aux, CTranscriptRecord& record)
+{
+    if (!aux)
+        return false;
+    record.SetTitle(CString(aux->m_pszTxTitle));
+    record.SetIsRealtime(false);
+    record.SetIsDraft((aux->m_nStatus & 0x1) != 0);
+    record.SetIsSigned((aux->m_nStatus & 0x10) != 0);
+    record.SetHasVideo(false);
+    record.SetDocumentType(aux->m_nValueA);
+
+    const uint32_t packed = static_cast<uint32_t>(aux->m_nDate);
+    int hour = -1, minute = -1, second = -1;
+    const std::time_t time = static_cast<std::time_t>(aux->m_nValueC);
+    std::tm local{};
+    if (localtime_r(&time, &local)) {
+        hour = local.tm_hour;
+        minute = local.tm_min;
+        second = local.tm_sec;
+    }
+    // An impossible date (none stored, or a time that would not break down) leaves it invalid.
+    COleDateTime date;
+    date.SetDateTime(static_cast<int>(packed >> 16), static_cast<int>((packed >> 8) & 0xFF),
+                     static_cast<int>(packed & 0xFF), hour, minute, second);
+    record.SetDate(date);
+
+    record.SetDeponent(CString(aux->m_pszWitness));
+    record.SetDepoAttorney(CString(aux->m_pszInterviewer));
+    record.SetDepoParty(CString((aux->m_nStatus & 0x200) ? "Defendant" : "Plaintiff"));
+    record.SetVolume(CString(aux->m_pszVolume));
+    record.SetDefendant(CString(aux->m_pszDefendant));
+    record.SetPlaintiff(CString(aux->m_pszPlaintiff));
+    record.SetCaseNumber(CString(aux->m_pszCaseNum));
+
+    GUID guid{};
+    std::memcpy(&guid, aux->m_guid.data(), sizeof guid);
+    record.SetGuid(CString(GuidText(guid, true)));
+    return true;
 }

@@ -9,6 +9,8 @@
 
 class CSortInfo;
 class CTranscriptQuerySet;
+
+class CTXAuxData;
 class CTranscriptRecord;
 
 class CPubExhibitSuper {
@@ -69,3 +71,7 @@ public:
 // transcript, ".ptx" otherwise; empty without a current transcript.
 CString GetTranscriptFileName(const CTranscriptRecord& transcript);
 CString GetTranscriptFileName(CTranscriptQuerySet& set);
+
+// Fills a transcript record from the auxiliary data of its transcript file through the
+// record's setters; false only without auxiliary data.
+bool SetTranscriptRecordFromAuxData(const CTXAuxData* aux, CTranscriptRecord& record);

@@ -7,7 +7,10 @@
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+class CWebFile;
 
 class CNGVideoLocation {
 public:
@@ -79,7 +82,8 @@ public:
     CNGVideoLocation m_location;
 };
 
-// The text forms of the list.
+// The text forms of the list, the checks of a location, the exchange with a video server and
+// the lookup of a transcript's video file.
 class CVideoLocationUtility {
 public:
     // "F;S|N;path;" per folder, "V;address;case;user;encoded password;" per web location, each
@@ -96,4 +100,41 @@ public:
     static bool DecodeString(const CString& text, CString& out);
     static void FilterAppend(CString& out, const CString& text);
     static CString DeFilter(const CString& text);
+
+    // ---- checks and the video server ----
+    // A web location's address: http or https, host and exactly one site folder. plainHttp is
+    // set for http.
+    static bool TestUrl(const CNGVideoLocation* location, CString& message, bool& plainHttp);
+    // True also for an address that fails TestUrl; false for no location or a folder.
+    static bool IsVideoLocationHttps(const CNGVideoLocation* location);
+    // Posts the request to the location's video service (the port of the address is used) and
+    // leaves the reply body in reply; false with the worded failure in message.
+    static bool ContactServer(CWebFile& request, CWebFile& reply, const CNGVideoLocation* location,
+                              CString& message);
+    // A folder must be there; a web location must take the login test. secure is set for https.
+    static bool TestVideoPath(const CNGVideoLocation* location, CString& message, bool& secure);
+    // The path of the video file: the first location (in list order) that has it; empty when
+    // none has.
+    static CString GetValidVideoPath(const CString& videoFile, const CString& transcript,
+                                     const CNGVideoLocation* location);
+    static CString GetValidVideoPath(const CString& videoFile, const CString& transcript,
+                                     const CNGVideoLocation* location, CString& message);
+    static CString GetValidVideoPath(const CString& videoFile, const CString& transcript,
+                                     const CNGVideoLocationVector& locations);
+    static CString GetValidVideoPath(const CString& videoFile, const CString& transcript,
+                                     const CNGVideoLocationVector& locations, CString& message);
+    // folder\file, else (with subFolders) the first hit below it; a symbolically linked folder is
+    // never entered, so a link loop cannot hold the search.
+    static bool GetValidVideoPathFromDir(const CString& folder, const CString& file, bool subFolders, CString& path);
+    // The message of a failed exchange from the transport's error text and the reply body.
+    static CString DecodeServerError(const CString& errorText, CWebFile& reply);
+    // The text as XML character data: the five markup characters as entities, other control
+    // characters but tab and line breaks as blanks, characters above 127 as numeric references
+    // to their code points (bytes that are not UTF-8 read as Windows-1252).
+    static CString FilterText(const CString& text);
+
+    // The readers of the service's replies: the login test answers TestLoginOK, the video path
+    // GetVideoUrlOK with the path as the text of its first child element.
+    static bool ReadLoginReply(const std::string& reply, CString& message);
+    static CString ReadVideoUrlReply(const std::string& reply, CString& message);
 };

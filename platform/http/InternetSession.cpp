@@ -83,7 +83,7 @@ std::string InternetErrorText(DWORD code)
     case ERROR_INTERNET_INVALID_URL: return "The URL is invalid";
     case ERROR_INTERNET_NAME_NOT_RESOLVED: return "The server name or address could not be resolved";
     case ERROR_INTERNET_OPERATION_CANCELLED: return "The operation was canceled";
-    case ERROR_INTERNET_INCORRECT_HANDLE_STATE: return "The requested operation cannot be carried out because the handle supplied is not in the correct state";
+    case ERROR_INTERNET_INCORRECT_HANDLE_STATE: return "The handle is in the wrong state for the requested operation";
     case ERROR_INTERNET_CANNOT_CONNECT: return "A connection with the server could not be established";
     case ERROR_INTERNET_CONNECTION_ABORTED: return "The connection with the server was terminated abnormally";
     case ERROR_HTTP_HEADER_NOT_FOUND: return "The requested header could not be located";
@@ -138,6 +138,10 @@ struct CHttpFile::Impl {
 
     // Response.
     long status = 0;
+    // A reply without an HTTP status line: its first bytes were a TLS record (a TLS server
+    // asked in plain HTTP) or something else the server should not have sent.
+    bool tlsReply = false;
+    bool noStatusLine = false;
     bool headersDone = false;
     bool sawHeaders = false;
     std::map<std::string, std::string> responseHeaders;
@@ -186,6 +190,13 @@ size_t CHttpFile::Impl::WriteCb(char* data, size_t size, size_t count, void* p)
 {
     auto* self = static_cast<Impl*>(p);
     const size_t n = size * count;
+    if (self->status == 0) {
+        // Body bytes before any status line: libcurl reads such a reply as HTTP/0.9.
+        const auto* b = reinterpret_cast<const unsigned char*>(data);
+        self->tlsReply = n >= 2 && b[0] >= 0x14 && b[0] <= 0x17 && b[1] == 0x03;
+        self->noStatusLine = true;
+        return 0;
+    }
     if (self->Buffered() >= kMaxBuffered) {
         self->writePaused = true;
         return CURL_WRITEFUNC_PAUSE;
@@ -267,6 +278,9 @@ void CHttpFile::Impl::Setup()
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    // Let a reply without a status line reach the write call-back, which tells a TLS server's
+    // answer from other garbage.
+    curl_easy_setopt(e, CURLOPT_HTTP09_ALLOWED, 1L);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
     if (!session->Agent().empty())
@@ -352,6 +366,10 @@ template <class Done> void CHttpFile::Impl::Pump(Done done)
         if (done())
             return;
         if (finished) {
+            if (tlsReply)
+                throw CInternetException(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
+            if (noStatusLine)
+                throw CInternetException(ERROR_HTTP_INVALID_SERVER_RESPONSE);
             if (result != CURLE_OK)
                 throw CInternetException(InternetErrorOf(result));
             return;

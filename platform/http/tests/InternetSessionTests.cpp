@@ -124,3 +124,26 @@ TEST(InternetSession, FailuresCarryTheirInternetErrors)
     EXPECT_EQ(ErrorOf([&] { c->SendRequest(); }), ERROR_INTERNET_OPERATION_CANCELLED);
     EXPECT_EQ(ErrorOf([&] { c->Read(nullptr, 1); }), ERROR_INTERNET_OPERATION_CANCELLED);
 }
+
+TEST(InternetSession, AServerOfAnotherProtocolIsNoHttpReply)
+{
+    // A TLS server asked in plain HTTP answers with an alert: the request is in the wrong state
+    // for it. Other bytes without a status line are an invalid reply.
+    for (const auto& [raw, error] : std::vector<std::pair<std::string, DWORD>>{
+             {TlsAlertReply(), ERROR_INTERNET_INCORRECT_HANDLE_STATE},
+             {"SSH-2.0-OpenSSH\r\n", ERROR_HTTP_INVALID_SERVER_RESPONSE}}) {
+        LoopbackHttpServer server([raw = raw](const LoopbackRequest&) {
+            LoopbackResponse resp;
+            resp.raw = raw;
+            return resp;
+        });
+        Session session;
+        std::unique_ptr<CHttpConnection> conn(session.GetHttpConnection("127.0.0.1", 0, server.Port()));
+        std::unique_ptr<CHttpFile> post(conn->OpenRequest("POST", "/x"));
+        post->SendRequestEx(3);
+        post->Write("abc", 3);
+        EXPECT_EQ(ErrorOf([&] { post->EndRequest(); }), error);
+    }
+    EXPECT_EQ(InternetErrorText(ERROR_INTERNET_INCORRECT_HANDLE_STATE),
+              "The handle is in the wrong state for the requested operation");
+}

@@ -35,7 +35,13 @@ struct LoopbackResponse {
     int pieceDelayMs = 0;
     // Waits this long before answering at all.
     int delayMs = 0;
+    // Sent as they are in place of the whole reply when not empty: a server of another protocol
+    // (the bytes of a TLS alert stand for a TLS server asked in plain HTTP).
+    std::string raw;
 };
+
+// What a TLS server answers to a request that is not a TLS handshake: a fatal alert record.
+inline std::string TlsAlertReply() { return std::string("\x15\x03\x01\x00\x02\x02\x46", 7); }
 
 class LoopbackHttpServer {
 public:
@@ -146,6 +152,11 @@ private:
         const LoopbackResponse resp = m_handler(req);
         if (resp.delayMs)
             std::this_thread::sleep_for(std::chrono::milliseconds(resp.delayMs));
+        if (!resp.raw.empty()) {
+            if (SendAll(fd, resp.raw.data(), resp.raw.size()))
+                shutdown(fd, SHUT_WR);
+            return;
+        }
         std::string out = "HTTP/1.1 " + std::to_string(resp.status) + " " + resp.reason + "\r\n";
         for (const auto& h : resp.headers)
             out += h.first + ": " + h.second + "\r\n";
