@@ -6,8 +6,8 @@
 // runs need a cluster: start one with platform/ado/tests/pg/pg-fixture start
 // <build>/pg-fixture.env.
 #include "CorvantisDB/CDatabaseCloner.h"
-#include "CorvantisDB/CPasswordManagement.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
+#include "benchmarks/BenchCaseServer.h"
 #include "CorvantisDB/tests/support/FamilyDB.h"
 #include "kestrindb/CKestrinDB.h"
 #include "kestrindb/CKestrinDBCloner.h"
@@ -216,26 +216,14 @@ constexpr int kDesignations = 20000;
 constexpr int kMembers = 19400;       // of 10 groups
 constexpr int kCaseRows = 2 * kTranscripts + kAnnotations + 2 * kKeyFacts + kDesignations + kMembers;
 
-struct CaseServer {
-    std::string server, user, password;
+struct CaseServer : benchcase::Server {
     std::string source = "case_source";
     int targets = 0;
 };
 
-std::unique_ptr<CCorvantisDB> CaseMaster(const CaseServer& s)
-{
-    auto master = std::make_unique<CCorvantisDB>();
-    ISQLServerDBConnParams p;
-    p.SetMasterLogin(s.server, s.user, s.password);
-    std::string error;
-    if (!master->Open(&p, &error))
-        throw std::runtime_error(error);
-    return master;
-}
-
 std::string MakeCase(CaseServer& s, const std::string& name)
 {
-    auto master = CaseMaster(s);
+    auto master = benchcase::Master(s);
     std::string error;
     master->GetDialect().Admin(*master)->DropDatabase(name, error);
     master.reset();
@@ -277,22 +265,9 @@ CaseServer* CasePrepared(bool pg)
     if (slot)
         return slot->server.empty() ? nullptr : slot.get();
     slot = std::make_unique<CaseServer>();
-    setenv("TAVREL_HOME", (Folder().Path() + "/home").c_str(), 1);
-    if (pg) {
-        adotest::PgCluster c;
-        if (!adotest::FindPgCluster(&c))
-            return nullptr;
-        slot->server = c.host + "," + c.port;
-        slot->user = c.user;
-        slot->password = c.password;
-    } else {
-        slot->server = "(embedded)" + Folder().Path() + "/cases";
-    }
-    qv_password_management_writer::CSqlServerPasswordWriter w;
-    std::string l, p;
-    w.EncryptText(slot->user, l);
-    w.EncryptText(slot->password, p);
-    w.WriteLoginInfo(slot->server, l, p, false);
+    if (!benchcase::Locate(pg, Folder().Path(), "cases", *slot))
+        return nullptr;
+    benchcase::StoreLogin(*slot);
     slot->source = MakeCase(*slot, slot->source);
     CKestrinDB db;
     if (!OpenCase(db, *slot, slot->source))
@@ -394,7 +369,7 @@ void CaseEngineCopy(benchmark::State& state, bool pg)
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto master = CaseMaster(*s);
+        auto master = benchcase::Master(*s);
         auto admin = master->GetDialect().Admin(*master);
         std::string error;
         admin->DropDatabase("case_copy", error);

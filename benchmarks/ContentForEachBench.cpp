@@ -5,6 +5,7 @@
 // cmake/pg-fixture start <build>/pg-fixture.env.
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "CorvantisDB/IDdlRenderer.h"
+#include "benchmarks/BenchCaseServer.h"
 #include "CorvantisDB/DB_SCHEMA.h"
 #include "kestrindb/CKestrinDB.h"
 #include "kestrindb/DocumentAdapter.h"
@@ -82,30 +83,17 @@ Case& Prepared(bool pg)
     if (c.attempted)
         return c;
     c.attempted = true;
-    setenv("TAVREL_HOME", (Folder().Path() + "/home").c_str(), 1);
-    std::string server, user, password;
     const std::string catalog = pg ? "bench_content" : "BenchContent";
-    if (pg) {
-        adotest::PgCluster cluster;
-        if (!adotest::FindPgCluster(&cluster))
-            return c;
-        server = cluster.host + "," + cluster.port;
-        user = cluster.user;
-        password = cluster.password;
-        c.conninfo = "host=" + cluster.host + " port=" + cluster.port + " user=" + user + " password=" + password +
-                     " dbname=" + catalog;
-    } else {
-        server = "(embedded)" + Folder().Path() + "/server";
-    }
+    benchcase::Server place;
+    if (!benchcase::Locate(pg, Folder().Path(), "server", place))
+        return c;
+    const std::string &server = place.server, &user = place.user, &password = place.password;
+    c.conninfo = place.conninfo + " dbname=" + catalog;
     {
-        CCorvantisDB master;
-        ISQLServerDBConnParams p;
-        p.SetMasterLogin(server, user, password);
+        auto master = benchcase::Master(place);
         std::string error;
-        if (!master.Open(&p, &error))
-            throw std::runtime_error("cannot open the server: " + error);
-        master.GetDialect().Admin(master)->DropDatabase(catalog, error);
-        if (!master.GetDialect().Admin(master)->CreateDatabase(catalog, error))
+        master->GetDialect().Admin(*master)->DropDatabase(catalog, error);
+        if (!master->GetDialect().Admin(*master)->CreateDatabase(catalog, error))
             throw std::runtime_error(error);
     }
     {

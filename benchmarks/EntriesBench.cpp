@@ -4,8 +4,7 @@
 // removing them would cost more than adding them (the case's keys check every deleted row), and
 // the table grows by 3 % a run. Prints the ratio per engine at the end. The PostgreSQL runs need a cluster: start one with
 // platform/ado/tests/pg/pg-fixture start <build>/pg-fixture.env.
-#include "CorvantisDB/CPasswordManagement.h"
-#include "CorvantisDB/IDbEngineAdmin.h"
+#include "benchmarks/BenchCaseServer.h"
 #include "kestrindb/CKestrinDB.h"
 #include "kestrindb/StructureEntries.h"
 #include "platform/ado/tests/support/EngineFixture.h"
@@ -33,21 +32,9 @@ adotest::TempFolder& Folder()
 
 std::map<std::string, double> g_seconds;
 
-struct CaseServer {
-    std::string server, user, password;
+struct CaseServer : benchcase::Server {
     std::string catalog = "case_entries";
 };
-
-std::unique_ptr<CCorvantisDB> CaseMaster(const CaseServer& s)
-{
-    auto master = std::make_unique<CCorvantisDB>();
-    ISQLServerDBConnParams p;
-    p.SetMasterLogin(s.server, s.user, s.password);
-    std::string error;
-    if (!master->Open(&p, &error))
-        throw std::runtime_error(error);
-    return master;
-}
 
 bool OpenCase(CKestrinDB& db, const CaseServer& s)
 {
@@ -64,24 +51,11 @@ CaseServer* Prepared(bool pg)
     if (slot)
         return slot->server.empty() ? nullptr : slot.get();
     slot = std::make_unique<CaseServer>();
-    setenv("TAVREL_HOME", (Folder().Path() + "/home").c_str(), 1);
-    if (pg) {
-        adotest::PgCluster c;
-        if (!adotest::FindPgCluster(&c))
-            return nullptr;
-        slot->server = c.host + "," + c.port;
-        slot->user = c.user;
-        slot->password = c.password;
-    } else {
-        slot->server = "(embedded)" + Folder().Path() + "/cases";
-    }
-    qv_password_management_writer::CSqlServerPasswordWriter w;
-    std::string l, p;
-    w.EncryptText(slot->user, l);
-    w.EncryptText(slot->password, p);
-    w.WriteLoginInfo(slot->server, l, p, false);
+    if (!benchcase::Locate(pg, Folder().Path(), "cases", *slot))
+        return nullptr;
+    benchcase::StoreLogin(*slot);
     {
-        auto master = CaseMaster(*slot);
+        auto master = benchcase::Master(*slot);
         std::string error;
         master->GetDialect().Admin(*master)->DropDatabase(slot->catalog, error);
     }

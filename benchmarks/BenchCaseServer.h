@@ -1,0 +1,64 @@
+#pragma once
+// The server a case benchmark works on: the embedded server below the benchmark's folder, or
+// the PostgreSQL test cluster (cmake/pg-fixture), with its master connection and the stored
+// login the case database's open looks up.
+#include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/CPasswordManagement.h"
+#include "CorvantisDB/DBConnParams.h"
+#include "CorvantisDB/IDbEngineAdmin.h"
+#include "platform/ado/tests/support/EngineFixture.h"
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace benchcase {
+
+struct Server {
+    std::string server, user, password;
+    // libpq's connection text of the cluster, without a database (PostgreSQL only).
+    std::string conninfo;
+};
+
+// Points TAVREL_HOME below folder and fills s: the cluster's address and login, or the
+// embedded server in folder/embedded. False when PostgreSQL is asked for and no cluster runs.
+inline bool Locate(bool pg, const std::string& folder, const std::string& embedded, Server& s)
+{
+    setenv("TAVREL_HOME", (folder + "/home").c_str(), 1);
+    if (!pg) {
+        s.server = "(embedded)" + folder + "/" + embedded;
+        return true;
+    }
+    adotest::PgCluster c;
+    if (!adotest::FindPgCluster(&c))
+        return false;
+    s.server = c.host + "," + c.port;
+    s.user = c.user;
+    s.password = c.password;
+    s.conninfo = "host=" + c.host + " port=" + c.port + " user=" + c.user + " password=" + c.password;
+    return true;
+}
+
+// Stores the server's login where opening a case database by server name finds it.
+inline void StoreLogin(const Server& s)
+{
+    qv_password_management_writer::CSqlServerPasswordWriter w;
+    std::string l, p;
+    w.EncryptText(s.user, l);
+    w.EncryptText(s.password, p);
+    w.WriteLoginInfo(s.server, l, p, false);
+}
+
+inline std::unique_ptr<CCorvantisDB> Master(const Server& s)
+{
+    auto master = std::make_unique<CCorvantisDB>();
+    ISQLServerDBConnParams p;
+    p.SetMasterLogin(s.server, s.user, s.password);
+    std::string error;
+    if (!master->Open(&p, &error))
+        throw std::runtime_error("cannot open the server: " + error);
+    return master;
+}
+
+} // namespace benchcase
