@@ -10,6 +10,7 @@
 #include "transcripts/CTXWriteFile.h"
 #include "transcripts/CThemeManager.h"
 #include "transcripts/tests/support/ThemeTestHome.h"
+#include "transcripts/tests/support/LhasaDecode.h"
 #include "transcripts/tests/support/TxBuilder.h"
 
 #include "fileutil/GuidText.h"
@@ -20,7 +21,6 @@
 #include "transcripts/tests/support/TxAuxBuilder.h"
 
 #include <gtest/gtest.h>
-#include <lha_decoder.h>
 
 #include <algorithm>
 #include <cctype>
@@ -300,35 +300,7 @@ std::string BlockBytes(HDIB dib)
     return std::string(static_cast<const char*>(lock.data), GlobalSize(dib));
 }
 
-std::string LhasaDecode(const std::string& coded, size_t size)
-{
-    struct Src {
-        const std::string* in;
-        size_t pos;
-    } src{&coded, 0};
-    char name[] = "-lh5-";
-    LHADecoder* d = lha_decoder_new(
-        lha_decoder_for_name(name),
-        [](void* buf, size_t len, void* u) -> size_t {
-            auto* s = static_cast<Src*>(u);
-            const size_t n = std::min(len, s->in->size() - s->pos);
-            std::memcpy(buf, s->in->data() + s->pos, n);
-            s->pos += n;
-            return n;
-        },
-        &src, size);
-    std::string out(size, '\0');
-    size_t got = 0;
-    while (got < size) {
-        const size_t n = lha_decoder_read(d, reinterpret_cast<uint8_t*>(out.data()) + got, size - got);
-        if (n == 0)
-            break;
-        got += n;
-    }
-    lha_decoder_free(d);
-    out.resize(got);
-    return out;
-}
+using txtest::LhasaDecode;
 
 // The coded stream of the bytes is in the file and decodes under lhasa.
 void ExpectCodedStreamIn(const std::string& file, const std::string& bytes)
