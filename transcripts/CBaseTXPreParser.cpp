@@ -292,6 +292,27 @@ bool CBaseTXPreParser::FindLeftMargin(int& margin, int& lastCandidate)
     return true;
 }
 
+// The line's text after its number starts with "exhibit ".
+bool CBaseTXPreParser::IsExhibitLine(const SRawLine& line)
+{
+    int i = FirstText(line) + 1;
+    while (i < line.TokenCount() && line.tokens[i].kind == TK_BLANKS)
+        ++i;
+    std::string rest;
+    for (; i < line.TokenCount() && rest.size() < 8 && line.tokens[i].kind < TK_NEWLINE; ++i)
+        rest += line.tokens[i].text;
+    return rest.size() >= 8 && strncasecmp(rest.c_str(), "exhibit ", 8) == 0;
+}
+
+int CBaseTXPreParser::WordLinesBefore(int index) const
+{
+    int count = 0;
+    for (int i = 0; i < index; ++i)
+        if (m_ring[i].HasWords())
+            ++count;
+    return count;
+}
+
 bool CBaseTXPreParser::IsKept(int index) const
 {
     return m_firstNumbered >= 0 && index >= m_firstNumbered && index <= m_lastNumbered && m_ring[index].numbered;
@@ -349,6 +370,8 @@ bool CBaseTXPreParser::FindNumberedLines(int margin, int lastCandidate, bool for
         }
         // Check pass.
         int lastKeptNumber = 0;
+        bool exhibit = false;
+        const bool firstNumberedPage = m_examine && !m_numberedPageSeen && m_pagesRead == m_firstNumberedPage;
         const int limit = std::min(m_pageNumber, m_linesPerPage);
         for (int i = 0; i <= blockEnd && i < m_lineCount; ++i) {
             SRawLine& l = m_ring[i];
@@ -368,8 +391,14 @@ bool CBaseTXPreParser::FindNumberedLines(int margin, int lastCandidate, bool for
                     return false;
             }
             ++m_numberedCount;
-            if (m_firstNumbered < 0)
+            if (m_firstNumbered < 0) {
                 m_firstNumbered = i;
+                // The page after an exhibit page, numbered on from it with nothing above: more of the exhibit.
+                if (m_examine && m_pagesRead == m_exhibitPage + 1 && v > 1 && WordLinesBefore(i) == 0)
+                    exhibit = true;
+            }
+            if (firstNumberedPage && IsExhibitLine(l))
+                exhibit = true;
             m_lastNumbered = i;
             l.hasNumber = false;
             int f = FirstText(l);
@@ -381,6 +410,11 @@ bool CBaseTXPreParser::FindNumberedLines(int margin, int lastCandidate, bool for
         // Lines kept in the block stay numbered; those after it belong to the next page.
         if (m_numberedCount > 6)
             m_unnumberedMode = false;
+        // An exhibit inserted in the transcript keeps its own line numbers but is no transcript page.
+        if (exhibit) {
+            m_unnumberedMode = true;
+            m_exhibitPage = m_pagesRead;
+        }
     }
 
     if (active && !m_unnumberedMode && m_numberedCount > 0 && m_firstNumbered < 29) {

@@ -147,6 +147,8 @@ protected:
     int SplitPage();
     void DropPage();
     bool IsKept(int index) const;
+    static bool IsExhibitLine(const SRawLine& line);
+    int WordLinesBefore(int index) const;
     void RecordClipStart(const std::string& timeText);
 
     CTranscriptTokenizer m_tokenizer;
@@ -199,6 +201,7 @@ protected:
     int m_firstNumbered = -1;
     int m_lastNumbered = -1;
     int m_unnumberedLength = 0;
+    int m_exhibitPage = -2; // index of the last page taken for an exhibit during examination
     int m_pageMinGap = 0x7fff;
     bool m_lineLengthReported = false;
     bool m_havePending = false;

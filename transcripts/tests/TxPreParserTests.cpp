@@ -340,3 +340,88 @@ TEST(PreParser, ExamineFindsTheLayout)
     EXPECT_EQ(secondPage, 5);
     EXPECT_EQ(present, 1);
 }
+
+namespace {
+struct Layout {
+    bool ok = false;
+    int firstPage = 0, secondPage = 0, linesPerPage = 0, firstNumberedPage = 0, coverPagesUnnumbered = 0,
+        pageNumbersPresent = 0;
+};
+
+Layout ExamineText(const std::string& text)
+{
+    TestFolder folder;
+    auto file = txtest::OpenText(folder, text);
+    CTXPreParser pre(false);
+    Layout l;
+    if (!pre.Attach(file.get()))
+        return l;
+    l.ok = pre.Examine(l.firstPage, l.secondPage, l.linesPerPage, l.firstNumberedPage, l.coverPagesUnnumbered,
+                       l.pageNumbersPresent);
+    return l;
+}
+
+// A page of numbered lines from `first` on, the given line texts first, the page number (if any) in the footer.
+std::string ExhibitPage(int first, int count, const std::vector<std::string>& texts, const std::string& footer)
+{
+    std::string p;
+    for (int i = 0; i < count; ++i) {
+        char line[120];
+        std::snprintf(line, sizeof line, "%2d    %s\n", first + i,
+                      i < static_cast<int>(texts.size()) ? texts[static_cast<size_t>(i)].c_str() : "exhibit text");
+        p += line;
+    }
+    return p + footer + "\n\f";
+}
+} // namespace
+
+TEST(PreParser, ExamineResults)
+{
+    std::string plain;
+    for (int i = 0; i < 60; ++i)
+        plain += "plain text line\n";
+    auto unnumbered = [](int number) {
+        std::string p;
+        for (int i = 0; i < 25; ++i)
+            p += "   plain text line\n";
+        return p + "                    " + std::to_string(number) + "\n\f";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        // firstPage, secondPage, linesPerPage, firstNumberedPage, coverPagesUnnumbered, pageNumbersPresent
+        int expected[6];
+    } cases[] = {
+        {"numbered pages", Page(1) + Page(2) + Page(3), {1, 2, 25, 0, 0, 1}},
+        // a stray first number: the second page tells where the numbering stands
+        {"first page 1, second 7", Page(1) + Page(7) + Page(8), {6, 7, 25, 0, 0, 1}},
+        {"year-like numbers", Page(20000) + Page(20000), {1, 2, 25, 0, 0, 1}},
+        {"no page numbers", Page(1, 25, "   SMITH REPORTING") + Page(2, 25, "   SMITH REPORTING"), {1, 2, 25, 0, 0, 0}},
+        {"no line or page numbers", plain, {1, 2, 25, -1, 1, 0}},
+        {"page numbers without line numbers", unnumbered(3) + unnumbered(4), {3, 4, 25, -1, 0, 1}},
+        {"exhibit before the transcript",
+         ExhibitPage(1, 25, {"", "EXHIBIT 12", "Letter of May 1"}, "") + Page(5) + Page(6), {4, 5, 25, 1, 0, 1}},
+        {"exhibit of two pages",
+         ExhibitPage(1, 25, {"Exhibit 3 to the deposition"}, "") + ExhibitPage(26, 25, {}, "") + Page(7) + Page(8),
+         {5, 6, 25, 2, 0, 1}},
+        // an exhibit line on a later page is transcript text
+        {"exhibit line on the second page",
+         Page(1) + ExhibitPage(1, 25, {"EXHIBIT 12 was marked"}, "                              2") + Page(3),
+         {1, 2, 25, 0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        Layout l = ExamineText(c.text);
+        ASSERT_TRUE(l.ok) << c.name;
+        EXPECT_EQ((std::vector<int>{l.firstPage, l.secondPage, l.linesPerPage, l.firstNumberedPage,
+                                    l.coverPagesUnnumbered, l.pageNumbersPresent}),
+                  (std::vector<int>(c.expected, c.expected + 6)))
+            << c.name;
+    }
+}
+
+TEST(PreParser, ExamineFailsOnAnUnreadableText)
+{
+    Layout l = ExamineText(Page(1) + std::string(20000, 'a'));
+    EXPECT_FALSE(l.ok);
+    EXPECT_EQ(XGetErrorName(), "PI_ERRTOKENTOOLONG");
+}
