@@ -795,6 +795,9 @@ bool CBaseTXPreParser::BuildPageOutput()
         base |= PL_NO_LINE_NUMBERS;
 
     const int n = m_pageLines;
+    int contentEnd = n;
+    while (contentEnd > 0 && !m_ring[contentEnd - 1].HasWords())
+        --contentEnd;
     int counted = 0;
     int i = 0;
     while (i < n) {
@@ -820,23 +823,26 @@ bool CBaseTXPreParser::BuildPageOutput()
             out.timeText = m_ring[i].timeText;
             EmitLine(i, out.text, true, false, out.lineNumber);
             ++i;
+            // One more raw line joins this one while the raw lines left exceed the lines the page has room
+            // for. The empty lines that end the page are the last line's and do not count: counting them
+            // would merge lines of text only for the empty ones to get numbers of their own.
             int slots = m_linesPerPage - counted;
-            if (counted * 2 > m_linesPerPage) {
-                // Past half the page, empty lines give way so the page fills exactly.
-                if (slots <= 0) {
-                    int k = n;
-                    while (k > i && !m_ring[k - 1].HasWords())
-                        --k;
-                    if (k == i)
-                        i = n;
-                } else {
-                    while (i < n && n - i > slots && !m_ring[i].HasWords())
-                        ++i;
-                }
-            }
-            if (i < n && n - i > slots && slots >= 0 && counted < m_linesPerPage) {
+            if (i < contentEnd && slots >= 0 && contentEnd - i > slots) {
                 EmitLine(i, out.text, false, false, out.lineNumber);
                 ++i;
+            }
+            // Past half the page, empty lines give way so the page fills exactly.
+            const int surplus = n - i - slots;
+            if (counted * 2 > m_linesPerPage && surplus > 0) {
+                int run = 0;
+                while (i + run < n && !m_ring[i + run].HasWords())
+                    ++run;
+                if (slots <= 0)
+                    i += run; // the last line takes the empty lines after it
+                else if (slots == 1 && i + run < n)
+                    i += run; // the last line is the next word line
+                else if (slots > 1 && run > 6)
+                    i += std::min(run / 2, surplus);
             }
         } else {
             bool header = m_firstNumbered >= 0 && i < m_firstNumbered;

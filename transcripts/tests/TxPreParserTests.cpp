@@ -425,3 +425,51 @@ TEST(PreParser, ExamineFailsOnAnUnreadableText)
     EXPECT_FALSE(l.ok);
     EXPECT_EQ(XGetErrorName(), "PI_ERRTOKENTOOLONG");
 }
+
+// Pages without line numbers: raw lines join and empty lines give way so each page has 25 lines.
+TEST(PreParser, UnnumberedPagesFillExactly)
+{
+    auto word = [](int i) { return "   word " + std::string(1, static_cast<char>('a' + i % 26)) +
+                                   static_cast<char>('a' + i / 26 % 26); };
+    auto lines = [&](int from, int to, const std::string& after = "") {
+        std::string t;
+        for (int i = from; i <= to; ++i)
+            t += word(i) + "\n" + after;
+        return t;
+    };
+    // The page's own lines: "line text" for each of the first page's 25 output lines.
+    auto page = [](const Result& r) {
+        std::vector<std::string> out;
+        for (const auto& l : r.lines)
+            if (l.rfind("1:", 0) == 0)
+                out.push_back(l.substr(l.find('|') + 1));
+        return out;
+    };
+    std::vector<std::string> plain;
+    for (int i = 1; i <= 25; ++i)
+        plain.push_back(word(i).substr(3));
+    Settings s;
+    s.firstNumberedPage = -1;
+
+    // 25 lines of text and a run of 8 empty lines: the empty lines go with line 25 and the next page
+    // starts at the next text.
+    Result trailing = Convert(lines(1, 25) + std::string(8, '\n') + lines(26, 300), s);
+    ASSERT_TRUE(trailing.ok);
+    EXPECT_EQ(page(trailing), plain);
+    EXPECT_EQ(trailing.lines[25], "2:1 TUN|" + word(26).substr(3));
+
+    // Double spacing: each line takes the empty line after it.
+    Result doubled = Convert(lines(1, 25, "\n") + "\f" + lines(26, 50, "\n") + "\f", s);
+    ASSERT_TRUE(doubled.ok);
+    EXPECT_EQ(page(doubled), plain);
+    EXPECT_EQ(doubled.lines[25], "2:1 TUN|" + word(26).substr(3));
+
+    // A gap of ten empty lines past half the page: half of it is skipped, the rest of the surplus
+    // is joined.
+    Result gap = Convert(lines(1, 12, "\n") + lines(13, 13) + std::string(10, '\n') + lines(14, 25) + "\f" + lines(26, 30), s);
+    ASSERT_TRUE(gap.ok);
+    std::vector<std::string> expected(plain.begin(), plain.begin() + 13);
+    expected.insert(expected.end(), {"", "", "\n" + plain[13], plain[14] + "\n" + plain[15], plain[16] + "\n" + plain[17]});
+    expected.insert(expected.end(), plain.begin() + 18, plain.end());
+    EXPECT_EQ(page(gap), expected);
+}
