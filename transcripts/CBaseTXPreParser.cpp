@@ -638,6 +638,15 @@ int CBaseTXPreParser::SplitPage()
     return std::max(m_pageNumberLine, m_lastNumbered);
 }
 
+// Each page is closed in the structure analysis once.
+void CBaseTXPreParser::EndAnalyzedPage(int index)
+{
+    if (!m_analyzer || m_examine || index < 0 || index <= m_pageEnded)
+        return;
+    m_analyzer->EndPage(index);
+    m_pageEnded = index;
+}
+
 void CBaseTXPreParser::DropPage()
 {
     m_rawBase += m_pageLines;
@@ -703,8 +712,8 @@ bool CBaseTXPreParser::ReadPage()
             DropPage();
             continue;
         }
-        if (m_pagesRead > 0 && m_analyzer && !m_examine)
-            m_analyzer->EndPage(m_pagesRead - 1);
+        if (m_pagesRead > 0)
+            EndAnalyzedPage(m_pagesRead - 1);
 
         if (m_unnumberedMode) {
             if (!m_pageEmpty) {
@@ -901,6 +910,8 @@ bool CBaseTXPreParser::GetNextLine(std::string& text, std::string& timeText, int
         pageNumber = 0;
         lineNumber = 0;
         flags = PL_END_OF_TEXT | PL_END_OF_PAGE | PL_LAST_PAGE;
+        // A text that ends with a form feed learns of its end only here: its last page still needs closing.
+        EndAnalyzedPage(m_pagesRead - 1);
         return true;
     }
     SOutLine out = std::move(m_output.front());
@@ -910,8 +921,8 @@ bool CBaseTXPreParser::GetNextLine(std::string& text, std::string& timeText, int
     pageNumber = m_pageNumber;
     lineNumber = out.lineNumber;
     flags = out.flags;
-    if ((flags & PL_END_OF_PAGE) && (flags & PL_LAST_PAGE) && m_analyzer)
-        m_analyzer->EndPage(m_pagesRead - 1);
+    if ((flags & PL_END_OF_PAGE) && (flags & PL_LAST_PAGE))
+        EndAnalyzedPage(m_pagesRead - 1);
     return true;
 }
 

@@ -301,28 +301,56 @@ TEST(PreParser, StructureOfTheLines)
                            "BY MR. JONES:", "Q.  Good morning."};
     for (int i = 1; i <= 25; ++i)
         page += (i < 10 ? " " : "") + std::to_string(i) + "    " + (i <= 5 ? texts[i - 1] : "and so the witness went on") + "\n";
-    TestFolder folder;
-    auto file = txtest::OpenText(folder, page + "                1\n");
-    std::vector<std::string> items;
-    CTranscriptStructureAnalyzer analyzer(
-        [](uint16_t p, uint8_t l, int kind, int, const std::string& text, const std::string*, void* user) {
-            static_cast<std::vector<std::string>*>(user)->push_back(std::to_string(p) + ":" + std::to_string(l) + " " +
-                                                                    std::to_string(kind) + " " + text);
-            return true;
-        },
-        &items);
-    CTXPreParser pre(false);
-    ASSERT_TRUE(pre.Attach(file.get()));
-    pre.SetFirstPageNumber(1);
-    pre.SetStructureAnalyzer(&analyzer);
-    std::string t, time;
-    int p = 0, l = 0;
-    uint32_t flags = 0;
-    while (pre.GetNextLine(t, time, p, l, flags) && !(flags & PL_END_OF_TEXT) &&
-           !((flags & PL_END_OF_PAGE) && (flags & PL_LAST_PAGE))) {
+    // A text that ends with a form feed knows its last page is the last only after it: that page
+    // is analysed all the same.
+    for (const char* end : {"", "\f", "\f\n"}) {
+        TestFolder folder;
+        auto file = txtest::OpenText(folder, page + "                1\n" + end);
+        std::vector<std::string> items;
+        CTranscriptStructureAnalyzer analyzer(
+            [](uint16_t p, uint8_t l, int kind, int, const std::string& text, const std::string*, void* user) {
+                static_cast<std::vector<std::string>*>(user)->push_back(std::to_string(p) + ":" + std::to_string(l) +
+                                                                        " " + std::to_string(kind) + " " + text);
+                return true;
+            },
+            &items);
+        CTXPreParser pre(false);
+        ASSERT_TRUE(pre.Attach(file.get()));
+        pre.SetFirstPageNumber(1);
+        pre.SetStructureAnalyzer(&analyzer);
+        std::string t, time;
+        int p = 0, l = 0;
+        uint32_t flags = 0;
+        while (pre.GetNextLine(t, time, p, l, flags) && !(flags & PL_END_OF_TEXT) &&
+               !((flags & PL_END_OF_PAGE) && (flags & PL_LAST_PAGE))) {
+        }
+        analyzer.Finish();
+        EXPECT_EQ(items, (std::vector<std::string>{"0:1 1 John Smith", "0:3 2 Direct Examination by Mr. Jones"}))
+            << "ending " << testing::PrintToString(std::string(end));
     }
-    analyzer.Finish();
-    EXPECT_EQ(items, (std::vector<std::string>{"0:1 1 John Smith", "0:3 2 Direct Examination by Mr. Jones"}));
+}
+
+// The last page's flags: a page the input ends on is the last page; one a form feed ends is only
+// found to be the last when the next read finds nothing, which gives the end-of-text line.
+TEST(PreParser, FlagsAtTheEndOfTheText)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> last;
+    } cases[] = {
+        {"no form feed", Page(1) + Page(2, 25, "", false), {"2:25 TL|line 25 of page 2", "2:0 FEL|"}},
+        {"form feed", Page(1) + Page(2), {"2:0 FE|", "0:0 XEL|"}},
+        {"form feed and a line end", Page(1) + Page(2) + "\n", {"2:0 FE|", "0:0 XEL|"}},
+        // a short page without line numbers at the end is dropped
+        {"a line after the form feed", Page(1) + Page(2) + "   THE END\n", {"2:0 FE|", "0:0 XEL|"}},
+    };
+    for (const auto& c : cases) {
+        Result r = Convert(c.text);
+        ASSERT_TRUE(r.ok) << c.name;
+        ASSERT_GE(r.lines.size(), c.last.size()) << c.name;
+        EXPECT_EQ(Slice(r.lines, r.lines.size() - c.last.size(), c.last.size()), c.last) << c.name;
+    }
 }
 
 TEST(PreParser, ExamineFindsTheLayout)
