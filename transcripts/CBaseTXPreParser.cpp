@@ -292,6 +292,27 @@ bool CBaseTXPreParser::FindLeftMargin(int& margin, int& lastCandidate)
     return true;
 }
 
+// The line's text after its number starts with "exhibit ".
+bool CBaseTXPreParser::IsExhibitLine(const SRawLine& line)
+{
+    int i = FirstText(line) + 1;
+    while (i < line.TokenCount() && line.tokens[i].kind == TK_BLANKS)
+        ++i;
+    std::string rest;
+    for (; i < line.TokenCount() && rest.size() < 8 && line.tokens[i].kind < TK_NEWLINE; ++i)
+        rest += line.tokens[i].text;
+    return rest.size() >= 8 && strncasecmp(rest.c_str(), "exhibit ", 8) == 0;
+}
+
+int CBaseTXPreParser::WordLinesBefore(int index) const
+{
+    int count = 0;
+    for (int i = 0; i < index; ++i)
+        if (m_ring[i].HasWords())
+            ++count;
+    return count;
+}
+
 bool CBaseTXPreParser::IsKept(int index) const
 {
     return m_firstNumbered >= 0 && index >= m_firstNumbered && index <= m_lastNumbered && m_ring[index].numbered;
@@ -349,6 +370,8 @@ bool CBaseTXPreParser::FindNumberedLines(int margin, int lastCandidate, bool for
         }
         // Check pass.
         int lastKeptNumber = 0;
+        bool exhibit = false;
+        const bool firstNumberedPage = m_examine && !m_numberedPageSeen && m_pagesRead == m_firstNumberedPage;
         const int limit = std::min(m_pageNumber, m_linesPerPage);
         for (int i = 0; i <= blockEnd && i < m_lineCount; ++i) {
             SRawLine& l = m_ring[i];
@@ -368,8 +391,14 @@ bool CBaseTXPreParser::FindNumberedLines(int margin, int lastCandidate, bool for
                     return false;
             }
             ++m_numberedCount;
-            if (m_firstNumbered < 0)
+            if (m_firstNumbered < 0) {
                 m_firstNumbered = i;
+                // The page after an exhibit page, numbered on from it with nothing above: more of the exhibit.
+                if (m_examine && m_pagesRead == m_exhibitPage + 1 && v > 1 && WordLinesBefore(i) == 0)
+                    exhibit = true;
+            }
+            if (firstNumberedPage && IsExhibitLine(l))
+                exhibit = true;
             m_lastNumbered = i;
             l.hasNumber = false;
             int f = FirstText(l);
@@ -381,6 +410,11 @@ bool CBaseTXPreParser::FindNumberedLines(int margin, int lastCandidate, bool for
         // Lines kept in the block stay numbered; those after it belong to the next page.
         if (m_numberedCount > 6)
             m_unnumberedMode = false;
+        // An exhibit inserted in the transcript keeps its own line numbers but is no transcript page.
+        if (exhibit) {
+            m_unnumberedMode = true;
+            m_exhibitPage = m_pagesRead;
+        }
     }
 
     if (active && !m_unnumberedMode && m_numberedCount > 0 && m_firstNumbered < 29) {
@@ -604,6 +638,15 @@ int CBaseTXPreParser::SplitPage()
     return std::max(m_pageNumberLine, m_lastNumbered);
 }
 
+// Each page is closed in the structure analysis once.
+void CBaseTXPreParser::EndAnalyzedPage(int index)
+{
+    if (!m_analyzer || m_examine || index < 0 || index <= m_pageEnded)
+        return;
+    m_analyzer->EndPage(index);
+    m_pageEnded = index;
+}
+
 void CBaseTXPreParser::DropPage()
 {
     m_rawBase += m_pageLines;
@@ -669,8 +712,8 @@ bool CBaseTXPreParser::ReadPage()
             DropPage();
             continue;
         }
-        if (m_pagesRead > 0 && m_analyzer && !m_examine)
-            m_analyzer->EndPage(m_pagesRead - 1);
+        if (m_pagesRead > 0)
+            EndAnalyzedPage(m_pagesRead - 1);
 
         if (m_unnumberedMode) {
             if (!m_pageEmpty) {
@@ -761,6 +804,9 @@ bool CBaseTXPreParser::BuildPageOutput()
         base |= PL_NO_LINE_NUMBERS;
 
     const int n = m_pageLines;
+    int contentEnd = n;
+    while (contentEnd > 0 && !m_ring[contentEnd - 1].HasWords())
+        --contentEnd;
     int counted = 0;
     int i = 0;
     while (i < n) {
@@ -786,23 +832,26 @@ bool CBaseTXPreParser::BuildPageOutput()
             out.timeText = m_ring[i].timeText;
             EmitLine(i, out.text, true, false, out.lineNumber);
             ++i;
+            // One more raw line joins this one while the raw lines left exceed the lines the page has room
+            // for. The empty lines that end the page are the last line's and do not count: counting them
+            // would merge lines of text only for the empty ones to get numbers of their own.
             int slots = m_linesPerPage - counted;
-            if (counted * 2 > m_linesPerPage) {
-                // Past half the page, empty lines give way so the page fills exactly.
-                if (slots <= 0) {
-                    int k = n;
-                    while (k > i && !m_ring[k - 1].HasWords())
-                        --k;
-                    if (k == i)
-                        i = n;
-                } else {
-                    while (i < n && n - i > slots && !m_ring[i].HasWords())
-                        ++i;
-                }
-            }
-            if (i < n && n - i > slots && slots >= 0 && counted < m_linesPerPage) {
+            if (i < contentEnd && slots >= 0 && contentEnd - i > slots) {
                 EmitLine(i, out.text, false, false, out.lineNumber);
                 ++i;
+            }
+            // Past half the page, empty lines give way so the page fills exactly.
+            const int surplus = n - i - slots;
+            if (counted * 2 > m_linesPerPage && surplus > 0) {
+                int run = 0;
+                while (i + run < n && !m_ring[i + run].HasWords())
+                    ++run;
+                if (slots <= 0)
+                    i += run; // the last line takes the empty lines after it
+                else if (slots == 1 && i + run < n)
+                    i += run; // the last line is the next word line
+                else if (slots > 1 && run > 6)
+                    i += std::min(run / 2, surplus);
             }
         } else {
             bool header = m_firstNumbered >= 0 && i < m_firstNumbered;
@@ -861,6 +910,8 @@ bool CBaseTXPreParser::GetNextLine(std::string& text, std::string& timeText, int
         pageNumber = 0;
         lineNumber = 0;
         flags = PL_END_OF_TEXT | PL_END_OF_PAGE | PL_LAST_PAGE;
+        // A text that ends with a form feed learns of its end only here: its last page still needs closing.
+        EndAnalyzedPage(m_pagesRead - 1);
         return true;
     }
     SOutLine out = std::move(m_output.front());
@@ -870,8 +921,8 @@ bool CBaseTXPreParser::GetNextLine(std::string& text, std::string& timeText, int
     pageNumber = m_pageNumber;
     lineNumber = out.lineNumber;
     flags = out.flags;
-    if ((flags & PL_END_OF_PAGE) && (flags & PL_LAST_PAGE) && m_analyzer)
-        m_analyzer->EndPage(m_pagesRead - 1);
+    if ((flags & PL_END_OF_PAGE) && (flags & PL_LAST_PAGE))
+        EndAnalyzedPage(m_pagesRead - 1);
     return true;
 }
 

@@ -146,7 +146,10 @@ protected:
     bool CheckLineCount(int count, bool& discard);
     int SplitPage();
     void DropPage();
+    void EndAnalyzedPage(int index);
     bool IsKept(int index) const;
+    static bool IsExhibitLine(const SRawLine& line);
+    int WordLinesBefore(int index) const;
     void RecordClipStart(const std::string& timeText);
 
     CTranscriptTokenizer m_tokenizer;
@@ -199,6 +202,8 @@ protected:
     int m_firstNumbered = -1;
     int m_lastNumbered = -1;
     int m_unnumberedLength = 0;
+    int m_pageEnded = -1;   // the last page closed in the structure analysis
+    int m_exhibitPage = -2; // index of the last page taken for an exhibit during examination
     int m_pageMinGap = 0x7fff;
     bool m_lineLengthReported = false;
     bool m_havePending = false;

@@ -301,28 +301,56 @@ TEST(PreParser, StructureOfTheLines)
                            "BY MR. JONES:", "Q.  Good morning."};
     for (int i = 1; i <= 25; ++i)
         page += (i < 10 ? " " : "") + std::to_string(i) + "    " + (i <= 5 ? texts[i - 1] : "and so the witness went on") + "\n";
-    TestFolder folder;
-    auto file = txtest::OpenText(folder, page + "                1\n");
-    std::vector<std::string> items;
-    CTranscriptStructureAnalyzer analyzer(
-        [](uint16_t p, uint8_t l, int kind, int, const std::string& text, const std::string*, void* user) {
-            static_cast<std::vector<std::string>*>(user)->push_back(std::to_string(p) + ":" + std::to_string(l) + " " +
-                                                                    std::to_string(kind) + " " + text);
-            return true;
-        },
-        &items);
-    CTXPreParser pre(false);
-    ASSERT_TRUE(pre.Attach(file.get()));
-    pre.SetFirstPageNumber(1);
-    pre.SetStructureAnalyzer(&analyzer);
-    std::string t, time;
-    int p = 0, l = 0;
-    uint32_t flags = 0;
-    while (pre.GetNextLine(t, time, p, l, flags) && !(flags & PL_END_OF_TEXT) &&
-           !((flags & PL_END_OF_PAGE) && (flags & PL_LAST_PAGE))) {
+    // A text that ends with a form feed knows its last page is the last only after it: that page
+    // is analysed all the same.
+    for (const char* end : {"", "\f", "\f\n"}) {
+        TestFolder folder;
+        auto file = txtest::OpenText(folder, page + "                1\n" + end);
+        std::vector<std::string> items;
+        CTranscriptStructureAnalyzer analyzer(
+            [](uint16_t p, uint8_t l, int kind, int, const std::string& text, const std::string*, void* user) {
+                static_cast<std::vector<std::string>*>(user)->push_back(std::to_string(p) + ":" + std::to_string(l) +
+                                                                        " " + std::to_string(kind) + " " + text);
+                return true;
+            },
+            &items);
+        CTXPreParser pre(false);
+        ASSERT_TRUE(pre.Attach(file.get()));
+        pre.SetFirstPageNumber(1);
+        pre.SetStructureAnalyzer(&analyzer);
+        std::string t, time;
+        int p = 0, l = 0;
+        uint32_t flags = 0;
+        while (pre.GetNextLine(t, time, p, l, flags) && !(flags & PL_END_OF_TEXT) &&
+               !((flags & PL_END_OF_PAGE) && (flags & PL_LAST_PAGE))) {
+        }
+        analyzer.Finish();
+        EXPECT_EQ(items, (std::vector<std::string>{"0:1 1 John Smith", "0:3 2 Direct Examination by Mr. Jones"}))
+            << "ending " << testing::PrintToString(std::string(end));
     }
-    analyzer.Finish();
-    EXPECT_EQ(items, (std::vector<std::string>{"0:1 1 John Smith", "0:3 2 Direct Examination by Mr. Jones"}));
+}
+
+// The last page's flags: a page the input ends on is the last page; one a form feed ends is only
+// found to be the last when the next read finds nothing, which gives the end-of-text line.
+TEST(PreParser, FlagsAtTheEndOfTheText)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> last;
+    } cases[] = {
+        {"no form feed", Page(1) + Page(2, 25, "", false), {"2:25 TL|line 25 of page 2", "2:0 FEL|"}},
+        {"form feed", Page(1) + Page(2), {"2:0 FE|", "0:0 XEL|"}},
+        {"form feed and a line end", Page(1) + Page(2) + "\n", {"2:0 FE|", "0:0 XEL|"}},
+        // a short page without line numbers at the end is dropped
+        {"a line after the form feed", Page(1) + Page(2) + "   THE END\n", {"2:0 FE|", "0:0 XEL|"}},
+    };
+    for (const auto& c : cases) {
+        Result r = Convert(c.text);
+        ASSERT_TRUE(r.ok) << c.name;
+        ASSERT_GE(r.lines.size(), c.last.size()) << c.name;
+        EXPECT_EQ(Slice(r.lines, r.lines.size() - c.last.size(), c.last.size()), c.last) << c.name;
+    }
 }
 
 TEST(PreParser, ExamineFindsTheLayout)
@@ -339,4 +367,137 @@ TEST(PreParser, ExamineFindsTheLayout)
     EXPECT_EQ(firstPage, 4);
     EXPECT_EQ(secondPage, 5);
     EXPECT_EQ(present, 1);
+}
+
+namespace {
+struct Layout {
+    bool ok = false;
+    int firstPage = 0, secondPage = 0, linesPerPage = 0, firstNumberedPage = 0, coverPagesUnnumbered = 0,
+        pageNumbersPresent = 0;
+};
+
+Layout ExamineText(const std::string& text)
+{
+    TestFolder folder;
+    auto file = txtest::OpenText(folder, text);
+    CTXPreParser pre(false);
+    Layout l;
+    if (!pre.Attach(file.get()))
+        return l;
+    l.ok = pre.Examine(l.firstPage, l.secondPage, l.linesPerPage, l.firstNumberedPage, l.coverPagesUnnumbered,
+                       l.pageNumbersPresent);
+    return l;
+}
+
+// A page of numbered lines from `first` on, the given line texts first, the page number (if any) in the footer.
+std::string ExhibitPage(int first, int count, const std::vector<std::string>& texts, const std::string& footer)
+{
+    std::string p;
+    for (int i = 0; i < count; ++i) {
+        char line[120];
+        std::snprintf(line, sizeof line, "%2d    %s\n", first + i,
+                      i < static_cast<int>(texts.size()) ? texts[static_cast<size_t>(i)].c_str() : "exhibit text");
+        p += line;
+    }
+    return p + footer + "\n\f";
+}
+} // namespace
+
+TEST(PreParser, ExamineResults)
+{
+    std::string plain;
+    for (int i = 0; i < 60; ++i)
+        plain += "plain text line\n";
+    auto unnumbered = [](int number) {
+        std::string p;
+        for (int i = 0; i < 25; ++i)
+            p += "   plain text line\n";
+        return p + "                    " + std::to_string(number) + "\n\f";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        // firstPage, secondPage, linesPerPage, firstNumberedPage, coverPagesUnnumbered, pageNumbersPresent
+        int expected[6];
+    } cases[] = {
+        {"numbered pages", Page(1) + Page(2) + Page(3), {1, 2, 25, 0, 0, 1}},
+        // a stray first number: the second page tells where the numbering stands
+        {"first page 1, second 7", Page(1) + Page(7) + Page(8), {6, 7, 25, 0, 0, 1}},
+        {"year-like numbers", Page(20000) + Page(20000), {1, 2, 25, 0, 0, 1}},
+        {"no page numbers", Page(1, 25, "   SMITH REPORTING") + Page(2, 25, "   SMITH REPORTING"), {1, 2, 25, 0, 0, 0}},
+        {"no line or page numbers", plain, {1, 2, 25, -1, 1, 0}},
+        {"page numbers without line numbers", unnumbered(3) + unnumbered(4), {3, 4, 25, -1, 0, 1}},
+        {"exhibit before the transcript",
+         ExhibitPage(1, 25, {"", "EXHIBIT 12", "Letter of May 1"}, "") + Page(5) + Page(6), {4, 5, 25, 1, 0, 1}},
+        {"exhibit of two pages",
+         ExhibitPage(1, 25, {"Exhibit 3 to the deposition"}, "") + ExhibitPage(26, 25, {}, "") + Page(7) + Page(8),
+         {5, 6, 25, 2, 0, 1}},
+        // an exhibit line on a later page is transcript text
+        {"exhibit line on the second page",
+         Page(1) + ExhibitPage(1, 25, {"EXHIBIT 12 was marked"}, "                              2") + Page(3),
+         {1, 2, 25, 0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        Layout l = ExamineText(c.text);
+        ASSERT_TRUE(l.ok) << c.name;
+        EXPECT_EQ((std::vector<int>{l.firstPage, l.secondPage, l.linesPerPage, l.firstNumberedPage,
+                                    l.coverPagesUnnumbered, l.pageNumbersPresent}),
+                  (std::vector<int>(c.expected, c.expected + 6)))
+            << c.name;
+    }
+}
+
+TEST(PreParser, ExamineFailsOnAnUnreadableText)
+{
+    Layout l = ExamineText(Page(1) + std::string(20000, 'a'));
+    EXPECT_FALSE(l.ok);
+    EXPECT_EQ(XGetErrorName(), "PI_ERRTOKENTOOLONG");
+}
+
+// Pages without line numbers: raw lines join and empty lines give way so each page has 25 lines.
+TEST(PreParser, UnnumberedPagesFillExactly)
+{
+    auto word = [](int i) { return "   word " + std::string(1, static_cast<char>('a' + i % 26)) +
+                                   static_cast<char>('a' + i / 26 % 26); };
+    auto lines = [&](int from, int to, const std::string& after = "") {
+        std::string t;
+        for (int i = from; i <= to; ++i)
+            t += word(i) + "\n" + after;
+        return t;
+    };
+    // The page's own lines: "line text" for each of the first page's 25 output lines.
+    auto page = [](const Result& r) {
+        std::vector<std::string> out;
+        for (const auto& l : r.lines)
+            if (l.rfind("1:", 0) == 0)
+                out.push_back(l.substr(l.find('|') + 1));
+        return out;
+    };
+    std::vector<std::string> plain;
+    for (int i = 1; i <= 25; ++i)
+        plain.push_back(word(i).substr(3));
+    Settings s;
+    s.firstNumberedPage = -1;
+
+    // 25 lines of text and a run of 8 empty lines: the empty lines go with line 25 and the next page
+    // starts at the next text.
+    Result trailing = Convert(lines(1, 25) + std::string(8, '\n') + lines(26, 300), s);
+    ASSERT_TRUE(trailing.ok);
+    EXPECT_EQ(page(trailing), plain);
+    EXPECT_EQ(trailing.lines[25], "2:1 TUN|" + word(26).substr(3));
+
+    // Double spacing: each line takes the empty line after it.
+    Result doubled = Convert(lines(1, 25, "\n") + "\f" + lines(26, 50, "\n") + "\f", s);
+    ASSERT_TRUE(doubled.ok);
+    EXPECT_EQ(page(doubled), plain);
+    EXPECT_EQ(doubled.lines[25], "2:1 TUN|" + word(26).substr(3));
+
+    // A gap of ten empty lines past half the page: half of it is skipped, the rest of the surplus
+    // is joined.
+    Result gap = Convert(lines(1, 12, "\n") + lines(13, 13) + std::string(10, '\n') + lines(14, 25) + "\f" + lines(26, 30), s);
+    ASSERT_TRUE(gap.ok);
+    std::vector<std::string> expected(plain.begin(), plain.begin() + 13);
+    expected.insert(expected.end(), {"", "", "\n" + plain[13], plain[14] + "\n" + plain[15], plain[16] + "\n" + plain[17]});
+    expected.insert(expected.end(), plain.begin() + 18, plain.end());
+    EXPECT_EQ(page(gap), expected);
 }
