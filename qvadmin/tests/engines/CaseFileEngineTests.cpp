@@ -1,0 +1,177 @@
+// The case file against a seeded repository on every engine: the unique case name, the project
+// file (against the project-file golden), the case database it names, created and opened
+// through it, and the version rules of the opening callers.
+#include "CorvantisDB/CPasswordManagement.h"
+#include "fileutil/tests/support/ScriptedUIServices.h"
+#include "kestrindb/CKestrinDB.h"
+#include "platform/devkitcx/CCXException.h"
+#include "qvadmin/cases/CCase.h"
+#include "qvadmin/cases/CCaseManagement.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/tests/support/AdminRepositoryFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using QVFC::LIdent;
+
+namespace {
+
+std::string Slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+class CaseFileOnRepository : public admintest::SeededRepositoryTest {
+protected:
+    void SetUp() override
+    {
+        SeededRepositoryTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The case databases use the login stored for the repository's formatted host.
+        qv_password_management_writer::CSqlServerPasswordWriter writer;
+        std::string login, password;
+        ASSERT_TRUE(writer.EncryptText(m_user.empty() ? "embedded-login" : m_user, login));
+        ASSERT_TRUE(writer.EncryptText(m_password.empty() ? "pw" : m_password, password));
+        ASSERT_TRUE(writer.WriteLoginInfo(Host(), login, password, false));
+        m_doc = std::make_unique<CAdminDoc>();
+        ASSERT_TRUE(m_doc->UseFactoryBuilder(m_pBuilder));
+        m_doc->m_businessId = m_business;
+        m_doc->m_adminUserId = m_admin;
+        m_folder = fs::path(Temp()) / "cases";
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override
+    {
+        m_doc.reset();
+        SeededRepositoryTest::TearDown();
+    }
+    std::string Host() { return m_pBuilder->GetConnection().GetFormattedHost(true, true); }
+
+    // A new case with its database and project file, as the case dialog makes one.
+    std::string MakeCase(const std::string& title, std::string& database)
+    {
+        CCase theCase(m_folder.string(), title + ".qvs");
+        theCase.SetDocument(m_doc.get());
+        theCase.SetRepositoryId("{R}");
+        theCase.SetCaseId(m_managed);
+        EXPECT_TRUE(theCase.CreateLockFile(m_folder.string()));
+        std::unique_ptr<CKestrinDB> db = theCase.WriteKestrinDB(database);
+        EXPECT_TRUE(db);
+        db.reset();
+        EXPECT_TRUE(theCase.WriteProjectFile(m_folder.string(), true, database.c_str()));
+        return theCase.GetSourcePath();
+    }
+
+    uitest::CScriptedUIServices m_ui;
+    std::unique_ptr<CAdminDoc> m_doc;
+    fs::path m_folder;
+};
+
+TEST_P(CaseFileOnRepository, UniqueNamesAmongTheRepositorysCases)
+{
+    AddCase("Smith", 0);
+    AddCase("Smith_1", 0);
+    CCase theCase(m_folder.string(), "Smith.qvs");
+    theCase.SetDocument(m_doc.get());
+    theCase.SetDisplayName("Smith");
+    EXPECT_EQ(theCase.MakeUniqueName(), "Smith_2");
+    EXPECT_EQ(theCase.GetDisplayName(), "Smith_2");
+    theCase.SetDisplayName("smith_1"); // names compare without regard to case
+    EXPECT_EQ(theCase.MakeUniqueName(), "smith_2");
+    theCase.SetDisplayName("Jones");
+    EXPECT_EQ(theCase.MakeUniqueName(), "Jones");
+}
+
+TEST_P(CaseFileOnRepository, TheProjectFileKeepsWhatWasReadAndNamesTheRepositorysServer)
+{
+    const fs::path golden = fs::path(TAVREL_SOURCE_ROOT) / "kestrindb/tests/data/ProjectFile.qvs";
+    fs::copy_file(golden, m_folder / "case.qvs");
+    fs::create_directories(m_folder / "case.dir");
+    CCase theCase(m_folder.string(), "case.qvs");
+    theCase.SetDocument(m_doc.get());
+    theCase.SetRepositoryId("{R}");
+    theCase.SetCaseId(m_managed);
+    ASSERT_TRUE(theCase.WriteProjectFile(m_folder.string(), true, nullptr));
+    std::string expected = Slurp(golden);
+    Replace(expected, "CaseUID=\"{C}\"", "CaseUID=\"" + m_managed.ToBase32String() + "\"");
+    Replace(expected, "Server=\"(embedded)\"", "Server=\"" + Host() + "\"");
+    EXPECT_EQ(Slurp(m_folder / "case.qvs"), expected);
+
+    // With a database name the catalog follows it; always a ".qvs" file, whatever the type.
+    CCase old(m_folder.string(), "case.qvp");
+    old.SetDocument(m_doc.get());
+    ASSERT_TRUE(old.WriteProjectFile(m_folder.string(), true, "Other_Catalog"));
+    EXPECT_NE(Slurp(m_folder / "case.qvs").find("Catalog=\"Other_Catalog\""), std::string::npos);
+    EXPECT_FALSE(fs::exists(m_folder / "case.qvp"));
+
+    // A new file without a database name and without a connection has no data source to write.
+    CCase lone(m_folder.string(), "lone.qvs");
+    EXPECT_FALSE(lone.WriteProjectFile(m_folder.string(), true, nullptr));
+}
+
+TEST_P(CaseFileOnRepository, TheNewDatabaseOpensThroughItsProjectFile)
+{
+    std::string database;
+    const std::string title = NewCatalog("Case");
+    const std::string path = MakeCase(title, database);
+    m_catalogs.push_back(database);
+    EXPECT_EQ(database, title);
+    {
+        CKestrinDB db;
+        ASSERT_TRUE(CCaseManagement::OpenQuorvaneCaseDatabase(path.c_str(), false, &db, CCaseManagement::eAdminAccess));
+        EXPECT_TRUE(db.IsOpen());
+        // One minor version behind.
+        ASSERT_TRUE(db.ExecuteSQL("UPDATE CaseInfo SET MinorVersion = 0"));
+        db.Close();
+    }
+    m_ui.ClearCalls();
+    {
+        // Version-locked: refused with 2016, told, nothing upgraded.
+        CKestrinDB db;
+        EXPECT_FALSE(CCaseManagement::OpenQuorvaneCaseDatabase(path.c_str(), true, &db, CCaseManagement::eAdminAccess));
+        const auto boxes = m_ui.CallsOf("MessageBox");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "The case is version locked and cannot be upgraded.");
+        db.Close();
+    }
+    m_ui.ClearCalls();
+    {
+        // The report view asks nothing and upgrades nothing; the refusal is the caller's to report.
+        CKestrinDB db;
+        EXPECT_THROW(CCaseManagement::OpenQuorvaneCaseDatabase(path.c_str(), false, &db,
+                                                               CCaseManagement::eCaseReportView),
+                     CCXException);
+        EXPECT_TRUE(m_ui.CallsOf("MessageBox").empty());
+        db.Close();
+        EXPECT_FALSE(CCaseManagement::OpenCaseDatabaseQuietly((m_folder / "missing.qvs").c_str(), false, &db));
+        EXPECT_TRUE(m_ui.CallsOf("MessageBox").empty());
+    }
+    {
+        // Still one minor behind: the administrator declines the upgrade.
+        m_ui.ScriptMessageBoxAnswers({XID_NO});
+        CKestrinDB db;
+        EXPECT_FALSE(CCaseManagement::OpenQuorvaneCaseDatabase(path.c_str(), false, &db, CCaseManagement::eAdminAccess));
+        db.Close();
+        m_ui.ScriptMessageBoxAnswers({XID_YES});
+        ASSERT_TRUE(CCaseManagement::OpenQuorvaneCaseDatabase(path.c_str(), false, &db, CCaseManagement::eAdminAccess));
+        db.Close();
+    }
+}
+
+TAVREL_ENGINE_SUITE(CaseFileOnRepository);
+
+} // namespace
