@@ -35,6 +35,16 @@ public:
     // Whether folder and name make a usable case location: never inside a ".dir" folder, never
     // beside a case file twin (".qvc"); the project file (".qvs") must exist, or must not.
     static bool IsValidCaseLocation(const char* folder, const char* name, bool mustExist);
+    // ---- deleting (CaseManagementDelete.cpp) ----
+    // Drops the case's database, then deletes the project file and the content folder beside
+    // it ("<name>.dir"). False, with nothing deleted, when the database could not be dropped or
+    // an exception was raised (shown to the administrator); true otherwise, also when the file
+    // or folder stayed (logged). A missing or unreadable project file cannot name its database:
+    // the catalog the repository keeps for the case is dropped on the server instead, when
+    // given; without one the database stays, and the log names that.
+    static bool DeleteQuorvaneProject(const char* projectPath, const char* catalog = nullptr,
+                                      const char* server = nullptr);
+
     // Whether a folder is on the network: a UNC form, or a folder under a share of the path map.
     static bool IsNetworkFolder(const std::string& folder);
 };

@@ -1,6 +1,7 @@
 // The case file against a seeded repository on every engine: the unique case name, the project
 // file (against the project-file golden), the case database it names, created and opened
 // through it, and the version rules of the opening callers.
+#include "CorvantisDB/CCorvantisDBCreator.h"
 #include "CorvantisDB/CPasswordManagement.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "kestrindb/CKestrinDB.h"
@@ -74,6 +75,20 @@ protected:
         db.reset();
         EXPECT_TRUE(theCase.WriteProjectFile(m_folder.string(), true, database.c_str()));
         return theCase.GetSourcePath();
+    }
+
+    bool DatabaseExists(const std::string& catalog)
+    {
+        CCorvantisDBCreator creator;
+        return creator.SqlDbExists(Host().c_str(), catalog.c_str(), m_user.empty() ? "embedded-login" : m_user.c_str(),
+                                   m_password.empty() ? "pw" : m_password.c_str());
+    }
+    int Logged(const std::string& part)
+    {
+        int n = 0;
+        for (const auto& text : m_sink->Texts())
+            n += text.find(part) != std::string::npos;
+        return n;
     }
 
     uitest::CScriptedUIServices m_ui;
@@ -170,6 +185,58 @@ TEST_P(CaseFileOnRepository, TheNewDatabaseOpensThroughItsProjectFile)
         ASSERT_TRUE(CCaseManagement::OpenQuorvaneCaseDatabase(path.c_str(), false, &db, CCaseManagement::eAdminAccess));
         db.Close();
     }
+}
+
+TEST_P(CaseFileOnRepository, DeletingAProjectDropsItsDatabaseThenItsFileAndFolder)
+{
+    std::string database;
+    const std::string path = MakeCase(NewCatalog("Gone"), database);
+    m_catalogs.push_back(database);
+    const fs::path folder = fs::path(path).replace_extension(".dir");
+    fs::create_directories(folder / "sub");
+    std::ofstream(folder / "sub" / "a.txt") << "alpha";
+    // A link inside the folder goes, never what it points to.
+    std::ofstream(m_folder / "outside.txt") << "kept";
+    fs::create_symlink(m_folder / "outside.txt", folder / "link.txt");
+    ASSERT_TRUE(DatabaseExists(database));
+    EXPECT_TRUE(CCaseManagement::DeleteQuorvaneProject(path.c_str()));
+    EXPECT_FALSE(DatabaseExists(database));
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_TRUE(fs::exists(m_folder / "outside.txt"));
+}
+
+TEST_P(CaseFileOnRepository, DeletingAProjectWithoutItsFileOrFolder)
+{
+    std::string database;
+    const std::string path = MakeCase(NewCatalog("Lost"), database);
+    m_catalogs.push_back(database);
+    const fs::path folder = fs::path(path).replace_extension(".dir");
+
+    // No content folder: logged, still a success.
+    fs::remove_all(folder);
+    EXPECT_TRUE(CCaseManagement::DeleteQuorvaneProject(path.c_str()));
+    EXPECT_EQ(Logged("Unable to delete project files: " + folder.string()), 1);
+    EXPECT_FALSE(DatabaseExists(database));
+
+    // No project file: the files still go; the repository's catalog names the database to drop.
+    const std::string again = MakeCase(NewCatalog("Lost"), database);
+    m_catalogs.push_back(database);
+    fs::remove(again);
+    fs::create_directories(fs::path(again).replace_extension(".dir"));
+    EXPECT_TRUE(CCaseManagement::DeleteQuorvaneProject(again.c_str(), database.c_str(), Host().c_str()));
+    EXPECT_EQ(Logged("Detach database failed as unable to read project file: " + again + "We will still attempt"), 1);
+    EXPECT_FALSE(fs::exists(fs::path(again).replace_extension(".dir")));
+    EXPECT_FALSE(DatabaseExists(database));
+
+    // Without a catalog the database stays where it is, and the log says so.
+    const std::string third = MakeCase(NewCatalog("Lost"), database);
+    m_catalogs.push_back(database);
+    std::ofstream(third, std::ios::trunc) << "not a project file";
+    EXPECT_TRUE(CCaseManagement::DeleteQuorvaneProject(third.c_str()));
+    EXPECT_FALSE(fs::exists(third));
+    EXPECT_TRUE(DatabaseExists(database));
+    EXPECT_EQ(Logged("The case's database stays on its server"), 1);
 }
 
 TAVREL_ENGINE_SUITE(CaseFileOnRepository);
