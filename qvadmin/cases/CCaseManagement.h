@@ -4,10 +4,19 @@
 // deleting a case's files and exporting (CaseManagementDelete.cpp).
 #include "kestrindb/CQVProjectFile.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+class CAdminDoc;
 class CKestrinDB;
+namespace ProcInfoMgmt {
+class IProcessInformationMgr;
+}
+namespace QVDB {
+struct SCaseEntry;
+}
 
 class CCaseManagement {
 public:
@@ -44,6 +53,28 @@ public:
     // given; without one the database stays, and the log names that.
     static bool DeleteQuorvaneProject(const char* projectPath, const char* catalog = nullptr,
                                       const char* server = nullptr);
+
+    // ---- copying (CaseManagementCopy.cpp) ----
+    // Copies the entries one after another under an exclusive lock on each source, stopping
+    // after the first failure, and shows the results ("Case Copy Messages"); false once a copy
+    // failed. Without a source entry (bulk mode) each entry is copied beside itself under a
+    // generated name; with one (single mode) the one entry is the new case the case dialog
+    // made, and the source entry the case to copy into it.
+    static bool CopyCases(CAdminDoc* doc, const std::vector<QVDB::SCaseEntry>& cases,
+                          const QVDB::SCaseEntry* source);
+    // One copy; its outcome goes into the list (may be null). A failed copy takes back what it
+    // made: the new database, the new case record (bulk mode), the new project file and the
+    // new content folder.
+    static bool CopyQuorvaneCaseDatabase(CAdminDoc* doc, const QVDB::SCaseEntry& entry,
+                                         ProcInfoMgmt::IProcessInformationMgr* results,
+                                         const QVDB::SCaseEntry* source);
+    // The bulk copy's name: the base, else the base with " (1)" to " (98)", the first that is
+    // neither a case of the repository nor a database of the server; else the base with a new
+    // GUID in brackets.
+    static std::string ChooseCopyName(const std::string& base, const std::function<bool(const std::string&)>& taken);
+    // For the tests of a copy broken off: called before each step ("database", "record",
+    // "project file", "folder", "assignments"); false makes that step fail. Null for none.
+    static void SetCopyStepHook(std::function<bool(const std::string&)> hook);
 
     // Whether a folder is on the network: a UNC form, or a folder under a share of the path map.
     static bool IsNetworkFolder(const std::string& folder);
