@@ -18,7 +18,10 @@
 #include "repositorydb/QvdbCase.h"
 #include "repositorydb/QvdbListEntries.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using ProcInfoMgmt::CDetailedProcessInformation;
@@ -54,13 +57,41 @@ std::string WithText(const char* format, const std::string& a, const std::string
     return text;
 }
 
-// What one copy made, taken back when it fails.
+// What one copy made, taken back when it fails. A bulk copy also notes each thing in a journal
+// beside the new project file before it makes it, so that a copy killed halfway is taken back
+// by the next copy of the same source (which holds that source's exclusive lock, so no live
+// copy owns the journal).
 struct SMade {
     IDbEngineAdmin* admin = nullptr;
+    TPtr<QVDB::ICaseFactory> factory;
     std::string database;
     TPtr<QVDB::ICase> record;
+    std::string recordName, recordLocation; // a record noted but perhaps not yet known
     std::string projectFile;
     std::string folder;
+    std::string journal;
+
+    static constexpr const char* kJournalExtension = ".copying";
+
+    // Appends one line and has it on disk before the step it announces.
+    void Note(const std::string& key, const std::string& value)
+    {
+        if (journal.empty())
+            return;
+        FILE* file = fopen(journal.c_str(), "ae");
+        if (!file)
+            return;
+        fprintf(file, "%s\t%s\n", key.c_str(), value.c_str());
+        fflush(file);
+        fsync(fileno(file));
+        fclose(file);
+    }
+    void Finish()
+    {
+        std::error_code error;
+        if (!journal.empty())
+            fs::remove(journal, error);
+    }
 
     void TakeBack()
     {
@@ -69,6 +100,14 @@ struct SMade {
             fs::remove_all(folder, error);
         if (!projectFile.empty())
             fs::remove(projectFile, error);
+        if (!record && factory && !recordName.empty()) {
+            QVFC::LString pattern(recordName);
+            std::vector<QVDB::SCaseEntry> found;
+            factory->FindByName(pattern, found);
+            for (const QVDB::SCaseEntry& entry : found)
+                if (std::string(entry.m_strName) == recordName && std::string(entry.m_strLocation) == recordLocation)
+                    record = factory->FindByUID(entry.m_ident);
+        }
         if (record) {
             try {
                 if (!record->Delete())
@@ -80,6 +119,46 @@ struct SMade {
         std::string text;
         if (admin && !database.empty() && !admin->DropDatabase(database, text))
             CXLogPPErrorF("The copy's database %s could not be dropped: %s", database.c_str(), text.c_str());
+        Finish();
+    }
+
+    // Takes back every copy of the source that a journal in the folder names.
+    static void TakeBackBroken(const fs::path& folder, const std::string& source, IDbEngineAdmin* admin,
+                               const TPtr<QVDB::ICaseFactory>& factory)
+    {
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+            if (it->path().extension() != kJournalExtension || !it->is_regular_file(error))
+                continue;
+            SMade broken;
+            broken.admin = admin;
+            broken.factory = factory;
+            broken.journal = it->path().string();
+            std::ifstream in(it->path());
+            std::string line, owner;
+            while (std::getline(in, line)) {
+                const size_t tab = line.find('\t');
+                if (tab == std::string::npos)
+                    continue;
+                const std::string key = line.substr(0, tab), value = line.substr(tab + 1);
+                if (key == "source")
+                    owner = value;
+                else if (key == "database")
+                    broken.database = value;
+                else if (key == "record name")
+                    broken.recordName = value;
+                else if (key == "record location")
+                    broken.recordLocation = value;
+                else if (key == "project file")
+                    broken.projectFile = value;
+                else if (key == "folder")
+                    broken.folder = value;
+            }
+            if (owner != source)
+                continue;
+            CXLogPPWarnF("Taking back the broken-off copy %s", broken.journal.c_str());
+            broken.TakeBack();
+        }
     }
 };
 
@@ -212,6 +291,10 @@ bool CopyOne(CAdminDoc* doc, const QVDB::SCaseEntry& entry, ProcInfoMgmt::IProce
         }
         admin = master.GetDB()->GetDialect().Admin(*master.GetDB());
         made.admin = admin.get();
+        made.factory = doc->GetCaseFactory();
+        const std::string owner = source.m_ident.ToBase32String();
+        if (!single)
+            SMade::TakeBackBroken(fs::path(sourcePath).parent_path(), owner, admin.get(), made.factory);
         auto databaseExists = [&](const std::string& name) {
             bool exists = false;
             std::string error;
@@ -270,6 +353,7 @@ bool CopyOne(CAdminDoc* doc, const QVDB::SCaseEntry& entry, ProcInfoMgmt::IProce
         }
         // Both modes copy the source project's own content folder.
         sourceFolder = project.GetDataDir();
+
         if (newFolder.size() > kMaxFolderPath || sourceFolder.size() > kMaxFolderPath)
             return refuse(WithText("Failed to copy files from %s to %s.", sourceFolder, newFolder));
 
@@ -280,11 +364,21 @@ bool CopyOne(CAdminDoc* doc, const QVDB::SCaseEntry& entry, ProcInfoMgmt::IProce
         }
 
         // The database: a copy the server makes. What follows is taken back on failure.
+        if (!single) {
+            made.journal = newProject + SMade::kJournalExtension;
+            made.Note("source", owner);
+        }
+        made.Note("database", newDatabase);
         if (!Step("database") || !admin->CopyDatabase(dataSource->GetCatalog(), newDatabase, std::string(), error)) {
             CXLogPPErrorF("Failed to copy database >> %s", error.c_str());
+            made.TakeBack();
             return refuse("The database copy operation failed.");
         }
         made.database = newDatabase;
+        if (!Step("database made")) {
+            made.TakeBack();
+            return refuse("The database copy operation failed.");
+        }
 
         if (!single) {
             newCase->Assign(*sourceCase);
@@ -292,6 +386,10 @@ bool CopyOne(CAdminDoc* doc, const QVDB::SCaseEntry& entry, ProcInfoMgmt::IProce
             newCase->GetName() = newName;
             newCase->GetLocation() = newProject;
             newCase->GetCatalog() = newName;
+            made.recordName = newName;
+            made.recordLocation = newProject;
+            made.Note("record name", newName);
+            made.Note("record location", newProject);
             const LIdent added = Step("record") ? factory->Add(newCase) : LIdent();
             if (added.IsEmpty()) {
                 CXLogPPError("ERROR: Failed to add new case");
@@ -309,6 +407,8 @@ bool CopyOne(CAdminDoc* doc, const QVDB::SCaseEntry& entry, ProcInfoMgmt::IProce
             bool written = false;
             std::error_code exists;
             if (Step("project file") && !fs::exists(newProject, exists)) {
+                made.Note("project file", newProject);
+                made.projectFile = newProject;
                 try {
                     written = project.Write(newProject, false);
                 } catch (const CCXException& e) {
@@ -319,7 +419,6 @@ bool CopyOne(CAdminDoc* doc, const QVDB::SCaseEntry& entry, ProcInfoMgmt::IProce
                 made.TakeBack();
                 return refuse("A new project file could not be created.");
             }
-            made.projectFile = newProject;
         }
 
         // The content folder.
@@ -329,15 +428,21 @@ bool CopyOne(CAdminDoc* doc, const QVDB::SCaseEntry& entry, ProcInfoMgmt::IProce
             made.TakeBack();
             return refuse(WithText("Failed to remove sub-folders from %s.", newFolder));
         }
+        // A folder that is already there is not this copy's to fill or to take back.
         std::string reason;
-        if (!Step("folder") || !CopyFolder(sourceFolder, newFolder, reason)) {
+        const bool folderFree = !fs::exists(fs::symlink_status(newFolder, folderError));
+        if (folderFree) {
+            made.Note("folder", newFolder);
+            made.folder = newFolder;
+        }
+        if (!folderFree || !Step("folder") || !CopyFolder(sourceFolder, newFolder, reason)) {
             CXLogPPErrorF("ERROR: Failed to copy files from %s-to-%s %s", sourceFolder.c_str(), newFolder.c_str(),
                           reason.c_str());
-            made.folder = newFolder;
             made.TakeBack();
             return refuse(WithText("Failed to copy files from %s to %s.", sourceFolder, newFolder));
         }
-        made.folder = newFolder;
+        // From here the copy is whole: a broken-off end leaves a case that works.
+        made.Finish();
 
         if (!Step("assignments") || !newCase->CopyUserWithImplicitRoleAssignments(source.m_ident)) {
             CXLogPPError("Failed to MimicCaseUserAndGroupAssignments");

@@ -7,7 +7,11 @@
 #include "qvadmin/cases/CCaseManagement.h"
 #include "qvadmin/tests/support/CaseManagementFixture.h"
 
+#include "repositorydb/LFactoryBuilderImpl.h"
+
 #include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using QVFC::LIdent;
@@ -111,6 +115,14 @@ protected:
         EXPECT_EQ(admintest::Slurp(m_path), m_sourceProject);
         EXPECT_EQ(Tree(fs::path(m_path).replace_extension(".dir")), m_sourceFiles);
         EXPECT_EQ(CopyMarks(m_path), 3);
+        EXPECT_EQ(Journals(), 0);
+    }
+    int Journals()
+    {
+        int n = 0;
+        for (const auto& item : fs::directory_iterator(m_folder))
+            n += item.path().extension() == ".copying";
+        return n;
     }
 
     std::string m_title, m_path, m_database, m_sourceProject;
@@ -210,6 +222,75 @@ TEST_P(CaseCopy, ARefusedLockStopsTheRest)
     EXPECT_EQ(list[0].detail, "An exclusive case lock could not be acquired.\r\nPlease ensure that no users have the "
                               "case open or offline when a copy operation is performed.");
     EXPECT_TRUE(m_ui.CallsOf("MessageBox").empty()) << "the copy reports through its list";
+}
+
+TEST_P(CaseCopy, ACopyKilledAtAnyStepIsTakenBackByTheNextCopy)
+{
+    const std::string name = m_title + " - Copy";
+    for (const char* step : {"database", "database made", "record", "project file", "folder", "assignments"}) {
+        SCOPED_TRACE(step);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // A process of its own with connections of its own, killed before the step.
+            QVDB::SConnect connect = m_pBuilder->GetConnection();
+            NGDB::SFactoryBuilderCreate create;
+            create.pConnect = &connect;
+            QVFC::TPtr<QVDB::IFactoryBuilder> builder(NGDB::NewFactoryBuilder(&create));
+            if (!builder->Init(nullptr, nullptr, false))
+                _exit(2);
+            CAdminDoc doc;
+            if (!doc.UseFactoryBuilder(builder))
+                _exit(3);
+            doc.m_businessId = m_business;
+            doc.m_adminUserId = m_admin;
+            const std::string at = step;
+            CCaseManagement::SetCopyStepHook([&](const std::string& now) {
+                if (now == at)
+                    _exit(0);
+                return true;
+            });
+            QVDB::SCaseEntry entry = *doc.GetCaseEntry(m_source);
+            CCaseManagement::CopyQuorvaneCaseDatabase(&doc, entry, nullptr, nullptr);
+            _exit(4); // the step was never reached
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(admintest::Slurp(m_path), m_sourceProject);
+        // The killed copy's lease on the source runs out (30 seconds, here at once).
+        BuilderExec("UPDATE QVCASEUSER SET CU_DATE = CU_DATE - 3600 WHERE CU_CUID = " +
+                    std::to_string(m_source.ToULong()));
+
+        // The next copy takes back what the broken one left and takes its name; a copy killed
+        // only before its assignments is a whole case already.
+        const bool whole = std::string(step) == "assignments";
+        ProcInfoMgmt::CCaseProcInfoMgr results;
+        ASSERT_TRUE(CCaseManagement::CopyQuorvaneCaseDatabase(m_doc.get(), Entry(m_source), &results, nullptr))
+            << (Results(results).empty() ? std::string() : Results(results).back().detail);
+        const std::string retried = whole ? name + " (1)" : name;
+        EXPECT_EQ(Results(results).back().title, "Smith was successfully copied as " + retried + ".");
+        EXPECT_EQ(CopyMarks((m_folder / (retried + ".qvs")).string()), 3);
+        EXPECT_EQ(Tree(m_folder / (retried + ".dir")), m_sourceFiles);
+        EXPECT_EQ(Journals(), 0);
+        if (!whole) {
+            EXPECT_TRUE(CaseNamed(name + " (1)").IsEmpty());
+        }
+
+        // Clear the copies for the next round.
+        for (const std::string& made : {name, name + " (1)"}) {
+            const LIdent copy = CaseNamed(made);
+            if (!copy.IsEmpty()) {
+                ASSERT_TRUE(Cases()->FindByUID(copy)->Delete());
+            }
+            if (fs::exists(m_folder / (made + ".qvs"))) {
+                ASSERT_TRUE(CCaseManagement::DeleteQuorvaneProject((m_folder / (made + ".qvs")).c_str()));
+            }
+        }
+        ExpectNothingOf(name);
+        m_doc->UpdateNow();
+    }
 }
 
 TAVREL_ENGINE_SUITE(CaseCopy);
