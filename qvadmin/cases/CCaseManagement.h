@@ -2,6 +2,7 @@
 // The administrator's operations on whole cases, as static operations without state, split by
 // command group: opening a case database through its project file (CaseManagementOpen.cpp),
 // deleting a case's files and exporting (CaseManagementDelete.cpp).
+#include "foundation/LString.h"
 #include "kestrindb/CQVProjectFile.h"
 
 #include <functional>
@@ -44,6 +45,11 @@ public:
     // Whether folder and name make a usable case location: never inside a ".dir" folder, never
     // beside a case file twin (".qvc"); the project file (".qvs") must exist, or must not.
     static bool IsValidCaseLocation(const char* folder, const char* name, bool mustExist);
+    // The names of the case's custom navigation categories, sorted (letter case counts); the
+    // case opened for its report, so nothing is upgraded or asked. The list always ends with
+    // one text at least: an unopenable case and one without custom categories say so.
+    static void LoadCustomCategories(const QVDB::SCaseEntry& entry, std::vector<QVFC::LString>& names);
+
     // ---- deleting (CaseManagementDelete.cpp) ----
     // Drops the case's database, then deletes the project file and the content folder beside
     // it ("<name>.dir"). False, with nothing deleted, when the database could not be dropped or

@@ -7,6 +7,7 @@
 #include "fileutil/ReportException.h"
 #include "kestrindb/CKestrinDB.h"
 #include "kestrindb/KestrinDBUpgradeCallBacks.h"
+#include "kestrindb/NavigationCategoryQuerySets.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/PathMap.h"
@@ -14,6 +15,9 @@
 #include "qvadmin/base/AdminDBUpgradeRules.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
 #include "qvadmin/cases/CCaseMove.h"
+#include "repositorydb/QvdbListEntries.h"
+
+#include <algorithm>
 
 #include <strings.h>
 #include <unistd.h>
@@ -168,4 +172,43 @@ bool CCaseManagement::IsValidCaseLocation(const char* folder, const char* name, 
     if (project.find(".dir") != std::string::npos || IsReadableFile(caseFile))
         return false;
     return mustExist ? IsReadableFile(project) : !IsReadableFile(project);
+}
+
+void CCaseManagement::LoadCustomCategories(const QVDB::SCaseEntry& entry, std::vector<QVFC::LString>& names)
+{
+    names.clear();
+    CKestrinDB db;
+    bool opened = false;
+    try {
+        std::string path;
+        // Bit 0x10 of the case state: version-locked.
+        opened = XOSPath(entry.m_strLocation, path) &&
+                 OpenQuorvaneCaseDatabase(path.c_str(), (entry.m_nState & 0x10) != 0, &db, eCaseReportView);
+    } catch (const CCXException& e) {
+        LogCXException(e, kSourceFile, __LINE__);
+    } catch (const std::exception& e) {
+        LogMFCException(e, kSourceFile, __LINE__);
+    } catch (...) {
+        LogUnknownException(kSourceFile, __LINE__);
+    }
+    if (!opened) {
+        CXLogPPWarn("Error unless needing major upgrade - Unable to open selected case.");
+        names.emplace_back("The case cannot be accessed. The most likely cause is that it must be upgraded.");
+        db.Close();
+        return;
+    }
+    {
+        CTVRNavigationCategoryQuerySet set(&db, CTVRNavigationCategoryQuerySet::AllFields(), nullptr,
+                                           CTVRNavigationCategoryQuerySet::ByOrder());
+        std::vector<CTVRNavigationCategoryQuerySet::Record> categories;
+        set.LoadCustom(categories);
+        for (const auto& category : categories)
+            names.emplace_back(category.GetName().str());
+    }
+    std::sort(names.begin(), names.end(),
+              [](const QVFC::LString& a, const QVFC::LString& b) { return static_cast<const std::string&>(a) <
+                                                                          static_cast<const std::string&>(b); });
+    if (names.empty())
+        names.emplace_back("No custom categories are defined for this case.");
+    db.Close();
 }

@@ -167,6 +167,50 @@ TEST_P(CaseFileOnRepository, DeletingAProjectWithoutItsFileOrFolder)
     EXPECT_EQ(Logged("The case's database stays on its server"), 1);
 }
 
+TEST_P(CaseFileOnRepository, CustomCategoriesForTheCaseReport)
+{
+    std::string database;
+    const std::string title = NewCatalog("Cats");
+    const std::string path = MakeCase(title, database);
+    m_catalogs.push_back(database);
+    QVDB::SCaseEntry entry;
+    entry.m_strLocation = path;
+    std::vector<QVFC::LString> names;
+    CCaseManagement::LoadCustomCategories(entry, names);
+    EXPECT_EQ(names, std::vector<QVFC::LString>{"No custom categories are defined for this case."});
+
+    {
+        CKestrinDB db;
+        ASSERT_TRUE(CCaseManagement::OpenCaseDatabaseQuietly(path.c_str(), false, &db));
+        const char* rows[][3] = {{"{6F1D0001-0000-4000-8000-000000000001}", "zeta", "1"},
+                                 {"{6F1D0002-0000-4000-8000-000000000002}", "Alpha", "3"},
+                                 {"{6F1D0003-0000-4000-8000-000000000003}", "alpha", "2"}};
+        for (const auto& row : rows)
+            ASSERT_TRUE(db.ExecuteSQL(std::string("INSERT INTO NavigationCategory (NC_Id, NC_Name, NC_ParentId, "
+                                                  "NC_GeneralOrder) SELECT '") +
+                                      row[0] + "', '" + row[1] + "', NC_Id, " + row[2] +
+                                      " FROM NavigationCategory WHERE NC_ParentId IS NULL AND NC_GeneralOrder = "
+                                      "(SELECT min(NC_GeneralOrder) FROM NavigationCategory WHERE NC_ParentId IS NULL)"))
+                << row[1];
+        // One minor version behind: the report never upgrades.
+        ASSERT_TRUE(db.ExecuteSQL("UPDATE CaseInfo SET MinorVersion = 0"));
+        db.Close();
+    }
+    CCaseManagement::LoadCustomCategories(entry, names);
+    EXPECT_EQ(names, std::vector<QVFC::LString>{
+                         "The case cannot be accessed. The most likely cause is that it must be upgraded."});
+    EXPECT_TRUE(m_ui.CallsOf("MessageBox").empty()) << "nothing is asked";
+    {
+        CKestrinDB db;
+        m_ui.ScriptMessageBoxAnswers({XID_YES});
+        ASSERT_TRUE(CCaseManagement::OpenCaseDatabaseQuietly(path.c_str(), false, &db));
+        db.Close();
+    }
+    // Sorted, not in their order; names differing only in letter case are both kept, the capital first.
+    CCaseManagement::LoadCustomCategories(entry, names);
+    EXPECT_EQ(names, (std::vector<QVFC::LString>{"Alpha", "alpha", "zeta"}));
+}
+
 TAVREL_ENGINE_SUITE(CaseFileOnRepository);
 
 } // namespace
