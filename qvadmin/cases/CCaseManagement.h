@@ -5,6 +5,7 @@
 #include "foundation/LString.h"
 #include "kestrindb/CQVProjectFile.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@ class IProcessInformationMgr;
 }
 namespace QVDB {
 struct SCaseEntry;
+struct SUserEntry;
 }
 
 class CCaseManagement {
@@ -49,6 +51,18 @@ public:
     // case opened for its report, so nothing is upgraded or asked. The list always ends with
     // one text at least: an unopenable case and one without custom categories say so.
     static void LoadCustomCategories(const QVDB::SCaseEntry& entry, std::vector<QVFC::LString>& names);
+
+    // ---- change of ownership (CaseManagementOwnership.cpp) ----
+    // The content kinds of the case's user table, one bit each; all of them is -1.
+    static constexpr unsigned kAllOwnedKinds = 0xFFFFFFFFu;
+    // Whether any user owns content of one of the kinds; false for none.
+    static bool HasUserAssociations(CKestrinDB* db, unsigned kinds);
+    // Moves what the current owner (a case user number) owns of the kinds to the new owner, the
+    // repository user, who gets a row in the case's user table when he has none (and has it
+    // brought up to date otherwise). False when the new owner is not in the repository, his row
+    // cannot be added, or the move failed (then nothing moved).
+    static bool ChangeOwnership(CAdminDoc* doc, CKestrinDB* db, uint32_t currentOwner, const QVDB::SUserEntry* newOwner,
+                                unsigned kinds);
 
     // ---- deleting (CaseManagementDelete.cpp) ----
     // Drops the case's database, then deletes the project file and the content folder beside

@@ -8,6 +8,7 @@
 #include "platform/devkitcx/CCXException.h"
 #include "qvadmin/cases/CCase.h"
 #include "qvadmin/cases/CCaseManagement.h"
+#include "qvadmin/cases/CChangeOwnershipDlgLogic.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/tests/support/CaseManagementFixture.h"
 
@@ -209,6 +210,62 @@ TEST_P(CaseFileOnRepository, CustomCategoriesForTheCaseReport)
     // Sorted, not in their order; names differing only in letter case are both kept, the capital first.
     CCaseManagement::LoadCustomCategories(entry, names);
     EXPECT_EQ(names, (std::vector<QVFC::LString>{"Alpha", "alpha", "zeta"}));
+}
+
+TEST_P(CaseFileOnRepository, OwnershipMovesToANewOwnerWhoGetsAUserRow)
+{
+    std::string database;
+    const std::string path = MakeCase(NewCatalog("Own"), database);
+    m_catalogs.push_back(database);
+    CKestrinDB db;
+    ASSERT_TRUE(CCaseManagement::OpenCaseDatabaseQuietly(path.c_str(), false, &db));
+    EXPECT_FALSE(CCaseManagement::HasUserAssociations(&db, CCaseManagement::kAllOwnedKinds));
+    const std::string xena = std::to_string(m_xena.ToULong()), alice = std::to_string(m_alice.ToULong());
+    ASSERT_TRUE(db.ExecuteSQL("INSERT INTO QvUser (UserId, UserRepUserId, UserLastName, UserFirstName, UserUserName, "
+                              "UserPassword, UserGUID) VALUES (" + xena + ", " + xena +
+                              ", 'Fixed', 'Xena', 'xena', 'pw', 'guid-x')"));
+    ASSERT_TRUE(db.ExecuteSQL("INSERT INTO AutoTag (AutoTagId, Phrase, UserId) VALUES (1, 'phrase', " + xena + ")"));
+    EXPECT_TRUE(CCaseManagement::HasUserAssociations(&db, CCaseManagement::kAllOwnedKinds));
+    EXPECT_FALSE(CCaseManagement::HasUserAssociations(&db, 0));
+    auto scalar = [&](const std::string& sql) {
+        ado::ResultSet rows;
+        std::string error;
+        return db.QueryRows(sql, {}, rows, &error) && !rows.rows.empty() ? rows.rows[0][0].ToInt64() : -1;
+    };
+
+    // The same user on both sides changes nothing.
+    QVDB::SUserEntry a, x;
+    a.m_ident = m_alice;
+    a.m_strName = "Alice Archer";
+    x.m_ident = m_xena;
+    x.m_strName = "Xena Fixed";
+    const std::vector<QVDB::SUserEntry> users{x, a};
+    CChangeOwnershipDlgLogic same(m_doc.get(), users, &db, CCaseManagement::kAllOwnedKinds);
+    same.Init();
+    ASSERT_EQ(same.CurrentOwners().size(), 1u);
+    EXPECT_EQ(same.CurrentOwners()[0].text, "Xena Fixed");
+    ASSERT_EQ(same.NewOwners().size(), 2u);
+    EXPECT_EQ(same.NewOwners()[0].text, "Alice Archer") << "sorted";
+    EXPECT_EQ(same.NewOwners()[same.m_nNew].text, "Xena Fixed") << "the owner himself is preselected";
+    EXPECT_TRUE(same.OnOK());
+    EXPECT_EQ(scalar("SELECT UserId FROM AutoTag"), static_cast<int64_t>(m_xena.ToULong()));
+
+    // A new owner without a row gets one, then owns what the old one did.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM QvUser WHERE UserId = " + alice), 0);
+    same.m_nNew = 0;
+    EXPECT_TRUE(same.OnOK());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM QvUser WHERE UserId = " + alice + " AND UserUserName = 'alice'"), 1);
+    EXPECT_EQ(scalar("SELECT UserId FROM AutoTag"), static_cast<int64_t>(m_alice.ToULong()));
+    EXPECT_TRUE(m_ui.CallsOf("MessageBox").empty());
+
+    // A new owner the repository does not know: refused, the dialog stays open.
+    QVDB::SUserEntry ghost;
+    ghost.m_ident = QVFC::LIdent(999999u);
+    ghost.m_strName = "Nobody";
+    EXPECT_FALSE(CCaseManagement::ChangeOwnership(m_doc.get(), &db, static_cast<uint32_t>(m_alice.ToULong()), &ghost,
+                                                  CCaseManagement::kAllOwnedKinds));
+    EXPECT_EQ(scalar("SELECT UserId FROM AutoTag"), static_cast<int64_t>(m_alice.ToULong()));
+    db.Close();
 }
 
 TAVREL_ENGINE_SUITE(CaseFileOnRepository);
