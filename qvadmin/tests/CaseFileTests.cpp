@@ -3,6 +3,7 @@
 // project file is touched.
 #include "platform/registry/tests/TempHome.h"
 #include "platform/win/PathMap.h"
+#include "qvadmin/base/CFirmInformationClient.h"
 #include "qvadmin/cases/CCase.h"
 #include "qvadmin/cases/CCaseManagement.h"
 #include "qvadmin/cases/CaseFolderHistory.h"
@@ -106,6 +107,64 @@ TEST(CaseFile, ALockFileIsNeverEmptiedAndATrailingDotLeavesTheDatabaseName)
 
     EXPECT_EQ(CCase::DatabaseNameFor("Smith."), "Smith");
     EXPECT_EQ(CCase::DatabaseNameFor(" Smith "), "Smith");
+}
+
+// A hosted installation of the firm F42, as its two services answer.
+struct HostedF42 : IHostedServicesProvider, IFirmInformation, ICustomerAuthorityService,
+                   std::enable_shared_from_this<HostedF42> {
+    HRESULT CreateFirmInformation(std::shared_ptr<IFirmInformation>& s) override
+    {
+        s = shared_from_this();
+        return S_OK;
+    }
+    HRESULT CreateCustomerAuthorityService(std::shared_ptr<ICustomerAuthorityService>& s) override
+    {
+        s = shared_from_this();
+        return S_OK;
+    }
+    HRESULT GetFirmAndUserData(std::string& firmId, std::string& userData, long& code) override
+    {
+        firmId = "F42";
+        userData.clear();
+        code = 0;
+        return S_OK;
+    }
+    HRESULT IsHostedSolution(VARIANT_BOOL& hosted, long& code) override
+    {
+        hosted = VARIANT_TRUE;
+        code = 0;
+        return S_OK;
+    }
+    HRESULT GetFirmConnectionString(const std::string&, const std::string&, std::string&, std::string&, std::string&,
+                                    std::string&, long& code) override
+    {
+        code = 1;
+        return S_OK;
+    }
+    HRESULT GetFirmFolder(const std::string&, std::string& folder, long& code) override
+    {
+        folder = "/srv/F42";
+        code = 0;
+        return S_OK;
+    }
+};
+
+TEST(CaseFile, HostedDatabaseNamesAndMissingFolders)
+{
+    TempHome home;
+    SetHostedServicesProvider(std::make_shared<HostedF42>());
+    CFirmInformationClient::ReleaseInstance();
+    EXPECT_EQ(CCase::DatabaseNameFor("Smith"), "F42_TV_Smith");
+    EXPECT_EQ(CCase::DatabaseNameFor("Smith."), "F42_TV_Smith");
+    // A hosted installation makes the firm's missing case folders.
+    const fs::path folder = fs::path(home.Path()) / "F42" / "new";
+    CCase theCase(folder.string(), "Smith.qvs");
+    EXPECT_TRUE(theCase.CreateLockFile(folder.string()));
+    EXPECT_TRUE(fs::exists(folder / "Smith.qvs"));
+    CFirmInformationClient::ReleaseInstance();
+    SetHostedServicesProvider(nullptr);
+    EXPECT_EQ(CCase::DatabaseNameFor("Smith"), "Smith");
+    CFirmInformationClient::ReleaseInstance();
 }
 
 TEST(CaseFile, FolderHistories)
