@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -123,12 +124,19 @@ struct SMade {
     }
 
     // Takes back every copy of the source that a journal in the folder names.
-    static void TakeBackBroken(const fs::path& folder, const std::string& source, IDbEngineAdmin* admin,
-                               const TPtr<QVDB::ICaseFactory>& factory)
+    static void TakeBackBroken(const fs::path& folder, const std::string& source, const std::string& copyBase,
+                               IDbEngineAdmin* admin, const TPtr<QVDB::ICaseFactory>& factory)
     {
         std::error_code error;
         for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-            if (it->path().extension() != kJournalExtension || !it->is_regular_file(error))
+            if (it->path().extension() != kJournalExtension || it->is_symlink(error) ||
+                !it->is_regular_file(error))
+                continue;
+            // Only a journal this program's user wrote, of a name a copy of this source takes.
+            struct stat status {};
+            const std::string stem = fs::path(it->path()).replace_extension().stem().string();
+            if (stat(it->path().c_str(), &status) != 0 || status.st_uid != geteuid() ||
+                stem.compare(0, copyBase.size(), copyBase) != 0)
                 continue;
             SMade broken;
             broken.admin = admin;
@@ -156,6 +164,20 @@ struct SMade {
             }
             if (owner != source)
                 continue;
+            // A journal lies in a case folder that others can write to: it is trusted to name
+            // only what a bulk copy of its own name makes, all derived from that name (project
+            // file, its ".dir" folder, the database and record of the project's base name).
+            const fs::path project = fs::path(broken.journal).replace_extension();
+            const std::string base = project.stem().string();
+            const std::string expectedFolder = fs::path(project).replace_extension(".dir").string();
+            if (!broken.projectFile.empty() && broken.projectFile != project.string())
+                broken.projectFile.clear();
+            if (!broken.folder.empty() && broken.folder != expectedFolder)
+                broken.folder.clear();
+            if (!broken.database.empty() && broken.database != base)
+                broken.database.clear();
+            if (broken.recordName != base || broken.recordLocation != project.string())
+                broken.recordName.clear();
             CXLogPPWarnF("Taking back the broken-off copy %s", broken.journal.c_str());
             broken.TakeBack();
         }
@@ -294,7 +316,8 @@ bool CopyOne(CAdminDoc* doc, const QVDB::SCaseEntry& entry, ProcInfoMgmt::IProce
         made.factory = doc->GetCaseFactory();
         const std::string owner = source.m_ident.ToBase32String();
         if (!single)
-            SMade::TakeBackBroken(fs::path(sourcePath).parent_path(), owner, admin.get(), made.factory);
+            SMade::TakeBackBroken(fs::path(sourcePath).parent_path(), owner, std::string(entry.m_strCatalog) + " - Copy",
+                                  admin.get(), made.factory);
         auto databaseExists = [&](const std::string& name) {
             bool exists = false;
             std::string error;

@@ -293,6 +293,28 @@ TEST_P(CaseCopy, ACopyKilledAtAnyStepIsTakenBackByTheNextCopy)
     }
 }
 
+TEST_P(CaseCopy, AJournalNamesOnlyWhatACopyOfItsOwnNameMakes)
+{
+    // Journals written by someone else's hand into the case folder: one of the copy's name that
+    // names other things, one of another name.
+    const std::string owner = m_source.ToBase32String();
+    std::ofstream(m_folder / "Other.qvs") << "other";
+    fs::create_directories(m_folder / "Other.dir");
+    std::ofstream(m_folder / (m_title + " - Copy.qvs.copying"))
+        << "source\t" << owner << "\nproject file\t" << (m_folder / "Other.qvs").string() << "\nfolder\t"
+        << (m_folder / "Other.dir").string() << "\ndatabase\t" << m_database << "\n";
+    std::ofstream(m_folder / "Other.qvs.copying")
+        << "source\t" << owner << "\nproject file\t" << (m_folder / "Other.qvs").string() << "\n";
+    ProcInfoMgmt::CCaseProcInfoMgr results;
+    ASSERT_TRUE(CCaseManagement::CopyQuorvaneCaseDatabase(m_doc.get(), Entry(m_source), &results, nullptr));
+    EXPECT_EQ(Results(results).back().title, "Smith was successfully copied as " + m_title + " - Copy.");
+    EXPECT_TRUE(fs::exists(m_folder / "Other.qvs"));
+    EXPECT_TRUE(fs::exists(m_folder / "Other.dir"));
+    EXPECT_TRUE(fs::exists(m_folder / "Other.qvs.copying")) << "not a journal of this source's copies";
+    EXPECT_TRUE(DatabaseExists(m_database));
+    EXPECT_EQ(CopyMarks(m_path), 3);
+}
+
 TAVREL_ENGINE_SUITE(CaseCopy);
 
 TEST(CaseCopyNames, TheFirstFreeNameElseAGuid)
