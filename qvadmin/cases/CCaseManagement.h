@@ -57,6 +57,13 @@ public:
     static constexpr unsigned kAllOwnedKinds = 0xFFFFFFFFu;
     // Whether any user owns content of one of the kinds; false for none.
     static bool HasUserAssociations(CKestrinDB* db, unsigned kinds);
+    // What the Change Ownership command does before its dialog: refuses a logged-in user who
+    // is no administrator (before the case is opened), opens the case (the administrator's
+    // version rules), and refuses a case without owned content or without users to give it
+    // to, each told as the command tells it. True with the open database and the case's users
+    // for the dialog.
+    static bool PrepareChangeOwnership(CAdminDoc* doc, const QVDB::SCaseEntry* entry, CKestrinDB& db,
+                                       std::vector<QVDB::SUserEntry>& users);
     // Moves what the current owner (a case user number) owns of the kinds to the new owner, the
     // repository user, who gets a row in the case's user table when he has none (and has it
     // brought up to date otherwise). False when the new owner is not in the repository, his row

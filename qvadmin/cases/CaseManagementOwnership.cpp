@@ -7,6 +7,9 @@
 #include "kestrindb/UserTblQuerySets.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/CAdminDoc.h"
+#include "platform/win/XOSPath.h"
+#include "repositorydb/QvdbCase.h"
+#include "repositorydb/QvdbException.h"
 #include "repositorydb/QvdbListEntries.h"
 #include "repositorydb/QvdbUser.h"
 
@@ -53,4 +56,60 @@ bool CCaseManagement::ChangeOwnership(CAdminDoc* doc, CKestrinDB* db, uint32_t c
     }
     CUserByObjectAssociationQuerySet owners(db);
     return owners.ChangeAssociatedUser(static_cast<int>(currentOwner), number, static_cast<int>(kinds));
+}
+
+namespace {
+
+void Inform(const char* text)
+{
+    if (IUIServices* ui = GetUIServices())
+        ui->MessageBox(text, XMB_OK | XMB_ICONINFORMATION, 0);
+}
+
+} // namespace
+
+bool CCaseManagement::PrepareChangeOwnership(CAdminDoc* doc, const QVDB::SCaseEntry* entry, CKestrinDB& db,
+                                             std::vector<QVDB::SUserEntry>& users)
+{
+    users.clear();
+    if (!doc) {
+        CXLOG_REPORT(CXLOG_ERROR, "Unable to identify active document.");
+        return false;
+    }
+    if (!entry) {
+        CXLOG_REPORT(CXLOG_ERROR, "Unable to identify selected case.");
+        return false;
+    }
+    if (!doc->IsAdminUser(doc->m_adminUserId)) {
+        Inform("You must have administrative rights in order to perform this action.");
+        CXLogPPInfo("Logged in user must have administrative permissions in order to perform this action.");
+        return false;
+    }
+    std::string path;
+    if (!XOSPath(entry->m_strLocation, path) ||
+        !OpenCaseDatabaseReporting(path.c_str(), (entry->m_nState & 0x10) != 0, &db)) {
+        CXLOG_REPORT(CXLOG_ERROR, "Unable to open selected case.");
+        return false;
+    }
+    if (!HasUserAssociations(&db, kAllOwnedKinds)) {
+        Inform("There is no data in the selected case which has a user association.");
+        return false;
+    }
+    try {
+        QVFC::TPtr<QVDB::ICase> theCase = doc->GetCase(entry->m_ident);
+        if (!theCase) {
+            CXLOG_REPORT(CXLOG_ERROR, "Unable to identify selected case.");
+            return false;
+        }
+        theCase->GetUsers(users, 0);
+    } catch (const QVDB::Exception& e) {
+        CXLogPPErrorF("%s", e.Info().c_str());
+        return false;
+    }
+    if (users.empty()) {
+        CXLOG_REPORT(CXLOG_ERROR, "There are no users assigned to the selected case to grant ownership to.");
+        Inform("There are no users assigned to the selected case to grant ownership to.");
+        return false;
+    }
+    return true;
 }

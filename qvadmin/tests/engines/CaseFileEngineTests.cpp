@@ -268,6 +268,57 @@ TEST_P(CaseFileOnRepository, OwnershipMovesToANewOwnerWhoGetsAUserRow)
     db.Close();
 }
 
+TEST_P(CaseFileOnRepository, ChangeOwnershipIsRefusedBeforeItsDialog)
+{
+    std::string database;
+    const std::string path = MakeCase(NewCatalog("Prep"), database);
+    m_catalogs.push_back(database);
+    auto theCase = Cases()->FindByUID(m_managed);
+    theCase->GetLocation() = path;
+    ASSERT_TRUE(theCase->Store());
+    QVDB::SCaseEntry entry = *m_doc->GetCaseEntry(m_managed);
+    std::vector<QVDB::SUserEntry> users;
+    auto boxes = [&] {
+        std::vector<std::string> texts;
+        for (const auto& call : m_ui.CallsOf("MessageBox"))
+            texts.push_back(call.text);
+        m_ui.ClearCalls();
+        return texts;
+    };
+
+    // Not an administrator: refused before the case is opened.
+    m_doc->m_adminUserId = m_alice;
+    {
+        CKestrinDB db;
+        EXPECT_FALSE(CCaseManagement::PrepareChangeOwnership(m_doc.get(), &entry, db, users));
+        EXPECT_FALSE(db.IsOpen());
+        EXPECT_EQ(boxes(), std::vector<std::string>{"You must have administrative rights in order to perform this action."});
+    }
+    m_doc->m_adminUserId = m_admin;
+    {
+        CKestrinDB db;
+        EXPECT_FALSE(CCaseManagement::PrepareChangeOwnership(m_doc.get(), &entry, db, users));
+        EXPECT_EQ(boxes(), std::vector<std::string>{"There is no data in the selected case which has a user association."});
+        db.Close();
+    }
+    {
+        CKestrinDB db;
+        ASSERT_TRUE(CCaseManagement::OpenCaseDatabaseQuietly(path.c_str(), false, &db));
+        ASSERT_TRUE(db.ExecuteSQL("INSERT INTO AutoTag (AutoTagId, Phrase, UserId) VALUES (1, 'phrase', 1)"));
+        db.Close();
+    }
+    {
+        CKestrinDB db;
+        ASSERT_TRUE(CCaseManagement::PrepareChangeOwnership(m_doc.get(), &entry, db, users));
+        EXPECT_TRUE(db.IsOpen());
+        EXPECT_EQ(users.size(), 3u) << "alice and xena of the case itself, paul through his group";
+        EXPECT_TRUE(boxes().empty());
+        db.Close();
+    }
+    CKestrinDB unused;
+    EXPECT_FALSE(CCaseManagement::PrepareChangeOwnership(m_doc.get(), nullptr, unused, users));
+}
+
 TAVREL_ENGINE_SUITE(CaseFileOnRepository);
 
 } // namespace
