@@ -293,6 +293,51 @@ TEST_P(CaseCopy, ACopyKilledAtAnyStepIsTakenBackByTheNextCopy)
     }
 }
 
+TEST_P(CaseCopy, ASingleCopyFillsTheCaseTheDialogMadeOrRemovesIt)
+{
+    // As the case dialog leaves it: a record and a new, empty case with its project file.
+    auto dialogCase = [&](const std::string& title, QVDB::SCaseEntry& entry) {
+        std::string database;
+        const std::string project = MakeCase(title, database);
+        m_catalogs.push_back(database);
+        const LIdent id = AddCase("Jones " + title, 0);
+        auto theCase = Cases()->FindByUID(id);
+        theCase->GetLocation() = project;
+        theCase->GetCatalog() = database;
+        EXPECT_TRUE(theCase->Store());
+        entry.m_ident = id;
+        entry.m_strName = "Jones " + title;
+        entry.m_strLocation = project;
+        return database;
+    };
+    const QVDB::SCaseEntry source = Entry(m_source);
+    {
+        QVDB::SCaseEntry entry;
+        const std::string database = dialogCase(NewCatalog("One"), entry);
+        ProcInfoMgmt::CCaseProcInfoMgr results;
+        ASSERT_TRUE(CCaseManagement::CopyQuorvaneCaseDatabase(m_doc.get(), entry, &results, &source));
+        EXPECT_EQ(Results(results).back().title, "Smith was successfully copied as " + entry.m_strName + ".");
+        // The database and folder the new project file records hold the source's rows and files.
+        EXPECT_EQ(CopyMarks(entry.m_strLocation), 3);
+        EXPECT_EQ(Tree(fs::path(std::string(entry.m_strLocation)).replace_extension(".dir")), m_sourceFiles);
+        EXPECT_TRUE(DatabaseExists(database));
+    }
+    {
+        // A failed single copy takes the dialog's case away with it.
+        QVDB::SCaseEntry entry;
+        const std::string database = dialogCase(NewCatalog("Two"), entry);
+        CCaseManagement::SetCopyStepHook([](const std::string& at) { return at != "folder"; });
+        ProcInfoMgmt::CCaseProcInfoMgr results;
+        EXPECT_FALSE(CCaseManagement::CopyQuorvaneCaseDatabase(m_doc.get(), entry, &results, &source));
+        EXPECT_FALSE(DatabaseExists(database));
+        EXPECT_FALSE(fs::exists(std::string(entry.m_strLocation)));
+        EXPECT_FALSE(fs::exists(fs::path(std::string(entry.m_strLocation)).replace_extension(".dir")));
+        EXPECT_FALSE(Cases()->FindByUID(entry.m_ident));
+        EXPECT_EQ(CopyMarks(m_path), 3);
+        EXPECT_EQ(admintest::Slurp(m_path), m_sourceProject);
+    }
+}
+
 TEST_P(CaseCopy, AJournalNamesOnlyWhatACopyOfItsOwnNameMakes)
 {
     // Journals written by someone else's hand into the case folder: one of the copy's name that
