@@ -198,6 +198,12 @@ enum : unsigned {
     kStrCaseNotAccessible = 61529,  // the case's folder cannot be read (%s: the folder)
     kStrCaseFilesLocked = 61545,    // the old case files could not be deleted
 
+    // case management: the exclusive case lock
+    kStrCaseAccessedBy = 57682,     // heading: users have the case open (%s: the case)
+    kStrCaseAvailableHint = 57683,  // the 30 seconds a released case takes
+    kStrCaseBeingAccessed = 61536,  // the case is in use, nobody listed (%s: the case)
+    kStrCaseOfflineFor = 61598,     // heading: users have the case offline (%s: the case)
+
     // the cases list and the document's commands
     kStrCaseNotDeleted = 61473,
     kStrUserNotDeleted = 61474,

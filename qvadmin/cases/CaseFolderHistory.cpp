@@ -1,4 +1,4 @@
-#include "qvadmin/repoimport/CaseDestPath.h"
+#include "qvadmin/cases/CaseFolderHistory.h"
 
 #include "foundation/LRegKey.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
@@ -22,8 +22,24 @@ std::string ReadCaseDestPath(const char* defaultText, int index)
     return value;
 }
 
-void WriteCaseDestPath(const std::string& text, int index)
+bool WriteCaseDestPath(const std::string& text, int index)
 {
     QVFC::LRegKey key(HKEY_CURRENT_USER, SettingsKey().c_str(), true, true);
     key.WriteString(ValueName(index).c_str(), text.c_str());
+    return true;
+}
+
+std::string ReadCaseImportPath()
+{
+    QVFC::LRegKey key(HKEY_CURRENT_USER, SettingsKey().c_str(), true, false, true);
+    QVFC::LString value;
+    key.ReadString("CaseImportPath", value, "C:\\");
+    return value;
+}
+
+bool WriteCaseImportPath(const std::string& text)
+{
+    QVFC::LRegKey key(HKEY_CURRENT_USER, SettingsKey().c_str(), true, true);
+    key.WriteString("CaseImportPath", text.c_str());
+    return true;
 }

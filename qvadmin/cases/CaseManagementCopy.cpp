@@ -1,0 +1,521 @@
+// Copying cases: a new case with its own database (a copy of the source's on the repository's
+// server), its own project file and a copy of the source's content folder, with the source's
+// group and user assignments.
+#include "qvadmin/cases/CCaseManagement.h"
+
+#include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/CMasterDB.h"
+#include "CorvantisDB/IDbEngineAdmin.h"
+#include "fileutil/ProcessInformationMgr.h"
+#include "kestrindb/CQVProjectFile.h"
+#include "platform/devkitcx/CCXException.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/XOSPath.h"
+#include "qvadmin/cases/CAutoExclusiveCaseLock.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/document/IAdminWindows.h"
+#include "repositorydb/CGuid.h"
+#include "repositorydb/QvdbCase.h"
+#include "repositorydb/QvdbListEntries.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using ProcInfoMgmt::CDetailedProcessInformation;
+using QVFC::LIdent;
+using QVFC::TPtr;
+
+namespace {
+
+constexpr const char* kSourceFile = "CaseManagement";
+constexpr size_t kMaxFolderPath = 259;
+
+std::function<bool(const std::string&)>& StepHook()
+{
+    static std::function<bool(const std::string&)> hook;
+    return hook;
+}
+
+bool Step(const char* name)
+{
+    return !StepHook() || StepHook()(name);
+}
+
+std::string WithText(const char* format, const std::string& a, const std::string& b = std::string())
+{
+    std::string text = format;
+    size_t at = text.find("%s");
+    if (at != std::string::npos) {
+        text.replace(at, 2, a);
+        at = text.find("%s", at + a.size());
+        if (at != std::string::npos)
+            text.replace(at, 2, b);
+    }
+    return text;
+}
+
+// What one copy made, taken back when it fails. A bulk copy also notes each thing in a journal
+// beside the new project file before it makes it, so that a copy killed halfway is taken back
+// by the next copy of the same source (which holds that source's exclusive lock, so no live
+// copy owns the journal).
+struct SMade {
+    IDbEngineAdmin* admin = nullptr;
+    TPtr<QVDB::ICaseFactory> factory;
+    std::string database;
+    TPtr<QVDB::ICase> record;
+    std::string recordName, recordLocation; // a record noted but perhaps not yet known
+    std::string projectFile;
+    std::string folder;
+    std::string journal;
+
+    static constexpr const char* kJournalExtension = ".copying";
+
+    // Appends one line and has it on disk before the step it announces.
+    void Note(const std::string& key, const std::string& value)
+    {
+        if (journal.empty())
+            return;
+        FILE* file = fopen(journal.c_str(), "ae");
+        if (!file)
+            return;
+        fprintf(file, "%s\t%s\n", key.c_str(), value.c_str());
+        fflush(file);
+        fsync(fileno(file));
+        fclose(file);
+    }
+    void Finish()
+    {
+        std::error_code error;
+        if (!journal.empty())
+            fs::remove(journal, error);
+    }
+
+    void TakeBack()
+    {
+        std::error_code error;
+        if (!folder.empty())
+            fs::remove_all(folder, error);
+        if (!projectFile.empty())
+            fs::remove(projectFile, error);
+        if (!record && factory && !recordName.empty()) {
+            QVFC::LString pattern(recordName);
+            std::vector<QVDB::SCaseEntry> found;
+            factory->FindByName(pattern, found);
+            for (const QVDB::SCaseEntry& entry : found)
+                if (std::string(entry.m_strName) == recordName && std::string(entry.m_strLocation) == recordLocation)
+                    record = factory->FindByUID(entry.m_ident);
+        }
+        if (record) {
+            try {
+                if (!record->Delete())
+                    CXLogPPErrorF("The copy's case record %s could not be removed", record->GetName().c_str());
+            } catch (...) {
+                CXLogPPErrorF("The copy's case record %s could not be removed", record->GetName().c_str());
+            }
+        }
+        std::string text;
+        if (admin && !database.empty() && !admin->DropDatabase(database, text))
+            CXLogPPErrorF("The copy's database %s could not be dropped: %s", database.c_str(), text.c_str());
+        Finish();
+    }
+
+    // Takes back every copy of the source that a journal in the folder names.
+    static void TakeBackBroken(const fs::path& folder, const std::string& source, const std::string& copyBase,
+                               IDbEngineAdmin* admin, const TPtr<QVDB::ICaseFactory>& factory)
+    {
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+            if (it->path().extension() != kJournalExtension || it->is_symlink(error) ||
+                !it->is_regular_file(error))
+                continue;
+            // Only a journal this program's user wrote, of a name a copy of this source takes.
+            struct stat status {};
+            const std::string stem = fs::path(it->path()).replace_extension().stem().string();
+            if (stat(it->path().c_str(), &status) != 0 || status.st_uid != geteuid() ||
+                stem.compare(0, copyBase.size(), copyBase) != 0)
+                continue;
+            SMade broken;
+            broken.admin = admin;
+            broken.factory = factory;
+            broken.journal = it->path().string();
+            std::ifstream in(it->path());
+            std::string line, owner;
+            while (std::getline(in, line)) {
+                const size_t tab = line.find('\t');
+                if (tab == std::string::npos)
+                    continue;
+                const std::string key = line.substr(0, tab), value = line.substr(tab + 1);
+                if (key == "source")
+                    owner = value;
+                else if (key == "database")
+                    broken.database = value;
+                else if (key == "record name")
+                    broken.recordName = value;
+                else if (key == "record location")
+                    broken.recordLocation = value;
+                else if (key == "project file")
+                    broken.projectFile = value;
+                else if (key == "folder")
+                    broken.folder = value;
+            }
+            if (owner != source)
+                continue;
+            // A journal lies in a case folder that others can write to: it is trusted to name
+            // only what a bulk copy of its own name makes, all derived from that name (project
+            // file, its ".dir" folder, the database and record of the project's base name).
+            const fs::path project = fs::path(broken.journal).replace_extension();
+            const std::string base = project.stem().string();
+            const std::string expectedFolder = fs::path(project).replace_extension(".dir").string();
+            if (!broken.projectFile.empty() && broken.projectFile != project.string())
+                broken.projectFile.clear();
+            if (!broken.folder.empty() && broken.folder != expectedFolder)
+                broken.folder.clear();
+            if (!broken.database.empty() && broken.database != base)
+                broken.database.clear();
+            if (broken.recordName != base || broken.recordLocation != project.string())
+                broken.recordName.clear();
+            CXLogPPWarnF("Taking back the broken-off copy %s", broken.journal.c_str());
+            broken.TakeBack();
+        }
+    }
+};
+
+// Copies the folder tree: folders and regular files, following no symbolic link (a link is
+// left out and logged), never replacing a file. False with the reason on failure.
+bool CopyFolder(const fs::path& from, const fs::path& to, std::string& reason)
+{
+    std::error_code error;
+    if (!fs::create_directory(to, error) || error) {
+        reason = "cannot create " + to.string();
+        return false;
+    }
+    if (!fs::exists(from, error))
+        return true; // a case without content files
+    for (auto it = fs::recursive_directory_iterator(from, fs::directory_options::none, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        const fs::path target = to / fs::relative(it->path(), from);
+        const fs::file_status status = it->symlink_status(error);
+        if (error)
+            break;
+        if (fs::is_symlink(status)) {
+            CXLogPPWarnF("Not copied, a symbolic link: %s", it->path().c_str());
+            continue;
+        }
+        if (fs::is_directory(status)) {
+            fs::create_directory(target, error);
+        } else if (fs::is_regular_file(status)) {
+            fs::copy_file(it->path(), target, fs::copy_options::none, error);
+        }
+        if (error) {
+            reason = target.string() + ": " + error.message();
+            return false;
+        }
+    }
+    if (error) {
+        reason = from.string() + ": " + error.message();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void CCaseManagement::SetCopyStepHook(std::function<bool(const std::string&)> hook)
+{
+    StepHook() = std::move(hook);
+}
+
+std::string CCaseManagement::ChooseCopyName(const std::string& base, const std::function<bool(const std::string&)>& taken)
+{
+    std::string candidate = base;
+    for (int i = 1; i < 100; ++i) {
+        if (!taken(candidate))
+            return candidate;
+        candidate = base + " (" + std::to_string(i) + ")";
+    }
+    CGuid guid;
+    return base + " (" + guid.GetText() + ")";
+}
+
+bool CCaseManagement::CopyCases(CAdminDoc* doc, const std::vector<QVDB::SCaseEntry>& cases,
+                                const QVDB::SCaseEntry* source)
+{
+    CXLogPPInfo("Admin user has opted to copy cases.");
+    ProcInfoMgmt::CCaseProcInfoMgr results;
+    bool all = true;
+    for (const QVDB::SCaseEntry& entry : cases) {
+        results.SetCurrentCase(entry.m_strLocation, entry.m_strName);
+        if (all)
+            all = CopyQuorvaneCaseDatabase(doc, entry, &results, source);
+    }
+    if (IAdminWindows* windows = GetAdminWindows())
+        windows->ShowProcessInformation(results, "Case Copy Messages");
+    return all;
+}
+
+namespace {
+
+bool CopyOne(CAdminDoc* doc, const QVDB::SCaseEntry& entry, ProcInfoMgmt::IProcessInformationMgr* results,
+             const QVDB::SCaseEntry* single)
+{
+    const QVDB::SCaseEntry& source = single ? *single : entry;
+    const std::string sourceName = source.m_strName;
+    auto report = [&](uint32_t type, const std::string& title, const std::string& detail) {
+        if (results) {
+            CDetailedProcessInformation information(title, type, detail);
+            results->Add(&information);
+        }
+    };
+    auto refuse = [&](const std::string& reason) {
+        report(ProcInfoMgmt::eError, WithText("%s could not be copied.", sourceName), reason);
+        return false;
+    };
+    SMade made;
+    std::unique_ptr<IDbEngineAdmin> admin;
+    try {
+        if (!doc)
+            return refuse("No repository is open.");
+        TPtr<QVDB::ICase> sourceCase = doc->GetCase(source.m_ident);
+        CAutoExclusiveCaseLock lock(doc, sourceCase);
+        if (!lock.Lock(false))
+            return refuse("An exclusive case lock could not be acquired.\r\nPlease ensure that no users have the case "
+                          "open or offline when a copy operation is performed.");
+
+        std::string sourcePath;
+        XOSPath(source.m_strLocation, sourcePath);
+        CQVProjectFile project;
+        bool read = false;
+        try {
+            read = !sourcePath.empty() && project.Read(sourcePath);
+        } catch (const CCXException& e) {
+            LogCXException(e, kSourceFile, __LINE__);
+        }
+        if (!read) {
+            CXLogPPErrorF("Failed to read project file : %s", source.m_strLocation.c_str());
+            return refuse(WithText("The project file %s could not be accessed.", source.m_strLocation));
+        }
+        auto* dataSource = dynamic_cast<CQVDataSqlServer*>(project.GetDataSource());
+        if (!dataSource || !dataSource->IsValid()) {
+            CXLogPPErrorF("Failed to acquire project datasource : %s", source.m_strLocation.c_str());
+            return refuse(WithText("The project file %s does not specify a valid data source.", source.m_strLocation));
+        }
+        QVDB::SConnect* connect = doc->GetSConnect();
+        CMasterDB master;
+        CString masterError;
+        if (!connect || !master.Initialize(CString(connect->GetFormattedHost(true, true).c_str()), masterError, false)) {
+            CXLogPPErrorF("%s", masterError.str().c_str());
+            return refuse(WithText("An error occurred while attempting to connect to the server:\r\n%s",
+                                   masterError.str()));
+        }
+        admin = master.GetDB()->GetDialect().Admin(*master.GetDB());
+        made.admin = admin.get();
+        made.factory = doc->GetCaseFactory();
+        const std::string owner = source.m_ident.ToBase32String();
+        if (!single)
+            SMade::TakeBackBroken(fs::path(sourcePath).parent_path(), owner, std::string(entry.m_strCatalog) + " - Copy",
+                                  admin.get(), made.factory);
+        auto databaseExists = [&](const std::string& name) {
+            bool exists = false;
+            std::string error;
+            // A server that cannot answer counts the name as taken.
+            return !admin->DatabaseExists(name, exists, error) || exists;
+        };
+
+        // The new case, its name and its places.
+        TPtr<QVDB::ICaseFactory> factory = doc->GetCaseFactory();
+        TPtr<QVDB::ICase> newCase;
+        std::string newName, newDatabase, newProject, newFolder, sourceFolder;
+        const fs::path sourceFile(sourcePath);
+        if (single) {
+            newCase = factory ? factory->FindByUID(entry.m_ident) : TPtr<QVDB::ICase>();
+            if (!newCase) {
+                CXLogPPError("ERROR: Failed to create new case entry");
+                return refuse("The new case record could not be found in the repository database.");
+            }
+            newName = entry.m_strName;
+            // The new project file the case dialog wrote records the catalog and folder the copy
+            // takes (the hosted and shortened names included).
+            XOSPath(entry.m_strLocation, newProject);
+            CQVProjectFile target;
+            bool targetRead = false;
+            try {
+                targetRead = !newProject.empty() && target.Read(newProject);
+            } catch (const CCXException& e) {
+                LogCXException(e, kSourceFile, __LINE__);
+            }
+            auto* targetSource = targetRead ? dynamic_cast<CQVDataSqlServer*>(target.GetDataSource()) : nullptr;
+            if (!targetSource || !targetSource->IsValid()) {
+                CXLogPPErrorF("Failed to read project file : %s", entry.m_strLocation.c_str());
+                return refuse(WithText("The project file %s could not be accessed.", entry.m_strLocation));
+            }
+            newDatabase = targetSource->GetCatalog();
+            newFolder = target.GetDataDir();
+            // The case dialog's empty database goes; the copy takes its name.
+            std::string error;
+            if (!Step("drop") || !admin->DropDatabase(newDatabase, error)) {
+                CXLogPPErrorF("Failed to remove destination database >> %s", error.c_str());
+                return refuse("The existing destination database could not be removed.");
+            }
+        } else {
+            newCase = factory ? TPtr<QVDB::ICase>(dynamic_cast<QVDB::ICase*>(factory->CreateEntity().Get()))
+                              : TPtr<QVDB::ICase>();
+            if (!newCase) {
+                CXLogPPError("ERROR: Failed to create new case entry");
+                return refuse("A new case record could not be created in the repository database.");
+            }
+            newName = CCaseManagement::ChooseCopyName(std::string(entry.m_strCatalog) + " - Copy", [&](const std::string& name) {
+                return doc->CaseExistsByName(QVFC::LString(name)) || databaseExists(name);
+            });
+            newDatabase = newName;
+            newProject = (sourceFile.parent_path() / (newName + sourceFile.extension().string())).string();
+            newFolder = (sourceFile.parent_path() / (newName + ".dir")).string();
+        }
+        // Both modes copy the source project's own content folder.
+        sourceFolder = project.GetDataDir();
+
+        if (newFolder.size() > kMaxFolderPath || sourceFolder.size() > kMaxFolderPath)
+            return refuse(WithText("Failed to copy files from %s to %s.", sourceFolder, newFolder));
+
+        std::string dataFolder, error;
+        if (!admin->DataRootFolder(dataFolder, error) && !admin->StandardDataFolder().empty()) {
+            CXLogPPErrorF("Failed to obtain data directory >> %s", error.c_str());
+            return refuse("A database directory could not be obtained from the server.");
+        }
+
+        // The database: a copy the server makes. What follows is taken back on failure.
+        if (!single) {
+            made.journal = newProject + SMade::kJournalExtension;
+            made.Note("source", owner);
+        }
+        made.Note("database", newDatabase);
+        if (!Step("database") || !admin->CopyDatabase(dataSource->GetCatalog(), newDatabase, std::string(), error)) {
+            CXLogPPErrorF("Failed to copy database >> %s", error.c_str());
+            made.TakeBack();
+            return refuse("The database copy operation failed.");
+        }
+        made.database = newDatabase;
+        if (!Step("database made")) {
+            made.TakeBack();
+            return refuse("The database copy operation failed.");
+        }
+
+        if (!single) {
+            newCase->Assign(*sourceCase);
+            newCase->GetIdent() = LIdent();
+            newCase->GetName() = newName;
+            newCase->GetLocation() = newProject;
+            newCase->GetCatalog() = newName;
+            made.recordName = newName;
+            made.recordLocation = newProject;
+            made.Note("record name", newName);
+            made.Note("record location", newProject);
+            const LIdent added = Step("record") ? factory->Add(newCase) : LIdent();
+            if (added.IsEmpty()) {
+                CXLogPPError("ERROR: Failed to add new case");
+                made.TakeBack();
+                return refuse("A new case record could not be created in the repository database.");
+            }
+            newCase = factory->FindByUID(added);
+            made.record = newCase;
+
+            // The new project file; an existing file of that name is never replaced.
+            dataSource->SetCatalog(newDatabase);
+            project.SetDataDir(newFolder);
+            project.SetCaseName(newName);
+            project.SetCaseUID(added.ToBase32String());
+            bool written = false;
+            std::error_code exists;
+            if (Step("project file") && !fs::exists(newProject, exists)) {
+                made.Note("project file", newProject);
+                made.projectFile = newProject;
+                try {
+                    written = project.Write(newProject, false);
+                } catch (const CCXException& e) {
+                    LogCXException(e, kSourceFile, __LINE__);
+                }
+            }
+            if (!written) {
+                made.TakeBack();
+                return refuse("A new project file could not be created.");
+            }
+        }
+
+        // The content folder.
+        std::error_code folderError;
+        if (single && fs::exists(newFolder, folderError) && (fs::remove_all(newFolder, folderError), folderError)) {
+            CXLogPPErrorF("ERROR: Failed to remove sub-folders from %s", newFolder.c_str());
+            made.TakeBack();
+            return refuse(WithText("Failed to remove sub-folders from %s.", newFolder));
+        }
+        // A folder that is already there is not this copy's to fill or to take back.
+        std::string reason;
+        const bool folderFree = !fs::exists(fs::symlink_status(newFolder, folderError));
+        if (folderFree) {
+            made.Note("folder", newFolder);
+            made.folder = newFolder;
+        }
+        if (!folderFree || !Step("folder") || !CopyFolder(sourceFolder, newFolder, reason)) {
+            CXLogPPErrorF("ERROR: Failed to copy files from %s-to-%s %s", sourceFolder.c_str(), newFolder.c_str(),
+                          reason.c_str());
+            made.TakeBack();
+            return refuse(WithText("Failed to copy files from %s to %s.", sourceFolder, newFolder));
+        }
+        // From here the copy is whole: a broken-off end leaves a case that works.
+        made.Finish();
+
+        if (!Step("assignments") || !newCase->CopyUserWithImplicitRoleAssignments(source.m_ident)) {
+            CXLogPPError("Failed to MimicCaseUserAndGroupAssignments");
+            report(ProcInfoMgmt::eWarning, WithText("%s encountered an error during the copy operation.", sourceName),
+                   "User and group assignments could not be replicated. Please review user and group assignments "
+                   "for this case and make manual adjustments as necessary.");
+        }
+        const std::string done = WithText("%s was successfully copied as %s.", sourceName, newName);
+        report(ProcInfoMgmt::eInformation, done, done);
+        doc->GetCase(newCase->GetIdent());
+        if (single) {
+            doc->RefreshCase(newCase->GetIdent());
+            doc->SelectEntity(CEntity(CEntity::eCase, source.m_ident, source.m_strName.c_str()));
+        }
+        return true;
+    } catch (const CCXException& e) {
+        LogCXException(e, kSourceFile, __LINE__);
+    } catch (const std::exception& e) {
+        LogMFCException(e, kSourceFile, __LINE__);
+    } catch (...) {
+        LogUnknownException(kSourceFile, __LINE__);
+    }
+    made.TakeBack();
+    report(ProcInfoMgmt::eError, WithText("%s encountered an error during the copy operation.", std::string(entry.m_strName)),
+           "An unexpected error occurred during the copy operation. The log file may contain additional information.");
+    return false;
+}
+
+} // namespace
+
+bool CCaseManagement::CopyQuorvaneCaseDatabase(CAdminDoc* doc, const QVDB::SCaseEntry& entry,
+                                               ProcInfoMgmt::IProcessInformationMgr* results,
+                                               const QVDB::SCaseEntry* single)
+{
+    CXLogPPDebug("bool CCaseManagement::CopyQuorvaneCaseDatabase(CAdminDoc*, SCaseEntry*, IProcessInformationMgr*, "
+                 "SCaseEntry*)");
+    if (CopyOne(doc, entry, results, single))
+        return true;
+    if (single && doc) {
+        // The case the dialog made for the copy is whole or gone: its project (database,
+        // project file, content folder) and its record.
+        DeleteQuorvaneProject(entry.m_strLocation.c_str());
+        try {
+            TPtr<QVDB::ICaseFactory> factory = doc->GetCaseFactory();
+            TPtr<QVDB::ICase> made = factory ? factory->FindByUID(entry.m_ident) : TPtr<QVDB::ICase>();
+            if (made && !made->Delete())
+                CXLogPPErrorF("The new case record %s could not be removed", entry.m_strName.c_str());
+        } catch (...) {
+            CXLogPPErrorF("The new case record %s could not be removed", entry.m_strName.c_str());
+        }
+    }
+    return false;
+}

@@ -1,0 +1,98 @@
+#pragma once
+// A seeded repository on every engine (AdminRepositoryFixture.h) with a document connected to
+// it, the login stored for the repository's formatted host (the case databases use it), a
+// temporary case folder, scripted UI services and a maker of real cases: a case database on
+// the repository's server with its project file, as the case dialog makes one.
+#include "CorvantisDB/CCorvantisDBCreator.h"
+#include "CorvantisDB/CPasswordManagement.h"
+#include "fileutil/tests/support/ScriptedUIServices.h"
+#include "kestrindb/CKestrinDB.h"
+#include "qvadmin/cases/CCase.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/tests/support/AdminRepositoryFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace admintest {
+
+namespace fs = std::filesystem;
+
+inline std::string Slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void Replace(std::string& text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+class CaseManagementTest : public SeededRepositoryTest {
+protected:
+    void SetUp() override
+    {
+        SeededRepositoryTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The case databases use the login stored for the repository's formatted host.
+        qv_password_management_writer::CSqlServerPasswordWriter writer;
+        std::string login, password;
+        ASSERT_TRUE(writer.EncryptText(m_user.empty() ? "embedded-login" : m_user, login));
+        ASSERT_TRUE(writer.EncryptText(m_password.empty() ? "pw" : m_password, password));
+        ASSERT_TRUE(writer.WriteLoginInfo(Host(), login, password, false));
+        m_doc = std::make_unique<CAdminDoc>();
+        ASSERT_TRUE(m_doc->UseFactoryBuilder(m_pBuilder));
+        m_doc->m_businessId = m_business;
+        m_doc->m_adminUserId = m_admin;
+        m_folder = fs::path(Temp()) / "cases";
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override
+    {
+        m_doc.reset();
+        SeededRepositoryTest::TearDown();
+    }
+    std::string Host() { return m_pBuilder->GetConnection().GetFormattedHost(true, true); }
+
+    // A new case with its database and project file, as the case dialog makes one.
+    std::string MakeCase(const std::string& title, std::string& database)
+    {
+        CCase theCase(m_folder.string(), title + ".qvs");
+        theCase.SetDocument(m_doc.get());
+        theCase.SetRepositoryId("{R}");
+        theCase.SetCaseId(m_managed);
+        EXPECT_TRUE(theCase.CreateLockFile(m_folder.string()));
+        std::unique_ptr<CKestrinDB> db = theCase.WriteKestrinDB(database);
+        EXPECT_TRUE(db);
+        db.reset();
+        EXPECT_TRUE(theCase.WriteProjectFile(m_folder.string(), true, database.c_str()));
+        return theCase.GetSourcePath();
+    }
+
+    bool DatabaseExists(const std::string& catalog)
+    {
+        CCorvantisDBCreator creator;
+        return creator.SqlDbExists(Host().c_str(), catalog.c_str(), m_user.empty() ? "embedded-login" : m_user.c_str(),
+                                   m_password.empty() ? "pw" : m_password.c_str());
+    }
+    int Logged(const std::string& part)
+    {
+        int n = 0;
+        for (const auto& text : m_sink->Texts())
+            n += text.find(part) != std::string::npos;
+        return n;
+    }
+
+    uitest::CScriptedUIServices m_ui;
+    std::unique_ptr<CAdminDoc> m_doc;
+    fs::path m_folder;
+};
+
+} // namespace admintest
