@@ -1,6 +1,7 @@
 #include "qvadmin/reports/CQuarrelReportModel.h"
 
 #include "platform/devkitcx/CCXLogger.h"
+#include "qvadmin/document/AdminServices.h"
 
 using QVFC::LIdent;
 
@@ -242,6 +243,39 @@ bool CQuarrelReportModel::Remove(const std::vector<Item>& selected, const Remove
     if (!cases.empty() && removeCases)
         changed = removeCases(m_shownGroup.m_ident, cases) || changed;
     return changed;
+}
+
+CEntity CQuarrelReportModel::SingleEntity(const std::vector<Item>& selected) const
+{
+    for (Item item : selected) {
+        const CEntity entity = EntityOf(item);
+        if (entity.m_nType != CEntity::eNone)
+            return entity;
+    }
+    return {};
+}
+
+SContextMenu CQuarrelReportModel::ContextMenu(const std::vector<Item>& selected) const
+{
+    SContextMenu menu;
+    if (!ShowsGroup())
+        return menu;
+    int count = 0;
+    for (Item item : selected)
+        if (EntityOf(item).m_nType != CEntity::eNone)
+            ++count;
+    const CEntity entity = SingleEntity(selected);
+    if (count == 1 && entity.m_nType == CEntity::eCase)
+        menu.popup = AdminContextMenu(193);
+    else if (count == 1 && entity.m_nType == CEntity::eUser)
+        menu.popup = AdminContextMenu(197);
+    else if (count == 1 && entity.m_nType == CEntity::eQuarrel)
+        menu.popup = AdminContextMenu(198);
+    else
+        menu.popup = AdminContextMenu(229);
+    if (!GetCaseManagementServices())
+        menu.greyed.insert(ListCmd::GroupReportCaseEdit);
+    return menu;
 }
 
 bool LoadQuarrelReport(CAdminDoc& doc, const CEntity& entity, const std::atomic<bool>& keepLoading,

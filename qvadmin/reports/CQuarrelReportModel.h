@@ -4,6 +4,7 @@
 // group rebuilds the tree). Unmanaged cases are never listed: every group reaches them anyway.
 // Inactive users only while the document shows them; the entities of the items, their tips,
 // what a drop on either folder adds and what a removal takes out of the group.
+#include "qvadmin/commands/CAdminContextMenus.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminListCommands.h"
 #include "qvadmin/views/CUserReportModel.h"
@@ -52,6 +53,12 @@ public:
     // (each only when it has something to take). True when either changed the group.
     using RemoveFn = std::function<bool(const QVFC::LIdent& group, const CEntitySelection& entities)>;
     bool Remove(const std::vector<Item>& selected, const RemoveFn& removeUsers, const RemoveFn& removeCases) const;
+
+    // The menu of the selection: one case, user or the group alone gets its own (193, 197, 198),
+    // anything else the removal (229); nothing while no group is shown.
+    SContextMenu ContextMenu(const std::vector<Item>& selected) const;
+    // The entity of the first selected case, user or group: what Edit and Report act on.
+    CEntity SingleEntity(const std::vector<Item>& selected) const;
 
 private:
     void Clear();
