@@ -2,6 +2,7 @@
 // group (also once a listed case becomes unmanaged), a group without members, inactive users by
 // the option, another group or none, the drops on the two folders, removals users first; and the
 // load thread: a refresh during a load runs exactly one more and posts one completion.
+#include "qvadmin/document/AdminServices.h"
 #include "qvadmin/reports/CQuarrelReportModel.h"
 #include "qvadmin/reports/TReportLoader.h"
 #include "qvadmin/tests/RecordingReportTree.h"
@@ -232,4 +233,40 @@ TEST(QuarrelReportLoader, ARefreshDuringALoadRunsExactlyOneMoreAndPostsOnce)
     posted[0]();
     EXPECT_EQ(std::vector<std::string>{"Load 2"}, delivered) << "the merge takes the last load";
     EXPECT_FALSE(loader.IsUpdatePosted());
+}
+
+TEST(QuarrelReportModel, ContextMenuByTheSelection)
+{
+    CRecordingTree tree;
+    M model(nullptr, tree);
+    EXPECT_TRUE(model.ContextMenu({}).Empty()) << "no group shown: no menu";
+    SQuarrelReportData data = Load();
+    model.Merge(data, false);
+    const M::Item alpha = tree.Children(model.FolderItem(M::eCases))[0];
+    const M::Item alice = tree.Children(model.FolderItem(M::eUsers))[0];
+    struct SRow {
+        std::vector<M::Item> selected;
+        unsigned has;
+    };
+    const SRow rows[] = {
+        {{alpha}, ListCmd::GroupReportCaseRemove},
+        {{alice}, ListCmd::GroupReportUserRemove},
+        {{model.Root()}, ListCmd::GroupReportGroupEdit},
+        {{alpha, alice}, ListCmd::GroupReportRemove},
+        {{model.FolderItem(M::eUsers)}, ListCmd::GroupReportRemove}, // a folder collects nothing
+    };
+    for (const SRow& row : rows) {
+        const SContextMenu menu = model.ContextMenu(row.selected);
+        EXPECT_TRUE(menu.Has(row.has)) << row.has;
+        EXPECT_EQ(row.has == ListCmd::GroupReportRemove, !menu.Has(ListCmd::GroupReportCaseEdit) &&
+                                                              !menu.Has(ListCmd::GroupReportUserEdit) &&
+                                                              !menu.Has(ListCmd::GroupReportGroupEdit))
+            << row.has;
+    }
+    ICaseManagementServices* installed = GetCaseManagementServices();
+    SetCaseManagementServices(nullptr);
+    EXPECT_TRUE(model.ContextMenu({alpha}).greyed.count(ListCmd::GroupReportCaseEdit))
+        << "a case's Edit needs case management";
+    SetCaseManagementServices(installed);
+    EXPECT_EQ(CEntity(CEntity::eUser, LIdent(11), ""), model.SingleEntity({model.FolderItem(M::eUsers), alice, alpha}));
 }
