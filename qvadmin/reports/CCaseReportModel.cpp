@@ -268,6 +268,30 @@ bool CCaseReportModel::Drop(CEntitySelection& dropped, Item target, IAdminListCo
     return reload;
 }
 
+bool CCaseReportModel::Remove(const std::vector<Item>& selected, const RemoveFn& removeUsers,
+                              const RemoveFn& removeGroups) const
+{
+    if (!ShowsCase())
+        return false;
+    CEntitySelection users, groups;
+    for (Item item : selected) {
+        auto known = m_itemIdent.find(item);
+        if (known == m_itemIdent.end())
+            continue;
+        const CEntity entity = EntityOf(item);
+        if (known->second.first == eUsers)
+            users.emplace(entity.m_id, entity);
+        else if (known->second.first == eGroups)
+            groups.emplace(entity.m_id, entity);
+    }
+    bool changed = false;
+    if (!users.empty() && removeUsers)
+        changed = removeUsers(m_shownCase.m_ident, users);
+    if (!groups.empty() && removeGroups)
+        changed = removeGroups(m_shownCase.m_ident, groups) || changed;
+    return changed;
+}
+
 bool LoadCaseReport(CAdminDoc& doc, const CEntity& entity, SCaseReportData& data)
 {
     if (entity.m_nType != CEntity::eCase) {

@@ -8,6 +8,7 @@
 #include "qvadmin/document/IAdminListCommands.h"
 #include "qvadmin/views/CUserReportModel.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,6 +52,12 @@ public:
     // Dropped groups on "Groups" or users on "Users" are added to the case; the selection is
     // emptied. True when the report must be loaded again.
     bool Drop(CEntitySelection& dropped, Item target, IAdminListCommands& commands);
+
+    // Remove from the case (the Delete key): the selected users of the Users folder, then the
+    // selected groups, each call only when it has something to take. True when either changed
+    // the case. Open and offline user items are not members and are left alone.
+    using RemoveFn = std::function<bool(const QVFC::LIdent& caseIdent, const CEntitySelection& entities)>;
+    bool Remove(const std::vector<Item>& selected, const RemoveFn& removeUsers, const RemoveFn& removeGroups) const;
 
 private:
     void Clear();

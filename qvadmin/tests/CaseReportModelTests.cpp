@@ -169,3 +169,32 @@ TEST(CaseReportModel, DropsAddToTheCaseOnlyOnTheirFolders)
     EXPECT_FALSE(model.Drop(dropped, model.Root(), commands));
     EXPECT_EQ((std::vector<std::string>{"AddCaseQuarrels 1 to 50", "AddCaseUsers 2 to 50"}), commands.calls);
 }
+
+TEST(CaseReportModel, RemovalTakesMembersUsersFirstAndLeavesOpenAndOfflineItems)
+{
+    CRecordingTree tree;
+    CCaseReportModel model(nullptr, tree);
+    SCaseReportData data = Load(0);
+    model.Merge(data, false);
+    std::vector<std::string> calls;
+    auto remover = [&calls](const char* what, bool result) {
+        return [&calls, what, result](const LIdent& c, const CEntitySelection& entities) {
+            calls.push_back(std::string(what) + " " + std::to_string(entities.size()) + (c == LIdent(50) ? " from 50" : ""));
+            return result;
+        };
+    };
+    using M = CCaseReportModel;
+    const std::vector<M::Item> selected{tree.Children(model.FolderItem(M::eGroups))[0],
+                                        tree.Children(model.FolderItem(M::eUsers))[0],
+                                        tree.Children(model.FolderItem(M::eUsers))[1],
+                                        tree.Children(model.FolderItem(M::eOffline))[0],
+                                        tree.Children(model.FolderItem(M::eOpen))[0], model.Root()};
+    EXPECT_TRUE(model.Remove(selected, remover("users", false), remover("groups", true)));
+    EXPECT_FALSE(model.Remove(selected, remover("users", false), remover("groups", false)));
+    EXPECT_EQ((std::vector<std::string>{"users 2 from 50", "groups 1 from 50", "users 2 from 50", "groups 1 from 50"}),
+              calls);
+    calls.clear();
+    EXPECT_FALSE(model.Remove({tree.Children(model.FolderItem(M::eOpen))[0]}, remover("users", true),
+                              remover("groups", true)));
+    EXPECT_TRUE(calls.empty()) << "an open user is not a member to remove";
+}

@@ -26,6 +26,8 @@ CCaseReportView::CCaseReportView(wxWindow* parent, CAdminDoc* doc, Loader::LoadF
         });
     // GTK has no per-item tip event: the tip follows the item under the pointer.
     Bind(wxEVT_MOTION, &CCaseReportView::OnMotion, this);
+    // Bound handlers run before the tree's own key handling.
+    Bind(wxEVT_KEY_DOWN, &CCaseReportView::OnKey, this);
     SetDropTarget(new CDropTarget(this, doc));
 }
 
@@ -112,6 +114,34 @@ void CCaseReportView::OnDropEntities(CEntitySelection& selection, const wxTreeIt
     if (m_pCommands && m_model.Drop(selection, Handle(target), *m_pCommands))
         Reload();
     selection.clear();
+}
+
+void CCaseReportView::RemoveSelected()
+{
+    if (!m_pDoc)
+        return;
+    std::vector<Item> items;
+    for (wxTreeItemId id = GetFirstSelectedItem(); id.IsOk(); id = GetNextSelectedItem(id))
+        items.push_back(Handle(id));
+    CAdminDoc* doc = m_pDoc;
+    const bool changed = m_model.Remove(
+        items, [doc](const QVFC::LIdent& c, const CEntitySelection& users) { return doc->RemoveCaseUsers(c, users); },
+        [doc](const QVFC::LIdent& c, const CEntitySelection& groups) { return doc->RemoveCaseQuarrels(c, groups); });
+    if (changed)
+        Reload();
+}
+
+void CCaseReportView::OnKey(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_DELETE && GetSelectedCount() > 0) {
+        RemoveSelected();
+        return;
+    }
+    if (event.GetKeyCode() == WXK_F5 && m_pDoc) {
+        m_pDoc->UpdateNow();
+        return;
+    }
+    event.Skip();
 }
 
 std::string CCaseReportView::TipOf(const wxTreeItemId& item) const
