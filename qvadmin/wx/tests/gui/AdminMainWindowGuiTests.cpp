@@ -9,6 +9,7 @@
 #include "qvadmin/wx/base/CAdminUIServices.h"
 #include "qvadmin/wx/shell/CAdminView.h"
 #include "qvadmin/wx/shell/CChildWnd.h"
+#include "qvadmin/wx/reports/CCaseReportView.h"
 #include "qvadmin/wx/reports/CQuarrelReportView.h"
 #include "qvadmin/wx/views/CCasesListView.h"
 #include "qvadmin/wx/views/CDropTarget.h"
@@ -247,6 +248,32 @@ TEST_P(AdminMainWindowGui, GroupReportShowsMembersTakesDropsOnBothFoldersAndNeve
     // A user shown in the window takes the pane back to the user report.
     m_window->ShowEntity(CEntity(CEntity::eUser, m_alice, "alice"));
     EXPECT_NE(nullptr, dynamic_cast<CUserReportView*>(m_window->GetReportView()));
+}
+
+TEST_P(AdminMainWindowGui, DeleteOnTheCaseTreeTakesTheSelectedGroupOutOfTheCase)
+{
+    m_window->ShowEntity(CEntity(CEntity::eCase, m_managed, "Managed One"));
+    auto* report = dynamic_cast<CCaseReportView*>(m_window->GetReportView());
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return report->Model().ShowsCase(); }));
+    const wxTreeItemId groups(reinterpret_cast<void*>(report->Model().FolderItem(CCaseReportModel::eGroups)));
+    wxTreeItemId litigation;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = report->GetFirstChild(groups, cookie); c.IsOk(); c = report->GetNextChild(groups, cookie))
+        if (report->GetItemText(c) == "Litigation")
+            litigation = c;
+    ASSERT_TRUE(litigation.IsOk());
+    report->ClearSelection();
+    report->SelectOnClick(litigation, false, false);
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_DELETE;
+    key.SetEventObject(report);
+    report->GetEventHandler()->ProcessEvent(key);
+    std::vector<QVDB::SCaseEntry> cases;
+    Group(m_litigation)->GetCases(cases);
+    EXPECT_TRUE(std::none_of(cases.begin(), cases.end(), [&](const auto& c) { return c.m_ident == m_managed; }));
+    ASSERT_TRUE(WaitFor([&] { return report->GetChildrenCount(groups, false) == 1; }));
+    EXPECT_EQ("Review", report->GetItemText(report->GetFirstChild(groups, cookie)).utf8_string());
 }
 
 TAVREL_ENGINE_SUITE(AdminMainWindowGui);
