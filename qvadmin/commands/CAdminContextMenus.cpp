@@ -114,6 +114,13 @@ CMenuPopup AdminContextMenu(unsigned id)
     case 199:
         return {C::Command(ReportGroupEdit, "Edit"), C::Command(ReportGroupReport, "Report"), C::Separator(),
                 C::Command(ReportRemoveFromGroups, "Remove active user from group")};
+    case 192:
+        return {C::Command(CaseReportCaseEdit, "Edit"), C::Command(CaseReportPrintPermissions, "&Print Permissions")};
+    case 194:
+        return {C::Command(CaseReportGroupEdit, "Edit"), C::Command(CaseReportGroupReport, "Report"), C::Separator(),
+                C::Command(CaseReportGroupRemove, "Remove from active case")};
+    case 228:
+        return {C::Command(CaseReportRemove, "Remove from active case")};
     case 193:
         return {C::Command(GroupReportCaseEdit, "Edit"), C::Command(GroupReportCaseReport, "Report"), C::Separator(),
                 C::Command(GroupReportCaseRemove, "Remove from active group")};

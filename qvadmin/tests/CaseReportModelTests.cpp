@@ -198,3 +198,35 @@ TEST(CaseReportModel, RemovalTakesMembersUsersFirstAndLeavesOpenAndOfflineItems)
                               remover("groups", true)));
     EXPECT_TRUE(calls.empty()) << "an open user is not a member to remove";
 }
+
+TEST(CaseReportModel, ContextMenusOfTheCaseAndItsGroups)
+{
+    CRecordingTree tree;
+    CCaseReportModel model(nullptr, tree);
+    using M = CCaseReportModel;
+    EXPECT_TRUE(model.ContextMenu({}).Empty()) << "no case shown: no menu";
+    SCaseReportData data = Load(0);
+    model.Merge(data, false);
+    const M::Item group = tree.Children(model.FolderItem(M::eGroups))[0];
+    const M::Item other = tree.Children(model.FolderItem(M::eGroups))[1];
+    const M::Item user = tree.Children(model.FolderItem(M::eUsers))[0];
+    struct SRow {
+        std::vector<M::Item> selected;
+        unsigned has; // 0: no menu
+    };
+    const SRow rows[] = {
+        {{model.Root()}, ListCmd::CaseReportPrintPermissions},
+        {{group}, ListCmd::CaseReportGroupRemove},
+        {{group, other}, ListCmd::CaseReportRemove},
+        {{group, user}, 0},
+        {{model.FolderItem(M::eGroups)}, 0},
+    };
+    for (const SRow& row : rows) {
+        const SContextMenu menu = model.ContextMenu(row.selected);
+        EXPECT_EQ(row.has == 0, menu.Empty()) << row.has;
+        if (row.has) {
+            EXPECT_TRUE(menu.Has(row.has)) << row.has;
+        }
+    }
+    EXPECT_EQ(CEntity::eQuarrel, model.SingleEntity({model.FolderItem(M::eGroups), group}).m_nType);
+}

@@ -41,6 +41,9 @@ private:
     void Reload();
     void OnMotion(wxMouseEvent& event);
     void OnKey(wxKeyEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnCommand(wxCommandEvent& event);
+    std::vector<Item> SelectedItems();
 
     CAdminDoc* m_pDoc;
     IAdminListCommands* m_pCommands;
