@@ -121,6 +121,23 @@ enum : unsigned {
     ReportRemoveFromGroups = 32869,
     ReportUserEdit = 32870,
     ReportPrint = 32908,
+    // case report (menus 192, 194, 228)
+    CaseReportCaseEdit = 32841,
+    CaseReportPrintPermissions = 32909,
+    CaseReportGroupEdit = 32843,
+    CaseReportGroupReport = 32844,
+    CaseReportGroupRemove = 32845,
+    CaseReportRemove = 32898,
+    // group report (menus 193, 197, 198, 229)
+    GroupReportGroupEdit = 32851,
+    GroupReportGroupReport = 32852,
+    GroupReportCaseEdit = 32853,
+    GroupReportCaseReport = 32854,
+    GroupReportCaseRemove = 32855,
+    GroupReportUserEdit = 32856,
+    GroupReportUserReport = 32857,
+    GroupReportUserRemove = 32858,
+    GroupReportRemove = 32899,
 };
 } // namespace ListCmd
 

@@ -114,6 +114,23 @@ CMenuPopup AdminContextMenu(unsigned id)
     case 199:
         return {C::Command(ReportGroupEdit, "Edit"), C::Command(ReportGroupReport, "Report"), C::Separator(),
                 C::Command(ReportRemoveFromGroups, "Remove active user from group")};
+    case 192:
+        return {C::Command(CaseReportCaseEdit, "Edit"), C::Command(CaseReportPrintPermissions, "&Print Permissions")};
+    case 194:
+        return {C::Command(CaseReportGroupEdit, "Edit"), C::Command(CaseReportGroupReport, "Report"), C::Separator(),
+                C::Command(CaseReportGroupRemove, "Remove from active case")};
+    case 228:
+        return {C::Command(CaseReportRemove, "Remove from active case")};
+    case 193:
+        return {C::Command(GroupReportCaseEdit, "Edit"), C::Command(GroupReportCaseReport, "Report"), C::Separator(),
+                C::Command(GroupReportCaseRemove, "Remove from active group")};
+    case 197:
+        return {C::Command(GroupReportUserEdit, "Edit"), C::Command(GroupReportUserReport, "Report"), C::Separator(),
+                C::Command(GroupReportUserRemove, "Remove from active group")};
+    case 198:
+        return {C::Command(GroupReportGroupEdit, "Edit")};
+    case 229:
+        return {C::Command(GroupReportRemove, "Remove from active group")};
     default:
         return {};
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The context menus of the case, user and group lists and of the user report, as tables (the
+// The context menus of the case, user and group lists and of the user and group reports, as tables (the
 // first popup of each menu resource; their command ids are ListCmd, AdminIds.h), and the
 // dialogs their Edit commands open.
 #include "qvadmin/base/AdminIds.h"
@@ -29,7 +29,8 @@ bool OpenEntityDialog(CAdminDoc& doc, const CEntity& entity);
 bool IsUserTrackingEnabled();
 
 // The first popup of the context menu with that resource number (190, 245, 246, 163, 230, 242,
-// 243, 144, 195, 199, 247); empty for any other.
+// 243, 144, 195, 199, 247, the case report's 192, 194, 228 and the group
+// report's 193, 197, 198, 229); empty for any other.
 CMenuPopup AdminContextMenu(unsigned id);
 
 // The sub-popup with that text among the popup's own items; null when none.

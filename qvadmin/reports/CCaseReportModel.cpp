@@ -1,6 +1,7 @@
 #include "qvadmin/reports/CCaseReportModel.h"
 
 #include "platform/devkitcx/CCXLogger.h"
+#include "qvadmin/document/AdminServices.h"
 
 #include <cstdio>
 
@@ -266,6 +267,69 @@ bool CCaseReportModel::Drop(CEntitySelection& dropped, Item target, IAdminListCo
         reload = commands.AddCaseUsers(m_shownCase.m_ident, dropped, true);
     dropped.clear();
     return reload;
+}
+
+bool CCaseReportModel::Remove(const std::vector<Item>& selected, const RemoveFn& removeUsers,
+                              const RemoveFn& removeGroups) const
+{
+    if (!ShowsCase())
+        return false;
+    CEntitySelection users, groups;
+    for (Item item : selected) {
+        auto known = m_itemIdent.find(item);
+        if (known == m_itemIdent.end())
+            continue;
+        const CEntity entity = EntityOf(item);
+        if (known->second.first == eUsers)
+            users.emplace(entity.m_id, entity);
+        else if (known->second.first == eGroups)
+            groups.emplace(entity.m_id, entity);
+    }
+    bool changed = false;
+    if (!users.empty() && removeUsers)
+        changed = removeUsers(m_shownCase.m_ident, users);
+    if (!groups.empty() && removeGroups)
+        changed = removeGroups(m_shownCase.m_ident, groups) || changed;
+    return changed;
+}
+
+CEntity CCaseReportModel::SingleEntity(const std::vector<Item>& selected) const
+{
+    for (Item item : selected) {
+        const CEntity entity = EntityOf(item);
+        if (entity.m_nType != CEntity::eNone)
+            return entity;
+    }
+    return {};
+}
+
+SContextMenu CCaseReportModel::ContextMenu(const std::vector<Item>& selected) const
+{
+    SContextMenu menu;
+    if (!ShowsCase())
+        return menu;
+    int count = 0, groups = 0, users = 0;
+    for (Item item : selected) {
+        if (item == m_root) {
+            ++count;
+            continue;
+        }
+        auto known = m_itemIdent.find(item);
+        if (known == m_itemIdent.end())
+            continue;
+        ++count;
+        ++(known->second.first == eGroups ? groups : users);
+    }
+    const CEntity entity = SingleEntity(selected);
+    if (count == 1 && entity.m_nType == CEntity::eCase)
+        menu.popup = AdminContextMenu(192);
+    else if (count == 1 && entity.m_nType == CEntity::eQuarrel)
+        menu.popup = AdminContextMenu(194);
+    else if (count > 1 && users == 0 && groups > 0)
+        menu.popup = AdminContextMenu(228);
+    if (!GetCaseManagementServices())
+        menu.greyed.insert(ListCmd::CaseReportCaseEdit);
+    return menu;
 }
 
 bool LoadCaseReport(CAdminDoc& doc, const CEntity& entity, SCaseReportData& data)

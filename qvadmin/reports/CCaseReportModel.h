@@ -4,10 +4,12 @@
 // new case rebuilds the tree); the placeholders of an unmanaged case; inactive users only
 // while the document shows them; the entities of the items, their tips, and what a drop on the
 // Groups or Users folder adds.
+#include "qvadmin/commands/CAdminContextMenus.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminListCommands.h"
 #include "qvadmin/views/CUserReportModel.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,6 +53,19 @@ public:
     // Dropped groups on "Groups" or users on "Users" are added to the case; the selection is
     // emptied. True when the report must be loaded again.
     bool Drop(CEntitySelection& dropped, Item target, IAdminListCommands& commands);
+
+    // Remove from the case (the Delete key): the selected users of the Users folder, then the
+    // selected groups, each call only when it has something to take. True when either changed
+    // the case. Open and offline user items are not members and are left alone.
+    using RemoveFn = std::function<bool(const QVFC::LIdent& caseIdent, const CEntitySelection& entities)>;
+    bool Remove(const std::vector<Item>& selected, const RemoveFn& removeUsers, const RemoveFn& removeGroups) const;
+
+    // The menu of the case or its groups: the case alone 192, one group 194, several items of
+    // which none is a user 228 when a group is among them; nothing else (the users' menus are
+    // not there yet) and nothing while no case is shown.
+    SContextMenu ContextMenu(const std::vector<Item>& selected) const;
+    // The entity of the first selected item that has one: what Edit and Report act on.
+    CEntity SingleEntity(const std::vector<Item>& selected) const;
 
 private:
     void Clear();

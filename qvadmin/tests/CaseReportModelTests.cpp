@@ -2,6 +2,7 @@
 // unmanaged case and what a change to managed does, inactive users by the option, updates in
 // place, the categories, the tips and the drops on the two folders.
 #include "qvadmin/reports/CCaseReportModel.h"
+#include "qvadmin/tests/RecordingReportTree.h"
 
 #include <gtest/gtest.h>
 
@@ -13,69 +14,6 @@
 using QVFC::LIdent;
 
 namespace {
-
-class CRecordingTree : public IReportTree {
-public:
-    struct SNode {
-        Item parent;
-        std::string text;
-        int image;
-        CEntity entity;
-        std::vector<Item> children;
-    };
-    Item AddItem(Item parent, const std::string& text, int image, const CEntity& entity) override
-    {
-        const Item item = ++m_next;
-        nodes[item] = {parent, text, image, entity, {}};
-        (parent ? nodes[parent].children : roots).push_back(item);
-        return item;
-    }
-    void SetItem(Item item, const std::string& text, int image, const CEntity& entity) override
-    {
-        nodes[item].text = text;
-        nodes[item].image = image;
-        nodes[item].entity = entity;
-        ++sets;
-    }
-    void DeleteItem(Item item) override
-    {
-        for (Item child : std::vector<Item>(nodes[item].children))
-            DeleteItem(child);
-        auto& siblings = nodes[item].parent ? nodes[nodes[item].parent].children : roots;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), item), siblings.end());
-        nodes.erase(item);
-    }
-    void DeleteAll() override
-    {
-        nodes.clear();
-        roots.clear();
-    }
-    std::vector<Item> Children(Item item) override { return item ? nodes[item].children : roots; }
-    std::string Text(Item item) override { return nodes[item].text; }
-    int Image(Item item) override { return nodes[item].image; }
-    void Expand(Item item) override { expanded.push_back(item); }
-    void SortChildren(Item item) override
-    {
-        auto& c = nodes[item].children;
-        std::sort(c.begin(), c.end(), [this](Item a, Item b) { return nodes[a].text < nodes[b].text; });
-    }
-    // "text/image" of the children.
-    std::vector<std::string> Shown(Item item)
-    {
-        std::vector<std::string> out;
-        for (Item child : Children(item))
-            out.push_back(nodes[child].text + "/" + std::to_string(nodes[child].image));
-        return out;
-    }
-
-    std::map<Item, SNode> nodes;
-    std::vector<Item> roots;
-    std::vector<Item> expanded;
-    int sets = 0;
-
-private:
-    Item m_next = 0;
-};
 
 QVDB::SUserEntryEx User(int id, const char* name, char state = 'A')
 {
@@ -230,4 +168,65 @@ TEST(CaseReportModel, DropsAddToTheCaseOnlyOnTheirFolders)
     EXPECT_FALSE(model.Drop(dropped, model.FolderItem(CCaseReportModel::eOpen), commands));
     EXPECT_FALSE(model.Drop(dropped, model.Root(), commands));
     EXPECT_EQ((std::vector<std::string>{"AddCaseQuarrels 1 to 50", "AddCaseUsers 2 to 50"}), commands.calls);
+}
+
+TEST(CaseReportModel, RemovalTakesMembersUsersFirstAndLeavesOpenAndOfflineItems)
+{
+    CRecordingTree tree;
+    CCaseReportModel model(nullptr, tree);
+    SCaseReportData data = Load(0);
+    model.Merge(data, false);
+    std::vector<std::string> calls;
+    auto remover = [&calls](const char* what, bool result) {
+        return [&calls, what, result](const LIdent& c, const CEntitySelection& entities) {
+            calls.push_back(std::string(what) + " " + std::to_string(entities.size()) + (c == LIdent(50) ? " from 50" : ""));
+            return result;
+        };
+    };
+    using M = CCaseReportModel;
+    const std::vector<M::Item> selected{tree.Children(model.FolderItem(M::eGroups))[0],
+                                        tree.Children(model.FolderItem(M::eUsers))[0],
+                                        tree.Children(model.FolderItem(M::eUsers))[1],
+                                        tree.Children(model.FolderItem(M::eOffline))[0],
+                                        tree.Children(model.FolderItem(M::eOpen))[0], model.Root()};
+    EXPECT_TRUE(model.Remove(selected, remover("users", false), remover("groups", true)));
+    EXPECT_FALSE(model.Remove(selected, remover("users", false), remover("groups", false)));
+    EXPECT_EQ((std::vector<std::string>{"users 2 from 50", "groups 1 from 50", "users 2 from 50", "groups 1 from 50"}),
+              calls);
+    calls.clear();
+    EXPECT_FALSE(model.Remove({tree.Children(model.FolderItem(M::eOpen))[0]}, remover("users", true),
+                              remover("groups", true)));
+    EXPECT_TRUE(calls.empty()) << "an open user is not a member to remove";
+}
+
+TEST(CaseReportModel, ContextMenusOfTheCaseAndItsGroups)
+{
+    CRecordingTree tree;
+    CCaseReportModel model(nullptr, tree);
+    using M = CCaseReportModel;
+    EXPECT_TRUE(model.ContextMenu({}).Empty()) << "no case shown: no menu";
+    SCaseReportData data = Load(0);
+    model.Merge(data, false);
+    const M::Item group = tree.Children(model.FolderItem(M::eGroups))[0];
+    const M::Item other = tree.Children(model.FolderItem(M::eGroups))[1];
+    const M::Item user = tree.Children(model.FolderItem(M::eUsers))[0];
+    struct SRow {
+        std::vector<M::Item> selected;
+        unsigned has; // 0: no menu
+    };
+    const SRow rows[] = {
+        {{model.Root()}, ListCmd::CaseReportPrintPermissions},
+        {{group}, ListCmd::CaseReportGroupRemove},
+        {{group, other}, ListCmd::CaseReportRemove},
+        {{group, user}, 0},
+        {{model.FolderItem(M::eGroups)}, 0},
+    };
+    for (const SRow& row : rows) {
+        const SContextMenu menu = model.ContextMenu(row.selected);
+        EXPECT_EQ(row.has == 0, menu.Empty()) << row.has;
+        if (row.has) {
+            EXPECT_TRUE(menu.Has(row.has)) << row.has;
+        }
+    }
+    EXPECT_EQ(CEntity::eQuarrel, model.SingleEntity({model.FolderItem(M::eGroups), group}).m_nType);
 }

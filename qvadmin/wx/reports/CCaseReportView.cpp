@@ -1,6 +1,9 @@
 #include "qvadmin/wx/reports/CCaseReportView.h"
 
 #include "fileutil/IUIServices.h"
+#include "qvadmin/base/CAdminMenus.h"
+#include "qvadmin/document/AdminServices.h"
+#include "qvadmin/wx/views/AdminListSupport.h"
 #include "qvadmin/wx/views/CDropTarget.h"
 
 #include <wx/utils.h>
@@ -26,6 +29,10 @@ CCaseReportView::CCaseReportView(wxWindow* parent, CAdminDoc* doc, Loader::LoadF
         });
     // GTK has no per-item tip event: the tip follows the item under the pointer.
     Bind(wxEVT_MOTION, &CCaseReportView::OnMotion, this);
+    // Bound handlers run before the tree's own key handling.
+    Bind(wxEVT_KEY_DOWN, &CCaseReportView::OnKey, this);
+    Bind(wxEVT_CONTEXT_MENU, &CCaseReportView::OnContextMenu, this);
+    Bind(wxEVT_MENU, &CCaseReportView::OnCommand, this);
     SetDropTarget(new CDropTarget(this, doc));
 }
 
@@ -112,6 +119,74 @@ void CCaseReportView::OnDropEntities(CEntitySelection& selection, const wxTreeIt
     if (m_pCommands && m_model.Drop(selection, Handle(target), *m_pCommands))
         Reload();
     selection.clear();
+}
+
+std::vector<IReportTree::Item> CCaseReportView::SelectedItems()
+{
+    std::vector<Item> items;
+    for (wxTreeItemId id = GetFirstSelectedItem(); id.IsOk(); id = GetNextSelectedItem(id))
+        items.push_back(Handle(id));
+    return items;
+}
+
+void CCaseReportView::OnContextMenu(wxContextMenuEvent& event)
+{
+    wxPoint point = event.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : event.GetPosition();
+    adminlist::PopupContextMenu(*this, m_model.ContextMenu(SelectedItems()), ScreenToClient(point));
+}
+
+void CCaseReportView::OnCommand(wxCommandEvent& event)
+{
+    const auto items = SelectedItems();
+    switch (CommandFromToolkitId(event.GetId())) {
+    case ListCmd::CaseReportCaseEdit:
+    case ListCmd::CaseReportGroupEdit:
+        if (m_pDoc && m_model.SingleEntity(items).m_nType != CEntity::eNone)
+            OpenEntityDialog(*m_pDoc, m_model.SingleEntity(items));
+        break;
+    case ListCmd::CaseReportGroupReport: {
+        const CEntity entity = m_model.SingleEntity(items);
+        if (entity.m_nType != CEntity::eNone)
+            ShowEntity(&entity);
+        break;
+    }
+    case ListCmd::CaseReportGroupRemove:
+    case ListCmd::CaseReportRemove:
+        RemoveSelected();
+        break;
+    case ListCmd::CaseReportPrintPermissions:
+        if (IReportServices* reports = GetReportServices(); reports && m_pDoc && m_model.ShowsCase())
+            reports->ShowCasePermissionsReport(*m_pDoc, m_model.ShownCase());
+        break;
+    default:
+        event.Skip();
+    }
+}
+
+void CCaseReportView::RemoveSelected()
+{
+    if (!m_pDoc)
+        return;
+    const std::vector<Item> items = SelectedItems();
+    CAdminDoc* doc = m_pDoc;
+    const bool changed = m_model.Remove(
+        items, [doc](const QVFC::LIdent& c, const CEntitySelection& users) { return doc->RemoveCaseUsers(c, users); },
+        [doc](const QVFC::LIdent& c, const CEntitySelection& groups) { return doc->RemoveCaseQuarrels(c, groups); });
+    if (changed)
+        Reload();
+}
+
+void CCaseReportView::OnKey(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_DELETE && GetSelectedCount() > 0) {
+        RemoveSelected();
+        return;
+    }
+    if (event.GetKeyCode() == WXK_F5 && m_pDoc) {
+        m_pDoc->UpdateNow();
+        return;
+    }
+    event.Skip();
 }
 
 std::string CCaseReportView::TipOf(const wxTreeItemId& item) const

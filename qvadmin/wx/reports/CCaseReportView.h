@@ -23,6 +23,9 @@ public:
     // The tip of the item, as the hover shows it.
     std::string TipOf(const wxTreeItemId& item) const;
 
+    // Takes the selected users, then groups, out of the case; reloads when that changed it.
+    void RemoveSelected();
+
     // IReportTree
     Item AddItem(Item parent, const std::string& text, int image, const CEntity& entity) override;
     void SetItem(Item item, const std::string& text, int image, const CEntity& entity) override;
@@ -37,6 +40,10 @@ public:
 private:
     void Reload();
     void OnMotion(wxMouseEvent& event);
+    void OnKey(wxKeyEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnCommand(wxCommandEvent& event);
+    std::vector<Item> SelectedItems();
 
     CAdminDoc* m_pDoc;
     IAdminListCommands* m_pCommands;

@@ -11,6 +11,7 @@
 #include "qvadmin/wx/base/QVSplitterWnd.h"
 #include "qvadmin/wx/lists/CListImportWizardDlg.h"
 #include "qvadmin/wx/reports/CCaseReportView.h"
+#include "qvadmin/wx/reports/CQuarrelReportView.h"
 #include "qvadmin/wx/reports/CReportHeadingView.h"
 #include "qvadmin/wx/shell/CAdminView.h"
 #include "qvadmin/wx/views/AdminListSupport.h"
@@ -50,6 +51,17 @@ wxWindow* MakeCaseReport(wxWindow* parent, CAdminDoc& doc)
                                &doc.GetListCommands());
 }
 
+wxWindow* MakeQuarrelReport(wxWindow* parent, CAdminDoc& doc)
+{
+    CAdminDoc* document = &doc;
+    return new CQuarrelReportView(
+        parent, document,
+        [document](const CEntity& entity, const std::atomic<bool>& keepLoading, SQuarrelReportData& data) {
+            return LoadQuarrelReport(*document, entity, keepLoading, data);
+        },
+        &doc.GetListCommands());
+}
+
 wxWindow* MakeUserReport(wxWindow* parent, CAdminDoc& doc)
 {
     CAdminDoc* document = &doc;
@@ -76,7 +88,6 @@ wxWindow* EmptyPane(wxWindow* parent)
 
 CChildWnd::ReportMaker CChildWnd::ReportViewOf(int kind)
 {
-    // The group report is not there yet: its pane stays empty.
     struct SRow {
         int kind;
         ReportMaker make;
@@ -84,7 +95,7 @@ CChildWnd::ReportMaker CChildWnd::ReportViewOf(int kind)
     static const SRow kRows[] = {
         {CEntity::eCase, &MakeCaseReport},
         {CEntity::eUser, &MakeUserReport},
-        {CEntity::eQuarrel, nullptr},
+        {CEntity::eQuarrel, &MakeQuarrelReport},
     };
     for (const SRow& row : kRows)
         if (row.kind == kind)

@@ -9,6 +9,8 @@
 #include "qvadmin/wx/base/CAdminUIServices.h"
 #include "qvadmin/wx/shell/CAdminView.h"
 #include "qvadmin/wx/shell/CChildWnd.h"
+#include "qvadmin/wx/reports/CCaseReportView.h"
+#include "qvadmin/wx/reports/CQuarrelReportView.h"
 #include "qvadmin/wx/views/CCasesListView.h"
 #include "qvadmin/wx/views/CDropTarget.h"
 #include "qvadmin/wx/views/CQuarrelsListView.h"
@@ -174,6 +176,104 @@ TEST_P(AdminMainWindowGui, ListsShowTheRepositoryAndGroupsDroppedOnAUserReportAr
     if (GetParam() == "sqlite") {
         EXPECT_FALSE(guitest::SaveScreenshot(m_frame, kArtifacts, "admin-main-window-seeded").empty());
     }
+}
+
+TEST_P(AdminMainWindowGui, GroupReportShowsMembersTakesDropsOnBothFoldersAndNeverListsUnmanagedCases)
+{
+    // The group pane is the group's report tree, loaded in the background.
+    m_window->ShowEntity(CEntity(CEntity::eQuarrel, m_litigation, "Litigation"));
+    auto* report = dynamic_cast<CQuarrelReportView*>(m_window->GetReportView());
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return report->Model().ShowsGroup(); }));
+    using M = CQuarrelReportModel;
+    auto folder = [&](M::Folder which) { return wxTreeItemId(reinterpret_cast<void*>(report->Model().FolderItem(which))); };
+    auto texts = [&](M::Folder which) {
+        std::vector<std::string> out;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = report->GetFirstChild(folder(which), cookie); c.IsOk();
+             c = report->GetNextChild(folder(which), cookie))
+            out.push_back(report->GetItemText(c).utf8_string());
+        return out;
+    };
+    EXPECT_EQ("Litigation", report->GetItemText(wxTreeItemId(reinterpret_cast<void*>(report->Model().Root()))).utf8_string());
+    EXPECT_EQ(std::vector<std::string>{"Managed One"}, texts(M::eCases));
+    EXPECT_EQ(2u, texts(M::eUsers).size());
+
+    // The unmanaged case dropped on "Cases" and xena on "Users", as the toolkit's drop calls the
+    // target: both written, the unmanaged case still not listed.
+    auto drop = [&](M::Folder which, const LIdent& id, int kind, const char* name) {
+        GetDragSelection().clear();
+        GetDragSelection().emplace(id, CEntity(kind, id, name));
+        auto* target = dynamic_cast<CDropTarget*>(report->GetDropTarget());
+        ASSERT_NE(target, nullptr);
+        report->EnsureVisible(folder(which));
+        guitest::Settle(50);
+        wxRect rect;
+        ASSERT_TRUE(report->GetBoundingRect(folder(which), rect, true));
+        const wxPoint at(rect.x + rect.width / 2, rect.y + rect.height / 2);
+        EXPECT_EQ(wxDragCopy, target->OnDragOver(at.x, at.y, wxDragCopy));
+        ASSERT_TRUE(target->OnDrop(at.x, at.y));
+        EXPECT_EQ(wxDragCopy, target->OnData(at.x, at.y, wxDragCopy));
+    };
+    drop(M::eCases, m_unmanaged, CEntity::eCase, "Open Matter");
+    drop(M::eUsers, m_xena, CEntity::eUser, "xena");
+    std::vector<QVDB::SUserEntry> members;
+    Group(m_litigation)->GetUsers(members);
+    EXPECT_TRUE(std::any_of(members.begin(), members.end(), [&](const auto& m) { return m.m_ident == m_xena; }));
+    ASSERT_TRUE(WaitFor([&] { return texts(M::eUsers).size() == 3; }));
+    EXPECT_EQ(std::vector<std::string>{"Managed One"}, texts(M::eCases)) << "an unmanaged case is never under a group";
+    report->ExpandAll();
+    guitest::Settle(300);
+    if (GetParam() == "sqlite") {
+        EXPECT_FALSE(guitest::SaveScreenshot(m_frame, kArtifacts, "admin-group-report").empty());
+    }
+
+    // Selected and removed (the Delete key's command): out of the group and the tree.
+    wxTreeItemIdValue cookie;
+    wxTreeItemId xena;
+    for (wxTreeItemId c = report->GetFirstChild(folder(M::eUsers), cookie); c.IsOk();
+         c = report->GetNextChild(folder(M::eUsers), cookie))
+        if (report->Model().EntityOf(reinterpret_cast<IReportTree::Item>(c.GetID())).m_id == m_xena)
+            xena = c;
+    ASSERT_TRUE(xena.IsOk());
+    report->ClearSelection();
+    report->SelectOnClick(xena, false, false);
+    ASSERT_EQ(1, report->GetSelectedCount());
+    report->RemoveSelected();
+    members.clear();
+    Group(m_litigation)->GetUsers(members);
+    EXPECT_FALSE(std::any_of(members.begin(), members.end(), [&](const auto& m) { return m.m_ident == m_xena; }));
+    ASSERT_TRUE(WaitFor([&] { return texts(M::eUsers).size() == 2; }));
+
+    // A user shown in the window takes the pane back to the user report.
+    m_window->ShowEntity(CEntity(CEntity::eUser, m_alice, "alice"));
+    EXPECT_NE(nullptr, dynamic_cast<CUserReportView*>(m_window->GetReportView()));
+}
+
+TEST_P(AdminMainWindowGui, DeleteOnTheCaseTreeTakesTheSelectedGroupOutOfTheCase)
+{
+    m_window->ShowEntity(CEntity(CEntity::eCase, m_managed, "Managed One"));
+    auto* report = dynamic_cast<CCaseReportView*>(m_window->GetReportView());
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return report->Model().ShowsCase(); }));
+    const wxTreeItemId groups(reinterpret_cast<void*>(report->Model().FolderItem(CCaseReportModel::eGroups)));
+    wxTreeItemId litigation;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = report->GetFirstChild(groups, cookie); c.IsOk(); c = report->GetNextChild(groups, cookie))
+        if (report->GetItemText(c) == "Litigation")
+            litigation = c;
+    ASSERT_TRUE(litigation.IsOk());
+    report->ClearSelection();
+    report->SelectOnClick(litigation, false, false);
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_DELETE;
+    key.SetEventObject(report);
+    report->GetEventHandler()->ProcessEvent(key);
+    std::vector<QVDB::SCaseEntry> cases;
+    Group(m_litigation)->GetCases(cases);
+    EXPECT_TRUE(std::none_of(cases.begin(), cases.end(), [&](const auto& c) { return c.m_ident == m_managed; }));
+    ASSERT_TRUE(WaitFor([&] { return report->GetChildrenCount(groups, false) == 1; }));
+    EXPECT_EQ("Review", report->GetItemText(report->GetFirstChild(groups, cookie)).utf8_string());
 }
 
 TAVREL_ENGINE_SUITE(AdminMainWindowGui);

@@ -28,6 +28,7 @@
 #include "qvadmin/wx/users/CSecurityPopupDlg.h"
 #include "qvadmin/wx/users/CUserDlg.h"
 #include "qvadmin/wx/users/CUserRightsControls.h"
+#include "qvadmin/wx/reports/CQuarrelReportView.h"
 #include "qvadmin/wx/views/CDropTarget.h"
 #include "qvadmin/wx/views/CQuarrelsListView.h"
 #include "qvadmin/wx/views/CUserReportView.h"
@@ -366,6 +367,17 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
             return p.m_strPermissionId == privileges && p.m_nState != 0;
         })) << "the permission ticked in the dialog";
         const QVFC::LIdent team = doc->m_mapQuarrels.begin()->first;
+        // The new group is shown: the pane is its report, a group without members.
+        {
+            auto* teamReport = dynamic_cast<CQuarrelReportView*>(page->GetReportView());
+            ASSERT_NE(teamReport, nullptr);
+            ASSERT_TRUE(WaitFor([&] { return teamReport->Model().ShowsGroup(); }));
+            EXPECT_EQ("Trial Team", teamReport->Model().ShownGroup().m_strName);
+            const wxTreeItemId members(
+                reinterpret_cast<void*>(teamReport->Model().FolderItem(CQuarrelReportModel::eUsers)));
+            ASSERT_TRUE(members.IsOk());
+            EXPECT_EQ(0u, teamReport->GetChildrenCount(members, false));
+        }
 
         // The group from the groups list dropped on the "Groups" folder of bea's report.
         page->ShowEntity(CEntity(CEntity::eUser, bea, "bea"));

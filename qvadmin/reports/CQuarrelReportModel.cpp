@@ -1,0 +1,289 @@
+#include "qvadmin/reports/CQuarrelReportModel.h"
+
+#include "platform/devkitcx/CCXLogger.h"
+#include "qvadmin/document/AdminServices.h"
+
+using QVFC::LIdent;
+
+namespace {
+
+bool Unmanaged(const QVDB::SCaseEntry& entry) { return (entry.m_nState & 2) != 0; }
+
+bool SameCase(const QVDB::SCaseEntry& a, const QVDB::SCaseEntry& b)
+{
+    return a.m_strName == b.m_strName && a.m_strLocation == b.m_strLocation && a.m_strClientRef == b.m_strClientRef &&
+           a.m_nState == b.m_nState;
+}
+
+bool SameUser(const QVDB::SUserEntryEx& a, const QVDB::SUserEntryEx& b)
+{
+    return a.m_strDisplayName == b.m_strDisplayName && a.m_cState == b.m_cState && a.m_strRoleName == b.m_strRoleName;
+}
+
+int UserImage(const QVDB::SUserEntryEx& user) { return user.m_cState == 'I' ? 8 : 7; }
+
+CEntity UserEntity(const QVDB::SUserEntryEx& user)
+{
+    return CEntity(CEntity::eUser, user.m_ident, user.m_strDisplayName.c_str());
+}
+
+} // namespace
+
+void CQuarrelReportModel::Clear()
+{
+    if (m_root)
+        m_tree.DeleteItem(m_root);
+    m_root = 0;
+    for (Item& folder : m_folders)
+        folder = 0;
+    m_itemIdent.clear();
+    m_shownCases.clear();
+    m_shownUsers.clear();
+}
+
+CQuarrelReportModel::Item CQuarrelReportModel::EnsureFolder(Folder folder, bool& created)
+{
+    created = false;
+    if (!m_folders[folder]) {
+        m_folders[folder] = m_tree.AddItem(m_root, kFolderText[folder], kFolderImage[folder], CEntity());
+        created = true;
+    }
+    return m_folders[folder];
+}
+
+void CQuarrelReportModel::Merge(SQuarrelReportData& loaded, bool showInactive)
+{
+    if (loaded.entry.m_ident.IsEmpty()) {
+        CXLogPPWarn("Invalid quarrel id");
+        Clear();
+        m_shownGroup = QVDB::SQuarrelEntry();
+        return;
+    }
+    const QVDB::SQuarrelEntry& entry = loaded.entry;
+    if (!(entry.m_ident == m_shownGroup.m_ident))
+        Clear();
+    if (!(entry.m_ident == m_shownGroup.m_ident) || entry.m_strName != m_shownGroup.m_strName) {
+        m_shownGroup = entry;
+        if (m_pDoc)
+            m_pDoc->QueueQuarrelRefresh(entry.m_ident);
+    }
+    const bool newRoot = !m_root;
+    if (m_root)
+        m_tree.SetItem(m_root, m_shownGroup.m_strName, kGroupImage, CEntity(m_shownGroup));
+    else
+        m_root = m_tree.AddItem(0, m_shownGroup.m_strName, kGroupImage, CEntity(m_shownGroup));
+
+    MergeCases(loaded.cases);
+    MergeUsers(loaded.users, showInactive);
+
+    if (newRoot)
+        m_tree.Expand(m_root);
+    if (m_pDoc)
+        m_pDoc->PostRefreshQueues();
+}
+
+void CQuarrelReportModel::MergeCases(CAdminDoc::CaseMultimap& loaded)
+{
+    bool created = false, sort = false;
+    const Item folder = EnsureFolder(eCases, created);
+    bool expand = created;
+    for (Item child : m_tree.Children(folder)) {
+        auto known = m_itemIdent.find(child);
+        if (known == m_itemIdent.end()) {
+            m_tree.DeleteItem(child);
+            continue;
+        }
+        const LIdent id = known->second.second;
+        auto inLoaded = loaded.find(id);
+        // A case that became unmanaged leaves the group's tree.
+        if (inLoaded == loaded.end() || Unmanaged(inLoaded->second)) {
+            m_shownCases.erase(id);
+            m_itemIdent.erase(known);
+            m_tree.DeleteItem(child);
+            if (inLoaded != loaded.end())
+                loaded.erase(inLoaded);
+            continue;
+        }
+        auto inShown = m_shownCases.find(id);
+        if (inShown != m_shownCases.end() && !SameCase(inShown->second, inLoaded->second)) {
+            inShown->second = inLoaded->second;
+            m_tree.SetItem(child, inShown->second.m_strName, kCaseImage, CEntity(inShown->second));
+            if (m_pDoc)
+                m_pDoc->QueueCaseRefresh(id);
+            sort = true;
+        }
+        loaded.erase(inLoaded);
+    }
+    if (m_tree.Children(folder).empty())
+        expand = true;
+    for (auto& [id, entry] : loaded) {
+        if (Unmanaged(entry))
+            continue;
+        m_shownCases.emplace(id, entry);
+        m_itemIdent[m_tree.AddItem(folder, entry.m_strName, kCaseImage, CEntity(entry))] = {eCases, id};
+        sort = true;
+    }
+    loaded.clear();
+    if (expand)
+        m_tree.Expand(folder);
+    if (sort)
+        m_tree.SortChildren(folder);
+}
+
+void CQuarrelReportModel::MergeUsers(CAdminDoc::UserMultimap& loaded, bool showInactive)
+{
+    bool created = false, sort = false;
+    const Item folder = EnsureFolder(eUsers, created);
+    bool expand = created;
+    for (Item child : m_tree.Children(folder)) {
+        auto known = m_itemIdent.find(child);
+        if (known == m_itemIdent.end()) {
+            m_tree.DeleteItem(child);
+            continue;
+        }
+        const LIdent id = known->second.second;
+        auto inLoaded = loaded.find(id);
+        if (inLoaded == loaded.end() || (inLoaded->second.m_cState == 'I' && !showInactive)) {
+            m_shownUsers.erase(id);
+            m_itemIdent.erase(known);
+            m_tree.DeleteItem(child);
+            if (inLoaded != loaded.end())
+                loaded.erase(inLoaded);
+            continue;
+        }
+        auto inShown = m_shownUsers.find(id);
+        if (inShown != m_shownUsers.end() && !SameUser(inShown->second, inLoaded->second)) {
+            inShown->second = inLoaded->second;
+            m_tree.SetItem(child, inShown->second.m_strDisplayName, UserImage(inShown->second),
+                           UserEntity(inShown->second));
+            if (m_pDoc)
+                m_pDoc->QueueUserRefresh(id);
+            sort = true;
+        }
+        loaded.erase(inLoaded);
+    }
+    if (m_tree.Children(folder).empty())
+        expand = true;
+    for (auto& [id, user] : loaded) {
+        if (user.m_cState == 'I' && !showInactive)
+            continue;
+        m_shownUsers.emplace(id, user);
+        m_itemIdent[m_tree.AddItem(folder, user.m_strDisplayName, UserImage(user), UserEntity(user))] = {eUsers, id};
+        sort = true;
+    }
+    loaded.clear();
+    if (expand)
+        m_tree.Expand(folder);
+    if (sort)
+        m_tree.SortChildren(folder);
+}
+
+CEntity CQuarrelReportModel::EntityOf(Item item) const
+{
+    if (item && item == m_root)
+        return CEntity(m_shownGroup);
+    auto known = m_itemIdent.find(item);
+    if (known == m_itemIdent.end())
+        return {};
+    const auto& [folder, id] = known->second;
+    if (folder == eCases) {
+        auto it = m_shownCases.find(id);
+        return it == m_shownCases.end() ? CEntity() : CEntity(it->second);
+    }
+    auto it = m_shownUsers.find(id);
+    return it == m_shownUsers.end() ? CEntity() : UserEntity(it->second);
+}
+
+std::string CQuarrelReportModel::ToolTip(Item item) const
+{
+    auto known = m_itemIdent.find(item);
+    if (known == m_itemIdent.end())
+        return {};
+    if (known->second.first == eCases) {
+        auto it = m_shownCases.find(known->second.second);
+        if (it == m_shownCases.end())
+            return {};
+        return "Case: " + it->second.m_strName + "\nPath: " + it->second.m_strLocation +
+               "\nClient-Matter: " + it->second.m_strClientRef;
+    }
+    auto it = m_shownUsers.find(known->second.second);
+    if (it == m_shownUsers.end())
+        return {};
+    return "User: " + it->second.m_strDisplayName + "\nUsername: " + it->second.m_strUserName +
+           "\nUser Type: " + it->second.m_strRoleName;
+}
+
+bool CQuarrelReportModel::Drop(CEntitySelection& dropped, Item target, IAdminListCommands& commands)
+{
+    bool reload = false;
+    if (ShowsGroup() && target && target == m_folders[eUsers])
+        reload = commands.AddQuarrelUsers(m_shownGroup.m_ident, dropped, true);
+    else if (ShowsGroup() && target && target == m_folders[eCases])
+        reload = commands.AddQuarrelCases(m_shownGroup.m_ident, dropped);
+    dropped.clear();
+    return reload;
+}
+
+bool CQuarrelReportModel::Remove(const std::vector<Item>& selected, const RemoveFn& removeUsers,
+                                 const RemoveFn& removeCases) const
+{
+    if (!ShowsGroup())
+        return false;
+    CEntitySelection users, cases;
+    for (Item item : selected) {
+        const CEntity entity = EntityOf(item);
+        if (entity.m_nType == CEntity::eUser)
+            users.emplace(entity.m_id, entity);
+        else if (entity.m_nType == CEntity::eCase)
+            cases.emplace(entity.m_id, entity);
+    }
+    bool changed = false;
+    if (!users.empty() && removeUsers)
+        changed = removeUsers(m_shownGroup.m_ident, users);
+    if (!cases.empty() && removeCases)
+        changed = removeCases(m_shownGroup.m_ident, cases) || changed;
+    return changed;
+}
+
+CEntity CQuarrelReportModel::SingleEntity(const std::vector<Item>& selected) const
+{
+    for (Item item : selected) {
+        const CEntity entity = EntityOf(item);
+        if (entity.m_nType != CEntity::eNone)
+            return entity;
+    }
+    return {};
+}
+
+SContextMenu CQuarrelReportModel::ContextMenu(const std::vector<Item>& selected) const
+{
+    SContextMenu menu;
+    if (!ShowsGroup())
+        return menu;
+    int count = 0;
+    for (Item item : selected)
+        if (EntityOf(item).m_nType != CEntity::eNone)
+            ++count;
+    const CEntity entity = SingleEntity(selected);
+    if (count == 1 && entity.m_nType == CEntity::eCase)
+        menu.popup = AdminContextMenu(193);
+    else if (count == 1 && entity.m_nType == CEntity::eUser)
+        menu.popup = AdminContextMenu(197);
+    else if (count == 1 && entity.m_nType == CEntity::eQuarrel)
+        menu.popup = AdminContextMenu(198);
+    else
+        menu.popup = AdminContextMenu(229);
+    if (!GetCaseManagementServices())
+        menu.greyed.insert(ListCmd::GroupReportCaseEdit);
+    return menu;
+}
+
+bool LoadQuarrelReport(CAdminDoc& doc, const CEntity& entity, const std::atomic<bool>& keepLoading,
+                       SQuarrelReportData& data)
+{
+    if (entity.m_nType != CEntity::eQuarrel) {
+        data.entry.m_ident = LIdent();
+        return true;
+    }
+    return doc.LoadQR(entity.m_id, keepLoading, data.entry, data.cases, data.users);
+}

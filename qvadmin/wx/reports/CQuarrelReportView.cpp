@@ -1,0 +1,220 @@
+#include "qvadmin/wx/reports/CQuarrelReportView.h"
+
+#include "fileutil/IUIServices.h"
+#include "qvadmin/base/CAdminMenus.h"
+#include "qvadmin/wx/views/AdminListSupport.h"
+#include "qvadmin/wx/views/CDropTarget.h"
+
+#include <wx/utils.h>
+
+namespace {
+wxTreeItemId Id(IReportTree::Item item) { return wxTreeItemId(reinterpret_cast<void*>(item)); }
+IReportTree::Item Handle(const wxTreeItemId& id) { return reinterpret_cast<IReportTree::Item>(id.GetID()); }
+} // namespace
+
+CQuarrelReportView::CQuarrelReportView(wxWindow* parent, CAdminDoc* doc, Loader::LoadFn load,
+                                       IAdminListCommands* commands)
+    : QVTreeView(parent), m_pDoc(doc), m_pCommands(commands), m_model(doc, *this)
+{
+    m_loader = std::make_unique<Loader>(
+        std::move(load),
+        [this](SQuarrelReportData& data) {
+            wxBusyCursor wait;
+            m_model.Merge(data, !m_pDoc || m_pDoc->m_bShowInactiveUsers);
+        },
+        [](std::function<void()> call) {
+            IUIServices* ui = GetUIServices();
+            return ui && ui->PostToUIThread(std::move(call));
+        },
+        [doc] {
+            if (doc)
+                doc->RequestClose();
+        });
+    // GTK has no per-item tip event: the tip follows the item under the pointer.
+    Bind(wxEVT_MOTION, &CQuarrelReportView::OnMotion, this);
+    Bind(wxEVT_CONTEXT_MENU, &CQuarrelReportView::OnContextMenu, this);
+    Bind(wxEVT_MENU, &CQuarrelReportView::OnCommand, this);
+    // Bound handlers run before the tree's own key handling.
+    Bind(wxEVT_KEY_DOWN, &CQuarrelReportView::OnKey, this);
+    SetDropTarget(new CDropTarget(this, doc));
+}
+
+CQuarrelReportView::~CQuarrelReportView() { m_loader.reset(); }
+
+IReportTree::Item CQuarrelReportView::AddItem(Item parent, const std::string& text, int image, const CEntity& entity)
+{
+    // The control's own root is hidden: the group's item is its first child.
+    if (!parent && !GetRootItem().IsOk())
+        AddRoot(wxString());
+    const wxTreeItemId id = InsertItem(parent ? Id(parent) : wxTreeItemId(), wxString::FromUTF8(text), image);
+    SetItemData(id, new QVTreeItemData(entity));
+    return Handle(id);
+}
+
+void CQuarrelReportView::SetItem(Item item, const std::string& text, int image, const CEntity& entity)
+{
+    SetItemText(Id(item), wxString::FromUTF8(text));
+    SetItemImage(Id(item), image);
+    SetItemImage(Id(item), image, wxTreeItemIcon_Selected);
+    SetItemData(Id(item), new QVTreeItemData(entity));
+}
+
+void CQuarrelReportView::DeleteItem(Item item) { Delete(Id(item)); }
+void CQuarrelReportView::DeleteAll()
+{
+    if (GetRootItem().IsOk())
+        DeleteChildren(GetRootItem());
+}
+
+std::vector<IReportTree::Item> CQuarrelReportView::Children(Item item)
+{
+    std::vector<Item> children;
+    const wxTreeItemId parent = item ? Id(item) : GetRootItem();
+    if (!parent.IsOk())
+        return children;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = GetFirstChild(parent, cookie); child.IsOk(); child = GetNextChild(parent, cookie))
+        children.push_back(Handle(child));
+    return children;
+}
+
+std::string CQuarrelReportView::Text(Item item) { return GetItemText(Id(item)).utf8_string(); }
+int CQuarrelReportView::Image(Item item) { return GetItemImage(Id(item)); }
+void CQuarrelReportView::Expand(Item item) { QVTreeView::Expand(Id(item)); }
+void CQuarrelReportView::SortChildren(Item item) { QVTreeView::SortChildren(Id(item)); }
+
+std::vector<IReportTree::Item> CQuarrelReportView::SelectedItems()
+{
+    std::vector<Item> items;
+    for (wxTreeItemId id = GetFirstSelectedItem(); id.IsOk(); id = GetNextSelectedItem(id))
+        items.push_back(Handle(id));
+    return items;
+}
+
+void CQuarrelReportView::Reload()
+{
+    wxBusyCursor wait;
+    m_loader->ReloadAndWait();
+}
+
+void CQuarrelReportView::ShowReportOf(const CEntity& entity)
+{
+    m_loader->SetEntity(entity);
+    Reload();
+}
+
+void CQuarrelReportView::OnUpdate(IAdminView*, long hint, const void* object)
+{
+    switch (hint) {
+    case eHintShownEntity:
+        m_loader->SetEntity(object ? *static_cast<const CEntity*>(object) : GetCurrentEntity());
+        Reload();
+        break;
+    case eHintCaseChanged:
+    case eHintUserChanged:
+    case eHintGroupChanged:
+    case eHintGroupMergeEnded:
+    case eHintEntryRefetchRemoved:
+        Reload();
+        break;
+    case eHintBulkChangeEnded:
+        m_loader->Start();
+        break;
+    default:
+        break;
+    }
+}
+
+void CQuarrelReportView::OnDropEntities(CEntitySelection& selection, const wxTreeItemId& target)
+{
+    if (m_pCommands && m_model.Drop(selection, Handle(target), *m_pCommands))
+        Reload();
+    selection.clear();
+}
+
+void CQuarrelReportView::OnItemDoubleClick()
+{
+    const CEntity entity = m_hDoubleClicked.IsOk() ? m_model.EntityOf(Handle(m_hDoubleClicked)) : CEntity();
+    if (m_pDoc && entity.m_nType != CEntity::eNone)
+        OpenEntityDialog(*m_pDoc, entity);
+}
+
+void CQuarrelReportView::RemoveSelected()
+{
+    if (!m_pDoc)
+        return;
+    CAdminDoc* doc = m_pDoc;
+    const bool changed = m_model.Remove(
+        SelectedItems(),
+        [doc](const QVFC::LIdent& group, const CEntitySelection& users) { return doc->RemoveQuarrelUsers(group, users); },
+        [doc](const QVFC::LIdent& group, const CEntitySelection& cases) { return doc->RemoveQuarrelCases(group, cases); });
+    if (changed)
+        Reload();
+}
+
+void CQuarrelReportView::OnContextMenu(wxContextMenuEvent& event)
+{
+    wxPoint point = event.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : event.GetPosition();
+    adminlist::PopupContextMenu(*this, m_model.ContextMenu(SelectedItems()), ScreenToClient(point));
+}
+
+void CQuarrelReportView::OnCommand(wxCommandEvent& event)
+{
+    const auto items = SelectedItems();
+    switch (CommandFromToolkitId(event.GetId())) {
+    case ListCmd::GroupReportGroupEdit:
+    case ListCmd::GroupReportCaseEdit:
+    case ListCmd::GroupReportUserEdit:
+        if (m_pDoc && m_model.SingleEntity(items).m_nType != CEntity::eNone)
+            OpenEntityDialog(*m_pDoc, m_model.SingleEntity(items));
+        break;
+    case ListCmd::GroupReportGroupReport:
+    case ListCmd::GroupReportCaseReport:
+    case ListCmd::GroupReportUserReport: {
+        const CEntity entity = m_model.SingleEntity(items);
+        if (entity.m_nType != CEntity::eNone)
+            ShowEntity(&entity);
+        break;
+    }
+    case ListCmd::GroupReportCaseRemove:
+    case ListCmd::GroupReportUserRemove:
+    case ListCmd::GroupReportRemove:
+        RemoveSelected();
+        break;
+    default:
+        event.Skip();
+    }
+}
+
+void CQuarrelReportView::OnKey(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_DELETE && GetSelectedCount() > 0) {
+        RemoveSelected();
+        return;
+    }
+    if (event.GetKeyCode() == WXK_F5 && m_pDoc) {
+        m_pDoc->UpdateNow();
+        return;
+    }
+    event.Skip();
+}
+
+std::string CQuarrelReportView::TipOf(const wxTreeItemId& item) const
+{
+    return item.IsOk() ? m_model.ToolTip(Handle(item)) : std::string();
+}
+
+void CQuarrelReportView::OnMotion(wxMouseEvent& event)
+{
+    event.Skip();
+    int flags = 0;
+    const wxTreeItemId item = HitTest(event.GetPosition(), flags);
+    if (item == m_hTipItem)
+        return;
+    m_hTipItem = item;
+    const std::string tip = TipOf(item);
+    if (tip.empty())
+        UnsetToolTip();
+    else
+        SetToolTip(wxString::FromUTF8(tip));
+}
