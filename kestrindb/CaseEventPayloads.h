@@ -3,6 +3,7 @@
 // issue, navigation-category, custom-property, case-information and word-index code that the
 // case event log stores: plain values, as those parts of the program hand them over.
 #include "CorvantisDB/CZelEvent.h"
+#include "kestrindb/AnnotationData.h"
 #include "kestrindb/ContentLocation.h"
 #include "kestrindb/TranscriptSummaryData.h"
 #include "platform/mfc/COleDateTime.h"
@@ -12,15 +13,6 @@
 #include <memory>
 #include <vector>
 
-// An annotation as the annotation manager loads it.
-class CAnnotationData {
-public:
-    virtual ~CAnnotationData() = default;
-    uint32_t m_nAnnotationId = 0;
-    uint32_t m_nUserId = 0;
-    CString m_strAttachment;
-    std::vector<int32_t> m_issueIds;
-};
 
 class CKeyFactInfo {
 public:

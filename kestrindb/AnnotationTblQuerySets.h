@@ -1,0 +1,292 @@
+#pragma once
+// The query sets over a case's Annotation table: the read-write set whose row lives in its own
+// annotation record, the set that adds the names of the content item and user and the issue
+// marks, the look-ups by id, content item, page, place, issue and transcript line, the sets
+// that read one column of one annotation, and the video bounds of an annotation.
+#include "kestrindb/AnnotationData.h"
+#include "kestrindb/CKestrinQuerySet.h"
+#include "kestrindb/KestrinVideoData.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBasicIssueAnnotationQuerySet;
+class CSortInfo;
+
+class CBasicAnnotationQuerySet : public CKestrinQuerySet, public CAnnotationBaseData {
+public:
+    // Every column of Annotation, ordered by the modifier, else the case's default order for
+    // the table, else AnnotationId. The flag is not used.
+    explicit CBasicAnnotationQuerySet(IKestrinDB* database, const CSortInfo* sort = nullptr, bool flag = false);
+    ~CBasicAnnotationQuerySet() override;
+
+    // Reads RawLocation5 and the representative text too, so that a save right after a read
+    // writes back what it read.
+    bool LoadCurrentRecord() override;
+    bool SetDataToRecordset() override;
+    int GetDataType() const override { return 16; }
+    // Leaves RawLocation5, the representative text, the quick-mark flag and the auto-tag.
+    void ResetCurrentRecord() override;
+    bool GetWhereText(CString& out, bool continuation) override;
+
+    // Everything but RawLocation5 and the representative text; the names empty.
+    virtual void GetData(CAnnotationData& data);
+    // The same members back (the auto-tag kept), the annotation id as the row id.
+    virtual void SetData(const CAnnotationData& data);
+
+    // Inserts the annotation and stores its new id; raises CCXException kind 3 with "You do not
+    // have write access to this project." (the cause logged) or "Unable to write new
+    // annotation to project database.".
+    bool AddAnnotation(CAnnotationData& data);
+    // Logs and answers false on failure; the number is not used.
+    bool AddAutoTagAnnotation(uint32_t autoTagId, uint32_t userId, uint32_t contentId, int dataType,
+                              const CContentLocation& location, int number = 0);
+    // An annotation without a primary issue gets the smallest id of its issue marks (NULL when
+    // it has none); one statement with bound values.
+    bool SetPrimaryIssueIfMissing(uint32_t annotationId);
+    uint32_t GetFirstId();
+    void RestrictToId(uint32_t annotationId);
+    bool ReopenForId(uint32_t annotationId);
+
+protected:
+    // A condition composed from the schema's names and checked integers, ANDed to the rest.
+    void AddCondition(const std::string& condition) { m_conditions.push_back(condition); }
+    std::string Column(int32_t tableId, int32_t fieldId) const;
+    void AddContentRestriction(int dataType, uint32_t contentId);
+    void AddPageRestriction(int page);
+
+private:
+    std::vector<std::string> m_conditions;
+};
+
+class CAnnotationQuerySet : public CBasicAnnotationQuerySet {
+public:
+    explicit CAnnotationQuerySet(IKestrinDB* database, const CSortInfo* sort = nullptr, bool flag = false);
+    ~CAnnotationQuerySet() override;
+
+    bool LoadCurrentRecord() override;
+    void GetData(CAnnotationData& data) override;
+    bool LoadIssues();
+
+    std::unique_ptr<CBasicIssueAnnotationQuerySet> m_pIssues;
+    CString m_strContentName;
+    CString m_strUserName;
+    bool m_bLoadIssues = true;
+};
+
+class CBasicAnnotationByIdQuerySet : public CBasicAnnotationQuerySet {
+public:
+    CBasicAnnotationByIdQuerySet(IKestrinDB* database, uint32_t annotationId, const CSortInfo* sort = nullptr);
+};
+
+// An empty list matches no row.
+class CBasicAnnotationByIdsQuerySet : public CBasicAnnotationQuerySet {
+public:
+    CBasicAnnotationByIdsQuerySet(IKestrinDB* database, const std::vector<unsigned long>& ids,
+                                  const CSortInfo* sort = nullptr);
+};
+
+class CAnnotationByIdQuerySet : public CAnnotationQuerySet {
+public:
+    CAnnotationByIdQuerySet(IKestrinDB* database, uint32_t annotationId, const CSortInfo* sort = nullptr);
+};
+
+// False, the target unchanged, when the set cannot open or has no such row.
+bool LoadAnnotationById(IKestrinDB* database, uint32_t annotationId, CAnnotationData& data);
+
+// ---- look-ups over whole rows ----
+
+// The annotations of a content item of type 0, 12, 19 or 20; another type matches no row and
+// is logged.
+class CBasicContentAnnotationQuerySet : public CBasicAnnotationQuerySet {
+public:
+    CBasicContentAnnotationQuerySet(IKestrinDB* database, int dataType, uint32_t contentId, bool includeAutoTags,
+                                    const CSortInfo* sort = nullptr);
+};
+
+class CAnnotsMatchingIssueIdQuerySet : public CBasicAnnotationQuerySet {
+public:
+    CAnnotsMatchingIssueIdQuerySet(IKestrinDB* database, uint32_t issueId, const CSortInfo* sort = nullptr);
+};
+
+class CAnnotsWithNoIssuesQuerySet : public CBasicAnnotationQuerySet {
+public:
+    CAnnotsWithNoIssuesQuerySet(IKestrinDB* database, const CSortInfo* sort = nullptr, bool flag = false);
+};
+
+class CIssuelessAnnotationQuerySet : public CBasicAnnotationQuerySet {
+public:
+    explicit CIssuelessAnnotationQuerySet(IKestrinDB* database, const CSortInfo* sort = nullptr);
+};
+
+class CTxAnnotationQuerySet : public CAnnotationQuerySet {
+public:
+    CTxAnnotationQuerySet(IKestrinDB* database, uint32_t transcriptId, const CSortInfo* sort = nullptr);
+};
+
+// Page -1: every page of the item.
+class CImageAnnotationByPageQuerySet : public CAnnotationQuerySet {
+public:
+    CImageAnnotationByPageQuerySet(IKestrinDB* database, int dataType, uint32_t contentId, int page);
+};
+
+// A pleading's annotations for data type 19, else a document's.
+class CExAnnotationQuerySet : public CAnnotationQuerySet {
+public:
+    CExAnnotationQuerySet(IKestrinDB* database, uint32_t contentId, const CSortInfo* sort = nullptr,
+                          int dataType = 12);
+};
+
+class CExAnnotationByPageQuerySet : public CExAnnotationQuerySet {
+public:
+    CExAnnotationByPageQuerySet(IKestrinDB* database, uint32_t contentId, int page, const CSortInfo* sort = nullptr,
+                                int dataType = 12);
+};
+
+// The annotations of a page that overlap the rectangle; every annotation of the page without one.
+class CExAnnotationLocationMatchQuerySet : public CExAnnotationQuerySet {
+public:
+    CExAnnotationLocationMatchQuerySet(IKestrinDB* database, uint32_t contentId, int page, const RECT* rect,
+                                       const CSortInfo* sort = nullptr, int dataType = 12);
+};
+
+// An empty id list restricts no id.
+class CResearchAnnotationQuerySet : public CAnnotationQuerySet {
+public:
+    CResearchAnnotationQuerySet(IKestrinDB* database, uint32_t researchId, const std::vector<unsigned long>& ids,
+                                bool includeAutoTags, const CSortInfo* sort = nullptr);
+};
+
+class CResearchAnnotationByPageQuerySet : public CResearchAnnotationQuerySet {
+public:
+    CResearchAnnotationByPageQuerySet(IKestrinDB* database, uint32_t researchId, const std::vector<unsigned long>& ids,
+                                      int page, const CSortInfo* sort = nullptr);
+};
+
+// ---- sets of their own columns ----
+
+// The comment text of one annotation; saving is refused.
+class CAnnotTextOnlyQuerySet : public CKestrinQuerySet {
+public:
+    CAnnotTextOnlyQuerySet(IKestrinDB* database, uint32_t annotationId);
+    bool LoadCurrentRecord() override;
+    bool SetDataToRecordset() override { return false; }
+    int GetDataType() const override { return 16; }
+    void ResetCurrentRecord() override;
+    CString m_strComments;
+};
+
+class CAnnotationCommentByIdQuerySet : public CAnnotTextOnlyQuerySet {
+public:
+    using CAnnotTextOnlyQuerySet::CAnnotTextOnlyQuerySet;
+};
+
+class CAnnotationAttachmentByIdQuerySet : public CKestrinQuerySet {
+public:
+    CAnnotationAttachmentByIdQuerySet(IKestrinDB* database, uint32_t annotationId);
+    bool LoadCurrentRecord() override;
+    bool SetDataToRecordset() override { return false; }
+    int GetDataType() const override { return 16; }
+    void ResetCurrentRecord() override;
+    CString m_strAttachment;
+};
+
+class CAnnotationUserByIdQuerySet : public CKestrinQuerySet {
+public:
+    CAnnotationUserByIdQuerySet(IKestrinDB* database, uint32_t annotationId);
+    bool LoadCurrentRecord() override;
+    bool SetDataToRecordset() override { return false; }
+    int GetDataType() const override { return 16; }
+    void ResetCurrentRecord() override;
+    CString m_strUserName;
+};
+
+// The date as a packed date: 0 when not set, all bits set when it has no calendar form.
+class CAnnotationChronByIdQuerySet : public CKestrinQuerySet {
+public:
+    CAnnotationChronByIdQuerySet(IKestrinDB* database, uint32_t annotationId);
+    bool LoadCurrentRecord() override;
+    bool SetDataToRecordset() override { return false; }
+    int GetDataType() const override { return 16; }
+    void ResetCurrentRecord() override;
+    uint32_t m_nDate = 0;
+};
+
+// The id, owner and attachment of annotations at a place.
+class CFindAnnotationQuerySetBase : public CKestrinQuerySet {
+public:
+    explicit CFindAnnotationQuerySetBase(IKestrinDB* database);
+    bool LoadCurrentRecord() override;
+    bool SetDataToRecordset() override { return false; }
+    int GetDataType() const override { return 16; }
+    void ResetCurrentRecord() override;
+    uint32_t m_nUserId = 0;
+    CString m_strAttachment;
+
+protected:
+    void AddContentColumn(int dataType, uint32_t contentId);
+};
+
+// The same four raw coordinates in the item; for transcripts, a primary issue other than 0
+// restricts it too. A data type other than 0, 12, 19 and 20 adds no content condition.
+class CFindAnnotationByLocationQuerySet : public CFindAnnotationQuerySetBase {
+public:
+    CFindAnnotationByLocationQuerySet(IKestrinDB* database, const CContentLocation& location, uint32_t contentId,
+                                      int dataType, uint32_t primaryIssue);
+};
+
+// Annotations whose rectangle holds the location's.
+class CFindAnnotationBySubLocationQuerySet : public CFindAnnotationQuerySetBase {
+public:
+    CFindAnnotationBySubLocationQuerySet(IKestrinDB* database, const CContentLocation& location, uint32_t contentId,
+                                         int dataType);
+};
+
+class CFindResearchAnnotationQuerySet : public CFindAnnotationQuerySetBase {
+public:
+    CFindResearchAnnotationQuerySet(IKestrinDB* database, uint32_t raw1, uint32_t raw2, uint32_t researchId);
+};
+
+class CFindTxAnnotationQuerySet : public CFindAnnotationQuerySetBase {
+public:
+    CFindTxAnnotationQuerySet(IKestrinDB* database, const CTranscriptRange& range, uint32_t transcriptId);
+};
+
+// The transcript annotations that start or end at or after an absolute line (line l of n lines
+// a page is page l / n, line l mod n + 1); saving writes the two points and the display place.
+class CTxAnnotAfterAbsLineQuerySet : public CKestrinQuerySet {
+public:
+    CTxAnnotAfterAbsLineQuerySet(IKestrinDB* database, uint32_t transcriptId, int absoluteLine, int linesPerPage);
+    bool LoadCurrentRecord() override;
+    bool SetDataToRecordset() override;
+    int GetDataType() const override { return 16; }
+    void ResetCurrentRecord() override;
+    uint32_t m_nStart = 0;
+    uint32_t m_nEnd = 0;
+    uint32_t m_nDisplay = 0;
+};
+
+// ---- video bounds ----
+
+class CAnnotationVideoData : public CKestrinVideoData {
+public:
+    using CKestrinVideoData::CKestrinVideoData;
+};
+
+class CAnnotVideoQuerySet : public CKestrinQuerySet, public CAnnotationVideoData {
+public:
+    // The flag is not used.
+    CAnnotVideoQuerySet(IKestrinDB* database, uint32_t annotationId, bool flag = false);
+    // A NULL column leaves its value as it was.
+    bool LoadCurrentRecord() override;
+    bool SetDataToRecordset() override;
+    int GetDataType() const override { return 25; }
+    void ResetCurrentRecord() override;
+    void GetData(CAnnotationVideoData& data) const;
+    void SetData(const CAnnotationVideoData& data);
+    // Updates the annotation's row, else adds one; raises CCXException kind 3 when the set
+    // cannot open or neither write succeeds.
+    bool AddVideoData(const CAnnotationVideoData& data, uint32_t& annotationId);
+};
