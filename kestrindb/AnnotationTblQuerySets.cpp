@@ -704,10 +704,11 @@ CTxAnnotAfterAbsLineQuerySet::CTxAnnotAfterAbsLineQuerySet(IKestrinDB* database,
     const int32_t point = Signed(CTranscriptPoint(static_cast<unsigned>(line / perPage),
                                                   static_cast<unsigned>(line % perPage + 1), 0)
                                      .GetPacked());
+    // The connector after a restriction is its OR flag's.
     CDataRestriction starts(KS::ANNOTATION, kRaw1, point, rkGreaterOrEqual);
     starts.m_nOpenParens = 1;
+    starts.m_bOr = true;
     CDataRestriction ends(KS::ANNOTATION, kRaw2, point, rkGreaterOrEqual);
-    ends.m_bOr = true;
     ends.m_nCloseParens = 1;
     AddModifier(&starts);
     AddModifier(&ends);
