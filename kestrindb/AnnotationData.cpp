@@ -3,6 +3,8 @@
 #include "transcripts/CTXFile.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 CAnnotationBaseData::CAnnotationBaseData(const CAnnotationBaseData& other) : CContentLocatableItem()
 {
@@ -152,6 +154,48 @@ bool CAnnotationBaseData::GetTranscriptOverlap(const CAnnotationBaseData& other,
     start = CTranscriptPoint(std::clamp(from, lineStart, lineEnd));
     end = CTranscriptPoint(std::clamp(to, lineStart, lineEnd));
     return true;
+}
+
+CString CAnnotationBaseData::GetIssueName(int index) const
+{
+    return index >= 0 && index < GetIssueNameCount() ? m_issueNames[static_cast<size_t>(index)] : CString();
+}
+
+uint32_t CAnnotationBaseData::GetIssueId(int index) const
+{
+    return index >= 0 && static_cast<size_t>(index) < m_issueIds.size() ? m_issueIds[static_cast<size_t>(index)] : 0u;
+}
+
+bool CAnnotationBaseData::AddIssueName(const CString& name, uint32_t id)
+{
+    m_issueNames.push_back(name);
+    m_issueIds.push_back(id);
+    return true;
+}
+
+namespace {
+template <class Fn>
+void ForEachEndedPiece(const std::string& text, Fn fn)
+{
+    static const std::string kSeparator = "#|$";
+    size_t start = 0;
+    for (size_t end = text.find(kSeparator); end != std::string::npos; end = text.find(kSeparator, start)) {
+        fn(text.substr(start, end - start));
+        start = end + kSeparator.size();
+    }
+}
+} // namespace
+
+void CAnnotationBaseData::SetIssueListsFromText(const CString& names, const CString& ids)
+{
+    m_issueNames.clear();
+    m_issueIds.clear();
+    ForEachEndedPiece(names.str(), [&](const std::string& piece) { m_issueNames.emplace_back(piece); });
+    ForEachEndedPiece(ids.str(), [&](const std::string& piece) {
+        uint32_t id = 0;
+        const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), id);
+        m_issueIds.push_back(ec == std::errc() && end == piece.data() + piece.size() ? id : 0u);
+    });
 }
 
 CAnnotationData::CAnnotationData(const CAnnotationData& other) : CAnnotationBaseData(other)

@@ -64,6 +64,16 @@ public:
     bool GetTranscriptOverlap(const CAnnotationBaseData& other, const CTranscriptPoint& window,
                               CTranscriptPoint& start, CTranscriptPoint& end) const;
 
+    // Empty, or 0, for an index out of range.
+    CString GetIssueName(int index) const;
+    int GetIssueNameCount() const { return static_cast<int>(m_issueNames.size()); }
+    uint32_t GetIssueId(int index) const;
+    int32_t GetPrimaryIssue() const { return m_nPrimaryIssue; }
+    bool AddIssueName(const CString& name, uint32_t id);
+    // Both lists from texts whose pieces each end at "#|$" (a last piece without one is not
+    // taken); an id piece that is no decimal number gives 0.
+    void SetIssueListsFromText(const CString& names, const CString& ids);
+
     uint32_t m_nTranscriptId = 0;
     uint32_t m_nDocumentId = 0;
     uint32_t m_nPleadingId = 0;

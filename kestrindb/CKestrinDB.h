@@ -194,7 +194,7 @@ public:
     void RaiseEvent(CZelEvent& event);
     void SendEvent(CZelEvent& event) override { RaiseEvent(event); }
     void SetReportCallback(ReportCallback callback, uint32_t userValue);
-    void CallReportCallback(int code, int32_t* value, const char* text1, const char* text2);
+    void CallReportCallback(int code, int32_t* value, const char* text1, const char* text2) override;
 
     // ---- lookups by content ----
     std::string GetGuidFromId(int contentKind, int32_t id);

@@ -39,6 +39,8 @@ public:
     virtual bool IsRealtimeCase() const = 0;
     // Raises the event on the case's event hub when the database raises events.
     virtual void SendEvent(CZelEvent& event) = 0;
+    // Hands a step of long work to the progress call-back the owner set, if any.
+    virtual void CallReportCallback(int code, int32_t* value, const char* text1, const char* text2) = 0;
 
     // ---- statements beyond the connection's ----
     virtual bool ExecuteSQL(const std::string& statement) = 0;

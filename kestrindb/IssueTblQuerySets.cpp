@@ -3,6 +3,7 @@
 #include "CorvantisDB/CDataRestriction.h"
 #include "CorvantisDB/CJoinRestriction.h"
 #include "fileutil/XMLDoc.h"
+#include "kestrindb/AnnotationIssueNames.h"
 #include "kestrindb/KestrinSchema.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -603,6 +604,12 @@ bool CBasicIssueQuerySet::SetDataToRecordset()
 {
     return SetFieldLong(m_nColor, KS::ISSUE, kColor) && SetFieldString(m_strName, KS::ISSUE, kName) &&
            SetFieldString(m_strNumbering, KS::ISSUE, kNumbering);
+}
+
+void CBasicIssueQuerySet::OnAfterDelete()
+{
+    if (GetKestrinDB())
+        RefreshAnnotationIssueNamesForIssue(GetKestrinDB(), m_nDeletedId);
 }
 
 void CBasicIssueQuerySet::GetIssueData(CIssueData& issue) const

@@ -137,6 +137,8 @@ public:
     int GetDataType() const override { return 17; }
     void ResetCurrentRecord() override;
     void OnBeforeDelete() override { m_nDeletedId = m_nIssueId; }
+    // Refreshes the annotations that carried the deleted issue.
+    void OnAfterDelete() override;
 
     virtual void GetIssueData(CIssueData& issue) const;
     virtual void SetIssueData(const CIssueData& issue);

@@ -146,3 +146,16 @@ TEST(AnnotationRecord, TranscriptOverlapClippedToTheWindowLine)
     b.m_nRawLocation1 = CTranscriptPoint(4, 1, 0).GetPacked();
     EXPECT_FALSE(a.GetTranscriptOverlap(b, CTranscriptPoint(2, 5, 0), start, end));
 }
+
+TEST(AnnotationRecord, IssueListsFromText)
+{
+    CAnnotationBaseData a;
+    a.AddIssueName("old", 1);
+    a.SetIssueListsFromText("Fraud#|$Damages#|$tail", "12#|$x#|$7#|$9");
+    EXPECT_EQ(2, a.GetIssueNameCount());
+    EXPECT_EQ("Damages", a.GetIssueName(1).str());
+    EXPECT_TRUE(a.GetIssueName(2).IsEmpty());
+    EXPECT_EQ((std::vector<uint32_t>{12, 0, 7}), a.m_issueIds); // "9" has no end; "x" is no number
+    EXPECT_EQ(0u, a.GetIssueId(3));
+    EXPECT_EQ(-1, a.GetPrimaryIssue());
+}

@@ -1,7 +1,9 @@
 // The annotation query sets on every engine: reading and saving whole rows (NULLs, the columns
 // a save after a read keeps), the issue marks and names, adding annotations and their failures,
 // the primary issue, every look-up over one set of rows, the one-column sets and video bounds.
+#include "kestrindb/AnnotationIssueNames.h"
 #include "kestrindb/AnnotationTblQuerySets.h"
+#include "kestrindb/IssueTblQuerySets.h"
 #include "kestrindb/KestrinSchema.h"
 #include "kestrindb/tests/engines/CaseFixture.h"
 #include "platform/devkitcx/CCXException.h"
@@ -80,6 +82,22 @@ protected:
         return ids;
     }
 };
+
+struct SStep {
+    int code;
+    int32_t value;
+    std::string first, second;
+    bool operator==(const SStep&) const = default;
+};
+std::vector<SStep> g_steps;
+void Record(uint32_t, int code, int32_t* value, const char* first, const char* second)
+{
+    g_steps.push_back({code, value ? *value : -99, first ? first : "", second ? second : ""});
+}
+std::ostream& operator<<(std::ostream& os, const SStep& s)
+{
+    return os << "{" << s.code << ", " << s.value << ", '" << s.first << "', '" << s.second << "'}";
+}
 
 // A set whose rows cannot be written, so that adding fails after the open.
 class CUnwritableAnnotationSet : public CBasicAnnotationQuerySet {
@@ -371,6 +389,64 @@ TEST_P(Annotations, VideoBoundsUpdateThenInsert)
     m_db.Close();
     CAnnotVideoQuerySet closed(&m_db, 12);
     EXPECT_THROW(closed.AddVideoData(bounds, id), CCXException);
+}
+
+TEST_P(Annotations, IssueNamesRefreshedWithTheirProgress)
+{
+    const long doc = AddDocument("Exhibit 1");
+    const long a1 = Add({"DocumentId", doc, 0, 0, 0, 0, Page(0)});
+    const long a2 = Add({"DocumentId", doc, 0, 0, 0, 0, Page(0)});
+    const long a3 = Add({"DocumentId", doc, 0, 0, 0, 0, Page(0)});
+    const long beta = AddIssue("Beta", "001000000");
+    const long alpha = AddIssue("Alpha", "002000000");
+    Mark(a1, beta);
+    Mark(a1, alpha);
+    Mark(a3, beta);
+    g_steps.clear();
+    m_db.SetReportCallback(&Record, 0);
+
+    // An annotation without issues: its status text, no issues, done.
+    ASSERT_TRUE(RefreshAnnotationIssueNamesForIds(&m_db, {static_cast<unsigned long>(a2)}));
+    const std::string first = "Updating Annotation 0 of 1";
+    EXPECT_EQ((std::vector<SStep>{{1, 0, "", ""}, {3, 1, "", ""}, {7, 0, first, ""}, {4, 0, first, ""},
+                                  {5, 1, first, ""}, {2, 1, first, ""}}),
+              g_steps);
+    g_steps.clear();
+    EXPECT_TRUE(RefreshAnnotationIssueNamesForIssue(&m_db, 999));
+    EXPECT_TRUE(g_steps.empty());
+
+    ASSERT_TRUE(RefreshAnnotationIssueNames(&m_db));
+    ASSERT_GE(g_steps.size(), 4u);
+    EXPECT_EQ((SStep{3, 3, "", ""}), g_steps[1]);
+    EXPECT_EQ("Updating Annotation 0 of 3", g_steps[2].first);
+    EXPECT_EQ((SStep{4, 2, "Updating Annotation 0 of 3", ""}), g_steps[3]);
+    EXPECT_EQ("Issue 1 of 2", g_steps[4].second);
+    EXPECT_EQ(3, std::count_if(g_steps.begin(), g_steps.end(), [](const SStep& s) { return s.code == 6; }));
+    EXPECT_EQ(3, std::count_if(g_steps.begin(), g_steps.end(), [](const SStep& s) { return s.code == 5; }));
+    EXPECT_EQ(2, g_steps.back().code);
+    EXPECT_EQ(1, g_steps.back().value);
+    EXPECT_EQ(4, Lines("UNIMPLEMENTED CODE section.", CXLOG_ERROR)); // once per annotation read
+
+    // The names by issue name, as the walk collects them.
+    CAnnotationIssueNameCacheByIdQuerySet cache(&m_db, static_cast<uint32_t>(a1));
+    CIssueNameByAnnotIdListQuerySet names(&m_db, static_cast<uint32_t>(a1));
+    ASSERT_TRUE(names.Open(false) && names.MoveFirst());
+    EXPECT_EQ("Alpha", names.GetName().str());
+
+    // Deleting an issue refreshes the annotations that carried it.
+    g_steps.clear();
+    CBasicIssueByIdQuerySet doomed(&m_db, static_cast<unsigned long>(beta));
+    ASSERT_TRUE(doomed.Open(false) && doomed.MoveFirst());
+    ASSERT_TRUE(doomed.DeleteCurrentRecord());
+    ASSERT_FALSE(g_steps.empty());
+    EXPECT_EQ((SStep{3, 2, "", ""}), g_steps[1]);
+
+    // An issue set that cannot open ends the walk.
+    Exec("DROP TABLE Issue");
+    g_steps.clear();
+    EXPECT_FALSE(RefreshAnnotationIssueNames(&m_db));
+    EXPECT_EQ((SStep{2, 0, "", ""}), g_steps.back());
+    m_db.SetReportCallback(nullptr, 0);
 }
 
 TAVREL_ENGINE_SUITE(Annotations);
