@@ -268,6 +268,69 @@ public:
     uint32_t m_nDisplay = 0;
 };
 
+// ---- report sets ----
+
+struct SIssueEntry {
+    CString name;
+    int32_t color = 0;
+    uint32_t id = 0;
+    bool operator==(const SIssueEntry&) const = default;
+};
+
+// The transcript annotations overlapping a stretch, one step per annotation with every issue
+// it is marked with; annotations without issues are not read. Saving is refused.
+class CTxAnnotationSearchReportQuerySet : public CKestrinQuerySet, public CAnnotationBaseData {
+public:
+    CTxAnnotationSearchReportQuerySet(IKestrinDB* database, const CTranscriptPoint& start,
+                                      const CTranscriptPoint& end, uint32_t transcriptId);
+    // Reads the annotation, then folds the following rows of the same annotation into its
+    // issue entries and steps back onto the last of them.
+    bool LoadCurrentRecord() override;
+    bool SetDataToRecordset() override { return false; }
+    int GetDataType() const override { return 16; }
+    // The issue ids of the current annotation's entries, in order.
+    void GetIssueIds(CIssueIDList& ids) const;
+
+    CString m_strTranscriptName;
+    CString m_strUserName;
+    CString m_strTranscriptGuid;
+    std::vector<SIssueEntry> m_issueEntries;
+};
+
+// One row per (annotation, issue) behind a report's result item, an annotation without
+// issues as one row with NULL issue columns.
+class CAnnotationResultItemQuerySet : public CBasicAnnotationQuerySet {
+public:
+    CAnnotationResultItemQuerySet(IKestrinDB* database, uint32_t annotationId);
+    // The annotations of a document page that overlap the rectangle.
+    CAnnotationResultItemQuerySet(IKestrinDB* database, uint32_t documentId, int page, const RECT& rect);
+    // The transcript annotations that hold the start or the end, or lie between them.
+    CAnnotationResultItemQuerySet(IKestrinDB* database, uint32_t transcriptId, const CTranscriptPoint& start,
+                                  const CTranscriptPoint& end);
+
+    bool LoadCurrentRecord() override;
+    // Name and numbering by the issue text rule.
+    CString GetIssueText() const;
+
+    COleDateTime m_dtDateCopy;
+    CString m_strUserName;
+    uint32_t m_nIssueId = 0;
+    int32_t m_nResultPrimaryIssue = 0;
+    CString m_strIssueName;
+    CString m_strIssueNumbering;
+    int32_t m_nIssueColor = 0;
+    bool m_bIsImage = false;
+    bool m_bReadRawCoordinates = true;
+
+private:
+    void AddIssueJoins();
+    bool m_bWithImageFlags = false;
+};
+
+// The issue text of a name and a numbering: the other when one is empty, one when both are
+// equal, else "name - numbering".
+CString IssueText(const CString& name, const CString& numbering);
+
 // ---- video bounds ----
 
 class CAnnotationVideoData : public CKestrinVideoData {

@@ -391,6 +391,77 @@ TEST_P(Annotations, VideoBoundsUpdateThenInsert)
     EXPECT_THROW(closed.AddVideoData(bounds, id), CCXException);
 }
 
+TEST_P(Annotations, ReportSetsFoldIssuesAndFindStretches)
+{
+    const long tx = AddTranscript("Deposition");
+    const long doc = AddDocument("Scan", true);
+    const auto T = static_cast<uint32_t>(tx);
+    // The stretch is page 2 line 1 to page 3 line 10.
+    const long before = Add({"TranscriptId", tx, At(1, 10), At(2, 5), 0, 0, At(1, 10)}); // starts before
+    const long earlier = Add({"TranscriptId", tx, At(0, 1), At(1, 20), 0, 0, At(0, 1)}); // ends before
+    const long bare = Add({"TranscriptId", tx, At(2, 8), At(2, 9), 0, 0, At(2, 8)});     // inside, no issues
+    const long inside = Add({"TranscriptId", tx, At(2, 6), At(3, 2), 0, 0, At(2, 6)});   // inside
+    const long onPage = Add({"DocumentId", doc, 10, 50, 100, 5, Page(0)});
+    const long i1 = AddIssue("One", "001000000"), i2 = AddIssue("Two", "002000000"), i3 = AddIssue("1.0", "003000000");
+    for (long issue : {i1, i2, i3})
+        Mark(before, issue);
+    Mark(earlier, i1);
+    Mark(inside, i2);
+    Mark(onPage, i1);
+
+    CTxAnnotationSearchReportQuerySet search(&m_db, CTranscriptPoint(At(2, 1)), CTranscriptPoint(At(3, 10)), T);
+    ASSERT_TRUE(search.Open(false));
+    std::vector<std::pair<long, std::vector<uint32_t>>> steps;
+    if (search.MoveFirst())
+        do {
+            CIssueIDList ids;
+            search.GetIssueIds(ids);
+            std::vector<uint32_t> sorted = ids.GetIds();
+            std::sort(sorted.begin(), sorted.end());
+            steps.emplace_back(search.m_nObjectId, sorted);
+            EXPECT_EQ("Deposition", search.m_strTranscriptName.str());
+            EXPECT_EQ("jdoe", search.m_strUserName.str());
+        } while (search.MoveNext());
+    const std::vector<std::pair<long, std::vector<uint32_t>>> expected = {
+        {before, {static_cast<uint32_t>(i1), static_cast<uint32_t>(i2), static_cast<uint32_t>(i3)}},
+        {inside, {static_cast<uint32_t>(i2)}}};
+    EXPECT_EQ(expected, steps);
+    EXPECT_FALSE(search.Update());
+
+    // One row per (annotation, issue); the annotation without issues as one row without one.
+    CAnnotationResultItemQuerySet stretch(&m_db, T, CTranscriptPoint(At(2, 1)), CTranscriptPoint(At(3, 10)));
+    ASSERT_TRUE(stretch.Open(false));
+    std::vector<std::pair<long, uint32_t>> rows;
+    if (stretch.MoveFirst())
+        do {
+            rows.emplace_back(stretch.m_nObjectId, stretch.m_nIssueId);
+            if (stretch.m_nObjectId == static_cast<uint32_t>(bare)) {
+                EXPECT_TRUE(stretch.GetIssueText().IsEmpty());
+            }
+        } while (stretch.MoveNext());
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ((std::vector<std::pair<long, uint32_t>>{{before, static_cast<uint32_t>(i1)},
+                                                       {before, static_cast<uint32_t>(i2)},
+                                                       {before, static_cast<uint32_t>(i3)},
+                                                       {bare, 0u},
+                                                       {inside, static_cast<uint32_t>(i2)}}),
+              rows);
+
+    CAnnotationResultItemQuerySet item(&m_db, static_cast<uint32_t>(onPage));
+    ASSERT_TRUE(item.Open(false) && item.MoveFirst());
+    EXPECT_TRUE(item.m_bIsImage);
+    EXPECT_EQ("One - 1.0", item.GetIssueText().str());
+    EXPECT_EQ(0, item.m_nResultPrimaryIssue);
+    EXPECT_EQ(-1, item.m_nPrimaryIssue);
+    EXPECT_EQ("jdoe", item.m_strUserName.str());
+    CAnnotationResultItemQuerySet byOne(&m_db, static_cast<uint32_t>(before));
+    ASSERT_TRUE(byOne.Open(false) && byOne.MoveLast()); // by sort order the issue "1.0" is last
+    EXPECT_EQ("1.0", byOne.GetIssueText().str()); // name and numbering equal: one of them
+    RECT inRect{50, 20, 60, 30};
+    CAnnotationResultItemQuerySet page(&m_db, static_cast<uint32_t>(doc), 0, inRect);
+    EXPECT_EQ(std::vector<unsigned long>{static_cast<unsigned long>(onPage)}, Ids(page));
+}
+
 TEST_P(Annotations, IssueNamesRefreshedWithTheirProgress)
 {
     const long doc = AddDocument("Exhibit 1");
