@@ -4,6 +4,7 @@
 // case event log stores: plain values, as those parts of the program hand them over.
 #include "CorvantisDB/CZelEvent.h"
 #include "kestrindb/AnnotationData.h"
+#include "kestrindb/ContactInfo.h"
 #include "kestrindb/ContentLocation.h"
 #include "kestrindb/TranscriptSummaryData.h"
 #include "platform/mfc/COleDateTime.h"
@@ -31,6 +32,8 @@ public:
     virtual ~CCharacterBasicInfo() = default;
     uint32_t m_nId = 0;
     CString m_strName;
+    CContactInfo m_workContact;
+    CContactInfo m_homeContact;
 };
 
 // The case information row as the active case reads it.

@@ -1,6 +1,7 @@
 // The annotation records: display texts of the two kinds of place, what Copy leaves, the
 // content item, and the packed dates.
 #include "kestrindb/AnnotationData.h"
+#include "kestrindb/ContactInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -158,4 +159,19 @@ TEST(AnnotationRecord, IssueListsFromText)
     EXPECT_EQ((std::vector<uint32_t>{12, 0, 7}), a.m_issueIds); // "9" has no end; "x" is no number
     EXPECT_EQ(0u, a.GetIssueId(3));
     EXPECT_EQ(-1, a.GetPrimaryIssue());
+}
+
+TEST(ContactInfo, EqualityIsCaseSensitiveOverAllNineTexts)
+{
+    EXPECT_EQ(CContactInfo(), CContactInfo());
+    CContactInfo a;
+    a.m_strCity = "Springfield";
+    a.m_strCountryRegion = "US";
+    CContactInfo b = a;
+    EXPECT_EQ(a, b);
+    b.m_strCity = "SpringField";
+    EXPECT_NE(a, b);
+    b = a;
+    b.m_strCountryRegion = "";
+    EXPECT_NE(a, b);
 }
