@@ -737,6 +737,253 @@ void CTxAnnotAfterAbsLineQuerySet::ResetCurrentRecord()
     m_nStart = m_nEnd = m_nDisplay = 0;
 }
 
+// ---- colours and the navigation panes ----
+
+namespace {
+constexpr int32_t kIssueColorField = 1;
+
+void JoinPrimaryIssue(CKestrinQuerySet& set)
+{
+    CJoinRestriction join(KS::ANNOTATION, kPrimaryIssue, KS::ISSUE, 0, jtLeftOuter);
+    set.AddModifier(&join);
+}
+
+uint32_t DefaultColor(const IKestrinDB* db)
+{
+    return db ? db->GetDefaultColor1() : 0xFFFF00u;
+}
+} // namespace
+
+CAnnotWithPrimaryColorQuerySet::CAnnotWithPrimaryColorQuerySet(IKestrinDB* database)
+    : CBasicAnnotationQuerySet(database)
+{
+    AddField(KS::ISSUE, kIssueColorField);
+    JoinPrimaryIssue(*this);
+}
+
+CAnnotWithPrimaryColorQuerySet::CAnnotWithPrimaryColorQuerySet(IKestrinDB* database,
+                                                               const std::vector<unsigned long>& ids)
+    : CAnnotWithPrimaryColorQuerySet(database)
+{
+    RestrictIds(*this, ids);
+}
+
+bool CAnnotWithPrimaryColorQuerySet::LoadCurrentRecord()
+{
+    m_nColor = IsFieldNull(KS::ISSUE, kIssueColorField)
+                   ? 0u
+                   : static_cast<uint32_t>(GetFieldLong(KS::ISSUE, kIssueColorField));
+    return CBasicAnnotationQuerySet::LoadCurrentRecord();
+}
+
+uint32_t CAnnotWithPrimaryColorQuerySet::GetColor() const
+{
+    return m_nPrimaryIssue == -1 ? DefaultColor(GetKestrinDB()) : m_nColor;
+}
+
+CQuickAnnotWithPrimaryColorQuerySet::CQuickAnnotWithPrimaryColorQuerySet(IKestrinDB* database)
+    : CKestrinQuerySet(database)
+{
+    AddField(KS::ANNOTATION, kPrimaryIssue);
+    AddField(KS::ISSUE, kIssueColorField);
+    JoinPrimaryIssue(*this);
+}
+
+bool CQuickAnnotWithPrimaryColorQuerySet::GetPrimaryIssueAndColor(uint32_t annotationId,
+                                                                  std::pair<int32_t, uint32_t>& issueAndColor)
+{
+    try {
+        ClearModifiers();
+        Restrict(*this, kAnnotationId, Signed(annotationId));
+        if (!Open(false))
+            return false;
+        if (MoveFirst()) {
+            if (IsFieldNull(KS::ANNOTATION, kPrimaryIssue))
+                issueAndColor = {-1, 0xFFFFu};
+            else
+                issueAndColor = {static_cast<int32_t>(GetFieldLong(KS::ANNOTATION, kPrimaryIssue)),
+                                 static_cast<uint32_t>(GetFieldLong(KS::ISSUE, kIssueColorField))};
+        }
+        Close();
+        return true;
+    } catch (const CCXException& e) {
+        CXLOG_REPORT(CXLOG_ERROR, "AnnotationTblQuerySets: " + e.Text());
+    } catch (const std::exception& e) {
+        CXLOG_REPORT(CXLOG_ERROR, std::string("AnnotationTblQuerySets: ") + e.what());
+    }
+    return false;
+}
+
+CAnnotByPrimaryIssueQuerySet::CAnnotByPrimaryIssueQuerySet(IKestrinDB* database, const std::vector<int32_t>& issueIds)
+    : CKestrinQuerySet(database)
+{
+    AddField(KS::ANNOTATION, kAnnotationId);
+    std::vector<unsigned long> ids(issueIds.begin(), issueIds.end());
+    AddIdListRestriction(KS::ANNOTATION, kPrimaryIssue, ids);
+}
+
+bool CAnnotByPrimaryIssueQuerySet::LoadCurrentRecord()
+{
+    m_nObjectId = static_cast<uint32_t>(GetFieldLong(KS::ANNOTATION, kAnnotationId));
+    return true;
+}
+
+CAnnotNavPaneQuerySet::CAnnotNavPaneQuerySet(IKestrinDB* database, bool includeAutoTags) : CKestrinQuerySet(database)
+{
+    AddField(KS::ANNOTATION, kAnnotationId);
+    AddField(KS::ANNOTATION, kRaw1);
+    AddField(KS::ANNOTATION, kRaw2);
+    AddField(KS::ANNOTATION, kDisplay);
+    AddField(KS::ANNOTATION, kPrimaryIssue);
+    AddField(KS::ISSUE, kIssueColorField);
+    for (int32_t f : {kUserId, kAttachment, kAutoTagId})
+        AddField(KS::ANNOTATION, f);
+    JoinPrimaryIssue(*this);
+    if (!includeAutoTags)
+        RestrictNoAutoTag(*this);
+}
+
+bool CAnnotNavPaneQuerySet::LoadCurrentRecord()
+{
+    const int32_t T = KS::ANNOTATION;
+    m_nObjectId = static_cast<uint32_t>(GetFieldLong(T, kAnnotationId));
+    m_nStart = static_cast<uint32_t>(GetFieldLong(T, kRaw1));
+    m_nEnd = static_cast<uint32_t>(GetFieldLong(T, kRaw2));
+    m_nDisplay = static_cast<uint32_t>(GetFieldLong(T, kDisplay));
+    m_nColor = IsFieldNull(KS::ISSUE, kIssueColorField)
+                   ? 0u
+                   : static_cast<uint32_t>(GetFieldLong(KS::ISSUE, kIssueColorField));
+    m_nUserId = static_cast<uint32_t>(GetFieldLong(T, kUserId));
+    m_strAttachment = GetFieldString(T, kAttachment);
+    m_nAutoTagId = IsFieldNull(T, kAutoTagId) ? 0u : static_cast<uint32_t>(GetFieldLong(T, kAutoTagId));
+    m_nPrimaryIssue = IsFieldNull(T, kPrimaryIssue) ? -1 : static_cast<int32_t>(GetFieldLong(T, kPrimaryIssue));
+    return true;
+}
+
+void CAnnotNavPaneQuerySet::ResetCurrentRecord()
+{
+    CKestrinQuerySet::ResetCurrentRecord();
+    m_nStart = m_nEnd = m_nDisplay = m_nColor = m_nUserId = m_nAutoTagId = 0;
+    m_strAttachment = CString();
+    m_nPrimaryIssue = -1;
+}
+
+uint32_t CAnnotNavPaneQuerySet::GetColor() const
+{
+    return m_nPrimaryIssue == -1 ? DefaultColor(GetKestrinDB()) : m_nColor;
+}
+
+CAnnotTxNavPaneQuerySet::CAnnotTxNavPaneQuerySet(IKestrinDB* database, uint32_t transcriptId, bool includeAutoTags)
+    : CAnnotNavPaneQuerySet(database, includeAutoTags)
+{
+    AddField(KS::ANNOTATION, kIsQuickMark);
+    Restrict(*this, kTranscriptId, Signed(transcriptId));
+    const CSortInfo byStart(KS::ANNOTATION, kRaw1, true);
+    SetSortInfo(KS::ANNOTATION, kRaw1, &byStart);
+}
+
+bool CAnnotTxNavPaneQuerySet::LoadCurrentRecord()
+{
+    m_bQuickMark = GetFieldBool(KS::ANNOTATION, kIsQuickMark);
+    return CAnnotNavPaneQuerySet::LoadCurrentRecord();
+}
+
+uint32_t CAnnotTxNavPaneQuerySet::GetColor() const
+{
+    const IKestrinDB* db = GetKestrinDB();
+    if (HasAutoTag())
+        return db ? db->GetAutoTagColor() : 0u;
+    if (m_bQuickMark && m_nPrimaryIssue == -1)
+        return db ? db->GetDefaultColor2() : 0xFFFFu;
+    return CAnnotNavPaneQuerySet::GetColor();
+}
+
+CAnnotImgNavPaneQuerySet::CAnnotImgNavPaneQuerySet(IKestrinDB* database, bool includeAutoTags)
+    : CAnnotNavPaneQuerySet(database, includeAutoTags)
+{
+    AddField(KS::ANNOTATION, kRaw3);
+    AddField(KS::ANNOTATION, kRaw4);
+    const CSortInfo byBottom(KS::ANNOTATION, kRaw2, true);
+    SetSortInfo(KS::ANNOTATION, kRaw2, &byBottom);
+    const CSortInfo byRight(KS::ANNOTATION, kRaw3, true);
+    AddModifier(&byRight);
+}
+
+bool CAnnotImgNavPaneQuerySet::LoadCurrentRecord()
+{
+    CAnnotNavPaneQuerySet::LoadCurrentRecord();
+    m_nRaw3 = static_cast<uint32_t>(GetFieldLong(KS::ANNOTATION, kRaw3));
+    m_nRaw4 = static_cast<uint32_t>(GetFieldLong(KS::ANNOTATION, kRaw4));
+    return true;
+}
+
+RECT CAnnotImgNavPaneQuerySet::GetRect() const
+{
+    RECT r{};
+    r.left = static_cast<int32_t>(m_nRaw4);
+    r.top = static_cast<int32_t>(m_nStart);
+    r.right = static_cast<int32_t>(m_nRaw3);
+    r.bottom = static_cast<int32_t>(m_nEnd);
+    return r;
+}
+
+CAnnotDocImgNavPaneQuerySet::CAnnotDocImgNavPaneQuerySet(IKestrinDB* database, uint32_t contentId,
+                                                         bool includeAutoTags, int dataType)
+    : CAnnotImgNavPaneQuerySet(database, includeAutoTags)
+{
+    Restrict(*this, dataType == 19 ? kPleadingId : dataType == 20 ? kResearchId : kDocumentId, Signed(contentId));
+}
+
+CAnnotDocImgByPageQuerySet::CAnnotDocImgByPageQuerySet(IKestrinDB* database, uint32_t contentId, int page,
+                                                       int dataType)
+    : CAnnotDocImgNavPaneQuerySet(database, contentId, false, dataType)
+{
+    Restrict(*this, kDisplay, PackedPage(page));
+}
+
+CTxAnnotUiQS::CTxAnnotUiQS(IKestrinDB* database, uint32_t transcriptId)
+    : CKestrinQuerySet(database), m_nTranscriptId(transcriptId)
+{
+    // The fields in the order the query text selects them, so each is read by its position.
+    AddField(KS::ANNOTATION, kAnnotationId);
+    AddField(KS::ANNOTATION, kRaw1);
+    AddField(KS::ANNOTATION, kRaw2);
+    AddField(KS::ISSUE, kIssueColorField);
+}
+
+CString CTxAnnotUiQS::GetSQLQuery()
+{
+    CKestrinQuerySet::GetSQLQuery();
+    CString sql;
+    // The transcript id is an integer formatted here, never text from outside.
+    sql.Format("SELECT AN.AnnotationId , AN.RawLocation1 , AN.RawLocation2, MIN(IU.Color) FROM Annotation AS AN , "
+               "Issue AS IU , IssueAnnotation AS IA  WHERE AN.TranscriptId = %d AND AN.AnnotationId = "
+               "IA.AnnotationId AND IA.IssueId = IU.IssueId GROUP BY AN.AnnotationId, AN.RawLocation1, "
+               "AN.RawLocation2",
+               static_cast<int>(Signed(m_nTranscriptId)));
+    return sql;
+}
+
+bool CTxAnnotUiQS::LoadCurrentRecord()
+{
+    m_nObjectId = static_cast<uint32_t>(GetFieldLong(KS::ANNOTATION, kAnnotationId));
+    m_range.SetOrdered(CTranscriptPoint(static_cast<uint32_t>(GetFieldLong(KS::ANNOTATION, kRaw1))),
+                       CTranscriptPoint(static_cast<uint32_t>(GetFieldLong(KS::ANNOTATION, kRaw2))));
+    m_nColor = static_cast<uint32_t>(GetFieldLong(KS::ISSUE, kIssueColorField));
+    return true;
+}
+
+CTxAnnotationIssueCountQS::CTxAnnotationIssueCountQS(IKestrinDB* database, uint32_t transcriptId)
+    : CKestrinQuerySet(database)
+{
+    AddTable(KS::ANNOTATION);
+    AddTable(KS::ISSUEANNOTATION);
+    SetCountQuery(KS::ISSUEANNOTATION, 0, true);
+    Restrict(*this, kTranscriptId, Signed(transcriptId));
+    CDataRestriction joined(KS::ANNOTATION, kAnnotationId, KS::ISSUEANNOTATION, 1, rkFieldEquals);
+    AddModifier(&joined);
+}
+
 // ---- report sets ----
 
 namespace {

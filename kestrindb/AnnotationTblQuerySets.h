@@ -268,6 +268,116 @@ public:
     uint32_t m_nDisplay = 0;
 };
 
+// ---- colours and the navigation panes ----
+
+// Whole rows with the primary issue's colour.
+class CAnnotWithPrimaryColorQuerySet : public CBasicAnnotationQuerySet {
+public:
+    explicit CAnnotWithPrimaryColorQuerySet(IKestrinDB* database);
+    CAnnotWithPrimaryColorQuerySet(IKestrinDB* database, const std::vector<unsigned long>& ids);
+    bool LoadCurrentRecord() override;
+    // The case's default annotation colour when the row has no primary issue.
+    uint32_t GetColor() const;
+    uint32_t m_nColor = 0;
+};
+
+// The primary issue and its colour of one annotation, read on demand; raises no events.
+class CQuickAnnotWithPrimaryColorQuerySet : public CKestrinQuerySet {
+public:
+    explicit CQuickAnnotWithPrimaryColorQuerySet(IKestrinDB* database);
+    bool LoadCurrentRecord() override { return true; }
+    bool SetDataToRecordset() override { return false; }
+    int GetDataType() const override { return -1; }
+    // (-1, 0xFFFF) without a primary issue; the pair unchanged without the row. False when the
+    // set cannot open or anything raises (logged).
+    bool GetPrimaryIssueAndColor(uint32_t annotationId, std::pair<int32_t, uint32_t>& issueAndColor);
+};
+
+class CAnnotByPrimaryIssueQuerySet : public CKestrinQuerySet {
+public:
+    CAnnotByPrimaryIssueQuerySet(IKestrinDB* database, const std::vector<int32_t>& issueIds);
+    bool LoadCurrentRecord() override;
+    bool SetDataToRecordset() override { return false; }
+    int GetDataType() const override { return 16; }
+};
+
+class CAnnotNavPaneQuerySet : public CKestrinQuerySet {
+public:
+    CAnnotNavPaneQuerySet(IKestrinDB* database, bool includeAutoTags);
+    bool LoadCurrentRecord() override;
+    bool SetDataToRecordset() override { return false; }
+    int GetDataType() const override { return 16; }
+    void ResetCurrentRecord() override;
+    // The primary issue's colour, else the case's default annotation colour.
+    virtual uint32_t GetColor() const;
+    CTranscriptRange GetRange() const { return CTranscriptRange(CTranscriptPoint(m_nStart), CTranscriptPoint(m_nEnd)); }
+    bool HasAutoTag() const { return m_nAutoTagId != 0; }
+
+    uint32_t m_nStart = 0;
+    uint32_t m_nEnd = 0;
+    uint32_t m_nDisplay = 0;
+    uint32_t m_nColor = 0;
+    uint32_t m_nUserId = 0;
+    CString m_strAttachment;
+    uint32_t m_nAutoTagId = 0;
+    int32_t m_nPrimaryIssue = -1;
+};
+
+// A transcript's annotations by start; auto-tags and issue-less quick marks have colours of
+// their own.
+class CAnnotTxNavPaneQuerySet : public CAnnotNavPaneQuerySet {
+public:
+    CAnnotTxNavPaneQuerySet(IKestrinDB* database, uint32_t transcriptId, bool includeAutoTags);
+    bool LoadCurrentRecord() override;
+    uint32_t GetColor() const override;
+    bool m_bQuickMark = false;
+};
+
+class CAnnotImgNavPaneQuerySet : public CAnnotNavPaneQuerySet {
+public:
+    CAnnotImgNavPaneQuerySet(IKestrinDB* database, bool includeAutoTags);
+    bool LoadCurrentRecord() override;
+    // Left, top, right, bottom from RawLocation4, 1, 3 and 2.
+    RECT GetRect() const;
+    int GetPageIndex() const { return static_cast<int>(m_nDisplay >> 16) - 1; }
+    uint32_t m_nRaw3 = 0;
+    uint32_t m_nRaw4 = 0;
+};
+
+class CAnnotDocImgNavPaneQuerySet : public CAnnotImgNavPaneQuerySet {
+public:
+    CAnnotDocImgNavPaneQuerySet(IKestrinDB* database, uint32_t contentId, bool includeAutoTags, int dataType);
+};
+
+class CAnnotDocImgByPageQuerySet : public CAnnotDocImgNavPaneQuerySet {
+public:
+    CAnnotDocImgByPageQuerySet(IKestrinDB* database, uint32_t contentId, int page, int dataType);
+};
+
+// One row per transcript annotation with issues: its range and the smallest colour of them.
+class CTxAnnotUiQS : public CKestrinQuerySet {
+public:
+    CTxAnnotUiQS(IKestrinDB* database, uint32_t transcriptId);
+    CString GetSQLQuery() override;
+    bool LoadCurrentRecord() override;
+    bool SetDataToRecordset() override { return false; }
+    int GetDataType() const override { return 16; }
+    CTranscriptRange m_range;
+    uint32_t m_nColor = 0;
+
+private:
+    uint32_t m_nTranscriptId;
+};
+
+// The number of distinct issues marked on a transcript's annotations, through GetCount.
+class CTxAnnotationIssueCountQS : public CKestrinQuerySet {
+public:
+    CTxAnnotationIssueCountQS(IKestrinDB* database, uint32_t transcriptId);
+    bool LoadCurrentRecord() override { return false; }
+    bool SetDataToRecordset() override { return false; }
+    int GetDataType() const override { return 0; }
+};
+
 // ---- report sets ----
 
 struct SIssueEntry {

@@ -34,6 +34,9 @@ public:
     virtual bool SetFlag(bool set, uint32_t mask) = 0;
     // The program's first annotation colour (yellow without a colour provider).
     virtual uint32_t GetDefaultColor1() const = 0;
+    // The quick-mark colour (0xFFFF without a colour provider) and the auto-tag colour.
+    virtual uint32_t GetDefaultColor2() const = 0;
+    virtual uint32_t GetAutoTagColor() const = 0;
     // Whether the case is used for realtime work, so that transcript lists keep realtime
     // transcripts; false until set.
     virtual bool IsRealtimeCase() const = 0;

@@ -9,6 +9,7 @@
 #include "platform/devkitcx/CCXException.h"
 
 #include <functional>
+#include <map>
 
 namespace {
 namespace KS = KestrinSchema;
@@ -389,6 +390,86 @@ TEST_P(Annotations, VideoBoundsUpdateThenInsert)
     m_db.Close();
     CAnnotVideoQuerySet closed(&m_db, 12);
     EXPECT_THROW(closed.AddVideoData(bounds, id), CCXException);
+}
+
+TEST_P(Annotations, ColoursWithTheirFallBacksAndTheNavigationPanes)
+{
+    const long tx = AddTranscript("Deposition");
+    const long doc = AddDocument("Scan");
+    const auto T = static_cast<uint32_t>(tx);
+    const long red = AddIssue("Red", "001000000");
+    const long blue = AddIssue("Blue", "002000000");
+    Exec("UPDATE Issue SET Color = 255 WHERE IssueId = " + std::to_string(red));
+    Exec("UPDATE Issue SET Color = 16711680 WHERE IssueId = " + std::to_string(blue));
+    const long primary = Add({"TranscriptId", tx, At(2, 1), At(2, 3), 0, 0, At(2, 1)});
+    const long plain = Add({"TranscriptId", tx, At(1, 1), At(1, 2), 0, 0, At(1, 1)});
+    const long quick = Add({"TranscriptId", tx, At(3, 1), At(3, 2), 0, 0, At(3, 1)});
+    const long tagged = Add({"TranscriptId", tx, At(4, 1), At(4, 2), 0, 0, At(4, 1), 6});
+    const long image = Add({"DocumentId", doc, 10, 50, 100, 5, Page(1)});
+    Exec("UPDATE Annotation SET PrimaryIssue = " + std::to_string(red) + " WHERE AnnotationId = " +
+         std::to_string(primary));
+    Exec("UPDATE Annotation SET IsQuickMark = " + Bool(true) + " WHERE AnnotationId = " + std::to_string(quick));
+    Mark(primary, red);
+    Mark(primary, blue);
+    Mark(plain, blue);
+
+    std::map<long, uint32_t> colours;
+    CAnnotTxNavPaneQuerySet pane(&m_db, T, true);
+    ASSERT_TRUE(pane.Open(false));
+    std::vector<long> order;
+    if (pane.MoveFirst())
+        do {
+            order.push_back(pane.m_nObjectId);
+            colours[pane.m_nObjectId] = pane.GetColor();
+        } while (pane.MoveNext());
+    EXPECT_EQ((std::vector<long>{plain, primary, quick, tagged}), order); // by start
+    EXPECT_EQ(255u, colours[primary]);
+    EXPECT_EQ(0xFFFF00u, colours[plain]); // no primary issue: the default annotation colour
+    EXPECT_EQ(0xFFFFu, colours[quick]);   // a quick mark without a primary issue
+    EXPECT_EQ(m_db.GetAutoTagColor(), colours[tagged]);
+    CAnnotTxNavPaneQuerySet noTags(&m_db, T, false);
+    EXPECT_EQ(3u, Ids(noTags).size());
+
+    CAnnotWithPrimaryColorQuerySet withColour(&m_db, {static_cast<unsigned long>(primary),
+                                                      static_cast<unsigned long>(plain)});
+    ASSERT_TRUE(withColour.Open(false) && withColour.MoveFirst());
+    EXPECT_EQ(255u, withColour.GetColor());
+    ASSERT_TRUE(withColour.MoveNext());
+    EXPECT_EQ(0xFFFF00u, withColour.GetColor());
+
+    CQuickAnnotWithPrimaryColorQuerySet quickColour(&m_db);
+    std::pair<int32_t, uint32_t> pair{5, 5};
+    EXPECT_TRUE(quickColour.GetPrimaryIssueAndColor(static_cast<uint32_t>(primary), pair));
+    EXPECT_EQ(std::make_pair(static_cast<int32_t>(red), 255u), pair);
+    EXPECT_TRUE(quickColour.GetPrimaryIssueAndColor(static_cast<uint32_t>(plain), pair));
+    EXPECT_EQ(std::make_pair(-1, 0xFFFFu), pair);
+    EXPECT_TRUE(quickColour.GetPrimaryIssueAndColor(999, pair));
+    EXPECT_EQ(std::make_pair(-1, 0xFFFFu), pair); // no row: unchanged
+
+    CAnnotByPrimaryIssueQuerySet byPrimary(&m_db, {static_cast<int32_t>(red)});
+    EXPECT_EQ(std::vector<unsigned long>{static_cast<unsigned long>(primary)}, Ids(byPrimary));
+
+    CAnnotDocImgByPageQuerySet imagePage(&m_db, static_cast<uint32_t>(doc), 1, 12);
+    ASSERT_TRUE(imagePage.Open(false) && imagePage.MoveFirst());
+    EXPECT_EQ(1, imagePage.GetPageIndex());
+    const RECT r = imagePage.GetRect();
+    EXPECT_EQ((std::vector<int32_t>{5, 10, 100, 50}), (std::vector<int32_t>{r.left, r.top, r.right, r.bottom}));
+    CAnnotDocImgByPageQuerySet otherPage(&m_db, static_cast<uint32_t>(doc), 0, 12);
+    EXPECT_TRUE(Ids(otherPage).empty());
+    (void)image;
+
+    // The transcript's annotations with issues, each with its smallest issue colour.
+    CTxAnnotUiQS ui(&m_db, T);
+    ASSERT_TRUE(ui.Open(false));
+    std::map<long, uint32_t> uiColours;
+    if (ui.MoveFirst())
+        do
+            uiColours[ui.m_nObjectId] = ui.m_nColor;
+        while (ui.MoveNext());
+    EXPECT_EQ((std::map<long, uint32_t>{{primary, 255u}, {plain, 16711680u}}), uiColours);
+    CTxAnnotationIssueCountQS count(&m_db, T);
+    ASSERT_TRUE(count.Open(false));
+    EXPECT_EQ(2u, count.GetCount());
 }
 
 TEST_P(Annotations, ReportSetsFoldIssuesAndFindStretches)
