@@ -177,7 +177,7 @@ public:
     const std::string& GetDatabaseName() const { return m_strDatabaseName; }
     const std::string& GetCaseGuid() const { return m_strCaseGuid; }
     int32_t GetCaseId() const override { return m_nCaseId; }
-    uint32_t GetAutoTagColor() const { return m_nAutoTagColor; }
+    uint32_t GetAutoTagColor() const override { return m_nAutoTagColor; }
     bool GetRaiseEvents() const { return m_bRaiseEvents; }
     bool IsRealtimeCase() const override { return m_bRealtime; }
     void SetRealtimeCase(bool realtime) { m_bRealtime = realtime; }
@@ -187,14 +187,14 @@ public:
     const std::string& GetName() const { return m_strDisplayName; }
     bool IsCaseOffline();
     uint32_t GetDefaultColor1() const override;
-    uint32_t GetDefaultColor2() const;
+    uint32_t GetDefaultColor2() const override;
     uint32_t GetDefaultColor3() const;
 
     // ---- events and reports ----
     void RaiseEvent(CZelEvent& event);
     void SendEvent(CZelEvent& event) override { RaiseEvent(event); }
     void SetReportCallback(ReportCallback callback, uint32_t userValue);
-    void CallReportCallback(int code, int32_t* value, const char* text1, const char* text2);
+    void CallReportCallback(int code, int32_t* value, const char* text1, const char* text2) override;
 
     // ---- lookups by content ----
     std::string GetGuidFromId(int contentKind, int32_t id);

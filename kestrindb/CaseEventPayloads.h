@@ -3,6 +3,8 @@
 // issue, navigation-category, custom-property, case-information and word-index code that the
 // case event log stores: plain values, as those parts of the program hand them over.
 #include "CorvantisDB/CZelEvent.h"
+#include "kestrindb/AnnotationData.h"
+#include "kestrindb/ContactInfo.h"
 #include "kestrindb/ContentLocation.h"
 #include "kestrindb/TranscriptSummaryData.h"
 #include "platform/mfc/COleDateTime.h"
@@ -12,15 +14,6 @@
 #include <memory>
 #include <vector>
 
-// An annotation as the annotation manager loads it.
-class CAnnotationData {
-public:
-    virtual ~CAnnotationData() = default;
-    uint32_t m_nAnnotationId = 0;
-    uint32_t m_nUserId = 0;
-    CString m_strAttachment;
-    std::vector<int32_t> m_issueIds;
-};
 
 class CKeyFactInfo {
 public:
@@ -39,6 +32,8 @@ public:
     virtual ~CCharacterBasicInfo() = default;
     uint32_t m_nId = 0;
     CString m_strName;
+    CContactInfo m_workContact;
+    CContactInfo m_homeContact;
 };
 
 // The case information row as the active case reads it.

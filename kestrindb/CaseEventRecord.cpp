@@ -535,7 +535,7 @@ std::unique_ptr<CZelEvent> SCaseEventRecordBase::ToAnnotationEvent(const Registr
         }
         manager->LoadAnnotation(static_cast<uint32_t>(m_nObjectId), loaded);
         if (!GetFlag40())
-            issues = loaded.m_issueIds;
+            issues.assign(loaded.m_issueIds.begin(), loaded.m_issueIds.end());
         else
             color = manager->GetAnnotationColor(static_cast<uint32_t>(m_nColor), GetFlag01(), -1);
         if (GetFlag80())

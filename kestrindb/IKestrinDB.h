@@ -34,11 +34,16 @@ public:
     virtual bool SetFlag(bool set, uint32_t mask) = 0;
     // The program's first annotation colour (yellow without a colour provider).
     virtual uint32_t GetDefaultColor1() const = 0;
+    // The quick-mark colour (0xFFFF without a colour provider) and the auto-tag colour.
+    virtual uint32_t GetDefaultColor2() const = 0;
+    virtual uint32_t GetAutoTagColor() const = 0;
     // Whether the case is used for realtime work, so that transcript lists keep realtime
     // transcripts; false until set.
     virtual bool IsRealtimeCase() const = 0;
     // Raises the event on the case's event hub when the database raises events.
     virtual void SendEvent(CZelEvent& event) = 0;
+    // Hands a step of long work to the progress call-back the owner set, if any.
+    virtual void CallReportCallback(int code, int32_t* value, const char* text1, const char* text2) = 0;
 
     // ---- statements beyond the connection's ----
     virtual bool ExecuteSQL(const std::string& statement) = 0;

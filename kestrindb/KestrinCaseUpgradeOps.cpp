@@ -208,7 +208,8 @@ bool NormalizeKeyFactDates(IKestrinDB& db)
 bool SetInitialIssueSortOrder(IKestrinDB& db)
 {
     CIssueDataList issues;
-    if (!LoadHierarchicalIssues(db, issues))
+    CHierarchicalIssueQuerySet tree(&db);
+    if (!tree.GetIssues(issues, true))
         return false;
     if (issues.empty())
         return true;

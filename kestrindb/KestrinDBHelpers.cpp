@@ -66,6 +66,12 @@ uint32_t OleDateToPackedDate(const COleDateTime& date)
     return packed.Get();
 }
 
+CPackedDate::CPackedDate(const COleDateTime& date) : m_nPacked(0xFFFFFFFFu)
+{
+    if (date.GetStatus() == COleDateTime::valid)
+        m_nPacked = OleDateToPackedDate(date);
+}
+
 std::string FormatNumberList(const std::vector<int32_t>& numbers)
 {
     std::string text;

@@ -25,6 +25,9 @@ uint32_t OleDateToPackedDate(const COleDateTime& date);
 class CPackedDate {
 public:
     explicit CPackedDate(uint32_t packed = 0) : m_nPacked(packed) {}
+    // The calendar date of the value; all bits set for a value that is not valid or has no
+    // calendar form (OleDateToPackedDate answers 0 for the first).
+    explicit CPackedDate(const COleDateTime& date);
     uint32_t Get() const { return m_nPacked; }
     void Set(uint32_t packed) { m_nPacked = packed; }
     int GetDay() const { return static_cast<int>(m_nPacked & 0xFF); }
@@ -37,6 +40,8 @@ public:
 private:
     uint32_t m_nPacked;
 };
+// The annotation records' name of the packed date.
+using CDate = CPackedDate;
 
 // The numbers in decimal joined by "," without spaces; empty for an empty list.
 std::string FormatNumberList(const std::vector<int32_t>& numbers);

@@ -17,7 +17,9 @@ public:
         auto it = annotations.find(id);
         if (it == annotations.end())
             return false;
-        out = it->second;
+        // Assign leaves the issue lists, which the manager fills from the issue marks.
+        out.Assign(it->second);
+        out.m_issueIds = it->second.m_issueIds;
         return true;
     }
     // The shown colour of a stored colour: marks the flag in the top byte.

@@ -1,0 +1,99 @@
+#include "kestrindb/KeyFactQuerySet.h"
+
+#include "CorvantisDB/CDataRestriction.h"
+#include "kestrindb/IKestrinDB.h"
+#include "kestrindb/KestrinSchema.h"
+#include "platform/devkitcx/CCXLogger.h"
+
+#include <ctime>
+
+namespace {
+namespace KS = KestrinSchema;
+constexpr int32_t kKeyFactId = 0, kTitle = 1, kDescription = 2;
+constexpr int32_t kKAKeyFactId = 0, kKAAnnotationId = 1;
+} // namespace
+
+CAnnotKeyFactQuerySet::CAnnotKeyFactQuerySet(IKestrinDB* database, uint32_t annotationId)
+    : CKestrinQuerySet(database)
+{
+    AddField(KS::KEYFACTSANNOTATION, kKAKeyFactId);
+    AddField(KS::KEYFACT, kTitle);
+    CDataRestriction byAnnotation(KS::KEYFACTSANNOTATION, kKAAnnotationId, annotationId);
+    AddModifier(&byAnnotation);
+    CDataRestriction joined(KS::KEYFACT, kKeyFactId, KS::KEYFACTSANNOTATION, kKAKeyFactId, rkFieldEquals);
+    AddModifier(&joined);
+}
+
+bool CAnnotKeyFactQuerySet::LoadCurrentRecord()
+{
+    m_nKeyFactId = static_cast<int32_t>(GetFieldLong(KS::KEYFACTSANNOTATION, kKAKeyFactId));
+    m_nObjectId = static_cast<uint32_t>(m_nKeyFactId);
+    m_title = GetFieldString(KS::KEYFACT, kTitle);
+    return true;
+}
+
+void CAnnotKeyFactQuerySet::GetKeyFactIds(std::vector<int32_t>& ids)
+{
+    if (!Open(false))
+        return;
+    if (MoveFirst())
+        do
+            ids.push_back(m_nKeyFactId);
+        while (MoveNext());
+}
+
+CKeyFactTextOnlyQuerySet::CKeyFactTextOnlyQuerySet(IKestrinDB* database, uint32_t keyFactId)
+    : CKestrinQuerySet(database)
+{
+    AddField(KS::KEYFACT, kTitle);
+    AddField(KS::KEYFACT, kDescription);
+    CDataRestriction byId(KS::KEYFACT, kKeyFactId, keyFactId);
+    AddModifier(&byId);
+}
+
+bool CKeyFactTextOnlyQuerySet::LoadCurrentRecord()
+{
+    m_strTitle = GetFieldString(KS::KEYFACT, kTitle);
+    m_strDescription = IsFieldNull(KS::KEYFACT, kDescription) ? CString() : GetFieldString(KS::KEYFACT, kDescription);
+    return true;
+}
+
+CString GetKeyFactTitle(IKestrinDB* database, uint32_t keyFactId)
+{
+    CKeyFactTextOnlyQuerySet set(database, keyFactId);
+    if (set.Open(false) && set.MoveFirst())
+        return set.m_strTitle;
+    CString id;
+    id.Format("%d", static_cast<int>(keyFactId));
+    return id;
+}
+
+bool CKeyFactDateRetrievalQuerySet::GetDefaultKeyFactStartDate(COleDateTime& date, int32_t& flags)
+{
+    flags = 0;
+    if (m_pDB) {
+        ado::ResultSet rows;
+        std::string error;
+        if (!m_pDB->QueryRows("SELECT Date, DateTimeFlags FROM KeyFact WHERE KeyFactId = (SELECT MAX(KeyFactId) FROM "
+                              "KeyFact WHERE Date IS NOT NULL)",
+                              {}, rows, &error)) {
+            CXLOG_REPORT(CXLOG_ERROR, "Failure to query database for valid key fact start date: " + error);
+        } else if (!rows.rows.empty()) {
+            const auto row = rows.rows[0];
+            try {
+                if (!row[0].IsNullOrEmpty()) {
+                    date = COleDateTime(row[0].ToDate());
+                    flags = row[1].IsNullOrEmpty() ? 0 : static_cast<int32_t>(row[1].ToInt64());
+                    return true;
+                }
+            } catch (const ado::ComError&) {
+            }
+            CXLOG_REPORT(CXLOG_ERROR, "Failure to populate start date value from database");
+        }
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    date.SetDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 12, 0, 0);
+    return false;
+}

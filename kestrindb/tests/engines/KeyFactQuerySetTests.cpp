@@ -1,0 +1,76 @@
+// The key fact sets on every engine: the key facts of an annotation, titles with the missing
+// one's fall-back, and the start date offered for a new key fact.
+#include "kestrindb/KeyFactQuerySet.h"
+#include "kestrindb/KestrinSchema.h"
+#include "kestrindb/tests/engines/CaseFixture.h"
+
+#include <ctime>
+
+namespace {
+namespace KS = KestrinSchema;
+
+class KeyFacts : public kestrintest::OpenedCaseTest {
+protected:
+    std::vector<int32_t> ItemTables() const override { return {KS::TVRITEM, KS::KEYFACT, KS::KEYFACTSANNOTATION}; }
+    long AddKeyFact(const std::string& title, const std::string& date = "", int flags = 0)
+    {
+        Exec("INSERT INTO KeyFact (Title, Description, Date, IsUndisputed, UserId, DateTimeFlags) VALUES (" +
+             Quoted(title) + ", 'about " + title + "', " + (date.empty() ? std::string("NULL") : Quoted(date)) + ", " +
+             Bool(false) + ", 1, " + std::to_string(flags) + ")");
+        return Scalar("SELECT MAX(KeyFactId) FROM KeyFact");
+    }
+};
+
+} // namespace
+
+TEST_P(KeyFacts, AnnotationKeyFactsAndTitles)
+{
+    const long first = AddKeyFact("Exhibit 12b");
+    const long second = AddKeyFact("Meeting");
+    AddKeyFact("Unlinked");
+    for (long k : {first, second})
+        Exec("INSERT INTO KeyFactsAnnotation (KeyFactId, AnnotationId) VALUES (" + std::to_string(k) + ", 8)");
+
+    CAnnotKeyFactQuerySet set(&m_db, 8);
+    std::vector<int32_t> ids;
+    set.GetKeyFactIds(ids);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ((std::vector<int32_t>{static_cast<int32_t>(first), static_cast<int32_t>(second)}), ids);
+    EXPECT_FALSE(set.m_title.GetText().IsEmpty());
+
+    EXPECT_EQ("Meeting", GetKeyFactTitle(&m_db, static_cast<uint32_t>(second)).str());
+    EXPECT_EQ("57", GetKeyFactTitle(&m_db, 57).str());
+    CKeyFactTextOnlyQuerySet text(&m_db, static_cast<uint32_t>(first));
+    ASSERT_TRUE(text.Open(false) && text.MoveFirst());
+    EXPECT_EQ("about Exhibit 12b", text.m_strDescription.str());
+
+    m_db.Close();
+    CAnnotKeyFactQuerySet closed(&m_db, 8);
+    std::vector<int32_t> none;
+    closed.GetKeyFactIds(none);
+    EXPECT_TRUE(none.empty());
+}
+
+TEST_P(KeyFacts, DefaultStartDateIsTheHighestIdsDate)
+{
+    COleDateTime date;
+    int32_t flags = 9;
+    CKeyFactDateRetrievalQuerySet retrieval(&m_db);
+    EXPECT_FALSE(retrieval.GetDefaultKeyFactStartDate(date, flags));
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    EXPECT_EQ(local.tm_mday, date.GetDay());
+    EXPECT_EQ(12, date.GetHour());
+    EXPECT_EQ(0, flags);
+
+    AddKeyFact("later date", "2010-06-01 09:30:00", 3);
+    AddKeyFact("created last, dated earlier", "2001-03-04 17:45:00", 5);
+    AddKeyFact("undated");
+    EXPECT_TRUE(retrieval.GetDefaultKeyFactStartDate(date, flags));
+    EXPECT_EQ(2001, date.GetYear());
+    EXPECT_EQ(17, date.GetHour());
+    EXPECT_EQ(5, flags);
+}
+
+TAVREL_ENGINE_SUITE(KeyFacts);
