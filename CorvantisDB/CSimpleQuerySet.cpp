@@ -274,15 +274,15 @@ bool CSimpleQuerySet::GetFieldBool(bool& out, const char* name)
 
 int CSimpleQuerySet::GetFieldDate(COleDateTime& out, const char* name, bool fromUtc)
 {
-    _variant_t v;
-    if (!GetFieldVar(v, name))
+    const _variant_t* v = ValueOf(name); // read in place: a text date is not copied first
+    if (!v)
         return 0;
-    if (v.IsNullOrEmpty()) {
+    if (v->IsNullOrEmpty()) {
         out.SetStatus(COleDateTime::invalid);
         return 2;
     }
     try {
-        out = COleDateTime(v.ToDate());
+        out = COleDateTime(v->ToDate());
     } catch (const ado::ComError&) {
         out.SetStatus(COleDateTime::invalid);
         return 1;

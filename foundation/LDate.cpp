@@ -34,9 +34,11 @@ void FollowZone()
 // mktime, without the zone reading it makes at every call (glibc's mktime runs tzset, which
 // stats the zone file): a local time far from a change of the zone's offset is the UTC reading
 // of its fields less the offset in force then. Near a change (a skipped or repeated hour), and
-// with a daylight-saving flag given, mktime decides as before.
-time_t LocalTime(struct tm tm)
+// with a daylight-saving flag given, mktime decides as before. *breakdown receives the local
+// breakdown of the answer when it was computed on the way (known false otherwise).
+time_t LocalTime(struct tm tm, struct tm* breakdown, bool* known)
 {
+    *known = false;
     if (tm.tm_isdst < 0) {
         struct tm fields = tm;
         fields.tm_isdst = 0;
@@ -49,8 +51,11 @@ time_t LocalTime(struct tm tm)
             struct tm before {}, at {}, after {};
             const time_t earlier = t - kDay, later = t + kDay;
             if (::localtime_r(&earlier, &before) && ::localtime_r(&t, &at) && ::localtime_r(&later, &after) &&
-                before.tm_gmtoff == offset && at.tm_gmtoff == offset && after.tm_gmtoff == offset)
+                before.tm_gmtoff == offset && at.tm_gmtoff == offset && after.tm_gmtoff == offset) {
+                *breakdown = at;
+                *known = true;
                 return t;
+            }
         }
     }
     FollowZone();
@@ -82,13 +87,19 @@ LDate::LDate(int year, int month, int day, int hour, int minute, int second, int
     tm.tm_sec = second;
     tm.tm_isdst = isDst;
     FollowZone();
-    SetTime(static_cast<int64_t>(LocalTime(tm)));
+    struct tm local {};
+    bool known = false;
+    const time_t t = LocalTime(tm, &local, &known);
+    if (known)
+        SetTime(static_cast<int64_t>(t), local);
+    else
+        SetTime(static_cast<int64_t>(t));
 }
 
 // A copy is the same moment with the same breakdowns: nothing to compute again.
-LDate::LDate(const LDate& other) : m_time(other.m_time), m_local(other.m_local), m_utc(other.m_utc) {}
+LDate::LDate(const LDate& other) noexcept : m_time(other.m_time), m_local(other.m_local), m_utc(other.m_utc) {}
 
-LDate& LDate::operator=(const LDate& other)
+LDate& LDate::operator=(const LDate& other) noexcept
 {
     m_time = other.m_time;
     m_local = other.m_local;
@@ -111,6 +122,16 @@ void LDate::SetTime(int64_t time)
     // of the previous time.
     if (!::localtime_r(&t, &m_local))
         m_local = {};
+    if (!::gmtime_r(&t, &m_utc))
+        m_utc = {};
+}
+
+// The same with the local breakdown already at hand (the zone was followed just before).
+void LDate::SetTime(int64_t time, const struct tm& local)
+{
+    m_time = time;
+    m_local = local;
+    const time_t t = static_cast<time_t>(time);
     if (!::gmtime_r(&t, &m_utc))
         m_utc = {};
 }

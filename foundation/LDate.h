@@ -13,10 +13,10 @@ public:
     LDate(int64_t time);          // NOLINT: a time converts to a date
     // Local calendar fields (years since 1900, month 0 to 11), normalised as mktime does.
     LDate(int year, int month, int day, int hour, int minute, int second, int isDst = -1);
-    LDate(const LDate& other);
+    LDate(const LDate& other) noexcept;
     virtual ~LDate() = default;
 
-    LDate& operator=(const LDate& other);
+    LDate& operator=(const LDate& other) noexcept;
     LDate& operator=(int64_t time);
 
     bool operator==(const LDate& o) const { return m_time == o.m_time; }
@@ -45,6 +45,7 @@ public:
 
 private:
     void SetTime(int64_t time);
+    void SetTime(int64_t time, const struct tm& local);
     int64_t m_time = 0;
     struct tm m_local {};
     struct tm m_utc {};

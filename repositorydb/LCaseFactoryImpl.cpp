@@ -6,6 +6,8 @@
 #include "repositorydb/QvdbException.h"
 #include "repositorydb/RepCaseQuerySets.h"
 
+#include <utility>
+
 using QVFC::LIdent;
 using QVFC::LScopedLock;
 using QVFC::LString;
@@ -55,7 +57,7 @@ void LCaseFactoryImpl::ReadList(const CString& sql, std::vector<SCaseEntry>& lis
                     GetFieldLString("C_CLIENTREF", entry.m_strClientRef);
                     entry.m_nState = static_cast<int32_t>(GetFieldLong("C_STATE"));
                     GetFieldLString("C_CATALOG", entry.m_strCatalog);
-                    list.push_back(entry);
+                    list.push_back(std::move(entry));
                     MoveNext();
                 }
             }

@@ -7,6 +7,7 @@
 #include "foundation/LString.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace QVDB {
 
@@ -68,5 +69,10 @@ struct SPermissionEntry {
     QVFC::LString m_strName;         // PM_NAME
     int32_t m_nState = 0;            // PM_STATE
 };
+
+// A growing list moves its rows only when they cannot throw while moving; otherwise every row
+// with all its texts is copied at each growth.
+static_assert(std::is_nothrow_move_constructible_v<SUserEntryEx>, "SUserEntryEx must move without copying");
+static_assert(std::is_nothrow_move_constructible_v<SCaseEntry>, "SCaseEntry must move without copying");
 
 } // namespace QVDB

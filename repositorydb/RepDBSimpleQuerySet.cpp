@@ -77,14 +77,11 @@ LDate ParseSqlDate(const LString& text)
 
 LDate LDateFromOleDate(const COleDateTime& date)
 {
-    const bool valid = date.GetStatus() == COleDateTime::valid;
-    const int year = valid ? date.GetYear() : -1;
-    const int month = valid ? date.GetMonth() : -1;
-    const int day = valid ? date.GetDay() : -1;
-    const int hour = valid ? date.GetHour() : -1;
-    const int minute = valid ? date.GetMinute() : -1;
-    const int second = valid ? date.GetSecond() : -1;
-    return LDate(year - 1900, month - 1, day, hour, minute, second, -1);
+    // One breakdown for all six fields (each getter breaks the value down afresh).
+    SYSTEMTIME st {};
+    if (!date.GetAsSystemTime(st))
+        return LDate(-1 - 1900, -1 - 1, -1, -1, -1, -1, -1);
+    return LDate(st.wYear - 1900, st.wMonth - 1, st.wDay, st.wHour, st.wMinute, st.wSecond, -1);
 }
 
 bool CStringDiffers(const CString& a, const CString* b)
@@ -236,10 +233,17 @@ bool CRepDBSimpleQuerySet::Execute(const CString& sql, const std::vector<_varian
 
 int CRepDBSimpleQuerySet::GetFieldLString(const char* column, LString& out)
 {
-    CString text;
-    const int result = GetFieldString(text, column);
-    out = text.str();
-    return result;
+    // As GetFieldString, with the text copied once from the row into out.
+    const _variant_t* v = ValueOf(column);
+    if (!v || v->IsNullOrEmpty()) {
+        out.clear();
+        return v ? 2 : 0;
+    }
+    if (v->vt() == ado::VT_BSTR)
+        out.assign(v->Text());
+    else
+        out = v->ToString();
+    return 1;
 }
 
 int CRepDBSimpleQuerySet::GetFieldLDate(const char* column, LDate& out)
