@@ -46,7 +46,7 @@ class AdminProgramRoad(unittest.TestCase):
 
     def shot(self, name):
         self.session._run("xdotool", "mousemove", str(OUT_OF_THE_WAY[0]), str(OUT_OF_THE_WAY[1]))
-        self.session.screenshot(name)
+        return self.session.screenshot(name)
 
     def assert_first_on_top(self, pattern):
         s = self.session
@@ -141,19 +141,25 @@ class AdminProgramRoad(unittest.TestCase):
         s.key("Return", delay=0)
         if watch_progress:
             self.watch_progress()
-        s.wait_active(r"^Import Group/User Wizard$", timeout=300)
+        wizard = s.wait_active(r"^Import Group/User Wizard$", timeout=300)
         self.shot("import-end")
-        s.key("Return")
+        # The focus comes back to Close once the progress window has gone: press until it closes.
+        s.press_until_closed(wizard, "Return", "the import wizard")
         s.wait_active(MAIN)
 
     def watch_progress(self):
         """The import's progress window paints while the import runs on the UI thread: its
-        contents are drawn (not black) and change as the count and the bar move."""
+        contents are drawn (not black) and change as the count and the bar move; the wizard
+        behind it stays painted."""
         s = self.session
         progress = s.wait_window(r"^Adding users and groups \.\.\.$")
+        wizard = s.windows_titled(r"^Import Group/User Wizard$")
         time.sleep(0.5)
         first = s.window_pixels(progress)
-        self.shot("import-progress")
+        screen = self.shot("import-progress")
+        self.assertTrue(wizard and s.window_rect(wizard[0]), "the wizard is not on the screen")
+        self.assertGreater(s.painted_share(s.region_pixels(screen, s.window_rect(wizard[0]))), 0.5,
+                           "the wizard behind the progress window is not painted")
         time.sleep(0.5)
         second = s.window_pixels(progress)
         self.assertTrue(first and second, "the progress window went before it was seen twice")
@@ -355,7 +361,9 @@ class AdminProgramRoad(unittest.TestCase):
         install = self.menu("r", "i", r"^Install SQL Server Repository$")
         s.key("Return")
         s.wait(lambda: s.active_window() not in (None, install), "the message of the failed create")
-        self.shot("install-failed")
+        screen = self.shot("install-failed")
+        self.assertGreater(s.painted_share(s.region_pixels(screen, s.window_rect(install))), 0.5,
+                           "the install window behind the message is not painted")
         s.key("Return")
         s.wait(lambda: s.active_window() == install, "the install window after the message")
         s.key("Escape")

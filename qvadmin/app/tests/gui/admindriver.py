@@ -69,7 +69,7 @@ class AdminSession:
         for name in os.listdir(artifacts):
             if name.startswith(prefix + "-") and name.endswith(".png"):
                 os.remove(os.path.join(artifacts, name))
-        self._xvfb = self._openbox = self.admin = None
+        self._xvfb = self._openbox = self.admin = self._framebuffer = None
         self._start_display()
         self.start_admin(arguments)
 
@@ -77,8 +77,12 @@ class AdminSession:
 
     def _start_display(self):
         read, write = os.pipe()
+        # The server keeps its screen in a file there: the screenshots read what is on the
+        # screen from it (see pixel_rows).
+        self._framebuffer = tempfile.mkdtemp(prefix="tavrel-gui-fb-")
         self._xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp",
+             "-fbdir", self._framebuffer],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""
@@ -143,6 +147,8 @@ class AdminSession:
                     process.wait()
         if self._own_home:
             shutil.rmtree(self.home, ignore_errors=True)
+        if self._framebuffer:
+            shutil.rmtree(self._framebuffer, ignore_errors=True)
 
     # -- window state ---------------------------------------------------------------------
 
@@ -272,32 +278,27 @@ class AdminSession:
             raise DriverError("xwd -root: %s" % done.stderr.decode(errors="replace").strip())
         return xwd_to_rgb(done.stdout) if done.stdout else None
 
-    def _origin(self, window):
+    def window_rect(self, window):
+        """The window's contents on the screen: x, y, width, height, or None when not viewable."""
         out = self._run("xwininfo", "-id", str(window), check=False)
-        x = re.search(r"Absolute upper-left X:\s+(-?\d+)", out)
-        y = re.search(r"Absolute upper-left Y:\s+(-?\d+)", out)
-        viewable = "IsViewable" in out
-        return (int(x.group(1)), int(y.group(1))) if x and y and viewable else None
+        found = [re.search(pattern + r":\s+(-?\d+)", out)
+                 for pattern in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
+        if "IsViewable" not in out or not all(found):
+            return None
+        return tuple(int(m.group(1)) for m in found)
 
     def pixel_rows(self):
-        """The screen as the person sees it: the root, with each managed window's own contents
-        laid over it bottom first (a copy of the root leaves windows of another visual black)."""
-        width, height, rows = self._capture()
-        rows = [bytearray(row) for row in rows]
-        for window in self.stacking():
-            origin = self._origin(window)
-            shot = self._capture(window) if origin else None
-            if not shot:
-                continue
-            w, h, pieces = shot
-            x0, y0 = origin
-            for dy in range(h):
-                y = y0 + dy
-                if 0 <= y < height:
-                    left, right = max(0, x0), min(width, x0 + w)
-                    if left < right:
-                        rows[y][left * 3:right * 3] = pieces[dy][(left - x0) * 3:(right - x0) * 3]
-        return width, height, [bytes(row) for row in rows]
+        """The screen as the person sees it: the server's own screen memory. Neither a copy of
+        the root nor of a window shows it: the root's copy leaves the windows of another visual
+        (GTK's dialogs) black, and a window's copy is all black while another window covers
+        part of it, though the window is painted on the screen."""
+        with open(os.path.join(self._framebuffer, "Xvfb_screen0"), "rb") as screen:
+            return xwd_to_rgb(screen.read())
+
+    def region_pixels(self, rows, rect):
+        """The RGB rows of the screen rows inside rect (x, y, width, height)."""
+        x, y, width, height = rect
+        return [row[max(0, x) * 3:(x + width) * 3] for row in rows[max(0, y):y + height]]
 
     def window_pixels(self, window):
         """The window's own contents as RGB rows, or None when it cannot be read."""
@@ -315,9 +316,10 @@ class AdminSession:
         return painted / total if total else 0.0
 
     def screenshot(self, name):
+        """Writes the screen to the artifacts and answers its RGB rows."""
         self.step += 1
         width, height, rows = self.pixel_rows()
         path = os.path.join(self.artifacts, "%s-%02d-%s.png" % (self.prefix, self.step, name))
         with open(path, "wb") as out:
             out.write(_png(width, height, rows))
-        return path
+        return rows
