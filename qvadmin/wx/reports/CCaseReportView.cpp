@@ -8,13 +8,8 @@
 
 #include <wx/utils.h>
 
-namespace {
-wxTreeItemId Id(IReportTree::Item item) { return wxTreeItemId(reinterpret_cast<void*>(item)); }
-IReportTree::Item Handle(const wxTreeItemId& id) { return reinterpret_cast<IReportTree::Item>(id.GetID()); }
-} // namespace
-
 CCaseReportView::CCaseReportView(wxWindow* parent, CAdminDoc* doc, Loader::LoadFn load, IAdminListCommands* commands)
-    : QVTreeView(parent), m_pDoc(doc), m_pCommands(commands), m_model(doc, *this)
+    : CReportTreeView(parent), m_pDoc(doc), m_pCommands(commands), m_model(doc, *this)
 {
     m_loader = std::make_unique<Loader>(
         std::move(load),
@@ -38,47 +33,6 @@ CCaseReportView::CCaseReportView(wxWindow* parent, CAdminDoc* doc, Loader::LoadF
 
 CCaseReportView::~CCaseReportView() { m_loader.reset(); }
 
-IReportTree::Item CCaseReportView::AddItem(Item parent, const std::string& text, int image, const CEntity& entity)
-{
-    // The control's own root is hidden: the case's item is its first child.
-    if (!parent && !GetRootItem().IsOk())
-        AddRoot(wxString());
-    const wxTreeItemId id = InsertItem(parent ? Id(parent) : wxTreeItemId(), wxString::FromUTF8(text), image);
-    SetItemData(id, new QVTreeItemData(entity));
-    return Handle(id);
-}
-
-void CCaseReportView::SetItem(Item item, const std::string& text, int image, const CEntity& entity)
-{
-    SetItemText(Id(item), wxString::FromUTF8(text));
-    SetItemImage(Id(item), image);
-    SetItemImage(Id(item), image, wxTreeItemIcon_Selected);
-    SetItemData(Id(item), new QVTreeItemData(entity));
-}
-
-void CCaseReportView::DeleteItem(Item item) { Delete(Id(item)); }
-void CCaseReportView::DeleteAll()
-{
-    if (GetRootItem().IsOk())
-        DeleteChildren(GetRootItem());
-}
-
-std::vector<IReportTree::Item> CCaseReportView::Children(Item item)
-{
-    std::vector<Item> children;
-    const wxTreeItemId parent = item ? Id(item) : GetRootItem();
-    if (!parent.IsOk())
-        return children;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = GetFirstChild(parent, cookie); child.IsOk(); child = GetNextChild(parent, cookie))
-        children.push_back(Handle(child));
-    return children;
-}
-
-std::string CCaseReportView::Text(Item item) { return GetItemText(Id(item)).utf8_string(); }
-int CCaseReportView::Image(Item item) { return GetItemImage(Id(item)); }
-void CCaseReportView::Expand(Item item) { QVTreeView::Expand(Id(item)); }
-void CCaseReportView::SortChildren(Item item) { QVTreeView::SortChildren(Id(item)); }
 
 void CCaseReportView::Reload()
 {
@@ -119,14 +73,6 @@ void CCaseReportView::OnDropEntities(CEntitySelection& selection, const wxTreeIt
     if (m_pCommands && m_model.Drop(selection, Handle(target), *m_pCommands))
         Reload();
     selection.clear();
-}
-
-std::vector<IReportTree::Item> CCaseReportView::SelectedItems()
-{
-    std::vector<Item> items;
-    for (wxTreeItemId id = GetFirstSelectedItem(); id.IsOk(); id = GetNextSelectedItem(id))
-        items.push_back(Handle(id));
-    return items;
 }
 
 void CCaseReportView::OnContextMenu(wxContextMenuEvent& event)

@@ -4,11 +4,11 @@
 // "Users".
 #include "qvadmin/reports/CCaseReportModel.h"
 #include "qvadmin/reports/TReportLoader.h"
-#include "qvadmin/wx/views/QVTreeView.h"
+#include "qvadmin/wx/views/CReportTreeView.h"
 
 #include <memory>
 
-class CCaseReportView : public QVTreeView, public IReportTree {
+class CCaseReportView : public CReportTreeView {
 public:
     using Loader = TReportLoader<SCaseReportData>;
     CCaseReportView(wxWindow* parent, CAdminDoc* doc, Loader::LoadFn load, IAdminListCommands* commands = nullptr);
@@ -26,16 +26,6 @@ public:
     // Takes the selected users, then groups, out of the case; reloads when that changed it.
     void RemoveSelected();
 
-    // IReportTree
-    Item AddItem(Item parent, const std::string& text, int image, const CEntity& entity) override;
-    void SetItem(Item item, const std::string& text, int image, const CEntity& entity) override;
-    void DeleteItem(Item item) override;
-    void DeleteAll() override;
-    std::vector<Item> Children(Item item) override;
-    std::string Text(Item item) override;
-    int Image(Item item) override;
-    void Expand(Item item) override;
-    void SortChildren(Item item) override;
 
 private:
     void Reload();
@@ -43,7 +33,6 @@ private:
     void OnKey(wxKeyEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnCommand(wxCommandEvent& event);
-    std::vector<Item> SelectedItems();
 
     CAdminDoc* m_pDoc;
     IAdminListCommands* m_pCommands;

@@ -4,11 +4,11 @@
 // and F5 keys, and the drops on "Users" and "Cases".
 #include "qvadmin/reports/CQuarrelReportModel.h"
 #include "qvadmin/reports/TReportLoader.h"
-#include "qvadmin/wx/views/QVTreeView.h"
+#include "qvadmin/wx/views/CReportTreeView.h"
 
 #include <memory>
 
-class CQuarrelReportView : public QVTreeView, public IReportTree {
+class CQuarrelReportView : public CReportTreeView {
 public:
     using Loader = TReportLoader<SQuarrelReportData>;
     CQuarrelReportView(wxWindow* parent, CAdminDoc* doc, Loader::LoadFn load, IAdminListCommands* commands = nullptr);
@@ -26,20 +26,9 @@ public:
     // Takes the selected users, then cases, out of the group; reloads when that changed it.
     void RemoveSelected();
 
-    // IReportTree
-    Item AddItem(Item parent, const std::string& text, int image, const CEntity& entity) override;
-    void SetItem(Item item, const std::string& text, int image, const CEntity& entity) override;
-    void DeleteItem(Item item) override;
-    void DeleteAll() override;
-    std::vector<Item> Children(Item item) override;
-    std::string Text(Item item) override;
-    int Image(Item item) override;
-    void Expand(Item item) override;
-    void SortChildren(Item item) override;
 
 private:
     void Reload();
-    std::vector<Item> SelectedItems();
     void OnMotion(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnCommand(wxCommandEvent& event);

@@ -6,14 +6,9 @@
 
 #include <wx/utils.h>
 
-namespace {
-wxTreeItemId Id(IReportTree::Item item) { return wxTreeItemId(reinterpret_cast<void*>(item)); }
-IReportTree::Item Handle(const wxTreeItemId& id) { return reinterpret_cast<IReportTree::Item>(id.GetID()); }
-} // namespace
-
 CUserReportView::CUserReportView(wxWindow* parent, CAdminDoc* doc, CUserReportLoader::LoadFn load,
                                  IAdminListCommands* commands)
-    : QVTreeView(parent), m_pDoc(doc), m_pCommands(commands), m_model(doc, *this)
+    : CReportTreeView(parent), m_pDoc(doc), m_pCommands(commands), m_model(doc, *this)
 {
     m_loader = std::make_unique<CUserReportLoader>(
         std::move(load), [this](SUserReportData& data) { m_model.Merge(data); },
@@ -33,55 +28,6 @@ CUserReportView::CUserReportView(wxWindow* parent, CAdminDoc* doc, CUserReportLo
 
 CUserReportView::~CUserReportView() { m_loader.reset(); }
 
-IReportTree::Item CUserReportView::AddItem(Item parent, const std::string& text, int image, const CEntity& entity)
-{
-    // The control's own root is hidden: the user's item is its first child.
-    if (!parent && !GetRootItem().IsOk())
-        AddRoot(wxString());
-    const wxTreeItemId id = InsertItem(parent ? Id(parent) : wxTreeItemId(), wxString::FromUTF8(text), image);
-    SetItemData(id, new QVTreeItemData(entity));
-    return Handle(id);
-}
-
-void CUserReportView::SetItem(Item item, const std::string& text, int image, const CEntity& entity)
-{
-    SetItemText(Id(item), wxString::FromUTF8(text));
-    SetItemImage(Id(item), image);
-    SetItemImage(Id(item), image, wxTreeItemIcon_Selected);
-    SetItemData(Id(item), new QVTreeItemData(entity));
-}
-
-void CUserReportView::DeleteItem(Item item) { Delete(Id(item)); }
-void CUserReportView::DeleteAll()
-{
-    if (GetRootItem().IsOk())
-        DeleteChildren(GetRootItem());
-}
-
-std::vector<IReportTree::Item> CUserReportView::Children(Item item)
-{
-    std::vector<Item> children;
-    const wxTreeItemId parent = item ? Id(item) : GetRootItem();
-    if (!parent.IsOk())
-        return children;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = GetFirstChild(parent, cookie); child.IsOk(); child = GetNextChild(parent, cookie))
-        children.push_back(Handle(child));
-    return children;
-}
-
-std::string CUserReportView::Text(Item item) { return GetItemText(Id(item)).utf8_string(); }
-int CUserReportView::Image(Item item) { return GetItemImage(Id(item)); }
-void CUserReportView::Expand(Item item) { QVTreeView::Expand(Id(item)); }
-void CUserReportView::SortChildren(Item item) { QVTreeView::SortChildren(Id(item)); }
-
-std::vector<IReportTree::Item> CUserReportView::SelectedItems()
-{
-    std::vector<Item> items;
-    for (wxTreeItemId id = GetFirstSelectedItem(); id.IsOk(); id = GetNextSelectedItem(id))
-        items.push_back(Handle(id));
-    return items;
-}
 
 void CUserReportView::Reload()
 {

@@ -4,11 +4,11 @@
 // menus, commands, tool tips, drops and printout.
 #include "qvadmin/views/CUserReportLoader.h"
 #include "qvadmin/views/CUserReportModel.h"
-#include "qvadmin/wx/views/QVTreeView.h"
+#include "qvadmin/wx/views/CReportTreeView.h"
 
 #include <memory>
 
-class CUserReportView : public QVTreeView, public IReportTree {
+class CUserReportView : public CReportTreeView {
 public:
     // load: the document's relation load of a user (LoadUR).
     CUserReportView(wxWindow* parent, CAdminDoc* doc, CUserReportLoader::LoadFn load,
@@ -23,19 +23,8 @@ public:
     // Shows the entity's report: loads it and waits.
     void ShowReportOf(const CEntity& entity);
 
-    // IReportTree
-    Item AddItem(Item parent, const std::string& text, int image, const CEntity& entity) override;
-    void SetItem(Item item, const std::string& text, int image, const CEntity& entity) override;
-    void DeleteItem(Item item) override;
-    void DeleteAll() override;
-    std::vector<Item> Children(Item item) override;
-    std::string Text(Item item) override;
-    int Image(Item item) override;
-    void Expand(Item item) override;
-    void SortChildren(Item item) override;
 
 private:
-    std::vector<Item> SelectedItems();
     void Reload();
     void OnContextMenu(wxContextMenuEvent& event);
     void OnCommand(wxCommandEvent& event);

@@ -1,0 +1,28 @@
+#pragma once
+// A report pane's tree control as its model sees it: the tree operations of IReportTree over a
+// QVTreeView whose own root is hidden, so the shown entity's item is its first child.
+#include "qvadmin/views/CUserReportModel.h"
+#include "qvadmin/wx/views/QVTreeView.h"
+
+#include <string>
+#include <vector>
+
+class CReportTreeView : public QVTreeView, public IReportTree {
+public:
+    explicit CReportTreeView(wxWindow* parent) : QVTreeView(parent) {}
+
+    Item AddItem(Item parent, const std::string& text, int image, const CEntity& entity) override;
+    void SetItem(Item item, const std::string& text, int image, const CEntity& entity) override;
+    void DeleteItem(Item item) override;
+    void DeleteAll() override;
+    std::vector<Item> Children(Item item) override;
+    std::string Text(Item item) override;
+    int Image(Item item) override;
+    void Expand(Item item) override;
+    void SortChildren(Item item) override;
+
+protected:
+    std::vector<Item> SelectedItems();
+    static wxTreeItemId Id(Item item) { return wxTreeItemId(reinterpret_cast<void*>(item)); }
+    static Item Handle(const wxTreeItemId& id) { return reinterpret_cast<Item>(id.GetID()); }
+};
