@@ -8,6 +8,7 @@
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/base/CFirmInformationClient.h"
 #include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/tests/support/FakeHostedServices.h"
 
 #include <gtest/gtest.h>
 
@@ -76,51 +77,10 @@ TEST(AboutLogic, CtrlClickSwitchesTheMaskAndOkStoresOnlyAChange)
     EXPECT_EQ(other.m_nTraceMask, 17);
 }
 
-namespace {
-// A hosted installation's authority service, as far as the About box asks it.
-struct HostedAuthority : IHostedServicesProvider, ICustomerAuthorityService, IFirmInformation,
-                         std::enable_shared_from_this<HostedAuthority> {
-    HRESULT CreateFirmInformation(std::shared_ptr<IFirmInformation>& s) override
-    {
-        s = shared_from_this();
-        return S_OK;
-    }
-    HRESULT CreateCustomerAuthorityService(std::shared_ptr<ICustomerAuthorityService>& s) override
-    {
-        s = shared_from_this();
-        return S_OK;
-    }
-    HRESULT GetFirmAndUserData(std::string& firm, std::string& data, long& code) override
-    {
-        firm = "FIRM1";
-        data.clear();
-        code = 0;
-        return S_OK;
-    }
-    HRESULT IsHostedSolution(VARIANT_BOOL& hosted, long& code) override
-    {
-        hosted = VARIANT_TRUE;
-        code = 0;
-        return S_OK;
-    }
-    HRESULT GetFirmConnectionString(const std::string&, const std::string&, std::string&, std::string&, std::string&,
-                                    std::string&, long& code) override
-    {
-        code = 1;
-        return S_OK;
-    }
-    HRESULT GetFirmFolder(const std::string&, std::string&, long& code) override
-    {
-        code = 1;
-        return S_OK;
-    }
-};
-} // namespace
-
 TEST(AboutLogic, AHostedInstallationSaysSoAndShowsNoIdentifier)
 {
     TempHome home;
-    SetHostedServicesProvider(std::make_shared<HostedAuthority>());
+    SetHostedServicesProvider(std::make_shared<admintest::FakeHostedServices>());
     CFirmInformationClient::ReleaseInstance();
     CAboutLogic logic(nullptr);
     logic.OnInitDialog();

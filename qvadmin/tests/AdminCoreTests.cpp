@@ -9,6 +9,7 @@
 #include "foundation/ShellFolders.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/tests/TempHome.h"
+#include "qvadmin/tests/support/FakeHostedServices.h"
 
 #include <gtest/gtest.h>
 
@@ -226,61 +227,7 @@ TEST(RegisteredRepositories, DefaultEntry)
 }
 
 namespace {
-struct FakeServices : IHostedServicesProvider, IFirmInformation, ICustomerAuthorityService,
-                      std::enable_shared_from_this<FakeServices> {
-    bool haveFirm = true, haveAuthority = true;
-    VARIANT_BOOL hosted = VARIANT_TRUE;
-    long connectionCode = 0;
-    int calls = 0;
-
-    HRESULT CreateFirmInformation(std::shared_ptr<IFirmInformation>& s) override
-    {
-        if (!haveFirm)
-            return static_cast<HRESULT>(0x80040154u);
-        s = shared_from_this();
-        return S_OK;
-    }
-    HRESULT CreateCustomerAuthorityService(std::shared_ptr<ICustomerAuthorityService>& s) override
-    {
-        if (!haveAuthority)
-            return static_cast<HRESULT>(0x80040154u);
-        s = shared_from_this();
-        return S_OK;
-    }
-    HRESULT GetFirmAndUserData(std::string& firmId, std::string& userData, long& code) override
-    {
-        ++calls;
-        firmId = "FIRM1";
-        userData = "unused";
-        code = 0;
-        return S_OK;
-    }
-    HRESULT IsHostedSolution(VARIANT_BOOL& flag, long& code) override
-    {
-        ++calls;
-        flag = hosted;
-        code = 0;
-        return S_OK;
-    }
-    HRESULT GetFirmConnectionString(const std::string& firmId, const std::string& product, std::string& database,
-                                    std::string& server, std::string& instance, std::string& fourth, long& code) override
-    {
-        ++calls;
-        database = "db-" + firmId + "-" + product;
-        server = "server";
-        instance = "instance";
-        fourth = "fourth";
-        code = connectionCode;
-        return S_OK;
-    }
-    HRESULT GetFirmFolder(const std::string& firmId, std::string& folder, long& code) override
-    {
-        ++calls;
-        folder = "/srv/" + firmId;
-        code = 0;
-        return S_OK;
-    }
-};
+using FakeServices = admintest::FakeHostedServices;
 
 struct HostedClientTest : ::testing::Test {
     std::shared_ptr<CCXMemorySink> sink = std::make_shared<CCXMemorySink>();

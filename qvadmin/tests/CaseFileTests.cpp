@@ -8,6 +8,7 @@
 #include "qvadmin/cases/CCaseManagement.h"
 #include "qvadmin/cases/CaseFolderHistory.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
+#include "qvadmin/tests/support/FakeHostedServices.h"
 
 #include <gtest/gtest.h>
 
@@ -109,50 +110,13 @@ TEST(CaseFile, ALockFileIsNeverEmptiedAndATrailingDotLeavesTheDatabaseName)
     EXPECT_EQ(CCase::DatabaseNameFor(" Smith "), "Smith");
 }
 
-// A hosted installation of the firm F42, as its two services answer.
-struct HostedF42 : IHostedServicesProvider, IFirmInformation, ICustomerAuthorityService,
-                   std::enable_shared_from_this<HostedF42> {
-    HRESULT CreateFirmInformation(std::shared_ptr<IFirmInformation>& s) override
-    {
-        s = shared_from_this();
-        return S_OK;
-    }
-    HRESULT CreateCustomerAuthorityService(std::shared_ptr<ICustomerAuthorityService>& s) override
-    {
-        s = shared_from_this();
-        return S_OK;
-    }
-    HRESULT GetFirmAndUserData(std::string& firmId, std::string& userData, long& code) override
-    {
-        firmId = "F42";
-        userData.clear();
-        code = 0;
-        return S_OK;
-    }
-    HRESULT IsHostedSolution(VARIANT_BOOL& hosted, long& code) override
-    {
-        hosted = VARIANT_TRUE;
-        code = 0;
-        return S_OK;
-    }
-    HRESULT GetFirmConnectionString(const std::string&, const std::string&, std::string&, std::string&, std::string&,
-                                    std::string&, long& code) override
-    {
-        code = 1;
-        return S_OK;
-    }
-    HRESULT GetFirmFolder(const std::string&, std::string& folder, long& code) override
-    {
-        folder = "/srv/F42";
-        code = 0;
-        return S_OK;
-    }
-};
 
 TEST(CaseFile, HostedDatabaseNamesAndMissingFolders)
 {
     TempHome home;
-    SetHostedServicesProvider(std::make_shared<HostedF42>());
+    auto hosted = std::make_shared<admintest::FakeHostedServices>();
+    hosted->firm = "F42";
+    SetHostedServicesProvider(hosted);
     CFirmInformationClient::ReleaseInstance();
     EXPECT_EQ(CCase::DatabaseNameFor("Smith"), "F42_TV_Smith");
     EXPECT_EQ(CCase::DatabaseNameFor("Smith."), "F42_TV_Smith");
