@@ -2,6 +2,7 @@
 
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/AdminServices.h"
+#include "qvadmin/reports/ReportTreeItems.h"
 
 #include <cstdio>
 
@@ -245,8 +246,7 @@ CEntity CCaseReportModel::EntityOf(Item item) const
 std::string CCaseReportModel::ToolTip(Item item) const
 {
     if (item && item == m_root)
-        return "Case: " + m_shownCase.m_strName + "\nPath: " + m_shownCase.m_strLocation +
-               "\nClient-Matter: " + m_shownCase.m_strClientRef;
+        return reporttree::CaseTip(m_shownCase);
     auto known = m_itemIdent.find(item);
     if (known == m_itemIdent.end() || known->second.first == eGroups)
         return {};
@@ -254,8 +254,7 @@ std::string CCaseReportModel::ToolTip(Item item) const
     auto it = shown.find(known->second.second);
     if (it == shown.end())
         return {};
-    return "User: " + it->second.m_strDisplayName + "\nUsername: " + it->second.m_strUserName +
-           "\nUser Type: " + it->second.m_strRoleName;
+    return reporttree::UserTip(it->second);
 }
 
 bool CCaseReportModel::Drop(CEntitySelection& dropped, Item target, IAdminListCommands& commands)
@@ -295,12 +294,7 @@ bool CCaseReportModel::Remove(const std::vector<Item>& selected, const RemoveFn&
 
 CEntity CCaseReportModel::SingleEntity(const std::vector<Item>& selected) const
 {
-    for (Item item : selected) {
-        const CEntity entity = EntityOf(item);
-        if (entity.m_nType != CEntity::eNone)
-            return entity;
-    }
-    return {};
+    return reporttree::FirstEntity(selected, [this](Item item) { return EntityOf(item); });
 }
 
 SContextMenu CCaseReportModel::ContextMenu(const std::vector<Item>& selected) const

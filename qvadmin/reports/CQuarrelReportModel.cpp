@@ -2,6 +2,7 @@
 
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/AdminServices.h"
+#include "qvadmin/reports/ReportTreeItems.h"
 
 using QVFC::LIdent;
 
@@ -203,14 +204,12 @@ std::string CQuarrelReportModel::ToolTip(Item item) const
         auto it = m_shownCases.find(known->second.second);
         if (it == m_shownCases.end())
             return {};
-        return "Case: " + it->second.m_strName + "\nPath: " + it->second.m_strLocation +
-               "\nClient-Matter: " + it->second.m_strClientRef;
+        return reporttree::CaseTip(it->second);
     }
     auto it = m_shownUsers.find(known->second.second);
     if (it == m_shownUsers.end())
         return {};
-    return "User: " + it->second.m_strDisplayName + "\nUsername: " + it->second.m_strUserName +
-           "\nUser Type: " + it->second.m_strRoleName;
+    return reporttree::UserTip(it->second);
 }
 
 bool CQuarrelReportModel::Drop(CEntitySelection& dropped, Item target, IAdminListCommands& commands)
@@ -247,12 +246,7 @@ bool CQuarrelReportModel::Remove(const std::vector<Item>& selected, const Remove
 
 CEntity CQuarrelReportModel::SingleEntity(const std::vector<Item>& selected) const
 {
-    for (Item item : selected) {
-        const CEntity entity = EntityOf(item);
-        if (entity.m_nType != CEntity::eNone)
-            return entity;
-    }
-    return {};
+    return reporttree::FirstEntity(selected, [this](Item item) { return EntityOf(item); });
 }
 
 SContextMenu CQuarrelReportModel::ContextMenu(const std::vector<Item>& selected) const
