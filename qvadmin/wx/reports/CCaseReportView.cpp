@@ -1,6 +1,5 @@
 #include "qvadmin/wx/reports/CCaseReportView.h"
 
-#include "fileutil/IUIServices.h"
 #include "qvadmin/base/CAdminMenus.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/wx/views/AdminListSupport.h"
@@ -14,14 +13,7 @@ CCaseReportView::CCaseReportView(wxWindow* parent, CAdminDoc* doc, Loader::LoadF
     m_loader = std::make_unique<Loader>(
         std::move(load),
         [this](SCaseReportData& data) { m_model.Merge(data, !m_pDoc || m_pDoc->m_bShowInactiveUsers); },
-        [](std::function<void()> call) {
-            IUIServices* ui = GetUIServices();
-            return ui && ui->PostToUIThread(std::move(call));
-        },
-        [doc] {
-            if (doc)
-                doc->RequestClose();
-        });
+        PostToUIThread, CloseOnConnectionLost(doc));
     // GTK has no per-item tip event: the tip follows the item under the pointer.
     Bind(wxEVT_MOTION, &CCaseReportView::OnMotion, this);
     // Bound handlers run before the tree's own key handling.

@@ -1,6 +1,5 @@
 #include "qvadmin/wx/reports/CQuarrelReportView.h"
 
-#include "fileutil/IUIServices.h"
 #include "qvadmin/base/CAdminMenus.h"
 #include "qvadmin/wx/views/AdminListSupport.h"
 #include "qvadmin/wx/views/CDropTarget.h"
@@ -17,14 +16,7 @@ CQuarrelReportView::CQuarrelReportView(wxWindow* parent, CAdminDoc* doc, Loader:
             wxBusyCursor wait;
             m_model.Merge(data, !m_pDoc || m_pDoc->m_bShowInactiveUsers);
         },
-        [](std::function<void()> call) {
-            IUIServices* ui = GetUIServices();
-            return ui && ui->PostToUIThread(std::move(call));
-        },
-        [doc] {
-            if (doc)
-                doc->RequestClose();
-        });
+        PostToUIThread, CloseOnConnectionLost(doc));
     // GTK has no per-item tip event: the tip follows the item under the pointer.
     Bind(wxEVT_MOTION, &CQuarrelReportView::OnMotion, this);
     Bind(wxEVT_CONTEXT_MENU, &CQuarrelReportView::OnContextMenu, this);

@@ -1,5 +1,8 @@
 #include "qvadmin/wx/views/CReportTreeView.h"
 
+#include "fileutil/IUIServices.h"
+#include "qvadmin/document/CAdminDoc.h"
+
 IReportTree::Item CReportTreeView::AddItem(Item parent, const std::string& text, int image, const CEntity& entity)
 {
     if (!parent && !GetRootItem().IsOk())
@@ -48,4 +51,18 @@ std::vector<IReportTree::Item> CReportTreeView::SelectedItems()
     for (wxTreeItemId id = GetFirstSelectedItem(); id.IsOk(); id = GetNextSelectedItem(id))
         items.push_back(Handle(id));
     return items;
+}
+
+bool CReportTreeView::PostToUIThread(std::function<void()> call)
+{
+    IUIServices* ui = GetUIServices();
+    return ui && ui->PostToUIThread(std::move(call));
+}
+
+std::function<void()> CReportTreeView::CloseOnConnectionLost(CAdminDoc* doc)
+{
+    return [doc] {
+        if (doc)
+            doc->RequestClose();
+    };
 }

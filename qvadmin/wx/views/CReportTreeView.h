@@ -4,8 +4,11 @@
 #include "qvadmin/views/CUserReportModel.h"
 #include "qvadmin/wx/views/QVTreeView.h"
 
+#include <functional>
 #include <string>
 #include <vector>
+
+class CAdminDoc;
 
 class CReportTreeView : public QVTreeView, public IReportTree {
 public:
@@ -23,6 +26,10 @@ public:
 
 protected:
     std::vector<Item> SelectedItems();
+    // The load threads' hand-over to the user-interface thread, and what they do when the
+    // repository connection is lost (the document closes).
+    static bool PostToUIThread(std::function<void()> call);
+    static std::function<void()> CloseOnConnectionLost(CAdminDoc* doc);
     static wxTreeItemId Id(Item item) { return wxTreeItemId(reinterpret_cast<void*>(item)); }
     static Item Handle(const wxTreeItemId& id) { return reinterpret_cast<Item>(id.GetID()); }
 };

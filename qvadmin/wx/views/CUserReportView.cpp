@@ -1,6 +1,5 @@
 #include "qvadmin/wx/views/CUserReportView.h"
 
-#include "fileutil/IUIServices.h"
 #include "qvadmin/wx/views/AdminListSupport.h"
 #include "qvadmin/wx/views/CDropTarget.h"
 
@@ -12,14 +11,7 @@ CUserReportView::CUserReportView(wxWindow* parent, CAdminDoc* doc, CUserReportLo
 {
     m_loader = std::make_unique<CUserReportLoader>(
         std::move(load), [this](SUserReportData& data) { m_model.Merge(data); },
-        [](std::function<void()> call) {
-            IUIServices* ui = GetUIServices();
-            return ui && ui->PostToUIThread(std::move(call));
-        },
-        [doc] {
-            if (doc)
-                doc->RequestClose();
-        });
+        PostToUIThread, CloseOnConnectionLost(doc));
     Bind(wxEVT_CONTEXT_MENU, &CUserReportView::OnContextMenu, this);
     Bind(wxEVT_MENU, &CUserReportView::OnCommand, this);
     Bind(wxEVT_TREE_ITEM_GETTOOLTIP, &CUserReportView::OnTip, this);
