@@ -23,7 +23,7 @@ PASSWORD = "first-run1"
 FIRST_NAME = "Zoë"
 GROUP = 'Zoë\'s "Trial" Team'
 # The users of the list whose import's progress the road watches: a few seconds of work.
-FIRM_USERS = 1200
+FIRM_USERS = 4000
 
 # The screen layout of the maximised frame on the 1280x800 screen (fixed theme and fonts):
 # the tabs below the lists, the lists' rows and the report's folders.
@@ -138,21 +138,38 @@ class AdminProgramRoad(unittest.TestCase):
         s = self.session
         self.selection_page(path)
         self.shot("import-content")
-        s.key("Return", delay=0)
         if watch_progress:
             self.watch_progress()
-        wizard = s.wait_active(r"^Import Group/User Wizard$", timeout=300)
+        else:
+            s.key("Return", delay=0)
+        s.wait_active(r"^Import Group/User Wizard$", timeout=300)
         self.shot("import-end")
-        # The focus comes back to Close once the progress window has gone: press until it closes.
-        s.press_until_closed(wizard, "Return", "the import wizard")
-        s.wait_active(MAIN)
+        # The focus comes back to Close once the progress window has gone: press until the
+        # main window is active again.
+        for _ in range(5):
+            s.key("Return")
+            try:
+                s.wait_active(MAIN, timeout=6)
+                return
+            except admindriver.DriverError:
+                continue
+        self.fail("the import wizard stayed open after Close was pressed")
 
     def watch_progress(self):
         """The import's progress window paints while the import runs on the UI thread: its
         contents are drawn (not black) and change as the count and the bar move; the wizard
         behind it stays painted."""
         s = self.session
-        progress = s.wait_window(r"^Adding users and groups \.\.\.$")
+        # Finish: a selection page still filling its long list can drop the first Return.
+        progress = None
+        for _ in range(4):
+            s.key("Return", delay=0)
+            try:
+                progress = s.wait_window(r"^Adding users and groups \.\.\.$", timeout=10)
+                break
+            except admindriver.DriverError:
+                continue
+        self.assertTrue(progress, "Finish never started the import")
         wizard = s.windows_titled(r"^Import Group/User Wizard$")
         time.sleep(0.5)
         first = s.window_pixels(progress)
