@@ -236,6 +236,11 @@ bool CIssueDbWriter::SaveIssues(IKestrinDB& db, const CIssueDataList& newIssues,
             m_positions.emplace(newIssues[i].get(), i);
     if (!CheckParents(newIssues, newIssues.size()) || !CheckParents(changed, newIssues.size()))
         return false;
+    for (const auto& issue : changed)
+        if (issue->m_nId == kUnsavedIssueId || issue->m_nId == 0) {
+            CXLogPPErrorF("CIssueDbWriter: the changed issue \"%s\" has never been saved.", issue->m_strName.c_str());
+            return false;
+        }
     if (newIssues.empty() && changed.empty() && deleted.empty())
         return true;
 

@@ -27,7 +27,8 @@ public:
     // its lowest remaining issue (or none). All in one transaction: any failure stores nothing,
     // leaves new issues unsaved and the out list as it was, shows "An error occurred while
     // saving changes!" and answers false. A parent that is neither stored nor among the new
-    // issues is refused before anything is written. On success the out list holds the touched
+    // issues, and a changed issue without an id, are refused (logged) before anything is
+    // written. On success the out list holds the touched
     // annotation ids in ascending order; with nothing to save it is left as it was.
     bool SaveIssues(IKestrinDB& db, const CIssueDataList& newIssues, const CIssueDataList& changed,
                     const std::vector<uint32_t>& deleted, std::vector<uint32_t>& modifiedAnnotations);

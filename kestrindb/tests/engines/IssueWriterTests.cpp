@@ -185,7 +185,10 @@ TEST_P(IssueWriter, LongDeletionListsMoveEveryPrimaryIssueToTheLowestOneLeft)
         touched.push_back(AddAnnotation(deleted[static_cast<size_t>(i * 6)], {kept[static_cast<size_t>(i % 10)]}));
 
     std::vector<uint32_t> out;
+    const uint64_t before = m_db.GetConnection()->Engine().Counts().statements;
     ASSERT_TRUE(m_writer.SaveIssues(m_db, {}, {}, deleted, out));
+    // Set statements over the whole list, not one a deleted issue or a touched annotation.
+    EXPECT_LT(m_db.GetConnection()->Engine().Counts().statements - before, 40u);
     std::vector<uint32_t> expected = touched;
     expected.insert(expected.end(), {toLowestKept, toNone, unlinked});
     std::sort(expected.begin(), expected.end());
@@ -215,6 +218,10 @@ TEST_P(IssueWriter, AnUnsavedParentOutsideTheNewListIsRefusedBeforeWriting)
     EXPECT_EQ(kUnsavedIssueId, added[0]->m_nId);
     EXPECT_EQ(std::vector<uint32_t>{3}, out);
     EXPECT_EQ(1, Lines("the parent \"Nowhere\" of the issue \"A\" is not saved", CXLOG_ERROR));
+    // So is a changed issue that was never stored: its update would change no row.
+    EXPECT_FALSE(m_writer.SaveIssues(m_db, added, List({Issue("Never stored", 1, "1.0")}), {}, out));
+    EXPECT_EQ(1, Lines("the changed issue \"Never stored\" has never been saved", CXLOG_ERROR));
+    EXPECT_EQ(1, Count("Issue"));
 }
 
 TEST_P(IssueWriter, AFaultPartWayThroughLeavesTheCaseAsItWas)
