@@ -48,13 +48,14 @@ protected:
         return static_cast<uint32_t>(id);
     }
     // An annotation with that primary issue (0: none), linked to each listed issue.
-    uint32_t AddAnnotation(uint32_t primary, const std::vector<uint32_t>& links = {})
+    uint32_t AddAnnotation(uint32_t primary, const std::vector<uint32_t>& links = {}, long transcript = 0)
     {
         const std::string f = Bool(false);
-        Exec("INSERT INTO Annotation (UserId, DocumentId, Comments, Attachment, FollowUpFlag, RawLocation1, "
-             "RawLocation2, RawLocation3, RawLocation4, RawLocation5, DisplayLocationCache, RepresentativeTextCache, "
-             "IsQuickMark, PrimaryIssue) VALUES (1, 1, '', '', " + f + ", 0, 0, 0, 0, 0, 0, '', " + f + ", " +
-             (primary ? std::to_string(primary) : std::string("NULL")) + ")");
+        Exec("INSERT INTO Annotation (UserId, DocumentId, TranscriptId, Comments, Attachment, FollowUpFlag, "
+             "RawLocation1, RawLocation2, RawLocation3, RawLocation4, RawLocation5, DisplayLocationCache, "
+             "RepresentativeTextCache, IsQuickMark, PrimaryIssue) VALUES (1, 1, " +
+             (transcript ? std::to_string(transcript) : std::string("NULL")) + ", '', '', " + f +
+             ", 0, 0, 0, 0, 0, 0, '', " + f + ", " + (primary ? std::to_string(primary) : std::string("NULL")) + ")");
         const auto id = static_cast<uint32_t>(Scalar("SELECT MAX(AnnotationId) FROM Annotation"));
         for (uint32_t issue : links)
             Exec("INSERT INTO IssueAnnotation (IssueId, AnnotationId) VALUES (" + std::to_string(issue) + ", " +
@@ -301,10 +302,13 @@ TEST_P(IssueLinks, LinksAreAddedOnceAndReadBack)
     CBasicIssueIdListQuerySet set(&m_db);
     set.AssociateIssueWithAnnotation(annotation, 8);
     set.AssociateIssueWithAnnotation(annotation, 8);
-    set.AssociateIssueWithAnnotation(annotation + 1, 8);
+    set.AssociateIssueWithAnnotation(9999, 8);
     EXPECT_EQ(4, Count("IssueAnnotation"));
 
-    const std::vector<unsigned long> none, both{annotation, annotation + 1};
+    const long transcript = AddTranscript("Deposition"), other = AddTranscript("Hearing");
+    AddAnnotation(0, {4, 6}, transcript);
+    AddAnnotation(0, {7}, other);
+    const std::vector<unsigned long> none, both{annotation, 9999};
     struct Case {
         const char* name;
         std::unique_ptr<CBasicIssueIdListQuerySet> set;
@@ -316,6 +320,7 @@ TEST_P(IssueLinks, LinksAreAddedOnceAndReadBack)
         {"negative match", std::make_unique<CAnnotIssueNegativeMatchIssueIdListQuerySet>(&m_db, annotation, 5), {3, 8}},
         {"annotations", std::make_unique<CAnnotsIssueIdListQuerySet>(&m_db, both), {3, 5, 8, 8}},
         {"no annotations", std::make_unique<CAnnotsIssueIdListQuerySet>(&m_db, none), {}},
+        {"transcript", std::make_unique<CTxAnnotsIssueIdListQuerySet>(&m_db, static_cast<uint32_t>(transcript)), {4, 6}},
     };
     for (Case& c : cases) {
         ASSERT_TRUE(c.set->Open(false)) << c.name;
