@@ -473,14 +473,15 @@ TEST_P(CaseEvents, EveryEventClassRoundTripsThroughACaseEventRow)
          }},
         {"issue",
          [] {
-             CIssueEvent e(7, "Damages", 0xff, 13, 1, 2, "issue-guid");
+             CIssueEvent e(7, "Damages", 0xff, 13, 1, 2, "2.1");
+             e.m_data.m_strGuid = "issue-guid";
              return SCaseEventRecordBase(&e);
          },
          [](const CZelEvent& e) {
-             const auto& i = As<CIssueEvent>(e);
+             const auto& i = As<CIssueEvent>(e).GetIssue();
              EXPECT_EQ(7u, i.m_nIssueId);
-             EXPECT_EQ("Damages", i.m_strText.str());
-             EXPECT_EQ(13, i.GetEventNumber());
+             EXPECT_EQ("Damages", i.m_strName.str());
+             EXPECT_EQ(13, e.GetEventNumber());
              EXPECT_EQ(2, i.m_nNumberB);
              EXPECT_EQ("issue-guid", i.m_strGuid.str());
          }},
