@@ -75,6 +75,20 @@ CString RgbName(uint32_t color)
 
 // ---- CIssueData ----
 
+CIssueData::CIssueData(const SIssueRowRecord& row)
+    : m_nId(row.m_nId), m_strName(row.m_strName), m_strNumbering(row.m_strNumbering), m_nColor(row.m_nColor),
+      m_bLoadedFlag(false), m_nRank(row.m_nRank)
+{
+}
+
+void CIssueData::UpdateFrom(const SIssueRowRecord& row)
+{
+    m_nColor = row.m_nColor;
+    m_strName = row.m_strName;
+    m_nRank = row.m_nRank;
+    m_strNumbering = row.m_strNumbering;
+}
+
 uint32_t CIssueData::GetParentId() const
 {
     return m_pParent ? m_pParent->m_nId : 0;
