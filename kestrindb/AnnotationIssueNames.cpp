@@ -189,3 +189,41 @@ bool GetAnnotationIdsWithIssue(IKestrinDB* database, uint32_t issueId, std::vect
     CollectObjectIds(set, ids);
     return true;
 }
+
+CMultiIssueAnnotQuerySet::CMultiIssueAnnotQuerySet(IKestrinDB* database, int32_t issueItemId)
+    : CKestrinQuerySet(database), m_nIssueItemId(issueItemId)
+{
+    AddField(KS::ISSUEANNOTATION, kIAAnnotationId);
+}
+
+CString CMultiIssueAnnotQuerySet::GetSQLQuery()
+{
+    CKestrinQuerySet::GetSQLQuery();
+    CString sql;
+    // The item id is an integer formatted here.
+    sql.Format("SELECT IssuesListCX.IssueListID FROM IssuesListCX WHERE (IssuesListCX.IssueListID IN (Select "
+               "IssueListID FROM IssuesListCX WHERE IssueItemID = %d)) GROUP BY IssuesListCX.IssueListID HAVING "
+               "(Count(IssuesListCX.IssueListID) > 1)",
+               static_cast<int>(m_nIssueItemId));
+    return sql;
+}
+
+bool CMultiIssueAnnotQuerySet::LoadCurrentRecord()
+{
+    // The one column is read by its position, the field's.
+    m_nIssueListId = static_cast<uint32_t>(GetFieldLong(KS::ISSUEANNOTATION, kIAAnnotationId));
+    m_nObjectId = m_nIssueListId;
+    return true;
+}
+
+bool GetMultiIssueAnnotationIds(IKestrinDB* database, int32_t issueItemId, std::vector<unsigned long>& ids)
+{
+    CMultiIssueAnnotQuerySet set(database, issueItemId);
+    if (!set.Open(false))
+        return false;
+    if (set.MoveFirst())
+        do
+            ids.push_back(set.GetIssueListId());
+        while (set.MoveNext());
+    return true;
+}
