@@ -8,9 +8,11 @@
 #include "kestrindb/AnnotationTblQuerySets.h"
 #include "kestrindb/IssueTblQuerySets.h"
 #include "kestrindb/KestrinSchema.h"
+#include "kestrindb/PrintAnnotationQuerySets.h"
 #include "kestrindb/tests/engines/CaseFixture.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 namespace KS = KestrinSchema;
@@ -287,6 +289,86 @@ TEST_P(AnnotationReports, MultiItemIssueListsOfTheOlderLayout)
         std::sort(found.begin(), found.end());
         EXPECT_EQ(expected, found) << item;
     }
+}
+
+TEST_P(AnnotationReports, AnnotationsOfAnItemAndThoseAPrintAdmits)
+{
+    const long aQuick = Add("TranscriptId", tx, 2, "quick", "", false, 65536 + 5);
+    Exec("UPDATE Annotation SET IsQuickMark = " + Bool(true) + " WHERE AnnotationId = " + std::to_string(aQuick));
+    Exec("UPDATE Annotation SET PrimaryIssue = " + std::to_string(i1) + " WHERE AnnotationId = " + std::to_string(aTx));
+
+    // By display place: the bare annotation (page 1), the quick mark, then the one of page 2.
+    CAnnotationsByContentQuerySet byContent(&m_db, static_cast<uint32_t>(tx), 0);
+    ASSERT_TRUE(byContent.Open(false));
+    Ids order;
+    CollectObjectIds(byContent, order);
+    EXPECT_EQ((Ids{static_cast<unsigned long>(aBare), static_cast<unsigned long>(aQuick),
+                   static_cast<unsigned long>(aTx)}),
+              order);
+    ASSERT_TRUE(byContent.MoveFirst());
+    EXPECT_EQ(-1, byContent.m_nPrimaryIssue);
+    CContentLocation place;
+    byContent.GetLocation(place);
+    EXPECT_EQ(CContentLocation(1, 2, 3, 4, 5, 65536), place);
+    EXPECT_EQ(2, CAnnotationsByContentQuerySet::GetContentColumn(0));
+    EXPECT_EQ(5, CAnnotationsByContentQuerySet::GetContentColumn(20));
+    EXPECT_EQ(-1, CAnnotationsByContentQuerySet::GetContentColumn(16));
+    CAnnotationsByContentQuerySet none(&m_db, static_cast<uint32_t>(tx), 16);
+    EXPECT_EQ(Ids{}, Rows(none));
+
+    const auto I1 = static_cast<int32_t>(i1), I2 = static_cast<int32_t>(i2);
+    const struct {
+        const char* what;
+        std::vector<int32_t> issues;
+        bool withoutIssues, quickMarks;
+        std::vector<long> expected;
+    } cases[] = {
+        {"every annotation with an issue", {-1}, false, false, {aTx}},
+        {"no issues and both flags off", {}, false, false, {}},
+        {"one issue of the annotation", {I2}, false, false, {aTx}},
+        {"an issue the item's annotations lack", {I1 + I2 + 100}, false, false, {}},
+        {"without issues, not quick marks", {I1}, true, false, {aTx, aBare}},
+        {"quick marks only", {}, false, true, {aQuick}},
+        {"both kinds without issues", {}, true, true, {aBare, aQuick}},
+        {"the list ends at -1", {-1, I1}, false, false, {}},
+    };
+    for (const auto& c : cases) {
+        CPrintAnnotationQuerySet set(&m_db, static_cast<uint32_t>(tx), 0, c.issues, c.withoutIssues, c.quickMarks);
+        EXPECT_EQ(Sorted(c.expected), Rows(set)) << c.what;
+    }
+
+    // The issue list by the issues' sort order ("Two" sorts first), the colours by kind.
+    CPrintAnnotationQuerySet print(&m_db, static_cast<uint32_t>(tx), 0, {-1}, true, true);
+    ASSERT_TRUE(print.Open(false));
+    std::map<long, std::shared_ptr<CPrintAnnotation>> records;
+    std::string issueList;
+    ASSERT_TRUE(print.MoveFirst());
+    do {
+        if (print.m_nObjectId == static_cast<uint32_t>(aTx))
+            issueList = print.m_strIssueList.str();
+        auto record = MakePrintAnnotation(false, false);
+        print.FillPrintAnnotation(record);
+        records[record->m_nAnnotationId] = record;
+    } while (print.MoveNext());
+    print.FillPrintAnnotation(nullptr);
+    ASSERT_EQ(3u, records.size());
+    const CPrintAnnotation& marked = *records[aTx];
+    EXPECT_EQ(std::to_string(i2) + "," + std::to_string(i1) + ",", issueList);
+    EXPECT_EQ((std::vector<int32_t>{I2, I1}), marked.m_issueIds);
+    EXPECT_EQ(2, marked.m_nIssueCount);
+    EXPECT_EQ(3u, marked.m_nColor); // the primary issue's colour code
+    EXPECT_EQ("Hello WORLD", marked.m_strComments.str());
+    EXPECT_EQ("user1", marked.m_strUserName.str());
+    EXPECT_EQ(-1, marked.m_nLayoutIndex);
+    EXPECT_EQ(0x0000FFFFu, records[aQuick]->m_nColor);
+    EXPECT_TRUE(records[aQuick]->m_bQuickMark);
+    EXPECT_EQ(0x00FFFF00u, records[aBare]->m_nColor);
+    EXPECT_EQ(0, records[aBare]->m_nIssueCount);
+    EXPECT_EQ(CContentLocation(1, 2, 3, 4, 5, 65536), static_cast<const CContentLocation&>(*records[aBare]));
+
+    // The document's annotation through the document column.
+    CPrintAnnotationQuerySet docs(&m_db, static_cast<uint32_t>(doc), 12, {-1}, false, false);
+    EXPECT_EQ(Sorted({aDoc}), Rows(docs));
 }
 
 TAVREL_ENGINE_SUITE(AnnotationReports);
