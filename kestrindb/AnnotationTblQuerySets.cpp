@@ -325,6 +325,13 @@ CAnnotationQuerySet::CAnnotationQuerySet(IKestrinDB* database, const CSortInfo* 
 
 CAnnotationQuerySet::~CAnnotationQuerySet() = default;
 
+bool CAnnotationQuerySet::Open(bool useWriter)
+{
+    m_chunkMarks.clear();
+    m_issueMarks.clear();
+    return CBasicAnnotationQuerySet::Open(useWriter);
+}
+
 bool CAnnotationQuerySet::LoadCurrentRecord()
 {
     CBasicAnnotationQuerySet::LoadCurrentRecord();
@@ -333,7 +340,7 @@ bool CAnnotationQuerySet::LoadCurrentRecord()
                                                    ? CString()
                                                    : GetFieldString(KS::DOCUMENT, kDocumentName));
     m_strUserName = GetFieldString(KS::QVUSER, kUserUserName);
-    m_pIssues.reset();
+    m_issueMarks.clear();
     if (m_bLoadIssues)
         LoadIssues();
     return true;
@@ -341,10 +348,53 @@ bool CAnnotationQuerySet::LoadCurrentRecord()
 
 bool CAnnotationQuerySet::LoadIssues()
 {
+    m_issueMarks.clear();
     if (!IsOpen())
         return false;
-    m_pIssues = std::make_unique<CBasicIssueAnnotationQuerySet>(GetKestrinDB(), m_nObjectId);
-    return m_pIssues->Open(false);
+    auto found = m_chunkMarks.find(m_nObjectId);
+    if (found == m_chunkMarks.end()) {
+        if (!ReadIssueMarksFromCurrentRow())
+            return false;
+        found = m_chunkMarks.find(m_nObjectId);
+    }
+    if (found != m_chunkMarks.end())
+        m_issueMarks = found->second;
+    return true;
+}
+
+bool CAnnotationQuerySet::ReadIssueMarksFromCurrentRow()
+{
+    constexpr size_t kChunk = 500;
+    std::vector<unsigned long> ids{m_nObjectId};
+    // The ids of the following rows, read from the record set without moving the set (its moves
+    // read rows); an edit in progress keeps the record set where it is.
+    ado::Recordset& rs = Rs();
+    const int column = GetFieldIndex(KS::ANNOTATION, kAnnotationId);
+    if (column >= 0 && rs.GetEditMode() == ado::adEditNone) {
+        try {
+            const long position = rs.GetAbsolutePosition();
+            if (position >= 1) {
+                for (rs.MoveNext(); ids.size() < kChunk && !rs.GetadoEOF(); rs.MoveNext())
+                    ids.push_back(static_cast<unsigned long>(rs.GetFields().GetItem(column).GetValue().ToInt64()));
+                rs.PutAbsolutePosition(position);
+            }
+        } catch (const ado::ComError& e) {
+            LogAdoError(CXLOG_ERROR, e);
+            return false;
+        }
+    }
+    m_chunkMarks.clear();
+    for (unsigned long id : ids)
+        m_chunkMarks[static_cast<uint32_t>(id)];
+    CBasicIssueAnnotationQuerySet marks(GetKestrinDB(), ids);
+    if (!marks.Open(false))
+        return false;
+    if (marks.MoveFirst())
+        do
+            m_chunkMarks[marks.m_nAnnotationId].push_back(
+                SIssueMark{marks.m_nIssueId, marks.m_nColor, marks.m_strName, marks.m_strNumbering});
+        while (marks.MoveNext());
+    return true;
 }
 
 void CAnnotationQuerySet::GetData(CAnnotationData& data)
@@ -352,19 +402,15 @@ void CAnnotationQuerySet::GetData(CAnnotationData& data)
     CBasicAnnotationQuerySet::GetData(data);
     data.m_strContentName = m_strContentName;
     data.m_strUserName = m_strUserName;
-    if (m_pIssues && m_pIssues->IsOpen() && m_pIssues->MoveFirst())
-        do
-            data.m_issueIdList.Add(m_pIssues->m_nIssueId);
-        while (m_pIssues->MoveNext());
+    for (const SIssueMark& mark : m_issueMarks)
+        data.m_issueIdList.Add(mark.m_nIssueId);
 }
 
-std::unique_ptr<CIssueIDList> CAnnotationQuerySet::MakeIssueIdList()
+std::unique_ptr<CIssueIDList> CAnnotationQuerySet::MakeIssueIdList() const
 {
     auto ids = std::make_unique<CIssueIDList>(true);
-    if (m_pIssues && m_pIssues->IsOpen() && m_pIssues->MoveFirst())
-        do
-            ids->Add(m_pIssues->m_nIssueId);
-        while (m_pIssues->MoveNext());
+    for (const SIssueMark& mark : m_issueMarks)
+        ids->Add(mark.m_nIssueId);
     return ids;
 }
 

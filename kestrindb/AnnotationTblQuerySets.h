@@ -8,6 +8,7 @@
 #include "kestrindb/KestrinVideoData.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,22 +62,40 @@ private:
     std::vector<std::string> m_conditions;
 };
 
+// One issue mark of an annotation: the issue's id, colour, name and numbering.
+struct SIssueMark {
+    uint32_t m_nIssueId = 0;
+    int32_t m_nColor = 0;
+    CString m_strName;
+    CString m_strNumbering;
+};
+
 class CAnnotationQuerySet : public CBasicAnnotationQuerySet {
 public:
     explicit CAnnotationQuerySet(IKestrinDB* database, const CSortInfo* sort = nullptr, bool flag = false);
     ~CAnnotationQuerySet() override;
 
+    bool Open(bool useWriter = false) override;
     bool LoadCurrentRecord() override;
     void GetData(CAnnotationData& data) override;
+    // The issue marks of the current annotation, in the issues' order. They are read with those
+    // of the next rows of the set, up to 500 annotations a statement, so that walking a set costs
+    // one statement per 500 rows rather than one per row; marks added meanwhile to an annotation
+    // whose chunk was read show after the set is opened again. False when the set is not open
+    // or the marks cannot be read.
     bool LoadIssues();
     // The IssueId of every issue mark held, in a new list that follows issue events (the caller
     // owns it); empty when no marks are held.
-    std::unique_ptr<CIssueIDList> MakeIssueIdList();
+    std::unique_ptr<CIssueIDList> MakeIssueIdList() const;
 
-    std::unique_ptr<CBasicIssueAnnotationQuerySet> m_pIssues;
+    std::vector<SIssueMark> m_issueMarks;
     CString m_strContentName;
     CString m_strUserName;
     bool m_bLoadIssues = true;
+
+private:
+    bool ReadIssueMarksFromCurrentRow();
+    std::map<uint32_t, std::vector<SIssueMark>> m_chunkMarks;
 };
 
 class CBasicAnnotationByIdQuerySet : public CBasicAnnotationQuerySet {

@@ -684,6 +684,31 @@ CBasicIssueAnnotationQuerySet::CBasicIssueAnnotationQuerySet(IKestrinDB* databas
     AddModifier(&byAnnotation);
 }
 
+CBasicIssueAnnotationQuerySet::CBasicIssueAnnotationQuerySet(IKestrinDB* database,
+                                                             const std::vector<unsigned long>& annotationIds,
+                                                             const CSortInfo* sort)
+    : CBasicIssueQuerySet(database, sort)
+{
+    AddField(KS::ISSUEANNOTATION, kIAAnnotationId);
+    CDataRestriction joined(KS::ISSUE, kIssueId, KS::ISSUEANNOTATION, kIAIssueId, rkFieldEquals);
+    AddModifier(&joined);
+    // One IN list: an OR chain of hundreds of ids costs the engines a comparison per id and row.
+    if (annotationIds.empty()) {
+        AddIdListRestriction(KS::ISSUEANNOTATION, kIAAnnotationId, annotationIds);
+        return;
+    }
+    const std::vector<int32_t> ids(annotationIds.begin(), annotationIds.end());
+    CDataRestriction listed(KS::ISSUEANNOTATION, kIAAnnotationId, ids, rkInValues);
+    AddModifier(&listed);
+}
+
+bool CBasicIssueAnnotationQuerySet::LoadCurrentRecord()
+{
+    CBasicIssueQuerySet::LoadCurrentRecord();
+    m_nAnnotationId = static_cast<uint32_t>(GetFieldLong(KS::ISSUEANNOTATION, kIAAnnotationId));
+    return true;
+}
+
 CHierarchicalIssueQuerySet::CHierarchicalIssueQuerySet(IKestrinDB* database, const CSortInfo* sort)
     : CBasicIssueQuerySet(database, sort)
 {

@@ -189,10 +189,15 @@ public:
     explicit CCustomIssueColorQuerySet(IKestrinDB* database);
 };
 
-// The issue marks of one annotation.
+// The issue marks of one annotation, or of the listed annotations (an empty list matches no row).
 class CBasicIssueAnnotationQuerySet : public CBasicIssueQuerySet {
 public:
     CBasicIssueAnnotationQuerySet(IKestrinDB* database, unsigned long annotationId, const CSortInfo* sort = nullptr);
+    CBasicIssueAnnotationQuerySet(IKestrinDB* database, const std::vector<unsigned long>& annotationIds,
+                                  const CSortInfo* sort = nullptr);
+    bool LoadCurrentRecord() override;
+
+    uint32_t m_nAnnotationId = 0;
 };
 
 // Issues with their relationship rows; an issue without one is not read.

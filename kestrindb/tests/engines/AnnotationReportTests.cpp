@@ -263,7 +263,7 @@ TEST_P(AnnotationReports, ReportOverTheCallersSelectionFoldsIssues)
     std::unique_ptr<CIssueIDList> marks = one.MakeIssueIdList();
     EXPECT_TRUE(marks->FollowsEvents());
     EXPECT_EQ((std::vector<uint32_t>{I2, I1}), marks->GetIds());
-    one.m_pIssues.reset();
+    one.m_issueMarks.clear();
     EXPECT_EQ(0, one.MakeIssueIdList()->GetCount());
 
     // The unfinished issue sort of one annotation logs once and reads the annotation.
@@ -369,6 +369,46 @@ TEST_P(AnnotationReports, AnnotationsOfAnItemAndThoseAPrintAdmits)
     // The document's annotation through the document column.
     CPrintAnnotationQuerySet docs(&m_db, static_cast<uint32_t>(doc), 12, {-1}, false, false);
     EXPECT_EQ(Sorted({aDoc}), Rows(docs));
+}
+
+TEST_P(AnnotationReports, IssueMarksOfEveryRowAcrossTheStatementsThatReadThem)
+{
+    // 1,200 more annotations of the transcript: marks are read 500 annotations a statement.
+    Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) INSERT INTO Annotation "
+         "(UserId, TranscriptId, Comments, Attachment, FollowUpFlag, RawLocation1, RawLocation2, RawLocation3, "
+         "RawLocation4, RawLocation5, DisplayLocationCache, RepresentativeTextCache, IsQuickMark, Type) SELECT 1, " +
+         std::to_string(tx) + ", 'c', '', " + Bool(false) + ", i, i, 0, 0, 0, i, '', " + Bool(false) + ", 0 FROM n");
+    Exec("INSERT INTO IssueAnnotation (IssueId, AnnotationId) SELECT " + std::to_string(i1) +
+         ", AnnotationId FROM Annotation WHERE AnnotationId > " + std::to_string(aBare) + " AND AnnotationId % 2 = 0");
+    Exec("INSERT INTO IssueAnnotation (IssueId, AnnotationId) SELECT " + std::to_string(i2) +
+         ", AnnotationId FROM Annotation WHERE AnnotationId > " + std::to_string(aBare) + " AND AnnotationId % 3 = 0");
+    CTxAnnotationQuerySet set(&m_db, static_cast<uint32_t>(tx));
+    ASSERT_TRUE(set.Open(false) && set.MoveFirst());
+    int rows = 0, wrong = 0;
+    const auto I1 = static_cast<uint32_t>(i1), I2 = static_cast<uint32_t>(i2);
+    do {
+        ++rows;
+        const uint32_t id = set.m_nObjectId;
+        std::vector<uint32_t> expected;
+        if (id == static_cast<uint32_t>(aTx))
+            expected = {I2, I1};
+        else if (id > static_cast<uint32_t>(aBare)) {
+            if (id % 3 == 0)
+                expected.push_back(I2); // "Two" sorts first
+            if (id % 2 == 0)
+                expected.push_back(I1);
+        }
+        std::vector<uint32_t> read;
+        for (const SIssueMark& mark : set.m_issueMarks)
+            read.push_back(mark.m_nIssueId);
+        wrong += read != expected;
+    } while (set.MoveNext());
+    EXPECT_EQ(1202, rows);
+    EXPECT_EQ(0, wrong);
+    // Walking back reads the marks again.
+    ASSERT_TRUE(set.MoveFirst());
+    ASSERT_TRUE(set.MoveTo(1100));
+    EXPECT_EQ(set.m_nObjectId % 3 == 0 || set.m_nObjectId % 2 == 0, !set.m_issueMarks.empty());
 }
 
 TAVREL_ENGINE_SUITE(AnnotationReports);
