@@ -60,27 +60,8 @@ public:
     int GetDataType() const override { return -1; }
 };
 
-// The issue lists of the older case layout (IssuesListCX) that hold the issue item and at least
-// one more; the row gives the list id through the IssueAnnotation.AnnotationId field. A case
-// without that table does not open it.
-class CMultiIssueAnnotQuerySet : public CKestrinQuerySet {
-public:
-    CMultiIssueAnnotQuerySet(IKestrinDB* database, int32_t issueItemId);
-    CString GetSQLQuery() override;
-    bool LoadCurrentRecord() override;
-    bool SetDataToRecordset() override { return false; }
-    int GetDataType() const override { return -1; }
-    uint32_t GetIssueListId() const { return m_nIssueListId; }
-
-private:
-    int32_t m_nIssueItemId;
-    uint32_t m_nIssueListId = 0;
-};
-
 bool RefreshAnnotationIssueNames(IKestrinDB* database);
 bool RefreshAnnotationIssueNamesForIds(IKestrinDB* database, const std::vector<unsigned long>& ids);
 // False when the database is missing or the annotations of the issue cannot be read.
 bool RefreshAnnotationIssueNamesForIssue(IKestrinDB* database, uint32_t issueId);
 bool GetAnnotationIdsWithIssue(IKestrinDB* database, uint32_t issueId, std::vector<unsigned long>& ids);
-// Appends the id of each row of a CMultiIssueAnnotQuerySet; whether the set opened.
-bool GetMultiIssueAnnotationIds(IKestrinDB* database, int32_t issueItemId, std::vector<unsigned long>& ids);

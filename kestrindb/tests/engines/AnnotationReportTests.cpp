@@ -1,6 +1,6 @@
 // The annotation report sets on every engine: the selections a report is created from with
 // every scope and filter, the report over a caller's selection folding one row per issue, the
-// issue id lists made from them, and the multi-item issue lists of the older layout.
+// issue id lists made from them, the annotations of one item and those a print admits.
 #include "CorvantisDB/CJoinRestriction.h"
 #include "CorvantisDB/CSortInfo.h"
 #include "CorvantisDB/StoredSql.h"
@@ -272,23 +272,6 @@ TEST_P(AnnotationReports, ReportOverTheCallersSelectionFoldsIssues)
     ASSERT_TRUE(sort.Open(false) && sort.MoveFirst());
     EXPECT_EQ(static_cast<uint32_t>(aDoc), sort.m_nObjectId);
     EXPECT_FALSE(sort.Update());
-}
-
-TEST_P(AnnotationReports, MultiItemIssueListsOfTheOlderLayout)
-{
-    Ids ids;
-    EXPECT_FALSE(GetMultiIssueAnnotationIds(&m_db, 5, ids)); // a case without the older table
-    Exec("CREATE TABLE IssuesListCX (IssueListID INTEGER, IssueItemID INTEGER)");
-    for (auto [list, item] : {std::pair{1, 5}, {1, 6}, {2, 5}, {3, 7}, {3, 5}, {3, 8}, {4, 9}})
-        Exec("INSERT INTO IssuesListCX (IssueListID, IssueItemID) VALUES (" + std::to_string(list) + ", " +
-             std::to_string(item) + ")");
-    const std::pair<int32_t, Ids> cases[] = {{5, {1, 3}}, {6, {1}}, {9, {}}, {42, {}}};
-    for (const auto& [item, expected] : cases) {
-        Ids found;
-        EXPECT_TRUE(GetMultiIssueAnnotationIds(&m_db, item, found)) << item;
-        std::sort(found.begin(), found.end());
-        EXPECT_EQ(expected, found) << item;
-    }
 }
 
 TEST_P(AnnotationReports, AnnotationsOfAnItemAndThoseAPrintAdmits)
