@@ -255,6 +255,9 @@ bool CQVWordIndexDBDelegate::CreateBuild(uint32_t& build, uint32_t& wordWheel, b
         proc.SetParamLong("BuildStatus", firstBuild ? kBuildFirst : 0);
         proc.SetParamLong("REBUILD", rebuild ? 1 : 0);
         proc.SetParamLong("ACTIVE", kBuildActive);
+        proc.SetParamLong("FIRST", kBuildFirst);
+        proc.SetParamLong("USABLE", kBuildUsable);
+        proc.SetParamLong("REBUILD_REQUIRED", kBuildRebuild);
         if (!proc.Execute())
             return false;
         const _variant_t newBuild = proc.GetResultValue("BuildId");

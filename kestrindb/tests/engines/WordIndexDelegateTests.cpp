@@ -165,6 +165,44 @@ TEST_P(WordIndexDelegate, ActiveBuildIsTheHighestCurrentOne)
     EXPECT_EQ(6u, status);
 }
 
+TEST_P(WordIndexDelegate, AnUpdateAfterTheFirstBuildSharesItsWordWheel)
+{
+    ASSERT_EQ(0u, m_delegate->Open(m_main, true));
+    uint32_t first = 0, firstWheel = 0, status = 0;
+    ASSERT_EQ(0u, m_delegate->GetActiveBuildID(first, firstWheel, status));
+    uint32_t update = 0, updateWheel = 0;
+    ASSERT_TRUE(m_delegate->CreateBuild(update, updateWheel, false, false));
+    EXPECT_EQ(firstWheel, updateWheel);
+    EXPECT_NE(first, update);
+}
+
+TEST_P(WordIndexDelegate, FailedStatementsAreAnswered)
+{
+    const long doc = AddRow(1, 1, 2);
+    Exec("DROP TABLE WIDocuments");
+    EXPECT_FALSE(m_delegate->SetDocumentStatus(doc, 3));
+    EXPECT_FALSE(m_delegate->RemoveRealtimeDocumentsFromDatabase({1}));
+    EXPECT_FALSE(m_delegate->ResetDocuments(true, false));
+    EXPECT_FALSE(m_delegate->ResetDocuments(false, true));
+    EXPECT_FALSE(m_delegate->DeleteOrphanAnnotationRows());
+    EXPECT_FALSE(m_delegate->AddDocument(1, 1, "x"));
+    EXPECT_FALSE(m_delegate->ReplaceDocument(1, 1, nullptr));
+    EXPECT_FALSE(m_delegate->IsDocumentIndexed(1, 1));
+    EXPECT_EQ(0xFFFFFFFFu, m_delegate->GetDocumentId(1, 1));
+    EXPECT_EQ(0u, m_delegate->GetLastDocumentId());
+    std::vector<uint32_t> ids;
+    EXPECT_FALSE(m_delegate->GetLocalIds(1, ids));
+    std::unique_ptr<CQVDBWIDocumentsTableSet> set(m_delegate->CreateDocumentsTableSet());
+    EXPECT_EQ(14u, m_delegate->OpenDocumentFilter(set.get(), 0, nullptr, nullptr, 0x0F, 0, false));
+    EXPECT_EQ(14u, m_delegate->OpenAllDocuments(set.get()));
+    EXPECT_FALSE(m_delegate->OpenDocumentsToIndex(set.get(), true));
+
+    m_db.Close();
+    EXPECT_EQ(11u, m_delegate->Open(m_main, true));
+    uint32_t build = 0, wheel = 0;
+    EXPECT_FALSE(m_delegate->CreateBuild(build, wheel, true, false));
+}
+
 TEST_P(WordIndexDelegate, BuildsAreMadeActivatedAndForced)
 {
     uint32_t first = 0, firstWheel = 0;
