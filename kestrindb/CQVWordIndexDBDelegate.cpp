@@ -789,6 +789,8 @@ bool CQVWordIndexDBDelegate::GetDocumentText(uint32_t id, uint32_t type, std::st
         }
     } catch (const std::exception& e) {
         CXLogPPErrorF("CQVWordIndexDBDelegate::GetDocumentText: %s", e.what());
+    } catch (...) {
+        CXLOG_REPORT(CXLOG_ERROR, "CQVWordIndexDBDelegate::GetDocumentText: an unknown exception");
     }
     return !text.empty();
 }
