@@ -310,8 +310,10 @@ TEST_P(WordIndexDelegate, StatusesSetAndWrittenBack)
     EXPECT_EQ(2, StatusOf(queued));
 
     // The build's walk: statuses set in the set reach the table only when written back.
+    std::string values;
     for (long id = 10; id < 1210; ++id)
-        AddRow(id, 2, 1);
+        values += (values.empty() ? "(" : ", (") + std::to_string(id) + ", 2, 1, '')";
+    Exec("INSERT INTO WIDocuments (LocalId, Type, Status, Name) VALUES " + values);
     std::unique_ptr<CQVDBWIDocumentsTableSet> set(m_delegate->CreateDocumentsTableSet());
     ASSERT_TRUE(m_delegate->OpenDocumentsToIndex(set.get(), false));
     EXPECT_EQ(1200u, set->GetCount());
@@ -320,7 +322,10 @@ TEST_P(WordIndexDelegate, StatusesSetAndWrittenBack)
         set->SetStatus(set->GetLocalId() % 2 ? 2 : 4);
     while (set->MoveNext());
     EXPECT_EQ(1200, Scalar("SELECT COUNT(*) FROM WIDocuments WHERE Status = 1"));
+    // A statement per status and block of rows, not per row.
+    const uint64_t before = m_db.GetConnection()->Engine().Counts().statements;
     ASSERT_TRUE(m_delegate->UpdateDocumentsStatus(set.get()));
+    EXPECT_LE(m_db.GetConnection()->Engine().Counts().statements - before, 12u);
     EXPECT_EQ(601, Scalar("SELECT COUNT(*) FROM WIDocuments WHERE Status = 2"));
     EXPECT_EQ(601, Scalar("SELECT COUNT(*) FROM WIDocuments WHERE Status = 4"));
     EXPECT_TRUE(m_delegate->UpdateDocumentsStatus(nullptr));
