@@ -5,13 +5,18 @@
 #include "CorvantisDB/IDbStatements.h"
 #include "kestrindb/IKestrinDB.h"
 #include "kestrindb/KestrinSchema.h"
+#include "platform/ado/sqlite/CaseFold.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/Utf8.h"
+
+#include <algorithm>
+#include <set>
 
 namespace {
 namespace KS = KestrinSchema;
 constexpr int32_t kAliasId = 0, kCharacterId = 1, kName = 2;
 constexpr size_t kNameSize = 512;
+constexpr size_t kRowsPerInsert = 400;
 } // namespace
 
 CCharacterAliasQuerySet::CCharacterAliasQuerySet(IKestrinDB* database, const CSortInfo* sort)
@@ -75,8 +80,10 @@ CFindCharacterAliasByNameQuerySet::CFindCharacterAliasByNameQuerySet(IKestrinDB*
     AddModifier(&byName);
 }
 
-bool InsertCharacterAliases(IKestrinDB* database, uint32_t characterId, const std::vector<CString>& aliases,
-                            std::map<uint32_t, CString>& added)
+namespace {
+
+bool InsertAliases(IKestrinDB* database, uint32_t characterId, const std::vector<CString>& aliases,
+                   std::map<uint32_t, CString>& added)
 {
     if (!database || !database->IsOpen()) {
         CXLOG_REPORT(CXLOG_ERROR, "The aliases cannot be added: the case database is not open.");
@@ -92,29 +99,55 @@ bool InsertCharacterAliases(IKestrinDB* database, uint32_t characterId, const st
     CTransaction transaction(database);
     std::string error;
     ado::ResultSet rows;
-    // The rows of the table before this batch: a name listed twice is added twice, as only the
-    // aliases the character had before count as existing.
-    if (!database->QueryRows("SELECT MAX(AliasId) FROM CharacterAlias", {}, rows, &error))
-        return false;
-    const int64_t before = rows.rows.empty() || rows.rows[0][0].IsNullOrEmpty() ? 0 : rows.rows[0][0].ToInt64();
-    const CDbDialect& dialect = database->GetDialect();
-    const std::string insert =
-        "INSERT INTO CharacterAlias (CharacterId, Name) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM Character WHERE "
-        "CharacterId = ?) AND NOT EXISTS (SELECT 1 FROM CharacterAlias WHERE CharacterId = ? AND " +
-        dialect.CaseBlindEquals("Name", "?") + " AND AliasId <= ?)" + dialect.IdentityReadBack("AliasId");
     const _variant_t character(static_cast<int32_t>(characterId));
-    const _variant_t last(before);
+    if (!database->QueryRows("SELECT COUNT(*) FROM Character WHERE CharacterId = ?", {character}, rows, &error)) {
+        CXLOG_REPORT(CXLOG_ERROR, "The aliases could not be added: " + error);
+        return false;
+    }
+    // The aliases of a character that is gone are dropped without an error.
+    if (rows.rows.empty() || rows.rows[0][0].IsNullOrEmpty() || rows.rows[0][0].ToInt64() == 0)
+        return transaction.Commit();
+    // Only the names the character had before count as existing: a name listed twice is added
+    // twice. Names compare as the text columns do, without regard to case.
+    if (!database->QueryRows("SELECT Name FROM CharacterAlias WHERE CharacterId = ?", {character}, rows, &error)) {
+        CXLOG_REPORT(CXLOG_ERROR, "The aliases could not be added: " + error);
+        return false;
+    }
+    std::set<std::string> existing;
+    for (const auto& row : rows.rows)
+        if (!row[0].IsNullOrEmpty())
+            existing.insert(ado::FoldCase(row[0].ToString()));
+    std::vector<const CString*> fresh;
+    for (const CString& alias : aliases)
+        if (!existing.count(ado::FoldCase(alias.str())))
+            fresh.push_back(&alias);
+
+    // Many rows a statement, well within every engine's limit of bound values.
+    // The read-back names the stored text beside the id, so each id keeps its own name.
+    const std::string readBack = database->GetDialect().IdentityReadBack("AliasId") + ", Name";
     std::map<uint32_t, CString> made;
-    for (const CString& alias : aliases) {
-        const _variant_t name(alias.str());
-        if (!database->QueryRows(insert, {character, name, character, character, name, last}, rows, &error)) {
+    for (size_t from = 0; from < fresh.size(); from += kRowsPerInsert) {
+        const size_t to = std::min(fresh.size(), from + kRowsPerInsert);
+        std::string sql = "INSERT INTO CharacterAlias (CharacterId, Name) VALUES ";
+        std::vector<_variant_t> values;
+        values.reserve(2 * (to - from));
+        for (size_t i = from; i < to; ++i) {
+            sql += i == from ? "(?, ?)" : ", (?, ?)";
+            values.push_back(character);
+            values.emplace_back(fresh[i]->str());
+        }
+        if (!database->QueryRows(sql + readBack, values, rows, &error)) {
             CXLOG_REPORT(CXLOG_ERROR, "The aliases could not be added: " + error);
+            return false;
+        }
+        if (rows.rows.size() != to - from) {
+            CXLOG_REPORT(CXLOG_ERROR, "The aliases could not be added: the engine did not give the new ids back.");
             return false;
         }
         for (const auto& row : rows.rows) {
             const int64_t id = row[0].IsNullOrEmpty() ? 0 : row[0].ToInt64();
             if (id != 0)
-                made[static_cast<uint32_t>(id)] = alias;
+                made[static_cast<uint32_t>(id)] = CString(row[1].ToString());
         }
     }
     if (!transaction.Commit()) {
@@ -123,4 +156,18 @@ bool InsertCharacterAliases(IKestrinDB* database, uint32_t characterId, const st
     }
     added.insert(made.begin(), made.end());
     return true;
+}
+
+} // namespace
+
+bool InsertCharacterAliases(IKestrinDB* database, uint32_t characterId, const std::vector<CString>& aliases,
+                            std::map<uint32_t, CString>& added)
+{
+    try {
+        return InsertAliases(database, characterId, aliases, added);
+    } catch (const ado::ComError& e) {
+        // A value the engine gave back in a form that does not convert: nothing is kept.
+        CXLOG_REPORT(CXLOG_ERROR, "The aliases could not be added: " + e.Description());
+        return false;
+    }
 }

@@ -56,8 +56,8 @@ public:
     CFindCharacterAliasByNameQuerySet(IKestrinDB* database, const CString& name, const CSortInfo* sort = nullptr);
 };
 
-// Adds the names as aliases of the character in one transaction and puts each new row's id
-// with its name into the map. Names the character already had before the call (compared
+// Adds the names as aliases of the character in one transaction (a few set statements, whatever
+// the number of names) and puts each new row's id with its name into the map. Names the character already had before the call (compared
 // without regard to case, as the column compares) are skipped, as is every name when the
 // character does not exist; a name listed twice is added twice. A failure (a name longer than
 // the column, an error of the engine) rolls everything back, answers false and leaves the map
