@@ -352,7 +352,7 @@ bool CKeyFactData::LoadFromXml(std::vector<CKeyFactData>& keyFacts, XMLDoc& docu
             for (const IXMLDOMNodePtr& issueNode : Elements(Child(node, "Issues"))) {
                 const CXmlNode issue(issueNode);
                 CSimpleIssueData data;
-                data.m_nIssueId = Number(Attribute(issue, "ID"));
+                data.m_nIssueId = static_cast<uint32_t>(Number(Attribute(issue, "ID")));
                 data.m_nColor = static_cast<uint32_t>(Number(Attribute(issue, "Color")));
                 data.m_strNumbering = Attribute(issue, "Number");
                 data.m_strName = XMLDoc::GetNodeText(issueNode);

@@ -8,7 +8,7 @@
 #include "kestrindb/CharacterDisplayInfo.h"
 #include "kestrindb/DBAdapter.h"
 #include "kestrindb/NaturalSortString.h"
-#include "kestrindb/SimpleIssueData.h"
+#include "kestrindb/CSimpleIssueData.h"
 #include "platform/mfc/COleDateTime.h"
 #include "platform/mfc/CString.h"
 

@@ -186,7 +186,7 @@ TEST_F(KeyFactRecord, XmlLoaderKeepsTheKeyFactsBeforeAFault)
     EXPECT_EQ(COleDateTime::null, k.GetEndDate().GetStatus());
     EXPECT_EQ("About & more", k.GetDescription().str());
     ASSERT_EQ(1u, k.GetIssues().size());
-    EXPECT_EQ(8, k.GetIssues()[0].m_nIssueId);
+    EXPECT_EQ(8u, k.GetIssues()[0].m_nIssueId);
     EXPECT_EQ(255u, k.GetIssues()[0].m_nColor);
     EXPECT_EQ("2.1", k.GetIssues()[0].m_strNumbering.str());
     EXPECT_EQ("Damages", k.GetIssues()[0].m_strName.str());
