@@ -4,7 +4,6 @@
 // case event log stores: plain values, as those parts of the program hand them over.
 #include "CorvantisDB/CZelEvent.h"
 #include "kestrindb/AnnotationData.h"
-#include "kestrindb/CharacterBasicInfo.h"
 #include "kestrindb/ContactInfo.h"
 #include "kestrindb/ContentLocation.h"
 #include "kestrindb/KeyFactData.h"

@@ -4,6 +4,7 @@
 // not active but carry smart tags, with their tag counts). Each has a row record, a read-only
 // set over one fixed statement and a vector kept sorted by a chosen column.
 #include "CorvantisDB/CSimpleQuerySet.h"
+#include "kestrindb/CharacterBasicInfo.h"
 #include "kestrindb/NaturalSortString.h"
 #include "kestrindb/OutlineQuerySets.h"
 #include "platform/mfc/CString.h"
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <vector>
 
-class CCharacterBasicInfo;
 class IKestrinDB;
 
 // The state filter of the display lists: 0, 1 and 2 that active state, 3 inactive or reviewed,
