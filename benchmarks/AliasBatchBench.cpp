@@ -67,8 +67,8 @@ CaseServer* Prepared(bool pg)
     }
     CString catalog(slot->catalog.c_str());
     CKestrinDB maker;
-    maker.CreateSqlServerDatabase(catalog, slot->server.c_str(),
-                                  (Folder().Path() + "/" + slot->catalog + ".qvs").c_str(), false, true, false, nullptr);
+    const std::string projectFile = Folder().Path() + "/" + slot->catalog + ".qvs";
+    maker.CreateSqlServerDatabase(catalog, slot->server.c_str(), projectFile.c_str(), false, true, false, nullptr);
     CKestrinDB db;
     if (!OpenCase(db, *slot))
         throw std::runtime_error("cannot open the case");
@@ -171,9 +171,11 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     for (const char* engine : {"sqlite", "pg"}) {
         const std::string e = engine;
-        if (g_seconds.count(e + " batch") && g_seconds.count(e + " plain") && g_seconds[e + " plain"] > 0)
-            std::printf("%s: InsertCharacterAliases %.3f s, plain statements %.3f s, ratio %.2f\n", engine,
-                        g_seconds[e + " batch"], g_seconds[e + " plain"], g_seconds[e + " batch"] / g_seconds[e + " plain"]);
+        const double batch = g_seconds.count(e + " batch") ? g_seconds[e + " batch"] : 0;
+        const double plain = g_seconds.count(e + " plain") ? g_seconds[e + " plain"] : 0;
+        if (batch > 0 && plain > 0)
+            std::printf("%s: InsertCharacterAliases %.3f s, plain statements %.3f s, ratio %.2f\n", engine, batch,
+                        plain, batch / plain);
     }
     return 0;
 }

@@ -57,10 +57,10 @@ public:
 };
 
 // Adds the names as aliases of the character in one transaction (a few set statements, whatever
-// the number of names) and puts each new row's id with its name into the map. Names the character already had before the call (compared
-// without regard to case, as the column compares) are skipped, as is every name when the
-// character does not exist; a name listed twice is added twice. A failure (a name longer than
-// the column, an error of the engine) rolls everything back, answers false and leaves the map
-// as it was.
+// the number of names) and puts each new row's id with its name into the map. Names the
+// character had before the call (compared without regard to case, as the column compares) are
+// skipped, as is every name when the character does not exist; a name listed twice is added
+// twice. A failure (a name longer than the column, an error of the engine) rolls everything
+// back, answers false and leaves the map as it was.
 bool InsertCharacterAliases(IKestrinDB* database, uint32_t characterId, const std::vector<CString>& aliases,
                             std::map<uint32_t, CString>& added);

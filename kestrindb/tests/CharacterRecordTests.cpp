@@ -80,7 +80,8 @@ TEST_F(CharacterRecord, NewRecordTitlesAndRequiredFields)
 
 TEST_F(CharacterRecord, ListOrderBreaksTiesByTitleThenId)
 {
-    CCharacterBasicInfo a = Individual(7, "Ann", "Lee"), b = Individual(9, "Ann", "Lee"), c = Individual(8, "Bob", "Lee");
+    CCharacterBasicInfo a = Individual(7, "Ann", "Lee"), b = Individual(9, "Ann", "Lee");
+    CCharacterBasicInfo c = Individual(8, "Bob", "Lee");
     for (CCharacterBasicInfo* r : {&a, &b, &c})
         r->SetComments("same");
     // Descending by comments: equal comments in descending title order, then descending ids.
@@ -186,7 +187,7 @@ TEST_F(CharacterRecord, DisplayRecordsAndVectors)
     EXPECT_EQ(2u, list[0].GetCharacterId());
     EXPECT_EQ(3u, list[1].GetCharacterId()) << "equal titles descending: the larger id first";
     EXPECT_FALSE(list.AddCharacter(nullptr, false, nullptr));
-    EXPECT_EQ(1, home.sink ? kestrintest::CountLines(*home.sink, "Trying to add invalid character.") : 0);
+    EXPECT_EQ(1, kestrintest::CountLines(*home.sink, "Trying to add invalid character."));
 
     CCharacterDisplayInfo missing(99, 0, "x", "", "");
     EXPECT_FALSE(list.UpdateCharacter(&missing, true, &index));
@@ -216,7 +217,8 @@ TEST_F(CharacterRecord, DisplayStatements)
     EXPECT_NE(std::string::npos, keyFact.find("(KeyFactsCharacters.KeyFactId = 12) AND ((Character.Active = 0) OR "
                                               "(Character.Active = 2)) ORDER BY Type DESC, Title"))
         << keyFact;
-    const std::string plain = CCharacterDisplayQuerySet::ComposeDisplaySql(typeDescending, static_cast<uint32_t>(-1), 7).str();
+    const std::string plain =
+        CCharacterDisplayQuerySet::ComposeDisplaySql(typeDescending, static_cast<uint32_t>(-1), 7).str();
     EXPECT_EQ(std::string::npos, plain.find("Active"));
     EXPECT_NE(std::string::npos, plain.find("0 AS KeyFactId"));
     EXPECT_EQ(plain.size() - 15, plain.rfind("ORDER BY Title ")) << "always by title ascending";

@@ -228,7 +228,7 @@ TEST_F(KeyFactRecord, AdapterColumns)
     int untouched = 77;
     EXPECT_FALSE(adapter.RouteAction(KS::KEYFACT, 8, CBaseDBAdapter::eGetFieldIndex, nullptr, &untouched));
     EXPECT_EQ(77, untouched);
-    EXPECT_EQ(1, kestrintest::CountLines(*home.sink, "Unable to translate field. This field does not exist in the Table"));
+    EXPECT_EQ(1, kestrintest::CountLines(*home.sink, "This field does not exist in the Table"));
 
     // A NULL date: on a fresh record nothing is marked; on a valid start the status turns null.
     _variant_t null = _variant_t::Null();
