@@ -93,4 +93,23 @@ TEST_P(AutoTags, NoiseWordsAreLeftOutOfTheCount)
     EXPECT_EQ(3u, all.GetCount()) << "the user does not restrict the tags";
 }
 
+TEST_P(AutoTags, AddingATagReadsNoStoredRow)
+{
+    auto rowsRead = [this](const char* phrase) {
+        const auto before = m_db.GetConnection()->Engine().Counts();
+        int32_t id = -1;
+        EXPECT_TRUE(CAutoTagQuerySet(&m_db).AddAutoTag(phrase, id, 0));
+        const auto after = m_db.GetConnection()->Engine().Counts();
+        return std::make_pair(after.statements - before.statements, after.rows - before.rows);
+    };
+    rowsRead("warm"); // the first open learns the table's columns once
+    const auto first = rowsRead("first");
+    std::vector<CString> phrases;
+    for (int i = 0; i < 60; ++i)
+        phrases.emplace_back("phrase " + std::to_string(i));
+    std::vector<int32_t> ids;
+    ASSERT_TRUE(CAutoTagQuerySet(&m_db).AddAutoTags(phrases, ids, 0));
+    EXPECT_EQ(first, rowsRead("last"));
+}
+
 TAVREL_ENGINE_SUITE(AutoTags);

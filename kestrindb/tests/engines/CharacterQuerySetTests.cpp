@@ -9,6 +9,7 @@
 #include "platform/devkitcx/CCXException.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace {
@@ -311,6 +312,37 @@ TEST_P(Characters, AliasSetsAndTheAliasBatch)
     EXPECT_EQ(-1, Scalar("SELECT CharacterId FROM CharacterAlias WHERE Name = 'Loose'")) << "0 is stored as NULL";
     CCharacterAliasQuerySet one(&m_db, writer.GetAliasId());
     EXPECT_EQ((std::vector<std::string>{"Loose/0"}), aliasIds(one));
+}
+
+TEST_P(Characters, TheBatchAndInsertsRunFewStatementsWhateverTheirSize)
+{
+    const uint32_t ann = Add(Person("Ann", "Able"));
+    auto counted = [this](const std::function<void()>& operation) {
+        const ado::IEngine::StatementCounts before = m_db.GetConnection()->Engine().Counts();
+        operation();
+        const ado::IEngine::StatementCounts after = m_db.GetConnection()->Engine().Counts();
+        return ado::IEngine::StatementCounts{after.statements - before.statements, after.catalog - before.catalog,
+                                             after.rows - before.rows};
+    };
+    auto names = [](int count, const char* stem) {
+        std::vector<CString> list;
+        for (int i = 0; i < count; ++i)
+            list.emplace_back(stem + std::to_string(i));
+        return list;
+    };
+    std::map<uint32_t, CString> added;
+    const auto few = counted([&] { EXPECT_TRUE(InsertCharacterAliases(&m_db, ann, names(10, "few "), added)); });
+    const auto many = counted([&] { EXPECT_TRUE(InsertCharacterAliases(&m_db, ann, names(790, "many "), added)); });
+    EXPECT_EQ(800u, added.size());
+    EXPECT_LE(many.statements, few.statements + 1) << "400 names a statement";
+
+    // Adding a character reads none of the stored rows.
+    const auto first = counted([&] { Add(Person("B", "Bee")); });
+    for (int i = 0; i < 50; ++i)
+        Add(Person("C", ("Cee" + std::to_string(i)).c_str()));
+    const auto later = counted([&] { Add(Person("D", "Dee")); });
+    EXPECT_EQ(first.rows, later.rows);
+    EXPECT_EQ(first.statements, later.statements);
 }
 
 TAVREL_ENGINE_SUITE(Characters);
