@@ -7,6 +7,7 @@
 #include "kestrindb/CIssueEvent.h"
 #include "kestrindb/ContactInfo.h"
 #include "kestrindb/ContentLocation.h"
+#include "kestrindb/KeyFactData.h"
 #include "kestrindb/TranscriptSummaryData.h"
 #include "platform/mfc/COleDateTime.h"
 #include "platform/mfc/CString.h"
@@ -15,27 +16,6 @@
 #include <memory>
 #include <vector>
 
-
-class CKeyFactInfo {
-public:
-    CKeyFactInfo() = default;
-    explicit CKeyFactInfo(uint32_t id) : m_nId(id) {}
-    virtual ~CKeyFactInfo() = default;
-    uint32_t m_nId = 0;
-    CString m_strText;
-    COleDateTime m_dtDate;
-};
-
-class CCharacterBasicInfo {
-public:
-    CCharacterBasicInfo() = default;
-    explicit CCharacterBasicInfo(uint32_t id) : m_nId(id) {}
-    virtual ~CCharacterBasicInfo() = default;
-    uint32_t m_nId = 0;
-    CString m_strName;
-    CContactInfo m_workContact;
-    CContactInfo m_homeContact;
-};
 
 // The case information row as the active case reads it.
 class CCaseInfoData {

@@ -155,8 +155,8 @@ SCaseEventRecordBase::SCaseEventRecordBase(const kst::CKeyFactCtlrEvent* event)
     m_nContentID = event->m_nContentId;
     m_nFlags = event->m_nFlags;
     if (event->m_pKeyFact) {
-        m_strText = event->m_pKeyFact->m_strText;
-        m_dtDate = event->m_pKeyFact->m_dtDate;
+        m_strText = event->m_pKeyFact->GetTitleText();
+        m_dtDate = event->m_pKeyFact->GetStartDate();
     }
 }
 
@@ -568,7 +568,8 @@ std::unique_ptr<CZelEvent> SCaseEventRecordBase::ToKeyFactCtlrEvent(const Regist
         LogError("Failed to acquire the key fact manager");
         return nullptr;
     }
-    CKeyFactInfo info(objectId);
+    CKeyFactInfo info;
+    info.SetKeyFactId(static_cast<int32_t>(objectId));
     manager->LoadKeyFact(info);
     return std::make_unique<kst::CKeyFactCtlrEvent>(objectId, m_nEvent, &info, 0u, -1);
 }
@@ -585,7 +586,8 @@ std::unique_ptr<CZelEvent> SCaseEventRecordBase::ToCharacterEvent(const Registry
         LogError("Failed to acquire the character controller");
         return nullptr;
     }
-    CCharacterBasicInfo character(objectId);
+    CCharacterBasicInfo character;
+    character.SetCharacterId(objectId);
     if (!controller->LoadCharacter(character)) {
         LogError("Failed to load character");
         LogUnhandled();
