@@ -295,3 +295,72 @@ TEST(BuildIndex, CancelAndFolderListsAndAnUnreadableOldHitFile)
     EXPECT_EQ(ESCR_OK, c.Build(*client, false));
     EXPECT_EQ(2u, c.tables.DocById(3)->status);
 }
+
+TEST(Replicate, CopiesTheActiveBuildAndNeverLosesTheTargetsIndex)
+{
+    CLogScope log;
+    CBuildCase source, target;
+    source.AddTranscript(1, "a.ptx", "1 1 0 alpha beta\n");
+    target.AddTranscript(7, "z.ptx", "1 1 0 omega\n");
+    std::unique_ptr<CSearchClient> from = source.Open();
+    std::unique_ptr<CSearchClient> to = target.Open();
+    ASSERT_TRUE(from && to);
+    ASSERT_EQ(ESCR_OK, source.Build(*from, true));
+    ASSERT_EQ(ESCR_OK, target.Build(*to, true));
+    const std::map<std::string, std::string> targetFiles = FolderFiles(to->GetIndexFolder());
+    std::shared_ptr<CSearchCX> targetCX(to.get(), [](CSearchCX*) {});
+
+    // The main folder's lock held by a builder: 35 with the lock required, a copy without.
+    {
+        WinFd held = WinOpenFile(source.main + "build.mtx", GENERIC_READ, 0, OPEN_EXISTING);
+        EXPECT_EQ(ESCR_BUILD_LOCKED, from->Replicate(targetCX, true, false, false, nullptr));
+        EXPECT_EQ(1, log.Count("Unable to obtain word index build lock", CXLOG_WARN));
+    }
+    // A copy that fails half-way leaves the target's folders as they were.
+    {
+        CFileFaults faults([&](WinFileOp op, const std::string& path) {
+            return op == WinFileOp::Open && path == from->GetIndexFolder() + "text.idx";
+        }, ERROR_ACCESS_DENIED);
+        EXPECT_EQ(ESCR_FILE_ERROR, from->Replicate(targetCX, false, false, false, nullptr));
+    }
+    EXPECT_TRUE(FolderFiles(to->GetIndexFolder()) == targetFiles);
+    for (const auto& entry : fs::directory_iterator(target.main))
+        EXPECT_EQ(std::string::npos, entry.path().filename().string().find('~')) << entry.path();
+
+    ASSERT_EQ(ESCR_OK, from->Replicate(targetCX, true, false, false, nullptr));
+    const std::string copied = WIF::IndexFolder(target.main, from->GetActiveBuild());
+    std::map<std::string, std::string> expected = FolderFiles(from->GetIndexFolder());
+    EXPECT_TRUE(FolderFiles(copied) == expected);
+    EXPECT_EQ(from->GetActiveBuild(), target.tables.Active()->build);
+    EXPECT_EQ(from->GetActiveWordWheelBuild(), target.tables.Active()->wheel);
+    for (const auto& entry : fs::directory_iterator(target.main))
+        EXPECT_EQ(std::string::npos, entry.path().filename().string().find('~')) << entry.path();
+
+    // Tables only: nothing copied, every target document to index again, the ids forced.
+    ASSERT_EQ(ESCR_OK, from->Replicate(targetCX, false, true, false, nullptr));
+    for (const SMemDocRow& r : target.tables.docs)
+        EXPECT_EQ(1u, r.status);
+    EXPECT_EQ(4u, target.tables.Active()->status);
+}
+
+TEST(SingleFileAndRealtime, OneDocumentIndexAndNothingToBuild)
+{
+    CLogScope log;
+    CBuildCase c;
+    std::unique_ptr<CSearchClient> client = c.Open();
+    ASSERT_TRUE(client);
+    NoiseWordMap noise{{"the", 0}};
+    // A kind that is not indexed merges nothing new.
+    EXPECT_EQ(ESCR_OK, client->BuildSingleFile("/nowhere", 9, noise, false));
+    c.WriteContent("one.ptx", "1 1 0 the single file\n");
+    ASSERT_EQ(ESCR_OK, client->BuildSingleFile((c.content + "one.ptx").c_str(), 1, noise, false));
+    ASSERT_EQ(ESCR_OK, client->InitSearch());
+    uint32_t id = 0;
+    EXPECT_TRUE(client->LookupWordId("single", id));
+    EXPECT_EQ(client->GetWordRow(id)->first, client->GetWordRow(id)->last);
+
+    CRecordingProgress sink;
+    EXPECT_EQ(ESCR_INVALID_ARGUMENT, client->BuildRealtimeIndex(&sink, nullptr, 0, c.folders.data(), nullptr));
+    EXPECT_EQ(ESCR_OK, client->BuildRealtimeIndex(&sink, nullptr, 5, c.folders.data(), c.noiseFile.c_str()));
+    EXPECT_EQ(1, log.Count("Nothing to build!!!\n"));
+}
