@@ -15,6 +15,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace WIF = WordIndexFiles;
 using namespace NDocumentsTbl;
@@ -161,16 +162,19 @@ ESCResult CSearchClient::BuildIndex(CBuildProgress* progress, unsigned count, co
 {
     if (CXLogEnabled(CXLOG_INFO))
         CXLOG_REPORT(CXLOG_INFO, "_SearchClient_: Building Word Index. Rebuild All: " + std::to_string(rebuildAll));
-    if (!progress || !folders || count == 0)
-        return ESCR_INVALID_ARGUMENT;
-    if (!IsOpen())
-        return ESCR_DB_NOT_OPEN;
-    // A search on this client would read look-ups that the build closes and replaces.
-    CLockHold client(m_mutex);
-    CLockHold builds(BuildMutex());
     ESCResult result = ESCR_OK;
+    std::optional<CLockHold> client, builds;
     {
+        // The sink is started and stopped whatever the outcome: a window waiting for its end
+        // closes also after a refused call.
         CBuildProgressWrap wrap(progress, manageProgress);
+        if (!progress || !folders || count == 0)
+            return ESCR_INVALID_ARGUMENT;
+        if (!IsOpen())
+            return ESCR_DB_NOT_OPEN;
+        // A search on this client would read look-ups that the build closes and replaces.
+        client.emplace(m_mutex);
+        builds.emplace(BuildMutex());
         m_pProgress = &wrap;
         m_nNewBuild = 0;
         try {
@@ -188,7 +192,7 @@ ESCResult CSearchClient::BuildIndex(CBuildProgress* progress, unsigned count, co
     }
     if (result == ESCR_OK) {
         CXLOG_REPORT(CXLOG_INFO, "_SearchClient_: Building Word Index Complete.");
-        builds.Release();
+        builds.reset();
         CXLOG_REPORT(CXLOG_DEBUG, "ESCResult CSearchClient::BuildIndex() oEmbeddedTaskLock unlocked");
     }
     return result;
