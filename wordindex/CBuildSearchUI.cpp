@@ -137,7 +137,7 @@ ESCResult CBuildSearchUI::Run(CSearchClient* client, unsigned count, const CDocu
         CXLOG_REPORT(CXLOG_ERROR, "CBuildSearchUI::Run - the build's progress dialog could not be made");
         return ESCR_INVALID_ARGUMENT;
     }
-    dialog->ShowModal();
+    dialog->RunModal();
     // The worker may still be leaving the build; the dialog goes only after it.
     if (m_worker.joinable())
         m_worker.join();

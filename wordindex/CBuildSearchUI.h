@@ -95,7 +95,7 @@ class IBuildProgressDialog {
 public:
     virtual ~IBuildProgressDialog() = default;
     virtual std::shared_ptr<CSearchProgressLogic> GetLogic() = 0;
-    virtual void ShowModal() = 0;
+    virtual void RunModal() = 0;
 };
 
 class CBuildSearchUI {

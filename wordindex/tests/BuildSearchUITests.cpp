@@ -19,7 +19,7 @@ class CScriptedDialog : public IBuildProgressDialog, public ISearchProgressView 
 public:
     explicit CScriptedDialog(CBuildSearchUI* ui) : m_pUI(ui) {}
     std::shared_ptr<CSearchProgressLogic> GetLogic() override { return logic; }
-    void ShowModal() override
+    void RunModal() override
     {
         shown = true;
         logic->OnInit();
