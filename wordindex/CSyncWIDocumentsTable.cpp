@@ -42,6 +42,11 @@ bool CSyncWIDocumentsTable::SyncContentKind(uint32_t kind, const char* extension
         else
             m_pDelegate->RemoveDocument(id, kind);
     };
+    struct SKindChanges {
+        IWIContentSource* source;
+        ~SKindChanges() { source->EndKind(); }
+    } changes{m_pContent};
+    m_pContent->BeginKind();
     const uint32_t n = listed.GetCount();
     uint32_t index = 0;
     size_t next = 0;

@@ -21,6 +21,9 @@ public:
     virtual bool ListContent(uint32_t kind, std::vector<std::pair<uint32_t, std::string>>& rows) = 0;
     // Every item-note row whose note is gone becomes removed (3) unless it is purged already.
     virtual bool MarkGoneItemNotes() = 0;
+    // Around the changes of one kind: a source over a database holds them in one transaction.
+    virtual void BeginKind() {}
+    virtual void EndKind() {}
 };
 
 class CSyncWIDocumentsTable : public CEventProducer {
