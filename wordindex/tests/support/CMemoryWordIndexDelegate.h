@@ -387,7 +387,11 @@ public:
     {
         if (Fails("SetDocumentStatus"))
             return false;
-        for (SMemDocRow& r : docs) {
+        // Rows are mostly added in id order: look where the id says first.
+        auto row = docId >= 1 && docId <= docs.size() && docs[docId - 1].docId == docId ? docs.begin() + (docId - 1)
+                                                                                         : docs.begin();
+        for (; row != docs.end(); ++row) {
+            SMemDocRow& r = *row;
             if (r.docId != docId)
                 continue;
             // A removal that came meanwhile stays; only the build moves 3 on to 4.
