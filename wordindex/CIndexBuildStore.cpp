@@ -85,8 +85,6 @@ bool AppendFileBytes(const std::string& path, std::string_view bytes, bool trunc
         }
         done += static_cast<size_t>(n);
     }
-    if (ok && ::fsync(fd) != 0)
-        ok = false;
     if (!ok)
         error = path + ": " + std::strerror(errno);
     if (::close(fd) != 0 && ok) {

@@ -58,7 +58,7 @@ public:
     // what was held stays held.
     bool FlushRows(std::string& error);
     // FlushRows, then the new texts appended to "text.idx" and "looktext.idx" written whole in
-    // the client's word order. Every file is flushed to the disk.
+    // the client's word order.
     bool Finish(std::string& error);
 
     uint32_t WordCount() const { return static_cast<uint32_t>(m_rows.size()); }
@@ -93,6 +93,7 @@ private:
     std::set<std::string> m_noise;
 };
 
-// Appends the bytes to the file (made when missing) and flushes it to the disk; false with
-// errno's text in error.
+// Appends the bytes to the file (made when missing), or writes them as the whole file; false
+// with errno's text in error. The build flushes its folders' file system once, before it
+// activates them, rather than every file.
 bool AppendFileBytes(const std::string& path, std::string_view bytes, bool truncate, std::string& error);
