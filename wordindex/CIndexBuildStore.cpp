@@ -251,9 +251,32 @@ void CIndexBuildStore::SortTextRows(std::vector<SLookTextRow>& rows, std::string
     });
 }
 
+namespace {
+size_t g_flushBytes = 64u << 20;
+} // namespace
+
+size_t CIndexBuildStore::FlushBytes() { return g_flushBytes; }
+void CIndexBuildStore::SetFlushBytes(size_t bytes) { g_flushBytes = bytes ? bytes : (64u << 20); }
+
+std::string CIndexBuildStore::TakeRawHits(uint32_t rawFileNumber)
+{
+    auto it = m_rawHits.find(rawFileNumber);
+    if (it == m_rawHits.end())
+        return {};
+    std::string bytes = std::move(it->second);
+    m_nBuffered -= bytes.size();
+    m_rawHits.erase(it);
+    return bytes;
+}
+
 bool CIndexBuildStore::Finish(std::string& error)
 {
-    if (!FlushRows(error))
+    // The raw hits stay: the merge takes them from here, which spares their files.
+    std::map<uint32_t, std::string> rawHits;
+    rawHits.swap(m_rawHits);
+    const bool flushed = FlushRows(error);
+    m_rawHits.swap(rawHits);
+    if (!flushed)
         return false;
     if (!AppendFileBytes(WIF::FilePath(m_strFolder, WIF::kText),
                          std::string_view(m_texts).substr(m_nLoadedTextSize), false, error))

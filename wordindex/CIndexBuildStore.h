@@ -52,21 +52,27 @@ public:
     SLookPageRow AddVTPages(const std::vector<CVTPageLineInfo>& entries);
 
     // Whether the rows held in memory have grown past the flush size.
-    bool WantsFlush() const { return m_nBuffered >= kFlushBytes; }
+    bool WantsFlush() const { return m_nBuffered >= FlushBytes(); }
     // Appends the raw hits to their "%lu.wir" files and the page, viewer page and speech rows to
     // their files. False, with the file named in error, when one cannot be opened or written;
     // what was held stays held.
     bool FlushRows(std::string& error);
-    // FlushRows, then the new texts appended to "text.idx" and "looktext.idx" written whole in
-    // the client's word order.
+    // The page, viewer page and speech rows written, the new texts appended to "text.idx" and
+    // "looktext.idx" written whole in the client's word order. The raw hits still held stay for
+    // the merge, which takes them with TakeRawHits after the rows of their file.
     bool Finish(std::string& error);
+    // The raw hit rows of the file held in memory, as the file's bytes would continue; they
+    // leave the store.
+    std::string TakeRawHits(uint32_t rawFileNumber);
 
     uint32_t WordCount() const { return static_cast<uint32_t>(m_rows.size()); }
 
     // Sorts text lookup rows by their texts in the word order, equal texts keeping their order.
     static void SortTextRows(std::vector<SLookTextRow>& rows, std::string_view texts, bool caseBlind);
 
-    static constexpr size_t kFlushBytes = 64u << 20;
+    // The rows held in memory before they go to their files, 64 MiB; tests make it small.
+    static size_t FlushBytes();
+    static void SetFlushBytes(size_t bytes);
 
 private:
     struct SWordLess {

@@ -262,6 +262,7 @@ ESCResult CSearchClient::BuildSingleFile(const char* path, uint32_t type, const 
     m_pProgress = nullptr;
     result = MergeIndexFiles(&wordLookup, nullptr, 1, nullptr);
     m_pProgress = current;
+    m_pStore.reset();
     if (result != ESCR_OK)
         return result;
     m_noiseWords.Assign(noiseWords);

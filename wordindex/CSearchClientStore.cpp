@@ -38,16 +38,7 @@ uint64_t FileSizeOf(const std::string& path)
     return ec ? 0 : size;
 }
 
-// Maps the file for reading and writing; a missing or empty file leaves the table empty and is
-// no failure.
-template <typename Row>
-bool OpenReadWriteOrEmpty(TLookupTable<Row>& table, const std::string& path)
-{
-    if (FileSizeOf(path) == 0)
-        return true;
-    return table.OpenReadWrite(path);
-}
-
+// Maps the file for reading; a missing or empty file leaves the table empty and is no failure.
 template <typename Row>
 bool OpenReadOrEmpty(TLookupTable<Row>& table, const std::string& path)
 {
@@ -203,9 +194,11 @@ bool CSearchClient::FinishStore()
     if (!m_pStore && !Store())
         return false;
     const bool ok = m_pStore->Finish(m_strStoreError);
-    if (!ok)
+    if (!ok) {
         CXLOG_REPORT(CXLOG_ERROR, "CSearchClient::MergeTextWordFiles - Failed to write " + m_strStoreError);
-    m_pStore.reset();
+        m_pStore.reset();
+    }
+    // Kept for the merge, which takes the raw hits still held.
     return ok;
 }
 
@@ -250,8 +243,11 @@ ESCResult CSearchClient::MergeIndexFiles(TLookupTable<SLookWordRow>* wordLookup,
     const bool removing = removed && !removed->empty();
     std::vector<uint32_t> emptied;
 
-    TLookupTable<SWordIndexRawRow> raw;
+    // The rows of the current raw hit file: those its file holds, then those the store still
+    // holds, in the order they were stored; sorted as the file would be.
+    std::vector<SWordIndexRawRow> raw;
     uint32_t rawNumber = 0, rawCursor = 0, rawCount = 0;
+    bool rawFile = false;
     TLookupTable<SWordIndexRow> input;
     TLookupTable<SLookWordRow> oldLookup;
     bool oldLookupOpen = false;
@@ -272,9 +268,9 @@ ESCResult CSearchClient::MergeIndexFiles(TLookupTable<SLookWordRow>* wordLookup,
         return ok;
     };
     auto dropRaw = [&]() {
-        if (rawNumber == 0)
+        raw.clear();
+        if (rawNumber == 0 || !rawFile)
             return;
-        raw.Close();
         std::error_code ec;
         std::filesystem::remove(WIF::FilePath(m_strNewIndexFolder, WIF::RawHitFileName(rawNumber)), ec);
     };
@@ -285,14 +281,27 @@ ESCResult CSearchClient::MergeIndexFiles(TLookupTable<SLookWordRow>* wordLookup,
             dropRaw();
             rawNumber = rn;
             const std::string name = WIF::RawHitFileName(rn);
-            if (!OpenReadWriteOrEmpty(raw, WIF::FilePath(m_strNewIndexFolder, name))) {
+            const std::string path = WIF::FilePath(m_strNewIndexFolder, name);
+            rawFile = WinPathKind(path) == 1;
+            TLookupTable<SWordIndexRawRow> file;
+            if (!OpenReadOrEmpty(file, path)) {
                 CXLOG_REPORT(CXLOG_ERROR, "CSearchClient::MergeIndexFiles - Failed to open/read file " +
                                               m_strNewIndexFolder + name +
-                                              " - Error = " + std::to_string(raw.GetLastErrorCode()));
+                                              " - Error = " + std::to_string(file.GetLastErrorCode()));
                 writeOutput();
-                return raw.GetErrorClass() == 2 ? ESCR_FILE_NO_MEMORY : ESCR_FILE_ERROR;
+                return file.GetErrorClass() == 2 ? ESCR_FILE_NO_MEMORY : ESCR_FILE_ERROR;
             }
-            raw.Sort([](const SWordIndexRawRow& a, const SWordIndexRawRow& b) {
+            const std::string held = m_pStore ? m_pStore->TakeRawHits(rn) : std::string();
+            const uint32_t fromFile = file.GetCount();
+            const size_t fromStore = held.size() / SWordIndexRawRow::kSize;
+            raw.reserve(fromFile + fromStore);
+            for (uint32_t r = 0; r < fromFile; ++r)
+                raw.push_back(file.GetAt(r).Get());
+            file.Close();
+            for (size_t r = 0; r < fromStore; ++r)
+                raw.push_back(TRowCodec<SWordIndexRawRow>::Decode(reinterpret_cast<const uint8_t*>(held.data()) +
+                                                                  r * SWordIndexRawRow::kSize));
+            std::stable_sort(raw.begin(), raw.end(), [](const SWordIndexRawRow& a, const SWordIndexRawRow& b) {
                 if (a.wordId != b.wordId)
                     return a.wordId < b.wordId;
                 if (a.docId != b.docId)
@@ -302,7 +311,7 @@ ESCResult CSearchClient::MergeIndexFiles(TLookupTable<SLookWordRow>* wordLookup,
                 return a.position < b.position;
             });
             rawCursor = 0;
-            rawCount = raw.GetCount();
+            rawCount = static_cast<uint32_t>(raw.size());
         }
         const uint32_t wn = WIF::WordIndexFileNumber(i);
         if (wn != wixNumber) {
@@ -354,10 +363,10 @@ ESCResult CSearchClient::MergeIndexFiles(TLookupTable<SLookWordRow>* wordLookup,
             }
         }
         // A damaged raw file's rows of lower ids would hold up every later word.
-        while (rawCursor < rawCount && raw.GetAt(rawCursor).Get().wordId < i)
+        while (rawCursor < rawCount && raw[rawCursor].wordId < i)
             ++rawCursor;
         while (rawCursor < rawCount) {
-            const SWordIndexRawRow hit = raw.GetAt(rawCursor).Get();
+            const SWordIndexRawRow hit = raw[rawCursor];
             if (hit.wordId != i)
                 break;
             AppendRow(output, SWordIndexRow{hit.docId, hit.position, hit.place, hit.page});

@@ -1,6 +1,7 @@
 // The build of a case's word index: a rebuild and an update leave the folder the reference model
 // works out from the same documents; the driver's locks, failures, cancel and activation.
 #include "platform/win/WinError.h"
+#include "wordindex/CIndexBuildStore.h"
 #include "wordindex/CSearchClient.h"
 #include "wordindex/WordIndexFiles.h"
 #include "wordindex/tests/support/BuildTestSupport.h"
@@ -72,7 +73,8 @@ struct SSortTable {
 
 } // namespace
 
-TEST(BuildIndex, RebuildAndUpdateLeaveTheFoldersTheModelWorksOut)
+namespace {
+void RebuildAndUpdateAgainstTheModel()
 {
     CLogScope log;
     CBuildCase c;
@@ -139,6 +141,19 @@ TEST(BuildIndex, RebuildAndUpdateLeaveTheFoldersTheModelWorksOut)
     ASSERT_EQ(ESCR_OK, c.Build(*client, false));
     EXPECT_EQ(active, client->GetActiveBuild());
     EXPECT_EQ(builds, c.tables.builds.size());
+}
+} // namespace
+
+TEST(BuildIndex, RebuildAndUpdateLeaveTheFoldersTheModelWorksOut) { RebuildAndUpdateAgainstTheModel(); }
+
+// Rows that leave memory after every document go through the raw hit files: the same folder.
+TEST(BuildIndex, RawHitsThroughTheirFilesLeaveTheSameFolder)
+{
+    struct SSmallFlush {
+        SSmallFlush() { CIndexBuildStore::SetFlushBytes(1); }
+        ~SSmallFlush() { CIndexBuildStore::SetFlushBytes(0); }
+    } small;
+    RebuildAndUpdateAgainstTheModel();
 }
 
 TEST(BuildIndex, ArgumentsLocksAndMissingDocuments)
@@ -212,7 +227,9 @@ TEST(BuildIndex, AFailedBuildLeavesTheActiveOneAndIsRetired)
         {"no record for a new build", [&] { c.tables.failing = {"CreateBuild"}; }, ESCR_NEW_BUILD_FAILED},
         {"a raw hit file cannot be written",
          [&] {
-             // The next build's folder already holds a folder where the raw hits go.
+             // The next build's folder already holds a folder where the raw hits go, and they
+             // leave memory after every document.
+             CIndexBuildStore::SetFlushBytes(1);
              for (uint32_t b = active + 1; b < active + 12; ++b)
                  fs::create_directories(WIF::IndexFolder(c.main, b) + "1.wir");
          },
@@ -225,6 +242,7 @@ TEST(BuildIndex, AFailedBuildLeavesTheActiveOneAndIsRetired)
         k.arrange();
         EXPECT_EQ(k.expected, c.Build(*client, false));
         c.tables.failing.clear();
+        CIndexBuildStore::SetFlushBytes(0);
         EXPECT_EQ(active, client->GetActiveBuild());
         EXPECT_EQ(activeFolder, client->GetIndexFolder());
         EXPECT_EQ(active, c.tables.Active()->build);
