@@ -94,14 +94,19 @@ bool AppendFileBytes(const std::string& path, std::string_view bytes, bool trunc
     return ok;
 }
 
-bool CIndexBuildStore::SWordLess::operator()(const std::string& a, const std::string& b) const
+std::string CIndexBuildStore::Key(const std::string& word) const
 {
-    return CompareWordOrder(a, b, caseBlind) < 0;
+    if (!m_bCaseBlind)
+        return word;
+    std::string key = word;
+    for (char& c : key)
+        c = WordExtraction::LowerAscii(c);
+    return key;
 }
 
 CIndexBuildStore::CIndexBuildStore(std::string folder, uint32_t wordsPerRawFile, bool caseBlind)
     : m_strFolder(std::move(folder)), m_nWordsPerRawFile(WIF::EffectiveWordsPerFile(wordsPerRawFile)),
-      m_bCaseBlind(caseBlind), m_words(SWordLess{caseBlind})
+      m_bCaseBlind(caseBlind)
 {
 }
 
@@ -119,7 +124,7 @@ bool CIndexBuildStore::Load(std::string& error)
                                                     i * SLookTextRow::kSize);
         // The first of equal texts is the one a binary search of a sorted lookup meets first in
         // most cases; equal texts only arise from an index built with the other word order.
-        m_words.emplace(std::string(TextOf(m_texts, m_rows[i].textOffset)), m_rows[i].wordId);
+        m_words.emplace(Key(std::string(TextOf(m_texts, m_rows[i].textOffset))), m_rows[i].wordId);
     }
     m_nSpeechRows = RowCountOf(WIF::FilePath(m_strFolder, WIF::kPara), SSpeechIndexRow::kSize);
     m_nPageRows = RowCountOf(WIF::FilePath(m_strFolder, WIF::kPage), SPageIndexRow::kSize);
@@ -137,7 +142,7 @@ void CIndexBuildStore::BeginDocument()
 uint32_t CIndexBuildStore::WordId(const std::string& word, bool& isNew)
 {
     isNew = false;
-    if (auto it = m_words.find(word); it != m_words.end())
+    if (auto it = m_words.find(Key(word)); it != m_words.end())
         return it->second;
     isNew = true;
     const uint32_t id = m_nDocFirstId + static_cast<uint32_t>(m_docWords.size());
@@ -152,7 +157,7 @@ uint32_t CIndexBuildStore::WordId(const std::string& word, bool& isNew)
 void CIndexBuildStore::EndDocument()
 {
     for (auto& [word, id] : m_docWords)
-        m_words.emplace(std::move(word), id);
+        m_words.emplace(Key(word), id);
     m_docWords.clear();
 }
 

@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CIndexBuildStore {
@@ -75,10 +76,10 @@ public:
     static void SetFlushBytes(size_t bytes);
 
 private:
-    struct SWordLess {
-        bool caseBlind;
-        bool operator()(const std::string& a, const std::string& b) const;
-    };
+    // The word as the vocabulary knows it: with A-Z folded when the order is case-blind. Two
+    // words are equal in the word order exactly when their keys are (the code page's letters
+    // map to distinct code points).
+    std::string Key(const std::string& word) const;
 
     std::string m_strFolder;
     uint32_t m_nWordsPerRawFile;
@@ -87,7 +88,7 @@ private:
     std::string m_texts;
     size_t m_nLoadedTextSize = 0;
     std::vector<SLookTextRow> m_rows;
-    std::map<std::string, uint32_t, SWordLess> m_words;
+    std::unordered_map<std::string, uint32_t> m_words;
     std::vector<std::pair<std::string, uint32_t>> m_docWords;
     uint32_t m_nDocFirstId = 1;
     uint32_t m_nDocNextOffset = 0;
