@@ -336,8 +336,7 @@ bool CustPropDefInfos::InsertValue(unsigned long custPropId, unsigned long itemI
     });
     if (at == end()) {
         std::string format;
-        if (!LoadResourceString(2013, format))
-            format = "The custom property %s has been deleted by another user.";
+        LoadResourceString(2013, format);
         CString text;
         text.Format(format.c_str(), title.GetString());
         LogLine(CXLOG_WARN, text.str(), "CustPropDefInfo", 788,
