@@ -236,13 +236,23 @@ bool CCustPropItem::ParseDecimalText(const std::string& text, DECIMAL& out)
     return true;
 }
 
-void CCustPropItem::ApplyNumberFormatSettings() const
+void CCustPropItem::ApplyNumberFormatSettings(const CDecimal* formats) const
 {
-    if (m_nType == T::eCurrency || m_nType == T::eDecimal || m_nType == T::eInteger)
+    if (m_nType != T::eCurrency && m_nType != T::eDecimal && m_nType != T::eInteger)
+        return;
+    if (!formats) {
         m_number.LoadSettings();
+        return;
+    }
+    CDecimal withFormats(*formats);
+    withFormats.scale = m_number.scale;
+    withFormats.sign = m_number.sign;
+    withFormats.Lo64 = m_number.Lo64;
+    withFormats.m_bMinusSign = m_number.m_bMinusSign;
+    m_number = withFormats;
 }
 
-bool CCustPropItem::FromString(const CString& text)
+bool CCustPropItem::FromString(const CString& text, const CDecimal* formats)
 {
     static const char* const kSignature = "bool __thiscall CCustPropItem::FromString(const class "
                                           "ATL::CStringT<char,class StrTraitMFC_DLL<char,class "
@@ -254,7 +264,7 @@ bool CCustPropItem::FromString(const CString& text)
                                     .c_str());
     };
     try {
-        ApplyNumberFormatSettings();
+        ApplyNumberFormatSettings(formats);
         COleDateTime date;
         switch (m_nType) {
         case T::eDate:
@@ -298,10 +308,10 @@ bool CCustPropItem::FromString(const CString& text)
     return true;
 }
 
-CString CCustPropItem::ToString() const
+CString CCustPropItem::ToString(const CDecimal* formats) const
 {
     try {
-        ApplyNumberFormatSettings();
+        ApplyNumberFormatSettings(formats);
         switch (m_nType) {
         case T::eDate:
             return CString(m_date.Format("%b %d, %Y"));

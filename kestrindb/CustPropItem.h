@@ -65,13 +65,18 @@ public:
     void SetEntryId(uint32_t v);
 
     // The value from text by the type; always true (a failing conversion is logged).
-    bool FromString(const CString& text);
+    bool FromString(const CString& text) { return FromString(text, nullptr); }
     // The display text of the value; empty for a number type without a number.
-    CString ToString() const;
+    CString ToString() const { return ToString(nullptr); }
+    // The same with the number formats of a decimal that read them already: a collection reads
+    // the settings once for all its values.
+    bool FromString(const CString& text, const CDecimal* formats);
+    CString ToString(const CDecimal* formats) const;
     // -1, 0 or 1: items with key 0 first, then by the value of this item's type.
     int Compare(const CCustPropItem& other) const;
-    // The user's number formats for the number types (the others do not use them).
-    void ApplyNumberFormatSettings() const;
+    // The user's number formats for the number types (the others do not use them); taken from
+    // the decimal when one is given.
+    void ApplyNumberFormatSettings(const CDecimal* formats = nullptr) const;
 
     // The decimal's text with three places ("-12.500"), and back (false when it is not one).
     static std::string DecimalText(const DECIMAL& value);

@@ -66,6 +66,7 @@ bool CLocalWriterExXml::WriteItems(CXmlStream* stream, const CCustPropItems& ite
     if (!stream)
         return false;
     stream->WriteString("  <CustomPropItems>\r\n");
+    const CDecimal formats; // the user's number formats, read once
     for (const auto& item : items) {
         if (!item)
             continue;
@@ -87,7 +88,7 @@ bool CLocalWriterExXml::WriteItems(CXmlStream* stream, const CCustPropItems& ite
                 NumberAttribute(*this, stream, kNames[p], parts[p], p == 0);
             NumberAttribute(*this, stream, "DateFlags", item->GetDateFlags());
         } else {
-            Attribute(*this, stream, "Value", item->ToString());
+            Attribute(*this, stream, "Value", item->ToString(&formats));
         }
         stream->WriteString("> </CustPropItem>\r\n");
     }
@@ -140,6 +141,7 @@ bool CCustPropItems::ReadXML(XMLDoc* /*doc*/, const IXMLDOMNodePtr& node)
     if (!items)
         return true;
     bool ok = true;
+    const CDecimal formats; // the user's number formats, read once
     ForEachChildElement(items, [&](const IXMLDOMNodePtr& child) {
         const CCustPropType type = Number(child, "PropTypeID");
         if (!T::IsKnown(type)) {
@@ -170,7 +172,7 @@ bool CCustPropItems::ReadXML(XMLDoc* /*doc*/, const IXMLDOMNodePtr& node)
                 item->SetDate(date);
             }
         } else {
-            item->FromString(XMLDoc::GetAttributeValue(child, "Value"));
+            item->FromString(XMLDoc::GetAttributeValue(child, "Value"), &formats);
         }
         push_back(item);
         return true;
