@@ -764,18 +764,28 @@ long GetCustPropTypeIdById(IKestrinDB* db, long custPropId)
     return CPDefBasicByIdQuerySet(db, custPropId, true).LoadFirst(basic) ? static_cast<long>(basic.GetPropTypeId()) : 0;
 }
 
+CCustPropDefinition ToEventDefinition(const CustPropDefInfo& info)
+{
+    CCustPropDefinition definition(info.GetCustPropId());
+    definition.m_strName = info.GetTitle();
+    definition.m_nType = info.GetType();
+    for (const CustPropDefRelation& r : info.GetRelations())
+        definition.m_relations.push_back(r.m_nItemType);
+    for (const auto& [entry, id] : info.GetEntries())
+        definition.m_entries.push_back(entry.m_strEntryValue);
+    return definition;
+}
+
+std::unique_ptr<CCustPropDefCtlrEvent> MakeCustPropDefEvent(int number, const CustPropDefInfo& definition)
+{
+    return std::make_unique<CCustPropDefCtlrEvent>(number, ToEventDefinition(definition));
+}
+
 bool CCustPropDefReader::ReadDefinition(CKestrinDB& database, CCustPropDefinition& definition)
 {
     CustPropDefInfo info;
     if (!info.LoadFromDB(ContentFaceOf(&database), static_cast<long>(definition.m_nId), false))
         return false;
-    definition.m_strName = info.GetTitle();
-    definition.m_nType = info.GetType();
-    definition.m_relations.clear();
-    for (const CustPropDefRelation& r : info.GetRelations())
-        definition.m_relations.push_back(r.m_nItemType);
-    definition.m_entries.clear();
-    for (const auto& [entry, id] : info.GetEntries())
-        definition.m_entries.push_back(entry.m_strEntryValue);
+    definition = ToEventDefinition(info);
     return true;
 }

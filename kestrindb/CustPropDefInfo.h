@@ -325,6 +325,12 @@ CString GetCustPropTitleById(IKestrinDB* db, long custPropId);
 // Its PropTypeId; 0 when there is none.
 long GetCustPropTypeIdById(IKestrinDB* db, long custPropId);
 
+// The definition as the change events of custom property definitions carry it: id, title,
+// type, related content types and entry texts.
+CCustPropDefinition ToEventDefinition(const CustPropDefInfo& definition);
+// The change event of a definition (class 11600, state 1) with a copy of it.
+std::unique_ptr<CCustPropDefCtlrEvent> MakeCustPropDefEvent(int number, const CustPropDefInfo& definition);
+
 // Reads a definition for the case-event records: title, type, related content types and entry
 // texts.
 class CCustPropDefReader : public ICustPropDefReader {

@@ -379,6 +379,34 @@ TEST_F(CustProp, DefinitionEntriesRelationsAndMerge)
     EXPECT_FALSE(defs.ForwardToManager(1, 2, 3));
 }
 
+TEST_F(CustProp, ChangeEventsCarryCopies)
+{
+    CustPropDefInfo def = *Definition(6, T::eFixedList, "Colour", "g");
+    def.AddEntry(1, "Red");
+    def.SetRelations({CustPropDefRelation(6, 12)});
+    const auto event = MakeCustPropDefEvent(13, def);
+    def.SetTitle("changed");
+    EXPECT_EQ(11600, event->GetEventClass());
+    EXPECT_EQ(13, event->GetEventNumber());
+    EXPECT_EQ(1, event->m_nState);
+    EXPECT_EQ(6u, event->m_definition.m_nId);
+    EXPECT_EQ("Colour", event->m_definition.m_strName.str());
+    EXPECT_EQ(T::eFixedList, event->m_definition.m_nType);
+    EXPECT_EQ(std::vector<int32_t>{12}, event->m_definition.m_relations);
+    EXPECT_EQ(std::vector<CString>{"Red"}, event->m_definition.m_entries);
+
+    CCaseInfoData info;
+    info.m_strGuid = "case";
+    kst::CCaseInfoCtlrEvent withInfo(2, 7, &info), without(2, 7, nullptr);
+    info.m_strGuid = "changed";
+    EXPECT_EQ(9800, withInfo.GetEventClass());
+    EXPECT_EQ(1, withInfo.m_nState);
+    EXPECT_EQ(7u, withInfo.m_nFlags);
+    ASSERT_TRUE(withInfo.m_pInfo);
+    EXPECT_EQ("case", withInfo.m_pInfo->m_strGuid.str());
+    EXPECT_FALSE(without.m_pInfo);
+}
+
 TEST_F(CustProp, DefinitionsFormMatchesTheGoldenFile)
 {
     CustPropDefInfos defs;

@@ -160,6 +160,15 @@ TEST_P(ContentLocks, TakesRenewalsAndReleasesOfOneLockObject)
     EXPECT_FALSE(lock->HasLock(kExclusive));
     EXPECT_EQ(0, Rows());
 
+    // A renewal whose statements fail answers false and keeps the lock held for the next try.
+    ASSERT_TRUE(lock->LockData(kRead, false, kUsage));
+    Exec("ALTER TABLE ContentLocks RENAME TO ContentLocksAside");
+    EXPECT_FALSE(lock->LockData(kRead, true, kUsage));
+    EXPECT_TRUE(lock->HasLock(kRead));
+    Exec("ALTER TABLE ContentLocksAside RENAME TO ContentLocks");
+    EXPECT_TRUE(lock->LockData(kRead, true, kUsage));
+    ASSERT_TRUE(lock->UnlockData(kUsage));
+
     EXPECT_THROW(
         {
             try {
