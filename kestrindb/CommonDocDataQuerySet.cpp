@@ -3,7 +3,6 @@
 #include "fileutil/ReportException.h"
 #include "kestrindb/KestrinSchema.h"
 #include "kestrindb/NavigationCategoryQuerySets.h"
-#include "kestrindb/TitleByType.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 
@@ -99,35 +98,4 @@ bool GetItemNavCatName(IKestrinDB* db, unsigned long itemId, CString& name)
         return false;
     name = found;
     return true;
-}
-
-CString GetItemReferenceText(IKestrinDB* db, unsigned long itemId, CString& typeText, CString* title)
-{
-    SItemKey key;
-    LookupItemKey(db, itemId, key);
-    CString found;
-    if (key.legacyId == 0 || !CTitleByType::GetTitleByType(db, CKestrinDataTypes::DataType(35), itemId, found))
-        return typeText;
-    typeText = ESmartKestrinDataTypes::ToString(CKestrinDataTypes::DataType(key.itemType));
-    GetItemNavCatName(db, itemId, typeText);
-    if (title)
-        *title = found;
-    CString text;
-    text.Format("%s \"%s\"", typeText.GetString(), found.GetString());
-    return text;
-}
-
-CString FormatItemReference(IKestrinDB* db, CKestrinDataTypes::DataType type, unsigned long itemId, bool withId)
-{
-    CString typeText;
-    const CString reference = GetItemReferenceText(db, itemId, typeText);
-    const char* name = ESmartKestrinDataTypes::ToString(type);
-    CString text;
-    if (reference.IsEmpty())
-        text.Format("%s", name);
-    else if (withId)
-        text.Format("%s (ID: %d) for %s", name, static_cast<int>(itemId), reference.GetString());
-    else
-        text.Format("%s for %s", name, reference.GetString());
-    return text;
 }

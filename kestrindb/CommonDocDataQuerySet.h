@@ -41,11 +41,3 @@ bool LookupItemKeyByLegacyId(IKestrinDB* db, unsigned long legacyId, CKestrinDat
 // The name of the custom category the item is filed under; false (name unchanged) for an item
 // without one.
 bool GetItemNavCatName(IKestrinDB* db, unsigned long itemId, CString& name);
-
-// The text that names the item: its type's display name (or its custom category's name) and
-// its title in double quotes, with the title through the optional out; the type text given
-// unchanged when the item has no title.
-CString GetItemReferenceText(IKestrinDB* db, unsigned long itemId, CString& typeText, CString* title = nullptr);
-// "Document (ID: 5) for Document \"Memo\"" with the id, "Document for ..." without; the data
-// type's display name alone when the item has no reference text.
-CString FormatItemReference(IKestrinDB* db, CKestrinDataTypes::DataType type, unsigned long itemId, bool withId);
