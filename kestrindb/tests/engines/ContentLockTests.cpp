@@ -212,9 +212,19 @@ TEST_P(ContentLocks, TheTimerRenewsAHeldLockUntilItIsReleased)
 
 TEST_P(ContentLocks, StoredOwnerTextIsSharedByTheUsersLockObjects)
 {
+    struct CLockSettings : CZelSettings {
+        const char* GetSectionName() override { return "ContentLocks"; }
+    } settings;
+    QVFC::LString stored;
+    auto fresh = Lock(1);
+    settings.ReadString("ContentDataLockOwner", stored, "none", 255);
+    EXPECT_EQ("none", stored);
     auto first = Lock(1, nullptr, 7, 60, false);
     auto second = Lock(1, nullptr, 7, 60, false);
     EXPECT_EQ(first->GetOwnerText().str(), second->GetOwnerText().str());
+    settings.ReadString("ContentDataLockOwner", stored, "none", 255);
+    EXPECT_EQ(first->GetOwnerText().str(), stored);
+    EXPECT_NE(fresh->GetOwnerText().str(), stored);
     ASSERT_TRUE(first->LockData(kRead, false, kUsage));
     ASSERT_TRUE(second->LockData(kRead, false, kUsage));
     // The second take replaced the row of the first: they are one owner.
