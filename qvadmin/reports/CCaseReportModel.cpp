@@ -2,9 +2,14 @@
 
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/AdminServices.h"
+#include "fileutil/IUIServices.h"
+#include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/reports/ReportTreeItems.h"
+#include "qvadmin/users/CUserDlgLogic.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 using QVFC::LIdent;
 
@@ -297,33 +302,213 @@ CEntity CCaseReportModel::SingleEntity(const std::vector<Item>& selected) const
     return reporttree::FirstEntity(selected, [this](Item item) { return EntityOf(item); });
 }
 
-SContextMenu CCaseReportModel::ContextMenu(const std::vector<Item>& selected) const
+CCaseReportModel::SSelection CCaseReportModel::CollectSelection(const std::vector<Item>& selected) const
 {
+    SSelection selection;
+    for (Item item : selected) {
+        CEntitySelection* target = nullptr;
+        if (item && item == m_root) {
+            target = &selection.cases;
+        } else {
+            auto known = m_itemIdent.find(item);
+            if (known == m_itemIdent.end())
+                continue; // folders, placeholders, categories
+            switch (known->second.first) {
+            case eGroups: target = &selection.groups; break;
+            case eUsers: target = &selection.users; break;
+            case eOffline: target = &selection.offlineUsers; break;
+            case eOpen: target = &selection.openUsers; break;
+            default: continue;
+            }
+        }
+        const CEntity entity = EntityOf(item);
+        if (entity.m_nType == CEntity::eNone)
+            continue;
+        target->emplace(entity.m_id, entity);
+        if (!selection.count++)
+            selection.first = item;
+    }
+    return selection;
+}
+
+void CCaseReportModel::FillUserTypes(SContextMenu& menu, const std::string& checked)
+{
+    m_typeNames.clear();
+    if (m_pDoc)
+        for (const auto& [key, role] : m_pDoc->m_mapRoles)
+            m_typeNames.push_back(role.m_strName);
+    FillPlaceholder(menu, ListCmd::CaseReportTypeAnchor, ListCmd::CaseReportTypeFirst, m_typeNames, checked);
+    // Without user types the popup would open on nothing.
+    if (CMenuPopup* types = FindSubPopup(menu.popup, "Set user type"); types && types->empty())
+        RemoveSubPopup(menu.popup, "Set user type");
+}
+
+SContextMenu CCaseReportModel::ContextMenu(const std::vector<Item>& selected)
+{
+    using namespace ListCmd;
     SContextMenu menu;
+    m_typeNames.clear();
     if (!ShowsCase())
         return menu;
-    int count = 0, groups = 0, users = 0;
-    for (Item item : selected) {
-        if (item == m_root) {
-            ++count;
-            continue;
+    const SSelection selection = CollectSelection(selected);
+    auto remove = [&menu](unsigned id) { RemoveMenuCommand(&menu.popup, nullptr, id); };
+    if (selection.count == 1) {
+        const CEntity entity = EntityOf(selection.first);
+        if (entity.m_nType == CEntity::eCase)
+            menu.popup = AdminContextMenu(192);
+        else if (entity.m_nType == CEntity::eQuarrel)
+            menu.popup = AdminContextMenu(194);
+        else if (entity.m_nType == CEntity::eUser) {
+            const Folder folder = m_itemIdent.at(selection.first).first;
+            const std::string role = m_pDoc ? m_pDoc->GetRoleName(m_shownCase.m_ident, entity.m_id) : std::string();
+            if (role.empty()) {
+                menu.popup = AdminContextMenu(202); // the user reaches the case through a group only
+            } else if (folder == eOpen || Unmanaged()) {
+                menu.popup = AdminContextMenu(241);
+                if (Unmanaged())
+                    remove(CaseReportUserEdit);
+            } else {
+                menu.popup = AdminContextMenu(240);
+                FillUserTypes(menu, role);
+            }
+            if (folder != eUsers)
+                remove(CaseReportUserRemove); // only members are taken out of the case
+            if (m_shownUsers[eOpen - eUsers].count(entity.m_id)) {
+                remove(CaseReportMarkOffline);
+                remove(CaseReportForceOpen);
+            } else {
+                remove(CaseReportForceClose);
+            }
+            if (m_shownUsers[eOffline - eUsers].count(entity.m_id))
+                remove(CaseReportMarkOffline);
+            else
+                remove(CaseReportMarkOnline);
+            if (folder == eOpen) {
+                remove(CaseReportMarkOffline);
+                remove(CaseReportMarkOnline);
+            } else if (folder == eOffline) {
+                remove(CaseReportForceClose);
+                remove(CaseReportForceOpen);
+            }
         }
-        auto known = m_itemIdent.find(item);
-        if (known == m_itemIdent.end())
-            continue;
-        ++count;
-        ++(known->second.first == eGroups ? groups : users);
+    } else if (selection.count > 1) {
+        if (!selection.HasUsers()) {
+            if (!selection.groups.empty())
+                menu.popup = AdminContextMenu(228);
+        } else {
+            menu.popup = AdminContextMenu(227);
+            if (selection.users.empty())
+                remove(CaseReportRemove);
+            if (Unmanaged())
+                RemoveSubPopup(menu.popup, "Set user type");
+            else
+                FillUserTypes(menu, "");
+            remove(CaseReportForceClose);
+            remove(CaseReportForceOpen);
+        }
     }
-    const CEntity entity = SingleEntity(selected);
-    if (count == 1 && entity.m_nType == CEntity::eCase)
-        menu.popup = AdminContextMenu(192);
-    else if (count == 1 && entity.m_nType == CEntity::eQuarrel)
-        menu.popup = AdminContextMenu(194);
-    else if (count > 1 && users == 0 && groups > 0)
-        menu.popup = AdminContextMenu(228);
     if (!GetCaseManagementServices())
-        menu.greyed.insert(ListCmd::CaseReportCaseEdit);
+        menu.greyed.insert(CaseReportCaseEdit);
+    TidyMenuSeparators(&menu.popup);
     return menu;
+}
+
+bool CCaseReportModel::Force(ForceFn force, std::initializer_list<const CEntitySelection*> sets) const
+{
+    if (!m_pDoc || !ShowsCase())
+        return false;
+    bool changed = false;
+    for (const CEntitySelection* set : sets)
+        if (!set->empty())
+            changed = (m_pDoc->*force)(m_shownCase.m_ident, *set) || changed;
+    return changed;
+}
+
+bool CCaseReportModel::ForceClose(const std::vector<Item>& selected)
+{
+    CXLogPPDebug("CCaseReportView::OnForceClose");
+    const SSelection s = CollectSelection(selected);
+    return Force(&CAdminDoc::ForceUsersClose, {&s.users, &s.openUsers, &s.offlineUsers});
+}
+
+bool CCaseReportModel::ForceOpen(const std::vector<Item>& selected)
+{
+    const SSelection s = CollectSelection(selected);
+    return Force(&CAdminDoc::ForceUsersOpen, {&s.users, &s.offlineUsers});
+}
+
+bool CCaseReportModel::MarkOffline(const std::vector<Item>& selected)
+{
+    const SSelection s = CollectSelection(selected);
+    return Force(&CAdminDoc::ForceUsersOffline, {&s.users, &s.openUsers});
+}
+
+bool CCaseReportModel::MarkOnline(const std::vector<Item>& selected)
+{
+    const SSelection s = CollectSelection(selected);
+    return Force(&CAdminDoc::ForceUsersOnline, {&s.users, &s.openUsers, &s.offlineUsers});
+}
+
+bool CCaseReportModel::SetUserType(unsigned command, const std::vector<Item>& selected)
+{
+    if (!m_pDoc || !ShowsCase() || command < ListCmd::CaseReportTypeFirst ||
+        command - ListCmd::CaseReportTypeFirst >= m_typeNames.size())
+        return false;
+    const int role = m_pDoc->GetRoleIdByName(m_typeNames[command - ListCmd::CaseReportTypeFirst]);
+    if (role < 0)
+        return false;
+    // Every selected user once, from whichever folder: an offline or open user item stands for
+    // the same user of the case.
+    const SSelection selection = CollectSelection(selected);
+    std::vector<QVFC::LIdent> users;
+    for (const CEntitySelection* set : {&selection.users, &selection.offlineUsers, &selection.openUsers})
+        for (const auto& [id, entity] : *set)
+            if (std::find(users.begin(), users.end(), id) == users.end())
+                users.push_back(id);
+    std::unique_ptr<IProgressWindow> progress;
+    if (IUIServices* ui = GetUIServices())
+        progress = ui->OpenProgressWindow("Cancel", true);
+    if (progress) {
+        progress->SetCaption("Setting user types ...");
+        progress->SetRange(0, static_cast<int>(users.size()));
+        progress->SetStatus("");
+    }
+    int position = 0;
+    for (const QVFC::LIdent& user : users) {
+        if (progress && progress->IsCancelled())
+            break;
+        if (progress)
+            progress->SetPos(++position);
+        m_pDoc->SetCaseUserRole(m_shownCase.m_ident, user, role, nullptr);
+        QVDB::SUserEntryEx* entry = m_pDoc->GetUserEntry(user);
+        if (progress)
+            progress->SetStatus(entry ? entry->m_strDisplayName : std::string());
+        if (entry)
+            m_pDoc->UpdateAllViews(nullptr, eHintUserChanged, entry);
+    }
+    return true;
+}
+
+bool CCaseReportModel::Edit(const std::vector<Item>& selected)
+{
+    const CEntity entity = SingleEntity(selected);
+    if (!m_pDoc || entity.m_nType == CEntity::eNone)
+        return false;
+    if (entity.m_nType != CEntity::eUser)
+        return OpenEntityDialog(*m_pDoc, entity);
+    IAdminWindows* windows = GetAdminWindows();
+    if (!windows)
+        return false;
+    const std::string role = m_pDoc->GetRoleName(m_shownCase.m_ident, entity.m_id);
+    CXLogPPInfoF("Click on user with rolename '%s'", role.c_str());
+    // Within the case only when the user has a user type there; through a group, the user's own.
+    CUserDlgLogic dialog(*m_pDoc, &entity.m_id, role.empty() ? nullptr : &m_shownCase.m_ident);
+    if (windows->DoModal(dialog) == AdminIds::kIdOk) {
+        m_pDoc->RefreshUser(entity.m_id);
+        if (QVDB::SUserEntryEx* entry = m_pDoc->GetUserEntry(entity.m_id))
+            m_pDoc->UpdateAllViews(nullptr, eHintUserChanged, entry);
+    }
+    return true;
 }
 
 bool LoadCaseReport(CAdminDoc& doc, const CEntity& entity, SCaseReportData& data)
