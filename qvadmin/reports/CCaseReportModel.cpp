@@ -5,6 +5,7 @@
 #include "fileutil/IUIServices.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/reports/ReportTreeItems.h"
+#include "qvadmin/views/ReportFolderMerge.h"
 #include "qvadmin/users/CUserDlgLogic.h"
 
 #include <algorithm>
@@ -12,15 +13,6 @@
 #include <memory>
 
 using QVFC::LIdent;
-
-namespace {
-
-bool SameUser(const QVDB::SUserEntryEx& a, const QVDB::SUserEntryEx& b)
-{
-    return a.m_strDisplayName == b.m_strDisplayName && a.m_cState == b.m_cState && a.m_strRoleName == b.m_strRoleName;
-}
-
-} // namespace
 
 int CCaseReportModel::UserImage(Folder folder, const QVDB::SUserEntryEx& user)
 {
@@ -36,7 +28,8 @@ void CCaseReportModel::Clear()
     m_root = 0;
     for (Item& folder : m_folders)
         folder = 0;
-    m_itemIdent.clear();
+    for (auto& idents : m_itemIdent)
+        idents.clear();
     m_shownGroups.clear();
     for (auto& shown : m_shownUsers)
         shown.clear();
@@ -105,139 +98,81 @@ void CCaseReportModel::Merge(SCaseReportData& loaded, bool showInactive)
 void CCaseReportModel::MergeGroups(CAdminDoc::QuarrelMultimap& loaded, bool unmanaged)
 {
     CXLogPPInfoF("%d Quarrels", static_cast<int>(loaded.size()));
-    bool created = false, sort = false;
+    bool created = false;
     const Item folder = EnsureFolder(eGroups, created);
-    bool expand = created;
     if (unmanaged) {
-        for (Item child : m_tree.Children(folder)) {
-            m_itemIdent.erase(child);
-            m_tree.DeleteItem(child);
-        }
+        Placeholder(eGroups, kAllGroups, 14, created);
         m_shownGroups.clear();
-        m_tree.AddItem(folder, kAllGroups, 14, CEntity());
         loaded.clear();
-        if (expand)
-            m_tree.Expand(folder);
         return;
     }
-    const std::vector<Item> children = m_tree.Children(folder);
-    for (Item child : children) {
-        auto known = m_itemIdent.find(child);
-        if (known == m_itemIdent.end()) {
-            m_tree.DeleteItem(child); // a placeholder
-            continue;
-        }
-        const LIdent id = known->second.second;
-        auto inLoaded = loaded.find(id);
-        if (inLoaded == loaded.end()) {
-            CXLogPPInfo("Quarrel Removed");
-            m_shownGroups.erase(id);
-            m_itemIdent.erase(known);
-            m_tree.DeleteItem(child);
-            continue;
-        }
-        auto inShown = m_shownGroups.find(id);
-        if (inShown != m_shownGroups.end() && inShown->second.m_strName != inLoaded->second.m_strName) {
-            inShown->second = inLoaded->second;
-            m_tree.SetItem(child, inShown->second.m_strName, 14, CEntity(inShown->second));
-            if (m_pDoc)
-                m_pDoc->QueueQuarrelRefresh(id);
-            sort = true;
-        }
-        loaded.erase(id);
-    }
-    if (m_tree.Children(folder).empty())
-        expand = true;
-    for (auto& [id, group] : loaded) {
-        m_shownGroups.emplace(id, group);
-        m_itemIdent[m_tree.AddItem(folder, group.m_strName, 14, CEntity(group))] = {eGroups, id};
-        sort = true;
-    }
-    loaded.clear();
-    if (expand)
-        m_tree.Expand(folder);
-    if (sort)
-        m_tree.SortChildren(folder);
+    TReportFolderRules<QVDB::SQuarrelEntry> rules;
+    rules.same = [](const auto& a, const auto& b) { return a.m_strName == b.m_strName; };
+    rules.text = [](const auto& group) { return group.m_strName; };
+    rules.image = [](const auto&) { return 14; };
+    rules.entity = [](const auto& group) { return CEntity(group); };
+    rules.queueRefresh = [this](const LIdent& id) {
+        if (m_pDoc)
+            m_pDoc->QueueQuarrelRefresh(id);
+    };
+    rules.removedLog = "Quarrel Removed";
+    MergeReportFolder(m_tree, folder, created, loaded, m_shownGroups, m_itemIdent[eGroups], rules);
+}
+
+void CCaseReportModel::Placeholder(Folder folder, const char* text, int image, bool created)
+{
+    for (Item child : m_tree.Children(m_folders[folder]))
+        m_tree.DeleteItem(child);
+    m_itemIdent[folder].clear();
+    m_tree.AddItem(m_folders[folder], text, image, CEntity());
+    if (created)
+        m_tree.Expand(m_folders[folder]);
 }
 
 void CCaseReportModel::MergeUsers(Folder folder, CAdminDoc::UserMultimap& loaded, CAdminDoc::UserMultimap& shown,
                                   bool placeholder, bool showInactive)
 {
-    bool created = false, sort = false;
+    bool created = false;
     const Item item = EnsureFolder(folder, created);
-    bool expand = created;
-    auto entity = [](const QVDB::SUserEntryEx& user) {
-        return CEntity(CEntity::eUser, user.m_ident, user.m_strDisplayName.c_str());
-    };
     if (placeholder) {
-        for (Item child : m_tree.Children(item)) {
-            m_itemIdent.erase(child);
-            m_tree.DeleteItem(child);
-        }
+        Placeholder(folder, kAllUsers, 7, created);
         shown.clear();
-        m_tree.AddItem(item, kAllUsers, 7, CEntity());
         loaded.clear();
-        if (expand)
-            m_tree.Expand(item);
         return;
     }
-    const std::vector<Item> children = m_tree.Children(item);
-    for (Item child : children) {
-        auto known = m_itemIdent.find(child);
-        if (known == m_itemIdent.end()) {
-            m_tree.DeleteItem(child);
-            continue;
+    TReportFolderRules<QVDB::SUserEntryEx> rules;
+    rules.same = SameReportUser;
+    rules.text = [](const auto& user) { return user.m_strDisplayName; };
+    rules.image = [folder](const auto& user) { return UserImage(folder, user); };
+    rules.entity = [](const auto& user) { return CEntity(CEntity::eUser, user.m_ident, user.m_strDisplayName.c_str()); };
+    rules.leftOut = [showInactive](const auto& user) { return user.m_cState == 'I' && !showInactive; };
+    rules.queueRefresh = [this](const LIdent& id) {
+        if (m_pDoc)
+            m_pDoc->QueueUserRefresh(id);
+    };
+    rules.removedLog = "User Removed";
+    MergeReportFolder(m_tree, item, created, loaded, shown, m_itemIdent[folder], rules);
+}
+
+bool CCaseReportModel::Locate(Item item, Folder& folder, LIdent& id) const
+{
+    for (int f = 0; f < eFolders; ++f)
+        if (auto known = m_itemIdent[f].find(item); known != m_itemIdent[f].end()) {
+            folder = static_cast<Folder>(f);
+            id = known->second;
+            return true;
         }
-        const LIdent id = known->second.second;
-        auto inLoaded = loaded.find(id);
-        if (inLoaded == loaded.end()) {
-            CXLogPPInfo("User Removed");
-            shown.erase(id);
-            m_itemIdent.erase(known);
-            m_tree.DeleteItem(child);
-            continue;
-        }
-        auto inShown = shown.find(id);
-        if (inShown != shown.end()) {
-            if (inLoaded->second.m_cState == 'I' && !showInactive) {
-                shown.erase(inShown);
-                m_itemIdent.erase(known);
-                m_tree.DeleteItem(child);
-            } else if (!SameUser(inShown->second, inLoaded->second)) {
-                inShown->second = inLoaded->second;
-                m_tree.SetItem(child, inShown->second.m_strDisplayName, UserImage(folder, inShown->second),
-                               entity(inShown->second));
-                if (m_pDoc)
-                    m_pDoc->QueueUserRefresh(id);
-                sort = true;
-            }
-        }
-        loaded.erase(id);
-    }
-    if (m_tree.Children(item).empty())
-        expand = true;
-    for (auto& [id, user] : loaded) {
-        if (user.m_cState == 'I' && !showInactive)
-            continue;
-        shown.emplace(id, user);
-        m_itemIdent[m_tree.AddItem(item, user.m_strDisplayName, UserImage(folder, user), entity(user))] = {folder, id};
-        sort = true;
-    }
-    loaded.clear();
-    if (expand)
-        m_tree.Expand(item);
-    if (sort)
-        m_tree.SortChildren(item);
+    return false;
 }
 
 CEntity CCaseReportModel::EntityOf(Item item) const
 {
     if (item && item == m_root)
         return CEntity(m_shownCase);
-    auto known = m_itemIdent.find(item);
-    if (known == m_itemIdent.end())
+    Folder folder;
+    LIdent id;
+    if (!Locate(item, folder, id))
         return {};
-    const auto& [folder, id] = known->second;
     if (folder == eGroups) {
         auto it = m_shownGroups.find(id);
         return it == m_shownGroups.end() ? CEntity() : CEntity(it->second);
@@ -252,11 +187,12 @@ std::string CCaseReportModel::ToolTip(Item item) const
 {
     if (item && item == m_root)
         return reporttree::CaseTip(m_shownCase);
-    auto known = m_itemIdent.find(item);
-    if (known == m_itemIdent.end() || known->second.first == eGroups)
+    Folder folder;
+    LIdent id;
+    if (!Locate(item, folder, id) || folder == eGroups)
         return {};
-    const auto& shown = m_shownUsers[known->second.first - eUsers];
-    auto it = shown.find(known->second.second);
+    const auto& shown = m_shownUsers[folder - eUsers];
+    auto it = shown.find(id);
     if (it == shown.end())
         return {};
     return reporttree::UserTip(it->second);
@@ -278,17 +214,8 @@ bool CCaseReportModel::Remove(const std::vector<Item>& selected, const RemoveFn&
 {
     if (!ShowsCase())
         return false;
-    CEntitySelection users, groups;
-    for (Item item : selected) {
-        auto known = m_itemIdent.find(item);
-        if (known == m_itemIdent.end())
-            continue;
-        const CEntity entity = EntityOf(item);
-        if (known->second.first == eUsers)
-            users.emplace(entity.m_id, entity);
-        else if (known->second.first == eGroups)
-            groups.emplace(entity.m_id, entity);
-    }
+    const SSelection selection = CollectSelection(selected);
+    const CEntitySelection &users = selection.users, &groups = selection.groups;
     bool changed = false;
     if (!users.empty() && removeUsers)
         changed = removeUsers(m_shownCase.m_ident, users);
@@ -310,10 +237,11 @@ CCaseReportModel::SSelection CCaseReportModel::CollectSelection(const std::vecto
         if (item && item == m_root) {
             target = &selection.cases;
         } else {
-            auto known = m_itemIdent.find(item);
-            if (known == m_itemIdent.end())
+            Folder folder;
+            LIdent id;
+            if (!Locate(item, folder, id))
                 continue; // folders, placeholders, categories
-            switch (known->second.first) {
+            switch (folder) {
             case eGroups: target = &selection.groups; break;
             case eUsers: target = &selection.users; break;
             case eOffline: target = &selection.offlineUsers; break;
@@ -359,7 +287,9 @@ SContextMenu CCaseReportModel::ContextMenu(const std::vector<Item>& selected)
         else if (entity.m_nType == CEntity::eQuarrel)
             menu.popup = AdminContextMenu(194);
         else if (entity.m_nType == CEntity::eUser) {
-            const Folder folder = m_itemIdent.at(selection.first).first;
+            Folder folder = eUsers;
+            LIdent id;
+            Locate(selection.first, folder, id);
             const std::string role = m_pDoc ? m_pDoc->GetRoleName(m_shownCase.m_ident, entity.m_id) : std::string();
             if (role.empty()) {
                 menu.popup = AdminContextMenu(202); // the user reaches the case through a group only

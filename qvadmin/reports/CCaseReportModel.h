@@ -106,6 +106,10 @@ private:
     void MergeUsers(Folder folder, CAdminDoc::UserMultimap& loaded, CAdminDoc::UserMultimap& shown, bool placeholder,
                     bool showInactive);
     Item EnsureFolder(Folder folder, bool& created);
+    // The folder's one item that stands for everyone, in place of its children.
+    void Placeholder(Folder folder, const char* text, int image, bool created);
+    // The folder and identifier of an item that stands for an entity; false for any other.
+    bool Locate(Item item, Folder& folder, QVFC::LIdent& id) const;
     static int UserImage(Folder folder, const QVDB::SUserEntryEx& user);
 
     using ForceFn = bool (CAdminDoc::*)(const QVFC::LIdent&, const CEntitySelection&);
@@ -122,7 +126,7 @@ private:
     Item m_root = 0;
     Item m_folders[eFolders] = {0, 0, 0, 0, 0};
     // The entity of each item that has one, by folder.
-    std::map<Item, std::pair<Folder, QVFC::LIdent>> m_itemIdent;
+    std::map<Item, QVFC::LIdent> m_itemIdent[eFolders];
 };
 
 // The case's relations read through the document on the load thread: a window that shows no

@@ -3,7 +3,7 @@
 // and merged on the user-interface thread, with its tips, its menus and their commands (the
 // model decides, the view forwards and reloads), and the drops on "Groups" and "Users".
 #include "qvadmin/reports/CCaseReportModel.h"
-#include "qvadmin/reports/TReportLoader.h"
+#include "qvadmin/views/TReportLoader.h"
 #include "qvadmin/wx/views/CReportTreeView.h"
 
 #include <memory>
