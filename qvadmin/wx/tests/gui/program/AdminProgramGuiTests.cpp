@@ -3,8 +3,9 @@
 // administrator and the login (answered here through the dialogs' controls), and shows the
 // maximised main frame with menu 129 and the repository's window with its three tabs; then the
 // administrator's first road through the windows: a user and a group, the user's type,
-// permission and group, the default options, the user list exported and a list file imported.
-// Each window is saved as a screenshot.
+// permission and group, the default options, the user list exported and a list file imported;
+// the case and group report trees chosen with the pointer, the audit in its browser and the case
+// list exported. Each window is saved as a screenshot.
 #include "fileutil/IUIServices.h"
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "platform/registry/tests/TempHome.h"
@@ -28,7 +29,11 @@
 #include "qvadmin/wx/users/CSecurityPopupDlg.h"
 #include "qvadmin/wx/users/CUserDlg.h"
 #include "qvadmin/wx/users/CUserRightsControls.h"
+#include "qvadmin/base/Util.h"
+#include "qvadmin/wx/reports/BrowserDlg.h"
+#include "qvadmin/wx/reports/CCaseReportView.h"
 #include "qvadmin/wx/reports/CQuarrelReportView.h"
+#include "qvadmin/wx/views/CCasesListView.h"
 #include "qvadmin/wx/views/CDropTarget.h"
 #include "qvadmin/wx/views/CQuarrelsListView.h"
 #include "qvadmin/wx/views/CUserReportView.h"
@@ -46,9 +51,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <typeinfo>
 #include <fstream>
@@ -476,6 +483,131 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         noraReport->ExpandAll();
         guitest::Settle(300);
         EXPECT_FALSE(guitest::SaveScreenshot(frame, kArtifacts, "admin-road-imported-user").empty());
+    }
+
+    // The reports, driven with the real pointer and keys of the X server (XTest): the report
+    // commands are there with the report services; a case of the team and bea, chosen with a
+    // double click in the cases list, shows its tree, and the group chosen with a click its own; Audit writes its file and
+    // shows it in the browser, closed with its Cancel button; Export Case List writes its file.
+    {
+        for (unsigned command : {AdminCmd::ReportAudit, AdminCmd::ReportOfflineUsers, AdminCmd::ReportUserTracking,
+                                 AdminCmd::ExportCaseList, AdminCmd::RepositoryReport})
+            EXPECT_TRUE(frame->CommandState(command).enabled) << command;
+        const QVFC::LIdent bea = UserNamed(*doc, "bea");
+        const QVFC::LIdent team = doc->m_mapQuarrels.begin()->first;
+        QVFC::TPtr<QVDB::ICaseFactory> cases = doc->GetCaseFactory();
+        ASSERT_TRUE(cases);
+        QVFC::TPtr<QVDB::ICase> matter(dynamic_cast<QVDB::ICase*>(cases->CreateEntity().Get()));
+        ASSERT_TRUE(matter);
+        matter->GetName() = "Alpha Matter";
+        matter->GetLocation() = home.Path() + "/cases/alpha/alpha.tvp";
+        matter->GetClientRef() = "CM-7";
+        matter->GetBusinessIdent() = doc->m_businessId;
+        const QVFC::LIdent alpha = cases->Add(matter);
+        ASSERT_FALSE(alpha.IsEmpty());
+        ASSERT_TRUE(doc->GetUser(bea)->AddCase(alpha));
+        ASSERT_TRUE(doc->GetQuarrelFactory()->FindByUID(team)->AddCase(alpha));
+        doc->UpdateNow();
+        auto* caseList = tabs->GetView<CCasesListView>();
+        ASSERT_NE(caseList, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return caseList->GetItemCount() == 1; }));
+
+        wxUIActionSimulator sim;
+        auto clickRow = [&](wxListView* list, long index, bool twice) {
+            wxRect row;
+            ASSERT_TRUE(list->GetItemRect(index, row));
+            const wxPoint at = list->ClientToScreen(wxPoint(row.x + 20, row.y + row.height / 2));
+            sim.MouseMove(at);
+            guitest::Settle(100);
+            if (twice)
+                sim.MouseDblClick();
+            else
+                sim.MouseClick();
+            guitest::Settle(200);
+        };
+        tabs->SetActiveView(0);
+        guitest::Settle(200);
+        clickRow(caseList, 0, true); // a case's report opens on a double click, as on Enter
+        CCaseReportView* caseReport = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            caseReport = dynamic_cast<CCaseReportView*>(page->GetReportView());
+            return caseReport && caseReport->Model().ShowsCase();
+        })) << "the double click on the case shows its tree";
+        EXPECT_EQ("Alpha Matter", caseReport->Model().ShownCase().m_strName);
+        auto childTexts = [](wxGenericTreeCtrl* tree, IReportTree::Item folder) {
+            std::vector<std::string> texts;
+            const wxTreeItemId parent(reinterpret_cast<void*>(folder));
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId child = tree->GetFirstChild(parent, cookie); child.IsOk();
+                 child = tree->GetNextChild(parent, cookie))
+                texts.push_back(tree->GetItemText(child).utf8_string());
+            return texts;
+        };
+        EXPECT_EQ(std::vector<std::string>{"Trial Team"},
+                  childTexts(caseReport, caseReport->Model().FolderItem(CCaseReportModel::eGroups)));
+        EXPECT_EQ(std::vector<std::string>{doc->m_mapUsers[bea].m_strDisplayName},
+                  childTexts(caseReport, caseReport->Model().FolderItem(CCaseReportModel::eUsers)));
+        guitest::Settle(300);
+        EXPECT_FALSE(guitest::SaveScreenshot(frame, kArtifacts, "admin-road-case-report").empty());
+
+        auto* groupList = tabs->GetView<CQuarrelsListView>();
+        ASSERT_NE(groupList, nullptr);
+        tabs->SetActiveView(2);
+        guitest::Settle(200);
+        // Both groups are selected from before: the first click narrows the selection to the
+        // row, the second (on the one selected row) shows its report.
+        const long teamRow = groupList->FindItem(-1, "Trial Team");
+        ASSERT_GE(teamRow, 0);
+        clickRow(groupList, teamRow, false);
+        clickRow(groupList, teamRow, false);
+        CQuarrelReportView* groupReport = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            groupReport = dynamic_cast<CQuarrelReportView*>(page->GetReportView());
+            return groupReport && groupReport->Model().ShowsGroup() && groupReport->Model().ShownGroup().m_ident == team;
+        })) << "the click on the group shows its tree";
+        EXPECT_EQ(std::vector<std::string>{"Alpha Matter"},
+                  childTexts(groupReport, groupReport->Model().FolderItem(CQuarrelReportModel::eCases)));
+        guitest::Settle(300);
+        EXPECT_FALSE(guitest::SaveScreenshot(frame, kArtifacts, "admin-road-group-report").empty());
+
+        // Audit: its file, then its browser, which the pointer closes.
+        const std::string audit = Util::GetUserPath("AuditReport", "xml");
+        std::filesystem::remove(audit);
+        std::string shownReport;
+        bool loaded = false;
+        AnswerWhenModal<BrowserDlg>([&](BrowserDlg& browser) {
+            shownReport = browser.Logic().ReportName();
+            loaded = WaitFor([&] { return browser.IsPageLoaded(); });
+            guitest::Settle(300);
+            guitest::SaveScreenshot(&browser, kArtifacts, "admin-road-audit-browser");
+            wxWindow* cancel = browser.FindWindow(wxID_CANCEL);
+            ASSERT_NE(cancel, nullptr);
+            sim.MouseMove(cancel->GetScreenRect().GetPosition() + wxPoint(10, 8));
+            guitest::Settle(100);
+            sim.MouseClick();
+            WaitFor([&] { return !browser.IsModal(); }, 10);
+        });
+        CRecordingUI auditUI; // a "nothing to report" box must not block the run
+        IUIServices* programUI = GetUIServices();
+        SetUIServices(&auditUI);
+        EXPECT_TRUE(frame->RunCommand(AdminCmd::ReportAudit));
+        SetUIServices(programUI);
+        EXPECT_TRUE(auditUI.m_texts.empty()) << auditUI.m_texts.front();
+        EXPECT_EQ("AuditReport", shownReport);
+        EXPECT_TRUE(loaded) << "the audit's page in the browser";
+        EXPECT_TRUE(std::filesystem::exists(audit));
+
+        // Export Case List: the chooser answered with a path; the file lists the case.
+        const std::string exportedCases = home.Path() + "/cases-out.csv";
+        CExportPathUI exportUI(exportedCases);
+        IAdminWindows* installedDocUI = GetAdminWindows();
+        SetAdminWindows(&exportUI);
+        EXPECT_TRUE(frame->RunCommand(AdminCmd::ExportCaseList));
+        SetAdminWindows(installedDocUI);
+        std::ifstream in(exportedCases);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(std::string::npos, text.find("Alpha Matter")) << text;
+        EXPECT_NE(std::string::npos, text.find("CM-7")) << text;
     }
 
     // No help book ships: the failure names the book's full path.
