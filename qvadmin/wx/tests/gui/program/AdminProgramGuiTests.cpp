@@ -53,13 +53,18 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <typeinfo>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 namespace {
 
@@ -203,6 +208,38 @@ public:
 private:
     std::string m_path;
 };
+
+// A drag with the real pointer: the button pressed at one screen point, the pointer moved in
+// small steps to another and released there, from a thread with a connection of its own while
+// this thread handles the events, so that the toolkit's drag loop sees a person's motion.
+void DragWithPointer(wxPoint from, wxPoint to)
+{
+    std::atomic<bool> done{false};
+    std::thread mover([from, to, &done] {
+        if (Display* display = XOpenDisplay(nullptr)) {
+            auto step = [display](int x, int y, int ms) {
+                XTestFakeMotionEvent(display, -1, x, y, 0);
+                XFlush(display);
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            };
+            step(from.x, from.y, 200);
+            XTestFakeButtonEvent(display, 1, True, 0);
+            XFlush(display);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            for (int i = 1; i <= 25; ++i)
+                step(from.x + (to.x - from.x) * i / 25, from.y + (to.y - from.y) * i / 25, 40);
+            step(to.x, to.y, 400);
+            XTestFakeButtonEvent(display, 1, False, 0);
+            XFlush(display);
+            XCloseDisplay(display);
+        }
+        done = true;
+    });
+    while (!done)
+        guitest::Settle(20);
+    mover.join();
+    guitest::Settle(300);
+}
 
 bool WaitFor(const std::function<bool()>& done, int seconds = 30)
 {
@@ -488,7 +525,8 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
     // The reports, driven with the real pointer and keys of the X server (XTest): the report
     // commands are there with the report services; a case of the team and bea, chosen with a
     // double click in the cases list, shows its tree, and the group chosen with a click its own; Audit writes its file and
-    // shows it in the browser, closed with its Cancel button; Export Case List writes its file.
+    // shows it in the browser, closed with its Cancel button; Export Case List writes its file;
+    // a user dragged with the pointer onto the case tree's "Users" folder joins the case.
     {
         for (unsigned command : {AdminCmd::ReportAudit, AdminCmd::ReportOfflineUsers, AdminCmd::ReportUserTracking,
                                  AdminCmd::ExportCaseList, AdminCmd::RepositoryReport})
@@ -549,6 +587,34 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
                   childTexts(caseReport, caseReport->Model().FolderItem(CCaseReportModel::eUsers)));
         guitest::Settle(300);
         EXPECT_FALSE(guitest::SaveScreenshot(frame, kArtifacts, "admin-road-case-report").empty());
+
+        // nora dragged with the pointer from the users list onto the tree's "Users" folder joins
+        // the case, and the tree shows her there.
+        const QVFC::LIdent nora = UserNamed(*doc, "nora");
+        tabs->SetActiveView(1);
+        guitest::Settle(300);
+        long noraRow = -1;
+        for (long row = 0; row < users->GetItemCount() && noraRow < 0; ++row)
+            for (int column = 0; column < users->GetColumnCount(); ++column)
+                if (users->GetItemText(row, column) == "nora")
+                    noraRow = row;
+        ASSERT_GE(noraRow, 0);
+        ASSERT_EQ(caseReport, dynamic_cast<CCaseReportView*>(page->GetReportView())) << "the tab leaves the report";
+        wxRect noraRect, usersRect;
+        ASSERT_TRUE(users->GetItemRect(noraRow, noraRect));
+        const wxTreeItemId usersFolder(reinterpret_cast<void*>(caseReport->Model().FolderItem(CCaseReportModel::eUsers)));
+        ASSERT_TRUE(caseReport->GetBoundingRect(usersFolder, usersRect, true));
+        DragWithPointer(users->ClientToScreen(wxPoint(noraRect.x + 30, noraRect.y + noraRect.height / 2)),
+                        caseReport->ClientToScreen(wxPoint(usersRect.x + usersRect.width / 2,
+                                                           usersRect.y + usersRect.height / 2)));
+        ASSERT_TRUE(WaitFor([&] {
+            const auto shown = childTexts(caseReport, caseReport->Model().FolderItem(CCaseReportModel::eUsers));
+            return std::find(shown.begin(), shown.end(), doc->m_mapUsers[nora].m_strDisplayName) != shown.end();
+        }, 10)) << "the drop on Users adds nora to the case";
+        // The pointer out of the way, so that no hover text covers the tree.
+        sim.MouseMove(frame->GetScreenRect().GetBottomRight() - wxPoint(40, 12));
+        guitest::Settle(1000);
+        EXPECT_FALSE(guitest::SaveScreenshot(frame, kArtifacts, "admin-road-case-user-dropped").empty());
 
         auto* groupList = tabs->GetView<CQuarrelsListView>();
         ASSERT_NE(groupList, nullptr);
