@@ -2,8 +2,8 @@
 // What the case report tree shows, without a window: the case at the root with its groups,
 // users, offline users, open users and custom categories, merged in place from each load (a
 // new case rebuilds the tree); the placeholders of an unmanaged case; inactive users only
-// while the document shows them; the entities of the items, their tips, and what a drop on the
-// Groups or Users folder adds.
+// while the document shows them; the entities of the items, their tips, what a drop on the
+// Groups or Users folder adds, and the menus and commands of the case, its groups and users.
 #include "qvadmin/commands/CAdminContextMenus.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminListCommands.h"
@@ -33,11 +33,11 @@ public:
     static constexpr const char* kAllGroups = "[All Groups have access]";
     static constexpr const char* kAllUsers = "[All Users have access]";
 
-    // showInactive: whether inactive users are listed (the document's option).
     CCaseReportModel(CAdminDoc* doc, IReportTree& tree) : m_pDoc(doc), m_tree(tree) {}
 
     // Brings the tree in step with the load (user-interface thread, the load lock held); the
-    // loaded sets are used up.
+    // loaded sets are used up. showInactive: whether inactive users are listed (the document's
+    // option).
     void Merge(SCaseReportData& loaded, bool showInactive);
 
     bool ShowsCase() const { return !m_shownCase.m_ident.IsEmpty() && m_root; }
