@@ -54,7 +54,9 @@
 #include <wx/uiaction.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <atomic>
@@ -615,6 +617,63 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         sim.MouseMove(frame->GetScreenRect().GetBottomRight() - wxPoint(40, 12));
         guitest::Settle(1000);
         EXPECT_FALSE(guitest::SaveScreenshot(frame, kArtifacts, "admin-road-case-user-dropped").empty());
+
+        // A right click on bea in the tree opens the user's menu with the document's user types
+        // (she has one in the case: her own); it is looked at and closed with Escape.
+        {
+            wxTreeItemIdValue cookie;
+            wxTreeItemId beaItem;
+            for (wxTreeItemId child = caseReport->GetFirstChild(usersFolder, cookie); child.IsOk();
+                 child = caseReport->GetNextChild(usersFolder, cookie))
+                if (caseReport->GetItemText(child).utf8_string() == doc->m_mapUsers[bea].m_strDisplayName)
+                    beaItem = child;
+            ASSERT_TRUE(beaItem.IsOk());
+            wxRect beaRect;
+            ASSERT_TRUE(caseReport->GetBoundingRect(beaItem, beaRect, true));
+            // The menu's own loop runs no timers: a thread of its own takes the screen once the
+            // menu is up and presses Escape.
+            const wxRect area = frame->GetScreenRect();
+            std::vector<uint32_t> pixels;
+            std::atomic<bool> closed{false};
+            std::thread looker([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                if (Display* display = XOpenDisplay(nullptr)) {
+                    if (XImage* image = XGetImage(display, DefaultRootWindow(display), area.x, area.y,
+                                                  static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
+                                                  AllPlanes, ZPixmap)) {
+                        for (int y = 0; y < area.height; ++y)
+                            for (int x = 0; x < area.width; ++x)
+                                pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)));
+                        XDestroyImage(image);
+                    }
+                    const KeyCode escape = XKeysymToKeycode(display, XK_Escape);
+                    XTestFakeKeyEvent(display, escape, True, 0);
+                    XTestFakeKeyEvent(display, escape, False, 0);
+                    XFlush(display);
+                    XCloseDisplay(display);
+                }
+                closed = true;
+            });
+            sim.MouseMove(caseReport->ClientToScreen(wxPoint(beaRect.x + beaRect.width / 2, beaRect.y + beaRect.height / 2)));
+            guitest::Settle(100);
+            // One right click selects the item and opens its menu.
+            sim.MouseClick(wxMOUSE_BTN_RIGHT);
+            WaitFor([&] { return closed.load(); }, 10);
+            looker.join();
+            guitest::Settle(300);
+            ASSERT_EQ(static_cast<size_t>(area.width) * static_cast<size_t>(area.height), pixels.size());
+            wxImage shot(area.width, area.height);
+            for (int y = 0; y < area.height; ++y)
+                for (int x = 0; x < area.width; ++x) {
+                    const uint32_t pixel = pixels[static_cast<size_t>(y) * static_cast<size_t>(area.width) + static_cast<size_t>(x)];
+                    shot.SetRGB(x, y, (pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+                }
+            if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+                wxImage::AddHandler(new wxPNGHandler);
+            EXPECT_TRUE(shot.SaveFile(wxString::FromUTF8(kArtifacts + "/admin-road-case-user-menu.png"), wxBITMAP_TYPE_PNG));
+            EXPECT_EQ(doc->m_mapRoles.size(), caseReport->Model().UserTypeNames().size())
+                << "the user types offered; bea's type in the case: " << doc->GetRoleName(alpha, bea);
+        }
 
         auto* groupList = tabs->GetView<CQuarrelsListView>();
         ASSERT_NE(groupList, nullptr);
