@@ -121,13 +121,22 @@ enum : unsigned {
     ReportRemoveFromGroups = 32869,
     ReportUserEdit = 32870,
     ReportPrint = 32908,
-    // case report (menus 192, 194, 228)
+    // case report (menus 192, 194, 228, 202, 240, 241, 227)
     CaseReportCaseEdit = 32841,
     CaseReportPrintPermissions = 32909,
     CaseReportGroupEdit = 32843,
     CaseReportGroupReport = 32844,
     CaseReportGroupRemove = 32845,
     CaseReportRemove = 32898,
+    CaseReportUserEdit = 32846,
+    CaseReportUserReport = 32847,
+    CaseReportUserRemove = 32849,
+    CaseReportForceClose = 32827,
+    CaseReportForceOpen = 32828,
+    CaseReportMarkOffline = 32829,
+    CaseReportMarkOnline = 32850,
+    CaseReportTypeAnchor = 60100,
+    CaseReportTypeFirst = 60101,
     // group report (menus 193, 197, 198, 229)
     GroupReportGroupEdit = 32851,
     GroupReportGroupReport = 32852,

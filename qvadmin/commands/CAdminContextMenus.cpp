@@ -121,6 +121,30 @@ CMenuPopup AdminContextMenu(unsigned id)
                 C::Command(CaseReportGroupRemove, "Remove from active case")};
     case 228:
         return {C::Command(CaseReportRemove, "Remove from active case")};
+    case 202:
+        return {C::Command(CaseReportUserEdit, "Edit"),
+                C::Command(CaseReportUserReport, "Report"),
+                C::Command(CaseReportForceClose, "Force close this case"),
+                C::Command(CaseReportForceOpen, "Force open this case"),
+                C::Command(CaseReportMarkOffline, "Mark this user offline in the repository"),
+                C::Command(CaseReportMarkOnline, "Mark this user online in the repository")};
+    case 240:
+    case 241: {
+        std::vector<CMenuItem> items{C::Command(CaseReportUserEdit, "Edit"), C::Command(CaseReportUserReport, "Report")};
+        if (id == 240)
+            items.push_back(C::Popup("Set user type", {C::Command(CaseReportTypeAnchor, "Anchor")}));
+        items.push_back(C::Command(CaseReportUserRemove, "Remove from active case"));
+        items.push_back(C::Command(CaseReportForceClose, "Force close this case"));
+        items.push_back(C::Command(CaseReportForceOpen, "Force open this case"));
+        items.push_back(C::Command(CaseReportMarkOffline, "Mark this user offline in the repository"));
+        items.push_back(C::Command(CaseReportMarkOnline, "Mark this user online in the repository"));
+        return items;
+    }
+    case 227:
+        return {C::Popup("Set user type", {C::Command(CaseReportTypeAnchor, "Anchor")}),
+                C::Command(CaseReportRemove, "Remove from active case"),
+                C::Command(CaseReportForceClose, "Force close this case"),
+                C::Command(CaseReportForceOpen, "Force open this case")};
     case 193:
         return {C::Command(GroupReportCaseEdit, "Edit"), C::Command(GroupReportCaseReport, "Report"), C::Separator(),
                 C::Command(GroupReportCaseRemove, "Remove from active group")};

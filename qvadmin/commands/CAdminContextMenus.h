@@ -29,7 +29,7 @@ bool OpenEntityDialog(CAdminDoc& doc, const CEntity& entity);
 bool IsUserTrackingEnabled();
 
 // The first popup of the context menu with that resource number (190, 245, 246, 163, 230, 242,
-// 243, 144, 195, 199, 247, the case report's 192, 194, 228 and the group
+// 243, 144, 195, 199, 247, the case report's 192, 194, 228, 202, 240, 241, 227 and the group
 // report's 193, 197, 198, 229); empty for any other.
 CMenuPopup AdminContextMenu(unsigned id);
 

@@ -2,20 +2,17 @@
 
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/AdminServices.h"
+#include "fileutil/IUIServices.h"
+#include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/reports/ReportTreeItems.h"
+#include "qvadmin/views/ReportFolderMerge.h"
+#include "qvadmin/users/CUserDlgLogic.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 using QVFC::LIdent;
-
-namespace {
-
-bool SameUser(const QVDB::SUserEntryEx& a, const QVDB::SUserEntryEx& b)
-{
-    return a.m_strDisplayName == b.m_strDisplayName && a.m_cState == b.m_cState && a.m_strRoleName == b.m_strRoleName;
-}
-
-} // namespace
 
 int CCaseReportModel::UserImage(Folder folder, const QVDB::SUserEntryEx& user)
 {
@@ -31,7 +28,8 @@ void CCaseReportModel::Clear()
     m_root = 0;
     for (Item& folder : m_folders)
         folder = 0;
-    m_itemIdent.clear();
+    for (auto& idents : m_itemIdent)
+        idents.clear();
     m_shownGroups.clear();
     for (auto& shown : m_shownUsers)
         shown.clear();
@@ -100,139 +98,81 @@ void CCaseReportModel::Merge(SCaseReportData& loaded, bool showInactive)
 void CCaseReportModel::MergeGroups(CAdminDoc::QuarrelMultimap& loaded, bool unmanaged)
 {
     CXLogPPInfoF("%d Quarrels", static_cast<int>(loaded.size()));
-    bool created = false, sort = false;
+    bool created = false;
     const Item folder = EnsureFolder(eGroups, created);
-    bool expand = created;
     if (unmanaged) {
-        for (Item child : m_tree.Children(folder)) {
-            m_itemIdent.erase(child);
-            m_tree.DeleteItem(child);
-        }
+        Placeholder(eGroups, kAllGroups, 14, created);
         m_shownGroups.clear();
-        m_tree.AddItem(folder, kAllGroups, 14, CEntity());
         loaded.clear();
-        if (expand)
-            m_tree.Expand(folder);
         return;
     }
-    const std::vector<Item> children = m_tree.Children(folder);
-    for (Item child : children) {
-        auto known = m_itemIdent.find(child);
-        if (known == m_itemIdent.end()) {
-            m_tree.DeleteItem(child); // a placeholder
-            continue;
-        }
-        const LIdent id = known->second.second;
-        auto inLoaded = loaded.find(id);
-        if (inLoaded == loaded.end()) {
-            CXLogPPInfo("Quarrel Removed");
-            m_shownGroups.erase(id);
-            m_itemIdent.erase(known);
-            m_tree.DeleteItem(child);
-            continue;
-        }
-        auto inShown = m_shownGroups.find(id);
-        if (inShown != m_shownGroups.end() && inShown->second.m_strName != inLoaded->second.m_strName) {
-            inShown->second = inLoaded->second;
-            m_tree.SetItem(child, inShown->second.m_strName, 14, CEntity(inShown->second));
-            if (m_pDoc)
-                m_pDoc->QueueQuarrelRefresh(id);
-            sort = true;
-        }
-        loaded.erase(id);
-    }
-    if (m_tree.Children(folder).empty())
-        expand = true;
-    for (auto& [id, group] : loaded) {
-        m_shownGroups.emplace(id, group);
-        m_itemIdent[m_tree.AddItem(folder, group.m_strName, 14, CEntity(group))] = {eGroups, id};
-        sort = true;
-    }
-    loaded.clear();
-    if (expand)
-        m_tree.Expand(folder);
-    if (sort)
-        m_tree.SortChildren(folder);
+    TReportFolderRules<QVDB::SQuarrelEntry> rules;
+    rules.same = [](const auto& a, const auto& b) { return a.m_strName == b.m_strName; };
+    rules.text = [](const auto& group) { return group.m_strName; };
+    rules.image = [](const auto&) { return 14; };
+    rules.entity = [](const auto& group) { return CEntity(group); };
+    rules.queueRefresh = [this](const LIdent& id) {
+        if (m_pDoc)
+            m_pDoc->QueueQuarrelRefresh(id);
+    };
+    rules.removedLog = "Quarrel Removed";
+    MergeReportFolder(m_tree, folder, created, loaded, m_shownGroups, m_itemIdent[eGroups], rules);
+}
+
+void CCaseReportModel::Placeholder(Folder folder, const char* text, int image, bool created)
+{
+    for (Item child : m_tree.Children(m_folders[folder]))
+        m_tree.DeleteItem(child);
+    m_itemIdent[folder].clear();
+    m_tree.AddItem(m_folders[folder], text, image, CEntity());
+    if (created)
+        m_tree.Expand(m_folders[folder]);
 }
 
 void CCaseReportModel::MergeUsers(Folder folder, CAdminDoc::UserMultimap& loaded, CAdminDoc::UserMultimap& shown,
                                   bool placeholder, bool showInactive)
 {
-    bool created = false, sort = false;
+    bool created = false;
     const Item item = EnsureFolder(folder, created);
-    bool expand = created;
-    auto entity = [](const QVDB::SUserEntryEx& user) {
-        return CEntity(CEntity::eUser, user.m_ident, user.m_strDisplayName.c_str());
-    };
     if (placeholder) {
-        for (Item child : m_tree.Children(item)) {
-            m_itemIdent.erase(child);
-            m_tree.DeleteItem(child);
-        }
+        Placeholder(folder, kAllUsers, 7, created);
         shown.clear();
-        m_tree.AddItem(item, kAllUsers, 7, CEntity());
         loaded.clear();
-        if (expand)
-            m_tree.Expand(item);
         return;
     }
-    const std::vector<Item> children = m_tree.Children(item);
-    for (Item child : children) {
-        auto known = m_itemIdent.find(child);
-        if (known == m_itemIdent.end()) {
-            m_tree.DeleteItem(child);
-            continue;
+    TReportFolderRules<QVDB::SUserEntryEx> rules;
+    rules.same = SameReportUser;
+    rules.text = [](const auto& user) { return user.m_strDisplayName; };
+    rules.image = [folder](const auto& user) { return UserImage(folder, user); };
+    rules.entity = [](const auto& user) { return CEntity(CEntity::eUser, user.m_ident, user.m_strDisplayName.c_str()); };
+    rules.leftOut = [showInactive](const auto& user) { return user.m_cState == 'I' && !showInactive; };
+    rules.queueRefresh = [this](const LIdent& id) {
+        if (m_pDoc)
+            m_pDoc->QueueUserRefresh(id);
+    };
+    rules.removedLog = "User Removed";
+    MergeReportFolder(m_tree, item, created, loaded, shown, m_itemIdent[folder], rules);
+}
+
+bool CCaseReportModel::Locate(Item item, Folder& folder, LIdent& id) const
+{
+    for (int f = 0; f < eFolders; ++f)
+        if (auto known = m_itemIdent[f].find(item); known != m_itemIdent[f].end()) {
+            folder = static_cast<Folder>(f);
+            id = known->second;
+            return true;
         }
-        const LIdent id = known->second.second;
-        auto inLoaded = loaded.find(id);
-        if (inLoaded == loaded.end()) {
-            CXLogPPInfo("User Removed");
-            shown.erase(id);
-            m_itemIdent.erase(known);
-            m_tree.DeleteItem(child);
-            continue;
-        }
-        auto inShown = shown.find(id);
-        if (inShown != shown.end()) {
-            if (inLoaded->second.m_cState == 'I' && !showInactive) {
-                shown.erase(inShown);
-                m_itemIdent.erase(known);
-                m_tree.DeleteItem(child);
-            } else if (!SameUser(inShown->second, inLoaded->second)) {
-                inShown->second = inLoaded->second;
-                m_tree.SetItem(child, inShown->second.m_strDisplayName, UserImage(folder, inShown->second),
-                               entity(inShown->second));
-                if (m_pDoc)
-                    m_pDoc->QueueUserRefresh(id);
-                sort = true;
-            }
-        }
-        loaded.erase(id);
-    }
-    if (m_tree.Children(item).empty())
-        expand = true;
-    for (auto& [id, user] : loaded) {
-        if (user.m_cState == 'I' && !showInactive)
-            continue;
-        shown.emplace(id, user);
-        m_itemIdent[m_tree.AddItem(item, user.m_strDisplayName, UserImage(folder, user), entity(user))] = {folder, id};
-        sort = true;
-    }
-    loaded.clear();
-    if (expand)
-        m_tree.Expand(item);
-    if (sort)
-        m_tree.SortChildren(item);
+    return false;
 }
 
 CEntity CCaseReportModel::EntityOf(Item item) const
 {
     if (item && item == m_root)
         return CEntity(m_shownCase);
-    auto known = m_itemIdent.find(item);
-    if (known == m_itemIdent.end())
+    Folder folder;
+    LIdent id;
+    if (!Locate(item, folder, id))
         return {};
-    const auto& [folder, id] = known->second;
     if (folder == eGroups) {
         auto it = m_shownGroups.find(id);
         return it == m_shownGroups.end() ? CEntity() : CEntity(it->second);
@@ -247,11 +187,12 @@ std::string CCaseReportModel::ToolTip(Item item) const
 {
     if (item && item == m_root)
         return reporttree::CaseTip(m_shownCase);
-    auto known = m_itemIdent.find(item);
-    if (known == m_itemIdent.end() || known->second.first == eGroups)
+    Folder folder;
+    LIdent id;
+    if (!Locate(item, folder, id) || folder == eGroups)
         return {};
-    const auto& shown = m_shownUsers[known->second.first - eUsers];
-    auto it = shown.find(known->second.second);
+    const auto& shown = m_shownUsers[folder - eUsers];
+    auto it = shown.find(id);
     if (it == shown.end())
         return {};
     return reporttree::UserTip(it->second);
@@ -273,17 +214,8 @@ bool CCaseReportModel::Remove(const std::vector<Item>& selected, const RemoveFn&
 {
     if (!ShowsCase())
         return false;
-    CEntitySelection users, groups;
-    for (Item item : selected) {
-        auto known = m_itemIdent.find(item);
-        if (known == m_itemIdent.end())
-            continue;
-        const CEntity entity = EntityOf(item);
-        if (known->second.first == eUsers)
-            users.emplace(entity.m_id, entity);
-        else if (known->second.first == eGroups)
-            groups.emplace(entity.m_id, entity);
-    }
+    const SSelection selection = CollectSelection(selected);
+    const CEntitySelection &users = selection.users, &groups = selection.groups;
     bool changed = false;
     if (!users.empty() && removeUsers)
         changed = removeUsers(m_shownCase.m_ident, users);
@@ -297,33 +229,216 @@ CEntity CCaseReportModel::SingleEntity(const std::vector<Item>& selected) const
     return reporttree::FirstEntity(selected, [this](Item item) { return EntityOf(item); });
 }
 
-SContextMenu CCaseReportModel::ContextMenu(const std::vector<Item>& selected) const
+CCaseReportModel::SSelection CCaseReportModel::CollectSelection(const std::vector<Item>& selected) const
 {
+    SSelection selection;
+    for (Item item : selected) {
+        CEntitySelection* target = nullptr;
+        if (item && item == m_root) {
+            target = &selection.cases;
+        } else {
+            Folder folder;
+            LIdent id;
+            if (!Locate(item, folder, id))
+                continue; // folders, placeholders, categories
+            switch (folder) {
+            case eGroups: target = &selection.groups; break;
+            case eUsers: target = &selection.users; break;
+            case eOffline: target = &selection.offlineUsers; break;
+            case eOpen: target = &selection.openUsers; break;
+            default: continue;
+            }
+        }
+        const CEntity entity = EntityOf(item);
+        if (entity.m_nType == CEntity::eNone)
+            continue;
+        target->emplace(entity.m_id, entity);
+        if (!selection.count++)
+            selection.first = item;
+    }
+    return selection;
+}
+
+void CCaseReportModel::FillUserTypes(SContextMenu& menu, const std::string& checked)
+{
+    m_typeNames.clear();
+    if (m_pDoc)
+        for (const auto& [key, role] : m_pDoc->m_mapRoles)
+            m_typeNames.push_back(role.m_strName);
+    FillPlaceholder(menu, ListCmd::CaseReportTypeAnchor, ListCmd::CaseReportTypeFirst, m_typeNames, checked);
+    // Without user types the popup would open on nothing.
+    if (CMenuPopup* types = FindSubPopup(menu.popup, "Set user type"); types && types->empty())
+        RemoveSubPopup(menu.popup, "Set user type");
+}
+
+SContextMenu CCaseReportModel::ContextMenu(const std::vector<Item>& selected)
+{
+    using namespace ListCmd;
     SContextMenu menu;
+    m_typeNames.clear();
     if (!ShowsCase())
         return menu;
-    int count = 0, groups = 0, users = 0;
-    for (Item item : selected) {
-        if (item == m_root) {
-            ++count;
-            continue;
+    const SSelection selection = CollectSelection(selected);
+    auto remove = [&menu](unsigned id) { RemoveMenuCommand(&menu.popup, nullptr, id); };
+    if (selection.count == 1) {
+        const CEntity entity = EntityOf(selection.first);
+        if (entity.m_nType == CEntity::eCase)
+            menu.popup = AdminContextMenu(192);
+        else if (entity.m_nType == CEntity::eQuarrel)
+            menu.popup = AdminContextMenu(194);
+        else if (entity.m_nType == CEntity::eUser) {
+            Folder folder = eUsers;
+            LIdent id;
+            Locate(selection.first, folder, id);
+            const std::string role = m_pDoc ? m_pDoc->GetRoleName(m_shownCase.m_ident, entity.m_id) : std::string();
+            if (role.empty()) {
+                menu.popup = AdminContextMenu(202); // the user reaches the case through a group only
+            } else if (folder == eOpen || Unmanaged()) {
+                menu.popup = AdminContextMenu(241);
+                if (Unmanaged())
+                    remove(CaseReportUserEdit);
+            } else {
+                menu.popup = AdminContextMenu(240);
+                FillUserTypes(menu, role);
+            }
+            if (folder != eUsers)
+                remove(CaseReportUserRemove); // only members are taken out of the case
+            if (m_shownUsers[eOpen - eUsers].count(entity.m_id)) {
+                remove(CaseReportMarkOffline);
+                remove(CaseReportForceOpen);
+            } else {
+                remove(CaseReportForceClose);
+            }
+            if (m_shownUsers[eOffline - eUsers].count(entity.m_id))
+                remove(CaseReportMarkOffline);
+            else
+                remove(CaseReportMarkOnline);
+            if (folder == eOpen) {
+                remove(CaseReportMarkOffline);
+                remove(CaseReportMarkOnline);
+            } else if (folder == eOffline) {
+                remove(CaseReportForceClose);
+                remove(CaseReportForceOpen);
+            }
         }
-        auto known = m_itemIdent.find(item);
-        if (known == m_itemIdent.end())
-            continue;
-        ++count;
-        ++(known->second.first == eGroups ? groups : users);
+    } else if (selection.count > 1) {
+        if (!selection.HasUsers()) {
+            if (!selection.groups.empty())
+                menu.popup = AdminContextMenu(228);
+        } else {
+            menu.popup = AdminContextMenu(227);
+            if (selection.users.empty())
+                remove(CaseReportRemove);
+            if (Unmanaged())
+                RemoveSubPopup(menu.popup, "Set user type");
+            else
+                FillUserTypes(menu, "");
+            remove(CaseReportForceClose);
+            remove(CaseReportForceOpen);
+        }
     }
-    const CEntity entity = SingleEntity(selected);
-    if (count == 1 && entity.m_nType == CEntity::eCase)
-        menu.popup = AdminContextMenu(192);
-    else if (count == 1 && entity.m_nType == CEntity::eQuarrel)
-        menu.popup = AdminContextMenu(194);
-    else if (count > 1 && users == 0 && groups > 0)
-        menu.popup = AdminContextMenu(228);
     if (!GetCaseManagementServices())
-        menu.greyed.insert(ListCmd::CaseReportCaseEdit);
+        menu.greyed.insert(CaseReportCaseEdit);
+    TidyMenuSeparators(&menu.popup);
     return menu;
+}
+
+bool CCaseReportModel::Force(ForceFn force, std::initializer_list<const CEntitySelection*> sets) const
+{
+    if (!m_pDoc || !ShowsCase())
+        return false;
+    bool changed = false;
+    for (const CEntitySelection* set : sets)
+        if (!set->empty())
+            changed = (m_pDoc->*force)(m_shownCase.m_ident, *set) || changed;
+    return changed;
+}
+
+bool CCaseReportModel::ForceClose(const std::vector<Item>& selected)
+{
+    CXLogPPDebug("CCaseReportView::OnForceClose");
+    const SSelection s = CollectSelection(selected);
+    return Force(&CAdminDoc::ForceUsersClose, {&s.users, &s.openUsers, &s.offlineUsers});
+}
+
+bool CCaseReportModel::ForceOpen(const std::vector<Item>& selected)
+{
+    const SSelection s = CollectSelection(selected);
+    return Force(&CAdminDoc::ForceUsersOpen, {&s.users, &s.offlineUsers});
+}
+
+bool CCaseReportModel::MarkOffline(const std::vector<Item>& selected)
+{
+    const SSelection s = CollectSelection(selected);
+    return Force(&CAdminDoc::ForceUsersOffline, {&s.users, &s.openUsers});
+}
+
+bool CCaseReportModel::MarkOnline(const std::vector<Item>& selected)
+{
+    const SSelection s = CollectSelection(selected);
+    return Force(&CAdminDoc::ForceUsersOnline, {&s.users, &s.openUsers, &s.offlineUsers});
+}
+
+bool CCaseReportModel::SetUserType(unsigned command, const std::vector<Item>& selected)
+{
+    if (!m_pDoc || !ShowsCase() || command < ListCmd::CaseReportTypeFirst ||
+        command - ListCmd::CaseReportTypeFirst >= m_typeNames.size())
+        return false;
+    const int role = m_pDoc->GetRoleIdByName(m_typeNames[command - ListCmd::CaseReportTypeFirst]);
+    if (role < 0)
+        return false;
+    // Every selected user once, from whichever folder: an offline or open user item stands for
+    // the same user of the case.
+    const SSelection selection = CollectSelection(selected);
+    std::vector<QVFC::LIdent> users;
+    for (const CEntitySelection* set : {&selection.users, &selection.offlineUsers, &selection.openUsers})
+        for (const auto& [id, entity] : *set)
+            if (std::find(users.begin(), users.end(), id) == users.end())
+                users.push_back(id);
+    std::unique_ptr<IProgressWindow> progress;
+    if (IUIServices* ui = GetUIServices())
+        progress = ui->OpenProgressWindow("Cancel", true);
+    if (progress) {
+        progress->SetCaption("Setting user types ...");
+        progress->SetRange(0, static_cast<int>(users.size()));
+        progress->SetStatus("");
+    }
+    int position = 0;
+    for (const QVFC::LIdent& user : users) {
+        if (progress && progress->IsCancelled())
+            break;
+        if (progress)
+            progress->SetPos(++position);
+        m_pDoc->SetCaseUserRole(m_shownCase.m_ident, user, role, nullptr);
+        QVDB::SUserEntryEx* entry = m_pDoc->GetUserEntry(user);
+        if (progress)
+            progress->SetStatus(entry ? entry->m_strDisplayName : std::string());
+        if (entry)
+            m_pDoc->UpdateAllViews(nullptr, eHintUserChanged, entry);
+    }
+    return true;
+}
+
+bool CCaseReportModel::Edit(const std::vector<Item>& selected)
+{
+    const CEntity entity = SingleEntity(selected);
+    if (!m_pDoc || entity.m_nType == CEntity::eNone)
+        return false;
+    if (entity.m_nType != CEntity::eUser)
+        return OpenEntityDialog(*m_pDoc, entity);
+    IAdminWindows* windows = GetAdminWindows();
+    if (!windows)
+        return false;
+    const std::string role = m_pDoc->GetRoleName(m_shownCase.m_ident, entity.m_id);
+    CXLogPPInfoF("Click on user with rolename '%s'", role.c_str());
+    // Within the case only when the user has a user type there; through a group, the user's own.
+    CUserDlgLogic dialog(*m_pDoc, &entity.m_id, role.empty() ? nullptr : &m_shownCase.m_ident);
+    if (windows->DoModal(dialog) == AdminIds::kIdOk) {
+        m_pDoc->RefreshUser(entity.m_id);
+        if (QVDB::SUserEntryEx* entry = m_pDoc->GetUserEntry(entity.m_id))
+            m_pDoc->UpdateAllViews(nullptr, eHintUserChanged, entry);
+    }
+    return true;
 }
 
 bool LoadCaseReport(CAdminDoc& doc, const CEntity& entity, SCaseReportData& data)

@@ -2,14 +2,15 @@
 // What the case report tree shows, without a window: the case at the root with its groups,
 // users, offline users, open users and custom categories, merged in place from each load (a
 // new case rebuilds the tree); the placeholders of an unmanaged case; inactive users only
-// while the document shows them; the entities of the items, their tips, and what a drop on the
-// Groups or Users folder adds.
+// while the document shows them; the entities of the items, their tips, what a drop on the
+// Groups or Users folder adds, and the menus and commands of the case, its groups and users.
 #include "qvadmin/commands/CAdminContextMenus.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminListCommands.h"
 #include "qvadmin/views/CUserReportModel.h"
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,11 +33,11 @@ public:
     static constexpr const char* kAllGroups = "[All Groups have access]";
     static constexpr const char* kAllUsers = "[All Users have access]";
 
-    // showInactive: whether inactive users are listed (the document's option).
     CCaseReportModel(CAdminDoc* doc, IReportTree& tree) : m_pDoc(doc), m_tree(tree) {}
 
     // Brings the tree in step with the load (user-interface thread, the load lock held); the
-    // loaded sets are used up.
+    // loaded sets are used up. showInactive: whether inactive users are listed (the document's
+    // option).
     void Merge(SCaseReportData& loaded, bool showInactive);
 
     bool ShowsCase() const { return !m_shownCase.m_ident.IsEmpty() && m_root; }
@@ -60,12 +61,44 @@ public:
     using RemoveFn = std::function<bool(const QVFC::LIdent& caseIdent, const CEntitySelection& entities)>;
     bool Remove(const std::vector<Item>& selected, const RemoveFn& removeUsers, const RemoveFn& removeGroups) const;
 
-    // The menu of the case or its groups: the case alone 192, one group 194, several items of
-    // which none is a user 228 when a group is among them; nothing else (the users' menus are
-    // not there yet) and nothing while no case is shown.
-    SContextMenu ContextMenu(const std::vector<Item>& selected) const;
+    // The selection by the folder of each item: the case (root), the Users folder's users, the
+    // offline and open user items, the groups; the first item that counted, and how many did.
+    struct SSelection {
+        CEntitySelection cases, users, offlineUsers, openUsers, groups;
+        Item first = 0;
+        int count = 0;
+        bool HasUsers() const { return !users.empty() || !offlineUsers.empty() || !openUsers.empty(); }
+    };
+    SSelection CollectSelection(const std::vector<Item>& selected) const;
+
+    // The menu of the selection: the case alone 192, one group 194; one user 202 when the user
+    // reaches the case only through a group, else 241 for an open-user item or an unmanaged
+    // case (without Edit there), else 240 with the document's user types under "Set user type"
+    // (the user's own checked); the force and mark items by whether the user has the case open
+    // or offline. Several items: 227 when a user is among them, else 228 when a group is;
+    // nothing while no case is shown. Remembers the offered user types (SetUserType).
+    SContextMenu ContextMenu(const std::vector<Item>& selected);
+    // The user types the last menu offered, in the order of their commands.
+    const std::vector<std::string>& UserTypeNames() const { return m_typeNames; }
     // The entity of the first selected item that has one: what Edit and Report act on.
     CEntity SingleEntity(const std::vector<Item>& selected) const;
+
+    // ---- the users' commands (each answers whether the report must be loaded again) ----
+    // Force close: the selected users, open users and offline users; force open: users and
+    // offline users; mark offline: users and open users; mark online: all three. Each
+    // document call only for a set that is not empty.
+    bool ForceClose(const std::vector<Item>& selected);
+    bool ForceOpen(const std::vector<Item>& selected);
+    bool MarkOffline(const std::vector<Item>& selected);
+    bool MarkOnline(const std::vector<Item>& selected);
+    // Command CaseReportTypeFirst + n: the n-th offered user type for each selected user of the
+    // Users folder, over a progress window; every changed user's entry goes to the views (hint
+    // 6). False when the command names no user type the document knows (not handled).
+    bool SetUserType(unsigned command, const std::vector<Item>& selected);
+    // "Edit" and a double click, on the first item with an entity: the case's or the group's
+    // dialog; a user's dialog within the case when the user has a user type in it, and after
+    // OK the user's entry fetched again and sent to the views. False when nothing opened.
+    bool Edit(const std::vector<Item>& selected);
 
 private:
     void Clear();
@@ -73,17 +106,27 @@ private:
     void MergeUsers(Folder folder, CAdminDoc::UserMultimap& loaded, CAdminDoc::UserMultimap& shown, bool placeholder,
                     bool showInactive);
     Item EnsureFolder(Folder folder, bool& created);
+    // The folder's one item that stands for everyone, in place of its children.
+    void Placeholder(Folder folder, const char* text, int image, bool created);
+    // The folder and identifier of an item that stands for an entity; false for any other.
+    bool Locate(Item item, Folder& folder, QVFC::LIdent& id) const;
     static int UserImage(Folder folder, const QVDB::SUserEntryEx& user);
+
+    using ForceFn = bool (CAdminDoc::*)(const QVFC::LIdent&, const CEntitySelection&);
+    bool Force(ForceFn force, std::initializer_list<const CEntitySelection*> sets) const;
+    bool Unmanaged() const { return (m_shownCase.m_nState & 2) != 0; }
+    void FillUserTypes(SContextMenu& menu, const std::string& checked);
 
     CAdminDoc* m_pDoc;
     IReportTree& m_tree;
+    std::vector<std::string> m_typeNames;
     QVDB::SCaseEntry m_shownCase;
     CAdminDoc::QuarrelMultimap m_shownGroups;
     CAdminDoc::UserMultimap m_shownUsers[3]; // users, offline, open
     Item m_root = 0;
     Item m_folders[eFolders] = {0, 0, 0, 0, 0};
     // The entity of each item that has one, by folder.
-    std::map<Item, std::pair<Folder, QVFC::LIdent>> m_itemIdent;
+    std::map<Item, QVFC::LIdent> m_itemIdent[eFolders];
 };
 
 // The case's relations read through the document on the load thread: a window that shows no

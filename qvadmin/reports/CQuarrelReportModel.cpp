@@ -3,23 +3,13 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/reports/ReportTreeItems.h"
+#include "qvadmin/views/ReportFolderMerge.h"
 
 using QVFC::LIdent;
 
 namespace {
 
 bool Unmanaged(const QVDB::SCaseEntry& entry) { return (entry.m_nState & 2) != 0; }
-
-bool SameCase(const QVDB::SCaseEntry& a, const QVDB::SCaseEntry& b)
-{
-    return a.m_strName == b.m_strName && a.m_strLocation == b.m_strLocation && a.m_strClientRef == b.m_strClientRef &&
-           a.m_nState == b.m_nState;
-}
-
-bool SameUser(const QVDB::SUserEntryEx& a, const QVDB::SUserEntryEx& b)
-{
-    return a.m_strDisplayName == b.m_strDisplayName && a.m_cState == b.m_cState && a.m_strRoleName == b.m_strRoleName;
-}
 
 int UserImage(const QVDB::SUserEntryEx& user) { return user.m_cState == 'I' ? 8 : 7; }
 
@@ -37,7 +27,8 @@ void CQuarrelReportModel::Clear()
     m_root = 0;
     for (Item& folder : m_folders)
         folder = 0;
-    m_itemIdent.clear();
+    for (auto& idents : m_itemIdent)
+        idents.clear();
     m_shownCases.clear();
     m_shownUsers.clear();
 }
@@ -85,108 +76,58 @@ void CQuarrelReportModel::Merge(SQuarrelReportData& loaded, bool showInactive)
 
 void CQuarrelReportModel::MergeCases(CAdminDoc::CaseMultimap& loaded)
 {
-    bool created = false, sort = false;
+    bool created = false;
     const Item folder = EnsureFolder(eCases, created);
-    bool expand = created;
-    for (Item child : m_tree.Children(folder)) {
-        auto known = m_itemIdent.find(child);
-        if (known == m_itemIdent.end()) {
-            m_tree.DeleteItem(child);
-            continue;
-        }
-        const LIdent id = known->second.second;
-        auto inLoaded = loaded.find(id);
-        // A case that became unmanaged leaves the group's tree.
-        if (inLoaded == loaded.end() || Unmanaged(inLoaded->second)) {
-            m_shownCases.erase(id);
-            m_itemIdent.erase(known);
-            m_tree.DeleteItem(child);
-            if (inLoaded != loaded.end())
-                loaded.erase(inLoaded);
-            continue;
-        }
-        auto inShown = m_shownCases.find(id);
-        if (inShown != m_shownCases.end() && !SameCase(inShown->second, inLoaded->second)) {
-            inShown->second = inLoaded->second;
-            m_tree.SetItem(child, inShown->second.m_strName, kCaseImage, CEntity(inShown->second));
-            if (m_pDoc)
-                m_pDoc->QueueCaseRefresh(id);
-            sort = true;
-        }
-        loaded.erase(inLoaded);
-    }
-    if (m_tree.Children(folder).empty())
-        expand = true;
-    for (auto& [id, entry] : loaded) {
-        if (Unmanaged(entry))
-            continue;
-        m_shownCases.emplace(id, entry);
-        m_itemIdent[m_tree.AddItem(folder, entry.m_strName, kCaseImage, CEntity(entry))] = {eCases, id};
-        sort = true;
-    }
-    loaded.clear();
-    if (expand)
-        m_tree.Expand(folder);
-    if (sort)
-        m_tree.SortChildren(folder);
+    TReportFolderRules<QVDB::SCaseEntry> rules;
+    rules.same = SameReportCase;
+    rules.text = [](const auto& entry) { return entry.m_strName; };
+    rules.image = [](const auto&) { return kCaseImage; };
+    rules.entity = [](const auto& entry) { return CEntity(entry); };
+    // A case that is or became unmanaged stays out of the group's tree.
+    rules.leftOut = Unmanaged;
+    rules.queueRefresh = [this](const LIdent& id) {
+        if (m_pDoc)
+            m_pDoc->QueueCaseRefresh(id);
+    };
+    MergeReportFolder(m_tree, folder, created, loaded, m_shownCases, m_itemIdent[eCases], rules);
 }
 
 void CQuarrelReportModel::MergeUsers(CAdminDoc::UserMultimap& loaded, bool showInactive)
 {
-    bool created = false, sort = false;
+    bool created = false;
     const Item folder = EnsureFolder(eUsers, created);
-    bool expand = created;
-    for (Item child : m_tree.Children(folder)) {
-        auto known = m_itemIdent.find(child);
-        if (known == m_itemIdent.end()) {
-            m_tree.DeleteItem(child);
-            continue;
+    TReportFolderRules<QVDB::SUserEntryEx> rules;
+    rules.same = SameReportUser;
+    rules.text = [](const auto& user) { return user.m_strDisplayName; };
+    rules.image = UserImage;
+    rules.entity = UserEntity;
+    rules.leftOut = [showInactive](const auto& user) { return user.m_cState == 'I' && !showInactive; };
+    rules.queueRefresh = [this](const LIdent& id) {
+        if (m_pDoc)
+            m_pDoc->QueueUserRefresh(id);
+    };
+    MergeReportFolder(m_tree, folder, created, loaded, m_shownUsers, m_itemIdent[eUsers], rules);
+}
+
+bool CQuarrelReportModel::Locate(Item item, Folder& folder, LIdent& id) const
+{
+    for (int f = 0; f < eFolders; ++f)
+        if (auto known = m_itemIdent[f].find(item); known != m_itemIdent[f].end()) {
+            folder = static_cast<Folder>(f);
+            id = known->second;
+            return true;
         }
-        const LIdent id = known->second.second;
-        auto inLoaded = loaded.find(id);
-        if (inLoaded == loaded.end() || (inLoaded->second.m_cState == 'I' && !showInactive)) {
-            m_shownUsers.erase(id);
-            m_itemIdent.erase(known);
-            m_tree.DeleteItem(child);
-            if (inLoaded != loaded.end())
-                loaded.erase(inLoaded);
-            continue;
-        }
-        auto inShown = m_shownUsers.find(id);
-        if (inShown != m_shownUsers.end() && !SameUser(inShown->second, inLoaded->second)) {
-            inShown->second = inLoaded->second;
-            m_tree.SetItem(child, inShown->second.m_strDisplayName, UserImage(inShown->second),
-                           UserEntity(inShown->second));
-            if (m_pDoc)
-                m_pDoc->QueueUserRefresh(id);
-            sort = true;
-        }
-        loaded.erase(inLoaded);
-    }
-    if (m_tree.Children(folder).empty())
-        expand = true;
-    for (auto& [id, user] : loaded) {
-        if (user.m_cState == 'I' && !showInactive)
-            continue;
-        m_shownUsers.emplace(id, user);
-        m_itemIdent[m_tree.AddItem(folder, user.m_strDisplayName, UserImage(user), UserEntity(user))] = {eUsers, id};
-        sort = true;
-    }
-    loaded.clear();
-    if (expand)
-        m_tree.Expand(folder);
-    if (sort)
-        m_tree.SortChildren(folder);
+    return false;
 }
 
 CEntity CQuarrelReportModel::EntityOf(Item item) const
 {
     if (item && item == m_root)
         return CEntity(m_shownGroup);
-    auto known = m_itemIdent.find(item);
-    if (known == m_itemIdent.end())
+    Folder folder;
+    LIdent id;
+    if (!Locate(item, folder, id))
         return {};
-    const auto& [folder, id] = known->second;
     if (folder == eCases) {
         auto it = m_shownCases.find(id);
         return it == m_shownCases.end() ? CEntity() : CEntity(it->second);
@@ -197,16 +138,17 @@ CEntity CQuarrelReportModel::EntityOf(Item item) const
 
 std::string CQuarrelReportModel::ToolTip(Item item) const
 {
-    auto known = m_itemIdent.find(item);
-    if (known == m_itemIdent.end())
+    Folder folder;
+    LIdent id;
+    if (!Locate(item, folder, id))
         return {};
-    if (known->second.first == eCases) {
-        auto it = m_shownCases.find(known->second.second);
+    if (folder == eCases) {
+        auto it = m_shownCases.find(id);
         if (it == m_shownCases.end())
             return {};
         return reporttree::CaseTip(it->second);
     }
-    auto it = m_shownUsers.find(known->second.second);
+    auto it = m_shownUsers.find(id);
     if (it == m_shownUsers.end())
         return {};
     return reporttree::UserTip(it->second);

@@ -63,6 +63,8 @@ public:
 private:
     void Clear();
     Item EnsureFolder(Folder folder, bool& created);
+    // The folder and identifier of an item of a case or user; false for any other.
+    bool Locate(Item item, Folder& folder, QVFC::LIdent& id) const;
     void MergeCases(CAdminDoc::CaseMultimap& loaded);
     void MergeUsers(CAdminDoc::UserMultimap& loaded, bool showInactive);
 
@@ -74,7 +76,7 @@ private:
     Item m_root = 0;
     Item m_folders[eFolders] = {0, 0};
     // The entity of each item of the two folders.
-    std::map<Item, std::pair<Folder, QVFC::LIdent>> m_itemIdent;
+    std::map<Item, QVFC::LIdent> m_itemIdent[eFolders];
 };
 
 // The group's relations read through the document on the load thread: a window that shows no

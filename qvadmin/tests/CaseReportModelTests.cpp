@@ -218,7 +218,7 @@ TEST(CaseReportModel, ContextMenusOfTheCaseAndItsGroups)
         {{model.Root()}, ListCmd::CaseReportPrintPermissions},
         {{group}, ListCmd::CaseReportGroupRemove},
         {{group, other}, ListCmd::CaseReportRemove},
-        {{group, user}, 0},
+        {{group, user}, ListCmd::CaseReportRemove}, // a user among them: 227
         {{model.FolderItem(M::eGroups)}, 0},
     };
     for (const SRow& row : rows) {

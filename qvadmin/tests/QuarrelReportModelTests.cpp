@@ -4,7 +4,7 @@
 // load thread: a refresh during a load runs exactly one more and posts one completion.
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/reports/CQuarrelReportModel.h"
-#include "qvadmin/reports/TReportLoader.h"
+#include "qvadmin/views/TReportLoader.h"
 #include "qvadmin/tests/RecordingReportTree.h"
 
 #include <gtest/gtest.h>

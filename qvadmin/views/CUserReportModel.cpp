@@ -1,4 +1,3 @@
-#include "qvadmin/lists/CListExportWriter.h"
 #include "qvadmin/views/CUserReportModel.h"
 
 #include "fileutil/IUIServices.h"
@@ -6,6 +5,7 @@
 #include "qvadmin/base/Util.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/lists/CListExportWriter.h"
+#include "qvadmin/views/ReportFolderMerge.h"
 #include "repositorydb/QvdbException.h"
 
 #include <cstdio>
@@ -15,12 +15,7 @@ using QVFC::TPtr;
 using Item = IReportTree::Item;
 
 namespace {
-bool SameCase(const QVDB::SCaseEntry& a, const QVDB::SCaseEntry& b)
-{
-    return a.m_strName == b.m_strName && a.m_strLocation == b.m_strLocation && a.m_strClientRef == b.m_strClientRef &&
-           a.m_nState == b.m_nState;
-}
-bool Same(const QVDB::SCaseEntry& a, const QVDB::SCaseEntry& b) { return SameCase(a, b); }
+bool Same(const QVDB::SCaseEntry& a, const QVDB::SCaseEntry& b) { return SameReportCase(a, b); }
 bool Same(const QVDB::SQuarrelEntry& a, const QVDB::SQuarrelEntry& b) { return a.m_strName == b.m_strName; }
 int32_t StateOf(const QVDB::SCaseEntry& e) { return e.m_nState; }
 int32_t StateOf(const QVDB::SQuarrelEntry&) { return 0; }
@@ -52,7 +47,8 @@ void CUserReportModel::Clear()
     m_root = 0;
     for (Item& folder : m_folders)
         folder = 0;
-    m_itemIdent.clear();
+    for (auto& idents : m_itemIdent)
+        idents.clear();
     m_shownGroups.clear();
     for (auto& shown : m_shownCases)
         shown.clear();
@@ -99,65 +95,37 @@ void CUserReportModel::Merge(SUserReportData& loaded)
 template <class Map>
 void CUserReportModel::MergeFolder(Folder folder, Map& loaded, Map& shown)
 {
-    constexpr bool groups = std::is_same_v<typename Map::mapped_type, QVDB::SQuarrelEntry>;
+    using Entry = typename Map::mapped_type;
+    constexpr bool groups = std::is_same_v<Entry, QVDB::SQuarrelEntry>;
     const int kind = groups ? CEntity::eQuarrel : CEntity::eCase;
-    bool created = false, changed = false;
+    bool created = false;
     Item& item = m_folders[folder];
     if (!item) {
         item = m_tree.AddItem(m_root, kFolderText[folder], kFolderImage[folder], CEntity());
         created = true;
     }
-    const std::vector<Item> children = m_tree.Children(item);
-    for (Item child : children) {
-        auto known = m_itemIdent.find(child);
-        if (known == m_itemIdent.end())
-            continue;
-        const LIdent id = known->second;
-        auto inLoaded = loaded.find(id);
-        if (inLoaded == loaded.end()) {
-            shown.erase(id);
-            m_itemIdent.erase(known);
-            m_tree.DeleteItem(child);
-            continue;
-        }
-        auto inShown = shown.find(id);
-        if (inShown != shown.end() && !Same(inShown->second, inLoaded->second)) {
-            inShown->second = inLoaded->second;
-            const auto& entry = inShown->second;
-            m_tree.SetItem(child, entry.m_strName, ItemImage(folder, StateOf(entry)),
-                           CEntity(kind, entry.m_ident, entry.m_strName.c_str()));
-            if (m_pDoc) {
-                if constexpr (groups)
-                    m_pDoc->QueueQuarrelRefresh(id);
-                else
-                    m_pDoc->QueueCaseRefresh(id);
-            }
-            changed = true;
-        }
-        loaded.erase(id);
-    }
-    for (auto& [id, entry] : loaded) {
-        shown.emplace(id, entry);
-        const Item added = m_tree.AddItem(item, entry.m_strName, ItemImage(folder, StateOf(entry)),
-                                          CEntity(kind, entry.m_ident, entry.m_strName.c_str()));
-        m_itemIdent[added] = id;
-        changed = true;
-    }
-    loaded.clear();
-    if (created || children.empty())
-        m_tree.Expand(item);
-    if (changed)
-        m_tree.SortChildren(item);
+    TReportFolderRules<Entry> rules;
+    rules.same = [](const Entry& a, const Entry& b) { return Same(a, b); };
+    rules.text = [](const Entry& entry) { return entry.m_strName; };
+    rules.image = [folder](const Entry& entry) { return ItemImage(folder, StateOf(entry)); };
+    rules.entity = [kind](const Entry& entry) { return CEntity(kind, entry.m_ident, entry.m_strName.c_str()); };
+    rules.queueRefresh = [this](const LIdent& id) {
+        if (!m_pDoc)
+            return;
+        if constexpr (groups)
+            m_pDoc->QueueQuarrelRefresh(id);
+        else
+            m_pDoc->QueueCaseRefresh(id);
+    };
+    rules.expandWhenEmptied = false;
+    MergeReportFolder(m_tree, item, created, loaded, shown, m_itemIdent[folder], rules);
 }
 
 CUserReportModel::Folder CUserReportModel::FolderOfItem(Item item) const
 {
-    // Children only: the folder whose children hold the item.
     for (int f = 0; f < eFolders; ++f)
-        if (m_folders[f])
-            for (Item child : m_tree.Children(m_folders[f]))
-                if (child == item)
-                    return static_cast<Folder>(f);
+        if (m_itemIdent[f].count(item))
+            return static_cast<Folder>(f);
     return eFolders;
 }
 
@@ -165,18 +133,16 @@ CEntity CUserReportModel::EntityOf(Item item) const
 {
     if (item && item == m_root)
         return CEntity(CEntity::eUser, m_shownUser.m_ident, m_shownUser.m_strDisplayName.c_str());
-    auto known = m_itemIdent.find(item);
-    if (known == m_itemIdent.end())
-        return {};
     const Folder folder = FolderOfItem(item);
-    if (folder == eGroups) {
-        auto it = m_shownGroups.find(known->second);
-        return it == m_shownGroups.end() ? CEntity() : CEntity(it->second);
-    }
     if (folder == eFolders)
         return {};
+    const LIdent& id = m_itemIdent[folder].at(item);
+    if (folder == eGroups) {
+        auto it = m_shownGroups.find(id);
+        return it == m_shownGroups.end() ? CEntity() : CEntity(it->second);
+    }
     const auto& shown = m_shownCases[folder - 1];
-    auto it = shown.find(known->second);
+    auto it = shown.find(id);
     return it == shown.end() ? CEntity() : CEntity(it->second);
 }
 

@@ -104,6 +104,6 @@ private:
     CAdminDoc::CaseMultimap m_shownCases[3]; // cases, offline, open
     IReportTree::Item m_root = 0;
     IReportTree::Item m_folders[eFolders] = {0, 0, 0, 0};
-    std::map<IReportTree::Item, QVFC::LIdent> m_itemIdent;
+    std::map<IReportTree::Item, QVFC::LIdent> m_itemIdent[eFolders]; // the entity of each item, by folder
     std::vector<std::string> m_roleNames;
 };

@@ -201,10 +201,14 @@ bool BrowserDlg::SaveTo(const std::string& path, int filterIndex)
 void BrowserDlg::OnSave(wxCommandEvent&)
 {
     const std::string wildcard = CAdminRptSaveAsFilter::ToWildcard(m_logic.SaveFilter());
-    wxFileDialog chooser(this, "Save As", "", wxString::FromUTF8(m_logic.DefaultFileName(QVFC::LDate())),
-                         wxString::FromUTF8(wildcard), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    // HTML first, as the default extension says.
+    const std::string defaultName = m_logic.DefaultFileName(QVFC::LDate());
+    wxFileDialog chooser(this, "Save As", "", wxString::FromUTF8(defaultName), wxString::FromUTF8(wildcard),
+                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    // HTML first, as the default extension says. GTK's chooser gives the offered name the first
+    // filter's extension when it opens: the name is set again with the chosen filter's, or an
+    // unchanged name would end in ".csv" and hold HTML.
     chooser.SetFilterIndex(2);
+    chooser.SetFilename(wxString::FromUTF8(defaultName + "." + CBrowserDlgLogic::kDefaultExtension));
     if (chooser.ShowModal() != wxID_OK)
         return;
     const int index = chooser.GetFilterIndex() + 1;

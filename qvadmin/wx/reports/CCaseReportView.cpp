@@ -73,15 +73,45 @@ void CCaseReportView::OnContextMenu(wxContextMenuEvent& event)
     adminlist::PopupContextMenu(*this, m_model.ContextMenu(SelectedItems()), ScreenToClient(point));
 }
 
+void CCaseReportView::OnItemDoubleClick()
+{
+    if (m_hDoubleClicked.IsOk())
+        m_model.Edit({Handle(m_hDoubleClicked)});
+}
+
 void CCaseReportView::OnCommand(wxCommandEvent& event)
 {
     const auto items = SelectedItems();
-    switch (CommandFromToolkitId(event.GetId())) {
+    const unsigned command = CommandFromToolkitId(event.GetId());
+    if (command >= ListCmd::CaseReportTypeFirst &&
+        command < ListCmd::CaseReportTypeFirst + m_model.UserTypeNames().size()) {
+        if (!m_model.SetUserType(command, items))
+            event.Skip(); // a user type that went away: not handled
+        return;
+    }
+    switch (command) {
     case ListCmd::CaseReportCaseEdit:
     case ListCmd::CaseReportGroupEdit:
-        if (m_pDoc && m_model.SingleEntity(items).m_nType != CEntity::eNone)
-            OpenEntityDialog(*m_pDoc, m_model.SingleEntity(items));
+    case ListCmd::CaseReportUserEdit:
+        m_model.Edit(items);
         break;
+    case ListCmd::CaseReportForceClose:
+        if (m_model.ForceClose(items))
+            Reload();
+        break;
+    case ListCmd::CaseReportForceOpen:
+        if (m_model.ForceOpen(items))
+            Reload();
+        break;
+    case ListCmd::CaseReportMarkOffline:
+        if (m_model.MarkOffline(items))
+            Reload();
+        break;
+    case ListCmd::CaseReportMarkOnline:
+        if (m_model.MarkOnline(items))
+            Reload();
+        break;
+    case ListCmd::CaseReportUserReport:
     case ListCmd::CaseReportGroupReport: {
         const CEntity entity = m_model.SingleEntity(items);
         if (entity.m_nType != CEntity::eNone)
@@ -89,6 +119,7 @@ void CCaseReportView::OnCommand(wxCommandEvent& event)
         break;
     }
     case ListCmd::CaseReportGroupRemove:
+    case ListCmd::CaseReportUserRemove:
     case ListCmd::CaseReportRemove:
         RemoveSelected();
         break;

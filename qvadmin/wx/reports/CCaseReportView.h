@@ -1,9 +1,9 @@
 #pragma once
 // The report pane's view of one case: the tree of CCaseReportModel, loaded on its own thread
-// and merged on the user-interface thread, with its tips and the drops on "Groups" and
-// "Users".
+// and merged on the user-interface thread, with its tips, its menus and their commands (the
+// model decides, the view forwards and reloads), and the drops on "Groups" and "Users".
 #include "qvadmin/reports/CCaseReportModel.h"
-#include "qvadmin/reports/TReportLoader.h"
+#include "qvadmin/views/TReportLoader.h"
 #include "qvadmin/wx/views/CReportTreeView.h"
 
 #include <memory>
@@ -17,6 +17,8 @@ public:
 
     void OnUpdate(IAdminView* sender, long hint, const void* object) override;
     void OnDropEntities(CEntitySelection& selection, const wxTreeItemId& target) override;
+    // A double click edits the item, as Edit does.
+    void OnItemDoubleClick() override;
     CCaseReportModel& Model() { return m_model; }
     // Shows the case's report: loads it and waits.
     void ShowReportOf(const CEntity& entity);
@@ -25,7 +27,6 @@ public:
 
     // Takes the selected users, then groups, out of the case; reloads when that changed it.
     void RemoveSelected();
-
 
 private:
     void Reload();

@@ -3,7 +3,7 @@
 // and merged on the user-interface thread, with its tips, context menus and commands, the Delete
 // and F5 keys, and the drops on "Users" and "Cases".
 #include "qvadmin/reports/CQuarrelReportModel.h"
-#include "qvadmin/reports/TReportLoader.h"
+#include "qvadmin/views/TReportLoader.h"
 #include "qvadmin/wx/views/CReportTreeView.h"
 
 #include <memory>

@@ -335,10 +335,10 @@ void QVTreeView::OnRightDown(wxMouseEvent& event)
 {
     int flags = 0;
     const wxTreeItemId hit = HitTest(event.GetPosition(), flags);
-    if (hit.IsOk() && (flags & wxTREE_HITTEST_ONITEM) && !IsSelected(hit)) {
+    // The click selects an unselected item, then goes on to the control, whose item-menu event
+    // opens the menu of what is now selected.
+    if (hit.IsOk() && (flags & wxTREE_HITTEST_ONITEM) && !IsSelected(hit))
         m_selection.OnRightDown(Key(hit));
-        return;
-    }
     event.Skip();
 }
 

@@ -1,5 +1,5 @@
 // The report browser on WebKit and the repository report dialog on the private X server: each
-// report shown, Save offered by kind and a save through it, a report printed to PDF without a
+// report shown, Save offered by kind, a save through it and one through its file chooser, a report printed to PDF without a
 // dialog and read back with pdftotext, and the dialog's defaults. Each saves a screenshot.
 #include "foundation/ShellFolders.h"
 #include "platform/pdfprinter/PdfPrinterKit.h"
@@ -23,11 +23,16 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/webview.h>
+
+#include <gtk/gtk.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -129,6 +134,103 @@ TEST_F(ReportBrowserGui, EachKindShowsItsPageAndSaveOnlyForAuditAndTracking)
         browser->Destroy();
         guitest::Settle();
     }
+    EXPECT_TRUE(m_services.boxes.empty());
+}
+
+namespace {
+
+// The GTK file chooser that Save opens, answered while its modal loop runs: the names of its
+// filters and the name it offers are kept, then the file is chosen in the folder under the name,
+// in the filter of that position, and accepted.
+class CChooserAnswer : public wxTimer {
+public:
+    CChooserAnswer(std::string folder, std::string name, int filter)
+        : m_folder(std::move(folder)), m_name(std::move(name)), m_filter(filter)
+    {
+        Start(50);
+    }
+    void Notify() override
+    {
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* item = windows; item; item = item->next) {
+            GtkWidget* window = GTK_WIDGET(item->data);
+            if (!GTK_IS_FILE_CHOOSER(window) || !GTK_IS_DIALOG(window) || !gtk_widget_get_visible(window))
+                continue;
+            GtkFileChooser* chooser = GTK_FILE_CHOOSER(window);
+            GSList* filters = gtk_file_chooser_list_filters(chooser);
+            for (GSList* f = filters; f; f = f->next)
+                m_filters.push_back(gtk_file_filter_get_name(GTK_FILE_FILTER(f->data)));
+            if (GtkFileFilter* current = gtk_file_chooser_get_filter(chooser))
+                m_offeredFilter = gtk_file_filter_get_name(current);
+            if (gchar* offered = gtk_file_chooser_get_current_name(chooser)) {
+                m_offered = offered;
+                g_free(offered);
+            }
+            if (GSList* chosen = g_slist_nth(filters, static_cast<guint>(m_filter)))
+                gtk_file_chooser_set_filter(chooser, GTK_FILE_FILTER(chosen->data));
+            g_slist_free(filters);
+            // The whole path in the name box, as a person may type it.
+            gtk_file_chooser_set_current_name(chooser, (m_folder + "/" + m_name).c_str());
+            Stop();
+            GtkWidget* accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(window), GTK_RESPONSE_ACCEPT);
+            if (accept)
+                gtk_button_clicked(GTK_BUTTON(accept));
+            break;
+        }
+        g_list_free(windows);
+    }
+    std::vector<std::string> m_filters;
+    std::string m_offered, m_offeredFilter;
+
+private:
+    std::string m_folder, m_name;
+    int m_filter;
+};
+
+} // namespace
+
+TEST_F(ReportBrowserGui, SaveGoesThroughTheFileChooserInTheChosenFormat)
+{
+    WriteAudit();
+    auto* browser = new BrowserDlg(m_frame, "AuditReport", 1);
+    browser->Show();
+    ASSERT_TRUE(WaitFor([&] { return browser->IsPageLoaded(); }));
+    guitest::Settle(300);
+    // The fourth filter, RTF, for a name without an extension: the extension follows the filter.
+    // The accept button clicked in the chooser, the whole path in its name box (a folder set
+    // apart is taken in the background, and the chooser never answered).
+    const std::string folder = m_home.File("saved");
+    std::filesystem::create_directories(folder);
+    CChooserAnswer answer(folder, "audit-saved", 3);
+    // Save pressed with the pointer of the X server.
+    wxWindow* save = browser->FindWindow(BrowserDlg::IDC_SAVE);
+    ASSERT_TRUE(save && save->IsShown());
+    wxUIActionSimulator sim;
+    sim.MouseMove(save->GetScreenRect().GetPosition() + wxPoint(10, 8));
+    guitest::Settle(100);
+    sim.MouseClick();
+    const std::string target = folder + "/audit-saved.rtf";
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(target); })) << "the chooser's file";
+    // The chooser's filters are the save filter's entries, and it offered the default name.
+    const std::string wildcard = CAdminRptSaveAsFilter::ToWildcard(browser->Logic().SaveFilter());
+    std::vector<std::string> descriptions; // the even parts of "description|pattern|..."
+    std::stringstream parts(wildcard);
+    for (std::string part; std::getline(parts, part, '|');) {
+        std::string pattern;
+        std::getline(parts, pattern, '|');
+        descriptions.push_back(part);
+    }
+    EXPECT_EQ(descriptions, answer.m_filters);
+    // It opens on HTML, and the offered name says so (GTK had given it the first filter's ".csv").
+    EXPECT_EQ(descriptions.at(2), answer.m_offeredFilter);
+    EXPECT_EQ(browser->Logic().DefaultFileName(QVFC::LDate()) + ".html", answer.m_offered);
+    EXPECT_EQ(0u, ReadTestFile(target).find("{\\rtf")) << ReadTestFile(target).substr(0, 80);
+    EXPECT_NE(std::string::npos, ReadTestFile(target).find("User Added"));
+    // Nothing was left beside it: the transform's temporary file went into place.
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
+    guitest::SaveScreenshot(browser, kArtifacts, "report-browser-after-save");
+    browser->Destroy();
+    guitest::Settle();
     EXPECT_TRUE(m_services.boxes.empty());
 }
 

@@ -3,8 +3,9 @@
 // administrator and the login (answered here through the dialogs' controls), and shows the
 // maximised main frame with menu 129 and the repository's window with its three tabs; then the
 // administrator's first road through the windows: a user and a group, the user's type,
-// permission and group, the default options, the user list exported and a list file imported.
-// Each window is saved as a screenshot.
+// permission and group, the default options, the user list exported and a list file imported;
+// the case and group report trees chosen with the pointer, the audit in its browser and the case
+// list exported. Each window is saved as a screenshot.
 #include "fileutil/IUIServices.h"
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "platform/registry/tests/TempHome.h"
@@ -28,7 +29,11 @@
 #include "qvadmin/wx/users/CSecurityPopupDlg.h"
 #include "qvadmin/wx/users/CUserDlg.h"
 #include "qvadmin/wx/users/CUserRightsControls.h"
+#include "qvadmin/base/Util.h"
+#include "qvadmin/wx/reports/BrowserDlg.h"
+#include "qvadmin/wx/reports/CCaseReportView.h"
 #include "qvadmin/wx/reports/CQuarrelReportView.h"
+#include "qvadmin/wx/views/CCasesListView.h"
 #include "qvadmin/wx/views/CDropTarget.h"
 #include "qvadmin/wx/views/CQuarrelsListView.h"
 #include "qvadmin/wx/views/CUserReportView.h"
@@ -46,13 +51,22 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <typeinfo>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 namespace {
 
@@ -196,6 +210,38 @@ public:
 private:
     std::string m_path;
 };
+
+// A drag with the real pointer: the button pressed at one screen point, the pointer moved in
+// small steps to another and released there, from a thread with a connection of its own while
+// this thread handles the events, so that the toolkit's drag loop sees a person's motion.
+void DragWithPointer(wxPoint from, wxPoint to)
+{
+    std::atomic<bool> done{false};
+    std::thread mover([from, to, &done] {
+        if (Display* display = XOpenDisplay(nullptr)) {
+            auto step = [display](int x, int y, int ms) {
+                XTestFakeMotionEvent(display, -1, x, y, 0);
+                XFlush(display);
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            };
+            step(from.x, from.y, 200);
+            XTestFakeButtonEvent(display, 1, True, 0);
+            XFlush(display);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            for (int i = 1; i <= 25; ++i)
+                step(from.x + (to.x - from.x) * i / 25, from.y + (to.y - from.y) * i / 25, 40);
+            step(to.x, to.y, 400);
+            XTestFakeButtonEvent(display, 1, False, 0);
+            XFlush(display);
+            XCloseDisplay(display);
+        }
+        done = true;
+    });
+    while (!done)
+        guitest::Settle(20);
+    mover.join();
+    guitest::Settle(300);
+}
 
 bool WaitFor(const std::function<bool()>& done, int seconds = 30)
 {
@@ -476,6 +522,217 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         noraReport->ExpandAll();
         guitest::Settle(300);
         EXPECT_FALSE(guitest::SaveScreenshot(frame, kArtifacts, "admin-road-imported-user").empty());
+    }
+
+    // The reports, driven with the real pointer and keys of the X server (XTest): the report
+    // commands are there with the report services; a case of the team and bea, chosen with a
+    // double click in the cases list, shows its tree, and the group chosen with a click its own; Audit writes its file and
+    // shows it in the browser, closed with its Cancel button; Export Case List writes its file;
+    // a user dragged with the pointer onto the case tree's "Users" folder joins the case.
+    {
+        for (unsigned command : {AdminCmd::ReportAudit, AdminCmd::ReportOfflineUsers, AdminCmd::ReportUserTracking,
+                                 AdminCmd::ExportCaseList, AdminCmd::RepositoryReport})
+            EXPECT_TRUE(frame->CommandState(command).enabled) << command;
+        const QVFC::LIdent bea = UserNamed(*doc, "bea");
+        const QVFC::LIdent team = doc->m_mapQuarrels.begin()->first;
+        QVFC::TPtr<QVDB::ICaseFactory> cases = doc->GetCaseFactory();
+        ASSERT_TRUE(cases);
+        QVFC::TPtr<QVDB::ICase> matter(dynamic_cast<QVDB::ICase*>(cases->CreateEntity().Get()));
+        ASSERT_TRUE(matter);
+        matter->GetName() = "Alpha Matter";
+        matter->GetLocation() = home.Path() + "/cases/alpha/alpha.tvp";
+        matter->GetClientRef() = "CM-7";
+        matter->GetBusinessIdent() = doc->m_businessId;
+        const QVFC::LIdent alpha = cases->Add(matter);
+        ASSERT_FALSE(alpha.IsEmpty());
+        ASSERT_TRUE(doc->GetUser(bea)->AddCase(alpha));
+        ASSERT_TRUE(doc->GetQuarrelFactory()->FindByUID(team)->AddCase(alpha));
+        doc->UpdateNow();
+        auto* caseList = tabs->GetView<CCasesListView>();
+        ASSERT_NE(caseList, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return caseList->GetItemCount() == 1; }));
+
+        wxUIActionSimulator sim;
+        auto clickRow = [&](wxListView* list, long index, bool twice) {
+            wxRect row;
+            ASSERT_TRUE(list->GetItemRect(index, row));
+            const wxPoint at = list->ClientToScreen(wxPoint(row.x + 20, row.y + row.height / 2));
+            sim.MouseMove(at);
+            guitest::Settle(100);
+            if (twice)
+                sim.MouseDblClick();
+            else
+                sim.MouseClick();
+            guitest::Settle(200);
+        };
+        tabs->SetActiveView(0);
+        guitest::Settle(200);
+        clickRow(caseList, 0, true); // a case's report opens on a double click, as on Enter
+        CCaseReportView* caseReport = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            caseReport = dynamic_cast<CCaseReportView*>(page->GetReportView());
+            return caseReport && caseReport->Model().ShowsCase();
+        })) << "the double click on the case shows its tree";
+        EXPECT_EQ("Alpha Matter", caseReport->Model().ShownCase().m_strName);
+        auto childTexts = [](wxGenericTreeCtrl* tree, IReportTree::Item folder) {
+            std::vector<std::string> texts;
+            const wxTreeItemId parent(reinterpret_cast<void*>(folder));
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId child = tree->GetFirstChild(parent, cookie); child.IsOk();
+                 child = tree->GetNextChild(parent, cookie))
+                texts.push_back(tree->GetItemText(child).utf8_string());
+            return texts;
+        };
+        EXPECT_EQ(std::vector<std::string>{"Trial Team"},
+                  childTexts(caseReport, caseReport->Model().FolderItem(CCaseReportModel::eGroups)));
+        EXPECT_EQ(std::vector<std::string>{doc->m_mapUsers[bea].m_strDisplayName},
+                  childTexts(caseReport, caseReport->Model().FolderItem(CCaseReportModel::eUsers)));
+        guitest::Settle(300);
+        EXPECT_FALSE(guitest::SaveScreenshot(frame, kArtifacts, "admin-road-case-report").empty());
+
+        // nora dragged with the pointer from the users list onto the tree's "Users" folder joins
+        // the case, and the tree shows her there.
+        const QVFC::LIdent nora = UserNamed(*doc, "nora");
+        tabs->SetActiveView(1);
+        guitest::Settle(300);
+        long noraRow = -1;
+        for (long row = 0; row < users->GetItemCount() && noraRow < 0; ++row)
+            for (int column = 0; column < users->GetColumnCount(); ++column)
+                if (users->GetItemText(row, column) == "nora")
+                    noraRow = row;
+        ASSERT_GE(noraRow, 0);
+        ASSERT_EQ(caseReport, dynamic_cast<CCaseReportView*>(page->GetReportView())) << "the tab leaves the report";
+        wxRect noraRect, usersRect;
+        ASSERT_TRUE(users->GetItemRect(noraRow, noraRect));
+        const wxTreeItemId usersFolder(reinterpret_cast<void*>(caseReport->Model().FolderItem(CCaseReportModel::eUsers)));
+        ASSERT_TRUE(caseReport->GetBoundingRect(usersFolder, usersRect, true));
+        DragWithPointer(users->ClientToScreen(wxPoint(noraRect.x + 30, noraRect.y + noraRect.height / 2)),
+                        caseReport->ClientToScreen(wxPoint(usersRect.x + usersRect.width / 2,
+                                                           usersRect.y + usersRect.height / 2)));
+        ASSERT_TRUE(WaitFor([&] {
+            const auto shown = childTexts(caseReport, caseReport->Model().FolderItem(CCaseReportModel::eUsers));
+            return std::find(shown.begin(), shown.end(), doc->m_mapUsers[nora].m_strDisplayName) != shown.end();
+        }, 10)) << "the drop on Users adds nora to the case";
+        // The pointer out of the way, so that no hover text covers the tree.
+        sim.MouseMove(frame->GetScreenRect().GetBottomRight() - wxPoint(40, 12));
+        guitest::Settle(1000);
+        EXPECT_FALSE(guitest::SaveScreenshot(frame, kArtifacts, "admin-road-case-user-dropped").empty());
+
+        // A right click on bea in the tree opens the user's menu with the document's user types
+        // (she has one in the case: her own); it is looked at and closed with Escape.
+        {
+            wxTreeItemIdValue cookie;
+            wxTreeItemId beaItem;
+            for (wxTreeItemId child = caseReport->GetFirstChild(usersFolder, cookie); child.IsOk();
+                 child = caseReport->GetNextChild(usersFolder, cookie))
+                if (caseReport->GetItemText(child).utf8_string() == doc->m_mapUsers[bea].m_strDisplayName)
+                    beaItem = child;
+            ASSERT_TRUE(beaItem.IsOk());
+            wxRect beaRect;
+            ASSERT_TRUE(caseReport->GetBoundingRect(beaItem, beaRect, true));
+            // The menu's own loop runs no timers: a thread of its own takes the screen once the
+            // menu is up and presses Escape.
+            const wxRect area = frame->GetScreenRect();
+            std::vector<uint32_t> pixels;
+            std::atomic<bool> closed{false};
+            std::thread looker([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                if (Display* display = XOpenDisplay(nullptr)) {
+                    if (XImage* image = XGetImage(display, DefaultRootWindow(display), area.x, area.y,
+                                                  static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
+                                                  AllPlanes, ZPixmap)) {
+                        for (int y = 0; y < area.height; ++y)
+                            for (int x = 0; x < area.width; ++x)
+                                pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)));
+                        XDestroyImage(image);
+                    }
+                    const KeyCode escape = XKeysymToKeycode(display, XK_Escape);
+                    XTestFakeKeyEvent(display, escape, True, 0);
+                    XTestFakeKeyEvent(display, escape, False, 0);
+                    XFlush(display);
+                    XCloseDisplay(display);
+                }
+                closed = true;
+            });
+            sim.MouseMove(caseReport->ClientToScreen(wxPoint(beaRect.x + beaRect.width / 2, beaRect.y + beaRect.height / 2)));
+            guitest::Settle(100);
+            // One right click selects the item and opens its menu.
+            sim.MouseClick(wxMOUSE_BTN_RIGHT);
+            WaitFor([&] { return closed.load(); }, 10);
+            looker.join();
+            guitest::Settle(300);
+            ASSERT_EQ(static_cast<size_t>(area.width) * static_cast<size_t>(area.height), pixels.size());
+            wxImage shot(area.width, area.height);
+            for (int y = 0; y < area.height; ++y)
+                for (int x = 0; x < area.width; ++x) {
+                    const uint32_t pixel = pixels[static_cast<size_t>(y) * static_cast<size_t>(area.width) + static_cast<size_t>(x)];
+                    shot.SetRGB(x, y, (pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+                }
+            if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+                wxImage::AddHandler(new wxPNGHandler);
+            EXPECT_TRUE(shot.SaveFile(wxString::FromUTF8(kArtifacts + "/admin-road-case-user-menu.png"), wxBITMAP_TYPE_PNG));
+            EXPECT_EQ(doc->m_mapRoles.size(), caseReport->Model().UserTypeNames().size())
+                << "the user types offered; bea's type in the case: " << doc->GetRoleName(alpha, bea);
+        }
+
+        auto* groupList = tabs->GetView<CQuarrelsListView>();
+        ASSERT_NE(groupList, nullptr);
+        tabs->SetActiveView(2);
+        guitest::Settle(200);
+        // Both groups are selected from before: the first click narrows the selection to the
+        // row, the second (on the one selected row) shows its report.
+        const long teamRow = groupList->FindItem(-1, "Trial Team");
+        ASSERT_GE(teamRow, 0);
+        clickRow(groupList, teamRow, false);
+        clickRow(groupList, teamRow, false);
+        CQuarrelReportView* groupReport = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            groupReport = dynamic_cast<CQuarrelReportView*>(page->GetReportView());
+            return groupReport && groupReport->Model().ShowsGroup() && groupReport->Model().ShownGroup().m_ident == team;
+        })) << "the click on the group shows its tree";
+        EXPECT_EQ(std::vector<std::string>{"Alpha Matter"},
+                  childTexts(groupReport, groupReport->Model().FolderItem(CQuarrelReportModel::eCases)));
+        guitest::Settle(300);
+        EXPECT_FALSE(guitest::SaveScreenshot(frame, kArtifacts, "admin-road-group-report").empty());
+
+        // Audit: its file, then its browser, which the pointer closes.
+        const std::string audit = Util::GetUserPath("AuditReport", "xml");
+        std::filesystem::remove(audit);
+        std::string shownReport;
+        bool loaded = false;
+        AnswerWhenModal<BrowserDlg>([&](BrowserDlg& browser) {
+            shownReport = browser.Logic().ReportName();
+            loaded = WaitFor([&] { return browser.IsPageLoaded(); });
+            guitest::Settle(300);
+            guitest::SaveScreenshot(&browser, kArtifacts, "admin-road-audit-browser");
+            wxWindow* cancel = browser.FindWindow(wxID_CANCEL);
+            ASSERT_NE(cancel, nullptr);
+            sim.MouseMove(cancel->GetScreenRect().GetPosition() + wxPoint(10, 8));
+            guitest::Settle(100);
+            sim.MouseClick();
+            WaitFor([&] { return !browser.IsModal(); }, 10);
+        });
+        CRecordingUI auditUI; // a "nothing to report" box must not block the run
+        IUIServices* programUI = GetUIServices();
+        SetUIServices(&auditUI);
+        EXPECT_TRUE(frame->RunCommand(AdminCmd::ReportAudit));
+        SetUIServices(programUI);
+        EXPECT_TRUE(auditUI.m_texts.empty()) << auditUI.m_texts.front();
+        EXPECT_EQ("AuditReport", shownReport);
+        EXPECT_TRUE(loaded) << "the audit's page in the browser";
+        EXPECT_TRUE(std::filesystem::exists(audit));
+
+        // Export Case List: the chooser answered with a path; the file lists the case.
+        const std::string exportedCases = home.Path() + "/cases-out.csv";
+        CExportPathUI exportUI(exportedCases);
+        IAdminWindows* installedDocUI = GetAdminWindows();
+        SetAdminWindows(&exportUI);
+        EXPECT_TRUE(frame->RunCommand(AdminCmd::ExportCaseList));
+        SetAdminWindows(installedDocUI);
+        std::ifstream in(exportedCases);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(std::string::npos, text.find("Alpha Matter")) << text;
+        EXPECT_NE(std::string::npos, text.find("CM-7")) << text;
     }
 
     // No help book ships: the failure names the book's full path.
