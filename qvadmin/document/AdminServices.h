@@ -37,6 +37,8 @@ struct SCaseDialogFields {
     QVFC::LString m_strComments; // 1038
     QVFC::LString m_strClientMatter; // 1012
     int m_nManaged = 0;          // 1068
+    // After OK of a new case or a copy's first step: the case the dialog made.
+    QVFC::LIdent m_newCase;
 };
 
 class ICaseManagementServices {
