@@ -60,8 +60,11 @@ public:
     virtual void ExportCases(CAdminDoc& doc, const std::vector<QVDB::SCaseEntry>& cases) = 0;
     // Reports "Unable to identify selected case." itself when the entry is missing.
     virtual void ChangeOwnership(CAdminDoc& doc, const QVDB::SCaseEntry* entry) = 0;
-    // Deletes a case's project file and folder and detaches its database.
-    virtual void DeleteProject(const std::string& projectPath) = 0;
+    // Deletes a case's project file and folder and drops its database. A project file that is
+    // missing cannot name the database: the catalog the repository kept for the case, on the
+    // server, is dropped instead (both empty: the database stays).
+    virtual void DeleteProject(const std::string& projectPath, const std::string& catalog,
+                               const std::string& server) = 0;
     // Writes the case's settings file in the folder (identifier, repository, data source).
     virtual bool WriteProjectFile(CAdminDoc& doc, const QVDB::SCaseEntry& entry, const std::string& folder,
                                   bool readExisting) = 0;

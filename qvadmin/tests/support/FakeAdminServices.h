@@ -86,7 +86,7 @@ public:
     {
         calls.push_back("ChangeOwnership " + (entry ? std::string(entry->m_strName) : std::string("none")));
     }
-    void DeleteProject(const std::string& projectPath) override
+    void DeleteProject(const std::string& projectPath, const std::string&, const std::string&) override
     {
         calls.push_back("DeleteProject " + projectPath);
         rowGoneAtDeletion.push_back(caseRowGone ? caseRowGone() : false);
