@@ -53,6 +53,8 @@ public:
     // The import-case wizard; answers its end code. In batch mode it first offers the cases
     // that failed in the last batch import.
     virtual int ShowImportCaseWizard(CAdminDoc& doc, const std::string& caption, int startPage, bool batch) = 0;
+    // Whether the service has the import-case wizard; the Import commands are greyed without.
+    virtual bool HasImportCaseWizard() { return false; }
     // Copies the cases one after another, stopping after the first failure; false when one failed.
     virtual bool CopyCases(CAdminDoc& doc, const std::vector<QVDB::SCaseEntry>& cases,
                            const QVDB::SCaseEntry* templateCase) = 0;

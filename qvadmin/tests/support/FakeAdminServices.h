@@ -62,6 +62,7 @@ public:
             editFields(fields);
         return dialogAnswer;
     }
+    bool HasImportCaseWizard() override { return true; }
     int ShowImportCaseWizard(CAdminDoc&, const std::string& caption, int startPage, bool batch) override
     {
         calls.push_back("Import " + caption + " " + std::to_string(startPage) + (batch ? " batch" : " single"));

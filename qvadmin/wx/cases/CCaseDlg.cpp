@@ -2,6 +2,8 @@
 
 #include "qvadmin/wx/cases/CFileCaseDialog.h"
 
+#include "platform/win/Utf8.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
@@ -67,7 +69,6 @@ CCaseDlg::CCaseDlg(CCaseDlgLogic& logic, wxWindow* parent)
     grid->Add(new wxStaticText(this, L::kIdcCommentsLabel, "Case C&omments:"), 0, wxALIGN_TOP | wxTOP, 2);
     m_comments = new wxTextCtrl(this, L::kIdcComments, "", wxDefaultPosition, FromDIP(wxSize(300, 90)),
                                 wxTE_MULTILINE);
-    m_comments->SetMaxLength(L::kMaxComments);
     grid->Add(m_comments, 1, wxEXPAND);
     grid->AddSpacer(0);
     grid->AddGrowableRow(5, 1);
@@ -132,7 +133,8 @@ void CCaseDlg::FromControls()
     m_logic.m_strFileName = U(m_fileName);
     m_logic.m_nManaged = m_managed->GetValue() ? 1 : 0;
     m_logic.m_strClientMatter = U(m_clientMatter);
-    m_logic.m_strComments = U(m_comments);
+    // A multi-line box takes no length limit on this toolkit: the text is cut here.
+    m_logic.m_strComments = Utf8Left(U(m_comments), L::kMaxComments);
 }
 
 void CCaseDlg::OnChangeName(wxCommandEvent&)
