@@ -355,6 +355,24 @@ TEST_P(CaseDialog, BrowseTakesTheChosenLocation)
                            "Case already exists. Please choose another name."}));
 }
 
+TEST_P(CaseDialog, OneTestTellsANetworkFolder)
+{
+    struct Row {
+        std::string folder;
+        bool network;
+    } rows[] = {
+        {"\\\\other\\share\\cases\\", true},
+        {"//other/share/cases", true},
+        {"\\\\srv\\cases\\sub\\", true},
+        {(m_share / "sub").string(), true},
+        {"D:\\Cases\\", false},
+        {(m_folder / "local").string(), false},
+        {"K:\\unmapped\\", false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(CCaseManagement::IsNetworkFolder(row.folder), row.network) << row.folder;
+}
+
 TAVREL_ENGINE_SUITE(CaseDialog);
 
 } // namespace
