@@ -619,6 +619,15 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
             Press(shown.FindWindow(wxID_OK));
         });
         GetCaseManagementServices()->ChangeOwnership(*doc, &smith);
+        {
+            CKestrinDB db;
+            ASSERT_TRUE(CCaseManagement::OpenCaseDatabaseQuietly((share / "Smith Jones.qvs").string().c_str(), false, &db));
+            _variant_t owner;
+            ASSERT_TRUE(db.ExecuteScalar("SELECT UserId FROM AutoTag WHERE AutoTagId = 1", owner));
+            EXPECT_EQ(static_cast<long>(UserNamed(*doc, "bea").ToULong()), static_cast<long>(owner))
+                << "the auto tag went to bea";
+            db.Close();
+        }
 
         // The copy deleted: its record, database, project file and folder.
         EXPECT_TRUE(doc->DeleteCase(copy));
