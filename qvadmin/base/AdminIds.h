@@ -245,6 +245,18 @@ enum : unsigned {
     kStrCopyCaseCaption = 61601,
     kStrCopyMany = 61602,
 
+    // the case properties dialog
+    kStrCaseNameMissing = 61460,
+    kStrCaseNotCreated = 61465,     // the case file could not be made in the folder
+    kStrCaseLocationPrompt = 61469,
+    kStrCaseEditPrompt = 61470,
+    kStrCaseNameTaken = 61516,
+    kStrCaseNotAdded = 61518,
+    kStrCaseNotUpdated = 61519,
+    kStrCaseEditBadPath = 61528,    // an edited case's path names no case file
+    kStrCaseEditCaption = 61543,
+    kStrCaseBadPath = 61552,
+
     // the exports
     kStrUnableToWrite = 61513,      // the destination file cannot be written
     kStrUnableToExport = 61514,     // heading of the errors dialog of the user list

@@ -222,11 +222,16 @@ FILE* CCase::OpenLockFile(const std::string& folder, bool append)
 
 bool CCase::WriteProjectFile(const std::string& folder, bool readExisting, const char* databaseName)
 {
-    const std::string path = Join(folder, m_strFileTitle + ".qvs");
+    // The project file layer takes the operating system's path: a Windows form reaches the
+    // disk only through the path map.
+    std::string path;
+    if (!XOSPath(Join(folder, m_strFileTitle + ".qvs"), path) || path.empty()) {
+        CXLogPPErrorF("Cannot write project file \"%s\".", Join(folder, m_strFileTitle + ".qvs").c_str());
+        return false;
+    }
     CQVProjectFile project(path);
-    std::string os;
     struct stat status {};
-    if (readExisting && XOSPath(path, os) && stat(os.c_str(), &status) == 0 && status.st_size > 0) {
+    if (readExisting && stat(path.c_str(), &status) == 0 && status.st_size > 0) {
         try {
             project.Read(path);
         } catch (const CCXException& e) {
@@ -284,7 +289,10 @@ std::unique_ptr<CKestrinDB> CCase::WriteKestrinDB(std::string& databaseName)
         databaseName = DatabaseNameFor(base);
         db = std::make_unique<CKestrinDB>();
         CString catalog(databaseName.c_str());
-        db->CreateSqlServerDatabase(catalog, host.c_str(), m_strSourcePath.c_str(), false, true, true, nullptr);
+        std::string source;
+        if (!XOSPath(m_strSourcePath, source) || source.empty())
+            ThrowCXExceptionFn(1, "The case file cannot be reached.", __FILE__, __LINE__, "%s", m_strSourcePath.c_str());
+        db->CreateSqlServerDatabase(catalog, host.c_str(), source.c_str(), false, true, true, nullptr);
         // The engine may give a long name a shorter unique one.
         databaseName = catalog.str();
         return db;

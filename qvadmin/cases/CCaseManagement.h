@@ -12,13 +12,16 @@
 #include <vector>
 
 class CAdminDoc;
+class CCorvantisDB;
 class CKestrinDB;
+class IDatabaseUpgradeCallBack;
 namespace ProcInfoMgmt {
 class IProcessInformationMgr;
 }
 namespace QVDB {
 struct SCaseEntry;
 struct SUserEntry;
+class SConnect;
 }
 
 class CCaseManagement {
@@ -51,6 +54,33 @@ public:
     // case opened for its report, so nothing is upgraded or asked. The list always ends with
     // one text at least: an unopenable case and one without custom categories say so.
     static void LoadCustomCategories(const QVDB::SCaseEntry& entry, std::vector<QVFC::LString>& names);
+
+    // ---- upgrade, the analysis before it, export (CaseManagementUpgrade.cpp) ----
+    struct SAnalysisTotals {
+        int32_t cases = 0, notes = 0, annotations = 0, keyFacts = 0;
+    };
+    // Warns that an upgrade cannot be undone, offers the analysis, then opens each case with the
+    // Upgrade command's rules and shows the results ("Case Upgrade"); false when cancelled
+    // before any upgrade.
+    static bool UpgradeCases(CAdminDoc* doc, std::vector<QVDB::SCaseEntry> cases);
+    // One case; true when its database opened (upgraded or current).
+    static bool UpgradeQuorvaneCaseDatabase(CAdminDoc* doc, const QVDB::SCaseEntry& entry,
+                                            const std::shared_ptr<IDatabaseUpgradeCallBack>& callback,
+                                            ProcInfoMgmt::IProcessInformationMgr* results);
+    // Counts what the upgrade of each case will repair ("Stop Analysis" stops it); true to go
+    // on with the upgrade.
+    static bool AnalyzeCases(CAdminDoc* doc, std::vector<QVDB::SCaseEntry> cases);
+    static void AnalyzeCase(const QVDB::SCaseEntry& entry, const QVDB::SConnect& connect,
+                            ProcInfoMgmt::IProcessInformationMgr* results, SAnalysisTotals& totals);
+    // The case database on the repository's server with the repository's login.
+    static bool ConnectCaseDatabase(CCorvantisDB& db, const QVDB::SConnect& connect, const QVDB::SCaseEntry& entry,
+                                    ProcInfoMgmt::IProcessInformationMgr* results);
+    static bool ReadCaseVersion(CCorvantisDB& db, uint32_t& major, uint32_t& minor);
+    static bool CheckCaseForRepair(CCorvantisDB& db, ProcInfoMgmt::IProcessInformationMgr* results,
+                                   SAnalysisTotals& totals);
+    // Walks the cases and shows the (empty) result list "Case Export Messages"; always true.
+    static bool ExportCases(CAdminDoc* doc, std::vector<QVDB::SCaseEntry> cases);
+    static bool ExportQuorvaneCaseDatabase(CAdminDoc* doc, const QVDB::SCaseEntry& entry);
 
     // ---- change of ownership (CaseManagementOwnership.cpp) ----
     // The content kinds of the case's user table, one bit each; all of them is -1.

@@ -1,5 +1,7 @@
 #include "qvadmin/cases/CCaseMove.h"
 
+#include "qvadmin/cases/CCaseManagement.h"
+
 #include "fileutil/CMsgBoxPrompt.h"
 #include "fileutil/FileCopyPrimitives.h"
 #include "fileutil/FileOp.h"
@@ -155,7 +157,7 @@ bool CCaseMove::ChooseDestination(const QVDB::SCaseEntry& entry, const std::stri
             continue;
         }
         const std::string destination = FolderOf(path);
-        if (!SameFolder(folder, destination) && !IsOnShare(destination)) {
+        if (!SameFolder(folder, destination) && !CCaseManagement::IsNetworkFolder(destination)) {
             CMsgBoxPrompt prompt(AdminIds::kStrMoveNotShared, MB_YESNO_FLAG | XMB_ICONEXCLAMATION | MB_DEFBUTTON2_FLAG);
             const int answer = prompt.Show();
             if (answer < 0)

@@ -2,6 +2,7 @@
 // The logic of the "Change Owner" dialog (template 250): the current owners of the case's
 // content (combo box 1126) and the case's repository users as new owners (1127), both sorted by
 // their texts, the preselection, and what OK does.
+#include "qvadmin/document/IAdminWindows.h"
 #include "repositorydb/QvdbListEntries.h"
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 class CAdminDoc;
 class CKestrinDB;
 
-class CChangeOwnershipDlgLogic {
+class CChangeOwnershipDlgLogic : public IAdminDialogLogic {
 public:
     struct SItem {
         std::string text;
@@ -25,6 +26,7 @@ public:
     // Fills both lists and preselects: the first current owner, and as new owner the same
     // user when he is a repository user of the case, else the first.
     void Init();
+    unsigned GetTemplateId() const override { return kTemplate; }
     const std::vector<SItem>& CurrentOwners() const { return m_current; }
     const std::vector<SItem>& NewOwners() const { return m_new; }
     int m_nCurrent = -1, m_nNew = -1; // the selections, -1 for none

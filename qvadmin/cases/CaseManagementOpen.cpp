@@ -6,6 +6,7 @@
 #include "fileutil/IUIServices.h"
 #include "fileutil/ReportException.h"
 #include "kestrindb/CKestrinDB.h"
+#include "kestrindb/CNetProjectMgr.h"
 #include "kestrindb/KestrinDBUpgradeCallBacks.h"
 #include "kestrindb/NavigationCategoryQuerySets.h"
 #include "platform/devkitcx/CCXException.h"
@@ -137,7 +138,15 @@ bool CCaseManagement::OpenCaseDatabaseReporting(const char* projectPath, bool ve
 
 bool CCaseManagement::IsNetworkFolder(const std::string& folder)
 {
-    return CCaseMove::IsOnShare(folder);
+    // A UNC form, a folder under a share of the path map, or a folder on a network mount.
+    if (folder.rfind("\\\\", 0) == 0 || folder.rfind("//", 0) == 0 || CCaseMove::IsOnShare(folder))
+        return true;
+    std::string os;
+    if (!XOSPath(folder, os) || os.empty() || os.front() != '/')
+        return false;
+    CNetProjectMgr manager(nullptr);
+    std::string server;
+    return !manager.IsPathOnThisComputer(os.c_str(), server) && !server.empty();
 }
 
 bool CCaseManagement::CanOpenFromLocation(const char* projectPath, bool show)

@@ -19,6 +19,7 @@ enum ENeeds : unsigned {
     eReports = 2,
     eIndexBuild = 4,   // a word-index engine and repository management's index build
     eBusinessAdmin = 8, // the logged-in administrator administers the business
+    eImportWizard = 16, // case management's import-case wizard
 };
 
 // How many cases of the cases list (the active tab) the command wants.
@@ -37,8 +38,8 @@ const SCommandRow kRows[] = {
     {AdminCmd::NewGroup, &CAdminDoc::OnAddQuarrel, eAny, eNothing, false},
     {AdminCmd::NewUser, &CAdminDoc::OnAddUser, eAny, eNothing, false},
     {AdminCmd::InactiveUsers, &CAdminDoc::OnInactiveUsers, eAny, eNothing, true},
-    {AdminCmd::ImportCase, &CAdminDoc::OnImportCase, eAny, eCaseManagement, false},
-    {AdminCmd::BatchImport, &CAdminDoc::OnBatchImport, eAny, eCaseManagement, false},
+    {AdminCmd::ImportCase, &CAdminDoc::OnImportCase, eAny, eCaseManagement | eImportWizard, false},
+    {AdminCmd::BatchImport, &CAdminDoc::OnBatchImport, eAny, eCaseManagement | eImportWizard, false},
     {AdminCmd::DefaultOptions, &CAdminDoc::OnDefaultOptions, eAny, eNothing, false},
     {AdminCmd::PrintCase, nullptr, eAny, eNothing, false},
     {AdminCmd::PrintUser, nullptr, eAny, eNothing, false},
@@ -77,6 +78,8 @@ bool SelectionAllows(CAdminDoc& doc, ESelection wanted)
 bool NeedsMet(CAdminDoc& doc, unsigned needs)
 {
     if ((needs & eCaseManagement) && !GetCaseManagementServices())
+        return false;
+    if ((needs & eImportWizard) && !(GetCaseManagementServices() && GetCaseManagementServices()->HasImportCaseWizard()))
         return false;
     if ((needs & eReports) && !GetReportServices())
         return false;

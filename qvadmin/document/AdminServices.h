@@ -37,6 +37,8 @@ struct SCaseDialogFields {
     QVFC::LString m_strComments; // 1038
     QVFC::LString m_strClientMatter; // 1012
     int m_nManaged = 0;          // 1068
+    // After OK of a new case or a copy's first step: the case the dialog made.
+    QVFC::LIdent m_newCase;
 };
 
 class ICaseManagementServices {
@@ -51,6 +53,8 @@ public:
     // The import-case wizard; answers its end code. In batch mode it first offers the cases
     // that failed in the last batch import.
     virtual int ShowImportCaseWizard(CAdminDoc& doc, const std::string& caption, int startPage, bool batch) = 0;
+    // Whether the service has the import-case wizard; the Import commands are greyed without.
+    virtual bool HasImportCaseWizard() { return false; }
     // Copies the cases one after another, stopping after the first failure; false when one failed.
     virtual bool CopyCases(CAdminDoc& doc, const std::vector<QVDB::SCaseEntry>& cases,
                            const QVDB::SCaseEntry* templateCase) = 0;
@@ -58,8 +62,11 @@ public:
     virtual void ExportCases(CAdminDoc& doc, const std::vector<QVDB::SCaseEntry>& cases) = 0;
     // Reports "Unable to identify selected case." itself when the entry is missing.
     virtual void ChangeOwnership(CAdminDoc& doc, const QVDB::SCaseEntry* entry) = 0;
-    // Deletes a case's project file and folder and detaches its database.
-    virtual void DeleteProject(const std::string& projectPath) = 0;
+    // Deletes a case's project file and folder and drops its database. A project file that is
+    // missing cannot name the database: the catalog the repository kept for the case, on the
+    // server, is dropped instead (both empty: the database stays).
+    virtual void DeleteProject(const std::string& projectPath, const std::string& catalog,
+                               const std::string& server) = 0;
     // Writes the case's settings file in the folder (identifier, repository, data source).
     virtual bool WriteProjectFile(CAdminDoc& doc, const QVDB::SCaseEntry& entry, const std::string& folder,
                                   bool readExisting) = 0;

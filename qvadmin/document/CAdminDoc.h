@@ -309,6 +309,10 @@ public:
     bool HasAdminUsers();
     bool HasActiveDirectoryAdmin();
     QVFC::LString GetRepositoryId();
+    // A hosted installation's firm (empty when none) and the folder of its new cases: the
+    // firm's folder followed by "TV" with the folder form's separator; empty without a folder.
+    std::string GetHostedFirmId();
+    std::string GetHostedCaseRoot();
     QVFC::LString GetRepositoryVersion();
     void UpdateSearchIndex(int mode);
 

@@ -291,7 +291,9 @@ void CAdminDoc::OnCopyCase()
     if (management->ShowCaseDialog(*this, nullptr, AdminIds::kStrCopyCaseCaption, fields) != AdminIds::kIdOk)
         return;
 
+    // The dialog made the new case; the copy fills it.
     QVDB::SCaseEntry copy;
+    copy.m_ident = fields.m_newCase;
     copy.m_strName = fields.m_strName;
     copy.m_strLocation = JoinPath(fields.m_strPath, fields.m_strFileName);
     copy.m_strComment = fields.m_strComments;

@@ -143,6 +143,7 @@ bool CAdminDoc::DeleteCase(const LIdent& caseIdent)
         return false;
 
     const std::string path = theCase->GetLocation();
+    const std::string catalog = theCase->GetCatalog();
     const std::string folder = FolderOf(path);
     CXLogPPInfoF("The case files are at '%s'", path.c_str());
     const bool fileExists = IsOnDisk(path, false);
@@ -218,9 +219,12 @@ bool CAdminDoc::DeleteCase(const LIdent& caseIdent)
 
     // The files go only now that the row is gone for good. A case whose file had gone already
     // still has its folder, found deletable above: it goes as well.
-    if (held.Valid() || folderExists) {
+    // Without either, the database the repository names still goes: left on its server, its
+    // name could not be used again.
+    if (held.Valid() || folderExists || !catalog.empty()) {
         held = WinFd();
-        management->DeleteProject(path);
+        QVDB::SConnect* connect = GetSConnect();
+        management->DeleteProject(path, catalog, connect ? std::string(connect->GetFormattedHost(true, true)) : std::string());
     }
     CXLogPPInfo("Case fully deleted");
     return true;

@@ -10,6 +10,8 @@
 #include "repositorydb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CAutoTransaction.h"
+#include "qvadmin/base/CFirmInformationClient.h"
+#include "platform/win/PathMap.h"
 #include "qvadmin/directory/CActiveDirectory.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/IAdminMainWindow.h"
@@ -545,6 +547,23 @@ bool CAdminDoc::HasActiveDirectoryAdmin()
 LString CAdminDoc::GetRepositoryId()
 {
     return m_pRepository ? m_pRepository->GetIdent().ToBase32String() : LString();
+}
+
+std::string CAdminDoc::GetHostedFirmId()
+{
+    return CFirmInformationClient::Instance().GetFirmAndUserData();
+}
+
+std::string CAdminDoc::GetHostedCaseRoot()
+{
+    std::string folder = CFirmInformationClient::Instance().GetFirmFolder();
+    if (folder.empty())
+        return folder;
+    // The firm's folder keeps its form: a Windows form its backslashes, a POSIX folder "/".
+    const char separator = PathMap::IsWindowsForm(folder) ? '\\' : '/';
+    if (folder.back() != separator)
+        folder += separator;
+    return folder + "TV" + separator;
 }
 
 LString CAdminDoc::GetRepositoryVersion()

@@ -1,5 +1,7 @@
 #include "qvadmin/repoimport/CUpgradeTargetFolder.h"
 
+#include "qvadmin/cases/CCaseManagement.h"
+
 #include "fileutil/CMsgBoxPrompt.h"
 #include "fileutil/XMessageBox.h"
 #include "platform/win/PathMap.h"
@@ -47,7 +49,7 @@ unsigned CreateFolder(const std::string& folder)
 
 bool IsNetworkPath(const std::string& folder)
 {
-    return folder.rfind("\\\\", 0) == 0 || folder.rfind("//", 0) == 0;
+    return CCaseManagement::IsNetworkFolder(folder);
 }
 
 bool AcceptLocalFolder()

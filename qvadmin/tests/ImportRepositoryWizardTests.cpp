@@ -187,7 +187,9 @@ TEST_F(ImportWizard, RepositoryPageNextConnectsAndLogsTheAdministratorIn)
 
 TEST_F(ImportWizard, OptionsPageChecksTheFolderOnFinish)
 {
-    ASSERT_TRUE(PathMap::Process().SetMapping("\\\\srv\\cases", data.Path()));
+    // The share is a folder of its own: a folder under a share of the path map is on the network.
+    std::filesystem::create_directories(data.Path() + "/share");
+    ASSERT_TRUE(PathMap::Process().SetMapping("\\\\srv\\cases", data.Path() + "/share"));
     const std::string file = data.Path() + "/a-file";
     std::ofstream(file) << "x";
     struct Row {

@@ -69,7 +69,9 @@ protected:
 
 TEST_F(UpgradeDialogs, OptionsDialogChecksMakesAndRemembersTheFolder)
 {
-    ASSERT_TRUE(PathMap::Process().SetMapping("\\\\srv\\cases", data.Path()));
+    // The share is a folder of its own: a folder under a share of the path map is on the network.
+    std::filesystem::create_directories(data.Path() + "/share");
+    ASSERT_TRUE(PathMap::Process().SetMapping("\\\\srv\\cases", data.Path() + "/share"));
     const std::string local = data.Path() + "/new/deeper";
     struct Row {
         std::string folder;
@@ -111,7 +113,7 @@ TEST_F(UpgradeDialogs, OptionsDialogChecksMakesAndRemembersTheFolder)
         EXPECT_EQ(row.stored ? row.kept : "before", ReadCaseDestPath("", 0)) << row.folder;
     }
     EXPECT_TRUE(std::filesystem::is_directory(local));
-    EXPECT_TRUE(std::filesystem::is_directory(data.Path() + "/upgraded"));
+    EXPECT_TRUE(std::filesystem::is_directory(data.Path() + "/share/upgraded"));
 }
 
 TEST_F(UpgradeDialogs, CaseQuestionAndResultsText)

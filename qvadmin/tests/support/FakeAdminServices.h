@@ -62,6 +62,7 @@ public:
             editFields(fields);
         return dialogAnswer;
     }
+    bool HasImportCaseWizard() override { return true; }
     int ShowImportCaseWizard(CAdminDoc&, const std::string& caption, int startPage, bool batch) override
     {
         calls.push_back("Import " + caption + " " + std::to_string(startPage) + (batch ? " batch" : " single"));
@@ -86,7 +87,7 @@ public:
     {
         calls.push_back("ChangeOwnership " + (entry ? std::string(entry->m_strName) : std::string("none")));
     }
-    void DeleteProject(const std::string& projectPath) override
+    void DeleteProject(const std::string& projectPath, const std::string&, const std::string&) override
     {
         calls.push_back("DeleteProject " + projectPath);
         rowGoneAtDeletion.push_back(caseRowGone ? caseRowGone() : false);

@@ -11,6 +11,7 @@ namespace admintest {
 struct FakeHostedServices : IHostedServicesProvider, IFirmInformation, ICustomerAuthorityService,
                       std::enable_shared_from_this<FakeHostedServices> {
     std::string firm = "FIRM1";
+    std::string firmFolder; // the firm's folder; "/srv/<firm>" when empty
     bool haveFirm = true, haveAuthority = true;
     VARIANT_BOOL hosted = VARIANT_TRUE;
     long connectionCode = 0;
@@ -59,7 +60,7 @@ struct FakeHostedServices : IHostedServicesProvider, IFirmInformation, ICustomer
     HRESULT GetFirmFolder(const std::string& firmId, std::string& folder, long& code) override
     {
         ++calls;
-        folder = "/srv/" + firmId;
+        folder = firmFolder.empty() ? "/srv/" + firmId : firmFolder;
         code = 0;
         return S_OK;
     }

@@ -2,6 +2,8 @@
 
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminIds.h"
+#include "qvadmin/cases/CCaseDlgLogic.h"
+#include "qvadmin/cases/CChangeOwnershipDlgLogic.h"
 #include "qvadmin/users/CDefaultOptionsDlgLogic.h"
 #include "qvadmin/users/CLoginLogic.h"
 #include "qvadmin/users/CQuarrelDlgLogic.h"
@@ -9,6 +11,8 @@
 #include "qvadmin/users/CSecurityQuestionsLogic.h"
 #include "qvadmin/users/CUserDlgLogic.h"
 #include "qvadmin/users/CUserTrackingOpts.h"
+#include "qvadmin/wx/cases/CCaseDlg.h"
+#include "qvadmin/wx/cases/CChangeOwnershipDlg.h"
 #include "qvadmin/wx/repoimport/CUpgradeWindows.h"
 #include "qvadmin/wx/users/CDefaultOptionsDlg.h"
 #include "qvadmin/wx/users/CLoginDlg.h"
@@ -64,6 +68,8 @@ const SDialogWindow kWindows[] = {
     {CUpgradePromptDlgLogic::kTemplateId, &Show<CUpgradePromptDlgLogic, CUpgradePromptDlg>},
     {CUpgradeRepositoryDlgLogic::kTemplateId, &Show<CUpgradeRepositoryDlgLogic, CUpgradeRepositoryDlg>},
     {CUserTrackingOpts::IDD, &Show<CUserTrackingOpts, CUserTrackingOptsDlg>},
+    {CCaseDlgLogic::kTemplate, &Show<CCaseDlgLogic, CCaseDlg>},
+    {CChangeOwnershipDlgLogic::kTemplate, &Show<CChangeOwnershipDlgLogic, CChangeOwnershipDlg>},
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "qvadmin/base/CAdminMenus.h"
 #include "qvadmin/base/CFirmInformationClient.h"
 #include "qvadmin/base/Util.h"
+#include "qvadmin/cases/CCaseManagementService.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/CAdminDocList.h"
@@ -28,6 +29,8 @@
 
 namespace {
 constexpr unsigned kHelpContext = 1, kHelpFinder = 11;
+// The program's case management, installed for the process's life.
+CCaseManagementService g_caseManagement;
 // The help launcher's commands of the book.
 constexpr unsigned kBookContents = 1, kBookContext = 15;
 } // namespace
@@ -61,6 +64,7 @@ bool CAdminApp::OnInit()
     m_startup.Start(
         arguments, m_uiServices, m_windows,
         [this] {
+            SetCaseManagementServices(&g_caseManagement);
             InstallRepositoryManagementService().SetOpenCreatedRepository([this](int n) { OpenRepository(n); });
             InstallReportServices([this] { return m_pFrame && m_pFrame->StartPdfPrint(); },
                                   [this] {
@@ -71,6 +75,7 @@ bool CAdminApp::OnInit()
         [] {
             InstallRepositoryManagementService().SetOpenCreatedRepository({});
             SetRepositoryManagementServices(nullptr);
+            SetCaseManagementServices(nullptr);
             InstallReportServices({}, {});
             SetReportServices(nullptr);
         });

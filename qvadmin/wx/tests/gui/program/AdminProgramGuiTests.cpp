@@ -38,6 +38,19 @@
 #include "qvadmin/wx/views/CQuarrelsListView.h"
 #include "qvadmin/wx/views/CUserReportView.h"
 #include "qvadmin/wx/views/CUsersListView.h"
+#include "kestrindb/CKestrinDB.h"
+#include "platform/win/PathMap.h"
+#include "qvadmin/base/CFirmInformationClient.h"
+#include "qvadmin/cases/CCaseDlgLogic.h"
+#include "qvadmin/cases/CCaseManagement.h"
+#include "qvadmin/cases/CChangeOwnershipDlgLogic.h"
+#include "qvadmin/document/AdminServices.h"
+#include "qvadmin/tests/support/FakeHostedServices.h"
+#include "qvadmin/wx/cases/CCaseDlg.h"
+#include "qvadmin/wx/cases/CChangeOwnershipDlg.h"
+#include "qvadmin/wx/document/CProcessInformationMgrDlg.h"
+#include "qvadmin/wx/views/CCasesListView.h"
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +195,31 @@ template <class Dialog> void AnswerWhenModal(std::function<void(Dialog&)> answer
             dialog->EndModal(wxID_CANCEL);
         }
     });
+}
+
+// As AnswerWhenModal, for a dialog that comes up only after long work that pumps events: a
+// timer looks for it, so waiting costs the work nothing.
+template <class Dialog> void AnswerWhenModalLater(std::function<void(Dialog&)> answer, int seconds = 120)
+{
+    auto* timer = new wxTimer();
+    auto deadline = std::make_shared<int>(seconds * 5);
+    timer->Bind(wxEVT_TIMER, [timer, deadline, answer = std::move(answer)](wxTimerEvent&) {
+        Dialog* dialog = ModalDialog<Dialog>();
+        if (!dialog && --*deadline > 0)
+            return;
+        timer->Stop();
+        wxTheApp->CallAfter([timer, answer] {
+            delete timer;
+            if (Dialog* shown = ModalDialog<Dialog>()) {
+                answer(*shown);
+                if (shown->IsModal())
+                    shown->EndModal(wxID_CANCEL);
+            } else {
+                ADD_FAILURE() << "no modal " << typeid(Dialog).name();
+            }
+        });
+    });
+    timer->Start(200);
 }
 
 wxTextCtrl* Box(wxWindow* dialog, int id)
@@ -329,14 +367,17 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
     std::cout << "Main window screenshot: " << shot << std::endl;
 
     // Open is the application's, but not while a repository window is up; the document's
-    // commands follow their table, and those of case management stay greyed without it.
+    // commands follow their table.
     EXPECT_FALSE(frame->CommandState(AdminCmd::Open).enabled);
     EXPECT_TRUE(frame->CommandState(AdminCmd::Refresh).enabled);
     EXPECT_TRUE(frame->CommandState(AdminCmd::ImportList).enabled);
     for (unsigned command : {AdminCmd::NewUser, AdminCmd::NewGroup, AdminCmd::DefaultOptions,
                              AdminCmd::ManageRepositories, AdminCmd::ChangeRepositoryName, AdminCmd::About})
         EXPECT_TRUE(frame->CommandState(command).enabled) << command;
-    for (unsigned command : {AdminCmd::NewCase, AdminCmd::ImportCase, AdminCmd::BatchImport})
+    // Case management is installed; its import wizard is not.
+    EXPECT_TRUE(frame->CommandState(AdminCmd::NewCase).enabled);
+    EXPECT_TRUE(frame->CommandState(AdminCmd::UpdateQvsFiles).enabled);
+    for (unsigned command : {AdminCmd::ImportCase, AdminCmd::BatchImport})
         EXPECT_FALSE(frame->CommandState(command).enabled) << command;
     EXPECT_EQ(CanImportVersion9or10(), frame->CommandState(AdminCmd::ImportRepository910).enabled);
 
@@ -733,6 +774,125 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_NE(std::string::npos, text.find("Alpha Matter")) << text;
         EXPECT_NE(std::string::npos, text.find("CM-7")) << text;
+    }
+
+    // Case management through its windows: a new case on a share of the path map, the case
+    // dialog's hosted layout, its copy through the dialog, a change of ownership and the
+    // deletion of the copy.
+    {
+        namespace fs = std::filesystem;
+        // Messages are recorded, not shown: a case command's message would wait for a key.
+        CRecordingUI caseMessages;
+        struct SRestore {
+            IUIServices* ui;
+            ~SRestore() { SetUIServices(ui); }
+        } restore{GetUIServices()};
+        SetUIServices(&caseMessages);
+        const fs::path share = fs::path(home.Path()) / "share";
+        fs::create_directories(share);
+        ASSERT_TRUE(PathMap::Process().SetMapping("\\\\fileserver\\cases", share.string()));
+        AnswerWhenModal<CCaseDlg>([](CCaseDlg& dialog) {
+            EXPECT_EQ("Add New Case", dialog.GetTitle().utf8_string());
+            Box(&dialog, CCaseDlgLogic::kIdcName)->SetValue("Smith: Jones");
+            Box(&dialog, CCaseDlgLogic::kIdcPath)->ChangeValue("\\\\fileserver\\cases\\");
+            guitest::Settle();
+            EXPECT_EQ("Smith Jones.qvs", Box(&dialog, CCaseDlgLogic::kIdcFileName)->GetValue().utf8_string());
+            guitest::SaveScreenshot(&dialog, kArtifacts, "admin-road-case-dialog");
+            Press(dialog.FindWindow(wxID_OK));
+        });
+        EXPECT_TRUE(frame->RunCommand(AdminCmd::NewCase));
+        for (const std::string& text : caseMessages.m_texts)
+            ADD_FAILURE() << text;
+        ASSERT_TRUE(fs::exists(share / "Smith Jones.qvs"));
+        QVDB::SCaseEntry* made = doc->GetCaseNameEntry("Smith: Jones");
+        ASSERT_NE(made, nullptr);
+        const QVDB::SCaseEntry smith = *made;
+        EXPECT_EQ(0, smith.m_nState & QVDB::ICase::kOpenToAll) << "the default options made it managed";
+
+        // The hosted layout: the prompt, the path row and Help hidden, the rows moved up.
+        {
+            auto hosted = std::make_shared<admintest::FakeHostedServices>();
+            hosted->firm = "F42";
+            hosted->firmFolder = share.string();
+            SetHostedServicesProvider(hosted);
+            CFirmInformationClient::ReleaseInstance();
+            CCaseDlgLogic logic(doc, nullptr, CCaseDlgLogic::kCaptionNew);
+            CCaseDlg dialog(logic, frame);
+            AnswerWhenModal<CCaseDlg>([](CCaseDlg& shown) {
+                EXPECT_FALSE(shown.FindWindow(CCaseDlgLogic::kIdcPath)->IsShown());
+                EXPECT_FALSE(shown.FindWindow(wxID_HELP)->IsShown());
+                const int nameTop = shown.FindWindow(CCaseDlgLogic::kIdcName)->GetPosition().y;
+                const int fileTop = shown.FindWindow(CCaseDlgLogic::kIdcFileName)->GetPosition().y;
+                EXPECT_LT(fileTop - nameTop, shown.FromDIP(60)) << "the file name row took the path row's place";
+                guitest::SaveScreenshot(&shown, kArtifacts, "admin-road-case-dialog-hosted");
+                Press(shown.FindWindow(wxID_CANCEL));
+            });
+            EXPECT_EQ(wxID_CANCEL, dialog.ShowModal());
+            SetHostedServicesProvider(nullptr);
+            CFirmInformationClient::ReleaseInstance();
+        }
+
+        // Its copy: the cases list's selection, the dialog with the source's fields, the list
+        // of the copy's results.
+        tabs->SetActiveView(0);
+        auto* cases = tabs->GetView<CCasesListView>();
+        ASSERT_NE(cases, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return cases->GetItemCount() >= 1; }));
+        for (long i = 0; i < cases->GetItemCount(); ++i)
+            cases->Select(i, cases->GetItemText(i) == "Smith: Jones");
+        guitest::Settle();
+        ASSERT_EQ(1, doc->GetSelectedCaseCount());
+        AnswerWhenModal<CCaseDlg>([](CCaseDlg& dialog) {
+            EXPECT_EQ("Copy Case", dialog.GetTitle().utf8_string());
+            EXPECT_EQ("Smith: Jones", Box(&dialog, CCaseDlgLogic::kIdcName)->GetValue().utf8_string());
+            Box(&dialog, CCaseDlgLogic::kIdcName)->SetValue("Smith Copy");
+            // The copy's results are shown once OK has made the case and copied into it.
+            AnswerWhenModalLater<ProcInfoMgmt::CProcessInformationMgrDlg>([](ProcInfoMgmt::CProcessInformationMgrDlg& shown) {
+                EXPECT_EQ("Case Copy Messages", shown.GetTitle().utf8_string());
+                Press(shown.FindWindow(wxID_OK));
+            });
+            Press(dialog.FindWindow(wxID_OK));
+        });
+        EXPECT_TRUE(frame->RunCommand(AdminCmd::CopyCase));
+        ASSERT_TRUE(fs::exists(share / "Smith Copy.qvs"));
+        QVDB::SCaseEntry* copied = doc->GetCaseNameEntry("Smith Copy");
+        ASSERT_NE(copied, nullptr);
+        const QVFC::LIdent copy = copied->m_ident;
+
+        // A change of ownership: what the administrator owns in the case goes to bea.
+        {
+            CKestrinDB db;
+            ASSERT_TRUE(CCaseManagement::OpenCaseDatabaseQuietly((share / "Smith Jones.qvs").string().c_str(), false, &db));
+            ASSERT_TRUE(db.ExecuteSQL("INSERT INTO AutoTag (AutoTagId, Phrase, UserId) VALUES (1, 'phrase', 1)"));
+            db.Close();
+        }
+        ASSERT_TRUE(doc->GetUser(UserNamed(*doc, "bea"))->AddCase(smith.m_ident));
+        AnswerWhenModal<CChangeOwnershipDlg>([](CChangeOwnershipDlg& shown) {
+            EXPECT_EQ("Change Owner", shown.GetTitle().utf8_string());
+            auto* to = dynamic_cast<wxChoice*>(shown.FindWindow(CChangeOwnershipDlgLogic::kIdcNewOwner));
+            ASSERT_NE(to, nullptr);
+            EXPECT_GE(to->GetCount(), 1u);
+            guitest::SaveScreenshot(&shown, kArtifacts, "admin-road-change-owner");
+            Press(shown.FindWindow(wxID_OK));
+        });
+        GetCaseManagementServices()->ChangeOwnership(*doc, &smith);
+        {
+            CKestrinDB db;
+            ASSERT_TRUE(CCaseManagement::OpenCaseDatabaseQuietly((share / "Smith Jones.qvs").string().c_str(), false, &db));
+            _variant_t owner;
+            ASSERT_TRUE(db.ExecuteScalar("SELECT UserId FROM AutoTag WHERE AutoTagId = 1", owner));
+            EXPECT_EQ(static_cast<long>(UserNamed(*doc, "bea").ToULong()), static_cast<long>(owner))
+                << "the auto tag went to bea";
+            db.Close();
+        }
+
+        // The copy deleted: its record, database, project file and folder.
+        EXPECT_TRUE(doc->DeleteCase(copy));
+        EXPECT_FALSE(fs::exists(share / "Smith Copy.qvs"));
+        EXPECT_FALSE(fs::exists(share / "Smith Copy.dir"));
+        EXPECT_EQ(nullptr, doc->GetCaseNameEntry("Smith Copy"));
+        PathMap::Process().RemoveMapping("\\\\fileserver\\cases");
+        EXPECT_TRUE(caseMessages.m_texts.empty()) << caseMessages.m_texts.front();
     }
 
     // No help book ships: the failure names the book's full path.
