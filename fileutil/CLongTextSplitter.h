@@ -21,6 +21,7 @@ public:
     CString Split(const CString& text, bool replaceLineBreaks) const { return Wrap(text, replaceLineBreaks); }
 };
 
-// The text as a JSON string literal, quotes included. Bytes from 0x80 up are copied as they
-// stand: the text is UTF-8, which JSON carries unescaped.
+// The text as a JSON string literal, quotes included, in ASCII: each character above 0x7F is
+// written as \u and its code point (a surrogate pair beyond U+FFFF), a byte that starts no
+// well-formed UTF-8 character as \u and the byte's value.
 CString QuoteJsonString(const char* text);

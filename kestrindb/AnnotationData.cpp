@@ -36,18 +36,29 @@ void CAnnotationBaseData::Copy(const CAnnotationBaseData& other)
     m_nType = other.m_nType;
 }
 
-CString CAnnotationBaseData::GetDisplayLocationText() const
+CString CContentLocatableItem::GetDisplayLocationText() const
 {
     const CTranscriptPoint place(m_nDisplayLocation);
     CString text;
+    text.Format("%d:%d", static_cast<int>(place.GetPage()), static_cast<int>(place.GetLine()));
+    return text;
+}
+
+CString CAnnotationBaseData::GetDisplayLocationText() const
+{
     if (IsTranscriptLocation())
-        text.Format("%d:%d", static_cast<int>(place.GetPage()), static_cast<int>(place.GetLine()));
-    else
-        text.Format("%d", static_cast<int>(place.GetPage()));
+        return CContentLocatableItem::GetDisplayLocationText();
+    CString text;
+    text.Format("%d", static_cast<int>(CTranscriptPoint(m_nDisplayLocation).GetPage()));
     return text;
 }
 
 CString CAnnotationBaseData::GetLocationRangeText(const CTXFile& pages) const
+{
+    return CContentLocatableItem::GetLocationRangeText(pages);
+}
+
+CString CContentLocatableItem::GetLocationRangeText(const CTXFile& pages) const
 {
     const CTranscriptPoint start = pages.ToPrintedPoint(CTranscriptPoint(m_nRawLocation1));
     const CTranscriptPoint end = pages.ToPrintedPoint(CTranscriptPoint(m_nRawLocation2));

@@ -17,9 +17,10 @@ class CTXFile;
 class CContentLocatableItem : public CContentLocation {
 public:
     ~CContentLocatableItem() override = default;
-    virtual CString GetDisplayLocationText() const = 0;
-    // Start and end as printed pages and lines of the transcript file.
-    virtual CString GetLocationRangeText(const CTXFile& pages) const = 0;
+    // "page:line" of the display place.
+    virtual CString GetDisplayLocationText() const;
+    // Start and end as printed pages and lines of the transcript file: "page:line - page:line".
+    virtual CString GetLocationRangeText(const CTXFile& pages) const;
     virtual bool IsTranscriptLocation() const = 0;
 };
 

@@ -144,13 +144,17 @@ CBasicIssueIdListQuerySet::CBasicIssueIdListQuerySet(IKestrinDB* database, const
     : CKestrinQuerySet(database)
 {
     AddField(KS::ISSUEANNOTATION, kIAAnnotationId);
+    AddField(KS::ISSUEANNOTATION, kIAIssueId);
     if (sort)
         SetSortInfo(KS::ISSUEANNOTATION, kIAAnnotationId, sort);
 }
 
 bool CBasicIssueIdListQuerySet::LoadCurrentRecord()
 {
-    m_nObjectId = static_cast<uint32_t>(GetFieldLong(KS::ISSUEANNOTATION, kIAAnnotationId));
+    m_nAnnotationId = static_cast<uint32_t>(GetFieldLong(KS::ISSUEANNOTATION, kIAAnnotationId));
+    m_nIssueId = static_cast<uint32_t>(GetFieldLong(KS::ISSUEANNOTATION, kIAIssueId));
+    m_nLoadedAnnotationId = m_nAnnotationId;
+    m_nObjectId = m_nAnnotationId;
     return true;
 }
 

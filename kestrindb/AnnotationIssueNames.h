@@ -51,13 +51,32 @@ public:
     CIssueNameByAnnotIdListQuerySet(IKestrinDB* database, uint32_t annotationId);
 };
 
+class CIssueIDList;
+
 // IssueAnnotation rows; each row's object id is the annotation id. The caller restricts it.
 class CBasicIssueIdListQuerySet : public CKestrinQuerySet {
 public:
     explicit CBasicIssueIdListQuerySet(IKestrinDB* database, const CSortInfo* sort = nullptr);
     bool LoadCurrentRecord() override;
-    bool SetDataToRecordset() override { return false; }
+    bool SetDataToRecordset() override;
     int GetDataType() const override { return -1; }
+    void ResetCurrentRecord() override;
+    void OnBeforeDelete() override { m_nLoadedAnnotationId = m_nAnnotationId; }
+
+    // Links the annotation to each issue, without reading the table first; a link that is
+    // there already, or listed twice, is kept once. False (logged) when a link cannot be
+    // written: the links are written all or none.
+    static bool AddIssuesToAnnotation(IKestrinDB* database, uint32_t annotationId, const std::vector<uint32_t>& issueIds);
+    // One link, left as it is when it exists; raises CCXException (kind 3) when it cannot be written.
+    void AssociateIssueWithAnnotation(uint32_t annotationId, uint32_t issueId);
+    // The issue ids of every row of the open set, which stays on its row; empty when closed.
+    void GetIssueIDList(CIssueIDList& ids);
+    uint32_t GetIssueId() const { return m_nIssueId; }
+    uint32_t GetAnnotationId() const { return m_nAnnotationId; }
+
+    uint32_t m_nIssueId = 0;
+    uint32_t m_nAnnotationId = 0;
+    uint32_t m_nLoadedAnnotationId = 0;
 };
 
 bool RefreshAnnotationIssueNames(IKestrinDB* database);

@@ -1,8 +1,10 @@
 #include "kestrindb/AnnotationTblQuerySets.h"
 
+#include "kestrindb/AnnotationFields.h"
 #include "CorvantisDB/CDataRestriction.h"
 #include "CorvantisDB/CJoinRestriction.h"
 #include "CorvantisDB/CSortInfo.h"
+#include "kestrindb/AnnotationFields.h"
 #include "kestrindb/CDefaultSorter.h"
 #include "kestrindb/IKestrinDB.h"
 #include "kestrindb/IssueTblQuerySets.h"
@@ -15,39 +17,8 @@
 
 namespace {
 namespace KS = KestrinSchema;
-enum EAnnotationField : int32_t {
-    kAnnotationId,
-    kUserId,
-    kTranscriptId,
-    kDocumentId,
-    kPleadingId,
-    kResearchId,
-    kDateTime,
-    kComments,
-    kAttachment,
-    kFollowUpFlag,
-    kRaw1,
-    kRaw2,
-    kRaw3,
-    kRaw4,
-    kRaw5,
-    kDisplay,
-    kRepresentativeText,
-    kIsQuickMark,
-    kPrimaryIssue,
-    kAutoTagId,
-    kVideoBeginSourceNum,
-    kVideoBegin,
-    kVideoEndSourceNum,
-    kVideoEnd,
-    kType,
-    kFieldCount
-};
+using namespace AnnotationFields;
 enum EVideoField : int32_t { kAVAnnotationId, kBeginSourceIndex, kBeginMediaPosition, kEndSourceIndex, kEndMediaPosition };
-constexpr int32_t kTranscriptName = 8;
-constexpr int32_t kDocumentName = 2;
-constexpr int32_t kUserUserName = 4;
-constexpr int32_t kSortOrderField = 4;
 
 // The content column of a data type; -1 for a type without one.
 int32_t ContentField(int dataType)
@@ -65,17 +36,6 @@ int32_t ContentField(int dataType)
 int32_t PackedPage(int page)
 {
     return static_cast<int32_t>((static_cast<uint32_t>(page) + 1u) * 65536u + 65535u);
-}
-
-int32_t Signed(uint32_t value)
-{
-    return static_cast<int32_t>(value);
-}
-
-void Restrict(CKestrinQuerySet& set, int32_t field, int32_t value, ERestrictionKind kind = rkEquals)
-{
-    CDataRestriction r(KS::ANNOTATION, field, value, kind);
-    set.AddModifier(&r);
 }
 
 void RestrictNoAutoTag(CKestrinQuerySet& set)
@@ -365,6 +325,13 @@ CAnnotationQuerySet::CAnnotationQuerySet(IKestrinDB* database, const CSortInfo* 
 
 CAnnotationQuerySet::~CAnnotationQuerySet() = default;
 
+bool CAnnotationQuerySet::Open(bool useWriter)
+{
+    m_chunkMarks.clear();
+    m_issueMarks.clear();
+    return CBasicAnnotationQuerySet::Open(useWriter);
+}
+
 bool CAnnotationQuerySet::LoadCurrentRecord()
 {
     CBasicAnnotationQuerySet::LoadCurrentRecord();
@@ -373,7 +340,7 @@ bool CAnnotationQuerySet::LoadCurrentRecord()
                                                    ? CString()
                                                    : GetFieldString(KS::DOCUMENT, kDocumentName));
     m_strUserName = GetFieldString(KS::QVUSER, kUserUserName);
-    m_pIssues.reset();
+    m_issueMarks.clear();
     if (m_bLoadIssues)
         LoadIssues();
     return true;
@@ -381,10 +348,53 @@ bool CAnnotationQuerySet::LoadCurrentRecord()
 
 bool CAnnotationQuerySet::LoadIssues()
 {
+    m_issueMarks.clear();
     if (!IsOpen())
         return false;
-    m_pIssues = std::make_unique<CBasicIssueAnnotationQuerySet>(GetKestrinDB(), m_nObjectId);
-    return m_pIssues->Open(false);
+    auto found = m_chunkMarks.find(m_nObjectId);
+    if (found == m_chunkMarks.end()) {
+        if (!ReadIssueMarksFromCurrentRow())
+            return false;
+        found = m_chunkMarks.find(m_nObjectId);
+    }
+    if (found != m_chunkMarks.end())
+        m_issueMarks = found->second;
+    return true;
+}
+
+bool CAnnotationQuerySet::ReadIssueMarksFromCurrentRow()
+{
+    constexpr size_t kChunk = 500;
+    std::vector<unsigned long> ids{m_nObjectId};
+    // The ids of the following rows, read from the record set without moving the set (its moves
+    // read rows); an edit in progress keeps the record set where it is.
+    ado::Recordset& rs = Rs();
+    const int column = GetFieldIndex(KS::ANNOTATION, kAnnotationId);
+    if (column >= 0 && rs.GetEditMode() == ado::adEditNone) {
+        try {
+            const long position = rs.GetAbsolutePosition();
+            if (position >= 1) {
+                for (rs.MoveNext(); ids.size() < kChunk && !rs.GetadoEOF(); rs.MoveNext())
+                    ids.push_back(static_cast<unsigned long>(rs.GetFields().GetItem(column).GetValue().ToInt64()));
+                rs.PutAbsolutePosition(position);
+            }
+        } catch (const ado::ComError& e) {
+            LogAdoError(CXLOG_ERROR, e);
+            return false;
+        }
+    }
+    m_chunkMarks.clear();
+    for (unsigned long id : ids)
+        m_chunkMarks[static_cast<uint32_t>(id)];
+    CBasicIssueAnnotationQuerySet marks(GetKestrinDB(), ids);
+    if (!marks.Open(false))
+        return false;
+    if (marks.MoveFirst())
+        do
+            m_chunkMarks[marks.m_nAnnotationId].push_back(
+                SIssueMark{marks.m_nIssueId, marks.m_nColor, marks.m_strName, marks.m_strNumbering});
+        while (marks.MoveNext());
+    return true;
 }
 
 void CAnnotationQuerySet::GetData(CAnnotationData& data)
@@ -392,10 +402,16 @@ void CAnnotationQuerySet::GetData(CAnnotationData& data)
     CBasicAnnotationQuerySet::GetData(data);
     data.m_strContentName = m_strContentName;
     data.m_strUserName = m_strUserName;
-    if (m_pIssues && m_pIssues->IsOpen() && m_pIssues->MoveFirst())
-        do
-            data.m_issueIdList.Add(m_pIssues->m_nIssueId);
-        while (m_pIssues->MoveNext());
+    for (const SIssueMark& mark : m_issueMarks)
+        data.m_issueIdList.Add(mark.m_nIssueId);
+}
+
+std::unique_ptr<CIssueIDList> CAnnotationQuerySet::MakeIssueIdList() const
+{
+    auto ids = std::make_unique<CIssueIDList>(true);
+    for (const SIssueMark& mark : m_issueMarks)
+        ids->Add(mark.m_nIssueId);
+    return ids;
 }
 
 CBasicAnnotationByIdQuerySet::CBasicAnnotationByIdQuerySet(IKestrinDB* database, uint32_t annotationId,
@@ -617,6 +633,20 @@ void CAnnotationChronByIdQuerySet::ResetCurrentRecord()
 {
     CKestrinQuerySet::ResetCurrentRecord();
     m_nDate = 0;
+}
+
+CAnnotationIssueSortByIdQuerySet::CAnnotationIssueSortByIdQuerySet(IKestrinDB* database, uint32_t annotationId)
+    : CKestrinQuerySet(database)
+{
+    CXLogPPErrorF("UNIMPLEMENTED CODE section.\nFile: %s\nLine: %d\n", "AnnotationTblQuerySets", 1179);
+    AddField(KS::ANNOTATION, kAnnotationId);
+    Restrict(*this, kAnnotationId, Signed(annotationId));
+}
+
+bool CAnnotationIssueSortByIdQuerySet::LoadCurrentRecord()
+{
+    m_nObjectId = static_cast<uint32_t>(GetFieldLong(KS::ANNOTATION, kAnnotationId));
+    return true;
 }
 
 CFindAnnotationQuerySetBase::CFindAnnotationQuerySetBase(IKestrinDB* database) : CKestrinQuerySet(database)
@@ -982,225 +1012,6 @@ CTxAnnotationIssueCountQS::CTxAnnotationIssueCountQS(IKestrinDB* database, uint3
     Restrict(*this, kTranscriptId, Signed(transcriptId));
     CDataRestriction joined(KS::ANNOTATION, kAnnotationId, KS::ISSUEANNOTATION, 1, rkFieldEquals);
     AddModifier(&joined);
-}
-
-// ---- report sets ----
-
-namespace {
-constexpr int32_t kTranscriptGuid = 1;
-constexpr int32_t kIssueIdField = 0, kIssueColor = 1, kIssueName = 2, kIssueNumbering = 3;
-constexpr int32_t kDocumentIsImage = 12, kPleadingIsImage = 10, kResearchIsImage = 21;
-
-void RestrictColumns(CKestrinQuerySet& set, int32_t table, int32_t field, int32_t table2, int32_t field2)
-{
-    CDataRestriction r(table, field, table2, field2, rkFieldEquals);
-    set.AddModifier(&r);
-}
-
-CDataRestriction Compare(int32_t field, uint32_t point, ERestrictionKind kind, int open, int close, bool orAfter)
-{
-    CDataRestriction r(KS::ANNOTATION, field, Signed(point), kind);
-    r.m_nOpenParens = open;
-    r.m_nCloseParens = close;
-    r.m_bOr = orAfter;
-    return r;
-}
-} // namespace
-
-CTxAnnotationSearchReportQuerySet::CTxAnnotationSearchReportQuerySet(IKestrinDB* database,
-                                                                     const CTranscriptPoint& start,
-                                                                     const CTranscriptPoint& end,
-                                                                     uint32_t transcriptId)
-    : CKestrinQuerySet(database)
-{
-    for (int32_t f : {kAnnotationId, kUserId, kTranscriptId, kDocumentId, kDateTime, kComments, kAttachment,
-                      kFollowUpFlag, kRaw1, kRaw2, kRaw3, kRaw4, kDisplay})
-        AddField(KS::ANNOTATION, f);
-    for (int32_t f : {kIssueIdField, kIssueColor, kIssueName})
-        AddField(KS::ISSUE, f);
-    AddField(KS::ISSUEANNOTATION, 0);
-    AddField(KS::TRANSCRIPT, kTranscriptName);
-    AddField(KS::TRANSCRIPT, kTranscriptGuid);
-    AddField(KS::QVUSER, kUserUserName);
-    Restrict(*this, kAnnotationId, 0, rkNotEquals);
-    RestrictColumns(*this, KS::TRANSCRIPT, 0, KS::ANNOTATION, kTranscriptId);
-    RestrictColumns(*this, KS::ANNOTATION, kAnnotationId, KS::ISSUEANNOTATION, 1);
-    RestrictColumns(*this, KS::ISSUEANNOTATION, 0, KS::ISSUE, kIssueIdField);
-    RestrictColumns(*this, KS::ANNOTATION, kUserId, KS::QVUSER, 0);
-    Restrict(*this, kTranscriptId, Signed(transcriptId));
-    Restrict(*this, kRaw2, Signed(start.GetPacked()), rkGreaterOrEqual);
-    Restrict(*this, kRaw1, Signed(end.GetPacked()), rkLessOrEqual);
-    const CSortInfo byAnnotation(KS::ANNOTATION, kAnnotationId, true);
-    SetSortInfo(KS::ANNOTATION, kAnnotationId, &byAnnotation);
-    std::unique_ptr<CSortInfo> issueOrder;
-    if (CDefaultSorter* sorter = CDefaultSorter::GetDefaultSorter();
-        sorter && sorter->GetPrimarySort(KS::ISSUE, issueOrder, GetSortContext()) && issueOrder)
-        AddModifier(issueOrder.get());
-}
-
-bool CTxAnnotationSearchReportQuerySet::LoadCurrentRecord()
-{
-    const int32_t T = KS::ANNOTATION;
-    m_nObjectId = static_cast<uint32_t>(GetFieldLong(T, kAnnotationId));
-    m_nUserId = static_cast<uint32_t>(GetFieldLong(T, kUserId));
-    m_nTranscriptId = IsFieldNull(T, kTranscriptId) ? 0u : static_cast<uint32_t>(GetFieldLong(T, kTranscriptId));
-    m_nDocumentId = IsFieldNull(T, kDocumentId) ? 0u : static_cast<uint32_t>(GetFieldLong(T, kDocumentId));
-    m_nPleadingId = m_nResearchId = 0;
-    GetFieldDate(m_dtDateTime, T, kDateTime);
-    m_strComments = GetFieldString(T, kComments);
-    m_strAttachment = GetFieldString(T, kAttachment);
-    m_bFollowUp = GetFieldBool(T, kFollowUpFlag);
-    m_nRawLocation1 = static_cast<uint32_t>(GetFieldLong(T, kRaw1));
-    m_nRawLocation2 = static_cast<uint32_t>(GetFieldLong(T, kRaw2));
-    m_nRawLocation3 = static_cast<uint32_t>(GetFieldLong(T, kRaw3));
-    m_nRawLocation4 = static_cast<uint32_t>(GetFieldLong(T, kRaw4));
-    m_nDisplayLocation = static_cast<uint32_t>(GetFieldLong(T, kDisplay));
-    m_strTranscriptName = GetFieldString(KS::TRANSCRIPT, kTranscriptName);
-    m_strUserName = GetFieldString(KS::QVUSER, kUserUserName);
-    m_strTranscriptGuid = GetFieldString(KS::TRANSCRIPT, kTranscriptGuid);
-    auto entry = [&] {
-        return SIssueEntry{GetFieldString(KS::ISSUE, kIssueName),
-                           static_cast<int32_t>(GetFieldLong(KS::ISSUE, kIssueColor)),
-                           static_cast<uint32_t>(GetFieldLong(KS::ISSUE, kIssueIdField))};
-    };
-    m_issueEntries.clear();
-    m_issueEntries.push_back(entry());
-    // The plain moves of the record set: the annotation's other rows are folded here, not read
-    // as steps of their own.
-    while (CCorvantisQuerySet::MoveNext()) {
-        if (static_cast<uint32_t>(GetFieldLong(T, kAnnotationId)) != m_nObjectId) {
-            CCorvantisQuerySet::MovePrevious();
-            break;
-        }
-        m_issueEntries.push_back(entry());
-    }
-    return true;
-}
-
-void CTxAnnotationSearchReportQuerySet::GetIssueIds(CIssueIDList& ids) const
-{
-    ids.RemoveAll();
-    for (const SIssueEntry& e : m_issueEntries)
-        ids.Add(e.id);
-}
-
-void CAnnotationResultItemQuerySet::AddIssueJoins()
-{
-    const CJoinRestriction joins[] = {
-        {KS::ANNOTATION, kAnnotationId, KS::ISSUEANNOTATION, 1, jtLeftOuter},
-        {KS::ISSUEANNOTATION, 0, KS::ISSUE, kIssueIdField, jtLeftOuter},
-        {KS::ANNOTATION, kUserId, KS::QVUSER, 0, jtInner},
-    };
-    for (const CJoinRestriction& join : joins)
-        AddModifier(&join);
-}
-
-CAnnotationResultItemQuerySet::CAnnotationResultItemQuerySet(IKestrinDB* database, uint32_t annotationId)
-    : CBasicAnnotationQuerySet(database), m_bWithImageFlags(true)
-{
-    AddField(KS::QVUSER, kUserUserName);
-    AddField(KS::ISSUEANNOTATION, 0);
-    for (int32_t f : {kIssueIdField, kIssueColor, kIssueName, kIssueNumbering})
-        AddField(KS::ISSUE, f);
-    AddField(KS::RESEARCH, kResearchIsImage);
-    AddField(KS::PLEADING, kPleadingIsImage);
-    AddField(KS::DOCUMENT, kDocumentIsImage);
-    Restrict(*this, kAnnotationId, Signed(annotationId));
-    AddIssueJoins();
-    const CJoinRestriction items[] = {
-        {KS::ANNOTATION, kDocumentId, KS::DOCUMENT, 0, jtLeftOuter},
-        {KS::ANNOTATION, kResearchId, KS::RESEARCH, 0, jtLeftOuter},
-        {KS::ANNOTATION, kPleadingId, KS::PLEADING, 0, jtLeftOuter},
-    };
-    for (const CJoinRestriction& join : items)
-        AddModifier(&join);
-    const CIssueSortByNumber byNumber;
-    SetSortInfo(KS::ISSUE, kSortOrderField, &byNumber);
-}
-
-CAnnotationResultItemQuerySet::CAnnotationResultItemQuerySet(IKestrinDB* database, uint32_t documentId, int page,
-                                                             const RECT& rect)
-    : CBasicAnnotationQuerySet(database)
-{
-    AddField(KS::QVUSER, kUserUserName);
-    for (int32_t f : {kIssueIdField, kIssueColor, kIssueName, kIssueNumbering})
-        AddField(KS::ISSUE, f);
-    Restrict(*this, kDocumentId, Signed(documentId));
-    AddPageRestriction(page);
-    Restrict(*this, kRaw1, static_cast<int32_t>(rect.bottom), rkLessOrEqual);
-    Restrict(*this, kRaw2, static_cast<int32_t>(rect.top), rkGreaterOrEqual);
-    Restrict(*this, kRaw3, static_cast<int32_t>(rect.left), rkGreaterOrEqual);
-    Restrict(*this, kRaw4, static_cast<int32_t>(rect.right), rkLessOrEqual);
-    AddIssueJoins();
-    const CSortInfo byName(KS::ISSUE, kIssueName, true);
-    SetSortInfo(KS::ISSUE, kIssueName, &byName);
-}
-
-CAnnotationResultItemQuerySet::CAnnotationResultItemQuerySet(IKestrinDB* database, uint32_t transcriptId,
-                                                             const CTranscriptPoint& start,
-                                                             const CTranscriptPoint& end)
-    : CBasicAnnotationQuerySet(database)
-{
-    AddField(KS::QVUSER, kUserUserName);
-    AddField(KS::ISSUEANNOTATION, 0);
-    for (int32_t f : {kIssueIdField, kIssueColor, kIssueName, kIssueNumbering})
-        AddField(KS::ISSUE, f);
-    Restrict(*this, kTranscriptId, Signed(transcriptId));
-    const uint32_t s = start.GetPacked(), e = end.GetPacked();
-    // ((holds the start) OR (holds the end) OR (lies between them)).
-    const CDataRestriction stretch[] = {
-        Compare(kRaw1, s, rkLessOrEqual, 2, 0, false), Compare(kRaw2, s, rkGreaterOrEqual, 0, 1, true),
-        Compare(kRaw1, e, rkLessOrEqual, 1, 0, false), Compare(kRaw2, e, rkGreaterOrEqual, 0, 1, true),
-        Compare(kRaw1, s, rkGreater, 1, 0, false),     Compare(kRaw2, e, rkLess, 0, 2, false),
-    };
-    for (const CDataRestriction& r : stretch)
-        AddModifier(&r);
-    AddIssueJoins();
-    const CSortInfo byName(KS::ISSUE, kIssueName, true);
-    SetSortInfo(KS::ISSUE, kIssueName, &byName);
-}
-
-bool CAnnotationResultItemQuerySet::LoadCurrentRecord()
-{
-    const int32_t T = KS::ANNOTATION;
-    const uint32_t id = static_cast<uint32_t>(GetFieldLong(T, kAnnotationId));
-    CBasicAnnotationQuerySet::LoadCurrentRecord();
-    m_nObjectId = id;
-    m_dtDateCopy = m_dtDateTime;
-    m_strUserName = GetFieldString(KS::QVUSER, kUserUserName);
-    m_nIssueId = IsFieldNull(KS::ISSUE, kIssueIdField) ? 0u
-                                                       : static_cast<uint32_t>(GetFieldLong(KS::ISSUE, kIssueIdField));
-    m_strIssueName = IsFieldNull(KS::ISSUE, kIssueName) ? CString() : GetFieldString(KS::ISSUE, kIssueName);
-    m_strIssueNumbering =
-        IsFieldNull(KS::ISSUE, kIssueNumbering) ? CString() : GetFieldString(KS::ISSUE, kIssueNumbering);
-    m_nResultPrimaryIssue =
-        IsFieldNull(T, kPrimaryIssue) ? 0 : static_cast<int32_t>(GetFieldLong(T, kPrimaryIssue));
-    m_nIssueColor = IsFieldNull(KS::ISSUE, kIssueColor) ? 0 : static_cast<int32_t>(GetFieldLong(KS::ISSUE, kIssueColor));
-    if (m_bWithImageFlags) {
-        if (m_nDocumentId != 0)
-            m_bIsImage = GetFieldBool(KS::DOCUMENT, kDocumentIsImage);
-        else if (m_nResearchId != 0)
-            m_bIsImage = GetFieldBool(KS::RESEARCH, kResearchIsImage);
-        else if (m_nPleadingId != 0)
-            m_bIsImage = GetFieldBool(KS::PLEADING, kPleadingIsImage);
-    }
-    return true;
-}
-
-CString CAnnotationResultItemQuerySet::GetIssueText() const
-{
-    return IssueText(m_strIssueName, m_strIssueNumbering);
-}
-
-CString IssueText(const CString& name, const CString& numbering)
-{
-    if (name.IsEmpty())
-        return numbering;
-    if (numbering.IsEmpty() || name == numbering)
-        return name;
-    CString text;
-    text.Format("%s - %s", name.GetString(), numbering.GetString());
-    return text;
 }
 
 // ---- video bounds ----

@@ -8,6 +8,7 @@
 #include "kestrindb/KestrinVideoData.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,19 +62,40 @@ private:
     std::vector<std::string> m_conditions;
 };
 
+// One issue mark of an annotation: the issue's id, colour, name and numbering.
+struct SIssueMark {
+    uint32_t m_nIssueId = 0;
+    int32_t m_nColor = 0;
+    CString m_strName;
+    CString m_strNumbering;
+};
+
 class CAnnotationQuerySet : public CBasicAnnotationQuerySet {
 public:
     explicit CAnnotationQuerySet(IKestrinDB* database, const CSortInfo* sort = nullptr, bool flag = false);
     ~CAnnotationQuerySet() override;
 
+    bool Open(bool useWriter = false) override;
     bool LoadCurrentRecord() override;
     void GetData(CAnnotationData& data) override;
+    // The issue marks of the current annotation, in the issues' order. They are read with those
+    // of the next rows of the set, up to 500 annotations a statement, so that walking a set costs
+    // one statement per 500 rows rather than one per row; marks added meanwhile to an annotation
+    // whose chunk was read show after the set is opened again. False when the set is not open
+    // or the marks cannot be read.
     bool LoadIssues();
+    // The IssueId of every issue mark held, in a new list that follows issue events (the caller
+    // owns it); empty when no marks are held.
+    std::unique_ptr<CIssueIDList> MakeIssueIdList() const;
 
-    std::unique_ptr<CBasicIssueAnnotationQuerySet> m_pIssues;
+    std::vector<SIssueMark> m_issueMarks;
     CString m_strContentName;
     CString m_strUserName;
     bool m_bLoadIssues = true;
+
+private:
+    bool ReadIssueMarksFromCurrentRow();
+    std::map<uint32_t, std::vector<SIssueMark>> m_chunkMarks;
 };
 
 class CBasicAnnotationByIdQuerySet : public CBasicAnnotationQuerySet {
@@ -212,6 +234,16 @@ public:
     int GetDataType() const override { return 16; }
     void ResetCurrentRecord() override;
     uint32_t m_nDate = 0;
+};
+
+// A sort of one annotation's issues that was never finished: the constructor logs that, and the
+// set reads only the annotation's id (a set without fields has no statement an engine takes).
+class CAnnotationIssueSortByIdQuerySet : public CKestrinQuerySet {
+public:
+    CAnnotationIssueSortByIdQuerySet(IKestrinDB* database, uint32_t annotationId);
+    bool LoadCurrentRecord() override;
+    bool SetDataToRecordset() override { return false; }
+    int GetDataType() const override { return 16; }
 };
 
 // The id, owner and attachment of annotations at a place.
@@ -400,6 +432,8 @@ public:
     int GetDataType() const override { return 16; }
     // The issue ids of the current annotation's entries, in order.
     void GetIssueIds(CIssueIDList& ids) const;
+    // The same in a new list that follows issue events; the caller owns it.
+    std::unique_ptr<CIssueIDList> MakeIssueIdList() const;
 
     CString m_strTranscriptName;
     CString m_strUserName;
@@ -435,6 +469,122 @@ public:
 private:
     void AddIssueJoins();
     bool m_bWithImageFlags = false;
+};
+
+// The kinds of a report's scope: 1, 4 and 5 cover the whole case, any other value is the GroupId
+// of the group the report is limited to.
+bool IsGroupScope(int32_t scope);
+bool IsKindFourOrFive(int32_t scope);
+bool IsKindOneOrFour(int32_t scope);
+
+// An annotation report over the caller's selection: the constructors add no field, table, join
+// or restriction. The reader expects the Annotation columns of the transcript search set,
+// Transcript.Name and GUID, Document.GUID, Name, Type, Author, Recipient, BeginBates, EndBates and
+// Date, QvUser.UserUserName and Issue.IssueId, Color and Name, the rows of one annotation next
+// to each other; one step per annotation with all its issues. Saving is refused.
+class CAnnotationReportQuerySet : public CKestrinQuerySet, public CAnnotationBaseData {
+public:
+    // A report over every annotation (kind 4).
+    explicit CAnnotationReportQuerySet(IKestrinDB* database);
+    CAnnotationReportQuerySet(IKestrinDB* database, int32_t reportKind);
+    // The content name is the transcript's for a transcript annotation, else the document's.
+    bool LoadCurrentRecord() override;
+    bool SetDataToRecordset() override { return false; }
+    int GetDataType() const override { return 16; }
+    void GetIssueIds(CIssueIDList& ids) const;
+    std::unique_ptr<CIssueIDList> MakeIssueIdList() const;
+    bool IsGroupScope() const { return ::IsGroupScope(m_nReportKind); }
+    bool IsKindFourOrFive() const { return ::IsKindFourOrFive(m_nReportKind); }
+    bool IsKindOneOrFour() const { return ::IsKindOneOrFour(m_nReportKind); }
+
+    CString m_strContentName;
+    CString m_strUserName;
+    CString m_strTranscriptGuid;
+    CString m_strDocumentName;
+    CString m_strDocumentType;
+    CString m_strDocumentAuthor;
+    CString m_strDocumentRecipient;
+    CString m_strBeginBates;
+    CString m_strEndBates;
+    CString m_strDocumentName2;
+    // The document date packed, 0 when the row has none.
+    uint32_t m_nDocumentDate = 0;
+    CString m_strDocumentGuid;
+    std::vector<SIssueEntry> m_issueEntries;
+    // An option the reports never finished: when set, reading only logs that it is not there.
+    bool m_bOption = false;
+    uint32_t m_nOptionId = 0;
+    CString m_strOption;
+    int32_t m_nOptionNumber = 0;
+    int32_t m_nReportKind;
+};
+
+// The selections an annotation report is created from, one row per (annotation, issue) of the
+// chosen issues (an empty issue list: every issue). The scope decides which annotations count:
+//   4      every annotation the set covers;
+//   1      transcript annotations;
+//   5      document annotations;
+//   other  the GroupId of a group: the annotations whose content item TVRGroupItemView lists
+//          under that group (its members, its all flags and its custom categories' all flags);
+//          the groups of ids 1, 4 and 5 cannot be named, as those values are kinds.
+// CCreateAnnReportQuerySet covers the annotations of transcripts and documents (both joined by
+// LEFT OUTER joins, so that the item must exist); CCreateAllAnnReportQuerySet covers all four
+// content kinds. Saving is refused.
+class CCreateAnnReportQuerySet : public CKestrinQuerySet {
+public:
+    // Users: an empty list matches no row. Comments: with a text, those LIKE it (the text is the
+    // caller's pattern, compared without regard to case), else those not empty. Attachments:
+    // those with one, or those without.
+    CCreateAnnReportQuerySet(IKestrinDB* database, int32_t scope, bool option, const std::vector<int32_t>& issueIds,
+                             const std::vector<unsigned long>& userIds, bool followUpOnly, bool filterComments,
+                             const CString& comment, bool filterAttachments, bool withAttachment);
+    bool GetWhereText(CString& out, bool continuation) override;
+    bool LoadCurrentRecord() override;
+    bool SetDataToRecordset() override { return false; }
+    int GetDataType() const override { return 16; }
+    // "page:line" with the line in two digits, or the page alone.
+    CString GetDisplayLocationText(bool withLine) const;
+
+    uint32_t m_nTranscriptId = 0;
+    uint32_t m_nDocumentId = 0;
+    uint32_t m_nPleadingId = 0;
+    uint32_t m_nResearchId = 0;
+    uint32_t m_nRawLocation1 = 0;
+    uint32_t m_nRawLocation2 = 0;
+    uint32_t m_nRawLocation3 = 0;
+    uint32_t m_nRawLocation4 = 0;
+    uint32_t m_nDisplayLocation = 0;
+    int32_t m_nScope;
+    // The unfinished option of the reports, as CAnnotationReportQuerySet has it.
+    bool m_bOption;
+    int32_t m_nOptionValue = 0;
+
+private:
+    std::vector<std::string> m_conditions;
+};
+
+class CCreateAllAnnReportQuerySet : public CKestrinQuerySet {
+public:
+    CCreateAllAnnReportQuerySet(IKestrinDB* database, int32_t scope, const std::vector<int32_t>& issueIds);
+    bool GetWhereText(CString& out, bool continuation) override;
+    bool LoadCurrentRecord() override;
+    bool SetDataToRecordset() override { return false; }
+    int GetDataType() const override { return 16; }
+
+    uint32_t m_nTranscriptId = 0;
+    uint32_t m_nDocumentId = 0;
+    uint32_t m_nPleadingId = 0;
+    uint32_t m_nResearchId = 0;
+    uint32_t m_nRawLocation1 = 0;
+    uint32_t m_nRawLocation2 = 0;
+    uint32_t m_nRawLocation3 = 0;
+    uint32_t m_nRawLocation4 = 0;
+    uint32_t m_nDisplayLocation = 0;
+    uint32_t m_nIssueId = 0;
+    int32_t m_nScope;
+
+private:
+    std::vector<std::string> m_conditions;
 };
 
 // The issue text of a name and a numbering: the other when one is empty, one when both are

@@ -4,8 +4,10 @@
 // case event log stores: plain values, as those parts of the program hand them over.
 #include "CorvantisDB/CZelEvent.h"
 #include "kestrindb/AnnotationData.h"
+#include "kestrindb/CIssueEvent.h"
 #include "kestrindb/ContactInfo.h"
 #include "kestrindb/ContentLocation.h"
+#include "kestrindb/KeyFactData.h"
 #include "kestrindb/TranscriptSummaryData.h"
 #include "platform/mfc/COleDateTime.h"
 #include "platform/mfc/CString.h"
@@ -14,27 +16,6 @@
 #include <memory>
 #include <vector>
 
-
-class CKeyFactInfo {
-public:
-    CKeyFactInfo() = default;
-    explicit CKeyFactInfo(uint32_t id) : m_nId(id) {}
-    virtual ~CKeyFactInfo() = default;
-    uint32_t m_nId = 0;
-    CString m_strText;
-    COleDateTime m_dtDate;
-};
-
-class CCharacterBasicInfo {
-public:
-    CCharacterBasicInfo() = default;
-    explicit CCharacterBasicInfo(uint32_t id) : m_nId(id) {}
-    virtual ~CCharacterBasicInfo() = default;
-    uint32_t m_nId = 0;
-    CString m_strName;
-    CContactInfo m_workContact;
-    CContactInfo m_homeContact;
-};
 
 // The case information row as the active case reads it.
 class CCaseInfoData {
@@ -93,23 +74,6 @@ public:
     int32_t m_nNumberB;
     CString m_strText;
     int32_t m_nNumberC;
-};
-
-class CIssueEvent : public CZelEvent {
-public:
-    static constexpr int kClass = 17400;
-    CIssueEvent(uint32_t issueId, const CString& text, uint32_t color, int number, int32_t numberA, int32_t numberB,
-                const CString& guid)
-        : CZelEvent(kClass, number), m_nIssueId(issueId), m_strText(text), m_nColor(color), m_nNumberA(numberA),
-          m_nNumberB(numberB), m_strGuid(guid)
-    {
-    }
-    uint32_t m_nIssueId;
-    CString m_strText;
-    uint32_t m_nColor;
-    int32_t m_nNumberA;
-    int32_t m_nNumberB;
-    CString m_strGuid;
 };
 
 class CNavigationCategoryEvent : public CZelEvent {

@@ -155,8 +155,8 @@ SCaseEventRecordBase::SCaseEventRecordBase(const kst::CKeyFactCtlrEvent* event)
     m_nContentID = event->m_nContentId;
     m_nFlags = event->m_nFlags;
     if (event->m_pKeyFact) {
-        m_strText = event->m_pKeyFact->m_strText;
-        m_dtDate = event->m_pKeyFact->m_dtDate;
+        m_strText = event->m_pKeyFact->GetTitleText();
+        m_dtDate = event->m_pKeyFact->GetStartDate();
     }
 }
 
@@ -308,12 +308,13 @@ SCaseEventRecordBase::SCaseEventRecordBase(const CIssueEvent* event) : SCaseEven
 {
     if (!event)
         return;
-    m_nObjectId = static_cast<int32_t>(event->m_nIssueId);
-    m_strText = event->m_strText;
-    m_nColor = static_cast<int32_t>(event->m_nColor);
-    m_nRawLocation1 = event->m_nNumberA;
-    m_nRawLocation2 = event->m_nNumberB;
-    m_strGUID = event->m_strGuid;
+    const CSimpleIssueData& issue = event->GetIssue();
+    m_nObjectId = static_cast<int32_t>(issue.m_nIssueId);
+    m_strText = issue.m_strName;
+    m_nColor = static_cast<int32_t>(issue.m_nColor);
+    m_nRawLocation1 = issue.m_nNumberA;
+    m_nRawLocation2 = issue.m_nNumberB;
+    m_strGUID = issue.m_strGuid;
 }
 
 SCaseEventRecordBase::SCaseEventRecordBase(const kst::CAutoTagEvent* event)
@@ -504,9 +505,13 @@ std::unique_ptr<CZelEvent> SCaseEventRecordBase::ToEvent(const Registry& registr
     case CNavigationCategoryEvent::kClass:
         return std::make_unique<CNavigationCategoryEvent>(m_nEvent, m_strGUID, m_nContentID,
                                                           static_cast<uint32_t>(m_nColor), m_nContentType);
-    case CIssueEvent::kClass:
-        return std::make_unique<CIssueEvent>(objectId, m_strText, static_cast<uint32_t>(m_nColor), m_nEvent,
-                                             m_nRawLocation1, m_nRawLocation2, m_strGUID);
+    case CIssueEvent::kClass: {
+        // The row keeps the issue's GUID text, not its numbering: it comes back as the GUID.
+        auto event = std::make_unique<CIssueEvent>(objectId, m_strText, static_cast<uint32_t>(m_nColor), m_nEvent,
+                                                   m_nRawLocation1, m_nRawLocation2, CString());
+        event->m_data.m_strGuid = m_strGUID;
+        return event;
+    }
     case kst::CAutoTagEvent::kClass:
         if (m_nEvent == kDeleted)
             return std::make_unique<kst::CAutoTagEvent>(objectId, m_nRawLocation1);
@@ -563,7 +568,8 @@ std::unique_ptr<CZelEvent> SCaseEventRecordBase::ToKeyFactCtlrEvent(const Regist
         LogError("Failed to acquire the key fact manager");
         return nullptr;
     }
-    CKeyFactInfo info(objectId);
+    CKeyFactInfo info;
+    info.SetKeyFactId(static_cast<int32_t>(objectId));
     manager->LoadKeyFact(info);
     return std::make_unique<kst::CKeyFactCtlrEvent>(objectId, m_nEvent, &info, 0u, -1);
 }
@@ -580,7 +586,8 @@ std::unique_ptr<CZelEvent> SCaseEventRecordBase::ToCharacterEvent(const Registry
         LogError("Failed to acquire the character controller");
         return nullptr;
     }
-    CCharacterBasicInfo character(objectId);
+    CCharacterBasicInfo character;
+    character.SetCharacterId(objectId);
     if (!controller->LoadCharacter(character)) {
         LogError("Failed to load character");
         LogUnhandled();

@@ -71,6 +71,11 @@ public:
     // Page image: raw 1 top, 2 bottom, 3 right, 4 left; the display location's page counts from 1.
     RECT GetImageRect() const override;
     int GetImagePageIndex() const override { return GetPage() - 1; }
+    // An image page n is stored as page n + 1, line 255, column 255 (page 0 for no page).
+    void SetImagePageIndex(int page)
+    {
+        m_nDisplayLocation = (static_cast<uint32_t>(page + 1) << 16) | 0xFFFFu;
+    }
     uint32_t GetNativeStart() const override { return m_nRawLocation1; }
     uint32_t GetNativeEnd() const override { return m_nRawLocation2; }
 

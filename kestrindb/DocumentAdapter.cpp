@@ -168,3 +168,9 @@ CPleadingQuerySet::CPleadingQuerySet(IKestrinDB* database, const SQueryArgs& arg
     : CTVRQuerySetT<CPleadingRecord>(database, args, std::make_shared<CPleadingAdapter>(), sort)
 {
 }
+
+CPleadingQuerySet::CPleadingQuerySet(IKestrinDB* database, const std::any& value, const SQueryArgs& args,
+                                     int fieldId, int kind, const CSortInfo* sort)
+    : CTVRQuerySetT<CPleadingRecord>(database, value, fieldId, std::make_shared<CPleadingAdapter>(), args, kind, sort)
+{
+}

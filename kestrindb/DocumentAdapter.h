@@ -89,5 +89,8 @@ public:
     explicit CPleadingQuerySet(IKestrinDB* database, const CSortInfo* sort = nullptr);
     // The columns and joins of the arguments.
     CPleadingQuerySet(IKestrinDB* database, const SQueryArgs& args, const CSortInfo* sort = nullptr);
+    // The pleadings whose field compares to the value (see CTVRQuerySet).
+    CPleadingQuerySet(IKestrinDB* database, const std::any& value, const SQueryArgs& args, int fieldId, int kind = -1,
+                      const CSortInfo* sort = nullptr);
     static const SQueryArgs& Args();
 };

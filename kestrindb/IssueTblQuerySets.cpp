@@ -75,6 +75,20 @@ CString RgbName(uint32_t color)
 
 // ---- CIssueData ----
 
+CIssueData::CIssueData(const SIssueRowRecord& row)
+    : m_nId(row.m_nId), m_strName(row.m_strName), m_strNumbering(row.m_strNumbering), m_nColor(row.m_nColor),
+      m_bLoadedFlag(false), m_nRank(row.m_nRank)
+{
+}
+
+void CIssueData::UpdateFrom(const SIssueRowRecord& row)
+{
+    m_nColor = row.m_nColor;
+    m_strName = row.m_strName;
+    m_nRank = row.m_nRank;
+    m_strNumbering = row.m_strNumbering;
+}
+
 uint32_t CIssueData::GetParentId() const
 {
     return m_pParent ? m_pParent->m_nId : 0;
@@ -668,6 +682,31 @@ CBasicIssueAnnotationQuerySet::CBasicIssueAnnotationQuerySet(IKestrinDB* databas
     AddModifier(&joined);
     CDataRestriction byAnnotation(KS::ISSUEANNOTATION, kIAAnnotationId, static_cast<uint32_t>(annotationId));
     AddModifier(&byAnnotation);
+}
+
+CBasicIssueAnnotationQuerySet::CBasicIssueAnnotationQuerySet(IKestrinDB* database,
+                                                             const std::vector<unsigned long>& annotationIds,
+                                                             const CSortInfo* sort)
+    : CBasicIssueQuerySet(database, sort)
+{
+    AddField(KS::ISSUEANNOTATION, kIAAnnotationId);
+    CDataRestriction joined(KS::ISSUE, kIssueId, KS::ISSUEANNOTATION, kIAIssueId, rkFieldEquals);
+    AddModifier(&joined);
+    // One IN list: an OR chain of hundreds of ids costs the engines a comparison per id and row.
+    if (annotationIds.empty()) {
+        AddIdListRestriction(KS::ISSUEANNOTATION, kIAAnnotationId, annotationIds);
+        return;
+    }
+    const std::vector<int32_t> ids(annotationIds.begin(), annotationIds.end());
+    CDataRestriction listed(KS::ISSUEANNOTATION, kIAAnnotationId, ids, rkInValues);
+    AddModifier(&listed);
+}
+
+bool CBasicIssueAnnotationQuerySet::LoadCurrentRecord()
+{
+    CBasicIssueQuerySet::LoadCurrentRecord();
+    m_nAnnotationId = static_cast<uint32_t>(GetFieldLong(KS::ISSUEANNOTATION, kIAAnnotationId));
+    return true;
 }
 
 CHierarchicalIssueQuerySet::CHierarchicalIssueQuerySet(IKestrinDB* database, const CSortInfo* sort)

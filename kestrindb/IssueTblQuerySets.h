@@ -14,9 +14,22 @@
 #include <utility>
 #include <vector>
 
+// One issue as the issue writer keeps its rows: the Issue columns and the IssueRelationship
+// row's parent (0 for a root) and rank. The writer and the issue records exchange issues in it.
+struct SIssueRowRecord {
+    uint32_t m_nId = 0;
+    std::string m_strName;
+    std::string m_strNumbering;
+    int32_t m_nColor = -1;
+    int32_t m_nRank = 0;
+    uint32_t m_nParentId = 0;
+};
+
 class CIssueData {
 public:
     CIssueData() = default;
+    // Id, name, numbering, colour and rank of the row; the loaded flag cleared, no parent.
+    explicit CIssueData(const SIssueRowRecord& row);
     CIssueData(const CIssueData&) = default;
     CIssueData& operator=(const CIssueData&) = default;
     virtual ~CIssueData() = default;
@@ -44,6 +57,8 @@ public:
     static std::string GetSortOrderKey(const std::string& numbering);
     bool IsSamePath(const CIssueData& other) const;
     bool IsDifferent(const CIssueData& other) const;
+    // Colour, name, rank and numbering of the row; the id, flags and parent stay.
+    void UpdateFrom(const SIssueRowRecord& row);
 
     uint32_t m_nId = 0;
     std::string m_strName;
@@ -174,10 +189,15 @@ public:
     explicit CCustomIssueColorQuerySet(IKestrinDB* database);
 };
 
-// The issue marks of one annotation.
+// The issue marks of one annotation, or of the listed annotations (an empty list matches no row).
 class CBasicIssueAnnotationQuerySet : public CBasicIssueQuerySet {
 public:
     CBasicIssueAnnotationQuerySet(IKestrinDB* database, unsigned long annotationId, const CSortInfo* sort = nullptr);
+    CBasicIssueAnnotationQuerySet(IKestrinDB* database, const std::vector<unsigned long>& annotationIds,
+                                  const CSortInfo* sort = nullptr);
+    bool LoadCurrentRecord() override;
+
+    uint32_t m_nAnnotationId = 0;
 };
 
 // Issues with their relationship rows; an issue without one is not read.

@@ -192,7 +192,7 @@ void ResplitLongTexts(IKestrinDB& db, int kind)
         // The text is bound: its apostrophes and line breaks reach the column as they are.
         if (!db.ExecuteNoRecords(k.update, {_variant_t(ResplitText(text)), _variant_t(static_cast<long>(id))}, &error))
             LogError(k.updateFailure + error);
-        delegate.RequeueDocument(id, k.wordIndexType);
+        delegate.ReplaceDocument(static_cast<uint32_t>(id), static_cast<uint32_t>(k.wordIndexType), nullptr);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "kestrindb/KeyFactQuerySet.h"
 
 #include "CorvantisDB/CDataRestriction.h"
+#include "CorvantisDB/CSortInfo.h"
 #include "kestrindb/IKestrinDB.h"
 #include "kestrindb/KestrinSchema.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -9,7 +10,7 @@
 
 namespace {
 namespace KS = KestrinSchema;
-constexpr int32_t kKeyFactId = 0, kTitle = 1, kDescription = 2;
+constexpr int32_t kKeyFactId = 0, kTitle = 1, kDescription = 2, kDate = 3;
 constexpr int32_t kKAKeyFactId = 0, kKAAnnotationId = 1;
 } // namespace
 
@@ -96,4 +97,58 @@ bool CKeyFactDateRetrievalQuerySet::GetDefaultKeyFactStartDate(COleDateTime& dat
     localtime_r(&now, &local);
     date.SetDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 12, 0, 0);
     return false;
+}
+
+CKeyFactDateUpdateQuerySet::CKeyFactDateUpdateQuerySet(IKestrinDB* database) : CKestrinQuerySet(database)
+{
+    AddField(KS::KEYFACT, kKeyFactId);
+    AddField(KS::KEYFACT, kDate);
+    CDataRestriction dated(KS::KEYFACT, kDate, rkIsNotNull);
+    AddModifier(&dated);
+}
+
+bool CKeyFactDateUpdateQuerySet::LoadCurrentRecord()
+{
+    try {
+        m_nObjectId = static_cast<uint32_t>(GetFieldLong(KS::KEYFACT, kKeyFactId));
+        GetFieldDate(m_date, KS::KEYFACT, kDate);
+        if (m_date.GetStatus() != COleDateTime::valid)
+            m_date.SetStatus(COleDateTime::null);
+        return true;
+    } catch (const std::exception&) {
+        CXLOG_REPORT(CXLOG_ERROR, "CKeyFactDateUpdateQuerySet::LoadCurrentRecord - failed to gather appropriate "
+                                  "information.");
+        return false;
+    }
+}
+
+bool CKeyFactDateUpdateQuerySet::SetDataToRecordset()
+{
+    try {
+        // A date that is not valid is written as NULL.
+        return SetFieldDate(m_date, KS::KEYFACT, kDate);
+    } catch (const std::exception&) {
+        CXLOG_REPORT(CXLOG_ERROR, "CKeyFactDateUpdateQuerySet::LoadCurrentRecord - failed to gather appropriate "
+                                  "information.");
+        return false;
+    }
+}
+
+void CKeyFactDateUpdateQuerySet::ResetCurrentRecord()
+{
+    CKestrinQuerySet::ResetCurrentRecord();
+    m_date = COleDateTime();
+    m_date.SetStatus(COleDateTime::null);
+}
+
+bool OpenSortedKeyFacts(CKestrinQuerySet& set, const kstDefines::CKestrinSorts& sort)
+{
+    set.ClearSortInfo();
+    if (sort.m_nSortKind == 2) {
+        const CSortInfo byDate(KS::KEYFACT, kDate, sort.m_bAscending);
+        set.AddModifier(&byDate);
+    }
+    const CSortInfo byTitle(KS::KEYFACT, kTitle, sort.m_bAscending);
+    set.AddModifier(&byTitle);
+    return set.Open(false);
 }

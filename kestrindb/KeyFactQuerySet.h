@@ -1,8 +1,10 @@
 #pragma once
 // The small query sets around a case's key facts: the key facts of an annotation, a key fact's
-// title and description, and the start date offered for a new key fact.
+// title and description, the start date offered for a new key fact, the set over key fact dates
+// and the sorted open of a set over key facts.
 #include "kestrindb/CKestrinQuerySet.h"
 #include "kestrindb/NaturalSortString.h"
+#include "kestrindb/OutlineQuerySets.h"
 #include "platform/mfc/COleDateTime.h"
 #include "platform/mfc/CString.h"
 
@@ -46,3 +48,22 @@ public:
 private:
     IKestrinDB* m_pDB;
 };
+
+// Every dated key fact's date, held with its status: a date that does not read is held as null
+// and written back as NULL. The case upgrade's noon pass is one UPDATE over the same rows
+// (NormalizeKeyFactDates of the upgrade operations); this set edits dates row by row.
+class CKeyFactDateUpdateQuerySet : public CKestrinQuerySet {
+public:
+    explicit CKeyFactDateUpdateQuerySet(IKestrinDB* database);
+    bool LoadCurrentRecord() override;
+    bool SetDataToRecordset() override;
+    // The rows are key facts: their saves raise key fact events, not those of transcripts.
+    int GetDataType() const override { return 21; }
+    void ResetCurrentRecord() override;
+
+    COleDateTime m_date;
+};
+
+// On a set over KeyFact: the sort items replaced by KF.Date (kind 2 only), then KF.Title, both in
+// the sort's direction; then opens.
+bool OpenSortedKeyFacts(CKestrinQuerySet& set, const kstDefines::CKestrinSorts& sort);

@@ -89,6 +89,9 @@ CImageOCROnlyPleadingQuerySet::CImageOCROnlyPleadingQuerySet(IKestrinDB* databas
     CDataRestriction images(KS::PLEADING, kPlIsImage, true), ocr(KS::PLEADING, kPlHasOCR, true);
     AddModifier(&images);
     AddModifier(&ocr);
+    // In the order of their ids, which the word index merges them in.
+    const CSortInfo byId(KS::PLEADING, 0, true);
+    AddModifier(&byId);
 }
 
 bool CImageOCROnlyPleadingQuerySet::LoadCurrentRecord()

@@ -303,3 +303,9 @@ CResearchQuerySet::CResearchQuerySet(IKestrinDB* database, const SQueryArgs& arg
     : CTVRQuerySetT<CResearchData>(database, args, std::make_shared<CResearchAdapter>(), sort)
 {
 }
+
+CResearchQuerySet::CResearchQuerySet(IKestrinDB* database, const std::any& value, const SQueryArgs& args,
+                                     int fieldId, int kind, const CSortInfo* sort)
+    : CTVRQuerySetT<CResearchData>(database, value, fieldId, std::make_shared<CResearchAdapter>(), args, kind, sort)
+{
+}

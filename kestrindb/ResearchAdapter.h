@@ -155,5 +155,8 @@ public:
     // The research items the arguments select (which select IsVorbex before the fields that
     // depend on it).
     CResearchQuerySet(IKestrinDB* database, const SQueryArgs& args, const CSortInfo* sort = nullptr);
+    // The research items whose field compares to the value (see CTVRQuerySet).
+    CResearchQuerySet(IKestrinDB* database, const std::any& value, const SQueryArgs& args, int fieldId, int kind = -1,
+                      const CSortInfo* sort = nullptr);
     static const SQueryArgs& Args();
 };

@@ -65,7 +65,9 @@ TEST(QuoteJsonString, Escapes)
     } cases[] = {
         {"a\"b\\c\td\x01", "\"a\\\"b\\\\c\\td\\u0001\""},
         {"\b\f\n\r\x1f", "\"\\b\\f\\n\\r\\u001f\""},
-        {"caf\xC3\xA9 /", "\"caf\xC3\xA9 /\""},
+        {"caf\xC3\xA9 /\x7f", "\"caf\\u00e9 /\x7f\""},
+        {"\xE2\x82\xAC\xF0\x9F\x98\x80", "\"\\u20ac\\ud83d\\ude00\""},
+        {"\xE9t\xC3", "\"\\u00e9t\\u00c3\""},
         {"", "\"\""},
     };
     for (const auto& c : cases)

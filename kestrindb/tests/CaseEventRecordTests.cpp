@@ -59,8 +59,9 @@ TEST(CaseChangeEvents, GroupContentIdListsSplitIntoUpdatedAndRemovedIds)
 
 TEST(CaseChangeEvents, ACloneKeepsOnlyClassAndNumber)
 {
-    CKeyFactInfo info(3);
-    info.m_strText = "fact";
+    CKeyFactInfo info;
+    info.SetKeyFactId(3);
+    info.SetTitle("fact");
     kst::CKeyFactCtlrEvent keyFact(3, 13, &info, 5, 9);
     CUpdateGroupContentEvent group(12, 4, "U1", "", 16);
     kst::CAutoTagEvent tag(7, "phrase", 2);
@@ -71,8 +72,8 @@ TEST(CaseChangeEvents, ACloneKeepsOnlyClassAndNumber)
         EXPECT_EQ(event->GetEventNumber(), clone->GetEventNumber());
     }
     // The key fact event owns a copy of the record; without one it holds none.
-    info.m_strText = "changed";
-    EXPECT_EQ("fact", keyFact.m_pKeyFact->m_strText.str());
+    info.SetTitle("changed");
+    EXPECT_EQ("fact", keyFact.m_pKeyFact->GetTitleText().str());
     EXPECT_EQ(nullptr, kst::CKeyFactCtlrEvent(3, 13, nullptr, 0, -1).m_pKeyFact);
 }
 

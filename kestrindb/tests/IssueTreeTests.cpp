@@ -113,6 +113,32 @@ TEST(IssueTree, VectorSortsCopiesAndUpdates)
     EXPECT_EQ((std::vector<uint32_t>{4, 1, 3}), Ids(v));
 }
 
+TEST(IssueTree, RecordsFromAndUpdatedByTheWritersRows)
+{
+    const SIssueRowRecord row{7, "Damages", "2.3", 0x1000005, 3, 4};
+    const CIssueData made(row);
+    EXPECT_EQ(7u, made.m_nId);
+    EXPECT_EQ("Damages", made.m_strName);
+    EXPECT_EQ("2.3", made.m_strNumbering);
+    EXPECT_EQ(0x1000005, made.m_nColor);
+    EXPECT_EQ(3, made.m_nRank);
+    EXPECT_FALSE(made.m_bLoadedFlag);
+    EXPECT_FALSE(made.m_pParent); // the parent is linked by the vector, by id
+
+    // An update takes colour, name, rank and numbering; the id, flags and parent are the record's.
+    auto parent = Issue(1, "Root", 1);
+    auto issue = Issue(9, "Old", 1, parent);
+    issue->m_bLoadedFlag = issue->m_bSecondFlag = true;
+    issue->UpdateFrom(row);
+    EXPECT_EQ(9u, issue->m_nId);
+    EXPECT_EQ("Damages", issue->m_strName);
+    EXPECT_EQ("2.3", issue->m_strNumbering);
+    EXPECT_EQ(0x1000005, issue->m_nColor);
+    EXPECT_EQ(3, issue->m_nRank);
+    EXPECT_TRUE(issue->m_bLoadedFlag && issue->m_bSecondFlag);
+    EXPECT_EQ(parent, issue->m_pParent);
+}
+
 TEST(IssueTree, PaletteNamesAndParsing)
 {
     int count = 0;

@@ -117,11 +117,13 @@ TEST_P(CaseEvents, EveryEventClassRoundTripsThroughACaseEventRow)
     m_annotations.annotations[5].m_nUserId = 77;
     m_annotations.annotations[5].m_strAttachment = "file.pdf";
     m_annotations.annotations[5].m_issueIds = {3, 4};
-    CKeyFactInfo fact(3);
-    fact.m_strText = "stored fact";
+    CKeyFactInfo fact;
+    fact.SetKeyFactId(3);
+    fact.SetTitle("stored fact");
     m_keyFacts.keyFacts[3] = fact;
-    CCharacterBasicInfo character(6);
-    character.m_strName = "Witness";
+    CCharacterBasicInfo character;
+    character.SetCharacterId(6);
+    character.SetLastName("Witness");
     m_characters.characters[6] = character;
     m_activeCase.info.m_nCaseId = 9;
 
@@ -313,15 +315,17 @@ TEST_P(CaseEvents, EveryEventClassRoundTripsThroughACaseEventRow)
          }},
         {"key fact, loaded again by the manager",
          [when] {
-             CKeyFactInfo info(3);
-             info.m_strText = "as sent", info.m_dtDate = when;
+             CKeyFactInfo info;
+             info.SetKeyFactId(3);
+             info.SetTitle("as sent");
+             info.SetStartDate(when);
              kst::CKeyFactCtlrEvent e(3, 13, &info, 5, 9);
              return SCaseEventRecordBase(&e);
          },
          [](const CZelEvent& e) {
              const auto& k = As<kst::CKeyFactCtlrEvent>(e);
              ASSERT_NE(nullptr, k.m_pKeyFact);
-             EXPECT_EQ("stored fact", k.m_pKeyFact->m_strText.str());
+             EXPECT_EQ("stored fact", k.m_pKeyFact->GetTitleText().str());
              EXPECT_EQ(0u, k.m_nFlags);
              EXPECT_EQ(-1, k.m_nContentId);
          }},
@@ -344,7 +348,7 @@ TEST_P(CaseEvents, EveryEventClassRoundTripsThroughACaseEventRow)
          [](const CZelEvent& e) {
              const auto& c = As<kst::CCharacterCtlrEvent>(e);
              ASSERT_NE(nullptr, c.m_pCharacter);
-             EXPECT_EQ("Witness", c.m_pCharacter->m_strName.str());
+             EXPECT_EQ("Witness", c.m_pCharacter->GetTitle().str());
              EXPECT_EQ(1, c.m_nByte1);
          }},
         {"case information",
@@ -473,14 +477,15 @@ TEST_P(CaseEvents, EveryEventClassRoundTripsThroughACaseEventRow)
          }},
         {"issue",
          [] {
-             CIssueEvent e(7, "Damages", 0xff, 13, 1, 2, "issue-guid");
+             CIssueEvent e(7, "Damages", 0xff, 13, 1, 2, "2.1");
+             e.m_data.m_strGuid = "issue-guid";
              return SCaseEventRecordBase(&e);
          },
          [](const CZelEvent& e) {
-             const auto& i = As<CIssueEvent>(e);
+             const auto& i = As<CIssueEvent>(e).GetIssue();
              EXPECT_EQ(7u, i.m_nIssueId);
-             EXPECT_EQ("Damages", i.m_strText.str());
-             EXPECT_EQ(13, i.GetEventNumber());
+             EXPECT_EQ("Damages", i.m_strName.str());
+             EXPECT_EQ(13, e.GetEventNumber());
              EXPECT_EQ(2, i.m_nNumberB);
              EXPECT_EQ("issue-guid", i.m_strGuid.str());
          }},

@@ -1,5 +1,5 @@
 // The key fact sets on every engine: the key facts of an annotation, titles with the missing
-// one's fall-back, and the start date offered for a new key fact.
+// one's fall-back, the start date offered for a new key fact, the date set and sorted opens.
 #include "kestrindb/KeyFactQuerySet.h"
 #include "kestrindb/KestrinSchema.h"
 #include "kestrindb/tests/engines/CaseFixture.h"
@@ -71,6 +71,42 @@ TEST_P(KeyFacts, DefaultStartDateIsTheHighestIdsDate)
     EXPECT_EQ(2001, date.GetYear());
     EXPECT_EQ(17, date.GetHour());
     EXPECT_EQ(5, flags);
+}
+
+TEST_P(KeyFacts, DatesReadWrittenAndSorted)
+{
+    const long b = AddKeyFact("Beta", "2005-01-01 08:00:00");
+    const long a = AddKeyFact("Alpha", "2007-01-01 08:00:00");
+    AddKeyFact("Undated");
+    const long c = AddKeyFact("Gamma", "2003-01-01 08:00:00");
+    auto order = [&](int kind, bool ascending) {
+        CKeyFactDateUpdateQuerySet set(&m_db);
+        std::vector<unsigned long> ids;
+        EXPECT_TRUE(OpenSortedKeyFacts(set, kstDefines::CKestrinSorts{kind, ascending}));
+        CollectObjectIds(set, ids);
+        return ids;
+    };
+    using V = std::vector<unsigned long>;
+    const auto A = static_cast<unsigned long>(a), B = static_cast<unsigned long>(b), C = static_cast<unsigned long>(c);
+    EXPECT_EQ((V{C, B, A}), order(2, true)); // by date; only dated key facts are read
+    EXPECT_EQ((V{A, B, C}), order(2, false));
+    EXPECT_EQ((V{A, B, C}), order(0, true)); // by title alone
+    EXPECT_EQ((V{C, B, A}), order(7, false));
+
+    // A held date is written back; one that is not valid as NULL.
+    CKeyFactDateUpdateQuerySet set(&m_db);
+    ASSERT_TRUE(set.Open(false) && set.MoveFirst());
+    const uint32_t first = set.m_nObjectId;
+    EXPECT_EQ(COleDateTime::valid, set.m_date.GetStatus());
+    set.m_date.SetDateTime(2001, 3, 4, 12, 0, 0);
+    ASSERT_TRUE(set.Update());
+    EXPECT_EQ("2001-03-04 12:00", Text("SELECT Date FROM KeyFact WHERE KeyFactId = " + std::to_string(first)).substr(0, 16));
+    ASSERT_TRUE(set.MoveNext());
+    const uint32_t second = set.m_nObjectId;
+    set.m_date.SetStatus(COleDateTime::invalid);
+    ASSERT_TRUE(set.Update());
+    EXPECT_EQ(-1, Scalar("SELECT Date FROM KeyFact WHERE KeyFactId = " + std::to_string(second)));
+    EXPECT_EQ(2, Scalar("SELECT COUNT(*) FROM KeyFact WHERE Date IS NULL"));
 }
 
 TAVREL_ENGINE_SUITE(KeyFacts);

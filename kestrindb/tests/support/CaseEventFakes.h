@@ -32,7 +32,7 @@ class CFakeKeyFactManager : public kst::IKeyFactManager {
 public:
     bool LoadKeyFact(CKeyFactInfo& info) override
     {
-        auto it = keyFacts.find(info.m_nId);
+        auto it = keyFacts.find(static_cast<uint32_t>(info.GetKeyFactId()));
         if (it == keyFacts.end())
             return false;
         info = it->second;
@@ -45,7 +45,7 @@ class CFakeCharacterCtlr : public ICharacterCtlr {
 public:
     bool LoadCharacter(CCharacterBasicInfo& character) override
     {
-        auto it = characters.find(character.m_nId);
+        auto it = characters.find(character.GetCharacterId());
         if (it == characters.end())
             return false;
         character = it->second;
