@@ -137,6 +137,12 @@ public:
     virtual std::string Upsert(const std::string& table, const std::vector<std::string>& columns,
                                const std::vector<std::string>& keyColumns) const = 0;
 
+    // ---- locks ----
+    // A statement that, run inside a transaction, holds the pair of numbers until the transaction
+    // ends, so that transactions on the same pair run one after the other; empty where every
+    // write transaction holds the whole database already (SQLite begins them IMMEDIATE).
+    virtual std::string TransactionLock(int32_t /*first*/, int32_t /*second*/) const { return {}; }
+
     // ---- scripts ----
     // One statement inserting the ids, one row each, into the one-column target (empty for no
     // ids).

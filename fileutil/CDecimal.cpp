@@ -2,6 +2,7 @@
 
 #include "fileutil/CCustPropSettings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -151,17 +152,25 @@ void CDecimal::Parse(const std::string& input, int kind, int separatorCode)
     int power = 0;
     CutFraction(text, kind, 2, &power);
     FilterText(text, false, false);
-    long long v = text.empty() ? 0 : std::atoll(text.c_str());
+    // The stored column holds 18 digits: a longer number stays at the largest it can hold
+    // (atoll and the scaling below would overflow).
+    constexpr unsigned long long kLargest = 999999999999999999ULL;
+    auto scaled = [](unsigned long long value, unsigned long long factor) {
+        return value > kLargest / factor ? kLargest : value * factor;
+    };
+    unsigned long long v = 0;
+    for (char c : text)
+        v = std::min(kLargest, scaled(v, 10) + static_cast<unsigned>(c - '0'));
     scale = static_cast<BYTE>(m_nDigits);
     Hi32 = 0;
     sign = 0;
     if (v != 0) {
         sign = negative ? DECIMAL_NEG : 0;
         if (kind == kInteger) {
-            v *= 1000;
+            v = scaled(v, 1000);
         } else {
             for (int i = 0; i < power; ++i)
-                v *= 10;
+                v = scaled(v, 10);
         }
     }
     Lo64 = static_cast<ULONGLONG>(v);

@@ -334,6 +334,32 @@ bool CQVWordIndexDBDelegate::ForceActiveBuildID(uint32_t build, uint32_t wordWhe
     }
 }
 
+bool CQVWordIndexDBDelegate::BeginTransaction()
+{
+    if (!m_pDB || !m_pDB->IsOpen())
+        return false;
+    m_pDB->BeginTransaction();
+    return true;
+}
+
+bool CQVWordIndexDBDelegate::CommitTransaction()
+{
+    return m_pDB && m_pDB->CommitTransaction();
+}
+
+bool CQVWordIndexDBDelegate::RollbackTransaction()
+{
+    if (!m_pDB)
+        return false;
+    m_pDB->RollbackTransaction();
+    return true;
+}
+
+bool CQVWordIndexDBDelegate::SetBuildStatus(uint32_t build, uint32_t status)
+{
+    return m_pDB && Run("UPDATE WIBuildInfo SET Status = ? WHERE BuildId = ?", {V(status), V(build)});
+}
+
 bool CQVWordIndexDBDelegate::RemoveRetiredBuilds(const std::string& mainFolder)
 {
     ado::ResultSet rows;

@@ -119,6 +119,13 @@ public:
     // Deletes the folders of the builds of status 2 (the build folder) and 7 (also its word
     // wheel), marks each whose folders are gone as deleted, then deletes the deleted rows.
     bool RemoveRetiredBuilds(const std::string& mainFolder);
+    // One transaction over the word-index tables for a build's statuses and its activation; the
+    // delegate's own statements nest in it as savepoints.
+    bool BeginTransaction();
+    bool CommitTransaction();
+    bool RollbackTransaction();
+    // The build's stored status (a failed build is retired so that its folders go).
+    bool SetBuildStatus(uint32_t build, uint32_t status);
     bool CheckDatabase(uint32_t) { return true; }
     void Notify(uint32_t) {}
 

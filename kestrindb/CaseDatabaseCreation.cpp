@@ -13,6 +13,7 @@
 #include "kestrindb/KestrinDBHelpers.h"
 #include "kestrindb/KestrinForeignKeys.h"
 #include "kestrindb/KestrinInitialRows.h"
+#include "kestrindb/CustPropTypeTblQuerySets.h"
 #include "kestrindb/KestrinSchema.h"
 #include "kestrindb/NavigationCategoryManager.h"
 #include "kestrindb/TranscriptDesignationQuerySets.h"
@@ -91,16 +92,6 @@ constexpr SPellavoFlag kPellavoFlags[] = {
     {"overrulingrisk", "overrulingrisk.bmp",
      "The authority relies on an authority that has since been overruled."},
 };
-
-constexpr const char *kCustomPropertyTypes[] = {"Date",
-                                                "Date & Time",
-                                                "Editable List",
-                                                "Fixed List",
-                                                "Number (Currency)",
-                                                "Number (Decimal)",
-                                                "Number (Integer)",
-                                                "Text (256 character limit)",
-                                                "Text (Advanced)"};
 
 constexpr const char *kCaseSubfolders[] = {
     "Exhibits",  "OCR",      "Results",   "Transcripts",     "Research",
@@ -293,19 +284,8 @@ bool CKestrinDB::AddInitialRecords(bool /*spare: read nowhere*/, bool secure) {
   insert(KS::WIBUILDINFO, {1, 2}, {_variant_t(1L), _variant_t(1L)});
   insert(KS::WIVERSION, {0, 1}, {_variant_t(2L), _variant_t(2L)});
 
-  {
-    _variant_t count;
-    if (!ExecuteScalar("SELECT COUNT(*) FROM " + GetTableName(KS::CUSTPROPTYPE),
-                       count)) {
-      LogCreationError("Failed to open CustPropType table", kSignature);
-      ok = false;
-    } else if (count.ToInt64() != 9) {
-      long code = 1;
-      for (const char *title : kCustomPropertyTypes)
-        insert(KS::CUSTPROPTYPE, {1, 2},
-               {_variant_t(title), _variant_t(code++)});
-    }
-  }
+  if (!CCustPropTypeQuerySet::AddAllowedTypesToDB(this))
+    ok = false;
   return ok;
 }
 
@@ -444,32 +424,6 @@ namespace KestrinInitialRows {
 bool AddDefaultDesignationTypes(IKestrinDB &db) {
   return AllOrNothing(db, "DesignationType", [&] {
     return CDesignationTypeQuerySet::AddMissingDefaultTypes(&db);
-  });
-}
-
-bool AddAllowedCustomPropertyTypes(IKestrinDB &db) {
-  return AllOrNothing(db, "CustPropType", [&] {
-    // Each type by its title, so that a run cut short and run again adds only
-    // what is missing.
-    const std::string exists = "SELECT COUNT(*) FROM " +
-                               db.GetTableName(KS::CUSTPROPTYPE) + " WHERE " +
-                               db.GetFieldName(KS::CUSTPROPTYPE, 1) + " = ?";
-    bool ok = true;
-    long code = 1;
-    for (const char *title : kCustomPropertyTypes) {
-      const long typeCode = code++;
-      int64_t n = 0;
-      if (!Count(db, exists, {_variant_t(title)}, n)) {
-        ok = false;
-        continue;
-      }
-      if (n == 0)
-        ok = InsertRow(db, KS::CUSTPROPTYPE, {1, 2},
-                       {_variant_t(title), _variant_t(typeCode)}) &&
-             ok;
-      CCorvantisDBCreator::ReachedStep("CustPropType row");
-    }
-    return ok;
   });
 }
 

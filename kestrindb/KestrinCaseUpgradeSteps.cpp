@@ -7,6 +7,7 @@
 #include "CorvantisDB/CTableKeyDdl.h"
 #include "CorvantisDB/IDdlRenderer.h"
 #include "fileutil/XDirectory.h"
+#include "kestrindb/CustPropTypeTblQuerySets.h"
 #include "kestrindb/IKestrinDB.h"
 #include "kestrindb/KestrinCaseUpgradeOps.h"
 #include "kestrindb/KestrinForeignKeys.h"
@@ -440,7 +441,7 @@ bool Upgrade_3Dot6To4Dot0(IStepContext& context, const SStoredVersion& stored, C
         progress.Step();
     }
     KF::AddForeignKeys_3Dot6To4Dot0(&db, static_cast<int>(a));
-    if (!KestrinInitialRows::AddAllowedCustomPropertyTypes(db))
+    if (!CCustPropTypeQuerySet::AddAllowedTypesToDB(&db))
         return Fail("Failed to add the custom property types while upgrading case database.");
     progress.Step();
     return true;

@@ -1,7 +1,8 @@
 #pragma once
 // The default rows of a case database that an upgrade adds to an older case: the designation
-// types, the custom property types and the citation flags, as a new case has them (the fixed
-// navigation categories come from CNavigationCategoryManager::AddFixedCategoriesToDatabase).
+// types and the citation flags, as a new case has them (the fixed navigation categories come
+// from CNavigationCategoryManager::AddFixedCategoriesToDatabase, the custom property types from
+// CCustPropTypeQuerySet::AddAllowedTypesToDB).
 #include <string>
 
 class IKestrinDB;
@@ -13,8 +14,6 @@ namespace KestrinInitialRows {
 //
 // Each of the three default types whose name the table does not hold yet.
 bool AddDefaultDesignationTypes(IKestrinDB& db);
-// Each of the nine property types whose title the table does not hold yet.
-bool AddAllowedCustomPropertyTypes(IKestrinDB& db);
 // The eight citation-flag rows under their ids 1 to 8 with the stored names, bitmaps and texts:
 // rows that differ are rewritten, missing ones added under their ids.
 bool PutCitationFlagsRight(IKestrinDB& db);

@@ -100,6 +100,10 @@ public:
     bool DeleteIndexFolder(const std::string& folder) override;
     bool DeleteFolderTree(const std::string& folder) override;
     void Notify(uint32_t value) override { m_delegate.Notify(value); }
+    bool BeginTransaction() override { return m_delegate.BeginTransaction(); }
+    bool CommitTransaction() override { return m_delegate.CommitTransaction(); }
+    bool RollbackTransaction() override { return m_delegate.RollbackTransaction(); }
+    bool SetBuildStatus(uint32_t build, uint32_t status) override { return m_delegate.SetBuildStatus(build, status); }
 
     CQVWordIndexDBDelegate& Case() { return m_delegate; }
 

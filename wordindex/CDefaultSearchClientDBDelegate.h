@@ -67,6 +67,11 @@ public:
     bool CreateBuildIndexFiles(const std::string&, const std::string&, int) override { return false; }
     bool DeleteIndexFolder(const std::string&) override { return false; }
     bool DeleteFolderTree(const std::string&) override { return false; }
+    // No tables: nothing to hold together or to retire.
+    bool BeginTransaction() override { return true; }
+    bool CommitTransaction() override { return true; }
+    bool RollbackTransaction() override { return true; }
+    bool SetBuildStatus(uint32_t, uint32_t) override { return true; }
     // The document type of the documents sets made from now on.
     void Notify(uint32_t value) override { m_nDocType = value; }
 

@@ -4,6 +4,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "wordindex/CDefaultSearchClientDBDelegate.h"
 #include "wordindex/CFileIndexer.h"
+#include "wordindex/CIndexBuildStore.h"
 #include "wordindex/WordIndexFiles.h"
 #include "wordindex/WordWheelWriters.h"
 

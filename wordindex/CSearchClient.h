@@ -6,7 +6,9 @@
 // asked first), and the main index's files for the hit lists.
 //
 // Words handed to the look-ups are Windows-1252 bytes, as the index stores them.
+#include "CorvantisDB/VersionUpgrade.h"
 #include "fileutil/CNoiseWords.h"
+#include "kestrindb/KestrinCaseUpgradeContext.h"
 #include "foundation/LMutex.h"
 #include "wordindex/CInMemoryWordIndex.h"
 #include "wordindex/ESCResult.h"
@@ -14,6 +16,7 @@
 #include "wordindex/TLookupTable.h"
 #include "wordindex/WildCardWordFilters.h"
 #include "wordindex/WordHits.h"
+#include "wordindex/WordLocators.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -21,12 +24,43 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 
+class CBuildProgress;
 class CBuildProgressWrap;
 class CFileIndexer;
+class CIndexBuildStore;
+class IIndexableRTXFileFactory;
 class XMLDoc;
+struct CSpeechLocator;
+struct CVTPageLineInfo;
+
+// One folder of a build's folder list: its kind (1 transcripts, 2 page images, 3 research,
+// 4 pleading and 5 document content; others are ignored) and the folder, ending in '/', to
+// which document file names are appended.
+struct CDocumentDir {
+    uint32_t kind = 0;
+    std::string folder;
+};
+
+// Held as an open file that nobody else may open: "build.mtx" of the main folder and of the
+// active index folder keep a second builder of the case out, in this or another program.
+class CBuildIndexLock {
+public:
+    virtual ~CBuildIndexLock() = default;
+    // The file must exist; false when it cannot be had exclusively.
+    bool Lock(const std::string& path);
+    bool Unlock();
+    bool IsHeld() const { return m_file.Valid(); }
+
+private:
+    WinFd m_file;
+};
+
+// WIDocId to (LocalId, type) of the documents whose content could not be read.
+using MissingFilesMap = std::map<uint32_t, std::pair<uint32_t, uint32_t>>;
 
 // The public face of a search client: the operations whose work this client does now.
 class CSearchCX {
@@ -134,6 +168,81 @@ public:
     std::shared_ptr<TLookupTable<SWordWheelRowEx>> GetWordWheelResultSet(uint32_t docId, bool copyToHeap);
     std::shared_ptr<TLookupTable<char>> GetWordWheelNamesResultSet(uint32_t docId, bool copyToHeap);
 
+    // --- building (CSearchClientBuild.cpp) ---
+    // Builds the documents of status 1 (and 2 with rebuildAll) into a new build folder, drops
+    // those of status 3 and activates the new build. Holds the client's mutex for the whole run,
+    // so no search reads look-ups that the run closes. 0, 4 cancelled, 35 locked by another
+    // builder, 36 active but with documents that could not be read, or the failure's code.
+    virtual ESCResult BuildIndex(CBuildProgress* progress, unsigned count, const CDocumentDir* folders,
+                                 const char* noiseWordFile, int rebuildAll, TLookupTable<SSortWordIndexRow>* sortTable,
+                                 bool manageProgress);
+    virtual ESCResult BuildFiles(unsigned count, const CDocumentDir* folders, IDocumentsTableSet* documents,
+                                 int rebuildAll, const NoiseWordMap& noiseWords, TLookupTable<SLookSpeechRow>* speechLookup,
+                                 TLookupTable<SLookPageRow>* pageLookup, TLookupTable<SLookPageRow>* vtPageLookup,
+                                 TLookupTable<SLookDocIdRow>* docIdLookup, MissingFilesMap& missing,
+                                 IIndexableRTXFileFactory* realtimeFactory);
+    virtual bool CreateNewBuild(bool rebuildAll);
+    virtual bool ActivateNewBuild();
+    virtual bool SelectDocumentsToBuild(IDocumentsTableSet* set, bool rebuildAll);
+    virtual bool SelectDocumentsToRemove(IDocumentsTableSet* set, std::set<uint32_t>& removed);
+    virtual bool SelectRealtimeDocuments(IDocumentsTableSet* set);
+    virtual uint32_t GetMaxDocId();
+    virtual bool RemoveOldBuilds();
+    virtual bool MarkDocumentsIndexed(IDocumentsTableSet* documents, const MissingFilesMap& missing);
+    virtual bool MarkDocumentsRemoved(IDocumentsTableSet* removed);
+    virtual void LogMissingFiles(const MissingFilesMap& missing);
+
+    // --- storing and merging (CSearchClientStore.cpp) ---
+    virtual bool StoreFileIndex(const WordMap& words, const std::vector<CSpeechLocator>& speech,
+                                TLookupTable<SLookSpeechRow>* speechLookup, const std::vector<uint32_t>& pages,
+                                TLookupTable<SLookPageRow>* pageLookup, const std::vector<CVTPageLineInfo>& vtPages,
+                                TLookupTable<SLookPageRow>* vtPageLookup, uint32_t docId, uint32_t localId,
+                                uint32_t type, const NoiseWordMap& noiseWords);
+    virtual bool WriteIndexFiles(const WordMap& words, uint32_t docId, uint32_t localId, uint32_t type,
+                                 const NoiseWordMap& noiseWords);
+    virtual bool MergeTextWordFiles();
+    virtual bool WriteSpeechIndexFiles(const std::vector<CSpeechLocator>& entries, TLookupTable<SLookSpeechRow>* lookup,
+                                       uint32_t docId);
+    virtual bool WritePageIndexFiles(const std::vector<uint32_t>& entries, TLookupTable<SLookPageRow>* lookup,
+                                     uint32_t docId);
+    virtual bool WriteVTPageIndexFiles(const std::vector<CVTPageLineInfo>& entries, TLookupTable<SLookPageRow>* lookup,
+                                       uint32_t docId);
+    virtual bool ResizeDocLookups(TLookupTable<SLookSpeechRow>* speech, TLookupTable<SLookPageRow>* page,
+                                  TLookupTable<SLookPageRow>* vtPage, TLookupTable<SLookDocIdRow>* docId);
+    // Writes what the stores of the documents hold in memory: the texts, the sorted text lookup
+    // and the remaining rows. The merge needs it first; false when a file cannot be written.
+    virtual bool FinishStore();
+    virtual bool ResizeWordLookup(TLookupTable<SLookWordRow>* wordLookup);
+    virtual ESCResult MergeIndexFiles(TLookupTable<SLookWordRow>* wordLookup, const std::set<uint32_t>* removed,
+                                      int rebuildAll, TLookupTable<SSortWordIndexRow>* sortTable);
+    virtual bool MarkWordsAsDeleted(const std::vector<uint32_t>& wordIds);
+    virtual bool SortWordHits(TLookupTable<SLookWordRow>* wordLookup, TLookupTable<SSortWordIndexRow>* sortTable);
+
+    // --- replication, single-file and real-time builds (CSearchClientReplicate.cpp) ---
+    // Copies the active build into the target's main folder and makes it active there. The copy
+    // goes into folders of its own that get their names only when whole, so a failure never
+    // touches what the target had. 0, 3, 5 or 35.
+    virtual ESCResult Replicate(std::shared_ptr<CSearchCX> target, bool lockRequired, bool resetTarget,
+                                bool tablesOnly, ICXCloneProgress* progress);
+    // Both folders end in '/'. Lock files are made empty at the target, never copied. Throws
+    // CCXException when a file cannot be copied or made.
+    virtual bool CopyAllFilesFromDirectoryToDirectory(const std::string& source, const std::string& target,
+                                                      ICXCloneProgress* progress);
+    virtual ESCResult BuildSingleFile(const char* path, uint32_t type, const NoiseWordMap& noiseWords, bool keepOption);
+    virtual ESCResult BuildRealtimeIndex(CBuildProgress* progress, IIndexableRTXFileFactory* factory, unsigned count,
+                                         const CDocumentDir* folders, const char* noiseWordFile);
+
+    uint32_t GetActiveBuild() const { return m_nActiveBuild; }
+    uint32_t GetActiveWordWheelBuild() const { return m_nActiveWordWheelBuild; }
+    ISearchClientDBDelegate* GetDelegate() const { return m_pDelegate; }
+    // The reader of native documents; without one they cannot be opened and count as missing.
+    void SetContentIndexerFactory(KestrinCaseUpgrade::ContentIndexerFactory factory)
+    {
+        m_contentIndexerFactory = std::move(factory);
+    }
+    // The process-wide lock that keeps builds single within the program.
+    static QVFC::LMutex& BuildMutex();
+
     // CSearchCX
     void SetMergeRectangles(bool merge) override { m_bMergeRectangles = merge; }
     bool IsDocumentIndexed(uint32_t id, uint32_t type) override;
@@ -186,6 +295,14 @@ public:
 private:
     void Reset();
     void ReadWordsPerFile();
+    ESCResult RunBuild(CBuildProgressWrap& progress, unsigned count, const CDocumentDir* folders,
+                       const char* noiseWordFile, int rebuildAll, TLookupTable<SSortWordIndexRow>* sortTable);
+    ESCResult IndexDocument(IDocumentsTableSet* documents, uint32_t i, const std::map<uint32_t, std::string>& kinds,
+                            int rebuildAll, const NoiseWordMap& noiseWords, TLookupTable<SLookSpeechRow>* speechLookup,
+                            TLookupTable<SLookPageRow>* pageLookup, TLookupTable<SLookPageRow>* vtPageLookup,
+                            MissingFilesMap& missing, IIndexableRTXFileFactory* realtimeFactory);
+    void RetireNewBuild(bool rebuildAll);
+    CIndexBuildStore* Store();
 
     uint32_t m_nWordsPerRawFile = 16;
     QVFC::LMutex m_mutex;
@@ -219,6 +336,15 @@ private:
     CWordIndexFileCache m_fileCache{5};
     std::shared_ptr<CFileIndexer> m_transcriptIndexer;
     bool m_bCaseBlind = false;
+    // The build under way: its folders and ids, its progress and what its documents stored.
+    uint32_t m_nNewBuild = 0;
+    uint32_t m_nNewWordWheelBuild = 0;
+    std::string m_strNewIndexFolder;
+    std::string m_strNewWordWheelFolder;
+    CBuildProgressWrap* m_pProgress = nullptr;
+    std::unique_ptr<CIndexBuildStore> m_pStore;
+    KestrinCaseUpgrade::ContentIndexerFactory m_contentIndexerFactory;
+    std::string m_strStoreError;
 };
 
 // The main index's word: its hits in the word's ".wix" file.

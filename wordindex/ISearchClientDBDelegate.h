@@ -79,4 +79,12 @@ public:
     virtual bool DeleteIndexFolder(const std::string& folder) = 0;
     virtual bool DeleteFolderTree(const std::string& folder) = 0;
     virtual void Notify(uint32_t value) {}
+    // One transaction over the word-index tables, for a build's statuses and its activation,
+    // which stand or fall together. Not nested.
+    virtual bool BeginTransaction() = 0;
+    virtual bool CommitTransaction() = 0;
+    virtual bool RollbackTransaction() = 0;
+    // Gives the build its status; a failed build is retired (2, or 7 with its own word wheel)
+    // so that RemoveRetiredBuilds deletes its folders.
+    virtual bool SetBuildStatus(uint32_t build, uint32_t status) = 0;
 };

@@ -110,6 +110,10 @@ public:
         return ValuesIdListInsert(target, ids);
     }
     const ITableKeyDdl& TableKeys() const override { return PgTableKeyDdl(); }
+    std::string TransactionLock(int32_t first, int32_t second) const override
+    {
+        return "SELECT pg_advisory_xact_lock(" + std::to_string(first) + ", " + std::to_string(second) + ")";
+    }
     std::string Upsert(const std::string& table, const std::vector<std::string>& columns,
                        const std::vector<std::string>& keyColumns) const override
     {

@@ -79,6 +79,10 @@ TEST(CDecimal, ParsingStoresThousandths)
         {CDecimal::kDecimal, "-7.5", 7500, true},
         {CDecimal::kInteger, "1234.9", 1234000, false},
         {CDecimal::kInteger, "", 0, false},
+        // Beyond the 18 digits of the stored column the number stays at the largest one.
+        {CDecimal::kDecimal, "999999999999999.999", 999999999999999999ULL, false},
+        {CDecimal::kDecimal, "99999999999999999999999999.5", 999999999999999999ULL, false},
+        {CDecimal::kInteger, "-123456789012345678901", 999999999999999999ULL, true},
     };
     for (const auto& c : cases) {
         CDecimal d;

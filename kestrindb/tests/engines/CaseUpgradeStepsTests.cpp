@@ -8,6 +8,7 @@
 #include "kestrindb/KestrinCaseUpgradeSteps.h"
 #include "kestrindb/KestrinDBUpgrader.h"
 #include "kestrindb/KestrinForeignKeys.h"
+#include "kestrindb/CustPropTypeTblQuerySets.h"
 #include "kestrindb/KestrinInitialRows.h"
 #include "kestrindb/UpdatePageML.h"
 #include "kestrindb/tests/support/KestrinTestSupport.h"
@@ -559,8 +560,8 @@ TEST_P(CaseUpgradeSteps, PageMarkupOpensTextItemsOnlyAndMarksTheRebuildForTextRe
 TAVREL_ENGINE_SUITE(CaseUpgradeSteps);
 
 // A case whose citation flags were written with other names, one of them lost, and whose
-// custom property types were cut short by an earlier run: the upgrade ends with the rows a new
-// case has, each once, under the ids research rows point at.
+// custom property types were cut short by an earlier run: the upgrade ends with the citation flags
+// a new case has, each once, under the ids research rows point at.
 TEST_P(CaseUpgradeSteps, CitationFlagsArePutRightAndDefaultRowsAreAddedOnceByKey)
 {
     NewCase();
@@ -591,11 +592,10 @@ TEST_P(CaseUpgradeSteps, CitationFlagsArePutRightAndDefaultRowsAreAddedOnceByKey
     Exec("INSERT INTO PellavoFlags (Name, FileName, HelpText) VALUES ('x', 'x.bmp', 'x')");
     EXPECT_EQ(9, Number("SELECT PellavoFlagId FROM PellavoFlags WHERE Name = 'x'"));
 
+    // A type table of other than nine rows receives all nine types again.
     EXPECT_EQ(7, Number("SELECT COUNT(*) FROM CustPropType"));
-    for (int run = 0; run < 2; ++run) {
-        ASSERT_TRUE(KestrinInitialRows::AddAllowedCustomPropertyTypes(*m_db));
-        EXPECT_EQ(9, Number("SELECT COUNT(*) FROM CustPropType"));
-    }
+    ASSERT_TRUE(CCustPropTypeQuerySet::AddAllowedTypesToDB(m_db.get()));
+    EXPECT_EQ(16, Number("SELECT COUNT(*) FROM CustPropType"));
 }
 
 // A version 16 case runs every step and writes every table of default rows; the upgrade dies

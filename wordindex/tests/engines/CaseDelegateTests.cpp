@@ -89,4 +89,29 @@ TEST_P(CaseDelegate, OpensBuildsAndWalksThroughTheInterface)
     EXPECT_FALSE(engine.OpenDocumentsToIndex(&foreign, true));
 }
 
+TEST_P(CaseDelegate, ABuildsStatusesAndActivationStandOrFallTogether)
+{
+    CCaseSearchClientDBDelegate delegate(&m_db);
+    ISearchClientDBDelegate& engine = delegate;
+    ASSERT_EQ(ESCR_OK, engine.Open(Temp() + "/words.ftr/", true));
+    uint32_t build = 0, wheel = 0, status = 0;
+    ASSERT_EQ(ESCR_OK, engine.GetActiveBuildID(build, wheel, status, false));
+    AddRow(3, 10, 1);
+    const long doc = Scalar("SELECT WIDocId FROM WIDocuments");
+
+    ASSERT_TRUE(engine.BeginTransaction());
+    ASSERT_TRUE(engine.SetDocumentStatus(static_cast<uint32_t>(doc), 2));
+    ASSERT_TRUE(engine.SetBuildStatus(build, 7));
+    ASSERT_TRUE(engine.RollbackTransaction());
+    EXPECT_EQ(1, Scalar("SELECT Status FROM WIDocuments"));
+    EXPECT_EQ(4, Scalar("SELECT Status FROM WIBuildInfo WHERE BuildId = " + std::to_string(build)));
+
+    ASSERT_TRUE(engine.BeginTransaction());
+    ASSERT_TRUE(engine.SetDocumentStatus(static_cast<uint32_t>(doc), 2));
+    ASSERT_TRUE(engine.SetBuildStatus(build, 7));
+    ASSERT_TRUE(engine.CommitTransaction());
+    EXPECT_EQ(2, Scalar("SELECT Status FROM WIDocuments"));
+    EXPECT_EQ(7, Scalar("SELECT Status FROM WIBuildInfo WHERE BuildId = " + std::to_string(build)));
+}
+
 TAVREL_ENGINE_SUITE(CaseDelegate);

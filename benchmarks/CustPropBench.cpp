@@ -1,0 +1,324 @@
+// Custom property values: 100,000 values of one definition loaded through
+// CCustPropItemByIDQuerySet (every column through the adapter into its record, the type by the
+// join) beside the same SELECT through the engine's C API (sqlite3, libpq) into plain structs;
+// and the values form of 100,000 items read into records beside a bare libxml2 parse of the
+// same text. Prints the ratios at the end. The PostgreSQL runs need a cluster: start one with
+// cmake/pg-fixture start <build>/pg-fixture.env.
+#include "benchmarks/BenchCaseServer.h"
+#include "CorvantisDB/IDdlRenderer.h"
+#include "fileutil/CWriterExXml.h"
+#include "fileutil/XMLDoc.h"
+#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/CustPropItem.h"
+#include "kestrindb/KestrinSchema.h"
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <libxml/parser.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+namespace KS = KestrinSchema;
+
+constexpr int kValues = 100000;
+
+adotest::TempFolder& Folder()
+{
+    static adotest::TempFolder folder;
+    return folder;
+}
+
+struct Case {
+    bool attempted = false;
+    std::unique_ptr<CKestrinDB> db;
+    long custPropId = 0;
+    std::string sql;
+    std::string sqlitePath;
+    std::string conninfo;
+};
+
+// One value row as plain values: ids, date flags, entry and type as numbers; the texts, the
+// date and the decimal as text.
+struct RawValue {
+    int64_t numbers[5] = {};
+    std::string texts[4];
+};
+
+void Exec(CCorvantisDB& db, const std::string& sql)
+{
+    std::string error;
+    if (!db.ExecuteNoRecords(sql, &error))
+        throw std::runtime_error(sql + ": " + error);
+}
+
+// The case's tables, the nine types, one currency definition and its values, each written by
+// one set statement.
+void Fill(CCorvantisDB& db)
+{
+    for (int32_t id : {KS::TRANSCRIPT, KS::ISSUE, KS::DOCUMENT, KS::RESEARCH, KS::PLEADING, KS::CASEINFO,
+                       KS::ISSUERELATIONSHIP, KS::CASELOCATIONS, KS::NAVIGATIONCATEGORY, KS::CUSTPROPTYPE,
+                       KS::CUSTPROPDEFINITION, KS::TVRITEMCUSTPROP})
+        Exec(db, db.GetDialect().Ddl().CreateTable(*GetKestrinSchema().GetTableDef(static_cast<uint32_t>(id))));
+    Exec(db, "INSERT INTO CaseInfo (Version, Flags, GUID, AutoTagColor, EncStatus, MinorVersion) VALUES (22, 0, "
+             "'bench-case', 255, NULL, 1)");
+    Exec(db, "INSERT INTO CustPropType (Title, Type) VALUES ('Date', 1), ('Date & Time', 2), ('Editable List', 3), "
+             "('Fixed List', 4), ('Number (Currency)', 5), ('Number (Decimal)', 6), ('Number (Integer)', 7), "
+             "('Text (256 character limit)', 8), ('Text (Advanced)', 9)");
+    Exec(db, "INSERT INTO CustPropDefinition (PropTypeId, Title, OwnerId, GUID) VALUES (5, 'Amount', 1, 'g')");
+    Exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kValues) +
+                 ") INSERT INTO TVRItemCustProp (ItemId, CustPropId, NumberData) SELECT i, 1, " +
+                 db.GetDialect().DecimalLiteral("1234.5") + " + i FROM n");
+}
+
+Case& Prepared(bool pg)
+{
+    static Case sqlite, postgres;
+    Case& c = pg ? postgres : sqlite;
+    if (c.attempted)
+        return c;
+    c.attempted = true;
+    const std::string catalog = pg ? "bench_custprop" : "BenchCustProp";
+    benchcase::Server place;
+    if (!benchcase::Locate(pg, Folder().Path(), "server", place))
+        return c;
+    c.conninfo = place.conninfo + " dbname=" + catalog;
+    {
+        auto master = benchcase::Master(place);
+        std::string error;
+        master->GetDialect().Admin(*master)->DropDatabase(catalog, error);
+        if (!master->GetDialect().Admin(*master)->CreateDatabase(catalog, error))
+            throw std::runtime_error(error);
+    }
+    {
+        CCorvantisDB setup;
+        ISQLServerDBConnParams p;
+        p.SetParam("User Id", place.user);
+        p.SetParam("Password", place.password);
+        p.SetParam("Data Source", place.server);
+        p.SetParam("Initial Catalog", catalog);
+        std::string error;
+        if (!setup.Open(&p, &error))
+            throw std::runtime_error("cannot open " + catalog + ": " + error);
+        Fill(setup);
+    }
+    c.db = std::make_unique<CKestrinDB>();
+    UpgradeCallbackPtr none;
+    if (!c.db->Open(place.user.c_str(), place.password.c_str(), catalog.c_str(), place.server.c_str(), false,
+                    (Folder().Path() + "/" + catalog + ".mdf").c_str(), "Case", true, none))
+        throw std::runtime_error("cannot open the case " + catalog);
+    c.custPropId = 1;
+    CCustPropItemByIDQuerySet set(c.db.get(), c.custPropId);
+    c.sql = set.GetSQLQuery().str();
+    // The statement's one parameter is the definition's id.
+    const size_t mark = c.sql.find('?');
+    if (mark != std::string::npos)
+        c.sql.replace(mark, 1, "1");
+    if (!pg)
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder().Path() + "/server"))
+            if (entry.path().filename().string().find(catalog) == 0 && entry.path().extension() == ".db")
+                c.sqlitePath = entry.path().string();
+    return c;
+}
+
+std::map<std::string, double> g_seconds;
+
+template <class Body>
+void Timed(benchmark::State& state, const std::string& key, Body body)
+{
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const size_t rows = body();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (rows != static_cast<size_t>(kValues))
+            state.SkipWithError("the rows are not complete");
+    }
+    g_seconds[key] = total / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kValues);
+}
+
+void Load(benchmark::State& state, bool pg)
+{
+    Case& c = Prepared(pg);
+    if (!c.db) {
+        state.SkipWithError("no PostgreSQL cluster");
+        return;
+    }
+    Timed(state, std::string(pg ? "pg" : "sqlite") + " load", [&] {
+        CCustPropItems items;
+        items.reserve(kValues);
+        CCustPropItemByIDQuerySet(c.db.get(), c.custPropId).Load(items);
+        benchmark::DoNotOptimize(items.data());
+        return items.size();
+    });
+}
+
+void RawSqlite(benchmark::State& state)
+{
+    Case& c = Prepared(false);
+    sqlite3* db = nullptr;
+    if (c.sqlitePath.empty() || sqlite3_open_v2(c.sqlitePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        state.SkipWithError("the case file cannot be opened");
+        sqlite3_close(db);
+        return;
+    }
+    Timed(state, "sqlite raw", [&] {
+        std::vector<RawValue> rows;
+        rows.reserve(kValues);
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, c.sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
+            return size_t(0);
+        auto text = [s](int i) {
+            const unsigned char* t = sqlite3_column_text(s, i);
+            return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(s, i)))
+                     : std::string();
+        };
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            RawValue& r = rows.emplace_back();
+            r.numbers[0] = sqlite3_column_int64(s, 0);
+            r.numbers[1] = sqlite3_column_int64(s, 1);
+            r.texts[0] = text(2);
+            r.texts[1] = text(3);
+            r.numbers[2] = sqlite3_column_int64(s, 4);
+            r.texts[2] = text(5);
+            r.texts[3] = text(6);
+            r.numbers[3] = sqlite3_column_int64(s, 7);
+            r.numbers[4] = sqlite3_column_int64(s, 8);
+        }
+        sqlite3_finalize(s);
+        benchmark::DoNotOptimize(rows.data());
+        return rows.size();
+    });
+    sqlite3_close(db);
+}
+
+void RawPg(benchmark::State& state)
+{
+    Case& c = Prepared(true);
+    if (!c.db) {
+        state.SkipWithError("no PostgreSQL cluster");
+        return;
+    }
+    PGconn* conn = PQconnectdb(c.conninfo.c_str());
+    Timed(state, "pg raw", [&] {
+        std::vector<RawValue> rows;
+        rows.reserve(kValues);
+        PGresult* result = PQexec(conn, c.sql.c_str());
+        const int n = PQntuples(result);
+        for (int row = 0; row < n; ++row) {
+            RawValue& r = rows.emplace_back();
+            auto text = [&](int i) {
+                return std::string(PQgetvalue(result, row, i), static_cast<size_t>(PQgetlength(result, row, i)));
+            };
+            r.numbers[0] = std::atoll(PQgetvalue(result, row, 0));
+            r.numbers[1] = std::atoll(PQgetvalue(result, row, 1));
+            r.texts[0] = text(2);
+            r.texts[1] = text(3);
+            r.numbers[2] = std::atoll(PQgetvalue(result, row, 4));
+            r.texts[2] = text(5);
+            r.texts[3] = text(6);
+            r.numbers[3] = std::atoll(PQgetvalue(result, row, 7));
+            r.numbers[4] = std::atoll(PQgetvalue(result, row, 8));
+        }
+        PQclear(result);
+        benchmark::DoNotOptimize(rows.data());
+        return rows.size();
+    });
+    PQfinish(conn);
+}
+
+// The values form of 100,000 items of the type: texts, or currency amounts.
+const std::string& ValuesXml(CCustPropType type)
+{
+    static std::map<CCustPropType, std::string> texts;
+    std::string& text = texts[type];
+    if (text.empty()) {
+        setenv("TAVREL_HOME", (Folder().Path() + "/home").c_str(), 1);
+        CCustPropItems items;
+        for (int i = 0; i < kValues; ++i) {
+            auto item = std::make_shared<CCustPropItem>(static_cast<uint32_t>(i + 1), 1, type);
+            item->FromString(type == CustPropTypes::eText ? CString(("Value " + std::to_string(i) + " & more").c_str())
+                                                          : CString(std::to_string(i).append(".25").c_str()));
+            items.Add(item);
+        }
+        CXmlStringStream stream;
+        items.WriteXML(&stream);
+        text = "<Document>\r\n" + stream.GetText() + "</Document>\r\n";
+    }
+    return text;
+}
+
+const char* TypeKey(CCustPropType type)
+{
+    return type == CustPropTypes::eText ? "text" : "currency";
+}
+
+void ReadXml(benchmark::State& state, CCustPropType type)
+{
+    const std::string& text = ValuesXml(type);
+    Timed(state, std::string(TypeKey(type)) + " xml read", [&] {
+        XMLDoc doc;
+        CCustPropItems items;
+        if (!doc.loadXML(text.c_str()) || !items.ReadXML(&doc, doc.GetDocumentElement()))
+            return size_t(0);
+        benchmark::DoNotOptimize(items.data());
+        return items.size();
+    });
+}
+
+void BareParse(benchmark::State& state, CCustPropType type)
+{
+    const std::string& text = ValuesXml(type);
+    Timed(state, std::string(TypeKey(type)) + " xml bare", [&] {
+        xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET);
+        size_t items = 0;
+        if (doc)
+            if (xmlNodePtr root = xmlDocGetRootElement(doc))
+                for (xmlNodePtr list = root->children; list; list = list->next)
+                    if (list->type == XML_ELEMENT_NODE)
+                        for (xmlNodePtr item = list->children; item; item = item->next)
+                            items += item->type == XML_ELEMENT_NODE;
+        xmlFreeDoc(doc);
+        return items;
+    });
+}
+
+BENCHMARK_CAPTURE(Load, sqlite, false)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Load, pg, true)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawPg)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadXml, text, CustPropTypes::eText)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BareParse, text, CustPropTypes::eText)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadXml, currency, CustPropTypes::eCurrency)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BareParse, currency, CustPropTypes::eCurrency)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    for (const char* engine : {"sqlite", "pg"}) {
+        const std::string e = engine;
+        if (g_seconds.count(e + " load") && g_seconds.count(e + " raw"))
+            std::printf("%s: CCustPropItemByIDQuerySet::Load %.1f ms, raw SELECT %.1f ms; ratio %.2f\n", engine,
+                        g_seconds[e + " load"] * 1e3, g_seconds[e + " raw"] * 1e3,
+                        g_seconds[e + " load"] / g_seconds[e + " raw"]);
+    }
+    for (const char* type : {"text", "currency"}) {
+        const std::string t = type;
+        if (g_seconds.count(t + " xml read") && g_seconds.count(t + " xml bare"))
+            std::printf("values form (%s): CCustPropItems::ReadXML %.1f ms, bare libxml2 parse %.1f ms; ratio %.2f\n",
+                        type, g_seconds[t + " xml read"] * 1e3, g_seconds[t + " xml bare"] * 1e3,
+                        g_seconds[t + " xml read"] / g_seconds[t + " xml bare"]);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

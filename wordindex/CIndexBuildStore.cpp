@@ -1,0 +1,296 @@
+#include "wordindex/CIndexBuildStore.h"
+
+#include "wordindex/WildCardWordFilters.h"
+#include "wordindex/WordIndexFiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace WIF = WordIndexFiles;
+
+namespace {
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error)
+{
+    bytes.clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return true;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = path + ": read failed";
+        return false;
+    }
+    return true;
+}
+
+uint32_t RowCountOf(const std::string& path, uint32_t rowSize)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : static_cast<uint32_t>(size / rowSize);
+}
+
+void PutU32(std::string& out, uint32_t v)
+{
+    const char bytes[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 24)};
+    out.append(bytes, 4);
+}
+
+void PutU16(std::string& out, uint16_t v)
+{
+    const char bytes[2] = {static_cast<char>(v), static_cast<char>(v >> 8)};
+    out.append(bytes, 2);
+}
+
+std::string_view TextOf(std::string_view texts, uint32_t offset)
+{
+    if (offset >= texts.size())
+        return {};
+    const size_t end = texts.find('\0', offset);
+    return texts.substr(offset, end == std::string_view::npos ? std::string_view::npos : end - offset);
+}
+
+} // namespace
+
+bool AppendFileBytes(const std::string& path, std::string_view bytes, bool truncate, std::string& error)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND), 0644);
+    if (fd < 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (!ok)
+        error = path + ": " + std::strerror(errno);
+    if (::close(fd) != 0 && ok) {
+        error = path + ": " + std::strerror(errno);
+        ok = false;
+    }
+    return ok;
+}
+
+std::string CIndexBuildStore::Key(const std::string& word) const
+{
+    if (!m_bCaseBlind)
+        return word;
+    std::string key = word;
+    for (char& c : key)
+        c = WordExtraction::LowerAscii(c);
+    return key;
+}
+
+CIndexBuildStore::CIndexBuildStore(std::string folder, uint32_t wordsPerRawFile, bool caseBlind)
+    : m_strFolder(std::move(folder)), m_nWordsPerRawFile(WIF::EffectiveWordsPerFile(wordsPerRawFile)),
+      m_bCaseBlind(caseBlind)
+{
+}
+
+bool CIndexBuildStore::Load(std::string& error)
+{
+    std::string lookText;
+    if (!ReadWholeFile(WIF::FilePath(m_strFolder, WIF::kText), m_texts, error) ||
+        !ReadWholeFile(WIF::FilePath(m_strFolder, WIF::kLookText), lookText, error))
+        return false;
+    m_nLoadedTextSize = m_texts.size();
+    const size_t n = lookText.size() / SLookTextRow::kSize;
+    m_rows.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        m_rows[i] = TRowCodec<SLookTextRow>::Decode(reinterpret_cast<const uint8_t*>(lookText.data()) +
+                                                    i * SLookTextRow::kSize);
+        // The first of equal texts is the one a binary search of a sorted lookup meets first in
+        // most cases; equal texts only arise from an index built with the other word order.
+        m_words.emplace(Key(std::string(TextOf(m_texts, m_rows[i].textOffset))), m_rows[i].wordId);
+    }
+    m_nSpeechRows = RowCountOf(WIF::FilePath(m_strFolder, WIF::kPara), SSpeechIndexRow::kSize);
+    m_nPageRows = RowCountOf(WIF::FilePath(m_strFolder, WIF::kPage), SPageIndexRow::kSize);
+    m_nVTPageRows = RowCountOf(WIF::FilePath(m_strFolder, WIF::kVTPage), SVTPageIndexRow::kSize);
+    return true;
+}
+
+void CIndexBuildStore::BeginDocument()
+{
+    m_docWords.clear();
+    m_nDocFirstId = static_cast<uint32_t>(m_rows.size()) + 1;
+    m_nDocNextOffset = static_cast<uint32_t>(m_texts.size());
+}
+
+uint32_t CIndexBuildStore::WordId(const std::string& word, bool& isNew)
+{
+    isNew = false;
+    if (auto it = m_words.find(Key(word)); it != m_words.end())
+        return it->second;
+    isNew = true;
+    const uint32_t id = m_nDocFirstId + static_cast<uint32_t>(m_docWords.size());
+    m_rows.push_back(SLookTextRow{id, m_nDocNextOffset});
+    m_texts.append(word);
+    m_texts.push_back('\0');
+    m_nDocNextOffset = static_cast<uint32_t>(m_texts.size());
+    m_docWords.emplace_back(word, id);
+    return id;
+}
+
+void CIndexBuildStore::EndDocument()
+{
+    for (auto& [word, id] : m_docWords)
+        m_words.emplace(Key(word), id);
+    m_docWords.clear();
+}
+
+namespace {
+std::string LowerAsciiWord(std::string word)
+{
+    for (char& c : word)
+        c = WordExtraction::LowerAscii(c);
+    return word;
+}
+} // namespace
+
+bool CIndexBuildStore::IsNoise(const NoiseWordMap& noiseWords, const std::string& word)
+{
+    if (m_pNoiseSource != &noiseWords) {
+        m_noise.clear();
+        for (const auto& [noise, flag] : noiseWords)
+            m_noise.insert(LowerAsciiWord(noise));
+        m_pNoiseSource = &noiseWords;
+    }
+    return !m_noise.empty() && m_noise.count(LowerAsciiWord(word)) != 0;
+}
+
+void CIndexBuildStore::AddRawHit(const SWordIndexRawRow& row)
+{
+    std::string& bytes = m_rawHits[WIF::RawFileNumber(row.wordId, m_nWordsPerRawFile)];
+    PutU32(bytes, row.wordId);
+    PutU32(bytes, row.docId);
+    PutU32(bytes, row.position);
+    PutU32(bytes, row.place);
+    PutU16(bytes, row.page);
+    m_nBuffered += SWordIndexRawRow::kSize;
+}
+
+SLookPageRow CIndexBuildStore::AddSpeech(const std::vector<CSpeechLocator>& entries)
+{
+    const SLookPageRow range{m_nSpeechRows, m_nSpeechRows + static_cast<uint32_t>(entries.size()) - 1};
+    for (const CSpeechLocator& e : entries) {
+        PutU32(m_speech, e.begin);
+        PutU32(m_speech, e.end);
+        PutU16(m_speech, e.speaker);
+    }
+    m_nSpeechRows += static_cast<uint32_t>(entries.size());
+    m_nBuffered += entries.size() * SSpeechIndexRow::kSize;
+    return range;
+}
+
+SLookPageRow CIndexBuildStore::AddPages(const std::vector<uint32_t>& entries)
+{
+    const SLookPageRow range{m_nPageRows, m_nPageRows + static_cast<uint32_t>(entries.size()) - 1};
+    for (uint32_t e : entries)
+        PutU32(m_pages, e);
+    m_nPageRows += static_cast<uint32_t>(entries.size());
+    m_nBuffered += entries.size() * SPageIndexRow::kSize;
+    return range;
+}
+
+SLookPageRow CIndexBuildStore::AddVTPages(const std::vector<CVTPageLineInfo>& entries)
+{
+    const SLookPageRow range{m_nVTPageRows, m_nVTPageRows + static_cast<uint32_t>(entries.size()) - 1};
+    for (const CVTPageLineInfo& e : entries) {
+        // The stored row leads with the character offset, the key the search looks up.
+        PutU32(m_vtPages, e.offset);
+        PutU32(m_vtPages, e.pageLine);
+    }
+    m_nVTPageRows += static_cast<uint32_t>(entries.size());
+    m_nBuffered += entries.size() * SVTPageIndexRow::kSize;
+    return range;
+}
+
+bool CIndexBuildStore::FlushRows(std::string& error)
+{
+    for (auto it = m_rawHits.begin(); it != m_rawHits.end();) {
+        if (!AppendFileBytes(WIF::FilePath(m_strFolder, WIF::RawHitFileName(it->first)), it->second, false, error))
+            return false;
+        m_nBuffered -= it->second.size();
+        it = m_rawHits.erase(it);
+    }
+    const std::pair<const char*, std::string*> files[] = {
+        {WIF::kPara, &m_speech}, {WIF::kPage, &m_pages}, {WIF::kVTPage, &m_vtPages}};
+    for (const auto& [name, bytes] : files) {
+        if (bytes->empty())
+            continue;
+        if (!AppendFileBytes(WIF::FilePath(m_strFolder, name), *bytes, false, error))
+            return false;
+        m_nBuffered -= bytes->size();
+        bytes->clear();
+    }
+    return true;
+}
+
+void CIndexBuildStore::SortTextRows(std::vector<SLookTextRow>& rows, std::string_view texts, bool caseBlind)
+{
+    std::stable_sort(rows.begin(), rows.end(), [&](const SLookTextRow& a, const SLookTextRow& b) {
+        return CompareWordOrder(TextOf(texts, a.textOffset), TextOf(texts, b.textOffset), caseBlind) < 0;
+    });
+}
+
+namespace {
+size_t g_flushBytes = 64u << 20;
+} // namespace
+
+size_t CIndexBuildStore::FlushBytes() { return g_flushBytes; }
+void CIndexBuildStore::SetFlushBytes(size_t bytes) { g_flushBytes = bytes ? bytes : (64u << 20); }
+
+std::string CIndexBuildStore::TakeRawHits(uint32_t rawFileNumber)
+{
+    auto it = m_rawHits.find(rawFileNumber);
+    if (it == m_rawHits.end())
+        return {};
+    std::string bytes = std::move(it->second);
+    m_nBuffered -= bytes.size();
+    m_rawHits.erase(it);
+    return bytes;
+}
+
+bool CIndexBuildStore::Finish(std::string& error)
+{
+    // The raw hits stay: the merge takes them from here, which spares their files.
+    std::map<uint32_t, std::string> rawHits;
+    rawHits.swap(m_rawHits);
+    const bool flushed = FlushRows(error);
+    m_rawHits.swap(rawHits);
+    if (!flushed)
+        return false;
+    if (!AppendFileBytes(WIF::FilePath(m_strFolder, WIF::kText),
+                         std::string_view(m_texts).substr(m_nLoadedTextSize), false, error))
+        return false;
+    m_nLoadedTextSize = m_texts.size();
+    std::vector<SLookTextRow> sorted = m_rows;
+    SortTextRows(sorted, m_texts, m_bCaseBlind);
+    std::string bytes(sorted.size() * SLookTextRow::kSize, '\0');
+    for (size_t i = 0; i < sorted.size(); ++i)
+        TRowCodec<SLookTextRow>::Encode(sorted[i], reinterpret_cast<uint8_t*>(bytes.data()) + i * SLookTextRow::kSize);
+    return AppendFileBytes(WIF::FilePath(m_strFolder, WIF::kLookText), bytes, true, error);
+}

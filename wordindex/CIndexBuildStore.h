@@ -1,0 +1,106 @@
+#pragma once
+// What a build stores of its documents before the merge: the word texts with their ids, the
+// raw hits and the page, viewer page and speech rows. Nothing reads a new build folder before
+// it is activated, so the vocabulary stays in memory for the whole document phase, the text
+// lookup is written sorted once at the end, and rows go out in large appends instead of one
+// open per word and document. The files then hold the same bytes as when every document is
+// written out and the text lookup sorted after each one.
+//
+// Ids and offsets: a word new in a document gets the row count of the text lookup at the
+// document's start plus one plus the number of new words before it in the document; its text
+// offset is the size of the texts at the document's start plus the new words' texts before it.
+// A document's words are looked up in the vocabulary as it stood when the document began.
+#include "fileutil/CNoiseWords.h"
+#include "wordindex/WordIndexRows.h"
+#include "wordindex/WordLocators.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class CIndexBuildStore {
+public:
+    // folder: the new index folder, ending in '/'.
+    CIndexBuildStore(std::string folder, uint32_t wordsPerRawFile, bool caseBlind);
+    CIndexBuildStore(const CIndexBuildStore&) = delete;
+    CIndexBuildStore& operator=(const CIndexBuildStore&) = delete;
+
+    // Reads the texts and the text lookup the folder holds and the row counts of its page,
+    // viewer page and speech files. A missing or empty file counts as empty. False, with the
+    // file named in error, when one cannot be read.
+    bool Load(std::string& error);
+
+    // Starts a document: its words are looked up against the vocabulary as it stands now.
+    void BeginDocument();
+    // The word's id: known, or the next id of this document (isNew then true).
+    uint32_t WordId(const std::string& word, bool& isNew);
+    // The document's new words join the vocabulary.
+    void EndDocument();
+
+    // Whether a noise word equals the word without regard to case (A-Z as a-z, as the "C"
+    // locale's comparison has it). The list is read once per build.
+    bool IsNoise(const NoiseWordMap& noiseWords, const std::string& word);
+
+    void AddRawHit(const SWordIndexRawRow& row);
+    // Appends the rows; answers (first, last) of the document, last = first - 1 without rows.
+    SLookPageRow AddSpeech(const std::vector<CSpeechLocator>& entries);
+    SLookPageRow AddPages(const std::vector<uint32_t>& entries);
+    SLookPageRow AddVTPages(const std::vector<CVTPageLineInfo>& entries);
+
+    // Whether the rows held in memory have grown past the flush size.
+    bool WantsFlush() const { return m_nBuffered >= FlushBytes(); }
+    // Appends the raw hits to their "%lu.wir" files and the page, viewer page and speech rows to
+    // their files. False, with the file named in error, when one cannot be opened or written;
+    // what was held stays held.
+    bool FlushRows(std::string& error);
+    // The page, viewer page and speech rows written, the new texts appended to "text.idx" and
+    // "looktext.idx" written whole in the client's word order. The raw hits still held stay for
+    // the merge, which takes them with TakeRawHits after the rows of their file.
+    bool Finish(std::string& error);
+    // The raw hit rows of the file held in memory, as the file's bytes would continue; they
+    // leave the store.
+    std::string TakeRawHits(uint32_t rawFileNumber);
+
+    uint32_t WordCount() const { return static_cast<uint32_t>(m_rows.size()); }
+
+    // Sorts text lookup rows by their texts in the word order, equal texts keeping their order.
+    static void SortTextRows(std::vector<SLookTextRow>& rows, std::string_view texts, bool caseBlind);
+
+    // The rows held in memory before they go to their files, 64 MiB; tests make it small.
+    static size_t FlushBytes();
+    static void SetFlushBytes(size_t bytes);
+
+private:
+    // The word as the vocabulary knows it: with A-Z folded when the order is case-blind. Two
+    // words are equal in the word order exactly when their keys are (the code page's letters
+    // map to distinct code points).
+    std::string Key(const std::string& word) const;
+
+    std::string m_strFolder;
+    uint32_t m_nWordsPerRawFile;
+    bool m_bCaseBlind;
+    // The texts as the folder held them, then the new ones.
+    std::string m_texts;
+    size_t m_nLoadedTextSize = 0;
+    std::vector<SLookTextRow> m_rows;
+    std::unordered_map<std::string, uint32_t> m_words;
+    std::vector<std::pair<std::string, uint32_t>> m_docWords;
+    uint32_t m_nDocFirstId = 1;
+    uint32_t m_nDocNextOffset = 0;
+    std::map<uint32_t, std::string> m_rawHits;
+    std::string m_speech, m_pages, m_vtPages;
+    uint32_t m_nSpeechRows = 0, m_nPageRows = 0, m_nVTPageRows = 0;
+    size_t m_nBuffered = 0;
+    const NoiseWordMap* m_pNoiseSource = nullptr;
+    std::set<std::string> m_noise;
+};
+
+// Appends the bytes to the file (made when missing), or writes them as the whole file; false
+// with errno's text in error. The build flushes its folders' file system once, before it
+// activates them, rather than every file.
+bool AppendFileBytes(const std::string& path, std::string_view bytes, bool truncate, std::string& error);
