@@ -1,6 +1,7 @@
 #include "transcripts/CTXParseFile.h"
 
 #include "fileutil/XErrHandler.h"
+#include "foundation/CNumberedLine.h"
 #include "transcripts/CTXFile.h"
 #include "transcripts/CTXSessionMgr.h"
 
@@ -26,7 +27,7 @@ bool CTXParseFile::Open(const char* path, unsigned /*flags*/)
         XSetError("TPF_SESSIONERR", "Could not get transcript file session.");
         return false;
     }
-    m_page = m_transcript->GetPage(0);
+    TakePage(m_transcript->GetPage(0));
     if (!m_page) {
         XSetError("TPF_OPENERR", "Could not retrieve first page of imported transcript.");
         return false;
@@ -39,16 +40,22 @@ int CTXParseFile::Read(void* buffer, unsigned count)
     if (!m_page || count < 2)
         return 0;
     auto* out = static_cast<char*>(buffer);
-    // One byte stays free for the line end that takes the terminator's place.
-    const int room = static_cast<int>(std::min<unsigned>(count, 0x7FFFFFFF));
-    int offset = 0;
-    int lineNumber = m_lineNumber;
-    int32_t kind = 0;
-    m_page->GetPhysicalLine(m_lineIndex, out, room, &offset, &lineNumber, &kind);
-    m_lineNumber = static_cast<uint8_t>(lineNumber);
-    const int length = static_cast<int>(strnlen(out, static_cast<size_t>(room - 1)));
+    // The page's physical line at the cursor, as the page itself gives it by index: the text up
+    // to its line break, at most count - 1 bytes, and the numbered line's number; an index past
+    // the page's lines reads as an empty line.
+    size_t length = 0;
+    if (m_cursorLine) {
+        const char* text = m_cursorLine->GetText();
+        if (*text) {
+            const char* start = text + m_cursorOffset;
+            const char* lf = std::strchr(start, '\n');
+            length = std::min(lf ? static_cast<size_t>(lf - start) : std::strlen(start), static_cast<size_t>(count) - 1);
+            std::memcpy(out, start, length);
+            m_lineNumber = static_cast<uint8_t>(m_cursorLine->GetLineNumber());
+        }
+    }
     out[length] = '\n';
-    return length + 1;
+    return static_cast<int>(length) + 1;
 }
 
 int64_t CTXParseFile::GetPosition() const
@@ -60,13 +67,24 @@ bool CTXParseFile::NextLine()
 {
     if (!m_page)
         return false;
-    if (++m_lineIndex < m_page->GetPhysicalLineCount())
+    if (++m_lineIndex < m_page->GetPhysicalLineCount()) {
+        if (m_cursorLine) {
+            const char* text = m_cursorLine->GetText();
+            const char* lf = std::strchr(text + m_cursorOffset, '\n');
+            if (lf) {
+                m_cursorOffset = static_cast<size_t>(lf - text) + 1;
+            } else {
+                m_cursorLine = m_cursorLine->GetNext();
+                m_cursorOffset = 0;
+            }
+        }
         return true;
+    }
     ReleaseCurrentPage();
     if (m_pageIndex == 0xFFFF)
         return false;
     ++m_pageIndex;
-    m_page = m_transcript->GetPage(m_pageIndex);
+    TakePage(m_transcript->GetPage(m_pageIndex));
     m_lineIndex = 0;
     m_lineNumber = 1;
     if (!m_page)
@@ -92,6 +110,15 @@ void CTXParseFile::ReleaseCurrentPage()
     if (m_page && m_transcript)
         m_transcript->ReleasePage(m_page);
     m_page = nullptr;
+    m_cursorLine = nullptr;
+    m_cursorOffset = 0;
+}
+
+void CTXParseFile::TakePage(QVFC::CTranscriptPage* page)
+{
+    m_page = page;
+    m_cursorLine = page ? page->GetFirstLine() : nullptr;
+    m_cursorOffset = 0;
 }
 
 bool ReadTokenLine(CTranscriptTokenizer& tokenizer, std::vector<STextToken>& tokens, int& tokenCount,

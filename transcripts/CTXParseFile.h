@@ -10,6 +10,7 @@
 
 class CTXFile;
 namespace QVFC {
+class CNumberedLine;
 class CTranscriptPage;
 }
 
@@ -37,6 +38,7 @@ public:
 
 private:
     void ReleaseCurrentPage();
+    void TakePage(QVFC::CTranscriptPage* page);
 
     uint8_t m_lineNumber = 1;
     // Wider than the page's 8-bit line numbers, so a page of more than 255 wrapped lines ends.
@@ -45,6 +47,10 @@ private:
     uint16_t m_unnumberedPages = 0;
     CTXFile* m_transcript = nullptr;
     QVFC::CTranscriptPage* m_page = nullptr;
+    // Where the current physical line starts: its numbered line and the offset in that line's
+    // text. Walking on from it keeps a page's reading linear in its text.
+    const QVFC::CNumberedLine* m_cursorLine = nullptr;
+    size_t m_cursorOffset = 0;
 };
 
 // Reads the tokens of one line: up to and with the line end (counted), or up to the end of the

@@ -160,6 +160,45 @@ TEST(TxParseFile, TokenLinesCountWordsAndUnnumberedPages)
     EXPECT_EQ(file.GetUnnumberedPageCount(), 2);
 }
 
+TEST(TxParseFile, WrappedLinesReadAsThePageGivesThemByIndex)
+{
+    TempHome home;
+    TestFolder folder;
+    Transcript t = Pages(2, 1);
+    t.pages[0].lines = {{1, "first part\nsecond part\nthird", ""}, {2, "", ""}, {3, "Q. Next.", ""}};
+    const std::string path = Write(folder, t);
+    CTXSessionMgr manager;
+    CTXFile* reader = manager.FindOrOpen(path.c_str(), nullptr);
+    ASSERT_NE(reader, nullptr);
+    CTXFile::CTranscriptPage* page = reader->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    std::vector<std::pair<std::string, int>> expected;
+    for (int i = 0; i < page->GetPhysicalLineCount(); ++i) {
+        char text[64];
+        int offset = 0, number = 0;
+        int32_t kind = 0;
+        page->GetPhysicalLine(i, text, 5, &offset, &number, &kind);
+        expected.emplace_back(std::string(text) + "\n", number);
+    }
+    reader->ReleasePage(page);
+    manager.Release(reader);
+    ASSERT_EQ(expected.size(), 5u);
+
+    CTXParseFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), XFile::modeRead));
+    std::vector<std::pair<std::string, int>> read;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        char buffer[6];
+        const int n = file.Read(buffer, 5);
+        read.emplace_back(std::string(buffer, static_cast<size_t>(n)), file.GetLineNumber());
+        ASSERT_TRUE(file.NextLine());
+    }
+    // The empty numbered line keeps the number read before it, as the page answers nothing for it.
+    expected[3].second = expected[2].second;
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(file.GetPageIndex(), 1);
+}
+
 TEST(TxParseFile, OpenFailuresNameTheirCause)
 {
     TempHome home;
