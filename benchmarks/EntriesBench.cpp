@@ -109,7 +109,7 @@ SStructItems& Items()
     return items;
 }
 
-bool SamePosition(uint32_t, unsigned long, uint32_t position, uint32_t& display)
+bool SamePosition(uintptr_t, unsigned long, uint32_t position, uint32_t& display)
 {
     display = position;
     return true;

@@ -5,6 +5,7 @@
 #include "kestrindb/KestrinDBEvents.h"
 #include "platform/devkitcx/CCXLogger.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -142,7 +143,10 @@ bool CKestrinQuerySet::AddNew()
     const bool ok = CCorvantisUpdateableQuerySet::AddNew();
     if (!ok)
         DropPendingEdit();
-    if (ok && GetEventTableId() != -1 && !m_tables.empty())
+    // A composed INSERT leaves the set's row as it was: the new id is the statement's read-back.
+    if (ok && m_pRecordWriter && m_pRecordWriter->IsDirectSQL())
+        m_nObjectId = static_cast<uint32_t>(std::max<long>(m_pRecordWriter->GetNewRecordId(), 0));
+    else if (ok && GetEventTableId() != -1 && !m_tables.empty())
         m_nObjectId = static_cast<uint32_t>(GetFieldLong(m_tables.front(), 0));
     OnAfterSave(true);
     if (ok)

@@ -177,7 +177,10 @@ public:
 
 } // namespace kst
 
-// Raised by the case-data utility and the bundle importer (class 3900 as they give it).
+// Raised by the case-data utility and the bundle importer (class 3900 as they give it). The
+// utility fills the text with the item's name, the first flag with its realtime byte, the second
+// with the last-in-batch flag, the third and fourth with its image and OCR bytes and the last
+// text with its type.
 class CKestrinDataUtilityEvent : public CZelEvent {
 public:
     CKestrinDataUtilityEvent(int eventClass, int number, int32_t contentType, int32_t contentId, const CString& guid)
@@ -197,6 +200,9 @@ public:
     int32_t m_nTrailing[5] = {-1, -1, 1, 25, 1};
     int16_t m_nTrailingShort = 0;
     uint8_t m_nTrailingByte = 0;
+    // The case-data utility's transcript bytes: the first, and whether a video file was added.
+    uint8_t m_nTranscriptByte = 0;
+    uint8_t m_nVideoAdded = 0;
 };
 
 // A group deleted (8 before, 9 after), added (11) or updated (13); the data-group code fills

@@ -186,3 +186,15 @@ bool CMultiIssueAnnotQuerySet::LoadCurrentRecord()
     m_nIssueListId = static_cast<uint32_t>(GetFieldLong(KS::ISSUEANNOTATION, kIAAnnotationId));
     return true;
 }
+
+bool GetMultiIssueAnnotationIds(IKestrinDB* database, uint32_t issueItemId, std::vector<uint32_t>& ids)
+{
+    CMultiIssueAnnotQuerySet set(database, issueItemId);
+    if (!set.Open(false))
+        return false;
+    if (set.MoveFirst())
+        do
+            ids.push_back(set.GetIssueListId());
+        while (set.MoveNext());
+    return true;
+}

@@ -54,3 +54,7 @@ private:
     uint32_t m_nIssueItemId;
     uint32_t m_nIssueListId = 0;
 };
+
+// Appends the annotation (issue list) of each row of the set for the item; false when the set
+// does not open.
+bool GetMultiIssueAnnotationIds(IKestrinDB* database, uint32_t issueItemId, std::vector<uint32_t>& ids);

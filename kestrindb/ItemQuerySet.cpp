@@ -77,7 +77,8 @@ bool CItemQuerySet::LoadCurrentRecord()
 bool CItemQuerySet::SetDataToRecordset()
 {
     SItemKey key;
-    if (!GetItemKey(key))
+    const bool newSubItem = m_bAdding && m_nItemId == 0 && m_nItemType >= 35 && m_nItemType <= 38;
+    if (!GetItemKey(key) && !newSubItem)
         return false;
     const long type = m_nItemType;
     const long legacy = static_cast<long>(m_nLegacyId);
@@ -87,7 +88,9 @@ bool CItemQuerySet::SetDataToRecordset()
 
 bool CItemQuerySet::AddNew()
 {
+    m_bAdding = true;
     const bool ok = CKestrinQuerySet::AddNew();
+    m_bAdding = false;
     if (ok)
         m_nItemId = m_nObjectId;
     return ok;

@@ -30,7 +30,9 @@ public:
     int GetDataType() const override { return 35; }
     // A row that is no valid key fails the move.
     bool LoadCurrentRecord() override;
-    // Refuses an invalid key; a legacy id of 0 is written as NULL, the item id never.
+    // Refuses an invalid key; a legacy id of 0 is written as NULL, the item id never. A new
+    // sub-item (types 35 to 38) has no id until the insert gives it one, so AddNew takes it
+    // without.
     bool SetDataToRecordset() override;
     bool AddNew() override;
     void ResetCurrentRecord() override;
@@ -61,6 +63,8 @@ public:
 
 private:
     void SetUpItemFields();
+
+    bool m_bAdding = false;
 };
 
 // The image and OCR flags and the GUID of one document; read-only.

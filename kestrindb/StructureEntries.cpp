@@ -11,7 +11,7 @@
 #include <string>
 
 bool BuildEntriesFrom(const SStructItems& items, unsigned long transcriptId, IKestrinDB* database,
-                      pDisplayLocCallback callback, uint32_t context)
+                      pDisplayLocCallback callback, uintptr_t context)
 {
     if (!database)
         return false;

@@ -6,7 +6,8 @@ class IKestrinDB;
 struct SStructItems;
 
 // Sets the display position of a packed transcript position; false when it has none.
-typedef bool (*pDisplayLocCallback)(uint32_t context, unsigned long transcriptId, uint32_t position,
+// The context is pointer-wide so that it can carry the object that translates.
+typedef bool (*pDisplayLocCallback)(uintptr_t context, unsigned long transcriptId, uint32_t position,
                                     uint32_t& displayPosition);
 
 // Writes the items that are not skipped as entries of the transcript, a level-1 item as a child
@@ -15,7 +16,7 @@ typedef bool (*pDisplayLocCallback)(uint32_t context, unsigned long transcriptId
 // (logged) when the callback is missing, the table cannot be opened or an entry cannot be
 // written; false without a log without a database.
 bool BuildEntriesFrom(const SStructItems& items, unsigned long transcriptId, IKestrinDB* database,
-                      pDisplayLocCallback callback, uint32_t context);
+                      pDisplayLocCallback callback, uintptr_t context);
 
 // Appends an item per entry of the transcript in entry order, level 1 for entries with a
 // parent; false when the entries cannot be read.

@@ -144,7 +144,13 @@ const SQueryArgs kItemArgs{KS::TVRITEM, kItemColumns, 2, 0, nullptr, 0};
 const SQueryCondition kTranscriptItems[] = {{0, KS::TVRITEM, 1, 0, nullptr}};
 const SQueryJoin kTranscriptJoins[] = {{0, &kItemArgs, 0, 2, kTranscriptItems, 1}};
 const SQueryArgs kTranscriptArgs{KS::TRANSCRIPT, kTranscriptColumns, 16, 0, kTranscriptJoins, 1};
+const SQueryArgs kTranscriptRowArgs{KS::TRANSCRIPT, kTranscriptColumns, 16, 0, nullptr, 0};
 } // namespace
+
+const SQueryArgs& CTranscriptQuerySet::RowArgs()
+{
+    return kTranscriptRowArgs;
+}
 
 const SQueryArgs& CTranscriptQuerySet::Args()
 {

@@ -87,6 +87,9 @@ public:
     CTranscriptQuerySet(IKestrinDB* database, const std::any& value, const SQueryArgs& args, int transcriptKind,
                         int fieldId, int kind = -1, const CSortInfo* sort = nullptr);
     static const SQueryArgs& Args();
+    // The transcript's own columns without its item: what an insert writes (the case's trigger
+    // adds the item).
+    static const SQueryArgs& RowArgs();
 
     bool GetWhereText(CString& out, bool continuation) override;
 

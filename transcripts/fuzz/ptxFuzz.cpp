@@ -1,7 +1,12 @@
 // A transcript file from outside: open (plain and by envelope name), every page read and
-// parsed, the text operations, the export, the envelope test and extraction.
+// parsed, the text operations, the export, the envelope test and extraction; then read again
+// as the structure import reads it (numbered text lines through the tokenizer into the
+// structure analysis) with its places translated to printed page numbers.
 #include "foundation/CSimpleFileWrapper.h"
+#include "transcripts/CTXParseFile.h"
 #include "transcripts/CTXSessionMgr.h"
+#include "transcripts/CTranscriptLocationTranslator.h"
+#include "transcripts/CTranscriptStructureAnalyzer.h"
 #include "transcripts/TxFileFunctions.h"
 
 #include "transcripts/fuzz/FuzzFiles.h"
@@ -64,6 +69,44 @@ void Exercise(CTXSessionMgr& mgr, const std::string& path)
     }
     mgr.Release(reader);
 }
+
+bool Translated(uint16_t page, uint8_t line, int, int, const std::string&, const std::string*, void* user)
+{
+    auto* translator = static_cast<CTranscriptLocationTranslator*>(user);
+    CTranscriptPoint result;
+    translator->Translate(1, CTranscriptPoint(page, line, 0), result);
+    return true;
+}
+
+// The structure import's reading, bounded so that a large page count stays quick.
+void ReadForStructure(const std::string& path)
+{
+    CTXParseFile parse;
+    if (!parse.Open(path.c_str(), XFile::modeRead))
+        return;
+    CTranscriptLocationTranslator translator(1, path.c_str(), ZelGetSessionMgr());
+    CTranscriptStructureAnalyzer analyzer(&Translated, &translator);
+    std::vector<STextToken> tokens;
+    int page = parse.GetPageIndex();
+    for (int lines = 0; lines < 2000; ++lines) {
+        CTranscriptTokenizer tokenizer;
+        int count = 0, words = 0;
+        if (tokenizer.Attach(&parse, lines % 2 == 0))
+            ReadTokenLine(tokenizer, tokens, count, words);
+        const bool indented = count > 0 && tokens[0].kind == TK_BLANKS;
+        analyzer.AddLine(parse.GetLineNumber(), tokens.data(), count, indented ? 1 : 0,
+                         indented ? static_cast<int>(tokens[0].text.size()) : 0);
+        parse.GetPosition();
+        if (!parse.NextLine())
+            break;
+        if (parse.GetPageIndex() != page) {
+            analyzer.EndPage(page);
+            page = parse.GetPageIndex();
+        }
+    }
+    analyzer.EndPage(page);
+    analyzer.Finish();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -75,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CTXSessionMgr mgr;
     Exercise(mgr, ptx);
     Exercise(mgr, exe);
+    ReadForStructure(ptx);
     TxIsEnvelopeByContent(ptx.c_str());
     TxCheckPassword(ptx.c_str(), "password");
     bool required = false;
@@ -86,5 +130,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ::unlink(target.c_str());
     }
     mgr.CloseAll();
+    ZelGetSessionMgr()->CloseAll();
     return 0;
 }

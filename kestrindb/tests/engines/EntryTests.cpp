@@ -49,7 +49,7 @@ protected:
 };
 
 // The display position of an item: its position moved ten pages on, none for page 99.
-bool TenPagesOn(uint32_t context, unsigned long, uint32_t position, uint32_t& display)
+bool TenPagesOn(uintptr_t context, unsigned long, uint32_t position, uint32_t& display)
 {
     EXPECT_EQ(77u, context);
     const CTranscriptPoint p(position);
@@ -59,7 +59,7 @@ bool TenPagesOn(uint32_t context, unsigned long, uint32_t position, uint32_t& di
     return true;
 }
 
-bool SamePosition(uint32_t, unsigned long, uint32_t position, uint32_t& display)
+bool SamePosition(uintptr_t, unsigned long, uint32_t position, uint32_t& display)
 {
     display = position;
     return true;

@@ -362,15 +362,16 @@ TEST_P(IssueLinks, OlderIssueListsOfMoreThanOneItem)
     Exec("INSERT INTO IssuesListCX (IssueListID, IssueItemID) VALUES (3, 12)");
     const std::pair<uint32_t, std::vector<uint32_t>> cases[] = {{10, {2}}, {11, {2}}, {12, {}}, {99, {}}};
     for (const auto& [item, lists] : cases) {
-        CMultiIssueAnnotQuerySet set(&m_db, item);
-        ASSERT_TRUE(set.Open(false)) << item;
-        std::vector<uint32_t> got;
-        if (set.MoveFirst())
-            do
-                got.push_back(set.GetIssueListId());
-            while (set.MoveNext());
-        EXPECT_EQ(lists, got) << item;
+        std::vector<uint32_t> got = {7};
+        ASSERT_TRUE(GetMultiIssueAnnotationIds(&m_db, item, got)) << item;
+        std::vector<uint32_t> expected = {7};
+        expected.insert(expected.end(), lists.begin(), lists.end());
+        EXPECT_EQ(expected, got) << "appended to what the list held, item " << item;
     }
+    m_db.Close();
+    std::vector<uint32_t> none;
+    EXPECT_FALSE(GetMultiIssueAnnotationIds(&m_db, 10, none));
+    EXPECT_TRUE(none.empty());
 }
 
 TAVREL_ENGINE_SUITE(IssueWriter);
