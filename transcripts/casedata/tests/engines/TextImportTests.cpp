@@ -6,6 +6,8 @@
 #include "transcripts/IExhibitCollection.h"
 #include "transcripts/casedata/tests/engines/ImportCase.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -139,6 +141,53 @@ TEST_P(TextImport, AnImpossibleDateIsStoredWithoutADate)
     const SResult r = Import(Write("smith.txt", Pages(1, 1)), nullptr, 0x07D2021E, 0, 1);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(Value("SELECT Date FROM Transcript WHERE TranscriptId = " + std::to_string(r.id)), "<null>");
+}
+
+TEST_P(TextImport, TheStagesFailWithTheirKindsMessagesAndLogLines)
+{
+    // Each road: what breaks it, the reported kind and detail, the message, whether it is logged.
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt;
+        std::string text;
+        int kind;
+        const char* detail;
+        std::string message;
+        bool logged;
+    };
+    const std::string tooLong = Write("long-token.txt", std::string(20000, 'x'));
+    const std::string fine = Write("fine.txt", Pages(1, 1));
+    const std::string folder = database.GetTranscriptsFolder();
+    const Case cases[] = {
+        {"examination", [] {}, tooLong, 1, "TxPreParser_Failed",
+         "Unable to preparse file /'" + tooLong + "/'. Transcript import aborted.", true},
+        {"record set", [&] { DropTable("Transcript"); }, fine, 4, "",
+         "Unable to open database record for transcript /'Smith Day 1/'. Transcript import aborted.", false},
+        {"finishing",
+         [&] {
+             std::filesystem::remove_all(folder);
+             std::ofstream(folder.substr(0, folder.size() - 1)) << "a file where the folder was";
+         },
+         fine, 1, "RawTXFile_Failed", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.reports.clear();
+        utility->ClearErrors();
+        m_home->sink->Clear();
+        c.breakIt();
+        const SResult r = Import(c.text);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(errors.reports, (std::vector<std::pair<int, std::string>>{{c.kind, c.detail}}));
+        ASSERT_EQ(utility->GetErrors() ? utility->GetErrors()->size() : 0u, 1u);
+        const std::string message = (*utility->GetErrors())[0].str();
+        if (!c.message.empty()) {
+            EXPECT_EQ(message, c.message);
+        } else {
+            EXPECT_EQ(message.rfind("Unable to finalize file /'" + folder, 0), 0u) << message;
+        }
+        EXPECT_EQ(kestrintest::CountLines(*m_home->sink, message, CXLOG_ERROR), c.logged ? 1 : 0);
+    }
 }
 
 TEST_P(TextImport, EachFailureIsReportedThreeWaysAndLeavesWhatTheStepLeaves)
