@@ -1,5 +1,8 @@
 #include "kestrindb/TitleByType.h"
 
+#include "kestrindb/AutoTagQuerySets.h"
+#include "kestrindb/CharacterAliasQuerySets.h"
+#include "kestrindb/CharacterQuerySets.h"
 #include "kestrindb/CommonDocDataQuerySet.h"
 #include "kestrindb/EntryTblQuerySets.h"
 #include "kestrindb/IssueTblQuerySets.h"
@@ -50,6 +53,22 @@ bool CTitleByType::GetTitleByType(IKestrinDB* db, CKestrinDataTypes::DataType ty
     case 21:
         title = GetKeyFactTitle(db, static_cast<uint32_t>(id));
         return true;
+    case 22: {
+        CCharacterQuerySet character(db, true);
+        if (!character.FindById(static_cast<uint32_t>(id)) || !character.MoveFirst())
+            return false;
+        title = character.GetTitle();
+        character.Close();
+        return true;
+    }
+    case 26: {
+        CAutoTagByIDQuerySet tag(db, static_cast<int32_t>(id));
+        if (!tag.Open(false) || !tag.MoveFirst())
+            return false;
+        title = tag.m_strPhrase;
+        tag.Close();
+        return true;
+    }
     case 27: {
         CTranscriptSummaryQuerySet summary(db, CTranscriptSummaryQuerySet::eSummary, id);
         if (!summary.Open(false) || !summary.MoveFirst())
@@ -64,6 +83,14 @@ bool CTitleByType::GetTitleByType(IKestrinDB* db, CKestrinDataTypes::DataType ty
     case 32:
         GetOutlineReferenceTitle(db, static_cast<uint32_t>(id), title);
         return true;
+    case 34: {
+        CCharacterAliasQuerySet alias(db, static_cast<uint32_t>(id));
+        if (!alias.Open(false) || !alias.MoveFirst())
+            return false;
+        title = alias.GetName();
+        alias.Close();
+        return true;
+    }
     case 35: {
         if (ViewTitle(db, CKestrinDataTypes::eNoDataType, id, CV_ITEMID, title))
             return true;
@@ -79,8 +106,8 @@ bool CTitleByType::GetTitleByType(IKestrinDB* db, CKestrinDataTypes::DataType ty
         return true;
     }
     default:
-        // Data groups (3), annotations (16), characters (22), auto tags (26) and character
-        // aliases (34) take their titles from their own query sets.
+        // Data groups (3) and annotations (16) take their titles from the group and source
+        // sets.
         CXLOG_REPORT(CXLOG_ERROR, "Failed to get title for specified content type");
         return false;
     }

@@ -1,5 +1,6 @@
 // Titles of case items by their data type, and the reference texts made from them, on every
 // engine. The content view is stood in for by a table of its columns.
+#include "kestrindb/CharacterQuerySets.h"
 #include "kestrindb/CommonDocDataQuerySet.h"
 #include "kestrindb/NavigationCategoryManager.h"
 #include "kestrindb/TitleByType.h"
@@ -13,8 +14,8 @@ class TitleByType : public kestrintest::OpenedCaseTest {
 protected:
     std::vector<int32_t> ItemTables() const override
     {
-        return {KS::TVRITEM, KS::TVRCONTENTVIEW, KS::STRUCTURE, KS::KEYFACT,
-                KS::OUTLINE, KS::OUTLINEREFERENCE, KS::TRANSCRIPTSUMMARY};
+        return {KS::TVRITEM,        KS::TVRCONTENTVIEW,   KS::STRUCTURE, KS::KEYFACT,   KS::OUTLINE,
+                KS::OUTLINEREFERENCE, KS::TRANSCRIPTSUMMARY, KS::CHARACTER, KS::AUTOTAG, KS::CHARACTERALIAS};
     }
     // A content item in the view and in TVRItem; its item id.
     long AddItem(int type, int legacy, const std::string& name, const std::string& navCat = "NULL")
@@ -54,6 +55,16 @@ TEST_P(TitleByType, EveryKindOfTheTable)
     Exec("INSERT INTO OutlineReference (OutlineId, RefDisplaytext) VALUES (" + std::to_string(outline) +
          ", 'Ref text')");
     const long reference = Scalar("SELECT MAX(ReferenceId) FROM OutlineReference");
+    CCharacterBasicInfo ann;
+    ann.SetFirstName("Ann");
+    ann.SetLastName("Able");
+    CCharacterQuerySet characters(&m_db);
+    ASSERT_TRUE(characters.Insert(ann));
+    const long character = static_cast<long>(ann.GetCharacterId());
+    Exec("INSERT INTO AutoTag (Phrase, UserId) VALUES ('wire transfer', 1)");
+    const long tag = Scalar("SELECT MAX(AutoTagId) FROM AutoTag");
+    Exec("INSERT INTO CharacterAlias (CharacterId, Name) VALUES (" + std::to_string(character) + ", 'Annie')");
+    const long alias = Scalar("SELECT MAX(AliasId) FROM CharacterAlias");
 
     const struct {
         int type;
@@ -79,6 +90,12 @@ TEST_P(TitleByType, EveryKindOfTheTable)
         {30, 999, true, "Outline title is unavailable for Outline with id 999"},
         {32, reference, true, "Ref text"},
         {32, 999, true, "Outline Reference title is unavailable for Outline Reference with id 999"},
+        {22, character, true, ann.GetTitle().str()},
+        {22, 999, false, "unchanged"},
+        {26, tag, true, "wire transfer"},
+        {26, 999, false, "unchanged"},
+        {34, alias, true, "Annie"},
+        {34, 999, false, "unchanged"},
         {35, memo, true, "Memo"},
         {35, keyFactItem, true, "Signed contract"},
         {35, 999, false, "unchanged"},
