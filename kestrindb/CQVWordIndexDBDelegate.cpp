@@ -3,9 +3,12 @@
 #include "CorvantisDB/CAutoNumberSuspender.h"
 #include "CorvantisDB/CSqlProc.h"
 #include "kestrindb/AnnotationTblQuerySets.h"
+#include "kestrindb/ContentDataLock.h"
 #include "kestrindb/IKestrinDB.h"
+#include "kestrindb/ItemNoteQuerySet.h"
 #include "kestrindb/KestrinSchema.h"
 #include "kestrindb/KeyFactQuerySet.h"
+#include "kestrindb/TitleByType.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "transcripts/CTranscriptPoint.h"
 
@@ -637,13 +640,12 @@ bool CQVWordIndexDBDelegate::OpenDocumentsToIndex(CQVDBWIDocumentsTableSet* set,
 bool CQVWordIndexDBDelegate::GetRealtimeFilesToIndex(CQVDBWIDocumentsTableSet* set)
 {
     CXLOG_REPORT(CXLOG_DEBUG, "bool CQVWordIndexDBDelegate::GetRealtimeFilesToIndex(CQVDBWIDocumentsTableSet*)");
-    // The transcripts this program holds locked are told by its content-lock owner, which the
-    // content locks do not give yet: no set is opened rather than one of another program's.
-    if (set)
-        set->Close();
-    CXLOG_REPORT(CXLOG_ERROR, "CQVWordIndexDBDelegate::GetRealtimeFilesToIndex: the program's content-lock owner is "
-                              "not available");
-    return false;
+    // The real-time transcripts this program holds locked: the rows of its content-lock owner.
+    return set && set->OpenRows("SELECT WIDocId, LocalId, Type, Status, Name FROM WIDocuments WHERE (Status = ? OR "
+                                "Status = ?) AND Type = ? AND LocalId IN (SELECT ContentId FROM ContentLocks WHERE "
+                                "ContentType = ? AND LockOwner = ?) ORDER BY WIDocId",
+                                {V(kQueued), V(kIndexed), V(kRealtimeTranscript), V(0L),
+                                 _variant_t(GetContentLockOwner().str())});
 }
 
 bool CQVWordIndexDBDelegate::GetRemovedDocuments(CQVDBWIDocumentsTableSet* set, std::set<uint32_t>& docIds)
@@ -810,8 +812,9 @@ bool CQVWordIndexDBDelegate::GetDocumentText(uint32_t id, uint32_t type, std::st
                 text = title.empty() ? description : description.empty() ? title : title + "\r\n" + description;
             }
         } else if (type == kItemNote) {
-            // The item-note record is not in this program yet: no text rather than a guessed one.
-            CXLOG_REPORT(CXLOG_ERROR, "CQVWordIndexDBDelegate::GetDocumentText: item notes cannot be read");
+            CItemNoteQuerySet set(m_pDB, std::any(static_cast<unsigned long>(id)));
+            if (set.Open() && set.MoveFirst() && set.GetCurrentItem())
+                text = set.GetCurrentItem()->GetNoteContent().str();
         }
     } catch (const std::exception& e) {
         CXLogPPErrorF("CQVWordIndexDBDelegate::GetDocumentText: %s", e.what());
@@ -824,11 +827,14 @@ bool CQVWordIndexDBDelegate::GetDocumentText(uint32_t id, uint32_t type, std::st
 bool CQVWordIndexDBDelegate::GetDocumentTitle(uint32_t id, uint32_t type, std::string& title)
 {
     title.clear();
-    if (ToDataType(type) < 0)
+    const int dataType = ToDataType(type);
+    if (dataType < 0 || !Usable())
         return false;
-    // The case's title service by data type is not in this program yet.
-    CXLogPPErrorF("CQVWordIndexDBDelegate::GetDocumentTitle: no title service for item %u of kind %u", id, type);
-    return false;
+    CString found;
+    if (!CTitleByType::GetTitleByType(m_pDB, CKestrinDataTypes::DataType(dataType), id, found))
+        return false;
+    title = found.str();
+    return true;
 }
 
 bool CQVWordIndexDBDelegate::UpdateAnnotationPageData(uint32_t id, uint32_t type, const CPageInfo* pageInfo)

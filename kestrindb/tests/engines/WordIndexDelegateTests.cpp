@@ -3,6 +3,7 @@
 // the search filter as composed text per branch and as the rows it selects; versions; the
 // texts of comments and key facts and the annotation pages.
 #include "kestrindb/CQVWordIndexDBDelegate.h"
+#include "kestrindb/ContentDataLock.h"
 #include "kestrindb/KestrinSchema.h"
 #include "kestrindb/tests/engines/CaseFixture.h"
 #include "transcripts/CTranscriptPoint.h"
@@ -48,8 +49,9 @@ class WordIndexDelegate : public kestrintest::OpenedCaseTest {
 protected:
     std::vector<int32_t> ItemTables() const override
     {
-        return {KS::TVRITEM,   KS::WIDOCUMENTS, KS::WIBUILDINFO,    KS::WIVERSION,       KS::KEYFACT,
-                KS::ANNOTATION, KS::CHARACTER,  KS::TVRCONTENTVIEW, KS::TVRGROUPITEMVIEW};
+        return {KS::TVRITEM,   KS::WIDOCUMENTS, KS::WIBUILDINFO,    KS::WIVERSION,        KS::KEYFACT,
+                KS::ANNOTATION, KS::CHARACTER,  KS::TVRCONTENTVIEW, KS::TVRGROUPITEMVIEW, KS::CONTENTLOCKS,
+                KS::TVRITEMNOTE};
     }
     void SetUp() override
     {
@@ -371,9 +373,26 @@ TEST_P(WordIndexDelegate, LiveIdsAndSets)
     EXPECT_TRUE(m_delegate->RemoveRealtimeDocumentsFromDatabase({7, 8}));
     EXPECT_EQ(3, StatusOf(realtime));
     EXPECT_TRUE(m_delegate->IsDocumentIndexed(7, 8));
-    // Which transcripts this program holds locked cannot be told yet: a failure, no rows.
-    EXPECT_FALSE(m_delegate->GetRealtimeFilesToIndex(set.get()));
-    EXPECT_FALSE(set->IsOpen());
+    // The real-time transcripts this program holds locked, by its content-lock owner; another
+    // program's locks and rows no longer queued or indexed are not taken.
+    const long locked = AddRow(21, 11, 1);
+    AddRow(22, 11, 1);
+    AddRow(23, 11, 3);
+    {
+        auto manager = std::shared_ptr<IKestrinDBManager>(&m_db, [](IKestrinDBManager*) {});
+        CContentDataLock lock(manager, 21, CKestrinDataTypes::DataType(0), 60, 5, 1, true);
+        ASSERT_FALSE(GetContentLockOwner().IsEmpty());
+        for (long id : {21L, 23L})
+            Exec("INSERT INTO ContentLocks (ContentId, LockType, Expiration, LockOwner, ContentType) VALUES (" +
+                 std::to_string(id) + ", 1, " + m_setup->GetDialect().UtcNow() + ", " +
+                 Quoted(GetContentLockOwner().str()) + ", 0)");
+        Exec("INSERT INTO ContentLocks (ContentId, LockType, Expiration, LockOwner, ContentType) VALUES (22, 1, " +
+             m_setup->GetDialect().UtcNow() + ", 'another-program', 0)");
+        ASSERT_TRUE(m_delegate->GetRealtimeFilesToIndex(set.get()));
+        ASSERT_EQ(1u, set->GetCount());
+        ASSERT_TRUE(set->MoveFirst());
+        EXPECT_EQ(static_cast<uint32_t>(locked), set->GetDocId());
+    }
 }
 
 TEST_P(WordIndexDelegate, ResetDocumentsForARebuild)
@@ -559,7 +578,14 @@ TEST_P(WordIndexDelegate, TextsOfCommentsAndKeyFacts)
     EXPECT_FALSE(m_delegate->GetDocumentText(999, 10, text));
     EXPECT_TRUE(text.empty());
     EXPECT_FALSE(m_delegate->GetDocumentText(both, 1, text));
-    EXPECT_FALSE(m_delegate->GetDocumentTitle(both, 10, text));
+    Exec("INSERT INTO TVRItemNote (NoteItemId, ParentItemId, NoteContent, NoteType) VALUES (41, 40, 'a note', 1)");
+    EXPECT_TRUE(m_delegate->GetDocumentText(41, 12, text));
+    EXPECT_EQ("a note", text);
+    EXPECT_FALSE(m_delegate->GetDocumentText(42, 12, text));
+    // Titles come from the case's title service by data type.
+    EXPECT_TRUE(m_delegate->GetDocumentTitle(both, 10, text));
+    EXPECT_EQ("Title", text);
+    EXPECT_FALSE(m_delegate->GetDocumentTitle(both, 33, text));
     EXPECT_EQ(-1, CQVWordIndexDBDelegate::ToDataType(33));
     EXPECT_EQ(36, CQVWordIndexDBDelegate::ToDataType(12));
     EXPECT_EQ(20, CQVWordIndexDBDelegate::ToDataType(7));
