@@ -163,3 +163,8 @@ const char* CWordIndexContentSet::Extension(uint32_t kind)
     default: return "";
     }
 }
+
+std::string CWordIndexContentSet::GetGuid() const
+{
+    return m_bOnRow ? m_pImpl->current().second : std::string();
+}

@@ -44,6 +44,8 @@ public:
     // The content file's name: its GUID text and the kind's extension; empty for comments and
     // key facts.
     std::string GetFileName() const;
+    // The content row's GUID text; empty for comments and key facts.
+    std::string GetGuid() const;
     uint32_t GetKind() const { return m_nKind; }
 
     // ".ptx", ".xml" or ".pex" by kind; empty for kinds without a file.

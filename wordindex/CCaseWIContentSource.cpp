@@ -2,68 +2,10 @@
 
 #include "CorvantisDB/IDbStatements.h"
 #include "kestrindb/IKestrinDB.h"
+#include "kestrindb/WordIndexContentSets.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 using namespace NDocumentsTbl;
-
-namespace {
-
-// A kind's statement and which of its rows belong to the kind.
-struct SKindQuery {
-    const char* sql;
-    std::vector<_variant_t> params;
-    bool (*keep)(const ado::RowTable::Row& row);
-};
-
-bool Flag(const _variant_t& v) { return !v.IsNullOrEmpty() && v.ToBool(); }
-
-bool Always(const ado::RowTable::Row&) { return true; }
-bool NotRealtime(const ado::RowTable::Row& r) { return !Flag(r[2]); }
-bool ImageWithOCR(const ado::RowTable::Row& r) { return Flag(r[2]) && Flag(r[3]); }
-bool NotImage(const ado::RowTable::Row& r) { return !Flag(r[2]); }
-
-bool QueryOf(uint32_t kind, SKindQuery& q)
-{
-    switch (kind) {
-    case eTranscript:
-        q = {"SELECT TranscriptId, GUID, IsRealtime FROM Transcript ORDER BY TranscriptId", {}, NotRealtime};
-        return true;
-    case eDocumentImages:
-        q = {"SELECT DocumentId, GUID, IsImage, HasOCR FROM Document ORDER BY DocumentId", {}, ImageWithOCR};
-        return true;
-    case eDocument:
-        q = {"SELECT DocumentId, GUID, IsImage FROM Document ORDER BY DocumentId", {}, NotImage};
-        return true;
-    case eResearch:
-        q = {"SELECT ResearchId, GUID, IsImage FROM Research ORDER BY ResearchId", {}, NotImage};
-        return true;
-    case eResearchImages:
-        q = {"SELECT ResearchId, GUID, IsImage, HasOCR FROM Research ORDER BY ResearchId", {}, ImageWithOCR};
-        return true;
-    case ePleadingImages:
-        q = {"SELECT PleadingId, GUID, IsImage, HasOCR FROM Pleading ORDER BY PleadingId", {}, ImageWithOCR};
-        return true;
-    case ePleading:
-        q = {"SELECT PleadingId, GUID, IsImage FROM Pleading ORDER BY PleadingId", {}, NotImage};
-        return true;
-    case eAnnotation:
-        q = {"SELECT AnnotationId FROM Annotation WHERE Comments IS NOT NULL AND Comments <> ? ORDER BY AnnotationId",
-             {_variant_t("")},
-             Always};
-        return true;
-    case eKeyFact:
-        // A key fact belongs to the case's content only with its item row.
-        q = {"SELECT KeyFact.KeyFactId FROM KeyFact INNER JOIN TVRItem ON TVRItem.LegacyId = KeyFact.KeyFactId AND "
-             "TVRItem.ItemType = ? ORDER BY KeyFact.KeyFactId",
-             {_variant_t(21L)},
-             Always};
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 CCaseWIContentSource::CCaseWIContentSource(IKestrinDB* database) : m_pDB(database) {}
 
@@ -72,22 +14,20 @@ CCaseWIContentSource::~CCaseWIContentSource() = default;
 bool CCaseWIContentSource::ListContent(uint32_t kind, std::vector<std::pair<uint32_t, std::string>>& rows)
 {
     rows.clear();
-    SKindQuery q;
-    if (!m_pDB || !QueryOf(kind, q))
+    if (!m_pDB)
         return false;
-    ado::ResultSet result;
-    std::string error;
-    if (!m_pDB->QueryRows(q.sql, q.params, result, &error)) {
-        CXLOG_REPORT(CXLOG_DEBUG, "CCaseWIContentSource::ListContent - kind " + std::to_string(kind) + ": " + error);
+    // The kind's typed content set, in content id order as the merge walk needs.
+    CWordIndexContentSet set(m_pDB, kind);
+    if (!set.Open()) {
+        CXLOG_REPORT(CXLOG_DEBUG, "CCaseWIContentSource::ListContent - kind " + std::to_string(kind) + " not read");
         return false;
     }
-    rows.reserve(result.rows.size());
-    for (const auto& row : result.rows) {
-        if (row.size() == 0 || row[0].IsNullOrEmpty() || !q.keep(row))
-            continue;
-        rows.emplace_back(static_cast<uint32_t>(row[0].ToInt64()),
-                          row.size() > 1 && !row[1].IsNullOrEmpty() ? row[1].ToString() : std::string());
-    }
+    if (set.MoveFirst())
+        do
+            if (const uint32_t id = set.GetContentId())
+                rows.emplace_back(id, set.GetGuid());
+        while (set.MoveNext());
+    set.Close();
     return true;
 }
 
