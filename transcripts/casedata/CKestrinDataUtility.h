@@ -18,6 +18,7 @@
 #include <vector>
 
 class CKestrinDB;
+class CKestrinTextToSvxConverter;
 class CTXAuxData;
 class CTXFile;
 class COleDateTime;
@@ -182,6 +183,13 @@ private:
     // The database this utility opened, closed and deleted; one it was given is only let go.
     void DropDatabase();
     int Percent(int progressRange, int percent) const;
+    // The empty body file of a conversion in the user's temporary folder; false (reported) when
+    // none can be made.
+    bool MakeBodyFile(std::string& temp, IKestrinDataErrorInterface* errors);
+    // Converts the text into the body file with the structure going to the auxiliary data; the
+    // options are the caller's. False (reported) when the conversion fails.
+    bool ConvertToBody(CKestrinTextToSvxConverter& converter, const std::string& source, const std::string& temp,
+                       CTXAuxData& aux, IKestrinDataErrorInterface* errors);
     // The steps after the conversion that both text imports share: the final file, the record
     // with its note and event, and the structure entries.
     bool FinishAsciiTranscript(const std::string& temp, const std::string& finalPath, const std::string& guid,

@@ -77,6 +77,30 @@ bool CKestrinDataUtility::ReportAsciiFailure(IKestrinDataErrorInterface* errors,
     return false;
 }
 
+bool CKestrinDataUtility::MakeBodyFile(std::string& temp, IKestrinDataErrorInterface* errors)
+{
+    XFileSys fileSystem;
+    if (fileSystem.MakeTempFileName("~qvc", XFileSys::GetTempPath().c_str(), temp))
+        return true;
+    return ReportAsciiFailure(errors, IKestrinDataErrorInterface::eNoTempFile, "",
+                              "Unable to create temp file file. Transcript import aborted.", true);
+}
+
+bool CKestrinDataUtility::ConvertToBody(CKestrinTextToSvxConverter& converter, const std::string& source,
+                                        const std::string& temp, CTXAuxData& aux, IKestrinDataErrorInterface* errors)
+{
+    // No window: the converter asks nothing and takes the pre-parser's preset answers.
+    converter.SetParentWindow(nullptr, false);
+    converter.SetInputPath(source);
+    converter.SetOutputPath(temp);
+    converter.SetStructureTarget(true, &aux);
+    CXLogPPInfo("About to convert...");
+    if (converter.Convert())
+        return true;
+    return ReportAsciiFailure(errors, IKestrinDataErrorInterface::eStageFailed, "KestrinTextToSvxConverter_Failed",
+                              Format("Unable to convert file /'%s/'. Transcript import aborted.", source), true);
+}
+
 bool CKestrinDataUtility::AddAsciiTranscript(const char* sourcePath, const char* name, const char* noteText,
                                              uint32_t date, uint16_t time, std::string& transcriptPath,
                                              std::string& transcriptGuid, uint32_t& transcriptId,
@@ -125,25 +149,16 @@ bool CKestrinDataUtility::AddAsciiTranscript(const char* sourcePath, const char*
 
     const std::string finalPath = database->GetTranscriptPath(guid, false);
     std::string temp;
-    XFileSys fileSystem;
-    if (!fileSystem.MakeTempFileName("~qvc", XFileSys::GetTempPath().c_str(), temp))
-        return ReportAsciiFailure(errors, IKestrinDataErrorInterface::eNoTempFile, "",
-                                  "Unable to create temp file file. Transcript import aborted.", true);
+    if (!MakeBodyFile(temp, errors))
+        return false;
     step(10);
 
     CKestrinTextToSvxConverter converter(exhibits);
-    converter.SetParentWindow(nullptr, false);
-    converter.SetInputPath(source);
-    converter.SetOutputPath(temp);
     converter.SetOptions(false, linesFound, firstPage, firstNumbered, 1, coverUnnumbered, numbersPresent, 2147483647,
                          0);
     CTXAuxData aux;
-    converter.SetStructureTarget(true, &aux);
-    CXLogPPInfo("About to convert...");
-    if (!converter.Convert())
-        return ReportAsciiFailure(errors, IKestrinDataErrorInterface::eStageFailed,
-                                  "KestrinTextToSvxConverter_Failed",
-                                  Format("Unable to convert file /'%s/'. Transcript import aborted.", source), true);
+    if (!ConvertToBody(converter, source, temp, aux, errors))
+        return false;
     step(30);
     SetAuxGuid(aux, guid);
     CXLogPPInfo("About to finalize transcript.");
@@ -255,23 +270,14 @@ bool CKestrinDataUtility::AddQV8to10Transcript(const char* sourcePath, const cha
 
     const std::string finalPath = database->GetTranscriptPath(guid, false);
     std::string temp;
-    XFileSys fileSystem;
-    if (!fileSystem.MakeTempFileName("~qvc", XFileSys::GetTempPath().c_str(), temp))
-        return ReportAsciiFailure(errors, IKestrinDataErrorInterface::eNoTempFile, "",
-                                  "Unable to create temp file file. Transcript import aborted.", true);
+    if (!MakeBodyFile(temp, errors))
+        return false;
     CQV8to10TextToSvxConverter converter(exhibits);
-    converter.SetParentWindow(nullptr, false);
-    converter.SetInputPath(source);
-    converter.SetOutputPath(temp);
     converter.SetOptions(false, linesPerPage, firstPageNumber, 0, 1, 0, 1, 2147483647, 0);
     converter.SetTranscriptName(title);
     CTXAuxData aux;
-    converter.SetStructureTarget(true, &aux);
-    CXLogPPInfo("About to convert...");
-    if (!converter.Convert())
-        return ReportAsciiFailure(errors, IKestrinDataErrorInterface::eStageFailed,
-                                  "KestrinTextToSvxConverter_Failed",
-                                  Format("Unable to convert file /'%s/'. Transcript import aborted.", source), true);
+    if (!ConvertToBody(converter, source, temp, aux, errors))
+        return false;
     SetAuxGuid(aux, guid);
     CXLogPPInfo("About to finalize...");
     return FinishAsciiTranscript(temp, finalPath, guid, aux, title, noteText, TranscriptDate(date, time),
