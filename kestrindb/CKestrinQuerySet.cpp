@@ -94,6 +94,13 @@ CZelEvent* CKestrinQuerySet::CreateEvent(int eventNumber, int tableId, uint32_t 
     return new (std::nothrow) CKestrinDBEvent(eventNumber, tableId, objectId, static_cast<uint32_t>(dataType));
 }
 
+uint32_t CKestrinQuerySet::GetInsertedObjectId()
+{
+    if (IUpdateableRecordset* writer = GetRecordWriter(); writer && writer->IsDirectSQL())
+        return writer->GetNewRecordId() >= 0 ? static_cast<uint32_t>(writer->GetNewRecordId()) : m_nObjectId;
+    return static_cast<uint32_t>(GetFieldLong(m_tables.front(), 0));
+}
+
 void CKestrinQuerySet::SendEvent(CZelEvent* event)
 {
     if (m_pKestrinDB && m_bSendEvents && event)
@@ -143,7 +150,7 @@ bool CKestrinQuerySet::AddNew()
     if (!ok)
         DropPendingEdit();
     if (ok && GetEventTableId() != -1 && !m_tables.empty())
-        m_nObjectId = static_cast<uint32_t>(GetFieldLong(m_tables.front(), 0));
+        m_nObjectId = GetInsertedObjectId();
     OnAfterSave(true);
     if (ok)
         Raise(eAfterInsert, m_nObjectId);
