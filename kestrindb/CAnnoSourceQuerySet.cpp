@@ -15,12 +15,14 @@ constexpr const char* kHead =
     "SELECT TVRAnnotationItemView.AnnotationId, TVRAnnotationItemView.RawLocation1, "
     "TVRAnnotationItemView.RawLocation2, TVRAnnotationItemView.RawLocation3, TVRAnnotationItemView.RawLocation4, "
     "TVRAnnotationItemView.RawLocation5, TVRAnnotationItemView.DisplayLocationCache, TVRAnnotationItemView.NavCatID";
+// The report's category order is named by its alias: both views have a CatOrder column, and
+// SQLite refuses the bare name in ORDER BY as ambiguous where SQL Server took the select list's.
 constexpr const char* kReportHead =
     "SELECT TVRAnnotationItemView.AnnotationId, TVRAnnotationItemView.RawLocation1, "
     "TVRAnnotationItemView.RawLocation2, TVRAnnotationItemView.RawLocation3, TVRAnnotationItemView.RawLocation4, "
     "TVRAnnotationItemView.RawLocation5, TVRAnnotationItemView.DisplayLocationCache, "
     "TVRAnnotationItemView.DateTime, TVRAnnotationItemView.IsQuickMark, TVRAnnotationItemView.NavCatID, "
-    "TVRAnnotationItemView.CatOrder, Issue.Color";
+    "TVRAnnotationItemView.CatOrder AS CatOrder, Issue.Color";
 constexpr const char* kIdHead = "SELECT TVRAnnotationItemView.AnnotationId";
 constexpr const char* kAndNoAutoTags = " AND (TVRAnnotationItemView.AutoTagId IS NULL)";
 constexpr const char* kWhereNoAutoTags = " WHERE (TVRAnnotationItemView.AutoTagId IS NULL)";

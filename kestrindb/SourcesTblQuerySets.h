@@ -23,7 +23,8 @@ public:
     int GetDataType() const override { return 28; }
 
     // Inserts the row (texts cut to their columns with a warning); an existing row of the
-    // annotation is not looked for. Raises CCXException kind 3 when the case cannot be written.
+    // annotation is not looked for, so a second row of it meets the table's key on AnnotationId
+    // and fails. Raises CCXException kind 3 when the case cannot be written or the row is refused.
     bool SaveSource(const CSourcesBasicInfo& row);
     // The key fact's stored sources in the server's order, appended unsorted. Raises
     // CCXException kind 3 when the set cannot open.
