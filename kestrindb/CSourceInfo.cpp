@@ -1,7 +1,5 @@
 #include "kestrindb/CSourceInfo.h"
 
-#include "kestrindb/AnnotationData.h"
-#include "kestrindb/CAnnoSourceQuerySet.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <cmath>
@@ -133,45 +131,6 @@ CString CSourceInfo::GetDisplayText() const
 {
     // Joined, not formatted: a title is data.
     return CString((GetLocationText().str() + "  " + GetTitle().str()).c_str());
-}
-
-bool CSourceInfo::FillFromAnnotationRow(uint32_t annotationId, int32_t contentType, int32_t sourceId, uint32_t raw1,
-                                        uint32_t raw2, uint32_t raw3, uint32_t raw4, uint32_t raw5, uint32_t display,
-                                        IKestrinDB* database, bool excludeAutoTags)
-{
-    m_nAnnotationId = annotationId;
-    m_nContentType = contentType;
-    m_location = CContentLocation(raw1, raw2, raw3, raw4, raw5, display);
-    CAnnoSourceQuerySet query(database);
-    return query.CompleteSource(*this, sourceId, excludeAutoTags);
-}
-
-bool CSourceInfo::FillFromAnnotation(const CAnnotationData* annotation, IKestrinDB* database, bool excludeAutoTags)
-{
-    if (!annotation)
-        return false;
-    int32_t type;
-    uint32_t id;
-    if (annotation->m_nTranscriptId) {
-        type = 0;
-        id = annotation->m_nTranscriptId;
-    } else if (annotation->m_nDocumentId) {
-        type = 12;
-        id = annotation->m_nDocumentId;
-    } else if (annotation->m_nResearchId) {
-        type = 20;
-        id = annotation->m_nResearchId;
-    } else if (annotation->m_nPleadingId) {
-        type = 19;
-        id = annotation->m_nPleadingId;
-    } else {
-        // No content item: nothing to complete, and nothing of the record is changed.
-        return false;
-    }
-    const CContentLocation& l = *annotation;
-    return FillFromAnnotationRow(annotation->m_nAnnotationId, type, static_cast<int32_t>(id), l.m_nRawLocation1,
-                                 l.m_nRawLocation2, l.m_nRawLocation3, l.m_nRawLocation4, l.m_nRawLocation5,
-                                 l.m_nDisplayLocation, database, excludeAutoTags);
 }
 
 bool SameSourceDate(const COleDateTime& a, const COleDateTime& b)

@@ -77,7 +77,8 @@ public:
     CString GetDisplayText() const;
     std::shared_ptr<CTranscriptRange> GetTranscriptRange() const { return m_location.GetTranscriptRange(); }
 
-    // Sets annotation id, content type and location, then the rest from the views.
+    // Sets annotation id, content type and location, then the rest from the views (both are
+    // built with CAnnoSourceQuerySet, which runs the query).
     bool FillFromAnnotationRow(uint32_t annotationId, int32_t contentType, int32_t sourceId, uint32_t raw1,
                                uint32_t raw2, uint32_t raw3, uint32_t raw4, uint32_t raw5, uint32_t display,
                                IKestrinDB* database, bool excludeAutoTags);
