@@ -23,6 +23,25 @@ constexpr const char* kWriteFailure = "Project database write failure.";
     throw CCXException(3, text, "", "SourcesTblQuerySets", line);
 }
 
+// The twelve columns of the row; texts cut to their columns by the set.
+bool WriteSourceRow(CKestrinQuerySet& set, const CSourcesBasicInfo& row)
+{
+    try {
+        const int32_t numbers[] = {row.m_nAnnotationId, row.m_nRawLocation1, row.m_nRawLocation2,
+                                   row.m_nRawLocation3, row.m_nRawLocation4, row.m_nRawLocation5,
+                                   row.m_nDisplayLocationCache, row.m_nContentType, row.m_nSourceId};
+        for (int32_t f = 0; f <= kSOSourceId; ++f)
+            if (!set.SetFieldLong(numbers[f], KS::SOURCES, f))
+                return false;
+        return set.SetFieldString(row.m_strSourceTitle, KS::SOURCES, kSOTitle) &&
+               set.SetFieldString(row.m_strSourceGuid, KS::SOURCES, kSOGuid) &&
+               set.SetFieldLong(row.m_nIsImage, KS::SOURCES, kSOIsImage);
+    } catch (...) {
+        CXLogPPError("CSourcesQuerySet::SetDataToRecordset - failed to set appropriate information.");
+        return false;
+    }
+}
+
 // The writer of Sources rows: one table, rows inserted by statement, so that saving never reads
 // the table (or the cross join of the reading set's two tables).
 class CSourcesWriter : public CKestrinQuerySet, public CSourcesBasicInfo {
@@ -33,23 +52,7 @@ public:
             AddField(KS::SOURCES, f);
         UseDirectSQLUpdates();
     }
-    bool SetDataToRecordset() override
-    {
-        try {
-            const int32_t numbers[] = {m_nAnnotationId, m_nRawLocation1, m_nRawLocation2, m_nRawLocation3,
-                                       m_nRawLocation4, m_nRawLocation5, m_nDisplayLocationCache, m_nContentType,
-                                       m_nSourceId};
-            for (int32_t f = 0; f <= kSOSourceId; ++f)
-                if (!SetFieldLong(numbers[f], KS::SOURCES, f))
-                    return false;
-            return SetFieldString(m_strSourceTitle, KS::SOURCES, kSOTitle) &&
-                   SetFieldString(m_strSourceGuid, KS::SOURCES, kSOGuid) &&
-                   SetFieldLong(m_nIsImage, KS::SOURCES, kSOIsImage);
-        } catch (...) {
-            CXLogPPError("CSourcesQuerySet::SetDataToRecordset - failed to set appropriate information.");
-            return false;
-        }
-    }
+    bool SetDataToRecordset() override { return WriteSourceRow(*this, *this); }
     int GetDataType() const override { return 28; }
 };
 
@@ -85,9 +88,7 @@ bool CSourcesQuerySet::LoadCurrentRecord()
 
 bool CSourcesQuerySet::SetDataToRecordset()
 {
-    // Rows are written through the one-table writer of SaveSource.
-    CXLogPPError("CSourcesQuerySet::SetDataToRecordset - failed to set appropriate information.");
-    return false;
+    return WriteSourceRow(*this, *this);
 }
 
 bool CSourcesQuerySet::SaveSource(const CSourcesBasicInfo& row)
