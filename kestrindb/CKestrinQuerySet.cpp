@@ -5,7 +5,6 @@
 #include "kestrindb/KestrinDBEvents.h"
 #include "platform/devkitcx/CCXLogger.h"
 
-#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -95,6 +94,13 @@ CZelEvent* CKestrinQuerySet::CreateEvent(int eventNumber, int tableId, uint32_t 
     return new (std::nothrow) CKestrinDBEvent(eventNumber, tableId, objectId, static_cast<uint32_t>(dataType));
 }
 
+uint32_t CKestrinQuerySet::GetInsertedObjectId()
+{
+    if (IUpdateableRecordset* writer = GetRecordWriter(); writer && writer->IsDirectSQL())
+        return writer->GetNewRecordId() >= 0 ? static_cast<uint32_t>(writer->GetNewRecordId()) : m_nObjectId;
+    return static_cast<uint32_t>(GetFieldLong(m_tables.front(), 0));
+}
+
 void CKestrinQuerySet::SendEvent(CZelEvent* event)
 {
     if (m_pKestrinDB && m_bSendEvents && event)
@@ -143,11 +149,8 @@ bool CKestrinQuerySet::AddNew()
     const bool ok = CCorvantisUpdateableQuerySet::AddNew();
     if (!ok)
         DropPendingEdit();
-    // A composed INSERT leaves the set's row as it was: the new id is the statement's read-back.
-    if (ok && m_pRecordWriter && m_pRecordWriter->IsDirectSQL())
-        m_nObjectId = static_cast<uint32_t>(std::max<long>(m_pRecordWriter->GetNewRecordId(), 0));
-    else if (ok && GetEventTableId() != -1 && !m_tables.empty())
-        m_nObjectId = static_cast<uint32_t>(GetFieldLong(m_tables.front(), 0));
+    if (ok && GetEventTableId() != -1 && !m_tables.empty())
+        m_nObjectId = GetInsertedObjectId();
     OnAfterSave(true);
     if (ok)
         Raise(eAfterInsert, m_nObjectId);

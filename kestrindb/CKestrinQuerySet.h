@@ -43,6 +43,10 @@ public:
     virtual void OnBeforeDelete() {}
     virtual void OnAfterDelete() {}
     virtual CZelEvent* CreateEvent(int eventNumber, int tableId, uint32_t objectId, int dataType);
+    // The object id of the row just inserted: field 0 of the first table as the record set read
+    // it back; a set that writes by statements has no row, so it gives the id its insert read
+    // back, or the object id the set was given when the table has no identity.
+    virtual uint32_t GetInsertedObjectId();
 
     // The given item replaces every sort item; without one the default sorter's items for the
     // table, else the field ascending.

@@ -154,3 +154,34 @@ int SplitIdList(const CString& text, const char* separator, std::vector<unsigned
     }
     return added;
 }
+
+int CContentLocation::CompareByContentType(const CContentLocation& other, int32_t contentType) const
+{
+    const auto sign = [](int64_t d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); };
+    const int64_t pageDifference = static_cast<int64_t>(static_cast<uint16_t>(GetPage())) -
+                                   static_cast<int64_t>(static_cast<uint16_t>(other.GetPage()));
+    switch (contentType) {
+    case 0: {
+        const uint32_t a = GetTranscriptRange()->GetStart().GetPacked();
+        const uint32_t b = other.GetTranscriptRange()->GetStart().GetPacked();
+        return a > b ? 1 : (a < b ? -1 : 0);
+    }
+    case 12:
+    case 19:
+        if (pageDifference)
+            return sign(pageDifference);
+        if (m_nRawLocation1 != other.m_nRawLocation1)
+            return m_nRawLocation1 < other.m_nRawLocation1 ? -1 : 1;
+        if (m_nRawLocation4 != other.m_nRawLocation4)
+            return m_nRawLocation4 < other.m_nRawLocation4 ? -1 : 1;
+        return 0;
+    case 20:
+        if (pageDifference)
+            return sign(pageDifference);
+        if (m_nRawLocation1 != other.m_nRawLocation1)
+            return m_nRawLocation1 < other.m_nRawLocation1 ? -1 : 1;
+        return 0;
+    default:
+        return 0;
+    }
+}

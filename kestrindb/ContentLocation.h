@@ -86,6 +86,12 @@ public:
     bool FromText(const CString& text);
 
     bool operator==(const CContentLocation& other) const;
+    // Bits 8 to 15 of the display location.
+    int GetDisplayLine() const { return static_cast<int>((m_nDisplayLocation >> 8) & 0xFFu); }
+    // Three-way order of two places in items of the content type: transcripts by the start
+    // point, documents and pleadings by page, raw 1 and raw 4, research by page and raw 1;
+    // other types are all equal.
+    int CompareByContentType(const CContentLocation& other, int32_t contentType) const;
 
     uint32_t m_nRawLocation1 = 0;
     uint32_t m_nRawLocation2 = 0;

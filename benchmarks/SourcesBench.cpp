@@ -1,0 +1,233 @@
+// Annotation sources and key fact links: CAnnoSourceQuerySet::LoadAllSources over 100,000
+// annotations in 100 documents beside a raw SELECT of the same view rows through the
+// connection, and CKeyFactsAnnotationQuerySet::SaveKeyFactAnnos for 10,000 key facts of five
+// links each beside the same rows written by plain statements (a DELETE and five INSERTs a key
+// fact), both in one transaction. Prints the ratios per engine at the end. The PostgreSQL runs need
+// a cluster: start one with platform/ado/tests/pg/pg-fixture start <build>/pg-fixture.env.
+#include "benchmarks/BenchCaseServer.h"
+#include "kestrindb/CAnnoSourceQuerySet.h"
+#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/CSourceInfoVector.h"
+#include "kestrindb/KeyFactsAnnotationTblQuerySets.h"
+#include "platform/ado/tests/support/EngineFixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kDocuments = 100, kAnnotations = 100000, kKeyFacts = 10000, kLinks = 5;
+
+constexpr const char* kRawSelect =
+    "SELECT TVRAnnotationItemView.AnnotationId, TVRAnnotationItemView.RawLocation1, "
+    "TVRAnnotationItemView.RawLocation2, TVRAnnotationItemView.RawLocation3, TVRAnnotationItemView.RawLocation4, "
+    "TVRAnnotationItemView.RawLocation5, TVRAnnotationItemView.DisplayLocationCache, TVRAnnotationItemView.NavCatID, "
+    "TVRAnnotationItemView.ItemType AS ContentType, TVRAnnotationItemView.ItemId AS ItemId, "
+    "TVRAnnotationItemView.LegacyId AS SourceId, TVRContentView.Name AS SourceTitle, TVRContentView.GUID AS "
+    "SourceGuid, 0 AS IsImage, TVRContentView.CatOrder AS CatOrder FROM TVRAnnotationItemView INNER JOIN "
+    "TVRContentView ON TVRAnnotationItemView.ItemId = TVRContentView.ItemId ORDER BY CatOrder, ContentType, "
+    "SourceTitle";
+
+adotest::TempFolder& Folder()
+{
+    static adotest::TempFolder folder;
+    return folder;
+}
+
+std::map<std::string, double> g_seconds;
+
+struct CaseServer : benchcase::Server {
+    std::string catalog = "case_sources";
+};
+
+bool OpenCase(CKestrinDB& db, const CaseServer& s)
+{
+    UpgradeCallbackPtr none;
+    return db.Open(s.user.c_str(), s.password.c_str(), s.catalog.c_str(), s.server.c_str(), false,
+                   (Folder().Path() + "/" + s.catalog + ".qvs").c_str(), "Bench", true, none);
+}
+
+void Seed(CKestrinDB& db)
+{
+    auto& conn = *db.GetConnection();
+    db.BeginTransaction();
+    const std::string f = db.GetDialect().BoolLiteral(false);
+    for (int d = 0; d < kDocuments; ++d)
+        conn.ExecuteWithParams("INSERT INTO Document (GUID, Name, HasOCR, IsImage, DatesTimeSet) VALUES (?, ?, " + f +
+                                   ", " + f + ", " + f + ")",
+                               {ado::Variant("doc-" + std::to_string(d)), ado::Variant("Exhibit " + std::to_string(d))});
+    conn.ExecuteWithParams("INSERT INTO TVRItem (ItemType, LegacyId) SELECT 12, DocumentId FROM Document WHERE NOT "
+                           "EXISTS (SELECT ItemId FROM TVRItem WHERE ItemType = 12 AND LegacyId = DocumentId)",
+                           {});
+    ado::ResultSet docs = conn.ExecuteWithParams("SELECT DocumentId FROM Document", {});
+    std::vector<int64_t> ids;
+    for (auto row : docs.rows)
+        ids.push_back(row[0].ToInt64());
+    for (int i = 0; i < kAnnotations;) {
+        std::string sql = "INSERT INTO Annotation (UserId, DocumentId, Comments, Attachment, FollowUpFlag, "
+                          "RawLocation1, RawLocation2, RawLocation3, RawLocation4, RawLocation5, DisplayLocationCache, "
+                          "RepresentativeTextCache, IsQuickMark, Type) VALUES ";
+        std::vector<ado::Variant> bound;
+        for (int n = 0; n < 400 && i < kAnnotations; ++n, ++i) {
+            sql += n ? ", " : "";
+            sql += "(1, ?, '', '', " + f + ", ?, 0, 0, 0, 0, ?, '', " + f + ", 0)";
+            bound.push_back(ado::Variant(ids[static_cast<size_t>(i) % ids.size()]));
+            bound.push_back(ado::Variant(static_cast<int32_t>(i)));
+            bound.push_back(ado::Variant(static_cast<int32_t>((i % 500) << 16)));
+        }
+        conn.ExecuteWithParams(sql, bound);
+    }
+    // The key facts the links name (the case's keys refer to them and to the annotations).
+    for (int k = 0; k < kKeyFacts;) {
+        std::string sql = "INSERT INTO KeyFact (Title, IsUndisputed, UserId) VALUES ";
+        for (int n = 0; n < 400 && k < kKeyFacts; ++n, ++k)
+            sql += std::string(n ? ", " : "") + "('Fact " + std::to_string(k) + "', " + f + ", 1)";
+        conn.ExecuteWithParams(sql, {});
+    }
+    db.CommitTransaction();
+}
+
+CaseServer* Prepared(bool pg)
+{
+    static std::map<bool, std::unique_ptr<CaseServer>> servers;
+    auto& slot = servers[pg];
+    if (slot)
+        return slot->server.empty() ? nullptr : slot.get();
+    slot = std::make_unique<CaseServer>();
+    if (!benchcase::Locate(pg, Folder().Path(), "cases", *slot)) {
+        slot->server.clear();
+        return nullptr;
+    }
+    benchcase::StoreLogin(*slot);
+    {
+        auto master = benchcase::Master(*slot);
+        std::string error;
+        master->GetDialect().Admin(*master)->DropDatabase(slot->catalog, error);
+    }
+    CString catalog(slot->catalog.c_str());
+    CKestrinDB maker;
+    maker.CreateSqlServerDatabase(catalog, slot->server.c_str(),
+                                  (Folder().Path() + "/" + slot->catalog + ".qvs").c_str(), false, true, false, nullptr);
+    CKestrinDB db;
+    if (!OpenCase(db, *slot))
+        return nullptr;
+    Seed(db);
+    return slot.get();
+}
+
+void Record(const std::string& key, double seconds, benchmark::State& state)
+{
+    g_seconds[key] = seconds / static_cast<double>(state.iterations());
+}
+
+void LoadSources(benchmark::State& state, bool pg, bool raw)
+{
+    CaseServer* s = Prepared(pg);
+    CKestrinDB db;
+    if (!s || !OpenCase(db, *s)) {
+        state.SkipWithError("no PostgreSQL cluster");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        size_t count = 0;
+        if (raw) {
+            ado::ResultSet rows = db.GetConnection()->ExecuteWithParams(kRawSelect, {});
+            count = rows.rows.size();
+        } else {
+            CAnnoSourceQuerySet query(&db);
+            CSourceInfoVector sources;
+            if (!query.LoadAllSources(sources, false))
+                state.SkipWithError("LoadAllSources failed");
+            count = sources.size();
+        }
+        if (count != static_cast<size_t>(kAnnotations))
+            state.SkipWithError("wrong row count");
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    Record(std::string(pg ? "pg" : "sqlite") + (raw ? " raw" : " load"), total, state);
+}
+
+void SaveLinks(benchmark::State& state, bool pg, bool plain)
+{
+    CaseServer* s = Prepared(pg);
+    CKestrinDB db;
+    if (!s || !OpenCase(db, *s)) {
+        state.SkipWithError("no PostgreSQL cluster");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.GetConnection()->ExecuteWithParams("DELETE FROM KeyFactsAnnotation", {});
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        if (!plain) {
+            // One run's transaction around the writers, as the plain statements have: each
+            // writer's own transaction is then a savepoint.
+            db.BeginTransaction();
+            CKeyFactsAnnotationQuerySet set(&db);
+            for (int k = 1; k <= kKeyFacts; ++k) {
+                std::vector<int32_t> annotations;
+                for (int l = 0; l < kLinks; ++l)
+                    annotations.push_back(k * kLinks + l);
+                if (!set.SaveKeyFactAnnos(static_cast<uint32_t>(k), &annotations, nullptr, nullptr))
+                    state.SkipWithError("SaveKeyFactAnnos failed");
+            }
+            db.CommitTransaction();
+        } else {
+            auto& conn = *db.GetConnection();
+            db.BeginTransaction();
+            for (int k = 1; k <= kKeyFacts; ++k) {
+                conn.ExecuteWithParams("DELETE FROM KeyFactsAnnotation WHERE KeyFactId = ?", {ado::Variant(k)});
+                for (int l = 0; l < kLinks; ++l)
+                    conn.ExecuteWithParams("INSERT INTO KeyFactsAnnotation (KeyFactId, AnnotationId) VALUES (?, ?)",
+                                           {ado::Variant(k), ado::Variant(k * kLinks + l)});
+            }
+            db.CommitTransaction();
+        }
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    Record(std::string(pg ? "pg" : "sqlite") + (plain ? " plain" : " writer"), total, state);
+}
+
+void Load(benchmark::State& state, bool pg) { LoadSources(state, pg, false); }
+void Raw(benchmark::State& state, bool pg) { LoadSources(state, pg, true); }
+void Writer(benchmark::State& state, bool pg) { SaveLinks(state, pg, false); }
+void Plain(benchmark::State& state, bool pg) { SaveLinks(state, pg, true); }
+
+} // namespace
+
+BENCHMARK_CAPTURE(Load, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Raw, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Writer, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Plain, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Load, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Raw, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Writer, pg, true)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Plain, pg, true)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const char* engine : {"sqlite", "pg"}) {
+        const std::string e = engine;
+        if (g_seconds.count(e + " load") && g_seconds.count(e + " raw") && g_seconds[e + " raw"] > 0)
+            std::printf("%s: LoadAllSources %.3f s, raw SELECT %.3f s, ratio %.2f\n", engine, g_seconds[e + " load"],
+                        g_seconds[e + " raw"], g_seconds[e + " load"] / g_seconds[e + " raw"]);
+        if (g_seconds.count(e + " writer") && g_seconds.count(e + " plain") && g_seconds[e + " plain"] > 0)
+            std::printf("%s: SaveKeyFactAnnos %.3f s, plain statements %.3f s, ratio %.2f\n", engine,
+                        g_seconds[e + " writer"], g_seconds[e + " plain"],
+                        g_seconds[e + " writer"] / g_seconds[e + " plain"]);
+    }
+    return 0;
+}
