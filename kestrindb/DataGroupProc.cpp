@@ -219,8 +219,7 @@ bool CInsertDataGroupProc::Run(std::string& error, bool& nameConflict)
         // The lock that serialises the name check with every other insert under the parent
         // (SQLite: the transaction's BEGIN IMMEDIATE already does).
         const std::string lock = LoadStoredSql(1002, dialect.StoredSqlEngine()).str();
-        int64_t ignored = 0;
-        if (HasStatement(lock) && !Scalar(db, lock, {Int(parent)}, ignored, error))
+        if (HasStatement(lock) && !Exec(db, lock, {Int(parent)}, error))
             return false;
         if (ParentRefused(db, -1, parent, error))
             return false;
