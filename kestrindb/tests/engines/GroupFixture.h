@@ -30,7 +30,8 @@ protected:
                  {KestrinSql::kGetGroupPath, "TVRGetGroupPath"},
                  {KestrinSql::kGroupPathView, "TVRGroupPathView"},
                  {KestrinSql::kGetGroupsForItem, "TVRGetGroupsForItem"},
-                 {KestrinSql::kGetCustAllSelected, "TVRGetCustAllSelected"}})
+                 {KestrinSql::kGetCustAllSelected, "TVRGetCustAllSelected"},
+                 {KestrinSql::kContentView, "TVRContentView"}})
             CreateObject(id, name);
     }
     void CreateObject(uint32_t id, const std::string& name)
