@@ -1,6 +1,9 @@
 #include "kestrindb/GroupMemberTblQuerySets.h"
 
+#include "CorvantisDB/CDbDialect.h"
 #include "CorvantisDB/CJoinRestriction.h"
+#include "CorvantisDB/StoredSql.h"
+#include "kestrindb/KestrinSqlIds.h"
 #include "kestrindb/IKestrinDB.h"
 #include "kestrindb/KestrinSchema.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -103,6 +106,30 @@ bool CBasicGroupMemberQuerySet::Update()
 bool CBasicGroupMemberQuerySet::AddNew()
 {
     return CKestrinQuerySet::AddNew();
+}
+
+bool CBasicGroupMemberQuerySet::DeleteCurrentRecord()
+{
+    IKestrinDB* db = GetKestrinDB();
+    if (!IsOpen() || !db || IsEOF() || IsBOF())
+        return false;
+    std::unique_ptr<CZelEvent> before(CreateEvent(eBeforeDelete, GetEventTableId(), m_nObjectId, GetDataType()));
+    SendEvent(before.get());
+    std::vector<_variant_t> values{_variant_t(static_cast<int32_t>(GetFieldLong(KS::GROUPMEMBERS, kGroupId)))};
+    for (int32_t field : {kTranscriptId, kDocumentId, kResearchId, kPleadingId, kKeyFactId, kOutlineId, kCharacterId}) {
+        const long id = IsFieldNull(KS::GROUPMEMBERS, field) ? 0 : GetFieldLong(KS::GROUPMEMBERS, field);
+        values.push_back(id ? _variant_t(static_cast<int32_t>(id)) : _variant_t::Null());
+    }
+    std::string error;
+    const std::string sql = LoadStoredSql(KestrinSql::kDeleteOneGroupMember, db->GetDialect().StoredSqlEngine()).str();
+    if (!db->ExecuteNoRecords(sql, values, &error)) {
+        CXLOG_REPORT(CXLOG_ERROR, "Failed to delete a group member row: " + error);
+        return false;
+    }
+    ReQuery();
+    std::unique_ptr<CZelEvent> after(CreateEvent(eAfterDelete, GetEventTableId(), m_nObjectId, GetDataType()));
+    SendEvent(after.get());
+    return true;
 }
 
 CZelEvent* CBasicGroupMemberQuerySet::CreateEvent(int eventNumber, int tableId, uint32_t objectId, int dataType)

@@ -47,6 +47,9 @@ public:
     // A row that was read (object id 0) is not written: true without touching the server.
     bool Update() override;
     bool AddNew() override;
+    // Deletes one row of the current row's values (of two equal rows, one stays) and reads the
+    // set again; the current row is then the first.
+    bool DeleteCurrentRecord() override;
     int GetDataType() const override { return 4; }
     int GetEventTableId() const override { return 5; }
     CZelEvent* CreateEvent(int eventNumber, int tableId, uint32_t objectId, int dataType) override;

@@ -257,4 +257,22 @@ TEST_P(GroupSets, MemberRowsReadWriteAndReport)
     ReleaseKestrinDBEventSender();
 }
 
+TEST_P(GroupSets, DeletingOneOfTwoEqualMemberRowsLeavesTheOther)
+{
+    const long g = AddGroup("G"), tx = AddTranscript("T"), doc = AddDocument("D");
+    AddMember(g, "TranscriptId", tx);
+    AddMember(g, "TranscriptId", tx);
+    AddMember(g, "DocumentId", doc);
+    CBasicGroupMemberByIdOnlyTxQuerySet set(&m_db, static_cast<uint32_t>(g));
+    ASSERT_TRUE(set.Open());
+    ASSERT_TRUE(set.MoveFirst());
+    ASSERT_TRUE(set.DeleteCurrentRecord());
+    EXPECT_EQ(1, Count("SELECT COUNT(*) FROM GroupMembers WHERE TranscriptId = " + std::to_string(tx)));
+    EXPECT_EQ(1u, set.GetCount());
+    ASSERT_TRUE(set.MoveFirst());
+    ASSERT_TRUE(set.DeleteCurrentRecord());
+    EXPECT_EQ(0, Count("SELECT COUNT(*) FROM GroupMembers WHERE TranscriptId = " + std::to_string(tx)));
+    EXPECT_EQ(1, Count("SELECT COUNT(*) FROM GroupMembers"));
+}
+
 TAVREL_ENGINE_SUITE(GroupSets);
