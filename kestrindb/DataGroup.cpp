@@ -2,7 +2,7 @@
 
 #include "CorvantisDB/CEventHub.h"
 #include "kestrindb/CaseChangeEvents.h"
-#include "kestrindb/DataGroupProc.h"
+#include "kestrindb/GroupCategoryTables.h"
 #include "kestrindb/GroupMemberTblQuerySets.h"
 #include "kestrindb/GroupTblQuerySets.h"
 #include "kestrindb/IKestrinDB.h"
@@ -321,31 +321,6 @@ void CDataGroup::LoadMembers(IKestrinDB* database)
         } while (members.MoveNext());
 }
 
-void CDataGroup::Save(IKestrinDB* database, CEventConsumer* consumer, bool useOnlyActiveCharacters)
-{
-    if (m_bLoaded) {
-        if (IsNew()) {
-            CInsertDataGroupProc insert(*this, database);
-            insert.SetUseOnlyActiveCharacters(useOnlyActiveCharacters);
-            m_nLastEventCode = 11;
-            if (!insert.Execute())
-                Raise(7, "An internal error occurred while adding a data group.");
-            m_nId = insert.m_nNewGroupId;
-        } else {
-            CDataGroup stored(m_nId, nullptr, nullptr);
-            stored.m_bLoaded = false;
-            stored.Load(database);
-            CUpdateDataGroupProc update(*this, stored, database);
-            update.SetUseOnlyActiveCharacters(useOnlyActiveCharacters);
-            m_nLastEventCode = 13;
-            if (!update.ExecuteStoredProcedure())
-                Raise(7, "An internal error occurred while updating a data group.");
-        }
-    }
-    m_bModified = false;
-    RaiseChangeEvent(database, consumer);
-}
-
 void CDataGroup::SaveIfHiddenRoot(IKestrinDB* database, CEventConsumer* consumer, bool useOnlyActiveCharacters)
 {
     if (IsVisible() || m_nParentId != 0)
@@ -371,26 +346,6 @@ void CDataGroup::SendDeleteEvent(CEventConsumer* consumer, int number)
     event.m_nParentId = m_nParentId;
     event.m_bVisible = m_bVisible;
     consumer->OnEvent(event);
-}
-
-void CDataGroup::Delete(IKestrinDB* database, CEventConsumer* consumer)
-{
-    const int id = m_nId;
-    SendDeleteEvent(consumer, 8);
-    std::string error;
-    if (!database || !DeleteDataGroupRows(*database, id, error)) {
-        CXLOG_REPORT(CXLOG_ERROR, "Failed to delete the data group " + std::to_string(id) + ": " + error);
-        Raise(3, "An internal error occurred while deleteing a data group.");
-    }
-    m_nId = -1;
-    // The after-delete event names the group that was deleted.
-    CGroupEvent event(9);
-    if (consumer) {
-        event.m_nGroupId = static_cast<uint32_t>(id);
-        event.m_nParentId = m_nParentId;
-        event.m_bVisible = m_bVisible;
-        consumer->OnEvent(event);
-    }
 }
 
 void CDataGroup::FillGroupEvent(IKestrinDB* database, CGroupEvent& event, int groupId)
@@ -451,40 +406,4 @@ bool CDataGroup::GetSelectedIds(std::set<unsigned long>& out, int category, IKes
             out.insert(id);
     }
     return true;
-}
-
-void CDataGroup::AggregateDocumentsLinkedToSelectedTranscripts(IKestrinDB* database, Selection* target)
-{
-    if (!database) {
-        CXLOG_REPORT(CXLOG_ERROR, "DB must be valid");
-        return;
-    }
-    if (!IsCategoryEnabled(EGroupCategory::eDocuments)) {
-        CXLOG_REPORT(CXLOG_ERROR, "Documents category must be enabled");
-        return;
-    }
-    if (!IsCategoryEnabled(EGroupCategory::eTranscripts)) {
-        CXLOG_REPORT(CXLOG_ERROR, "No transcripts can be selected");
-        return;
-    }
-    if (m_selections[EGroupCategory::eDocuments].IsEverything()) {
-        CXLOG_REPORT(CXLOG_INFO, "All documents are selected.");
-        return;
-    }
-    const Selection& transcripts = m_selections[EGroupCategory::eTranscripts];
-    if (transcripts.IsEmpty()) {
-        CXLOG_REPORT(CXLOG_INFO, "No Transcripts are selected.");
-        return;
-    }
-    CLinkedExhibitsSQLProc proc(database);
-    std::vector<unsigned long> documents;
-    if (transcripts.IsEverything()) {
-        proc.Execute(nullptr, documents);
-    } else {
-        std::set<unsigned long> ids;
-        GetSelectedTranscriptIds(ids, database);
-        const std::vector<unsigned long> list(ids.begin(), ids.end());
-        proc.Execute(&list, documents);
-    }
-    (target ? *target : m_selections[EGroupCategory::eDocuments]).SelectRange(documents);
 }

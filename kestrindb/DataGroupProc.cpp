@@ -1,7 +1,9 @@
 #include "kestrindb/DataGroupProc.h"
 
 #include "CorvantisDB/CDbDialect.h"
+#include "CorvantisDB/CEventHub.h"
 #include "CorvantisDB/StoredSql.h"
+#include "kestrindb/CaseChangeEvents.h"
 #include "kestrindb/CaseEventServices.h"
 #include "kestrindb/DataGroup.h"
 #include "kestrindb/IKestrinDB.h"
@@ -14,15 +16,6 @@
 
 namespace {
 
-constexpr SGroupCategoryTable kTables[] = {
-    {"Transcript", "TranscriptId", "TranscriptId", "AllTx", false, false},
-    {"Document", "DocumentId", "DocumentId", "AllDoc", true, false},
-    {"Pleading", "PleadingId", "PleadingId", "AllPle", true, false},
-    {"Research", "ResearchId", "ResearchId", "AllRes", false, false},
-    {"Outline", "OutlineId", "OutlineId", "AllOutline", false, false},
-    {"KeyFact", "KeyFactId", "KeyFactId", "AllKF", false, false},
-    {"Character", "CharacterId", "CharacterId", "AllChar", false, true},
-};
 
 // A custom category of the case: its faux type, id and root data type (12 or 19).
 struct SCustomCategory {
@@ -112,7 +105,7 @@ bool ReadCustomCategories(IKestrinDB& db, std::vector<SCustomCategory>& out, std
 const SGroupCategoryTable* TableOf(int category, int rootType)
 {
     if (category > EGroupCategory::eDocLevelNotes)
-        return &kTables[rootType == 19 ? 2 : 1];
+        return GroupCategoryTable(rootType == 19 ? 2 : 1);
     return GroupCategoryTable(category);
 }
 
@@ -189,22 +182,94 @@ std::string GroupName(const CDataGroup& group)
 
 } // namespace
 
-const SGroupCategoryTable* GroupCategoryTable(int category)
+// ---- the writes of a data group, which run the procedures ----
+
+namespace {
+[[noreturn]] void RaiseGroupError(int kind, const std::string& text)
 {
-    return category >= 0 && category <= EGroupCategory::eCharacters ? &kTables[category] : nullptr;
+    throw CCXException(kind, text, "", "DataGroup", 0);
+}
+} // namespace
+
+void CDataGroup::Save(IKestrinDB* database, CEventConsumer* consumer, bool useOnlyActiveCharacters)
+{
+    if (m_bLoaded) {
+        if (IsNew()) {
+            CInsertDataGroupProc insert(*this, database);
+            insert.SetUseOnlyActiveCharacters(useOnlyActiveCharacters);
+            m_nLastEventCode = 11;
+            if (!insert.Execute())
+                RaiseGroupError(7, "An internal error occurred while adding a data group.");
+            m_nId = insert.m_nNewGroupId;
+        } else {
+            CDataGroup stored(m_nId, nullptr, nullptr);
+            stored.m_bLoaded = false;
+            stored.Load(database);
+            CUpdateDataGroupProc update(*this, stored, database);
+            update.SetUseOnlyActiveCharacters(useOnlyActiveCharacters);
+            m_nLastEventCode = 13;
+            if (!update.ExecuteStoredProcedure())
+                RaiseGroupError(7, "An internal error occurred while updating a data group.");
+        }
+    }
+    m_bModified = false;
+    RaiseChangeEvent(database, consumer);
 }
 
-std::string GroupCategoryItemsCondition(IKestrinDB& database, int category, bool onlyActiveCharacters)
+void CDataGroup::Delete(IKestrinDB* database, CEventConsumer* consumer)
 {
-    if (category > EGroupCategory::eDocLevelNotes)
-        return "NavCatID = " + std::to_string(category);
-    const SGroupCategoryTable* t = GroupCategoryTable(category);
-    if (t && t->builtInNavCat)
-        return "NavCatID IS NULL";
-    if (t && t->characters && onlyActiveCharacters)
-        return "Active = 1";
-    (void)database;
-    return "1 = 1";
+    const int id = m_nId;
+    SendDeleteEvent(consumer, 8);
+    std::string error;
+    if (!database || !DeleteDataGroupRows(*database, id, error)) {
+        CXLOG_REPORT(CXLOG_ERROR, "Failed to delete the data group " + std::to_string(id) + ": " + error);
+        RaiseGroupError(3, "An internal error occurred while deleteing a data group.");
+    }
+    m_nId = -1;
+    // The after-delete event names the group that was deleted.
+    CGroupEvent event(9);
+    if (consumer) {
+        event.m_nGroupId = static_cast<uint32_t>(id);
+        event.m_nParentId = m_nParentId;
+        event.m_bVisible = m_bVisible;
+        consumer->OnEvent(event);
+    }
+}
+
+void CDataGroup::AggregateDocumentsLinkedToSelectedTranscripts(IKestrinDB* database, Selection* target)
+{
+    if (!database) {
+        CXLOG_REPORT(CXLOG_ERROR, "DB must be valid");
+        return;
+    }
+    if (!IsCategoryEnabled(EGroupCategory::eDocuments)) {
+        CXLOG_REPORT(CXLOG_ERROR, "Documents category must be enabled");
+        return;
+    }
+    if (!IsCategoryEnabled(EGroupCategory::eTranscripts)) {
+        CXLOG_REPORT(CXLOG_ERROR, "No transcripts can be selected");
+        return;
+    }
+    if (m_selections[EGroupCategory::eDocuments].IsEverything()) {
+        CXLOG_REPORT(CXLOG_INFO, "All documents are selected.");
+        return;
+    }
+    const Selection& transcripts = m_selections[EGroupCategory::eTranscripts];
+    if (transcripts.IsEmpty()) {
+        CXLOG_REPORT(CXLOG_INFO, "No Transcripts are selected.");
+        return;
+    }
+    CLinkedExhibitsSQLProc proc(database);
+    std::vector<unsigned long> documents;
+    if (transcripts.IsEverything()) {
+        proc.Execute(nullptr, documents);
+    } else {
+        std::set<unsigned long> ids;
+        GetSelectedTranscriptIds(ids, database);
+        const std::vector<unsigned long> list(ids.begin(), ids.end());
+        proc.Execute(&list, documents);
+    }
+    (target ? *target : m_selections[EGroupCategory::eDocuments]).SelectRange(documents);
 }
 
 // ---- insert ----

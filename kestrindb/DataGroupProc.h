@@ -3,7 +3,9 @@
 // group and the documents linked as exhibits to transcripts. Each write runs in one
 // transaction and happens whole or not at all; member rows are written set-wise, one
 // statement per category. The name check and the insert are serialised with every other
-// insert of a group.
+// insert of a group. CDataGroup's Save, Delete and linked-document aggregation are defined in
+// DataGroupProc.cpp beside the procedures they run.
+#include "kestrindb/GroupCategoryTables.h"
 #include "platform/mfc/CString.h"
 
 #include <map>
@@ -13,23 +15,6 @@
 class CDataGroup;
 class IKestrinDB;
 
-// Where the items of a built-in item category (0 to 6) are stored: their table and id column,
-// the member and flag columns, and the condition that keeps the category's own items (the
-// built-in documents and pleadings have no navigation category).
-struct SGroupCategoryTable {
-    const char* table;
-    const char* idColumn;
-    const char* memberColumn;
-    const char* flagColumn;
-    bool builtInNavCat;
-    bool characters;
-};
-// Null for any other category.
-const SGroupCategoryTable* GroupCategoryTable(int category);
-// The condition (after WHERE, on the table's columns without qualifier) that keeps a category's
-// own items: the built-in documents' or pleadings', a custom category's (above 8) by its
-// navigation category, active characters when asked; "1 = 1" when there is none.
-std::string GroupCategoryItemsCondition(IKestrinDB& database, int category, bool onlyActiveCharacters);
 
 class CInsertDataGroupProc {
 public:

@@ -2,7 +2,7 @@
 
 #include "CorvantisDB/CDbDialect.h"
 #include "kestrindb/DataGroup.h"
-#include "kestrindb/DataGroupProc.h"
+#include "kestrindb/GroupCategoryTables.h"
 #include "kestrindb/IKestrinDB.h"
 #include "kestrindb/NavigationCategoryQuerySets.h"
 #include "platform/devkitcx/CCXLogger.h"
