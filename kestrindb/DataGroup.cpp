@@ -10,6 +10,7 @@
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -406,4 +407,34 @@ bool CDataGroup::GetSelectedIds(std::set<unsigned long>& out, int category, IKes
             out.insert(id);
     }
     return true;
+}
+
+bool SCustomCategorySelection::Classify(IKestrinDB* database, CDataGroup& group)
+{
+    m_fullySelected.clear();
+    m_bDocumentsPartly = m_bPleadingsPartly = false;
+    bool any = false;
+    for (const auto& [category, name] : group.GetCategoryList()) {
+        if (EGroupCategory::FromCategoryName(name) >= 0)
+            continue;
+        const auto& categories = group.GetNavigationCategories();
+        const auto found = std::find_if(categories.begin(), categories.end(), [&](const auto& c) {
+            return static_cast<int>(c.GetFauxKestrinDBType()) == category;
+        });
+        if (found != categories.end() && found->IsFixed())
+            continue;
+        const int root = CTVRNavigationCategoryQuerySet::GetRootDBTypeFromDSType(database, -category);
+        const CDataGroup::Selection& s = group.GetSelectionSet(category, database, false);
+        const bool partly = !s.IsEverything() && !s.IsEmpty();
+        if (s.IsEverything())
+            m_fullySelected.push_back(category);
+        else if (partly)
+            m_partlySelected.emplace_back(category, root == 12);
+        if (root == 12)
+            m_bDocumentsPartly = partly;
+        else if (root == 19)
+            m_bPleadingsPartly = partly;
+        any = any || !s.IsEmpty();
+    }
+    return any;
 }

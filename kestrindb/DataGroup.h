@@ -7,10 +7,27 @@
 
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 class CEventConsumer;
 class CGroupEvent;
 class IKestrinDB;
+
+class CDataGroup;
+
+// The custom categories of a group sorted by how much of them it selects.
+struct SCustomCategorySelection {
+    // Empties the fully selected list and both flags, appends to the partly selected list, and
+    // answers whether any custom category has something selected.
+    bool Classify(IKestrinDB* database, CDataGroup& group);
+
+    std::vector<int> m_fullySelected;
+    // (category, is documents-based) of the categories neither everything nor empty.
+    std::vector<std::pair<int, bool>> m_partlySelected;
+    bool m_bDocumentsPartly = false;
+    bool m_bPleadingsPartly = false;
+};
 
 class CDataGroup : public CBaseDataGroup {
 public:

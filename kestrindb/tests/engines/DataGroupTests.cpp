@@ -329,4 +329,30 @@ TEST_P(DataGroups, TheFillerFillsBuiltInAndCustomCategories)
     (void)t2;
 }
 
+TEST_P(DataGroups, CategoryListOffersCustomCategoriesOnlyWithPermission)
+{
+    const int hot = AddCustom("Hot"), briefs = AddCustom("Briefs", true), cold = AddCustom("Cold");
+    CDataGroup none("G");
+    none.LoadNavigationCategories(&m_db, static_cast<IDGCCPermCallBack*>(nullptr));
+    for (const auto& [category, name] : none.GetCategoryList())
+        EXPECT_GE(EGroupCategory::FromCategoryName(name), 0) << name.str();
+    EXPECT_EQ(9u, none.GetCategoryList().size());
+    EXPECT_FALSE(none.IsCategoryEnabled(hot));
+
+    SetActiveUser(m_db, 5);
+    CDataGroup g("G");
+    g.LoadNavigationCategories(&m_db, m_registry);
+    EXPECT_TRUE(g.HasCategory(hot));
+    EXPECT_TRUE(g.IsCategoryEnabled(briefs));
+    g.GetSelectionSet(hot, &m_db, false).SelectAll();
+    g.GetSelectionSet(briefs, &m_db, false).Select(3);
+    SCustomCategorySelection selection;
+    EXPECT_TRUE(selection.Classify(&m_db, g));
+    EXPECT_EQ((std::vector<int>{hot}), selection.m_fullySelected);
+    EXPECT_EQ((std::vector<std::pair<int, bool>>{{briefs, false}}), selection.m_partlySelected);
+    EXPECT_TRUE(selection.m_bPleadingsPartly);
+    EXPECT_FALSE(selection.m_bDocumentsPartly); // the last documents category, Cold, selects nothing
+    (void)cold;
+}
+
 TAVREL_ENGINE_SUITE(DataGroups);
