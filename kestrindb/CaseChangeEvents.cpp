@@ -1,5 +1,7 @@
 #include "kestrindb/CaseChangeEvents.h"
 
+#include "kestrindb/DataGroupModel.h"
+
 #include <charconv>
 #include <string>
 
@@ -35,37 +37,6 @@ void CollectIds(const std::string& text, char separator, std::set<int32_t>& ids)
 }
 
 } // namespace
-
-int32_t GroupCategoryFromContentType(int32_t contentType)
-{
-    switch (contentType) {
-    case 0: return 0;
-    case 12: return 1;
-    case 19: return 2;
-    case 20: return 3;
-    case 21: return 5;
-    case 22: return 6;
-    case 30: return 4;
-    case 36: return 8;
-    default: return -1;
-    }
-}
-
-int32_t ContentTypeFromGroupCategory(int32_t groupCategory)
-{
-    switch (groupCategory) {
-    case 0: return 0;
-    case 1: return 12;
-    case 2: return 19;
-    case 3: return 20;
-    case 4: return 30;
-    case 5: return 21;
-    case 6: return 22;
-    case 7: return 16;
-    case 8: return 36;
-    default: return 55;
-    }
-}
 
 CAnnotEvent::CAnnotEvent(int number, uint32_t annotationId, uint32_t userId, const CString& attachment,
                          int32_t contentType, int32_t contentId, uint32_t color, const CContentLocation& location,
@@ -167,7 +138,7 @@ CAutoTagEvent::CAutoTagEvent(SByEventNumber, int number, int32_t value) : CZelEv
 
 CUpdateGroupContentEvent::CUpdateGroupContentEvent(int32_t contentType, int32_t contentId, const CString& idList,
                                                    const CString& secondText, int number)
-    : CKstCtrlEvent(kClass, number), m_nGroupCategory(GroupCategoryFromContentType(contentType)),
+    : CKstCtrlEvent(kClass, number), m_nGroupCategory(EGroupCategory::FromDataType(contentType)),
       m_nContentId(contentId), m_strIdList(idList), m_strSecondText(secondText), m_bWholeGroup(idList.IsEmpty())
 {
     if (m_bWholeGroup)

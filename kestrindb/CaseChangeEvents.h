@@ -206,18 +206,23 @@ public:
 };
 
 // A group deleted (8 before, 9 after), added (11) or updated (13); the data-group code fills
-// the sets, collections and numbers from the group.
+// it from the group. The id sets and all flags are in the order of the indexes below; a
+// category whose selection is everything keeps its id set empty.
 class CGroupEvent : public CZelEvent {
 public:
     static constexpr int kClass = 8300;
+    enum EIds : int { iTx, iDoc, iRes, iPle, iOutline, iChar, iKF, iIdSets };
+    enum EAll : int { aTx, aDoc, aRes, aPle, aOutline, aKF, aChar, aNotes, aItemNotes, aFlags };
     explicit CGroupEvent(int number) : CZelEvent(kClass, number) {}
+    CZelEvent* Clone() const override { return new CGroupEvent(*this); }
     uint32_t m_nGroupId = 0;
-    int32_t m_nNumberA = 0, m_nNumberB = 0;
+    int32_t m_nParentId = 0;
+    bool m_bVisible = false;
     CString m_strName;
-    std::set<int32_t> m_ids[7];
-    std::map<int32_t, int32_t> m_collection;
-    int32_t m_nNumbers[3] = {0, 0, 0};
-    std::map<int32_t, int32_t> m_secondCollection;
+    std::set<int32_t> m_ids[iIdSets];
+    std::map<int32_t, std::set<int32_t>> m_customIds;
+    std::map<int32_t, bool> m_customAll;
+    bool m_bAll[aFlags] = {};
 };
 
 // The content of a group changed (class 8300, number 16 as raised). The id-list text is a run of

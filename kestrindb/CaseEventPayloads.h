@@ -42,11 +42,6 @@ public:
     std::vector<CString> m_entries;
 };
 
-// Group categories of content types and back: 0->0, 12->1, 19->2, 20->3, 21->5, 22->6, 30->4,
-// 36->8, any other -1; and 0->0, 1->12, 2->19, 3->20, 4->30, 5->21, 6->22, 7->16, 8->36, any
-// other 55.
-int32_t GroupCategoryFromContentType(int32_t contentType);
-int32_t ContentTypeFromGroupCategory(int32_t groupCategory);
 
 // ---- events of the neighbouring code ----
 

@@ -2,6 +2,7 @@
 
 #include "kestrindb/CKestrinDB.h"
 #include "kestrindb/CaseEventServices.h"
+#include "kestrindb/DataGroupModel.h"
 #include "kestrindb/TranscriptDesignationQuerySets.h"
 #include "platform/devkitcx/CCXLogger.h"
 
@@ -116,7 +117,7 @@ SCaseEventRecordBase::SCaseEventRecordBase(const CUpdateGroupContentEvent* event
 {
     if (!event)
         return;
-    m_nContentType = ContentTypeFromGroupCategory(event->m_nGroupCategory);
+    m_nContentType = EGroupCategory::ToDataType(event->m_nGroupCategory);
     m_nContentID = event->m_nContentId;
     m_strText = event->m_strIdList;
     m_strGUID = event->m_strSecondText;

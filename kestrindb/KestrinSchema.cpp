@@ -354,6 +354,9 @@ const DB_OBJECT kGroupMembersObjects[] = {
     {DBOBJ_INDEX, "GroupMembersGroupIdIndex", nullptr, KestrinSql::kGroupMembersGroupIdIndex},
     {DBOBJ_PROCEDURE, "TVRGetGroupsForItem", nullptr, KestrinSql::kGetGroupsForItem},
     {DBOBJ_END, nullptr, nullptr, 0}};
+const DB_OBJECT kGroupCategoryFlagsObjects[] = {
+    {DBOBJ_PROCEDURE, "TVRGetCustAllSelected", nullptr, KestrinSql::kGetCustAllSelected},
+    {DBOBJ_END, nullptr, nullptr, 0}};
 const DB_OBJECT kCaseEventObjects[] = {
     {DBOBJ_INDEX, "CaseEventTimeStampIndex", nullptr, KestrinSql::kCaseEventTimeStampIndex},
     {DBOBJ_END, nullptr, nullptr, 0}};
@@ -451,7 +454,7 @@ const DB_TABLE kTables[kTableCount] = {
     Table(CASELOCATIONS, "CaseLocations", "CLS", kCaseLocations),
     Table(NAVIGATIONCATEGORY, "NavigationCategory", "NC", kNavigationCategory),
     Table(NAVIGATIONCATEGORYORDER, "NavigationCategoryOrder", "NCO", kNavigationCategoryOrder),
-    Table(GROUPCATEGORYFLAGS, "GroupCategoryFlags", "GCF", kGroupCategoryFlags),
+    Table(GROUPCATEGORYFLAGS, "GroupCategoryFlags", "GCF", kGroupCategoryFlags, kGroupCategoryFlagsObjects),
     Procedure(USPCREATEDOCUMENTFROMPLEADING, "uspCreateDocumetFromPleading", "P1"),
     Procedure(USPCREATEPLEADINGFROMDOCUMENT, "uspCreatePleadingFromDocument", "P2"),
     Procedure(USPMOVECONTENTWITHINROOT, "uspMoveContentWithinRoot", "P3"),

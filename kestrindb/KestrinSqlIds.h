@@ -10,6 +10,8 @@ constexpr uint32_t kGroupPathView = 1050;
 constexpr uint32_t kGetGroupPath = 1051;
 constexpr uint32_t kGroupMembersGroupIdIndex = 1062;
 constexpr uint32_t kGetGroupsForItem = 1063;
+constexpr uint32_t kDeleteOneGroupMember = 1064;
+constexpr uint32_t kGetCustAllSelected = 2030;
 
 constexpr uint32_t kTranscriptInsertItemTrigger = 1101;
 constexpr uint32_t kTranscriptDeleteItemTrigger = 1102;

@@ -266,7 +266,7 @@ TEST_P(CaseEvents, EveryEventClassRoundTripsThroughACaseEventRow)
              EXPECT_EQ(8u, g.m_nGroupId);
              EXPECT_EQ("Deps", g.m_strName.str());
              EXPECT_EQ(std::set<int32_t>{80}, g.m_ids[0]);
-             EXPECT_EQ(4, g.m_nNumberA);
+             EXPECT_EQ(4, g.m_nParentId);
          }},
         {"group content",
          [] {

@@ -83,7 +83,7 @@ public:
     bool FillGroupEvent(CKestrinDB&, uint32_t groupId, const CString& name, CGroupEvent& event) override
     {
         event.m_ids[0] = {static_cast<int32_t>(groupId) * 10};
-        event.m_nNumberA = name.GetLength();
+        event.m_nParentId = name.GetLength();
         return true;
     }
 };

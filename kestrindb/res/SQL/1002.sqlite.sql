@@ -1,0 +1,1 @@
+-- SQLite: the transaction's BEGIN IMMEDIATE already serialises every writer.

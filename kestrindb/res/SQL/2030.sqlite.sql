@@ -1,0 +1,2 @@
+-- SQLite keeps no functions: the queries read a custom category's all flag with the sub-select
+-- COALESCE((SELECT AllSelected FROM GroupCategoryFlags WHERE GroupId = ... AND NavCatId = ...), 0).
