@@ -3,7 +3,7 @@
 #include "CorvantisDB/CAutoNumberSuspender.h"
 #include "CorvantisDB/CSqlProc.h"
 #include "kestrindb/AnnotationTblQuerySets.h"
-#include "kestrindb/ContentDataLock.h"
+#include "kestrindb/ContentLockOwner.h"
 #include "kestrindb/IKestrinDB.h"
 #include "kestrindb/ItemNoteQuerySet.h"
 #include "kestrindb/KestrinSchema.h"

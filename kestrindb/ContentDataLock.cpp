@@ -13,15 +13,6 @@
 
 namespace {
 
-std::mutex g_ownerLock;
-CString g_owner;
-
-void SetProcessOwner(const CString& owner)
-{
-    std::lock_guard<std::mutex> guard(g_ownerLock);
-    g_owner = owner;
-}
-
 void LogAt(int level, const char* text, int line, const char* signature)
 {
     if (CXLogEnabled(level))
@@ -189,12 +180,6 @@ constexpr unsigned long kNoContent = static_cast<unsigned long>(-1) & 0xFFFFFFFF
 
 } // namespace
 
-CString GetContentLockOwner()
-{
-    std::lock_guard<std::mutex> guard(g_ownerLock);
-    return g_owner;
-}
-
 CContentDataLock::CContentDataLock(std::shared_ptr<IKestrinDBManager> manager, unsigned long contentId,
                                    CKestrinDataTypes::DataType contentType, int renewalSeconds, int durationMinutes,
                                    int userId, bool freshOwner)
@@ -211,7 +196,7 @@ CContentDataLock::CContentDataLock(std::shared_ptr<IKestrinDBManager> manager, u
             WriteString("ContentDataLockOwner", guid.GetText());
         m_strOwner = CString(stored.c_str());
     }
-    SetProcessOwner(m_strOwner);
+    SetContentLockOwner(m_strOwner);
 }
 
 CContentDataLock::~CContentDataLock()

@@ -5,6 +5,7 @@
 #include "foundation/CZelSettings.h"
 #include "foundation/LTimer.h"
 #include "kestrindb/CKestrinDBShell.h"
+#include "kestrindb/ContentLockOwner.h"
 #include "kestrindb/KestrinDataTypes.h"
 #include "platform/mfc/CString.h"
 
@@ -18,8 +19,6 @@ namespace KestrinDBLockRequirements {
 enum EAccessLock : int { eNoAccess = 0, eReadOnly = 1, eReadWrite = 2, eExclusive = 3 };
 } // namespace KestrinDBLockRequirements
 
-// The text the process's newest lock object names its rows with: empty until one is made.
-CString GetContentLockOwner();
 
 class CContentDataLock : public QVFC::LTimer, public CZelSettings, public CKestrinDBShell {
 public:

@@ -1,10 +1,12 @@
 #include "kestrindb/TitleByType.h"
 
 #include "kestrindb/AutoTagQuerySets.h"
+#include "kestrindb/CAnnoSourceQuerySet.h"
 #include "kestrindb/CharacterAliasQuerySets.h"
 #include "kestrindb/CharacterQuerySets.h"
 #include "kestrindb/CommonDocDataQuerySet.h"
 #include "kestrindb/EntryTblQuerySets.h"
+#include "kestrindb/GroupTblQuerySets.h"
 #include "kestrindb/IssueTblQuerySets.h"
 #include "kestrindb/ItemQuerySet.h"
 #include "kestrindb/KeyFactQuerySet.h"
@@ -47,6 +49,17 @@ bool CTitleByType::GetTitleByType(IKestrinDB* db, CKestrinDataTypes::DataType ty
         entry.Close();
         return true;
     }
+    case 3: {
+        CBasicGroupByIdQuerySet group(db, static_cast<int32_t>(id));
+        if (!group.Open(false) || !group.MoveFirst())
+            return false;
+        title = group.m_strName;
+        group.Close();
+        return true;
+    }
+    case 16:
+        title = CAnnoSourceQuerySet::GetSourceText(db, static_cast<uint32_t>(id));
+        return true;
     case 17:
         title = GetIssueName(db, id);
         return true;
@@ -106,8 +119,6 @@ bool CTitleByType::GetTitleByType(IKestrinDB* db, CKestrinDataTypes::DataType ty
         return true;
     }
     default:
-        // Data groups (3) and annotations (16) take their titles from the group and source
-        // sets.
         CXLOG_REPORT(CXLOG_ERROR, "Failed to get title for specified content type");
         return false;
     }

@@ -15,7 +15,8 @@ protected:
     std::vector<int32_t> ItemTables() const override
     {
         return {KS::TVRITEM,        KS::TVRCONTENTVIEW,   KS::STRUCTURE, KS::KEYFACT,   KS::OUTLINE,
-                KS::OUTLINEREFERENCE, KS::TRANSCRIPTSUMMARY, KS::CHARACTER, KS::AUTOTAG, KS::CHARACTERALIAS};
+                KS::OUTLINEREFERENCE, KS::TRANSCRIPTSUMMARY, KS::CHARACTER, KS::AUTOTAG, KS::CHARACTERALIAS,
+                KS::QVGROUP,          KS::TVRGROUPRELATIONSHIP};
     }
     // A content item in the view and in TVRItem; its item id.
     long AddItem(int type, int legacy, const std::string& name, const std::string& navCat = "NULL")
@@ -65,6 +66,11 @@ TEST_P(TitleByType, EveryKindOfTheTable)
     const long tag = Scalar("SELECT MAX(AutoTagId) FROM AutoTag");
     Exec("INSERT INTO CharacterAlias (CharacterId, Name) VALUES (" + std::to_string(character) + ", 'Annie')");
     const long alias = Scalar("SELECT MAX(AliasId) FROM CharacterAlias");
+    Exec("INSERT INTO QvGroup (Name, AllTx, AllDoc, AllPle, AllRes, AllKF, AllChar, AllNotes, IsVisible, AllOutline, "
+         "AllItemNotes) VALUES ('Witnesses', " + Bool(false) + ", " + Bool(false) + ", " + Bool(false) + ", " +
+         Bool(false) + ", " + Bool(false) + ", " + Bool(false) + ", " + Bool(false) + ", " + Bool(true) + ", " +
+         Bool(false) + ", " + Bool(false) + ")");
+    const long group = Scalar("SELECT MAX(GroupId) FROM QvGroup");
 
     const struct {
         int type;
@@ -90,6 +96,9 @@ TEST_P(TitleByType, EveryKindOfTheTable)
         {30, 999, true, "Outline title is unavailable for Outline with id 999"},
         {32, reference, true, "Ref text"},
         {32, 999, true, "Outline Reference title is unavailable for Outline Reference with id 999"},
+        {3, group, true, "Witnesses"},
+        {3, 999, false, "unchanged"},
+        {16, 999, true, "999"},
         {22, character, true, ann.GetTitle().str()},
         {22, 999, false, "unchanged"},
         {26, tag, true, "wire transfer"},
