@@ -23,10 +23,14 @@ LString TextOf(CRepDBSimpleQuerySet& set, const char* column)
 
 LString UserDisplayName(const LString& first, const LString& last, const LString& email)
 {
-    LString name = first + " " + last;
+    LString name;
+    name.reserve(first.size() + 1 + last.size());
+    name.append(first).append(1, ' ').append(last);
     name.TrimLeft();
     name.TrimRight();
-    return name.empty() ? email : name;
+    if (name.empty())
+        return email;
+    return name;
 }
 
 QVDB::SUserEntry ReadUserEntry(CRepDBSimpleQuerySet& set)
