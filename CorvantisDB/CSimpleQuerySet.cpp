@@ -149,7 +149,6 @@ unsigned long CSimpleQuerySet::GetRecordCount()
 ado::Field& CSimpleQuerySet::FieldNamed(const char* name)
 {
     const char* wanted = name ? name : "";
-    ado::Fields& fields = m_pRecordset->GetFields();
     // The name asked for after the last one first. A position found holds until the set is
     // opened or closed again (both forget them), so finding it again is a comparison of the
     // name as asked for.
@@ -158,9 +157,10 @@ ado::Field& CSimpleQuerySet::FieldNamed(const char* name)
         const SResolvedField& resolved = m_resolved[at];
         if (std::strcmp(resolved.name.c_str(), wanted) == 0) {
             m_nNextResolved = at + 1 == count ? 0 : at + 1;
-            return fields.GetItem(resolved.index);
+            return m_pRecordset->FieldAt(static_cast<size_t>(resolved.index));
         }
     }
+    ado::Fields& fields = m_pRecordset->GetFields();
     const std::string text(wanted);
     for (long i = 0, n = fields.GetCount(); i < n; ++i) {
         ado::Field& field = fields.GetItem(i);
@@ -175,7 +175,7 @@ ado::Field& CSimpleQuerySet::FieldNamed(const char* name)
 
 const _variant_t* CSimpleQuerySet::ValueOf(const char* name)
 {
-    if (!m_bOpen || m_pRecordset->GetadoEOF() || m_pRecordset->GetBOF())
+    if (!m_bOpen || !m_pRecordset->IsOnRow())
         return nullptr;
     try {
         return &FieldNamed(name).GetValue();

@@ -62,22 +62,47 @@ const char* ZoneVariable(SZoneVariable& seen)
 
 uint64_t FollowZone()
 {
+    // What this thread saw at the last call: the same TZ text under the same reading, less
+    // than a minute old, needs no lock.
+    struct SSeen {
+        SZoneVariable variable;
+        uint64_t reading = 0;
+        bool hadZone = false;
+        std::string zone;
+    };
+    thread_local SSeen seen;
+    static std::atomic<int64_t> readAtTicks {0};
+    constexpr int64_t kMinute =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::minutes(1)).count();
+    const char* now = ZoneVariable(seen.variable);
+    const int64_t at = std::chrono::steady_clock::now().time_since_epoch().count();
+    const uint64_t current = g_zoneReading.load(std::memory_order_acquire);
+    if (seen.reading != 0 && seen.reading == current && seen.hadZone == (now != nullptr) &&
+        (!now || seen.zone == now) && at - readAtTicks.load(std::memory_order_relaxed) < kMinute)
+        return current;
+
     static std::mutex lock;
     static bool read = false, hadZone = false;
     static std::string zone;
-    static std::chrono::steady_clock::time_point readAt;
-    static SZoneVariable variable;
-    const auto at = std::chrono::steady_clock::now();
-    std::lock_guard<std::mutex> hold(lock);
-    const char* now = ZoneVariable(variable);
-    if (read && hadZone == (now != nullptr) && (!now || zone == now) && at - readAt < std::chrono::minutes(1))
-        return g_zoneReading.load(std::memory_order_relaxed);
-    ::tzset();
-    read = true;
-    hadZone = now != nullptr;
-    zone = now ? now : "";
-    readAt = at;
-    return g_zoneReading.fetch_add(1, std::memory_order_relaxed) + 1;
+    uint64_t reading = 0;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (read && hadZone == (now != nullptr) && (!now || zone == now) &&
+            at - readAtTicks.load(std::memory_order_relaxed) < kMinute) {
+            reading = g_zoneReading.load(std::memory_order_relaxed);
+        } else {
+            ::tzset();
+            read = true;
+            hadZone = now != nullptr;
+            zone = now ? now : "";
+            readAtTicks.store(at, std::memory_order_relaxed);
+            reading = g_zoneReading.fetch_add(1, std::memory_order_release) + 1;
+        }
+    }
+    seen.reading = reading;
+    seen.hadZone = now != nullptr;
+    seen.zone = now ? now : "";
+    return reading;
 }
 
 constexpr int64_t kDay = 86400;
@@ -133,20 +158,65 @@ void CalendarFields(int64_t time, struct tm& out)
     out.tm_yday = static_cast<int>(days - DaysFromCivil(year, 1, 1));
 }
 
-// gmtime_r, by arithmetic inside the plain years (gmtime_r takes the zone lock at every call).
-bool UtcBreakdown(time_t t, struct tm& out)
+// The library's own daylight flag, offset and zone name of UTC.
+const struct tm& UtcEpoch()
 {
-    const auto time = static_cast<int64_t>(t);
-    if (time < kFirstPlain || time >= kEndPlain)
-        return ::gmtime_r(&t, &out) != nullptr;
     static const struct tm epoch = [] {
         struct tm tm {};
         const time_t zero = 0;
         ::gmtime_r(&zero, &tm);
         return tm;
     }();
-    out = epoch; // the library's own daylight flag, offset and zone name of UTC
+    return epoch;
+}
+
+// Whether the zone read keeps no leap seconds (as the "right/" zones do): only then are the
+// library's breakdowns plain arithmetic.
+bool LeapFree()
+{
+    thread_local uint64_t checked = 0;
+    thread_local bool free = false;
+    const uint64_t reading = g_zoneReading.load(std::memory_order_relaxed);
+    if (checked != reading) {
+        checked = reading;
+        const time_t probe = 1000000000; // after 22 leap seconds
+        struct tm library {};
+        free = ::gmtime_r(&probe, &library) != nullptr;
+        struct tm own = library;
+        CalendarFields(probe, own);
+        free = free && own.tm_year == library.tm_year && own.tm_yday == library.tm_yday &&
+               own.tm_hour == library.tm_hour && own.tm_min == library.tm_min && own.tm_sec == library.tm_sec;
+    }
+    return free;
+}
+
+// gmtime_r, by arithmetic inside the plain years (gmtime_r takes the zone lock at every call).
+bool UtcBreakdown(time_t t, struct tm& out)
+{
+    const auto time = static_cast<int64_t>(t);
+    if (time < kFirstPlain || time >= kEndPlain || !LeapFree())
+        return ::gmtime_r(&t, &out) != nullptr;
+    out = UtcEpoch();
     CalendarFields(time, out);
+    return true;
+}
+
+// The same from the moment's local breakdown, when UTC falls on the same calendar day.
+bool UtcBreakdown(time_t t, const struct tm& local, struct tm& out)
+{
+    const auto time = static_cast<int64_t>(t);
+    const long seconds = local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec - local.tm_gmtoff;
+    if (seconds < 0 || seconds >= kDay || time < kFirstPlain || time >= kEndPlain || !LeapFree())
+        return UtcBreakdown(t, out);
+    out = UtcEpoch();
+    out.tm_year = local.tm_year;
+    out.tm_mon = local.tm_mon;
+    out.tm_mday = local.tm_mday;
+    out.tm_wday = local.tm_wday;
+    out.tm_yday = local.tm_yday;
+    out.tm_hour = static_cast<int>(seconds / 3600);
+    out.tm_min = static_cast<int>(seconds / 60 % 60);
+    out.tm_sec = static_cast<int>(seconds % 60);
     return true;
 }
 
@@ -216,8 +286,9 @@ const SZoneDay& ZoneDay(int64_t day, uint64_t reading)
     const long offset = first.tm_gmtoff;
     struct tm midnight {};
     const time_t localMidnight = start - offset;
-    if (!::localtime_r(&localMidnight, &midnight) || midnight.tm_gmtoff != offset)
-        return e;
+    if (!::localtime_r(&localMidnight, &midnight) || midnight.tm_gmtoff != offset || midnight.tm_hour != 0 ||
+        midnight.tm_min != 0 || midnight.tm_sec != 0)
+        return e; // a change that day, or a zone with leap seconds
     for (int k : {-1, 1, 2}) {
         const time_t at = localMidnight + k * kDay;
         struct tm other {};
@@ -361,7 +432,7 @@ void LDate::SetTime(int64_t time, const struct tm& local)
 {
     m_time = time;
     m_local = local;
-    if (!UtcBreakdown(static_cast<time_t>(time), m_utc))
+    if (!UtcBreakdown(static_cast<time_t>(time), local, m_utc))
         m_utc = {};
 }
 

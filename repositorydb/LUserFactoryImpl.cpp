@@ -426,13 +426,20 @@ void LUserFactoryImpl::GetUsersEx(std::vector<QVDB::SUserEntryEx>& list, const L
 {
     const char* origin = "LUserFactoryImpl::GetUsersEx";
     const char* columns = "SELECT u_uid, u_lastname, u_firstname, u_email, u_username, u_state, u_lastlogin, u_loggedin";
-    // Room for the rows is made once, at the first row.
+    // Room for the rows is made once, at the first row; each row is read in its place (a row
+    // that fails leaves no half entry).
     bool first = true;
     auto add = [&](bool withRole) {
         if (first)
             list.reserve(list.size() + GetRecordCount());
         first = false;
-        list.push_back(ReadUserEntryEx(*this, withRole));
+        list.emplace_back();
+        try {
+            ReadUserEntryEx(*this, withRole, list.back());
+        } catch (...) {
+            list.pop_back();
+            throw;
+        }
     };
     if (!business) {
         ReadList(*this, origin, CString(columns) + ", '' AS rl_name FROM QVUser;", [&] { add(false); });

@@ -44,6 +44,12 @@ QVDB::SUserEntry ReadUserEntry(CRepDBSimpleQuerySet& set)
 QVDB::SUserEntryEx ReadUserEntryEx(CRepDBSimpleQuerySet& set, bool withRole)
 {
     QVDB::SUserEntryEx entry;
+    ReadUserEntryEx(set, withRole, entry);
+    return entry;
+}
+
+void ReadUserEntryEx(CRepDBSimpleQuerySet& set, bool withRole, QVDB::SUserEntryEx& entry)
+{
     entry.m_ident = IdentOf(set, "U_UID");
     entry.m_strLastName = TextOf(set, "U_LASTNAME");
     entry.m_strFirstName = TextOf(set, "U_FIRSTNAME");
@@ -59,7 +65,6 @@ QVDB::SUserEntryEx ReadUserEntryEx(CRepDBSimpleQuerySet& set, bool withRole)
     entry.m_bLoggedIn = set.GetFieldLong("U_LOGGEDIN") != 0;
     if (withRole)
         entry.m_strRoleName = TextOf(set, "RL_NAME");
-    return entry;
 }
 
 QVDB::SCaseEntry ReadCaseEntry(CRepDBSimpleQuerySet& set)

@@ -188,13 +188,14 @@ TEST(LDate, LocalFieldsGiveTheMomentMktimeGivesAlsoAroundOffsetChanges)
 // The moment and both breakdowns of local fields equal what mktime, localtime_r and gmtime_r
 // give, hour by hour through a whole year and at every minute of the hours around each change,
 // in zones with changes in spring and autumn, in the south, of half an hour, with a history of
-// offset changes (zone files, when installed), and in a zone seen again after the others (what
-// was worked out in one zone never answers for another).
+// offset changes and with leap seconds (zone files, when installed), and in a zone seen again
+// after the others (what was worked out in one zone never answers for another).
 TEST(LDate, LocalFieldsGiveWhatTheLibraryGivesThroughAYearInManyZones)
 {
     std::vector<std::string> zones = {"CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0",
                                       "AEST-10AEDT,M10.1.0,M4.1.0/3", "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0", "UTC0"};
-    for (const char* file : {"Europe/London", "Europe/Moscow", "America/Sao_Paulo", "Australia/Lord_Howe"}) {
+    for (const char* file :
+         {"Europe/London", "Europe/Moscow", "America/Sao_Paulo", "Australia/Lord_Howe", "right/Europe/Berlin"}) {
         struct stat st {};
         if (::stat((std::string("/usr/share/zoneinfo/") + file).c_str(), &st) == 0)
             zones.push_back(file);
