@@ -4,6 +4,7 @@
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CPasswordManagement.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
+#include "CorvantisDB/IDbStatements.h"
 #include "CorvantisDB/IDdlRenderer.h"
 #include "CorvantisDB/CDbDialect.h"
 #include "platform/ado/AdoConnectionString.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <strings.h>
 
 
@@ -264,11 +266,16 @@ void CCorvantisDBCreator::CreateSqlDb(const CString& server, CString& catalog, c
                            name.c_str());
     }
     ReachedStep("database");
+    // The mark and the tables are one commit: a database killed before it holds no table at
+    // all, which counts as unfinished as the mark does.
+    std::optional<CTransaction> marked;
     if (m_bCreationMark) {
+        marked.emplace(m_pSession.get());
         std::string markError;
         if (!m_pSession->ExecuteNoRecords("CREATE TABLE " + m_pSession->GetDialect().Ddl().Name(kCreationMarkTable) +
                                               " (Pending INTEGER)",
                                           &markError)) {
+            marked.reset();
             ReleaseInterfaces();
             std::string dropError;
             admin->DropDatabase(name, dropError);
@@ -276,8 +283,9 @@ void CCorvantisDBCreator::CreateSqlDb(const CString& server, CString& catalog, c
         }
         ReachedStep("mark");
     }
-    if (!CreateTables(schema)) {
+    if (!CreateTables(schema) || (marked && !marked->Commit())) {
         // A database without all of its tables is of no use: it is taken away again.
+        marked.reset();
         ReleaseInterfaces();
         std::string dropError;
         admin->DropDatabase(name, dropError);

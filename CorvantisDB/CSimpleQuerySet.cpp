@@ -50,6 +50,7 @@ bool CSimpleQuerySet::Open(const CString& sql, const std::vector<_variant_t>& pa
     }
     if (!m_pRecordset)
         throw ado::ComError(E_POINTER, "Invalid pointer");
+    m_resolved.clear();
     m_pRecordset->PutCursorLocation(ado::adUseClient);
     std::string text;
     m_bOpen = m_pConnection->OpenRecordset(m_pRecordset, sql.str(), params, m_cursorType, m_lockType, ado::adCmdText,
@@ -148,24 +149,18 @@ unsigned long CSimpleQuerySet::GetRecordCount()
 ado::Field& CSimpleQuerySet::FieldNamed(const char* name)
 {
     const char* wanted = name ? name : "";
-    ado::Fields& fields = m_pRecordset->GetFields();
+    // The name asked for after the last one first. A position found holds until the set is
+    // opened or closed again (both forget them), so finding it again is a comparison of the
+    // name as asked for.
     const size_t count = m_resolved.size();
-    // The name asked for after the last one first.
-    for (size_t k = 0; k < count; ++k) {
-        const size_t at = (m_nNextResolved + k) % count;
+    for (size_t k = 0, at = m_nNextResolved; k < count; ++k, at = at + 1 == count ? 0 : at + 1) {
         const SResolvedField& resolved = m_resolved[at];
-        if (resolved.name != wanted)
-            continue;
-        if (resolved.index < fields.GetCount()) {
-            ado::Field& field = fields.GetItem(resolved.index);
-            if (strcasecmp(field.GetName().c_str(), wanted) == 0) {
-                m_nNextResolved = (at + 1) % count;
-                return field;
-            }
+        if (std::strcmp(resolved.name.c_str(), wanted) == 0) {
+            m_nNextResolved = at + 1 == count ? 0 : at + 1;
+            return m_pRecordset->FieldAt(static_cast<size_t>(resolved.index));
         }
-        m_resolved.clear(); // the columns of another statement: resolved afresh
-        break;
     }
+    ado::Fields& fields = m_pRecordset->GetFields();
     const std::string text(wanted);
     for (long i = 0, n = fields.GetCount(); i < n; ++i) {
         ado::Field& field = fields.GetItem(i);
@@ -180,7 +175,7 @@ ado::Field& CSimpleQuerySet::FieldNamed(const char* name)
 
 const _variant_t* CSimpleQuerySet::ValueOf(const char* name)
 {
-    if (!m_bOpen || m_pRecordset->GetadoEOF() || m_pRecordset->GetBOF())
+    if (!m_bOpen || !m_pRecordset->IsOnRow())
         return nullptr;
     try {
         return &FieldNamed(name).GetValue();

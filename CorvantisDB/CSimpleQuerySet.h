@@ -66,8 +66,8 @@ protected:
     // The value of the current row's column of that name, read in place (valid until the set
     // moves or changes); null when there is no current row or no such column.
     const _variant_t* ValueOf(const char* name);
-    // The field of that name. Positions are resolved once per record set and name: the readers
-    // of a row ask for the same names in the same order, row after row.
+    // The field of that name. Positions are resolved once per statement and name (Open and Close
+    // forget them): the readers of a row ask for the same names in the same order, row after row.
     ado::Field& FieldNamed(const char* name);
 
     _RecordsetPtr m_pRecordset;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace {
 // The data files of the embedded server are SQLite files: "<catalog>.db" stands where the
@@ -220,24 +221,31 @@ void CRepositoryDB::CreateDB(const char* user, const char* password, CString& ca
         ThrowCXExceptionFn(3, "Failed to open new repository.", __FILE__, __LINE__, "%s", catalog.GetString());
     }
     // A repository without all of its keys and rows would be taken for a finished one: any
-    // failure takes the new database away again.
+    // failure takes the new database away again. (Keys come first, outside the commit below:
+    // an engine that rebuilds a table for a missing key needs to do so outside a transaction.)
     bool complete = RepositoryForeignKeys::EnsureRepositoryForeignKeys(this);
-    std::string indexError;
-    if (complete && !RepositoryTables::EnsureUserNameIndex(*this, &indexError)) {
-        CXLogPPErrorF("Failed to index the user names of new repository %s: %s", catalog.GetString(), indexError.c_str());
-        complete = false;
-    }
-    CCorvantisDBCreator::ReachedStep("keys");
-    if (complete) {
-        CTransaction transaction(this);
-        complete = AddInitialRecords() && transaction.Commit();
-    }
-    CCorvantisDBCreator::ReachedStep("rows");
-    // The mark goes last: until then a later run takes the database for unfinished.
-    std::string markError;
-    if (complete && !CCorvantisDBCreator::ClearCreationMark(*this, &markError)) {
-        CXLogPPErrorF("Failed to complete new repository %s: %s", catalog.GetString(), markError.c_str());
-        complete = false;
+    {
+        // The user-name index, the first rows and the clearing of the mark are one commit, so
+        // the mark still goes last: until that commit a later run takes the database for
+        // unfinished.
+        std::optional<CTransaction> transaction;
+        if (complete)
+            transaction.emplace(this);
+        std::string indexError;
+        if (complete && !RepositoryTables::EnsureUserNameIndex(*this, &indexError)) {
+            CXLogPPErrorF("Failed to index the user names of new repository %s: %s", catalog.GetString(),
+                          indexError.c_str());
+            complete = false;
+        }
+        CCorvantisDBCreator::ReachedStep("keys");
+        complete = complete && AddInitialRecords();
+        CCorvantisDBCreator::ReachedStep("rows");
+        std::string markError;
+        if (complete && !CCorvantisDBCreator::ClearCreationMark(*this, &markError)) {
+            CXLogPPErrorF("Failed to complete new repository %s: %s", catalog.GetString(), markError.c_str());
+            complete = false;
+        }
+        complete = complete && transaction->Commit();
     }
     Close();
     if (!complete) {

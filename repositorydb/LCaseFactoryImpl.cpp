@@ -45,6 +45,7 @@ void LCaseFactoryImpl::ReadList(const CString& sql, std::vector<SCaseEntry>& lis
             LScopedLock lock(GetDatabaseLock());
             opened = params.empty() ? DoOpen(sql) : DoOpen(sql, params);
             if (opened && MoveFirst()) {
+                list.reserve(list.size() + GetRecordCount());
                 while (!IsEOF()) {
                     SCaseEntry entry;
                     unsigned long id = 0;

@@ -426,9 +426,23 @@ void LUserFactoryImpl::GetUsersEx(std::vector<QVDB::SUserEntryEx>& list, const L
 {
     const char* origin = "LUserFactoryImpl::GetUsersEx";
     const char* columns = "SELECT u_uid, u_lastname, u_firstname, u_email, u_username, u_state, u_lastlogin, u_loggedin";
+    // Room for the rows is made once, at the first row; each row is read in its place (a row
+    // that fails leaves no half entry).
+    bool first = true;
+    auto add = [&](bool withRole) {
+        if (first)
+            list.reserve(list.size() + GetRecordCount());
+        first = false;
+        list.emplace_back();
+        try {
+            ReadUserEntryEx(*this, withRole, list.back());
+        } catch (...) {
+            list.pop_back();
+            throw;
+        }
+    };
     if (!business) {
-        ReadList(*this, origin, CString(columns) + ", '' AS rl_name FROM QVUser;",
-                 [&] { list.push_back(ReadUserEntryEx(*this, false)); });
+        ReadList(*this, origin, CString(columns) + ", '' AS rl_name FROM QVUser;", [&] { add(false); });
         return;
     }
     ReadList(*this, origin,
@@ -436,7 +450,7 @@ void LUserFactoryImpl::GetUsersEx(std::vector<QVDB::SUserEntryEx>& list, const L
                  ", rl_name FROM QVUser, QVBusinessEntityUser, QVBusinessUserRole, QVRole WHERE beu_uuid = u_uid AND "
                  "bur_uuid = u_uid AND bur_beuid = beu_beuid AND rl_uid = bur_rluid AND rl_type = 0 AND beu_beuid = " +
                  SqlText(*business) + ";",
-             [&] { list.push_back(ReadUserEntryEx(*this, true)); });
+             [&] { add(true); });
 }
 
 void LUserFactoryImpl::GetUsersWithOfflineCases(std::vector<QVDB::SOfflineCaseEntry>& list, const LIdent* caseIdent)

@@ -23,10 +23,14 @@ LString TextOf(CRepDBSimpleQuerySet& set, const char* column)
 
 LString UserDisplayName(const LString& first, const LString& last, const LString& email)
 {
-    LString name = first + " " + last;
+    LString name;
+    name.reserve(first.size() + 1 + last.size());
+    name.append(first).append(1, ' ').append(last);
     name.TrimLeft();
     name.TrimRight();
-    return name.empty() ? email : name;
+    if (name.empty())
+        return email;
+    return name;
 }
 
 QVDB::SUserEntry ReadUserEntry(CRepDBSimpleQuerySet& set)
@@ -40,6 +44,12 @@ QVDB::SUserEntry ReadUserEntry(CRepDBSimpleQuerySet& set)
 QVDB::SUserEntryEx ReadUserEntryEx(CRepDBSimpleQuerySet& set, bool withRole)
 {
     QVDB::SUserEntryEx entry;
+    ReadUserEntryEx(set, withRole, entry);
+    return entry;
+}
+
+void ReadUserEntryEx(CRepDBSimpleQuerySet& set, bool withRole, QVDB::SUserEntryEx& entry)
+{
     entry.m_ident = IdentOf(set, "U_UID");
     entry.m_strLastName = TextOf(set, "U_LASTNAME");
     entry.m_strFirstName = TextOf(set, "U_FIRSTNAME");
@@ -55,7 +65,6 @@ QVDB::SUserEntryEx ReadUserEntryEx(CRepDBSimpleQuerySet& set, bool withRole)
     entry.m_bLoggedIn = set.GetFieldLong("U_LOGGEDIN") != 0;
     if (withRole)
         entry.m_strRoleName = TextOf(set, "RL_NAME");
-    return entry;
 }
 
 QVDB::SCaseEntry ReadCaseEntry(CRepDBSimpleQuerySet& set)

@@ -84,6 +84,8 @@ QVDB::SUserEntry ReadUserEntry(CRepDBSimpleQuerySet& set);
 // The user columns of the current row, and RL_NAME when the text selects it. An empty or NULL
 // U_STATE is read as no state (0) with a warning, so that one bad row does not hide a list.
 QVDB::SUserEntryEx ReadUserEntryEx(CRepDBSimpleQuerySet& set, bool withRole);
+// The same into a default entry (one placed in its list already).
+void ReadUserEntryEx(CRepDBSimpleQuerySet& set, bool withRole, QVDB::SUserEntryEx& entry);
 // C_UID, C_NUMBER, C_NAME, C_LOCATION, C_COMMENT, C_CLIENTREF, C_STATE and C_CATALOG.
 QVDB::SCaseEntry ReadCaseEntry(CRepDBSimpleQuerySet& set);
 

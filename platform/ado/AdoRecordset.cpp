@@ -350,10 +350,9 @@ void Recordset::Close()
     m_editMode = adEditNone;
 }
 
-void Recordset::RequireOpen() const
+void Recordset::RaiseClosed()
 {
-    if (!m_open)
-        throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+    throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
 }
 
 void Recordset::RequireCurrent() const

@@ -98,6 +98,18 @@ public:
     EditModeEnum GetEditMode() const { return m_editMode; }
 
     Fields& GetFields();
+    // Neither BOF nor EOF (raises when closed), and the field at a position known to exist:
+    // the readers of a row ask these once per value.
+    bool IsOnRow() const
+    {
+        RequireOpen();
+        const long rows = static_cast<long>(m_rows.size());
+        return m_current >= 0 && m_current < rows && rows != m_deletedCount;
+    }
+    Field& FieldAt(size_t index)
+    {
+        return index < m_fieldObjects.size() ? m_fieldObjects[index] : m_fields.GetItem(static_cast<long>(index));
+    }
     // The columns of the open result.
     const std::vector<ColumnInfo>& GetColumns() const { return m_columns; }
     const std::string& GetSource() const { return m_source; }
@@ -111,7 +123,12 @@ private:
     friend class Field;
     friend class Fields;
 
-    void RequireOpen() const;
+    void RequireOpen() const
+    {
+        if (!m_open)
+            RaiseClosed();
+    }
+    [[noreturn]] static void RaiseClosed();
     void RequireCurrent() const;
     void RequireUpdatable() const;
     bool IsRow(long index) const { return index >= 0 && index < static_cast<long>(m_rows.size()); }

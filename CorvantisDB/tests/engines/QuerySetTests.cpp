@@ -12,6 +12,7 @@
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -502,6 +503,48 @@ TEST_P(QuerySets, SimpleQuerySetReadsColumnsByName)
     EXPECT_TRUE(set.IsEmpty());
     EXPECT_EQ(0, set.GetFieldString(text, "Name"));
     EXPECT_EQ(0, set.GetFieldLong("Name"));
+}
+
+// Column positions are found once per statement: names in any case and any order, one name
+// spelt two ways, a name buffer reused for another name, and a new statement with the columns
+// in another order or without the column.
+TEST_P(QuerySets, SimpleQuerySetFindsColumnsAgainPerStatement)
+{
+    CSimpleQuerySet set(&m_db);
+    CString error;
+    ASSERT_TRUE(set.Open("SELECT Name, Age FROM Users ORDER BY Age", error)) << error.str();
+    ASSERT_TRUE(set.MoveFirst());
+    CString text;
+    char asked[16];
+    const std::vector<std::string> names = {"ann", "bob", "cy's"};
+    for (size_t row = 0; row < names.size(); ++row) {
+        if (row % 2 == 0) {
+            EXPECT_EQ(1, set.GetFieldString(text, "name"));
+            EXPECT_EQ(static_cast<long>(30 + 10 * row), set.GetFieldLong("AGE"));
+        } else {
+            EXPECT_EQ(static_cast<long>(30 + 10 * row), set.GetFieldLong("Age"));
+            EXPECT_EQ(1, set.GetFieldString(text, "NAME"));
+        }
+        EXPECT_EQ(names[row], text.str());
+        std::snprintf(asked, sizeof asked, "%s", "aGe");
+        EXPECT_EQ(static_cast<long>(30 + 10 * row), set.GetFieldLong(asked));
+        std::snprintf(asked, sizeof asked, "%s", "Name");
+        EXPECT_EQ(1, set.GetFieldString(text, asked));
+        EXPECT_EQ(names[row], text.str());
+        EXPECT_EQ(0, set.GetFieldString(text, "Born2"));
+        set.MoveNext();
+    }
+    ASSERT_TRUE(set.Open("SELECT Age AS Name, Name AS Age FROM Users WHERE Age = 40", error)) << error.str();
+    ASSERT_TRUE(set.MoveFirst());
+    EXPECT_EQ(40, set.GetFieldLong("name"));
+    EXPECT_EQ(1, set.GetFieldString(text, "AGE"));
+    EXPECT_EQ("bob", text.str());
+    ASSERT_TRUE(set.Open("SELECT Flag FROM Users WHERE Age = 40", error)) << error.str();
+    ASSERT_TRUE(set.MoveFirst());
+    EXPECT_EQ(0, set.GetFieldString(text, "Name"));
+    bool flag = true;
+    EXPECT_TRUE(set.GetFieldBool(flag, "FLAG"));
+    EXPECT_FALSE(flag);
 }
 
 TEST_P(QuerySets, SimpleQuerySetDateFromUtc)
