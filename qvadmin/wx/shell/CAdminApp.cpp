@@ -12,6 +12,7 @@
 #include "qvadmin/base/CAdminMenus.h"
 #include "qvadmin/base/CFirmInformationClient.h"
 #include "qvadmin/base/Util.h"
+#include "qvadmin/cases/CCaseWordIndexEngine.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/CAdminDocList.h"
@@ -62,6 +63,8 @@ bool CAdminApp::OnInit()
         arguments, m_uiServices, m_windows,
         [this] {
             InstallRepositoryManagementService().SetOpenCreatedRepository([this](int n) { OpenRepository(n); });
+            static CCaseWordIndexEngine wordIndexEngine;
+            SetWordIndexEngine(&wordIndexEngine);
             InstallReportServices([this] { return m_pFrame && m_pFrame->StartPdfPrint(); },
                                   [this] {
                                       if (m_pFrame)
@@ -69,6 +72,7 @@ bool CAdminApp::OnInit()
                                   });
         },
         [] {
+            SetWordIndexEngine(nullptr);
             InstallRepositoryManagementService().SetOpenCreatedRepository({});
             SetRepositoryManagementServices(nullptr);
             InstallReportServices({}, {});
