@@ -15,14 +15,16 @@
 namespace {
 
 // The sort table as the case's content list fills it: rows appended to a temporary file, which
-// the build opens again by its name and which goes with the session.
+// the build opens again by its name and which goes with the session (its name is kept from
+// the moment it is made, so that a fill that fails leaves no file behind either).
 class CSortTableFill : public IWordIndexSortTable {
 public:
-    explicit CSortTableFill(TLookupTable<SSortWordIndexRow>& table) : m_table(table) {}
+    CSortTableFill(TLookupTable<SSortWordIndexRow>& table, std::string& file) : m_table(table), m_file(file) {}
     std::string GetFilePath() const override
     {
-        std::string name;
-        return m_table.GetTempName(name);
+        if (m_file.empty())
+            m_table.GetTempName(m_file);
+        return m_file;
     }
     bool OpenForAppend(const std::string& path) override { return !path.empty() && m_table.OpenAppend(path, false); }
     bool Append(uint32_t sortValue, uint32_t localId, uint16_t docType) override
@@ -32,6 +34,7 @@ public:
 
 private:
     TLookupTable<SSortWordIndexRow>& m_table;
+    std::string& m_file;
 };
 
 class CCaseWordIndexBuildSession : public IWordIndexBuildSession {
@@ -44,11 +47,10 @@ public:
     {
         // The client lets go of the delegate's index before the delegate goes.
         m_client.reset();
-        const std::string sortFile = m_sortTable.GetName();
         m_sortTable.Close();
-        if (!sortFile.empty()) {
+        if (!m_sortFile.empty()) {
             std::error_code ec;
-            std::filesystem::remove(sortFile, ec);
+            std::filesystem::remove(m_sortFile, ec);
         }
     }
 
@@ -72,7 +74,7 @@ public:
                 folder += '/';
             m_folders.push_back(CDocumentDir{static_cast<uint32_t>(kind), folder});
         }
-        CSortTableFill fill(m_sortTable);
+        CSortTableFill fill(m_sortTable, m_sortFile);
         const bool filled = AddWordIndexContent(m_db, fill);
         m_sortTable.Close();
         return filled;
@@ -94,6 +96,7 @@ private:
     std::shared_ptr<CSearchCX> m_client;
     std::vector<CDocumentDir> m_folders;
     TLookupTable<SSortWordIndexRow> m_sortTable;
+    std::string m_sortFile;
 };
 
 } // namespace
