@@ -643,24 +643,33 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         CIndexProgressShot windows;
         IAdminWindows* installedWindows = GetAdminWindows();
         SetAdminWindows(&windows);
-        auto run = [&](unsigned command, const std::string& shotName) {
+        // The command from the keyboard, through the X server: Alt+C opens the Case menu, the
+        // item's mnemonic runs it (the pointer rests on the window, which then has the keys).
+        auto run = [&](char mnemonic, const std::string& shotName) {
             std::vector<std::string> rows;
             windows.m_answer = [&rows, shotName](ProcInfoMgmt::CProcessInformationMgrDlg& dialog) {
                 rows = ResultRows(dialog);
                 guitest::SaveScreenshot(&dialog, kArtifacts, shotName);
                 ClickAt(dialog.OkButton(), dialog.OkButton()->GetClientRect());
             };
-            EXPECT_TRUE(frame->RunCommand(command));
+            const int before = windows.m_opened;
+            wxUIActionSimulator keys;
+            keys.Char('c', wxMOD_ALT);
+            guitest::Settle(400);
+            keys.Char(mnemonic);
+            EXPECT_TRUE(WaitFor([&] { return windows.m_opened > before && !rows.empty(); }, 60))
+                << "the menu item did not run from the keyboard";
             windows.m_answer = {};
             return rows;
         };
-        const std::vector<std::string> rebuilt = run(AdminCmd::RebuildSearchIndex, "admin-search-index-results");
+        const std::vector<std::string> rebuilt = run('x', "admin-search-index-results");
         ASSERT_EQ(2u, rebuilt.size());
         for (size_t i = 0; i < made.size(); ++i)
             EXPECT_NE(std::string::npos,
                       rebuilt[i].find("The case named '" + made[i].name + "' was indexed successfully."))
                 << rebuilt[i];
         EXPECT_EQ(1, windows.m_opened);
+        guitest::SaveScreenshot(frame, kArtifacts, "admin-search-index-cases");
         EXPECT_FALSE(windows.m_shot.empty()) << "the progress window was not up during the build";
         EXPECT_NE(windows.m_statuses.end(),
                   std::find(windows.m_statuses.begin(), windows.m_statuses.end(), "Indexing files..."));
@@ -698,7 +707,7 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         }
 
         // Nothing new: the update says so again and makes no build.
-        const std::vector<std::string> updated = run(AdminCmd::UpdateSearchIndex, "admin-search-index-update");
+        const std::vector<std::string> updated = run('s', "admin-search-index-update");
         EXPECT_EQ(2u, updated.size());
         for (size_t i = 0; i < made.size(); ++i) {
             CKestrinDB db;
