@@ -132,4 +132,35 @@ TEST_P(CaseWordIndexEngine, ARebuildIndexesEveryKindAndAnUpdateWithNothingNewMak
               WordsFound({"ebb", SIndexedWords::kTranscript}));
 }
 
+TEST_P(CaseWordIndexEngine, AMissingFileFailsTheCaseAndACancelLeavesTheActiveBuild)
+{
+    CKestrinDB setup;
+    ASSERT_TRUE(setup.Open(m_user.c_str(), m_password.c_str(), m_catalog.c_str(), m_server.c_str(), false,
+                           m_caseFolder.c_str(), "Harbour.qvs", false, m_none));
+    admintest::CWordIndexCaseContent(setup, m_caseFolder).Add("wharf");
+    std::filesystem::remove(m_caseFolder + "/OCR/doc-wharf.xml");
+
+    // The build activates without the document, which stays to be indexed; the case counts as
+    // failed and gets no event.
+    const std::string failed = "Failed to index the case named 'Harbour'.";
+    EXPECT_EQ((std::vector<Entry>{{failed, failed, ProcInfoMgmt::eError}}), Build(true));
+    EXPECT_EQ(1, Lines("SearchClientBuildUI() failed. 36", CXLOG_ERROR));
+    EXPECT_EQ(1, Scalar("SELECT COUNT(*) FROM WIDocuments WHERE Status = 1 AND Type = 2"));
+    EXPECT_EQ(3, Scalar("SELECT COUNT(*) FROM WIDocuments WHERE Status = 2"));
+    EXPECT_EQ(0, Scalar("SELECT COUNT(*) FROM CaseEvent"));
+    const long active = ActiveBuild();
+    ASSERT_GT(active, 0);
+    EXPECT_EQ((std::vector<std::string>{SIndexedWords::kComment}), WordsFound({SIndexedWords::kComment, "lighthouse"}));
+
+    // Cancelled while the file is back: the active build stays, the document is still to index.
+    std::ofstream(m_caseFolder + "/OCR/doc-wharf.xml")
+        << "<?xml version=\"1.0\"?><Doc><Page><Word>lighthouse</Word></Page></Doc>";
+    m_port.cancelAtCase = "Harbour";
+    EXPECT_EQ((std::vector<Entry>{{"Process canceled.", "Process canceled at the user's request.",
+                                   ProcInfoMgmt::eInformation}}),
+              Build(false));
+    EXPECT_EQ(active, ActiveBuild());
+    EXPECT_EQ(1, Scalar("SELECT COUNT(*) FROM WIDocuments WHERE Status = 1 AND Type = 2 AND LocalId = 1"));
+}
+
 TAVREL_ENGINE_SUITE(CaseWordIndexEngine);
