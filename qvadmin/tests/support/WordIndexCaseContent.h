@@ -34,8 +34,8 @@ public:
         for (const char* kind : {"Transcripts", "OCR", "Exhibits", "Research", "Pleadings"})
             fs::create_directories(fs::path(m_folder) / kind);
 
-        Exec("INSERT INTO Transcript (GUID, Name, IsDraft, IsRealtime, IsSigned, HasVideo, DocumentType) VALUES (?, ?, " +
-                 f + ", " + f + ", " + f + ", " + f + ", 0)",
+        Exec("INSERT INTO Transcript (GUID, Name, IsDraft, IsRealtime, IsSigned, HasVideo, DocumentType) "
+             "VALUES (?, ?, " + f + ", " + f + ", " + f + ", " + f + ", 0)",
              {_variant_t("tx-" + tag), _variant_t("Deposition " + tag)});
         const long transcript = Scalar("SELECT MAX(TranscriptId) FROM Transcript");
         AddItem(0, transcript);
