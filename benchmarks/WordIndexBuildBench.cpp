@@ -4,11 +4,18 @@
 // - Zipf draws (fixed seed) from the lowercase ASCII words of the American English word list,
 //   20,000 documents of 500 words in lines of 12 (TAVREL_BENCH_ZIPF_DOCS gives another count).
 // Ours: a rebuild, then an update adding 1% new documents, each a simple text (key-fact kind),
-// through a delegate that keeps the word-index tables in memory. FTS5 (unicode61, one row per
+// through a delegate that keeps the word-index tables in memory, and through the case database's
+// delegate on a SQLite case whose key facts hold the texts (the document table synchronised
+// with the case's content before each build, timed apart). FTS5 (unicode61, one row per
 // document in one transaction, then 'optimize') with stored content and contentless; Xapian
 // (TermGenerator with positions, no stemming, one commit). Each run records its rates, phase
 // times and sizes (ours by file kind) as counters; the last benchmark gives the ratios.
+#include "CorvantisDB/IDbStatements.h"
+#include "kestrindb/CKestrinDB.h"
 #include "platform/win/tests/support/TestFolder.h"
+#include "wordindex/CCaseSearchClientDBDelegate.h"
+#include "wordindex/CCaseWIContentSource.h"
+#include "wordindex/CSyncWIDocumentsTable.h"
 #include "wordindex/CBuildProgress.h"
 #include "wordindex/CSearchClient.h"
 #include "wordindex/tests/support/CMemoryWordIndexDelegate.h"
@@ -243,6 +250,117 @@ void Ours(benchmark::State& state)
     }
 }
 
+// The texts as key facts of the case, each with its item row, added in one transaction (the
+// item rows in one statement). A key fact's description holds at most 4,000 characters: a
+// longer text is cut at line ends into several key facts, so the case holds the same words.
+// The number of key facts made.
+size_t AddKeyFacts(CKestrinDB& db, const Corpus& corpus, size_t first, size_t last)
+{
+    constexpr size_t kDescription = 4000;
+    CTransaction transaction(&db);
+    const std::string no = db.GetDialect().BoolLiteral(false);
+    const std::string insert =
+        "INSERT INTO KeyFact (Title, Description, IsUndisputed, UserId) VALUES ('', ?, " + no + ", 1)";
+    size_t made = 0;
+    for (size_t i = first; i < last; ++i) {
+        const std::string& text = corpus[i];
+        for (size_t start = 0; start < text.size();) {
+            size_t end = std::min(text.size(), start + kDescription);
+            if (end < text.size()) {
+                const size_t line = text.rfind('\n', end - 1);
+                end = line != std::string::npos && line >= start ? line + 1 : end;
+            }
+            if (!db.ExecuteNoRecords(insert, {_variant_t(text.substr(start, end - start))}, nullptr))
+                return 0;
+            ++made;
+            start = end;
+        }
+    }
+    if (!db.ExecuteNoRecords("INSERT INTO TVRItem (ItemType, LegacyId) SELECT 21, k.KeyFactId FROM KeyFact k WHERE "
+                             "NOT EXISTS (SELECT 1 FROM TVRItem i WHERE i.ItemType = 21 AND i.LegacyId = k.KeyFactId)",
+                             nullptr) ||
+        !transaction.Commit())
+        return 0;
+    return made;
+}
+
+void OursCase(benchmark::State& state)
+{
+    const int which = static_cast<int>(state.range(0));
+    const Corpus& corpus = CorpusOf(which);
+    if (corpus.empty()) {
+        state.SkipWithError("the corpus is not installed (scripts/install-deps)");
+        return;
+    }
+    const size_t initial = corpus.size() * 100 / 101;
+    for (auto _ : state) {
+        TestFolder dir;
+        setenv("TAVREL_HOME", (dir / "home").c_str(), 1);
+        const std::string path = dir / "Case.mdb";
+        CKestrinDB db;
+        size_t keyFacts = 0;
+        if (!db.CreateDB(path.c_str(), true, true, true, false) || !db.Open(path.c_str(), false) ||
+            (keyFacts = AddKeyFacts(db, corpus, 0, initial)) == 0) {
+            state.SkipWithError("the case could not be made");
+            return;
+        }
+        std::ofstream(dir / "noise-words.txt") << "";
+        std::vector<CDocumentDir> folders;
+        for (uint32_t kind = 1; kind <= 5; ++kind)
+            folders.push_back({kind, dir / "content/"});
+        CCaseSearchClientDBDelegate delegate(&db);
+        CCaseWIContentSource content(&db);
+        CSyncWIDocumentsTable sync(&content, &delegate);
+        std::shared_ptr<CSearchCX> opened;
+        if (OpenSearchClientCX(dir / "words.ftr/", opened, &delegate, false, true, nullptr, nullptr) != ESCR_OK) {
+            state.SkipWithError("open failed");
+            return;
+        }
+        using Clock = std::chrono::steady_clock;
+        auto build = [&](int rebuild, CPhaseClock& clock, double& syncSeconds, double& buildSeconds) {
+            const auto start = Clock::now();
+            if (!sync.UpdateSearchFiles())
+                return false;
+            const auto synced = Clock::now();
+            const ESCResult result = SearchClientBuildUI(opened, &clock, static_cast<unsigned>(folders.size()),
+                                                         folders.data(), (dir / "noise-words.txt").c_str(), rebuild,
+                                                         nullptr, true);
+            syncSeconds = std::chrono::duration<double>(synced - start).count();
+            buildSeconds = std::chrono::duration<double>(Clock::now() - synced).count();
+            return result == ESCR_OK;
+        };
+        CPhaseClock rebuild, update;
+        double syncRebuild = 0, buildRebuild = 0, syncUpdate = 0, buildUpdate = 0;
+        if (!build(1, rebuild, syncRebuild, buildRebuild)) {
+            state.SkipWithError("rebuild failed");
+            return;
+        }
+        const size_t added = AddKeyFacts(db, corpus, initial, corpus.size());
+        if (added == 0 || !build(0, update, syncUpdate, buildUpdate)) {
+            state.SkipWithError("update failed");
+            return;
+        }
+        const double seconds = syncRebuild + buildRebuild;
+        const double words = static_cast<double>(WordsOf(corpus, 0, initial));
+        state.counters["docs"] = static_cast<double>(initial);
+        state.counters["key_facts"] = static_cast<double>(keyFacts);
+        state.counters["words_per_s"] = words / seconds;
+        state.counters["docs_per_s"] = static_cast<double>(initial) / seconds;
+        state.counters["s_sync"] = syncRebuild;
+        state.counters["s_build"] = buildRebuild;
+        state.counters["s_documents"] = rebuild.Documents();
+        state.counters["s_merge"] = rebuild.Merge();
+        state.counters["s_update_sync"] = syncUpdate;
+        state.counters["s_update"] = buildUpdate;
+        state.counters["update_docs"] = static_cast<double>(corpus.size() - initial);
+        state.counters["update_key_facts"] = static_cast<double>(added);
+        Results()[std::string("case_s_") + NameOf(which)] = seconds;
+        opened.reset();
+        db.Close();
+        unsetenv("TAVREL_HOME");
+    }
+}
+
 void Fts5(benchmark::State& state)
 {
     const int which = static_cast<int>(state.range(0));
@@ -336,6 +454,9 @@ void Ratios(benchmark::State& state)
                     state.counters[std::string("size_") + corpus + "_" + peer] =
                         r[std::string("ours_MB_") + corpus] / r[mb];
                 }
+                const std::string viaCase = std::string("case_s_") + corpus;
+                if (r.count(s) && r.count(viaCase) && r[s] > 0)
+                    state.counters[std::string("time_case_") + corpus + "_" + peer] = r[viaCase] / r[s];
             }
     }
 }
@@ -343,6 +464,7 @@ void Ratios(benchmark::State& state)
 } // namespace
 
 BENCHMARK(Ours)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(OursCase)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Fts5)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(XapianBuild)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ratios)->Iterations(1);

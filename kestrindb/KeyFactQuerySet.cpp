@@ -4,6 +4,7 @@
 #include "CorvantisDB/CSortInfo.h"
 #include "kestrindb/IKestrinDB.h"
 #include "kestrindb/KestrinSchema.h"
+#include "kestrindb/KeyFactAdapter.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <ctime>
@@ -12,7 +13,25 @@ namespace {
 namespace KS = KestrinSchema;
 constexpr int32_t kKeyFactId = 0, kTitle = 1, kDescription = 2, kDate = 3;
 constexpr int32_t kKAKeyFactId = 0, kKAAnnotationId = 1;
+
+const int kKeyFactColumns[] = {0, 1, 2, 3, 4, 5, 6, 7};
+const int kKeyFactItemColumns[] = {0};
+const SQueryArgs kKeyFactItemArgs{KS::TVRITEM, kKeyFactItemColumns, 1, 0, nullptr, 0};
+// TVRItem.LegacyId = KeyFact.KeyFactId of item type 21.
+const SQueryCondition kKeyFactItems[] = {{0, KS::TVRITEM, 1, 21, nullptr}};
+const SQueryJoin kKeyFactJoins[] = {{0, &kKeyFactItemArgs, kKeyFactId, 2, kKeyFactItems, 1}};
+const SQueryArgs kKeyFactArgs{KS::KEYFACT, kKeyFactColumns, 8, 0, kKeyFactJoins, 1};
 } // namespace
+
+const SQueryArgs& CKeyFactQuerySet::Args()
+{
+    return kKeyFactArgs;
+}
+
+CKeyFactQuerySet::CKeyFactQuerySet(IKestrinDB* database, const CSortInfo* sort)
+    : CTVRQuerySetT<CKeyFactData>(database, kKeyFactArgs, std::make_shared<CKeyFactAdapter>(), sort)
+{
+}
 
 CAnnotKeyFactQuerySet::CAnnotKeyFactQuerySet(IKestrinDB* database, uint32_t annotationId)
     : CKestrinQuerySet(database)

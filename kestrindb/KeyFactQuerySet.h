@@ -3,13 +3,23 @@
 // title and description, the start date offered for a new key fact, the set over key fact dates
 // and the sorted open of a set over key facts.
 #include "kestrindb/CKestrinQuerySet.h"
+#include "kestrindb/KeyFactData.h"
 #include "kestrindb/NaturalSortString.h"
 #include "kestrindb/OutlineQuerySets.h"
+#include "kestrindb/TVRQuerySet.h"
 #include "platform/mfc/COleDateTime.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
 #include <vector>
+
+// Every key fact that has its item (a TVRItem row of item type 21), with the item's id; a key
+// fact without it is no content of the case.
+class CKeyFactQuerySet : public CTVRQuerySetT<CKeyFactData> {
+public:
+    explicit CKeyFactQuerySet(IKestrinDB* database, const CSortInfo* sort = nullptr);
+    static const SQueryArgs& Args();
+};
 
 class CAnnotKeyFactQuerySet : public CKestrinQuerySet {
 public:

@@ -6,6 +6,7 @@
 #include "kestrindb/AnnotationTblQuerySets.h"
 #include "kestrindb/DocumentAdapter.h"
 #include "kestrindb/KestrinSchema.h"
+#include "kestrindb/KeyFactQuerySet.h"
 #include "kestrindb/OCRStatusQuerySets.h"
 #include "kestrindb/ResearchAdapter.h"
 #include "kestrindb/TranscriptAdapter.h"
@@ -17,7 +18,7 @@ namespace {
 namespace KS = KestrinSchema;
 
 constexpr int32_t kDocumentIsImage = 12, kDocumentHasOCR = 11, kResearchIsImage = 21, kPleadingIsImage = 10;
-constexpr int32_t kAnnotationComments = 7, kItemLegacyId = 2, kItemType = 1, kKeyFactItemType = 21;
+constexpr int32_t kAnnotationComments = 7;
 
 // The typed sets' current record: its row id and GUID.
 template <class Set>
@@ -28,26 +29,6 @@ std::pair<uint32_t, std::string> Record(Set& set)
                   : std::make_pair(0u, std::string());
 }
 } // namespace
-
-CKeyFactItemQuerySet::CKeyFactItemQuerySet(IKestrinDB* database) : CKestrinQuerySet(database)
-{
-    AddField(KS::KEYFACT, 0);
-    AddField(KS::TVRITEM, 0);
-    const CJoinRestriction item(KS::KEYFACT, 0, KS::TVRITEM, kItemLegacyId, 0);
-    AddModifier(&item);
-    const CDataRestriction keyFactItems(KS::TVRITEM, kItemType, static_cast<int32_t>(kKeyFactItemType), rkEquals);
-    AddModifier(&keyFactItems);
-    const CSortInfo byId(KS::KEYFACT, 0, true);
-    AddModifier(&byId);
-}
-
-bool CKeyFactItemQuerySet::LoadCurrentRecord()
-{
-    m_nKeyFactId = static_cast<uint32_t>(GetFieldLong(KS::KEYFACT, 0));
-    m_nItemId = static_cast<uint32_t>(GetFieldLong(KS::TVRITEM, 0));
-    m_nObjectId = m_nKeyFactId;
-    return true;
-}
 
 struct CWordIndexContentSet::SImpl {
     std::unique_ptr<CKestrinQuerySet> set;
@@ -118,9 +99,13 @@ CWordIndexContentSet::CWordIndexContentSet(IKestrinDB* database, uint32_t kind)
         break;
     }
     case 10: {
-        auto set = std::make_unique<CKeyFactItemQuerySet>(database);
+        const CSortInfo byId(KS::KEYFACT, 0, true);
+        auto set = std::make_unique<CKeyFactQuerySet>(database, &byId);
         auto* raw = set.get();
-        impl.current = [raw] { return std::make_pair(raw->m_nKeyFactId, std::string()); };
+        impl.current = [raw] {
+            const CKeyFactData* record = raw->GetCurrentItem();
+            return std::make_pair(record ? static_cast<uint32_t>(record->GetKeyFactId()) : 0u, std::string());
+        };
         impl.set = std::move(set);
         break;
     }

@@ -9,19 +9,6 @@
 #include <memory>
 #include <string>
 
-// Key facts that have their item (a TVRItem row of item type 21): the key fact's id and its
-// item's id, by key fact id.
-class CKeyFactItemQuerySet : public CKestrinQuerySet {
-public:
-    explicit CKeyFactItemQuerySet(IKestrinDB* database);
-    bool LoadCurrentRecord() override;
-    bool SetDataToRecordset() override { return false; }
-    int GetDataType() const override { return 21; }
-
-    uint32_t m_nKeyFactId = 0;
-    uint32_t m_nItemId = 0;
-};
-
 // One kind of the word index's content (NDocumentsTbl::EDocType): 1 transcripts that are not
 // real-time, 2 image documents with OCR, 5 documents that are not images, 3 research that is
 // not an image, 7 image research with OCR, 6 image pleadings with OCR, 4 pleadings that are not

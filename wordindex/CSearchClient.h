@@ -417,3 +417,9 @@ private:
 ESCResult OpenSearchClientCX(const std::string& mainFolder, std::shared_ptr<CSearchCX>& client,
                              ISearchClientDBDelegate* delegate, bool ownsDelegate, bool create,
                              const char* noiseWordFile, std::shared_ptr<ISupplementalWordIndex> supplemental);
+
+// Builds the opened client's index (BuildIndex with these arguments); 1 for a client that is
+// none of this area's.
+ESCResult SearchClientBuildUI(const std::shared_ptr<CSearchCX>& client, CBuildProgress* progress, unsigned count,
+                              const CDocumentDir* folders, const char* noiseWordFile, int rebuildAll,
+                              TLookupTable<SSortWordIndexRow>* sortTable, bool manageProgress);

@@ -475,3 +475,13 @@ ESCResult CSearchClient::IndexDocument(IDocumentsTableSet* documents, uint32_t i
     }
     return ESCR_OK;
 }
+
+ESCResult SearchClientBuildUI(const std::shared_ptr<CSearchCX>& client, CBuildProgress* progress, unsigned count,
+                              const CDocumentDir* folders, const char* noiseWordFile, int rebuildAll,
+                              TLookupTable<SSortWordIndexRow>* sortTable, bool manageProgress)
+{
+    auto* built = dynamic_cast<CSearchClient*>(client.get());
+    if (!built)
+        return ESCR_INVALID_ARGUMENT;
+    return built->BuildIndex(progress, count, folders, noiseWordFile, rebuildAll, sortTable, manageProgress);
+}

@@ -4,6 +4,7 @@
 #include "kestrindb/ContentLocation.h"
 #include "kestrindb/KestrinSchema.h"
 #include "kestrindb/TranscriptAdapter.h"
+#include "kestrindb/KeyFactQuerySet.h"
 #include "kestrindb/WordIndexContentSets.h"
 #include "kestrindb/tests/engines/CaseFixture.h"
 
@@ -87,13 +88,18 @@ TEST_P(WordIndexContent, CommentsAndKeyFactsWithTheirItems)
     EXPECT_EQ(Row(k1) + Row(k4), Walk(10));
     (void)bare;
 
-    CKeyFactItemQuerySet items(&m_db);
-    ASSERT_TRUE(items.Open());
+    // The typed set: the key facts with their item of type 21 only, each with the item's id.
+    const CSortInfo byId(KS::KEYFACT, 0, true);
+    CKeyFactQuerySet items(&m_db, &byId);
+    std::vector<std::pair<long, long>> read;
+    EXPECT_TRUE(items.ForEach([&](CKeyFactData* k) { read.emplace_back(k->GetKeyFactId(), k->GetItemId()); }));
+    auto item = [&](long id) {
+        return Scalar("SELECT ItemId FROM TVRItem WHERE ItemType = 21 AND LegacyId = " + std::to_string(id));
+    };
+    EXPECT_EQ((std::vector<std::pair<long, long>>{{k1, item(k1)}, {k4, item(k4)}}), read);
+    ASSERT_TRUE(items.Open(false));
     ASSERT_TRUE(items.MoveFirst());
-    EXPECT_EQ(static_cast<uint32_t>(k1), items.m_nKeyFactId);
-    EXPECT_EQ(static_cast<uint32_t>(Scalar("SELECT ItemId FROM TVRItem WHERE ItemType = 21 AND LegacyId = " +
-                                           std::to_string(k1))),
-              items.m_nItemId);
+    EXPECT_EQ("b", std::string(items.GetCurrentItem()->GetTitleText().str()));
 }
 
 TEST_P(WordIndexContent, TranscriptModes)

@@ -13,6 +13,7 @@
 #include "qvadmin/base/CFirmInformationClient.h"
 #include "qvadmin/base/Util.h"
 #include "qvadmin/cases/CCaseManagementService.h"
+#include "qvadmin/cases/CCaseWordIndexEngine.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/CAdminDocList.h"
@@ -66,6 +67,8 @@ bool CAdminApp::OnInit()
         [this] {
             SetCaseManagementServices(&g_caseManagement);
             InstallRepositoryManagementService().SetOpenCreatedRepository([this](int n) { OpenRepository(n); });
+            static CCaseWordIndexEngine wordIndexEngine;
+            SetWordIndexEngine(&wordIndexEngine);
             InstallReportServices([this] { return m_pFrame && m_pFrame->StartPdfPrint(); },
                                   [this] {
                                       if (m_pFrame)
@@ -73,6 +76,7 @@ bool CAdminApp::OnInit()
                                   });
         },
         [] {
+            SetWordIndexEngine(nullptr);
             InstallRepositoryManagementService().SetOpenCreatedRepository({});
             SetRepositoryManagementServices(nullptr);
             SetCaseManagementServices(nullptr);

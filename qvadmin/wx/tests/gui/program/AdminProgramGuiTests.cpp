@@ -7,12 +7,20 @@
 // the case and group report trees chosen with the pointer, the audit in its browser and the case
 // list exported. Each window is saved as a screenshot.
 #include "fileutil/IUIServices.h"
+#include "foundation/TextHelpers.h"
+#include "kestrindb/CKestrinDB.h"
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CAdminMenus.h"
+#include "qvadmin/cases/CCase.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/repositories/CRepositoryManagementService.h"
+#include "qvadmin/tests/support/WordIndexCaseContent.h"
+#include "qvadmin/wx/cases/CWordIndexProgressDlg.h"
+#include "qvadmin/wx/document/CProcInfoListCtrl.h"
+#include "qvadmin/wx/document/CProcessInformationMgrDlg.h"
+#include "qvadmin/wx/views/CCasesListView.h"
 #include "qvadmin/views/CDragSelection.h"
 #include "qvadmin/wx/base/CProgressDlg.h"
 #include "qvadmin/wx/base/CSplashDlg.h"
@@ -51,6 +59,8 @@
 #include "qvadmin/wx/document/CProcessInformationMgrDlg.h"
 #include "qvadmin/wx/views/CCasesListView.h"
 #include <filesystem>
+#include "wordindex/CCaseSearchClientDBDelegate.h"
+#include "wordindex/CSearchClient.h"
 
 #include <gtest/gtest.h>
 
@@ -279,6 +289,104 @@ void DragWithPointer(wxPoint from, wxPoint to)
         guitest::Settle(20);
     mover.join();
     guitest::Settle(300);
+}
+
+// The program's windows, with the word-index progress window's first status line saved as a
+// screenshot while the build runs.
+class CIndexProgressShot : public CAdminWindows {
+public:
+    std::unique_ptr<IWordIndexProgressWindow> OpenWordIndexProgress(int caseCount) override
+    {
+        auto window = CAdminWindows::OpenWordIndexProgress(caseCount);
+        if (!window)
+            return window;
+        ++m_opened;
+        return std::make_unique<CWindow>(*this, std::move(window));
+    }
+    // The results list is answered from inside its own modal loop: an answer queued before the
+    // command would run in the build's message pumps and spend its tries there.
+    void ShowProcessInformation(ProcInfoMgmt::IProcessInformationMgr& list, const std::string& title) override
+    {
+        if (m_answer)
+            AnswerWhenModal<ProcInfoMgmt::CProcessInformationMgrDlg>(m_answer);
+        CAdminWindows::ShowProcessInformation(list, title);
+    }
+    int m_opened = 0;
+    std::vector<std::string> m_statuses;
+    std::string m_shot;
+    std::function<void(ProcInfoMgmt::CProcessInformationMgrDlg&)> m_answer;
+
+private:
+    class CSink : public CBuildProgress {
+    public:
+        CSink(CIndexProgressShot& owner, CBuildProgress* real) : m_owner(owner), m_real(real) {}
+        void Start(int low, int high) override { m_real->Start(low, high); }
+        void Step(int file, int overall, bool& cancelled) override { m_real->Step(file, overall, cancelled); }
+        void Complete() override { m_real->Complete(); }
+        void SetStatus(const std::string& text) override
+        {
+            m_real->SetStatus(text);
+            m_owner.m_statuses.push_back(text);
+            if (!m_owner.m_shot.empty())
+                return;
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<CWordIndexProgressDlg*>(window); dialog && dialog->IsShown()) {
+                    guitest::Settle(100);
+                    m_owner.m_shot = guitest::SaveScreenshot(dialog, kArtifacts, "admin-search-index-progress");
+                }
+        }
+        void SetDetail(const std::string& text) override { m_real->SetDetail(text); }
+        void Stop(bool cancelled) override { m_real->Stop(cancelled); }
+        void HideCancel(bool hide) override { m_real->HideCancel(hide); }
+
+    private:
+        CIndexProgressShot& m_owner;
+        CBuildProgress* m_real;
+    };
+    class CWindow : public IWordIndexProgressWindow {
+    public:
+        CWindow(CIndexProgressShot& owner, std::unique_ptr<IWordIndexProgressWindow> real)
+            : m_real(std::move(real)), m_sink(owner, m_real->GetBuildProgress())
+        {
+        }
+        void SetCaption(const std::string& caption) override { m_real->SetCaption(caption); }
+        void SetCaseName(const std::string& name) override { m_real->SetCaseName(name); }
+        CBuildProgress* GetBuildProgress() override { return &m_sink; }
+        void Hide() override { m_real->Hide(); }
+
+    private:
+        std::unique_ptr<IWordIndexProgressWindow> m_real;
+        CSink m_sink;
+    };
+};
+
+// A click of the real mouse, through the X server, on the middle of the window's area.
+void ClickAt(wxWindow* window, const wxRect& area, int modifiers = wxMOD_NONE)
+{
+    wxUIActionSimulator mouse;
+    const wxPoint at = window->ClientToScreen(wxPoint(area.x + area.width / 2, area.y + area.height / 2));
+    mouse.MouseMove(at);
+    guitest::Settle(50);
+    if (modifiers != wxMOD_NONE)
+        mouse.KeyDown(WXK_CONTROL);
+    mouse.MouseClick();
+    if (modifiers != wxMOD_NONE)
+        mouse.KeyUp(WXK_CONTROL);
+    guitest::Settle(150);
+}
+
+// The rows of the results list of a bulk operation: each row's texts, tab-separated.
+std::vector<std::string> ResultRows(ProcInfoMgmt::CProcessInformationMgrDlg& dialog)
+{
+    std::vector<std::string> rows;
+    wxListCtrl* list = dialog.List();
+    for (int i = 0; i < list->GetItemCount(); ++i) {
+        std::string row;
+        for (int c = 0; c < list->GetColumnCount(); ++c)
+            row += list->GetItemText(i, c).utf8_string() + "\t";
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 bool WaitFor(const std::function<bool()>& done, int seconds = 30)
@@ -893,6 +1001,138 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         EXPECT_EQ(nullptr, doc->GetCaseNameEntry("Smith Copy"));
         PathMap::Process().RemoveMapping("\\\\fileserver\\cases");
         EXPECT_TRUE(caseMessages.m_texts.empty()) << caseMessages.m_texts.front();
+    }
+
+    // The search index of two cases made by the case creation, each with a transcript, an OCR
+    // document, a key fact and an annotation comment: both commands are offered for them, and
+    // "Rebuild Search Index..." shows its progress and the results list, writes each case's
+    // word-index event and leaves an active build that a client opens; an update with nothing
+    // new makes no new build. The cases are chosen with the real mouse, and the results list
+    // is closed with it.
+    {
+        const std::string folder = home.Path() + "/cases";
+        std::filesystem::create_directories(folder);
+        const std::string host = doc->GetSConnect()->GetFormattedHost(true, true);
+        struct SMade {
+            std::string name, catalog, project, caseFolder;
+        };
+        std::vector<SMade> made;
+        for (const char* text : {"Orchard", "Quarry"}) {
+            const std::string name = text;
+            CCase creation(folder, name + ".qvs");
+            creation.SetDocument(doc);
+            creation.SetDisplayName(name);
+            ASSERT_TRUE(creation.CreateLockFile(folder));
+            std::string catalog;
+            std::unique_ptr<CKestrinDB> db = creation.WriteKestrinDB(catalog);
+            ASSERT_NE(db, nullptr) << name;
+            ASSERT_TRUE(creation.WriteProjectFile(folder, false, catalog.c_str()));
+            const std::string caseFolder = folder + "/" + name + ".dir";
+            UpgradeCallbackPtr none;
+            ASSERT_TRUE(db->Open("", "", catalog.c_str(), host.c_str(), false, caseFolder.c_str(), name.c_str(), false,
+                                 none));
+            admintest::CWordIndexCaseContent(*db, caseFolder).Add(QVFC::LowerCase(name));
+            db->Close();
+            QVDB::SCaseEntry entry;
+            entry.m_strName = name;
+            entry.m_strLocation = creation.GetSourcePath();
+            entry.m_strCatalog = catalog;
+            EXPECT_FALSE(doc->CreateCase(entry, false).IsEmpty()) << name;
+            made.push_back({name, catalog, creation.GetSourcePath(), caseFolder});
+        }
+        doc->UpdateNow();
+        tabs->SetActiveView(0);
+        auto* casesList = tabs->GetView<CCasesListView>();
+        ASSERT_NE(casesList, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return casesList->GetItemCount() == 2; }));
+        guitest::Settle(200);
+        for (int row = 0; row < 2; ++row) {
+            wxRect area;
+            ASSERT_TRUE(casesList->GetItemRect(row, area, wxLIST_RECT_LABEL));
+            ClickAt(casesList, area, row == 0 ? wxMOD_NONE : wxMOD_CONTROL);
+        }
+        ASSERT_TRUE(WaitFor([&] { return doc->GetSelectedCaseCount() == 2; }, 5)) << doc->GetSelectedCaseCount();
+        EXPECT_TRUE(frame->CommandState(AdminCmd::UpdateSearchIndex).enabled);
+        EXPECT_TRUE(frame->CommandState(AdminCmd::RebuildSearchIndex).enabled);
+
+        CIndexProgressShot windows;
+        IAdminWindows* installedWindows = GetAdminWindows();
+        SetAdminWindows(&windows);
+        // The command from the keyboard, through the X server: Alt+C opens the Case menu, the
+        // item's mnemonic runs it (the pointer rests on the window, which then has the keys).
+        auto run = [&](char mnemonic, const std::string& shotName) {
+            std::vector<std::string> rows;
+            windows.m_answer = [&rows, shotName](ProcInfoMgmt::CProcessInformationMgrDlg& dialog) {
+                rows = ResultRows(dialog);
+                guitest::SaveScreenshot(&dialog, kArtifacts, shotName);
+                ClickAt(dialog.OkButton(), dialog.OkButton()->GetClientRect());
+            };
+            const int before = windows.m_opened;
+            wxUIActionSimulator keys;
+            keys.Char('c', wxMOD_ALT);
+            guitest::Settle(400);
+            keys.Char(mnemonic);
+            EXPECT_TRUE(WaitFor([&] { return windows.m_opened > before && !rows.empty(); }, 60))
+                << "the menu item did not run from the keyboard";
+            windows.m_answer = {};
+            return rows;
+        };
+        const std::vector<std::string> rebuilt = run('x', "admin-search-index-results");
+        ASSERT_EQ(2u, rebuilt.size());
+        for (size_t i = 0; i < made.size(); ++i)
+            EXPECT_NE(std::string::npos,
+                      rebuilt[i].find("The case named '" + made[i].name + "' was indexed successfully."))
+                << rebuilt[i];
+        EXPECT_EQ(1, windows.m_opened);
+        guitest::SaveScreenshot(frame, kArtifacts, "admin-search-index-cases");
+        EXPECT_FALSE(windows.m_shot.empty()) << "the progress window was not up during the build";
+        EXPECT_NE(windows.m_statuses.end(),
+                  std::find(windows.m_statuses.begin(), windows.m_statuses.end(), "Indexing files..."));
+
+        auto scalar = [&](CKestrinDB& db, const std::string& sql) {
+            _variant_t value;
+            EXPECT_TRUE(db.ExecuteScalar(sql, value)) << sql;
+            return value.IsNullOrEmpty() ? -1L : static_cast<long>(value.ToInt64());
+        };
+        std::vector<long> builds;
+        for (const SMade& c : made) {
+            CKestrinDB db;
+            UpgradeCallbackPtr none;
+            ASSERT_TRUE(db.Open("", "", c.catalog.c_str(), host.c_str(), false, c.caseFolder.c_str(), c.name.c_str(),
+                                false, none));
+            EXPECT_EQ(1, scalar(db, "SELECT COUNT(*) FROM CaseEvent WHERE EventClass = 9200 AND Event = 16")) << c.name;
+            builds.push_back(scalar(db, "SELECT BuildId FROM WIBuildInfo WHERE Status = 1"));
+            // A client of its own opens the active build and finds the case's own word there.
+            CCaseSearchClientDBDelegate delegate(&db);
+            std::shared_ptr<CSearchCX> opened;
+            ASSERT_EQ(ESCR_OK, OpenSearchClientCX(c.caseFolder + "/words.ftr/", opened, &delegate, false, false,
+                                                  nullptr, nullptr))
+                << c.name;
+            auto* client = dynamic_cast<CSearchClient*>(opened.get());
+            ASSERT_NE(client, nullptr);
+            client->InitSearch();
+            for (const std::string& word : {QVFC::LowerCase(c.name), std::string(admintest::SIndexedWords::kOcr),
+                                           std::string(admintest::SIndexedWords::kComment)}) {
+                uint32_t id = 0;
+                EXPECT_TRUE(client->LookupWordId(word, id)) << c.name << ": " << word;
+            }
+            uint32_t id = 0;
+            EXPECT_FALSE(client->LookupWordId(QVFC::LowerCase(c.name == "Orchard" ? "Quarry" : "Orchard"), id));
+            client->CloseSearch();
+        }
+
+        // Nothing new: the update says so again and makes no build.
+        const std::vector<std::string> updated = run('s', "admin-search-index-update");
+        EXPECT_EQ(2u, updated.size());
+        for (size_t i = 0; i < made.size(); ++i) {
+            CKestrinDB db;
+            UpgradeCallbackPtr none;
+            ASSERT_TRUE(db.Open("", "", made[i].catalog.c_str(), host.c_str(), false, made[i].caseFolder.c_str(),
+                                made[i].name.c_str(), false, none));
+            EXPECT_EQ(builds[i], scalar(db, "SELECT BuildId FROM WIBuildInfo WHERE Status = 1")) << made[i].name;
+            EXPECT_EQ(1, scalar(db, "SELECT COUNT(*) FROM WIBuildInfo")) << made[i].name;
+        }
+        SetAdminWindows(installedWindows);
     }
 
     // No help book ships: the failure names the book's full path.
