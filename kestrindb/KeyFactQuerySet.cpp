@@ -1,6 +1,7 @@
 #include "kestrindb/KeyFactQuerySet.h"
 
 #include "CorvantisDB/CDataRestriction.h"
+#include "CorvantisDB/CJoinRestriction.h"
 #include "CorvantisDB/CSortInfo.h"
 #include "kestrindb/IKestrinDB.h"
 #include "kestrindb/KestrinSchema.h"
@@ -31,6 +32,18 @@ const SQueryArgs& CKeyFactQuerySet::Args()
 CKeyFactQuerySet::CKeyFactQuerySet(IKestrinDB* database, const CSortInfo* sort)
     : CTVRQuerySetT<CKeyFactData>(database, kKeyFactArgs, std::make_shared<CKeyFactAdapter>(), sort)
 {
+}
+
+CKeyFactLookupByGroupIdQuerySet::CKeyFactLookupByGroupIdQuerySet(IKestrinDB* database, int32_t groupId,
+                                                                 const CSortInfo* sort)
+    : CKeyFactQuerySet(database, sort)
+{
+    constexpr int32_t kGroupMemberGroupId = 2, kGroupMemberKeyFactId = 5;
+    AddField(KS::GROUPMEMBERS, kGroupMemberGroupId);
+    const CJoinRestriction members(KS::KEYFACT, kKeyFactId, KS::GROUPMEMBERS, kGroupMemberKeyFactId, 0);
+    AddModifier(&members);
+    const CDataRestriction ofGroup(KS::GROUPMEMBERS, kGroupMemberGroupId, groupId);
+    AddModifier(&ofGroup);
 }
 
 CAnnotKeyFactQuerySet::CAnnotKeyFactQuerySet(IKestrinDB* database, uint32_t annotationId)

@@ -21,6 +21,12 @@ public:
     static const SQueryArgs& Args();
 };
 
+// The key facts of one data group: its member rows' key facts, with the members' group id.
+class CKeyFactLookupByGroupIdQuerySet : public CKeyFactQuerySet {
+public:
+    CKeyFactLookupByGroupIdQuerySet(IKestrinDB* database, int32_t groupId, const CSortInfo* sort = nullptr);
+};
+
 class CAnnotKeyFactQuerySet : public CKestrinQuerySet {
 public:
     CAnnotKeyFactQuerySet(IKestrinDB* database, uint32_t annotationId);

@@ -1,5 +1,6 @@
 // The key fact sets on every engine: the key facts of an annotation, titles with the missing
 // one's fall-back, the start date offered for a new key fact, the date set and sorted opens.
+#include "CorvantisDB/CSortInfo.h"
 #include "kestrindb/KeyFactQuerySet.h"
 #include "kestrindb/KestrinSchema.h"
 #include "kestrindb/tests/engines/CaseFixture.h"
@@ -11,7 +12,10 @@ namespace KS = KestrinSchema;
 
 class KeyFacts : public kestrintest::OpenedCaseTest {
 protected:
-    std::vector<int32_t> ItemTables() const override { return {KS::TVRITEM, KS::KEYFACT, KS::KEYFACTSANNOTATION}; }
+    std::vector<int32_t> ItemTables() const override
+    {
+        return {KS::TVRITEM, KS::KEYFACT, KS::KEYFACTSANNOTATION, KS::GROUPMEMBERS};
+    }
     long AddKeyFact(const std::string& title, const std::string& date = "", int flags = 0)
     {
         Exec("INSERT INTO KeyFact (Title, Description, Date, IsUndisputed, UserId, DateTimeFlags) VALUES (" +
@@ -107,6 +111,29 @@ TEST_P(KeyFacts, DatesReadWrittenAndSorted)
     ASSERT_TRUE(set.Update());
     EXPECT_EQ(-1, Scalar("SELECT Date FROM KeyFact WHERE KeyFactId = " + std::to_string(second)));
     EXPECT_EQ(2, Scalar("SELECT COUNT(*) FROM KeyFact WHERE Date IS NULL"));
+}
+
+TEST_P(KeyFacts, TheKeyFactsOfAGroupAreItsMembersWithTheirItems)
+{
+    const long a = AddKeyFact("Alpha"), b = AddKeyFact("Beta"), c = AddKeyFact("Gamma"), d = AddKeyFact("Delta");
+    for (long k : {a, b, c})
+        Exec("INSERT INTO TVRItem (ItemType, LegacyId) VALUES (21, " + std::to_string(k) + ")");
+    for (const auto& [group, keyFact] : {std::pair<int, long>{7, a}, {7, b}, {7, d}, {8, c}})
+        Exec("INSERT INTO GroupMembers (GroupId, KeyFactId) VALUES (" + std::to_string(group) + ", " +
+             std::to_string(keyFact) + ")");
+    const CSortInfo byId(KS::KEYFACT, 0, true);
+    CKeyFactLookupByGroupIdQuerySet set(&m_db, 7, &byId);
+    ASSERT_TRUE(set.Open(false));
+    std::vector<std::string> titles;
+    if (set.MoveFirst())
+        do
+            titles.push_back(set.GetCurrentItem()->GetTitleText().str());
+        while (set.MoveNext());
+    // Delta is a member without its item: no content of the case.
+    EXPECT_EQ(titles, (std::vector<std::string>{"Alpha", "Beta"}));
+    CKeyFactLookupByGroupIdQuerySet none(&m_db, 9);
+    ASSERT_TRUE(none.Open(false));
+    EXPECT_FALSE(none.MoveFirst());
 }
 
 TAVREL_ENGINE_SUITE(KeyFacts);

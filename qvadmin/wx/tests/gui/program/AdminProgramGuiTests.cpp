@@ -1044,12 +1044,21 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         tabs->SetActiveView(0);
         auto* casesList = tabs->GetView<CCasesListView>();
         ASSERT_NE(casesList, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return casesList->GetItemCount() == 2; }));
+        // The list also holds the cases the steps before made: the two new ones are found by name.
+        auto rowOf = [&](const std::string& name) {
+            for (long i = 0; i < casesList->GetItemCount(); ++i)
+                if (casesList->GetItemText(i).utf8_string() == name)
+                    return i;
+            return -1L;
+        };
+        ASSERT_TRUE(WaitFor([&] { return rowOf(made[0].name) >= 0 && rowOf(made[1].name) >= 0; }));
+        for (long i = 0; i < casesList->GetItemCount(); ++i)
+            casesList->Select(i, false);
         guitest::Settle(200);
-        for (int row = 0; row < 2; ++row) {
+        for (int n = 0; n < 2; ++n) {
             wxRect area;
-            ASSERT_TRUE(casesList->GetItemRect(row, area, wxLIST_RECT_LABEL));
-            ClickAt(casesList, area, row == 0 ? wxMOD_NONE : wxMOD_CONTROL);
+            ASSERT_TRUE(casesList->GetItemRect(rowOf(made[static_cast<size_t>(n)].name), area, wxLIST_RECT_LABEL));
+            ClickAt(casesList, area, n == 0 ? wxMOD_NONE : wxMOD_CONTROL);
         }
         ASSERT_TRUE(WaitFor([&] { return doc->GetSelectedCaseCount() == 2; }, 5)) << doc->GetSelectedCaseCount();
         EXPECT_TRUE(frame->CommandState(AdminCmd::UpdateSearchIndex).enabled);
