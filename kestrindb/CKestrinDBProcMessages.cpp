@@ -2,7 +2,10 @@
 
 #include "fileutil/ProcessInformationMgr.h"
 #include "kestrindb/AnnotationData.h"
+#include "kestrindb/CharacterBasicInfo.h"
 #include "kestrindb/CommonDocData.h"
+#include "kestrindb/CustPropItem.h"
+#include "kestrindb/KeyFactData.h"
 #include "kestrindb/OutlineQuerySets.h"
 #include "kestrindb/TranscriptAdapter.h"
 #include "kestrindb/TranscriptDesignationQuerySets.h"
@@ -72,6 +75,32 @@ CString CKestrinDBProcMessages::AddAnnotationInfo(uint32_t id, const CAnnotation
                   title, type);
 }
 
+CString CKestrinDBProcMessages::AddCharacterInfo(const CCharacterBasicInfo* character, const char* title,
+                                                 ProcInfoMgmt::EStdType type)
+{
+    if (!character || !m_pManager)
+        return CString();
+    return Report(F("Character Information\r\nName: %s\r\nAddress: %s\r\n%s, %s %s\r\nPhone: %s\r\nCell: %s\r\n",
+                    character->GetTitle().GetString(), character->GetWorkStreetAddress().GetString(),
+                    character->GetWorkCity().GetString(), character->GetWorkStateProvince().GetString(),
+                    character->GetWorkPostalCode().GetString(), character->GetWorkPhone().GetString(),
+                    character->GetWorkCell().GetString()),
+                  title, type);
+}
+
+CString CKestrinDBProcMessages::AddCustomPropertyInfo(const CCustPropItem* item, const char* contentName,
+                                                      const char* propertyName, const char* title,
+                                                      ProcInfoMgmt::EStdType type)
+{
+    if (!item || !m_pManager)
+        return CString();
+    return Report(F("Custom Property Information\r\nItem ID: %d\r\nCustom Property ID: %d\r\nContent: %s\r\n"
+                    "Property Name: %s\r\nValue: %s\r\n",
+                    static_cast<int>(item->GetItemId()), static_cast<int>(item->GetCustPropId()), S(contentName),
+                    S(propertyName), item->ToString().GetString()),
+                  title, type);
+}
+
 CString CKestrinDBProcMessages::AddDesignationInfo(uint32_t id, const CTranscriptDesignationData* designation,
                                                    const char* typeName, const char* title,
                                                    ProcInfoMgmt::EStdType type)
@@ -99,6 +128,17 @@ CString CKestrinDBProcMessages::AddFullTextSourceInfo(uint32_t keyFactId, uint32
         return CString();
     return Report(F("Full-Text Source\r\nItem ID: %d\r\nKey Fact ID: %d\r\n", static_cast<int>(itemId),
                     static_cast<int>(keyFactId)),
+                  title, type);
+}
+
+CString CKestrinDBProcMessages::AddKeyFactInfo(const CKeyFactInfo* keyFact, const char* title,
+                                               ProcInfoMgmt::EStdType type)
+{
+    if (!keyFact || !m_pManager)
+        return CString();
+    return Report(F("Key Fact Information\r\nTitle: %s\r\nStart Date: %s\r\nEnd Date: %s\r\n",
+                    keyFact->GetTitleText().GetString(), keyFact->GetStartDate().Format("%m/%d/%Y").c_str(),
+                    keyFact->GetEndDate().Format("%m/%d/%Y").c_str()),
                   title, type);
 }
 

@@ -9,7 +9,10 @@
 #include <cstdint>
 
 class CAnnotationData;
+class CCharacterBasicInfo;
 class CCommonDocumentData;
+class CCustPropItem;
+class CKeyFactInfo;
 class COutlineData;
 class CTranscriptDesignationData;
 class CTranscriptRecord;
@@ -33,10 +36,16 @@ public:
     // without an item or without a manager.
     CString AddAnnotationInfo(uint32_t id, const CAnnotationData* annotation, const char* title,
                               ProcInfoMgmt::EStdType type);
+    // Name, work address and work phones.
+    CString AddCharacterInfo(const CCharacterBasicInfo* character, const char* title, ProcInfoMgmt::EStdType type);
+    CString AddCustomPropertyInfo(const CCustPropItem* item, const char* contentName, const char* propertyName,
+                                  const char* title, ProcInfoMgmt::EStdType type);
     CString AddDesignationInfo(uint32_t id, const CTranscriptDesignationData* designation, const char* typeName,
                                const char* title, ProcInfoMgmt::EStdType type);
     CString AddDocumentInfo(const CCommonDocumentData* document, const char* title, ProcInfoMgmt::EStdType type);
     CString AddFullTextSourceInfo(uint32_t keyFactId, uint32_t itemId, const char* title, ProcInfoMgmt::EStdType type);
+    // Dates as month/day/year; a date that is not valid gives an empty text.
+    CString AddKeyFactInfo(const CKeyFactInfo* keyFact, const char* title, ProcInfoMgmt::EStdType type);
     CString AddOutlineInfo(const COutlineData* outline, const char* title, ProcInfoMgmt::EStdType type);
     CString AddPleadingInfo(const CCommonDocumentData* pleading, const char* title, ProcInfoMgmt::EStdType type);
     CString AddResearchInfo(const CCommonDocumentData* research, const char* title, ProcInfoMgmt::EStdType type);

@@ -2,6 +2,7 @@
 
 #include "CorvantisDB/CEventHub.h"
 #include "kestrindb/CaseChangeEvents.h"
+#include "kestrindb/CharacterQuerySets.h"
 #include "kestrindb/GroupCategoryTables.h"
 #include "kestrindb/GroupMemberTblQuerySets.h"
 #include "kestrindb/GroupTblQuerySets.h"
@@ -389,7 +390,22 @@ bool CDataGroup::GetSelectedIds(std::set<unsigned long>& out, int category, IKes
         out = s.GetIncluded();
         return true;
     }
-    // All except the excluded: every item of the category's own table.
+    // All except the excluded: every item of the category's own table; of the characters, the
+    // active ones.
+    if (category == EGroupCategory::eCharacters) {
+        if (!database)
+            Raise(3, "Failed to open table.");
+        CActiveCharactersQuerySet characters(database, true);
+        if (!characters.Open(false))
+            Raise(3, "Failed to open table.");
+        if (characters.MoveFirst())
+            do {
+                const unsigned long id = characters.GetCharacterId();
+                if (!s.GetExcluded().count(id))
+                    out.insert(id);
+            } while (characters.MoveNext());
+        return true;
+    }
     int rootType = 0;
     if (category > EGroupCategory::eDocLevelNotes)
         rootType = CTVRNavigationCategoryQuerySet::GetRootDBTypeFromDSType(database, -category);

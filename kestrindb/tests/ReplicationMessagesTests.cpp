@@ -4,6 +4,9 @@
 #include "kestrindb/AnnotationData.h"
 #include "kestrindb/CKestrinDBProcMessages.h"
 #include "kestrindb/CReplicateMsgs.h"
+#include "kestrindb/CharacterBasicInfo.h"
+#include "kestrindb/CustPropItem.h"
+#include "kestrindb/KeyFactData.h"
 #include "kestrindb/tests/support/KestrinTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -243,4 +246,66 @@ TEST_F(ReplicationMessages, ProcessMessagesWithAndWithoutAList)
     EXPECT_EQ("The link failed.", failure->GetDetail());
     EXPECT_EQ("Full-Text Source\r\nItem ID: 9\r\nKey Fact ID: 5\r\n",
               messages.AddFullTextSourceInfo(5, 9, "t", ProcInfoMgmt::eWarning).str());
+}
+
+TEST_F(ReplicationMessages, KeyFactCharacterAndCustomPropertyReports)
+{
+    // Names that look like formats stay text.
+    CKeyFactInfo keyFact;
+    keyFact.SetTitle("Meeting %s at 100%");
+    COleDateTime none;
+    none.SetStatus(COleDateTime::null);
+    keyFact.SetStartDate(none);
+    keyFact.SetEndDate(none);
+    CCharacterBasicInfo character;
+    character.SetFirstName("Ann");
+    character.SetLastName("O'Hara %n");
+    character.WorkContact().m_strStreetAddress = "1 Main St";
+    character.WorkContact().m_strCity = "Springfield";
+    character.WorkContact().m_strStateProvince = "IL";
+    character.WorkContact().m_strPostalCode = "62701";
+    character.WorkContact().m_strPhone = "555-0100";
+    character.WorkContact().m_strCell = "555-0199";
+    character.HomeContact().m_strCity = "Elsewhere";
+    CCustPropItem property(12, 3, CustPropTypes::eText);
+    property.SetStringData("50% off %d");
+
+    CKestrinDBProcMessages logOnly;
+    home->sink->Clear();
+    EXPECT_TRUE(logOnly.AddKeyFactInfo(&keyFact, "t", ProcInfoMgmt::eWarning).IsEmpty());
+    EXPECT_TRUE(logOnly.AddCharacterInfo(&character, "t", ProcInfoMgmt::eWarning).IsEmpty());
+    EXPECT_TRUE(logOnly.AddCustomPropertyInfo(&property, "Doc", "Status", "t", ProcInfoMgmt::eWarning).IsEmpty());
+    EXPECT_TRUE(home->sink->Lines().empty());
+
+    ProcInfoMgmt::CCaseProcInfoMgr list;
+    CKestrinDBProcMessages messages(&list);
+    EXPECT_EQ("Key Fact Information\r\nTitle: Meeting %s at 100%\r\nStart Date: \r\nEnd Date: \r\n",
+              messages.AddKeyFactInfo(&keyFact, "Key fact %s", ProcInfoMgmt::eWarning).str());
+    keyFact.SetStartDate(COleDateTime(2024, 3, 5, 14, 30, 0));
+    keyFact.SetEndDate(COleDateTime(2024, 12, 31, 0, 0, 0));
+    EXPECT_EQ("Key Fact Information\r\nTitle: Meeting %s at 100%\r\nStart Date: 03/05/2024\r\n"
+              "End Date: 12/31/2024\r\n",
+              messages.AddKeyFactInfo(&keyFact, "Key fact", ProcInfoMgmt::eWarning).str());
+    // The work address and phones; the home contact is not shown.
+    EXPECT_EQ("Character Information\r\nName: O'Hara %n, Ann\r\nAddress: 1 Main St\r\nSpringfield, IL 62701\r\n"
+              "Phone: 555-0100\r\nCell: 555-0199\r\n",
+              messages.AddCharacterInfo(&character, "Character", ProcInfoMgmt::eError).str());
+    EXPECT_EQ("Custom Property Information\r\nItem ID: 12\r\nCustom Property ID: 3\r\nContent: Exhibit %s\r\n"
+              "Property Name: Status %x\r\nValue: 50% off %d\r\n",
+              messages.AddCustomPropertyInfo(&property, "Exhibit %s", "Status %x", "Property", ProcInfoMgmt::eWarning)
+                  .str());
+    EXPECT_TRUE(messages.AddKeyFactInfo(nullptr, "t", ProcInfoMgmt::eWarning).IsEmpty());
+    EXPECT_TRUE(messages.AddCharacterInfo(nullptr, "t", ProcInfoMgmt::eWarning).IsEmpty());
+    EXPECT_TRUE(messages.AddCustomPropertyInfo(nullptr, "Doc", "Status", "t", ProcInfoMgmt::eWarning).IsEmpty());
+    ASSERT_EQ(4u, list.Size());
+    const auto* first = dynamic_cast<const ProcInfoMgmt::CDetailedProcessInformation*>(list.FindEntry(0));
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ("Key fact %s", first->GetMessage());
+    EXPECT_EQ(2u, first->GetType());
+    EXPECT_EQ("Key Fact Information\r\nTitle: Meeting %s at 100%\r\nStart Date: \r\nEnd Date: \r\n",
+              first->GetDetail());
+    const auto* character3 = dynamic_cast<const ProcInfoMgmt::CDetailedProcessInformation*>(list.FindEntry(2));
+    ASSERT_NE(nullptr, character3);
+    EXPECT_EQ("Character", character3->GetMessage());
+    EXPECT_EQ(1u, character3->GetType());
 }

@@ -7,6 +7,7 @@
 #include "kestrindb/NavigationCategoryManager.h"
 #include "kestrindb/NewNavigationCategoryProc.h"
 #include "kestrindb/CaseChangeEvents.h"
+#include "kestrindb/CharacterQuerySets.h"
 #include "kestrindb/tests/engines/GroupFixture.h"
 #include "platform/devkitcx/CCXException.h"
 
@@ -356,3 +357,30 @@ TEST_P(DataGroups, CategoryListOffersCustomCategoriesOnlyWithPermission)
 }
 
 TAVREL_ENGINE_SUITE(DataGroups);
+
+TEST_P(DataGroups, AllCharactersExceptSomeAreTheOtherActiveOnes)
+{
+    const auto add = [this](const char* last, int active) {
+        CCharacterBasicInfo c;
+        c.SetLastName(last);
+        c.SetActiveState(active);
+        CCharacterQuerySet set(&m_db);
+        EXPECT_TRUE(set.Insert(c)) << last;
+        return static_cast<unsigned long>(c.GetCharacterId());
+    };
+    const unsigned long active = add("Active", 1), inactive = add("Inactive", 0), reviewed = add("Reviewed", 2),
+                        noState = add("NoState", 1), excluded = add("Excluded", 1);
+    Exec("UPDATE Character SET Active = NULL WHERE CharacterId = " + std::to_string(noState));
+    CDataGroup g("People");
+    auto& characters = g.GetSelectionSet(6, &m_db, false);
+    characters.SelectAll();
+    Ids ids{99};
+    EXPECT_FALSE(g.GetSelectedCharacterIds(ids, &m_db)); // everything
+    EXPECT_TRUE(ids.empty());
+    characters.Exclude(excluded);
+    ASSERT_TRUE(g.GetSelectedCharacterIds(ids, &m_db));
+    EXPECT_EQ((Ids{active, noState}), ids);
+    characters.ReplaceWithIds({inactive, reviewed});
+    ASSERT_TRUE(g.GetSelectedCharacterIds(ids, &m_db));
+    EXPECT_EQ((Ids{inactive, reviewed}), ids); // an explicit list stays as chosen
+}

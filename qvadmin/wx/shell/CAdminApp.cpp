@@ -3,8 +3,10 @@
 #include "fileutil/CCXLogInit.h"
 #include "fileutil/IUIServices.h"
 #include "fileutil/ProxyLookup.h"
+#include "foundation/CWindowPositions.h"
 #include "kestrindb/CDefaultSorter.h"
 #include "kestrindb/CNetProjectMgr.h"
+#include "kestrindb/CReplicateMsgs.h"
 #include "kestrindb/KestrinDBEvents.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/PathMapRegistry.h"
@@ -56,6 +58,8 @@ bool CAdminApp::OnInit()
 {
     SetAppName("Admin");
     SetAppDisplayName("Vorbex Tavrel Administration");
+    // Replication reads its verbosity setting below the program's own registry key.
+    KestrinReplication::CReplicateMsgs::SetApplicationProfileKey(GetApplicationProfileKey().c_str());
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.push_back(argv[i].utf8_string());

@@ -10,6 +10,8 @@
 #include "foundation/TextHelpers.h"
 #include "kestrindb/CKestrinDB.h"
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
+#include "foundation/LRegKey.h"
+#include "kestrindb/CReplicateMsgs.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CAdminMenus.h"
@@ -411,6 +413,12 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
     setenv("DISPLAY", x.Display().c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
 
+    // Replication's verbosity is read below the program's key once the program has started.
+    QVFC::LRegKey(HKEY_CURRENT_USER, "Software\\Quorvane\\Talmer Admin\\Settings\\Replication", false, true)
+        .WriteInt("VerbosityLevel", 3);
+    KestrinReplication::CReplicateMsgs::SetApplicationProfileKey("");
+    KestrinReplication::CReplicateMsgs::ResetReplicationVerbosityLevel();
+
     std::string loginCaption;
     auto* app = new CAdminApp;
     wxApp::SetInstance(app);
@@ -422,6 +430,7 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         CFirstRunAnswers answers;
         answers.Start(100);
         ASSERT_TRUE(app->CallOnInit());
+        EXPECT_EQ(3, KestrinReplication::CReplicateMsgs::ReplicationVerbosityLevel());
         // The first document opens from the main loop, once the frame is up.
         ASSERT_TRUE(WaitFor([&] { return app->FirstDocumentOpened() && answers.m_reminderShown > 0; }, 60));
         answers.Stop();
