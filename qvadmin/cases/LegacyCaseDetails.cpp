@@ -73,11 +73,15 @@ std::string ValueOf(const std::string& line)
     return value;
 }
 
-QVFC::LDate ParseCreationDate(const std::string& value)
+// False for a year the case's time values cannot hold (they count from 1970, as on Windows).
+bool ParseCreationDate(const std::string& value, QVFC::LDate& date)
 {
     int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
     std::sscanf(value.c_str(), "%04d%02d%02d%02d%02d%02d", &year, &month, &day, &hour, &minute, &second);
-    return QVFC::LDate(year - 1900, month - 1, day, hour, minute, second);
+    if (year < 1970 || year > 3000)
+        return false;
+    date = QVFC::LDate(year - 1900, month - 1, day, hour, minute, second);
+    return true;
 }
 
 std::string FolderForCompare(const std::string& folder)
@@ -106,12 +110,12 @@ int ParseTranscriptHeader(CCase& target, FILE* stream)
             result = 0;
         } else if (line.compare(0, 3, "\\dt") == 0) {
             const std::string value = ValueOf(line);
-            if (Trimmed(value).empty()) {
+            QVFC::LDate created;
+            if (Trimmed(value).empty() || !ParseCreationDate(value, created)) {
                 ShowNoDate();
-                target.SetCreationDate(QVFC::LDate());
-            } else {
-                target.SetCreationDate(ParseCreationDate(value));
+                created = QVFC::LDate();
             }
+            target.SetCreationDate(created);
         } else if (line.compare(0, 4, "\\{=c") == 0) {
             target.SetComment(std::string());
             inComment = true;

@@ -76,12 +76,17 @@ TEST(LegacyCaseDetails, AnEmptyDateTakesNowAfterTheMessage)
 {
     TempHome home;
     uitest::CScriptedUIServices ui;
-    CCase target(WriteFile(home, "case.qvt", "\\cn Smith\n\\dt \n"));
-    EXPECT_TRUE(ReadCaseDetails(target));
-    ASSERT_EQ(ui.CallsOf("MessageBox").size(), 1u);
-    EXPECT_EQ(ui.CallsOf("MessageBox")[0].text, "This case does not have a creation date.");
-    EXPECT_EQ(target.GetCreationDate().size(), 14u);
-    EXPECT_FALSE(target.GetCreationDateText().empty());
+    // A year before 1970 is no date the case can hold either.
+    for (const char* date : {"", "0002", "1969"}) {
+        ui.ClearCalls();
+        CCase target(WriteFile(home, "case.qvt", std::string("\\cn Smith\n\\dt ") + date + "\n"));
+        EXPECT_TRUE(ReadCaseDetails(target));
+        ASSERT_EQ(ui.CallsOf("MessageBox").size(), 1u) << date;
+        EXPECT_EQ(ui.CallsOf("MessageBox")[0].text, "This case does not have a creation date.");
+        EXPECT_EQ(target.GetCreationDate().size(), 14u);
+        EXPECT_GE(target.GetCreationDate(), "2026");
+        EXPECT_FALSE(target.GetCreationDateText().empty());
+    }
 }
 
 TEST(LegacyCaseDetails, OtherKindsAndAHeldFile)
