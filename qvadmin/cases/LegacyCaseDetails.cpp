@@ -64,13 +64,19 @@ bool ReadHeaderLine(FILE* stream, std::string& line, bool& whole)
     return !line.empty();
 }
 
-// The value of a control line: from the fifth character, without its line break.
-std::string ValueOf(const std::string& line)
+// A header line's bytes without the line break, as UTF-8.
+std::string TextOf(std::string bytes)
 {
-    std::string value = line.size() > 4 ? line.substr(4) : std::string();
-    while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
-        value.pop_back();
-    return value;
+    while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r'))
+        bytes.pop_back();
+    return Windows1252ToUtf8(bytes);
+}
+
+// The value of a control line: from the fifth byte (the character after the marker is one
+// byte of the code page, skipped whatever it is).
+std::string ValueOf(const std::string& raw)
+{
+    return TextOf(raw.size() > 4 ? raw.substr(4) : std::string());
 }
 
 // False for a year the case's time values cannot hold (they count from 1970, as on Windows).
@@ -101,7 +107,7 @@ int ParseTranscriptHeader(CCase& target, FILE* stream)
     std::string raw;
     bool whole = true;
     while (whole && ReadHeaderLine(stream, raw, whole)) {
-        const std::string line = Windows1252ToUtf8(raw);
+        const std::string& line = raw; // the markers are ASCII
         if (line.compare(0, 3, "\\cn") == 0) {
             target.SetDisplayName(Trimmed(ValueOf(line)));
             result = 0;
@@ -122,9 +128,7 @@ int ParseTranscriptHeader(CCase& target, FILE* stream)
         } else if (line.compare(0, 4, "\\}=c") == 0) {
             inComment = false;
         } else if (inComment) {
-            std::string text = line;
-            while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-                text.pop_back();
+            const std::string text = TextOf(raw);
             // Every comment line after the parse's first begins on a new line, also the first
             // line of a second block.
             if (!firstCommentLine)

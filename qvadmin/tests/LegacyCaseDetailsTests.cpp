@@ -47,6 +47,8 @@ TEST(LegacyCaseDetails, TranscriptHeaders)
         {"an empty stream", "", false, "", "", "", ""},
         // The character after the marker is skipped whatever it is; markers compare with case.
         {"markers", "\\cnXName\n\\CN Other\n\\cm\n", true, "Name", "", "", ""},
+        // The skipped character is one byte of the code page, even where UTF-8 needs three.
+        {"a code page character after the marker", "\\cm\x99" "4711\n", true, "", "4711", "", ""},
         {"Windows-1252 converted", "\\cn Caf\xe9 \x80 \x93quoted\x94\n", true, "Caf\xc3\xa9 \xe2\x82\xac \xe2\x80\x9cquoted\xe2\x80\x9d",
          "", "", ""},
         // A second block empties the comment but its first line still begins on a new line.
