@@ -77,6 +77,8 @@ public:
     void SetFlagA(bool v) { m_bFlagA = v; }
     void SetFlagB(bool v) { m_bFlagB = v; }
     void SetFlagC(bool v) { m_bFlagC = v; }
+    // Whether this is the case's own local user (a user taken from the repository is not).
+    void SetUserFlag(bool v) { m_bUserFlag = v; }
 
 protected:
     struct SBlank {};

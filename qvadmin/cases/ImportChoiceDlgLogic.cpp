@@ -1,0 +1,185 @@
+#include "qvadmin/cases/ImportChoiceDlgLogic.h"
+
+#include "fileutil/CMsgBoxPrompt.h"
+#include "fileutil/FolderOp.h"
+#include "fileutil/XFileSys.h"
+#include "fileutil/XMessageBox.h"
+#include "foundation/LRegKey.h"
+#include "foundation/TextHelpers.h"
+#include "qvadmin/base/CRegistryReposEntry.h"
+#include "qvadmin/cases/CCaseMove.h"
+#include "qvadmin/cases/CaseFolderHistory.h"
+
+#include <algorithm>
+
+using namespace ImportChoice;
+
+namespace {
+
+constexpr int kHistorySize = 10;
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    return QVFC::LowerCase(a) == QVFC::LowerCase(b);
+}
+
+// The order of a sorted list: letter case does not count, and ties keep their order.
+bool BeforeNoCase(const std::string& a, const std::string& b)
+{
+    return QVFC::LowerCase(a) < QVFC::LowerCase(b);
+}
+
+} // namespace
+
+// ---- cases to import ----
+
+CSelectCasesDlgLogic::CSelectCasesDlgLogic(OfferedCases& offered) : m_offered(offered) {}
+
+void CSelectCasesDlgLogic::Fill()
+{
+    m_rows.clear();
+    for (const auto& [key, offered] : m_offered)
+        m_rows.push_back({key, offered.name, offered.path, true});
+    std::stable_sort(m_rows.begin(), m_rows.end(), [](const SRow& a, const SRow& b) { return BeforeNoCase(a.name, b.name); });
+}
+
+void CSelectCasesDlgLogic::SetChecked(size_t row, bool checked)
+{
+    if (row < m_rows.size())
+        m_rows[row].checked = checked;
+}
+
+void CSelectCasesDlgLogic::SelectAll()
+{
+    for (SRow& row : m_rows)
+        row.checked = true;
+}
+
+void CSelectCasesDlgLogic::DeselectAll()
+{
+    for (SRow& row : m_rows)
+        row.checked = false;
+}
+
+void CSelectCasesDlgLogic::OnOK()
+{
+    for (const SRow& row : m_rows)
+        if (!row.checked)
+            m_offered.erase(row.key);
+}
+
+// ---- destination ----
+
+CSelectCaseDestDlgLogic::CSelectCaseDestDlgLogic(bool batch)
+    : m_bBatch(batch), m_strPrompt(batch ? "Please enter the folder to which the cases will be imported:"
+                                         : "Please select the folder to which the case will be imported:")
+{
+}
+
+void CSelectCaseDestDlgLogic::AddEntry(const std::string& folder)
+{
+    if (std::any_of(m_entries.begin(), m_entries.end(), [&](const std::string& e) { return EqualNoCase(e, folder); }))
+        return;
+    m_entries.insert(std::upper_bound(m_entries.begin(), m_entries.end(), folder, BeforeNoCase), folder);
+}
+
+void CSelectCaseDestDlgLogic::Init()
+{
+    m_entries.clear();
+    m_strDestination.clear();
+    for (int i = 0; i < kHistorySize; ++i) {
+        const std::string value = ReadCaseDestPath("", i);
+        if (value.empty())
+            continue;
+        AddEntry(value);
+        if (m_strDestination.empty())
+            m_strDestination = value;
+    }
+}
+
+void CSelectCaseDestDlgLogic::Browse()
+{
+    std::string folder = m_strDestination;
+    if (!BrowseForFolder(folder, "Select the destination directory for the imported cases", false))
+        return;
+    AddEntry(folder);
+    m_strDestination = folder;
+}
+
+void CSelectCaseDestDlgLogic::StoreHistory()
+{
+    WriteCaseDestPath(m_strDestination, 0);
+    int number = 1;
+    for (const std::string& entry : m_entries) {
+        if (number >= kHistorySize)
+            break;
+        if (!EqualNoCase(entry, m_strDestination))
+            WriteCaseDestPath(entry, number++);
+    }
+    QVFC::LRegKey key(HKEY_CURRENT_USER, (CRegistryReposEntry::GetAdminKey(false) + "Settings").c_str(), true, true);
+    for (; number < kHistorySize; ++number)
+        key.DeleteValue(QVFC::LString::Formatted("CaseDestPath%d", number).c_str());
+}
+
+CSelectCaseDestDlgLogic::EOutcome CSelectCaseDestDlgLogic::OnOK()
+{
+    const std::string destination = m_strDestination;
+    FolderOp folder(nullptr);
+    if (!folder.SetPath(destination.c_str())) {
+        CMsgBoxPrompt(kStrInvalidPath, XMB_OK).Show();
+        return eStay;
+    }
+    if (!folder.Exists()) {
+        CMsgBoxPrompt(kStrCannotWriteDest, XMB_OK).Show();
+        return eStay;
+    }
+    if (!XFileSys::IsFolderWritable(folder.GetPath().c_str())) {
+        CMsgBoxPrompt(kStrNoAccess, XMB_OK).Show();
+        return eStay;
+    }
+    StoreHistory();
+    if (!CCaseMove::IsOnShare(destination)) {
+        CMsgBoxPrompt prompt(kStrNotShared, MB_YESNO_FLAG | XMB_ICONEXCLAMATION | MB_DEFBUTTON2_FLAG);
+        if (prompt.Show() != XID_YES)
+            return eStayFocusCombo;
+    }
+    return eEnd;
+}
+
+// ---- owners ----
+
+COwnerChoiceLogic::COwnerChoiceLogic(std::vector<SOwnerChoice> users) : m_users(std::move(users))
+{
+    std::stable_sort(m_users.begin(), m_users.end(),
+                     [](const SOwnerChoice& a, const SOwnerChoice& b) { return BeforeNoCase(a.name, b.name); });
+    m_nSelection = m_users.empty() ? -1 : 0;
+}
+
+void COwnerChoiceLogic::Select(int index)
+{
+    if (index >= 0 && index < static_cast<int>(m_users.size()))
+        m_nSelection = index;
+}
+
+QVFC::LIdent COwnerChoiceLogic::SelectedOwner() const
+{
+    return m_nSelection < 0 ? QVFC::LIdent() : m_users[static_cast<size_t>(m_nSelection)].ident;
+}
+
+CSelectAnnoOwnerDlgLogic::CSelectAnnoOwnerDlgLogic(std::vector<SOwnerChoice> users)
+    : COwnerChoiceLogic(std::move(users))
+{
+}
+
+std::vector<SOwnerChoice> CBatchImport1ALogic::ListOf(const UserMap& users)
+{
+    std::vector<SOwnerChoice> list;
+    for (const auto& [ident, user] : users)
+        list.push_back({ident, user.name});
+    return list;
+}
+
+CBatchImport1ALogic::CBatchImport1ALogic(const UserMap& users, const std::string& caseName)
+    : COwnerChoiceLogic(ListOf(users)), m_strCaption("Select an owner for any applicable items in case " + caseName)
+{
+}
