@@ -1,5 +1,6 @@
 // Phrases, WITHIN and PRECEDES: which hits of the two sides stay, decided by the documents'
 // word lists.
+#include "wordindex/CInMemoryWordIndex.h"
 #include "wordindex/CSearchClient.h"
 #include "wordindex/tests/support/SearchTestSupport.h"
 
@@ -103,4 +104,35 @@ TEST_F(SearchProximity, RectanglesOnTwoPagesAreNeverNear)
     Open(index);
     EXPECT_EQ((std::set<std::string>{"21:" + std::to_string(Corner(10, 10)), "21:" + std::to_string(Corner(10, 40))}),
               Hits("a /1 b"));
+}
+
+TEST_F(SearchProximity, SupplementalDocumentsAreSearchedBesideTheMainIndex)
+{
+    CSearchIndexBuilder index;
+    index.Doc(1, 11, 1);
+    index.Line(1, 1, 1, "new york");
+    m_main = index.Write(m_dir.Path());
+    // A real-time transcript held in memory: "new york new" on one line.
+    auto supplemental = std::make_shared<CInMemoryWordIndex>();
+    auto words = std::make_shared<WordMap>();
+    (*words)["new"] = {{Point(1, 1, 0), Point(1, 1), 0}, {Point(1, 1, 2), Point(1, 1), 0}};
+    (*words)["york"] = {{Point(1, 1, 1), Point(1, 1), 0}};
+    supplemental->AddDocument(words, nullptr, std::make_shared<std::vector<uint32_t>>(1, Point(1, 1)), nullptr, 7, 70,
+                              11, nullptr);
+    m_client = std::make_unique<CSearchClient>(new CScriptedSearchDelegate({{1, 11, 1}, {7, 70, 11}}), true,
+                                               supplemental);
+    ASSERT_EQ(ESCR_OK, m_client->Open(m_main, false, nullptr));
+    uint32_t count = 0;
+    ASSERT_EQ(ESCR_OK, m_client->SearchCount("york", count, nullptr, 0xFF, nullptr, 0));
+    EXPECT_EQ(2u, count);
+    // The phrase in both indexes; the supplemental "new" after "york" does not precede it.
+    EXPECT_EQ((std::set<std::string>{"11:0", "11:1", "70:0", "70:1"}), Hits("\"new york\""));
+    SResultSetRow first{};
+    CSearchResultSet results;
+    results.SetName(m_dir / "types");
+    ASSERT_EQ(ESCR_OK, m_client->Search("york", &results, nullptr, 0xFF, nullptr, 0));
+    ASSERT_EQ(2u, results.GetCount());
+    first = results.GetAt(1).Get();
+    EXPECT_EQ(11u, first.docType);
+    EXPECT_EQ(70u, first.localId);
 }
