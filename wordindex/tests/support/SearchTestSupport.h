@@ -75,9 +75,15 @@ public:
             for (const SHit& hit : doc.hits)
                 byWord[hit.word].emplace_back(docId, hit);
         }
-        std::string text, lookText, lookWord, wix;
+        // The hits of words 0-255 lie in "1.wix", of 256-511 in "2.wix", and so on; each word's
+        // rows are counted from the start of its file.
+        std::string text, lookText, lookWord;
+        std::map<std::string, std::string> files;
         uint32_t wordId = 0, row = 0;
         for (auto& [word, hits] : byWord) {
+            if (wordId % 256 == 0)
+                row = 0;
+            std::string& wix = files[std::to_string(wordId / 256 + 1) + ".wix"];
             lookText += LookTextRow(wordId, static_cast<uint32_t>(text.size()));
             text += word + std::string(1, '\0');
             std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
@@ -109,17 +115,17 @@ public:
             lookVt += FirstLastRow(vtRows, vtRows + static_cast<uint32_t>(doc.units.size()) - 1);
             vtRows += static_cast<uint32_t>(doc.units.size());
         }
-        WriteIndexFolder(main + "0/", {{"text.idx", text},
-                                       {"looktext.idx", lookText},
-                                       {"lookword.idx", lookWord},
-                                       {"1.wix", wix},
-                                       {"lookdoc.idx", lookDoc},
-                                       {"page.idx", page},
-                                       {"lookpage.idx", lookPage},
-                                       {"para.idx", para},
-                                       {"lookpara.idx", lookPara},
-                                       {"vtpage.idx", vt},
-                                       {"vtlkpage.idx", lookVt}});
+        files.insert({{"text.idx", text},
+                      {"looktext.idx", lookText},
+                      {"lookword.idx", lookWord},
+                      {"lookdoc.idx", lookDoc},
+                      {"page.idx", page},
+                      {"lookpage.idx", lookPage},
+                      {"para.idx", para},
+                      {"lookpara.idx", lookPara},
+                      {"vtpage.idx", vt},
+                      {"vtlkpage.idx", lookVt}});
+        WriteIndexFolder(main + "0/", files);
         for (const auto& [docId, doc] : m_docs) {
             // The wheel: the document's words in word order, each occurrence with its rank in
             // reading order.
