@@ -279,7 +279,8 @@ private:
     ESCResult SpeechesRange(uint32_t docId, const SResultSetRow& row, bool withinLines, uint32_t& start, uint32_t& end);
     ESCResult WholePageRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end);
     ESCResult ViewerRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end);
-    void ExtendNearChain(SNearWordList& words, const SWordIndexRow& hit, IWordHits* from, const WordHitsList& lists,
+    // side: the hits of one side by document (CSearchClientProximity.cpp).
+    void ExtendNearChain(SNearWordList& words, const SWordIndexRow& hit, IWordHits* from, const void* side,
                          bool forward, WordHitsList& out, int depth);
     bool KeepNearHit(IWordHits& list, uint32_t index, const SWordIndexRow& hit, WordHitsList& out);
     ESCResult ResolveDocId(uint32_t type, uint32_t localId, uint32_t& docId, bool& found);

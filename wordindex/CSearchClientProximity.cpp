@@ -4,6 +4,7 @@
 #include "wordindex/CSearchClient.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -153,30 +154,56 @@ bool CSearchClient::KeepNearHit(IWordHits& list, uint32_t index, const SWordInde
     return list.AddHit(index, out);
 }
 
+namespace {
+
+// The hits of a side read once, and per document in the order of the side's lists and their
+// hits: a hit only meets hits of its own document, so the pairs of one document are found
+// without walking the hits of all others.
+struct SSideHit {
+    IWordHits* list;
+    uint32_t index;
+    SWordIndexRow hit;
+};
+using SideByDocument = std::unordered_map<uint32_t, std::vector<SSideHit>>;
+
+SideByDocument ByDocument(const WordHitsList& lists, IWordIndexFiles* files)
+{
+    SideByDocument side;
+    for (const WordHitsPtr& list : lists) {
+        const uint32_t n = list->GetCount();
+        for (uint32_t i = 0; i < n; ++i) {
+            SSideHit entry{list.get(), i, {}};
+            list->GetHitAt(i, entry.hit, files);
+            side[entry.hit.docId].push_back(entry);
+        }
+    }
+    return side;
+}
+
+} // namespace
+
 void CSearchClient::ExtendNearChain(SNearWordList& words, const SWordIndexRow& hit, IWordHits* from,
-                                    const WordHitsList& lists, bool forward, WordHitsList& out, int depth)
+                                    const void* side, bool forward, WordHitsList& out, int depth)
 {
     // Each step keeps a new hit, so the chain ends; the depth only guards the stack.
     if (depth > 4096)
         return;
-    for (const WordHitsPtr& list : lists) {
-        if (list.get() == from)
+    const auto& bySide = *static_cast<const SideByDocument*>(side);
+    const auto it = bySide.find(hit.docId);
+    if (it == bySide.end())
+        return;
+    for (const SSideHit& candidate : it->second) {
+        if (candidate.list == from || candidate.hit == hit)
             continue;
-        const uint32_t n = list->GetCount();
-        for (uint32_t i = 0; i < n; ++i) {
-            SWordIndexRow x;
-            list->GetHitAt(i, x, this);
-            if (x == hit || x.docId != hit.docId)
-                continue;
-            const bool side = forward ? x.position > hit.position : x.position < hit.position;
-            if (!side && !IsRectangle(hit))
-                continue;
-            bool near = false;
-            IsNear(words, x, hit, 1, near);
-            if (near && KeepNearHit(*list, i, x, out)) {
-                ExtendNearChain(words, x, list.get(), lists, forward, out, depth + 1);
-                return;
-            }
+        const SWordIndexRow& x = candidate.hit;
+        const bool onSide = forward ? x.position > hit.position : x.position < hit.position;
+        if (!onSide && !IsRectangle(hit))
+            continue;
+        bool near = false;
+        IsNear(words, x, hit, 1, near);
+        if (near && KeepNearHit(*candidate.list, candidate.index, x, out)) {
+            ExtendNearChain(words, x, candidate.list, side, forward, out, depth + 1);
+            return;
         }
     }
 }
@@ -197,11 +224,17 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
         list->FilterInto(documents, leftIn, this, &inRight, 0);
     for (const WordHitsPtr& list : right)
         list->FilterInto(documents, rightIn, this, &inLeft, 0);
+    const SideByDocument leftSide = ByDocument(leftIn, this);
+    const SideByDocument rightSide = ByDocument(rightIn, this);
 
     SNearWordList words;
     bool havePrevious = false;
     uint32_t previousDoc = 0;
     for (const WordHitsPtr& a : leftIn) {
+        if (SearchCancelled()) {
+            m_nearKept.clear();
+            return ESCR_CANCELLED;
+        }
         const uint32_t na = a->GetCount();
         for (uint32_t ai = 0; ai < na; ++ai) {
             SWordIndexRow hitA;
@@ -210,34 +243,32 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
                 words = SNearWordList{};
             havePrevious = true;
             previousDoc = hitA.docId;
-            bool matched = false;
-            for (const WordHitsPtr& b : rightIn) {
-                if (SearchCancelled()) {
-                    m_nearKept.clear();
-                    return ESCR_CANCELLED;
+            const auto candidates = rightSide.find(hitA.docId);
+            if (candidates == rightSide.end())
+                continue;
+            const IWordHits* lastList = nullptr;
+            for (const SSideHit& b : candidates->second) {
+                if (b.list != lastList) {
+                    lastList = b.list;
+                    if (SearchCancelled()) {
+                        m_nearKept.clear();
+                        return ESCR_CANCELLED;
+                    }
                 }
-                const uint32_t nb = b->GetCount();
-                for (uint32_t bi = 0; bi < nb && !matched; ++bi) {
-                    SWordIndexRow hitB;
-                    b->GetHitAt(bi, hitB, this);
-                    if (hitB.docId != hitA.docId)
-                        continue;
-                    if (ordered && hitA.position >= hitB.position && !IsRectangle(hitA))
-                        continue;
-                    bool near = distance == 0;
-                    if (!near)
-                        IsNear(words, hitA, hitB, distance, near);
-                    if (!near)
-                        continue;
-                    KeepNearHit(*a, ai, hitA, out);
-                    ExtendNearChain(words, hitA, a.get(), leftIn, false, out, 0);
-                    ExtendNearChain(words, hitA, a.get(), leftIn, true, out, 0);
-                    KeepNearHit(*b, bi, hitB, out);
-                    ExtendNearChain(words, hitB, b.get(), rightIn, true, out, 0);
-                    matched = true;
-                }
-                if (matched)
-                    break;
+                const SWordIndexRow& hitB = b.hit;
+                if (ordered && hitA.position >= hitB.position && !IsRectangle(hitA))
+                    continue;
+                bool near = distance == 0;
+                if (!near)
+                    IsNear(words, hitA, hitB, distance, near);
+                if (!near)
+                    continue;
+                KeepNearHit(*a, ai, hitA, out);
+                ExtendNearChain(words, hitA, a.get(), &leftSide, false, out, 0);
+                ExtendNearChain(words, hitA, a.get(), &leftSide, true, out, 0);
+                KeepNearHit(*b.list, b.index, hitB, out);
+                ExtendNearChain(words, hitB, b.list, &rightSide, true, out, 0);
+                break;
             }
         }
     }

@@ -467,6 +467,17 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
         return ESCR_NO_RESULT_SET;
     CStopwatch watch;
     uint64_t written = 0, dropped = 0;
+    constexpr size_t kWriteBlock = 64 * 1024;
+    std::vector<uint8_t> buffer;
+    buffer.reserve(kWriteBlock + SResultSetRow::kSize);
+    auto flush = [&] {
+        const uint32_t size = static_cast<uint32_t>(buffer.size());
+        const bool ok = size == 0 || results->Write(buffer.data(), size) == size;
+        buffer.clear();
+        if (!ok)
+            SEARCH_REPORT(CXLOG_ERROR, "CSearchClient::WriteResultSet - cannot write to " + results->GetName());
+        return ok;
+    };
     for (const WordHitsPtr& list : hits) {
         const uint32_t n = list->GetCount();
         for (uint32_t i = 0; i < n; ++i) {
@@ -481,15 +492,21 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
                 row.start = (row.start & ~0xFF00u) | (row.place & 0xFF00u);
             HitRange(row, row.rangeStart, row.rangeEnd);
             row.localId = localId;
-            if (!results->Append(row)) {
-                SEARCH_REPORT(CXLOG_ERROR, "CSearchClient::WriteResultSet - cannot write to " + results->GetName());
+            // Rows go to the file in blocks: one write per row would cost a system call each.
+            const size_t at = buffer.size();
+            buffer.resize(at + SResultSetRow::kSize);
+            TRowCodec<SResultSetRow>::Encode(row, buffer.data() + at);
+            if (buffer.size() >= kWriteBlock && !flush())
                 return ESCR_WRITE_FAILED;
-            }
             ++written;
         }
-        if (m_pSearchProgress && watch.ElapsedMs() > kCancelTestDelayMs && m_pSearchProgress->IsCancelled())
+        if (m_pSearchProgress && watch.ElapsedMs() > kCancelTestDelayMs && m_pSearchProgress->IsCancelled()) {
+            flush();
             return ESCR_CANCELLED;
+        }
     }
+    if (!flush())
+        return ESCR_WRITE_FAILED;
     if (dropped > 0)
         SEARCH_REPORT(CXLOG_WARN, "CSearchClient::WriteResultSet - " + std::to_string(dropped) +
                                       " hits beyond the limit of " + std::to_string(m_nMaxResultRows) +
