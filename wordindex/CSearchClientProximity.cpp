@@ -151,7 +151,13 @@ bool CSearchClient::KeepNearHit(IWordHits& list, uint32_t index, const SWordInde
     // A hit kept once stays one row, also for the supplemental lists, which keep every hit asked.
     if (!m_nearKept.insert(HitKey(hit)).second)
         return false;
-    return list.AddHit(index, out);
+    // The set above already tells a new hit; a hit list's own test walks everything kept so
+    // far, which grows with the square of the hits.
+    WordHitsList one;
+    if (!list.AddHit(index, one))
+        return false;
+    out.insert(out.end(), one.begin(), one.end());
+    return true;
 }
 
 namespace {
