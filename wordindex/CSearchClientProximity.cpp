@@ -26,11 +26,15 @@ bool RowMatches(const SWordWheelRowEx& row, const SWordIndexRow& hit)
     return true;
 }
 
+// The collected rows are sorted by position; rows of one position (rectangles at the same spot
+// of two pages) are told apart by their place and page.
 const SWordWheelRowEx* FindRow(const std::vector<SWordWheelRowEx>& rows, const SWordIndexRow& hit)
 {
-    for (const SWordWheelRowEx& row : rows)
-        if (RowMatches(row, hit))
-            return &row;
+    auto it = std::lower_bound(rows.begin(), rows.end(), hit.position,
+                               [](const SWordWheelRowEx& row, uint32_t position) { return row.position < position; });
+    for (; it != rows.end() && it->position == hit.position; ++it)
+        if (RowMatches(*it, hit))
+            return &*it;
     return nullptr;
 }
 
@@ -138,6 +142,8 @@ ESCResult CSearchClient::IsNear(SNearWordList& words, const SWordIndexRow& a, co
         if ((haveA && row.wordId == wordA) || (haveB && row.wordId == wordB))
             collected.push_back(row);
     }
+    std::stable_sort(collected.begin(), collected.end(),
+                     [](const SWordWheelRowEx& x, const SWordWheelRowEx& y) { return x.position < y.position; });
     std::vector<SWordWheelRowEx>& stored = m_proximityCache[a.docId];
     stored = std::move(collected);
     if (decide(stored))
