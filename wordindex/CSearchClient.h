@@ -11,7 +11,10 @@
 #include "kestrindb/KestrinCaseUpgradeContext.h"
 #include "foundation/LMutex.h"
 #include "wordindex/CInMemoryWordIndex.h"
+#include "wordindex/CSearchResultSet.h"
+#include "wordindex/CSearchTree.h"
 #include "wordindex/ESCResult.h"
+#include "wordindex/IModalProgressBar.h"
 #include "wordindex/ISearchClientDBDelegate.h"
 #include "wordindex/TLookupTable.h"
 #include "wordindex/WildCardWordFilters.h"
@@ -26,7 +29,9 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
+#include <vector>
 
 class CBuildProgress;
 class CBuildProgressWrap;
@@ -114,6 +119,7 @@ public:
     std::shared_ptr<TLookupTable<SWordIndexRow>> Get(const std::string& indexFolder, uint32_t fileNumber);
     void Clear();
     void SetLimit(uint32_t limit);
+    uint32_t Limit() const { return m_nLimit; }
     size_t Size() const { return m_files.size(); }
 
 private:
@@ -150,6 +156,66 @@ public:
     // Loads the look-ups not loaded yet and takes the supplemental snapshot; always 0.
     ESCResult InitSearch();
     ESCResult CloseSearch();
+
+    // --- searching (CSearchClientSearch.cpp, CSearchClientProximity.cpp, CSearchClientHitRange.cpp) ---
+    // Search texts are UTF-8; the parser turns them into terms of Windows-1252 bytes, as the
+    // index stores its words. The group id (null: the whole case) and the two kind masks are
+    // handed to the delegate's document filter unchanged.
+    virtual ESCResult ParseTerms(const std::string& text, SearchTreeList& list);
+    virtual CSearchTree* BuildSearchTree(SearchTreeList& list);
+    virtual bool HasSearchSyntax(const std::string& text);
+    virtual uint32_t CountSearchTerms(const std::string& text);
+    // Writes one row per hit into the result set (rows already in its file stay), in score
+    // order, and conflates them when the set asks for it.
+    virtual ESCResult Search(const std::string& text, CSearchResultSet* results, const uint32_t* groupId,
+                             uint32_t kinds, IModalProgressBar* progress, uint32_t coveredKinds);
+    virtual ESCResult SearchCount(const std::string& text, uint32_t& count, const uint32_t* groupId, uint32_t kinds,
+                                  IModalProgressBar* progress, uint32_t coveredKinds);
+    virtual ESCResult SearchInt(const std::string& text, WordHitsList& hits, const uint32_t* groupId, uint32_t kinds,
+                                uint32_t coveredKinds);
+    virtual ESCResult GetDocList(const uint32_t* groupId, uint32_t kinds, uint32_t coveredKinds);
+    virtual ESCResult FindWordIds(CSearchTree* node);
+    virtual ESCResult FindRanges(CSearchTree* root, WordHitsList& out);
+    virtual ESCResult CountResults(const WordHitsList& hits, uint32_t& count);
+    virtual ESCResult EvaluateNode(CSearchTree* node, WordHitsList& out);
+    virtual ESCResult GetTermHits(CSearchTree* node, WordHitsList& out);
+    virtual ESCResult GetTermHitsInDocs(CSearchTree* node, WordHitsList& out);
+    virtual ESCResult UniteHits(WordHitsList& out, const WordHitsList& left, const WordHitsList& right);
+    virtual ESCResult IntersectHitsByDoc(WordHitsList& out, const WordHitsList& left, const WordHitsList& right);
+    virtual ESCResult ExcludeHitsByDoc(WordHitsList& out, const WordHitsList& left, const WordHitsList& right);
+    // The word list of the left-hand document that a proximity test holds.
+    struct SNearWordList {
+        uint32_t docId = 0;
+        std::shared_ptr<TLookupTable<SWordWheelRowEx>> wheel;
+    };
+    virtual ESCResult FindNearHits(WordHitsList& out, const WordHitsList& left, const WordHitsList& right,
+                                   uint32_t distance, bool ordered);
+    virtual ESCResult IsNear(SNearWordList& words, const SWordIndexRow& a, const SWordIndexRow& b, uint32_t distance,
+                             bool& near);
+    virtual ESCResult WriteResultSet(const WordHitsList& hits, CSearchResultSet* results);
+    virtual ESCResult WriteScore(CSearchResultSet* results);
+    virtual ESCResult WriteConflate(CConflationResultSet* results);
+    // lines, speeches (pairs), whole page, horizontal and vertical margin, viewer units, whole
+    // viewer page, snap to speeches.
+    virtual void SetHitRangeOptions(uint32_t lines, uint32_t speeches, bool wholePage, uint32_t horizontalMargin,
+                                    uint32_t verticalMargin, uint32_t units, bool wholeViewerPage, bool snapToSpeeches);
+    virtual void SetSearchValues(uint32_t first, uint32_t second);
+    // The row's document field holds the WIDocId during the call.
+    virtual ESCResult GetHitRange(const SResultSetRow& row, uint32_t& start, uint32_t& end);
+    virtual ESCResult GetWheelRowHitRange(const SWordWheelRowEx& row, uint32_t& start, uint32_t& end);
+    virtual ESCResult CalculateHitRanges(CSearchResultSet* table);
+    virtual ESCResult FindSpeech(uint32_t docId, uint16_t page, uint32_t point, int& index);
+    // Both out pointers must be empty.
+    virtual ESCResult GetWordWheel(uint32_t type, uint32_t localId, std::shared_ptr<TLookupTable<SWordWheelRowEx>>& wheel,
+                                   std::shared_ptr<TLookupTable<char>>& names, bool copyToHeap);
+    virtual ESCResult SearchFromWheel(TLookupTable<SWordWheelRowEx>* wheel, uint32_t first, uint32_t count,
+                                      uint32_t type, CSearchResultSet* results);
+    virtual ESCResult WriteWheelResultSet(TLookupTable<SWordWheelRowEx>* wheel, uint32_t first, uint32_t count,
+                                          uint32_t type, CSearchResultSet* results);
+    // UTF-8; empty when no word has the id.
+    virtual std::string GetWordText(uint32_t wordId);
+    // The caller's cache of hit lists; null for none.
+    void SetHitsCache(ISearchHitsCache* cache) { m_pHitsCache = cache; }
 
     bool LookupWordId(const std::string& word, TLookupTable<SLookTextRow>* textLookup, TLookupTable<char>* text,
                       uint32_t& wordId);
@@ -319,6 +385,36 @@ private:
     uint32_t m_nHighestDocId = 0;
     bool m_bMergeRectangles = false;
     uint32_t m_nMaxResultRows = 100000;
+    // The search under way: its progress sink, the documents it may return, the word lists of
+    // its proximity tests, the caller's hits cache.
+    ESCResult ReportSearchStep(unsigned textId, bool advance);
+    bool SearchCancelled();
+    void ReadFileCacheLimit();
+    ESCResult HitRange(const SResultSetRow& row, uint32_t& start, uint32_t& end);
+    ESCResult LinesRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end);
+    ESCResult SpeechesRange(uint32_t docId, const SResultSetRow& row, bool withinLines, uint32_t& start, uint32_t& end);
+    ESCResult WholePageRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end);
+    ESCResult ViewerRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end);
+    // side: the hits of one side by document (CSearchClientProximity.cpp).
+    void ExtendNearChain(SNearWordList& words, const SWordIndexRow& hit, IWordHits* from, const void* side,
+                         bool forward, WordHitsList& out, int depth);
+    bool KeepNearHit(IWordHits& list, uint32_t index, const SWordIndexRow& hit, WordHitsList& out);
+    ESCResult ResolveDocId(uint32_t type, uint32_t localId, uint32_t& docId, bool& found);
+    IModalProgressBar* m_pSearchProgress = nullptr;
+    std::unique_ptr<DocumentSet> m_pDocSet;
+    std::map<uint32_t, std::vector<SWordWheelRowEx>> m_proximityCache;
+    std::set<std::tuple<uint32_t, uint32_t, uint32_t, uint16_t>> m_nearKept; // hits FindNearHits kept
+    ISearchHitsCache* m_pHitsCache = nullptr;
+    uint32_t m_nLines = 5;
+    uint32_t m_nSpeeches = 0;
+    bool m_bWholePage = false;
+    uint32_t m_nHorizontalMargin = 0;
+    uint32_t m_nVerticalMargin = 0;
+    uint32_t m_nUnits = 5;
+    bool m_bWholeViewerPage = false;
+    bool m_bSnapToSpeeches = false;
+    uint32_t m_nSearchValue1 = 1;
+    uint32_t m_nSearchValue2 = 0;
     // The search look-ups, loaded by InitSearch; a failed one stays made and empty.
     std::shared_ptr<TLookupTable<SSpeechIndexRow>> m_speechIndex;
     std::shared_ptr<TLookupTable<SPageIndexRow>> m_pageIndex;

@@ -1,11 +1,12 @@
 // The index files of a copied or imported case, as arbitrary bytes: a text lookup, the texts, a
 // word lookup, a document lookup, one ".wix", one page index and one older word wheel ".idx",
 // opened by a client and walked through the look-ups, the document views, the hit lists and the
-// conversion of the older wheel. Nothing faults or reads past a file, and every hit list stays
-// inside the rows its file has.
+// conversion of the older wheel, then searched with every operator into result files. Nothing
+// faults or reads past a file, and every hit list stays inside the rows its file has.
 //
 // Input: for each of the seven files a 16-bit little-endian length and that many bytes; the
 // last file takes what is left.
+#include "platform/win/Windows1252.h"
 #include "wordindex/CSearchClient.h"
 #include "wordindex/WordIndexFiles.h"
 
@@ -153,5 +154,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (auto wheel = client.GetWordWheelResultSet(1, false))
         Check(wheel->GetCount() == parts[6].size() / SWordWheelRow::kSize, "converted rows");
+
+    // Searches over the damaged files: counts, result rows with every kind of display range and
+    // their conflation, proximity by the converted wheel.
+    std::vector<std::string> words;
+    for (uint32_t i = 0; i < lookup.GetCount() && words.size() < 2; ++i)
+        if (std::string word = TextAt(text, lookup.GetAt(i).Get().textOffset); !word.empty())
+            words.push_back(Windows1252ToUtf8(word));
+    while (words.size() < 2)
+        words.push_back("a");
+    const std::string& a = words[0];
+    const std::string& b = words[1];
+    client.SetMaxResultRows(64);
+    int n = 0;
+    for (const std::string& search : {a, a + " & " + b, a + " % " + b, "\"" + a + " " + b + "\"", a + " /3 " + b,
+                                      a + " +1 " + b, a.substr(0, 1) + "*", a + " " + b}) {
+        uint32_t count = 0;
+        client.SearchCount(search, count, nullptr, 0xFF, nullptr, 0);
+        const uint32_t options[][3] = {{5, 0, 0}, {0, 1, 0}, {3, 2, 1}};
+        const auto& option = options[n++ % 3];
+        client.SetHitRangeOptions(option[0], option[1], option[2] == 1, 4, 6, option[2], option[2] == 1, option[1] == 1);
+        client.SetMergeRectangles(n % 2 == 0);
+        CConflationResultSet results;
+        results.SetName(main + "results");
+        results.GetConflationTable().SetName(main + "groups");
+        client.Search(search, &results, nullptr, 0xFF, nullptr, 0);
+        Check(results.GetCount() <= 64, "more result rows than the limit");
+        for (uint32_t i = 0; i < results.GetConflationTable().GetCount(); ++i) {
+            const SConflateRow group = results.GetConflationTable().GetAt(i).Get();
+            Check(group.count > 0 && uint64_t(group.firstIndex) + group.count <= results.GetCount(),
+                  "a conflation group outside the rows");
+        }
+    }
     return 0;
 }

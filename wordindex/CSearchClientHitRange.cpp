@@ -1,0 +1,442 @@
+// The display range of a hit: a few transcript lines, whole pairs of speeches, a whole page, a
+// widened word rectangle, or a few units of a page-less text, under the client's options.
+#include "wordindex/CSearchClient.h"
+
+#include "platform/devkitcx/CCXLogger.h"
+
+#include <memory>
+
+namespace {
+
+class CRangeMutexHold {
+public:
+    explicit CRangeMutexHold(QVFC::LMutex& mutex) : m_mutex(mutex) { m_mutex.Lock(); }
+    ~CRangeMutexHold() { m_mutex.Unlock(); }
+    CRangeMutexHold(const CRangeMutexHold&) = delete;
+    CRangeMutexHold& operator=(const CRangeMutexHold&) = delete;
+
+private:
+    QVFC::LMutex& m_mutex;
+};
+
+constexpr uint16_t kRangeType = 13; // a caller's row that spans from its start to its place
+constexpr uint16_t kSpeechOpensPair = 2;
+constexpr uint16_t kSpeechClosesPair = 4;
+
+bool IsPseudoPage(uint32_t place)
+{
+    const uint32_t page = place >> 16;
+    return page == 0xFFFF || page == 0xFFFE || page == 0xFFFD;
+}
+
+uint32_t LineOf(uint32_t point) { return point & ~0xFFu; }
+
+uint32_t DerivedType(uint16_t page, uint32_t place)
+{
+    if (page == 0)
+        return 1;
+    switch (place >> 16) {
+    case 0xFFFF:
+        return 3;
+    case 0xFFFE:
+        return 4;
+    case 0xFFFD:
+        return 5;
+    default:
+        return 2;
+    }
+}
+
+// The number of page-index rows from the speech's begin to its end.
+ESCResult SpeechLines(IDocPageIndex& lines, const SSpeechIndexRow& speech, uint32_t& count)
+{
+    int begin = 0, end = 0;
+    if (ESCResult r = lines.Find(speech.beginPoint, begin); r != ESCR_OK)
+        return r;
+    if (ESCResult r = lines.Find(speech.endPoint, end); r != ESCR_OK)
+        return r;
+    count = end >= begin ? static_cast<uint32_t>(end - begin + 1) : 0;
+    return ESCR_OK;
+}
+
+} // namespace
+
+void CSearchClient::SetHitRangeOptions(uint32_t lines, uint32_t speeches, bool wholePage, uint32_t horizontalMargin,
+                                       uint32_t verticalMargin, uint32_t units, bool wholeViewerPage,
+                                       bool snapToSpeeches)
+{
+    m_nLines = lines;
+    m_nSpeeches = speeches;
+    m_bWholePage = wholePage;
+    m_nHorizontalMargin = horizontalMargin;
+    m_nVerticalMargin = verticalMargin;
+    m_nUnits = units;
+    m_bWholeViewerPage = wholeViewerPage;
+    m_bSnapToSpeeches = snapToSpeeches;
+}
+
+void CSearchClient::SetSearchValues(uint32_t first, uint32_t second)
+{
+    m_nSearchValue1 = first;
+    m_nSearchValue2 = second;
+}
+
+ESCResult CSearchClient::GetHitRange(const SResultSetRow& row, uint32_t& start, uint32_t& end)
+{
+    InitSearch();
+    return HitRange(row, start, end);
+}
+
+ESCResult CSearchClient::HitRange(const SResultSetRow& row, uint32_t& start, uint32_t& end)
+{
+    const uint32_t docId = row.localId;
+    if (row.page != 0) {
+        if (IsPseudoPage(row.place)) {
+            start = end = row.start;
+            return ViewerRange(docId, row, start, end);
+        }
+        // A word rectangle widened by half of each margin on each side.
+        const uint32_t h = static_cast<uint16_t>(m_nHorizontalMargin / 2);
+        const uint32_t v = static_cast<uint16_t>(m_nVerticalMargin / 2);
+        uint32_t left = row.start & 0xFFFF, top = row.start >> 16;
+        uint32_t right = row.place & 0xFFFF, bottom = row.place >> 16;
+        left = h >= left ? 0 : left - h;
+        top = v >= top ? 0 : top - v;
+        if (h != 0 && right + h <= 0xFFFF)
+            right += h;
+        if (v != 0 && bottom + v <= 0xFFFF)
+            bottom += v;
+        start = left | top << 16;
+        end = right | bottom << 16;
+        return ESCR_OK;
+    }
+    start = LineOf(row.start);
+    end = LineOf(row.start) | 0xFF;
+    if (m_bWholePage)
+        return WholePageRange(docId, row, start, end);
+    if (m_nSpeeches == 0)
+        return LinesRange(docId, row, start, end);
+    return SpeechesRange(docId, row, m_nLines != 0, start, end);
+}
+
+ESCResult CSearchClient::WholePageRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end)
+{
+    std::shared_ptr<IDocPageIndex> lines;
+    {
+        CRangeMutexHold hold(m_mutex);
+        lines = GetDocPageIndex(docId);
+    }
+    if (!lines)
+        return ESCR_NO_DOC_INDEX;
+    CRangeMutexHold hold(m_mutex);
+    int i = 0, j = 0;
+    if (ESCResult r = lines->Find(row.start, i); r != ESCR_OK)
+        return r;
+    j = i;
+    if (row.docType == kRangeType && lines->Find(row.place, j) != ESCR_OK)
+        return ESCR_VT_POINT_NOT_FOUND;
+    uint32_t point = 0, other = 0;
+    if (ESCResult r = lines->Get(i, point); r != ESCR_OK)
+        return r;
+    while (i > 0 && lines->Get(i - 1, other) == ESCR_OK && other >> 16 == point >> 16)
+        --i;
+    uint32_t endPoint = 0;
+    if (ESCResult r = lines->Get(j, endPoint); r != ESCR_OK)
+        return r;
+    const int last = lines->GetLastIndex();
+    while (j < last && lines->Get(j + 1, other) == ESCR_OK && other >> 16 == endPoint >> 16)
+        ++j;
+    uint32_t first = 0, final = 0;
+    lines->Get(i, first);
+    lines->Get(j, final);
+    start = first;
+    end = final;
+    return ESCR_OK;
+}
+
+ESCResult CSearchClient::LinesRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end)
+{
+    CRangeMutexHold hold(m_mutex);
+    std::shared_ptr<IDocPageIndex> lines = GetDocPageIndex(docId);
+    if (!lines)
+        return ESCR_NO_DOC_INDEX;
+    int i = 0, j = 0;
+    if (ESCResult r = lines->Find(row.start, i); r != ESCR_OK)
+        return r;
+    j = i;
+    const bool range = row.docType == kRangeType;
+    if (range && lines->Find(row.place, j) != ESCR_OK)
+        return ESCR_VT_POINT_NOT_FOUND;
+    const int last = lines->GetLastIndex();
+    uint32_t count = range ? 0 : 1;
+    bool before = true;
+    while (count < m_nLines) {
+        if (before) {
+            if (i > 0) {
+                --i;
+                ++count;
+            } else if (j >= last) {
+                break;
+            }
+        } else {
+            if (j < last) {
+                ++j;
+                ++count;
+            } else if (i == 0) {
+                break;
+            }
+        }
+        before = !before;
+    }
+    uint32_t first = 0, final = 0;
+    if (ESCResult r = lines->Get(i, first); r != ESCR_OK)
+        return r;
+    if (ESCResult r = lines->Get(j, final); r != ESCR_OK)
+        return r;
+    start = first;
+    end = final;
+    if (!m_bSnapToSpeeches)
+        return ESCR_OK;
+    std::shared_ptr<IDocSpeechIndex> speeches = GetDocSpeechIndex(docId);
+    if (!speeches)
+        return ESCR_OK;
+    int k = 0;
+    SSpeechIndexRow speech, other;
+    if (speeches->Find(LineOf(start), k) == ESCR_OK && speeches->Get(k, speech) == ESCR_OK) {
+        if ((speech.flags & kSpeechClosesPair) && k > 0)
+            start = speeches->Get(k - 1, other) == ESCR_OK ? other.beginPoint : speech.beginPoint;
+        else if (speech.flags & kSpeechOpensPair)
+            start = speech.beginPoint;
+    }
+    if (speeches->Find(LineOf(end), k) == ESCR_OK && speeches->Get(k, speech) == ESCR_OK) {
+        if (speech.flags & kSpeechOpensPair) {
+            if (k < speeches->GetLastIndex())
+                end = speeches->Get(k + 1, other) == ESCR_OK ? other.endPoint : speech.endPoint;
+            else if (speech.flags & kSpeechClosesPair)
+                end = speech.endPoint;
+        } else if (speech.flags & kSpeechClosesPair) {
+            end = speech.endPoint;
+        }
+    }
+    return ESCR_OK;
+}
+
+ESCResult CSearchClient::SpeechesRange(uint32_t docId, const SResultSetRow& row, bool withinLines, uint32_t& start,
+                                       uint32_t& end)
+{
+    CRangeMutexHold hold(m_mutex);
+    std::shared_ptr<IDocSpeechIndex> speeches = GetDocSpeechIndex(docId);
+    if (!speeches)
+        return ESCR_INDEX_EMPTY;
+    std::shared_ptr<IDocPageIndex> lines;
+    if (withinLines) {
+        lines = GetDocPageIndex(docId);
+        if (!lines)
+            return ESCR_NO_DOC_INDEX;
+    }
+    const bool range = row.docType == kRangeType;
+    int i = 0, j = 0;
+    if (ESCResult r = speeches->Find(LineOf(row.start), i); r != ESCR_OK)
+        return r;
+    j = i;
+    if (range) {
+        if (ESCResult r = speeches->Find(LineOf(row.place), j); r != ESCR_OK)
+            return r;
+    }
+    SSpeechIndexRow speech;
+    if (ESCResult r = speeches->Get(i, speech); r != ESCR_OK)
+        return r;
+    const uint32_t wanted = 2 * m_nSpeeches;
+    const int last = speeches->GetLastIndex();
+
+    // Speeches within lines: the lines of the speeches taken so far.
+    uint32_t total = 0;
+    if (withinLines) {
+        if (!range) {
+            if (ESCResult r = SpeechLines(*lines, speech, total); r != ESCR_OK)
+                return r;
+            if (total > m_nLines)
+                return LinesRange(docId, row, start, end);
+        } else {
+            SSpeechIndexRow endSpeech;
+            int startLine = 0, speechBegin = 0, endLine = 0, speechEnd = 0;
+            if (speeches->Get(j, endSpeech) != ESCR_OK || lines->Find(speech.beginPoint, speechBegin) != ESCR_OK ||
+                lines->Find(row.start, startLine) != ESCR_OK || lines->Find(endSpeech.endPoint, speechEnd) != ESCR_OK ||
+                lines->Find(row.place, endLine) != ESCR_OK)
+                return ESCR_VT_POINT_NOT_FOUND;
+            total = static_cast<uint32_t>(std::max(0, startLine - speechBegin) + std::max(0, speechEnd - endLine));
+        }
+    }
+    uint32_t count = range ? static_cast<uint32_t>(j - i + 1) : 1;
+    bool before = (speech.flags & kSpeechOpensPair) == 0;
+    bool lastStepBefore = true;
+    bool stepped = false;
+    auto more = [&] { return withinLines ? total < m_nLines && count < wanted : count < wanted; };
+    if (wanted > 1) {
+        while (more()) {
+            int taken = -1;
+            if (before) {
+                if (i > 0) {
+                    taken = --i;
+                } else if (j >= last) {
+                    break;
+                }
+            } else {
+                if (j < last) {
+                    taken = ++j;
+                } else if (i == 0) {
+                    break;
+                }
+            }
+            if (taken >= 0) {
+                ++count;
+                stepped = true;
+                lastStepBefore = before;
+                if (withinLines) {
+                    SSpeechIndexRow took;
+                    uint32_t n = 0;
+                    if (speeches->Get(taken, took) == ESCR_OK && SpeechLines(*lines, took, n) == ESCR_OK)
+                        total += n;
+                }
+            }
+            if (before)
+                before = i == 0 ? false : (count % 2 == 1 || count % 4 == 2);
+            else
+                before = j >= last ? true : !(count % 2 == 1 || count % 4 == 0);
+        }
+    }
+    SSpeechIndexRow first, final;
+    if (ESCResult r = speeches->Get(i, first); r != ESCR_OK)
+        return r;
+    if (ESCResult r = speeches->Get(j, final); r != ESCR_OK)
+        return r;
+    start = first.beginPoint;
+    end = LineOf(final.endPoint);
+    if (withinLines && stepped && total > m_nLines) {
+        // Cut the side taken last back so that the range holds exactly the lines asked for.
+        const int excess = static_cast<int>(total - m_nLines);
+        int at = 0;
+        uint32_t point = 0;
+        if (lines->Find(lastStepBefore ? start : end, at) != ESCR_OK ||
+            lines->Get(lastStepBefore ? at + excess : at - excess, point) != ESCR_OK)
+            return ESCR_VT_POINT_NOT_FOUND;
+        (lastStepBefore ? start : end) = point;
+    }
+    return ESCR_OK;
+}
+
+ESCResult CSearchClient::ViewerRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end)
+{
+    CRangeMutexHold hold(m_mutex);
+    std::shared_ptr<IDocVTPageIndex> units = GetDocVTPageIndex(docId);
+    if (!units)
+        return ESCR_NO_DOC_INDEX;
+    const uint32_t key = static_cast<uint32_t>(row.page) << 16 | (row.place & 0xFFFF);
+    int u = 0;
+    if (ESCResult r = units->Find(key, u); r != ESCR_OK)
+        return r;
+    const int last = units->GetLastIndex();
+    SVTPageIndexRow unit, other;
+    if (ESCResult r = units->Get(u, unit); r != ESCR_OK)
+        return r;
+    if (m_bWholeViewerPage) {
+        int i = u, j = u;
+        while (i > 0 && units->Get(i - 1, other) == ESCR_OK && other.key >> 16 == unit.key >> 16)
+            --i;
+        while (j < last && units->Get(j + 1, other) == ESCR_OK && other.key >> 16 == unit.key >> 16)
+            ++j;
+        start = row.start;
+        end = row.start;
+        if (i != u && units->Get(i, other) == ESCR_OK)
+            start = other.value;
+        if (j != u && units->Get(j, other) == ESCR_OK)
+            end = other.value;
+        return ESCR_OK;
+    }
+    int i = u, j = u;
+    if (m_nUnits != 0) {
+        uint32_t count = 1;
+        bool after = true;
+        while (count < m_nUnits && (i > 0 || j < last)) {
+            if (after && j < last) {
+                ++j;
+                ++count;
+            } else if (!after && i > 0) {
+                --i;
+                ++count;
+            }
+            after = !after;
+        }
+    } else if (j < last) {
+        ++j;
+    }
+    // In the last unit with no units asked for, the range is that unit's value at both ends.
+    SVTPageIndexRow first, final;
+    if (ESCResult r = units->Get(i, first); r != ESCR_OK)
+        return r;
+    if (ESCResult r = units->Get(j, final); r != ESCR_OK)
+        return r;
+    start = first.value;
+    end = final.value;
+    return ESCR_OK;
+}
+
+ESCResult CSearchClient::GetWheelRowHitRange(const SWordWheelRowEx& wheelRow, uint32_t& start, uint32_t& end)
+{
+    if (!IsOpen())
+        return ESCR_DB_NOT_OPEN;
+    const uint32_t type = DerivedType(wheelRow.page, wheelRow.place);
+    uint32_t docId = 0;
+    bool found = false;
+    if (ResolveDocId(type, wheelRow.localId, docId, found) != ESCR_OK || !found)
+        return ESCR_DB_QUERY_FAILED;
+    SResultSetRow row;
+    row.localId = docId;
+    row.docType = static_cast<uint16_t>(type);
+    row.page = wheelRow.page;
+    row.start = wheelRow.position;
+    row.place = wheelRow.place;
+    GetHitRange(row, start, end);
+    return ESCR_OK;
+}
+
+ESCResult CSearchClient::CalculateHitRanges(CSearchResultSet* table)
+{
+    if (!IsOpen())
+        return ESCR_DB_NOT_OPEN;
+    if (!table)
+        return ESCR_NO_RESULT_SET;
+    InitSearch();
+    bool havePrevious = false, found = false;
+    uint32_t previousLocal = 0, previousType = 0, docId = 0;
+    const uint32_t n = table->GetCount();
+    for (uint32_t k = 0; k < n; ++k) {
+        SResultSetRow row = table->GetAt(k).Get();
+        if (!havePrevious || row.localId != previousLocal || row.docType != previousType) {
+            const uint32_t type = row.docType == kRangeType ? 1 : 2;
+            if (ResolveDocId(type, row.localId, docId, found) != ESCR_OK)
+                found = false;
+            havePrevious = true;
+            previousLocal = row.localId;
+            previousType = row.docType;
+        }
+        if (!found)
+            continue;
+        const uint32_t localId = row.localId;
+        row.localId = docId;
+        HitRange(row, row.rangeStart, row.rangeEnd);
+        row.localId = localId;
+        table->SetAt(k, row);
+    }
+    return ESCR_OK;
+}
+
+ESCResult CSearchClient::FindSpeech(uint32_t docId, uint16_t page, uint32_t point, int& index)
+{
+    CRangeMutexHold hold(m_mutex);
+    std::shared_ptr<IDocSpeechIndex> speeches = GetDocSpeechIndex(docId);
+    if (!speeches)
+        return ESCR_INDEX_EMPTY;
+    const uint32_t key = page != 0 ? static_cast<uint32_t>(page) << 16 : LineOf(point);
+    return speeches->Find(key, index);
+}

@@ -1,0 +1,743 @@
+// The search of a client: the query language, the evaluation of the search tree over the main
+// and the supplemental index, the result files with their score order and conflation, and the
+// word-wheel queries.
+#include "wordindex/CSearchClient.h"
+
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/resources/Resources.h"
+#include "platform/win/Windows1252.h"
+#include "repositorydb/MachineIdentity.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#define SEARCH_REPORT(level, text)                                                                                     \
+    do {                                                                                                               \
+        if (CXLogEnabled(level))                                                                                       \
+            CXLogPP((level),                                                                                           \
+                    (std::string(text) + CXLogLocation("SearchClientSearch", __LINE__, __PRETTY_FUNCTION__)).c_str()); \
+    } while (0)
+
+namespace {
+
+class CSearchMutexHold {
+public:
+    explicit CSearchMutexHold(QVFC::LMutex& mutex) : m_mutex(mutex) { m_mutex.Lock(); }
+    ~CSearchMutexHold() { m_mutex.Unlock(); }
+    CSearchMutexHold(const CSearchMutexHold&) = delete;
+    CSearchMutexHold& operator=(const CSearchMutexHold&) = delete;
+
+private:
+    QVFC::LMutex& m_mutex;
+};
+
+// The search's progress texts (the engine's string table).
+constexpr unsigned kTitleText = 228;
+constexpr unsigned kWritingResultsText = 229;
+constexpr unsigned kWritingConflationText = 230;
+constexpr unsigned kParsingText = 231;
+constexpr unsigned kBuildingTreeText = 232;
+constexpr unsigned kDocumentListText = 233;
+constexpr unsigned kFindingHitsText = 234;
+constexpr uint32_t kProgressSteps = 8;
+constexpr uint32_t kProgressValue = 4000;
+constexpr uint32_t kWheelWordId = 1000;
+constexpr int64_t kCancelTestDelayMs = 1000;
+
+std::string ProgressText(unsigned id)
+{
+    std::string text;
+    LoadResourceString(id, text);
+    return text;
+}
+
+std::string Formatted(const char* format, uint32_t value)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, format, static_cast<int>(value));
+    return text;
+}
+
+class CStopwatch {
+public:
+    int64_t ElapsedMs() const
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start).count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
+
+// The sink of the running search, for one call.
+class CProgressHold {
+public:
+    CProgressHold(IModalProgressBar*& slot, IModalProgressBar* sink) : m_slot(slot) { m_slot = sink; }
+    ~CProgressHold() { m_slot = nullptr; }
+    CProgressHold(const CProgressHold&) = delete;
+    CProgressHold& operator=(const CProgressHold&) = delete;
+
+private:
+    IModalProgressBar*& m_slot;
+};
+
+bool IsTranscriptType(uint32_t type) { return type == 1 || type == 11; }
+
+uint32_t ScoreRank(uint32_t type)
+{
+    switch (type) {
+    case 1:
+    case 11:
+        return 0;
+    case 2:
+    case 5:
+        return 5;
+    case 4:
+    case 6:
+        return 10;
+    case 3:
+    case 7:
+        return 15;
+    case 10:
+        return 20;
+    case 8:
+        return 25;
+    default:
+        return 30;
+    }
+}
+
+bool ByDocumentPageStart(const SResultSetRow& a, const SResultSetRow& b)
+{
+    if (a.localId != b.localId)
+        return a.localId < b.localId;
+    if (a.page != b.page)
+        return a.page < b.page;
+    return a.start < b.start;
+}
+
+} // namespace
+
+// --- the query language ---
+
+ESCResult CSearchClient::ParseTerms(const std::string& text, SearchTreeList& list)
+{
+    return SearchTerms::Parse(Utf8ToWindows1252(text), list);
+}
+
+CSearchTree* CSearchClient::BuildSearchTree(SearchTreeList& list) { return SearchTerms::BuildTree(list); }
+
+bool CSearchClient::HasSearchSyntax(const std::string& text) { return SearchTerms::HasSearchSyntax(text); }
+
+uint32_t CSearchClient::CountSearchTerms(const std::string& text)
+{
+    InitSearch();
+    SearchTreeList list;
+    CSearchTreeListHold hold(list);
+    if (ParseTerms(text, list) != ESCR_OK)
+        return 0;
+    return static_cast<uint32_t>(std::count_if(list.begin(), list.end(), [](const CSearchTree* node) {
+        return node->IsTerm();
+    }));
+}
+
+// --- execution ---
+
+bool CSearchClient::SearchCancelled() { return m_pSearchProgress && m_pSearchProgress->IsCancelled(); }
+
+ESCResult CSearchClient::ReportSearchStep(unsigned textId, bool advance)
+{
+    if (!m_pSearchProgress)
+        return ESCR_OK;
+    if (advance)
+        m_pSearchProgress->Step(1);
+    m_pSearchProgress->SetStatus(ProgressText(textId));
+    return m_pSearchProgress->IsCancelled() ? ESCR_CANCELLED : ESCR_OK;
+}
+
+void CSearchClient::ReadFileCacheLimit()
+{
+    const int32_t limit = ReadUserRegistryInt("Software\\Quorvane\\Talmer Quorvane", "SearchFileCacheMaxOpen", 0);
+    if (limit != 0)
+        m_fileCache.SetLimit(static_cast<uint32_t>(std::clamp<int32_t>(limit, 1, 10)));
+}
+
+ESCResult CSearchClient::SearchCount(const std::string& text, uint32_t& count, const uint32_t* groupId, uint32_t kinds,
+                                     IModalProgressBar* progress, uint32_t coveredKinds)
+{
+    count = 0;
+    std::string message;
+    ESCResult result = ESCR_OK;
+    CProgressHold sink(m_pSearchProgress, progress);
+    if (!IsOpen()) {
+        message = "CSearchClient::SearchCount - ESCR_DB_NOT_OPEN";
+        result = ESCR_DB_NOT_OPEN;
+    } else {
+        if (progress) {
+            const std::string title = ProgressText(kTitleText);
+            progress->Begin(kProgressSteps, title, kProgressValue);
+            progress->SetTitle(title);
+        }
+        ReadFileCacheLimit();
+        InitSearch();
+        WordHitsList hits;
+        result = SearchInt(text, hits, groupId, kinds, coveredKinds);
+        if (result == ESCR_OK) {
+            result = CountResults(hits, count);
+            if (result != ESCR_OK)
+                message = Formatted("CSearchClient::SearchCount - Error returned from call to CountResults - %d", result);
+            if (m_pHitsCache)
+                m_pHitsCache->Offer(hits);
+        }
+        if (progress)
+            progress->End(result != ESCR_OK);
+    }
+    if (!message.empty() && result != ESCR_CANCELLED)
+        SEARCH_REPORT(CXLOG_ERROR, message);
+    m_fileCache.Clear();
+    return result;
+}
+
+ESCResult CSearchClient::SearchInt(const std::string& text, WordHitsList& hits, const uint32_t* groupId,
+                                   uint32_t kinds, uint32_t coveredKinds)
+{
+    if (!IsOpen()) {
+        SEARCH_REPORT(CXLOG_ERROR, "CSearchClient::SearchCount - ESCR_DB_NOT_OPEN");
+        return ESCR_DB_NOT_OPEN;
+    }
+    SearchTreeList list;
+    CSearchTreeListHold hold(list);
+    struct CProximityCacheHold {
+        std::map<uint32_t, std::vector<SWordWheelRowEx>>& cache;
+        ~CProximityCacheHold() { cache.clear(); }
+    } proximityHold{m_proximityCache};
+
+    ESCResult result = ReportSearchStep(kParsingText, false);
+    if (result != ESCR_OK)
+        return result;
+    result = ParseTerms(text, list);
+    if (result != ESCR_OK) {
+        SEARCH_REPORT(CXLOG_ERROR, Formatted("CSearchClient::SearchCount - Error returned from call to ParseTerms - %d", result));
+        return result;
+    }
+    if ((result = ReportSearchStep(kBuildingTreeText, true)) != ESCR_OK)
+        return result;
+    CSearchTree* root = BuildSearchTree(list);
+    if ((result = ReportSearchStep(kDocumentListText, true)) != ESCR_OK)
+        return result;
+    result = GetDocList(groupId, kinds, coveredKinds);
+    if (result != ESCR_OK && result != ESCR_CANCELLED) {
+        // The filter's own code: callers take 4 for the user's cancel and say nothing.
+        SEARCH_REPORT(CXLOG_ERROR, Formatted("CSearchClient::SearchCount - Error returned from call to GetDocList - %d", result));
+        return result;
+    }
+    result = FindWordIds(root);
+    if (result != ESCR_OK) {
+        SEARCH_REPORT(CXLOG_ERROR, Formatted("CSearchClient::SearchCount - Error returned from call to FindWordIds - %d", result));
+        return result;
+    }
+    if ((result = ReportSearchStep(kFindingHitsText, true)) != ESCR_OK)
+        return result;
+    result = FindRanges(root, hits);
+    if (result != ESCR_OK) {
+        if (result != ESCR_CANCELLED)
+            SEARCH_REPORT(CXLOG_ERROR,
+                          Formatted("CSearchClient::SearchCount - Error returned from call to FindRanges - %d", result));
+        return result;
+    }
+    return ReportSearchStep(kFindingHitsText, true);
+}
+
+ESCResult CSearchClient::GetDocList(const uint32_t* groupId, uint32_t kinds, uint32_t coveredKinds)
+{
+    CSearchMutexHold hold(m_mutex);
+    m_pDocSet = std::make_unique<DocumentSet>();
+    std::unique_ptr<IDocumentsTableSet> set(m_pDelegate->CreateDocumentsTableSet());
+    if (!set)
+        return ESCR_DB_QUERY_FAILED;
+    const ESCResult result = m_pDelegate->OpenDocumentFilter(set.get(), 0, groupId, nullptr, kinds, coveredKinds, nullptr);
+    if (result != ESCR_OK)
+        return result;
+    if (SearchCancelled() || set->GetCount() == 0)
+        return ESCR_OK;
+    CStopwatch watch;
+    for (bool row = set->MoveFirst(); row && set->IsValid(); row = set->MoveNext()) {
+        if (const uint32_t docId = set->GetDocId())
+            m_pDocSet->insert(docId);
+        if (m_pSearchProgress && watch.ElapsedMs() > kCancelTestDelayMs && m_pSearchProgress->IsCancelled())
+            return ESCR_CANCELLED;
+    }
+    return ESCR_OK;
+}
+
+ESCResult CSearchClient::FindWordIds(CSearchTree* node)
+{
+    CSearchMutexHold hold(m_mutex);
+    // The chain of right links is walked in a loop, the left operands recursively: a long text of
+    // many ORs is a long right chain.
+    for (; node && !node->IsTerm(); node = node->m_pRight)
+        if (ESCResult r = FindWordIds(node->m_pLeft); r != ESCR_OK)
+            return r;
+    if (!node)
+        return ESCR_OK;
+    if (!node->m_bWildcard) {
+        FindWordLocatables(node->m_strText, node->m_words);
+        return ESCR_OK;
+    }
+    const SWildcardPattern pattern = SWildcardPattern::FromText(node->m_strText);
+    if (pattern.prefixLength == 0 && !pattern.singleCharacter)
+        return ESCR_OK; // a term beginning with "!" stands for no word
+    FindWildcardWords(pattern, node->m_words);
+    return ESCR_OK;
+}
+
+ESCResult CSearchClient::FindRanges(CSearchTree* root, WordHitsList& out)
+{
+    if (root->IsTerm())
+        return GetTermHitsInDocs(root, out);
+    return EvaluateNode(root, out);
+}
+
+ESCResult CSearchClient::CountResults(const WordHitsList& hits, uint32_t& count)
+{
+    uint64_t total = 0;
+    for (const WordHitsPtr& list : hits)
+        total += list->GetCount();
+    count = total > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(total);
+    return ESCR_OK;
+}
+
+ESCResult CSearchClient::EvaluateNode(CSearchTree* node, WordHitsList& out)
+{
+    if (SearchCancelled())
+        return ESCR_CANCELLED;
+    if (node->IsTerm())
+        return GetTermHits(node, out);
+    WordHitsList left, right;
+    if (ESCResult r = EvaluateNode(node->m_pLeft, left); r != ESCR_OK)
+        return r;
+    if (ESCResult r = EvaluateNode(node->m_pRight, right); r != ESCR_OK)
+        return r;
+    switch (node->m_nKind) {
+    case CSearchTree::eOr:
+        return UniteHits(out, left, right);
+    case CSearchTree::eAnd:
+        return IntersectHitsByDoc(out, left, right);
+    case CSearchTree::eButNot:
+        return ExcludeHitsByDoc(out, left, right);
+    case CSearchTree::eWithin:
+        return FindNearHits(out, left, right, node->m_nDistance, false);
+    case CSearchTree::ePrecedes:
+    case CSearchTree::eAdjacent:
+        return FindNearHits(out, left, right, node->m_nDistance, true);
+    default:
+        return ESCR_OK;
+    }
+}
+
+ESCResult CSearchClient::GetTermHits(CSearchTree* node, WordHitsList& out)
+{
+    for (const std::shared_ptr<ILocatableWord>& word : node->m_words)
+        if (WordHitsPtr hits = word->GetAllHits(this))
+            out.push_back(std::move(hits));
+    return ESCR_OK;
+}
+
+ESCResult CSearchClient::GetTermHitsInDocs(CSearchTree* node, WordHitsList& out)
+{
+    CSearchMutexHold hold(m_mutex);
+    const DocumentSet empty;
+    for (const std::shared_ptr<ILocatableWord>& word : node->m_words)
+        word->GetHitsInDocuments(m_pDocSet ? *m_pDocSet : empty, out, this);
+    return ESCR_OK;
+}
+
+ESCResult CSearchClient::UniteHits(WordHitsList& out, const WordHitsList& left, const WordHitsList& right)
+{
+    const DocumentSet empty;
+    const DocumentSet& documents = m_pDocSet ? *m_pDocSet : empty;
+    for (const WordHitsPtr& list : left)
+        list->FilterInto(documents, out, this, nullptr, 0);
+    for (const WordHitsPtr& list : right)
+        list->FilterInto(documents, out, this, nullptr, 0);
+    return ESCR_OK;
+}
+
+ESCResult CSearchClient::IntersectHitsByDoc(WordHitsList& out, const WordHitsList& left, const WordHitsList& right)
+{
+    const DocumentSet empty;
+    const DocumentSet& documents = m_pDocSet ? *m_pDocSet : empty;
+    DocumentSet inLeft, inRight;
+    for (const WordHitsPtr& list : left)
+        list->CollectDocuments(inLeft, this);
+    for (const WordHitsPtr& list : right)
+        list->CollectDocuments(inRight, this);
+    for (const WordHitsPtr& list : left)
+        list->FilterInto(documents, out, this, &inRight, 0);
+    for (const WordHitsPtr& list : right)
+        list->FilterInto(documents, out, this, &inLeft, 0);
+    return ESCR_OK;
+}
+
+ESCResult CSearchClient::ExcludeHitsByDoc(WordHitsList& out, const WordHitsList& left, const WordHitsList& right)
+{
+    const DocumentSet empty;
+    const DocumentSet& documents = m_pDocSet ? *m_pDocSet : empty;
+    DocumentSet inRight;
+    for (const WordHitsPtr& list : right)
+        list->CollectDocuments(inRight, this);
+    for (const WordHitsPtr& list : left)
+        list->FilterInto(documents, out, this, &inRight, 1);
+    return ESCR_OK;
+}
+
+// --- results ---
+
+ESCResult CSearchClient::Search(const std::string& text, CSearchResultSet* results, const uint32_t* groupId,
+                                uint32_t kinds, IModalProgressBar* progress, uint32_t coveredKinds)
+{
+    const std::string writingResults = ProgressText(kWritingResultsText);
+    const std::string writingConflation = ProgressText(kWritingConflationText);
+    const std::string title = ProgressText(kTitleText);
+    std::string message;
+    ESCResult result = ESCR_OK;
+    CProgressHold sink(m_pSearchProgress, progress);
+    if (!results) {
+        message = "CSearchClient::Search - NULL CSearchResultSet";
+        result = ESCR_NO_RESULT_SET;
+    } else {
+        SEARCH_REPORT(CXLOG_INFO, "CSearchClient::Search - Search term is " + text + ", result file is " +
+                                      results->GetName());
+        if (!IsOpen()) {
+            message = "CSearchClient::Search - ESCR_DB_NOT_OPEN";
+            result = ESCR_DB_NOT_OPEN;
+        }
+    }
+    if (result == ESCR_OK) {
+        InitSearch();
+        WordHitsList hits;
+        const bool cached = m_pHitsCache && m_pHitsCache->Fetch(hits);
+        if (progress) {
+            progress->Begin(kProgressSteps, title, kProgressValue);
+            progress->SetTitle(title);
+        }
+        if (cached) {
+            if (progress)
+                progress->Step(4);
+        } else {
+            result = SearchInt(text, hits, groupId, kinds, coveredKinds);
+        }
+        if (result == ESCR_OK)
+            result = ReportSearchStep(kWritingResultsText, false);
+        if (result == ESCR_OK) {
+            result = WriteResultSet(hits, results);
+            if (result != ESCR_OK)
+                message = Formatted("CSearchClient::Search - Error returned from call to WriteResultSet - %d", result);
+        }
+        if (result == ESCR_OK) {
+            result = WriteScore(results);
+            if (result != ESCR_OK)
+                message = Formatted("CSearchClient::Search - Error returned from call to WriteScore - %d", result);
+        }
+        if (result == ESCR_OK)
+            result = ReportSearchStep(kWritingConflationText, true);
+        if (result == ESCR_OK && results->WantsConflation()) {
+            if (auto* conflation = dynamic_cast<CConflationResultSet*>(results)) {
+                result = WriteConflate(conflation);
+                if (result != ESCR_OK)
+                    message = Formatted("CSearchClient::Search - Error returned from call to WriteConflate - %d", result);
+            }
+        }
+        if (m_pHitsCache)
+            m_pHitsCache->Release();
+        if (progress)
+            progress->End(result != ESCR_OK);
+    }
+    if (!message.empty() && result != ESCR_CANCELLED)
+        SEARCH_REPORT(CXLOG_ERROR, message);
+    m_fileCache.Clear();
+    return result;
+}
+
+ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultSet* results)
+{
+    if (!results->OpenAppend(results->GetName(), true))
+        return ESCR_NO_RESULT_SET;
+    CStopwatch watch;
+    uint64_t written = 0, dropped = 0;
+    constexpr size_t kWriteBlock = 64 * 1024;
+    std::vector<uint8_t> buffer;
+    buffer.reserve(kWriteBlock + SResultSetRow::kSize);
+    auto flush = [&] {
+        const uint32_t size = static_cast<uint32_t>(buffer.size());
+        const bool ok = size == 0 || results->Write(buffer.data(), size) == size;
+        buffer.clear();
+        if (!ok)
+            SEARCH_REPORT(CXLOG_ERROR, "CSearchClient::WriteResultSet - cannot write to " + results->GetName());
+        return ok;
+    };
+    for (const WordHitsPtr& list : hits) {
+        const uint32_t n = list->GetCount();
+        for (uint32_t i = 0; i < n; ++i) {
+            if (written >= m_nMaxResultRows) {
+                dropped += n - i;
+                break;
+            }
+            SResultSetRow row;
+            uint32_t localId = 0;
+            list->GetHitResultAt(i, row, localId, this);
+            if (IsTranscriptType(row.docType))
+                row.start = (row.start & ~0xFF00u) | (row.place & 0xFF00u);
+            HitRange(row, row.rangeStart, row.rangeEnd);
+            row.localId = localId;
+            // Rows go to the file in blocks: one write per row would cost a system call each.
+            const size_t at = buffer.size();
+            buffer.resize(at + SResultSetRow::kSize);
+            TRowCodec<SResultSetRow>::Encode(row, buffer.data() + at);
+            if (buffer.size() >= kWriteBlock && !flush())
+                return ESCR_WRITE_FAILED;
+            ++written;
+        }
+        if (m_pSearchProgress && watch.ElapsedMs() > kCancelTestDelayMs && m_pSearchProgress->IsCancelled()) {
+            flush();
+            return ESCR_CANCELLED;
+        }
+    }
+    if (!flush())
+        return ESCR_WRITE_FAILED;
+    if (dropped > 0)
+        SEARCH_REPORT(CXLOG_WARN, "CSearchClient::WriteResultSet - " + std::to_string(dropped) +
+                                      " hits beyond the limit of " + std::to_string(m_nMaxResultRows) +
+                                      " result rows were left out");
+    // An empty file has nothing to map or sort.
+    if (results->ReopenReadWrite())
+        results->Sort(ByDocumentPageStart);
+    return ESCR_OK;
+}
+
+ESCResult CSearchClient::WriteScore(CSearchResultSet* results)
+{
+    results->Sort([](const SResultSetRow& a, const SResultSetRow& b) {
+        const uint32_t ra = ScoreRank(a.docType), rb = ScoreRank(b.docType);
+        if (ra != rb)
+            return ra < rb;
+        return ByDocumentPageStart(a, b);
+    });
+    return ESCR_OK;
+}
+
+ESCResult CSearchClient::WriteConflate(CConflationResultSet* results)
+{
+    TLookupTable<SConflateRow>& groups = results->GetConflationTable();
+    if (!groups.OpenAppend(groups.GetName(), true))
+        return ESCR_NO_RESULT_SET;
+    struct SGroup {
+        uint32_t first = 0;
+        uint32_t doc = 0, type = 0;
+        uint32_t start = 0, end = 0;
+        bool hasAccepted = false;
+        uint16_t acceptedPage = 0;
+    } group;
+    bool open = false;
+    ESCResult result = ESCR_OK;
+    auto close = [&](uint32_t upTo) {
+        for (uint32_t k = group.first; k < upTo; ++k) {
+            SResultSetRow row = results->GetAt(k).Get();
+            row.rangeStart = group.start;
+            row.rangeEnd = group.end;
+            results->SetAt(k, row);
+        }
+        if (!groups.Append(SConflateRow{group.first, upTo - group.first}))
+            result = ESCR_WRITE_FAILED;
+        open = false;
+    };
+    auto bounding = [&](const SResultSetRow& row) {
+        const uint32_t left = std::min(group.start & 0xFFFF, row.rangeStart & 0xFFFF);
+        const uint32_t top = std::min(group.start >> 16, row.rangeStart >> 16);
+        const uint32_t right = std::max(group.end & 0xFFFF, row.rangeEnd & 0xFFFF);
+        const uint32_t bottom = std::max(group.end >> 16, row.rangeEnd >> 16);
+        group.start = left | top << 16;
+        group.end = right | bottom << 16;
+    };
+    const uint32_t n = results->GetCount();
+    for (uint32_t i = 0; i < n;) {
+        const SResultSetRow row = results->GetAt(i).Get();
+        const bool rectangle = row.page != 0 && row.docType != 3 && row.docType != 4 && row.docType != 5;
+        if (!open) {
+            open = true;
+            group = SGroup{i, row.localId, row.docType, row.rangeStart, row.rangeEnd, false, 0};
+            // The row that opens a group always belongs to it, whatever its range.
+            const bool invalid = rectangle && !m_bMergeRectangles &&
+                                 ((row.rangeEnd & 0xFFFF) < (row.rangeStart & 0xFFFF) ||
+                                  (row.rangeEnd >> 16) < (row.rangeStart >> 16));
+            if (invalid)
+                SEARCH_REPORT(CXLOG_WARN, "Invalid rectangle when writing conflate information");
+            else {
+                group.hasAccepted = true;
+                group.acceptedPage = row.page;
+            }
+            ++i;
+            continue;
+        }
+        if (row.localId != group.doc || row.docType != group.type) {
+            close(i);
+            continue;
+        }
+        bool join = false;
+        if (!rectangle) {
+            join = (row.rangeStart >= group.start && row.rangeStart <= group.end) ||
+                   (row.rangeEnd >= group.start && row.rangeEnd <= group.end) ||
+                   (row.rangeStart < group.start && row.rangeEnd > group.end);
+            if (join) {
+                group.start = std::min(group.start, row.rangeStart);
+                group.end = std::max(group.end, row.rangeEnd);
+            }
+        } else {
+            const uint32_t left = row.rangeStart & 0xFFFF, top = row.rangeStart >> 16;
+            const uint32_t right = row.rangeEnd & 0xFFFF, bottom = row.rangeEnd >> 16;
+            const bool samePage = !group.hasAccepted || row.page == group.acceptedPage;
+            if (m_bMergeRectangles) {
+                join = samePage;
+            } else if (right < left || bottom < top) {
+                SEARCH_REPORT(CXLOG_WARN, "Invalid rectangle when writing conflate information");
+                ++i; // counts towards the group, leaves its range alone
+                continue;
+            } else if (samePage) {
+                join = (group.start & 0xFFFF) <= right && (group.end & 0xFFFF) >= left && (group.start >> 16) <= bottom &&
+                       (group.end >> 16) >= top;
+            }
+            if (join)
+                bounding(row);
+        }
+        if (!join) {
+            close(i);
+            continue;
+        }
+        group.hasAccepted = true;
+        group.acceptedPage = row.page;
+        ++i;
+    }
+    if (open)
+        close(n);
+    groups.ReopenReadWrite();
+    results->SetConflate(false);
+    return result;
+}
+
+// --- word wheels ---
+
+ESCResult CSearchClient::ResolveDocId(uint32_t type, uint32_t localId, uint32_t& docId, bool& found)
+{
+    found = false;
+    std::unique_ptr<IDocumentsTableSet> set(m_pDelegate->CreateDocumentsTableSet());
+    if (!set)
+        return ESCR_DB_QUERY_FAILED;
+    const ESCResult result = m_pDelegate->OpenIndexedDocument(set.get(), type, localId);
+    if (result != ESCR_OK)
+        return result;
+    if (set->GetCount() == 0 || !set->MoveFirst() || !set->IsValid())
+        return ESCR_OK;
+    docId = set->GetDocId();
+    found = true;
+    return ESCR_OK;
+}
+
+ESCResult CSearchClient::GetWordWheel(uint32_t type, uint32_t localId,
+                                      std::shared_ptr<TLookupTable<SWordWheelRowEx>>& wheel,
+                                      std::shared_ptr<TLookupTable<char>>& names, bool copyToHeap)
+{
+    if (wheel || names) {
+        SEARCH_REPORT(CXLOG_ERROR, "pResultSet and pNameSet must be null in this implementation of CSearchCX.");
+        return ESCR_INVALID_ARGUMENT;
+    }
+    CSearchMutexHold hold(m_mutex);
+    if (!IsOpen())
+        return ESCR_DB_NOT_OPEN;
+    InitSearch();
+    uint32_t docId = 0;
+    bool found = false;
+    if (ESCResult r = ResolveDocId(type, localId, docId, found); r != ESCR_OK || !found)
+        return r;
+    wheel = GetWordWheelResultSet(docId, copyToHeap);
+    if (!wheel) {
+        SEARCH_REPORT(CXLOG_ERROR, "Failed to get word wheel result set.");
+        return ESCR_NO_RESULT_SET;
+    }
+    names = GetWordWheelNamesResultSet(docId, copyToHeap);
+    if (!names) {
+        wheel.reset();
+        SEARCH_REPORT(CXLOG_ERROR, "Failed to get word wheel name result set.");
+        return ESCR_NO_RESULT_SET;
+    }
+    return ESCR_OK;
+}
+
+ESCResult CSearchClient::SearchFromWheel(TLookupTable<SWordWheelRowEx>* wheel, uint32_t first, uint32_t count,
+                                         uint32_t type, CSearchResultSet* results)
+{
+    if (!results) {
+        SEARCH_REPORT(CXLOG_ERROR, "CSearchClient::SearchFromWheel - NULL CSearchResultSet");
+        return ESCR_NO_RESULT_SET;
+    }
+    if (!IsOpen()) {
+        SEARCH_REPORT(CXLOG_ERROR, "CSearchClient::SearchFromWheel - ESCR_DB_NOT_OPEN");
+        return ESCR_DB_NOT_OPEN;
+    }
+    InitSearch();
+    const ESCResult result = WriteWheelResultSet(wheel, first, count, type, results);
+    if (result != ESCR_OK)
+        SEARCH_REPORT(CXLOG_ERROR,
+                      Formatted("CSearchClient::SearchFromWheel - Error returned from call to WriteResultSet - %d", result));
+    return result;
+}
+
+ESCResult CSearchClient::WriteWheelResultSet(TLookupTable<SWordWheelRowEx>* wheel, uint32_t first, uint32_t count,
+                                             uint32_t type, CSearchResultSet* results)
+{
+    if (!results->OpenAppend(results->GetName(), true))
+        return ESCR_NO_RESULT_SET;
+    TRowPtr<SWordWheelRowEx> current = wheel ? wheel->GetAt(first) : TRowPtr<SWordWheelRowEx>();
+    if (!current)
+        return ESCR_OK;
+    // A document's own wheel: every row belongs to the one document.
+    uint32_t docId = 0;
+    bool found = false;
+    if (ResolveDocId(type, current.Get().localId, docId, found) != ESCR_OK || !found)
+        return ESCR_DB_QUERY_FAILED;
+    for (uint32_t k = 0; k < count && current; ++k) {
+        const SWordWheelRowEx wheelRow = current.Get();
+        SResultSetRow row;
+        row.wordId = kWheelWordId;
+        row.localId = docId;
+        row.docType = static_cast<uint16_t>(type);
+        row.page = wheelRow.page;
+        row.start = wheelRow.position;
+        row.place = wheelRow.place;
+        HitRange(row, row.rangeStart, row.rangeEnd);
+        row.localId = wheelRow.localId;
+        if (!results->Append(row))
+            return ESCR_WRITE_FAILED;
+        if (uint64_t(first) + k + 1 > UINT32_MAX)
+            break;
+        current = wheel->GetAt(first + k + 1);
+    }
+    results->ReopenReadWrite();
+    return ESCR_OK;
+}
+
+std::string CSearchClient::GetWordText(uint32_t wordId)
+{
+    InitSearch();
+    CSearchMutexHold hold(m_mutex);
+    if (!m_textLookup || !m_textWords)
+        return std::string();
+    const uint32_t n = m_textLookup->GetCount();
+    for (uint32_t i = 0; i < n; ++i) {
+        const SLookTextRow row = m_textLookup->GetAt(i).Get();
+        if (row.wordId == wordId)
+            return Windows1252ToUtf8(TextAt(*m_textWords, row.textOffset));
+    }
+    return std::string();
+}

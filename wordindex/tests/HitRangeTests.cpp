@@ -1,0 +1,135 @@
+// Display ranges of hits: transcript lines, speech pairs, whole pages, widened rectangles and
+// viewer units of page-less texts.
+#include "wordindex/CSearchClient.h"
+#include "wordindex/tests/support/SearchTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using witest::Corner;
+using witest::CScriptedSearchDelegate;
+using witest::CSearchIndexBuilder;
+using witest::Point;
+
+namespace {
+
+// Document 1: a transcript of two pages of 25 lines; speeches of two lines each from line 1 of
+// page 1, questions (flag 2) and answers (flag 4) taking turns. Document 2: a page-less text
+// with units on its pseudo page.
+class HitRanges : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CSearchIndexBuilder index;
+        auto& transcript = index.Doc(1, 11, 1);
+        for (uint32_t page = 1; page <= 2; ++page)
+            for (uint32_t line = 1; line <= 25; ++line)
+                transcript.lines.push_back(Point(page, line));
+        for (uint32_t line = 1; line < 25; line += 2)
+            transcript.speeches.emplace_back(Point(1, line), Point(1, line + 1, 0x20), (line / 2) % 2 == 0 ? 2 : 4);
+        auto& text = index.Doc(2, 12, 3);
+        for (uint32_t unit = 0; unit < 4; ++unit)
+            text.units.emplace_back(1000 + unit * 10, 0xFFFFu << 16 | unit);
+        index.Word(1, "w", Point(1, 1), Point(1, 1), 0);
+        main = index.Write(dir.Path());
+        client = std::make_unique<CSearchClient>(new CScriptedSearchDelegate({{1, 11, 1}, {2, 12, 3}}), true, nullptr);
+        ASSERT_EQ(ESCR_OK, client->Open(main, false, nullptr));
+    }
+    std::pair<uint32_t, uint32_t> Range(const SResultSetRow& row, ESCResult expected = ESCR_OK)
+    {
+        uint32_t start = 0, end = 0;
+        EXPECT_EQ(expected, client->GetHitRange(row, start, end));
+        return {start, end};
+    }
+    static SResultSetRow TranscriptHit(uint32_t page, uint32_t line)
+    {
+        SResultSetRow row;
+        row.localId = 1; // the WIDocId during the call
+        row.docType = 1;
+        row.start = Point(page, line, 3);
+        row.place = Point(page, line);
+        return row;
+    }
+
+    TestFolder dir;
+    std::string main;
+    std::unique_ptr<CSearchClient> client;
+};
+
+using Span = std::pair<uint32_t, uint32_t>;
+
+} // namespace
+
+TEST_F(HitRanges, TranscriptLines)
+{
+    EXPECT_EQ(Span(Point(1, 8), Point(1, 12)), Range(TranscriptHit(1, 10)));
+    EXPECT_EQ(Span(Point(1, 1), Point(1, 5)), Range(TranscriptHit(1, 1)));
+    EXPECT_EQ(Span(Point(2, 21), Point(2, 25)), Range(TranscriptHit(2, 25)));
+    // Lines run on over a page break.
+    EXPECT_EQ(Span(Point(1, 24), Point(2, 3)), Range(TranscriptHit(2, 1)));
+    // Whole page.
+    client->SetHitRangeOptions(5, 0, true, 0, 0, 5, false, false);
+    EXPECT_EQ(Span(Point(2, 1), Point(2, 25)), Range(TranscriptHit(2, 7)));
+    // A point the page index does not have.
+    client->SetHitRangeOptions(5, 0, false, 0, 0, 5, false, false);
+    uint32_t start = 0, end = 0;
+    EXPECT_EQ(ESCR_POINT_NOT_FOUND, client->GetHitRange(TranscriptHit(3, 1), start, end));
+}
+
+TEST_F(HitRanges, SpeechPairs)
+{
+    client->SetHitRangeOptions(0, 1, false, 0, 0, 5, false, false);
+    // Line 3 is in the answer of lines 3-4 (no flag 2): from its question on.
+    EXPECT_EQ(Span(Point(1, 1), Point(1, 4)), Range(TranscriptHit(1, 3)));
+    // Line 5 opens a question (flag 2): to the end of its answer.
+    EXPECT_EQ(Span(Point(1, 5), Point(1, 8)), Range(TranscriptHit(1, 5)));
+    // Two pairs: the hit's pair completed first, then a whole pair before it.
+    client->SetHitRangeOptions(0, 2, false, 0, 0, 5, false, false);
+    EXPECT_EQ(Span(Point(1, 1), Point(1, 8)), Range(TranscriptHit(1, 5)));
+    // Within 3 lines: the pair's second speech is cut back to hold exactly 3 lines.
+    client->SetHitRangeOptions(3, 1, false, 0, 0, 5, false, false);
+    EXPECT_EQ(Span(Point(1, 5), Point(1, 7)), Range(TranscriptHit(1, 5)));
+    // Snapped lines widen to whole speeches.
+    client->SetHitRangeOptions(1, 0, false, 0, 0, 5, false, true);
+    EXPECT_EQ(Span(Point(1, 1), Point(1, 4, 0x20)), Range(TranscriptHit(1, 3)));
+}
+
+TEST_F(HitRanges, RectanglesWidenByHalfTheMargins)
+{
+    SResultSetRow row;
+    row.localId = 1;
+    row.docType = 2;
+    row.page = 1;
+    row.start = Corner(10, 20);
+    row.place = Corner(30, 40);
+    client->SetHitRangeOptions(5, 0, false, 4, 6, 5, false, false);
+    EXPECT_EQ(Span(Corner(8, 17), Corner(32, 43)), Range(row));
+    row.start = Corner(1, 2);
+    EXPECT_EQ(Span(Corner(0, 0), Corner(32, 43)), Range(row));
+    row.start = Corner(10, 20);
+    row.place = Corner(65534, 65500); // past 65535 an edge stays
+    EXPECT_EQ(Span(Corner(8, 17), Corner(65534, 65503)), Range(row));
+}
+
+TEST_F(HitRanges, ViewerUnitsOfPageLessTexts)
+{
+    SResultSetRow row;
+    row.localId = 2;
+    row.docType = 3;
+    row.page = 0xFFFF; // any page: the place's pseudo page marks the text
+    auto unitHit = [&](uint32_t unit) {
+        row.page = 0xFFFF;
+        row.start = 1000 + unit * 10 + 3;
+        row.place = 0xFFFFu << 16 | unit;
+        return row;
+    };
+    client->SetHitRangeOptions(5, 0, false, 0, 0, 0, false, false);
+    EXPECT_EQ(Span(1010, 1020), Range(unitHit(1)));
+    // The last unit: its own value at both ends.
+    EXPECT_EQ(Span(1030, 1030), Range(unitHit(3)));
+    client->SetHitRangeOptions(5, 0, false, 0, 0, 3, false, false);
+    EXPECT_EQ(Span(1000, 1020), Range(unitHit(1)));
+    EXPECT_EQ(Span(1000, 1020), Range(unitHit(0)));
+    client->SetHitRangeOptions(5, 0, false, 0, 0, 3, true, false);
+    EXPECT_EQ(Span(1000, 1030), Range(unitHit(1)));
+    EXPECT_EQ(Span(1000 + 3, 1030), Range(unitHit(0)));
+}

@@ -1,0 +1,201 @@
+// Result files: rows per hit up to the limit, rows already in the file kept and sorted with the
+// new ones, score order by kind, and the conflation of overlapping display ranges.
+#include "wordindex/CSearchClient.h"
+#include "wordindex/tests/support/SearchTestSupport.h"
+#include "wordindex/tests/support/WordIndexTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using witest::CLogScope;
+using witest::Corner;
+using witest::CScriptedSearchDelegate;
+using witest::CSearchIndexBuilder;
+using witest::Point;
+
+namespace {
+
+// Transcript 1 (LocalId 30) and document images 2 (LocalId 5), both with the word "a".
+class SearchResults : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CSearchIndexBuilder index;
+        index.Doc(1, 30, 1);
+        index.Line(1, 1, 1, "a x a");
+        index.Line(1, 1, 2, "a");
+        index.Doc(2, 5, 2);
+        index.Word(2, "a", Corner(10, 10), Corner(20, 20), 1);
+        index.Word(2, "a", Corner(50, 10), Corner(60, 20), 1);
+        main = index.Write(dir.Path());
+        client = std::make_unique<CSearchClient>(new CScriptedSearchDelegate({{1, 30, 1}, {2, 5, 2}}), true, nullptr);
+        ASSERT_EQ(ESCR_OK, client->Open(main, false, nullptr));
+    }
+    static std::vector<SResultSetRow> Rows(CSearchResultSet& table)
+    {
+        std::vector<SResultSetRow> rows;
+        for (uint32_t i = 0; i < table.GetCount(); ++i)
+            rows.push_back(table.GetAt(i).Get());
+        return rows;
+    }
+    // A table over a file of the given rows, mapped for writing.
+    static void Prepare(CSearchResultSet& table, const std::string& path, const std::string& rows)
+    {
+        witest::WriteIndexFile(path, rows);
+        ASSERT_TRUE(table.OpenReadWrite(path));
+    }
+
+    TestFolder dir;
+    std::string main;
+    std::unique_ptr<CSearchClient> client;
+};
+
+std::string Row(uint32_t localId, uint16_t type, uint16_t page, uint32_t start, uint32_t rangeStart, uint32_t rangeEnd)
+{
+    return witest::ResultSetRow(1, localId, type, page, start, start, rangeStart, rangeEnd);
+}
+
+} // namespace
+
+TEST_F(SearchResults, RowsInScoreOrderWithRanges)
+{
+    CSearchResultSet results;
+    results.SetName(dir / "results");
+    ASSERT_EQ(ESCR_OK, client->Search("a", &results, nullptr, 0xFF, nullptr, 0));
+    const std::vector<SResultSetRow> rows = Rows(results);
+    ASSERT_EQ(5u, rows.size());
+    // The transcript first although its LocalId is the larger; in reading order within it.
+    EXPECT_EQ(30u, rows[0].localId);
+    EXPECT_EQ(1u, rows[0].docType);
+    EXPECT_EQ(Point(1, 1, 0), rows[0].start);
+    EXPECT_EQ(Point(1, 1, 2), rows[1].start);
+    EXPECT_EQ(Point(1, 2, 0), rows[2].start);
+    EXPECT_EQ(Point(1, 1), rows[0].rangeStart);
+    EXPECT_EQ(Point(1, 2), rows[0].rangeEnd);
+    EXPECT_EQ(5u, rows[3].localId);
+    EXPECT_EQ(Corner(10, 10), rows[3].start);
+    EXPECT_EQ(Corner(20, 20), rows[3].place);
+    EXPECT_EQ(1u, rows[3].page);
+    EXPECT_EQ(0u, rows[3].wordId);
+    EXPECT_EQ(Corner(50, 10), rows[4].start);
+    // The file goes when the table is closed.
+    results.Close();
+    EXPECT_FALSE(std::filesystem::exists(dir / "results"));
+}
+
+TEST_F(SearchResults, LimitNoHitsAndRowsAlreadyThere)
+{
+    CLogScope log;
+    client->SetMaxResultRows(3);
+    CSearchResultSet limited;
+    limited.SetName(dir / "limited");
+    ASSERT_EQ(ESCR_OK, client->Search("a", &limited, nullptr, 0xFF, nullptr, 0));
+    EXPECT_EQ(3u, limited.GetCount());
+    EXPECT_EQ(1, log.Count("2 hits beyond the limit of 3 result rows were left out", CXLOG_WARN));
+    client->SetMaxResultRows(100000);
+
+    CConflationResultSet none;
+    none.SetName(dir / "none");
+    none.GetConflationTable().SetName(dir / "none.groups");
+    ASSERT_EQ(ESCR_OK, client->Search("zz", &none, nullptr, 0xFF, nullptr, 0));
+    EXPECT_EQ(0u, none.GetCount());
+    EXPECT_EQ(0u, std::filesystem::file_size(dir / "none"));
+    EXPECT_EQ(0u, std::filesystem::file_size(dir / "none.groups"));
+    EXPECT_FALSE(none.WantsConflation());
+
+    // Rows already in the file stay and are sorted with the new ones.
+    witest::WriteIndexFile(dir / "kept", Row(2, 2, 1, 7, 0, 0) + Row(40, 1, 0, 9, 0, 0));
+    CSearchResultSet kept;
+    kept.SetName(dir / "kept");
+    ASSERT_EQ(ESCR_OK, client->Search("a", &kept, nullptr, 0xFF, nullptr, 0));
+    const std::vector<SResultSetRow> rows = Rows(kept);
+    ASSERT_EQ(7u, rows.size());
+    EXPECT_EQ(30u, rows[0].localId);
+    EXPECT_EQ(40u, rows[3].localId);
+    EXPECT_EQ(2u, rows[4].localId);
+    EXPECT_EQ(5u, rows[5].localId);
+}
+
+TEST_F(SearchResults, ScoreOrderRanksKinds)
+{
+    CSearchResultSet table;
+    Prepare(table, dir / "score",
+            Row(1, 8, 0, 0, 0, 0) + Row(1, 2, 1, 0, 0, 0) + Row(9, 1, 0, 5, 0, 0) + Row(3, 7, 1, 0, 0, 0) +
+                Row(2, 11, 0, 1, 0, 0) + Row(4, 10, 0, 0, 0, 0) + Row(5, 6, 1, 0, 0, 0) + Row(6, 9, 0, 0, 0, 0));
+    ASSERT_EQ(ESCR_OK, client->WriteScore(&table));
+    std::vector<uint32_t> types;
+    for (const SResultSetRow& row : Rows(table))
+        types.push_back(row.docType);
+    EXPECT_EQ((std::vector<uint32_t>{11, 1, 2, 6, 7, 10, 8, 9}), types);
+}
+
+TEST_F(SearchResults, ConflationGroupsOverlappingRanges)
+{
+    const struct {
+        const char* name;
+        std::string rows;
+        bool merge;
+        std::vector<SConflateRow> groups;
+        std::vector<std::pair<uint32_t, uint32_t>> ranges;
+    } cases[] = {
+        {"touching transcript ranges",
+         Row(1, 1, 0, 0, Point(1, 1), Point(1, 5)) + Row(1, 1, 0, 0, Point(1, 5), Point(1, 9)) +
+             Row(1, 1, 0, 0, Point(1, 20), Point(1, 24)),
+         false,
+         {{0, 2}, {2, 1}},
+         {{Point(1, 1), Point(1, 9)}, {Point(1, 1), Point(1, 9)}, {Point(1, 20), Point(1, 24)}}},
+        {"another document opens a group",
+         Row(1, 1, 0, 0, Point(1, 1), Point(1, 5)) + Row(2, 1, 0, 0, Point(1, 1), Point(1, 5)),
+         false,
+         {{0, 1}, {1, 1}},
+         {{Point(1, 1), Point(1, 5)}, {Point(1, 1), Point(1, 5)}}},
+        {"rectangles apart",
+         Row(3, 2, 1, 0, Corner(10, 10), Corner(20, 20)) + Row(3, 2, 1, 0, Corner(50, 10), Corner(60, 20)),
+         false,
+         {{0, 1}, {1, 1}},
+         {{Corner(10, 10), Corner(20, 20)}, {Corner(50, 10), Corner(60, 20)}}},
+        {"rectangles apart, merged",
+         Row(3, 2, 1, 0, Corner(10, 10), Corner(20, 20)) + Row(3, 2, 1, 0, Corner(50, 10), Corner(60, 20)),
+         true,
+         {{0, 2}},
+         {{Corner(10, 10), Corner(60, 20)}, {Corner(10, 10), Corner(60, 20)}}},
+        {"rectangles overlapping",
+         Row(3, 2, 1, 0, Corner(10, 10), Corner(20, 20)) + Row(3, 2, 1, 0, Corner(15, 5), Corner(30, 15)),
+         false,
+         {{0, 2}},
+         {{Corner(10, 5), Corner(30, 20)}, {Corner(10, 5), Corner(30, 20)}}},
+        {"an invalid rectangle counts but does not widen",
+         Row(3, 2, 1, 0, Corner(10, 10), Corner(20, 20)) + Row(3, 2, 1, 0, Corner(90, 90), Corner(80, 80)),
+         false,
+         {{0, 2}},
+         {{Corner(10, 10), Corner(20, 20)}, {Corner(10, 10), Corner(20, 20)}}},
+        {"merged rectangles stop at a page",
+         Row(3, 2, 1, 0, Corner(10, 10), Corner(20, 20)) + Row(3, 2, 2, 0, Corner(10, 10), Corner(20, 20)),
+         true,
+         {{0, 1}, {1, 1}},
+         {{Corner(10, 10), Corner(20, 20)}, {Corner(10, 10), Corner(20, 20)}}},
+        {"a range row opening a group with its ends reversed",
+         Row(1, 1, 0, 0, Point(1, 9), Point(1, 1)) + Row(1, 1, 0, 0, Point(1, 20), Point(1, 24)),
+         false,
+         {{0, 1}, {1, 1}},
+         {{Point(1, 9), Point(1, 1)}, {Point(1, 20), Point(1, 24)}}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        CConflationResultSet table;
+        Prepare(table, dir / ("conflate" + std::to_string(++n)), c.rows);
+        table.GetConflationTable().SetName(dir / ("groups" + std::to_string(n)));
+        client->SetMergeRectangles(c.merge);
+        ASSERT_EQ(ESCR_OK, client->WriteConflate(&table)) << c.name;
+        std::vector<SConflateRow> groups;
+        for (uint32_t i = 0; i < table.GetConflationTable().GetCount(); ++i)
+            groups.push_back(table.GetConflationTable().GetAt(i).Get());
+        EXPECT_EQ(c.groups, groups) << c.name;
+        std::vector<std::pair<uint32_t, uint32_t>> ranges;
+        for (const SResultSetRow& row : Rows(table))
+            ranges.emplace_back(row.rangeStart, row.rangeEnd);
+        EXPECT_EQ(c.ranges, ranges) << c.name;
+        EXPECT_FALSE(table.WantsConflation());
+    }
+}
