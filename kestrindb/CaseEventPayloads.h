@@ -115,4 +115,6 @@ class CWordIndexEvent : public CZelEvent {
 public:
     static constexpr int kClass = 9200;
     CWordIndexEvent(int eventClass, int number) : CZelEvent(eventClass, number) {}
+    CZelEvent* Clone() const override { return new CWordIndexEvent(*this); }
+    int32_t m_nValue = 0;
 };

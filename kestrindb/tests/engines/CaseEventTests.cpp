@@ -303,6 +303,14 @@ TEST_P(CaseEvents, EveryEventClassRoundTripsThroughACaseEventRow)
          [](const CZelEvent& e) {
              EXPECT_NE(nullptr, dynamic_cast<const CWordIndexEvent*>(&e));
              EXPECT_EQ(16, e.GetEventNumber());
+             // A copy is a word-index event with its own member.
+             CWordIndexEvent original(9200, 9);
+             original.m_nValue = 42;
+             std::unique_ptr<CZelEvent> copy(original.Clone());
+             const auto* typed = dynamic_cast<const CWordIndexEvent*>(copy.get());
+             ASSERT_NE(nullptr, typed);
+             EXPECT_EQ(42, typed->m_nValue);
+             EXPECT_EQ(0, CWordIndexEvent(9200, 9).m_nValue);
          }},
         {"options",
          [] {
