@@ -186,6 +186,17 @@ TEST_P(GroupCopy, WithoutItsKeyFactsAGroupLeavesNoKeyFactItemsNorSources)
     EXPECT_EQ((V{"10|", "11|"}), Ids(m_target, "Annotation", "AnnotationId"));
 }
 
+TEST_P(GroupCopy, AskedToLeaveCitedAnnotationsOutNoStoredSourceIsWritten)
+{
+    CDataGroup group(20, nullptr, &m_source);
+    auto map = LoadMap(group, 20);
+    map->SetFourthOption(true);
+    ASSERT_EQ(0, Clone(m_target, map.get()).Kind());
+    EXPECT_EQ(V{"8|10|"}, Ids(m_target, "KeyFactsAnnotation", "KeyFactId, AnnotationId"));
+    EXPECT_EQ(0, Count(m_target, "SELECT COUNT(*) FROM Sources"));
+    EXPECT_EQ(0, Count(m_target, "SELECT COUNT(*) FROM KeyFactsAnnotationSources"));
+}
+
 TEST_P(GroupCopy, AGroupTakingEveryTranscriptCopiesThemAll)
 {
     Run(m_source, "UPDATE QvGroup SET AllTx = ? WHERE GroupId = 20", {_variant_t(true)});
