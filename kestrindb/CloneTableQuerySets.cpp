@@ -351,8 +351,6 @@ bool CGroupMembersDBCloneTableQuerySet::AddNew()
     // A member of a group the target does not hold would name a missing group.
     if (!m_pState->copiedGroups || !m_pState->copiedGroups->count(static_cast<uint32_t>(groupId)))
         return true;
-    if (m_pState->allGroupMembers)
-        return CCXCloneTableQuerySet::AddNew();
     // The content is the last of the member columns that is set.
     int dataType = -1;
     long id = 0;
@@ -365,8 +363,12 @@ bool CGroupMembersDBCloneTableQuerySet::AddNew()
             id = value;
         }
     }
-    if (dataType < 0 || !m_pState->CategoryHasContent(GroupCategoryOfDataType(dataType)) ||
-        !m_pState->map->IsItemInRelatedGroup(static_cast<uint32_t>(groupId), dataType, id))
+    if (dataType < 0 || !m_pState->CategoryHasContent(GroupCategoryOfDataType(dataType)))
+        return true;
+    // Taking every group still leaves out the members whose content the copy does not hold:
+    // they would name a missing item.
+    if (m_pState->allGroupMembers ? !m_pState->InCopy(dataType, id)
+                                  : !m_pState->map->IsItemInRelatedGroup(static_cast<uint32_t>(groupId), dataType, id))
         return true;
     return CCXCloneTableQuerySet::AddNew();
 }

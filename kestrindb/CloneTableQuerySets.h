@@ -173,7 +173,7 @@ struct SGroupCopyState {
     std::unordered_map<uint32_t, std::pair<int, uint32_t>> items;
     // A left-out annotation that a key fact cites becomes a stored source with its links.
     bool writeSources = true;
-    // Every group's members are copied, whatever content they name.
+    // The members of every copied group are copied, not only those of related groups.
     bool allGroupMembers = false;
 
     // Whether the group holds content of the group category (0 transcripts to 6 characters).
@@ -234,7 +234,7 @@ private:
 
 // Source side every membership; target side the memberships of copied groups related to the
 // filtering group whose content is in the copy (with every group's members asked for, those
-// of every copied group).
+// of every copied group whose content is in the copy).
 class CGroupMembersDBCloneTableQuerySet : public CCXCloneTableQuerySet {
 public:
     // Without a state, the source side.

@@ -197,6 +197,21 @@ TEST_P(GroupCopy, AskedToLeaveCitedAnnotationsOutNoStoredSourceIsWritten)
     EXPECT_EQ(0, Count(m_target, "SELECT COUNT(*) FROM KeyFactsAnnotationSources"));
 }
 
+TEST_P(GroupCopy, TakingEveryGroupCopiesTheMembersOfEveryCopiedGroup)
+{
+    CDataGroup group(20, nullptr, &m_source);
+    CDataGroupGuidMap map;
+    map.SetDataGroup(&group);
+    map.SetAllGroupsOption(true);
+    ASSERT_TRUE(map.Load(&m_source, 20, nullptr));
+    ASSERT_EQ(0, Clone(m_target, &map).Kind());
+    // Hidden group 6 and group 0 are not copied, so neither are their members; group 9's
+    // transcript is not in the copy, and its member row would name a missing transcript.
+    EXPECT_EQ((V{"20|3|<null>|", "20|<null>|4|", "5|3|<null>|"}),
+              Ids(m_target, "GroupMembers", "GroupId, TranscriptId, DocumentId"));
+    EXPECT_EQ(V{"3|"}, Ids(m_target, "Transcript", "TranscriptId"));
+}
+
 TEST_P(GroupCopy, AGroupTakingEveryTranscriptCopiesThemAll)
 {
     Run(m_source, "UPDATE QvGroup SET AllTx = ? WHERE GroupId = 20", {_variant_t(true)});
