@@ -37,7 +37,7 @@ constexpr int kNoteItemId = 0, kNoteParentItemId = 1;
 constexpr int kKeyFactsAnnotationKeyFact = 0, kKeyFactsAnnotationAnnotation = 1;
 constexpr int kDesignationId = 0, kDesignationTranscript = 1;
 constexpr int kVideoOwnerId = 0;
-constexpr int kTextItemNote = 36;
+constexpr int kItemNoteType = 36;
 
 void Order(CCorvantisQuerySet& set, int table, int field)
 {
@@ -527,7 +527,7 @@ bool TVRItemDBCloneTableQuerySet::AddNew()
     const int type = static_cast<int>(master.GetFieldLong(KS::TVRITEM, kItemType));
     long legacy = 0;
     const bool hasLegacy = MasterValue(*this, KS::TVRITEM, kLegacyId, legacy);
-    if (type == kTextItemNote) {
+    if (type == kItemNoteType) {
         long parent = 0;
         if (!MasterValue(*this, KS::TVRITEMNOTE, kNoteParentItemId, parent))
             return true;
