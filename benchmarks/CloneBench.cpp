@@ -2,7 +2,8 @@
 // identity values kept) beside the engine's own copy of the same database: SQLite's backup
 // API, PostgreSQL's CREATE DATABASE … TEMPLATE. The same for a case database of 100,000 rows
 // (annotations, key facts, designations and group members of 300 transcripts) cloned through
-// the case cloner into a freshly created case. Prints the ratios at the end. The PostgreSQL
+// the case cloner into a freshly created case, and the copy of one group of it (a tenth of the
+// transcripts with what hangs on them). Prints the ratios at the end. The PostgreSQL
 // runs need a cluster: start one with platform/ado/tests/pg/pg-fixture start
 // <build>/pg-fixture.env.
 #include "CorvantisDB/CDatabaseCloner.h"
@@ -11,6 +12,8 @@
 #include "CorvantisDB/tests/support/FamilyDB.h"
 #include "kestrindb/CKestrinDB.h"
 #include "kestrindb/CKestrinDBCloner.h"
+#include "kestrindb/DataGroup.h"
+#include "kestrindb/DataGroupGuidMap.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -359,6 +362,54 @@ void CaseClone(benchmark::State& state, bool pg)
     state.SetItemsProcessed(state.iterations() * kCaseRows);
 }
 
+// Group 2 holds transcripts 2, 12, ... 292: a tenth of the transcripts, annotations and
+// designations.
+void CaseGroupClone(benchmark::State& state, bool pg)
+{
+    CaseServer* s = CasePrepared(pg);
+    if (!s) {
+        state.SkipWithError("no PostgreSQL cluster");
+        return;
+    }
+    CKestrinDB source;
+    if (!OpenCase(source, *s, s->source)) {
+        state.SkipWithError("cannot open the source case");
+        return;
+    }
+    double total = 0, loading = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string catalog = MakeCase(*s, "case_target");
+        CKestrinDB target;
+        OpenCase(target, *s, catalog);
+        state.ResumeTiming();
+        // Loading the map is timed apart: it reads the group, not the copy's rows.
+        const auto load = std::chrono::steady_clock::now();
+        CDataGroup group(2, nullptr, &source);
+        CDataGroupGuidMap map;
+        map.SetDataGroup(&group);
+        if (!map.Load(&source, 2, nullptr))
+            state.SkipWithError("the group map did not load");
+        loading += std::chrono::duration<double>(std::chrono::steady_clock::now() - load).count();
+        const auto start = std::chrono::steady_clock::now();
+        CKestrinDBCloner cloner(true);
+        cloner.CloneKestrinDatabase(&source, &target, nullptr, &map);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        _variant_t v;
+        target.ExecuteScalar("SELECT (SELECT COUNT(*) FROM Annotation) + (SELECT COUNT(*) FROM Designation) + "
+                             "(SELECT COUNT(*) FROM Transcript)",
+                             v);
+        if (v.ToInt64() != (kAnnotations + kDesignations + kTranscripts) / 10)
+            state.SkipWithError("the group copy holds other rows");
+        target.Close();
+        state.ResumeTiming();
+    }
+    g_seconds[pg ? "pg case group" : "sqlite case group"] = total / static_cast<double>(state.iterations());
+    g_seconds[pg ? "pg case group map" : "sqlite case group map"] = loading / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kCaseRows);
+}
+
 void CaseEngineCopy(benchmark::State& state, bool pg)
 {
     CaseServer* s = CasePrepared(pg);
@@ -391,8 +442,10 @@ BENCHMARK_CAPTURE(Clone, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3)
 BENCHMARK_CAPTURE(EngineCopy, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK_CAPTURE(CaseClone, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(CaseEngineCopy, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(CaseGroupClone, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(CaseClone, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(CaseEngineCopy, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(CaseGroupClone, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
@@ -416,6 +469,11 @@ int main(int argc, char** argv)
                 std::printf("%s%s: clone %.1f ms, engine copy %.1f ms, ratio %.1f\n", kind, engine,
                             g_seconds[e + "clone"] * 1000, g_seconds[e + "copy"] * 1000,
                             g_seconds[e + "clone"] / g_seconds[e + "copy"]);
+            if (g_seconds.count(e + "group") && g_seconds.count(e + "clone") && g_seconds[e + "clone"] > 0)
+                std::printf("%sgroup %s: copy of one group %.1f ms (its map loaded in %.1f ms), whole case %.1f ms, "
+                            "ratio %.2f\n",
+                            kind, engine, g_seconds[e + "group"] * 1000, g_seconds[e + "group map"] * 1000,
+                            g_seconds[e + "clone"] * 1000, g_seconds[e + "group"] / g_seconds[e + "clone"]);
         }
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include "CorvantisDB/IDdlRenderer.h"
 #include "kestrindb/CKestrinDB.h"
+#include "kestrindb/DataGroupGuidMap.h"
+#include "kestrindb/ItemQuerySet.h"
 #include "kestrindb/KestrinDBVersionCheck.h"
 #include "kestrindb/KestrinSchema.h"
 #include "platform/devkitcx/CCXException.h"
@@ -149,17 +151,25 @@ void CKestrinDBCloner::CloneKestrinDatabase(CKestrinDB* source, CKestrinDB* targ
                                             CDataGroupGuidMap* groupMap)
 {
     CXLogPPDebug(__PRETTY_FUNCTION__);
-    if (groupMap) {
-        // The copy of one group needs the group's map of content and the annotation sources,
-        // which this program does not have.
-        CXLogPPError("CloneKestrinDatabase: copying one group of a case is not available.");
-        Fail("Database Copy Failure: copying one group of a case is not available.");
-    }
     m_pSource = source;
     m_pTarget = target;
     m_copiedGroups.clear();
+    m_group = SGroupCopyState{};
+    if (groupMap) {
+        if (groupMap->GetGroupId() == 0) {
+            CXLogPPError("CloneKestrinDatabase: the group map holds no group.");
+            Fail("Database Copy Failure: Internal Error.", "The group to copy was not loaded.");
+        }
+        m_group.map = groupMap;
+        m_group.copiedGroups = &m_copiedGroups;
+        m_group.source = source;
+        m_group.target = target;
+        // Stored sources only serve the key facts that cite them.
+        m_group.writeSources = groupMap->IsAllKeyFacts() && !groupMap->GetFourthOption();
+        m_group.allGroupMembers = groupMap->GetAllGroupsOption();
+    }
     PreValidateClonerAction(source);
-    CTableIdRelationVector list = BuildCloneList(source);
+    CTableIdRelationVector list = groupMap ? BuildCloneList(source, *groupMap) : BuildCloneList(source);
     PreValidateClonerDestAction(target, list);
     RefuseUnlessNew(target, list);
     try {
@@ -167,6 +177,10 @@ void CKestrinDBCloner::CloneKestrinDatabase(CKestrinDB* source, CKestrinDB* targ
         for (int table : EmptiedTables())
             target->DeleteAllFromTable(static_cast<unsigned long>(table), kEmptyPrefix);
         CloneCorvantisDatabase(source, target, list, progress);
+        // Key-fact items come along as items without content; a group without its key facts
+        // leaves none behind.
+        if (groupMap && !groupMap->IsAllKeyFacts())
+            target->DeleteAllFromTable(KS::TVRITEM, 1, 21, kEmptyPrefix);
         if (!transaction.Commit())
             Fail("Database Copy Failure: Internal Error.", "The copy could not be committed.");
     } catch (const ado::ComError& e) {
@@ -179,6 +193,9 @@ CCXCloneTableQuerySet* CKestrinDBCloner::GetTableQuerySet(CCorvantisDB* db, cons
                                                           bool isSource)
 {
     CXLogPPDebug(__PRETTY_FUNCTION__);
+    if (m_group.map)
+        if (CCXCloneTableQuerySet* set = GetGroupCopySet(db, relation, isSource))
+            return set;
     const int table = relation.GetFirst();
     if (relation.m_tableIds.size() > 1) {
         if (!isSource)
@@ -209,4 +226,95 @@ CCXCloneTableQuerySet* CKestrinDBCloner::GetTableQuerySet(CCorvantisDB* db, cons
         break;
     }
     return CDatabaseCloner::GetTableQuerySet(db, relation, isSource);
+}
+
+CTableIdRelationVector CKestrinDBCloner::BuildCloneList(CKestrinDB* source, const CDataGroupGuidMap& groupMap)
+{
+    SGroupCopyState state;
+    state.map = const_cast<CDataGroupGuidMap*>(&groupMap);
+    const bool keyFacts = groupMap.IsAllKeyFacts();
+    auto kept = [&](const CTableIdRelation& relation) {
+        const int table = relation.GetFirst();
+        const int part = relation.m_tableIds.size() > 1 ? relation.GetSecond() : -1;
+        switch (table) {
+        case KS::TRANSCRIPT: return state.CategoryHasContent(0);
+        case KS::DOCUMENT: return state.CategoryHasContent(1);
+        case KS::PLEADING: return state.CategoryHasContent(2);
+        case KS::RESEARCH: return state.CategoryHasContent(3);
+        case KS::OUTLINE:
+        case KS::OUTLINEREFERENCE: return state.CategoryHasContent(4);
+        case KS::DSXREFERENCE:
+            return state.CategoryHasContent(part == KS::DOCUMENT ? 1 : part == KS::PLEADING ? 2 : 3);
+        case KS::KEYFACT:
+        case KS::KEYFACTSCHARACTERS:
+        case KS::KEYFACTSANNOTATION:
+        case KS::ISSUEKEYFACTS: return keyFacts;
+        // Summaries go with a group only when asked for.
+        case KS::TRANSCRIPTSUMMARY: return groupMap.GetThirdOption();
+        case KS::ISSUEANNOTATION:
+            return !groupMap.GetSecondOption() || part == KS::TRANSCRIPT || part == KS::DOCUMENT;
+        case KS::CHARACTERSMARTTAGS: return !groupMap.GetSecondOption();
+        }
+        return true;
+    };
+    CTableIdRelationVector list;
+    for (const CTableIdRelation& relation : BuildCloneList(source))
+        if (kept(relation))
+            list.push_back(relation);
+    return list;
+}
+
+CCXCloneTableQuerySet* CKestrinDBCloner::GetGroupCopySet(CCorvantisDB* db, const CTableIdRelation& relation,
+                                                         bool isSource)
+{
+    CDataGroupGuidMap* map = m_group.map;
+    SGroupCopyState* state = isSource ? nullptr : &m_group;
+    const int table = relation.GetFirst();
+    if (relation.m_tableIds.size() > 1) {
+        if (!isSource)
+            return new CGroupPartDBCloneTableQuerySet(db, table, relation.GetSecond(), &m_group);
+        CCXCloneTableQuerySet* set = PartSet(db, table, relation.GetSecond());
+        if (set && table == KS::DSXREFERENCE)
+            set->AddField(KS::TVRITEM, 2); // the item's legacy id
+        return set;
+    }
+    switch (table) {
+    case KS::TRANSCRIPT: return isSource ? new CTranscriptDatabaseCloneTableQuerySet(db, map) : nullptr;
+    case KS::TRANSCRIPTSUMMARY: return isSource ? new CTranscriptSummaryDatabaseCloneTableQuerySet(db, map) : nullptr;
+    case KS::DOCUMENT: return isSource ? new CDocumentDatabaseCloneTableQuerySet(db, map) : nullptr;
+    case KS::PLEADING: return isSource ? new CPleadingDatabaseCloneTableQuerySet(db, map) : nullptr;
+    case KS::RESEARCH: return isSource ? new CResearchDatabaseCloneTableQuerySet(db, map) : nullptr;
+    case KS::OUTLINE: return isSource ? new COutlineDatabaseCloneTableQuerySet(db, map) : nullptr;
+    case KS::STRUCTURE: return new CGroupStructureDBCloneTableQuerySet(db, state);
+    case KS::GROUPMEMBERS: return new CGroupMembersDBCloneTableQuerySet(db, state);
+    case KS::ANNOTATION:
+        if (!isSource) {
+            m_group.copiedIds.clear();
+            m_group.citedAnnotations.clear();
+        }
+        return new CAnnotationDBCloneTableQuerySet(db, state);
+    case KS::ANNOTATIONVIDEO:
+    case KS::DESIGNATIONVIDEO: return isSource ? nullptr : new CAnnotationVideoDBCloneTableQuerySet(db, table, state);
+    case KS::DESIGNATION:
+        if (!isSource)
+            m_group.copiedIds.clear();
+        return isSource ? nullptr : new CDesignationDBCloneTableQuerySet(db, state);
+    case KS::KEYFACTSANNOTATION: return isSource ? nullptr : new CKeyFactAnnotationDBCloneTableQuerySet(db, state);
+    case KS::TVRITEM:
+        if (!isSource) {
+            m_group.items.clear();
+            CItemQuerySet items(m_pSource, true);
+            if (!items.ForEach([&](uint32_t itemId, int itemType, uint32_t legacyId) {
+                    m_group.items.emplace(itemId, std::make_pair(itemType, legacyId));
+                }))
+                Fail("Database Copy Failure: Internal Table Error.", "The source's items cannot be read.");
+        }
+        return new TVRItemDBCloneTableQuerySet(db, state);
+    case KS::TVRITEMNOTE:
+    case KS::TVRITEMISSUE:
+    case KS::TVROCRSETTINGS: return new CGenericItemRelationshipDBCloneTableQuerySet(db, table, state);
+    case KS::TVRITEMDATE: return new CItemDateDBCloneTableQuerySet(db, state);
+    case KS::TVRITEMCUSTPROP: return new CCustomPropertyDBCloneTableQuerySet(db, state);
+    }
+    return nullptr;
 }

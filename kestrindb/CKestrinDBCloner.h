@@ -17,13 +17,16 @@ public:
     explicit CKestrinDBCloner(bool preserveIds) : CDatabaseCloner(preserveIds) {}
 
     // Raises CCXException: kind 2 when a target table cannot be emptied, 3 on a failed copy, 7
-    // on cancellation. The progress may be null. Copying one group of a case (a group map) is
-    // refused with kind 3.
+    // on cancellation. The progress may be null. With a loaded group map only that group of the
+    // case is copied: its content, what hangs on it, and the sources of key facts that cite
+    // annotations left out.
     void CloneKestrinDatabase(CKestrinDB* source, CKestrinDB* target, ICXCloneProgress* progress,
                               CDataGroupGuidMap* groupMap);
 
     // The relations copied from the source, in order.
     static CTableIdRelationVector BuildCloneList(CKestrinDB* source);
+    // The relations of a copy of the map's group, in the same order.
+    static CTableIdRelationVector BuildCloneList(CKestrinDB* source, const CDataGroupGuidMap& groupMap);
     // The target tables emptied before the copy, in order.
     static const std::vector<int>& EmptiedTables();
 
@@ -36,4 +39,9 @@ protected:
     // The groups copied so far in this clone: filled while QvGroup is copied, read for
     // GroupCategoryFlags, GroupMembers and TVRGroupRelationship.
     CCopiedGroupIds m_copiedGroups;
+    // What the sets of a copy of one group share; its map is null for a whole case.
+    SGroupCopyState m_group;
+
+private:
+    CCXCloneTableQuerySet* GetGroupCopySet(CCorvantisDB* db, const CTableIdRelation& relation, bool isSource);
 };

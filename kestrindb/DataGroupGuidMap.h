@@ -82,6 +82,20 @@ public:
     const std::map<uint32_t, std::unique_ptr<CDataGroup>>& GetRelatedGroups() const { return m_relatedGroups; }
     uint32_t GetGroupId() const { return m_nGroupId; }
     bool IsAllKeyFacts() const { return m_bAllKF; }
+    // Whether the group takes every item of the data type (0, 12, 19, 20, 30, 21); false for
+    // any other type.
+    bool IsAllOf(int dataType) const
+    {
+        switch (dataType) {
+        case 0: return m_bAllTx;
+        case 12: return m_bAllDoc;
+        case 19: return m_bAllPle;
+        case 20: return m_bAllRes;
+        case 30: return m_bAllOutline;
+        case 21: return m_bAllKF;
+        }
+        return false;
+    }
 
 private:
     void TestRelatedGroup(IKestrinDB* database, uint32_t groupId);

@@ -167,16 +167,6 @@ TEST_P(CaseCloner, AFailureOrACancelLeavesTheTargetAsItWas)
     Run(m_target, "INSERT INTO Pleading (GUID, Name, HasOCR, IsImage) VALUES ('p', 'P', ?, ?)",
         {_variant_t(false), _variant_t(false)});
     EXPECT_EQ(items + 1, Count(m_target, "SELECT COUNT(*) FROM TVRItem"));
-
-    CKestrinDBCloner cloner(true);
-    try {
-        int map = 0;
-        cloner.CloneKestrinDatabase(&m_source, &m_target, nullptr, reinterpret_cast<CDataGroupGuidMap*>(&map));
-        ADD_FAILURE() << "a group copy ran";
-    } catch (const CCXException& e) {
-        EXPECT_EQ(3, e.Kind());
-        EXPECT_NE(std::string::npos, e.Text().find("copying one group of a case is not available")) << e.Text();
-    }
 }
 
 TEST_P(CaseCloner, EachCloneRecordsItsOwnGroups)
