@@ -142,10 +142,17 @@ class AdminProgramRoad(unittest.TestCase):
             self.watch_progress()
         else:
             s.key("Return", delay=0)
-        s.wait_active(r"^Import Group/User Wizard$", timeout=300)
+        self.close_import_wizard()
+
+    def close_import_wizard(self):
+        """Once the import's progress window has gone the focus comes back to Close: pressed
+        until the main window is active again. A loaded machine can take minutes for a large
+        list, so the end of the import is waited for before any key."""
+        s = self.session
+        s.wait(lambda: not s.windows_titled(r"^(Progress|Adding users and groups \.\.\.)$") and
+               s.windows_titled(r"^Import Group/User Wizard$"), "the import's end", timeout=300)
+        s.wait_active(r"^Import Group/User Wizard$", timeout=60)
         self.shot("import-end")
-        # The focus comes back to Close once the progress window has gone: press until the
-        # main window is active again.
         for _ in range(5):
             s.key("Return")
             try:
@@ -325,12 +332,8 @@ class AdminProgramRoad(unittest.TestCase):
         self.shot("import-content")
         s.key("Return")
         self.shot("import-finish")
-        # The last page: Enter presses Close.
-        s.wait_active(r"^Import Group/User Wizard$")
-        s.wait(lambda: "Litigation" and True, "the import's end")
-        s.key("Return")
+        self.close_import_wizard()
         self.shot("import-closed")
-        s.wait_active(MAIN, timeout=60)
 
         self.menu("r", "g", r"^Export User List File$")
         s.key("ctrl+a")
