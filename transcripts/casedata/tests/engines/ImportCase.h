@@ -3,6 +3,7 @@
 // the run's cluster in the pg run), opened, with a case-data utility over it and the process's
 // theme manager.
 #include "CorvantisDB/CPasswordManagement.h"
+#include "fileutil/XFileSys.h"
 #include "kestrindb/CKestrinDB.h"
 #include "kestrindb/TranscriptAdapter.h"
 #include "kestrindb/tests/engines/CaseFixture.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace casedatatest {
@@ -110,6 +112,15 @@ protected:
             text += "                " + std::to_string(firstPrinted + p) + "\n\f";
         }
         return text;
+    }
+    // The files of the user's temporary folder whose names start with the prefix.
+    static std::set<std::string> TempFilesNamed(const std::string& prefix)
+    {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(XFileSys::GetTempPath()))
+            if (e.path().filename().string().rfind(prefix, 0) == 0)
+                names.insert(e.path().string());
+        return names;
     }
     // Drops a table the case's views and keys may name.
     void DropTable(const char* table)

@@ -70,14 +70,7 @@ protected:
     CSteps progress;
 
     // The import's temporary files now in the user's temporary folder.
-    static std::set<std::string> TempFiles()
-    {
-        std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(XFileSys::GetTempPath()))
-            if (e.path().filename().string().rfind("~qv", 0) == 0)
-                names.insert(e.path().string());
-        return names;
-    }
+    static std::set<std::string> TempFiles() { return TempFilesNamed("~qv"); }
 
     struct SResult {
         bool ok = false;

@@ -94,14 +94,7 @@ protected:
         EXPECT_TRUE(writer.FinalizeTranscript(body.c_str(), ptx.c_str(), 1, aux, false, nullptr, false));
         return ptx;
     }
-    static std::set<std::string> TempFiles()
-    {
-        std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(XFileSys::GetTempPath()))
-            if (e.path().filename().string().rfind("~Ks", 0) == 0)
-                names.insert(e.path().string());
-        return names;
-    }
+    static std::set<std::string> TempFiles() { return TempFilesNamed("~Ks"); }
     bool Add(const std::string& source, ITranscriptPasswordQuery* query = nullptr, const char* name = nullptr,
              const COleDateTime* date = nullptr, const char* video = nullptr, uint32_t* id = nullptr,
              std::string* guid = nullptr)
