@@ -9,6 +9,7 @@
 #include "kestrindb/KestrinSchema.h"
 #include "kestrindb/KeyFactQuerySet.h"
 #include "kestrindb/TitleByType.h"
+#include "platform/ado/AdoEngine.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "transcripts/CTranscriptPoint.h"
 
@@ -27,6 +28,11 @@ namespace KS = KestrinSchema;
 constexpr unsigned kSqlReplaceDocument = 1004;
 constexpr unsigned kSqlCreateBuild = 1006;
 constexpr unsigned kSqlActivateBuild = 1025;
+
+// Rows of one INSERT of documents: 4 values each, within what every engine keeps prepared, so
+// each full statement of a kind is parsed once.
+constexpr size_t kDocumentsPerInsert = 500;
+static_assert(kDocumentsPerInsert * 4 <= ado::kMaxPreparedValues);
 
 constexpr long kQueued = 1, kIndexed = 2, kRemoved = 3, kPurged = 4;
 constexpr long kBuildActive = 1, kBuildRetired = 2, kBuildDeleted = 3, kBuildFirst = 4, kBuildUsable = 5,
@@ -425,6 +431,36 @@ bool CQVWordIndexDBDelegate::AddDocument(uint32_t id, uint32_t type, const std::
     const std::string sql = "INSERT INTO WIDocuments (" + column(1) + ", " + column(2) + ", " + column(3) + ", " +
                             column(4) + ") VALUES (?, ?, ?, ?)";
     return Run(sql, {V(id), V(type), V(kQueued), _variant_t(name)});
+}
+
+bool CQVWordIndexDBDelegate::AddDocuments(uint32_t type, const std::vector<std::pair<uint32_t, std::string>>& rows)
+{
+    if (!Usable())
+        return false;
+    auto column = [this](int field) { return m_pDB->GetFieldName(KS::WIDOCUMENTS, field); };
+    const std::string head = "INSERT INTO WIDocuments (" + column(1) + ", " + column(2) + ", " + column(3) + ", " +
+                             column(4) + ") VALUES ";
+    bool all = true;
+    for (size_t first = 0; first < rows.size(); first += kDocumentsPerInsert) {
+        const size_t count = std::min(kDocumentsPerInsert, rows.size() - first);
+        std::string sql = head;
+        sql.reserve(head.size() + count * 14);
+        std::vector<_variant_t> params;
+        params.reserve(count * 4);
+        for (size_t i = 0; i < count; ++i) {
+            const auto& row = rows[first + i];
+            sql += i ? ", (?, ?, ?, ?)" : "(?, ?, ?, ?)";
+            params.push_back(V(row.first));
+            params.push_back(V(type));
+            params.push_back(V(kQueued));
+            params.emplace_back(row.second);
+        }
+        if (Run(sql, params))
+            continue;
+        for (size_t i = 0; i < count; ++i)
+            all = AddDocument(rows[first + i].first, type, rows[first + i].second) && all;
+    }
+    return all;
 }
 
 bool CQVWordIndexDBDelegate::RemoveDocument(uint32_t id, uint32_t type)

@@ -135,6 +135,10 @@ public:
     uint32_t GetDocumentId(uint32_t id, uint32_t type);
     // A queued row (status 1); no check for a live row.
     bool AddDocument(uint32_t id, uint32_t type, const std::string& name);
+    // Queued rows of one kind, (LocalId, name), many to an INSERT with bound values. A statement
+    // that fails wrote none of its rows: they are added one by one, so that only the rows that
+    // fail alone are missing. True when every row was added.
+    bool AddDocuments(uint32_t type, const std::vector<std::pair<uint32_t, std::string>>& rows);
     // The live row becomes removed (3); false when there is none.
     bool RemoveDocument(uint32_t id, uint32_t type);
     // The live row is retired (3) and a queued copy added, with the new name when given, in

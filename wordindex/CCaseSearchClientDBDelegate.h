@@ -47,6 +47,10 @@ public:
     {
         return m_delegate.AddDocument(id, type, name);
     }
+    bool AddDocuments(uint32_t type, const std::vector<std::pair<uint32_t, std::string>>& rows) override
+    {
+        return m_delegate.AddDocuments(type, rows);
+    }
     bool RemoveDocument(uint32_t id, uint32_t type) override { return m_delegate.RemoveDocument(id, type); }
     bool ResetDocuments(bool reset, bool purge) override { return m_delegate.ResetDocuments(reset, purge); }
     bool ReplaceDocument(uint32_t id, uint32_t type, const std::string* newName) override

@@ -61,7 +61,13 @@ void CCaseWIContentSource::BeginKind()
 
 void CCaseWIContentSource::EndKind()
 {
-    if (m_pTransaction)
-        m_pTransaction->Commit();
+    // Called on the way out of a kind's walk, also from a destructor: a commit the server
+    // refuses (PostgreSQL after a failed statement) leaves the kind unchanged and is reported.
+    try {
+        if (m_pTransaction)
+            m_pTransaction->Commit();
+    } catch (const std::exception& e) {
+        CXLOG_REPORT(CXLOG_ERROR, std::string("CCaseWIContentSource::EndKind - ") + e.what());
+    }
     m_pTransaction.reset();
 }

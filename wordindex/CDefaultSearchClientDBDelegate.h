@@ -36,6 +36,7 @@ public:
     bool IsDocumentIndexed(uint32_t, uint32_t type) override;
     uint32_t GetDocumentId(uint32_t, uint32_t) override { return 1; }
     bool AddDocument(uint32_t, uint32_t, const std::string&) override { return true; }
+    bool AddDocuments(uint32_t, const std::vector<std::pair<uint32_t, std::string>>&) override { return true; }
     bool RemoveDocument(uint32_t, uint32_t) override { return true; }
     bool ResetDocuments(bool, bool) override { return true; }
     bool ReplaceDocument(uint32_t, uint32_t, const std::string*) override { return true; }

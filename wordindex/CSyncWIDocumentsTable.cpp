@@ -30,11 +30,20 @@ bool CSyncWIDocumentsTable::SyncContentKind(uint32_t kind, const char* extension
         return false;
     }
     const bool announced = kind == eAnnotation || kind == eKeyFact;
+    // The additions of the kind are written together after the walk. The walk adds only ids
+    // that have no live row, so the announced kinds need no look-up of their own: of an id
+    // listed twice only the first is added.
+    std::vector<std::pair<uint32_t, std::string>> additions;
     auto add = [&](const std::pair<uint32_t, std::string>& row) {
-        if (announced)
-            AddContent(row.first, kind);
-        else
-            m_pDelegate->AddDocument(row.first, kind, row.second + extension);
+        if (!announced) {
+            additions.emplace_back(row.first, row.second + extension);
+            return;
+        }
+        if (!additions.empty() && additions.back().first == row.first)
+            return;
+        CXLOG_REPORT(CXLOG_DEBUG, "Adding content to word index. WIType: " + std::to_string(kind) +
+                                      " DBId: " + std::to_string(row.first));
+        additions.emplace_back(row.first, std::string());
     };
     auto remove = [&](uint32_t id) {
         if (announced)
@@ -71,6 +80,8 @@ bool CSyncWIDocumentsTable::SyncContentKind(uint32_t kind, const char* extension
     }
     for (; index < n; ++index)
         remove(listed.GetAt(index).Get().localId);
+    if (!additions.empty())
+        m_pDelegate->AddDocuments(kind, additions);
     return true;
 }
 

@@ -39,6 +39,10 @@ public:
     // The doc id of the live row, 0 when none, 0xFFFFFFFF when the query cannot be run.
     virtual uint32_t GetDocumentId(uint32_t id, uint32_t type) = 0;
     virtual bool AddDocument(uint32_t id, uint32_t type, const std::string& name) = 0;
+    // Queued rows of one kind, (LocalId, name) in order, each as AddDocument would add it but
+    // many to a statement. A row that cannot be added is left out alone, as AddDocument leaves
+    // it; true when every row was added.
+    virtual bool AddDocuments(uint32_t type, const std::vector<std::pair<uint32_t, std::string>>& rows) = 0;
     virtual bool RemoveDocument(uint32_t id, uint32_t type) = 0;
     virtual bool ResetDocuments(bool reset, bool purge) = 0;
     // Retires the live row and adds a new one; a null name keeps the old one.

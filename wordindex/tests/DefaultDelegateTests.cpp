@@ -33,6 +33,7 @@ TEST(DefaultDelegate, AnswersEveryOperationWithItsFixedValue)
     const Answer answers[] = {
         {"Close", i.Close(), true},
         {"AddDocument", i.AddDocument(1, 2, "a.xml"), true},
+        {"AddDocuments", i.AddDocuments(2, {{1, "a.xml"}}), true},
         {"RemoveDocument", i.RemoveDocument(1, 2), true},
         {"ResetDocuments", i.ResetDocuments(true, true), true},
         {"ReplaceDocument", i.ReplaceDocument(1, 2, nullptr), true},

@@ -80,6 +80,7 @@ TEST(SyncWIDocuments, EachKindIsMergedAgainstItsListedIds)
     EXPECT_EQ(1, log.Count("Adding content to word index. WIType: 10 DBId: 40", CXLOG_DEBUG));
     const size_t rows = tables.docs.size();
     EXPECT_EQ(7u, rows);
+    EXPECT_EQ(5, tables.documentSets) << "one set of additions a kind";
 
     // Nothing changed: nothing happens.
     ASSERT_TRUE(sync.UpdateSearchFiles());

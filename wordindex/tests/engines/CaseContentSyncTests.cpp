@@ -3,6 +3,7 @@
 // facts without their item row left out), and the item-note check.
 #include "kestrindb/KestrinSchema.h"
 #include "kestrindb/tests/engines/CaseFixture.h"
+#include "wordindex/CCaseSearchClientDBDelegate.h"
 #include "wordindex/CCaseWIContentSource.h"
 #include "wordindex/tests/support/CMemoryWordIndexDelegate.h"
 
@@ -12,7 +13,10 @@ namespace {
 
 class CaseContentSync : public kestrintest::OpenedCaseTest {
 protected:
-    std::vector<int32_t> ItemTables() const override { return {KestrinSchema::TVRITEM, KestrinSchema::KEYFACT}; }
+    std::vector<int32_t> ItemTables() const override
+    {
+        return {KestrinSchema::TVRITEM, KestrinSchema::KEYFACT, KestrinSchema::WIDOCUMENTS};
+    }
     std::vector<std::pair<uint32_t, std::string>> List(uint32_t kind)
     {
         CCaseWIContentSource source(&m_db);
@@ -66,6 +70,54 @@ TEST_P(CaseContentSync, EachKindIsReadInIdOrderWithItsRestriction)
     EXPECT_EQ(nullptr, tables.Doc(t2, eTranscript));
     EXPECT_NE(nullptr, tables.Doc(withItem, eKeyFact));
     EXPECT_EQ(nullptr, tables.Doc(without, eKeyFact));
+}
+
+TEST_P(CaseContentSync, TheAdditionsOfAKindTakeAFewStatementsAndFailAsRowsWould)
+{
+    Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1002) INSERT INTO KeyFact "
+         "(Title, IsUndisputed, UserId) SELECT 'k', " +
+         Bool(false) + ", 1 FROM n");
+    Exec("INSERT INTO TVRItem (ItemType, LegacyId) SELECT 21, KeyFactId FROM KeyFact");
+    const long first = Scalar("SELECT MIN(KeyFactId) FROM KeyFact");
+    const long middle = first + 500;
+    // Two of them listed already, and a key fact that is gone.
+    const std::string row = "INSERT INTO WIDocuments (LocalId, Type, Status, Name) VALUES (";
+    Exec(row + std::to_string(first) + ", 10, 2, '')");
+    Exec(row + std::to_string(middle) + ", 10, 1, '')");
+    Exec(row + "999999, 10, 1, '')");
+
+    CCaseSearchClientDBDelegate delegate(&m_db);
+    CCaseWIContentSource source(&m_db);
+    CSyncWIDocumentsTable sync(&source, &delegate);
+    const uint64_t before = m_db.GetConnection()->Engine().Counts().statements;
+    ASSERT_TRUE(sync.SyncContentKind(eKeyFact, "", "key fact"));
+    const uint64_t statements = m_db.GetConnection()->Engine().Counts().statements - before;
+    EXPECT_LE(statements, 20u) << "1,000 additions, 500 rows a statement";
+    EXPECT_EQ(1000, Scalar("SELECT COUNT(*) FROM WIDocuments WHERE Status = 1 AND Name = '' AND LocalId NOT IN (" +
+                           std::to_string(middle) + ", 999999)"));
+    EXPECT_EQ(3, Scalar("SELECT Status FROM WIDocuments WHERE LocalId = 999999"));
+    // The new rows' doc ids follow the ids of the content.
+    const std::string added = "(SELECT * FROM WIDocuments WHERE WIDocId > (SELECT WIDocId FROM WIDocuments WHERE "
+                              "LocalId = 999999))";
+    EXPECT_EQ(0, Scalar("SELECT COUNT(*) FROM " + added + " a, " + added +
+                        " b WHERE a.LocalId < b.LocalId AND a.WIDocId > b.WIDocId"));
+
+    // A row the engine refuses: the statement holding it falls back to its rows one by one, so
+    // the kind ends as the rows added one at a time leave it. SQLite undoes the refused row
+    // alone; PostgreSQL's failed statement ends the kind's transaction, which keeps nothing.
+    Exec("DELETE FROM WIDocuments");
+    const long refused = first + 700;
+    if (IsPg()) {
+        Exec("CREATE FUNCTION refuse_doc() RETURNS trigger AS $$ BEGIN IF NEW.LocalId = " + std::to_string(refused) +
+             " THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+        Exec("CREATE TRIGGER refuse BEFORE INSERT ON WIDocuments FOR EACH ROW EXECUTE FUNCTION refuse_doc()");
+    } else {
+        Exec("CREATE TRIGGER refuse BEFORE INSERT ON WIDocuments WHEN NEW.LocalId = " + std::to_string(refused) +
+             " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+    ASSERT_TRUE(sync.SyncContentKind(eKeyFact, "", "key fact"));
+    EXPECT_EQ(IsPg() ? 0 : 1001, Scalar("SELECT COUNT(*) FROM WIDocuments"));
+    EXPECT_EQ(0, Scalar("SELECT COUNT(*) FROM WIDocuments WHERE LocalId = " + std::to_string(refused)));
 }
 
 TAVREL_ENGINE_SUITE(CaseContentSync);

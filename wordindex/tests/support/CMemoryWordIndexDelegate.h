@@ -86,6 +86,7 @@ public:
     std::set<std::string> failing;                              // operation names made to fail
     std::set<uint32_t> lockedRealtime;                          // LocalIds this program holds locked
     int transactions = 0;
+    int documentSets = 0; // calls of AddDocuments
 
     bool Fails(const char* op) const { return failing.count(op) != 0; }
 
@@ -179,6 +180,20 @@ public:
             return false;
         docs.push_back({GetLastDocumentId() + 1, id, type, 1, name});
         return true;
+    }
+    // A failing set falls back to the rows one by one, as the case database's delegate does.
+    bool AddDocuments(uint32_t type, const std::vector<std::pair<uint32_t, std::string>>& rows) override
+    {
+        ++documentSets;
+        if (!Fails("AddDocuments") && !Fails("AddDocument")) {
+            for (const auto& row : rows)
+                docs.push_back({GetLastDocumentId() + 1, row.first, type, 1, row.second});
+            return true;
+        }
+        bool all = true;
+        for (const auto& row : rows)
+            all = AddDocument(row.first, type, row.second) && all;
+        return all;
     }
     bool RemoveDocument(uint32_t id, uint32_t type) override
     {
