@@ -1134,8 +1134,15 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
                 uint32_t id = 0;
                 EXPECT_TRUE(client->LookupWordId(word, id)) << c.name << ": " << word;
             }
+            const std::string other = QVFC::LowerCase(c.name == "Orchard" ? "Quarry" : "Orchard");
             uint32_t id = 0;
-            EXPECT_FALSE(client->LookupWordId(QVFC::LowerCase(c.name == "Orchard" ? "Quarry" : "Orchard"), id));
+            EXPECT_FALSE(client->LookupWordId(other, id));
+            // A search over the whole case finds its own word, through the case's document filter.
+            uint32_t hits = 0;
+            EXPECT_EQ(ESCR_OK, client->SearchCount(QVFC::LowerCase(c.name), hits, nullptr, 0xFF, nullptr, 0)) << c.name;
+            EXPECT_GE(hits, 1u) << c.name;
+            EXPECT_EQ(ESCR_OK, client->SearchCount(other, hits, nullptr, 0xFF, nullptr, 0)) << c.name;
+            EXPECT_EQ(0u, hits) << c.name;
             client->CloseSearch();
         }
 

@@ -1,0 +1,125 @@
+// Searching a case's word index on every engine: the case's key facts synchronised into its
+// word-index tables, built and searched through the case database's delegate. The document
+// filter is the case database's, read again on every search.
+#include "CorvantisDB/StoredSql.h"
+#include "kestrindb/KestrinSchema.h"
+#include "kestrindb/tests/engines/CaseFixture.h"
+#include "wordindex/CCaseSearchClientDBDelegate.h"
+#include "wordindex/CCaseWIContentSource.h"
+#include "wordindex/CSearchClient.h"
+#include "wordindex/CSyncWIDocumentsTable.h"
+#include "wordindex/tests/support/BuildTestSupport.h"
+
+#include <set>
+
+namespace {
+namespace KS = KestrinSchema;
+
+// The whole case's filter takes the four main kinds with the others it names.
+constexpr uint32_t kMainKinds = 0x0F, kWithKeyFacts = kMainKinds | 0x20;
+
+class CaseSearch : public kestrintest::OpenedCaseTest {
+protected:
+    std::vector<int32_t> ItemTables() const override
+    {
+        return {KS::TVRITEM, KS::KEYFACT, KS::WIDOCUMENTS, KS::WIBUILDINFO, KS::WIVERSION};
+    }
+    void SetUp() override
+    {
+        OpenedCaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        // The whole case's filter joins the case's real content view.
+        std::string view = LoadStoredSql(1114, m_setup->GetDialect().StoredSqlEngine()).str();
+        view.replace(view.find("@ObjectName"), 11, "TVRContentView");
+        Exec(view);
+    }
+    void TearDown() override
+    {
+        m_client.reset(); // before the case closes
+        OpenedCaseTest::TearDown();
+    }
+    uint32_t AddKeyFact(const std::string& title, const std::string& description)
+    {
+        Exec("INSERT INTO KeyFact (Title, Description, IsUndisputed, UserId) VALUES (" + Quoted(title) + ", " +
+             Quoted(description) + ", " + Bool(false) + ", 1)");
+        const long id = Scalar("SELECT MAX(KeyFactId) FROM KeyFact");
+        Exec("INSERT INTO TVRItem (ItemType, LegacyId) VALUES (21, " + std::to_string(id) + ")");
+        return static_cast<uint32_t>(id);
+    }
+    // The case's content into its word-index tables, then an update (or a rebuild) of the index.
+    void SyncAndBuild(bool rebuild)
+    {
+        CCaseWIContentSource source(&m_db);
+        CSyncWIDocumentsTable sync(&source, &m_delegate);
+        ASSERT_TRUE(sync.UpdateSearchFiles());
+        witest::CRecordingProgress sink;
+        std::vector<CDocumentDir> folders;
+        for (uint32_t kind = 1; kind <= 5; ++kind)
+            folders.push_back({kind, Temp() + "/content/"});
+        ASSERT_EQ(ESCR_OK, m_client->BuildIndex(&sink, static_cast<unsigned>(folders.size()), folders.data(), nullptr,
+                                                rebuild ? 1 : 0, nullptr, true));
+    }
+    std::set<uint32_t> Found(const std::string& text, uint32_t kinds = kWithKeyFacts)
+    {
+        CSearchResultSet results;
+        results.SetName(Temp() + "/results" + std::to_string(++m_n));
+        EXPECT_EQ(ESCR_OK, m_client->Search(text, &results, nullptr, kinds, nullptr, 0)) << text;
+        std::set<uint32_t> out;
+        for (uint32_t i = 0; i < results.GetCount(); ++i)
+            out.insert(results.GetAt(i).Get().localId);
+        return out;
+    }
+
+    CCaseSearchClientDBDelegate m_delegate{&m_db};
+    std::unique_ptr<CSearchClient> m_client;
+    int m_n = 0;
+};
+
+} // namespace
+
+TEST_P(CaseSearch, KeyFactsAreFoundByTheirWordsThroughTheCaseDatabase)
+{
+    const uint32_t contract = AddKeyFact("Signed contract", "the buyer signed in March");
+    const uint32_t payment = AddKeyFact("Late payment", "the buyer paid in June");
+    const uint32_t meeting = AddKeyFact("Board meeting", "minutes were signed");
+    Exec("INSERT INTO WIVersion (Version, Minor) VALUES (2, 2)");
+    m_client = std::make_unique<CSearchClient>(&m_delegate, false, nullptr);
+    ASSERT_EQ(ESCR_OK, m_client->Open(Temp() + "/words.ftr/", true, nullptr));
+    SyncAndBuild(true);
+
+    const struct {
+        const char* text;
+        std::set<uint32_t> docs;
+    } cases[] = {
+        {"signed", {contract, meeting}},
+        {"buyer & june", {payment}},
+        {"march june", {contract, payment}},
+        {"signed % minutes", {contract}},
+        {"\"buyer paid\"", {payment}},
+        {"\"buyer signed\"", {contract}},
+        {"board /1 minutes", {}},
+        {"board /3 minutes", {meeting}},
+        {"pa!", {payment}},
+        {"nowhere", {}},
+    };
+    for (const auto& t : cases)
+        EXPECT_EQ(t.docs, Found(t.text)) << t.text;
+    // Without the key-fact kind the filter lets none of them through.
+    EXPECT_EQ((std::set<uint32_t>{}), Found("signed", kMainKinds));
+
+    // The filter is read again on each search: a row no longer indexed drops out at once.
+    Exec("UPDATE WIDocuments SET Status = 1 WHERE Type = 10 AND LocalId = " + std::to_string(meeting));
+    EXPECT_EQ((std::set<uint32_t>{contract}), Found("signed"));
+    Exec("UPDATE WIDocuments SET Status = 2 WHERE Type = 10 AND LocalId = " + std::to_string(meeting));
+    EXPECT_EQ((std::set<uint32_t>{contract, meeting}), Found("signed"));
+
+    // A key fact taken from the case: after the next synchronisation and update it is gone.
+    Exec("DELETE FROM TVRItem WHERE ItemType = 21 AND LegacyId = " + std::to_string(contract));
+    Exec("DELETE FROM KeyFact WHERE KeyFactId = " + std::to_string(contract));
+    SyncAndBuild(false);
+    EXPECT_EQ((std::set<uint32_t>{meeting}), Found("signed"));
+    EXPECT_EQ((std::set<uint32_t>{payment}), Found("buyer"));
+}
+
+TAVREL_ENGINE_SUITE(CaseSearch);
