@@ -136,9 +136,7 @@ Case& Prepared(bool pg)
                     (Folder().Path() + "/" + catalog + ".mdf").c_str(), "Case", true, none))
         throw std::runtime_error("cannot open the case " + catalog);
     if (!pg)
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder().Path() + "/server"))
-            if (entry.path().filename().string().find(catalog) == 0 && entry.path().extension() == ".db")
-                c.sqlitePath = entry.path().string();
+        c.sqlitePath = benchcase::EmbeddedDatabaseFile(Folder().Path() + "/server", catalog);
     return c;
 }
 
@@ -148,15 +146,10 @@ std::map<std::string, double> g_seconds;
 template <class Body>
 void Timed(benchmark::State& state, const std::string& key, Body body)
 {
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    g_seconds[key] = benchcase::TimeIterations(state, [&] {
         const std::pair<size_t, size_t> read = body();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (read.first != static_cast<size_t>(kAnnotations) || read.second != 2u * kAnnotations)
-            state.SkipWithError("the rows are not complete");
-    }
-    g_seconds[key] = total / static_cast<double>(state.iterations());
+        return read.first == static_cast<size_t>(kAnnotations) && read.second == 2u * kAnnotations;
+    });
     state.SetItemsProcessed(state.iterations() * kAnnotations);
 }
 

@@ -8,7 +8,11 @@
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -59,6 +63,32 @@ inline std::unique_ptr<CCorvantisDB> Master(const Server& s)
     if (!master->Open(&p, &error))
         throw std::runtime_error("cannot open the server: " + error);
     return master;
+}
+
+// The embedded server's database file of the catalog below serverFolder; empty when none.
+inline std::string EmbeddedDatabaseFile(const std::string& serverFolder, const std::string& catalog)
+{
+    std::string found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(serverFolder))
+        if (entry.path().filename().string().find(catalog) == 0 && entry.path().extension() == ".db")
+            found = entry.path().string();
+    return found;
+}
+
+// Times body once an iteration; a body that answers false marks the run incomplete. The mean
+// seconds an iteration.
+template <class Body>
+double TimeIterations(benchmark::State& state, Body body)
+{
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool complete = body();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!complete)
+            state.SkipWithError("the rows are not complete");
+    }
+    return state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
 }
 
 } // namespace benchcase

@@ -121,9 +121,7 @@ Case& Prepared(bool pg)
     if (mark != std::string::npos)
         c.sql.replace(mark, 1, "1");
     if (!pg)
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder().Path() + "/server"))
-            if (entry.path().filename().string().find(catalog) == 0 && entry.path().extension() == ".db")
-                c.sqlitePath = entry.path().string();
+        c.sqlitePath = benchcase::EmbeddedDatabaseFile(Folder().Path() + "/server", catalog);
     return c;
 }
 
@@ -132,15 +130,7 @@ std::map<std::string, double> g_seconds;
 template <class Body>
 void Timed(benchmark::State& state, const std::string& key, Body body)
 {
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const size_t rows = body();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (rows != static_cast<size_t>(kValues))
-            state.SkipWithError("the rows are not complete");
-    }
-    g_seconds[key] = total / static_cast<double>(state.iterations());
+    g_seconds[key] = benchcase::TimeIterations(state, [&] { return body() == static_cast<size_t>(kValues); });
     state.SetItemsProcessed(state.iterations() * kValues);
 }
 

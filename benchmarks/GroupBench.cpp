@@ -114,9 +114,7 @@ Case& Prepared(bool pg)
                     (Folder().Path() + "/" + catalog + ".mdf").c_str(), "Case", true, none))
         throw std::runtime_error("cannot open the case " + catalog);
     if (!pg)
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder().Path() + "/server"))
-            if (entry.path().filename().string().find(catalog) == 0 && entry.path().extension() == ".db")
-                c.sqlitePath = entry.path().string();
+        c.sqlitePath = benchcase::EmbeddedDatabaseFile(Folder().Path() + "/server", catalog);
     return c;
 }
 
