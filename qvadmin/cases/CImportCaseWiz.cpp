@@ -44,12 +44,15 @@ const CImportCaseWiz::SPageInfo& CImportCaseWiz::PageInfo(int step) const
     return (m_state.batch ? kBatchPages : kSinglePages)[step < 0 || step > 2 ? 0 : step];
 }
 
-void CImportCaseWiz::SetupPages(CWizardModel& model)
+void CImportCaseWiz::SetupPages(CWizardModel& model, const PageAdder& addPage)
 {
     m_pModel = &model;
     for (int step = eSourcePage; step <= eDestinationPage; ++step) {
         const SPageInfo& info = PageInfo(step);
-        model.AddPage(Page(step), info.caption, info.helpTopic, info.templateId);
+        if (addPage)
+            addPage(step, *Page(step), info);
+        else
+            model.AddPage(Page(step), info.caption, info.helpTopic, info.templateId);
     }
     m_state.caseRead = false;
     m_state.ownerMode = SImportCaseWizState::ePromptEachCase;

@@ -10,6 +10,7 @@
 #include "qvadmin/cases/CImportCaseWizPages.h"
 #include "qvadmin/cases/SImportCaseWizState.h"
 
+#include <functional>
 #include <string>
 
 class CAdminDoc;
@@ -43,8 +44,10 @@ public:
 
     // Adds the three pages of the chosen kind to the model in their order (with captions, help
     // topics and templates), makes the pages navigate through it, and resets case read, owner
-    // mode and finished.
-    void SetupPages(CWizardModel& model);
+    // mode and finished. A window that holds the pages adds each itself through addPage (its
+    // panel with the page's logic and info).
+    using PageAdder = std::function<void(int step, CImportCaseWizPage& page, const SPageInfo& info)>;
+    void SetupPages(CWizardModel& model, const PageAdder& addPage = PageAdder());
     // Before a batch import is shown: when the committed log holds cases that did not succeed,
     // asks whether to take them into the list.
     void OfferFailedCases();
