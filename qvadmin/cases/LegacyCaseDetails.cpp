@@ -14,6 +14,7 @@
 #include "qvadmin/cases/CCase.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -215,6 +216,11 @@ bool IsValidImportDestination(const std::string& sourceFolder, const std::string
         return false;
     FolderOp folder(nullptr);
     if (!folder.SetPath(trimmed.c_str()) || !folder.Exists())
+        return false;
+    // A file of that name is no folder to import into.
+    std::string os;
+    struct stat info {};
+    if (!XOSPath(trimmed, os) || ::stat(os.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         return false;
     const std::string full = folder.GetPath();
     if (full.find(".dir") != std::string::npos)

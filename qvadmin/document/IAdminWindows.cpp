@@ -30,6 +30,12 @@ bool IAdminWindows::ChooseFile(bool, const std::string&, const std::string&, con
     return false;
 }
 
+bool IAdminWindows::ChooseFiles(const std::string&, const std::string&, const std::string&, const std::string&,
+                                std::vector<std::string>&)
+{
+    return false;
+}
+
 void IAdminWindows::ShowHelpTopic(unsigned) {}
 std::string IAdminWindows::GetHelpFilePath()
 {

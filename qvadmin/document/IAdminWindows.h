@@ -65,6 +65,10 @@ public:
     // extension; `path` in is the proposal, out the choice. False when cancelled (unchanged).
     virtual bool ChooseFile(bool save, const std::string& title, const std::string& filter,
                             const std::string& defaultExtension, std::string& path);
+    // An open chooser of several existing files, starting in the folder: the chosen files'
+    // full paths. False when cancelled.
+    virtual bool ChooseFiles(const std::string& title, const std::string& filter, const std::string& defaultExtension,
+                             const std::string& folder, std::vector<std::string>& paths);
     virtual void ShowHelpTopic(unsigned helpId);
     // The program's help file: the help book beside the program or an HTML help page (a path
     // holding ".htm"); empty when none is known. Read by the help launcher each time.

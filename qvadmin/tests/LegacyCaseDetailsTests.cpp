@@ -178,6 +178,7 @@ TEST(LegacyCaseDetails, NewCaseFilesAndDestinations)
         {home.File("src"), home.File("Case.dir/inner"), false},
         {home.File("src"), "   ", false},
         {home.File("src"), "relative/dest", false},
+        {home.File("src"), home.File("taken.qvs"), false}, // a file is no folder
     };
     for (const DestRow& row : dests)
         EXPECT_EQ(IsValidImportDestination(row.source, row.dest), row.ok) << row.dest;

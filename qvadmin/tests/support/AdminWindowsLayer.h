@@ -24,6 +24,11 @@ public:
     {
         return Below().ChooseFile(save, title, filter, extension, path);
     }
+    bool ChooseFiles(const std::string& title, const std::string& filter, const std::string& extension,
+                     const std::string& folder, std::vector<std::string>& paths) override
+    {
+        return Below().ChooseFiles(title, filter, extension, folder, paths);
+    }
     void ShowHelpTopic(unsigned helpId) override { Below().ShowHelpTopic(helpId); }
     std::string GetHelpFilePath() override { return Below().GetHelpFilePath(); }
     bool ShowHelpBook(const std::string& path, unsigned command, unsigned data) override

@@ -14,12 +14,12 @@
 #include "qvadmin/base/CAdminMenus.h"
 #include "qvadmin/base/CFirmInformationClient.h"
 #include "qvadmin/base/Util.h"
-#include "qvadmin/cases/CCaseManagementService.h"
 #include "qvadmin/cases/CCaseWordIndexEngine.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/CAdminDocList.h"
 #include "qvadmin/document/IAdminWindows.h"
+#include "qvadmin/wx/cases/CCaseManagementWindowsService.h"
 #include "qvadmin/wx/repositories/CRepositoryManagementService.h"
 #include "qvadmin/wx/reports/CReportWindows.h"
 
@@ -33,7 +33,7 @@
 namespace {
 constexpr unsigned kHelpContext = 1, kHelpFinder = 11;
 // The program's case management, installed for the process's life.
-CCaseManagementService g_caseManagement;
+CCaseManagementWindowsService g_caseManagement;
 // The help launcher's commands of the book.
 constexpr unsigned kBookContents = 1, kBookContext = 15;
 } // namespace

@@ -69,6 +69,25 @@ bool CAdminWindows::ChooseFile(bool save, const std::string& title, const std::s
     return true;
 }
 
+bool CAdminWindows::ChooseFiles(const std::string& title, const std::string& filter,
+                                const std::string& defaultExtension, const std::string& folder,
+                                std::vector<std::string>& paths)
+{
+    std::error_code error;
+    const std::string start =
+        !folder.empty() && std::filesystem::is_directory(folder, error) ? folder : Util::GetDocumentsFolder();
+    wxFileDialog dialog(MainWindow(), wxString::FromUTF8(title), wxString::FromUTF8(start), wxString(),
+                        wxString::FromUTF8(ToolkitFilter(filter)), wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    wxArrayString chosen;
+    dialog.GetPaths(chosen);
+    paths.clear();
+    for (const wxString& path : chosen)
+        paths.push_back(WithDefaultExtension(path.utf8_string(), defaultExtension));
+    return !paths.empty();
+}
+
 void CAdminWindows::ShowHelpTopic(unsigned helpId)
 {
     if (m_help)

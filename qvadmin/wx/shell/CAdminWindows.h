@@ -23,6 +23,8 @@ public:
     void ShowSummary(unsigned messageId, unsigned helpContext, const std::vector<QVFC::LString>& failures) override;
     bool ChooseFile(bool save, const std::string& title, const std::string& filter, const std::string& defaultExtension,
                     std::string& path) override;
+    bool ChooseFiles(const std::string& title, const std::string& filter, const std::string& defaultExtension,
+                     const std::string& folder, std::vector<std::string>& paths) override;
     void ShowHelpTopic(unsigned helpId) override;
     // The help file and its book, as the application has them (set once at start-up).
     using HelpBook = std::function<bool(const std::string& path, unsigned command, unsigned data)>;
