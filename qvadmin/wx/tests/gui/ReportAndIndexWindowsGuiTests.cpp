@@ -1,6 +1,7 @@
 // The user-tracking options and the word-index progress windows on the private X server that
 // this program shares. Each saves a screenshot.
 #include "qvadmin/wx/base/CAdminUIServices.h"
+#include "qvadmin/wx/base/CCaseSelectionCtrl.h"
 #include "qvadmin/wx/cases/CWordIndexProgressDlg.h"
 #include "qvadmin/wx/shell/CAdminWindows.h"
 #include "qvadmin/wx/users/CUserTrackingOptsDlg.h"
@@ -13,7 +14,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/datectrl.h>
 #include <wx/frame.h>
@@ -118,10 +118,14 @@ TEST_F(ReportAndIndexWindowsGui, UserTrackingOptionsShowTheRowsAndRefuseWithoutA
 
     EXPECT_EQ(dlg.GetTitle(), "User Tracking Report Options");
     EXPECT_EQ(dlg.GroupBy()->GetStringSelection(), "Users");
-    ASSERT_EQ(dlg.ApplicationList()->GetCount(), 3u);
-    EXPECT_FALSE(dlg.ApplicationList()->IsChecked(1)); // Dravon
-    EXPECT_TRUE(dlg.UserList()->IsChecked(1));
-    EXPECT_FALSE(dlg.UserList()->IsChecked(2));
+    ASSERT_EQ(dlg.ApplicationList()->GetNumberRows(), 3);
+    EXPECT_FALSE(dlg.ApplicationList()->Model().RecordAt(1).check.IsChecked()); // Dravon
+    EXPECT_TRUE(dlg.UserList()->Model().RecordAt(1).check.IsChecked());
+    EXPECT_FALSE(dlg.UserList()->Model().RecordAt(2).check.IsChecked());
+    EXPECT_EQ(dlg.CaseList()->GetNumberCols(), 2) << "no Status column";
+    EXPECT_EQ(dlg.CaseList()->GetNumberRows(), 3);
+    EXPECT_EQ(dlg.UserList()->GetColLabelValue(1), "User");
+    EXPECT_EQ(dlg.UserList()->HeaderState(), CCaseSelectionCtrlLogic::eSomeChecked);
     EXPECT_TRUE(dlg.StartPicker()->IsEnabled());
     EXPECT_FALSE(guitest::SaveScreenshot(&dlg, kArtifacts, "user-tracking-options").empty());
 
@@ -135,11 +139,16 @@ TEST_F(ReportAndIndexWindowsGui, UserTrackingOptionsShowTheRowsAndRefuseWithoutA
     EXPECT_FALSE(dlg.EndPicker()->IsEnabled());
 
     // No application ticked: the first refusal, and the dialog stays.
-    for (unsigned i = 0; i < dlg.ApplicationList()->GetCount(); ++i)
-        dlg.ApplicationList()->Check(i, false);
+    dlg.ApplicationList()->CheckAll(false);
     Press(dlg.FindWindow(wxID_OK));
     ASSERT_EQ(m_services.boxes.size(), 1u);
     EXPECT_EQ(m_services.boxes[0], CUserTrackingOpts::kNoApplication);
     EXPECT_TRUE(dlg.IsShown());
     EXPECT_FALSE(dlg.Logic().GetOptions().m_bUseDates);
+    // The ticks went back to their rows, whatever order the lists show them in.
+    std::vector<bool> users;
+    for (const auto& row : dlg.Logic().Users())
+        users.push_back(row.checked);
+    EXPECT_EQ(users, (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(dlg.Logic().GetOptions().m_users.size(), 2u);
 }
