@@ -1,6 +1,7 @@
 // The repository import wizard over a real open repository on every engine: the case page's
 // statuses from the import bookkeeping, its options and the case list kept in step with the
 // checks, and the whole wizard road of the repository-management service into the import.
+#include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
 #include "qvadmin/repoimport/CUpgradeRepositoryDlgLogic.h"
@@ -129,6 +130,25 @@ TEST_P(ImportRepositoryWizard, CasePageListsByImportStatusAndKeepsTheChoicesInSt
     sheet.IndexPage().OnSetActive();
     ASSERT_EQ(2u, sheet.IndexPage().Rows().size());
     EXPECT_EQ("Never", std::string(sheet.IndexPage().Rows()[0].entry.m_strName));
+}
+
+TEST_P(ImportRepositoryWizard, WithoutACaseFactoryTheCaseListStaysEmptyAndTheLogSaysWhy)
+{
+    AddOldCase("C-NEW", "Never");
+    auto sink = std::make_shared<CCXMemorySink>();
+    CCXLogger::InitLoggerWithSink(sink, CXLOG_DEBUG);
+    struct SLoggerGone {
+        ~SLoggerGone() { CCXLogger::Destroy(); }
+    } loggerGone;
+    static_cast<importtest::CMemFactoryBuilder*>(m_oldBuilder.Get())->TakeAwayFactory(3);
+    CImportRepositoryPropertySheet sheet(m_pBuilder, &m_cases);
+    sheet.SetSourceBuilder(m_oldBuilder);
+    sheet.CasePage().OnSetActive();
+    EXPECT_EQ(0u, sheet.CasePage().Cases().RecordCount());
+    bool logged = false;
+    for (const auto& text : sink->Texts())
+        logged |= text.find("Unable to obtain case list from previous repository.") != std::string::npos;
+    EXPECT_TRUE(logged) << ::testing::PrintToString(sink->Texts());
 }
 
 TEST_P(ImportRepositoryWizard, WizardRoadImportsTheChosenCasesIntoTheOpenRepository)
