@@ -10,6 +10,7 @@
 
 namespace {
 constexpr int kMinAutoWidth = 30;
+constexpr int kMenuSelect = wxID_HIGHEST + 1, kMenuDeselect = wxID_HIGHEST + 2;
 } // namespace
 
 // Every header is drawn as a button of the theme: the check column's with the picture of the
@@ -253,15 +254,17 @@ void CCaseSelectionCtrl::OnCellRightClick(wxGridEvent& event)
     const auto offer = m_pModel->ContextMenu(selected);
     if (!offer.shown)
         return;
+    // The toolkit takes no menu ids as high as the commands' numbers: the items carry their own.
     wxMenu menu;
     if (offer.select)
-        menu.Append(CCaseSelectionCtrlLogic::kCmdSelect, "Select");
+        menu.Append(kMenuSelect, "Select");
     if (offer.deselect)
-        menu.Append(CCaseSelectionCtrlLogic::kCmdDeselect, "Deselect");
-    const int command = GetPopupMenuSelectionFromUser(menu, ScreenToClient(wxGetMousePosition()));
-    if (command == static_cast<int>(CCaseSelectionCtrlLogic::kCmdSelect) ||
-        command == static_cast<int>(CCaseSelectionCtrlLogic::kCmdDeselect)) {
-        m_pModel->OnCommand(static_cast<unsigned>(command), selected);
+        menu.Append(kMenuDeselect, "Deselect");
+    const int chosen = GetPopupMenuSelectionFromUser(menu, ScreenToClient(wxGetMousePosition()));
+    if (chosen == kMenuSelect || chosen == kMenuDeselect) {
+        m_pModel->OnCommand(chosen == kMenuSelect ? CCaseSelectionCtrlLogic::kCmdSelect
+                                                  : CCaseSelectionCtrlLogic::kCmdDeselect,
+                            selected);
         ShowRows();
     }
 }

@@ -1,5 +1,6 @@
 // The windows of the older repositories' import on a private X server: the repository import
-// wizard through its four pages over an old repository held in memory, and the upgrade
+// wizard through its four pages over an old repository held in memory (the case and search-index
+// lists' boxes and headers clicked with the server's pointer), and the upgrade
 // dialogs (options, case question, results, the older program's list). Each saves a
 // screenshot.
 #include "fileutil/tests/support/ScriptedUIServices.h"

@@ -1,5 +1,6 @@
-// The user-tracking options and the word-index progress windows on the private X server that
-// this program shares. Each saves a screenshot.
+// The user-tracking options (its users' context menu through the server's pointer and keys) and
+// the word-index progress windows on the private X server that this program shares. Each saves
+// a screenshot.
 #include "qvadmin/wx/base/CAdminUIServices.h"
 #include "qvadmin/wx/base/CCaseSelectionCtrl.h"
 #include "qvadmin/wx/cases/CWordIndexProgressDlg.h"
@@ -19,6 +20,8 @@
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 namespace {
 const std::string kArtifacts = TAVREL_TEST_ARTIFACTS;
@@ -129,6 +132,31 @@ TEST_F(ReportAndIndexWindowsGui, UserTrackingOptionsShowTheRowsAndRefuseWithoutA
     EXPECT_TRUE(dlg.StartPicker()->IsEnabled());
     EXPECT_FALSE(guitest::SaveScreenshot(&dlg, kArtifacts, "user-tracking-options").empty());
 
+    // The right button on two selected users, one checked: the menu offers Select and
+    // Deselect; Select (the first, chosen with the keys) checks both.
+    CUserSelectionCtrl* users = dlg.UserList();
+    ASSERT_EQ(users->GetCellValue(0, 1), "Alice Archer");
+    ASSERT_EQ(users->GetCellValue(2, 1), "Ada Admin");
+    users->SelectRow(0);
+    users->SelectRow(2, true);
+    wxUIActionSimulator input;
+    input.MouseMove(users->CheckBoxScreenPoint(2) + wxPoint(80, 0));
+    guitest::Settle(100);
+    // The menu runs a loop of its own: the keys come from a timer while it is open.
+    bool chosen = false;
+    wxTimer keys;
+    keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        input.Char(WXK_DOWN);
+        input.Char(WXK_RETURN);
+        chosen = true;
+    });
+    keys.StartOnce(400);
+    input.MouseClick(wxMOUSE_BTN_RIGHT);
+    guitest::Settle(800);
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(users->GetCellValue(2, 0), "1");
+    EXPECT_EQ(users->GetCheckedCount(), 3);
+
     // The filter box switches the pickers.
     dlg.FilterByDates()->SetValue(false);
     wxCommandEvent click(wxEVT_CHECKBOX, dlg.FilterByDates()->GetId());
@@ -146,9 +174,9 @@ TEST_F(ReportAndIndexWindowsGui, UserTrackingOptionsShowTheRowsAndRefuseWithoutA
     EXPECT_TRUE(dlg.IsShown());
     EXPECT_FALSE(dlg.Logic().GetOptions().m_bUseDates);
     // The ticks went back to their rows, whatever order the lists show them in.
-    std::vector<bool> users;
+    std::vector<bool> ticks;
     for (const auto& row : dlg.Logic().Users())
-        users.push_back(row.checked);
-    EXPECT_EQ(users, (std::vector<bool>{false, true, false, true}));
-    EXPECT_EQ(dlg.Logic().GetOptions().m_users.size(), 2u);
+        ticks.push_back(row.checked);
+    EXPECT_EQ(ticks, (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(dlg.Logic().GetOptions().m_users.size(), 3u);
 }
