@@ -133,7 +133,8 @@ void CCaseSelectionPage::LoadCases()
 
 void CCaseSelectionPage::OnOptionsChanged()
 {
-    m_cases.ForEachCaseRecord([this](CCaseSelectionCtrlLogic::SRecord& record) { record.visible = IsListed(record.status); });
+    m_cases.ForEachCaseRecord(
+        [this](CCaseSelectionCtrlLogic::SRecord& record) { record.visible = IsListed(record.status); });
     m_cases.Populate();
 }
 

@@ -23,11 +23,6 @@ wxString W(const std::string& text)
     return wxString::FromUTF8(text);
 }
 
-QVListView* NameList(wxWindow* parent)
-{
-    return new QVListView(parent, 1146);
-}
-
 // The first column takes what the others leave of the list's width.
 void FitFirstColumn(QVListView* list)
 {
@@ -100,7 +95,7 @@ CRepositorySelectionPanel::CRepositorySelectionPanel(wxWindow* book, CImportRepo
     : CWizardPanel(book), m_sheet(sheet)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    m_pList = NameList(this);
+    m_pList = new QVListView(this, 1146);
     m_pList->SetWindowStyleFlag(m_pList->GetWindowStyleFlag() | wxLC_SINGLE_SEL | wxBORDER_THEME);
     m_pList->AppendColumn("Name", wxLIST_FORMAT_LEFT, 300);
     KeepFirstColumnFitted(m_pList);

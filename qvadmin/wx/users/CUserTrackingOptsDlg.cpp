@@ -33,14 +33,10 @@ QVFC::LDate FromWx(const wxDateTime& day, bool endOfDay)
 }
 
 // The lists walk their records in the order they were added, which is the rows' order.
-template <class Walk> void TakeTicks(Walk walk, std::vector<CUserTrackingOpts::SRow>& rows)
+void TakeTicks(const std::vector<bool>& ticks, std::vector<CUserTrackingOpts::SRow>& rows)
 {
-    size_t i = 0;
-    walk([&](bool selected) {
-        if (i < rows.size())
-            rows[i].checked = selected;
-        ++i;
-    });
+    for (size_t i = 0; i < rows.size() && i < ticks.size(); ++i)
+        rows[i].checked = ticks[i];
 }
 
 } // namespace
@@ -166,12 +162,13 @@ void CUserTrackingOptsDlg::OnOK(wxCommandEvent&)
     m_logic.m_bFilterByDates = m_filter->GetValue();
     m_logic.m_start = FromWx(m_startPicker->GetValue(), false);
     m_logic.m_end = FromWx(m_endPicker->GetValue(), true);
-    TakeTicks([this](auto take) { m_apps->ForEachApp([&](std::string&, bool selected) { take(selected); }); },
-              m_logic.Applications());
-    TakeTicks([this](auto take) { m_cases->ForEachCase([&](QVDB::SCaseEntry&, bool selected) { take(selected); }); },
-              m_logic.Cases());
-    TakeTicks([this](auto take) { m_users->ForEachUser([&](QVDB::SUserEntry&, bool selected) { take(selected); }); },
-              m_logic.Users());
+    std::vector<bool> apps, cases, users;
+    m_apps->ForEachApp([&](std::string&, bool selected) { apps.push_back(selected); });
+    m_cases->ForEachCase([&](QVDB::SCaseEntry&, bool selected) { cases.push_back(selected); });
+    m_users->ForEachUser([&](QVDB::SUserEntry&, bool selected) { users.push_back(selected); });
+    TakeTicks(apps, m_logic.Applications());
+    TakeTicks(cases, m_logic.Cases());
+    TakeTicks(users, m_logic.Users());
     const std::string refusal = m_logic.Accept();
     if (!refusal.empty()) {
         if (IUIServices* ui = GetUIServices())
