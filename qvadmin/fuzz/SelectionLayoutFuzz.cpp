@@ -1,6 +1,6 @@
 // The saved layout of a selection list as anybody may have left it in the registry store.
 // Whatever the bytes, a layout read keeps its limits and is written back to the same bytes.
-#include "qvadmin/views/CCaseSelectionCtrlLogic.h"
+#include "qvadmin/base/CCaseSelectionCtrlLogic.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -57,18 +57,7 @@ struct SWaitCursor {
 };
 } // namespace
 
-std::string CCaseSelectionPage::StatusText(uint32_t status)
-{
-    switch (status) {
-    case 1:
-    case 8: return "Previously Imported";
-    case 2: return "Previously Failed to Import";
-    case 4: return "Imported Case has been Deleted";
-    default: return "Never Imported";
-    }
-}
-
-bool CCaseSelectionPage::IsListed(uint32_t status) const
+bool CCaseSelectionPage::IsListed(int32_t status) const
 {
     switch (status) {
     case 1:
@@ -92,7 +81,7 @@ void CCaseSelectionPage::OnSetActive()
 void CCaseSelectionPage::LoadCases()
 {
     SWaitCursor wait;
-    m_rows.clear();
+    m_cases.RemoveAllRecords();
     if (!m_pSheet) {
         CXLOG_REPORT(CXLOG_ERROR, "Programmer Error - Not designed for flexibility");
         return;
@@ -136,24 +125,17 @@ void CCaseSelectionPage::LoadCases()
     }
     for (const QVDB::SCaseEntry& entry : all) {
         const auto found = statuses.find(entry.m_ident);
-        const uint32_t caseStatus = found == statuses.end() ? 0 : found->second;
-        m_rows.push_back({entry, caseStatus, false, IsListed(caseStatus)});
+        const auto caseStatus = static_cast<int32_t>(found == statuses.end() ? 0 : found->second);
+        m_cases.AddCase(entry, caseStatus, IsListed(caseStatus), false);
     }
+    m_cases.Populate();
 }
 
 void CCaseSelectionPage::OnOptionsChanged()
 {
-    for (SRow& row : m_rows)
-        row.listed = IsListed(row.status);
-}
-
-std::vector<CCaseSelectionPage::SRow*> CCaseSelectionPage::ListedRows()
-{
-    std::vector<SRow*> listed;
-    for (SRow& row : m_rows)
-        if (row.listed)
-            listed.push_back(&row);
-    return listed;
+    m_cases.ForEachCaseRecord(
+        [this](CCaseSelectionCtrlLogic::SRecord& record) { record.visible = IsListed(record.status); });
+    m_cases.Populate();
 }
 
 bool CCaseSelectionPage::OnWizardNext()
@@ -162,16 +144,16 @@ bool CCaseSelectionPage::OnWizardNext()
         return true;
     QVDB::CCaseEntryOptVecMgr& list = m_pSheet->GetCaseEntries();
     const bool heldBefore = !list.empty();
-    for (const SRow& row : m_rows) {
-        // A checked row that the options hide is not chosen.
-        if (row.checked && row.listed) {
+    // A checked case that the options hide is not selected.
+    m_cases.ForEachCase([&](QVDB::SCaseEntry& entry, bool selected) {
+        if (selected) {
             if (heldBefore)
-                ImportCaseEntries::FindOrAdd(list, row.entry);
+                ImportCaseEntries::FindOrAdd(list, entry);
             else
-                ImportCaseEntries::Add(list, row.entry);
+                ImportCaseEntries::Add(list, entry);
         } else if (heldBefore) {
-            ImportCaseEntries::Remove(list, row.entry.m_ident);
+            ImportCaseEntries::Remove(list, entry.m_ident);
         }
-    }
+    });
     return !list.empty();
 }

@@ -2,7 +2,10 @@
 // The case page of the repository import wizard (dialog 105) without its window: every case of
 // the old repository with its import status (what an earlier import of that repository did
 // with it), listed by the status options, checked by the administrator; Next brings the
-// wizard's case list in step with the checks, keeping the options of cases still chosen.
+// wizard's case list in step with the checks, keeping the options of cases still chosen. The
+// rows are the case list's model (the window shows it): a case the options hide keeps its check
+// but is not chosen.
+#include "qvadmin/base/CCaseSelectionCtrlLogic.h"
 #include "qvadmin/repoimport/CCaseEntryOptVecMgr.h"
 #include "repositorydb/QvdbListEntries.h"
 
@@ -29,17 +32,7 @@ public:
     // Shown when the case list of either repository cannot be read.
     static constexpr const char* kCasesUnread = "The case list of the previous repository could not be read.";
 
-    struct SRow {
-        QVDB::SCaseEntry entry;
-        uint32_t status = 0;
-        bool checked = false;
-        bool listed = true;
-    };
-
     explicit CCaseSelectionPage(CImportRepositoryPropertySheet* sheet) : m_pSheet(sheet) {}
-
-    // The status column's text.
-    static std::string StatusText(uint32_t status);
 
     // Becoming active: loads the list when the sheet asks for it (the repository page was shown).
     void OnSetActive();
@@ -50,9 +43,8 @@ public:
     // straight to the options page.
     bool OnWizardNext();
 
-    std::vector<SRow>& Rows() { return m_rows; }
-    // The rows shown, in order.
-    std::vector<SRow*> ListedRows();
+    // The case list: every case of the old repository, listed by the options.
+    CCaseSelectionCtrlLogic& Cases() { return m_cases; }
 
     bool m_bListNeverImported = true;     // 1149
     bool m_bListPreviouslyImported = false; // 1150
@@ -60,8 +52,8 @@ public:
     bool m_bListFailed = true;            // 1152
 
 private:
-    bool IsListed(uint32_t status) const;
+    bool IsListed(int32_t status) const;
 
     CImportRepositoryPropertySheet* m_pSheet;
-    std::vector<SRow> m_rows;
+    CCaseSelectionCtrlLogic m_cases{kSettingsName};
 };

@@ -180,7 +180,7 @@ TEST_F(ImportWizard, RepositoryPageNextConnectsAndLogsTheAdministratorIn)
         EXPECT_EQ(std::string::npos, line.find("admin-pw"));
 
     // Without an open repository the case page lists nothing and says why in the log.
-    EXPECT_TRUE(sheet.CasePage().Rows().empty());
+    EXPECT_EQ(0u, sheet.CasePage().Cases().RecordCount());
     EXPECT_TRUE(Logged("New Factory is not initialized"));
     EXPECT_FALSE(sheet.GetReloadCases());
 }
@@ -283,6 +283,91 @@ TEST_F(ImportWizard, SheetPassesOverTheIndexPageWithoutCasesAndHelpsPerPage)
     sheet.OnHelp();
     EXPECT_EQ((std::vector<unsigned>{21, 22, 20, 23}), dialogs.helpTopics);
     EXPECT_EQ("Search Index Build", std::string(sheet.GetActiveInfo().title));
+}
+
+// The case page over its list's model: the four options list the cases by status, checks
+// survive hiding, and Next chooses only checked cases that are listed, keeping the entries
+// (and their options) of cases still chosen and appending newly chosen ones.
+TEST_F(ImportWizard, CasePageFiltersByStatusAndChoosesOnlyListedChecks)
+{
+    CImportRepositoryPropertySheet sheet({}, &cases);
+    CCaseSelectionPage& page = sheet.CasePage();
+    const struct {
+        const char* name;
+        int32_t status;
+    } kCases[] = {{"Never", 0}, {"Imported", 1}, {"Moved", 8}, {"Failed", 2}, {"Deleted", 4}, {"Odd", 5}};
+    for (const auto& c : kCases) {
+        QVDB::SCaseEntry entry;
+        entry.m_ident = LIdent(c.name);
+        entry.m_strName = c.name;
+        page.Cases().AddCase(entry, c.status, true, false);
+    }
+    auto listed = [&] {
+        std::vector<std::string> names;
+        for (size_t record : page.Cases().Rows())
+            names.push_back(page.Cases().RecordAt(record).name);
+        return names;
+    };
+    auto check = [&](const char* name, bool checked) {
+        for (size_t i = 0; i < page.Cases().RecordCount(); ++i)
+            if (page.Cases().RecordAt(i).name == name)
+                page.Cases().CheckRecord(i, checked);
+    };
+    auto chosen = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : cases)
+            names.push_back(entry->m_entry.m_strName);
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    const struct {
+        bool never, previously, deleted, failed;
+        Names listed;
+    } kOptions[] = {
+        {true, false, false, true, {"Never", "Failed", "Odd"}}, // the page's defaults
+        {true, true, false, true, {"Never", "Imported", "Moved", "Failed", "Odd"}},
+        {false, false, true, false, {"Deleted"}},
+        {false, false, false, false, {}},
+    };
+    for (const auto& o : kOptions) {
+        page.m_bListNeverImported = o.never;
+        page.m_bListPreviouslyImported = o.previously;
+        page.m_bListDeleted = o.deleted;
+        page.m_bListFailed = o.failed;
+        page.OnOptionsChanged();
+        EXPECT_EQ(listed(), o.listed) << o.never << o.previously << o.deleted << o.failed;
+    }
+
+    // Defaults again; "Never" and "Failed" checked, then "Imported" listed and checked too.
+    page.m_bListDeleted = false;
+    page.m_bListNeverImported = page.m_bListFailed = true;
+    page.OnOptionsChanged();
+    check("Never", true);
+    check("Failed", true);
+    page.m_bListPreviouslyImported = true;
+    page.OnOptionsChanged();
+    EXPECT_EQ(page.Cases().GetCheckedCount(), 2) << "checks survive a change of the options";
+    check("Imported", true);
+    EXPECT_TRUE(page.OnWizardNext());
+    EXPECT_EQ(chosen(), (Names{"Never", "Imported", "Failed"}));
+    cases.front()->m_nFlags = QVDB::CCaseEntryOpt::eBuildWordIndex;
+
+    // Back: "Imported" hidden while checked, "Failed" unchecked, "Odd" newly checked.
+    page.m_bListPreviouslyImported = false;
+    page.OnOptionsChanged();
+    check("Failed", false);
+    check("Odd", true);
+    EXPECT_TRUE(page.OnWizardNext());
+    EXPECT_EQ(chosen(), (Names{"Never", "Odd"}));
+    EXPECT_EQ(cases.front()->m_nFlags, uint32_t(QVDB::CCaseEntryOpt::eBuildWordIndex)) << "the kept entry's options";
+
+    // Nothing listed is checked: Next goes straight to the options page with an empty list.
+    page.m_bListNeverImported = page.m_bListFailed = false;
+    page.OnOptionsChanged();
+    EXPECT_FALSE(page.OnWizardNext());
+    EXPECT_TRUE(cases.empty());
+    EXPECT_EQ(sheet.PageLogic(CImportRepositoryPropertySheet::eCasePage)->OnWizardNext(),
+              static_cast<int>(CRepositoryImportOptionsPage::IDD));
 }
 
 } // namespace

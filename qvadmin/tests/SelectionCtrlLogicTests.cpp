@@ -3,7 +3,7 @@
 // layout value (default without one, read back after a save, a damaged one ignored).
 #include "foundation/LRegKey.h"
 #include "platform/registry/tests/TempHome.h"
-#include "qvadmin/views/CCaseSelectionCtrlLogic.h"
+#include "qvadmin/base/CCaseSelectionCtrlLogic.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The repository import wizard over a real open repository on every engine: the case page's
 // statuses from the import bookkeeping, its options and the case list kept in step with the
 // checks, and the whole wizard road of the repository-management service into the import.
+#include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
 #include "qvadmin/repoimport/CUpgradeRepositoryDlgLogic.h"
@@ -24,8 +25,8 @@ protected:
     std::vector<std::string> ListedNames(CCaseSelectionPage& page)
     {
         std::vector<std::string> names;
-        for (auto* row : page.ListedRows())
-            names.push_back(row->entry.m_strName);
+        for (size_t record : page.Cases().Rows())
+            names.push_back(page.Cases().RecordAt(record).name);
         return names;
     }
     std::vector<std::string> ChosenNames()
@@ -35,12 +36,24 @@ protected:
             names.push_back(entry->m_entry.m_strName);
         return names;
     }
-    CCaseSelectionPage::SRow& Row(CCaseSelectionPage& page, const std::string& name)
+    size_t Record(CCaseSelectionPage& page, const std::string& name)
     {
-        for (auto& row : page.Rows())
-            if (row.entry.m_strName == name)
-                return row;
+        for (size_t i = 0; i < page.Cases().RecordCount(); ++i)
+            if (page.Cases().RecordAt(i).name == name)
+                return i;
         throw std::logic_error("no row " + name);
+    }
+    void Check(CCaseSelectionPage& page, const std::string& name, bool checked)
+    {
+        page.Cases().CheckRecord(Record(page, name), checked);
+    }
+    bool Checked(CCaseSelectionPage& page, const std::string& name)
+    {
+        return page.Cases().RecordAt(Record(page, name)).check.IsChecked();
+    }
+    std::string StatusOf(CCaseSelectionPage& page, const std::string& name)
+    {
+        return page.Cases().RecordAt(Record(page, name)).statusText;
     }
 };
 
@@ -78,44 +91,64 @@ TEST_P(ImportRepositoryWizard, CasePageListsByImportStatusAndKeepsTheChoicesInSt
     CCaseSelectionPage& page = sheet.CasePage();
     page.OnSetActive();
     EXPECT_FALSE(sheet.GetReloadCases());
-    ASSERT_EQ(4u, page.Rows().size());
+    ASSERT_EQ(4u, page.Cases().RecordCount());
     EXPECT_EQ((std::vector<std::string>{"Never", "Failed"}), ListedNames(page));
-    EXPECT_EQ("Previously Imported", CCaseSelectionPage::StatusText(Row(page, "Imported").status));
-    EXPECT_EQ("Imported Case has been Deleted", CCaseSelectionPage::StatusText(Row(page, "Deleted").status));
-    EXPECT_EQ("Previously Failed to Import", CCaseSelectionPage::StatusText(Row(page, "Failed").status));
-    EXPECT_EQ("Never Imported", CCaseSelectionPage::StatusText(Row(page, "Never").status));
+    EXPECT_EQ("Previously Imported", StatusOf(page, "Imported"));
+    EXPECT_EQ("Imported Case has been Deleted", StatusOf(page, "Deleted"));
+    EXPECT_EQ("Previously Failed to Import", StatusOf(page, "Failed"));
+    EXPECT_EQ("Never Imported", StatusOf(page, "Never"));
+    EXPECT_EQ(0, page.Cases().GetCheckedCount()) << "listed unchecked";
 
-    Row(page, "Never").checked = true;
+    Check(page, "Never", true);
     page.m_bListPreviouslyImported = true;
     page.OnOptionsChanged();
     EXPECT_EQ((std::vector<std::string>{"Never", "Imported", "Failed"}), ListedNames(page));
-    EXPECT_TRUE(Row(page, "Never").checked) << "checks survive the options";
-    Row(page, "Imported").checked = true;
+    EXPECT_TRUE(Checked(page, "Never")) << "checks survive the options";
+    Check(page, "Imported", true);
     EXPECT_TRUE(page.OnWizardNext());
     EXPECT_EQ((std::vector<std::string>{"Never", "Imported"}), ChosenNames());
     m_cases.front()->m_nFlags = QVDB::CCaseEntryOpt::eBuildWordIndex;
 
     // Back again: one case unchecked, another checked, a checked one hidden.
-    Row(page, "Imported").checked = false;
-    Row(page, "Failed").checked = true;
-    Row(page, "Deleted").checked = true;
+    Check(page, "Imported", false);
+    Check(page, "Failed", true);
+    Check(page, "Deleted", true);
     EXPECT_TRUE(page.OnWizardNext());
     EXPECT_EQ((std::vector<std::string>{"Never", "Failed"}), ChosenNames());
     EXPECT_EQ(QVDB::CCaseEntryOpt::eBuildWordIndex, m_cases.front()->m_nFlags) << "the kept entry keeps its options";
 
-    for (auto& row : page.Rows())
-        row.checked = false;
+    for (size_t i = 0; i < page.Cases().RecordCount(); ++i)
+        page.Cases().CheckRecord(i, false);
     EXPECT_FALSE(page.OnWizardNext()) << "no case: straight to the options";
     EXPECT_TRUE(m_cases.empty());
     (void)never;
 
     // The search-index page offers the chosen cases in the old repository's order.
-    Row(page, "Failed").checked = true;
-    Row(page, "Never").checked = true;
+    Check(page, "Failed", true);
+    Check(page, "Never", true);
     page.OnWizardNext();
     sheet.IndexPage().OnSetActive();
     ASSERT_EQ(2u, sheet.IndexPage().Rows().size());
     EXPECT_EQ("Never", std::string(sheet.IndexPage().Rows()[0].entry.m_strName));
+}
+
+TEST_P(ImportRepositoryWizard, WithoutACaseFactoryTheCaseListStaysEmptyAndTheLogSaysWhy)
+{
+    AddOldCase("C-NEW", "Never");
+    auto sink = std::make_shared<CCXMemorySink>();
+    CCXLogger::InitLoggerWithSink(sink, CXLOG_DEBUG);
+    struct SLoggerGone {
+        ~SLoggerGone() { CCXLogger::Destroy(); }
+    } loggerGone;
+    static_cast<importtest::CMemFactoryBuilder*>(m_oldBuilder.Get())->TakeAwayFactory(3);
+    CImportRepositoryPropertySheet sheet(m_pBuilder, &m_cases);
+    sheet.SetSourceBuilder(m_oldBuilder);
+    sheet.CasePage().OnSetActive();
+    EXPECT_EQ(0u, sheet.CasePage().Cases().RecordCount());
+    bool logged = false;
+    for (const auto& text : sink->Texts())
+        logged |= text.find("Unable to obtain case list from previous repository.") != std::string::npos;
+    EXPECT_TRUE(logged) << ::testing::PrintToString(sink->Texts());
 }
 
 TEST_P(ImportRepositoryWizard, WizardRoadImportsTheChosenCasesIntoTheOpenRepository)
@@ -161,7 +194,7 @@ TEST_P(ImportRepositoryWizard, WizardRoadImportsTheChosenCasesIntoTheOpenReposit
         dialogs.logins = {{"admin", "admin-pw"}};
         if (!sheet.Next())
             return 2;
-        Row(sheet.CasePage(), "Chosen").checked = true;
+        Check(sheet.CasePage(), "Chosen", true);
         sheet.Next();
         EXPECT_EQ(CImportRepositoryPropertySheet::eIndexPage, sheet.GetActivePage());
         sheet.IndexPage().Rows().at(0).checked = true;

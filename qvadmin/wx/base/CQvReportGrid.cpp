@@ -95,6 +95,8 @@ CQvReportGrid::CQvReportGrid(wxWindow* parent, wxWindowID id, IQvRowHeightProvid
 {
     m_paint.SetLineHeight(std::max(GetCharHeight() + 4, CQvRecordItemCheck::kBoxSize + 2));
     Bind(wxEVT_GRID_CELL_LEFT_CLICK, &CQvReportGrid::OnLeftClick, this);
+    // The second of two quick clicks comes as a double click: it toggles again.
+    Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &CQvReportGrid::OnLeftClick, this);
 }
 
 void CQvReportGrid::SetCheckColumn(int col)
@@ -124,8 +126,10 @@ void CQvReportGrid::OnLeftClick(wxGridEvent& event)
         return;
     }
     const wxRect cell = CellToRect(row, col);
+    // The event's position is the grid's (labels included); the cells lie in its grid window.
+    const wxPoint inCells = GetGridWindow()->ScreenToClient(ClientToScreen(event.GetPosition()));
     int x = 0, y = 0;
-    CalcUnscrolledPosition(event.GetPosition().x, event.GetPosition().y, &x, &y);
+    CalcUnscrolledPosition(inCells.x, inCells.y, &x, &y);
     CQvRecordItemCheck item(GetCellValue(row, col) == "1");
     POINT point;
     point.x = x;
@@ -133,6 +137,7 @@ void CQvReportGrid::OnLeftClick(wxGridEvent& event)
     if (item.OnClick(ToRect(cell), point)) {
         SetCellValue(row, col, item.IsChecked() ? "1" : "0");
         RefreshBlock(row, col, row, col);
+        OnCheckToggled(row, col, item.IsChecked());
     }
     event.Skip();
 }

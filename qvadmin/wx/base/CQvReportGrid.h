@@ -50,6 +50,10 @@ public:
     // Gives every row the paint manager's height (one line, whatever the cells hold).
     void ApplyRowHeights();
 
+protected:
+    // A click toggled the check cell; the cell already shows the new state.
+    virtual void OnCheckToggled(int /*row*/, int /*col*/, bool /*checked*/) {}
+
 private:
     void OnLeftClick(wxGridEvent& event);
 

@@ -1,6 +1,7 @@
 #include "qvadmin/wx/repoimport/CImportRepositoryWizard.h"
 
 #include "qvadmin/wx/base/AdminImages.h"
+#include "qvadmin/wx/base/CCaseSelectionCtrl.h"
 #include "qvadmin/wx/document/QVListView.h"
 
 #include <wx/button.h>
@@ -20,15 +21,6 @@ constexpr int kIdOpenCasesBox = 1132;
 wxString W(const std::string& text)
 {
     return wxString::FromUTF8(text);
-}
-
-// A report list with one check box per row (the name column is the first).
-QVListView* CheckList(wxWindow* parent, bool checks)
-{
-    auto* list = new QVListView(parent, 1146);
-    if (checks)
-        list->EnableCheckBoxes(true);
-    return list;
 }
 
 // The first column takes what the others leave of the list's width.
@@ -103,7 +95,7 @@ CRepositorySelectionPanel::CRepositorySelectionPanel(wxWindow* book, CImportRepo
     : CWizardPanel(book), m_sheet(sheet)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    m_pList = CheckList(this, false);
+    m_pList = new QVListView(this, 1146);
     m_pList->SetWindowStyleFlag(m_pList->GetWindowStyleFlag() | wxLC_SINGLE_SEL | wxBORDER_THEME);
     m_pList->AppendColumn("Name", wxLIST_FORMAT_LEFT, 300);
     KeepFirstColumnFitted(m_pList);
@@ -160,11 +152,10 @@ CCaseSelectionPanel::CCaseSelectionPanel(wxWindow* book, CImportRepositoryProper
     : CWizardPanel(book), m_sheet(sheet)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    m_pList = CheckList(this, true);
+    // The page's list model keeps the rows and checks while the window comes and goes.
+    m_pList = new CCaseSelectionCtrl(this, CCaseSelectionPage::IDC_CASES, sheet.CasePage().Cases());
     m_pList->SetWindowStyleFlag(m_pList->GetWindowStyleFlag() | wxBORDER_THEME);
-    m_pList->AppendColumn("Name", wxLIST_FORMAT_LEFT, 280);
-    m_pList->AppendColumn("Status", wxLIST_FORMAT_LEFT, 212);
-    KeepFirstColumnFitted(m_pList);
+    m_pList->Initialize();
     top->Add(m_pList, 1, wxEXPAND | wxBOTTOM, 8);
     top->Add(new wxStaticText(this, wxID_ANY, "List cases with status of:"), 0, wxBOTTOM, 4);
     const struct {
@@ -180,7 +171,8 @@ CCaseSelectionPanel::CCaseSelectionPanel(wxWindow* book, CImportRepositoryProper
         m_pOptions[i]->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
             TakeControls();
             m_sheet.CasePage().OnOptionsChanged();
-            ShowLogic();
+            m_pList->ClearSelection();
+            m_pList->ShowRows();
         });
     }
     for (wxCheckBox* option : m_pOptions)
@@ -196,17 +188,7 @@ void CCaseSelectionPanel::ShowLogic()
     m_pOptions[1]->SetValue(page.m_bListPreviouslyImported);
     m_pOptions[2]->SetValue(page.m_bListDeleted);
     m_pOptions[3]->SetValue(page.m_bListFailed);
-    m_pList->DeleteAllItems();
-    auto& rows = page.Rows();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (!rows[i].listed)
-            continue;
-        const long row = m_pList->InsertItem(m_pList->GetItemCount(), W(rows[i].entry.m_strName));
-        m_pList->SetItem(row, 1, W(CCaseSelectionPage::StatusText(rows[i].status)));
-        m_pList->SetItemData(row, static_cast<long>(i));
-        m_pList->CheckItem(row, rows[i].checked);
-    }
-    FitFirstColumn(m_pList);
+    m_pList->ShowRows();
 }
 
 void CCaseSelectionPanel::TakeControls()
@@ -216,12 +198,6 @@ void CCaseSelectionPanel::TakeControls()
     page.m_bListPreviouslyImported = m_pOptions[1]->GetValue();
     page.m_bListDeleted = m_pOptions[2]->GetValue();
     page.m_bListFailed = m_pOptions[3]->GetValue();
-    auto& rows = page.Rows();
-    for (long row = 0; row < m_pList->GetItemCount(); ++row) {
-        const size_t index = m_pList->GetItemData(row);
-        if (index < rows.size())
-            rows[index].checked = m_pList->IsItemChecked(row);
-    }
 }
 
 // ---- search-index page ----
@@ -232,34 +208,32 @@ CWiCaseSelectionPanel::CWiCaseSelectionPanel(wxWindow* book, CImportRepositoryPr
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(new wxStaticText(this, wxID_ANY, "Build the search index of the checked cases after their import:"), 0,
              wxBOTTOM, 6);
-    m_pList = CheckList(this, true);
+    m_pList = new CCaseSelectionCtrl(this, CWiCaseSelection::IDC_CASES, CWiCaseSelection::kSettingsName);
     m_pList->SetWindowStyleFlag(m_pList->GetWindowStyleFlag() | wxBORDER_THEME);
-    m_pList->AppendColumn("Name", wxLIST_FORMAT_LEFT, 300);
-    KeepFirstColumnFitted(m_pList);
+    m_pList->SetShowStatus(false);
+    m_pList->Initialize();
     top->Add(m_pList, 1, wxEXPAND);
     SetSizer(top);
 }
 
 void CWiCaseSelectionPanel::ShowLogic()
 {
-    m_pList->DeleteAllItems();
-    auto& rows = m_sheet.IndexPage().Rows();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const long row = m_pList->InsertItem(m_pList->GetItemCount(), W(rows[i].entry.m_strName));
-        m_pList->SetItemData(row, static_cast<long>(i));
-        m_pList->CheckItem(row, rows[i].checked);
-    }
-    FitFirstColumn(m_pList);
+    m_pList->RemoveAllRecords();
+    for (const auto& row : m_sheet.IndexPage().Rows())
+        m_pList->AddCase(row.entry, 0, true, row.checked);
+    m_pList->Populate();
 }
 
 void CWiCaseSelectionPanel::TakeControls()
 {
+    // The list walks its records in the order they were added, which is the rows' order.
     auto& rows = m_sheet.IndexPage().Rows();
-    for (long row = 0; row < m_pList->GetItemCount(); ++row) {
-        const size_t index = m_pList->GetItemData(row);
-        if (index < rows.size())
-            rows[index].checked = m_pList->IsItemChecked(row);
-    }
+    size_t i = 0;
+    m_pList->ForEachCase([&](QVDB::SCaseEntry&, bool selected) {
+        if (i < rows.size())
+            rows[i].checked = selected;
+        ++i;
+    });
 }
 
 // ---- options page ----

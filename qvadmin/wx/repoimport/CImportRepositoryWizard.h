@@ -6,6 +6,7 @@
 #include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
 #include "qvadmin/wx/document/CWizardFrame.h"
 
+class CCaseSelectionCtrl;
 class wxButton;
 class wxCheckBox;
 class wxRadioButton;
@@ -43,11 +44,12 @@ public:
     CCaseSelectionPanel(wxWindow* book, CImportRepositoryPropertySheet& sheet);
     void ShowLogic() override;
     void TakeControls() override;
-    QVListView* List() const { return m_pList; }
+    CCaseSelectionCtrl* List() const { return m_pList; }
+    wxCheckBox* Option(int i) const { return m_pOptions[i]; }
 
 private:
     CImportRepositoryPropertySheet& m_sheet;
-    QVListView* m_pList;
+    CCaseSelectionCtrl* m_pList;
     wxCheckBox* m_pOptions[4];
 };
 
@@ -56,11 +58,11 @@ public:
     CWiCaseSelectionPanel(wxWindow* book, CImportRepositoryPropertySheet& sheet);
     void ShowLogic() override;
     void TakeControls() override;
-    QVListView* List() const { return m_pList; }
+    CCaseSelectionCtrl* List() const { return m_pList; }
 
 private:
     CImportRepositoryPropertySheet& m_sheet;
-    QVListView* m_pList;
+    CCaseSelectionCtrl* m_pList;
 };
 
 class CRepositoryImportOptionsPanel : public CWizardPanel {

@@ -3,6 +3,7 @@
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/wx/base/AdminImages.h"
+#include "qvadmin/wx/base/CCaseSelectionCtrl.h"
 
 #include "fileutil/CGlobalWaitCursor.h"
 #include "fileutil/IUIServices.h"
@@ -11,7 +12,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
@@ -32,19 +32,11 @@ QVFC::LDate FromWx(const wxDateTime& day, bool endOfDay)
                        endOfDay ? 59 : 0);
 }
 
-void ShowRowsIn(wxCheckListBox* list, const std::vector<CUserTrackingOpts::SRow>& rows)
+// The lists walk their records in the order they were added, which is the rows' order.
+void TakeTicks(const std::vector<bool>& ticks, std::vector<CUserTrackingOpts::SRow>& rows)
 {
-    list->Clear();
-    for (const auto& row : rows) {
-        const int n = list->Append(wxString::FromUTF8(row.text));
-        list->Check(n, row.checked);
-    }
-}
-
-void TakeTicks(wxCheckListBox* list, std::vector<CUserTrackingOpts::SRow>& rows)
-{
-    for (size_t i = 0; i < rows.size() && i < list->GetCount(); ++i)
-        rows[i].checked = list->IsChecked(static_cast<unsigned>(i));
+    for (size_t i = 0; i < rows.size() && i < ticks.size(); ++i)
+        rows[i].checked = ticks[i];
 }
 
 } // namespace
@@ -87,21 +79,25 @@ void CUserTrackingOptsDlg::Build()
     // The applications take a third of the growth, the cases and users side by side the rest.
     auto* appBox = new wxBoxSizer(wxVERTICAL);
     appBox->Add(new wxStaticText(this, wxID_ANY, "Applications:"), 0, wxBOTTOM, 4);
-    m_apps = new wxCheckListBox(this, CUserTrackingOpts::IDC_APPS, wxDefaultPosition, wxSize(-1, 90));
-    m_apps->SetName("UTAppSelectionCtrl");
+    m_apps = new CApplicationSelectionCtrl(this, CUserTrackingOpts::IDC_APPS, "UTAppSelectionCtrl");
+    m_apps->SetMinSize(wxSize(-1, 110));
+    m_apps->Initialize();
     appBox->Add(m_apps, 1, wxEXPAND);
     top->Add(appBox, 35, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
     auto* lists = new wxBoxSizer(wxHORIZONTAL);
     auto* caseBox = new wxBoxSizer(wxVERTICAL);
     caseBox->Add(new wxStaticText(this, wxID_ANY, "Cases:"), 0, wxBOTTOM, 4);
-    m_cases = new wxCheckListBox(this, CUserTrackingOpts::IDC_CASES, wxDefaultPosition, wxSize(240, 160));
-    m_cases->SetName("UTCaseSelectionCtrl");
+    m_cases = new CCaseSelectionCtrl(this, CUserTrackingOpts::IDC_CASES, "UTCaseSelectionCtrl");
+    m_cases->SetShowStatus(false);
+    m_cases->SetMinSize(wxSize(280, 180));
+    m_cases->Initialize();
     caseBox->Add(m_cases, 1, wxEXPAND);
     auto* userBox = new wxBoxSizer(wxVERTICAL);
     userBox->Add(new wxStaticText(this, wxID_ANY, "Users:"), 0, wxBOTTOM, 4);
-    m_users = new wxCheckListBox(this, CUserTrackingOpts::IDC_USERS, wxDefaultPosition, wxSize(240, 160));
-    m_users->SetName("UTUserSelectionCtrl");
+    m_users = new CUserSelectionCtrl(this, CUserTrackingOpts::IDC_USERS, "UTUserSelectionCtrl");
+    m_users->SetMinSize(wxSize(280, 180));
+    m_users->Initialize();
     userBox->Add(m_users, 1, wxEXPAND);
     lists->Add(caseBox, 1, wxEXPAND | wxRIGHT, 5);
     lists->Add(userBox, 1, wxEXPAND | wxLEFT, 5);
@@ -131,9 +127,26 @@ void CUserTrackingOptsDlg::ShowRows()
     m_endPicker->Enable();
     m_startPicker->SetValue(ToWx(m_logic.m_start));
     m_endPicker->SetValue(ToWx(m_logic.m_end));
-    ShowRowsIn(m_apps, m_logic.Applications());
-    ShowRowsIn(m_cases, m_logic.Cases());
-    ShowRowsIn(m_users, m_logic.Users());
+    m_apps->RemoveAllRecords();
+    for (const auto& row : m_logic.Applications())
+        m_apps->AddApp(row.text, row.checked);
+    m_apps->Populate();
+    m_cases->RemoveAllRecords();
+    for (const auto& row : m_logic.Cases()) {
+        QVDB::SCaseEntry entry;
+        entry.m_ident = row.ident;
+        entry.m_strName = row.text;
+        m_cases->AddCase(entry, 0, true, row.checked);
+    }
+    m_cases->Populate();
+    m_users->RemoveAllRecords();
+    for (const auto& row : m_logic.Users()) {
+        QVDB::SUserEntry entry;
+        entry.m_ident = row.ident;
+        entry.m_strName = row.text;
+        m_users->AddUser(entry, row.checked);
+    }
+    m_users->Populate();
 }
 
 void CUserTrackingOptsDlg::OnFilter(wxCommandEvent&)
@@ -149,9 +162,13 @@ void CUserTrackingOptsDlg::OnOK(wxCommandEvent&)
     m_logic.m_bFilterByDates = m_filter->GetValue();
     m_logic.m_start = FromWx(m_startPicker->GetValue(), false);
     m_logic.m_end = FromWx(m_endPicker->GetValue(), true);
-    TakeTicks(m_apps, m_logic.Applications());
-    TakeTicks(m_cases, m_logic.Cases());
-    TakeTicks(m_users, m_logic.Users());
+    std::vector<bool> apps, cases, users;
+    m_apps->ForEachApp([&](std::string&, bool selected) { apps.push_back(selected); });
+    m_cases->ForEachCase([&](QVDB::SCaseEntry&, bool selected) { cases.push_back(selected); });
+    m_users->ForEachUser([&](QVDB::SUserEntry&, bool selected) { users.push_back(selected); });
+    TakeTicks(apps, m_logic.Applications());
+    TakeTicks(cases, m_logic.Cases());
+    TakeTicks(users, m_logic.Users());
     const std::string refusal = m_logic.Accept();
     if (!refusal.empty()) {
         if (IUIServices* ui = GetUIServices())

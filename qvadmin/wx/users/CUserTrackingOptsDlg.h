@@ -6,8 +6,10 @@
 
 #include <wx/dialog.h>
 
+class CApplicationSelectionCtrl;
+class CCaseSelectionCtrl;
+class CUserSelectionCtrl;
 class wxCheckBox;
-class wxCheckListBox;
 class wxChoice;
 class wxDatePickerCtrl;
 
@@ -25,9 +27,9 @@ public:
     wxCheckBox* FilterByDates() const { return m_filter; }
     wxDatePickerCtrl* StartPicker() const { return m_startPicker; }
     wxDatePickerCtrl* EndPicker() const { return m_endPicker; }
-    wxCheckListBox* ApplicationList() const { return m_apps; }
-    wxCheckListBox* CaseList() const { return m_cases; }
-    wxCheckListBox* UserList() const { return m_users; }
+    CApplicationSelectionCtrl* ApplicationList() const { return m_apps; }
+    CCaseSelectionCtrl* CaseList() const { return m_cases; }
+    CUserSelectionCtrl* UserList() const { return m_users; }
 
 private:
     void Build();
@@ -40,7 +42,7 @@ private:
     wxCheckBox* m_filter = nullptr;
     wxDatePickerCtrl* m_startPicker = nullptr;
     wxDatePickerCtrl* m_endPicker = nullptr;
-    wxCheckListBox* m_apps = nullptr;
-    wxCheckListBox* m_cases = nullptr;
-    wxCheckListBox* m_users = nullptr;
+    CApplicationSelectionCtrl* m_apps = nullptr;
+    CCaseSelectionCtrl* m_cases = nullptr;
+    CUserSelectionCtrl* m_users = nullptr;
 };

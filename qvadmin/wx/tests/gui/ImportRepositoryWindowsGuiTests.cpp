@@ -1,10 +1,12 @@
 // The windows of the older repositories' import on a private X server: the repository import
-// wizard through its four pages over an old repository held in memory, and the upgrade
+// wizard through its four pages over an old repository held in memory (the case and search-index
+// lists' boxes and headers clicked with the server's pointer), and the upgrade
 // dialogs (options, case question, results, the older program's list). Each saves a
 // screenshot.
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
 #include "qvadmin/tests/support/ImportRepositoryTestSupport.h"
+#include "qvadmin/wx/base/CCaseSelectionCtrl.h"
 #include "qvadmin/wx/document/QVListView.h"
 #include "qvadmin/wx/repoimport/CImportRepositoryWizard.h"
 #include "qvadmin/wx/repoimport/CUpgradeWindows.h"
@@ -15,9 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 namespace {
 const std::string kArtifacts = TAVREL_TEST_ARTIFACTS;
@@ -45,6 +49,14 @@ protected:
         c.entry.m_ident = QVFC::LIdent(id);
         c.entry.m_strName = name;
         m_old.cases.push_back(c);
+    }
+
+    static std::vector<std::string> Names(wxGrid* grid)
+    {
+        std::vector<std::string> names;
+        for (int row = 0; row < grid->GetNumberRows(); ++row)
+            names.push_back(grid->GetCellValue(row, 1).utf8_string());
+        return names;
     }
 
     importtest::CScriptedImportDialogs m_dialogs;
@@ -90,24 +102,81 @@ TEST_F(ImportRepositoryWindowsGui, WizardWalksItsFourPages)
         wizard.ClickNext();
         ASSERT_EQ(wizard.Model().Current(), CImportRepositoryPropertySheet::eCasePage);
         EXPECT_EQ(m_dialogs.loginCaptions, (std::vector<std::string>{"Administrator login for Old Repository"}));
-        // Over no open repository the page lists nothing; show the old cases as it lists them.
-        auto& rows = sheet.CasePage().Rows();
-        rows.clear();
-        const uint32_t statuses[] = {0, 2, 0};
+        // Over no open repository the page lists nothing; fill its list as a load does.
+        CCaseSelectionCtrlLogic& list = sheet.CasePage().Cases();
+        const int32_t statuses[] = {0, 2, 0};
         for (size_t i = 0; i < m_old.cases.size(); ++i)
-            rows.push_back({m_old.cases[i].entry, statuses[i], i == 0, true});
+            list.AddCase(m_old.cases[i].entry, statuses[i], true, i == 0);
+        list.Populate();
         wizard.PagePanel(1)->ShowLogic();
         auto* casePanel = dynamic_cast<CCaseSelectionPanel*>(wizard.PagePanel(1));
-        ASSERT_EQ(casePanel->List()->GetItemCount(), 3);
-        casePanel->List()->CheckItem(2, true);
-        guitest::Settle();
+        CCaseSelectionCtrl* grid = casePanel->List();
+        ASSERT_EQ(grid->GetNumberRows(), 3);
+        EXPECT_EQ(grid->GetName(), "CaseSelectionCtrl");
+        EXPECT_EQ(Names(grid), (std::vector<std::string>{"Harbour Street Lease Dispute", "Meridian Insurance Claim",
+                                                         "Oakfield Estate Probate"}))
+            << "checked first, then by name";
+        EXPECT_EQ(grid->GetCellValue(1, 2), "Previously Failed to Import");
+
+        // With the pointer of the X server: a row's box, then the check column's header (some
+        // checked: none; none checked: all), then a box again.
+        wxUIActionSimulator mouse;
+        auto click = [&](const wxPoint& at) {
+            mouse.MouseMove(at);
+            guitest::Settle(100);
+            mouse.MouseClick();
+            guitest::Settle(100);
+        };
+        auto header = [&](int col) {
+            const wxRect rect = grid->HeaderScreenRect(col);
+            return rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2);
+        };
+        click(grid->CheckBoxScreenPoint(2));
+        EXPECT_EQ(grid->GetCellValue(2, 0), "1");
+        EXPECT_EQ(list.GetCheckedCount(), 2);
+        EXPECT_EQ(grid->HeaderState(), CCaseSelectionCtrlLogic::eSomeChecked);
+        click(header(0));
+        EXPECT_EQ(list.GetCheckedCount(), 0);
+        EXPECT_EQ(grid->HeaderState(), CCaseSelectionCtrlLogic::eNoneChecked);
+        click(header(0));
+        EXPECT_EQ(list.GetCheckedCount(), 3);
+        EXPECT_EQ(grid->HeaderState(), CCaseSelectionCtrlLogic::eAllChecked);
+        click(grid->CheckBoxScreenPoint(1));
+        EXPECT_EQ(grid->GetCellValue(1, 0), "0");
+        EXPECT_FALSE(list.RecordAt(1).check.IsChecked()) << "Meridian left out";
+
+        // The Status header sorts; again, descending, with equal statuses still by name.
+        click(header(2));
+        EXPECT_EQ(Names(grid), (std::vector<std::string>{"Harbour Street Lease Dispute", "Oakfield Estate Probate",
+                                                         "Meridian Insurance Claim"}));
+        click(header(2));
+        EXPECT_EQ(Names(grid), (std::vector<std::string>{"Meridian Insurance Claim", "Harbour Street Lease Dispute",
+                                                         "Oakfield Estate Probate"}));
+        EXPECT_EQ(grid->GetCellValue(0, 0), "0") << "the boxes move with their rows";
         EXPECT_FALSE(Shot(&wizard, "import-wizard-cases").empty());
+
+        // A checked case that an option hides keeps its check and is not chosen.
+        casePanel->Option(0)->SetValue(false);
+        wxCommandEvent option(wxEVT_CHECKBOX, casePanel->Option(0)->GetId());
+        option.SetEventObject(casePanel->Option(0));
+        casePanel->Option(0)->GetEventHandler()->ProcessEvent(option);
+        EXPECT_EQ(Names(grid), (std::vector<std::string>{"Meridian Insurance Claim"}));
+        EXPECT_TRUE(sheet.CasePage().OnWizardNext() == false && cases.empty()) << "only hidden cases checked";
+        casePanel->Option(0)->SetValue(true);
+        casePanel->Option(0)->GetEventHandler()->ProcessEvent(option);
+        ASSERT_EQ(grid->GetNumberRows(), 3);
+
         wizard.ClickNext();
         ASSERT_EQ(wizard.Model().Current(), CImportRepositoryPropertySheet::eIndexPage);
         ASSERT_EQ(cases.size(), 2u) << "the two checked cases";
         auto* indexPanel = dynamic_cast<CWiCaseSelectionPanel*>(wizard.PagePanel(2));
-        ASSERT_EQ(indexPanel->List()->GetItemCount(), 2);
-        indexPanel->List()->CheckItem(0, true);
+        CCaseSelectionCtrl* indexes = indexPanel->List();
+        ASSERT_EQ(indexes->GetNumberRows(), 2);
+        EXPECT_EQ(indexes->GetNumberCols(), 2) << "no Status column";
+        EXPECT_EQ(indexes->GetName(), "WiCaseSelectionCtrl");
+        guitest::Settle(100);
+        click(indexes->CheckBoxScreenPoint(0));
+        EXPECT_EQ(indexes->GetCellValue(0, 0), "1");
         EXPECT_EQ(wizard.HeaderTitle()->GetLabel(), "Search Index Build");
         EXPECT_FALSE(Shot(&wizard, "import-wizard-indexes").empty());
 
@@ -137,6 +206,10 @@ TEST_F(ImportRepositoryWindowsGui, WizardWalksItsFourPages)
         EXPECT_EQ(wizard.Model().End(), CWizardModel::EEnd::Cancelled);
     }
     EXPECT_FALSE(sheet.IsFinished());
+    // The case list's layout went with its window, under the list's name: the Status sort.
+    CCaseSelectionCtrlLogic saved(CCaseSelectionPage::kSettingsName);
+    saved.Initialize();
+    EXPECT_EQ(saved.SortOrder(), (std::vector<CCaseSelectionCtrlLogic::SSortKey>{{2, false}}));
 }
 
 TEST_F(ImportRepositoryWindowsGui, UpgradeDialogsShowTheirLogic)

@@ -1,6 +1,8 @@
-// The user-tracking options and the word-index progress windows on the private X server that
-// this program shares. Each saves a screenshot.
+// The user-tracking options (its users' context menu through the server's pointer and keys) and
+// the word-index progress windows on the private X server that this program shares. Each saves
+// a screenshot.
 #include "qvadmin/wx/base/CAdminUIServices.h"
+#include "qvadmin/wx/base/CCaseSelectionCtrl.h"
 #include "qvadmin/wx/cases/CWordIndexProgressDlg.h"
 #include "qvadmin/wx/shell/CAdminWindows.h"
 #include "qvadmin/wx/users/CUserTrackingOptsDlg.h"
@@ -13,12 +15,13 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/datectrl.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 namespace {
 const std::string kArtifacts = TAVREL_TEST_ARTIFACTS;
@@ -118,12 +121,41 @@ TEST_F(ReportAndIndexWindowsGui, UserTrackingOptionsShowTheRowsAndRefuseWithoutA
 
     EXPECT_EQ(dlg.GetTitle(), "User Tracking Report Options");
     EXPECT_EQ(dlg.GroupBy()->GetStringSelection(), "Users");
-    ASSERT_EQ(dlg.ApplicationList()->GetCount(), 3u);
-    EXPECT_FALSE(dlg.ApplicationList()->IsChecked(1)); // Dravon
-    EXPECT_TRUE(dlg.UserList()->IsChecked(1));
-    EXPECT_FALSE(dlg.UserList()->IsChecked(2));
+    ASSERT_EQ(dlg.ApplicationList()->GetNumberRows(), 3);
+    EXPECT_FALSE(dlg.ApplicationList()->Model().RecordAt(1).check.IsChecked()); // Dravon
+    EXPECT_TRUE(dlg.UserList()->Model().RecordAt(1).check.IsChecked());
+    EXPECT_FALSE(dlg.UserList()->Model().RecordAt(2).check.IsChecked());
+    EXPECT_EQ(dlg.CaseList()->GetNumberCols(), 2) << "no Status column";
+    EXPECT_EQ(dlg.CaseList()->GetNumberRows(), 3);
+    EXPECT_EQ(dlg.UserList()->GetColLabelValue(1), "User");
+    EXPECT_EQ(dlg.UserList()->HeaderState(), CCaseSelectionCtrlLogic::eSomeChecked);
     EXPECT_TRUE(dlg.StartPicker()->IsEnabled());
     EXPECT_FALSE(guitest::SaveScreenshot(&dlg, kArtifacts, "user-tracking-options").empty());
+
+    // The right button on two selected users, one checked: the menu offers Select and
+    // Deselect; Select (the first, chosen with the keys) checks both.
+    CUserSelectionCtrl* users = dlg.UserList();
+    ASSERT_EQ(users->GetCellValue(0, 1), "Alice Archer");
+    ASSERT_EQ(users->GetCellValue(2, 1), "Ada Admin");
+    users->SelectRow(0);
+    users->SelectRow(2, true);
+    wxUIActionSimulator input;
+    input.MouseMove(users->CheckBoxScreenPoint(2) + wxPoint(80, 0));
+    guitest::Settle(100);
+    // The menu runs a loop of its own: the keys come from a timer while it is open.
+    bool chosen = false;
+    wxTimer keys;
+    keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        input.Char(WXK_DOWN);
+        input.Char(WXK_RETURN);
+        chosen = true;
+    });
+    keys.StartOnce(400);
+    input.MouseClick(wxMOUSE_BTN_RIGHT);
+    guitest::Settle(800);
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(users->GetCellValue(2, 0), "1");
+    EXPECT_EQ(users->GetCheckedCount(), 3);
 
     // The filter box switches the pickers.
     dlg.FilterByDates()->SetValue(false);
@@ -135,11 +167,16 @@ TEST_F(ReportAndIndexWindowsGui, UserTrackingOptionsShowTheRowsAndRefuseWithoutA
     EXPECT_FALSE(dlg.EndPicker()->IsEnabled());
 
     // No application ticked: the first refusal, and the dialog stays.
-    for (unsigned i = 0; i < dlg.ApplicationList()->GetCount(); ++i)
-        dlg.ApplicationList()->Check(i, false);
+    dlg.ApplicationList()->CheckAll(false);
     Press(dlg.FindWindow(wxID_OK));
     ASSERT_EQ(m_services.boxes.size(), 1u);
     EXPECT_EQ(m_services.boxes[0], CUserTrackingOpts::kNoApplication);
     EXPECT_TRUE(dlg.IsShown());
     EXPECT_FALSE(dlg.Logic().GetOptions().m_bUseDates);
+    // The ticks went back to their rows, whatever order the lists show them in.
+    std::vector<bool> ticks;
+    for (const auto& row : dlg.Logic().Users())
+        ticks.push_back(row.checked);
+    EXPECT_EQ(ticks, (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(dlg.Logic().GetOptions().m_users.size(), 3u);
 }

@@ -95,8 +95,10 @@ TEST_F(ReportGridGui, CheckPicturesInAGridHost)
 
     // A click toggles only inside the box at the top of the cell.
     const wxRect cell = grid->CellToRect(0, 0);
+    // The toolkit gives the position in the grid's own coordinates, the labels included.
     auto click = [&](int x, int y) {
-        wxGridEvent event(grid->GetId(), wxEVT_GRID_CELL_LEFT_CLICK, grid, 0, 0, x, y);
+        const wxPoint at = grid->ScreenToClient(grid->GetGridWindow()->ClientToScreen(wxPoint(x, y)));
+        wxGridEvent event(grid->GetId(), wxEVT_GRID_CELL_LEFT_CLICK, grid, 0, 0, at.x, at.y);
         grid->GetEventHandler()->ProcessEvent(event);
         return grid->GetCellValue(0, 0);
     };

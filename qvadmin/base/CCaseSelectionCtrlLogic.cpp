@@ -1,4 +1,4 @@
-#include "qvadmin/views/CCaseSelectionCtrlLogic.h"
+#include "qvadmin/base/CCaseSelectionCtrlLogic.h"
 
 #include "foundation/CRegValueArchive.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -123,6 +123,12 @@ void CCaseSelectionCtrlLogic::Initialize()
     for (size_t i = 0; i < m_columns.size(); ++i)
         m_columns[i].width = layout.widths[i];
     m_sort = layout.sort;
+}
+
+void CCaseSelectionCtrlLogic::SetColumnWidth(int column, int32_t width)
+{
+    if (column >= 0 && column < static_cast<int>(m_columns.size()))
+        m_columns[column].width = std::clamp(width, 0, kMaxWidth);
 }
 
 void CCaseSelectionCtrlLogic::SaveState()

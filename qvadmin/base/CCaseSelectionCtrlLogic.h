@@ -72,6 +72,8 @@ public:
     // the default one).
     void Initialize();
     const std::vector<SColumn>& Columns() const { return m_columns; }
+    // A width the person gave a column; kept in the layout.
+    void SetColumnWidth(int column, int32_t width);
     const std::vector<SSortKey>& SortOrder() const { return m_sort; }
     const std::string& Name() const { return m_strName; }
 
