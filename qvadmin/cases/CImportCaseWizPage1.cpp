@@ -14,7 +14,7 @@
 #include "qvadmin/cases/CaseFolderHistory.h"
 #include "qvadmin/cases/LegacyCaseDetails.h"
 #include "qvadmin/document/IAdminWindows.h"
-#include "qvadmin/views/NaturalCompare.h"
+#include "qvadmin/base/NaturalCompare.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "qvadmin/base/CProgressState.h"
 #include "qvadmin/shell/CTabViewModel.h"
 #include "qvadmin/views/CTreeSelection.h"
-#include "qvadmin/views/NaturalCompare.h"
+#include "qvadmin/base/NaturalCompare.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "repositorydb/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/AdminServices.h"
-#include "qvadmin/views/NaturalCompare.h"
+#include "qvadmin/base/NaturalCompare.h"
 #include "repositorydb/QvdbException.h"
 
 using QVFC::TPtr;

@@ -2,7 +2,7 @@
 
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "qvadmin/views/NaturalCompare.h"
+#include "qvadmin/base/NaturalCompare.h"
 
 CQuarrelsListModel::CQuarrelsListModel(CAdminDoc* doc)
     : TListViewModel(doc, "QuarrelListSortColumn", "QuarrelListSortAscending")

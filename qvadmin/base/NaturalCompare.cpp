@@ -1,4 +1,4 @@
-#include "qvadmin/views/NaturalCompare.h"
+#include "qvadmin/base/NaturalCompare.h"
 
 namespace {
 bool IsSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
