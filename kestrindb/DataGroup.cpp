@@ -434,8 +434,10 @@ bool SCustomCategorySelection::Classify(IKestrinDB* database, CDataGroup& group)
         if (EGroupCategory::FromCategoryName(name) >= 0)
             continue;
         const auto& categories = group.GetNavigationCategories();
-        const auto found = std::find_if(categories.begin(), categories.end(), [&](const auto& c) {
-            return static_cast<int>(c.GetFauxKestrinDBType()) == category;
+        // The fuzz build's clang (before 16) cannot capture a structured binding.
+        const int wanted = category;
+        const auto found = std::find_if(categories.begin(), categories.end(), [wanted](const auto& c) {
+            return static_cast<int>(c.GetFauxKestrinDBType()) == wanted;
         });
         if (found != categories.end() && found->IsFixed())
             continue;
