@@ -116,6 +116,7 @@ protected:
     }
 
     TempHome home;
+    TempTmpDir tmp; // the batch list's transaction log is this test's own
     uitest::CScriptedUIServices ui;
     CScriptedChoosers choosers;
     CAdminDoc doc;

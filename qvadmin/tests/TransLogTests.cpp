@@ -34,27 +34,11 @@ std::string Slurp(const std::string& path)
 // A temporary folder of the test's own, as TMPDIR, so the log's files start from nothing.
 class TempFolder {
 public:
-    TempFolder()
-    {
-        const char* old = std::getenv("TMPDIR");
-        m_had = old != nullptr;
-        if (old)
-            m_old = old;
-        ::setenv("TMPDIR", m_home.Path().c_str(), 1);
-    }
-    ~TempFolder()
-    {
-        if (m_had)
-            ::setenv("TMPDIR", m_old.c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-    }
     std::string Folder() const { return XFileSys::GetTempPath(); }
 
 private:
     TempHome m_home;
-    std::string m_old;
-    bool m_had = false;
+    TempTmpDir m_tmp;
 };
 
 std::vector<std::string> Entries(const CTransLog& log)

@@ -174,6 +174,7 @@ protected:
         guitest::Settle(300);
     }
 
+    TempTmpDir m_tmp; // the batch list's transaction log is this test's own
     CAdminDoc m_doc;
     CScriptedWindows m_windows;
     SRecordedRun m_run;
