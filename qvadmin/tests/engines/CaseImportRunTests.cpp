@@ -3,13 +3,13 @@
 // batch, with a failing conversion, a refused repository entry, a stop, a missing owner, the
 // report file, the outcome texts, and kinds whose converter is not installed.
 #include "kestrindb/CQVProjectFile.h"
-#include "kestrindb/tests/support/KestrinTestSupport.h"
 #include "legacyimport/CKestrinProjectConverter.h"
 #include "legacyimport/IQVProjectConverter.h"
 #include "qvadmin/cases/CImportCaseRun.h"
 #include "qvadmin/cases/SImportCaseWizState.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/tests/support/CaseManagementFixture.h"
+#include "qvadmin/tests/support/LocalCaseMaker.h"
 
 #include <chrono>
 #include <functional>
@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 using QVFC::LIdent;
 
 namespace {
-
-constexpr const char* kLocalServer = "(embedded)";
 
 // The page as the run drives it: what it shows now, and scripted owner answers.
 class RecordingView : public IImportCaseRunView {
@@ -73,17 +71,7 @@ protected:
         fs::create_directories(Temp() + "/tmp");
         ::setenv("TMPDIR", (Temp() + "/tmp").c_str(), 1);
 
-        kestrintest::SetRegString(HKEY_CURRENT_USER, "Software\\Quorvane\\Talmer Quorvane", "LocalSQLInstance",
-                                  kLocalServer);
-        kestrintest::SetRegString(HKEY_LOCAL_MACHINE,
-                                  std::string("SOFTWARE\\Microsoft\\Microsoft SQL Server\\") + kLocalServer +
-                                      "\\MSSQLServer\\CurrentVersion",
-                                  "CurrentVersion", "16.0");
-        qv_password_management_writer::CSqlServerPasswordWriter writer;
-        std::string login, password;
-        writer.EncryptText("", login);
-        writer.EncryptText("", password);
-        ASSERT_TRUE(writer.WriteLoginInfo(kLocalServer, login, password, false));
+        ASSERT_TRUE(admintest::PrepareLocalCaseServer());
         fs::create_directories(m_folder / "local");
         fs::create_directories(m_folder / "dest");
         m_doc->m_mapUsers.clear();
@@ -107,19 +95,8 @@ protected:
     // instance, and a content folder with one file.
     std::string MakeLocalCase(const std::string& title)
     {
-        const std::string path = (m_folder / "local" / (title + ".qvp")).string();
-        CString catalog(NewCatalog("Loc"));
-        CKestrinDB maker;
-        maker.CreateSqlServerDatabase(catalog, kLocalServer, path.c_str(), false, true, false, nullptr);
-        CQVProjectFile project(path);
-        auto* source = new CQVDataSqlServer;
-        source->SetCatalog(catalog.str());
-        source->SetServer(kLocalServer);
-        project.SetDataSource(source);
-        project.SetCaseName(title + " v Jones");
-        project.SetComments("50% settled");
-        EXPECT_TRUE(project.Write(path, false));
-        std::ofstream(fs::path(path).replace_extension(".dir") / "note.txt") << "note";
+        const std::string path = admintest::MakeLocalCase(m_folder / "local", title, NewCatalog("Loc"));
+        EXPECT_FALSE(path.empty()) << title;
         return path;
     }
     SImportCaseWizState& NewState(bool batch)
