@@ -5,7 +5,7 @@
 #include "CorvantisDB/CPasswordManagement.h"
 #include "kestrindb/CKestrinDB.h"
 #include "kestrindb/CQVProjectFile.h"
-#include "kestrindb/tests/support/KestrinTestSupport.h"
+#include "platform/registry/RegKeyHandle.h"
 
 #include <filesystem>
 #include <fstream>
@@ -15,16 +15,27 @@ namespace admintest {
 
 constexpr const char* kLocalCaseServer = "(embedded)";
 
-// Registers the embedded instance as the local server with an empty login; false when the
-// login cannot be stored.
+inline bool SetLocalCaseRegString(HKEY root, const std::string& key, const std::string& name,
+                                  const std::string& value)
+{
+    RegKeyHandle handle;
+    return RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, handle.Receive(), nullptr) ==
+               ERROR_SUCCESS &&
+           RegSetValueExA(handle.Get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                          static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+}
+
+// Registers the embedded instance as the local server with an empty login; false when a
+// setting cannot be stored.
 inline bool PrepareLocalCaseServer()
 {
-    kestrintest::SetRegString(HKEY_CURRENT_USER, "Software\\Quorvane\\Talmer Quorvane", "LocalSQLInstance",
-                              kLocalCaseServer);
-    kestrintest::SetRegString(HKEY_LOCAL_MACHINE,
-                              std::string("SOFTWARE\\Microsoft\\Microsoft SQL Server\\") + kLocalCaseServer +
-                                  "\\MSSQLServer\\CurrentVersion",
-                              "CurrentVersion", "16.0");
+    if (!SetLocalCaseRegString(HKEY_CURRENT_USER, "Software\\Quorvane\\Talmer Quorvane", "LocalSQLInstance",
+                               kLocalCaseServer) ||
+        !SetLocalCaseRegString(HKEY_LOCAL_MACHINE,
+                               std::string("SOFTWARE\\Microsoft\\Microsoft SQL Server\\") + kLocalCaseServer +
+                                   "\\MSSQLServer\\CurrentVersion",
+                               "CurrentVersion", "16.0"))
+        return false;
     qv_password_management_writer::CSqlServerPasswordWriter writer;
     std::string login, password;
     writer.EncryptText("", login);
