@@ -29,6 +29,7 @@ public:
     {
         line1 = one;
         line2 = two;
+        lines.push_back(one + " | " + two);
     }
     void ShowResults(bool shown) override { results = shown; }
     void StopAnimation() override { animationStopped = true; }
@@ -51,11 +52,105 @@ public:
     int upper = -1, position = -1;
     std::string line1, line2, title;
     bool results = false, animationStopped = false, cancelEnabled = true, finishOnly = false, reportCheck = false;
-    std::vector<std::string> ownerQuestions;
+    std::vector<std::string> ownerQuestions, lines;
     size_t offered = 0;
     LIdent owner;
     bool applyAll = false;
     std::function<void(const std::string&)> onOwnerQuestion;
+};
+
+
+// Makes what a conversion makes: a new case database on the server and its project file at the
+// target; answers the catalog.
+std::string MakeConvertedCase(const std::string& server, const std::string& target, const std::string& catalogName)
+{
+    CKestrinDB maker;
+    CQVProjectFile project;
+    if (!maker.PrepProjFileForQuorvaneProject(&project, target.c_str()))
+        return {};
+    auto* source = new CQVDataSqlServer;
+    project.SetDataSource(source);
+    maker.PrepDataSourceForQuorvaneProject(source, server.c_str());
+    CString catalog(catalogName.c_str());
+    maker.CreateSqlServerDatabase(catalog, source->GetServer().c_str(), target.c_str(), source->GetLocal(), true,
+                                  false, nullptr);
+    source->SetCatalog(catalog.str());
+    return project.Write(target, false) ? catalog.str() : std::string();
+}
+
+// The older-generation converter: a real case for each call, the creation date it is given.
+class CFakeTranscriptConverter : public IQVProjectConverter {
+public:
+    struct SCall {
+        std::string source, target;
+        std::vector<CMiniUser> users;
+        uint32_t owner;
+    };
+    HRESULT ConvertSecure(const std::string& server, const std::string& source, const std::string& target, bool,
+                          bool, const std::string&, const std::string&, std::string& projectFile,
+                          uicore::IProgress*, const std::map<LIdent, uint32_t>&, const std::vector<CMiniUser>& users,
+                          uint32_t owner, bool, std::map<uint32_t, uint32_t>*, uicore::IProgress* progress) override
+    {
+        calls->push_back({source, target, users, owner});
+        if (progress)
+            progress->StepOne(nullptr);
+        if (result < 0)
+            return result;
+        m_catalog = MakeConvertedCase(server, target, newCatalog());
+        projectFile = target;
+        return m_catalog.empty() ? E_FAIL : S_OK;
+    }
+    std::string GetCatalog() override { return m_catalog; }
+    COleDateTime GetCreationDate() override { return created; }
+
+    std::vector<SCall>* calls = nullptr;
+    std::function<std::string()> newCatalog;
+    HRESULT result = S_OK;
+    COleDateTime created;
+
+private:
+    std::string m_catalog;
+};
+
+class CNoCaseUsers : public IKestrinCaseUsers {
+public:
+    bool AddUser(uint32_t number, const std::string& name) override
+    {
+        added.emplace_back(number, name);
+        return true;
+    }
+    void CloseDatabases() override {}
+    std::vector<std::pair<uint32_t, std::string>> added;
+};
+
+// The Kestrin conversion: imports one old user through the converter, then makes a real case
+// (or answers its scripted code).
+class CFakeKestrinConversion : public IKestrinProjectConversion {
+public:
+    IKestrinCaseUsers* GetCaseUsers() override { return &caseUsers; }
+    HRESULT Convert(CKestrinProjectConverter& converter, const std::string& source, const std::string& target,
+                    const std::string& server, bool, uicore::IProgress*) override
+    {
+        (*sources).push_back(source);
+        if (!converter.ImportUser(7, oldUser.c_str()))
+            return E_FAIL;
+        if (result < 0)
+            return result;
+        m_catalog = MakeConvertedCase(server, target, newCatalog());
+        return m_catalog.empty() ? E_FAIL : S_OK;
+    }
+    std::string GetCatalog() override { return m_catalog; }
+    std::string GetErrorText() override { return "The old project's tables could not be read (100% of them)."; }
+    std::string GetNotSupportedText() override { return "Projects of Kestrin 4.x or earlier cannot be converted."; }
+
+    CNoCaseUsers caseUsers;
+    std::vector<std::string>* sources = nullptr;
+    std::function<std::string()> newCatalog;
+    std::string oldUser = "oldbob";
+    HRESULT result = S_OK;
+
+private:
+    std::string m_catalog;
 };
 
 class CaseImportRun : public admintest::CaseManagementTest {
@@ -163,6 +258,36 @@ protected:
         }
     }
 
+    // Installs the fake converters; each conversion makes a case of a new catalog.
+    void InstallConverters(HRESULT transcriptResult = S_OK, HRESULT kestrinResult = S_OK,
+                           COleDateTime created = COleDateTime())
+    {
+        auto newCatalog = [this] { return NewCatalog("Cnv"); };
+        SetQVProjectConverterMaker([=, this](int, const char*, ProcInfoMgmt::IProcessInformationMgr*) {
+            auto converter = std::make_unique<CFakeTranscriptConverter>();
+            converter->calls = &m_transcriptCalls;
+            converter->newCatalog = newCatalog;
+            converter->result = transcriptResult;
+            converter->created = created;
+            return std::unique_ptr<IQVProjectConverter>(std::move(converter));
+        });
+        SetKestrinProjectConversionMaker([=, this] {
+            auto conversion = std::make_unique<CFakeKestrinConversion>();
+            conversion->sources = &m_kestrinSources;
+            conversion->newCatalog = newCatalog;
+            conversion->result = kestrinResult;
+            return std::unique_ptr<IKestrinProjectConversion>(std::move(conversion));
+        });
+    }
+    std::string MakeOldFile(const std::string& name, const std::string& text)
+    {
+        const std::string path = (m_folder / "local" / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    std::vector<CFakeTranscriptConverter::SCall> m_transcriptCalls;
+    std::vector<std::string> m_kestrinSources;
     RecordingView m_view;
     std::unique_ptr<SImportCaseWizState> m_state;
     std::unique_ptr<CImportCaseRun> m_run;
@@ -385,6 +510,166 @@ TEST_P(CaseImportRun, ReportIsWrittenCharacterForCharacter)
     EXPECT_FALSE(m_run->WriteImportReport(Temp() + "/no/such/folder/report.txt"));
     ASSERT_EQ(m_ui.CallsOf("MessageBox").size(), 1u);
     EXPECT_EQ(m_ui.CallsOf("MessageBox")[0].text, "Cannot write to the destination you selected.");
+}
+
+
+TEST_P(CaseImportRun, ConvertedSingleCasesKeepAValidCreationDateOnly)
+{
+    struct {
+        int year;
+        bool kept;
+    } const dates[] = {{2019, true}, {1899, false}, {0, false}};
+    for (const auto& date : dates) {
+        SCOPED_TRACE(date.year);
+        COleDateTime created;
+        if (date.year)
+            created.SetDateTime(date.year, 3, 14, 9, 26, 53);
+        else
+            created.SetStatus(COleDateTime::invalid);
+        InstallConverters(S_OK, S_OK, created);
+        const std::string title = NewCatalog("Qvt");
+        SImportCaseWizState& state = NewState(false);
+        state.sourcePath = MakeOldFile(title + ".qvt", "\\cn Smith v Jones\n");
+        state.caseName = "Smith v Jones";
+        state.destination = Dest(title);
+        state.finalName = title;
+        state.managed = true;
+        m_transcriptCalls.clear();
+        ASSERT_NO_FATAL_FAILURE(RunToEnd());
+
+        EXPECT_EQ(Entries(), (std::vector<SEntry>{{3, "The case was successfully imported."}}));
+        ASSERT_EQ(m_transcriptCalls.size(), 1u);
+        // The chosen owner is the case's one user.
+        ASSERT_EQ(m_transcriptCalls[0].users.size(), 1u);
+        EXPECT_EQ(m_transcriptCalls[0].users[0].GetUserName(), "alice");
+        EXPECT_EQ(m_transcriptCalls[0].owner, m_transcriptCalls[0].users[0].GetUserNumber());
+        EXPECT_NE(std::find(m_view.lines.begin(), m_view.lines.end(), "Importing case 'Smith v Jones' | "),
+                  m_view.lines.end());
+        const LIdent created_case = CaseNamed(title);
+        ASSERT_FALSE(created_case.IsEmpty());
+        auto theCase = Cases()->FindByUID(created_case);
+        EXPECT_EQ(theCase->GetState() & QVDB::ICase::kOpenToAll, 0);
+        const QVFC::LDate start = theCase->GetEstimatedStart();
+        if (date.kept) {
+            EXPECT_EQ(start.Year(), 2019);
+            EXPECT_EQ(start.Month(), 2);
+            EXPECT_EQ(start.Day(), 14);
+            EXPECT_EQ(start.Hour(), 9);
+        } else {
+            EXPECT_EQ(start.GetTime(), 0);
+        }
+        m_run.reset();
+    }
+}
+
+TEST_P(CaseImportRun, ConverterFailuresSayWhatWentWrong)
+{
+    const std::string source = "[ " + (m_folder / "local" / "Old.qvt").string() + " ]";
+    struct {
+        HRESULT code;
+        bool batch;
+        std::string text;
+    } const cases[] = {
+        {CS_E_INVALID_VERSION, false, source + " is an invalid or unexpected version."},
+        {NTE_NOT_FOUND, false, "The file [ DEST ] could not be accessed."},
+        {E_FAIL, false, "Unknown Error"},
+        {HRESULT_FROM_WIN32(ERROR_FILE_EXISTS), true,
+         source + " has the same name as a case already in the destination. Import the case individually and change "
+                  "the destination case file name."},
+        {NTE_NOT_FOUND, true, source + " does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        InstallConverters(c.code);
+        SImportCaseWizState& state = NewState(c.batch);
+        const std::string path = MakeOldFile("Old.qvt", "\\cn Old\n");
+        std::string expected = c.text;
+        if (c.batch) {
+            state.batchStatus.SetCaseStatus(path, CBatchImportStatus::eNotImported, "");
+        } else {
+            state.sourcePath = path;
+            state.destination = Dest(NewCatalog("Old"));
+            state.finalName = "Old";
+            if (const size_t at = expected.find("DEST"); at != std::string::npos)
+                expected.replace(at, 4, state.destination);
+        }
+        ASSERT_NO_FATAL_FAILURE(RunToEnd());
+        EXPECT_EQ(Entries(), (std::vector<SEntry>{{2, expected}}));
+        m_run.reset();
+    }
+}
+
+TEST_P(CaseImportRun, KestrinProjectsAddTheirUsersAndNeverAskForAnOwner)
+{
+    InstallConverters();
+    SImportCaseWizState& state = NewState(true);
+    state.ownerMode = SImportCaseWizState::ePromptEachCase;
+    const std::string title = NewCatalog("Zxl");
+    const std::string project = MakeOldFile(title + ".zxl", "<ZelDbLink>\r\n</ZelDbLink>\r\n");
+    state.batchStatus.SetCaseStatus(project, CBatchImportStatus::eNotImported, "");
+    ASSERT_NO_FATAL_FAILURE(RunToEnd());
+
+    EXPECT_EQ(Entries(), (std::vector<SEntry>{{3, "The case was successfully imported."}}));
+    EXPECT_TRUE(m_view.ownerQuestions.empty());
+    EXPECT_EQ(m_kestrinSources, std::vector<std::string>{project});
+    ASSERT_FALSE(CaseNamed(title).IsEmpty());
+    // The old project's user became an inactive repository user, known to the document after
+    // the run.
+    ASSERT_EQ(m_run->CreatedUsers().size(), 1u);
+    const QVDB::SUserEntryEx* user = m_doc->GetUserEntry(m_run->CreatedUsers()[0]);
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(std::string(user->m_strUserName), "oldbob");
+    EXPECT_EQ(m_view.line1, "Batch import of 1 case completed.");
+    EXPECT_EQ(m_view.line2, "The case was imported successfully.");
+    EXPECT_EQ(m_view.lines.front(), "There is just one case to be batch imported. | ");
+}
+
+TEST_P(CaseImportRun, KestrinRefusalsCarryTheConvertersText)
+{
+    struct {
+        HRESULT code;
+        const char* text;
+    } const cases[] = {
+        {HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED), "Projects of Kestrin 4.x or earlier cannot be converted."},
+        {E_FAIL, "The old project's tables could not be read (100% of them)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        InstallConverters(S_OK, c.code);
+        SImportCaseWizState& state = NewState(true);
+        state.batchStatus.SetCaseStatus(MakeOldFile("Gone.zxl", "<ZelDbLink>\r\n</ZelDbLink>\r\n"),
+                                        CBatchImportStatus::eNotImported, "");
+        ASSERT_NO_FATAL_FAILURE(RunToEnd());
+        EXPECT_EQ(Entries(), (std::vector<SEntry>{{2, c.text}}));
+        EXPECT_EQ(state.batchStatus.GetErrorAt(0), c.text);
+        EXPECT_EQ(m_view.line2, "Failed to import the case.");
+        m_run.reset();
+    }
+}
+
+TEST_P(CaseImportRun, OwnerAppliedToAllRemainingCasesIsAskedOnce)
+{
+    InstallConverters();
+    SImportCaseWizState& state = NewState(true);
+    state.ownerMode = SImportCaseWizState::ePromptEachCase;
+    std::vector<std::string> titles;
+    for (int i = 0; i < 3; ++i) {
+        titles.push_back(NewCatalog("Own"));
+        state.batchStatus.SetCaseStatus(MakeOldFile(titles.back() + ".qvt", "\\cn Case\n"),
+                                        CBatchImportStatus::eNotImported, "");
+    }
+    m_view.owner = m_admin;
+    m_view.applyAll = true;
+    ASSERT_NO_FATAL_FAILURE(RunToEnd());
+
+    EXPECT_EQ(m_view.ownerQuestions, std::vector<std::string>{titles[0]});
+    ASSERT_EQ(m_transcriptCalls.size(), 3u);
+    for (const auto& call : m_transcriptCalls) {
+        ASSERT_EQ(call.users.size(), 1u);
+        EXPECT_EQ(call.users[0].GetUserName(), "Admin");
+        EXPECT_EQ(call.owner, call.users[0].GetUserNumber());
+    }
+    EXPECT_EQ(m_view.line2, "All 3 cases were imported successfully.");
 }
 
 TAVREL_ENGINE_SUITE(CaseImportRun);
