@@ -295,9 +295,12 @@ bool CImportCaseRun::Step(int count)
 {
     if (m_nRunState != eRunning)
         return false;
-    if (!m_state.batch)
-        for (int i = 0; i < count; ++i)
-            Post([](CImportCaseRun& run) { run.OnStep(); });
+    // One posted call for the whole count: a converter may step by many at once.
+    if (!m_state.batch && count > 0)
+        Post([count](CImportCaseRun& run) {
+            for (int i = 0; i < count; ++i)
+                run.OnStep();
+        });
     return true;
 }
 
@@ -603,7 +606,7 @@ bool CImportCaseRun::ImportBatch()
             // The reading may tell the person about the file, so it runs on the user-interface
             // thread.
             bool read = false;
-            RunOnUIThread([&] {
+            const bool asked = RunOnUIThread([&] {
                 try {
                     read = LegacyCaseDetails::ReadCaseDetails(theCase);
                 } catch (const CCXException& e) {
@@ -614,6 +617,11 @@ bool CImportCaseRun::ImportBatch()
                     ReportUnknownException();
                 }
             });
+            if (!asked) {
+                // The page is closing (or there is no user-interface thread): the rest stays
+                // as it was, to be offered again.
+                break;
+            }
             if (!read) {
                 list.SetStatusAt(i, CBatchImportStatus::eFailed, "Unable to translate case properties.");
                 AddResult(eKindError, "Unable to translate case properties.");

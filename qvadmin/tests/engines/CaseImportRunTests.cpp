@@ -672,6 +672,29 @@ TEST_P(CaseImportRun, OwnerAppliedToAllRemainingCasesIsAskedOnce)
     EXPECT_EQ(m_view.line2, "All 3 cases were imported successfully.");
 }
 
+TEST_P(CaseImportRun, PageClosedWhileTheWorkerWaitsLeavesTheBatchAsItWas)
+{
+    SImportCaseWizState& state = NewState(true);
+    std::vector<std::string> titles;
+    for (int i = 0; i < 2; ++i) {
+        titles.push_back(NewCatalog("Cls"));
+        state.batchStatus.SetCaseStatus(MakeLocalCase(titles.back()), CBatchImportStatus::eNotImported, "");
+    }
+    m_run = std::make_unique<CImportCaseRun>(*m_state, m_view);
+    m_run->Start();
+    // Nobody answers on the user-interface thread: the worker waits for its first question.
+    while (m_ui.PendingPosts() < 4)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    m_run.reset();
+    // The calls it posted find no run any more.
+    m_ui.RunPosted();
+    EXPECT_FALSE(state.finished);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(state.batchStatus.GetStatusAt(i), CBatchImportStatus::eNotImported);
+        ExpectNothingMade(titles[size_t(i)]);
+    }
+}
+
 TAVREL_ENGINE_SUITE(CaseImportRun);
 
 // The outcome texts of a batch.
