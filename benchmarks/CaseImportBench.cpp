@@ -1,8 +1,9 @@
 // A batch import of 50 local cases (project file, case database on the embedded local instance,
 // content folder) through the import run (CImportCaseRun on its worker thread, with its posted
 // progress pumped on this thread and a repository entry per case) beside the same 50 local-case
-// copies made directly. Prints the ratio per engine at the end: the run's own work. The
-// PostgreSQL run needs a cluster: start one with cmake/pg-fixture start <build>/pg-fixture.env.
+// copies made directly, and made directly with their repository entries. Prints the ratios per
+// engine at the end: the run's own work. The PostgreSQL run needs a cluster: start one with
+// cmake/pg-fixture start <build>/pg-fixture.env.
 #include "CorvantisDB/CPasswordManagement.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "fileutil/IUIServices.h"
@@ -214,7 +215,8 @@ void RemoveImported(Setup& s, const std::vector<QVFC::LIdent>& entries)
             theCase->Delete();
 }
 
-void DirectCopies(benchmark::State& state, bool pg)
+// withEntries: each copy also gets its repository entry, as the run writes it.
+void Copies(benchmark::State& state, bool pg, bool withEntries)
 {
     Setup& s = Make(pg);
     if (!s.ready) {
@@ -222,6 +224,7 @@ void DirectCopies(benchmark::State& state, bool pg)
         return;
     }
     const std::string host = s.doc->GetSConnect()->GetFormattedHost(true, true);
+    std::vector<QVFC::LIdent> entries;
     double total = 0;
     for (auto _ : state) {
         bool copied = true;
@@ -233,20 +236,42 @@ void DirectCopies(benchmark::State& state, bool pg)
                                             nullptr);
             try {
                 copy.DoCopy(true, callback);
+                if (withEntries) {
+                    QVDB::SCaseEntry entry;
+                    entry.m_strName = Title(i);
+                    entry.m_strLocation = s.destination + Title(i) + ".qvs";
+                    entry.m_nState = QVDB::ICase::kOpenToAll;
+                    entry.m_strCatalog = copy.GetDatabaseName();
+                    const QVFC::LIdent id = s.doc->CreateCase(entry, false);
+                    copied = !id.IsEmpty();
+                    entries.push_back(id);
+                }
             } catch (const std::exception&) {
                 copied = false;
             }
         }
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
-        RemoveImported(s, {});
+        RemoveImported(s, entries);
+        entries.clear();
         state.ResumeTiming();
         if (!copied) {
             state.SkipWithError("a copy failed");
             break;
         }
     }
-    g_seconds[std::string(pg ? "pg" : "sqlite") + " direct"] = total / static_cast<double>(state.iterations());
+    g_seconds[std::string(pg ? "pg" : "sqlite") + (withEntries ? " entries" : " direct")] =
+        total / static_cast<double>(state.iterations());
+}
+
+void DirectCopies(benchmark::State& state, bool pg)
+{
+    Copies(state, pg, false);
+}
+
+void DirectCopiesWithEntries(benchmark::State& state, bool pg)
+{
+    Copies(state, pg, true);
 }
 
 void RunBatch(benchmark::State& state, bool pg)
@@ -294,8 +319,10 @@ void RunBatch(benchmark::State& state, bool pg)
 }
 
 BENCHMARK_CAPTURE(DirectCopies, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(DirectCopiesWithEntries, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(RunBatch, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(DirectCopies, pg, true)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(DirectCopiesWithEntries, pg, true)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(RunBatch, pg, true)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
@@ -306,12 +333,16 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const char* engine : {"sqlite", "pg"}) {
-        const std::string run = std::string(engine) + " run", direct = std::string(engine) + " direct";
+        const std::string run = std::string(engine) + " run", direct = std::string(engine) + " direct",
+                          entries = std::string(engine) + " entries";
         if (g_seconds.count(run) && g_seconds.count(direct))
             std::printf("%s: batch import of %d cases through the run %.0f ms, the same copies made directly %.0f ms, "
                         "ratio %.2f\n",
                         engine, kCases, g_seconds[run] * 1000, g_seconds[direct] * 1000,
                         g_seconds[run] / g_seconds[direct]);
+        if (g_seconds.count(run) && g_seconds.count(entries))
+            std::printf("%s: the same copies with their repository entries %.0f ms, ratio of the run to them %.2f\n",
+                        engine, g_seconds[entries] * 1000, g_seconds[run] / g_seconds[entries]);
     }
     return 0;
 }
