@@ -84,7 +84,10 @@ public:
         }
         return false;
     }
-    void StartProgress(const int total) override { KestrinDBUpgradeCallBacks::CBaseKestrinDBUpgradeCallBack::StartProgress(total); }
+    void StartProgress(const int total) override
+    {
+        KestrinDBUpgradeCallBacks::CBaseKestrinDBUpgradeCallBack::StartProgress(total);
+    }
     void SetStatus(const std::string& text) override
     {
         KestrinDBUpgradeCallBacks::CBaseKestrinDBUpgradeCallBack::SetStatus(text);
@@ -376,7 +379,8 @@ std::string CImportCaseRun::ConvertTranscriptCase(const std::string& source, con
             Raise(Bracketed(source, " has the same name as a case already in the destination. Import the case "
                                     "individually and change the destination case file name."));
         if (result == NTE_NOT_FOUND)
-            Raise(batch ? Bracketed(source, " does not exist") : "The file " + Bracketed(destination, " could not be accessed."));
+            Raise(batch ? Bracketed(source, " does not exist")
+                        : "The file " + Bracketed(destination, " could not be accessed."));
         Raise("Unknown Error");
     }
     m_creationDate = converter->GetCreationDate();
@@ -535,8 +539,8 @@ bool CImportCaseRun::ImportSingleCase()
             Post([](CImportCaseRun& run) { run.OnSetRange(3); });
             Post([](CImportCaseRun& run) { run.OnStep(); });
             owners.Add(caseUser);
-            databaseName = ConvertOrCopy(source, destination, kind == "zxl" ? CCase::eKestrinProject : CCase::eTranscript,
-                                         false, caseUser, owners);
+            const int caseType = kind == "zxl" ? CCase::eKestrinProject : CCase::eTranscript;
+            databaseName = ConvertOrCopy(source, destination, caseType, false, caseUser, owners);
             Post([](CImportCaseRun& run) { run.OnStep(); });
             SetStatusTexts(nullptr, "Writing case information in the repository.", nullptr);
         } else {
@@ -568,8 +572,9 @@ bool CImportCaseRun::ImportBatch()
     CBatchImportStatus& list = m_state.batchStatus;
     const int count = list.GetCount();
     ShowResults(false);
-    const std::string total = count == 1 ? std::string("There is just one case to be batch imported.")
-                                         : "There are a total of " + std::to_string(count) + " cases to be batch imported.";
+    const std::string total = count == 1
+                                  ? std::string("There is just one case to be batch imported.")
+                                  : "There are a total of " + std::to_string(count) + " cases to be batch imported.";
     SetStatusTexts(total.c_str(), "", "");
     Post([count](CImportCaseRun& run) { run.OnSetRange(count); });
     m_nRunState = eRunning;
@@ -599,8 +604,9 @@ bool CImportCaseRun::ImportBatch()
             CCase theCase(path);
             theCase.SetDocument(doc);
             const std::string number = std::to_string(i + 1);
-            SetStatusTexts(nullptr, ("Currently importing case number " + number + ": '" + theCase.GetFileTitle() + "'").c_str(),
-                           "Translating case properties.");
+            const std::string current =
+                "Currently importing case number " + number + ": '" + theCase.GetFileTitle() + "'";
+            SetStatusTexts(nullptr, current.c_str(), "Translating case properties.");
             m_results.SetCurrentCase(theCase.GetFolder(), theCase.GetFileTitle());
 
             // The reading may tell the person about the file, so it runs on the user-interface
@@ -634,7 +640,8 @@ bool CImportCaseRun::ImportBatch()
                 QVFC::LIdent chosen = owner;
                 bool applyToAll = false;
                 bool answered = false;
-                RunOnUIThread([&] { answered = m_view.AskCaseOwner(choices, theCase.GetFileTitle(), chosen, applyToAll); });
+                RunOnUIThread(
+                    [&] { answered = m_view.AskCaseOwner(choices, theCase.GetFileTitle(), chosen, applyToAll); });
                 if (answered) {
                     if (applyToAll)
                         prompt = false;

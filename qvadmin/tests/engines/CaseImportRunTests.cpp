@@ -235,8 +235,8 @@ protected:
     }
     LIdent CaseNamed(const std::string& name)
     {
-        return LIdent(static_cast<uint32_t>(BuilderScalar("SELECT COALESCE(max(C_UID), 0) FROM QVCASE WHERE C_NAME = '" +
-                                                          name + "'")));
+        const std::string sql = "SELECT COALESCE(max(C_UID), 0) FROM QVCASE WHERE C_NAME = '" + name + "'";
+        return LIdent(static_cast<uint32_t>(BuilderScalar(sql)));
     }
     std::string Dest(const std::string& title) { return (m_folder / "dest" / (title + ".qvs")).string(); }
     void ExpectNothingMade(const std::string& title)
@@ -251,7 +251,8 @@ protected:
         if (IsPg()) {
             BuilderExec("CREATE FUNCTION refuse_case() RETURNS trigger AS $$ BEGIN IF NEW.c_name = '" + name +
                         "' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
-            BuilderExec("CREATE TRIGGER refuse_case BEFORE INSERT ON qvcase FOR EACH ROW EXECUTE FUNCTION refuse_case()");
+            BuilderExec("CREATE TRIGGER refuse_case BEFORE INSERT ON qvcase FOR EACH ROW "
+                        "EXECUTE FUNCTION refuse_case()");
         } else {
             BuilderExec("CREATE TRIGGER refuse_case BEFORE INSERT ON QVCASE WHEN NEW.C_NAME = '" + name +
                         "' BEGIN SELECT RAISE(ABORT, 'refused'); END");
@@ -478,8 +479,11 @@ TEST_P(CaseImportRun, KindsWithoutConverterEndAsWarningsAndTheBatchGoesOn)
 
     const auto entries = Entries();
     ASSERT_EQ(entries.size(), 3u);
-    EXPECT_EQ(entries[0], (SEntry{2, "Transcript-based cases (\".qvt\") cannot be imported: no converter for them is installed."}));
-    EXPECT_EQ(entries[1], (SEntry{2, "Kestrin projects (\".zxl\") cannot be imported: no converter for them is installed."}));
+    EXPECT_EQ(entries[0].kind, 2u);
+    EXPECT_EQ(entries[0].text,
+              "Transcript-based cases (\".qvt\") cannot be imported: no converter for them is installed.");
+    EXPECT_EQ(entries[1].kind, 2u);
+    EXPECT_EQ(entries[1].text, "Kestrin projects (\".zxl\") cannot be imported: no converter for them is installed.");
     EXPECT_EQ(entries[2], (SEntry{3, "The case was successfully imported."}));
     EXPECT_FALSE(fs::exists(m_folder / "dest" / "Old.qvs"));
     EXPECT_FALSE(fs::exists(m_folder / "dest" / "Older.qvs"));
