@@ -38,6 +38,8 @@ public:
     void DoCopy(bool nameFromFile, UpgradeCallbackPtr callback);
     // The new case database's catalog; empty before it is created.
     const std::string& GetDatabaseName() const { return m_strDatabaseName; }
+    // The local case's creation date as its project file holds it; read by DoCopy.
+    const COleDateTime& GetCreationDate() const { return m_localProject.GetDateCreated(); }
 
     // Whether the path names a file (not a folder).
     static bool FileExists(const std::string& path);

@@ -2,6 +2,17 @@
 
 #include "platform/devkitcx/CCXLogger.h"
 
+#include <mutex>
+
+namespace {
+std::mutex g_conversionLock;
+KestrinProjectConversionMaker& ConversionMaker()
+{
+    static KestrinProjectConversionMaker maker;
+    return maker;
+}
+} // namespace
+
 bool CKestrinProjectConverter::AddUser(uint32_t number, const std::string& name)
 {
     if (!m_pCaseUsers) {
@@ -13,4 +24,26 @@ bool CKestrinProjectConverter::AddUser(uint32_t number, const std::string& name)
         return false;
     }
     return true;
+}
+
+void SetKestrinProjectConversionMaker(KestrinProjectConversionMaker maker)
+{
+    std::lock_guard<std::mutex> hold(g_conversionLock);
+    ConversionMaker() = std::move(maker);
+}
+
+bool HasKestrinProjectConversionMaker()
+{
+    std::lock_guard<std::mutex> hold(g_conversionLock);
+    return static_cast<bool>(ConversionMaker());
+}
+
+std::unique_ptr<IKestrinProjectConversion> NewKestrinProjectConversion()
+{
+    KestrinProjectConversionMaker maker;
+    {
+        std::lock_guard<std::mutex> hold(g_conversionLock);
+        maker = ConversionMaker();
+    }
+    return maker ? maker() : nullptr;
 }

@@ -6,8 +6,16 @@
 //
 // The new case database that the users are added to is the conversion's: it comes in as
 // IKestrinCaseUsers, which the conversion code implements.
+#include "platform/win/WinTypes.h"
+
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+
+namespace uicore {
+class IProgress;
+}
 
 // The user table of the new case database a conversion writes.
 class IKestrinCaseUsers {
@@ -53,3 +61,33 @@ protected:
 private:
     IKestrinCaseUsers* m_pCaseUsers;
 };
+
+// One conversion of an old Kestrin project as the case import runs it. The case-conversion code
+// installs its maker; while none is installed no conversion can be made and the import says so.
+class IKestrinProjectConversion {
+public:
+    virtual ~IKestrinProjectConversion() = default;
+    // The user table of the new case database this conversion writes; it lives as long as the
+    // conversion.
+    virtual IKestrinCaseUsers* GetCaseUsers() = 0;
+    // Converts the project at source into a new case database on the server and a project file
+    // at target, calling converter.ImportUser for every old user before converting objects, and
+    // giving the objects converter.GetMappedUserId's numbers. Negative on failure:
+    // HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED) for a project made with Kestrin 4.x or earlier.
+    virtual HRESULT Convert(CKestrinProjectConverter& converter, const std::string& source, const std::string& target,
+                            const std::string& server, bool repository, uicore::IProgress* progress) = 0;
+    // The catalog (database name) of the case the conversion made.
+    virtual std::string GetCatalog() = 0;
+    // The conversion's own text of its last failure.
+    virtual std::string GetErrorText() = 0;
+    // The explanation for projects made with Kestrin 4.x or earlier.
+    virtual std::string GetNotSupportedText() = 0;
+};
+
+using KestrinProjectConversionMaker = std::function<std::unique_ptr<IKestrinProjectConversion>()>;
+
+// Installs the maker (an empty one removes it).
+void SetKestrinProjectConversionMaker(KestrinProjectConversionMaker maker);
+bool HasKestrinProjectConversionMaker();
+// A conversion of the installed maker; null while none is installed.
+std::unique_ptr<IKestrinProjectConversion> NewKestrinProjectConversion();

@@ -5,6 +5,7 @@
 // that need one say so.
 #include "foundation/LIdent.h"
 #include "legacyimport/CMiniUser.h"
+#include "platform/mfc/COleDateTime.h"
 #include "platform/win/WinTypes.h"
 
 #include <cstdint>
@@ -47,6 +48,14 @@ public:
                                   std::map<uint32_t, uint32_t>* itemMap, uicore::IProgress* secondProgress) = 0;
     // The catalog (database name) of the case the last conversion made.
     virtual std::string GetCatalog() = 0;
+    // The creation date of the case the last conversion made, as its old project holds it; a
+    // converter that knows none answers an invalid date.
+    virtual COleDateTime GetCreationDate()
+    {
+        COleDateTime none;
+        none.SetStatus(COleDateTime::invalid);
+        return none;
+    }
 };
 
 // Makes a converter with the DTD resource, its type and the result list it reports to (may be

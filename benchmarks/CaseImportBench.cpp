@@ -1,0 +1,348 @@
+// A batch import of 50 local cases (project file, case database on the embedded local instance,
+// content folder) through the import run (CImportCaseRun on its worker thread, with its posted
+// progress pumped on this thread and a repository entry per case) beside the same 50 local-case
+// copies made directly, and made directly with their repository entries. Prints the ratios per
+// engine at the end: the run's own work. The PostgreSQL run needs a cluster: start one with
+// cmake/pg-fixture start <build>/pg-fixture.env.
+#include "CorvantisDB/CPasswordManagement.h"
+#include "CorvantisDB/IDbEngineAdmin.h"
+#include "fileutil/IUIServices.h"
+#include "kestrindb/LocalCaseToRepositoryCopy.h"
+#include "platform/ado/tests/support/EngineFixture.h"
+#include "qvadmin/base/AdminDBUpgradeRules.h"
+#include "qvadmin/base/AdminUpgradeCallBacks.h"
+#include "qvadmin/cases/CCaseManagement.h"
+#include "qvadmin/cases/CImportCaseRun.h"
+#include "qvadmin/cases/ImportCaseUsers.h"
+#include "qvadmin/cases/SImportCaseWizState.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/tests/support/LocalCaseMaker.h"
+#include "repositorydb/LFactoryBuilderImpl.h"
+#include "repositorydb/QvdbBusiness.h"
+#include "repositorydb/QvdbCase.h"
+#include "repositorydb/QvdbUser.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kCases = 50;
+
+std::map<std::string, double> g_seconds;
+
+adotest::TempFolder& Folder()
+{
+    static adotest::TempFolder folder;
+    return folder;
+}
+
+// The user-interface thread of the benchmark: posted calls queue until Pump runs them.
+class CPumpedUIServices : public IUIServices {
+public:
+    bool HasMainWindow() override { return false; }
+    void SetCursor(UICursor) override {}
+    int MessageBox(const std::string&, unsigned, unsigned) override { return 1; }
+    bool BrowseForFolder(std::string&, const char*, bool) override { return false; }
+    bool PostToUIThread(std::function<void()> call) override
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_queue.push_back(std::move(call));
+        return true;
+    }
+    int Pump()
+    {
+        int ran = 0;
+        for (;;) {
+            std::function<void()> call;
+            {
+                std::lock_guard<std::mutex> hold(m_lock);
+                if (m_queue.empty())
+                    return ran;
+                call = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            call();
+            ++ran;
+        }
+    }
+
+private:
+    std::mutex m_lock;
+    std::deque<std::function<void()>> m_queue;
+};
+
+class CQuietView : public IImportCaseRunView {
+public:
+    void SetProgressRange(int) override {}
+    void SetProgressPos(int) override {}
+    void SetStatusLines(const std::string&, const std::string&) override {}
+    void ShowResults(bool) override {}
+    void StopAnimation() override {}
+    void SetSheetTitle(const std::string&) override {}
+    void EnableCancel(bool) override {}
+    void ShowFinishOnly() override {}
+    void EnableReportCheck() override {}
+    bool AskCaseOwner(const CBatchImport1ALogic::UserMap&, const std::string&, QVFC::LIdent&, bool&) override
+    {
+        return false;
+    }
+};
+
+template <class T> QVFC::TPtr<T> Factory(CAdminDoc& doc, int kind)
+{
+    QVFC::TPtr<QVDB::IFactory> factory = doc.GetFactoryBuilder()->GetFactory(kind);
+    return QVFC::TPtr<T>(dynamic_cast<T*>(factory.Get()));
+}
+
+struct Setup {
+    bool ready = false;
+    std::string server, user, password, destination;
+    std::unique_ptr<CAdminDoc> doc;
+    std::vector<std::string> sources;
+    CKestrinUserBase owner;
+};
+
+std::string Title(int i)
+{
+    return "bench_import_" + std::to_string(i);
+}
+
+Setup& Make(bool pg)
+{
+    static std::map<bool, Setup> made;
+    Setup& s = made[pg];
+    if (s.ready)
+        return s;
+    const std::string root = Folder().Path() + (pg ? "/pg" : "/sqlite");
+    setenv("TAVREL_HOME", (Folder().Path() + "/home").c_str(), 1);
+    setenv("TMPDIR", Folder().Path().c_str(), 1);
+    s.user = "embedded-login";
+    s.password = "pw";
+    if (pg) {
+        adotest::PgCluster c;
+        if (!adotest::FindPgCluster(&c))
+            return s;
+        s.server = c.host + "," + c.port;
+        s.user = c.user;
+        s.password = c.password;
+    } else {
+        s.server = "(embedded)" + root + "/server";
+    }
+    const std::string repository = "bench_case_import_repo";
+    if (pg) {
+        ISQLServerDBConnParams p;
+        p.SetMasterLogin(s.server, s.user, s.password);
+        CCorvantisDB master;
+        std::string error;
+        if (master.Open(&p, &error)) {
+            master.GetDialect().Admin(master)->DropDatabase(repository, error);
+            for (int i = 0; i < kCases; ++i)
+                master.GetDialect().Admin(master)->DropDatabase(Title(i), error);
+        }
+    }
+    qv_password_management_writer::CSqlServerPasswordWriter writer;
+    std::string login, secret;
+    writer.EncryptText(s.user, login);
+    writer.EncryptText(s.password, secret);
+    QVDB::SConnect connect(QVDB::SConnectBase::eConnectSqlServer);
+    connect.m_strHost = s.server;
+    connect.m_strDBName = repository;
+    writer.WriteLoginInfo(s.server + "\\MSSQLSERVER", login, secret, false);
+    writer.WriteLoginInfo(connect.GetFormattedHost(true, true), login, secret, false);
+    NGDB::SFactoryBuilderCreate create;
+    create.pConnect = &connect;
+    QVFC::TPtr<QVDB::IFactoryBuilder> builder(NGDB::NewFactoryBuilder(&create));
+    if (!builder->Init(nullptr, nullptr, false))
+        return s;
+    s.doc = std::make_unique<CAdminDoc>();
+    if (!s.doc->UseFactoryBuilder(builder))
+        return s;
+    auto businesses = Factory<QVDB::IBusinessFactory>(*s.doc, 1);
+    QVFC::TPtr<QVDB::IBusiness> firm(dynamic_cast<QVDB::IBusiness*>(businesses->CreateEntity().Get()));
+    firm->GetName() = "Firm";
+    firm->GetDisplayName() = "Firm";
+    s.doc->m_businessId = businesses->Add(firm);
+    auto users = Factory<QVDB::IUserFactory>(*s.doc, 2);
+    QVFC::TPtr<QVDB::IUser> admin(dynamic_cast<QVDB::IUser*>(users->CreateEntity().Get()));
+    admin->GetUserName() = "Admin";
+    admin->GetFirstName() = "Ada";
+    admin->GetLastName() = "Admin";
+    admin->GetState() = 'A';
+    admin->GetPassword().SetClearText("pw-admin");
+    s.doc->m_adminUserId = users->Add(admin, nullptr);
+    if (!ImportCaseUsers::DefineKestrinUser(s.doc.get(), s.doc->m_adminUserId, &s.owner))
+        return s;
+
+    if (!admintest::PrepareLocalCaseServer())
+        return s;
+    for (int i = 0; i < kCases; ++i) {
+        const std::string source =
+            admintest::MakeLocalCase(root + "/local", Title(i), "bench_local_" + std::to_string(i));
+        if (source.empty())
+            return s;
+        s.sources.push_back(source);
+    }
+    s.destination = root + "/dest/";
+    fs::create_directories(s.destination);
+    s.ready = true;
+    return s;
+}
+
+// Takes away what one round made: the projects with their databases and folders, and the
+// repository's entries.
+void RemoveImported(Setup& s, const std::vector<QVFC::LIdent>& entries)
+{
+    const std::string host = s.doc->GetSConnect()->GetFormattedHost(true, true);
+    for (int i = 0; i < kCases; ++i) {
+        const std::string project = s.destination + Title(i) + ".qvs";
+        CCaseManagement::DeleteQuorvaneProject(project.c_str(), Title(i).c_str(), host.c_str());
+        std::error_code error;
+        fs::remove_all(s.destination + Title(i) + ".dir", error);
+    }
+    auto cases = Factory<QVDB::ICaseFactory>(*s.doc, 3);
+    for (const QVFC::LIdent& id : entries)
+        if (auto theCase = cases->FindByUID(id))
+            theCase->Delete();
+}
+
+// withEntries: each copy also gets its repository entry, as the run writes it.
+void Copies(benchmark::State& state, bool pg, bool withEntries)
+{
+    Setup& s = Make(pg);
+    if (!s.ready) {
+        state.SkipWithError("no cases to import (a PostgreSQL run needs the test cluster)");
+        return;
+    }
+    const std::string host = s.doc->GetSConnect()->GetFormattedHost(true, true);
+    std::vector<QVFC::LIdent> entries;
+    double total = 0;
+    for (auto _ : state) {
+        bool copied = true;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kCases && copied; ++i) {
+            auto rules = std::make_shared<CAdminDBUpgradeRulesForLocalKestrinDBAccess>();
+            auto callback = std::make_shared<CAdminKestrinDBUpgradeImportCallBack_UI>(rules);
+            CLocalCaseToRepositoryCopy copy(host, s.destination + Title(i) + ".qvs", s.sources[size_t(i)], s.owner,
+                                            nullptr);
+            try {
+                copy.DoCopy(true, callback);
+                if (withEntries) {
+                    QVDB::SCaseEntry entry;
+                    entry.m_strName = Title(i);
+                    entry.m_strLocation = s.destination + Title(i) + ".qvs";
+                    entry.m_nState = QVDB::ICase::kOpenToAll;
+                    entry.m_strCatalog = copy.GetDatabaseName();
+                    const QVFC::LIdent id = s.doc->CreateCase(entry, false);
+                    copied = !id.IsEmpty();
+                    entries.push_back(id);
+                }
+            } catch (const std::exception&) {
+                copied = false;
+            }
+        }
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        RemoveImported(s, entries);
+        entries.clear();
+        state.ResumeTiming();
+        if (!copied) {
+            state.SkipWithError("a copy failed");
+            break;
+        }
+    }
+    g_seconds[std::string(pg ? "pg" : "sqlite") + (withEntries ? " entries" : " direct")] =
+        total / static_cast<double>(state.iterations());
+}
+
+void DirectCopies(benchmark::State& state, bool pg)
+{
+    Copies(state, pg, false);
+}
+
+void DirectCopiesWithEntries(benchmark::State& state, bool pg)
+{
+    Copies(state, pg, true);
+}
+
+void RunBatch(benchmark::State& state, bool pg)
+{
+    Setup& s = Make(pg);
+    if (!s.ready) {
+        state.SkipWithError("no cases to import (a PostgreSQL run needs the test cluster)");
+        return;
+    }
+    CPumpedUIServices ui;
+    SetUIServices(&ui);
+    CQuietView view;
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SImportCaseWizState wizard;
+        wizard.document = s.doc.get();
+        wizard.batch = true;
+        wizard.destination = s.destination;
+        wizard.owner = s.doc->m_adminUserId;
+        wizard.ownerMode = SImportCaseWizState::eOneOwnerForAll;
+        for (const std::string& source : s.sources)
+            wizard.batchStatus.SetCaseStatus(source, CBatchImportStatus::eNotImported, "");
+        state.ResumeTiming();
+
+        const auto start = std::chrono::steady_clock::now();
+        CImportCaseRun run(wizard, view);
+        run.Start();
+        while (!wizard.finished)
+            if (ui.Pump() == 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+        state.PauseTiming();
+        const bool complete = wizard.batchStatus.CountSucceeded() == kCases;
+        RemoveImported(s, run.CreatedCases());
+        state.ResumeTiming();
+        if (!complete) {
+            state.SkipWithError("a case did not import");
+            break;
+        }
+    }
+    SetUIServices(nullptr);
+    g_seconds[std::string(pg ? "pg" : "sqlite") + " run"] = total / static_cast<double>(state.iterations());
+}
+
+BENCHMARK_CAPTURE(DirectCopies, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(DirectCopiesWithEntries, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(RunBatch, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(DirectCopies, pg, true)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(DirectCopiesWithEntries, pg, true)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(RunBatch, pg, true)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const char* engine : {"sqlite", "pg"}) {
+        const std::string run = std::string(engine) + " run", direct = std::string(engine) + " direct",
+                          entries = std::string(engine) + " entries";
+        if (g_seconds.count(run) && g_seconds.count(direct))
+            std::printf("%s: batch import of %d cases through the run %.0f ms, the same copies made directly %.0f ms, "
+                        "ratio %.2f\n",
+                        engine, kCases, g_seconds[run] * 1000, g_seconds[direct] * 1000,
+                        g_seconds[run] / g_seconds[direct]);
+        if (g_seconds.count(run) && g_seconds.count(entries))
+            std::printf("%s: the same copies with their repository entries %.0f ms, ratio of the run to them %.2f\n",
+                        engine, g_seconds[entries] * 1000, g_seconds[run] / g_seconds[entries]);
+    }
+    return 0;
+}
