@@ -5,6 +5,7 @@
 #include "kestrindb/CQVProjectFile.h"
 #include "legacyimport/CKestrinProjectConverter.h"
 #include "legacyimport/IQVProjectConverter.h"
+#include "platform/registry/tests/TempHome.h"
 #include "qvadmin/cases/CImportCaseRun.h"
 #include "qvadmin/cases/SImportCaseWizState.h"
 #include "qvadmin/document/IAdminWindows.h"
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -161,10 +163,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // The batch list's log lives in the temporary folder: one of the test's own.
-        if (const char* old = std::getenv("TMPDIR"))
-            m_oldTmp = old;
-        fs::create_directories(Temp() + "/tmp");
-        ::setenv("TMPDIR", (Temp() + "/tmp").c_str(), 1);
+        m_tmp.emplace();
 
         ASSERT_TRUE(admintest::PrepareLocalCaseServer());
         fs::create_directories(m_folder / "local");
@@ -177,10 +176,7 @@ protected:
     {
         m_run.reset();
         m_state.reset();
-        if (m_oldTmp.empty())
-            ::unsetenv("TMPDIR");
-        else
-            ::setenv("TMPDIR", m_oldTmp.c_str(), 1);
+        m_tmp.reset();
         SetQVProjectConverterMaker({});
         SetKestrinProjectConversionMaker({});
         CaseManagementTest::TearDown();
@@ -292,7 +288,7 @@ protected:
     RecordingView m_view;
     std::unique_ptr<SImportCaseWizState> m_state;
     std::unique_ptr<CImportCaseRun> m_run;
-    std::string m_oldTmp;
+    std::optional<TempTmpDir> m_tmp;
 };
 
 TEST_P(CaseImportRun, SingleLocalCaseIsCopiedAndEntered)

@@ -20,6 +20,7 @@
 #include "qvadmin/document/CAdminDocList.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/wx/cases/CCaseManagementWindowsService.h"
+#include "qvadmin/wx/cases/CImportCaseWizPage4.h"
 #include "qvadmin/wx/repositories/CRepositoryManagementService.h"
 #include "qvadmin/wx/reports/CReportWindows.h"
 
@@ -69,6 +70,7 @@ bool CAdminApp::OnInit()
     m_startup.Start(
         arguments, m_uiServices, m_windows,
         [this] {
+            g_caseManagement.SetImportCaseRunPage(AddImportCaseRunPage);
             SetCaseManagementServices(&g_caseManagement);
             InstallRepositoryManagementService().SetOpenCreatedRepository([this](int n) { OpenRepository(n); });
             static CCaseWordIndexEngine wordIndexEngine;

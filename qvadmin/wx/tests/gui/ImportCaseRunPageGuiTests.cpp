@@ -2,6 +2,7 @@
 // case through the page into the repository of the run's engine, with the finished page saved
 // as a screenshot.
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
+#include "platform/registry/tests/TempHome.h"
 #include "qvadmin/cases/SImportCaseWizState.h"
 #include "qvadmin/tests/support/CaseManagementFixture.h"
 #include "qvadmin/tests/support/LocalCaseMaker.h"
@@ -57,6 +58,7 @@ protected:
 TEST_P(ImportCaseRunPageGui, SingleImportRunsThroughThePageIntoTheRepository)
 {
     const std::string title = NewCatalog("Gui");
+    TempTmpDir tmp; // the batch list's transaction log is this test's own
     SImportCaseWizState state;
     state.document = m_doc.get();
     state.sourcePath = admintest::MakeLocalCase(m_folder / "local", "Meridian Claim", NewCatalog("Loc"));
