@@ -6,7 +6,8 @@
 // the last lines give the medians and their ratios to the 10-user repository:
 //   window: from the opening's start to the login window;
 //   closing: from Enter to the window closing;
-//   first list: from Enter to the first merge of the lists.
+//   first list: from Enter to the first merge of the lists into the cases' and users' list
+//   models (the rows the two lists show, sorted).
 #include "CorvantisDB/CPasswordManagement.h"
 #include "benchmarks/BenchAdminMainWindow.h"
 #include "platform/ado/tests/support/EngineFixture.h"
@@ -15,6 +16,8 @@
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/users/CFirstAdminSetup.h"
 #include "qvadmin/users/CLoginLogic.h"
+#include "qvadmin/views/CCasesListModel.h"
+#include "qvadmin/views/CUsersListModel.h"
 #include "repositorydb/CRepositoryDB.h"
 
 #include <benchmark/benchmark.h>
@@ -71,6 +74,23 @@ public:
     }
 
     Clock::time_point m_shown, m_enter, m_closed;
+};
+
+// The repository window's two lists as their windows drive them: every hint to both models.
+class CListViews : public IAdminView {
+public:
+    explicit CListViews(CAdminDoc& doc) : m_cases(&doc), m_users(&doc) {}
+    void OnUpdate(IAdminView*, long hint, const void* object) override
+    {
+        m_cases.OnUpdate(hint, object, m_shown);
+        m_users.OnUpdate(hint, object, m_shown);
+    }
+    size_t Rows() const { return m_cases.m_rows.size() + m_users.m_rows.size(); }
+
+private:
+    CEntity m_shown;
+    CCasesListModel m_cases;
+    CUsersListModel m_users;
 };
 
 adotest::TempFolder& Folder()
@@ -184,13 +204,17 @@ void LoginInterleaved(benchmark::State& state)
                 state.SkipWithError("the opening failed");
                 return;
             }
+            CListViews lists(*doc);
+            doc->AddView(&lists);
             doc->StartUpdateThread();
             doc->GetLoadLock().Lock();
             doc->GetLoadLock().Unlock();
             window.Pump();
             const Clock::time_point merged = Clock::now();
             const bool complete = doc->m_mapUsers.size() == static_cast<size_t>(users) &&
-                                  doc->m_mapCases.size() == static_cast<size_t>(kCases);
+                                  doc->m_mapCases.size() == static_cast<size_t>(kCases) &&
+                                  lists.Rows() == static_cast<size_t>(users + kCases);
+            doc->RemoveView(&lists);
             Close(doc, window);
             if (!complete) {
                 state.SkipWithError("the first list is not complete");
