@@ -13,6 +13,7 @@
 #include "repositorydb/QvdbException.h"
 
 #include <set>
+#include <vector>
 
 using QVFC::LIdent;
 using QVFC::LScopedLock;
@@ -278,30 +279,56 @@ bool MergeKind(CAdminDoc& doc, Map& cache, Map& fresh, bool first, const SMergeH
         cache.swap(fresh);
         return !cache.empty();
     }
+    // Both maps are in key order: one walk through the cache beside the load finds each entry,
+    // instead of a search per entry. A view told of an entry may touch the cache, so the walk
+    // takes up its place again after each hint.
+    const auto less = cache.key_comp();
     bool changed = false;
+    auto next = cache.begin();
     for (auto& [key, entry] : fresh) {
-        auto found = cache.find(key);
-        if (found == cache.end()) {
+        while (next != cache.end() && less(next->first, key))
+            ++next;
+        bool told = false;
+        if (next == cache.end() || less(key, next->first)) {
             // Only the keys of the load are read after this loop.
-            auto inserted = cache.emplace(key, std::move(entry)).first;
-            if (!first)
+            auto inserted = cache.emplace_hint(next, key, std::move(entry));
+            if (!first) {
                 doc.UpdateAllViews(nullptr, hints.added, &inserted->second);
+                told = true;
+            }
             changed = true;
-        } else if (!same(found->second, entry)) {
-            copy(found->second, entry);
-            if (!first || hints.changedOnFirst)
-                doc.UpdateAllViews(nullptr, hints.changed, &found->second);
-            changed = true;
+        } else {
+            if (!same(next->second, entry)) {
+                copy(next->second, entry);
+                if (!first || hints.changedOnFirst) {
+                    doc.UpdateAllViews(nullptr, hints.changed, &next->second);
+                    told = true;
+                }
+                changed = true;
+            }
+            ++next;
         }
+        if (told)
+            next = cache.upper_bound(key);
     }
     if (!first) {
-        for (auto it = cache.begin(); it != cache.end();) {
-            if (fresh.count(it->first)) {
-                ++it;
+        // The entries the load lacks, found by the same walk, are told and erased in key order.
+        std::vector<typename Map::key_type> gone;
+        auto loaded = fresh.begin();
+        for (const auto& [key, cached] : cache) {
+            while (loaded != fresh.end() && less(loaded->first, key))
+                ++loaded;
+            if (loaded == fresh.end() || less(key, loaded->first))
+                gone.push_back(key);
+        }
+        for (const auto& key : gone) {
+            auto it = cache.find(key);
+            if (it == cache.end())
                 continue;
-            }
             doc.UpdateAllViews(nullptr, hints.removed, &it->second);
-            it = cache.erase(it);
+            it = cache.find(key);
+            if (it != cache.end())
+                cache.erase(it);
         }
     }
     fresh.clear();
