@@ -3,14 +3,18 @@
 // (sqlite3, libpq) into plain structs, and the re-merge of the unchanged repository (which sends
 // no per-entry hint). Prints the ratios at the end. The PostgreSQL runs need a cluster: start
 // one with cmake/pg-fixture start <build>/pg-fixture.env.
+//
+// Peak memory (SQLite), each step a process of its own so that /usr/bin/time -v measures it alone:
+//   admin_load_bench --peak seed <folder> <n>   makes the repository of n cases and users in folder
+//   admin_load_bench --peak load <folder> <n>   the document's load and first merge, once
+//   admin_load_bench --peak raw <folder> <n>    the same SELECTs into plain structs, all kept
 #include "CorvantisDB/CPasswordManagement.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "platform/ado/AdoRecordset.h"
 #include "platform/ado/tests/support/EngineFixture.h"
-#include "fileutil/IUIServices.h"
+#include "benchmarks/BenchAdminMainWindow.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "qvadmin/document/IAdminMainWindow.h"
 #include "repositorydb/CRepositoryDB.h"
 #include "repositorydb/LFactoryBuilderImpl.h"
 
@@ -27,6 +31,8 @@
 #include <memory>
 #include <mutex>
 
+#include <sys/resource.h>
+
 namespace {
 
 struct Sizes {
@@ -40,65 +46,15 @@ std::string Key(bool pg, const char* kind, int64_t n)
     return std::string(pg ? "pg " : "sqlite ") + kind + " " + std::to_string(n);
 }
 
-adotest::TempFolder& Folder()
+// The peak-memory runs name a folder that outlives the process; the benchmarks make their own.
+std::string g_folder;
+const std::string& FolderPath()
 {
+    if (!g_folder.empty())
+        return g_folder;
     static adotest::TempFolder folder;
-    return folder;
+    return folder.Path();
 }
-
-// Queues what the document posts and delivers its merge message on the benchmark's thread:
-// the user-interface services' queue and the main window in one.
-class MainWindow : public IAdminMainWindow, public IUIServices {
-public:
-    MainWindow()
-    {
-        SetUIServices(this);
-        SetAdminMainWindow(this);
-    }
-    ~MainWindow() override
-    {
-            SetUIServices(nullptr);
-    }
-    MainWindow(const MainWindow&) = delete;
-    MainWindow& operator=(const MainWindow&) = delete;
-
-    void OnDocumentMessage(unsigned message, uintptr_t wParam, CAdminDoc* doc) override
-    {
-        if (doc && message == AdminIds::kMsgDocument && wParam == 0)
-            doc->UpdateEntities();
-    }
-    void ShowStatusWindow(bool) override {}
-
-    bool HasMainWindow() override { return false; }
-    void SetCursor(UICursor) override {}
-    int MessageBox(const std::string&, unsigned, unsigned) override { return XID_OK; }
-    bool BrowseForFolder(std::string&, const char*, bool) override { return false; }
-    bool PostToUIThread(std::function<void()> call) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_queue.push_back(std::move(call));
-        return true;
-    }
-
-    void Pump()
-    {
-        for (;;) {
-            std::function<void()> call;
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                if (m_queue.empty())
-                    return;
-                call = std::move(m_queue.front());
-                m_queue.pop_front();
-            }
-            call();
-        }
-    }
-
-private:
-    std::mutex m_mutex;
-    std::deque<std::function<void()>> m_queue;
-};
 
 class CountingView : public IAdminView {
 public:
@@ -151,7 +107,7 @@ Repository& Prepared(bool pg, int64_t n)
     Repository& r = repositories[{pg, n}];
     if (r.ready)
         return r;
-    setenv("TAVREL_HOME", (Folder().Path() + "/home").c_str(), 1);
+    setenv("TAVREL_HOME", (FolderPath() + "/home").c_str(), 1);
     std::string user = "embedded-login", password = "pw";
     if (pg) {
         adotest::PgCluster c;
@@ -162,7 +118,7 @@ Repository& Prepared(bool pg, int64_t n)
         password = c.password;
         r.cluster = c;
     } else {
-        r.server = "(embedded)" + Folder().Path() + "/server";
+        r.server = "(embedded)" + FolderPath() + "/server";
     }
     qv_password_management_writer::CSqlServerPasswordWriter writer;
     std::string login, secret;
@@ -219,7 +175,7 @@ void LoadAndFirstMerge(benchmark::State& state, bool pg)
         state.SkipWithError("no PostgreSQL cluster");
         return;
     }
-    MainWindow window;
+    benchsupport::CBenchMainWindow window;
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -254,7 +210,7 @@ void ReMergeUnchanged(benchmark::State& state, bool pg)
         state.SkipWithError("no PostgreSQL cluster");
         return;
     }
-    MainWindow window;
+    benchsupport::CBenchMainWindow window;
     std::unique_ptr<CAdminDoc> doc = OpenDocument(r);
     CountingView view;
     doc->AddView(&view);
@@ -369,6 +325,124 @@ void RawSelects(benchmark::State& state, bool pg)
     g_seconds[Key(pg, "raw", state.range(0))] = total / static_cast<double>(state.iterations());
 }
 
+// ---- peak memory: one step a process ----
+
+std::string FileNameFile() { return g_folder + "/catalog-file"; }
+
+Repository Existing(int64_t n)
+{
+    setenv("TAVREL_HOME", (g_folder + "/home").c_str(), 1);
+    Repository r;
+    r.server = "(embedded)" + g_folder + "/server";
+    r.catalog = "BenchAdminLoad" + std::to_string(n);
+    if (FILE* f = std::fopen(FileNameFile().c_str(), "r")) {
+        char line[4096] = {};
+        if (std::fgets(line, sizeof line, f))
+            r.file.assign(line);
+        std::fclose(f);
+    }
+    r.ready = !r.file.empty();
+    return r;
+}
+
+long PeakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+int PeakSeed(int64_t n)
+{
+    Repository& r = Prepared(false, n);
+    if (!r.ready)
+        return 1;
+    FILE* f = std::fopen(FileNameFile().c_str(), "w");
+    if (!f)
+        return 1;
+    std::fputs(r.file.c_str(), f);
+    std::fclose(f);
+    std::printf("seeded %lld cases and users in %s\n", static_cast<long long>(n), r.file.c_str());
+    return 0;
+}
+
+int PeakLoad(int64_t n)
+{
+    const Repository r = Existing(n);
+    if (!r.ready)
+        return 1;
+    benchsupport::CBenchMainWindow window;
+    std::unique_ptr<CAdminDoc> doc = OpenDocument(r);
+    if (!doc)
+        return 1;
+    doc->StartUpdateThread();
+    doc->GetLoadLock().Lock();
+    doc->GetLoadLock().Unlock();
+    window.Pump();
+    const Sizes size = SizesOf(n);
+    const bool complete = doc->m_mapCases.size() == static_cast<size_t>(size.cases) &&
+                          doc->m_mapUsers.size() == static_cast<size_t>(size.users) &&
+                          doc->m_mapQuarrels.size() == static_cast<size_t>(size.groups);
+    std::printf("load and first merge: %zu cases, %zu users, %zu groups; peak %ld kB\n", doc->m_mapCases.size(),
+                doc->m_mapUsers.size(), doc->m_mapQuarrels.size(), PeakKilobytes());
+    doc->OnCloseDocument();
+    doc.reset();
+    window.Pump();
+    return complete ? 0 : 1;
+}
+
+// The three lists held at once, as the document's caches hold them after the merge.
+int PeakRaw(int64_t n)
+{
+    const Repository r = Existing(n);
+    if (!r.ready)
+        return 1;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(r.file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return 1;
+    std::vector<std::vector<SRow>> lists;
+    size_t rows = 0;
+    for (const char* sql : kSelects) {
+        std::vector<SRow>& list = lists.emplace_back();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        const int count = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            SRow& row = list.emplace_back();
+            for (int i = 0; i < count; ++i)
+                if (const unsigned char* text = sqlite3_column_text(st, i))
+                    row.values[i].assign(reinterpret_cast<const char*>(text),
+                                         static_cast<size_t>(sqlite3_column_bytes(st, i)));
+        }
+        sqlite3_finalize(st);
+        list.shrink_to_fit();
+        rows += list.size();
+    }
+    sqlite3_close(db);
+    std::printf("raw rows: %zu; peak %ld kB\n", rows, PeakKilobytes());
+    const Sizes size = SizesOf(n);
+    return rows == static_cast<size_t>(size.cases + size.users + size.groups) ? 0 : 1;
+}
+
+int Peak(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s --peak seed|load|raw <folder> <n>\n", argv[0]);
+        return 2;
+    }
+    const std::string step = argv[2];
+    g_folder = argv[3];
+    const int64_t n = std::atoll(argv[4]);
+    if (step == "seed")
+        return PeakSeed(n);
+    if (step == "load")
+        return PeakLoad(n);
+    if (step == "raw")
+        return PeakRaw(n);
+    std::fprintf(stderr, "unknown step %s\n", step.c_str());
+    return 2;
+}
+
 // Interleaved: raw, load, raw again, re-merge for each size.
 #define SIZES ->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)
 BENCHMARK_CAPTURE(RawSelects, sqlite, false) SIZES;
@@ -382,6 +456,8 @@ BENCHMARK_CAPTURE(ReMergeUnchanged, pg, true) SIZES;
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "--peak")
+        return Peak(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -250,17 +250,38 @@ void Ours(benchmark::State& state)
     }
 }
 
-// The texts as key facts of the case, each with its item row, added in one transaction (the
-// item rows in one statement). A key fact's description holds at most 4,000 characters: a
-// longer text is cut at line ends into several key facts, so the case holds the same words.
-// The number of key facts made.
+// The texts as key facts of the case, each with its item row, added in one transaction: the key
+// facts a few hundred a statement with bound descriptions, the item rows of the new key facts
+// (those past the last one before) in one statement. A key fact's description holds at most
+// 4,000 characters: a longer text is cut at line ends into several key facts, so the case holds
+// the same words. The number of key facts made.
 size_t AddKeyFacts(CKestrinDB& db, const Corpus& corpus, size_t first, size_t last)
 {
     constexpr size_t kDescription = 4000;
+    constexpr size_t kRowsPerInsert = 250;
     CTransaction transaction(&db);
-    const std::string no = db.GetDialect().BoolLiteral(false);
-    const std::string insert =
-        "INSERT INTO KeyFact (Title, Description, IsUndisputed, UserId) VALUES ('', ?, " + no + ", 1)";
+    _variant_t before;
+    if (!db.ExecuteScalar("SELECT COALESCE(MAX(KeyFactId), 0) FROM KeyFact", before))
+        return 0;
+    const std::string row = "('', ?, " + db.GetDialect().BoolLiteral(false) + ", 1)";
+    // A full set always sends the same text; only the last set of a call is shorter.
+    auto insertOf = [&](size_t rows) {
+        std::string sql = "INSERT INTO KeyFact (Title, Description, IsUndisputed, UserId) VALUES ";
+        for (size_t r = 0; r < rows; ++r)
+            sql += (r ? ", " : "") + row;
+        return sql;
+    };
+    const std::string fullInsert = insertOf(kRowsPerInsert);
+    std::vector<_variant_t> descriptions;
+    descriptions.reserve(kRowsPerInsert);
+    auto flush = [&] {
+        if (descriptions.empty())
+            return true;
+        const bool done = db.ExecuteNoRecords(
+            descriptions.size() == kRowsPerInsert ? fullInsert : insertOf(descriptions.size()), descriptions, nullptr);
+        descriptions.clear();
+        return done;
+    };
     size_t made = 0;
     for (size_t i = first; i < last; ++i) {
         const std::string& text = corpus[i];
@@ -270,15 +291,17 @@ size_t AddKeyFacts(CKestrinDB& db, const Corpus& corpus, size_t first, size_t la
                 const size_t line = text.rfind('\n', end - 1);
                 end = line != std::string::npos && line >= start ? line + 1 : end;
             }
-            if (!db.ExecuteNoRecords(insert, {_variant_t(text.substr(start, end - start))}, nullptr))
+            descriptions.emplace_back(text.substr(start, end - start));
+            if (descriptions.size() == kRowsPerInsert && !flush())
                 return 0;
             ++made;
             start = end;
         }
     }
-    if (!db.ExecuteNoRecords("INSERT INTO TVRItem (ItemType, LegacyId) SELECT 21, k.KeyFactId FROM KeyFact k WHERE "
-                             "NOT EXISTS (SELECT 1 FROM TVRItem i WHERE i.ItemType = 21 AND i.LegacyId = k.KeyFactId)",
-                             nullptr) ||
+    if (!flush() ||
+        !db.ExecuteNoRecords("INSERT INTO TVRItem (ItemType, LegacyId) SELECT 21, KeyFactId FROM KeyFact WHERE "
+                             "KeyFactId > ? ORDER BY KeyFactId",
+                             {_variant_t(before.ToLong())}, nullptr) ||
         !transaction.Commit())
         return 0;
     return made;

@@ -24,15 +24,45 @@ void LBusinessImpl::GetUsers(std::vector<QVDB::SUserEntry>& list)
              {_variant_t(RowNumber(m_ident))}, [&] { list.push_back(ReadUserEntry(*this)); });
 }
 
+namespace {
+
+// The members of the business (first marker) whose role grants the permission (scope and
+// permission markers).
+constexpr const char* kUsersWithPerm =
+    "FROM QVUser, QVBusinessEntityUser, QVBusinessUserRole,        QVRolePermission  WHERE u_uid     = beu_uuid    "
+    "AND bur_uuid  = beu_uuid    AND bur_beuid = beu_beuid    AND rp_rluid  = bur_rluid    AND beu_beuid = ?   AND "
+    "rp_suid = ?   AND rp_pmuid = ?";
+
+} // namespace
+
 void LBusinessImpl::GetUsersWithPerm(const LString& scope, const LString& permission,
                                      std::vector<QVDB::SUserEntry>& list)
 {
     ReadList(*this, "LBusinessImpl::GetUsersWithPerm",
-             "SELECT u_uid, u_lastname, u_firstname, u_email   FROM QVUser, QVBusinessEntityUser, QVBusinessUserRole,  "
-             "      QVRolePermission  WHERE u_uid     = beu_uuid    AND bur_uuid  = beu_uuid    AND bur_beuid = "
-             "beu_beuid    AND rp_rluid  = bur_rluid    AND beu_beuid = ?   AND rp_suid = ?   AND rp_pmuid = ?;",
+             CString("SELECT u_uid, u_lastname, u_firstname, u_email   ") + kUsersWithPerm + ";",
              {_variant_t(RowNumber(m_ident)), _variant_t(scope), _variant_t(permission)},
              [&] { list.push_back(ReadUserEntry(*this)); });
+}
+
+bool LBusinessImpl::UserHasPerm(const LIdent& user, const LString& scope, const LString& permission)
+{
+    // Bound to the member, the join reads that member's rows through the keys.
+    bool found = false;
+    ReadList(*this, "LBusinessImpl::UserHasPerm",
+             CString("SELECT COUNT(*) AS THECOUNT ") + kUsersWithPerm + " AND beu_uuid = ?;",
+             {_variant_t(RowNumber(m_ident)), _variant_t(scope), _variant_t(permission), _variant_t(RowNumber(user))},
+             [&] { found = GetFieldLong("THECOUNT") > 0; });
+    return found;
+}
+
+bool LBusinessImpl::AnyUserHasPerm(const LString& scope, const LString& permission)
+{
+    bool found = false;
+    ReadList(*this, "LBusinessImpl::AnyUserHasPerm",
+             CString("SELECT CASE WHEN EXISTS (SELECT 1 ") + kUsersWithPerm + ") THEN 1 ELSE 0 END AS THEANSWER;",
+             {_variant_t(RowNumber(m_ident)), _variant_t(scope), _variant_t(permission)},
+             [&] { found = GetFieldLong("THEANSWER") != 0; });
+    return found;
 }
 
 bool LBusinessImpl::AddUser(const LIdent& user)

@@ -17,6 +17,8 @@ public:
     void GetUsers(std::vector<QVDB::SUserEntry>& list) override;
     void GetUsersWithPerm(const QVFC::LString& scope, const QVFC::LString& permission,
                           std::vector<QVDB::SUserEntry>& list) override;
+    bool UserHasPerm(const QVFC::LIdent& user, const QVFC::LString& scope, const QVFC::LString& permission) override;
+    bool AnyUserHasPerm(const QVFC::LString& scope, const QVFC::LString& permission) override;
     bool AddUser(const QVFC::LIdent& user) override;
     bool RemoveUser(const QVFC::LIdent& user) override;
 };

@@ -36,16 +36,19 @@ TPtr<QVDB::IEntity> LCaseFactoryImpl::CreateEntity()
     return TPtr<QVDB::IEntity>(new LCaseImpl(m_pDatabase));
 }
 
-void LCaseFactoryImpl::ReadList(const CString& sql, std::vector<SCaseEntry>& list, const char* origin,
-                                const std::vector<_variant_t>& params)
+size_t LCaseFactoryImpl::ReadEach(const CString& sql, const char* origin, const std::vector<_variant_t>& params,
+                                  const std::function<void(size_t)>& opened,
+                                  const std::function<void(SCaseEntry&)>& take)
 {
-    bool opened = false;
+    bool read = false;
+    size_t rows = 0;
     try {
         {
             LScopedLock lock(GetDatabaseLock());
-            opened = params.empty() ? DoOpen(sql) : DoOpen(sql, params);
-            if (opened && MoveFirst()) {
-                list.reserve(list.size() + GetRecordCount());
+            read = params.empty() ? DoOpen(sql) : DoOpen(sql, params);
+            if (read && MoveFirst()) {
+                if (opened)
+                    opened(static_cast<size_t>(GetRecordCount()));
                 while (!IsEOF()) {
                     SCaseEntry entry;
                     unsigned long id = 0;
@@ -58,7 +61,8 @@ void LCaseFactoryImpl::ReadList(const CString& sql, std::vector<SCaseEntry>& lis
                     GetFieldLString("C_CLIENTREF", entry.m_strClientRef);
                     entry.m_nState = static_cast<int32_t>(GetFieldLong("C_STATE"));
                     GetFieldLString("C_CATALOG", entry.m_strCatalog);
-                    list.push_back(std::move(entry));
+                    take(entry);
+                    ++rows;
                     MoveNext();
                 }
             }
@@ -67,8 +71,17 @@ void LCaseFactoryImpl::ReadList(const CString& sql, std::vector<SCaseEntry>& lis
     } catch (...) {
         ConvertCurrentException(origin);
     }
-    if (!opened)
+    if (!read)
         ThrowUnreadList(origin);
+    return rows;
+}
+
+void LCaseFactoryImpl::ReadList(const CString& sql, std::vector<SCaseEntry>& list, const char* origin,
+                                const std::vector<_variant_t>& params)
+{
+    ReadEach(
+        sql, origin, params, [&](size_t rows) { list.reserve(list.size() + rows); },
+        [&](SCaseEntry& entry) { list.push_back(std::move(entry)); });
 }
 
 void LCaseFactoryImpl::FindByPattern(const char* column, LString& pattern, std::vector<SCaseEntry>& list,
@@ -188,6 +201,11 @@ void LCaseFactoryImpl::FindByLocation(LString& location, std::vector<SCaseEntry>
 void LCaseFactoryImpl::GetCases(std::vector<SCaseEntry>& list)
 {
     ReadList(CString(kListColumns) + ";", list, "LCaseFactoryImpl::GetCases");
+}
+
+size_t LCaseFactoryImpl::ReadCases(const std::function<void(SCaseEntry&)>& take)
+{
+    return ReadEach(CString(kListColumns) + ";", "LCaseFactoryImpl::GetCases", {}, nullptr, take);
 }
 
 int LCaseFactoryImpl::CountAssociated()

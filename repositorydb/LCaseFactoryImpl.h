@@ -20,12 +20,16 @@ public:
     void FindByLocation(QVFC::LString& location, std::vector<QVDB::SCaseEntry>& list) override;
     QVFC::LIdent Add(const QVFC::TPtr<QVDB::ICase>& theCase, const QVFC::LIdent* existing = nullptr) override;
     void GetCases(std::vector<QVDB::SCaseEntry>& list) override;
+    size_t ReadCases(const std::function<void(QVDB::SCaseEntry&)>& take) override;
     int CountAssociated() override;
     int CountWithState(int32_t mask) override;
 
 private:
     void ReadList(const CString& sql, std::vector<QVDB::SCaseEntry>& list, const char* origin,
                   const std::vector<_variant_t>& params = {});
+    // Each row of the text to `take`, after `opened` with the number of rows; the number of rows.
+    size_t ReadEach(const CString& sql, const char* origin, const std::vector<_variant_t>& params,
+                    const std::function<void(size_t)>& opened, const std::function<void(QVDB::SCaseEntry&)>& take);
     void FindByPattern(const char* column, QVFC::LString& pattern, std::vector<QVDB::SCaseEntry>& list,
                        const char* origin);
     int ReadCount(const CString& sql, const char* column, const char* origin);

@@ -422,35 +422,51 @@ void LUserFactoryImpl::GetUsers(std::vector<QVDB::SUserEntry>& list)
              [&] { list.push_back(ReadUserEntry(*this)); });
 }
 
+namespace {
+
+// The statement of GetUsersEx: every user, or the business's users with their user type.
+CString UsersExText(const LIdent* business)
+{
+    const char* columns = "SELECT u_uid, u_lastname, u_firstname, u_email, u_username, u_state, u_lastlogin, u_loggedin";
+    if (!business)
+        return CString(columns) + ", '' AS rl_name FROM QVUser;";
+    return CString(columns) +
+           ", rl_name FROM QVUser, QVBusinessEntityUser, QVBusinessUserRole, QVRole WHERE beu_uuid = u_uid AND "
+           "bur_uuid = u_uid AND bur_beuid = beu_beuid AND rl_uid = bur_rluid AND rl_type = 0 AND beu_beuid = " +
+           SqlText(*business) + ";";
+}
+
+} // namespace
+
 void LUserFactoryImpl::GetUsersEx(std::vector<QVDB::SUserEntryEx>& list, const LIdent* business)
 {
-    const char* origin = "LUserFactoryImpl::GetUsersEx";
-    const char* columns = "SELECT u_uid, u_lastname, u_firstname, u_email, u_username, u_state, u_lastlogin, u_loggedin";
     // Room for the rows is made once, at the first row; each row is read in its place (a row
     // that fails leaves no half entry).
     bool first = true;
-    auto add = [&](bool withRole) {
+    ReadList(*this, "LUserFactoryImpl::GetUsersEx", UsersExText(business), [&] {
         if (first)
             list.reserve(list.size() + GetRecordCount());
         first = false;
         list.emplace_back();
         try {
-            ReadUserEntryEx(*this, withRole, list.back());
+            ReadUserEntryEx(*this, business != nullptr, list.back());
         } catch (...) {
             list.pop_back();
             throw;
         }
-    };
-    if (!business) {
-        ReadList(*this, origin, CString(columns) + ", '' AS rl_name FROM QVUser;", [&] { add(false); });
-        return;
-    }
-    ReadList(*this, origin,
-             CString(columns) +
-                 ", rl_name FROM QVUser, QVBusinessEntityUser, QVBusinessUserRole, QVRole WHERE beu_uuid = u_uid AND "
-                 "bur_uuid = u_uid AND bur_beuid = beu_beuid AND rl_uid = bur_rluid AND rl_type = 0 AND beu_beuid = " +
-                 SqlText(*business) + ";",
-             [&] { add(true); });
+    });
+}
+
+size_t LUserFactoryImpl::ReadUsersEx(const LIdent* business, const std::function<void(QVDB::SUserEntryEx&)>& take)
+{
+    size_t rows = 0;
+    ReadList(*this, "LUserFactoryImpl::GetUsersEx", UsersExText(business), [&] {
+        QVDB::SUserEntryEx entry;
+        ReadUserEntryEx(*this, business != nullptr, entry);
+        take(entry);
+        ++rows;
+    });
+    return rows;
 }
 
 void LUserFactoryImpl::GetUsersWithOfflineCases(std::vector<QVDB::SOfflineCaseEntry>& list, const LIdent* caseIdent)

@@ -19,6 +19,23 @@ public:
     // granted it by several role rows is listed once per row.
     virtual void GetUsersWithPerm(const QVFC::LString& scope, const QVFC::LString& permission,
                                   std::vector<SUserEntry>& list) = 0;
+    // Whether that member, or any member, is among those GetUsersWithPerm lists; the repository
+    // answers from one member's rows or from the first match, not from the whole list.
+    virtual bool UserHasPerm(const QVFC::LIdent& user, const QVFC::LString& scope, const QVFC::LString& permission)
+    {
+        std::vector<SUserEntry> list;
+        GetUsersWithPerm(scope, permission, list);
+        for (const SUserEntry& entry : list)
+            if (entry.m_ident == user)
+                return true;
+        return false;
+    }
+    virtual bool AnyUserHasPerm(const QVFC::LString& scope, const QVFC::LString& permission)
+    {
+        std::vector<SUserEntry> list;
+        GetUsersWithPerm(scope, permission, list);
+        return !list.empty();
+    }
     // A member already counts as added.
     virtual bool AddUser(const QVFC::LIdent& user) = 0;
     virtual bool RemoveUser(const QVFC::LIdent& user) = 0;

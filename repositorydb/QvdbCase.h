@@ -9,6 +9,7 @@
 #include "repositorydb/QvdbListEntries.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -119,6 +120,16 @@ public:
     // written. Without: the new row's identifier (also set on the case), empty on failure.
     virtual QVFC::LIdent Add(const QVFC::TPtr<ICase>& theCase, const QVFC::LIdent* existing = nullptr) = 0;
     virtual void GetCases(std::vector<SCaseEntry>& list) = 0;
+    // The rows of GetCases, each handed to `take` as it is read (it may move from the entry),
+    // so that a caller keeping them elsewhere never holds the list twice; the number of rows.
+    virtual size_t ReadCases(const std::function<void(SCaseEntry&)>& take)
+    {
+        std::vector<SCaseEntry> list;
+        GetCases(list);
+        for (SCaseEntry& entry : list)
+            take(entry);
+        return list.size();
+    }
     // Case-user rows held offline; -1 when it cannot be read.
     virtual int CountAssociated() = 0;
     // Cases sharing a bit with the mask, all cases for 0; -1 when it cannot be read.

@@ -13,6 +13,7 @@
 #include "repositorydb/QvdbException.h"
 
 #include <set>
+#include <vector>
 
 using QVFC::LIdent;
 using QVFC::LScopedLock;
@@ -139,12 +140,18 @@ void CAdminDoc::LoadDB()
         return;
     }
 
-    std::vector<QVDB::SCaseEntry> cases;
-    std::vector<QVDB::SUserEntryEx> users;
     std::vector<QVDB::SQuarrelEntry> groups;
     std::vector<QVDB::SRoleEntry> roles;
     std::vector<QVDB::SPermissionEntry> permissions;
     m_bNewListsComplete = false;
+    // The rows of the two long lists go into the maps as they are read: the load holds each list
+    // once. Rows mostly come in identifier order, which the hint at the map's end makes cheap.
+    auto intoCases = [this](QVDB::SCaseEntry& entry) {
+        m_mapNewCases.emplace_hint(m_mapNewCases.end(), entry.m_ident, std::move(entry));
+    };
+    auto intoUsers = [this](QVDB::SUserEntryEx& entry) {
+        m_mapNewUsers.emplace_hint(m_mapNewUsers.end(), entry.m_ident, std::move(entry));
+    };
     try {
         m_mapNewCases.clear();
         m_mapNewUsers.clear();
@@ -154,23 +161,16 @@ void CAdminDoc::LoadDB()
 
         CXLogPPInfo("GetCases()");
         status(AdminIds::kStrLoadingCases);
-        m_pCaseFactory->GetCases(cases);
-        CheckEmptyList(*m_pCaseFactory, cases.size(), "cases");
-        CXLogPPInfoF("%d cases read", static_cast<int>(cases.size()));
-        // The rows move into the maps: the load holds each list once.
-        for (QVDB::SCaseEntry& entry : cases)
-            m_mapNewCases.emplace(entry.m_ident, std::move(entry));
-        std::vector<QVDB::SCaseEntry>().swap(cases);
+        const size_t caseRows = m_pCaseFactory->ReadCases(intoCases);
+        CheckEmptyList(*m_pCaseFactory, caseRows, "cases");
+        CXLogPPInfoF("%d cases read", static_cast<int>(caseRows));
 
         if (m_bLoadWanted) {
             CXLogPPInfo("GetUsers()");
             status(AdminIds::kStrLoadingUsers);
-            m_pUserFactory->GetUsersEx(users, &m_businessId);
-            CheckEmptyList(*m_pUserFactory, users.size(), "users");
-            CXLogPPInfoF("%d users read", static_cast<int>(users.size()));
-            for (QVDB::SUserEntryEx& entry : users)
-                m_mapNewUsers.emplace(entry.m_ident, std::move(entry));
-            std::vector<QVDB::SUserEntryEx>().swap(users);
+            const size_t userRows = m_pUserFactory->ReadUsersEx(&m_businessId, intoUsers);
+            CheckEmptyList(*m_pUserFactory, userRows, "users");
+            CXLogPPInfoF("%d users read", static_cast<int>(userRows));
         }
         if (m_bLoadWanted) {
             CXLogPPInfo("GetQuarrels()");
@@ -179,7 +179,7 @@ void CAdminDoc::LoadDB()
             CheckEmptyList(*m_pQuarrelFactory, groups.size(), "groups");
             CXLogPPInfoF("%d quarrels read", static_cast<int>(groups.size()));
             for (QVDB::SQuarrelEntry& entry : groups)
-                m_mapNewQuarrels.emplace(entry.m_ident, std::move(entry));
+                m_mapNewQuarrels.emplace_hint(m_mapNewQuarrels.end(), entry.m_ident, std::move(entry));
             std::vector<QVDB::SQuarrelEntry>().swap(groups);
         }
         if (m_bLoadWanted) {
@@ -273,29 +273,62 @@ struct SMergeHints {
 template <class Map, class Same, class Copy>
 bool MergeKind(CAdminDoc& doc, Map& cache, Map& fresh, bool first, const SMergeHints& hints, Same same, Copy copy)
 {
+    // The first merge tells no entry apart: the load's map becomes the cache as it stands, so that
+    // the lists are never held twice.
+    if (first && cache.empty()) {
+        cache.swap(fresh);
+        return !cache.empty();
+    }
+    // Both maps are in key order: one walk through the cache beside the load finds each entry,
+    // instead of a search per entry. A view told of an entry may touch the cache, so the walk
+    // takes up its place again after each hint.
+    const auto less = cache.key_comp();
     bool changed = false;
+    auto next = cache.begin();
     for (auto& [key, entry] : fresh) {
-        auto found = cache.find(key);
-        if (found == cache.end()) {
-            auto inserted = cache.emplace(key, entry).first;
-            if (!first)
+        while (next != cache.end() && less(next->first, key))
+            ++next;
+        bool told = false;
+        if (next == cache.end() || less(key, next->first)) {
+            // Only the keys of the load are read after this loop.
+            auto inserted = cache.emplace_hint(next, key, std::move(entry));
+            if (!first) {
                 doc.UpdateAllViews(nullptr, hints.added, &inserted->second);
+                told = true;
+            }
             changed = true;
-        } else if (!same(found->second, entry)) {
-            copy(found->second, entry);
-            if (!first || hints.changedOnFirst)
-                doc.UpdateAllViews(nullptr, hints.changed, &found->second);
-            changed = true;
+        } else {
+            if (!same(next->second, entry)) {
+                copy(next->second, entry);
+                if (!first || hints.changedOnFirst) {
+                    doc.UpdateAllViews(nullptr, hints.changed, &next->second);
+                    told = true;
+                }
+                changed = true;
+            }
+            ++next;
         }
+        if (told)
+            next = cache.upper_bound(key);
     }
     if (!first) {
-        for (auto it = cache.begin(); it != cache.end();) {
-            if (fresh.count(it->first)) {
-                ++it;
+        // The entries the load lacks, found by the same walk, are told and erased in key order.
+        std::vector<typename Map::key_type> gone;
+        auto loaded = fresh.begin();
+        for (const auto& [key, cached] : cache) {
+            while (loaded != fresh.end() && less(loaded->first, key))
+                ++loaded;
+            if (loaded == fresh.end() || less(key, loaded->first))
+                gone.push_back(key);
+        }
+        for (const auto& key : gone) {
+            auto it = cache.find(key);
+            if (it == cache.end())
                 continue;
-            }
             doc.UpdateAllViews(nullptr, hints.removed, &it->second);
-            it = cache.erase(it);
+            it = cache.find(key);
+            if (it != cache.end())
+                cache.erase(it);
         }
     }
     fresh.clear();

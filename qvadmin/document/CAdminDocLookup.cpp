@@ -19,6 +19,8 @@
 #include "repositorydb/QvdbBusiness.h"
 #include "repositorydb/QvdbException.h"
 
+#include <set>
+
 using QVFC::LIdent;
 using QVFC::LScopedLock;
 using QVFC::LString;
@@ -486,13 +488,19 @@ LString CAdminDoc::GetRoleName(const LIdent& caseIdent, const LIdent& userIdent)
 
 namespace {
 
-// The business's users holding the administrative privilege; false when there is no business.
-bool AdminUsers(QVDB::IFactoryBuilder& builder, const LIdent& business, std::vector<QVDB::SUserEntry>& list)
+// The business of the document; null when there is none.
+TPtr<QVDB::IBusiness> Business(QVDB::IFactoryBuilder& builder, const LIdent& business)
 {
     TPtr<QVDB::IBusinessFactory> businesses = builder.GetFactoryOf<QVDB::IBusinessFactory>();
     if (!businesses)
-        return false;
-    TPtr<QVDB::IBusiness> found = businesses->FindByUID(business);
+        return {};
+    return businesses->FindByUID(business);
+}
+
+// The business's users holding the administrative privilege; false when there is no business.
+bool AdminUsers(QVDB::IFactoryBuilder& builder, const LIdent& business, std::vector<QVDB::SUserEntry>& list)
+{
+    TPtr<QVDB::IBusiness> found = Business(builder, business);
     if (!found)
         return false;
     found->GetUsersWithPerm("TM", "ADM", list);
@@ -501,35 +509,40 @@ bool AdminUsers(QVDB::IFactoryBuilder& builder, const LIdent& business, std::vec
 
 } // namespace
 
+// Both are asked while opening and at each login: they read one user's rows or stop at the
+// first administrator, whatever the number of users.
 bool CAdminDoc::IsAdminUser(const LIdent& user)
 {
     LScopedLock lock(m_mtxDocument);
     CXLogPPDebug("bool CAdminDoc::IsAdminUser(const class QVFC::LIdent &)");
-    std::vector<QVDB::SUserEntry> admins;
-    if (!m_pFactoryBuilder || !AdminUsers(*m_pFactoryBuilder, m_businessId, admins))
-        return false;
-    for (const QVDB::SUserEntry& admin : admins)
-        if (admin.m_ident == user)
-            return true;
-    return false;
+    TPtr<QVDB::IBusiness> business = m_pFactoryBuilder ? Business(*m_pFactoryBuilder, m_businessId) : TPtr<QVDB::IBusiness>();
+    return business && business->UserHasPerm(user, "TM", "ADM");
 }
 
 bool CAdminDoc::HasAdminUsers()
 {
     LScopedLock lock(m_mtxDocument);
     CXLogPPDebug("bool CAdminDoc::HasAdminUsers(void)");
-    std::vector<QVDB::SUserEntry> admins;
-    if (!m_pFactoryBuilder || !AdminUsers(*m_pFactoryBuilder, m_businessId, admins))
-        return false;
-    return !admins.empty();
+    TPtr<QVDB::IBusiness> business = m_pFactoryBuilder ? Business(*m_pFactoryBuilder, m_businessId) : TPtr<QVDB::IBusiness>();
+    return business && business->AnyUserHasPerm("TM", "ADM");
 }
 
 bool CAdminDoc::HasActiveDirectoryAdmin()
 {
     LTrace trace("CAdminDoc", "HasActiveDirectoryAdmin");
+    // The administrators are read once, not asked for user by user.
+    std::vector<QVDB::SUserEntry> admins;
+    {
+        LScopedLock lock(m_mtxDocument);
+        if (!m_pFactoryBuilder || !AdminUsers(*m_pFactoryBuilder, m_businessId, admins))
+            return false;
+    }
+    std::set<LIdent, QVFC::LIdentCmp> adminIds;
+    for (const QVDB::SUserEntry& admin : admins)
+        adminIds.insert(admin.m_ident);
     ActiveDirectory::CActiveDirectory directory;
     for (const auto& [ident, user] : m_mapUsers) {
-        if (user.m_cState == 'I' || !IsAdminUser(ident))
+        if (user.m_cState == 'I' || !adminIds.count(ident))
             continue;
         try {
             if (directory.CheckIfUserExists(CString(user.m_strUserName.c_str())))

@@ -23,14 +23,15 @@ CCasesListModel::CCasesListModel(CAdminDoc* doc)
         m_columns.push_back({"Allow Copy", 50});
 }
 
-std::string CCasesListModel::CellText(const QVDB::SCaseEntry& entry, int column)
+const std::string& CCasesListModel::CellText(const QVDB::SCaseEntry& entry, int column)
 {
+    static const std::string none;
     switch (column) {
     case eColName: return entry.m_strName;
     case eColLocation: return entry.m_strLocation;
     case eColClientMatter: return entry.m_strClientRef;
     case eColComments: return entry.m_strComment;
-    default: return {};
+    default: return none;
     }
 }
 

@@ -26,8 +26,8 @@ public:
     const std::vector<SColumn>& Columns() const { return m_columns; }
     bool HasAllowCopyColumn() const { return m_bAllowCopyColumn; }
     static int RowImage(const QVDB::SCaseEntry& entry) { return (entry.m_nState & kUnmanaged) ? 1 : 15; }
-    // The text of a cell; flag cells have none.
-    static std::string CellText(const QVDB::SCaseEntry& entry, int column);
+    // The text of a cell, the entry's own (the sort compares without copying); flag cells have none.
+    static const std::string& CellText(const QVDB::SCaseEntry& entry, int column);
     // The flag bit a column shows (16 or 32); 0 for a text column or a column not shown.
     int FlagOfColumn(int column) const;
     // The check image of a flag cell: 0 ticked, 1 empty; -1 for a text cell.

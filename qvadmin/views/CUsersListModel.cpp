@@ -24,14 +24,15 @@ const std::vector<CUsersListModel::SColumn>& CUsersListModel::Columns()
     return columns;
 }
 
-std::string CUsersListModel::CellText(const QVDB::SUserEntryEx& entry, int column)
+const std::string& CUsersListModel::CellText(const QVDB::SUserEntryEx& entry, int column)
 {
+    static const std::string none;
     switch (column) {
     case 0: return entry.m_strUserName;
     case 1: return entry.m_strFirstName;
     case 2: return entry.m_strLastName;
     case 3: return entry.m_strRoleName;
-    default: return {};
+    default: return none;
     }
 }
 

@@ -20,7 +20,8 @@ public:
 
     static const std::vector<SColumn>& Columns();
     static int RowImage(const QVDB::SUserEntryEx& entry) { return entry.m_cState == 'I' ? 8 : 7; }
-    static std::string CellText(const QVDB::SUserEntryEx& entry, int column);
+    // The entry's own text (empty for other columns): the sort compares without copying.
+    static const std::string& CellText(const QVDB::SUserEntryEx& entry, int column);
     static std::string ToolTip(const QVDB::SUserEntryEx* entry);
     // An inactive user only while the document shows inactive users.
     bool IsShown(const QVDB::SUserEntryEx& entry) const;
