@@ -3,6 +3,7 @@
 #include "qvadmin/document/CAdminDoc.h"
 
 #include "platform/devkitcx/CCXLogger.h"
+#include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/document/CAdminDocBulk.h"
 #include "repositorydb/QvdbException.h"
 
@@ -163,17 +164,21 @@ bool CAdminDoc::AddQuarrelUsers(const LIdent& group, const std::vector<LIdent>& 
     TPtr<QVDB::IQuarrel> fixed = AdminBulk::FindFixed(*this, [&] { return GetQuarrel(group); }, "Quarrel not found");
     if (!fixed)
         return false;
+    // One commit for the group's members; each member in a nested transaction of its own, so
+    // that a member that fails (one named twice, one gone) leaves the others written.
+    CAutoTransaction transaction(GetFactoryBuilder());
     bool all = true;
     for (const LIdent& user : users) {
         try {
-            if (!fixed->AddUser(user))
+            CAutoTransaction member(GetFactoryBuilder());
+            if (!fixed->AddUser(user) || !member.Commit())
                 all = false;
         } catch (const QVDB::Exception& e) {
             QVDB::LogException(e);
             all = false;
         }
     }
-    return all;
+    return (!transaction.Begun() || transaction.Commit()) && all;
 }
 
 bool CAdminDoc::RemoveQuarrelCases(const LIdent& group, const CEntitySelection& cases)
