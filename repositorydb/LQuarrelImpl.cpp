@@ -46,9 +46,10 @@ bool LQuarrelImpl::AddUser(const LIdent& user)
             return false;
         const int32_t group = static_cast<int32_t>(m_ident.ToULong());
         const int32_t member = static_cast<int32_t>(user.ToULong());
-        // Opened on the pair only: the insert needs no other membership rows.
-        CRepQuarrelUserQuerySetByIds row(db, member, group);
-        if (!row.Open(false))
+        // Opened for the insert alone: it reads no membership rows (a pair that is there
+        // already fails on the table's key, as before).
+        CRepQuarrelUserQuerySet row(db);
+        if (!row.OpenForInsert())
             return false;
         row.m_nQuarrelId = group;
         row.m_nUserId = member;
