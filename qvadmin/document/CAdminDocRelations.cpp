@@ -164,21 +164,16 @@ bool CAdminDoc::AddQuarrelUsers(const LIdent& group, const std::vector<LIdent>& 
     TPtr<QVDB::IQuarrel> fixed = AdminBulk::FindFixed(*this, [&] { return GetQuarrel(group); }, "Quarrel not found");
     if (!fixed)
         return false;
-    // One commit for the group's members; each member in a nested transaction of its own, so
-    // that a member that fails (one named twice, one gone) leaves the others written.
-    CAutoTransaction transaction(GetFactoryBuilder());
-    bool all = true;
-    for (const LIdent& user : users) {
-        try {
-            CAutoTransaction member(GetFactoryBuilder());
-            if (!fixed->AddUser(user) || !member.Commit())
-                all = false;
-        } catch (const QVDB::Exception& e) {
-            QVDB::LogException(e);
-            all = false;
-        }
+    // The members in a few set statements and one commit: a user named twice or gone fails
+    // no row, so the others are written.
+    try {
+        CAutoTransaction transaction(GetFactoryBuilder());
+        const bool all = fixed->AddUsers(users);
+        return (!transaction.Begun() || transaction.Commit()) && all;
+    } catch (const QVDB::Exception& e) {
+        QVDB::LogException(e);
+        return false;
     }
-    return (!transaction.Begun() || transaction.Commit()) && all;
 }
 
 bool CAdminDoc::RemoveQuarrelCases(const LIdent& group, const CEntitySelection& cases)

@@ -362,13 +362,12 @@ void CImListWizardPage3::AddFromFile()
                 progress->SetStatus(PhaseText("Adding users", ++done, users, user.m_strUserName));
             batch.Ready();
             try {
-                CAutoTransaction own(builder);
+                // The creator's call is all or nothing by itself (the document's runs in a
+                // transaction of its own, nested in the batch's).
                 user.m_ident = m_wizard.Creator().CreateUser(entry, user.m_strPassword.c_str(), user.m_nUserType,
                                                              permissions, user.m_strV8Guid.c_str());
-                if (!user.m_ident.IsEmpty() && own.Commit())
+                if (!user.m_ident.IsEmpty())
                     batch.Add(row.index);
-                else
-                    user.m_ident = QVFC::LIdent();
             } catch (const QVDB::Exception& e) {
                 QVDB::LogException(e);
                 user.m_ident = QVFC::LIdent();

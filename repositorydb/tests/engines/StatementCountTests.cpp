@@ -120,12 +120,14 @@ TEST_P(StatementCount, AddingAUserAGroupOrAMemberCostsTheSameInALargerRepository
         NGDB::LQuarrelFactoryImpl groups(m_pDatabase);
         const TPtr<QVDB::IQuarrel> found = groups.FindByUID(group);
         counts.push_back(Of([&] { EXPECT_TRUE(found->AddUser(user)); }));
+        const LIdent other = NewUser("other" + suffix);
+        counts.push_back(Of([&] { EXPECT_TRUE(found->AddUsers({user, other, other})); }));
         return counts;
     };
     const std::vector<ado::IEngine::StatementCounts> small = measure("1");
     Grow(25);
     const std::vector<ado::IEngine::StatementCounts> large = measure("2");
-    const char* what[] = {"user", "group", "case member", "group member"};
+    const char* what[] = {"user", "group", "case member", "group member", "group members"};
     for (size_t i = 0; i < small.size(); ++i) {
         EXPECT_EQ(small[i].statements, large[i].statements) << what[i];
         EXPECT_EQ(small[i].rows, large[i].rows) << what[i]; // no table is read whole
