@@ -5,9 +5,9 @@
 // so no list is told). The wizard's cost over the importer's is what the lists add. Each run
 // imports into a new repository on the embedded server and, when a cluster runs
 // (cmake/pg-fixture start <build>/pg-fixture.env), on PostgreSQL; the end prints the time per
-// user at each size, how far the sizes spread and the statements each user cost. The list
-// file's reader alone is timed on larger lists too: its checks for names already read grow
-// linearly with the lines.
+// user at each size (the median of --benchmark_repetitions), how far the sizes spread and the
+// statements each user cost. The list file's reader alone is timed on larger lists too: its
+// checks for names already read grow linearly with the lines.
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CPasswordManagement.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
@@ -170,11 +170,20 @@ public:
     long m_shows = 0;
 };
 
-// The seconds per user and the statements per user of each run, by engine, road and size.
+// The seconds per user and the statements per user of each run, by engine, road and size
+// (one entry a repetition).
 struct Figures {
     double secondsPerUser = 0, statementsPerUser = 0;
 };
-std::map<std::string, Figures> g_figures;
+std::map<std::string, std::vector<Figures>> g_figures;
+
+// The run of median time per user among the repetitions.
+Figures Median(std::vector<Figures> runs)
+{
+    std::sort(runs.begin(), runs.end(),
+              [](const Figures& a, const Figures& b) { return a.secondsPerUser < b.secondsPerUser; });
+    return runs[runs.size() / 2];
+}
 
 std::string Key(bool pg, bool wizard, int64_t users)
 {
@@ -232,9 +241,10 @@ void Import(benchmark::State& state, bool pg, bool wizard)
             DropCatalog(ServerOf(pg), Catalog(pg, thisRun));
     }
     const double runs = static_cast<double>(state.iterations());
-    Figures& figures = g_figures[Key(pg, wizard, users)];
+    Figures figures;
     figures.secondsPerUser = seconds / runs / users;
     figures.statementsPerUser = statements / runs / users;
+    g_figures[Key(pg, wizard, users)].push_back(figures);
     state.counters["users"] = users;
     state.counters["ms_per_user"] = figures.secondsPerUser * 1000;
     state.counters["statements_per_user"] = figures.statementsPerUser;
@@ -293,7 +303,7 @@ int main(int argc, char** argv)
                 const auto found = g_figures.find(Key(pg, wizard, users));
                 if (found == g_figures.end())
                     continue;
-                const Figures& f = found->second;
+                const Figures f = Median(found->second);
                 std::printf("%s: %.3f ms per user (%.2f s in all), %.1f statements per user\n",
                             Key(pg, wizard, users).c_str(), f.secondsPerUser * 1000, f.secondsPerUser * users,
                             f.statementsPerUser);

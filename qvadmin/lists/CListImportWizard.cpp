@@ -398,12 +398,13 @@ void CImListWizardPage3::AddFromFile()
             if (progress)
                 progress->SetStatus(PhaseText("Adding groups", ++done, count - users, group.m_strName));
             batch.Ready();
+            QVFC::LIdent ident;
             try {
                 CAutoTransaction own(builder);
                 QVDB::SQuarrelEntry entry;
                 entry.m_strName = group.m_strName;
                 entry.m_nType = 0;
-                const QVFC::LIdent ident = m_wizard.Creator().CreateQuarrel(entry);
+                ident = m_wizard.Creator().CreateQuarrel(entry);
                 // Members named from the repository, then those made from this file; a user whose
                 // creation failed (or who was not checked) has no identifier and joins no group.
                 std::vector<QVFC::LIdent> members = group.m_existingMembers;
@@ -422,6 +423,10 @@ void CImListWizardPage3::AddFromFile()
                     m_wizard.AddMessage(SImListMessage::kWarning, 0,
                                         Format("The group %s already exists", group.m_strName));
             }
+            // A group rolled back with its own transaction leaves the cache its members' step
+            // put it in.
+            if (!ident.IsEmpty() && made[row.index].IsEmpty())
+                doc.m_mapQuarrels.erase(ident);
             if (progress)
                 progress->SetPos(++position);
         }
