@@ -1,11 +1,16 @@
-// The list import of a firm's list (1,500, 3,000 and 6,000 users, 200 groups of 30 members):
-// the wizard's whole import (the file read, the users and groups made through the document,
-// the lists of an open repository window told of them) against the importer alone on the same
-// file (the file read and the same creations, with no list told). The wizard's cost over the
-// importer's is what the lists add; it grows linearly when the lists take one update per phase.
-// Each run imports into a new embedded repository. The list file's reader alone is timed on
-// larger lists too: its checks for names already read grow linearly with the lines.
+// The list import of a firm's list (1,000, 2,000, 4,000 and 8,000 users, a group of 30
+// members for every 8 users): the wizard's whole import (the file read, the users and groups
+// made through the document, the lists of an open repository window told of them) against the
+// importer alone on the same file (the file read and the same creations with no window open,
+// so no list is told). The wizard's cost over the importer's is what the lists add. Each run
+// imports into a new repository on the embedded server and, when a cluster runs
+// (cmake/pg-fixture start <build>/pg-fixture.env), on PostgreSQL; the end prints the time per
+// user at each size (the median of --benchmark_repetitions), how far the sizes spread and the
+// statements each user cost. The list file's reader alone is timed on larger lists too: its
+// checks for names already read grow linearly with the lines.
+#include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CPasswordManagement.h"
+#include "CorvantisDB/IDbEngineAdmin.h"
 #include "fileutil/IUIServices.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "qvadmin/base/IAdminView.h"
@@ -22,14 +27,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
-constexpr int kGroups = 200, kMembers = 30;
+constexpr int kUsersPerGroup = 8, kMembers = 30;
+constexpr int64_t kSizes[] = {1000, 2000, 4000, 8000};
 
 adotest::TempFolder& Folder()
 {
@@ -37,9 +48,47 @@ adotest::TempFolder& Folder()
     return folder;
 }
 
-std::string Server() { return "(embedded)" + Folder().Path() + "/server"; }
+// The server of the engine's runs and its login; empty when there is none.
+struct Server {
+    std::string name, user, password;
+};
 
-// The list file of `users` users and the groups, written once per size.
+const Server& ServerOf(bool pg)
+{
+    static std::map<bool, Server> servers;
+    if (auto found = servers.find(pg); found != servers.end())
+        return found->second;
+    Server& s = servers[pg];
+    setenv("TAVREL_HOME", (Folder().Path() + "/home").c_str(), 1);
+    std::string user = "embedded-login", password = "pw", name = "(embedded)" + Folder().Path() + "/server";
+    if (pg) {
+        adotest::PgCluster c;
+        if (!adotest::FindPgCluster(&c))
+            return s;
+        name = c.host + "," + c.port;
+        user = c.user;
+        password = c.password;
+    }
+    qv_password_management_writer::CSqlServerPasswordWriter writer;
+    std::string login, secret;
+    writer.EncryptText(user, login);
+    writer.EncryptText(password, secret);
+    writer.WriteLoginInfo(name + "\\MSSQLSERVER", login, secret, false);
+    s = {name, pg ? user : std::string(), pg ? password : std::string()};
+    return s;
+}
+
+void DropCatalog(const Server& server, const std::string& catalog)
+{
+    ISQLServerDBConnParams p;
+    p.SetMasterLogin(server.name, server.user, server.password);
+    CCorvantisDB master;
+    std::string error;
+    if (master.Open(&p, &error))
+        master.GetDialect().Admin(master)->DropDatabase(catalog, error);
+}
+
+// The list file of `users` users and their groups, written once per size.
 std::string ListFile(int users)
 {
     const std::string path = Folder().Path() + "/list-" + std::to_string(users) + ".csv";
@@ -50,7 +99,7 @@ std::string ListFile(int users)
     out << "Version,8\n";
     for (int i = 0; i < users; ++i)
         out << "USER,user" << i << ",,Last" << i << ",First" << i << ",secret-" << i << ",5,0,,0,0,1,0\n";
-    for (int g = 0; g < kGroups; ++g) {
+    for (int g = 0; g < users / kUsersPerGroup; ++g) {
         out << "GROUP,Group " << g;
         for (int m = 0; m < kMembers; ++m)
             out << ",user" << (g * kMembers + m) % users;
@@ -59,24 +108,21 @@ std::string ListFile(int users)
     return path;
 }
 
-std::unique_ptr<CAdminDoc> NewRepository(int run)
+std::string Catalog(bool pg, int run) { return (pg ? "bench_list_import_" : "ListImport") + std::to_string(run); }
+
+std::unique_ptr<CAdminDoc> NewRepository(bool pg, int run)
 {
-    static bool login = false;
-    if (!login) {
-        setenv("TAVREL_HOME", (Folder().Path() + "/home").c_str(), 1);
-        qv_password_management_writer::CSqlServerPasswordWriter writer;
-        std::string name, secret;
-        writer.EncryptText("embedded-login", name);
-        writer.EncryptText("pw", secret);
-        writer.WriteLoginInfo(Server() + "\\MSSQLSERVER", name, secret, false);
-        login = true;
-    }
-    const std::string catalog = "ListImport" + std::to_string(run);
+    const Server& server = ServerOf(pg);
+    if (server.name.empty())
+        return nullptr;
+    const std::string catalog = Catalog(pg, run);
+    if (pg)
+        DropCatalog(server, catalog);
     CRepositoryDB db;
     CString name(catalog.c_str());
-    db.CreateDB("", "", name, Server().c_str(), "");
+    db.CreateDB(server.user.c_str(), server.password.c_str(), name, server.name.c_str(), "");
     QVDB::SConnect connect(QVDB::SConnectBase::eConnectSqlServer);
-    connect.m_strHost = Server();
+    connect.m_strHost = server.name;
     connect.m_strDBName = catalog;
     NGDB::SFactoryBuilderCreate create;
     create.pConnect = &connect;
@@ -93,6 +139,14 @@ std::unique_ptr<CAdminDoc> NewRepository(int run)
     for (const auto& role : roles)
         doc->m_mapRoles[QVFC::LIdent(role.m_nId)] = role;
     return doc;
+}
+
+// The statements the repository's connection ran so far.
+uint64_t Statements(CAdminDoc& doc)
+{
+    auto* builder = dynamic_cast<NGDB::LFactoryBuilderImpl*>(doc.m_pFactoryBuilder.Get());
+    CRepositoryDB* db = builder && builder->GetDatabaseObject() ? builder->GetDatabaseObject()->GetRepositoryDB() : nullptr;
+    return db && db->GetConnection() ? db->GetConnection()->Engine().Counts().statements : 0;
 }
 
 class NoDirectory : public ActiveDirectory::IAdPickerSource {
@@ -116,17 +170,38 @@ public:
     long m_shows = 0;
 };
 
-void Import(benchmark::State& state, bool wizard)
+// The seconds per user and the statements per user of each run, by engine, road and size
+// (one entry a repetition).
+struct Figures {
+    double secondsPerUser = 0, statementsPerUser = 0;
+};
+std::map<std::string, std::vector<Figures>> g_figures;
+
+// The run of median time per user among the repetitions.
+Figures Median(std::vector<Figures> runs)
+{
+    std::sort(runs.begin(), runs.end(),
+              [](const Figures& a, const Figures& b) { return a.secondsPerUser < b.secondsPerUser; });
+    return runs[runs.size() / 2];
+}
+
+std::string Key(bool pg, bool wizard, int64_t users)
+{
+    return std::string(pg ? "pg" : "sqlite") + (wizard ? " wizard " : " importer ") + std::to_string(users);
+}
+
+void Import(benchmark::State& state, bool pg, bool wizard)
 {
     const int users = static_cast<int>(state.range(0));
     const std::string file = ListFile(users);
     static int run = 0;
     long shows = 0;
+    double seconds = 0, statements = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<CAdminDoc> doc = NewRepository(run++);
+        const int thisRun = run++;
+        std::unique_ptr<CAdminDoc> doc = NewRepository(pg, thisRun);
         if (!doc) {
-            state.SkipWithError("the repository did not open");
+            state.SkipWithError(pg ? "no PostgreSQL cluster" : "the repository did not open");
             return;
         }
         ListView<CUsersListModel> userList(doc.get());
@@ -139,45 +214,40 @@ void Import(benchmark::State& state, bool wizard)
         }
         CDocListImportCreator creator(*doc);
         NoDirectory directory;
-        state.ResumeTiming();
+        const uint64_t statementsBefore = Statements(*doc);
+        const auto start = std::chrono::steady_clock::now();
 
         CImListWizard importer(*doc, creator, directory, [] { return false; });
         importer.ParseListFile(file);
-        if (wizard) {
-            CImListWizardPage3* page = nullptr;
-            for (size_t i = 0; !page && importer.PageLogic(i); ++i)
-                page = dynamic_cast<CImListWizardPage3*>(importer.PageLogic(i));
-            CWizardModel model;
-            page->OnSetActive(model);
-            page->AddFromFile();
-        } else {
-            std::vector<QVFC::LIdent> made;
-            for (SImListUser& user : importer.m_content.m_users) {
-                QVDB::SUserEntryEx entry;
-                entry.m_strFirstName = user.m_strFirstName;
-                entry.m_strLastName = user.m_strLastName;
-                entry.m_strUserName = user.m_strUserName;
-                entry.m_cState = 'A';
-                made.push_back(creator.CreateUser(entry, user.m_strPassword.c_str(), user.m_nUserType, {}, ""));
-            }
-            for (const SImListGroup& group : importer.m_content.m_groups) {
-                QVDB::SQuarrelEntry entry;
-                entry.m_strName = group.m_strName;
-                const QVFC::LIdent ident = creator.CreateQuarrel(entry);
-                std::vector<QVFC::LIdent> members;
-                for (size_t pending : group.m_pendingMembers)
-                    members.push_back(made[pending]);
-                doc->AddQuarrelUsers(ident, members);
-            }
-        }
+        CImListWizardPage3* page = nullptr;
+        for (size_t i = 0; !page && importer.PageLogic(i); ++i)
+            page = dynamic_cast<CImListWizardPage3*>(importer.PageLogic(i));
+        CWizardModel model;
+        page->OnSetActive(model);
+        page->AddFromFile();
 
-        state.PauseTiming();
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        seconds += elapsed;
+        statements += static_cast<double>(Statements(*doc) - statementsBefore);
+        if (!importer.Messages().empty() ||
+            std::any_of(importer.m_content.m_users.begin(), importer.m_content.m_users.end(),
+                        [](const SImListUser& user) { return user.m_ident.IsEmpty(); }))
+            state.SkipWithError("not every user was made");
         shows = userList.m_shows + groupList.m_shows;
         doc->m_pFactoryBuilder->Shutdown();
         doc.reset();
-        state.ResumeTiming();
+        if (pg)
+            DropCatalog(ServerOf(pg), Catalog(pg, thisRun));
     }
+    const double runs = static_cast<double>(state.iterations());
+    Figures figures;
+    figures.secondsPerUser = seconds / runs / users;
+    figures.statementsPerUser = statements / runs / users;
+    g_figures[Key(pg, wizard, users)].push_back(figures);
     state.counters["users"] = users;
+    state.counters["ms_per_user"] = figures.secondsPerUser * 1000;
+    state.counters["statements_per_user"] = figures.statementsPerUser;
     state.counters["list_shows"] = static_cast<double>(shows);
 }
 
@@ -188,7 +258,7 @@ void BM_ListFileRead(benchmark::State& state)
 {
     const int users = static_cast<int>(state.range(0));
     const std::string file = ListFile(users);
-    static std::unique_ptr<CAdminDoc> doc = NewRepository(1000);
+    static std::unique_ptr<CAdminDoc> doc = NewRepository(false, 1000000);
     if (!doc) {
         state.SkipWithError("the repository did not open");
         return;
@@ -212,13 +282,37 @@ void BM_ListFileRead(benchmark::State& state)
     state.counters["users"] = users;
 }
 
-void BM_WizardImport(benchmark::State& state) { Import(state, true); }
-void BM_ImporterAlone(benchmark::State& state) { Import(state, false); }
-
 } // namespace
 
-BENCHMARK(BM_WizardImport)->Arg(1500)->Arg(3000)->Arg(6000)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_ImporterAlone)->Arg(1500)->Arg(3000)->Arg(6000)->Unit(benchmark::kSecond)->Iterations(1);
+#define SIZES ->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime()
+BENCHMARK_CAPTURE(Import, sqlite_wizard, false, true) SIZES;
+BENCHMARK_CAPTURE(Import, sqlite_importer, false, false) SIZES;
+BENCHMARK_CAPTURE(Import, pg_wizard, true, true) SIZES;
+BENCHMARK_CAPTURE(Import, pg_importer, true, false) SIZES;
 BENCHMARK(BM_ListFileRead)->Arg(6000)->Arg(24000)->Arg(96000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (bool pg : {false, true})
+        for (bool wizard : {true, false}) {
+            double lowest = 0, highest = 0;
+            for (int64_t users : kSizes) {
+                const auto found = g_figures.find(Key(pg, wizard, users));
+                if (found == g_figures.end())
+                    continue;
+                const Figures f = Median(found->second);
+                std::printf("%s: %.3f ms per user (%.2f s in all), %.1f statements per user\n",
+                            Key(pg, wizard, users).c_str(), f.secondsPerUser * 1000, f.secondsPerUser * users,
+                            f.statementsPerUser);
+                lowest = lowest == 0 ? f.secondsPerUser : std::min(lowest, f.secondsPerUser);
+                highest = std::max(highest, f.secondsPerUser);
+            }
+            if (lowest > 0)
+                std::printf("%s %s: the slowest size's time per user is %.2f times the fastest's\n",
+                            pg ? "pg" : "sqlite", wizard ? "wizard" : "importer", highest / lowest);
+        }
+    return 0;
+}

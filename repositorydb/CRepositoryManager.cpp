@@ -73,15 +73,20 @@ bool CRepositoryManager::DefaultRole(int32_t& role, bool logMissing)
 bool CRepositoryManager::SP_ADDBUSINESSUSER(uint32_t business, uint32_t user)
 {
     LScopedLock lock(m_pLock);
-    CBusinessEntityUserQuerySetByBusinessAndUser member(m_pDB, Id(business), Id(user));
-    if (!member.Open(false))
+    // One bound look-up (kept prepared from user to user), then an insert that reads no rows.
+    auto f = [&](int32_t field) { return m_pDB->GetFieldName(RS::QVBUSINESSENTITYUSER, field); };
+    const std::string exists = "SELECT COUNT(*) FROM " + m_pDB->GetTableName(RS::QVBUSINESSENTITYUSER) + " WHERE " +
+                               f(RS::BEU_BEUID) + " = ? AND " + f(RS::BEU_UUID) + " = ?";
+    _variant_t members;
+    if (!m_pDB->ExecuteScalar(exists, {Id(business), Id(user)}, members))
         return false;
-    if (member.MoveFirst())
+    if (members.ToLong() > 0)
         return true;
     CTransaction transaction(m_pDB);
+    CBusinessEntityUserQuerySet member(m_pDB);
     member.m_nBusinessId = Id(business);
     member.m_nUserId = Id(user);
-    if (!member.AddNew()) {
+    if (!member.OpenForInsert() || !member.AddNew()) {
         CXLogPPErrorF("CRepositoryManager could not add user %lu to business %lu", U(user), U(business));
         return false;
     }

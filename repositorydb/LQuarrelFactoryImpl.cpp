@@ -38,8 +38,10 @@ int LQuarrelFactoryImpl::Count()
 TPtr<QVDB::IQuarrel> LQuarrelFactoryImpl::FindByUID(const LIdent& group)
 {
     TPtr<QVDB::IQuarrel> found;
-    ReadRows(*this, "LQuarrelFactoryImpl::FindByUID",
-             CString("SELECT q_uid, q_name, q_type FROM QVQuarrel WHERE q_uid = ") + SqlText(group) + ";", [&] {
+    // Bound, so that the statement stays prepared from one group to the next.
+    const int32_t number = static_cast<int32_t>(group.GetLength() >= 4 ? group.ToULong() : 0);
+    ReadRows(*this, "LQuarrelFactoryImpl::FindByUID", "SELECT q_uid, q_name, q_type FROM QVQuarrel WHERE q_uid = ?;",
+             {number}, [&] {
                  if (found)
                      return;
                  TPtr<LQuarrelImpl> entity(new LQuarrelImpl(m_pDatabase));

@@ -4,6 +4,10 @@
 #include "repositorydb/RepEntityRows.h"
 #include "repositorydb/RepRelationQuerySets.h"
 
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+
 using QVFC::LIdent;
 using QVFC::LString;
 
@@ -46,15 +50,66 @@ bool LQuarrelImpl::AddUser(const LIdent& user)
             return false;
         const int32_t group = static_cast<int32_t>(m_ident.ToULong());
         const int32_t member = static_cast<int32_t>(user.ToULong());
-        // Opened on the pair only: the insert needs no other membership rows.
-        CRepQuarrelUserQuerySetByIds row(db, member, group);
-        if (!row.Open(false))
+        // Opened for the insert alone: it reads no membership rows (a pair that is there
+        // already fails on the table's key, as before).
+        CRepQuarrelUserQuerySet row(db);
+        if (!row.OpenForInsert())
             return false;
         row.m_nQuarrelId = group;
         row.m_nUserId = member;
         return row.AddNew();
     } catch (...) {
         ConvertCurrentException("LQuarrelImpl::AddUser");
+    }
+}
+
+bool LQuarrelImpl::AddUsers(const std::vector<LIdent>& users)
+{
+    // The numbers go in lists of a few fixed lengths (the last number repeated to fill one), so
+    // that the statements stay prepared; a repeated number changes neither statement.
+    constexpr size_t kMostPerStatement = 512;
+    std::vector<int32_t> numbers;
+    std::unordered_set<int32_t> seen;
+    for (const LIdent& user : users) {
+        const int32_t number = static_cast<int32_t>(user.GetLength() >= 4 ? user.ToULong() : 0);
+        if (seen.insert(number).second)
+            numbers.push_back(number);
+    }
+    try {
+        QVFC::LScopedLock lock(GetDatabaseLock());
+        CRepositoryDB* db = GetRepositoryDB();
+        if (!db)
+            return false;
+        const int32_t group = static_cast<int32_t>(m_ident.GetLength() >= 4 ? m_ident.ToULong() : 0);
+        bool all = true;
+        for (size_t first = 0; first < numbers.size(); first += kMostPerStatement) {
+            const size_t count = std::min(kMostPerStatement, numbers.size() - first);
+            size_t width = 1;
+            while (width < count)
+                width *= 2;
+            std::vector<_variant_t> params{group};
+            std::string list;
+            for (size_t i = 0; i < width; ++i) {
+                params.emplace_back(numbers[first + std::min(i, count - 1)]);
+                list += i ? ", ?" : "?";
+            }
+            // Only users that exist and are not members yet: no row can fail on a key.
+            if (!Execute(CString("INSERT INTO QVQuarrelUser ( qu_quid, qu_uuid ) SELECT q_uid, u_uid FROM QVQuarrel, "
+                                 "QVUser WHERE q_uid = ? AND u_uid IN ( " +
+                                 list +
+                                 " ) AND NOT EXISTS ( SELECT 1 FROM QVQuarrelUser WHERE qu_quid = q_uid AND qu_uuid "
+                                 "= u_uid );"),
+                         params))
+                return false;
+            _variant_t members;
+            if (!db->ExecuteScalar("SELECT COUNT(*) FROM QVQuarrelUser WHERE qu_quid = ? AND qu_uuid IN ( " + list + " )",
+                                   params, members))
+                return false;
+            all = all && static_cast<size_t>(members.ToLong()) == count;
+        }
+        return all;
+    } catch (...) {
+        ConvertCurrentException("LQuarrelImpl::AddUsers");
     }
 }
 

@@ -17,6 +17,8 @@ public:
 
     void GetUsers(std::vector<QVDB::SUserEntry>& users) override;
     bool AddUser(const QVFC::LIdent& user) override;
+    // A few set statements for any number of users: users that are gone are left out.
+    bool AddUsers(const std::vector<QVFC::LIdent>& users) override;
     bool RemoveUser(const QVFC::LIdent& user) override;
     void GetCases(std::vector<QVDB::SCaseEntry>& cases) override;
     bool AddCase(const QVFC::LIdent& caseIdent) override;

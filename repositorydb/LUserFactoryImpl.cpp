@@ -180,7 +180,9 @@ TPtr<QVDB::IUser> LUserFactoryImpl::FetchUser(const CString& sql, const std::vec
 
 TPtr<QVDB::IUser> LUserFactoryImpl::FindByUID(const LIdent& user)
 {
-    return FetchUser(CString(kUserColumns) + " WHERE u_uid = " + SqlText(user) + ";", {}, "IUserFactory::FindByUID");
+    // Bound, so that the statement stays prepared from one user to the next.
+    const int32_t number = static_cast<int32_t>(user.GetLength() >= 4 ? user.ToULong() : 0);
+    return FetchUser(CString(kUserColumns) + " WHERE u_uid = ?;", {number}, "IUserFactory::FindByUID");
 }
 
 TPtr<QVDB::IUser> LUserFactoryImpl::FindByUsername(const LString& name)

@@ -381,10 +381,10 @@ bool LUserImpl::LockCaseExclusive(const LIdent& caseIdent)
 
 // ---- roles and permissions ----
 
-TPtr<QVDB::IRole> LUserImpl::ReadRole(const char* origin, const CString& sql)
+TPtr<QVDB::IRole> LUserImpl::ReadRole(const char* origin, const CString& sql, const std::vector<_variant_t>& params)
 {
     TPtr<QVDB::IRole> role;
-    ReadRows(*this, origin, sql, [&] {
+    ReadRows(*this, origin, sql, params, [&] {
         if (role)
             return;
         LString name;
@@ -436,17 +436,19 @@ bool LUserImpl::WriteUserType(uint32_t role, int number)
 
 bool LUserImpl::SetBusinessRole(const LIdent& business, int role)
 {
-    return Execute(CString("UPDATE QVBusinessUserRole SET bur_rluid = ") + SqlText(role) + " WHERE bur_beuid = " +
-                   SqlText(business) + "   AND bur_uuid  = " + User() +
-                   "   AND bur_rluid IN        ( SELECT rl_uid FROM QVRole WHERE rl_type = 0);");
+    // Bound values keep the statement prepared from one user to the next.
+    return Execute("UPDATE QVBusinessUserRole SET bur_rluid = ? WHERE bur_beuid = ? AND bur_uuid = ? AND bur_rluid IN "
+                   "( SELECT rl_uid FROM QVRole WHERE rl_type = 0);",
+                   {static_cast<int32_t>(role), static_cast<int32_t>(Number(business)),
+                    static_cast<int32_t>(Number(m_ident))});
 }
 
 TPtr<QVDB::IRole> LUserImpl::GetBusinessRole(const LIdent& business)
 {
     return ReadRole("LUserImpl::GetBusinessRole",
-                    CString("SELECT rl_uid, rl_name, rl_type   FROM QVBusinessUserRole, QVRole  WHERE bur_rluid = rl_uid "
-                            "   AND bur_beuid = ") +
-                        SqlText(business) + "   AND bur_uuid  = " + User() + "   AND rl_type = 0;");
+                    "SELECT rl_uid, rl_name, rl_type FROM QVBusinessUserRole, QVRole WHERE bur_rluid = rl_uid AND "
+                    "bur_beuid = ? AND bur_uuid = ? AND rl_type = 0;",
+                    {static_cast<int32_t>(Number(business)), static_cast<int32_t>(Number(m_ident))});
 }
 
 bool LUserImpl::SetBusinessPerms(const LIdent& business, const std::vector<SPermissionEntry>& list)

@@ -86,7 +86,7 @@ private:
     void ReadPermissions(const char* origin, const CString& sql, std::vector<QVDB::SPermissionEntry>& list);
     void ReadCases(const char* origin, const CString& sql, const std::vector<_variant_t>& params,
                    std::vector<QVDB::SCaseEntry>& list);
-    QVFC::TPtr<QVDB::IRole> ReadRole(const char* origin, const CString& sql);
+    QVFC::TPtr<QVDB::IRole> ReadRole(const char* origin, const CString& sql, const std::vector<_variant_t>& params = {});
     bool WriteRolePerms(uint32_t role, const std::vector<QVDB::SPermissionEntry>& list);
     bool WriteUserType(uint32_t role, int number);
     int OpenCaseLocked(const QVFC::LIdent& caseIdent);

@@ -16,6 +16,15 @@ public:
 
     virtual void GetUsers(std::vector<SUserEntry>& users) = 0;
     virtual bool AddUser(const QVFC::LIdent& user) = 0;
+    // Makes the users members (one named twice counts once, a member already stays one); true
+    // when every one of them is a member afterwards. This form adds them one by one.
+    virtual bool AddUsers(const std::vector<QVFC::LIdent>& users)
+    {
+        bool all = true;
+        for (const QVFC::LIdent& user : users)
+            all = AddUser(user) && all;
+        return all;
+    }
     virtual bool RemoveUser(const QVFC::LIdent& user) = 0;
     virtual void GetCases(std::vector<SCaseEntry>& cases) = 0;
     virtual bool AddCase(const QVFC::LIdent& caseIdent) = 0;

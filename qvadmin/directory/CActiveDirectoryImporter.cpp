@@ -3,15 +3,18 @@
 #include "foundation/LPassword.h"
 #include "foundation/LTrace.h"
 #include "qvadmin/base/CAutoTransaction.h"
+#include "qvadmin/base/CBatchedTransaction.h"
 #include "qvadmin/directory/CActiveDirectory.h"
 #include "platform/win/Utf8.h"
 
-#include <algorithm>
+#include <unordered_map>
 
 namespace {
 constexpr int kMinPassword = 6;
 constexpr int kMaxPassword = 20;
 constexpr const char* kTraceClass = "CActiveDirectoryImporter";
+// Users made in one commit: a commit is a disk sync.
+constexpr size_t kUsersPerCommit = 100;
 
 CString ExceptionText(const QVDB::Exception& e) { return CString(QVDB::ExceptionLogText(e).c_str()); }
 
@@ -81,7 +84,30 @@ void CActiveDirectoryImporter::ImportUsers(const std::vector<ActiveDirectory::CA
     const QVFC::LString password = NewUsersPassword(defaultPassword);
     constexpr const char* origin = "CActiveDirectoryImporter::ImportUsers";
 
-    for (const ActiveDirectory::CAdUser& adUser : users) {
+    // The users are committed in batches; a user counts as added once its batch is committed,
+    // and a user whose batch was lost is reported as not added.
+    std::vector<QVFC::LIdent> made(users.size());
+    std::vector<bool> added(users.size()); // made here, not an existing user set not active
+    CBatchedTransaction batch(m_pBuilder, kUsersPerCommit, [&](size_t index, bool committed) {
+        if (!m_pNotify)
+            return;
+        if (committed) {
+            m_pNotify->OnUserAdded(made[index]);
+            if (added[index])
+                m_pNotify->OnStep();
+            return;
+        }
+        CString name = users[index].GetSAMAccountName();
+        if (lowerCaseNames)
+            name.MakeLower();
+        QVDB::Exception lost(QVDB::Exception::eSystem, origin, 0, 0,
+                             (std::string("The user ") + name.GetString() + " could not be committed").c_str());
+        const CString text = ExceptionText(lost);
+        trace.Error("%s", text.GetString());
+        m_pNotify->OnAddUserException(lost, text);
+    });
+    for (size_t index = 0; index < users.size(); ++index) {
+        const ActiveDirectory::CAdUser& adUser = users[index];
         CString name = adUser.GetSAMAccountName();
         if (lowerCaseNames)
             name.MakeLower();
@@ -93,6 +119,7 @@ void CActiveDirectoryImporter::ImportUsers(const std::vector<ActiveDirectory::CA
             // The name is looked up once, by the factory's Add: a user who is there already
             // answers its exists exception, and nothing of the new one is written.
             bool exists = false;
+            batch.Ready();
             {
                 CAutoTransaction transaction(m_pBuilder);
                 QVFC::TPtr<QVDB::IUser> user(dynamic_cast<QVDB::IUser*>(m_pUserFactory->CreateEntity().Get()));
@@ -124,20 +151,21 @@ void CActiveDirectoryImporter::ImportUsers(const std::vector<ActiveDirectory::CA
                         Check(user->SetBusinessPerms(m_business, permissions), origin,
                               "The user's business permissions could not be set");
                     Check(transaction.Commit(), origin, "The user's transaction could not be committed");
-                    if (m_pNotify) {
-                        m_pNotify->OnUserAdded(ident);
-                        m_pNotify->OnStep();
-                    }
+                    made[index] = ident;
+                    added[index] = true;
+                    batch.Add(index);
                 }
             }
             // Only a user to be set not active needs its row.
             if (exists && deactivate && adUser.GetDisabled()) {
                 QVFC::TPtr<QVDB::IUser> existing = m_pUserFactory->FindByUsername(name.GetString());
                 if (existing && existing->GetState() != 'I') {
+                    CAutoTransaction transaction(m_pBuilder);
                     existing->GetState() = 'I';
-                    Check(existing->Store(), origin, "The user could not be set not active");
-                    if (m_pNotify)
-                        m_pNotify->OnUserAdded(existing->GetIdent());
+                    Check(existing->Store() && transaction.Commit(), origin, "The user could not be set not active");
+                    // Shown once the batch holding the change is committed.
+                    made[index] = existing->GetIdent();
+                    batch.Add(index);
                 }
             }
         } catch (QVDB::Exception& e) {
@@ -218,10 +246,13 @@ void CActiveDirectoryImporter::UpdateGroupMembership(const ActiveDirectory::CAdG
         // Looked up by the directory's spelling of the name, never lower-cased. A user reached
         // through two paths of the directory is one member: adding it twice would fail on the
         // second row and leave the rest of the group undone.
+        // The members by number, in the directory's order; a large group costs the same per
+        // member as a small one.
         std::vector<QVFC::LIdent> wanted;
+        std::unordered_map<unsigned long, size_t> position;
         for (const ActiveDirectory::CAdUser& member : members)
             if (QVFC::TPtr<QVDB::IUser> user = m_pUserFactory->FindByUsername(member.GetSAMAccountName().GetString()))
-                if (std::find(wanted.begin(), wanted.end(), user->GetIdent()) == wanted.end())
+                if (position.emplace(user->GetIdent().ToULong(), wanted.size()).second)
                     wanted.push_back(user->GetIdent());
         std::vector<bool> pending(wanted.size(), true);
 
@@ -230,20 +261,19 @@ void CActiveDirectoryImporter::UpdateGroupMembership(const ActiveDirectory::CAdG
             QVDB::ThrowMiscEx(origin, 0, "The repository group was not found");
         std::vector<QVDB::SUserEntry> current;
         quarrel->GetUsers(current);
+        // The group's changes are one commit: a failed one leaves its membership as it was.
+        CAutoTransaction transaction(m_pBuilder);
         for (const QVDB::SUserEntry& member : current) {
-            bool stays = false;
-            for (size_t i = 0; i < wanted.size(); ++i)
-                if (pending[i] && wanted[i] == member.m_ident) {
-                    pending[i] = false;
-                    stays = true;
-                    break;
-                }
-            if (!stays)
+            const auto found = position.find(member.m_ident.ToULong());
+            if (found != position.end() && pending[found->second])
+                pending[found->second] = false;
+            else
                 Check(quarrel->RemoveUser(member.m_ident), origin, "A member could not be removed from the group");
         }
         for (size_t i = 0; i < wanted.size(); ++i)
             if (pending[i])
                 Check(quarrel->AddUser(wanted[i]), origin, "A member could not be added to the group");
+        Check(!transaction.Begun() || transaction.Commit(), origin, "The group's members could not be committed");
     } catch (QVDB::Exception& e) {
         const CString text = ExceptionText(e);
         trace.Error("%s", text.GetString());

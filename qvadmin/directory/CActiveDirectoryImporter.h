@@ -1,9 +1,11 @@
 #pragma once
 // Turns directory users and groups into repository users and groups: each directory user the
-// repository does not know becomes a user with the caller's defaults (in one transaction with
-// its business, role and permissions); each directory group becomes a repository group of the
-// same name, or finds it, and its repository membership is made equal to its directory
-// membership (nested groups included) as far as the members are repository users.
+// repository does not know becomes a user with the caller's defaults (in a nested transaction
+// with its business, role and permissions; the users are committed in batches and the caller
+// told of each once its batch is committed); each directory group becomes a repository group of
+// the same name, or finds it, and its repository membership is made equal to its directory
+// membership (nested groups included) as far as the members are repository users, in one
+// commit per group.
 #include "foundation/TPtr.h"
 #include "qvadmin/directory/CAdGroup.h"
 #include "qvadmin/directory/CAdUser.h"

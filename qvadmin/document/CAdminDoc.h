@@ -153,7 +153,7 @@ public:
     bool AddCaseUsers(const QVFC::LIdent& caseIdent, const CEntitySelection& users, bool show);
     bool AddQuarrelCases(const QVFC::LIdent& group, const CEntitySelection& cases);
     bool AddQuarrelUsers(const QVFC::LIdent& group, const CEntitySelection& users, bool show);
-    // Silent: true only when the group was found and every addition succeeded.
+    // Silent: true only when the group was found and every listed user is a member afterwards.
     bool AddQuarrelUsers(const QVFC::LIdent& group, const std::vector<QVFC::LIdent>& users);
     bool AddUserCases(const QVFC::LIdent& user, const CEntitySelection& cases);
     bool AddUserQuarrels(const QVFC::LIdent& user, const CEntitySelection& groups);

@@ -3,6 +3,7 @@
 #include "qvadmin/document/CAdminDoc.h"
 
 #include "platform/devkitcx/CCXLogger.h"
+#include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/document/CAdminDocBulk.h"
 #include "repositorydb/QvdbException.h"
 
@@ -163,17 +164,16 @@ bool CAdminDoc::AddQuarrelUsers(const LIdent& group, const std::vector<LIdent>& 
     TPtr<QVDB::IQuarrel> fixed = AdminBulk::FindFixed(*this, [&] { return GetQuarrel(group); }, "Quarrel not found");
     if (!fixed)
         return false;
-    bool all = true;
-    for (const LIdent& user : users) {
-        try {
-            if (!fixed->AddUser(user))
-                all = false;
-        } catch (const QVDB::Exception& e) {
-            QVDB::LogException(e);
-            all = false;
-        }
+    // The members in a few set statements and one commit: a user named twice or gone fails
+    // no row, so the others are written.
+    try {
+        CAutoTransaction transaction(GetFactoryBuilder());
+        const bool all = fixed->AddUsers(users);
+        return (!transaction.Begun() || transaction.Commit()) && all;
+    } catch (const QVDB::Exception& e) {
+        QVDB::LogException(e);
+        return false;
     }
-    return all;
 }
 
 bool CAdminDoc::RemoveQuarrelCases(const LIdent& group, const CEntitySelection& cases)

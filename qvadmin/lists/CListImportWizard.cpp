@@ -1,6 +1,8 @@
 #include "qvadmin/lists/CListImportWizard.h"
 
 #include "qvadmin/directory/CActiveDirectory.h"
+#include "qvadmin/base/CAutoTransaction.h"
+#include "qvadmin/base/CBatchedTransaction.h"
 #include "qvadmin/base/Util.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminWindows.h"
@@ -17,6 +19,9 @@
 namespace {
 
 constexpr const char* kSettingsKey = "Software\\Quorvane\\Talmer Admin\\Settings";
+// Users or groups made in one commit: a commit is a disk sync, and a batch this size holds the
+// repository's writers back for a fraction of a second.
+constexpr size_t kItemsPerCommit = 100;
 
 const char* LevelText(int level) { return level == SImListMessage::kError ? "Error" : "Warning"; }
 
@@ -316,80 +321,119 @@ void CImListWizardPage3::AddFromFile()
 {
     m_wizard.ClearMessages();
     SImListContent& content = m_wizard.m_content;
+    CAdminDoc& doc = m_wizard.Doc();
+    const QVFC::TPtr<QVDB::IFactoryBuilder> builder = doc.GetFactoryBuilder();
     const int count = int(std::count_if(m_rows.begin(), m_rows.end(), [](const SRow& r) { return r.checked; }));
     const int users = int(std::count_if(m_rows.begin(), m_rows.end(), [](const SRow& r) { return r.checked && r.user; }));
     std::unique_ptr<IProgressWindow> progress = m_wizard.OpenProgress(count);
     int position = 0, done = 0;
-    m_wizard.Doc().BeginCommand();
+    doc.BeginCommand();
     // The lists take each phase's rows at once at its end: shown per added user, a firm's list
     // re-sorted and redrew every row thousands of times.
-    m_wizard.Doc().UpdateAllViews(nullptr, eHintBulkChangeBegun);
+    doc.UpdateAllViews(nullptr, eHintBulkChangeBegun);
 
-    for (const SRow& row : m_rows) {
-        if (!row.checked || !row.user)
-            continue;
-        SImListUser& user = content.m_users[row.index];
-        std::vector<QVDB::SPermissionEntry> permissions;
-        for (const auto& [set, code] : {std::pair{user.m_bAdministrator, "ADM"}, std::pair{user.m_bCanReplicate, "CXR"},
-                                        std::pair{user.m_bPowerEditor, "PED"}})
-            if (set)
-                permissions.push_back({"TM", code, "", 3});
-        QVDB::SUserEntryEx entry;
-        entry.m_strFirstName = user.m_strFirstName;
-        entry.m_strLastName = user.m_strLastName;
-        entry.m_strUserName = user.m_strUserName;
-        entry.m_cState = !user.m_bCanChangePassword ? 'X' : user.m_bMustChangePassword ? 'P' : 'A';
-        if (progress)
-            progress->SetStatus(PhaseText("Adding users", ++done, users, user.m_strUserName));
-        try {
-            user.m_ident = m_wizard.Creator().CreateUser(entry, user.m_strPassword.c_str(), user.m_nUserType,
-                                                         permissions, user.m_strV8Guid.c_str());
-            m_wizard.Doc().RefreshUser(user.m_ident);
-        } catch (const QVDB::Exception& e) {
-            QVDB::LogException(e);
+    // A user is made only once its batch is committed: then the document reads it; a user
+    // whose batch was lost is reported as not added and joins no group.
+    {
+        CBatchedTransaction batch(builder, kItemsPerCommit, [&](size_t index, bool committed) {
+            SImListUser& user = content.m_users[index];
+            if (committed) {
+                doc.RefreshUser(user.m_ident);
+                return;
+            }
             user.m_ident = QVFC::LIdent();
-            m_wizard.AddMessage(SImListMessage::kWarning, 0,
-                                Format(e.ErrorCode() == 11 ? "The user %s already exists" : "Could not add the user %s",
-                                       user.m_strUserName));
+            m_wizard.AddMessage(SImListMessage::kWarning, 0, Format("Could not add the user %s", user.m_strUserName));
+        });
+        for (const SRow& row : m_rows) {
+            if (!row.checked || !row.user)
+                continue;
+            SImListUser& user = content.m_users[row.index];
+            std::vector<QVDB::SPermissionEntry> permissions;
+            for (const auto& [set, code] : {std::pair{user.m_bAdministrator, "ADM"},
+                                            std::pair{user.m_bCanReplicate, "CXR"}, std::pair{user.m_bPowerEditor, "PED"}})
+                if (set)
+                    permissions.push_back({"TM", code, "", 3});
+            QVDB::SUserEntryEx entry;
+            entry.m_strFirstName = user.m_strFirstName;
+            entry.m_strLastName = user.m_strLastName;
+            entry.m_strUserName = user.m_strUserName;
+            entry.m_cState = !user.m_bCanChangePassword ? 'X' : user.m_bMustChangePassword ? 'P' : 'A';
+            if (progress)
+                progress->SetStatus(PhaseText("Adding users", ++done, users, user.m_strUserName));
+            batch.Ready();
+            try {
+                // The creator's call is all or nothing by itself (the document's runs in a
+                // transaction of its own, nested in the batch's).
+                user.m_ident = m_wizard.Creator().CreateUser(entry, user.m_strPassword.c_str(), user.m_nUserType,
+                                                             permissions, user.m_strV8Guid.c_str());
+                if (!user.m_ident.IsEmpty())
+                    batch.Add(row.index);
+            } catch (const QVDB::Exception& e) {
+                QVDB::LogException(e);
+                user.m_ident = QVFC::LIdent();
+                m_wizard.AddMessage(SImListMessage::kWarning, 0,
+                                    Format(e.ErrorCode() == 11 ? "The user %s already exists" : "Could not add the user %s",
+                                           user.m_strUserName));
+            }
+            if (progress)
+                progress->SetPos(++position);
         }
-        if (progress)
-            progress->SetPos(++position);
     }
 
-    m_wizard.Doc().UpdateAllViews(nullptr, eHintBulkChangeEnded);
-    m_wizard.Doc().UpdateAllViews(nullptr, eHintBulkChangeBegun);
+    doc.UpdateAllViews(nullptr, eHintBulkChangeEnded);
+    doc.UpdateAllViews(nullptr, eHintBulkChangeBegun);
     done = 0;
-    for (const SRow& row : m_rows) {
-        if (!row.checked || row.user)
-            continue;
-        const SImListGroup& group = content.m_groups[row.index];
-        if (progress)
-            progress->SetStatus(PhaseText("Adding groups", ++done, count - users, group.m_strName));
-        try {
-            QVDB::SQuarrelEntry entry;
-            entry.m_strName = group.m_strName;
-            entry.m_nType = 0;
-            const QVFC::LIdent ident = m_wizard.Creator().CreateQuarrel(entry);
-            m_wizard.Doc().RefreshQuarrel(ident);
-            // Members named from the repository, then those made from this file; a user whose
-            // creation failed (or who was not checked) has no identifier and joins no group.
-            std::vector<QVFC::LIdent> members = group.m_existingMembers;
-            for (size_t pending : group.m_pendingMembers)
-                if (pending < content.m_users.size() && !content.m_users[pending].m_ident.IsEmpty())
-                    members.push_back(content.m_users[pending].m_ident);
-            if (!members.empty())
-                m_wizard.Doc().AddQuarrelUsers(ident, members);
-        } catch (const QVDB::Exception& e) {
-            QVDB::LogException(e);
-            if (e.ErrorCode() == 11)
-                m_wizard.AddMessage(SImListMessage::kWarning, 0, Format("The group %s already exists", group.m_strName));
+    {
+        std::vector<QVFC::LIdent> made(content.m_groups.size());
+        CBatchedTransaction batch(builder, kItemsPerCommit, [&](size_t index, bool committed) {
+            if (committed)
+                doc.RefreshQuarrel(made[index]);
+            else
+                doc.m_mapQuarrels.erase(made[index]);
+        });
+        for (const SRow& row : m_rows) {
+            if (!row.checked || row.user)
+                continue;
+            const SImListGroup& group = content.m_groups[row.index];
+            if (progress)
+                progress->SetStatus(PhaseText("Adding groups", ++done, count - users, group.m_strName));
+            batch.Ready();
+            QVFC::LIdent ident;
+            try {
+                CAutoTransaction own(builder);
+                QVDB::SQuarrelEntry entry;
+                entry.m_strName = group.m_strName;
+                entry.m_nType = 0;
+                ident = m_wizard.Creator().CreateQuarrel(entry);
+                // Members named from the repository, then those made from this file; a user whose
+                // creation failed (or who was not checked) has no identifier and joins no group.
+                std::vector<QVFC::LIdent> members = group.m_existingMembers;
+                for (size_t pending : group.m_pendingMembers)
+                    if (pending < content.m_users.size() && !content.m_users[pending].m_ident.IsEmpty())
+                        members.push_back(content.m_users[pending].m_ident);
+                if (!ident.IsEmpty() && !members.empty())
+                    doc.AddQuarrelUsers(ident, members);
+                if (!ident.IsEmpty() && own.Commit()) {
+                    made[row.index] = ident;
+                    batch.Add(row.index);
+                }
+            } catch (const QVDB::Exception& e) {
+                QVDB::LogException(e);
+                if (e.ErrorCode() == 11)
+                    m_wizard.AddMessage(SImListMessage::kWarning, 0,
+                                        Format("The group %s already exists", group.m_strName));
+            }
+            // A group rolled back with its own transaction leaves the cache its members' step
+            // put it in.
+            if (!ident.IsEmpty() && made[row.index].IsEmpty())
+                doc.m_mapQuarrels.erase(ident);
+            if (progress)
+                progress->SetPos(++position);
         }
-        if (progress)
-            progress->SetPos(++position);
     }
-    m_wizard.Doc().UpdateAllViews(nullptr, eHintBulkChangeEnded);
+    doc.UpdateAllViews(nullptr, eHintBulkChangeEnded);
     progress.reset();
-    m_wizard.Doc().EndCommand();
+    doc.EndCommand();
     m_wizard.ForgetPasswords();
 }
 

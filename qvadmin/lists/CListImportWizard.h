@@ -28,7 +28,8 @@ class CImListWizard;
 class IProgressWindow;
 
 // The document's create operations the wizard uses; they raise QVDB::Exception as the
-// document's do.
+// document's do. A user's creation writes all of the user or nothing (the document's runs in a
+// transaction of its own), as the wizard runs many of them inside one transaction.
 class IListImportCreator {
 public:
     virtual ~IListImportCreator() = default;

@@ -179,6 +179,13 @@ TEST_P(AdminDocCommands, MissingFixedEntityChangesNothingAndOpensNothing)
     std::vector<QVDB::SUserEntry> members;
     Group(m_staff)->GetUsers(members);
     EXPECT_EQ(2u, members.size());
+    // A user named twice joins once and a member stays one; a user who is gone is left out,
+    // which makes the answer false, and the others are still written.
+    EXPECT_TRUE(m_doc->AddQuarrelUsers(m_staff, std::vector<LIdent>{m_alice, m_alice, m_ivan}));
+    EXPECT_FALSE(m_doc->AddQuarrelUsers(m_staff, std::vector<LIdent>{LIdent(987654), m_xena}));
+    members.clear();
+    Group(m_staff)->GetUsers(members);
+    EXPECT_EQ(4u, members.size());
 }
 
 TEST_P(AdminDocCommands, ForceStatesSetAndClearTheMarksOfEitherSide)

@@ -1,6 +1,7 @@
 // The directory importer on every engine's repository, with the run's directory server for
-// the group memberships: the password rules, new and existing users, one transaction per user,
-// groups made or found, memberships made equal, and what the caller is told.
+// the group memberships: the password rules, new and existing users, each user's writes all or
+// nothing and told once its batch is committed, groups made or found, memberships made equal,
+// and what the caller is told.
 #include "directory/tests/support/DirectoryTestServer.h"
 #include "foundation/LPassword.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -203,9 +204,10 @@ TEST_P(Importer, NewUsersTakeTheDefaultsAndExistingOnesAreOnlyDeactivated)
                                     std::to_string(ann.ToULong()) + " AND BUR_RLUID IN (SELECT RL_UID FROM QVROLE WHERE RL_TYPE = 0)"));
     EXPECT_EQ(1, BuilderScalar("SELECT COUNT(*) FROM QVROLEPERMISSION, QVBUSINESSUSERROLE WHERE RP_RLUID = BUR_RLUID "
                                "AND RP_PMUID = 'ADM' AND BUR_UUID = " + std::to_string(ann.ToULong())));
-    EXPECT_EQ((std::vector<std::string>{"status Importing user: aarcher", Ev("user", ann), "step",
-                                        "status Importing user: bbaker", Ev("user", bob), "step",
-                                        "status Importing user: plain", Ev("user", plain), "step"}),
+    // The users are told once their batch is committed, here at the end.
+    EXPECT_EQ((std::vector<std::string>{"status Importing user: aarcher", "status Importing user: bbaker",
+                                        "status Importing user: plain", Ev("user", ann), "step", Ev("user", bob),
+                                        "step", Ev("user", plain), "step"}),
               m_notify.events);
 
     // Again, the accounts now disabled in the directory: without deactivate nothing changes;
@@ -219,8 +221,8 @@ TEST_P(Importer, NewUsersTakeTheDefaultsAndExistingOnesAreOnlyDeactivated)
     EXPECT_EQ("Ann", read->GetFirstName());
     EXPECT_EQ("secret1", read->GetPassword().GetClearText());
     EXPECT_EQ((std::vector<std::string>{"status Importing user: aarcher", "status Importing user: bbaker",
-                                        "status Importing user: aarcher", Ev("user", ann),
-                                        "status Importing user: bbaker"}),
+                                        "status Importing user: aarcher", "status Importing user: bbaker",
+                                        Ev("user", ann)}),
               m_notify.events);
 }
 

@@ -1,7 +1,7 @@
 // The number of statements the repository's common operations run, counted by the engine's
 // own hook: a list is read by a fixed number of statements however many rows it has, adding
-// one user, group or case member runs the same statements and reads the same rows in a small
-// and a larger repository, and no row makes the catalog be read again.
+// one user, group, case member or group member runs the same statements and reads the same
+// rows in a small and a larger repository, and no row makes the catalog be read again.
 #include "repositorydb/CRepositoryManager.h"
 #include "repositorydb/LCaseFactoryImpl.h"
 #include "repositorydb/LQuarrelFactoryImpl.h"
@@ -52,13 +52,13 @@ protected:
         return CRepositoryManager(&m_db, nullptr).SP_ADDCASEUSER(static_cast<uint32_t>(caseId),
                                                                  static_cast<uint32_t>(user.ToULong()));
     }
-    // Users, groups and cases, each case with every user as a member.
+    // Users, groups and cases, each user a member of its group and case.
     void Grow(int count)
     {
         for (int i = 0; i < count; ++i) {
             const std::string n = std::to_string(m_next++);
             const LIdent user = NewUser("user" + n);
-            NewGroup("group" + n);
+            ASSERT_TRUE(NGDB::LQuarrelFactoryImpl(m_pDatabase).FindByUID(NewGroup("group" + n))->AddUser(user));
             const int32_t c = Case("case" + n);
             ASSERT_TRUE(Member(c, user));
         }
@@ -107,22 +107,27 @@ TEST_P(StatementCount, ListsReadAFixedNumberOfStatementsWhateverTheRows)
     }
 }
 
-TEST_P(StatementCount, AddingAUserAGroupOrACaseMemberCostsTheSameInALargerRepository)
+TEST_P(StatementCount, AddingAUserAGroupOrAMemberCostsTheSameInALargerRepository)
 {
     Grow(1); // the first additions may describe the tables once
     const auto measure = [&](const std::string& suffix) {
         std::vector<ado::IEngine::StatementCounts> counts;
-        LIdent user;
+        LIdent user, group;
         const int32_t caseId = Case("counted" + suffix);
         counts.push_back(Of([&] { user = NewUser("added" + suffix); }));
-        counts.push_back(Of([&] { NewGroup("added" + suffix); }));
+        counts.push_back(Of([&] { group = NewGroup("added" + suffix); }));
         counts.push_back(Of([&] { EXPECT_TRUE(Member(caseId, user)); }));
+        NGDB::LQuarrelFactoryImpl groups(m_pDatabase);
+        const TPtr<QVDB::IQuarrel> found = groups.FindByUID(group);
+        counts.push_back(Of([&] { EXPECT_TRUE(found->AddUser(user)); }));
+        const LIdent other = NewUser("other" + suffix);
+        counts.push_back(Of([&] { EXPECT_TRUE(found->AddUsers({user, other, other})); }));
         return counts;
     };
     const std::vector<ado::IEngine::StatementCounts> small = measure("1");
     Grow(25);
     const std::vector<ado::IEngine::StatementCounts> large = measure("2");
-    const char* what[] = {"user", "group", "case member"};
+    const char* what[] = {"user", "group", "case member", "group member", "group members"};
     for (size_t i = 0; i < small.size(); ++i) {
         EXPECT_EQ(small[i].statements, large[i].statements) << what[i];
         EXPECT_EQ(small[i].rows, large[i].rows) << what[i]; // no table is read whole
