@@ -115,7 +115,7 @@ ESCResult CSearchClient::IsNear(SNearWordList& words, const SWordIndexRow& a, co
     if (auto cached = m_proximityCache.find(a.docId); cached != m_proximityCache.end() && decide(cached->second))
         return ESCR_OK;
     if (!words.wheel || words.docId != a.docId) {
-        words.wheel = GetWordWheelResultSet(a.docId, false);
+        words.wheel = GetWordWheelResultSet(a.docId, true); // read whole, not mapped: one per document
         words.docId = a.docId;
     }
     if (!words.wheel)
