@@ -1,164 +1,207 @@
-// Query latency of the word index's search against SQLite FTS5 and Xapian over one generated
-// corpus: documents of plain lowercase words (Zipf-like frequencies), where the three
-// tokenizers agree. Before timing, the three engines must return the same documents for the
-// term, AND, OR, BUT NOT, phrase and prefix queries; the program stops when they do not.
+// Query latency of the word index's search against SQLite FTS5 and Xapian over the indexes of
+// the build benchmark (WordIndexBenchIndexes.h): the King James Bible by chapter and the Zipf
+// corpus, each built once before the timing.
 //
-// Ours: SearchCount, and Search into a result file with the default options, with a delegate
-// in memory that lists every document. FTS5: the queries in its syntax, reading every matching
-// row. Xapian: an Enquire over all matches.
+// Queries: a rare term, a common term, two-term AND, OR, BUT NOT, a two-word phrase, WITHIN 5,
+// a prefix wildcard and a single-character wildcard. Ours: SearchCount, and Search into a
+// result file with the default options, each through the delegate in memory and through the
+// case database's delegate on SQLite (whose document filter reads the case on every search).
+// FTS5: the queries in its syntax, reading every matching row (the single-character wildcard
+// expanded through its vocabulary table first). Xapian: an Enquire over all matches, the
+// wildcards expanded from its term list.
 //
-// The index is written byte by byte from the corpus (the build writes the same layout).
-#include "platform/win/tests/support/TestFolder.h"
-#include "wordindex/CSearchClient.h"
-#include "wordindex/tests/support/SearchTestSupport.h"
+// On the Zipf corpus (plain lowercase words, where the three tokenizers agree) the three
+// engines must return the same documents for the term, AND, OR, BUT NOT, phrase, WITHIN and
+// prefix queries; the program stops before any timing when they do not.
+//
+// Every search of a benchmark is timed on its own, after one untimed search (warm); the
+// counters give the median and the 95th percentile, and the table at the end the ratios of
+// ours to each peer.
+#include "benchmarks/WordIndexBenchIndexes.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-#include <xapian.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <random>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kDocuments = 2000;
-constexpr int kWordsPerDocument = 200;
-constexpr int kVocabulary = 5000;
-constexpr int kWordsPerLine = 10;
-
-std::string WordOf(int rank)
-{
-    // Letters only, distinct per rank, short for frequent words.
-    std::string word;
-    int n = rank;
-    do {
-        word.push_back(static_cast<char>('a' + n % 26));
-        n /= 26;
-    } while (n > 0);
-    return word + "x";
-}
-
-struct SCorpus {
-    std::vector<std::vector<std::string>> documents;
-    SCorpus()
-    {
-        std::mt19937 random(59);
-        std::vector<double> weights;
-        for (int r = 1; r <= kVocabulary; ++r)
-            weights.push_back(1.0 / r);
-        std::discrete_distribution<int> pick(weights.begin(), weights.end());
-        documents.resize(kDocuments);
-        for (auto& document : documents)
-            for (int w = 0; w < kWordsPerDocument; ++w)
-                document.push_back(WordOf(pick(random)));
-    }
-};
+// The whole case's filter: the four main kinds and key facts.
+constexpr uint32_t kKinds = 0x2F;
+constexpr uint32_t kDefaultResultRows = 100000;
 
 struct SQuery {
     const char* name;
-    std::string ours, fts;
-    Xapian::Query xapian;
-    bool compared; // the three engines must agree on the documents
+    std::string ours;
+    std::string fts;     // a MATCH text, or
+    std::string ftsGlob; // a pattern the vocabulary expands into an OR of its terms
+    std::function<Xapian::Query(const Xapian::Database&)> xapian;
+    bool compared; // on the Zipf corpus the three engines must agree on the documents
 };
 
-std::vector<SQuery> Queries()
+using Q = Xapian::Query;
+
+Q Pair(Q::op op, const std::string& a, const std::string& b, Xapian::termcount window)
 {
-    const std::string rare = WordOf(3000), common = WordOf(0), second = WordOf(1), third = WordOf(7);
-    const std::string prefix = WordOf(30).substr(0, 2); // the words beginning with two letters
-    using Q = Xapian::Query;
-    auto pair = [](Q::op op, const std::string& a, const std::string& b, Xapian::termcount window) {
-        const std::vector<Q> both{Q(a), Q(b)};
-        return Q(op, both.begin(), both.end(), window);
-    };
+    const std::vector<Q> both{Q(a), Q(b)};
+    return Q(op, both.begin(), both.end(), window);
+}
+
+// The terms of the database that match a pattern of letters and '?' (one letter each).
+Q SingleWildcard(const Xapian::Database& db, const std::string& pattern)
+{
+    const std::string prefix = pattern.substr(0, pattern.find('?'));
+    std::vector<Q> terms;
+    for (auto it = db.allterms_begin(prefix); it != db.allterms_end(prefix); ++it) {
+        const std::string term = *it;
+        bool fits = term.size() == pattern.size();
+        for (size_t i = 0; fits && i < term.size(); ++i)
+            fits = pattern[i] == '?' || pattern[i] == term[i];
+        if (fits)
+            terms.emplace_back(term);
+    }
+    return Q(Q::OP_OR, terms.begin(), terms.end());
+}
+
+// The queries of a corpus from its words: rare, common, the two of AND, OR and BUT NOT, the
+// phrase, WITHIN 5, a prefix and a pattern with one single-character wildcard ('?').
+struct SWords {
+    std::string rare, common, and1, and2, or1, or2, not1, not2, phrase1, phrase2, near1, near2, prefix, single;
+};
+
+std::vector<SQuery> QueriesOf(const SWords& w)
+{
+    std::string oursSingle = w.single;
+    std::replace(oursSingle.begin(), oursSingle.end(), '?', '*');
+    const std::string single = w.single;
     return {
-        {"rare", rare, rare, Q(rare), true},
-        {"common", common, common, Q(common), true},
-        {"and", second + " & " + third, second + " AND " + third, Q(Q::OP_AND, Q(second), Q(third)), true},
-        {"or", rare + " " + third, rare + " OR " + third, Q(Q::OP_OR, Q(rare), Q(third)), true},
-        {"butnot", third + " % " + second, third + " NOT " + second, Q(Q::OP_AND_NOT, Q(third), Q(second)), true},
-        {"phrase", "\"" + common + " " + second + "\"", "\"" + common + " " + second + "\"",
-         pair(Q::OP_PHRASE, common, second, 2), true},
-        {"within5", second + " /5 " + third, "NEAR(" + second + " " + third + ", 5)",
-         pair(Q::OP_NEAR, second, third, 6), false},
-        {"prefix", prefix + "!", prefix + "*", Q(Q::OP_WILDCARD, prefix), true},
-        {"single", prefix + "*x", "", Q(), false},
+        {"rare", w.rare, w.rare, "", [w](const Xapian::Database&) { return Q(w.rare); }, true},
+        {"common", w.common, w.common, "", [w](const Xapian::Database&) { return Q(w.common); }, true},
+        {"and", w.and1 + " & " + w.and2, w.and1 + " AND " + w.and2, "",
+         [w](const Xapian::Database&) { return Q(Q::OP_AND, Q(w.and1), Q(w.and2)); }, true},
+        {"or", w.or1 + " " + w.or2, w.or1 + " OR " + w.or2, "",
+         [w](const Xapian::Database&) { return Q(Q::OP_OR, Q(w.or1), Q(w.or2)); }, true},
+        {"butnot", w.not1 + " % " + w.not2, w.not1 + " NOT " + w.not2, "",
+         [w](const Xapian::Database&) { return Q(Q::OP_AND_NOT, Q(w.not1), Q(w.not2)); }, true},
+        {"phrase", "\"" + w.phrase1 + " " + w.phrase2 + "\"", "\"" + w.phrase1 + " " + w.phrase2 + "\"", "",
+         [w](const Xapian::Database&) { return Pair(Q::OP_PHRASE, w.phrase1, w.phrase2, 2); }, true},
+        // Ours counts the distance in words, Xapian's window in positions, FTS5 the words between.
+        {"within5", w.near1 + " /5 " + w.near2, "NEAR(" + w.near1 + " " + w.near2 + ", 4)", "",
+         [w](const Xapian::Database&) { return Pair(Q::OP_NEAR, w.near1, w.near2, 6); }, true},
+        {"prefix", w.prefix + "!", w.prefix + "*", "",
+         [w](const Xapian::Database&) { return Q(Q::OP_WILDCARD, w.prefix); }, true},
+        {"single", oursSingle, "", single, [single](const Xapian::Database& db) { return SingleWildcard(db, single); },
+         false},
     };
 }
 
+SWords BibleWords()
+{
+    return {"jehoshaphat", "lord", "moses", "aaron", "david", "solomon", "israel", "judah",
+            "holy",        "ghost", "god",   "heaven", "bless", "m?n"};
+}
+
+// By rank in the draws: word 0 is drawn most often, about one word in twelve.
+SWords ZipfQueryWords()
+{
+    const std::vector<std::string>& words = wibench::ZipfWords();
+    auto at = [&](size_t rank) { return words.at(rank); };
+    std::string single = at(60);
+    single[single.size() / 2] = '?';
+    return {at(3000), at(0),  at(1), at(7),  at(3000), at(50), at(20),
+            at(30),   at(0),  at(1), at(1),  at(7),    at(400).substr(0, 3), single};
+}
+
+[[noreturn]] void Fail(const std::string& why)
+{
+    std::fprintf(stderr, "search_bench: %s\n", why.c_str());
+    std::exit(1);
+}
+
+// The four engines' indexes of one corpus and the searches over them.
 class CEngines {
 public:
-    CEngines()
+    explicit CEngines(int which) : m_which(which)
     {
-        const SCorpus corpus;
-        witest::CSearchIndexBuilder index;
-        std::vector<witest::CListDocSet::SRow> rows;
-        for (int d = 0; d < kDocuments; ++d) {
-            const uint32_t docId = static_cast<uint32_t>(d + 1);
-            index.Doc(docId, docId, 1);
-            rows.push_back({docId, docId, 1});
-            const auto& words = corpus.documents[static_cast<size_t>(d)];
-            for (size_t w = 0; w < words.size(); w += kWordsPerLine) {
-                std::string line;
-                for (size_t k = w; k < std::min(words.size(), w + kWordsPerLine); ++k)
-                    line += (line.empty() ? "" : " ") + words[k];
-                const uint32_t lineNo = static_cast<uint32_t>(w / kWordsPerLine);
-                index.Line(docId, lineNo / 25 + 1, lineNo % 25 + 1, line);
-            }
-        }
-        const std::string main = index.Write(m_folder.Path());
-        client = std::make_unique<CSearchClient>(new witest::CScriptedSearchDelegate(rows), true, nullptr);
-        if (client->Open(main, false, nullptr) != ESCR_OK)
-            Fail("cannot open our index");
-
-        if (sqlite3_open(":memory:", &fts) != SQLITE_OK ||
-            sqlite3_exec(fts, "CREATE VIRTUAL TABLE t USING fts5(body); BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-            Fail("cannot make the FTS5 table");
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(fts, "INSERT INTO t(rowid, body) VALUES(?, ?)", -1, &insert, nullptr);
-        xapian = Xapian::WritableDatabase(m_folder / "xapian", Xapian::DB_CREATE_OR_OVERWRITE);
-        for (int d = 0; d < kDocuments; ++d) {
-            std::string body;
-            Xapian::Document document;
-            Xapian::termpos position = 1;
-            for (const std::string& word : corpus.documents[static_cast<size_t>(d)]) {
-                body += (body.empty() ? "" : " ") + word;
-                document.add_posting(word, position++);
-            }
-            sqlite3_bind_int(insert, 1, d + 1);
-            sqlite3_bind_text(insert, 2, body.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-            xapian.replace_document(static_cast<Xapian::docid>(d + 1), document);
-        }
-        sqlite3_finalize(insert);
-        sqlite3_exec(fts, "COMMIT", nullptr, nullptr, nullptr);
-        xapian.commit();
-        queries = Queries();
-        for (const SQuery& query : queries)
-            if (query.compared)
-                Compare(query);
+        const wibench::Corpus& corpus = wibench::CorpusOf(which);
+        if (corpus.empty())
+            Fail("the corpora are not installed (scripts/install-deps)");
+        std::fprintf(stderr, "search_bench: indexing %s (%zu documents)...\n", Name(), corpus.size());
+        memory.Add(corpus, 0, corpus.size());
+        CBuildProgress progress;
+        if (!memory.Open() || memory.Build(&progress, 1) != ESCR_OK)
+            Fail("our index in memory could not be built");
+        if (!kase.MakeCase() || wibench::AddKeyFacts(kase.db, corpus, 0, corpus.size()) == 0 || !kase.Open() ||
+            !kase.Sync() || kase.Build(&progress, 1) != ESCR_OK)
+            Fail("our index of the case could not be built");
+        sqlite3_open((m_folder / "fts.db").c_str(), &fts);
+        wibench::CreateFts5(fts, false);
+        wibench::FillFts5(fts, corpus, corpus.size());
+        sqlite3_exec(fts, "CREATE VIRTUAL TABLE v USING fts5vocab(t, 'row')", nullptr, nullptr, nullptr);
+        wibench::FillXapian(m_folder / "xapian", corpus, corpus.size());
+        xapian = Xapian::Database(m_folder / "xapian");
+        queries = QueriesOf(which == 0 ? BibleWords() : ZipfQueryWords());
     }
     ~CEngines() { sqlite3_close(fts); }
 
-    std::set<uint32_t> Ours(const std::string& text)
+    const char* Name() const { return wibench::NameOf(m_which); }
+    CSearchClient& Client(bool viaCase) { return viaCase ? *kase.Client() : memory.client; }
+
+    // Fails loudly unless the three engines return the same documents for the compared queries.
+    void Compare()
+    {
+        memory.client.SetMaxResultRows(UINT32_MAX); // every hit, to see every document
+        for (const SQuery& query : queries) {
+            if (!query.compared)
+                continue;
+            const std::set<uint32_t> ours = Ours(false, query.ours), fts5 = Fts(query), xap = Xapians(query);
+            if (ours != fts5 || ours != xap)
+                Fail(std::string(Name()) + " " + query.name + ": ours " + std::to_string(ours.size()) +
+                     " documents, FTS5 " + std::to_string(fts5.size()) + ", Xapian " + std::to_string(xap.size()));
+            if (ours.empty())
+                Fail(std::string(Name()) + " " + query.name + " finds nothing");
+        }
+        memory.client.SetMaxResultRows(kDefaultResultRows);
+    }
+
+    uint32_t OursCount(bool viaCase, const std::string& text)
+    {
+        uint32_t count = 0;
+        if (Client(viaCase).SearchCount(text, count, nullptr, kKinds, nullptr, 0) != ESCR_OK)
+            Fail("our search count failed: " + text);
+        return count;
+    }
+    // The documents of the result rows (their LocalIds).
+    std::set<uint32_t> Ours(bool viaCase, const std::string& text)
     {
         CSearchResultSet results;
         results.SetName(m_folder / "results");
-        if (client->Search(text, &results, nullptr, 0xFF, nullptr, 0) != ESCR_OK)
-            Fail(("our search failed: " + text).c_str());
+        if (Client(viaCase).Search(text, &results, nullptr, kKinds, nullptr, 0) != ESCR_OK)
+            Fail("our search failed: " + text);
         std::set<uint32_t> documents;
         for (uint32_t i = 0; i < results.GetCount(); ++i)
             documents.insert(results.GetAt(i).Get().localId);
         return documents;
     }
-    std::set<uint32_t> Fts(const std::string& text)
+    std::set<uint32_t> Fts(const SQuery& query)
     {
+        std::string text = query.fts;
+        if (!query.ftsGlob.empty()) {
+            sqlite3_stmt* terms = nullptr;
+            sqlite3_prepare_v2(fts, "SELECT term FROM v WHERE term GLOB ?", -1, &terms, nullptr);
+            sqlite3_bind_text(terms, 1, query.ftsGlob.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(terms) == SQLITE_ROW)
+                text += (text.empty() ? "\"" : " OR \"") +
+                        std::string(reinterpret_cast<const char*>(sqlite3_column_text(terms, 0))) + "\"";
+            sqlite3_finalize(terms);
+        }
         sqlite3_stmt* select = nullptr;
         sqlite3_prepare_v2(fts, "SELECT rowid FROM t WHERE t MATCH ?", -1, &select, nullptr);
         sqlite3_bind_text(select, 1, text.c_str(), -1, SQLITE_TRANSIENT);
@@ -168,10 +211,10 @@ public:
         sqlite3_finalize(select);
         return documents;
     }
-    std::set<uint32_t> Xapians(const Xapian::Query& query)
+    std::set<uint32_t> Xapians(const SQuery& query)
     {
         Xapian::Enquire enquire(xapian);
-        enquire.set_query(query);
+        enquire.set_query(query.xapian(xapian));
         const Xapian::MSet matches = enquire.get_mset(0, xapian.get_doccount());
         std::set<uint32_t> documents;
         for (auto it = matches.begin(); it != matches.end(); ++it)
@@ -179,99 +222,124 @@ public:
         return documents;
     }
 
-    std::unique_ptr<CSearchClient> client;
-    sqlite3* fts = nullptr;
-    Xapian::WritableDatabase xapian;
     std::vector<SQuery> queries;
+    sqlite3* fts = nullptr;
+    Xapian::Database xapian;
 
 private:
-    [[noreturn]] static void Fail(const char* why)
-    {
-        std::fprintf(stderr, "search_bench: %s\n", why);
-        std::exit(1);
-    }
-    void Compare(const SQuery& query)
-    {
-        const std::set<uint32_t> ours = Ours(query.ours), fts5 = Fts(query.fts), xap = Xapians(query.xapian);
-        if (ours != fts5 || ours != xap) {
-            std::fprintf(stderr, "search_bench: %s: ours %zu documents, FTS5 %zu, Xapian %zu\n", query.name, ours.size(),
-                         fts5.size(), xap.size());
-            std::exit(1);
-        }
-    }
+    int m_which;
     TestFolder m_folder;
+    wibench::COurMemoryIndex memory;
+    wibench::COurCaseIndex kase;
 };
 
-CEngines& Engines()
+std::vector<std::unique_ptr<CEngines>>& AllEngines()
 {
-    static CEngines engines;
+    static std::vector<std::unique_ptr<CEngines>> engines;
     return engines;
 }
 
-void OursCount(benchmark::State& state, size_t q)
+enum EEngine { eOursCount, eOursSearch, eOursCaseCount, eOursCaseSearch, eFts5, eXapian, eEngines };
+const char* const kEngineNames[eEngines] = {"Ours_SearchCount",      "Ours_Search", "OursCase_SearchCount",
+                                            "OursCase_Search",       "FTS5",        "Xapian"};
+
+struct SFigures {
+    double median = 0, p95 = 0;
+};
+// (corpus, query, engine) → figures in microseconds.
+std::map<std::tuple<int, std::string, int>, SFigures>& Figures()
 {
-    CEngines& engines = Engines();
+    static std::map<std::tuple<int, std::string, int>, SFigures> figures;
+    return figures;
+}
+
+double Quantile(std::vector<double> samples, double q)
+{
+    std::sort(samples.begin(), samples.end());
+    const size_t at = static_cast<size_t>(std::ceil(q * static_cast<double>(samples.size())));
+    return samples[std::min(samples.size() - 1, at == 0 ? 0 : at - 1)];
+}
+
+void Run(benchmark::State& state, int which, size_t q, int engine)
+{
+    CEngines& engines = *AllEngines()[static_cast<size_t>(which)];
     const SQuery& query = engines.queries[q];
-    uint32_t count = 0;
+    size_t found = 0;
+    auto once = [&] {
+        switch (engine) {
+        case eOursCount:
+        case eOursCaseCount:
+            found = engines.OursCount(engine == eOursCaseCount, query.ours);
+            break;
+        case eOursSearch:
+        case eOursCaseSearch:
+            found = engines.Ours(engine == eOursCaseSearch, query.ours).size();
+            break;
+        case eFts5:
+            found = engines.Fts(query).size();
+            break;
+        default:
+            found = engines.Xapians(query).size();
+        }
+    };
+    once(); // warm
+    std::vector<double> samples;
     for (auto _ : state) {
-        engines.client->SearchCount(query.ours, count, nullptr, 0xFF, nullptr, 0);
-        benchmark::DoNotOptimize(count);
+        const auto start = std::chrono::steady_clock::now();
+        once();
+        samples.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
-    state.counters["hits"] = count;
-}
-
-void OursSearch(benchmark::State& state, size_t q)
-{
-    CEngines& engines = Engines();
-    const SQuery& query = engines.queries[q];
-    size_t documents = 0;
-    for (auto _ : state)
-        documents = engines.Ours(query.ours).size();
-    state.counters["documents"] = static_cast<double>(documents);
-}
-
-void Fts5(benchmark::State& state, size_t q)
-{
-    CEngines& engines = Engines();
-    const SQuery& query = engines.queries[q];
-    size_t documents = 0;
-    for (auto _ : state)
-        documents = engines.Fts(query.fts).size();
-    state.counters["documents"] = static_cast<double>(documents);
-}
-
-void XapianEnquire(benchmark::State& state, size_t q)
-{
-    CEngines& engines = Engines();
-    const SQuery& query = engines.queries[q];
-    size_t documents = 0;
-    for (auto _ : state)
-        documents = engines.Xapians(query.xapian).size();
-    state.counters["documents"] = static_cast<double>(documents);
-}
-
-double Percentile95(const std::vector<double>& values)
-{
-    std::vector<double> sorted = values;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted.empty() ? 0 : sorted[static_cast<size_t>(std::ceil(0.95 * static_cast<double>(sorted.size()))) - 1];
+    const SFigures figures{Quantile(samples, 0.5), Quantile(samples, 0.95)};
+    Figures()[{which, query.name, engine}] = figures;
+    state.counters[engine == eOursCount || engine == eOursCaseCount ? "hits" : "documents"] =
+        static_cast<double>(found);
+    state.counters["p50_us"] = figures.median;
+    state.counters["p95_us"] = figures.p95;
 }
 
 void Register()
 {
-    const std::vector<SQuery> queries = Queries();
-    for (size_t q = 0; q < queries.size(); ++q) {
-        const std::string name = queries[q].name;
-        auto shape = [](benchmark::internal::Benchmark* b) {
-            b->Repetitions(15)->ComputeStatistics("p95", Percentile95)->ReportAggregatesOnly(true)->Unit(
-                benchmark::kMicrosecond);
+    for (int which = 0; which < 2; ++which) {
+        const std::vector<SQuery>& queries = AllEngines()[static_cast<size_t>(which)]->queries;
+        for (size_t q = 0; q < queries.size(); ++q)
+            for (int engine = 0; engine < eEngines; ++engine) {
+                const std::string name = std::string(kEngineNames[engine]) + "/" + wibench::NameOf(which) + "/" +
+                                         queries[q].name;
+                benchmark::RegisterBenchmark(name.c_str(), Run, which, q, engine)
+                    ->MinTime(1.0)
+                    ->Unit(benchmark::kMicrosecond);
+            }
+    }
+}
+
+// Ours divided by each peer, median and 95th percentile, for every query that both ran.
+void PrintRatios()
+{
+    const auto& figures = Figures();
+    std::printf("\n%-5s %-8s %-21s %12s %12s %10s %10s %10s %10s\n", "", "query", "ours", "median us", "p95 us",
+                "/FTS5", "/FTS5 p95", "/Xapian", "/Xap p95");
+    for (const auto& [key, ours] : figures) {
+        const auto& [which, query, engine] = key;
+        if (engine >= eFts5)
+            continue;
+        auto ratio = [&](int peer, bool p95) {
+            const auto it = figures.find({which, query, peer});
+            if (it == figures.end())
+                return std::string("-");
+            const double mine = p95 ? ours.p95 : ours.median, theirs = p95 ? it->second.p95 : it->second.median;
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2f", theirs > 0 ? mine / theirs : 0.0);
+            return std::string(text);
         };
-        shape(benchmark::RegisterBenchmark(("Ours_SearchCount/" + name).c_str(), OursCount, q));
-        shape(benchmark::RegisterBenchmark(("Ours_Search/" + name).c_str(), OursSearch, q));
-        if (!queries[q].fts.empty())
-            shape(benchmark::RegisterBenchmark(("FTS5/" + name).c_str(), Fts5, q));
-        if (!queries[q].xapian.empty())
-            shape(benchmark::RegisterBenchmark(("Xapian/" + name).c_str(), XapianEnquire, q));
+        std::printf("%-5s %-8s %-21s %12.1f %12.1f %10s %10s %10s %10s\n", wibench::NameOf(which), query.c_str(),
+                    kEngineNames[engine], ours.median, ours.p95, ratio(eFts5, false).c_str(), ratio(eFts5, true).c_str(),
+                    ratio(eXapian, false).c_str(), ratio(eXapian, true).c_str());
+    }
+    for (const auto& [key, peer] : figures) {
+        const auto& [which, query, engine] = key;
+        if (engine >= eFts5)
+            std::printf("%-5s %-8s %-21s %12.1f %12.1f\n", wibench::NameOf(which), query.c_str(), kEngineNames[engine],
+                        peer.median, peer.p95);
     }
 }
 
@@ -279,10 +347,14 @@ void Register()
 
 int main(int argc, char** argv)
 {
-    Register();
     benchmark::Initialize(&argc, argv);
-    Engines();
+    for (int which = 0; which < 2; ++which)
+        AllEngines().push_back(std::make_unique<CEngines>(which));
+    AllEngines()[1]->Compare();
+    Register();
     benchmark::RunSpecifiedBenchmarks();
+    PrintRatios();
+    AllEngines().clear();
     benchmark::Shutdown();
     return 0;
 }

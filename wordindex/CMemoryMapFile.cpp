@@ -69,7 +69,9 @@ void CMemoryMapFile::Close()
     }
     if (m_pData) {
         if (m_view.Mapped()) {
-            if (!m_view.Flush())
+            // A read-only view has nothing to write back (a search opens and closes one per
+            // document it tests for proximity).
+            if (m_bWritableView && !m_view.Flush())
                 m_nLastError = ::GetLastError();
             if (!m_view.Unmap())
                 m_nLastError = ::GetLastError();
@@ -189,20 +191,28 @@ bool CMemoryMapFile::OpenRead(const std::string& name, bool copyToHeap)
         return false;
     }
     const auto size32 = static_cast<uint32_t>(size);
-    if (!MapView(size32, false))
-        return false;
     if (copyToHeap) {
+        // Read, not mapped and copied: a small file costs one call instead of a mapping.
         std::unique_ptr<uint8_t[]> heap(new (std::nothrow) uint8_t[size32]);
         if (!heap) {
             m_nLastError = ERROR_NOT_ENOUGH_MEMORY;
+            Close();
             return false;
         }
-        std::memcpy(heap.get(), m_view.Data(), size32);
-        m_view.Unmap();
+        size_t read = 0;
+        if (!WinReadFile(m_file.Get(), heap.get(), size32, read) || read != size32) {
+            m_nLastError = read != size32 ? ERROR_HANDLE_EOF : ::GetLastError();
+            Close();
+            return false;
+        }
         m_file.Close();
         m_heap = std::move(heap);
         m_pData = m_heap.get();
+        m_nSize = size32;
+        return true;
     }
+    if (!MapView(size32, false))
+        return false;
     m_nSize = size32;
     return true;
 }

@@ -403,6 +403,7 @@ private:
     IModalProgressBar* m_pSearchProgress = nullptr;
     std::unique_ptr<DocumentSet> m_pDocSet;
     std::map<uint32_t, std::vector<SWordWheelRowEx>> m_proximityCache;
+    uint64_t m_nProximityStores = 0; // rows stored into the proximity cache, to tell a changed entry
     std::set<std::tuple<uint32_t, uint32_t, uint32_t, uint16_t>> m_nearKept; // hits FindNearHits kept
     ISearchHitsCache* m_pHitsCache = nullptr;
     uint32_t m_nLines = 5;

@@ -115,7 +115,7 @@ ESCResult CSearchClient::IsNear(SNearWordList& words, const SWordIndexRow& a, co
     if (auto cached = m_proximityCache.find(a.docId); cached != m_proximityCache.end() && decide(cached->second))
         return ESCR_OK;
     if (!words.wheel || words.docId != a.docId) {
-        words.wheel = GetWordWheelResultSet(a.docId, false);
+        words.wheel = GetWordWheelResultSet(a.docId, true); // read whole, not mapped: one per document
         words.docId = a.docId;
     }
     if (!words.wheel)
@@ -146,6 +146,7 @@ ESCResult CSearchClient::IsNear(SNearWordList& words, const SWordIndexRow& a, co
                      [](const SWordWheelRowEx& x, const SWordWheelRowEx& y) { return x.position < y.position; });
     std::vector<SWordWheelRowEx>& stored = m_proximityCache[a.docId];
     stored = std::move(collected);
+    ++m_nProximityStores;
     if (decide(stored))
         return ESCR_OK;
     near = NearByCount(wheel, a, b, distance);
@@ -191,6 +192,48 @@ SideByDocument ByDocument(const WordHitsList& lists, IWordIndexFiles* files)
     }
     return side;
 }
+
+// What the pairs of one left-hand hit need to know of the right-hand hits of its document: for
+// the rows the proximity cache holds at one moment, each hit's running number, so that the
+// first near hit is found by its running number instead of testing every hit in turn.
+struct SNearCandidates {
+    uint32_t docId = 0;
+    const std::vector<SSideHit>* hits = nullptr;
+    uint64_t stores = UINT64_MAX;      // the cache's stores when the numbers were read
+    bool usable = false;               // every hit's row is among the cached rows
+    std::vector<uint32_t> cancelTests; // per hit: the cancel tests the pairing has made up to it
+    std::vector<std::pair<uint32_t, uint32_t>> byRunning; // (running number, hit), sorted
+
+    void ForDocument(uint32_t doc, const std::vector<SSideHit>& side)
+    {
+        docId = doc;
+        hits = &side;
+        stores = UINT64_MAX;
+        cancelTests.resize(side.size());
+        uint32_t tests = 0;
+        const IWordHits* last = nullptr;
+        for (size_t j = 0; j < side.size(); ++j) {
+            if (side[j].list != last) {
+                last = side[j].list;
+                ++tests;
+            }
+            cancelTests[j] = tests;
+        }
+    }
+    void Number(const std::vector<SWordWheelRowEx>* rows, uint64_t storesNow)
+    {
+        stores = storesNow;
+        byRunning.clear();
+        usable = rows != nullptr;
+        for (size_t j = 0; usable && j < hits->size(); ++j) {
+            const SWordWheelRowEx* row = FindRow(*rows, (*hits)[j].hit);
+            usable = row != nullptr;
+            if (row)
+                byRunning.emplace_back(row->runningNumber, static_cast<uint32_t>(j));
+        }
+        std::sort(byRunning.begin(), byRunning.end());
+    }
+};
 
 } // namespace
 
@@ -240,6 +283,7 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
     const SideByDocument rightSide = ByDocument(rightIn, this);
 
     SNearWordList words;
+    SNearCandidates near;
     bool havePrevious = false;
     uint32_t previousDoc = 0;
     for (const WordHitsPtr& a : leftIn) {
@@ -258,8 +302,46 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
             const auto candidates = rightSide.find(hitA.docId);
             if (candidates == rightSide.end())
                 continue;
+            const std::vector<SSideHit>& side = candidates->second;
+            // The first right-hand hit near a. While the cache holds the rows of a and of every
+            // right-hand hit of the document, IsNear decides each pair from those rows and leaves
+            // the cache as it is: the first near hit is then the lowest-placed hit whose running
+            // number lies within the distance, and the cancel tests are those the walk to it
+            // makes. Otherwise every hit is tested in turn.
+            size_t chosen = side.size();
+            bool decided = false;
+            if (distance != 0) {
+                const auto cached = m_proximityCache.find(hitA.docId);
+                if (near.docId != hitA.docId || near.hits != &side)
+                    near.ForDocument(hitA.docId, side);
+                if (near.stores != m_nProximityStores)
+                    near.Number(cached == m_proximityCache.end() ? nullptr : &cached->second, m_nProximityStores);
+                const SWordWheelRowEx* rowA =
+                    near.usable && cached != m_proximityCache.end() ? FindRow(cached->second, hitA) : nullptr;
+                if (rowA) {
+                    decided = true;
+                    const uint64_t low = rowA->runningNumber >= distance ? rowA->runningNumber - distance : 0;
+                    const uint64_t high = uint64_t(rowA->runningNumber) + distance;
+                    auto it = std::lower_bound(near.byRunning.begin(), near.byRunning.end(),
+                                               std::make_pair(static_cast<uint32_t>(low), uint32_t(0)));
+                    for (; it != near.byRunning.end() && it->first <= high; ++it) {
+                        const SWordIndexRow& hitB = side[it->second].hit;
+                        if (it->second >= chosen || (ordered && hitA.position >= hitB.position && !IsRectangle(hitA)) ||
+                            (IsRectangle(hitA) && hitA.page != hitB.page))
+                            continue;
+                        chosen = it->second;
+                    }
+                    const uint32_t tests = near.cancelTests[chosen < side.size() ? chosen : side.size() - 1];
+                    for (uint32_t t = 0; t < tests; ++t)
+                        if (SearchCancelled()) {
+                            m_nearKept.clear();
+                            return ESCR_CANCELLED;
+                        }
+                }
+            }
             const IWordHits* lastList = nullptr;
-            for (const SSideHit& b : candidates->second) {
+            for (size_t j = 0; !decided && j < side.size(); ++j) {
+                const SSideHit& b = side[j];
                 if (b.list != lastList) {
                     lastList = b.list;
                     if (SearchCancelled()) {
@@ -270,18 +352,22 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
                 const SWordIndexRow& hitB = b.hit;
                 if (ordered && hitA.position >= hitB.position && !IsRectangle(hitA))
                     continue;
-                bool near = distance == 0;
-                if (!near)
-                    IsNear(words, hitA, hitB, distance, near);
-                if (!near)
-                    continue;
-                KeepNearHit(*a, ai, hitA, out);
-                ExtendNearChain(words, hitA, a.get(), &leftSide, false, out, 0);
-                ExtendNearChain(words, hitA, a.get(), &leftSide, true, out, 0);
-                KeepNearHit(*b.list, b.index, hitB, out);
-                ExtendNearChain(words, hitB, b.list, &rightSide, true, out, 0);
-                break;
+                bool isNear = distance == 0;
+                if (!isNear)
+                    IsNear(words, hitA, hitB, distance, isNear);
+                if (isNear) {
+                    chosen = j;
+                    break;
+                }
             }
+            if (chosen == side.size())
+                continue;
+            const SSideHit& b = side[chosen];
+            KeepNearHit(*a, ai, hitA, out);
+            ExtendNearChain(words, hitA, a.get(), &leftSide, false, out, 0);
+            ExtendNearChain(words, hitA, a.get(), &leftSide, true, out, 0);
+            KeepNearHit(*b.list, b.index, b.hit, out);
+            ExtendNearChain(words, b.hit, b.list, &rightSide, true, out, 0);
         }
     }
     m_nearKept.clear();

@@ -262,6 +262,7 @@ ESCResult CSearchClient::GetDocList(const uint32_t* groupId, uint32_t kinds, uin
         return result;
     if (SearchCancelled() || set->GetCount() == 0)
         return ESCR_OK;
+    m_pDocSet->reserve(set->GetCount());
     CStopwatch watch;
     for (bool row = set->MoveFirst(); row && set->IsValid(); row = set->MoveNext()) {
         if (const uint32_t docId = set->GetDocId())

@@ -102,6 +102,9 @@ public:
         rows.reserve(n);
         for (uint32_t i = 0; i < n; ++i)
             rows.push_back(TRowCodec<Row>::Decode(GetData() + static_cast<size_t>(i) * kRowSize));
+        // Rows written in order (a search's hits usually are) stay as they are.
+        if (std::is_sorted(rows.begin(), rows.end(), less))
+            return true;
         std::stable_sort(rows.begin(), rows.end(), less);
         for (uint32_t i = 0; i < n; ++i)
             TRowCodec<Row>::Encode(rows[i], GetData() + static_cast<size_t>(i) * kRowSize);

@@ -1,0 +1,324 @@
+#pragma once
+// The corpora of the word-index benchmarks and the indexes made of them, ours and the peers':
+// - the King James Bible ("bible -f Gen1:1-Rev22:21"), one document per chapter, verses wrapped
+//   at word boundaries into lines of at most 80 characters;
+// - Zipf draws (fixed seed) from the lowercase ASCII words of the American English word list,
+//   20,000 documents of 500 words in lines of 12 (TAVREL_BENCH_ZIPF_DOCS gives another count).
+// Ours through a delegate that keeps the word-index tables in memory (each document a simple
+// text, key-fact kind), or through the case database's delegate on a SQLite case whose key
+// facts hold the texts; FTS5 (unicode61, one row per document in one transaction, then
+// 'optimize'); Xapian (TermGenerator with positions, no stemming, one commit).
+#include "CorvantisDB/IDbStatements.h"
+#include "kestrindb/CKestrinDB.h"
+#include "platform/win/tests/support/TestFolder.h"
+#include "wordindex/CBuildProgress.h"
+#include "wordindex/CCaseSearchClientDBDelegate.h"
+#include "wordindex/CCaseWIContentSource.h"
+#include "wordindex/CSearchClient.h"
+#include "wordindex/CSyncWIDocumentsTable.h"
+#include "wordindex/tests/support/CMemoryWordIndexDelegate.h"
+
+#include <sqlite3.h>
+#include <xapian.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace wibench {
+
+using Corpus = std::vector<std::string>;
+
+inline void Wrap(const std::string& text, std::string& out, size_t width)
+{
+    std::istringstream words(text);
+    std::string word, line;
+    while (words >> word) {
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty())
+        out += line + "\n";
+}
+
+inline const Corpus& Bible()
+{
+    static Corpus chapters = [] {
+        Corpus out;
+        FILE* pipe = ::popen("bible -f Gen1:1-Rev22:21 2>/dev/null", "r");
+        if (!pipe)
+            return out;
+        std::string current, key;
+        char buffer[8192];
+        while (std::fgets(buffer, sizeof buffer, pipe)) {
+            std::string line(buffer);
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+                line.pop_back();
+            const size_t blank = line.find(' ');
+            const size_t colon = line.find(':');
+            if (blank == std::string::npos || colon == std::string::npos || colon > blank)
+                continue;
+            const std::string chapter = line.substr(0, colon);
+            if (chapter != key && !current.empty()) {
+                out.push_back(current);
+                current.clear();
+            }
+            key = chapter;
+            Wrap(line.substr(blank + 1), current, 80);
+        }
+        ::pclose(pipe);
+        if (!current.empty())
+            out.push_back(current);
+        return out;
+    }();
+    return chapters;
+}
+
+// The plain lowercase words of the word list, the most frequent of the draws first.
+inline const std::vector<std::string>& ZipfWords()
+{
+    static std::vector<std::string> words = [] {
+        std::vector<std::string> out;
+        std::ifstream dict("/usr/share/dict/american-english");
+        std::string w;
+        while (std::getline(dict, w)) {
+            bool plain = !w.empty();
+            for (char c : w)
+                plain = plain && c >= 'a' && c <= 'z';
+            if (plain)
+                out.push_back(w);
+        }
+        return out;
+    }();
+    return words;
+}
+
+inline const Corpus& Zipf()
+{
+    static Corpus documents = [] {
+        const std::vector<std::string>& words = ZipfWords();
+        Corpus out;
+        if (words.empty())
+            return out;
+        std::vector<double> cdf(words.size());
+        double sum = 0;
+        for (size_t i = 0; i < words.size(); ++i)
+            cdf[i] = sum += 1.0 / static_cast<double>(i + 1);
+        std::mt19937_64 random(58);
+        std::uniform_real_distribution<double> uniform(0, sum);
+        const char* env = std::getenv("TAVREL_BENCH_ZIPF_DOCS");
+        const int count = env ? std::atoi(env) : 20000;
+        for (int d = 0; d < count; ++d) {
+            std::string text;
+            for (int i = 0; i < 500; ++i) {
+                const size_t k = std::lower_bound(cdf.begin(), cdf.end(), uniform(random)) - cdf.begin();
+                text += words[std::min(k, words.size() - 1)];
+                text += (i % 12 == 11) ? "\n" : " ";
+            }
+            out.push_back(text + "\n");
+        }
+        return out;
+    }();
+    return documents;
+}
+
+inline const Corpus& CorpusOf(int which) { return which == 0 ? Bible() : Zipf(); }
+inline const char* NameOf(int which) { return which == 0 ? "kjv" : "zipf"; }
+
+// Our index of documents first..last - 1 of a corpus, each a key-fact text with LocalId its
+// number in the corpus plus 1, the word-index tables in memory.
+class COurMemoryIndex {
+    TestFolder m_dir; // first: the index lives in it
+
+public:
+    COurMemoryIndex() : client(&tables, false, nullptr)
+    {
+        std::ofstream(NoiseWords()) << "";
+        for (uint32_t kind = 1; kind <= 5; ++kind)
+            m_folders.push_back({kind, m_dir / "content/"});
+    }
+    void Add(const Corpus& corpus, size_t first, size_t last)
+    {
+        for (size_t i = first; i < last; ++i)
+            tables.AddText(static_cast<uint32_t>(i + 1), 10, corpus[i]);
+    }
+    bool Open() { return client.Open(m_dir / "words.ftr/", true, NoiseWords().c_str()) == ESCR_OK; }
+    // A rebuild (1) or an update (0) of the documents added so far.
+    ESCResult Build(CBuildProgress* progress, int rebuild)
+    {
+        return client.BuildIndex(progress, static_cast<unsigned>(m_folders.size()), m_folders.data(),
+                                 NoiseWords().c_str(), rebuild, nullptr, true);
+    }
+    const TestFolder& Dir() const { return m_dir; }
+
+    witest::CMemoryWordIndexDelegate tables;
+    CSearchClient client;
+
+private:
+    std::string NoiseWords() const { return m_dir / "noise-words.txt"; }
+    std::vector<CDocumentDir> m_folders;
+};
+
+// The texts as key facts of the case, each with its item row, added in one transaction: the key
+// facts a few hundred a statement with bound descriptions, the item rows of the new key facts
+// (those past the last one before) in one statement. A key fact's description holds at most
+// 4,000 characters: a longer text is cut at line ends into several key facts, so the case holds
+// the same words. The number of key facts made.
+inline size_t AddKeyFacts(CKestrinDB& db, const Corpus& corpus, size_t first, size_t last)
+{
+    constexpr size_t kDescription = 4000;
+    constexpr size_t kRowsPerInsert = 250;
+    CTransaction transaction(&db);
+    _variant_t before;
+    if (!db.ExecuteScalar("SELECT COALESCE(MAX(KeyFactId), 0) FROM KeyFact", before))
+        return 0;
+    const std::string row = "('', ?, " + db.GetDialect().BoolLiteral(false) + ", 1)";
+    // A full set always sends the same text; only the last set of a call is shorter.
+    auto insertOf = [&](size_t rows) {
+        std::string sql = "INSERT INTO KeyFact (Title, Description, IsUndisputed, UserId) VALUES ";
+        for (size_t r = 0; r < rows; ++r)
+            sql += (r ? ", " : "") + row;
+        return sql;
+    };
+    const std::string fullInsert = insertOf(kRowsPerInsert);
+    std::vector<_variant_t> descriptions;
+    descriptions.reserve(kRowsPerInsert);
+    auto flush = [&] {
+        if (descriptions.empty())
+            return true;
+        const bool done = db.ExecuteNoRecords(
+            descriptions.size() == kRowsPerInsert ? fullInsert : insertOf(descriptions.size()), descriptions, nullptr);
+        descriptions.clear();
+        return done;
+    };
+    size_t made = 0;
+    for (size_t i = first; i < last; ++i) {
+        const std::string& text = corpus[i];
+        for (size_t start = 0; start < text.size();) {
+            size_t end = std::min(text.size(), start + kDescription);
+            if (end < text.size()) {
+                const size_t line = text.rfind('\n', end - 1);
+                end = line != std::string::npos && line >= start ? line + 1 : end;
+            }
+            descriptions.emplace_back(text.substr(start, end - start));
+            if (descriptions.size() == kRowsPerInsert && !flush())
+                return 0;
+            ++made;
+            start = end;
+        }
+    }
+    if (!flush() ||
+        !db.ExecuteNoRecords("INSERT INTO TVRItem (ItemType, LegacyId) SELECT 21, KeyFactId FROM KeyFact WHERE "
+                             "KeyFactId > ? ORDER BY KeyFactId",
+                             {_variant_t(before.ToLong())}, nullptr) ||
+        !transaction.Commit())
+        return 0;
+    return made;
+}
+
+// Our index of a SQLite case (in a folder of its own, which is also the user's home of the
+// case programs while it lives), built through the case database's delegate: the key facts
+// (AddKeyFacts), the document table synchronised with the case's content (Sync), the build.
+class COurCaseIndex {
+public:
+    COurCaseIndex() : delegate(&db), m_content(&db), m_sync(&m_content, &delegate)
+    {
+        std::ofstream(NoiseWords()) << "";
+        for (uint32_t kind = 1; kind <= 5; ++kind)
+            m_folders.push_back({kind, m_dir / "content/"});
+    }
+    ~COurCaseIndex()
+    {
+        opened.reset(); // before the case closes
+        db.Close();
+    }
+    COurCaseIndex(const COurCaseIndex&) = delete;
+    COurCaseIndex& operator=(const COurCaseIndex&) = delete;
+
+    bool MakeCase()
+    {
+        const std::string path = m_dir / "Case.mdb";
+        return db.CreateDB(path.c_str(), true, true, true, false) && db.Open(path.c_str(), false);
+    }
+    bool Open()
+    {
+        return OpenSearchClientCX(m_dir / "words.ftr/", opened, &delegate, false, true, nullptr, nullptr) == ESCR_OK;
+    }
+    bool Sync() { return m_sync.UpdateSearchFiles(); }
+    ESCResult Build(CBuildProgress* progress, int rebuild)
+    {
+        return SearchClientBuildUI(opened, progress, static_cast<unsigned>(m_folders.size()), m_folders.data(),
+                                   NoiseWords().c_str(), rebuild, nullptr, true);
+    }
+    CSearchClient* Client() const { return dynamic_cast<CSearchClient*>(opened.get()); }
+    const TestFolder& Dir() const { return m_dir; }
+
+    TestFolder m_dir; // first: the case and the index live in it
+
+private:
+    struct SHome {
+        explicit SHome(const TestFolder& dir) { setenv("TAVREL_HOME", (dir / "home").c_str(), 1); }
+        ~SHome() { unsetenv("TAVREL_HOME"); }
+    } m_home{m_dir}; // before the case is made
+
+public:
+    CKestrinDB db;
+    CCaseSearchClientDBDelegate delegate;
+    std::shared_ptr<CSearchCX> opened;
+
+private:
+    std::string NoiseWords() const { return m_dir / "noise-words.txt"; }
+    CCaseWIContentSource m_content;
+    CSyncWIDocumentsTable m_sync;
+    std::vector<CDocumentDir> m_folders;
+};
+
+// An FTS5 table "t" (column body) of documents 0..count - 1 with rowid the number plus 1.
+inline void CreateFts5(sqlite3* db, bool contentless)
+{
+    sqlite3_exec(db,
+                 contentless ? "CREATE VIRTUAL TABLE t USING fts5(body, content='', tokenize='unicode61')"
+                             : "CREATE VIRTUAL TABLE t USING fts5(body, tokenize='unicode61')",
+                 nullptr, nullptr, nullptr);
+}
+
+inline void FillFts5(sqlite3* db, const Corpus& corpus, size_t count)
+{
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO t(rowid, body) VALUES (?, ?)", -1, &insert, nullptr);
+    for (size_t i = 0; i < count; ++i) {
+        sqlite3_bind_int64(insert, 1, static_cast<sqlite3_int64>(i + 1));
+        sqlite3_bind_text(insert, 2, corpus[i].c_str(), static_cast<int>(corpus[i].size()), SQLITE_STATIC);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "INSERT INTO t(t) VALUES('optimize')", nullptr, nullptr, nullptr);
+}
+
+// A Xapian database of documents 0..count - 1 with docid the number plus 1.
+inline void FillXapian(const std::string& path, const Corpus& corpus, size_t count)
+{
+    Xapian::WritableDatabase db(path, Xapian::DB_CREATE_OR_OVERWRITE);
+    Xapian::TermGenerator terms;
+    for (size_t i = 0; i < count; ++i) {
+        Xapian::Document doc;
+        terms.set_document(doc);
+        terms.index_text(corpus[i]);
+        db.add_document(doc);
+    }
+    db.commit();
+}
+
+} // namespace wibench
