@@ -25,6 +25,7 @@
 #include "repositorydb/QvdbException.h"
 
 #include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -464,7 +465,21 @@ bool CImportCaseRun::EnterCase(const QVFC::LString& name, const std::string& loc
     try {
         if (!doc)
             QVDB::ThrowMiscEx("CImportCaseRun::EnterCase", 0, "No repository is open.");
-        const QVFC::LIdent id = doc->CreateCase(entry, withDate, created);
+        // The document's connection and caches belong to the user-interface thread (its list
+        // refresh runs there, also under the wizard's modal loop), so the entry is written there.
+        QVFC::LIdent id;
+        std::exception_ptr failure;
+        const bool entered = RunOnUIThread([&] {
+            try {
+                id = doc->CreateCase(entry, withDate, created);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        if (failure)
+            std::rethrow_exception(failure);
+        if (!entered)
+            QVDB::ThrowMiscEx("CImportCaseRun::EnterCase", 0, "The import was closed before its case was entered.");
         if (id.IsEmpty())
             QVDB::ThrowMiscEx("CImportCaseRun::EnterCase", 0, "The repository gave no new case.");
         m_createdCases.push_back(id);
