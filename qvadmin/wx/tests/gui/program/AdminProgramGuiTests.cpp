@@ -491,11 +491,11 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
     for (unsigned command : {AdminCmd::NewUser, AdminCmd::NewGroup, AdminCmd::DefaultOptions,
                              AdminCmd::ManageRepositories, AdminCmd::ChangeRepositoryName, AdminCmd::About})
         EXPECT_TRUE(frame->CommandState(command).enabled) << command;
-    // Case management is installed; its import wizard is not.
+    // Case management and its import wizard are installed.
     EXPECT_TRUE(frame->CommandState(AdminCmd::NewCase).enabled);
     EXPECT_TRUE(frame->CommandState(AdminCmd::UpdateQvsFiles).enabled);
     for (unsigned command : {AdminCmd::ImportCase, AdminCmd::BatchImport})
-        EXPECT_FALSE(frame->CommandState(command).enabled) << command;
+        EXPECT_TRUE(frame->CommandState(command).enabled) << command;
     EXPECT_EQ(CanImportVersion9or10(), frame->CommandState(AdminCmd::ImportRepository910).enabled);
 
     // About describes the open repository.
