@@ -65,9 +65,13 @@ class AdminProgramRoad(unittest.TestCase):
             s.key("alt+" + mnemonic, delay=0.5)
             s.key(item)
             try:
-                return s.wait_active(title, timeout=timeout if attempt == 2 else 10)
+                return s.wait_active(title, timeout=timeout if attempt == 2 else 20)
             except admindriver.DriverError:
-                if attempt == 2 or s.active_window() not in (None, frame):
+                # Another window in front may be the one asked for, only slow to come: give
+                # it the whole time before counting the key as lost.
+                if s.active_window() not in (None, frame):
+                    return s.wait_active(title, timeout=timeout)
+                if attempt == 2:
                     raise
                 s.key("Escape")
 
