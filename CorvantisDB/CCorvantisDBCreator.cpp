@@ -283,7 +283,8 @@ void CCorvantisDBCreator::CreateSqlDb(const CString& server, CString& catalog, c
         }
         ReachedStep("mark");
     }
-    if (!CreateTables(schema) || (marked && !marked->Commit())) {
+    if (!CreateTables(schema) || (m_tablesCompletion && !m_tablesCompletion(*m_pSession)) ||
+        (marked && !marked->Commit())) {
         // A database without all of its tables is of no use: it is taken away again.
         marked.reset();
         ReleaseInterfaces();

@@ -111,6 +111,11 @@ public:
     // rebuilding its table declares them in the tables' CREATE TABLE; others ignore them here
     // (the caller adds them afterwards, which then finds the declared ones in place).
     void SetCreationKeys(std::vector<SForeignKeyDdl> keys) { m_creationKeys = std::move(keys); }
+    // What the new database needs beside its tables before the caller's steps (an index that
+    // its keys rely on), run on the new database in the commit of the tables: false fails the
+    // creation as a table that cannot be made does.
+    using TablesCompletion = std::function<bool(CCorvantisDB& db)>;
+    void SetTablesCompletion(TablesCompletion completion) { m_tablesCompletion = std::move(completion); }
     static bool ClearCreationMark(CCorvantisDB& db, std::string* error);
     // False when the database cannot be asked.
     static bool IsUnfinishedCreation(CCorvantisDB& db, bool& unfinished);
@@ -135,6 +140,7 @@ private:
     HRESULT m_hr = S_OK;
     bool m_bCreationMark = false;
     std::vector<SForeignKeyDdl> m_creationKeys;
+    TablesCompletion m_tablesCompletion;
     EDatabaseType m_dbType = static_cast<EDatabaseType>(0);
     std::unique_ptr<CCorvantisDB> m_pSession;
 };

@@ -176,13 +176,24 @@ CString CCorvantisQuerySet::GetSelectText()
         text = (m_bCountDistinct ? "COUNT(DISTINCT " : "COUNT(") + column + ") ";
         return text;
     }
+    std::string list;
+    list.reserve(m_fields.size() * 24);
+    // The fields of a table mostly follow each other: its alias is asked once for them.
+    CString alias;
+    int32_t aliasOf = 0;
     for (size_t i = 0; i < m_fields.size(); ++i) {
         if (i)
-            text += ", ";
-        text += GetTableAlias(m_fields[i].m_nTableId) + "." +
-                GetFieldName(m_fields[i].m_nTableId, m_fields[i].m_nFieldId) + " ";
+            list += ", ";
+        if (i == 0 || m_fields[i].m_nTableId != aliasOf) {
+            aliasOf = m_fields[i].m_nTableId;
+            alias = GetTableAlias(aliasOf);
+        }
+        list += alias.str();
+        list += '.';
+        list += GetFieldName(m_fields[i].m_nTableId, m_fields[i].m_nFieldId).str();
+        list += ' ';
     }
-    return text;
+    return CString(std::move(list));
 }
 
 CString CCorvantisQuerySet::GetFromText()

@@ -143,7 +143,7 @@ bool CCorvantisUpdateableQuerySet::SetFieldString(const CString& text, int32_t t
                      tableId, fieldId, written.c_str(), cut.c_str());
         written = cut;
     }
-    _variant_t v(written);
+    _variant_t v(std::move(written));
     return SetFieldVar(v, tableId, fieldId);
 }
 

@@ -1,17 +1,24 @@
-// A new SQLite case database (CKestrinDB::CreateDB: tables, objects, initial rows, keys) and a
-// new SQLite repository (CRepositoryDB::CreateDB on the embedded server) beside loading the same
-// schema's SQL, as the made database stores it, into a new file in one transaction through the
-// sqlite3 C API. Runs interleaved; prints the ratios at the end. The schema is fixed, so there is
-// no row count to vary: the three "sizes" are 1, 4 and 16 databases made one after another,
-// which shows whether each new one costs the same.
+// A new case database (CKestrinDB::CreateDB, a file; on PostgreSQL CreateSqlServerDatabase: the
+// database, tables, objects, initial rows, keys) and a new repository (CRepositoryDB::CreateDB on
+// the embedded server or the PostgreSQL cluster) beside loading the same schema's SQL, as the made
+// database stores it, into a new database in one transaction through the engine's C API
+// (sqlite3 into a new file; libpq: CREATE DATABASE, then the schema pg_dump writes of a made
+// one). Runs interleaved; prints the ratios at the end. The schema is fixed, so there is no row
+// count to vary: the three "sizes" are 1, 4 and 16 databases made one after another, which shows
+// whether each new one costs the same. The PostgreSQL runs need a cluster: start one with
+// cmake/pg-fixture start <build>/pg-fixture.env; the databases they make are dropped between
+// runs, untimed.
 #include "CorvantisDB/CPasswordManagement.h"
+#include "benchmarks/BenchCaseServer.h"
 #include "kestrindb/CKestrinDB.h"
+#include "platform/ado/postgres/PgEngine.h"
 #include "platform/ado/sqlite/CaseFold.h"
 #include "platform/ado/sqlite/ValueCollations.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "repositorydb/CRepositoryDB.h"
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <chrono>
@@ -20,7 +27,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -143,6 +153,141 @@ const std::string& RepositorySchemaSql()
     return schema;
 }
 
+// ---- PostgreSQL ----
+
+// The cluster with its login stored; null when none runs.
+benchcase::Server* PgServer()
+{
+    static std::unique_ptr<benchcase::Server> server;
+    static bool looked = false;
+    if (!looked) {
+        looked = true;
+        Prepare();
+        auto s = std::make_unique<benchcase::Server>();
+        if (benchcase::Locate(true, Folder().Path(), "", *s)) {
+            benchcase::StoreLogin(*s);
+            server = std::move(s);
+        }
+    }
+    return server.get();
+}
+
+struct PgConnCloser {
+    void operator()(PGconn* c) const { PQfinish(c); }
+};
+using PgConn = std::unique_ptr<PGconn, PgConnCloser>;
+
+PgConn PgConnect(const std::string& database)
+{
+    PgConn conn(PQconnectdb((PgServer()->conninfo + " dbname=" + database).c_str()));
+    if (PQstatus(conn.get()) != CONNECTION_OK)
+        throw std::runtime_error("cannot connect to " + database + ": " + PQerrorMessage(conn.get()));
+    return conn;
+}
+
+void PgRun(PGconn* conn, const std::string& sql)
+{
+    PGresult* r = PQexec(conn, sql.c_str());
+    const ExecStatusType status = PQresultStatus(r);
+    const std::string error = PQresultErrorMessage(r);
+    PQclear(r);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw std::runtime_error("the statement failed: " + error);
+}
+
+// The made databases, dropped after each timed run.
+std::vector<std::string> g_pgMade;
+
+void DropPgMade()
+{
+    if (g_pgMade.empty())
+        return;
+    PgConn admin = PgConnect("postgres");
+    for (const std::string& name : g_pgMade)
+        PgRun(admin.get(), "DROP DATABASE IF EXISTS \"" + name + "\" WITH (FORCE)");
+    g_pgMade.clear();
+}
+
+std::string MakePgCase()
+{
+    CString catalog(NextName("pgcase").c_str());
+    CKestrinDB maker;
+    maker.CreateSqlServerDatabase(catalog, PgServer()->server.c_str(),
+                                  (Folder().Path() + "/" + catalog.str() + ".qvs").c_str(), false, true, false,
+                                  nullptr);
+    g_pgMade.push_back(catalog.str());
+    return catalog.str();
+}
+
+std::string MakePgRepository()
+{
+    CString catalog(NextName("pgrepo").c_str());
+    CRepositoryDB db;
+    db.CreateDB(PgServer()->user.c_str(), PgServer()->password.c_str(), catalog, PgServer()->server.c_str(), "");
+    g_pgMade.push_back(catalog.str());
+    return catalog.str();
+}
+
+// The schema of a made database as pg_dump writes it, in one transaction; the client's own
+// commands (lines starting with a backslash) left out.
+std::string PgSchemaOf(const std::string& database)
+{
+    const std::string folder = ado::PgToolFolder();
+    // The password goes by the environment, not on the command line.
+    const benchcase::Server& server = *PgServer();
+    const size_t comma = server.server.find(',');
+    setenv("PGPASSWORD", server.password.c_str(), 1);
+    const std::string command = (folder.empty() ? std::string("pg_dump") : folder + "/pg_dump") +
+                                " --schema-only --no-owner --no-privileges '--dbname=host=" +
+                                server.server.substr(0, comma) + " port=" + server.server.substr(comma + 1) +
+                                " user=" + server.user + " dbname=" + database + "'";
+    FILE* out = popen(command.c_str(), "r");
+    if (!out)
+        throw std::runtime_error("cannot run pg_dump");
+    std::string text, line;
+    char buffer[4096];
+    while (fgets(buffer, sizeof buffer, out)) {
+        line += buffer;
+        if (line.empty() || line.back() != '\n')
+            continue;
+        if (line[0] != '\\')
+            text += line;
+        line.clear();
+    }
+    if (pclose(out) != 0 || text.empty())
+        throw std::runtime_error("pg_dump failed for " + database);
+    return "BEGIN;\n" + text + "COMMIT;\n";
+}
+
+// A new database with the schema loaded through libpq; the connection to the cluster is the
+// caller's.
+void LoadRawPg(PGconn* admin, const std::string& schema)
+{
+    const std::string name = NextName("pgraw");
+    PgRun(admin, "CREATE DATABASE " + name);
+    g_pgMade.push_back(name);
+    PgConn db = PgConnect(name);
+    PgRun(db.get(), schema);
+}
+
+const std::string& PgCaseSchema()
+{
+    static const std::string schema = [] {
+        const std::string made = MakePgCase();
+        return PgSchemaOf(made);
+    }();
+    return schema;
+}
+
+const std::string& PgRepositorySchema()
+{
+    static const std::string schema = [] {
+        const std::string made = MakePgRepository();
+        return PgSchemaOf(made);
+    }();
+    return schema;
+}
+
 std::map<std::string, double> g_seconds;
 
 void Timed(benchmark::State& state, const std::string& key, const std::function<void()>& make)
@@ -157,6 +302,9 @@ void Timed(benchmark::State& state, const std::string& key, const std::function<
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         total += seconds;
+        state.PauseTiming();
+        DropPgMade();
+        state.ResumeTiming();
     }
     g_seconds[key + " " + std::to_string(count)] = total / static_cast<double>(state.iterations());
 }
@@ -174,19 +322,52 @@ void BM_RepositorySchemaRaw(benchmark::State& s)
     Timed(s, "repository raw", [&] { LoadRaw(schema); });
 }
 
+void BM_NewCasePg(benchmark::State& s)
+{
+    if (!PgServer())
+        return s.SkipWithError("no PostgreSQL cluster");
+    Timed(s, "pg case", [] { MakePgCase(); });
+}
+void BM_CaseSchemaRawPg(benchmark::State& s)
+{
+    if (!PgServer())
+        return s.SkipWithError("no PostgreSQL cluster");
+    const std::string& schema = PgCaseSchema();
+    PgConn admin = PgConnect("postgres");
+    Timed(s, "pg case raw", [&] { LoadRawPg(admin.get(), schema); });
+}
+void BM_NewRepositoryPg(benchmark::State& s)
+{
+    if (!PgServer())
+        return s.SkipWithError("no PostgreSQL cluster");
+    Timed(s, "pg repository", [] { MakePgRepository(); });
+}
+void BM_RepositorySchemaRawPg(benchmark::State& s)
+{
+    if (!PgServer())
+        return s.SkipWithError("no PostgreSQL cluster");
+    const std::string& schema = PgRepositorySchema();
+    PgConn admin = PgConnect("postgres");
+    Timed(s, "pg repository raw", [&] { LoadRawPg(admin.get(), schema); });
+}
+
 } // namespace
 
 BENCHMARK(BM_CaseSchemaRaw)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewCase)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepositorySchemaRaw)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewRepository)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaseSchemaRawPg)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewCasePg)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepositorySchemaRawPg)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewRepositoryPg)->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const char* kind : {"case", "repository"})
+    for (const char* kind : {"case", "repository", "pg case", "pg repository"})
         for (int n : {1, 4, 16}) {
             const std::string k = std::string(kind) + " " + std::to_string(n);
             const std::string raw = std::string(kind) + " raw " + std::to_string(n);

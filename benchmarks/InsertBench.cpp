@@ -1,8 +1,10 @@
 // Adding users to a repository that holds 1,000, 10,000 or 100,000 of them already: 1,000 rows a
 // run in one transaction through the user query set (AddNew on a set that was never opened, as
-// the factories add), beside the same rows through one prepared INSERT of the engine's C API
-// (sqlite3_step, PQexecPrepared). Time per row that stays flat across the sizes is an insert
-// that reads no rows. The PostgreSQL runs need a cluster: start one with
+// the factories add, the new user's id read back), beside the same rows through one prepared
+// INSERT of the engine's C API (sqlite3_step, PQexecPrepared): the same values in the same
+// columns (the query set writes every column but the identity, its empty texts as empty texts),
+// and the new id read back (sqlite3_last_insert_rowid, RETURNING). Time per row that stays flat
+// across the sizes is an insert that reads no rows. The PostgreSQL runs need a cluster: start one with
 // cmake/pg-fixture start <build>/pg-fixture.env. Run with --benchmark_enable_random_interleaving
 // and repetitions for medians of interleaved runs.
 #include "benchmarks/BenchRepository.h"
@@ -122,8 +124,23 @@ void RegisterCollations(sqlite3* db)
     sqlite3_create_collation(db, ado::kDecimalCollation, SQLITE_UTF8, nullptr, &Collate<ado::CompareDecimalText>);
 }
 
+// The columns the user query set writes, in its order, and their values but the name and GUID.
 constexpr char kInsert[] =
-    "INSERT INTO QVUSER (U_USERNAME, U_FIRSTNAME, U_LASTNAME, U_STATE, U_PASSWORD, U_GUID) VALUES ";
+    "INSERT INTO QVUSER (U_LASTNAME, U_FIRSTNAME, U_EMAIL, U_USERNAME, U_PASSWORD, U_PROMPT, U_ANSWER, U_MESSAGE, "
+    "U_LANGUAGE, U_COUNTRY, U_VARIANT, U_STATE, U_LASTLOGIN, U_LOGGEDIN, U_LEGACYGUID, U_GUID) VALUES ";
+constexpr int kColumns = 16;
+constexpr int kNameColumn = 3, kGuidColumn = 15, kLastLoginColumn = 12, kLoggedInColumn = 13;
+const char* const kValues[kColumns] = {"Last", "First", "", nullptr, "enciphered", "", "", "", "", "", "", "A",
+                                       nullptr, "0", "", nullptr};
+
+// The markers of the values: "(?, ?, …)" or "($1, $2, …)".
+std::string Markers(bool numbered)
+{
+    std::string text = "(";
+    for (int i = 0; i < kColumns; ++i)
+        text += (i ? ", " : "") + (numbered ? "$" + std::to_string(i + 1) : std::string("?"));
+    return text + ")";
+}
 
 void RawSqlite(benchmark::State& state)
 {
@@ -137,20 +154,30 @@ void RawSqlite(benchmark::State& state)
     // The file's columns carry the program's collations, which its indexes need.
     RegisterCollations(db);
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, (std::string(kInsert) + "(?, 'First', 'Last', 'A', 'enciphered', ?)").c_str(), -1, &s, nullptr);
+    sqlite3_prepare_v2(db, (std::string(kInsert) + Markers(false)).c_str(), -1, &s, nullptr);
+    sqlite3_int64 id = 0;
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (int i = 0; i < kRowsPerRun; ++i) {
             const std::string guid = GuidOf(20000000, r.next);
             const std::string name = "raw" + std::to_string(r.next++);
-            sqlite3_bind_text(s, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(s, 2, guid.c_str(), static_cast<int>(guid.size()), SQLITE_TRANSIENT);
+            for (int c = 0; c < kColumns; ++c) {
+                const char* v = c == kNameColumn ? name.c_str() : c == kGuidColumn ? guid.c_str() : kValues[c];
+                if (c == kLastLoginColumn)
+                    sqlite3_bind_null(s, c + 1);
+                else if (c == kLoggedInColumn)
+                    sqlite3_bind_int64(s, c + 1, 0);
+                else
+                    sqlite3_bind_text(s, c + 1, v, -1, SQLITE_TRANSIENT);
+            }
             if (sqlite3_step(s) != SQLITE_DONE)
                 state.SkipWithError(sqlite3_errmsg(db));
+            id = sqlite3_last_insert_rowid(db);
             sqlite3_reset(s);
         }
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
+    benchmark::DoNotOptimize(id);
     sqlite3_finalize(s);
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kRowsPerRun);
@@ -164,21 +191,27 @@ void RawPg(benchmark::State& state)
         return;
     }
     PGconn* conn = PQconnectdb(r.conninfo.c_str());
-    PQclear(PQprepare(conn, "add", (std::string(kInsert) + "($1, 'First', 'Last', 'A', 'enciphered', $2)").c_str(), 2,
+    PQclear(PQprepare(conn, "add", (std::string(kInsert) + Markers(true) + " RETURNING U_UID").c_str(), kColumns,
                       nullptr));
+    long id = 0;
     for (auto _ : state) {
         PQclear(PQexec(conn, "BEGIN"));
         for (int i = 0; i < kRowsPerRun; ++i) {
             const std::string guid = GuidOf(20000000, r.next);
             const std::string name = "raw" + std::to_string(r.next++);
-            const char* values[] = {name.c_str(), guid.c_str()};
-            PGresult* done = PQexecPrepared(conn, "add", 2, values, nullptr, nullptr, 0);
-            if (PQresultStatus(done) != PGRES_COMMAND_OK)
+            const char* values[kColumns];
+            for (int c = 0; c < kColumns; ++c)
+                values[c] = c == kNameColumn ? name.c_str() : c == kGuidColumn ? guid.c_str() : kValues[c];
+            PGresult* done = PQexecPrepared(conn, "add", kColumns, values, nullptr, nullptr, 0);
+            if (PQresultStatus(done) != PGRES_TUPLES_OK)
                 state.SkipWithError(PQresultErrorMessage(done));
+            else
+                id = std::atol(PQgetvalue(done, 0, 0));
             PQclear(done);
         }
         PQclear(PQexec(conn, "COMMIT"));
     }
+    benchmark::DoNotOptimize(id);
     PQfinish(conn);
     state.SetItemsProcessed(state.iterations() * kRowsPerRun);
 }

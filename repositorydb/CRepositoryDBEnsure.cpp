@@ -211,6 +211,9 @@ void CRepositoryDB::CreateDB(const char* user, const char* password, CString& ca
         CCorvantisDBCreator creator;
         creator.SetCreationMark(true);
         creator.SetCreationKeys(RepositoryForeignKeys::DescribeRepositoryForeignKeys(this));
+        // The session index comes with the tables, one commit fewer: the key pass then finds it.
+        creator.SetTablesCompletion(
+            [](CCorvantisDB& db) { return RepositoryForeignKeys::EnsureWebSessionIdIndex(&db); });
         creator.CreateSqlDb(CString(host ? host : ""), catalog, CString(user ? user : ""),
                             CString(password ? password : ""), CString(dataFolder ? dataFolder : ""), false,
                             &RepositorySchema::Get(), nullptr);

@@ -118,8 +118,9 @@ bool AppendForeignKeys(CCorvantisDB* db, CForeignKeyMgr& keys, IForeignKeyFormat
 
 bool EnsureWebSessionIdIndex(CCorvantisDB* db)
 {
-    const std::string table = db->GetTableName(RS::QVWEBSESSION);
-    const std::string column = db->GetFieldName(RS::QVWEBSESSION, RS::WS_SESSIONID);
+    // The names from the schema: the creation runs this on a connection of its own.
+    const std::string table = RS::Get().GetTableName(RS::QVWEBSESSION).str();
+    const std::string column = RS::Get().GetFieldName(RS::QVWEBSESSION, RS::WS_SESSIONID).str();
     std::string error;
     if (db->ExecuteNoRecords("CREATE UNIQUE INDEX IF NOT EXISTS IX_" + table + "_" + column + " ON " + table + " (" +
                                  column + ")",

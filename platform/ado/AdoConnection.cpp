@@ -176,14 +176,20 @@ bool SqlHasAnyWord(const std::string& sql, std::initializer_list<const char*> wo
     return false;
 }
 
-namespace {
-// Whether a statement may change the keys of a table (a rollback may undo a change). A
-// needless answer costs one catalog read more.
-bool MayChangeKeys(const std::string& sql)
+// A rollback may undo a change too. A needless yes costs one catalog read more.
+bool Connection::MayChangeKeys(const std::string& sql)
 {
-    return SqlHasAnyWord(sql, {"CREATE", "ALTER", "DROP", "RENAME", "ROLLBACK", "RESTORE"});
+    constexpr size_t kMaxRemembered = 256, kMaxRememberedText = 8192;
+    if (sql.size() > kMaxRememberedText)
+        return SqlHasAnyWord(sql, {"CREATE", "ALTER", "DROP", "RENAME", "ROLLBACK", "RESTORE"});
+    if (auto it = m_keyWords.find(sql); it != m_keyWords.end())
+        return it->second;
+    if (m_keyWords.size() >= kMaxRemembered)
+        m_keyWords.clear();
+    const bool may = SqlHasAnyWord(sql, {"CREATE", "ALTER", "DROP", "RENAME", "ROLLBACK", "RESTORE"});
+    m_keyWords.emplace(sql, may);
+    return may;
 }
-} // namespace
 
 const std::vector<std::string>& Connection::KeyColumns(const std::string& table)
 {

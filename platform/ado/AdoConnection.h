@@ -76,6 +76,9 @@ public:
 private:
     [[noreturn]] void Fail(const ComError& e);
     ResultSet Run(const std::string& sql, const std::vector<Variant>& params);
+    // Whether a statement may change the keys of a table, scanned once per text: inserts repeat
+    // one text row after row.
+    bool MayChangeKeys(const std::string& sql);
 
     std::unique_ptr<IEngine> m_engine;
     std::string m_connectionString;
@@ -84,6 +87,7 @@ private:
     std::vector<ErrorInfo> m_errors;
     std::unordered_map<std::string, std::vector<std::string>> m_keys;
     std::unordered_map<std::string, std::vector<ColumnInfo>> m_columns;
+    std::unordered_map<std::string, bool> m_keyWords;
 };
 
 } // namespace ado

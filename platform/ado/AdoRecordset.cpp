@@ -20,6 +20,23 @@ namespace {
                                       "the provider, or of the selected locktype.");
 }
 
+// Appends a name in double quotes, each inner double quote doubled (QuoteSqlIdentifier's form).
+void AppendIdentifier(std::string& out, const std::string& name)
+{
+    out += '"';
+    for (size_t at = 0;;) {
+        const size_t quote = name.find('"', at);
+        if (quote == std::string::npos) {
+            out.append(name, at, std::string::npos);
+            break;
+        }
+        out.append(name, at, quote + 1 - at);
+        out += '"';
+        at = quote + 1;
+    }
+    out += '"';
+}
+
 [[noreturn]] void NoBaseTable()
 {
     throw ComError(DB_E_NOTSUPPORTED, "Insufficient base table information for updating or refreshing.");
@@ -229,9 +246,8 @@ const Variant& Field::EditedValue() const
         rs.RequireCurrent();
         return rs.m_rows[static_cast<size_t>(rs.m_current)][m_index];
     }
-    auto it = rs.m_pending.find(m_index);
-    if (it != rs.m_pending.end())
-        return it->second;
+    if (rs.m_pending.Has(m_index))
+        return rs.m_pending.values[m_index];
     if (rs.m_editMode == adEditAdd)
         return NullValue();
     rs.RequireCurrent();
@@ -255,7 +271,32 @@ void Field::PutValue(const Variant& value)
         rs.RequireCurrent();
         rs.m_editMode = adEditInProgress;
     }
-    rs.m_pending[m_index] = value;
+    rs.m_pending.Put(m_index, value, rs.m_columns.size());
+}
+
+void Recordset::PendingValues::Put(size_t i, const Variant& value, size_t width)
+{
+    if (i >= set.size()) {
+        set.resize(std::max(i + 1, width), 0);
+        values.resize(set.size());
+    }
+    if (!set[i]) {
+        set[i] = 1;
+        ++count;
+    }
+    values[i] = value;
+}
+
+void Recordset::PendingValues::clear()
+{
+    if (count == 0)
+        return;
+    for (size_t i = 0; i < set.size(); ++i)
+        if (set[i]) {
+            set[i] = 0;
+            values[i] = Variant();
+        }
+    count = 0;
 }
 
 long Fields::GetCount() const
@@ -548,9 +589,11 @@ std::string Recordset::WriteTable()
             NoBaseTable();
         table = c.baseTable;
     };
-    if (!m_pending.empty())
-        for (auto& p : m_pending)
-            take(m_columns[p.first]);
+    if (!m_pending.empty()) {
+        for (size_t i = 0; i < m_pending.set.size(); ++i)
+            if (m_pending.set[i])
+                take(m_columns[i]);
+    }
     else
         for (auto& c : m_columns)
             take(c);
@@ -561,18 +604,14 @@ std::string Recordset::WriteTable()
 
 void Recordset::Store(RowTable::Row row, const ResultSet& returned, const std::string& table)
 {
+    // The statement returned the columns of the table in the order of the record set's columns.
     if (returned.rows.empty())
         return;
     const RowTable::Row values = returned.rows[0];
-    for (size_t i = 0; i < m_columns.size(); ++i) {
-        if (m_columns[i].baseTable != table)
-            continue;
-        for (size_t j = 0; j < returned.columns.size(); ++j)
-            if (strcasecmp(returned.columns[j].name.c_str(), m_columns[i].baseColumn.c_str()) == 0) {
-                row[i] = values[j];
-                break;
-            }
-    }
+    size_t j = 0;
+    for (size_t i = 0; i < m_columns.size() && j < values.size(); ++i)
+        if (m_columns[i].baseTable == table)
+            row[i] = values[j++];
 }
 
 void Recordset::LocateRow(const std::string& table, RowTable::Row row, bool withChanged, std::string& where,
@@ -591,7 +630,7 @@ void Recordset::LocateRow(const std::string& table, RowTable::Row row, bool with
             return strcasecmp(k.c_str(), m_columns[i].baseColumn.c_str()) == 0;
         });
         keysFound += isKey ? 1 : 0;
-        if (isKey || (withChanged && m_pending.count(i)))
+        if (isKey || (withChanged && m_pending.Has(i)))
             criteria.push_back(i);
     }
     const bool keyed = !keys.empty() && keysFound == keys.size();
@@ -625,25 +664,38 @@ void Recordset::Update()
     const std::string table = WriteTable();
     std::string returning;
     for (auto& c : m_columns)
-        if (c.baseTable == table)
-            returning += (returning.empty() ? " RETURNING " : ", ") + QuoteSqlIdentifier(c.baseColumn);
+        if (c.baseTable == table) {
+            returning += returning.empty() ? " RETURNING " : ", ";
+            AppendIdentifier(returning, c.baseColumn);
+        }
     std::vector<Variant> params;
+    params.reserve(m_pending.count);
 
     if (m_editMode == adEditAdd) {
-        std::string names, marks;
-        for (auto& p : m_pending) {
-            if (m_columns[p.first].baseTable.empty())
+        std::string sql = "INSERT INTO ";
+        sql.reserve(32 + table.size() + returning.size() * 2);
+        AppendIdentifier(sql, table);
+        for (size_t i = 0; i < m_pending.set.size(); ++i) {
+            if (!m_pending.set[i] || m_columns[i].baseTable.empty())
                 continue;
-            names += (names.empty() ? "" : ", ") + QuoteSqlIdentifier(m_columns[p.first].baseColumn);
-            marks += marks.empty() ? "?" : ", ?";
-            params.push_back(p.second);
+            sql += params.empty() ? " (" : ", ";
+            AppendIdentifier(sql, m_columns[i].baseColumn);
+            params.push_back(m_pending.values[i]);
         }
-        const std::string sql = "INSERT INTO " + QuoteSqlIdentifier(table) +
-                                (names.empty() ? " DEFAULT VALUES" : " (" + names + ") VALUES (" + marks + ")") + returning;
+        if (params.empty()) {
+            sql += " DEFAULT VALUES";
+        } else {
+            sql += ") VALUES (?";
+            for (size_t i = 1; i < params.size(); ++i)
+                sql += ", ?";
+            sql += ')';
+        }
+        sql += returning;
         ResultSet returned = m_connection->ExecuteWithParams(sql, params);
         RowTable::Row row = m_rows.AppendRow();
-        for (auto& p : m_pending)
-            row[p.first] = p.second;
+        for (size_t i = 0; i < m_pending.set.size(); ++i)
+            if (m_pending.set[i])
+                row[i] = std::move(m_pending.values[i]);
         Store(row, returned, table);
         m_deleted.push_back(0);
         m_current = static_cast<long>(m_rows.size()) - 1;
@@ -654,21 +706,27 @@ void Recordset::Update()
 
     RequireCurrent();
     RowTable::Row row = m_rows[static_cast<size_t>(m_current)];
-    std::string set;
-    for (auto& p : m_pending) {
-        set += (set.empty() ? "" : ", ") + QuoteSqlIdentifier(m_columns[p.first].baseColumn) + " = ?";
-        params.push_back(p.second);
+    std::string sql = "UPDATE ";
+    AppendIdentifier(sql, table);
+    for (size_t i = 0; i < m_pending.set.size(); ++i) {
+        if (!m_pending.set[i])
+            continue;
+        sql += params.empty() ? " SET " : ", ";
+        AppendIdentifier(sql, m_columns[i].baseColumn);
+        sql += " = ?";
+        params.push_back(m_pending.values[i]);
     }
     std::string where;
     std::vector<Variant> whereParams;
     LocateRow(table, row, true, where, whereParams);
     params.insert(params.end(), whereParams.begin(), whereParams.end());
-    ResultSet returned = m_connection->ExecuteWithParams("UPDATE " + QuoteSqlIdentifier(table) + " SET " + set + where + returning, params);
+    ResultSet returned = m_connection->ExecuteWithParams(sql + where + returning, params);
     if (returned.rows.empty())
         throw ComError(DB_E_ROWCONFLICT, "Row cannot be located for updating. Some values may have been changed "
                                          "since it was last read.");
-    for (auto& p : m_pending)
-        row[p.first] = p.second;
+    for (size_t i = 0; i < m_pending.set.size(); ++i)
+        if (m_pending.set[i])
+            row[i] = std::move(m_pending.values[i]);
     Store(row, returned, table);
     m_pending.clear();
     m_editMode = adEditNone;

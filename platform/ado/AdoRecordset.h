@@ -152,7 +152,18 @@ private:
     long m_deletedCount = 0;
     long m_current = -1; // -1 is BOF, m_rows.size() EOF
     EditModeEnum m_editMode = adEditNone;
-    std::map<size_t, Variant> m_pending;
+    // The values of the row being edited, by column; reused from row to row.
+    struct PendingValues {
+        std::vector<Variant> values;
+        std::vector<char> set;
+        size_t count = 0;
+        bool empty() const { return count == 0; }
+        bool Has(size_t i) const { return i < set.size() && set[i]; }
+        // A column of a row of the given width.
+        void Put(size_t i, const Variant& value, size_t width);
+        void clear();
+    };
+    PendingValues m_pending;
     std::vector<Field> m_fieldObjects;
     Fields m_fields;
 };

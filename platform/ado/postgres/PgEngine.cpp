@@ -432,7 +432,7 @@ public:
         if (!sent)
             throw ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQerrorMessage(m_conn.get())), 0, {}, true);
         ++m_counts.statements;
-        if (sql.find("pg_") != std::string::npos || sql.find("information_schema") != std::string::npos)
+        if (prepared.empty() ? ReadsCatalog(sql) : m_prepared[prepared].catalog)
             ++m_counts.catalog;
         ResultSet result;
         std::unique_ptr<ComError> failure;
@@ -610,11 +610,13 @@ public:
 
 private:
     // Statements with bound values that the connection runs again and again (the rows of a
-    // copy, batch after batch) are kept prepared under a name, so that the server parses and
-    // plans each once: a text is prepared when it comes a second time, and only when its run
-    // answers no rows (a prepared query's columns would stay those it had when prepared). The
-    // parameter types the server chose stay with a prepared statement, so every statement of
-    // this connection that may change a table forgets them all; one that fails forgets itself.
+    // copy, batch after batch, an insert row after row) are kept prepared under a name, so that
+    // the server parses and plans each once: a text is prepared when it comes a second time,
+    // and only when its run answers no rows or answers the columns it names itself (a prepared
+    // query's columns would stay those it had when prepared, where "*" would follow the table).
+    // The parameter types the server chose stay with a prepared statement, so every statement
+    // of this connection that may change a table forgets them all; one that fails forgets
+    // itself.
     static constexpr size_t kMaxPrepared = 16;
     static constexpr size_t kMaxSeen = 64;
     // Statements with more values run unprepared (see kMaxPreparedValues).
@@ -622,7 +624,28 @@ private:
     struct PreparedStatement {
         std::string name;
         uint64_t used = 0;
+        bool catalog = false; // whether the statement reads the catalog
     };
+
+    static bool ReadsCatalog(const std::string& sql)
+    {
+        return sql.find("pg_") != std::string::npos || sql.find("information_schema") != std::string::npos;
+    }
+
+    // A write whose rows are those of its RETURNING list, every column named.
+    static bool NamesItsColumns(const std::string& sql)
+    {
+        size_t at = sql.find_first_not_of(" \t\r\n");
+        if (at == std::string::npos || sql.find('*') != std::string::npos)
+            return false;
+        for (const char* verb : {"INSERT", "UPDATE", "DELETE"}) {
+            const size_t n = std::strlen(verb);
+            if (strncasecmp(sql.c_str() + at, verb, n) == 0 && sql.size() > at + n &&
+                std::isspace(static_cast<unsigned char>(sql[at + n])))
+                return true;
+        }
+        return false;
+    }
 
     static bool ChangesSchema(const std::string& sql)
     {
@@ -671,7 +694,7 @@ private:
             throw ErrorOf(r.get(), PQtransactionStatus(m_conn.get()) != PQTRANS_IDLE);
         }
         ResultHandle d(PQdescribePrepared(m_conn.get(), name.c_str()));
-        if (PQresultStatus(d.get()) != PGRES_COMMAND_OK || PQnfields(d.get()) > 0) {
+        if (PQresultStatus(d.get()) != PGRES_COMMAND_OK || (PQnfields(d.get()) > 0 && !NamesItsColumns(numbered))) {
             m_refused.insert(key);
             m_stale.push_back(name);
             DropStale();
@@ -680,6 +703,7 @@ private:
         auto& entry = m_prepared[key];
         entry.name = name;
         entry.used = ++m_uses;
+        entry.catalog = ReadsCatalog(numbered);
         return entry.name.c_str();
     }
 

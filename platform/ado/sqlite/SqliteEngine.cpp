@@ -249,10 +249,12 @@ int Bind(sqlite3_stmt* s, int i, const Variant& v)
         const std::string t = FormatIsoDate(v.ToDate());
         return sqlite3_bind_text(s, i, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
     }
+    // Texts and bytes are bound where the value holds them: the bindings are cleared before
+    // the values go (RunStatement).
     case VT_BLOB:
-        return sqlite3_bind_blob(s, i, v.Text().data(), static_cast<int>(v.Text().size()), SQLITE_TRANSIENT);
+        return sqlite3_bind_blob(s, i, v.Text().data(), static_cast<int>(v.Text().size()), SQLITE_STATIC);
     default:
-        return sqlite3_bind_text(s, i, v.Text().c_str(), static_cast<int>(v.Text().size()), SQLITE_TRANSIENT);
+        return sqlite3_bind_text(s, i, v.Text().c_str(), static_cast<int>(v.Text().size()), SQLITE_STATIC);
     }
 }
 
@@ -323,7 +325,14 @@ public:
         bool applied = false;
         // A single statement is kept prepared for the next run of the same text.
         if (Kept* cached = Cached(sql)) {
-            RunStatement(cached->stmt.get(), params, result, applied, &cached->plan);
+            m_running = cached;
+            try {
+                RunStatement(cached->stmt.get(), params, result, applied, &cached->plan);
+            } catch (...) {
+                m_running = nullptr;
+                throw;
+            }
+            m_running = nullptr;
             return result;
         }
         const char* tail = sql.c_str();
@@ -438,17 +447,26 @@ private:
 
     static constexpr size_t kCatalogHead = 1024;
 
+    // Catalog reads are short: the head of a statement tells them, and a batch insert of
+    // thousands of values is not scanned whole each time it runs.
+    static bool ReadsCatalog(const char* sql)
+    {
+        if (!sql)
+            return false;
+        const size_t head = strnlen(sql, kCatalogHead);
+        return strncasecmp(sql, "PRAGMA", 6) == 0 || memmem(sql, head, "pragma_", 7) ||
+               memmem(sql, head, "sqlite_master", 13);
+    }
+
     static int Trace(unsigned, void* self, void* stmt, void*)
     {
         auto* e = static_cast<SqliteEngine*>(self);
         ++e->m_counts.statements;
-        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
-        if (!sql)
-            return 0;
-        // Catalog reads are short: the head of a statement tells them, and a batch insert of
-        // thousands of values is not scanned whole each time it runs.
-        const size_t head = strnlen(sql, kCatalogHead);
-        if (strncasecmp(sql, "PRAGMA", 6) == 0 || memmem(sql, head, "pragma_", 7) || memmem(sql, head, "sqlite_master", 13))
+        // A kept statement was looked at when it was kept.
+        const bool catalog = e->m_running && e->m_running->stmt.get() == stmt
+                                 ? e->m_running->catalog
+                                 : ReadsCatalog(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)));
+        if (catalog)
             ++e->m_counts.catalog;
         return 0;
     }
@@ -493,8 +511,12 @@ private:
     void RunStatement(sqlite3_stmt* s, const std::vector<Variant>& params, ResultSet& result, bool& applied,
                       ColumnPlan* plan)
     {
+        // The values are bound in place, so no binding outlives the run.
+        struct Unbind {
+            sqlite3_stmt* s;
+            ~Unbind() { sqlite3_clear_bindings(s); }
+        } unbind{s};
         sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
         // SQLite would bind NULL to a parameter given no value ("@Name" left in a text among them).
         const int wanted = sqlite3_bind_parameter_count(s);
         if (static_cast<int>(params.size()) != wanted) {
@@ -553,6 +575,7 @@ private:
         StmtHandle stmt;
         std::list<std::string>::iterator lru;
         ColumnPlan plan;
+        bool catalog = false; // whether the statement reads the catalog
     };
 
     Kept* Cached(const std::string& sql)
@@ -571,7 +594,8 @@ private:
             m_lru.pop_back();
         }
         m_lru.push_front(sql);
-        m_cache.emplace(sql, Kept{std::move(stmt), m_lru.begin(), std::move(plan)});
+        const bool catalog = ReadsCatalog(sqlite3_sql(stmt.get()));
+        m_cache.emplace(sql, Kept{std::move(stmt), m_lru.begin(), std::move(plan), catalog});
     }
 
     DbHandle m_db;
@@ -582,6 +606,7 @@ private:
     std::chrono::steady_clock::time_point m_deadline;
     std::list<std::string> m_lru;
     std::unordered_map<std::string, Kept> m_cache;
+    Kept* m_running = nullptr; // the kept statement being run
 };
 
 } // namespace

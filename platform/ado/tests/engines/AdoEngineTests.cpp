@@ -306,6 +306,51 @@ TEST_P(AdoEngine, RepeatedStatementsFollowTheTablesAsTheyChange)
     EXPECT_EQ(m_conn->ExecuteWithParams(query, {Variant(0)}).columns.size(), 4u);
 }
 
+TEST_P(AdoEngine, RepeatedAddNewsReadBackTheirRowsAfterFailuresAndSchemaChanges)
+{
+    // Row after row one insert text runs again (kept prepared where the engine keeps such
+    // statements); each row still reads back its identity and the values as stored.
+    MakePeople();
+    m_conn->Execute("CREATE UNIQUE INDEX people_name ON people (name)");
+    auto add = [&](const std::string& name, const std::string& fee) {
+        auto rs = OpenPeople();
+        rs->AddNew();
+        rs->GetFields()["name"].PutValue(Variant(name));
+        rs->GetFields()["fee"].PutValue(Variant::Decimal(fee));
+        rs->Update();
+        return rs;
+    };
+    for (int i = 0; i < 3; ++i) {
+        auto rs = add("row" + std::to_string(i), "1.5");
+        EXPECT_EQ(rs->GetFields()["id"].GetValue().ToLong(), 5 + i);
+        EXPECT_EQ(rs->GetFields()["fee"].GetValue().ToString(), "1.50");
+        EXPECT_TRUE(rs->GetFields()["born"].GetValue().IsNull());
+    }
+    // A row that fails, outside a transaction and inside one, leaves the next row its own.
+    EXPECT_THROW(add("row0", "1"), ComError);
+    m_conn->BeginTrans();
+    EXPECT_THROW(add("row1", "1"), ComError);
+    m_conn->RollbackTrans();
+    EXPECT_EQ(add("row3", "2")->GetFields()["name"].GetValue().ToString(), "row3");
+    EXPECT_EQ(Count(" WHERE name LIKE 'row%'"), 4);
+
+    // Changed on the connection, the table answers its new types and defaults.
+    m_conn->Execute("ALTER TABLE people ADD COLUMN grade INTEGER DEFAULT 7");
+    if (IsPg())
+        m_conn->Execute("ALTER TABLE people ALTER COLUMN fee TYPE NUMERIC(10,3)");
+    auto rs = add("row4", "2.5");
+    EXPECT_EQ(rs->GetFields()["fee"].GetValue().ToString(), IsPg() ? "2.500" : "2.50");
+    auto withGrade = std::make_shared<Recordset>();
+    withGrade->Open("SELECT id, name, grade FROM people WHERE id = 0", m_conn, adOpenStatic, adLockOptimistic);
+    for (int i = 0; i < 2; ++i) {
+        withGrade->AddNew();
+        withGrade->GetFields()["name"].PutValue(Variant("graded" + std::to_string(i)));
+        withGrade->Update();
+        EXPECT_EQ(withGrade->GetFields()["grade"].GetValue().ToLong(), 7);
+        EXPECT_GT(withGrade->GetFields()["id"].GetValue().ToLong(), 9);
+    }
+}
+
 TEST_P(AdoEngine, RepeatedStatementsWithManyValuesKeepTheConnection)
 {
     // 500 rows of 16 values: more values than a prepared statement's description may carry.
