@@ -23,7 +23,7 @@ PASSWORD = "first-run1"
 FIRST_NAME = "Zoë"
 GROUP = 'Zoë\'s "Trial" Team'
 # The users of the list whose import's progress the road watches: a few seconds of work.
-FIRM_USERS = 4000
+FIRM_USERS = 20000
 
 # The screen layout of the maximised frame on the 1280x800 screen (fixed theme and fonts):
 # the tabs below the lists, the lists' rows and the report's folders.
@@ -188,8 +188,12 @@ class AdminProgramRoad(unittest.TestCase):
         self.assertTrue(wizard and s.window_rect(wizard[0]), "the wizard is not on the screen")
         self.assertGreater(s.painted_share(s.region_pixels(screen, s.window_rect(wizard[0]))), 0.5,
                            "the wizard behind the progress window is not painted")
-        time.sleep(0.5)
+        # Look again until the count has moved (or the window has gone).
         second = s.window_pixels(progress)
+        deadline = time.time() + 10
+        while second and second == first and time.time() < deadline:
+            time.sleep(0.1)
+            second = s.window_pixels(progress)
         self.assertTrue(first and second, "the progress window went before it was seen twice")
         self.assertGreater(s.painted_share(first), 0.5, "the progress window is not painted")
         self.assertNotEqual(first, second, "the progress window did not change while the import ran")
