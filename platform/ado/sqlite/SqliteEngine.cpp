@@ -314,7 +314,9 @@ private:
     // The rows held: row m_base + i begins at m_starts[i] in m_bytes.
     size_t m_base = 0;
     std::vector<size_t> m_starts;
-    std::vector<char> m_bytes;
+    std::unique_ptr<char[]> m_bytes;
+    size_t m_size = 0, m_capacity = 0;
+    std::vector<Cell> m_cells; // the row being kept
 };
 
 // Every statement still reading, in this process.
@@ -762,6 +764,7 @@ SqliteRows::SqliteRows(SqliteEngine* engine, sqlite3_stmt* stmt, std::string pat
 {
     for (const ColumnInfo& c : columns)
         m_types.push_back(c.type);
+    m_cells.resize(m_types.size());
     Register(this);
 }
 
@@ -780,29 +783,46 @@ void SqliteRows::End()
 
 void SqliteRows::Pull()
 {
-    m_starts.push_back(m_bytes.size());
+    // The row's cells first, then the room for all of them at once.
     const size_t width = m_types.size();
+    size_t need = 0;
     for (size_t i = 0; i < width; ++i) {
         const Cell c = CellOf(sqlite3_column_value(m_stmt, static_cast<int>(i)), m_types[i]);
-        const size_t at = m_bytes.size();
-        const size_t payload = c.storage == SQLITE_TEXT   ? sizeof(uint32_t) + c.size + 1
-                               : c.storage == SQLITE_BLOB ? sizeof(uint32_t) + c.size
-                               : c.storage == SQLITE_NULL ? 0
-                                                          : sizeof(int64_t);
-        m_bytes.resize(at + 1 + payload);
-        char* p = m_bytes.data() + at;
+        m_cells[i] = c;
+        need += 1 + (c.storage == SQLITE_TEXT   ? sizeof(uint32_t) + c.size + 1
+                     : c.storage == SQLITE_BLOB ? sizeof(uint32_t) + c.size
+                     : c.storage == SQLITE_NULL ? 0
+                                                : sizeof(int64_t));
+    }
+    m_starts.push_back(m_size);
+    if (m_size + need > m_capacity) {
+        const size_t capacity = std::max(m_size + need, 2 * m_capacity + 4096);
+        std::unique_ptr<char[]> grown(new char[capacity]);
+        if (m_size)
+            std::memcpy(grown.get(), m_bytes.get(), m_size);
+        m_bytes = std::move(grown);
+        m_capacity = capacity;
+    }
+    char* p = m_bytes.get() + m_size;
+    m_size += need;
+    for (size_t i = 0; i < width; ++i) {
+        const Cell& c = m_cells[i];
         *p++ = static_cast<char>(c.storage);
         if (c.storage == SQLITE_INTEGER) {
             std::memcpy(p, &c.integer, sizeof c.integer);
+            p += sizeof c.integer;
         } else if (c.storage == SQLITE_FLOAT) {
             std::memcpy(p, &c.real, sizeof c.real);
+            p += sizeof c.real;
         } else if (c.storage == SQLITE_TEXT || c.storage == SQLITE_BLOB) {
             const uint32_t size = static_cast<uint32_t>(c.size);
             std::memcpy(p, &size, sizeof size);
+            p += sizeof size;
             if (c.size)
-                std::memcpy(p + sizeof size, c.bytes, c.size);
+                std::memcpy(p, c.bytes, c.size);
+            p += c.size;
             if (c.storage == SQLITE_TEXT)
-                p[sizeof size + c.size] = '\0';
+                *p++ = '\0';
         }
     }
     m_engine->CountRow();
@@ -847,7 +867,7 @@ void SqliteRows::Read(size_t index, Variant* values)
     if (index < m_base || index >= Held())
         throw ComError(DB_E_NOCURRENTRECORD, "Either BOF or EOF is True, or the current record has been deleted. "
                                              "Requested operation requires a current record.");
-    const char* p = m_bytes.data() + m_starts[index - m_base];
+    const char* p = m_bytes.get() + m_starts[index - m_base];
     for (size_t i = 0; i < m_types.size(); ++i) {
         Cell c;
         c.storage = static_cast<unsigned char>(*p++);
@@ -873,8 +893,10 @@ void SqliteRows::Forget(size_t before)
     if (before <= m_base || before - m_base < kForgetRows)
         return;
     const size_t drop = std::min(before, Held()) - m_base;
-    const size_t cut = drop < m_starts.size() ? m_starts[drop] : m_bytes.size();
-    m_bytes.erase(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+    const size_t cut = drop < m_starts.size() ? m_starts[drop] : m_size;
+    if (m_size > cut)
+        std::memmove(m_bytes.get(), m_bytes.get() + cut, m_size - cut);
+    m_size -= cut;
     m_starts.erase(m_starts.begin(), m_starts.begin() + static_cast<std::ptrdiff_t>(drop));
     for (size_t& start : m_starts)
         start -= cut;
