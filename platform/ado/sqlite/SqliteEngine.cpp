@@ -274,7 +274,7 @@ class SqliteEngine;
 class SqliteRows : public RowSource {
 public:
     SqliteRows(SqliteEngine* engine, sqlite3_stmt* stmt, std::string path, const std::vector<ColumnInfo>& columns,
-               const std::vector<int>& scales);
+               const std::vector<bool>& typed, const std::vector<int>& scales);
     ~SqliteRows() override;
 
     bool Reach(size_t index) override;
@@ -291,6 +291,10 @@ public:
 
     // Reads the rest of the rows; a failure stays for the set's next read.
     void Finish();
+    // The columns, a computed one typed by the first value it holds: known once each has held
+    // a value, or the rows have ended.
+    bool TypesKnown() const { return m_untyped == 0 || m_ended; }
+    const std::vector<ColumnInfo>& Columns() const { return m_columns; }
     // Whether a statement about to run from this engine (or this thread on that file) must
     // wait for this one to be read.
     bool Blocks(const SqliteEngine* engine, const std::string& path, pthread_t thread) const
@@ -307,7 +311,10 @@ private:
     sqlite3_stmt* m_stmt; // kept prepared by the engine
     std::string m_path;
     pthread_t m_thread;
+    std::vector<ColumnInfo> m_columns;
     std::vector<DataTypeEnum> m_types;
+    std::vector<bool> m_typed;
+    size_t m_untyped = 0;
     std::vector<int> m_scales;
     bool m_ended = false;
     std::unique_ptr<ComError> m_failure;
@@ -464,9 +471,14 @@ public:
     {
         std::unique_ptr<SqliteRows> rows;
         Run(sql, params, result, &rows);
-        // A short result is read whole at once, so that its statement is done at once.
-        if (rows)
+        // A short result is read whole at once, so that its statement is done at once; a
+        // computed column that held no value yet is typed by reading on.
+        if (rows) {
             rows->Reach(kReadAtOnce);
+            if (!rows->TypesKnown())
+                rows->Drain();
+            result.columns = rows->Columns();
+        }
         return rows;
     }
 
@@ -692,9 +704,8 @@ private:
         std::vector<bool> typed = plan->typed;
         const std::vector<int>& scales = plan->scales;
         const bool writes = !sqlite3_stmt_readonly(s);
-        if (rows && rc == SQLITE_ROW && !writes &&
-            std::all_of(typed.begin(), typed.end(), [](bool declared) { return declared; })) {
-            *rows = std::make_unique<SqliteRows>(this, s, m_path, result.columns, scales);
+        if (rows && rc == SQLITE_ROW && !writes) {
+            *rows = std::make_unique<SqliteRows>(this, s, m_path, result.columns, typed, scales);
             return;
         }
         for (; rc == SQLITE_ROW; rc = sqlite3_step(s)) {
@@ -759,11 +770,14 @@ private:
 };
 
 SqliteRows::SqliteRows(SqliteEngine* engine, sqlite3_stmt* stmt, std::string path,
-                       const std::vector<ColumnInfo>& columns, const std::vector<int>& scales)
-    : m_engine(engine), m_stmt(stmt), m_path(std::move(path)), m_thread(pthread_self()), m_scales(scales)
+                       const std::vector<ColumnInfo>& columns, const std::vector<bool>& typed,
+                       const std::vector<int>& scales)
+    : m_engine(engine), m_stmt(stmt), m_path(std::move(path)), m_thread(pthread_self()), m_columns(columns),
+      m_typed(typed), m_scales(scales)
 {
     for (const ColumnInfo& c : columns)
         m_types.push_back(c.type);
+    m_untyped = static_cast<size_t>(std::count(m_typed.begin(), m_typed.end(), false));
     m_cells.resize(m_types.size());
     Register(this);
 }
@@ -788,6 +802,12 @@ void SqliteRows::Pull()
     size_t need = 0;
     for (size_t i = 0; i < width; ++i) {
         const Cell c = CellOf(sqlite3_column_value(m_stmt, static_cast<int>(i)), m_types[i]);
+        if (m_untyped && !m_typed[i] && c.storage != SQLITE_NULL) {
+            TypeFromValue(c.storage, m_columns[i]);
+            m_types[i] = m_columns[i].type;
+            m_typed[i] = true;
+            --m_untyped;
+        }
         m_cells[i] = c;
         need += 1 + (c.storage == SQLITE_TEXT   ? sizeof(uint32_t) + c.size + 1
                      : c.storage == SQLITE_BLOB ? sizeof(uint32_t) + c.size
