@@ -250,6 +250,27 @@ void ReadValue(const Cell& c, DataTypeEnum type, Variant& out, int scale = -1)
     }
 }
 
+// Whether a column of the type reads each value as its storage class holds it.
+bool ReadsAsStored(DataTypeEnum type)
+{
+    switch (type) {
+    case adInteger:
+    case adSmallInt:
+    case adTinyInt:
+    case adBigInt:
+    case adBoolean:
+    case adDouble:
+    case adDBTimeStamp:
+    case adDate:
+    case adGUID:
+    case adNumeric:
+    case adDecimal:
+        return false;
+    default:
+        return true;
+    }
+}
+
 int CompareCaseBlindly(void*, int na, const void* a, int nb, const void* b)
 {
     return CompareCaseBlind(static_cast<const char*>(a), static_cast<size_t>(na), static_cast<const char*>(b),
@@ -891,6 +912,27 @@ void SqliteRows::Read(size_t index, Variant* values)
     for (size_t i = 0; i < m_types.size(); ++i) {
         Cell c;
         c.storage = static_cast<unsigned char>(*p++);
+        // The common cells, read as ReadValue reads them.
+        if (c.storage == SQLITE_NULL) {
+            values[i].SetNull();
+            continue;
+        }
+        const DataTypeEnum type = m_types[i];
+        if (c.storage == SQLITE_INTEGER && (type == adInteger || type == adTinyInt || ReadsAsStored(type))) {
+            int64_t v = 0;
+            std::memcpy(&v, p, sizeof v);
+            if (v >= INT32_MIN && v <= INT32_MAX) {
+                p += sizeof v;
+                values[i].SetInt32(static_cast<int32_t>(v));
+                continue;
+            }
+        } else if (c.storage == SQLITE_TEXT && ReadsAsStored(type)) {
+            uint32_t size = 0;
+            std::memcpy(&size, p, sizeof size);
+            values[i].SetText(VT_BSTR, p + sizeof size, size);
+            p += sizeof size + size + 1;
+            continue;
+        }
         if (c.storage == SQLITE_INTEGER || c.storage == SQLITE_FLOAT) {
             std::memcpy(c.storage == SQLITE_INTEGER ? static_cast<void*>(&c.integer) : static_cast<void*>(&c.real), p,
                         sizeof(int64_t));
