@@ -204,14 +204,14 @@ void Connection::ForgetSchema(const std::string& sql)
 }
 
 std::unique_ptr<RowSource> Connection::Query(const std::string& sql, const std::vector<Variant>& params,
-                                             ResultSet& result)
+                                             ResultSet& result, bool forwardOnly)
 {
     ForgetSchema(sql);
     try {
         std::string inner;
         if (params.empty() && UnwrapExecuteSql(sql, &inner))
-            return m_engine->Query(inner, params, result);
-        return m_engine->Query(sql, params, result);
+            return m_engine->Query(inner, params, result, forwardOnly);
+        return m_engine->Query(sql, params, result, forwardOnly);
     } catch (const ComError& e) {
         Fail(e);
     }

@@ -41,7 +41,8 @@ public:
     ResultSet ExecuteWithParams(const std::string& sql, const std::vector<Variant>& params);
     // The same for a record set: rows the engine reads on demand come back as a source
     // (IEngine::Query).
-    std::unique_ptr<RowSource> Query(const std::string& sql, const std::vector<Variant>& params, ResultSet& result);
+    std::unique_ptr<RowSource> Query(const std::string& sql, const std::vector<Variant>& params, ResultSet& result,
+                                     bool forwardOnly = false);
 
     // The columns of a statement run only for its columns (one that reads no row), kept per
     // text and forgotten with the keys; null when none are kept.

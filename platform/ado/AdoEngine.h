@@ -158,10 +158,15 @@ public:
     // (else the last one). Parameters bind to "?" markers and need a batch of one statement.
     virtual ResultSet Execute(const std::string& sql, const std::vector<Variant>& params) = 0;
     // Runs one statement as Execute does; a result of rows that the engine reads on demand
-    // comes back as a source (result then holds its columns), anything else in result.
+    // comes back as a source (result then holds its columns), anything else in result. Only a
+    // forward-only reader (one that reads its rows through, as a copy does) may leave the
+    // engine's statement running past the call: an engine whose open statement holds a read
+    // lock on the database finishes the statement first for every other reader, so a set kept
+    // open half-read never makes writers on other connections wait.
     virtual std::unique_ptr<RowSource> Query(const std::string& sql, const std::vector<Variant>& params,
-                                             ResultSet& result)
+                                             ResultSet& result, bool forwardOnly)
     {
+        (void)forwardOnly;
         result = Execute(sql, params);
         return nullptr;
     }

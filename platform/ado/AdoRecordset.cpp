@@ -312,7 +312,7 @@ void Recordset::Open(const std::string& source, const std::vector<Variant>& para
 void Recordset::Run(const std::shared_ptr<Connection>& connection, bool again)
 {
     ResultSet result;
-    std::unique_ptr<RowSource> rows = connection->Query(m_source, m_params, result);
+    std::unique_ptr<RowSource> rows = connection->Query(m_source, m_params, result, m_forwardOnly);
     if (!rows && !result.hasColumns && !again)
         return; // a statement without rows leaves the record set closed
     Load(std::move(result));

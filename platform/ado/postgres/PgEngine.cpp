@@ -403,8 +403,9 @@ public:
         return Run(sql, params, nullptr);
     }
 
+    // The whole result is in client memory once sent, whoever reads it.
     std::unique_ptr<RowSource> Query(const std::string& sql, const std::vector<Variant>& params,
-                                     ResultSet& result) override
+                                     ResultSet& result, bool /*forwardOnly*/) override
     {
         std::unique_ptr<RowSource> rows;
         result = Run(sql, params, &rows);

@@ -488,15 +488,19 @@ public:
     }
 
     std::unique_ptr<RowSource> Query(const std::string& sql, const std::vector<Variant>& params,
-                                     ResultSet& result) override
+                                     ResultSet& result, bool forwardOnly) override
     {
         std::unique_ptr<SqliteRows> rows;
         Run(sql, params, result, &rows);
-        // A short result is read whole at once, so that its statement is done at once; a
-        // computed column that held no value yet is typed by reading on.
+        // A running statement keeps its read lock: writers on other connections (other threads,
+        // other programs) would wait on a set left open half-read. So every set but a
+        // forward-only reader takes its rows whole now (kept as read, turned into values as the
+        // cursor reaches them); a forward-only one reads a short result whole at once too, and
+        // a computed column that held no value yet is typed by reading on.
         if (rows) {
-            rows->Reach(kReadAtOnce);
-            if (!rows->TypesKnown())
+            if (forwardOnly)
+                rows->Reach(kReadAtOnce);
+            if (!forwardOnly || !rows->TypesKnown())
                 rows->Drain();
             result.columns = rows->Columns();
         }

@@ -5,6 +5,7 @@
 #include "platform/ado/tests/support/EngineFixture.h"
 
 #include <functional>
+#include <thread>
 
 using namespace ado;
 
@@ -168,6 +169,31 @@ TEST_P(RowsOnDemand, AClosedHalfReadSetHoldsNothing)
     other->Open(ConnectionString());
     other->Execute("DROP TABLE numbers");
     EXPECT_THROW(m_conn->Execute("SELECT id FROM numbers"), ComError);
+}
+
+// A set the program keeps open half-read (a list it reads on later, a set held by an object)
+// holds no lock: a writer on another thread's connection goes on at once.
+TEST_P(RowsOnDemand, AHalfReadSetKeepsNoWriterOfAnotherThreadWaiting)
+{
+    MakeNumbers();
+    _RecordsetPtr rs = OpenHalfRead();
+    bool wrote = false;
+    std::string failure;
+    std::thread writer([&] {
+        try {
+            auto other = std::make_shared<Connection>();
+            other->PutCommandTimeout(2);
+            other->Open(ConnectionString());
+            other->Execute("UPDATE numbers SET half = half WHERE id = 1");
+            other->Execute("INSERT INTO numbers VALUES (1000, 'late', 500)");
+            wrote = true;
+        } catch (const ComError& e) {
+            failure = e.Description();
+        }
+    });
+    writer.join();
+    EXPECT_TRUE(wrote) << failure;
+    ExpectRowsFrom(*rs, kHalf);
 }
 
 TEST_P(RowsOnDemand, AForwardOnlySetReadsEveryRowOnceAndRefusesToGoBack)
