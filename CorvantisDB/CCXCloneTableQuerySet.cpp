@@ -223,6 +223,40 @@ bool CCXCloneTableQuerySet::FlushInserts()
     }
 }
 
+bool CCXCloneTableQuerySet::OpenToCopyFrom(unsigned long& count)
+{
+    count = 0;
+    if (!m_pDB || !m_pRecordset)
+        return false;
+    if (m_bOpen)
+        Close();
+    // Counted before the rows are read: a statement on the connection would have a half-read
+    // set read the rest of its rows first.
+    const CString sql = GetSQLQuery();
+    if (!m_strRefusal.empty()) {
+        CXLOG_REPORT(CXLOG_ERROR, m_strRefusal);
+        return false;
+    }
+    const std::vector<_variant_t> params = m_params;
+    _RecordsetPtr counted = std::make_shared<ado::Recordset>();
+    std::string error;
+    if (!m_pDB->OpenRecordset(counted, "SELECT COUNT(*) FROM (" + sql.str() + ") AS copied", params, ado::adOpenStatic,
+                              ado::adLockReadOnly, ado::adCmdText, error))
+        return false;
+    int32_t rows = 0;
+    if (counted->GetState() == ado::adStateOpen && counted->IsOnRow())
+        Int32Of(counted->GetFields().GetItem(0L).GetValue(), rows);
+    counted->Close();
+    count = static_cast<uint32_t>(rows);
+    m_pRecordset->PutForwardOnly(true);
+    m_bCopiedFrom = true;
+    if (Open(false))
+        return true;
+    m_pRecordset->PutForwardOnly(false);
+    m_bCopiedFrom = false;
+    return false;
+}
+
 bool CCXCloneTableQuerySet::SetDataToRecordset()
 {
     if (!m_pMaster) {

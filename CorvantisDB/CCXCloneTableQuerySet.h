@@ -39,6 +39,12 @@ public:
     // Writes the records still waiting in a batch; false (logged) when that failed.
     bool FlushInserts();
 
+    // Opens the set to be copied from: its rows are read as they are copied, forward only, and
+    // let go behind, so that copying a long table takes the memory of a few rows. The count of
+    // its rows comes from a count of the same statement, run first.
+    bool OpenToCopyFrom(unsigned long& count);
+    bool StayOnRowAtEnds() override { return !m_bCopiedFrom; }
+
     // Copies the master's current record into the record being added.
     bool SetDataToRecordset() override;
     // Copied texts longer than the destination column are cut to fit.
@@ -60,6 +66,7 @@ private:
     bool m_bHasIdentity = false;
     int m_nIdentityField = -1;
     bool m_bCopyIdentity = true;
+    bool m_bCopiedFrom = false; // open through OpenToCopyFrom
     // The stored fields, in select-list order.
     std::vector<CloneField> m_cloneFields;
 };

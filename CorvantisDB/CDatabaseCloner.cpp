@@ -114,7 +114,8 @@ bool CDatabaseCloner::CloneTable(CCXCloneTableQuerySet* sourceSet, CCXCloneTable
                                  ICXCloneProgress* progress)
 {
     destSet->SetMaster(sourceSet);
-    if (!sourceSet->Open(false)) {
+    unsigned long count = 0;
+    if (!sourceSet->OpenToCopyFrom(count)) {
         CXLogPPErrorF("CloneTable: Source table could not be opened for table %d.", tableId);
         Raise(kFailure, "Database Copy Failure: Internal Table Error.");
     }
@@ -127,7 +128,7 @@ bool CDatabaseCloner::CloneTable(CCXCloneTableQuerySet* sourceSet, CCXCloneTable
         CXLogPPErrorF("CloneTable: Could not save record for Destination table %d.", tableId);
         Raise(kFailure, "Database Copy Failure: Internal Record Error.");
     };
-    progress->StartSubProgress(static_cast<int>(sourceSet->GetCount()));
+    progress->StartSubProgress(static_cast<int>(count));
     if (!sourceSet->MoveFirst())
         return true;
     for (long record = 0;; ++record) {

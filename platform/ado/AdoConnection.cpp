@@ -199,7 +199,7 @@ const std::vector<std::string>& Connection::KeyColumns(const std::string& table)
     return it->second;
 }
 
-ResultSet Connection::Run(const std::string& sql, const std::vector<Variant>& params)
+void Connection::ForgetSchema(const std::string& sql)
 {
     if (!m_engine)
         Fail(ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed."));
@@ -207,6 +207,25 @@ ResultSet Connection::Run(const std::string& sql, const std::vector<Variant>& pa
         m_keys.clear();
         m_columns.clear();
     }
+}
+
+std::unique_ptr<RowSource> Connection::Query(const std::string& sql, const std::vector<Variant>& params,
+                                             ResultSet& result, bool forwardOnly)
+{
+    ForgetSchema(sql);
+    try {
+        std::string inner;
+        if (params.empty() && UnwrapExecuteSql(sql, &inner))
+            return m_engine->Query(inner, params, result, forwardOnly);
+        return m_engine->Query(sql, params, result, forwardOnly);
+    } catch (const ComError& e) {
+        Fail(e);
+    }
+}
+
+ResultSet Connection::Run(const std::string& sql, const std::vector<Variant>& params)
+{
+    ForgetSchema(sql);
     try {
         std::string inner;
         if (params.empty() && UnwrapExecuteSql(sql, &inner))

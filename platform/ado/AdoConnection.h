@@ -39,6 +39,10 @@ public:
                                        long options = adOptionUnspecified);
     // Runs one statement with values bound to its "?" markers.
     ResultSet ExecuteWithParams(const std::string& sql, const std::vector<Variant>& params);
+    // The same for a record set: rows the engine reads on demand come back as a source
+    // (IEngine::Query).
+    std::unique_ptr<RowSource> Query(const std::string& sql, const std::vector<Variant>& params, ResultSet& result,
+                                     bool forwardOnly = false);
 
     // The columns of a statement run only for its columns (one that reads no row), kept per
     // text and forgotten with the keys; null when none are kept.
@@ -79,6 +83,7 @@ private:
     // Whether a statement may change the keys of a table, scanned once per text: inserts repeat
     // one text row after row.
     bool MayChangeKeys(const std::string& sql);
+    void ForgetSchema(const std::string& sql);
 
     std::unique_ptr<IEngine> m_engine;
     std::string m_connectionString;

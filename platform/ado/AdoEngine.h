@@ -126,6 +126,27 @@ struct ResultSet {
     int64_t affected = -1;
 };
 
+// The rows of a result that the engine reads as they are asked for. Its statement may stay
+// open on the connection until every row is read: the engine reads the rest (Drain) before
+// any other statement runs there, so that one never resets or waits for a half-read result.
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    // Reads rows until the one of this index is held or the result ends: whether it is held.
+    // Raises the engine's error when reading failed (also a failure of an earlier drain).
+    virtual bool Reach(size_t index) = 0;
+    // Whether the engine has answered every row; Held() then is their number.
+    virtual bool Ended() const = 0;
+    // The rows read so far.
+    virtual size_t Held() const = 0;
+    // Reads the rest of the rows, so that the statement is done.
+    virtual void Drain() = 0;
+    // Writes the values of a held row into the variants (one a column), reusing their storage.
+    virtual void Read(size_t index, Variant* values) = 0;
+    // Rows before this index will not be read again, and their memory may go.
+    virtual void Forget(size_t before) { (void)before; }
+};
+
 class IEngine {
 public:
     virtual ~IEngine() = default;
@@ -136,6 +157,19 @@ public:
     // Runs a batch of one or more statements and answers the last result that has columns
     // (else the last one). Parameters bind to "?" markers and need a batch of one statement.
     virtual ResultSet Execute(const std::string& sql, const std::vector<Variant>& params) = 0;
+    // Runs one statement as Execute does; a result of rows that the engine reads on demand
+    // comes back as a source (result then holds its columns), anything else in result. Only a
+    // forward-only reader (one that reads its rows through, as a copy does) may leave the
+    // engine's statement running past the call: an engine whose open statement holds a read
+    // lock on the database finishes the statement first for every other reader, so a set kept
+    // open half-read never makes writers on other connections wait.
+    virtual std::unique_ptr<RowSource> Query(const std::string& sql, const std::vector<Variant>& params,
+                                             ResultSet& result, bool forwardOnly)
+    {
+        (void)forwardOnly;
+        result = Execute(sql, params);
+        return nullptr;
+    }
     // Seconds a statement may run; 0 is no limit.
     virtual void SetCommandTimeout(int seconds) = 0;
     // The primary key columns of a table, in key order.

@@ -244,7 +244,7 @@ const Variant& Field::EditedValue() const
     // Values are pending only while a row is edited.
     if (rs.m_editMode == adEditNone) {
         rs.RequireCurrent();
-        return rs.m_rows[static_cast<size_t>(rs.m_current)][m_index];
+        return rs.Current(m_index);
     }
     if (rs.m_pending.Has(m_index))
         return rs.m_pending.values[m_index];
@@ -260,13 +260,14 @@ const Variant& Field::GetOriginalValue() const
     if (rs.m_editMode == adEditAdd)
         return NullValue();
     rs.RequireCurrent();
-    return rs.m_rows[static_cast<size_t>(rs.m_current)][m_index];
+    return rs.Current(m_index);
 }
 
 void Field::PutValue(const Variant& value)
 {
     Recordset& rs = *m_owner;
     rs.RequireUpdatable();
+    rs.Materialize();
     if (rs.m_editMode == adEditNone) {
         rs.RequireCurrent();
         rs.m_editMode = adEditInProgress;
@@ -342,14 +343,26 @@ void Recordset::Open(const std::string& source, const std::vector<Variant>& para
     if (!connection || !connection->IsOpen())
         throw ComError(static_cast<HRESULT>(0x800A0E7Du), "The connection cannot be used to perform this operation. "
                                                           "It is either closed or invalid in this context.");
-    ResultSet result = connection->ExecuteWithParams(source, params);
-    m_connection = connection;
     m_source = source;
     m_params = params;
+    Run(connection, false);
+    m_connection = connection;
     m_lockType = lockType == adLockUnspecified ? adLockReadOnly : lockType;
-    if (!result.hasColumns)
+}
+
+void Recordset::Run(const std::shared_ptr<Connection>& connection, bool again)
+{
+    ResultSet result;
+    std::unique_ptr<RowSource> rows = connection->Query(m_source, m_params, result, m_forwardOnly);
+    if (!rows && !result.hasColumns && !again)
         return; // a statement without rows leaves the record set closed
     Load(std::move(result));
+    if (!rows)
+        return;
+    m_reader = std::move(rows);
+    m_row.assign(m_columns.size(), Variant());
+    m_current = 0;
+    Settle();
 }
 
 void Recordset::Attach(std::shared_ptr<Connection> connection, std::string source, ResultSet result,
@@ -364,6 +377,9 @@ void Recordset::Attach(std::shared_ptr<Connection> connection, std::string sourc
 
 void Recordset::Load(ResultSet result)
 {
+    m_reader.reset();
+    m_row.clear();
+    m_rowAt = -1;
     m_columns = std::move(result.columns);
     m_rows = std::move(result.rows);
     m_rows.SetWidth(m_columns.size());
@@ -383,6 +399,9 @@ void Recordset::Close()
 {
     RequireOpen();
     m_open = false;
+    m_reader.reset(); // a statement still reading is done
+    m_row.clear();
+    m_rowAt = -1;
     m_rows.clear();
     m_deleted.clear();
     m_columns.clear();
@@ -399,8 +418,54 @@ void Recordset::RaiseClosed()
 void Recordset::RequireCurrent() const
 {
     RequireOpen();
-    if (!IsRow(m_current) || m_deleted[static_cast<size_t>(m_current)])
+    if (m_reader ? m_current < 0 || m_rowAt != m_current : !IsRow(m_current) || m_deleted[static_cast<size_t>(m_current)])
         NoCurrent();
+}
+
+void Recordset::Settle()
+{
+    m_rowAt = -1;
+    if (m_current < 0)
+        return;
+    const size_t at = static_cast<size_t>(m_current);
+    if (!m_reader->Reach(at)) {
+        m_current = static_cast<long>(m_reader->Held());
+        return;
+    }
+    m_reader->Read(at, m_row.data());
+    m_rowAt = m_current;
+    if (m_forwardOnly)
+        m_reader->Forget(at);
+}
+
+void Recordset::RequireBackwards() const
+{
+    if (m_forwardOnly && m_reader)
+        throw ComError(static_cast<HRESULT>(0x800A0CB3u), "Current Recordset does not support bookmarks. This may be "
+                                                          "a limitation of the provider or of the selected cursortype.");
+}
+
+void Recordset::Materialize()
+{
+    if (!m_reader)
+        return;
+    RequireBackwards();
+    m_reader->Drain();
+    const size_t count = m_reader->Held();
+    RowTable rows;
+    rows.SetWidth(m_columns.size());
+    rows.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        RowTable::Row row = rows.AppendRow();
+        if (row.size())
+            m_reader->Read(i, &row[0]);
+    }
+    m_reader.reset();
+    m_row.clear();
+    m_rowAt = -1;
+    m_rows = std::move(rows);
+    m_deleted.assign(count, 0);
+    m_deletedCount = 0;
 }
 
 void Recordset::RequireUpdatable() const
@@ -425,12 +490,16 @@ long Recordset::NextLive(long from, int step) const
 bool Recordset::GetBOF() const
 {
     RequireOpen();
+    if (m_reader)
+        return m_current < 0 || (m_reader->Ended() && m_reader->Held() == 0);
     return m_current < 0 || GetRecordCount() == 0;
 }
 
 bool Recordset::GetadoEOF() const
 {
     RequireOpen();
+    if (m_reader)
+        return m_current >= 0 && m_rowAt != m_current;
     const long rows = static_cast<long>(m_rows.size());
     return m_current >= rows || rows == m_deletedCount;
 }
@@ -438,6 +507,13 @@ bool Recordset::GetadoEOF() const
 void Recordset::MoveFirst()
 {
     RequireOpen();
+    if (m_reader) {
+        if (m_current > 0)
+            RequireBackwards();
+        m_current = 0;
+        Settle();
+        return;
+    }
     if (m_editMode != adEditNone)
         Update();
     m_current = NextLive(0, 1);
@@ -446,6 +522,14 @@ void Recordset::MoveFirst()
 void Recordset::MoveLast()
 {
     RequireOpen();
+    if (m_reader) {
+        RequireBackwards();
+        m_reader->Drain();
+        const size_t count = m_reader->Held();
+        m_current = count ? static_cast<long>(count) - 1 : 0;
+        Settle();
+        return;
+    }
     if (m_editMode != adEditNone)
         Update();
     m_current = NextLive(static_cast<long>(m_rows.size()) - 1, -1);
@@ -458,6 +542,11 @@ void Recordset::MoveNext()
     RequireOpen();
     if (GetadoEOF())
         NoCurrent();
+    if (m_reader) {
+        ++m_current;
+        Settle();
+        return;
+    }
     if (m_editMode != adEditNone)
         Update();
     m_current = NextLive(m_current + 1, 1);
@@ -468,6 +557,12 @@ void Recordset::MovePrevious()
     RequireOpen();
     if (GetBOF())
         NoCurrent();
+    if (m_reader) {
+        RequireBackwards();
+        --m_current;
+        Settle();
+        return;
+    }
     if (m_editMode != adEditNone)
         Update();
     m_current = NextLive(m_current - 1, -1);
@@ -485,12 +580,22 @@ void Recordset::Move(long count)
 long Recordset::GetRecordCount() const
 {
     RequireOpen();
+    if (m_reader) {
+        RequireBackwards();
+        m_reader->Drain();
+        return static_cast<long>(m_reader->Held());
+    }
     return static_cast<long>(m_rows.size()) - m_deletedCount;
 }
 
 long Recordset::GetAbsolutePosition() const
 {
     RequireOpen();
+    if (m_reader) {
+        if (GetBOF())
+            return adPosBOF;
+        return GetadoEOF() ? static_cast<long>(adPosEOF) : m_current + 1;
+    }
     if (GetRecordCount() == 0 || m_current < 0)
         return adPosBOF;
     if (m_current >= static_cast<long>(m_rows.size()))
@@ -506,6 +611,14 @@ long Recordset::GetAbsolutePosition() const
 void Recordset::PutAbsolutePosition(long position)
 {
     RequireOpen();
+    if (m_reader) {
+        if (position < 1 || position > GetRecordCount())
+            throw ComError(E_INVALIDARG, "Arguments are of the wrong type, are out of acceptable range, or are in "
+                                         "conflict with one another.");
+        m_current = position - 1;
+        Settle();
+        return;
+    }
     if (position < 1 || position > GetRecordCount())
         throw ComError(E_INVALIDARG, "Arguments are of the wrong type, are out of acceptable range, or are in "
                                      "conflict with one another.");
@@ -522,6 +635,7 @@ void Recordset::PutAbsolutePosition(long position)
 void Recordset::Find(const std::string& criteria, long skipRecords, SearchDirectionEnum direction)
 {
     RequireOpen();
+    Materialize();
     const Criterion c = ParseCriterion(criteria);
     Field& field = m_fields.GetItem(c.name);
     const int step = direction == adSearchBackward ? -1 : 1;
@@ -546,12 +660,15 @@ void Recordset::Requery(long)
     RequireOpen();
     if (!m_connection)
         throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
-    Load(m_connection->ExecuteWithParams(m_source, m_params));
+    m_reader.reset(); // the statement still reading is done before it runs again
+    m_rowAt = -1;
+    Run(m_connection, true);
 }
 
 void Recordset::AddNew()
 {
     RequireUpdatable();
+    Materialize();
     if (m_editMode != adEditNone)
         Update();
     m_pending.clear();
@@ -659,6 +776,7 @@ void Recordset::LocateRow(const std::string& table, RowTable::Row row, bool with
 void Recordset::Update()
 {
     RequireUpdatable();
+    Materialize();
     if (m_editMode == adEditNone)
         return;
     const std::string table = WriteTable();
@@ -735,6 +853,7 @@ void Recordset::Update()
 void Recordset::Delete()
 {
     RequireUpdatable();
+    Materialize();
     if (m_editMode == adEditAdd) {
         CancelUpdate();
         return;

@@ -1,7 +1,9 @@
 #pragma once
-// The client-side snapshot record set: all rows are read when it opens; moving, counting and
-// finding work on the snapshot; AddNew, Update and Delete write the current row to its base
-// table and fail when the row was changed or removed by someone else since it was read.
+// The client-side snapshot record set: its rows are read as it reaches them (a result the engine
+// holds whole is turned into values row by row); moving, counting and finding work on the
+// snapshot, reading the rest of the rows first where they need it; AddNew, Update and Delete
+// write the current row to its base table and fail when the row was changed or removed by
+// someone else since it was read.
 #include "platform/ado/AdoConnection.h"
 
 #include <map>
@@ -103,6 +105,8 @@ public:
     bool IsOnRow() const
     {
         RequireOpen();
+        if (m_reader)
+            return m_current >= 0 && m_rowAt == m_current;
         const long rows = static_cast<long>(m_rows.size());
         return m_current >= 0 && m_current < rows && rows != m_deletedCount;
     }
@@ -118,6 +122,10 @@ public:
     // values bound to it, which Requery binds again).
     void Attach(std::shared_ptr<Connection> connection, std::string source, ResultSet result, LockTypeEnum lockType,
                 std::vector<Variant> params = {});
+    // Before Open: the set will only move forward (MoveFirst only before the second row), and
+    // keeps no row behind the current one, so that a long result takes the memory of a few
+    // rows. Moves back, counts, finds and writes raise.
+    void PutForwardOnly(bool forwardOnly) { m_forwardOnly = forwardOnly; }
 
 private:
     friend class Field;
@@ -135,6 +143,18 @@ private:
     long NextLive(long from, int step) const;
     std::string WriteTable();
     void Load(ResultSet result);
+    // Runs the source and loads what it answers (again: also a result without rows).
+    void Run(const std::shared_ptr<Connection>& connection, bool again);
+    // The value of a column of the current row, which is known to exist.
+    const Variant& Current(size_t index) const
+    {
+        return m_reader ? m_row[index] : m_rows[static_cast<size_t>(m_current)][index];
+    }
+    // While rows are read on demand: reads the current row, or moves to EOF past the last.
+    void Settle();
+    // Reads every row into values, for the moves and changes that work on all of them.
+    void Materialize();
+    void RequireBackwards() const;
     const std::vector<std::string>& Keys(const std::string& table);
     void LocateRow(const std::string& table, RowTable::Row row, bool withChanged, std::string& where,
                    std::vector<Variant>& params);
@@ -166,15 +186,25 @@ private:
     PendingValues m_pending;
     std::vector<Field> m_fieldObjects;
     Fields m_fields;
+    // While rows are read as the set reaches them: the source, and the values of the current
+    // row (m_rowAt is the row they hold, -1 none). m_rows then is empty.
+    std::unique_ptr<RowSource> m_reader;
+    std::vector<Variant> m_row;
+    long m_rowAt = -1;
+    bool m_forwardOnly = false;
 };
 
 // Reading a row that is not being edited is the common case: it stays inline.
 inline const Variant& Field::GetValue() const
 {
     const Recordset& rs = *m_owner;
-    if (rs.m_editMode == adEditNone && rs.m_open && rs.IsRow(rs.m_current) &&
-        !rs.m_deleted[static_cast<size_t>(rs.m_current)])
+    if (rs.m_reader) {
+        if (rs.m_rowAt == rs.m_current && rs.m_current >= 0 && rs.m_open)
+            return rs.m_row[m_index]; // no edit is pending while rows are read on demand
+    } else if (rs.m_editMode == adEditNone && rs.m_open && rs.IsRow(rs.m_current) &&
+               !rs.m_deleted[static_cast<size_t>(rs.m_current)]) {
         return rs.m_rows[static_cast<size_t>(rs.m_current)][m_index];
+    }
     return EditedValue();
 }
 

@@ -77,11 +77,10 @@ bool Digits(const char* p, int count, int& value)
 
 // The form the engines store, "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS" with anything after the
 // seconds, read without the scanner: it answers what the scanner answers for these texts.
-bool ParseCanonicalIsoDate(const std::string& text, DateParts& p, bool& handled)
+bool ParseCanonicalIsoDate(const char* t, DateParts& p, bool& handled)
 {
     handled = false;
-    const char* t = text.c_str();
-    const size_t n = text.size();
+    const size_t n = std::strlen(t);
     if (n < 10 || t[4] != '-' || t[7] != '-' || !Digits(t, 4, p.year) || !Digits(t + 5, 2, p.month) ||
         !Digits(t + 8, 2, p.day))
         return false;
@@ -99,6 +98,11 @@ bool ParseCanonicalIsoDate(const std::string& text, DateParts& p, bool& handled)
 
 bool ParseIsoDate(const std::string& text, double* date)
 {
+    return ParseIsoDate(text.c_str(), date);
+}
+
+bool ParseIsoDate(const char* text, double* date)
+{
     DateParts p;
     p.hour = p.minute = p.second = 0;
     bool handled = false;
@@ -108,7 +112,7 @@ bool ParseIsoDate(const std::string& text, double* date)
         p.hour = p.minute = p.second = 0;
         char sep = 0;
         int consumed = 0;
-        const int n = std::sscanf(text.c_str(), "%4d-%2d-%2d%n%c%2d:%2d:%2d", &p.year, &p.month, &p.day,
+        const int n = std::sscanf(text, "%4d-%2d-%2d%n%c%2d:%2d:%2d", &p.year, &p.month, &p.day,
                                   &consumed, &sep, &p.hour, &p.minute, &p.second);
         if (n < 3)
             return false;

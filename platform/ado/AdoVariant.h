@@ -36,6 +36,7 @@ double OleDateFromParts(const DateParts& parts);
 DateParts OleDateToParts(double date);
 // "YYYY-MM-DD HH:MM:SS" (also "YYYY-MM-DDTHH:MM:SS", a bare date, or fractions of seconds).
 bool ParseIsoDate(const std::string& text, double* date);
+bool ParseIsoDate(const char* text, double* date);
 std::string FormatIsoDate(double date);
 // A GUID read back as text has the form the Windows data layer gave on every engine: braced
 // and upper case, "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}". Accepts the 8-4-4-4-12 form with or
@@ -64,7 +65,6 @@ public:
     bool IsEmpty() const { return m_vt == VT_EMPTY; }
     bool IsNullOrEmpty() const { return m_vt == VT_NULL || m_vt == VT_EMPTY; }
     void Clear() { *this = Variant(); }
-    void SetNull() { *this = Null(); }
 
     // Conversions as the database code makes them; a null or a text that is no number raises
     // a type-mismatch error.
@@ -85,7 +85,40 @@ public:
     bool operator==(const Variant& other) const;
     bool operator!=(const Variant& other) const { return !(*this == other); }
 
+    // Set in place: the text keeps the storage it had, so that a row of variants filled again
+    // and again with the rows of a result allocates only for a text longer than any before.
+    void SetNull() { SetNumber(VT_NULL, 0); }
+    void SetInt32(int32_t v) { SetNumber(VT_I4, v); }
+    void SetInt64(int64_t v) { SetNumber(VT_I8, v); }
+    void SetShort(int16_t v) { SetNumber(VT_I2, v); }
+    void SetBool(bool v) { SetNumber(VT_BOOL, v ? 1 : 0); }
+    void SetDouble(double v) { SetReal(VT_R8, v); }
+    void SetDate(double oleDate) { SetReal(VT_DATE, oleDate); }
+    // Text (VT_BSTR), decimal text (VT_DECIMAL) or bytes (VT_BLOB).
+    void SetText(VarType vt, const char* text, size_t size)
+    {
+        m_vt = vt;
+        m_int = 0;
+        if (size)
+            m_text.assign(text, size);
+        else
+            m_text.clear();
+    }
+
 private:
+    void SetNumber(VarType vt, int64_t v)
+    {
+        m_vt = vt;
+        m_int = v;
+        m_text.clear();
+    }
+    void SetReal(VarType vt, double v)
+    {
+        m_vt = vt;
+        m_double = v;
+        m_text.clear();
+    }
+
     VarType m_vt = VT_EMPTY;
     union {
         int64_t m_int = 0;

@@ -134,59 +134,87 @@ bool FastInt(const char* p, int64_t& v)
     return true;
 }
 
-// Appends the value of a cell to the rows, made in place.
-void ReadValue(const PGresult* r, int row, int col, DataTypeEnum type, RowTable& rows)
+// The value of a cell, set in place.
+void ReadValue(const PGresult* r, int row, int col, DataTypeEnum type, Variant& out)
 {
     if (PQgetisnull(r, row, col))
-        return rows.Append(Variant::Null());
+        return out.SetNull();
     const char* text = PQgetvalue(r, row, col);
     int64_t v = 0;
     switch (type) {
     case adInteger:
         if (FastInt(text, v))
-            return rows.Emplace(static_cast<int32_t>(v));
+            return out.SetInt32(static_cast<int32_t>(v));
         break;
     case adSmallInt:
         if (FastInt(text, v))
-            return rows.Append(Variant::Short(static_cast<int16_t>(v)));
+            return out.SetShort(static_cast<int16_t>(v));
         break;
     case adBigInt:
         if (FastInt(text, v))
-            return rows.Emplace(v);
+            return out.SetInt64(v);
         break;
     case adBoolean:
-        return rows.Emplace(text[0] == 't');
+        return out.SetBool(text[0] == 't');
     case adDouble:
-        return rows.Emplace(std::strtod(text, nullptr));
+        return out.SetDouble(std::strtod(text, nullptr));
     case adNumeric:
-        return rows.Append(Variant::Decimal(text));
+        return out.SetText(VT_DECIMAL, text, std::strlen(text));
     case adDBTimeStamp: {
         double d = 0;
         if (ParseIsoDate(text, &d))
-            return rows.Append(Variant::Date(d));
+            return out.SetDate(d);
         break;
     }
     case adGUID: {
         std::string braced;
         if (NormalizeGuidText(text, &braced))
-            return rows.Emplace(std::move(braced));
+            return out.SetText(VT_BSTR, braced.data(), braced.size());
         break;
     }
     case adLongVarBinary: {
         const int len = PQgetlength(r, row, col);
-        std::vector<uint8_t> bytes;
+        std::string bytes;
         if (len >= 2 && text[0] == '\\' && text[1] == 'x') {
             bytes.reserve(static_cast<size_t>(len / 2));
             for (int i = 2; i + 1 < len; i += 2)
-                bytes.push_back(static_cast<uint8_t>(HexNibbleValue(text[i]) * 16 + HexNibbleValue(text[i + 1])));
+                bytes.push_back(static_cast<char>(HexNibbleValue(text[i]) * 16 + HexNibbleValue(text[i + 1])));
         }
-        return rows.Append(Variant::Binary(std::move(bytes)));
+        return out.SetText(VT_BLOB, bytes.data(), bytes.size());
     }
     default:
         break;
     }
-    return rows.Emplace(std::string(text, static_cast<size_t>(PQgetlength(r, row, col))));
+    return out.SetText(VT_BSTR, text, static_cast<size_t>(PQgetlength(r, row, col)));
 }
+
+// The rows of a result, all in client memory: each row is turned into values when it is read.
+class PgRows : public RowSource {
+public:
+    PgRows(ResultHandle result, const std::vector<ColumnInfo>& columns)
+        : m_result(std::move(result)), m_rows(static_cast<size_t>(PQntuples(m_result.get())))
+    {
+        for (const ColumnInfo& c : columns)
+            m_types.push_back(c.type);
+    }
+    bool Reach(size_t index) override { return index < m_rows; }
+    bool Ended() const override { return true; }
+    size_t Held() const override { return m_rows; }
+    void Drain() override {}
+    void Read(size_t index, Variant* values) override
+    {
+        if (index >= m_rows)
+            throw ComError(DB_E_NOCURRENTRECORD, "Either BOF or EOF is True, or the current record has been deleted. "
+                                                 "Requested operation requires a current record.");
+        for (size_t i = 0; i < m_types.size(); ++i)
+            ReadValue(m_result.get(), static_cast<int>(index), static_cast<int>(i), m_types[i], values[i]);
+    }
+
+private:
+    ResultHandle m_result;
+    size_t m_rows;
+    std::vector<DataTypeEnum> m_types;
+};
 
 // libpq connection keywords of a target, for this process and for the client programs.
 struct Keywords {
@@ -372,6 +400,21 @@ public:
 
     ResultSet Execute(const std::string& sql, const std::vector<Variant>& params) override
     {
+        return Run(sql, params, nullptr);
+    }
+
+    // The whole result is in client memory once sent, whoever reads it.
+    std::unique_ptr<RowSource> Query(const std::string& sql, const std::vector<Variant>& params,
+                                     ResultSet& result, bool /*forwardOnly*/) override
+    {
+        std::unique_ptr<RowSource> rows;
+        result = Run(sql, params, &rows);
+        return rows;
+    }
+
+    // Runs a batch; when asked for, the rows of the result answered come back unread in rows.
+    ResultSet Run(const std::string& sql, const std::vector<Variant>& params, std::unique_ptr<RowSource>* rows)
+    {
         if (!m_conn)
             throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
         ApplyTimeout();
@@ -435,6 +478,7 @@ public:
         if (prepared.empty() ? ReadsCatalog(sql) : m_prepared[prepared].catalog)
             ++m_counts.catalog;
         ResultSet result;
+        ResultHandle unread; // the result answered, when its rows are read on demand
         std::unique_ptr<ComError> failure;
         while (PGresult* raw = PQgetResult(m_conn.get())) {
             ResultHandle r(raw);
@@ -446,22 +490,27 @@ public:
                 continue;
             }
             ResultSet part;
-            Convert(r.get(), part);
-            m_counts.rows += part.rows.size();
+            const bool onDemand = rows && st == PGRES_TUPLES_OK;
+            Convert(r.get(), part, !onDemand);
+            m_counts.rows += static_cast<uint64_t>(PQntuples(r.get()));
             if (st == PGRES_COMMAND_OK) {
                 const char* tag = PQcmdStatus(r.get());
                 if (std::strcmp(tag, "ROLLBACK") == 0 && inTransaction && IsCommit(sql))
                     failure = std::make_unique<ComError>(DB_E_ERRORSINCOMMAND,
                                                          "The transaction was rolled back by the server after an earlier error.");
             }
-            if (part.hasColumns || !result.hasColumns)
+            if (part.hasColumns || !result.hasColumns) {
                 result = std::move(part);
+                unread.reset(onDemand ? r.release() : nullptr);
+            }
         }
         if (failure) {
             if (!prepared.empty())
                 Unprepare(prepared); // whatever failed, the next run prepares afresh
             throw *failure;
         }
+        if (unread)
+            *rows = std::make_unique<PgRows>(std::move(unread), result.columns);
         return result;
     }
 
@@ -811,7 +860,7 @@ private:
         return strncasecmp(sql.c_str(), "COMMIT", 6) == 0 || strncasecmp(sql.c_str(), "END", 3) == 0;
     }
 
-    static void Convert(const PGresult* r, ResultSet& out)
+    static void Convert(const PGresult* r, ResultSet& out, bool withRows = true)
     {
         const int n = PQnfields(r);
         out.hasColumns = PQresultStatus(r) == PGRES_TUPLES_OK;
@@ -827,12 +876,17 @@ private:
             c.sourceTableId = PQftable(r, i);
             c.sourceColumnId = PQftablecol(r, i);
         }
-        const int rows = PQntuples(r);
         out.rows.SetWidth(static_cast<size_t>(n));
+        if (!withRows)
+            return;
+        const int rows = PQntuples(r);
         out.rows.reserve(static_cast<size_t>(rows));
         for (int row = 0; row < rows; ++row)
-            for (int i = 0; i < n; ++i)
-                ReadValue(r, row, i, out.columns[static_cast<size_t>(i)].type, out.rows);
+            for (int i = 0; i < n; ++i) {
+                Variant value;
+                ReadValue(r, row, i, out.columns[static_cast<size_t>(i)].type, value);
+                out.rows.Append(std::move(value));
+            }
     }
 
     ConnHandle m_conn;

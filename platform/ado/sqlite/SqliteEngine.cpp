@@ -9,10 +9,14 @@
 
 #include <sqlite3.h>
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <list>
+#include <mutex>
 #include <strings.h>
 #include <unordered_map>
 
@@ -142,80 +146,128 @@ void TypeFromValue(int storage, ColumnInfo& col)
     }
 }
 
-// Appends the value of the current row's column to the rows, made in place
-// (sqlite3_column_value: one call into the statement per value, then reads of the value itself).
-// A decimal column with a scale (-1: none) reads at that scale.
-void ReadValue(sqlite3_value* value, int storage, DataTypeEnum type, RowTable& rows, int scale = -1)
+// One value of a row as the statement answered it: its storage class and what that holds. A
+// decimal column's number is held as the text SQLite renders it, which is what it reads as.
+struct Cell {
+    int storage = SQLITE_NULL;
+    int64_t integer = 0;
+    double real = 0;
+    const char* bytes = nullptr; // text (NUL-terminated) or blob
+    size_t size = 0;
+};
+
+Cell CellOf(sqlite3_value* value, DataTypeEnum type)
 {
+    Cell c;
+    c.storage = sqlite3_value_type(value);
+    if ((type == adNumeric || type == adDecimal) && (c.storage == SQLITE_INTEGER || c.storage == SQLITE_FLOAT))
+        c.storage = SQLITE_TEXT;
+    switch (c.storage) {
+    case SQLITE_INTEGER: c.integer = sqlite3_value_int64(value); break;
+    case SQLITE_FLOAT: c.real = sqlite3_value_double(value); break;
+    case SQLITE_TEXT:
+        // The text first, then its length in that form.
+        c.bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        c.size = static_cast<size_t>(sqlite3_value_bytes(value));
+        break;
+    case SQLITE_BLOB:
+        c.bytes = static_cast<const char*>(sqlite3_value_blob(value));
+        c.size = static_cast<size_t>(sqlite3_value_bytes(value));
+        break;
+    default: break;
+    }
+    return c;
+}
+
+// The value of a cell of a column of that type, set in place. A decimal column with a scale
+// (-1: none) reads at that scale.
+void ReadValue(const Cell& c, DataTypeEnum type, Variant& out, int scale = -1)
+{
+    const int storage = c.storage;
     if (storage == SQLITE_NULL)
-        return rows.Append(Variant::Null());
+        return out.SetNull();
     switch (type) {
     case adInteger:
     case adSmallInt:
     case adTinyInt: {
-        const sqlite3_int64 v = sqlite3_value_int64(value);
+        const int64_t v = c.integer;
         if (storage == SQLITE_INTEGER && v >= INT32_MIN && v <= INT32_MAX)
-            return type == adSmallInt ? rows.Append(Variant::Short(static_cast<int16_t>(v)))
-                                      : rows.Emplace(static_cast<int32_t>(v));
+            return type == adSmallInt ? out.SetShort(static_cast<int16_t>(v)) : out.SetInt32(static_cast<int32_t>(v));
         if (storage == SQLITE_INTEGER)
-            return rows.Emplace(static_cast<int64_t>(v));
+            return out.SetInt64(v);
         break;
     }
     case adBigInt:
         if (storage == SQLITE_INTEGER)
-            return rows.Emplace(static_cast<int64_t>(sqlite3_value_int64(value)));
+            return out.SetInt64(c.integer);
         break;
     case adBoolean:
         if (storage == SQLITE_INTEGER)
-            return rows.Emplace(sqlite3_value_int64(value) != 0);
+            return out.SetBool(c.integer != 0);
         break;
     case adDouble:
         if (storage != SQLITE_TEXT && storage != SQLITE_BLOB)
-            return rows.Emplace(sqlite3_value_double(value));
+            return out.SetDouble(storage == SQLITE_INTEGER ? static_cast<double>(c.integer) : c.real);
         break;
     case adDBTimeStamp:
     case adDate:
         if (storage == SQLITE_TEXT) {
             double d = 0;
-            if (ParseIsoDate(reinterpret_cast<const char*>(sqlite3_value_text(value)), &d))
-                return rows.Append(Variant::Date(d));
+            if (ParseIsoDate(c.bytes, &d))
+                return out.SetDate(d);
         }
         break;
     case adGUID:
         if (storage == SQLITE_TEXT) {
             std::string braced;
-            if (NormalizeGuidText(reinterpret_cast<const char*>(sqlite3_value_text(value)), &braced))
-                return rows.Emplace(std::move(braced));
+            if (NormalizeGuidText(c.bytes, &braced))
+                return out.SetText(VT_BSTR, braced.data(), braced.size());
         }
         break;
     case adNumeric:
     case adDecimal:
         if (storage != SQLITE_BLOB) {
-            const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-            return rows.Append(Variant::Decimal(scale >= 0 ? ToScale(text, scale) : std::string(text)));
+            if (scale < 0)
+                return out.SetText(VT_DECIMAL, c.bytes, std::strlen(c.bytes));
+            const std::string scaled = ToScale(c.bytes, scale);
+            return out.SetText(VT_DECIMAL, scaled.data(), scaled.size());
         }
         break;
     default:
         break;
     }
     switch (storage) {
-    case SQLITE_INTEGER: {
-        const sqlite3_int64 v = sqlite3_value_int64(value);
-        if (v >= INT32_MIN && v <= INT32_MAX)
-            return rows.Emplace(static_cast<int32_t>(v));
-        return rows.Emplace(static_cast<int64_t>(v));
-    }
+    case SQLITE_INTEGER:
+        if (c.integer >= INT32_MIN && c.integer <= INT32_MAX)
+            return out.SetInt32(static_cast<int32_t>(c.integer));
+        return out.SetInt64(c.integer);
     case SQLITE_FLOAT:
-        return rows.Emplace(sqlite3_value_double(value));
-    case SQLITE_BLOB: {
-        const auto* p = static_cast<const uint8_t*>(sqlite3_value_blob(value));
-        return rows.Append(Variant::Binary(std::vector<uint8_t>(p, p + sqlite3_value_bytes(value))));
+        return out.SetDouble(c.real);
+    case SQLITE_BLOB:
+        return out.SetText(VT_BLOB, c.bytes, c.size);
+    default:
+        return out.SetText(VT_BSTR, c.bytes, c.size);
     }
-    default: {
-        // The text first, then its length in that form.
-        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        return rows.Emplace(std::string(text, static_cast<size_t>(sqlite3_value_bytes(value))));
-    }
+}
+
+// Whether a column of the type reads each value as its storage class holds it.
+bool ReadsAsStored(DataTypeEnum type)
+{
+    switch (type) {
+    case adInteger:
+    case adSmallInt:
+    case adTinyInt:
+    case adBigInt:
+    case adBoolean:
+    case adDouble:
+    case adDBTimeStamp:
+    case adDate:
+    case adGUID:
+    case adNumeric:
+    case adDecimal:
+        return false;
+    default:
+        return true;
     }
 }
 
@@ -230,6 +282,117 @@ int CompareTexts(void*, int na, const void* a, int nb, const void* b)
 {
     return compare(static_cast<const char*>(a), static_cast<size_t>(na), static_cast<const char*>(b),
                    static_cast<size_t>(nb));
+}
+
+
+class SqliteEngine;
+
+// The rows of a statement read as they are asked for. Each row read is kept in one buffer in the
+// form the statement answered it (storage class, number or bytes) and turned into values when it
+// is read; the statement is reset as soon as it has answered its last row. While a statement is
+// still reading, every statement of its connection, and of another connection of this thread to
+// the same database file, first has it read the rest (SQLite would reset or wait for it).
+class SqliteRows : public RowSource {
+public:
+    SqliteRows(SqliteEngine* engine, sqlite3_stmt* stmt, std::string path, const std::vector<ColumnInfo>& columns,
+               const std::vector<bool>& typed, const std::vector<int>& scales);
+    ~SqliteRows() override;
+
+    bool Reach(size_t index) override;
+    bool Ended() const override { return m_ended; }
+    size_t Held() const override { return m_base + m_starts.size(); }
+    void Drain() override
+    {
+        Finish();
+        if (m_failure)
+            throw *m_failure;
+    }
+    void Read(size_t index, Variant* values) override;
+    void Forget(size_t before) override;
+
+    // Reads the rest of the rows; a failure stays for the set's next read.
+    void Finish();
+    // The columns, a computed one typed by the first value it holds: known once each has held
+    // a value, or the rows have ended.
+    bool TypesKnown() const { return m_untyped == 0 || m_ended; }
+    const std::vector<ColumnInfo>& Columns() const { return m_columns; }
+    // Whether a statement about to run from this engine (or this thread on that file) must
+    // wait for this one to be read.
+    bool Blocks(const SqliteEngine* engine, const std::string& path, pthread_t thread) const
+    {
+        return engine == m_engine || (path == m_path && pthread_equal(thread, m_thread));
+    }
+
+private:
+    // Keeps the row the statement is on and steps to the next.
+    void Pull();
+    void End();
+
+    SqliteEngine* m_engine;
+    sqlite3_stmt* m_stmt; // kept prepared by the engine
+    std::string m_path;
+    pthread_t m_thread;
+    std::vector<ColumnInfo> m_columns;
+    std::vector<DataTypeEnum> m_types;
+    std::vector<bool> m_typed;
+    size_t m_untyped = 0;
+    std::vector<int> m_scales;
+    bool m_ended = false;
+    std::unique_ptr<ComError> m_failure;
+    // The rows held: row m_base + i begins at m_starts[i] in m_bytes.
+    size_t m_base = 0;
+    std::vector<size_t> m_starts;
+    std::unique_ptr<char[]> m_bytes;
+    size_t m_size = 0, m_capacity = 0;
+    std::vector<Cell> m_cells; // the row being kept
+};
+
+// Every statement still reading, in this process.
+struct OpenReads {
+    std::mutex mutex;
+    std::vector<SqliteRows*> rows;
+    std::atomic<size_t> count{0};
+};
+
+OpenReads& Reads()
+{
+    static OpenReads reads;
+    return reads;
+}
+
+void Register(SqliteRows* rows)
+{
+    OpenReads& r = Reads();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.rows.push_back(rows);
+    r.count = r.rows.size();
+}
+
+void Unregister(SqliteRows* rows)
+{
+    OpenReads& r = Reads();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.rows.erase(std::remove(r.rows.begin(), r.rows.end(), rows), r.rows.end());
+    r.count = r.rows.size();
+}
+
+// Has every statement still reading that a statement of the engine on that file would meet
+// read the rest of its rows.
+void FinishOpenReads(const SqliteEngine* engine, const std::string& path)
+{
+    OpenReads& r = Reads();
+    if (r.count.load(std::memory_order_relaxed) == 0)
+        return;
+    std::vector<SqliteRows*> due;
+    {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        const pthread_t self = pthread_self();
+        for (SqliteRows* rows : r.rows)
+            if (rows->Blocks(engine, path, self))
+                due.push_back(rows);
+    }
+    for (SqliteRows* rows : due)
+        rows->Finish();
 }
 
 int Bind(sqlite3_stmt* s, int i, const Variant& v)
@@ -260,6 +423,8 @@ int Bind(sqlite3_stmt* s, int i, const Variant& v)
 
 class SqliteEngine : public IEngine {
 public:
+    ~SqliteEngine() override { FinishOpenReads(this, m_path); }
+
     EngineKind Kind() const override { return EngineKind::Sqlite; }
 
     void Open(const EngineTarget& target) override
@@ -303,6 +468,7 @@ public:
 
     void Close() override
     {
+        FinishOpenReads(this, m_path);
         m_cache.clear();
         m_lru.clear();
         m_db.reset();
@@ -318,50 +484,36 @@ public:
 
     ResultSet Execute(const std::string& sql, const std::vector<Variant>& params) override
     {
-        if (!m_db)
-            throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
-        Deadline();
         ResultSet result;
-        bool applied = false;
-        // A single statement is kept prepared for the next run of the same text.
-        if (Kept* cached = Cached(sql)) {
-            m_running = cached;
-            try {
-                RunStatement(cached->stmt.get(), params, result, applied, &cached->plan);
-            } catch (...) {
-                m_running = nullptr;
-                throw;
-            }
-            m_running = nullptr;
-            return result;
-        }
-        const char* tail = sql.c_str();
-        const char* end = tail + sql.size();
-        bool first = true;
-        while (tail < end) {
-            sqlite3_stmt* raw = nullptr;
-            const char* next = nullptr;
-            const int rc = sqlite3_prepare_v2(m_db.get(), tail, static_cast<int>(end - tail), &raw, &next);
-            if (rc != SQLITE_OK)
-                Raise(m_db.get(), rc, !applied);
-            StmtHandle stmt(raw);
-            const bool single = first && IsBlank(next, end);
-            tail = next;
-            first = false;
-            if (!stmt)
-                continue; // blank text or a lone comment
-            if (!params.empty() && !single)
-                throw ComError(DB_E_ERRORSINCOMMAND, "Parameters need a batch of one statement.");
-            ResultSet part;
-            ColumnPlan plan;
-            RunStatement(stmt.get(), params, part, applied, &plan);
-            if (part.hasColumns || !result.hasColumns)
-                result = std::move(part);
-            if (single)
-                Keep(sql, std::move(stmt), std::move(plan));
-        }
+        Run(sql, params, result, nullptr);
         return result;
     }
+
+    std::unique_ptr<RowSource> Query(const std::string& sql, const std::vector<Variant>& params,
+                                     ResultSet& result, bool forwardOnly) override
+    {
+        std::unique_ptr<SqliteRows> rows;
+        Run(sql, params, result, &rows);
+        // A running statement keeps its read lock: writers on other connections (other threads,
+        // other programs) would wait on a set left open half-read. So every set but a
+        // forward-only reader takes its rows whole now (kept as read, turned into values as the
+        // cursor reaches them); a forward-only one reads a short result whole at once too, and
+        // a computed column that held no value yet is typed by reading on.
+        if (rows) {
+            if (forwardOnly)
+                rows->Reach(kReadAtOnce);
+            if (!forwardOnly || !rows->TypesKnown())
+                rows->Drain();
+            result.columns = rows->Columns();
+        }
+        return rows;
+    }
+
+    // Before a statement runs: every statement still reading that it would meet reads its rest.
+    void FinishReads() { FinishOpenReads(this, m_path); }
+    void Deadline() { m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_timeout); }
+    sqlite3* Db() const { return m_db.get(); }
+    void CountRow() { ++m_counts.rows; }
 
     std::vector<std::string> KeyColumns(const std::string& table) override
     {
@@ -385,6 +537,7 @@ public:
     {
         if (!m_db)
             throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+        FinishReads();
         sqlite3* raw = nullptr;
         const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         DbHandle dest(raw);
@@ -401,11 +554,13 @@ public:
         if (rc != SQLITE_OK)
             Raise(raw, rc, true, "Cannot open the backup file '" + file + "': ");
         if (m_db && (database.empty() || database == m_path)) {
+            FinishReads();
             m_cache.clear();
             m_lru.clear();
             Copy(source.get(), m_db.get());
             return;
         }
+        FinishOpenReads(nullptr, database);
         raw = nullptr;
         rc = sqlite3_open_v2(database.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         DbHandle dest(raw);
@@ -422,6 +577,57 @@ public:
     const char* BeginStatement() const override { return "BEGIN IMMEDIATE"; }
 
 private:
+    static constexpr size_t kReadAtOnce = 64;
+
+    // Runs a batch; a single statement that reads rows, of columns that all have declared types,
+    // comes back in rows (when asked for) with its first row not yet read.
+    void Run(const std::string& sql, const std::vector<Variant>& params, ResultSet& result,
+             std::unique_ptr<SqliteRows>* rows)
+    {
+        if (!m_db)
+            throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+        FinishReads();
+        Deadline();
+        bool applied = false;
+        // A single statement is kept prepared for the next run of the same text.
+        if (Kept* cached = Cached(sql)) {
+            m_running = cached;
+            try {
+                RunStatement(cached->stmt.get(), params, result, applied, &cached->plan, rows);
+            } catch (...) {
+                m_running = nullptr;
+                throw;
+            }
+            m_running = nullptr;
+            return;
+        }
+        const char* tail = sql.c_str();
+        const char* end = tail + sql.size();
+        bool first = true;
+        while (tail < end) {
+            sqlite3_stmt* raw = nullptr;
+            const char* next = nullptr;
+            const int rc = sqlite3_prepare_v2(m_db.get(), tail, static_cast<int>(end - tail), &raw, &next);
+            if (rc != SQLITE_OK)
+                Raise(m_db.get(), rc, !applied);
+            StmtHandle stmt(raw);
+            const bool single = first && IsBlank(next, end);
+            tail = next;
+            first = false;
+            if (!stmt)
+                continue; // blank text or a lone comment
+            if (!params.empty() && !single)
+                throw ComError(DB_E_ERRORSINCOMMAND, "Parameters need a batch of one statement.");
+            ResultSet part;
+            ColumnPlan plan;
+            RunStatement(stmt.get(), params, part, applied, &plan, single ? rows : nullptr);
+            if (part.hasColumns || !result.hasColumns)
+                result = std::move(part);
+            if (single)
+                Keep(sql, std::move(stmt), std::move(plan)); // the rows read from it stay valid
+        }
+    }
+
     static bool IsBlank(const char* p, const char* end)
     {
         for (; p < end; ++p)
@@ -477,8 +683,6 @@ private:
         return e->m_timeout > 0 && std::chrono::steady_clock::now() > e->m_deadline ? 1 : 0;
     }
 
-    void Deadline() { m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_timeout); }
-
     // What a statement's columns are by their declarations: kept with a statement that stays
     // prepared, and made again when the engine has prepared it afresh (its tables changed).
     struct ColumnPlan {
@@ -509,12 +713,17 @@ private:
     }
 
     void RunStatement(sqlite3_stmt* s, const std::vector<Variant>& params, ResultSet& result, bool& applied,
-                      ColumnPlan* plan)
+                      ColumnPlan* plan, std::unique_ptr<SqliteRows>* rows = nullptr)
     {
-        // The values are bound in place, so no binding outlives the run.
+        // The values are bound in place, so no binding outlives the run; rows read on after it
+        // keep them (the caller's values live as long as the rows) until they end.
         struct Unbind {
             sqlite3_stmt* s;
-            ~Unbind() { sqlite3_clear_bindings(s); }
+            ~Unbind()
+            {
+                if (s)
+                    sqlite3_clear_bindings(s);
+            }
         } unbind{s};
         sqlite3_reset(s);
         // SQLite would bind NULL to a parameter given no value ("@Name" left in a text among them).
@@ -547,6 +756,11 @@ private:
         std::vector<bool> typed = plan->typed;
         const std::vector<int>& scales = plan->scales;
         const bool writes = !sqlite3_stmt_readonly(s);
+        if (rows && rc == SQLITE_ROW && !writes) {
+            *rows = std::make_unique<SqliteRows>(this, s, m_path, result.columns, typed, scales);
+            unbind.s = nullptr;
+            return;
+        }
         for (; rc == SQLITE_ROW; rc = sqlite3_step(s)) {
             for (int i = 0; i < n; ++i) {
                 ColumnInfo& c = result.columns[static_cast<size_t>(i)];
@@ -556,7 +770,9 @@ private:
                     TypeFromValue(storage, c);
                     typed[static_cast<size_t>(i)] = true;
                 }
-                ReadValue(value, storage, c.type, result.rows, scales[static_cast<size_t>(i)]);
+                Variant read;
+                ReadValue(CellOf(value, c.type), c.type, read, scales[static_cast<size_t>(i)]);
+                result.rows.Append(std::move(read));
             }
         }
         m_counts.rows += result.rows.size();
@@ -608,6 +824,182 @@ private:
     std::unordered_map<std::string, Kept> m_cache;
     Kept* m_running = nullptr; // the kept statement being run
 };
+
+SqliteRows::SqliteRows(SqliteEngine* engine, sqlite3_stmt* stmt, std::string path,
+                       const std::vector<ColumnInfo>& columns, const std::vector<bool>& typed,
+                       const std::vector<int>& scales)
+    : m_engine(engine), m_stmt(stmt), m_path(std::move(path)), m_thread(pthread_self()), m_columns(columns),
+      m_typed(typed), m_scales(scales)
+{
+    for (const ColumnInfo& c : columns)
+        m_types.push_back(c.type);
+    m_untyped = static_cast<size_t>(std::count(m_typed.begin(), m_typed.end(), false));
+    m_cells.resize(m_types.size());
+    Register(this);
+}
+
+SqliteRows::~SqliteRows()
+{
+    if (!m_ended)
+        End();
+}
+
+void SqliteRows::End()
+{
+    m_ended = true;
+    sqlite3_reset(m_stmt); // the statement lets its locks go
+    sqlite3_clear_bindings(m_stmt); // and the values bound in place
+    Unregister(this);
+}
+
+void SqliteRows::Pull()
+{
+    // The row's cells first, then the room for all of them at once.
+    const size_t width = m_types.size();
+    size_t need = 0;
+    for (size_t i = 0; i < width; ++i) {
+        const Cell c = CellOf(sqlite3_column_value(m_stmt, static_cast<int>(i)), m_types[i]);
+        if (m_untyped && !m_typed[i] && c.storage != SQLITE_NULL) {
+            TypeFromValue(c.storage, m_columns[i]);
+            m_types[i] = m_columns[i].type;
+            m_typed[i] = true;
+            --m_untyped;
+        }
+        m_cells[i] = c;
+        need += 1 + (c.storage == SQLITE_TEXT   ? sizeof(uint32_t) + c.size + 1
+                     : c.storage == SQLITE_BLOB ? sizeof(uint32_t) + c.size
+                     : c.storage == SQLITE_NULL ? 0
+                                                : sizeof(int64_t));
+    }
+    m_starts.push_back(m_size);
+    if (m_size + need > m_capacity) {
+        const size_t capacity = std::max(m_size + need, 2 * m_capacity + 4096);
+        std::unique_ptr<char[]> grown(new char[capacity]);
+        if (m_size)
+            std::memcpy(grown.get(), m_bytes.get(), m_size);
+        m_bytes = std::move(grown);
+        m_capacity = capacity;
+    }
+    char* p = m_bytes.get() + m_size;
+    m_size += need;
+    for (size_t i = 0; i < width; ++i) {
+        const Cell& c = m_cells[i];
+        *p++ = static_cast<char>(c.storage);
+        if (c.storage == SQLITE_INTEGER) {
+            std::memcpy(p, &c.integer, sizeof c.integer);
+            p += sizeof c.integer;
+        } else if (c.storage == SQLITE_FLOAT) {
+            std::memcpy(p, &c.real, sizeof c.real);
+            p += sizeof c.real;
+        } else if (c.storage == SQLITE_TEXT || c.storage == SQLITE_BLOB) {
+            const uint32_t size = static_cast<uint32_t>(c.size);
+            std::memcpy(p, &size, sizeof size);
+            p += sizeof size;
+            if (c.size)
+                std::memcpy(p, c.bytes, c.size);
+            p += c.size;
+            if (c.storage == SQLITE_TEXT)
+                *p++ = '\0';
+        }
+    }
+    m_engine->CountRow();
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return;
+    if (rc != SQLITE_DONE) {
+        try {
+            Raise(m_engine->Db(), rc);
+        } catch (const ComError& e) {
+            m_failure = std::make_unique<ComError>(e);
+        }
+    }
+    End();
+}
+
+bool SqliteRows::Reach(size_t index)
+{
+    if (index >= Held() && !m_ended) {
+        m_engine->Deadline();
+        while (index >= Held() && !m_ended)
+            Pull();
+    }
+    if (index < Held())
+        return true;
+    if (m_failure)
+        throw *m_failure;
+    return false;
+}
+
+void SqliteRows::Finish()
+{
+    if (m_ended)
+        return;
+    m_engine->Deadline();
+    while (!m_ended)
+        Pull();
+}
+
+void SqliteRows::Read(size_t index, Variant* values)
+{
+    if (index < m_base || index >= Held())
+        throw ComError(DB_E_NOCURRENTRECORD, "Either BOF or EOF is True, or the current record has been deleted. "
+                                             "Requested operation requires a current record.");
+    const char* p = m_bytes.get() + m_starts[index - m_base];
+    for (size_t i = 0; i < m_types.size(); ++i) {
+        Cell c;
+        c.storage = static_cast<unsigned char>(*p++);
+        // The common cells, read as ReadValue reads them.
+        if (c.storage == SQLITE_NULL) {
+            values[i].SetNull();
+            continue;
+        }
+        const DataTypeEnum type = m_types[i];
+        if (c.storage == SQLITE_INTEGER && (type == adInteger || type == adTinyInt || ReadsAsStored(type))) {
+            int64_t v = 0;
+            std::memcpy(&v, p, sizeof v);
+            if (v >= INT32_MIN && v <= INT32_MAX) {
+                p += sizeof v;
+                values[i].SetInt32(static_cast<int32_t>(v));
+                continue;
+            }
+        } else if (c.storage == SQLITE_TEXT && ReadsAsStored(type)) {
+            uint32_t size = 0;
+            std::memcpy(&size, p, sizeof size);
+            values[i].SetText(VT_BSTR, p + sizeof size, size);
+            p += sizeof size + size + 1;
+            continue;
+        }
+        if (c.storage == SQLITE_INTEGER || c.storage == SQLITE_FLOAT) {
+            std::memcpy(c.storage == SQLITE_INTEGER ? static_cast<void*>(&c.integer) : static_cast<void*>(&c.real), p,
+                        sizeof(int64_t));
+            p += sizeof(int64_t);
+        } else if (c.storage == SQLITE_TEXT || c.storage == SQLITE_BLOB) {
+            uint32_t size = 0;
+            std::memcpy(&size, p, sizeof size);
+            c.bytes = p + sizeof size;
+            c.size = size;
+            p += sizeof size + size + (c.storage == SQLITE_TEXT ? 1 : 0);
+        }
+        ReadValue(c, m_types[i], values[i], m_scales[i]);
+    }
+}
+
+void SqliteRows::Forget(size_t before)
+{
+    // Let go of the rows behind once they are many: what stays is moved to the front.
+    constexpr size_t kForgetRows = 256;
+    if (before <= m_base || before - m_base < kForgetRows)
+        return;
+    const size_t drop = std::min(before, Held()) - m_base;
+    const size_t cut = drop < m_starts.size() ? m_starts[drop] : m_size;
+    if (m_size > cut)
+        std::memmove(m_bytes.get(), m_bytes.get() + cut, m_size - cut);
+    m_size -= cut;
+    m_starts.erase(m_starts.begin(), m_starts.begin() + static_cast<std::ptrdiff_t>(drop));
+    for (size_t& start : m_starts)
+        start -= cut;
+    m_base += drop;
+}
 
 } // namespace
 

@@ -1,0 +1,214 @@
+// Record sets read their rows as they reach them: whatever runs while a set is half-read (another
+// statement, a count, a move back, a write, a transaction's end, schema changes), every row still
+// comes back once, in order, with the values it had when the set was opened.
+#include "platform/ado/AdoRecordset.h"
+#include "platform/ado/tests/support/EngineFixture.h"
+
+#include <functional>
+#include <thread>
+
+using namespace ado;
+
+namespace {
+
+// More rows than a set reads at once when it opens, so that its statement is still reading.
+constexpr int kRows = 300;
+constexpr int kHalf = 10;
+
+class RowsOnDemand : public adotest::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        m_conn = std::make_shared<Connection>();
+        m_conn->Open(ConnectionString());
+    }
+
+    void MakeNumbers()
+    {
+        m_conn->Execute("DROP TABLE IF EXISTS numbers");
+        m_conn->Execute("CREATE TABLE numbers (id INTEGER PRIMARY KEY, name VARCHAR(40), half INTEGER)");
+        m_conn->BeginTrans();
+        for (int i = 0; i < kRows; ++i)
+            m_conn->ExecuteWithParams("INSERT INTO numbers VALUES (?, ?, ?)", {Variant(i), Variant(Name(i)), Variant(i / 2)});
+        m_conn->CommitTrans();
+    }
+
+    static std::string Name(int i) { return "number " + std::to_string(i) + std::string(static_cast<size_t>(i % 7), '*'); }
+
+    _RecordsetPtr OpenHalfRead(LockTypeEnum lock = adLockReadOnly)
+    {
+        auto rs = std::make_shared<Recordset>();
+        rs->Open("SELECT id, name, half FROM numbers ORDER BY id", m_conn, adOpenStatic, lock);
+        for (int i = 0; i < kHalf; ++i) {
+            EXPECT_EQ(rs->GetFields().GetItem(0L).GetValue().ToLong(), i);
+            rs->MoveNext();
+        }
+        return rs;
+    }
+
+    // Reads from the current row to the end: each row must be the next one of the table.
+    static void ExpectRowsFrom(Recordset& rs, int first, const std::string& edited = {})
+    {
+        int expected = first;
+        for (; !rs.GetadoEOF(); rs.MoveNext(), ++expected) {
+            ASSERT_EQ(rs.GetFields().GetItem(0L).GetValue().ToLong(), expected);
+            const std::string name = rs.GetFields().GetItem(1L).GetValue().ToString();
+            EXPECT_EQ(name, expected == kHalf && !edited.empty() ? edited : Name(expected)) << expected;
+            EXPECT_EQ(rs.GetFields().GetItem(2L).GetValue().ToLong(), expected / 2);
+        }
+        EXPECT_EQ(expected, kRows);
+    }
+
+    _ConnectionPtr m_conn;
+};
+
+TEST_P(RowsOnDemand, WhatRunsWhileASetIsHalfReadLeavesItsRowsWhole)
+{
+    struct Case {
+        const char* what;
+        // Runs beside the half-read set; answers the row the set is on afterwards.
+        std::function<int(Recordset&)> run;
+    };
+    const Case cases[] = {
+        {"a statement on the connection",
+         [this](Recordset&) {
+             m_conn->Execute("UPDATE numbers SET name = 'changed' WHERE id >= 100");
+             return kHalf;
+         }},
+        {"another set of the same statement",
+         [this](Recordset&) {
+             Recordset other;
+             other.Open("SELECT id, name, half FROM numbers ORDER BY id", m_conn);
+             ExpectRowsFrom(other, 0);
+             return kHalf;
+         }},
+        {"the record count", [](Recordset& rs) { EXPECT_EQ(rs.GetRecordCount(), kRows); return kHalf; }},
+        {"a move to the last row and back",
+         [](Recordset& rs) {
+             rs.MoveLast();
+             EXPECT_EQ(rs.GetFields().GetItem(0L).GetValue().ToLong(), kRows - 1);
+             EXPECT_EQ(rs.GetAbsolutePosition(), kRows);
+             rs.PutAbsolutePosition(kHalf + 1);
+             return kHalf;
+         }},
+        {"a move back",
+         [](Recordset& rs) {
+             rs.MovePrevious();
+             EXPECT_EQ(rs.GetAbsolutePosition(), kHalf);
+             return kHalf - 1;
+         }},
+        {"a find", [](Recordset& rs) { rs.Find("id = 200"); return 200; }},
+        {"a requery", [](Recordset& rs) { rs.Requery(); return 0; }},
+        {"a transaction begun and rolled back",
+         [this](Recordset&) {
+             m_conn->BeginTrans();
+             m_conn->Execute("DELETE FROM numbers WHERE id > 20");
+             m_conn->RollbackTrans();
+             return kHalf;
+         }},
+        {"a change of the schema",
+         [this](Recordset&) {
+             m_conn->Execute("DROP TABLE numbers");
+             return kHalf;
+         }},
+        {"another connection's change of the schema",
+         [this](Recordset&) {
+             auto other = std::make_shared<Connection>();
+             other->Open(ConnectionString());
+             other->Execute("DROP TABLE numbers");
+             return kHalf;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeNumbers();
+        _RecordsetPtr rs = OpenHalfRead();
+        const int at = c.run(*rs);
+        ExpectRowsFrom(*rs, at);
+        rs->MoveFirst();
+        ExpectRowsFrom(*rs, 0);
+        rs->Close();
+    }
+}
+
+TEST_P(RowsOnDemand, ATransactionEndsWhileASetIsHalfRead)
+{
+    MakeNumbers();
+    m_conn->BeginTrans();
+    _RecordsetPtr rs = OpenHalfRead();
+    m_conn->CommitTrans();
+    ExpectRowsFrom(*rs, kHalf);
+    // The transaction ended: a schema change on the connection neither waits nor fails.
+    m_conn->Execute("DROP TABLE numbers");
+    rs->MoveFirst();
+    ExpectRowsFrom(*rs, 0);
+}
+
+TEST_P(RowsOnDemand, AWriteThroughAHalfReadSetKeepsTheOtherRows)
+{
+    MakeNumbers();
+    _RecordsetPtr rs = OpenHalfRead(adLockOptimistic);
+    rs->GetFields().GetItem(1L).PutValue(Variant("edited"));
+    rs->Update();
+    ExpectRowsFrom(*rs, kHalf, "edited");
+    rs->MoveFirst();
+    ExpectRowsFrom(*rs, 0, "edited");
+    EXPECT_EQ(m_conn->ExecuteWithParams("SELECT name FROM numbers WHERE id = ?", {Variant(kHalf)}).rows.at(0).at(0).ToString(),
+              "edited");
+}
+
+TEST_P(RowsOnDemand, AClosedHalfReadSetHoldsNothing)
+{
+    MakeNumbers();
+    _RecordsetPtr rs = OpenHalfRead();
+    rs->Close();
+    auto other = std::make_shared<Connection>();
+    other->Open(ConnectionString());
+    other->Execute("DROP TABLE numbers");
+    EXPECT_THROW(m_conn->Execute("SELECT id FROM numbers"), ComError);
+}
+
+// A set the program keeps open half-read (a list it reads on later, a set held by an object)
+// holds no lock: a writer on another thread's connection goes on at once.
+TEST_P(RowsOnDemand, AHalfReadSetKeepsNoWriterOfAnotherThreadWaiting)
+{
+    MakeNumbers();
+    _RecordsetPtr rs = OpenHalfRead();
+    bool wrote = false;
+    std::string failure;
+    std::thread writer([&] {
+        try {
+            auto other = std::make_shared<Connection>();
+            other->PutCommandTimeout(2);
+            other->Open(ConnectionString());
+            other->Execute("UPDATE numbers SET half = half WHERE id = 1");
+            other->Execute("INSERT INTO numbers VALUES (1000, 'late', 500)");
+            wrote = true;
+        } catch (const ComError& e) {
+            failure = e.Description();
+        }
+    });
+    writer.join();
+    EXPECT_TRUE(wrote) << failure;
+    ExpectRowsFrom(*rs, kHalf);
+}
+
+TEST_P(RowsOnDemand, AForwardOnlySetReadsEveryRowOnceAndRefusesToGoBack)
+{
+    MakeNumbers();
+    Recordset rs;
+    rs.PutForwardOnly(true);
+    rs.Open("SELECT id, name, half FROM numbers ORDER BY id", m_conn);
+    rs.MoveFirst();
+    ExpectRowsFrom(rs, 0);
+    EXPECT_THROW(rs.MovePrevious(), ComError);
+    EXPECT_THROW(rs.MoveFirst(), ComError);
+    EXPECT_THROW(rs.GetRecordCount(), ComError);
+}
+
+TAVREL_ENGINE_SUITE(RowsOnDemand);
+
+} // namespace
