@@ -196,6 +196,22 @@ TEST_P(RowsOnDemand, AHalfReadSetKeepsNoWriterOfAnotherThreadWaiting)
     ExpectRowsFrom(*rs, kHalf);
 }
 
+// The values bound to a statement hold for every row it reads, also the rows read after the
+// set was opened.
+TEST_P(RowsOnDemand, BoundValuesHoldForTheRowsReadLater)
+{
+    MakeNumbers();
+    for (bool forwardOnly : {false, true}) {
+        SCOPED_TRACE(forwardOnly ? "forward-only" : "kept rows");
+        Recordset rs;
+        rs.PutForwardOnly(forwardOnly);
+        rs.Open("SELECT id, name, half FROM numbers WHERE half >= ? AND name LIKE ? ORDER BY id",
+                {Variant(5), Variant("number %")}, m_conn);
+        ExpectRowsFrom(rs, 10);
+        rs.Close();
+    }
+}
+
 TEST_P(RowsOnDemand, AForwardOnlySetReadsEveryRowOnceAndRefusesToGoBack)
 {
     MakeNumbers();
