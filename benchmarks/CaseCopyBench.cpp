@@ -17,6 +17,8 @@
 #include "repositorydb/QvdbCase.h"
 #include "repositorydb/QvdbUser.h"
 
+#include "benchmarks/BenchAdminRepository.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -45,12 +47,6 @@ struct Setup {
     std::unique_ptr<CAdminDoc> doc;
     QVDB::SCaseEntry entry;
 };
-
-template <class T> QVFC::TPtr<T> Factory(CAdminDoc& doc, int kind)
-{
-    QVFC::TPtr<QVDB::IFactory> factory = doc.GetFactoryBuilder()->GetFactory(kind);
-    return QVFC::TPtr<T>(dynamic_cast<T*>(factory.Get()));
-}
 
 Setup& Make(bool pg)
 {
@@ -82,37 +78,9 @@ Setup& Make(bool pg)
             for (const std::string& name : {repository, s.catalog, s.catalog + " - Copy"})
                 master.GetDialect().Admin(master)->DropDatabase(name, error);
     }
-    qv_password_management_writer::CSqlServerPasswordWriter writer;
-    std::string login, secret;
-    writer.EncryptText(s.user, login);
-    writer.EncryptText(s.password, secret);
-    QVDB::SConnect connect(QVDB::SConnectBase::eConnectSqlServer);
-    connect.m_strHost = s.server;
-    connect.m_strDBName = repository;
-    writer.WriteLoginInfo(s.server + "\\MSSQLSERVER", login, secret, false);
-    writer.WriteLoginInfo(connect.GetFormattedHost(true, true), login, secret, false);
-    NGDB::SFactoryBuilderCreate create;
-    create.pConnect = &connect;
-    QVFC::TPtr<QVDB::IFactoryBuilder> builder(NGDB::NewFactoryBuilder(&create));
-    if (!builder->Init(nullptr, nullptr, false))
+    s.doc = benchadmin::OpenFirm(s.server, s.user, s.password, repository);
+    if (!s.doc)
         return s;
-    s.doc = std::make_unique<CAdminDoc>();
-    if (!s.doc->UseFactoryBuilder(builder))
-        return s;
-
-    auto businesses = Factory<QVDB::IBusinessFactory>(*s.doc, 1);
-    QVFC::TPtr<QVDB::IBusiness> firm(dynamic_cast<QVDB::IBusiness*>(businesses->CreateEntity().Get()));
-    firm->GetName() = "Firm";
-    firm->GetDisplayName() = "Firm";
-    s.doc->m_businessId = businesses->Add(firm);
-    auto users = Factory<QVDB::IUserFactory>(*s.doc, 2);
-    QVFC::TPtr<QVDB::IUser> admin(dynamic_cast<QVDB::IUser*>(users->CreateEntity().Get()));
-    admin->GetUserName() = "Admin";
-    admin->GetFirstName() = "Ada";
-    admin->GetLastName() = "Admin";
-    admin->GetState() = 'A';
-    admin->GetPassword().SetClearText("pw-admin");
-    s.doc->m_adminUserId = users->Add(admin, nullptr);
 
     // The case: its database filled with rows in one statement, its content folder with files.
     s.folder = Folder().Path() + "/cases";
@@ -142,7 +110,7 @@ Setup& Make(bool pg)
         fs::create_directories(sub);
         std::ofstream(sub / ("file" + std::to_string(i) + ".txt"), std::ios::binary) << block;
     }
-    auto cases = Factory<QVDB::ICaseFactory>(*s.doc, 3);
+    auto cases = benchadmin::Factory<QVDB::ICaseFactory>(*s.doc, 3);
     QVFC::TPtr<QVDB::ICase> record(dynamic_cast<QVDB::ICase*>(cases->CreateEntity().Get()));
     record->GetName() = "Bench";
     record->GetLocation() = s.project;
@@ -163,7 +131,7 @@ void RemoveCopy(Setup& s, const std::string& name)
     CCaseManagement::DeleteQuorvaneProject(project.c_str());
     QVFC::LString pattern(name);
     std::vector<QVDB::SCaseEntry> found;
-    auto cases = Factory<QVDB::ICaseFactory>(*s.doc, 3);
+    auto cases = benchadmin::Factory<QVDB::ICaseFactory>(*s.doc, 3);
     cases->FindByName(pattern, found);
     for (const auto& entry : found)
         if (std::string(entry.m_strName) == name)

@@ -22,6 +22,8 @@
 #include "repositorydb/QvdbCase.h"
 #include "repositorydb/QvdbUser.h"
 
+#include "benchmarks/BenchAdminRepository.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -98,12 +100,6 @@ public:
     }
 };
 
-template <class T> QVFC::TPtr<T> Factory(CAdminDoc& doc, int kind)
-{
-    QVFC::TPtr<QVDB::IFactory> factory = doc.GetFactoryBuilder()->GetFactory(kind);
-    return QVFC::TPtr<T>(dynamic_cast<T*>(factory.Get()));
-}
-
 struct Setup {
     bool ready = false;
     std::string server, user, password, destination;
@@ -150,36 +146,9 @@ Setup& Make(bool pg)
                 master.GetDialect().Admin(master)->DropDatabase(Title(i), error);
         }
     }
-    qv_password_management_writer::CSqlServerPasswordWriter writer;
-    std::string login, secret;
-    writer.EncryptText(s.user, login);
-    writer.EncryptText(s.password, secret);
-    QVDB::SConnect connect(QVDB::SConnectBase::eConnectSqlServer);
-    connect.m_strHost = s.server;
-    connect.m_strDBName = repository;
-    writer.WriteLoginInfo(s.server + "\\MSSQLSERVER", login, secret, false);
-    writer.WriteLoginInfo(connect.GetFormattedHost(true, true), login, secret, false);
-    NGDB::SFactoryBuilderCreate create;
-    create.pConnect = &connect;
-    QVFC::TPtr<QVDB::IFactoryBuilder> builder(NGDB::NewFactoryBuilder(&create));
-    if (!builder->Init(nullptr, nullptr, false))
+    s.doc = benchadmin::OpenFirm(s.server, s.user, s.password, repository);
+    if (!s.doc)
         return s;
-    s.doc = std::make_unique<CAdminDoc>();
-    if (!s.doc->UseFactoryBuilder(builder))
-        return s;
-    auto businesses = Factory<QVDB::IBusinessFactory>(*s.doc, 1);
-    QVFC::TPtr<QVDB::IBusiness> firm(dynamic_cast<QVDB::IBusiness*>(businesses->CreateEntity().Get()));
-    firm->GetName() = "Firm";
-    firm->GetDisplayName() = "Firm";
-    s.doc->m_businessId = businesses->Add(firm);
-    auto users = Factory<QVDB::IUserFactory>(*s.doc, 2);
-    QVFC::TPtr<QVDB::IUser> admin(dynamic_cast<QVDB::IUser*>(users->CreateEntity().Get()));
-    admin->GetUserName() = "Admin";
-    admin->GetFirstName() = "Ada";
-    admin->GetLastName() = "Admin";
-    admin->GetState() = 'A';
-    admin->GetPassword().SetClearText("pw-admin");
-    s.doc->m_adminUserId = users->Add(admin, nullptr);
     if (!ImportCaseUsers::DefineKestrinUser(s.doc.get(), s.doc->m_adminUserId, &s.owner))
         return s;
 
@@ -209,7 +178,7 @@ void RemoveImported(Setup& s, const std::vector<QVFC::LIdent>& entries)
         std::error_code error;
         fs::remove_all(s.destination + Title(i) + ".dir", error);
     }
-    auto cases = Factory<QVDB::ICaseFactory>(*s.doc, 3);
+    auto cases = benchadmin::Factory<QVDB::ICaseFactory>(*s.doc, 3);
     for (const QVFC::LIdent& id : entries)
         if (auto theCase = cases->FindByUID(id))
             theCase->Delete();

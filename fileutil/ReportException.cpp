@@ -39,3 +39,16 @@ void ReportUnknownException()
     LogUnknownException(kSource, __LINE__);
     Show("An unknown error occurred.");
 }
+
+void ReportCurrentException()
+{
+    try {
+        throw;
+    } catch (const CCXException& e) {
+        ReportCXException(e, true);
+    } catch (const std::exception& e) {
+        ReportMFCException(e);
+    } catch (...) {
+        ReportUnknownException();
+    }
+}

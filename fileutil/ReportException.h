@@ -19,3 +19,5 @@ void ReportCXException(const CCXException& e, bool show = true);
 void ReportMFCException(const std::exception& e);
 // An exception of no known type.
 void ReportUnknownException();
+// The exception being handled, by its kind as above (shown); only inside a catch block.
+void ReportCurrentException();

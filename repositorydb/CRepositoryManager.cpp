@@ -289,12 +289,8 @@ bool CRepositoryManager::SP_REMOVECASEUSER(uint32_t caseId, uint32_t user)
     LScopedLock lock(m_pLock);
     try {
         return RemoveCaseUser(caseId, user);
-    } catch (const CCXException& e) {
-        ReportCXException(e, true);
-    } catch (const std::exception& e) {
-        ReportMFCException(e);
     } catch (...) {
-        ReportUnknownException();
+        ReportCurrentException();
     }
     return false;
 }

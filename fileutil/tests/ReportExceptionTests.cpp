@@ -87,3 +87,24 @@ TEST_F(ReportTest, WithoutUserInterfaceOnlyLogs)
     ASSERT_EQ(sink->Lines().size(), 2u);
     EXPECT_NE(sink->Texts()[0].find("headless"), std::string::npos);
 }
+
+TEST_F(ReportTest, TheExceptionBeingHandledIsReportedByItsKind)
+{
+    QueueUI ui;
+    SetUIServices(&ui);
+    const std::vector<std::function<void()>> throws = {
+        [] { throw CCXException(3, "Cannot open the case.", "disk full", "f", 1); },
+        [] { throw std::runtime_error("bad cast"); },
+        [] { throw 42; },
+    };
+    for (const auto& raise : throws) {
+        try {
+            raise();
+        } catch (...) {
+            ReportCurrentException();
+        }
+    }
+    ui.RunPosted();
+    EXPECT_EQ(ui.shown, (std::vector<std::string>{"Cannot open the case.\ndisk full", "bad cast",
+                                                   "An unknown error occurred."}));
+}

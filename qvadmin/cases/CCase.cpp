@@ -296,12 +296,8 @@ std::unique_ptr<CKestrinDB> CCase::WriteKestrinDB(std::string& databaseName)
         // The engine may give a long name a shorter unique one.
         databaseName = catalog.str();
         return db;
-    } catch (const CCXException& e) {
-        ReportCXException(e, true);
-    } catch (const std::exception& e) {
-        ReportMFCException(e);
     } catch (...) {
-        ReportUnknownException();
+        ReportCurrentException();
     }
     if (db)
         db->Close();

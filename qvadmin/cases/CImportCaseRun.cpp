@@ -630,12 +630,8 @@ bool CImportCaseRun::ImportBatch()
             const bool asked = RunOnUIThread([&] {
                 try {
                     read = LegacyCaseDetails::ReadCaseDetails(theCase);
-                } catch (const CCXException& e) {
-                    ReportCXException(e, true);
-                } catch (const std::exception& e) {
-                    ReportMFCException(e);
                 } catch (...) {
-                    ReportUnknownException();
+                    ReportCurrentException();
                 }
             });
             if (!asked) {

@@ -105,12 +105,8 @@ bool CCaseManagement::DeleteQuorvaneProject(const char* projectPath, const char*
         else
             CXLogPPErrorF("Unable to delete project files: %s", folder.c_str());
         return true;
-    } catch (const CCXException& e) {
-        ReportCXException(e, true);
-    } catch (const std::exception& e) {
-        ReportMFCException(e);
     } catch (...) {
-        ReportUnknownException();
+        ReportCurrentException();
     }
     return false;
 }

@@ -126,12 +126,8 @@ bool CCaseManagement::OpenCaseDatabaseReporting(const char* projectPath, bool ve
 {
     try {
         return OpenQuorvaneCaseDatabase(projectPath, versionLocked, db, eAdminAccess);
-    } catch (const CCXException& e) {
-        ReportCXException(e, true);
-    } catch (const std::exception& e) {
-        ReportMFCException(e);
     } catch (...) {
-        ReportUnknownException();
+        ReportCurrentException();
     }
     return false;
 }

@@ -1,6 +1,5 @@
 #pragma once
-// A fresh temporary folder set as TAVREL_HOME for one test, removed afterwards, so every test
-// that touches the registry store (or files) starts from nothing.
+// Temporary folders of one test's own, set in the environment while the test runs.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,76 +7,56 @@
 #include <stdexcept>
 #include <string>
 
-class TempHome {
+// A fresh temporary folder named by an environment variable while it lives, removed afterwards.
+class TempEnvFolder {
 public:
-    TempHome()
+    TempEnvFolder(const char* variable, const char* prefix) : m_variable(variable)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavrel-test-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         m_path = pattern;
-        const char* old = std::getenv("TAVREL_HOME");
+        const char* old = std::getenv(variable);
         m_had = old != nullptr;
         if (old)
             m_old = old;
-        ::setenv("TAVREL_HOME", m_path.c_str(), 1);
+        ::setenv(variable, m_path.c_str(), 1);
     }
-    ~TempHome()
+    ~TempEnvFolder()
     {
         if (m_had)
-            ::setenv("TAVREL_HOME", m_old.c_str(), 1);
+            ::setenv(m_variable, m_old.c_str(), 1);
         else
-            ::unsetenv("TAVREL_HOME");
+            ::unsetenv(m_variable);
         std::error_code ec;
         std::filesystem::remove_all(m_path, ec);
     }
-    TempHome(const TempHome&) = delete;
-    TempHome& operator=(const TempHome&) = delete;
+    TempEnvFolder(const TempEnvFolder&) = delete;
+    TempEnvFolder& operator=(const TempEnvFolder&) = delete;
 
     const std::string& Path() const { return m_path; }
     std::string File(const std::string& name) const { return m_path + "/" + name; }
 
 private:
+    const char* m_variable;
     std::string m_path;
     std::string m_old;
     bool m_had = false;
 };
 
-// A fresh folder set as TMPDIR for one test, removed afterwards: files kept under fixed names in
-// the user's temporary folder (the case import's transaction log) then belong to this test
-// alone, even while other test programs run at the same time.
-class TempTmpDir {
+// TAVREL_HOME for one test, so every test that touches the registry store (or files) starts
+// from nothing.
+class TempHome : public TempEnvFolder {
 public:
-    TempTmpDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavrel-tmp-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-        const char* old = std::getenv("TMPDIR");
-        m_had = old != nullptr;
-        if (old)
-            m_old = old;
-        ::setenv("TMPDIR", m_path.c_str(), 1);
-    }
-    ~TempTmpDir()
-    {
-        if (m_had)
-            ::setenv("TMPDIR", m_old.c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempTmpDir(const TempTmpDir&) = delete;
-    TempTmpDir& operator=(const TempTmpDir&) = delete;
+    TempHome() : TempEnvFolder("TAVREL_HOME", "tavrel-test-") {}
+};
 
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-    std::string m_old;
-    bool m_had = false;
+// TMPDIR for one test: files kept under fixed names in the user's temporary folder (the case
+// import's transaction log) then belong to this test alone, even while other test programs run
+// at the same time.
+class TempTmpDir : public TempEnvFolder {
+public:
+    TempTmpDir() : TempEnvFolder("TMPDIR", "tavrel-tmp-") {}
 };
 
 // The whole content of a file; empty when it cannot be read.
