@@ -246,22 +246,27 @@ const char* const kSelects[] = {
     "SELECT u_uid, u_lastname, u_firstname, u_email, u_username, u_state, u_lastlogin, u_loggedin FROM QVUser",
     "SELECT q_uid, q_name, q_type FROM QVQuarrel WHERE q_type = 0"};
 
+// The rows of one SELECT as texts, as the C API gives them.
+void ReadRaw(sqlite3* db, const char* sql, std::vector<SRow>& list)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    const int count = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        SRow& row = list.emplace_back();
+        for (int i = 0; i < count; ++i)
+            if (const unsigned char* text = sqlite3_column_text(st, i))
+                row.values[i].assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(st, i)));
+    }
+    sqlite3_finalize(st);
+}
+
 size_t RawSqlite(sqlite3* db)
 {
     size_t rows = 0;
     for (const char* sql : kSelects) {
         std::vector<SRow> list;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        const int count = sqlite3_column_count(st);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            SRow& row = list.emplace_back();
-            for (int i = 0; i < count; ++i)
-                if (const unsigned char* text = sqlite3_column_text(st, i))
-                    row.values[i].assign(reinterpret_cast<const char*>(text),
-                                         static_cast<size_t>(sqlite3_column_bytes(st, i)));
-        }
-        sqlite3_finalize(st);
+        ReadRaw(db, sql, list);
         rows += list.size();
         benchmark::DoNotOptimize(list.data());
     }
@@ -404,17 +409,7 @@ int PeakRaw(int64_t n)
     size_t rows = 0;
     for (const char* sql : kSelects) {
         std::vector<SRow>& list = lists.emplace_back();
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        const int count = sqlite3_column_count(st);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            SRow& row = list.emplace_back();
-            for (int i = 0; i < count; ++i)
-                if (const unsigned char* text = sqlite3_column_text(st, i))
-                    row.values[i].assign(reinterpret_cast<const char*>(text),
-                                         static_cast<size_t>(sqlite3_column_bytes(st, i)));
-        }
-        sqlite3_finalize(st);
+        ReadRaw(db, sql, list);
         list.shrink_to_fit();
         rows += list.size();
     }
