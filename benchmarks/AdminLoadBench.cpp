@@ -256,7 +256,8 @@ void ReadRaw(sqlite3* db, const char* sql, std::vector<SRow>& list)
         SRow& row = list.emplace_back();
         for (int i = 0; i < count; ++i)
             if (const unsigned char* text = sqlite3_column_text(st, i))
-                row.values[i].assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(st, i)));
+                row.values[i].assign(reinterpret_cast<const char*>(text),
+                                     static_cast<size_t>(sqlite3_column_bytes(st, i)));
     }
     sqlite3_finalize(st);
 }
