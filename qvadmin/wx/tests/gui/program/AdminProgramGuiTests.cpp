@@ -27,6 +27,13 @@
 #include "qvadmin/wx/base/CProgressDlg.h"
 #include "qvadmin/wx/base/CSplashDlg.h"
 #include "qvadmin/wx/lists/CListImportWizardDlg.h"
+#include "qvadmin/cases/CaseFolderHistory.h"
+#include "qvadmin/tests/support/LocalCaseMaker.h"
+#include "qvadmin/wx/base/CAdminUIServices.h"
+#include "qvadmin/wx/cases/CImportCaseWizPage4.h"
+#include "qvadmin/wx/cases/CImportCaseWizSheet.h"
+#include "qvadmin/wx/document/CProcessInformationMgrCtrl.h"
+#include "fileutil/XMessageBox.h"
 #include "qvadmin/wx/repositories/RepositoryWindows.h"
 #include "qvadmin/wx/shell/CAboutDlg.h"
 #include "qvadmin/wx/shell/CAdminApp.h"
@@ -70,6 +77,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
@@ -259,6 +267,31 @@ public:
 
 private:
     std::string m_path;
+};
+
+// The import wizard's messages recorded; its "continue?" question about a local destination
+// answered Yes, its folder picker with the folders given.
+class CImportAnswersUI : public CAdminUIServices {
+public:
+    int MessageBox(const std::string& text, unsigned, unsigned) override
+    {
+        if (text.find("Disregard recommendation and continue?") != std::string::npos) {
+            ++m_continueAsked;
+            return XID_YES;
+        }
+        m_texts.push_back(text);
+        return XID_OK;
+    }
+    bool BrowseForFolder(std::string& path, const char*, bool) override
+    {
+        if (m_folders.empty())
+            return false;
+        path = m_folders.front();
+        m_folders.erase(m_folders.begin());
+        return true;
+    }
+    std::vector<std::string> m_texts, m_folders;
+    int m_continueAsked = 0;
 };
 
 // A drag with the real pointer: the button pressed at one screen point, the pointer moved in
@@ -1010,6 +1043,188 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         EXPECT_EQ(nullptr, doc->GetCaseNameEntry("Smith Copy"));
         PathMap::Process().RemoveMapping("\\\\fileserver\\cases");
         EXPECT_TRUE(caseMessages.m_texts.empty()) << caseMessages.m_texts.front();
+    }
+
+    // Import and Batch Import from the menu through the wizard's window, with the X server's
+    // pointer and keys: one local case (a project file with its case database on the embedded
+    // server) typed on the first page, its owner and destination, run to Finish; then two
+    // found by the folder search of the batch list, one owner for all, run to Finish. The cases
+    // come into the cases list by name and the batch's log says both succeeded.
+    {
+        namespace fs = std::filesystem;
+        TempTmpDir tmp; // the batch list's transaction log is this test's own
+        ASSERT_TRUE(admintest::PrepareLocalCaseServer());
+        const fs::path local = fs::path(home.Path()) / "local";
+        const std::string single = admintest::MakeLocalCase(local / "one", "Meridian", "LocalMeridian");
+        const std::string harbor = admintest::MakeLocalCase(local / "batch", "Harbor", "LocalHarbor");
+        const std::string lantern = admintest::MakeLocalCase(local / "batch", "Lantern", "LocalLantern");
+        ASSERT_FALSE(single.empty() || harbor.empty() || lantern.empty());
+        const fs::path imported = fs::path(home.Path()) / "imported";
+        fs::create_directories(imported / "batch");
+        WriteCaseImportPath((local / "one").string());
+
+        CImportAnswersUI answers;
+        struct SRestore {
+            IUIServices* ui;
+            ~SRestore() { SetUIServices(ui); }
+        } restore{GetUIServices()};
+        SetUIServices(&answers);
+
+        auto page = [](CImportCaseWizSheet& wizard, size_t index, int id) {
+            return wizard.PagePanel(index)->FindWindow(id);
+        };
+        // The steps run inside a call the wizard's loop took from the application's queue, which
+        // a nested loop does not take from again: the calls the search and the run post to this
+        // thread are run here while waiting.
+        auto waitFor = [](const std::function<bool()>& done, int seconds) {
+            return WaitFor([&] {
+                wxTheApp->ProcessPendingEvents();
+                return done();
+            }, seconds);
+        };
+        auto click = [](wxWindow* window) { ClickAt(window, window->GetClientRect()); };
+        auto type = [&](wxTextCtrl* box, const std::string& text) {
+            click(box);
+            box->SetFocus();
+            box->SetInsertionPointEnd();
+            guitest::Settle(100);
+            wxUIActionSimulator keys;
+            keys.Text(text.c_str());
+            guitest::Settle(300);
+        };
+        // Next with the pointer, until the wizard shows the page (a loaded machine may take a
+        // while to deliver the click).
+        auto next = [&](CImportCaseWizSheet& wizard, int to) {
+            click(wizard.NextButton());
+            if (waitFor([&] { return wizard.Model().Current() == to; }, 60))
+                return true;
+            guitest::SaveScreenshot(&wizard, kArtifacts, "admin-road-import-stuck");
+            return false;
+        };
+        // The run on the last page to its end, the finished page saved; Finish with the pointer.
+        auto finish = [&](CImportCaseWizSheet& wizard, const std::string& ended, const std::string& shotName,
+                          std::vector<std::string>& rows) {
+            auto* run = dynamic_cast<CImportCaseWizPage4*>(wizard.PagePanel(CImportCaseWiz::eRunPage));
+            ASSERT_NE(run, nullptr);
+            ASSERT_TRUE(waitFor([&] { return wizard.Wizard().State().finished; }, 300))
+                << "the import's end: " << run->StatusLine1()->GetLabel() << " / " << run->StatusLine2()->GetLabel();
+            ASSERT_TRUE(waitFor([&] { return wizard.FinishButton()->IsShown(); }, 30));
+            EXPECT_EQ(ended, run->StatusLine1()->GetLabel().utf8_string());
+            wxListCtrl* list = run->ResultList()->List();
+            for (long i = 0; i < list->GetItemCount(); ++i) {
+                std::string row;
+                for (int c = 0; c < list->GetColumnCount(); ++c)
+                    row += list->GetItemText(i, c).utf8_string() + "\t";
+                rows.push_back(row);
+            }
+            wizard.Raise();
+            guitest::Settle(400);
+            EXPECT_FALSE(guitest::SaveScreenshot(&wizard, kArtifacts, shotName).empty());
+            click(wizard.FinishButton());
+            waitFor([&] { return !wizard.IsModal(); }, 30);
+        };
+        auto* casesList = tabs->GetView<CCasesListView>();
+        ASSERT_NE(casesList, nullptr);
+        tabs->SetActiveView(0);
+        auto listed = [&](const std::string& name) {
+            for (long i = 0; i < casesList->GetItemCount(); ++i)
+                if (casesList->GetItemText(i).utf8_string() == name)
+                    return true;
+            return false;
+        };
+        const QVFC::LIdent bea = UserNamed(*doc, "bea");
+        const std::string beaName = doc->m_mapUsers[bea].m_strDisplayName;
+
+        std::vector<std::string> singleRows;
+        AnswerWhenModal<CImportCaseWizSheet>(
+            [&](CImportCaseWizSheet& wizard) {
+                EXPECT_EQ("Import Wizard", wizard.GetTitle().utf8_string());
+                auto* path = dynamic_cast<wxTextCtrl*>(page(wizard, 0, 1031));
+                auto* name = dynamic_cast<wxTextCtrl*>(page(wizard, 0, 1035));
+                ASSERT_TRUE(path && name);
+                EXPECT_EQ((local / "one").string(), path->GetValue().utf8_string());
+                type(path, "/Meridian.qvp");
+                ASSERT_TRUE(waitFor([&] { return wizard.NextButton()->IsEnabled(); }, 30)) << path->GetValue();
+                EXPECT_EQ("Meridian v Jones", name->GetValue().utf8_string());
+                ASSERT_TRUE(next(wizard, CImportCaseWiz::eOwnerPage));
+                auto* owners = dynamic_cast<wxChoice*>(page(wizard, 1, 1039));
+                ASSERT_NE(owners, nullptr);
+                ASSERT_TRUE(owners->SetStringSelection(wxString::FromUTF8(beaName))) << beaName;
+                ASSERT_TRUE(next(wizard, CImportCaseWiz::eDestinationPage));
+                auto* folder = dynamic_cast<wxTextCtrl*>(page(wizard, 2, 1031));
+                ASSERT_NE(folder, nullptr);
+                folder->SetValue(wxString::FromUTF8(imported.string() + "/"));
+                EXPECT_EQ("Meridian.qvs", dynamic_cast<wxTextCtrl*>(page(wizard, 2, 1036))->GetValue().utf8_string());
+                ASSERT_TRUE(next(wizard, CImportCaseWiz::eRunPage)) << "the run's page";
+                EXPECT_EQ(1, answers.m_continueAsked) << "the question about a destination not on a share";
+                finish(wizard, "Import Completed", "admin-road-import-case-finished", singleRows);
+            },
+            1500);
+        EXPECT_TRUE(frame->RunCommand(AdminCmd::ImportCase));
+        EXPECT_EQ(1u, singleRows.size());
+        for (const std::string& row : singleRows)
+            EXPECT_NE(std::string::npos, row.find("The case was successfully imported.")) << row;
+        EXPECT_TRUE(fs::exists(imported / "Meridian.qvs"));
+        doc->UpdateNow();
+        EXPECT_TRUE(waitFor([&] { return listed("Meridian v Jones"); }, 60)) << "the imported case in the list";
+
+        answers.m_folders = {(local / "batch").string()};
+        std::vector<std::string> batchRows;
+        AnswerWhenModal<CImportCaseWizSheet>(
+            [&](CImportCaseWizSheet& wizard) {
+                auto* list = dynamic_cast<wxListCtrl*>(page(wizard, 0, 1102));
+                ASSERT_NE(list, nullptr);
+                EXPECT_EQ(0, list->GetItemCount());
+                click(page(wizard, 0, 5)); // Add folder
+                ASSERT_TRUE(waitFor([&] { return list->GetItemCount() == 2 && !wizard.Wizard().Page1Batch().IsSearching(); },
+                                    120))
+                    << list->GetItemCount();
+                EXPECT_TRUE(answers.m_folders.empty()) << "the folder picker";
+                // The search's progress window, gone, may leave the main window above the wizard.
+                wizard.Raise();
+                guitest::Settle(300);
+                ASSERT_TRUE(waitFor([&] { return wizard.NextButton()->IsEnabled(); }, 30));
+                ASSERT_TRUE(next(wizard, CImportCaseWiz::eOwnerPage));
+                auto* oneOwner = dynamic_cast<wxRadioButton*>(page(wizard, 1, 1104));
+                auto* owners = dynamic_cast<wxChoice*>(page(wizard, 1, 1039));
+                ASSERT_TRUE(oneOwner && owners);
+                click(oneOwner);
+                ASSERT_TRUE(waitFor([&] { return oneOwner->GetValue() && owners->IsEnabled(); }, 30));
+                ASSERT_TRUE(owners->SetStringSelection(wxString::FromUTF8(beaName))) << beaName;
+                ASSERT_TRUE(next(wizard, CImportCaseWiz::eDestinationPage));
+                auto* folder = dynamic_cast<wxTextCtrl*>(page(wizard, 2, 1031));
+                ASSERT_NE(folder, nullptr);
+                folder->SetValue(wxString::FromUTF8((imported / "batch").string()));
+                ASSERT_TRUE(waitFor([&] { return wizard.NextButton()->IsEnabled(); }, 30));
+                ASSERT_TRUE(next(wizard, CImportCaseWiz::eRunPage)) << "the run's page";
+                EXPECT_EQ(2, answers.m_continueAsked);
+                finish(wizard, "Batch import of 2 cases completed.", "admin-road-batch-import-finished", batchRows);
+            },
+            1500);
+        EXPECT_TRUE(frame->RunCommand(AdminCmd::BatchImport));
+        EXPECT_EQ(2u, batchRows.size());
+        for (const std::string& row : batchRows)
+            EXPECT_NE(std::string::npos, row.find("The case was successfully imported.")) << row;
+        doc->UpdateNow();
+        // A batch names each case by its file's title.
+        EXPECT_TRUE(WaitFor([&] { return listed("Harbor") && listed("Lantern"); }, 60))
+            << "the batch's cases in the list";
+        guitest::Settle(300);
+        EXPECT_FALSE(guitest::SaveScreenshot(frame, kArtifacts, "admin-road-imported-cases").empty());
+
+        // The batch's log: both cases, each succeeded.
+        CBatchImportStatus log;
+        log.LoadUnsucceededFromLog();
+        EXPECT_EQ(0, log.GetCount()) << "a case of the batch not succeeded: " << log.GetPathAt(0);
+        std::string committed;
+        for (int i = 0; i < log.Log().GetCount(); ++i)
+            committed += log.Log().GetEntry(i);
+        for (const std::string& path : {harbor, lantern})
+            EXPECT_NE(std::string::npos, committed.find(CBatchImportStatus::LogLine(path, CBatchImportStatus::eSucceeded,
+                                                                                    "The case was successfully imported.")))
+                << committed;
+        for (const std::string& text : answers.m_texts)
+            ADD_FAILURE() << text;
     }
 
     // The search index of two cases made by the case creation, each with a transcript, an OCR
