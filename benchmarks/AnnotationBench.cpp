@@ -7,6 +7,7 @@
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "CorvantisDB/IDdlRenderer.h"
 #include "benchmarks/BenchCaseServer.h"
+#include "benchmarks/BenchFilledCase.h"
 #include "kestrindb/AnnotationTblQuerySets.h"
 #include "kestrindb/CKestrinDB.h"
 #include "kestrindb/IssueTblQuerySets.h"
@@ -111,30 +112,7 @@ Case& Prepared(bool pg)
     if (!benchcase::Locate(pg, Folder().Path(), "server", place))
         return c;
     c.conninfo = place.conninfo + " dbname=" + catalog;
-    {
-        auto master = benchcase::Master(place);
-        std::string error;
-        master->GetDialect().Admin(*master)->DropDatabase(catalog, error);
-        if (!master->GetDialect().Admin(*master)->CreateDatabase(catalog, error))
-            throw std::runtime_error(error);
-    }
-    {
-        CCorvantisDB setup;
-        ISQLServerDBConnParams p;
-        p.SetParam("User Id", place.user);
-        p.SetParam("Password", place.password);
-        p.SetParam("Data Source", place.server);
-        p.SetParam("Initial Catalog", catalog);
-        std::string error;
-        if (!setup.Open(&p, &error))
-            throw std::runtime_error("cannot open " + catalog + ": " + error);
-        Fill(setup);
-    }
-    c.db = std::make_unique<CKestrinDB>();
-    UpgradeCallbackPtr none;
-    if (!c.db->Open(place.user.c_str(), place.password.c_str(), catalog.c_str(), place.server.c_str(), false,
-                    (Folder().Path() + "/" + catalog + ".mdf").c_str(), "Case", true, none))
-        throw std::runtime_error("cannot open the case " + catalog);
+    c.db = benchcase::MakeFilledCase(place, Folder().Path(), catalog, Fill);
     if (!pg)
         c.sqlitePath = benchcase::EmbeddedDatabaseFile(Folder().Path() + "/server", catalog);
     return c;

@@ -6,6 +6,7 @@
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "CorvantisDB/IDdlRenderer.h"
 #include "benchmarks/BenchCaseServer.h"
+#include "benchmarks/BenchFilledCase.h"
 #include "CorvantisDB/DB_SCHEMA.h"
 #include "kestrindb/CKestrinDB.h"
 #include "kestrindb/DocumentAdapter.h"
@@ -87,32 +88,8 @@ Case& Prepared(bool pg)
     benchcase::Server place;
     if (!benchcase::Locate(pg, Folder().Path(), "server", place))
         return c;
-    const std::string &server = place.server, &user = place.user, &password = place.password;
     c.conninfo = place.conninfo + " dbname=" + catalog;
-    {
-        auto master = benchcase::Master(place);
-        std::string error;
-        master->GetDialect().Admin(*master)->DropDatabase(catalog, error);
-        if (!master->GetDialect().Admin(*master)->CreateDatabase(catalog, error))
-            throw std::runtime_error(error);
-    }
-    {
-        CCorvantisDB setup;
-        ISQLServerDBConnParams p;
-        p.SetParam("User Id", user);
-        p.SetParam("Password", password);
-        p.SetParam("Data Source", server);
-        p.SetParam("Initial Catalog", catalog);
-        std::string error;
-        if (!setup.Open(&p, &error))
-            throw std::runtime_error("cannot open " + catalog + ": " + error);
-        Fill(setup);
-    }
-    c.db = std::make_unique<CKestrinDB>();
-    UpgradeCallbackPtr none;
-    if (!c.db->Open(user.c_str(), password.c_str(), catalog.c_str(), server.c_str(), false,
-                    (Folder().Path() + "/" + catalog + ".mdf").c_str(), "Case", true, none))
-        throw std::runtime_error("cannot open the case " + catalog);
+    c.db = benchcase::MakeFilledCase(place, Folder().Path(), catalog, Fill);
     CDocumentQuerySet set(c.db.get());
     c.sql = set.GetSQLQuery().str();
     for (const auto& [table, field] : set.GetSelectList()) {

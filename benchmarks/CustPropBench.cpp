@@ -5,6 +5,7 @@
 // same text. Prints the ratios at the end. The PostgreSQL runs need a cluster: start one with
 // cmake/pg-fixture start <build>/pg-fixture.env.
 #include "benchmarks/BenchCaseServer.h"
+#include "benchmarks/BenchFilledCase.h"
 #include "CorvantisDB/IDdlRenderer.h"
 #include "fileutil/CWriterExXml.h"
 #include "fileutil/XMLDoc.h"
@@ -89,30 +90,7 @@ Case& Prepared(bool pg)
     if (!benchcase::Locate(pg, Folder().Path(), "server", place))
         return c;
     c.conninfo = place.conninfo + " dbname=" + catalog;
-    {
-        auto master = benchcase::Master(place);
-        std::string error;
-        master->GetDialect().Admin(*master)->DropDatabase(catalog, error);
-        if (!master->GetDialect().Admin(*master)->CreateDatabase(catalog, error))
-            throw std::runtime_error(error);
-    }
-    {
-        CCorvantisDB setup;
-        ISQLServerDBConnParams p;
-        p.SetParam("User Id", place.user);
-        p.SetParam("Password", place.password);
-        p.SetParam("Data Source", place.server);
-        p.SetParam("Initial Catalog", catalog);
-        std::string error;
-        if (!setup.Open(&p, &error))
-            throw std::runtime_error("cannot open " + catalog + ": " + error);
-        Fill(setup);
-    }
-    c.db = std::make_unique<CKestrinDB>();
-    UpgradeCallbackPtr none;
-    if (!c.db->Open(place.user.c_str(), place.password.c_str(), catalog.c_str(), place.server.c_str(), false,
-                    (Folder().Path() + "/" + catalog + ".mdf").c_str(), "Case", true, none))
-        throw std::runtime_error("cannot open the case " + catalog);
+    c.db = benchcase::MakeFilledCase(place, Folder().Path(), catalog, Fill);
     c.custPropId = 1;
     CCustPropItemByIDQuerySet set(c.db.get(), c.custPropId);
     c.sql = set.GetSQLQuery().str();

@@ -1,0 +1,46 @@
+#pragma once
+// A case database made afresh for a benchmark on the located server: created under its
+// catalog (an old one dropped first), filled through a plain connection in one go, then
+// opened as a case. Throws when a step fails.
+#include "benchmarks/BenchCaseServer.h"
+#include "kestrindb/CKestrinDB.h"
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace benchcase {
+
+inline std::unique_ptr<CKestrinDB> MakeFilledCase(const Server& place, const std::string& folder,
+                                                  const std::string& catalog,
+                                                  const std::function<void(CCorvantisDB&)>& fill)
+{
+    {
+        auto master = Master(place);
+        std::string error;
+        master->GetDialect().Admin(*master)->DropDatabase(catalog, error);
+        if (!master->GetDialect().Admin(*master)->CreateDatabase(catalog, error))
+            throw std::runtime_error(error);
+    }
+    {
+        CCorvantisDB setup;
+        ISQLServerDBConnParams p;
+        p.SetParam("User Id", place.user);
+        p.SetParam("Password", place.password);
+        p.SetParam("Data Source", place.server);
+        p.SetParam("Initial Catalog", catalog);
+        std::string error;
+        if (!setup.Open(&p, &error))
+            throw std::runtime_error("cannot open " + catalog + ": " + error);
+        fill(setup);
+    }
+    auto db = std::make_unique<CKestrinDB>();
+    UpgradeCallbackPtr none;
+    if (!db->Open(place.user.c_str(), place.password.c_str(), catalog.c_str(), place.server.c_str(), false,
+                  (folder + "/" + catalog + ".mdf").c_str(), "Case", true, none))
+        throw std::runtime_error("cannot open the case " + catalog);
+    return db;
+}
+
+} // namespace benchcase
