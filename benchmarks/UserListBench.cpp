@@ -2,6 +2,7 @@
 // of the same rows through the engine's C API. The PostgreSQL runs need a cluster: start one
 // with cmake/pg-fixture start <build>/pg-fixture.env. The ratio of the two times is what the
 // list costs over the engine's own reading.
+#include "benchmarks/BenchRawList.h"
 #include "benchmarks/BenchRepository.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -96,65 +97,16 @@ void GetUsersEx(benchmark::State& state, bool pg)
     state.SetItemsProcessed(state.iterations() * kUsers);
 }
 
-// Each row read into the same eight values the list keeps.
-struct RawRow {
-    int id = 0, loggedIn = 0;
-    std::string lastName, firstName, email, userName, state, lastLogin;
-};
-
 void RawSqlite(benchmark::State& state)
 {
     const Repository& r = Prepared(false);
-    sqlite3* db = nullptr;
-    if (!r.ready || sqlite3_open_v2(r.sqlitePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        state.SkipWithError("the repository file cannot be opened");
-        sqlite3_close(db);
-        return;
-    }
-    auto text = [](sqlite3_stmt* s, int column) {
-        const unsigned char* t = sqlite3_column_text(s, column);
-        return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(s, column)))
-                 : std::string();
-    };
-    for (auto _ : state) {
-        std::vector<RawRow> rows;
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, kRawSelect, -1, &s, nullptr);
-        while (sqlite3_step(s) == SQLITE_ROW)
-            rows.push_back({sqlite3_column_int(s, 0), sqlite3_column_int(s, 7), text(s, 1), text(s, 2), text(s, 3),
-                            text(s, 4), text(s, 5), text(s, 6)});
-        sqlite3_finalize(s);
-        if (rows.size() != static_cast<size_t>(kUsers))
-            state.SkipWithError("the rows are not complete");
-        benchmark::DoNotOptimize(rows.data());
-    }
-    sqlite3_close(db);
-    state.SetItemsProcessed(state.iterations() * kUsers);
+    benchrepo::RawSqliteRows(state, r.ready, r.sqlitePath, kRawSelect, 7, static_cast<size_t>(kUsers));
 }
 
 void RawPg(benchmark::State& state)
 {
     const Repository& r = Prepared(true);
-    if (!r.ready) {
-        state.SkipWithError("no PostgreSQL cluster");
-        return;
-    }
-    PGconn* conn = PQconnectdb(r.conninfo.c_str());
-    for (auto _ : state) {
-        std::vector<RawRow> rows;
-        PGresult* result = PQexec(conn, kRawSelect);
-        const int n = PQntuples(result);
-        for (int i = 0; i < n; ++i)
-            rows.push_back({std::atoi(PQgetvalue(result, i, 0)), std::atoi(PQgetvalue(result, i, 7)),
-                            PQgetvalue(result, i, 1), PQgetvalue(result, i, 2), PQgetvalue(result, i, 3),
-                            PQgetvalue(result, i, 4), PQgetvalue(result, i, 5), PQgetvalue(result, i, 6)});
-        PQclear(result);
-        if (rows.size() != static_cast<size_t>(kUsers))
-            state.SkipWithError("the rows are not complete");
-        benchmark::DoNotOptimize(rows.data());
-    }
-    PQfinish(conn);
-    state.SetItemsProcessed(state.iterations() * kUsers);
+    benchrepo::RawPgRows(state, r.ready, r.conninfo, kRawSelect, 7, static_cast<size_t>(kUsers));
 }
 
 BENCHMARK_CAPTURE(GetUsersEx, sqlite, false)->Unit(benchmark::kMillisecond);
