@@ -4,6 +4,7 @@
 // its names to a character of its own. Prints the ratio per engine at the end. The PostgreSQL
 // runs need a cluster: start one with platform/ado/tests/pg/pg-fixture start <build>/pg-fixture.env.
 #include "benchmarks/BenchCaseServer.h"
+#include "benchmarks/BenchFilledCase.h"
 #include "kestrindb/CKestrinDB.h"
 #include "kestrindb/CharacterAliasQuerySets.h"
 #include "platform/ado/tests/support/EngineFixture.h"
@@ -32,12 +33,7 @@ struct CaseServer : benchcase::Server {
     std::string catalog = "case_aliases";
 };
 
-bool OpenCase(CKestrinDB& db, const CaseServer& s)
-{
-    UpgradeCallbackPtr none;
-    return db.Open(s.user.c_str(), s.password.c_str(), s.catalog.c_str(), s.server.c_str(), false,
-                   (Folder().Path() + "/" + s.catalog + ".qvs").c_str(), "Bench", true, none);
-}
+bool OpenCase(CKestrinDB& db, const CaseServer& s) { return benchcase::OpenCase(db, s, s.catalog, Folder().Path()); }
 
 uint32_t NewCharacter(CKestrinDB& db, int n)
 {
@@ -60,15 +56,7 @@ CaseServer* Prepared(bool pg)
     if (!benchcase::Locate(pg, Folder().Path(), "cases", *slot))
         return nullptr;
     benchcase::StoreLogin(*slot);
-    {
-        auto master = benchcase::Master(*slot);
-        std::string error;
-        master->GetDialect().Admin(*master)->DropDatabase(slot->catalog, error);
-    }
-    CString catalog(slot->catalog.c_str());
-    CKestrinDB maker;
-    const std::string projectFile = Folder().Path() + "/" + slot->catalog + ".qvs";
-    maker.CreateSqlServerDatabase(catalog, slot->server.c_str(), projectFile.c_str(), false, true, false, nullptr);
+    benchcase::MakeEmptyCase(*slot, slot->catalog, Folder().Path());
     CKestrinDB db;
     if (!OpenCase(db, *slot))
         throw std::runtime_error("cannot open the case");

@@ -6,6 +6,7 @@
 // links. Prints the ratio per engine at the end. The PostgreSQL runs need a cluster: start one
 // with platform/ado/tests/pg/pg-fixture start <build>/pg-fixture.env.
 #include "benchmarks/BenchCaseServer.h"
+#include "benchmarks/BenchFilledCase.h"
 #include "kestrindb/CIssueDbWriter.h"
 #include "kestrindb/CKestrinDB.h"
 #include "platform/ado/tests/support/EngineFixture.h"
@@ -35,12 +36,7 @@ struct CaseServer : benchcase::Server {
     std::string catalog = "case_issue_writer";
 };
 
-bool OpenCase(CKestrinDB& db, const CaseServer& s)
-{
-    UpgradeCallbackPtr none;
-    return db.Open(s.user.c_str(), s.password.c_str(), s.catalog.c_str(), s.server.c_str(), false,
-                   (Folder().Path() + "/" + s.catalog + ".qvs").c_str(), "Bench", true, none);
-}
+bool OpenCase(CKestrinDB& db, const CaseServer& s) { return benchcase::OpenCase(db, s, s.catalog, Folder().Path()); }
 
 CaseServer* Prepared(bool pg)
 {
@@ -52,15 +48,7 @@ CaseServer* Prepared(bool pg)
     if (!benchcase::Locate(pg, Folder().Path(), "cases", *slot))
         return nullptr;
     benchcase::StoreLogin(*slot);
-    {
-        auto master = benchcase::Master(*slot);
-        std::string error;
-        master->GetDialect().Admin(*master)->DropDatabase(slot->catalog, error);
-    }
-    CString catalog(slot->catalog.c_str());
-    CKestrinDB maker;
-    maker.CreateSqlServerDatabase(catalog, slot->server.c_str(),
-                                  (Folder().Path() + "/" + slot->catalog + ".qvs").c_str(), false, true, false, nullptr);
+    benchcase::MakeEmptyCase(*slot, slot->catalog, Folder().Path());
     return slot.get();
 }
 

@@ -5,6 +5,7 @@
 // fact), both in one transaction. Prints the ratios per engine at the end. The PostgreSQL runs need
 // a cluster: start one with platform/ado/tests/pg/pg-fixture start <build>/pg-fixture.env.
 #include "benchmarks/BenchCaseServer.h"
+#include "benchmarks/BenchFilledCase.h"
 #include "kestrindb/CAnnoSourceQuerySet.h"
 #include "kestrindb/CKestrinDB.h"
 #include "kestrindb/CSourceInfoVector.h"
@@ -44,12 +45,7 @@ struct CaseServer : benchcase::Server {
     std::string catalog = "case_sources";
 };
 
-bool OpenCase(CKestrinDB& db, const CaseServer& s)
-{
-    UpgradeCallbackPtr none;
-    return db.Open(s.user.c_str(), s.password.c_str(), s.catalog.c_str(), s.server.c_str(), false,
-                   (Folder().Path() + "/" + s.catalog + ".qvs").c_str(), "Bench", true, none);
-}
+bool OpenCase(CKestrinDB& db, const CaseServer& s) { return benchcase::OpenCase(db, s, s.catalog, Folder().Path()); }
 
 void Seed(CKestrinDB& db)
 {
@@ -103,15 +99,7 @@ CaseServer* Prepared(bool pg)
         return nullptr;
     }
     benchcase::StoreLogin(*slot);
-    {
-        auto master = benchcase::Master(*slot);
-        std::string error;
-        master->GetDialect().Admin(*master)->DropDatabase(slot->catalog, error);
-    }
-    CString catalog(slot->catalog.c_str());
-    CKestrinDB maker;
-    maker.CreateSqlServerDatabase(catalog, slot->server.c_str(),
-                                  (Folder().Path() + "/" + slot->catalog + ".qvs").c_str(), false, true, false, nullptr);
+    benchcase::MakeEmptyCase(*slot, slot->catalog, Folder().Path());
     CKestrinDB db;
     if (!OpenCase(db, *slot))
         return nullptr;
