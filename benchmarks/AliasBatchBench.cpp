@@ -157,13 +157,6 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const char* engine : {"sqlite", "pg"}) {
-        const std::string e = engine;
-        const double batch = g_seconds.count(e + " batch") ? g_seconds[e + " batch"] : 0;
-        const double plain = g_seconds.count(e + " plain") ? g_seconds[e + " plain"] : 0;
-        if (batch > 0 && plain > 0)
-            std::printf("%s: InsertCharacterAliases %.3f s, plain statements %.3f s, ratio %.2f\n", engine, batch,
-                        plain, batch / plain);
-    }
+    benchcase::PrintRatios(g_seconds, "InsertCharacterAliases", "batch", "plain statements", "plain");
     return 0;
 }

@@ -11,8 +11,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -89,6 +91,20 @@ double TimeIterations(benchmark::State& state, Body body)
             state.SkipWithError("the rows are not complete");
     }
     return state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
+}
+
+// Prints, per engine, the seconds kept under "<engine> <ours>" against "<engine> <peer>" and
+// their ratio, for the engines that ran both.
+inline void PrintRatios(const std::map<std::string, double>& seconds, const char* oursLabel, const char* ours,
+                        const char* peerLabel, const char* peer)
+{
+    for (const char* engine : {"sqlite", "pg"}) {
+        const std::string e = engine;
+        const auto a = seconds.find(e + " " + ours), b = seconds.find(e + " " + peer);
+        if (a != seconds.end() && b != seconds.end() && b->second > 0)
+            std::printf("%s: %s %.3f s, %s %.3f s, ratio %.2f\n", engine, oursLabel, a->second, peerLabel, b->second,
+                        a->second / b->second);
+    }
 }
 
 } // namespace benchcase

@@ -173,11 +173,6 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const char* engine : {"sqlite", "pg"}) {
-        const std::string e = engine;
-        if (g_seconds.count(e + " build") && g_seconds.count(e + " plain") && g_seconds[e + " plain"] > 0)
-            std::printf("%s: BuildEntriesFrom %.3f s, plain statements %.3f s, ratio %.2f\n", engine,
-                        g_seconds[e + " build"], g_seconds[e + " plain"], g_seconds[e + " build"] / g_seconds[e + " plain"]);
-    }
+    benchcase::PrintRatios(g_seconds, "BuildEntriesFrom", "build", "plain statements", "plain");
     return 0;
 }

@@ -233,11 +233,6 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const char* engine : {"sqlite", "pg"}) {
-        const std::string e = engine;
-        if (g_seconds.count(e + " writer") && g_seconds.count(e + " plain") && g_seconds[e + " plain"] > 0)
-            std::printf("%s: SaveIssues %.3f s, plain statements %.3f s, ratio %.2f\n", engine, g_seconds[e + " writer"],
-                        g_seconds[e + " plain"], g_seconds[e + " writer"] / g_seconds[e + " plain"]);
-    }
+    benchcase::PrintRatios(g_seconds, "SaveIssues", "writer", "plain statements", "plain");
     return 0;
 }

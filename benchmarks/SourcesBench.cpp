@@ -207,15 +207,7 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const char* engine : {"sqlite", "pg"}) {
-        const std::string e = engine;
-        if (g_seconds.count(e + " load") && g_seconds.count(e + " raw") && g_seconds[e + " raw"] > 0)
-            std::printf("%s: LoadAllSources %.3f s, raw SELECT %.3f s, ratio %.2f\n", engine, g_seconds[e + " load"],
-                        g_seconds[e + " raw"], g_seconds[e + " load"] / g_seconds[e + " raw"]);
-        if (g_seconds.count(e + " writer") && g_seconds.count(e + " plain") && g_seconds[e + " plain"] > 0)
-            std::printf("%s: SaveKeyFactAnnos %.3f s, plain statements %.3f s, ratio %.2f\n", engine,
-                        g_seconds[e + " writer"], g_seconds[e + " plain"],
-                        g_seconds[e + " writer"] / g_seconds[e + " plain"]);
-    }
+    benchcase::PrintRatios(g_seconds, "LoadAllSources", "load", "raw SELECT", "raw");
+    benchcase::PrintRatios(g_seconds, "SaveKeyFactAnnos", "writer", "plain statements", "plain");
     return 0;
 }
