@@ -1,14 +1,21 @@
 // Opening a repository of 10, 1,000 and 10,000 users through the program's own road (the
 // registered entry, the connection, the business, the administrator check, the login dialog's
-// logic, the background load and the first merge) on the embedded server. The login window is
+// logic, the background load and the first merge) on the embedded server and, when a cluster
+// runs (cmake/pg-fixture start <build>/pg-fixture.env), on PostgreSQL. The login window is
 // scripted: it records when it is shown, logs the administrator in with the dialog's logic as
-// Enter does, and records when it closes. Each iteration opens every size once (interleaved);
-// the last lines give the medians and their ratios to the 10-user repository:
+// Enter does, and records when it closes. Each iteration opens every size on every engine once
+// (interleaved); the last lines give the medians and their ratios to the engine's 10-user
+// repository:
 //   window: from the opening's start to the login window;
 //   closing: from Enter to the window closing;
 //   first list: from Enter to the first merge of the lists into the cases' and users' list
-//   models (the rows the two lists show, sorted).
+//   models (the rows the two lists show, sorted);
+//   models: the part of the first list the two models take (their fill and sort).
+// --users=N[,N...] opens only those sizes (a profile of one size); the first size given is the
+// ratios' base.
 #include "CorvantisDB/CPasswordManagement.h"
+#include "CorvantisDB/DBConnParams.h"
+#include "CorvantisDB/IDbEngineAdmin.h"
 #include "benchmarks/BenchAdminMainWindow.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "platform/devkitcx/CCXAuditLogger.h"
@@ -28,6 +35,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -37,7 +45,14 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kAdmin = "admin";
 constexpr const char* kPassword = "Tr0ub4dor&3";
 constexpr int kCases = 10, kGroups = 10;
-const int kSizes[] = {10, 1000, 10000};
+std::vector<int> g_sizes{10, 1000, 10000};
+
+// Where an engine's repositories live: the embedded server below the benchmark's folder, or
+// the PostgreSQL cluster with its login.
+struct SEngine {
+    std::string name, server, user, password;
+    bool pg = false;
+};
 
 // The login window and the first administrator's dialog as a person at the keyboard answers
 // them at once.
@@ -76,16 +91,20 @@ public:
     Clock::time_point m_shown, m_enter, m_closed;
 };
 
-// The repository window's two lists as their windows drive them: every hint to both models.
+// The repository window's two lists as their windows drive them: every hint to both models,
+// with the time the hints took.
 class CListViews : public IAdminView {
 public:
     explicit CListViews(CAdminDoc& doc) : m_cases(&doc), m_users(&doc) {}
     void OnUpdate(IAdminView*, long hint, const void* object) override
     {
+        const Clock::time_point start = Clock::now();
         m_cases.OnUpdate(hint, object, m_shown);
         m_users.OnUpdate(hint, object, m_shown);
+        m_spent += Clock::now() - start;
     }
     size_t Rows() const { return m_cases.m_rows.size() + m_users.m_rows.size(); }
+    Clock::duration m_spent{};
 
 private:
     CEntity m_shown;
@@ -99,15 +118,40 @@ adotest::TempFolder& Folder()
     return folder;
 }
 
-std::string Server() { return "(embedded)" + Folder().Path() + "/server"; }
-std::string Catalog(int users) { return "BenchLogin" + std::to_string(users); }
-int EntryOf(int users) { return static_cast<int>(std::find(std::begin(kSizes), std::end(kSizes), users) - kSizes); }
-
-// Opens the registered repository of that size as the program's first window does; null when
-// the opening failed.
-std::unique_ptr<CAdminDoc> Open(int users)
+std::vector<SEngine> Engines()
 {
-    CAdminDoc::SetRepositoryToOpen(EntryOf(users));
+    std::vector<SEngine> engines(1);
+    engines[0].name = "sqlite";
+    engines[0].server = "(embedded)" + Folder().Path() + "/server";
+    engines[0].user = "bench";
+    adotest::PgCluster cluster;
+    if (adotest::FindPgCluster(&cluster)) {
+        SEngine pg;
+        pg.name = "pg";
+        pg.server = cluster.host + "," + cluster.port;
+        pg.user = cluster.user;
+        pg.password = cluster.password;
+        pg.pg = true;
+        engines.push_back(pg);
+    }
+    return engines;
+}
+
+std::string Catalog(const SEngine& engine, int users)
+{
+    return (engine.pg ? "bench_login_" : "BenchLogin") + std::to_string(users);
+}
+// The registered entries: one per engine and size.
+int EntryOf(size_t engine, int users)
+{
+    return static_cast<int>(engine * g_sizes.size() + static_cast<size_t>(std::find(g_sizes.begin(), g_sizes.end(), users) - g_sizes.begin()));
+}
+
+// Opens the registered repository of that entry as the program's first window does; null when
+// the opening failed.
+std::unique_ptr<CAdminDoc> Open(int entry)
+{
+    CAdminDoc::SetRepositoryToOpen(entry);
     auto doc = std::make_unique<CAdminDoc>();
     doc->SetStartupDocument(true);
     if (!doc->OnNewDocument())
@@ -126,17 +170,29 @@ void Close(std::unique_ptr<CAdminDoc>& doc, benchsupport::CBenchMainWindow& wind
 
 // A new repository whose first opening makes its business and administrator; then the other
 // users (each in the business with a user type), a few cases and groups.
-bool Seed(int users, benchsupport::CBenchMainWindow& window)
+bool Seed(const SEngine& engine, int entryIndex, int users, benchsupport::CBenchMainWindow& window)
 {
+    const std::string name = Catalog(engine, users);
+    if (engine.pg) {
+        // A cluster kept from an earlier run holds the repository already.
+        ISQLServerDBConnParams p;
+        p.SetMasterLogin(engine.server, engine.user, engine.password);
+        CCorvantisDB master;
+        std::string error;
+        if (master.Open(&p, &error))
+            master.GetDialect().Admin(master)->DropDatabase(name, error);
+    }
+    const char* user = engine.pg ? engine.user.c_str() : "";
+    const char* password = engine.pg ? engine.password.c_str() : "";
     CRepositoryDB db;
-    CString catalog(Catalog(users).c_str());
-    db.CreateDB("", "", catalog, Server().c_str(), "");
-    if (!db.OpenDB("", "", catalog.GetString(), Server().c_str()))
+    CString catalog(name.c_str());
+    db.CreateDB(user, password, catalog, engine.server.c_str(), "");
+    if (!db.OpenDB(user, password, catalog.GetString(), engine.server.c_str()))
         return false;
-    CRegistryReposEntry entry(EntryOf(users), Catalog(users), QVFC::LIdent(), Server(), "", Catalog(users), 0, "", "");
-    if (!entry.Save(EntryOf(users), false))
+    CRegistryReposEntry entry(entryIndex, name, QVFC::LIdent(), engine.server, "", name, 0, "", "");
+    if (!entry.Save(entryIndex, false))
         return false;
-    std::unique_ptr<CAdminDoc> doc = Open(users);
+    std::unique_ptr<CAdminDoc> doc = Open(entryIndex);
     const bool opened = doc != nullptr;
     Close(doc, window);
     if (!opened)
@@ -167,9 +223,9 @@ bool Seed(int users, benchsupport::CBenchMainWindow& window)
 }
 
 struct SSamples {
-    std::vector<double> window, closing, firstList;
+    std::vector<double> window, closing, firstList, models;
 };
-std::map<int, SSamples> g_samples;
+std::map<std::pair<std::string, int>, SSamples> g_samples;
 
 double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
 
@@ -186,44 +242,53 @@ void LoginInterleaved(benchmark::State& state)
     setenv("TAVREL_HOME", (Folder().Path() + "/home").c_str(), 1);
     benchsupport::CBenchMainWindow window;
     CLoginWindows windows;
-    // The embedded server keeps no logins; the connection needs a login name stored for it.
-    qv_password_management_writer::CSqlServerPasswordWriter writer;
-    std::string login;
-    writer.EncryptText("bench", login);
-    writer.WriteLoginInfo(Server() + "\\MSSQLSERVER", login, "", false);
-    for (int users : kSizes)
-        if (!Seed(users, window)) {
-            state.SkipWithError("the repository could not be made");
-            return;
-        }
+    const std::vector<SEngine> engines = Engines();
+    for (size_t e = 0; e < engines.size(); ++e) {
+        // The connection needs a login stored for its server (the embedded server keeps none
+        // but the name).
+        qv_password_management_writer::CSqlServerPasswordWriter writer;
+        std::string login, secret;
+        writer.EncryptText(engines[e].user, login);
+        if (!engines[e].password.empty())
+            writer.EncryptText(engines[e].password, secret);
+        writer.WriteLoginInfo(engines[e].server + "\\MSSQLSERVER", login, secret, false);
+        for (int users : g_sizes)
+            if (!Seed(engines[e], EntryOf(e, users), users, window)) {
+                state.SkipWithError("the repository could not be made");
+                return;
+            }
+    }
     for (auto _ : state) {
-        for (int users : kSizes) {
-            const Clock::time_point start = Clock::now();
-            std::unique_ptr<CAdminDoc> doc = Open(users);
-            if (!doc) {
-                state.SkipWithError("the opening failed");
-                return;
+        for (size_t e = 0; e < engines.size(); ++e) {
+            for (int users : g_sizes) {
+                const Clock::time_point start = Clock::now();
+                std::unique_ptr<CAdminDoc> doc = Open(EntryOf(e, users));
+                if (!doc) {
+                    state.SkipWithError("the opening failed");
+                    return;
+                }
+                CListViews lists(*doc);
+                doc->AddView(&lists);
+                doc->StartUpdateThread();
+                doc->GetLoadLock().Lock();
+                doc->GetLoadLock().Unlock();
+                window.Pump();
+                const Clock::time_point merged = Clock::now();
+                const bool complete = doc->m_mapUsers.size() == static_cast<size_t>(users) &&
+                                      doc->m_mapCases.size() == static_cast<size_t>(kCases) &&
+                                      lists.Rows() == static_cast<size_t>(users + kCases);
+                doc->RemoveView(&lists);
+                Close(doc, window);
+                if (!complete) {
+                    state.SkipWithError("the first list is not complete");
+                    return;
+                }
+                SSamples& samples = g_samples[{engines[e].name, users}];
+                samples.window.push_back(Seconds(start, windows.m_shown));
+                samples.closing.push_back(Seconds(windows.m_enter, windows.m_closed));
+                samples.firstList.push_back(Seconds(windows.m_enter, merged));
+                samples.models.push_back(std::chrono::duration<double>(lists.m_spent).count());
             }
-            CListViews lists(*doc);
-            doc->AddView(&lists);
-            doc->StartUpdateThread();
-            doc->GetLoadLock().Lock();
-            doc->GetLoadLock().Unlock();
-            window.Pump();
-            const Clock::time_point merged = Clock::now();
-            const bool complete = doc->m_mapUsers.size() == static_cast<size_t>(users) &&
-                                  doc->m_mapCases.size() == static_cast<size_t>(kCases) &&
-                                  lists.Rows() == static_cast<size_t>(users + kCases);
-            doc->RemoveView(&lists);
-            Close(doc, window);
-            if (!complete) {
-                state.SkipWithError("the first list is not complete");
-                return;
-            }
-            SSamples& samples = g_samples[users];
-            samples.window.push_back(Seconds(start, windows.m_shown));
-            samples.closing.push_back(Seconds(windows.m_enter, windows.m_closed));
-            samples.firstList.push_back(Seconds(windows.m_enter, merged));
         }
     }
 }
@@ -233,17 +298,40 @@ BENCHMARK(LoginInterleaved)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--users=", 0) != 0)
+            continue;
+        g_sizes.clear();
+        for (size_t at = 8; at < arg.size();) {
+            const size_t comma = std::min(arg.find(',', at), arg.size());
+            g_sizes.push_back(std::atoi(arg.substr(at, comma - at).c_str()));
+            at = comma + 1;
+        }
+        for (int j = i; j + 1 < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        break;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_samples.empty())
-        return 0;
-    const SSamples& base = g_samples.begin()->second;
-    const double window = Median(base.window), closing = Median(base.closing), first = Median(base.firstList);
-    for (const auto& [users, samples] : g_samples) {
-        const double w = Median(samples.window), c = Median(samples.closing), f = Median(samples.firstList);
-        std::printf("%d users: window %.1f ms (%.2fx), closing %.1f ms (%.2fx), first list %.1f ms (%.2fx)\n", users,
-                    w * 1000, w / window, c * 1000, c / closing, f * 1000, f / first);
+    const SSamples* base = nullptr;
+    std::string engine;
+    for (const auto& [key, samples] : g_samples) {
+        if (key.first != engine) {
+            engine = key.first;
+            auto found = g_samples.find({engine, g_sizes.front()});
+            base = found != g_samples.end() ? &found->second : &samples;
+        }
+        auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
+        const double w = Median(samples.window), c = Median(samples.closing), f = Median(samples.firstList),
+                     m = Median(samples.models);
+        std::printf("%s %d users: window %.1f ms (%.2fx), closing %.1f ms (%.2fx), first list %.1f ms (%.2fx), "
+                    "models %.2f ms (%.2fx)\n",
+                    key.first.c_str(), key.second, w * 1000, ratio(w, Median(base->window)), c * 1000,
+                    ratio(c, Median(base->closing)), f * 1000, ratio(f, Median(base->firstList)), m * 1000,
+                    ratio(m, Median(base->models)));
     }
     return 0;
 }

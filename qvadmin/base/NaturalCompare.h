@@ -6,3 +6,11 @@
 int NaturalCompare(const char* a, const char* b);
 // The same with letters folded to upper case.
 int NaturalCompareNoCase(const char* a, const char* b);
+
+#include <string>
+
+// A key of the text whose byte order (unsigned bytes, a key that is the start of another first)
+// is the order of NaturalCompare, or of NaturalCompareNoCase with fold: a list sorted by keys
+// made once per row spares the comparison's walk over both texts for every pair. Two texts
+// have equal keys exactly when they compare equal. The key is appended to what key holds.
+void NaturalSortKey(const char* text, bool fold, std::string& key);

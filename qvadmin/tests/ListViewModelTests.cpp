@@ -286,6 +286,39 @@ TEST_F(ListModels, GroupsStayInCacheOrderUntilAChange)
     EXPECT_FALSE(model.ContextMenu({0}, CEntity()).Has(ListCmd::GroupAddToUser));
 }
 
+TEST_F(ListModels, UsersSortByTheirColumnAndTiesKeepTheirPlaceBothWays)
+{
+    // "a 1", "A1" and "a1" compare equal (blanks and case are not looked at); "a01" comes
+    // before them digit by digit, "a2" after.
+    struct Row {
+        const char *user, *last;
+    };
+    const Row given[] = {{"a 1", "Zeta"}, {"a2", "alpha"}, {"A1", "Beta 10"}, {"a01", "beta 9"}, {"a1", "Alpha"}};
+    std::vector<QVDB::SUserEntryEx> users(std::size(given));
+    for (size_t i = 0; i < users.size(); ++i) {
+        users[i].m_strUserName = given[i].user;
+        users[i].m_strLastName = given[i].last;
+    }
+    CUsersListModel model(nullptr);
+    for (auto& user : users)
+        model.m_rows.push_back(&user);
+    auto shown = [&] {
+        std::string order;
+        for (const auto* row : model.m_rows)
+            order += std::string(row->m_strUserName) + "|";
+        return order;
+    };
+    model.Sort();
+    EXPECT_EQ(shown(), "a01|a 1|A1|a1|a2|");
+    model.ClickColumn(0);
+    EXPECT_EQ(shown(), "a2|a 1|A1|a1|a01|") << "descending: the tied rows keep their order";
+    model.ClickColumn(2); // last name ascending: "alpha" and "Alpha" tie, "beta 9" before "Beta 10"
+    EXPECT_EQ(shown(), "a2|a1|a01|A1|a 1|");
+    model.m_nSortColumn = 7; // no such column: the order is left alone
+    model.Sort();
+    EXPECT_EQ(shown(), "a2|a1|a01|A1|a 1|");
+}
+
 TEST_F(ListModels, UserToolTipAndColumns)
 {
     QVDB::SUserEntryEx user;

@@ -14,6 +14,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 int Sign(int v) { return (v > 0) - (v < 0); }
@@ -49,6 +51,39 @@ TEST(NaturalOrder, NumbersByValueBlanksIgnoredLeadingZerosDigitByDigit)
         EXPECT_EQ(Sign(NaturalCompareNoCase(row.a, row.b)), row.folded) << row.a << " / " << row.b;
     }
     EXPECT_EQ(NaturalCompare(nullptr, ""), 0);
+}
+
+TEST(NaturalOrder, SortKeysOrderAsTheComparisonDoes)
+{
+    // Every pair, both ways, exact and folded: the keys' byte order must give the comparison's
+    // sign, equal keys included (the stable sort keeps such rows in place).
+    const std::string longRun(300, '7'), longerRun(301, '1');
+    const std::vector<std::string> texts{
+        "", " ", "a", "A", "b", "B", "_", "-", "/", ":", "~", "\x7f", "\xc3\xa9", "\xc3\x89", "0", "00", "000",
+        "01", "010", "001", "0 1", "1", "1 0", "10", "9", "09", "90", "99", "100", "1000000", "x", "x0", "x00",
+        "x01", "x1", "x 1", "x1 ", "x1a", "x1A", "x1-", "x1:", "x10", "x2", "x02", "x20", "x1.9", "x1.10",
+        "x1.09", "user2", "User10", "user 10", "a1b2", "a1b10", "a01b2", "A1B02", "a\tb", "ab", "a b 1",
+        "a b1", "ab01", "0a", "1a", "a0", "a9", "a:", "a@", "a`", "a{", longRun, longerRun, "x" + longRun,
+        "x" + longerRun, longRun + "a", "0" + longRun};
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (bool fold : {false, true}) {
+        std::vector<std::string> keys;
+        for (const std::string& text : texts) {
+            keys.emplace_back("prefix kept ");
+            NaturalSortKey(text.c_str(), fold, keys.back());
+            keys.back().erase(0, 12);
+        }
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = 0; j < texts.size(); ++j) {
+                const int compared = fold ? NaturalCompareNoCase(texts[i].c_str(), texts[j].c_str())
+                                          : NaturalCompare(texts[i].c_str(), texts[j].c_str());
+                EXPECT_EQ(sign(keys[i].compare(keys[j])), sign(compared))
+                    << (fold ? "folded: " : "exact: ") << texts[i].substr(0, 20) << " / " << texts[j].substr(0, 20);
+            }
+    }
+    std::string key;
+    NaturalSortKey(nullptr, true, key);
+    EXPECT_TRUE(key.empty());
 }
 
 namespace {

@@ -52,28 +52,33 @@ int CCasesListModel::CellImage(const QVDB::SCaseEntry& entry, int column) const
     return (entry.m_nState & flag) ? 0 : 1;
 }
 
-int CCasesListModel::Compare(const QVDB::SCaseEntry& a, const QVDB::SCaseEntry& b) const
+void CCasesListModel::SortKey(const QVDB::SCaseEntry& entry, std::string& key) const
 {
-    const QVDB::SCaseEntry& first = m_bSortAscending ? a : b;
-    const QVDB::SCaseEntry& second = m_bSortAscending ? b : a;
     switch (m_nSortColumn) {
     case eColName:
     case eColLocation:
     case eColClientMatter:
     case eColComments:
-        return NaturalCompareNoCase(CellText(first, m_nSortColumn).c_str(), CellText(second, m_nSortColumn).c_str());
+        NaturalSortKey(CellText(entry, m_nSortColumn).c_str(), true, key);
+        break;
     case eColVersionLock:
     case eColAllowCopy: {
+        // The flag leads in the column's direction (ascending: without it first); the keys
+        // themselves always run ascending, so that equal flags keep the names ascending.
         const int flag = m_nSortColumn == eColVersionLock ? kVersionLock : kAllowCopy;
-        const bool fa = (a.m_nState & flag) != 0, fb = (b.m_nState & flag) != 0;
-        if (fa != fb)
-            return (fa ? 1 : -1) * (m_bSortAscending ? 1 : -1);
-        // Equal flags keep the names ascending whichever way the column runs.
-        return NaturalCompareNoCase(a.m_strName.c_str(), b.m_strName.c_str());
+        const bool set = (entry.m_nState & flag) != 0;
+        key.push_back(set == m_bSortAscending ? '\1' : '\0');
+        NaturalSortKey(entry.m_strName.c_str(), true, key);
+        break;
     }
     default:
-        return 0;
+        break;
     }
+}
+
+bool CCasesListModel::SortReversed() const
+{
+    return !m_bSortAscending && m_nSortColumn != eColVersionLock && m_nSortColumn != eColAllowCopy;
 }
 
 SListUpdate CCasesListModel::OnUpdate(long hint, const void* object, const CEntity& shown)

@@ -33,7 +33,10 @@ public:
     // The check image of a flag cell: 0 ticked, 1 empty; -1 for a text cell.
     int CellImage(const QVDB::SCaseEntry& entry, int column) const;
 
-    int Compare(const QVDB::SCaseEntry& a, const QVDB::SCaseEntry& b) const override;
+    // A text column by its text, naturally and case-blind; a flag column by the flag in the
+    // column's direction, then by name ascending whichever way the column runs.
+    void SortKey(const QVDB::SCaseEntry& entry, std::string& key) const override;
+    bool SortReversed() const override;
 
     // Hints 1-4, 22 and 24; the others, and a hint whose entry is missing, change nothing.
     SListUpdate OnUpdate(long hint, const void* object, const CEntity& shown);

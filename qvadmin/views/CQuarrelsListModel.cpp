@@ -9,12 +9,10 @@ CQuarrelsListModel::CQuarrelsListModel(CAdminDoc* doc)
 {
 }
 
-int CQuarrelsListModel::Compare(const QVDB::SQuarrelEntry& a, const QVDB::SQuarrelEntry& b) const
+void CQuarrelsListModel::SortKey(const QVDB::SQuarrelEntry& entry, std::string& key) const
 {
-    if (m_nSortColumn != 0)
-        return 0;
-    const int order = NaturalCompareNoCase(a.m_strName.c_str(), b.m_strName.c_str());
-    return m_bSortAscending ? order : -order;
+    if (m_nSortColumn == 0)
+        NaturalSortKey(entry.m_strName.c_str(), true, key);
 }
 
 SListUpdate CQuarrelsListModel::OnUpdate(long hint, const void* object, const CEntity& shown)

@@ -10,7 +10,8 @@ public:
     explicit CQuarrelsListModel(CAdminDoc* doc);
 
     static constexpr int kRowImage = 14;
-    int Compare(const QVDB::SQuarrelEntry& a, const QVDB::SQuarrelEntry& b) const override;
+    // By name, naturally and case-blind; no other column sorts.
+    void SortKey(const QVDB::SQuarrelEntry& entry, std::string& key) const override;
     // Hints 9-12, 22 and 26; 10 to 12 only with a document.
     SListUpdate OnUpdate(long hint, const void* object, const CEntity& shown);
     CEntitySelection Selection(const std::vector<int>& selectedRows) const;

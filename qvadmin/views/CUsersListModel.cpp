@@ -51,12 +51,10 @@ bool CUsersListModel::IsShown(const QVDB::SUserEntryEx& entry) const
     return entry.m_cState != 'I' || (m_pDoc && m_pDoc->m_bShowInactiveUsers);
 }
 
-int CUsersListModel::Compare(const QVDB::SUserEntryEx& a, const QVDB::SUserEntryEx& b) const
+void CUsersListModel::SortKey(const QVDB::SUserEntryEx& entry, std::string& key) const
 {
-    if (m_nSortColumn < 0 || m_nSortColumn > 3)
-        return 0;
-    const int order = NaturalCompareNoCase(CellText(a, m_nSortColumn).c_str(), CellText(b, m_nSortColumn).c_str());
-    return m_bSortAscending ? order : -order;
+    if (m_nSortColumn >= 0 && m_nSortColumn <= 3)
+        NaturalSortKey(CellText(entry, m_nSortColumn).c_str(), true, key);
 }
 
 SListUpdate CUsersListModel::OnUpdate(long hint, const void* object, const CEntity& shown)
@@ -68,10 +66,12 @@ SListUpdate CUsersListModel::OnUpdate(long hint, const void* object, const CEnti
     switch (hint) {
     case eHintUsersLoaded:
         m_rows.clear();
-        if (m_pDoc)
+        if (m_pDoc) {
+            m_rows.reserve(m_pDoc->m_mapUsers.size());
             for (auto& [id, cached] : m_pDoc->m_mapUsers)
                 if (IsShown(cached))
                     m_rows.push_back(&cached);
+        }
         update.rowsChanged = true;
         break;
     case eHintUserChanged:

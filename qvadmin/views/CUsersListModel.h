@@ -26,7 +26,8 @@ public:
     // An inactive user only while the document shows inactive users.
     bool IsShown(const QVDB::SUserEntryEx& entry) const;
 
-    int Compare(const QVDB::SUserEntryEx& a, const QVDB::SUserEntryEx& b) const override;
+    // The sort column's text, naturally and case-blind; another column sorts nothing.
+    void SortKey(const QVDB::SUserEntryEx& entry, std::string& key) const override;
     // Hints 5-8, 22 and 25.
     SListUpdate OnUpdate(long hint, const void* object, const CEntity& shown);
     CEntitySelection Selection(const std::vector<int>& selectedRows) const;

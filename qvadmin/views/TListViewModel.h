@@ -6,7 +6,9 @@
 #include "qvadmin/document/CAdminDoc.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What a list's update asks of its window besides showing the rows again.
@@ -40,14 +42,52 @@ public:
         key.WriteInt(m_strAscendingValue.c_str(), m_bSortAscending ? 1 : 0);
     }
 
-    // Negative, 0 or positive; a column the list does not know compares equal, so the stable
-    // sort keeps such rows where they stand.
-    virtual int Compare(const Entry& a, const Entry& b) const = 0;
+    // Appends the entry's sort key: the rows stand in the byte order of their keys, made once
+    // per row for each sort; with SortReversed the keys run the other way. Rows with equal keys
+    // keep their order either way (a column the list does not know adds nothing).
+    virtual void SortKey(const Entry& entry, std::string& key) const = 0;
+    virtual bool SortReversed() const { return !m_bSortAscending; }
 
     void Sort()
     {
-        std::stable_sort(m_rows.begin(), m_rows.end(),
-                         [this](const Entry* a, const Entry* b) { return Compare(*a, *b) < 0; });
+        if (m_rows.size() < 2)
+            return;
+        // All keys in one buffer; each row carries its key's first eight bytes as a number,
+        // which decides most comparisons without reaching the buffer.
+        struct SKeyed {
+            uint64_t head;
+            size_t offset, length;
+            Entry* entry;
+        };
+        std::string keys;
+        keys.reserve(m_rows.size() * 16);
+        std::vector<SKeyed> keyed(m_rows.size());
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            SKeyed& row = keyed[i];
+            row.offset = keys.size();
+            SortKey(*m_rows[i], keys);
+            row.length = keys.size() - row.offset;
+            row.head = 0;
+            for (size_t b = 0; b < 8; ++b)
+                row.head = (row.head << 8) | (b < row.length ? static_cast<unsigned char>(keys[row.offset + b]) : 0u);
+            row.entry = m_rows[i];
+        }
+        // A shorter key pads its head with zero bytes: heads that differ order as their keys do.
+        auto less = [&keys](const SKeyed& a, const SKeyed& b) {
+            if (a.head != b.head)
+                return a.head < b.head;
+            return std::string_view(keys.data() + a.offset, a.length) <
+                   std::string_view(keys.data() + b.offset, b.length);
+        };
+        const bool reversed = SortReversed();
+        auto before = [&less, reversed](const SKeyed& a, const SKeyed& b) { return reversed ? less(b, a) : less(a, b); };
+        // Rows already in order (the sort after the first fill, a change that moves no row)
+        // are left as they stand, as the stable sort would leave them.
+        if (std::is_sorted(keyed.begin(), keyed.end(), before))
+            return;
+        std::stable_sort(keyed.begin(), keyed.end(), before);
+        for (size_t i = 0; i < keyed.size(); ++i)
+            m_rows[i] = keyed[i].entry;
     }
     // A click on the sort column reverses the direction, on another column sorts by it
     // ascending; the rows are sorted again.

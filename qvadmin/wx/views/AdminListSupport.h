@@ -16,6 +16,8 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace adminlist {
@@ -33,19 +35,33 @@ void ShowRows(QVListView& list, const std::vector<Entry*>& rows, int columns,
     list.DeleteAllItems();
     // Columns grow to show their texts whole (up to a limit), as the other system's narrower
     // font did at the given widths; they never shrink below what the user or the header set.
+    // Measuring is most of a long list's cost: a text is measured once however many rows show
+    // it (a user type, an empty cell), and a column already at the limit is not measured again.
     std::vector<int> widest(static_cast<size_t>(columns), 0);
-    auto measure = [&](int column, const wxString& value) {
-        widest[static_cast<size_t>(column)] =
-            std::max(widest[static_cast<size_t>(column)], list.GetTextExtent(value).x);
+    const int limit = list.FromDIP(320);
+    std::vector<int> pads(static_cast<size_t>(columns));
+    for (int column = 0; column < columns; ++column)
+        pads[static_cast<size_t>(column)] = list.FromDIP(column == 0 ? 32 : 14);
+    std::unordered_map<std::string, int> measured;
+    auto measure = [&](int column, const std::string& text, const wxString& value) {
+        int& wide = widest[static_cast<size_t>(column)];
+        if (wide + pads[static_cast<size_t>(column)] >= limit)
+            return;
+        auto found = measured.find(text);
+        if (found == measured.end())
+            found = measured.emplace(text, list.GetTextExtent(value).x).first;
+        wide = std::max(wide, found->second);
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         const Entry& entry = *rows[i];
-        const wxString first = wxString::FromUTF8(text(entry, 0));
-        measure(0, first);
+        const std::string firstText = text(entry, 0);
+        const wxString first = wxString::FromUTF8(firstText);
+        measure(0, firstText, first);
         const long row = list.InsertItem(static_cast<long>(i), first, image(entry));
         for (int column = 1; column < columns; ++column) {
-            const wxString value = wxString::FromUTF8(text(entry, column));
-            measure(column, value);
+            const std::string cellText = text(entry, column);
+            const wxString value = wxString::FromUTF8(cellText);
+            measure(column, cellText, value);
             list.SetItem(row, column, value);
             if (cellImage) {
                 const int cell = cellImage(entry, column);
@@ -58,8 +74,7 @@ void ShowRows(QVListView& list, const std::vector<Entry*>& rows, int columns,
             list.Select(row, true);
     }
     for (int column = 0; column < columns && column < list.GetColumnCount(); ++column) {
-        const int wanted = std::min(widest[static_cast<size_t>(column)] + list.FromDIP(column == 0 ? 32 : 14),
-                                    list.FromDIP(320));
+        const int wanted = std::min(widest[static_cast<size_t>(column)] + pads[static_cast<size_t>(column)], limit);
         if (list.GetColumnWidth(column) < wanted)
             list.SetColumnWidth(column, wanted);
     }
@@ -108,14 +123,51 @@ inline void PopupContextMenu(wxWindow& window, const SContextMenu& menu, const w
     window.PopupMenu(popup.get(), point);
 }
 
-// The model's answer to a hint: the rows shown again, one row made the only selected one, the
-// entity shown in the report pane.
-inline void ApplyUpdate(QVListView& list, const SListUpdate& update, const std::function<void()>& showRows)
+// The rows of a list loaded afresh, shown once. Whoever sends a list's "loaded" hint sends
+// eHintListsChanged right after it, which sorts the rows and shows them: showing the loaded
+// rows as well would fill a long list twice. Their show waits for that hint, or, when none
+// comes, for the next pass of the event loop.
+class CLoadedRows {
+public:
+    static bool IsLoadedHint(long hint)
+    {
+        return hint == eHintCasesLoaded || hint == eHintUsersLoaded || hint == eHintGroupsLoaded;
+    }
+    void Defer(QVListView& list, std::function<void()> showRows)
+    {
+        if (m_bPending)
+            return;
+        m_bPending = true;
+        // The call goes with the list: a list destroyed first never makes it.
+        list.CallAfter([this, showRows = std::move(showRows)] {
+            if (Take())
+                showRows();
+        });
+    }
+    // Whether a show was waiting; it waits no longer.
+    bool Take() { return std::exchange(m_bPending, false); }
+
+private:
+    bool m_bPending = false;
+};
+
+// The model's answer to a hint: the rows shown again (those of a "loaded" hint with the hint
+// that follows), one row made the only selected one, the entity shown in the report pane.
+inline void ApplyUpdate(QVListView& list, const SListUpdate& update, const std::function<void()>& showRows,
+                        long hint, CLoadedRows& loaded)
 {
-    if (update.rowsChanged)
+    if (update.rowsChanged && CLoadedRows::IsLoadedHint(hint))
+        loaded.Defer(list, showRows);
+    else if (update.rowsChanged) {
+        loaded.Take();
         showRows();
-    if (update.selectOnly >= 0)
+    }
+    // The row to select is one of the model's rows as they stand.
+    if (update.selectOnly >= 0) {
+        if (loaded.Take())
+            showRows();
         list.SelectOnly(update.selectOnly);
+    }
     if (update.show)
         list.ShowEntity(&update.m_show);
 }

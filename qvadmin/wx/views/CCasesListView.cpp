@@ -73,14 +73,14 @@ void CCasesListView::ShowRows()
         });
 }
 
-void CCasesListView::ApplyUpdate(const SListUpdate& update)
+void CCasesListView::ApplyUpdate(const SListUpdate& update, long hint)
 {
-    adminlist::ApplyUpdate(*this, update, [this] { ShowRows(); });
+    adminlist::ApplyUpdate(*this, update, [this] { ShowRows(); }, hint, m_loadedRows);
 }
 
 void CCasesListView::OnUpdate(IAdminView*, long hint, const void* object)
 {
-    ApplyUpdate(m_model.OnUpdate(hint, object, GetCurrentEntity()));
+    ApplyUpdate(m_model.OnUpdate(hint, object, GetCurrentEntity()), hint);
 }
 
 void CCasesListView::OnColumnClick(wxListEvent& event)

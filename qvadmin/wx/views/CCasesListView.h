@@ -4,6 +4,7 @@
 #include "qvadmin/document/IAdminListCommands.h"
 #include "qvadmin/views/CCasesListModel.h"
 #include "qvadmin/wx/document/QVListView.h"
+#include "qvadmin/wx/views/AdminListSupport.h"
 
 class CCasesListView : public QVListView {
 public:
@@ -18,7 +19,7 @@ public:
 
 private:
     void ShowRows();
-    void ApplyUpdate(const SListUpdate& update);
+    void ApplyUpdate(const SListUpdate& update, long hint);
     void OnColumnClick(wxListEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
@@ -31,4 +32,5 @@ private:
     CCasesListModel m_model;
     IAdminListCommands* m_pCommands;
     int m_checkBase = -1;
+    adminlist::CLoadedRows m_loadedRows;
 };

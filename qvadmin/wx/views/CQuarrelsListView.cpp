@@ -62,7 +62,8 @@ void CQuarrelsListView::ShowRows()
 
 void CQuarrelsListView::OnUpdate(IAdminView*, long hint, const void* object)
 {
-    adminlist::ApplyUpdate(*this, m_model.OnUpdate(hint, object, GetCurrentEntity()), [this] { ShowRows(); });
+    adminlist::ApplyUpdate(*this, m_model.OnUpdate(hint, object, GetCurrentEntity()), [this] { ShowRows(); }, hint,
+                           m_loadedRows);
 }
 
 void CQuarrelsListView::OnColumnClick(wxListEvent& event)

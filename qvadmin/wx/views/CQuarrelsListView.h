@@ -4,6 +4,7 @@
 #include "qvadmin/document/IAdminListCommands.h"
 #include "qvadmin/views/CQuarrelsListModel.h"
 #include "qvadmin/wx/document/QVListView.h"
+#include "qvadmin/wx/views/AdminListSupport.h"
 
 class CQuarrelsListView : public QVListView {
 public:
@@ -23,5 +24,6 @@ private:
     void OnKeyDown(wxKeyEvent& event);
 
     CQuarrelsListModel m_model;
+    adminlist::CLoadedRows m_loadedRows;
     IAdminListCommands* m_pCommands;
 };

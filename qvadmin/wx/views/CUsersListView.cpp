@@ -72,7 +72,8 @@ void CUsersListView::ShowRows()
 
 void CUsersListView::OnUpdate(IAdminView*, long hint, const void* object)
 {
-    adminlist::ApplyUpdate(*this, m_model.OnUpdate(hint, object, GetCurrentEntity()), [this] { ShowRows(); });
+    adminlist::ApplyUpdate(*this, m_model.OnUpdate(hint, object, GetCurrentEntity()), [this] { ShowRows(); }, hint,
+                           m_loadedRows);
 }
 
 void CUsersListView::OnColumnClick(wxListEvent& event)

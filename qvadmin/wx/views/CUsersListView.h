@@ -3,6 +3,7 @@
 // column, the context menu with "Set user type", the drag of users.
 #include "qvadmin/views/CUsersListModel.h"
 #include "qvadmin/wx/document/QVListView.h"
+#include "qvadmin/wx/views/AdminListSupport.h"
 
 class CUsersListView : public QVListView {
 public:
@@ -23,6 +24,7 @@ private:
     void OnMotion(wxMouseEvent& event);
 
     CUsersListModel m_model;
+    adminlist::CLoadedRows m_loadedRows;
     IAdminListCommands* m_pCommands;
     long m_tipRow = -1;
 };
