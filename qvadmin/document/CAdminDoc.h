@@ -284,6 +284,9 @@ public:
     bool RefreshCase(const QVFC::LIdent& caseIdent);
     bool RefreshUser(const QVFC::LIdent& user);
     bool RefreshQuarrel(const QVFC::LIdent& group);
+    // Takes a group out of the cache, telling the views first: the lists hold cached entries by
+    // address, also during a bulk change.
+    void ForgetCachedQuarrel(const QVFC::LIdent& group);
     // Any thread may queue; the refreshes run on the user-interface thread (RunRefreshQueues,
     // on 1026 with 2): cases, then users, then groups, each in queue order.
     void QueueCaseRefresh(const QVFC::LIdent& caseIdent);

@@ -259,12 +259,17 @@ bool CAdminDoc::DeleteQuarrel(const LIdent& groupIdent)
         ShowMessage(AdminIds::kStrGroupNotDeleted);
         return false;
     }
-    auto entry = m_mapQuarrels.find(groupIdent);
-    if (entry != m_mapQuarrels.end()) {
-        UpdateAllViews(nullptr, eHintGroupRemoved, &entry->second);
-        m_mapQuarrels.erase(groupIdent);
-    }
+    ForgetCachedQuarrel(groupIdent);
     return true;
+}
+
+void CAdminDoc::ForgetCachedQuarrel(const LIdent& group)
+{
+    auto entry = m_mapQuarrels.find(group);
+    if (entry == m_mapQuarrels.end())
+        return;
+    UpdateAllViews(nullptr, eHintGroupRemoved, &entry->second);
+    m_mapQuarrels.erase(entry);
 }
 
 bool CAdminDoc::DeleteUser(const LIdent& userIdent)

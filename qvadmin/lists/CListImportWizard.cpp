@@ -389,7 +389,7 @@ void CImListWizardPage3::AddFromFile()
             if (committed)
                 doc.RefreshQuarrel(made[index]);
             else
-                doc.m_mapQuarrels.erase(made[index]);
+                doc.ForgetCachedQuarrel(made[index]);
         });
         for (const SRow& row : m_rows) {
             if (!row.checked || row.user)
@@ -426,7 +426,7 @@ void CImListWizardPage3::AddFromFile()
             // A group rolled back with its own transaction leaves the cache its members' step
             // put it in.
             if (!ident.IsEmpty() && made[row.index].IsEmpty())
-                doc.m_mapQuarrels.erase(ident);
+                doc.ForgetCachedQuarrel(ident);
             if (progress)
                 progress->SetPos(++position);
         }

@@ -704,6 +704,33 @@ TEST_F(ListModels, ABulkChangeShowsItsAddedRowsOnceAtItsEnd)
     EXPECT_EQ("Appeals", groupList.m_rows[0]->m_strName);
 }
 
+// A group the document forgets during a bulk change (a list import's group rolled back) leaves
+// the list before the bracket's end sorts it: the list holds cached entries by address.
+TEST_F(ListModels, AGroupForgottenDuringABulkChangeLeavesTheList)
+{
+    CAdminDoc doc;
+    CQuarrelsListModel groupList(&doc);
+    struct Forward : IAdminView {
+        explicit Forward(CQuarrelsListModel& model) : m_model(model) {}
+        void OnUpdate(IAdminView*, long hint, const void* object) override { m_model.OnUpdate(hint, object, CEntity()); }
+        CQuarrelsListModel& m_model;
+    } view(groupList);
+    doc.AddView(&view);
+    doc.UpdateAllViews(nullptr, eHintBulkChangeBegun);
+    for (const char* name : {"Trial", "Appeals", "Review"}) {
+        const LIdent id(static_cast<uint32_t>(doc.m_mapQuarrels.size() + 1));
+        QVDB::SQuarrelEntry& entry = doc.m_mapQuarrels[id] = QVDB::SQuarrelEntry{id, name, 0};
+        doc.UpdateAllViews(nullptr, eHintGroupAdded, &entry);
+    }
+    doc.ForgetCachedQuarrel(LIdent(2u));
+    doc.ForgetCachedQuarrel(LIdent(7u)); // not cached: nothing to tell
+    doc.UpdateAllViews(nullptr, eHintBulkChangeEnded);
+    ASSERT_EQ(2u, groupList.m_rows.size());
+    EXPECT_EQ("Review", groupList.m_rows[0]->m_strName);
+    EXPECT_EQ("Trial", groupList.m_rows[1]->m_strName);
+    EXPECT_EQ(2u, doc.m_mapQuarrels.size());
+}
+
 TEST_F(ListModels, DeletingUsersAndGroupsAsksThroughTheUIServices)
 {
     QVDB::SUserEntryEx user;
