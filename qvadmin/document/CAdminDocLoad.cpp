@@ -362,6 +362,10 @@ void CAdminDoc::UpdateEntities()
     m_bNewListsComplete = false;
     const bool first = m_bFirstLoad;
     bool changed = false;
+    // The lists take a refresh's changes as one bulk change and show them once at its end:
+    // told a change at a time, a list of n rows would be filled again for every one.
+    if (!first)
+        UpdateAllViews(nullptr, eHintBulkChangeBegun);
     changed |= MergeKind(*this, m_mapCases, m_mapNewCases, first, {eHintCaseAdded, eHintCaseChanged, eHintCaseRemoved, eHintCaseMergeEnded, true},
                          SameCase, CopyCase);
     {

@@ -704,6 +704,46 @@ TEST_F(ListModels, ABulkChangeShowsItsAddedRowsOnceAtItsEnd)
     EXPECT_EQ("Appeals", groupList.m_rows[0]->m_strName);
 }
 
+// A refresh's changes come as one bulk change: a change, a removal or a re-sort inside it is
+// shown with the rest at its end (a list filled once per change costs changes × rows), while a
+// removed entity that the report pane shows is let go at once.
+TEST_F(ListModels, ABulkChangeShowsItsChangesAndRemovalsOnceAtItsEnd)
+{
+    CAdminDoc doc;
+    for (uint32_t id = 1; id <= 3; ++id) {
+        QVDB::SCaseEntry& c = doc.m_mapCases[LIdent(id)];
+        c.m_ident = LIdent(id);
+        c.m_strName = std::string(1, static_cast<char>('a' + id - 1));
+    }
+    CCasesListModel cases(&doc);
+    const CEntity none;
+    cases.OnUpdate(eHintCasesLoaded, nullptr, none);
+    ASSERT_EQ(3u, cases.m_rows.size());
+    const CEntity shown(doc.m_mapCases[LIdent(2u)]);
+
+    EXPECT_FALSE(cases.OnUpdate(eHintBulkChangeBegun, nullptr, none).rowsChanged);
+    QVDB::SCaseEntry& first = doc.m_mapCases[LIdent(1u)];
+    first.m_strName = "z";
+    EXPECT_FALSE(cases.OnUpdate(eHintCaseChanged, &first, none).rowsChanged);
+    const SListUpdate removed = cases.OnUpdate(eHintCaseRemoved, &doc.m_mapCases[LIdent(2u)], shown);
+    EXPECT_FALSE(removed.rowsChanged);
+    EXPECT_TRUE(removed.show && removed.m_show.m_nType == CEntity::eNone) << "the report pane lets it go at once";
+    doc.m_mapCases.erase(LIdent(2u));
+    QVDB::SCaseEntry& added = doc.m_mapCases[LIdent(4u)];
+    added.m_ident = LIdent(4u);
+    added.m_strName = "m";
+    EXPECT_FALSE(cases.OnUpdate(eHintCaseAdded, &added, none).rowsChanged);
+    EXPECT_FALSE(cases.OnUpdate(eHintListsChanged, nullptr, none).rowsChanged);
+    EXPECT_TRUE(cases.OnUpdate(eHintBulkChangeEnded, nullptr, none).rowsChanged);
+    std::vector<std::string> names;
+    for (const QVDB::SCaseEntry* c : cases.m_rows)
+        names.push_back(c->m_strName);
+    EXPECT_EQ((std::vector<std::string>{"c", "m", "z"}), names);
+
+    // Outside a bracket a change shows at once.
+    EXPECT_TRUE(cases.OnUpdate(eHintCaseChanged, &first, none).rowsChanged);
+}
+
 // A group the document forgets during a bulk change (a list import's group rolled back) leaves
 // the list before the bracket's end sorts it: the list holds cached entries by address.
 TEST_F(ListModels, AGroupForgottenDuringABulkChangeLeavesTheList)

@@ -85,6 +85,8 @@ SListUpdate CCasesListModel::OnUpdate(long hint, const void* object, const CEnti
 {
     SListUpdate update;
     auto* entry = static_cast<QVDB::SCaseEntry*>(const_cast<void*>(object));
+    if (BulkHint(hint, update))
+        return update;
     switch (hint) {
     case eHintCasesLoaded:
         m_rows.clear();
@@ -104,6 +106,8 @@ SListUpdate CCasesListModel::OnUpdate(long hint, const void* object, const CEnti
         CXLogPPDebug("void __thiscall CCasesListView::OnCaseChanged(struct QVDB::SCaseEntry *)");
         if (m_pDoc)
             CXLogPPInfoF("Case %s Changed", entry->m_strName.c_str());
+        if (DeferInBulk())
+            break;
         Sort();
         update.rowsChanged = true;
         break;
@@ -113,6 +117,8 @@ SListUpdate CCasesListModel::OnUpdate(long hint, const void* object, const CEnti
         CXLogPPDebug("void __thiscall CCasesListView::OnCaseAdded(struct QVDB::SCaseEntry *)");
         if (m_pDoc)
             CXLogPPInfoF("Case %s Added", entry->m_strName.c_str());
+        if (TakeInBulk(entry))
+            break;
         InsertTop(entry);
         Sort();
         update.rowsChanged = true;
@@ -123,9 +129,11 @@ SListUpdate CCasesListModel::OnUpdate(long hint, const void* object, const CEnti
         CXLogPPDebug("void __thiscall CCasesListView::OnCaseRemoved(struct QVDB::SCaseEntry *)");
         if (m_pDoc)
             CXLogPPInfoF("Case%s Removed", entry->m_strName.c_str());
-        RemoveEntry(entry, CEntity::eCase, shown, update);
+        RemoveEntryInBulk(entry, CEntity::eCase, shown, update);
         break;
     case eHintListsChanged:
+        if (DeferInBulk())
+            break;
         Sort();
         update.rowsChanged = true;
         break;

@@ -34,6 +34,8 @@ SListUpdate CQuarrelsListModel::OnUpdate(long hint, const void* object, const CE
         if (!m_pDoc || !entry)
             break;
         CXLogPPInfoF("Quarrel %s Changed", entry->m_strName.c_str());
+        if (DeferInBulk())
+            break;
         Sort();
         update.rowsChanged = true;
         break;
@@ -51,9 +53,11 @@ SListUpdate CQuarrelsListModel::OnUpdate(long hint, const void* object, const CE
         if (!m_pDoc || !entry)
             break;
         CXLogPPInfoF("Quarrel %s Removed", entry->m_strName.c_str());
-        RemoveEntry(entry, CEntity::eQuarrel, shown, update);
+        RemoveEntryInBulk(entry, CEntity::eQuarrel, shown, update);
         break;
     case eHintListsChanged:
+        if (DeferInBulk())
+            break;
         Sort();
         update.rowsChanged = true;
         break;

@@ -86,6 +86,8 @@ SListUpdate CUsersListModel::OnUpdate(long hint, const void* object, const CEnti
                 Remove(entry);
         }
         // A hidden user that becomes active gets its row at the next load.
+        if (DeferInBulk())
+            break;
         Sort();
         update.rowsChanged = true;
         break;
@@ -104,9 +106,11 @@ SListUpdate CUsersListModel::OnUpdate(long hint, const void* object, const CEnti
         if (!entry)
             break;
         CXLogPPInfoF("User %s Removed", entry->m_strUserName.c_str());
-        RemoveEntry(entry, CEntity::eUser, shown, update);
+        RemoveEntryInBulk(entry, CEntity::eUser, shown, update);
         break;
     case eHintListsChanged:
+        if (DeferInBulk())
+            break;
         Sort();
         update.rowsChanged = true;
         break;

@@ -181,6 +181,21 @@ protected:
         m_bBulkRows = true;
         return true;
     }
+    // A changed, removed or re-sorted row during a bulk change: shown with the rest at the
+    // bracket's end, so that a merge of many changes fills the list once, not once a change.
+    bool DeferInBulk()
+    {
+        if (!m_bBulk)
+            return false;
+        m_bBulkRows = true;
+        return true;
+    }
+    void RemoveEntryInBulk(const Entry* entry, int kind, const CEntity& shown, SListUpdate& update)
+    {
+        RemoveEntry(entry, kind, shown, update);
+        if (update.rowsChanged && DeferInBulk())
+            update.rowsChanged = false;
+    }
     bool m_bBulk = false, m_bBulkRows = false;
 
 public:

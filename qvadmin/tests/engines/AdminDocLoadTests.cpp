@@ -143,10 +143,11 @@ TEST_P(AdminDocLoad, LaterMergeHintsOnlyTheComparedFields)
     m_view.Clear();
 
     LoadAndPump();
-    EXPECT_EQ((std::vector<long>{2, 3, 29, 6, 27, 28, 22, 23}), m_view.m_hints);
-    EXPECT_EQ(&m_doc->m_mapCases.at(m_managed), m_view.m_objects[0]);
-    EXPECT_EQ(&m_doc->m_mapCases.at(added), m_view.m_objects[1]);
-    EXPECT_EQ(&m_doc->m_mapUsers.at(m_paul), m_view.m_objects[3]);
+    // A refresh is one bulk change (31 … 23) for the lists.
+    EXPECT_EQ((std::vector<long>{31, 2, 3, 29, 6, 27, 28, 22, 23}), m_view.m_hints);
+    EXPECT_EQ(&m_doc->m_mapCases.at(m_managed), m_view.m_objects[1]);
+    EXPECT_EQ(&m_doc->m_mapCases.at(added), m_view.m_objects[2]);
+    EXPECT_EQ(&m_doc->m_mapUsers.at(m_paul), m_view.m_objects[4]);
     EXPECT_EQ("Managed Two", m_doc->m_mapCases.at(m_managed).m_strName);
     EXPECT_EQ("N-Open Matter", m_doc->m_mapCases.at(m_unmanaged).m_strNumber) << "the number is not merged";
     EXPECT_EQ("alice@firm.example", m_doc->m_mapUsers.at(m_alice).m_strEmail) << "the e-mail is not merged";
@@ -159,13 +160,13 @@ TEST_P(AdminDocLoad, RowDeletedElsewhereIsRemovedWithoutCountingAsAChange)
     m_view.Clear();
     BuilderExec("DELETE FROM QVCASE WHERE C_UID = " + N(m_brown));
     LoadAndPump();
-    EXPECT_EQ((std::vector<long>{4, 29, 27, 28, 23}), m_view.m_hints);
+    EXPECT_EQ((std::vector<long>{31, 4, 29, 27, 28, 23}), m_view.m_hints);
     EXPECT_FALSE(m_doc->m_mapCases.count(m_brown));
 
     // An unchanged repository sends no per-entry hint at all.
     m_view.Clear();
     LoadAndPump();
-    EXPECT_EQ((std::vector<long>{29, 27, 28, 23}), m_view.m_hints);
+    EXPECT_EQ((std::vector<long>{31, 29, 27, 28, 23}), m_view.m_hints);
 }
 
 TEST_P(AdminDocLoad, OneLoadAtATimeAndOneCompletionWhilePending)
