@@ -21,6 +21,7 @@
 class CCorvantisDB;
 class DB_SCHEMA;
 struct DB_OBJECT;
+struct DB_TABLE;
 
 class CCorvantisDBCreator : public CTypesCXDB {
 public:
@@ -80,7 +81,7 @@ public:
     // Gives the table's column named by the first column of the definition that column's type,
     // size, nullability, default and identity, keeping the rows; all or nothing.
     bool AlterColumnFromProps(CCXTableProps& props);
-    int AddColumnBool(CCXTableProps* props, const char* name, int defaultValue);
+    int AddColumnBool(CCXTableProps* props, const char* name, int defaultValue) const;
     bool DropTable(const char* name);
     bool TableExists(const char* name);
     bool DropColumn(CCorvantisDB* database, unsigned long tableId, const char* column, CString* error);
@@ -134,6 +135,12 @@ private:
     enum class ETableResult { eOk, eTableFailed, eObjectsFailed };
     ETableResult CreateTableStep(uint32_t tableId, const DB_SCHEMA* schema, bool skipWhenExists,
                                  bool withObjects = true);
+    bool CreateTablesAtOnce(const DB_SCHEMA& schema);
+    CCXTableProps TableProps(const DB_TABLE& table) const;
+    bool RenderTable(const CCXTableProps& props, std::string& sql);
+    static bool IsCreatedObject(const DB_OBJECT& object);
+    // The script's text with its parameters put in; empty for an empty script.
+    std::string ObjectScriptText(const char* script, unsigned scriptId, const ObjectParams& params);
     bool OpenSession(const std::string& connectionString, EDatabaseType kind, std::string* error);
     bool CreateSqliteFile(const char* path, EDatabaseType kind, const char* provider);
 
