@@ -90,10 +90,18 @@ bool CCorvantisDBCreator::CreateTablesAtOnce(const DB_SCHEMA& schema)
     // The statements the steps below send one by one, in their order, as one text: on a server
     // each statement and each savepoint is a round trip, and a new database takes them all.
     // Any failure leaves nothing of the text behind, and the steps then find what fails.
+    // SQLite keeps each statement's text as it was given up to its semicolon, so the texts are
+    // joined as they stand; one that ends in a line comment would take the semicolon in, and
+    // leaves the work to the steps.
     std::string text;
-    auto add = [&text](const std::string& sql) {
-        if (sql.find_first_not_of(" \t\r\n") != std::string::npos)
-            text.append(sql).append("\n;\n"); // a script may end in a line comment
+    bool joinable = true;
+    auto add = [&](const std::string& sql) {
+        if (sql.find_first_not_of(" \t\r\n") == std::string::npos)
+            return;
+        const size_t lastLine = sql.find_last_of('\n');
+        if (sql.find("--", lastLine == std::string::npos ? 0 : lastLine) != std::string::npos)
+            joinable = false;
+        text.append(sql).append(";\n");
     };
     const uint32_t count = schema.GetTableCount();
     for (uint32_t id = 0; id < count; ++id) {
@@ -117,6 +125,8 @@ bool CCorvantisDBCreator::CreateTablesAtOnce(const DB_SCHEMA& schema)
             add(ObjectScriptText(o->pszScript, o->nScriptId, {{"ObjectName", name}}));
         }
     }
+    if (!joinable)
+        return false;
     if (text.empty())
         return true;
     CTransaction savepoint(m_pSession.get());
