@@ -37,6 +37,10 @@ public:
 
     // A new SQLite file of the Jet kind (refused when the file exists) with the schema's tables.
     bool CreateJetDb(const char* path, const DB_SCHEMA* schema);
+    // The tables of a new file are committed without waiting for the disk, for a caller that
+    // writes to the file again, durably, before it is used: that commit puts both on the disk,
+    // and a process killed in between leaves what it would have left anyway.
+    void SetTablesUnsynced(bool on) { m_bTablesUnsynced = on; }
     bool CreateEmptyJetDb(const char* path);
     // A new SQLite file of the SQL Server Compact kind. A password is refused: a SQLite file
     // cannot be enciphered here, and an open file is never passed off as protected. The two
@@ -146,6 +150,7 @@ private:
 
     HRESULT m_hr = S_OK;
     bool m_bCreationMark = false;
+    bool m_bTablesUnsynced = false;
     std::vector<SForeignKeyDdl> m_creationKeys;
     TablesCompletion m_tablesCompletion;
     EDatabaseType m_dbType = static_cast<EDatabaseType>(0);
