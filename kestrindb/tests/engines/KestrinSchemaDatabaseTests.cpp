@@ -340,6 +340,33 @@ TEST_P(CaseSchema, OneTextAtATimeMakesTheSameDatabaseAsOneStatementAtATime)
     EXPECT_EQ(apart, together);
 }
 
+// On a server each request is a round trip: the case schema's tables and objects cost as many
+// requests as one table's, and its 78 keys a few, not two each.
+TEST_P(CaseSchema, ATableMoreOrAKeyMoreCostsTheServerNoRequestMore)
+{
+    if (!IsPg())
+        GTEST_SKIP() << "SQLite counts every statement of a text; it runs in the process";
+    auto requests = [&](const DB_SCHEMA& schema, const std::string& suffix) {
+        CCorvantisDBCreator creator;
+        CString catalog((m_catalog + suffix).c_str());
+        creator.CreateSqlDb(m_server, catalog, m_user, m_password, "", false, &schema, nullptr);
+        const uint64_t n = creator.GetSession()->GetConnection()->Engine().Counts().statements;
+        creator.ReleaseInterfaces();
+        creator.DetachSqlDb(m_server.c_str(), catalog.GetString(), m_user.c_str(), m_password.c_str(), nullptr,
+                            false, true);
+        return n;
+    };
+    DB_SCHEMA one;
+    one.AddTable(GetKestrinSchema().GetTableDef(KS::QVUSER));
+    EXPECT_EQ(requests(one, "_one"), requests(GetKestrinSchema(), "_all"));
+
+    auto sent = [&] { return m_db.GetConnection()->Engine().Counts().statements; };
+    const uint64_t before = sent();
+    ASSERT_TRUE(KF::AddCaseForeignKeys(&m_db));
+    EXPECT_LE(sent() - before, 5u);
+    EXPECT_EQ(78u, KeyNames().size());
+}
+
 TEST_P(CaseSchema, UpgradeGroupsAddTheLongKeysBelowTheirBounds)
 {
     using Step = bool (*)(CCorvantisDB*, int);
