@@ -128,6 +128,9 @@ bool CCorvantisDBCreator::CreateSqliteFile(const char* path, EDatabaseType kind,
         ::unlink(file.c_str());
         return false;
     }
+    const std::string unsynced = m_pSession->GetDialect().Ddl().CommitsWithoutWaitingStatement();
+    if (m_bTablesUnsynced && !unsynced.empty() && !m_pSession->ExecuteNoRecords(unsynced, &error))
+        CXLogPPDebugF("CreateSqliteFile: the tables of %s are committed to the disk: %s", file.c_str(), error.c_str());
     return true;
 }
 

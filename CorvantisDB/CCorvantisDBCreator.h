@@ -21,6 +21,7 @@
 class CCorvantisDB;
 class DB_SCHEMA;
 struct DB_OBJECT;
+struct DB_TABLE;
 
 class CCorvantisDBCreator : public CTypesCXDB {
 public:
@@ -36,6 +37,10 @@ public:
 
     // A new SQLite file of the Jet kind (refused when the file exists) with the schema's tables.
     bool CreateJetDb(const char* path, const DB_SCHEMA* schema);
+    // The tables of a new file are committed without waiting for the disk, for a caller that
+    // writes to the file again, durably, before it is used: that commit puts both on the disk,
+    // and a process killed in between leaves what it would have left anyway.
+    void SetTablesUnsynced(bool on) { m_bTablesUnsynced = on; }
     bool CreateEmptyJetDb(const char* path);
     // A new SQLite file of the SQL Server Compact kind. A password is refused: a SQLite file
     // cannot be enciphered here, and an open file is never passed off as protected. The two
@@ -80,7 +85,7 @@ public:
     // Gives the table's column named by the first column of the definition that column's type,
     // size, nullability, default and identity, keeping the rows; all or nothing.
     bool AlterColumnFromProps(CCXTableProps& props);
-    int AddColumnBool(CCXTableProps* props, const char* name, int defaultValue);
+    int AddColumnBool(CCXTableProps* props, const char* name, int defaultValue) const;
     bool DropTable(const char* name);
     bool TableExists(const char* name);
     bool DropColumn(CCorvantisDB* database, unsigned long tableId, const char* column, CString* error);
@@ -134,11 +139,18 @@ private:
     enum class ETableResult { eOk, eTableFailed, eObjectsFailed };
     ETableResult CreateTableStep(uint32_t tableId, const DB_SCHEMA* schema, bool skipWhenExists,
                                  bool withObjects = true);
+    bool CreateTablesAtOnce(const DB_SCHEMA& schema);
+    CCXTableProps TableProps(const DB_TABLE& table) const;
+    bool RenderTable(const CCXTableProps& props, std::string& sql);
+    static bool IsCreatedObject(const DB_OBJECT& object);
+    // The script's text with its parameters put in; empty for an empty script.
+    std::string ObjectScriptText(const char* script, unsigned scriptId, const ObjectParams& params);
     bool OpenSession(const std::string& connectionString, EDatabaseType kind, std::string* error);
     bool CreateSqliteFile(const char* path, EDatabaseType kind, const char* provider);
 
     HRESULT m_hr = S_OK;
     bool m_bCreationMark = false;
+    bool m_bTablesUnsynced = false;
     std::vector<SForeignKeyDdl> m_creationKeys;
     TablesCompletion m_tablesCompletion;
     EDatabaseType m_dbType = static_cast<EDatabaseType>(0);

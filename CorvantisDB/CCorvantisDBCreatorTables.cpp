@@ -7,6 +7,7 @@
 #include "CorvantisDB/DB_SCHEMA.h"
 #include "CorvantisDB/IDdlRenderer.h"
 #include "CorvantisDB/StoredSql.h"
+#include "CorvantisDB/TableKeyDdlSteps.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 
@@ -43,6 +44,12 @@ bool CCorvantisDBCreator::CreateTables(const DB_SCHEMA* schema)
     if (!m_pSession)
         return false;
     CTransaction whole(m_pSession.get());
+    if (CreateTablesAtOnce(*schema)) {
+        if (whole.Commit())
+            return true;
+        CXLOG_REPORT(CXLOG_ERROR, "CreateTables: the tables could not be committed.");
+        return false;
+    }
     auto step = [&](const std::function<bool()>& work) {
         CTransaction savepoint(m_pSession.get());
         return work() && savepoint.Commit();
@@ -78,6 +85,74 @@ bool CCorvantisDBCreator::CreateTables(const DB_SCHEMA* schema)
     return ok;
 }
 
+bool CCorvantisDBCreator::CreateTablesAtOnce(const DB_SCHEMA& schema)
+{
+    // The statements the steps below send one by one, in their order, as one text: on a server
+    // each statement and each savepoint is a round trip, and a new database takes them all.
+    // Any failure leaves nothing of the text behind, and the steps then find what fails.
+    // SQLite keeps each statement's text as it was given up to its semicolon, so the texts are
+    // joined as they stand; one that ends in a line comment would take the semicolon in, and
+    // leaves the work to the steps.
+    std::string text;
+    bool joinable = true;
+    auto add = [&](const std::string& sql) {
+        if (sql.find_first_not_of(" \t\r\n") == std::string::npos)
+            return;
+        const size_t lastLine = sql.find_last_of('\n');
+        if (sql.find("--", lastLine == std::string::npos ? 0 : lastLine) != std::string::npos)
+            joinable = false;
+        text.append(sql).append(";\n");
+    };
+    const uint32_t count = schema.GetTableCount();
+    for (uint32_t id = 0; id < count; ++id) {
+        const DB_TABLE* table = schema.GetTableDef(id);
+        if (!table || !(table->nKindFlags & 1))
+            continue;
+        CCXTableProps props = TableProps(*table);
+        std::string sql;
+        if (!RenderTable(props, sql))
+            return false;
+        add(sql);
+    }
+    for (uint32_t id = 0; id < count; ++id) {
+        const DB_TABLE* table = schema.GetTableDef(id);
+        for (const DB_OBJECT* o = table ? table->pObjects : nullptr; o && o->nKind != DBOBJ_END; ++o) {
+            if (!IsCreatedObject(*o))
+                continue;
+            const std::string name = o->pszName ? o->pszName : "";
+            if (!name.empty())
+                add(Ddl(*m_pSession).DropObject(o->nKind, name, table->pszName ? table->pszName : ""));
+            add(ObjectScriptText(o->pszScript, o->nScriptId, {{"ObjectName", name}}));
+        }
+    }
+    if (!joinable)
+        return false;
+    if (text.empty())
+        return true;
+    CTransaction savepoint(m_pSession.get());
+    std::string error;
+    if (!tablekeys::Guarded(error, [&] { tablekeys::Run(*m_pSession, text); })) {
+        CXLogPPDebugF("CreateTables: the tables in one text failed (%s); they are made one by one.", error.c_str());
+        return false;
+    }
+    return savepoint.Commit();
+}
+
+CCXTableProps CCorvantisDBCreator::TableProps(const DB_TABLE& table) const
+{
+    CCXTableProps props(table.nFieldCount, table.pszName ? table.pszName : "", m_dbType);
+    for (int32_t i = 0; i < table.nFieldCount && table.pFields; ++i) {
+        const DB_FIELD& f = table.pFields[i];
+        if (f.nFlags == kNotStoredField)
+            continue;
+        if (f.nKind == DBF_BIT)
+            AddColumnBool(&props, f.pszName, f.nDefault);
+        else
+            props.AddField(f);
+    }
+    return props;
+}
+
 bool CCorvantisDBCreator::CreateTable(uint32_t tableId, const DB_SCHEMA* schema, bool skipWhenExists)
 {
     return CreateTableStep(tableId, schema, skipWhenExists) == ETableResult::eOk;
@@ -92,16 +167,7 @@ CCorvantisDBCreator::ETableResult CCorvantisDBCreator::CreateTableStep(uint32_t 
     if (table->nKindFlags & 1) {
         if (skipWhenExists && TableExists(table->pszName))
             return ETableResult::eOk;
-        CCXTableProps props(table->nFieldCount, table->pszName ? table->pszName : "", m_dbType);
-        for (int32_t i = 0; i < table->nFieldCount && table->pFields; ++i) {
-            const DB_FIELD& f = table->pFields[i];
-            if (f.nFlags == kNotStoredField)
-                continue;
-            if (f.nKind == DBF_BIT)
-                AddColumnBool(&props, f.pszName, f.nDefault);
-            else
-                props.AddField(f);
-        }
+        CCXTableProps props = TableProps(*table);
         if (!CreateTableFromProps(props))
             return ETableResult::eTableFailed;
     }
@@ -110,7 +176,7 @@ CCorvantisDBCreator::ETableResult CCorvantisDBCreator::CreateTableStep(uint32_t 
     return CreateTableObjects(tableId, schema) ? ETableResult::eOk : ETableResult::eObjectsFailed;
 }
 
-int CCorvantisDBCreator::AddColumnBool(CCXTableProps* props, const char* name, int defaultValue)
+int CCorvantisDBCreator::AddColumnBool(CCXTableProps* props, const char* name, int defaultValue) const
 {
     if (!props) {
         CXLOG_REPORT(CXLOG_ERROR, "CCorvantisDBCreator::AddColumnBool - pProps should not be NULL");
@@ -119,19 +185,26 @@ int CCorvantisDBCreator::AddColumnBool(CCXTableProps* props, const char* name, i
     return props->AddColumnBool(name ? name : "", false, defaultValue != 0, defaultValue == 1);
 }
 
-bool CCorvantisDBCreator::CreateTableFromProps(CCXTableProps& props)
+bool CCorvantisDBCreator::RenderTable(const CCXTableProps& props, std::string& sql)
 {
     if (!m_pSession || props.GetColumns().empty())
         return false;
-    std::string sql;
     try {
         sql = Ddl(*m_pSession).CreateTable(
             props, m_pSession->GetDialect().TableKeys().CreateTableKeys(props.GetTableName(), m_creationKeys));
+        return true;
     } catch (const CCXException& e) {
         LogCXException(e, __FILE__, __LINE__);
         m_hr = E_FAIL;
         return false;
     }
+}
+
+bool CCorvantisDBCreator::CreateTableFromProps(CCXTableProps& props)
+{
+    std::string sql;
+    if (!RenderTable(props, sql))
+        return false;
     std::string error;
     m_hr = m_pSession->ExecuteNoRecords(sql, &error) ? S_OK : E_FAIL;
     return m_hr == S_OK;
@@ -159,9 +232,7 @@ bool CCorvantisDBCreator::CreateTableObjects(uint32_t tableId, const DB_SCHEMA* 
     if (!table || !m_pSession)
         return false;
     for (const DB_OBJECT* o = table->pObjects; o && o->nKind != DBOBJ_END; ++o) {
-        const bool known = o->nKind == DBOBJ_SCRIPT || o->nKind == DBOBJ_TRIGGER || o->nKind == DBOBJ_INDEX ||
-                           o->nKind == DBOBJ_VIEW || o->nKind == DBOBJ_PROCEDURE;
-        if (!known || (!o->pszScript && o->nScriptId == 0))
+        if (!IsCreatedObject(*o))
             continue;
         const std::string name = o->pszName ? o->pszName : "";
         DropTableObject(o->nKind, name.c_str(), table->pszName);
@@ -180,20 +251,35 @@ void CCorvantisDBCreator::DropTableObject(int kind, const char* name, const char
         RunObjectScript(sql.c_str(), 0, {});
 }
 
-HRESULT CCorvantisDBCreator::RunObjectScript(const char* script, unsigned scriptId, const ObjectParams& params)
+bool CCorvantisDBCreator::IsCreatedObject(const DB_OBJECT& o)
 {
-    if (!m_pSession)
-        return E_FAIL;
+    const bool known = o.nKind == DBOBJ_SCRIPT || o.nKind == DBOBJ_TRIGGER || o.nKind == DBOBJ_INDEX ||
+                       o.nKind == DBOBJ_VIEW || o.nKind == DBOBJ_PROCEDURE;
+    return known && (o.pszScript || o.nScriptId != 0);
+}
+
+std::string CCorvantisDBCreator::ObjectScriptText(const char* script, unsigned scriptId, const ObjectParams& params)
+{
     const IDdlRenderer& ddl = Ddl(*m_pSession);
     std::string text = script ? std::string(script) : LoadStoredSql(scriptId, m_pSession->GetDialect().StoredSqlEngine()).str();
     if (text.find_first_not_of(" \t\r\n") == std::string::npos)
-        return S_FALSE;
+        return {};
     if (!params.empty()) {
         CSqlParamReplacer replacer{CString(text)};
         for (const auto& [name, value] : params)
             replacer.SetParamString(name.c_str(), ddl.Name(value).c_str(), false);
         text = replacer.GetSQL().str();
     }
+    return text;
+}
+
+HRESULT CCorvantisDBCreator::RunObjectScript(const char* script, unsigned scriptId, const ObjectParams& params)
+{
+    if (!m_pSession)
+        return E_FAIL;
+    const std::string text = ObjectScriptText(script, scriptId, params);
+    if (text.empty())
+        return S_FALSE;
     std::string error;
     m_hr = m_pSession->ExecuteNoRecords(text, &error) ? S_OK : E_FAIL;
     return m_hr;

@@ -54,6 +54,9 @@ public:
     virtual std::string ColumnExistsQuery() const = 0;
     // A query answering how many tables of its own the open database holds.
     virtual std::string TableCountQuery() const = 0;
+    // The statement after which the connection's commits no longer wait for the disk, their
+    // writes still surviving the end of the process; empty for an engine that cannot be told.
+    virtual std::string CommitsWithoutWaitingStatement() const { return {}; }
 
     std::string AddColumn(const std::string& table, const std::string& column, const std::string& declaration) const
     {

@@ -5,7 +5,9 @@
 // (sqlite3 into a new file; libpq: CREATE DATABASE, then the schema pg_dump writes of a made
 // one). Runs interleaved; prints the ratios at the end. The schema is fixed, so there is no row
 // count to vary: the three "sizes" are 1, 4 and 16 databases made one after another, which shows
-// whether each new one costs the same. The PostgreSQL runs need a cluster: start one with
+// whether each new one costs the same. Run with --benchmark_repetitions=N
+// --benchmark_enable_random_interleaving=true for the medians of interleaved runs. The
+// PostgreSQL runs need a cluster: start one with
 // cmake/pg-fixture start <build>/pg-fixture.env; the databases they make are dropped between
 // runs, untimed.
 #include "CorvantisDB/CPasswordManagement.h"
@@ -21,6 +23,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -288,7 +291,15 @@ const std::string& PgRepositorySchema()
     return schema;
 }
 
-std::map<std::string, double> g_seconds;
+// The mean time of one timed run of each benchmark and size, a value per repetition.
+std::map<std::string, std::vector<double>> g_seconds;
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 void Timed(benchmark::State& state, const std::string& key, const std::function<void()>& make)
 {
@@ -306,7 +317,7 @@ void Timed(benchmark::State& state, const std::string& key, const std::function<
         DropPgMade();
         state.ResumeTiming();
     }
-    g_seconds[key + " " + std::to_string(count)] = total / static_cast<double>(state.iterations());
+    g_seconds[key + " " + std::to_string(count)].push_back(total / static_cast<double>(state.iterations()));
 }
 
 void BM_NewCase(benchmark::State& s) { Timed(s, "case", [] { MakeCase(); }); }
@@ -371,9 +382,11 @@ int main(int argc, char** argv)
         for (int n : {1, 4, 16}) {
             const std::string k = std::string(kind) + " " + std::to_string(n);
             const std::string raw = std::string(kind) + " raw " + std::to_string(n);
-            if (g_seconds.count(k) && g_seconds.count(raw))
-                std::printf("new %s x%d: %.1f ms, raw schema load %.1f ms, ratio %.2f\n", kind, n,
-                            g_seconds[k] * 1000, g_seconds[raw] * 1000, g_seconds[k] / g_seconds[raw]);
+            if (g_seconds.count(k) && g_seconds.count(raw)) {
+                const double made = Median(g_seconds[k]), loaded = Median(g_seconds[raw]);
+                std::printf("new %s x%d: %.1f ms, raw schema load %.1f ms, ratio %.2f (medians of %zu runs)\n", kind,
+                            n, made * 1000, loaded * 1000, made / loaded, g_seconds[k].size());
+            }
         }
     return 0;
 }

@@ -306,6 +306,8 @@ bool CKestrinDB::CreateDB(const char *path, bool synch, bool unregistered,
   {
     CCorvantisDBCreator creator;
     creator.SetCreationKeys(KestrinForeignKeys::DescribeCaseForeignKeys(this));
+    // The initial rows' commit below puts the tables on the disk with them.
+    creator.SetTablesUnsynced(true);
     const bool made = creator.CreateJetDb(path, &GetKestrinSchema());
     creator.ReleaseInterfaces();
     if (!made)

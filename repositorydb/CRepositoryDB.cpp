@@ -159,28 +159,53 @@ bool CRepositoryDB::AddInitialRecords()
                    marks.c_str());
         return ExecuteNoRecords(sql.str(), values, nullptr);
     };
+    // The rows of a table as one statement: a round trip each, not one a row; the engines give
+    // identities in the order of the rows.
+    auto insertRows = [&](int table, std::initializer_list<int> fields,
+                          const std::vector<std::vector<_variant_t>>& rows) {
+        if (rows.empty())
+            return true;
+        std::string columns, tuples;
+        for (int field : fields)
+            columns += (columns.empty() ? "" : ", ") + schema.GetFieldName(table, field).str();
+        std::vector<_variant_t> values;
+        for (const std::vector<_variant_t>& row : rows) {
+            tuples += tuples.empty() ? "(" : ", (";
+            for (size_t i = 0; i < row.size(); ++i)
+                tuples += i ? ", ?" : "?";
+            tuples += ")";
+            values.insert(values.end(), row.begin(), row.end());
+        }
+        return ExecuteNoRecords("INSERT INTO " + schema.GetTableName(table).str() + " (" + columns + ") VALUES " +
+                                    tuples,
+                                values, nullptr);
+    };
     auto text = [](const char* value) { return _variant_t(value); };
     auto number = [](long value) { return _variant_t(static_cast<int32_t>(value)); };
 
     bool ok = true;
+    std::vector<std::vector<_variant_t>> rows;
     for (size_t i = 0; i < RepositoryDefaults::kRoleCount; ++i) {
         const auto& role = RepositoryDefaults::kRoles[i];
-        ok &= insert(RS::QVROLE, {RS::RL_NAME, RS::RL_TYPE, RS::RL_STATE},
-                     {text(role.name), number(role.type), number(role.state)});
+        rows.push_back({text(role.name), number(role.type), number(role.state)});
     }
+    ok &= insertRows(RS::QVROLE, {RS::RL_NAME, RS::RL_TYPE, RS::RL_STATE}, rows);
+    rows.clear();
     for (size_t i = 0; i < RepositoryDefaults::kPermissionCount; ++i) {
         const auto& p = RepositoryDefaults::kPermissions[i];
-        ok &= insert(RS::QVPERMISSION, {RS::PM_SUID, RS::PM_UID, RS::PM_NAME, RS::PM_STATE},
-                     {text(p.suid), text(p.uid), text(p.name), number(p.state)});
+        rows.push_back({text(p.suid), text(p.uid), text(p.name), number(p.state)});
     }
+    ok &= insertRows(RS::QVPERMISSION, {RS::PM_SUID, RS::PM_UID, RS::PM_NAME, RS::PM_STATE}, rows);
     CString grant;
     grant.Format("INSERT INTO QVROLEPERMISSION (RP_RLUID, RP_SUID, RP_PMUID, RP_STATE) SELECT QVROLE.RL_UID, 'TM' AS "
                  "SUID, 'AOM' AS PMUID, 1 AS STATE FROM QVROLE WHERE (RL_NAME = '%s') OR (RL_NAME = '%s') OR (RL_NAME "
                  "= '%s')",
                  "Case Manager", "Power User", "Editor User");
     ok &= ExecuteSql(grant.str());
+    rows.clear();
     for (int i = 0; i < RepositoryDefaults::kClientNameCount; ++i)
-        ok &= insert(RS::QVCLIENT, {RS::CL_DESC, RS::CL_TYPE}, {text(RepositoryDefaults::ClientName(i)), number(0)});
+        rows.push_back({text(RepositoryDefaults::ClientName(i)), number(0)});
+    ok &= insertRows(RS::QVCLIENT, {RS::CL_DESC, RS::CL_TYPE}, rows);
     // The repository's identifier tells repositories apart (registered entries, imports), so
     // each new one draws its own instead of the identity's first value, which every repository
     // would share. The stored column stays a positive 4-byte number.
@@ -199,10 +224,12 @@ bool CRepositoryDB::AddInitialRecords()
                      : insert(RS::QVREPOSITORY, {RS::R_NAME, RS::R_VERSION, RS::R_MINORVERSION},
                               {values.begin(), values.begin() + 3});
     }
+    rows.clear();
     for (size_t i = 0; i < RepositoryDefaults::kEventCategoryCount; ++i) {
         const auto& c = RepositoryDefaults::kEventCategories[i];
-        ok &= insert(RS::QVEVENTCATEGORY, {RS::EC_NAME, RS::EC_SNAME}, {text(c.name), text(c.code)});
+        rows.push_back({text(c.name), text(c.code)});
     }
+    ok &= insertRows(RS::QVEVENTCATEGORY, {RS::EC_NAME, RS::EC_SNAME}, rows);
     return ok;
 }
 

@@ -102,22 +102,26 @@ std::string PgDdlRenderer::DropObject(int kind, const std::string& name, const s
     }
 }
 
+// The catalog itself, not its information_schema views: those check privileges row by row and
+// take milliseconds on a new connection. Tables are the ordinary and partitioned ones (what the
+// views call base tables), columns those of tables and views, in the current schema.
 std::string PgDdlRenderer::TableCountQuery() const
 {
-    return "SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema() AND "
-           "table_type = 'BASE TABLE'";
+    return "SELECT count(*) FROM pg_class c WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN "
+           "('r', 'p')";
 }
 
 std::string PgDdlRenderer::TableExistsQuery() const
 {
-    return "SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema() AND "
-           "table_type = 'BASE TABLE' AND lower(table_name) = lower(?)";
+    return "SELECT count(*) FROM pg_class c WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN "
+           "('r', 'p') AND lower(c.relname) = lower(?)";
 }
 
 std::string PgDdlRenderer::ColumnExistsQuery() const
 {
-    return "SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema() AND "
-           "lower(table_name) = lower(?) AND lower(column_name) = lower(?)";
+    return "SELECT count(*) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid WHERE c.relnamespace = "
+           "current_schema()::regnamespace AND c.relkind IN ('r', 'p', 'v', 'f') AND lower(c.relname) = "
+           "lower(?) AND lower(a.attname) = lower(?) AND a.attnum > 0 AND NOT a.attisdropped";
 }
 
 bool PgDdlRenderer::SetTextColumnSize(IDbStatements& db, const std::string& table, const std::string& column, int size,

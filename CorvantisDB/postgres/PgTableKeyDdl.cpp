@@ -38,12 +38,53 @@ public:
     bool AddForeignKey(IDbStatements& db, const SForeignKeyDdl& key, std::string& error) const override
     {
         return Guarded(error, [&] {
-            if (Has(db, key.table, key.name, nullptr))
-                return;
-            Run(db, "ALTER TABLE " + Name(key.table) + " ADD CONSTRAINT " + Name(key.name) +
-                        " FOREIGN KEY (" + Name(key.column) + ") REFERENCES " + Name(key.parentTable) + " (" +
-                        Name(key.parentColumn) + ")" + key.options);
+            if (!Has(db, key.table, key.name, nullptr))
+                Run(db, AddStatement(key));
         });
+    }
+
+    // One catalog read tells which keys the tables have, and one text adds the others, in a
+    // savepoint: a round trip each instead of two a key. When the text fails, each key is
+    // added on its own, so that each failure is told and the others are kept.
+    void AddForeignKeys(IDbStatements& db, const std::vector<SForeignKeyDdl>& keys,
+                        std::vector<std::string>& errors) const override
+    {
+        errors.assign(keys.size(), std::string());
+        if (keys.empty())
+            return;
+        std::string error;
+        const bool together = Guarded(error, [&] {
+            std::string rows;
+            Params params;
+            for (size_t i = 0; i < keys.size(); ++i) {
+                rows += (i ? ", (" : "(") + std::to_string(i) + ", ?::text, ?::text)";
+                params.emplace_back(Name(keys[i].table));
+                params.emplace_back(PgFoldedName(keys[i].name));
+            }
+            std::vector<bool> present(keys.size(), false);
+            for (auto row : Run(db,
+                                "SELECT k.i FROM (VALUES " + rows +
+                                    ") AS k(i, t, n) WHERE EXISTS (SELECT 1 FROM pg_constraint c WHERE c.conrelid = "
+                                    "to_regclass(k.t) AND c.conname = k.n)",
+                                params)
+                                .rows)
+                present[static_cast<size_t>(row[0].ToInt64())] = true;
+            std::string text;
+            for (size_t i = 0; i < keys.size(); ++i)
+                if (!present[i])
+                    text += AddStatement(keys[i]) + ";\n";
+            if (text.empty())
+                return;
+            CTransaction transaction(&db);
+            Run(db, text);
+            if (!transaction.Commit())
+                throw std::runtime_error("The foreign keys could not be committed");
+        });
+        if (together)
+            return;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (!AddForeignKey(db, keys[i], errors[i]) && errors[i].empty())
+                errors[i] = "The key " + keys[i].name + " could not be added";
     }
 
     bool DropForeignKey(IDbStatements& db, const std::string& table, const std::string& name,
@@ -158,6 +199,13 @@ public:
     }
 
 private:
+    static std::string AddStatement(const SForeignKeyDdl& key)
+    {
+        return "ALTER TABLE " + Name(key.table) + " ADD CONSTRAINT " + Name(key.name) + " FOREIGN KEY (" +
+               Name(key.column) + ") REFERENCES " + Name(key.parentTable) + " (" + Name(key.parentColumn) + ")" +
+               key.options;
+    }
+
     // Whether the table has a constraint of the name (of the kind, when one is given); false
     // for a table that does not exist.
     bool Has(IDbStatements& db, const std::string& table, const std::string& name, const char* kind) const

@@ -11,6 +11,7 @@ public:
     std::string TableExistsQuery() const override;
     std::string TableCountQuery() const override;
     std::string ColumnExistsQuery() const override;
+    std::string CommitsWithoutWaitingStatement() const override { return "PRAGMA synchronous = OFF"; }
     bool SetTextColumnSize(IDbStatements& db, const std::string& table, const std::string& column, int size,
                            std::string& error) const override;
     using IDdlRenderer::CreateTable;

@@ -25,9 +25,13 @@ using tablekeys::Guarded;
 using tablekeys::Run;
 
 
+// Names compare as QVFC::UpperCase folds them (ASCII letters), without making copies: a new
+// database compares every table's name with every key's.
 bool SameName(const std::string& a, const std::string& b)
 {
-    return QVFC::UpperCase(a) == QVFC::UpperCase(b);
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::toupper(x) == std::toupper(y);
+           });
 }
 
 class SqliteKeys : public ITableKeyDdl {
@@ -44,13 +48,17 @@ public:
     std::vector<std::string> CreateTableKeys(const std::string& table,
                                              const std::vector<SForeignKeyDdl>& keys) const override
     {
-        std::vector<std::string> definitions;
+        // The table's keys, each name once.
+        std::vector<const SForeignKeyDdl*> own;
         for (const SForeignKeyDdl& key : keys)
-            if (SameName(key.table, table) &&
-                std::none_of(keys.begin(), keys.begin() + (&key - keys.data()), [&](const SForeignKeyDdl& k) {
-                    return SameName(k.table, table) && SameName(k.name, key.name);
+            if (SameName(key.table, table) && std::none_of(own.begin(), own.end(), [&](const SForeignKeyDdl* k) {
+                    return SameName(k->name, key.name);
                 }))
-                definitions.push_back(Definition(key));
+                own.push_back(&key);
+        std::vector<std::string> definitions;
+        definitions.reserve(own.size());
+        for (const SForeignKeyDdl* key : own)
+            definitions.push_back(Definition(*key));
         return definitions;
     }
 

@@ -4,6 +4,7 @@
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CCorvantisDBCreator.h"
 #include "CorvantisDB/CDbDialect.h"
+#include "CorvantisDB/CForeignKeyAppender.h"
 #include "CorvantisDB/CTableKeyDdl.h"
 #include "CorvantisDB/CTypesCXDB.h"
 #include "CorvantisDB/DBConnParams.h"
@@ -126,6 +127,34 @@ protected:
         return v.IsNullOrEmpty() ? -1 : static_cast<long>(v.ToInt64());
     }
     std::string B(bool v) { return m_db.GetDialect().BoolLiteral(v); }
+    // Every table, column, constraint, index, view, trigger and routine the database holds, as
+    // the engine reads them back, a line each in a fixed order.
+    std::string Shape(CCorvantisDB& db)
+    {
+        const char* sql =
+            IsPg() ? "SELECT string_agg(line, E'\\n' ORDER BY line) FROM ("
+                     " SELECT 'column ' || table_name || '.' || column_name || ' ' || ordinal_position || ' ' || "
+                     "data_type || ' ' || coalesce(character_maximum_length::text, '') || ' ' || is_nullable || ' ' || "
+                     "coalesce(column_default, '') || ' ' || is_identity FROM information_schema.columns WHERE "
+                     "table_schema = current_schema()"
+                     " UNION ALL SELECT 'constraint ' || conrelid::regclass::text || ' ' || conname || ' ' || "
+                     "pg_get_constraintdef(oid) FROM pg_constraint WHERE connamespace = current_schema()::regnamespace"
+                     " UNION ALL SELECT 'index ' || indexdef FROM pg_indexes WHERE schemaname = current_schema()"
+                     " UNION ALL SELECT 'view ' || viewname || ' ' || definition FROM pg_views WHERE schemaname = "
+                     "current_schema()"
+                     " UNION ALL SELECT 'trigger ' || pg_get_triggerdef(oid) FROM pg_trigger WHERE NOT tgisinternal"
+                     " UNION ALL SELECT 'routine ' || pg_get_functiondef(p.oid) FROM pg_proc p WHERE pronamespace = "
+                     "current_schema()::regnamespace AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.objid = p.oid "
+                     "AND d.deptype = 'e')) AS s(line)"
+                   : "SELECT group_concat(line, char(10)) FROM (SELECT line FROM (SELECT type || ' ' || name || ' ' || "
+                     "tbl_name || ': ' || ifnull(sql, '') AS line FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"
+                     " UNION ALL SELECT 'key ' || m.name || ' ' || f.id || ' ' || f.seq || ': ' || f.\"table\" || ' ' "
+                     "|| f.\"from\" || ' ' || f.\"to\" || ' ' || f.on_update || ' ' || f.on_delete FROM sqlite_master "
+                     "m, pragma_foreign_key_list(m.name) f WHERE m.type = 'table') ORDER BY line)";
+        _variant_t shape;
+        EXPECT_TRUE(db.ExecuteScalar(sql, shape));
+        return shape.IsNullOrEmpty() ? std::string() : shape.ToString();
+    }
     // One row of each content kind and the rows that hang on them, all ids 1.
     void FillCase()
     {
@@ -272,6 +301,70 @@ TEST_P(CaseSchema, SeventyEightKeysUnderTheirNamesAndASecondRunChangesNothing)
             n += line.text.find("AppendKey failed") != std::string::npos;
         return n;
     }());
+}
+
+// The tables, objects and keys of a new case go to the engine a text at a time; made a statement
+// at a time, table by table and key by key, the database is the same.
+TEST_P(CaseSchema, OneTextAtATimeMakesTheSameDatabaseAsOneStatementAtATime)
+{
+    ASSERT_TRUE(KF::AddCaseForeignKeys(&m_db));
+    const std::string together = Shape(m_db);
+
+    CCorvantisDBCreator creator;
+    DB_SCHEMA none;
+    CString catalog((m_catalog + "_steps").c_str());
+    creator.CreateSqlDb(m_server, catalog, m_user, m_password, "", false, &none, nullptr);
+    const DB_SCHEMA& schema = GetKestrinSchema();
+    for (const auto& [id, table] : schema.Tables())
+        creator.CreateTable(id, &schema, false); // objects over later tables fail here
+    for (const auto& [id, table] : schema.Tables())
+        EXPECT_TRUE(creator.CreateTableObjects(id, &schema)) << table->pszName;
+    creator.ReleaseInterfaces();
+    SchemaDB steps;
+    ISQLServerDBConnParams p;
+    p.SetMasterLogin(m_server, m_user, m_password);
+    p.SetParam("Initial Catalog", catalog.str());
+    std::string error;
+    ASSERT_TRUE(steps.Open(&p, &error)) << error;
+    CXDBForeignKey::CForeignKeyMgr keys;
+    KF::CollectCaseForeignKeys(keys);
+    CKestrinForeignKeyFormatter formatter(&steps);
+    CXDBForeignKey::CForeignKeyAppender appender(&steps);
+    for (const auto* key : keys.Keys())
+        EXPECT_TRUE(appender.AppendKey(*key, &formatter));
+    const std::string apart = Shape(steps);
+    steps.Close();
+    creator.DetachSqlDb(m_server.c_str(), catalog.GetString(), m_user.c_str(), m_password.c_str(), nullptr, false,
+                        true);
+    EXPECT_NE(std::string::npos, Upper(together).find("FK_STRUCTURE_STRUCTURE")) << together;
+    EXPECT_EQ(apart, together);
+}
+
+// On a server each request is a round trip: the case schema's tables and objects cost as many
+// requests as one table's, and its 78 keys a few, not two each.
+TEST_P(CaseSchema, ATableMoreOrAKeyMoreCostsTheServerNoRequestMore)
+{
+    if (!IsPg())
+        GTEST_SKIP() << "SQLite counts every statement of a text; it runs in the process";
+    auto requests = [&](const DB_SCHEMA& schema, const std::string& suffix) {
+        CCorvantisDBCreator creator;
+        CString catalog((m_catalog + suffix).c_str());
+        creator.CreateSqlDb(m_server, catalog, m_user, m_password, "", false, &schema, nullptr);
+        const uint64_t n = creator.GetSession()->GetConnection()->Engine().Counts().statements;
+        creator.ReleaseInterfaces();
+        creator.DetachSqlDb(m_server.c_str(), catalog.GetString(), m_user.c_str(), m_password.c_str(), nullptr,
+                            false, true);
+        return n;
+    };
+    DB_SCHEMA one;
+    one.AddTable(GetKestrinSchema().GetTableDef(KS::QVUSER));
+    EXPECT_EQ(requests(one, "_one"), requests(GetKestrinSchema(), "_all"));
+
+    auto sent = [&] { return m_db.GetConnection()->Engine().Counts().statements; };
+    const uint64_t before = sent();
+    ASSERT_TRUE(KF::AddCaseForeignKeys(&m_db));
+    EXPECT_LE(sent() - before, 5u);
+    EXPECT_EQ(78u, KeyNames().size());
 }
 
 TEST_P(CaseSchema, UpgradeGroupsAddTheLongKeysBelowTheirBounds)
