@@ -4,6 +4,7 @@
 #include "foundation/LTrace.h"
 #include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/base/CBatchedTransaction.h"
+#include "directory/DirectoryConnection.h"
 #include "qvadmin/directory/CActiveDirectory.h"
 #include "platform/win/Utf8.h"
 
@@ -88,7 +89,10 @@ void CActiveDirectoryImporter::ImportUsers(const std::vector<ActiveDirectory::CA
     // and a user whose batch was lost is reported as not added.
     std::vector<QVFC::LIdent> made(users.size());
     std::vector<bool> added(users.size()); // made here, not an existing user set not active
+    m_madeUsers.clear();
     CBatchedTransaction batch(m_pBuilder, kUsersPerCommit, [&](size_t index, bool committed) {
+        if (committed && added[index])
+            m_madeUsers.emplace(users[index].GetSAMAccountName().GetString(), made[index]);
         if (!m_pNotify)
             return;
         if (committed) {
@@ -180,6 +184,8 @@ void CActiveDirectoryImporter::ImportUsers(const std::vector<ActiveDirectory::CA
 void CActiveDirectoryImporter::ImportGroups(const std::vector<ActiveDirectory::CAdGroup>& groups)
 {
     QVFC::LTrace trace(kTraceClass, "ImportGroups");
+    // Each walk over the groups reads the directory afresh.
+    m_members.Clear();
     for (const ActiveDirectory::CAdGroup& group : groups) {
         if (m_pNotify)
             m_pNotify->OnStatus(CString("Importing group: ") + group.GetName());
@@ -237,9 +243,18 @@ void CActiveDirectoryImporter::UpdateGroupMembership(const ActiveDirectory::CAdG
 {
     QVFC::LTrace trace(kTraceClass, "UpdateGroupMembership");
     constexpr const char* origin = "CActiveDirectoryImporter::UpdateGroupMembership";
-    // Directory errors are not caught: they end the import.
+    // Directory errors are not caught: they end the import (and the kept connection).
     std::vector<ActiveDirectory::CAdUser> members;
-    group.ListUsers(members);
+    try {
+        if (!m_pDirectory) {
+            m_members.Clear();
+            m_pDirectory = directory::CDirectoryConnection::Open();
+        }
+        group.ListUsers(*m_pDirectory, members, &m_members);
+    } catch (const _com_error&) {
+        m_pDirectory.reset();
+        throw;
+    }
     try {
         if (!m_pUserFactory || !m_pQuarrelFactory)
             QVDB::ThrowMiscEx(origin, 0, "The repository has no user or group factory");
@@ -251,9 +266,9 @@ void CActiveDirectoryImporter::UpdateGroupMembership(const ActiveDirectory::CAdG
         std::vector<QVFC::LIdent> wanted;
         std::unordered_map<unsigned long, size_t> position;
         for (const ActiveDirectory::CAdUser& member : members)
-            if (QVFC::TPtr<QVDB::IUser> user = m_pUserFactory->FindByUsername(member.GetSAMAccountName().GetString()))
-                if (position.emplace(user->GetIdent().ToULong(), wanted.size()).second)
-                    wanted.push_back(user->GetIdent());
+            if (const QVFC::LIdent user = FindUser(member.GetSAMAccountName()); !user.IsEmpty())
+                if (position.emplace(user.ToULong(), wanted.size()).second)
+                    wanted.push_back(user);
         std::vector<bool> pending(wanted.size(), true);
 
         QVFC::TPtr<QVDB::IQuarrel> quarrel = m_pQuarrelFactory->FindByUID(groupIdent);
@@ -280,6 +295,16 @@ void CActiveDirectoryImporter::UpdateGroupMembership(const ActiveDirectory::CAdG
         if (m_pNotify)
             m_pNotify->OnUpdateGroupMembersException(e, text);
     }
+}
+
+QVFC::LIdent CActiveDirectoryImporter::FindUser(const CString& accountName)
+{
+    // A user made from the same directory name is the one the repository's case-blind look-up
+    // of that name finds.
+    if (const auto made = m_madeUsers.find(accountName.GetString()); made != m_madeUsers.end())
+        return made->second;
+    const QVFC::TPtr<QVDB::IUser> user = m_pUserFactory->FindByUsername(accountName.GetString());
+    return user ? user->GetIdent() : QVFC::LIdent();
 }
 
 bool CActiveDirectoryImporter::IsActiveDirectoryAvailable()

@@ -15,7 +15,14 @@
 #include "repositorydb/QvdbRepository.h"
 #include "repositorydb/QvdbUser.h"
 
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
+
+namespace directory {
+class CDirectoryConnection;
+} // namespace directory
 
 class CActiveDirectoryImporter {
 public:
@@ -46,6 +53,18 @@ private:
     // The password every new user gets: the directory password padded with random characters
     // in directory mode, else the checked default password. Throws the rules' texts.
     QVFC::LString NewUsersPassword(const CString& defaultPassword);
+    // The number of the repository user of a directory account name (as the directory spells
+    // it); empty when there is none.
+    QVFC::LIdent FindUser(const CString& accountName);
+
+    // The connection the memberships are read over: opened by the first group and kept for the
+    // next ones until a directory error passes through.
+    std::shared_ptr<directory::CDirectoryConnection> m_pDirectory;
+    // The members read over it since the groups' walk began.
+    ActiveDirectory::CAdMemberCache m_members;
+    // The users this importer made, once committed, by their directory account name: a group
+    // member among them needs no look-up.
+    std::unordered_map<std::string, QVFC::LIdent> m_madeUsers;
 
     QVFC::TPtr<QVDB::IFactoryBuilder> m_pBuilder;
     QVFC::LIdent m_business;
