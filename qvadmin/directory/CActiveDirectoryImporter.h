@@ -53,6 +53,15 @@ private:
     // The password every new user gets: the directory password padded with random characters
     // in directory mode, else the checked default password. Throws the rules' texts.
     QVFC::LString NewUsersPassword(const CString& defaultPassword);
+    // The repository group of the directory group's name, made (made set) or the first
+    // ordinary group of that name; null when neither. Failures are told as AddNewGroup tells
+    // them; the group made is not.
+    QVFC::TPtr<QVDB::IQuarrel> MakeOrFindGroup(const ActiveDirectory::CAdGroup& group, bool& made);
+    // The group's directory members over the kept connection; raises the directory's error.
+    void ReadMembers(const ActiveDirectory::CAdGroup& group, std::vector<ActiveDirectory::CAdUser>& members);
+    // Makes the repository group's members those of the directory members that are repository
+    // users (empty: the group has none yet); raises the repository's exception.
+    void WriteMembership(const std::vector<ActiveDirectory::CAdUser>& members, QVDB::IQuarrel& quarrel, bool empty);
     // The number of the repository user of a directory account name (as the directory spells
     // it); empty when there is none.
     QVFC::LIdent FindUser(const CString& accountName);
