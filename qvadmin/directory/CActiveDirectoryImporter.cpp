@@ -195,14 +195,14 @@ void CActiveDirectoryImporter::ImportGroups(const std::vector<ActiveDirectory::C
         // A group made here and its membership are one commit; the caller is told of the group
         // once it is committed, and of a failed membership after that, as when they were two.
         // A failed membership leaves the group made and its members as they were.
-        bool made = false, committed = false;
+        bool committed = false;
+        QVFC::TPtr<QVDB::IQuarrel> made;
         QVFC::LIdent ident;
         std::optional<std::pair<QVDB::Exception, CString>> membersFailed;
         {
             CAutoTransaction transaction(m_pBuilder);
-            QVFC::TPtr<QVDB::IQuarrel> quarrel = MakeOrFindGroup(group, made);
-            if (quarrel) {
-                ident = quarrel->GetIdent();
+            ident = MakeOrFindGroup(group, made);
+            if (!ident.IsEmpty()) {
                 std::vector<ActiveDirectory::CAdUser> members;
                 try {
                     ReadMembers(group, members);
@@ -213,8 +213,11 @@ void CActiveDirectoryImporter::ImportGroups(const std::vector<ActiveDirectory::C
                     throw;
                 }
                 try {
+                    QVFC::TPtr<QVDB::IQuarrel> quarrel = made ? made : m_pQuarrelFactory->FindByUID(ident);
+                    if (!quarrel)
+                        QVDB::ThrowMiscEx(origin, 0, "The repository group was not found");
                     CAutoTransaction membership(m_pBuilder);
-                    WriteMembership(members, *quarrel, made);
+                    WriteMembership(members, *quarrel, made != nullptr);
                     Check(membership.Commit(), origin, "The group's members could not be committed");
                 } catch (QVDB::Exception& e) {
                     const CString text = ExceptionText(e);
@@ -248,19 +251,20 @@ void CActiveDirectoryImporter::ImportGroups(const std::vector<ActiveDirectory::C
 
 QVFC::LIdent CActiveDirectoryImporter::AddNewGroup(const ActiveDirectory::CAdGroup& group)
 {
-    bool made = false;
-    const QVFC::TPtr<QVDB::IQuarrel> quarrel = MakeOrFindGroup(group, made);
+    QVFC::TPtr<QVDB::IQuarrel> made;
+    const QVFC::LIdent ident = MakeOrFindGroup(group, made);
     if (made && m_pNotify)
-        m_pNotify->OnGroupAdded(quarrel->GetIdent());
-    return quarrel ? quarrel->GetIdent() : QVFC::LIdent();
+        m_pNotify->OnGroupAdded(ident);
+    return ident;
 }
 
-QVFC::TPtr<QVDB::IQuarrel> CActiveDirectoryImporter::MakeOrFindGroup(const ActiveDirectory::CAdGroup& group, bool& made)
+QVFC::LIdent CActiveDirectoryImporter::MakeOrFindGroup(const ActiveDirectory::CAdGroup& group,
+                                                       QVFC::TPtr<QVDB::IQuarrel>& made)
 {
     QVFC::LTrace trace(kTraceClass, "AddNewGroup");
     constexpr const char* origin = "CActiveDirectoryImporter::AddNewGroup";
     const QVFC::LString name = group.GetName().GetString();
-    made = false;
+    made = nullptr;
     try {
         if (!m_pQuarrelFactory)
             QVDB::ThrowMiscEx(origin, 0, "The repository has no group factory");
@@ -271,9 +275,10 @@ QVFC::TPtr<QVDB::IQuarrel> CActiveDirectoryImporter::MakeOrFindGroup(const Activ
         quarrel->GetType() = 0;
         // Within the caller's transaction a failed write must not spoil it: a savepoint of its own.
         CAutoTransaction transaction(m_pBuilder);
-        if (!m_pQuarrelFactory->Add(quarrel).IsEmpty() && transaction.Commit()) {
-            made = true;
-            return quarrel;
+        const QVFC::LIdent ident = m_pQuarrelFactory->Add(quarrel);
+        if (!ident.IsEmpty() && transaction.Commit()) {
+            made = quarrel;
+            return ident;
         }
     } catch (QVDB::Exception& e) {
         const CString text = ExceptionText(e);
@@ -282,24 +287,20 @@ QVFC::TPtr<QVDB::IQuarrel> CActiveDirectoryImporter::MakeOrFindGroup(const Activ
             m_pNotify->OnAddGroupException(e, text);
     }
     if (!m_pQuarrelFactory)
-        return nullptr;
+        return {};
     try {
         std::vector<QVDB::SQuarrelEntry> found;
         m_pQuarrelFactory->FindByName(name, found);
         for (const QVDB::SQuarrelEntry& entry : found)
-            if (entry.m_nType == 0) {
-                QVFC::TPtr<QVDB::IQuarrel> quarrel = m_pQuarrelFactory->FindByUID(entry.m_ident);
-                if (!quarrel)
-                    QVDB::ThrowMiscEx(origin, 0, "The repository group was not found");
-                return quarrel;
-            }
+            if (entry.m_nType == 0)
+                return entry.m_ident;
     } catch (QVDB::Exception& e) {
         const CString text = ExceptionText(e);
         trace.Error("%s", text.GetString());
         if (m_pNotify)
             m_pNotify->OnAddGroupException(e, text);
     }
-    return nullptr;
+    return {};
 }
 
 void CActiveDirectoryImporter::ReadMembers(const ActiveDirectory::CAdGroup& group,

@@ -53,10 +53,10 @@ private:
     // The password every new user gets: the directory password padded with random characters
     // in directory mode, else the checked default password. Throws the rules' texts.
     QVFC::LString NewUsersPassword(const CString& defaultPassword);
-    // The repository group of the directory group's name, made (made set) or the first
-    // ordinary group of that name; null when neither. Failures are told as AddNewGroup tells
-    // them; the group made is not.
-    QVFC::TPtr<QVDB::IQuarrel> MakeOrFindGroup(const ActiveDirectory::CAdGroup& group, bool& made);
+    // The repository group of the directory group's name, made (made then holds it) or the
+    // first ordinary group of that name; empty when neither. Failures are told as AddNewGroup
+    // tells them; the group made is not.
+    QVFC::LIdent MakeOrFindGroup(const ActiveDirectory::CAdGroup& group, QVFC::TPtr<QVDB::IQuarrel>& made);
     // The group's directory members over the kept connection; raises the directory's error.
     void ReadMembers(const ActiveDirectory::CAdGroup& group, std::vector<ActiveDirectory::CAdUser>& members);
     // Makes the repository group's members those of the directory members that are repository
