@@ -45,8 +45,9 @@ bool KerberosTicketCachePresent()
     return stat(path.c_str(), &st) == 0;
 }
 
-// Entry reads in flight at once on one connection.
-constexpr size_t kReadsInFlight = 64;
+// Entry reads in flight at once on one connection: enough to hide the round trips, well below
+// what servers let one connection have pending (OpenLDAP's default: 100 for an anonymous one).
+constexpr size_t kReadsInFlight = 16;
 // What a read may take: the server's time limit and the client's wait.
 constexpr int kReadTimeoutSeconds = 600;
 
