@@ -91,10 +91,10 @@ void CActiveDirectoryImporter::ImportUsers(const std::vector<ActiveDirectory::CA
     // and a user whose batch was lost is reported as not added.
     std::vector<QVFC::LIdent> made(users.size());
     std::vector<bool> added(users.size()); // made here, not an existing user set not active
-    m_madeUsers.clear();
+    m_knownUsers.clear();
     CBatchedTransaction batch(m_pBuilder, kUsersPerCommit, [&](size_t index, bool committed) {
         if (committed && added[index])
-            m_madeUsers.emplace(users[index].GetSAMAccountName().GetString(), made[index]);
+            m_knownUsers.emplace(users[index].GetSAMAccountName().GetString(), made[index]);
         if (!m_pNotify)
             return;
         if (committed) {
@@ -386,11 +386,14 @@ void CActiveDirectoryImporter::WriteMembership(const std::vector<ActiveDirectory
 QVFC::LIdent CActiveDirectoryImporter::FindUser(const CString& accountName)
 {
     // A user made from the same directory name is the one the repository's case-blind look-up
-    // of that name finds.
-    if (const auto made = m_madeUsers.find(accountName.GetString()); made != m_madeUsers.end())
-        return made->second;
+    // of that name finds. A name no user has is asked again: the user may come meanwhile.
+    if (const auto known = m_knownUsers.find(accountName.GetString()); known != m_knownUsers.end())
+        return known->second;
     const QVFC::TPtr<QVDB::IUser> user = m_pUserFactory->FindByUsername(accountName.GetString());
-    return user ? user->GetIdent() : QVFC::LIdent();
+    if (!user)
+        return {};
+    m_knownUsers.emplace(accountName.GetString(), user->GetIdent());
+    return user->GetIdent();
 }
 
 bool CActiveDirectoryImporter::IsActiveDirectoryAvailable()

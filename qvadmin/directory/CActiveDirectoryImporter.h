@@ -71,9 +71,9 @@ private:
     std::shared_ptr<directory::CDirectoryConnection> m_pDirectory;
     // The members read over it since the groups' walk began.
     ActiveDirectory::CAdMemberCache m_members;
-    // The users this importer made, once committed, by their directory account name: a group
-    // member among them needs no look-up.
-    std::unordered_map<std::string, QVFC::LIdent> m_madeUsers;
+    // The users this importer made (once committed) or looked up, by their directory account
+    // name: a group member is looked up once an import, however many groups it is in.
+    std::unordered_map<std::string, QVFC::LIdent> m_knownUsers;
 
     QVFC::TPtr<QVDB::IFactoryBuilder> m_pBuilder;
     QVFC::LIdent m_business;

@@ -291,9 +291,9 @@ TEST_P(Importer, AGroupsWritesCostTheSameWhateverItsMembers)
     importer.ImportUsers({AdUser("AArcher", "Ann", "Archer", false), AdUser("BBaker", "Bob", "Baker", false),
                           AdUser("plain", "", "", false), AdUser("p(*)\\q", "Paren", "Comma", false)},
                          'A', m_role, {}, "secret1", false, true);
-    const auto statements = [&](const char* group) {
+    const auto statements = [&](const char* group, CActiveDirectoryImporter* by = nullptr) {
         const uint64_t before = Db().GetConnection()->Engine().Counts().statements;
-        importer.ImportGroups({AdGroup(group)});
+        (by ? *by : importer).ImportGroups({AdGroup(group)});
         return Db().GetConnection()->Engine().Counts().statements - before;
     };
     // A first round prepares the statements (PostgreSQL counts the preparing); the groups are
@@ -314,6 +314,18 @@ TEST_P(Importer, AGroupsWritesCostTheSameWhateverItsMembers)
     EXPECT_EQ((std::vector<std::string>{"status Importing group: Solo", Ev("group", found[0].m_ident), "step",
                                         "status Importing group: Staff", Ev("group", found[1].m_ident), "step"}),
               m_notify.events);
+
+    // An importer that made none of the users looks a member up once, in the first group that
+    // has it (Ann in Solo, then in LocalAdmins).
+    BuilderExec("DELETE FROM QVQUARRELUSER");
+    BuilderExec("DELETE FROM QVQUARREL");
+    CActiveDirectoryImporter other(m_pBuilder, LIdent(m_business), nullptr);
+    EXPECT_EQ(solo + 1, statements("Solo", &other));
+    EXPECT_EQ(solo, statements("LocalAdmins", &other));
+    found.clear();
+    m_groups->FindByName("LocalAdmins", found);
+    ASSERT_EQ(1u, found.size());
+    EXPECT_EQ((std::multiset<std::string>{"aarcher"}), Members(found[0].m_ident));
 }
 
 TEST_P(Importer, DirectoryErrorsEndTheImportAfterWhatCameBefore)
