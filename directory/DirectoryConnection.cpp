@@ -45,6 +45,12 @@ bool KerberosTicketCachePresent()
     return stat(path.c_str(), &st) == 0;
 }
 
+// Entry reads in flight at once on one connection: enough to hide the round trips, well below
+// what servers let one connection have pending (OpenLDAP's default: 100 for an anonymous one).
+constexpr size_t kReadsInFlight = 16;
+// What a read may take: the server's time limit and the client's wait.
+constexpr int kReadTimeoutSeconds = 600;
+
 // GSSAPI asks nothing interactively: the ticket is the credential.
 int NoInteraction(LDAP*, unsigned, void*, void*) { return LDAP_SUCCESS; }
 } // namespace
@@ -181,7 +187,7 @@ CDirectoryEntry CDirectoryConnection::ReadEntry(const std::string& dn, const std
 {
     std::vector<std::string> storage;
     std::vector<char*> list = ServerAttributes(attributes, storage);
-    timeval timeout{600, 0};
+    timeval timeout{kReadTimeoutSeconds, 0};
     LdapMessageOwner result;
     const int rc = ldap_search_ext_s(m_session.Get(), dn.c_str(), LDAP_SCOPE_BASE, "(objectClass=*)", list.data(), 0,
                                      nullptr, nullptr, &timeout, 1, result.Receive());
@@ -191,6 +197,84 @@ CDirectoryEntry CDirectoryConnection::ReadEntry(const std::string& dn, const std
     if (!entry)
         ThrowLdapError(LDAP_NO_SUCH_OBJECT, "The directory object " + dn + " could not be read");
     return CDirectoryEntry(m_session.Get(), entry);
+}
+
+} // namespace directory
+
+namespace directory {
+
+std::vector<CDirectoryConnection::SEntryRead> CDirectoryConnection::ReadEntries(
+    const std::vector<std::string>& dns, const std::vector<std::string>& attributes)
+{
+    std::vector<std::string> storage;
+    std::vector<char*> list = ServerAttributes(attributes, storage);
+    LDAP* ld = m_session.Get();
+    std::vector<SEntryRead> reads(dns.size());
+    std::vector<int> ids(dns.size(), -1);
+    const auto failed = [&](size_t i, int rc) {
+        try {
+            ThrowLdapError(rc, "The directory object " + dns[i] + " could not be read");
+        } catch (const _com_error& e) {
+            reads[i].failure = e;
+        }
+    };
+    // Reads sent and not yet answered are abandoned, whatever ends the walk.
+    struct Pending {
+        LDAP* ld;
+        std::vector<int>& ids;
+        size_t from = 0, to = 0;
+        ~Pending()
+        {
+            for (size_t i = from; i < to; ++i)
+                if (ids[i] >= 0)
+                    ldap_abandon_ext(ld, ids[i], nullptr, nullptr);
+        }
+    } pending{ld, ids};
+
+    for (size_t& next = pending.from; next < dns.size(); ++next) {
+        for (size_t& sent = pending.to; sent < dns.size() && sent - next < kReadsInFlight; ++sent) {
+            timeval limit{kReadTimeoutSeconds, 0};
+            const int rc = ldap_search_ext(ld, dns[sent].c_str(), LDAP_SCOPE_BASE, "(objectClass=*)", list.data(), 0,
+                                           nullptr, nullptr, &limit, 1, &ids[sent]);
+            if (rc != LDAP_SUCCESS) {
+                ids[sent] = -1;
+                failed(sent, rc);
+            }
+        }
+        if (ids[next] < 0)
+            continue;
+        timeval wait{kReadTimeoutSeconds, 0};
+        LdapMessageOwner result;
+        const int type = ldap_result(ld, ids[next], LDAP_MSG_ALL, &wait, result.Receive());
+        if (type == 0) {
+            ldap_abandon_ext(ld, ids[next], nullptr, nullptr);
+            ids[next] = -1;
+            failed(next, LDAP_TIMEOUT);
+            continue;
+        }
+        ids[next] = -1;
+        int rc = LDAP_OTHER;
+        if (type > 0) {
+            int err = LDAP_SUCCESS;
+            rc = ldap_parse_result(ld, result.Get(), &err, nullptr, nullptr, nullptr, nullptr, 0);
+            if (rc == LDAP_SUCCESS)
+                rc = err;
+        } else if (ldap_get_option(ld, LDAP_OPT_RESULT_CODE, &rc) != LDAP_OPT_SUCCESS || rc == LDAP_SUCCESS)
+            rc = LDAP_OTHER; // the connection failed without saying how
+        LDAPMessage* entry = rc == LDAP_SUCCESS ? ldap_first_entry(ld, result.Get()) : nullptr;
+        if (rc == LDAP_SUCCESS && !entry)
+            rc = LDAP_NO_SUCH_OBJECT;
+        if (rc != LDAP_SUCCESS) {
+            failed(next, rc);
+            continue;
+        }
+        try {
+            reads[next].entry = CDirectoryEntry(ld, entry);
+        } catch (const _com_error& e) {
+            reads[next].failure = e;
+        }
+    }
+    return reads;
 }
 
 } // namespace directory

@@ -13,8 +13,10 @@
 // service account when one is set, else anonymous. Secrets never reach the log.
 #include "directory/DirectoryEntry.h"
 #include "directory/LdapHandles.h"
+#include "platform/ado/AdoError.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,16 @@ public:
     // answered by the entry itself). Raises the directory's COM error; a DN that names no entry
     // raises the "no such object" error.
     CDirectoryEntry ReadEntry(const std::string& dn, const std::vector<std::string>& attributes);
+    // The entries of the DNs in their order, each read as ReadEntry reads it, with the error
+    // ReadEntry would raise kept in its place. The reads are sent ahead of their answers, a
+    // window at a time, so that a long list costs the server's work rather than a round trip a
+    // DN; every read sent is answered or abandoned before this returns.
+    struct SEntryRead {
+        CDirectoryEntry entry;
+        std::optional<_com_error> failure;
+    };
+    std::vector<SEntryRead> ReadEntries(const std::vector<std::string>& dns,
+                                        const std::vector<std::string>& attributes);
 
 private:
     explicit CDirectoryConnection(const DirectorySettings& settings) : m_settings(settings) {}

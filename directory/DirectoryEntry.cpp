@@ -63,21 +63,31 @@ CDirectoryEntry::CDirectoryEntry(LDAP* ld, LDAPMessage* entry)
 
 bool CDirectoryEntry::Read(std::string_view attribute, std::vector<std::string>& values) const
 {
-    values.clear();
+    const std::vector<std::string>* held = Values(attribute);
+    if (!held) {
+        values.clear();
+        return false;
+    }
+    values = *held;
+    return true;
+}
+
+const std::vector<std::string>* CDirectoryEntry::Values(std::string_view attribute) const
+{
     if (SameName(attribute, "distinguishedName")) {
-        values.push_back(m_dn);
-        return true;
+        if (m_dnValue.empty())
+            m_dnValue.push_back(m_dn);
+        return &m_dnValue;
     }
     if (SameName(attribute, "name")) {
-        values.push_back(RdnValue(m_dn));
-        return true;
+        if (m_nameValue.empty())
+            m_nameValue.push_back(RdnValue(m_dn));
+        return &m_nameValue;
     }
     for (const auto& [name, held] : m_attributes)
-        if (SameName(name, attribute)) {
-            values = held;
-            return true;
-        }
-    return false;
+        if (SameName(name, attribute))
+            return &held;
+    return nullptr;
 }
 
 bool CDirectoryEntry::HasObjectClass(std::string_view objectClass) const

@@ -23,12 +23,16 @@ public:
     // The values of the attribute (names compare without regard to case); false when the
     // entry has none ("not set"). A DN whose RDN does not parse raises on "name".
     bool Read(std::string_view attribute, std::vector<std::string>& values) const;
+    // The same values in place, valid while the entry lives; null when the entry has none.
+    const std::vector<std::string>* Values(std::string_view attribute) const;
     // Whether one of the entry's "objectClass" values is the class, without regard to case.
     bool HasObjectClass(std::string_view objectClass) const;
 
 private:
     std::string m_dn;
     std::vector<std::pair<std::string, std::vector<std::string>>> m_attributes;
+    // The entry's own answers, made when first asked for (the RDN is parsed once).
+    mutable std::vector<std::string> m_dnValue, m_nameValue;
 };
 
 // Whether the attribute is one the layer answers itself rather than asking the server.

@@ -191,3 +191,38 @@ TEST(DirectorySearchPages, RepeatedCookiesAndPagesWithNothingNewEndTheSearch)
             EXPECT_EQ(c.pages[i].accepted, guard.Accept(c.pages[i].dns, c.pages[i].cookie)) << c.name << ", page " << i;
     }
 }
+
+TEST(DirectoryEntry, ValuesInPlaceAnswerAsReadAndTheEntryAnswersNameAndDnItself)
+{
+    const CDirectoryEntry entry("cn=Ann Archer,ou=People,dc=tavrel,dc=test",
+                                {{"sAMAccountName", {"AArcher"}}, {"objectClass", {"top", "user"}}});
+    struct Case {
+        const char* attribute;
+        std::vector<std::string> values; // empty: not set
+    };
+    const Case cases[] = {
+        {"samaccountname", {"AArcher"}},
+        {"objectClass", {"top", "user"}},
+        {"name", {"Ann Archer"}},
+        {"NAME", {"Ann Archer"}},
+        {"distinguishedName", {"cn=Ann Archer,ou=People,dc=tavrel,dc=test"}},
+        {"sn", {}},
+    };
+    const CDirectoryEntry copy = entry;
+    for (const CDirectoryEntry* e : {&entry, &copy})
+        for (const Case& c : cases) {
+            std::vector<std::string> read{"left over"};
+            EXPECT_EQ(!c.values.empty(), e->Read(c.attribute, read)) << c.attribute;
+            EXPECT_EQ(c.values, read) << c.attribute;
+            const std::vector<std::string>* held = e->Values(c.attribute);
+            EXPECT_EQ(c.values.empty(), held == nullptr) << c.attribute;
+            if (held) {
+                EXPECT_EQ(c.values, *held) << c.attribute;
+            }
+        }
+    // A DN whose RDN does not parse raises on "name" each time it is asked.
+    const CDirectoryEntry odd("not a DN", {});
+    EXPECT_THROW(odd.Values("name"), _com_error);
+    EXPECT_THROW(odd.Values("name"), _com_error);
+    EXPECT_EQ("not a DN", odd.Values("distinguishedName")->front());
+}

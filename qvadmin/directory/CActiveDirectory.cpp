@@ -34,22 +34,22 @@ std::string GroupFilter(const std::string& name)
 }
 
 // The first value of a column that must be set; raises its HRESULT when it is not.
+// Read in place: a listing of many rows copies only the value it keeps.
 std::string RequiredColumn(directory::CDirectorySearch& search, const char* column)
 {
-    std::vector<std::string> values;
-    const HRESULT hr = search.GetColumn(column, values);
-    if (FAILED(hr) || values.empty())
-        directory::ThrowDirectoryError(FAILED(hr) ? hr : directory::E_ADS_COLUMN_NOT_SET,
+    const std::vector<std::string>* values = search.Row().Values(column);
+    if (!values || values->empty())
+        directory::ThrowDirectoryError(directory::E_ADS_COLUMN_NOT_SET,
                                        std::string("The directory row has no \"") + column + "\"");
-    return values.front();
+    return values->front();
 }
 
 std::string OptionalColumn(directory::CDirectorySearch& search, const char* column)
 {
-    std::vector<std::string> values;
-    if (search.GetColumn(column, values) == directory::E_ADS_COLUMN_NOT_SET || values.empty())
+    const std::vector<std::string>* values = search.Row().Values(column);
+    if (!values || values->empty())
         return {};
-    return values.front();
+    return values->front();
 }
 
 std::string HostName()

@@ -4,10 +4,13 @@
 #include "foundation/LTrace.h"
 #include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/base/CBatchedTransaction.h"
+#include "directory/DirectoryConnection.h"
 #include "qvadmin/directory/CActiveDirectory.h"
 #include "platform/win/Utf8.h"
 
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 constexpr int kMinPassword = 6;
@@ -88,7 +91,10 @@ void CActiveDirectoryImporter::ImportUsers(const std::vector<ActiveDirectory::CA
     // and a user whose batch was lost is reported as not added.
     std::vector<QVFC::LIdent> made(users.size());
     std::vector<bool> added(users.size()); // made here, not an existing user set not active
+    m_knownUsers.clear();
     CBatchedTransaction batch(m_pBuilder, kUsersPerCommit, [&](size_t index, bool committed) {
+        if (committed && added[index])
+            m_knownUsers.emplace(users[index].GetSAMAccountName().GetString(), made[index]);
         if (!m_pNotify)
             return;
         if (committed) {
@@ -180,12 +186,64 @@ void CActiveDirectoryImporter::ImportUsers(const std::vector<ActiveDirectory::CA
 void CActiveDirectoryImporter::ImportGroups(const std::vector<ActiveDirectory::CAdGroup>& groups)
 {
     QVFC::LTrace trace(kTraceClass, "ImportGroups");
+    constexpr const char* origin = "CActiveDirectoryImporter::ImportGroups";
+    // Each walk over the groups reads the directory afresh.
+    m_members.Clear();
     for (const ActiveDirectory::CAdGroup& group : groups) {
         if (m_pNotify)
             m_pNotify->OnStatus(CString("Importing group: ") + group.GetName());
-        const QVFC::LIdent ident = AddNewGroup(group);
-        if (!ident.IsEmpty())
-            UpdateGroupMembership(group, ident);
+        // A group made here and its membership are one commit; the caller is told of the group
+        // once it is committed, and of a failed membership after that, as when they were two.
+        // A failed membership leaves the group made and its members as they were.
+        bool committed = false;
+        QVFC::TPtr<QVDB::IQuarrel> made;
+        QVFC::LIdent ident;
+        std::optional<std::pair<QVDB::Exception, CString>> membersFailed;
+        {
+            CAutoTransaction transaction(m_pBuilder);
+            ident = MakeOrFindGroup(group, made);
+            if (!ident.IsEmpty()) {
+                std::vector<ActiveDirectory::CAdUser> members;
+                try {
+                    ReadMembers(group, members);
+                } catch (const _com_error&) {
+                    // What came before the directory's failure stays, the group made included.
+                    if (transaction.Commit() && made && m_pNotify)
+                        m_pNotify->OnGroupAdded(ident);
+                    throw;
+                }
+                try {
+                    QVFC::TPtr<QVDB::IQuarrel> quarrel = made ? made : m_pQuarrelFactory->FindByUID(ident);
+                    if (!quarrel)
+                        QVDB::ThrowMiscEx(origin, 0, "The repository group was not found");
+                    CAutoTransaction membership(m_pBuilder);
+                    WriteMembership(members, *quarrel, made != nullptr);
+                    Check(membership.Commit(), origin, "The group's members could not be committed");
+                } catch (QVDB::Exception& e) {
+                    const CString text = ExceptionText(e);
+                    trace.Error("%s", text.GetString());
+                    membersFailed.emplace(e, text);
+                }
+            }
+            committed = transaction.Commit();
+        }
+        if (!committed && (made || (!ident.IsEmpty() && !membersFailed))) {
+            QVDB::Exception lost(QVDB::Exception::eSystem, origin, 0, 0,
+                                 (std::string("The group ") + group.GetName().GetString() + " could not be committed")
+                                     .c_str());
+            const CString text = ExceptionText(lost);
+            trace.Error("%s", text.GetString());
+            if (m_pNotify) {
+                if (made)
+                    m_pNotify->OnAddGroupException(lost, text);
+                else
+                    m_pNotify->OnUpdateGroupMembersException(lost, text);
+            }
+        }
+        if (committed && made && m_pNotify)
+            m_pNotify->OnGroupAdded(ident);
+        if (membersFailed && m_pNotify)
+            m_pNotify->OnUpdateGroupMembersException(membersFailed->first, membersFailed->second);
         if (m_pNotify)
             m_pNotify->OnStep();
     }
@@ -193,43 +251,72 @@ void CActiveDirectoryImporter::ImportGroups(const std::vector<ActiveDirectory::C
 
 QVFC::LIdent CActiveDirectoryImporter::AddNewGroup(const ActiveDirectory::CAdGroup& group)
 {
+    QVFC::TPtr<QVDB::IQuarrel> made;
+    const QVFC::LIdent ident = MakeOrFindGroup(group, made);
+    if (made && m_pNotify)
+        m_pNotify->OnGroupAdded(ident);
+    return ident;
+}
+
+QVFC::LIdent CActiveDirectoryImporter::MakeOrFindGroup(const ActiveDirectory::CAdGroup& group,
+                                                       QVFC::TPtr<QVDB::IQuarrel>& made)
+{
     QVFC::LTrace trace(kTraceClass, "AddNewGroup");
+    constexpr const char* origin = "CActiveDirectoryImporter::AddNewGroup";
     const QVFC::LString name = group.GetName().GetString();
-    QVFC::LIdent ident;
+    made = nullptr;
     try {
         if (!m_pQuarrelFactory)
-            QVDB::ThrowMiscEx("CActiveDirectoryImporter::AddNewGroup", 0, "The repository has no group factory");
+            QVDB::ThrowMiscEx(origin, 0, "The repository has no group factory");
         QVFC::TPtr<QVDB::IQuarrel> quarrel(dynamic_cast<QVDB::IQuarrel*>(m_pQuarrelFactory->CreateEntity().Get()));
         if (!quarrel)
-            QVDB::ThrowMiscEx("CActiveDirectoryImporter::AddNewGroup", 0, "No group object could be made");
+            QVDB::ThrowMiscEx(origin, 0, "No group object could be made");
         quarrel->GetName() = name;
         quarrel->GetType() = 0;
-        ident = m_pQuarrelFactory->Add(quarrel);
-        if (!ident.IsEmpty() && m_pNotify)
-            m_pNotify->OnGroupAdded(ident);
+        // Within the caller's transaction a failed write must not spoil it: a savepoint of its own.
+        CAutoTransaction transaction(m_pBuilder);
+        const QVFC::LIdent ident = m_pQuarrelFactory->Add(quarrel);
+        if (!ident.IsEmpty() && transaction.Commit()) {
+            made = quarrel;
+            return ident;
+        }
     } catch (QVDB::Exception& e) {
         const CString text = ExceptionText(e);
         trace.Error("%s", text.GetString());
         if (e.ErrorCode() != 11 && m_pNotify)
             m_pNotify->OnAddGroupException(e, text);
     }
-    if (ident.IsEmpty() && m_pQuarrelFactory) {
-        try {
-            std::vector<QVDB::SQuarrelEntry> found;
-            m_pQuarrelFactory->FindByName(name, found);
-            for (const QVDB::SQuarrelEntry& entry : found)
-                if (entry.m_nType == 0) {
-                    ident = entry.m_ident;
-                    break;
-                }
-        } catch (QVDB::Exception& e) {
-            const CString text = ExceptionText(e);
-            trace.Error("%s", text.GetString());
-            if (m_pNotify)
-                m_pNotify->OnAddGroupException(e, text);
-        }
+    if (!m_pQuarrelFactory)
+        return {};
+    try {
+        std::vector<QVDB::SQuarrelEntry> found;
+        m_pQuarrelFactory->FindByName(name, found);
+        for (const QVDB::SQuarrelEntry& entry : found)
+            if (entry.m_nType == 0)
+                return entry.m_ident;
+    } catch (QVDB::Exception& e) {
+        const CString text = ExceptionText(e);
+        trace.Error("%s", text.GetString());
+        if (m_pNotify)
+            m_pNotify->OnAddGroupException(e, text);
     }
-    return ident;
+    return {};
+}
+
+void CActiveDirectoryImporter::ReadMembers(const ActiveDirectory::CAdGroup& group,
+                                           std::vector<ActiveDirectory::CAdUser>& members)
+{
+    // Directory errors are not caught: they end the import (and the kept connection).
+    try {
+        if (!m_pDirectory) {
+            m_members.Clear();
+            m_pDirectory = directory::CDirectoryConnection::Open();
+        }
+        group.ListUsers(*m_pDirectory, members, &m_members);
+    } catch (const _com_error&) {
+        m_pDirectory.reset();
+        throw;
+    }
 }
 
 void CActiveDirectoryImporter::UpdateGroupMembership(const ActiveDirectory::CAdGroup& group,
@@ -237,42 +324,17 @@ void CActiveDirectoryImporter::UpdateGroupMembership(const ActiveDirectory::CAdG
 {
     QVFC::LTrace trace(kTraceClass, "UpdateGroupMembership");
     constexpr const char* origin = "CActiveDirectoryImporter::UpdateGroupMembership";
-    // Directory errors are not caught: they end the import.
     std::vector<ActiveDirectory::CAdUser> members;
-    group.ListUsers(members);
+    ReadMembers(group, members);
     try {
-        if (!m_pUserFactory || !m_pQuarrelFactory)
+        if (!m_pQuarrelFactory)
             QVDB::ThrowMiscEx(origin, 0, "The repository has no user or group factory");
-        // Looked up by the directory's spelling of the name, never lower-cased. A user reached
-        // through two paths of the directory is one member: adding it twice would fail on the
-        // second row and leave the rest of the group undone.
-        // The members by number, in the directory's order; a large group costs the same per
-        // member as a small one.
-        std::vector<QVFC::LIdent> wanted;
-        std::unordered_map<unsigned long, size_t> position;
-        for (const ActiveDirectory::CAdUser& member : members)
-            if (QVFC::TPtr<QVDB::IUser> user = m_pUserFactory->FindByUsername(member.GetSAMAccountName().GetString()))
-                if (position.emplace(user->GetIdent().ToULong(), wanted.size()).second)
-                    wanted.push_back(user->GetIdent());
-        std::vector<bool> pending(wanted.size(), true);
-
         QVFC::TPtr<QVDB::IQuarrel> quarrel = m_pQuarrelFactory->FindByUID(groupIdent);
         if (!quarrel)
             QVDB::ThrowMiscEx(origin, 0, "The repository group was not found");
-        std::vector<QVDB::SUserEntry> current;
-        quarrel->GetUsers(current);
         // The group's changes are one commit: a failed one leaves its membership as it was.
         CAutoTransaction transaction(m_pBuilder);
-        for (const QVDB::SUserEntry& member : current) {
-            const auto found = position.find(member.m_ident.ToULong());
-            if (found != position.end() && pending[found->second])
-                pending[found->second] = false;
-            else
-                Check(quarrel->RemoveUser(member.m_ident), origin, "A member could not be removed from the group");
-        }
-        for (size_t i = 0; i < wanted.size(); ++i)
-            if (pending[i])
-                Check(quarrel->AddUser(wanted[i]), origin, "A member could not be added to the group");
+        WriteMembership(members, *quarrel, false);
         Check(!transaction.Begun() || transaction.Commit(), origin, "The group's members could not be committed");
     } catch (QVDB::Exception& e) {
         const CString text = ExceptionText(e);
@@ -280,6 +342,58 @@ void CActiveDirectoryImporter::UpdateGroupMembership(const ActiveDirectory::CAdG
         if (m_pNotify)
             m_pNotify->OnUpdateGroupMembersException(e, text);
     }
+}
+
+void CActiveDirectoryImporter::WriteMembership(const std::vector<ActiveDirectory::CAdUser>& members,
+                                               QVDB::IQuarrel& quarrel, bool empty)
+{
+    constexpr const char* origin = "CActiveDirectoryImporter::UpdateGroupMembership";
+    if (!m_pUserFactory)
+        QVDB::ThrowMiscEx(origin, 0, "The repository has no user or group factory");
+    // Looked up by the directory's spelling of the name, never lower-cased. A user reached
+    // through two paths of the directory is one member: adding it twice would fail on the
+    // second row and leave the rest of the group undone.
+    // The members by number, in the directory's order; a large group costs the same per
+    // member as a small one.
+    std::vector<QVFC::LIdent> wanted;
+    std::unordered_map<unsigned long, size_t> position;
+    for (const ActiveDirectory::CAdUser& member : members)
+        if (const QVFC::LIdent user = FindUser(member.GetSAMAccountName()); !user.IsEmpty())
+            if (position.emplace(user.ToULong(), wanted.size()).second)
+                wanted.push_back(user);
+    std::vector<bool> pending(wanted.size(), true);
+
+    // A group made in the same transaction has no members yet.
+    std::vector<QVDB::SUserEntry> current;
+    if (!empty)
+        quarrel.GetUsers(current);
+    for (const QVDB::SUserEntry& member : current) {
+        const auto found = position.find(member.m_ident.ToULong());
+        if (found != position.end() && pending[found->second])
+            pending[found->second] = false;
+        else
+            Check(quarrel.RemoveUser(member.m_ident), origin, "A member could not be removed from the group");
+    }
+    std::vector<QVFC::LIdent> added;
+    for (size_t i = 0; i < wanted.size(); ++i)
+        if (pending[i])
+            added.push_back(wanted[i]);
+    // The new members in a few set statements, not one a member.
+    if (!added.empty())
+        Check(quarrel.AddUsers(added), origin, "A member could not be added to the group");
+}
+
+QVFC::LIdent CActiveDirectoryImporter::FindUser(const CString& accountName)
+{
+    // A user made from the same directory name is the one the repository's case-blind look-up
+    // of that name finds. A name no user has is asked again: the user may come meanwhile.
+    if (const auto known = m_knownUsers.find(accountName.GetString()); known != m_knownUsers.end())
+        return known->second;
+    const QVFC::TPtr<QVDB::IUser> user = m_pUserFactory->FindByUsername(accountName.GetString());
+    if (!user)
+        return {};
+    m_knownUsers.emplace(accountName.GetString(), user->GetIdent());
+    return user->GetIdent();
 }
 
 bool CActiveDirectoryImporter::IsActiveDirectoryAvailable()

@@ -15,7 +15,14 @@
 #include "repositorydb/QvdbRepository.h"
 #include "repositorydb/QvdbUser.h"
 
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
+
+namespace directory {
+class CDirectoryConnection;
+} // namespace directory
 
 class CActiveDirectoryImporter {
 public:
@@ -46,6 +53,27 @@ private:
     // The password every new user gets: the directory password padded with random characters
     // in directory mode, else the checked default password. Throws the rules' texts.
     QVFC::LString NewUsersPassword(const CString& defaultPassword);
+    // The repository group of the directory group's name, made (made then holds it) or the
+    // first ordinary group of that name; empty when neither. Failures are told as AddNewGroup
+    // tells them; the group made is not.
+    QVFC::LIdent MakeOrFindGroup(const ActiveDirectory::CAdGroup& group, QVFC::TPtr<QVDB::IQuarrel>& made);
+    // The group's directory members over the kept connection; raises the directory's error.
+    void ReadMembers(const ActiveDirectory::CAdGroup& group, std::vector<ActiveDirectory::CAdUser>& members);
+    // Makes the repository group's members those of the directory members that are repository
+    // users (empty: the group has none yet); raises the repository's exception.
+    void WriteMembership(const std::vector<ActiveDirectory::CAdUser>& members, QVDB::IQuarrel& quarrel, bool empty);
+    // The number of the repository user of a directory account name (as the directory spells
+    // it); empty when there is none.
+    QVFC::LIdent FindUser(const CString& accountName);
+
+    // The connection the memberships are read over: opened by the first group and kept for the
+    // next ones until a directory error passes through.
+    std::shared_ptr<directory::CDirectoryConnection> m_pDirectory;
+    // The members read over it since the groups' walk began.
+    ActiveDirectory::CAdMemberCache m_members;
+    // The users this importer made (once committed) or looked up, by their directory account
+    // name: a group member is looked up once an import, however many groups it is in.
+    std::unordered_map<std::string, QVFC::LIdent> m_knownUsers;
 
     QVFC::TPtr<QVDB::IFactoryBuilder> m_pBuilder;
     QVFC::LIdent m_business;

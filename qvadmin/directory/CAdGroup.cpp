@@ -25,12 +25,19 @@ void CAdGroup::ListUsers(std::vector<CAdUser>& users) const
 {
     CXLogPPDebug("CAdGroup::ListUsers");
     auto connection = directory::CDirectoryConnection::Open();
+    ListUsers(*connection, users);
+}
+
+void CAdGroup::ListUsers(directory::CDirectoryConnection& connection, std::vector<CAdUser>& users,
+                         CAdMemberCache* cache) const
+{
     std::set<std::string> path;
-    ListUsers(*connection, path, users);
+    CAdMemberCache own;
+    ListUsers(connection, path, users, cache ? *cache : own);
 }
 
 void CAdGroup::ListUsers(directory::CDirectoryConnection& connection, std::set<std::string>& path,
-                         std::vector<CAdUser>& users) const
+                         std::vector<CAdUser>& users, CAdMemberCache& cache) const
 {
     const directory::CDirectoryEntry group = connection.ReadEntry(m_sDistinguishedName.GetString(), {"member"});
     const std::string key = directory::DnKey(group.Dn());
@@ -45,15 +52,31 @@ void CAdGroup::ListUsers(directory::CDirectoryConnection& connection, std::set<s
     if (members.size() > 1)
         CXLogPPInfoF("Group LowerBound = %d Group UpperBound = %d", 0, static_cast<int>(members.size()) - 1);
 
+    // The members not read before are read together before the first is looked at; a failed
+    // read raises when its turn comes, so what was appended before it is what a read one by one
+    // would have appended.
+    // A nested group expanded on the way may read (and keep) a member queued here first.
+    std::vector<std::string> unread;
+    std::unordered_map<std::string_view, size_t> slot;
+    for (const std::string& member : members)
+        if (!cache.m_entries.count(member) && slot.emplace(member, unread.size()).second)
+            unread.push_back(member);
+    std::vector<directory::CDirectoryConnection::SEntryRead> reads =
+        connection.ReadEntries(unread, CAdUser::UserAttributes());
     for (const std::string& member : members) {
-        directory::CDirectoryEntry entry;
-        try {
-            entry = connection.ReadEntry(member, CAdUser::UserAttributes());
-        } catch (const _com_error& e) {
-            if (!MemberIsInvisible(e))
-                throw;
-            continue;
+        auto known = cache.m_entries.find(member);
+        if (known == cache.m_entries.end()) {
+            directory::CDirectoryConnection::SEntryRead& read = reads[slot.at(member)];
+            if (read.failure && !MemberIsInvisible(*read.failure))
+                throw *read.failure;
+            known = cache.m_entries
+                        .emplace(member, read.failure ? std::nullopt
+                                                      : std::optional<directory::CDirectoryEntry>(std::move(read.entry)))
+                        .first;
         }
+        if (!known->second)
+            continue;
+        const directory::CDirectoryEntry& entry = *known->second;
         if (entry.HasObjectClass("user")) {
             CAdUser user(entry);
             CString account = user.GetSAMAccountName();
@@ -69,7 +92,7 @@ void CAdGroup::ListUsers(directory::CDirectoryConnection& connection, std::set<s
             }
             CAdGroup nested;
             nested.SetDistinguishedName(CString(entry.Dn()));
-            nested.ListUsers(connection, path, users);
+            nested.ListUsers(connection, path, users, cache);
         }
     }
     path.erase(key);

@@ -4,11 +4,27 @@
 #include "qvadmin/directory/CAdObject.h"
 #include "qvadmin/directory/CAdUser.h"
 
+#include "directory/DirectoryEntry.h"
+
+#include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ActiveDirectory {
+
+// The member entries one walk over many groups has read (an import's), by the member's DN as
+// the groups name it: a user in several groups is read once. A member the directory did not
+// show is kept as not shown; a read that failed otherwise is not kept.
+class CAdMemberCache {
+public:
+    void Clear() { m_entries.clear(); }
+
+private:
+    friend class CAdGroup;
+    std::unordered_map<std::string, std::optional<directory::CDirectoryEntry>> m_entries;
+};
 
 class CAdGroup : public CAdObject {
 public:
@@ -43,10 +59,14 @@ public:
     // nested group). A nested group that is already being expanded on the current path (a
     // cycle) is passed over. Raises the directory's COM error.
     void ListUsers(std::vector<CAdUser>& users) const;
+    // The same over a connection the caller keeps (one for many groups), with the members read
+    // by the groups before when a cache is given.
+    void ListUsers(directory::CDirectoryConnection& connection, std::vector<CAdUser>& users,
+                   CAdMemberCache* cache = nullptr) const;
 
 private:
     void ListUsers(directory::CDirectoryConnection& connection, std::set<std::string>& path,
-                   std::vector<CAdUser>& users) const;
+                   std::vector<CAdUser>& users, CAdMemberCache& cache) const;
 
     CString m_sName;
     std::vector<CString> m_excluded;

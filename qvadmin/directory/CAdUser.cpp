@@ -11,20 +11,20 @@ namespace ActiveDirectory {
 namespace {
 CString Required(const directory::CDirectoryEntry& entry, const char* attribute)
 {
-    std::vector<std::string> values;
-    if (!entry.Read(attribute, values) || values.empty())
+    const std::vector<std::string>* values = entry.Values(attribute);
+    if (!values || values->empty())
         directory::ThrowDirectoryError(directory::E_ADS_PROPERTY_NOT_FOUND,
                                        std::string("The directory object ") + entry.Dn() + " has no \"" + attribute +
                                            "\"");
-    return CString(values.front());
+    return CString(values->front());
 }
 
 CString Optional(const directory::CDirectoryEntry& entry, const char* attribute)
 {
-    std::vector<std::string> values;
-    if (!entry.Read(attribute, values) || values.empty())
+    const std::vector<std::string>* values = entry.Values(attribute);
+    if (!values || values->empty())
         return {};
-    return CString(values.front());
+    return CString(values->front());
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -139,4 +140,45 @@ TEST_F(DirectoryServer, AccountBindChecksThePasswordOnAConnectionOfItsOwn)
             EXPECT_EQ(std::string::npos, failure.find(c.password)) << c.account;
         }
     }
+}
+
+TEST_F(DirectoryServer, ReadsOfManyEntriesAnswerAsReadsOneByOne)
+{
+    // More DNs than are sent at once, with entries that are not there or cannot be named among
+    // them: each answers in its place what a read of its own answers.
+    std::vector<std::string> dns;
+    for (int i = 1; i <= 150; ++i) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%03d", i);
+        dns.push_back(i % 10 == 0 ? PeopleDn(std::string("Gone ") + number)
+                                  : PeopleDn(std::string("Bulk User ") + number));
+    }
+    dns.insert(dns.begin() + 70, "not a DN");
+    dns.push_back(PeopleDn("Ann Archer"));
+    const std::vector<std::string> attributes = {"sAMAccountName", "sn", "objectClass"};
+    auto connection = CDirectoryConnection::Open();
+    const std::vector<CDirectoryConnection::SEntryRead> reads = connection->ReadEntries(dns, attributes);
+    ASSERT_EQ(dns.size(), reads.size());
+    for (size_t i = 0; i < dns.size(); ++i) {
+        try {
+            const CDirectoryEntry one = connection->ReadEntry(dns[i], attributes);
+            ASSERT_FALSE(reads[i].failure) << dns[i] << ": " << reads[i].failure->Description();
+            EXPECT_EQ(one.Dn(), reads[i].entry.Dn());
+            std::vector<std::string> expected, read;
+            for (const std::string& attribute : attributes) {
+                EXPECT_EQ(one.Read(attribute, expected), reads[i].entry.Read(attribute, read)) << dns[i];
+                EXPECT_EQ(expected, read) << dns[i] << " " << attribute;
+            }
+        } catch (const _com_error& e) {
+            ASSERT_TRUE(reads[i].failure) << dns[i];
+            EXPECT_EQ(e.Error(), reads[i].failure->Error()) << dns[i];
+            EXPECT_EQ(e.NativeError(), reads[i].failure->NativeError()) << dns[i];
+            EXPECT_EQ(e.Description(), reads[i].failure->Description()) << dns[i];
+        }
+    }
+    EXPECT_EQ(LDAP_NO_SUCH_OBJECT, reads[9].failure->NativeError());
+    EXPECT_TRUE(reads[70].failure);
+    EXPECT_TRUE(connection->ReadEntries({}, attributes).empty());
+    // The connection serves plain reads afterwards: nothing of the batch is left on it.
+    EXPECT_EQ(PeopleDn("Ann Archer"), connection->ReadEntry(PeopleDn("Ann Archer"), {"sn"}).Dn());
 }

@@ -36,9 +36,11 @@ void WriteSettings(const std::string& uri, const std::string& base, const std::s
 }
 } // namespace
 
-bool FindLdapServer(LdapServer* server)
+bool FindLdapServer(LdapServer* server) { return FindLdapServer(TAVREL_LDAP_STATE, server); }
+
+bool FindLdapServer(const std::string& stateFile, LdapServer* server)
 {
-    auto state = testsupport::ReadFixtureState(TAVREL_LDAP_STATE);
+    auto state = testsupport::ReadFixtureState(stateFile.c_str());
     server->uri = state["LDAPURI"];
     server->base = state["LDAPBASE"];
     server->readerDn = state["LDAPREADERDN"];

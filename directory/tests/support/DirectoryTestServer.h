@@ -20,6 +20,8 @@ struct LdapServer {
 
 // False when the fixture did not start a server (its state file is missing).
 bool FindLdapServer(LdapServer* server);
+// The same from the state file of a server started apart from the run (a benchmark's own).
+bool FindLdapServer(const std::string& stateFile, LdapServer* server);
 
 enum class Bind { Service, Anonymous };
 // Writes the directory settings into the registry store of the current TAVREL_HOME: the

@@ -282,6 +282,52 @@ TEST_P(Importer, GroupsAreMadeOrFoundAndTheirMembershipMadeEqual)
     EXPECT_EQ((std::vector<std::string>{"status Importing group: Staff", "step"}), m_notify.events);
 }
 
+TEST_P(Importer, AGroupsWritesCostTheSameWhateverItsMembers)
+{
+    // The users made by the same import, their names lower-cased: the members are known by
+    // their directory names without a look-up, and each group is written by a fixed number of
+    // statements, with one member (Solo) as with four (Staff, Ann twice through its nesting).
+    CActiveDirectoryImporter importer(m_pBuilder, LIdent(m_business), &m_notify);
+    importer.ImportUsers({AdUser("AArcher", "Ann", "Archer", false), AdUser("BBaker", "Bob", "Baker", false),
+                          AdUser("plain", "", "", false), AdUser("p(*)\\q", "Paren", "Comma", false)},
+                         'A', m_role, {}, "secret1", false, true);
+    const auto statements = [&](const char* group, CActiveDirectoryImporter* by = nullptr) {
+        const uint64_t before = Db().GetConnection()->Engine().Counts().statements;
+        (by ? *by : importer).ImportGroups({AdGroup(group)});
+        return Db().GetConnection()->Engine().Counts().statements - before;
+    };
+    // A first round prepares the statements (PostgreSQL counts the preparing); the groups are
+    // then taken away and made again.
+    statements("Solo");
+    statements("Staff");
+    BuilderExec("DELETE FROM QVQUARRELUSER");
+    BuilderExec("DELETE FROM QVQUARREL");
+    m_notify.events.clear();
+    const uint64_t solo = statements("Solo");
+    EXPECT_EQ(solo, statements("Staff"));
+    std::vector<QVDB::SQuarrelEntry> found;
+    m_groups->FindByName("Solo", found);
+    m_groups->FindByName("Staff", found);
+    ASSERT_EQ(2u, found.size());
+    EXPECT_EQ((std::multiset<std::string>{"aarcher"}), Members(found[0].m_ident));
+    EXPECT_EQ((std::multiset<std::string>{"aarcher", "bbaker", "plain", "p(*)\\q"}), Members(found[1].m_ident));
+    EXPECT_EQ((std::vector<std::string>{"status Importing group: Solo", Ev("group", found[0].m_ident), "step",
+                                        "status Importing group: Staff", Ev("group", found[1].m_ident), "step"}),
+              m_notify.events);
+
+    // An importer that made none of the users looks a member up once, in the first group that
+    // has it (Ann in Solo, then in LocalAdmins).
+    BuilderExec("DELETE FROM QVQUARRELUSER");
+    BuilderExec("DELETE FROM QVQUARREL");
+    CActiveDirectoryImporter other(m_pBuilder, LIdent(m_business), nullptr);
+    EXPECT_EQ(solo + 1, statements("Solo", &other));
+    EXPECT_EQ(solo, statements("LocalAdmins", &other));
+    found.clear();
+    m_groups->FindByName("LocalAdmins", found);
+    ASSERT_EQ(1u, found.size());
+    EXPECT_EQ((std::multiset<std::string>{"aarcher"}), Members(found[0].m_ident));
+}
+
 TEST_P(Importer, DirectoryErrorsEndTheImportAfterWhatCameBefore)
 {
     CAdGroup gone = AdGroup("Gone");
@@ -291,6 +337,12 @@ TEST_P(Importer, DirectoryErrorsEndTheImportAfterWhatCameBefore)
     m_groups->FindByName("Solo", found);
     ASSERT_EQ(1u, found.size());
     EXPECT_EQ((std::multiset<std::string>{"AArcher"}), Members(found[0].m_ident));
+    // The group whose members could not be read was made before the directory failed, and stays.
+    found.clear();
+    m_groups->FindByName("Gone", found);
+    ASSERT_EQ(1u, found.size());
+    EXPECT_TRUE(Members(found[0].m_ident).empty());
+    EXPECT_EQ(Ev("group", found[0].m_ident), m_notify.events.back());
 
     CActiveDirectoryImporter importer(m_pBuilder, LIdent(m_business), nullptr);
     EXPECT_TRUE(importer.IsActiveDirectoryAvailable());

@@ -1,5 +1,6 @@
 // The directory classes against the run's directory server: the root, availability, look-ups,
 // the lists across pages, and group expansion (nesting, cycles, two paths, the leave-out list).
+#include "directory/DirectoryConnection.h"
 #include "directory/DirectoryError.h"
 #include "directory/DirectoryEscape.h"
 #include "directory/tests/support/DirectoryTestServer.h"
@@ -204,6 +205,18 @@ TEST_F(ActiveDirectoryServer, ExpandsGroupsThroughNestingAndCycles)
         EXPECT_EQ(c.accounts, Accounts(users)) << c.group;
     }
     EXPECT_EQ(1, Lines("Failed call to pADs->Get(Member) - HR is -2147463155", CXLOG_ERROR));
+    // The same groups one after the other over one connection, each member read once for all
+    // of them (the members the groups before read, shown or not, answer from the cache).
+    auto connection = directory::CDirectoryConnection::Open();
+    CAdMemberCache cache;
+    for (const Case& c : cases) {
+        CAdGroup group;
+        group.SetDistinguishedName(CString(GroupDn(c.group)));
+        group.SetExcludedAccounts(c.leaveOut);
+        std::vector<CAdUser> users;
+        group.ListUsers(*connection, users, &cache);
+        EXPECT_EQ(c.accounts, Accounts(users)) << c.group << " with the members read before";
+    }
 }
 
 TEST_F(ActiveDirectoryServer, ExpansionRaisesWhenTheDirectoryFails)
