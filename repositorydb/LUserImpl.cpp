@@ -436,9 +436,11 @@ bool LUserImpl::WriteUserType(uint32_t role, int number)
 
 bool LUserImpl::SetBusinessRole(const LIdent& business, int role)
 {
-    // Bound values keep the statement prepared from one user to the next.
-    return Execute("UPDATE QVBusinessUserRole SET bur_rluid = ? WHERE bur_beuid = ? AND bur_uuid = ? AND bur_rluid IN "
-                   "( SELECT rl_uid FROM QVRole WHERE rl_type = 0);",
+    // Bound values keep the statement prepared from one user to the next. The role is checked by
+    // its key: an IN list over the explicit roles scans the whole role table (implicit roles
+    // included, one per user or case with rights of its own) for every user.
+    return Execute("UPDATE QVBusinessUserRole SET bur_rluid = ? WHERE bur_beuid = ? AND bur_uuid = ? AND EXISTS "
+                   "(SELECT 1 FROM QVRole WHERE rl_uid = bur_rluid AND rl_type = 0);",
                    {static_cast<int32_t>(role), static_cast<int32_t>(Number(business)),
                     static_cast<int32_t>(Number(m_ident))});
 }
