@@ -445,13 +445,16 @@ void LUserFactoryImpl::GetUsersEx(std::vector<QVDB::SUserEntryEx>& list, const L
     // Room for the rows is made once, at the first row; each row is read in its place (a row
     // that fails leaves no half entry).
     bool first = true;
+    NGDB::SUserColumns columns;
     ReadList(*this, "LUserFactoryImpl::GetUsersEx", UsersExText(business), [&] {
-        if (first)
+        if (first) {
             list.reserve(list.size() + GetRecordCount());
+            columns = UserColumns(*this, business != nullptr);
+        }
         first = false;
         list.emplace_back();
         try {
-            ReadUserEntryEx(*this, business != nullptr, list.back());
+            ReadUserEntryEx(*this, columns, list.back());
         } catch (...) {
             list.pop_back();
             throw;
@@ -462,9 +465,12 @@ void LUserFactoryImpl::GetUsersEx(std::vector<QVDB::SUserEntryEx>& list, const L
 size_t LUserFactoryImpl::ReadUsersEx(const LIdent* business, const std::function<void(QVDB::SUserEntryEx&)>& take)
 {
     size_t rows = 0;
+    NGDB::SUserColumns columns;
     ReadList(*this, "LUserFactoryImpl::GetUsersEx", UsersExText(business), [&] {
+        if (rows == 0)
+            columns = UserColumns(*this, business != nullptr);
         QVDB::SUserEntryEx entry;
-        ReadUserEntryEx(*this, business != nullptr, entry);
+        ReadUserEntryEx(*this, columns, entry);
         take(entry);
         ++rows;
     });
