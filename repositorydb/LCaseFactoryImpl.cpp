@@ -45,7 +45,8 @@ size_t LCaseFactoryImpl::ReadEach(const CString& sql, const char* origin, const 
     try {
         {
             LScopedLock lock(GetDatabaseLock());
-            read = params.empty() ? DoOpen(sql) : DoOpen(sql, params);
+            // A list that is not counted first is read once, forward: the set keeps no row behind.
+            read = !params.empty() ? DoOpen(sql, params) : opened ? DoOpen(sql) : DoOpenForwardOnly(sql);
             if (read && MoveFirst()) {
                 if (opened)
                     opened(static_cast<size_t>(GetRecordCount()));

@@ -203,9 +203,28 @@ bool CRepDBSimpleQuerySet::DoOpen(const CString& sql)
 {
     QVFC::LScopedLock lock(GetDatabaseLock());
     Rebind();
+    if (m_pRecordset)
+        m_pRecordset->PutForwardOnly(false);
     CString error;
     if (Open(sql, error))
         return true;
+    REPDB_LOG_FAILURE(error.GetString());
+    return false;
+}
+
+bool CRepDBSimpleQuerySet::DoOpenForwardOnly(const CString& sql)
+{
+    QVFC::LScopedLock lock(GetDatabaseLock());
+    Rebind();
+    if (IsOpen())
+        Close();
+    if (m_pRecordset)
+        m_pRecordset->PutForwardOnly(true);
+    CString error;
+    if (Open(sql, error))
+        return true;
+    if (m_pRecordset)
+        m_pRecordset->PutForwardOnly(false);
     REPDB_LOG_FAILURE(error.GetString());
     return false;
 }
@@ -233,6 +252,7 @@ bool CRepDBSimpleQuerySet::DoOpen(const CString& sql, const std::vector<_variant
         REPDB_LOG_FAILURE("The database has not been set for this query object.");
         return false;
     }
+    m_pRecordset->PutForwardOnly(false);
     try {
         ado::ResultSet result = connection->ExecuteWithParams(sql.str(), params);
         if (!result.hasColumns) {

@@ -59,6 +59,10 @@ public:
     // under its lock; a failure is logged and answered false, nothing is thrown.
     bool DoOpen(const CString& sql);
     bool Execute(const CString& sql);
+    // As DoOpen, for a list read once from its first row to its last: the set only moves
+    // forward and keeps no row behind the current one, so that a long list holds the memory of a
+    // few rows instead of all; counts and moves back fail until the next open.
+    bool DoOpenForwardOnly(const CString& sql);
     // The same with values bound to the text's "?" markers, in order; a failure is logged with
     // the text alone, so that no value (a password, an answer) reaches the log.
     bool DoOpen(const CString& sql, const std::vector<_variant_t>& params);

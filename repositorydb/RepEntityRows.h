@@ -9,17 +9,22 @@
 
 namespace NGDB {
 
+// How a list's set is opened: able to count and move back, or read once, forward, keeping no
+// row behind the current one (read() must not count the rows).
+enum class ERowsRead { eStatic, eForwardOnce };
+
 // Opens the text under the database lock and calls read() on each row; releases the lock and
 // closes the set. False when the text did not open (logged by the set). Whatever is thrown
 // becomes the repository exception of the origin.
 template <class Read>
-bool ReadRows(CRepDBSimpleQuerySet& set, const char* origin, const CString& sql, Read&& read)
+bool ReadRows(CRepDBSimpleQuerySet& set, const char* origin, const CString& sql, Read&& read,
+              ERowsRead how = ERowsRead::eStatic)
 {
     try {
         bool opened = false;
         {
             QVFC::LScopedLock lock(set.GetDatabaseLock());
-            opened = set.DoOpen(sql);
+            opened = how == ERowsRead::eForwardOnce ? set.DoOpenForwardOnly(sql) : set.DoOpen(sql);
             if (opened && set.MoveFirst()) {
                 while (!set.IsEOF()) {
                     read();
@@ -61,9 +66,10 @@ bool ReadRows(CRepDBSimpleQuerySet& set, const char* origin, const CString& sql,
 // A list read: as ReadRows, but a text that does not open raises the system exception of the
 // origin (ThrowUnreadList) instead of leaving the list as it was.
 template <class Read>
-void ReadList(CRepDBSimpleQuerySet& set, const char* origin, const CString& sql, Read&& read)
+void ReadList(CRepDBSimpleQuerySet& set, const char* origin, const CString& sql, Read&& read,
+              ERowsRead how = ERowsRead::eStatic)
 {
-    if (!ReadRows(set, origin, sql, std::forward<Read>(read)))
+    if (!ReadRows(set, origin, sql, std::forward<Read>(read), how))
         ThrowUnreadList(origin);
 }
 
