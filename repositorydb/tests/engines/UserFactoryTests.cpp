@@ -79,6 +79,8 @@ TEST_P(UserFactory, Lists)
     std::vector<QVDB::SUserEntryEx> all;
     m_factory->GetUsersEx(all, nullptr);
     EXPECT_EQ(users.size(), all.size());
+    // The list's set was read forward only; the factory's next set counts again.
+    EXPECT_EQ(static_cast<int>(all.size()), m_factory->Count());
     for (const QVDB::SUserEntryEx& u : all)
         EXPECT_EQ("", u.m_strRoleName);
 
