@@ -4,10 +4,12 @@
 // no per-entry hint). Prints the ratios at the end. The PostgreSQL runs need a cluster: start
 // one with cmake/pg-fixture start <build>/pg-fixture.env.
 //
-// Peak memory (SQLite), each step a process of its own so that /usr/bin/time -v measures it alone:
-//   admin_load_bench --peak seed <folder> <n>   makes the repository of n cases and users in folder
-//   admin_load_bench --peak load <folder> <n>   the document's load and first merge, once
-//   admin_load_bench --peak raw <folder> <n>    the same SELECTs into plain structs, all kept
+// Peak memory, each step a process of its own so that /usr/bin/time -v measures it alone:
+//   admin_load_bench --peak seed <folder> <n> [pg]   makes the repository of n cases and users
+//                                                    (SQLite: in folder; pg: on the cluster, its
+//                                                    login kept in folder)
+//   admin_load_bench --peak load <folder> <n> [pg]   the document's load and first merge, once
+//   admin_load_bench --peak raw <folder> <n> [pg]    the same SELECTs into plain structs, all kept
 #include "CorvantisDB/CPasswordManagement.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "platform/ado/AdoRecordset.h"
@@ -22,6 +24,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +43,17 @@ struct Sizes {
 };
 Sizes SizesOf(int64_t n) { return {static_cast<int>(n), static_cast<int>(n), static_cast<int>(n / 10)}; }
 
-std::map<std::string, double> g_seconds;
+// Every run's mean time per iteration; the ratios are of the medians over the repetitions.
+std::map<std::string, std::vector<double>> g_runs;
+double Median(const std::string& key)
+{
+    std::vector<double> runs = g_runs[key];
+    if (runs.empty())
+        return 0;
+    std::sort(runs.begin(), runs.end());
+    const size_t n = runs.size();
+    return n % 2 ? runs[n / 2] : (runs[n / 2 - 1] + runs[n / 2]) / 2;
+}
 std::string Key(bool pg, const char* kind, int64_t n)
 {
     return std::string(pg ? "pg " : "sqlite ") + kind + " " + std::to_string(n);
@@ -200,7 +213,7 @@ void LoadAndFirstMerge(benchmark::State& state, bool pg)
             break;
         }
     }
-    g_seconds[Key(pg, "load", state.range(0))] = total / static_cast<double>(state.iterations());
+    g_runs[Key(pg, "load", state.range(0))].push_back(total / static_cast<double>(state.iterations()));
 }
 
 void ReMergeUnchanged(benchmark::State& state, bool pg)
@@ -228,7 +241,7 @@ void ReMergeUnchanged(benchmark::State& state, bool pg)
         window.Pump();
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    g_seconds[Key(pg, "remerge", state.range(0))] = total / static_cast<double>(state.iterations());
+    g_runs[Key(pg, "remerge", state.range(0))].push_back(total / static_cast<double>(state.iterations()));
     if (view.entryHints != 0)
         state.SkipWithError("an unchanged repository sent per-entry hints");
     doc->OnCloseDocument();
@@ -274,21 +287,26 @@ size_t RawSqlite(sqlite3* db)
     return rows;
 }
 
+void ReadRaw(PGconn* db, const char* sql, std::vector<SRow>& list)
+{
+    PGresult* result = PQexec(db, sql);
+    const int count = PQnfields(result), n = PQntuples(result);
+    list.reserve(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) {
+        SRow& row = list.emplace_back();
+        for (int i = 0; i < count; ++i)
+            if (!PQgetisnull(result, r, i))
+                row.values[i].assign(PQgetvalue(result, r, i), static_cast<size_t>(PQgetlength(result, r, i)));
+    }
+    PQclear(result);
+}
+
 size_t RawPg(PGconn* db)
 {
     size_t rows = 0;
     for (const char* sql : kSelects) {
         std::vector<SRow> list;
-        PGresult* result = PQexec(db, sql);
-        const int count = PQnfields(result), n = PQntuples(result);
-        list.reserve(static_cast<size_t>(n));
-        for (int r = 0; r < n; ++r) {
-            SRow& row = list.emplace_back();
-            for (int i = 0; i < count; ++i)
-                if (!PQgetisnull(result, r, i))
-                    row.values[i].assign(PQgetvalue(result, r, i), static_cast<size_t>(PQgetlength(result, r, i)));
-        }
-        PQclear(result);
+        ReadRaw(db, sql, list);
         rows += list.size();
         benchmark::DoNotOptimize(list.data());
     }
@@ -328,17 +346,29 @@ void RawSelects(benchmark::State& state, bool pg)
             break;
         }
     }
-    g_seconds[Key(pg, "raw", state.range(0))] = total / static_cast<double>(state.iterations());
+    g_runs[Key(pg, "raw", state.range(0))].push_back(total / static_cast<double>(state.iterations()));
 }
 
 // ---- peak memory: one step a process ----
 
 std::string FileNameFile() { return g_folder + "/catalog-file"; }
 
+bool g_peakPg = false;
+
 Repository Existing(int64_t n)
 {
     setenv("TAVREL_HOME", (g_folder + "/home").c_str(), 1);
     Repository r;
+    if (g_peakPg) {
+        adotest::PgCluster c;
+        if (!adotest::FindPgCluster(&c))
+            return r;
+        r.server = c.host + "," + c.port;
+        r.cluster = c;
+        r.catalog = "bench_admin_load_" + std::to_string(n);
+        r.ready = true;
+        return r;
+    }
     r.server = "(embedded)" + g_folder + "/server";
     r.catalog = "BenchAdminLoad" + std::to_string(n);
     if (FILE* f = std::fopen(FileNameFile().c_str(), "r")) {
@@ -360,9 +390,13 @@ long PeakKilobytes()
 
 int PeakSeed(int64_t n)
 {
-    Repository& r = Prepared(false, n);
+    Repository& r = Prepared(g_peakPg, n);
     if (!r.ready)
         return 1;
+    if (g_peakPg) {
+        std::printf("seeded %lld cases and users in %s\n", static_cast<long long>(n), r.catalog.c_str());
+        return 0;
+    }
     FILE* f = std::fopen(FileNameFile().c_str(), "w");
     if (!f)
         return 1;
@@ -403,18 +437,35 @@ int PeakRaw(int64_t n)
     const Repository r = Existing(n);
     if (!r.ready)
         return 1;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(r.file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        return 1;
     std::vector<std::vector<SRow>> lists;
     size_t rows = 0;
-    for (const char* sql : kSelects) {
-        std::vector<SRow>& list = lists.emplace_back();
-        ReadRaw(db, sql, list);
-        list.shrink_to_fit();
-        rows += list.size();
+    if (g_peakPg) {
+        const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};
+        const char* values[] = {r.cluster.host.c_str(), r.cluster.port.c_str(), r.cluster.user.c_str(),
+                                r.cluster.password.c_str(), r.catalog.c_str(), nullptr};
+        PGconn* db = PQconnectdbParams(keys, values, 0);
+        if (PQstatus(db) != CONNECTION_OK) {
+            PQfinish(db);
+            return 1;
+        }
+        for (const char* sql : kSelects) {
+            std::vector<SRow>& list = lists.emplace_back();
+            ReadRaw(db, sql, list);
+            rows += list.size();
+        }
+        PQfinish(db);
+    } else {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(r.file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            return 1;
+        for (const char* sql : kSelects) {
+            std::vector<SRow>& list = lists.emplace_back();
+            ReadRaw(db, sql, list);
+            list.shrink_to_fit();
+            rows += list.size();
+        }
+        sqlite3_close(db);
     }
-    sqlite3_close(db);
     std::printf("raw rows: %zu; peak %ld kB\n", rows, PeakKilobytes());
     const Sizes size = SizesOf(n);
     return rows == static_cast<size_t>(size.cases + size.users + size.groups) ? 0 : 1;
@@ -422,10 +473,11 @@ int PeakRaw(int64_t n)
 
 int Peak(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s --peak seed|load|raw <folder> <n>\n", argv[0]);
+    if (argc != 5 && !(argc == 6 && std::string(argv[5]) == "pg")) {
+        std::fprintf(stderr, "usage: %s --peak seed|load|raw <folder> <n> [pg]\n", argv[0]);
         return 2;
     }
+    g_peakPg = argc == 6;
     const std::string step = argv[2];
     g_folder = argv[3];
     const int64_t n = std::atoll(argv[4]);
@@ -460,12 +512,11 @@ int main(int argc, char** argv)
     for (bool pg : {false, true})
         for (int64_t n : {1000, 10000, 30000}) {
             const std::string raw = Key(pg, "raw", n), load = Key(pg, "load", n), remerge = Key(pg, "remerge", n);
-            if (g_seconds.count(raw) && g_seconds.count(load))
+            if (g_runs.count(raw) && g_runs.count(load))
                 std::printf("%s %lld: load and first merge %.1f ms, raw %.1f ms, ratio %.2f; re-merge %.1f ms (%.2f of "
                             "the load)\n",
-                            pg ? "pg" : "sqlite", static_cast<long long>(n), g_seconds[load] * 1000,
-                            g_seconds[raw] * 1000, g_seconds[load] / g_seconds[raw], g_seconds[remerge] * 1000,
-                            g_seconds[remerge] / g_seconds[load]);
+                            pg ? "pg" : "sqlite", static_cast<long long>(n), Median(load) * 1000, Median(raw) * 1000,
+                            Median(load) / Median(raw), Median(remerge) * 1000, Median(remerge) / Median(load));
         }
     return 0;
 }

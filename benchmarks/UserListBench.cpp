@@ -1,5 +1,5 @@
-// The user factory's list of users with their details over 10,000 users, beside a raw SELECT
-// of the same rows through the engine's C API. The PostgreSQL runs need a cluster: start one
+// The user factory's list of users with their details over 1,000, 10,000 and 100,000 users,
+// beside a raw SELECT of the same rows through the engine's C API, interleaved. The PostgreSQL runs need a cluster: start one
 // with cmake/pg-fixture start <build>/pg-fixture.env. The ratio of the two times is what the
 // list costs over the engine's own reading.
 #include "benchmarks/BenchRawList.h"
@@ -16,11 +16,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 namespace {
 
-constexpr int kUsers = 10000;
 constexpr char kRawSelect[] =
     "SELECT u_uid, u_lastname, u_firstname, u_email, u_username, u_state, u_lastlogin, u_loggedin FROM QVUser";
 
@@ -38,10 +38,10 @@ struct Repository {
     QVFC::TPtr<NGDB::IDatabase> database;
 };
 
-void Fill(CRepositoryDB& db)
+void Fill(CRepositoryDB& db, int users)
 {
     db.BeginTransaction();
-    for (int i = 0; i < kUsers; ++i) {
+    for (int i = 0; i < users; ++i) {
         const std::string n = std::to_string(i);
         CRepUserQuerySet u(&db);
         u.m_strUserName = ("user" + n).c_str();
@@ -58,21 +58,23 @@ void Fill(CRepositoryDB& db)
     db.CommitTransaction();
 }
 
-const Repository& Prepared(bool pg)
+const Repository& Prepared(bool pg, int users)
 {
-    static Repository sqlite, postgres;
-    Repository& r = pg ? postgres : sqlite;
+    static std::map<std::pair<bool, int>, Repository> repositories;
+    Repository& r = repositories[{pg, users}];
     if (r.ready || r.attempted)
         return r;
     r.attempted = true;
-    CString catalog(pg ? "bench_users" : "BenchUsers");
+    const std::string n = std::to_string(users);
+    // No name is the start of another: the SQLite file is found by its name's start.
+    CString catalog((pg ? "bench_users_" + n : "BenchUsers" + n + "u").c_str());
     auto* db = new CRepositoryDB();
     benchrepo::Place place;
     if (!benchrepo::Make(pg, Folder().Path(), catalog, *db, place))
         return r;
     r.conninfo = place.conninfo;
     r.sqlitePath = place.sqlitePath;
-    Fill(*db);
+    Fill(*db, users);
     r.database = new NGDB::IDatabase(nullptr);
     r.database->SetRepositoryDB(db);
     r.ready = true;
@@ -81,7 +83,8 @@ const Repository& Prepared(bool pg)
 
 void GetUsersEx(benchmark::State& state, bool pg)
 {
-    const Repository& r = Prepared(pg);
+    const int users = static_cast<int>(state.range(0));
+    const Repository& r = Prepared(pg, users);
     if (!r.ready) {
         state.SkipWithError("no PostgreSQL cluster");
         return;
@@ -90,29 +93,32 @@ void GetUsersEx(benchmark::State& state, bool pg)
     for (auto _ : state) {
         std::vector<QVDB::SUserEntryEx> list;
         factory->GetUsersEx(list, nullptr);
-        if (list.size() != static_cast<size_t>(kUsers))
+        if (list.size() != static_cast<size_t>(users))
             state.SkipWithError("the list is not complete");
         benchmark::DoNotOptimize(list.data());
     }
-    state.SetItemsProcessed(state.iterations() * kUsers);
+    state.SetItemsProcessed(state.iterations() * users);
 }
 
 void RawSqlite(benchmark::State& state)
 {
-    const Repository& r = Prepared(false);
-    benchrepo::RawSqliteRows(state, r.ready, r.sqlitePath, kRawSelect, 7, static_cast<size_t>(kUsers));
+    const int users = static_cast<int>(state.range(0));
+    const Repository& r = Prepared(false, users);
+    benchrepo::RawSqliteRows(state, r.ready, r.sqlitePath, kRawSelect, 7, static_cast<size_t>(users));
 }
 
 void RawPg(benchmark::State& state)
 {
-    const Repository& r = Prepared(true);
-    benchrepo::RawPgRows(state, r.ready, r.conninfo, kRawSelect, 7, static_cast<size_t>(kUsers));
+    const int users = static_cast<int>(state.range(0));
+    const Repository& r = Prepared(true, users);
+    benchrepo::RawPgRows(state, r.ready, r.conninfo, kRawSelect, 7, static_cast<size_t>(users));
 }
 
-BENCHMARK_CAPTURE(GetUsersEx, sqlite, false)->Unit(benchmark::kMillisecond);
-BENCHMARK(RawSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GetUsersEx, pg, true)->Unit(benchmark::kMillisecond);
-BENCHMARK(RawPg)->Unit(benchmark::kMillisecond);
+#define SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+BENCHMARK_CAPTURE(GetUsersEx, sqlite, false) SIZES;
+BENCHMARK(RawSqlite) SIZES;
+BENCHMARK_CAPTURE(GetUsersEx, pg, true) SIZES;
+BENCHMARK(RawPg) SIZES;
 
 } // namespace
 

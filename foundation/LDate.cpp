@@ -201,25 +201,6 @@ bool UtcBreakdown(time_t t, struct tm& out)
     return true;
 }
 
-// The same from the moment's local breakdown, when UTC falls on the same calendar day.
-bool UtcBreakdown(time_t t, const struct tm& local, struct tm& out)
-{
-    const auto time = static_cast<int64_t>(t);
-    const long seconds = local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec - local.tm_gmtoff;
-    if (seconds < 0 || seconds >= kDay || time < kFirstPlain || time >= kEndPlain || !LeapFree())
-        return UtcBreakdown(t, out);
-    out = UtcEpoch();
-    out.tm_year = local.tm_year;
-    out.tm_mon = local.tm_mon;
-    out.tm_mday = local.tm_mday;
-    out.tm_wday = local.tm_wday;
-    out.tm_yday = local.tm_yday;
-    out.tm_hour = static_cast<int>(seconds / 3600);
-    out.tm_min = static_cast<int>(seconds / 60 % 60);
-    out.tm_sec = static_cast<int>(seconds % 60);
-    return true;
-}
-
 // The seconds of local calendar fields read as UTC (timegm), with the fields normalised as
 // timegm leaves them; by arithmetic when every field is already in its range.
 bool FieldsAsUtc(struct tm& fields, int64_t& asUtc)
@@ -355,7 +336,30 @@ LString FormatTm(const struct tm& tm, const char* format)
     size_t n = std::strftime(buf, sizeof buf, fmt.c_str(), &tm);
     return LString(buf, static_cast<int>(n));
 }
+
+// Whether calendar arithmetic gives a breakdown of the time as the library gave it: the fields
+// of the time moved by the breakdown's offset, in a zone without leap seconds, inside the years
+// where the arithmetic is the library's.
+bool FollowsFromOffset(int64_t time, const struct tm& local)
+{
+    const long offset = local.tm_gmtoff;
+    if (offset <= -kDay || offset >= kDay || time < kFirstPlain || time >= kEndPlain ||
+        time + offset < kFirstPlain || time + offset >= kEndPlain || !LeapFree())
+        return false;
+    struct tm own {};
+    CalendarFields(time + offset, own);
+    return own.tm_year == local.tm_year && own.tm_mon == local.tm_mon && own.tm_mday == local.tm_mday &&
+           own.tm_hour == local.tm_hour && own.tm_min == local.tm_min && own.tm_sec == local.tm_sec &&
+           own.tm_wday == local.tm_wday && own.tm_yday == local.tm_yday;
+}
 } // namespace
+
+// The library's breakdowns of a moment arithmetic does not serve; shared by the copies of a date.
+struct LDate::SKept {
+    std::atomic<int> refs {1};
+    struct tm local {};
+    struct tm utc {};
+};
 
 LDate::LDate() { SetTime(static_cast<int64_t>(std::time(nullptr))); }
 LDate::LDate(int64_t time) { SetTime(time); }
@@ -375,19 +379,40 @@ LDate::LDate(int year, int month, int day, int hour, int minute, int second, int
     bool known = false;
     const time_t t = LocalTime(tm, reading, &local, &known);
     if (known)
-        SetTime(static_cast<int64_t>(t), local);
+        Keep(static_cast<int64_t>(t), local);
     else
         SetTime(static_cast<int64_t>(t));
 }
 
 // A copy is the same moment with the same breakdowns: nothing to compute again.
-LDate::LDate(const LDate& other) noexcept : m_time(other.m_time), m_local(other.m_local), m_utc(other.m_utc) {}
+LDate::LDate(const LDate& other) noexcept
+    : m_time(other.m_time), m_offset(other.m_offset), m_isDst(other.m_isDst), m_bKept(other.m_bKept)
+{
+    if (m_bKept) {
+        m_kept = other.m_kept;
+        m_kept->refs.fetch_add(1, std::memory_order_relaxed);
+    } else {
+        m_zone = other.m_zone;
+    }
+}
+
+LDate::~LDate() { Release(); }
 
 LDate& LDate::operator=(const LDate& other) noexcept
 {
+    if (this == &other)
+        return *this;
+    if (other.m_bKept)
+        other.m_kept->refs.fetch_add(1, std::memory_order_relaxed);
+    Release();
     m_time = other.m_time;
-    m_local = other.m_local;
-    m_utc = other.m_utc;
+    m_offset = other.m_offset;
+    m_isDst = other.m_isDst;
+    m_bKept = other.m_bKept;
+    if (m_bKept)
+        m_kept = other.m_kept;
+    else
+        m_zone = other.m_zone;
     return *this;
 }
 
@@ -397,46 +422,92 @@ LDate& LDate::operator=(int64_t time)
     return *this;
 }
 
+void LDate::Release() noexcept
+{
+    if (m_bKept && m_kept->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete m_kept;
+    m_bKept = false;
+    m_zone = nullptr;
+}
+
+void LDate::Keep(int64_t time, const struct tm& local)
+{
+    Release();
+    m_time = time;
+    m_offset = static_cast<int32_t>(local.tm_gmtoff);
+    m_isDst = static_cast<int8_t>(local.tm_isdst);
+    if (FollowsFromOffset(time, local)) {
+        m_zone = local.tm_zone;
+        return;
+    }
+    auto* kept = new SKept;
+    kept->local = local;
+    const time_t t = static_cast<time_t>(time);
+    if (!UtcBreakdown(t, kept->utc))
+        kept->utc = {};
+    m_kept = kept;
+    m_bKept = true;
+}
+
 void LDate::SetTime(int64_t time)
 {
-    // Follow a change of the zone made while the program runs. The breakdowns of the last time
-    // asked for are kept per thread: a list of rows makes "now" once a row.
+    // Follow a change of the zone made while the program runs. The zone part of the last time
+    // asked for is kept per thread: a list of rows makes "now", or the same time, once a row.
     struct SLast {
         uint64_t reading = 0;
         int64_t time = 0;
-        struct tm local {}, utc {};
+        int32_t offset = 0;
+        int8_t isDst = 0;
+        const char* zone = nullptr;
     };
     thread_local SLast last;
     const uint64_t reading = FollowZone();
-    m_time = time;
     if (last.reading == reading && last.time == time) {
-        m_local = last.local;
-        m_utc = last.utc;
+        Release();
+        m_time = time;
+        m_offset = last.offset;
+        m_isDst = last.isDst;
+        m_zone = last.zone;
         return;
     }
     time_t t = static_cast<time_t>(time);
     // A time beyond the library's range has no breakdown: keep zeros rather than the fields
     // of the previous time.
-    if (!::localtime_r(&t, &m_local))
-        m_local = {};
-    if (!UtcBreakdown(t, m_utc))
-        m_utc = {};
-    last.reading = reading;
-    last.time = time;
-    last.local = m_local;
-    last.utc = m_utc;
+    struct tm local {};
+    if (!::localtime_r(&t, &local))
+        local = {};
+    Keep(time, local);
+    if (!m_bKept) {
+        last.reading = reading;
+        last.time = time;
+        last.offset = m_offset;
+        last.isDst = m_isDst;
+        last.zone = m_zone;
+    }
 }
 
-// The same with the local breakdown already at hand (the zone was followed just before).
-void LDate::SetTime(int64_t time, const struct tm& local)
+struct tm LDate::GetLocalTm() const
 {
-    m_time = time;
-    m_local = local;
-    if (!UtcBreakdown(static_cast<time_t>(time), local, m_utc))
-        m_utc = {};
+    if (m_bKept)
+        return m_kept->local;
+    struct tm out {};
+    CalendarFields(m_time + m_offset, out);
+    out.tm_isdst = m_isDst;
+    out.tm_gmtoff = m_offset;
+    out.tm_zone = m_zone;
+    return out;
 }
 
-LString LDate::Format(const char* format) const { return FormatTm(m_local, format); }
-LString LDate::FormatUtc(const char* format) const { return FormatTm(m_utc, format); }
+struct tm LDate::GetUtcTm() const
+{
+    if (m_bKept)
+        return m_kept->utc;
+    struct tm out = UtcEpoch();
+    CalendarFields(m_time, out);
+    return out;
+}
+
+LString LDate::Format(const char* format) const { return FormatTm(GetLocalTm(), format); }
+LString LDate::FormatUtc(const char* format) const { return FormatTm(GetUtcTm(), format); }
 
 } // namespace QVFC

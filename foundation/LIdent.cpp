@@ -178,6 +178,15 @@ int LIdent::Compare(const LIdent& other) const
         return m_count < other.m_count ? -1 : 1;
     if (m_count == 0)
         return 0;
+    if (m_count == 4) {
+        // The row ids of the lists, compared in the maps at every step: their bytes as one
+        // number, most significant first, order as memcmp orders them.
+        const auto* a = reinterpret_cast<const unsigned char*>(m_data);
+        const auto* b = reinterpret_cast<const unsigned char*>(other.m_data);
+        const uint32_t x = uint32_t {a[0]} << 24 | uint32_t {a[1]} << 16 | uint32_t {a[2]} << 8 | a[3];
+        const uint32_t y = uint32_t {b[0]} << 24 | uint32_t {b[1]} << 16 | uint32_t {b[2]} << 8 | b[3];
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
     int c = std::memcmp(m_data, other.m_data, static_cast<size_t>(m_count));
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }

@@ -45,22 +45,26 @@ size_t LCaseFactoryImpl::ReadEach(const CString& sql, const char* origin, const 
     try {
         {
             LScopedLock lock(GetDatabaseLock());
-            read = params.empty() ? DoOpen(sql) : DoOpen(sql, params);
+            // A list that is not counted first is read once, forward: the set keeps no row behind.
+            read = !params.empty() ? DoOpen(sql, params) : opened ? DoOpen(sql) : DoOpenForwardOnly(sql);
             if (read && MoveFirst()) {
                 if (opened)
                     opened(static_cast<size_t>(GetRecordCount()));
+                // The columns are found once; each row is read by position.
+                const long uid = ColumnIndex("C_UID"), number = ColumnIndex("C_NUMBER"), name = ColumnIndex("C_NAME"),
+                           location = ColumnIndex("C_LOCATION"), comment = ColumnIndex("C_COMMENT"),
+                           clientRef = ColumnIndex("C_CLIENTREF"), state = ColumnIndex("C_STATE"),
+                           catalog = ColumnIndex("C_CATALOG");
                 while (!IsEOF()) {
                     SCaseEntry entry;
-                    unsigned long id = 0;
-                    GetFieldValue(id, "C_UID");
-                    entry.m_ident = IdentOf(id);
-                    GetFieldLString("C_NUMBER", entry.m_strNumber);
-                    GetFieldLString("C_NAME", entry.m_strName);
-                    GetFieldLString("C_LOCATION", entry.m_strLocation);
-                    GetFieldLString("C_COMMENT", entry.m_strComment);
-                    GetFieldLString("C_CLIENTREF", entry.m_strClientRef);
-                    entry.m_nState = static_cast<int32_t>(GetFieldLong("C_STATE"));
-                    GetFieldLString("C_CATALOG", entry.m_strCatalog);
+                    entry.m_ident = IdentOf(static_cast<uint32_t>(GetLongAt(uid)));
+                    GetLStringAt(number, entry.m_strNumber);
+                    GetLStringAt(name, entry.m_strName);
+                    GetLStringAt(location, entry.m_strLocation);
+                    GetLStringAt(comment, entry.m_strComment);
+                    GetLStringAt(clientRef, entry.m_strClientRef);
+                    entry.m_nState = static_cast<int32_t>(GetLongAt(state));
+                    GetLStringAt(catalog, entry.m_strCatalog);
                     take(entry);
                     ++rows;
                     MoveNext();

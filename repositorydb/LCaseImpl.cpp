@@ -441,7 +441,7 @@ void LCaseImpl::GetUsersEx(std::vector<QVDB::SUserEntryEx>& list, const LIdent* 
         entry.m_bLoggedIn = GetFieldLong("U_LOGGEDIN") != 0;
         GetFieldLString("RL_NAME", entry.m_strRoleName);
         entry.m_strDisplayName = DisplayName(entry.m_strFirstName, entry.m_strLastName, entry.m_strEmail);
-        list.push_back(entry);
+        list.push_back(std::move(entry));
     });
 }
 

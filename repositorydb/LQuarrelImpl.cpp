@@ -149,7 +149,21 @@ void LQuarrelImpl::GetUsersEx(std::vector<QVDB::SUserEntryEx>& users, const LIde
                 "WHERE beu_uuid = u_uid AND bur_uuid = u_uid AND bur_beuid = beu_beuid AND qu_uuid = u_uid "
                 "AND rl_uid = bur_rluid AND rl_type = 0 AND beu_beuid = ") +
         SqlText(*business) + " AND qu_quid = " + SqlText(m_ident) + ";";
-    ReadList(*this, "LQuarrelImpl::GetUsersEx", sql, [&] { users.push_back(ReadUserEntryEx(*this, true)); });
+    bool first = true;
+    NGDB::SUserColumns columns;
+    ReadList(*this, "LQuarrelImpl::GetUsersEx", sql, [&] {
+        if (first)
+            columns = UserColumns(*this, true);
+        first = false;
+        // A row that fails leaves no half entry.
+        users.emplace_back();
+        try {
+            ReadUserEntryEx(*this, columns, users.back());
+        } catch (...) {
+            users.pop_back();
+            throw;
+        }
+    });
 }
 
 bool LQuarrelImpl::AuditQuarrelAdded(const LIdent&, const LString& name)

@@ -442,32 +442,42 @@ CString UsersExText(const LIdent* business)
 
 void LUserFactoryImpl::GetUsersEx(std::vector<QVDB::SUserEntryEx>& list, const LIdent* business)
 {
-    // Room for the rows is made once, at the first row; each row is read in its place (a row
-    // that fails leaves no half entry).
+    // The rows are read once, forward, each in its place in the list (a row that fails leaves no
+    // half entry): the set keeps none of them behind.
     bool first = true;
-    ReadList(*this, "LUserFactoryImpl::GetUsersEx", UsersExText(business), [&] {
-        if (first)
-            list.reserve(list.size() + GetRecordCount());
-        first = false;
-        list.emplace_back();
-        try {
-            ReadUserEntryEx(*this, business != nullptr, list.back());
-        } catch (...) {
-            list.pop_back();
-            throw;
-        }
-    });
+    NGDB::SUserColumns columns;
+    ReadList(
+        *this, "LUserFactoryImpl::GetUsersEx", UsersExText(business),
+        [&] {
+            if (first)
+                columns = UserColumns(*this, business != nullptr);
+            first = false;
+            list.emplace_back();
+            try {
+                ReadUserEntryEx(*this, columns, list.back());
+            } catch (...) {
+                list.pop_back();
+                throw;
+            }
+        },
+        NGDB::ERowsRead::eForwardOnce);
 }
 
 size_t LUserFactoryImpl::ReadUsersEx(const LIdent* business, const std::function<void(QVDB::SUserEntryEx&)>& take)
 {
     size_t rows = 0;
-    ReadList(*this, "LUserFactoryImpl::GetUsersEx", UsersExText(business), [&] {
-        QVDB::SUserEntryEx entry;
-        ReadUserEntryEx(*this, business != nullptr, entry);
-        take(entry);
-        ++rows;
-    });
+    NGDB::SUserColumns columns;
+    ReadList(
+        *this, "LUserFactoryImpl::GetUsersEx", UsersExText(business),
+        [&] {
+            if (rows == 0)
+                columns = UserColumns(*this, business != nullptr);
+            QVDB::SUserEntryEx entry;
+            ReadUserEntryEx(*this, columns, entry);
+            take(entry);
+            ++rows;
+        },
+        NGDB::ERowsRead::eForwardOnce);
     return rows;
 }
 

@@ -25,12 +25,9 @@ struct SUserEntryEx {
     QVFC::LString m_strEmail;       // U_EMAIL
     QVFC::LString m_strUserName;    // U_USERNAME
     char m_cState = 0;              // first character of U_STATE; 0 for none
-    QVFC::LDate m_lastLogin;        // U_LASTLOGIN, as stored
+    QVFC::LDate m_lastLogin {int64_t {0}}; // U_LASTLOGIN, as stored; time 0 for NULL
     bool m_bLoggedIn = false;       // U_LOGGEDIN
     QVFC::LString m_strRoleName;    // RL_NAME
-    // Kept for the other back end; the repository never fills them.
-    int32_t m_nOther = 0;
-    QVFC::LString m_strOtherA, m_strOtherB;
 };
 
 struct SCaseEntry {

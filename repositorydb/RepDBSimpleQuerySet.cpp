@@ -1,5 +1,6 @@
 #include "repositorydb/RepDBSimpleQuerySet.h"
 
+#include "CorvantisDB/CCorvantisQuerySet.h"
 #include "foundation/LScopedLock.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -8,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <strings.h>
 
 using QVFC::LDate;
 using QVFC::LIdent;
@@ -20,6 +23,33 @@ namespace {
 int Part(const LString& text, size_t at, size_t count)
 {
     return std::atoi(text.substr(at, count).c_str());
+}
+
+// The calendar fields of a text "yyyy-mm-dd hh:mm:ss" whose every field is in its range (years
+// 1000 to 9999), which the date's reading through the OLE form gives back unchanged; false for
+// any other text, which takes that reading.
+bool PlainDateFields(const std::string& text, int fields[6])
+{
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
+        text[16] != ':')
+        return false;
+    static constexpr int kStart[] = {0, 5, 8, 11, 14, 17}, kWidth[] = {4, 2, 2, 2, 2, 2};
+    for (int f = 0; f < 6; ++f) {
+        int value = 0;
+        for (int i = 0; i < kWidth[f]; ++i) {
+            const char c = text[static_cast<size_t>(kStart[f] + i)];
+            if (c < '0' || c > '9')
+                return false;
+            value = value * 10 + (c - '0');
+        }
+        fields[f] = value;
+    }
+    static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int year = fields[0], month = fields[1], day = fields[2];
+    if (year < 1000 || month < 1 || month > 12 || day < 1 || fields[3] > 23 || fields[4] > 59 || fields[5] > 59)
+        return false;
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return day <= kMonthDays[month - 1] || (month == 2 && day == 29 && leap);
 }
 } // namespace
 
@@ -173,9 +203,28 @@ bool CRepDBSimpleQuerySet::DoOpen(const CString& sql)
 {
     QVFC::LScopedLock lock(GetDatabaseLock());
     Rebind();
+    if (m_pRecordset)
+        m_pRecordset->PutForwardOnly(false);
     CString error;
     if (Open(sql, error))
         return true;
+    REPDB_LOG_FAILURE(error.GetString());
+    return false;
+}
+
+bool CRepDBSimpleQuerySet::DoOpenForwardOnly(const CString& sql)
+{
+    QVFC::LScopedLock lock(GetDatabaseLock());
+    Rebind();
+    if (IsOpen())
+        Close();
+    if (m_pRecordset)
+        m_pRecordset->PutForwardOnly(true);
+    CString error;
+    if (Open(sql, error))
+        return true;
+    if (m_pRecordset)
+        m_pRecordset->PutForwardOnly(false);
     REPDB_LOG_FAILURE(error.GetString());
     return false;
 }
@@ -203,6 +252,7 @@ bool CRepDBSimpleQuerySet::DoOpen(const CString& sql, const std::vector<_variant
         REPDB_LOG_FAILURE("The database has not been set for this query object.");
         return false;
     }
+    m_pRecordset->PutForwardOnly(false);
     try {
         ado::ResultSet result = connection->ExecuteWithParams(sql.str(), params);
         if (!result.hasColumns) {
@@ -253,4 +303,73 @@ int CRepDBSimpleQuerySet::GetFieldLDate(const char* column, LDate& out)
     if (result == 1)
         out = LDateFromOleDate(date);
     return result;
+}
+
+long CRepDBSimpleQuerySet::ColumnIndex(const char* column)
+{
+    if (!m_bOpen || !column)
+        return -1;
+    const std::vector<ado::ColumnInfo>& columns = m_pRecordset->GetColumns();
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (strcasecmp(columns[i].name.c_str(), column) == 0)
+            return static_cast<long>(i);
+    return -1;
+}
+
+const _variant_t* CRepDBSimpleQuerySet::ValueAt(long index)
+{
+    if (index < 0 || !m_bOpen || !m_pRecordset->IsOnRow() ||
+        static_cast<size_t>(index) >= m_pRecordset->GetColumns().size())
+        return nullptr;
+    try {
+        return &m_pRecordset->FieldAt(static_cast<size_t>(index)).GetValue();
+    } catch (const ado::ComError&) {
+        ClearErrors();
+        return nullptr;
+    }
+}
+
+int CRepDBSimpleQuerySet::GetLStringAt(long index, LString& out)
+{
+    const _variant_t* v = ValueAt(index);
+    if (!v || v->IsNullOrEmpty()) {
+        out.clear();
+        return v ? 2 : 0;
+    }
+    if (v->vt() == ado::VT_BSTR)
+        out.assign(v->Text());
+    else
+        out = v->ToString();
+    return 1;
+}
+
+long CRepDBSimpleQuerySet::GetLongAt(long index)
+{
+    const _variant_t* v = ValueAt(index);
+    int32_t n = 0;
+    if (!v || v->IsNullOrEmpty() || !Int32Of(*v, n))
+        return 0;
+    return n;
+}
+
+int CRepDBSimpleQuerySet::GetLDateAt(long index, LDate& out)
+{
+    const _variant_t* v = ValueAt(index);
+    if (!v)
+        return 0;
+    if (v->IsNullOrEmpty())
+        return 2;
+    int fields[6];
+    if (v->vt() == ado::VT_BSTR && PlainDateFields(v->Text(), fields)) {
+        out = LDate(fields[0] - 1900, fields[1] - 1, fields[2], fields[3], fields[4], fields[5], -1);
+        return 1;
+    }
+    COleDateTime date;
+    try {
+        date = COleDateTime(v->ToDate());
+    } catch (const ado::ComError&) {
+        date.SetStatus(COleDateTime::invalid);
+    }
+    out = LDateFromOleDate(date);
+    return 1;
 }

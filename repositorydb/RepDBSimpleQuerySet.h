@@ -59,6 +59,10 @@ public:
     // under its lock; a failure is logged and answered false, nothing is thrown.
     bool DoOpen(const CString& sql);
     bool Execute(const CString& sql);
+    // As DoOpen, for a list read once from its first row to its last: the set only moves
+    // forward and keeps no row behind the current one, so that a long list holds the memory of a
+    // few rows instead of all; counts and moves back fail until the next open.
+    bool DoOpenForwardOnly(const CString& sql);
     // The same with values bound to the text's "?" markers, in order; a failure is logged with
     // the text alone, so that no value (a password, an answer) reaches the log.
     bool DoOpen(const CString& sql, const std::vector<_variant_t>& params);
@@ -72,6 +76,20 @@ public:
     int GetFieldLString(const char* column, QVFC::LString& out);
     // 1 read (out set), 2 empty or NULL, 0 failure.
     int GetFieldLDate(const char* column, QVFC::LDate& out);
+
+    // Reads by position, for a list that resolves its columns once per open set and then reads
+    // every row without looking names up. A position of -1 (a column the result lacks) reads
+    // as a failure, as the same read by name does.
+    // The position of the open result's column of that name, without regard to case; -1 when
+    // the result has none or the set is not open.
+    long ColumnIndex(const char* column);
+    // The value at that position in the current row, in place (valid until the set moves);
+    // null without a current row or such a column.
+    const _variant_t* ValueAt(long index);
+    // As GetFieldLString, GetFieldLong and GetFieldLDate.
+    int GetLStringAt(long index, QVFC::LString& out);
+    long GetLongAt(long index);
+    int GetLDateAt(long index, QVFC::LDate& out);
 
     CRepositoryDB* GetRepositoryDB() const;
     // The connection's database lock; reading operations hold it from the open to the last row.

@@ -41,30 +41,45 @@ QVDB::SUserEntry ReadUserEntry(CRepDBSimpleQuerySet& set)
     return entry;
 }
 
-QVDB::SUserEntryEx ReadUserEntryEx(CRepDBSimpleQuerySet& set, bool withRole)
+SUserColumns UserColumns(CRepDBSimpleQuerySet& set, bool withRole)
 {
-    QVDB::SUserEntryEx entry;
-    ReadUserEntryEx(set, withRole, entry);
-    return entry;
+    SUserColumns c;
+    c.uid = set.ColumnIndex("U_UID");
+    c.lastName = set.ColumnIndex("U_LASTNAME");
+    c.firstName = set.ColumnIndex("U_FIRSTNAME");
+    c.email = set.ColumnIndex("U_EMAIL");
+    c.userName = set.ColumnIndex("U_USERNAME");
+    c.state = set.ColumnIndex("U_STATE");
+    c.lastLogin = set.ColumnIndex("U_LASTLOGIN");
+    c.loggedIn = set.ColumnIndex("U_LOGGEDIN");
+    if (withRole)
+        c.roleName = set.ColumnIndex("RL_NAME");
+    return c;
 }
 
-void ReadUserEntryEx(CRepDBSimpleQuerySet& set, bool withRole, QVDB::SUserEntryEx& entry)
+void ReadUserEntryEx(CRepDBSimpleQuerySet& set, const SUserColumns& c, QVDB::SUserEntryEx& entry)
 {
-    entry.m_ident = IdentOf(set, "U_UID");
-    entry.m_strLastName = TextOf(set, "U_LASTNAME");
-    entry.m_strFirstName = TextOf(set, "U_FIRSTNAME");
-    entry.m_strEmail = TextOf(set, "U_EMAIL");
-    entry.m_strUserName = TextOf(set, "U_USERNAME");
+    entry.m_ident = LIdent(static_cast<int>(set.GetLongAt(c.uid)));
+    set.GetLStringAt(c.lastName, entry.m_strLastName);
+    set.GetLStringAt(c.firstName, entry.m_strFirstName);
+    set.GetLStringAt(c.email, entry.m_strEmail);
+    set.GetLStringAt(c.userName, entry.m_strUserName);
     entry.m_strDisplayName = UserDisplayName(entry.m_strFirstName, entry.m_strLastName, entry.m_strEmail);
-    const LString state = TextOf(set, "U_STATE");
-    if (state.empty())
-        CXLogPPWarnF("The user %s has no state; listed without one", entry.m_strUserName.c_str());
-    else
-        entry.m_cState = state[0];
-    set.GetFieldLDate("U_LASTLOGIN", entry.m_lastLogin);
-    entry.m_bLoggedIn = set.GetFieldLong("U_LOGGEDIN") != 0;
-    if (withRole)
-        entry.m_strRoleName = TextOf(set, "RL_NAME");
+    const _variant_t* state = set.ValueAt(c.state);
+    if (state && state->vt() == ado::VT_BSTR && !state->Text().empty()) {
+        entry.m_cState = state->Text()[0];
+    } else {
+        LString text;
+        set.GetLStringAt(c.state, text);
+        if (text.empty())
+            CXLogPPWarnF("The user %s has no state; listed without one", entry.m_strUserName.c_str());
+        else
+            entry.m_cState = text[0];
+    }
+    set.GetLDateAt(c.lastLogin, entry.m_lastLogin);
+    entry.m_bLoggedIn = set.GetLongAt(c.loggedIn) != 0;
+    if (c.roleName >= 0)
+        set.GetLStringAt(c.roleName, entry.m_strRoleName);
 }
 
 QVDB::SCaseEntry ReadCaseEntry(CRepDBSimpleQuerySet& set)

@@ -9,17 +9,22 @@
 
 namespace NGDB {
 
+// How a list's set is opened: able to count and move back, or read once, forward, keeping no
+// row behind the current one (read() must not count the rows).
+enum class ERowsRead { eStatic, eForwardOnce };
+
 // Opens the text under the database lock and calls read() on each row; releases the lock and
 // closes the set. False when the text did not open (logged by the set). Whatever is thrown
 // becomes the repository exception of the origin.
 template <class Read>
-bool ReadRows(CRepDBSimpleQuerySet& set, const char* origin, const CString& sql, Read&& read)
+bool ReadRows(CRepDBSimpleQuerySet& set, const char* origin, const CString& sql, Read&& read,
+              ERowsRead how = ERowsRead::eStatic)
 {
     try {
         bool opened = false;
         {
             QVFC::LScopedLock lock(set.GetDatabaseLock());
-            opened = set.DoOpen(sql);
+            opened = how == ERowsRead::eForwardOnce ? set.DoOpenForwardOnly(sql) : set.DoOpen(sql);
             if (opened && set.MoveFirst()) {
                 while (!set.IsEOF()) {
                     read();
@@ -61,9 +66,10 @@ bool ReadRows(CRepDBSimpleQuerySet& set, const char* origin, const CString& sql,
 // A list read: as ReadRows, but a text that does not open raises the system exception of the
 // origin (ThrowUnreadList) instead of leaving the list as it was.
 template <class Read>
-void ReadList(CRepDBSimpleQuerySet& set, const char* origin, const CString& sql, Read&& read)
+void ReadList(CRepDBSimpleQuerySet& set, const char* origin, const CString& sql, Read&& read,
+              ERowsRead how = ERowsRead::eStatic)
 {
-    if (!ReadRows(set, origin, sql, std::forward<Read>(read)))
+    if (!ReadRows(set, origin, sql, std::forward<Read>(read), how))
         ThrowUnreadList(origin);
 }
 
@@ -81,11 +87,17 @@ QVFC::LString UserDisplayName(const QVFC::LString& first, const QVFC::LString& l
 
 // U_UID, U_FIRSTNAME, U_LASTNAME and U_EMAIL of the current row.
 QVDB::SUserEntry ReadUserEntry(CRepDBSimpleQuerySet& set);
-// The user columns of the current row, and RL_NAME when the text selects it. An empty or NULL
-// U_STATE is read as no state (0) with a warning, so that one bad row does not hide a list.
-QVDB::SUserEntryEx ReadUserEntryEx(CRepDBSimpleQuerySet& set, bool withRole);
-// The same into a default entry (one placed in its list already).
-void ReadUserEntryEx(CRepDBSimpleQuerySet& set, bool withRole, QVDB::SUserEntryEx& entry);
+// The positions of the user columns in an open set (RL_NAME only when the text selects it),
+// found once per set: a list then reads each row without a look-up per column.
+struct SUserColumns {
+    long uid = -1, lastName = -1, firstName = -1, email = -1, userName = -1, state = -1, lastLogin = -1,
+         loggedIn = -1, roleName = -1;
+};
+SUserColumns UserColumns(CRepDBSimpleQuerySet& set, bool withRole);
+// The user columns of the current row into a default entry (one placed in its list already).
+// An empty or NULL U_STATE is read as no state (0) with a warning, so that one bad row does not
+// hide a list; a NULL U_LASTLOGIN leaves the entry's date of time 0.
+void ReadUserEntryEx(CRepDBSimpleQuerySet& set, const SUserColumns& columns, QVDB::SUserEntryEx& entry);
 // C_UID, C_NUMBER, C_NAME, C_LOCATION, C_COMMENT, C_CLIENTREF, C_STATE and C_CATALOG.
 QVDB::SCaseEntry ReadCaseEntry(CRepDBSimpleQuerySet& set);
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,47 @@ TEST(LDate, FollowsAChangeOfTheZoneAndCopiesKeepTheirBreakdown)
     EXPECT_EQ(utc.GetTime(), assigned.GetTime());
     ::setenv("TZ", "UTC0", 1);
     EXPECT_EQ(0, LDate(0).Hour());
+}
+
+// Moments whose breakdowns only the library gives (after the year 9999, before the year 1, beyond
+// its range, in a zone with leap seconds) keep them through copies and assignments, after the
+// original is gone and the zone has changed; a date assigned a plain time again follows the zone.
+TEST(LDate, SharedBreakdownsOutliveTheOriginalAndAChangeOfTheZone)
+{
+    struct Case {
+        const char* zone;
+        int64_t at;
+    } cases[] = {{"EST5EDT,M3.2.0,M11.1.0", int64_t {253402300800} + 86400 * 40},
+                 {"EST5EDT,M3.2.0,M11.1.0", int64_t {-62135596800} - 86400 * 3},
+                 {"EST5EDT,M3.2.0,M11.1.0", INT64_MAX},
+                 {"right/Europe/Berlin", int64_t {1483228826}}}; // the leap second ending 2016, there
+    for (const Case& c : cases) {
+        struct stat st {};
+        if (c.zone[0] == 'r' && ::stat((std::string("/usr/share/zoneinfo/") + c.zone).c_str(), &st) != 0)
+            continue;
+        ZoneScope zone(c.zone);
+        const time_t t = static_cast<time_t>(c.at);
+        struct tm local {}, utc {};
+        if (!::localtime_r(&t, &local) || !::gmtime_r(&t, &utc))
+            local = utc = {};
+        auto original = std::make_unique<LDate>(c.at);
+        LDate copy(*original);
+        LDate assigned(int64_t {0});
+        assigned = *original;
+        LDate& same = assigned;
+        assigned = same;
+        original.reset();
+        ::setenv("TZ", "XST-9", 1);
+        EXPECT_TRUE(SameBreakdown(copy.GetLocalTm(), local)) << c.zone << " " << c.at;
+        EXPECT_TRUE(SameBreakdown(copy.GetUtcTm(), utc)) << c.zone << " " << c.at;
+        EXPECT_TRUE(SameBreakdown(assigned.GetLocalTm(), local)) << c.zone << " " << c.at;
+        EXPECT_EQ(assigned.GetTime(), c.at);
+        assigned = int64_t {0};
+        EXPECT_EQ(9, assigned.Hour());
+        EXPECT_EQ(0, assigned.GetUtcTm().tm_hour);
+        copy = assigned;
+        EXPECT_EQ(9, copy.Hour());
+    }
 }
 
 // Every way the environment can change TZ is seen at the next date: a new value, a value of the

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 using namespace QVFC;
 
@@ -29,6 +31,20 @@ TEST(LIdent, OrderingByLengthThenBytes)
     std::map<LIdent, int, LIdentCmp> m{{LIdent(1), 1}, {LIdent(256), 2}, {LIdent(), 0}};
     EXPECT_EQ(m.begin()->second, 0);
     EXPECT_EQ(std::next(m.begin())->second, 2);
+    // Four bytes order as their bytes do, unsigned, the first deciding first.
+    const unsigned char values[] = {0x00, 0x01, 0x7f, 0x80, 0xff};
+    std::vector<std::string> runs;
+    for (int at = 0; at < 4; ++at)
+        for (unsigned char v : values) {
+            std::string run("\x10\x80\x7f\x01", 4);
+            run[static_cast<size_t>(at)] = static_cast<char>(v);
+            runs.push_back(run);
+        }
+    for (const std::string& a : runs)
+        for (const std::string& b : runs) {
+            const int bytes = std::memcmp(a.data(), b.data(), 4);
+            EXPECT_EQ(bytes < 0 ? -1 : bytes > 0, LIdent(a.data(), 4).Compare(LIdent(b.data(), 4)));
+        }
 }
 
 TEST(LIdent, ShortAndLongRunsSurviveCopiesMovesAndTheirOwnBytes)

@@ -5,6 +5,8 @@
 #include "repositorydb/QvdbException.h"
 #include "repositorydb/tests/engines/UserFixture.h"
 
+#include <iterator>
+#include <map>
 #include <set>
 
 using QVFC::LIdent;
@@ -77,6 +79,8 @@ TEST_P(UserFactory, Lists)
     std::vector<QVDB::SUserEntryEx> all;
     m_factory->GetUsersEx(all, nullptr);
     EXPECT_EQ(users.size(), all.size());
+    // The list's set was read forward only; the factory's next set counts again.
+    EXPECT_EQ(static_cast<int>(all.size()), m_factory->Count());
     for (const QVDB::SUserEntryEx& u : all)
         EXPECT_EQ("", u.m_strRoleName);
 
@@ -95,6 +99,52 @@ TEST_P(UserFactory, Lists)
     const LIdent empty(repotest::AddBusiness(m_db, "Empty"));
     m_factory->GetUsersEx(members, &empty);
     EXPECT_EQ(2u, members.size());
+}
+
+// The last login as stored, in local time: NULL is the date of time 0, a date before 1970 or
+// 1900 and a text in a shorter form read as the engine's own reading gives them.
+TEST_P(UserFactory, ListedLastLoginsAreTheStoredLocalTimes)
+{
+    struct Case {
+        const char* stored; // nullptr: NULL
+        int year, month, day, hour, minute, second;
+    } cases[] = {
+        {nullptr, 0, 0, 0, 0, 0, 0},
+        {"2024-02-29 23:59:59", 2024, 1, 29, 23, 59, 59},
+        {"2023-11-15 08:05:00", 2023, 10, 15, 8, 5, 0},
+        {"1969-07-20 20:17:40", 1969, 6, 20, 20, 17, 40},
+        {"1899-12-30 12:00:00", 1899, 11, 30, 12, 0, 0},
+        {"2024-1-5 10:20:00", 2024, 0, 5, 10, 20, 0},
+    };
+    std::map<int32_t, const Case*> byUser;
+    for (const Case& c : cases) {
+        const int32_t id = User("login" + std::to_string(byUser.size()));
+        Exec("UPDATE QVUSER SET U_LASTLOGIN = " + (c.stored ? "'" + std::string(c.stored) + "'" : std::string("NULL")) +
+             " WHERE U_UID = " + std::to_string(id));
+        byUser[id] = &c;
+    }
+    std::vector<QVDB::SUserEntryEx> all;
+    m_factory->GetUsersEx(all, nullptr);
+    size_t seen = 0;
+    for (const QVDB::SUserEntryEx& u : all) {
+        auto found = byUser.find(static_cast<int32_t>(u.m_ident.ToULong()));
+        if (found == byUser.end())
+            continue;
+        ++seen;
+        const Case& c = *found->second;
+        const std::string what = c.stored ? c.stored : "NULL";
+        if (!c.stored) {
+            EXPECT_EQ(0, u.m_lastLogin.GetTime()) << what;
+            continue;
+        }
+        EXPECT_EQ(c.year, u.m_lastLogin.Year()) << what;
+        EXPECT_EQ(c.month, u.m_lastLogin.Month()) << what;
+        EXPECT_EQ(c.day, u.m_lastLogin.Day()) << what;
+        EXPECT_EQ(c.hour, u.m_lastLogin.Hour()) << what;
+        EXPECT_EQ(c.minute, u.m_lastLogin.Minute()) << what;
+        EXPECT_EQ(c.second, u.m_lastLogin.Second()) << what;
+    }
+    EXPECT_EQ(std::size(cases), seen);
 }
 
 TEST_P(UserFactory, UsersWithOfflineCases)
