@@ -151,6 +151,22 @@ TEST_P(Cloner, WithoutIdentityValuesTheTargetNumbersAndAHandlerWritesItsFields)
     EXPECT_EQ(1, m_target.Scalar("SELECT COUNT(*) FROM Parent WHERE Name = 'bob' AND Note = 'handled bob'"));
 }
 
+// SQLite holds a text longer than its declared size; the copy cuts it to the column's size in
+// characters and says so. PostgreSQL refuses such a text in the first place.
+TEST_P(Cloner, ATextLongerThanItsColumnArrivesCutWithAWarning)
+{
+    if (IsPg())
+        GTEST_SKIP() << "PostgreSQL holds no text longer than its column";
+    m_source.Run("INSERT INTO Parent (Id, Name, Note) VALUES (20, 'ééééééééééxy', 'tab\there\nline\\')");
+    CDatabaseCloner cloner(true);
+    ASSERT_EQ(0, Clone(cloner, {CTableIdRelation(kParent)}, nullptr).Kind());
+    EXPECT_EQ(1, m_target.Scalar("SELECT COUNT(*) FROM Parent WHERE Id = 20 AND Name = 'éééééééééé' AND "
+                                 "Note = 'tab\there\nline\\'"));
+    EXPECT_EQ(1, Lines(CXLOG_WARN, "DB String Length Violation. Truncating string field table 1 field 1 from "
+                                   "'ééééééééééxy' to 'éééééééééé'."));
+    EXPECT_EQ(4, m_target.Scalar("SELECT COUNT(*) FROM Parent"));
+}
+
 TEST_P(Cloner, NothingToCopy)
 {
     CDatabaseCloner cloner(true);
