@@ -17,6 +17,10 @@ constexpr int32_t kNotStored = 0x8000000;
 // batch of a table runs one statement parsed and planned once.
 constexpr size_t kMaxBoundValues = ado::kMaxPreparedValues;
 constexpr size_t kMaxBatchRows = 500;
+// Rows streamed by one statement where the engine copies without bound values (PostgreSQL's
+// COPY): each statement costs the server a start and the client a wait for its end, so they
+// are few; a failure outside a transaction keeps the statements before it.
+constexpr size_t kMaxStreamedRows = 10000;
 
 // Whether a text is within its column's size (0: no size) and so is written as it stands.
 bool FitsColumn(const std::string& text, int size)
@@ -349,6 +353,7 @@ int CCXCloneTableQuerySet::CopyStraightFromMaster(const std::function<bool(size_
         copy.columns.push_back(std::move(column));
     }
     copy.batchRows = std::clamp<size_t>(kMaxBoundValues / copy.columns.size(), 1, kMaxBatchRows);
+    copy.streamRows = kMaxStreamedRows;
     copy.afterRow = afterRow;
     copy.onCut = [&](size_t, size_t column, const std::string& text, const std::string& cut) {
         CXLogPPWarnF("DB String Length Violation. Truncating string field table %d field %d from '%s' to '%s'.", t,

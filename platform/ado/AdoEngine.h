@@ -161,7 +161,10 @@ struct RowCopy {
     std::vector<Variant> params;
     std::string table; // as the engine reads it
     std::vector<Column> columns;
-    size_t batchRows = 1; // rows written by one statement
+    size_t batchRows = 1; // rows written by one statement that binds their values
+    // Rows written by one statement where the engine streams them unbound (PostgreSQL's COPY);
+    // 0: batchRows.
+    size_t streamRows = 0;
     // Called after each row read has joined the batch (row: its number from 0); false stops the
     // copy there, with the rows read so far written.
     std::function<bool(size_t row)> afterRow;

@@ -223,7 +223,12 @@ TEST_P(Cloner, ACopyRunsOneStatementPerBatchOfRows)
         return m_target.GetConnection()->Engine().Counts().statements - before;
     };
     const uint64_t oneBatch = statements(120);
-    EXPECT_EQ(oneBatch + 2, statements(1200)); // batches of 500 rows: three in place of one
+    // SQLite binds batches of 500 rows: three in place of one; PostgreSQL streams 10,000 rows
+    // to a COPY.
+    EXPECT_EQ(oneBatch + (IsPg() ? 0 : 2), statements(1200));
+    if (IsPg()) {
+        EXPECT_EQ(oneBatch + 1, statements(10001));
+    }
 }
 
 TEST_P(Cloner, CancellationIsNoticedEveryHundredRecordsOrAfterTheTable)

@@ -635,7 +635,7 @@ public:
         for (size_t i = 0; i < width; ++i)
             into += (i ? ", " : "") + copy.columns[i].name;
         into += ") FROM STDIN";
-        const size_t batchRows = std::max<size_t>(1, copy.batchRows);
+        const size_t batchRows = std::max<size_t>(1, copy.streamRows ? copy.streamRows : copy.batchRows);
 
         bool reading = true;   // the source's copy has lines left
         bool batchOpen = false;

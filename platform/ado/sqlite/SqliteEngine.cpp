@@ -682,7 +682,8 @@ public:
                 flush();
             if (copy.afterRow && !copy.afterRow(row))
                 break;
-            source->Deadline();
+            if (rows == 0)
+                source->Deadline(); // the limit counts from each batch
         }
         flush();
         return true;
