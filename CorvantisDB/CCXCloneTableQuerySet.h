@@ -59,7 +59,6 @@ public:
     // between them and nothing was written.
     int CopyStraightFromMaster(const std::function<bool(size_t row)>& afterRow);
 
-
     // Copies the master's current record into the record being added.
     bool SetDataToRecordset() override;
     // Copied texts longer than the destination column are cut to fit.
