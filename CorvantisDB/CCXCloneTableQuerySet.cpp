@@ -8,6 +8,7 @@
 #include "platform/win/Utf8.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 // A field that is not stored and stays out of table creation.
@@ -16,6 +17,10 @@ constexpr int32_t kNotStored = 0x8000000;
 // batch of a table runs one statement parsed and planned once.
 constexpr size_t kMaxBoundValues = ado::kMaxPreparedValues;
 constexpr size_t kMaxBatchRows = 500;
+// Rows streamed by one statement where the engine copies without bound values (PostgreSQL's
+// COPY): each statement costs the server a start and the client a wait for its end, so they
+// are few; a failure outside a transaction keeps the statements before it.
+constexpr size_t kMaxStreamedRows = 10000;
 
 // Whether a text is within its column's size (0: no size) and so is written as it stands.
 bool FitsColumn(const std::string& text, int size)
@@ -223,6 +228,36 @@ bool CCXCloneTableQuerySet::FlushInserts()
     }
 }
 
+bool CCXCloneTableQuerySet::CountRows(const CString& sql, const std::vector<_variant_t>& params, unsigned long& count)
+{
+    count = 0;
+    _RecordsetPtr counted = std::make_shared<ado::Recordset>();
+    std::string error;
+    if (!m_pDB->OpenRecordset(counted, "SELECT COUNT(*) FROM (" + sql.str() + ") AS copied", params, ado::adOpenStatic,
+                              ado::adLockReadOnly, ado::adCmdText, error))
+        return false;
+    int32_t rows = 0;
+    if (counted->GetState() == ado::adStateOpen && counted->IsOnRow())
+        Int32Of(counted->GetFields().GetItem(0L).GetValue(), rows);
+    counted->Close();
+    count = static_cast<uint32_t>(rows);
+    return true;
+}
+
+bool CCXCloneTableQuerySet::CountToCopyFrom(unsigned long& count)
+{
+    count = 0;
+    if (!m_pDB || !m_pRecordset)
+        return false;
+    const CString sql = GetSQLQuery();
+    if (!m_strRefusal.empty()) {
+        CXLOG_REPORT(CXLOG_ERROR, m_strRefusal);
+        return false;
+    }
+    const std::vector<_variant_t> params = m_params;
+    return CountRows(sql, params, count);
+}
+
 bool CCXCloneTableQuerySet::OpenToCopyFrom(unsigned long& count)
 {
     count = 0;
@@ -238,16 +273,8 @@ bool CCXCloneTableQuerySet::OpenToCopyFrom(unsigned long& count)
         return false;
     }
     const std::vector<_variant_t> params = m_params;
-    _RecordsetPtr counted = std::make_shared<ado::Recordset>();
-    std::string error;
-    if (!m_pDB->OpenRecordset(counted, "SELECT COUNT(*) FROM (" + sql.str() + ") AS copied", params, ado::adOpenStatic,
-                              ado::adLockReadOnly, ado::adCmdText, error))
+    if (!CountRows(sql, params, count))
         return false;
-    int32_t rows = 0;
-    if (counted->GetState() == ado::adStateOpen && counted->IsOnRow())
-        Int32Of(counted->GetFields().GetItem(0L).GetValue(), rows);
-    counted->Close();
-    count = static_cast<uint32_t>(rows);
     m_pRecordset->PutForwardOnly(true);
     m_bCopiedFrom = true;
     if (Open(false))
@@ -255,6 +282,89 @@ bool CCXCloneTableQuerySet::OpenToCopyFrom(unsigned long& count)
     m_pRecordset->PutForwardOnly(false);
     m_bCopiedFrom = false;
     return false;
+}
+
+bool CCXCloneTableQuerySet::CanCopyStraightFromMaster() const
+{
+    // A subclass may choose rows or write them its own way; a handler writes fields itself.
+    if (!m_pMaster || typeid(*this) != typeid(CCXCloneTableQuerySet) ||
+        typeid(*m_pMaster) != typeid(CCXCloneTableQuerySet))
+        return false;
+    if (m_pHandler || (m_bHasIdentity && !m_bCopyIdentity) || m_pMaster->m_nTableId != m_nTableId)
+        return false;
+    if (!m_pDB || !m_pDB->GetConnection() || !m_pMaster->m_pDB || !m_pMaster->m_pDB->GetConnection())
+        return false;
+    if (m_cloneFields.empty() || m_cloneFields.size() != m_fields.size() ||
+        m_pMaster->m_cloneFields.size() != m_cloneFields.size())
+        return false;
+    for (const CloneField& f : m_cloneFields) {
+        switch (f.kind) {
+        case DBF_TEXT:
+        case DBF_TEXT_NULL:
+        case DBF_GUID:
+        case DBF_XML:
+        case DBF_XML_NULL:
+        case DBF_DECIMAL:
+        case DBF_DECIMAL_NULL:
+        case DBF_INT:
+        case DBF_IDENTITY:
+        case DBF_INT_NULL:
+        case DBF_BIGINT:
+        case DBF_BIT:
+        case DBF_DATETIME:
+        case DBF_DATETIME_NULL: break;
+        default: return false; // the copy field by field reports it
+        }
+    }
+    return true;
+}
+
+int CCXCloneTableQuerySet::CopyStraightFromMaster(const std::function<bool(size_t row)>& afterRow)
+{
+    if (!CanCopyStraightFromMaster())
+        return -1;
+    CCXCloneTableQuerySet& source = *m_pMaster;
+    const CString sql = source.GetSQLQuery();
+    if (!source.m_strRefusal.empty()) {
+        CXLOG_REPORT(CXLOG_ERROR, source.m_strRefusal);
+        return 0;
+    }
+    ado::RowCopy copy;
+    copy.select = sql.str();
+    copy.params = source.m_params;
+    const IDdlRenderer& names = m_pDB->GetDialect().Ddl();
+    copy.table = names.Name(m_pDB->GetTableName(m_nTableId));
+    // What the copy field by field writes: a NULL boolean as the set's default (false), a NULL
+    // big number as 0, a text longer than its column cut to fit; every other value as stored.
+    const int t = m_nTableId;
+    for (const CloneField& f : m_cloneFields) {
+        ado::RowCopy::Column column;
+        column.name = names.Name(m_pDB->GetFieldName(t, f.field));
+        switch (f.kind) {
+        case DBF_BIT: column.nullAs = _variant_t(false); break;
+        case DBF_BIGINT: column.nullAs = _variant_t(int64_t(0)); break;
+        case DBF_TEXT:
+        case DBF_TEXT_NULL:
+        case DBF_GUID:
+        case DBF_XML:
+        case DBF_XML_NULL: column.maxChars = static_cast<size_t>(std::max(0, GetFieldSize(t, f.field))); break;
+        default: break;
+        }
+        copy.columns.push_back(std::move(column));
+    }
+    copy.batchRows = std::clamp<size_t>(kMaxBoundValues / copy.columns.size(), 1, kMaxBatchRows);
+    copy.streamRows = kMaxStreamedRows;
+    copy.afterRow = afterRow;
+    copy.onCut = [&](size_t, size_t column, const std::string& text, const std::string& cut) {
+        CXLogPPWarnF("DB String Length Violation. Truncating string field table %d field %d from '%s' to '%s'.", t,
+                     m_cloneFields[column].field, text.c_str(), cut.c_str());
+    };
+    try {
+        return m_pDB->GetConnection()->CopyRowsFrom(*source.m_pDB->GetConnection(), copy) ? 1 : -1;
+    } catch (const ado::ComError& e) {
+        LogAdoError(CXLOG_ERROR, e);
+        return 0;
+    }
 }
 
 bool CCXCloneTableQuerySet::SetDataToRecordset()

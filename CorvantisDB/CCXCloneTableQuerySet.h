@@ -4,6 +4,8 @@
 // record of its master set (the same table in the source database).
 #include "CorvantisDB/CCorvantisUpdateableQuerySet.h"
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 class CCXCloneTableQuerySet;
@@ -44,6 +46,18 @@ public:
     // its rows comes from a count of the same statement, run first.
     bool OpenToCopyFrom(unsigned long& count);
     bool StayOnRowAtEnds() override { return !m_bCopiedFrom; }
+    // The count of the rows the set would copy from, as OpenToCopyFrom counts them, without
+    // opening it.
+    bool CountToCopyFrom(unsigned long& count);
+
+    // Whether the master's rows can go straight from its engine into this set's table: both
+    // sets copy the same whole table as it is (plain sets, no handler, identity values kept).
+    bool CanCopyStraightFromMaster() const;
+    // Copies every row of the master's table that way, calling afterRow after each (its
+    // number from 0; false stops the copy there with the rows so far written). Answers 1 when
+    // done or stopped, 0 when it failed (logged), -1 when the engines have no such copy
+    // between them and nothing was written.
+    int CopyStraightFromMaster(const std::function<bool(size_t row)>& afterRow);
 
     // Copies the master's current record into the record being added.
     bool SetDataToRecordset() override;
@@ -56,6 +70,7 @@ private:
         int kind;
     };
     bool CopyField(const CloneField& f);
+    bool CountRows(const CString& sql, const std::vector<_variant_t>& params, unsigned long& count);
     // Writes a value of the master's row into the row being added as it was read.
     bool PutAsRead(const _variant_t& value, int32_t field);
 

@@ -114,8 +114,11 @@ bool CDatabaseCloner::CloneTable(CCXCloneTableQuerySet* sourceSet, CCXCloneTable
                                  ICXCloneProgress* progress)
 {
     destSet->SetMaster(sourceSet);
+    // Plain copies of a whole table go straight from engine to engine; the source set is
+    // then only counted, not opened.
+    const bool straight = destSet->CanCopyStraightFromMaster();
     unsigned long count = 0;
-    if (!sourceSet->OpenToCopyFrom(count)) {
+    if (!(straight ? sourceSet->CountToCopyFrom(count) : sourceSet->OpenToCopyFrom(count))) {
         CXLogPPErrorF("CloneTable: Source table could not be opened for table %d.", tableId);
         Raise(kFailure, "Database Copy Failure: Internal Table Error.");
     }
@@ -128,7 +131,30 @@ bool CDatabaseCloner::CloneTable(CCXCloneTableQuerySet* sourceSet, CCXCloneTable
         CXLogPPErrorF("CloneTable: Could not save record for Destination table %d.", tableId);
         Raise(kFailure, "Database Copy Failure: Internal Record Error.");
     };
+    auto cancelled = [] {
+        CXLogPPInfo("CloneCorvantisDatabase: User Cancelled process.");
+        Raise(kCancelled, "Operation cancelled.");
+    };
     progress->StartSubProgress(static_cast<int>(count));
+    if (straight) {
+        bool stopped = false;
+        const int copied = destSet->CopyStraightFromMaster([&](size_t record) {
+            progress->StepSubProgress(1);
+            stopped = record % 100 == 0 && progress->IsCancelled();
+            return !stopped;
+        });
+        if (copied == 0)
+            recordFailure();
+        if (stopped)
+            cancelled();
+        if (copied > 0)
+            return true;
+        // The engines have no straight copy between them: the rows come through the sets.
+        if (!sourceSet->OpenToCopyFrom(count)) {
+            CXLogPPErrorF("CloneTable: Source table could not be opened for table %d.", tableId);
+            Raise(kFailure, "Database Copy Failure: Internal Table Error.");
+        }
+    }
     if (!sourceSet->MoveFirst())
         return true;
     for (long record = 0;; ++record) {
@@ -140,8 +166,7 @@ bool CDatabaseCloner::CloneTable(CCXCloneTableQuerySet* sourceSet, CCXCloneTable
         if (record % 100 == 0 && progress->IsCancelled()) {
             if (!destSet->FlushInserts())
                 recordFailure();
-            CXLogPPInfo("CloneCorvantisDatabase: User Cancelled process.");
-            Raise(kCancelled, "Operation cancelled.");
+            cancelled();
         }
         if (!sourceSet->MoveNext())
             break;

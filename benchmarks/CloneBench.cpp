@@ -1,6 +1,6 @@
 // Cloning a database of 1,000, 10,000 and 100,000 rows through CDatabaseCloner (in one transaction on the target,
-// identity values kept) beside the engine's own copy of the same database: SQLite's backup
-// API, PostgreSQL's CREATE DATABASE … TEMPLATE. The same for a case database of 100,000 rows
+// identity values kept) beside the engine's own copy of the same database, the two interleaved
+// (medians): SQLite's backup API, PostgreSQL's CREATE DATABASE … TEMPLATE. The same for a case database of 100,000 rows
 // (annotations, key facts, designations and group members of 300 transcripts) cloned through
 // the case cloner into a freshly created case, and the copy of one group of it (a tenth of the
 // transcripts with what hangs on them). Prints the ratios at the end. The PostgreSQL
@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -134,7 +135,7 @@ const Engine* Prepared(bool pg, int rows)
     return slot.get();
 }
 
-std::map<std::string, double> g_seconds; // mean seconds per copy, by benchmark
+std::map<std::string, double> g_seconds; // seconds per copy (the median, where interleaved), by benchmark
 
 // Mean seconds per copy, by engine, kind and size.
 std::string Key(bool pg, const char* kind, int64_t rows)
@@ -142,6 +143,27 @@ std::string Key(bool pg, const char* kind, int64_t rows)
     return std::string(pg ? "pg " : "sqlite ") + kind + " " + std::to_string(rows);
 }
 
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The engine's own copy of the source database into copy_target, in seconds.
+double EngineCopySeconds(const Engine& e, FamilyDB& source)
+{
+    Drop(e, "copy_target");
+    const auto start = std::chrono::steady_clock::now();
+    std::string error;
+    if (e.pg)
+        Admin(e, "CREATE DATABASE copy_target TEMPLATE " + e.source); // no session may hold the source
+    else if (!source.GetDialect().Admin(source)->BackupDatabase("", Folder().Path() + "/copy_target.sqlite", error))
+        throw std::runtime_error(error);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration clones the source and, untimed by the benchmark but timed apart, makes the
+// engine's copy of it: the two interleaved, so that a shared machine's load meets both alike.
 void Clone(benchmark::State& state, bool pg)
 {
     const int rows = static_cast<int>(state.range(0));
@@ -150,9 +172,9 @@ void Clone(benchmark::State& state, bool pg)
         state.SkipWithError("no PostgreSQL cluster");
         return;
     }
-    FamilyDB source;
-    Open(source, *e, e->source);
-    double total = 0;
+    auto source = std::make_unique<FamilyDB>();
+    Open(*source, *e, e->source);
+    std::vector<double> clones, copies;
     for (auto _ : state) {
         state.PauseTiming();
         Fresh(*e, "clone_target");
@@ -164,49 +186,26 @@ void Clone(benchmark::State& state, bool pg)
         CTransaction transaction(&target);
         CDatabaseCloner cloner(true);
         CTableIdRelationVector relations{CTableIdRelation(kParent), CTableIdRelation(kChild)};
-        cloner.CloneCorvantisDatabase(&source, &target, relations, nullptr);
+        cloner.CloneCorvantisDatabase(source.get(), &target, relations, nullptr);
         transaction.Commit();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        clones.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         state.PauseTiming();
         if (target.Scalar("SELECT COUNT(*) FROM Parent") + target.Scalar("SELECT COUNT(*) FROM Child") !=
             Parents(rows) + Children(rows))
             state.SkipWithError("the clone lost rows");
         target.Close();
-        state.ResumeTiming();
-    }
-    g_seconds[Key(pg, "clone", rows)] = total / static_cast<double>(state.iterations());
-    state.SetItemsProcessed(state.iterations() * (Parents(rows) + Children(rows)));
-}
-
-void EngineCopy(benchmark::State& state, bool pg)
-{
-    const int rows = static_cast<int>(state.range(0));
-    const Engine* e = Prepared(pg, rows);
-    if (!e) {
-        state.SkipWithError("no PostgreSQL cluster");
-        return;
-    }
-    double total = 0;
-    std::unique_ptr<FamilyDB> source;
-    if (!pg) {
-        source = std::make_unique<FamilyDB>();
-        Open(*source, *e, e->source);
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        Drop(*e, "copy_target");
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        std::string error;
         if (pg)
-            Admin(*e, "CREATE DATABASE copy_target TEMPLATE " + e->source); // no session may hold the source
-        else if (!source->GetDialect().Admin(*source)->BackupDatabase("", Folder().Path() + "/copy_target.sqlite",
-                                                                      error))
-            state.SkipWithError(error.c_str());
-
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            source->Close();
+        copies.push_back(EngineCopySeconds(*e, *source));
+        if (pg) {
+            source = std::make_unique<FamilyDB>();
+            Open(*source, *e, e->source);
+        }
+        state.ResumeTiming();
     }
-    g_seconds[Key(pg, "copy", rows)] = total / static_cast<double>(state.iterations());
+    g_seconds[Key(pg, "clone", rows)] = Median(clones);
+    g_seconds[Key(pg, "copy", rows)] = Median(copies);
+    state.counters["engine_copy_ms"] = Median(copies) * 1000;
     state.SetItemsProcessed(state.iterations() * (Parents(rows) + Children(rows)));
 }
 
@@ -436,10 +435,8 @@ void CaseEngineCopy(benchmark::State& state, bool pg)
 
 } // namespace
 
-BENCHMARK_CAPTURE(Clone, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(1000)->Arg(10000)->Arg(100000);
-BENCHMARK_CAPTURE(EngineCopy, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(1000)->Arg(10000)->Arg(100000);
-BENCHMARK_CAPTURE(Clone, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1000)->Arg(10000)->Arg(100000);
-BENCHMARK_CAPTURE(EngineCopy, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK_CAPTURE(Clone, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(9)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK_CAPTURE(Clone, pg, true)->Unit(benchmark::kMillisecond)->Iterations(7)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK_CAPTURE(CaseClone, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(CaseEngineCopy, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(CaseGroupClone, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -459,7 +456,7 @@ int main(int argc, char** argv)
             const std::string clone = Key(std::string(engine) == "pg", "clone", rows);
             const std::string copy = Key(std::string(engine) == "pg", "copy", rows);
             if (g_seconds.count(clone) && g_seconds.count(copy) && g_seconds[copy] > 0)
-                std::printf("%s %d rows: clone %.1f ms, engine copy %.1f ms, ratio %.1f\n", engine, rows,
+                std::printf("%s %d rows (medians, interleaved): clone %.1f ms, engine copy %.1f ms, ratio %.1f\n", engine, rows,
                             g_seconds[clone] * 1000, g_seconds[copy] * 1000, g_seconds[clone] / g_seconds[copy]);
         }
     for (const char* kind : {"case "})

@@ -278,6 +278,17 @@ bool Connection::CopyIn(const std::string& table, const std::vector<std::string>
     }
 }
 
+bool Connection::CopyRowsFrom(Connection& source, const RowCopy& copy)
+{
+    if (!m_engine || !source.m_engine)
+        Fail(ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed."));
+    try {
+        return m_engine->CopyRowsFrom(*source.m_engine, copy);
+    } catch (const ComError& e) {
+        Fail(e);
+    }
+}
+
 long Connection::BeginTrans()
 {
     Run(m_engine ? m_engine->BeginStatement() : "BEGIN", {});

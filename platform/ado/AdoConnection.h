@@ -53,6 +53,10 @@ public:
     // when the engine has none.
     bool CopyIn(const std::string& table, const std::vector<std::string>& columns, const std::vector<Variant>& values);
 
+    // The rows of a query on the source connection into a table of this one by the engines'
+    // own copy (IEngine::CopyRowsFrom); false when the engines have none between them.
+    bool CopyRowsFrom(Connection& source, const RowCopy& copy);
+
     // Transactions at the engine; BeginTrans answers the nesting level (1).
     long BeginTrans();
     HRESULT CommitTrans();

@@ -6,6 +6,7 @@
 #include "platform/ado/AdoVariant.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <initializer_list>
 #include <string>
@@ -147,6 +148,31 @@ public:
     virtual void Forget(size_t before) { (void)before; }
 };
 
+// What a copy of rows from a query on one connection into a table on another writes (IEngine::
+// CopyRowsFrom).
+struct RowCopy {
+    struct Column {
+        std::string name;    // as the engine reads it (quoted where needed)
+        Variant nullAs;      // written in place of a NULL read; empty: NULL stays
+        size_t maxChars = 0; // a longer text is cut to this many characters; 0: no limit
+    };
+    // The query, whose columns are the table's columns in order, and its bound values.
+    std::string select;
+    std::vector<Variant> params;
+    std::string table; // as the engine reads it
+    std::vector<Column> columns;
+    size_t batchRows = 1; // rows written by one statement that binds their values
+    // Rows written by one statement where the engine streams them unbound (PostgreSQL's COPY);
+    // 0: batchRows.
+    size_t streamRows = 0;
+    // Called after each row read has joined the batch (row: its number from 0); false stops the
+    // copy there, with the rows read so far written.
+    std::function<bool(size_t row)> afterRow;
+    // Called for each text that was cut: the row's number, the column's, the text and what was
+    // written.
+    std::function<void(size_t row, size_t column, const std::string& text, const std::string& cut)> onCut;
+};
+
 class IEngine {
 public:
     virtual ~IEngine() = default;
@@ -184,6 +210,16 @@ public:
                         const std::vector<Variant>& values)
     {
         (void)table, (void)columns, (void)values;
+        return false;
+    }
+    // Copies the rows a query answers on another connection of the same engine into a table
+    // of this one, value by value as the engine stored them, with one statement each batch of
+    // rows, and neither connection taking the rows whole. False, with nothing run, where the
+    // engines cannot (another engine, or one that cannot here), and the caller copies the rows
+    // itself; raises the engine's error otherwise (the batches before it stay written).
+    virtual bool CopyRowsFrom(IEngine& source, const RowCopy& copy)
+    {
+        (void)source, (void)copy;
         return false;
     }
     // Whether the engine is inside a transaction that a failure has spoiled; statements then

@@ -151,6 +151,22 @@ TEST_P(Cloner, WithoutIdentityValuesTheTargetNumbersAndAHandlerWritesItsFields)
     EXPECT_EQ(1, m_target.Scalar("SELECT COUNT(*) FROM Parent WHERE Name = 'bob' AND Note = 'handled bob'"));
 }
 
+// SQLite holds a text longer than its declared size; the copy cuts it to the column's size in
+// characters and says so. PostgreSQL refuses such a text in the first place.
+TEST_P(Cloner, ATextLongerThanItsColumnArrivesCutWithAWarning)
+{
+    if (IsPg())
+        GTEST_SKIP() << "PostgreSQL holds no text longer than its column";
+    m_source.Run("INSERT INTO Parent (Id, Name, Note) VALUES (20, 'ééééééééééxy', 'tab\there\nline\\')");
+    CDatabaseCloner cloner(true);
+    ASSERT_EQ(0, Clone(cloner, {CTableIdRelation(kParent)}, nullptr).Kind());
+    EXPECT_EQ(1, m_target.Scalar("SELECT COUNT(*) FROM Parent WHERE Id = 20 AND Name = 'éééééééééé' AND "
+                                 "Note = 'tab\there\nline\\'"));
+    EXPECT_EQ(1, Lines(CXLOG_WARN, "DB String Length Violation. Truncating string field table 1 field 1 from "
+                                   "'ééééééééééxy' to 'éééééééééé'."));
+    EXPECT_EQ(4, m_target.Scalar("SELECT COUNT(*) FROM Parent"));
+}
+
 TEST_P(Cloner, NothingToCopy)
 {
     CDatabaseCloner cloner(true);
@@ -207,7 +223,12 @@ TEST_P(Cloner, ACopyRunsOneStatementPerBatchOfRows)
         return m_target.GetConnection()->Engine().Counts().statements - before;
     };
     const uint64_t oneBatch = statements(120);
-    EXPECT_EQ(oneBatch + 2, statements(1200)); // batches of 500 rows: three in place of one
+    // SQLite binds batches of 500 rows: three in place of one; PostgreSQL streams 10,000 rows
+    // to a COPY.
+    EXPECT_EQ(oneBatch + (IsPg() ? 0 : 2), statements(1200));
+    if (IsPg()) {
+        EXPECT_EQ(oneBatch + 1, statements(10001));
+    }
 }
 
 TEST_P(Cloner, CancellationIsNoticedEveryHundredRecordsOrAfterTheTable)

@@ -3,6 +3,7 @@
 #include "platform/ado/postgres/PgEngine.h"
 
 #include "platform/win/HexDigits.h"
+#include "platform/win/Utf8.h"
 
 #include "platform/ado/AdoError.h"
 
@@ -598,6 +599,118 @@ public:
         return true;
     }
 
+    // The source's COPY … TO STDOUT goes line by line into a COPY … FROM STDIN of the target
+    // per batch, in COPY's text form both ways, so that the values arrive as the source's
+    // server wrote them (both sessions read and write dates and numbers alike: DateStyle ISO,
+    // UTF8). COPY binds no values: a query with any is left to the caller.
+    bool CopyRowsFrom(IEngine& from, const RowCopy& copy) override
+    {
+        auto* source = dynamic_cast<PgEngine*>(&from);
+        if (!source || !copy.params.empty())
+            return false;
+        if (!m_conn || !source->m_conn)
+            throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+        const size_t width = copy.columns.size();
+        if (width == 0)
+            throw ComError(E_INVALIDARG, "A copy needs the columns it writes.");
+        PGconn* in = source->m_conn.get();
+        PGconn* out = m_conn.get();
+        source->ApplyTimeout();
+        ApplyTimeout();
+        const bool sourceInTransaction = PQtransactionStatus(in) != PQTRANS_IDLE;
+        const bool inTransaction = PQtransactionStatus(out) != PQTRANS_IDLE;
+        ++source->m_counts.statements;
+        {
+            ResultHandle started(PQexec(in, ("COPY (" + copy.select + ") TO STDOUT").c_str()));
+            if (PQresultStatus(started.get()) != PGRES_COPY_OUT) {
+                if (PQresultStatus(started.get()) == PGRES_FATAL_ERROR)
+                    throw ErrorOf(started.get(), sourceInTransaction);
+                throw ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQerrorMessage(in)), 0, {}, !sourceInTransaction);
+            }
+        }
+        bool rules = false;
+        for (const RowCopy::Column& c : copy.columns)
+            rules = rules || c.maxChars > 0 || !c.nullAs.IsNullOrEmpty();
+        std::string into = "COPY " + copy.table + " (";
+        for (size_t i = 0; i < width; ++i)
+            into += (i ? ", " : "") + copy.columns[i].name;
+        into += ") FROM STDIN";
+        const size_t batchRows = std::max<size_t>(1, copy.streamRows ? copy.streamRows : copy.batchRows);
+
+        bool reading = true;   // the source's copy has lines left
+        bool batchOpen = false;
+        bool sent = true;
+        size_t rows = 0;
+        std::string piece;
+        auto send = [&] {
+            if (sent && !piece.empty() && PQputCopyData(out, piece.data(), static_cast<int>(piece.size())) != 1)
+                sent = false;
+            piece.clear();
+        };
+        // Ends the batch; abandoned, its rows are dropped. Answers the server's error.
+        auto endBatch = [&](const char* abandoned) {
+            send();
+            batchOpen = false;
+            rows = 0;
+            PQputCopyEnd(out, abandoned ? abandoned : sent ? nullptr : "the rows could not be sent");
+            sent = true;
+            std::unique_ptr<ComError> failure;
+            while (PGresult* raw = PQgetResult(out)) {
+                ResultHandle r(raw);
+                if (!failure && PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+                    failure = std::make_unique<ComError>(ErrorOf(r.get(), inTransaction));
+            }
+            return failure;
+        };
+        try {
+            for (size_t row = 0;; ++row) {
+                char* line = nullptr;
+                const int n = PQgetCopyData(in, &line, 0);
+                if (n == -1) {
+                    reading = false;
+                    break;
+                }
+                if (n < 0)
+                    throw ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQerrorMessage(in)), 0, {}, !sourceInTransaction);
+                const std::unique_ptr<char, void (*)(void*)> held(line, PQfreemem);
+                ++source->m_counts.rows;
+                if (!batchOpen) {
+                    ++m_counts.statements;
+                    ResultHandle started(PQexec(out, into.c_str()));
+                    if (PQresultStatus(started.get()) != PGRES_COPY_IN) {
+                        if (PQresultStatus(started.get()) == PGRES_FATAL_ERROR)
+                            throw ErrorOf(started.get(), inTransaction);
+                        throw ComError(DB_E_ERRORSINCOMMAND, TrimEnd(PQerrorMessage(out)), 0, {}, !inTransaction);
+                    }
+                    batchOpen = true;
+                }
+                if (rules)
+                    AppendCopyRow(std::string_view(line, static_cast<size_t>(n)), copy, row, piece);
+                else
+                    piece.append(line, static_cast<size_t>(n));
+                if (piece.size() >= kCopyPiece)
+                    send();
+                if (++rows == batchRows)
+                    if (auto failure = endBatch(nullptr))
+                        throw *failure;
+                if (copy.afterRow && !copy.afterRow(row))
+                    break;
+            }
+            if (batchOpen)
+                if (auto failure = endBatch(nullptr))
+                    throw *failure;
+        } catch (...) {
+            if (batchOpen)
+                endBatch("the copy stopped");
+            EndCopyOut(in, reading, sourceInTransaction);
+            throw;
+        }
+        // Stopped early, the rest of the source's lines are read and let go.
+        if (auto failure = EndCopyOut(in, reading, sourceInTransaction); failure && !reading)
+            throw *failure;
+        return true;
+    }
+
     bool InFailedTransaction() const override
     {
         return m_conn && PQtransactionStatus(m_conn.get()) == PQTRANS_INERROR;
@@ -838,6 +951,102 @@ private:
             case '\t': out += "\\t"; break;
             default: out += c; break;
             }
+        }
+    }
+
+    // Reads what is left of a COPY … TO STDOUT (its lines, when reading) and its end: the
+    // server's error, if it failed.
+    static std::unique_ptr<ComError> EndCopyOut(PGconn* c, bool reading, bool inTransaction)
+    {
+        if (reading) {
+            char* line = nullptr;
+            while (PQgetCopyData(c, &line, 0) > 0)
+                PQfreemem(line);
+        }
+        std::unique_ptr<ComError> failure;
+        while (PGresult* raw = PQgetResult(c)) {
+            ResultHandle r(raw);
+            if (!failure && PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+                failure = std::make_unique<ComError>(ErrorOf(r.get(), inTransaction));
+        }
+        return failure;
+    }
+
+    // The value a field of COPY's text form stands for.
+    static std::string CopyTextValue(std::string_view field)
+    {
+        std::string v;
+        v.reserve(field.size());
+        for (size_t i = 0; i < field.size(); ++i) {
+            if (field[i] != '\\' || i + 1 == field.size()) {
+                v += field[i];
+                continue;
+            }
+            const char e = field[++i];
+            switch (e) {
+            case 'b': v += '\b'; break;
+            case 'f': v += '\f'; break;
+            case 'n': v += '\n'; break;
+            case 'r': v += '\r'; break;
+            case 't': v += '\t'; break;
+            case 'v': v += '\v'; break;
+            case 'x': {
+                int code = 0, digits = 0;
+                while (digits < 2 && i + 1 < field.size() && std::isxdigit(static_cast<unsigned char>(field[i + 1]))) {
+                    code = code * 16 + HexNibbleValue(field[++i]);
+                    ++digits;
+                }
+                if (digits == 0)
+                    v += 'x';
+                else
+                    v += static_cast<char>(code);
+                break;
+            }
+            default:
+                if (e >= '0' && e <= '7') {
+                    int code = e - '0';
+                    for (int digits = 1; digits < 3 && i + 1 < field.size() && field[i + 1] >= '0' && field[i + 1] <= '7';
+                         ++digits)
+                        code = code * 8 + (field[++i] - '0');
+                    v += static_cast<char>(code);
+                } else {
+                    v += e;
+                }
+                break;
+            }
+        }
+        return v;
+    }
+
+    // A line of COPY's text form with the copy's rules applied to its fields: a NULL written
+    // as the column's value for NULL, a text longer than the column cut.
+    static void AppendCopyRow(std::string_view line, const RowCopy& copy, size_t row, std::string& out)
+    {
+        const size_t end = !line.empty() && line.back() == '\n' ? line.size() - 1 : line.size();
+        for (size_t start = 0, column = 0;; ++column) {
+            size_t stop = line.find('\t', start);
+            if (stop == std::string_view::npos || stop > end)
+                stop = end;
+            const std::string_view field = line.substr(start, stop - start);
+            const RowCopy::Column* c = column < copy.columns.size() ? &copy.columns[column] : nullptr;
+            if (c && field == "\\N" && !c->nullAs.IsNullOrEmpty()) {
+                AppendCopyText(c->nullAs, out);
+            } else if (c && c->maxChars > 0 && field.size() > c->maxChars && field != "\\N") {
+                std::string text = CopyTextValue(field);
+                if (Utf8Length(text) > c->maxChars) {
+                    std::string cut = Utf8Left(text, c->maxChars);
+                    if (copy.onCut)
+                        copy.onCut(row, column, text, cut);
+                    text = std::move(cut);
+                }
+                AppendCopyText(Variant(std::move(text)), out);
+            } else {
+                out.append(field);
+            }
+            out += stop == end ? '\n' : '\t';
+            if (stop == end)
+                break;
+            start = stop + 1;
         }
     }
 

@@ -6,6 +6,7 @@
 #include "platform/ado/sqlite/CaseFold.h"
 #include "platform/ado/sqlite/ValueCollations.h"
 #include "platform/ado/sqlite/EmbeddedServer.h"
+#include "platform/win/Utf8.h"
 
 #include <sqlite3.h>
 
@@ -507,6 +508,185 @@ public:
             result.columns = rows->Columns();
         }
         return rows;
+    }
+
+    // The source statement is stepped row after row and each value goes into the batch as it
+    // is stored (no text round trip); a batch is written by one multi-row INSERT, the full
+    // batches all by one statement prepared once.
+    bool CopyRowsFrom(IEngine& from, const RowCopy& copy) override
+    {
+        auto* source = dynamic_cast<SqliteEngine*>(&from);
+        if (!source)
+            return false;
+        if (!m_db || !source->m_db)
+            throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+        const size_t width = copy.columns.size();
+        if (width == 0)
+            throw ComError(E_INVALIDARG, "A copy needs the columns it writes.");
+        FinishReads();
+        source->FinishReads();
+        source->Deadline();
+        sqlite3_stmt* raw = nullptr;
+        int rc = sqlite3_prepare_v2(source->Db(), copy.select.c_str(), static_cast<int>(copy.select.size()), &raw,
+                                    nullptr);
+        if (rc != SQLITE_OK)
+            Raise(source->Db(), rc);
+        StmtHandle select(raw);
+        if (!select || sqlite3_column_count(select.get()) != static_cast<int>(width) ||
+            sqlite3_bind_parameter_count(select.get()) != static_cast<int>(copy.params.size()))
+            throw ComError(DB_E_ERRORSINCOMMAND, "The copy's query does not answer the columns it writes.");
+        for (size_t i = 0; i < copy.params.size(); ++i) {
+            RefuseNulInText(copy.params[i], i + 1);
+            if (Bind(select.get(), static_cast<int>(i + 1), copy.params[i]) != SQLITE_OK)
+                Raise(source->Db(), sqlite3_errcode(source->Db()));
+        }
+
+        std::string head = "INSERT INTO " + copy.table + " (", marks;
+        for (size_t i = 0; i < width; ++i) {
+            head += (i ? ", " : "") + copy.columns[i].name;
+            marks += i ? ", ?" : "(?";
+        }
+        head += ") VALUES ";
+        marks += ")";
+        const size_t batchRows = std::max<size_t>(1, copy.batchRows);
+        // The values of the batch: texts and bytes in one buffer, bound in place when it is full.
+        struct Cell {
+            int storage;
+            int64_t number;
+            double real;
+            size_t at, size;
+        };
+        std::vector<Cell> cells;
+        cells.reserve(batchRows * width);
+        std::string bytes;
+        StmtHandle full;
+        size_t rows = 0;
+        auto flush = [&] {
+            if (rows == 0)
+                return;
+            StmtHandle partial;
+            sqlite3_stmt* insert = rows == batchRows ? full.get() : nullptr;
+            if (!insert) {
+                std::string sql = head;
+                for (size_t r = 0; r < rows; ++r)
+                    sql += (r ? ", " : "") + marks;
+                sqlite3_stmt* made = nullptr;
+                const int prc = sqlite3_prepare_v2(m_db.get(), sql.c_str(), static_cast<int>(sql.size()), &made, nullptr);
+                if (prc != SQLITE_OK)
+                    Raise(m_db.get(), prc);
+                (rows == batchRows ? full : partial).reset(made);
+                insert = made;
+            }
+            struct Unbind {
+                sqlite3_stmt* s;
+                ~Unbind()
+                {
+                    sqlite3_reset(s);
+                    sqlite3_clear_bindings(s);
+                }
+            } unbind{insert};
+            for (size_t i = 0; i < rows * width; ++i) {
+                const Cell& c = cells[i];
+                const int at = static_cast<int>(i + 1);
+                int brc = SQLITE_OK;
+                switch (c.storage) {
+                case SQLITE_INTEGER: brc = sqlite3_bind_int64(insert, at, c.number); break;
+                case SQLITE_FLOAT: brc = sqlite3_bind_double(insert, at, c.real); break;
+                case SQLITE_TEXT:
+                    brc = sqlite3_bind_text(insert, at, bytes.data() + c.at, static_cast<int>(c.size), SQLITE_STATIC);
+                    break;
+                case SQLITE_BLOB:
+                    brc = sqlite3_bind_blob(insert, at, bytes.data() + c.at, static_cast<int>(c.size), SQLITE_STATIC);
+                    break;
+                default: break; // unbound: NULL
+                }
+                if (brc != SQLITE_OK)
+                    Raise(m_db.get(), brc);
+            }
+            Deadline();
+            const int src = sqlite3_step(insert);
+            if (src != SQLITE_DONE)
+                Raise(m_db.get(), src);
+            cells.clear();
+            bytes.clear();
+            rows = 0;
+        };
+        auto put = [&](const Variant& v) {
+            Cell c{SQLITE_NULL, 0, 0, 0, 0};
+            switch (v.vt()) {
+            case VT_EMPTY:
+            case VT_NULL: break;
+            case VT_I2:
+            case VT_I4:
+            case VT_I8:
+            case VT_BOOL:
+                c.storage = SQLITE_INTEGER;
+                c.number = v.ToInt64();
+                break;
+            case VT_R8:
+                c.storage = SQLITE_FLOAT;
+                c.real = v.ToDouble();
+                break;
+            default:
+                c.storage = v.vt() == VT_BLOB ? SQLITE_BLOB : SQLITE_TEXT;
+                c.at = bytes.size();
+                c.size = v.Text().size();
+                bytes += v.Text();
+                break;
+            }
+            cells.push_back(c);
+        };
+        for (size_t row = 0;; ++row) {
+            rc = sqlite3_step(select.get());
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW)
+                Raise(source->Db(), rc);
+            ++source->m_counts.rows;
+            for (size_t i = 0; i < width; ++i) {
+                const RowCopy::Column& column = copy.columns[i];
+                sqlite3_stmt* s = select.get();
+                const int col = static_cast<int>(i);
+                Cell c{sqlite3_column_type(s, col), 0, 0, 0, 0};
+                switch (c.storage) {
+                case SQLITE_NULL: put(column.nullAs); continue;
+                case SQLITE_INTEGER: c.number = sqlite3_column_int64(s, col); break;
+                case SQLITE_FLOAT: c.real = sqlite3_column_double(s, col); break;
+                case SQLITE_BLOB: {
+                    const void* data = sqlite3_column_blob(s, col);
+                    c.size = static_cast<size_t>(sqlite3_column_bytes(s, col));
+                    c.at = bytes.size();
+                    bytes.append(static_cast<const char*>(data), c.size);
+                    break;
+                }
+                default: {
+                    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+                    c.size = static_cast<size_t>(sqlite3_column_bytes(s, col));
+                    c.at = bytes.size();
+                    const std::string_view read(text ? text : "", c.size);
+                    if (column.maxChars > 0 && c.size > column.maxChars && Utf8Length(read) > column.maxChars) {
+                        std::string cut = Utf8Left(read, column.maxChars);
+                        if (copy.onCut)
+                            copy.onCut(row, i, std::string(read), cut);
+                        c.size = cut.size();
+                        bytes += cut;
+                    } else {
+                        bytes.append(read);
+                    }
+                    break;
+                }
+                }
+                cells.push_back(c);
+            }
+            if (++rows == batchRows)
+                flush();
+            if (copy.afterRow && !copy.afterRow(row))
+                break;
+            if (rows == 0)
+                source->Deadline(); // the limit counts from each batch
+        }
+        flush();
+        return true;
     }
 
     // Before a statement runs: every statement still reading that it would meet reads its rest.

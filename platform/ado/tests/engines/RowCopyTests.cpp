@@ -1,0 +1,138 @@
+// Copying the rows of a query on one connection into a table of another, by the engines' own
+// copy, on every engine of the test run.
+#include "platform/ado/AdoConnection.h"
+#include "platform/ado/tests/support/EngineFixture.h"
+
+using namespace ado;
+
+namespace {
+
+class RowCopyTest : public adotest::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        m_source->Open(ConnectionString());
+        m_target->Open(ConnectionStringFor(MakeDatabase()));
+        const std::string table = IsPg() ? "CREATE TABLE people (id INTEGER, name VARCHAR(20), born TIMESTAMP, "
+                                           "active BOOLEAN, fee NUMERIC(10,2), score DOUBLE PRECISION, photo BYTEA)"
+                                         : "CREATE TABLE people (id INTEGER, name VARCHAR(20), born DATETIME, "
+                                           "active BOOLEAN, fee NUMERIC(10,2), score DOUBLE PRECISION, photo BLOB)";
+        m_source->Execute(table);
+        m_target->Execute(table);
+    }
+
+    RowCopy People(size_t batchRows) const
+    {
+        RowCopy copy;
+        copy.select = "SELECT id, name, born, active, fee, score, photo FROM people ORDER BY id";
+        copy.table = "people";
+        for (const char* name : {"id", "name", "born", "active", "fee", "score", "photo"})
+            copy.columns.push_back({name, Variant(), 0});
+        copy.batchRows = batchRows;
+        return copy;
+    }
+
+    ResultSet Rows(Connection& c) { return c.ExecuteWithParams("SELECT * FROM people ORDER BY id", {}); }
+
+    _ConnectionPtr m_source = std::make_shared<Connection>();
+    _ConnectionPtr m_target = std::make_shared<Connection>();
+};
+
+// Every kind arrives as the source stored it, texts with the characters COPY's text form
+// escapes among them; a batch is one statement.
+TEST_P(RowCopyTest, RowsArriveAsStoredOneStatementABatch)
+{
+    double born = 0;
+    ASSERT_TRUE(ParseIsoDate("1980-07-01 08:30:15", &born));
+    const std::vector<std::vector<Variant>> rows = {
+        {Variant(int32_t(1)), Variant("tab\there"), Variant::Date(born), Variant(true), Variant::Decimal("12.50"),
+         Variant(2.25), Variant::Binary({0, 255, '\\', '\t', 7})},
+        {Variant(int32_t(2)), Variant("back\\slash\nline\r"), Variant::Null(), Variant(false), Variant::Null(),
+         Variant(-1e300), Variant::Null()},
+        {Variant(int32_t(3)), Variant("\\N"), Variant::Null(), Variant::Null(), Variant::Decimal("-0.01"),
+         Variant(0.1), Variant::Binary({})},
+        {Variant(int32_t(4)), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(),
+         Variant::Null()},
+        {Variant(int32_t(5)), Variant(""), Variant::Null(), Variant(true), Variant::Decimal("0"), Variant(1e-7),
+         Variant::Null()},
+    };
+    for (const auto& row : rows)
+        m_source->ExecuteWithParams("INSERT INTO people VALUES (?, ?, ?, ?, ?, ?, ?)", row);
+
+    const uint64_t before = m_target->Engine().Counts().statements;
+    std::vector<size_t> seen;
+    RowCopy copy = People(2);
+    copy.afterRow = [&](size_t row) {
+        seen.push_back(row);
+        return true;
+    };
+    ASSERT_TRUE(m_target->CopyRowsFrom(*m_source, copy));
+    EXPECT_EQ(m_target->Engine().Counts().statements, before + 3); // 2 + 2 + 1 rows
+    EXPECT_EQ(seen, (std::vector<size_t>{0, 1, 2, 3, 4}));
+
+    const ResultSet from = Rows(*m_source), to = Rows(*m_target);
+    ASSERT_EQ(to.rows.size(), rows.size());
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < 7; ++c)
+            EXPECT_EQ(from.rows[r][c], to.rows[r][c]) << "row " << r << " column " << c;
+    EXPECT_EQ(to.rows[1][1].Text(), "back\\slash\nline\r");
+    EXPECT_EQ(to.rows[2][1].Text(), "\\N");
+    EXPECT_TRUE(to.rows[3][1].IsNullOrEmpty());
+    // Both sides of the copy take statements again.
+    EXPECT_EQ(m_source->ExecuteWithParams("SELECT COUNT(*) FROM people", {}).rows.at(0).at(0).ToLong(), 5);
+}
+
+// A NULL takes the column's value for NULL; a text longer than its limit is cut to that many
+// characters (not bytes) and reported; a stop leaves the rows read so far written.
+TEST_P(RowCopyTest, RulesForNullsAndLongTextsAndAStop)
+{
+    m_source->Execute("INSERT INTO people (id, name, active) VALUES (1, 'ab\tcdef', NULL), (2, 'éééééé', TRUE), "
+                      "(3, 'abcd', FALSE), (4, 'a\\bc', NULL), (5, 'x', NULL)");
+    RowCopy copy = People(3);
+    copy.columns[1].maxChars = 4;
+    copy.columns[3].nullAs = Variant(false);
+    std::vector<std::string> cuts;
+    copy.onCut = [&](size_t row, size_t column, const std::string& text, const std::string& cut) {
+        cuts.push_back(std::to_string(row) + "," + std::to_string(column) + ":" + text + ">" + cut);
+    };
+    copy.afterRow = [](size_t row) { return row < 3; };
+    ASSERT_TRUE(m_target->CopyRowsFrom(*m_source, copy));
+
+    EXPECT_EQ(cuts, (std::vector<std::string>{"0,1:ab\tcdef>ab\tc", "1,1:éééééé>éééé"}));
+    const ResultSet to = Rows(*m_target);
+    ASSERT_EQ(to.rows.size(), 4u); // rows 0 to 3
+    const char* names[] = {"ab\tc", "éééé", "abcd", "a\\bc"};
+    const bool active[] = {false, true, false, false};
+    for (size_t r = 0; r < 4; ++r) {
+        EXPECT_EQ(to.rows[r][1].Text(), names[r]) << r;
+        ASSERT_FALSE(to.rows[r][3].IsNullOrEmpty()) << r;
+        EXPECT_EQ(to.rows[r][3].ToBool(), active[r]) << r;
+    }
+    EXPECT_EQ(m_source->ExecuteWithParams("SELECT COUNT(*) FROM people", {}).rows.at(0).at(0).ToLong(), 5);
+}
+
+// A failing batch raises the engine's error; the batches before it stay, and both connections
+// take statements again.
+TEST_P(RowCopyTest, AFailingBatchRaisesAndTheBatchesBeforeStay)
+{
+    m_target->Execute("CREATE UNIQUE INDEX people_id ON people (id)");
+    m_target->Execute("INSERT INTO people (id) VALUES (5)");
+    std::string rows;
+    for (int id = 1; id <= 6; ++id)
+        rows += (id > 1 ? ", (" : "(") + std::to_string(id) + ")";
+    m_source->Execute("INSERT INTO people (id) VALUES " + rows);
+    try {
+        m_target->CopyRowsFrom(*m_source, People(2));
+        ADD_FAILURE() << "a repeated key was copied";
+    } catch (const ComError&) {
+    }
+    EXPECT_EQ(Rows(*m_target).rows.size(), 5u); // 5, then 1 to 4
+    EXPECT_EQ(m_source->ExecuteWithParams("SELECT COUNT(*) FROM people", {}).rows.at(0).at(0).ToLong(), 6);
+}
+
+TAVREL_ENGINE_SUITE(RowCopyTest);
+
+} // namespace
