@@ -194,7 +194,7 @@ TEST_F(DocumentUnit, MergeWaitsWhileACommandRunsAndComesAfterIt)
     EXPECT_EQ(1u, m_ui.PendingPosts());
     m_window.Pump();
     EXPECT_EQ(1, m_window.CountDelivered(1026, 0));
-    EXPECT_EQ((std::vector<long>{4, 29, 27, 28, 23}), m_view.m_hints);
+    EXPECT_EQ((std::vector<long>{31, 4, 29, 27, 28, 23}), m_view.m_hints);
     EXPECT_TRUE(doc.m_mapCases.empty());
     EXPECT_FALSE(doc.m_bMergePending.load());
 }
