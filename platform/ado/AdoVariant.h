@@ -99,10 +99,9 @@ public:
     {
         m_vt = vt;
         m_int = 0;
+        m_text.clear(); // the text comes from elsewhere (an engine's row), never this variant
         if (size)
-            m_text.assign(text, size);
-        else
-            m_text.clear();
+            m_text.append(text, size);
     }
 
 private:
