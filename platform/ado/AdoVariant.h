@@ -68,8 +68,12 @@ public:
 
     // Conversions as the database code makes them; a null or a text that is no number raises
     // a type-mismatch error.
-    int32_t ToLong() const;
-    int64_t ToInt64() const;
+    int32_t ToLong() const { return static_cast<int32_t>(ToInt64()); }
+    int64_t ToInt64() const
+    {
+        // An integer is what the readers of a row ask for most: it stays inline.
+        return m_vt == VT_I4 || m_vt == VT_I8 ? m_int : ConvertedInt64();
+    }
     double ToDouble() const;
     bool ToBool() const;
     double ToDate() const;
@@ -105,6 +109,7 @@ public:
     }
 
 private:
+    int64_t ConvertedInt64() const;
     void SetNumber(VarType vt, int64_t v)
     {
         m_vt = vt;
