@@ -5,6 +5,7 @@
 #include "CorvantisDB/DB_SCHEMA.h"
 
 #include <cctype>
+#include <cstdint>
 
 namespace {
 
@@ -168,7 +169,13 @@ CString& CDataRestriction::GetSQL(CString& sql, const CCorvantisQuerySet& owner)
         return std::string(owner.GetTableQualifier(m_nTableId2)) + "." +
                std::string(owner.GetFieldName(m_nTableId2, m_nFieldId2));
     };
-    const std::string number = std::to_string(m_nValue);
+    // A number that fits in 32 bits is bound, so that the statement's text is the same for
+    // every value and stays prepared; PostgreSQL takes a bound value as the column's type, so
+    // a wider one stays written out (an integer column compares with it as before).
+    const bool bindable = m_nValue >= INT32_MIN && m_nValue <= INT32_MAX;
+    auto number = [&] {
+        return bindable ? owner.BindValue(_variant_t(static_cast<int32_t>(m_nValue))) : std::to_string(m_nValue);
+    };
     std::string text;
     switch (m_nRestriction) {
     case rkTextEquals: {
@@ -181,11 +188,11 @@ CString& CDataRestriction::GetSQL(CString& sql, const CCorvantisQuerySet& owner)
         break;
     }
     case rkBool: text = column + (m_bValue ? " != " : " = ") + dialect.BoolLiteral(false) + " "; break;
-    case rkNotEquals: text = column + " <> " + number + " "; break;
-    case rkGreater: text = column + " > " + number + " "; break;
-    case rkLess: text = column + " < " + number + " "; break;
-    case rkGreaterOrEqual: text = column + " >= " + number + " "; break;
-    case rkLessOrEqual: text = column + " <= " + number + " "; break;
+    case rkNotEquals: text = column + " <> " + number() + " "; break;
+    case rkGreater: text = column + " > " + number() + " "; break;
+    case rkLess: text = column + " < " + number() + " "; break;
+    case rkGreaterOrEqual: text = column + " >= " + number() + " "; break;
+    case rkLessOrEqual: text = column + " <= " + number() + " "; break;
     case rkFieldEquals: text = column + " = " + second() + " "; break;
     case rkFieldLeftOuter:
     case rkFieldRightOuter: {
@@ -222,7 +229,11 @@ CString& CDataRestriction::GetSQL(CString& sql, const CCorvantisQuerySet& owner)
         text = column + (m_nRestriction == rkInText ? " IN ( " : " NOT IN ( ") + list + " ) ";
         break;
     }
-    case rkBitsSet: text = "((" + column + " & " + number + " ) = " + number + ") "; break;
+    case rkBitsSet: {
+        const std::string mask = number(); // the markers in the order of the text
+        text = "((" + column + " & " + mask + " ) = " + number() + ") ";
+        break;
+    }
     case rkBitClear: text = dialect.BitClear(column, static_cast<int32_t>(m_nValue)); break;
     case rkIsNull: text = "(" + column + " IS NULL) "; break;
     case rkIsNotNull: text = "(" + column + " IS NOT NULL) "; break;
@@ -233,7 +244,7 @@ CString& CDataRestriction::GetSQL(CString& sql, const CCorvantisQuerySet& owner)
         else
             text = column + (m_nRestriction == rkInValues ? " IN ( " : " NOT IN ( ") + NumberList(m_values) + " ) ";
         break;
-    default: text = column + " = " + number + " "; break;
+    default: text = column + " = " + number() + " "; break;
     }
     std::string out;
     for (int i = 0; i < m_nOpenParens; ++i)

@@ -153,7 +153,20 @@ ado::Field& CSimpleQuerySet::FieldNamed(const char* name)
     // opened or closed again (both forget them), so finding it again is a comparison of the
     // name as asked for.
     const size_t count = m_resolved.size();
-    for (size_t k = 0, at = m_nNextResolved; k < count; ++k, at = at + 1 == count ? 0 : at + 1) {
+    if (m_nNextResolved < count) {
+        const SResolvedField& next = m_resolved[m_nNextResolved];
+        if (std::strcmp(next.name.c_str(), wanted) == 0) {
+            m_nNextResolved = m_nNextResolved + 1 == count ? 0 : m_nNextResolved + 1;
+            return m_pRecordset->FieldAt(static_cast<size_t>(next.index));
+        }
+    }
+    return ResolveField(wanted);
+}
+
+ado::Field& CSimpleQuerySet::ResolveField(const char* wanted)
+{
+    const size_t count = m_resolved.size();
+    for (size_t at = 0; at < count; ++at) {
         const SResolvedField& resolved = m_resolved[at];
         if (std::strcmp(resolved.name.c_str(), wanted) == 0) {
             m_nNextResolved = at + 1 == count ? 0 : at + 1;

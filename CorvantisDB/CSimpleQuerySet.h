@@ -82,6 +82,9 @@ private:
         std::string name;
         long index;
     };
+    // FieldNamed for a name that is not the next one: a position found before, or found now.
+    ado::Field& ResolveField(const char* wanted);
+
     std::vector<SResolvedField> m_resolved;
     size_t m_nNextResolved = 0;
 };

@@ -1,6 +1,8 @@
-// Reading 100,000 rows through a record set and inserting them in one transaction, each beside
-// the same work done directly with the engine's C API. The PostgreSQL runs need a cluster:
-// start one with cmake/pg-fixture start <build>/pg-fixture.env.
+// Reading 1,000, 10,000 and 100,000 rows through a record set, and inserting 100,000 rows in one
+// transaction, each beside the same work done directly with the engine's C API. The PostgreSQL
+// runs need a cluster: start one with cmake/pg-fixture start <build>/pg-fixture.env. Under
+// callgrind the reads alone are counted with --toggle-collect='*ReadThrough*' (one function per
+// road: LayerReadThrough, SqliteReadThrough, PgReadThrough).
 #include "platform/ado/AdoRecordset.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 
@@ -9,6 +11,8 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -51,108 +55,141 @@ Target MakeTarget(bool pg, const std::string& name)
     return t;
 }
 
-void Fill(const Target& t)
+// The table of a read of that many rows.
+std::string ReadTable(int64_t rows)
+{
+    return "rows_read_" + std::to_string(rows);
+}
+
+std::string ReadSql(int64_t rows)
+{
+    return "SELECT id, name, qty FROM " + ReadTable(rows);
+}
+
+void Fill(const Target& t, int64_t rows)
 {
     auto conn = std::make_shared<ado::Connection>();
     conn->Open(t.connection);
-    conn->Execute("DROP TABLE IF EXISTS rows_read");
-    conn->Execute("CREATE TABLE rows_read (id INTEGER PRIMARY KEY, name VARCHAR(40), qty INTEGER)");
+    const std::string table = ReadTable(rows);
+    conn->Execute("DROP TABLE IF EXISTS " + table);
+    conn->Execute("CREATE TABLE " + table + " (id INTEGER PRIMARY KEY, name VARCHAR(40), qty INTEGER)");
     conn->BeginTrans();
-    for (int i = 0; i < kRows; ++i)
-        conn->ExecuteWithParams("INSERT INTO rows_read VALUES (?, ?, ?)",
+    for (int i = 0; i < rows; ++i)
+        conn->ExecuteWithParams("INSERT INTO " + table + " VALUES (?, ?, ?)",
                                 {ado::Variant(i), ado::Variant("name number " + std::to_string(i)), ado::Variant(i % 97)});
     conn->CommitTrans();
 }
 
-const Target& Prepared(bool pg)
+// The read target with a table of that many rows, made on first use.
+const Target& Prepared(bool pg, int64_t rows)
 {
     static Target sqlite, postgres;
+    static std::set<std::pair<bool, int64_t>> filled;
     Target& t = pg ? postgres : sqlite;
-    if (t.connection.empty()) {
+    if (t.connection.empty())
         t = MakeTarget(pg, "read");
-        if (!t.connection.empty())
-            Fill(t);
-    }
+    if (!t.connection.empty() && filled.insert({pg, rows}).second)
+        Fill(t, rows);
     return t;
+}
+
+struct ReadSums {
+    int64_t sum = 0;
+    size_t chars = 0;
+};
+
+[[gnu::noinline]] ReadSums LayerReadThrough(const std::shared_ptr<ado::Connection>& conn, const std::string& sql)
+{
+    ado::Recordset rs;
+    rs.Open(sql, conn, ado::adOpenStatic, ado::adLockReadOnly);
+    ado::Fields& f = rs.GetFields();
+    ado::Field& id = f.GetItem(0L);
+    ado::Field& name = f.GetItem(1L);
+    ado::Field& qty = f.GetItem(2L);
+    ReadSums r;
+    while (!rs.GetadoEOF()) {
+        r.sum += id.GetValue().ToLong() + qty.GetValue().ToLong();
+        r.chars += name.GetValue().ToString().size();
+        rs.MoveNext();
+    }
+    return r;
+}
+
+[[gnu::noinline]] ReadSums SqliteReadThrough(sqlite3* db, const std::string& sql)
+{
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+    ReadSums r;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        r.sum += sqlite3_column_int(s, 0) + sqlite3_column_int(s, 2);
+        std::string name(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
+                         static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+        r.chars += name.size();
+    }
+    sqlite3_finalize(s);
+    return r;
+}
+
+[[gnu::noinline]] ReadSums PgReadThrough(PGconn* conn, const std::string& sql)
+{
+    PGresult* res = PQexec(conn, sql.c_str());
+    ReadSums r;
+    const int n = PQntuples(res);
+    for (int i = 0; i < n; ++i) {
+        r.sum += std::atoi(PQgetvalue(res, i, 0)) + std::atoi(PQgetvalue(res, i, 2));
+        std::string name(PQgetvalue(res, i, 1), static_cast<size_t>(PQgetlength(res, i, 1)));
+        r.chars += name.size();
+    }
+    PQclear(res);
+    return r;
 }
 
 void LayerRead(benchmark::State& state, bool pg)
 {
-    const Target& t = Prepared(pg);
+    const int64_t rows = state.range(0);
+    const Target& t = Prepared(pg, rows);
     if (t.connection.empty()) {
         state.SkipWithError("no PostgreSQL cluster");
         return;
     }
     auto conn = std::make_shared<ado::Connection>();
     conn->Open(t.connection);
-    for (auto _ : state) {
-        ado::Recordset rs;
-        rs.Open("SELECT id, name, qty FROM rows_read", conn, ado::adOpenStatic, ado::adLockReadOnly);
-        ado::Fields& f = rs.GetFields();
-        ado::Field& id = f.GetItem(0L);
-        ado::Field& name = f.GetItem(1L);
-        ado::Field& qty = f.GetItem(2L);
-        int64_t sum = 0;
-        size_t chars = 0;
-        while (!rs.GetadoEOF()) {
-            sum += id.GetValue().ToLong() + qty.GetValue().ToLong();
-            chars += name.GetValue().ToString().size();
-            rs.MoveNext();
-        }
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(chars);
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    const std::string sql = ReadSql(rows);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LayerReadThrough(conn, sql));
+    state.SetItemsProcessed(state.iterations() * rows);
 }
 
-void DirectSqliteRead(benchmark::State& state)
+// The peer opens its connection as SQLite opens one by default (serialized: a mutex around each
+// call), or, with noMutex, as the layer opens its own (each connection used by one thread at a
+// time), which is the engine's own work with nothing around it.
+void DirectSqliteRead(benchmark::State& state, bool noMutex)
 {
-    const Target& t = Prepared(false);
+    const int64_t rows = state.range(0);
+    const Target& t = Prepared(false, rows);
     sqlite3* db = nullptr;
-    sqlite3_open_v2(t.path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    for (auto _ : state) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT id, name, qty FROM rows_read", -1, &s, nullptr);
-        int64_t sum = 0;
-        size_t chars = 0;
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            sum += sqlite3_column_int(s, 0) + sqlite3_column_int(s, 2);
-            std::string name(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
-                             static_cast<size_t>(sqlite3_column_bytes(s, 1)));
-            chars += name.size();
-        }
-        sqlite3_finalize(s);
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(chars);
-    }
+    sqlite3_open_v2(t.path.c_str(), &db, SQLITE_OPEN_READWRITE | (noMutex ? SQLITE_OPEN_NOMUTEX : 0), nullptr);
+    const std::string sql = ReadSql(rows);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SqliteReadThrough(db, sql));
     sqlite3_close(db);
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * rows);
 }
 
 void DirectPgRead(benchmark::State& state)
 {
-    const Target& t = Prepared(true);
+    const int64_t rows = state.range(0);
+    const Target& t = Prepared(true, rows);
     if (t.connection.empty()) {
         state.SkipWithError("no PostgreSQL cluster");
         return;
     }
     PGconn* conn = PQconnectdb(t.conninfo.c_str());
-    for (auto _ : state) {
-        PGresult* r = PQexec(conn, "SELECT id, name, qty FROM rows_read");
-        int64_t sum = 0;
-        size_t chars = 0;
-        const int n = PQntuples(r);
-        for (int i = 0; i < n; ++i) {
-            sum += std::atoi(PQgetvalue(r, i, 0)) + std::atoi(PQgetvalue(r, i, 2));
-            std::string name(PQgetvalue(r, i, 1), static_cast<size_t>(PQgetlength(r, i, 1)));
-            chars += name.size();
-        }
-        PQclear(r);
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(chars);
-    }
+    const std::string sql = ReadSql(rows);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PgReadThrough(conn, sql));
     PQfinish(conn);
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * rows);
 }
 
 void LayerInsert(benchmark::State& state, bool pg)
@@ -235,12 +272,24 @@ void DirectPgInsert(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK_CAPTURE(LayerRead, sqlite, false)->Unit(benchmark::kMillisecond);
-BENCHMARK(DirectSqliteRead)->Unit(benchmark::kMillisecond);
+// The layer and its peer alternate at each size, so that a change of the machine's load meets both.
+BENCHMARK_CAPTURE(LayerRead, sqlite, false)->Unit(benchmark::kMillisecond)->Arg(1000);
+BENCHMARK_CAPTURE(DirectSqliteRead, serialized, false)->Unit(benchmark::kMillisecond)->Arg(1000);
+BENCHMARK_CAPTURE(DirectSqliteRead, nomutex, true)->Unit(benchmark::kMillisecond)->Arg(1000);
+BENCHMARK_CAPTURE(LayerRead, sqlite, false)->Unit(benchmark::kMillisecond)->Arg(10000);
+BENCHMARK_CAPTURE(DirectSqliteRead, serialized, false)->Unit(benchmark::kMillisecond)->Arg(10000);
+BENCHMARK_CAPTURE(DirectSqliteRead, nomutex, true)->Unit(benchmark::kMillisecond)->Arg(10000);
+BENCHMARK_CAPTURE(LayerRead, sqlite, false)->Unit(benchmark::kMillisecond)->Arg(kRows);
+BENCHMARK_CAPTURE(DirectSqliteRead, serialized, false)->Unit(benchmark::kMillisecond)->Arg(kRows);
+BENCHMARK_CAPTURE(DirectSqliteRead, nomutex, true)->Unit(benchmark::kMillisecond)->Arg(kRows);
 BENCHMARK_CAPTURE(LayerInsert, sqlite, false)->Unit(benchmark::kMillisecond);
 BENCHMARK(DirectSqliteInsert)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LayerRead, pg, true)->Unit(benchmark::kMillisecond);
-BENCHMARK(DirectPgRead)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LayerRead, pg, true)->Unit(benchmark::kMillisecond)->Arg(1000);
+BENCHMARK(DirectPgRead)->Unit(benchmark::kMillisecond)->Arg(1000);
+BENCHMARK_CAPTURE(LayerRead, pg, true)->Unit(benchmark::kMillisecond)->Arg(10000);
+BENCHMARK(DirectPgRead)->Unit(benchmark::kMillisecond)->Arg(10000);
+BENCHMARK_CAPTURE(LayerRead, pg, true)->Unit(benchmark::kMillisecond)->Arg(kRows);
+BENCHMARK(DirectPgRead)->Unit(benchmark::kMillisecond)->Arg(kRows);
 BENCHMARK_CAPTURE(LayerInsert, pg, true)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(DirectPgInsert)->Unit(benchmark::kMillisecond)->Iterations(2);
 

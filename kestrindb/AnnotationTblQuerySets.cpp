@@ -984,6 +984,7 @@ CTxAnnotUiQS::CTxAnnotUiQS(IKestrinDB* database, uint32_t transcriptId)
 CString CTxAnnotUiQS::GetSQLQuery()
 {
     CKestrinQuerySet::GetSQLQuery();
+    m_params.clear(); // the text below binds nothing
     CString sql;
     // The transcript id is an integer formatted here, never text from outside.
     sql.Format("SELECT AN.AnnotationId , AN.RawLocation1 , AN.RawLocation2, MIN(IU.Color) FROM Annotation AS AN , "

@@ -116,8 +116,10 @@ int CPrintAnnotationQuerySet::GetFieldIndex(int32_t tableId, int32_t fieldId) co
 
 CString CPrintAnnotationQuerySet::GetSQLQuery()
 {
-    // Composed first so that the statement's bound values start empty; the stored text binds none.
+    // Composed first for its side effects; the stored text binds none of the values the
+    // composition bound.
     CAnnotationsByContentQuerySet::GetSQLQuery();
+    m_params.clear();
     IKestrinDB* db = GetKestrinDB();
     if (!db)
         return CString();

@@ -48,7 +48,7 @@ TEST_F(Composition, ExampleSetInEachStatementForm)
     CSortInfo byName(kUsers, uName, true);
     ASSERT_TRUE(set.AddModifier(&id));
     ASSERT_TRUE(set.AddModifier(&byName));
-    EXPECT_EQ("SELECT T.Id , T.Name  FROM Users AS T  WHERE T.Id = 5  ORDER BY T.Name  ", set.GetSQLQuery().str());
+    EXPECT_EQ("SELECT T.Id , T.Name  FROM Users AS T  WHERE T.Id = ?  ORDER BY T.Name  ", set.GetSQLQuery().str());
 
     // The record writer is given the FROM text and the filter qualified by table names.
     CDirectSQLUpdateableRecordset writer(&m_db);
@@ -56,7 +56,9 @@ TEST_F(Composition, ExampleSetInEachStatementForm)
     EXPECT_EQ("Users", writer.PrimaryTable());
 
     set.SetCountQuery(-1, -1, false);
-    EXPECT_EQ("SELECT COUNT(*)  FROM Users AS T  WHERE T.Id = 5  ", set.GetSQLQuery().str());
+    EXPECT_EQ("SELECT COUNT(*)  FROM Users AS T  WHERE T.Id = ?  ", set.GetSQLQuery().str());
+    ASSERT_EQ(1u, set.GetSQLParameters().size());
+    EXPECT_EQ(5, set.GetSQLParameters()[0].ToLong());
 }
 
 TEST_F(Composition, DeleteFormQualifiesByTableName)
@@ -74,10 +76,10 @@ TEST_F(Composition, DeleteFormQualifiesByTableName)
     } set(&m_db);
     CDataRestriction id(kUsers, uId, 5);
     set.AddModifier(&id);
-    EXPECT_EQ("DELETE FROM Users WHERE Users.Id = 5  ", set.Compose().str());
+    EXPECT_EQ("DELETE FROM Users WHERE Users.Id = ?  ", set.Compose().str());
 }
 
-TEST_F(Composition, TextValuesAreBoundInTheOrderOfTheirMarkers)
+TEST_F(Composition, ValuesAreBoundInTheOrderOfTheirMarkers)
 {
     class DeleteProbe : public UsersSet {
     public:
@@ -91,13 +93,13 @@ TEST_F(Composition, TextValuesAreBoundInTheOrderOfTheirMarkers)
     CDataRestriction list(kUsers, uName, CDataRestriction::QuoteTextList({"O'B", ""}), rkNotInText);
     for (const CDataRestriction* r : {&name, &id, &like, &list})
         set.AddModifier(r);
-    const std::vector<std::string> values = {"x'); DROP TABLE Users; --", "a\\\\'%", "O'B", ""};
+    const std::vector<std::string> values = {"x'); DROP TABLE Users; --", "5", "a\\\\'%", "O'B", ""};
     for (bool deleteMode : {false, true, false}) {
         set.m_bDeleteMode = deleteMode;
         const std::string sql = set.GetSQLQuery().str();
         const std::string q = deleteMode ? "Users." : "T.";
         EXPECT_EQ(std::string(deleteMode ? "DELETE FROM Users" : "SELECT T.Id , T.Name  FROM Users AS T ") +
-                      " WHERE " + q + "Name = ? AND " + q + "Id = 5 AND " + q + "Login LIKE ? ESCAPE '\\' AND " + q +
+                      " WHERE " + q + "Name = ? AND " + q + "Id = ? AND " + q + "Login LIKE ? ESCAPE '\\' AND " + q +
                       "Name NOT IN ( ?,? )  ",
                   sql);
         // Composing again starts a new list of values.
@@ -193,13 +195,15 @@ TEST_F(Composition, RestrictionTextsInTSql)
         {CDataRestriction(kUsers, uFlag, true), "T.Flag != 0 "},
         {CDataRestriction(kUsers, uFlag, false), "T.Flag = 0 "},
         {CDataRestriction(kUsers, uFlag, 3, rkBool), "T.Flag != 0 "},
-        {CDataRestriction(kUsers, uId, 4294967295u), "T.Id = -1 "},
-        {CDataRestriction(kUsers, uId, 7, rkNotEquals), "T.Id <> 7 "},
-        {CDataRestriction(kUsers, uId, 7, rkGreater), "T.Id > 7 "},
-        {CDataRestriction(kUsers, uId, 7, rkLess), "T.Id < 7 "},
-        {CDataRestriction(kUsers, uId, 7, rkGreaterOrEqual), "T.Id >= 7 "},
-        {CDataRestriction(kUsers, uId, 7, rkLessOrEqual), "T.Id <= 7 "},
+        {CDataRestriction(kUsers, uId, 4294967295u), "T.Id = ? |-1"},
+        {CDataRestriction(kUsers, uId, 7, rkNotEquals), "T.Id <> ? |7"},
+        {CDataRestriction(kUsers, uId, 7, rkGreater), "T.Id > ? |7"},
+        {CDataRestriction(kUsers, uId, 7, rkLess), "T.Id < ? |7"},
+        {CDataRestriction(kUsers, uId, 7, rkGreaterOrEqual), "T.Id >= ? |7"},
+        {CDataRestriction(kUsers, uId, 7, rkLessOrEqual), "T.Id <= ? |7"},
+        // A number beyond 32 bits stays in the text, where PostgreSQL reads it as a wider integer.
         {CDataRestriction::Number64(kUsers, uId, 4102444800, rkLess), "T.Id < 4102444800 "},
+        {CDataRestriction::Number64(kUsers, uId, -2147483648LL, rkLess), "T.Id < ? |-2147483648"},
         {CDataRestriction(kUsers, uId, kDocs, dParentId, rkFieldEquals), "T.Id = D.ParentId "},
         {CDataRestriction(kUsers, uId, kDocs, dParentId, rkFieldLeftOuter), "T.Id *= D.ParentId "},
         {CDataRestriction(kUsers, uId, kDocs, dParentId, rkFieldRightOuter), "T.Id =* D.ParentId "},
@@ -208,7 +212,7 @@ TEST_F(Composition, RestrictionTextsInTSql)
         {CDataRestriction(kUsers, uName, "'a','b'", rkInText), "T.Name IN ( ?,? ) |a|b"},
         {CDataRestriction(kUsers, uName, " N'O''B' , 7,'?'", rkInText), "T.Name IN ( ?,7,? ) |O'B|?"},
         {CDataRestriction(kUsers, uId, " 1, -2 ", rkNotInText), "T.Id NOT IN ( 1,-2 ) "},
-        {CDataRestriction(kUsers, uAge, 6, rkBitsSet), "((T.Age & 6 ) = 6) "},
+        {CDataRestriction(kUsers, uAge, 6, rkBitsSet), "((T.Age & ? ) = ?) |6|6"},
         {CDataRestriction(kUsers, uAge, 4, rkBitClear), "( ( ( (T.Age) \\ 4 ) mod 2 ) = 0) "},
         {CDataRestriction(kUsers, uBorn, rkIsNull), "(T.Born IS NULL) "},
         {CDataRestriction(kUsers, uBorn, rkIsNotNull), "(T.Born IS NOT NULL) "},
@@ -218,7 +222,7 @@ TEST_F(Composition, RestrictionTextsInTSql)
         {in({}, rkInValues), "(1 = 0) "},
         {in({}, rkNotInValues), "(1 = 1) "},
         {CDataRestriction(kUsers, uName, "  ", rkInText), "(1 = 0) "},
-        {CDataRestriction(kUsers, uId, 9, static_cast<ERestrictionKind>(40)), "T.Id = 9 "},
+        {CDataRestriction(kUsers, uId, 9, static_cast<ERestrictionKind>(40)), "T.Id = ? |9"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.text, Where(m_db, c.r)) << c.text;
@@ -226,7 +230,7 @@ TEST_F(Composition, RestrictionTextsInTSql)
     CDataRestriction parens(kUsers, uName, 1);
     parens.m_nOpenParens = 2;
     parens.m_nCloseParens = 3;
-    EXPECT_EQ("( ( T.Name = 1 ) ) ) ", Where(m_db, parens));
+    EXPECT_EQ("( ( T.Name = ? ) ) ) |1", Where(m_db, parens));
 }
 
 TEST_F(Composition, NestedConditionsConnectInListOrder)
@@ -252,7 +256,8 @@ TEST_F(Composition, NestedConditionsConnectInListOrder)
     add(5, 7, rkEquals, 0, 3, false);
     CString where;
     ASSERT_TRUE(set.GetWhereText(where, false));
-    EXPECT_EQ("WHERE ( T.A = 5 AND ( ( T.B <= 7 AND T.C >= 7 ) OR ( T.B = 7 OR T.C = 7 ) ) )  ", where.str());
+    EXPECT_EQ("WHERE ( T.A = ? AND ( ( T.B <= ? AND T.C >= ? ) OR ( T.B = ? OR T.C = ? ) ) )  ", where.str());
+    EXPECT_EQ(5u, set.GetSQLParameters().size());
 }
 
 TEST_F(Composition, EngineFormsOfTheDifferingConditions)
@@ -339,11 +344,11 @@ TEST_F(Composition, ModifiersAreCopiedAndNullSetsHaveNoNames)
     CDataRestriction unset;
     EXPECT_FALSE(unset.m_bActive);
     set.AddModifier(&unset);
-    EXPECT_EQ("SELECT T.Id , T.Name  FROM Users AS T  WHERE . = 0  ORDER BY T.Name  ", set.GetSQLQuery().str());
+    EXPECT_EQ("SELECT T.Id , T.Name  FROM Users AS T  WHERE . = ?  ORDER BY T.Name  ", set.GetSQLQuery().str());
 
     CDataModifier count(mkCount);
     set.AddModifier(&count);
-    EXPECT_EQ("SELECT COUNT(*)  FROM Users AS T  WHERE . = 0  ", set.GetSQLQuery().str());
+    EXPECT_EQ("SELECT COUNT(*)  FROM Users AS T  WHERE . = ?  ", set.GetSQLQuery().str());
 
     CCorvantisQuerySet none(nullptr);
     none.AddField(kUsers, uId);

@@ -18,7 +18,7 @@ struct ContentQuerySet : ::testing::Test {
     {
         CProbeDocumentSet set(&db, value, field, std::make_shared<CProbeDocumentAdapter>(), kProbeDocOnlyArgs, kind);
         std::string sql = set.GetSQLQuery().str();
-        // Text values are bound: they follow the statement, each after a "|".
+        // Bound values follow the statement, each after a "|".
         for (const _variant_t& bound : set.GetSQLParameters())
             sql += "|" + bound.ToString();
         return sql;
@@ -50,13 +50,13 @@ TEST_F(ContentQuerySet, ValueTypesTakeTheirKindsAndGiveTheirWhere)
         int field;
         const char* where; // null: refused
     } cases[] = {
-        {1, -1, 0, "DC.DocumentId = 1"},
-        {7L, 3, 0, "DC.DocumentId <> 7"},
-        {7UL, 4, 0, "DC.DocumentId > 7"},
-        {7, 5, 0, "DC.DocumentId < 7"},
-        {7, 6, 0, "DC.DocumentId >= 7"},
-        {7, 7, 0, "DC.DocumentId <= 7"},
-        {4, 16, 0, "(DC.DocumentId & 4 ) = 4"},
+        {1, -1, 0, "DC.DocumentId = ?"},
+        {7L, 3, 0, "DC.DocumentId <> ?"},
+        {7UL, 4, 0, "DC.DocumentId > ?"},
+        {7, 5, 0, "DC.DocumentId < ?"},
+        {7, 6, 0, "DC.DocumentId >= ?"},
+        {7, 7, 0, "DC.DocumentId <= ?"},
+        {4, 16, 0, "(DC.DocumentId & ? ) = ?"},
         {7, 11, 0, nullptr},
         {7, 20, 0, nullptr},
         {V{3, 5}, -1, 0, "DC.DocumentId IN ( 3,5 )"},
@@ -80,6 +80,17 @@ TEST_F(ContentQuerySet, ValueTypesTakeTheirKindsAndGiveTheirWhere)
         EXPECT_NE(std::string::npos, sql.find(c.where)) << sql;
         if (c.value.type() == typeid(CString)) {
             EXPECT_EQ("|" + std::any_cast<CString>(c.value).str(), sql.substr(sql.rfind('|'))) << sql;
+        }
+        // A single number is bound too (the IN lists stay written out).
+        std::string number;
+        if (c.value.type() == typeid(int))
+            number = std::to_string(std::any_cast<int>(c.value));
+        else if (c.value.type() == typeid(long))
+            number = std::to_string(std::any_cast<long>(c.value));
+        else if (c.value.type() == typeid(unsigned long))
+            number = std::to_string(std::any_cast<unsigned long>(c.value));
+        if (!number.empty()) {
+            EXPECT_EQ("|" + number, sql.substr(sql.rfind('|'))) << sql;
         }
     }
     EXPECT_NE(Sql(true, -1, 12), Sql(false, -1, 12));
@@ -125,7 +136,7 @@ TEST_F(ContentQuerySet, JoinTreeSelectsDepthFirstAndDistinctSortsByTheFirstField
     const std::string sql = set.GetSQLQuery().str();
     EXPECT_NE(std::string::npos, sql.find("JOIN TVRItem")) << sql;
     EXPECT_NE(std::string::npos, sql.find("LEFT OUTER JOIN TVRItemNote")) << sql;
-    EXPECT_NE(std::string::npos, sql.find("IT.ItemType = 12")) << sql;
+    EXPECT_NE(std::string::npos, sql.find("IT.ItemType = ?")) << sql;
     EXPECT_NE(std::string::npos, sql.find("ORDER BY DC.DocumentId")) << sql;
 
     const int names[] = {2, 0};

@@ -215,7 +215,7 @@ Variant Variant::Short(int16_t value)
     return v;
 }
 
-int64_t Variant::ToInt64() const
+int64_t Variant::ConvertedInt64() const
 {
     switch (m_vt) {
     case VT_I2:
@@ -240,11 +240,6 @@ int64_t Variant::ToInt64() const
     default:
         Mismatch();
     }
-}
-
-int32_t Variant::ToLong() const
-{
-    return static_cast<int32_t>(ToInt64());
 }
 
 double Variant::ToDouble() const

@@ -68,8 +68,12 @@ public:
 
     // Conversions as the database code makes them; a null or a text that is no number raises
     // a type-mismatch error.
-    int32_t ToLong() const;
-    int64_t ToInt64() const;
+    int32_t ToLong() const { return static_cast<int32_t>(ToInt64()); }
+    int64_t ToInt64() const
+    {
+        // An integer is what the readers of a row ask for most: it stays inline.
+        return m_vt == VT_I4 || m_vt == VT_I8 ? m_int : ConvertedInt64();
+    }
     double ToDouble() const;
     bool ToBool() const;
     double ToDate() const;
@@ -99,13 +103,13 @@ public:
     {
         m_vt = vt;
         m_int = 0;
+        m_text.clear(); // the text comes from elsewhere (an engine's row), never this variant
         if (size)
-            m_text.assign(text, size);
-        else
-            m_text.clear();
+            m_text.append(text, size);
     }
 
 private:
+    int64_t ConvertedInt64() const;
     void SetNumber(VarType vt, int64_t v)
     {
         m_vt = vt;

@@ -186,6 +186,49 @@ TEST_P(QuerySets, ConditionsCountsAndEmptyResults)
     EXPECT_EQ(50, Scalar("SELECT MAX(Age) FROM Users"));
 }
 
+TEST_P(QuerySets, NumberConditionsAreBoundSoOneTextServesEveryValue)
+{
+    // Ages 30 (ann), 40 (bob) and 50 (cy's). Each kind of condition is composed with two
+    // numbers: the statement's text is the same (so the engine keeps one prepared statement)
+    // and each finds its own rows.
+    struct Case {
+        ERestrictionKind kind;
+        int32_t first;
+        const char* firstNames;
+        int32_t second;
+        const char* secondNames;
+    } cases[] = {
+        {rkEquals, 40, "bob", 50, "cy's"},
+        {rkNotEquals, 40, "ann cy's", 30, "bob cy's"},
+        {rkGreater, 30, "bob cy's", 40, "cy's"},
+        {rkLess, 50, "ann bob", 40, "ann"},
+        {rkGreaterOrEqual, 40, "bob cy's", 51, ""},
+        {rkLessOrEqual, 30, "ann", 40, "ann bob"},
+        {rkBitsSet, 2, "ann cy's", 8, "ann bob"}, // 30 = 11110, 40 = 101000, 50 = 110010
+    };
+    auto names = [&](ERestrictionKind kind, int32_t number, std::string& sql) {
+        UserSet set(&m_db);
+        const CDataRestriction condition(kUsers, uAge, number, kind);
+        const CSortInfo byAge(kUsers, uAge, true);
+        set.AddModifier(&condition);
+        set.AddModifier(&byAge);
+        sql = set.GetSQLQuery().str();
+        std::string found;
+        EXPECT_TRUE(set.Open()) << sql;
+        if (set.MoveFirst())
+            do
+                found += (found.empty() ? "" : " ") + set.GetFieldString(kUsers, uName).str();
+            while (set.MoveNext());
+        return found;
+    };
+    for (const Case& c : cases) {
+        std::string firstSql, secondSql;
+        EXPECT_EQ(c.firstNames, names(c.kind, c.first, firstSql)) << firstSql << " with " << c.first;
+        EXPECT_EQ(c.secondNames, names(c.kind, c.second, secondSql)) << secondSql << " with " << c.second;
+        EXPECT_EQ(firstSql, secondSql);
+    }
+}
+
 TEST_P(QuerySets, StatementLogIsCutAfterBlanks)
 {
     UserSet set(&m_db);

@@ -161,7 +161,9 @@ TEST_P(CaseQuerySet, IdListRestrictionAndSortOrder)
     }
     CProbeSet one(&m_db, -1);
     one.AddIdListRestriction(KS::CASELOCATIONS, KS::CLS_LOCATIONID, {7});
-    EXPECT_NE(std::string::npos, one.GetSQLQuery().str().find("( CLS.LocationId = 7 )")) << one.GetSQLQuery().str();
+    EXPECT_NE(std::string::npos, one.GetSQLQuery().str().find("( CLS.LocationId = ? )")) << one.GetSQLQuery().str();
+    ASSERT_EQ(1u, one.GetSQLParameters().size());
+    EXPECT_EQ(7, one.GetSQLParameters()[0].ToLong());
 
     // A given item replaces the earlier ones.
     CProbeSet sorted(&m_db, -1);

@@ -135,12 +135,9 @@ bool FastInt(const char* p, int64_t& v)
     return true;
 }
 
-// The value of a cell, set in place.
-void ReadValue(const PGresult* r, int row, int col, DataTypeEnum type, Variant& out)
+// The value of a cell that is not null, from its text, set in place.
+void ReadText(const PGresult* r, int row, int col, DataTypeEnum type, const char* text, Variant& out)
 {
-    if (PQgetisnull(r, row, col))
-        return out.SetNull();
-    const char* text = PQgetvalue(r, row, col);
     int64_t v = 0;
     switch (type) {
     case adInteger:
@@ -187,6 +184,16 @@ void ReadValue(const PGresult* r, int row, int col, DataTypeEnum type, Variant& 
         break;
     }
     return out.SetText(VT_BSTR, text, static_cast<size_t>(PQgetlength(r, row, col)));
+}
+
+// The value of a cell, set in place. A null cell's text is empty, so only an empty text asks
+// whether it is null.
+void ReadValue(const PGresult* r, int row, int col, DataTypeEnum type, Variant& out)
+{
+    const char* text = PQgetvalue(r, row, col);
+    if (!text || (!*text && PQgetisnull(r, row, col)))
+        return out.SetNull();
+    ReadText(r, row, col, type, text, out);
 }
 
 // The rows of a result, all in client memory: each row is turned into values when it is read.

@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <list>
 #include <mutex>
 #include <strings.h>
@@ -272,6 +274,33 @@ bool ReadsAsStored(DataTypeEnum type)
     }
 }
 
+// How the kept cells of a column become values: most columns by the cell's storage class
+// alone; the others as ReadValue reads them for their type.
+// A decimal column's number is kept as the text SQLite renders it, which is what it reads as.
+enum class CellRead : unsigned char { AsStored, Short, BigInt, Bool, Double, ByType, Decimal };
+
+CellRead CellReadOf(DataTypeEnum type)
+{
+    switch (type) {
+    case adInteger:
+    case adTinyInt:
+        return CellRead::AsStored; // an integer in 32 bits is a long, any other one a 64-bit integer
+    case adSmallInt:
+        return CellRead::Short;
+    case adBigInt:
+        return CellRead::BigInt;
+    case adBoolean:
+        return CellRead::Bool;
+    case adDouble:
+        return CellRead::Double;
+    case adNumeric:
+    case adDecimal:
+        return CellRead::Decimal;
+    default:
+        return ReadsAsStored(type) ? CellRead::AsStored : CellRead::ByType;
+    }
+}
+
 int CompareCaseBlindly(void*, int na, const void* a, int nb, const void* b)
 {
     return CompareCaseBlind(static_cast<const char*>(a), static_cast<size_t>(na), static_cast<const char*>(b),
@@ -327,7 +356,21 @@ public:
 private:
     // Keeps the row the statement is on and steps to the next.
     void Pull();
+    // A kept cell of a column that ReadValue reads by its type.
+    void ReadByType(size_t column, int storage, int64_t integer, double real, const char* bytes, size_t size,
+                    Variant& out) const;
     void End();
+    // Room for n more bytes at the end of the buffer.
+    void Reserve(size_t n)
+    {
+        if (m_size + n > m_capacity)
+            Grow(n);
+    }
+    void Grow(size_t n);
+
+    struct BufferFree {
+        void operator()(char* p) const { std::free(p); }
+    };
 
     SqliteEngine* m_engine;
     sqlite3_stmt* m_stmt; // kept prepared by the engine
@@ -335,17 +378,19 @@ private:
     pthread_t m_thread;
     std::vector<ColumnInfo> m_columns;
     std::vector<DataTypeEnum> m_types;
+    std::vector<CellRead> m_reads;
     std::vector<bool> m_typed;
     size_t m_untyped = 0;
     std::vector<int> m_scales;
     bool m_ended = false;
     std::unique_ptr<ComError> m_failure;
-    // The rows held: row m_base + i begins at m_starts[i] in m_bytes.
+    // The rows held: row m_base + i begins at m_starts[i] in m_bytes. Each cell is its storage
+    // class (one byte) and then: nothing for null, 8 bytes of a number, or the 4-byte length and
+    // the bytes of a text (followed by a NUL) or blob.
     size_t m_base = 0;
     std::vector<size_t> m_starts;
-    std::unique_ptr<char[]> m_bytes;
+    std::unique_ptr<char, BufferFree> m_bytes; // grown by realloc: a long buffer moves without a copy
     size_t m_size = 0, m_capacity = 0;
-    std::vector<Cell> m_cells; // the row being kept
 };
 
 // Every statement still reading, in this process.
@@ -1011,10 +1056,11 @@ SqliteRows::SqliteRows(SqliteEngine* engine, sqlite3_stmt* stmt, std::string pat
     : m_engine(engine), m_stmt(stmt), m_path(std::move(path)), m_thread(pthread_self()), m_columns(columns),
       m_typed(typed), m_scales(scales)
 {
-    for (const ColumnInfo& c : columns)
+    for (const ColumnInfo& c : columns) {
         m_types.push_back(c.type);
+        m_reads.push_back(CellReadOf(c.type));
+    }
     m_untyped = static_cast<size_t>(std::count(m_typed.begin(), m_typed.end(), false));
-    m_cells.resize(m_types.size());
     Register(this);
 }
 
@@ -1032,55 +1078,70 @@ void SqliteRows::End()
     Unregister(this);
 }
 
+void SqliteRows::Grow(size_t n)
+{
+    const size_t capacity = std::max(m_size + n, 2 * m_capacity + 4096);
+    char* grown = static_cast<char*>(std::realloc(m_bytes.get(), capacity));
+    if (!grown)
+        throw std::bad_alloc();
+    (void)m_bytes.release();
+    m_bytes.reset(grown);
+    m_capacity = capacity;
+}
+
 void SqliteRows::Pull()
 {
-    // The row's cells first, then the room for all of them at once.
+    m_starts.push_back(m_size);
     const size_t width = m_types.size();
-    size_t need = 0;
+    // Room for the row's numbers and nulls at once; a text or blob asks for its own.
+    constexpr size_t kNumberCell = 1 + sizeof(int64_t);
+    Reserve(width * kNumberCell);
     for (size_t i = 0; i < width; ++i) {
-        const Cell c = CellOf(sqlite3_column_value(m_stmt, static_cast<int>(i)), m_types[i]);
-        if (m_untyped && !m_typed[i] && c.storage != SQLITE_NULL) {
-            TypeFromValue(c.storage, m_columns[i]);
+        sqlite3_value* value = sqlite3_column_value(m_stmt, static_cast<int>(i));
+        int storage = sqlite3_value_type(value);
+        if (storage == SQLITE_NULL) {
+            m_bytes.get()[m_size++] = SQLITE_NULL;
+            continue;
+        }
+        if (m_untyped && !m_typed[i]) {
+            TypeFromValue(storage, m_columns[i]);
             m_types[i] = m_columns[i].type;
+            m_reads[i] = CellReadOf(m_types[i]);
             m_typed[i] = true;
             --m_untyped;
         }
-        m_cells[i] = c;
-        need += 1 + (c.storage == SQLITE_TEXT   ? sizeof(uint32_t) + c.size + 1
-                     : c.storage == SQLITE_BLOB ? sizeof(uint32_t) + c.size
-                     : c.storage == SQLITE_NULL ? 0
-                                                : sizeof(int64_t));
-    }
-    m_starts.push_back(m_size);
-    if (m_size + need > m_capacity) {
-        const size_t capacity = std::max(m_size + need, 2 * m_capacity + 4096);
-        std::unique_ptr<char[]> grown(new char[capacity]);
-        if (m_size)
-            std::memcpy(grown.get(), m_bytes.get(), m_size);
-        m_bytes = std::move(grown);
-        m_capacity = capacity;
-    }
-    char* p = m_bytes.get() + m_size;
-    m_size += need;
-    for (size_t i = 0; i < width; ++i) {
-        const Cell& c = m_cells[i];
-        *p++ = static_cast<char>(c.storage);
-        if (c.storage == SQLITE_INTEGER) {
-            std::memcpy(p, &c.integer, sizeof c.integer);
-            p += sizeof c.integer;
-        } else if (c.storage == SQLITE_FLOAT) {
-            std::memcpy(p, &c.real, sizeof c.real);
-            p += sizeof c.real;
-        } else if (c.storage == SQLITE_TEXT || c.storage == SQLITE_BLOB) {
-            const uint32_t size = static_cast<uint32_t>(c.size);
-            std::memcpy(p, &size, sizeof size);
-            p += sizeof size;
-            if (c.size)
-                std::memcpy(p, c.bytes, c.size);
-            p += c.size;
-            if (c.storage == SQLITE_TEXT)
-                *p++ = '\0';
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+            if (m_reads[i] == CellRead::Decimal) {
+                storage = SQLITE_TEXT;
+            } else {
+                char* p = m_bytes.get() + m_size;
+                m_size += kNumberCell;
+                *p = static_cast<char>(storage);
+                if (storage == SQLITE_INTEGER) {
+                    const int64_t v = sqlite3_value_int64(value);
+                    std::memcpy(p + 1, &v, sizeof v);
+                } else {
+                    const double v = sqlite3_value_double(value);
+                    std::memcpy(p + 1, &v, sizeof v);
+                }
+                continue;
+            }
         }
+        // The bytes first, then their length in that form.
+        const bool text = storage == SQLITE_TEXT;
+        const char* bytes = text ? reinterpret_cast<const char*>(sqlite3_value_text(value))
+                                 : static_cast<const char*>(sqlite3_value_blob(value));
+        const uint32_t size = bytes ? static_cast<uint32_t>(sqlite3_value_bytes(value)) : 0;
+        const size_t need = 1 + sizeof size + size + (text ? 1 : 0);
+        Reserve(need + (width - 1 - i) * kNumberCell); // the numbers after it still fit
+        char* p = m_bytes.get() + m_size;
+        m_size += need;
+        *p = static_cast<char>(storage);
+        std::memcpy(p + 1, &size, sizeof size);
+        if (size)
+            std::memcpy(p + 1 + sizeof size, bytes, size);
+        if (text)
+            p[1 + sizeof size + size] = '\0';
     }
     m_engine->CountRow();
     const int rc = sqlite3_step(m_stmt);
@@ -1125,43 +1186,66 @@ void SqliteRows::Read(size_t index, Variant* values)
         throw ComError(DB_E_NOCURRENTRECORD, "Either BOF or EOF is True, or the current record has been deleted. "
                                              "Requested operation requires a current record.");
     const char* p = m_bytes.get() + m_starts[index - m_base];
-    for (size_t i = 0; i < m_types.size(); ++i) {
-        Cell c;
-        c.storage = static_cast<unsigned char>(*p++);
-        // The common cells, read as ReadValue reads them.
-        if (c.storage == SQLITE_NULL) {
-            values[i].SetNull();
-            continue;
-        }
-        const DataTypeEnum type = m_types[i];
-        if (c.storage == SQLITE_INTEGER && (type == adInteger || type == adTinyInt || ReadsAsStored(type))) {
+    const size_t width = m_types.size();
+    for (size_t i = 0; i < width; ++i) {
+        Variant& out = values[i];
+        const int storage = static_cast<unsigned char>(*p++);
+        const CellRead read = m_reads[i];
+        if (storage == SQLITE_NULL) {
+            out.SetNull();
+        } else if (storage == SQLITE_INTEGER) {
             int64_t v = 0;
             std::memcpy(&v, p, sizeof v);
-            if (v >= INT32_MIN && v <= INT32_MAX) {
-                p += sizeof v;
-                values[i].SetInt32(static_cast<int32_t>(v));
-                continue;
+            p += sizeof v;
+            const bool fits = v >= INT32_MIN && v <= INT32_MAX;
+            if (read == CellRead::AsStored)
+                fits ? out.SetInt32(static_cast<int32_t>(v)) : out.SetInt64(v);
+            else if (read == CellRead::Short)
+                fits ? out.SetShort(static_cast<int16_t>(v)) : out.SetInt64(v);
+            else if (read == CellRead::BigInt)
+                out.SetInt64(v);
+            else if (read == CellRead::Bool)
+                out.SetBool(v != 0);
+            else if (read == CellRead::Double)
+                out.SetDouble(static_cast<double>(v));
+            else
+                ReadByType(i, storage, v, 0, nullptr, 0, out);
+        } else if (storage == SQLITE_FLOAT) {
+            double v = 0;
+            std::memcpy(&v, p, sizeof v);
+            p += sizeof v;
+            if (read < CellRead::ByType)
+                out.SetDouble(v);
+            else
+                ReadByType(i, storage, 0, v, nullptr, 0, out);
+        } else { // text or blob
+            uint32_t size = 0;
+            std::memcpy(&size, p, sizeof size);
+            const char* bytes = p + sizeof size;
+            p = bytes + size;
+            if (storage == SQLITE_BLOB) {
+                out.SetText(VT_BLOB, bytes, size); // a blob reads as bytes in every type
+            } else {
+                ++p; // the NUL after a text
+                if (read < CellRead::ByType)
+                    out.SetText(VT_BSTR, bytes, size);
+                else
+                    ReadByType(i, storage, 0, 0, bytes, size, out);
             }
-        } else if (c.storage == SQLITE_TEXT && ReadsAsStored(type)) {
-            uint32_t size = 0;
-            std::memcpy(&size, p, sizeof size);
-            values[i].SetText(VT_BSTR, p + sizeof size, size);
-            p += sizeof size + size + 1;
-            continue;
         }
-        if (c.storage == SQLITE_INTEGER || c.storage == SQLITE_FLOAT) {
-            std::memcpy(c.storage == SQLITE_INTEGER ? static_cast<void*>(&c.integer) : static_cast<void*>(&c.real), p,
-                        sizeof(int64_t));
-            p += sizeof(int64_t);
-        } else if (c.storage == SQLITE_TEXT || c.storage == SQLITE_BLOB) {
-            uint32_t size = 0;
-            std::memcpy(&size, p, sizeof size);
-            c.bytes = p + sizeof size;
-            c.size = size;
-            p += sizeof size + size + (c.storage == SQLITE_TEXT ? 1 : 0);
-        }
-        ReadValue(c, m_types[i], values[i], m_scales[i]);
     }
+}
+
+void SqliteRows::ReadByType(size_t column, int storage, int64_t integer, double real, const char* bytes, size_t size,
+                            Variant& out) const
+{
+    Cell c;
+    c.storage = storage;
+    c.integer = integer;
+    c.real = real;
+    c.bytes = bytes;
+    c.size = size;
+    ReadValue(c, m_types[column], out, m_scales[column]);
 }
 
 void SqliteRows::Forget(size_t before)

@@ -4,7 +4,9 @@
 #include "platform/ado/AdoRecordset.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 using namespace ado;
@@ -223,6 +225,58 @@ TEST_P(RowsOnDemand, AForwardOnlySetReadsEveryRowOnceAndRefusesToGoBack)
     EXPECT_THROW(rs.MovePrevious(), ComError);
     EXPECT_THROW(rs.MoveFirst(), ComError);
     EXPECT_THROW(rs.GetRecordCount(), ComError);
+}
+
+// A SQLite column holds values of any storage class: a row kept for a record set and turned
+// into values later reads each of them as the statement's own result reads it, both kept rows
+// and forward-only ones (PostgreSQL columns hold one type, and both reads share one decoder).
+TEST_P(RowsOnDemand, KeptRowsReadEveryStorageClassAsTheResultDoes)
+{
+    if (IsPg())
+        GTEST_SKIP() << "a PostgreSQL column holds values of its own type only";
+    const char* columns[] = {"i INTEGER",  "s SMALLINT",       "t TINYINT",     "b BIGINT",
+                             "f BIT",      "r REAL",           "d DATETIME",    "g UNIQUEIDENTIFIER",
+                             "n DECIMAL(10,2)", "m DECIMAL",   "v VARCHAR(10)", "x BLOB"};
+    std::string create = "CREATE TABLE kinds (", names;
+    for (const char* c : columns) {
+        create += std::string(names.empty() ? "" : ", ") + c;
+        names += std::string(names.empty() ? "" : ", ") + std::string(c, std::strchr(c, ' '));
+    }
+    m_conn->Execute(create + ")");
+    const Variant values[] = {Variant::Null(),
+                              Variant(7),
+                              Variant(-70000),                        // beyond a short
+                              Variant(static_cast<int64_t>(1) << 40), // beyond a long
+                              Variant(2.5),
+                              Variant("12.5"),
+                              Variant("2014-03-07 15:04:59"),
+                              Variant("0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9"),
+                              Variant("not a number"),
+                              Variant(""),
+                              Variant::Binary({0, 255, 7})};
+    for (const Variant& v : values) {
+        std::vector<Variant> row(std::size(columns), v);
+        m_conn->ExecuteWithParams("INSERT INTO kinds VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", row);
+    }
+    // A computed column takes its type from its first value that is not null.
+    const std::string sql = "SELECT " + names + ", i * 1 AS c FROM kinds ORDER BY rowid";
+    const ResultSet result = m_conn->ExecuteWithParams(sql, {});
+    ASSERT_EQ(result.rows.size(), std::size(values));
+    for (bool forwardOnly : {false, true}) {
+        SCOPED_TRACE(forwardOnly ? "forward-only" : "kept rows");
+        Recordset rs;
+        rs.PutForwardOnly(forwardOnly);
+        rs.Open(sql, m_conn);
+        for (size_t r = 0; r < result.rows.size(); ++r, rs.MoveNext()) {
+            ASSERT_FALSE(rs.GetadoEOF());
+            for (size_t c = 0; c < result.rows[r].size(); ++c) {
+                const Variant& read = rs.GetFields().GetItem(static_cast<long>(c)).GetValue();
+                EXPECT_EQ(read.vt(), result.rows[r][c].vt()) << "row " << r << " column " << result.columns[c].name;
+                EXPECT_EQ(read, result.rows[r][c]) << "row " << r << " column " << result.columns[c].name;
+            }
+        }
+        EXPECT_TRUE(rs.GetadoEOF());
+    }
 }
 
 TAVREL_ENGINE_SUITE(RowsOnDemand);
