@@ -2,9 +2,12 @@
 // A fresh repository for the list and insert benchmarks: on the embedded server below the
 // benchmark's folder, or on the PostgreSQL test cluster (cmake/pg-fixture), with what the raw
 // peers need to reach the same rows through the engine's C API.
+#include "BenchCaseServer.h"
+
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "repositorydb/CRepositoryDB.h"
+#include "repositorydb/LFactoryBuilderImpl.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +53,63 @@ inline bool Make(bool pg, const std::string& folder, CString catalog, CRepositor
             if (entry.path().filename().string().find(catalog.str()) == 0 && entry.path().extension() == ".db")
                 place.sqlitePath = entry.path().string();
     return true;
+}
+
+// The import benchmarks' server, located once per engine, with its login stored where opening a
+// repository by server name finds it (the embedded server's is the one it is made with). Its
+// name is empty when PostgreSQL is asked for and no cluster runs.
+inline const benchcase::Server& ImportServer(bool pg, const std::string& folder)
+{
+    static std::map<bool, benchcase::Server> servers;
+    if (auto found = servers.find(pg); found != servers.end())
+        return found->second;
+    benchcase::Server& s = servers[pg];
+    benchcase::Server located;
+    if (!benchcase::Locate(pg, folder, "server", located))
+        return s;
+    benchcase::Server login = located;
+    login.server += "\\MSSQLSERVER";
+    if (!pg) {
+        login.user = "embedded-login";
+        login.password = "pw";
+    }
+    benchcase::StoreLogin(login);
+    s = located;
+    return s;
+}
+
+inline void DropRepository(const benchcase::Server& server, const std::string& catalog)
+{
+    ISQLServerDBConnParams p;
+    p.SetMasterLogin(server.server, server.user, server.password);
+    CCorvantisDB master;
+    std::string error;
+    if (master.Open(&p, &error))
+        master.GetDialect().Admin(master)->DropDatabase(catalog, error);
+}
+
+// A new repository under the catalog name on the import benchmarks' server (a PostgreSQL one of
+// that name dropped first), its factories started; none when it cannot be made.
+inline QVFC::TPtr<QVDB::IFactoryBuilder> NewImportRepository(bool pg, const std::string& folder,
+                                                              const std::string& catalog)
+{
+    const benchcase::Server& server = ImportServer(pg, folder);
+    if (server.server.empty())
+        return {};
+    if (pg)
+        DropRepository(server, catalog);
+    CRepositoryDB db;
+    CString name(catalog.c_str());
+    db.CreateDB(server.user.c_str(), server.password.c_str(), name, server.server.c_str(), "");
+    QVDB::SConnect connect(QVDB::SConnectBase::eConnectSqlServer);
+    connect.m_strHost = server.server;
+    connect.m_strDBName = catalog;
+    NGDB::SFactoryBuilderCreate create;
+    create.pConnect = &connect;
+    QVFC::TPtr<QVDB::IFactoryBuilder> builder(NGDB::NewFactoryBuilder(&create));
+    if (!builder || !builder->Init(nullptr, nullptr, false))
+        return {};
+    return builder;
 }
 
 } // namespace benchrepo

@@ -13,6 +13,7 @@
 // --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true for medians of
 // interleaved runs; the end prints the time per user at each size, how far the sizes spread, the
 // ratios to the peers and the statements each user cost.
+#include "BenchRepository.h"
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CPasswordManagement.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
@@ -120,45 +121,6 @@ private:
     bool m_running = false;
 };
 
-// The server of the engine's runs and its login; empty when there is none.
-struct Server {
-    std::string name, user, password;
-};
-
-const Server& ServerOf(bool pg)
-{
-    static std::map<bool, Server> servers;
-    if (auto found = servers.find(pg); found != servers.end())
-        return found->second;
-    Server& s = servers[pg];
-    std::string user = "embedded-login", password = "pw", name = "(embedded)" + Folder().Path() + "/server";
-    if (pg) {
-        adotest::PgCluster c;
-        if (!adotest::FindPgCluster(&c))
-            return s;
-        name = c.host + "," + c.port;
-        user = c.user;
-        password = c.password;
-    }
-    qv_password_management_writer::CSqlServerPasswordWriter writer;
-    std::string login, secret;
-    writer.EncryptText(user, login);
-    writer.EncryptText(password, secret);
-    writer.WriteLoginInfo(name + "\\MSSQLSERVER", login, secret, false);
-    s = {name, pg ? user : std::string(), pg ? password : std::string()};
-    return s;
-}
-
-void DropCatalog(const Server& server, const std::string& catalog)
-{
-    ISQLServerDBConnParams p;
-    p.SetMasterLogin(server.name, server.user, server.password);
-    CCorvantisDB master;
-    std::string error;
-    if (master.Open(&p, &error))
-        master.GetDialect().Admin(master)->DropDatabase(catalog, error);
-}
-
 std::string Catalog(bool pg, int run) { return (pg ? "bench_directory_import_" : "DirectoryImport") + std::to_string(run); }
 
 // A new repository with its firm: the factories, the firm's number and a user type to give.
@@ -170,22 +132,8 @@ struct Repository {
 
 bool NewRepository(bool pg, int run, Repository& repository)
 {
-    const Server& server = ServerOf(pg);
-    if (server.name.empty())
-        return false;
-    const std::string catalog = Catalog(pg, run);
-    if (pg)
-        DropCatalog(server, catalog);
-    CRepositoryDB db;
-    CString name(catalog.c_str());
-    db.CreateDB(server.user.c_str(), server.password.c_str(), name, server.name.c_str(), "");
-    QVDB::SConnect connect(QVDB::SConnectBase::eConnectSqlServer);
-    connect.m_strHost = server.name;
-    connect.m_strDBName = catalog;
-    NGDB::SFactoryBuilderCreate create;
-    create.pConnect = &connect;
-    repository.builder = QVFC::TPtr<QVDB::IFactoryBuilder>(NGDB::NewFactoryBuilder(&create));
-    if (!repository.builder->Init(nullptr, nullptr, false) || !FirstAdminSetup::AddBusiness(repository.builder, "Firm"))
+    repository.builder = benchrepo::NewImportRepository(pg, Folder().Path(), Catalog(pg, run));
+    if (!repository.builder || !FirstAdminSetup::AddBusiness(repository.builder, "Firm"))
         return false;
     std::vector<QVDB::SBusinessEntry> businesses;
     repository.builder->GetFactoryOf<QVDB::IBusinessFactory>()->GetBusinesses(businesses);
@@ -301,7 +249,7 @@ void Import(benchmark::State& state, bool pg)
         repository.builder->Shutdown();
         repository.builder = nullptr;
         if (pg)
-            DropCatalog(ServerOf(pg), Catalog(pg, thisRun));
+            benchrepo::DropRepository(benchrepo::ImportServer(pg, Folder().Path()), Catalog(pg, thisRun));
     }
     Record(state, pg ? "pg import" : "sqlite import", users, seconds, statements);
 }

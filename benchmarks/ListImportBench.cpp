@@ -8,6 +8,7 @@
 // user at each size (the median of --benchmark_repetitions), how far the sizes spread and the
 // statements each user cost. The list file's reader alone is timed on larger lists too: its
 // checks for names already read grow linearly with the lines.
+#include "BenchRepository.h"
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CPasswordManagement.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
@@ -48,46 +49,6 @@ adotest::TempFolder& Folder()
     return folder;
 }
 
-// The server of the engine's runs and its login; empty when there is none.
-struct Server {
-    std::string name, user, password;
-};
-
-const Server& ServerOf(bool pg)
-{
-    static std::map<bool, Server> servers;
-    if (auto found = servers.find(pg); found != servers.end())
-        return found->second;
-    Server& s = servers[pg];
-    setenv("TAVREL_HOME", (Folder().Path() + "/home").c_str(), 1);
-    std::string user = "embedded-login", password = "pw", name = "(embedded)" + Folder().Path() + "/server";
-    if (pg) {
-        adotest::PgCluster c;
-        if (!adotest::FindPgCluster(&c))
-            return s;
-        name = c.host + "," + c.port;
-        user = c.user;
-        password = c.password;
-    }
-    qv_password_management_writer::CSqlServerPasswordWriter writer;
-    std::string login, secret;
-    writer.EncryptText(user, login);
-    writer.EncryptText(password, secret);
-    writer.WriteLoginInfo(name + "\\MSSQLSERVER", login, secret, false);
-    s = {name, pg ? user : std::string(), pg ? password : std::string()};
-    return s;
-}
-
-void DropCatalog(const Server& server, const std::string& catalog)
-{
-    ISQLServerDBConnParams p;
-    p.SetMasterLogin(server.name, server.user, server.password);
-    CCorvantisDB master;
-    std::string error;
-    if (master.Open(&p, &error))
-        master.GetDialect().Admin(master)->DropDatabase(catalog, error);
-}
-
 // The list file of `users` users and their groups, written once per size.
 std::string ListFile(int users)
 {
@@ -112,23 +73,9 @@ std::string Catalog(bool pg, int run) { return (pg ? "bench_list_import_" : "Lis
 
 std::unique_ptr<CAdminDoc> NewRepository(bool pg, int run)
 {
-    const Server& server = ServerOf(pg);
-    if (server.name.empty())
-        return nullptr;
-    const std::string catalog = Catalog(pg, run);
-    if (pg)
-        DropCatalog(server, catalog);
-    CRepositoryDB db;
-    CString name(catalog.c_str());
-    db.CreateDB(server.user.c_str(), server.password.c_str(), name, server.name.c_str(), "");
-    QVDB::SConnect connect(QVDB::SConnectBase::eConnectSqlServer);
-    connect.m_strHost = server.name;
-    connect.m_strDBName = catalog;
-    NGDB::SFactoryBuilderCreate create;
-    create.pConnect = &connect;
-    QVFC::TPtr<QVDB::IFactoryBuilder> builder(NGDB::NewFactoryBuilder(&create));
+    QVFC::TPtr<QVDB::IFactoryBuilder> builder = benchrepo::NewImportRepository(pg, Folder().Path(), Catalog(pg, run));
     auto doc = std::make_unique<CAdminDoc>();
-    if (!builder->Init(nullptr, nullptr, false) || !doc->UseFactoryBuilder(builder))
+    if (!builder || !doc->UseFactoryBuilder(builder))
         return nullptr;
     FirstAdminSetup::AddBusiness(builder, "Firm");
     doc->m_pFactoryBuilder = builder;
@@ -238,7 +185,7 @@ void Import(benchmark::State& state, bool pg, bool wizard)
         doc->m_pFactoryBuilder->Shutdown();
         doc.reset();
         if (pg)
-            DropCatalog(ServerOf(pg), Catalog(pg, thisRun));
+            benchrepo::DropRepository(benchrepo::ImportServer(pg, Folder().Path()), Catalog(pg, thisRun));
     }
     const double runs = static_cast<double>(state.iterations());
     Figures figures;
