@@ -208,6 +208,16 @@ template <class Body> double Timed(benchmark::State& state, Body body)
     return elapsed;
 }
 
+// The directory server, or none (the run marked) when it did not start.
+DirectoryServer* RunningDirectory(benchmark::State& state)
+{
+    DirectoryServer& directory = DirectoryServer::Get();
+    if (directory.Running())
+        return &directory;
+    state.SkipWithError("the directory server did not start");
+    return nullptr;
+}
+
 // The directory's users and groups, as the wizard's pickers list them.
 void ListDirectory(std::vector<ActiveDirectory::CAdUser>& users, std::vector<ActiveDirectory::CAdGroup>& groups)
 {
@@ -219,11 +229,10 @@ void ListDirectory(std::vector<ActiveDirectory::CAdUser>& users, std::vector<Act
 void Import(benchmark::State& state, bool pg)
 {
     const int users = static_cast<int>(state.range(0));
-    DirectoryServer& directory = DirectoryServer::Get();
-    if (!directory.Running()) {
-        state.SkipWithError("the directory server did not start");
+    DirectoryServer* running = RunningDirectory(state);
+    if (!running)
         return;
-    }
+    DirectoryServer& directory = *running;
     directory.Use(users);
     static int run = 0;
     double seconds = 0, statements = 0;
@@ -258,11 +267,10 @@ void Import(benchmark::State& state, bool pg)
 void DirectoryRead(benchmark::State& state)
 {
     const int users = static_cast<int>(state.range(0));
-    DirectoryServer& directory = DirectoryServer::Get();
-    if (!directory.Running()) {
-        state.SkipWithError("the directory server did not start");
+    DirectoryServer* running = RunningDirectory(state);
+    if (!running)
         return;
-    }
+    DirectoryServer& directory = *running;
     directory.Use(users);
     double seconds = 0;
     size_t members = 0;
@@ -354,11 +362,10 @@ bool RawSearch(LDAP* ld, const std::string& base, const char* filter, std::vecto
 void RawRead(benchmark::State& state)
 {
     const int users = static_cast<int>(state.range(0));
-    DirectoryServer& directory = DirectoryServer::Get();
-    if (!directory.Running()) {
-        state.SkipWithError("the directory server did not start");
+    DirectoryServer* running = RunningDirectory(state);
+    if (!running)
         return;
-    }
+    DirectoryServer& directory = *running;
     const directorytest::LdapServer& server = directory.Server();
     const std::string base = SizeBase(users);
     const std::string groupFilter =

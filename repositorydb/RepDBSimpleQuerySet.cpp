@@ -281,10 +281,11 @@ bool CRepDBSimpleQuerySet::Execute(const CString& sql, const std::vector<_varian
     return false;
 }
 
-int CRepDBSimpleQuerySet::GetFieldLString(const char* column, LString& out)
+namespace {
+
+// As GetFieldString, with the text copied once from the row into out.
+int LStringOf(const _variant_t* v, LString& out)
 {
-    // As GetFieldString, with the text copied once from the row into out.
-    const _variant_t* v = ValueOf(column);
     if (!v || v->IsNullOrEmpty()) {
         out.clear();
         return v ? 2 : 0;
@@ -294,6 +295,13 @@ int CRepDBSimpleQuerySet::GetFieldLString(const char* column, LString& out)
     else
         out = v->ToString();
     return 1;
+}
+
+} // namespace
+
+int CRepDBSimpleQuerySet::GetFieldLString(const char* column, LString& out)
+{
+    return LStringOf(ValueOf(column), out);
 }
 
 int CRepDBSimpleQuerySet::GetFieldLDate(const char* column, LDate& out)
@@ -331,16 +339,7 @@ const _variant_t* CRepDBSimpleQuerySet::ValueAt(long index)
 
 int CRepDBSimpleQuerySet::GetLStringAt(long index, LString& out)
 {
-    const _variant_t* v = ValueAt(index);
-    if (!v || v->IsNullOrEmpty()) {
-        out.clear();
-        return v ? 2 : 0;
-    }
-    if (v->vt() == ado::VT_BSTR)
-        out.assign(v->Text());
-    else
-        out = v->ToString();
-    return 1;
+    return LStringOf(ValueAt(index), out);
 }
 
 long CRepDBSimpleQuerySet::GetLongAt(long index)
