@@ -87,13 +87,13 @@ CDefaultRoleQuerySetByCaseAndUser::CDefaultRoleQuerySetByCaseAndUser(CRepository
 
 CString CDefaultRoleQuerySetByCaseAndUser::GetSQLQuery()
 {
-    CString sql;
-    sql.Format("SELECT     QVROLE.RL_UID, QVROLE.RL_NAME, QVROLE.RL_TYPE, QVROLE.RL_STATE FROM       "
-               "QVBUSINESSUSERROLE INNER JOIN QVROLE ON QVBUSINESSUSERROLE.BUR_RLUID = QVROLE.RL_UID INNER JOIN QVCASE "
-               "ON QVBUSINESSUSERROLE.BUR_BEUID = QVCASE.C_BEUID WHERE     (QVCASE.C_UID = %d) AND "
-               "(QVBUSINESSUSERROLE.BUR_UUID = %d) AND (QVROLE.RL_TYPE = %d)",
-               static_cast<int>(m_nCaseId), static_cast<int>(m_nUserId), 0);
-    return sql;
+    // Bound numbers keep the statement prepared from one case and user to the next.
+    m_params.clear();
+    const std::string caseId = BindValue(_variant_t(m_nCaseId)), userId = BindValue(_variant_t(m_nUserId));
+    return CString("SELECT     QVROLE.RL_UID, QVROLE.RL_NAME, QVROLE.RL_TYPE, QVROLE.RL_STATE FROM       "
+                   "QVBUSINESSUSERROLE INNER JOIN QVROLE ON QVBUSINESSUSERROLE.BUR_RLUID = QVROLE.RL_UID INNER JOIN "
+                   "QVCASE ON QVBUSINESSUSERROLE.BUR_BEUID = QVCASE.C_BEUID WHERE     (QVCASE.C_UID = " +
+                   caseId + ") AND (QVBUSINESSUSERROLE.BUR_UUID = " + userId + ") AND (QVROLE.RL_TYPE = 0)");
 }
 
 CDefaultRoleQuerySetByCaseQuarrelAndUser::CDefaultRoleQuerySetByCaseQuarrelAndUser(CRepositoryDB* database,
@@ -113,13 +113,14 @@ CDefaultRoleQuerySetByCaseQuarrelAndUser::CDefaultRoleQuerySetByCaseQuarrelAndUs
 
 CString CDefaultRoleQuerySetByCaseQuarrelAndUser::GetSQLQuery()
 {
-    CString sql;
-    sql.Format("SELECT     QVROLE.RL_UID, QVROLE.RL_NAME, QVROLE.RL_TYPE, QVROLE.RL_STATE FROM       QVROLE INNER JOIN "
-               "QVQUARRELUSERROLE ON QVROLE.RL_UID = QVQUARRELUSERROLE.QUR_RLUID INNER JOIN QVQUARRELCASE ON "
-               "QVQUARRELUSERROLE.QUR_QUID = QVQUARRELCASE.QC_QUID WHERE     (QVQUARRELCASE.QC_CUID = %d) AND "
-               "(QVQUARRELUSERROLE.QUR_UUID = %d) AND (QVQUARRELUSERROLE.QUR_QUID = %d)",
-               static_cast<int>(m_nCaseId), static_cast<int>(m_nUserId), static_cast<int>(m_nQuarrelId));
-    return sql;
+    m_params.clear();
+    const std::string caseId = BindValue(_variant_t(m_nCaseId)), userId = BindValue(_variant_t(m_nUserId)),
+                      groupId = BindValue(_variant_t(m_nQuarrelId));
+    return CString("SELECT     QVROLE.RL_UID, QVROLE.RL_NAME, QVROLE.RL_TYPE, QVROLE.RL_STATE FROM       QVROLE INNER "
+                   "JOIN QVQUARRELUSERROLE ON QVROLE.RL_UID = QVQUARRELUSERROLE.QUR_RLUID INNER JOIN QVQUARRELCASE ON "
+                   "QVQUARRELUSERROLE.QUR_QUID = QVQUARRELCASE.QC_QUID WHERE     (QVQUARRELCASE.QC_CUID = " +
+                   caseId + ") AND (QVQUARRELUSERROLE.QUR_UUID = " + userId + ") AND (QVQUARRELUSERROLE.QUR_QUID = " +
+                   groupId + ")");
 }
 
 CDefaultRoleQuerySetByCaseQuarrelUserAndType::CDefaultRoleQuerySetByCaseQuarrelUserAndType(CRepositoryDB* database,

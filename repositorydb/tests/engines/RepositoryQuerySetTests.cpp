@@ -269,9 +269,10 @@ TEST_P(RepositoryQuerySets, DefaultRoleQueriesByBusinessAndGroup)
     CDefaultRoleQuerySetByCaseAndUser business(&m_db, 1, 1);
     EXPECT_EQ("SELECT     QVROLE.RL_UID, QVROLE.RL_NAME, QVROLE.RL_TYPE, QVROLE.RL_STATE FROM       "
               "QVBUSINESSUSERROLE INNER JOIN QVROLE ON QVBUSINESSUSERROLE.BUR_RLUID = QVROLE.RL_UID INNER JOIN QVCASE "
-              "ON QVBUSINESSUSERROLE.BUR_BEUID = QVCASE.C_BEUID WHERE     (QVCASE.C_UID = 1) AND "
-              "(QVBUSINESSUSERROLE.BUR_UUID = 1) AND (QVROLE.RL_TYPE = 0)",
+              "ON QVBUSINESSUSERROLE.BUR_BEUID = QVCASE.C_BEUID WHERE     (QVCASE.C_UID = ?) AND "
+              "(QVBUSINESSUSERROLE.BUR_UUID = ?) AND (QVROLE.RL_TYPE = 0)",
               business.GetSQLQuery().str());
+    EXPECT_EQ(2u, business.GetSQLParameters().size()) << "the case and the user are bound";
     ASSERT_TRUE(business.Open() && business.MoveFirst());
     EXPECT_EQ(2, business.m_nId);
     EXPECT_EQ(1u, business.GetCount());
@@ -286,6 +287,10 @@ TEST_P(RepositoryQuerySets, DefaultRoleQueriesByBusinessAndGroup)
     ASSERT_TRUE(implicitRole.Open() && implicitRole.MoveFirst());
     EXPECT_EQ(7, implicitRole.m_nId);
     EXPECT_EQ(1u, implicitRole.GetCount());
+    CDefaultRoleQuerySetByCaseQuarrelUserAndType otherUser(&m_db, 1, 2, 1);
+    EXPECT_EQ(sql, otherUser.GetSQLQuery().str()) << "one text for every case, user and group";
+    ASSERT_TRUE(otherUser.Open());
+    EXPECT_FALSE(otherUser.MoveFirst());
 }
 
 TEST_P(RepositoryQuerySets, PasswordsOffAndOnAgain)
