@@ -252,6 +252,17 @@ ResultSet Connection::ExecuteWithParams(const std::string& sql, const std::vecto
     return Run(sql, params);
 }
 
+ResultSet Connection::InsertRow(const std::string& insert, const std::vector<Variant>& params,
+                                const std::string& table, const std::vector<std::string>& columns)
+{
+    ForgetSchema(insert);
+    try {
+        return m_engine->InsertRow(insert, params, table, columns);
+    } catch (const ComError& e) {
+        Fail(e);
+    }
+}
+
 const std::vector<ColumnInfo>* Connection::KeptColumns(const std::string& sql) const
 {
     auto it = m_columns.find(sql);

@@ -39,6 +39,9 @@ public:
                                        long options = adOptionUnspecified);
     // Runs one statement with values bound to its "?" markers.
     ResultSet ExecuteWithParams(const std::string& sql, const std::vector<Variant>& params);
+    // Runs one INSERT and reads back columns of the row it added (IEngine::InsertRow).
+    ResultSet InsertRow(const std::string& insert, const std::vector<Variant>& params, const std::string& table,
+                        const std::vector<std::string>& columns);
     // The same for a record set: rows the engine reads on demand come back as a source
     // (IEngine::Query).
     std::unique_ptr<RowSource> Query(const std::string& sql, const std::vector<Variant>& params, ResultSet& result,

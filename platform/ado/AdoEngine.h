@@ -23,6 +23,9 @@ struct ColumnInfo {
     // Where an engine names the source by number (PostgreSQL: table oid and column number).
     uint32_t sourceTableId = 0;
     int sourceColumnId = 0;
+    // Whether the engine stores a text written to the column as that text (SQLite: a declared
+    // type of TEXT affinity), so that it reads back unchanged.
+    bool keepsText = false;
 };
 
 // Rows of a result, row after row, in blocks of a fixed number of rows: a block after the
@@ -147,6 +150,8 @@ public:
     virtual void Forget(size_t before) { (void)before; }
 };
 
+std::string QuoteSqlIdentifier(const std::string& name);
+
 class IEngine {
 public:
     virtual ~IEngine() = default;
@@ -184,6 +189,27 @@ public:
                         const std::vector<Variant>& values)
     {
         (void)table, (void)columns, (void)values;
+        return false;
+    }
+    // Runs one INSERT of a row (text and values as Execute takes them) and reads back from the
+    // row it added the columns named: a result of that one row, or of none when the statement
+    // added no row; nothing is read without columns. By default the INSERT returns them itself.
+    virtual ResultSet InsertRow(const std::string& insert, const std::vector<Variant>& params,
+                                const std::string& table, const std::vector<std::string>& columns)
+    {
+        (void)table;
+        if (columns.empty())
+            return Execute(insert, params);
+        std::string sql = insert + " RETURNING ";
+        for (size_t i = 0; i < columns.size(); ++i)
+            sql += (i ? ", " : "") + QuoteSqlIdentifier(columns[i]);
+        return Execute(sql, params);
+    }
+    // Whether a value written to a column reads back from it as that very value, so that an
+    // insert need not read it back; by default every value is read back.
+    virtual bool ReadsBackAsWritten(const ColumnInfo& column, const Variant& value) const
+    {
+        (void)column, (void)value;
         return false;
     }
     // Whether the engine is inside a transaction that a failure has spoiled; statements then
