@@ -285,12 +285,17 @@ CString CCorvantisQuerySet::GetSQLQuery()
     const CString distinct = m_bDistinct ? " DISTINCT" : "";
     const bool window = (m_window.m_bActive || m_bNoRows) && !m_bDeleteMode;
     const int windowRows = m_bNoRows ? 0 : m_window.m_nFirst;
-    CString sql;
-    if (m_bDeleteMode)
-        sql = "DELETE FROM " + from + " ";
-    else
-        sql = "SELECT" + distinct + " " + CString(window ? dialect.Top(windowRows) : std::string()) + select +
-              " FROM " + from + " ";
+    std::string head;
+    head.reserve(32 + select.str().size() + from.str().size());
+    if (m_bDeleteMode) {
+        head.append("DELETE FROM ").append(from.str()).append(" ");
+    } else {
+        head.append("SELECT").append(distinct.str()).append(" ");
+        if (window)
+            head.append(dialect.Top(windowRows));
+        head.append(select.str()).append(" FROM ").append(from.str()).append(" ");
+    }
+    CString sql(std::move(head));
     GetJoinText(sql);
     AppendAfterJoins(sql);
     GetWhereText(sql, false);

@@ -52,6 +52,11 @@ public:
     const std::vector<ColumnInfo>* KeptColumns(const std::string& sql) const;
     void KeepColumns(const std::string& sql, std::vector<ColumnInfo> columns);
 
+    // The INSERT text a record set composed for a key of its own (its source and the columns it
+    // writes), kept per connection and forgotten with the keys; null when none is kept.
+    const std::string* KeptInsert(const std::string& key) const;
+    void KeepInsert(std::string key, std::string text);
+
     // Rows of values into a table's columns by the engine's bulk path (IEngine::CopyIn); false
     // when the engine has none.
     bool CopyIn(const std::string& table, const std::vector<std::string>& columns, const std::vector<Variant>& values);
@@ -95,6 +100,7 @@ private:
     std::vector<ErrorInfo> m_errors;
     std::unordered_map<std::string, std::vector<std::string>> m_keys;
     std::unordered_map<std::string, std::vector<ColumnInfo>> m_columns;
+    std::unordered_map<std::string, std::string> m_inserts;
     std::unordered_map<std::string, bool> m_keyWords;
 };
 

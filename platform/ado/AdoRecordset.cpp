@@ -802,18 +802,19 @@ void Recordset::Update()
             readBack.push_back(c.baseColumn);
             readAt.push_back(i);
         }
-        std::string sql = "INSERT INTO ";
-        sql.reserve(32 + table.size() + m_pending.count * 24);
-        AppendIdentifier(sql, table);
         // The values are lent to the statement and given back to the pending row after it ran
-        // (also when it failed, so that the edit can be saved again).
+        // (also when it failed, so that the edit can be saved again). The statement's text is
+        // composed once per connection, source and choice of columns: rows repeat it.
         std::vector<size_t> boundAt;
         boundAt.reserve(m_pending.count);
+        std::string key;
+        key.reserve(m_source.size() + m_pending.set.size() + 1);
+        key.append(m_source).push_back('\0');
         for (size_t i = 0; i < m_pending.set.size(); ++i) {
-            if (!m_pending.set[i] || m_columns[i].baseTable.empty())
+            const bool bound = m_pending.set[i] && !m_columns[i].baseTable.empty();
+            key.push_back(bound ? '1' : '0');
+            if (!bound)
                 continue;
-            sql += params.empty() ? " (" : ", ";
-            AppendIdentifier(sql, m_columns[i].baseColumn);
             params.push_back(std::move(m_pending.values[i]));
             boundAt.push_back(i);
         }
@@ -821,13 +822,26 @@ void Recordset::Update()
             for (size_t k = 0; k < boundAt.size(); ++k)
                 m_pending.values[boundAt[k]] = std::move(params[k]);
         };
-        if (params.empty()) {
-            sql += " DEFAULT VALUES";
+        std::string sql;
+        if (const std::string* kept = m_connection->KeptInsert(key)) {
+            sql = *kept;
         } else {
-            sql += ") VALUES (?";
-            for (size_t i = 1; i < params.size(); ++i)
-                sql += ", ?";
-            sql += ')';
+            sql = "INSERT INTO ";
+            sql.reserve(32 + table.size() + boundAt.size() * 24);
+            AppendIdentifier(sql, table);
+            for (size_t k = 0; k < boundAt.size(); ++k) {
+                sql += k ? ", " : " (";
+                AppendIdentifier(sql, m_columns[boundAt[k]].baseColumn);
+            }
+            if (boundAt.empty()) {
+                sql += " DEFAULT VALUES";
+            } else {
+                sql += ") VALUES (?";
+                for (size_t k = 1; k < boundAt.size(); ++k)
+                    sql += ", ?";
+                sql += ')';
+            }
+            m_connection->KeepInsert(std::move(key), sql);
         }
         ResultSet returned;
         try {
