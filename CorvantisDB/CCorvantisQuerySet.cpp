@@ -2,13 +2,20 @@
 
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CDbDialect.h"
+#include "CorvantisDB/DB_SCHEMA.h"
 #include "CorvantisDB/SqlEscape.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <algorithm>
 
+namespace {
+constexpr size_t kFieldsReserved = 32;
+} // namespace
+
 CCorvantisQuerySet::CCorvantisQuerySet(CCorvantisDB* database)
 {
+    // Derived sets add their fields one by one as they are made: room for a table's worth.
+    m_fields.reserve(kFieldsReserved);
     if (database) {
         m_pRecordset = std::make_shared<ado::Recordset>();
         m_pRecordWriter = database->CreateUpdateableRecordset(m_pRecordset);
@@ -178,19 +185,27 @@ CString CCorvantisQuerySet::GetSelectText()
     }
     std::string list;
     list.reserve(m_fields.size() * 24);
-    // The fields of a table mostly follow each other: its alias is asked once for them.
+    // The fields of a table mostly follow each other: its alias is asked once for them. A
+    // field's name is read where the database's schema holds it, without a copy.
     CString alias;
     int32_t aliasOf = 0;
     for (size_t i = 0; i < m_fields.size(); ++i) {
+        const SCorvantisDBField& field = m_fields[i];
         if (i)
             list += ", ";
-        if (i == 0 || m_fields[i].m_nTableId != aliasOf) {
-            aliasOf = m_fields[i].m_nTableId;
+        if (i == 0 || field.m_nTableId != aliasOf) {
+            aliasOf = field.m_nTableId;
             alias = GetTableAlias(aliasOf);
         }
         list += alias.str();
         list += '.';
-        list += GetFieldName(m_fields[i].m_nTableId, m_fields[i].m_nFieldId).str();
+        const DB_FIELD* def =
+            m_pDB ? m_pDB->GetFieldDef(static_cast<uint32_t>(field.m_nTableId), static_cast<uint32_t>(field.m_nFieldId))
+                  : nullptr;
+        if (def && def->pszName)
+            list += def->pszName;
+        else
+            list += GetFieldName(field.m_nTableId, field.m_nFieldId).str();
         list += ' ';
     }
     return CString(std::move(list));
@@ -270,12 +285,17 @@ CString CCorvantisQuerySet::GetSQLQuery()
     const CString distinct = m_bDistinct ? " DISTINCT" : "";
     const bool window = (m_window.m_bActive || m_bNoRows) && !m_bDeleteMode;
     const int windowRows = m_bNoRows ? 0 : m_window.m_nFirst;
-    CString sql;
-    if (m_bDeleteMode)
-        sql = "DELETE FROM " + from + " ";
-    else
-        sql = "SELECT" + distinct + " " + CString(window ? dialect.Top(windowRows) : std::string()) + select +
-              " FROM " + from + " ";
+    std::string head;
+    head.reserve(32 + select.str().size() + from.str().size());
+    if (m_bDeleteMode) {
+        head.append("DELETE FROM ").append(from.str()).append(" ");
+    } else {
+        head.append("SELECT").append(distinct.str()).append(" ");
+        if (window)
+            head.append(dialect.Top(windowRows));
+        head.append(select.str()).append(" FROM ").append(from.str()).append(" ");
+    }
+    CString sql(std::move(head));
     GetJoinText(sql);
     AppendAfterJoins(sql);
     GetWhereText(sql, false);

@@ -124,9 +124,11 @@ bool CCorvantisUpdateableQuerySet::SetFieldDecimal(DECIMAL value, int32_t tableI
 
 bool CCorvantisUpdateableQuerySet::SetFieldString(const CString& text, int32_t tableId, int32_t fieldId)
 {
-    std::string written = text.str();
+    const std::string& written = text.str();
     const int size = GetFieldSize(tableId, fieldId);
-    if (size > 0 && Utf8Length(written) > static_cast<size_t>(size)) {
+    // A text has at least as many bytes as characters: one of no more bytes than the column
+    // holds characters fits without counting.
+    if (size > 0 && written.size() > static_cast<size_t>(size) && Utf8Length(written) > static_cast<size_t>(size)) {
         const std::string cut = Utf8Left(written, static_cast<size_t>(size));
         if (!TruncateStrings()) {
             // Writing it would fail at the engine or lose the end of the text unnoticed.
@@ -141,9 +143,10 @@ bool CCorvantisUpdateableQuerySet::SetFieldString(const CString& text, int32_t t
         }
         CXLogPPWarnF("DB String Length Violation. Truncating string field table %d field %d from '%s' to '%s'.",
                      tableId, fieldId, written.c_str(), cut.c_str());
-        written = cut;
+        _variant_t v(cut);
+        return SetFieldVar(v, tableId, fieldId);
     }
-    _variant_t v(std::move(written));
+    _variant_t v(written);
     return SetFieldVar(v, tableId, fieldId);
 }
 

@@ -136,6 +136,7 @@ void Connection::Open(const std::string& connectionString, const std::string& us
         m_engine = std::move(engine);
         m_keys.clear();
         m_columns.clear();
+        m_inserts.clear();
         m_kind = target.kind;
         m_connectionString = connectionString;
     } catch (const ComError& e) {
@@ -151,6 +152,7 @@ void Connection::Close()
     m_engine.reset();
     m_keys.clear();
     m_columns.clear();
+    m_inserts.clear();
 }
 
 bool SqlHasAnyWord(const std::string& sql, std::initializer_list<const char*> words)
@@ -203,9 +205,10 @@ void Connection::ForgetSchema(const std::string& sql)
 {
     if (!m_engine)
         Fail(ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed."));
-    if ((!m_keys.empty() || !m_columns.empty()) && MayChangeKeys(sql)) {
+    if ((!m_keys.empty() || !m_columns.empty() || !m_inserts.empty()) && MayChangeKeys(sql)) {
         m_keys.clear();
         m_columns.clear();
+        m_inserts.clear();
     }
 }
 
@@ -252,6 +255,17 @@ ResultSet Connection::ExecuteWithParams(const std::string& sql, const std::vecto
     return Run(sql, params);
 }
 
+ResultSet Connection::InsertRow(const std::string& insert, const std::vector<Variant>& params,
+                                const std::string& table, const std::vector<std::string>& columns)
+{
+    ForgetSchema(insert);
+    try {
+        return m_engine->InsertRow(insert, params, table, columns);
+    } catch (const ComError& e) {
+        Fail(e);
+    }
+}
+
 const std::vector<ColumnInfo>* Connection::KeptColumns(const std::string& sql) const
 {
     auto it = m_columns.find(sql);
@@ -264,6 +278,20 @@ void Connection::KeepColumns(const std::string& sql, std::vector<ColumnInfo> col
     if (m_columns.size() >= kMaxKept)
         m_columns.clear();
     m_columns[sql] = std::move(columns);
+}
+
+const std::string* Connection::KeptInsert(const std::string& key) const
+{
+    auto it = m_inserts.find(key);
+    return it == m_inserts.end() ? nullptr : &it->second;
+}
+
+void Connection::KeepInsert(std::string key, std::string text)
+{
+    constexpr size_t kMaxKept = 256;
+    if (m_inserts.size() >= kMaxKept)
+        m_inserts.clear();
+    m_inserts[std::move(key)] = std::move(text);
 }
 
 bool Connection::CopyIn(const std::string& table, const std::vector<std::string>& columns,

@@ -39,6 +39,9 @@ public:
                                        long options = adOptionUnspecified);
     // Runs one statement with values bound to its "?" markers.
     ResultSet ExecuteWithParams(const std::string& sql, const std::vector<Variant>& params);
+    // Runs one INSERT and reads back columns of the row it added (IEngine::InsertRow).
+    ResultSet InsertRow(const std::string& insert, const std::vector<Variant>& params, const std::string& table,
+                        const std::vector<std::string>& columns);
     // The same for a record set: rows the engine reads on demand come back as a source
     // (IEngine::Query).
     std::unique_ptr<RowSource> Query(const std::string& sql, const std::vector<Variant>& params, ResultSet& result,
@@ -48,6 +51,11 @@ public:
     // text and forgotten with the keys; null when none are kept.
     const std::vector<ColumnInfo>* KeptColumns(const std::string& sql) const;
     void KeepColumns(const std::string& sql, std::vector<ColumnInfo> columns);
+
+    // The INSERT text a record set composed for a key of its own (its source and the columns it
+    // writes), kept per connection and forgotten with the keys; null when none is kept.
+    const std::string* KeptInsert(const std::string& key) const;
+    void KeepInsert(std::string key, std::string text);
 
     // Rows of values into a table's columns by the engine's bulk path (IEngine::CopyIn); false
     // when the engine has none.
@@ -96,6 +104,7 @@ private:
     std::vector<ErrorInfo> m_errors;
     std::unordered_map<std::string, std::vector<std::string>> m_keys;
     std::unordered_map<std::string, std::vector<ColumnInfo>> m_columns;
+    std::unordered_map<std::string, std::string> m_inserts;
     std::unordered_map<std::string, bool> m_keyWords;
 };
 

@@ -24,6 +24,9 @@ struct ColumnInfo {
     // Where an engine names the source by number (PostgreSQL: table oid and column number).
     uint32_t sourceTableId = 0;
     int sourceColumnId = 0;
+    // Whether the engine stores a text written to the column as that text (SQLite: a declared
+    // type of TEXT affinity), so that it reads back unchanged.
+    bool keepsText = false;
 };
 
 // Rows of a result, row after row, in blocks of a fixed number of rows: a block after the
@@ -173,6 +176,9 @@ struct RowCopy {
     std::function<void(size_t row, size_t column, const std::string& text, const std::string& cut)> onCut;
 };
 
+// A name in double quotes, each inner double quote doubled: the quoting both engines read.
+std::string QuoteSqlIdentifier(const std::string& name);
+
 class IEngine {
 public:
     virtual ~IEngine() = default;
@@ -222,6 +228,27 @@ public:
         (void)source, (void)copy;
         return false;
     }
+    // Runs one INSERT of a row (text and values as Execute takes them) and reads back from the
+    // row it added the columns named: a result of that one row, or of none when the statement
+    // added no row; nothing is read without columns. By default the INSERT returns them itself.
+    virtual ResultSet InsertRow(const std::string& insert, const std::vector<Variant>& params,
+                                const std::string& table, const std::vector<std::string>& columns)
+    {
+        (void)table;
+        if (columns.empty())
+            return Execute(insert, params);
+        std::string sql = insert + " RETURNING ";
+        for (size_t i = 0; i < columns.size(); ++i)
+            sql += (i ? ", " : "") + QuoteSqlIdentifier(columns[i]);
+        return Execute(sql, params);
+    }
+    // Whether a value written to a column reads back from it as that very value, so that an
+    // insert need not read it back; by default every value is read back.
+    virtual bool ReadsBackAsWritten(const ColumnInfo& column, const Variant& value) const
+    {
+        (void)column, (void)value;
+        return false;
+    }
     // Whether the engine is inside a transaction that a failure has spoiled; statements then
     // fail until it is rolled back.
     virtual bool InFailedTransaction() const = 0;
@@ -251,9 +278,6 @@ std::unique_ptr<IEngine> CreateEngine(EngineKind kind);
 // run again: writers that repeat one statement stay below it (PostgreSQL: libpq takes a
 // parameter description longer than 30,000 bytes, 4 bytes a parameter, for a lost protocol).
 constexpr size_t kMaxPreparedValues = 7000;
-
-// A name in double quotes, each inner double quote doubled: the quoting both engines read.
-std::string QuoteSqlIdentifier(const std::string& name);
 
 // Whether any of the words stands anywhere in the text as a whole word, in any letter case
 // (a word inside a name or a literal counts too: callers use it where a needless yes is cheap).

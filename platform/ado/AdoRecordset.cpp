@@ -692,19 +692,25 @@ std::string Recordset::WriteTable()
     if (!m_connection || !m_connection->IsOpen())
         throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
     if (!m_resolved) {
+        // The columns are lent to the engine, not copied: a set is written once, mostly.
         ResultSet probe;
-        probe.columns = m_columns;
-        m_connection->Engine().ResolveBaseColumns(probe);
+        probe.columns = std::move(m_columns);
+        try {
+            m_connection->Engine().ResolveBaseColumns(probe);
+        } catch (...) {
+            m_columns = std::move(probe.columns);
+            throw;
+        }
         m_columns = std::move(probe.columns);
         m_resolved = true;
     }
-    std::string table;
+    const std::string* table = nullptr;
     auto take = [&](const ColumnInfo& c) {
         if (c.baseTable.empty())
             return;
-        if (!table.empty() && table != c.baseTable)
+        if (table && *table != c.baseTable)
             NoBaseTable();
-        table = c.baseTable;
+        table = &c.baseTable;
     };
     if (!m_pending.empty()) {
         for (size_t i = 0; i < m_pending.set.size(); ++i)
@@ -714,9 +720,9 @@ std::string Recordset::WriteTable()
     else
         for (auto& c : m_columns)
             take(c);
-    if (table.empty())
+    if (!table)
         NoBaseTable();
-    return table;
+    return *table;
 }
 
 void Recordset::Store(RowTable::Row row, const ResultSet& returned, const std::string& table)
@@ -780,41 +786,80 @@ void Recordset::Update()
     if (m_editMode == adEditNone)
         return;
     const std::string table = WriteTable();
-    std::string returning;
-    for (auto& c : m_columns)
-        if (c.baseTable == table) {
-            returning += returning.empty() ? " RETURNING " : ", ";
-            AppendIdentifier(returning, c.baseColumn);
-        }
     std::vector<Variant> params;
     params.reserve(m_pending.count);
 
     if (m_editMode == adEditAdd) {
-        std::string sql = "INSERT INTO ";
-        sql.reserve(32 + table.size() + returning.size() * 2);
-        AppendIdentifier(sql, table);
-        for (size_t i = 0; i < m_pending.set.size(); ++i) {
-            if (!m_pending.set[i] || m_columns[i].baseTable.empty())
+        // Read back are the columns whose stored value may differ from what was written (those
+        // not written take their defaults and identities); the others keep the written values.
+        const IEngine& engine = m_connection->Engine();
+        std::vector<std::string> readBack;
+        std::vector<size_t> readAt;
+        for (size_t i = 0; i < m_columns.size(); ++i) {
+            const ColumnInfo& c = m_columns[i];
+            if (c.baseTable != table || (m_pending.Has(i) && engine.ReadsBackAsWritten(c, m_pending.values[i])))
                 continue;
-            sql += params.empty() ? " (" : ", ";
-            AppendIdentifier(sql, m_columns[i].baseColumn);
-            params.push_back(m_pending.values[i]);
+            readBack.push_back(c.baseColumn);
+            readAt.push_back(i);
         }
-        if (params.empty()) {
-            sql += " DEFAULT VALUES";
+        // The values are lent to the statement and given back to the pending row after it ran
+        // (also when it failed, so that the edit can be saved again). The statement's text is
+        // composed once per connection, source and choice of columns: rows repeat it.
+        std::vector<size_t> boundAt;
+        boundAt.reserve(m_pending.count);
+        std::string key;
+        key.reserve(m_source.size() + m_pending.set.size() + 1);
+        key.append(m_source).push_back('\0');
+        for (size_t i = 0; i < m_pending.set.size(); ++i) {
+            const bool bound = m_pending.set[i] && !m_columns[i].baseTable.empty();
+            key.push_back(bound ? '1' : '0');
+            if (!bound)
+                continue;
+            params.push_back(std::move(m_pending.values[i]));
+            boundAt.push_back(i);
+        }
+        auto giveBack = [&] {
+            for (size_t k = 0; k < boundAt.size(); ++k)
+                m_pending.values[boundAt[k]] = std::move(params[k]);
+        };
+        std::string sql;
+        if (const std::string* kept = m_connection->KeptInsert(key)) {
+            sql = *kept;
         } else {
-            sql += ") VALUES (?";
-            for (size_t i = 1; i < params.size(); ++i)
-                sql += ", ?";
-            sql += ')';
+            sql = "INSERT INTO ";
+            sql.reserve(32 + table.size() + boundAt.size() * 24);
+            AppendIdentifier(sql, table);
+            for (size_t k = 0; k < boundAt.size(); ++k) {
+                sql += k ? ", " : " (";
+                AppendIdentifier(sql, m_columns[boundAt[k]].baseColumn);
+            }
+            if (boundAt.empty()) {
+                sql += " DEFAULT VALUES";
+            } else {
+                sql += ") VALUES (?";
+                for (size_t k = 1; k < boundAt.size(); ++k)
+                    sql += ", ?";
+                sql += ')';
+            }
+            m_connection->KeepInsert(std::move(key), sql);
         }
-        sql += returning;
-        ResultSet returned = m_connection->ExecuteWithParams(sql, params);
+        ResultSet returned;
+        try {
+            returned = m_connection->InsertRow(sql, params, table, readBack);
+        } catch (...) {
+            giveBack();
+            throw;
+        }
+        giveBack();
         RowTable::Row row = m_rows.AppendRow();
         for (size_t i = 0; i < m_pending.set.size(); ++i)
             if (m_pending.set[i])
                 row[i] = std::move(m_pending.values[i]);
-        Store(row, returned, table);
+        if (!returned.rows.empty()) {
+            const RowTable::Row values = returned.rows[0];
+            for (size_t j = 0; j < readAt.size() && j < values.size(); ++j)
+                row[readAt[j]] = std::move(values[j]);
+        }
         m_deleted.push_back(0);
         m_current = static_cast<long>(m_rows.size()) - 1;
         m_pending.clear();
@@ -823,6 +868,12 @@ void Recordset::Update()
     }
 
     RequireCurrent();
+    std::string returning;
+    for (auto& c : m_columns)
+        if (c.baseTable == table) {
+            returning += returning.empty() ? " RETURNING " : ", ";
+            AppendIdentifier(returning, c.baseColumn);
+        }
     RowTable::Row row = m_rows[static_cast<size_t>(m_current)];
     std::string sql = "UPDATE ";
     AppendIdentifier(sql, table);

@@ -86,6 +86,15 @@ void TypeFromDecl(const char* decl, ColumnInfo& col)
         col.type = adLongVarWChar, col.definedSize = 1073741823;
 }
 
+// Whether a declared type gives its column TEXT affinity, which stores a text as it stands.
+bool HasTextAffinity(const char* decl)
+{
+    if (!decl)
+        return false;
+    auto has = [decl](const char* w) { return strcasestr(decl, w) != nullptr; };
+    return !has("INT") && (has("CHAR") || has("CLOB") || has("TEXT"));
+}
+
 // The scale of a declared "NAME(p,s)" type; -1 without one.
 int DeclaredScale(const char* decl)
 {
@@ -756,6 +765,74 @@ public:
 
     void ResolveBaseColumns(ResultSet&) override {} // filled while the rows are read
 
+    // RETURNING makes the engine gather the returned row in a table of its own at every run;
+    // the row an INSERT added is read by its rowid instead, where its table has one, and its
+    // identity alone is the rowid itself.
+    ResultSet InsertRow(const std::string& insert, const std::vector<Variant>& params, const std::string& table,
+                        const std::vector<std::string>& columns) override
+    {
+        if (columns.empty())
+            return Execute(insert, params);
+        if (columns.size() == 1 && IsIdentity(table, columns[0])) {
+            ResultSet done = Execute(insert, params);
+            if (done.affected == 1) {
+                // As the column reads: its declared type is INTEGER.
+                const int64_t id = sqlite3_last_insert_rowid(m_db.get());
+                done.hasColumns = true;
+                done.rows.SetWidth(1);
+                if (id >= INT32_MIN && id <= INT32_MAX)
+                    done.rows.Emplace(static_cast<int32_t>(id));
+                else
+                    done.rows.Emplace(id);
+            }
+            return done;
+        }
+        std::string list;
+        for (size_t i = 0; i < columns.size(); ++i)
+            list += (i ? ", " : "") + QuoteSqlIdentifier(columns[i]);
+        const std::string select =
+            "SELECT " + list + " FROM " + QuoteSqlIdentifier(table) + " WHERE rowid = last_insert_rowid()";
+        if (!Prepares(select)) // a table without rowid
+            return Execute(insert + " RETURNING " + list, params);
+        ResultSet done = Execute(insert, params);
+        if (done.affected != 1)
+            return done;
+        ResultSet row = Execute(select, {});
+        row.affected = done.affected;
+        return row;
+    }
+
+    // Whether the column is its table's INTEGER PRIMARY KEY AUTOINCREMENT, the alias of the
+    // rowid (the engine allows AUTOINCREMENT there only), by the schema the engine holds.
+    bool IsIdentity(const std::string& table, const std::string& column)
+    {
+        int autoIncrement = 0;
+        return m_db &&
+               sqlite3_table_column_metadata(m_db.get(), nullptr, table.c_str(), column.c_str(), nullptr, nullptr,
+                                             nullptr, nullptr, &autoIncrement) == SQLITE_OK &&
+               autoIncrement != 0;
+    }
+
+    // A text reads back as written from a column of TEXT affinity, a 32- or 64-bit integer from
+    // an integer column of its width, and NULL from any but an integer column (an INTEGER
+    // PRIMARY KEY turns NULL into a new rowid).
+    bool ReadsBackAsWritten(const ColumnInfo& column, const Variant& value) const override
+    {
+        switch (value.vt()) {
+        case VT_BSTR:
+            return column.keepsText && (column.type == adVarWChar || column.type == adLongVarWChar);
+        case VT_NULL:
+            return column.type != adInteger && column.type != adBigInt && column.type != adSmallInt &&
+                   column.type != adTinyInt && column.type != adVariant;
+        case VT_I4:
+            return column.type == adInteger;
+        case VT_I8:
+            return column.type == adBigInt;
+        default:
+            return false;
+        }
+    }
+
     bool InFailedTransaction() const override { return false; }
 
     void Backup(const std::string&, const std::string& file) override
@@ -927,6 +1004,7 @@ private:
             c.name = sqlite3_column_name(s, i);
             const char* decl = sqlite3_column_decltype(s, i);
             TypeFromDecl(decl, c);
+            c.keepsText = HasTextAffinity(decl);
             if (c.type == adNumeric)
                 plan.scales[static_cast<size_t>(i)] = DeclaredScale(decl);
             plan.typed[static_cast<size_t>(i)] = decl != nullptr;
@@ -1018,6 +1096,21 @@ private:
         ColumnPlan plan;
         bool catalog = false; // whether the statement reads the catalog
     };
+
+    // Whether a single statement prepares; it is kept prepared for its run.
+    bool Prepares(const std::string& sql)
+    {
+        if (m_cache.find(sql) != m_cache.end())
+            return true;
+        FinishReads();
+        sqlite3_stmt* raw = nullptr;
+        const int rc = sqlite3_prepare_v2(m_db.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
+        StmtHandle stmt(raw);
+        if (rc != SQLITE_OK || !stmt)
+            return false;
+        Keep(sql, std::move(stmt), ColumnPlan());
+        return true;
+    }
 
     Kept* Cached(const std::string& sql)
     {
