@@ -163,6 +163,10 @@ void NamedConstraint(const std::string& item, std::string& name, std::string& ki
     const std::string word = upper(words[2]);
     if (word != "PRIMARY" && word != "UNIQUE" && word != "CHECK" && word != "FOREIGN")
         return;
+    // An empty quoted name ("") names nothing: the constraint is as good as unnamed, and no key
+    // of ours can be asked for by it.
+    if (words[1].empty())
+        return;
     name = words[1];
     kind = word;
 }

@@ -42,6 +42,7 @@ TEST(SqliteTableText, NamedConstraints)
         {"CONSTRAINT", "", ""},
         {" CONSTRAINT \xc3\x89" "F \"\"K1", "", ""}, // no constraint follows the name
         {"CONSTRAINT a DEFAULT 1", "", ""},
+        {" CONSTRAINT \"\" FOREIGN KEY (\"x\") REFERENCES \"p\" (\"id\")", "", ""}, // an empty name names nothing
     };
     for (const auto& [item, name, kind] : cases) {
         std::string n, k;
