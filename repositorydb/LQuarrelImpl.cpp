@@ -149,21 +149,8 @@ void LQuarrelImpl::GetUsersEx(std::vector<QVDB::SUserEntryEx>& users, const LIde
                 "WHERE beu_uuid = u_uid AND bur_uuid = u_uid AND bur_beuid = beu_beuid AND qu_uuid = u_uid "
                 "AND rl_uid = bur_rluid AND rl_type = 0 AND beu_beuid = ") +
         SqlText(*business) + " AND qu_quid = " + SqlText(m_ident) + ";";
-    bool first = true;
     NGDB::SUserColumns columns;
-    ReadList(*this, "LQuarrelImpl::GetUsersEx", sql, [&] {
-        if (first)
-            columns = UserColumns(*this, true);
-        first = false;
-        // A row that fails leaves no half entry.
-        users.emplace_back();
-        try {
-            ReadUserEntryEx(*this, columns, users.back());
-        } catch (...) {
-            users.pop_back();
-            throw;
-        }
-    });
+    ReadList(*this, "LQuarrelImpl::GetUsersEx", sql, [&] { AppendUserEntryEx(*this, columns, true, users); });
 }
 
 bool LQuarrelImpl::AuditQuarrelAdded(const LIdent&, const LString& name)

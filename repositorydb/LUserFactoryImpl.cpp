@@ -444,23 +444,10 @@ void LUserFactoryImpl::GetUsersEx(std::vector<QVDB::SUserEntryEx>& list, const L
 {
     // The rows are read once, forward, each in its place in the list (a row that fails leaves no
     // half entry): the set keeps none of them behind.
-    bool first = true;
     NGDB::SUserColumns columns;
     ReadList(
         *this, "LUserFactoryImpl::GetUsersEx", UsersExText(business),
-        [&] {
-            if (first)
-                columns = UserColumns(*this, business != nullptr);
-            first = false;
-            list.emplace_back();
-            try {
-                ReadUserEntryEx(*this, columns, list.back());
-            } catch (...) {
-                list.pop_back();
-                throw;
-            }
-        },
-        NGDB::ERowsRead::eForwardOnce);
+        [&] { AppendUserEntryEx(*this, columns, business != nullptr, list); }, NGDB::ERowsRead::eForwardOnce);
 }
 
 size_t LUserFactoryImpl::ReadUsersEx(const LIdent* business, const std::function<void(QVDB::SUserEntryEx&)>& take)
@@ -470,7 +457,7 @@ size_t LUserFactoryImpl::ReadUsersEx(const LIdent* business, const std::function
     ReadList(
         *this, "LUserFactoryImpl::GetUsersEx", UsersExText(business),
         [&] {
-            if (rows == 0)
+            if (!columns.found)
                 columns = UserColumns(*this, business != nullptr);
             QVDB::SUserEntryEx entry;
             ReadUserEntryEx(*this, columns, entry);

@@ -44,6 +44,7 @@ QVDB::SUserEntry ReadUserEntry(CRepDBSimpleQuerySet& set)
 SUserColumns UserColumns(CRepDBSimpleQuerySet& set, bool withRole)
 {
     SUserColumns c;
+    c.found = true;
     c.uid = set.ColumnIndex("U_UID");
     c.lastName = set.ColumnIndex("U_LASTNAME");
     c.firstName = set.ColumnIndex("U_FIRSTNAME");
@@ -94,6 +95,20 @@ QVDB::SCaseEntry ReadCaseEntry(CRepDBSimpleQuerySet& set)
     entry.m_nState = static_cast<int32_t>(set.GetFieldLong("C_STATE"));
     entry.m_strCatalog = TextOf(set, "C_CATALOG");
     return entry;
+}
+
+void AppendUserEntryEx(CRepDBSimpleQuerySet& set, SUserColumns& columns, bool withRole,
+                       std::vector<QVDB::SUserEntryEx>& list)
+{
+    if (!columns.found)
+        columns = UserColumns(set, withRole);
+    list.emplace_back();
+    try {
+        ReadUserEntryEx(set, columns, list.back());
+    } catch (...) {
+        list.pop_back();
+        throw;
+    }
 }
 
 } // namespace NGDB

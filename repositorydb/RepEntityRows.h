@@ -6,6 +6,7 @@
 #include "repositorydb/RepDBSimpleQuerySet.h"
 
 #include <utility>
+#include <vector>
 
 namespace NGDB {
 
@@ -92,12 +93,17 @@ QVDB::SUserEntry ReadUserEntry(CRepDBSimpleQuerySet& set);
 struct SUserColumns {
     long uid = -1, lastName = -1, firstName = -1, email = -1, userName = -1, state = -1, lastLogin = -1,
          loggedIn = -1, roleName = -1;
+    bool found = false; // set by UserColumns
 };
 SUserColumns UserColumns(CRepDBSimpleQuerySet& set, bool withRole);
 // The user columns of the current row into a default entry (one placed in its list already).
 // An empty or NULL U_STATE is read as no state (0) with a warning, so that one bad row does not
 // hide a list; a NULL U_LASTLOGIN leaves the entry's date of time 0.
 void ReadUserEntryEx(CRepDBSimpleQuerySet& set, const SUserColumns& columns, QVDB::SUserEntryEx& entry);
+// The current row onto the end of the list, the columns found at the set's first row; a row
+// that fails leaves no half entry.
+void AppendUserEntryEx(CRepDBSimpleQuerySet& set, SUserColumns& columns, bool withRole,
+                       std::vector<QVDB::SUserEntryEx>& list);
 // C_UID, C_NUMBER, C_NAME, C_LOCATION, C_COMMENT, C_CLIENTREF, C_STATE and C_CATALOG.
 QVDB::SCaseEntry ReadCaseEntry(CRepDBSimpleQuerySet& set);
 
