@@ -2,7 +2,7 @@
 // A fresh repository for the list and insert benchmarks: on the embedded server below the
 // benchmark's folder, or on the PostgreSQL test cluster (cmake/pg-fixture), with what the raw
 // peers need to reach the same rows through the engine's C API.
-#include "BenchCaseServer.h"
+#include "benchmarks/BenchCaseServer.h"
 
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "platform/ado/tests/support/EngineFixture.h"
@@ -20,6 +20,17 @@ struct Place {
     std::string sqlitePath; // the repository's database file (embedded server)
 };
 
+// Drops the repository of that name on the server, when there is one.
+inline void DropRepository(const benchcase::Server& server, const std::string& catalog)
+{
+    ISQLServerDBConnParams p;
+    p.SetMasterLogin(server.server, server.user, server.password);
+    CCorvantisDB master;
+    std::string error;
+    if (master.Open(&p, &error))
+        master.GetDialect().Admin(master)->DropDatabase(catalog, error);
+}
+
 // Creates the repository under the catalog name (a PostgreSQL one of that name is dropped
 // first) and opens it with db. False when there is no PostgreSQL cluster or it cannot be
 // opened.
@@ -36,12 +47,7 @@ inline bool Make(bool pg, const std::string& folder, CString catalog, CRepositor
         password = c.password;
         place.conninfo = "host=" + c.host + " port=" + c.port + " user=" + c.user + " password=" + c.password +
                          " dbname=" + catalog.str();
-        ISQLServerDBConnParams p;
-        p.SetMasterLogin(server, user, password);
-        CCorvantisDB master;
-        std::string error;
-        if (master.Open(&p, &error))
-            master.GetDialect().Admin(master)->DropDatabase(catalog.str(), error);
+        DropRepository({server, user, password, {}}, catalog.str());
     } else {
         server = "(embedded)" + folder + "/server";
     }
@@ -76,16 +82,6 @@ inline const benchcase::Server& ImportServer(bool pg, const std::string& folder)
     benchcase::StoreLogin(login);
     s = located;
     return s;
-}
-
-inline void DropRepository(const benchcase::Server& server, const std::string& catalog)
-{
-    ISQLServerDBConnParams p;
-    p.SetMasterLogin(server.server, server.user, server.password);
-    CCorvantisDB master;
-    std::string error;
-    if (master.Open(&p, &error))
-        master.GetDialect().Admin(master)->DropDatabase(catalog, error);
 }
 
 // A new repository under the catalog name on the import benchmarks' server (a PostgreSQL one of

@@ -13,7 +13,7 @@
 // --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true for medians of
 // interleaved runs; the end prints the time per user at each size, how far the sizes spread, the
 // ratios to the peers and the statements each user cost.
-#include "BenchRepository.h"
+#include "benchmarks/BenchRepository.h"
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CPasswordManagement.h"
 #include "CorvantisDB/IDbEngineAdmin.h"

@@ -8,7 +8,7 @@
 // user at each size (the median of --benchmark_repetitions), how far the sizes spread and the
 // statements each user cost. The list file's reader alone is timed on larger lists too: its
 // checks for names already read grow linearly with the lines.
-#include "BenchRepository.h"
+#include "benchmarks/BenchRepository.h"
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CPasswordManagement.h"
 #include "CorvantisDB/IDbEngineAdmin.h"

@@ -13,6 +13,7 @@
 //   models: the part of the first list the two models take (their fill and sort).
 // --users=N[,N...] opens only those sizes (a profile of one size); the first size given is the
 // ratios' base.
+#include "benchmarks/BenchRepository.h"
 #include "CorvantisDB/CPasswordManagement.h"
 #include "CorvantisDB/DBConnParams.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
@@ -175,12 +176,7 @@ bool Seed(const SEngine& engine, int entryIndex, int users, benchsupport::CBench
     const std::string name = Catalog(engine, users);
     if (engine.pg) {
         // A cluster kept from an earlier run holds the repository already.
-        ISQLServerDBConnParams p;
-        p.SetMasterLogin(engine.server, engine.user, engine.password);
-        CCorvantisDB master;
-        std::string error;
-        if (master.Open(&p, &error))
-            master.GetDialect().Admin(master)->DropDatabase(name, error);
+        benchrepo::DropRepository({engine.server, engine.user, engine.password, {}}, name);
     }
     const char* user = engine.pg ? engine.user.c_str() : "";
     const char* password = engine.pg ? engine.password.c_str() : "";
