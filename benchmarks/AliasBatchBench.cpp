@@ -5,8 +5,8 @@
 // runs need a cluster: start one with platform/ado/tests/pg/pg-fixture start <build>/pg-fixture.env.
 #include "benchmarks/BenchCaseServer.h"
 #include "benchmarks/BenchFilledCase.h"
-#include "kestrindb/CKestrinDB.h"
-#include "kestrindb/CharacterAliasQuerySets.h"
+#include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/content/CharacterAliasQuerySets.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 
 #include <benchmark/benchmark.h>

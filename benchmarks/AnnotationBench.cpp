@@ -8,12 +8,12 @@
 #include "CorvantisDB/IDdlRenderer.h"
 #include "benchmarks/BenchCaseServer.h"
 #include "benchmarks/BenchFilledCase.h"
-#include "kestrindb/AnnotationTblQuerySets.h"
-#include "kestrindb/CKestrinDB.h"
-#include "kestrindb/IssueTblQuerySets.h"
-#include "kestrindb/KestrinSchema.h"
+#include "kestrindb/annotations/AnnotationTblQuerySets.h"
+#include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/issues/IssueTblQuerySets.h"
+#include "kestrindb/core/KestrinSchema.h"
 #include "platform/ado/tests/support/EngineFixture.h"
-#include "transcripts/CTranscriptPoint.h"
+#include "transcripts/file/CTranscriptPoint.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>

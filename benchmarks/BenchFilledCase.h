@@ -1,7 +1,7 @@
 #pragma once
 // Case databases made afresh for the benchmarks on the located server.
 #include "benchmarks/BenchCaseServer.h"
-#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/database/CKestrinDB.h"
 
 #include <functional>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "CorvantisDB/CMasterDB.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "fileutil/ProcessInformationMgr.h"
-#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/database/CKestrinDB.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "qvadmin/cases/CCase.h"
 #include "qvadmin/cases/CCaseManagement.h"

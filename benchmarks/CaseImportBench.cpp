@@ -7,7 +7,7 @@
 #include "CorvantisDB/CPasswordManagement.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "fileutil/IUIServices.h"
-#include "kestrindb/LocalCaseToRepositoryCopy.h"
+#include "kestrindb/copies/LocalCaseToRepositoryCopy.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "qvadmin/base/AdminDBUpgradeRules.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"

@@ -2,13 +2,13 @@
 // and finishing the same text alone: the difference is the case's share (record, structure
 // entries, the file moved into the case). The text is 1,000 numbered 25-line pages of the King
 // James Bible ("bible -f Gen1:1-Rev22:21", Debian's bible-kjv), wrapped at word boundaries.
-#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/database/CKestrinDB.h"
 #include "platform/win/tests/support/TestFolder.h"
-#include "transcripts/CRawTXFile.h"
-#include "transcripts/CTXAuxData.h"
-#include "transcripts/CTextToSvxStructure.h"
-#include "transcripts/CThemeManager.h"
-#include "transcripts/casedata/CKestrinDataUtility.h"
+#include "transcripts/auxdata/CRawTXFile.h"
+#include "transcripts/auxdata/CTXAuxData.h"
+#include "transcripts/textimport/CTextToSvxStructure.h"
+#include "transcripts/auxdata/CThemeManager.h"
+#include "casedata/CKestrinDataUtility.h"
 #include "transcripts/tests/support/TxBuilder.h"
 
 #include <benchmark/benchmark.h>

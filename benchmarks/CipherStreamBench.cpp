@@ -2,7 +2,7 @@
 // a 4 MiB body; the stream also writes it to a file, as the transcript writer does.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include "platform/win/tests/support/TestFolder.h"
-#include "transcripts/CEncryptFile.h"
+#include "transcripts/file/CEncryptFile.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/blowfish.h>

@@ -10,10 +10,10 @@
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "benchmarks/BenchCaseServer.h"
 #include "CorvantisDB/tests/support/FamilyDB.h"
-#include "kestrindb/CKestrinDB.h"
-#include "kestrindb/CKestrinDBCloner.h"
-#include "kestrindb/DataGroup.h"
-#include "kestrindb/DataGroupGuidMap.h"
+#include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/copies/CKestrinDBCloner.h"
+#include "kestrindb/groups/DataGroup.h"
+#include "kestrindb/groups/DataGroupGuidMap.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 
 #include <benchmark/benchmark.h>

@@ -8,9 +8,9 @@
 #include "benchmarks/BenchCaseServer.h"
 #include "benchmarks/BenchFilledCase.h"
 #include "CorvantisDB/DB_SCHEMA.h"
-#include "kestrindb/CKestrinDB.h"
-#include "kestrindb/DocumentAdapter.h"
-#include "kestrindb/KestrinSchema.h"
+#include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/content/DocumentAdapter.h"
+#include "kestrindb/core/KestrinSchema.h"
 #include "platform/ado/AdoRecordset.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 

@@ -12,7 +12,7 @@
 // runs, untimed.
 #include "CorvantisDB/CPasswordManagement.h"
 #include "benchmarks/BenchCaseServer.h"
-#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/database/CKestrinDB.h"
 #include "platform/ado/postgres/PgEngine.h"
 #include "platform/ado/sqlite/CaseFold.h"
 #include "platform/ado/sqlite/ValueCollations.h"

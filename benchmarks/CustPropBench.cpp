@@ -9,9 +9,9 @@
 #include "CorvantisDB/IDdlRenderer.h"
 #include "fileutil/CWriterExXml.h"
 #include "fileutil/XMLDoc.h"
-#include "kestrindb/CKestrinDB.h"
-#include "kestrindb/CustPropItem.h"
-#include "kestrindb/KestrinSchema.h"
+#include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/properties/CustPropItem.h"
+#include "kestrindb/core/KestrinSchema.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>

@@ -6,11 +6,11 @@
 // platform/ado/tests/pg/pg-fixture start <build>/pg-fixture.env.
 #include "benchmarks/BenchCaseServer.h"
 #include "benchmarks/BenchFilledCase.h"
-#include "kestrindb/CKestrinDB.h"
-#include "kestrindb/StructureEntries.h"
+#include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/entries/StructureEntries.h"
 #include "platform/ado/tests/support/EngineFixture.h"
-#include "transcripts/CTXAuxData.h"
-#include "transcripts/CTranscriptPoint.h"
+#include "transcripts/auxdata/CTXAuxData.h"
+#include "transcripts/file/CTranscriptPoint.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,9 +7,9 @@
 #include "CorvantisDB/IDdlRenderer.h"
 #include "benchmarks/BenchCaseServer.h"
 #include "benchmarks/BenchFilledCase.h"
-#include "kestrindb/CKestrinDB.h"
-#include "kestrindb/DataGroup.h"
-#include "kestrindb/KestrinSchema.h"
+#include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/groups/DataGroup.h"
+#include "kestrindb/core/KestrinSchema.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 
 #include <benchmark/benchmark.h>

@@ -7,8 +7,8 @@
 // with platform/ado/tests/pg/pg-fixture start <build>/pg-fixture.env.
 #include "benchmarks/BenchCaseServer.h"
 #include "benchmarks/BenchFilledCase.h"
-#include "kestrindb/CIssueDbWriter.h"
-#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/issues/CIssueDbWriter.h"
+#include "kestrindb/database/CKestrinDB.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 
 #include <benchmark/benchmark.h>

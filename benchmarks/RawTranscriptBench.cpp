@@ -4,10 +4,10 @@
 // copy of the body file in the writer's 8192-byte pieces, with and without the flush to disk
 // that the writer makes before it renames the whole file into place.
 #include "fileutil/XFileSys.h"
-#include "transcripts/CRawTXFile.h"
-#include "transcripts/CTXAuxData.h"
-#include "transcripts/CTXWriteFile.h"
-#include "transcripts/CThemeManager.h"
+#include "transcripts/auxdata/CRawTXFile.h"
+#include "transcripts/auxdata/CTXAuxData.h"
+#include "transcripts/file/CTXWriteFile.h"
+#include "transcripts/auxdata/CThemeManager.h"
 #include "transcripts/tests/support/ThemeTestHome.h"
 #include "transcripts/tests/support/TxBuilder.h"
 

@@ -6,10 +6,10 @@
 // a cluster: start one with platform/ado/tests/pg/pg-fixture start <build>/pg-fixture.env.
 #include "benchmarks/BenchCaseServer.h"
 #include "benchmarks/BenchFilledCase.h"
-#include "kestrindb/CAnnoSourceQuerySet.h"
-#include "kestrindb/CKestrinDB.h"
-#include "kestrindb/CSourceInfoVector.h"
-#include "kestrindb/KeyFactsAnnotationTblQuerySets.h"
+#include "kestrindb/annotations/CAnnoSourceQuerySet.h"
+#include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/annotations/CSourceInfoVector.h"
+#include "kestrindb/replication/KeyFactsAnnotationTblQuerySets.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 
 #include <benchmark/benchmark.h>

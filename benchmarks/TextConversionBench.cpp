@@ -4,8 +4,8 @@
 // tree). Items are pages.
 #include "fileutil/XFile.h"
 #include "platform/win/tests/support/TestFolder.h"
-#include "transcripts/CTextToSvxConverter.h"
-#include "transcripts/CTranscriptTokenizer.h"
+#include "transcripts/textimport/CTextToSvxConverter.h"
+#include "transcripts/textimport/CTranscriptTokenizer.h"
 #include "transcripts/tests/support/TxBuilder.h"
 
 #include <benchmark/benchmark.h>

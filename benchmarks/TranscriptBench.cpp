@@ -2,7 +2,7 @@
 // against zlib level 6 (time and size), and every page of a 2,000-page transcript through the
 // reader against a plain read of the file. The text is generated prose laid out in numbered
 // 25-line pages (no text corpus ships with the tree).
-#include "transcripts/CTXFile.h"
+#include "transcripts/file/CTXFile.h"
 #include "transcripts/tests/support/TxBuilder.h"
 
 #include <benchmark/benchmark.h>

@@ -7,8 +7,8 @@
 // - a prefix wildcard over the text lookup against a scan of the sorted vector.
 // The text is generated prose in numbered 25-line pages (no text corpus ships with the tree).
 #include "platform/win/tests/support/TestFolder.h"
-#include "transcripts/CTXFile.h"
-#include "transcripts/CTXSessionMgr.h"
+#include "transcripts/file/CTXFile.h"
+#include "transcripts/file/CTXSessionMgr.h"
 #include "transcripts/tests/support/TxBuilder.h"
 #include "wordindex/CFileIndexer.h"
 #include "wordindex/CSearchClient.h"

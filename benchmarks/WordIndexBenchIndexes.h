@@ -9,7 +9,7 @@
 // facts hold the texts; FTS5 (unicode61, one row per document in one transaction, then
 // 'optimize'); Xapian (TermGenerator with positions, no stemming, one commit).
 #include "CorvantisDB/IDbStatements.h"
-#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/database/CKestrinDB.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "wordindex/CBuildProgress.h"
 #include "wordindex/CCaseSearchClientDBDelegate.h"

@@ -10,6 +10,7 @@
 #   tests/<label>/*.cpp  tests that need a service (pg, ldap, gui, firebird): the program
 #                        <target>_<label>_tests with that label and fixture
 #   tests/res/<type>/*   resources compiled into the test programs
+#   tests/<sub>/...      the tests of a sub-folder named in SUBDIRS, laid out as above
 
 include(GoogleTest)
 
@@ -186,9 +187,16 @@ function(tavrel_area target)
     endif()
   endif()
 
+  # Tests mirror the sub-folders: tests/<sub>/ holds a sub-folder's tests, laid out as tests/ is.
+  set(testdirs ${dir}/tests)
+  foreach(sub ${ARG_SUBDIRS})
+    list(APPEND testdirs ${dir}/tests/${sub})
+  endforeach()
   set(programs)
-  file(GLOB plain CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
-  file(GLOB engines CONFIGURE_DEPENDS ${dir}/tests/engines/*.cpp)
+  list(TRANSFORM testdirs APPEND /*.cpp OUTPUT_VARIABLE plain_patterns)
+  list(TRANSFORM testdirs APPEND /engines/*.cpp OUTPUT_VARIABLE engine_patterns)
+  file(GLOB plain CONFIGURE_DEPENDS ${plain_patterns})
+  file(GLOB engines CONFIGURE_DEPENDS ${engine_patterns})
   if(engines)
     tavrel_db_tests(${target}_tests SOURCES ${plain} ${engines} DEPS ${target} ${ARG_TEST_DEPS})
     list(APPEND programs ${target}_tests)
@@ -197,7 +205,8 @@ function(tavrel_area target)
     list(APPEND programs ${target}_tests)
   endif()
   foreach(label ${TAVREL_SERVICE_LABELS})
-    file(GLOB labelled CONFIGURE_DEPENDS ${dir}/tests/${label}/*.cpp)
+    list(TRANSFORM testdirs APPEND /${label}/*.cpp OUTPUT_VARIABLE label_patterns)
+    file(GLOB labelled CONFIGURE_DEPENDS ${label_patterns})
     if(labelled)
       tavrel_service_tests(${target}_${label}_tests ${label} SOURCES ${labelled} DEPS ${target} ${ARG_TEST_DEPS})
       list(APPEND programs ${target}_${label}_tests)

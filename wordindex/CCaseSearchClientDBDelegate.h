@@ -3,7 +3,7 @@
 // (CQVWordIndexDBDelegate, which keeps the word-index tables) seen through the engine's delegate
 // interface, with the index-file work of this area handed to it. The sets it makes are sets of
 // the case database's rows; the lookup of live ids is written from their list.
-#include "kestrindb/CQVWordIndexDBDelegate.h"
+#include "kestrindb/properties/CQVWordIndexDBDelegate.h"
 #include "wordindex/ISearchClientDBDelegate.h"
 
 class IKestrinDB;

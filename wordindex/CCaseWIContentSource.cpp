@@ -1,8 +1,8 @@
 #include "wordindex/CCaseWIContentSource.h"
 
 #include "CorvantisDB/IDbStatements.h"
-#include "kestrindb/IKestrinDB.h"
-#include "kestrindb/WordIndexContentSets.h"
+#include "kestrindb/core/IKestrinDB.h"
+#include "kestrindb/annotations/WordIndexContentSets.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 using namespace NDocumentsTbl;

@@ -5,8 +5,8 @@
 #include "foundation/CTranscriptPage.h"
 #include "platform/win/Windows1252.h"
 #include "platform/win/Windows1252Classes.h"
-#include "transcripts/CTXFile.h"
-#include "transcripts/CTXSessionMgr.h"
+#include "transcripts/file/CTXFile.h"
+#include "transcripts/file/CTXSessionMgr.h"
 #include "wordindex/CBuildProgressWrap.h"
 
 #include <cstdlib>

@@ -6,7 +6,7 @@
 // box is converted as it is read, and a character the code page lacks becomes '?', which ends a
 // word.
 #include "fileutil/CNoiseWords.h"
-#include "kestrindb/KestrinCaseUpgradeSteps.h"
+#include "kestrindb/upgrade/KestrinCaseUpgradeSteps.h"
 #include "wordindex/ESCResult.h"
 #include "wordindex/WordLocators.h"
 

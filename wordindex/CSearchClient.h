@@ -8,7 +8,7 @@
 // Words handed to the look-ups are Windows-1252 bytes, as the index stores them.
 #include "CorvantisDB/VersionUpgrade.h"
 #include "fileutil/CNoiseWords.h"
-#include "kestrindb/KestrinCaseUpgradeContext.h"
+#include "kestrindb/core/KestrinCaseUpgradeContext.h"
 #include "foundation/LMutex.h"
 #include "wordindex/CInMemoryWordIndex.h"
 #include "wordindex/CSearchResultSet.h"

@@ -1,7 +1,7 @@
 #include "wordindex/CSyncWIDocumentsTable.h"
 
 #include "CorvantisDB/CZelEvent.h"
-#include "kestrindb/CaseEventPayloads.h"
+#include "kestrindb/events/CaseEventPayloads.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 using namespace NDocumentsTbl;

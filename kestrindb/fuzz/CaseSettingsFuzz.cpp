@@ -1,7 +1,7 @@
 // Case settings files as anybody may have written them, read in the new layout and in the older
 // one's base-32 fields. Reading never fails; the lists stay in their limits, and what the new
 // layout read is written and reads back the same.
-#include "kestrindb/ScriptDescription.h"
+#include "kestrindb/core/ScriptDescription.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The enciphered status text of a case's information row, as read from a case database that
 // anybody may have written. A text either decodes to a status or leaves the status unknown;
 // a status that decoded is written again and reads back the same.
-#include "kestrindb/CaseTblQuerySet.h"
+#include "kestrindb/content/CaseTblQuerySet.h"
 
 #include <cstdint>
 #include <cstdio>

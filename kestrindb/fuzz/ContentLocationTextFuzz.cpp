@@ -1,7 +1,7 @@
 // The text form of a content location, as read from annotation rows and event records anybody
 // may have written. A text that reads is written again in the canonical form, which reads back
 // to the same location.
-#include "kestrindb/ContentLocation.h"
+#include "kestrindb/core/ContentLocation.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The XML form of a content location under a parsed document. A location either loads or is
 // refused with the location's own error; a loaded one written again loads back the same.
 #include "fileutil/XMLDoc.h"
-#include "kestrindb/ContentLocation.h"
+#include "kestrindb/core/ContentLocation.h"
 #include "platform/devkitcx/CCXException.h"
 
 #include <cstdint>

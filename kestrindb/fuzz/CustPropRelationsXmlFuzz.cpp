@@ -1,7 +1,7 @@
 // The relations form below a parsed document's root: every child of Relationships gives one
 // relation of the definition, whatever its IDREF holds.
 #include "fileutil/XMLDoc.h"
-#include "kestrindb/CustPropDefInfo.h"
+#include "kestrindb/services/CustPropDefInfo.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Imported value texts of every custom property type: the first byte picks the type, the rest
 // is the text. The check never fails without an error message, accepts nothing longer than
 // its field keeps, and what it accepts shows and converts again without fault.
-#include "kestrindb/CustPropDefInfo.h"
+#include "kestrindb/services/CustPropDefInfo.h"
 #include "platform/win/Utf8.h"
 
 #include <cstdint>

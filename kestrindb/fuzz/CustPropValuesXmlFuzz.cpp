@@ -2,7 +2,7 @@
 // written and read again to the same text.
 #include "fileutil/CWriterExXml.h"
 #include "fileutil/XMLDoc.h"
-#include "kestrindb/CustPropItem.h"
+#include "kestrindb/properties/CustPropItem.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,8 +2,8 @@
 // list parsed, written again and parsed once more gives the same entries wherever the names
 // hold no separator; colours never exceed 24 bits; splitting a numbering never fails loudly;
 // an annotation's issue lists from text hold one entry per ended piece.
-#include "kestrindb/AnnotationData.h"
-#include "kestrindb/IssueTblQuerySets.h"
+#include "kestrindb/content/AnnotationData.h"
+#include "kestrindb/issues/IssueTblQuerySets.h"
 
 #include <cstdint>
 #include <cstdlib>

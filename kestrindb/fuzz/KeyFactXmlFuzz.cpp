@@ -2,7 +2,7 @@
 // element or stops at the first fault with the key facts before it kept; every loaded key fact
 // copies into an equal one.
 #include "fileutil/XMLDoc.h"
-#include "kestrindb/KeyFactData.h"
+#include "kestrindb/annotations/KeyFactData.h"
 
 #include <cstdint>
 #include <cstdio>

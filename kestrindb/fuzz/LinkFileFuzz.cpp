@@ -1,7 +1,7 @@
 // Database link files as anybody may have written them. Reading never fails; a link that reads
 // as JET or MSSQL is written again, and its numbers, catalog, user and password read back the
 // same unless a value holds a tag that cuts it.
-#include "kestrindb/ZelDbLinkFile.h"
+#include "kestrindb/core/ZelDbLinkFile.h"
 
 #include <cstdint>
 #include <cstdio>

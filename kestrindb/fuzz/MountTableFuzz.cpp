@@ -1,6 +1,6 @@
 // The kernel's mount table as the project settings read it: any text parses into whole entries,
 // and a path is either placed with a server named or told to be on this computer.
-#include "kestrindb/CNetProjectMgr.h"
+#include "kestrindb/core/CNetProjectMgr.h"
 
 #include <cstdint>
 #include <cstdio>

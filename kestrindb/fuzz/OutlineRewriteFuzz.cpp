@@ -1,7 +1,7 @@
 // The outline document rewrite over arbitrary bytes: the first two bytes give the lengths of
 // the old and new reference texts (line breaks taken out), the rest is the document. Every line
 // of the document comes back as a line, and a document without the old text comes back as it was.
-#include "kestrindb/KestrinPortableExhibits.h"
+#include "kestrindb/core/KestrinPortableExhibits.h"
 
 #include <algorithm>
 #include <cstdint>

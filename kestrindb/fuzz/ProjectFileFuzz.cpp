@@ -1,6 +1,6 @@
 // The project file as anybody may have written it. A text is either refused with an exception or
 // read; what was read is written again and reads back the same.
-#include "kestrindb/CQVProjectFile.h"
+#include "kestrindb/core/CQVProjectFile.h"
 #include "platform/devkitcx/CCXException.h"
 
 #include <cstdint>

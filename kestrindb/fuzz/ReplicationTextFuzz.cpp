@@ -2,10 +2,10 @@
 // replication reports and the process messages. Every text shows the name exactly as it
 // stands: a format sign in a name is data, never a format.
 #include "fileutil/ProcessInformationMgr.h"
-#include "kestrindb/AnnotationData.h"
-#include "kestrindb/CKestrinDBProcMessages.h"
-#include "kestrindb/CReplicateMsgs.h"
-#include "kestrindb/CSourceInfo.h"
+#include "kestrindb/content/AnnotationData.h"
+#include "kestrindb/replication/CKestrinDBProcMessages.h"
+#include "kestrindb/replication/CReplicateMsgs.h"
+#include "kestrindb/annotations/CSourceInfo.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Id-list texts with separators of any length. The count answered is the number of ids
 // appended, and never more than the pieces of the text.
-#include "kestrindb/ContentLocation.h"
+#include "kestrindb/core/ContentLocation.h"
 
 #include <cstdint>
 #include <cstdlib>

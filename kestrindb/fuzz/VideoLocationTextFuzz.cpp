@@ -1,7 +1,7 @@
 // Video location texts of older project files in the current and the version 9 forms, and
 // enciphered passwords. Reading never fails; a list read and written again reads back the same,
 // and a password encoded and decoded comes back without its trailing blanks.
-#include "kestrindb/VideoLocations.h"
+#include "kestrindb/entries/VideoLocations.h"
 
 #include <cstdint>
 #include <cstdlib>

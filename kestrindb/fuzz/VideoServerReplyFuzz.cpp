@@ -3,7 +3,7 @@
 // reply. Every failure is worded; the character-data filter leaves no markup character and no
 // byte above 127.
 #include "foundation/CWebFile.h"
-#include "kestrindb/VideoLocations.h"
+#include "kestrindb/entries/VideoLocations.h"
 
 #include <algorithm>
 #include <cstdint>

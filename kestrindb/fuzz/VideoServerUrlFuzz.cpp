@@ -1,6 +1,6 @@
 // Web addresses of video locations: the address test answers with a message whenever it fails,
 // only http and https pass, and a passing address is what the exchange would post to.
-#include "kestrindb/VideoLocations.h"
+#include "kestrindb/entries/VideoLocations.h"
 #include "platform/http/InternetUrl.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 // over the main window. The import variant never asks and raises a refusal. All run on the
 // user-interface thread.
 #include "fileutil/IUIServices.h"
-#include "kestrindb/KestrinDBUpgradeCallBacks.h"
+#include "kestrindb/core/KestrinDBUpgradeCallBacks.h"
 #include "repositorydb/RepositoryUpgradeCallBacks.h"
 
 #include <memory>

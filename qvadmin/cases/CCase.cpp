@@ -2,8 +2,8 @@
 
 #include "fileutil/CGlobalWaitCursor.h"
 #include "fileutil/ReportException.h"
-#include "kestrindb/CKestrinDB.h"
-#include "kestrindb/CQVProjectFile.h"
+#include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/core/CQVProjectFile.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/PathMap.h"

@@ -3,7 +3,7 @@
 // command group: opening a case database through its project file (CaseManagementOpen.cpp),
 // deleting a case's files and exporting (CaseManagementDelete.cpp).
 #include "foundation/LString.h"
-#include "kestrindb/CQVProjectFile.h"
+#include "kestrindb/core/CQVProjectFile.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "qvadmin/cases/CCaseManagementService.h"
 
-#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/database/CKestrinDB.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/cases/CAutoExclusiveCaseLock.h"

@@ -1,7 +1,7 @@
 #include "qvadmin/cases/CCaseWordIndexEngine.h"
 
-#include "kestrindb/CKestrinDB.h"
-#include "kestrindb/WordIndexContent.h"
+#include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/content/WordIndexContent.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "wordindex/CCaseSearchClientDBDelegate.h"
 #include "wordindex/CCaseWIContentSource.h"

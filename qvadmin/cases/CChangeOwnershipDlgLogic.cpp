@@ -1,8 +1,8 @@
 #include "qvadmin/cases/CChangeOwnershipDlgLogic.h"
 
 #include "fileutil/IUIServices.h"
-#include "kestrindb/CKestrinDB.h"
-#include "kestrindb/UserTblQuerySets.h"
+#include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/content/UserTblQuerySets.h"
 #include "qvadmin/cases/CCaseManagement.h"
 #include "qvadmin/document/CAdminDoc.h"
 

@@ -6,7 +6,7 @@
 #include "foundation/CStopWatch.h"
 #include "foundation/LDate.h"
 #include "foundation/TextHelpers.h"
-#include "kestrindb/LocalCaseToRepositoryCopy.h"
+#include "kestrindb/copies/LocalCaseToRepositoryCopy.h"
 #include "legacyimport/CKestrinProjectConverter.h"
 #include "legacyimport/IQVProjectConverter.h"
 #include "platform/devkitcx/CCXException.h"

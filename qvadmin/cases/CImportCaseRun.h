@@ -19,7 +19,7 @@
 #include "fileutil/IProgress.h"
 #include "fileutil/ProcessInformationMgr.h"
 #include "foundation/LIdent.h"
-#include "kestrindb/CKestrinUserBase.h"
+#include "kestrindb/content/CKestrinUserBase.h"
 #include "platform/mfc/COleDateTime.h"
 #include "qvadmin/cases/ImportCaseUsers.h"
 #include "qvadmin/cases/ImportChoiceDlgLogic.h"

@@ -7,7 +7,7 @@
 #include "CorvantisDB/CMasterDB.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "fileutil/ProcessInformationMgr.h"
-#include "kestrindb/CQVProjectFile.h"
+#include "kestrindb/core/CQVProjectFile.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/XOSPath.h"

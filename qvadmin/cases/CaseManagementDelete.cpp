@@ -2,7 +2,7 @@
 #include "qvadmin/cases/CCaseManagement.h"
 
 #include "fileutil/ReportException.h"
-#include "kestrindb/CQVProjectFile.h"
+#include "kestrindb/core/CQVProjectFile.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/XOSPath.h"

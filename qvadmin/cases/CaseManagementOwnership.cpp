@@ -3,8 +3,8 @@
 
 #include "fileutil/CGlobalWaitCursor.h"
 #include "fileutil/IUIServices.h"
-#include "kestrindb/CKestrinDB.h"
-#include "kestrindb/UserTblQuerySets.h"
+#include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/content/UserTblQuerySets.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "platform/win/XOSPath.h"

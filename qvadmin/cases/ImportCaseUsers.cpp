@@ -1,6 +1,6 @@
 #include "qvadmin/cases/ImportCaseUsers.h"
 
-#include "kestrindb/CKestrinUserBase.h"
+#include "kestrindb/content/CKestrinUserBase.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "repositorydb/QvdbUser.h"

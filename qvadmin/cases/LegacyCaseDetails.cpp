@@ -5,7 +5,7 @@
 #include "fileutil/IUIServices.h"
 #include "foundation/LDate.h"
 #include "foundation/TextHelpers.h"
-#include "kestrindb/CQVProjectFile.h"
+#include "kestrindb/core/CQVProjectFile.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/WinFileLock.h"
 #include "platform/win/WinHandle.h"

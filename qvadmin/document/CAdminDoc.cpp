@@ -8,7 +8,7 @@
 #include "repositorydb/LBGThread.h"
 #include "repositorydb/QvdbBusiness.h"
 #include "repositorydb/QvdbException.h"
-#include "transcripts/CTXSessionMgr.h"
+#include "transcripts/file/CTXSessionMgr.h"
 
 #include <algorithm>
 

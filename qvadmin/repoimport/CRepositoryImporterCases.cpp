@@ -4,7 +4,7 @@
 // repository before it starts and the note goes with the registration's transaction, so a
 // converted database that was never registered is found and removed by the next run.
 #include "fileutil/IUIServices.h"
-#include "kestrindb/CQVProjectFile.h"
+#include "kestrindb/core/CQVProjectFile.h"
 #include "legacyimport/LegacyRepository.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"

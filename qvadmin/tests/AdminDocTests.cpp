@@ -10,7 +10,7 @@
 #include "platform/registry/tests/TempHome.h"
 #include "repositorydb/LBGThread.h"
 #include "repositorydb/QvdbException.h"
-#include "transcripts/CTXSessionMgr.h"
+#include "transcripts/file/CTXSessionMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // network question, sorting, a search stopped halfway), the owner pages, the destination pages'
 // checks and questions, and the offer of the last batch's failed cases.
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "kestrindb/CQVProjectFile.h"
+#include "kestrindb/core/CQVProjectFile.h"
 #include "platform/registry/tests/TempHome.h"
 #include "platform/win/PathMap.h"
 #include "platform/win/WinFileLock.h"

@@ -1,7 +1,7 @@
 // The details of an older case read from its ".qvt" header (Windows-1252, converted as it is
 // read) or its ".qvp" project file, and the checks of a new case file and an import destination.
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "kestrindb/CQVProjectFile.h"
+#include "kestrindb/core/CQVProjectFile.h"
 #include "platform/registry/tests/TempHome.h"
 #include "platform/win/WinFileLock.h"
 #include "qvadmin/cases/CCase.h"

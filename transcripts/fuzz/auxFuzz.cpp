@@ -4,7 +4,7 @@
 // endian, cut to what is there), then the TIFF; the rest is split at its first two zero bytes
 // into the document, the header and the footer (also the title). The document's first byte
 // selects the field capacity.
-#include "transcripts/CTXAuxData.h"
+#include "transcripts/auxdata/CTXAuxData.h"
 
 #include <algorithm>
 #include <cstdint>

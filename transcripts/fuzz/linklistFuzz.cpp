@@ -1,7 +1,7 @@
 // A link list file from outside: opened (with the raw-point migration and its save) from a
 // temporary copy, then every edit run on the transcripts it holds and on an unknown one.
-#include "transcripts/CTXFile.h"
-#include "transcripts/CTranscriptLinkList.h"
+#include "transcripts/file/CTXFile.h"
+#include "transcripts/xml/CTranscriptLinkList.h"
 
 #include "transcripts/fuzz/FuzzFiles.h"
 

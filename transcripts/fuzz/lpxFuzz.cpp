@@ -1,6 +1,6 @@
 // A numbering file from outside, read as an ".lpx" index and as an ".lpn" text.
 #include "foundation/LException.h"
-#include "transcripts/LLPXFile.h"
+#include "transcripts/textimport/LLPXFile.h"
 
 #include "transcripts/fuzz/FuzzFiles.h"
 

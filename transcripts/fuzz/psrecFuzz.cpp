@@ -1,9 +1,9 @@
 // The print-setup records of a transcript's auxiliary data, read as the reader meets them: the
 // input's first byte chooses the record kinds in turn (two bits each: transcript, index, base,
 // transcript extension); the records are read one after the other from the rest until one fails.
-#include "transcripts/CBasePS.h"
-#include "transcripts/ThemeObjs.h"
-#include "transcripts/TxPrintSetupRecords.h"
+#include "transcripts/auxdata/CBasePS.h"
+#include "transcripts/auxdata/ThemeObjs.h"
+#include "transcripts/auxdata/TxPrintSetupRecords.h"
 
 #include <algorithm>
 #include <cstdint>

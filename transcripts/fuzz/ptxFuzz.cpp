@@ -3,11 +3,11 @@
 // as the structure import reads it (numbered text lines through the tokenizer into the
 // structure analysis) with its places translated to printed page numbers.
 #include "foundation/CSimpleFileWrapper.h"
-#include "transcripts/CTXParseFile.h"
-#include "transcripts/CTXSessionMgr.h"
-#include "transcripts/CTranscriptLocationTranslator.h"
-#include "transcripts/CTranscriptStructureAnalyzer.h"
-#include "transcripts/TxFileFunctions.h"
+#include "transcripts/textimport/CTXParseFile.h"
+#include "transcripts/file/CTXSessionMgr.h"
+#include "transcripts/file/CTranscriptLocationTranslator.h"
+#include "transcripts/textimport/CTranscriptStructureAnalyzer.h"
+#include "transcripts/file/TxFileFunctions.h"
 
 #include "transcripts/fuzz/FuzzFiles.h"
 

@@ -3,9 +3,9 @@
 // single-theme manager of a fresh settings home; the print fields are then filled in and every
 // signature image decoded.
 #include "foundation/ShellFolders.h"
-#include "transcripts/CTXAuxData.h"
-#include "transcripts/CTXFile.h"
-#include "transcripts/CThemeManager.h"
+#include "transcripts/auxdata/CTXAuxData.h"
+#include "transcripts/file/CTXFile.h"
+#include "transcripts/auxdata/CThemeManager.h"
 
 #include "transcripts/fuzz/FuzzFiles.h"
 

@@ -3,10 +3,10 @@
 // current layout, and that is read and written once more. What the writer stores must read back
 // to itself: the second writing is the first byte for byte.
 #include "foundation/ShellFolders.h"
-#include "transcripts/CRawTXFile.h"
-#include "transcripts/CTXAuxData.h"
-#include "transcripts/CTXFile.h"
-#include "transcripts/CThemeManager.h"
+#include "transcripts/auxdata/CRawTXFile.h"
+#include "transcripts/auxdata/CTXAuxData.h"
+#include "transcripts/file/CTXFile.h"
+#include "transcripts/auxdata/CThemeManager.h"
 
 #include "transcripts/fuzz/FuzzFiles.h"
 

@@ -1,5 +1,5 @@
 // A summaries file from outside: loaded, every summary read, one added and the file saved.
-#include "transcripts/CTranscriptSummaries.h"
+#include "transcripts/xml/CTranscriptSummaries.h"
 
 #include "transcripts/fuzz/FuzzFiles.h"
 

@@ -3,12 +3,12 @@
 // line by line with the structure analysis), and converted as a ".pts" text with exhibit
 // references and as a legacy text numbered by the same bytes read as its ".lpn".
 #include "fileutil/XFile.h"
-#include "transcripts/CBaseTXPreParser.h"
-#include "transcripts/CTXAuxData.h"
-#include "transcripts/CTextToSvxStructure.h"
-#include "transcripts/IExhibitCollection.h"
-#include "transcripts/CTranscriptStructureAnalyzer.h"
-#include "transcripts/CTranscriptTokenizer.h"
+#include "transcripts/textimport/CBaseTXPreParser.h"
+#include "transcripts/auxdata/CTXAuxData.h"
+#include "transcripts/textimport/CTextToSvxStructure.h"
+#include "transcripts/textimport/IExhibitCollection.h"
+#include "transcripts/textimport/CTranscriptStructureAnalyzer.h"
+#include "transcripts/textimport/CTranscriptTokenizer.h"
 
 #include "transcripts/fuzz/FuzzFiles.h"
 

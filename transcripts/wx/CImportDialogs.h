@@ -2,8 +2,8 @@
 // The windows of a text import: the modeless progress dialog "Importing Transcript", the modal
 // question "Transcript Import Query", and the converter's way to them.
 #include "fileutil/wx/WxWindowHelpers.h"
-#include "transcripts/CImportDialogLogic.h"
-#include "transcripts/IImportDialogs.h"
+#include "transcripts/textimport/CImportDialogLogic.h"
+#include "transcripts/textimport/IImportDialogs.h"
 
 #include <memory>
 

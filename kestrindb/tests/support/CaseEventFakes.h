@@ -1,9 +1,10 @@
 #pragma once
 // Stand-ins for the services a case event record turns rows back into events with: each
 // answers from what the test put into it and counts its calls.
-#include "kestrindb/CaseChangeEvents.h"
-#include "kestrindb/CKestrinUserBase.h"
-#include "kestrindb/CaseEventServices.h"
+#include "kestrindb/events/CaseChangeEvents.h"
+#include "kestrindb/content/CKestrinUserBase.h"
+#include "kestrindb/core/CaseEventServices.h"
+#include "kestrindb/events/CaseEventPayloads.h"
 
 #include <map>
 

@@ -5,8 +5,8 @@
 #include "CorvantisDB/CEventHub.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "CorvantisDB/IDdlRenderer.h"
-#include "kestrindb/CKestrinDB.h"
-#include "kestrindb/KestrinSchema.h"
+#include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/core/KestrinSchema.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/RegKeyHandle.h"
 

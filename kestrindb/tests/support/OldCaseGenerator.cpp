@@ -4,9 +4,9 @@
 #include "CorvantisDB/CTableKeyDdl.h"
 #include "CorvantisDB/IDdlRenderer.h"
 #include "CorvantisDB/sqlite/SqliteTableText.h"
-#include "kestrindb/CKestrinDB.h"
-#include "kestrindb/KestrinForeignKeys.h"
-#include "kestrindb/KestrinSchema.h"
+#include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/core/KestrinForeignKeys.h"
+#include "kestrindb/core/KestrinSchema.h"
 
 #include <algorithm>
 #include <cctype>

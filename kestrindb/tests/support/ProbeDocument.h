@@ -1,8 +1,8 @@
 #pragma once
 // A record of a few document columns, the TVRItem row and its note, with an adapter that can
 // be told to refuse one column: the content query sets' tests read and write through it.
-#include "kestrindb/KestrinSchema.h"
-#include "kestrindb/TVRQuerySet.h"
+#include "kestrindb/core/KestrinSchema.h"
+#include "kestrindb/content/TVRQuerySet.h"
 
 namespace kestrintest {
 

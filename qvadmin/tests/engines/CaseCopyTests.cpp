@@ -3,7 +3,7 @@
 // existing project file of the generated name, and every step made to fail in turn leaving
 // nothing behind with the source unchanged.
 #include "fileutil/ProcessInformationMgr.h"
-#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/database/CKestrinDB.h"
 #include "qvadmin/cases/CCaseManagement.h"
 #include "qvadmin/tests/support/CaseManagementFixture.h"
 

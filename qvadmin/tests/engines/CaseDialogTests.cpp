@@ -3,8 +3,8 @@
 // project file) or not at all, the question of a folder on no network share, the hosted
 // layout and names, and the edit of a case's record and project file.
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "kestrindb/CKestrinDB.h"
-#include "kestrindb/CQVProjectFile.h"
+#include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/core/CQVProjectFile.h"
 #include "platform/win/PathMap.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CFirmInformationClient.h"

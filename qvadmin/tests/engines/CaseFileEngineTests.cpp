@@ -4,7 +4,7 @@
 #include "CorvantisDB/CCorvantisDBCreator.h"
 #include "CorvantisDB/CPasswordManagement.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/database/CKestrinDB.h"
 #include "platform/devkitcx/CCXException.h"
 #include "qvadmin/cases/CCase.h"
 #include "qvadmin/cases/CCaseManagement.h"

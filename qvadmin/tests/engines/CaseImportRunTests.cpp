@@ -2,7 +2,7 @@
 // local instance) copied into the repository's server and entered in its case list, single and
 // batch, with a failing conversion, a refused repository entry, a stop, a missing owner, the
 // report file, the outcome texts, and kinds whose converter is not installed.
-#include "kestrindb/CQVProjectFile.h"
+#include "kestrindb/core/CQVProjectFile.h"
 #include "legacyimport/CKestrinProjectConverter.h"
 #include "legacyimport/IQVProjectConverter.h"
 #include "platform/registry/tests/TempHome.h"

@@ -4,7 +4,7 @@
 // through scripted windows.
 #include "fileutil/ProcessInformation.h"
 #include "fileutil/ProcessInformationMgr.h"
-#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/tests/support/OldCaseGenerator.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/cases/CCaseDlgLogic.h"

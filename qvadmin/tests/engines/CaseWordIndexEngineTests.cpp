@@ -3,8 +3,8 @@
 // client opens and whose words it finds, writes the case event and says so in the results; an
 // update with nothing new makes no new build, and a new key fact is indexed by the next update.
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "kestrindb/CKestrinDB.h"
-#include "kestrindb/tests/engines/CaseFixture.h"
+#include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/tests/support/CaseFixture.h"
 #include "qvadmin/cases/CCaseWordIndexEngine.h"
 #include "qvadmin/cases/RepositoryManagement.h"
 #include "qvadmin/tests/support/ScriptedIndexWindows.h"

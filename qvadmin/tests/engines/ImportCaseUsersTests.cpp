@@ -2,7 +2,7 @@
 // repository user, the owners' list and map handed to the converters, and the Kestrin
 // converter's users (an old name found by user name, a new one made an inactive user of the
 // firm with a random password and a case user row, the fallbacks of the mapping).
-#include "kestrindb/CKestrinUserBase.h"
+#include "kestrindb/content/CKestrinUserBase.h"
 #include "legacyimport/CKestrinProjectConverter.h"
 #include "qvadmin/cases/CRepKestrinProjectConverter.h"
 #include "qvadmin/cases/ImportCaseUsers.h"

@@ -1,7 +1,7 @@
 // The service's search-index command over the word-index build of repository cases on every
 // engine's case databases: mode 1 rebuilds each listed case's index, mode 0 updates it.
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "kestrindb/tests/engines/CaseFixture.h"
+#include "kestrindb/tests/support/CaseFixture.h"
 #include "qvadmin/cases/RepositoryManagement.h"
 #include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
 #include "qvadmin/repositories/CRepositoryManagementService.h"

@@ -2,8 +2,8 @@
 // taken, the literals and markers, and the statements that are not made.
 #include "CorvantisDB/CSimpleQuerySet.h"
 #include "CorvantisDB/CorvantisSQLValueExtractor.h"
-#include "kestrindb/CaseEventQuerySets.h"
-#include "kestrindb/tests/engines/CaseFixture.h"
+#include "kestrindb/services/CaseEventQuerySets.h"
+#include "kestrindb/tests/support/CaseFixture.h"
 
 using kestrintest::CaseTest;
 

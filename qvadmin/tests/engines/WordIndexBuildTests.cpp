@@ -2,7 +2,7 @@
 // databases: captions, one message per case, cancel, a locked case that needs an upgrade, the
 // noise-word file, the engine's results, the case event of a build, and a refused second run.
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "kestrindb/tests/engines/CaseFixture.h"
+#include "kestrindb/tests/support/CaseFixture.h"
 #include "qvadmin/cases/RepositoryManagement.h"
 #include "qvadmin/tests/support/FakeWordIndexEngine.h"
 #include "qvadmin/tests/support/ScriptedIndexWindows.h"

@@ -6,7 +6,7 @@
 #include "CorvantisDB/CCorvantisDBCreator.h"
 #include "CorvantisDB/CPasswordManagement.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/database/CKestrinDB.h"
 #include "qvadmin/cases/CCase.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"

@@ -2,7 +2,7 @@
 // A word-index engine for the tests: per case database (by catalog name) the answers of its
 // synchronisation, client opening and build; a build reports a phase and one position to the
 // sink and answers 4 when the sink cancelled. Every session records what it was asked.
-#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/database/CKestrinDB.h"
 #include "wordindex/CBuildProgress.h"
 #include "qvadmin/document/IWordIndexEngine.h"
 

@@ -3,8 +3,8 @@
 // embedded local instance registered as the machine's local server, and a project file
 // "<title>.qvp" naming a case database on it beside a content folder with one file.
 #include "CorvantisDB/CPasswordManagement.h"
-#include "kestrindb/CKestrinDB.h"
-#include "kestrindb/CQVProjectFile.h"
+#include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/core/CQVProjectFile.h"
 #include "platform/registry/RegKeyHandle.h"
 
 #include <filesystem>

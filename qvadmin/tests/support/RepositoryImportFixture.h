@@ -4,9 +4,9 @@
 // that makes a real case database and project file for each case (or answers a scripted
 // failure), scripted UI services and a scripted case question.
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "kestrindb/CKestrinDB.h"
+#include "kestrindb/database/CKestrinDB.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
-#include "kestrindb/CQVProjectFile.h"
+#include "kestrindb/core/CQVProjectFile.h"
 #include "qvadmin/repoimport/CRepositoryImporter.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "qvadmin/tests/support/MemoryLegacyRepository.h"

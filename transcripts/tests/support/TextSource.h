@@ -2,7 +2,7 @@
 // Plain-text transcript inputs of the import tests: the bytes written to a file of the test's
 // folder and opened for reading.
 #include "fileutil/XFile.h"
-#include "transcripts/CTranscriptTokenizer.h"
+#include "transcripts/textimport/CTranscriptTokenizer.h"
 #include "platform/win/tests/support/TestFolder.h"
 
 #include <memory>

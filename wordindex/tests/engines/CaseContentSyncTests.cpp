@@ -1,8 +1,8 @@
 // The synchronisation over a case database's content, on every engine: each kind read in id
 // order with its restriction (realtime transcripts, images without OCR, empty comments and key
 // facts without their item row left out), and the item-note check.
-#include "kestrindb/KestrinSchema.h"
-#include "kestrindb/tests/engines/CaseFixture.h"
+#include "kestrindb/core/KestrinSchema.h"
+#include "kestrindb/tests/support/CaseFixture.h"
 #include "wordindex/CCaseSearchClientDBDelegate.h"
 #include "wordindex/CCaseWIContentSource.h"
 #include "wordindex/tests/support/CMemoryWordIndexDelegate.h"

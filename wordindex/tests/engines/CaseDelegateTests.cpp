@@ -1,8 +1,8 @@
 // The case database's delegate through the engine's delegate interface, on every engine: the
 // first open makes the real index files, the live ids become a lookup table, the engine's sets
 // are the case database's rows and their statuses are written back.
-#include "kestrindb/KestrinSchema.h"
-#include "kestrindb/tests/engines/CaseFixture.h"
+#include "kestrindb/core/KestrinSchema.h"
+#include "kestrindb/tests/support/CaseFixture.h"
 #include "wordindex/CCaseSearchClientDBDelegate.h"
 #include "wordindex/CCreateSearchFiles.h"
 

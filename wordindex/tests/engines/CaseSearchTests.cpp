@@ -2,8 +2,8 @@
 // word-index tables, built and searched through the case database's delegate. The document
 // filter is the case database's, read again on every search.
 #include "CorvantisDB/StoredSql.h"
-#include "kestrindb/KestrinSchema.h"
-#include "kestrindb/tests/engines/CaseFixture.h"
+#include "kestrindb/core/KestrinSchema.h"
+#include "kestrindb/tests/support/CaseFixture.h"
 #include "wordindex/CCaseSearchClientDBDelegate.h"
 #include "wordindex/CCaseWIContentSource.h"
 #include "wordindex/CSearchClient.h"

@@ -1,6 +1,6 @@
 // The import dialogs on a private X server: the question's heading, labels, default button and
 // answers, and the progress dialog's counts and Cancel. Saves screenshots.
-#include "transcripts/CBaseTXPreParser.h"
+#include "transcripts/textimport/CBaseTXPreParser.h"
 #include "transcripts/wx/CImportDialogs.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"

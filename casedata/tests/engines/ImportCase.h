@@ -1,0 +1,138 @@
+#pragma once
+// A case made by the case creation on the test's server (the embedded one in the SQLite run,
+// the run's cluster in the pg run), opened, with a case-data utility over it and the process's
+// theme manager.
+#include "CorvantisDB/CPasswordManagement.h"
+#include "fileutil/XFileSys.h"
+#include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/content/TranscriptAdapter.h"
+#include "kestrindb/tests/support/CaseFixture.h"
+#include "transcripts/file/CTXSessionMgr.h"
+#include "transcripts/auxdata/CThemeManager.h"
+#include "casedata/CKestrinDataUtility.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace casedatatest {
+
+class ImportCaseTest : public kestrintest::CaseTest {
+protected:
+    void SetUp() override
+    {
+        CaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        // The imports' temporary files go to a folder of this test alone.
+        const char* tmp = std::getenv("TMPDIR");
+        m_oldTmpDir = tmp ? tmp : "";
+        std::filesystem::create_directories(Temp() + "/tmp");
+        setenv("TMPDIR", (Temp() + "/tmp").c_str(), 1);
+        GetThemeManager(false);
+        qv_password_management_writer::CSqlServerPasswordWriter writer;
+        std::string login, password;
+        writer.EncryptText(m_user, login);
+        writer.EncryptText(m_password, password);
+        ASSERT_TRUE(writer.WriteLoginInfo(m_server, login, password, false));
+        CString catalog(("Import_" + std::to_string(getpid()) + "_" + std::to_string(++s_cases)).c_str());
+        m_dataPath = Temp() + "/case/Case.mdf";
+        std::filesystem::create_directories(Temp() + "/case");
+        CKestrinDB maker;
+        maker.CreateSqlServerDatabase(catalog, m_server.c_str(), m_dataPath.c_str(), false, true, true, nullptr);
+        m_catalogs.push_back(catalog.str());
+        UpgradeCallbackPtr none;
+        ASSERT_TRUE(database.Open(m_user.c_str(), m_password.c_str(), catalog.str().c_str(), m_server.c_str(), false,
+                                  m_dataPath.c_str(), "Case", true, none));
+        utility = std::make_unique<CKestrinDataUtility>(&database);
+    }
+    void TearDown() override
+    {
+        utility.reset();
+        database.Close();
+        if (CTXSessionMgr* manager = ZelGetSessionMgr())
+            manager->CloseAll();
+        DestroyThemeManager(false);
+        if (m_oldTmpDir.empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", m_oldTmpDir.c_str(), 1);
+        CaseTest::TearDown();
+    }
+
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        const std::string path = Temp() + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    long Count(const std::string& sql)
+    {
+        _variant_t v;
+        EXPECT_TRUE(database.ExecuteScalar(sql, v)) << sql;
+        return v.IsNullOrEmpty() ? -1 : static_cast<long>(v.ToInt64());
+    }
+    std::string Value(const std::string& sql)
+    {
+        _variant_t v;
+        EXPECT_TRUE(database.ExecuteScalar(sql, v)) << sql;
+        return v.IsNullOrEmpty() ? "<null>" : v.ToString();
+    }
+    // The stored transcript record of the id.
+    std::shared_ptr<CTranscriptRecord> Record(uint32_t id)
+    {
+        CTranscriptQuerySet set(ContentFaceOf(&database), static_cast<unsigned long>(id),
+                                CTranscriptQuerySet::RowArgs(), CTranscriptQuerySet::eAll, 0);
+        if (!set.Open(false) || !set.MoveFirst() || !set.GetCurrentItem())
+            return nullptr;
+        return std::make_shared<CTranscriptRecord>(*set.GetCurrentItem());
+    }
+    std::string Errors()
+    {
+        std::string all;
+        if (const auto* e = utility->GetErrors())
+            for (const auto& t : *e)
+                all += t.str() + "|";
+        return all;
+    }
+    // Pages of 25 numbered lines with the printed number under each, printed from firstPrinted;
+    // the first opens with a witness and his direct examination.
+    static std::string Pages(int count, int firstPrinted)
+    {
+        const char* opening[] = {"JOHN SMITH,", "having been first duly sworn, testified as follows:",
+                                 "DIRECT EXAMINATION", "BY MR. JONES:"};
+        std::string text;
+        for (int p = 0; p < count; ++p) {
+            for (int i = 1; i <= 25; ++i)
+                text += (i < 10 ? " " : "") + std::to_string(i) + "    " +
+                        (p == 0 && i <= 4 ? opening[i - 1] : "and so the witness said") + "\n";
+            text += "                " + std::to_string(firstPrinted + p) + "\n\f";
+        }
+        return text;
+    }
+    // The files of the user's temporary folder whose names start with the prefix.
+    static std::set<std::string> TempFilesNamed(const std::string& prefix)
+    {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(XFileSys::GetTempPath()))
+            if (e.path().filename().string().rfind(prefix, 0) == 0)
+                names.insert(e.path().string());
+        return names;
+    }
+    // Drops a table the case's views and keys may name.
+    void DropTable(const char* table)
+    {
+        ASSERT_TRUE(database.ExecuteSQL(std::string("DROP TABLE ") + table + (IsPg() ? " CASCADE" : "")));
+    }
+
+    CKestrinDB database;
+    std::unique_ptr<CKestrinDataUtility> utility;
+    std::string m_dataPath;
+    std::string m_oldTmpDir;
+    static inline int s_cases = 0;
+};
+
+} // namespace casedatatest

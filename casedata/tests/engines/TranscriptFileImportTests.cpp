@@ -1,0 +1,267 @@
+// Existing transcript files into a case: the checks and their texts, protected files and the
+// password question, the record and its fields, the file and its video file in the case, the
+// structure read again from the text, the bundle's duplicate rule and the page statistics.
+#include "fileutil/XFileSys.h"
+#include "platform/mfc/COleDateTime.h"
+#include "transcripts/auxdata/CRawTXFile.h"
+#include "transcripts/auxdata/CTXAuxData.h"
+#include "transcripts/file/CTXFile.h"
+#include "transcripts/file/CTXSessionMgr.h"
+#include "transcripts/textimport/CTextToSvxStructure.h"
+#include "transcripts/auxdata/CThemeManager.h"
+#include "casedata/tests/engines/ImportCase.h"
+#include "transcripts/tests/support/TxBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const unsigned char kGuid[16] = {0x78, 0x56, 0x34, 0x12, 0x34, 0x12, 0x78, 0x56,
+                                 0x9A, 0xBC, 0xDE, 0xF0, 0x12, 0x34, 0x56, 0x78};
+const char* const kGuidText = "12345678-1234-5678-9abc-def012345678";
+const char* const kCanary = "Canary7f3eSecret"; // passwords keep 16 characters
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+struct CAnswer : ITranscriptPasswordQuery {
+    explicit CAnswer(const char* given) : password(given ? given : "") {}
+    bool QueryPassword(const char* tempPath, std::string& out, bool& flag, const char*) override
+    {
+        ++asked;
+        askedFor = tempPath;
+        flag = true;
+        if (password.empty())
+            return false;
+        out = password;
+        return true;
+    }
+    std::string password;
+    std::string askedFor;
+    int asked = 0;
+};
+
+class CQueued : public CEventConsumer {
+public:
+    CQueued() { Subscribe(3900, 11); }
+    std::string GetName() const override { return "CQueued"; }
+    void OnEvent(const CZelEvent& event) override
+    {
+        if (const auto* e = dynamic_cast<const CKestrinDataUtilityEvent*>(&event))
+            seen.push_back(*e);
+    }
+    std::vector<CKestrinDataUtilityEvent> seen;
+};
+
+class TranscriptImport : public casedatatest::ImportCaseTest {
+protected:
+    void SetUp() override
+    {
+        ImportCaseTest::SetUp();
+        if (!IsSkipped())
+            utility->SetInterfaces(nullptr, nullptr);
+    }
+    // A transcript file of the pages, titled "Day One", with the fixed GUID.
+    std::string MakePtx(const std::string& name, int pages = 2, int32_t status = 0x200, const char* note = "")
+    {
+        const std::string text = Temp() + "/" + name + ".txt", body = Temp() + "/" + name + ".body",
+                          ptx = Temp() + "/" + name + ".ptx";
+        std::ofstream(text, std::ios::binary) << Pages(pages, 1);
+        CKestrinTextToSvxConverter converter(nullptr);
+        converter.SetInputPath(text);
+        converter.SetOutputPath(body);
+        converter.SetOptions(false, 25, 1, 0, 1, 0, 1, 0x7fffffff, 0);
+        CTXAuxData aux;
+        converter.SetStructureTarget(false, &aux);
+        EXPECT_TRUE(converter.Convert());
+        aux.m_pszTxTitle = "Day One";
+        aux.m_pszDocLevelNote = note;
+        aux.m_nStatus = status;
+        std::memcpy(aux.m_guid.data(), kGuid, 16);
+        CRawTXFile writer(GetThemeManager(false));
+        EXPECT_TRUE(writer.FinalizeTranscript(body.c_str(), ptx.c_str(), 1, aux, false, nullptr, false));
+        return ptx;
+    }
+    static std::set<std::string> TempFiles() { return TempFilesNamed("~Ks"); }
+    bool Add(const std::string& source, ITranscriptPasswordQuery* query = nullptr, const char* name = nullptr,
+             const COleDateTime* date = nullptr, const char* video = nullptr, uint32_t* id = nullptr,
+             std::string* guid = nullptr)
+    {
+        return utility->AddTranscript(source.c_str(), video, query, name, date, nullptr, guid, id);
+    }
+};
+
+} // namespace
+
+TEST_P(TranscriptImport, FilesThatAreNoTranscriptsAreRefusedWithTheirText)
+{
+    const std::string txt = Temp() + "/notes.txt";
+    std::ofstream(txt) << "hello";
+    const std::string exe = Temp() + "/fake.exe";
+    std::ofstream(exe) << "MZ not really";
+    fs::create_directories(Temp() + "/dir.ptx");
+    EXPECT_TRUE(Add(txt));
+    EXPECT_TRUE(Add(Temp() + "/none.ptx"));
+    EXPECT_TRUE(Add(exe));
+    EXPECT_TRUE(Add(Temp() + "/dir.ptx"));
+    EXPECT_EQ(Errors(), "Sorvet file \"" + txt + "\" does not appear to be a valid file. Transcript not imported.|" +
+                            "Unable to find Sorvet file \"" + Temp() +
+                            "/none.ptx.\" Transcript not imported.|Sorvet file \"" + exe +
+                            "\" has an invalid exe envelope. Transcript not imported.|Sorvet file \"" + Temp() +
+                            "/dir.ptx\" does not appear to be a valid file. Transcript not imported.|");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Transcript"), 0);
+}
+
+TEST_P(TranscriptImport, ATranscriptFileBecomesACaseTranscriptWithItsStructureAndQueuedEvent)
+{
+    const std::string ptx = MakePtx("day1");
+    const auto before = TempFiles();
+    uint32_t id = 0;
+    std::string guid;
+    ASSERT_TRUE(Add(ptx, nullptr, nullptr, nullptr, nullptr, &id, &guid)) << Errors();
+    EXPECT_EQ(Errors(), "");
+    EXPECT_EQ(guid, kGuidText);
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(TempFiles(), before) << "the copy was moved into the case";
+    const std::string where = " FROM Transcript WHERE TranscriptId = " + std::to_string(id);
+    EXPECT_EQ(Value("SELECT Name" + where), "Day One") << "no name takes the file's title";
+    EXPECT_EQ(Value("SELECT GUID" + where), kGuidText);
+    EXPECT_EQ(Value("SELECT DepoParty" + where), "Defendant") << "the party read from the file is kept";
+    EXPECT_EQ(Count("SELECT HasVideo" + where), 0);
+    const std::string inCase = database.GetTranscriptPath(kGuidText, false);
+    EXPECT_TRUE(Slurp(inCase) == Slurp(ptx)) << "the file is stored as it came";
+    // The witness and his examination, read again from the text.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Structure WHERE TranscriptId = " + std::to_string(id)), 2);
+
+    CQueued queued;
+    EXPECT_EQ(utility->GetQueuedEventCount(), 1u);
+    utility->FlushEvents();
+    ASSERT_EQ(queued.seen.size(), 1u);
+    EXPECT_EQ(queued.seen[0].m_nContentType, 0);
+    EXPECT_EQ(queued.seen[0].m_nContentId, static_cast<int32_t>(id));
+    EXPECT_EQ(queued.seen[0].m_strGuid, kGuidText);
+    EXPECT_EQ(queued.seen[0].m_strText, "Day One");
+    EXPECT_EQ(queued.seen[0].m_nVideoAdded, 0);
+
+    // Outside a bundle the GUID is not looked up: a second import is a second record.
+    ASSERT_TRUE(Add(ptx, nullptr, "Again"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Transcript"), 2);
+}
+
+TEST_P(TranscriptImport, AGivenNameAndAnInvalidDateAndAVideoFile)
+{
+    const std::string ptx = MakePtx("day1");
+    const std::string video = Temp() + "/sync.xml";
+    std::ofstream(video) << "<Transcript/>";
+    COleDateTime invalid(2002, 2, 30, 0, 0, 0);
+    ASSERT_NE(invalid.GetStatus(), COleDateTime::valid);
+    uint32_t id = 0;
+    ASSERT_TRUE(Add(ptx, nullptr, "Smith Day 1", &invalid, video.c_str(), &id)) << Errors();
+    const std::string where = " FROM Transcript WHERE TranscriptId = " + std::to_string(id);
+    EXPECT_EQ(Value("SELECT Name" + where), "Smith Day 1");
+    EXPECT_EQ(Value("SELECT Date" + where), "<null>");
+    EXPECT_EQ(Count("SELECT HasVideo" + where), 1);
+    const std::string videoCopy = Temp() + "/case/Case.dir/Video/" + std::string(kGuidText) + ".xml";
+    EXPECT_EQ(Slurp(videoCopy), "<Transcript/>");
+}
+
+TEST_P(TranscriptImport, AProtectedTranscriptNeedsItsPasswordAndLeavesNoDecipheredCopy)
+{
+    const std::string plain = MakePtx("plain");
+    const std::string locked = Temp() + "/locked.ptx";
+    txtest::WriteFile(locked, txtest::BuildProtected(Slurp(plain), kCanary));
+    const auto before = TempFiles();
+
+    EXPECT_TRUE(Add(locked));
+    CAnswer refusing(nullptr);
+    EXPECT_TRUE(Add(locked, &refusing));
+    EXPECT_EQ(refusing.asked, 1);
+    EXPECT_EQ(Errors(), "Sorvet file \"" + locked +
+                            "\" could not be copied. Possible disk space problem or file missing from bundle.|" +
+                            "Sorvet file \"" + locked +
+                            "\" is password protected, and the correct password was not supplied. Transcript not "
+                            "imported.|");
+    EXPECT_EQ(TempFiles(), before);
+    EXPECT_FALSE(fs::exists(refusing.askedFor));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Transcript"), 0);
+
+    CAnswer wrong("NotThePassword");
+    EXPECT_TRUE(Add(locked, &wrong));
+    EXPECT_EQ(wrong.asked, 2) << "the same refused password ends the questions";
+    utility->ClearErrors();
+
+    CAnswer giving(kCanary);
+    uint32_t id = 0;
+    ASSERT_TRUE(Add(locked, &giving, nullptr, nullptr, nullptr, &id));
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(TempFiles(), before);
+    // The password is in no log line, no message and no file of the case.
+    for (const auto& line : m_home->sink->Texts())
+        EXPECT_EQ(line.find(kCanary), std::string::npos) << line;
+    EXPECT_EQ(Errors().find(kCanary), std::string::npos);
+    for (const auto& entry : fs::recursive_directory_iterator(Temp() + "/case/Case.dir"))
+        if (entry.is_regular_file()) {
+            EXPECT_EQ(Slurp(entry.path().string()).find(kCanary), std::string::npos) << entry.path();
+        }
+    const std::string stored = database.GetTranscriptPath(kGuidText, false);
+    EXPECT_FALSE(CTXSessionMgr::IsEnciphered(stored.c_str())) << "stored deciphered";
+    CTXFile file;
+    ASSERT_TRUE(file.Open(stored.c_str(), nullptr));
+    EXPECT_EQ(file.GetPageCount(), 2);
+    file.Release();
+}
+
+TEST_P(TranscriptImport, InABundleATranscriptTheCaseHoldsOnlyGainsItsVideoFlag)
+{
+    const std::string ptx = MakePtx("day1", 5);
+    ASSERT_TRUE(Add(ptx));
+    std::vector<SBundleTranscriptItem> items(2);
+    utility->SetBundleItems(&items, 1);
+    const std::string video = Temp() + "/sync.xml";
+    std::ofstream(video) << "<Transcript/>";
+    EXPECT_TRUE(Add(ptx, nullptr, "Other", nullptr, video.c_str()));
+    EXPECT_EQ(items[1].resultCode, "ADDITEMEXISTS");
+    EXPECT_EQ(items[1].name, "Other");
+    EXPECT_EQ(items[1].pageCount, 5);
+    EXPECT_EQ(items[1].linesPerPage, 25);
+    EXPECT_EQ(items[1].firstPageNumber, 1);
+    EXPECT_EQ(items[0].resultCode, "");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Transcript"), 1);
+    EXPECT_EQ(Count("SELECT HasVideo FROM Transcript"), 1);
+    EXPECT_EQ(Value("SELECT Name FROM Transcript"), "Day One");
+    // Without a video file the flag is not cleared again.
+    EXPECT_TRUE(Add(ptx));
+    EXPECT_EQ(Count("SELECT HasVideo FROM Transcript"), 1);
+}
+
+TEST_P(TranscriptImport, PageStatisticsAndStructureItemTexts)
+{
+    const std::string ptx = MakePtx("five", 5);
+    CTXFile file;
+    ASSERT_TRUE(file.Open(ptx.c_str(), nullptr));
+    int first = 0, pages = 0, lines = 0;
+    ASSERT_TRUE(utility->GetTranscriptStatistics(&file, first, pages, lines));
+    EXPECT_EQ(std::make_tuple(first, pages, lines), std::make_tuple(1, 5, 25));
+    file.Release();
+    pages = 9;
+    EXPECT_FALSE(utility->GetTranscriptStatistics(nullptr, first, pages, lines));
+    EXPECT_EQ(std::make_tuple(first, pages, lines), std::make_tuple(1, 9, 25));
+
+    // Without current auxiliary data the call-back stores nothing.
+    const std::string longText(300, 'h');
+    EXPECT_TRUE(CKestrinDataUtility::OnStructureItem(1, 2, 3, 0, longText, nullptr, utility.get()));
+}
+
+TAVREL_ENGINE_SUITE(TranscriptImport);

@@ -1,0 +1,320 @@
+#include "kestrindb/copies/CKestrinDBCloner.h"
+
+#include "CorvantisDB/IDdlRenderer.h"
+#include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/groups/DataGroupGuidMap.h"
+#include "kestrindb/content/ItemQuerySet.h"
+#include "kestrindb/database/KestrinDBVersionCheck.h"
+#include "kestrindb/core/KestrinSchema.h"
+#include "platform/devkitcx/CCXException.h"
+#include "platform/devkitcx/CCXLogger.h"
+
+#include <algorithm>
+
+namespace KS = KestrinSchema;
+
+namespace {
+constexpr const char* kEmptyPrefix = "Replicate Case Error:";
+
+[[noreturn]] void Fail(const char* text, const char* detail = "")
+{
+    ThrowCXExceptionFn(3, text, __FILE__, __LINE__, "%s", detail);
+}
+
+CCXCloneTableQuerySet* PartSet(CCorvantisDB* db, int table, int part)
+{
+    switch (table) {
+    case KS::ISSUEANNOTATION:
+        switch (part) {
+        case KS::TRANSCRIPT: return new CIssueAnnoTranscriptDBCloneTableQuerySet(db);
+        case KS::DOCUMENT: return new CIssueAnnoDocumentDBCloneTableQuerySet(db);
+        case KS::PLEADING: return new CIssueAnnoPleadingDBCloneTableQuerySet(db);
+        case KS::RESEARCH: return new CIssueAnnoResearchDBCloneTableQuerySet(db);
+        }
+        break;
+    case KS::OUTLINEREFERENCE:
+        switch (part) {
+        case KS::TRANSCRIPT: return new COutlineReferenceTranscriptDBCloneTableQuerySet(db);
+        case KS::DOCUMENT: return new COutlineReferenceDocumentDBCloneTableQuerySet(db);
+        case KS::PLEADING: return new COutlineReferencePleadingDBCloneTableQuerySet(db);
+        case KS::RESEARCH: return new COutlineReferenceResearchDBCloneTableQuerySet(db);
+        }
+        break;
+    case KS::CHARACTERSMARTTAGS:
+        switch (part) {
+        case KS::TRANSCRIPT: return new CSmartTagTranscriptDBCloneTableQuerySet(db);
+        case KS::DOCUMENT: return new CSmartTagDocumentDBCloneTableQuerySet(db);
+        case KS::PLEADING: return new CSmartTagPleadingDBCloneTableQuerySet(db);
+        }
+        break;
+    case KS::DSXREFERENCE:
+        switch (part) {
+        case KS::DOCUMENT: return new CDsxReferenceDocumentDBCloneTableQuerySet(db);
+        case KS::PLEADING: return new CDsxReferencePleadingDBCloneTableQuerySet(db);
+        case KS::RESEARCH: return new CDsxReferenceResearchDBCloneTableQuerySet(db);
+        }
+        break;
+    }
+    return nullptr;
+}
+
+// The tables a target's emptying clears through its cascading keys.
+bool EmptiedThroughKeys(int table)
+{
+    switch (table) {
+    case KS::NAVIGATIONCATEGORYORDER:
+    case KS::GROUPCATEGORYFLAGS:
+    case KS::CUSTPROPDEFINITION:
+    case KS::CUSTPROPDEFINEDENTRY:
+    case KS::CUSTPROPRELATIONSHIP:
+    case KS::TVRITEMCUSTPROP:
+        return true;
+    }
+    return false;
+}
+
+// A case is copied into a new case only: the emptying takes away its initial rows, and every
+// other copied table must hold none. Rows there (a finished copy, or rows of the case's own)
+// would stop the emptying in key order or collide with the copied ids, so such a target is
+// refused before anything changes, naming the first such table.
+void RefuseUnlessNew(CKestrinDB* target, const CTableIdRelationVector& list)
+{
+    const std::vector<int>& emptied = CKestrinDBCloner::EmptiedTables();
+    std::vector<int> checked;
+    for (const CTableIdRelation& relation : list) {
+        const int table = relation.GetFirst();
+        if (EmptiedThroughKeys(table) || std::find(emptied.begin(), emptied.end(), table) != emptied.end() ||
+            std::find(checked.begin(), checked.end(), table) != checked.end())
+            continue;
+        checked.push_back(table);
+        const std::string name = target->GetTableName(static_cast<unsigned long>(table));
+        _variant_t rows;
+        if (!target->ExecuteScalar("SELECT COUNT(*) FROM " + target->GetDialect().Ddl().Name(name), rows))
+            Fail("Database Copy Failure: Internal Error.", ("The destination's table " + name + " cannot be read.").c_str());
+        if (!rows.IsNullOrEmpty() && rows.ToInt64() > 0) {
+            CXLogPPErrorF("CloneKestrinDatabase: the destination's table %s holds rows.", name.c_str());
+            Fail("Database Copy Failure: The destination case is not new.",
+                 ("Its table " + name + " holds rows already; a case is copied only into a new case.").c_str());
+        }
+    }
+}
+} // namespace
+
+const std::vector<int>& CKestrinDBCloner::EmptiedTables()
+{
+    // Through the target's cascading keys, emptying NavigationCategory also empties
+    // NavigationCategoryOrder and GroupCategoryFlags, and emptying CustPropType the custom
+    // property definitions, entries, relationships and item values.
+    static const std::vector<int> tables = {KS::CASEINFO,        KS::QVUSER,       KS::ISSUE,
+                                            KS::WIBUILDINFO,     KS::WIVERSION,    KS::DESIGNATIONTYPE,
+                                            KS::CUSTPROPTYPE,    KS::NAVIGATIONCATEGORY};
+    return tables;
+}
+
+CTableIdRelationVector CKestrinDBCloner::BuildCloneList(CKestrinDB* source)
+{
+    CTableIdRelationVector list;
+    auto one = [&](int table) { list.emplace_back(table); };
+    auto part = [&](int table, int content) { list.emplace_back(table, content); };
+    for (int table : {KS::CASEINFO, KS::QVUSER, KS::ISSUE, KS::ISSUERELATIONSHIP, KS::AUTOTAG, KS::VIDEOLOCATIONS,
+                      KS::TVRITEM, KS::TVRITEMDATE, KS::TVRITEMISSUE, KS::TVRITEMNOTE, KS::CASELOCATIONS,
+                      KS::NAVIGATIONCATEGORY, KS::NAVIGATIONCATEGORYORDER, KS::TRANSCRIPT, KS::DOCUMENT})
+        one(table);
+    part(KS::DSXREFERENCE, KS::DOCUMENT);
+    one(KS::PLEADING);
+    part(KS::DSXREFERENCE, KS::PLEADING);
+    one(KS::RESEARCH);
+    part(KS::DSXREFERENCE, KS::RESEARCH);
+    one(KS::OUTLINE);
+    for (int content : {KS::TRANSCRIPT, KS::DOCUMENT, KS::PLEADING, KS::RESEARCH})
+        part(KS::OUTLINEREFERENCE, content);
+    for (int table : {KS::CHARACTER, KS::ANNOTATION, KS::ANNOTATIONVIDEO, KS::KEYFACT, KS::QVGROUP,
+                      KS::GROUPCATEGORYFLAGS, KS::GROUPMEMBERS, KS::TVRGROUPRELATIONSHIP, KS::KEYFACTSCHARACTERS,
+                      KS::KEYFACTSANNOTATION, KS::ISSUEKEYFACTS})
+        one(table);
+    for (int content : {KS::TRANSCRIPT, KS::DOCUMENT, KS::PLEADING, KS::RESEARCH})
+        part(KS::ISSUEANNOTATION, content);
+    for (int table : {KS::STRUCTURE, KS::TRANSCRIPTSUMMARY, KS::CHARACTERALIAS})
+        one(table);
+    for (int content : {KS::TRANSCRIPT, KS::DOCUMENT, KS::PLEADING})
+        part(KS::CHARACTERSMARTTAGS, content);
+    if (CKestrinDBVersionCheck::IsVersionAtLeast3_5(source))
+        one(KS::TVROCRSETTINGS);
+    for (int table : {KS::DESIGNATIONTYPE, KS::DESIGNATION, KS::DESIGNATIONVIDEO, KS::CUSTPROPTYPE,
+                      KS::CUSTPROPDEFINITION, KS::CUSTPROPDEFINEDENTRY, KS::CUSTPROPRELATIONSHIP, KS::TVRITEMCUSTPROP,
+                      KS::WIDOCUMENTS, KS::WIBUILDINFO, KS::WIVERSION})
+        one(table);
+    return list;
+}
+
+void CKestrinDBCloner::CloneKestrinDatabase(CKestrinDB* source, CKestrinDB* target, ICXCloneProgress* progress,
+                                            CDataGroupGuidMap* groupMap)
+{
+    CXLogPPDebug(__PRETTY_FUNCTION__);
+    m_pSource = source;
+    m_pTarget = target;
+    m_copiedGroups.clear();
+    m_group = SGroupCopyState{};
+    if (groupMap) {
+        if (groupMap->GetGroupId() == 0) {
+            CXLogPPError("CloneKestrinDatabase: the group map holds no group.");
+            Fail("Database Copy Failure: Internal Error.", "The group to copy was not loaded.");
+        }
+        m_group.map = groupMap;
+        m_group.copiedGroups = &m_copiedGroups;
+        m_group.source = source;
+        m_group.target = target;
+        // Stored sources only serve the key facts that cite them.
+        m_group.writeSources = groupMap->IsAllKeyFacts() && !groupMap->GetFourthOption();
+        m_group.allGroupMembers = groupMap->GetAllGroupsOption();
+    }
+    PreValidateClonerAction(source);
+    CTableIdRelationVector list = groupMap ? BuildCloneList(source, *groupMap) : BuildCloneList(source);
+    PreValidateClonerDestAction(target, list);
+    RefuseUnlessNew(target, list);
+    try {
+        CTransaction transaction(target);
+        for (int table : EmptiedTables())
+            target->DeleteAllFromTable(static_cast<unsigned long>(table), kEmptyPrefix);
+        CloneCorvantisDatabase(source, target, list, progress);
+        // Key-fact items come along as items without content; a group without its key facts
+        // leaves none behind.
+        if (groupMap && !groupMap->IsAllKeyFacts())
+            target->DeleteAllFromTable(KS::TVRITEM, 1, 21, kEmptyPrefix);
+        if (!transaction.Commit())
+            Fail("Database Copy Failure: Internal Error.", "The copy could not be committed.");
+    } catch (const ado::ComError& e) {
+        CXLogPPErrorF("CloneKestrinDatabase: %s", e.Description().c_str());
+        Fail("Database Copy Failure: Internal Error.", e.Description().c_str());
+    }
+}
+
+CCXCloneTableQuerySet* CKestrinDBCloner::GetTableQuerySet(CCorvantisDB* db, const CTableIdRelation& relation,
+                                                          bool isSource)
+{
+    CXLogPPDebug(__PRETTY_FUNCTION__);
+    if (m_group.map)
+        if (CCXCloneTableQuerySet* set = GetGroupCopySet(db, relation, isSource))
+            return set;
+    const int table = relation.GetFirst();
+    if (relation.m_tableIds.size() > 1) {
+        if (!isSource)
+            return CDatabaseCloner::GetTableQuerySet(db, relation, isSource);
+        if (CCXCloneTableQuerySet* set = PartSet(db, table, relation.GetSecond()))
+            return set;
+        CXLogPPErrorF("CloneTable: table %d has no part for content table %d.", table, relation.GetSecond());
+        Fail("Database Copy Failure: Internal Table Error.");
+    }
+    switch (table) {
+    case KS::STRUCTURE: return new CStructureDBCloneTableQuerySet(db);
+    case KS::QVGROUP: return new CQVGroupDBCloneTableQuerySet(db, table, isSource ? nullptr : &m_copiedGroups);
+    case KS::GROUPMEMBERS:
+        if (isSource)
+            return new CGroupMembersWithVisibleParentDBCloneTableQuerySet(db);
+        return new CGroupMembersOfCopiedGroupsDBCloneTableQuerySet(db, &m_copiedGroups);
+    case KS::TVRGROUPRELATIONSHIP:
+        if (!isSource)
+            return new CGroupRelationshipOfCopiedGroupsDBCloneTableQuerySet(db, &m_copiedGroups);
+        break;
+    case KS::NAVIGATIONCATEGORY:
+        if (isSource)
+            return new CNavigationCategoyDBCloneTableQuerySet(db);
+        break;
+    case KS::GROUPCATEGORYFLAGS:
+        if (!isSource)
+            return new CGroupCategoryFlagsTableQuerySet(db, &m_copiedGroups);
+        break;
+    }
+    return CDatabaseCloner::GetTableQuerySet(db, relation, isSource);
+}
+
+CTableIdRelationVector CKestrinDBCloner::BuildCloneList(CKestrinDB* source, const CDataGroupGuidMap& groupMap)
+{
+    SGroupCopyState state;
+    state.map = const_cast<CDataGroupGuidMap*>(&groupMap);
+    const bool keyFacts = groupMap.IsAllKeyFacts();
+    auto kept = [&](const CTableIdRelation& relation) {
+        const int table = relation.GetFirst();
+        const int part = relation.m_tableIds.size() > 1 ? relation.GetSecond() : -1;
+        switch (table) {
+        case KS::TRANSCRIPT: return state.CategoryHasContent(0);
+        case KS::DOCUMENT: return state.CategoryHasContent(1);
+        case KS::PLEADING: return state.CategoryHasContent(2);
+        case KS::RESEARCH: return state.CategoryHasContent(3);
+        case KS::OUTLINE:
+        case KS::OUTLINEREFERENCE: return state.CategoryHasContent(4);
+        case KS::DSXREFERENCE:
+            return state.CategoryHasContent(part == KS::DOCUMENT ? 1 : part == KS::PLEADING ? 2 : 3);
+        case KS::KEYFACT:
+        case KS::KEYFACTSCHARACTERS:
+        case KS::KEYFACTSANNOTATION:
+        case KS::ISSUEKEYFACTS: return keyFacts;
+        // Summaries go with a group only when asked for.
+        case KS::TRANSCRIPTSUMMARY: return groupMap.GetThirdOption();
+        case KS::ISSUEANNOTATION:
+            return !groupMap.GetSecondOption() || part == KS::TRANSCRIPT || part == KS::DOCUMENT;
+        case KS::CHARACTERSMARTTAGS: return !groupMap.GetSecondOption();
+        }
+        return true;
+    };
+    CTableIdRelationVector list;
+    for (const CTableIdRelation& relation : BuildCloneList(source))
+        if (kept(relation))
+            list.push_back(relation);
+    return list;
+}
+
+CCXCloneTableQuerySet* CKestrinDBCloner::GetGroupCopySet(CCorvantisDB* db, const CTableIdRelation& relation,
+                                                         bool isSource)
+{
+    CDataGroupGuidMap* map = m_group.map;
+    SGroupCopyState* state = isSource ? nullptr : &m_group;
+    const int table = relation.GetFirst();
+    if (relation.m_tableIds.size() > 1) {
+        if (!isSource)
+            return new CGroupPartDBCloneTableQuerySet(db, table, relation.GetSecond(), &m_group);
+        CCXCloneTableQuerySet* set = PartSet(db, table, relation.GetSecond());
+        if (set && table == KS::DSXREFERENCE)
+            set->AddField(KS::TVRITEM, 2); // the item's legacy id
+        return set;
+    }
+    switch (table) {
+    case KS::TRANSCRIPT: return isSource ? new CTranscriptDatabaseCloneTableQuerySet(db, map) : nullptr;
+    case KS::TRANSCRIPTSUMMARY: return isSource ? new CTranscriptSummaryDatabaseCloneTableQuerySet(db, map) : nullptr;
+    case KS::DOCUMENT: return isSource ? new CDocumentDatabaseCloneTableQuerySet(db, map) : nullptr;
+    case KS::PLEADING: return isSource ? new CPleadingDatabaseCloneTableQuerySet(db, map) : nullptr;
+    case KS::RESEARCH: return isSource ? new CResearchDatabaseCloneTableQuerySet(db, map) : nullptr;
+    case KS::OUTLINE: return isSource ? new COutlineDatabaseCloneTableQuerySet(db, map) : nullptr;
+    case KS::STRUCTURE: return new CGroupStructureDBCloneTableQuerySet(db, state);
+    case KS::GROUPMEMBERS: return new CGroupMembersDBCloneTableQuerySet(db, state);
+    case KS::ANNOTATION:
+        if (!isSource) {
+            m_group.copiedIds.clear();
+            m_group.citedAnnotations.clear();
+        }
+        return new CAnnotationDBCloneTableQuerySet(db, state);
+    case KS::ANNOTATIONVIDEO:
+    case KS::DESIGNATIONVIDEO: return isSource ? nullptr : new CAnnotationVideoDBCloneTableQuerySet(db, table, state);
+    case KS::DESIGNATION:
+        if (!isSource)
+            m_group.copiedIds.clear();
+        return isSource ? nullptr : new CDesignationDBCloneTableQuerySet(db, state);
+    case KS::KEYFACTSANNOTATION: return isSource ? nullptr : new CKeyFactAnnotationDBCloneTableQuerySet(db, state);
+    case KS::TVRITEM:
+        if (!isSource) {
+            m_group.items.clear();
+            CItemQuerySet items(m_pSource, true);
+            if (!items.ForEach([&](uint32_t itemId, int itemType, uint32_t legacyId) {
+                    m_group.items.emplace(itemId, std::make_pair(itemType, legacyId));
+                }))
+                Fail("Database Copy Failure: Internal Table Error.", "The source's items cannot be read.");
+        }
+        return new TVRItemDBCloneTableQuerySet(db, state);
+    case KS::TVRITEMNOTE:
+    case KS::TVRITEMISSUE:
+    case KS::TVROCRSETTINGS: return new CGenericItemRelationshipDBCloneTableQuerySet(db, table, state);
+    case KS::TVRITEMDATE: return new CItemDateDBCloneTableQuerySet(db, state);
+    case KS::TVRITEMCUSTPROP: return new CCustomPropertyDBCloneTableQuerySet(db, state);
+    }
+    return nullptr;
+}

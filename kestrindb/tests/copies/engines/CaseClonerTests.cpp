@@ -1,0 +1,257 @@
+// Cloning a case database into a freshly created one, on every engine of the run.
+#include "kestrindb/copies/CKestrinDBCloner.h"
+#include "kestrindb/copies/CLocalToRepDatabaseCloner.h"
+#include "kestrindb/content/CaseTblQuerySet.h"
+#include "kestrindb/tests/support/CaseCopyFixture.h"
+
+using kestrintest::CaseCopyTest;
+
+namespace {
+
+class CancelAfter : public ICXCloneProgress {
+public:
+    explicit CancelAfter(int tables) : m_nLeft(tables) {}
+    void StepProgress(int) override { --m_nLeft; }
+    bool IsCancelled() override { return m_nLeft <= 0; }
+
+private:
+    int m_nLeft;
+};
+
+class CaseCloner : public CaseCopyTest {
+protected:
+    void SetUp() override
+    {
+        CaseCopyTest::SetUp();
+        if (IsSkipped())
+            return;
+        StoreLogin(m_server);
+        m_sourceCatalog = MakeCase("Source", Temp() + "/s/Source.qvs");
+        m_targetCatalog = MakeCase("Target", Temp() + "/t/Target.qvs");
+        ASSERT_TRUE(OpenOn(m_source, m_sourceCatalog, Temp() + "/s/Source.qvs"));
+        ASSERT_TRUE(OpenOn(m_target, m_targetCatalog, Temp() + "/t/Target.qvs"));
+        FillSource(m_source);
+    }
+    void TearDown() override
+    {
+        m_source.Close();
+        m_target.Close();
+        CaseCopyTest::TearDown();
+    }
+    CCXException Clone(CKestrinDBCloner& cloner, CKestrinDB& target, ICXCloneProgress* progress = nullptr)
+    {
+        try {
+            cloner.CloneKestrinDatabase(&m_source, &target, progress, nullptr);
+        } catch (const CCXException& e) {
+            return e;
+        }
+        return CCXException(0, "", "", "", 0);
+    }
+    // What a failed clone must leave as it was.
+    std::vector<std::vector<std::string>> Snapshot(CKestrinDB& db)
+    {
+        std::vector<std::vector<std::string>> all;
+        for (const char* table : {"CaseInfo", "QvUser", "Issue", "NavigationCategory", "CustPropType", "TVRItem",
+                                  "Transcript", "DesignationType", "WIVersion"})
+            all.push_back(Rows(db, table));
+        return all;
+    }
+
+    CKestrinDB m_source, m_target;
+    std::string m_sourceCatalog, m_targetCatalog;
+};
+
+TEST_P(CaseCloner, AFreshCaseGetsTheSourcesRowsWithTheirIdsAndNothingElse)
+{
+    const long pellavo = Count(m_target, "SELECT COUNT(*) FROM PellavoFlags");
+    CKestrinDBCloner cloner(true);
+    const CCXException e = Clone(cloner, m_target);
+    ASSERT_EQ(0, e.Kind()) << e.FullText();
+
+    // Copied whole, ids and all; the target's own initial rows are gone, and the triggers of
+    // the content tables made no items of their own.
+    for (const char* table :
+         {"CaseInfo", "QvUser", "Issue", "IssueRelationship", "AutoTag", "VideoLocations", "TVRItem", "TVRItemDate",
+          "TVRItemIssue", "TVRItemNote", "CaseLocations", "NavigationCategory", "NavigationCategoryOrder",
+          "Transcript", "Document", "Pleading", "Research", "Outline", "Character", "Annotation", "AnnotationVideo",
+          "KeyFact", "KeyFactsCharacters", "KeyFactsAnnotation", "IssueKeyFacts", "Structure",
+          "TranscriptSummary", "CharacterAlias", "TVROCRSettings", "DesignationType", "Designation", "DesignationVideo",
+          "CustPropType", "CustPropDefinition", "CustPropDefinedEntry", "CustPropRelationship", "TVRItemCustProp",
+          "WIDocuments", "WIBuildInfo", "WIVersion"})
+        EXPECT_EQ(Rows(m_source, table), Rows(m_target, table)) << table;
+    EXPECT_EQ(1, Count(m_target, "SELECT COUNT(*) FROM CaseInfo"));
+    EXPECT_EQ(pellavo, Count(m_target, "SELECT COUNT(*) FROM PellavoFlags"));
+    for (const char* table : {"Sources", "KeyFactsAnnotationSources", "CharacterPropsMap", "ReplicateInfo",
+                              "ContentLocks", "CaseEvent", "QVReportResultItems"})
+        EXPECT_EQ(0, Count(m_target, std::string("SELECT COUNT(*) FROM ") + table)) << table;
+
+    // Left out: invisible groups and group 0 with their members and flags, rows in no part.
+    EXPECT_EQ((std::vector<std::string>{"5|", "9|"}), Rows(m_target, "QvGroup", "GroupId"));
+    EXPECT_EQ((std::vector<std::string>{"9|5|"}), Rows(m_target, "TVRGroupRelationship"));
+    EXPECT_EQ((std::vector<std::string>{"5|"}), Rows(m_target, "GroupMembers", "GroupId"));
+    EXPECT_EQ((std::vector<std::string>{"5|"}), Rows(m_target, "GroupCategoryFlags", "GroupId"));
+    EXPECT_EQ((std::vector<std::string>{"10|", "11|"}), Rows(m_target, "IssueAnnotation", "AnnotationId"));
+    EXPECT_EQ((std::vector<std::string>{"1|", "2|"}), Rows(m_target, "OutlineReference", "ReferenceId"));
+    EXPECT_EQ((std::vector<std::string>{"3|"}), Rows(m_target, "CharacterSmartTags", "TranscriptId"));
+    const long docItem = ItemOf(m_source, 12, 4), resItem = ItemOf(m_source, 20, 6);
+    EXPECT_EQ(2, Count(m_target, "SELECT COUNT(*) FROM DSXReference"));
+    EXPECT_EQ(2, Count(m_target, "SELECT COUNT(*) FROM DSXReference WHERE ItemId IN (" + std::to_string(docItem) +
+                                     ", " + std::to_string(resItem) + ")"));
+
+    // New rows take ids past the copied ones, and their triggers work again.
+    const long items = Count(m_target, "SELECT COUNT(*) FROM TVRItem");
+    Run(m_target, "INSERT INTO Annotation (UserId, Comments, Attachment, FollowUpFlag, RawLocation1, RawLocation2, "
+                  "RawLocation3, RawLocation4, RawLocation5, DisplayLocationCache, RepresentativeTextCache, "
+                  "IsQuickMark) VALUES (7, 'n', '', ?, 0, 0, 0, 0, 0, 0, '', ?)",
+        {_variant_t(false), _variant_t(false)});
+    EXPECT_EQ(13, Count(m_target, "SELECT MAX(AnnotationId) FROM Annotation"));
+    Run(m_target, "INSERT INTO Transcript (GUID, IsDraft, IsRealtime, IsSigned, HasVideo, DocumentType, Name) "
+                  "VALUES ('new', ?, ?, ?, ?, 0, 'New')",
+        {_variant_t(false), _variant_t(false), _variant_t(false), _variant_t(false)});
+    EXPECT_EQ(4, Count(m_target, "SELECT TranscriptId FROM Transcript WHERE GUID = 'new'"));
+    EXPECT_EQ(items + 1, Count(m_target, "SELECT COUNT(*) FROM TVRItem"));
+    EXPECT_EQ(1, Count(m_target, "SELECT COUNT(*) FROM TVRItem WHERE ItemType = 0 AND LegacyId = 4"));
+}
+
+TEST_P(CaseCloner, TheOcrSettingsAreCopiedOnlyFromVersion18_22On)
+{
+    struct Case {
+        unsigned major, minor;
+        bool copied;
+    };
+    for (const Case c : {Case{18, 21, false}, Case{18, 22, true}, Case{22, 1, true}}) {
+        m_source.SetResourceVersion(c.major, c.minor);
+        const CTableIdRelationVector list = CKestrinDBCloner::BuildCloneList(&m_source);
+        const auto at = std::find(list.begin(), list.end(), CTableIdRelation(KestrinSchema::TVROCRSETTINGS));
+        EXPECT_EQ(c.copied, at != list.end()) << c.major << "." << c.minor;
+        EXPECT_EQ(c.copied ? 58u : 57u, list.size());
+        if (c.copied) {
+            EXPECT_EQ(CTableIdRelation(KestrinSchema::CHARACTERSMARTTAGS, KestrinSchema::PLEADING), *(at - 1));
+        }
+    }
+}
+
+TEST_P(CaseCloner, AFailureOrACancelLeavesTheTargetAsItWas)
+{
+    const auto before = Snapshot(m_target);
+    struct Case {
+        const char* what;
+        int kind;
+        const char* text;
+    };
+    // A transcript the target holds already would collide with the copied one: refused.
+    Run(m_target, "INSERT INTO Transcript (TranscriptId, GUID, IsDraft, IsRealtime, IsSigned, HasVideo, "
+                  "DocumentType, Name) VALUES (3, 'mine', ?, ?, ?, ?, 0, 'Mine')",
+        {_variant_t(false), _variant_t(false), _variant_t(false), _variant_t(false)});
+    const auto withTranscript = Snapshot(m_target);
+    {
+        CKestrinDBCloner cloner(true);
+        const CCXException e = Clone(cloner, m_target);
+        EXPECT_EQ(3, e.Kind());
+        EXPECT_EQ("Database Copy Failure: The destination case is not new.", e.Text());
+        EXPECT_NE(std::string::npos, e.Detail().find("holds rows already")) << e.Detail();
+        EXPECT_EQ(withTranscript, Snapshot(m_target));
+    }
+    Run(m_target, "DELETE FROM Transcript");
+    EXPECT_EQ(before, Snapshot(m_target));
+    {
+        CKestrinDBCloner cloner(true);
+        CancelAfter progress(10);
+        const CCXException e = Clone(cloner, m_target, &progress);
+        EXPECT_EQ(7, e.Kind());
+        EXPECT_EQ("Operation cancelled.", e.Text());
+        EXPECT_EQ(before, Snapshot(m_target));
+    }
+    // The triggers suspended during the copy came back with the rest.
+    const long items = Count(m_target, "SELECT COUNT(*) FROM TVRItem");
+    Run(m_target, "INSERT INTO Pleading (GUID, Name, HasOCR, IsImage) VALUES ('p', 'P', ?, ?)",
+        {_variant_t(false), _variant_t(false)});
+    EXPECT_EQ(items + 1, Count(m_target, "SELECT COUNT(*) FROM TVRItem"));
+}
+
+TEST_P(CaseCloner, EachCloneRecordsItsOwnGroups)
+{
+    CKestrinDBCloner cloner(true);
+    ASSERT_EQ(0, Clone(cloner, m_target).Kind());
+    EXPECT_EQ(1, Count(m_target, "SELECT COUNT(*) FROM GroupCategoryFlags WHERE GroupId = 5"));
+
+    // The same cloner again, with group 5 hidden: its flags must not follow from the first clone.
+    Run(m_source, "UPDATE QvGroup SET IsVisible = ? WHERE GroupId = 5", {_variant_t(false)});
+    const std::string second = MakeCase("Second", Temp() + "/2/Second.qvs");
+    CKestrinDB target;
+    ASSERT_TRUE(OpenOn(target, second, Temp() + "/2/Second.qvs"));
+    const CCXException e = Clone(cloner, target);
+    ASSERT_EQ(0, e.Kind()) << e.FullText();
+    EXPECT_EQ((std::vector<std::string>{"9|"}), Rows(target, "QvGroup", "GroupId"));
+    EXPECT_EQ(0, Count(target, "SELECT COUNT(*) FROM TVRGroupRelationship"));
+    EXPECT_EQ(0, Count(target, "SELECT COUNT(*) FROM GroupCategoryFlags"));
+    target.Close();
+}
+
+// A case is copied into a new case: a second clone over a finished one is refused before
+// anything changes, with a message that says why, and the finished copy stays whole.
+TEST_P(CaseCloner, ACloneOverACaseThatHoldsCopiedRowsIsRefusedAndChangesNothing)
+{
+    {
+        CKestrinDBCloner cloner(true);
+        ASSERT_EQ(0, Clone(cloner, m_target).Kind());
+    }
+    const auto finished = Snapshot(m_target);
+    CKestrinDBCloner again(true);
+    const CCXException e = Clone(again, m_target);
+    EXPECT_EQ(3, e.Kind());
+    EXPECT_EQ("Database Copy Failure: The destination case is not new.", e.Text()) << e.FullText();
+    EXPECT_NE(std::string::npos, e.Detail().find("IssueRelationship")) << e.Detail();
+    EXPECT_EQ(finished, Snapshot(m_target));
+}
+
+TEST_P(CaseCloner, TheRepositoryUserTakesTheCaseOverOrTheCopyFails)
+{
+    CKestrinUserBase user;
+    user.SetUserId(42);
+    user.SetRepUserId(420);
+    user.SetUserName("rep");
+    const std::string guid = m_source.GetCaseGuid();
+    {
+        CLocalToRepDatabaseCloner cloner(user);
+        const CCXException e = Clone(cloner, m_target);
+        ASSERT_EQ(0, e.Kind()) << e.FullText();
+    }
+    EXPECT_EQ((std::vector<std::string>{"42|420|rep|"}),
+              Rows(m_target, "QvUser", "UserId, UserRepUserId, UserUserName"));
+    const std::string copiedGuid = Rows(m_target, "CaseInfo", "GUID").at(0);
+    EXPECT_NE(guid + "|", copiedGuid);
+    EXPECT_EQ(37u, copiedGuid.size());
+    struct Owner {
+        const char* table;
+        const char* column;
+    };
+    for (const Owner o : {Owner{"Annotation", "UserId"}, Owner{"KeyFact", "UserId"}, Owner{"AutoTag", "UserId"},
+                          Owner{"Outline", "Author"}, Owner{"TranscriptSummary", "UserId"},
+                          Owner{"TVRItemNote", "UserId"}, Owner{"Designation", "UserId"},
+                          Owner{"NavigationCategoryOrder", "UserId"}}) {
+        const auto owners = Rows(m_target, o.table, std::string("DISTINCT ") + o.column);
+        EXPECT_EQ((std::vector<std::string>{"42|"}), owners) << o.table;
+    }
+    // Only the owner column is taken over.
+    EXPECT_EQ(Rows(m_source, "KeyFact", "Title, Description"), Rows(m_target, "KeyFact", "Title, Description"));
+
+    // A target that refuses the user row: the copy fails and leaves the target as it was.
+    const std::string other = MakeCase("Refusing", Temp() + "/r/Refusing.qvs");
+    CKestrinDB refusing;
+    ASSERT_TRUE(OpenOn(refusing, other, Temp() + "/r/Refusing.qvs"));
+    Run(refusing, IsPg() ? "ALTER TABLE QvUser ADD CONSTRAINT NoRepUsers CHECK (UserId < 10)"
+                         : "CREATE TRIGGER NoRepUsers BEFORE INSERT ON QvUser WHEN NEW.UserId >= 10 "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const auto before = Snapshot(refusing);
+    CLocalToRepDatabaseCloner cloner(user);
+    const CCXException e = Clone(cloner, refusing);
+    EXPECT_EQ(3, e.Kind());
+    EXPECT_EQ("CLocalToRepDatabaseCloner:: Unable to save repository user. ID(42) UserName(rep)", e.Text());
+    EXPECT_EQ(before, Snapshot(refusing));
+    refusing.Close();
+}
+
+TAVREL_ENGINE_SUITE(CaseCloner);
+
+} // namespace

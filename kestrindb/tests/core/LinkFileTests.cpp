@@ -1,0 +1,164 @@
+// The database link file: elements read raw between their first tags, the JET database looked
+// for in the link file's folder, the two layouts written, and the owner-only file.
+#include "kestrindb/core/ZelDbLinkFile.h"
+#include "kestrindb/tests/support/KestrinTestSupport.h"
+#include "platform/win/tests/support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+struct LinkFile : ::testing::Test {
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        const std::string path = folder.Path() + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    int Logged(const std::string& text, int level) const { return kestrintest::CountLines(*home.sink, text, level); }
+    TestFolder folder;
+    kestrintest::CHome home{folder.Path()};
+};
+} // namespace
+
+TEST_F(LinkFile, ElementsAreReadRawBetweenTheirFirstTags)
+{
+    std::string value;
+    const struct {
+        const char* text;
+        bool found;
+        const char* value;
+    } cases[] = {
+        {"<A>x</A>", true, "x"},
+        {"<A> x&<y </A>", true, " x&<y "},
+        {"<A>cut</A>here</A>", true, "cut"},
+        {"<A></A>", false, ""},
+        {"</A><A>x", false, ""},
+        {"<A>x", false, ""},
+        {"x</A>", false, ""},
+    };
+    for (const auto& c : cases) {
+        value = "before";
+        EXPECT_EQ(c.found, GetLinkElement(c.text, "A", value)) << c.text;
+        if (c.found) {
+            EXPECT_EQ(c.value, value) << c.text;
+        }
+    }
+
+    CZelDbInit link;
+    link.ProjectID = 9;
+    link.Catalog = "kept";
+    for (const char* text : {"<Provider>JET</Provider></ZelDbLink>", "<ZelDbLink><Provider>JET</Provider>"})
+        EXPECT_EQ(0, link.ReadLinkFile(Write("a.zxl", text))) << text;
+    EXPECT_EQ(0, link.ReadLinkFile(folder.Path() + "/missing.zxl"));
+    EXPECT_EQ(9u, link.ProjectID);
+    EXPECT_EQ("kept", link.Catalog);
+
+    // Values are not trimmed: " JET" is no provider, and the other fields are read all the same.
+    EXPECT_EQ(0, link.ReadLinkFile(Write("b.zxl", "<ZelDbLink><Provider> JET</Provider><ProjectID>7</ProjectID>"
+                                                  "<Catalog>c</Catalog><Create>x</Create></ZelDbLink>")));
+    EXPECT_EQ(CZelDbInit::eNone, link.Provider);
+    EXPECT_EQ(7u, link.ProjectID);
+    EXPECT_EQ("c", link.Catalog);
+    EXPECT_EQ(0u, link.Create);
+    EXPECT_EQ(0, link.ReadLinkFile(Write("c.zxl", "<ZelDbLink><ProjectID>7</ProjectID></ZelDbLink>")));
+
+    EXPECT_EQ(1, link.ReadLinkFile(Write("d.zxl", "<ZelDbLink>\r\n<Provider>mssql</Provider>\r\n<ProjectID></ProjectID>"
+                                                  "\r\n<User>sa</User>\r\n<Pass>p&w</Pass>\r\n</ZelDbLink>\r\n")));
+    EXPECT_EQ(CZelDbInit::eMSSQL, link.Provider);
+    EXPECT_EQ(1u, link.ProjectID); // empty reads as absent
+    EXPECT_EQ("p&w", link.Pass);
+    EXPECT_EQ(0u, link.ZxlLink + link.Replicable + link.Create);
+    EXPECT_EQ("", link.Catalog);
+
+    // Text that is not UTF-8 is the Windows code page.
+    EXPECT_EQ(1, link.ReadLinkFile(Write("e.zxl", "<ZelDbLink><Provider>MSSQL</Provider><User>Ren\xe9</User></ZelDbLink>")));
+    EXPECT_EQ("Ren\xc3\xa9", link.User);
+}
+
+TEST_F(LinkFile, AJetDatabaseIsLookedForInTheLinkFilesFolder)
+{
+    Write("proj.mdb", "db");
+    Write("conv.mdb", "db");
+    CZelDbInit link;
+    EXPECT_EQ(1, link.ReadLinkFile(Write("case.zxl", "<ZelDbLink><Provider>jet</Provider>"
+                                                     "<Location>C:\\Old\\proj.mdb</Location></ZelDbLink>")));
+    EXPECT_EQ(CZelDbInit::eJet, link.Provider);
+    EXPECT_EQ(folder.Path() + "/proj.mdb", link.Location);
+    EXPECT_EQ(1, link.ReadLinkFile(Write("case.zxl", "<ZelDbLink><Provider>JET</Provider><Location>C:\\Old\\proj.mdb"
+                                                     "</Location><ConvertedLocation>/third/conv.mdb</ConvertedLocation>"
+                                                     "</ZelDbLink>")));
+    EXPECT_EQ(folder.Path() + "/conv.mdb", link.Location);
+    EXPECT_EQ("/third/conv.mdb", link.ConvertedLocation);
+    EXPECT_EQ(0, Logged("does not exist", -1));
+
+    // Neither the named file nor one named after the link file: the latter is taken, logged.
+    EXPECT_EQ(1, link.ReadLinkFile(Write("case.zxl", "<ZelDbLink><Provider>JET</Provider><Location>gone.mdb"
+                                                     "</Location></ZelDbLink>")));
+    EXPECT_EQ(folder.Path() + "/case.mdb", link.Location);
+    EXPECT_EQ(1, Logged("Kestrin database file " + folder.Path() +
+                            "/gone.mdb does not exist. Assuming database file has the same name as the ZXL file.",
+                        CXLOG_WARN));
+    EXPECT_EQ(1, Logged("Kestrin database file " + folder.Path() + "/case.mdb does not exist.", CXLOG_ERROR));
+    Write("case.mdb", "db");
+    EXPECT_EQ(1, link.ReadLinkFile(folder.Path() + "/case.zxl"));
+    EXPECT_EQ(1, Logged("does not exist.", CXLOG_ERROR));
+}
+
+TEST_F(LinkFile, BothLayoutsAreWrittenForTheOwnerOnlyAndReadBack)
+{
+    CZelDbInit none;
+    const std::string path = folder.Path() + "/out.zxl";
+    ASSERT_EQ(1, none.WriteLinkFile(path));
+    EXPECT_EQ("<ZelDbLink>\r\n</ZelDbLink>\r\n", Read(path));
+    struct stat st {};
+    ASSERT_EQ(0, stat(path.c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 0777u);
+
+    CZelDbInit jet;
+    jet.Provider = CZelDbInit::eJet;
+    jet.ProjectID = 12;
+    jet.Location = "/elsewhere/data/proj.mdb";
+    jet.ConvertedLocation = "C:\\conv\\<a&b>.mdb";
+    jet.Create = 1;
+    jet.ZxlLink = 2;
+    jet.Replicable = 3;
+    ASSERT_EQ(1, jet.WriteLinkFile(path));
+    EXPECT_EQ("/elsewhere/data/proj.mdb", jet.Location);
+    EXPECT_EQ("<ZelDbLink>\r\n<Provider>JET</Provider>\r\n<ProjectID>12</ProjectID>\r\n<Location>proj.mdb</Location>\r\n"
+              "<ConvertedLocation>C:\\conv\\<a&b>.mdb</ConvertedLocation>\r\n<Create>1</Create>\r\n"
+              "<ZxlLink>2</ZxlLink>\r\n<Replicable>3</Replicable>\r\n</ZelDbLink>\r\n",
+              Read(path));
+    CZelDbInit back;
+    ASSERT_EQ(1, back.ReadLinkFile(path));
+    EXPECT_EQ(12u, back.ProjectID);
+    EXPECT_EQ(1u, back.Create);
+    EXPECT_EQ(2u, back.ZxlLink);
+    EXPECT_EQ(3u, back.Replicable);
+    EXPECT_EQ(jet.ConvertedLocation, back.ConvertedLocation);
+    EXPECT_EQ(folder.Path() + "/out.mdb", back.Location); // <a&b>.mdb is not there either
+
+    CZelDbInit sql;
+    sql.Provider = CZelDbInit::eMSSQL;
+    sql.Location = "\\\\server\\share\\db";
+    sql.Catalog = "Case_1";
+    sql.User = "sa";
+    sql.Pass = "secret";
+    ASSERT_EQ(1, sql.WriteLinkFile(path));
+    EXPECT_EQ("<ZelDbLink>\r\n<Provider>MSSQL</Provider>\r\n<ProjectID>1</ProjectID>\r\n<Location>db</Location>\r\n"
+              "<Catalog>Case_1</Catalog>\r\n<User>sa</User>\r\n<Pass>secret</Pass>\r\n<Create>0</Create>\r\n"
+              "<Replicable>0</Replicable>\r\n</ZelDbLink>\r\n",
+              Read(path));
+    EXPECT_EQ(0, Logged("secret", -1));
+    EXPECT_EQ(0, sql.WriteLinkFile(folder.Path() + "/no/such/folder/x.zxl"));
+}

@@ -1,0 +1,98 @@
+// Making a new case database on the server with the login stored for it.
+#include "CorvantisDB/CPasswordManagement.h"
+#include "kestrindb/content/CaseTblQuerySet.h"
+#include "kestrindb/tests/support/CaseFixture.h"
+#include "platform/devkitcx/CCXException.h"
+
+#include <filesystem>
+
+using kestrintest::CaseTest;
+namespace fs = std::filesystem;
+
+namespace {
+class CaseCreationOnServer : public CaseTest {
+protected:
+  void StoreLogin() {
+    qv_password_management_writer::CSqlServerPasswordWriter w;
+    std::string l, p;
+    w.EncryptText(m_user, l);
+    w.EncryptText(m_password, p);
+    ASSERT_TRUE(w.WriteLoginInfo(m_server, l, p, false));
+  }
+  long Count(CCorvantisDB &db, const std::string &sql) {
+    _variant_t v;
+    EXPECT_TRUE(db.ExecuteScalar(sql, v)) << sql;
+    return v.IsNullOrEmpty() ? -1 : static_cast<long>(v.ToInt64());
+  }
+};
+} // namespace
+
+TEST_P(CaseCreationOnServer, NewCatalogHoldsItsRowsAndKeysAndOpensVerified) {
+  StoreLogin();
+  // The second name is longer than the engine's identifier limit: it comes back
+  // shorter.
+  const std::string names[] = {"NewCase_" + std::to_string(getpid()),
+                               "NewCase_" + std::to_string(getpid()) + "_" +
+                                   std::string(70, 'l')};
+  for (const std::string &name : names) {
+    CString catalog(name);
+    const std::string dataPath =
+        Temp() + "/" + std::to_string(name.size()) + "/Case.mdf";
+    fs::create_directories(fs::path(dataPath).parent_path());
+    CKestrinDB maker;
+    m_home->sink->Clear();
+    maker.CreateSqlServerDatabase(catalog, m_server.c_str(), dataPath.c_str(),
+                                  false, true, true, nullptr);
+    m_catalogs.push_back(catalog.str());
+    // Views made before the tables they read would fail first: a normal
+    // creation logs no error.
+    for (const auto &line : m_home->sink->Lines())
+      EXPECT_LT(line.level, CXLOG_ERROR) << line.text;
+    EXPECT_FALSE(maker.IsOpen());
+    EXPECT_LE(catalog.str().size(), 63u);
+    if (name.size() <= 63)
+      EXPECT_EQ(name, catalog.str());
+    else
+      EXPECT_NE(name, catalog.str());
+
+    auto db = Connect(catalog.str());
+    EXPECT_EQ(1, Count(*db, "SELECT COUNT(*) FROM CaseInfo WHERE Version = 22 "
+                            "AND MinorVersion = 1"));
+    EXPECT_EQ(1, Count(*db, "SELECT COUNT(*) FROM QvUser WHERE UserId = 1 AND "
+                            "UserLastName = ''"));
+    EXPECT_EQ(8, Count(*db, "SELECT COUNT(*) FROM PellavoFlags"));
+    EXPECT_EQ(3, Count(*db, "SELECT COUNT(*) FROM DesignationType"));
+    EXPECT_EQ(12, Count(*db, "SELECT COUNT(*) FROM NavigationCategory"));
+    EXPECT_EQ(9, Count(*db, "SELECT COUNT(*) FROM CustPropType"));
+    db.reset();
+
+    CKestrinDB opened;
+    UpgradeCallbackPtr none;
+    ASSERT_TRUE(opened.Open(m_user.c_str(), m_password.c_str(),
+                            catalog.str().c_str(), m_server.c_str(), false,
+                            dataPath.c_str(), "Case", true, none));
+    EXPECT_EQ(1, IsSecureCase(&opened));
+    opened.Close();
+    EXPECT_TRUE(fs::is_directory(fs::path(dataPath).replace_extension(".dir") /
+                                 "AnnotAttachments"));
+  }
+}
+
+TEST_P(CaseCreationOnServer, AFailedInitialRowFailsTheCreationNamingItsTable) {
+  StoreLogin();
+  CString catalog("Broken_" + std::to_string(getpid()));
+  const std::string dataPath = Temp() + "/Broken.mdf";
+  CKestrinDB maker;
+  maker.SetDefaultUserGuid(
+      std::string(60, 'g')); // longer than the user GUID column
+  EXPECT_THROW(maker.CreateSqlServerDatabase(catalog, m_server.c_str(),
+                                             dataPath.c_str(), false, true,
+                                             false, nullptr),
+               CCXException);
+  CKestrinDB::SetDefaultUserGuid("40C076B7-DE32-4e22-B5A4-66469D8F3E09");
+  m_catalogs.push_back(catalog.str());
+  EXPECT_EQ(1, Lines("Failed to add the initial rows of QvUser"));
+  EXPECT_EQ(0, Lines(std::string(60, 'g')));
+}
+
+TAVREL_ENGINE_SUITE(CaseCreationOnServer);
