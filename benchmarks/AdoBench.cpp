@@ -3,6 +3,7 @@
 // runs need a cluster: start one with cmake/pg-fixture start <build>/pg-fixture.env. Under
 // callgrind the reads alone are counted with --toggle-collect='*ReadThrough*' (one function per
 // road: LayerReadThrough, SqliteReadThrough, PgReadThrough).
+#include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRecordset.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 
