@@ -9,6 +9,7 @@
 #include "CorvantisDB/DBConnParams.h"
 #include "CorvantisDB/IDbStatements.h"
 #include "CorvantisDB/VersionUpgrade.h"
+#include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRecordset.h"
 
 #include <chrono>

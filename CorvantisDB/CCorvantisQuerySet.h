@@ -7,6 +7,7 @@
 #include "CorvantisDB/CJoinRestriction.h"
 #include "CorvantisDB/CSortInfo.h"
 #include "CorvantisDB/CUpdateableRecordset.h"
+#include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRecordset.h"
 #include "platform/mfc/OleDateTimeZone.h"
 #include "platform/mfc/OleDecimal.h"

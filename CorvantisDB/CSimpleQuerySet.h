@@ -3,6 +3,7 @@
 // through the rows and reads and writes the columns of the current row by name (without regard
 // to case, as PostgreSQL folds unquoted names).
 #include "CorvantisDB/CUpdateableRecordset.h"
+#include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRecordset.h"
 #include "platform/mfc/OleDateTimeZone.h"
 #include "platform/mfc/CString.h"

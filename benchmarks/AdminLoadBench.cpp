@@ -1,18 +1,21 @@
 // The administration document's load and first merge over n cases, n users and n/10 groups
 // (n = 1,000, 10,000 and 30,000), beside the same SELECTs run through the engine's C API
 // (sqlite3, libpq) into plain structs, and the re-merge of the unchanged repository (which sends
-// no per-entry hint). Prints the ratios at the end. The PostgreSQL runs need a cluster: start
-// one with cmake/pg-fixture start <build>/pg-fixture.env.
+// no per-entry hint). Prints the ratios at the end. The PostgreSQL runs are on a cluster of the
+// program's own (benchmarks/BenchPgCluster.h).
 //
 // Peak memory, each step a process of its own so that /usr/bin/time -v measures it alone:
 //   admin_load_bench --peak seed <folder> <n> [pg]   makes the repository of n cases and users
-//                                                    (SQLite: in folder; pg: on the cluster, its
-//                                                    login kept in folder)
+//                                                    (SQLite: in folder; pg: on the cluster
+//                                                    started with cmake/pg-fixture start
+//                                                    <folder>/pg-fixture.env, its login kept in
+//                                                    folder)
 //   admin_load_bench --peak load <folder> <n> [pg]   the document's load and first merge, once
 //   admin_load_bench --peak raw <folder> <n> [pg]    the same SELECTs into plain structs, all kept
 #include "CorvantisDB/CPasswordManagement.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "platform/ado/AdoRecordset.h"
+#include "benchmarks/BenchPgCluster.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "benchmarks/BenchAdminMainWindow.h"
 #include "qvadmin/base/AdminIds.h"
@@ -67,6 +70,14 @@ const std::string& FolderPath()
         return g_folder;
     static adotest::TempFolder folder;
     return folder.Path();
+}
+
+// The PostgreSQL cluster: the peak-memory steps, each a process of its own, share the one started
+// on the folder's state file; the benchmarks run on the program's own.
+bool FindCluster(adotest::PgCluster* cluster)
+{
+    return g_folder.empty() ? benchpg::FindCluster(cluster)
+                            : adotest::FindPgCluster(cluster, g_folder + "/pg-fixture.env");
 }
 
 class CountingView : public IAdminView {
@@ -124,7 +135,7 @@ Repository& Prepared(bool pg, int64_t n)
     std::string user = "embedded-login", password = "pw";
     if (pg) {
         adotest::PgCluster c;
-        if (!adotest::FindPgCluster(&c))
+        if (!FindCluster(&c))
             return r;
         r.server = c.host + "," + c.port;
         user = c.user;
@@ -361,7 +372,7 @@ Repository Existing(int64_t n)
     Repository r;
     if (g_peakPg) {
         adotest::PgCluster c;
-        if (!adotest::FindPgCluster(&c))
+        if (!FindCluster(&c))
             return r;
         r.server = c.host + "," + c.port;
         r.cluster = c;

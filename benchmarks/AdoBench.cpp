@@ -1,8 +1,10 @@
 // Reading 1,000, 10,000 and 100,000 rows through a record set, and inserting 100,000 rows in one
 // transaction, each beside the same work done directly with the engine's C API. The PostgreSQL
-// runs need a cluster: start one with cmake/pg-fixture start <build>/pg-fixture.env. Under
-// callgrind the reads alone are counted with --toggle-collect='*ReadThrough*' (one function per
-// road: LayerReadThrough, SqliteReadThrough, PgReadThrough).
+// runs are on a cluster of the program's own (benchmarks/BenchPgCluster.h). Under callgrind the
+// reads alone are counted with --toggle-collect='*ReadThrough*' (one function per road:
+// LayerReadThrough, SqliteReadThrough, PgReadThrough).
+#include "benchmarks/BenchPgCluster.h"
+#include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRecordset.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 
@@ -41,7 +43,7 @@ Target MakeTarget(bool pg, const std::string& name)
         return t;
     }
     adotest::PgCluster c;
-    if (!adotest::FindPgCluster(&c))
+    if (!benchpg::FindCluster(&c))
         return {};
     auto admin = std::make_shared<ado::Connection>();
     const std::string base = "Provider=SQLOLEDB;Data Source=\"" + c.host + "," + c.port + "\";User Id=\"" + c.user +

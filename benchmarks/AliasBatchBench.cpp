@@ -2,7 +2,7 @@
 // already holds 50,000 aliases, beside the same rows inserted by plain statements (one INSERT
 // with its id read back per name through the connection, in one transaction). Each run adds
 // its names to a character of its own. Prints the ratio per engine at the end. The PostgreSQL
-// runs need a cluster: start one with platform/ado/tests/pg/pg-fixture start <build>/pg-fixture.env.
+// runs are on a cluster of the program's own (benchmarks/BenchPgCluster.h).
 #include "benchmarks/BenchCaseServer.h"
 #include "benchmarks/BenchFilledCase.h"
 #include "kestrindb/database/CKestrinDB.h"

@@ -2,8 +2,8 @@
 // rows with the content and user names and the issue marks of each annotation) and through the
 // transcript search report set (one step per annotation with its issues folded in), beside one
 // joined SELECT of the same rows through the engine's C API (sqlite3, libpq) into plain structs.
-// Prints the ratios per engine at the end. The PostgreSQL runs need a cluster: start one with
-// cmake/pg-fixture start <build>/pg-fixture.env.
+// Prints the ratios per engine at the end. The PostgreSQL runs are on a cluster of the program's
+// own (benchmarks/BenchPgCluster.h).
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "CorvantisDB/IDdlRenderer.h"
 #include "benchmarks/BenchCaseServer.h"

@@ -1,11 +1,12 @@
 #pragma once
 // The server a case benchmark works on: the embedded server below the benchmark's folder, or
-// the PostgreSQL test cluster (cmake/pg-fixture), with its master connection and the stored
+// the program's PostgreSQL cluster (BenchPgCluster.h), with its master connection and the stored
 // login the case database's open looks up.
 #include "CorvantisDB/CCorvantisDB.h"
 #include "CorvantisDB/CPasswordManagement.h"
 #include "CorvantisDB/DBConnParams.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
+#include "benchmarks/BenchPgCluster.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -37,7 +38,7 @@ inline bool Locate(bool pg, const std::string& folder, const std::string& embedd
         return true;
     }
     adotest::PgCluster c;
-    if (!adotest::FindPgCluster(&c))
+    if (!benchpg::FindCluster(&c))
         return false;
     s.server = c.host + "," + c.port;
     s.user = c.user;

@@ -1,10 +1,11 @@
 #pragma once
 // A fresh repository for the list and insert benchmarks: on the embedded server below the
-// benchmark's folder, or on the PostgreSQL test cluster (cmake/pg-fixture), with what the raw
+// benchmark's folder, or on the program's PostgreSQL cluster (BenchPgCluster.h), with what the raw
 // peers need to reach the same rows through the engine's C API.
 #include "benchmarks/BenchCaseServer.h"
 
 #include "CorvantisDB/IDbEngineAdmin.h"
+#include "benchmarks/BenchPgCluster.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "repositorydb/CRepositoryDB.h"
 #include "repositorydb/LFactoryBuilderImpl.h"
@@ -40,7 +41,7 @@ inline bool Make(bool pg, const std::string& folder, CString catalog, CRepositor
     std::string server, user, password;
     if (pg) {
         adotest::PgCluster c;
-        if (!adotest::FindPgCluster(&c))
+        if (!benchpg::FindCluster(&c))
             return false;
         server = c.host + "," + c.port;
         user = c.user;

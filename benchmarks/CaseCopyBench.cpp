@@ -1,13 +1,14 @@
 // A bulk case copy (CCaseManagement::CopyQuorvaneCaseDatabase: lock, project file, database
 // copy, case record, content folder, assignments) of a case of 100,000 rows with a content
 // folder of 2,000 files and 200 MB, beside the engine's own copy of the database plus a plain
-// recursive copy of the folder. Prints the ratio per engine at the end. The PostgreSQL run needs
-// a cluster: start one with cmake/pg-fixture start <build>/pg-fixture.env.
+// recursive copy of the folder. Prints the ratio per engine at the end. The PostgreSQL run is on
+// a cluster of the program's own (benchmarks/BenchPgCluster.h).
 #include "CorvantisDB/CPasswordManagement.h"
 #include "CorvantisDB/CMasterDB.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "fileutil/ProcessInformationMgr.h"
 #include "kestrindb/database/CKestrinDB.h"
+#include "benchmarks/BenchPgCluster.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "qvadmin/cases/CCase.h"
 #include "qvadmin/cases/CCaseManagement.h"
@@ -59,7 +60,7 @@ Setup& Make(bool pg)
     s.password = "pw";
     if (pg) {
         adotest::PgCluster c;
-        if (!adotest::FindPgCluster(&c))
+        if (!benchpg::FindCluster(&c))
             return s;
         s.server = c.host + "," + c.port;
         s.user = c.user;

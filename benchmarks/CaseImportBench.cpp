@@ -2,12 +2,13 @@
 // content folder) through the import run (CImportCaseRun on its worker thread, with its posted
 // progress pumped on this thread and a repository entry per case) beside the same 50 local-case
 // copies made directly, and made directly with their repository entries. Prints the ratios per
-// engine at the end: the run's own work. The PostgreSQL run needs a cluster: start one with
-// cmake/pg-fixture start <build>/pg-fixture.env.
+// engine at the end: the run's own work. The PostgreSQL run is on a cluster of the program's own
+// (benchmarks/BenchPgCluster.h).
 #include "CorvantisDB/CPasswordManagement.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "fileutil/IUIServices.h"
 #include "kestrindb/copies/LocalCaseToRepositoryCopy.h"
+#include "benchmarks/BenchPgCluster.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "qvadmin/base/AdminDBUpgradeRules.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
@@ -126,7 +127,7 @@ Setup& Make(bool pg)
     s.password = "pw";
     if (pg) {
         adotest::PgCluster c;
-        if (!adotest::FindPgCluster(&c))
+        if (!benchpg::FindCluster(&c))
             return s;
         s.server = c.host + "," + c.port;
         s.user = c.user;

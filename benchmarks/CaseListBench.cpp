@@ -1,7 +1,7 @@
 // The case factory's whole case list over 10,000 cases, beside a raw SELECT of the same rows
-// through the engine's C API. The PostgreSQL runs need a cluster: start one with
-// cmake/pg-fixture start <build>/pg-fixture.env. The ratio of the two times is what the list
-// costs over the engine's own reading.
+// through the engine's C API. The PostgreSQL runs are on a cluster of the program's own
+// (benchmarks/BenchPgCluster.h). The ratio of the two times is what the list costs over the
+// engine's own reading.
 #include "benchmarks/BenchRawList.h"
 #include "benchmarks/BenchRepository.h"
 #include "platform/ado/tests/support/EngineFixture.h"

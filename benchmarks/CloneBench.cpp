@@ -4,8 +4,7 @@
 // (annotations, key facts, designations and group members of 300 transcripts) cloned through
 // the case cloner into a freshly created case, and the copy of one group of it (a tenth of the
 // transcripts with what hangs on them). Prints the ratios at the end. The PostgreSQL
-// runs need a cluster: start one with platform/ado/tests/pg/pg-fixture start
-// <build>/pg-fixture.env.
+// runs are on a cluster of the program's own (benchmarks/BenchPgCluster.h).
 #include "CorvantisDB/CDatabaseCloner.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "benchmarks/BenchCaseServer.h"
@@ -14,6 +13,7 @@
 #include "kestrindb/copies/CKestrinDBCloner.h"
 #include "kestrindb/groups/DataGroup.h"
 #include "kestrindb/groups/DataGroupGuidMap.h"
+#include "benchmarks/BenchPgCluster.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -96,7 +96,7 @@ const Engine* Prepared(bool pg, int rows)
     slot->pg = pg;
     if (pg) {
         adotest::PgCluster c;
-        if (!adotest::FindPgCluster(&c))
+        if (!benchpg::FindCluster(&c))
             return nullptr;
         slot->admin = "Provider=SQLOLEDB;Data Source=\"" + c.host + "," + c.port + "\";User Id=\"" + c.user +
                       "\";Password=" + ado::QuoteConnectionValue(c.password);

@@ -1,8 +1,8 @@
 // 100,000 documents of a case read through the document query set's ForEach (every column
 // through the adapter into its record), beside the same SELECT run through the engine's C API
 // (sqlite3, libpq) into plain structs and through the access layer's plain record set. Prints
-// the ratios at the end. The PostgreSQL runs need a cluster: start one with
-// cmake/pg-fixture start <build>/pg-fixture.env.
+// the ratios at the end. The PostgreSQL runs are on a cluster of the program's own
+// (benchmarks/BenchPgCluster.h).
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "CorvantisDB/IDdlRenderer.h"
 #include "benchmarks/BenchCaseServer.h"

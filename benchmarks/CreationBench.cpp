@@ -7,9 +7,8 @@
 // count to vary: the three "sizes" are 1, 4 and 16 databases made one after another, which shows
 // whether each new one costs the same. Run with --benchmark_repetitions=N
 // --benchmark_enable_random_interleaving=true for the medians of interleaved runs. The
-// PostgreSQL runs need a cluster: start one with
-// cmake/pg-fixture start <build>/pg-fixture.env; the databases they make are dropped between
-// runs, untimed.
+// PostgreSQL runs are on a cluster of the program's own (benchmarks/BenchPgCluster.h); the
+// databases they make are dropped between runs, untimed.
 #include "CorvantisDB/CPasswordManagement.h"
 #include "benchmarks/BenchCaseServer.h"
 #include "kestrindb/database/CKestrinDB.h"

@@ -2,8 +2,8 @@
 // CCustPropItemByIDQuerySet (every column through the adapter into its record, the type by the
 // join) beside the same SELECT through the engine's C API (sqlite3, libpq) into plain structs;
 // and the values form of 100,000 items read into records beside a bare libxml2 parse of the
-// same text. Prints the ratios at the end. The PostgreSQL runs need a cluster: start one with
-// cmake/pg-fixture start <build>/pg-fixture.env.
+// same text. Prints the ratios at the end. The PostgreSQL runs are on a cluster of the
+// program's own (benchmarks/BenchPgCluster.h).
 #include "benchmarks/BenchCaseServer.h"
 #include "benchmarks/BenchFilledCase.h"
 #include "CorvantisDB/IDdlRenderer.h"

@@ -8,8 +8,8 @@
 //
 // The program starts a directory server of its own with the ldap tests' fixture
 // (directory/tests/ldap/ldap-fixture), loaded with one organisational unit a size, and stops it
-// at the end. Each import goes into a new repository on the embedded server and, when a cluster
-// runs (cmake/pg-fixture start <build>/pg-fixture.env), on PostgreSQL. Run with
+// at the end. Each import goes into a new repository on the embedded server and on PostgreSQL,
+// on a cluster of the program's own (benchmarks/BenchPgCluster.h). Run with
 // --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true for medians of
 // interleaved runs; the end prints the time per user at each size, how far the sizes spread, the
 // ratios to the peers and the statements each user cost.

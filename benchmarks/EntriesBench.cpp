@@ -2,8 +2,8 @@
 // that already holds 1,000,000 Structure rows, beside the same rows inserted by plain statements
 // (one INSERT per row through the connection, in one transaction). The rows of each run stay:
 // removing them would cost more than adding them (the case's keys check every deleted row), and
-// the table grows by 3 % a run. Prints the ratio per engine at the end. The PostgreSQL runs need a cluster: start one with
-// platform/ado/tests/pg/pg-fixture start <build>/pg-fixture.env.
+// the table grows by 3 % a run. Prints the ratio per engine at the end. The PostgreSQL runs are
+// on a cluster of the program's own (benchmarks/BenchPgCluster.h).
 #include "benchmarks/BenchCaseServer.h"
 #include "benchmarks/BenchFilledCase.h"
 #include "kestrindb/database/CKestrinDB.h"

@@ -2,7 +2,7 @@
 // with 20,000 document members, beside the engine writing and reading the same rows raw
 // through its C API (sqlite3, libpq): INSERT ... SELECT of the member rows, one SELECT of the
 // members with their documents' categories. Prints the ratios per engine at the end. The
-// PostgreSQL runs need a cluster: start one with cmake/pg-fixture start <build>/pg-fixture.env.
+// PostgreSQL runs are on a cluster of the program's own (benchmarks/BenchPgCluster.h).
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "CorvantisDB/IDdlRenderer.h"
 #include "benchmarks/BenchCaseServer.h"

@@ -4,8 +4,8 @@
 // INSERT of the engine's C API (sqlite3_step, PQexecPrepared): the same values in the same
 // columns (the query set writes every column but the identity, its empty texts as empty texts),
 // and the new id read back (sqlite3_last_insert_rowid, RETURNING). Time per row that stays flat
-// across the sizes is an insert that reads no rows. The PostgreSQL runs need a cluster: start one with
-// cmake/pg-fixture start <build>/pg-fixture.env. Run with --benchmark_enable_random_interleaving
+// across the sizes is an insert that reads no rows. The PostgreSQL runs are on a cluster of the
+// program's own (benchmarks/BenchPgCluster.h). Run with --benchmark_enable_random_interleaving
 // and repetitions for medians of interleaved runs.
 #include "benchmarks/BenchRepository.h"
 #include "platform/ado/sqlite/CaseFold.h"

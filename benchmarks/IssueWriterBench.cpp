@@ -3,8 +3,8 @@
 // CIssueDbWriter::SaveIssues, beside the same rows written by plain statements (one statement
 // per row through the connection, in one transaction). Each run starts from the same stored
 // rows: 2,500 issues, 50,000 annotations (two in five on an issue that is deleted) and their
-// links. Prints the ratio per engine at the end. The PostgreSQL runs need a cluster: start one
-// with platform/ado/tests/pg/pg-fixture start <build>/pg-fixture.env.
+// links. Prints the ratio per engine at the end. The PostgreSQL runs are on a cluster of the
+// program's own (benchmarks/BenchPgCluster.h).
 #include "benchmarks/BenchCaseServer.h"
 #include "benchmarks/BenchFilledCase.h"
 #include "kestrindb/issues/CIssueDbWriter.h"

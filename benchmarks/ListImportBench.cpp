@@ -3,8 +3,8 @@
 // made through the document, the lists of an open repository window told of them) against the
 // importer alone on the same file (the file read and the same creations with no window open,
 // so no list is told). The wizard's cost over the importer's is what the lists add. Each run
-// imports into a new repository on the embedded server and, when a cluster runs
-// (cmake/pg-fixture start <build>/pg-fixture.env), on PostgreSQL; the end prints the time per
+// imports into a new repository on the embedded server and on PostgreSQL, on a cluster of the
+// program's own (benchmarks/BenchPgCluster.h); the end prints the time per
 // user at each size (the median of --benchmark_repetitions), how far the sizes spread and the
 // statements each user cost. The list file's reader alone is timed on larger lists too: its
 // checks for names already read grow linearly with the lines.

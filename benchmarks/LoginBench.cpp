@@ -1,7 +1,7 @@
 // Opening a repository of 10, 1,000 and 10,000 users through the program's own road (the
 // registered entry, the connection, the business, the administrator check, the login dialog's
-// logic, the background load and the first merge) on the embedded server and, when a cluster
-// runs (cmake/pg-fixture start <build>/pg-fixture.env), on PostgreSQL. The login window is
+// logic, the background load and the first merge) on the embedded server and on PostgreSQL, on a
+// cluster of the program's own (benchmarks/BenchPgCluster.h). The login window is
 // scripted: it records when it is shown, logs the administrator in with the dialog's logic as
 // Enter does, and records when it closes. Each iteration opens every size on every engine once
 // (interleaved); the last lines give the medians and their ratios to the engine's 10-user
@@ -18,6 +18,7 @@
 #include "CorvantisDB/DBConnParams.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "benchmarks/BenchAdminMainWindow.h"
+#include "benchmarks/BenchPgCluster.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "platform/devkitcx/CCXAuditLogger.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
@@ -126,7 +127,7 @@ std::vector<SEngine> Engines()
     engines[0].server = "(embedded)" + Folder().Path() + "/server";
     engines[0].user = "bench";
     adotest::PgCluster cluster;
-    if (adotest::FindPgCluster(&cluster)) {
+    if (benchpg::FindCluster(&cluster)) {
         SEngine pg;
         pg.name = "pg";
         pg.server = cluster.host + "," + cluster.port;

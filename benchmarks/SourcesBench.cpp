@@ -2,8 +2,8 @@
 // annotations in 100 documents beside a raw SELECT of the same view rows through the
 // connection, and CKeyFactsAnnotationQuerySet::SaveKeyFactAnnos for 10,000 key facts of five
 // links each beside the same rows written by plain statements (a DELETE and five INSERTs a key
-// fact), both in one transaction. Prints the ratios per engine at the end. The PostgreSQL runs need
-// a cluster: start one with platform/ado/tests/pg/pg-fixture start <build>/pg-fixture.env.
+// fact), both in one transaction. Prints the ratios per engine at the end. The PostgreSQL runs are
+// on a cluster of the program's own (benchmarks/BenchPgCluster.h).
 #include "benchmarks/BenchCaseServer.h"
 #include "benchmarks/BenchFilledCase.h"
 #include "kestrindb/annotations/CAnnoSourceQuerySet.h"

@@ -1,7 +1,7 @@
 // The user factory's list of users with their details over 1,000, 10,000 and 100,000 users,
-// beside a raw SELECT of the same rows through the engine's C API, interleaved. The PostgreSQL runs need a cluster: start one
-// with cmake/pg-fixture start <build>/pg-fixture.env. The ratio of the two times is what the
-// list costs over the engine's own reading.
+// beside a raw SELECT of the same rows through the engine's C API, interleaved. The PostgreSQL
+// runs are on a cluster of the program's own (benchmarks/BenchPgCluster.h). The ratio of the two
+// times is what the list costs over the engine's own reading.
 #include "benchmarks/BenchRawList.h"
 #include "benchmarks/BenchRepository.h"
 #include "platform/ado/tests/support/EngineFixture.h"

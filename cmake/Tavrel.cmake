@@ -27,7 +27,8 @@ set(TAVREL_DB_ENGINE_SERVICE_sqlite "")
 set(TAVREL_DB_ENGINE_SERVICE_pg pg)
 
 # The throw-away PostgreSQL cluster of a test run: started once before the first test labelled
-# pg and dropped after the last. Its state file tells the tests how to connect.
+# pg and dropped after the last. Its state file tells the tests how to connect; it is the test
+# run's alone (a benchmark starts a cluster of its own on a state file of its own).
 set(TAVREL_PG_FIXTURE ${CMAKE_CURRENT_LIST_DIR}/pg-fixture)
 set(TAVREL_PG_STATE ${CMAKE_BINARY_DIR}/pg-fixture.env)
 

@@ -2,6 +2,7 @@
 
 #include "fileutil/XErrHandler.h"
 #include "fileutil/XFileSys.h"
+#include "fileutil/XFolderPath.h"
 #include "fileutil/XMessageBox.h"
 #include "platform/win/WinError.h"
 #include "platform/win/WinHandle.h"
@@ -24,19 +25,11 @@ bool IsSep(char c)
     return c == '/' || c == '\\';
 }
 
-char SeparatorOf(const std::string& path)
-{
-    size_t pos = path.find_first_of("/\\");
-    if (pos != std::string::npos)
-        return path[pos];
-    return (path.size() >= 2 && path[1] == ':') ? '\\' : '/';
-}
-
 std::string Join(const std::string& folder, const std::string& name)
 {
     if (folder.empty())
         return name;
-    return IsSep(folder.back()) ? folder + name : folder + SeparatorOf(folder) + name;
+    return IsSep(folder.back()) ? folder + name : folder + XPathSeparator(folder) + name;
 }
 
 // The entries of a folder whose names match the run time's wildcard pattern, "." and ".."
@@ -87,28 +80,6 @@ FinderTable& Finders()
 {
     static FinderTable table;
     return table;
-}
-
-// Each level of a folder path from its first component down: an absolute path from its root, a
-// relative one from its first component.
-std::vector<std::string> Levels(const std::string& path)
-{
-    XFileName name(path.c_str());
-    char sep = SeparatorOf(path);
-    bool relative = !name.HasDrive() && name.IsRelativeFolder();
-    XFileName level;
-    if (!relative)
-        level.SetFullName((name.GetDrive() + sep).c_str());
-    std::vector<std::string> levels;
-    for (int d = 0; d < name.GetDepth(); ++d) {
-        std::string component = name.GetComponent(d);
-        if (relative && d == 0)
-            level.SetFullName(component.c_str());
-        else
-            level.AppendPath(component.c_str());
-        levels.push_back(level.GetFullName());
-    }
-    return levels;
 }
 
 XFileStatus StatusOf(const XFindRecord& record)
@@ -175,9 +146,7 @@ XDirectory::~XDirectory()
 bool XDirectory::Open(const char* path, int flags)
 {
     std::string text = path ? path : "";
-    m_name = text;
-    while (m_name.size() > 1 && IsSep(m_name.back()))
-        m_name.pop_back();
+    m_name = XFolderName(path);
     if (!m_name.empty() && IsExistingFolder())
         return true;
     if (flags & 1)
@@ -188,47 +157,19 @@ bool XDirectory::Open(const char* path, int flags)
 
 bool XDirectory::IsExistingFolder(XFileStatus* status) const
 {
-    XFileStatus local;
-    XFileStatus& st = status ? *status : local;
-    if (XFile::GetStatus(m_name.c_str(), st))
-        return (st.m_attribute & XFILE_ATTR_DIRECTORY) != 0;
-    XFileName name(m_name.c_str());
-    if (name.IsRootFolder() || name.IsUNCShareRoot()) {
-        st.m_attribute = XFILE_ATTR_DIRECTORY;
-        return true;
-    }
-    return false;
+    return XIsExistingFolder(m_name, status);
 }
 
 bool XDirectory::Create(bool withParents)
 {
-    if (!withParents) {
-        std::string os;
-        int err = ENOENT;
-        if (XOSPath(m_name, os) && !os.empty()) {
-            if (::mkdir(os.c_str(), 0777) == 0)
-                return true;
-            err = errno;
-        }
-        const char* code = (err == ENOENT || err == ENOTDIR) ? "XERR_FILEBADPATH"
-                           : err == EEXIST                   ? "XERR_FILEDIRORFILEEXIST"
-                                                             : "XERR_FILEGENERIC";
-        XRaiseError(code, m_name.c_str());
-        return false;
-    }
-    for (const std::string& level : Levels(m_name)) {
-        XDirectory sub;
-        if (!sub.Open(level.c_str(), 1))
-            return false;
-    }
-    return true;
+    return XCreateFolder(m_name, withParents);
 }
 
 bool XDirectory::CreateWithQuery(const char* path, void* owner, const char* caption, bool& notFinished)
 {
     (void)owner;
     notFinished = true;
-    for (const std::string& level : Levels(path ? path : "")) {
+    for (const std::string& level : XFolderLevels(path ? path : "")) {
         XDirectory sub;
         if (sub.Open(level.c_str(), 0))
             continue;

@@ -1,7 +1,6 @@
 #include "fileutil/XFileErrObj.h"
 
 #include "fileutil/XErrHandler.h"
-#include "fileutil/XFileSys.h"
 
 void XFileErrObj::RaiseErrno(int err, const char* path, const char* arg2, const char* arg3) const
 {
@@ -11,13 +10,4 @@ void XFileErrObj::RaiseErrno(int err, const char* path, const char* arg2, const 
         return;
     }
     XRaiseError(XErrnoCode(err), path, arg2, arg3);
-}
-
-bool XFileErrObj::MoveTo(const char* destination)
-{
-    XFileSys fs;
-    if (!fs.MoveFile(m_name.c_str(), destination))
-        return false;
-    m_name = destination ? destination : "";
-    return true;
 }

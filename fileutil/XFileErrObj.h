@@ -16,7 +16,8 @@ public:
     // Raises the code for a run-time error number with the path ("XERR_FILEDISKFULL" names the
     // drive: the first two characters of the path).
     void RaiseErrno(int err, const char* path, const char* arg2 = nullptr, const char* arg3 = nullptr) const;
-    // Moves the object's own path to the destination (XFileSys::MoveFile).
+    // Moves the object's own path to the destination as XFileSys::MoveFile does (defined with it,
+    // in XFileSys.cpp).
     bool MoveTo(const char* destination);
 
 protected:

@@ -1,7 +1,7 @@
 #include "fileutil/XFileSys.h"
 
-#include "fileutil/XDirectory.h"
 #include "fileutil/XErrHandler.h"
+#include "fileutil/XFolderPath.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/win/WinError.h"
 #include "platform/win/WinHandle.h"
@@ -126,8 +126,8 @@ bool XFileSys::Copy(const char* source, const char* destination, bool clearReadO
                       (XFile::GetStatus((folder + ".").c_str(), folderStatus) &&
                        (folderStatus.m_attribute & XFILE_ATTR_DIRECTORY));
         if (!folder.empty() && !exists) {
-            XDirectory dir;
-            if (!dir.Open(folder.c_str(), 3))
+            const std::string name = XFolderName(folder.c_str());
+            if ((name.empty() || !XIsExistingFolder(name)) && !XCreateFolder(name, true))
                 return false;
         }
     }
@@ -336,6 +336,17 @@ bool XFileSys::MoveFile(const char* source, const char* destination)
     int number = XSetErrnoFromWin32();
     RaiseErrno(number, number == 13 ? destination : source);
     return false;
+}
+
+// The base's move is the file system's: it is defined here so that the base includes nothing of
+// the classes built on it.
+bool XFileErrObj::MoveTo(const char* destination)
+{
+    XFileSys fs;
+    if (!fs.MoveFile(m_name.c_str(), destination))
+        return false;
+    m_name = destination ? destination : "";
+    return true;
 }
 
 void XFileSys::DeleteFolderEntries(const char* folder)

@@ -1,11 +1,12 @@
 #include "foundation/CZipTempDir.h"
 
-#include "foundation/ZlibEngineEx.h"
+#include "foundation/ZlibEngine.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -13,7 +14,28 @@
 
 namespace QVFC {
 
-CZipTempDir::CZipTempDir(ZlibEngineEx* engine, ZipHandle* zip) : m_engine(engine), m_zip(zip) {}
+bool IsSafeZipEntryName(const char* name)
+{
+    if (!name || !*name)
+        return false;
+    if (name[0] == '/' || name[0] == '\\')
+        return false;
+    if (std::strchr(name, ':'))
+        return false; // drive letters and alternate streams
+    const char* part = name;
+    for (const char* p = name;; ++p) {
+        if (*p == '/' || *p == '\\' || *p == '\0') {
+            if (p - part == 2 && part[0] == '.' && part[1] == '.')
+                return false;
+            if (*p == '\0')
+                break;
+            part = p + 1;
+        }
+    }
+    return true;
+}
+
+CZipTempDir::CZipTempDir(IZipEntryReader* engine, ZipHandle* zip) : m_engine(engine), m_zip(zip) {}
 
 CZipTempDir::~CZipTempDir()
 {
@@ -45,7 +67,7 @@ LString CZipTempDir::GetTempDir()
 
 bool CZipTempDir::GetZipFileTemp(int index, LString& path)
 {
-    const uint32_t blockSize = ZlibEngineEx::ReadBlockSizeSetting();
+    const uint32_t blockSize = m_engine->ReadBlockSize();
     if (CXLogEnabled(CXLOG_DEBUG))
         CXLogPPDebug(("GetZipFileTemp BlockSize: " + std::to_string(blockSize)).c_str());
     std::vector<unsigned char> buffer;
@@ -80,7 +102,7 @@ bool CZipTempDir::GetZipFileTemp(int index, LString& path)
                 break;
             }
         }
-        ok = ok && m_engine->ErrorCode() == ZLIB_OK;
+        ok = ok && m_engine->ReadError() == ZLIB_OK;
         m_engine->CloseEntry(m_zip);
     }
     if (!out.Close())

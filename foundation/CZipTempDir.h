@@ -2,16 +2,14 @@
 // Extracts entries of an open archive on demand into a private temporary folder, which is
 // removed with everything in it when the object goes.
 #include "foundation/LString.h"
+#include "foundation/ZipEntryReader.h"
 
 namespace QVFC {
-
-class ZlibEngineEx;
-struct ZipHandle;
 
 class CZipTempDir {
 public:
     // Neither the engine nor the handle is owned.
-    CZipTempDir(ZlibEngineEx* engine, ZipHandle* zip);
+    CZipTempDir(IZipEntryReader* engine, ZipHandle* zip);
     ~CZipTempDir();
     CZipTempDir(const CZipTempDir&) = delete;
     CZipTempDir& operator=(const CZipTempDir&) = delete;
@@ -23,10 +21,14 @@ public:
     LString GetTempDir();
 
 private:
-    ZlibEngineEx* m_engine;
+    IZipEntryReader* m_engine;
     ZipHandle* m_zip;
     LString m_dir;
     bool m_tried = false;
 };
+
+// Whether an entry name may become a path below an extraction folder: not empty, not
+// absolute, no drive, no ".." part.
+bool IsSafeZipEntryName(const char* name);
 
 } // namespace QVFC

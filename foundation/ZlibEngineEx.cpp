@@ -28,27 +28,6 @@ ZlibEngineEx::ZlibEngineEx() : ZlibEngine(InputBlockSize(), OutputBlockSize()) {
 
 ZlibEngineEx::~ZlibEngineEx() = default;
 
-bool IsSafeZipEntryName(const char* name)
-{
-    if (!name || !*name)
-        return false;
-    if (name[0] == '/' || name[0] == '\\')
-        return false;
-    if (std::strchr(name, ':'))
-        return false; // drive letters and alternate streams
-    const char* part = name;
-    for (const char* p = name;; ++p) {
-        if (*p == '/' || *p == '\\' || *p == '\0') {
-            if (p - part == 2 && part[0] == '.' && part[1] == '.')
-                return false;
-            if (*p == '\0')
-                break;
-            part = p + 1;
-        }
-    }
-    return true;
-}
-
 int ZlibEngineEx::ZIPcompressEx(int count, const char* const* sources, const char* const* names,
                                 const char* zipPath, int level, const bool* store)
 {

@@ -1,5 +1,6 @@
 #pragma once
 // The zlib engine with configurable block sizes, which also writes and reads zip archives.
+#include "foundation/ZipEntryReader.h"
 #include "foundation/ZlibEngine.h"
 
 #include <cstdint>
@@ -25,7 +26,7 @@ struct ZipHandle {
     bool ended = false;
 };
 
-class ZlibEngineEx : public ZlibEngine {
+class ZlibEngineEx : public ZlibEngine, public IZipEntryReader {
 public:
     ZlibEngineEx();
     ~ZlibEngineEx() override;
@@ -49,17 +50,19 @@ public:
     int CloseZip(ZipHandle* zip);
 
     int GetEntryCount(const ZipHandle* zip) const;
-    const char* GetEntryName(const ZipHandle* zip, int index) const;
+    const char* GetEntryName(const ZipHandle* zip, int index) const override;
     uint32_t GetEntrySize(const ZipHandle* zip, int index) const;
     // The first entry whose name equals the name without regard to case, or -1.
     int FindEntry(const ZipHandle* zip, const char* name) const;
 
-    ZipHandle* OpenEntry(ZipHandle* zip, int index);
+    ZipHandle* OpenEntry(ZipHandle* zip, int index) override;
     // Bytes read; 0 at the end of the entry or on an error (ErrorCode tells which). The data's
     // CRC and size are checked against the directory when the entry ends; data beyond the size
     // the directory gives is an error at once.
-    int ReadEntry(void* buffer, int size, ZipHandle* zip);
-    int CloseEntry(ZipHandle* zip);
+    int ReadEntry(void* buffer, int size, ZipHandle* zip) override;
+    int CloseEntry(ZipHandle* zip) override;
+    int ReadError() const override { return ErrorCode(); }
+    uint32_t ReadBlockSize() const override { return ReadBlockSizeSetting(); }
 
     // The whole entry in a block from malloc that the caller frees; false for an empty entry
     // and for one whose data does not match its size and CRC.
@@ -75,9 +78,5 @@ private:
     ZipHandle* ReadDirectory(FILE* file, bool callersFile);
     bool EntryEnded(ZipHandle* zip);
 };
-
-// Whether an entry name may become a path below an extraction folder: not empty, not
-// absolute, no drive, no ".." part.
-bool IsSafeZipEntryName(const char* name);
 
 } // namespace QVFC

@@ -218,6 +218,15 @@ TEST_F(XFileTest, CopyTreeMoveAndReplace)
     EXPECT_TRUE(sys.MoveByCopy((dir / "moved.txt").c_str(), (dir / "byCopy.txt").c_str()));
     EXPECT_FALSE(fs::exists(dir / "moved.txt"));
     EXPECT_FALSE(sys.MoveByCopy((dir / "moved.txt").c_str(), (dir / "again.txt").c_str()));
+
+    // An object's own path moves as MoveFile moves it; its name follows only a done move.
+    XFileErrObj own(dir / "byCopy.txt");
+    EXPECT_FALSE(own.MoveTo((dir / "tree/top.txt").c_str()));
+    EXPECT_EQ(own.GetName(), dir / "byCopy.txt");
+    EXPECT_TRUE(own.MoveTo((dir / "renamed.txt").c_str()));
+    EXPECT_EQ(own.GetName(), dir / "renamed.txt");
+    EXPECT_EQ(TestFolder::Read(dir / "renamed.txt"), "top");
+    EXPECT_FALSE(fs::exists(dir / "byCopy.txt"));
 }
 
 TEST_F(XFileTest, UniqueAndTemporaryNames)

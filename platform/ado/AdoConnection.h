@@ -3,6 +3,7 @@
 #include "platform/ado/AdoDefs.h"
 #include "platform/ado/AdoEngine.h"
 #include "platform/ado/AdoError.h"
+#include "platform/ado/AdoRecordsetConnection.h"
 #include "platform/ado/AdoVariant.h"
 
 #include <memory>
@@ -19,12 +20,12 @@ class Recordset;
 std::string WrapExecuteSql(const std::string& sql);
 bool UnwrapExecuteSql(const std::string& batch, std::string* inner);
 
-class Connection : public std::enable_shared_from_this<Connection> {
+class Connection : public IRecordsetConnection, public std::enable_shared_from_this<Connection> {
 public:
     Connection() = default;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
-    ~Connection();
+    ~Connection() override;
 
     // Opens by connection string; user and password, when given, take the place of the
     // string's own. Raises a ComError (also recorded in the error list).
@@ -32,20 +33,20 @@ public:
               long options = adConnectUnspecified);
     void Close();
     long GetState() const { return m_engine ? adStateOpen : adStateClosed; }
-    bool IsOpen() const { return m_engine != nullptr; }
+    bool IsOpen() const override { return m_engine != nullptr; }
 
     // Runs SQL text; answers a record set over the rows (closed when the statement has none).
     std::shared_ptr<Recordset> Execute(const std::string& sql, Variant* recordsAffected = nullptr,
                                        long options = adOptionUnspecified);
     // Runs one statement with values bound to its "?" markers.
-    ResultSet ExecuteWithParams(const std::string& sql, const std::vector<Variant>& params);
+    ResultSet ExecuteWithParams(const std::string& sql, const std::vector<Variant>& params) override;
     // Runs one INSERT and reads back columns of the row it added (IEngine::InsertRow).
     ResultSet InsertRow(const std::string& insert, const std::vector<Variant>& params, const std::string& table,
-                        const std::vector<std::string>& columns);
+                        const std::vector<std::string>& columns) override;
     // The same for a record set: rows the engine reads on demand come back as a source
     // (IEngine::Query).
     std::unique_ptr<RowSource> Query(const std::string& sql, const std::vector<Variant>& params, ResultSet& result,
-                                     bool forwardOnly = false);
+                                     bool forwardOnly = false) override;
 
     // The columns of a statement run only for its columns (one that reads no row), kept per
     // text and forgotten with the keys; null when none are kept.
@@ -54,8 +55,8 @@ public:
 
     // The INSERT text a record set composed for a key of its own (its source and the columns it
     // writes), kept per connection and forgotten with the keys; null when none is kept.
-    const std::string* KeptInsert(const std::string& key) const;
-    void KeepInsert(std::string key, std::string text);
+    const std::string* KeptInsert(const std::string& key) const override;
+    void KeepInsert(std::string key, std::string text) override;
 
     // Rows of values into a table's columns by the engine's bulk path (IEngine::CopyIn); false
     // when the engine has none.
@@ -84,10 +85,10 @@ public:
 
     EngineKind GetEngineKind() const;
     // The engine, for administration; raises when the connection is closed.
-    IEngine& Engine();
+    IEngine& Engine() override;
     // The primary key columns of a table in key order, read from the catalog once per
     // connection and table, and again after a statement that may have changed the schema.
-    const std::vector<std::string>& KeyColumns(const std::string& table);
+    const std::vector<std::string>& KeyColumns(const std::string& table) override;
 
 private:
     [[noreturn]] void Fail(const ComError& e);

@@ -329,14 +329,15 @@ Field& Fields::GetItem(const std::string& name)
 
 Recordset::Recordset() : m_fields(this) {}
 
-void Recordset::Open(const std::string& source, const std::shared_ptr<Connection>& connection,
+void Recordset::Open(const std::string& source, const std::shared_ptr<IRecordsetConnection>& connection,
                      CursorTypeEnum cursorType, LockTypeEnum lockType, long options)
 {
     Open(source, {}, connection, cursorType, lockType, options);
 }
 
 void Recordset::Open(const std::string& source, const std::vector<Variant>& params,
-                     const std::shared_ptr<Connection>& connection, CursorTypeEnum, LockTypeEnum lockType, long)
+                     const std::shared_ptr<IRecordsetConnection>& connection, CursorTypeEnum, LockTypeEnum lockType,
+                     long)
 {
     if (m_open)
         throw ComError(static_cast<HRESULT>(0x800A0E79u), "Operation is not allowed when the object is open.");
@@ -350,7 +351,7 @@ void Recordset::Open(const std::string& source, const std::vector<Variant>& para
     m_lockType = lockType == adLockUnspecified ? adLockReadOnly : lockType;
 }
 
-void Recordset::Run(const std::shared_ptr<Connection>& connection, bool again)
+void Recordset::Run(const std::shared_ptr<IRecordsetConnection>& connection, bool again)
 {
     ResultSet result;
     std::unique_ptr<RowSource> rows = connection->Query(m_source, m_params, result, m_forwardOnly);
@@ -365,7 +366,7 @@ void Recordset::Run(const std::shared_ptr<Connection>& connection, bool again)
     Settle();
 }
 
-void Recordset::Attach(std::shared_ptr<Connection> connection, std::string source, ResultSet result,
+void Recordset::Attach(std::shared_ptr<IRecordsetConnection> connection, std::string source, ResultSet result,
                        LockTypeEnum lockType, std::vector<Variant> params)
 {
     m_connection = std::move(connection);

@@ -4,7 +4,9 @@
 // snapshot, reading the rest of the rows first where they need it; AddNew, Update and Delete
 // write the current row to its base table and fail when the row was changed or removed by
 // someone else since it was read.
-#include "platform/ado/AdoConnection.h"
+#include "platform/ado/AdoDefs.h"
+#include "platform/ado/AdoError.h"
+#include "platform/ado/AdoRecordsetConnection.h"
 
 #include <map>
 #include <memory>
@@ -60,13 +62,13 @@ public:
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
 
-    void Open(const std::string& source, const std::shared_ptr<Connection>& connection,
+    void Open(const std::string& source, const std::shared_ptr<IRecordsetConnection>& connection,
               CursorTypeEnum cursorType = adOpenStatic, LockTypeEnum lockType = adLockReadOnly,
               long options = adCmdText);
     // The same with values bound to the source's "?" markers, in order; Requery binds them
     // again.
     void Open(const std::string& source, const std::vector<Variant>& params,
-              const std::shared_ptr<Connection>& connection, CursorTypeEnum cursorType = adOpenStatic,
+              const std::shared_ptr<IRecordsetConnection>& connection, CursorTypeEnum cursorType = adOpenStatic,
               LockTypeEnum lockType = adLockReadOnly, long options = adCmdText);
     void Close();
     long GetState() const { return m_open ? adStateOpen : adStateClosed; }
@@ -120,8 +122,8 @@ public:
 
     // Fills an open, read-only record set from a result the connection already ran (with the
     // values bound to it, which Requery binds again).
-    void Attach(std::shared_ptr<Connection> connection, std::string source, ResultSet result, LockTypeEnum lockType,
-                std::vector<Variant> params = {});
+    void Attach(std::shared_ptr<IRecordsetConnection> connection, std::string source, ResultSet result,
+                LockTypeEnum lockType, std::vector<Variant> params = {});
     // Before Open: the set will only move forward (MoveFirst only before the second row), and
     // keeps no row behind the current one, so that a long result takes the memory of a few
     // rows. Moves back, counts, finds and writes raise.
@@ -144,7 +146,7 @@ private:
     std::string WriteTable();
     void Load(ResultSet result);
     // Runs the source and loads what it answers (again: also a result without rows).
-    void Run(const std::shared_ptr<Connection>& connection, bool again);
+    void Run(const std::shared_ptr<IRecordsetConnection>& connection, bool again);
     // The value of a column of the current row, which is known to exist.
     const Variant& Current(size_t index) const
     {
@@ -160,7 +162,7 @@ private:
                    std::vector<Variant>& params);
     void Store(RowTable::Row row, const ResultSet& returned, const std::string& table);
 
-    std::shared_ptr<Connection> m_connection;
+    std::shared_ptr<IRecordsetConnection> m_connection;
     std::string m_source;
     std::vector<Variant> m_params;
     LockTypeEnum m_lockType = adLockReadOnly;

@@ -1,4 +1,5 @@
 // Connections and record sets, run on every engine of the test run.
+#include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRecordset.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 

@@ -1,6 +1,7 @@
 // Record sets read their rows as they reach them: whatever runs while a set is half-read (another
 // statement, a count, a move back, a write, a transaction's end, schema changes), every row still
 // comes back once, in order, with the values it had when the set was opened.
+#include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRecordset.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 

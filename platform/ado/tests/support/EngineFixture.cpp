@@ -45,7 +45,12 @@ TempFolder::~TempFolder()
 
 bool FindPgCluster(PgCluster* cluster)
 {
-    auto state = testsupport::ReadFixtureState(TAVREL_PG_STATE);
+    return FindPgCluster(cluster, TAVREL_PG_STATE);
+}
+
+bool FindPgCluster(PgCluster* cluster, const std::string& stateFile)
+{
+    auto state = testsupport::ReadFixtureState(stateFile.c_str());
     cluster->host = state["PGHOST"];
     cluster->port = state["PGPORT"];
     cluster->user = state["PGUSER"];

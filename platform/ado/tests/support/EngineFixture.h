@@ -20,6 +20,10 @@ struct PgCluster {
     std::string host, port, user, password;
 };
 bool FindPgCluster(PgCluster* cluster);
+// The cluster the pg fixture (cmake/pg-fixture) started with another state file: a program that
+// is not the test run (a benchmark) keeps a state file of its own, so that neither stops the
+// other's cluster.
+bool FindPgCluster(PgCluster* cluster, const std::string& stateFile);
 
 // A fresh temporary folder, removed by the destructor.
 class TempFolder {

@@ -1,0 +1,52 @@
+#pragma once
+// The PostgreSQL cluster of one benchmark program: its own, started on first use with the tests'
+// fixture (cmake/pg-fixture) on a state file in a folder of the program's, and dropped when the
+// program ends. A test run starts and drops only the cluster of its own state file
+// (<build>/pg-fixture.env), so a benchmark and a test run never stop each other's cluster.
+// Without the PostgreSQL programs no cluster starts and the PostgreSQL runs find none.
+#include "platform/ado/tests/support/EngineFixture.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace benchpg {
+
+class Cluster {
+public:
+    static Cluster& Get()
+    {
+        static Cluster cluster;
+        return cluster;
+    }
+    ~Cluster()
+    {
+        if (m_started)
+            std::system(Fixture("stop").c_str());
+    }
+    Cluster(const Cluster&) = delete;
+    Cluster& operator=(const Cluster&) = delete;
+
+    bool Find(adotest::PgCluster* cluster) const { return m_started && adotest::FindPgCluster(cluster, m_state); }
+
+private:
+    Cluster() : m_state(m_folder.Path() + "/pg-fixture.env")
+    {
+        m_started = std::system(Fixture("start").c_str()) == 0;
+    }
+    std::string Fixture(const char* command) const
+    {
+        return std::string(TAVREL_PG_FIXTURE) + " " + command + " '" + m_state + "' >/dev/null";
+    }
+
+    adotest::TempFolder m_folder;
+    std::string m_state;
+    bool m_started = false;
+};
+
+// The program's cluster, as adotest::FindPgCluster answers the test run's; false when none runs.
+inline bool FindCluster(adotest::PgCluster* cluster)
+{
+    return Cluster::Get().Find(cluster);
+}
+
+} // namespace benchpg
