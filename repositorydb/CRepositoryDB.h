@@ -3,17 +3,18 @@
 // from the repository schema, makes sure the repository exists on a server (finding it,
 // attaching its file, or creating it with its initial rows), opens itself by login, catalog
 // and host, runs statements with a visible error, and checks and upgrades its own version.
-#include "CorvantisDB/CCorvantisDB.h"
+// Its query sets, upgrader, keys and upgrade call-backs take it as IRepositoryDB.
 #include "CorvantisDB/VersionUpgrade.h"
 #include "foundation/LRefCount.h"
 #include "platform/mfc/CString.h"
+#include "repositorydb/IRepositoryDB.h"
 
 #include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
-class CRepositoryDB : public CCorvantisDB, public QVFC::LRefCount {
+class CRepositoryDB : public IRepositoryDB, public QVFC::LRefCount {
 public:
     enum EReturns { eEnsureFailed = 0, eEnsureCreated = 1, eEnsureExists = 2, eEnsureAttached = 3 };
 

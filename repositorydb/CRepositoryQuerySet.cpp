@@ -1,8 +1,8 @@
 #include "repositorydb/CRepositoryQuerySet.h"
 
-#include "repositorydb/CRepositoryDB.h"
+#include "repositorydb/IRepositoryDB.h"
 
-CRepositoryQuerySet::CRepositoryQuerySet(CRepositoryDB* database)
+CRepositoryQuerySet::CRepositoryQuerySet(IRepositoryDB* database)
     : CCorvantisUpdateableQuerySet(database), m_pRepositoryDB(database)
 {
 }

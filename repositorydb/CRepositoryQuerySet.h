@@ -1,18 +1,18 @@
 #pragma once
-// The base of every query set over a repository table: an updateable set on a CRepositoryDB
+// The base of every query set over a repository table: an updateable set on a repository
 // whose successful moves and finds load the current row into the derived set's members, and
 // the one road by which the sets copy their rows into another repository.
 #include "CorvantisDB/CAutoNumberSuspender.h"
 #include "CorvantisDB/CCorvantisUpdateableQuerySet.h"
 #include "platform/devkitcx/CCXException.h"
-#include "repositorydb/CRepositoryDB.h"
+#include "repositorydb/IRepositoryDB.h"
 
 #include <cstdint>
 #include <optional>
 
 class CRepositoryQuerySet : public CCorvantisUpdateableQuerySet {
 public:
-    explicit CRepositoryQuerySet(CRepositoryDB* database);
+    explicit CRepositoryQuerySet(IRepositoryDB* database);
 
     bool MoveFirst() override;
     bool MoveLast() override;
@@ -25,7 +25,7 @@ public:
     // Opens the set for inserting first when it is not open: no existing row is read.
     bool AddNew() override;
 
-    CRepositoryDB* GetRepositoryDB() const { return m_pRepositoryDB; }
+    IRepositoryDB* GetRepositoryDB() const { return m_pRepositoryDB; }
 
 protected:
     // AddNew, then the identity the database gave the new row read into the id member.
@@ -34,7 +34,7 @@ protected:
     COleDateTime ReadDate(int32_t tableId, int32_t fieldId);
 
 private:
-    CRepositoryDB* m_pRepositoryDB;
+    IRepositoryDB* m_pRepositoryDB;
 };
 
 // The texts of a set's CopyToDatabase failures and the file they are reported from.
@@ -53,7 +53,7 @@ struct SRepositoryCopyTexts {
 // id follows them afterwards. Answers the number of rows written; failures raise a CCXException
 // (type 3).
 template <class ById, class Source, class KeyOf>
-int32_t CopyRowsByKey(Source& source, CRepositoryDB* destination, bool preserveIds,
+int32_t CopyRowsByKey(Source& source, IRepositoryDB* destination, bool preserveIds,
                       std::optional<int32_t> identityTable, const SRepositoryCopyTexts& texts, KeyOf keyOf)
 {
     if (!source.Open(false))
@@ -86,7 +86,7 @@ int32_t CopyRowsByKey(Source& source, CRepositoryDB* destination, bool preserveI
 
 // CopyRowsByKey for a table whose key is its identity column, the id member m_nId.
 template <class ById, class Source>
-int32_t CopyRepositoryRows(Source& source, CRepositoryDB* destination, bool preserveIds, int32_t tableId,
+int32_t CopyRepositoryRows(Source& source, IRepositoryDB* destination, bool preserveIds, int32_t tableId,
                            const SRepositoryCopyTexts& texts)
 {
     return CopyRowsByKey<ById>(source, destination, preserveIds, tableId, texts,

@@ -4,7 +4,7 @@
 #include "CorvantisDB/CSimpleQuerySet.h"
 #include "foundation/LString.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "repositorydb/CRepositoryDB.h"
+#include "repositorydb/IRepositoryDB.h"
 #include "repositorydb/RepClientQuerySets.h"
 #include "repositorydb/RepUserQuerySets.h"
 #include "repositorydb/RepositoryDefaults.h"
@@ -28,7 +28,7 @@ int StepMinor(int major, int minor)
 }
 } // namespace
 
-CRepositoryUpgrader::CRepositoryUpgrader(ICXCloneProgress* progress, CRepositoryDB* database,
+CRepositoryUpgrader::CRepositoryUpgrader(ICXCloneProgress* progress, IRepositoryDB* database,
                                          _IVersionUpgrade::IVersionUpgradeCallback* callback)
     : m_pProgress(progress), m_pDB(database), m_pCallback(callback)
 {

@@ -8,12 +8,12 @@
 #include <functional>
 #include <string>
 
-class CRepositoryDB;
+class IRepositoryDB;
 
 class CRepositoryUpgrader : public ICXCloneProgress {
 public:
     // Owns none of them; the progress sink and the call-back may be null.
-    CRepositoryUpgrader(ICXCloneProgress* progress, CRepositoryDB* database,
+    CRepositoryUpgrader(ICXCloneProgress* progress, IRepositoryDB* database,
                         _IVersionUpgrade::IVersionUpgradeCallback* callback);
 
     bool Upgrade(int major, int minor, std::string* error);
@@ -47,6 +47,6 @@ private:
     bool InsertPermissionGrants(const std::string& query, const char* column, bool renameAfterEach);
 
     ICXCloneProgress* m_pProgress;
-    CRepositoryDB* m_pDB;
+    IRepositoryDB* m_pDB;
     _IVersionUpgrade::IVersionUpgradeCallback* m_pCallback;
 };

@@ -20,7 +20,7 @@ std::array<CString CBusinessEntityQuerySet::*, 11> TextMembers()
 enum : int32_t { BE_UID = 0, BE_NAME = 1, BE_BILLABLE = 12, BE_QVC_BEUID = 13 };
 } // namespace
 
-CBusinessEntityQuerySet::CBusinessEntityQuerySet(CRepositoryDB* database) : CRepositoryQuerySet(database)
+CBusinessEntityQuerySet::CBusinessEntityQuerySet(IRepositoryDB* database) : CRepositoryQuerySet(database)
 {
     for (int32_t field = BE_UID; field <= BE_QVC_BEUID; ++field)
         AddField(RS::QVBUSINESSENTITY, field);
@@ -64,7 +64,7 @@ void CBusinessEntityQuerySet::AssignRow(const CBusinessEntityQuerySet& other)
     m_strQvcId = other.m_strQvcId;
 }
 
-int32_t CBusinessEntityQuerySet::CopyToDatabase(CRepositoryDB* destination, bool preserveIds, unsigned long* firstId)
+int32_t CBusinessEntityQuerySet::CopyToDatabase(IRepositoryDB* destination, bool preserveIds, unsigned long* firstId)
 {
     const SRepositoryCopyTexts texts = {"Failure to query business table in source database.",
                                         "Failure to open business table in destination database.",
@@ -82,7 +82,7 @@ int32_t CBusinessEntityQuerySet::CopyToDatabase(CRepositoryDB* destination, bool
                                                       });
 }
 
-CBusinessEntityQuerySetById::CBusinessEntityQuerySetById(CRepositoryDB* database, int32_t businessId)
+CBusinessEntityQuerySetById::CBusinessEntityQuerySetById(IRepositoryDB* database, int32_t businessId)
     : CBusinessEntityQuerySet(database)
 {
     m_nId = businessId;

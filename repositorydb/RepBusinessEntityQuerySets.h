@@ -5,14 +5,14 @@
 
 class CBusinessEntityQuerySet : public CRepositoryQuerySet {
 public:
-    explicit CBusinessEntityQuerySet(CRepositoryDB* database);
+    explicit CBusinessEntityQuerySet(IRepositoryDB* database);
 
     bool LoadCurrentRecord() override;
     bool AddNew() override;
     bool SetDataToRecordset() override;
     void AssignRow(const CBusinessEntityQuerySet& other);
     // *firstId (when given) is 0, or the id of this set's first row when it has rows.
-    int32_t CopyToDatabase(CRepositoryDB* destination, bool preserveIds, unsigned long* firstId);
+    int32_t CopyToDatabase(IRepositoryDB* destination, bool preserveIds, unsigned long* firstId);
 
     bool m_bWriteIdentity = false;
     int32_t m_nId = 0; // BE_UID
@@ -24,5 +24,5 @@ public:
 
 class CBusinessEntityQuerySetById : public CBusinessEntityQuerySet {
 public:
-    CBusinessEntityQuerySetById(CRepositoryDB* database, int32_t businessId);
+    CBusinessEntityQuerySetById(IRepositoryDB* database, int32_t businessId);
 };

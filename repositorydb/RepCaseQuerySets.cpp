@@ -6,7 +6,7 @@
 
 namespace RS = RepositorySchema;
 
-CRepCaseQuerySet::CRepCaseQuerySet(CRepositoryDB* database) : CRepositoryQuerySet(database)
+CRepCaseQuerySet::CRepCaseQuerySet(IRepositoryDB* database) : CRepositoryQuerySet(database)
 {
     for (int32_t field = RS::C_UID; field <= RS::C_CATALOG; ++field)
         AddField(RS::QVCASE, field);
@@ -83,7 +83,7 @@ void CRepCaseQuerySet::AssignRow(const CRepCaseQuerySet& o)
     m_strCatalog = o.m_strCatalog;
 }
 
-int32_t CRepCaseQuerySet::CopyToDatabase(CRepositoryDB* destination, bool preserveIds)
+int32_t CRepCaseQuerySet::CopyToDatabase(IRepositoryDB* destination, bool preserveIds)
 {
     return CopyRepositoryRows<CRepCaseQuerySetById>(*this, destination, preserveIds, RS::QVCASE,
                                                     {"Failure to query case table in source database.",
@@ -92,14 +92,14 @@ int32_t CRepCaseQuerySet::CopyToDatabase(CRepositoryDB* destination, bool preser
                                                      "RepCaseQuerySets"});
 }
 
-CRepCaseQuerySetById::CRepCaseQuerySetById(CRepositoryDB* database, int32_t caseId) : CRepCaseQuerySet(database)
+CRepCaseQuerySetById::CRepCaseQuerySetById(IRepositoryDB* database, int32_t caseId) : CRepCaseQuerySet(database)
 {
     m_nId = caseId;
     CDataRestriction byId(RS::QVCASE, RS::C_UID, caseId);
     AddModifier(&byId);
 }
 
-CRepPessimisticCaseQuerySet::CRepPessimisticCaseQuerySet(CRepositoryDB* database, int32_t caseId)
+CRepPessimisticCaseQuerySet::CRepPessimisticCaseQuerySet(IRepositoryDB* database, int32_t caseId)
     : CRepositoryQuerySet(database), m_nCaseId(caseId)
 {
     AddField(RS::QVCASE, RS::C_UID);

@@ -6,14 +6,14 @@
 
 class CRepCaseQuerySet : public CRepositoryQuerySet {
 public:
-    explicit CRepCaseQuerySet(CRepositoryDB* database);
+    explicit CRepCaseQuerySet(IRepositoryDB* database);
 
     bool LoadCurrentRecord() override;
     bool AddNew() override;
     // Stops at the first column that cannot be written.
     bool SetDataToRecordset() override;
     void AssignRow(const CRepCaseQuerySet& other);
-    int32_t CopyToDatabase(CRepositoryDB* destination, bool preserveIds);
+    int32_t CopyToDatabase(IRepositoryDB* destination, bool preserveIds);
 
     bool m_bWriteIdentity = false;
     int32_t m_nId = 0;
@@ -28,14 +28,14 @@ public:
 
 class CRepCaseQuerySetById : public CRepCaseQuerySet {
 public:
-    CRepCaseQuerySetById(CRepositoryDB* database, int32_t caseId);
+    CRepCaseQuerySetById(IRepositoryDB* database, int32_t caseId);
 };
 
 // While open inside a transaction the case row is held for this connection: other connections
 // cannot change it until the transaction ends.
 class CRepPessimisticCaseQuerySet : public CRepositoryQuerySet {
 public:
-    CRepPessimisticCaseQuerySet(CRepositoryDB* database, int32_t caseId);
+    CRepPessimisticCaseQuerySet(IRepositoryDB* database, int32_t caseId);
 
     bool Open(bool useWriter = false) override;
     int GetCursorType() override { return ado::adOpenStatic; }

@@ -15,7 +15,7 @@ int64_t GetSQLServerTime(CCorvantisDB* database)
     return ServerEpochSecondsOrLocal(*database);
 }
 
-CRepCaseUserQuerySet::CRepCaseUserQuerySet(CRepositoryDB* database) : CRepositoryQuerySet(database)
+CRepCaseUserQuerySet::CRepCaseUserQuerySet(IRepositoryDB* database) : CRepositoryQuerySet(database)
 {
     for (int32_t field = RS::CU_CUID; field <= RS::CU_STATE; ++field)
         AddField(RS::QVCASEUSER, field);
@@ -47,14 +47,14 @@ int64_t CRepCaseUserQuerySet::SetDateToServerTime()
     return m_nDate;
 }
 
-CRepCaseUserQuerySetByCase::CRepCaseUserQuerySetByCase(CRepositoryDB* database, int32_t caseId)
+CRepCaseUserQuerySetByCase::CRepCaseUserQuerySetByCase(IRepositoryDB* database, int32_t caseId)
     : CRepCaseUserQuerySet(database)
 {
     CDataRestriction byCase(RS::QVCASEUSER, RS::CU_CUID, caseId);
     AddModifier(&byCase);
 }
 
-CRepCaseUserQuerySetByCaseAndUser::CRepCaseUserQuerySetByCaseAndUser(CRepositoryDB* database, int32_t caseId,
+CRepCaseUserQuerySetByCaseAndUser::CRepCaseUserQuerySetByCaseAndUser(IRepositoryDB* database, int32_t caseId,
                                                                      int32_t userId)
     : CRepCaseUserQuerySetByCase(database, caseId)
 {
@@ -62,14 +62,14 @@ CRepCaseUserQuerySetByCaseAndUser::CRepCaseUserQuerySetByCaseAndUser(CRepository
     AddModifier(&byUser);
 }
 
-CRepCaseUserQuerySetByTimeOut::CRepCaseUserQuerySetByTimeOut(CRepositoryDB* database, int32_t timeoutSeconds)
+CRepCaseUserQuerySetByTimeOut::CRepCaseUserQuerySetByTimeOut(IRepositoryDB* database, int32_t timeoutSeconds)
     : CRepCaseUserQuerySet(database), m_nLimit(GetSQLServerTime(database) - timeoutSeconds)
 {
     CDataRestriction expired = CDataRestriction::Number64(RS::QVCASEUSER, RS::CU_DATE, m_nLimit, rkLess);
     AddModifier(&expired);
 }
 
-CCaseUserProc::CCaseUserProc(CRepositoryDB* database, const int32_t& caseId, const int32_t& userId)
+CCaseUserProc::CCaseUserProc(IRepositoryDB* database, const int32_t& caseId, const int32_t& userId)
     : m_pDB(database), m_nCaseId(caseId), m_nUserId(userId)
 {
 }
@@ -79,7 +79,7 @@ bool CCaseUserProc::Execute()
     m_bResult = false;
     if (!m_pDB)
         return false;
-    CRepositoryDB& db = *m_pDB;
+    IRepositoryDB& db = *m_pDB;
     const std::string cases = db.GetTableName(RS::QVCASE), leases = db.GetTableName(RS::QVCASEUSER);
     const std::string cuid = db.GetFieldName(RS::QVCASEUSER, RS::CU_CUID), uuid = db.GetFieldName(RS::QVCASEUSER, RS::CU_UUID),
                       date = db.GetFieldName(RS::QVCASEUSER, RS::CU_DATE),

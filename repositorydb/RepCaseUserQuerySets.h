@@ -14,7 +14,7 @@ public:
     static constexpr int32_t kExclusive = 8;
     static constexpr int32_t kOffline = 4;
 
-    explicit CRepCaseUserQuerySet(CRepositoryDB* database);
+    explicit CRepCaseUserQuerySet(IRepositoryDB* database);
     bool LoadCurrentRecord() override;
     bool SetDataToRecordset() override;
     // Sets the date member to the server's time and answers it.
@@ -30,19 +30,19 @@ private:
 
 class CRepCaseUserQuerySetByCase : public CRepCaseUserQuerySet {
 public:
-    CRepCaseUserQuerySetByCase(CRepositoryDB* database, int32_t caseId);
+    CRepCaseUserQuerySetByCase(IRepositoryDB* database, int32_t caseId);
 };
 
 class CRepCaseUserQuerySetByCaseAndUser : public CRepCaseUserQuerySetByCase {
 public:
-    CRepCaseUserQuerySetByCaseAndUser(CRepositoryDB* database, int32_t caseId, int32_t userId);
+    CRepCaseUserQuerySetByCaseAndUser(IRepositoryDB* database, int32_t caseId, int32_t userId);
 };
 
 // The leases that had expired when the set was made: CU_DATE before the server's time less the
 // time-out.
 class CRepCaseUserQuerySetByTimeOut : public CRepCaseUserQuerySet {
 public:
-    CRepCaseUserQuerySetByTimeOut(CRepositoryDB* database, int32_t timeoutSeconds);
+    CRepCaseUserQuerySetByTimeOut(IRepositoryDB* database, int32_t timeoutSeconds);
 
     int64_t GetLimit() const { return m_nLimit; }
 
@@ -56,7 +56,7 @@ private:
 // row is renewed or added with the exclusive flag.
 class CCaseUserProc {
 public:
-    CCaseUserProc(CRepositoryDB* database, const int32_t& caseId, const int32_t& userId);
+    CCaseUserProc(IRepositoryDB* database, const int32_t& caseId, const int32_t& userId);
 
     // Whether the run completed (the case may still have been held: see GetResult).
     bool Execute();
@@ -65,7 +65,7 @@ public:
     int32_t m_nLeaseTimeout = 30;
 
 private:
-    CRepositoryDB* m_pDB;
+    IRepositoryDB* m_pDB;
     const int32_t& m_nCaseId;
     const int32_t& m_nUserId;
     bool m_bResult = false;

@@ -10,7 +10,7 @@
 namespace RS = RepositorySchema;
 namespace Keys = RepositoryOptionKeys;
 
-CRepClientQuerySet::CRepClientQuerySet(CRepositoryDB* database) : CRepositoryQuerySet(database)
+CRepClientQuerySet::CRepClientQuerySet(IRepositoryDB* database) : CRepositoryQuerySet(database)
 {
     for (int32_t field = RS::CL_ID; field <= RS::CL_TYPE; ++field)
         AddField(RS::QVCLIENT, field);
@@ -51,7 +51,7 @@ void CRepClientQuerySet::SetId(int32_t clientId)
     m_bWriteIdentity = true;
 }
 
-int32_t CRepClientQuerySet::CopyToDatabase(CRepositoryDB* destination, bool preserveIds)
+int32_t CRepClientQuerySet::CopyToDatabase(IRepositoryDB* destination, bool preserveIds)
 {
     return CopyRepositoryRows<CRepClientQuerySetById>(*this, destination, preserveIds, RS::QVCLIENT,
                                                       {"Failure to query client table in source database.",
@@ -60,7 +60,7 @@ int32_t CRepClientQuerySet::CopyToDatabase(CRepositoryDB* destination, bool pres
                                                        "RepClientQuerySets"});
 }
 
-CRepClientQuerySetById::CRepClientQuerySetById(CRepositoryDB* database, int32_t clientId)
+CRepClientQuerySetById::CRepClientQuerySetById(IRepositoryDB* database, int32_t clientId)
     : CRepClientQuerySet(database)
 {
     m_nId = clientId;
@@ -107,7 +107,7 @@ bool CRepClientQuerySetById::EnsureClient(int nClientNameIndex)
     return true;
 }
 
-CRepOptionsQuerySet::CRepOptionsQuerySet(CRepositoryDB* database) : CRepositoryQuerySet(database)
+CRepOptionsQuerySet::CRepOptionsQuerySet(IRepositoryDB* database) : CRepositoryQuerySet(database)
 {
     AddField(RS::QVREPOPTIONS, RS::RO_KEY);
     AddField(RS::QVREPOPTIONS, RS::RO_VALUE);
@@ -127,7 +127,7 @@ bool CRepOptionsQuerySet::SetDataToRecordset()
     return true;
 }
 
-CSessionTimeoutOptionQuerySet::CSessionTimeoutOptionQuerySet(CRepositoryDB* database) : CRepOptionsQuerySet(database)
+CSessionTimeoutOptionQuerySet::CSessionTimeoutOptionQuerySet(IRepositoryDB* database) : CRepOptionsQuerySet(database)
 {
     CDataRestriction byKey(RS::QVREPOPTIONS, RS::RO_KEY, Keys::kSessionTimeout, false);
     AddModifier(&byKey);
@@ -150,7 +150,7 @@ bool CSessionTimeoutOptionQuerySet::SetSessionTimeout(int seconds)
     return exists ? Update() : AddNew();
 }
 
-CActiveDirectoryOptionQuerySet::CActiveDirectoryOptionQuerySet(CRepositoryDB* database) : CRepOptionsQuerySet(database)
+CActiveDirectoryOptionQuerySet::CActiveDirectoryOptionQuerySet(IRepositoryDB* database) : CRepOptionsQuerySet(database)
 {
 }
 

@@ -6,13 +6,13 @@
 
 class CRepClientQuerySet : public CRepositoryQuerySet {
 public:
-    explicit CRepClientQuerySet(CRepositoryDB* database);
+    explicit CRepClientQuerySet(IRepositoryDB* database);
 
     bool LoadCurrentRecord() override;
     bool AddNew() override;
     bool SetDataToRecordset() override;
     void AssignRow(const CRepClientQuerySet& other);
-    int32_t CopyToDatabase(CRepositoryDB* destination, bool preserveIds);
+    int32_t CopyToDatabase(IRepositoryDB* destination, bool preserveIds);
     // The id is written with the row from now on.
     void SetId(int32_t clientId);
 
@@ -24,7 +24,7 @@ public:
 
 class CRepClientQuerySetById : public CRepClientQuerySet {
 public:
-    CRepClientQuerySetById(CRepositoryDB* database, int32_t clientId);
+    CRepClientQuerySetById(IRepositoryDB* database, int32_t clientId);
     // Makes sure the row of this id exists with the display name of the index (0 the desktop
     // client, 1 the web client): an existing row only gets the name, a missing one is added
     // with exactly this id.
@@ -33,7 +33,7 @@ public:
 
 class CRepOptionsQuerySet : public CRepositoryQuerySet {
 public:
-    explicit CRepOptionsQuerySet(CRepositoryDB* database);
+    explicit CRepOptionsQuerySet(IRepositoryDB* database);
     bool LoadCurrentRecord() override;
     bool SetDataToRecordset() override;
 
@@ -42,7 +42,7 @@ public:
 
 class CSessionTimeoutOptionQuerySet : public CRepOptionsQuerySet {
 public:
-    explicit CSessionTimeoutOptionQuerySet(CRepositoryDB* database);
+    explicit CSessionTimeoutOptionQuerySet(IRepositoryDB* database);
     // Seconds; 600 without the option row.
     int GetSessionTimeout();
     bool SetSessionTimeout(int seconds);
@@ -50,7 +50,7 @@ public:
 
 class CActiveDirectoryOptionQuerySet : public CRepOptionsQuerySet {
 public:
-    explicit CActiveDirectoryOptionQuerySet(CRepositoryDB* database);
+    explicit CActiveDirectoryOptionQuerySet(IRepositoryDB* database);
     bool HasAuthDomain();
     // Replaces both directory rows; every step runs, true only when all three succeeded.
     bool SetActiveDirectoryOptions(const char* domain, const char* domainSid);

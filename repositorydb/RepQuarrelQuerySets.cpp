@@ -6,7 +6,7 @@
 
 namespace RS = RepositorySchema;
 
-CRepQuarrelQuerySet::CRepQuarrelQuerySet(CRepositoryDB* database) : CRepositoryQuerySet(database)
+CRepQuarrelQuerySet::CRepQuarrelQuerySet(IRepositoryDB* database) : CRepositoryQuerySet(database)
 {
     AddField(RS::QVQUARREL, RS::Q_UID);
     AddField(RS::QVQUARREL, RS::Q_NAME);
@@ -33,7 +33,7 @@ bool CRepQuarrelQuerySet::SetDataToRecordset()
     return true;
 }
 
-CRepQuarrelQuerySetById::CRepQuarrelQuerySetById(CRepositoryDB* database, int32_t quarrelId)
+CRepQuarrelQuerySetById::CRepQuarrelQuerySetById(IRepositoryDB* database, int32_t quarrelId)
     : CRepQuarrelQuerySet(database)
 {
     m_nId = quarrelId;
@@ -41,13 +41,13 @@ CRepQuarrelQuerySetById::CRepQuarrelQuerySetById(CRepositoryDB* database, int32_
     AddModifier(&byId);
 }
 
-CRepQuarrelCaseJoinQuerySet::CRepQuarrelCaseJoinQuerySet(CRepositoryDB* database) : CRepQuarrelQuerySet(database)
+CRepQuarrelCaseJoinQuerySet::CRepQuarrelCaseJoinQuerySet(IRepositoryDB* database) : CRepQuarrelQuerySet(database)
 {
     CJoinRestriction join(RS::QVQUARREL, RS::Q_UID, RS::QVQUARRELCASE, RS::QC_QUID, jtInner);
     AddModifier(&join);
 }
 
-CRepQuarrelCaseQuerySetByCaseAndQuarrelType::CRepQuarrelCaseQuerySetByCaseAndQuarrelType(CRepositoryDB* database,
+CRepQuarrelCaseQuerySetByCaseAndQuarrelType::CRepQuarrelCaseQuerySetByCaseAndQuarrelType(IRepositoryDB* database,
                                                                                          int32_t caseId)
     : CRepQuarrelCaseJoinQuerySet(database)
 {
@@ -57,7 +57,7 @@ CRepQuarrelCaseQuerySetByCaseAndQuarrelType::CRepQuarrelCaseQuerySetByCaseAndQua
     AddModifier(&implicit);
 }
 
-CRepQuarrelQuerySetByCaseTypeAndUser::CRepQuarrelQuerySetByCaseTypeAndUser(CRepositoryDB* database, int32_t caseId,
+CRepQuarrelQuerySetByCaseTypeAndUser::CRepQuarrelQuerySetByCaseTypeAndUser(IRepositoryDB* database, int32_t caseId,
                                                                            int32_t userId)
     : CRepQuarrelCaseQuerySetByCaseAndQuarrelType(database, caseId)
 {

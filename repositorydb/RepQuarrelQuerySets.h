@@ -6,7 +6,7 @@
 
 class CRepQuarrelQuerySet : public CRepositoryQuerySet {
 public:
-    explicit CRepQuarrelQuerySet(CRepositoryDB* database);
+    explicit CRepQuarrelQuerySet(IRepositoryDB* database);
 
     bool LoadCurrentRecord() override;
     bool AddNew() override;
@@ -19,24 +19,24 @@ public:
 
 class CRepQuarrelQuerySetById : public CRepQuarrelQuerySet {
 public:
-    CRepQuarrelQuerySetById(CRepositoryDB* database, int32_t quarrelId);
+    CRepQuarrelQuerySetById(IRepositoryDB* database, int32_t quarrelId);
 };
 
 // Groups joined to their cases; read only.
 class CRepQuarrelCaseJoinQuerySet : public CRepQuarrelQuerySet {
 public:
-    explicit CRepQuarrelCaseJoinQuerySet(CRepositoryDB* database);
+    explicit CRepQuarrelCaseJoinQuerySet(IRepositoryDB* database);
     bool SetDataToRecordset() override { return false; }
 };
 
 // The case's implicit groups (type 1).
 class CRepQuarrelCaseQuerySetByCaseAndQuarrelType : public CRepQuarrelCaseJoinQuerySet {
 public:
-    CRepQuarrelCaseQuerySetByCaseAndQuarrelType(CRepositoryDB* database, int32_t caseId);
+    CRepQuarrelCaseQuerySetByCaseAndQuarrelType(IRepositoryDB* database, int32_t caseId);
 };
 
 // The case's implicit groups that the user belongs to.
 class CRepQuarrelQuerySetByCaseTypeAndUser : public CRepQuarrelCaseQuerySetByCaseAndQuarrelType {
 public:
-    CRepQuarrelQuerySetByCaseTypeAndUser(CRepositoryDB* database, int32_t caseId, int32_t userId);
+    CRepQuarrelQuerySetByCaseTypeAndUser(IRepositoryDB* database, int32_t caseId, int32_t userId);
 };

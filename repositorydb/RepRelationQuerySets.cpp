@@ -15,7 +15,7 @@ void Restrict(CCorvantisQuerySet& set, int32_t table, int32_t field, int32_t val
 }
 } // namespace
 
-CRepQuarrelUserQuerySet::CRepQuarrelUserQuerySet(CRepositoryDB* database) : CRepositoryQuerySet(database)
+CRepQuarrelUserQuerySet::CRepQuarrelUserQuerySet(IRepositoryDB* database) : CRepositoryQuerySet(database)
 {
     AddField(RS::QVQUARRELUSER, RS::QU_QUID);
     AddField(RS::QVQUARRELUSER, RS::QU_UUID);
@@ -34,14 +34,14 @@ bool CRepQuarrelUserQuerySet::SetDataToRecordset()
            SetFieldLong(m_nUserId, RS::QVQUARRELUSER, RS::QU_UUID);
 }
 
-CRepQuarrelUserQuerySetByIds::CRepQuarrelUserQuerySetByIds(CRepositoryDB* database, int32_t userId, int32_t quarrelId)
+CRepQuarrelUserQuerySetByIds::CRepQuarrelUserQuerySetByIds(IRepositoryDB* database, int32_t userId, int32_t quarrelId)
     : CRepQuarrelUserQuerySet(database)
 {
     Restrict(*this, RS::QVQUARRELUSER, RS::QU_QUID, quarrelId);
     Restrict(*this, RS::QVQUARRELUSER, RS::QU_UUID, userId);
 }
 
-CRepQuarrelCaseQuerySet::CRepQuarrelCaseQuerySet(CRepositoryDB* database) : CRepositoryQuerySet(database)
+CRepQuarrelCaseQuerySet::CRepQuarrelCaseQuerySet(IRepositoryDB* database) : CRepositoryQuerySet(database)
 {
     AddField(RS::QVQUARRELCASE, RS::QC_QUID);
     AddField(RS::QVQUARRELCASE, RS::QC_CUID);
@@ -60,7 +60,7 @@ bool CRepQuarrelCaseQuerySet::SetDataToRecordset()
            SetFieldLong(m_nCaseId, RS::QVQUARRELCASE, RS::QC_CUID);
 }
 
-CRepQuarrelUserRoleQuerySet::CRepQuarrelUserRoleQuerySet(CRepositoryDB* database) : CRepositoryQuerySet(database)
+CRepQuarrelUserRoleQuerySet::CRepQuarrelUserRoleQuerySet(IRepositoryDB* database) : CRepositoryQuerySet(database)
 {
     AddField(RS::QVQUARRELUSERROLE, RS::QUR_QUID);
     AddField(RS::QVQUARRELUSERROLE, RS::QUR_UUID);
@@ -82,7 +82,7 @@ bool CRepQuarrelUserRoleQuerySet::SetDataToRecordset()
            SetFieldLong(m_nRoleId, RS::QVQUARRELUSERROLE, RS::QUR_RLUID);
 }
 
-CBusinessEntityUserQuerySet::CBusinessEntityUserQuerySet(CRepositoryDB* database) : CRepositoryQuerySet(database)
+CBusinessEntityUserQuerySet::CBusinessEntityUserQuerySet(IRepositoryDB* database) : CRepositoryQuerySet(database)
 {
     AddField(RS::QVBUSINESSENTITYUSER, RS::BEU_BEUID);
     AddField(RS::QVBUSINESSENTITYUSER, RS::BEU_UUID);
@@ -101,7 +101,7 @@ bool CBusinessEntityUserQuerySet::SetDataToRecordset()
            SetFieldLong(m_nUserId, RS::QVBUSINESSENTITYUSER, RS::BEU_UUID);
 }
 
-int32_t CBusinessEntityUserQuerySet::CopyToDatabase(CRepositoryDB* destination)
+int32_t CBusinessEntityUserQuerySet::CopyToDatabase(IRepositoryDB* destination)
 {
     constexpr const char* kSource = "BusinessEntityUserQuerySets";
     if (!Open(false))
@@ -125,13 +125,13 @@ int32_t CBusinessEntityUserQuerySet::CopyToDatabase(CRepositoryDB* destination)
     return count;
 }
 
-CBusinessEntityUserQuerySetByUser::CBusinessEntityUserQuerySetByUser(CRepositoryDB* database, int32_t userId)
+CBusinessEntityUserQuerySetByUser::CBusinessEntityUserQuerySetByUser(IRepositoryDB* database, int32_t userId)
     : CBusinessEntityUserQuerySet(database)
 {
     Restrict(*this, RS::QVBUSINESSENTITYUSER, RS::BEU_UUID, userId);
 }
 
-CBusinessEntityUserQuerySetByBusinessAndUser::CBusinessEntityUserQuerySetByBusinessAndUser(CRepositoryDB* database,
+CBusinessEntityUserQuerySetByBusinessAndUser::CBusinessEntityUserQuerySetByBusinessAndUser(IRepositoryDB* database,
                                                                                            int32_t businessId,
                                                                                            int32_t userId)
     : CBusinessEntityUserQuerySet(database)
@@ -142,7 +142,7 @@ CBusinessEntityUserQuerySetByBusinessAndUser::CBusinessEntityUserQuerySetByBusin
     Restrict(*this, RS::QVBUSINESSENTITYUSER, RS::BEU_UUID, userId);
 }
 
-CBusinessEntityRoleQuerySet::CBusinessEntityRoleQuerySet(CRepositoryDB* database) : CRepositoryQuerySet(database)
+CBusinessEntityRoleQuerySet::CBusinessEntityRoleQuerySet(IRepositoryDB* database) : CRepositoryQuerySet(database)
 {
     AddField(RS::QVBUSINESSUSERROLE, RS::BUR_BEUID);
     AddField(RS::QVBUSINESSUSERROLE, RS::BUR_UUID);
@@ -165,7 +165,7 @@ bool CBusinessEntityRoleQuerySet::SetDataToRecordset()
 }
 
 CBusinessEntityRoleQuerySetByBusinessUserAndRoleType::CBusinessEntityRoleQuerySetByBusinessUserAndRoleType(
-    CRepositoryDB* database, int32_t businessId, int32_t userId)
+    IRepositoryDB* database, int32_t businessId, int32_t userId)
     : CBusinessEntityRoleQuerySet(database)
 {
     CJoinRestriction join(RS::QVBUSINESSUSERROLE, RS::BUR_RLUID, RS::QVROLE, RS::RL_UID, jtInner);

@@ -5,7 +5,7 @@
 
 class CRepQuarrelUserQuerySet : public CRepositoryQuerySet {
 public:
-    explicit CRepQuarrelUserQuerySet(CRepositoryDB* database);
+    explicit CRepQuarrelUserQuerySet(IRepositoryDB* database);
     bool LoadCurrentRecord() override;
     bool SetDataToRecordset() override;
 
@@ -14,12 +14,12 @@ public:
 
 class CRepQuarrelUserQuerySetByIds : public CRepQuarrelUserQuerySet {
 public:
-    CRepQuarrelUserQuerySetByIds(CRepositoryDB* database, int32_t userId, int32_t quarrelId);
+    CRepQuarrelUserQuerySetByIds(IRepositoryDB* database, int32_t userId, int32_t quarrelId);
 };
 
 class CRepQuarrelCaseQuerySet : public CRepositoryQuerySet {
 public:
-    explicit CRepQuarrelCaseQuerySet(CRepositoryDB* database);
+    explicit CRepQuarrelCaseQuerySet(IRepositoryDB* database);
     bool LoadCurrentRecord() override;
     bool SetDataToRecordset() override;
 
@@ -28,7 +28,7 @@ public:
 
 class CRepQuarrelUserRoleQuerySet : public CRepositoryQuerySet {
 public:
-    explicit CRepQuarrelUserRoleQuerySet(CRepositoryDB* database);
+    explicit CRepQuarrelUserRoleQuerySet(IRepositoryDB* database);
     bool LoadCurrentRecord() override;
     bool SetDataToRecordset() override;
 
@@ -37,29 +37,29 @@ public:
 
 class CBusinessEntityUserQuerySet : public CRepositoryQuerySet {
 public:
-    explicit CBusinessEntityUserQuerySet(CRepositoryDB* database);
+    explicit CBusinessEntityUserQuerySet(IRepositoryDB* database);
     bool LoadCurrentRecord() override;
     bool SetDataToRecordset() override;
     // Adds every membership the destination lacks; answers the number of source rows. Failures
     // raise a CCXException (type 3).
-    int32_t CopyToDatabase(CRepositoryDB* destination);
+    int32_t CopyToDatabase(IRepositoryDB* destination);
 
     int32_t m_nBusinessId = 0, m_nUserId = 0;
 };
 
 class CBusinessEntityUserQuerySetByUser : public CBusinessEntityUserQuerySet {
 public:
-    CBusinessEntityUserQuerySetByUser(CRepositoryDB* database, int32_t userId);
+    CBusinessEntityUserQuerySetByUser(IRepositoryDB* database, int32_t userId);
 };
 
 class CBusinessEntityUserQuerySetByBusinessAndUser : public CBusinessEntityUserQuerySet {
 public:
-    CBusinessEntityUserQuerySetByBusinessAndUser(CRepositoryDB* database, int32_t businessId, int32_t userId);
+    CBusinessEntityUserQuerySetByBusinessAndUser(IRepositoryDB* database, int32_t businessId, int32_t userId);
 };
 
 class CBusinessEntityRoleQuerySet : public CRepositoryQuerySet {
 public:
-    explicit CBusinessEntityRoleQuerySet(CRepositoryDB* database);
+    explicit CBusinessEntityRoleQuerySet(IRepositoryDB* database);
     bool LoadCurrentRecord() override;
     bool SetDataToRecordset() override;
 
@@ -69,6 +69,6 @@ public:
 // The user's implicit (type 1) roles in the business.
 class CBusinessEntityRoleQuerySetByBusinessUserAndRoleType : public CBusinessEntityRoleQuerySet {
 public:
-    CBusinessEntityRoleQuerySetByBusinessUserAndRoleType(CRepositoryDB* database, int32_t businessId, int32_t userId);
+    CBusinessEntityRoleQuerySetByBusinessUserAndRoleType(IRepositoryDB* database, int32_t businessId, int32_t userId);
     bool SetDataToRecordset() override { return false; }
 };

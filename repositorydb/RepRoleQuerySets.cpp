@@ -6,7 +6,7 @@
 
 namespace RS = RepositorySchema;
 
-CRepPermissionQuerySet::CRepPermissionQuerySet(CRepositoryDB* database) : CRepositoryQuerySet(database)
+CRepPermissionQuerySet::CRepPermissionQuerySet(IRepositoryDB* database) : CRepositoryQuerySet(database)
 {
     for (int32_t field = RS::PM_SUID; field <= RS::PM_STATE; ++field)
         AddField(RS::QVPERMISSION, field);
@@ -30,7 +30,7 @@ bool CRepPermissionQuerySet::SetDataToRecordset()
     return true;
 }
 
-CRepRoleQuerySet::CRepRoleQuerySet(CRepositoryDB* database) : CRepositoryQuerySet(database)
+CRepRoleQuerySet::CRepRoleQuerySet(IRepositoryDB* database) : CRepositoryQuerySet(database)
 {
     for (int32_t field = RS::RL_UID; field <= RS::RL_STATE; ++field)
         AddField(RS::QVROLE, field);
@@ -58,20 +58,20 @@ bool CRepRoleQuerySet::SetDataToRecordset()
     return true;
 }
 
-CRepRoleQuerySetById::CRepRoleQuerySetById(CRepositoryDB* database, int32_t roleId) : CRepRoleQuerySet(database)
+CRepRoleQuerySetById::CRepRoleQuerySetById(IRepositoryDB* database, int32_t roleId) : CRepRoleQuerySet(database)
 {
     m_nId = roleId;
     CDataRestriction byId(RS::QVROLE, RS::RL_UID, roleId);
     AddModifier(&byId);
 }
 
-CRepRoleQuerySetByState::CRepRoleQuerySetByState(CRepositoryDB* database) : CRepRoleQuerySet(database)
+CRepRoleQuerySetByState::CRepRoleQuerySetByState(IRepositoryDB* database) : CRepRoleQuerySet(database)
 {
     CDataRestriction byState(RS::QVROLE, RS::RL_STATE, 1);
     AddModifier(&byState);
 }
 
-CDefaultRoleQuerySetByCaseAndUser::CDefaultRoleQuerySetByCaseAndUser(CRepositoryDB* database, int32_t caseId,
+CDefaultRoleQuerySetByCaseAndUser::CDefaultRoleQuerySetByCaseAndUser(IRepositoryDB* database, int32_t caseId,
                                                                      int32_t userId)
     : CRepRoleQuerySet(database), m_nCaseId(caseId), m_nUserId(userId)
 {
@@ -96,7 +96,7 @@ CString CDefaultRoleQuerySetByCaseAndUser::GetSQLQuery()
                    caseId + ") AND (QVBUSINESSUSERROLE.BUR_UUID = " + userId + ") AND (QVROLE.RL_TYPE = 0)");
 }
 
-CDefaultRoleQuerySetByCaseQuarrelAndUser::CDefaultRoleQuerySetByCaseQuarrelAndUser(CRepositoryDB* database,
+CDefaultRoleQuerySetByCaseQuarrelAndUser::CDefaultRoleQuerySetByCaseQuarrelAndUser(IRepositoryDB* database,
                                                                                    int32_t caseId, int32_t userId,
                                                                                    int32_t quarrelId)
     : CRepRoleQuerySet(database), m_nCaseId(caseId), m_nUserId(userId), m_nQuarrelId(quarrelId)
@@ -123,7 +123,7 @@ CString CDefaultRoleQuerySetByCaseQuarrelAndUser::GetSQLQuery()
                    groupId + ")");
 }
 
-CDefaultRoleQuerySetByCaseQuarrelUserAndType::CDefaultRoleQuerySetByCaseQuarrelUserAndType(CRepositoryDB* database,
+CDefaultRoleQuerySetByCaseQuarrelUserAndType::CDefaultRoleQuerySetByCaseQuarrelUserAndType(IRepositoryDB* database,
                                                                                            int32_t caseId,
                                                                                            int32_t userId,
                                                                                            int32_t quarrelId)

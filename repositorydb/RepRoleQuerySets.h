@@ -6,7 +6,7 @@
 
 class CRepPermissionQuerySet : public CRepositoryQuerySet {
 public:
-    explicit CRepPermissionQuerySet(CRepositoryDB* database);
+    explicit CRepPermissionQuerySet(IRepositoryDB* database);
     bool LoadCurrentRecord() override;
     bool SetDataToRecordset() override;
 
@@ -16,7 +16,7 @@ public:
 
 class CRepRoleQuerySet : public CRepositoryQuerySet {
 public:
-    explicit CRepRoleQuerySet(CRepositoryDB* database);
+    explicit CRepRoleQuerySet(IRepositoryDB* database);
     bool LoadCurrentRecord() override;
     bool AddNew() override;
     bool SetDataToRecordset() override;
@@ -29,19 +29,19 @@ public:
 
 class CRepRoleQuerySetById : public CRepRoleQuerySet {
 public:
-    CRepRoleQuerySetById(CRepositoryDB* database, int32_t roleId);
+    CRepRoleQuerySetById(IRepositoryDB* database, int32_t roleId);
 };
 
 // The repository's default role (RL_STATE 1).
 class CRepRoleQuerySetByState : public CRepRoleQuerySet {
 public:
-    explicit CRepRoleQuerySetByState(CRepositoryDB* database);
+    explicit CRepRoleQuerySetByState(IRepositoryDB* database);
 };
 
 // The user's explicit (type 0) roles in the business that owns the case.
 class CDefaultRoleQuerySetByCaseAndUser : public CRepRoleQuerySet {
 public:
-    CDefaultRoleQuerySetByCaseAndUser(CRepositoryDB* database, int32_t caseId, int32_t userId);
+    CDefaultRoleQuerySetByCaseAndUser(IRepositoryDB* database, int32_t caseId, int32_t userId);
     CString GetSQLQuery() override;
 
     int32_t m_nCaseId, m_nUserId;
@@ -50,7 +50,7 @@ public:
 // The user's roles in a group of the case.
 class CDefaultRoleQuerySetByCaseQuarrelAndUser : public CRepRoleQuerySet {
 public:
-    CDefaultRoleQuerySetByCaseQuarrelAndUser(CRepositoryDB* database, int32_t caseId, int32_t userId,
+    CDefaultRoleQuerySetByCaseQuarrelAndUser(IRepositoryDB* database, int32_t caseId, int32_t userId,
                                              int32_t quarrelId);
     CString GetSQLQuery() override;
 
@@ -60,7 +60,7 @@ public:
 // The same, implicit roles (type 1) only.
 class CDefaultRoleQuerySetByCaseQuarrelUserAndType : public CDefaultRoleQuerySetByCaseQuarrelAndUser {
 public:
-    CDefaultRoleQuerySetByCaseQuarrelUserAndType(CRepositoryDB* database, int32_t caseId, int32_t userId,
+    CDefaultRoleQuerySetByCaseQuarrelUserAndType(IRepositoryDB* database, int32_t caseId, int32_t userId,
                                                  int32_t quarrelId);
     CString GetSQLQuery() override;
 

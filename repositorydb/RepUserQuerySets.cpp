@@ -7,7 +7,7 @@
 
 namespace RS = RepositorySchema;
 
-CRepUserQuerySet::CRepUserQuerySet(CRepositoryDB* database) : CRepositoryQuerySet(database)
+CRepUserQuerySet::CRepUserQuerySet(IRepositoryDB* database) : CRepositoryQuerySet(database)
 {
     for (int32_t field = RS::U_UID; field <= RS::U_GUID; ++field)
         AddField(RS::QVUSER, field);
@@ -87,7 +87,7 @@ void CRepUserQuerySet::AssignRow(const CRepUserQuerySet& o)
     m_strGuid = o.m_strGuid;
 }
 
-int32_t CRepUserQuerySet::CopyToDatabase(CRepositoryDB* destination, bool preserveIds)
+int32_t CRepUserQuerySet::CopyToDatabase(IRepositoryDB* destination, bool preserveIds)
 {
     return CopyRepositoryRows<CRepUserQuerySetById>(*this, destination, preserveIds, RS::QVUSER,
                                                     {"Failure to query user table in source database.",
@@ -139,7 +139,7 @@ void CRepUserQuerySet::ChangeAllPasswords(bool disable)
     CXLogPPInfo(disable ? "Leaving DAP" : "Leaving EAP");
 }
 
-CRepUserQuerySetById::CRepUserQuerySetById(CRepositoryDB* database, int32_t userId) : CRepUserQuerySet(database)
+CRepUserQuerySetById::CRepUserQuerySetById(IRepositoryDB* database, int32_t userId) : CRepUserQuerySet(database)
 {
     m_nId = userId;
     CDataRestriction byId(RS::QVUSER, RS::U_UID, userId);

@@ -6,13 +6,13 @@
 
 class CRepUserQuerySet : public CRepositoryQuerySet {
 public:
-    explicit CRepUserQuerySet(CRepositoryDB* database);
+    explicit CRepUserQuerySet(IRepositoryDB* database);
 
     bool LoadCurrentRecord() override;
     bool AddNew() override;
     bool SetDataToRecordset() override;
     void AssignRow(const CRepUserQuerySet& other);
-    int32_t CopyToDatabase(CRepositoryDB* destination, bool preserveIds);
+    int32_t CopyToDatabase(IRepositoryDB* destination, bool preserveIds);
 
     const CString& GetPassword() const { return m_strPassword; }
     void SetPassword(const CString& encoded) { m_strPassword = encoded; }
@@ -37,5 +37,5 @@ private:
 
 class CRepUserQuerySetById : public CRepUserQuerySet {
 public:
-    CRepUserQuerySetById(CRepositoryDB* database, int32_t userId);
+    CRepUserQuerySetById(IRepositoryDB* database, int32_t userId);
 };

@@ -27,7 +27,7 @@ constexpr SRepositoryCopyTexts kReportCopyTexts = {"Failure to query client tabl
                                                    "RepWebSessionReportQuerySets"};
 } // namespace
 
-CRepWebSessionQuerySet::CRepWebSessionQuerySet(CRepositoryDB* database) : CRepositoryQuerySet(database)
+CRepWebSessionQuerySet::CRepWebSessionQuerySet(IRepositoryDB* database) : CRepositoryQuerySet(database)
 {
     for (int32_t field = RS::WS_SESSIONID; field <= RS::WS_CLIENTMACHINE; ++field)
         AddField(RS::QVWEBSESSION, field);
@@ -67,7 +67,7 @@ bool CRepWebSessionQuerySet::SetDataToRecordset()
 
 bool CRepWebSessionQuerySet::AddNew()
 {
-    CRepositoryDB* db = GetRepositoryDB();
+    IRepositoryDB* db = GetRepositoryDB();
     if (!db)
         return false;
     const CDbDialect& dialect = db->GetDialect();
@@ -114,7 +114,7 @@ void CRepWebSessionQuerySet::AssignRow(const CRepWebSessionQuerySet& o)
     m_strClientMachine = o.m_strClientMachine;
 }
 
-int32_t CRepWebSessionQuerySet::CopyToDatabase(CRepositoryDB* destination, bool preserveIds)
+int32_t CRepWebSessionQuerySet::CopyToDatabase(IRepositoryDB* destination, bool preserveIds)
 {
     // The key is the session's GUID, not an identity: nothing to suspend.
     return CopyRowsByKey<CRepWebSessionQuerySetById>(
@@ -122,7 +122,7 @@ int32_t CRepWebSessionQuerySet::CopyToDatabase(CRepositoryDB* destination, bool 
         [](const CRepWebSessionQuerySet& row) { return row.m_strSessionId.GetString(); });
 }
 
-CRepWebSessionQuerySetById::CRepWebSessionQuerySetById(CRepositoryDB* database, const char* sessionId)
+CRepWebSessionQuerySetById::CRepWebSessionQuerySetById(IRepositoryDB* database, const char* sessionId)
     : CRepWebSessionQuerySet(database)
 {
     m_strSessionId = sessionId ? sessionId : "";
@@ -130,7 +130,7 @@ CRepWebSessionQuerySetById::CRepWebSessionQuerySetById(CRepositoryDB* database, 
     AddModifier(&byId);
 }
 
-CRepWebSessionReportQuerySet::CRepWebSessionReportQuerySet(CRepositoryDB* database) : CRepositoryQuerySet(database)
+CRepWebSessionReportQuerySet::CRepWebSessionReportQuerySet(IRepositoryDB* database) : CRepositoryQuerySet(database)
 {
     for (int32_t field = RS::WSR_ID; field <= RS::WSR_REPORTTYPE; ++field)
         AddField(RS::QVWEBSESSIONREPORT, field);
@@ -169,7 +169,7 @@ void CRepWebSessionReportQuerySet::AssignRow(const CRepWebSessionReportQuerySet&
     m_nReportType = o.m_nReportType;
 }
 
-int32_t CRepWebSessionReportQuerySet::CopyToDatabase(CRepositoryDB* destination, bool preserveIds)
+int32_t CRepWebSessionReportQuerySet::CopyToDatabase(IRepositoryDB* destination, bool preserveIds)
 {
     // Kept ids are written with the identity suspended, so that the destination's next report
     // id follows them (PostgreSQL's sequence is moved past them).
@@ -177,7 +177,7 @@ int32_t CRepWebSessionReportQuerySet::CopyToDatabase(CRepositoryDB* destination,
                                                                 RS::QVWEBSESSIONREPORT, kReportCopyTexts);
 }
 
-CRepWebSessionReportQuerySetById::CRepWebSessionReportQuerySetById(CRepositoryDB* database, int32_t reportId)
+CRepWebSessionReportQuerySetById::CRepWebSessionReportQuerySetById(IRepositoryDB* database, int32_t reportId)
     : CRepWebSessionReportQuerySet(database)
 {
     m_nId = reportId;
@@ -185,7 +185,7 @@ CRepWebSessionReportQuerySetById::CRepWebSessionReportQuerySetById(CRepositoryDB
     AddModifier(&byId);
 }
 
-CRepWebSessionAccessQuerySet::CRepWebSessionAccessQuerySet(CRepositoryDB* database)
+CRepWebSessionAccessQuerySet::CRepWebSessionAccessQuerySet(IRepositoryDB* database)
     : CSimpleQuerySet(database, ado::adOpenStatic, ado::adLockReadOnly), m_pDB(database)
 {
 }

@@ -6,8 +6,8 @@
 #include "CorvantisDB/CSimpleQuerySet.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/COleDateTime.h"
-#include "repositorydb/CRepositoryDB.h"
 #include "repositorydb/CRepositoryQuerySet.h"
+#include "repositorydb/IRepositoryDB.h"
 
 #include <cstdint>
 #include <string>
@@ -17,7 +17,7 @@
 // upper case.
 class CRepWebSessionQuerySet : public CRepositoryQuerySet {
 public:
-    explicit CRepWebSessionQuerySet(CRepositoryDB* database);
+    explicit CRepWebSessionQuerySet(IRepositoryDB* database);
 
     bool LoadCurrentRecord() override;
     // Inserts the row by one statement, with the server's UTC time as its last update and NULL
@@ -27,7 +27,7 @@ public:
     void AssignRow(const CRepWebSessionQuerySet& other);
     // With preserveIds a row whose session id the destination has is updated in place; every
     // other row is inserted with its session id.
-    int32_t CopyToDatabase(CRepositoryDB* destination, bool preserveIds);
+    int32_t CopyToDatabase(IRepositoryDB* destination, bool preserveIds);
 
     bool m_bWriteIdentity = false;
     CString m_strSessionId;
@@ -40,19 +40,19 @@ public:
 
 class CRepWebSessionQuerySetById : public CRepWebSessionQuerySet {
 public:
-    CRepWebSessionQuerySetById(CRepositoryDB* database, const char* sessionId);
+    CRepWebSessionQuerySetById(IRepositoryDB* database, const char* sessionId);
 };
 
 class CRepWebSessionReportQuerySet : public CRepositoryQuerySet {
 public:
-    explicit CRepWebSessionReportQuerySet(CRepositoryDB* database);
+    explicit CRepWebSessionReportQuerySet(IRepositoryDB* database);
 
     bool LoadCurrentRecord() override;
     bool AddNew() override;
     // The session id is written braced.
     bool SetDataToRecordset() override;
     void AssignRow(const CRepWebSessionReportQuerySet& other);
-    int32_t CopyToDatabase(CRepositoryDB* destination, bool preserveIds);
+    int32_t CopyToDatabase(IRepositoryDB* destination, bool preserveIds);
 
     bool m_bWriteIdentity = false;
     int32_t m_nId = 0; // WSR_ID
@@ -62,7 +62,7 @@ public:
 
 class CRepWebSessionReportQuerySetById : public CRepWebSessionReportQuerySet {
 public:
-    CRepWebSessionReportQuerySetById(CRepositoryDB* database, int32_t reportId);
+    CRepWebSessionReportQuerySetById(IRepositoryDB* database, int32_t reportId);
 };
 
 struct SAccessListItem {
@@ -73,7 +73,7 @@ struct SAccessListItem {
 
 class CRepWebSessionAccessQuerySet : public CSimpleQuerySet {
 public:
-    explicit CRepWebSessionAccessQuerySet(CRepositoryDB* database);
+    explicit CRepWebSessionAccessQuerySet(IRepositoryDB* database);
 
     // A null id leaves that restriction out. Counts answer 0 on any failure; lists append to
     // the vector and answer its size.
@@ -108,7 +108,7 @@ private:
     unsigned long DoCount(const SFilter& filter);
     unsigned long DoList(std::vector<SAccessListItem>& items, const SFilter& filter);
 
-    CRepositoryDB* m_pDB;
+    IRepositoryDB* m_pDB;
 };
 
 // The stored form of a session GUID text: braced and upper case when it is a GUID, else as given.

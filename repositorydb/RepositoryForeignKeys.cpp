@@ -2,7 +2,7 @@
 
 #include "CorvantisDB/CForeignKeyAppender.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "repositorydb/CRepositoryDB.h"
+#include "repositorydb/IRepositoryDB.h"
 #include "repositorydb/RepositorySchema.h"
 
 using namespace CXDBForeignKey;
@@ -14,7 +14,7 @@ namespace {
 constexpr int32_t kCascade = eOnCascadeDelete;
 constexpr int32_t kNone = eOnCascadeDoNothing;
 
-bool Ensure(CRepositoryDB* db, void (*build)(CForeignKeyMgr&), bool sessionKeys)
+bool Ensure(IRepositoryDB* db, void (*build)(CForeignKeyMgr&), bool sessionKeys)
 {
     if (!db)
         return false;
@@ -130,7 +130,7 @@ bool EnsureWebSessionIdIndex(CCorvantisDB* db)
     return false;
 }
 
-std::vector<SForeignKeyDdl> DescribeRepositoryForeignKeys(CRepositoryDB* db)
+std::vector<SForeignKeyDdl> DescribeRepositoryForeignKeys(IRepositoryDB* db)
 {
     if (!db)
         return {};
@@ -140,12 +140,12 @@ std::vector<SForeignKeyDdl> DescribeRepositoryForeignKeys(CRepositoryDB* db)
     return CForeignKeyAppender::Describe(*db, keys.Keys(), formatter);
 }
 
-bool EnsureRepositoryForeignKeys(CRepositoryDB* db)
+bool EnsureRepositoryForeignKeys(IRepositoryDB* db)
 {
     return Ensure(db, BuildRepositoryForeignKeys, true);
 }
 
-bool EnsureVersion2ForeignKeys(CRepositoryDB* db, int minorVersion)
+bool EnsureVersion2ForeignKeys(IRepositoryDB* db, int minorVersion)
 {
     auto build = [](CForeignKeyMgr& keys) {
         BuildWebSessionKeys(keys);
@@ -154,7 +154,7 @@ bool EnsureVersion2ForeignKeys(CRepositoryDB* db, int minorVersion)
     return Ensure(db, minorVersion < 8 ? +build : nullptr, true);
 }
 
-bool EnsureVersion4ForeignKeys(CRepositoryDB* db, int minorVersion)
+bool EnsureVersion4ForeignKeys(IRepositoryDB* db, int minorVersion)
 {
     return Ensure(db, minorVersion < 20 ? BuildAuditAdminKeys : nullptr, false);
 }

@@ -6,7 +6,7 @@
 #include "CorvantisDB/CTableKeyDdl.h"
 
 class CCorvantisDB;
-class CRepositoryDB;
+class IRepositoryDB;
 
 namespace RepositoryForeignKeys {
 
@@ -30,14 +30,14 @@ void BuildAuditAdminKeys(CXDBForeignKey::CForeignKeyMgr& keys);
 bool AppendForeignKeys(CCorvantisDB* db, CXDBForeignKey::CForeignKeyMgr& keys,
                        CXDBForeignKey::IForeignKeyFormatter* formatter);
 // All 18 keys; a key that is there already is left as it is.
-bool EnsureRepositoryForeignKeys(CRepositoryDB* db);
+bool EnsureRepositoryForeignKeys(IRepositoryDB* db);
 // The keys EnsureRepositoryForeignKeys adds, with their names, for a new repository's
 // CREATE TABLEs; the database need not be open.
-std::vector<SForeignKeyDdl> DescribeRepositoryForeignKeys(CRepositoryDB* db);
+std::vector<SForeignKeyDdl> DescribeRepositoryForeignKeys(IRepositoryDB* db);
 // The session keys (16, 17) when the repository's minor version before the upgrade was below 8.
-bool EnsureVersion2ForeignKeys(CRepositoryDB* db, int minorVersion);
+bool EnsureVersion2ForeignKeys(IRepositoryDB* db, int minorVersion);
 // The administrator-audit key (18) when the minor version was below 20.
-bool EnsureVersion4ForeignKeys(CRepositoryDB* db, int minorVersion);
+bool EnsureVersion4ForeignKeys(IRepositoryDB* db, int minorVersion);
 
 // The session keys refer to WS_SESSIONID, which is no key of its table: a unique index on it
 // gives the reference its parent key.

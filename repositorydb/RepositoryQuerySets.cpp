@@ -5,7 +5,7 @@
 
 namespace RS = RepositorySchema;
 
-CRepositoryTblQuerySet::CRepositoryTblQuerySet(CRepositoryDB* database) : CRepositoryQuerySet(database)
+CRepositoryTblQuerySet::CRepositoryTblQuerySet(IRepositoryDB* database) : CRepositoryQuerySet(database)
 {
     for (int32_t field = RS::R_UID; field <= RS::R_MINORVERSION; ++field)
         AddField(RS::QVREPOSITORY, field);
@@ -72,7 +72,7 @@ void CRepositoryTblQuerySet::AssignRow(const CRepositoryTblQuerySet& other)
     m_bNullQvcId = other.m_bNullQvcId;
 }
 
-int32_t CRepositoryTblQuerySet::CopyToDatabase(CRepositoryDB* destination, bool preserveIds)
+int32_t CRepositoryTblQuerySet::CopyToDatabase(IRepositoryDB* destination, bool preserveIds)
 {
     return CopyRepositoryRows<CRepositoryTblQuerySetById>(
         *this, destination, preserveIds, RS::QVREPOSITORY,
@@ -81,7 +81,7 @@ int32_t CRepositoryTblQuerySet::CopyToDatabase(CRepositoryDB* destination, bool 
          "Failure to write repository table in destination database.", "RepositoryQuerySets"});
 }
 
-CRepositoryTblQuerySetById::CRepositoryTblQuerySetById(CRepositoryDB* database, int32_t id)
+CRepositoryTblQuerySetById::CRepositoryTblQuerySetById(IRepositoryDB* database, int32_t id)
     : CRepositoryTblQuerySet(database)
 {
     m_nId = id;

@@ -6,14 +6,14 @@
 
 class CRepositoryTblQuerySet : public CRepositoryQuerySet {
 public:
-    explicit CRepositoryTblQuerySet(CRepositoryDB* database);
+    explicit CRepositoryTblQuerySet(IRepositoryDB* database);
 
     bool LoadCurrentRecord() override;
     bool AddNew() override;
     bool SetDataToRecordset() override;
     // Copies the row members of another set.
     void AssignRow(const CRepositoryTblQuerySet& other);
-    int32_t CopyToDatabase(CRepositoryDB* destination, bool preserveIds);
+    int32_t CopyToDatabase(IRepositoryDB* destination, bool preserveIds);
 
     bool m_bWriteIdentity = false;
     int32_t m_nId = 0; // R_UID
@@ -33,5 +33,5 @@ private:
 
 class CRepositoryTblQuerySetById : public CRepositoryTblQuerySet {
 public:
-    CRepositoryTblQuerySetById(CRepositoryDB* database, int32_t id);
+    CRepositoryTblQuerySetById(IRepositoryDB* database, int32_t id);
 };

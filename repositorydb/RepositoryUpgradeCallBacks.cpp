@@ -1,8 +1,8 @@
 #include "repositorydb/RepositoryUpgradeCallBacks.h"
 
 #include "platform/devkitcx/CCXLogger.h"
-#include "repositorydb/CRepositoryDB.h"
 #include "repositorydb/CRepositoryUpgrader.h"
+#include "repositorydb/IRepositoryDB.h"
 
 using Rules = _IVersionUpgrade::IVersionUpgradeRules;
 
@@ -12,7 +12,7 @@ CBaseRepositoryDBUpgradeCallBack::CBaseRepositoryDBUpgradeCallBack(
 {
 }
 
-bool CBaseRepositoryDBUpgradeCallBack::Upgrade(CRepositoryDB* database)
+bool CBaseRepositoryDBUpgradeCallBack::Upgrade(IRepositoryDB* database)
 {
     unsigned long major = 0, minor = 0;
     if (!m_rules || !m_rules->GetVersion(major, minor)) {
@@ -37,7 +37,7 @@ bool CRepositoryDBUpgradeCallBack_NoUI::DoProcess(_IVersionUpgrade::CUpgradableR
     case Rules::eInformUser: CXLOG_REPORT(CXLOG_WARN, m_strMessage); break;
     default: break;
     }
-    if (auto* database = dynamic_cast<CRepositoryDB*>(resource))
+    if (auto* database = dynamic_cast<IRepositoryDB*>(resource))
         return Upgrade(database);
     m_strMessage = "The specified resource is not a valid database and cannot be upgraded.";
     CXLOG_REPORT(CXLOG_ERROR, m_strMessage);

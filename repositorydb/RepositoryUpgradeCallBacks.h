@@ -3,12 +3,12 @@
 // over a repository.
 #include "repositorydb/RepositoryUpgradeRules.h"
 
-class CRepositoryDB;
+class IRepositoryDB;
 
 class CBaseRepositoryDBUpgradeCallBack : public IDatabaseUpgradeCallBack {
 public:
     explicit CBaseRepositoryDBUpgradeCallBack(std::shared_ptr<_IVersionUpgrade::IVersionUpgradeRules> rules);
-    virtual bool Upgrade(CRepositoryDB* database);
+    virtual bool Upgrade(IRepositoryDB* database);
 };
 
 class CRepositoryDBUpgradeCallBack_NoUI : public CBaseRepositoryDBUpgradeCallBack {

@@ -7,8 +7,6 @@
 #include <memory>
 #include <string>
 
-class CRepositoryDB;
-
 class CBaseRepositoryDBUpgradeRules : public CDBUpgradeRules {
 public:
     // A non-null text becomes the host text.

@@ -192,7 +192,7 @@ bool CAdminRepositoryDBUpgradeCallBack_UI::CanContinueOnBackupFailure(const char
            XID_YES;
 }
 
-bool CAdminRepositoryDBUpgradeCallBack_UI::Upgrade(CRepositoryDB* database)
+bool CAdminRepositoryDBUpgradeCallBack_UI::Upgrade(IRepositoryDB* database)
 {
     m_progress.Open("Upgrading database...");
     const bool ok = Guarded([&] { return CBaseRepositoryDBUpgradeCallBack::Upgrade(database); });

@@ -78,7 +78,7 @@ public:
 
     bool DoProcess(_IVersionUpgrade::CUpgradableResource* resource) override;
     bool CanContinueOnBackupFailure(const char* error, const char* backupFile) override;
-    bool Upgrade(CRepositoryDB* database) override;
+    bool Upgrade(IRepositoryDB* database) override;
 
     void StartProgress(const int total) override;
     void SetStatus(const std::string& text) override;

@@ -9,7 +9,7 @@
 
 namespace repotest {
 
-inline int32_t AddBusiness(CRepositoryDB& db, const std::string& name = "Firm")
+inline int32_t AddBusiness(IRepositoryDB& db, const std::string& name = "Firm")
 {
     const std::string sql = "INSERT INTO QVBUSINESSENTITY (BE_NAME, BE_ADDRESS1, BE_SUBURB, BE_CITY, BE_POSTCODE, "
                             "BE_COUNTRY, BE_PHONE, BE_FAX, BE_DISPLAYNAME, BE_TYPE, BE_BILLABLE, BE_QVC_BEUID) VALUES ('" +
@@ -21,7 +21,7 @@ inline int32_t AddBusiness(CRepositoryDB& db, const std::string& name = "Firm")
     return id.ToLong();
 }
 
-inline int32_t AddUser(CRepositoryDB& db, const std::string& name)
+inline int32_t AddUser(IRepositoryDB& db, const std::string& name)
 {
     CRepUserQuerySet user(&db);
     user.m_strUserName = name.c_str();
@@ -33,7 +33,7 @@ inline int32_t AddUser(CRepositoryDB& db, const std::string& name)
     return user.m_nId;
 }
 
-inline int32_t AddCase(CRepositoryDB& db, int32_t business, const std::string& name = "Case")
+inline int32_t AddCase(IRepositoryDB& db, int32_t business, const std::string& name = "Case")
 {
     CRepCaseQuerySet c(&db);
     c.m_nBusinessEntityId = business;
