@@ -181,7 +181,7 @@ public:
     // The dialect the statements are composed in: the one given to ComposeWith, else the
     // database's engine; a set without a database composes the T-SQL forms.
     const CDbDialect& GetSqlDialect() const;
-    // Composes in the given dialect (CDbDialect::Reference() for the T-SQL forms) instead of
+    // Composes in the given dialect (DbDialects::Reference() for the T-SQL forms) instead of
     // the database's.
     void ComposeWith(const CDbDialect& dialect) { m_pComposeDialect = &dialect; }
     // Marks the statement being composed as one its engine cannot run, with the reason.
