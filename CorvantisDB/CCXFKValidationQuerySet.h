@@ -2,7 +2,7 @@
 // Tells whether a row of a table has two given values in two given fields: whether a
 // relationship between two parent rows already exists.
 #include "CorvantisDB/CCorvantisQuerySet.h"
-#include "CorvantisDB/CForeignKey.h"
+#include "CorvantisDB/ForeignKeyCheck.h"
 
 namespace CXDBForeignKey {
 

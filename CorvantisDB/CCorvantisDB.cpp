@@ -1,6 +1,7 @@
 #include "CorvantisDB/CCorvantisDB.h"
 
 #include "CorvantisDB/CPasswordManagement.h"
+#include "CorvantisDB/DbDialects.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "foundation/LString.h"
 #include "platform/ado/AdoConnectionString.h"
@@ -59,7 +60,7 @@ void CCorvantisDB::ClearErrors()
 
 const CDbDialect& CCorvantisDB::GetDialect() const
 {
-    return m_pConnection ? CDbDialect::For(m_pConnection->GetEngineKind()) : CDbDialect::Reference();
+    return m_pConnection ? DbDialects::For(m_pConnection->GetEngineKind()) : DbDialects::Reference();
 }
 
 bool CCorvantisDB::IsOpenWith(IDBConnParamsInterface* params) const
@@ -370,7 +371,7 @@ bool CCorvantisDB::RestoreWithLogin(const char* server, const std::string& login
             // A local database is its file: the administration of its engine copies the backup
             // into the data file. (A description without provider leads to a local file too.)
             const CDbDialect& engine =
-                CDbDialect::ForConnectionString(m_pConnParams ? m_pConnParams->BuildConnectionString() : std::string());
+                DbDialects::ForConnectionString(m_pConnParams ? m_pConnParams->BuildConnectionString() : std::string());
             restored = engine.Admin(*this)->RestoreDatabase(dataFilePath.empty() ? m_strDatabasePath : dataFilePath,
                                                             backupFile, restoreError);
         } else {

@@ -1,8 +1,8 @@
 #include "CorvantisDB/CCorvantisQuerySet.h"
 
 #include "CorvantisDB/CCorvantisDB.h"
-#include "CorvantisDB/CDbDialect.h"
 #include "CorvantisDB/DB_SCHEMA.h"
+#include "CorvantisDB/DbDialects.h"
 #include "CorvantisDB/SqlEscape.h"
 #include "platform/devkitcx/CCXLogger.h"
 
@@ -67,7 +67,7 @@ const CDbDialect& CCorvantisQuerySet::GetSqlDialect() const
 {
     if (m_pComposeDialect)
         return *m_pComposeDialect;
-    return m_pDB ? m_pDB->GetDialect() : CDbDialect::Reference();
+    return m_pDB ? m_pDB->GetDialect() : DbDialects::Reference();
 }
 
 void CCorvantisQuerySet::RefuseComposition(const std::string& reason) const

@@ -7,6 +7,7 @@
 #include "CorvantisDB/CJoinRestriction.h"
 #include "CorvantisDB/CSortInfo.h"
 #include "CorvantisDB/CUpdateableRecordset.h"
+#include "CorvantisDB/IQueryComposer.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRecordset.h"
 #include "platform/mfc/OleDateTimeZone.h"
@@ -72,7 +73,7 @@ void LogAdoErrorList(const _ConnectionPtr& connection);
 // columns in 64 bits); false for a value that is no number.
 bool Int32Of(const _variant_t& value, int32_t& out);
 
-class CCorvantisQuerySet {
+class CCorvantisQuerySet : public IQueryComposer {
 public:
     explicit CCorvantisQuerySet(CCorvantisDB* database);
     CCorvantisQuerySet(const CCorvantisQuerySet&) = delete;
@@ -109,9 +110,9 @@ public:
     // logs it). The typed readers below read through it.
     virtual const _variant_t* FieldValue(int32_t tableId, int32_t fieldId);
     virtual unsigned long GetCount();
-    virtual CString GetTableAlias(int32_t tableId) const;
-    virtual CString GetTableName(int32_t tableId) const;
-    virtual CString GetFieldName(int32_t tableId, int32_t fieldId) const;
+    CString GetTableAlias(int32_t tableId) const override;
+    CString GetTableName(int32_t tableId) const override;
+    CString GetFieldName(int32_t tableId, int32_t fieldId) const override;
     virtual bool RunQueryAsDelete(CString& error);
     virtual int GetFieldSize(int32_t tableId, int32_t fieldId) const;
     virtual CString GetSQLQuery();
@@ -149,8 +150,8 @@ public:
     void ClearFieldsAndTables();
     bool HasTable(int32_t tableId) const;
     // The table's name while a DELETE is composed, otherwise its alias.
-    CString GetTableQualifier(int32_t tableId) const;
-    int GetFieldKind(int32_t tableId, int32_t fieldId) const;
+    CString GetTableQualifier(int32_t tableId) const override;
+    int GetFieldKind(int32_t tableId, int32_t fieldId) const override;
 
     // Whole tables: by name or id; OpenMainTable opens the first table of the table list.
     bool OpenTable(const char* tableName, bool useWriter = false);
@@ -181,17 +182,17 @@ public:
 
     // The dialect the statements are composed in: the one given to ComposeWith, else the
     // database's engine; a set without a database composes the T-SQL forms.
-    const CDbDialect& GetSqlDialect() const;
-    // Composes in the given dialect (CDbDialect::Reference() for the T-SQL forms) instead of
+    const CDbDialect& GetSqlDialect() const override;
+    // Composes in the given dialect (DbDialects::Reference() for the T-SQL forms) instead of
     // the database's.
     void ComposeWith(const CDbDialect& dialect) { m_pComposeDialect = &dialect; }
     // Marks the statement being composed as one its engine cannot run, with the reason.
-    void RefuseComposition(const std::string& reason) const;
+    void RefuseComposition(const std::string& reason) const override;
     // The reason the last composition was refused; empty when it was not.
     const std::string& GetCompositionRefusal() const { return m_strRefusal; }
     // Puts a value into the statement being composed as a bound value, never as SQL text:
     // answers the "?" marker that stands in its place.
-    std::string BindValue(const _variant_t& value) const;
+    std::string BindValue(const _variant_t& value) const override;
     // The values bound to the "?" markers of the statement GetSQLQuery composed last, in the
     // order of the markers (Open, ReQuery and the delete bind them).
     const std::vector<_variant_t>& GetSQLParameters() const { return m_params; }

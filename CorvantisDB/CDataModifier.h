@@ -1,11 +1,12 @@
 #pragma once
 // Query modifiers: value objects that callers hand to a query set's AddModifier. They name
-// tables and columns by id; the owning query set turns ids into qualified names.
+// tables and columns by id; the owning query set turns ids into qualified names, and shows
+// itself to them as the statement it composes (IQueryComposer.h).
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
 
-class CCorvantisQuerySet;
+class IQueryComposer;
 
 enum EModifierKind : int32_t {
     mkRestriction = 0,
@@ -24,7 +25,7 @@ public:
     virtual ~CDataModifier() = default;
 
     // Appends nothing in the base; answers the string it was given.
-    virtual CString& GetSQL(CString& sql, const CCorvantisQuerySet& owner) const { return sql; }
+    virtual CString& GetSQL(CString& sql, const IQueryComposer& owner) const { return sql; }
     virtual bool IsValid() const { return true; }
 
     int32_t m_nTableId = 0;

@@ -1,8 +1,8 @@
 #include "CorvantisDB/CDataRestriction.h"
 
-#include "CorvantisDB/CCorvantisQuerySet.h"
 #include "CorvantisDB/CDbDialect.h"
 #include "CorvantisDB/DB_SCHEMA.h"
+#include "CorvantisDB/IQueryComposer.h"
 
 #include <cctype>
 #include <cstdint>
@@ -160,7 +160,7 @@ CString CDataRestriction::QuoteTextList(const std::vector<CString>& texts)
     return CString(out);
 }
 
-CString& CDataRestriction::GetSQL(CString& sql, const CCorvantisQuerySet& owner) const
+CString& CDataRestriction::GetSQL(CString& sql, const IQueryComposer& owner) const
 {
     const CDbDialect& dialect = owner.GetSqlDialect();
     const std::string column =

@@ -57,7 +57,7 @@ public:
     CDataRestriction(const CDataRestriction&) = default;
     CDataRestriction& operator=(const CDataRestriction&) = default;
 
-    CString& GetSQL(CString& sql, const CCorvantisQuerySet& owner) const override;
+    CString& GetSQL(CString& sql, const IQueryComposer& owner) const override;
 
     // The list text of texts for rkInText: each text quoted with its apostrophes doubled,
     // joined by ",". The composed statement binds each text of the list.

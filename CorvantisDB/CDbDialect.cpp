@@ -1,34 +1,9 @@
 #include "CorvantisDB/CDbDialect.h"
 
 #include "CorvantisDB/IDbStatements.h"
-#include "CorvantisDB/postgres/PgDialect.h"
-#include "CorvantisDB/sqlite/SqliteDialect.h"
-#include "CorvantisDB/tsql/TSqlDialect.h"
-#include "platform/ado/AdoConnectionString.h"
 
 #include <algorithm>
 #include <cctype>
-
-const CDbDialect& CDbDialect::For(ado::EngineKind kind)
-{
-    // No default: an engine without a dialect is an error, never another engine's forms.
-    switch (kind) {
-    case ado::EngineKind::Sqlite: return SqliteDialect();
-    case ado::EngineKind::Postgres: return PgDialect();
-    }
-    throw ado::ComError(E_INVALIDARG, "There is no SQL dialect for engine kind " +
-                                          std::to_string(static_cast<int>(kind)));
-}
-
-const CDbDialect& CDbDialect::ForConnectionString(const std::string& connectionString)
-{
-    return For(ado::MapConnectionString(connectionString).kind);
-}
-
-const CDbDialect& CDbDialect::Reference()
-{
-    return TSqlDialect();
-}
 
 std::string CDbDialect::LikePattern(const std::string& pattern)
 {

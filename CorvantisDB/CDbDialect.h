@@ -8,6 +8,7 @@
 // statements were first written in (tsql/), which the composer tests compare against and which
 // text composed without an engine takes. Callers never ask which engine they are on: every
 // engine-specific text or step is a member here or a stored SQL text of its own per engine.
+// DbDialects.h chooses the dialect of an engine.
 #include "platform/ado/AdoConnection.h"
 
 #include <cstdint>
@@ -36,14 +37,6 @@ struct SqlLexing {
 
 class CDbDialect {
 public:
-    // The dialect of an engine; raises a ComError for a kind that has none.
-    static const CDbDialect& For(ado::EngineKind kind);
-    // The dialect of the engine a connection string leads to; raises a ComError for a provider
-    // that is not known.
-    static const CDbDialect& ForConnectionString(const std::string& connectionString);
-    // The T-SQL forms.
-    static const CDbDialect& Reference();
-
     virtual ~CDbDialect() = default;
 
     // For messages: "SQLite", "PostgreSQL", "T-SQL".

@@ -2,6 +2,7 @@
 // Foreign keys declared in code: records naming child and parent by table id and field id, the
 // owned key lists, the formatters that give each constraint its name, and the checks of whether
 // rows related to two parent rows already exist.
+#include "CorvantisDB/ForeignKeyCheck.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
@@ -48,20 +49,6 @@ struct SForeignKeyRowRef {
     int32_t m_nRowId = 0;
     int32_t m_nTableId = 0;
     int32_t m_nKeyFieldId = 0;
-};
-
-// Whether a row of the table has field A equal to value A and field B equal to value B.
-struct SForeignKeyCheck {
-    int32_t m_nTableId = 0;
-    int32_t m_nFieldA = 0;
-    int32_t m_nFieldB = 0;
-    int32_t m_nValueA = 0;
-    int32_t m_nValueB = 0;
-    bool operator==(const SForeignKeyCheck& o) const
-    {
-        return m_nTableId == o.m_nTableId && m_nFieldA == o.m_nFieldA && m_nFieldB == o.m_nFieldB &&
-               m_nValueA == o.m_nValueA && m_nValueB == o.m_nValueB;
-    }
 };
 
 // Holds the database of the formatters and of the appender (borrowed).

@@ -1,6 +1,6 @@
 #include "CorvantisDB/CJoinRestriction.h"
 
-#include "CorvantisDB/CCorvantisQuerySet.h"
+#include "CorvantisDB/IQueryComposer.h"
 
 #include <stdexcept>
 
@@ -18,7 +18,7 @@ CJoinRestriction::CJoinRestriction(int32_t tableId, const std::vector<int32_t>& 
 {
 }
 
-CString& CJoinRestriction::GetSQL(CString& sql, const CCorvantisQuerySet& owner) const
+CString& CJoinRestriction::GetSQL(CString& sql, const IQueryComposer& owner) const
 {
     if (m_fields.empty() || m_fields.size() != m_joinedFields.size())
         throw std::out_of_range("invalid vector<T> subscript");

@@ -16,7 +16,7 @@ public:
     CJoinRestriction& operator=(const CJoinRestriction&) = default;
 
     // Raises std::out_of_range when the lists differ in length or are empty.
-    CString& GetSQL(CString& sql, const CCorvantisQuerySet& owner) const override;
+    CString& GetSQL(CString& sql, const IQueryComposer& owner) const override;
 
     int32_t m_nJoinType = jtInner;
     int32_t m_nJoinedTableId = 0;

@@ -1,16 +1,16 @@
 #include "CorvantisDB/CSortInfo.h"
 
-#include "CorvantisDB/CCorvantisQuerySet.h"
 #include "CorvantisDB/CDbDialect.h"
+#include "CorvantisDB/IQueryComposer.h"
 
-CString& CSortInfo::GetSQL(CString& sql, const CCorvantisQuerySet& owner) const
+CString& CSortInfo::GetSQL(CString& sql, const IQueryComposer& owner) const
 {
     sql = owner.GetTableAlias(m_nTableId) + "." + owner.GetFieldName(m_nTableId, m_nFieldId) +
           (m_bAscending ? " " : " DESC ");
     return sql;
 }
 
-CString& CDateTimeSetSortInfo::GetSQL(CString& sql, const CCorvantisQuerySet& owner) const
+CString& CDateTimeSetSortInfo::GetSQL(CString& sql, const IQueryComposer& owner) const
 {
     const std::string alias = owner.GetTableAlias(m_nTableId).str();
     const std::string timeSet = alias + "." + owner.GetFieldName(m_nTableId, m_nTimeSetFieldId).str();

@@ -11,7 +11,7 @@ public:
     {
     }
 
-    CString& GetSQL(CString& sql, const CCorvantisQuerySet& owner) const override;
+    CString& GetSQL(CString& sql, const IQueryComposer& owner) const override;
     // A new copy owned by the caller.
     virtual CSortInfo* Clone() const { return new CSortInfo(*this); }
 
@@ -27,7 +27,7 @@ public:
     {
     }
 
-    CString& GetSQL(CString& sql, const CCorvantisQuerySet& owner) const override;
+    CString& GetSQL(CString& sql, const IQueryComposer& owner) const override;
     CSortInfo* Clone() const override { return new CDateTimeSetSortInfo(*this); }
 
     int32_t m_nTimeSetFieldId = -1;

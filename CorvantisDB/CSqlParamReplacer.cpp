@@ -1,6 +1,6 @@
 #include "CorvantisDB/CSqlParamReplacer.h"
 
-#include "CorvantisDB/CDbDialect.h"
+#include "CorvantisDB/DbDialects.h"
 #include "CorvantisDB/StoredSql.h"
 
 namespace {
@@ -17,11 +17,11 @@ std::string Doubled(const std::string& text)
 } // namespace
 
 CSqlParamReplacer::CSqlParamReplacer(unsigned resourceId)
-    : m_strSQL(LoadStoredSql(resourceId, nullptr)), m_pDialect(&CDbDialect::Reference())
+    : m_strSQL(LoadStoredSql(resourceId, nullptr)), m_pDialect(&DbDialects::Reference())
 {
 }
 
-CSqlParamReplacer::CSqlParamReplacer(const CString& text) : m_strSQL(text), m_pDialect(&CDbDialect::Reference())
+CSqlParamReplacer::CSqlParamReplacer(const CString& text) : m_strSQL(text), m_pDialect(&DbDialects::Reference())
 {
 }
 

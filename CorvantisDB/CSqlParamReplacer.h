@@ -44,7 +44,7 @@ public:
     CString GetSQL(std::vector<std::string>* unreplaced = nullptr) const;
     const CString& GetRawSQL() const { return m_strSQL; }
 
-    // Literals in the forms of a dialect; the T-SQL forms (CDbDialect::Reference()) until set.
+    // Literals in the forms of a dialect; the T-SQL forms (DbDialects::Reference()) until set.
     void SetDialect(const CDbDialect& dialect) { m_pDialect = &dialect; }
 
 protected:

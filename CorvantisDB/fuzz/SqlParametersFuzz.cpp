@@ -4,6 +4,7 @@
 // parameter written inside the value is never taken as one, and every parameter of the
 // statement is found as it is with an empty value. Each engine's reading of the text is tried.
 #include "CorvantisDB/CSqlFieldValueCollection.h"
+#include "CorvantisDB/DbDialects.h"
 #include "CorvantisDB/postgres/PgDialect.h"
 #include "CorvantisDB/sqlite/SqliteDialect.h"
 #include "CorvantisDB/CSqlParamReplacer.h"
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (c == '\x01' || c == '\0')
                 c = ' ';
 
-    for (const CDbDialect* dialect : {&CDbDialect::Reference(), &SqliteDialect(), &PgDialect()}) {
+    for (const CDbDialect* dialect : {&DbDialects::Reference(), &SqliteDialect(), &PgDialect()}) {
         const SqlLexing lexing = dialect->Lexing();
         std::string filled, empty;
         try {

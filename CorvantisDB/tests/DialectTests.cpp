@@ -1,7 +1,7 @@
 // The choice of a dialect, and the forms that differ between the T-SQL reference and the
 // engines.
 #include "CorvantisDB/CCorvantisDB.h"
-#include "CorvantisDB/CDbDialect.h"
+#include "CorvantisDB/DbDialects.h"
 #include "CorvantisDB/IDbEngineAdmin.h"
 #include "CorvantisDB/IDdlRenderer.h"
 #include "CorvantisDB/DB_SCHEMA.h"
@@ -27,18 +27,18 @@ TEST(DbDialect, ChosenByConnectionAndNeverByFallback)
         {"Provider=MSOLEDBSQL;Data Source=db.example;Initial Catalog=cases", "PostgreSQL"},
     };
     for (const Case& c : cases)
-        EXPECT_STREQ(c.dialect, CDbDialect::ForConnectionString(c.connection).Name()) << c.connection;
-    EXPECT_STREQ("T-SQL", CDbDialect::Reference().Name());
-    EXPECT_THROW(CDbDialect::ForConnectionString("Provider=Some.Other.Provider;Data Source=x"), ado::ComError);
+        EXPECT_STREQ(c.dialect, DbDialects::ForConnectionString(c.connection).Name()) << c.connection;
+    EXPECT_STREQ("T-SQL", DbDialects::Reference().Name());
+    EXPECT_THROW(DbDialects::ForConnectionString("Provider=Some.Other.Provider;Data Source=x"), ado::ComError);
     // A kind without a dialect is refused, not given another engine's forms.
-    EXPECT_THROW(CDbDialect::For(static_cast<ado::EngineKind>(7)), ado::ComError);
+    EXPECT_THROW(DbDialects::For(static_cast<ado::EngineKind>(7)), ado::ComError);
 }
 
 TEST(DbDialect, TheReferenceHasNoDdlAndNoAdministration)
 {
     CCorvantisDB closed;
-    EXPECT_THROW(CDbDialect::Reference().Ddl(), ado::ComError);
-    EXPECT_THROW(CDbDialect::Reference().Admin(closed), ado::ComError);
+    EXPECT_THROW(DbDialects::Reference().Ddl(), ado::ComError);
+    EXPECT_THROW(DbDialects::Reference().Admin(closed), ado::ComError);
     // A connection that is not open has nothing to back up.
     std::string error;
     EXPECT_FALSE(closed.Backup("x", "/tmp/never-written.bak", &error, true));
@@ -88,7 +88,7 @@ TEST(DbDialect, FormsOfTheReferenceAndEachEngine)
          "T.Id *= D.Id ", "The outer-join comparison *= o", "The outer-join comparison *= o"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.tsql, c.form(CDbDialect::Reference())) << c.tsql;
+        EXPECT_EQ(c.tsql, c.form(DbDialects::Reference())) << c.tsql;
         EXPECT_EQ(c.sqlite, c.form(SqliteDialect())) << c.sqlite;
         EXPECT_EQ(c.pg, c.form(PgDialect())) << c.pg;
     }

@@ -2,6 +2,7 @@
 // and what each engine's dialect makes of the forms that differ.
 #include "CorvantisDB/CCorvantisQuerySet.h"
 #include "CorvantisDB/CDirectSQLUpdateableRecordset.h"
+#include "CorvantisDB/DbDialects.h"
 #include "CorvantisDB/postgres/PgDialect.h"
 #include "CorvantisDB/sqlite/SqliteDialect.h"
 #include "CorvantisDB/tests/support/SchemaDB.h"
@@ -29,7 +30,7 @@ protected:
 
 // One condition of the Users table, written alone in the T-SQL form, followed by the values
 // bound to its markers, each after a "|".
-std::string Where(SchemaDB& db, const CDataRestriction& r, const CDbDialect& dialect = CDbDialect::Reference())
+std::string Where(SchemaDB& db, const CDataRestriction& r, const CDbDialect& dialect = DbDialects::Reference())
 {
     UsersSet set(&db);
     set.ComposeWith(dialect);
@@ -43,7 +44,7 @@ std::string Where(SchemaDB& db, const CDataRestriction& r, const CDbDialect& dia
 TEST_F(Composition, ExampleSetInEachStatementForm)
 {
     UsersSet set(&m_db);
-    set.ComposeWith(CDbDialect::Reference());
+    set.ComposeWith(DbDialects::Reference());
     CDataRestriction id(kUsers, uId, 5);
     CSortInfo byName(kUsers, uName, true);
     ASSERT_TRUE(set.AddModifier(&id));
@@ -86,7 +87,7 @@ TEST_F(Composition, ValuesAreBoundInTheOrderOfTheirMarkers)
         using UsersSet::UsersSet;
         using UsersSet::m_bDeleteMode;
     } set(&m_db);
-    set.ComposeWith(CDbDialect::Reference());
+    set.ComposeWith(DbDialects::Reference());
     CDataRestriction name(kUsers, uName, "x'); DROP TABLE Users; --", false);
     CDataRestriction id(kUsers, uId, 5);
     CDataRestriction like(kUsers, uLogin, "a\\'%", true);
@@ -113,7 +114,7 @@ TEST_F(Composition, ValuesAreBoundInTheOrderOfTheirMarkers)
 TEST_F(Composition, CountDistinctTopAndDistinct)
 {
     UsersSet set(&m_db);
-    set.ComposeWith(CDbDialect::Reference());
+    set.ComposeWith(DbDialects::Reference());
     set.m_bDistinct = true;
     set.ClearFieldsAndTables();
     set.AddField(kUsers, uId);
@@ -241,7 +242,7 @@ TEST_F(Composition, NestedConditionsConnectInListOrder)
     static const DB_TABLE table = {5, "Nest", "T", 6, fields, 1, nullptr, 0, 0};
     m_db.m_schema.AddTable(&table);
     CCorvantisQuerySet set(&m_db);
-    set.ComposeWith(CDbDialect::Reference());
+    set.ComposeWith(DbDialects::Reference());
     auto add = [&](int field, int value, ERestrictionKind kind, int open, int close, bool orNext) {
         CDataRestriction r(5, field, value, kind);
         r.m_nOpenParens = open;
@@ -315,7 +316,7 @@ TEST_F(Composition, DateTimeSetSortInEachForm)
         const CDbDialect* dialect;
         const char* text;
     } cases[] = {
-        {&CDbDialect::Reference(), "( case when (T.TimeSet is not NULL and T.TimeSet <> 0) then T.Born else DATEADD(dd, DATEDIFF(dd, "
+        {&DbDialects::Reference(), "( case when (T.TimeSet is not NULL and T.TimeSet <> 0) then T.Born else DATEADD(dd, DATEDIFF(dd, "
                   "0, T.Born), 0) end ) desc"},
         {&SqliteDialect(),
          "( case when (T.TimeSet is not NULL and T.TimeSet <> 0) then T.Born else date(T.Born) end ) desc"},
@@ -334,7 +335,7 @@ TEST_F(Composition, DateTimeSetSortInEachForm)
 TEST_F(Composition, ModifiersAreCopiedAndNullSetsHaveNoNames)
 {
     UsersSet set(&m_db);
-    set.ComposeWith(CDbDialect::Reference());
+    set.ComposeWith(DbDialects::Reference());
     EXPECT_FALSE(set.AddModifier(nullptr));
     {
         auto* sort = new CSortInfo(kUsers, uName, true);

@@ -1,6 +1,7 @@
 #include "CorvantisDB/postgres/PgDialect.h"
 #include "CorvantisDB/sqlite/SqliteDialect.h"
 #include "CorvantisDB/CSqlFieldValueCollection.h"
+#include "CorvantisDB/DbDialects.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST(SqlLiterals, ListsNullsAndInsertScripts)
 TEST(SqlLiterals, ParametersAreReplacedOnlyWhereTheEngineReadsCode)
 {
     const std::map<std::string, std::string> values{{"X", "5"}};
-    const CDbDialect& tsql = CDbDialect::Reference();
+    const CDbDialect& tsql = DbDialects::Reference();
     const CDbDialect& sqlite = SqliteDialect();
     const CDbDialect& pg = PgDialect();
     struct Case {

@@ -1,7 +1,7 @@
 // The administration audit rows: the event's category, the latest session of this computer
 // and the administrator program, the administrator's name, and the item names as given or as
 // read by number, apostrophes included.
-#include "CorvantisDB/CDbDialect.h"
+#include "CorvantisDB/DbDialects.h"
 #include "repositorydb/AdminAuditRows.h"
 #include "repositorydb/CAuditLogger.h"
 #include "repositorydb/RepDBSimpleQuerySet.h"
@@ -104,11 +104,11 @@ TEST(AdminAuditSql, UsesTheEngineRowWindowAndClockAndBindsTheTexts)
     row.modified = AuditName::OfCase(LIdent(static_cast<int32_t>(7)));
     row.affected = AuditName::Text("it's");
     std::vector<_variant_t> params;
-    const std::string sql = NGDB::AdminAuditSql(CDbDialect::Reference(), row, "it's-host", params).str();
+    const std::string sql = NGDB::AdminAuditSql(DbDialects::Reference(), row, "it's-host", params).str();
     EXPECT_NE(std::string::npos, sql.find("(SELECT TOP 1 AS_UID FROM QVAUDITSESSION WHERE AS_CLIENTMACHINE = ? "
                                           "AND AS_APP_LOGIN = 2 ORDER BY AS_UID DESC)")) << sql;
     EXPECT_NE(std::string::npos, sql.find("(SELECT C_NAME FROM QVCASE WHERE C_UID = 7)")) << sql;
-    EXPECT_NE(std::string::npos, sql.find(CDbDialect::Reference().LocalNow())) << sql;
+    EXPECT_NE(std::string::npos, sql.find(DbDialects::Reference().LocalNow())) << sql;
     EXPECT_EQ(std::string::npos, sql.find("it's")) << sql;
     std::vector<std::string> bound;
     for (const _variant_t& value : params)
