@@ -132,21 +132,6 @@ std::shared_ptr<CMemWordWheelNamesResultSet> CInMemoryWordIndex::GetWordWheelNam
     return entry ? entry->wordWheelTexts : nullptr;
 }
 
-// --- locatable words ---
-
-WordHitsPtr CSupplementalLocatableWord::GetAllHits(IWordIndexFiles*)
-{
-    return std::make_shared<CSupplementalHitRangeRow>(m_strWord, m_nDocId, m_nLocalId,
-                                                      static_cast<uint16_t>(m_nDocType), m_pHits, m_owner);
-}
-
-void CSupplementalLocatableWord::GetHitsInDocuments(const DocumentSet& documents, WordHitsList& out, IWordIndexFiles*)
-{
-    if (documents.count(m_nDocId))
-        out.push_back(std::make_shared<CSupplementalHitRangeRow>(m_strWord, m_nDocId, m_nLocalId,
-                                                                 static_cast<uint16_t>(m_nDocType), m_pHits, m_owner));
-}
-
 // --- views ---
 
 int CSupplementalDocPageIndex::GetLastIndex() { return LastIndex(m_lines); }

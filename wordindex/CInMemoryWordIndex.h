@@ -72,27 +72,6 @@ private:
     std::map<uint32_t, Entry> m_documents;
 };
 
-// A word of one document of the supplemental index; keeps the document's word map alive.
-class CSupplementalLocatableWord : public ILocatableWord {
-public:
-    CSupplementalLocatableWord(std::string word, uint32_t docId, uint32_t localId, uint32_t docType,
-                               const WordLocators* hits, std::shared_ptr<const WordMap> owner)
-        : m_strWord(std::move(word)), m_nDocId(docId), m_nLocalId(localId), m_nDocType(docType), m_pHits(hits),
-          m_owner(std::move(owner))
-    {
-    }
-    WordHitsPtr GetAllHits(IWordIndexFiles* files) override;
-    void GetHitsInDocuments(const DocumentSet& documents, WordHitsList& out, IWordIndexFiles* files) override;
-
-private:
-    std::string m_strWord;
-    uint32_t m_nDocId;
-    uint32_t m_nLocalId;
-    uint32_t m_nDocType;
-    const WordLocators* m_pHits;
-    std::shared_ptr<const WordMap> m_owner;
-};
-
 // The views of one document of the supplemental index; each keeps its container alive.
 class CSupplementalDocPageIndex : public IDocPageIndex {
 public:

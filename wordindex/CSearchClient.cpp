@@ -569,23 +569,7 @@ std::optional<SLookDocIdRow> CSearchClient::GetDocRow(uint32_t docId)
     return std::nullopt;
 }
 
-// --- main locatable words and views ---
-
-WordHitsPtr CMainLocatableWord::GetAllHits(IWordIndexFiles* files)
-{
-    std::optional<SLookWordRow> row = files ? files->GetWordRow(m_nWordId) : std::nullopt;
-    if (!row)
-        return nullptr;
-    return std::make_shared<CMainHitRangeRow>(m_nWordId, row->first, row->last);
-}
-
-void CMainLocatableWord::GetHitsInDocuments(const DocumentSet& documents, WordHitsList& out, IWordIndexFiles* files)
-{
-    std::optional<SLookWordRow> row = files ? files->GetWordRow(m_nWordId) : std::nullopt;
-    if (!row)
-        return;
-    CMainHitRangeRow(m_nWordId, row->first, row->last).FilterInto(documents, out, files, nullptr, 0);
-}
+// --- main views ---
 
 namespace {
 

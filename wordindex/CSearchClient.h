@@ -444,18 +444,6 @@ private:
     std::string m_strStoreError;
 };
 
-// The main index's word: its hits in the word's ".wix" file.
-class CMainLocatableWord : public ILocatableWord {
-public:
-    explicit CMainLocatableWord(uint32_t wordId) : m_nWordId(wordId) {}
-    WordHitsPtr GetAllHits(IWordIndexFiles* files) override;
-    void GetHitsInDocuments(const DocumentSet& documents, WordHitsList& out, IWordIndexFiles* files) override;
-    uint32_t WordId() const { return m_nWordId; }
-
-private:
-    uint32_t m_nWordId;
-};
-
 // last - first as an int; rows read from a damaged file may lie further apart than an int holds.
 inline int DocLastIndex(uint32_t first, uint32_t last)
 {

@@ -2,8 +2,6 @@
 
 #include "platform/devkitcx/CCXException.h"
 #include "platform/win/Windows1252.h"
-#include "wordindex/CInMemoryWordIndex.h"
-#include "wordindex/CSearchClient.h"
 #include "wordindex/WordWheelWriters.h"
 
 #include <algorithm>

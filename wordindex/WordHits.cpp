@@ -309,3 +309,34 @@ CMemWordWheelNamesResultSet::~CMemWordWheelNamesResultSet()
     Close();
     m_buffer.reset();
 }
+
+// --- locatable words ---
+
+WordHitsPtr CMainLocatableWord::GetAllHits(IWordIndexFiles* files)
+{
+    std::optional<SLookWordRow> row = files ? files->GetWordRow(m_nWordId) : std::nullopt;
+    if (!row)
+        return nullptr;
+    return std::make_shared<CMainHitRangeRow>(m_nWordId, row->first, row->last);
+}
+
+void CMainLocatableWord::GetHitsInDocuments(const DocumentSet& documents, WordHitsList& out, IWordIndexFiles* files)
+{
+    std::optional<SLookWordRow> row = files ? files->GetWordRow(m_nWordId) : std::nullopt;
+    if (!row)
+        return;
+    CMainHitRangeRow(m_nWordId, row->first, row->last).FilterInto(documents, out, files, nullptr, 0);
+}
+
+WordHitsPtr CSupplementalLocatableWord::GetAllHits(IWordIndexFiles*)
+{
+    return std::make_shared<CSupplementalHitRangeRow>(m_strWord, m_nDocId, m_nLocalId,
+                                                      static_cast<uint16_t>(m_nDocType), m_pHits, m_owner);
+}
+
+void CSupplementalLocatableWord::GetHitsInDocuments(const DocumentSet& documents, WordHitsList& out, IWordIndexFiles*)
+{
+    if (documents.count(m_nDocId))
+        out.push_back(std::make_shared<CSupplementalHitRangeRow>(m_strWord, m_nDocId, m_nLocalId,
+                                                                 static_cast<uint16_t>(m_nDocType), m_pHits, m_owner));
+}

@@ -131,6 +131,39 @@ public:
 };
 using LocatableWords = std::vector<std::shared_ptr<ILocatableWord>>;
 
+// The main index's word: its hits in the word's ".wix" file.
+class CMainLocatableWord : public ILocatableWord {
+public:
+    explicit CMainLocatableWord(uint32_t wordId) : m_nWordId(wordId) {}
+    WordHitsPtr GetAllHits(IWordIndexFiles* files) override;
+    void GetHitsInDocuments(const DocumentSet& documents, WordHitsList& out, IWordIndexFiles* files) override;
+    uint32_t WordId() const { return m_nWordId; }
+
+private:
+    uint32_t m_nWordId;
+};
+
+// A word of one document of the supplemental index; keeps the document's word map alive.
+class CSupplementalLocatableWord : public ILocatableWord {
+public:
+    CSupplementalLocatableWord(std::string word, uint32_t docId, uint32_t localId, uint32_t docType,
+                               const WordLocators* hits, std::shared_ptr<const WordMap> owner)
+        : m_strWord(std::move(word)), m_nDocId(docId), m_nLocalId(localId), m_nDocType(docType), m_pHits(hits),
+          m_owner(std::move(owner))
+    {
+    }
+    WordHitsPtr GetAllHits(IWordIndexFiles* files) override;
+    void GetHitsInDocuments(const DocumentSet& documents, WordHitsList& out, IWordIndexFiles* files) override;
+
+private:
+    std::string m_strWord;
+    uint32_t m_nDocId;
+    uint32_t m_nLocalId;
+    uint32_t m_nDocType;
+    const WordLocators* m_pHits;
+    std::shared_ptr<const WordMap> m_owner;
+};
+
 // One document's rows of the page, viewer page and speech indexes.
 class IDocPageIndex {
 public:

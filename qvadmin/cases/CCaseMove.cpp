@@ -1,13 +1,13 @@
 #include "qvadmin/cases/CCaseMove.h"
 
 #include "qvadmin/cases/CCaseManagement.h"
+#include "qvadmin/cases/ShareFolders.h"
 
 #include "fileutil/CMsgBoxPrompt.h"
 #include "fileutil/FileCopyPrimitives.h"
 #include "fileutil/FileOp.h"
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/win/PathMap.h"
 #include "platform/win/WinError.h"
 #include "platform/win/XOSPath.h"
 #include "qvadmin/base/AdminIds.h"
@@ -47,17 +47,6 @@ std::string WithExtension(const std::string& path, const char* extension)
 }
 
 std::string FolderOf(const std::string& path) { return path.substr(0, NameStart(path)); }
-
-// The operating system's form of a folder, without a trailing separator; empty when it has none.
-std::string OsFolder(const std::string& folder)
-{
-    std::string os;
-    if (!XOSPath(folder, os))
-        return {};
-    while (os.size() > 1 && os.back() == '/')
-        os.pop_back();
-    return os;
-}
 
 bool SameFolder(const std::string& a, const std::string& b)
 {
@@ -119,25 +108,6 @@ unsigned CCaseMove::CheckDestination(const std::string& path)
         if (PathExists(WithExtension(path, extension)))
             return AdminIds::kStrMoveBadDestination;
     return 0;
-}
-
-bool CCaseMove::IsOnShare(const std::string& folder)
-{
-    if (folder.rfind("\\\\", 0) == 0)
-        return true;
-    const std::string os = OsFolder(folder);
-    if (os.empty())
-        return false;
-    for (const auto& [name, mapped] : PathMap::Process().Mappings()) {
-        if (name.rfind("\\\\", 0) != 0)
-            continue;
-        std::string root = mapped;
-        while (root.size() > 1 && root.back() == '/')
-            root.pop_back();
-        if (os == root || os.rfind(root + "/", 0) == 0)
-            return true;
-    }
-    return false;
 }
 
 bool CCaseMove::ChooseDestination(const QVDB::SCaseEntry& entry, const std::string& folder, const std::string& file,

@@ -36,9 +36,6 @@ public:
     // a file name cannot (| < > * ? "), or when the file, its
     // case file or its data folder exists; 0 when it is acceptable.
     static unsigned CheckDestination(const std::string& path);
-    // Whether the folder lies on a network share: a "\\server\share" form, or below the folder
-    // a share of the path map is mapped to.
-    static bool IsOnShare(const std::string& folder);
 
     // Another folder: the data folder is copied, then the settings file as in RenameCase
     // without the data folder, then the old data folder is deleted.

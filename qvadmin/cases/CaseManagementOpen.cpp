@@ -15,7 +15,7 @@
 #include "platform/win/XOSPath.h"
 #include "qvadmin/base/AdminDBUpgradeRules.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
-#include "qvadmin/cases/CCaseMove.h"
+#include "qvadmin/cases/ShareFolders.h"
 #include "repositorydb/QvdbListEntries.h"
 
 #include <algorithm>
@@ -135,7 +135,7 @@ bool CCaseManagement::OpenCaseDatabaseReporting(const char* projectPath, bool ve
 bool CCaseManagement::IsNetworkFolder(const std::string& folder)
 {
     // A UNC form, a folder under a share of the path map, or a folder on a network mount.
-    if (folder.rfind("\\\\", 0) == 0 || folder.rfind("//", 0) == 0 || CCaseMove::IsOnShare(folder))
+    if (folder.rfind("\\\\", 0) == 0 || folder.rfind("//", 0) == 0 || IsFolderOnShare(folder))
         return true;
     std::string os;
     if (!XOSPath(folder, os) || os.empty() || os.front() != '/')

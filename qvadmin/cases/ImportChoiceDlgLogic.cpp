@@ -7,8 +7,8 @@
 #include "foundation/LRegKey.h"
 #include "foundation/TextHelpers.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
-#include "qvadmin/cases/CCaseMove.h"
 #include "qvadmin/cases/CaseFolderHistory.h"
+#include "qvadmin/cases/ShareFolders.h"
 
 #include <algorithm>
 
@@ -138,7 +138,7 @@ CSelectCaseDestDlgLogic::EOutcome CSelectCaseDestDlgLogic::OnOK()
         return eStay;
     }
     StoreHistory();
-    if (!CCaseMove::IsOnShare(destination)) {
+    if (!IsFolderOnShare(destination)) {
         CMsgBoxPrompt prompt(kStrNotShared, MB_YESNO_FLAG | XMB_ICONEXCLAMATION | MB_DEFBUTTON2_FLAG);
         if (prompt.Show() != XID_YES)
             return eStayFocusCombo;

@@ -1,10 +1,17 @@
 #include "qvadmin/commands/CAdminDocCommands.h"
 
+#include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminIds.h"
+#include "qvadmin/base/CFirmInformationClient.h"
 #include "repositorydb/QvdbException.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/document/IWordIndexEngine.h"
+#include "qvadmin/users/CDefaultOptionsDlgLogic.h"
+#include "qvadmin/users/CQuarrelDlgLogic.h"
+#include "qvadmin/users/CUserDlgLogic.h"
+#include "qvadmin/users/CUserTrackingOpts.h"
 #include "repositorydb/QvdbException.h"
 
 
@@ -31,16 +38,56 @@ struct SCommandRow {
     ESelection selection;
     unsigned needs;
     bool checkable;
+    // In place of a handler: a command that opens a dialog of the users area on the document
+    // (their logic includes the document, so the document does not include it).
+    void (*dialog)(CAdminDoc& doc) = nullptr;
 };
+
+int ShowModal(IAdminDialogLogic& logic)
+{
+    IAdminWindows* ui = GetAdminWindows();
+    return ui ? ui->DoModal(logic) : AdminIds::kIdCancel;
+}
+
+void OnAddUser(CAdminDoc& doc)
+{
+    CXLogPPDebug("void CAdminDoc::OnAddUser()");
+    CUserDlgLogic logic(doc, nullptr, nullptr);
+    ShowModal(logic);
+    doc.PostCloseIfRequested();
+}
+
+void OnAddQuarrel(CAdminDoc& doc)
+{
+    CXLogPPDebug("void CAdminDoc::OnAddQuarrel()");
+    CQuarrelDlgLogic logic(doc, nullptr);
+    ShowModal(logic);
+    doc.PostCloseIfRequested();
+}
+
+void OnDefaultOptions(CAdminDoc& doc)
+{
+    CXLogPPDebug("void CAdminDoc::OnDefaultOptions()");
+    // The views' refresh settings live with the repository window, when it keeps them.
+    auto* refresh = dynamic_cast<IRefreshSettingsHost*>(doc.GetChildFrame());
+    CDefaultOptionsDlgLogic logic(&doc, refresh, SystemDomainInfo(), IsHostedSolution());
+    ShowModal(logic);
+}
+
+void OnUserTracking(CAdminDoc& doc)
+{
+    CXLogPPDebug("void CAdminDoc::OnUserTracking()");
+    RunUserTrackingReport(doc, {}, {});
+}
 
 const SCommandRow kRows[] = {
     {AdminCmd::NewCase, &CAdminDoc::OnAddCase, eAny, eCaseManagement, false},
-    {AdminCmd::NewGroup, &CAdminDoc::OnAddQuarrel, eAny, eNothing, false},
-    {AdminCmd::NewUser, &CAdminDoc::OnAddUser, eAny, eNothing, false},
+    {AdminCmd::NewGroup, nullptr, eAny, eNothing, false, &OnAddQuarrel},
+    {AdminCmd::NewUser, nullptr, eAny, eNothing, false, &OnAddUser},
     {AdminCmd::InactiveUsers, &CAdminDoc::OnInactiveUsers, eAny, eNothing, true},
     {AdminCmd::ImportCase, &CAdminDoc::OnImportCase, eAny, eCaseManagement | eImportWizard, false},
     {AdminCmd::BatchImport, &CAdminDoc::OnBatchImport, eAny, eCaseManagement | eImportWizard, false},
-    {AdminCmd::DefaultOptions, &CAdminDoc::OnDefaultOptions, eAny, eNothing, false},
+    {AdminCmd::DefaultOptions, nullptr, eAny, eNothing, false, &OnDefaultOptions},
     {AdminCmd::PrintCase, nullptr, eAny, eNothing, false},
     {AdminCmd::PrintUser, nullptr, eAny, eNothing, false},
     // Case management writes a settings file of the old format anew.
@@ -55,7 +102,7 @@ const SCommandRow kRows[] = {
     {AdminCmd::ReportCasePermissions, &CAdminDoc::OnCasePermissions, eExactlyOne, eReports, false},
     {AdminCmd::ReportOfflineUsers, &CAdminDoc::OnOfflineUsers, eAny, eReports, false},
     {AdminCmd::ReportAudit, &CAdminDoc::OnAudit, eAny, eReports, false},
-    {AdminCmd::ReportUserTracking, &CAdminDoc::OnUserTracking, eAny, eReports, false},
+    {AdminCmd::ReportUserTracking, nullptr, eAny, eReports, false, &OnUserTracking},
 };
 
 const SCommandRow* FindRow(unsigned id)
@@ -118,6 +165,8 @@ bool Execute(CAdminDoc& doc, unsigned id)
         return true;
     if (row->handler)
         (doc.*row->handler)();
+    else if (row->dialog)
+        row->dialog(doc);
     return true;
 }
 

@@ -1,7 +1,8 @@
-// The commands of the open-repository menu that the document carries: the dialogs it opens, the
-// commands on the selected cases, revoking access, the inactive-users option, the update of
-// the cases' settings files and the renaming of the repository. CAdminDocCommands.cpp holds
-// their table of ids and enabling rules.
+// The commands of the open-repository menu that the document carries: the case management
+// dialogs it opens, the commands on the selected cases, revoking access, the inactive-users
+// option, the update of the cases' settings files and the renaming of the repository.
+// CAdminDocCommands.cpp holds their table of ids and enabling rules, and the commands that open
+// the users' dialogs: their logic includes the document, so the document does not include it.
 #include "qvadmin/document/CAdminDoc.h"
 
 #include "fileutil/IUIServices.h"
@@ -16,12 +17,7 @@
 #include "qvadmin/base/CRegistryReposEntry.h"
 #include "qvadmin/base/Util.h"
 #include "qvadmin/document/AdminServices.h"
-#include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/document/ICaseSelectionSource.h"
-#include "qvadmin/users/CDefaultOptionsDlgLogic.h"
-#include "qvadmin/users/CQuarrelDlgLogic.h"
-#include "qvadmin/users/CUserDlgLogic.h"
-#include "qvadmin/users/CUserTrackingOpts.h"
 #include "repositorydb/QvdbException.h"
 
 
@@ -41,12 +37,6 @@ constexpr int kShownQvsErrors = 19;
 constexpr const char* kRevokeQuestion =
     "Revoking access will delete user and group relationships for all selected cases and ensure the case status "
     "is managed.\n\r\n\rRecovery is a manual process.\n\r\n\rWould you like to continue?";
-
-int ShowModal(IAdminDialogLogic& logic)
-{
-    IAdminWindows* ui = GetAdminWindows();
-    return ui ? ui->DoModal(logic) : AdminIds::kIdCancel;
-}
 
 // The entries of the selected cases, copied: the commands hand them to services that may run
 // a merge meanwhile.
@@ -96,22 +86,6 @@ void CAdminDoc::OnAddCase()
     PostCloseIfRequested();
 }
 
-void CAdminDoc::OnAddUser()
-{
-    CXLogPPDebug("void CAdminDoc::OnAddUser()");
-    CUserDlgLogic logic(*this, nullptr, nullptr);
-    ShowModal(logic);
-    PostCloseIfRequested();
-}
-
-void CAdminDoc::OnAddQuarrel()
-{
-    CXLogPPDebug("void CAdminDoc::OnAddQuarrel()");
-    CQuarrelDlgLogic logic(*this, nullptr);
-    ShowModal(logic);
-    PostCloseIfRequested();
-}
-
 void CAdminDoc::OnImportCase()
 {
     CXLogPPDebug("void CAdminDoc::OnImportCase()");
@@ -126,21 +100,6 @@ void CAdminDoc::OnBatchImport()
     if (ICaseManagementServices* management = GetCaseManagementServices())
         management->ShowImportCaseWizard(*this, "Import Wizard", 0, true);
     PostCloseIfRequested();
-}
-
-void CAdminDoc::OnDefaultOptions()
-{
-    CXLogPPDebug("void CAdminDoc::OnDefaultOptions()");
-    // The views' refresh settings live with the repository window, when it keeps them.
-    auto* refresh = dynamic_cast<IRefreshSettingsHost*>(m_pChildFrame);
-    CDefaultOptionsDlgLogic logic(this, refresh, SystemDomainInfo(), IsHostedSolution());
-    ShowModal(logic);
-}
-
-void CAdminDoc::OnUserTracking()
-{
-    CXLogPPDebug("void CAdminDoc::OnUserTracking()");
-    RunUserTrackingReport(*this, {}, {});
 }
 
 // ---- commands on the selected cases ----

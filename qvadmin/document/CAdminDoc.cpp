@@ -4,6 +4,7 @@
 #include "platform/devkitcx/CCXAuditLogger.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminIds.h"
+#include "qvadmin/document/CAdminDocBulk.h"
 #include "qvadmin/document/IAdminMainWindow.h"
 #include "repositorydb/LBGThread.h"
 #include "repositorydb/QvdbBusiness.h"
@@ -166,3 +167,24 @@ void CAdminDoc::OnRepositoryException(const QVDB::Exception& e)
     QVDB::LogException(e);
     m_bCloseRequested = true;
 }
+
+// The bulk commands' hooks into the document; the walk itself needs nothing of it.
+namespace AdminBulk {
+
+void OnLookupException(CAdminDoc& doc, const QVDB::Exception& e)
+{
+    doc.OnRepositoryException(e);
+}
+
+CCommandSpan::CCommandSpan(CAdminDoc& doc) : m_doc(doc)
+{
+    m_doc.BeginCommand();
+}
+
+CCommandSpan::~CCommandSpan()
+{
+    m_doc.EndCommand();
+    m_doc.PostCloseIfRequested();
+}
+
+} // namespace AdminBulk

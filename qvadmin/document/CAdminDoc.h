@@ -14,7 +14,7 @@
 //   CAdminDocCreate.cpp    creating and copying cases, users and groups
 //   CAdminDocDelete.cpp    deleting them, one or a selection
 //   CAdminDocMenu.cpp      the open-repository menu's commands (CAdminDocCommands.cpp is
-//                          their table)
+//                          their table, and opens the users' dialogs on the document)
 //   further CAdminDoc*.cpp the other command groups
 //
 // Threads: the user-interface thread owns the caches (m_mapCases to m_mapPermissions) and the
@@ -235,12 +235,9 @@ public:
 
     // ---- menu commands (CAdminDocMenu.cpp) ----
     void OnAddCase();
-    void OnAddQuarrel();
-    void OnAddUser();
     void OnInactiveUsers();
     void OnImportCase();
     void OnBatchImport();
-    void OnDefaultOptions();
     void OnUpdateQVSFiles();
     void OnChangeOwnership();
     void OnUpdateSearchIndex();
@@ -251,7 +248,6 @@ public:
     void OnCasePermissions();
     void OnOfflineUsers();
     void OnAudit();
-    void OnUserTracking();
     void ChangeReposName();
     // Brings one case's settings file to the current format; false with a line for the person
     // appended to `errors`.

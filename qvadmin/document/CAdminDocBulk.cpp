@@ -2,7 +2,6 @@
 
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "repositorydb/QvdbException.h"
 
@@ -12,11 +11,6 @@
 using QVFC::LString;
 
 namespace AdminBulk {
-
-void OnLookupException(CAdminDoc& doc, const QVDB::Exception& e)
-{
-    doc.OnRepositoryException(e);
-}
 
 bool Walk(const SWalk& walk, const CEntitySelection& selection, bool show, const Step& step)
 {
@@ -56,17 +50,6 @@ bool Walk(const SWalk& walk, const CEntitySelection& selection, bool show, const
             CXLogPPErrorF("%s: %d item(s) failed", walk.title, static_cast<int>(failed.size()));
     }
     return failed.empty();
-}
-
-CCommandSpan::CCommandSpan(CAdminDoc& doc) : m_doc(doc)
-{
-    m_doc.BeginCommand();
-}
-
-CCommandSpan::~CCommandSpan()
-{
-    m_doc.EndCommand();
-    m_doc.PostCloseIfRequested();
 }
 
 } // namespace AdminBulk

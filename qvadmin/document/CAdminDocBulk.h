@@ -1,7 +1,9 @@
 #pragma once
 // The walk every bulk command of the document shares: one repository call per selected entity
 // under a progress window, the names of the failures collected and shown in one summary. The
-// relation and force-state commands are tables over it.
+// relation and force-state commands are tables over it. The walk needs nothing of the
+// document; the command span and the look-up's exception hand-off below are defined with the
+// document (CAdminDoc.cpp), which includes this file.
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/CEntity.h"
 #include "repositorydb/QvdbException.h"

@@ -3,7 +3,7 @@
 #include "fileutil/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
-#include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
+#include "qvadmin/repoimport/IRepositoryImportSheet.h"
 #include "qvadmin/repoimport/CRepositoryImporter.h"
 #include "repositorydb/QvdbCase.h"
 #include "repositorydb/QvdbException.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class CImportRepositoryPropertySheet;
+class IRepositoryImportSheet;
 
 // The case list's operations keyed by the case identifier.
 namespace ImportCaseEntries {
@@ -32,7 +32,7 @@ public:
     // Shown when the case list of either repository cannot be read.
     static constexpr const char* kCasesUnread = "The case list of the previous repository could not be read.";
 
-    explicit CCaseSelectionPage(CImportRepositoryPropertySheet* sheet) : m_pSheet(sheet) {}
+    explicit CCaseSelectionPage(IRepositoryImportSheet* sheet) : m_pSheet(sheet) {}
 
     // Becoming active: loads the list when the sheet asks for it (the repository page was shown).
     void OnSetActive();
@@ -54,6 +54,6 @@ public:
 private:
     bool IsListed(int32_t status) const;
 
-    CImportRepositoryPropertySheet* m_pSheet;
+    IRepositoryImportSheet* m_pSheet;
     CCaseSelectionCtrlLogic m_cases{kSettingsName};
 };

@@ -10,15 +10,15 @@
 #include "qvadmin/repoimport/CImportRepositoryCases.h"
 #include "qvadmin/repoimport/CImportRepositoryOptions.h"
 #include "qvadmin/repoimport/CImportRepositorySelection.h"
+#include "qvadmin/repoimport/IRepositoryImportSheet.h"
 #include "qvadmin/repoimport/CWiCaseSelection.h"
 #include "repositorydb/QvdbRepository.h"
 
 #include <memory>
 #include <string>
 
-class CImportRepositoryPropertySheet : public IWordIndexImportSheet {
+class CImportRepositoryPropertySheet : public IRepositoryImportSheet {
 public:
-    using Builder = QVFC::TPtr<QVDB::IFactoryBuilder>;
     enum EPage { eRepositoryPage = 0, eCasePage = 1, eIndexPage = 2, eOptionsPage = 3, ePageCount = 4 };
     static constexpr int kFinished = 12325;
     static constexpr unsigned kHeaderBitmap = 10797;
@@ -45,14 +45,13 @@ public:
     CImportRepositoryPropertySheet& operator=(const CImportRepositoryPropertySheet&) = delete;
 
     const std::string& GetCaption() const { return m_strCaption; }
-    Builder& GetTargetBuilder() { return m_target; }
-    Builder& GetSourceBuilder() { return m_source; }
-    // Shuts the previous source builder down first.
-    void SetSourceBuilder(Builder source);
-    bool GetReloadCases() const { return m_bReloadCases; }
-    void SetReloadCases(bool reload) { m_bReloadCases = reload; }
 
-    // IWordIndexImportSheet
+    // IRepositoryImportSheet
+    Builder& GetTargetBuilder() override { return m_target; }
+    Builder& GetSourceBuilder() override { return m_source; }
+    void SetSourceBuilder(Builder source) override;
+    bool GetReloadCases() const override { return m_bReloadCases; }
+    void SetReloadCases(bool reload) override { m_bReloadCases = reload; }
     QVDB::CCaseEntryOptVecMgr& GetCaseEntries() override { return *m_pCases; }
     void GetSourceRepositoryCases(std::vector<QVDB::SCaseEntry>& cases) override;
     // The options page's options.
@@ -81,8 +80,7 @@ public:
     int GetActivePage() const { return m_pModel->Current(); }
     const SPageInfo& GetActiveInfo() const { return kPages[GetActivePage()]; }
     SButtons Buttons() const;
-    // The repository page's selection changed: Next is offered with a selected row.
-    void UpdateButtons();
+    void UpdateButtons() override;
     // The clicks; true when the wizard moved (Finish: ended with kFinished).
     bool Next() { return m_pModel->Next(); }
     bool Back() { return m_pModel->Back(); }

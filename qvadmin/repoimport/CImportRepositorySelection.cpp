@@ -4,7 +4,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
-#include "qvadmin/repoimport/CImportRepositoryPropertySheet.h"
+#include "qvadmin/repoimport/IRepositoryImportSheet.h"
 #include "qvadmin/repoimport/CUpgradeAdminCheck.h"
 #include "qvadmin/users/CLoginLogic.h"
 #include "repositorydb/QvdbException.h"
@@ -22,7 +22,7 @@ constexpr const char* kNoConnection = "Unable to obtain connection to previous r
 constexpr const char* kNoInit = "Unable to initialize connection to previous repository.";
 } // namespace
 
-CRepositorySelectionPage::CRepositorySelectionPage(CImportRepositoryPropertySheet* sheet)
+CRepositorySelectionPage::CRepositorySelectionPage(IRepositoryImportSheet* sheet)
     : CRepositorySlotTable(EList::Older, "CRepositorySelectionPage"), m_pSheet(sheet)
 {
 }

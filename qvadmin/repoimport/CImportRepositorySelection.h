@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class CImportRepositoryPropertySheet;
+class IRepositoryImportSheet;
 
 class CRepositorySelectionPage : public CRepositorySlotTable {
 public:
@@ -25,7 +25,7 @@ public:
     };
 
     // Without a sheet the page connects nothing on Next.
-    explicit CRepositorySelectionPage(CImportRepositoryPropertySheet* sheet);
+    explicit CRepositorySelectionPage(IRepositoryImportSheet* sheet);
 
     void OnInitDialog() { LoadRepositories(); }
     void OnSetActive();
@@ -54,7 +54,7 @@ protected:
 private:
     void SortRecords();
 
-    CImportRepositoryPropertySheet* m_pSheet;
+    IRepositoryImportSheet* m_pSheet;
     std::vector<SRecord> m_records;
     int m_nSelected = -1;
 };

@@ -6,7 +6,6 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "fileutil/ProcessInformation.h"
 #include "qvadmin/document/IAdminWindows.h"
-#include "qvadmin/repoimport/CRepositoryImporterRun.h"
 #include "repositorydb/QvdbException.h"
 
 using QVFC::LIdent;

@@ -3,6 +3,8 @@
 // bookkeeping, and its word index built when asked for. A conversion is noted in the new
 // repository before it starts and the note goes with the registration's transaction, so a
 // converted database that was never registered is found and removed by the next run.
+#include "qvadmin/repoimport/CRepositoryImporter.h"
+
 #include "fileutil/IUIServices.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "legacyimport/LegacyRepository.h"
@@ -12,7 +14,6 @@
 #include "platform/win/WinFileAttributes.h"
 #include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/cases/CBuildProgressAdapter.h"
-#include "qvadmin/repoimport/CRepositoryImporterRun.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,10 +1,11 @@
 // The mapping phases of an import: custom roles, users and groups of the old repository copied
 // into the new one (or matched there). Each item is stored whole with its bookkeeping row in one
 // transaction, so that a later run reuses what is recorded and makes again what is not.
+#include "qvadmin/repoimport/CRepositoryImporter.h"
+
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/base/Util.h"
-#include "qvadmin/repoimport/CRepositoryImporterRun.h"
 #include "repositorydb/QvdbException.h"
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "platform/win/PathMap.h"
 #include "qvadmin/cases/CCaseMove.h"
+#include "qvadmin/cases/ShareFolders.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
@@ -333,13 +334,13 @@ TEST(CaseMoveDestination, RefusedPlacesAndShares)
 
     ASSERT_TRUE(PathMap::Process().SetMapping("\\\\srv\\share", (root / "mnt").string()));
     ASSERT_TRUE(PathMap::Process().SetMapping("K:", (root / "drive").string()));
-    EXPECT_TRUE(CCaseMove::IsOnShare("\\\\srv\\share\\cases\\"));
-    EXPECT_TRUE(CCaseMove::IsOnShare((root / "mnt" / "cases").string() + "/"));
-    EXPECT_TRUE(CCaseMove::IsOnShare((root / "mnt").string()));
-    EXPECT_FALSE(CCaseMove::IsOnShare((root / "mntx").string() + "/"));
-    EXPECT_FALSE(CCaseMove::IsOnShare((root / "drive").string() + "/")) << "a mapped drive is no share";
-    EXPECT_FALSE(CCaseMove::IsOnShare("K:\\cases\\"));
-    EXPECT_FALSE(CCaseMove::IsOnShare(root.string() + "/"));
+    EXPECT_TRUE(IsFolderOnShare("\\\\srv\\share\\cases\\"));
+    EXPECT_TRUE(IsFolderOnShare((root / "mnt" / "cases").string() + "/"));
+    EXPECT_TRUE(IsFolderOnShare((root / "mnt").string()));
+    EXPECT_FALSE(IsFolderOnShare((root / "mntx").string() + "/"));
+    EXPECT_FALSE(IsFolderOnShare((root / "drive").string() + "/")) << "a mapped drive is no share";
+    EXPECT_FALSE(IsFolderOnShare("K:\\cases\\"));
+    EXPECT_FALSE(IsFolderOnShare(root.string() + "/"));
     PathMap::Process().RemoveMapping("\\\\srv\\share");
     PathMap::Process().RemoveMapping("K:");
 }
