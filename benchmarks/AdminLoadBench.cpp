@@ -12,16 +12,16 @@
 //                                                    folder)
 //   admin_load_bench --peak load <folder> <n> [pg]   the document's load and first merge, once
 //   admin_load_bench --peak raw <folder> <n> [pg]    the same SELECTs into plain structs, all kept
-#include "CorvantisDB/CPasswordManagement.h"
-#include "CorvantisDB/IDbEngineAdmin.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
 #include "platform/ado/AdoRecordset.h"
 #include "benchmarks/BenchPgCluster.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "benchmarks/BenchAdminMainWindow.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "repositorydb/CRepositoryDB.h"
-#include "repositorydb/LFactoryBuilderImpl.h"
+#include "repositorydb/database/CRepositoryDB.h"
+#include "repositorydb/objects/LFactoryBuilderImpl.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>

@@ -4,8 +4,8 @@
 // joined SELECT of the same rows through the engine's C API (sqlite3, libpq) into plain structs.
 // Prints the ratios per engine at the end. The PostgreSQL runs are on a cluster of the program's
 // own (benchmarks/BenchPgCluster.h).
-#include "CorvantisDB/IDbEngineAdmin.h"
-#include "CorvantisDB/IDdlRenderer.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
+#include "CorvantisDB/schema/IDdlRenderer.h"
 #include "benchmarks/BenchCaseServer.h"
 #include "benchmarks/BenchFilledCase.h"
 #include "kestrindb/annotations/AnnotationTblQuerySets.h"

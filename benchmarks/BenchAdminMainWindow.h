@@ -2,7 +2,7 @@
 // The administration benchmarks' main window: it queues what the document posts and delivers
 // the document's merge message on the benchmark's thread (Pump), the user-interface services'
 // queue and the main window in one. Message boxes answer OK at once.
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminMainWindow.h"

@@ -1,11 +1,11 @@
 #pragma once
 // The administration document over a new repository for the case benchmarks: the login kept
 // where the program finds it, the factories opened, one firm and its administrator added.
-#include "CorvantisDB/CPasswordManagement.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "repositorydb/LFactoryBuilderImpl.h"
-#include "repositorydb/QvdbBusiness.h"
-#include "repositorydb/QvdbUser.h"
+#include "repositorydb/objects/LFactoryBuilderImpl.h"
+#include "repositorydb/model/QvdbBusiness.h"
+#include "repositorydb/model/QvdbUser.h"
 
 #include <memory>
 #include <string>

@@ -2,10 +2,10 @@
 // The server a case benchmark works on: the embedded server below the benchmark's folder, or
 // the program's PostgreSQL cluster (BenchPgCluster.h), with its master connection and the stored
 // login the case database's open looks up.
-#include "CorvantisDB/CCorvantisDB.h"
-#include "CorvantisDB/CPasswordManagement.h"
-#include "CorvantisDB/DBConnParams.h"
-#include "CorvantisDB/IDbEngineAdmin.h"
+#include "CorvantisDB/connection/CCorvantisDB.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
+#include "CorvantisDB/schema/DBConnParams.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
 #include "benchmarks/BenchPgCluster.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 

@@ -4,11 +4,11 @@
 // peers need to reach the same rows through the engine's C API.
 #include "benchmarks/BenchCaseServer.h"
 
-#include "CorvantisDB/IDbEngineAdmin.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
 #include "benchmarks/BenchPgCluster.h"
 #include "platform/ado/tests/support/EngineFixture.h"
-#include "repositorydb/CRepositoryDB.h"
-#include "repositorydb/LFactoryBuilderImpl.h"
+#include "repositorydb/database/CRepositoryDB.h"
+#include "repositorydb/objects/LFactoryBuilderImpl.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -3,20 +3,20 @@
 // folder of 2,000 files and 200 MB, beside the engine's own copy of the database plus a plain
 // recursive copy of the folder. Prints the ratio per engine at the end. The PostgreSQL run is on
 // a cluster of the program's own (benchmarks/BenchPgCluster.h).
-#include "CorvantisDB/CPasswordManagement.h"
-#include "CorvantisDB/CMasterDB.h"
-#include "CorvantisDB/IDbEngineAdmin.h"
-#include "fileutil/ProcessInformationMgr.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
+#include "CorvantisDB/connection/CMasterDB.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
+#include "fileutil/progress/ProcessInformationMgr.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "benchmarks/BenchPgCluster.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "qvadmin/cases/CCase.h"
 #include "qvadmin/cases/CCaseManagement.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "repositorydb/LFactoryBuilderImpl.h"
-#include "repositorydb/QvdbBusiness.h"
-#include "repositorydb/QvdbCase.h"
-#include "repositorydb/QvdbUser.h"
+#include "repositorydb/objects/LFactoryBuilderImpl.h"
+#include "repositorydb/model/QvdbBusiness.h"
+#include "repositorydb/model/QvdbCase.h"
+#include "repositorydb/model/QvdbUser.h"
 
 #include "benchmarks/BenchAdminRepository.h"
 

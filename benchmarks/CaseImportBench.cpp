@@ -4,9 +4,9 @@
 // copies made directly, and made directly with their repository entries. Prints the ratios per
 // engine at the end: the run's own work. The PostgreSQL run is on a cluster of the program's own
 // (benchmarks/BenchPgCluster.h).
-#include "CorvantisDB/CPasswordManagement.h"
-#include "CorvantisDB/IDbEngineAdmin.h"
-#include "fileutil/IUIServices.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
+#include "fileutil/progress/IUIServices.h"
 #include "kestrindb/copies/LocalCaseToRepositoryCopy.h"
 #include "benchmarks/BenchPgCluster.h"
 #include "platform/ado/tests/support/EngineFixture.h"
@@ -18,10 +18,10 @@
 #include "qvadmin/cases/SImportCaseWizState.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/tests/support/LocalCaseMaker.h"
-#include "repositorydb/LFactoryBuilderImpl.h"
-#include "repositorydb/QvdbBusiness.h"
-#include "repositorydb/QvdbCase.h"
-#include "repositorydb/QvdbUser.h"
+#include "repositorydb/objects/LFactoryBuilderImpl.h"
+#include "repositorydb/model/QvdbBusiness.h"
+#include "repositorydb/model/QvdbCase.h"
+#include "repositorydb/model/QvdbUser.h"
 
 #include "benchmarks/BenchAdminRepository.h"
 

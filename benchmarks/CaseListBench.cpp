@@ -6,9 +6,9 @@
 #include "benchmarks/BenchRepository.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "repositorydb/CRepositoryDB.h"
-#include "repositorydb/LCaseFactoryImpl.h"
-#include "repositorydb/RepCaseQuerySets.h"
+#include "repositorydb/database/CRepositoryDB.h"
+#include "repositorydb/objects/LCaseFactoryImpl.h"
+#include "repositorydb/schema/RepCaseQuerySets.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>

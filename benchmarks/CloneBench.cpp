@@ -5,8 +5,8 @@
 // the case cloner into a freshly created case, and the copy of one group of it (a tenth of the
 // transcripts with what hangs on them). Prints the ratios at the end. The PostgreSQL
 // runs are on a cluster of the program's own (benchmarks/BenchPgCluster.h).
-#include "CorvantisDB/CDatabaseCloner.h"
-#include "CorvantisDB/IDbEngineAdmin.h"
+#include "CorvantisDB/cloning/CDatabaseCloner.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
 #include "benchmarks/BenchCaseServer.h"
 #include "CorvantisDB/tests/support/FamilyDB.h"
 #include "kestrindb/database/CKestrinDB.h"

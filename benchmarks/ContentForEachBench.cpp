@@ -3,11 +3,11 @@
 // (sqlite3, libpq) into plain structs and through the access layer's plain record set. Prints
 // the ratios at the end. The PostgreSQL runs are on a cluster of the program's own
 // (benchmarks/BenchPgCluster.h).
-#include "CorvantisDB/IDbEngineAdmin.h"
-#include "CorvantisDB/IDdlRenderer.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
+#include "CorvantisDB/schema/IDdlRenderer.h"
 #include "benchmarks/BenchCaseServer.h"
 #include "benchmarks/BenchFilledCase.h"
-#include "CorvantisDB/DB_SCHEMA.h"
+#include "CorvantisDB/schema/DB_SCHEMA.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/content/DocumentAdapter.h"
 #include "kestrindb/core/KestrinSchema.h"

@@ -9,14 +9,14 @@
 // --benchmark_enable_random_interleaving=true for the medians of interleaved runs. The
 // PostgreSQL runs are on a cluster of the program's own (benchmarks/BenchPgCluster.h); the
 // databases they make are dropped between runs, untimed.
-#include "CorvantisDB/CPasswordManagement.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
 #include "benchmarks/BenchCaseServer.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "platform/ado/postgres/PgEngine.h"
 #include "platform/ado/sqlite/CaseFold.h"
 #include "platform/ado/sqlite/ValueCollations.h"
 #include "platform/ado/tests/support/EngineFixture.h"
-#include "repositorydb/CRepositoryDB.h"
+#include "repositorydb/database/CRepositoryDB.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>

@@ -6,9 +6,9 @@
 // program's own (benchmarks/BenchPgCluster.h).
 #include "benchmarks/BenchCaseServer.h"
 #include "benchmarks/BenchFilledCase.h"
-#include "CorvantisDB/IDdlRenderer.h"
-#include "fileutil/CWriterExXml.h"
-#include "fileutil/XMLDoc.h"
+#include "CorvantisDB/schema/IDdlRenderer.h"
+#include "fileutil/text/CWriterExXml.h"
+#include "fileutil/xml/XMLDoc.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/properties/CustPropItem.h"
 #include "kestrindb/core/KestrinSchema.h"

@@ -14,19 +14,19 @@
 // interleaved runs; the end prints the time per user at each size, how far the sizes spread, the
 // ratios to the peers and the statements each user cost.
 #include "benchmarks/BenchRepository.h"
-#include "CorvantisDB/CCorvantisDB.h"
-#include "CorvantisDB/CPasswordManagement.h"
-#include "CorvantisDB/IDbEngineAdmin.h"
+#include "CorvantisDB/connection/CCorvantisDB.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
 #include "directory/DirectoryConnection.h"
 #include "directory/tests/support/DirectoryTestServer.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "qvadmin/directory/CActiveDirectory.h"
 #include "qvadmin/directory/CActiveDirectoryImporter.h"
 #include "qvadmin/users/CFirstAdminSetup.h"
-#include "repositorydb/CRepositoryDB.h"
-#include "repositorydb/LFactoryBuilderImpl.h"
-#include "repositorydb/QvdbBusiness.h"
-#include "repositorydb/QvdbRole.h"
+#include "repositorydb/database/CRepositoryDB.h"
+#include "repositorydb/objects/LFactoryBuilderImpl.h"
+#include "repositorydb/model/QvdbBusiness.h"
+#include "repositorydb/model/QvdbRole.h"
 
 #include <benchmark/benchmark.h>
 #include <ldap.h>

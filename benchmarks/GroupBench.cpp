@@ -3,8 +3,8 @@
 // through its C API (sqlite3, libpq): INSERT ... SELECT of the member rows, one SELECT of the
 // members with their documents' categories. Prints the ratios per engine at the end. The
 // PostgreSQL runs are on a cluster of the program's own (benchmarks/BenchPgCluster.h).
-#include "CorvantisDB/IDbEngineAdmin.h"
-#include "CorvantisDB/IDdlRenderer.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
+#include "CorvantisDB/schema/IDdlRenderer.h"
 #include "benchmarks/BenchCaseServer.h"
 #include "benchmarks/BenchFilledCase.h"
 #include "kestrindb/database/CKestrinDB.h"

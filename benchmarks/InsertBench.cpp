@@ -11,8 +11,8 @@
 #include "platform/ado/sqlite/CaseFold.h"
 #include "platform/ado/sqlite/ValueCollations.h"
 #include "platform/ado/tests/support/EngineFixture.h"
-#include "repositorydb/CRepositoryDB.h"
-#include "repositorydb/RepUserQuerySets.h"
+#include "repositorydb/database/CRepositoryDB.h"
+#include "repositorydb/schema/RepUserQuerySets.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>

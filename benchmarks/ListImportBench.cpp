@@ -9,10 +9,10 @@
 // statements each user cost. The list file's reader alone is timed on larger lists too: its
 // checks for names already read grow linearly with the lines.
 #include "benchmarks/BenchRepository.h"
-#include "CorvantisDB/CCorvantisDB.h"
-#include "CorvantisDB/CPasswordManagement.h"
-#include "CorvantisDB/IDbEngineAdmin.h"
-#include "fileutil/IUIServices.h"
+#include "CorvantisDB/connection/CCorvantisDB.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
+#include "fileutil/progress/IUIServices.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "qvadmin/base/IAdminView.h"
 #include "qvadmin/directory/CAdPickers.h"
@@ -23,8 +23,8 @@
 #include "qvadmin/users/CFirstAdminSetup.h"
 #include "qvadmin/views/CQuarrelsListModel.h"
 #include "qvadmin/views/CUsersListModel.h"
-#include "repositorydb/CRepositoryDB.h"
-#include "repositorydb/LFactoryBuilderImpl.h"
+#include "repositorydb/database/CRepositoryDB.h"
+#include "repositorydb/objects/LFactoryBuilderImpl.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,9 +14,9 @@
 // --users=N[,N...] opens only those sizes (a profile of one size); the first size given is the
 // ratios' base.
 #include "benchmarks/BenchRepository.h"
-#include "CorvantisDB/CPasswordManagement.h"
-#include "CorvantisDB/DBConnParams.h"
-#include "CorvantisDB/IDbEngineAdmin.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
+#include "CorvantisDB/schema/DBConnParams.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
 #include "benchmarks/BenchAdminMainWindow.h"
 #include "benchmarks/BenchPgCluster.h"
 #include "platform/ado/tests/support/EngineFixture.h"
@@ -27,7 +27,7 @@
 #include "qvadmin/users/CLoginLogic.h"
 #include "qvadmin/views/CCasesListModel.h"
 #include "qvadmin/views/CUsersListModel.h"
-#include "repositorydb/CRepositoryDB.h"
+#include "repositorydb/database/CRepositoryDB.h"
 
 #include <benchmark/benchmark.h>
 

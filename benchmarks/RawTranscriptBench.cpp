@@ -3,7 +3,7 @@
 // no text corpus ships with the tree) into a final transcript, plain and protected, against a
 // copy of the body file in the writer's 8192-byte pieces, with and without the flush to disk
 // that the writer makes before it renames the whole file into place.
-#include "fileutil/XFileSys.h"
+#include "fileutil/files/XFileSys.h"
 #include "transcripts/auxdata/CRawTXFile.h"
 #include "transcripts/auxdata/CTXAuxData.h"
 #include "transcripts/file/CTXWriteFile.h"

@@ -2,7 +2,7 @@
 // laid out as numbered 25-line pages with a page number under each page and a form feed after
 // it. The words are the word-index benchmark's generated prose (no text corpus ships with the
 // tree). Items are pages.
-#include "fileutil/XFile.h"
+#include "fileutil/files/XFile.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "transcripts/textimport/CTextToSvxConverter.h"
 #include "transcripts/textimport/CTranscriptTokenizer.h"

@@ -6,9 +6,9 @@
 #include "benchmarks/BenchRepository.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "repositorydb/CRepositoryDB.h"
-#include "repositorydb/LUserFactoryImpl.h"
-#include "repositorydb/RepUserQuerySets.h"
+#include "repositorydb/database/CRepositoryDB.h"
+#include "repositorydb/objects/LUserFactoryImpl.h"
+#include "repositorydb/schema/RepUserQuerySets.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>

@@ -8,7 +8,7 @@
 // text, key-fact kind), or through the case database's delegate on a SQLite case whose key
 // facts hold the texts; FTS5 (unicode61, one row per document in one transaction, then
 // 'optimize'); Xapian (TermGenerator with positions, no stemming, one commit).
-#include "CorvantisDB/IDbStatements.h"
+#include "CorvantisDB/schema/IDbStatements.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "wordindex/CBuildProgress.h"

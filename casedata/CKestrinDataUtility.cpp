@@ -1,6 +1,6 @@
 #include "casedata/CKestrinDataUtility.h"
 
-#include "fileutil/XFile.h"
+#include "fileutil/files/XFile.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/content/CKestrinUserBase.h"
 #include "kestrindb/content/CaseTblQuerySet.h"

@@ -3,8 +3,8 @@
 // legacy transcripts, portable transcript files with their video synchronisation files,
 // published exhibits with their marked entries, and item notes. It collects the error texts
 // meant for the person, forwards progress, and queues the item events until FlushEvents.
-#include "CorvantisDB/CEventHub.h"
-#include "foundation/CZelSettings.h"
+#include "CorvantisDB/connection/CEventHub.h"
+#include "foundation/settings/CZelSettings.h"
 #include "kestrindb/core/CKestrinDBShell.h"
 #include "kestrindb/events/CaseChangeEvents.h"
 #include "casedata/CErrorStringArrayHelper.h"

@@ -1,6 +1,6 @@
 // The doc-level note an import attaches to a new transcript: its own item row (type 36) and the
 // note row under the transcript's item.
-#include "fileutil/CLongTextSplitter.h"
+#include "fileutil/text/CLongTextSplitter.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/content/ItemNoteQuerySet.h"
 #include "kestrindb/content/ItemQuerySet.h"

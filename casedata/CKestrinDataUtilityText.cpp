@@ -1,9 +1,9 @@
 // The plain-text transcript imports: a text (or the text of a legacy version 8 to 10 transcript)
 // converted into a transcript body, finished into the case's transcript folder and registered
 // with its record, note, item event and structure entries.
-#include "fileutil/GuidText.h"
-#include "fileutil/XFile.h"
-#include "fileutil/XFileSys.h"
+#include "fileutil/text/GuidText.h"
+#include "fileutil/files/XFile.h"
+#include "fileutil/files/XFileSys.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/core/KestrinDBHelpers.h"
 #include "kestrindb/entries/StructureEntries.h"

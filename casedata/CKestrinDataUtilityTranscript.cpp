@@ -3,10 +3,10 @@
 // its record written, the file moved into the case with its video synchronisation file, its
 // structure derived again from its text and written as entries, its item event queued and its
 // note attached. The deciphered copy never outlives the import.
-#include "fileutil/GuidText.h"
-#include "fileutil/XErrHandler.h"
-#include "fileutil/XFile.h"
-#include "fileutil/XFileSys.h"
+#include "fileutil/text/GuidText.h"
+#include "fileutil/files/XErrHandler.h"
+#include "fileutil/files/XFile.h"
+#include "fileutil/files/XFileSys.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/entries/PubExhibitQuerySets.h"
 #include "kestrindb/entries/StructureEntries.h"

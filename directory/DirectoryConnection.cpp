@@ -1,9 +1,9 @@
 #include "directory/DirectoryConnection.h"
 
 #include "directory/DirectoryError.h"
-#include "foundation/LRegKey.h"
+#include "foundation/settings/LRegKey.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "repositorydb/QvdbCipher.h"
+#include "repositorydb/model/QvdbCipher.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The security identifier of a directory value ("objectSid", an octet string as the server
 // sent it): read only when its length is exactly what its header says.
-#include "foundation/LSid.h"
+#include "foundation/text/LSid.h"
 
 #include <cstddef>
 

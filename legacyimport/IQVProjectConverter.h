@@ -3,7 +3,7 @@
 // an old project into a new case database on a server and a new project file. The conversion
 // code installs its maker; while none is installed no converter can be made and the imports
 // that need one say so.
-#include "foundation/LIdent.h"
+#include "foundation/text/LIdent.h"
 #include "legacyimport/CMiniUser.h"
 #include "platform/mfc/COleDateTime.h"
 #include "platform/win/WinTypes.h"

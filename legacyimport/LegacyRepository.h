@@ -4,12 +4,12 @@
 // repository then answers through the repository interfaces, with its own habits: user entries
 // named by first and last name (else the e-mail), bit 4 of a case's state marking a locked
 // case, case users listed by state without a lease test.
-#include "foundation/LIdent.h"
-#include "foundation/LOpenSLP.h"
-#include "foundation/TPtr.h"
-#include "repositorydb/QvdbConnect.h"
-#include "repositorydb/QvdbListEntries.h"
-#include "repositorydb/QvdbRepository.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/net/LOpenSLP.h"
+#include "foundation/text/TPtr.h"
+#include "repositorydb/model/QvdbConnect.h"
+#include "repositorydb/model/QvdbListEntries.h"
+#include "repositorydb/model/QvdbRepository.h"
 
 #include <cstdint>
 #include <map>

@@ -4,10 +4,10 @@
 // directory, the administrator's login (or the customer support user), and the directory
 // import. Reports go to the given output; the result is the exit code (0 nothing failed, 1
 // otherwise).
-#include "foundation/LIdent.h"
-#include "foundation/TPtr.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/text/TPtr.h"
 #include "qvadmin/directory/IAdImportNotify.h"
-#include "repositorydb/QvdbRepository.h"
+#include "repositorydb/model/QvdbRepository.h"
 #include "tools/commandline/CAdminCommandLine.h"
 
 #include <iosfwd>

@@ -1,8 +1,8 @@
 #include "tools/CSqlPasswordAssistLogic.h"
 
-#include "CorvantisDB/CPasswordManagement.h"
-#include "fileutil/CMsgBoxPrompt.h"
-#include "fileutil/IUIServices.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
+#include "fileutil/progress/CMsgBoxPrompt.h"
+#include "fileutil/progress/IUIServices.h"
 #include "platform/win/WinHandle.h"
 #include "platform/win/Windows1252.h"
 

@@ -1,6 +1,6 @@
 #include "wordindex/CCaseWIContentSource.h"
 
-#include "CorvantisDB/IDbStatements.h"
+#include "CorvantisDB/schema/IDbStatements.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/annotations/WordIndexContentSets.h"
 #include "platform/devkitcx/CCXLogger.h"

@@ -1,6 +1,6 @@
 #include "wordindex/CCreateSearchFiles.h"
 
-#include "fileutil/XErrHandler.h"
+#include "fileutil/files/XErrHandler.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/WinError.h"
 #include "platform/win/WinMappedFile.h"

@@ -1,8 +1,8 @@
 #include "wordindex/CFileIndexer.h"
 
-#include "fileutil/XMLDoc.h"
-#include "foundation/CNumberedLine.h"
-#include "foundation/CTranscriptPage.h"
+#include "fileutil/xml/XMLDoc.h"
+#include "foundation/transcript/CNumberedLine.h"
+#include "foundation/transcript/CTranscriptPage.h"
 #include "platform/win/Windows1252.h"
 #include "platform/win/Windows1252Classes.h"
 #include "transcripts/file/CTXFile.h"

@@ -5,7 +5,7 @@
 // begins. Readers give UTF-8; the engine works in Windows-1252 bytes, so each line, run or word
 // box is converted as it is read, and a character the code page lacks becomes '?', which ends a
 // word.
-#include "fileutil/CNoiseWords.h"
+#include "fileutil/text/CNoiseWords.h"
 #include "kestrindb/upgrade/KestrinCaseUpgradeSteps.h"
 #include "wordindex/ESCResult.h"
 #include "wordindex/WordLocators.h"

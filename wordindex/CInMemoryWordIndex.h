@@ -4,8 +4,8 @@
 // snapshot (Clone) taken when it starts; entries are shared between the live index and its
 // snapshots and never change once made: adding a document again gives it a new entry, so a
 // running search never sees a half-changed document.
-#include "fileutil/CNoiseWords.h"
-#include "foundation/LMutex.h"
+#include "fileutil/text/CNoiseWords.h"
+#include "foundation/threads/LMutex.h"
 #include "wordindex/WildCardWordFilters.h"
 #include "wordindex/WordHits.h"
 #include "wordindex/WordLocators.h"

@@ -10,7 +10,7 @@
 // document's start plus one plus the number of new words before it in the document; its text
 // offset is the size of the texts at the document's start plus the new words' texts before it.
 // A document's words are looked up in the vocabulary as it stood when the document began.
-#include "fileutil/CNoiseWords.h"
+#include "fileutil/text/CNoiseWords.h"
 #include "wordindex/WordIndexRows.h"
 #include "wordindex/WordLocators.h"
 

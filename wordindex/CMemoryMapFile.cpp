@@ -1,6 +1,6 @@
 #include "wordindex/CMemoryMapFile.h"
 
-#include "fileutil/XFileSys.h"
+#include "fileutil/files/XFileSys.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/WinError.h"
 

@@ -1,6 +1,6 @@
 #include "wordindex/CSearchClient.h"
 
-#include "fileutil/XMLDoc.h"
+#include "fileutil/xml/XMLDoc.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "wordindex/CDefaultSearchClientDBDelegate.h"
 #include "wordindex/CFileIndexer.h"

@@ -6,10 +6,10 @@
 // asked first), and the main index's files for the hit lists.
 //
 // Words handed to the look-ups are Windows-1252 bytes, as the index stores them.
-#include "CorvantisDB/VersionUpgrade.h"
-#include "fileutil/CNoiseWords.h"
+#include "CorvantisDB/schema/VersionUpgrade.h"
+#include "fileutil/text/CNoiseWords.h"
 #include "kestrindb/core/KestrinCaseUpgradeContext.h"
-#include "foundation/LMutex.h"
+#include "foundation/threads/LMutex.h"
 #include "wordindex/CInMemoryWordIndex.h"
 #include "wordindex/CSearchResultSet.h"
 #include "wordindex/CSearchTree.h"

@@ -1,6 +1,6 @@
 // The search client's build of a case's word index: the documents to build and to drop, a new
 // build folder, the documents one by one, the merge and the activation.
-#include "fileutil/CNoiseWords.h"
+#include "fileutil/text/CNoiseWords.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/WinMappedFile.h"

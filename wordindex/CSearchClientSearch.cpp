@@ -6,7 +6,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/Windows1252.h"
-#include "repositorydb/MachineIdentity.h"
+#include "repositorydb/model/MachineIdentity.h"
 
 #include <algorithm>
 #include <chrono>

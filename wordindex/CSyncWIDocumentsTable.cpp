@@ -1,6 +1,6 @@
 #include "wordindex/CSyncWIDocumentsTable.h"
 
-#include "CorvantisDB/CZelEvent.h"
+#include "CorvantisDB/connection/CZelEvent.h"
 #include "kestrindb/events/CaseEventPayloads.h"
 #include "platform/devkitcx/CCXLogger.h"
 

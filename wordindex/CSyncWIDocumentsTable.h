@@ -3,7 +3,7 @@
 // gets a live row, every live row whose content has gone is marked removed. Each kind is one
 // ordered walk of the content against the listed ids; removals of annotation comments and key
 // facts are announced as word-index events (class 9200, number 9).
-#include "CorvantisDB/CEventHub.h"
+#include "CorvantisDB/connection/CEventHub.h"
 #include "wordindex/ISearchClientDBDelegate.h"
 
 #include <cstdint>

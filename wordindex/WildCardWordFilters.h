@@ -7,7 +7,7 @@
 // in the client's word order, a supplemental word map in AlphaBeforeNumericLessThan order. A
 // byte-order seek would miss words with bytes of 0x80 and above, case-blind look-ups and words
 // that begin with a digit. Only the walk uses the pattern comparison itself.
-#include "fileutil/CNoiseWords.h"
+#include "fileutil/text/CNoiseWords.h"
 #include "wordindex/TLookupTable.h"
 #include "wordindex/WordHits.h"
 #include "wordindex/WordLocators.h"

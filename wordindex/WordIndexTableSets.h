@@ -5,7 +5,7 @@
 //
 // The case schema keeps these tables under fixed ids; the sets reach them by those ids through
 // the database layer, so they need no more of the case database than its schema.
-#include "CorvantisDB/COpenQuerySet.h"
+#include "CorvantisDB/queryset/COpenQuerySet.h"
 
 #include <cstdint>
 #include <string>

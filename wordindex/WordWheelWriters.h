@@ -3,7 +3,7 @@
 // occurrences numbered in the document's reading order. The file writer writes "%lu.wrd" (the
 // words, each with its zero byte, then two zero bytes) and "%lu.idz" (22-byte rows in the order
 // they were added); the memory writer builds the same in two blocks for the supplemental index.
-#include "fileutil/CNoiseWords.h"
+#include "fileutil/text/CNoiseWords.h"
 #include "wordindex/WordHits.h"
 #include "wordindex/WordIndexRows.h"
 #include "wordindex/WordLocators.h"

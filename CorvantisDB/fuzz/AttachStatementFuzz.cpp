@@ -4,7 +4,7 @@
 // formatting it again gives a statement that reads as the same name and file; and the text made
 // from a name and a file reads back as them. The input is a statement, or (after a zero byte
 // splitting it) a name and a file.
-#include "CorvantisDB/CSQLServerUtils.h"
+#include "CorvantisDB/connection/CSQLServerUtils.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The output of the instance listing tool, as printed by whatever answers on the network.
 // Every name found is non-empty, trimmed, free of line breaks and of the header, and no two
 // names are equal without regard to case.
-#include "CorvantisDB/CSQLServerInstanceFinder.h"
+#include "CorvantisDB/creation/CSQLServerInstanceFinder.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,11 +3,11 @@
 // its literal: the rest of the statement reads the same whatever the value holds, so a
 // parameter written inside the value is never taken as one, and every parameter of the
 // statement is found as it is with an empty value. Each engine's reading of the text is tried.
-#include "CorvantisDB/CSqlFieldValueCollection.h"
-#include "CorvantisDB/DbDialects.h"
+#include "CorvantisDB/connection/CSqlFieldValueCollection.h"
+#include "CorvantisDB/connection/DbDialects.h"
 #include "CorvantisDB/postgres/PgDialect.h"
 #include "CorvantisDB/sqlite/SqliteDialect.h"
-#include "CorvantisDB/CSqlParamReplacer.h"
+#include "CorvantisDB/connection/CSqlParamReplacer.h"
 
 #include <cstdint>
 #include <cstdio>

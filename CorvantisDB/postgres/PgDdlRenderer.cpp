@@ -1,7 +1,7 @@
 #include "CorvantisDB/postgres/PgDdlRenderer.h"
 
-#include "CorvantisDB/DB_SCHEMA.h"
-#include "CorvantisDB/IDbStatements.h"
+#include "CorvantisDB/schema/DB_SCHEMA.h"
+#include "CorvantisDB/schema/IDbStatements.h"
 #include "platform/ado/AdoEngine.h"
 #include "platform/win/Utf8.h"
 

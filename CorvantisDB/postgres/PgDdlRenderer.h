@@ -1,6 +1,6 @@
 #pragma once
 // The DDL of PostgreSQL databases ("SQL Server" connections).
-#include "CorvantisDB/IDdlRenderer.h"
+#include "CorvantisDB/schema/IDdlRenderer.h"
 
 class PgDdlRenderer : public IDdlRenderer {
 public:

@@ -1,8 +1,8 @@
 #include "CorvantisDB/postgres/PgDialect.h"
 
-#include "CorvantisDB/CTableKeyDdl.h"
-#include "CorvantisDB/DB_SCHEMA.h"
-#include "CorvantisDB/IDbStatements.h"
+#include "CorvantisDB/schema/CTableKeyDdl.h"
+#include "CorvantisDB/schema/DB_SCHEMA.h"
+#include "CorvantisDB/schema/IDbStatements.h"
 #include "CorvantisDB/postgres/PgDdlRenderer.h"
 #include "CorvantisDB/postgres/PgEngineAdmin.h"
 

@@ -1,5 +1,5 @@
 #pragma once
 // The forms of the PostgreSQL engine (the "SQL Server" connections).
-#include "CorvantisDB/CDbDialect.h"
+#include "CorvantisDB/schema/CDbDialect.h"
 
 const CDbDialect& PgDialect();

@@ -1,6 +1,6 @@
 #include "CorvantisDB/postgres/PgEngineAdmin.h"
 
-#include "CorvantisDB/IDbStatements.h"
+#include "CorvantisDB/schema/IDbStatements.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoConnectionString.h"
 #include "platform/ado/AdoEngine.h"

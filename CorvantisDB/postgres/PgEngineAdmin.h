@@ -2,7 +2,7 @@
 // Administration of a PostgreSQL server: pg_database, CREATE and DROP DATABASE, roles,
 // pg_terminate_backend, pg_dump and pg_restore, copies by CREATE DATABASE ... TEMPLATE. A
 // client sees no data files: attaching and detaching are refused.
-#include "CorvantisDB/IDbEngineAdmin.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
 
 #include <string>
 

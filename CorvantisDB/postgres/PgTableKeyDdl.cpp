@@ -1,11 +1,11 @@
 // PostgreSQL adds and drops named constraints in place; the catalog answers which a table has.
 // Composed statements write names bare, which PostgreSQL folds to lower case, so a plain name
 // is quoted in that form (as table creation writes it).
-#include "CorvantisDB/CCXTableProps.h"
-#include "CorvantisDB/CTableKeyDdl.h"
-#include "CorvantisDB/IDbStatements.h"
-#include "CorvantisDB/IDdlRenderer.h"
-#include "CorvantisDB/TableKeyDdlSteps.h"
+#include "CorvantisDB/schema/CCXTableProps.h"
+#include "CorvantisDB/schema/CTableKeyDdl.h"
+#include "CorvantisDB/schema/IDbStatements.h"
+#include "CorvantisDB/schema/IDdlRenderer.h"
+#include "CorvantisDB/schema/TableKeyDdlSteps.h"
 #include "CorvantisDB/postgres/PgDdlRenderer.h"
 #include "CorvantisDB/postgres/PgDialect.h"
 

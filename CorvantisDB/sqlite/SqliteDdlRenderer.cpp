@@ -1,7 +1,7 @@
 #include "CorvantisDB/sqlite/SqliteDdlRenderer.h"
 
-#include "CorvantisDB/DB_SCHEMA.h"
-#include "CorvantisDB/IDbStatements.h"
+#include "CorvantisDB/schema/DB_SCHEMA.h"
+#include "CorvantisDB/schema/IDbStatements.h"
 #include "platform/ado/AdoEngine.h"
 #include "platform/ado/sqlite/CaseFold.h"
 #include "platform/ado/sqlite/ValueCollations.h"

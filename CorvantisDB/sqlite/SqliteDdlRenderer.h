@@ -1,6 +1,6 @@
 #pragma once
 // The DDL of SQLite files (Jet, SQL Server Compact and the embedded server's databases).
-#include "CorvantisDB/IDdlRenderer.h"
+#include "CorvantisDB/schema/IDdlRenderer.h"
 
 class SqliteDdlRenderer : public IDdlRenderer {
 public:

@@ -1,8 +1,8 @@
 #include "CorvantisDB/sqlite/SqliteDialect.h"
 
-#include "CorvantisDB/CTableKeyDdl.h"
-#include "CorvantisDB/DB_SCHEMA.h"
-#include "CorvantisDB/IDbStatements.h"
+#include "CorvantisDB/schema/CTableKeyDdl.h"
+#include "CorvantisDB/schema/DB_SCHEMA.h"
+#include "CorvantisDB/schema/IDbStatements.h"
 #include "CorvantisDB/sqlite/SqliteDdlRenderer.h"
 #include "CorvantisDB/sqlite/SqliteEngineAdmin.h"
 #include "platform/ado/sqlite/CaseFold.h"

@@ -1,6 +1,6 @@
 #include "CorvantisDB/sqlite/SqliteEngineAdmin.h"
 
-#include "CorvantisDB/IDbStatements.h"
+#include "CorvantisDB/schema/IDbStatements.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoEngine.h"
 #include "platform/ado/sqlite/CaseFold.h"

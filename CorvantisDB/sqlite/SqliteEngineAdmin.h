@@ -8,7 +8,7 @@
 //
 // On a connection that opens a single file (Jet, Compact) a backup copies the open database and
 // a restore replaces the file the catalog names; the other operations need the server.
-#include "CorvantisDB/IDbEngineAdmin.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
 
 #include <string>
 

@@ -4,14 +4,14 @@
 // copied, the old table dropped and the new one renamed, and its indexes, triggers and
 // AUTOINCREMENT counter put back. It all runs in one transaction (a savepoint inside the
 // caller's), so a failure leaves the table as it was.
-#include "CorvantisDB/CCXTableProps.h"
-#include "CorvantisDB/CTableKeyDdl.h"
-#include "CorvantisDB/IDbStatements.h"
-#include "CorvantisDB/IDdlRenderer.h"
-#include "CorvantisDB/TableKeyDdlSteps.h"
+#include "CorvantisDB/schema/CCXTableProps.h"
+#include "CorvantisDB/schema/CTableKeyDdl.h"
+#include "CorvantisDB/schema/IDbStatements.h"
+#include "CorvantisDB/schema/IDdlRenderer.h"
+#include "CorvantisDB/schema/TableKeyDdlSteps.h"
 #include "CorvantisDB/sqlite/SqliteDialect.h"
 #include "CorvantisDB/sqlite/SqliteTableText.h"
-#include "foundation/TextHelpers.h"
+#include "foundation/text/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>

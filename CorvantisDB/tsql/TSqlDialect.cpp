@@ -1,9 +1,9 @@
 #include "CorvantisDB/tsql/TSqlDialect.h"
 
-#include "CorvantisDB/DB_SCHEMA.h"
-#include "CorvantisDB/IDbEngineAdmin.h"
-#include "CorvantisDB/IDbStatements.h"
-#include "CorvantisDB/IDdlRenderer.h"
+#include "CorvantisDB/schema/DB_SCHEMA.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
+#include "CorvantisDB/schema/IDbStatements.h"
+#include "CorvantisDB/schema/IDdlRenderer.h"
 #include "platform/mfc/COleDateTime.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Hexadecimal and Base64 text in stored settings and exchanged files: any text decodes without
 // reading or writing outside the buffer, and any bytes survive both encodings unchanged.
-#include "fileutil/CBinData.h"
+#include "fileutil/text/CBinData.h"
 
 #include <cstdint>
 #include <cstdio>

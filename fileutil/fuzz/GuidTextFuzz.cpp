@@ -1,6 +1,6 @@
 // GUIDs as text in stored records and exchanged files: any text of the right length reads
 // without fault, and any GUID survives its text form unchanged.
-#include "fileutil/GuidText.h"
+#include "fileutil/text/GuidText.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Noise-word files as anyone may have edited them: any bytes. Every word is non-empty, holds no
 // CR or LF, and the words are exactly the pieces between line ends.
-#include "fileutil/CNoiseWords.h"
+#include "fileutil/text/CNoiseWords.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // UTF-16 files from Windows (XML documents, resource texts, stored SQL) read as UTF-8: any units
 // convert or are refused without fault, and what converts is the same text, unit for unit up
 // to the first zero.
-#include "fileutil/XUtf.h"
+#include "fileutil/text/XUtf.h"
 
 #include <cstdint>
 #include <cstdio>

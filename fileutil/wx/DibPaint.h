@@ -1,7 +1,7 @@
 #pragma once
 // Device-independent bitmaps on wxWidgets device contexts: conversion to and from images and
 // bitmaps, logical palettes, and painting with stretching.
-#include "fileutil/dibapi.h"
+#include "fileutil/text/dibapi.h"
 
 #include <wx/bitmap.h>
 #include <wx/dc.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The user-interface services over wxWidgets: message boxes, the main window's cursor, the
 // folder picker and the clipboard. Installed by the program at start (SetUIServices).
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 
 class CWxUIServices : public IUIServices {
 public:

@@ -1,6 +1,6 @@
 #include "fileutil/wx/WxWindowHelpers.h"
 
-#include "fileutil/CGlobalWaitCursor.h"
+#include "fileutil/progress/CGlobalWaitCursor.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/WinReg.h"
 

@@ -2,7 +2,7 @@
 // Window helpers over wxWidgets: placement of top-level windows in the settings store, centring,
 // a window's rectangle in its parent, the message pump of long operations, the clipboard and
 // the privacy statement.
-#include "foundation/CWindowPositions.h"
+#include "foundation/settings/CWindowPositions.h"
 
 #include <wx/dialog.h>
 #include <wx/toplevel.h>

@@ -1,7 +1,7 @@
 // Identifiers arrive as text from stored files, URLs and peers in hexadecimal, dashed base-32
 // and base-64. Every text the checks accept decodes, and every identifier survives each of its
 // text forms unchanged.
-#include "foundation/LIdent.h"
+#include "foundation/text/LIdent.h"
 
 #include <cstdint>
 #include <cstdio>

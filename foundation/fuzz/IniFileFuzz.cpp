@@ -1,6 +1,6 @@
 // INI text as users and installers write it: whatever the text, reading it and writing it out
 // again gives a text that reads back to the same sections and entries.
-#include "foundation/LIniFile.h"
+#include "foundation/settings/LIniFile.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // Archives and compressed files come from outside (exhibit packages, downloads, copied cases).
 // The first byte chooses the reader: a zip archive read entry by entry and whole, a zlib
 // stream or a gzip file; the rest is the file.
-#include "foundation/CZipTempDir.h"
-#include "foundation/ZlibEngine.h"
-#include "foundation/ZlibEngineEx.h"
+#include "foundation/zip/CZipTempDir.h"
+#include "foundation/zip/ZlibEngine.h"
+#include "foundation/zip/ZlibEngineEx.h"
 
 #include <cstdint>
 #include <cstdio>

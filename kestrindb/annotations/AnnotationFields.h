@@ -2,7 +2,7 @@
 // The field numbers of the Annotation table and of the tables the annotation query sets join,
 // as the case schema numbers them, and the restriction helpers the sources of the annotation
 // query sets share.
-#include "CorvantisDB/CDataRestriction.h"
+#include "CorvantisDB/queryset/CDataRestriction.h"
 #include "kestrindb/content/CKestrinQuerySet.h"
 #include "kestrindb/core/KestrinSchema.h"
 

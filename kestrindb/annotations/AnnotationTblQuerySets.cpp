@@ -1,9 +1,9 @@
 #include "kestrindb/annotations/AnnotationTblQuerySets.h"
 
 #include "kestrindb/annotations/AnnotationFields.h"
-#include "CorvantisDB/CDataRestriction.h"
-#include "CorvantisDB/CJoinRestriction.h"
-#include "CorvantisDB/CSortInfo.h"
+#include "CorvantisDB/queryset/CDataRestriction.h"
+#include "CorvantisDB/queryset/CJoinRestriction.h"
+#include "CorvantisDB/queryset/CSortInfo.h"
 #include "kestrindb/annotations/AnnotationFields.h"
 #include "kestrindb/content/CDefaultSorter.h"
 #include "kestrindb/core/IKestrinDB.h"

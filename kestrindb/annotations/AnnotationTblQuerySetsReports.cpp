@@ -3,9 +3,9 @@
 // is created from.
 #include "kestrindb/annotations/AnnotationTblQuerySets.h"
 
-#include "CorvantisDB/CDataRestriction.h"
-#include "CorvantisDB/CJoinRestriction.h"
-#include "CorvantisDB/CSortInfo.h"
+#include "CorvantisDB/queryset/CDataRestriction.h"
+#include "CorvantisDB/queryset/CJoinRestriction.h"
+#include "CorvantisDB/queryset/CSortInfo.h"
 #include "kestrindb/annotations/AnnotationFields.h"
 #include "kestrindb/content/CDefaultSorter.h"
 #include "kestrindb/core/IKestrinDB.h"

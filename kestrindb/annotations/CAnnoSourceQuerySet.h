@@ -3,7 +3,7 @@
 // annotation, the annotations of a key fact, one content item or every annotation. The report
 // form adds date, quick-mark and image flags and the primary issue's colour, and appends the
 // stored sources of the key fact after the live ones.
-#include "CorvantisDB/CSimpleQuerySet.h"
+#include "CorvantisDB/queryset/CSimpleQuerySet.h"
 #include "kestrindb/annotations/CSourceInfo.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "kestrindb/annotations/KeyFactData.h"
 
-#include "fileutil/CXmlNode.h"
-#include "fileutil/DateParts.h"
-#include "fileutil/IProgress.h"
-#include "fileutil/XMLDoc.h"
+#include "fileutil/xml/CXmlNode.h"
+#include "fileutil/text/DateParts.h"
+#include "fileutil/progress/IProgress.h"
+#include "fileutil/xml/XMLDoc.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/win/Utf8.h"
 

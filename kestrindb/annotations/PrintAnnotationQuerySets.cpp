@@ -1,9 +1,9 @@
 #include "kestrindb/annotations/PrintAnnotationQuerySets.h"
 
-#include "CorvantisDB/CDataRestriction.h"
-#include "CorvantisDB/CJoinRestriction.h"
-#include "CorvantisDB/CSortInfo.h"
-#include "CorvantisDB/CSqlProc.h"
+#include "CorvantisDB/queryset/CDataRestriction.h"
+#include "CorvantisDB/queryset/CJoinRestriction.h"
+#include "CorvantisDB/queryset/CSortInfo.h"
+#include "CorvantisDB/connection/CSqlProc.h"
 #include "kestrindb/annotations/AnnotationFields.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/KestrinSchema.h"

@@ -1,7 +1,7 @@
 #include "kestrindb/annotations/SourcesTblQuerySets.h"
 
-#include "CorvantisDB/CDataRestriction.h"
-#include "CorvantisDB/CSortInfo.h"
+#include "CorvantisDB/queryset/CDataRestriction.h"
+#include "CorvantisDB/queryset/CSortInfo.h"
 #include "kestrindb/annotations/CSourceInfoVector.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "platform/devkitcx/CCXException.h"

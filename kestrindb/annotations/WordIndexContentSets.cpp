@@ -1,8 +1,8 @@
 #include "kestrindb/annotations/WordIndexContentSets.h"
 
-#include "CorvantisDB/CDataRestriction.h"
-#include "CorvantisDB/CJoinRestriction.h"
-#include "CorvantisDB/CSortInfo.h"
+#include "CorvantisDB/queryset/CDataRestriction.h"
+#include "CorvantisDB/queryset/CJoinRestriction.h"
+#include "CorvantisDB/queryset/CSortInfo.h"
 #include "kestrindb/annotations/AnnotationTblQuerySets.h"
 #include "kestrindb/content/DocumentAdapter.h"
 #include "kestrindb/core/KestrinSchema.h"

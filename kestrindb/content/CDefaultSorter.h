@@ -2,8 +2,8 @@
 // The user's default sort orders: per table and view a first and a second ORDER BY item, kept
 // in the settings section "CDefaultSorter". Only issues in their default view have a slot; every
 // other table gets its caller's fallback order.
-#include "CorvantisDB/CSortInfo.h"
-#include "foundation/CZelSettings.h"
+#include "CorvantisDB/queryset/CSortInfo.h"
+#include "foundation/settings/CZelSettings.h"
 
 #include <memory>
 #include <string>

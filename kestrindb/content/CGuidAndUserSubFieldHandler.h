@@ -1,7 +1,7 @@
 #pragma once
 // The field handler of a case copied into a repository: the copied case gets a new GUID, and
 // every row that records a user names the user who takes the case over.
-#include "CorvantisDB/CCXCloneTableQuerySet.h"
+#include "CorvantisDB/cloning/CCXCloneTableQuerySet.h"
 
 #include <cstdint>
 

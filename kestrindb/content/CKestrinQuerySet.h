@@ -4,7 +4,7 @@
 // tables that have an event class around saves and deletes (the after-events only when the
 // save or delete succeeded), keeps the current row's object id
 // and sets its order from the default sorter.
-#include "CorvantisDB/CCorvantisUpdateableQuerySet.h"
+#include "CorvantisDB/queryset/CCorvantisUpdateableQuerySet.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 // user, with the permission level the case gives that user, and the permission questions other
 // code asks of the active user. A new object is the case's own local user until it is given
 // another.
-#include "foundation/LIdent.h"
+#include "foundation/text/LIdent.h"
 #include "kestrindb/core/CaseEventServices.h"
 
 #include <cstdint>

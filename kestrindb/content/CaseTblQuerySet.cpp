@@ -1,8 +1,8 @@
 #include "kestrindb/core/KestrinSchema.h"
 #include "kestrindb/content/CaseTblQuerySet.h"
 
-#include "fileutil/CBinData.h"
-#include "foundation/LInstallSettings.h"
+#include "fileutil/text/CBinData.h"
+#include "foundation/settings/LInstallSettings.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/KestrinDBHelpers.h"
 #include "platform/devkitcx/CCXException.h"

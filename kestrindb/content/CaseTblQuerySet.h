@@ -3,7 +3,7 @@
 // colour) and the case's status flags (1 offline case, 2 secure case), which the row keeps only
 // enciphered in EncStatus. A status text that does not decode leaves the status unknown, and
 // every test of the flags then refuses the case rather than take it as unsecured.
-#include "foundation/LBlowfish.h"
+#include "foundation/crypto/LBlowfish.h"
 #include "kestrindb/content/CKestrinQuerySet.h"
 
 #include <cstdint>

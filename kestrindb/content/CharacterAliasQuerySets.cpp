@@ -1,8 +1,8 @@
 #include "kestrindb/content/CharacterAliasQuerySets.h"
 
-#include "CorvantisDB/CDbDialect.h"
-#include "CorvantisDB/CSortInfo.h"
-#include "CorvantisDB/IDbStatements.h"
+#include "CorvantisDB/schema/CDbDialect.h"
+#include "CorvantisDB/queryset/CSortInfo.h"
+#include "CorvantisDB/schema/IDbStatements.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "platform/ado/sqlite/CaseFold.h"

@@ -1,6 +1,6 @@
 #include "kestrindb/content/CharacterBasicInfo.h"
 
-#include "fileutil/CLongTextSplitter.h"
+#include "fileutil/text/CLongTextSplitter.h"
 
 namespace {
 

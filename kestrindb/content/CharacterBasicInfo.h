@@ -3,7 +3,7 @@
 // and home contact details, comments and an active state. It formats its own display title
 // (also stored as SortCache), checks its required fields, orders characters by a list column,
 // merges another character into itself and writes a small JSON contact record.
-#include "foundation/CNameWrangler.h"
+#include "foundation/text/CNameWrangler.h"
 #include "kestrindb/core/ContactInfo.h"
 #include "platform/mfc/CString.h"
 

@@ -3,7 +3,7 @@
 // role), optionally the characters of one key fact, and the smart-tag list (characters that are
 // not active but carry smart tags, with their tag counts). Each has a row record, a read-only
 // set over one fixed statement and a vector kept sorted by a chosen column.
-#include "CorvantisDB/CSimpleQuerySet.h"
+#include "CorvantisDB/queryset/CSimpleQuerySet.h"
 #include "kestrindb/content/CharacterBasicInfo.h"
 #include "kestrindb/core/NaturalSortString.h"
 #include "kestrindb/content/OutlineQuerySets.h"

@@ -1,6 +1,6 @@
 #include "kestrindb/content/CharacterQuerySets.h"
 
-#include "CorvantisDB/CSortInfo.h"
+#include "CorvantisDB/queryset/CSortInfo.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "platform/devkitcx/CCXException.h"

@@ -1,6 +1,6 @@
 #include "kestrindb/content/CommonDocData.h"
 
-#include "CorvantisDB/DB_SCHEMA.h"
+#include "CorvantisDB/schema/DB_SCHEMA.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "platform/win/Utf8.h"
 

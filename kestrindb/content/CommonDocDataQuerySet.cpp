@@ -1,6 +1,6 @@
 #include "kestrindb/content/CommonDocDataQuerySet.h"
 
-#include "fileutil/ReportException.h"
+#include "fileutil/progress/ReportException.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "kestrindb/content/NavigationCategoryQuerySets.h"
 #include "platform/devkitcx/CCXException.h"

@@ -2,7 +2,7 @@
 // Navigation categories: the nodes of a case's navigation tree. Twelve fixed ones exist in every
 // case; custom ones sit beneath them. A row of NavigationCategory moves through
 // CNavigationCategoryDetailData; FixedIDs knows the fixed ids and the data types they stand for.
-#include "foundation/LFlags.h"
+#include "foundation/text/LFlags.h"
 #include "kestrindb/content/DBAdapter.h"
 #include "kestrindb/core/KestrinDataTypes.h"
 #include "platform/mfc/CString.h"

@@ -1,7 +1,7 @@
 #include "kestrindb/content/NavigationCategoryQuerySets.h"
 
-#include "CorvantisDB/CDbDialect.h"
-#include "CorvantisDB/CSortInfo.h"
+#include "CorvantisDB/schema/CDbDialect.h"
+#include "CorvantisDB/queryset/CSortInfo.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "platform/devkitcx/CCXLogger.h"

@@ -1,6 +1,6 @@
 #include "kestrindb/content/NewNavigationCategoryProc.h"
 
-#include "CorvantisDB/CDbDialect.h"
+#include "CorvantisDB/schema/CDbDialect.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/KestrinDBHelpers.h"
 #include "kestrindb/core/KestrinSchema.h"

@@ -1,6 +1,6 @@
 #include "kestrindb/core/KestrinPortableExhibits.h"
 
-#include "fileutil/TempFile.h"
+#include "fileutil/files/TempFile.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/KestrinDataTypes.h"
 #include "platform/devkitcx/CCXLogger.h"

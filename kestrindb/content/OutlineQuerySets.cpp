@@ -1,7 +1,7 @@
 #include "kestrindb/content/OutlineQuerySets.h"
 
-#include "CorvantisDB/CSortInfo.h"
-#include "fileutil/DateParts.h"
+#include "CorvantisDB/queryset/CSortInfo.h"
+#include "fileutil/text/DateParts.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/KestrinDataTypes.h"
 #include "kestrindb/core/KestrinSchema.h"

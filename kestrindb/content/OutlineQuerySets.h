@@ -2,7 +2,7 @@
 // Outlines: a user's structured documents inside a case (rows of Outline) and the places in
 // content they point to (rows of OutlineReference); the query sets that read and write them by
 // id, and the light list of outlines for display with its removal, sorting and update.
-#include "CorvantisDB/CSimpleQuerySet.h"
+#include "CorvantisDB/queryset/CSimpleQuerySet.h"
 #include "kestrindb/content/CKestrinQuerySet.h"
 #include "platform/mfc/COleDateTime.h"
 #include "platform/mfc/CString.h"

@@ -1,7 +1,7 @@
 #include "kestrindb/content/TVRQuerySet.h"
 
-#include "CorvantisDB/CTypesCXDB.h"
-#include "CorvantisDB/DB_SCHEMA.h"
+#include "CorvantisDB/schema/CTypesCXDB.h"
+#include "CorvantisDB/schema/DB_SCHEMA.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/KestrinDataTypes.h"
 #include "kestrindb/core/KestrinSchema.h"

@@ -1,7 +1,7 @@
 #include "kestrindb/content/UserTblQuerySets.h"
 
-#include "CorvantisDB/CDataRestriction.h"
-#include "fileutil/ReportException.h"
+#include "CorvantisDB/queryset/CDataRestriction.h"
+#include "fileutil/progress/ReportException.h"
 #include "kestrindb/content/CKestrinUserBase.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/KestrinDBHelpers.h"

@@ -3,7 +3,7 @@
 // worked in the case, so that content rows can name their owner by a small number. The
 // association set finds the users who own content of given kinds and moves that ownership from
 // one user (or from every owner) to another.
-#include "CorvantisDB/CSimpleQuerySet.h"
+#include "CorvantisDB/queryset/CSimpleQuerySet.h"
 #include "kestrindb/content/CKestrinQuerySet.h"
 #include "platform/mfc/CString.h"
 

@@ -1,6 +1,6 @@
 #include "kestrindb/copies/CKestrinDBCloner.h"
 
-#include "CorvantisDB/IDdlRenderer.h"
+#include "CorvantisDB/schema/IDdlRenderer.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/groups/DataGroupGuidMap.h"
 #include "kestrindb/content/ItemQuerySet.h"

@@ -6,7 +6,7 @@
 //
 // The whole clone, the emptying of the target's tables included, runs in one transaction on the
 // target: a failure or a cancellation leaves the target as it was.
-#include "CorvantisDB/CDatabaseCloner.h"
+#include "CorvantisDB/cloning/CDatabaseCloner.h"
 #include "kestrindb/copies/CloneTableQuerySets.h"
 
 class CKestrinDB;

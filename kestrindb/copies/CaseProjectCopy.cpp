@@ -1,9 +1,9 @@
 // Projects on a server: a project with a new case database, and the copy of an open case into
 // a new project through a backup of its database restored into a new catalog.
-#include "CorvantisDB/CCorvantisDBCreator.h"
-#include "CorvantisDB/CPasswordManagement.h"
-#include "CorvantisDB/IDbEngineAdmin.h"
-#include "fileutil/XFile.h"
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
+#include "fileutil/files/XFile.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "kestrindb/core/CaseLocations.h"

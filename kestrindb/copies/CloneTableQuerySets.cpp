@@ -1,8 +1,8 @@
 #include "kestrindb/copies/CloneTableQuerySets.h"
 
-#include "CorvantisDB/CDataRestriction.h"
-#include "CorvantisDB/CJoinRestriction.h"
-#include "CorvantisDB/CSortInfo.h"
+#include "CorvantisDB/queryset/CDataRestriction.h"
+#include "CorvantisDB/queryset/CJoinRestriction.h"
+#include "CorvantisDB/queryset/CSortInfo.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/annotations/CSourceInfo.h"
 #include "kestrindb/groups/DataGroupGuidMap.h"

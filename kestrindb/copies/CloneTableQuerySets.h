@@ -3,7 +3,7 @@
 // over the whole table does not serve: tables copied in parts by content kind, rows read in key
 // order, groups copied only when visible, and rows that depend on which groups were copied.
 // A target set that skips a row answers true: a skipped row counts as copied.
-#include "CorvantisDB/CCXCloneTableQuerySet.h"
+#include "CorvantisDB/cloning/CCXCloneTableQuerySet.h"
 
 #include <cstdint>
 #include <set>

@@ -9,8 +9,8 @@
 // 7 "Operation cancelled.". On either, what the copy made itself (the new database, its project
 // file, its case folder or the files copied into a folder that was there before) is removed
 // again, so that the import can be run once more.
-#include "CorvantisDB/VersionUpgrade.h"
-#include "fileutil/IProgress.h"
+#include "CorvantisDB/schema/VersionUpgrade.h"
+#include "fileutil/progress/IProgress.h"
 #include "kestrindb/core/CKestrinDBRaw.h"
 #include "kestrindb/content/CKestrinUserBase.h"
 #include "kestrindb/core/CQVProjectFile.h"

@@ -1,7 +1,7 @@
 #include "kestrindb/core/CKestrinDBRaw.h"
 
-#include "CorvantisDB/CCorvantisDBCreator.h"
-#include "CorvantisDB/CSQLServerUtils.h"
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
+#include "CorvantisDB/connection/CSQLServerUtils.h"
 #include "kestrindb/core/CaseLocations.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"

@@ -2,7 +2,7 @@
 // The layer of the case database that opens it on a server: it builds the server's connection
 // parameters, attaches a local data file of a case folder to the server when asked, and points
 // the administrator to the preferred case folder when the server may not read the file.
-#include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/connection/CCorvantisDB.h"
 
 #include <memory>
 #include <string>

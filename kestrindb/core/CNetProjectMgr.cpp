@@ -1,10 +1,10 @@
 #include "kestrindb/core/CNetProjectMgr.h"
 
-#include "fileutil/IUIServices.h"
-#include "fileutil/XDirectory.h"
-#include "fileutil/XErrHandler.h"
-#include "fileutil/XFile.h"
-#include "fileutil/XFileSys.h"
+#include "fileutil/progress/IUIServices.h"
+#include "fileutil/files/XDirectory.h"
+#include "fileutil/files/XErrHandler.h"
+#include "fileutil/files/XFile.h"
+#include "fileutil/files/XFileSys.h"
 #include "platform/win/WinSock.h"
 #include "platform/win/WinSync.h"
 

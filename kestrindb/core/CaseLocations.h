@@ -4,7 +4,7 @@
 // "Software\Quorvane\Talmer Quorvane\CaseLocations" (written by the installer or an administrator), and the user's demo-case
 // settings in the section "\Settings\CaseLocations". Folder values in Windows form are mapped
 // to POSIX folders through the process's path map.
-#include "foundation/CZelSettings.h"
+#include "foundation/settings/CZelSettings.h"
 
 #include <map>
 #include <string>

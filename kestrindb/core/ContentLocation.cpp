@@ -1,6 +1,6 @@
 #include "kestrindb/core/ContentLocation.h"
 
-#include "fileutil/XMLDoc.h"
+#include "fileutil/xml/XMLDoc.h"
 #include "platform/devkitcx/CCXException.h"
 
 #include <cctype>

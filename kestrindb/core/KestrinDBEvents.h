@@ -2,8 +2,8 @@
 // The change events of case databases: the event class of each event table number, the event
 // of a case database or one of its tables, and the process-wide sender that registers every
 // kind of them with the event hub.
-#include "CorvantisDB/CEventHub.h"
-#include "CorvantisDB/CZelEvent.h"
+#include "CorvantisDB/connection/CEventHub.h"
+#include "CorvantisDB/connection/CZelEvent.h"
 
 #include <cstdint>
 #include <string>

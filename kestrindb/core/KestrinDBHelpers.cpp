@@ -1,6 +1,6 @@
 #include "kestrindb/core/KestrinDBHelpers.h"
 
-#include "fileutil/GuidText.h"
+#include "fileutil/text/GuidText.h"
 #include "platform/mfc/Guid.h"
 
 #include <algorithm>

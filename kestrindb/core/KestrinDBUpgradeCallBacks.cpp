@@ -1,6 +1,6 @@
 #include "kestrindb/core/KestrinDBUpgradeCallBacks.h"
 
-#include "foundation/LString.h"
+#include "foundation/text/LString.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/resources/Resources.h"
 

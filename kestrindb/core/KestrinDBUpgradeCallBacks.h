@@ -6,7 +6,7 @@
 // The case database meets these classes through two small interfaces: the database itself
 // (ICaseDatabaseForUpgrade, which the case database implements beside being an upgradable
 // resource) and the shared descriptor of the publishing program's rules.
-#include "CorvantisDB/VersionUpgrade.h"
+#include "CorvantisDB/schema/VersionUpgrade.h"
 
 #include <memory>
 #include <string>

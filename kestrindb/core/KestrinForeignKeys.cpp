@@ -1,6 +1,6 @@
 #include "kestrindb/core/KestrinForeignKeys.h"
 
-#include "CorvantisDB/CForeignKeyAppender.h"
+#include "CorvantisDB/keys/CForeignKeyAppender.h"
 #include "kestrindb/core/KestrinSchema.h"
 
 using namespace CXDBForeignKey;

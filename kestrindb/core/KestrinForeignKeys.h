@@ -3,8 +3,8 @@
 // case database receives, the groups each upgrade step adds to an older one, and the formatter
 // that names them (the short form for the 25 keys every supported case has had from the start,
 // the long form for the others).
-#include "CorvantisDB/CForeignKey.h"
-#include "CorvantisDB/CTableKeyDdl.h"
+#include "CorvantisDB/keys/CForeignKey.h"
+#include "CorvantisDB/schema/CTableKeyDdl.h"
 
 #include <cstdint>
 

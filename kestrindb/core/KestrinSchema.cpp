@@ -1,7 +1,7 @@
 #include "kestrindb/core/KestrinSchema.h"
 
-#include "CorvantisDB/CTypesCXDB.h"
-#include "foundation/TextHelpers.h"
+#include "CorvantisDB/schema/CTypesCXDB.h"
+#include "foundation/text/TextHelpers.h"
 #include "kestrindb/core/KestrinSqlIds.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // tables) addressed by table id, their columns by field id (the field's position in its table).
 // Table creation, the query sets, the upgrader and the foreign keys all take their names, types
 // and sizes from here.
-#include "CorvantisDB/DB_SCHEMA.h"
+#include "CorvantisDB/schema/DB_SCHEMA.h"
 
 #include <cstdint>
 #include <string>

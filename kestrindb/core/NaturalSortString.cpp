@@ -1,6 +1,6 @@
 #include "kestrindb/core/NaturalSortString.h"
 
-#include "repositorydb/MachineIdentity.h"
+#include "repositorydb/model/MachineIdentity.h"
 
 #include <strings.h>
 

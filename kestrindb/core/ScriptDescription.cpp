@@ -1,8 +1,8 @@
 #include "kestrindb/core/ScriptDescription.h"
 
-#include "fileutil/XFileName.h"
-#include "foundation/LIdent.h"
-#include "foundation/LIniFile.h"
+#include "fileutil/files/XFileName.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/settings/LIniFile.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/Utf8.h"
 #include "platform/win/Windows1252.h"

@@ -1,6 +1,6 @@
 #include "kestrindb/core/ZelDbLinkFile.h"
 
-#include "fileutil/XFileName.h"
+#include "fileutil/files/XFileName.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/Utf8.h"
 #include "platform/win/Windows1252.h"

@@ -5,7 +5,7 @@
 // schema questions from the case schema, knows where the case's content files live, keeps a
 // cache of XSL documents and raises the database's change events. Other code holds it through
 // its IKestrinDBManager face; its query sets, upgrader and upgrade steps take its IKestrinDB face.
-#include "fileutil/XMLDoc.h"
+#include "fileutil/xml/XMLDoc.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/IKestrinDBManager.h"
 #include "kestrindb/core/KestrinDBEvents.h"

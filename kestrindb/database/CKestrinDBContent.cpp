@@ -1,7 +1,7 @@
 // The case folder beside a case database and the content files in it: names, copies, moves,
 // deletions, the backup name of an upgrade and the cache of XSL documents.
-#include "CorvantisDB/DBConnParams.h"
-#include "fileutil/XFileSys.h"
+#include "CorvantisDB/schema/DBConnParams.h"
+#include "fileutil/files/XFileSys.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "platform/win/PathMap.h"
 #include "kestrindb/core/CaseLocations.h"

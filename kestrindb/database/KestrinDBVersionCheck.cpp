@@ -1,6 +1,6 @@
 #include "kestrindb/database/KestrinDBVersionCheck.h"
 
-#include "CorvantisDB/CSimpleQuerySet.h"
+#include "CorvantisDB/queryset/CSimpleQuerySet.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"

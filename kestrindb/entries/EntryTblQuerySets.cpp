@@ -1,7 +1,7 @@
 #include "kestrindb/entries/EntryTblQuerySets.h"
 
-#include "CorvantisDB/CAutoNumberSuspender.h"
-#include "CorvantisDB/CSortInfo.h"
+#include "CorvantisDB/cloning/CAutoNumberSuspender.h"
+#include "CorvantisDB/queryset/CSortInfo.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "platform/devkitcx/CCXLogger.h"

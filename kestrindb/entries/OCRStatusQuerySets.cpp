@@ -1,6 +1,6 @@
 #include "kestrindb/entries/OCRStatusQuerySets.h"
 
-#include "CorvantisDB/CSortInfo.h"
+#include "CorvantisDB/queryset/CSortInfo.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/KestrinSchema.h"
 

@@ -1,6 +1,6 @@
 #include "kestrindb/entries/PubExhibitQuerySets.h"
 
-#include "fileutil/GuidText.h"
+#include "fileutil/text/GuidText.h"
 #include "kestrindb/content/ItemQuerySet.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "kestrindb/content/TranscriptAdapter.h"

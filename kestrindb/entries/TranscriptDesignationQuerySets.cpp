@@ -1,7 +1,7 @@
 #include "kestrindb/entries/TranscriptDesignationQuerySets.h"
 
-#include "CorvantisDB/CCorvantisDBCreator.h"
-#include "CorvantisDB/CSortInfo.h"
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
+#include "CorvantisDB/queryset/CSortInfo.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "platform/devkitcx/CCXLogger.h"

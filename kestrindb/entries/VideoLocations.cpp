@@ -1,9 +1,9 @@
 #include "kestrindb/entries/VideoLocations.h"
 
-#include "fileutil/XFileName.h"
-#include "foundation/LBlowfish.h"
-#include "foundation/LIdent.h"
-#include "foundation/LInstallSettings.h"
+#include "fileutil/files/XFileName.h"
+#include "foundation/crypto/LBlowfish.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/settings/LInstallSettings.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "platform/devkitcx/CCXException.h"

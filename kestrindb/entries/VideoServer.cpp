@@ -2,8 +2,8 @@
 // lookup of a transcript's video file in folders and on servers.
 #include "kestrindb/entries/VideoLocations.h"
 
-#include "fileutil/CWebCopy.h"
-#include "foundation/CWebFile.h"
+#include "fileutil/web/CWebCopy.h"
+#include "foundation/net/CWebFile.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/http/InternetUrl.h"
 #include "platform/msxml/XmlDom.h"

@@ -3,7 +3,7 @@
 // key fact, group, designation, auto tag or option changed. Each is a CZelEvent of a fixed class
 // with its payload; none overrides Clone, so a copy keeps only class and number. The case event
 // log stores them as rows (CaseEventRecord.h).
-#include "CorvantisDB/CZelEvent.h"
+#include "CorvantisDB/connection/CZelEvent.h"
 #include "kestrindb/events/CaseEventPayloads.h"
 #include "kestrindb/content/OutlineQuerySets.h"
 #include "kestrindb/entries/TranscriptDesignationQuerySets.h"

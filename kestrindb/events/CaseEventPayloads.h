@@ -2,7 +2,7 @@
 // The records that the change events of a case carry and the events of the content, annotation,
 // issue, navigation-category, custom-property, case-information and word-index code that the
 // case event log stores: plain values, as those parts of the program hand them over.
-#include "CorvantisDB/CZelEvent.h"
+#include "CorvantisDB/connection/CZelEvent.h"
 #include "kestrindb/content/AnnotationData.h"
 #include "kestrindb/issues/CIssueEvent.h"
 #include "kestrindb/core/ContactInfo.h"

@@ -1,6 +1,6 @@
 // The XML form of a content location under a parsed document. A location either loads or is
 // refused with the location's own error; a loaded one written again loads back the same.
-#include "fileutil/XMLDoc.h"
+#include "fileutil/xml/XMLDoc.h"
 #include "kestrindb/core/ContentLocation.h"
 #include "platform/devkitcx/CCXException.h"
 

@@ -1,6 +1,6 @@
 // The definitions form of custom properties as a document's text. What reads is written and
 // read again to the same text: the form reads back as it was written.
-#include "fileutil/CWriterExXml.h"
+#include "fileutil/text/CWriterExXml.h"
 #include "kestrindb/services/CustPropDefInfo.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The relations form below a parsed document's root: every child of Relationships gives one
 // relation of the definition, whatever its IDREF holds.
-#include "fileutil/XMLDoc.h"
+#include "fileutil/xml/XMLDoc.h"
 #include "kestrindb/services/CustPropDefInfo.h"
 
 #include <cstdint>

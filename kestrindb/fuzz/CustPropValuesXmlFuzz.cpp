@@ -1,7 +1,7 @@
 // The values form of custom properties below a parsed document's root. Values that read are
 // written and read again to the same text.
-#include "fileutil/CWriterExXml.h"
-#include "fileutil/XMLDoc.h"
+#include "fileutil/text/CWriterExXml.h"
+#include "fileutil/xml/XMLDoc.h"
 #include "kestrindb/properties/CustPropItem.h"
 
 #include <cstdint>

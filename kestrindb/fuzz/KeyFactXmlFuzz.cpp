@@ -1,7 +1,7 @@
 // The key fact list of an XML document. A load either takes every child element of the document
 // element or stops at the first fault with the key facts before it kept; every loaded key fact
 // copies into an equal one.
-#include "fileutil/XMLDoc.h"
+#include "fileutil/xml/XMLDoc.h"
 #include "kestrindb/annotations/KeyFactData.h"
 
 #include <cstdint>

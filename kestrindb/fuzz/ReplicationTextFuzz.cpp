@@ -1,7 +1,7 @@
 // Names and titles from an offline case, which anybody may have written, composed into the
 // replication reports and the process messages. Every text shows the name exactly as it
 // stands: a format sign in a name is data, never a format.
-#include "fileutil/ProcessInformationMgr.h"
+#include "fileutil/progress/ProcessInformationMgr.h"
 #include "kestrindb/content/AnnotationData.h"
 #include "kestrindb/replication/CKestrinDBProcMessages.h"
 #include "kestrindb/replication/CReplicateMsgs.h"

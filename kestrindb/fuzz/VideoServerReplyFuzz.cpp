@@ -2,7 +2,7 @@
 // text, the rest the reply body, read as a server error report, a login reply and a video-path
 // reply. Every failure is worded; the character-data filter leaves no markup character and no
 // byte above 127.
-#include "foundation/CWebFile.h"
+#include "foundation/net/CWebFile.h"
 #include "kestrindb/entries/VideoLocations.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "kestrindb/groups/DataGroup.h"
 
-#include "CorvantisDB/CEventHub.h"
+#include "CorvantisDB/connection/CEventHub.h"
 #include "kestrindb/events/CaseChangeEvents.h"
 #include "kestrindb/content/CharacterQuerySets.h"
 #include "kestrindb/content/GroupCategoryTables.h"

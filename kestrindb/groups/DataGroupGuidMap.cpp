@@ -1,6 +1,6 @@
 #include "kestrindb/groups/DataGroupGuidMap.h"
 
-#include "CorvantisDB/VersionUpgrade.h"
+#include "CorvantisDB/schema/VersionUpgrade.h"
 #include "kestrindb/groups/GroupTblQuerySets.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/KestrinSchema.h"

@@ -1,8 +1,8 @@
 #include "kestrindb/groups/DataGroupProc.h"
 
-#include "CorvantisDB/CDbDialect.h"
-#include "CorvantisDB/CEventHub.h"
-#include "CorvantisDB/StoredSql.h"
+#include "CorvantisDB/schema/CDbDialect.h"
+#include "CorvantisDB/connection/CEventHub.h"
+#include "CorvantisDB/schema/StoredSql.h"
 #include "kestrindb/events/CaseChangeEvents.h"
 #include "kestrindb/core/CaseEventServices.h"
 #include "kestrindb/groups/DataGroup.h"

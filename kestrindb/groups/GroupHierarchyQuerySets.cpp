@@ -1,6 +1,6 @@
 #include "kestrindb/groups/GroupHierarchyQuerySets.h"
 
-#include "CorvantisDB/CDbDialect.h"
+#include "CorvantisDB/schema/CDbDialect.h"
 #include "kestrindb/groups/DataGroup.h"
 #include "kestrindb/content/GroupCategoryTables.h"
 #include "kestrindb/core/IKestrinDB.h"

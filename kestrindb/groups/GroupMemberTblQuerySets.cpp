@@ -1,8 +1,8 @@
 #include "kestrindb/groups/GroupMemberTblQuerySets.h"
 
-#include "CorvantisDB/CDbDialect.h"
-#include "CorvantisDB/CJoinRestriction.h"
-#include "CorvantisDB/StoredSql.h"
+#include "CorvantisDB/schema/CDbDialect.h"
+#include "CorvantisDB/queryset/CJoinRestriction.h"
+#include "CorvantisDB/schema/StoredSql.h"
 #include "kestrindb/core/KestrinSqlIds.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/KestrinSchema.h"

@@ -1,7 +1,7 @@
 #include "kestrindb/groups/GroupTblQuerySets.h"
 
-#include "CorvantisDB/CDbDialect.h"
-#include "CorvantisDB/CJoinRestriction.h"
+#include "CorvantisDB/schema/CDbDialect.h"
+#include "CorvantisDB/queryset/CJoinRestriction.h"
 #include "kestrindb/core/KestrinSchema.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "kestrindb/groups/NavigationCategoryManager.h"
 
-#include "CorvantisDB/CCorvantisDBCreator.h"
-#include "CorvantisDB/CSortInfo.h"
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
+#include "CorvantisDB/queryset/CSortInfo.h"
 #include "kestrindb/core/CaseEventServices.h"
 #include "kestrindb/events/CaseEventPayloads.h"
 #include "kestrindb/content/ContentCategoryLookup.h"
@@ -10,7 +10,7 @@
 #include "kestrindb/content/NavigationCategoryQuerySets.h"
 #include "kestrindb/content/NewNavigationCategoryProc.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "repositorydb/MachineIdentity.h"
+#include "repositorydb/model/MachineIdentity.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // of every case, custom categories added, changed and deleted within a limit, the content they
 // hold, which of them the active user may see, and whether that user may move content between
 // them. Every change is announced as a CNavigationCategoryEvent (class 16300).
-#include "CorvantisDB/CEventHub.h"
+#include "CorvantisDB/connection/CEventHub.h"
 #include "kestrindb/content/NavigationCategoryID.h"
 #include "platform/devkitcx/ObjectRegistry.h"
 

@@ -1,7 +1,7 @@
 #include "kestrindb/issues/AnnotationIssueNames.h"
 
-#include "CorvantisDB/CDataRestriction.h"
-#include "CorvantisDB/CSortInfo.h"
+#include "CorvantisDB/queryset/CDataRestriction.h"
+#include "CorvantisDB/queryset/CSortInfo.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "platform/devkitcx/CCXLogger.h"

@@ -1,6 +1,6 @@
 #include "kestrindb/issues/AutoTagQuerySets.h"
 
-#include "CorvantisDB/IDbStatements.h"
+#include "CorvantisDB/schema/IDbStatements.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "platform/devkitcx/CCXException.h"

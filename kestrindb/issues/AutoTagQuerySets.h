@@ -2,7 +2,7 @@
 // The auto tags of a case (the AutoTag table): phrases that the case's content is tagged with
 // automatically, each with the user who made it (0 for none). The set reads and writes single
 // tags and stores the lists of tags that imports bring, reusing a phrase already stored.
-#include "fileutil/CNoiseWords.h"
+#include "fileutil/text/CNoiseWords.h"
 #include "kestrindb/content/CKestrinQuerySet.h"
 #include "platform/mfc/CString.h"
 

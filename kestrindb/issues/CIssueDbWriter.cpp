@@ -1,6 +1,6 @@
 #include "kestrindb/issues/CIssueDbWriter.h"
 
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "platform/devkitcx/CCXLogger.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The change event of the issue class, carrying the issue it is about, and its form that
 // announces a re-sorting of the issues.
-#include "CorvantisDB/CZelEvent.h"
+#include "CorvantisDB/connection/CZelEvent.h"
 #include "kestrindb/core/CSimpleIssueData.h"
 
 class CIssueEvent : public CZelEvent {

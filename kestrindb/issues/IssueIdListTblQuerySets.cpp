@@ -1,6 +1,6 @@
 #include "kestrindb/issues/IssueIdListTblQuerySets.h"
 
-#include "CorvantisDB/CDataRestriction.h"
+#include "CorvantisDB/queryset/CDataRestriction.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/IssueIDList.h"
 #include "kestrindb/core/KestrinSchema.h"

@@ -1,8 +1,8 @@
 #include "kestrindb/issues/IssueTblQuerySets.h"
 
-#include "CorvantisDB/CDataRestriction.h"
-#include "CorvantisDB/CJoinRestriction.h"
-#include "fileutil/XMLDoc.h"
+#include "CorvantisDB/queryset/CDataRestriction.h"
+#include "CorvantisDB/queryset/CJoinRestriction.h"
+#include "fileutil/xml/XMLDoc.h"
 #include "kestrindb/issues/AnnotationIssueNames.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "platform/devkitcx/CCXException.h"

@@ -3,7 +3,7 @@
 // from the rows, outline numbers and sort keys, the colour palette, the text form in which issue
 // lists travel between components, and the query sets over Issue, IssueRelationship,
 // IssueAnnotation and TVRItemIssue.
-#include "CorvantisDB/CSortInfo.h"
+#include "CorvantisDB/queryset/CSortInfo.h"
 #include "kestrindb/content/CKestrinQuerySet.h"
 #include "kestrindb/core/IssueIDList.h"
 #include "platform/mfc/CString.h"

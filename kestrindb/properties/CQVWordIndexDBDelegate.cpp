@@ -1,7 +1,7 @@
 #include "kestrindb/properties/CQVWordIndexDBDelegate.h"
 
-#include "CorvantisDB/CAutoNumberSuspender.h"
-#include "CorvantisDB/CSqlProc.h"
+#include "CorvantisDB/cloning/CAutoNumberSuspender.h"
+#include "CorvantisDB/connection/CSqlProc.h"
 #include "kestrindb/annotations/AnnotationTblQuerySets.h"
 #include "kestrindb/properties/ContentLockOwner.h"
 #include "kestrindb/core/IKestrinDB.h"

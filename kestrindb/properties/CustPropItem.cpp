@@ -1,6 +1,6 @@
 #include "kestrindb/properties/CustPropItem.h"
 
-#include "CorvantisDB/DB_SCHEMA.h"
+#include "CorvantisDB/schema/DB_SCHEMA.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"

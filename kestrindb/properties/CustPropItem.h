@@ -2,7 +2,7 @@
 // The value one item of case content holds for one custom property definition (a row of
 // TVRItemCustProp), its conversions from and to text by the property's type and its order; the
 // values of one definition or one item together; their adapter and query sets.
-#include "fileutil/CDecimal.h"
+#include "fileutil/text/CDecimal.h"
 #include "kestrindb/properties/CustPropTypeTblQuerySets.h"
 #include "kestrindb/content/TVRQuerySet.h"
 #include "platform/msxml/XmlDom.h"

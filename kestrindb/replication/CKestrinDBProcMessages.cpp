@@ -1,6 +1,6 @@
 #include "kestrindb/replication/CKestrinDBProcMessages.h"
 
-#include "fileutil/ProcessInformationMgr.h"
+#include "fileutil/progress/ProcessInformationMgr.h"
 #include "kestrindb/content/AnnotationData.h"
 #include "kestrindb/content/CharacterBasicInfo.h"
 #include "kestrindb/content/CommonDocData.h"

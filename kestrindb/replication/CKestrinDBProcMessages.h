@@ -3,7 +3,7 @@
 // above all): each report becomes one entry of the process-information list the user sees at
 // the end; without a list the plain reports go to the debug log, so the same code runs with
 // and without a user interface. The item reports describe one case item in a few lines.
-#include "fileutil/ProcessInformation.h"
+#include "fileutil/progress/ProcessInformation.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The id translations of one replication run: per data type, a persistent map from the id an
 // item had in the offline case to the id it received in the online case, kept in the table
 // "PersistentIdMapFor" + name so that a later run knows the pairs of an earlier one.
-#include "CorvantisDB/CPersistentIdMap.h"
+#include "CorvantisDB/queryset/CPersistentIdMap.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "kestrindb/replication/KeyFactsAnnotationTblQuerySets.h"
 
-#include "CorvantisDB/CDataRestriction.h"
-#include "CorvantisDB/CSortInfo.h"
+#include "CorvantisDB/queryset/CDataRestriction.h"
+#include "CorvantisDB/queryset/CSortInfo.h"
 #include "kestrindb/annotations/CAnnoSourceQuerySet.h"
 #include "kestrindb/replication/CKestrinDBProcMessages.h"
 #include "kestrindb/replication/CReplicateMsgs.h"

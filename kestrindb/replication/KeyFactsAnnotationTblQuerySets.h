@@ -3,7 +3,7 @@
 // to whole content items that serve as their full-text sources. The writers replace the links
 // of one annotation or of one key fact; under replication they translate the offline ids into
 // the online case's and report the links they could not make as process messages.
-#include "CorvantisDB/CSimpleQuerySet.h"
+#include "CorvantisDB/queryset/CSimpleQuerySet.h"
 #include "kestrindb/content/CKestrinQuerySet.h"
 
 #include <cstdint>

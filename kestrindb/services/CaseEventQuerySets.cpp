@@ -1,6 +1,6 @@
 #include "kestrindb/services/CaseEventQuerySets.h"
 
-#include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/connection/CCorvantisDB.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "platform/devkitcx/CCXException.h"

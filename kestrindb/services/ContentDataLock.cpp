@@ -1,12 +1,12 @@
 #include "kestrindb/services/ContentDataLock.h"
 
-#include "CorvantisDB/CDbDialect.h"
-#include "CorvantisDB/IDbStatements.h"
+#include "CorvantisDB/schema/CDbDialect.h"
+#include "CorvantisDB/schema/IDbStatements.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/core/CaseEventServices.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "repositorydb/CGuid.h"
+#include "repositorydb/model/CGuid.h"
 
 #include <string>
 #include <vector>

@@ -2,8 +2,8 @@
 // Locks on content items of a case, kept as rows of ContentLocks: a lock object takes, renews
 // from a periodic timer, tests and releases one item's lock for the process; a small manager
 // holds one read-only lock for the active user and releases all of that user's rows.
-#include "foundation/CZelSettings.h"
-#include "foundation/LTimer.h"
+#include "foundation/settings/CZelSettings.h"
+#include "foundation/threads/LTimer.h"
 #include "kestrindb/core/CKestrinDBShell.h"
 #include "kestrindb/properties/ContentLockOwner.h"
 #include "kestrindb/core/KestrinDataTypes.h"

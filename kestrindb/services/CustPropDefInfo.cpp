@@ -1,6 +1,6 @@
 #include "kestrindb/services/CustPropDefInfo.h"
 
-#include "CorvantisDB/CSimpleQuerySet.h"
+#include "CorvantisDB/queryset/CSimpleQuerySet.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/KestrinSchema.h"

@@ -4,7 +4,7 @@
 // records, adapters and query sets; a definition whole (CustPropDefInfo) and the definitions of
 // a case as one content type sees them (CustPropDefInfos), which checks imported values and
 // reads and writes their XML forms.
-#include "fileutil/CWriterExXml.h"
+#include "fileutil/text/CWriterExXml.h"
 #include "kestrindb/core/CKestrinDBShell.h"
 #include "kestrindb/core/CaseEventServices.h"
 #include "kestrindb/events/CaseEventPayloads.h"

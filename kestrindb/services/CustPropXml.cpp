@@ -1,6 +1,6 @@
 // The XML forms of custom property definitions and values: written line by line with CR LF,
 // read through the document object of the parsed text.
-#include "fileutil/XMLDoc.h"
+#include "fileutil/xml/XMLDoc.h"
 #include "kestrindb/services/CustPropDefInfo.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/Utf8.h"

@@ -3,10 +3,10 @@
 // actions it lacks; tables, views and columns come from the case schema by id.
 #include "kestrindb/upgrade/KestrinCaseUpgradeSteps.h"
 
-#include "CorvantisDB/CCorvantisDBCreator.h"
-#include "CorvantisDB/CTableKeyDdl.h"
-#include "CorvantisDB/IDdlRenderer.h"
-#include "fileutil/XDirectory.h"
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
+#include "CorvantisDB/schema/CTableKeyDdl.h"
+#include "CorvantisDB/schema/IDdlRenderer.h"
+#include "fileutil/files/XDirectory.h"
 #include "kestrindb/properties/CustPropTypeTblQuerySets.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/upgrade/KestrinCaseUpgradeOps.h"

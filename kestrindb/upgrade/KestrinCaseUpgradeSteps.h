@@ -8,7 +8,7 @@
 // starts the step's sub-task with its count and status text, calls the step, and after a step
 // that answered true adds the sub-steps the step did not take, so the sub-task always reaches its
 // count. A step only steps its sub-task once per action it took (or skipped, when it prefers).
-#include "CorvantisDB/VersionUpgrade.h"
+#include "CorvantisDB/schema/VersionUpgrade.h"
 #include "kestrindb/core/KestrinCaseUpgradeContext.h"
 
 #include <cstdint>

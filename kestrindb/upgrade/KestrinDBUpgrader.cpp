@@ -1,7 +1,7 @@
 #include "kestrindb/upgrade/KestrinDBUpgrader.h"
 
-#include "CorvantisDB/CCorvantisDBCreator.h"
-#include "CorvantisDB/CSQLServerUtils.h"
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
+#include "CorvantisDB/connection/CSQLServerUtils.h"
 #include "kestrindb/content/CaseTblQuerySet.h"
 #include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/KestrinDBUpgradeCallBacks.h"

@@ -4,7 +4,7 @@
 // log and the report results, the version steps in their order, and the current pair written
 // into CaseInfo. The case database also makes one for a moment each time it verifies an open
 // case, to give every issue its place in the issue tree.
-#include "CorvantisDB/VersionUpgrade.h"
+#include "CorvantisDB/schema/VersionUpgrade.h"
 #include "kestrindb/upgrade/KestrinCaseUpgradeOps.h"
 #include "kestrindb/upgrade/KestrinCaseUpgradeSteps.h"
 

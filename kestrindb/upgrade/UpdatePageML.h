@@ -3,7 +3,7 @@
 // document and research item is opened by the document viewer's content indexer with
 // regeneration on, which writes its page and word information anew; a case with text research
 // items has its word index marked to be rebuilt.
-#include "CorvantisDB/VersionUpgrade.h"
+#include "CorvantisDB/schema/VersionUpgrade.h"
 #include "kestrindb/core/KestrinCaseUpgradeContext.h"
 
 #include <string>

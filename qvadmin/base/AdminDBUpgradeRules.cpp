@@ -1,6 +1,6 @@
 #include "qvadmin/base/AdminDBUpgradeRules.h"
 
-#include "foundation/LString.h"
+#include "foundation/text/LString.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/RegKeyHandle.h"
 #include "platform/resources/Resources.h"

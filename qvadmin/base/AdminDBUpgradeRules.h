@@ -2,7 +2,7 @@
 // The administration program's rules for case databases: per situation (a case opened for its
 // report, a local case imported or opened, the Upgrade command) whether an upgrade is allowed,
 // and the message to show. The rules' version-lock flag turns an upgrade into a refusal.
-#include "CorvantisDB/VersionUpgrade.h"
+#include "CorvantisDB/schema/VersionUpgrade.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 // (fileutil/XMessageBox.h). The texts of the string ids are in the STRINGTABLE resource of
 // qvadmin (res/STRINGTABLE/), loaded with LoadResourceString; a string-table message box's help
 // id is its string id.
-#include "fileutil/XMessageBox.h"
+#include "fileutil/files/XMessageBox.h"
 #include "qvadmin/base/IAdminView.h"
 
 #include <string>

@@ -1,10 +1,10 @@
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
 
-#include "fileutil/ReportException.h"
-#include "fileutil/XMessageBox.h"
+#include "fileutil/progress/ReportException.h"
+#include "fileutil/files/XMessageBox.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "repositorydb/CRepositoryDB.h"
+#include "repositorydb/database/CRepositoryDB.h"
 
 using Rules = _IVersionUpgrade::IVersionUpgradeRules;
 using KestrinDBUpgradeCallBacks::ICaseDatabaseForUpgrade;

@@ -4,9 +4,9 @@
 // upgrade the rules leave to the person, and show the upgrade's progress in a progress window
 // over the main window. The import variant never asks and raises a refusal. All run on the
 // user-interface thread.
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 #include "kestrindb/core/KestrinDBUpgradeCallBacks.h"
-#include "repositorydb/RepositoryUpgradeCallBacks.h"
+#include "repositorydb/database/RepositoryUpgradeCallBacks.h"
 
 #include <memory>
 #include <string>

@@ -3,8 +3,8 @@
 // factory builder when made, committed by Commit, rolled back when it goes out of scope
 // uncommitted. A begin that fails is logged and remembered, so that Commit reports the failure
 // instead of passing off writes made outside any transaction as committed.
-#include "foundation/TPtr.h"
-#include "repositorydb/QvdbRepository.h"
+#include "foundation/text/TPtr.h"
+#include "repositorydb/model/QvdbRepository.h"
 
 class CAutoTransaction {
 public:

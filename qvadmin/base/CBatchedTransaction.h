@@ -9,9 +9,9 @@
 // fate, after the commit (true) or after a failed commit rolled the batch back (false). When
 // the batch's transaction cannot begin, each item's own transaction is its commit and the item
 // is settled as soon as it is added.
-#include "foundation/TPtr.h"
+#include "foundation/text/TPtr.h"
 #include "qvadmin/base/CAutoTransaction.h"
-#include "repositorydb/QvdbRepository.h"
+#include "repositorydb/model/QvdbRepository.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "qvadmin/base/CCaseSelectionCtrlLogic.h"
 
-#include "foundation/CRegValueArchive.h"
+#include "foundation/settings/CRegValueArchive.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <strings.h>

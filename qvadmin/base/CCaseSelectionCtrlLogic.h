@@ -5,10 +5,10 @@
 // not listed is never selected, whatever its check box says. The column layout (widths and sort
 // order) is kept per list as a binary value named after it in HKEY_CURRENT_USER
 // "SOFTWARE\Quorvane\Talmer Admin\Settings", written when the list goes.
-#include "foundation/CZelSettings.h"
+#include "foundation/settings/CZelSettings.h"
 #include "qvadmin/base/CQvRecordItemCheck.h"
 #include "qvadmin/base/CQvSubSorts.h"
-#include "repositorydb/QvdbListEntries.h"
+#include "repositorydb/model/QvdbListEntries.h"
 
 #include <cstdint>
 #include <functional>

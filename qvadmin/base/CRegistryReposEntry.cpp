@@ -1,6 +1,6 @@
 #include "qvadmin/base/CRegistryReposEntry.h"
 
-#include "foundation/LRegKey.h"
+#include "foundation/settings/LRegKey.h"
 #include <unistd.h>
 
 #include <cstring>

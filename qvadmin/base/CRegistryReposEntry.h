@@ -3,9 +3,9 @@
 // identifier and connection values. The program keeps its own list; the older administration
 // program's list (same layout, another key) is read and written when older repositories are
 // imported: every registry operation takes `legacy` to choose between them.
-#include "foundation/LIdent.h"
-#include "foundation/LString.h"
-#include "repositorydb/QvdbConnect.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/text/LString.h"
+#include "repositorydb/model/QvdbConnect.h"
 
 #include <cstdint>
 

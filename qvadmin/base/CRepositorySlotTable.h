@@ -14,15 +14,15 @@
 // entries carry the server they were made with).
 //
 // Tests give their own builders, search answers and local alias.
-#include "CorvantisDB/CSQLServerInstanceFinder.h"
-#include "foundation/LIdent.h"
-#include "foundation/LOpenSLP.h"
-#include "foundation/LString.h"
-#include "foundation/TPtr.h"
-#include "fileutil/IProgress.h"
+#include "CorvantisDB/creation/CSQLServerInstanceFinder.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/net/LOpenSLP.h"
+#include "foundation/text/LString.h"
+#include "foundation/text/TPtr.h"
+#include "fileutil/progress/IProgress.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
-#include "repositorydb/QvdbConnect.h"
-#include "repositorydb/QvdbRepository.h"
+#include "repositorydb/model/QvdbConnect.h"
+#include "repositorydb/model/QvdbRepository.h"
 
 #include <array>
 #include <string>

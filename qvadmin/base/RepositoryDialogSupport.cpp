@@ -1,7 +1,7 @@
 #include "qvadmin/base/RepositoryDialogSupport.h"
 
-#include "fileutil/IUIServices.h"
-#include "foundation/LRegKey.h"
+#include "fileutil/progress/IUIServices.h"
+#include "foundation/settings/LRegKey.h"
 #include "platform/resources/Resources.h"
 #include "qvadmin/base/CFirmInformationClient.h"
 

@@ -3,10 +3,10 @@
 // host, whether database names may be typed, their texts and message boxes, and the windows
 // they open that only the administration program has (the add dialog over the list, the save
 // dialog, help). The program installs its port at start; tests install a scripted one.
-#include "foundation/LIdent.h"
-#include "foundation/LString.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/text/LString.h"
 #include "qvadmin/base/AdminIds.h"
-#include "repositorydb/QvdbConnect.h"
+#include "repositorydb/model/QvdbConnect.h"
 
 #include <memory>
 #include <string>

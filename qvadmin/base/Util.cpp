@@ -1,7 +1,7 @@
 #include "qvadmin/base/Util.h"
 
-#include "fileutil/XFileSys.h"
-#include "foundation/ShellFolders.h"
+#include "fileutil/files/XFileSys.h"
+#include "foundation/files/ShellFolders.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <cctype>

@@ -1,10 +1,10 @@
 #include "qvadmin/cases/CAutoExclusiveCaseLock.h"
 
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "repositorydb/LBGThread.h"
+#include "repositorydb/objects/LBGThread.h"
 
 using QVFC::TPtr;
 

@@ -3,10 +3,10 @@
 // administrator the case's exclusive user (its serialised test-and-set on the case-user rows),
 // the document's lease thread keeps that lease fresh while the lock is held, and the release
 // removes the administrator's case-user row again. The destructor always releases.
-#include "foundation/TPtr.h"
+#include "foundation/text/TPtr.h"
 #include "qvadmin/document/AdminServices.h"
-#include "repositorydb/QvdbCase.h"
-#include "repositorydb/QvdbUser.h"
+#include "repositorydb/model/QvdbCase.h"
+#include "repositorydb/model/QvdbUser.h"
 
 class CAdminDoc;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The word-index build's progress sink over the progress window of the UI services.
-#include "fileutil/IProgress.h"
+#include "fileutil/progress/IProgress.h"
 #include "wordindex/CBuildProgress.h"
 
 #include <string>

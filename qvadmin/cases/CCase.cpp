@@ -1,7 +1,7 @@
 #include "qvadmin/cases/CCase.h"
 
-#include "fileutil/CGlobalWaitCursor.h"
-#include "fileutil/ReportException.h"
+#include "fileutil/progress/CGlobalWaitCursor.h"
+#include "fileutil/progress/ReportException.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "platform/devkitcx/CCXException.h"

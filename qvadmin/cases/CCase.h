@@ -6,9 +6,9 @@
 // The folder and the title are joined with the separator of the folder's form: a backslash for
 // a Windows form (drive letter or UNC, reaching the OS only through the path map), "/" for a
 // POSIX folder.
-#include "foundation/LDate.h"
-#include "foundation/LIdent.h"
-#include "foundation/LString.h"
+#include "foundation/text/LDate.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/text/LString.h"
 
 #include <cstdio>
 #include <memory>

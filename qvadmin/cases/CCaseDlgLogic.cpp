@@ -1,9 +1,9 @@
 #include "qvadmin/cases/CCaseDlgLogic.h"
 
-#include "fileutil/CMsgBoxPrompt.h"
-#include "fileutil/FileOp.h"
-#include "fileutil/IUIServices.h"
-#include "foundation/TextHelpers.h"
+#include "fileutil/progress/CMsgBoxPrompt.h"
+#include "fileutil/files/FileOp.h"
+#include "fileutil/progress/IUIServices.h"
+#include "foundation/text/TextHelpers.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "platform/devkitcx/CCXException.h"
@@ -18,7 +18,7 @@
 #include "qvadmin/cases/CaseFolderHistory.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <strings.h>
 #include <sys/stat.h>

@@ -8,8 +8,8 @@
 // Paths are kept in the form the administrator typed: a Windows form (drive letter or UNC)
 // keeps its backslashes and reaches the disk only through the path map; a POSIX folder takes
 // "/" as its separator.
-#include "foundation/LIdent.h"
-#include "foundation/LString.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/text/LString.h"
 #include "qvadmin/document/CEntity.h"
 #include "qvadmin/document/IAdminWindows.h"
 

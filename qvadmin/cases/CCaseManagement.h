@@ -2,7 +2,7 @@
 // The administrator's operations on whole cases, as static operations without state, split by
 // command group: opening a case database through its project file (CaseManagementOpen.cpp),
 // deleting a case's files and exporting (CaseManagementDelete.cpp).
-#include "foundation/LString.h"
+#include "foundation/text/LString.h"
 #include "kestrindb/core/CQVProjectFile.h"
 
 #include <cstdint>

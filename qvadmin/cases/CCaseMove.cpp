@@ -3,10 +3,10 @@
 #include "qvadmin/cases/CCaseManagement.h"
 #include "qvadmin/cases/ShareFolders.h"
 
-#include "fileutil/CMsgBoxPrompt.h"
-#include "fileutil/FileCopyPrimitives.h"
-#include "fileutil/FileOp.h"
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/CMsgBoxPrompt.h"
+#include "fileutil/files/FileCopyPrimitives.h"
+#include "fileutil/files/FileOp.h"
+#include "fileutil/progress/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/WinError.h"
 #include "platform/win/XOSPath.h"
@@ -14,7 +14,7 @@
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminWindows.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <unistd.h>
 

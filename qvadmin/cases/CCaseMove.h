@@ -8,8 +8,8 @@
 //
 // The data folder of a case is its settings-file path with the extension "dir"; its case
 // file the same path with "qvc".
-#include "fileutil/FolderOp.h"
-#include "repositorydb/QvdbListEntries.h"
+#include "fileutil/files/FolderOp.h"
+#include "repositorydb/model/QvdbListEntries.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "qvadmin/cases/CChangeOwnershipDlgLogic.h"
 
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/content/UserTblQuerySets.h"
 #include "qvadmin/cases/CCaseManagement.h"

@@ -3,7 +3,7 @@
 // content (combo box 1126) and the case's repository users as new owners (1127), both sorted by
 // their texts, the preselection, and what OK does.
 #include "qvadmin/document/IAdminWindows.h"
-#include "repositorydb/QvdbListEntries.h"
+#include "repositorydb/model/QvdbListEntries.h"
 
 #include <cstdint>
 #include <string>

@@ -1,11 +1,11 @@
 #include "qvadmin/cases/CImportCaseRun.h"
 
-#include "fileutil/CMsgBoxPrompt.h"
-#include "fileutil/IUIServices.h"
-#include "fileutil/ReportException.h"
-#include "foundation/CStopWatch.h"
-#include "foundation/LDate.h"
-#include "foundation/TextHelpers.h"
+#include "fileutil/progress/CMsgBoxPrompt.h"
+#include "fileutil/progress/IUIServices.h"
+#include "fileutil/progress/ReportException.h"
+#include "foundation/text/CStopWatch.h"
+#include "foundation/text/LDate.h"
+#include "foundation/text/TextHelpers.h"
 #include "kestrindb/copies/LocalCaseToRepositoryCopy.h"
 #include "legacyimport/CKestrinProjectConverter.h"
 #include "legacyimport/IQVProjectConverter.h"
@@ -21,8 +21,8 @@
 #include "qvadmin/cases/SImportCaseWizState.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminWindows.h"
-#include "repositorydb/QvdbCase.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbCase.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <cstdio>
 #include <exception>

@@ -15,10 +15,10 @@
 // older-generation project converter, ".zxl" the Kestrin project conversion. A kind whose
 // converter is not installed ends with a warning entry naming it; nothing is made and a batch
 // goes on.
-#include "fileutil/FolderOp.h"
-#include "fileutil/IProgress.h"
-#include "fileutil/ProcessInformationMgr.h"
-#include "foundation/LIdent.h"
+#include "fileutil/files/FolderOp.h"
+#include "fileutil/progress/IProgress.h"
+#include "fileutil/progress/ProcessInformationMgr.h"
+#include "foundation/text/LIdent.h"
 #include "kestrindb/content/CKestrinUserBase.h"
 #include "platform/mfc/COleDateTime.h"
 #include "qvadmin/cases/ImportCaseUsers.h"

@@ -1,6 +1,6 @@
 #include "qvadmin/cases/CImportCaseWiz.h"
 
-#include "fileutil/CMsgBoxPrompt.h"
+#include "fileutil/progress/CMsgBoxPrompt.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CWizardModel.h"
 

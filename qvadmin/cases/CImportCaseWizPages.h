@@ -4,7 +4,7 @@
 // a page's dialog is made when first shown) and is asked on Back and Next. The windows copy
 // their controls into a page, call its operations for Browse, Add and Remove, and show its
 // state again afterwards (and when the page reports a change of its own, SetChangedHandler).
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 #include "qvadmin/base/CWizardModel.h"
 #include "qvadmin/cases/ImportChoiceDlgLogic.h"
 

@@ -1,6 +1,6 @@
 #include "qvadmin/cases/CKestrinDBSpecifiedUpgradeCallBack_UI.h"
 
-#include "foundation/LString.h"
+#include "foundation/text/LString.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 

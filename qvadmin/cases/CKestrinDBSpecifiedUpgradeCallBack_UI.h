@@ -2,10 +2,10 @@
 // The call-back of the administrator's Upgrade command over one or more cases: it never asks,
 // takes the case lock for the administrator while the case is upgraded, and records one result
 // per case in the result list, shown when the command ends.
-#include "foundation/TPtr.h"
+#include "foundation/text/TPtr.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
-#include "fileutil/ProcessInformationMgr.h"
-#include "repositorydb/QvdbCase.h"
+#include "fileutil/progress/ProcessInformationMgr.h"
+#include "repositorydb/model/QvdbCase.h"
 
 class CKestrinDBSpecifiedUpgradeCallBack_UI : public KestrinDBUpgradeCallBacks::CBaseKestrinDBUpgradeCallBack {
 public:

@@ -3,7 +3,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/WinRandom.h"
 #include "qvadmin/base/CAutoTransaction.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 using QVFC::LIdent;
 using QVFC::TPtr;

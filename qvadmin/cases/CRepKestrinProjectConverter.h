@@ -3,11 +3,11 @@
 // repository user (found by user name, else created inactive in the firm), recorded as old user
 // number -> repository user number, and a user row of the new case database with that number.
 // Users it creates stay when the conversion fails later; a next import finds them by name.
-#include "foundation/LIdent.h"
-#include "foundation/TPtr.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/text/TPtr.h"
 #include "legacyimport/CKestrinProjectConverter.h"
-#include "repositorydb/QvdbRepository.h"
-#include "repositorydb/QvdbUser.h"
+#include "repositorydb/model/QvdbRepository.h"
+#include "repositorydb/model/QvdbUser.h"
 
 #include <list>
 #include <map>

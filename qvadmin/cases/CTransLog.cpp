@@ -1,7 +1,7 @@
 #include "qvadmin/cases/CTransLog.h"
 
-#include "fileutil/IUIServices.h"
-#include "fileutil/XFileSys.h"
+#include "fileutil/progress/IUIServices.h"
+#include "fileutil/files/XFileSys.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "qvadmin/cases/CaseFolderHistory.h"
 
-#include "foundation/LRegKey.h"
+#include "foundation/settings/LRegKey.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // group and user assignments.
 #include "qvadmin/cases/CCaseManagement.h"
 
-#include "CorvantisDB/CCorvantisDB.h"
-#include "CorvantisDB/CMasterDB.h"
-#include "CorvantisDB/IDbEngineAdmin.h"
-#include "fileutil/ProcessInformationMgr.h"
+#include "CorvantisDB/connection/CCorvantisDB.h"
+#include "CorvantisDB/connection/CMasterDB.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
+#include "fileutil/progress/ProcessInformationMgr.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -14,9 +14,9 @@
 #include "qvadmin/cases/CAutoExclusiveCaseLock.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminWindows.h"
-#include "repositorydb/CGuid.h"
-#include "repositorydb/QvdbCase.h"
-#include "repositorydb/QvdbListEntries.h"
+#include "repositorydb/model/CGuid.h"
+#include "repositorydb/model/QvdbCase.h"
+#include "repositorydb/model/QvdbListEntries.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // Deleting a case's database, project file and content folder.
 #include "qvadmin/cases/CCaseManagement.h"
 
-#include "fileutil/ReportException.h"
+#include "fileutil/progress/ReportException.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"

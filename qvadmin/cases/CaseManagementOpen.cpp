@@ -2,9 +2,9 @@
 // file is touched.
 #include "qvadmin/cases/CCaseManagement.h"
 
-#include "fileutil/CGlobalWaitCursor.h"
-#include "fileutil/IUIServices.h"
-#include "fileutil/ReportException.h"
+#include "fileutil/progress/CGlobalWaitCursor.h"
+#include "fileutil/progress/IUIServices.h"
+#include "fileutil/progress/ReportException.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/core/CNetProjectMgr.h"
 #include "kestrindb/core/KestrinDBUpgradeCallBacks.h"
@@ -16,7 +16,7 @@
 #include "qvadmin/base/AdminDBUpgradeRules.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
 #include "qvadmin/cases/ShareFolders.h"
-#include "repositorydb/QvdbListEntries.h"
+#include "repositorydb/model/QvdbListEntries.h"
 
 #include <algorithm>
 

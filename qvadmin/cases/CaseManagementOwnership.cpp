@@ -1,17 +1,17 @@
 // Moving the ownership of a case's content from one user to another.
 #include "qvadmin/cases/CCaseManagement.h"
 
-#include "fileutil/CGlobalWaitCursor.h"
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/CGlobalWaitCursor.h"
+#include "fileutil/progress/IUIServices.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/content/UserTblQuerySets.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "platform/win/XOSPath.h"
-#include "repositorydb/QvdbCase.h"
-#include "repositorydb/QvdbException.h"
-#include "repositorydb/QvdbListEntries.h"
-#include "repositorydb/QvdbUser.h"
+#include "repositorydb/model/QvdbCase.h"
+#include "repositorydb/model/QvdbException.h"
+#include "repositorydb/model/QvdbListEntries.h"
+#include "repositorydb/model/QvdbUser.h"
 
 bool CCaseManagement::HasUserAssociations(CKestrinDB* db, unsigned kinds)
 {

@@ -3,15 +3,15 @@
 // repository's login; nothing is changed by the analysis.
 #include "qvadmin/cases/CCaseManagement.h"
 
-#include "CorvantisDB/CCorvantisDB.h"
-#include "CorvantisDB/CSimpleQuerySet.h"
-#include "CorvantisDB/CSqlProc.h"
-#include "CorvantisDB/IDbStatements.h"
-#include "CorvantisDB/DBConnParams.h"
-#include "fileutil/CGlobalWaitCursor.h"
-#include "fileutil/IUIServices.h"
-#include "fileutil/ProcessInformationMgr.h"
-#include "fileutil/ReportException.h"
+#include "CorvantisDB/connection/CCorvantisDB.h"
+#include "CorvantisDB/queryset/CSimpleQuerySet.h"
+#include "CorvantisDB/connection/CSqlProc.h"
+#include "CorvantisDB/schema/IDbStatements.h"
+#include "CorvantisDB/schema/DBConnParams.h"
+#include "fileutil/progress/CGlobalWaitCursor.h"
+#include "fileutil/progress/IUIServices.h"
+#include "fileutil/progress/ProcessInformationMgr.h"
+#include "fileutil/progress/ReportException.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "platform/devkitcx/CCXException.h"
@@ -22,8 +22,8 @@
 #include "qvadmin/cases/CKestrinDBSpecifiedUpgradeCallBack_UI.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminWindows.h"
-#include "repositorydb/QvdbConnect.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbConnect.h"
+#include "repositorydb/model/QvdbException.h"
 
 using ProcInfoMgmt::CDetailedProcessInformation;
 

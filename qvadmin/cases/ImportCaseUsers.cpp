@@ -3,7 +3,7 @@
 #include "kestrindb/content/CKestrinUserBase.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "repositorydb/QvdbUser.h"
+#include "repositorydb/model/QvdbUser.h"
 
 namespace ImportCaseUsers {
 

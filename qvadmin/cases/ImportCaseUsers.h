@@ -2,7 +2,7 @@
 // The case users of an imported case: the case-database user record filled from a repository
 // user, and the user list and map the project converters are given (a repository user keeps its
 // repository number as its case user number).
-#include "foundation/LIdent.h"
+#include "foundation/text/LIdent.h"
 #include "legacyimport/CMiniUser.h"
 
 #include <cstdint>

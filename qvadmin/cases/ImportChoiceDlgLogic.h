@@ -3,7 +3,7 @@
 // import (dialog 224), into which folder (225), who owns annotations of unknown owners for the
 // whole import (226), and, during a batch import, who owns the items of one case (251). Each
 // collects the choice; the caller acts on it. The windows show this state and forward clicks.
-#include "foundation/LIdent.h"
+#include "foundation/text/LIdent.h"
 
 #include <map>
 #include <string>

@@ -1,9 +1,9 @@
 #include "qvadmin/cases/RepositoryManagement.h"
 
-#include "CorvantisDB/CCorvantisUpdateableQuerySet.h"
-#include "CorvantisDB/CorvantisSQLValueExtractor.h"
-#include "fileutil/IUIServices.h"
-#include "fileutil/XFileSys.h"
+#include "CorvantisDB/queryset/CCorvantisUpdateableQuerySet.h"
+#include "CorvantisDB/queryset/CorvantisSQLValueExtractor.h"
+#include "fileutil/progress/IUIServices.h"
+#include "fileutil/files/XFileSys.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/services/CaseEventQuerySets.h"
 #include "kestrindb/core/KestrinSchema.h"

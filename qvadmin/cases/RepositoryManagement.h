@@ -2,10 +2,10 @@
 // Operations on the cases of the open repository as a whole: the word-index build of chosen
 // cases with its closing message list, and the message capture that every bulk operation
 // collects its per-case results with.
-#include "fileutil/ProcessInformation.h"
-#include "fileutil/ProcessInformationMgr.h"
-#include "repositorydb/QvdbConnect.h"
-#include "repositorydb/QvdbListEntries.h"
+#include "fileutil/progress/ProcessInformation.h"
+#include "fileutil/progress/ProcessInformationMgr.h"
+#include "repositorydb/model/QvdbConnect.h"
+#include "repositorydb/model/QvdbListEntries.h"
 
 #include <memory>
 #include <optional>

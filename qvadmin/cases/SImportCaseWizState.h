@@ -2,7 +2,7 @@
 // What the pages of the import case wizard choose and the import run reads: the wizard's shared
 // state. The pages (CImportCaseWiz and its page logic) write it on the user-interface thread;
 // the run (the last page) reads it once it has started and writes only `finished`.
-#include "foundation/LIdent.h"
+#include "foundation/text/LIdent.h"
 #include "qvadmin/cases/CBatchImportStatus.h"
 
 #include <string>

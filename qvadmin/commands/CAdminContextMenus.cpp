@@ -4,7 +4,7 @@
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/users/CQuarrelDlgLogic.h"
 #include "qvadmin/users/CUserDlgLogic.h"
-#include "repositorydb/MachineIdentity.h"
+#include "repositorydb/model/MachineIdentity.h"
 
 namespace {
 using C = CMenuItem;

@@ -3,7 +3,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CFirmInformationClient.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminWindows.h"
@@ -12,7 +12,7 @@
 #include "qvadmin/users/CQuarrelDlgLogic.h"
 #include "qvadmin/users/CUserDlgLogic.h"
 #include "qvadmin/users/CUserTrackingOpts.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 
 using namespace AdminDocCommands;

@@ -5,12 +5,12 @@
 // the users' dialogs: their logic includes the document, so the document does not include it.
 #include "qvadmin/document/CAdminDoc.h"
 
-#include "fileutil/IUIServices.h"
-#include "foundation/LIniFile.h"
+#include "fileutil/progress/IUIServices.h"
+#include "foundation/settings/LIniFile.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/Utf8.h"
 #include "platform/win/WinFileAttributes.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 #include "platform/win/XOSPath.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CFirmInformationClient.h"
@@ -18,7 +18,7 @@
 #include "qvadmin/base/Util.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/ICaseSelectionSource.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 
 #include <string>

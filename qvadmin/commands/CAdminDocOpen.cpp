@@ -3,11 +3,11 @@
 // step, the login and the audit logger.
 #include "qvadmin/document/CAdminDoc.h"
 
-#include "CorvantisDB/CPasswordManagement.h"
-#include "fileutil/CGlobalWaitCursor.h"
-#include "fileutil/IUIServices.h"
-#include "foundation/LRegKey.h"
-#include "foundation/LScopedLock.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
+#include "fileutil/progress/CGlobalWaitCursor.h"
+#include "fileutil/progress/IUIServices.h"
+#include "foundation/settings/LRegKey.h"
+#include "foundation/threads/LScopedLock.h"
 #include "platform/devkitcx/CCXAuditLogger.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/resources/Resources.h"
@@ -19,12 +19,12 @@
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/users/CFirstAdminSetup.h"
-#include "repositorydb/LFactoryBuilderImpl.h"
-#include "repositorydb/QvdbBusiness.h"
-#include "repositorydb/QvdbContent.h"
-#include "repositorydb/QvdbException.h"
-#include "repositorydb/RepositoryDefaults.h"
-#include "repositorydb/RepositoryUpgradeRules.h"
+#include "repositorydb/objects/LFactoryBuilderImpl.h"
+#include "repositorydb/model/QvdbBusiness.h"
+#include "repositorydb/model/QvdbContent.h"
+#include "repositorydb/model/QvdbException.h"
+#include "repositorydb/schema/RepositoryDefaults.h"
+#include "repositorydb/schema/RepositoryUpgradeRules.h"
 
 #include <unistd.h>
 

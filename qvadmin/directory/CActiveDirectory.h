@@ -4,7 +4,7 @@
 // directory can be reached at all. Nothing is kept beyond the root path; every operation asks
 // the directory again. Failures raise the directory's COM error (_com_error with its HRESULT).
 #include "directory/DirectorySearch.h"
-#include "foundation/LSid.h"
+#include "foundation/text/LSid.h"
 #include "qvadmin/directory/CAdGroup.h"
 #include "qvadmin/directory/CAdUser.h"
 

@@ -1,7 +1,7 @@
 #include "qvadmin/directory/CActiveDirectoryImporter.h"
 
-#include "foundation/LPassword.h"
-#include "foundation/LTrace.h"
+#include "foundation/settings/LPassword.h"
+#include "foundation/text/LTrace.h"
 #include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/base/CBatchedTransaction.h"
 #include "directory/DirectoryConnection.h"

@@ -6,14 +6,14 @@
 // the same name, or finds it, and its repository membership is made equal to its directory
 // membership (nested groups included) as far as the members are repository users, in one
 // commit per group.
-#include "foundation/TPtr.h"
+#include "foundation/text/TPtr.h"
 #include "qvadmin/directory/CAdGroup.h"
 #include "qvadmin/directory/CAdUser.h"
 #include "qvadmin/directory/IAdImportNotify.h"
-#include "repositorydb/QvdbListEntries.h"
-#include "repositorydb/QvdbQuarrel.h"
-#include "repositorydb/QvdbRepository.h"
-#include "repositorydb/QvdbUser.h"
+#include "repositorydb/model/QvdbListEntries.h"
+#include "repositorydb/model/QvdbQuarrel.h"
+#include "repositorydb/model/QvdbRepository.h"
+#include "repositorydb/model/QvdbUser.h"
 
 #include <memory>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "qvadmin/directory/CActiveDirectory.h"
 
-#include "fileutil/IUIServices.h"
-#include "fileutil/XMessageBox.h"
+#include "fileutil/progress/IUIServices.h"
+#include "fileutil/files/XMessageBox.h"
 #include "platform/ado/AdoError.h"
 #include "platform/devkitcx/CCXLogger.h"
 

@@ -2,7 +2,7 @@
 // The directory behind a repository in directory mode, over the configured LDAP directory: the
 // password check of an account, the domain's SID and an account's directory names. The program
 // sets one on the factory builder before anybody logs in.
-#include "repositorydb/IDirectoryAuthority.h"
+#include "repositorydb/model/IDirectoryAuthority.h"
 
 namespace ActiveDirectory {
 

@@ -2,9 +2,9 @@
 // What the directory importer reports to its caller (the list-import wizard, the command-line
 // import): progress, each user and group made, and each repository error with its text
 // "%s, type=%d, code=%d".
-#include "foundation/LIdent.h"
+#include "foundation/text/LIdent.h"
 #include "platform/mfc/CString.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 class IAdImportNotify {
 public:

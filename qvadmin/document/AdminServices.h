@@ -3,14 +3,14 @@
 // built into the program: case management, repository management and reports. Each is one
 // interface, installed process-wide (not owned); without one, the commands that need it are
 // greyed. Tests install fakes.
-#include "foundation/LString.h"
-#include "foundation/TPtr.h"
-#include "repositorydb/QvdbConnect.h"
+#include "foundation/text/LString.h"
+#include "foundation/text/TPtr.h"
+#include "repositorydb/model/QvdbConnect.h"
 #include "qvadmin/document/CEntity.h"
-#include "repositorydb/QvdbCase.h"
-#include "repositorydb/QvdbConnect.h"
-#include "repositorydb/QvdbListEntries.h"
-#include "repositorydb/QvdbWebSession.h"
+#include "repositorydb/model/QvdbCase.h"
+#include "repositorydb/model/QvdbConnect.h"
+#include "repositorydb/model/QvdbListEntries.h"
+#include "repositorydb/model/QvdbWebSession.h"
 
 #include <memory>
 #include <string>

@@ -1,14 +1,14 @@
 #include "qvadmin/document/CAdminDoc.h"
 
-#include "foundation/LRegKey.h"
+#include "foundation/settings/LRegKey.h"
 #include "platform/devkitcx/CCXAuditLogger.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDocBulk.h"
 #include "qvadmin/document/IAdminMainWindow.h"
-#include "repositorydb/LBGThread.h"
-#include "repositorydb/QvdbBusiness.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/objects/LBGThread.h"
+#include "repositorydb/model/QvdbBusiness.h"
+#include "repositorydb/model/QvdbException.h"
 #include "transcripts/file/CTXSessionMgr.h"
 
 #include <algorithm>

@@ -26,21 +26,21 @@
 // Views are told of changes through UpdateAllViews: hint numbers (AdminUpdateHint,
 // IAdminView.h) and the cached entry concerned: a QVDB::SCaseEntry, QVDB::SUserEntryEx,
 // QVDB::SQuarrelEntry, QVDB::SRoleEntry or QVDB::SPermissionEntry of the caches, or a CEntity.
-#include "foundation/LEvent.h"
-#include "foundation/LIdent.h"
-#include "foundation/LMutex.h"
-#include "foundation/LString.h"
-#include "foundation/TPtr.h"
+#include "foundation/threads/LEvent.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/threads/LMutex.h"
+#include "foundation/text/LString.h"
+#include "foundation/text/TPtr.h"
 #include "qvadmin/base/IAdminView.h"
 #include "qvadmin/document/CEntity.h"
 #include "qvadmin/document/IAdminListCommands.h"
-#include "repositorydb/QvdbCase.h"
-#include "repositorydb/QvdbListEntries.h"
-#include "repositorydb/QvdbQuarrel.h"
-#include "repositorydb/QvdbRepository.h"
-#include "repositorydb/QvdbRole.h"
-#include "repositorydb/QvdbUser.h"
-#include "repositorydb/QvdbWebSession.h"
+#include "repositorydb/model/QvdbCase.h"
+#include "repositorydb/model/QvdbListEntries.h"
+#include "repositorydb/model/QvdbQuarrel.h"
+#include "repositorydb/model/QvdbRepository.h"
+#include "repositorydb/model/QvdbRole.h"
+#include "repositorydb/model/QvdbUser.h"
+#include "repositorydb/model/QvdbWebSession.h"
 
 #include <atomic>
 #include <list>

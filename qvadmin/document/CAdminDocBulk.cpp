@@ -1,9 +1,9 @@
 #include "qvadmin/document/CAdminDocBulk.h"
 
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/IAdminWindows.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <memory>
 #include <vector>

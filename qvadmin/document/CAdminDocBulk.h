@@ -6,7 +6,7 @@
 // document (CAdminDoc.cpp), which includes this file.
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/CEntity.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 // the look-ups the importers need, copies of groups and the Copy command of the Case menu.
 #include "qvadmin/document/CAdminDoc.h"
 
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/Utf8.h"
 #include "qvadmin/base/AdminIds.h"
@@ -11,7 +11,7 @@
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDocBulk.h"
 #include "qvadmin/document/IAdminWindows.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <memory>
 #include <vector>

@@ -2,10 +2,10 @@
 // and the bulk forms over a selection.
 #include "qvadmin/document/CAdminDoc.h"
 
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/WinFileAttributes.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 #include "platform/win/WinFileLock.h"
 #include "platform/win/WinHandle.h"
 #include "platform/win/XOSPath.h"
@@ -13,7 +13,7 @@
 #include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDocBulk.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -2,11 +2,11 @@
 // cleared by hand), the activation of users, the role setters and the selection of an entity.
 #include "qvadmin/document/CAdminDoc.h"
 
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/CAdminDocBulk.h"
 #include "qvadmin/document/IAdminWindows.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <memory>
 

@@ -2,15 +2,15 @@
 // relation loads of the report views.
 #include "qvadmin/document/CAdminDoc.h"
 
-#include "fileutil/CGlobalWaitCursor.h"
-#include "fileutil/IUIServices.h"
-#include "foundation/LScopedLock.h"
+#include "fileutil/progress/CGlobalWaitCursor.h"
+#include "fileutil/progress/IUIServices.h"
+#include "foundation/threads/LScopedLock.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/IAdminMainWindow.h"
 #include "qvadmin/document/IAdminWindows.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <set>
 #include <vector>

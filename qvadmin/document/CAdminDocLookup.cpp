@@ -3,11 +3,11 @@
 // writes of one case, group or user, and the small values derived from them.
 #include "qvadmin/document/CAdminDoc.h"
 
-#include "foundation/LScopedLock.h"
-#include "foundation/LTrace.h"
+#include "foundation/threads/LScopedLock.h"
+#include "foundation/text/LTrace.h"
 #include "platform/ado/AdoError.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/base/CFirmInformationClient.h"
@@ -15,9 +15,9 @@
 #include "qvadmin/directory/CActiveDirectory.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/IAdminMainWindow.h"
-#include "repositorydb/LRepositoryImpl.h"
-#include "repositorydb/QvdbBusiness.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/objects/LRepositoryImpl.h"
+#include "repositorydb/model/QvdbBusiness.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <set>
 

@@ -3,7 +3,7 @@
 #include "qvadmin/document/CAdminDoc.h"
 
 #include "platform/devkitcx/CCXLogger.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 using QVFC::LString;
 

@@ -5,7 +5,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/document/CAdminDocBulk.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,9 +1,9 @@
 #pragma once
 // A reference to one case, user or group: what the views and commands pass around to name the
 // thing looked at or selected. It carries only what finds the entity again.
-#include "foundation/LIdent.h"
-#include "foundation/LString.h"
-#include "repositorydb/QvdbListEntries.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/text/LString.h"
+#include "repositorydb/model/QvdbListEntries.h"
 
 #include <map>
 

@@ -4,7 +4,7 @@
 // without one of its own) and its opening, the name under which the dialog keeps its place,
 // and the sort state of the list's headers. The manager is borrowed and must outlive this
 // object; sorting reorders the manager itself.
-#include "fileutil/ProcessInformationMgr.h"
+#include "fileutil/progress/ProcessInformationMgr.h"
 #include "qvadmin/base/AdminIds.h"
 
 #include <string>

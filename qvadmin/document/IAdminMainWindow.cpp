@@ -1,6 +1,6 @@
 #include "qvadmin/document/IAdminMainWindow.h"
 
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 
 #include <atomic>
 

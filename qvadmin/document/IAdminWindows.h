@@ -11,8 +11,8 @@
 // window has closed. Each operation's default is what a user interface without that window
 // answers: nothing is shown and the request counts as cancelled. Without an installed
 // implementation (GetAdminWindows null) callers do the same.
-#include "foundation/LIdent.h"
-#include "foundation/LString.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/text/LString.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 #include "qvadmin/document/ZelHelp.h"
 
-#include "fileutil/FormatIntoBuffer.h"
-#include "fileutil/IUIServices.h"
-#include "fileutil/XMessageBox.h"
-#include "foundation/TextHelpers.h"
+#include "fileutil/text/FormatIntoBuffer.h"
+#include "fileutil/progress/IUIServices.h"
+#include "fileutil/files/XMessageBox.h"
+#include "foundation/text/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/RegKeyHandle.h"
 #include "platform/win/PathMap.h"

@@ -1,7 +1,7 @@
 // The committed log of the batch import as anybody may have left it in the temporary folder.
 // Whatever its bytes, the cases offered again are saved as the status list saves them and read
 // back from that log exactly as they were, and a line made of any texts reads back its texts.
-#include "fileutil/XFileSys.h"
+#include "fileutil/files/XFileSys.h"
 #include "qvadmin/cases/CBatchImportStatus.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include "qvadmin/lists/CListExportWriter.h"
 #include "qvadmin/tests/support/ImListRepository.h"
 
-#include "foundation/LPassword.h"
-#include "foundation/TextHelpers.h"
+#include "foundation/settings/LPassword.h"
+#include "foundation/text/TextHelpers.h"
 #include "platform/win/Utf8.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The header of an older case's transcript file as anybody may have written it (Windows-1252
 // bytes). Whatever the bytes, the details read are UTF-8, the name and client-matter trimmed,
 // and the result says whether a name or client-matter line was there.
-#include "foundation/TextHelpers.h"
+#include "foundation/text/TextHelpers.h"
 #include "platform/win/Utf8.h"
 #include "platform/win/WinHandle.h"
 #include "qvadmin/cases/CCase.h"

@@ -4,8 +4,8 @@
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminWindows.h"
-#include "fileutil/IUIServices.h"
-#include "fileutil/XMessageBox.h"
+#include "fileutil/progress/IUIServices.h"
+#include "fileutil/files/XMessageBox.h"
 
 #include <cctype>
 #include <filesystem>

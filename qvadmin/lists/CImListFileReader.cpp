@@ -1,9 +1,9 @@
 #include "qvadmin/lists/CImListFileReader.h"
 
-#include "fileutil/FileOp.h"
-#include "fileutil/IUIServices.h"
-#include "foundation/LPassword.h"
-#include "foundation/TextHelpers.h"
+#include "fileutil/files/FileOp.h"
+#include "fileutil/progress/IUIServices.h"
+#include "foundation/settings/LPassword.h"
+#include "foundation/text/TextHelpers.h"
 #include "platform/win/Utf8.h"
 #include "platform/win/Windows1252.h"
 

@@ -7,8 +7,8 @@
 //
 // The file is read as UTF-8; a file that is not valid UTF-8 is read as Windows-1252, as older
 // installations wrote it. Lines are whole lines of any length.
-#include "foundation/LIdent.h"
-#include "foundation/LString.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/text/LString.h"
 
 #include <cstddef>
 #include <string>

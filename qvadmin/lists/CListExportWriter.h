@@ -6,8 +6,8 @@
 // Every text is UTF-8. The list file's lines end in a carriage return and a line feed; the
 // report is built with line feeds, which WriteTextFile stores as a carriage return and a line
 // feed, as the text-mode files of the system always were.
-#include "foundation/LString.h"
-#include "repositorydb/QvdbListEntries.h"
+#include "foundation/text/LString.h"
+#include "repositorydb/model/QvdbListEntries.h"
 
 #include <string>
 #include <vector>

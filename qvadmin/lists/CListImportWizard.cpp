@@ -8,11 +8,11 @@
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/lists/CAdminDocListRepository.h"
 
-#include "fileutil/IUIServices.h"
-#include "fileutil/XMessageBox.h"
-#include "foundation/LRegKey.h"
+#include "fileutil/progress/IUIServices.h"
+#include "fileutil/files/XMessageBox.h"
+#include "foundation/settings/LRegKey.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <algorithm>
 

@@ -16,7 +16,7 @@
 #include "qvadmin/lists/CImListFileReader.h"
 #include "qvadmin/users/CBaseUserChildDlgLogic.h"
 
-#include "repositorydb/QvdbListEntries.h"
+#include "repositorydb/model/QvdbListEntries.h"
 
 #include <functional>
 #include <memory>

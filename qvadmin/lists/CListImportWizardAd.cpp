@@ -5,9 +5,9 @@
 #include "qvadmin/directory/CActiveDirectoryImporter.h"
 #include "qvadmin/document/CAdminDoc.h"
 
-#include "fileutil/CGlobalWaitCursor.h"
-#include "fileutil/IUIServices.h"
-#include "fileutil/XMessageBox.h"
+#include "fileutil/progress/CGlobalWaitCursor.h"
+#include "fileutil/progress/IUIServices.h"
+#include "fileutil/files/XMessageBox.h"
 #include "platform/ado/AdoError.h"
 #include "platform/devkitcx/CCXLogger.h"
 

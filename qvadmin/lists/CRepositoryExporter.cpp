@@ -1,13 +1,13 @@
 #include "qvadmin/lists/CRepositoryExporter.h"
 
-#include "fileutil/IUIServices.h"
-#include "foundation/LPassword.h"
-#include "foundation/LRegKey.h"
+#include "fileutil/progress/IUIServices.h"
+#include "foundation/settings/LPassword.h"
+#include "foundation/settings/LRegKey.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/resources/Resources.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/Util.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <algorithm>
 #include <memory>

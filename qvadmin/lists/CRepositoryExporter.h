@@ -5,13 +5,13 @@
 // errors dialog and the report browser.
 //
 // User-interface thread only: progress windows open through the UI services.
-#include "foundation/LIdent.h"
-#include "foundation/TPtr.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/text/TPtr.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/lists/CListExportWriter.h"
-#include "repositorydb/QvdbCase.h"
-#include "repositorydb/QvdbQuarrel.h"
-#include "repositorydb/QvdbUser.h"
+#include "repositorydb/model/QvdbCase.h"
+#include "repositorydb/model/QvdbQuarrel.h"
+#include "repositorydb/model/QvdbUser.h"
 
 #include <functional>
 #include <map>

@@ -2,7 +2,7 @@
 // The cases chosen in the import wizard, in order: each a copy of the old repository's case
 // entry with its option flags. The wizard's pages add and remove entries, the import engine
 // walks them; entries are shared, so a page may keep one after the list lets it go.
-#include "repositorydb/QvdbListEntries.h"
+#include "repositorydb/model/QvdbListEntries.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,12 +1,12 @@
 #include "qvadmin/repoimport/CImportRepositoryCases.h"
 
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/repoimport/IRepositoryImportSheet.h"
 #include "qvadmin/repoimport/CRepositoryImporter.h"
-#include "repositorydb/QvdbCase.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbCase.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <algorithm>
 #include <map>

@@ -7,7 +7,7 @@
 // but is not chosen.
 #include "qvadmin/base/CCaseSelectionCtrlLogic.h"
 #include "qvadmin/repoimport/CCaseEntryOptVecMgr.h"
-#include "repositorydb/QvdbListEntries.h"
+#include "repositorydb/model/QvdbListEntries.h"
 
 #include <cstdint>
 #include <string>

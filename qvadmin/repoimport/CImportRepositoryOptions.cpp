@@ -1,8 +1,8 @@
 #include "qvadmin/repoimport/CImportRepositoryOptions.h"
 
-#include "fileutil/CMsgBoxPrompt.h"
-#include "fileutil/XFileSys.h"
-#include "fileutil/XMessageBox.h"
+#include "fileutil/progress/CMsgBoxPrompt.h"
+#include "fileutil/files/XFileSys.h"
+#include "fileutil/files/XMessageBox.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/repoimport/CUpgradeTargetFolder.h"

@@ -3,8 +3,8 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/document/IAdminWindows.h"
-#include "repositorydb/QvdbCase.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbCase.h"
+#include "repositorydb/model/QvdbException.h"
 
 // Each page's part in the navigation: what it offers when it becomes active and where Back,
 // Next and Finish lead from it.

@@ -4,7 +4,7 @@
 // of the case page, the four pages in order (repository, cases, search indexes, options) with
 // their headers and help topics, and the moves between them: Back from the options page passes
 // over the search-index page when no case is chosen, and so does Next from the case page.
-#include "foundation/TPtr.h"
+#include "foundation/text/TPtr.h"
 #include "qvadmin/base/CWizardModel.h"
 #include "qvadmin/repoimport/CCaseEntryOptVecMgr.h"
 #include "qvadmin/repoimport/CImportRepositoryCases.h"
@@ -12,7 +12,7 @@
 #include "qvadmin/repoimport/CImportRepositorySelection.h"
 #include "qvadmin/repoimport/IRepositoryImportSheet.h"
 #include "qvadmin/repoimport/CWiCaseSelection.h"
-#include "repositorydb/QvdbRepository.h"
+#include "repositorydb/model/QvdbRepository.h"
 
 #include <memory>
 #include <string>

@@ -1,13 +1,13 @@
 #include "qvadmin/repoimport/CImportRepositorySelection.h"
 
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/repoimport/IRepositoryImportSheet.h"
 #include "qvadmin/repoimport/CUpgradeAdminCheck.h"
 #include "qvadmin/users/CLoginLogic.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <strings.h>
 

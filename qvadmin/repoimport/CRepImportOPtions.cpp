@@ -1,6 +1,6 @@
 #include "qvadmin/repoimport/CRepImportOPtions.h"
 
-#include "foundation/LString.h"
+#include "foundation/text/LString.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/PathMap.h"
 

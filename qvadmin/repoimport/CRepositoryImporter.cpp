@@ -2,11 +2,11 @@
 // case phase and the closing result list.
 #include "qvadmin/repoimport/CRepositoryImporter.h"
 
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "fileutil/ProcessInformation.h"
+#include "fileutil/progress/ProcessInformation.h"
 #include "qvadmin/document/IAdminWindows.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 using QVFC::LIdent;
 using QVFC::TPtr;

@@ -10,20 +10,20 @@
 // registration, and one whose registration never happened is removed by the next run. One entry
 // per event goes to the run's result list, shown when the run ends. Everything runs on the
 // user-interface thread; the progress window's Stop is read before each case.
-#include "foundation/LIdent.h"
-#include "foundation/TPtr.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/text/TPtr.h"
 #include "legacyimport/CMiniUser.h"
 #include "legacyimport/IQVProjectConverter.h"
-#include "fileutil/ProcessInformationMgr.h"
+#include "fileutil/progress/ProcessInformationMgr.h"
 #include "qvadmin/cases/RepositoryManagement.h"
 #include "qvadmin/repoimport/CCaseEntryOptVecMgr.h"
 #include "qvadmin/repoimport/CRepImportOPtions.h"
-#include "repositorydb/QvdbBusiness.h"
-#include "repositorydb/QvdbCase.h"
-#include "repositorydb/QvdbQuarrel.h"
-#include "repositorydb/QvdbRepository.h"
-#include "repositorydb/QvdbRole.h"
-#include "repositorydb/QvdbUser.h"
+#include "repositorydb/model/QvdbBusiness.h"
+#include "repositorydb/model/QvdbCase.h"
+#include "repositorydb/model/QvdbQuarrel.h"
+#include "repositorydb/model/QvdbRepository.h"
+#include "repositorydb/model/QvdbRole.h"
+#include "repositorydb/model/QvdbUser.h"
 
 #include <cstdint>
 #include <functional>

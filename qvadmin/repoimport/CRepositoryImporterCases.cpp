@@ -5,7 +5,7 @@
 // converted database that was never registered is found and removed by the next run.
 #include "qvadmin/repoimport/CRepositoryImporter.h"
 
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "legacyimport/LegacyRepository.h"
 #include "platform/devkitcx/CCXException.h"

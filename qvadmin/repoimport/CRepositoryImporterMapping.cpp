@@ -6,7 +6,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/base/Util.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <algorithm>
 

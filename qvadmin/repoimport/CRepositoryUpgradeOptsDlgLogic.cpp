@@ -1,7 +1,7 @@
 #include "qvadmin/repoimport/CRepositoryUpgradeOptsDlgLogic.h"
 
-#include "fileutil/CMsgBoxPrompt.h"
-#include "fileutil/XMessageBox.h"
+#include "fileutil/progress/CMsgBoxPrompt.h"
+#include "fileutil/files/XMessageBox.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/repoimport/CUpgradeTargetFolder.h"
 #include "qvadmin/repoimport/CaseDestPath.h"

@@ -1,12 +1,12 @@
 #include "qvadmin/repoimport/CUpgradeAdminCheck.h"
 
-#include "fileutil/XMessageBox.h"
+#include "fileutil/files/XMessageBox.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/repoimport/CRepositoryImporter.h"
-#include "repositorydb/QvdbBusiness.h"
-#include "repositorydb/QvdbException.h"
-#include "repositorydb/QvdbUser.h"
+#include "repositorydb/model/QvdbBusiness.h"
+#include "repositorydb/model/QvdbException.h"
+#include "repositorydb/model/QvdbUser.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 // Whether credentials name an administrator of the old repository's firm: an active user
 // holding permission "ADM" of service "TM" there. Prepare reads the administrators once;
 // IsAdministrator looks the credentials up. The password is never logged.
-#include "foundation/LIdent.h"
-#include "foundation/LString.h"
-#include "foundation/TPtr.h"
-#include "repositorydb/QvdbRepository.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/text/LString.h"
+#include "foundation/text/TPtr.h"
+#include "repositorydb/model/QvdbRepository.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 // open repository: the options dialog, the connection to the old repository, the check of its
 // administrator's credentials, then the import of all its cases. The opener reads whether a
 // repository was upgraded.
-#include "foundation/TPtr.h"
+#include "foundation/text/TPtr.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/base/CRepositorySlotTable.h"
 

@@ -2,8 +2,8 @@
 
 #include "qvadmin/cases/CCaseManagement.h"
 
-#include "fileutil/CMsgBoxPrompt.h"
-#include "fileutil/XMessageBox.h"
+#include "fileutil/progress/CMsgBoxPrompt.h"
+#include "fileutil/files/XMessageBox.h"
 #include "platform/win/PathMap.h"
 #include "platform/win/WinError.h"
 #include "platform/win/XOSPath.h"

@@ -3,7 +3,7 @@
 // repository's cases that the import keeps an entry for, ticked by the entry's build bit; the
 // ticks go back into the entries when the page is left.
 #include "qvadmin/repoimport/CCaseEntryOptVecMgr.h"
-#include "repositorydb/QvdbListEntries.h"
+#include "repositorydb/model/QvdbListEntries.h"
 
 #include <string>
 #include <vector>

@@ -2,9 +2,9 @@
 // What the repository page and the case page of the repository import wizard ask of its sheet
 // (CImportRepositoryPropertySheet): the builders of both repositories, whether the case page
 // reloads its list, and the wizard's buttons.
-#include "foundation/TPtr.h"
+#include "foundation/text/TPtr.h"
 #include "qvadmin/repoimport/CWiCaseSelection.h"
-#include "repositorydb/QvdbRepository.h"
+#include "repositorydb/model/QvdbRepository.h"
 
 class IRepositoryImportSheet : public IWordIndexImportSheet {
 public:

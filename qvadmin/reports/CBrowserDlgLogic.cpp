@@ -1,6 +1,6 @@
 #include "qvadmin/reports/CBrowserDlgLogic.h"
 
-#include "fileutil/XMLDoc.h"
+#include "fileutil/xml/XMLDoc.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/Util.h"
 #include "qvadmin/reports/ReportFiles.h"

@@ -2,7 +2,7 @@
 // What the report browser decides, without a window: the page it shows (the report's XML
 // through its display style sheet), whether it offers Save, the save dialog's title, name and
 // filter, the save itself by type, and the places of its controls when it is resized.
-#include "foundation/LDate.h"
+#include "foundation/text/LDate.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/AdminServices.h"
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/reports/ReportTreeItems.h"
 #include "qvadmin/views/ReportFolderMerge.h"

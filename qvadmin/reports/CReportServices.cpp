@@ -1,7 +1,7 @@
 #include "qvadmin/reports/CReportServices.h"
 
-#include "fileutil/IUIServices.h"
-#include "fileutil/XMessageBox.h"
+#include "fileutil/progress/IUIServices.h"
+#include "fileutil/files/XMessageBox.h"
 #include "qvadmin/base/Util.h"
 #include "qvadmin/reports/CAdminPdfPrinter.h"
 #include "qvadmin/reports/ReportDocuments.h"

@@ -1,16 +1,16 @@
 #include "qvadmin/reports/ReportDocuments.h"
 
-#include "fileutil/IUIServices.h"
-#include "fileutil/XMessageBox.h"
+#include "fileutil/progress/IUIServices.h"
+#include "fileutil/files/XMessageBox.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/Util.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/reports/CHtmlUtils.h"
 #include "qvadmin/reports/ReportFiles.h"
-#include "repositorydb/MachineIdentity.h"
-#include "repositorydb/QvdbException.h"
-#include "repositorydb/QvdbQuarrel.h"
-#include "repositorydb/QvdbRepository.h"
+#include "repositorydb/model/MachineIdentity.h"
+#include "repositorydb/model/QvdbException.h"
+#include "repositorydb/model/QvdbQuarrel.h"
+#include "repositorydb/model/QvdbRepository.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,11 +5,11 @@
 //
 // A builder's Build operations take the rows and only format; Process reads the rows through
 // the document (user-interface thread), writes the file and answers whether a report was made.
-#include "foundation/LIdent.h"
-#include "foundation/LString.h"
-#include "repositorydb/QvdbListEntries.h"
-#include "repositorydb/QvdbUser.h"
-#include "repositorydb/QvdbWebSession.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/text/LString.h"
+#include "repositorydb/model/QvdbListEntries.h"
+#include "repositorydb/model/QvdbUser.h"
+#include "repositorydb/model/QvdbWebSession.h"
 
 #include <functional>
 #include <map>

@@ -1,7 +1,7 @@
 #include "qvadmin/reports/ReportFiles.h"
 
-#include "fileutil/XFileSys.h"
-#include "fileutil/XMLDoc.h"
+#include "fileutil/files/XFileSys.h"
+#include "fileutil/xml/XMLDoc.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/Util.h"
 #include "qvadmin/lists/CListExportWriter.h"

@@ -1,13 +1,13 @@
 #include "qvadmin/repositories/CAddRepositoryDlgLogic.h"
 
-#include "fileutil/IUIServices.h"
-#include "foundation/TextHelpers.h"
+#include "fileutil/progress/IUIServices.h"
+#include "foundation/text/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
-#include "repositorydb/LFactoryBuilderImpl.h"
-#include "repositorydb/QvdbException.h"
-#include "repositorydb/RepositoryUpgradeRules.h"
+#include "repositorydb/objects/LFactoryBuilderImpl.h"
+#include "repositorydb/model/QvdbException.h"
+#include "repositorydb/schema/RepositoryUpgradeRules.h"
 
 using QVFC::LString;
 using QVFC::TPtr;

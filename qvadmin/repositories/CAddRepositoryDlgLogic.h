@@ -3,11 +3,11 @@
 // database name) of a repository, checked, connected to, and handed back to the caller with
 // the repository's name and identifier. Locate hands control back so that the caller searches
 // the network. The window shows the texts and forwards its buttons here.
-#include "foundation/LIdent.h"
-#include "foundation/LString.h"
-#include "foundation/TPtr.h"
-#include "repositorydb/QvdbConnect.h"
-#include "repositorydb/QvdbRepository.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/text/LString.h"
+#include "foundation/text/TPtr.h"
+#include "repositorydb/model/QvdbConnect.h"
+#include "repositorydb/model/QvdbRepository.h"
 
 #include <functional>
 #include <string>

@@ -1,17 +1,17 @@
 #include "qvadmin/repositories/CCreateRepositoryDlgLogic.h"
 
-#include "CorvantisDB/CCorvantisDBCreator.h"
-#include "CorvantisDB/CPasswordManagement.h"
-#include "fileutil/IUIServices.h"
-#include "foundation/RepositoryNames.h"
-#include "foundation/TextHelpers.h"
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
+#include "fileutil/progress/IUIServices.h"
+#include "foundation/text/RepositoryNames.h"
+#include "foundation/text/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
-#include "repositorydb/LFactoryBuilderImpl.h"
-#include "repositorydb/QvdbException.h"
-#include "repositorydb/RepositoryUpgradeRules.h"
+#include "repositorydb/objects/LFactoryBuilderImpl.h"
+#include "repositorydb/model/QvdbException.h"
+#include "repositorydb/schema/RepositoryUpgradeRules.h"
 
 #include <strings.h>
 

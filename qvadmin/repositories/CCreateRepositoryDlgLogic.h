@@ -4,9 +4,9 @@
 // creates the repository's own login with the administrator's credentials, creates and
 // initialises the repository through a factory builder and enters it in the list of known
 // repositories.
-#include "foundation/LIdent.h"
-#include "foundation/LString.h"
-#include "repositorydb/QvdbConnect.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/text/LString.h"
+#include "repositorydb/model/QvdbConnect.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "qvadmin/repositories/CManageRepDlgLogic.h"
 
-#include "fileutil/IUIServices.h"
-#include "foundation/RepositoryNames.h"
-#include "foundation/TextHelpers.h"
-#include "foundation/osdetect.h"
+#include "fileutil/progress/IUIServices.h"
+#include "foundation/text/RepositoryNames.h"
+#include "foundation/text/TextHelpers.h"
+#include "foundation/text/osdetect.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/document/CAdminDoc.h"

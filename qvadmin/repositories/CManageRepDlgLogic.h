@@ -4,8 +4,8 @@
 // the default, export a settings file; open: choose the repository to open, a default taken at
 // once). Adding may search the network; opening the list registers this machine's repository
 // once. The window shows Lines() and Buttons() and forwards its events.
-#include "foundation/LIdent.h"
-#include "foundation/LString.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/text/LString.h"
 #include "qvadmin/base/CRepositorySlotTable.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "qvadmin/repositories/CRepositoryManagementService.h"
 
-#include "fileutil/XMessageBox.h"
+#include "fileutil/files/XMessageBox.h"
 #include "legacyimport/IQVProjectConverter.h"
 #include "legacyimport/LegacyRepository.h"
 #include "platform/devkitcx/CCXLogger.h"

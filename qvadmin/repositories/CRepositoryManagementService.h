@@ -4,7 +4,7 @@
 // renaming, the import of version 9 and 10 repositories through the import wizard, the
 // version 8 import, and the search-index build of chosen cases. The decisions live here; the
 // windows come through IRepositoryManagementWindows, which the program's window layer gives.
-#include "foundation/LString.h"
+#include "foundation/text/LString.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/repoimport/CRepositoryImporter.h"
 

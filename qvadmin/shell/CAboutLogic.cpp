@@ -1,7 +1,7 @@
 #include "qvadmin/shell/CAboutLogic.h"
 
-#include "fileutil/XMessageBox.h"
-#include "foundation/LRegKey.h"
+#include "fileutil/files/XMessageBox.h"
+#include "foundation/settings/LRegKey.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/CFirmInformationClient.h"
 #include "qvadmin/document/CAdminDoc.h"

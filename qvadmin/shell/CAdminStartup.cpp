@@ -1,8 +1,8 @@
 #include "qvadmin/shell/CAdminStartup.h"
 
-#include "fileutil/IUIServices.h"
-#include "fileutil/CCXLogInit.h"
-#include "fileutil/ProxyLookup.h"
+#include "fileutil/progress/IUIServices.h"
+#include "fileutil/web/CCXLogInit.h"
+#include "fileutil/web/ProxyLookup.h"
 #include "kestrindb/content/CDefaultSorter.h"
 #include "kestrindb/core/CNetProjectMgr.h"
 #include "kestrindb/core/KestrinDBEvents.h"

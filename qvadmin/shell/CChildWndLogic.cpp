@@ -1,13 +1,13 @@
 #include "qvadmin/shell/CChildWndLogic.h"
 
-#include "foundation/LRegKey.h"
+#include "foundation/settings/LRegKey.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/repositories/CRepositoryManagementService.h"
-#include "repositorydb/MachineIdentity.h"
+#include "repositorydb/model/MachineIdentity.h"
 
 namespace {
 constexpr const char* kOnValue = "DefaultAutoRefreshKey";

@@ -1,13 +1,13 @@
 #include "qvadmin/shell/CMainFrameLogic.h"
 
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CAdminMenus.h"
 #include "qvadmin/base/CFirmInformationClient.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/repositories/CRepositoryManagementService.h"
-#include "repositorydb/MachineIdentity.h"
+#include "repositorydb/model/MachineIdentity.h"
 
 SMenuPruning SMenuPruning::Current()
 {

@@ -3,7 +3,7 @@
 #include "qvadmin/shell/CAboutLogic.h"
 
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "foundation/LRegKey.h"
+#include "foundation/settings/LRegKey.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/base/CFirmInformationClient.h"

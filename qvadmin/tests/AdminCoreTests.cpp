@@ -5,8 +5,8 @@
 #include "qvadmin/base/Util.h"
 #include "qvadmin/document/CEntity.h"
 
-#include "foundation/LRegKey.h"
-#include "foundation/ShellFolders.h"
+#include "foundation/settings/LRegKey.h"
+#include "foundation/files/ShellFolders.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/tests/support/FakeHostedServices.h"

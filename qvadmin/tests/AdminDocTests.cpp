@@ -4,12 +4,12 @@
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 
-#include "foundation/LRegKey.h"
+#include "foundation/settings/LRegKey.h"
 #include "platform/devkitcx/CCXAuditLogger.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/tests/TempHome.h"
-#include "repositorydb/LBGThread.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/objects/LBGThread.h"
+#include "repositorydb/model/QvdbException.h"
 #include "transcripts/file/CTXSessionMgr.h"
 
 #include <gtest/gtest.h>

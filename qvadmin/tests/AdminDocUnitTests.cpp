@@ -1,11 +1,11 @@
 // The document's pieces that need no repository: the first administrator's dialog logic, the
 // walk of the bulk commands, posted messages of a closed document, merges held back while a
 // command runs, and the selection of an entity.
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "qvadmin/document/CAdminDocBulk.h"
 #include "qvadmin/tests/support/AdminDocRecorders.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <gtest/gtest.h>
 

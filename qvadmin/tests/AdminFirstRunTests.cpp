@@ -1,7 +1,7 @@
 // The program's first run on an empty settings folder: the embedded default repository is made
 // under $TAVREL_HOME/data/, registered as "Repository 0" and made the default, given its
 // business and first administrator, and logged into; the next start opens it as it is.
-#include "foundation/LRegKey.h"
+#include "foundation/settings/LRegKey.h"
 #include "platform/ado/sqlite/EmbeddedServer.h"
 #include "platform/devkitcx/CCXAuditLogger.h"
 #include "platform/devkitcx/CCXLogger.h"

@@ -1,7 +1,7 @@
 // The administration program's upgrade rules and call-backs with scripted answers: the rules'
 // answers and messages by comparison, what each call-back does with each answer, the backup
 // failure question, the progress window of an upgrade, and the results of the Upgrade command.
-#include "fileutil/XMessageBox.h"
+#include "fileutil/files/XMessageBox.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/registry/RegKeyHandle.h"

@@ -6,7 +6,7 @@
 #include "qvadmin/tests/support/ImListRepository.h"
 
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "foundation/LPassword.h"
+#include "foundation/settings/LPassword.h"
 #include "platform/registry/tests/TempHome.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "qvadmin/lists/CListExportWriter.h"
 #include "qvadmin/tests/support/ImListRepository.h"
 
-#include "foundation/LPassword.h"
+#include "foundation/settings/LPassword.h"
 #include "platform/msxml/XmlDom.h"
 #include "platform/registry/tests/TempHome.h"
 

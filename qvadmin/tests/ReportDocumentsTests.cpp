@@ -2,9 +2,9 @@
 // display style sheet), their escaping, the file writes that replace a report only whole, the
 // case-list export and the report browser's decisions: save filter, save by type, layout.
 // TAVREL_UPDATE_GOLDEN=1 rewrites the golden files from what the builders make.
-#include "fileutil/XMLDoc.h"
+#include "fileutil/xml/XMLDoc.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "foundation/ShellFolders.h"
+#include "foundation/files/ShellFolders.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/base/Util.h"
@@ -12,7 +12,7 @@
 #include "qvadmin/reports/CHtmlUtils.h"
 #include "qvadmin/reports/ReportDocuments.h"
 #include "qvadmin/reports/ReportFiles.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The repository list's dialogs without a server: the input checks of the add, rename and
 // creation dialogs, the slot table, its lines, buttons and default, the settings file, the
 // position search, discovery's progress and failures, and the local check's early answers.
-#include "fileutil/XMessageBox.h"
+#include "fileutil/files/XMessageBox.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "foundation/LRegKey.h"
-#include "foundation/osdetect.h"
+#include "foundation/settings/LRegKey.h"
+#include "foundation/text/osdetect.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/tests/support/TestFolder.h"
@@ -17,8 +17,8 @@
 #include "qvadmin/repositories/CManageRepDlgLogic.h"
 #include "qvadmin/tests/support/RepositoryListFixture.h"
 #include "qvadmin/tests/support/ScriptedRepositoryDialogPort.h"
-#include "repositorydb/LFactoryBuilderImpl.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/objects/LFactoryBuilderImpl.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The small shared pieces of repository management: the field key with its hash, the joined
 // texts, the import's case list and the word-index build's progress adapter.
-#include "CorvantisDB/CorvantisSQLValueExtractor.h"
+#include "CorvantisDB/queryset/CorvantisSQLValueExtractor.h"
 #include "qvadmin/cases/CBuildProgressAdapter.h"
 #include "qvadmin/repoimport/CCaseEntryOptVecMgr.h"
 

@@ -3,8 +3,8 @@
 // same steps over both lists and states where their answers differ: the server a slot keeps,
 // how a repository is found listed, the lines, the search's messages and identifiers, and what
 // a failed local check leaves.
-#include "foundation/LRegKey.h"
-#include "foundation/RepositoryNames.h"
+#include "foundation/settings/LRegKey.h"
+#include "foundation/text/RepositoryNames.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CRepositorySlotTable.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"

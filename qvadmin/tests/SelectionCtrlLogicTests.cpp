@@ -1,7 +1,7 @@
 // The check-box lists of cases, users and applications: hidden records never selected, the
 // header's check-all click and tooltip, the context menu, the Status column's order, and the
 // layout value (default without one, read back after a save, a damaged one ignored).
-#include "foundation/LRegKey.h"
+#include "foundation/settings/LRegKey.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/base/CCaseSelectionCtrlLogic.h"
 

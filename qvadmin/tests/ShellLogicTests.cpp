@@ -7,7 +7,7 @@
 #include "qvadmin/shell/CMainFrameLogic.h"
 
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "foundation/LRegKey.h"
+#include "foundation/settings/LRegKey.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 

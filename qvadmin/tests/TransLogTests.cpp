@@ -2,7 +2,7 @@
 // one rename (a process killed at each step keeps a whole commit and its pending lines), the
 // pieces a long line comes back in, the fixed names opened without following links, and the
 // status lines whose texts read back whatever they hold.
-#include "fileutil/XFileSys.h"
+#include "fileutil/files/XFileSys.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/cases/CBatchImportStatus.h"

@@ -2,7 +2,7 @@
 // the results' clipboard text, and the older program's repository list with adding, removing,
 // the local check, the network search and the road of one upgrade up to the engine.
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "foundation/LRegKey.h"
+#include "foundation/settings/LRegKey.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/PathMap.h"
 #include "platform/win/tests/support/TestFolder.h"

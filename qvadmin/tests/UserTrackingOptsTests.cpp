@@ -2,8 +2,8 @@
 // without show-all, the preselection, and OK's swap and refusals.
 #include "qvadmin/users/CUserTrackingOpts.h"
 
-#include "foundation/LIdent.h"
-#include "foundation/LRegKey.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/settings/LRegKey.h"
 #include "platform/registry/tests/TempHome.h"
 
 #include <gtest/gtest.h>

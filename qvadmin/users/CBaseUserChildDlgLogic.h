@@ -2,7 +2,7 @@
 // The role and permission page (template 104) without its window: the settings every user made
 // by the list import receives. It starts from the settings of a new user; the embedding page
 // may hide the password area, which then passes any password.
-#include "foundation/LString.h"
+#include "foundation/text/LString.h"
 #include "qvadmin/users/CUserRightsLogic.h"
 
 #include <vector>

@@ -1,17 +1,17 @@
 #include "qvadmin/users/CDefaultOptionsDlgLogic.h"
 
-#include "fileutil/IUIServices.h"
-#include "foundation/LRegKey.h"
-#include "foundation/LTrace.h"
+#include "fileutil/progress/IUIServices.h"
+#include "foundation/settings/LRegKey.h"
+#include "foundation/text/LTrace.h"
 #include "platform/ado/AdoError.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/directory/CActiveDirectory.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "repositorydb/QvdbException.h"
-#include "repositorydb/QvdbRepository.h"
-#include "repositorydb/QvdbUser.h"
+#include "repositorydb/model/QvdbException.h"
+#include "repositorydb/model/QvdbRepository.h"
+#include "repositorydb/model/QvdbUser.h"
 
 using namespace AdminIds;
 using QVFC::LString;

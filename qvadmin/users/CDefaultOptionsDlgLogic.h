@@ -4,7 +4,7 @@
 // shares) and the views' automatic refresh of this computer. Turning directory authentication
 // on is guarded: a repository that authenticates against a directory knowing no administrator
 // locks its administrators out.
-#include "foundation/LString.h"
+#include "foundation/text/LString.h"
 #include "qvadmin/document/IAdminWindows.h"
 
 class CAdminDoc;

@@ -1,14 +1,14 @@
 #include "qvadmin/users/CFirstAdminSetup.h"
 
-#include "foundation/TextHelpers.h"
+#include "foundation/text/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/Utf8.h"
 #include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/users/PasswordRule.h"
-#include "repositorydb/QvdbBusiness.h"
-#include "repositorydb/QvdbException.h"
-#include "repositorydb/QvdbRole.h"
-#include "repositorydb/QvdbUser.h"
+#include "repositorydb/model/QvdbBusiness.h"
+#include "repositorydb/model/QvdbException.h"
+#include "repositorydb/model/QvdbRole.h"
+#include "repositorydb/model/QvdbUser.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,10 +5,10 @@
 // in the business. A repository made by the repository database's own creation holds no user,
 // so without this nobody could pass the administrator login. There is no built-in password:
 // the person chooses it here.
-#include "foundation/LIdent.h"
-#include "foundation/LString.h"
-#include "foundation/TPtr.h"
-#include "repositorydb/QvdbRepository.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/text/LString.h"
+#include "foundation/text/TPtr.h"
+#include "repositorydb/model/QvdbRepository.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/users/CSecurityPopupLogic.h"
 #include "qvadmin/users/CSecurityQuestionsLogic.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 using QVFC::TPtr;
 

@@ -4,8 +4,8 @@
 // administrator; Forgot Password recovers the login through the security questions. Wrong
 // credentials, an inactive user and a non-administrator are refused alike, so the dialog does
 // not tell which check failed. Neither the password nor an answer is ever logged.
-#include "foundation/LIdent.h"
-#include "foundation/LString.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/text/LString.h"
 #include "qvadmin/document/IAdminWindows.h"
 
 #include <string>

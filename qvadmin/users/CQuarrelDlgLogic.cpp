@@ -1,12 +1,12 @@
 #include "qvadmin/users/CQuarrelDlgLogic.h"
 
-#include "fileutil/IUIServices.h"
-#include "foundation/LTrace.h"
+#include "fileutil/progress/IUIServices.h"
+#include "foundation/text/LTrace.h"
 #include "platform/win/Utf8.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/Util.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 using namespace AdminIds;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The group dialog (template 154) without its window: adds a group or renames one. A name
 // another group has keeps the dialog open with the typed name; other failures end it.
-#include "foundation/LString.h"
+#include "foundation/text/LString.h"
 #include "qvadmin/document/CEntity.h"
 #include "qvadmin/document/IAdminWindows.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The reminder to an administrator without security answers (dialog 1174): Yes sets them up,
 // No does not; either can store "don't show me this again" as the user's repository option.
-#include "foundation/LString.h"
+#include "foundation/text/LString.h"
 #include "qvadmin/document/IAdminWindows.h"
 
 class CAdminDoc;

@@ -1,10 +1,10 @@
 #include "qvadmin/users/CSecurityQuestionsLogic.h"
 
-#include "fileutil/IUIServices.h"
-#include "foundation/LRegKey.h"
+#include "fileutil/progress/IUIServices.h"
+#include "foundation/settings/LRegKey.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <algorithm>
 #include <cstdlib>

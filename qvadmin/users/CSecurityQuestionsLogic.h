@@ -4,10 +4,10 @@
 // recovers a forgotten login. The answers are user preferences that the user factory enciphers;
 // this class sees them in clear and never logs them. The window shows five rows of a question
 // box and an answer box, and forwards the person's changes here.
-#include "foundation/LIdent.h"
-#include "foundation/LString.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/text/LString.h"
 #include "qvadmin/document/IAdminWindows.h"
-#include "repositorydb/QvdbUser.h"
+#include "repositorydb/model/QvdbUser.h"
 
 #include <array>
 #include <string>

@@ -1,20 +1,20 @@
 #include "qvadmin/users/CUserDlgLogic.h"
 
-#include "fileutil/IUIServices.h"
-#include "foundation/LPassword.h"
-#include "foundation/LTrace.h"
-#include "foundation/TextHelpers.h"
+#include "fileutil/progress/IUIServices.h"
+#include "foundation/settings/LPassword.h"
+#include "foundation/text/LTrace.h"
+#include "foundation/text/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CAutoTransaction.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/users/PasswordRule.h"
 #include "qvadmin/document/CEntity.h"
 #include "qvadmin/users/CSecurityQuestionsLogic.h"
-#include "repositorydb/QvdbException.h"
-#include "repositorydb/QvdbRole.h"
-#include "repositorydb/QvdbUser.h"
+#include "repositorydb/model/QvdbException.h"
+#include "repositorydb/model/QvdbRole.h"
+#include "repositorydb/model/QvdbUser.h"
 
 using namespace AdminIds;
 using QVFC::LString;

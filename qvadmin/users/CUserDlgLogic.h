@@ -8,8 +8,8 @@
 // The password boxes never show a stored password: in edit mode they start empty and, left
 // empty, mean "unchanged". A directory-authenticated repository disables them; its new users
 // get the directory password padded with random characters.
-#include "foundation/LIdent.h"
-#include "foundation/LString.h"
+#include "foundation/text/LIdent.h"
+#include "foundation/text/LString.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/users/CUserRightsLogic.h"
 

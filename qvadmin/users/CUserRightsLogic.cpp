@@ -2,7 +2,7 @@
 
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "repositorydb/QvdbRole.h"
+#include "repositorydb/model/QvdbRole.h"
 
 #include <algorithm>
 #include <strings.h>

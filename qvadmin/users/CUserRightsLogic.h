@@ -3,8 +3,8 @@
 // type's role carries TM-AOM, the state box and the two password check boxes, and the check list
 // of the offered permissions with its per-item enabling. Window-free: the windows copy this
 // state into their controls and forward the person's actions here.
-#include "foundation/LString.h"
-#include "repositorydb/QvdbListEntries.h"
+#include "foundation/text/LString.h"
+#include "repositorydb/model/QvdbListEntries.h"
 
 #include <vector>
 

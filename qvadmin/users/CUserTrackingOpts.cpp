@@ -1,15 +1,15 @@
 #include "qvadmin/users/CUserTrackingOpts.h"
 
-#include "fileutil/CGlobalWaitCursor.h"
+#include "fileutil/progress/CGlobalWaitCursor.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "repositorydb/QvdbException.h"
-#include "repositorydb/MachineIdentity.h"
-#include "repositorydb/QvdbCase.h"
-#include "repositorydb/QvdbUser.h"
+#include "repositorydb/model/QvdbException.h"
+#include "repositorydb/model/MachineIdentity.h"
+#include "repositorydb/model/QvdbCase.h"
+#include "repositorydb/model/QvdbUser.h"
 
-#include "foundation/TextHelpers.h"
+#include "foundation/text/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <algorithm>

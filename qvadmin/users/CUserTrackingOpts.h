@@ -2,11 +2,11 @@
 // What the user-tracking report options dialog decides, without a window: the rows of its three
 // check lists, the grouping and the date range, and the record the report runs on. The window
 // shows the rows and hands back the person's ticks; OK is Accept.
-#include "foundation/LDate.h"
-#include "foundation/LIdent.h"
+#include "foundation/text/LDate.h"
+#include "foundation/text/LIdent.h"
 #include "qvadmin/document/IAdminWindows.h"
-#include "repositorydb/QvdbListEntries.h"
-#include "repositorydb/QvdbWebSession.h"
+#include "repositorydb/model/QvdbListEntries.h"
+#include "repositorydb/model/QvdbWebSession.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "qvadmin/views/CQuarrelsListModel.h"
 
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/NaturalCompare.h"
 

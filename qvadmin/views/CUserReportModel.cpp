@@ -1,12 +1,12 @@
 #include "qvadmin/views/CUserReportModel.h"
 
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/Util.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/lists/CListExportWriter.h"
 #include "qvadmin/views/ReportFolderMerge.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // The rows of a case, user or group list without the window: pointers to the document's cached
 // entries in shown order, the sort column and direction kept in the settings, and the stable
 // sort by the list's comparison. The window shows m_rows as they stand after each change.
-#include "foundation/LRegKey.h"
+#include "foundation/settings/LRegKey.h"
 #include "qvadmin/document/CAdminDoc.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // (its view closed) is dropped; the worker never touches a window.
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/CEntity.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <atomic>
 #include <condition_variable>

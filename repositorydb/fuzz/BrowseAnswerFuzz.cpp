@@ -1,6 +1,6 @@
 // A server browse answer, as sent by whatever answers on the network. The names taken from it
 // are non-empty, trimmed and free of separators; the records made of them name each host once.
-#include "repositorydb/RepositoryDiscovery.h"
+#include "repositorydb/model/RepositoryDiscovery.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,11 +3,11 @@
 // the steps that turn the switches into the import's inputs (the directory users and groups,
 // the role of the user type, and the permission entries every created user gets). The
 // resolution steps raise their message as a CString.
-#include "foundation/TPtr.h"
+#include "foundation/text/TPtr.h"
 #include "platform/mfc/CString.h"
-#include "repositorydb/QvdbListEntries.h"
-#include "repositorydb/QvdbRepository.h"
-#include "repositorydb/QvdbRole.h"
+#include "repositorydb/model/QvdbListEntries.h"
+#include "repositorydb/model/QvdbRepository.h"
+#include "repositorydb/model/QvdbRole.h"
 #include "tools/commandline/CBasicAdminCommandLine.h"
 
 #include <iosfwd>

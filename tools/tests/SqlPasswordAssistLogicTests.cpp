@@ -3,7 +3,7 @@
 // once it is imported into the registry store.
 #include "tools/CSqlPasswordAssistLogic.h"
 
-#include "CorvantisDB/CPasswordManagement.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "platform/registry/RegImportCommand.h"
 

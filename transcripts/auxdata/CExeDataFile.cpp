@@ -1,6 +1,6 @@
 #include "transcripts/auxdata/CExeDataFile.h"
 
-#include "fileutil/XFile.h"
+#include "fileutil/files/XFile.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "transcripts/file/CEncryptFile.h"
 #include "transcripts/auxdata/CTXAuxData.h"

@@ -1,7 +1,7 @@
 #include "transcripts/auxdata/CRgsObject.h"
 
-#include "fileutil/CZelRegistry.h"
-#include "foundation/ShellFolders.h"
+#include "fileutil/text/CZelRegistry.h"
+#include "foundation/files/ShellFolders.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/RegKeyHandle.h"
 #include "transcripts/auxdata/CThemeCX.h"

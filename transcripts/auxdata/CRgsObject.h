@@ -3,7 +3,7 @@
 // theme tree (parent key, theme GUID, object name), derives its registry section from that, and
 // may own a companion file in the themes folder. CRtfRgsObject is one of a theme's four
 // documents: its text in memory, its file name in the registry.
-#include "foundation/CZelSettings.h"
+#include "foundation/settings/CZelSettings.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "transcripts/auxdata/CTXAuxData.h"
 
-#include "foundation/TextHelpers.h"
+#include "foundation/text/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/Utf8.h"
 #include "transcripts/auxdata/CThemeCX.h"

@@ -4,7 +4,7 @@
 // the stationery picture and the print theme that goes with it. Texts are owned strings held to
 // the byte capacities of the stored fields (capacity - 1 bytes, cut on a character boundary), so
 // no object is ever half built and the print-field expansion grows one string.
-#include "fileutil/dibapi.h"
+#include "fileutil/text/dibapi.h"
 
 #include <array>
 #include <cstddef>

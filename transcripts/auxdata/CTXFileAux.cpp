@@ -1,8 +1,8 @@
 // Reading the auxiliary data of a portable transcript. Every count and stored length is checked
 // against the bytes left in the file, and every decoded size against kMaxDecoded, before
 // anything is allocated; a record whose end cannot be found ends the auxiliary data there.
-#include "fileutil/GuidText.h"
-#include "foundation/CTxMemoryCodec.h"
+#include "fileutil/text/GuidText.h"
+#include "foundation/zip/CTxMemoryCodec.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/WinGlobalMem.h"
 #include "transcripts/auxdata/CTXAuxData.h"

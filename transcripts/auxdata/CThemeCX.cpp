@@ -1,7 +1,7 @@
 #include "transcripts/auxdata/CThemeCX.h"
 
-#include "fileutil/GuidText.h"
-#include "fileutil/XFileSys.h"
+#include "fileutil/text/GuidText.h"
+#include "fileutil/files/XFileSys.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "transcripts/auxdata/CTXAuxData.h"
 #include "transcripts/auxdata/ThemeFileOps.h"

@@ -1,8 +1,8 @@
 #include "transcripts/auxdata/CThemeManager.h"
 
-#include "fileutil/CZelRegistry.h"
-#include "fileutil/GuidText.h"
-#include "foundation/CStopWatch.h"
+#include "fileutil/text/CZelRegistry.h"
+#include "fileutil/text/GuidText.h"
+#include "foundation/text/CStopWatch.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/RegKeyHandle.h"
 #include "transcripts/auxdata/CTXAuxData.h"

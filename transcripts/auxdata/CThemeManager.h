@@ -4,8 +4,8 @@
 // Theme tree mode keeps every theme under the key "Themes"; single-theme mode keeps only the
 // "[No Theme]" theme, whose print setups live in fixed sections under the root (per case below
 // a key prefix).
-#include "CorvantisDB/CEventHub.h"
-#include "foundation/CZelSettings.h"
+#include "CorvantisDB/connection/CEventHub.h"
+#include "foundation/settings/CZelSettings.h"
 #include "transcripts/auxdata/CThemeCX.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 // The typed pieces of a print theme, each a theme object with its own registry section: the
 // company details, the page header and footer texts, the splash text and the stationery.
-#include "fileutil/dibapi.h"
+#include "fileutil/text/dibapi.h"
 #include "transcripts/auxdata/CRgsObject.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "transcripts/auxdata/TxPrintSetupRecords.h"
 
-#include "fileutil/XFile.h"
+#include "fileutil/files/XFile.h"
 #include "transcripts/auxdata/CBasePS.h"
 #include "transcripts/file/CIndexLumpFile.h"
 

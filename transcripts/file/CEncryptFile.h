@@ -4,8 +4,8 @@
 // of the stream covers bytes 8k to 8k + 7; a partial last block is completed with filler when
 // the stream is flushed or closed. Reading, position and length are the plain file's, so a read
 // gives the stored (enciphered) bytes.
-#include "fileutil/XFile.h"
-#include "foundation/CBlowfishClient.h"
+#include "fileutil/files/XFile.h"
+#include "foundation/crypto/CBlowfishClient.h"
 
 #include <cstdint>
 #include <memory>

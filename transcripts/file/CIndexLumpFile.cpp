@@ -1,6 +1,6 @@
 #include "transcripts/file/CIndexLumpFile.h"
 
-#include "fileutil/XFileSys.h"
+#include "fileutil/files/XFileSys.h"
 #include "transcripts/file/TxFileFunctions.h"
 
 #include <algorithm>

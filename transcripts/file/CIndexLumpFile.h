@@ -3,8 +3,8 @@
 // one is refused), holds its page table, reads byte ranges and decodes one page record at a
 // time. Every count, offset and size taken from the file is checked against the file before it
 // is used; a page body is never larger than kMaxPageBody.
-#include "fileutil/XFile.h"
-#include "foundation/CDecompressionEngine.h"
+#include "fileutil/files/XFile.h"
+#include "foundation/zip/CDecompressionEngine.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "transcripts/file/CTXFile.h"
 
-#include "foundation/CSimpleFileWrapper.h"
+#include "foundation/files/CSimpleFileWrapper.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/XOSPath.h"
 

@@ -2,7 +2,7 @@
 // The reader of a portable transcript: page count, cached pages of numbered lines, printed
 // page numbers, texts of ranges and plain-text export. Shared by the session manager, which
 // counts its users; while any user holds it, a second read-only handle denies writers.
-#include "foundation/CTranscriptPage.h"
+#include "foundation/transcript/CTranscriptPage.h"
 #include "transcripts/file/CIndexLumpFile.h"
 #include "transcripts/file/CTranscriptPoint.h"
 

@@ -3,8 +3,8 @@
 // coded page record per page and, when closed, the page table) that the raw transcript writer
 // later turns into the final file. Line kinds are classified as the pages come, the running
 // kind carrying over from one page to the next.
-#include "foundation/CPageFileWriter.h"
-#include "foundation/CTranscriptPage.h"
+#include "foundation/transcript/CPageFileWriter.h"
+#include "foundation/transcript/CTranscriptPage.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "transcripts/file/TxFileFunctions.h"
 
-#include "fileutil/XFile.h"
-#include "foundation/CBlowfishClient.h"
-#include "foundation/TxCrc32.h"
+#include "fileutil/files/XFile.h"
+#include "foundation/crypto/CBlowfishClient.h"
+#include "foundation/crypto/TxCrc32.h"
 
 #include <strings.h>
 #include <unistd.h>

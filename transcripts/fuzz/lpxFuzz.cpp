@@ -1,5 +1,5 @@
 // A numbering file from outside, read as an ".lpx" index and as an ".lpn" text.
-#include "foundation/LException.h"
+#include "foundation/text/LException.h"
 #include "transcripts/textimport/LLPXFile.h"
 
 #include "transcripts/fuzz/FuzzFiles.h"

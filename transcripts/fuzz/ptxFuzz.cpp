@@ -2,7 +2,7 @@
 // parsed, the text operations, the export, the envelope test and extraction; then read again
 // as the structure import reads it (numbered text lines through the tokenizer into the
 // structure analysis) with its places translated to printed page numbers.
-#include "foundation/CSimpleFileWrapper.h"
+#include "foundation/files/CSimpleFileWrapper.h"
 #include "transcripts/textimport/CTXParseFile.h"
 #include "transcripts/file/CTXSessionMgr.h"
 #include "transcripts/file/CTranscriptLocationTranslator.h"

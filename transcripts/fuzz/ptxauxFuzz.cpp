@@ -2,7 +2,7 @@
 // data of a plain file with one empty page and read whole, with the theme matched by the
 // single-theme manager of a fresh settings home; the print fields are then filled in and every
 // signature image decoded.
-#include "foundation/ShellFolders.h"
+#include "foundation/files/ShellFolders.h"
 #include "transcripts/auxdata/CTXAuxData.h"
 #include "transcripts/file/CTXFile.h"
 #include "transcripts/auxdata/CThemeManager.h"

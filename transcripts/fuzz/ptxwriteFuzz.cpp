@@ -2,7 +2,7 @@
 // file (single-theme manager, fresh settings home), written by the raw transcript writer in the
 // current layout, and that is read and written once more. What the writer stores must read back
 // to itself: the second writing is the first byte for byte.
-#include "foundation/ShellFolders.h"
+#include "foundation/files/ShellFolders.h"
 #include "transcripts/auxdata/CRawTXFile.h"
 #include "transcripts/auxdata/CTXAuxData.h"
 #include "transcripts/file/CTXFile.h"

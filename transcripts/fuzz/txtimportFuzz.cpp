@@ -2,7 +2,7 @@
 // fed to the structure analysis page by page, and read through the pre-parser (examined, and
 // line by line with the structure analysis), and converted as a ".pts" text with exhibit
 // references and as a legacy text numbered by the same bytes read as its ".lpn".
-#include "fileutil/XFile.h"
+#include "fileutil/files/XFile.h"
 #include "transcripts/textimport/CBaseTXPreParser.h"
 #include "transcripts/auxdata/CTXAuxData.h"
 #include "transcripts/textimport/CTextToSvxStructure.h"

@@ -1,5 +1,5 @@
 #include "transcripts/textimport/CBaseTXPreParser.h"
-#include "fileutil/XErrHandler.h"
+#include "fileutil/files/XErrHandler.h"
 #include "transcripts/textimport/CTranscriptStructureAnalyzer.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #include "transcripts/textimport/CImportDialogLogic.h"
-#include "fileutil/XErrHandler.h"
+#include "fileutil/files/XErrHandler.h"
 #include "transcripts/textimport/CBaseTXPreParser.h"
 
 void CImportProgressLogic::SetFile(const std::string& path, int startingPage, int linesPerPage)

@@ -1,6 +1,6 @@
 #include "transcripts/textimport/CParseInput.h"
-#include "fileutil/XErrHandler.h"
-#include "fileutil/XFile.h"
+#include "fileutil/files/XErrHandler.h"
+#include "fileutil/files/XFile.h"
 #include "platform/win/Cp437.h"
 
 #include <cstring>

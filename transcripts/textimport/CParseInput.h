@@ -3,7 +3,7 @@
 // DOS (code page 437) bytes into Windows-1252 when asked, and keeps the current, previous and
 // next character with the start of the token being built. A token may reach 8192 bytes; a
 // longer one fails the input with "PI_ERRTOKENTOOLONG".
-#include "foundation/CZelSettings.h"
+#include "foundation/settings/CZelSettings.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "transcripts/textimport/CTXParseFile.h"
 
-#include "fileutil/XErrHandler.h"
-#include "foundation/CNumberedLine.h"
+#include "fileutil/files/XErrHandler.h"
+#include "foundation/transcript/CNumberedLine.h"
 #include "transcripts/file/CTXFile.h"
 #include "transcripts/file/CTXSessionMgr.h"
 

@@ -2,7 +2,7 @@
 // An existing transcript file read as text for the structure import: each Read gives the
 // current physical line with one "\n" and stays on it; NextLine moves on, page by page. The
 // transcript comes from the process's session manager and goes back to it when destroyed.
-#include "fileutil/XFile.h"
+#include "fileutil/files/XFile.h"
 #include "transcripts/textimport/CTranscriptTokenizer.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // the text, builds numbered lines and pages from its lines, answers its questions (through the
 // import dialogs when an owner is set, else with the preset answers), reports progress and
 // writes the pages with CTXWriteFile. The raw transcript writer then makes the final file.
-#include "foundation/CZelSettings.h"
+#include "foundation/settings/CZelSettings.h"
 #include "transcripts/textimport/CBaseTXPreParser.h"
 #include "transcripts/file/CTXWriteFile.h"
 

@@ -2,7 +2,7 @@
 // The C run-time locale an import runs under, from the "ImportWiz" settings: set for the
 // importing thread only while the object lives, and the thread's earlier locale put back when
 // it is destroyed, so other threads classify characters as before.
-#include "foundation/CZelSettings.h"
+#include "foundation/settings/CZelSettings.h"
 
 #include <locale.h>
 

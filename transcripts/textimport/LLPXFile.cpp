@@ -1,6 +1,6 @@
 #include "transcripts/textimport/LLPXFile.h"
-#include "fileutil/XFile.h"
-#include "foundation/LException.h"
+#include "fileutil/files/XFile.h"
+#include "foundation/text/LException.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <cerrno>

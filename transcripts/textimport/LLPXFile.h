@@ -7,8 +7,8 @@
 // byte 0 line or 1 page, three bytes unused, int32 little-endian index, the number as decimal
 // text in 40 bytes NUL-terminated, four bytes unused) until fewer than 52 bytes remain.
 // ".lpn": lines "P<index>=<page number>" and "L<index>=<line number>[,text]".
-#include "foundation/LRefCount.h"
-#include "foundation/LString.h"
+#include "foundation/text/LRefCount.h"
+#include "foundation/text/LString.h"
 
 #include <cstdint>
 #include <map>

@@ -1,5 +1,5 @@
 #include "transcripts/wx/CImportDialogs.h"
-#include "fileutil/XErrHandler.h"
+#include "fileutil/files/XErrHandler.h"
 
 #include <wx/button.h>
 #include <wx/gauge.h>

@@ -1,6 +1,6 @@
 #include "transcripts/xml/CBundleXMLDoc.h"
 
-#include "fileutil/XFileSys.h"
+#include "fileutil/files/XFileSys.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/XOSPath.h"

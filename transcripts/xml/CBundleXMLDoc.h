@@ -3,7 +3,7 @@
 // files, new documents made from a skeleton with the DTD copied in as an internal subset, and
 // loads that refuse a "Deprecated" document type. DTDs come from the program's DTD folder, or
 // from the copies compiled into the program; the parser never fetches one itself.
-#include "fileutil/XMLDoc.h"
+#include "fileutil/xml/XMLDoc.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // The change events of transcript link lists (category 25200): one link added or removed, and
 // many links of one exhibit added or removed at once.
-#include "CorvantisDB/CZelEvent.h"
+#include "CorvantisDB/connection/CZelEvent.h"
 #include "transcripts/file/CTranscriptPoint.h"
 
 #include <cstdint>

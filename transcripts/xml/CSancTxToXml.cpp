@@ -1,7 +1,7 @@
 #include "transcripts/xml/CSancTxToXml.h"
 
-#include "foundation/CNumberedLine.h"
-#include "foundation/CTranscriptPage.h"
+#include "foundation/transcript/CNumberedLine.h"
+#include "foundation/transcript/CTranscriptPage.h"
 #include "platform/win/Windows1252.h"
 #include "transcripts/file/CTXFile.h"
 

@@ -1,7 +1,7 @@
 #include "transcripts/xml/CTranscriptLinkList.h"
 
-#include "foundation/CStopWatch.h"
-#include "foundation/TextHelpers.h"
+#include "foundation/text/CStopWatch.h"
+#include "foundation/text/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/WinReg.h"
 #include "transcripts/file/CTXFile.h"

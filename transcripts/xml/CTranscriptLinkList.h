@@ -3,7 +3,7 @@
 // links to published exhibits. The list edits links in place, saves after every change (by a
 // temporary file and a rename) and announces each change as an event of category 25200.
 // Selections compare GUID and exhibit texts in code, never inside a query built from them.
-#include "CorvantisDB/CEventHub.h"
+#include "CorvantisDB/connection/CEventHub.h"
 #include "transcripts/xml/CPubLinkEvent.h"
 #include "transcripts/xml/CTranscriptLink.h"
 

@@ -1,6 +1,6 @@
 // "WordsPerFile.xml" as a copied case may bring it: arbitrary text. The words per raw hit file
 // are always at least 1; nothing faults.
-#include "fileutil/XMLDoc.h"
+#include "fileutil/xml/XMLDoc.h"
 #include "wordindex/CSearchClient.h"
 
 #include <cstdio>

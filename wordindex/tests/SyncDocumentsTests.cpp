@@ -1,7 +1,7 @@
 // The synchronisation of WIDocuments with the case content: one ordered walk per kind, rows
 // added for new content and marked removed for gone content, announcements of removed
 // annotation comments and key facts, and a failed listing that stops the rest.
-#include "CorvantisDB/CEventHub.h"
+#include "CorvantisDB/connection/CEventHub.h"
 #include "wordindex/CSyncWIDocumentsTable.h"
 #include "wordindex/tests/support/CMemoryWordIndexDelegate.h"
 #include "wordindex/tests/support/WordIndexTestSupport.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The engine test of the database layer's tests: connection parameters of a test database as
 // each engine's connection kind takes them.
-#include "CorvantisDB/DBConnParams.h"
+#include "CorvantisDB/schema/DBConnParams.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 

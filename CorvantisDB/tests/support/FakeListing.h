@@ -2,8 +2,8 @@
 // A fake listing tool for the instance finder: a small shell script that prints a prepared
 // output, notes each run in a count file and ends with a given exit code, configured as the
 // command of a finder mode in the registry store of the test.
-#include "CorvantisDB/CSQLServerInstanceFinder.h"
-#include "foundation/LRegKey.h"
+#include "CorvantisDB/creation/CSQLServerInstanceFinder.h"
+#include "foundation/settings/LRegKey.h"
 
 #include <gtest/gtest.h>
 

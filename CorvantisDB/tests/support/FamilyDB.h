@@ -3,8 +3,8 @@
 // among the parents), "Child" (2)
 // with a trigger that writes a line into "Stamp" (3) for every new child, and a unique index on
 // the child's title. The tables are made on the engine of the connection.
-#include "CorvantisDB/CCorvantisDB.h"
-#include "CorvantisDB/DB_SCHEMA.h"
+#include "CorvantisDB/connection/CCorvantisDB.h"
+#include "CorvantisDB/schema/DB_SCHEMA.h"
 
 #include <stdexcept>
 

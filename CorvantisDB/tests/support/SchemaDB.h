@@ -2,10 +2,10 @@
 // A database that answers its schema questions from a small schema description, as the
 // repository and case databases do from theirs: table 27 "Users" (alias T) and table 28 "Docs"
 // (alias D).
-#include "CorvantisDB/CCorvantisDB.h"
-#include "CorvantisDB/CCXTableProps.h"
-#include "CorvantisDB/DB_SCHEMA.h"
-#include "CorvantisDB/IDdlRenderer.h"
+#include "CorvantisDB/connection/CCorvantisDB.h"
+#include "CorvantisDB/schema/CCXTableProps.h"
+#include "CorvantisDB/schema/DB_SCHEMA.h"
+#include "CorvantisDB/schema/IDdlRenderer.h"
 
 #include <stdexcept>
 

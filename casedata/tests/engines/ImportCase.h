@@ -2,8 +2,8 @@
 // A case made by the case creation on the test's server (the embedded one in the SQLite run,
 // the run's cluster in the pg run), opened, with a case-data utility over it and the process's
 // theme manager.
-#include "CorvantisDB/CPasswordManagement.h"
-#include "fileutil/XFileSys.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
+#include "fileutil/files/XFileSys.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/content/TranscriptAdapter.h"
 #include "kestrindb/tests/support/CaseFixture.h"

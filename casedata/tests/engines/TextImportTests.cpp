@@ -1,6 +1,6 @@
 // Plain-text transcripts into a case: the file in the case's transcript folder, its record,
 // note, event and structure entries at printed page numbers, progress, and each failure road.
-#include "fileutil/XFileSys.h"
+#include "fileutil/files/XFileSys.h"
 #include "transcripts/file/CTXFile.h"
 #include "transcripts/file/CTranscriptPoint.h"
 #include "transcripts/textimport/IExhibitCollection.h"

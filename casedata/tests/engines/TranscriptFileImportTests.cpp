@@ -1,7 +1,7 @@
 // Existing transcript files into a case: the checks and their texts, protected files and the
 // password question, the record and its fields, the file and its video file in the case, the
 // structure read again from the text, the bundle's duplicate rule and the page statistics.
-#include "fileutil/XFileSys.h"
+#include "fileutil/files/XFileSys.h"
 #include "platform/mfc/COleDateTime.h"
 #include "transcripts/auxdata/CRawTXFile.h"
 #include "transcripts/auxdata/CTXAuxData.h"

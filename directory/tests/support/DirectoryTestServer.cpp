@@ -4,7 +4,7 @@
 #include "directory/DirectoryEscape.h"
 #include "platform/registry/WinReg.h"
 #include "platform/win/tests/support/FixtureState.h"
-#include "repositorydb/QvdbCipher.h"
+#include "repositorydb/model/QvdbCipher.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -2,7 +2,7 @@
 // The user interface of the tests: records every call in the order made and answers from a
 // script. Posted calls wait in a queue until the test runs them as the UI thread would
 // (RunPosted), or run at once when asked to.
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 
 #include <deque>
 #include <functional>

@@ -1,6 +1,6 @@
 // The places an annotation and its print records show: the range as printed pages and lines of
 // a transcript file the builder writes, the display texts of the print records by kind.
-#include "foundation/CTranscriptPage.h"
+#include "foundation/transcript/CTranscriptPage.h"
 #include "kestrindb/content/AnnotationData.h"
 #include "kestrindb/annotations/PrintAnnotationQuerySets.h"
 #include "platform/win/tests/support/TestFolder.h"

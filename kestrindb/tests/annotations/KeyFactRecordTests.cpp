@@ -1,7 +1,7 @@
 // Key fact records: the change bits of the setters and of copies, dates equal within half a
 // second, validation, the date range text, the XML loader, and the columns of the adapter.
-#include "fileutil/IProgress.h"
-#include "fileutil/XMLDoc.h"
+#include "fileutil/progress/IProgress.h"
+#include "fileutil/xml/XMLDoc.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "kestrindb/annotations/KeyFactAdapter.h"
 #include "kestrindb/annotations/KeyFactData.h"

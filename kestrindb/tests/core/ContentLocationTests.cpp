@@ -1,5 +1,5 @@
 // Content locations in their text and XML forms, their three readings, and id-list texts.
-#include "fileutil/XMLDoc.h"
+#include "fileutil/xml/XMLDoc.h"
 #include "kestrindb/core/ContentLocation.h"
 #include "platform/devkitcx/CCXException.h"
 

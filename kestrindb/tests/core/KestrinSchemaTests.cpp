@@ -1,6 +1,6 @@
 // The case schema's descriptions and lookups, and the key lists, without a database.
-#include "CorvantisDB/CForeignKey.h"
-#include "CorvantisDB/CTypesCXDB.h"
+#include "CorvantisDB/keys/CForeignKey.h"
+#include "CorvantisDB/schema/CTypesCXDB.h"
 #include "kestrindb/core/KestrinForeignKeys.h"
 #include "kestrindb/core/KestrinSchema.h"
 

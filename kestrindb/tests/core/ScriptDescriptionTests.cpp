@@ -1,7 +1,7 @@
 // The linking settings of a case's settings file: script lists and link formats in the new
 // layout with their gap rules, the base-32 fields of the older file, and the checks of a format.
 #include "kestrindb/core/ScriptDescription.h"
-#include "foundation/LIdent.h"
+#include "foundation/text/LIdent.h"
 #include "kestrindb/tests/support/KestrinTestSupport.h"
 #include "platform/win/tests/support/TestFolder.h"
 

@@ -1,6 +1,6 @@
 // Making a new case database file: the path checks, the initial rows and the
 // case folder.
-#include "CorvantisDB/CCorvantisDBCreator.h"
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/core/KestrinForeignKeys.h"
 #include "kestrindb/core/KestrinSchema.h"

@@ -1,8 +1,8 @@
 // The case folder's content files: names per kind, PutFile with its retries, deletes, the
 // content copy and its clean-up, outline reference backups, backup names, report files and the
 // XSL cache.
-#include "CorvantisDB/CCorvantisDBCreator.h"
-#include "fileutil/XFileSys.h"
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
+#include "fileutil/files/XFileSys.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/core/CaseLocations.h"
 #include "kestrindb/core/KestrinPortableExhibits.h"

@@ -1,6 +1,6 @@
 // The case database object without a server: schema answers, version tests, colours, the
 // report call-back and the OCR options question.
-#include "CorvantisDB/CCorvantisDBCreator.h"
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/core/IOCROptionsManager.h"
 #include "kestrindb/database/KestrinDBVersionCheck.h"

@@ -1,5 +1,5 @@
-#include "CorvantisDB/CPasswordManagement.h"
-#include "fileutil/XErrHandler.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
+#include "fileutil/files/XErrHandler.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "kestrindb/tests/support/KestrinTestSupport.h"

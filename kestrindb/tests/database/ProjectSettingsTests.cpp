@@ -1,7 +1,7 @@
 // The per-project settings in the registry: project ids, registration with its folders,
 // unique folder names, the word-index paths, where a path lies and the availability service.
-#include "fileutil/XErrHandler.h"
-#include "fileutil/XFileSys.h"
+#include "fileutil/files/XErrHandler.h"
+#include "fileutil/files/XFileSys.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/core/CNetProjectMgr.h"

@@ -1,4 +1,4 @@
-#include "foundation/CWebFile.h"
+#include "foundation/net/CWebFile.h"
 #include "kestrindb/entries/VideoLocations.h"
 #include "platform/http/tests/LoopbackHttpServer.h"
 

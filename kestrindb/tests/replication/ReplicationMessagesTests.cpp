@@ -1,6 +1,6 @@
 // Replication's report texts at each verbosity level, the level setting, and the process
 // messages with and without a process-information list.
-#include "fileutil/ProcessInformationMgr.h"
+#include "fileutil/progress/ProcessInformationMgr.h"
 #include "kestrindb/content/AnnotationData.h"
 #include "kestrindb/replication/CKestrinDBProcMessages.h"
 #include "kestrindb/replication/CReplicateMsgs.h"

@@ -1,6 +1,6 @@
 // Custom property values, their checks on import and their XML forms, without a database.
-#include "fileutil/CCustPropSettings.h"
-#include "fileutil/XMLDoc.h"
+#include "fileutil/text/CCustPropSettings.h"
+#include "fileutil/xml/XMLDoc.h"
 #include "kestrindb/services/CustPropDefInfo.h"
 #include "kestrindb/tests/support/KestrinTestSupport.h"
 #include "platform/win/tests/support/TestFolder.h"

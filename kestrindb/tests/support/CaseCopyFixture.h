@@ -2,7 +2,7 @@
 // Case databases made as the program makes them (keys, triggers and initial rows) on the test's
 // server, a source case holding a row or more of every copied table with the cases a copy must
 // leave out, and readers of whole tables.
-#include "CorvantisDB/CPasswordManagement.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
 #include "kestrindb/tests/support/CaseFixture.h"
 #include "platform/devkitcx/CCXException.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A case with the tables, views and functions of data groups, and helpers that write groups,
 // relationships, category flags and member rows straight to the tables.
-#include "CorvantisDB/StoredSql.h"
+#include "CorvantisDB/schema/StoredSql.h"
 #include "kestrindb/core/KestrinSqlIds.h"
 #include "kestrindb/tests/support/CaseFixture.h"
 

@@ -2,9 +2,9 @@
 // What the case database tests share: a fresh settings home with the registry store, registry
 // values, a log sink, a consumer that records change events, and (for the engine tests) a case
 // database on the test's server with the tables the case database object uses.
-#include "CorvantisDB/CEventHub.h"
-#include "CorvantisDB/IDbEngineAdmin.h"
-#include "CorvantisDB/IDdlRenderer.h"
+#include "CorvantisDB/connection/CEventHub.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
+#include "CorvantisDB/schema/IDdlRenderer.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "platform/devkitcx/CCXLogger.h"

@@ -1,8 +1,8 @@
 #include "kestrindb/tests/support/OldCaseGenerator.h"
 
-#include "CorvantisDB/CForeignKey.h"
-#include "CorvantisDB/CTableKeyDdl.h"
-#include "CorvantisDB/IDdlRenderer.h"
+#include "CorvantisDB/keys/CForeignKey.h"
+#include "CorvantisDB/schema/CTableKeyDdl.h"
+#include "CorvantisDB/schema/IDdlRenderer.h"
 #include "CorvantisDB/sqlite/SqliteTableText.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/core/KestrinForeignKeys.h"

@@ -2,8 +2,8 @@
 // every engine: the state table, the order of the checks and their messages, the type rules of
 // the permission list, what a save writes, and the group name checks.
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "foundation/LPassword.h"
-#include "repositorydb/QvdbException.h"
+#include "foundation/settings/LPassword.h"
+#include "repositorydb/model/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
@@ -12,8 +12,8 @@
 #include "qvadmin/users/CQuarrelDlgLogic.h"
 #include "qvadmin/users/CSecurityQuestionsLogic.h"
 #include "qvadmin/users/CUserDlgLogic.h"
-#include "repositorydb/QvdbException.h"
-#include "repositorydb/QvdbRole.h"
+#include "repositorydb/model/QvdbException.h"
+#include "repositorydb/model/QvdbRole.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "platform/win/tests/support/TestFolder.h"
 #include "qvadmin/tests/support/AdminDocFixture.h"
 #include "qvadmin/tests/support/FakeAdminServices.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <fcntl.h>
 

@@ -4,10 +4,10 @@
 // relation loads of the report views.
 #include "qvadmin/tests/support/AdminDocFixture.h"
 
-#include "foundation/LScopedLock.h"
-#include "repositorydb/CRepositoryDB.h"
-#include "repositorydb/LFactoryBuilderImpl.h"
-#include "repositorydb/QvdbException.h"
+#include "foundation/threads/LScopedLock.h"
+#include "repositorydb/database/CRepositoryDB.h"
+#include "repositorydb/objects/LFactoryBuilderImpl.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <atomic>
 #include <functional>

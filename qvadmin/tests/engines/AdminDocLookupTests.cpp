@@ -2,15 +2,15 @@
 // rows another administrator changed (through a second connection) and tell the views, cache
 // look-ups, queued refreshes from another thread, the writes of one entity and the derived
 // values.
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminMainWindow.h"
 #include "qvadmin/document/ICaseSelectionSource.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
-#include "repositorydb/LRepositoryImpl.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/objects/LRepositoryImpl.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <algorithm>
 #include <functional>

@@ -2,7 +2,7 @@
 // caches, flags ticked in place and stored, hidden inactive users, and the giving of a user type
 // with the rights a type without TM-AOM takes away.
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "qvadmin/tests/support/AdminWindowsLayer.h"
@@ -10,7 +10,7 @@
 #include "qvadmin/views/CCasesListModel.h"
 #include "qvadmin/users/CUserTrackingOpts.h"
 #include "qvadmin/views/CUsersListModel.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <algorithm>
 

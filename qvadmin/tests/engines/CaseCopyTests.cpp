@@ -2,12 +2,12 @@
 // that opens with the source's rows and content files, a refused lock that stops the rest, an
 // existing project file of the generated name, and every step made to fail in turn leaving
 // nothing behind with the source unchanged.
-#include "fileutil/ProcessInformationMgr.h"
+#include "fileutil/progress/ProcessInformationMgr.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "qvadmin/cases/CCaseManagement.h"
 #include "qvadmin/tests/support/CaseManagementFixture.h"
 
-#include "repositorydb/LFactoryBuilderImpl.h"
+#include "repositorydb/objects/LFactoryBuilderImpl.h"
 
 #include <map>
 #include <sys/wait.h>

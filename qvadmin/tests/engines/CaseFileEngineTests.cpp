@@ -1,8 +1,8 @@
 // The case file against a seeded repository on every engine: the unique case name, the project
 // file (against the project-file golden), the case database it names, created and opened
 // through it, and the version rules of the opening callers.
-#include "CorvantisDB/CCorvantisDBCreator.h"
-#include "CorvantisDB/CPasswordManagement.h"
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "platform/devkitcx/CCXException.h"

@@ -2,8 +2,8 @@
 // command with the analysis before it (older cases made by the upgrade tests' generator), the
 // export's walk, the case dialog's first step of a copy and the Change Owner dialog, each shown
 // through scripted windows.
-#include "fileutil/ProcessInformation.h"
-#include "fileutil/ProcessInformationMgr.h"
+#include "fileutil/progress/ProcessInformation.h"
+#include "fileutil/progress/ProcessInformationMgr.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/tests/support/OldCaseGenerator.h"
 #include "qvadmin/base/AdminIds.h"

@@ -6,7 +6,7 @@
 #include "qvadmin/cases/CAutoExclusiveCaseLock.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
-#include "repositorydb/LBGThread.h"
+#include "repositorydb/objects/LBGThread.h"
 
 using QVFC::LIdent;
 

@@ -6,7 +6,7 @@
 #include "legacyimport/CKestrinProjectConverter.h"
 #include "qvadmin/cases/CRepKestrinProjectConverter.h"
 #include "qvadmin/cases/ImportCaseUsers.h"
-#include "foundation/TextHelpers.h"
+#include "foundation/text/TextHelpers.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 
 #include <gtest/gtest.h>

@@ -7,9 +7,9 @@
 #include "qvadmin/lists/CListImportWizard.h"
 #include "qvadmin/tests/support/AdminDocFixture.h"
 
-#include "foundation/LRegKey.h"
+#include "foundation/settings/LRegKey.h"
 #include "platform/registry/tests/TempHome.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <algorithm>
 #include <fstream>

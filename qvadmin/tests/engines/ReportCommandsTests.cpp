@@ -3,7 +3,7 @@
 // opens none when there is nothing to report, and says so when the file cannot be written;
 // the case-list export through its sheet.
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "foundation/ShellFolders.h"
+#include "foundation/files/ShellFolders.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/base/Util.h"
 #include "qvadmin/document/CAdminDoc.h"

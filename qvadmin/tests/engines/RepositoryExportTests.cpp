@@ -9,10 +9,10 @@
 #include "qvadmin/tests/support/ImListRepository.h"
 
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "foundation/LPassword.h"
+#include "foundation/settings/LPassword.h"
 #include "platform/registry/tests/TempHome.h"
-#include "repositorydb/QvdbException.h"
-#include "repositorydb/tests/engines/RepositoryRows.h"
+#include "repositorydb/model/QvdbException.h"
+#include "repositorydb/tests/support/RepositoryRows.h"
 
 #include <sys/stat.h>
 

@@ -1,12 +1,12 @@
 // The repository list's operations on a server of each engine: creating a repository with its
 // own login and entering it in the list, Cancel at the worker's two checkpoints, adding a
 // repository by host, discovery of a listed and an unlisted repository, and the local check.
-#include "CorvantisDB/CPasswordManagement.h"
-#include "CorvantisDB/IDbEngineAdmin.h"
-#include "fileutil/XMessageBox.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
+#include "fileutil/files/XMessageBox.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "foundation/LRegKey.h"
-#include "foundation/RepositoryNames.h"
+#include "foundation/settings/LRegKey.h"
+#include "foundation/text/RepositoryNames.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/repositories/CAddRepositoryDlgLogic.h"

@@ -1,9 +1,9 @@
 // The case lock of the Upgrade command on every engine: taken only while no other user holds a
 // current lease, and given back as the administrator's state was.
-#include "CorvantisDB/ServerClock.h"
+#include "CorvantisDB/connection/ServerClock.h"
 #include "qvadmin/cases/CKestrinDBSpecifiedUpgradeCallBack_UI.h"
-#include "repositorydb/LCaseFactoryImpl.h"
-#include "repositorydb/tests/engines/CaseFixture.h"
+#include "repositorydb/objects/LCaseFactoryImpl.h"
+#include "repositorydb/tests/support/CaseFixture.h"
 
 using QVFC::LIdent;
 

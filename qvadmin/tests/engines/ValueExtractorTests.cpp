@@ -1,7 +1,7 @@
 // Insert statements built from a case-event query set's values on every engine: the columns
 // taken, the literals and markers, and the statements that are not made.
-#include "CorvantisDB/CSimpleQuerySet.h"
-#include "CorvantisDB/CorvantisSQLValueExtractor.h"
+#include "CorvantisDB/queryset/CSimpleQuerySet.h"
+#include "CorvantisDB/queryset/CorvantisSQLValueExtractor.h"
 #include "kestrindb/services/CaseEventQuerySets.h"
 #include "kestrindb/tests/support/CaseFixture.h"
 

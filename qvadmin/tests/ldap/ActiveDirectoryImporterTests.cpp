@@ -3,12 +3,12 @@
 // nothing and told once its batch is committed, groups made or found, memberships made equal,
 // and what the caller is told.
 #include "directory/tests/support/DirectoryTestServer.h"
-#include "foundation/LPassword.h"
+#include "foundation/settings/LPassword.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/directory/CActiveDirectory.h"
 #include "qvadmin/directory/CActiveDirectoryImporter.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
-#include "repositorydb/tests/engines/RepositoryRows.h"
+#include "repositorydb/tests/support/RepositoryRows.h"
 
 #include <set>
 

@@ -4,7 +4,7 @@
 // domain membership (its DNS name and account domain SID) is the only part faked.
 #include "directory/tests/support/DirectoryTestServer.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
-#include "foundation/LRegKey.h"
+#include "foundation/settings/LRegKey.h"
 #include "directory/tests/support/DirectoryTestServer.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/directory/CActiveDirectory.h"
@@ -13,7 +13,7 @@
 #include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "qvadmin/users/CDefaultOptionsDlgLogic.h"
-#include "repositorydb/QvdbRepository.h"
+#include "repositorydb/model/QvdbRepository.h"
 
 #include <memory>
 #include <string>

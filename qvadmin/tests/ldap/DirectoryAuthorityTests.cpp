@@ -4,8 +4,8 @@
 #include "directory/tests/support/DirectoryTestServer.h"
 #include "qvadmin/directory/CDirectoryAuthority.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
-#include "repositorydb/QvdbUser.h"
-#include "repositorydb/tests/engines/RepositoryRows.h"
+#include "repositorydb/model/QvdbUser.h"
+#include "repositorydb/tests/support/RepositoryRows.h"
 
 using namespace ActiveDirectory;
 using QVFC::LString;

@@ -2,13 +2,13 @@
 // An open repository behind a factory builder on every engine's server, for the tests of the
 // administration core: the login stored for the server, a new catalog, Init. SeededRepositoryTest
 // puts a small firm into it.
-#include "CorvantisDB/CPasswordManagement.h"
-#include "repositorydb/LFactoryBuilderImpl.h"
-#include "repositorydb/QvdbBusiness.h"
-#include "repositorydb/QvdbCase.h"
-#include "repositorydb/QvdbQuarrel.h"
-#include "repositorydb/QvdbRole.h"
-#include "repositorydb/QvdbUser.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
+#include "repositorydb/objects/LFactoryBuilderImpl.h"
+#include "repositorydb/model/QvdbBusiness.h"
+#include "repositorydb/model/QvdbCase.h"
+#include "repositorydb/model/QvdbQuarrel.h"
+#include "repositorydb/model/QvdbRole.h"
+#include "repositorydb/model/QvdbUser.h"
 #include "repositorydb/tests/support/RepositoryFixture.h"
 
 #include <string>

@@ -3,8 +3,8 @@
 // it, the login stored for the repository's formatted host (the case databases use it), a
 // temporary case folder, scripted UI services and a maker of real cases: a case database on
 // the repository's server with its project file, as the case dialog makes one.
-#include "CorvantisDB/CCorvantisDBCreator.h"
-#include "CorvantisDB/CPasswordManagement.h"
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "qvadmin/cases/CCase.h"

@@ -4,7 +4,7 @@
 // answers, builders that fail to connect, an old firm with an administrator, and the program's
 // modal dialogs answered from a script (the login and options dialogs filled as the person
 // would fill them).
-#include "foundation/LOpenSLP.h"
+#include "foundation/net/LOpenSLP.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CRepositorySlotTable.h"
 #include "qvadmin/repoimport/CRepositoryUpgradeOptsDlgLogic.h"
@@ -12,7 +12,7 @@
 #include "qvadmin/tests/support/AdminWindowsLayer.h"
 #include "qvadmin/tests/support/MemoryLegacyRepository.h"
 #include "qvadmin/users/CLoginLogic.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <deque>
 #include <map>

@@ -2,7 +2,7 @@
 // Local cases as an older installation left them, for the import tests and benchmarks: the
 // embedded local instance registered as the machine's local server, and a project file
 // "<title>.qvp" naming a case database on it beside a content folder with one file.
-#include "CorvantisDB/CPasswordManagement.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "platform/registry/RegKeyHandle.h"

@@ -4,13 +4,13 @@
 // case's state marking a locked case, case users listed by state without a lease test, and a
 // login by user name and password. It carries what the import reads; an operation the import
 // never calls on an old repository raises std::logic_error, so a test notices a new use.
-#include "foundation/LIniFile.h"
-#include "repositorydb/QvdbBusiness.h"
-#include "repositorydb/QvdbCase.h"
-#include "repositorydb/QvdbQuarrel.h"
-#include "repositorydb/QvdbRepository.h"
-#include "repositorydb/QvdbRole.h"
-#include "repositorydb/QvdbUser.h"
+#include "foundation/settings/LIniFile.h"
+#include "repositorydb/model/QvdbBusiness.h"
+#include "repositorydb/model/QvdbCase.h"
+#include "repositorydb/model/QvdbQuarrel.h"
+#include "repositorydb/model/QvdbRepository.h"
+#include "repositorydb/model/QvdbRole.h"
+#include "repositorydb/model/QvdbUser.h"
 
 #include <algorithm>
 #include <deque>

@@ -5,7 +5,7 @@
 // failure), scripted UI services and a scripted case question.
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "kestrindb/database/CKestrinDB.h"
-#include "CorvantisDB/IDbEngineAdmin.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "qvadmin/repoimport/CRepositoryImporter.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"

@@ -3,7 +3,7 @@
 // "Caption <text>", "Case <name>", "Hide", "Show <title>") and copies the entries of the lists it
 // is shown. Its progress window records the build's reports and presses Cancel at the first
 // progress report of a chosen case.
-#include "fileutil/ProcessInformationMgr.h"
+#include "fileutil/progress/ProcessInformationMgr.h"
 #include "wordindex/CBuildProgress.h"
 #include "qvadmin/tests/support/AdminWindowsLayer.h"
 

@@ -4,7 +4,7 @@
 // OCR XML, a key fact and an annotation comment on the document. Each text holds the case's own
 // word, so that each case's index can be told apart. The item rows are added as the case's
 // triggers would, unless they are there already.
-#include "CorvantisDB/CCorvantisDB.h"
+#include "CorvantisDB/connection/CCorvantisDB.h"
 #include "transcripts/tests/support/TxBuilder.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // of the program is disabled while it is up, waiting events are let through at most every
 // 100 ms (one pump for every progress dialog of the process) so it paints and its Cancel
 // button works, and the operation asks it whether to go on.
-#include "fileutil/CGlobalWaitCursor.h"
-#include "fileutil/IProgress.h"
+#include "fileutil/progress/CGlobalWaitCursor.h"
+#include "fileutil/progress/IProgress.h"
 #include "qvadmin/base/CProgressState.h"
 
 #include <wx/dialog.h>

@@ -4,7 +4,7 @@
 // the list of per-case results in their place and offers to save the import report. Cancel is
 // captioned "Stop Import" and only asks the run to stop; there is no Back, and at the end
 // Finish alone closes the wizard. UI thread only.
-#include "fileutil/ProcessInformationMgr.h"
+#include "fileutil/progress/ProcessInformationMgr.h"
 #include "qvadmin/base/CWizardModel.h"
 #include "qvadmin/cases/CImportCaseRun.h"
 #include "qvadmin/wx/document/CStandardIconRef.h"

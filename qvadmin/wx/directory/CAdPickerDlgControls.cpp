@@ -2,7 +2,7 @@
 
 #include "qvadmin/wx/base/AdminImages.h"
 
-#include "fileutil/CGlobalWaitCursor.h"
+#include "fileutil/progress/CGlobalWaitCursor.h"
 
 #include <wx/imaglist.h>
 #include <wx/menu.h>

@@ -1,7 +1,7 @@
 #pragma once
 // "Summary" (template 200): the names a bulk command could not handle, sorted, under one
 // explaining sentence. The list takes no selection and scrolls sideways to its widest name.
-#include "foundation/LString.h"
+#include "foundation/text/LString.h"
 
 #include <wx/dialog.h>
 

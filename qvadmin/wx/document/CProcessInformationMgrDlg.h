@@ -3,7 +3,7 @@
 // Clipboard" and OK; resizable, and kept where it was left when the manager remembers its
 // settings. F1 and Help open the manager's help topic through the help launcher (GTK dialogs
 // have no caption help button). The manager is borrowed and must outlive the dialog.
-#include "fileutil/ProcessInformationMgr.h"
+#include "fileutil/progress/ProcessInformationMgr.h"
 #include "qvadmin/wx/document/CStandardIconRef.h"
 
 #include <wx/dialog.h>

@@ -1,7 +1,7 @@
 #include "qvadmin/wx/reports/BrowserDlg.h"
 
-#include "fileutil/IUIServices.h"
-#include "fileutil/XMessageBox.h"
+#include "fileutil/progress/IUIServices.h"
+#include "fileutil/files/XMessageBox.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/pdfprinter/PdfPrinterKit.h"
 

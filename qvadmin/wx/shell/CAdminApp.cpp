@@ -1,9 +1,9 @@
 #include "qvadmin/wx/shell/CAdminApp.h"
 
-#include "fileutil/CCXLogInit.h"
-#include "fileutil/IUIServices.h"
-#include "fileutil/ProxyLookup.h"
-#include "foundation/CWindowPositions.h"
+#include "fileutil/web/CCXLogInit.h"
+#include "fileutil/progress/IUIServices.h"
+#include "fileutil/web/ProxyLookup.h"
+#include "foundation/settings/CWindowPositions.h"
 #include "kestrindb/content/CDefaultSorter.h"
 #include "kestrindb/core/CNetProjectMgr.h"
 #include "kestrindb/replication/CReplicateMsgs.h"

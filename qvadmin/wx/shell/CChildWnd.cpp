@@ -19,7 +19,7 @@
 #include "qvadmin/wx/views/CQuarrelsListView.h"
 #include "qvadmin/wx/views/CUserReportView.h"
 #include "qvadmin/wx/views/CUsersListView.h"
-#include "repositorydb/QvdbException.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <wx/panel.h>
 #include <wx/settings.h>

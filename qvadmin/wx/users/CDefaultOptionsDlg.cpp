@@ -1,6 +1,6 @@
 #include "qvadmin/wx/users/CDefaultOptionsDlg.h"
 
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 #include "qvadmin/base/AdminIds.h"
 
 #include <wx/button.h>

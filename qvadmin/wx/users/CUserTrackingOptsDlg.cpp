@@ -5,9 +5,9 @@
 #include "qvadmin/wx/base/AdminImages.h"
 #include "qvadmin/wx/base/CCaseSelectionCtrl.h"
 
-#include "fileutil/CGlobalWaitCursor.h"
-#include "fileutil/IUIServices.h"
-#include "fileutil/XMessageBox.h"
+#include "fileutil/progress/CGlobalWaitCursor.h"
+#include "fileutil/progress/IUIServices.h"
+#include "fileutil/files/XMessageBox.h"
 #include "fileutil/wx/WxWindowHelpers.h"
 
 #include <wx/button.h>

@@ -1,6 +1,6 @@
 #include "qvadmin/wx/views/CReportTreeView.h"
 
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 #include "qvadmin/document/CAdminDoc.h"
 
 IReportTree::Item CReportTreeView::AddItem(Item parent, const std::string& text, int image, const CEntity& entity)

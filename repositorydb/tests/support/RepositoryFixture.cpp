@@ -1,7 +1,7 @@
 #include "repositorydb/tests/support/RepositoryFixture.h"
 
-#include "CorvantisDB/CPasswordManagement.h"
-#include "CorvantisDB/IDbEngineAdmin.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
 
 #include <unistd.h>
 

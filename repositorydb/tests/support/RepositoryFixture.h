@@ -4,7 +4,7 @@
 // through CRepositoryDB::CreateDB, with its tables, keys and initial rows, and opens it.
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "repositorydb/CRepositoryDB.h"
+#include "repositorydb/database/CRepositoryDB.h"
 
 #include <memory>
 #include <string>

@@ -2,8 +2,8 @@
 // failures, the administrator's login failures, the customer support user and the
 // administrative user of a new repository. The printed lines and the exit code are what
 // scripts rely on; no password may reach the output or the log.
-#include "CorvantisDB/CPasswordManagement.h"
-#include "foundation/LRegKey.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
+#include "foundation/settings/LRegKey.h"
 #include "qvadmin/directory/CActiveDirectory.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "tools/CAdImportShell.h"

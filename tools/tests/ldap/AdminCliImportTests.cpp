@@ -2,7 +2,7 @@
 // group's users, no user switch, an unknown group, one failing user among several, and the
 // support user refused in directory mode.
 #include "directory/tests/support/DirectoryTestServer.h"
-#include "foundation/LRegKey.h"
+#include "foundation/settings/LRegKey.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "tools/CAdImportShell.h"
 

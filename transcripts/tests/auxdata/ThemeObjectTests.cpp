@@ -1,5 +1,5 @@
 // The theme object base, the typed theme objects and the document item adjustments.
-#include "fileutil/dibapi.h"
+#include "fileutil/text/dibapi.h"
 #include "transcripts/auxdata/CDocItemAdjustment.h"
 #include "transcripts/auxdata/CThemeCX.h"
 #include "transcripts/auxdata/ThemeObjs.h"

@@ -1,5 +1,5 @@
 // Print themes and the theme manager in both its modes.
-#include "CorvantisDB/CEventHub.h"
+#include "CorvantisDB/connection/CEventHub.h"
 #include "platform/registry/RegKeyHandle.h"
 #include "transcripts/auxdata/CTXAuxData.h"
 #include "transcripts/auxdata/CThemeCX.h"

@@ -1,6 +1,6 @@
 // Reading the auxiliary data of transcript files of every version, and the files that end it
 // early or are damaged.
-#include "fileutil/GuidText.h"
+#include "fileutil/text/GuidText.h"
 #include "platform/win/WinGlobalMem.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "transcripts/auxdata/CBasePS.h"

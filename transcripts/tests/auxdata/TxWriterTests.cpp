@@ -1,7 +1,7 @@
 // The page writer and the raw transcript writer: body files, final files with and without a
 // password, the auxiliary data they store, and interrupted writes.
-#include "foundation/CTranscriptPage.h"
-#include "foundation/TxCrc32.h"
+#include "foundation/transcript/CTranscriptPage.h"
+#include "foundation/crypto/TxCrc32.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "transcripts/auxdata/CRawTXFile.h"
 #include "transcripts/auxdata/CTXAuxData.h"
@@ -13,7 +13,7 @@
 #include "transcripts/tests/support/LhasaDecode.h"
 #include "transcripts/tests/support/TxBuilder.h"
 
-#include "fileutil/GuidText.h"
+#include "fileutil/text/GuidText.h"
 #include "platform/win/WinGlobalMem.h"
 #include "transcripts/auxdata/CBasePS.h"
 #include "transcripts/auxdata/CThemeCX.h"

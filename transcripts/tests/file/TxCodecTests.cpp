@@ -1,7 +1,7 @@
 // The -lh5- codec against two independent implementations: lhasa decodes what we encode, and
 // our decoder decodes the member streams of archives jlha makes.
-#include "foundation/CTxMemoryCodec.h"
-#include "foundation/TxCrc32.h"
+#include "foundation/zip/CTxMemoryCodec.h"
+#include "foundation/crypto/TxCrc32.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "transcripts/tests/support/LhasaDecode.h"
 #include "transcripts/tests/support/TxBuilder.h"

@@ -1,8 +1,8 @@
 // The container, pages and lines, and the reader over files the builder writes.
-#include "fileutil/XFile.h"
-#include "foundation/CPageFileWriter.h"
-#include "foundation/CSimpleFileWrapper.h"
-#include "foundation/TranscriptText.h"
+#include "fileutil/files/XFile.h"
+#include "foundation/transcript/CPageFileWriter.h"
+#include "foundation/files/CSimpleFileWrapper.h"
+#include "foundation/transcript/TranscriptText.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "transcripts/file/CTXFile.h"

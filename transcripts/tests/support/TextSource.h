@@ -1,7 +1,7 @@
 #pragma once
 // Plain-text transcript inputs of the import tests: the bytes written to a file of the test's
 // folder and opened for reading.
-#include "fileutil/XFile.h"
+#include "fileutil/files/XFile.h"
 #include "transcripts/textimport/CTranscriptTokenizer.h"
 #include "platform/win/tests/support/TestFolder.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A settings home of the test's own: the registry store and the themes folder live in a fresh
 // folder, and the log goes to a memory sink the test can read.
-#include "foundation/ShellFolders.h"
+#include "foundation/files/ShellFolders.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/tests/support/TestFolder.h"
 

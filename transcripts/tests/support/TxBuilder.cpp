@@ -1,6 +1,6 @@
 #include "transcripts/tests/support/TxBuilder.h"
 
-#include "foundation/CCompressionEngine.h"
+#include "foundation/zip/CCompressionEngine.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/blowfish.h>

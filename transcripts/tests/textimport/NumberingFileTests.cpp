@@ -1,6 +1,6 @@
 #include "transcripts/textimport/LLPXFile.h"
 
-#include "foundation/LException.h"
+#include "foundation/text/LException.h"
 #include "platform/win/tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>

@@ -9,10 +9,10 @@
 #include "transcripts/tests/support/TextSource.h"
 #include "transcripts/tests/support/ThemeTestHome.h"
 
-#include "fileutil/XErrHandler.h"
-#include "foundation/CNumberedLine.h"
-#include "foundation/CSimpleFileWrapper.h"
-#include "foundation/CTranscriptPage.h"
+#include "fileutil/files/XErrHandler.h"
+#include "foundation/transcript/CNumberedLine.h"
+#include "foundation/files/CSimpleFileWrapper.h"
+#include "foundation/transcript/CTranscriptPage.h"
 
 #include <gtest/gtest.h>
 

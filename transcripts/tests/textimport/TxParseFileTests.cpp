@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fileutil/XErrHandler.h"
+#include "fileutil/files/XErrHandler.h"
 
 #include <clocale>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 #include "transcripts/textimport/CTranscriptStructureAnalyzer.h"
 #include "transcripts/tests/support/TextSource.h"
 
-#include "fileutil/XErrHandler.h"
+#include "fileutil/files/XErrHandler.h"
 
 #include <gtest/gtest.h>
 

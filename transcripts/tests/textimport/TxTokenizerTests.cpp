@@ -3,7 +3,7 @@
 #include "transcripts/textimport/SLineRing.h"
 #include "transcripts/tests/support/TextSource.h"
 
-#include "fileutil/XErrHandler.h"
+#include "fileutil/files/XErrHandler.h"
 #include "platform/registry/tests/TempHome.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Link lists: the skeletons, link attributes, opening older files, the edits with their events
 // and saves, and what xmllint says of the files we write.
-#include "CorvantisDB/CEventHub.h"
+#include "CorvantisDB/connection/CEventHub.h"
 #include "platform/registry/WinReg.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "transcripts/file/CTXFile.h"

@@ -1,7 +1,7 @@
 // Searching a case's word index on every engine: the case's key facts synchronised into its
 // word-index tables, built and searched through the case database's delegate. The document
 // filter is the case database's, read again on every search.
-#include "CorvantisDB/StoredSql.h"
+#include "CorvantisDB/schema/StoredSql.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "kestrindb/tests/support/CaseFixture.h"
 #include "wordindex/CCaseSearchClientDBDelegate.h"

@@ -1,6 +1,6 @@
 // The query sets of the word-index tables over a case database made by the case creation, on
 // every engine: reading, writing, and ids that are never handed out twice.
-#include "CorvantisDB/CPasswordManagement.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "kestrindb/tests/support/CaseFixture.h"
 #include "wordindex/WordIndexFiles.h"

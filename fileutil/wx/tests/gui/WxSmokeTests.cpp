@@ -1,5 +1,5 @@
 // Opens real windows on a private X server (Xvfb) started by the test itself.
-#include "fileutil/CGlobalWaitCursor.h"
+#include "fileutil/progress/CGlobalWaitCursor.h"
 #include "fileutil/wx/DibPaint.h"
 #include "fileutil/wx/WxUIServices.h"
 #include "fileutil/wx/WxWindowHelpers.h"

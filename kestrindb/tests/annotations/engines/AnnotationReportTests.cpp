@@ -1,9 +1,9 @@
 // The annotation report sets on every engine: the selections a report is created from with
 // every scope and filter, the report over a caller's selection folding one row per issue, the
 // issue id lists made from them, the annotations of one item and those a print admits.
-#include "CorvantisDB/CJoinRestriction.h"
-#include "CorvantisDB/CSortInfo.h"
-#include "CorvantisDB/StoredSql.h"
+#include "CorvantisDB/queryset/CJoinRestriction.h"
+#include "CorvantisDB/queryset/CSortInfo.h"
+#include "CorvantisDB/schema/StoredSql.h"
 #include "kestrindb/issues/AnnotationIssueNames.h"
 #include "kestrindb/annotations/AnnotationTblQuerySets.h"
 #include "kestrindb/issues/IssueTblQuerySets.h"

@@ -1,7 +1,7 @@
 // Annotation sources on every engine: stored sources and their key-fact links, the live
 // sources read from the annotation and content views, the report sources with the stored ones
 // after them, and the source texts of one annotation.
-#include "CorvantisDB/StoredSql.h"
+#include "CorvantisDB/schema/StoredSql.h"
 #include "kestrindb/annotations/CAnnoSourceQuerySet.h"
 #include "kestrindb/content/AnnotationData.h"
 #include "kestrindb/database/CKestrinDB.h"

@@ -1,6 +1,6 @@
 // The key fact sets on every engine: the key facts of an annotation, titles with the missing
 // one's fall-back, the start date offered for a new key fact, the date set and sorted opens.
-#include "CorvantisDB/CSortInfo.h"
+#include "CorvantisDB/queryset/CSortInfo.h"
 #include "kestrindb/annotations/KeyFactQuerySet.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "kestrindb/tests/support/CaseFixture.h"

@@ -1,6 +1,6 @@
 // Case locations and the category walk, content lookups by id and name, and attaching a local
 // data file, on every engine.
-#include "CorvantisDB/CCorvantisDBCreator.h"
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "kestrindb/content/CaseLocationQuerySets.h"
 #include "kestrindb/core/CaseLocations.h"
 #include "kestrindb/tests/support/CaseFixture.h"

@@ -1,7 +1,7 @@
 // The field handler of a local case copied into the repository, over every field of every case
 // table: the eight user columns get the new owner, CaseInfo gets a new GUID, nothing else is
 // written, and a field it cannot write is logged and left to the copy.
-#include "CorvantisDB/CDirectSQLUpdateableRecordset.h"
+#include "CorvantisDB/connection/CDirectSQLUpdateableRecordset.h"
 #include "kestrindb/content/CGuidAndUserSubFieldHandler.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "kestrindb/tests/support/CaseFixture.h"

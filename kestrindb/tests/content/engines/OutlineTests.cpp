@@ -1,6 +1,6 @@
 // Outline rows and outline references written and read by id on every engine: the new row's
 // identity, the NULL rules of a reference and the dates kept as UTC.
-#include "CorvantisDB/CSimpleQuerySet.h"
+#include "CorvantisDB/queryset/CSimpleQuerySet.h"
 #include "platform/win/tests/support/ScopedTimeZone.h"
 #include "kestrindb/core/KestrinDataTypes.h"
 #include "kestrindb/content/OutlineQuerySets.h"

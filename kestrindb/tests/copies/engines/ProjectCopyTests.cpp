@@ -1,6 +1,6 @@
 // Copying an open case into a new project through a backup of its database, and the
 // preparation of a new project's file and data source.
-#include "CorvantisDB/CCorvantisDBCreator.h"
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "kestrindb/tests/support/CaseCopyFixture.h"
 #include "platform/win/WinFileLock.h"

@@ -1,14 +1,14 @@
 // The case schema made on every engine through the database creator: its tables, views,
 // triggers and indexes, the 78 foreign keys with their names, the keys of the upgrade groups,
 // and what the keys cascade and refuse.
-#include "CorvantisDB/CCorvantisDB.h"
-#include "CorvantisDB/CCorvantisDBCreator.h"
-#include "CorvantisDB/CDbDialect.h"
-#include "CorvantisDB/CForeignKeyAppender.h"
-#include "CorvantisDB/CTableKeyDdl.h"
-#include "CorvantisDB/CTypesCXDB.h"
-#include "CorvantisDB/DBConnParams.h"
-#include "CorvantisDB/IDdlRenderer.h"
+#include "CorvantisDB/connection/CCorvantisDB.h"
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
+#include "CorvantisDB/schema/CDbDialect.h"
+#include "CorvantisDB/keys/CForeignKeyAppender.h"
+#include "CorvantisDB/schema/CTableKeyDdl.h"
+#include "CorvantisDB/schema/CTypesCXDB.h"
+#include "CorvantisDB/schema/DBConnParams.h"
+#include "CorvantisDB/schema/IDdlRenderer.h"
 #include "kestrindb/core/KestrinForeignKeys.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "platform/ado/tests/support/EngineFixture.h"

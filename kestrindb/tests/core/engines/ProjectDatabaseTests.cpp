@@ -1,6 +1,6 @@
 // The database a project file names: opened, detached and dropped on its server, a server's
 // own database and a local data file beside the project file.
-#include "CorvantisDB/CPasswordManagement.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "kestrindb/tests/support/CaseFixture.h"
 

@@ -1,5 +1,5 @@
 // Making a new case database on the server with the login stored for it.
-#include "CorvantisDB/CPasswordManagement.h"
+#include "CorvantisDB/schema/CPasswordManagement.h"
 #include "kestrindb/content/CaseTblQuerySet.h"
 #include "kestrindb/tests/support/CaseFixture.h"
 #include "platform/devkitcx/CCXException.h"

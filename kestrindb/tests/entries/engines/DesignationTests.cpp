@@ -1,6 +1,6 @@
 // Designations and their types on every engine: the default types, the selections, writing and
 // reading a designation with its events, the description, and deleting a type.
-#include "CorvantisDB/CSortInfo.h"
+#include "CorvantisDB/queryset/CSortInfo.h"
 #include "kestrindb/entries/TranscriptDesignationQuerySets.h"
 #include "kestrindb/tests/support/CaseFixture.h"
 

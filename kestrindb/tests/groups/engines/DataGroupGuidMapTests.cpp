@@ -3,7 +3,7 @@
 #include "kestrindb/groups/DataGroupGuidMap.h"
 #include "kestrindb/groups/NavigationCategoryManager.h"
 #include "kestrindb/content/NewNavigationCategoryProc.h"
-#include "CorvantisDB/VersionUpgrade.h"
+#include "CorvantisDB/schema/VersionUpgrade.h"
 #include "kestrindb/tests/support/GroupFixture.h"
 
 namespace {

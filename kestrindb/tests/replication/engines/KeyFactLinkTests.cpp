@@ -1,7 +1,7 @@
 // Key fact links on every engine: the writers with and without replication parameters, the id
 // loads, and the persistent id maps replication translates through.
-#include "CorvantisDB/StoredSql.h"
-#include "fileutil/ProcessInformationMgr.h"
+#include "CorvantisDB/schema/StoredSql.h"
+#include "fileutil/progress/ProcessInformationMgr.h"
 #include "kestrindb/replication/CKestrinDBProcMessages.h"
 #include "kestrindb/replication/CReplicationPersistence.h"
 #include "kestrindb/content/CaseTblQuerySet.h"

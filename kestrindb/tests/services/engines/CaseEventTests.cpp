@@ -1,7 +1,7 @@
 // The case event log on every engine: each event class written as a CaseEvent row and read
 // back into an event, the restricted selections, the highest event id, an object's events
 // removed (and left alone when the delete fails) and a record appended to another case's log.
-#include "CorvantisDB/CSimpleQuerySet.h"
+#include "CorvantisDB/queryset/CSimpleQuerySet.h"
 #include "platform/win/tests/support/ScopedTimeZone.h"
 #include "kestrindb/services/CaseEventQuerySets.h"
 #include "kestrindb/tests/support/CaseFixture.h"

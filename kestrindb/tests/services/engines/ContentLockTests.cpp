@@ -1,7 +1,7 @@
 // Content locks on every engine: lock objects of different owners on one item, expired rows,
 // renewals by hand and by the timer, the manager of the active user's lock, and two
 // connections racing for one exclusive lock.
-#include "CorvantisDB/CDbDialect.h"
+#include "CorvantisDB/schema/CDbDialect.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/services/ContentDataLock.h"
 #include "kestrindb/tests/support/CaseFixture.h"

@@ -1,8 +1,8 @@
 // The version steps of the case upgrade on every engine, run in order on cases made at older
 // version pairs: each pair ends with the layout of a new case, and the data the steps move,
 // repair and re-split arrive as a new case keeps them.
-#include "CorvantisDB/CCorvantisDBCreator.h"
-#include "CorvantisDB/DBConnParams.h"
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
+#include "CorvantisDB/schema/DBConnParams.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/upgrade/KestrinCaseUpgradeOps.h"
 #include "kestrindb/upgrade/KestrinCaseUpgradeSteps.h"

@@ -1,7 +1,7 @@
 // The case upgrader's pass on every engine, with steps of the test's own: the case lock, the
 // backup and what a failed one leaves, the cleansing, the progress of the fourteen overall
 // steps and each step's sub-task, the names a failed step is logged under, and finalizing.
-#include "CorvantisDB/ServerFolderProcs.h"
+#include "CorvantisDB/connection/ServerFolderProcs.h"
 #include "kestrindb/upgrade/KestrinDBUpgrader.h"
 #include "kestrindb/tests/support/CaseFixture.h"
 

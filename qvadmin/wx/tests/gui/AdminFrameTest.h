@@ -1,7 +1,7 @@
 #pragma once
 // A gui test with the program's UI services installed over a shown main-window frame on the
 // program's private X server; Press clicks a button as the user would.
-#include "fileutil/IUIServices.h"
+#include "fileutil/progress/IUIServices.h"
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "platform/registry/tests/TempHome.h"
 

@@ -12,7 +12,7 @@
 #include "qvadmin/wx/shell/CAdminView.h"
 #include "qvadmin/wx/views/QVTreeView.h"
 
-#include "fileutil/CGlobalWaitCursor.h"
+#include "fileutil/progress/CGlobalWaitCursor.h"
 #include "fileutil/wx/WxUIServices.h"
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "platform/registry/tests/TempHome.h"

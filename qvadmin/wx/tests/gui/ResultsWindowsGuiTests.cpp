@@ -1,9 +1,9 @@
 // The results panel of a long operation embedded in a page in place of a placeholder (first row
 // selected with its detail, sorting by a column, resizing, the layout without details) and the
 // results dialog's Help button and F1 reaching the help launcher. Each saves a screenshot.
-#include "fileutil/ProcessInformationMgr.h"
+#include "fileutil/progress/ProcessInformationMgr.h"
 #include "fileutil/wx/WxUIServices.h"
-#include "foundation/LRegKey.h"
+#include "foundation/settings/LRegKey.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/document/ZelHelp.h"
 #include "qvadmin/wx/document/CProcInfoListCtrl.h"

@@ -3,7 +3,7 @@
 // private X server that this program shares. The repository is the embedded default that a
 // first start makes on a fresh settings folder. Each window saves a screenshot.
 #include "qvadmin/base/AdminIds.h"
-#include "fileutil/ProcessInformationMgr.h"
+#include "fileutil/progress/ProcessInformationMgr.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/users/CLoginLogic.h"
 #include "qvadmin/users/CSecurityPopupLogic.h"

@@ -6,11 +6,11 @@
 // permission and group, the default options, the user list exported and a list file imported;
 // the case and group report trees chosen with the pointer, the audit in its browser and the case
 // list exported. Each window is saved as a screenshot.
-#include "fileutil/IUIServices.h"
-#include "foundation/TextHelpers.h"
+#include "fileutil/progress/IUIServices.h"
+#include "foundation/text/TextHelpers.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
-#include "foundation/LRegKey.h"
+#include "foundation/settings/LRegKey.h"
 #include "kestrindb/replication/CReplicateMsgs.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/base/AdminIds.h"
@@ -33,7 +33,7 @@
 #include "qvadmin/wx/cases/CImportCaseWizPage4.h"
 #include "qvadmin/wx/cases/CImportCaseWizSheet.h"
 #include "qvadmin/wx/document/CProcessInformationMgrCtrl.h"
-#include "fileutil/XMessageBox.h"
+#include "fileutil/files/XMessageBox.h"
 #include "qvadmin/wx/repositories/RepositoryWindows.h"
 #include "qvadmin/wx/shell/CAboutDlg.h"
 #include "qvadmin/wx/shell/CAdminApp.h"

@@ -1,0 +1,177 @@
+#include "CorvantisDB/cloning/CDatabaseCloner.h"
+
+#include "CorvantisDB/cloning/CAutoNumberSuspender.h"
+#include "CorvantisDB/connection/CCorvantisDB.h"
+#include "CorvantisDB/cloning/CTriggerSuspender.h"
+#include "platform/devkitcx/CCXException.h"
+#include "platform/devkitcx/CCXLogger.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kFailure = 3;
+constexpr int kCancelled = 7;
+
+[[noreturn]] void Raise(int kind, const char* text)
+{
+    ThrowCXExceptionFn(kind, text, __FILE__, __LINE__, "%s", "");
+}
+} // namespace
+
+void CDatabaseCloner::PreValidateClonerAction(CCorvantisDB* source)
+{
+    if (!source) {
+        CXLogPPError("CloneCorvantisDatabase: No Source Database.");
+        Raise(kFailure, "Database Copy Failure: Internal Error.");
+    }
+    if (!source->IsOpen()) {
+        CXLogPPError("CloneCorvantisDatabase: Source Database is not open.");
+        Raise(kFailure, "Database Copy Failure: Internal Error.");
+    }
+}
+
+bool CDatabaseCloner::PreValidateClonerDestAction(CCorvantisDB* target, const CTableIdRelationVector& relations)
+{
+    if (!target) {
+        CXLogPPError("CloneCorvantisDatabase: No Destination Database.");
+        Raise(kFailure, "Database Copy Failure: Internal Error.");
+    }
+    if (!target->IsOpen()) {
+        CXLogPPError("CloneCorvantisDatabase: Destination Database is not open.");
+        Raise(kFailure, "Database Copy Failure: Internal Error.");
+    }
+    if (relations.empty()) {
+        CXLogPPWarn("CloneCorvantisDatabase: No table ids found. Copy not performed.");
+        return false;
+    }
+    return true;
+}
+
+void CDatabaseCloner::CloneCorvantisDatabase(CCorvantisDB* source, CCorvantisDB* target,
+                                             CTableIdRelationVector& relations, ICXCloneProgress* progress)
+{
+    CXLogPPDebug("* Starting Database Clone");
+    PreValidateClonerAction(source);
+    PreValidateClonerDestAction(target, relations);
+    // Finishes the caller's progress however the copy ends.
+    CDummyCXCloneProgress finisher(progress);
+    ICXCloneProgress* sink = progress ? progress : &finisher;
+    sink->StartProgress(static_cast<int>(relations.size()));
+    sink->SetStatus("Synchronizing databases...");
+    std::vector<const CTableIdRelation*> copied;
+    for (const CTableIdRelation& relation : relations) {
+        if (std::any_of(copied.begin(), copied.end(), [&](const CTableIdRelation* r) { return *r == relation; })) {
+            CXLogPPWarnF("CloneCorvantisDatabase: duplicated table id found. Skipping second instance of table %d.",
+                         relation.GetFirst());
+            continue;
+        }
+        CloneRelation(source, target, relation, sink);
+        if (sink->IsCancelled())
+            Raise(kCancelled, "Database Copy cancelled.");
+        copied.push_back(&relation);
+        sink->StepProgress(1);
+        if (sink->IsCancelled()) {
+            CXLogPPInfo("CloneCorvantisDatabase: User Cancelled process.");
+            Raise(kCancelled, "Operation cancelled.");
+        }
+    }
+    CXLogPPDebug("* Finishing Database Clone Successfully");
+}
+
+CCXCloneTableQuerySet* CDatabaseCloner::GetTableQuerySet(CCorvantisDB* db, const CTableIdRelation& relation, bool)
+{
+    return new CCXCloneTableQuerySet(db, relation.GetFirst());
+}
+
+void CDatabaseCloner::CloneRelation(CCorvantisDB* source, CCorvantisDB* target, const CTableIdRelation& relation,
+                                    ICXCloneProgress* progress)
+{
+    const int tableId = relation.GetFirst();
+    const std::string name = source->GetTableName(tableId);
+    CXLogPPDebugF("Database Clone: Cloning table name '%s'", name.c_str());
+    progress->SetSubTaskStatus(name);
+
+    // Declared so that leaving restores the triggers, then the identity, then deletes the
+    // destination set and the source set.
+    std::unique_ptr<CCXCloneTableQuerySet> sourceSet(GetTableQuerySet(source, relation, true));
+    std::unique_ptr<CCXCloneTableQuerySet> destSet(GetTableQuerySet(target, relation, false));
+    destSet->SetHandler(m_pHandler.get());
+    destSet->SetCopyIdentityValues(m_bCopyIdentityValues);
+    CAutoNumberSuspender identity(sourceSet->HasIdentityField() && m_bCopyIdentityValues, target, tableId);
+    if (!identity.IsOk()) {
+        CXLogPPErrorF("CloneTable: Destination table could not be modified for table %d.", tableId);
+        Raise(kFailure, "Database Copy Failure: Internal Table Modification Error.");
+    }
+    CTriggerSuspender triggers(target, tableId);
+    if (!triggers.IsOk()) {
+        CXLogPPErrorF("CloneTable: Destination table could not disable triggers for table %d.", tableId);
+        Raise(kFailure, "Database Copy Failure: Modification to Internal Table Error.");
+    }
+    CloneTable(sourceSet.get(), destSet.get(), tableId, progress);
+}
+
+bool CDatabaseCloner::CloneTable(CCXCloneTableQuerySet* sourceSet, CCXCloneTableQuerySet* destSet, int tableId,
+                                 ICXCloneProgress* progress)
+{
+    destSet->SetMaster(sourceSet);
+    // Plain copies of a whole table go straight from engine to engine; the source set is
+    // then only counted, not opened.
+    const bool straight = destSet->CanCopyStraightFromMaster();
+    unsigned long count = 0;
+    if (!(straight ? sourceSet->CountToCopyFrom(count) : sourceSet->OpenToCopyFrom(count))) {
+        CXLogPPErrorF("CloneTable: Source table could not be opened for table %d.", tableId);
+        Raise(kFailure, "Database Copy Failure: Internal Table Error.");
+    }
+    destSet->UseBatchedInserts();
+    if (!destSet->Open(true)) {
+        CXLogPPErrorF("CloneTable: Destination table could not be opened for table %d.", tableId);
+        Raise(kFailure, "Database Copy Failure: Internal Table Error.");
+    }
+    auto recordFailure = [tableId] {
+        CXLogPPErrorF("CloneTable: Could not save record for Destination table %d.", tableId);
+        Raise(kFailure, "Database Copy Failure: Internal Record Error.");
+    };
+    auto cancelled = [] {
+        CXLogPPInfo("CloneCorvantisDatabase: User Cancelled process.");
+        Raise(kCancelled, "Operation cancelled.");
+    };
+    progress->StartSubProgress(static_cast<int>(count));
+    if (straight) {
+        bool stopped = false;
+        const int copied = destSet->CopyStraightFromMaster([&](size_t record) {
+            progress->StepSubProgress(1);
+            stopped = record % 100 == 0 && progress->IsCancelled();
+            return !stopped;
+        });
+        if (copied == 0)
+            recordFailure();
+        if (stopped)
+            cancelled();
+        if (copied > 0)
+            return true;
+        // The engines have no straight copy between them: the rows come through the sets.
+        if (!sourceSet->OpenToCopyFrom(count)) {
+            CXLogPPErrorF("CloneTable: Source table could not be opened for table %d.", tableId);
+            Raise(kFailure, "Database Copy Failure: Internal Table Error.");
+        }
+    }
+    if (!sourceSet->MoveFirst())
+        return true;
+    for (long record = 0;; ++record) {
+        if (!destSet->AddNew()) {
+            destSet->FlushInserts(); // the records before this one stay copied
+            recordFailure();
+        }
+        progress->StepSubProgress(1);
+        if (record % 100 == 0 && progress->IsCancelled()) {
+            if (!destSet->FlushInserts())
+                recordFailure();
+            cancelled();
+        }
+        if (!sourceSet->MoveNext())
+            break;
+    }
+    if (!destSet->FlushInserts())
+        recordFailure();
+    return true;
+}

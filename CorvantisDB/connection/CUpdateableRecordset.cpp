@@ -1,0 +1,22 @@
+#include "CorvantisDB/connection/CUpdateableRecordset.h"
+
+ado::Recordset& CUpdateableRecordset::Rs()
+{
+    if (!m_recordset)
+        throw ado::ComError(E_POINTER, "Invalid pointer");
+    return *m_recordset;
+}
+
+void CUpdateableRecordset::SetFieldValue(unsigned long, unsigned long, const _variant_t& column,
+                                         const _variant_t& value)
+{
+    ado::Fields& fields = Rs().GetFields();
+    ado::Field& field = column.vt() == ado::VT_BSTR ? fields.GetItem(column.Text()) : fields.GetItem(column.ToLong());
+    field.PutValue(value);
+}
+
+long CUpdateableRecordset::GetNewRecordId()
+{
+    const _variant_t v = Rs().GetFields().GetItem(0L).GetValue();
+    return v.vt() == ado::VT_I4 ? v.ToLong() : -1;
+}

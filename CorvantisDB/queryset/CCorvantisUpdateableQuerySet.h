@@ -1,0 +1,39 @@
+#pragma once
+// A query set that writes: new rows, changed rows and deletes through its record writer, the
+// typed field setters with their conversions, and the string length rule.
+#include "CorvantisDB/queryset/CCorvantisQuerySet.h"
+
+class CCorvantisUpdateableQuerySet : public CCorvantisQuerySet {
+public:
+    using CCorvantisQuerySet::CCorvantisQuerySet;
+
+    bool Update() override;
+    bool AddNew() override;
+    bool DeleteCurrentRecord() override;
+    int GetCursorType() override { return ado::adOpenKeyset; }
+    int GetLockType() override { return ado::adLockOptimistic; }
+
+    bool MakeNewRecord();
+    // Stores the pending row; a row changed by someone else since it was read is logged and
+    // counts as stored.
+    bool SaveCurrentRecordset();
+
+    bool SetFieldLong(long value, int32_t tableId, int32_t fieldId);
+    bool SetLong(long value, int32_t tableId, int32_t fieldId) { return SetFieldLong(value, tableId, fieldId); }
+    bool SetFieldInt64(int64_t value, int32_t tableId, int32_t fieldId);
+    bool SetFieldFlag(int value, int32_t tableId, int32_t fieldId);
+    bool SetFieldBool(bool value, int32_t tableId, int32_t fieldId);
+    bool SetFieldLongOrNull(const long* value, int32_t tableId, int32_t fieldId);
+    // NULL for a date that is not valid; with the flag the local time is written as UTC.
+    bool SetFieldDate(const COleDateTime& date, int32_t tableId, int32_t fieldId, bool toUtc = false);
+    bool SetFieldDecimal(DECIMAL value, int32_t tableId, int32_t fieldId);
+    // A text longer than its column is cut to fit when TruncateStrings answers true, and
+    // refused (false, nothing written) otherwise.
+    bool SetFieldString(const CString& text, int32_t tableId, int32_t fieldId);
+    bool SetFieldGuidString(const CString& text, int32_t tableId, int32_t fieldId);
+
+    // From now on the set writes with composed INSERT, UPDATE and DELETE statements.
+    void UseDirectSQLUpdates();
+    // A new GUID in its 36-character text form, lower case, without braces.
+    static void NewGuidString(CString& out);
+};

@@ -1,0 +1,308 @@
+// Copying tables from one database into another on every engine of the run.
+#include "CorvantisDB/cloning/CDatabaseCloner.h"
+#include "CorvantisDB/tests/support/FamilyDB.h"
+#include "platform/ado/tests/support/EngineFixture.h"
+#include "platform/devkitcx/CCXException.h"
+#include "platform/devkitcx/CCXLogger.h"
+
+#include <functional>
+
+using namespace familytest;
+
+namespace {
+
+class Recorder : public ICXCloneProgress {
+public:
+    void StartProgress(const int total) override { calls.push_back("start " + std::to_string(total)); }
+    void FinishProgress() override { calls.push_back("finish"); }
+    void SetStatus(const std::string& text) override { calls.push_back("status " + text); }
+    void StepProgress(int) override { calls.push_back("step"); }
+    void StartSubProgress(int total) override { calls.push_back("sub " + std::to_string(total)); }
+    void SetSubTaskStatus(const std::string& text) override { calls.push_back("table " + text); }
+    void StepSubProgress(int) override
+    {
+        if (++records == cancelAtRecord)
+            cancelled = true;
+    }
+    bool IsCancelled() override { return cancelled; }
+
+    std::vector<std::string> calls;
+    int records = 0;
+    int cancelAtRecord = -1; // cancels once this many records were written
+    bool cancelled = false;
+};
+
+// Writes the parent's note itself.
+class NoteHandler : public ISubClassHandler {
+public:
+    bool HandleStringField(CCXCloneTableQuerySet* set, int field) override
+    {
+        if (field != pNote)
+            return false;
+        return set->SetFieldString("handled " + set->GetMaster()->GetFieldString(kParent, pName), kParent, pNote);
+    }
+    bool HandleNumberField(CCXCloneTableQuerySet*, int) override { return false; }
+};
+
+class HandledCloner : public CDatabaseCloner {
+public:
+    explicit HandledCloner(bool copyIds) : CDatabaseCloner(copyIds) { m_pHandler = std::make_unique<NoteHandler>(); }
+};
+
+class Cloner : public adotest::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        setenv("TZ", "UTC", 1);
+        tzset();
+        CCXLogger::InitLoggerWithSink(m_sink, CXLOG_DEBUG);
+        std::string error;
+        ASSERT_TRUE(m_source.OpenGeneric(ConnectionString().c_str(), &error)) << error;
+        ASSERT_TRUE(m_target.OpenGeneric(ConnectionStringFor(MakeDatabase()).c_str(), &error)) << error;
+        m_source.CreateTables(IsPg());
+        m_target.CreateTables(IsPg());
+        m_source.Run("INSERT INTO Parent (Id, Name, Flag, Born, Amount, Note) VALUES "
+                     "(5, 'ann', TRUE, '2014-03-07 15:04:59', 12.345, NULL), (9, 'bob', NULL, NULL, NULL, 'n''b'), "
+                     "(12, 'cy', FALSE, '1999-12-31 23:59:58', -0.5, '')");
+    }
+    void TearDown() override
+    {
+        m_source.Close();
+        m_target.Close();
+        CCXLogger::Destroy();
+        EngineTest::TearDown();
+    }
+    void AddChildren(int count, int firstId)
+    {
+        std::string rows;
+        for (int i = 0; i < count; ++i)
+            rows += (i ? ", (" : "(") + std::to_string(firstId + i) + ", 5, 't" + std::to_string(firstId + i) + "')";
+        m_source.Run("INSERT INTO Child (Id, ParentId, Title) VALUES " + rows);
+    }
+    // The copy's exception, or kind 0 when it finished.
+    CCXException Clone(CDatabaseCloner& cloner, CTableIdRelationVector relations, ICXCloneProgress* progress)
+    {
+        try {
+            cloner.CloneCorvantisDatabase(&m_source, &m_target, relations, progress);
+        } catch (const CCXException& e) {
+            return e;
+        }
+        return CCXException(0, "", "", "", 0);
+    }
+    int Lines(int level, const std::string& text)
+    {
+        int n = 0;
+        for (const auto& line : m_sink->Lines())
+            n += line.level == level && line.text.find(text) != std::string::npos;
+        return n;
+    }
+
+    std::shared_ptr<CCXMemorySink> m_sink = std::make_shared<CCXMemorySink>();
+    FamilyDB m_source, m_target;
+};
+
+TEST_P(Cloner, CopiesEveryKindKeepingIdentitiesWithTriggersOffAndProgress)
+{
+    AddChildren(3, 20);
+    CDatabaseCloner cloner(true);
+    Recorder progress;
+    const CCXException e = Clone(cloner, {CTableIdRelation(kParent), CTableIdRelation(kChild), CTableIdRelation(kParent)},
+                                 &progress);
+    ASSERT_EQ(0, e.Kind()) << e.FullText();
+
+    EXPECT_EQ(1, m_target.Scalar("SELECT COUNT(*) FROM Parent WHERE Id = 5 AND Name = 'ann' AND Flag = TRUE AND "
+                                 "Born = '2014-03-07 15:04:59' AND Amount = 12.345 AND Note IS NULL"));
+    // A NULL boolean arrives as the set's default, false; NULL date, decimal and text stay NULL.
+    EXPECT_EQ(1, m_target.Scalar("SELECT COUNT(*) FROM Parent WHERE Id = 9 AND Name = 'bob' AND Flag = FALSE AND "
+                                 "Born IS NULL AND Amount IS NULL AND Note = 'n''b'"));
+    EXPECT_EQ(1, m_target.Scalar("SELECT COUNT(*) FROM Parent WHERE Id = 12 AND Flag = FALSE AND "
+                                 "Born = '1999-12-31 23:59:58' AND Amount = -0.5 AND Note = ''"));
+    EXPECT_EQ(3, m_target.Scalar("SELECT COUNT(*) FROM Child WHERE ParentId = 5 AND Id BETWEEN 20 AND 22"));
+
+    // The trigger stayed off during the copy and is on again; new ids follow the copied ones.
+    EXPECT_EQ(0, m_target.Scalar("SELECT COUNT(*) FROM Stamp"));
+    m_target.Run("INSERT INTO Child (ParentId, Title) VALUES (5, 'new')");
+    EXPECT_EQ(1, m_target.Scalar("SELECT COUNT(*) FROM Stamp WHERE Line = 'new'"));
+    EXPECT_EQ(23, m_target.Scalar("SELECT Id FROM Child WHERE Title = 'new'"));
+    m_target.Run("INSERT INTO Parent (Name) VALUES ('dee')");
+    EXPECT_EQ(13, m_target.Scalar("SELECT Id FROM Parent WHERE Name = 'dee'"));
+
+    const std::vector<std::string> calls = {"start 3",    "status Synchronizing databases...",
+                                            "table Parent", "sub 3", "step", "table Child", "sub 3", "step",
+                                            "finish"};
+    EXPECT_EQ(calls, progress.calls);
+    EXPECT_EQ(6, progress.records);
+    EXPECT_EQ(1, Lines(CXLOG_WARN, "CloneCorvantisDatabase: duplicated table id found. Skipping second instance of "
+                                   "table 1."));
+}
+
+TEST_P(Cloner, WithoutIdentityValuesTheTargetNumbersAndAHandlerWritesItsFields)
+{
+    m_target.Run("INSERT INTO Parent (Name) VALUES ('old')");
+    HandledCloner cloner(false);
+    const CCXException e = Clone(cloner, {CTableIdRelation(kParent)}, nullptr);
+    ASSERT_EQ(0, e.Kind()) << e.FullText();
+    EXPECT_EQ(4, m_target.Scalar("SELECT COUNT(*) FROM Parent"));
+    EXPECT_EQ(4, m_target.Scalar("SELECT MAX(Id) FROM Parent"));
+    EXPECT_EQ(1, m_target.Scalar("SELECT COUNT(*) FROM Parent WHERE Name = 'ann' AND Note = 'handled ann'"));
+    EXPECT_EQ(1, m_target.Scalar("SELECT COUNT(*) FROM Parent WHERE Name = 'bob' AND Note = 'handled bob'"));
+}
+
+// SQLite holds a text longer than its declared size; the copy cuts it to the column's size in
+// characters and says so. PostgreSQL refuses such a text in the first place.
+TEST_P(Cloner, ATextLongerThanItsColumnArrivesCutWithAWarning)
+{
+    if (IsPg())
+        GTEST_SKIP() << "PostgreSQL holds no text longer than its column";
+    m_source.Run("INSERT INTO Parent (Id, Name, Note) VALUES (20, 'ééééééééééxy', 'tab\there\nline\\')");
+    CDatabaseCloner cloner(true);
+    ASSERT_EQ(0, Clone(cloner, {CTableIdRelation(kParent)}, nullptr).Kind());
+    EXPECT_EQ(1, m_target.Scalar("SELECT COUNT(*) FROM Parent WHERE Id = 20 AND Name = 'éééééééééé' AND "
+                                 "Note = 'tab\there\nline\\'"));
+    EXPECT_EQ(1, Lines(CXLOG_WARN, "DB String Length Violation. Truncating string field table 1 field 1 from "
+                                   "'ééééééééééxy' to 'éééééééééé'."));
+    EXPECT_EQ(4, m_target.Scalar("SELECT COUNT(*) FROM Parent"));
+}
+
+TEST_P(Cloner, NothingToCopy)
+{
+    CDatabaseCloner cloner(true);
+    Recorder progress;
+    CCXException e = Clone(cloner, {}, &progress);
+    EXPECT_EQ(0, e.Kind());
+    const std::vector<std::string> none = {"start 0", "status Synchronizing databases...", "finish"};
+    EXPECT_EQ(none, progress.calls);
+    EXPECT_EQ(1, Lines(CXLOG_WARN, "CloneCorvantisDatabase: No table ids found. Copy not performed."));
+
+    Recorder empty;
+    e = Clone(cloner, {CTableIdRelation(kStamp)}, &empty);
+    EXPECT_EQ(0, e.Kind());
+    const std::vector<std::string> emptyTable = {"start 1", "status Synchronizing databases...", "table Stamp", "sub 0",
+                                                 "step", "finish"};
+    EXPECT_EQ(emptyTable, empty.calls);
+
+    struct Case {
+        CCorvantisDB* source;
+        CCorvantisDB* target;
+        const char* line;
+    };
+    FamilyDB closed;
+    const Case cases[] = {{nullptr, &m_target, "CloneCorvantisDatabase: No Source Database."},
+                          {&closed, &m_target, "CloneCorvantisDatabase: Source Database is not open."},
+                          {&m_source, nullptr, "CloneCorvantisDatabase: No Destination Database."},
+                          {&m_source, &closed, "CloneCorvantisDatabase: Destination Database is not open."}};
+    for (const Case& c : cases) {
+        CTableIdRelationVector relations{CTableIdRelation(kParent)};
+        Recorder sink;
+        try {
+            cloner.CloneCorvantisDatabase(c.source, c.target, relations, &sink);
+            ADD_FAILURE() << c.line;
+        } catch (const CCXException& ex) {
+            EXPECT_EQ(3, ex.Kind());
+            EXPECT_EQ("Database Copy Failure: Internal Error.", ex.Text());
+        }
+        EXPECT_EQ(1, Lines(CXLOG_ERROR, c.line)) << c.line;
+    }
+    EXPECT_EQ(0, m_target.Scalar("SELECT COUNT(*) FROM Parent"));
+}
+
+TEST_P(Cloner, ACopyRunsOneStatementPerBatchOfRows)
+{
+    // The statements the target runs for a copy of the child table with that many rows.
+    const auto statements = [&](int rows) {
+        m_source.Run("DELETE FROM Child");
+        m_target.Run("DELETE FROM Child");
+        AddChildren(rows, 1);
+        const uint64_t before = m_target.GetConnection()->Engine().Counts().statements;
+        CDatabaseCloner cloner(true);
+        EXPECT_EQ(0, Clone(cloner, {CTableIdRelation(kChild)}, nullptr).Kind());
+        EXPECT_EQ(rows, m_target.Scalar("SELECT COUNT(*) FROM Child"));
+        return m_target.GetConnection()->Engine().Counts().statements - before;
+    };
+    const uint64_t oneBatch = statements(120);
+    // SQLite binds batches of 500 rows: three in place of one; PostgreSQL streams 10,000 rows
+    // to a COPY.
+    EXPECT_EQ(oneBatch + (IsPg() ? 0 : 2), statements(1200));
+    if (IsPg()) {
+        EXPECT_EQ(oneBatch + 1, statements(10001));
+    }
+}
+
+TEST_P(Cloner, CancellationIsNoticedEveryHundredRecordsOrAfterTheTable)
+{
+    AddChildren(250, 1);
+    struct Case {
+        int cancelAtRecord;
+        long rowsCopied;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, 1, "Operation cancelled."},          // at record 0
+        {2, 101, "Operation cancelled."},        // at record 100
+        {150, 201, "Operation cancelled."},      // at record 200
+        {202, 250, "Database Copy cancelled."},  // no record left to notice it: after the table
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cancelAtRecord);
+        m_target.Run("DELETE FROM Child");
+        CDatabaseCloner cloner(true);
+        Recorder progress;
+        progress.cancelAtRecord = c.cancelAtRecord;
+        const CCXException e = Clone(cloner, {CTableIdRelation(kChild), CTableIdRelation(kParent)}, &progress);
+        EXPECT_EQ(7, e.Kind());
+        EXPECT_EQ(c.text, e.Text());
+        EXPECT_EQ(c.rowsCopied, m_target.Scalar("SELECT COUNT(*) FROM Child"));
+        EXPECT_EQ(0, m_target.Scalar("SELECT COUNT(*) FROM Parent"));
+        EXPECT_EQ("finish", progress.calls.back());
+    }
+}
+
+TEST_P(Cloner, AFailedCopyLeavesTriggersOn)
+{
+    AddChildren(3, 1);
+    m_target.Run("INSERT INTO Child (Id, ParentId, Title) VALUES (2, 0, 'taken')");
+    CDatabaseCloner cloner(true);
+    Recorder progress;
+    const CCXException e = Clone(cloner, {CTableIdRelation(kChild)}, &progress);
+    EXPECT_EQ(3, e.Kind());
+    EXPECT_EQ("Database Copy Failure: Internal Record Error.", e.Text());
+    EXPECT_EQ(1, Lines(CXLOG_ERROR, "CloneTable: Could not save record for Destination table 2."));
+    EXPECT_EQ("finish", progress.calls.back());
+    m_target.Run("INSERT INTO Child (ParentId, Title) VALUES (0, 'after')");
+    EXPECT_EQ(1, m_target.Scalar("SELECT COUNT(*) FROM Stamp WHERE Line = 'after'"));
+}
+
+TEST_P(Cloner, ACopyInsideACallersTransactionRolledBackLeavesTheTargetAsItWas)
+{
+    AddChildren(120, 10);
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails);
+        m_target.Run("DELETE FROM Child");
+        m_target.Run("DELETE FROM Stamp");
+        m_target.Run(fails ? "INSERT INTO Child (Id, ParentId, Title) VALUES (100, 0, 'pre')"
+                           : "INSERT INTO Child (Id, ParentId, Title) VALUES (1, 0, 'pre')");
+        {
+            CTransaction transaction(&m_target);
+            CDatabaseCloner cloner(true);
+            const CCXException e = Clone(cloner, {CTableIdRelation(kChild)}, nullptr);
+            EXPECT_EQ(fails ? 3 : 0, e.Kind()) << e.FullText();
+            if (!fails) {
+                EXPECT_EQ(121, m_target.Scalar("SELECT COUNT(*) FROM Child"));
+            }
+        }
+        EXPECT_EQ(1, m_target.Scalar("SELECT COUNT(*) FROM Child"));
+        EXPECT_EQ(1, m_target.Scalar("SELECT COUNT(*) FROM Child WHERE Title = 'pre'"));
+        EXPECT_EQ(1, m_target.Scalar("SELECT COUNT(*) FROM Stamp"));
+        std::string error;
+        EXPECT_TRUE(m_target.ExecuteNoRecords("INSERT INTO Child (ParentId, Title) VALUES (0, 'after')", &error))
+            << error;
+        EXPECT_EQ(1, m_target.Scalar("SELECT COUNT(*) FROM Stamp WHERE Line = 'after'"));
+    }
+}
+
+TAVREL_ENGINE_SUITE(Cloner);
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "fileutil/files/TempFile.h"
+
+#include "fileutil/files/XDirectory.h"
+#include "fileutil/files/XFileSys.h"
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/WinRandom.h"
+#include "platform/win/XOSPath.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+CTempFile::CTempFile(bool bCreate)
+{
+    if (bCreate)
+        MakeTempName();
+}
+
+CTempFile::CTempFile(const char* path, bool bCopy)
+{
+    if (bCopy)
+        CreateTempFile(path);
+    else if (path)
+        m_strPath = path;
+}
+
+CTempFile::CTempFile(const XBaseFileName& source)
+{
+    CreateTempFile(source.GetFullName().c_str());
+}
+
+CTempFile::~CTempFile()
+{
+    std::string os;
+    if (!m_strPath.empty() && XOSPath(m_strPath, os) && !os.empty())
+        ::unlink(os.c_str());
+}
+
+void CTempFile::MakeTempName()
+{
+    XFileSys fs;
+    std::string name;
+    if (!fs.MakeTempFileName("~tt", XFileSys::GetTempPath().c_str(), name)) {
+        m_bFailed = true;
+        m_strPath.clear();
+        return;
+    }
+    m_strPath = name;
+}
+
+void CTempFile::CreateTempFile(const char* source)
+{
+    MakeTempName();
+    if (m_bFailed)
+        return;
+    XFileSys fs;
+    if (!fs.Copy(source, m_strPath.c_str(), false, false)) {
+        CXLOG_REPORT(CXLOG_ERROR, std::string("Unable to copy to temporary file: ") + (source ? source : "") +
+                                      " : " + m_strPath);
+        m_bFailed = true;
+        // The failed copy removed its partial output; the object still owns its name.
+        if (!XFileSys::Exists(m_strPath.c_str())) {
+            std::string os;
+            int fd = XOSPath(m_strPath, os) ? ::open(os.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+}
+
+bool CTempFile::Rename(const char* newPath)
+{
+    std::string from, to;
+    if (m_strPath.empty() || !newPath || !XOSPath(m_strPath, from) || !XOSPath(newPath, to) ||
+        std::rename(from.c_str(), to.c_str()) != 0)
+        return false;
+    m_strPath = newPath;
+    return true;
+}
+
+CTempFolder::CTempFolder()
+{
+    std::string temp = XFileSys::GetTempPath();
+    for (int attempt = 0; !temp.empty() && attempt < 101; ++attempt) {
+        uint32_t number = 0;
+        if (!RandomUInt32(number))
+            return;
+        char name[32];
+        std::snprintf(name, sizeof name, "cxtmp%x", number);
+        m_strPath = temp + name;
+        std::string os;
+        if (XOSPath(m_strPath, os) && ::mkdir(os.c_str(), 0700) == 0) {
+            m_bCreated = true;
+            return;
+        }
+    }
+}
+
+CTempFolder::~CTempFolder()
+{
+    // A folder of that name that somebody else made is not ours to remove.
+    if (!m_bCreated)
+        return;
+    XDirectory dir;
+    if (dir.Open(m_strPath.c_str(), 0))
+        dir.Remove(true);
+}

@@ -1,0 +1,148 @@
+#include "foundation/files/LRawFile.h"
+
+#include "platform/win/WinFileLock.h"
+#include "platform/win/WinHandle.h"
+#include "platform/win/XOSPath.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace QVFC {
+
+LRawFile::LRawFile(const char* path, int mode)
+{
+    Open(path, mode);
+}
+
+LRawFile::LRawFile(LRawFile&& other) noexcept : m_eof(other.m_eof), m_handle(other.m_handle)
+{
+    other.m_handle = -1;
+}
+
+LRawFile::~LRawFile()
+{
+    Close();
+}
+
+bool LRawFile::Open(const char* path, int mode)
+{
+    Close();
+    m_eof = false;
+    std::string os;
+    if (!path || !XOSPath(path, os) || os.empty())
+        return false;
+    int flags = mode == modeUpdate ? O_RDWR | O_CREAT : mode == modeRewrite ? O_RDWR | O_CREAT : O_RDONLY;
+    WinFd fd(::open(os.c_str(), flags | O_CLOEXEC, 0666));
+    if (!fd.Valid())
+        return false;
+    // Writers let others read only: a second writer is refused, readers take no lock.
+    if ((mode == modeUpdate || mode == modeRewrite) &&
+        !LockFileFd(fd.Get(), FileLockKind::Exclusive, FileLockWait::Try))
+        return false;
+    if (mode == modeRewrite && ftruncate(fd.Get(), 0) != 0)
+        return false;
+    m_handle = fd.Release();
+    return true;
+}
+
+int LRawFile::Read(void* buffer, int count)
+{
+    m_eof = false;
+    if (!IsOpen() || count < 0)
+        return -1;
+    ssize_t n;
+    do {
+        n = ::read(m_handle, buffer, static_cast<size_t>(count));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return -1;
+    if (n == 0 && count > 0)
+        m_eof = true;
+    return static_cast<int>(n);
+}
+
+int LRawFile::Write(const void* buffer, int count)
+{
+    m_eof = false;
+    if (!IsOpen() || count < 0)
+        return -1;
+    const char* data = static_cast<const char*>(buffer);
+    int written = 0;
+    while (written < count) {
+        ssize_t n = ::write(m_handle, data + written, static_cast<size_t>(count - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return -1;
+        written += static_cast<int>(n);
+    }
+    return written;
+}
+
+int LRawFile::Write(const LString& text)
+{
+    return Write(text.data(), static_cast<int>(text.size()));
+}
+
+int LRawFile::ReadByte()
+{
+    unsigned char byte = 0;
+    return Read(&byte, 1) == 1 ? byte : -1;
+}
+
+int LRawFile::WriteByte(int value)
+{
+    unsigned char byte = static_cast<unsigned char>(value & 0xFF);
+    return Write(&byte, 1);
+}
+
+bool LRawFile::SetEndOfFile()
+{
+    if (!IsOpen())
+        return false;
+    off_t position = lseek(m_handle, 0, SEEK_CUR);
+    return position >= 0 && ftruncate(m_handle, position) == 0;
+}
+
+int64_t LRawFile::Seek(int32_t distance, int method)
+{
+    if (!IsOpen())
+        return -1;
+    int whence = method == seekCurrent ? SEEK_CUR : method == seekEnd ? SEEK_END : SEEK_SET;
+    off_t position = lseek(m_handle, static_cast<off_t>(static_cast<uint32_t>(distance)), whence);
+    if (position < 0)
+        return -1;
+    m_eof = false;
+    return position;
+}
+
+int64_t LRawFile::Tell() const
+{
+    return IsOpen() ? lseek(m_handle, 0, SEEK_CUR) : -1;
+}
+
+uint32_t LRawFile::GetSize() const
+{
+    struct stat st {};
+    if (!IsOpen() || fstat(m_handle, &st) != 0)
+        return 0;
+    return static_cast<uint32_t>(st.st_size);
+}
+
+bool LRawFile::Flush()
+{
+    return IsOpen() && fsync(m_handle) == 0;
+}
+
+void LRawFile::Close()
+{
+    if (!IsOpen())
+        return;
+    fsync(m_handle);
+    ::close(m_handle);
+    m_handle = -1;
+}
+
+} // namespace QVFC

@@ -1,0 +1,45 @@
+#pragma once
+// A thin owner of a file descriptor with byte-level reads, writes and seeks and an end-of-file
+// flag. Failure is answered with -1 or false, never thrown.
+#include "foundation/text/LString.h"
+
+#include <cstdint>
+
+namespace QVFC {
+
+class LRawFile {
+public:
+    enum Mode { modeRead = 0, modeUpdate = 1, modeRewrite = 2 };
+    enum SeekMethod { seekBegin = 0, seekCurrent = 1, seekEnd = 2 };
+
+    LRawFile() = default;
+    LRawFile(const char* path, int mode);
+    LRawFile(LRawFile&& other) noexcept;
+    LRawFile(const LRawFile&) = delete;
+    LRawFile& operator=(const LRawFile&) = delete;
+    ~LRawFile();
+
+    // Mode 1 opens or creates keeping the content, 2 creates or empties, anything else reads an
+    // existing file.
+    bool Open(const char* path, int mode);
+    bool IsOpen() const { return m_handle >= 0; }
+    bool IsEndOfFile() const { return m_eof; }
+    int Read(void* buffer, int count);
+    int Write(const void* buffer, int count);
+    int Write(const LString& text);
+    int ReadByte();
+    int WriteByte(int value);
+    bool SetEndOfFile();
+    // The distance is taken as unsigned: it moves forward or to an absolute position only.
+    int64_t Seek(int32_t distance, int method);
+    int64_t Tell() const;
+    uint32_t GetSize() const;
+    bool Flush();
+    void Close();
+
+private:
+    bool m_eof = false;
+    int m_handle = -1;
+};
+
+} // namespace QVFC

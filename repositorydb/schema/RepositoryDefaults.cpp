@@ -1,0 +1,132 @@
+#include "repositorydb/schema/RepositoryDefaults.h"
+
+namespace RepositoryDefaults {
+
+const SRole kRoles[] = {
+    {"Case Manager", 0, 0}, {"Power User", 0, 0},  {"Editor User", 0, 0},
+    {"Author User", 0, 0},  {"Reader User", 0, 0}, {"External User", 0, 1},
+};
+const size_t kRoleCount = sizeof(kRoles) / sizeof(kRoles[0]);
+
+// "AOM" stands twice: the table has no key and both rows have always been written.
+const SPermission kPermissions[] = {
+    {"TM", "ADM", "Administrative Privileges", 1},   {"TM", "PED", "Power Editor", 1},
+    {"TM", "CXR", "Replicate Case", 3},              {"TM", "XCC", "Manage Custom Categories", 3},
+    {"TM", "AOM", "Modify Annotations (others)", 0}, {"TM", "AOD", "Delete Annotations (others)", 0},
+    {"TM", "AOM", "Modify Annotations (others)", 0}, {"TM", "HOD", "Delete Attachments (others)", 0},
+    {"TM", "HOM", "Modify Attachments (others)", 0}, {"TM", "IOD", "Delete Issue Marks (others)", 0},
+    {"TM", "QOD", "Delete Quick Marks (others)", 0},
+};
+const size_t kPermissionCount = sizeof(kPermissions) / sizeof(kPermissions[0]);
+
+// The audit writers find category 2 by its id, so the order is part of the stored format.
+const SEventCategory kEventCategories[] = {
+    {"TVR", "TVR"},
+    {"TVR ADMIN", "VRTAD"},
+    {"CONTENT VIEWER", "TVRCV"},
+    {"QUILLSEN", "TVRQS"},
+    {"VERU VAVUZ", "CMOV"},
+    {"CASE ADDED", "CADD"},
+    {"USERS ADDED", "SEADDD"},
+    {"GROUP ADDED", "GADD"},
+    {"TRANSCRIPT ADDED", "TRADD"},
+    {"PLEADING ADDED", "PADD"},
+    {"RESEARCH ADDED", "RSDD"},
+    {"DOCUMENT ADDED", "DODD"},
+    {"OUTLINE ADDED", "OTADD"},
+    {"KEYFACT ADDED", "KFADD"},
+    {"CHARACTER ADDED", "CHARADD"},
+    {"ISSUE ADDED", "ISADD"},
+    {"ANNOTATION ADDED", "ANNOADD"},
+    {"DESIGNATION ADDED", "DSGADD"},
+    {"DATAGROUP ADDED", "DGADD"},
+    {"CASE SUMMARY ADDED", "CSADD"},
+    {"CASE DELETED", "CDL"},
+    {"USERS DELETED", "SEDL"},
+    {"GROUP DELETED", "GDL"},
+    {"TRANSCRIPT DELETED", "TRDL"},
+    {"PLEADING DELETED", "PDL"},
+    {"RESEARCH DELETED", "RSDL"},
+    {"DOCUMENT DELETED", "DODL"},
+    {"OUTLINE DELETED", "OTDL"},
+    {"KEYFACT DELETED", "KFDL"},
+    {"CHARACTER DELETED", "CHARDL"},
+    {"ISSUE DELETED", "ISDL"},
+    {"ANNOTATION DELETED", "ANNODL"},
+    {"DESIGNATION DELETED", "DSGDL"},
+    {"DATAGROUPDELETED", "DGDL"},
+    {"CASE SUMMARY DELETED", "CSDL"},
+    {"CASE UPDATED", "CUP"},
+    {"USERS UPDATED", "SEUP"},
+    {"GROUP UPDATED", "GUP"},
+    {"TRANSCRIPT UPDATED", "TRUP"},
+    {"PLEADING UPDATED", "PLUP"},
+    {"RESEARCH UPDATED", "RSUP"},
+    {"DOCUMENT UPDATED", "DOUP"},
+    {"OUTLINE UPDATED", "OTUP"},
+    {"KEY FACT UPDATED", "KFUP"},
+    {"CHARACTER UPDATED", "CHARDLUP"},
+    {"ISSUE UPDATED", "ISDLUP"},
+    {"ANNOTATION UPDATED", "ANNOUP"},
+    {"DESIGNATION UPDATED", "DSGUP"},
+    {"DATA GROUP UPDATED", "DGUP"},
+    {"CASE SUMMARY UPDATED", "CSUP"},
+    {"USER ADDED TO CASE", "AUSRADTCAS"},
+    {"GROUP ADDED TO CASE", "GRPADTCAS"},
+    {"CASE ADDED TO USER", "CASADTUSR"},
+    {"GROUP ADDED TO USER", "GRPADTUSR"},
+    {"CASE ADDED TO GROUP", "CASADTGRP"},
+    {"USER ADDED TO GROUP", "AUSRADTGRP"},
+    {"USER REMOVED FROM CASE", "AUSRRMVCAS"},
+    {"GROUP REMOVED FROM CASE", "GRPRVCAS"},
+    {"CASE REMOVED FROM USER", "CASRVUSR"},
+    {"GROUP REMOVED FROM USER", "GRPRVUSR"},
+    {"CASE REMOVED FROM GROUP", "CASRVGRP"},
+    {"USER REMOVED FROM GROUP", "AUSRRVGRP"},
+    {"CASE MANAGER TO POWER USER", "CASTPOW"},
+    {"CASE MANAGER TO EDITOR USER", "CASTEDT"},
+    {"CASE MANAGER TO AUTHOR USER", "CASTAUT"},
+    {"CASE MANAGER TO READER USER", "CASTRED"},
+    {"CASE MANAGER TO EXTERNAL USER", "CASETOEXT"},
+    {"POWER USER TO CASE MANAGER", "POWTCASE"},
+    {"POWER USER TO EDITOR USER", "POWTEDT"},
+    {"POWER USER TO AUTHOR USER", "POWTAUT"},
+    {"POWER USER TO READER USER", "POWTRED"},
+    {"POWER USER TO EXTERNAL USER", "POWTEXT"},
+    {"EDITOR USER TO CASE MANAGER", "EDTTCAS"},
+    {"EDITOR USER TO POWER USER", "EDTTOPOW"},
+    {"EDITOR USER TO AUTHOR USER", "EDTTAUT"},
+    {"EDITOR USER TO READER USER", "EDTTRED"},
+    {"EDITOR USER TO EXTERNAL USER ", "EDTTEXT"},
+    {"AUTHOR USER TO CASE MANAGER ", "AUTTCAS"},
+    {"AUTHOR USER TO POWER USER", "AUTTPOW"},
+    {"AUTHOR USER TO EDITOR USER", "AUTTEDT"},
+    {"AUTHOR USER TO READER USER", "AUTTRED"},
+    {"AUTHOR USER TO EXTERNAL USER", "AUTTEXT"},
+    {"READER USER TO CASE MANAGER", "REDTCAS"},
+    {"READER USER TO POWER USER", "REDTPOW"},
+    {"READER USER TO EDITOR USER", "REDTEDT"},
+    {"READER USER TO AUTHOR USER", "REDTRED"},
+    {"READER USER TO EXTERNAL USER", "REDTEXT"},
+    {"EXTERNAL USER TO CASE MANAGER", "EXTTCAS"},
+    {"EXTERNAL USER TO POWER USER", "EXTTPOW"},
+    {"EXTERNAL USER TO EDITOR USER ", "EXTTEDT"},
+    {"EXTERNAL USER TO AUTHOR USER", "EXTTAUT"},
+    {"EXTERNAL USER TO READER USER", "EXTTRED"},
+    {"ACTIVE", "ACT"},
+    {"INACTIVE", "INACT"},
+    {"TRANSCRIPT SUMMAR YADDED", "TRSUMADD"},
+    {"TRANSCRIPT SUMMARY DELETED", "TRSUMDL"},
+    {"TRANSCRIPT SUMMARY UPDATED", "TRSUMUP"},
+    {"CASE EXPORTED", "CASEXP"},
+    {"CASE IMPORTED", "CASIMO"},
+};
+const size_t kEventCategoryCount = sizeof(kEventCategories) / sizeof(kEventCategories[0]);
+
+const char* ClientName(int index)
+{
+    static const char* const kNames[kClientNameCount] = {"Vorbex Tavrel", "Vorbex Tavrel Web Access"};
+    return index >= 0 && index < kClientNameCount ? kNames[index] : nullptr;
+}
+
+} // namespace RepositoryDefaults
