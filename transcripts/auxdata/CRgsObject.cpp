@@ -4,7 +4,7 @@
 #include "foundation/files/ShellFolders.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/RegKeyHandle.h"
-#include "transcripts/auxdata/CThemeCX.h"
+#include "transcripts/auxdata/IThemeCX.h"
 #include "transcripts/auxdata/ThemeFileOps.h"
 
 #include <algorithm>
@@ -222,12 +222,12 @@ std::string CRgsObject::GetThemesFolder()
     return folder + "/";
 }
 
-std::string CRgsObject::MakeThemeFilePath(const CThemeCX& theme, const char* subfolder, const char* extension)
+std::string CRgsObject::MakeThemeFilePath(const IThemeCX& theme, const char* subfolder, const char* extension)
 {
     return GetThemesFolder() + (subfolder ? subfolder : "") + "/" + theme.GetName() + (extension ? extension : "");
 }
 
-std::string CRgsObject::PrepareThemeFile(const CThemeCX& theme, const char* subfolder, const char* sampleFile,
+std::string CRgsObject::PrepareThemeFile(const IThemeCX& theme, const char* subfolder, const char* sampleFile,
                                          const char* extension, bool copySample)
 {
     m_strFileName = MakeThemeFilePath(theme, subfolder, extension);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-class CThemeCX;
+class IThemeCX;
 
 // While one of these lives on the thread, the values that theme objects save in the registry are
 // gathered and written at its end in one change of the store (a theme or a set of print setups
@@ -67,8 +67,8 @@ public:
 
     // The folder under which every theme file lives, ending with a separator.
     static std::string GetThemesFolder();
-    static std::string MakeThemeFilePath(const CThemeCX& theme, const char* subfolder, const char* extension);
-    std::string PrepareThemeFile(const CThemeCX& theme, const char* subfolder, const char* sampleFile,
+    static std::string MakeThemeFilePath(const IThemeCX& theme, const char* subfolder, const char* extension);
+    std::string PrepareThemeFile(const IThemeCX& theme, const char* subfolder, const char* sampleFile,
                                  const char* extension, bool copySample);
     // Copies the key root\legacySection with all below it into this object's section.
     bool CopyFromLegacySection(const char* legacySection, bool deleteSource);

@@ -3,8 +3,9 @@
 #include "foundation/text/TextHelpers.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/Utf8.h"
-#include "transcripts/auxdata/CThemeCX.h"
-#include "transcripts/auxdata/ThemeObjs.h"
+#include "transcripts/auxdata/CRgsObject.h"
+#include "transcripts/auxdata/IHdrFtr.h"
+#include "transcripts/auxdata/IThemeCX.h"
 #include "transcripts/auxdata/ThemeFileOps.h"
 
 #include <tiffio.h>
@@ -842,7 +843,7 @@ void CTXAuxData::SplitWitnessName()
     }
 }
 
-void CTXAuxData::SetTheme(CThemeCX* theme)
+void CTXAuxData::SetTheme(IThemeCX* theme)
 {
     if (theme)
         theme->ToAuxData(*this, false);
@@ -850,7 +851,12 @@ void CTXAuxData::SetTheme(CThemeCX* theme)
         AttachTheme(nullptr);
 }
 
-void CTXAuxData::InstantiateFieldsInto(CTXAuxData& target, const CHdrFtr* hdrFtr)
+CThemeCX* CTXAuxData::GetTheme() const
+{
+    return m_pTheme ? &m_pTheme->GetThemeCX() : nullptr;
+}
+
+void CTXAuxData::InstantiateFieldsInto(CTXAuxData& target, const IHdrFtr* hdrFtr)
 {
     // Each document has room for this object's document and 2048 bytes of filled fields.
     STxDocument CTXAuxData::*const documents[] = {&CTXAuxData::m_pszCoverPageRTF, &CTXAuxData::m_pszErrataSheetRTF,

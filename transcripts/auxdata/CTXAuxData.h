@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-class CHdrFtr;
 class CThemeCX;
+class IHdrFtr;
+class IThemeCX;
 
 namespace txaux {
 // Byte capacities of the stored text fields, terminator included.
@@ -208,7 +209,7 @@ public:
     // Fills the print fields of target's header and footer texts, note, splash text and
     // documents from this object's values; another target first takes this object's texts and
     // documents, and a given header and footer object's rows replace the target's.
-    void InstantiateFieldsInto(CTXAuxData& target, const CHdrFtr* hdrFtr);
+    void InstantiateFieldsInto(CTXAuxData& target, const IHdrFtr* hdrFtr);
     // The e-mail text of the theme (loaded from its file when the theme holds none; this
     // object's own without a theme) with its print fields filled; its length.
     size_t GetEmailText(std::string& text);
@@ -237,10 +238,10 @@ public:
     void SplitWitnessName();
     // The theme that goes with the transcript (not owned); filling the auxiliary data from it is
     // the theme's ToAuxData.
-    void AttachTheme(CThemeCX* theme) { m_pTheme = theme; }
+    void AttachTheme(IThemeCX* theme) { m_pTheme = theme; }
     // The theme becomes this transcript's, with its name and GUID, and fills its texts in.
-    void SetTheme(CThemeCX* theme);
-    CThemeCX* GetTheme() const { return m_pTheme; }
+    void SetTheme(IThemeCX* theme);
+    CThemeCX* GetTheme() const;
     // Sets a text member to text cut to its capacity.
     static void SetField(std::string& member, const char* text, size_t capacity);
 
@@ -292,7 +293,7 @@ private:
     int m_nSignatureImageCount = 0;
     int m_nCurrentSignature = -1;
     SStationeryPicture m_stationery;
-    CThemeCX* m_pTheme = nullptr; // not owned
+    IThemeCX* m_pTheme = nullptr; // not owned
     std::function<std::time_t()> m_clock;
 };
 

@@ -6,6 +6,7 @@
 // section below it.
 #include "transcripts/auxdata/CBasePS.h"
 #include "transcripts/auxdata/CRgsObject.h"
+#include "transcripts/auxdata/IThemeCX.h"
 #include "transcripts/auxdata/ThemeObjs.h"
 
 #include <cstdio>
@@ -42,7 +43,7 @@ enum ThemeObjectKind {
     THEME_WITNESS_CERTIFICATE = 7
 };
 
-class CThemeCX : public CRgsObject {
+class CThemeCX : public CRgsObject, public IThemeCX {
 public:
     CThemeCX(const char* parentKey, const char* guid, const char* name);
     CThemeCX(const CThemeCX& other);
@@ -57,7 +58,8 @@ public:
     bool SavePrintSetups();
     bool SaveName();
 
-    const std::string& GetName() const { return m_strName; }
+    CThemeCX& GetThemeCX() override { return *this; }
+    const std::string& GetName() const override { return m_strName; }
     void SetName(const std::string& name) { m_strName = SanitizeThemeName(name); }
     // Sets the GUID of the theme and every piece and lets their sections be computed again.
     void SetGuid(const char* guid) override;
@@ -70,13 +72,13 @@ public:
     CCompanyInfo& GetCompanyInfo() const { return *m_pCompanyInfo; }
     CHdrFtr& GetHdrFtr() const { return *m_pHdrFtr; }
     CRtfRgsObject& GetCoverPage() const { return *m_pCoverPage; }
-    CRtfRgsObject& GetEmailText() const { return *m_pEmailText; }
+    CRtfRgsObject& GetEmailText() const override { return *m_pEmailText; }
     CRtfRgsObject& GetErrataSheet() const { return *m_pErrataSheet; }
     CRtfRgsObject& GetWitnessCertificate() const { return *m_pWitnessCertificate; }
     CSplashText& GetSplashText() const { return *m_pSplashText; }
     CStationery& GetStationery() const { return *m_pStationery; }
 
-    CRtfRgsObject& EnsureEmailTextFile();
+    CRtfRgsObject& EnsureEmailTextFile() override;
 
     bool SameMetaData(const CThemeCX& other) const;
     bool SameContent(const CThemeCX& other) const;
@@ -85,7 +87,7 @@ public:
     bool WriteThemeFiles();
     bool CopyObjectFilesToThemeFolder();
 
-    bool ToAuxData(CTXAuxData& auxData, bool keepStoredIdentity);
+    bool ToAuxData(CTXAuxData& auxData, bool keepStoredIdentity) override;
     bool FillFromAuxData(const CTXAuxData& auxData, bool takeHdrFtr);
 
     static std::string SanitizeThemeName(const std::string& text);

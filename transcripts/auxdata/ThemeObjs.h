@@ -3,6 +3,7 @@
 // company details, the page header and footer texts, the splash text and the stationery.
 #include "fileutil/text/dibapi.h"
 #include "transcripts/auxdata/CRgsObject.h"
+#include "transcripts/auxdata/IHdrFtr.h"
 
 #include <string>
 #include <vector>
@@ -51,7 +52,7 @@ private:
         m_strAboutText, m_strAdminSite;
 };
 
-class CHdrFtr : public CRgsObject {
+class CHdrFtr : public CRgsObject, public IHdrFtr {
 public:
     CHdrFtr(const char* parentKey, const char* guid, const char* objectName = "HdrFtr");
     CHdrFtr(const CHdrFtr& other);
@@ -61,9 +62,9 @@ public:
     bool Save(const char* fileName) override;
     bool Load(const char* fileName) override;
 
-    std::string GetLeft(int row) const { return Cell(m_aLeft, row); }
-    std::string GetCenter(int row) const { return Cell(m_aCenter, row); }
-    std::string GetRight(int row) const { return Cell(m_aRight, row); }
+    std::string GetLeft(int row) const override { return Cell(m_aLeft, row); }
+    std::string GetCenter(int row) const override { return Cell(m_aCenter, row); }
+    std::string GetRight(int row) const override { return Cell(m_aRight, row); }
     void SetLeft(int row, const std::string& text) { SetCell(m_aLeft, row, text); }
     void SetCenter(int row, const std::string& text) { SetCell(m_aCenter, row, text); }
     void SetRight(int row, const std::string& text) { SetCell(m_aRight, row, text); }
