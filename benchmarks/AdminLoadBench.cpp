@@ -10,29 +10,25 @@
 //                                                    login kept in folder)
 //   admin_load_bench --peak load <folder> <n> [pg]   the document's load and first merge, once
 //   admin_load_bench --peak raw <folder> <n> [pg]    the same SELECTs into plain structs, all kept
-#include "CorvantisDB/CPasswordManagement.h"
-#include "CorvantisDB/IDbEngineAdmin.h"
+#include "benchmarks/support/AdminRepository.h"
+#include "benchmarks/support/MainWindow.h"
+#include "benchmarks/support/Repository.h"
+#include "benchmarks/support/Timing.h"
 #include "platform/ado/AdoRecordset.h"
-#include "platform/ado/tests/support/EngineFixture.h"
-#include "benchmarks/BenchAdminMainWindow.h"
-#include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "repositorydb/CRepositoryDB.h"
-#include "repositorydb/LFactoryBuilderImpl.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
-#include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
+#include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -47,12 +43,7 @@ Sizes SizesOf(int64_t n) { return {static_cast<int>(n), static_cast<int>(n), sta
 std::map<std::string, std::vector<double>> g_runs;
 double Median(const std::string& key)
 {
-    std::vector<double> runs = g_runs[key];
-    if (runs.empty())
-        return 0;
-    std::sort(runs.begin(), runs.end());
-    const size_t n = runs.size();
-    return n % 2 ? runs[n / 2] : (runs[n / 2 - 1] + runs[n / 2]) / 2;
+    return benchsupport::Median(g_runs[key]);
 }
 std::string Key(bool pg, const char* kind, int64_t n)
 {
@@ -63,10 +54,7 @@ std::string Key(bool pg, const char* kind, int64_t n)
 std::string g_folder;
 const std::string& FolderPath()
 {
-    if (!g_folder.empty())
-        return g_folder;
-    static adotest::TempFolder folder;
-    return folder.Path();
+    return g_folder.empty() ? benchsupport::Folder().Path() : g_folder;
 }
 
 class CountingView : public IAdminView {
@@ -120,37 +108,19 @@ Repository& Prepared(bool pg, int64_t n)
     Repository& r = repositories[{pg, n}];
     if (r.ready)
         return r;
-    setenv("TAVREL_HOME", (FolderPath() + "/home").c_str(), 1);
-    std::string user = "embedded-login", password = "pw";
-    if (pg) {
-        adotest::PgCluster c;
-        if (!adotest::FindPgCluster(&c))
-            return r;
-        r.server = c.host + "," + c.port;
-        user = c.user;
-        password = c.password;
-        r.cluster = c;
-    } else {
-        r.server = "(embedded)" + FolderPath() + "/server";
-    }
-    qv_password_management_writer::CSqlServerPasswordWriter writer;
-    std::string login, secret;
-    writer.EncryptText(user, login);
-    writer.EncryptText(password, secret);
-    writer.WriteLoginInfo(r.server + "\\MSSQLSERVER", login, secret, false);
+    benchsupport::Server s;
+    if (!benchsupport::Locate(pg, FolderPath(), "server", s))
+        return r;
+    r.server = s.server;
+    r.cluster = s.cluster;
+    benchsupport::StoreRepositoryLogin(pg, s);
     r.catalog = (pg ? "bench_admin_load_" : "BenchAdminLoad") + std::to_string(n);
     CString catalog(r.catalog.c_str());
     r.db = std::make_unique<CRepositoryDB>();
-    if (pg) {
-        ISQLServerDBConnParams p;
-        p.SetMasterLogin(r.server, user, password);
-        CCorvantisDB master;
-        std::string error;
-        if (master.Open(&p, &error))
-            master.GetDialect().Admin(master)->DropDatabase(r.catalog, error);
-    }
-    r.db->CreateDB(pg ? user.c_str() : "", pg ? password.c_str() : "", catalog, r.server.c_str(), "");
-    if (!r.db->OpenDB(pg ? user.c_str() : "", pg ? password.c_str() : "", catalog.GetString(), r.server.c_str()))
+    if (pg)
+        benchsupport::DropDatabases(s, {r.catalog});
+    r.db->CreateDB(s.user.c_str(), s.password.c_str(), catalog, r.server.c_str(), "");
+    if (!r.db->OpenDB(s.user.c_str(), s.password.c_str(), catalog.GetString(), r.server.c_str()))
         return r;
     Fill(*r.db, SizesOf(n));
     if (!pg) {
@@ -164,19 +134,7 @@ Repository& Prepared(bool pg, int64_t n)
 
 std::unique_ptr<CAdminDoc> OpenDocument(const Repository& r)
 {
-    QVDB::SConnect connect(QVDB::SConnectBase::eConnectSqlServer);
-    connect.m_strHost = r.server;
-    connect.m_strDBName = r.catalog;
-    NGDB::SFactoryBuilderCreate create;
-    create.pConnect = &connect;
-    QVFC::TPtr<QVDB::IFactoryBuilder> builder(NGDB::NewFactoryBuilder(&create));
-    auto doc = std::make_unique<CAdminDoc>();
-    if (!builder->Init(nullptr, nullptr, false) || !doc->UseFactoryBuilder(builder))
-        return nullptr;
-    doc->m_pFactoryBuilder = builder;
-    doc->LoadBusinessId();
-    doc->m_bOpen = true;
-    return doc;
+    return benchsupport::OpenDocument(benchsupport::StartFactories(r.server, r.catalog));
 }
 
 void LoadAndFirstMerge(benchmark::State& state, bool pg)
@@ -202,7 +160,7 @@ void LoadAndFirstMerge(benchmark::State& state, bool pg)
         const bool complete = doc->m_mapCases.size() == static_cast<size_t>(kCases) &&
                               doc->m_mapUsers.size() == static_cast<size_t>(kUsers) &&
                               doc->m_mapQuarrels.size() == static_cast<size_t>(kGroups);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += benchsupport::SecondsSince(start);
         state.PauseTiming();
         doc->OnCloseDocument();
         doc.reset();
@@ -213,7 +171,7 @@ void LoadAndFirstMerge(benchmark::State& state, bool pg)
             break;
         }
     }
-    g_runs[Key(pg, "load", state.range(0))].push_back(total / static_cast<double>(state.iterations()));
+    g_runs[Key(pg, "load", state.range(0))].push_back(benchsupport::MeanOf(total, state));
 }
 
 void ReMergeUnchanged(benchmark::State& state, bool pg)
@@ -239,9 +197,9 @@ void ReMergeUnchanged(benchmark::State& state, bool pg)
         doc->GetLoadLock().Lock();
         doc->GetLoadLock().Unlock();
         window.Pump();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += benchsupport::SecondsSince(start);
     }
-    g_runs[Key(pg, "remerge", state.range(0))].push_back(total / static_cast<double>(state.iterations()));
+    g_runs[Key(pg, "remerge", state.range(0))].push_back(benchsupport::MeanOf(total, state));
     if (view.entryHints != 0)
         state.SkipWithError("an unchanged repository sent per-entry hints");
     doc->OnCloseDocument();
@@ -340,13 +298,13 @@ void RawSelects(benchmark::State& state, bool pg)
             rows = RawSqlite(db);
             sqlite3_close(db);
         }
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += benchsupport::SecondsSince(start);
         if (rows != expected) {
             state.SkipWithError("the raw reads missed rows");
             break;
         }
     }
-    g_runs[Key(pg, "raw", state.range(0))].push_back(total / static_cast<double>(state.iterations()));
+    g_runs[Key(pg, "raw", state.range(0))].push_back(benchsupport::MeanOf(total, state));
 }
 
 // ---- peak memory: one step a process ----
@@ -357,19 +315,17 @@ bool g_peakPg = false;
 
 Repository Existing(int64_t n)
 {
-    setenv("TAVREL_HOME", (g_folder + "/home").c_str(), 1);
     Repository r;
+    benchsupport::Server s;
+    if (!benchsupport::Locate(g_peakPg, g_folder, "server", s))
+        return r;
+    r.server = s.server;
+    r.cluster = s.cluster;
     if (g_peakPg) {
-        adotest::PgCluster c;
-        if (!adotest::FindPgCluster(&c))
-            return r;
-        r.server = c.host + "," + c.port;
-        r.cluster = c;
         r.catalog = "bench_admin_load_" + std::to_string(n);
         r.ready = true;
         return r;
     }
-    r.server = "(embedded)" + g_folder + "/server";
     r.catalog = "BenchAdminLoad" + std::to_string(n);
     if (FILE* f = std::fopen(FileNameFile().c_str(), "r")) {
         char line[4096] = {};

@@ -3,8 +3,8 @@
 // runs need a cluster: start one with cmake/pg-fixture start <build>/pg-fixture.env. Under
 // callgrind the reads alone are counted with --toggle-collect='*ReadThrough*' (one function per
 // road: LayerReadThrough, SqliteReadThrough, PgReadThrough).
+#include "benchmarks/support/CaseServer.h"
 #include "platform/ado/AdoRecordset.h"
-#include "platform/ado/tests/support/EngineFixture.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -25,11 +25,7 @@ struct Target {
     std::string conninfo;   // libpq
 };
 
-adotest::TempFolder& Folder()
-{
-    static adotest::TempFolder folder;
-    return folder;
-}
+using benchsupport::Folder;
 
 Target MakeTarget(bool pg, const std::string& name)
 {
@@ -44,14 +40,12 @@ Target MakeTarget(bool pg, const std::string& name)
     if (!adotest::FindPgCluster(&c))
         return {};
     auto admin = std::make_shared<ado::Connection>();
-    const std::string base = "Provider=SQLOLEDB;Data Source=\"" + c.host + "," + c.port + "\";User Id=\"" + c.user +
-                             "\";Password=" + ado::QuoteConnectionValue(c.password);
+    const std::string base = benchsupport::ClusterConnection(c);
     admin->Open(base + ";Initial Catalog=postgres");
     admin->Execute("DROP DATABASE IF EXISTS bench_" + name + " WITH (FORCE)");
     admin->Execute("CREATE DATABASE bench_" + name);
     t.connection = base + ";Initial Catalog=bench_" + name;
-    t.conninfo = "host=" + c.host + " port=" + c.port + " user=" + c.user + " password=" + c.password +
-                 " dbname=bench_" + name;
+    t.conninfo = benchsupport::Conninfo(c, "bench_" + name);
     return t;
 }
 

@@ -13,12 +13,9 @@
 //   models: the part of the first list the two models take (their fill and sort).
 // --users=N[,N...] opens only those sizes (a profile of one size); the first size given is the
 // ratios' base.
-#include "benchmarks/BenchRepository.h"
 #include "CorvantisDB/CPasswordManagement.h"
-#include "CorvantisDB/DBConnParams.h"
-#include "CorvantisDB/IDbEngineAdmin.h"
-#include "benchmarks/BenchAdminMainWindow.h"
-#include "platform/ado/tests/support/EngineFixture.h"
+#include "benchmarks/support/CaseServer.h"
+#include "benchmarks/support/MainWindow.h"
 #include "platform/devkitcx/CCXAuditLogger.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
 #include "qvadmin/document/IAdminWindows.h"
@@ -113,11 +110,7 @@ private:
     CUsersListModel m_users;
 };
 
-adotest::TempFolder& Folder()
-{
-    static adotest::TempFolder folder;
-    return folder;
-}
+using benchsupport::Folder;
 
 std::vector<SEngine> Engines()
 {
@@ -176,7 +169,7 @@ bool Seed(const SEngine& engine, int entryIndex, int users, benchsupport::CBench
     const std::string name = Catalog(engine, users);
     if (engine.pg) {
         // A cluster kept from an earlier run holds the repository already.
-        benchrepo::DropRepository({engine.server, engine.user, engine.password, {}}, name);
+        benchsupport::DropDatabases({engine.server, engine.user, engine.password, {}}, {name});
     }
     const char* user = engine.pg ? engine.user.c_str() : "";
     const char* password = engine.pg ? engine.password.c_str() : "";
