@@ -57,7 +57,7 @@ Case& Prepared(bool pg)
     if (!benchsupport::MakeFilledCase(c, pg, pg ? "bench_content" : "BenchContent", Fill))
         return c;
     CDocumentQuerySet set(c.db.get());
-    c.sql = set.GetSQLQuery().str();
+    c.sql = benchsupport::WithNumbersWritten(set.GetSQLQuery().str(), set.GetSQLParameters());
     for (const auto& [table, field] : set.GetSelectList()) {
         const DB_FIELD* def = GetKestrinSchema().GetFieldDef(static_cast<uint32_t>(table), static_cast<uint32_t>(field));
         const bool text = def && (def->nKind == DBF_TEXT || def->nKind == DBF_TEXT_NULL);

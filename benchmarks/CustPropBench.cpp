@@ -63,11 +63,7 @@ Case& Prepared(bool pg)
         return c;
     c.custPropId = 1;
     CCustPropItemByIDQuerySet set(c.db.get(), c.custPropId);
-    c.sql = set.GetSQLQuery().str();
-    // The statement's one parameter is the definition's id.
-    const size_t mark = c.sql.find('?');
-    if (mark != std::string::npos)
-        c.sql.replace(mark, 1, "1");
+    c.sql = benchsupport::WithNumbersWritten(set.GetSQLQuery().str(), set.GetSQLParameters());
     return c;
 }
 

@@ -55,4 +55,23 @@ void InsertRows(ado::Connection& conn, const std::string& head, const std::strin
     }
 }
 
+std::string WithNumbersWritten(const std::string& sql, const std::vector<_variant_t>& params)
+{
+    std::string out;
+    size_t next = 0;
+    char quote = 0;
+    for (const char ch : sql) {
+        if (quote) {
+            quote = ch == quote ? 0 : quote;
+        } else if (ch == '\'' || ch == '"') {
+            quote = ch;
+        } else if (ch == '?' && next < params.size()) {
+            out += std::to_string(params[next++].ToInt64());
+            continue;
+        }
+        out += ch;
+    }
+    return out;
+}
+
 } // namespace benchsupport

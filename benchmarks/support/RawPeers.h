@@ -96,4 +96,8 @@ int64_t InsertedId(ado::Connection& conn, const std::string& sql, const std::vec
 void InsertRows(ado::Connection& conn, const std::string& head, const std::string& marks, int count, int perStatement,
                 const std::function<std::vector<ado::Variant>(int)>& values);
 
+// A query set's statement for the raw peers, which run it without bound values: each "?" outside
+// quotes becomes the number bound to it (query sets bind only numbers).
+std::string WithNumbersWritten(const std::string& sql, const std::vector<_variant_t>& params);
+
 } // namespace benchsupport
