@@ -6,6 +6,7 @@
 #include "platform/ado/sqlite/CaseFold.h"
 #include "platform/ado/sqlite/EmbeddedServer.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/StepHook.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -122,11 +123,13 @@ void MakeFileThrough(const std::vector<CatalogEntry>& entries, const std::string
         RemoveFiles(staged);
         throw;
     }
+    StepHook::Reached("file staged");
     if (::link(staged.c_str(), target.c_str()) != 0) {
         const int err = errno;
         RemoveFiles(staged);
         throw ComError(E_FAIL, "Cannot make the database file '" + target + "': " + std::strerror(err), err);
     }
+    StepHook::Reached("file linked");
 }
 
 void DropStaged(const std::string& target)
@@ -191,6 +194,7 @@ bool SqliteEngineAdmin::CreateDatabase(const std::string& catalog, std::string& 
             entries.push_back({catalog, file});
             made = file;
         });
+        StepHook::Reached("file listed");
         DropStaged(made);
     });
 }
