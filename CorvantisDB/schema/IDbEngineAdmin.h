@@ -11,12 +11,17 @@
 // operation is refused.
 //
 // Every operation answers false with an error text on failure and changes nothing then.
+#include <cstddef>
 #include <functional>
 #include <string>
 
 class IDbEngineAdmin {
 public:
     enum ELoginResult { eLoginFailed, eLoginExisted, eLoginCreated, eLoginsNotKept };
+
+    // The longest catalog name in bytes that every server keeps as it is given (PostgreSQL cuts
+    // longer ones): every engine refuses a longer one before it makes anything under it.
+    static constexpr size_t kMaxCatalogBytes = 63;
 
     virtual ~IDbEngineAdmin() = default;
 

@@ -47,6 +47,14 @@ void RefuseInUse(const std::string& catalog, const std::string& file, ado::Exclu
                                    "\" because it is currently in use.");
 }
 
+// A new catalog's name, under the rule of every server's.
+void CheckNewCatalog(const std::string& catalog)
+{
+    if (catalog.size() > IDbEngineAdmin::kMaxCatalogBytes)
+        throw ComError(E_INVALIDARG, "The database name '" + catalog + "' is longer than " +
+                                         std::to_string(IDbEngineAdmin::kMaxCatalogBytes) + " bytes.");
+}
+
 bool FileExists(const std::string& path)
 {
     struct stat st {};
@@ -182,6 +190,7 @@ bool SqliteEngineAdmin::CreateDatabase(const std::string& catalog, std::string& 
 {
     return Run("Database creation failed", error, [&] {
         std::string made;
+        CheckNewCatalog(catalog);
         const std::string name = FileNameOf(catalog);
         if (catalog.empty() || name.size() > 255)
             throw ComError(E_INVALIDARG, "The database name '" + catalog + "' cannot name a file.");
@@ -219,6 +228,7 @@ bool SqliteEngineAdmin::DropDatabase(const std::string& catalog, std::string& er
 bool SqliteEngineAdmin::AttachDatabase(const std::string& catalog, const std::string& file, std::string& error)
 {
     return Run("Database attach failed", error, [&] {
+        CheckNewCatalog(catalog);
         std::error_code ec;
         const std::string path = std::filesystem::weakly_canonical(std::filesystem::absolute(file), ec).string();
         if (ec || !FileExists(path))
@@ -254,6 +264,7 @@ bool SqliteEngineAdmin::CopyDatabase(const std::string& catalog, const std::stri
                                      const std::string& folder, std::string& error)
 {
     return Run("Database copy failed", error, [&] {
+        CheckNewCatalog(newCatalog);
         std::string made;
         ado::UpdateCatalogList(Folder(), [&](std::vector<CatalogEntry>& entries) {
             auto it = Find(entries, catalog);
@@ -311,6 +322,7 @@ bool SqliteEngineAdmin::RestoreDatabase(const std::string& catalog, const std::s
                 ado::CreateEngine(ado::EngineKind::Sqlite)->Restore(it->file, file);
                 return;
             }
+            CheckNewCatalog(catalog);
             const std::string target = Folder() + "/" + FileNameOf(catalog);
             MakeFileThrough(entries, target, [&](const std::string& staged) {
                 ado::CreateEngine(ado::EngineKind::Sqlite)->Restore(staged, file);

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -439,6 +440,45 @@ TEST_P(Creator, KillDBConnectionsEndsOtherSessions)
     // On PostgreSQL the session is gone; the embedded server has no sessions to end.
     _variant_t v;
     EXPECT_EQ(!IsPg(), other.ExecuteScalar("SELECT 1", v));
+}
+
+// Every server keeps a catalog name of at most 63 bytes whole, and every engine refuses a longer
+// one for a new database, whichever road makes it, before anything is made.
+TEST_P(Creator, ACatalogNameLongerThanEveryServerKeepsIsRefusedBeforeAnythingIsMade)
+{
+    const std::string source = Create("Long");
+    m_creator.ReleaseInterfaces();
+    CCorvantisDB master;
+    OpenMaster(master);
+    auto admin = master.GetDialect().Admin(master);
+    std::string error;
+    const std::string backup = Temp() + "/long.bak";
+    ASSERT_TRUE(admin->BackupDatabase(source, backup, error)) << error;
+    const std::string base = Catalog("Named");
+    const std::string whole = base + std::string(63 - base.size(), 'x'), cut = whole + "y";
+    m_catalogs.push_back(whole);
+    m_catalogs.push_back(cut);
+    const struct {
+        const char* road;
+        std::function<bool(const std::string&)> make;
+    } roads[] = {
+        {"create", [&](const std::string& c) { return admin->CreateDatabase(c, error); }},
+        {"copy", [&](const std::string& c) { return admin->CopyDatabase(source, c, "", error); }},
+        {"restore", [&](const std::string& c) { return admin->RestoreDatabase(c, backup, error); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        EXPECT_FALSE(road.make(cut));
+        EXPECT_NE(std::string::npos, error.find("longer than")) << error;
+        EXPECT_FALSE(Exists(cut));
+        ASSERT_TRUE(road.make(whole)) << error;
+        EXPECT_TRUE(Exists(whole));
+        ASSERT_TRUE(admin->DropDatabase(whole, error)) << error;
+    }
+    if (!IsPg()) {
+        for (const auto& entry : std::filesystem::directory_iterator(Temp() + "/server"))
+            EXPECT_EQ(std::string::npos, entry.path().filename().string().find(cut)) << entry.path();
+    }
 }
 
 TEST_P(Creator, AttachAndDetach)
