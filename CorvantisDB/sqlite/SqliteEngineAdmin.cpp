@@ -3,6 +3,7 @@
 #include "CorvantisDB/schema/IDbStatements.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoEngine.h"
+#include "platform/ado/BackupFile.h"
 #include "platform/ado/sqlite/CaseFold.h"
 #include "platform/ado/sqlite/EmbeddedServer.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -293,13 +294,17 @@ bool SqliteEngineAdmin::BackupDatabase(const std::string& catalog, const std::st
             // A single file: the open database is the one to copy, whatever its name.
             if (!m_db.GetConnection() || !m_db.IsOpen())
                 throw ComError(ado::DB_E_CLOSED, "Operation is not allowed when the object is closed.");
-            m_db.GetConnection()->Engine().Backup({}, file);
+            ado::BackupFile target(file);
+            m_db.GetConnection()->Engine().Backup({}, target.WorkingPath());
+            target.Commit();
             return;
         }
         const std::string source = ado::FindCatalogFile(Folder(), catalog);
         if (source.empty())
             Missing(catalog);
-        OpenFile(source)->Engine().Backup({}, file);
+        ado::BackupFile target(file);
+        OpenFile(source)->Engine().Backup({}, target.WorkingPath());
+        target.Commit();
     });
 }
 

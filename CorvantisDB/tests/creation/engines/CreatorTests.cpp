@@ -9,7 +9,10 @@
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/StepHook.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -425,6 +428,67 @@ TEST_P(Creator, CopyBackupRestoreAndDrop)
     EXPECT_FALSE(Exists(copy));
     // Dropping what is not there is no error.
     EXPECT_TRUE(m_creator.DetachSqlDb(m_server.c_str(), copy.c_str(), m_user.c_str(), m_password.c_str(), nullptr, false, true));
+}
+
+// A backup killed after any of its steps leaves no file of its final name, or a whole one. The
+// next backup into the folder (under a name of its own, as an upgrade's stamp gives it) takes
+// away what the killed one left, and each backup is its owner's alone whatever the umask.
+TEST_P(Creator, ABackupKilledAtAnyStepLeavesNoPartOfItAndTheNextIsWhole)
+{
+    const std::string source = Create("Backed");
+    ASSERT_TRUE(Run("INSERT INTO Codes (Code, Tag) VALUES ('row1', '{00000000-0000-0000-0000-000000000001}')"));
+    m_creator.ReleaseInterfaces();
+    CCorvantisDB master;
+    OpenMaster(master);
+    auto admin = master.GetDialect().Admin(master);
+    const std::string folder = Temp() + "/backups";
+    std::filesystem::create_directories(folder);
+    const mode_t umask = ::umask(022);
+    int n = 0;
+    for (const std::string step : {"backup begun", "backup written", "backup renamed"}) {
+        SCOPED_TRACE(step);
+        const std::string killed = folder + "/killed" + std::to_string(n) + ".bak";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            StepHook::Set([step](const char* reached) {
+                if (step == reached)
+                    _exit(0); // dies there, as a killed program would
+            });
+            CCorvantisDB own;
+            ISQLServerDBConnParams p;
+            p.SetMasterLogin(m_server, m_user, m_password);
+            std::string error;
+            if (own.Open(&p, &error))
+                own.GetDialect().Admin(own)->BackupDatabase(source, killed, error);
+            _exit(3); // the step was never reached
+        }
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(0, WEXITSTATUS(status));
+        EXPECT_EQ(step == "backup renamed", std::filesystem::exists(killed));
+
+        const std::string next = folder + "/next" + std::to_string(n++) + ".bak";
+        std::string error;
+        ASSERT_TRUE(admin->BackupDatabase(source, next, error)) << error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            EXPECT_EQ(std::string::npos, entry.path().string().find(".~backup")) << entry.path();
+            EXPECT_EQ(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                      entry.status().permissions())
+                << entry.path();
+        }
+        for (const std::string& file : {killed, next}) {
+            if (!std::filesystem::exists(file))
+                continue;
+            const std::string restored = Catalog("Restored");
+            ASSERT_TRUE(admin->RestoreDatabase(restored, file, error)) << error;
+            CCorvantisDB db;
+            OpenCatalog(db, restored);
+            EXPECT_EQ("row1", Scalar(db, "SELECT Code FROM Codes").ToString()) << file;
+        }
+    }
+    ::umask(umask);
 }
 
 TEST_P(Creator, KillDBConnectionsEndsOtherSessions)
