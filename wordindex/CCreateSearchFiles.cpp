@@ -3,6 +3,7 @@
 #include "fileutil/files/XErrHandler.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/WinError.h"
+#include "platform/win/StepHook.h"
 #include "platform/win/WinMappedFile.h"
 #include "wordindex/WordIndexFiles.h"
 
@@ -22,6 +23,13 @@ std::string WithoutClosingSlash(std::string folder)
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     return folder;
+}
+
+// Whether a file or a symbolic link stands where a folder is looked for; asked of the path
+// without its closing slash, through which a link would be followed.
+bool IsNoFolder(const std::string& folder)
+{
+    return WinPathKind(WithoutClosingSlash(folder)) == 1;
 }
 
 bool IsLockFile(const char* name)
@@ -83,6 +91,9 @@ bool CCreateSearchFiles::CreateEmptyIndex(const std::string& mainFolder)
 
 bool CCreateSearchFiles::DeleteIndexFolder(const std::string& folder)
 {
+    // A link in the folder's place goes as a link: the folder it points at is no build's.
+    if (IsNoFolder(folder))
+        return WinDeleteFile(WithoutClosingSlash(folder));
     const std::string login = WIF::FilePath(folder, WIF::kLoginLock);
     if (WinPathKind(login) != 0) {
         WinFd exclusive = WinOpenFile(login, GENERIC_READ, 0, OPEN_EXISTING);
@@ -97,6 +108,7 @@ bool CCreateSearchFiles::DeleteIndexFolder(const std::string& folder)
         if (!WinDeleteFile(login))
             return false;
     }
+    StepHook::Reached("index folder unlocked");
     const uint32_t code = RemoveTree(folder);
     if (code != 0) {
         CXLOG_REPORT(CXLOG_INFO,
@@ -108,6 +120,8 @@ bool CCreateSearchFiles::DeleteIndexFolder(const std::string& folder)
 
 uint32_t CCreateSearchFiles::RemoveTree(const std::string& folder)
 {
+    if (IsNoFolder(folder))
+        return WinDeleteFile(WithoutClosingSlash(folder)) ? 0 : GetLastError();
     const std::string base = WIF::AsFolder(folder);
     std::vector<WinFolderEntry> entries;
     if (!WinListFolder(base, entries))

@@ -10,6 +10,7 @@
 #include "platform/ado/AdoConnectionString.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/StepHook.h"
 #include "platform/win/Utf8.h"
 
 #include <fcntl.h>
@@ -300,23 +301,14 @@ void CCorvantisDBCreator::CreateSqlDb(const CString& server, CString& catalog, c
     CXLogPPInfo("New Sql Server database successfully created...");
 }
 
-namespace {
-CCorvantisDBCreator::StepHook& Hook()
-{
-    static CCorvantisDBCreator::StepHook hook;
-    return hook;
-}
-} // namespace
-
 void CCorvantisDBCreator::SetStepHook(StepHook hook)
 {
-    Hook() = std::move(hook);
+    ::StepHook::Set(std::move(hook));
 }
 
 void CCorvantisDBCreator::ReachedStep(const char* step)
 {
-    if (Hook())
-        Hook()(step);
+    ::StepHook::Reached(step);
 }
 
 bool CCorvantisDBCreator::ClearCreationMark(CCorvantisDB& db, std::string* error)

@@ -4,6 +4,7 @@
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoConnectionString.h"
 #include "platform/ado/AdoEngine.h"
+#include "platform/ado/BackupFile.h"
 #include "platform/ado/postgres/PgEngine.h"
 #include "platform/devkitcx/CCXLogger.h"
 
@@ -137,7 +138,12 @@ bool PgEngineAdmin::CopyDatabase(const std::string& catalog, const std::string& 
 
 bool PgEngineAdmin::BackupDatabase(const std::string& catalog, const std::string& file, std::string& error)
 {
-    return Run("Database backup failed", error, [&] { Conn(m_master).Engine().Backup(catalog, file); });
+    return Run("Database backup failed", error, [&] {
+        ado::Connection& c = Conn(m_master);
+        ado::BackupFile target(file);
+        c.Engine().Backup(catalog, target.WorkingPath());
+        target.Commit();
+    });
 }
 
 bool PgEngineAdmin::RestoreDatabase(const std::string& catalog, const std::string& file, std::string& error)
