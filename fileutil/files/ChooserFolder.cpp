@@ -2,6 +2,7 @@
 
 #include "foundation/files/ShellFolders.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 
@@ -37,7 +38,14 @@ std::string Documents()
 {
     QVFC::LString folder;
     QVFC::GetMyDocumentsPath(folder);
-    return Trimmed(folder);
+    const std::string documents = Trimmed(folder);
+    // A home without its documents folder: the home itself, never the working folder.
+    if (!IsFolder(documents)) {
+        const char* home = std::getenv("HOME");
+        if (home && IsFolder(home))
+            return Trimmed(home);
+    }
+    return documents;
 }
 
 } // namespace
@@ -52,6 +60,11 @@ std::string StartFolder(const std::string& startPath)
     const std::string last = LastFolder();
     if (IsFolder(last))
         return last;
+    return Documents();
+}
+
+std::string DefaultFolder()
+{
     return Documents();
 }
 
