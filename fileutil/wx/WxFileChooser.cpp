@@ -3,8 +3,6 @@
 #include "fileutil/files/ChooserFolder.h"
 #include "fileutil/files/FileFilter.h"
 
-#include <wx/dirdlg.h>
-
 #include <gtk/gtk.h>
 
 namespace {
@@ -76,14 +74,4 @@ std::vector<std::string> CWxFileChooser::ChosenPaths() const
     if (!paths.empty())
         ChooserFolder::Remember(paths.front());
     return paths;
-}
-
-bool ChooseFolderFrom(wxWindow* parent, const std::string& title, const std::string& startPath, std::string& folder)
-{
-    wxDirDialog dialog(parent, W(title), W(ChooserFolder::StartFolder(startPath)), wxDD_DEFAULT_STYLE);
-    if (dialog.ShowModal() != wxID_OK)
-        return false;
-    folder = dialog.GetPath().utf8_string();
-    ChooserFolder::Remember(folder);
-    return true;
 }

@@ -31,7 +31,3 @@ private:
     std::string m_fallback;
     unsigned long m_signal = 0;
 };
-
-// A folder chooser that starts as the file choosers do and notes the folder chosen; false when
-// the person cancels.
-bool ChooseFolderFrom(wxWindow* parent, const std::string& title, const std::string& startPath, std::string& folder);
