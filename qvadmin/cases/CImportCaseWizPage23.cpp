@@ -1,6 +1,7 @@
 #include "qvadmin/cases/CImportCaseWiz.h"
 
 #include "fileutil/progress/CMsgBoxPrompt.h"
+#include "fileutil/files/ChooserFolder.h"
 #include "fileutil/files/FileOp.h"
 #include "fileutil/files/FolderOp.h"
 #include "fileutil/files/XFileSys.h"
@@ -105,7 +106,7 @@ int CImportCaseWizPage2Batch::OnWizardNext()
 void CImportCaseWizPage3Single::OnInitDialog()
 {
     QVFC::LTrace trace("CImportCaseWizPage3Single", "OnInitDialog");
-    m_strPath = Utf8Left(std::string(FolderOp::AddTrailingBackslash(ReadCaseDestPath("C:\\", 0))), kPathLimit);
+    m_strPath = Utf8Left(std::string(FolderOp::AddTrailingBackslash(ReadCaseDestPath(ChooserFolder::StartFolder(std::string()).c_str(), 0))), kPathLimit);
     m_strFile = BaseNameOf(State().sourcePath) + ".qvs";
     SetButtons(IsDestinationValid() ? CWizardModel::kBack | CWizardModel::kNext : CWizardModel::kBack);
     CAdminDoc* doc = m_wiz.GetDocument();
