@@ -758,12 +758,12 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         };
         tabs->SetActiveView(0);
         guitest::Settle(200);
-        clickRow(caseList, 0, true); // a case's report opens on a double click, as on Enter
+        clickRow(caseList, 0, false); // a case's report opens on a single click, as a user's does
         CCaseReportView* caseReport = nullptr;
         ASSERT_TRUE(WaitFor([&] {
             caseReport = dynamic_cast<CCaseReportView*>(page->GetReportView());
             return caseReport && caseReport->Model().ShowsCase();
-        })) << "the double click on the case shows its tree";
+        })) << "the click on the case shows its tree";
         EXPECT_EQ("Alpha Matter", caseReport->Model().ShownCase().m_strName);
         auto childTexts = [](wxGenericTreeCtrl* tree, IReportTree::Item folder) {
             std::vector<std::string> texts;
