@@ -60,6 +60,11 @@ void CImportCaseWizOwnerPage::OnInitDialog()
             users.push_back({ident, name});
         }
     m_owners = COwnerChoiceLogic(std::move(users));
+    // The administrator doing the import is proposed as the owner, not whoever sorts first.
+    if (CAdminDoc* doc = m_wiz.GetDocument())
+        for (size_t i = 0; i < m_owners.Entries().size(); ++i)
+            if (!doc->m_adminUserId.IsEmpty() && m_owners.Entries()[i].ident == doc->m_adminUserId)
+                m_owners.Select(static_cast<int>(i));
 }
 
 int CImportCaseWizPage2Single::OnWizardBack()
