@@ -202,11 +202,14 @@ bool CCorvantisDBCreator::SqlDbExistsInMaster(const char* databaseName, CCorvant
 CString CCorvantisDBCreator::GetUniqueLogicalName(const char* baseName, CCorvantisDB* master)
 {
     const std::string base = Text(baseName);
-    for (int counter = 0;; ++counter) {
+    constexpr int kTries = 1000;
+    for (int counter = 0; counter < kTries; ++counter) {
         const std::string candidate = counter == 0 ? base : base + std::to_string(counter);
         if (!SqlDbExistsInMaster(candidate.c_str(), master))
             return CString(candidate);
     }
+    ThrowCXExceptionFn(3, "No free database name was found on the server.", __FILE__, __LINE__,
+                       "%s and %d numbered names are taken", base.c_str(), kTries - 1);
 }
 
 bool CCorvantisDBCreator::GetNextVolumeFolders(CCorvantisDB*, const char*, const char*, const char*, CString& dataFolder,

@@ -20,5 +20,7 @@ std::string StartPath(const std::string& kept);
 std::string GetUserPath(const std::string& fileName, const std::string& extension);
 // "Case" → "Case_1", "Case_9" → "Case_10", "Case5" → "Case5_6", "123" → "123_124".
 std::string MakeNextUniqueName(const std::string& name);
+// How many names a search for a free one through MakeNextUniqueName tries before it gives up.
+constexpr int kUniqueNameTries = 1000;
 
 } // namespace Util

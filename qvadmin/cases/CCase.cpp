@@ -174,11 +174,15 @@ std::string CCase::MakeUniqueName()
     if (!m_pDoc)
         return m_strDisplayName;
     std::string candidate = m_strDisplayName;
-    for (int tested = 0; tested < 1000; ++tested) {
+    int tested = 0;
+    for (; tested < 1000; ++tested) {
         if (!m_pDoc->CaseExistsByName(QVFC::LString(candidate)))
             break;
         candidate = MakeNextNumberedName(candidate);
     }
+    if (tested == 1000)
+        CXLogPPWarnF("No free name was found for the case %s in 1000 numbered names; %s is taken untested",
+                     m_strDisplayName.c_str(), candidate.c_str());
     SetDisplayName(candidate);
     return m_strDisplayName;
 }

@@ -43,6 +43,8 @@ constexpr const char* kImported = "The case named '%s' was imported successfully
 constexpr const char* kNotNoted =
     "The case named '%s' was not imported because the system was unable to note its conversion in the current "
     "repository.";
+constexpr const char* kNoTarget = "The case named '%s' was not imported because every numbered project file name "
+                                  "for it in the target folder is taken.";
 constexpr const char* kMembersFailed = "The case named '%s' was not imported because some of its users or groups could "
                                        "not be imported.";
 constexpr const char* kLeftover = "The converted case database '%s' of an earlier import could not be removed; no case "
@@ -174,12 +176,15 @@ std::string CRepositoryImporter::GetTargetPath(const std::string& folder, const 
     if (!FileExists(path))
         return path;
     CNameSeries names(title, 255);
-    for (int tried = 0; tried < 100000; ++tried) {
+    constexpr int kTries = 100000;
+    for (int tried = 0; tried < kTries; ++tried) {
         path = folder + names.Next() + ".qvs";
         if (!FileExists(path))
-            break;
+            return path;
     }
-    return path;
+    CXLogPPErrorF("No free project file name was found for %s in %s: %d numbered names are taken", title.c_str(),
+                  folder.c_str(), kTries);
+    return {};
 }
 
 void CRepositoryImporter::AddCaseUsers(TPtr<QVDB::ICase>& oldCase, TPtr<QVDB::ICase>& newCase, const IdentMap& users,
@@ -435,6 +440,12 @@ void CRepositoryImporter::ConvertAndRegister(SCaseRun& run, QVDB::CCaseEntryOpt&
     const QVDB::SCaseEntry& entry = record.m_entry;
     run.items.clear();
     const std::string target = GetTargetPath(run.options.m_strTargetDir, entry.m_strLocation);
+    if (target.empty()) {
+        ++run.failed;
+        CaptureCase(kNoTarget, entry.m_strName, ProcInfoMgmt::eError);
+        run.upgrades->MarkCaseFailed(run.key, entry.m_ident);
+        return;
+    }
     // Registered now, the case would lack them for good: a later run that maps them imports it.
     if (HasFailedMembers(run, entry.m_ident)) {
         ++run.failed;

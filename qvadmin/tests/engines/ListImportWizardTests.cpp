@@ -317,4 +317,34 @@ TEST_P(ListImportWizard, NothingTickedMakesNothingAndShowsSuccess)
     EXPECT_EQ(BuilderScalar("SELECT COUNT(*) FROM QVUSER WHERE U_USERNAME = 'nora'"), 0);
 }
 
+// A name, password or member holding a NUL would be cut in the repository to another user's or
+// group's name: its line is reported with its number and nothing of it is made.
+TEST_P(ListImportWizard, ALineHoldingANulIsReportedWithItsNumberAndNothingOfItIsMade)
+{
+    using namespace std::string_literals;
+    ChooseFile(WriteFile("nul.csv", "Version,8\n"
+                                    "USER,nora,,North,Nora,norapass,2,1,,1,1,1,1\n"
+                                    "USER,zoe\0x,,Zed,Zoe,zoepass1,4,0,,0,0,1,0\n"
+                                    "USER,ugo,,Ure,Ugo,ugo\0pass,4,0,,0,0,1,0\n"
+                                    "GROUP,Imp\0orted,nora\n"
+                                    "GROUP,Imported,nora,zoe\n"s));
+    EXPECT_EQ(m_model.Current(), 1) << "the report of the warnings";
+    std::vector<std::string> lines;
+    for (const auto& row : m_wizard->m_page2.m_rows) {
+        lines.push_back(row.line);
+        if (row.line != "6") {
+            EXPECT_EQ(row.text, "The line holds a NUL character, line ignored!");
+        }
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"3", "4", "5", "6"})) << "6: zoe is not found";
+    ASSERT_TRUE(m_model.Next());
+    ASSERT_EQ(m_wizard->m_page3.m_rows.size(), 2u);
+    ASSERT_TRUE(m_model.Next());
+    EXPECT_EQ(m_model.Current(), 4);
+    EXPECT_EQ(Members("Imported"), (std::set<std::string>{"nora"}));
+    for (const char* sql : {"SELECT COUNT(*) FROM QVUSER WHERE U_USERNAME IN ('zoe', 'ugo')",
+                            "SELECT COUNT(*) FROM QVQUARREL WHERE Q_NAME = 'Imp'"})
+        EXPECT_EQ(BuilderScalar(sql), 0) << sql;
+}
+
 TAVREL_ENGINE_SUITE(ListImportWizard);

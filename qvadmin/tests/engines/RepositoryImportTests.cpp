@@ -243,6 +243,31 @@ TEST_P(RepositoryImport, ASecondImportCopiesOnlyWhatAppearedSinceAndAnEmptyListS
     EXPECT_GE(LinesWith("Skipping user already in the map."), 4);
 }
 
+// An old name holding a NUL would be cut in the new repository to another name, and each of its
+// numbered names with it, so that the search for a free group name went on for ever: the user
+// and the group are left out with a message that says why, and the rest is imported.
+TEST_P(RepositoryImport, AUserOrGroupNameHoldingANulIsReportedAndLeftOut)
+{
+    using namespace std::string_literals;
+    BuildOldRepository();
+    AddOldUser("U-NUL", "eve\0x"s, "Eve", "Ellis");
+    m_old.groups.push_back({LIdent("G-NUL"), "Te\0am"s, 0, {LIdent("U-ANN")}, {}});
+    Import();
+
+    EXPECT_TRUE(NewUserNamed("ann"));
+    EXPECT_TRUE(NewGroupNamed("Team"));
+    EXPECT_FALSE(NewUserNamed("eve"));
+    EXPECT_FALSE(NewGroupNamed("Te"));
+    EXPECT_EQ(1, m_ui.Count("The import process for groups has completed."));
+    int refused = 0;
+    for (const auto& result : m_ui.results)
+        if (result.text.find("holds a NUL character") != std::string::npos) {
+            ++refused;
+            EXPECT_EQ(ProcInfoMgmt::eError, result.type) << result.text;
+        }
+    EXPECT_EQ(2, refused) << "the user and the group";
+}
+
 TEST_P(RepositoryImport, DomainModeKeepsLongPasswordsAndPadsShortOnesAndNoPasswordIsLogged)
 {
     ASSERT_TRUE(m_pBuilder->GetRepository()->AddOption(LString("AuthDomain"), LString("FIRM"), false));
