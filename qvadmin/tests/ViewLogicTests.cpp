@@ -6,6 +6,7 @@
 #include "qvadmin/shell/CTabViewModel.h"
 #include "qvadmin/views/CDragSelection.h"
 #include "qvadmin/views/CTreeSelection.h"
+#include "qvadmin/base/ListPress.h"
 #include "qvadmin/base/NaturalCompare.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "qvadmin/wx/document/QVListView.h"
 
-#include "qvadmin/views/CDragSelection.h"
+#include "qvadmin/base/ListPress.h"
 #include "qvadmin/wx/base/AdminImages.h"
 
 #include "platform/devkitcx/CCXLogger.h"
