@@ -72,6 +72,11 @@ bool Exists(ado::Connection& c, const std::string& catalog)
 
 } // namespace
 
+bool PgEngineAdmin::CheckDatabaseName(const std::string& catalog, std::string& error)
+{
+    return Run("Database name refused", error, [&] { CheckName(catalog, "database"); });
+}
+
 bool PgEngineAdmin::DatabaseExists(const std::string& catalog, bool& exists, std::string& error)
 {
     return Run("Database lookup failed", error, [&] { exists = Exists(Conn(m_master), catalog); });

@@ -25,6 +25,9 @@ public:
 
     virtual ~IDbEngineAdmin() = default;
 
+    // Whether the server can hold a database of the name; false with the reason. The operations
+    // that make a database refuse such a name before they make anything.
+    virtual bool CheckDatabaseName(const std::string& catalog, std::string& error) = 0;
     // Whether the server holds a database of the name.
     virtual bool DatabaseExists(const std::string& catalog, bool& exists, std::string& error) = 0;
     // A new, empty database, ready for the tables of a schema; fails when one of the name

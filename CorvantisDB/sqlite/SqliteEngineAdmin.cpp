@@ -48,12 +48,17 @@ void RefuseInUse(const std::string& catalog, const std::string& file, ado::Exclu
                                    "\" because it is currently in use.");
 }
 
-// A new catalog's name, under the rule of every server's.
+// A new catalog's name, under the rule of every server's, that the list can hold and the
+// folder can name a file after; refused before anything is made.
 void CheckNewCatalog(const std::string& catalog)
 {
     if (catalog.size() > IDbEngineAdmin::kMaxCatalogBytes)
         throw ComError(E_INVALIDARG, "The database name '" + catalog + "' is longer than " +
                                          std::to_string(IDbEngineAdmin::kMaxCatalogBytes) + " bytes.");
+    if (!ado::IsListable(catalog) || SqliteEngineAdmin::FileNameOf(catalog).size() > 255)
+        throw ComError(E_INVALIDARG, "The database name '" + catalog +
+                                         "' cannot name a database of the embedded server (empty, or holding a tab "
+                                         "or a line break).");
 }
 
 bool FileExists(const std::string& path)
@@ -182,6 +187,11 @@ std::string SqliteEngineAdmin::FileNameOf(const std::string& catalog)
     return out + ".db";
 }
 
+bool SqliteEngineAdmin::CheckDatabaseName(const std::string& catalog, std::string& error)
+{
+    return Run("Database name refused", error, [&] { CheckNewCatalog(catalog); });
+}
+
 bool SqliteEngineAdmin::DatabaseExists(const std::string& catalog, bool& exists, std::string& error)
 {
     return Run("Database lookup failed", error, [&] { exists = !ado::FindCatalogFile(Folder(), catalog).empty(); });
@@ -193,8 +203,6 @@ bool SqliteEngineAdmin::CreateDatabase(const std::string& catalog, std::string& 
         std::string made;
         CheckNewCatalog(catalog);
         const std::string name = FileNameOf(catalog);
-        if (catalog.empty() || name.size() > 255)
-            throw ComError(E_INVALIDARG, "The database name '" + catalog + "' cannot name a file.");
         ado::UpdateCatalogList(Folder(), [&](std::vector<CatalogEntry>& entries) {
             if (Find(entries, catalog) != entries.end())
                 Exists(catalog);

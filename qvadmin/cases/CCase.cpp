@@ -1,5 +1,7 @@
 #include "qvadmin/cases/CCase.h"
 
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
+#include "CorvantisDB/creation/CCreationIntent.h"
 #include "fileutil/progress/CGlobalWaitCursor.h"
 #include "fileutil/progress/ReportException.h"
 #include "kestrindb/database/CKestrinDB.h"
@@ -277,7 +279,7 @@ std::string CCase::DatabaseNameFor(const std::string& baseName)
     return name;
 }
 
-std::unique_ptr<CKestrinDB> CCase::WriteKestrinDB(std::string& databaseName)
+std::unique_ptr<CKestrinDB> CCase::WriteKestrinDB(std::string& databaseName, CCreationIntent* intent)
 {
     CXLogPPDebug("CKestrinDB* CCase::WriteKestrinDB(CString&)");
     CGlobalWaitCursor wait;
@@ -296,9 +298,18 @@ std::unique_ptr<CKestrinDB> CCase::WriteKestrinDB(std::string& databaseName)
         std::string source;
         if (!XOSPath(m_strSourcePath, source) || source.empty())
             ThrowCXExceptionFn(1, "The case file cannot be reached.", __FILE__, __LINE__, "%s", m_strSourcePath.c_str());
+        std::string planned;
+        if (intent) {
+            planned = CKestrinDB::PlannedSqlServerCatalog(databaseName, host.c_str());
+            if (!intent->NoteCatalog(host, planned))
+                ThrowCXExceptionFn(3, "The new case cannot be noted.", __FILE__, __LINE__, "%s", planned.c_str());
+        }
         db->CreateSqlServerDatabase(catalog, host.c_str(), source.c_str(), false, true, true, nullptr);
         // The engine may give a long name a shorter unique one.
         databaseName = catalog.str();
+        if (intent && databaseName != planned && !intent->NoteCatalog(host, databaseName))
+            ThrowCXExceptionFn(3, "The new case cannot be noted.", __FILE__, __LINE__, "%s", databaseName.c_str());
+        CCorvantisDBCreator::ReachedStep("case database");
         return db;
     } catch (...) {
         ReportCurrentException();

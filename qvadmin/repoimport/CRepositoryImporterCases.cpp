@@ -1,12 +1,15 @@
 // The case phase of an import: each chosen case checked, converted into a new case database,
 // registered in the new repository with its groups, users and preferences, recorded in the
 // bookkeeping, and its word index built when asked for. A conversion is noted in the new
-// repository before it starts and the note goes with the registration's transaction, so a
-// converted database that was never registered is found and removed by the next run.
+// repository before it starts, with its target and the catalog the conversion gives the case
+// (the target's title, as free on the server now), and the note goes with the registration's
+// transaction, so a converted database that was never registered is found and removed by the
+// next run, also one that a run killed inside the conversion left.
 #include "qvadmin/repoimport/CRepositoryImporter.h"
 
 #include "fileutil/progress/IUIServices.h"
 #include "kestrindb/core/CQVProjectFile.h"
+#include "kestrindb/database/CKestrinDB.h"
 #include "legacyimport/LegacyRepository.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -126,15 +129,16 @@ bool RemoveConversion(const std::string& server, const std::string& target, cons
     std::error_code ec;
     const bool hasProject = !project.empty() && fs::exists(project, ec);
     bool dropped = true;
+    // The project file names the catalog the conversion took, the note the one it was to take.
+    if (hasProject) {
+        CQVProjectFile file;
+        dropped = file.DetachDatabase(project, true) == 0;
+    }
     if (!catalog.empty()) {
         CQVDataSqlServer source;
         source.SetServer(server);
         source.SetCatalog(catalog);
-        dropped = source.Detach(project, true);
-    } else if (hasProject) {
-        // Killed before the catalog was noted: the project file names it.
-        CQVProjectFile file;
-        dropped = file.DetachDatabase(project, true) == 0;
+        dropped = source.Detach(project, true) && dropped;
     }
     if (!dropped)
         return false;
@@ -456,8 +460,15 @@ void CRepositoryImporter::ConvertAndRegister(SCaseRun& run, QVDB::CCaseEntryOpt&
     TPtr<QVDB::IRepository> repository = run.newBuilder->GetRepository();
     const LString noteKey(run.pendingKey.c_str());
     // Noted before anything is made: a run that dies from here on leaves a note that the next
-    // run finds.
-    if (!repository || !repository->AddOption(noteKey, LString(ConversionNote(target, "").c_str()), false)) {
+    // run finds. The conversion names its catalog after the target, made free on the server.
+    std::string planned;
+    try {
+        planned = CKestrinDB::PlannedSqlServerCatalog(FileTitle(target), run.server.c_str());
+    } catch (const CCXException& e) {
+        CXLOG_REPORT(CXLOG_ERROR, "The catalog of a conversion cannot be foreseen: " + e.FullText());
+    }
+    if (!repository || planned.empty() ||
+        !repository->AddOption(noteKey, LString(ConversionNote(target, planned).c_str()), false)) {
         ++run.failed;
         CaptureCase(kNotNoted, entry.m_strName, ProcInfoMgmt::eError);
         run.upgrades->MarkCaseFailed(run.key, entry.m_ident);
@@ -495,7 +506,8 @@ void CRepositoryImporter::ConvertAndRegister(SCaseRun& run, QVDB::CCaseEntryOpt&
         run.upgrades->MarkCaseFailed(run.key, entry.m_ident);
         return;
     }
-    if (!repository->AddOption(noteKey, LString(ConversionNote(target, run.converter->GetCatalog()).c_str()), false))
+    if (run.converter->GetCatalog() != planned &&
+        !repository->AddOption(noteKey, LString(ConversionNote(target, run.converter->GetCatalog()).c_str()), false))
         CXLOG_REPORT(CXLOG_ERROR, "Unable to note the catalog of a conversion; its project file names it.");
     Step("converted");
 
