@@ -214,6 +214,8 @@ std::string SearchTerms::ReplaceConnectorWords(const std::string& text)
     std::string upper = text;
     for (char& c : upper)
         c = UpperAscii(c);
+    // AND NOT reads as BUT NOT, not as AND followed by the word "not".
+    Replace(upper, " AND NOT ", " % ");
     Replace(upper, " AND ", " & ");
     Replace(upper, " OR ", " ");
     Replace(upper, " BUT NOT ", " % ");

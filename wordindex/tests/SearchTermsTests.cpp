@@ -162,6 +162,8 @@ TEST(SearchTerms, ConnectorWordsOnlyOutsideQuotes)
     EXPECT_EQ("A & B", SearchTerms::ReplaceConnectorWords("a and b"));
     EXPECT_EQ("A B", SearchTerms::ReplaceConnectorWords("a OR b"));
     EXPECT_EQ("\"A AND B\" & C", SearchTerms::ReplaceConnectorWords("\"a and b\" and c"));
+    EXPECT_EQ("A % B & C", SearchTerms::ReplaceConnectorWords("a and not b and c"));
+    EXPECT_EQ("\"A AND NOT B\" % C", SearchTerms::ReplaceConnectorWords("\"a and not b\" and not c"));
     // An unpaired quote opens no stretch.
     EXPECT_EQ("\"A & B", SearchTerms::ReplaceConnectorWords("\"a and b"));
     EXPECT_EQ("A % B", SearchTerms::ReplaceConnectorWords("a but not b"));
