@@ -43,6 +43,8 @@ bool IsLockFile(const char* name)
 // of it would fault.
 bool CreateEmptyFile(const std::string& path, bool lockFile)
 {
+    if (WIF::RefusedAsLink(path))
+        return false;
     WinFd file = WinOpenFile(path, GENERIC_WRITE, lockFile ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0, CREATE_ALWAYS);
     return file.Valid();
 }
@@ -63,7 +65,9 @@ bool CreateFolderWithParents(const std::string& folder)
 bool CCreateSearchFiles::CreateIndexFiles(const std::string& folder)
 {
     CXLOG_REPORT(CXLOG_DEBUG, "CCreateSearchFiles::CreateIndexFiles");
-    // The folder may exist already.
+    // The folder may exist already, but not as a link: the files would be made in its target.
+    if (WIF::RefusedAsLink(folder))
+        return false;
     WinCreateFolder(WithoutClosingSlash(folder));
     for (const char* name : kIndexFiles) {
         const std::string path = WIF::FilePath(folder, name);

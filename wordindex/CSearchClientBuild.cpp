@@ -250,7 +250,8 @@ ESCResult CSearchClient::RunBuild(CBuildProgressWrap& progress, unsigned count, 
     m_strNewWordWheelFolder = WIF::WordWheelFolder(m_strMainFolder, m_nNewWordWheelBuild);
     if (!m_pDelegate->CreateBuildIndexFiles(m_strIndexFolder, m_strNewIndexFolder, rebuildAll))
         return ESCR_CREATE_FILES_FAILED;
-    if (rebuild && !WinCreateFolder(m_strNewWordWheelFolder) && WinPathKind(m_strNewWordWheelFolder) != 2)
+    if (rebuild && (WIF::RefusedAsLink(m_strNewWordWheelFolder) ||
+                    (!WinCreateFolder(m_strNewWordWheelFolder) && WinPathKind(m_strNewWordWheelFolder) != 2)))
         return ESCR_WHEEL_FOLDER_FAILED;
     StepHook::Reached("build folder made");
 
