@@ -798,6 +798,11 @@ bool CQVWordIndexDBDelegate::ComposeDocumentFilter(const uint32_t* groupId, cons
         } else if (type) {
             sql = "SELECT a.WIDocId FROM WIDocuments AS a WHERE a.Type = ? AND " + indexed;
             params.push_back(V(*type));
+        } else if (!filterListsInUse && (kinds & main) == 0 && (kinds & ~0x40u) != 0) {
+            // Only the kinds outside the content view (comments, key facts, e-mail): their rows
+            // by type, as a whole-case search of key facts alone asks.
+            sql = "SELECT a.WIDocId FROM WIDocuments AS a WHERE " + indexed + " AND (" +
+                  BuildKindCondition(kinds, coveredKinds, false) + ")";
         } else {
             return false;
         }

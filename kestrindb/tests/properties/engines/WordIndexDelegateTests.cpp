@@ -504,6 +504,14 @@ TEST(WordIndexDocumentFilter, ComposedTextPerBranch)
          "SELECT a.WIDocId FROM WIDocuments AS a WHERE a.Type = ? AND a.Status = 2 AND NOT (a.Type = 11)", 1},
         {nullptr, nullptr, 0x07, 0, false, false, "", 0},
         {nullptr, nullptr, 0x0F, 0, true, false, "", 0},
+        // Only kinds outside the content view: their rows by type (key facts alone: 0x20).
+        {nullptr, nullptr, 0x20, 0, false, true, "SELECT a.WIDocId FROM WIDocuments AS a WHERE a.Status = 2 AND (a.Type = 10)", 0},
+        {nullptr, nullptr, 0x30, 0, false, true,
+         "SELECT a.WIDocId FROM WIDocuments AS a WHERE a.Status = 2 AND (a.Type = 8 OR a.Type = 10)", 0},
+        {nullptr, nullptr, 0x60, 0, false, true,
+         "SELECT a.WIDocId FROM WIDocuments AS a WHERE a.Status = 2 AND (a.Type = 10) AND NOT (a.Type = 11)", 0},
+        {nullptr, nullptr, 0x20, 0, true, false, "", 0},
+        {nullptr, nullptr, 0x40, 0, false, false, "", 0},
         // 3: a group and kinds.
         {&g, nullptr, 0x31, 0x01, false, true,
          group + "a.Status = 2 AND ((b.ItemType = " + m + ") OR (a.Type = 8 OR a.Type = 10))", 1},
@@ -555,6 +563,8 @@ TEST_P(WordIndexDelegate, DocumentFilterSelectsIndexedRowsOnly)
     EXPECT_EQ((Ids{tx, doc, comment}), open(nullptr, nullptr, 0x5F, 0x0F));
     const uint32_t keyFacts = 10;
     EXPECT_EQ((Ids{fact}), open(nullptr, &keyFacts, 0x03, 0));
+    // A whole-case search of key facts alone finds the indexed key facts.
+    EXPECT_EQ((Ids{fact}), open(nullptr, nullptr, 0x20, 0));
     EXPECT_EQ(14u, m_delegate->OpenDocumentFilter(set.get(), 0, nullptr, nullptr, 0x07, 0, false));
 
     // A group: its items through the group view, key facts by type.
