@@ -347,6 +347,9 @@ bool CAdminDoc::FinishOpening(CRegistryReposEntry& entry, bool hosted)
         return false;
     }
     m_adminUserId = login.m_userId;
+    // Every audit row of this connection names the administrator who logged in.
+    if (m_pFactoryBuilder)
+        m_pFactoryBuilder->SetAuditUser(m_adminUserId);
     m_bSecurityQuestionMode = login.m_bBySecurityQuestions;
     CXLogPPInfoF("Security Q mode: %d", m_bSecurityQuestionMode ? 1 : 0);
     StartAuditLogger();

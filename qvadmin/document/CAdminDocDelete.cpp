@@ -321,12 +321,27 @@ bool CAdminDoc::DeleteUser(const LIdent& userIdent)
 bool CAdminDoc::DeleteCases(const CEntitySelection& cases)
 {
     CXLogPPDebug("bool CAdminDoc::DeleteCases(CEntitySelection&)");
+    std::vector<std::string> removed;
     {
         CCommandSpan span(*this);
         AdminBulk::Walk(SWalk{"Deleting cases ...", 61507, 701, kMissing, kAfter}, Named(cases), true,
-                        [&](const CEntity& item) { return DeleteCase(item.m_id); });
+                        [&](const CEntity& item) {
+                            if (!DeleteCase(item.m_id))
+                                return false;
+                            removed.emplace_back(item.m_strName.c_str());
+                            return true;
+                        });
     }
     UpdateNow();
+    // Nothing of a deleted case is left to look at: the person is told what went.
+    if (!removed.empty()) {
+        CXLogPPInfoF("Deleted %d case(s) with their databases, case files and content folders",
+                     static_cast<int>(removed.size()));
+        ShowMessage(AdminIds::kStrDeleteCases,
+                    (removed.size() == 1 ? "Deleted 1 case:\n\n" : "Deleted " + std::to_string(removed.size()) + " cases:\n\n") +
+                        ListedNames(removed) + "\n\nTheir databases, case files and content folders were removed.",
+                    XMB_OK | XMB_ICONINFORMATION);
+    }
     return true;
 }
 

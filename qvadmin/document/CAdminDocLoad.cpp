@@ -405,8 +405,14 @@ void CAdminDoc::UpdateEntities()
 
 void CAdminDoc::ShowOwnUserDialog()
 {
-    if (IAdminWindows* dialogs = GetAdminWindows())
-        dialogs->ShowOwnUserDialog(*this, m_adminUserId);
+    IAdminWindows* dialogs = GetAdminWindows();
+    if (!dialogs || dialogs->ShowOwnUserDialog(*this, m_adminUserId))
+        return;
+    // The security questions let the administrator in only to set a new password: without one
+    // the repository closes, as a refused login leaves it.
+    CXLogPPInfo("The new password was not set after the security questions: logging out");
+    RequestClose();
+    PostCloseMessage();
 }
 
 void CAdminDoc::EndCommand()

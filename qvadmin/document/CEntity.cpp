@@ -30,3 +30,22 @@ void CEntity::SetQuarrel(const QVDB::SQuarrelEntry& entry)
     m_id = entry.m_ident;
     m_strName = entry.m_strName;
 }
+
+std::string ListedNames(const std::vector<std::string>& names, size_t shown)
+{
+    std::string text;
+    for (size_t i = 0; i < names.size() && i < shown; ++i)
+        text += (i ? "\n" : "") + names[i];
+    if (names.size() > shown)
+        text += "\nand " + std::to_string(names.size() - shown) + " more";
+    return text;
+}
+
+std::vector<std::string> NamesOf(const CEntitySelection& selection)
+{
+    std::vector<std::string> names;
+    names.reserve(selection.size());
+    for (const auto& [ident, item] : selection)
+        names.emplace_back(item.m_strName.c_str());
+    return names;
+}

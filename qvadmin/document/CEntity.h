@@ -6,6 +6,8 @@
 #include "repositorydb/model/QvdbListEntries.h"
 
 #include <map>
+#include <string>
+#include <vector>
 
 class CEntity {
 public:
@@ -35,3 +37,8 @@ public:
 
 // Several selected entities, keyed and ordered by identifier.
 using CEntitySelection = std::multimap<QVFC::LIdent, CEntity, QVFC::LIdentCmp>;
+
+// Names for a question or a message, one a line: the first `shown`, then "and N more".
+std::string ListedNames(const std::vector<std::string>& names, size_t shown = 10);
+// The selection's names in its order.
+std::vector<std::string> NamesOf(const CEntitySelection& selection);

@@ -61,7 +61,10 @@ bool IAdminWindows::AskFirstAdministrator(CFirstAdminDlgLogic&)
     return false;
 }
 
-void IAdminWindows::ShowOwnUserDialog(CAdminDoc&, const QVFC::LIdent&) {}
+bool IAdminWindows::ShowOwnUserDialog(CAdminDoc&, const QVFC::LIdent&)
+{
+    return false;
+}
 
 std::unique_ptr<IWordIndexProgressWindow> IAdminWindows::OpenWordIndexProgress(int)
 {

@@ -88,8 +88,9 @@ public:
     // The first administrator of a repository without users: shows the dialog until the
     // logic accepts its fields (true) or the person cancels (false).
     virtual bool AskFirstAdministrator(CFirstAdminDlgLogic& logic);
-    // The administrator's own user dialog (no case, no parent), modal.
-    virtual void ShowOwnUserDialog(CAdminDoc& doc, const QVFC::LIdent& user);
+    // The administrator's own user dialog (no case, no parent), modal; true when it was closed
+    // with OK.
+    virtual bool ShowOwnUserDialog(CAdminDoc& doc, const QVFC::LIdent& user);
 
     // ---- operations over many cases ----
     // Opens the word-index progress window for a run over that many cases; null when it cannot

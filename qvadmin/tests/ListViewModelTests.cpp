@@ -250,8 +250,19 @@ TEST_F(ListModels, DeletingCasesAsksFirstAndTakesUnmanagedCasesToo)
     EXPECT_TRUE(model.DeleteCases({0, 1}, commands));
     EXPECT_EQ(commands.calls, std::vector<std::string>{"DeleteCases:2"});
     ASSERT_EQ(ui.CallsOf("MessageBox").size(), 2u);
-    EXPECT_EQ(ui.CallsOf("MessageBox")[0].text, "Are you sure you wish to delete the selected cases?");
+    EXPECT_EQ(ui.CallsOf("MessageBox")[0].text, "Are you sure you wish to delete the selected cases?\n\nM\nU\n\n"
+                                                "Their databases, case files and content folders are removed.");
     EXPECT_EQ(ui.CallsOf("MessageBox")[0].helpId, 61511u);
+
+    // Ten names at most, then how many more.
+    std::vector<std::string> names;
+    for (int i = 1; i <= 12; ++i)
+        names.push_back("Case " + std::to_string(i));
+    const std::string question = CCasesListModel::DeleteQuestion(names);
+    EXPECT_NE(question.find("\nCase 10\nand 2 more\n"), std::string::npos) << question;
+    EXPECT_EQ(question.find("Case 11"), std::string::npos);
+    EXPECT_EQ(CCasesListModel::DeleteQuestion(std::vector<std::string>(names.begin(), names.begin() + 10)).find("more"),
+              std::string::npos);
 }
 
 TEST_F(ListModels, GroupsStayInCacheOrderUntilAChange)

@@ -5,6 +5,7 @@
 #include "qvadmin/users/CSecurityPopupLogic.h"
 #include "qvadmin/users/CSecurityQuestionsLogic.h"
 #include "repositorydb/model/QvdbException.h"
+#include "repositorydb/objects/AdminAuditRows.h"
 
 using QVFC::TPtr;
 
@@ -28,7 +29,8 @@ bool CLoginLogic::AcceptUser(const QVFC::LIdent& user, char state)
     if (user.IsEmpty() || state == 'I' || !m_pDoc->IsAdminUser(user))
         return false;
     TPtr<QVDB::IUserFactory> users = m_pDoc->GetUserFactory();
-    const QVDB::SLoginRequirements requirements(0, m_strApplication.c_str());
+    // The session names this computer as the audit rows of its actions look it up.
+    const QVDB::SLoginRequirements requirements(0, m_strApplication.c_str(), nullptr, NGDB::AuditHostName().c_str());
     // The returned user objects are not needed.
     if (m_strApplication == "rostawel")
         users->AuditAdminSession(m_strUsername, requirements);

@@ -261,13 +261,24 @@ bool CCasesListModel::EditCase(int row)
     return true;
 }
 
+std::string CCasesListModel::DeleteQuestion(const std::vector<std::string>& names)
+{
+    // What goes cannot be brought back: the question says which cases and all that goes with them.
+    return AdminString(AdminIds::kStrDeleteCases) + "\n\n" + ListedNames(names) +
+           "\n\nTheir databases, case files and content folders are removed.";
+}
+
 bool CCasesListModel::DeleteCases(const std::vector<int>& selectedRows, IAdminListCommands& commands)
 {
     if (!GetCaseManagementServices())
         return false;
     CEntitySelection cases = Selection(selectedRows, false);
-    if (cases.empty() ||
-        !ConfirmDelete(AdminString(AdminIds::kStrDeleteCases), AdminIds::HelpIdOfString(AdminIds::kStrDeleteCases)))
+    if (cases.empty())
+        return false;
+    std::vector<std::string> names;
+    for (const QVDB::SCaseEntry* entry : SelectedEntries(selectedRows))
+        names.emplace_back(entry->m_strName.c_str());
+    if (!ConfirmDelete(DeleteQuestion(names), AdminIds::HelpIdOfString(AdminIds::kStrDeleteCases)))
         return false;
     return commands.DeleteCases(cases);
 }

@@ -61,8 +61,9 @@ public:
     // whether they lost or got back their access (61537, 61538). False without case management
     // or a case.
     bool EditCase(int row);
-    // "Delete": asks 61511 and on Yes hands all selected cases to the document. False without
-    // case management, without a selection or on No.
+    // "Delete": asks 61511, naming the cases in their row order, and on Yes hands all selected
+    // cases to the document. False without case management, without a selection or on No.
+    static std::string DeleteQuestion(const std::vector<std::string>& names);
     bool DeleteCases(const std::vector<int>& selectedRows, IAdminListCommands& commands);
     // "Add to Group" / "Add to User": the selected managed cases join the group or user the
     // report shows; the views hear hint 25 when they did. False for another command or another

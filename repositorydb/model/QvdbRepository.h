@@ -105,6 +105,10 @@ public:
     virtual bool RollbackTransaction() = 0;
     virtual SConnect& GetConnection() = 0;
     virtual bool ReservedTestA() { return false; }
+    // The administrator the administration audit rows name for what is done through this
+    // builder's factories from now on (kept over reconnections). A builder that keeps no such
+    // trail ignores it.
+    virtual void SetAuditUser(const QVFC::LIdent& user) { (void)user; }
     virtual bool ReservedTestB() { return true; }
 
 protected:

@@ -15,12 +15,13 @@ std::string SubSelect(const char* column, const char* table, const char* key, co
     return std::string("(SELECT ") + column + " FROM " + table + " WHERE " + key + " = " + SqlText(ident).str() + ")";
 }
 
-// The latest session of this computer for the administration program (category 2, "VRTAD").
-std::string LatestSession(const CDbDialect& dialect, const char* column)
+// The latest session of this computer for the administration program (category 2, "VRTAD"),
+// of the actor when one is known.
+std::string LatestSession(const CDbDialect& dialect, const char* column, const QVFC::LIdent& actor)
 {
-    return "(SELECT " + dialect.Top(1) + column +
-           " FROM QVAUDITSESSION WHERE AS_CLIENTMACHINE = ? AND AS_APP_LOGIN = 2 ORDER BY AS_UID DESC" +
-           dialect.Limit(1) + ")";
+    const std::string ofActor = actor.IsEmpty() ? std::string() : " AND AS_AUID = " + SqlText(actor).str();
+    return "(SELECT " + dialect.Top(1) + column + " FROM QVAUDITSESSION WHERE AS_CLIENTMACHINE = ? AND AS_APP_LOGIN = 2" +
+           ofActor + " ORDER BY AS_UID DESC" + dialect.Limit(1) + ")";
 }
 } // namespace
 
@@ -60,20 +61,22 @@ std::string AuditHostName()
 }
 
 CString AdminAuditSql(const CDbDialect& dialect, const AdminAuditRow& row, const std::string& host,
-                      std::vector<_variant_t>& params)
+                      const QVFC::LIdent& actor, std::vector<_variant_t>& params)
 {
+    const std::string who = actor.IsEmpty() ? LatestSession(dialect, "AS_AUID", actor) : SqlText(actor).str();
     const std::string sql =
         "INSERT INTO QVAUDITADMIN (AA_ASUID, AA_MOD_DATE, AA_ECOPR, AA_CNAME, AA_UNAME, AA_ITEMMOD_NAME, "
         "AA_ITEMAFCT_NAME) VALUES (" +
-        LatestSession(dialect, "AS_UID") + ", " + dialect.LocalNow() +
+        LatestSession(dialect, "AS_UID", actor) + ", " + dialect.LocalNow() +
         ", (SELECT EC_ID FROM QVEVENTCATEGORY WHERE EC_SNAME = ?), " + row.caseName.Sql() +
-        ", (SELECT U_USERNAME FROM QVUSER WHERE U_UID = " + LatestSession(dialect, "AS_AUID") + "), " +
-        row.modified.Sql() + ", " + row.affected.Sql() + ");";
+        ", (SELECT U_USERNAME FROM QVUSER WHERE U_UID = " + who + "), " + row.modified.Sql() + ", " +
+        row.affected.Sql() + ");";
     params.clear();
     params.emplace_back(host);
     params.emplace_back(row.event);
     row.caseName.Bind(params);
-    params.emplace_back(host);
+    if (actor.IsEmpty())
+        params.emplace_back(host);
     row.modified.Bind(params);
     row.affected.Bind(params);
     return CString(sql);
@@ -87,7 +90,9 @@ bool WriteAdminAuditRow(CRepDBSimpleQuerySet& querySet, const AdminAuditRow& row
         return false;
     }
     std::vector<_variant_t> params;
-    const CString sql = AdminAuditSql(db->GetDialect(), row, AuditHostName(), params);
+    const QVFC::TPtr<IDatabase>& database = *querySet.GetDatabase();
+    const QVFC::LIdent actor = database ? database->GetAuditUser() : QVFC::LIdent();
+    const CString sql = AdminAuditSql(db->GetDialect(), row, AuditHostName(), actor, params);
     return querySet.Execute(sql, params);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The administration audit trail: one QVAUDITADMIN row per addition, deletion or link of a
-// case, group or user, written by the entity that makes the change. Every row is tied to the
-// latest "VRTAD" audit session of this computer (the administration program's login), and
-// names that session's user as the administrator; without such a session both stay NULL.
+// case, group or user, written by the entity that makes the change. Every row names the
+// administrator the connection acts for (IDatabase::SetAuditUser) and is tied to that
+// administrator's latest "VRTAD" audit session of this computer (the administration program's
+// login). A connection that was told no administrator names the latest session's user.
 //
 //   AdminAuditRow row(AdminAuditEvent::eCaseDeleted);
 //   row.modified = AuditName::OfCase(caseId);
@@ -72,10 +73,11 @@ struct AdminAuditRow {
 // AS_CLIENTMACHINE.
 std::string AuditHostName();
 
-// The INSERT of one row for the host, with the engine's time function and row window; the
-// host, the event code and the given texts are bound to its "?" markers (`params`, in order).
+// The INSERT of one row for the host and the acting administrator (empty: the latest
+// session's user), with the engine's time function and row window; the host, the event code
+// and the given texts are bound to its "?" markers (`params`, in order).
 CString AdminAuditSql(const CDbDialect& dialect, const AdminAuditRow& row, const std::string& host,
-                      std::vector<_variant_t>& params);
+                      const QVFC::LIdent& actor, std::vector<_variant_t>& params);
 
 // Writes the row for this computer through the entity's query set (on its connection, under
 // the database lock); a failure is logged by the query set and answered false.

@@ -37,6 +37,7 @@ public:
     bool CommitTransaction() override;
     bool RollbackTransaction() override;
     QVDB::SConnect& GetConnection() override { return m_connect; }
+    void SetAuditUser(const QVFC::LIdent& user) override { m_pDatabase->SetAuditUser(user); }
     virtual bool LoadRepository(std::shared_ptr<IDatabaseUpgradeCallBack> callback);
 
     bool TestSConnect(const QVDB::SConnect* connect);

@@ -24,4 +24,16 @@ std::shared_ptr<IDirectoryAuthority> IDatabase::GetDirectoryAuthority()
     return m_pAuthority;
 }
 
+void IDatabase::SetAuditUser(const QVFC::LIdent& user)
+{
+    QVFC::LScopedLock lock(m_authorityLock);
+    m_auditUser = user;
+}
+
+QVFC::LIdent IDatabase::GetAuditUser()
+{
+    QVFC::LScopedLock lock(m_authorityLock);
+    return m_auditUser;
+}
+
 } // namespace NGDB

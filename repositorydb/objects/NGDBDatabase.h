@@ -35,12 +35,18 @@ public:
     void SetDirectoryAuthority(std::shared_ptr<IDirectoryAuthority> authority);
     std::shared_ptr<IDirectoryAuthority> GetDirectoryAuthority();
 
+    // The administrator whose actions the administration audit rows record; kept over
+    // reconnections. Empty until the program sets one.
+    void SetAuditUser(const QVFC::LIdent& user);
+    QVFC::LIdent GetAuditUser();
+
 private:
     QVDB::IFactoryBuilder* m_pBuilder;
     QVFC::TPtr<CRepositoryDB> m_pRepositoryDB;
     QVFC::LMutex m_lock;
     QVFC::LMutex m_authorityLock;
     std::shared_ptr<IDirectoryAuthority> m_pAuthority;
+    QVFC::LIdent m_auditUser;
 };
 
 class DBImpl {

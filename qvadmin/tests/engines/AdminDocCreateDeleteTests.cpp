@@ -281,11 +281,16 @@ TEST_P(AdminDocCreateDelete, DeletingACaseRemovesItsFilesOnlyAfterTheCommit)
     std::filesystem::create_directories(folder2);
     const LIdent half = CaseAt("Half", folder2 + "/case.qvs");
     management.calls.clear();
-    EXPECT_TRUE(m_doc->DeleteCase(half));
+    m_ui.ClearCalls();
+    EXPECT_TRUE(m_doc->DeleteCases({{half, Entity(CEntity::eCase, half, "Half")}}));
     EXPECT_FALSE(CaseRowExists(half));
     EXPECT_EQ((std::vector<std::string>{"Lock Half", "DeleteProject " + folder2 + "/case.qvs", "Unlock Half"}),
               management.calls);
     EXPECT_EQ(true, management.rowGoneAtDeletion.back());
+    // The person is told what went.
+    const auto boxes = m_ui.CallsOf("MessageBox");
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("Deleted 1 case:\n\nHalf\n\nTheir databases, case files and content folders were removed.", boxes[0].text);
 }
 
 TEST_P(AdminDocCreateDelete, ACaseWithoutFilesAsksFirstAndAHeldOrLockedCaseStays)
@@ -332,6 +337,7 @@ TEST_P(AdminDocCreateDelete, ACaseWithoutFilesAsksFirstAndAHeldOrLockedCaseStays
     EXPECT_TRUE(CaseRowExists(held));
     EXPECT_EQ((std::vector<std::string>{"Lock Held Matter"}), management.calls);
     EXPECT_EQ((std::vector<std::string>{"Held Matter"}), SummaryNames(61507));
+    EXPECT_TRUE(m_ui.CallsOf("MessageBox").empty()) << "nothing went, nothing said to have gone";
     EXPECT_TRUE(std::filesystem::exists(path));
 }
 

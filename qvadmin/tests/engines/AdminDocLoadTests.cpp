@@ -275,8 +275,20 @@ TEST_P(AdminDocLoad, SecurityQuestionModeOpensTheOwnUserDialogWithoutHangingTheR
     EXPECT_EQ(1u, m_ui.CallsOf("ShowOwnUserDialog").size());
     EXPECT_EQ(m_alice.ToBase32String(), m_ui.CallsOf("ShowOwnUserDialog")[0].text);
     EXPECT_EQ(1, m_window.CountDelivered(1025, 61446)) << "no second load was started";
+    EXPECT_FALSE(m_doc->IsCloseRequested()) << "a new password set: the administrator stays";
     LoadAndPump();
     EXPECT_EQ(1u, m_ui.CallsOf("ShowOwnUserDialog").size()) << "only the first merge opens it";
+}
+
+TEST_P(AdminDocLoad, CancellingTheNewPasswordAfterTheSecurityQuestionsLogsOut)
+{
+    m_doc->m_adminUserId = m_alice;
+    m_doc->m_bSecurityQuestionMode = true;
+    m_dialogs.m_bOwnUserOk = false;
+    LoadAndPump();
+    EXPECT_EQ(1u, m_ui.CallsOf("ShowOwnUserDialog").size());
+    EXPECT_TRUE(m_doc->IsCloseRequested());
+    EXPECT_EQ(1, m_window.m_closes);
 }
 
 TEST_P(AdminDocLoad, LoadWhileTheUserInterfaceWritesSharesTheConnectionSafely)

@@ -3,6 +3,7 @@
 // the answers stored, edited and checked.
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/users/CLoginLogic.h"
+#include "repositorydb/objects/AdminAuditRows.h"
 #include "qvadmin/users/CSecurityPopupLogic.h"
 #include "qvadmin/users/CSecurityQuestionsLogic.h"
 
@@ -86,11 +87,12 @@ protected:
         m_doc.reset();
         SeededRepositoryTest::TearDown();
     }
+    // The sessions of this computer (where the audit rows look for them).
     long Sessions(const char* kind)
     {
         return BuilderScalar(std::string("SELECT count(*) FROM QVAUDITSESSION WHERE AS_APP_LOGIN = (SELECT EC_ID FROM "
                                          "QVEVENTCATEGORY WHERE EC_SNAME = '") +
-                             kind + "')");
+                             kind + "') AND AS_CLIENTMACHINE = '" + NGDB::AuditHostName() + "'");
     }
     std::vector<unsigned> MessageIds()
     {

@@ -157,11 +157,12 @@ public:
         }
         return false;
     }
-    void ShowOwnUserDialog(CAdminDoc& doc, const QVFC::LIdent& user) override
+    bool ShowOwnUserDialog(CAdminDoc& doc, const QVFC::LIdent& user) override
     {
         m_ui.Record({"ShowOwnUserDialog", user.ToBase32String(), 0, 0});
         if (m_ownUser)
             m_ownUser(doc);
+        return m_bOwnUserOk;
     }
 
     // A new repository's first administrator "admin" with the password "first-run", and the
@@ -185,6 +186,7 @@ public:
     std::vector<SFirstAdminFields> m_firstAdmin; // one per OK pressed; used up: cancelled
     std::vector<std::string> m_firstAdminErrors;
     std::function<void(CAdminDoc&)> m_ownUser;
+    bool m_bOwnUserOk = true; // the own user dialog's answer: OK, or Cancel when false
 
 private:
     uitest::CScriptedUIServices& m_ui;

@@ -42,7 +42,7 @@ public:
         return Below().Login(doc, repositoryName, verify, application, result);
     }
     bool AskFirstAdministrator(CFirstAdminDlgLogic& logic) override { return Below().AskFirstAdministrator(logic); }
-    void ShowOwnUserDialog(CAdminDoc& doc, const QVFC::LIdent& user) override { Below().ShowOwnUserDialog(doc, user); }
+    bool ShowOwnUserDialog(CAdminDoc& doc, const QVFC::LIdent& user) override { return Below().ShowOwnUserDialog(doc, user); }
     std::unique_ptr<IWordIndexProgressWindow> OpenWordIndexProgress(int caseCount) override
     {
         return Below().OpenWordIndexProgress(caseCount);

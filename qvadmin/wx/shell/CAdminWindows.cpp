@@ -81,11 +81,11 @@ bool CAdminWindows::AskFirstAdministrator(CFirstAdminDlgLogic& logic)
     return dialog.ShowModal() == wxID_OK;
 }
 
-void CAdminWindows::ShowOwnUserDialog(CAdminDoc& doc, const QVFC::LIdent& user)
+bool CAdminWindows::ShowOwnUserDialog(CAdminDoc& doc, const QVFC::LIdent& user)
 {
     CUserDlgLogic logic(doc, &user, nullptr);
     CUserDlg dialog(logic, MainWindow());
-    dialog.ShowModal();
+    return dialog.ShowModal() == wxID_OK;
 }
 
 std::unique_ptr<IWordIndexProgressWindow> CAdminWindows::OpenWordIndexProgress(int caseCount)

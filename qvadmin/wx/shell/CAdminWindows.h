@@ -43,7 +43,7 @@ public:
     bool Login(CAdminDoc& doc, const QVFC::LString& repositoryName, bool verify, const char* application,
                SAdminLoginResult& result) override;
     bool AskFirstAdministrator(CFirstAdminDlgLogic& logic) override;
-    void ShowOwnUserDialog(CAdminDoc& doc, const QVFC::LIdent& user) override;
+    bool ShowOwnUserDialog(CAdminDoc& doc, const QVFC::LIdent& user) override;
 
     // Null without a main window.
     std::unique_ptr<IWordIndexProgressWindow> OpenWordIndexProgress(int caseCount) override;

@@ -81,6 +81,16 @@ TEST_P(AdminAuditRows, EveryEventIsTiedToTheLatestAdministrationSessionOfThisCom
     const long newer = AddSession(other, host);
     ASSERT_TRUE(NGDB::WriteAdminAuditRow(set, AdminAuditRow(Ev::eGroupAdded)));
     EXPECT_EQ(std::to_string(newer) + "|elsewhere|-|-|-", LastRow());
+
+    // A connection told whom it acts for names that administrator and that administrator's
+    // session, whoever logged in here later; before any session of theirs only the name.
+    m_pDatabase->SetAuditUser(LIdent(admin));
+    ASSERT_TRUE(NGDB::WriteAdminAuditRow(set, AdminAuditRow(Ev::eGroupAdded)));
+    EXPECT_EQ(std::to_string(session) + "|o'admin|-|-|-", LastRow());
+    m_pDatabase->SetAuditUser(LIdent(member));
+    ASSERT_TRUE(NGDB::WriteAdminAuditRow(set, AdminAuditRow(Ev::eGroupAdded)));
+    EXPECT_EQ("-|d'arcy|-|-|-", LastRow());
+    m_pDatabase->SetAuditUser(LIdent());
 }
 
 TEST_P(AdminAuditRows, WithoutASessionTheRowHasNoSessionAndNoAdministrator)
@@ -104,7 +114,7 @@ TEST(AdminAuditSql, UsesTheEngineRowWindowAndClockAndBindsTheTexts)
     row.modified = AuditName::OfCase(LIdent(static_cast<int32_t>(7)));
     row.affected = AuditName::Text("it's");
     std::vector<_variant_t> params;
-    const std::string sql = NGDB::AdminAuditSql(DbDialects::Reference(), row, "it's-host", params).str();
+    const std::string sql = NGDB::AdminAuditSql(DbDialects::Reference(), row, "it's-host", LIdent(), params).str();
     EXPECT_NE(std::string::npos, sql.find("(SELECT TOP 1 AS_UID FROM QVAUDITSESSION WHERE AS_CLIENTMACHINE = ? "
                                           "AND AS_APP_LOGIN = 2 ORDER BY AS_UID DESC)")) << sql;
     EXPECT_NE(std::string::npos, sql.find("(SELECT C_NAME FROM QVCASE WHERE C_UID = 7)")) << sql;
@@ -114,6 +124,13 @@ TEST(AdminAuditSql, UsesTheEngineRowWindowAndClockAndBindsTheTexts)
     for (const _variant_t& value : params)
         bound.push_back(value.ToString());
     EXPECT_EQ((std::vector<std::string>{"it's-host", "CDL", "it's-host", "it's"}), bound);
+
+    // With the acting administrator: the session is theirs, and the name read by their number.
+    const std::string acted =
+        NGDB::AdminAuditSql(DbDialects::Reference(), row, "h", LIdent(static_cast<int32_t>(42)), params).str();
+    EXPECT_NE(std::string::npos, acted.find("AS_APP_LOGIN = 2 AND AS_AUID = 42 ORDER BY")) << acted;
+    EXPECT_NE(std::string::npos, acted.find("(SELECT U_USERNAME FROM QVUSER WHERE U_UID = 42)")) << acted;
+    EXPECT_EQ(3u, params.size()) << "host, event, the affected text";
 }
 
 TEST_P(AdminAuditRows, TheLoggerRecordsNothingAndSaysNoSessionWasOpened)
