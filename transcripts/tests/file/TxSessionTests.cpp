@@ -1,4 +1,5 @@
 // Points and ranges, and the session manager with extraction.
+#include "fileutil/files/XErrHandler.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "transcripts/file/CTXSessionMgr.h"
@@ -210,6 +211,55 @@ TEST(TxSession, ExtractsEnvelopesProtectedAndPlainFiles)
     EXPECT_EQ(TestFolder::Read(dir / "p.ptx"), source);
     EXPECT_FALSE(mgr.ExtractTranscript((dir / "no/such.ptx").c_str(), (dir / "p.ptx").c_str(), &needed, &auxOut,
                                        nullptr, nullptr, false));
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        files += entry.path().filename().string().find(".~txtmp-") != std::string::npos;
+    EXPECT_EQ(files, 0);
+}
+
+TEST(TxSession, ExtractionRefusesADamagedFileWithItsMessage)
+{
+    TestFolder dir;
+    const std::string plain = txtest::BuildPlain(Small());
+    const std::string envelope = txtest::BuildEnvelope(plain, false);
+    const std::string locked = txtest::BuildProtected(plain, "Secret1");
+    auto flipped = [](std::string file, size_t at) {
+        file[at] = static_cast<char>(file[at] ^ 0x20);
+        return file;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* password;
+    } cases[] = {
+        {"body.ptx", flipped(plain, 20), nullptr},
+        {"table.ptx", flipped(plain, txtest::Get32(plain, 0) + 4), nullptr},
+        {"crc.ptx", flipped(plain, plain.size() - 6), nullptr},
+        {"program.exe", flipped(envelope, 70), nullptr},
+        {"inside.exe", flipped(envelope, envelope.size() - 40), nullptr},
+        {"cipher.ptx", flipped(locked, 9), "secret1"},
+        {"record.ptx", flipped(locked, locked.size() - 20), nullptr},
+    };
+    CTXSessionMgr mgr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = dir / c.name, target = dir / "out.ptx";
+        txtest::WriteFile(source, c.bytes);
+        XClearError();
+        bool needed = true;
+        EXPECT_FALSE(mgr.ExtractTranscript(target.c_str(), source.c_str(), &needed, nullptr, c.password, nullptr,
+                                           false));
+        EXPECT_FALSE(needed); // damaged before anything is asked
+        EXPECT_EQ("XERR_FILECORRUPT", XGetErrorName());
+        EXPECT_EQ("The transcript file \"" + source + "\" is damaged: its checksum does not match its contents.",
+                  XGetErrorText());
+        EXPECT_NE(::access(target.c_str(), F_OK), 0);
+        EXPECT_EQ(TestFolder::Read(source), c.bytes);
+        // Raw copies are refused as well.
+        EXPECT_FALSE(mgr.ExtractTranscript(target.c_str(), source.c_str(), &needed, nullptr, c.password, nullptr,
+                                           true));
+        EXPECT_NE(::access(target.c_str(), F_OK), 0);
+    }
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         files += entry.path().filename().string().find(".~txtmp-") != std::string::npos;
