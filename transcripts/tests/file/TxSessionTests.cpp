@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -264,6 +266,35 @@ TEST(TxSession, ExtractionRefusesADamagedFileWithItsMessage)
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         files += entry.path().filename().string().find(".~txtmp-") != std::string::npos;
     EXPECT_EQ(files, 0);
+}
+
+TEST(TxSession, NonRegularFilesAreRefusedAtOnce)
+{
+    TestFolder dir;
+    const std::string fifo = dir / "pipe.ptx", exe = dir / "pipe.exe", target = dir / "out.ptx";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(exe.c_str(), 0600), 0);
+    CTXSessionMgr mgr;
+    bool needed = false;
+    const struct {
+        const char* name;
+        std::function<bool()> opened;
+    } cases[] = {
+        {"CTXFile::Open", [&] { return CTXFile().Open(fifo.c_str(), nullptr); }},
+        {"CTXFile::Open of an envelope", [&] { return CTXFile().Open(exe.c_str(), nullptr); }},
+        {"CreateAndOpen", [&] { std::unique_ptr<CTXFile> r(mgr.CreateAndOpen(fifo.c_str(), nullptr)); return !!r; }},
+        {"IsEnvelope", [&] { return CTXSessionMgr::IsEnvelope(fifo.c_str()); }},
+        {"IsEnciphered", [&] { return CTXSessionMgr::IsEnciphered(fifo.c_str()); }},
+        {"CheckPassword", [&] { return CTXSessionMgr::CheckPassword(fifo.c_str(), "pw"); }},
+        {"ExtractTranscript",
+         [&] { return mgr.ExtractTranscript(target.c_str(), fifo.c_str(), &needed, nullptr, nullptr, nullptr, false); }},
+    };
+    // An open that waits for a writer never comes back: the alarm ends the program instead.
+    ::alarm(20);
+    for (const auto& c : cases)
+        EXPECT_FALSE(c.opened()) << c.name;
+    ::alarm(0);
+    EXPECT_NE(::access(target.c_str(), F_OK), 0);
 }
 
 TEST(TxSession, ProcessWideInstance)

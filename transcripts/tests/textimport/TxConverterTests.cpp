@@ -18,7 +18,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using QVFC::CNumberedLine;
 using QVFC::CTranscriptPage;
@@ -157,6 +161,28 @@ TEST(TextConverter, TextBecomesATranscriptFile)
                                               nullptr, false))
             << c.name;
         EXPECT_EQ(PagesOf(folder / "in.ptx"), c.pages) << c.name;
+    }
+}
+
+TEST(TextConverter, AFifoIsRefusedAtOnce)
+{
+    TestFolder folder;
+    const std::string fifo = folder / "pipe.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (bool legacy : {false, true}) {
+        std::unique_ptr<CTextToSvxConverter> conv;
+        if (legacy)
+            conv = std::make_unique<CQV8to10TextToSvxConverter>(nullptr);
+        else
+            conv = std::make_unique<CTextToSvxConverter>();
+        conv->SetInputPath(fifo);
+        conv->SetOutputPath(folder / "out.body");
+        SetPlainOptions(*conv);
+        XClearError();
+        ::alarm(20); // an open that waits for a writer never comes back
+        EXPECT_FALSE(conv->Convert()) << legacy;
+        ::alarm(0);
+        EXPECT_EQ(XGetErrorText(), "\"" + fifo + "\" is not a regular file.") << legacy;
     }
 }
 
