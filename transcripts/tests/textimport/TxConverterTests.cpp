@@ -6,6 +6,7 @@
 #include "transcripts/auxdata/CThemeManager.h"
 #include "transcripts/textimport/IExhibitCollection.h"
 #include "transcripts/textimport/IImportDialogs.h"
+#include "transcripts/textimport/LLPXFile.h"
 #include "transcripts/tests/support/TextSource.h"
 #include "transcripts/tests/support/ThemeTestHome.h"
 
@@ -184,6 +185,21 @@ TEST(TextConverter, AFifoIsRefusedAtOnce)
         ::alarm(0);
         EXPECT_EQ(XGetErrorText(), "\"" + fifo + "\" is not a regular file.") << legacy;
     }
+
+    // Numbering files that are FIFOs beside a legacy text count as absent.
+    TestFolder::Write(folder / "legacy.txt", "a1\na2\n");
+    ASSERT_EQ(::mkfifo((folder / "legacy.lpx").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder / "legacy.lpn").c_str(), 0600), 0);
+    CNumberingMaps numbering("legacy");
+    CQV8to10TextToSvxConverter conv(nullptr);
+    conv.SetInputPath(folder / "legacy.txt");
+    conv.SetOutputPath(folder / "legacy.body");
+    conv.SetOptions(false, 25, 1, 0, 1, 0, 1, 0x7fffffff, 0);
+    ::alarm(20);
+    EXPECT_FALSE(LoadLPX((folder / "legacy.lpx").c_str(), numbering));
+    EXPECT_FALSE(LoadLPN((folder / "legacy.lpn").c_str(), numbering));
+    EXPECT_TRUE(conv.Convert());
+    ::alarm(0);
 }
 
 TEST(TextConverter, PaginatedByPrKeepsPrsPageNumbers)
