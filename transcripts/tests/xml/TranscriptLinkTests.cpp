@@ -131,10 +131,15 @@ TEST(TranscriptLinkSkeletons, TheDtdFolderIsBesideTheProgram)
     // Empty folders only: other tests of this program may read DTDs meanwhile.
     ASSERT_TRUE(std::filesystem::create_directory(folder + "data"));
     EXPECT_EQ(folder + "data/", doc.GetDtdFolder());
+    // A folder of another case is none of these.
     ASSERT_TRUE(std::filesystem::create_directory(folder + "xml"));
-    EXPECT_EQ(folder + "xml/", doc.GetDtdFolder());
+    EXPECT_EQ(folder + "data/", doc.GetDtdFolder());
+    ASSERT_TRUE(std::filesystem::create_directory(folder + "XML"));
+    EXPECT_EQ(folder + "XML/", doc.GetDtdFolder());
+    EXPECT_EQ(folder + "XML/", CBundleXMLDoc::FindDtdFolder());
     std::string text;
     EXPECT_TRUE(CBundleXMLDoc::ReadDtd("transcriptlinkdata", text)); // the compiled copy
+    std::filesystem::remove(folder + "XML");
     std::filesystem::remove(folder + "xml");
     std::filesystem::remove(folder + "data");
     EXPECT_EQ(folder, doc.GetDtdFolder());
