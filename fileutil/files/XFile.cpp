@@ -68,12 +68,19 @@ bool XFile::Open(const char* path, unsigned flags)
         RaiseLastError(ERROR_PATH_NOT_FOUND);
         return false;
     }
+    // Opened without waiting: a FIFO would otherwise hold the open until a writer (or reader)
+    // came, for good. Anything but a regular file is refused once it is open; what is kept
+    // reads and writes as a blocking file again.
     if (flags & modeCreate) {
-        WinFd fd(::open(osPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+        WinFd fd(::open(osPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
         if (!fd.Valid()) {
-            RaiseLastErrno(errno);
+            const int err = errno;
+            if (!RefuseNotRegular(osPath))
+                RaiseLastErrno(err);
             return false;
         }
+        if (RefuseNotRegular(fd.Get()))
+            return false;
         // A file another holder keeps to itself is not emptied under it.
         if (!LockFileFd(fd.Get(), FileLockKind::Shared, FileLockWait::Try)) {
             RaiseLastError(GetLastError());
@@ -85,7 +92,7 @@ bool XFile::Open(const char* path, unsigned flags)
         }
     }
     int access = (flags & (modeWrite | modeReadWrite)) ? O_RDWR : O_RDONLY;
-    WinFd fd(::open(osPath.c_str(), access | O_CLOEXEC));
+    WinFd fd(::open(osPath.c_str(), access | O_CLOEXEC | O_NONBLOCK));
     if (!fd.Valid()) {
         RaiseLastErrno(errno);
         return false;
@@ -95,6 +102,13 @@ bool XFile::Open(const char* path, unsigned flags)
         RaiseLastErrno(EACCES);
         return false;
     }
+    if (RefuseNotRegular(fd.Get()))
+        return false;
+    const int status = ::fcntl(fd.Get(), F_GETFL);
+    if (status < 0 || ::fcntl(fd.Get(), F_SETFL, status & ~O_NONBLOCK) != 0) {
+        RaiseLastErrno(errno);
+        return false;
+    }
     FileLockKind kind;
     if (ShareModeLocks(flags, kind) && !LockFileFd(fd.Get(), kind, FileLockWait::Try)) {
         RaiseLastError(ERROR_SHARING_VIOLATION);
@@ -102,6 +116,32 @@ bool XFile::Open(const char* path, unsigned flags)
     }
     m_handle = fd.Release();
     return true;
+}
+
+bool XFile::RefuseNotRegular(const struct stat& st)
+{
+    if (S_ISREG(st.st_mode))
+        return false;
+    m_lastError = ERROR_ACCESS_DENIED;
+    SetLastError(m_lastError);
+    XRaiseErrorFmt("XERR_FILEACCESSDENIED", "\"%s\" is not a regular file.", m_name.c_str());
+    return true;
+}
+
+bool XFile::RefuseNotRegular(int fd)
+{
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        RaiseLastErrno(errno);
+        return true;
+    }
+    return RefuseNotRegular(st);
+}
+
+bool XFile::RefuseNotRegular(const std::string& osPath)
+{
+    struct stat st {};
+    return ::stat(osPath.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && RefuseNotRegular(st);
 }
 
 bool XFile::Attach(int handle, const char* path)

@@ -1,10 +1,13 @@
 #pragma once
 // A handle-based file: create, open, read, write, seek, length, flush and close. Failures are
-// raised through the thread's error handler and answered with false or -1.
+// raised through the thread's error handler and answered with false or -1. Only regular files
+// are opened: a directory, FIFO, device or socket is refused at once, never waited on.
 #include "fileutil/files/XFileErrObj.h"
 
 #include <cstdint>
 #include <string>
+
+struct stat;
 
 // The status of a file as the run time's find functions give it.
 struct XFileStatus {
@@ -66,6 +69,11 @@ protected:
     // the path.
     void RaiseLastErrno(int err);
     void RaiseLastError(uint32_t code);
+    // True, with "XERR_FILEACCESSDENIED" raised, when the file is not a regular file; the path
+    // form tests an existing name (a directory is left to the open's own error).
+    bool RefuseNotRegular(const struct stat& st);
+    bool RefuseNotRegular(int fd);
+    bool RefuseNotRegular(const std::string& osPath);
 
     int m_handle = -1;
     uint32_t m_lastError = 0;

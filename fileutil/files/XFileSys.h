@@ -39,6 +39,9 @@ public:
 
     // The machine.
     static std::string GetModulePath();
+    // The folder below an installation's share/ that holds the programs' data files
+    // (<prefix>/share/tavrel-admin beside <prefix>/bin).
+    static constexpr const char* kInstalledDataFolder = "tavrel-admin";
     // Drive and folder of the module holding the address, ending in a separator; empty for null.
     static std::string GetModuleFolder(const void* addressInModule);
     // A folder of this user's own (mode 0700) under $TMPDIR, the runtime folder or /tmp, ending in a

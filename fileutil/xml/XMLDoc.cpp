@@ -581,6 +581,10 @@ bool CXmlFileOutputStream::Open(const CString& fileName)
     if (!XOSPath(fileName.str(), os) || os.empty())
         return false;
     m_file = std::fopen(os.c_str(), "wb");
+    // Unbuffered: what Write answers is what reached the file, and nothing is left for the
+    // close to fail on unseen.
+    if (m_file)
+        std::setvbuf(m_file, nullptr, _IONBF, 0);
     return m_file != nullptr;
 }
 
@@ -588,10 +592,14 @@ HRESULT CXmlFileOutputStream::Write(const void* data, ULONG count, ULONG* writte
 {
     if (!m_file)
         return E_UNEXPECTED;
+    errno = 0;
     size_t n = std::fwrite(data, 1, count, m_file);
     if (written)
         *written = static_cast<ULONG>(n);
-    return S_OK;
+    if (n == count)
+        return S_OK;
+    // A short write fails the transform that writes through the stream.
+    return errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? STG_E_MEDIUMFULL : STG_E_WRITEFAULT;
 }
 
 IStreamPtr CreateXmlFileOutputStream(const CString& fileName)

@@ -103,6 +103,8 @@ class CXmlFileOutputStream : public IStream {
 public:
     ~CXmlFileOutputStream() override;
     bool Open(const CString& fileName);
+    // A write that does not reach the file whole answers STG_E_MEDIUMFULL (no room) or
+    // STG_E_WRITEFAULT, with written the bytes that did.
     HRESULT Write(const void* data, ULONG count, ULONG* written) override;
     HRESULT Read(void*, ULONG, ULONG*) override { return E_UNEXPECTED; }
     HRESULT Seek(LONGLONG, int, ULONGLONG*) override { return E_UNEXPECTED; }

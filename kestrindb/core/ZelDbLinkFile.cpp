@@ -8,22 +8,90 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+bool IsNameChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Entities written by EscapeLinkValue and the two XML names of quotes; any other "&" stays.
+std::string UnescapeLinkValue(const std::string& text)
+{
+    static const struct {
+        const char* entity;
+        char ch;
+    } kEntities[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        bool replaced = false;
+        if (text[i] == '&')
+            for (const auto& e : kEntities) {
+                const size_t n = std::strlen(e.entity);
+                if (text.compare(i, n, e.entity) == 0) {
+                    out += e.ch;
+                    i += n;
+                    replaced = true;
+                    break;
+                }
+            }
+        if (!replaced)
+            out += text[i++];
+    }
+    return out;
+}
+
+std::string EscapeLinkValue(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+} // namespace
+
 bool GetLinkElement(const std::string& text, const char* name, std::string& value)
 {
-    const std::string open = std::string("<") + name + ">", close = std::string("</") + name + ">";
-    const size_t start = text.find(open), end = text.find(close);
-    if (start == std::string::npos || end == std::string::npos)
-        return false;
-    const size_t first = start + open.size();
-    if (end <= first)
-        return false;
-    value = text.substr(first, end - first);
-    return true;
+    // The elements side by side at this level: each runs from "<X>" to the first "</X>" after
+    // it, and what lies inside one is never taken for another.
+    const std::string wanted = name ? name : "";
+    for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at)) {
+        size_t end = at + 1;
+        while (end < text.size() && IsNameChar(text[end]))
+            ++end;
+        if (end == at + 1 || end >= text.size() || text[end] != '>') {
+            ++at; // no opening tag here
+            continue;
+        }
+        const std::string tag = text.substr(at + 1, end - at - 1);
+        const size_t first = end + 1;
+        const size_t close = text.find("</" + tag + ">", first);
+        if (close == std::string::npos) {
+            at = first;
+            continue;
+        }
+        if (tag == wanted) {
+            if (close == first)
+                return false;
+            value = text.substr(first, close - first);
+            return true;
+        }
+        at = close + tag.size() + 3;
+    }
+    return false;
 }
 
 namespace {
@@ -40,10 +108,11 @@ uint32_t NumberOf(const std::string& text, const char* name, uint32_t absent)
     return Number(value, absent, present);
 }
 
+// A value as it was written: its entities back to their characters.
 std::string TextOf(const std::string& text, const char* name)
 {
     std::string value;
-    return GetLinkElement(text, name, value) ? value : std::string();
+    return GetLinkElement(text, name, value) ? UnescapeLinkValue(value) : std::string();
 }
 
 bool FileExists(const std::string& path)
@@ -84,6 +153,7 @@ int CZelDbInit::ReadLinkFile(const std::string& path)
     std::string provider;
     if (!GetLinkElement(root, "Provider", provider))
         return 0;
+    provider = UnescapeLinkValue(provider);
     if (strcasecmp(provider.c_str(), "JET") == 0)
         Provider = eJet;
     else if (strcasecmp(provider.c_str(), "MSSQL") == 0)
@@ -125,7 +195,7 @@ int CZelDbInit::WriteLinkFile(const std::string& path)
     ::fchmod(fd, 0600);
     std::string out = "<ZelDbLink>\r\n";
     auto line = [&out](const char* name, const std::string& value) {
-        out += std::string("<") + name + ">" + value + "</" + name + ">\r\n";
+        out += std::string("<") + name + ">" + EscapeLinkValue(value) + "</" + name + ">\r\n";
     };
     const std::string fileName = FileNamePart(Location);
     if (Provider == eJet) {

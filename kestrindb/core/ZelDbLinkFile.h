@@ -19,6 +19,7 @@ public:
     int ReadLinkFile(const std::string& path);
     // Writes the record there (readable by its owner only, as it may hold a password); 1 when
     // written, 0 when the file cannot be created. Location is written as its file name alone.
+    // "<", ">" and "&" in a value are written as entities, so every value reads back as itself.
     int WriteLinkFile(const std::string& path);
 
     uint32_t ZxlLink = 0;
@@ -34,6 +35,9 @@ public:
     std::string Pass;
 };
 
-// The value between the first "<name>" and the first "</name>" of text; false when either tag
-// is missing, the closing one comes first or nothing lies between them.
+// The text of the element "<name>...</name>" among the elements side by side in text, as it
+// stands: each element runs from its opening tag to the first closing tag of its name, and the
+// text inside another element is never searched. False when there is no such whole element or
+// it is empty. The reader turns "&lt;", "&gt;", "&amp;", "&quot;" and "&apos;" of a value back
+// into their characters.
 bool GetLinkElement(const std::string& text, const char* name, std::string& value);

@@ -111,6 +111,11 @@ public:
     static std::string PlannedSqlServerCatalog(const std::string& catalog, const char* server);
     // The initial rows; false (the failing table logged) when any could not be written.
     bool AddInitialRecords(bool spare, bool secure);
+    // The case folder beside the database and its sub-folders, with the DTDs of its OCR and
+    // Video folders copied from the program's DTD folder (CBundleXMLDoc::FindDtdFolder). A
+    // folder that cannot be made is raised and logged at error level, a DTD that cannot be
+    // copied raised and logged as a warning; either answers false, and the rest is made all
+    // the same.
     static bool CreateCaseFolders(const char* path);
     // The default user's no-password marker and GUID (kept by case databases as they are).
     static void SetDefaultUserPasswordMarker(const std::string& marker);

@@ -20,6 +20,7 @@
 #include "kestrindb/entries/TranscriptDesignationQuerySets.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "transcripts/xml/CBundleXMLDoc.h"
 
 #include <algorithm>
 #include <cctype>
@@ -154,23 +155,33 @@ bool CKestrinDB::CheckCreateProjectPath(const char *path, int &code) {
 
 bool CKestrinDB::CreateCaseFolders(const char *path) {
   const fs::path folder = WithExtension(path ? path : "", ".dir");
-  const std::string xml =
-      XFileSys::GetModuleFolder(
-          reinterpret_cast<const void *>(&CKestrinDB::CreateCaseFolders)) +
-      "XML";
-  auto makeFolder = [](const fs::path &p) {
+  // The DTDs come from the program's DTD folder, the one the transcript XML
+  // documents read theirs from.
+  const fs::path dtds = CBundleXMLDoc::FindDtdFolder();
+  bool ok = true;
+  auto makeFolder = [&](const fs::path &p) {
     std::error_code ec;
     fs::create_directory(p, ec);
-    if (ec && !fs::is_directory(p))
+    if (ec && !fs::is_directory(p)) {
       XRaiseErrorFmt("XERR_CREATEDIR", "%s", p.string().c_str());
+      CXLogPPErrorF("Failed to create the case folder %s: %s",
+                    p.string().c_str(), ec.message().c_str());
+      ok = false;
+    }
   };
   auto copyDtd = [&](const char *name, const char *into) {
     std::error_code ec;
-    fs::copy_file(fs::path(xml) / name, folder / into / name,
-                  fs::copy_options::overwrite_existing, ec);
-    if (ec)
-      XRaiseErrorFmt("XERR_COPYFILE", "%s",
-                     (fs::path(xml) / name).string().c_str());
+    const fs::path source = dtds / name, target = folder / into / name;
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
+    // The case works without its DTDs (they are for readers of its XML files
+    // outside the program): the failure is a warning, not a failed creation.
+    if (ec) {
+      XRaiseErrorFmt("XERR_COPYFILE", "%s", source.string().c_str());
+      CXLogPPWarnF("Failed to copy the DTD %s to %s: %s",
+                    source.string().c_str(), target.string().c_str(),
+                    ec.message().c_str());
+      ok = false;
+    }
   };
   makeFolder(folder);
   for (const char *sub : kCaseSubfolders) {
@@ -179,7 +190,7 @@ bool CKestrinDB::CreateCaseFolders(const char *path) {
       copyDtd("ocr2002_11_07.dtd", "OCR");
   }
   copyDtd("kstr2001_02_12.dtd", "Video");
-  return true;
+  return ok;
 }
 
 bool CKestrinDB::AddInitialRecords(bool /*spare: read nowhere*/, bool secure) {

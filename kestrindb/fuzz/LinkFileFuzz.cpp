@@ -1,6 +1,6 @@
 // Database link files as anybody may have written them. Reading never fails; a link that reads
-// as JET or MSSQL is written again, and its numbers, catalog, user and password read back the
-// same unless a value holds a tag that cuts it.
+// as JET or MSSQL is written again, and its numbers and texts (converted location; catalog,
+// user and password) read back the same whatever they hold.
 #include "kestrindb/core/ZelDbLinkFile.h"
 
 #include <cstdint>
@@ -50,14 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
           "numbers");
     if (link.Provider == CZelDbInit::eMSSQL) {
         Check(back.ZxlLink == 0, "no ZxlLink in the MSSQL layout");
-        const bool plain = [&] {
-            for (const std::string* s : {&link.Catalog, &link.User, &link.Pass, &link.Location})
-                if (s->find('<') != std::string::npos)
-                    return false;
-            return true;
-        }();
-        if (plain)
-            Check(back.Catalog == link.Catalog && back.User == link.User && back.Pass == link.Pass, "texts");
+        Check(back.Catalog == link.Catalog && back.User == link.User && back.Pass == link.Pass, "texts");
+    } else {
+        Check(back.ZxlLink == link.ZxlLink, "ZxlLink");
+        Check(back.ConvertedLocation == link.ConvertedLocation, "converted location");
     }
     return 0;
 }

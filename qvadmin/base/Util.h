@@ -1,12 +1,14 @@
 #pragma once
 // Paths beside the program and in the user's own data folder, and the next free variant of a name.
+#include "fileutil/files/XFileSys.h"
+
 #include <cstddef>
 #include <string>
 
 namespace Util {
 
 // The folder below an installation's share/ that holds the programs' data files.
-constexpr const char* kDataFolderName = "tavrel-admin";
+constexpr const char* kDataFolderName = XFileSys::kInstalledDataFolder;
 
 // The data file fileName and extension (a dot put in front when missing) of the program: in the
 // program's folder (the build puts the files beside its programs), else in the installation's

@@ -292,10 +292,12 @@ bool CTXSessionMgr::IsEnvelope(const char* path) { return TxIsEnvelopeByContent(
 bool CTXSessionMgr::IsEnciphered(const char* path) { return TxIsEnciphered(path); }
 bool CTXSessionMgr::CheckPassword(const char* path, const char* password) { return TxCheckPassword(path, password); }
 
-// The target holds the transcript from BASE on, with a plain trailer (marker 0, the CRC of the
-// bytes before it, BASE 0) whenever the source's trailer does not already describe a plain
-// file at offset 0. A protected source is deciphered up to its password check record, which
-// the target does not keep. With the raw flag the bytes from BASE are copied as they stand.
+// A source whose stored CRC does not match its bytes is refused, with the error
+// "XERR_FILECORRUPT" raised and logged. The target holds the transcript from BASE on, with a
+// plain trailer (marker 0, the CRC of the bytes before it, BASE 0) whenever the source's
+// trailer does not already describe a plain file at offset 0. A protected source is deciphered
+// up to its password check record, which the target does not keep. With the raw flag the bytes
+// from BASE are copied as they stand.
 bool CTXSessionMgr::ExtractTranscript(const char* target, const char* source, bool* passwordRequired,
                                       int32_t* auxOffset, const char* password, std::string* passwordCopy, bool raw)
 {
@@ -313,6 +315,19 @@ bool CTXSessionMgr::ExtractTranscript(const char* target, const char* source, bo
     unsigned char trailer[12];
     if (length < 12 || !PreadAll(fd, length - 12, trailer, sizeof trailer))
         return false;
+    // The CRC at L - 8 covers every byte before it (an envelope's whole program, a protected
+    // file's check record and marker): a damaged file is refused before anything is asked or
+    // written.
+    uint32_t stored = Le32(trailer + 4), actual = 0;
+    if (!TxFileCrc(fd, 0, length - 8, &actual))
+        return false;
+    if (actual != stored) {
+        XRaiseErrorFmt("XERR_FILECORRUPT", "The transcript file \"%s\" is damaged: its checksum does not match "
+                                           "its contents.",
+                       source);
+        CXLogPPErrorF("%s", XGetErrorText().c_str());
+        return false;
+    }
     const bool enciphered = Le32(trailer) == kTxEncipheredMarker;
     if (enciphered) {
         if (!password || !*password || !CheckPassword(source, password)) {

@@ -38,7 +38,9 @@ public:
     static bool IsEnciphered(const char* path);
     static bool CheckPassword(const char* path, const char* password);
     // Writes the transcript the source holds (plain, enveloped or protected) to the target as a
-    // plain transcript file, readable only by its owner; see the notes in the source file.
+    // plain transcript file, readable only by its owner; see the notes in the source file. A
+    // source whose stored CRC does not match is refused with the error "XERR_FILECORRUPT" and
+    // its message (XGetErrorText), and nothing is written.
     bool ExtractTranscript(const char* target, const char* source, bool* passwordRequired, int32_t* auxOffset,
                            const char* password, std::string* passwordCopy, bool raw);
 

@@ -154,7 +154,11 @@ bool TxCheckPassword(const char* path, const char* password)
         }
     }
     std::memset(record, 0, sizeof record);
-    const bool same = ::strcasecmp(plain, password) == 0;
+    // The record holds the password as it was stored (TxCipherKey: at most 16 characters, in
+    // upper case), so the given one is compared in that same form.
+    std::string given = TxCipherKey(password);
+    const bool same = ::strcasecmp(plain, given.c_str()) == 0;
+    std::fill(given.begin(), given.end(), '\0');
     std::memset(plain, 0, sizeof plain);
     return same;
 }

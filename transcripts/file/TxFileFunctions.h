@@ -10,10 +10,12 @@ constexpr uint32_t kTxEncipheredMarker = 0xE79A45C9u;
 bool TxIsEnciphered(const char* path);
 // True when the int32 at L - 8 equals the CRC-32 of the bytes before it.
 bool TxCheckEnvelopeCrc(const char* path);
-// True when the password check record at L - 28 deciphers, with the password as key, to the
-// password (compared without regard to case). Keys a cipher of its own on every call.
-// Protected files are keyed with the password in upper case, at most 16 characters.
+// Protected files are keyed with the password in upper case, at most 16 characters, and their
+// check record holds that same text.
 std::string TxCipherKey(const char* password);
+// True when the password check record at L - 28 deciphers, with the password's key, to the
+// password's stored form (compared without regard to case), so a password longer than 16
+// characters opens the file it was set on. Keys a cipher of its own on every call.
 bool TxCheckPassword(const char* path, const char* password);
 // CRC-32 of the bytes [from, to) of an open descriptor, read in 8192-byte pieces; false when a
 // read fails.

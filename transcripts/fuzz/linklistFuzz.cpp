@@ -1,5 +1,6 @@
-// A link list file from outside: opened (with the raw-point migration and its save) from a
-// temporary copy, then every edit run on the transcripts it holds and on an unknown one.
+// A link list file from outside: opened from a temporary copy (with the raw-point migration,
+// which writes nothing: the file is the same after the open), then every edit run on the
+// transcripts it holds and on an unknown one.
 #include "transcripts/file/CTXFile.h"
 #include "transcripts/xml/CTranscriptLinkList.h"
 
@@ -13,6 +14,26 @@
 #include <unistd.h>
 
 namespace {
+void Check(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "linklistFuzz: %s\n", what);
+        std::abort();
+    }
+}
+
+std::string Contents(const std::string& path)
+{
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char chunk[4096];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+            text.append(chunk, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
 const std::string& Folder()
 {
     static const std::string folder = txfuzz::MakeFolder("/tmp/linklist-fuzz-XXXXXX");
@@ -61,6 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CTXFile file; // never opened: the text of every range is empty
     {
         CTranscriptLinkList list(path.c_str());
+        Check(Contents(path) == std::string(reinterpret_cast<const char*>(data), size), "opening wrote the file");
+        Check(!list.IsModified(), "a list is modified by its opening");
         std::vector<std::string> guids;
         for (int i = 0; i < list.GetTranscriptCount() && i < 4; ++i) {
             std::unique_ptr<CTranscriptLinks> links(list.GetTranscript(i));

@@ -1,7 +1,9 @@
 // A transcript file from outside: open (plain and by envelope name), every page read and
 // parsed, the text operations, the export, the envelope test and extraction; then read again
 // as the structure import reads it (numbered text lines through the tokenizer into the
-// structure analysis) with its places translated to printed page numbers.
+// structure analysis) with its places translated to printed page numbers. A file whose stored
+// CRC does not match is never extracted.
+#include "fileutil/files/XErrHandler.h"
 #include "foundation/files/CSimpleFileWrapper.h"
 #include "transcripts/textimport/CTXParseFile.h"
 #include "transcripts/file/CTXSessionMgr.h"
@@ -18,6 +20,14 @@
 #include <unistd.h>
 
 namespace {
+void Check(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "ptxFuzz: %s\n", what);
+        std::abort();
+    }
+}
+
 const std::string& Folder()
 {
     static const std::string folder = txfuzz::MakeFolder("/tmp/ptx-fuzz-XXXXXX");
@@ -124,10 +134,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool required = false;
     int32_t aux = 0;
     const std::string target = Folder() + "/out.ptx";
+    // A source whose stored CRC does not match its bytes is never extracted, leaves no target
+    // and says why.
+    const bool damaged = size >= 12 && !TxCheckEnvelopeCrc(ptx.c_str());
     for (const std::string& source : {ptx, exe}) {
-        if (mgr.ExtractTranscript(target.c_str(), source.c_str(), &required, &aux, "password", nullptr, false))
-            Exercise(mgr, target);
-        ::unlink(target.c_str());
+        for (bool raw : {false, true}) {
+            XClearError();
+            const bool extracted =
+                mgr.ExtractTranscript(target.c_str(), source.c_str(), &required, &aux, "password", nullptr, raw);
+            Check(!damaged || !extracted, "a damaged file was extracted");
+            Check(!damaged || (XGetErrorName() == "XERR_FILECORRUPT" && ::access(target.c_str(), F_OK) != 0),
+                  "a damaged file was refused without its error, or left a target");
+            if (extracted && !raw)
+                Exercise(mgr, target);
+            ::unlink(target.c_str());
+        }
     }
     mgr.CloseAll();
     ZelGetSessionMgr()->CloseAll();

@@ -1,7 +1,8 @@
 // A plain-text transcript from outside: tokenized with and without the DOS conversion, its lines
 // fed to the structure analysis page by page, and read through the pre-parser (examined, and
 // line by line with the structure analysis), and converted as a ".pts" text with exhibit
-// references and as a legacy text numbered by the same bytes read as its ".lpn".
+// references and as a legacy text numbered by the same bytes read as its ".lpn". A text that is
+// none (empty, or blanks, line and page breaks only) is warned of, once.
 #include "fileutil/files/XFile.h"
 #include "transcripts/textimport/CBaseTXPreParser.h"
 #include "transcripts/auxdata/CTXAuxData.h"
@@ -13,11 +14,21 @@
 #include "transcripts/fuzz/FuzzFiles.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
+void Check(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "txtimportFuzz: %s\n", what);
+        std::abort();
+    }
+}
+
 const std::string& Folder()
 {
     static const std::string folder = [] {
@@ -120,7 +131,7 @@ public:
     int found = 0;
 };
 
-void ConvertAll(const std::string& folder)
+void ConvertAll(const std::string& folder, bool textless)
 {
     Exhibits exhibits;
     CTXAuxData aux;
@@ -131,6 +142,8 @@ void ConvertAll(const std::string& folder)
         conv.SetOptions(true, 25, 1, 0, 0, 0, 1, 0x7fffffff, 0);
         conv.SetStructureTarget(true, &aux);
         conv.Convert();
+        Check(conv.GetWarnings().size() <= 1, "more than one warning");
+        Check(!textless || conv.GetWarnings().size() == 1, "a text that is none is taken without a warning");
     }
     {
         CQV8to10TextToSvxConverter conv(&exhibits);
@@ -153,6 +166,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PreParse(path, true);
     txfuzz::Write(Folder() + "/input.pts", data, size);
     txfuzz::Write(Folder() + "/input.lpn", data, size);
-    ConvertAll(Folder());
+    bool textless = true;
+    for (size_t i = 0; i < size; ++i)
+        textless = textless && std::strchr(" \t\r\n\f\x1a", data[i]) && data[i] != 0;
+    ConvertAll(Folder(), textless);
     return 0;
 }

@@ -112,6 +112,62 @@ bool CTextToSvxConverter::SkipVideoStartPoints(XFile& input)
     return input.Seek(static_cast<int64_t>(end), XFile::begin) == static_cast<int64_t>(end);
 }
 
+std::vector<std::string> CTextToSvxConverter::CheckInput(XFile& input, const std::string& path)
+{
+    std::vector<std::string> warnings;
+    if (input.Seek(0, XFile::begin) != 0)
+        return warnings;
+    // Counted by unit: a byte, or a 16-bit unit after a UTF-16 byte-order mark.
+    uint64_t units = 0, text = 0, binary = 0, zeros[2] = {0, 0}, bytes = 0;
+    int utf16 = 0; // 1 little-endian, 2 big-endian
+    unsigned char chunk[65536];
+    int held = -1; // a UTF-16 unit's first byte
+    for (int got; (got = input.Read(chunk, sizeof chunk)) > 0;) {
+        for (int i = 0; i < got; ++i, ++bytes) {
+            const unsigned char b = chunk[i];
+            if (bytes == 1 && utf16 == 0 && ((chunk[0] == 0xFF && b == 0xFE) || (chunk[0] == 0xFE && b == 0xFF))) {
+                // Only when the mark's first byte is in this chunk, which it is for the first read.
+                utf16 = chunk[0] == 0xFF ? 1 : 2;
+                units = text = binary = zeros[0] = zeros[1] = 0;
+                continue;
+            }
+            uint32_t unit = b;
+            if (utf16) {
+                if (held < 0) {
+                    held = b;
+                    continue;
+                }
+                unit = utf16 == 1 ? static_cast<uint32_t>(held) | (b << 8) : (static_cast<uint32_t>(held) << 8) | b;
+                held = -1;
+            } else if (b == 0) {
+                ++zeros[bytes % 2];
+            }
+            ++units;
+            if (unit == ' ' || unit == '\t' || unit == '\r' || unit == '\n' || unit == '\f' || unit == 26)
+                continue;
+            if (unit < 0x20 || unit == 0x7F)
+                ++binary;
+            else
+                ++text;
+        }
+    }
+    input.Seek(0, XFile::begin);
+    auto say = [&](const char* what) {
+        warnings.push_back("The transcript text file \"" + path + "\" " + what);
+    };
+    const uint64_t evens = (bytes + 1) / 2, odds = bytes / 2;
+    if (bytes == 0)
+        say("is empty.");
+    else if (!utf16 && bytes >= 4 &&
+             ((zeros[1] * 10 >= odds * 4 && zeros[0] * 10 < evens) || (zeros[0] * 10 >= evens * 4 && zeros[1] * 10 < odds)))
+        say("looks like UTF-16 text without a byte-order mark; it is read as single bytes.");
+    else if (binary * 20 > units)
+        say("does not look like text: it holds binary data.");
+    else if (text == 0)
+        say("holds no text, only blanks, line breaks or page breaks.");
+    return warnings;
+}
+
 int CTextToSvxConverter::ReadDosOption()
 {
     // Written back so that the value exists; "AssumeDOSASCII" is the same value by another name.
@@ -235,7 +291,11 @@ bool CTextToSvxConverter::Run(bool legacy)
     bool ok = false;
     XFile input;
     std::unique_ptr<CBaseTXPreParser> pre;
+    m_warnings.clear();
     if (input.Open(m_inputPath.c_str(), XFile::modeRead | XFile::shareDenyWrite)) {
+        m_warnings = CheckInput(input, m_inputPath);
+        for (const std::string& warning : m_warnings)
+            CXLogPPWarn(warning.c_str());
         pre = legacy ? InitConvertQV8to10(input) : InitConvert(input);
         if (!pre)
             TX_LEGACY_LOG(CXLOG_ERROR, "Unable to InitConvertQV8to10");

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class IImportDialogs;
 class XFile;
@@ -39,8 +40,10 @@ public:
     void SetTranscriptName(const std::string& name) { m_transcriptName = name; }
 
     // False when the options were never set, on any failure (a cut-off text included) and when
-    // the person cancelled.
+    // the person cancelled. What CheckInput says of the input is logged as warnings and kept
+    // in GetWarnings; the conversion goes on.
     virtual bool Convert();
+    const std::vector<std::string>& GetWarnings() const { return m_warnings; }
     virtual bool WasAborted() const { return m_aborted; }
 
     const std::map<std::string, SVideoStartPoint>& GetVideoStarts() const { return m_videoStarts; }
@@ -65,6 +68,11 @@ public:
     static std::string ProblemMessage(int kind, int value1, int value2, const std::string& inputPath);
     // Positions a ".pts" file after its block of video start points (at 0 without one).
     static bool SkipVideoStartPoints(XFile& input);
+    // What a transcript text that is none looks like, each a message naming the path: an empty
+    // file, one of blanks, line and page breaks only, binary data, or UTF-16 text without a
+    // byte-order mark (one with a mark is read as UTF-16). Reads the whole input and puts it
+    // back at 0; nothing when it is a text.
+    static std::vector<std::string> CheckInput(XFile& input, const std::string& path);
 
     // "TextToPTxLogging" of the program's "Settings", read once (and written back so it exists).
     static bool DoExtraLogging();
@@ -106,5 +114,6 @@ protected:
     bool m_legacyLineMode = false;
     bool m_aborted = false;
     std::string m_transcriptName;
+    std::vector<std::string> m_warnings;
     CBaseTXPreParser* m_preParser = nullptr; // while converting
 };

@@ -9,10 +9,37 @@
 #include <cstring>
 #include <limits>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using QVFC::LFileException;
 using QVFC::LString;
 
 namespace {
+// A numbering file read as a stream; anything but a regular file (a FIFO would hold the open
+// until a writer came) is taken as absent, with errno EINVAL.
+FILE* OpenRegular(const char* path, const char* mode)
+{
+    if (!path)
+        return nullptr;
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    const int status = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 ||
+        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    FILE* file = ::fdopen(fd, mode);
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
 std::string Format(const char* format, const char* a, const char* b = "")
 {
     char text[1024];
@@ -101,7 +128,7 @@ void LLPXFile::_Parse()
     if (CXLogEnabled(CXLOG_INFO))
         CXLogPPInfo(("Parsing: " + std::string(m_path.c_str())).c_str());
     XFileStatus status;
-    FILE* probe = std::fopen(m_path.c_str(), "rb");
+    FILE* probe = OpenRegular(m_path.c_str(), "rb");
     if (!probe)
         throw LFileException(LString(Format("%s does not exist", m_path.c_str()).c_str()));
     std::fclose(probe);
@@ -111,7 +138,7 @@ void LLPXFile::_Parse()
 
     m_records.clear();
     m_parsed = false;
-    FILE* f = std::fopen(m_path.c_str(), "rb");
+    FILE* f = OpenRegular(m_path.c_str(), "rb");
     if (!f)
         throw LFileException(
             LString(Format("Unable to open %s for reading: %s", m_path.c_str(), std::strerror(errno)).c_str()));
@@ -164,7 +191,7 @@ int32_t CNumberingMaps::LineNumber(int32_t index) const
 
 bool LoadLPX(const char* path, INumberingTarget& target)
 {
-    FILE* probe = path ? std::fopen(path, "rb") : nullptr;
+    FILE* probe = OpenRegular(path, "rb");
     if (!probe) {
         if (CXLogEnabled(CXLOG_DEBUG))
             CXLogPPDebugF("Can't find an .lpx file '%s'", path ? path : "");
@@ -194,7 +221,7 @@ bool LoadLPX(const char* path, INumberingTarget& target)
 
 bool LoadLPN(const char* path, INumberingTarget& target)
 {
-    FILE* f = path ? std::fopen(path, "r") : nullptr;
+    FILE* f = OpenRegular(path, "r");
     if (!f)
         return false;
     NumberingWalk walk(target);

@@ -71,12 +71,22 @@ std::string CBundleXMLDoc::GetDtdFileName(const std::string& docTypeName)
 
 std::string CBundleXMLDoc::GetDtdFolder()
 {
+    return FindDtdFolder();
+}
+
+std::string CBundleXMLDoc::FindDtdFolder()
+{
     std::string program = XFileSys::GetModulePath();
     size_t slash = program.find_last_of('/');
     std::string folder = slash == std::string::npos ? std::string("./") : program.substr(0, slash + 1);
-    for (const char* sub : {"xml", "data", "html"})
+    for (const char* sub : {kDtdFolderName, "data", "html"})
         if (IsFolder(folder + sub))
             return folder + sub + "/";
+    // An installed program keeps its data below <prefix>/share, beside <prefix>/bin.
+    const std::string installed =
+        folder + "../share/" + XFileSys::kInstalledDataFolder + "/" + kDtdFolderName;
+    if (IsFolder(installed))
+        return installed + "/";
     return folder;
 }
 
@@ -85,8 +95,7 @@ bool CBundleXMLDoc::ReadDtd(const std::string& docTypeName, std::string& text)
     std::string file = GetDtdFileName(docTypeName);
     if (file.empty())
         return false;
-    CBundleXMLDoc probe;
-    std::string path = probe.GetDtdFolder() + file;
+    std::string path = FindDtdFolder() + file;
     if (IsFile(path)) {
         std::ifstream in(path, std::ios::binary);
         if (!in.good()) {

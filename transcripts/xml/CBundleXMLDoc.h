@@ -24,9 +24,14 @@ public:
     bool Load(const char* fileName, bool preserveWhiteSpace = false) override;
     const CString& GetDocKind() const { return m_strDocKind; }
 
-    // The folder of the DTD files beside the program ("xml", else "data", else "html", else
-    // the program's own folder), ending with a separator.
+    // The folder the DTD files are installed in beside the program (the build copies them there
+    // as well), and the one the case folders' DTDs are copied from.
+    static constexpr const char* kDtdFolderName = "XML";
+    // The folder of the DTD files beside the program (kDtdFolderName, else "data", else "html"),
+    // else the installation's share/tavrel-admin/XML, else the program's own folder; ending
+    // with a separator.
     virtual std::string GetDtdFolder();
+    static std::string FindDtdFolder();
     // The DTD file of a DOCTYPE name (any case), empty when the table has none.
     static std::string GetDtdFileName(const std::string& docTypeName);
     // "<!DOCTYPE %s [\n%s\n]>\n" with the name and its DTD text; empty when there is none.

@@ -192,13 +192,13 @@ void CTranscriptLinkList::MigrateRawPoints()
         if (start && ReadNumber(GetAttributeValue(start, "Page"), v) && v >= 0)
             withPage.push_back(link);
     }
+    // In memory only: opening a list never writes it; the points go to the file with its next
+    // save.
     for (auto it = withPage.rbegin(); it != withPage.rend(); ++it) {
         CTranscriptLink link(m_pDoc, *it);
         link.SetStartPoint(link.GetStartPoint());
         link.SetEndPoint(link.GetEndPoint());
     }
-    if (!withPage.empty())
-        SaveToFile();
 }
 
 std::vector<IXMLDOMNodePtr> CTranscriptLinkList::Transcripts() const

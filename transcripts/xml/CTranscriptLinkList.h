@@ -17,7 +17,8 @@ class CTranscriptLinkList : public CBundleXMLDoc, public CEventProducer {
 public:
     // A new, empty list without a file.
     CTranscriptLinkList();
-    // Opens the file; older files without raw points get them and are saved at once.
+    // Opens the file, never writing it: older files without raw points get them in memory, and
+    // the file keeps them from its next save.
     explicit CTranscriptLinkList(const char* path);
     CTranscriptLinkList(const CTranscriptLinkList& other);
     CTranscriptLinkList& operator=(const CTranscriptLinkList& other);

@@ -2,7 +2,9 @@
 
 #include "platform/devkitcx/CCXLogger.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <strings.h>
 
@@ -73,10 +75,41 @@ bool AllDigits(const std::string& text)
     return true;
 }
 
-// The C run time's text-to-long reading, kept to 32 bits as the stored values are.
-int32_t ToInt(const std::string& text)
+// A whole decimal number of 32 bits: an optional sign and at least one digit, nothing else.
+bool ReadInt32(const std::string& text, int32_t& value)
 {
-    return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+' && ++first != last && *first == '-')
+        return false;
+    const auto [end, error] = std::from_chars(first, last, value);
+    return error == std::errc() && end == last;
+}
+
+// Stored numbers are read whole: a text that is no 32-bit number is an error, never 0 or a
+// wrapped value.
+int32_t ToInt(const std::string& text, int site, const char* message, int line)
+{
+    int32_t value = 0;
+    if (!ReadInt32(text, value))
+        throw CZxfException(kValueSource, site, message, line);
+    return value;
+}
+
+const char kIntegerError[] = "ZCF file syntax error. Error in integer value!";
+
+// A line is "<key>=<text>": the key ends at the first "=", and both end at the line break, so
+// neither may hold one (nor a NUL, which ends a C reader's text). A key named begin or end
+// would be read as a section's frame.
+bool Writable(const std::string& text)
+{
+    return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+}
+
+bool WritableKey(const std::string& key)
+{
+    return !key.empty() && Writable(key) && key.find('=') == std::string::npos &&
+           strcasecmp(key.c_str(), "begin") != 0 && strcasecmp(key.c_str(), "end") != 0;
 }
 
 void Put(FILE* file, const std::string& text)
@@ -118,13 +151,14 @@ std::unique_ptr<CZxfValue> CZxfValue::Create(const std::string& keyText, const s
     ValueClass cls = key < kKeyCount ? kKeys[key].cls : VByKey;
     switch (cls) {
     case VString: return std::make_unique<CZxfString>(key, valueText, line);
-    case VInteger: return std::make_unique<CZxfInteger>(key, ToInt(valueText), line);
+    case VInteger: return std::make_unique<CZxfInteger>(key, ToInt(valueText, 405, kIntegerError, line), line);
     case VBool: return std::make_unique<CZxfBool>(key, valueText.empty() || valueText[0] != '0', line);
     case VArray: return std::make_unique<CZxfIntegerArray>(key, valueText, line);
     case VByKey: break;
     }
     if (AllDigits(keyText))
-        return std::make_unique<CZxfNumbered>(ToInt(keyText), valueText, line);
+        return std::make_unique<CZxfNumbered>(
+            ToInt(keyText, 412, "ZCF file syntax error. Error in numbered value!", line), valueText, line);
     return std::make_unique<CZxfGeneric>(keyText, valueText, line);
 }
 
@@ -150,9 +184,22 @@ std::string CZxfValue::WrittenKey() const
     return name ? name : "unknown";
 }
 
+std::string CZxfValue::GetWrittenLine() const
+{
+    const std::string key = WrittenKey();
+    if (!WritableKey(key))
+        throw CZxfException(kValueSource, 504, "ZCF key cannot be written: it is empty or holds a line break, "
+                                               "a NUL, \"=\" or a section word!", m_nLine);
+    const std::string text = GetText();
+    if (!Writable(text))
+        throw CZxfException(kValueSource, 500, "ZCF value cannot be written: it holds a line break or a NUL!",
+                            m_nLine);
+    return key + "=" + text + "\n";
+}
+
 void CZxfValue::Write(FILE* file) const
 {
-    Put(file, WrittenKey() + "=" + GetText() + "\n");
+    Put(file, GetWrittenLine());
 }
 
 int32_t CZxfString::GetNumbered(std::string&) const
@@ -162,9 +209,9 @@ int32_t CZxfString::GetNumbered(std::string&) const
     throw CZxfException(kValueSource, 200, "Incorrect data type!", m_nLine);
 }
 
-void CZxfNumbered::Write(FILE* file) const
+std::string CZxfNumbered::WrittenKey() const
 {
-    Put(file, std::to_string(m_nNumber) + "=" + m_strText + "\n");
+    return std::to_string(m_nNumber);
 }
 
 CZxfIntegerArray::CZxfIntegerArray(int key, const std::string& text, int line) : CZxfValue(key, line)
@@ -178,7 +225,7 @@ CZxfIntegerArray::CZxfIntegerArray(int key, const std::string& text, int line) :
         size_t end = text.find(' ', pos);
         if (end == std::string::npos)
             end = text.size();
-        m_values.push_back(static_cast<int32_t>(std::atoi(text.substr(pos, end - pos).c_str())));
+        m_values.push_back(ToInt(text.substr(pos, end - pos), 408, kIntegerError, line));
         pos = end;
     }
 }
@@ -238,10 +285,12 @@ std::string CZxfIntegerArrayCs::GetText() const
 
 ZXFCOLOR CZxfIntegerArray::GetColor() const
 {
-    if (m_values.size() != 3)
+    // Each component is a byte; one outside 0 to 255 is an error, not its low byte.
+    auto notAByte = [](int32_t v) { return v < 0 || v > 255; };
+    if (m_values.size() != 3 || std::any_of(m_values.begin(), m_values.end(), notAByte))
         throw CZxfException(kValueSource, 432, "ZCF file syntax error. Error in color value!", m_nLine);
-    return (static_cast<ZXFCOLOR>(m_values[0]) & 0xFF) | ((static_cast<ZXFCOLOR>(m_values[1]) & 0xFF) << 8) |
-           ((static_cast<ZXFCOLOR>(m_values[2]) & 0xFF) << 16);
+    return static_cast<ZXFCOLOR>(m_values[0]) | (static_cast<ZXFCOLOR>(m_values[1]) << 8) |
+           (static_cast<ZXFCOLOR>(m_values[2]) << 16);
 }
 
 time_t CZxfIntegerArray::GetTime() const
@@ -394,16 +443,24 @@ std::string CZxfSection::GetText() const
     return text;
 }
 
-void CZxfSection::Write(FILE* file, bool bare) const
+void CZxfSection::AppendText(std::string& out, bool bare) const
 {
     const char* name = KindName(m_nKind);
     std::string kind = name ? name : "Unknown";
     if (!bare)
-        Put(file, "begin=" + kind + "\n");
+        out += "begin=" + kind + "\n";
     for (const auto& value : m_values)
-        value->Write(file);
+        out += value->GetWrittenLine();
     for (const auto& section : m_sections)
-        section->Write(file, false);
+        section->AppendText(out, false);
     if (!bare)
-        Put(file, "end=" + kind + "\n");
+        out += "end=" + kind + "\n";
+}
+
+void CZxfSection::Write(FILE* file, bool bare) const
+{
+    // Made whole first: a value that cannot be written leaves the file as it was.
+    std::string text;
+    AppendText(text, bare);
+    Put(file, text);
 }

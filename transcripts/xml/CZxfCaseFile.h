@@ -2,6 +2,8 @@
 // The in-memory model of ZCF case files: nested sections of typed key=value lines, each value
 // made from its text by its key, written back one line each (LF line ends), and the exception
 // the model throws (by value) with the unit and site that threw and the file line concerned.
+// Numbers are read whole (a text that is no 32-bit number throws); the format has no escape, so
+// a key or value that would not read back as one line is refused when it is written.
 #include "platform/mfc/COleDateTime.h"
 
 #include <cstdint>
@@ -48,7 +50,8 @@ public:
     // Nothing in the tables: 41 (no key); KeyName of an unknown key is null.
     static int KeyFromName(const std::string& name);
     static const char* KeyName(int key);
-    // A new value of the class the key table gives for keyText.
+    // A new value of the class the key table gives for keyText. An integer, an integer array
+    // or a numbered key that is not made of 32-bit decimal numbers throws (sites 405, 408, 412).
     static std::unique_ptr<CZxfValue> Create(const std::string& keyText, const std::string& valueText, int line);
 
     explicit CZxfValue(int key = KeyNone, int line = -1) : m_nKey(key), m_nLine(line) {}
@@ -65,7 +68,11 @@ public:
     virtual COleDateTime GetDateTime() const;
     virtual int32_t GetNumbered(std::string& text) const;
     virtual void GetTranscriptLocation(int32_t& a, int32_t& b, int32_t& c, int32_t& d) const;
-    // "<key name>=<text>\n"; a key outside the table writes "unknown".
+    // "<key name>=<text>\n"; a key outside the table writes "unknown". A key that is empty or
+    // holds a line break, CR, NUL or "=" or is begin or end throws (site 504), and so does a
+    // text with a line break, CR or NUL (site 500).
+    std::string GetWrittenLine() const;
+    // Writes GetWrittenLine; nothing when it throws.
     virtual void Write(FILE* file) const;
 
     bool IsKindOf(const SZxfRuntimeClass* cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
@@ -123,7 +130,7 @@ class CZxfIntegerArray : public CZxfValue {
 public:
     static const SZxfRuntimeClass classCZxfIntegerArray;
     explicit CZxfIntegerArray(int key, int line = -1) : CZxfValue(key, line) {}
-    // Blank-separated integers.
+    // Blank-separated integers; a piece that is no 32-bit number throws (site 408).
     CZxfIntegerArray(int key, const std::string& text, int line);
     // year, month, day, hour, minute, 0; all -1 when the date-time is not valid.
     CZxfIntegerArray(int key, const COleDateTime& dateTime);
@@ -136,6 +143,7 @@ public:
     void Add(int32_t value) { m_values.push_back(value); }
     std::string GetText() const override;
     const std::vector<int32_t>& GetIntegerArray() const override { return m_values; }
+    // Three values from 0 to 255; anything else throws (site 432).
     ZXFCOLOR GetColor() const override;
     time_t GetTime() const override;
     // A date from 1970 to 3000; a time out of range is repaired in place.
@@ -168,8 +176,10 @@ public:
         text = m_strText;
         return m_nNumber;
     }
-    // "<number>=<text>\n".
-    void Write(FILE* file) const override;
+
+protected:
+    // Its number: "<number>=<text>\n".
+    std::string WrittenKey() const override;
 
 private:
     int32_t m_nNumber;
@@ -225,10 +235,13 @@ public:
     void SetTag(int tag) { m_nTag = tag; }
 
     // Values first, then sub-sections; unless bare, framed by begin= and end= lines. A kind
-    // outside the table writes "Unknown".
+    // outside the table writes "Unknown". A value that cannot be written throws before anything
+    // is written.
     virtual void Write(FILE* file, bool bare) const;
 
 private:
+    void AppendText(std::string& out, bool bare) const;
+
     int m_nKind;
     std::list<std::unique_ptr<CZxfSection>> m_sections;
     std::list<std::unique_ptr<CZxfValue>> m_values;

@@ -74,6 +74,50 @@ TEST_F(XFileTest, OpenFailuresRaiseCodes)
     EXPECT_EQ(TestFolder::Read(locked), "keep");
 }
 
+TEST_F(XFileTest, NonRegularFilesAreRefusedAtOnce)
+{
+    const std::string fifo = dir / "pipe", held = dir / "held";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    ASSERT_EQ(0, ::mkfifo(held.c_str(), 0600));
+    // A FIFO that has a reader: a write open would succeed at once, and still must not be kept.
+    const int reader = ::open(held.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const struct {
+        std::string path;
+        unsigned flags;
+    } cases[] = {
+        {fifo, XFile::modeRead},
+        {fifo, XFile::modeRead | XFile::shareDenyWrite},
+        {fifo, XFile::modeReadWrite},
+        {fifo, XFile::modeCreate | XFile::modeWrite},
+        {held, XFile::modeRead},
+        {held, XFile::modeCreate | XFile::modeReadWrite},
+        {"/dev/null", XFile::modeRead},
+        {"/dev/zero", XFile::modeRead},
+    };
+    // An open that waits would never come back: the alarm ends the test program instead.
+    ::alarm(20);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.flags));
+        XClearError();
+        XFile file;
+        EXPECT_FALSE(file.Open(c.path.c_str(), c.flags));
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_EQ(XGetErrorName(), "XERR_FILEACCESSDENIED");
+        EXPECT_EQ(XGetErrorText(), "\"" + c.path + "\" is not a regular file.");
+    }
+    ::alarm(0);
+    ::close(reader);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    // A regular file still reads and writes as a blocking file.
+    const std::string plain = dir / "plain.txt";
+    TestFolder::Write(plain, "text");
+    XFile file;
+    ASSERT_TRUE(file.Open(plain.c_str(), XFile::modeReadWrite));
+    EXPECT_EQ(::fcntl(file.GetHandle(), F_GETFL) & O_NONBLOCK, 0);
+}
+
 TEST_F(XFileTest, MappedWindowsPathsReachTheirPosixFolder)
 {
     ASSERT_TRUE(PathMap::Process().SetMapping("T:", dir.Path()));

@@ -203,4 +203,34 @@ TEST_F(XMLDocTest, TransformsWithParameters)
     EXPECT_EQ(closed.Write("xy", 2, nullptr), S_OK);
 }
 
+TEST_F(XMLDocTest, AShortWriteIsAnErrorAndNoTransformIsReportedDone)
+{
+    XMLDoc sheet(3, true), input(3);
+    ASSERT_TRUE(sheet.loadXML(k_sheet));
+    ASSERT_TRUE(input.loadXML("<r>d</r>"));
+    const std::string big(1 << 16, 'x');
+    const struct {
+        std::string target;
+        std::string data;
+        HRESULT result;
+        ULONG written;
+    } cases[] = {
+        {dir / "ok.bin", "abc", S_OK, 3},
+        {dir / "big.bin", big, S_OK, static_cast<ULONG>(big.size())},
+        {"/dev/full", "abc", STG_E_MEDIUMFULL, 0},
+        {"/dev/full", big, STG_E_MEDIUMFULL, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        CXmlFileOutputStream stream;
+        ASSERT_TRUE(stream.Open(c.target.c_str()));
+        ULONG written = 99;
+        EXPECT_EQ(stream.Write(c.data.data(), static_cast<ULONG>(c.data.size()), &written), c.result);
+        EXPECT_EQ(written, c.written);
+        IStreamPtr output = CreateXmlFileOutputStream(c.target.c_str());
+        ASSERT_TRUE(output);
+        EXPECT_EQ(sheet.Transform(&input, output, CXslParamList()), c.result == S_OK);
+    }
+}
+
 } // namespace

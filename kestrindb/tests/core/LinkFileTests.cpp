@@ -1,5 +1,5 @@
-// The database link file: elements read raw between their first tags, the JET database looked
-// for in the link file's folder, the two layouts written, and the owner-only file.
+// The database link file: elements matched whole and their values unescaped, the JET database
+// looked for in the link file's folder, the two layouts written escaped, and the owner-only file.
 #include "kestrindb/core/ZelDbLinkFile.h"
 #include "kestrindb/tests/support/KestrinTestSupport.h"
 #include "platform/win/tests/support/TestFolder.h"
@@ -31,7 +31,7 @@ struct LinkFile : ::testing::Test {
 };
 } // namespace
 
-TEST_F(LinkFile, ElementsAreReadRawBetweenTheirFirstTags)
+TEST_F(LinkFile, ElementsAreMatchedWholeAndTheirValuesUnescaped)
 {
     std::string value;
     const struct {
@@ -46,6 +46,13 @@ TEST_F(LinkFile, ElementsAreReadRawBetweenTheirFirstTags)
         {"</A><A>x", false, ""},
         {"<A>x", false, ""},
         {"x</A>", false, ""},
+        // Whole elements only: the text inside another element is not searched.
+        {"<B><A>in</A></B><A>out</A>", true, "out"},
+        {"<B><A>in</A></B>", false, ""},
+        {"<AB>x</AB><A>y</A>", true, "y"},
+        {"<A x>y</A>", false, ""},
+        {"<B>x<A>y</A>", true, "y"}, // an element never closed is none
+        {"<A>a&lt;b&amp;c&gt;</A>", true, "a&lt;b&amp;c&gt;"}, // entities are the reader's
     };
     for (const auto& c : cases) {
         value = "before";
@@ -80,6 +87,17 @@ TEST_F(LinkFile, ElementsAreReadRawBetweenTheirFirstTags)
     EXPECT_EQ("p&w", link.Pass);
     EXPECT_EQ(0u, link.ZxlLink + link.Replicable + link.Create);
     EXPECT_EQ("", link.Catalog);
+
+    // A value holding element text is no element: the numbers beside it stay.
+    EXPECT_EQ(1, link.ReadLinkFile(Write("f.zxl", "<ZelDbLink><Provider>MSSQL</Provider><Pass><Create>5</Create>"
+                                                  "<ProjectID>9</ProjectID></Pass><ProjectID>3</ProjectID>"
+                                                  "</ZelDbLink>")));
+    EXPECT_EQ(0u, link.Create);
+    EXPECT_EQ(3u, link.ProjectID);
+    EXPECT_EQ("<Create>5</Create><ProjectID>9</ProjectID>", link.Pass);
+    EXPECT_EQ(1, link.ReadLinkFile(Write("g.zxl", "<ZelDbLink><Provider>MSSQL</Provider><User>a&lt;b&amp;c&gt;"
+                                                  "&quot;&apos;&amp;lt;&x</User></ZelDbLink>")));
+    EXPECT_EQ("a<b&c>\"'&lt;&x", link.User);
 
     // Text that is not UTF-8 is the Windows code page.
     EXPECT_EQ(1, link.ReadLinkFile(Write("e.zxl", "<ZelDbLink><Provider>MSSQL</Provider><User>Ren\xe9</User></ZelDbLink>")));
@@ -136,7 +154,7 @@ TEST_F(LinkFile, BothLayoutsAreWrittenForTheOwnerOnlyAndReadBack)
     ASSERT_EQ(1, jet.WriteLinkFile(path));
     EXPECT_EQ("/elsewhere/data/proj.mdb", jet.Location);
     EXPECT_EQ("<ZelDbLink>\r\n<Provider>JET</Provider>\r\n<ProjectID>12</ProjectID>\r\n<Location>proj.mdb</Location>\r\n"
-              "<ConvertedLocation>C:\\conv\\<a&b>.mdb</ConvertedLocation>\r\n<Create>1</Create>\r\n"
+              "<ConvertedLocation>C:\\conv\\&lt;a&amp;b&gt;.mdb</ConvertedLocation>\r\n<Create>1</Create>\r\n"
               "<ZxlLink>2</ZxlLink>\r\n<Replicable>3</Replicable>\r\n</ZelDbLink>\r\n",
               Read(path));
     CZelDbInit back;
@@ -161,4 +179,30 @@ TEST_F(LinkFile, BothLayoutsAreWrittenForTheOwnerOnlyAndReadBack)
               Read(path));
     EXPECT_EQ(0, Logged("secret", -1));
     EXPECT_EQ(0, sql.WriteLinkFile(folder.Path() + "/no/such/folder/x.zxl"));
+
+    // Values that hold element text or entities read back as themselves, the numbers with them.
+    const struct {
+        std::string catalog, user, pass;
+    } texts[] = {
+        {"<Create>5</Create>", "</User><Replicable>7</Replicable>", "a</Pass><ProjectID>9</ProjectID>"},
+        {"&amp;", "&lt;ZelDbLink&gt;", "</ZelDbLink>"},
+        {"<ZelDbLink>", "x<", ">&"},
+    };
+    for (const auto& t : texts) {
+        sql.Catalog = t.catalog;
+        sql.User = t.user;
+        sql.Pass = t.pass;
+        sql.ProjectID = 4;
+        sql.Create = 1;
+        sql.Replicable = 2;
+        ASSERT_EQ(1, sql.WriteLinkFile(path));
+        CZelDbInit read;
+        ASSERT_EQ(1, read.ReadLinkFile(path)) << t.catalog;
+        EXPECT_EQ(t.catalog, read.Catalog);
+        EXPECT_EQ(t.user, read.User);
+        EXPECT_EQ(t.pass, read.Pass);
+        EXPECT_EQ(4u, read.ProjectID);
+        EXPECT_EQ(1u, read.Create);
+        EXPECT_EQ(2u, read.Replicable);
+    }
 }

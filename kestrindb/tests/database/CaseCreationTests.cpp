@@ -8,11 +8,15 @@
 #include "kestrindb/database/KestrinDBVersionCheck.h"
 #include "kestrindb/tests/support/KestrinTestSupport.h"
 #include "platform/win/tests/support/TestFolder.h"
+#include "transcripts/xml/CBundleXMLDoc.h"
+#include "fileutil/files/XErrHandler.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -173,6 +177,53 @@ TEST_F(CaseCreation, NewCaseFileHoldsItsInitialRowsKeysAndFolder) {
   }
   EXPECT_EQ(0, kestrintest::CountLines(*home.sink, "QUILTEMBRA"));
   EXPECT_EQ(0, kestrintest::CountLines(*home.sink, "40C076B7"));
+}
+
+TEST_F(CaseCreation, CaseFolderDtdsComeFromTheProgramsDtdFolder) {
+  // The program's DTD folder as the build or an installation puts it; what
+  // this test adds to it goes again at the end.
+  const fs::path program = fs::read_symlink("/proc/self/exe").parent_path();
+  const fs::path xml = program / CBundleXMLDoc::kDtdFolderName;
+  const bool madeFolder = fs::create_directory(xml);
+  std::vector<fs::path> written;
+  for (const char *name : {"ocr2002_11_07.dtd", "kstr2001_02_12.dtd"})
+    if (!fs::exists(xml / name)) {
+      std::ofstream(xml / name) << "<!ELEMENT " << name << " ANY>\n";
+      written.push_back(xml / name);
+    }
+  auto read = [](const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+
+  XClearError();
+  EXPECT_TRUE(CKestrinDB::CreateCaseFolders(Path("a.mdb").c_str()));
+  const fs::path a = Path("a.dir");
+  EXPECT_EQ(read(xml / "ocr2002_11_07.dtd"), read(a / "OCR" / "ocr2002_11_07.dtd"));
+  EXPECT_EQ(read(xml / "kstr2001_02_12.dtd"), read(a / "Video" / "kstr2001_02_12.dtd"));
+  EXPECT_FALSE(XHasError());
+  EXPECT_EQ(0, kestrintest::CountLines(*home.sink, "Failed to copy the DTD"));
+
+  // A copy that fails is reported and answered; the rest is made.
+  const fs::path b = Path("b.dir");
+  fs::create_directories(b / "Video" / "kstr2001_02_12.dtd");
+  EXPECT_FALSE(CKestrinDB::CreateCaseFolders(Path("b.mdb").c_str()));
+  EXPECT_EQ("XERR_COPYFILE", XGetErrorName());
+  EXPECT_EQ(1, kestrintest::CountLines(
+                   *home.sink,
+                   "Failed to copy the DTD " + (xml / "kstr2001_02_12.dtd").string() +
+                       " to " + (b / "Video" / "kstr2001_02_12.dtd").string() + ": ",
+                   CXLOG_WARN));
+  EXPECT_TRUE(fs::is_regular_file(b / "OCR" / "ocr2002_11_07.dtd"));
+  for (const char *sub : {"Exhibits", "Results", "Transcripts", "Research",
+                          "Pleadings", "Outlines", "users.tbl",
+                          "StarAnnotations", "AnnotAttachments"})
+    EXPECT_TRUE(fs::is_directory(b / sub)) << sub;
+
+  for (const fs::path &p : written)
+    fs::remove(p);
+  if (madeFolder)
+    fs::remove(xml);
 }
 
 TEST_F(CaseCreation, RefusedCreationsLeaveNothingBehind) {

@@ -174,6 +174,46 @@ TEST(TxWriter, ProtectedTrailerEndsWithCheckRecordMarkerCrcAndBase)
     }
 }
 
+TEST(TxWriter, APasswordThatWasSetOpensTheTranscript)
+{
+    Home h;
+    const std::string bodyPath = h.home.folder / "body.bin", finalPath = h.home.folder / "final.ptx";
+    const std::string copy = h.home.folder / "copy.ptx";
+    RawBody(bodyPath, 640);
+    // The stored form is the password's first 16 characters in upper case; it is tested by
+    // that same rule.
+    const struct {
+        const char* set;
+        const char* given;
+        bool opens;
+    } cases[] = {
+        {"short", "short", true},
+        {"short", "SHORT", true},
+        {"sixteen-chars-pw", "sixteen-chars-pw", true},
+        {"longer-than-sixteen", "longer-than-sixteen", true},
+        {"longer-than-sixteen", "Longer-Than-Sixteen", true},
+        {"a password of twenty-seven", "a password of twenty-seven", true},
+        {"longer-than-sixteen", "longer-than-sixt", true}, // all that is stored
+        {"short", "shorter", false},
+        {"short", "shor", false},
+        {"longer-than-sixteen", "longer-than-sixTY", true},
+        {"longer-than-sixteen", "longer-than-six", false},
+    };
+    CTXSessionMgr manager;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.set) + " / " + c.given);
+        CTXAuxData aux;
+        aux.m_header.m_pszPassword = c.set;
+        ASSERT_TRUE(Finalize(h.manager, bodyPath, finalPath, aux));
+        EXPECT_EQ(c.opens, CTXSessionMgr::CheckPassword(finalPath.c_str(), c.given));
+        bool needed = false;
+        EXPECT_EQ(c.opens, manager.ExtractTranscript(copy.c_str(), finalPath.c_str(), &needed, nullptr, c.given,
+                                                     nullptr, false));
+        EXPECT_EQ(!c.opens, needed);
+        std::filesystem::remove(copy);
+    }
+}
+
 TEST(TxWriter, OptionsTwoAndFiveGiveFlags0025AndNoStructureGroups)
 {
     Home h;

@@ -1,4 +1,5 @@
 // Points and ranges, and the session manager with extraction.
+#include "fileutil/files/XErrHandler.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "transcripts/file/CTXSessionMgr.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -214,6 +217,84 @@ TEST(TxSession, ExtractsEnvelopesProtectedAndPlainFiles)
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         files += entry.path().filename().string().find(".~txtmp-") != std::string::npos;
     EXPECT_EQ(files, 0);
+}
+
+TEST(TxSession, ExtractionRefusesADamagedFileWithItsMessage)
+{
+    TestFolder dir;
+    const std::string plain = txtest::BuildPlain(Small());
+    const std::string envelope = txtest::BuildEnvelope(plain, false);
+    const std::string locked = txtest::BuildProtected(plain, "Secret1");
+    auto flipped = [](std::string file, size_t at) {
+        file[at] = static_cast<char>(file[at] ^ 0x20);
+        return file;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* password;
+    } cases[] = {
+        {"body.ptx", flipped(plain, 20), nullptr},
+        {"table.ptx", flipped(plain, txtest::Get32(plain, 0) + 4), nullptr},
+        {"crc.ptx", flipped(plain, plain.size() - 6), nullptr},
+        {"program.exe", flipped(envelope, 70), nullptr},
+        {"inside.exe", flipped(envelope, envelope.size() - 40), nullptr},
+        {"cipher.ptx", flipped(locked, 9), "secret1"},
+        {"record.ptx", flipped(locked, locked.size() - 20), nullptr},
+    };
+    CTXSessionMgr mgr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = dir / c.name, target = dir / "out.ptx";
+        txtest::WriteFile(source, c.bytes);
+        XClearError();
+        bool needed = true;
+        EXPECT_FALSE(mgr.ExtractTranscript(target.c_str(), source.c_str(), &needed, nullptr, c.password, nullptr,
+                                           false));
+        EXPECT_FALSE(needed); // damaged before anything is asked
+        EXPECT_EQ("XERR_FILECORRUPT", XGetErrorName());
+        EXPECT_EQ("The transcript file \"" + source + "\" is damaged: its checksum does not match its contents.",
+                  XGetErrorText());
+        EXPECT_NE(::access(target.c_str(), F_OK), 0);
+        EXPECT_EQ(TestFolder::Read(source), c.bytes);
+        // Raw copies are refused as well.
+        EXPECT_FALSE(mgr.ExtractTranscript(target.c_str(), source.c_str(), &needed, nullptr, c.password, nullptr,
+                                           true));
+        EXPECT_NE(::access(target.c_str(), F_OK), 0);
+    }
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        files += entry.path().filename().string().find(".~txtmp-") != std::string::npos;
+    EXPECT_EQ(files, 0);
+}
+
+TEST(TxSession, NonRegularFilesAreRefusedAtOnce)
+{
+    TestFolder dir;
+    const std::string fifo = dir / "pipe.ptx", exe = dir / "pipe.exe", target = dir / "out.ptx";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(exe.c_str(), 0600), 0);
+    CTXSessionMgr mgr;
+    bool needed = false;
+    const struct {
+        const char* name;
+        std::function<bool()> opened;
+    } cases[] = {
+        {"CTXFile::Open", [&] { return CTXFile().Open(fifo.c_str(), nullptr); }},
+        {"CTXFile::Open of an envelope", [&] { return CTXFile().Open(exe.c_str(), nullptr); }},
+        {"CreateAndOpen", [&] { std::unique_ptr<CTXFile> r(mgr.CreateAndOpen(fifo.c_str(), nullptr)); return !!r; }},
+        {"IsEnvelope", [&] { return CTXSessionMgr::IsEnvelope(fifo.c_str()); }},
+        {"IsEnciphered", [&] { return CTXSessionMgr::IsEnciphered(fifo.c_str()); }},
+        {"CheckPassword", [&] { return CTXSessionMgr::CheckPassword(fifo.c_str(), "pw"); }},
+        {"ExtractTranscript",
+         [&] { return mgr.ExtractTranscript(target.c_str(), fifo.c_str(), &needed, nullptr, nullptr, nullptr, false); }},
+    };
+    // An open that waits for a writer never comes back: the alarm ends the program instead.
+    ::alarm(20);
+    for (const auto& c : cases)
+        EXPECT_FALSE(c.opened()) << c.name;
+    ::alarm(0);
+    EXPECT_NE(::access(target.c_str(), F_OK), 0);
 }
 
 TEST(TxSession, ProcessWideInstance)

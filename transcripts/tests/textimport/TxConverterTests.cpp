@@ -6,6 +6,7 @@
 #include "transcripts/auxdata/CThemeManager.h"
 #include "transcripts/textimport/IExhibitCollection.h"
 #include "transcripts/textimport/IImportDialogs.h"
+#include "transcripts/textimport/LLPXFile.h"
 #include "transcripts/tests/support/TextSource.h"
 #include "transcripts/tests/support/ThemeTestHome.h"
 
@@ -18,7 +19,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using QVFC::CNumberedLine;
 using QVFC::CTranscriptPage;
@@ -158,6 +163,112 @@ TEST(TextConverter, TextBecomesATranscriptFile)
             << c.name;
         EXPECT_EQ(PagesOf(folder / "in.ptx"), c.pages) << c.name;
     }
+}
+
+TEST(TextConverter, TextsThatAreNoneAreWarnedOf)
+{
+    Home home;
+    TestFolder folder;
+    std::string random;
+    for (uint32_t x = 12345; random.size() < 5000;) {
+        x = x * 1103515245u + 12345u;
+        random += static_cast<char>(x >> 23);
+    }
+    const std::string page = NumberedPage(1, true);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* warning; // the end of the message; null: none
+    } cases[] = {
+        {"empty", "", "is empty."},
+        {"form feeds", "\f\f\f\f", "holds no text, only blanks, line breaks or page breaks."},
+        {"blanks and breaks", " \r\n\f\t\n  \x1a", "holds no text, only blanks, line breaks or page breaks."},
+        {"a mark alone", "\xFF\xFE", "holds no text, only blanks, line breaks or page breaks."},
+        {"random bytes", random, "does not look like text: it holds binary data."},
+        {"UTF-16 without a mark", txtest::Utf16Bytes(page, false, false),
+         "looks like UTF-16 text without a byte-order mark; it is read as single bytes."},
+        {"big-endian without a mark", txtest::Utf16Bytes(page, true, false),
+         "looks like UTF-16 text without a byte-order mark; it is read as single bytes."},
+        {"a transcript", page, nullptr},
+        {"with a stray escape", page + "\x1b", nullptr},
+        {"UTF-16 with a mark", txtest::Utf16Bytes(page, false, true), nullptr},
+        {"big-endian with a mark", txtest::Utf16Bytes(page, true, true), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder / "in.txt";
+        TestFolder::Write(path, c.bytes);
+        CTextToSvxConverter conv;
+        conv.SetInputPath(path);
+        conv.SetOutputPath(folder / "in.body");
+        SetPlainOptions(conv);
+        conv.Convert();
+        if (!c.warning) {
+            EXPECT_TRUE(conv.GetWarnings().empty());
+            continue;
+        }
+        const std::string message = "The transcript text file \"" + path + "\" " + c.warning;
+        EXPECT_EQ(conv.GetWarnings(), std::vector<std::string>{message});
+        EXPECT_TRUE(home.home.Logged(message));
+    }
+
+    // UTF-16 with a mark becomes the same pages as the text in UTF-8.
+    const std::string accented = "     SMITH v. JONES\n 1    Q.  Caf\xC3\xA9?\n 2    A.  \xE2\x80\x9CYes.\xE2\x80\x9D\n\f";
+    std::vector<std::vector<std::string>> pages;
+    for (const std::string& bytes : {accented, txtest::Utf16Bytes(accented, false, true), txtest::Utf16Bytes(accented, true, true)}) {
+        TestFolder::Write(folder / "in.txt", bytes);
+        CTextToSvxConverter conv;
+        conv.SetInputPath(folder / "in.txt");
+        conv.SetOutputPath(folder / "in.body");
+        SetPlainOptions(conv);
+        ASSERT_TRUE(conv.Convert());
+        CTXAuxData aux;
+        CRawTXFile writer(home.manager);
+        ASSERT_TRUE(writer.FinalizeTranscript((folder / "in.body").c_str(), (folder / "in.ptx").c_str(), 1, aux, true,
+                                              nullptr, false));
+        pages.push_back(PagesOf(folder / "in.ptx"));
+    }
+    ASSERT_EQ(pages[0].size(), 1u);
+    EXPECT_NE(pages[0][0].find("Caf\xC3\xA9?"), std::string::npos);
+    EXPECT_EQ(pages[1], pages[0]);
+    EXPECT_EQ(pages[2], pages[0]);
+}
+
+TEST(TextConverter, AFifoIsRefusedAtOnce)
+{
+    TestFolder folder;
+    const std::string fifo = folder / "pipe.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (bool legacy : {false, true}) {
+        std::unique_ptr<CTextToSvxConverter> conv;
+        if (legacy)
+            conv = std::make_unique<CQV8to10TextToSvxConverter>(nullptr);
+        else
+            conv = std::make_unique<CTextToSvxConverter>();
+        conv->SetInputPath(fifo);
+        conv->SetOutputPath(folder / "out.body");
+        SetPlainOptions(*conv);
+        XClearError();
+        ::alarm(20); // an open that waits for a writer never comes back
+        EXPECT_FALSE(conv->Convert()) << legacy;
+        ::alarm(0);
+        EXPECT_EQ(XGetErrorText(), "\"" + fifo + "\" is not a regular file.") << legacy;
+    }
+
+    // Numbering files that are FIFOs beside a legacy text count as absent.
+    TestFolder::Write(folder / "legacy.txt", "a1\na2\n");
+    ASSERT_EQ(::mkfifo((folder / "legacy.lpx").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder / "legacy.lpn").c_str(), 0600), 0);
+    CNumberingMaps numbering("legacy");
+    CQV8to10TextToSvxConverter conv(nullptr);
+    conv.SetInputPath(folder / "legacy.txt");
+    conv.SetOutputPath(folder / "legacy.body");
+    conv.SetOptions(false, 25, 1, 0, 1, 0, 1, 0x7fffffff, 0);
+    ::alarm(20);
+    EXPECT_FALSE(LoadLPX((folder / "legacy.lpx").c_str(), numbering));
+    EXPECT_FALSE(LoadLPN((folder / "legacy.lpn").c_str(), numbering));
+    EXPECT_TRUE(conv.Convert());
+    ::alarm(0);
 }
 
 TEST(TextConverter, PaginatedByPrKeepsPrsPageNumbers)

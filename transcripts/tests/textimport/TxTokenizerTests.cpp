@@ -141,6 +141,46 @@ TEST(TranscriptTokenizer, DosTextIsConverted)
     EXPECT_EQ(Tokens("caf\x82", false), "11:caf|15:\x82|END");
 }
 
+TEST(ParseInput, Utf16WithAMarkIsReadAsItsCharacters)
+{
+    // Long enough to cross the input's refills and its reads of the source; a character beyond
+    // U+FFFF sits at every position relative to them.
+    std::string line = "Q.  Caf\xC3\xA9 \xE2\x80\x94 na\xC3\xAFve \xF0\x9F\x98\x80 12:30";
+    std::string text;
+    for (int i = 0; text.size() < 40000; ++i)
+        text += std::string(static_cast<size_t>(i % 3), ' ') + line + "\r\n";
+    const std::string expected = Tokens(text);
+    ASSERT_NE(expected.find("\xC3\xA9"), std::string::npos);
+    for (bool bigEndian : {false, true})
+        EXPECT_EQ(Tokens(txtest::Utf16Bytes(text, bigEndian, true)), expected) << bigEndian;
+
+    const struct {
+        std::string bytes;
+        std::string read;
+    } odd[] = {
+        {std::string("\xFF\xFE", 2), ""},
+        {std::string("\xFF\xFE" "A\0", 4), "A"},
+        {std::string("\xFF\xFE" "A\0B", 5), "A?"},                      // cut short
+        {std::string("\xFF\xFE" "A\0\x00\xD8" "B\0", 8), "A?B"},         // a high half alone
+        {std::string("\xFF\xFE" "\x00\xDC" "B\0", 6), "?B"},              // a low half alone
+        {std::string("\xFE\xFF" "\0A\xD8\x3D\xDE\x00", 8), "A\xF0\x9F\x98\x80"},
+        {std::string("x\xFF\xFE", 3), "x\xFF\xFE"},                       // not at the start
+    };
+    for (const auto& c : odd) {
+        TestFolder folder;
+        auto file = txtest::OpenText(folder, c.bytes);
+        CParseInput in(false);
+        ASSERT_TRUE(in.Begin(file.get()));
+        std::string read;
+        while (!(in.AtEnd() && in.Current() == 0)) {
+            read += static_cast<char>(in.Current());
+            ASSERT_TRUE(in.Advance());
+        }
+        EXPECT_EQ(read, c.read) << c.bytes;
+        EXPECT_EQ(in.GetOffset(), c.read.size()) << c.bytes;
+    }
+}
+
 TEST(ParseInput, EmptySourceIsAtItsEnd)
 {
     TestFolder folder;

@@ -131,10 +131,15 @@ TEST(TranscriptLinkSkeletons, TheDtdFolderIsBesideTheProgram)
     // Empty folders only: other tests of this program may read DTDs meanwhile.
     ASSERT_TRUE(std::filesystem::create_directory(folder + "data"));
     EXPECT_EQ(folder + "data/", doc.GetDtdFolder());
+    // A folder of another case is none of these.
     ASSERT_TRUE(std::filesystem::create_directory(folder + "xml"));
-    EXPECT_EQ(folder + "xml/", doc.GetDtdFolder());
+    EXPECT_EQ(folder + "data/", doc.GetDtdFolder());
+    ASSERT_TRUE(std::filesystem::create_directory(folder + "XML"));
+    EXPECT_EQ(folder + "XML/", doc.GetDtdFolder());
+    EXPECT_EQ(folder + "XML/", CBundleXMLDoc::FindDtdFolder());
     std::string text;
     EXPECT_TRUE(CBundleXMLDoc::ReadDtd("transcriptlinkdata", text)); // the compiled copy
+    std::filesystem::remove(folder + "XML");
     std::filesystem::remove(folder + "xml");
     std::filesystem::remove(folder + "data");
     EXPECT_EQ(folder, doc.GetDtdFolder());
@@ -220,24 +225,52 @@ TEST(TranscriptLinksDoc, CopiesFindUpdateAndRemove)
     EXPECT_EQ(1, links.GetLinkCount());
 }
 
-TEST(TranscriptLinkListFile, OpeningAddsRawPointsToOlderFilesOnly)
+TEST(TranscriptLinkListFile, OpeningAddsRawPointsToOlderFilesOnlyAndNeverWrites)
 {
     TestFolder dir;
     const std::string old = dir / "old.xml";
-    TestFolder::Write(old, ListFile({{kGuid, LinkXml("EX", 2, 10, 255, 40000, 0, 0, false) +
-                                                 LinkXml("EX", 1, 1, 0, 1, 2, 0, false)}}));
-    {
-        CTranscriptLinkList list(old.c_str());
-        ASSERT_TRUE(list.IsValid());
+    // Older files: no raw points, or raw points that are not numbers.
+    const struct {
+        const char* name;
+        std::string text;
+    } older[] = {
+        {"none", ListFile({{kGuid, LinkXml("EX", 2, 10, 255, 40000, 0, 0, false) +
+                                       LinkXml("EX", 1, 1, 0, 1, 2, 0, false)}})},
+        {"not numbers", ListFile({{kGuid, "<TranscriptLink ExhibitID=\"EX\" ExhibitFile=\"\" Action=\"Referenced\">"
+                                          "<StartPoint Page=\"2\" Line=\"10\" Pos=\"255\" RawPoint=\"x1\"/>"
+                                          "<EndPoint Page=\"40000\" Line=\"0\" Pos=\"0\" RawPoint=\"\"/>"
+                                          "<Title></Title><Test></Test></TranscriptLink>" +
+                                              LinkXml("EX", 1, 1, 0, 1, 2, 0, false)}})},
+    };
+    for (const auto& c : older) {
+        SCOPED_TRACE(c.name);
+        TestFolder::Write(old, c.text);
+        {
+            CTranscriptLinkList list(old.c_str());
+            ASSERT_TRUE(list.IsValid());
+            EXPECT_FALSE(list.IsModified());
+            std::unique_ptr<CTranscriptLinks> links(list.GetTranscriptLinks(kGuid));
+            ASSERT_EQ(2, links->GetLinkCount());
+            IXMLDOMNodePtr start = XMLDoc::FindChildNode(std::unique_ptr<CTranscriptLink>(links->GetLink(0))->GetElement(),
+                                                         "StartPoint", 0);
+            EXPECT_EQ("133887", XMLDoc::GetAttributeValue(start, "RawPoint").str()); // migrated in memory
+        }
+        EXPECT_EQ(c.text, Read(old)); // opened and closed: the file as it was
+
+        // The user's save writes the migration.
+        {
+            CTranscriptLinkList list(old.c_str());
+            ASSERT_TRUE(list.SaveToFile());
+        }
+        std::string migrated = Read(old);
+        EXPECT_NE(std::string::npos, migrated.find("RawPoint=\"133887\""));
+        EXPECT_NE(std::string::npos, migrated.find("RawPoint=\"-1673527296\""));
+        EXPECT_NE(std::string::npos, migrated.find("RawPoint=\"65792\"")); // 1:1:0
+        EXPECT_EQ(std::string::npos, migrated.find("\n\n"));
+        for (size_t at = migrated.find('\n'); at != std::string::npos; at = migrated.find('\n', at + 1))
+            ASSERT_EQ('\r', migrated[at - 1]) << at; // CR LF line ends
+        EXPECT_NE(std::string::npos, migrated.find("\r\n<TranscriptLinkData>"));
     }
-    std::string migrated = Read(old);
-    EXPECT_NE(std::string::npos, migrated.find("RawPoint=\"133887\""));
-    EXPECT_NE(std::string::npos, migrated.find("RawPoint=\"-1673527296\""));
-    EXPECT_NE(std::string::npos, migrated.find("RawPoint=\"65792\"")); // 1:1:0
-    EXPECT_EQ(std::string::npos, migrated.find("\n\n"));
-    for (size_t at = migrated.find('\n'); at != std::string::npos; at = migrated.find('\n', at + 1))
-        ASSERT_EQ('\r', migrated[at - 1]) << at; // CR LF line ends
-    EXPECT_NE(std::string::npos, migrated.find("\r\n<TranscriptLinkData>"));
 
     // One link with a start RawPoint of 0 or more: the file is left as it is.
     const std::string current = dir / "current.xml";

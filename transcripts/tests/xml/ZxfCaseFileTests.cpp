@@ -4,19 +4,35 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <exception>
+#include <functional>
+#include <memory>
 
 namespace {
 
-std::string Written(const CZxfSection& section, bool bare)
+// What the write puts into a stream; a throw is passed on once the stream is closed.
+template <typename Writer> std::string Captured(const Writer& write)
 {
     char* buffer = nullptr;
     size_t size = 0;
     FILE* file = open_memstream(&buffer, &size);
-    section.Write(file, bare);
+    std::exception_ptr thrown;
+    try {
+        write(file);
+    } catch (...) {
+        thrown = std::current_exception();
+    }
     std::fclose(file);
     std::string text(buffer, size);
     std::free(buffer);
+    if (thrown)
+        std::rethrow_exception(thrown);
     return text;
+}
+
+std::string Written(const CZxfSection& section, bool bare)
+{
+    return Captured([&](FILE* file) { section.Write(file, bare); });
 }
 
 // Central European time with its daylight-saving rule, whatever the machine's zone.
@@ -55,11 +71,10 @@ TEST(ZxfValue, CreateChoosesTheClassByKey)
     EXPECT_EQ(3, deleted->GetLine());
     EXPECT_FALSE(CZxfValue::Create("deleted", "0x", 4)->GetBool());
 
-    auto id = CZxfValue::Create("Id", "  -42abc", 1);
+    auto id = CZxfValue::Create("Id", "-42", 1);
     ASSERT_TRUE(id->IsKindOf(&CZxfInteger::classCZxfInteger));
     EXPECT_EQ(-42, id->GetInteger());
     EXPECT_EQ("-42", id->GetText());
-    EXPECT_EQ(0, CZxfValue::Create("line", "x", 1)->GetInteger());
 
     auto pos = CZxfValue::Create("pos", "1  2", 1);
     ASSERT_TRUE(pos->IsKindOf(&CZxfIntegerArray::classCZxfIntegerArray));
@@ -74,13 +89,120 @@ TEST(ZxfValue, CreateChoosesTheClassByKey)
     EXPECT_EQ(12, numbered->GetNumbered(text));
     EXPECT_EQ("Smith", text);
     EXPECT_EQ(CZxfValue::KeyNumbered, numbered->GetKey());
-    EXPECT_TRUE(CZxfValue::Create("", "x", 1)->IsKindOf(&CZxfNumbered::classCZxfNumbered));
 
     auto generic = CZxfValue::Create("Colour2", "v", 1);
     ASSERT_TRUE(generic->IsKindOf(&CZxfGeneric::classCZxfGeneric));
     EXPECT_EQ(CZxfValue::KeyUnknown, generic->GetKey());
     EXPECT_STREQ("CZxfGeneric", generic->GetRuntimeClass()->m_lpszClassName);
     EXPECT_STREQ("CZxfString", generic->GetRuntimeClass()->m_pBaseClass->m_lpszClassName);
+}
+
+TEST(ZxfValue, NumbersAreReadWhole)
+{
+    struct Case {
+        const char* key;
+        const char* text;
+        int site; // 0: read
+        const char* readBack;
+    };
+    const Case cases[] = {
+        {"id", "-42", 0, "-42"},
+        {"id", "+7", 0, "7"},
+        {"line", "2147483647", 0, "2147483647"},
+        {"line", "-2147483648", 0, "-2147483648"},
+        {"line", "2147483648", 405, nullptr},
+        {"line", "-2147483649", 405, nullptr},
+        {"id", "  -42abc", 405, nullptr},
+        {"id", "x", 405, nullptr},
+        {"id", "", 405, nullptr},
+        {"id", " 5", 405, nullptr},
+        {"id", "5\r", 405, nullptr},
+        {"id", "+-5", 405, nullptr},
+        {"id", "-", 405, nullptr},
+        {"pos", "1  -2", 0, "1 -2"},
+        {"pos", "1 x", 408, nullptr},
+        {"issues", "7 99999999999", 408, nullptr},
+        {"datetime", "2001 6 1 12 0 0.5", 408, nullptr},
+        {"2147483647", "Smith", 0, "Smith"},
+        {"4294967296", "Smith", 412, nullptr},
+        {"", "Smith", 412, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+        try {
+            auto value = CZxfValue::Create(c.key, c.text, 6);
+            EXPECT_EQ(0, c.site);
+            EXPECT_EQ(c.readBack, value->GetText());
+        } catch (const CZxfException& e) {
+            EXPECT_EQ(c.site, e.m_nSite);
+            EXPECT_EQ(6, e.m_nLine);
+            EXPECT_EQ("ZXFValue", e.m_strSource);
+        }
+    }
+    try {
+        CZxfValue::Create("id", "x", 3);
+        FAIL();
+    } catch (const CZxfException& e) {
+        EXPECT_EQ("ZCF file syntax error. Error in integer value!\nZCF line #3\nZXFValue (405)", e.GetMessage());
+    }
+
+    // A colour component is a byte: one outside 0 to 255 is refused, not cut to its low byte.
+    for (const char* text : {"256 0 0", "0 -1 0", "0 0 511"})
+        EXPECT_THROW(CZxfValue::Create("color", text, 1)->GetColor(), CZxfException) << text;
+    EXPECT_EQ(0xFF00FFu, CZxfValue::Create("color", "255 0 255", 1)->GetColor());
+}
+
+TEST(ZxfValue, WritingRefusesWhatWouldNotReadBackAsOneLine)
+{
+    struct Case {
+        std::shared_ptr<CZxfValue> value;
+        int site; // 0: written
+        const char* line;
+    };
+    const Case cases[] = {
+        {std::make_shared<CZxfString>(2, "a=b"), 0, "name=a=b\n"},
+        {std::make_shared<CZxfNumbered>(12, "Smith"), 0, "12=Smith\n"},
+        {std::make_shared<CZxfNumbered>(-3, 7), 0, "-3=7\n"},
+        {std::make_shared<CZxfGeneric>("Colour2", "v"), 0, "Colour2=v\n"},
+        {std::make_shared<CZxfString>(2, "two\nlines"), 500, nullptr},
+        {std::make_shared<CZxfString>(4, "cr\r"), 500, nullptr},
+        {std::make_shared<CZxfString>(4, std::string("nul\0x", 5)), 500, nullptr},
+        {std::make_shared<CZxfNumbered>(3, "end=Head\nbegin=Head"), 500, nullptr},
+        {std::make_shared<CZxfGeneric>("x", "a\n"), 500, nullptr},
+        {std::make_shared<CZxfGeneric>("begin", "Head"), 504, nullptr},
+        {std::make_shared<CZxfGeneric>("END", "Head"), 504, nullptr},
+        {std::make_shared<CZxfGeneric>("a=b", "c"), 504, nullptr},
+        {std::make_shared<CZxfGeneric>("a\nb", "c"), 504, nullptr},
+        {std::make_shared<CZxfGeneric>(std::string("a\0", 2), "c"), 504, nullptr},
+        {std::make_shared<CZxfGeneric>("", "c"), 504, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value->GetText());
+        std::string written = "untouched";
+        try {
+            written = Captured([&](FILE* file) { c.value->Write(file); });
+            EXPECT_EQ(0, c.site);
+            EXPECT_EQ(c.line, written);
+        } catch (const CZxfException& e) {
+            EXPECT_EQ(c.site, e.m_nSite);
+            EXPECT_EQ("untouched", written);
+        }
+    }
+
+    // A value that cannot be written deep inside a section: nothing of the section is written.
+    CZxfSection head(0);
+    head.AddValue("version", "2.0", 1);
+    auto transcript = std::make_unique<CZxfSection>(3);
+    transcript->AddValue("name", "ok", 2);
+    transcript->AddValue(std::make_unique<CZxfString>(4, "Q. One\nend=Transcript"));
+    head.AddSection(std::move(transcript));
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* file = open_memstream(&buffer, &size);
+    EXPECT_THROW(head.Write(file, false), CZxfException);
+    std::fclose(file);
+    EXPECT_EQ(0u, size);
+    std::free(buffer);
 }
 
 TEST(ZxfValue, ColourAndLocationCheckTheirCounts)
