@@ -183,6 +183,17 @@ TEST_P(GroupSets, CategoryFlagsAndPathsRead)
     CGroupPathForGroupID hidden(&m_db, static_cast<int32_t>(h));
     ASSERT_TRUE(hidden.Open());
     EXPECT_FALSE(hidden.MoveFirst());
+    // A chain made from the bottom up: the ids and the names run against the depth, the path
+    // still from the root down.
+    const long z = AddGroup("z leaf"), y = AddGroup("y"), x = AddGroup("x"), w = AddGroup("W root");
+    Relate(z, y);
+    Relate(y, x);
+    Relate(x, w);
+    CGroupPathForGroupID upward(&m_db, static_cast<int32_t>(z));
+    ASSERT_TRUE(upward.Open());
+    ASSERT_TRUE(upward.MoveFirst());
+    EXPECT_EQ("W root\\x\\y\\z leaf", upward.m_strPath.str());
+    EXPECT_EQ("W root\\x", Text("SELECT GroupPath FROM TVRGroupPathView WHERE GroupId = " + std::to_string(x)));
 
     // A stored cycle ends at the group already on the path.
     Exec("UPDATE TVRGroupRelationship SET ParentGroupId = " + std::to_string(c) + " WHERE GroupId = " +
@@ -191,7 +202,7 @@ TEST_P(GroupSets, CategoryFlagsAndPathsRead)
     CGroupPathForGroupID cycle(&m_db, static_cast<int32_t>(c));
     ASSERT_TRUE(cycle.Open());
     ASSERT_TRUE(cycle.MoveFirst());
-    EXPECT_FALSE(cycle.m_strPath.IsEmpty());
+    EXPECT_EQ("Mid\\Leaf", cycle.m_strPath.str());
 
     EXPECT_EQ(1, Count("SELECT " + std::string(IsPg() ? "TVRGetCustAllSelected(" + std::to_string(a) + ", 25)"
                                                       : "COALESCE((SELECT AllSelected FROM GroupCategoryFlags "
