@@ -177,6 +177,26 @@ TEST_P(CaseDatabase, StatusFlagsAreStoredEncipheredAnewOnEverySave)
     EXPECT_EQ(0, QueryCaseStatusFlag(nullptr, 1));
 }
 
+// A case without the index of the annotations' primary issue (an issue's deletion looks its
+// annotations up by it) gets it when it is opened; a later open finds it there.
+TEST_P(CaseDatabase, OpeningACaseGivesItThePrimaryIssueIndex)
+{
+    AddCaseRow();
+    kestrintest::CreateCaseTables(*m_setup, {KestrinSchema::ANNOTATION});
+    auto indexed = [&] {
+        return Scalar(IsPg() ? "SELECT count(*) FROM pg_indexes WHERE indexname = 'annotationprimaryissueindex' "
+                               "AND indexdef LIKE '%ON %annotation %(primaryissue)'"
+                             : "SELECT count(*) FROM pragma_index_info('AnnotationPrimaryIssueIndex') "
+                               "WHERE name = 'PrimaryIssue'");
+    };
+    ASSERT_EQ(0, indexed());
+    for (int open = 0; open < 2; ++open) {
+        CKestrinDB db;
+        ASSERT_TRUE(OpenCase(db)) << open;
+        EXPECT_EQ(1, indexed()) << open;
+    }
+}
+
 TEST_P(CaseDatabase, SetFlagChangesTheFlagsColumnAndTurnsFailuresIntoFalse)
 {
     AddCaseRow(22, 1, 1);
