@@ -1,41 +1,33 @@
 // The administration document's load and first merge over n cases, n users and n/10 groups
 // (n = 1,000, 10,000 and 30,000), beside the same SELECTs run through the engine's C API
 // (sqlite3, libpq) into plain structs, and the re-merge of the unchanged repository (which sends
-// no per-entry hint). Prints the ratios at the end. The PostgreSQL runs are on a cluster of the
-// program's own (benchmarks/BenchPgCluster.h).
+// no per-entry hint). Prints the ratios at the end. The PostgreSQL runs use a cluster of the program's own (benchmarks/support/PgCluster.h).
 //
 // Peak memory, each step a process of its own so that /usr/bin/time -v measures it alone:
 //   admin_load_bench --peak seed <folder> <n> [pg]   makes the repository of n cases and users
-//                                                    (SQLite: in folder; pg: on the cluster
-//                                                    started with cmake/pg-fixture start
-//                                                    <folder>/pg-fixture.env, its login kept in
-//                                                    folder)
+//                                                    (SQLite: in folder; pg: on the cluster, its
+//                                                    login kept in folder)
 //   admin_load_bench --peak load <folder> <n> [pg]   the document's load and first merge, once
 //   admin_load_bench --peak raw <folder> <n> [pg]    the same SELECTs into plain structs, all kept
-#include "CorvantisDB/schema/CPasswordManagement.h"
-#include "CorvantisDB/schema/IDbEngineAdmin.h"
+#include "benchmarks/support/AdminRepository.h"
+#include "benchmarks/support/MainWindow.h"
+#include "benchmarks/support/Repository.h"
+#include "benchmarks/support/Timing.h"
 #include "platform/ado/AdoRecordset.h"
-#include "benchmarks/BenchPgCluster.h"
-#include "platform/ado/tests/support/EngineFixture.h"
-#include "benchmarks/BenchAdminMainWindow.h"
-#include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "repositorydb/database/CRepositoryDB.h"
-#include "repositorydb/objects/LFactoryBuilderImpl.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
-#include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
+#include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -50,12 +42,7 @@ Sizes SizesOf(int64_t n) { return {static_cast<int>(n), static_cast<int>(n), sta
 std::map<std::string, std::vector<double>> g_runs;
 double Median(const std::string& key)
 {
-    std::vector<double> runs = g_runs[key];
-    if (runs.empty())
-        return 0;
-    std::sort(runs.begin(), runs.end());
-    const size_t n = runs.size();
-    return n % 2 ? runs[n / 2] : (runs[n / 2 - 1] + runs[n / 2]) / 2;
+    return benchsupport::Median(g_runs[key]);
 }
 std::string Key(bool pg, const char* kind, int64_t n)
 {
@@ -64,20 +51,12 @@ std::string Key(bool pg, const char* kind, int64_t n)
 
 // The peak-memory runs name a folder that outlives the process; the benchmarks make their own.
 std::string g_folder;
+// The peak-memory steps, each a process of its own, share the cluster started on the folder's
+// state file; the benchmarks run on the program's own.
+std::string PeakState() { return g_folder.empty() ? std::string() : g_folder + "/pg-fixture.env"; }
 const std::string& FolderPath()
 {
-    if (!g_folder.empty())
-        return g_folder;
-    static adotest::TempFolder folder;
-    return folder.Path();
-}
-
-// The PostgreSQL cluster: the peak-memory steps, each a process of its own, share the one started
-// on the folder's state file; the benchmarks run on the program's own.
-bool FindCluster(adotest::PgCluster* cluster)
-{
-    return g_folder.empty() ? benchpg::FindCluster(cluster)
-                            : adotest::FindPgCluster(cluster, g_folder + "/pg-fixture.env");
+    return g_folder.empty() ? benchsupport::Folder().Path() : g_folder;
 }
 
 class CountingView : public IAdminView {
@@ -131,37 +110,19 @@ Repository& Prepared(bool pg, int64_t n)
     Repository& r = repositories[{pg, n}];
     if (r.ready)
         return r;
-    setenv("TAVREL_HOME", (FolderPath() + "/home").c_str(), 1);
-    std::string user = "embedded-login", password = "pw";
-    if (pg) {
-        adotest::PgCluster c;
-        if (!FindCluster(&c))
-            return r;
-        r.server = c.host + "," + c.port;
-        user = c.user;
-        password = c.password;
-        r.cluster = c;
-    } else {
-        r.server = "(embedded)" + FolderPath() + "/server";
-    }
-    qv_password_management_writer::CSqlServerPasswordWriter writer;
-    std::string login, secret;
-    writer.EncryptText(user, login);
-    writer.EncryptText(password, secret);
-    writer.WriteLoginInfo(r.server + "\\MSSQLSERVER", login, secret, false);
+    benchsupport::Server s;
+    if (!benchsupport::Locate(pg, FolderPath(), "server", s, PeakState()))
+        return r;
+    r.server = s.server;
+    r.cluster = s.cluster;
+    benchsupport::StoreRepositoryLogin(pg, s);
     r.catalog = (pg ? "bench_admin_load_" : "BenchAdminLoad") + std::to_string(n);
     CString catalog(r.catalog.c_str());
     r.db = std::make_unique<CRepositoryDB>();
-    if (pg) {
-        ISQLServerDBConnParams p;
-        p.SetMasterLogin(r.server, user, password);
-        CCorvantisDB master;
-        std::string error;
-        if (master.Open(&p, &error))
-            master.GetDialect().Admin(master)->DropDatabase(r.catalog, error);
-    }
-    r.db->CreateDB(pg ? user.c_str() : "", pg ? password.c_str() : "", catalog, r.server.c_str(), "");
-    if (!r.db->OpenDB(pg ? user.c_str() : "", pg ? password.c_str() : "", catalog.GetString(), r.server.c_str()))
+    if (pg)
+        benchsupport::DropDatabases(s, {r.catalog});
+    r.db->CreateDB(s.user.c_str(), s.password.c_str(), catalog, r.server.c_str(), "");
+    if (!r.db->OpenDB(s.user.c_str(), s.password.c_str(), catalog.GetString(), r.server.c_str()))
         return r;
     Fill(*r.db, SizesOf(n));
     if (!pg) {
@@ -175,19 +136,7 @@ Repository& Prepared(bool pg, int64_t n)
 
 std::unique_ptr<CAdminDoc> OpenDocument(const Repository& r)
 {
-    QVDB::SConnect connect(QVDB::SConnectBase::eConnectSqlServer);
-    connect.m_strHost = r.server;
-    connect.m_strDBName = r.catalog;
-    NGDB::SFactoryBuilderCreate create;
-    create.pConnect = &connect;
-    QVFC::TPtr<QVDB::IFactoryBuilder> builder(NGDB::NewFactoryBuilder(&create));
-    auto doc = std::make_unique<CAdminDoc>();
-    if (!builder->Init(nullptr, nullptr, false) || !doc->UseFactoryBuilder(builder))
-        return nullptr;
-    doc->m_pFactoryBuilder = builder;
-    doc->LoadBusinessId();
-    doc->m_bOpen = true;
-    return doc;
+    return benchsupport::OpenDocument(benchsupport::StartFactories(r.server, r.catalog));
 }
 
 void LoadAndFirstMerge(benchmark::State& state, bool pg)
@@ -213,7 +162,7 @@ void LoadAndFirstMerge(benchmark::State& state, bool pg)
         const bool complete = doc->m_mapCases.size() == static_cast<size_t>(kCases) &&
                               doc->m_mapUsers.size() == static_cast<size_t>(kUsers) &&
                               doc->m_mapQuarrels.size() == static_cast<size_t>(kGroups);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += benchsupport::SecondsSince(start);
         state.PauseTiming();
         doc->OnCloseDocument();
         doc.reset();
@@ -224,7 +173,7 @@ void LoadAndFirstMerge(benchmark::State& state, bool pg)
             break;
         }
     }
-    g_runs[Key(pg, "load", state.range(0))].push_back(total / static_cast<double>(state.iterations()));
+    g_runs[Key(pg, "load", state.range(0))].push_back(benchsupport::MeanOf(total, state));
 }
 
 void ReMergeUnchanged(benchmark::State& state, bool pg)
@@ -250,9 +199,9 @@ void ReMergeUnchanged(benchmark::State& state, bool pg)
         doc->GetLoadLock().Lock();
         doc->GetLoadLock().Unlock();
         window.Pump();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += benchsupport::SecondsSince(start);
     }
-    g_runs[Key(pg, "remerge", state.range(0))].push_back(total / static_cast<double>(state.iterations()));
+    g_runs[Key(pg, "remerge", state.range(0))].push_back(benchsupport::MeanOf(total, state));
     if (view.entryHints != 0)
         state.SkipWithError("an unchanged repository sent per-entry hints");
     doc->OnCloseDocument();
@@ -351,13 +300,13 @@ void RawSelects(benchmark::State& state, bool pg)
             rows = RawSqlite(db);
             sqlite3_close(db);
         }
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += benchsupport::SecondsSince(start);
         if (rows != expected) {
             state.SkipWithError("the raw reads missed rows");
             break;
         }
     }
-    g_runs[Key(pg, "raw", state.range(0))].push_back(total / static_cast<double>(state.iterations()));
+    g_runs[Key(pg, "raw", state.range(0))].push_back(benchsupport::MeanOf(total, state));
 }
 
 // ---- peak memory: one step a process ----
@@ -368,19 +317,17 @@ bool g_peakPg = false;
 
 Repository Existing(int64_t n)
 {
-    setenv("TAVREL_HOME", (g_folder + "/home").c_str(), 1);
     Repository r;
+    benchsupport::Server s;
+    if (!benchsupport::Locate(g_peakPg, g_folder, "server", s, PeakState()))
+        return r;
+    r.server = s.server;
+    r.cluster = s.cluster;
     if (g_peakPg) {
-        adotest::PgCluster c;
-        if (!FindCluster(&c))
-            return r;
-        r.server = c.host + "," + c.port;
-        r.cluster = c;
         r.catalog = "bench_admin_load_" + std::to_string(n);
         r.ready = true;
         return r;
     }
-    r.server = "(embedded)" + g_folder + "/server";
     r.catalog = "BenchAdminLoad" + std::to_string(n);
     if (FILE* f = std::fopen(FileNameFile().c_str(), "r")) {
         char line[4096] = {};

@@ -1,12 +1,11 @@
 // Reading 1,000, 10,000 and 100,000 rows through a record set, and inserting 100,000 rows in one
 // transaction, each beside the same work done directly with the engine's C API. The PostgreSQL
-// runs are on a cluster of the program's own (benchmarks/BenchPgCluster.h). Under callgrind the
-// reads alone are counted with --toggle-collect='*ReadThrough*' (one function per road:
-// LayerReadThrough, SqliteReadThrough, PgReadThrough).
-#include "benchmarks/BenchPgCluster.h"
-#include "platform/ado/AdoConnection.h"
+// runs use a cluster of the program's own (benchmarks/support/PgCluster.h). Under
+// callgrind the reads alone are counted with --toggle-collect='*ReadThrough*' (one function per
+// road: LayerReadThrough, SqliteReadThrough, PgReadThrough).
+#include "benchmarks/support/PgCluster.h"
+#include "benchmarks/support/CaseServer.h"
 #include "platform/ado/AdoRecordset.h"
-#include "platform/ado/tests/support/EngineFixture.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -27,11 +26,7 @@ struct Target {
     std::string conninfo;   // libpq
 };
 
-adotest::TempFolder& Folder()
-{
-    static adotest::TempFolder folder;
-    return folder;
-}
+using benchsupport::Folder;
 
 Target MakeTarget(bool pg, const std::string& name)
 {
@@ -43,17 +38,15 @@ Target MakeTarget(bool pg, const std::string& name)
         return t;
     }
     adotest::PgCluster c;
-    if (!benchpg::FindCluster(&c))
+    if (!benchsupport::FindPgCluster(&c))
         return {};
     auto admin = std::make_shared<ado::Connection>();
-    const std::string base = "Provider=SQLOLEDB;Data Source=\"" + c.host + "," + c.port + "\";User Id=\"" + c.user +
-                             "\";Password=" + ado::QuoteConnectionValue(c.password);
+    const std::string base = benchsupport::ClusterConnection(c);
     admin->Open(base + ";Initial Catalog=postgres");
     admin->Execute("DROP DATABASE IF EXISTS bench_" + name + " WITH (FORCE)");
     admin->Execute("CREATE DATABASE bench_" + name);
     t.connection = base + ";Initial Catalog=bench_" + name;
-    t.conninfo = "host=" + c.host + " port=" + c.port + " user=" + c.user + " password=" + c.password +
-                 " dbname=bench_" + name;
+    t.conninfo = benchsupport::Conninfo(c, "bench_" + name);
     return t;
 }
 

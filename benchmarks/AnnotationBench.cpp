@@ -2,30 +2,23 @@
 // rows with the content and user names and the issue marks of each annotation) and through the
 // transcript search report set (one step per annotation with its issues folded in), beside one
 // joined SELECT of the same rows through the engine's C API (sqlite3, libpq) into plain structs.
-// Prints the ratios per engine at the end. The PostgreSQL runs are on a cluster of the program's
-// own (benchmarks/BenchPgCluster.h).
-#include "CorvantisDB/schema/IDbEngineAdmin.h"
-#include "CorvantisDB/schema/IDdlRenderer.h"
-#include "benchmarks/BenchCaseServer.h"
-#include "benchmarks/BenchFilledCase.h"
+// Prints the ratios per engine at the end. The PostgreSQL runs use a cluster of the program's own (benchmarks/support/PgCluster.h).
+#include "benchmarks/support/FilledCase.h"
+#include "benchmarks/support/RawPeers.h"
+#include "benchmarks/support/Timing.h"
 #include "kestrindb/annotations/AnnotationTblQuerySets.h"
+#include "kestrindb/core/KestrinSchema.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/issues/IssueTblQuerySets.h"
-#include "kestrindb/core/KestrinSchema.h"
-#include "platform/ado/tests/support/EngineFixture.h"
 #include "transcripts/file/CTranscriptPoint.h"
 
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
-#include <memory>
-#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 namespace KS = KestrinSchema;
@@ -42,42 +35,19 @@ constexpr const char* kRawSelect =
     "INNER JOIN QvUser US ON US.UserId = AN.UserId LEFT OUTER JOIN IssueAnnotation IA ON IA.AnnotationId = "
     "AN.AnnotationId ORDER BY AN.AnnotationId, IA.IssueId";
 
-adotest::TempFolder& Folder()
-{
-    static adotest::TempFolder folder;
-    return folder;
-}
-
-struct Case {
-    bool attempted = false;
-    std::unique_ptr<CKestrinDB> db;
-    std::string sqlitePath;
-    std::string conninfo;
-};
-
 struct RawAnnotation {
     int64_t id = 0, user = 0, transcript = 0, followUp = 0, raw[4] = {}, display = 0;
     std::string date, comments, attachment, transcriptName, userName;
     std::vector<int64_t> issues;
 };
 
-void Exec(CCorvantisDB& db, const std::string& sql)
-{
-    std::string error;
-    if (!db.ExecuteNoRecords(sql, &error))
-        throw std::runtime_error(sql + ": " + error);
-}
+using benchsupport::Exec;
 
 // The tables, the case row, a transcript, a user, the issues, the annotations and their marks,
 // each written by one set statement.
 void Fill(CCorvantisDB& db)
 {
-    for (int32_t id : {KS::TRANSCRIPT, KS::ISSUE, KS::DOCUMENT, KS::RESEARCH, KS::PLEADING, KS::CASEINFO,
-                       KS::ISSUERELATIONSHIP, KS::CASELOCATIONS, KS::NAVIGATIONCATEGORY, KS::TVRITEM, KS::QVUSER,
-                       KS::ANNOTATION, KS::ISSUEANNOTATION})
-        Exec(db, db.GetDialect().Ddl().CreateTable(*GetKestrinSchema().GetTableDef(static_cast<uint32_t>(id))));
-    Exec(db, "INSERT INTO CaseInfo (Version, Flags, GUID, AutoTagColor, EncStatus, MinorVersion) VALUES (22, 0, "
-             "'bench-case', 255, NULL, 1)");
+    benchsupport::CreateCaseTables(db, {KS::TVRITEM, KS::QVUSER, KS::ANNOTATION, KS::ISSUEANNOTATION});
     const std::string f = db.GetDialect().BoolLiteral(false);
     Exec(db, "INSERT INTO Transcript (GUID, Name, IsDraft, IsRealtime, IsSigned, HasVideo, DocumentType) VALUES "
              "('tx-1', 'Deposition', " + f + ", " + f + ", " + f + ", " + f + ", 0)");
@@ -100,22 +70,9 @@ void Fill(CCorvantisDB& db)
                  std::to_string(kIssues) + " + 1, AnnotationId FROM Annotation");
 }
 
-Case& Prepared(bool pg)
+const benchsupport::FilledCase& Prepared(bool pg)
 {
-    static Case sqlite, postgres;
-    Case& c = pg ? postgres : sqlite;
-    if (c.attempted)
-        return c;
-    c.attempted = true;
-    const std::string catalog = pg ? "bench_annotations" : "BenchAnnotations";
-    benchcase::Server place;
-    if (!benchcase::Locate(pg, Folder().Path(), "server", place))
-        return c;
-    c.conninfo = place.conninfo + " dbname=" + catalog;
-    c.db = benchcase::MakeFilledCase(place, Folder().Path(), catalog, Fill);
-    if (!pg)
-        c.sqlitePath = benchcase::EmbeddedDatabaseFile(Folder().Path() + "/server", catalog);
-    return c;
+    return benchsupport::PreparedFilledCase(pg, pg ? "bench_annotations" : "BenchAnnotations", Fill);
 }
 
 std::map<std::string, double> g_seconds;
@@ -124,7 +81,7 @@ std::map<std::string, double> g_seconds;
 template <class Body>
 void Timed(benchmark::State& state, const std::string& key, Body body)
 {
-    g_seconds[key] = benchcase::TimeIterations(state, [&] {
+    g_seconds[key] = benchsupport::TimeIterations(state, [&] {
         const std::pair<size_t, size_t> read = body();
         return read.first == static_cast<size_t>(kAnnotations) && read.second == 2u * kAnnotations;
     });
@@ -133,11 +90,9 @@ void Timed(benchmark::State& state, const std::string& key, Body body)
 
 void AnnotationSet(benchmark::State& state, bool pg)
 {
-    Case& c = Prepared(pg);
-    if (!c.db) {
-        state.SkipWithError("no PostgreSQL cluster");
+    const benchsupport::FilledCase& c = Prepared(pg);
+    if (!benchsupport::HasCase(state, c))
         return;
-    }
     Timed(state, std::string(pg ? "pg" : "sqlite") + " annotations", [&] {
         std::vector<CAnnotationData> rows;
         rows.reserve(kAnnotations);
@@ -155,11 +110,9 @@ void AnnotationSet(benchmark::State& state, bool pg)
 
 void SearchReport(benchmark::State& state, bool pg)
 {
-    Case& c = Prepared(pg);
-    if (!c.db) {
-        state.SkipWithError("no PostgreSQL cluster");
+    const benchsupport::FilledCase& c = Prepared(pg);
+    if (!benchsupport::HasCase(state, c))
         return;
-    }
     Timed(state, std::string(pg ? "pg" : "sqlite") + " search", [&] {
         size_t steps = 0, marks = 0;
         CTxAnnotationSearchReportQuerySet set(c.db.get(), CTranscriptPoint(0, 0, 0), CTranscriptPoint(0x7FFF, 255, 255),
@@ -176,25 +129,16 @@ void SearchReport(benchmark::State& state, bool pg)
 
 void RawSqlite(benchmark::State& state)
 {
-    Case& c = Prepared(false);
-    sqlite3* db = nullptr;
-    if (c.sqlitePath.empty() || sqlite3_open_v2(c.sqlitePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        state.SkipWithError("the case file cannot be opened");
-        sqlite3_close(db);
+    const benchsupport::FilledCase& c = Prepared(false);
+    const benchsupport::SqliteHandle file = benchsupport::OpenCaseFile(state, c, SQLITE_OPEN_READONLY);
+    if (!file)
         return;
-    }
-    auto text = [](sqlite3_stmt* s, int i) {
-        const unsigned char* t = sqlite3_column_text(s, i);
-        return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(s, i)))
-                 : std::string();
-    };
+    auto text = [](sqlite3_stmt* s, int i) { return benchsupport::ColumnText(s, i); };
     Timed(state, "sqlite raw", [&] {
         std::vector<RawAnnotation> rows;
         rows.reserve(kAnnotations);
         size_t marks = 0;
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, kRawSelect, -1, &s, nullptr);
-        while (sqlite3_step(s) == SQLITE_ROW) {
+        benchsupport::EachSqliteRow(file.get(), kRawSelect, [&](sqlite3_stmt* s) {
             const int64_t id = sqlite3_column_int64(s, 0);
             if (rows.empty() || rows.back().id != id) {
                 RawAnnotation& r = rows.emplace_back();
@@ -215,64 +159,49 @@ void RawSqlite(benchmark::State& state)
                 rows.back().issues.push_back(sqlite3_column_int64(s, 14));
                 ++marks;
             }
-        }
-        sqlite3_finalize(s);
+        });
         benchmark::DoNotOptimize(rows.data());
         return std::pair{rows.size(), marks};
     });
-    sqlite3_close(db);
 }
 
 void RawPg(benchmark::State& state)
 {
-    Case& c = Prepared(true);
-    if (!c.db) {
-        state.SkipWithError("no PostgreSQL cluster");
+    const benchsupport::FilledCase& c = Prepared(true);
+    const benchsupport::PgConnection connection = benchsupport::ConnectCase(state, c);
+    if (!connection)
         return;
-    }
-    PGconn* conn = PQconnectdb(c.conninfo.c_str());
     Timed(state, "pg raw", [&] {
         std::vector<RawAnnotation> rows;
         rows.reserve(kAnnotations);
         size_t marks = 0;
-        PGresult* result = PQexec(conn, kRawSelect);
-        auto text = [&](int row, int i) {
-            return PQgetisnull(result, row, i)
-                       ? std::string()
-                       : std::string(PQgetvalue(result, row, i), static_cast<size_t>(PQgetlength(result, row, i)));
-        };
-        auto number = [&](int row, int i) -> int64_t {
-            const char* v = PQgetvalue(result, row, i);
-            return PQgetisnull(result, row, i) ? 0 : (*v == 't' ? 1 : (*v == 'f' ? 0 : std::atoll(v)));
-        };
-        const int n = PQntuples(result);
-        for (int row = 0; row < n; ++row) {
-            const int64_t id = number(row, 0);
+        benchsupport::EachPgRow(connection.get(), kRawSelect, [&](const PGresult* result, int row) {
+            auto text = [&](int i) { return benchsupport::PgText(result, row, i); };
+            auto number = [&](int i) { return benchsupport::PgNumber(result, row, i); };
+            const int64_t id = number(0);
             if (rows.empty() || rows.back().id != id) {
                 RawAnnotation& r = rows.emplace_back();
                 r.id = id;
-                r.user = number(row, 1);
-                r.transcript = number(row, 2);
-                r.date = text(row, 3);
-                r.comments = text(row, 4);
-                r.attachment = text(row, 5);
-                r.followUp = number(row, 6);
+                r.user = number(1);
+                r.transcript = number(2);
+                r.date = text(3);
+                r.comments = text(4);
+                r.attachment = text(5);
+                r.followUp = number(6);
                 for (int k = 0; k < 4; ++k)
-                    r.raw[k] = number(row, 7 + k);
-                r.display = number(row, 11);
-                r.transcriptName = text(row, 12);
-                r.userName = text(row, 13);
+                    r.raw[k] = number(7 + k);
+                r.display = number(11);
+                r.transcriptName = text(12);
+                r.userName = text(13);
             }
             if (!PQgetisnull(result, row, 14)) {
-                rows.back().issues.push_back(number(row, 14));
+                rows.back().issues.push_back(number(14));
                 ++marks;
             }
-        }
-        PQclear(result);
+        });
         benchmark::DoNotOptimize(rows.data());
         return std::pair{rows.size(), marks};
     });
-    PQfinish(conn);
 }
 
 BENCHMARK_CAPTURE(AnnotationSet, sqlite, false)->Unit(benchmark::kMillisecond);

@@ -1,24 +1,18 @@
 // A bulk case copy (CCaseManagement::CopyQuorvaneCaseDatabase: lock, project file, database
 // copy, case record, content folder, assignments) of a case of 100,000 rows with a content
 // folder of 2,000 files and 200 MB, beside the engine's own copy of the database plus a plain
-// recursive copy of the folder. Prints the ratio per engine at the end. The PostgreSQL run is on
-// a cluster of the program's own (benchmarks/BenchPgCluster.h).
-#include "CorvantisDB/schema/CPasswordManagement.h"
+// recursive copy of the folder. Prints the ratio per engine at the end. The PostgreSQL run uses a cluster of the program's own (benchmarks/support/PgCluster.h).
 #include "CorvantisDB/connection/CMasterDB.h"
 #include "CorvantisDB/schema/IDbEngineAdmin.h"
+#include "benchmarks/support/AdminRepository.h"
+#include "benchmarks/support/CaseServer.h"
+#include "benchmarks/support/Timing.h"
 #include "fileutil/progress/ProcessInformationMgr.h"
 #include "kestrindb/database/CKestrinDB.h"
-#include "benchmarks/BenchPgCluster.h"
-#include "platform/ado/tests/support/EngineFixture.h"
 #include "qvadmin/cases/CCase.h"
 #include "qvadmin/cases/CCaseManagement.h"
 #include "qvadmin/document/CAdminDoc.h"
-#include "repositorydb/objects/LFactoryBuilderImpl.h"
-#include "repositorydb/model/QvdbBusiness.h"
 #include "repositorydb/model/QvdbCase.h"
-#include "repositorydb/model/QvdbUser.h"
-
-#include "benchmarks/BenchAdminRepository.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +21,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -36,15 +33,11 @@ constexpr int kRows = 100000, kFiles = 2000, kFileBytes = 100 * 1024;
 
 std::map<std::string, double> g_seconds;
 
-adotest::TempFolder& Folder()
-{
-    static adotest::TempFolder folder;
-    return folder;
-}
+using benchsupport::Folder;
 
 struct Setup {
     bool ready = false;
-    std::string server, user, password, folder, project, catalog;
+    std::string folder, project, catalog;
     std::unique_ptr<CAdminDoc> doc;
     QVDB::SCaseEntry entry;
 };
@@ -55,31 +48,15 @@ Setup& Make(bool pg)
     Setup& s = made[pg];
     if (s.ready)
         return s;
-    setenv("TAVREL_HOME", (Folder().Path() + "/home").c_str(), 1);
-    s.user = "embedded-login";
-    s.password = "pw";
-    if (pg) {
-        adotest::PgCluster c;
-        if (!benchpg::FindCluster(&c))
-            return s;
-        s.server = c.host + "," + c.port;
-        s.user = c.user;
-        s.password = c.password;
-    } else {
-        s.server = "(embedded)" + Folder().Path() + "/server";
-    }
+    benchsupport::Server server;
+    if (!benchsupport::Locate(pg, Folder().Path(), "server", server))
+        return s;
+    benchsupport::UseEmbeddedLogin(pg, server);
     const std::string repository = pg ? "bench_case_copy_repo" : "BenchCaseCopyRepo";
     s.catalog = pg ? "bench_case_copy" : "BenchCaseCopy";
-    if (pg) {
-        ISQLServerDBConnParams p;
-        p.SetMasterLogin(s.server, s.user, s.password);
-        CCorvantisDB master;
-        std::string error;
-        if (master.Open(&p, &error))
-            for (const std::string& name : {repository, s.catalog, s.catalog + " - Copy"})
-                master.GetDialect().Admin(master)->DropDatabase(name, error);
-    }
-    s.doc = benchadmin::OpenFirm(s.server, s.user, s.password, repository);
+    if (pg)
+        benchsupport::DropDatabases(server, {repository, s.catalog, s.catalog + " - Copy"});
+    s.doc = benchsupport::OpenFirm(server.server, server.user, server.password, repository);
     if (!s.doc)
         return s;
 
@@ -111,7 +88,7 @@ Setup& Make(bool pg)
         fs::create_directories(sub);
         std::ofstream(sub / ("file" + std::to_string(i) + ".txt"), std::ios::binary) << block;
     }
-    auto cases = benchadmin::Factory<QVDB::ICaseFactory>(*s.doc, 3);
+    auto cases = benchsupport::Factory<QVDB::ICaseFactory>(*s.doc, 3);
     QVFC::TPtr<QVDB::ICase> record(dynamic_cast<QVDB::ICase*>(cases->CreateEntity().Get()));
     record->GetName() = "Bench";
     record->GetLocation() = s.project;
@@ -132,7 +109,7 @@ void RemoveCopy(Setup& s, const std::string& name)
     CCaseManagement::DeleteQuorvaneProject(project.c_str());
     QVFC::LString pattern(name);
     std::vector<QVDB::SCaseEntry> found;
-    auto cases = benchadmin::Factory<QVDB::ICaseFactory>(*s.doc, 3);
+    auto cases = benchsupport::Factory<QVDB::ICaseFactory>(*s.doc, 3);
     cases->FindByName(pattern, found);
     for (const auto& entry : found)
         if (std::string(entry.m_strName) == name)
@@ -153,7 +130,7 @@ void BulkCopy(benchmark::State& state, bool pg)
         const auto start = std::chrono::steady_clock::now();
         ProcInfoMgmt::CCaseProcInfoMgr results;
         const bool copied = CCaseManagement::CopyQuorvaneCaseDatabase(s.doc.get(), s.entry, &results, nullptr);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += benchsupport::SecondsSince(start);
         state.PauseTiming();
         RemoveCopy(s, std::string(s.entry.m_strCatalog) + " - Copy");
         state.ResumeTiming();
@@ -162,7 +139,7 @@ void BulkCopy(benchmark::State& state, bool pg)
             break;
         }
     }
-    g_seconds[std::string(pg ? "pg" : "sqlite") + " copy"] = total / static_cast<double>(state.iterations());
+    g_seconds[std::string(pg ? "pg" : "sqlite") + " copy"] = benchsupport::MeanOf(total, state);
 }
 
 void EngineAndPlainCopy(benchmark::State& state, bool pg)
@@ -188,7 +165,7 @@ void EngineAndPlainCopy(benchmark::State& state, bool pg)
         const bool copied = admin->CopyDatabase(std::string(s.entry.m_strCatalog), name, std::string(), text);
         std::error_code fsError;
         fs::copy(from, to, fs::copy_options::recursive, fsError);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += benchsupport::SecondsSince(start);
         state.PauseTiming();
         admin->DropDatabase(name, text);
         fs::remove_all(to, fsError);
@@ -198,7 +175,7 @@ void EngineAndPlainCopy(benchmark::State& state, bool pg)
             break;
         }
     }
-    g_seconds[std::string(pg ? "pg" : "sqlite") + " plain"] = total / static_cast<double>(state.iterations());
+    g_seconds[std::string(pg ? "pg" : "sqlite") + " plain"] = benchsupport::MeanOf(total, state);
 }
 
 BENCHMARK_CAPTURE(EngineAndPlainCopy, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);

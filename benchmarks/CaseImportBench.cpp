@@ -2,14 +2,12 @@
 // content folder) through the import run (CImportCaseRun on its worker thread, with its posted
 // progress pumped on this thread and a repository entry per case) beside the same 50 local-case
 // copies made directly, and made directly with their repository entries. Prints the ratios per
-// engine at the end: the run's own work. The PostgreSQL run is on a cluster of the program's own
-// (benchmarks/BenchPgCluster.h).
-#include "CorvantisDB/schema/CPasswordManagement.h"
-#include "CorvantisDB/schema/IDbEngineAdmin.h"
-#include "fileutil/progress/IUIServices.h"
+// engine at the end: the run's own work. The PostgreSQL run uses a cluster of the program's own (benchmarks/support/PgCluster.h).
+#include "benchmarks/support/AdminRepository.h"
+#include "benchmarks/support/CaseServer.h"
+#include "benchmarks/support/MainWindow.h"
+#include "benchmarks/support/Timing.h"
 #include "kestrindb/copies/LocalCaseToRepositoryCopy.h"
-#include "benchmarks/BenchPgCluster.h"
-#include "platform/ado/tests/support/EngineFixture.h"
 #include "qvadmin/base/AdminDBUpgradeRules.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
 #include "qvadmin/cases/CCaseManagement.h"
@@ -18,22 +16,19 @@
 #include "qvadmin/cases/SImportCaseWizState.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/tests/support/LocalCaseMaker.h"
-#include "repositorydb/objects/LFactoryBuilderImpl.h"
-#include "repositorydb/model/QvdbBusiness.h"
 #include "repositorydb/model/QvdbCase.h"
-#include "repositorydb/model/QvdbUser.h"
-
-#include "benchmarks/BenchAdminRepository.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <deque>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <mutex>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -43,46 +38,7 @@ constexpr int kCases = 50;
 
 std::map<std::string, double> g_seconds;
 
-adotest::TempFolder& Folder()
-{
-    static adotest::TempFolder folder;
-    return folder;
-}
-
-// The user-interface thread of the benchmark: posted calls queue until Pump runs them.
-class CPumpedUIServices : public IUIServices {
-public:
-    bool HasMainWindow() override { return false; }
-    void SetCursor(UICursor) override {}
-    int MessageBox(const std::string&, unsigned, unsigned) override { return 1; }
-    bool BrowseForFolder(std::string&, const char*, bool) override { return false; }
-    bool PostToUIThread(std::function<void()> call) override
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_queue.push_back(std::move(call));
-        return true;
-    }
-    int Pump()
-    {
-        int ran = 0;
-        for (;;) {
-            std::function<void()> call;
-            {
-                std::lock_guard<std::mutex> hold(m_lock);
-                if (m_queue.empty())
-                    return ran;
-                call = std::move(m_queue.front());
-                m_queue.pop_front();
-            }
-            call();
-            ++ran;
-        }
-    }
-
-private:
-    std::mutex m_lock;
-    std::deque<std::function<void()>> m_queue;
-};
+using benchsupport::Folder;
 
 class CQuietView : public IImportCaseRunView {
 public:
@@ -103,7 +59,7 @@ public:
 
 struct Setup {
     bool ready = false;
-    std::string server, user, password, destination;
+    std::string destination;
     std::unique_ptr<CAdminDoc> doc;
     std::vector<std::string> sources;
     CKestrinUserBase owner;
@@ -121,33 +77,20 @@ Setup& Make(bool pg)
     if (s.ready)
         return s;
     const std::string root = Folder().Path() + (pg ? "/pg" : "/sqlite");
-    setenv("TAVREL_HOME", (Folder().Path() + "/home").c_str(), 1);
+    benchsupport::Server server;
+    const bool located = benchsupport::Locate(pg, Folder().Path(), "sqlite/server", server);
     setenv("TMPDIR", Folder().Path().c_str(), 1);
-    s.user = "embedded-login";
-    s.password = "pw";
-    if (pg) {
-        adotest::PgCluster c;
-        if (!benchpg::FindCluster(&c))
-            return s;
-        s.server = c.host + "," + c.port;
-        s.user = c.user;
-        s.password = c.password;
-    } else {
-        s.server = "(embedded)" + root + "/server";
-    }
+    if (!located)
+        return s;
+    benchsupport::UseEmbeddedLogin(pg, server);
     const std::string repository = "bench_case_import_repo";
     if (pg) {
-        ISQLServerDBConnParams p;
-        p.SetMasterLogin(s.server, s.user, s.password);
-        CCorvantisDB master;
-        std::string error;
-        if (master.Open(&p, &error)) {
-            master.GetDialect().Admin(master)->DropDatabase(repository, error);
-            for (int i = 0; i < kCases; ++i)
-                master.GetDialect().Admin(master)->DropDatabase(Title(i), error);
-        }
+        std::vector<std::string> names{repository};
+        for (int i = 0; i < kCases; ++i)
+            names.push_back(Title(i));
+        benchsupport::DropDatabases(server, names);
     }
-    s.doc = benchadmin::OpenFirm(s.server, s.user, s.password, repository);
+    s.doc = benchsupport::OpenFirm(server.server, server.user, server.password, repository);
     if (!s.doc)
         return s;
     if (!ImportCaseUsers::DefineKestrinUser(s.doc.get(), s.doc->m_adminUserId, &s.owner))
@@ -179,7 +122,7 @@ void RemoveImported(Setup& s, const std::vector<QVFC::LIdent>& entries)
         std::error_code error;
         fs::remove_all(s.destination + Title(i) + ".dir", error);
     }
-    auto cases = benchadmin::Factory<QVDB::ICaseFactory>(*s.doc, 3);
+    auto cases = benchsupport::Factory<QVDB::ICaseFactory>(*s.doc, 3);
     for (const QVFC::LIdent& id : entries)
         if (auto theCase = cases->FindByUID(id))
             theCase->Delete();
@@ -220,7 +163,7 @@ void Copies(benchmark::State& state, bool pg, bool withEntries)
                 copied = false;
             }
         }
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += benchsupport::SecondsSince(start);
         state.PauseTiming();
         RemoveImported(s, entries);
         entries.clear();
@@ -231,7 +174,7 @@ void Copies(benchmark::State& state, bool pg, bool withEntries)
         }
     }
     g_seconds[std::string(pg ? "pg" : "sqlite") + (withEntries ? " entries" : " direct")] =
-        total / static_cast<double>(state.iterations());
+        benchsupport::MeanOf(total, state);
 }
 
 void DirectCopies(benchmark::State& state, bool pg)
@@ -251,8 +194,7 @@ void RunBatch(benchmark::State& state, bool pg)
         state.SkipWithError("no cases to import (a PostgreSQL run needs the test cluster)");
         return;
     }
-    CPumpedUIServices ui;
-    SetUIServices(&ui);
+    benchsupport::CBenchUIServices ui;
     CQuietView view;
     double total = 0;
     for (auto _ : state) {
@@ -273,7 +215,7 @@ void RunBatch(benchmark::State& state, bool pg)
         while (!wizard.finished)
             if (ui.Pump() == 0)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += benchsupport::SecondsSince(start);
 
         state.PauseTiming();
         const bool complete = wizard.batchStatus.CountSucceeded() == kCases;
@@ -284,8 +226,7 @@ void RunBatch(benchmark::State& state, bool pg)
             break;
         }
     }
-    SetUIServices(nullptr);
-    g_seconds[std::string(pg ? "pg" : "sqlite") + " run"] = total / static_cast<double>(state.iterations());
+    g_seconds[std::string(pg ? "pg" : "sqlite") + " run"] = benchsupport::MeanOf(total, state);
 }
 
 BENCHMARK_CAPTURE(DirectCopies, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -1,22 +1,17 @@
 // The case factory's whole case list over 10,000 cases, beside a raw SELECT of the same rows
-// through the engine's C API. The PostgreSQL runs are on a cluster of the program's own
-// (benchmarks/BenchPgCluster.h). The ratio of the two times is what the list costs over the
-// engine's own reading.
-#include "benchmarks/BenchRawList.h"
-#include "benchmarks/BenchRepository.h"
-#include "platform/ado/tests/support/EngineFixture.h"
+// through the engine's C API. The PostgreSQL runs use a cluster of the program's own (benchmarks/support/PgCluster.h). The ratio of the two times is what the list
+// costs over the engine's own reading.
+#include "benchmarks/support/RawList.h"
+#include "benchmarks/support/Repository.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "repositorydb/database/CRepositoryDB.h"
 #include "repositorydb/objects/LCaseFactoryImpl.h"
 #include "repositorydb/schema/RepCaseQuerySets.h"
 
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -24,19 +19,7 @@ constexpr int kCases = 10000;
 constexpr char kRawSelect[] =
     "SELECT c_uid, c_number, c_name, c_location, c_comment, c_clientref, c_state, c_catalog FROM QVCase";
 
-adotest::TempFolder& Folder()
-{
-    static adotest::TempFolder folder;
-    return folder;
-}
-
-struct Repository {
-    bool ready = false;
-    std::string sqlitePath; // the SQLite file of the repository
-    std::string conninfo;   // libpq
-    bool attempted = false;
-    QVFC::TPtr<NGDB::IDatabase> database;
-};
+using Repository = benchsupport::ListRepository;
 
 void Fill(CRepositoryDB& db)
 {
@@ -69,20 +52,7 @@ const Repository& Prepared(bool pg)
 {
     static Repository sqlite, postgres;
     Repository& r = pg ? postgres : sqlite;
-    if (r.ready || r.attempted)
-        return r;
-    r.attempted = true;
-    CString catalog(pg ? "bench_cases" : "BenchCases");
-    auto* db = new CRepositoryDB();
-    benchrepo::Place place;
-    if (!benchrepo::Make(pg, Folder().Path(), catalog, *db, place))
-        return r;
-    r.conninfo = place.conninfo;
-    r.sqlitePath = place.sqlitePath;
-    Fill(*db);
-    r.database = new NGDB::IDatabase(nullptr);
-    r.database->SetRepositoryDB(db);
-    r.ready = true;
+    benchsupport::MakeListRepository(r, pg, pg ? "bench_cases" : "BenchCases", Fill);
     return r;
 }
 
@@ -107,13 +77,13 @@ void GetCases(benchmark::State& state, bool pg)
 void RawSqlite(benchmark::State& state)
 {
     const Repository& r = Prepared(false);
-    benchrepo::RawSqliteRows(state, r.ready, r.sqlitePath, kRawSelect, 6, static_cast<size_t>(kCases));
+    benchsupport::RawSqliteRows(state, r.ready, r.sqlitePath, kRawSelect, 6, static_cast<size_t>(kCases));
 }
 
 void RawPg(benchmark::State& state)
 {
     const Repository& r = Prepared(true);
-    benchrepo::RawPgRows(state, r.ready, r.conninfo, kRawSelect, 6, static_cast<size_t>(kCases));
+    benchsupport::RawPgRows(state, r.ready, r.conninfo, kRawSelect, 6, static_cast<size_t>(kCases));
 }
 
 BENCHMARK_CAPTURE(GetCases, sqlite, false)->Unit(benchmark::kMillisecond);

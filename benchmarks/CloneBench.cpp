@@ -4,27 +4,29 @@
 // (annotations, key facts, designations and group members of 300 transcripts) cloned through
 // the case cloner into a freshly created case, and the copy of one group of it (a tenth of the
 // transcripts with what hangs on them). Prints the ratios at the end. The PostgreSQL
-// runs are on a cluster of the program's own (benchmarks/BenchPgCluster.h).
+// runs use a cluster of the program's own (benchmarks/support/PgCluster.h).
+#include "benchmarks/support/PgCluster.h"
 #include "CorvantisDB/cloning/CDatabaseCloner.h"
 #include "CorvantisDB/schema/IDbEngineAdmin.h"
-#include "benchmarks/BenchCaseServer.h"
 #include "CorvantisDB/tests/support/FamilyDB.h"
-#include "kestrindb/database/CKestrinDB.h"
+#include "benchmarks/support/FilledCase.h"
+#include "benchmarks/support/RawPeers.h"
+#include "benchmarks/support/Timing.h"
 #include "kestrindb/copies/CKestrinDBCloner.h"
+#include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/groups/DataGroup.h"
 #include "kestrindb/groups/DataGroupGuidMap.h"
-#include "benchmarks/BenchPgCluster.h"
-#include "platform/ado/tests/support/EngineFixture.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace familytest;
 
@@ -34,11 +36,7 @@ namespace {
 int Parents(int rows) { return rows / 10 * 6; }
 int Children(int rows) { return rows / 10 * 4; }
 
-adotest::TempFolder& Folder()
-{
-    static adotest::TempFolder folder;
-    return folder;
-}
+using benchsupport::Folder;
 
 struct Engine {
     bool pg = false;
@@ -96,10 +94,9 @@ const Engine* Prepared(bool pg, int rows)
     slot->pg = pg;
     if (pg) {
         adotest::PgCluster c;
-        if (!benchpg::FindCluster(&c))
+        if (!benchsupport::FindPgCluster(&c))
             return nullptr;
-        slot->admin = "Provider=SQLOLEDB;Data Source=\"" + c.host + "," + c.port + "\";User Id=\"" + c.user +
-                      "\";Password=" + ado::QuoteConnectionValue(c.password);
+        slot->admin = benchsupport::ClusterConnection(c);
     }
     slot->source = "clone_source_" + std::to_string(rows);
     Fresh(*slot, slot->source);
@@ -143,11 +140,7 @@ std::string Key(bool pg, const char* kind, int64_t rows)
     return std::string(pg ? "pg " : "sqlite ") + kind + " " + std::to_string(rows);
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
+using benchsupport::Median;
 
 // The engine's own copy of the source database into copy_target, in seconds.
 double EngineCopySeconds(const Engine& e, FamilyDB& source)
@@ -159,7 +152,7 @@ double EngineCopySeconds(const Engine& e, FamilyDB& source)
         Admin(e, "CREATE DATABASE copy_target TEMPLATE " + e.source); // no session may hold the source
     else if (!source.GetDialect().Admin(source)->BackupDatabase("", Folder().Path() + "/copy_target.sqlite", error))
         throw std::runtime_error(error);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return benchsupport::SecondsSince(start);
 }
 
 // Each iteration clones the source and, untimed by the benchmark but timed apart, makes the
@@ -188,7 +181,7 @@ void Clone(benchmark::State& state, bool pg)
         CTableIdRelationVector relations{CTableIdRelation(kParent), CTableIdRelation(kChild)};
         cloner.CloneCorvantisDatabase(source.get(), &target, relations, nullptr);
         transaction.Commit();
-        clones.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        clones.push_back(benchsupport::SecondsSince(start));
         state.PauseTiming();
         if (target.Scalar("SELECT COUNT(*) FROM Parent") + target.Scalar("SELECT COUNT(*) FROM Child") !=
             Parents(rows) + Children(rows))
@@ -218,62 +211,26 @@ constexpr int kDesignations = 20000;
 constexpr int kMembers = 19400;       // of 10 groups
 constexpr int kCaseRows = 2 * kTranscripts + kAnnotations + 2 * kKeyFacts + kDesignations + kMembers;
 
-struct CaseServer : benchcase::Server {
-    std::string source = "case_source";
-    int targets = 0;
-};
-
-std::string MakeCase(CaseServer& s, const std::string& name)
+// A new empty case of that name; the catalog it was made under.
+std::string MakeCase(const benchsupport::StoredCase& s, const std::string& name)
 {
-    auto master = benchcase::Master(s);
-    std::string error;
-    master->GetDialect().Admin(*master)->DropDatabase(name, error);
-    master.reset();
-    CString catalog(name);
-    CKestrinDB maker;
-    maker.CreateSqlServerDatabase(catalog, s.server.c_str(), (Folder().Path() + "/" + name + ".qvs").c_str(), false,
-                                  true, false, nullptr);
-    return catalog.str();
+    return benchsupport::MakeEmptyCase(s, name, Folder().Path());
 }
 
-bool OpenCase(CKestrinDB& db, const CaseServer& s, const std::string& catalog)
+bool OpenCase(CKestrinDB& db, const benchsupport::StoredCase& s, const std::string& catalog)
 {
-    UpgradeCallbackPtr none;
-    return db.Open(s.user.c_str(), s.password.c_str(), catalog.c_str(), s.server.c_str(), false,
-                   (Folder().Path() + "/" + catalog + ".qvs").c_str(), "Bench", true, none);
+    return benchsupport::OpenCase(db, s, catalog, Folder().Path());
 }
 
+// The rows by statements of up to 500 rows each, the values of row i numbered from 1.
 void Insert(CKestrinDB& db, const std::string& head, const std::string& marks, int count,
             const std::function<std::vector<ado::Variant>(int)>& values)
 {
-    auto& conn = *db.GetConnection();
-    for (int i = 0; i < count;) {
-        std::string sql = head;
-        std::vector<ado::Variant> bound;
-        for (int n = 0; n < 500 && i < count; ++n, ++i) {
-            sql += (n ? ", " : "") + marks;
-            for (auto& v : values(i + 1))
-                bound.push_back(std::move(v));
-        }
-        conn.ExecuteWithParams(sql, bound);
-    }
+    benchsupport::InsertRows(*db.GetConnection(), head, marks, count, 500, [&](int i) { return values(i + 1); });
 }
 
-// The source case, made and filled once per engine.
-CaseServer* CasePrepared(bool pg)
+void FillSource(CKestrinDB& db)
 {
-    static std::map<bool, std::unique_ptr<CaseServer>> servers;
-    auto& slot = servers[pg];
-    if (slot)
-        return slot->server.empty() ? nullptr : slot.get();
-    slot = std::make_unique<CaseServer>();
-    if (!benchcase::Locate(pg, Folder().Path(), "cases", *slot))
-        return nullptr;
-    benchcase::StoreLogin(*slot);
-    slot->source = MakeCase(*slot, slot->source);
-    CKestrinDB db;
-    if (!OpenCase(db, *slot, slot->source))
-        throw std::runtime_error("cannot open the source case");
     const ado::Variant F(false), T(true);
     db.BeginTransaction();
     db.ExecuteSQL("INSERT INTO QvUser (UserId, UserRepUserId, UserLastName, UserFirstName, UserUserName, "
@@ -320,19 +277,23 @@ CaseServer* CasePrepared(bool pg)
                                          ado::Variant(1 + id % 10)};
     });
     db.CommitTransaction();
-    db.Close();
-    return slot.get();
+}
+
+// The source case, made and filled once per engine.
+const benchsupport::StoredCase* CasePrepared(bool pg)
+{
+    return benchsupport::PreparedCase(pg, "case_source", FillSource);
 }
 
 void CaseClone(benchmark::State& state, bool pg)
 {
-    CaseServer* s = CasePrepared(pg);
+    const benchsupport::StoredCase* s = CasePrepared(pg);
     if (!s) {
         state.SkipWithError("no PostgreSQL cluster");
         return;
     }
     CKestrinDB source;
-    if (!OpenCase(source, *s, s->source)) {
+    if (!s->Open(source)) {
         state.SkipWithError("cannot open the source case");
         return;
     }
@@ -346,7 +307,7 @@ void CaseClone(benchmark::State& state, bool pg)
         const auto start = std::chrono::steady_clock::now();
         CKestrinDBCloner cloner(true);
         cloner.CloneKestrinDatabase(&source, &target, nullptr, nullptr);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += benchsupport::SecondsSince(start);
         state.PauseTiming();
         _variant_t v;
         target.ExecuteScalar("SELECT (SELECT COUNT(*) FROM Annotation) + (SELECT COUNT(*) FROM GroupMembers) + "
@@ -357,7 +318,7 @@ void CaseClone(benchmark::State& state, bool pg)
         target.Close();
         state.ResumeTiming();
     }
-    g_seconds[pg ? "pg case clone" : "sqlite case clone"] = total / static_cast<double>(state.iterations());
+    g_seconds[pg ? "pg case clone" : "sqlite case clone"] = benchsupport::MeanOf(total, state);
     state.SetItemsProcessed(state.iterations() * kCaseRows);
 }
 
@@ -365,13 +326,13 @@ void CaseClone(benchmark::State& state, bool pg)
 // designations.
 void CaseGroupClone(benchmark::State& state, bool pg)
 {
-    CaseServer* s = CasePrepared(pg);
+    const benchsupport::StoredCase* s = CasePrepared(pg);
     if (!s) {
         state.SkipWithError("no PostgreSQL cluster");
         return;
     }
     CKestrinDB source;
-    if (!OpenCase(source, *s, s->source)) {
+    if (!s->Open(source)) {
         state.SkipWithError("cannot open the source case");
         return;
     }
@@ -389,11 +350,11 @@ void CaseGroupClone(benchmark::State& state, bool pg)
         map.SetDataGroup(&group);
         if (!map.Load(&source, 2, nullptr))
             state.SkipWithError("the group map did not load");
-        loading += std::chrono::duration<double>(std::chrono::steady_clock::now() - load).count();
+        loading += benchsupport::SecondsSince(load);
         const auto start = std::chrono::steady_clock::now();
         CKestrinDBCloner cloner(true);
         cloner.CloneKestrinDatabase(&source, &target, nullptr, &map);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += benchsupport::SecondsSince(start);
         state.PauseTiming();
         _variant_t v;
         target.ExecuteScalar("SELECT (SELECT COUNT(*) FROM Annotation) + (SELECT COUNT(*) FROM Designation) + "
@@ -404,14 +365,14 @@ void CaseGroupClone(benchmark::State& state, bool pg)
         target.Close();
         state.ResumeTiming();
     }
-    g_seconds[pg ? "pg case group" : "sqlite case group"] = total / static_cast<double>(state.iterations());
-    g_seconds[pg ? "pg case group map" : "sqlite case group map"] = loading / static_cast<double>(state.iterations());
+    g_seconds[pg ? "pg case group" : "sqlite case group"] = benchsupport::MeanOf(total, state);
+    g_seconds[pg ? "pg case group map" : "sqlite case group map"] = benchsupport::MeanOf(loading, state);
     state.SetItemsProcessed(state.iterations() * kCaseRows);
 }
 
 void CaseEngineCopy(benchmark::State& state, bool pg)
 {
-    CaseServer* s = CasePrepared(pg);
+    const benchsupport::StoredCase* s = CasePrepared(pg);
     if (!s) {
         state.SkipWithError("no PostgreSQL cluster");
         return;
@@ -419,17 +380,17 @@ void CaseEngineCopy(benchmark::State& state, bool pg)
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto master = benchcase::Master(*s);
+        auto master = benchsupport::Master(*s);
         auto admin = master->GetDialect().Admin(*master);
         std::string error;
         admin->DropDatabase("case_copy", error);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        if (!admin->CopyDatabase(s->source, "case_copy", "", error))
+        if (!admin->CopyDatabase(s->catalog, "case_copy", "", error))
             state.SkipWithError(error.c_str());
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += benchsupport::SecondsSince(start);
     }
-    g_seconds[pg ? "pg case copy" : "sqlite case copy"] = total / static_cast<double>(state.iterations());
+    g_seconds[pg ? "pg case copy" : "sqlite case copy"] = benchsupport::MeanOf(total, state);
     state.SetItemsProcessed(state.iterations() * kCaseRows);
 }
 
@@ -444,13 +405,8 @@ BENCHMARK_CAPTURE(CaseClone, pg, true)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK_CAPTURE(CaseEngineCopy, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(CaseGroupClone, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv)
+void PrintRatios()
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     for (const char* engine : {"sqlite", "pg"})
         for (int rows : {1000, 10000, 100000}) {
             const std::string clone = Key(std::string(engine) == "pg", "clone", rows);
@@ -472,5 +428,9 @@ int main(int argc, char** argv)
                             kind, engine, g_seconds[e + "group"] * 1000, g_seconds[e + "group map"] * 1000,
                             g_seconds[e + "clone"] * 1000, g_seconds[e + "group"] / g_seconds[e + "clone"]);
         }
-    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    return benchsupport::RunBenchmarks(argc, argv, PrintRatios);
 }

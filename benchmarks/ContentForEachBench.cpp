@@ -1,49 +1,31 @@
 // 100,000 documents of a case read through the document query set's ForEach (every column
 // through the adapter into its record), beside the same SELECT run through the engine's C API
 // (sqlite3, libpq) into plain structs and through the access layer's plain record set. Prints
-// the ratios at the end. The PostgreSQL runs are on a cluster of the program's own
-// (benchmarks/BenchPgCluster.h).
-#include "CorvantisDB/schema/IDbEngineAdmin.h"
-#include "CorvantisDB/schema/IDdlRenderer.h"
-#include "benchmarks/BenchCaseServer.h"
-#include "benchmarks/BenchFilledCase.h"
+// the ratios at the end. The PostgreSQL runs use a cluster of the program's own (benchmarks/support/PgCluster.h).
 #include "CorvantisDB/schema/DB_SCHEMA.h"
-#include "kestrindb/database/CKestrinDB.h"
+#include "benchmarks/support/FilledCase.h"
+#include "benchmarks/support/RawPeers.h"
+#include "benchmarks/support/Timing.h"
 #include "kestrindb/content/DocumentAdapter.h"
 #include "kestrindb/core/KestrinSchema.h"
+#include "kestrindb/database/CKestrinDB.h"
 #include "platform/ado/AdoRecordset.h"
-#include "platform/ado/tests/support/EngineFixture.h"
 
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
-#include <memory>
-#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 namespace KS = KestrinSchema;
 
 constexpr int kDocuments = 100000;
 
-adotest::TempFolder& Folder()
-{
-    static adotest::TempFolder folder;
-    return folder;
-}
-
-struct Case {
-    bool attempted = false;
-    std::unique_ptr<CKestrinDB> db;
+struct Case : benchsupport::FilledCase {
     std::string sql;        // the document set's own statement
     std::vector<bool> text; // per column: read as text, else as a number
-    std::string sqlitePath;
-    std::string conninfo;
 };
 
 // One document row as plain values: the numbers and the texts in column order.
@@ -52,22 +34,13 @@ struct RawDocument {
     std::string texts[12];
 };
 
-void Exec(CCorvantisDB& db, const std::string& sql)
-{
-    std::string error;
-    if (!db.ExecuteNoRecords(sql, &error))
-        throw std::runtime_error(sql + ": " + error);
-}
+using benchsupport::Exec;
 
 // The case's tables (those the case database object opens with, and the item table), its case
 // row and the documents with their items, each written by one set statement.
 void Fill(CCorvantisDB& db)
 {
-    for (int32_t id : {KS::TRANSCRIPT, KS::ISSUE, KS::DOCUMENT, KS::RESEARCH, KS::PLEADING, KS::CASEINFO,
-                       KS::ISSUERELATIONSHIP, KS::CASELOCATIONS, KS::NAVIGATIONCATEGORY, KS::TVRITEM})
-        Exec(db, db.GetDialect().Ddl().CreateTable(*GetKestrinSchema().GetTableDef(static_cast<uint32_t>(id))));
-    Exec(db, "INSERT INTO CaseInfo (Version, Flags, GUID, AutoTagColor, EncStatus, MinorVersion) VALUES (22, 0, "
-             "'bench-case', 255, NULL, 1)");
+    benchsupport::CreateCaseTables(db, {KS::TVRITEM});
     const std::string f = db.GetDialect().BoolLiteral(false), t = db.GetDialect().BoolLiteral(true);
     Exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kDocuments) +
                  ") INSERT INTO Document (GUID, Name, Type, Author, Recipient, BeginBates, EndBates, Flags, NumImages, "
@@ -81,43 +54,30 @@ Case& Prepared(bool pg)
 {
     static Case sqlite, postgres;
     Case& c = pg ? postgres : sqlite;
-    if (c.attempted)
+    if (!benchsupport::MakeFilledCase(c, pg, pg ? "bench_content" : "BenchContent", Fill))
         return c;
-    c.attempted = true;
-    const std::string catalog = pg ? "bench_content" : "BenchContent";
-    benchcase::Server place;
-    if (!benchcase::Locate(pg, Folder().Path(), "server", place))
-        return c;
-    c.conninfo = place.conninfo + " dbname=" + catalog;
-    c.db = benchcase::MakeFilledCase(place, Folder().Path(), catalog, Fill);
     CDocumentQuerySet set(c.db.get());
-    c.sql = set.GetSQLQuery().str();
+    c.sql = benchsupport::WithNumbersWritten(set.GetSQLQuery().str(), set.GetSQLParameters());
     for (const auto& [table, field] : set.GetSelectList()) {
         const DB_FIELD* def = GetKestrinSchema().GetFieldDef(static_cast<uint32_t>(table), static_cast<uint32_t>(field));
         const bool text = def && (def->nKind == DBF_TEXT || def->nKind == DBF_TEXT_NULL);
         c.text.push_back(text || (def && (def->nKind == DBF_DATETIME || def->nKind == DBF_DATETIME_NULL)));
     }
-    if (!pg)
-        c.sqlitePath = benchcase::EmbeddedDatabaseFile(Folder().Path() + "/server", catalog);
     return c;
 }
 
 std::map<std::string, double> g_seconds;
 
-template <class Body>
-void Timed(benchmark::State& state, const std::string& key, Body body)
+template <class Body> void Timed(benchmark::State& state, const std::string& key, Body body)
 {
-    g_seconds[key] = benchcase::TimeIterations(state, [&] { return body() == static_cast<size_t>(kDocuments); });
-    state.SetItemsProcessed(state.iterations() * kDocuments);
+    g_seconds[key] = benchsupport::TimeRows(state, kDocuments, body);
 }
 
 void ForEach(benchmark::State& state, bool pg)
 {
     Case& c = Prepared(pg);
-    if (!c.db) {
-        state.SkipWithError("no PostgreSQL cluster");
+    if (!benchsupport::HasCase(state, c))
         return;
-    }
     Timed(state, std::string(pg ? "pg" : "sqlite") + " foreach", [&] {
         size_t rows = 0, images = 0;
         CDocumentQuerySet set(c.db.get());
@@ -134,10 +94,8 @@ void ForEach(benchmark::State& state, bool pg)
 void LayerRecordset(benchmark::State& state, bool pg)
 {
     Case& c = Prepared(pg);
-    if (!c.db) {
-        state.SkipWithError("no PostgreSQL cluster");
+    if (!benchsupport::HasCase(state, c))
         return;
-    }
     Timed(state, std::string(pg ? "pg" : "sqlite") + " recordset", [&] {
         std::vector<RawDocument> rows;
         _RecordsetPtr rs = std::make_shared<ado::Recordset>();
@@ -170,69 +128,51 @@ void LayerRecordset(benchmark::State& state, bool pg)
 void RawSqlite(benchmark::State& state)
 {
     Case& c = Prepared(false);
-    sqlite3* db = nullptr;
-    if (c.sqlitePath.empty() || sqlite3_open_v2(c.sqlitePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        state.SkipWithError("the case file cannot be opened");
-        sqlite3_close(db);
+    const benchsupport::SqliteHandle file = benchsupport::OpenCaseFile(state, c, SQLITE_OPEN_READONLY);
+    if (!file)
         return;
-    }
     Timed(state, "sqlite raw", [&] {
         std::vector<RawDocument> rows;
         rows.reserve(kDocuments);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, c.sql.c_str(), -1, &s, nullptr);
         const int count = static_cast<int>(c.text.size());
-        while (sqlite3_step(s) == SQLITE_ROW) {
+        benchsupport::EachSqliteRow(file.get(), c.sql.c_str(), [&](sqlite3_stmt* s) {
             RawDocument& r = rows.emplace_back();
             int n = 0, t = 0;
             for (int i = 0; i < count; ++i) {
-                if (c.text[static_cast<size_t>(i)]) {
-                    const unsigned char* text = sqlite3_column_text(s, i);
-                    r.texts[t++] = text ? std::string(reinterpret_cast<const char*>(text),
-                                                      static_cast<size_t>(sqlite3_column_bytes(s, i)))
-                                        : std::string();
-                } else {
+                if (c.text[static_cast<size_t>(i)])
+                    r.texts[t++] = benchsupport::ColumnText(s, i);
+                else
                     r.numbers[n++] = sqlite3_column_int64(s, i);
-                }
             }
-        }
-        sqlite3_finalize(s);
+        });
         benchmark::DoNotOptimize(rows.data());
         return rows.size();
     });
-    sqlite3_close(db);
 }
 
 void RawPg(benchmark::State& state)
 {
     Case& c = Prepared(true);
-    if (!c.db) {
-        state.SkipWithError("no PostgreSQL cluster");
+    const benchsupport::PgConnection connection = benchsupport::ConnectCase(state, c);
+    if (!connection)
         return;
-    }
-    PGconn* conn = PQconnectdb(c.conninfo.c_str());
     Timed(state, "pg raw", [&] {
         std::vector<RawDocument> rows;
         rows.reserve(kDocuments);
-        PGresult* result = PQexec(conn, c.sql.c_str());
-        const int n = PQntuples(result), count = static_cast<int>(c.text.size());
-        for (int row = 0; row < n; ++row) {
+        const int count = static_cast<int>(c.text.size());
+        benchsupport::EachPgRow(connection.get(), c.sql.c_str(), [&](const PGresult* result, int row) {
             RawDocument& r = rows.emplace_back();
-            int numbers = 0, t = 0;
+            int n = 0, t = 0;
             for (int i = 0; i < count; ++i) {
-                const bool null = PQgetisnull(result, row, i);
-                const char* value = PQgetvalue(result, row, i);
                 if (c.text[static_cast<size_t>(i)])
-                    r.texts[t++] = null ? std::string() : std::string(value, static_cast<size_t>(PQgetlength(result, row, i)));
+                    r.texts[t++] = benchsupport::PgText(result, row, i);
                 else // numbers and booleans ("t"/"f") as libpq gives them
-                    r.numbers[numbers++] = null ? 0 : (*value == 't' ? 1 : std::atoll(value));
+                    r.numbers[n++] = benchsupport::PgNumber(result, row, i);
             }
-        }
-        PQclear(result);
+        });
         benchmark::DoNotOptimize(rows.data());
         return rows.size();
     });
-    PQfinish(conn);
 }
 
 BENCHMARK_CAPTURE(ForEach, sqlite, false)->Unit(benchmark::kMillisecond);

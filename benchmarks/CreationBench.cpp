@@ -7,22 +7,17 @@
 // count to vary: the three "sizes" are 1, 4 and 16 databases made one after another, which shows
 // whether each new one costs the same. Run with --benchmark_repetitions=N
 // --benchmark_enable_random_interleaving=true for the medians of interleaved runs. The
-// PostgreSQL runs are on a cluster of the program's own (benchmarks/BenchPgCluster.h); the
-// databases they make are dropped between runs, untimed.
-#include "CorvantisDB/schema/CPasswordManagement.h"
-#include "benchmarks/BenchCaseServer.h"
+// PostgreSQL runs use a cluster of the program's own (benchmarks/support/PgCluster.h); the databases they make are dropped between
+// runs, untimed.
+#include "benchmarks/support/CaseServer.h"
+#include "benchmarks/support/RawPeers.h"
+#include "benchmarks/support/Timing.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "platform/ado/postgres/PgEngine.h"
-#include "platform/ado/sqlite/CaseFold.h"
-#include "platform/ado/sqlite/ValueCollations.h"
-#include "platform/ado/tests/support/EngineFixture.h"
 #include "repositorydb/database/CRepositoryDB.h"
 
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,17 +25,13 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
 
-adotest::TempFolder& Folder()
-{
-    static adotest::TempFolder folder;
-    return folder;
-}
+using benchsupport::Folder;
 
 std::string Server() { return "(embedded)" + Folder().Path() + "/server"; }
 
@@ -52,11 +43,9 @@ void Prepare()
     done = true;
     setenv("TAVREL_HOME", (Folder().Path() + "/home").c_str(), 1);
     std::filesystem::create_directories(Folder().Path() + "/server");
-    qv_password_management_writer::CSqlServerPasswordWriter w;
-    std::string l, p;
-    w.EncryptText("", l);
-    w.EncryptText("", p);
-    w.WriteLoginInfo(Server(), l, p, false);
+    benchsupport::Server embedded;
+    embedded.server = Server();
+    benchsupport::StoreLogin(embedded);
 }
 
 int g_made = 0;
@@ -79,26 +68,13 @@ std::string MakeRepository()
     return catalog.str();
 }
 
-template <int (*Compare)(const char*, size_t, const char*, size_t)>
-int Collate(void*, int na, const void* a, int nb, const void* b)
+benchsupport::SqliteHandle OpenRaw(const std::string& path, int flags)
 {
-    return Compare(static_cast<const char*>(a), static_cast<size_t>(na), static_cast<const char*>(b),
-                   static_cast<size_t>(nb));
-}
-
-sqlite3* OpenRaw(const std::string& path, int flags)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK)
+    benchsupport::SqliteHandle db = benchsupport::OpenSqlite(path, flags);
+    if (!db)
         throw std::runtime_error("cannot open " + path);
-    sqlite3_create_collation(db, ado::kCaseBlindCollation, SQLITE_UTF8, nullptr,
-                             [](void*, int na, const void* a, int nb, const void* b) {
-                                 return ado::CompareCaseBlind(static_cast<const char*>(a), static_cast<size_t>(na),
-                                                              static_cast<const char*>(b), static_cast<size_t>(nb));
-                             });
-    sqlite3_create_collation(db, ado::kGuidCollation, SQLITE_UTF8, nullptr, &Collate<ado::CompareGuidText>);
-    sqlite3_create_collation(db, ado::kDecimalCollation, SQLITE_UTF8, nullptr, &Collate<ado::CompareDecimalText>);
-    sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    benchsupport::RegisterCollations(db.get());
+    sqlite3_exec(db.get(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
     return db;
 }
 
@@ -119,15 +95,13 @@ std::string SchemaOf(CCorvantisDB& db)
 void LoadRaw(const std::string& schema)
 {
     const std::string path = Folder().Path() + "/" + NextName("raw") + ".sqlite";
-    sqlite3* db = OpenRaw(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const benchsupport::SqliteHandle db = OpenRaw(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     char* error = nullptr;
-    if (sqlite3_exec(db, schema.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(db.get(), schema.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string text = error ? error : "?";
         sqlite3_free(error);
-        sqlite3_close(db);
         throw std::runtime_error("the schema does not load: " + text);
     }
-    sqlite3_close(db);
 }
 
 const std::string& CaseSchema()
@@ -158,30 +132,27 @@ const std::string& RepositorySchemaSql()
 // ---- PostgreSQL ----
 
 // The cluster with its login stored; null when none runs.
-benchcase::Server* PgServer()
+benchsupport::Server* PgServer()
 {
-    static std::unique_ptr<benchcase::Server> server;
+    static std::unique_ptr<benchsupport::Server> server;
     static bool looked = false;
     if (!looked) {
         looked = true;
         Prepare();
-        auto s = std::make_unique<benchcase::Server>();
-        if (benchcase::Locate(true, Folder().Path(), "", *s)) {
-            benchcase::StoreLogin(*s);
+        auto s = std::make_unique<benchsupport::Server>();
+        if (benchsupport::Locate(true, Folder().Path(), "", *s)) {
+            benchsupport::StoreLogin(*s);
             server = std::move(s);
         }
     }
     return server.get();
 }
 
-struct PgConnCloser {
-    void operator()(PGconn* c) const { PQfinish(c); }
-};
-using PgConn = std::unique_ptr<PGconn, PgConnCloser>;
+using PgConn = benchsupport::PgConnection;
 
 PgConn PgConnect(const std::string& database)
 {
-    PgConn conn(PQconnectdb((PgServer()->conninfo + " dbname=" + database).c_str()));
+    PgConn conn = benchsupport::ConnectPg(benchsupport::Conninfo(PgServer()->cluster, database));
     if (PQstatus(conn.get()) != CONNECTION_OK)
         throw std::runtime_error("cannot connect to " + database + ": " + PQerrorMessage(conn.get()));
     return conn;
@@ -236,13 +207,11 @@ std::string PgSchemaOf(const std::string& database)
 {
     const std::string folder = ado::PgToolFolder();
     // The password goes by the environment, not on the command line.
-    const benchcase::Server& server = *PgServer();
-    const size_t comma = server.server.find(',');
+    const benchsupport::Server& server = *PgServer();
     setenv("PGPASSWORD", server.password.c_str(), 1);
     const std::string command = (folder.empty() ? std::string("pg_dump") : folder + "/pg_dump") +
-                                " --schema-only --no-owner --no-privileges '--dbname=host=" +
-                                server.server.substr(0, comma) + " port=" + server.server.substr(comma + 1) +
-                                " user=" + server.user + " dbname=" + database + "'";
+                                " --schema-only --no-owner --no-privileges '--dbname=host=" + server.cluster.host +
+                                " port=" + server.cluster.port + " user=" + server.user + " dbname=" + database + "'";
     FILE* out = popen(command.c_str(), "r");
     if (!out)
         throw std::runtime_error("cannot run pg_dump");
@@ -293,12 +262,7 @@ const std::string& PgRepositorySchema()
 // The mean time of one timed run of each benchmark and size, a value per repetition.
 std::map<std::string, std::vector<double>> g_seconds;
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using benchsupport::Median;
 
 void Timed(benchmark::State& state, const std::string& key, const std::function<void()>& make)
 {
@@ -309,14 +273,14 @@ void Timed(benchmark::State& state, const std::string& key, const std::function<
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < count; ++i)
             make();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = benchsupport::SecondsSince(start);
         state.SetIterationTime(seconds);
         total += seconds;
         state.PauseTiming();
         DropPgMade();
         state.ResumeTiming();
     }
-    g_seconds[key + " " + std::to_string(count)].push_back(total / static_cast<double>(state.iterations()));
+    g_seconds[key + " " + std::to_string(count)].push_back(benchsupport::MeanOf(total, state));
 }
 
 void BM_NewCase(benchmark::State& s) { Timed(s, "case", [] { MakeCase(); }); }

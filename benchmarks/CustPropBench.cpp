@@ -2,47 +2,34 @@
 // CCustPropItemByIDQuerySet (every column through the adapter into its record, the type by the
 // join) beside the same SELECT through the engine's C API (sqlite3, libpq) into plain structs;
 // and the values form of 100,000 items read into records beside a bare libxml2 parse of the
-// same text. Prints the ratios at the end. The PostgreSQL runs are on a cluster of the
-// program's own (benchmarks/BenchPgCluster.h).
-#include "benchmarks/BenchCaseServer.h"
-#include "benchmarks/BenchFilledCase.h"
-#include "CorvantisDB/schema/IDdlRenderer.h"
+// same text. Prints the ratios at the end. The PostgreSQL runs use a cluster of the program's own (benchmarks/support/PgCluster.h).
+#include "benchmarks/support/FilledCase.h"
+#include "benchmarks/support/RawPeers.h"
+#include "benchmarks/support/Timing.h"
 #include "fileutil/text/CWriterExXml.h"
 #include "fileutil/xml/XMLDoc.h"
+#include "kestrindb/core/KestrinSchema.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/properties/CustPropItem.h"
-#include "kestrindb/core/KestrinSchema.h"
 
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
 #include <libxml/parser.h>
-#include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <map>
 #include <memory>
-#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 namespace KS = KestrinSchema;
 
 constexpr int kValues = 100000;
 
-adotest::TempFolder& Folder()
-{
-    static adotest::TempFolder folder;
-    return folder;
-}
-
-struct Case {
-    bool attempted = false;
-    std::unique_ptr<CKestrinDB> db;
+struct Case : benchsupport::FilledCase {
     long custPropId = 0;
     std::string sql;
-    std::string sqlitePath;
-    std::string conninfo;
 };
 
 // One value row as plain values: ids, date flags, entry and type as numbers; the texts, the
@@ -52,23 +39,13 @@ struct RawValue {
     std::string texts[4];
 };
 
-void Exec(CCorvantisDB& db, const std::string& sql)
-{
-    std::string error;
-    if (!db.ExecuteNoRecords(sql, &error))
-        throw std::runtime_error(sql + ": " + error);
-}
+using benchsupport::Exec;
 
 // The case's tables, the nine types, one currency definition and its values, each written by
 // one set statement.
 void Fill(CCorvantisDB& db)
 {
-    for (int32_t id : {KS::TRANSCRIPT, KS::ISSUE, KS::DOCUMENT, KS::RESEARCH, KS::PLEADING, KS::CASEINFO,
-                       KS::ISSUERELATIONSHIP, KS::CASELOCATIONS, KS::NAVIGATIONCATEGORY, KS::CUSTPROPTYPE,
-                       KS::CUSTPROPDEFINITION, KS::TVRITEMCUSTPROP})
-        Exec(db, db.GetDialect().Ddl().CreateTable(*GetKestrinSchema().GetTableDef(static_cast<uint32_t>(id))));
-    Exec(db, "INSERT INTO CaseInfo (Version, Flags, GUID, AutoTagColor, EncStatus, MinorVersion) VALUES (22, 0, "
-             "'bench-case', 255, NULL, 1)");
+    benchsupport::CreateCaseTables(db, {KS::CUSTPROPTYPE, KS::CUSTPROPDEFINITION, KS::TVRITEMCUSTPROP});
     Exec(db, "INSERT INTO CustPropType (Title, Type) VALUES ('Date', 1), ('Date & Time', 2), ('Editable List', 3), "
              "('Fixed List', 4), ('Number (Currency)', 5), ('Number (Decimal)', 6), ('Number (Integer)', 7), "
              "('Text (256 character limit)', 8), ('Text (Advanced)', 9)");
@@ -82,43 +59,26 @@ Case& Prepared(bool pg)
 {
     static Case sqlite, postgres;
     Case& c = pg ? postgres : sqlite;
-    if (c.attempted)
+    if (!benchsupport::MakeFilledCase(c, pg, pg ? "bench_custprop" : "BenchCustProp", Fill))
         return c;
-    c.attempted = true;
-    const std::string catalog = pg ? "bench_custprop" : "BenchCustProp";
-    benchcase::Server place;
-    if (!benchcase::Locate(pg, Folder().Path(), "server", place))
-        return c;
-    c.conninfo = place.conninfo + " dbname=" + catalog;
-    c.db = benchcase::MakeFilledCase(place, Folder().Path(), catalog, Fill);
     c.custPropId = 1;
     CCustPropItemByIDQuerySet set(c.db.get(), c.custPropId);
-    c.sql = set.GetSQLQuery().str();
-    // The statement's one parameter is the definition's id.
-    const size_t mark = c.sql.find('?');
-    if (mark != std::string::npos)
-        c.sql.replace(mark, 1, "1");
-    if (!pg)
-        c.sqlitePath = benchcase::EmbeddedDatabaseFile(Folder().Path() + "/server", catalog);
+    c.sql = benchsupport::WithNumbersWritten(set.GetSQLQuery().str(), set.GetSQLParameters());
     return c;
 }
 
 std::map<std::string, double> g_seconds;
 
-template <class Body>
-void Timed(benchmark::State& state, const std::string& key, Body body)
+template <class Body> void Timed(benchmark::State& state, const std::string& key, Body body)
 {
-    g_seconds[key] = benchcase::TimeIterations(state, [&] { return body() == static_cast<size_t>(kValues); });
-    state.SetItemsProcessed(state.iterations() * kValues);
+    g_seconds[key] = benchsupport::TimeRows(state, kValues, body);
 }
 
 void Load(benchmark::State& state, bool pg)
 {
     Case& c = Prepared(pg);
-    if (!c.db) {
-        state.SkipWithError("no PostgreSQL cluster");
+    if (!benchsupport::HasCase(state, c))
         return;
-    }
     Timed(state, std::string(pg ? "pg" : "sqlite") + " load", [&] {
         CCustPropItems items;
         items.reserve(kValues);
@@ -131,24 +91,14 @@ void Load(benchmark::State& state, bool pg)
 void RawSqlite(benchmark::State& state)
 {
     Case& c = Prepared(false);
-    sqlite3* db = nullptr;
-    if (c.sqlitePath.empty() || sqlite3_open_v2(c.sqlitePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        state.SkipWithError("the case file cannot be opened");
-        sqlite3_close(db);
+    const benchsupport::SqliteHandle file = benchsupport::OpenCaseFile(state, c, SQLITE_OPEN_READONLY);
+    if (!file)
         return;
-    }
     Timed(state, "sqlite raw", [&] {
         std::vector<RawValue> rows;
         rows.reserve(kValues);
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, c.sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
-            return size_t(0);
-        auto text = [s](int i) {
-            const unsigned char* t = sqlite3_column_text(s, i);
-            return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(s, i)))
-                     : std::string();
-        };
-        while (sqlite3_step(s) == SQLITE_ROW) {
+        benchsupport::EachSqliteRow(file.get(), c.sql.c_str(), [&](sqlite3_stmt* s) {
+            auto text = [s](int i) { return benchsupport::ColumnText(s, i); };
             RawValue& r = rows.emplace_back();
             r.numbers[0] = sqlite3_column_int64(s, 0);
             r.numbers[1] = sqlite3_column_int64(s, 1);
@@ -159,28 +109,22 @@ void RawSqlite(benchmark::State& state)
             r.texts[3] = text(6);
             r.numbers[3] = sqlite3_column_int64(s, 7);
             r.numbers[4] = sqlite3_column_int64(s, 8);
-        }
-        sqlite3_finalize(s);
+        });
         benchmark::DoNotOptimize(rows.data());
         return rows.size();
     });
-    sqlite3_close(db);
 }
 
 void RawPg(benchmark::State& state)
 {
     Case& c = Prepared(true);
-    if (!c.db) {
-        state.SkipWithError("no PostgreSQL cluster");
+    const benchsupport::PgConnection connection = benchsupport::ConnectCase(state, c);
+    if (!connection)
         return;
-    }
-    PGconn* conn = PQconnectdb(c.conninfo.c_str());
     Timed(state, "pg raw", [&] {
         std::vector<RawValue> rows;
         rows.reserve(kValues);
-        PGresult* result = PQexec(conn, c.sql.c_str());
-        const int n = PQntuples(result);
-        for (int row = 0; row < n; ++row) {
+        benchsupport::EachPgRow(connection.get(), c.sql.c_str(), [&](const PGresult* result, int row) {
             RawValue& r = rows.emplace_back();
             auto text = [&](int i) {
                 return std::string(PQgetvalue(result, row, i), static_cast<size_t>(PQgetlength(result, row, i)));
@@ -194,12 +138,10 @@ void RawPg(benchmark::State& state)
             r.texts[3] = text(6);
             r.numbers[3] = std::atoll(PQgetvalue(result, row, 7));
             r.numbers[4] = std::atoll(PQgetvalue(result, row, 8));
-        }
-        PQclear(result);
+        });
         benchmark::DoNotOptimize(rows.data());
         return rows.size();
     });
-    PQfinish(conn);
 }
 
 // The values form of 100,000 items of the type: texts, or currency amounts.
@@ -208,7 +150,7 @@ const std::string& ValuesXml(CCustPropType type)
     static std::map<CCustPropType, std::string> texts;
     std::string& text = texts[type];
     if (text.empty()) {
-        setenv("TAVREL_HOME", (Folder().Path() + "/home").c_str(), 1);
+        setenv("TAVREL_HOME", (benchsupport::Folder().Path() + "/home").c_str(), 1);
         CCustPropItems items;
         for (int i = 0; i < kValues; ++i) {
             auto item = std::make_shared<CCustPropItem>(static_cast<uint32_t>(i + 1), 1, type);

@@ -8,23 +8,17 @@
 //
 // The program starts a directory server of its own with the ldap tests' fixture
 // (directory/tests/ldap/ldap-fixture), loaded with one organisational unit a size, and stops it
-// at the end. Each import goes into a new repository on the embedded server and on PostgreSQL,
-// on a cluster of the program's own (benchmarks/BenchPgCluster.h). Run with
+// at the end. Each import goes into a new repository on the embedded server and on PostgreSQL, on a cluster of the program's own (benchmarks/support/PgCluster.h). Run with
 // --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true for medians of
 // interleaved runs; the end prints the time per user at each size, how far the sizes spread, the
 // ratios to the peers and the statements each user cost.
-#include "benchmarks/BenchRepository.h"
-#include "CorvantisDB/connection/CCorvantisDB.h"
-#include "CorvantisDB/schema/CPasswordManagement.h"
-#include "CorvantisDB/schema/IDbEngineAdmin.h"
+#include "benchmarks/support/Repository.h"
+#include "benchmarks/support/Timing.h"
 #include "directory/DirectoryConnection.h"
 #include "directory/tests/support/DirectoryTestServer.h"
-#include "platform/ado/tests/support/EngineFixture.h"
 #include "qvadmin/directory/CActiveDirectory.h"
 #include "qvadmin/directory/CActiveDirectoryImporter.h"
 #include "qvadmin/users/CFirstAdminSetup.h"
-#include "repositorydb/database/CRepositoryDB.h"
-#include "repositorydb/objects/LFactoryBuilderImpl.h"
 #include "repositorydb/model/QvdbBusiness.h"
 #include "repositorydb/model/QvdbRole.h"
 
@@ -47,11 +41,7 @@ constexpr int kUsersPerGroup = 8, kMembers = 30;
 constexpr int64_t kSizes[] = {1000, 2000, 4000, 8000};
 constexpr const char* kDomain = "dc=tavrel,dc=test";
 
-adotest::TempFolder& Folder()
-{
-    static adotest::TempFolder folder;
-    return folder;
-}
+using benchsupport::Folder;
 
 std::string SizeBase(int users) { return "ou=Size" + std::to_string(users) + "," + kDomain; }
 std::string UserDn(int users, int i)
@@ -132,7 +122,7 @@ struct Repository {
 
 bool NewRepository(bool pg, int run, Repository& repository)
 {
-    repository.builder = benchrepo::NewImportRepository(pg, Folder().Path(), Catalog(pg, run));
+    repository.builder = benchsupport::NewRepository(pg, Catalog(pg, run));
     if (!repository.builder || !FirstAdminSetup::AddBusiness(repository.builder, "Firm"))
         return false;
     std::vector<QVDB::SBusinessEntry> businesses;
@@ -146,14 +136,6 @@ bool NewRepository(bool pg, int run, Repository& repository)
         if (role.m_nType == 0 && (repository.role < 0 || role.m_nId < repository.role))
             repository.role = role.m_nId;
     return true;
-}
-
-// The statements the repository's connection ran so far.
-uint64_t Statements(const QVFC::TPtr<QVDB::IFactoryBuilder>& builder)
-{
-    auto* impl = dynamic_cast<NGDB::LFactoryBuilderImpl*>(builder.Get());
-    CRepositoryDB* db = impl && impl->GetDatabaseObject() ? impl->GetDatabaseObject()->GetRepositoryDB() : nullptr;
-    return db && db->GetConnection() ? db->GetConnection()->Engine().Counts().statements : 0;
 }
 
 // What the importer told: the users and groups made, the first failure.
@@ -179,9 +161,7 @@ private:
 };
 
 // The seconds per user and statements per user of each run, by road and size.
-struct Figures {
-    double secondsPerUser = 0, statementsPerUser = 0;
-};
+using Figures = benchsupport::PerUser;
 std::map<std::string, std::vector<Figures>> g_figures;
 
 std::string Key(const std::string& road, int64_t users) { return road + " " + std::to_string(users); }
@@ -203,7 +183,7 @@ template <class Body> double Timed(benchmark::State& state, Body body)
 {
     const auto start = std::chrono::steady_clock::now();
     body();
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double elapsed = benchsupport::SecondsSince(start);
     state.SetIterationTime(elapsed);
     return elapsed;
 }
@@ -244,7 +224,7 @@ void Import(benchmark::State& state, bool pg)
             return;
         }
         CountingNotify notify;
-        const uint64_t before = Statements(repository.builder);
+        const uint64_t before = benchsupport::StatementsRun(repository.builder);
         seconds += Timed(state, [&] {
             std::vector<ActiveDirectory::CAdUser> adUsers;
             std::vector<ActiveDirectory::CAdGroup> adGroups;
@@ -252,13 +232,13 @@ void Import(benchmark::State& state, bool pg)
             CActiveDirectoryImporter importer(repository.builder, repository.business, &notify);
             importer.Import(adUsers, adGroups, 'A', repository.role, {}, "secret1", false, false, true);
         });
-        statements += static_cast<double>(Statements(repository.builder) - before);
+        statements += static_cast<double>(benchsupport::StatementsRun(repository.builder) - before);
         if (!notify.failure.empty() || notify.users != users || notify.groups != users / kUsersPerGroup)
             state.SkipWithError(("not every user and group was made: " + notify.failure).c_str());
         repository.builder->Shutdown();
         repository.builder = nullptr;
         if (pg)
-            benchrepo::DropRepository(benchrepo::ImportServer(pg, Folder().Path()), Catalog(pg, thisRun));
+            benchsupport::DropDatabases(benchsupport::RepositoryServer(pg), {Catalog(pg, thisRun)});
     }
     Record(state, pg ? "pg import" : "sqlite import", users, seconds, statements);
 }
@@ -402,19 +382,12 @@ void RawRead(benchmark::State& state)
     Record(state, "raw read", users, seconds, 0);
 }
 
-Figures Median(std::vector<Figures> runs)
-{
-    std::sort(runs.begin(), runs.end(),
-              [](const Figures& a, const Figures& b) { return a.secondsPerUser < b.secondsPerUser; });
-    return runs[runs.size() / 2];
-}
-
 bool MedianOf(const std::string& road, int64_t users, Figures& figures)
 {
     const auto found = g_figures.find(Key(road, users));
     if (found == g_figures.end())
         return false;
-    figures = Median(found->second);
+    figures = benchsupport::MedianPerUser(found->second);
     return true;
 }
 

@@ -2,80 +2,49 @@
 // that already holds 1,000,000 Structure rows, beside the same rows inserted by plain statements
 // (one INSERT per row through the connection, in one transaction). The rows of each run stay:
 // removing them would cost more than adding them (the case's keys check every deleted row), and
-// the table grows by 3 % a run. Prints the ratio per engine at the end. The PostgreSQL runs are
-// on a cluster of the program's own (benchmarks/BenchPgCluster.h).
-#include "benchmarks/BenchCaseServer.h"
-#include "benchmarks/BenchFilledCase.h"
+// the table grows by 3 % a run. Prints the ratio per engine at the end. The PostgreSQL runs use a cluster of the program's own (benchmarks/support/PgCluster.h).
+#include "benchmarks/support/FilledCase.h"
+#include "benchmarks/support/RawPeers.h"
+#include "benchmarks/support/Timing.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/entries/StructureEntries.h"
-#include "platform/ado/tests/support/EngineFixture.h"
 #include "transcripts/auxdata/CTXAuxData.h"
 #include "transcripts/file/CTranscriptPoint.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kStoredRows = 1000000;
 constexpr int kItems = 30000;
 
-adotest::TempFolder& Folder()
-{
-    static adotest::TempFolder folder;
-    return folder;
-}
-
 std::map<std::string, double> g_seconds;
 
-struct CaseServer : benchcase::Server {
-    std::string catalog = "case_entries";
-};
-
-bool OpenCase(CKestrinDB& db, const CaseServer& s) { return benchcase::OpenCase(db, s, s.catalog, Folder().Path()); }
-
 // The case with its transcript and the stored rows, made once per engine.
-CaseServer* Prepared(bool pg)
+const benchsupport::StoredCase* Prepared(bool pg)
 {
-    static std::map<bool, std::unique_ptr<CaseServer>> servers;
-    auto& slot = servers[pg];
-    if (slot)
-        return slot->server.empty() ? nullptr : slot.get();
-    slot = std::make_unique<CaseServer>();
-    if (!benchcase::Locate(pg, Folder().Path(), "cases", *slot))
-        return nullptr;
-    benchcase::StoreLogin(*slot);
-    benchcase::MakeEmptyCase(*slot, slot->catalog, Folder().Path());
-    CKestrinDB db;
-    if (!OpenCase(db, *slot))
-        throw std::runtime_error("cannot open the case");
-    const ado::Variant F(false);
-    auto& conn = *db.GetConnection();
-    db.BeginTransaction();
-    conn.ExecuteWithParams("INSERT INTO Transcript (TranscriptId, GUID, IsDraft, IsRealtime, IsSigned, HasVideo, "
-                           "DocumentType, Name) VALUES (1, 'tx-1', ?, ?, ?, ?, 0, 'Deposition')",
-                           {F, F, F, F});
-    for (int i = 0; i < kStoredRows;) {
-        std::string sql = "INSERT INTO Structure (Type, ParentId, TopPos, BottomPos, TranscriptId, DocumentId, Action, "
-                          "Title, MetaData, DisplayPosition, PleadingId) VALUES ";
-        std::vector<ado::Variant> bound;
-        for (int n = 0; n < 500 && i < kStoredRows; ++n, ++i) {
-            sql += n ? ", (?, NULL, ?, ?, 1, NULL, 0, ?, '', ?, NULL)" : "(?, NULL, ?, ?, 1, NULL, 0, ?, '', ?, NULL)";
+    return benchsupport::PreparedCase(pg, "case_entries", [](CKestrinDB& db) {
+        const ado::Variant F(false);
+        auto& conn = *db.GetConnection();
+        db.BeginTransaction();
+        conn.ExecuteWithParams("INSERT INTO Transcript (TranscriptId, GUID, IsDraft, IsRealtime, IsSigned, HasVideo, "
+                               "DocumentType, Name) VALUES (1, 'tx-1', ?, ?, ?, ?, 0, 'Deposition')",
+                               {F, F, F, F});
+        benchsupport::InsertRows(conn,
+                                 "INSERT INTO Structure (Type, ParentId, TopPos, BottomPos, TranscriptId, DocumentId, "
+                                 "Action, Title, MetaData, DisplayPosition, PleadingId) VALUES ",
+                                 "(?, NULL, ?, ?, 1, NULL, 0, ?, '', ?, NULL)", kStoredRows, 500, [](int i) {
             const int32_t top = static_cast<int32_t>(CTranscriptPoint(1 + i / 25, 1 + i % 25, 0).GetPacked());
-            for (const ado::Variant& v : {ado::Variant(1), ado::Variant(top), ado::Variant(top + 255),
-                                          ado::Variant("Examination " + std::to_string(i)), ado::Variant(top)})
-                bound.push_back(v);
-        }
-        conn.ExecuteWithParams(sql, bound);
-    }
-    db.CommitTransaction();
-    db.Close();
-    return slot.get();
+            return std::vector<ado::Variant>{ado::Variant(1), ado::Variant(top), ado::Variant(top + 255),
+                                             ado::Variant("Examination " + std::to_string(i)), ado::Variant(top)};
+        });
+        db.CommitTransaction();
+    });
 }
 
 SStructItems& Items()
@@ -105,36 +74,24 @@ bool SamePosition(uintptr_t, unsigned long, uint32_t position, uint32_t& display
 
 void Build(benchmark::State& state, bool pg)
 {
-    CaseServer* s = Prepared(pg);
     CKestrinDB db;
-    if (!s || !OpenCase(db, *s)) {
-        state.SkipWithError("no PostgreSQL cluster");
+    if (!benchsupport::OpenPreparedCase(state, Prepared(pg), db))
         return;
-    }
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    g_seconds[pg ? "pg build" : "sqlite build"] = benchsupport::MeanSeconds(state, [&] {
         if (!BuildEntriesFrom(Items(), 1, &db, SamePosition, 0))
             state.SkipWithError("BuildEntriesFrom failed");
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    g_seconds[pg ? "pg build" : "sqlite build"] = total / static_cast<double>(state.iterations());
+    });
     state.SetItemsProcessed(state.iterations() * kItems);
 }
 
 // The same rows by one plain INSERT each, parents found as the build finds them.
 void Plain(benchmark::State& state, bool pg)
 {
-    CaseServer* s = Prepared(pg);
     CKestrinDB db;
-    if (!s || !OpenCase(db, *s)) {
-        state.SkipWithError("no PostgreSQL cluster");
+    if (!benchsupport::OpenPreparedCase(state, Prepared(pg), db))
         return;
-    }
     auto& conn = *db.GetConnection();
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    g_seconds[pg ? "pg plain" : "sqlite plain"] = benchsupport::MeanSeconds(state, [&] {
         db.BeginTransaction();
         int32_t parent = 0;
         for (const auto& item : Items().m_ppItems) {
@@ -153,9 +110,7 @@ void Plain(benchmark::State& state, bool pg)
                 parent = static_cast<int32_t>(r.rows.at(0).at(0).ToInt64());
         }
         db.CommitTransaction();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    g_seconds[pg ? "pg plain" : "sqlite plain"] = total / static_cast<double>(state.iterations());
+    });
     state.SetItemsProcessed(state.iterations() * kItems);
 }
 
@@ -168,11 +123,7 @@ BENCHMARK_CAPTURE(Plain, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    benchcase::PrintRatios(g_seconds, "BuildEntriesFrom", "build", "plain statements", "plain");
-    return 0;
+    return benchsupport::RunBenchmarks(argc, argv, [] {
+        benchsupport::PrintRatios(g_seconds, "BuildEntriesFrom", "build", "plain statements", "plain");
+    });
 }

@@ -2,26 +2,23 @@
 // with 20,000 document members, beside the engine writing and reading the same rows raw
 // through its C API (sqlite3, libpq): INSERT ... SELECT of the member rows, one SELECT of the
 // members with their documents' categories. Prints the ratios per engine at the end. The
-// PostgreSQL runs are on a cluster of the program's own (benchmarks/BenchPgCluster.h).
-#include "CorvantisDB/schema/IDbEngineAdmin.h"
-#include "CorvantisDB/schema/IDdlRenderer.h"
-#include "benchmarks/BenchCaseServer.h"
-#include "benchmarks/BenchFilledCase.h"
+// PostgreSQL runs use a cluster of the program's own (benchmarks/support/PgCluster.h).
+#include "benchmarks/support/FilledCase.h"
+#include "benchmarks/support/RawPeers.h"
+#include "benchmarks/support/Timing.h"
+#include "kestrindb/core/KestrinSchema.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/groups/DataGroup.h"
-#include "kestrindb/core/KestrinSchema.h"
-#include "platform/ado/tests/support/EngineFixture.h"
 
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <map>
-#include <memory>
-#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 namespace KS = KestrinSchema;
@@ -30,37 +27,14 @@ constexpr int kTranscripts = 100000;
 constexpr int kDocuments = 20000;
 constexpr int kMembersGroup = 1;
 
-adotest::TempFolder& Folder()
-{
-    static adotest::TempFolder folder;
-    return folder;
-}
-
-struct Case {
-    bool attempted = false;
-    std::unique_ptr<CKestrinDB> db;
-    std::string sqlitePath;
-    std::string conninfo;
-};
-
-void Exec(CCorvantisDB& db, const std::string& sql)
-{
-    std::string error;
-    if (!db.ExecuteNoRecords(sql, &error))
-        throw std::runtime_error(sql + ": " + error);
-}
+using benchsupport::Exec;
 
 // The tables, the case row, the transcripts and documents with their items, and group 1 with
 // every document as a member, each written by one set statement.
 void Fill(CCorvantisDB& db)
 {
-    for (int32_t id : {KS::TRANSCRIPT, KS::ISSUE, KS::DOCUMENT, KS::RESEARCH, KS::PLEADING, KS::CASEINFO,
-                       KS::ISSUERELATIONSHIP, KS::CASELOCATIONS, KS::NAVIGATIONCATEGORY, KS::TVRITEM, KS::QVGROUP,
-                       KS::GROUPMEMBERS, KS::GROUPCATEGORYFLAGS, KS::TVRGROUPRELATIONSHIP, KS::KEYFACT, KS::CHARACTER,
-                       KS::OUTLINE})
-        Exec(db, db.GetDialect().Ddl().CreateTable(*GetKestrinSchema().GetTableDef(static_cast<uint32_t>(id))));
-    Exec(db, "INSERT INTO CaseInfo (Version, Flags, GUID, AutoTagColor, EncStatus, MinorVersion) VALUES (22, 0, "
-             "'bench-case', 255, NULL, 1)");
+    benchsupport::CreateCaseTables(db, {KS::TVRITEM, KS::QVGROUP, KS::GROUPMEMBERS, KS::GROUPCATEGORYFLAGS,
+                                        KS::TVRGROUPRELATIONSHIP, KS::KEYFACT, KS::CHARACTER, KS::OUTLINE});
     const std::string f = db.GetDialect().BoolLiteral(false), t = db.GetDialect().BoolLiteral(true);
     Exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kTranscripts) +
                  ") INSERT INTO Transcript (GUID, Name, IsDraft, IsRealtime, IsSigned, HasVideo, DocumentType) "
@@ -78,22 +52,9 @@ void Fill(CCorvantisDB& db)
     Exec(db, "CREATE INDEX GroupMembersGroupIdIndex ON GroupMembers (GroupId)");
 }
 
-Case& Prepared(bool pg)
+benchsupport::FilledCase& Prepared(bool pg)
 {
-    static Case sqlite, postgres;
-    Case& c = pg ? postgres : sqlite;
-    if (c.attempted)
-        return c;
-    c.attempted = true;
-    const std::string catalog = pg ? "bench_groups" : "BenchGroups";
-    benchcase::Server place;
-    if (!benchcase::Locate(pg, Folder().Path(), "server", place))
-        return c;
-    c.conninfo = place.conninfo + " dbname=" + catalog;
-    c.db = benchcase::MakeFilledCase(place, Folder().Path(), catalog, Fill);
-    if (!pg)
-        c.sqlitePath = benchcase::EmbeddedDatabaseFile(Folder().Path() + "/server", catalog);
-    return c;
+    return benchsupport::PreparedFilledCase(pg, pg ? "bench_groups" : "BenchGroups", Fill);
 }
 
 std::map<std::string, double> g_seconds;
@@ -106,12 +67,12 @@ void Timed(benchmark::State& state, const std::string& key, size_t expected, Bod
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const size_t rows = body();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += benchsupport::SecondsSince(start);
         if (rows != expected)
             state.SkipWithError(("the rows are not complete: " + std::to_string(rows)).c_str());
         tidy();
     }
-    g_seconds[key] = total / static_cast<double>(state.iterations());
+    g_seconds[key] = benchsupport::MeanOf(total, state);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(expected));
 }
 
@@ -125,11 +86,9 @@ void DropSaved(CKestrinDB& db)
 
 void Save(benchmark::State& state, bool pg)
 {
-    Case& c = Prepared(pg);
-    if (!c.db) {
-        state.SkipWithError("no PostgreSQL cluster");
+    benchsupport::FilledCase& c = Prepared(pg);
+    if (!benchsupport::HasCase(state, c))
         return;
-    }
     Timed(state, std::string(pg ? "pg" : "sqlite") + " save", kTranscripts - 2, [&] {
         CDataGroup group("All but two");
         auto& transcripts = group.GetSelectionSet(0, c.db.get(), false);
@@ -143,11 +102,9 @@ void Save(benchmark::State& state, bool pg)
 
 void Load(benchmark::State& state, bool pg)
 {
-    Case& c = Prepared(pg);
-    if (!c.db) {
-        state.SkipWithError("no PostgreSQL cluster");
+    benchsupport::FilledCase& c = Prepared(pg);
+    if (!benchsupport::HasCase(state, c))
         return;
-    }
     Timed(state, std::string(pg ? "pg" : "sqlite") + " load", kDocuments, [&] {
         CDataGroup group(kMembersGroup, nullptr, c.db.get());
         return group.GetSelectionSet(1, c.db.get(), false).GetIncluded().size();
@@ -175,13 +132,12 @@ std::string Filled(const char* format, const std::string& a, const std::string& 
 
 void RawSqlite(benchmark::State& state, bool save)
 {
-    Case& c = Prepared(false);
-    sqlite3* db = nullptr;
-    if (c.sqlitePath.empty() || sqlite3_open(c.sqlitePath.c_str(), &db) != SQLITE_OK) {
-        state.SkipWithError("the case file cannot be opened");
-        sqlite3_close(db);
+    benchsupport::FilledCase& c = Prepared(false);
+    const benchsupport::SqliteHandle file =
+        benchsupport::OpenCaseFile(state, c, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!file)
         return;
-    }
+    sqlite3* db = file.get();
     sqlite3_busy_timeout(db, 10000);
     if (save) {
         Timed(state, "sqlite raw save", kTranscripts - 2, [&] {
@@ -198,28 +154,23 @@ void RawSqlite(benchmark::State& state, bool save)
     } else {
         Timed(state, "sqlite raw load", kDocuments, [&] {
             std::vector<std::array<int64_t, 8>> rows;
-            sqlite3_stmt* s = nullptr;
-            sqlite3_prepare_v2(db, kRawLoad, -1, &s, nullptr);
-            while (sqlite3_step(s) == SQLITE_ROW) {
+            benchsupport::EachSqliteRow(db, kRawLoad, [&](sqlite3_stmt* s) {
                 auto& r = rows.emplace_back();
                 for (int i = 0; i < 8; ++i)
                     r[static_cast<size_t>(i)] = sqlite3_column_int64(s, i);
-            }
-            sqlite3_finalize(s);
+            });
             return rows.size();
         }, [] {});
     }
-    sqlite3_close(db);
 }
 
 void RawPg(benchmark::State& state, bool save)
 {
-    Case& c = Prepared(true);
-    if (!c.db) {
-        state.SkipWithError("no PostgreSQL cluster");
+    benchsupport::FilledCase& c = Prepared(true);
+    const benchsupport::PgConnection connection = benchsupport::ConnectCase(state, c);
+    if (!connection)
         return;
-    }
-    PGconn* conn = PQconnectdb(c.conninfo.c_str());
+    PGconn* conn = connection.get();
     if (save) {
         Timed(state, "pg raw save", kTranscripts - 2, [&] {
             PQclear(PQexec(conn, "BEGIN"));
@@ -237,18 +188,14 @@ void RawPg(benchmark::State& state, bool save)
     } else {
         Timed(state, "pg raw load", kDocuments, [&] {
             std::vector<std::array<int64_t, 8>> rows;
-            PGresult* result = PQexec(conn, kRawLoad);
-            const int n = PQntuples(result);
-            for (int row = 0; row < n; ++row) {
+            benchsupport::EachPgRow(conn, kRawLoad, [&](const PGresult* result, int row) {
                 auto& r = rows.emplace_back();
                 for (int i = 0; i < 8; ++i)
                     r[static_cast<size_t>(i)] = PQgetisnull(result, row, i) ? 0 : std::atoll(PQgetvalue(result, row, i));
-            }
-            PQclear(result);
+            });
             return rows.size();
         }, [] {});
     }
-    PQfinish(conn);
 }
 
 BENCHMARK_CAPTURE(Save, sqlite, false)->Unit(benchmark::kMillisecond);

@@ -4,25 +4,20 @@
 // INSERT of the engine's C API (sqlite3_step, PQexecPrepared): the same values in the same
 // columns (the query set writes every column but the identity, its empty texts as empty texts),
 // and the new id read back (sqlite3_last_insert_rowid, RETURNING). Time per row that stays flat
-// across the sizes is an insert that reads no rows. The PostgreSQL runs are on a cluster of the
-// program's own (benchmarks/BenchPgCluster.h). Run with --benchmark_enable_random_interleaving
+// across the sizes is an insert that reads no rows. The PostgreSQL runs use a cluster of the program's own (benchmarks/support/PgCluster.h). Run with --benchmark_enable_random_interleaving
 // and repetitions for medians of interleaved runs.
-#include "benchmarks/BenchRepository.h"
-#include "platform/ado/sqlite/CaseFold.h"
-#include "platform/ado/sqlite/ValueCollations.h"
-#include "platform/ado/tests/support/EngineFixture.h"
+#include "benchmarks/support/RawPeers.h"
+#include "benchmarks/support/Repository.h"
 #include "repositorydb/database/CRepositoryDB.h"
 #include "repositorydb/schema/RepUserQuerySets.h"
 
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -36,12 +31,6 @@ std::string GuidOf(int base, int n)
     char head[16];
     std::snprintf(head, sizeof head, "%08d", base + n);
     return head + std::string(kGuidTail);
-}
-
-adotest::TempFolder& Folder()
-{
-    static adotest::TempFolder folder;
-    return folder;
 }
 
 struct Repository {
@@ -61,8 +50,8 @@ Repository& Prepared(bool pg, int size)
         return r;
     CString catalog(("bench_insert_" + std::to_string(size)).c_str());
     r.db = std::make_unique<CRepositoryDB>();
-    benchrepo::Place place;
-    if (!benchrepo::Make(pg, Folder().Path(), catalog, *r.db, place)) {
+    benchsupport::Place place;
+    if (!benchsupport::MakeRepository(pg, catalog, *r.db, place)) {
         std::fprintf(stderr, "the repository %s cannot be made and opened\n", catalog.GetString());
         return r;
     }
@@ -110,20 +99,6 @@ void QuerySetInserts(benchmark::State& state, bool pg)
     state.SetItemsProcessed(state.iterations() * kRowsPerRun);
 }
 
-template <int (*compare)(const char*, size_t, const char*, size_t)>
-int Collate(void*, int na, const void* a, int nb, const void* b)
-{
-    return compare(static_cast<const char*>(a), static_cast<size_t>(na), static_cast<const char*>(b),
-                   static_cast<size_t>(nb));
-}
-
-void RegisterCollations(sqlite3* db)
-{
-    sqlite3_create_collation(db, ado::kCaseBlindCollation, SQLITE_UTF8, nullptr, &Collate<ado::CompareCaseBlind>);
-    sqlite3_create_collation(db, ado::kGuidCollation, SQLITE_UTF8, nullptr, &Collate<ado::CompareGuidText>);
-    sqlite3_create_collation(db, ado::kDecimalCollation, SQLITE_UTF8, nullptr, &Collate<ado::CompareDecimalText>);
-}
-
 // The columns the user query set writes, in its order, and their values but the name and GUID.
 constexpr char kInsert[] =
     "INSERT INTO QVUSER (U_LASTNAME, U_FIRSTNAME, U_EMAIL, U_USERNAME, U_PASSWORD, U_PROMPT, U_ANSWER, U_MESSAGE, "
@@ -145,14 +120,15 @@ std::string Markers(bool numbered)
 void RawSqlite(benchmark::State& state)
 {
     Repository& r = Prepared(false, static_cast<int>(state.range(0)));
-    sqlite3* db = nullptr;
-    if (!r.ready || sqlite3_open_v2(r.sqlitePath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    const benchsupport::SqliteHandle file =
+        r.ready ? benchsupport::OpenSqlite(r.sqlitePath, SQLITE_OPEN_READWRITE) : nullptr;
+    if (!file) {
         state.SkipWithError("the repository file cannot be opened");
-        sqlite3_close(db);
         return;
     }
+    sqlite3* db = file.get();
     // The file's columns carry the program's collations, which its indexes need.
-    RegisterCollations(db);
+    benchsupport::RegisterCollations(db);
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db, (std::string(kInsert) + Markers(false)).c_str(), -1, &s, nullptr);
     sqlite3_int64 id = 0;
@@ -179,7 +155,6 @@ void RawSqlite(benchmark::State& state)
     }
     benchmark::DoNotOptimize(id);
     sqlite3_finalize(s);
-    sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kRowsPerRun);
 }
 
@@ -190,7 +165,8 @@ void RawPg(benchmark::State& state)
         state.SkipWithError("no PostgreSQL cluster");
         return;
     }
-    PGconn* conn = PQconnectdb(r.conninfo.c_str());
+    const benchsupport::PgConnection connection = benchsupport::ConnectPg(r.conninfo);
+    PGconn* conn = connection.get();
     PQclear(PQprepare(conn, "add", (std::string(kInsert) + Markers(true) + " RETURNING U_UID").c_str(), kColumns,
                       nullptr));
     long id = 0;
@@ -212,7 +188,6 @@ void RawPg(benchmark::State& state)
         PQclear(PQexec(conn, "COMMIT"));
     }
     benchmark::DoNotOptimize(id);
-    PQfinish(conn);
     state.SetItemsProcessed(state.iterations() * kRowsPerRun);
 }
 

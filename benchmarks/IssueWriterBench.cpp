@@ -3,67 +3,35 @@
 // CIssueDbWriter::SaveIssues, beside the same rows written by plain statements (one statement
 // per row through the connection, in one transaction). Each run starts from the same stored
 // rows: 2,500 issues, 50,000 annotations (two in five on an issue that is deleted) and their
-// links. Prints the ratio per engine at the end. The PostgreSQL runs are on a cluster of the
-// program's own (benchmarks/BenchPgCluster.h).
-#include "benchmarks/BenchCaseServer.h"
-#include "benchmarks/BenchFilledCase.h"
-#include "kestrindb/issues/CIssueDbWriter.h"
+// links. Prints the ratio per engine at the end. The PostgreSQL runs use a cluster of the program's own (benchmarks/support/PgCluster.h).
+#include "benchmarks/support/FilledCase.h"
+#include "benchmarks/support/RawPeers.h"
+#include "benchmarks/support/Timing.h"
 #include "kestrindb/database/CKestrinDB.h"
-#include "platform/ado/tests/support/EngineFixture.h"
+#include "kestrindb/issues/CIssueDbWriter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kRoots = 100, kChildren = 9, kGrandChildren = 10;
 constexpr int kKeptIssues = 500, kDeletedIssues = 2000, kAnnotations = 50000;
 
-adotest::TempFolder& Folder()
-{
-    static adotest::TempFolder folder;
-    return folder;
-}
-
 std::map<std::string, double> g_seconds;
 
-struct CaseServer : benchcase::Server {
-    std::string catalog = "case_issue_writer";
-};
-
-bool OpenCase(CKestrinDB& db, const CaseServer& s) { return benchcase::OpenCase(db, s, s.catalog, Folder().Path()); }
-
-CaseServer* Prepared(bool pg)
-{
-    static std::map<bool, std::unique_ptr<CaseServer>> servers;
-    auto& slot = servers[pg];
-    if (slot)
-        return slot->server.empty() ? nullptr : slot.get();
-    slot = std::make_unique<CaseServer>();
-    if (!benchcase::Locate(pg, Folder().Path(), "cases", *slot))
-        return nullptr;
-    benchcase::StoreLogin(*slot);
-    benchcase::MakeEmptyCase(*slot, slot->catalog, Folder().Path());
-    return slot.get();
-}
-
+// The rows by statements of up to 200 rows each.
 void Insert(ado::Connection& conn, const std::string& head, const std::string& row,
             const std::vector<std::vector<ado::Variant>>& rows)
 {
-    for (size_t i = 0; i < rows.size();) {
-        std::string sql = head;
-        std::vector<ado::Variant> bound;
-        for (size_t n = 0; n < 200 && i < rows.size(); ++n, ++i) {
-            sql += n ? ", " + row : row;
-            bound.insert(bound.end(), rows[i].begin(), rows[i].end());
-        }
-        conn.ExecuteWithParams(sql, bound);
-    }
+    benchsupport::InsertRows(conn, head, row, static_cast<int>(rows.size()), 200,
+                             [&](int i) { return rows[static_cast<size_t>(i)]; });
 }
 
 // The stored rows every run starts from; the ids of the issues to delete.
@@ -75,11 +43,11 @@ std::vector<uint32_t> Seed(CKestrinDB& db)
         conn.ExecuteWithParams(std::string("DELETE FROM ") + table, {});
     std::vector<uint32_t> kept, deleted;
     for (int i = 0; i < kKeptIssues + kDeletedIssues; ++i) {
-        ado::ResultSet r = conn.ExecuteWithParams(
+        const auto id = static_cast<uint32_t>(benchsupport::InsertedId(
+            conn,
             "INSERT INTO Issue (Color, Name, Numbering, SortOrder) VALUES (1, ?, ?, '')" +
                 db.GetDialect().IdentityReadBack("IssueId"),
-            {ado::Variant("Stored " + std::to_string(i)), ado::Variant(std::to_string(i + 1) + ".0")});
-        const auto id = static_cast<uint32_t>(r.rows.at(0).at(0).ToInt64());
+            {ado::Variant("Stored " + std::to_string(i)), ado::Variant(std::to_string(i + 1) + ".0")}));
         (i % 5 == 0 ? kept : deleted).push_back(id);
     }
     const ado::Variant F(false);
@@ -146,12 +114,9 @@ CIssueDataList NewIssues()
 
 void Run(benchmark::State& state, bool pg, bool plain)
 {
-    CaseServer* s = Prepared(pg);
     CKestrinDB db;
-    if (!s || !OpenCase(db, *s)) {
-        state.SkipWithError("no PostgreSQL cluster");
+    if (!benchsupport::OpenPreparedCase(state, benchsupport::PreparedCase(pg, "case_issue_writer"), db))
         return;
-    }
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -171,10 +136,10 @@ void Run(benchmark::State& state, bool pg, bool plain)
             std::map<const CIssueData*, int32_t> ids;
             for (const auto& issue : issues) {
                 const std::string numbering = CIssueDbWriter::GetStoredNumbering(*issue);
-                ado::ResultSet r = conn.ExecuteWithParams(
-                    insert, {ado::Variant(issue->m_nColor), ado::Variant(issue->m_strName), ado::Variant(numbering),
-                             ado::Variant(CIssueData::GetSortOrderKey(numbering))});
-                ids[issue.get()] = static_cast<int32_t>(r.rows.at(0).at(0).ToInt64());
+                ids[issue.get()] = static_cast<int32_t>(benchsupport::InsertedId(
+                    conn, insert,
+                    {ado::Variant(issue->m_nColor), ado::Variant(issue->m_strName), ado::Variant(numbering),
+                     ado::Variant(CIssueData::GetSortOrderKey(numbering))}));
             }
             for (const auto& issue : issues)
                 conn.ExecuteWithParams(
@@ -210,10 +175,9 @@ void Run(benchmark::State& state, bool pg, bool plain)
             }
             db.CommitTransaction();
         }
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += benchsupport::SecondsSince(start);
     }
-    g_seconds[std::string(pg ? "pg" : "sqlite") + (plain ? " plain" : " writer")] =
-        total / static_cast<double>(state.iterations());
+    g_seconds[std::string(pg ? "pg" : "sqlite") + (plain ? " plain" : " writer")] = benchsupport::MeanOf(total, state);
 }
 
 void Writer(benchmark::State& state, bool pg) { Run(state, pg, false); }
@@ -228,11 +192,7 @@ BENCHMARK_CAPTURE(Plain, pg, true)->Unit(benchmark::kMillisecond)->Iterations(2)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    benchcase::PrintRatios(g_seconds, "SaveIssues", "writer", "plain statements", "plain");
-    return 0;
+    return benchsupport::RunBenchmarks(argc, argv, [] {
+        benchsupport::PrintRatios(g_seconds, "SaveIssues", "writer", "plain statements", "plain");
+    });
 }

@@ -4,16 +4,13 @@
 // importer alone on the same file (the file read and the same creations with no window open,
 // so no list is told). The wizard's cost over the importer's is what the lists add. Each run
 // imports into a new repository on the embedded server and on PostgreSQL, on a cluster of the
-// program's own (benchmarks/BenchPgCluster.h); the end prints the time per
+// program's own (benchmarks/support/PgCluster.h); the end prints the time per
 // user at each size (the median of --benchmark_repetitions), how far the sizes spread and the
 // statements each user cost. The list file's reader alone is timed on larger lists too: its
 // checks for names already read grow linearly with the lines.
-#include "benchmarks/BenchRepository.h"
-#include "CorvantisDB/connection/CCorvantisDB.h"
-#include "CorvantisDB/schema/CPasswordManagement.h"
-#include "CorvantisDB/schema/IDbEngineAdmin.h"
-#include "fileutil/progress/IUIServices.h"
-#include "platform/ado/tests/support/EngineFixture.h"
+#include "benchmarks/support/AdminRepository.h"
+#include "benchmarks/support/Repository.h"
+#include "benchmarks/support/Timing.h"
 #include "qvadmin/base/IAdminView.h"
 #include "qvadmin/directory/CAdPickers.h"
 #include "qvadmin/document/CAdminDoc.h"
@@ -23,8 +20,6 @@
 #include "qvadmin/users/CFirstAdminSetup.h"
 #include "qvadmin/views/CQuarrelsListModel.h"
 #include "qvadmin/views/CUsersListModel.h"
-#include "repositorydb/database/CRepositoryDB.h"
-#include "repositorydb/objects/LFactoryBuilderImpl.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,11 +38,7 @@ namespace {
 constexpr int kUsersPerGroup = 8, kMembers = 30;
 constexpr int64_t kSizes[] = {1000, 2000, 4000, 8000};
 
-adotest::TempFolder& Folder()
-{
-    static adotest::TempFolder folder;
-    return folder;
-}
+using benchsupport::Folder;
 
 // The list file of `users` users and their groups, written once per size.
 std::string ListFile(int users)
@@ -73,14 +64,12 @@ std::string Catalog(bool pg, int run) { return (pg ? "bench_list_import_" : "Lis
 
 std::unique_ptr<CAdminDoc> NewRepository(bool pg, int run)
 {
-    QVFC::TPtr<QVDB::IFactoryBuilder> builder = benchrepo::NewImportRepository(pg, Folder().Path(), Catalog(pg, run));
-    auto doc = std::make_unique<CAdminDoc>();
-    if (!builder || !doc->UseFactoryBuilder(builder))
+    QVFC::TPtr<QVDB::IFactoryBuilder> builder = benchsupport::NewRepository(pg, Catalog(pg, run));
+    if (builder)
+        FirstAdminSetup::AddBusiness(builder, "Firm");
+    std::unique_ptr<CAdminDoc> doc = benchsupport::OpenDocument(builder);
+    if (!doc)
         return nullptr;
-    FirstAdminSetup::AddBusiness(builder, "Firm");
-    doc->m_pFactoryBuilder = builder;
-    doc->LoadBusinessId();
-    doc->m_bOpen = true;
     std::vector<QVDB::SRoleEntry> roles;
     doc->GetRoleFactory()->GetRoles(roles);
     for (const auto& role : roles)
@@ -88,12 +77,9 @@ std::unique_ptr<CAdminDoc> NewRepository(bool pg, int run)
     return doc;
 }
 
-// The statements the repository's connection ran so far.
 uint64_t Statements(CAdminDoc& doc)
 {
-    auto* builder = dynamic_cast<NGDB::LFactoryBuilderImpl*>(doc.m_pFactoryBuilder.Get());
-    CRepositoryDB* db = builder && builder->GetDatabaseObject() ? builder->GetDatabaseObject()->GetRepositoryDB() : nullptr;
-    return db && db->GetConnection() ? db->GetConnection()->Engine().Counts().statements : 0;
+    return benchsupport::StatementsRun(doc.m_pFactoryBuilder);
 }
 
 class NoDirectory : public ActiveDirectory::IAdPickerSource {
@@ -119,18 +105,8 @@ public:
 
 // The seconds per user and the statements per user of each run, by engine, road and size
 // (one entry a repetition).
-struct Figures {
-    double secondsPerUser = 0, statementsPerUser = 0;
-};
+using Figures = benchsupport::PerUser;
 std::map<std::string, std::vector<Figures>> g_figures;
-
-// The run of median time per user among the repetitions.
-Figures Median(std::vector<Figures> runs)
-{
-    std::sort(runs.begin(), runs.end(),
-              [](const Figures& a, const Figures& b) { return a.secondsPerUser < b.secondsPerUser; });
-    return runs[runs.size() / 2];
-}
 
 std::string Key(bool pg, bool wizard, int64_t users)
 {
@@ -173,7 +149,7 @@ void Import(benchmark::State& state, bool pg, bool wizard)
         page->OnSetActive(model);
         page->AddFromFile();
 
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double elapsed = benchsupport::SecondsSince(start);
         state.SetIterationTime(elapsed);
         seconds += elapsed;
         statements += static_cast<double>(Statements(*doc) - statementsBefore);
@@ -185,7 +161,7 @@ void Import(benchmark::State& state, bool pg, bool wizard)
         doc->m_pFactoryBuilder->Shutdown();
         doc.reset();
         if (pg)
-            benchrepo::DropRepository(benchrepo::ImportServer(pg, Folder().Path()), Catalog(pg, thisRun));
+            benchsupport::DropDatabases(benchsupport::RepositoryServer(pg), {Catalog(pg, thisRun)});
     }
     const double runs = static_cast<double>(state.iterations());
     Figures figures;
@@ -250,7 +226,7 @@ int main(int argc, char** argv)
                 const auto found = g_figures.find(Key(pg, wizard, users));
                 if (found == g_figures.end())
                     continue;
-                const Figures f = Median(found->second);
+                const Figures f = benchsupport::MedianPerUser(found->second);
                 std::printf("%s: %.3f ms per user (%.2f s in all), %.1f statements per user\n",
                             Key(pg, wizard, users).c_str(), f.secondsPerUser * 1000, f.secondsPerUser * users,
                             f.statementsPerUser);

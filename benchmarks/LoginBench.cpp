@@ -1,7 +1,6 @@
 // Opening a repository of 10, 1,000 and 10,000 users through the program's own road (the
 // registered entry, the connection, the business, the administrator check, the login dialog's
-// logic, the background load and the first merge) on the embedded server and on PostgreSQL, on a
-// cluster of the program's own (benchmarks/BenchPgCluster.h). The login window is
+// logic, the background load and the first merge) on the embedded server and on PostgreSQL, on a cluster of the program's own (benchmarks/support/PgCluster.h). The login window is
 // scripted: it records when it is shown, logs the administrator in with the dialog's logic as
 // Enter does, and records when it closes. Each iteration opens every size on every engine once
 // (interleaved); the last lines give the medians and their ratios to the engine's 10-user
@@ -13,13 +12,10 @@
 //   models: the part of the first list the two models take (their fill and sort).
 // --users=N[,N...] opens only those sizes (a profile of one size); the first size given is the
 // ratios' base.
-#include "benchmarks/BenchRepository.h"
+#include "benchmarks/support/PgCluster.h"
 #include "CorvantisDB/schema/CPasswordManagement.h"
-#include "CorvantisDB/schema/DBConnParams.h"
-#include "CorvantisDB/schema/IDbEngineAdmin.h"
-#include "benchmarks/BenchAdminMainWindow.h"
-#include "benchmarks/BenchPgCluster.h"
-#include "platform/ado/tests/support/EngineFixture.h"
+#include "benchmarks/support/CaseServer.h"
+#include "benchmarks/support/MainWindow.h"
 #include "platform/devkitcx/CCXAuditLogger.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
 #include "qvadmin/document/IAdminWindows.h"
@@ -114,11 +110,7 @@ private:
     CUsersListModel m_users;
 };
 
-adotest::TempFolder& Folder()
-{
-    static adotest::TempFolder folder;
-    return folder;
-}
+using benchsupport::Folder;
 
 std::vector<SEngine> Engines()
 {
@@ -127,7 +119,7 @@ std::vector<SEngine> Engines()
     engines[0].server = "(embedded)" + Folder().Path() + "/server";
     engines[0].user = "bench";
     adotest::PgCluster cluster;
-    if (benchpg::FindCluster(&cluster)) {
+    if (benchsupport::FindPgCluster(&cluster)) {
         SEngine pg;
         pg.name = "pg";
         pg.server = cluster.host + "," + cluster.port;
@@ -177,7 +169,7 @@ bool Seed(const SEngine& engine, int entryIndex, int users, benchsupport::CBench
     const std::string name = Catalog(engine, users);
     if (engine.pg) {
         // A cluster kept from an earlier run holds the repository already.
-        benchrepo::DropRepository({engine.server, engine.user, engine.password, {}}, name);
+        benchsupport::DropDatabases({engine.server, engine.user, engine.password, {}}, {name});
     }
     const char* user = engine.pg ? engine.user.c_str() : "";
     const char* password = engine.pg ? engine.password.c_str() : "";

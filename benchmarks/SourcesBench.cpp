@@ -2,22 +2,20 @@
 // annotations in 100 documents beside a raw SELECT of the same view rows through the
 // connection, and CKeyFactsAnnotationQuerySet::SaveKeyFactAnnos for 10,000 key facts of five
 // links each beside the same rows written by plain statements (a DELETE and five INSERTs a key
-// fact), both in one transaction. Prints the ratios per engine at the end. The PostgreSQL runs are
-// on a cluster of the program's own (benchmarks/BenchPgCluster.h).
-#include "benchmarks/BenchCaseServer.h"
-#include "benchmarks/BenchFilledCase.h"
+// fact), both in one transaction. Prints the ratios per engine at the end. The PostgreSQL runs use a cluster of the program's own (benchmarks/support/PgCluster.h).
+#include "benchmarks/support/FilledCase.h"
+#include "benchmarks/support/RawPeers.h"
+#include "benchmarks/support/Timing.h"
 #include "kestrindb/annotations/CAnnoSourceQuerySet.h"
-#include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/annotations/CSourceInfoVector.h"
+#include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/replication/KeyFactsAnnotationTblQuerySets.h"
-#include "platform/ado/tests/support/EngineFixture.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
 #include <map>
-#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -33,19 +31,7 @@ constexpr const char* kRawSelect =
     "TVRContentView ON TVRAnnotationItemView.ItemId = TVRContentView.ItemId ORDER BY CatOrder, ContentType, "
     "SourceTitle";
 
-adotest::TempFolder& Folder()
-{
-    static adotest::TempFolder folder;
-    return folder;
-}
-
 std::map<std::string, double> g_seconds;
-
-struct CaseServer : benchcase::Server {
-    std::string catalog = "case_sources";
-};
-
-bool OpenCase(CKestrinDB& db, const CaseServer& s) { return benchcase::OpenCase(db, s, s.catalog, Folder().Path()); }
 
 void Seed(CKestrinDB& db)
 {
@@ -63,20 +49,16 @@ void Seed(CKestrinDB& db)
     std::vector<int64_t> ids;
     for (auto row : docs.rows)
         ids.push_back(row[0].ToInt64());
-    for (int i = 0; i < kAnnotations;) {
-        std::string sql = "INSERT INTO Annotation (UserId, DocumentId, Comments, Attachment, FollowUpFlag, "
-                          "RawLocation1, RawLocation2, RawLocation3, RawLocation4, RawLocation5, DisplayLocationCache, "
-                          "RepresentativeTextCache, IsQuickMark, Type) VALUES ";
-        std::vector<ado::Variant> bound;
-        for (int n = 0; n < 400 && i < kAnnotations; ++n, ++i) {
-            sql += n ? ", " : "";
-            sql += "(1, ?, '', '', " + f + ", ?, 0, 0, 0, 0, ?, '', " + f + ", 0)";
-            bound.push_back(ado::Variant(ids[static_cast<size_t>(i) % ids.size()]));
-            bound.push_back(ado::Variant(static_cast<int32_t>(i)));
-            bound.push_back(ado::Variant(static_cast<int32_t>((i % 500) << 16)));
-        }
-        conn.ExecuteWithParams(sql, bound);
-    }
+    benchsupport::InsertRows(conn,
+                             "INSERT INTO Annotation (UserId, DocumentId, Comments, Attachment, FollowUpFlag, "
+                             "RawLocation1, RawLocation2, RawLocation3, RawLocation4, RawLocation5, "
+                             "DisplayLocationCache, RepresentativeTextCache, IsQuickMark, Type) VALUES ",
+                             "(1, ?, '', '', " + f + ", ?, 0, 0, 0, 0, ?, '', " + f + ", 0)", kAnnotations, 400,
+                             [&](int i) {
+        return std::vector<ado::Variant>{ado::Variant(ids[static_cast<size_t>(i) % ids.size()]),
+                                         ado::Variant(static_cast<int32_t>(i)),
+                                         ado::Variant(static_cast<int32_t>((i % 500) << 16))};
+    });
     // The key facts the links name (the case's keys refer to them and to the annotations).
     for (int k = 0; k < kKeyFacts;) {
         std::string sql = "INSERT INTO KeyFact (Title, IsUndisputed, UserId) VALUES ";
@@ -87,42 +69,18 @@ void Seed(CKestrinDB& db)
     db.CommitTransaction();
 }
 
-CaseServer* Prepared(bool pg)
+// The case with its documents, annotations and key facts, made once per engine.
+bool OpenCase(benchmark::State& state, bool pg, CKestrinDB& db)
 {
-    static std::map<bool, std::unique_ptr<CaseServer>> servers;
-    auto& slot = servers[pg];
-    if (slot)
-        return slot->server.empty() ? nullptr : slot.get();
-    slot = std::make_unique<CaseServer>();
-    if (!benchcase::Locate(pg, Folder().Path(), "cases", *slot)) {
-        slot->server.clear();
-        return nullptr;
-    }
-    benchcase::StoreLogin(*slot);
-    benchcase::MakeEmptyCase(*slot, slot->catalog, Folder().Path());
-    CKestrinDB db;
-    if (!OpenCase(db, *slot))
-        return nullptr;
-    Seed(db);
-    return slot.get();
-}
-
-void Record(const std::string& key, double seconds, benchmark::State& state)
-{
-    g_seconds[key] = seconds / static_cast<double>(state.iterations());
+    return benchsupport::OpenPreparedCase(state, benchsupport::PreparedCase(pg, "case_sources", Seed), db);
 }
 
 void LoadSources(benchmark::State& state, bool pg, bool raw)
 {
-    CaseServer* s = Prepared(pg);
     CKestrinDB db;
-    if (!s || !OpenCase(db, *s)) {
-        state.SkipWithError("no PostgreSQL cluster");
+    if (!OpenCase(state, pg, db))
         return;
-    }
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    g_seconds[std::string(pg ? "pg" : "sqlite") + (raw ? " raw" : " load")] = benchsupport::MeanSeconds(state, [&] {
         size_t count = 0;
         if (raw) {
             ado::ResultSet rows = db.GetConnection()->ExecuteWithParams(kRawSelect, {});
@@ -136,25 +94,17 @@ void LoadSources(benchmark::State& state, bool pg, bool raw)
         }
         if (count != static_cast<size_t>(kAnnotations))
             state.SkipWithError("wrong row count");
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    Record(std::string(pg ? "pg" : "sqlite") + (raw ? " raw" : " load"), total, state);
+    });
 }
 
 void SaveLinks(benchmark::State& state, bool pg, bool plain)
 {
-    CaseServer* s = Prepared(pg);
     CKestrinDB db;
-    if (!s || !OpenCase(db, *s)) {
-        state.SkipWithError("no PostgreSQL cluster");
+    if (!OpenCase(state, pg, db))
         return;
-    }
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        db.GetConnection()->ExecuteWithParams("DELETE FROM KeyFactsAnnotation", {});
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
+    auto removeLinks = [&] { db.GetConnection()->ExecuteWithParams("DELETE FROM KeyFactsAnnotation", {}); };
+    const std::string key = std::string(pg ? "pg" : "sqlite") + (plain ? " plain" : " writer");
+    g_seconds[key] = benchsupport::MeanSeconds(state, removeLinks, [&] {
         if (!plain) {
             // One run's transaction around the writers, as the plain statements have: each
             // writer's own transaction is then a savepoint.
@@ -179,9 +129,7 @@ void SaveLinks(benchmark::State& state, bool pg, bool plain)
             }
             db.CommitTransaction();
         }
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    Record(std::string(pg ? "pg" : "sqlite") + (plain ? " plain" : " writer"), total, state);
+    });
 }
 
 void Load(benchmark::State& state, bool pg) { LoadSources(state, pg, false); }
@@ -202,12 +150,8 @@ BENCHMARK_CAPTURE(Plain, pg, true)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    benchcase::PrintRatios(g_seconds, "LoadAllSources", "load", "raw SELECT", "raw");
-    benchcase::PrintRatios(g_seconds, "SaveKeyFactAnnos", "writer", "plain statements", "plain");
-    return 0;
+    return benchsupport::RunBenchmarks(argc, argv, [] {
+        benchsupport::PrintRatios(g_seconds, "LoadAllSources", "load", "raw SELECT", "raw");
+        benchsupport::PrintRatios(g_seconds, "SaveKeyFactAnnos", "writer", "plain statements", "plain");
+    });
 }

@@ -1,21 +1,15 @@
 // The user factory's list of users with their details over 1,000, 10,000 and 100,000 users,
-// beside a raw SELECT of the same rows through the engine's C API, interleaved. The PostgreSQL
-// runs are on a cluster of the program's own (benchmarks/BenchPgCluster.h). The ratio of the two
-// times is what the list costs over the engine's own reading.
-#include "benchmarks/BenchRawList.h"
-#include "benchmarks/BenchRepository.h"
-#include "platform/ado/tests/support/EngineFixture.h"
+// beside a raw SELECT of the same rows through the engine's C API, interleaved. The PostgreSQL runs use a cluster of the program's own (benchmarks/support/PgCluster.h). The ratio of the two times is what the
+// list costs over the engine's own reading.
+#include "benchmarks/support/RawList.h"
+#include "benchmarks/support/Repository.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "repositorydb/database/CRepositoryDB.h"
 #include "repositorydb/objects/LUserFactoryImpl.h"
 #include "repositorydb/schema/RepUserQuerySets.h"
 
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -24,19 +18,7 @@ namespace {
 constexpr char kRawSelect[] =
     "SELECT u_uid, u_lastname, u_firstname, u_email, u_username, u_state, u_lastlogin, u_loggedin FROM QVUser";
 
-adotest::TempFolder& Folder()
-{
-    static adotest::TempFolder folder;
-    return folder;
-}
-
-struct Repository {
-    bool ready = false;
-    std::string sqlitePath; // the SQLite file of the repository
-    std::string conninfo;   // libpq
-    bool attempted = false;
-    QVFC::TPtr<NGDB::IDatabase> database;
-};
+using Repository = benchsupport::ListRepository;
 
 void Fill(CRepositoryDB& db, int users)
 {
@@ -62,22 +44,10 @@ const Repository& Prepared(bool pg, int users)
 {
     static std::map<std::pair<bool, int>, Repository> repositories;
     Repository& r = repositories[{pg, users}];
-    if (r.ready || r.attempted)
-        return r;
-    r.attempted = true;
     const std::string n = std::to_string(users);
     // No name is the start of another: the SQLite file is found by its name's start.
-    CString catalog((pg ? "bench_users_" + n : "BenchUsers" + n + "u").c_str());
-    auto* db = new CRepositoryDB();
-    benchrepo::Place place;
-    if (!benchrepo::Make(pg, Folder().Path(), catalog, *db, place))
-        return r;
-    r.conninfo = place.conninfo;
-    r.sqlitePath = place.sqlitePath;
-    Fill(*db, users);
-    r.database = new NGDB::IDatabase(nullptr);
-    r.database->SetRepositoryDB(db);
-    r.ready = true;
+    benchsupport::MakeListRepository(r, pg, pg ? "bench_users_" + n : "BenchUsers" + n + "u",
+                                     [&](CRepositoryDB& db) { Fill(db, users); });
     return r;
 }
 
@@ -104,14 +74,14 @@ void RawSqlite(benchmark::State& state)
 {
     const int users = static_cast<int>(state.range(0));
     const Repository& r = Prepared(false, users);
-    benchrepo::RawSqliteRows(state, r.ready, r.sqlitePath, kRawSelect, 7, static_cast<size_t>(users));
+    benchsupport::RawSqliteRows(state, r.ready, r.sqlitePath, kRawSelect, 7, static_cast<size_t>(users));
 }
 
 void RawPg(benchmark::State& state)
 {
     const int users = static_cast<int>(state.range(0));
     const Repository& r = Prepared(true, users);
-    benchrepo::RawPgRows(state, r.ready, r.conninfo, kRawSelect, 7, static_cast<size_t>(users));
+    benchsupport::RawPgRows(state, r.ready, r.conninfo, kRawSelect, 7, static_cast<size_t>(users));
 }
 
 #define SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)

@@ -55,7 +55,24 @@ int VersionProblem(CKestrinDB& database)
     return 0;
 }
 
+CKestrinDataUtility::ImportStepHook& StepHook()
+{
+    static CKestrinDataUtility::ImportStepHook hook;
+    return hook;
+}
+
 } // namespace
+
+void CKestrinDataUtility::SetImportStepHook(ImportStepHook hook)
+{
+    StepHook() = std::move(hook);
+}
+
+void CKestrinDataUtility::ImportStep(const char* step)
+{
+    if (StepHook())
+        StepHook()(step);
+}
 
 CKestrinDataUtility::CKestrinDataUtility(const char* projectPath)
     : m_bOwnsProject(true), m_strProjectPath(projectPath ? projectPath : "")

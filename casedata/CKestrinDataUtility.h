@@ -21,6 +21,8 @@ class CKestrinDB;
 class CKestrinTextToSvxConverter;
 class CTXAuxData;
 class CTXFile;
+class CTranscriptImportJournal;
+class CTranscriptRecord;
 class COleDateTime;
 class IExhibitCollection;
 
@@ -85,14 +87,19 @@ public:
 
     // A plain-text transcript (or, with isQV8to10, the text of a legacy one) converted and
     // finished into the case's transcript folder, with its record, note and structure entries.
+    // A retry of the same, unchanged source after an import killed after its commit answers
+    // with that import's transcript and adds no second one.
     virtual bool AddAsciiTranscript(const char* sourcePath, const char* name, const char* noteText, uint32_t date,
                                     uint16_t time, std::string& transcriptPath, std::string& transcriptGuid,
                                     uint32_t& transcriptId, int32_t firstPageNumber, int32_t linesPerPage,
                                     const char* logPath, int progressRange, const char* progressText,
                                     IExhibitCollection* exhibits, IKestrinDataErrorInterface* errors,
                                     bool isQV8to10);
-    // An existing transcript file (".ptx" or an ".exe" envelope) with its video file. False only
-    // when the transcript records cannot be opened; the other failures go to the error texts.
+    // An existing transcript file (".ptx" or an ".exe" envelope) with its video file. A
+    // transcript whose GUID the case holds is refused and nothing is added (a bundle's import
+    // only sets its video flag), unless this is the retry of an import killed after its commit:
+    // that one answers with the transcript. False only when the transcript records cannot be
+    // opened; the other failures go to the error texts.
     virtual bool AddTranscript(const char* sourcePath, const char* videoPath, ITranscriptPasswordQuery* passwordQuery,
                                const char* name, const COleDateTime* date, uint32_t* reserved, std::string* guidName,
                                uint32_t* transcriptId);
@@ -110,6 +117,8 @@ public:
 
     // The video synchronisation file as Video/<guid>.xml beside the transcripts folder.
     virtual bool AddTranscriptVideo(const char* videoPath, const char* guidName);
+    // Where AddTranscriptVideo puts the video file of the GUID; empty without a transcripts folder.
+    std::string VideoTarget(const char* guidName) const;
     // Sets HasVideo of the transcript with that GUID when asked (it is never cleared); true.
     virtual bool UpdateTranscriptVideoFlag(const char* guidName, bool hasVideo);
     // The first printed page, the page count and the lines of the middle page; false without pages.
@@ -165,6 +174,12 @@ public:
     // The database's link file: its path with the extension ".dud"; empty without a path.
     static std::string LinkFilePath(const std::string& databasePath);
 
+    // For the tests of an import broken off: called with the name of each step of the
+    // transcript imports before it begins ("body" or "copy", "conversion", "video", "working
+    // file", "record", "entries", "note", "commit", "file", "end"). Null for none.
+    using ImportStepHook = std::function<void(const char* step)>;
+    static void SetImportStepHook(ImportStepHook hook);
+
 protected:
     std::set<std::string> m_addedExhibitGuids;
     bool m_bOwnsProject = false;
@@ -179,20 +194,28 @@ protected:
     int m_nBundleItem = 0;
 
 private:
+    static void ImportStep(const char* step);
+    // The item event of a transcript added from a file, queued until FlushEvents.
+    void QueueTranscriptEvent(const CTranscriptRecord& record, uint32_t id, const std::string& guid, bool videoAdded);
     void Init();
     // The database this utility opened, closed and deleted; one it was given is only let go.
     void DropDatabase();
     int Percent(int progressRange, int percent) const;
-    // The empty body file of a conversion in the user's temporary folder; false (reported) when
-    // none can be made.
-    bool MakeBodyFile(std::string& temp, IKestrinDataErrorInterface* errors);
+    // The start of a text import: the imports that killed runs left in the case finished or
+    // taken back, this one's journal made and its empty body file named and made in the user's
+    // temporary folder. A retry of a killed import whose record was committed takes over its
+    // GUID (retried). False (reported) when the journal or the body file cannot be made.
+    bool BeginAsciiImport(CTranscriptImportJournal& journal, const std::string& source, std::string& guid,
+                          bool& retried, IKestrinDataErrorInterface* errors);
     // Converts the text into the body file with the structure going to the auxiliary data; the
     // options are the caller's. False (reported) when the conversion fails.
     bool ConvertToBody(CKestrinTextToSvxConverter& converter, const std::string& source, const std::string& temp,
                        CTXAuxData& aux, IKestrinDataErrorInterface* errors);
-    // The steps after the conversion that both text imports share: the final file, the record
-    // with its note and event, and the structure entries.
-    bool FinishAsciiTranscript(const std::string& temp, const std::string& finalPath, const std::string& guid,
+    // The steps after the conversion that both text imports share: the transcript file made
+    // whole under its working name, its record, structure entries and note in one
+    // transaction, the file renamed into place, the item event. A retried import whose
+    // transcript is in the case already only answers with it.
+    bool FinishAsciiTranscript(CTranscriptImportJournal& journal, const std::string& guid, bool retried,
                                CTXAuxData& aux, const std::string& title, const char* noteText,
                                const COleDateTime& date, std::string& transcriptPath, std::string& transcriptGuid,
                                uint32_t& transcriptId, IExhibitCollection* exhibits,

@@ -1,9 +1,10 @@
 // The plain-text transcript imports: a text (or the text of a legacy version 8 to 10 transcript)
-// converted into a transcript body, finished into the case's transcript folder and registered
-// with its record, note, item event and structure entries.
+// converted into a transcript body, finished whole under a working name in the case's
+// transcript folder, registered with its record, structure entries and note in one
+// transaction, and only then renamed into place, with its item event. A journal names what the
+// import makes before it makes it (see CTranscriptImportJournal).
 #include "fileutil/text/GuidText.h"
 #include "fileutil/files/XFile.h"
-#include "fileutil/files/XFileSys.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/core/KestrinDBHelpers.h"
 #include "kestrindb/entries/StructureEntries.h"
@@ -19,10 +20,10 @@
 #include "transcripts/file/CTranscriptLocationTranslator.h"
 #include "transcripts/textimport/IExhibitCollection.h"
 #include "casedata/CKestrinDataUtility.h"
+#include "casedata/CTranscriptImportJournal.h"
+#include "CorvantisDB/schema/IDbStatements.h"
 
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 static_assert(std::is_same_v<decltype(&CTranscriptLocationTranslator::TranslateCallback), pDisplayLocCallback>,
               "the translator's call-back is the structure-entry writer's");
@@ -53,12 +54,6 @@ bool SetAuxGuid(CTXAuxData& aux, const std::string& text)
     return true;
 }
 
-void RemoveQuietly(const std::string& path)
-{
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-}
-
 } // namespace
 
 int CKestrinDataUtility::Percent(int progressRange, int percent) const
@@ -77,10 +72,27 @@ bool CKestrinDataUtility::ReportAsciiFailure(IKestrinDataErrorInterface* errors,
     return false;
 }
 
-bool CKestrinDataUtility::MakeBodyFile(std::string& temp, IKestrinDataErrorInterface* errors)
+bool CKestrinDataUtility::BeginAsciiImport(CTranscriptImportJournal& journal, const std::string& source,
+                                           std::string& guid, bool& retried, IKestrinDataErrorInterface* errors)
 {
-    XFileSys fileSystem;
-    if (fileSystem.MakeTempFileName("~qvc", XFileSys::GetTempPath().c_str(), temp))
+    std::vector<CTranscriptImportJournal::SFinished> finished;
+    CTranscriptImportJournal::TakeBackBroken(*GetDatabase(), finished);
+    // A retry of an import that was killed after its commit: it takes over that import's GUID,
+    // finds its transcript in the case and adds no second one.
+    retried = false;
+    const std::string stamp = CTranscriptImportJournal::StampOf(source);
+    for (const auto& killed : finished)
+        if (killed.source == source && killed.stamp == stamp) {
+            guid = killed.guid;
+            retried = true;
+        }
+    std::string body;
+    bool made = journal.Begin(guid, source);
+    if (made) {
+        ImportStep("body");
+        made = journal.MakeTemp("~qv", body);
+    }
+    if (made)
         return true;
     return ReportAsciiFailure(errors, IKestrinDataErrorInterface::eNoTempFile, "",
                               "Unable to create temp file file. Transcript import aborted.", true);
@@ -90,6 +102,7 @@ bool CKestrinDataUtility::ConvertToBody(CKestrinTextToSvxConverter& converter, c
                                         const std::string& temp, CTXAuxData& aux, IKestrinDataErrorInterface* errors)
 {
     // No window: the converter asks nothing and takes the pre-parser's preset answers.
+    ImportStep("conversion");
     converter.SetParentWindow(nullptr, false);
     converter.SetInputPath(source);
     converter.SetOutputPath(temp);
@@ -129,7 +142,6 @@ bool CKestrinDataUtility::AddAsciiTranscript(const char* sourcePath, const char*
                                   Format("Unable to locate file /'%s/'. Transcript import aborted.", source), false);
     file.Seek(0, XFile::begin);
     step(5);
-    const std::string guid = NewGuidText();
     step(5);
 
     CTXPreParser examiner(false);
@@ -147,9 +159,10 @@ bool CKestrinDataUtility::AddAsciiTranscript(const char* sourcePath, const char*
                                   Format("Unable to preparse file /'%s/'. Transcript import aborted.", source), true);
     step(10);
 
-    const std::string finalPath = database->GetTranscriptPath(guid, false);
-    std::string temp;
-    if (!MakeBodyFile(temp, errors))
+    CTranscriptImportJournal journal(*database);
+    std::string guid = NewGuidText();
+    bool retried = false;
+    if (!BeginAsciiImport(journal, source, guid, retried, errors))
         return false;
     step(10);
 
@@ -157,17 +170,19 @@ bool CKestrinDataUtility::AddAsciiTranscript(const char* sourcePath, const char*
     converter.SetOptions(false, linesFound, firstPage, firstNumbered, 1, coverUnnumbered, numbersPresent, 2147483647,
                          0);
     CTXAuxData aux;
-    if (!ConvertToBody(converter, source, temp, aux, errors))
+    if (!ConvertToBody(converter, source, journal.GetTempPath(), aux, errors)) {
+        journal.End(true);
         return false;
+    }
     step(30);
     SetAuxGuid(aux, guid);
     CXLogPPInfo("About to finalize transcript.");
-    return FinishAsciiTranscript(temp, finalPath, guid, aux, title, noteText, TranscriptDate(date, time),
+    return FinishAsciiTranscript(journal, guid, retried, aux, title, noteText, TranscriptDate(date, time),
                                  transcriptPath, transcriptGuid, transcriptId, exhibits, errors, step, false);
 }
 
-bool CKestrinDataUtility::FinishAsciiTranscript(const std::string& temp, const std::string& finalPath,
-                                                const std::string& guid, CTXAuxData& aux, const std::string& title,
+bool CKestrinDataUtility::FinishAsciiTranscript(CTranscriptImportJournal& journal, const std::string& guid,
+                                                bool retried, CTXAuxData& aux, const std::string& title,
                                                 const char* noteText, const COleDateTime& date,
                                                 std::string& transcriptPath, std::string& transcriptGuid,
                                                 uint32_t& transcriptId, IExhibitCollection* exhibits,
@@ -175,69 +190,88 @@ bool CKestrinDataUtility::FinishAsciiTranscript(const std::string& temp, const s
                                                 const std::function<void(int)>& step, bool legacy)
 {
     CKestrinDB* database = GetDatabase();
-    CRawTXFile writer(GetThemeManager(false));
-    if (!writer.FinalizeTranscript(temp.c_str(), finalPath.c_str(), 1, aux, false, nullptr, false)) {
-        // Nothing half-written may stay under either name.
-        RemoveQuietly(CRawTXFile::WorkingPath(finalPath.c_str()));
-        return ReportAsciiFailure(errors, IKestrinDataErrorInterface::eStageFailed, "RawTXFile_Failed",
-                                  Format("Unable to finalize file /'%s/'. Transcript import aborted.", finalPath),
-                                  true);
-    }
-    transcriptPath = finalPath;
-    step(10);
-    std::error_code removeError;
-    if (!std::filesystem::remove(temp, removeError) && removeError)
-        CXLogPPErrorF("Unable to delete the temporary file %s: %s", temp.c_str(), removeError.message().c_str());
+    const std::string finalPath = database->GetTranscriptPath(guid, false);
     transcriptId = 0;
-    transcriptGuid = guid;
-    step(10);
-    CXLogPPInfo(legacy ? "About to CTranscriptQuerySet..." : "About to add transcript record.");
-
-    bool failed = false;
-    CTranscriptQuerySet records(ContentFaceOf(database), CTranscriptQuerySet::RowArgs(), CTranscriptQuerySet::eAll);
-    if (legacy)
-        records.UseDirectSQLUpdates();
-    if (!records.OpenForInsert()) {
-        failed = true;
-        ReportAsciiFailure(errors, IKestrinDataErrorInterface::eRecordFailed, "",
-                           Format("Unable to open database record for transcript /'%s/'. Transcript import aborted.",
-                                  title),
-                           legacy);
+    using EFound = CTranscriptImportJournal::EFound;
+    uint32_t existing = 0;
+    if (retried && CTranscriptImportJournal::FindTranscript(*database, guid, &existing) == EFound::eFound) {
+        // The killed import's record was committed, and its file put into place since.
+        CXLogPPInfoF("The transcript %s of an interrupted import is in the case already.", guid.c_str());
+        transcriptId = existing;
+        step(10);
+        step(10);
+        step(10);
     } else {
+        if (!journal.NoteTranscript(guid))
+            return ReportAsciiFailure(errors, IKestrinDataErrorInterface::eNoTempFile, "",
+                                      "Unable to create temp file file. Transcript import aborted.", true);
+        // The transcript is made whole under its working name; only a committed record gives it
+        // its own name.
+        ImportStep("working file");
+        CRawTXFile writer(GetThemeManager(false));
+        if (!writer.FinalizeTranscript(journal.GetTempPath().c_str(), journal.GetWorkingPath().c_str(), 1, aux, false,
+                                       nullptr, false) ||
+            !journal.SealWorking())
+            return ReportAsciiFailure(errors, IKestrinDataErrorInterface::eStageFailed, "RawTXFile_Failed",
+                                      Format("Unable to finalize file /'%s/'. Transcript import aborted.", finalPath),
+                                      true);
+        step(10);
+        step(10);
+        CXLogPPInfo(legacy ? "About to CTranscriptQuerySet..." : "About to add transcript record.");
+        // The record, its structure entries and its note: all of them or none.
+        CTransaction transaction(database);
+        ImportStep("record");
+        CTranscriptQuerySet records(ContentFaceOf(database), CTranscriptQuerySet::RowArgs(), CTranscriptQuerySet::eAll);
+        if (legacy)
+            records.UseDirectSQLUpdates();
+        if (!records.OpenForInsert())
+            return ReportAsciiFailure(
+                errors, IKestrinDataErrorInterface::eRecordFailed, "",
+                Format("Unable to open database record for transcript /'%s/'. Transcript import aborted.", title),
+                legacy);
         CTranscriptRecord record;
         record.SetTitle(title.c_str());
         record.SetGuid(guid.c_str());
         record.SetDate(date);
-        if (!records.SetCurrentItem(record) || !records.AddNew()) {
-            failed = true;
-            ReportAsciiFailure(errors, IKestrinDataErrorInterface::eRecordFailed, "",
-                               Format("Unable to save database record for transcript /'%s/'. Transcript import "
-                                      "aborted.",
-                                      title),
-                               false);
-        } else {
-            transcriptId = records.m_nObjectId;
-            SaveItemNote(noteText, transcriptId);
-            if (exhibits)
-                exhibits->OnTranscriptAdded(static_cast<int>(transcriptId), finalPath);
-            RaiseItemEvent(0, transcriptId, guid.c_str());
-        }
-    }
-    step(10);
-    if (!failed) {
+        const CString unsaved =
+            Format("Unable to save database record for transcript /'%s/'. Transcript import aborted.", title);
+        if (!records.SetCurrentItem(record) || !records.AddNew())
+            return ReportAsciiFailure(errors, IKestrinDataErrorInterface::eRecordFailed, "", unsaved, false);
+        const uint32_t id = records.m_nObjectId;
+        records.Close();
+        ImportStep("entries");
         if (!legacy)
             CXLogPPInfo("About to build entries.");
-        CTranscriptLocationTranslator translator(transcriptId, finalPath.c_str(), ZelGetSessionMgr());
-        if (!BuildEntriesFrom(aux.m_structItems, transcriptId, ContentFaceOf(database),
+        CTranscriptLocationTranslator translator(id, journal.GetWorkingPath().c_str(), ZelGetSessionMgr());
+        if (!BuildEntriesFrom(aux.m_structItems, id, ContentFaceOf(database),
                               &CTranscriptLocationTranslator::TranslateCallback,
-                              reinterpret_cast<uintptr_t>(&translator))) {
-            failed = true;
-            ReportAsciiFailure(errors, IKestrinDataErrorInterface::eRecordFailed, "",
-                               Format("Unable to save structure entries for transcript /'%s/'.", title), true);
-        }
+                              reinterpret_cast<uintptr_t>(&translator)))
+            return ReportAsciiFailure(errors, IKestrinDataErrorInterface::eRecordFailed, "",
+                                      Format("Unable to save structure entries for transcript /'%s/'.", title), true);
+        ImportStep("note");
+        if (!SaveItemNote(noteText, id))
+            return ReportAsciiFailure(errors, IKestrinDataErrorInterface::eRecordFailed, "", unsaved, false);
+        ImportStep("commit");
+        if (!transaction.Commit())
+            return ReportAsciiFailure(errors, IKestrinDataErrorInterface::eRecordFailed, "", unsaved, true);
+        journal.Committed();
+        step(10);
+        ImportStep("file");
+        if (!journal.PlaceFile())
+            return ReportAsciiFailure(errors, IKestrinDataErrorInterface::eStageFailed, "RawTXFile_Failed",
+                                      Format("Unable to finalize file /'%s/'. Transcript import aborted.", finalPath),
+                                      true);
+        transcriptId = id;
     }
+    transcriptPath = finalPath;
+    transcriptGuid = guid;
+    if (exhibits)
+        exhibits->OnTranscriptAdded(static_cast<int>(transcriptId), finalPath);
+    RaiseItemEvent(0, transcriptId, guid.c_str());
+    ImportStep("end");
+    journal.End();
     step(10);
-    return !failed;
+    return true;
 }
 
 bool CKestrinDataUtility::AddQV8to10Transcript(const char* sourcePath, const char* name, const char* noteText,
@@ -264,22 +298,24 @@ bool CKestrinDataUtility::AddQV8to10Transcript(const char* sourcePath, const cha
     if (!file.Open(source.c_str(), XFile::modeRead | XFile::shareExclusive))
         return ReportAsciiFailure(errors, IKestrinDataErrorInterface::eSourceNotFound, "",
                                   Format("Unable to locate file /'%s/'. Transcript import aborted.", source), true);
-    const std::string guid = NewGuidText();
     CXLogPPInfo("About to examine...");
     file.Close();
 
-    const std::string finalPath = database->GetTranscriptPath(guid, false);
-    std::string temp;
-    if (!MakeBodyFile(temp, errors))
+    CTranscriptImportJournal journal(*database);
+    std::string guid = NewGuidText();
+    bool retried = false;
+    if (!BeginAsciiImport(journal, source, guid, retried, errors))
         return false;
     CQV8to10TextToSvxConverter converter(exhibits);
     converter.SetOptions(false, linesPerPage, firstPageNumber, 0, 1, 0, 1, 2147483647, 0);
     converter.SetTranscriptName(title);
     CTXAuxData aux;
-    if (!ConvertToBody(converter, source, temp, aux, errors))
+    if (!ConvertToBody(converter, source, journal.GetTempPath(), aux, errors)) {
+        journal.End(true);
         return false;
+    }
     SetAuxGuid(aux, guid);
     CXLogPPInfo("About to finalize...");
-    return FinishAsciiTranscript(temp, finalPath, guid, aux, title, noteText, TranscriptDate(date, time),
+    return FinishAsciiTranscript(journal, guid, retried, aux, title, noteText, TranscriptDate(date, time),
                                  transcriptPath, transcriptGuid, transcriptId, exhibits, errors, step, true);
 }

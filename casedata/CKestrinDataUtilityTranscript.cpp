@@ -1,8 +1,10 @@
 // An existing portable transcript file (".ptx", or one inside an ".exe" envelope) into the case:
 // checked and extracted into a temporary copy (a protected one after the password question),
-// its record written, the file moved into the case with its video synchronisation file, its
-// structure derived again from its text and written as entries, its item event queued and its
-// note attached. The deciphered copy never outlives the import.
+// refused when the case holds its GUID, its video synchronisation file copied, the file made
+// whole under its working name in the case, its record, structure entries (derived again from
+// its text) and note written in one transaction, and only then the file renamed into place and
+// its item event queued. A journal names what the import makes before it makes it (see
+// CTranscriptImportJournal). The deciphered copy never outlives the import.
 #include "fileutil/text/GuidText.h"
 #include "fileutil/files/XErrHandler.h"
 #include "fileutil/files/XFile.h"
@@ -20,6 +22,9 @@
 #include "transcripts/textimport/CTranscriptStructureAnalyzer.h"
 #include "transcripts/textimport/CTxImportLocale.h"
 #include "casedata/CKestrinDataUtility.h"
+#include "casedata/CTranscriptImportJournal.h"
+#include "CorvantisDB/schema/IDbStatements.h"
+#include "kestrindb/core/KestrinDBHelpers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -52,31 +57,6 @@ std::string LowerExtension(const std::string& path)
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension;
 }
-
-// The temporary copy of the transcript: removed on every way out unless it was moved into the
-// case. A protected transcript is deciphered into it, so it must not stay behind.
-class CTempCopy {
-public:
-    ~CTempCopy() { Remove(); }
-    bool Make()
-    {
-        XFileSys fileSystem;
-        return fileSystem.MakeTempFileName("~KsTxImp", XFileSys::GetTempPath().c_str(), m_path);
-    }
-    const std::string& Path() const { return m_path; }
-    void Remove()
-    {
-        if (m_path.empty())
-            return;
-        std::error_code ec;
-        fs::remove(m_path, ec);
-        m_path.clear();
-    }
-    void Forget() { m_path.clear(); }
-
-private:
-    std::string m_path;
-};
 
 // Gives the opened transcript back on every way out.
 class CHeldTranscript {
@@ -111,12 +91,14 @@ bool CKestrinDataUtility::AddTranscript(const char* sourcePath, const char* vide
 {
     const std::string source = sourcePath ? sourcePath : "";
     CKestrinDB* database = GetDatabase();
-    CTranscriptQuerySet records(ContentFaceOf(database), CTranscriptQuerySet::RowArgs(), CTranscriptQuerySet::eAll);
-    records.UseDirectSQLUpdates();
     CTXSessionMgr* manager = ZelGetSessionMgr();
     CTXAuxData aux;
     const CString notValid = Format("Sorvet file \"%s\" does not appear to be a valid file. Transcript not imported.",
                                     source);
+    const CString notCopied = Format("Sorvet file \"%s\" could not be copied. Possible disk space problem or file "
+                                     "missing from bundle.",
+                                     source);
+    const char* const notWritten = "Unable to write transcript data to database.";
 
     XFileStatus status;
     if (source.empty() || !XFile::GetStatus(source.c_str(), status)) {
@@ -136,33 +118,40 @@ bool CKestrinDataUtility::AddTranscript(const char* sourcePath, const char* vide
         AddError(Format("Sorvet file \"%s\" has an invalid exe envelope. Transcript not imported.", source));
         return true;
     }
+    if (!database)
+        return false;
 
-    CTempCopy temp;
-    std::error_code copyError;
-    if (!temp.Make() || !fs::copy_file(source, temp.Path(), fs::copy_options::overwrite_existing, copyError)) {
-        AddError(Format("Sorvet file \"%s\" could not be copied. Possible disk space problem or file missing from "
-                        "bundle.",
-                        source));
+    // What killed imports left in the case is finished or taken back before this one looks.
+    std::vector<CTranscriptImportJournal::SFinished> finished;
+    CTranscriptImportJournal::TakeBackBroken(*database, finished);
+    // Every way out takes back what the journal names, the copy included.
+    CTranscriptImportJournal journal(*database);
+    std::string temp;
+    bool copied = journal.Begin(NewGuidText(), source);
+    if (copied) {
+        ImportStep("copy");
+        std::error_code copyError;
+        copied = journal.MakeTemp("~Ks", temp) &&
+                 fs::copy_file(source, temp, fs::copy_options::overwrite_existing, copyError);
+    }
+    if (!copied) {
+        AddError(notCopied);
         return true;
     }
-    fs::permissions(temp.Path(), fs::perms::owner_write, fs::perm_options::add, copyError);
+    std::error_code modeError;
+    fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, modeError);
     std::string password;
     bool passwordRequired = false;
     // Where the import stops, an unprotected copy stays in the temporary folder for the person
     // to look at; a deciphered one never does.
     bool deciphered = false;
-    auto keepUnlessDeciphered = [&] {
-        if (!deciphered)
-            temp.Forget();
-    };
+    auto endKeepingUnlessDeciphered = [&] { journal.End(!deciphered); };
     CTXSessionMgr extractor;
-    while (!extractor.ExtractTranscript(temp.Path().c_str(), source.c_str(), &passwordRequired, nullptr,
-                                             password.empty() ? nullptr : password.c_str(), nullptr, false)) {
+    while (!extractor.ExtractTranscript(temp.c_str(), source.c_str(), &passwordRequired, nullptr,
+                                        password.empty() ? nullptr : password.c_str(), nullptr, false)) {
         if (!passwordRequired || !passwordQuery) {
             ClearPassword(password);
-            AddError(Format("Sorvet file \"%s\" could not be copied. Possible disk space problem or file missing "
-                            "from bundle.",
-                            source));
+            AddError(notCopied);
             return true;
         }
         bool flag = false;
@@ -170,9 +159,8 @@ bool CKestrinDataUtility::AddTranscript(const char* sourcePath, const char* vide
         std::string refused;
         refused.swap(password);
         // A query that gives back the password just refused would be asked for ever.
-        const bool given =
-            passwordQuery->QueryPassword(temp.Path().c_str(), password, flag, name ? name : source.c_str()) &&
-            !password.empty() && (refused.empty() || password != refused);
+        const bool given = passwordQuery->QueryPassword(temp.c_str(), password, flag, name ? name : source.c_str()) &&
+                           !password.empty() && (refused.empty() || password != refused);
         ClearPassword(refused);
         if (!given) {
             ClearPassword(password);
@@ -185,12 +173,12 @@ bool CKestrinDataUtility::AddTranscript(const char* sourcePath, const char* vide
     ClearPassword(password);
     if (!manager) {
         AddError("Session Manager could not be created. Please contact technical support.");
-        keepUnlessDeciphered();
+        endKeepingUnlessDeciphered();
         return true;
     }
 
     CHeldTranscript file(manager);
-    file.Open(temp.Path());
+    file.Open(temp);
     if (!file.Get() || !file.Get()->ReadAuxData(aux, nullptr, false, false, false, nullptr)) {
         AddError(notValid);
         return true;
@@ -217,22 +205,64 @@ bool CKestrinDataUtility::AddTranscript(const char* sourcePath, const char* vide
             bundleItem->name = title;
         }
     }
-    const bool videoAdded = IsRegularFile(videoPath) && AddTranscriptVideo(videoPath, guidText.c_str());
 
-    if (bundleItem) {
-        CTranscriptQuerySet existing(ContentFaceOf(database), CString(guidText.c_str()),
-                                     CTranscriptQuerySet::RowArgs(), CTranscriptQuerySet::eAll, kGuidField,
-                                     rkTextEquals);
-        if (existing.Open(false) && existing.MoveFirst()) {
+    // A transcript is in a case once, by its GUID.
+    uint32_t existingId = 0;
+    CTranscriptRecord existing;
+    const auto found = CTranscriptImportJournal::FindTranscript(*database, guidText, &existingId, &existing);
+    if (found == CTranscriptImportJournal::EFound::eFailed) {
+        endKeepingUnlessDeciphered();
+        return false;
+    }
+    if (found == CTranscriptImportJournal::EFound::eFound) {
+        file.Release();
+        const bool retried = std::any_of(finished.begin(), finished.end(),
+                                         [&](const auto& killed) { return killed.guid == guidText; });
+        if (retried) {
+            // A retry of an import killed after its commit, whose file the sweep put into place:
+            // it answers as that import would have.
+            QueueTranscriptEvent(existing, existingId, guidText, existing.HasVideo());
+            if (transcriptId)
+                *transcriptId = existingId;
+            journal.End();
+            return true;
+        }
+        journal.End();
+        if (bundleItem) {
             bundleItem->resultCode = "ADDITEMEXISTS";
-            file.Release();
-            keepUnlessDeciphered();
+            const bool videoAdded = IsRegularFile(videoPath) && AddTranscriptVideo(videoPath, guidText.c_str());
             return UpdateTranscriptVideoFlag(guidText.c_str(), videoAdded);
         }
+        AddError(Format("Sorvet file \"%s\" is already in the case. Transcript not imported.", source));
+        return true;
     }
 
-    if (!database || !records.OpenForInsert()) {
-        keepUnlessDeciphered();
+    if (!journal.NoteTranscript(guidText)) {
+        AddError(notCopied);
+        return true;
+    }
+    ImportStep("video");
+    const std::string videoTarget = IsRegularFile(videoPath) ? VideoTarget(guidText.c_str()) : std::string();
+    const bool videoAdded = !videoTarget.empty() && journal.NoteVideo(videoTarget) &&
+                            AddTranscriptVideo(videoPath, guidText.c_str());
+    // The transcript is made whole under its working name in the case; only a committed record
+    // gives it its own name.
+    ImportStep("working file");
+    if (!journal.CopyToWorking(temp)) {
+        AddError(notCopied);
+        return true;
+    }
+    m_pCurrentAuxData = &aux;
+    ImportStructure(file.Get(), journal.GetWorkingPath().c_str(), title.c_str());
+    m_pCurrentAuxData = nullptr;
+
+    // The record, its structure entries and its note: all of them or none.
+    CTransaction transaction(database);
+    ImportStep("record");
+    CTranscriptQuerySet records(ContentFaceOf(database), CTranscriptQuerySet::RowArgs(), CTranscriptQuerySet::eAll);
+    records.UseDirectSQLUpdates();
+    if (!records.OpenForInsert()) {
+        endKeepingUnlessDeciphered();
         return false;
     }
     CTranscriptRecord record;
@@ -250,36 +280,53 @@ bool CKestrinDataUtility::AddTranscript(const char* sourcePath, const char* vide
     record.SetHasVideo(videoAdded);
     record.SetGuid(guidText.c_str());
     if (!records.SetCurrentItem(record) || !records.AddNew()) {
-        AddError("Unable to write transcript data to database.");
+        AddError(notWritten);
         return true;
     }
     const uint32_t newId = records.m_nObjectId;
+    records.Close();
 
-    const std::string finalPath = database->GetTranscriptPath(guidText, false);
-    std::error_code moveError;
-    database->CopyFile(temp.Path(), finalPath);
-    fs::remove(finalPath, moveError);
-    fs::rename(temp.Path(), finalPath, moveError);
-    if (!moveError)
-        temp.Forget();
-    else
-        CXLogPPErrorF("The transcript could not be moved into the case: %s", moveError.message().c_str());
-
-    m_pCurrentAuxData = &aux;
-    ImportStructure(file.Get(), finalPath.c_str(), title.c_str());
-    m_pCurrentAuxData = nullptr;
-
+    ImportStep("entries");
     CTranscriptLocationTranslator translator(newId, file.Get());
     if (!BuildEntriesFrom(aux.m_structItems, newId, ContentFaceOf(database),
                           &CTranscriptLocationTranslator::TranslateCallback,
                           reinterpret_cast<uintptr_t>(&translator))) {
         CXLogPPErrorF("Unable to write structure data to database. TxID: %u", newId);
         AddError("Unable to write structure data to database.");
+        return true;
     }
     file.Release();
+    ImportStep("note");
+    if (!SaveItemNote(aux.m_pszDocLevelNote.c_str(), newId)) {
+        AddError(notWritten);
+        return true;
+    }
+    ImportStep("commit");
+    if (!transaction.Commit()) {
+        AddError(notWritten);
+        return true;
+    }
+    journal.Committed();
+    ImportStep("file");
+    if (!journal.PlaceFile()) {
+        // The record is the case's; the next import puts the whole working file into place.
+        AddError(notCopied);
+        return true;
+    }
 
-    CKestrinDataUtilityEvent event(kEventClass, kItemAdded, 0, static_cast<int32_t>(newId), guidText.c_str());
-    event.m_strText = title.c_str();
+    QueueTranscriptEvent(record, newId, guidText, videoAdded);
+    if (transcriptId)
+        *transcriptId = newId;
+    ImportStep("end");
+    journal.End();
+    return true;
+}
+
+void CKestrinDataUtility::QueueTranscriptEvent(const CTranscriptRecord& record, uint32_t id, const std::string& guid,
+                                               bool videoAdded)
+{
+    CKestrinDataUtilityEvent event(kEventClass, kItemAdded, 0, static_cast<int32_t>(id), guid.c_str());
+    event.m_strText = record.GetTitle();
     const COleDateTime stored = record.GetDate();
     event.m_dtDate = stored.GetStatus() == COleDateTime::valid
                          ? COleDateTime(stored.GetYear(), stored.GetMonth(), stored.GetDay(), 0, 0, 0)
@@ -291,11 +338,6 @@ bool CKestrinDataUtility::AddTranscript(const char* sourcePath, const char* vide
     event.m_nTranscriptByte = 0;
     event.m_nVideoAdded = videoAdded ? 1 : 0;
     QueueEvent(event);
-
-    SaveItemNote(aux.m_pszDocLevelNote.c_str(), newId);
-    if (transcriptId)
-        *transcriptId = newId;
-    return true;
 }
 
 bool CKestrinDataUtility::ImportStructure(CTXFile* transcriptFile, const char* transcriptPath, const char* name)
@@ -361,20 +403,28 @@ bool CKestrinDataUtility::OnStructureItem(uint16_t page, uint8_t line, int kind,
     return true;
 }
 
-bool CKestrinDataUtility::AddTranscriptVideo(const char* videoPath, const char* guidName)
+std::string CKestrinDataUtility::VideoTarget(const char* guidName) const
 {
-    if (!IsRegularFile(videoPath) || !guidName)
-        return false;
     const std::string& transcripts = m_strTranscriptsFolder;
     size_t at = transcripts.find("\\Transcripts");
     const size_t slashAt = transcripts.find("/Transcripts");
     if (at == std::string::npos || (slashAt != std::string::npos && slashAt < at))
         at = slashAt;
-    if (at == std::string::npos)
-        return false;
+    if (at == std::string::npos || !guidName)
+        return {};
     const char separator = transcripts[at];
-    const std::string videoFolder = transcripts.substr(0, at) + separator + "Video";
-    const std::string target = videoFolder + separator + guidName + ".xml";
+    return transcripts.substr(0, at) + separator + "Video" + separator + guidName + ".xml";
+}
+
+bool CKestrinDataUtility::AddTranscriptVideo(const char* videoPath, const char* guidName)
+{
+    if (!IsRegularFile(videoPath) || !guidName)
+        return false;
+    const std::string target = VideoTarget(guidName);
+    if (target.empty())
+        return false;
+    // The target's folder, in the separator form the transcripts folder has.
+    const std::string videoFolder = target.substr(0, target.size() - std::strlen(guidName) - 5);
     std::error_code ec;
     if (!fs::is_directory(videoFolder, ec)) {
         if (!fs::create_directory(videoFolder, ec))

@@ -14,9 +14,6 @@
 namespace directory {
 
 namespace {
-// Connecting gives up after this long; an unreachable server is reported as not operational.
-constexpr int kNetworkTimeoutSeconds = 15;
-
 std::string ReadValue(QVFC::LRegKey& key, const char* name)
 {
     QVFC::LString value;
@@ -65,6 +62,11 @@ DirectorySettings ReadDirectorySettings()
     const std::string enciphered = ReadValue(key, "BindPassword");
     if (!enciphered.empty())
         settings.bindPassword = QVDB::db_decrypt(enciphered.c_str(), 64);
+    if (key.IsOpen()) {
+        const int timeout = key.ReadInt("Timeout", kDefaultDirectoryTimeoutSeconds);
+        if (timeout > 0)
+            settings.timeoutSeconds = timeout;
+    }
     return settings;
 }
 
@@ -140,8 +142,11 @@ void CDirectoryConnection::Connect()
     // A domain's subtree searches end in references to its other partitions; they are not
     // followed, as ADSI did not by default.
     ldap_set_option(session.Get(), LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
-    timeval timeout{kNetworkTimeoutSeconds, 0};
+    // Connecting and every bind give up after the setting's time: a server that is unreachable,
+    // or that takes the connection and never answers, is reported as not operational.
+    timeval timeout{m_settings.timeoutSeconds, 0};
     ldap_set_option(session.Get(), LDAP_OPT_NETWORK_TIMEOUT, &timeout);
+    ldap_set_option(session.Get(), LDAP_OPT_TIMEOUT, &timeout);
     m_session = std::move(session);
 }
 
@@ -156,8 +161,11 @@ bool CDirectoryConnection::TryKerberos()
         CXLogPPDebug("Bound to the directory with the Kerberos ticket of the logged-on user.");
         return true;
     }
-    CXLogPPDebugF("The Kerberos bind to the directory failed (%s); trying the next way.", ldap_err2string(rc));
     m_session.Reset();
+    // A server that cannot be reached would only make the next way wait as long again.
+    if (rc == LDAP_SERVER_DOWN || rc == LDAP_TIMEOUT || rc == LDAP_CONNECT_ERROR)
+        ThrowLdapError(rc, "The directory server " + m_settings.uri + " cannot be reached");
+    CXLogPPDebugF("The Kerberos bind to the directory failed (%s); trying the next way.", ldap_err2string(rc));
     return false;
 }
 

@@ -8,6 +8,8 @@
 //     "Base"          REG_SZ  the domain's naming context; none: the server's root DSE says
 //     "BindDN"        REG_SZ  the service account's DN
 //     "BindPassword"  REG_SZ  its password, enciphered with the repository value cipher
+//     "Timeout"       REG_DWORD  seconds that reaching the server and each bind may take
+//                                (default 15); an unreachable server fails within it
 //
 // The bind: SASL GSSAPI as the logged-on user when a Kerberos ticket cache exists, else the
 // service account when one is set, else anonymous. Secrets never reach the log.
@@ -24,11 +26,14 @@ namespace directory {
 
 constexpr const char* kDirectorySettingsKey = "SOFTWARE\\Quorvane\\Talmer Quorvane\\Directory";
 
+constexpr int kDefaultDirectoryTimeoutSeconds = 15;
+
 struct DirectorySettings {
     std::string uri;
     std::string base;
     std::string bindDn;
     std::string bindPassword; // clear text, in memory only
+    int timeoutSeconds = kDefaultDirectoryTimeoutSeconds;
 };
 
 // The settings of the installation; the password deciphered. Missing values stay empty.

@@ -2,6 +2,7 @@
 
 #include "CorvantisDB/schema/CPasswordManagement.h"
 #include "CorvantisDB/schema/VersionUpgrade.h"
+#include "directory/DirectoryConnection.h"
 #include "fileutil/web/CCXLogInit.h"
 #include "foundation/settings/LPassword.h"
 #include "foundation/settings/LRegKey.h"
@@ -37,6 +38,8 @@ namespace {
 
 constexpr const char* kVersion = "5.6.0.209";
 constexpr const char* kNotice = "Copyright (c) Vorbex. All rights reserved.";
+// How the log names the program at its start and its end.
+constexpr const char* kLogName = "Vorbex Tavrel Admin Tool";
 constexpr const char* kClientName = "Talmer Quorvane Administration Tool";
 
 // The log initialiser with this program's settings root below HKEY_CURRENT_USER.
@@ -67,6 +70,17 @@ QVDB::SLoginRequirements Requirements()
     if (machine.size() > 260)
         machine.resize(260);
     return QVDB::SLoginRequirements(0, "CAdImportShell", "", machine.c_str());
+}
+
+// What the run is about to try before it asks the directory anything: the wait for an
+// unreachable server is the directory's time-out, and the person should know whom it waits for.
+std::string DirectoryAttemptText(const directory::DirectorySettings& settings)
+{
+    if (settings.uri.empty())
+        return std::string("No directory server is set up (value URI of HKEY_LOCAL_MACHINE\\") +
+               directory::kDirectorySettingsKey + ").";
+    return "Connecting to the directory server " + settings.uri + " (gives up after " +
+           std::to_string(settings.timeoutSeconds) + " seconds)...";
 }
 
 // Raised texts of the run's steps: printed after "ERROR: " by Execute.
@@ -135,6 +149,7 @@ int CAdImportShell::Execute()
 
         CActiveDirectoryImporter importer(m_pFactoryBuilder, m_businessId, this);
         importer.SetRootPath(m_pCommandLine->GetADPath());
+        OnMessage(CString(DirectoryAttemptText(directory::ReadDirectorySettings())));
         if (!importer.IsActiveDirectoryAvailable()) {
             const char* text = "ERROR: Failed to connect to the Active Directory service.";
             m_out << text << "\n";
@@ -271,7 +286,7 @@ void CAdImportShell::PrepareNewRepository()
 void CAdImportShell::GetRepositoryConnection(QVDB::SConnect& connect)
 {
     if (!m_pCommandLine->GetServer().empty()) {
-        connect.m_strHost = m_pCommandLine->GetServer();
+        connect.m_strHost = m_pCommandLine->GetRepositoryHost();
         connect.m_nPort = static_cast<uint16_t>(m_pCommandLine->GetPort());
         if (!m_pCommandLine->GetDatabaseName().empty())
             connect.m_strDBName = m_pCommandLine->GetDatabaseName();
@@ -472,7 +487,7 @@ int AdminCliMain(int argc, char** argv, std::ostream& out, std::istream& in)
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     const std::string file = folder + "Vorbex Tavrel Admin Tool.log";
-    CAdminCliLogInit logInit("Vorbex Tavrel Admin Tool", kVersion, kNotice, file.c_str(),
+    CAdminCliLogInit logInit(kLogName, kVersion, kNotice, file.c_str(),
                              "VorbexTavrelAdminCliLogLevel.xml", folder.c_str(), true, false, 20971520, 5, false);
     logInit.Startup();
     int result = 1;
@@ -480,6 +495,6 @@ int AdminCliMain(int argc, char** argv, std::ostream& out, std::istream& in)
         CAdImportShell shell(std::move(args), out, in);
         result = shell.Execute();
     }
-    CCXLogInit::Shutdown("Talmer Admin Tool");
+    CCXLogInit::Shutdown(kLogName);
     return result;
 }

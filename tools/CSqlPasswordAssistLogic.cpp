@@ -43,6 +43,7 @@ const char* const CSqlPasswordAssistLogic::kNotice = "Copyright (c) Vorbex. All 
 namespace {
 
 constexpr unsigned kIconQuestion = 0x20;
+constexpr unsigned kIconInformation = 0x40;
 constexpr int kIdYes = 6;
 
 // A value name inside double quotes: the registry file escapes a double quote (its "\" were
@@ -174,12 +175,24 @@ void CSqlPasswordAssistLogic::Save(const std::function<bool(std::string& path)>&
         Message(kCannotWrite);
         return;
     }
-    if (m_strComposed.find("HKEY_LOCAL_MACHINE") == std::string::npos)
-        return;
-    if (Message(kAsk64BitFile, MB_YESNO_FLAG | kIconQuestion) != kIdYes)
-        return;
-    if (!WriteRegFile(SecondFileName(path), SecondFileText(m_strComposed)))
-        Message(kCannotWrite);
+    std::vector<std::string> written{path};
+    // The chooser closes without a trace: the person is told where the files are.
+    if (m_strComposed.find("HKEY_LOCAL_MACHINE") != std::string::npos &&
+        Message(kAsk64BitFile, MB_YESNO_FLAG | kIconQuestion) == kIdYes) {
+        if (WriteRegFile(SecondFileName(path), SecondFileText(m_strComposed)))
+            written.push_back(SecondFileName(path));
+        else
+            Message(kCannotWrite);
+    }
+    Message(SavedText(written).c_str(), kIconInformation);
+}
+
+std::string CSqlPasswordAssistLogic::SavedText(const std::vector<std::string>& paths)
+{
+    std::string text = paths.size() == 1 ? "The registration file was saved as:" : "The registration files were saved as:";
+    for (const std::string& path : paths)
+        text += "\r\n" + path;
+    return text;
 }
 
 std::string CSqlPasswordAssistLogic::SecondFileName(const std::string& path)

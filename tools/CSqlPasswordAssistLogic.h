@@ -7,6 +7,7 @@
 // messages go through the UI services.
 #include <functional>
 #include <string>
+#include <vector>
 
 class CSqlPasswordAssistLogic {
 public:
@@ -64,6 +65,8 @@ public:
     // "Save as REG file...": choosePath asks for the file (false: cancelled).
     void Save(const std::function<bool(std::string& path)>& choosePath);
 
+    // What Save tells once the files are written: their full paths, one a line.
+    static std::string SavedText(const std::vector<std::string>& paths);
     // The second file's name: "-64" before the last "." of the file name, or appended.
     static std::string SecondFileName(const std::string& path);
     // The text with every "SOFTWARE" replaced by "SOFTWARE\Wow6432Node".

@@ -76,6 +76,7 @@ public:
     }
     bool UpdateDocumentsStatus(IDocumentsTableSet* set) override;
     bool RemoveRetiredBuilds(const std::string& mainFolder) override { return m_delegate.RemoveRetiredBuilds(mainFolder); }
+    bool RetireUnfinishedBuilds() override { return m_delegate.RetireUnfinishedBuilds(); }
     IDocumentsTableSet* CreateDocumentsTableSet() override { return new CCaseDocumentsTableSet(m_pDB); }
     bool OpenDocumentsToIndex(IDocumentsTableSet* set, bool includeIndexed) override;
     bool GetRealtimeFilesToIndex(IDocumentsTableSet* set) override;

@@ -100,6 +100,13 @@ bool CCreateSearchDB::DeleteFolderTree(const std::string& folder)
 {
     if (folder.empty())
         return false;
+    // A link at the top goes as a link, as every link below it does: its target is no copy's.
+    if (WIF::IsLink(folder)) {
+        std::string link = folder;
+        while (link.size() > 1 && link.back() == '/')
+            link.pop_back();
+        return WinDeleteFile(link);
+    }
     const std::string base = WIF::AsFolder(folder);
     std::vector<WinFolderEntry> entries;
     if (!WinListFolder(base, entries) || entries.empty())

@@ -3,6 +3,7 @@
 #include "fileutil/files/XErrHandler.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/WinError.h"
+#include "platform/win/StepHook.h"
 #include "platform/win/WinMappedFile.h"
 #include "wordindex/WordIndexFiles.h"
 
@@ -24,6 +25,13 @@ std::string WithoutClosingSlash(std::string folder)
     return folder;
 }
 
+// Whether a file or a symbolic link stands where a folder is looked for; asked of the path
+// without its closing slash, through which a link would be followed.
+bool IsNoFolder(const std::string& folder)
+{
+    return WinPathKind(WithoutClosingSlash(folder)) == 1;
+}
+
 bool IsLockFile(const char* name)
 {
     const std::string text = name;
@@ -35,6 +43,8 @@ bool IsLockFile(const char* name)
 // of it would fault.
 bool CreateEmptyFile(const std::string& path, bool lockFile)
 {
+    if (WIF::RefusedAsLink(path))
+        return false;
     WinFd file = WinOpenFile(path, GENERIC_WRITE, lockFile ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0, CREATE_ALWAYS);
     return file.Valid();
 }
@@ -55,7 +65,9 @@ bool CreateFolderWithParents(const std::string& folder)
 bool CCreateSearchFiles::CreateIndexFiles(const std::string& folder)
 {
     CXLOG_REPORT(CXLOG_DEBUG, "CCreateSearchFiles::CreateIndexFiles");
-    // The folder may exist already.
+    // The folder may exist already, but not as a link: the files would be made in its target.
+    if (WIF::RefusedAsLink(folder))
+        return false;
     WinCreateFolder(WithoutClosingSlash(folder));
     for (const char* name : kIndexFiles) {
         const std::string path = WIF::FilePath(folder, name);
@@ -83,6 +95,9 @@ bool CCreateSearchFiles::CreateEmptyIndex(const std::string& mainFolder)
 
 bool CCreateSearchFiles::DeleteIndexFolder(const std::string& folder)
 {
+    // A link in the folder's place goes as a link: the folder it points at is no build's.
+    if (IsNoFolder(folder))
+        return WinDeleteFile(WithoutClosingSlash(folder));
     const std::string login = WIF::FilePath(folder, WIF::kLoginLock);
     if (WinPathKind(login) != 0) {
         WinFd exclusive = WinOpenFile(login, GENERIC_READ, 0, OPEN_EXISTING);
@@ -97,6 +112,7 @@ bool CCreateSearchFiles::DeleteIndexFolder(const std::string& folder)
         if (!WinDeleteFile(login))
             return false;
     }
+    StepHook::Reached("index folder unlocked");
     const uint32_t code = RemoveTree(folder);
     if (code != 0) {
         CXLOG_REPORT(CXLOG_INFO,
@@ -108,6 +124,8 @@ bool CCreateSearchFiles::DeleteIndexFolder(const std::string& folder)
 
 uint32_t CCreateSearchFiles::RemoveTree(const std::string& folder)
 {
+    if (IsNoFolder(folder))
+        return WinDeleteFile(WithoutClosingSlash(folder)) ? 0 : GetLastError();
     const std::string base = WIF::AsFolder(folder);
     std::vector<WinFolderEntry> entries;
     if (!WinListFolder(base, entries))

@@ -13,7 +13,8 @@ public:
     // folder "0/" with its empty files.
     static bool CreateEmptyIndex(const std::string& mainFolder);
     // Deletes the index folder with everything in it, unless a search client holds its
-    // "login.mtx": then the folder stays and the answer is false.
+    // "login.mtx": then the folder stays and the answer is false. A link in the folder's place
+    // is removed as a link.
     static bool DeleteIndexFolder(const std::string& folder);
 
     // The thirteen files of a new index folder, in the order they are made.

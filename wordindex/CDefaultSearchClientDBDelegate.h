@@ -48,6 +48,7 @@ public:
     bool ForceActiveBuildID(uint32_t, uint32_t, bool, uint32_t) override { return false; }
     bool UpdateDocumentsStatus(IDocumentsTableSet*) override { return false; }
     bool RemoveRetiredBuilds(const std::string&) override { return true; }
+    bool RetireUnfinishedBuilds() override { return true; }
     IDocumentsTableSet* CreateDocumentsTableSet() override { return new CDefaultDocTableSet(m_nDocType); }
     bool OpenDocumentsToIndex(IDocumentsTableSet*, bool) override { return false; }
     bool GetRealtimeFilesToIndex(IDocumentsTableSet*) override { return false; }

@@ -68,9 +68,11 @@ std::string_view TextOf(std::string_view texts, uint32_t offset)
 
 bool AppendFileBytes(const std::string& path, std::string_view bytes, bool truncate, std::string& error)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND), 0644);
+    // Never through a link left at the name: its target lies outside the index.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND), 0644);
     if (fd < 0) {
-        error = path + ": " + std::strerror(errno);
+        error = path + ": " + (errno == ELOOP ? std::string("a symbolic link, not written through") : std::strerror(errno));
         return false;
     }
     size_t done = 0;

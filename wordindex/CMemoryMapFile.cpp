@@ -3,6 +3,7 @@
 #include "fileutil/files/XFileSys.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/WinError.h"
+#include "wordindex/WordIndexFiles.h"
 
 #include <chrono>
 #include <cstring>
@@ -98,6 +99,10 @@ bool CMemoryMapFile::CreateFileA(WinFd& handle, const std::string& name, DWORD d
     // The caller's last error (m_nLastError) is not touched: a file that cannot be opened is
     // absent to the caller, not an error of the mapping.
     static const uint32_t kPauses[] = {1000, 5000, 30000};
+    if ((desiredAccess & GENERIC_WRITE) != 0 && WordIndexFiles::RefusedAsLink(name)) {
+        handle = WinFd();
+        return false;
+    }
     handle = WinOpenFile(name, desiredAccess, shareMode, creationDisposition);
     DWORD error = handle.Valid() ? 0 : ::GetLastError();
     for (uint32_t pause : kPauses) {

@@ -75,6 +75,10 @@ bool WriteAll(int fd, const void* bytes, size_t size)
 // the target is renamed over it. A reader finds no file or the whole new one, never a short one.
 bool WriteWhole(const std::string& path, const void* bytes, size_t size, int& error)
 {
+    if (WIF::RefusedAsLink(path)) {
+        error = ELOOP;
+        return false;
+    }
     const size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
     int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
@@ -94,7 +98,9 @@ bool WriteWhole(const std::string& path, const void* bytes, size_t size, int& er
         return ok;
     }
     const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Made anew: a link or file left at the temporary name is not written through.
+    ::unlink(temporary.c_str());
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = errno;
         return false;

@@ -3,6 +3,7 @@
 #include "fileutil/text/CNoiseWords.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/StepHook.h"
 #include "platform/win/WinMappedFile.h"
 #include "wordindex/CBuildProgressWrap.h"
 #include "wordindex/CFileIndexer.h"
@@ -60,6 +61,15 @@ bool SyncFolderToDisk(const std::string& folder)
 }
 
 enum class EIndexRoad { None, Lines, Boxes, Runs };
+
+// What killed builds left goes before a build begins: the builds they left under construction,
+// and retired builds whose folders a killed removal did not finish. Only for a caller that holds
+// the main folder's build lock, under which no other run builds.
+void RemoveKilledBuilds(ISearchClientDBDelegate& delegate, const std::string& mainFolder)
+{
+    if (delegate.RetireUnfinishedBuilds())
+        delegate.RemoveRetiredBuilds(mainFolder);
+}
 
 } // namespace
 
@@ -209,11 +219,14 @@ ESCResult CSearchClient::RunBuild(CBuildProgressWrap& progress, unsigned count, 
     std::unique_ptr<IDocumentsTableSet> removedSet(m_pDelegate->CreateDocumentsTableSet());
     if (!removedSet || !SelectDocumentsToRemove(removedSet.get(), removed))
         return ESCR_DB_QUERY_FAILED;
+    CBuildIndexLock mainLock, indexLock;
     if (!documents->IsValid() && !removedSet->IsValid()) {
         m_pDelegate->ActivateBuild(m_nActiveBuild, m_nActiveWordWheelBuild);
+        // Nothing to build; what killed builds left goes all the same, unless another run builds.
+        if (mainLock.Lock(WIF::FilePath(m_strMainFolder, WIF::kBuildLock)))
+            RemoveKilledBuilds(*m_pDelegate, m_strMainFolder);
         return ESCR_OK;
     }
-    CBuildIndexLock mainLock, indexLock;
     if (!mainLock.Lock(WIF::FilePath(m_strMainFolder, WIF::kBuildLock)))
         return ESCR_BUILD_LOCKED;
     if (!indexLock.Lock(WIF::FilePath(m_strIndexFolder, WIF::kBuildLock))) {
@@ -222,6 +235,7 @@ ESCResult CSearchClient::RunBuild(CBuildProgressWrap& progress, unsigned count, 
         return ESCR_BUILD_LOCKED;
     }
     CloseSearch();
+    RemoveKilledBuilds(*m_pDelegate, m_strMainFolder);
 
     uint32_t build = 0, wheel = 0, status = 0;
     if (m_pDelegate->GetActiveBuildID(build, wheel, status, false) == ESCR_OK && status == NBuildInfoTbl::eActive &&
@@ -231,12 +245,15 @@ ESCResult CSearchClient::RunBuild(CBuildProgressWrap& progress, unsigned count, 
     }
     if (!CreateNewBuild(rebuild))
         return ESCR_NEW_BUILD_FAILED;
+    StepHook::Reached("build made");
     m_strNewIndexFolder = WIF::IndexFolder(m_strMainFolder, m_nNewBuild);
     m_strNewWordWheelFolder = WIF::WordWheelFolder(m_strMainFolder, m_nNewWordWheelBuild);
     if (!m_pDelegate->CreateBuildIndexFiles(m_strIndexFolder, m_strNewIndexFolder, rebuildAll))
         return ESCR_CREATE_FILES_FAILED;
-    if (rebuild && !WinCreateFolder(m_strNewWordWheelFolder) && WinPathKind(m_strNewWordWheelFolder) != 2)
+    if (rebuild && (WIF::RefusedAsLink(m_strNewWordWheelFolder) ||
+                    (!WinCreateFolder(m_strNewWordWheelFolder) && WinPathKind(m_strNewWordWheelFolder) != 2)))
         return ESCR_WHEEL_FOLDER_FAILED;
+    StepHook::Reached("build folder made");
 
     NoiseWordMap noiseWords;
     CNoiseWords list;
@@ -271,6 +288,7 @@ ESCResult CSearchClient::RunBuild(CBuildProgressWrap& progress, unsigned count, 
         CXLOG_REPORT(CXLOG_ERROR, "CSearchClient::BuildIndex - the new build could not be flushed to the disk");
         return ESCR_WRITE_FAILED;
     }
+    StepHook::Reached("build written");
 
     // The statuses and the activation go together: a failed activation leaves the tables saying
     // what the active build holds.
@@ -284,6 +302,7 @@ ESCResult CSearchClient::RunBuild(CBuildProgressWrap& progress, unsigned count, 
         m_pDelegate->RollbackTransaction();
         return ESCR_ACTIVATE_FAILED;
     }
+    StepHook::Reached("build activated");
     documents->Close();
     removedSet->Close();
     if (m_supplemental)

@@ -28,6 +28,9 @@ bool EndsWith(const std::string& text, const char* tail)
 
 bool MakeFolder(const std::string& folder)
 {
+    // A link in the folder's place would take the copy into its target.
+    if (WIF::RefusedAsLink(folder))
+        return false;
     if (WinPathKind(folder) == 2)
         return true;
     if (WinCreateFolder(folder))

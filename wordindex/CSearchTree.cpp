@@ -2,6 +2,7 @@
 
 #include "platform/win/Windows1252Classes.h"
 
+#include <algorithm>
 #include <memory>
 
 void CSearchTreeListHold::Clear(SearchTreeList& list)
@@ -121,6 +122,9 @@ private:
             if (m_nDepth == 0)
                 return ESCR_SYNTAX_ERROR;
             --m_nDepth;
+            // A word still being read ends inside the group; its flush takes the depth after.
+            if (p.m_strText.empty())
+                m_nDepthSinceLast = std::min(m_nDepthSinceLast, m_nDepth);
         } else if (m_bInPhrase && !p.m_strText.empty()) {
             AddPhraseWord(c == '"');
         } else {
@@ -141,12 +145,13 @@ private:
         if (closing) {
             if (m_pLast && m_pLast->IsTerm()) {
                 auto* orNode = new CSearchTree(CSearchTree::eOr);
-                orNode->m_nDepth = m_nDepth;
+                orNode->m_nDepth = m_nDepthSinceLast;
                 m_out.push_back(orNode);
             }
             m_out.insert(m_out.end(), m_phrase.begin(), m_phrase.end());
             m_phrase.clear();
             m_pLast = m_out.back();
+            m_nDepthSinceLast = m_nDepth;
         }
         m_pending = std::make_unique<CSearchTree>();
     }
@@ -176,10 +181,12 @@ private:
             return ESCR_SYNTAX_ERROR;
         if (p.IsTerm() && m_pLast && m_pLast->IsTerm()) {
             auto* orNode = new CSearchTree(CSearchTree::eOr);
-            orNode->m_nDepth = m_pLast->m_nDepth;
+            orNode->m_nDepth = m_nDepthSinceLast;
             m_out.push_back(orNode);
         }
         p.m_nDepth = m_nDepth;
+        if (p.IsTerm())
+            m_nDepthSinceLast = m_nDepth;
         m_pLast = m_pending.get();
         m_out.push_back(m_pending.release());
         m_pending = std::make_unique<CSearchTree>();
@@ -191,6 +198,10 @@ private:
     SearchTreeList m_phrase;
     bool m_bInPhrase = false;
     int32_t m_nDepth = 0;
+    // The lowest depth since the last term ended: an implicit OR before the next term stands
+    // there, outside every group closed or opened in between (a phrase's words keep the depth
+    // they were read at, before a closing parenthesis).
+    int32_t m_nDepthSinceLast = 0;
     CSearchTree* m_pLast = nullptr;
     bool m_bBracket = false;
     std::string m_strSaved;
@@ -203,6 +214,8 @@ std::string SearchTerms::ReplaceConnectorWords(const std::string& text)
     std::string upper = text;
     for (char& c : upper)
         c = UpperAscii(c);
+    // AND NOT reads as BUT NOT, not as AND followed by the word "not".
+    Replace(upper, " AND NOT ", " % ");
     Replace(upper, " AND ", " & ");
     Replace(upper, " OR ", " ");
     Replace(upper, " BUT NOT ", " % ");

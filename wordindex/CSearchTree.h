@@ -66,8 +66,8 @@ private:
 
 namespace SearchTerms {
 
-// The upper-case copy of the text with " AND ", " OR " and " BUT NOT " outside quoted
-// stretches turned into " & ", " " and " % ".
+// The upper-case copy of the text with " AND NOT ", " AND ", " OR " and " BUT NOT " outside
+// quoted stretches turned into " % ", " & ", " " and " % ".
 std::string ReplaceConnectorWords(const std::string& text);
 // Scans a Windows-1252 text into the flat list: 0, 23 (syntax) or 24 (no term); on a failure
 // the list is empty.

@@ -59,6 +59,11 @@ public:
     virtual bool UpdateDocumentsStatus(IDocumentsTableSet* set) = 0;
     // Deletes the folders and rows of the retired builds.
     virtual bool RemoveRetiredBuilds(const std::string& mainFolder) = 0;
+    // Retires the builds left under construction (status 0): 7 when no current build shares
+    // the build's word wheel, else 2. Only a caller that holds the main folder's build lock
+    // may call it: no build of another run is under construction then, so every such build
+    // is the remains of a killed one.
+    virtual bool RetireUnfinishedBuilds() = 0;
     // A new set over the documents table; the caller deletes it.
     virtual IDocumentsTableSet* CreateDocumentsTableSet() = 0;
     virtual bool OpenDocumentsToIndex(IDocumentsTableSet* set, bool includeIndexed) = 0;

@@ -1,5 +1,11 @@
 #include "wordindex/WordIndexFiles.h"
 
+#include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/WinError.h"
+
+#include <filesystem>
+#include <system_error>
+
 namespace WordIndexFiles {
 
 std::string AsFolder(const std::string& folder)
@@ -32,5 +38,24 @@ std::string OlderWordWheelFileName(uint32_t docId) { return std::to_string(docId
 std::string WordWheelTextFileName(uint32_t docId) { return std::to_string(docId) + ".wrd"; }
 
 std::string FilePath(const std::string& folder, const std::string& file) { return folder + file; }
+
+bool IsLink(const std::string& path)
+{
+    std::string name = path;
+    while (name.size() > 1 && name.back() == '/')
+        name.pop_back();
+    std::error_code error;
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(name, error));
+}
+
+bool RefusedAsLink(const std::string& path)
+{
+    if (!IsLink(path))
+        return false;
+    CXLOG_REPORT(CXLOG_ERROR, "Refused to write " + path +
+                                  ": it is a symbolic link, and the word index writes nothing through a link");
+    SetLastError(ERROR_ACCESS_DENIED);
+    return true;
+}
 
 } // namespace WordIndexFiles

@@ -68,4 +68,12 @@ std::string WordWheelTextFileName(uint32_t docId);  // "%lu.wrd"
 // Folder name followed by file name.
 std::string FilePath(const std::string& folder, const std::string& file);
 
+// Whether a symbolic link stands at the name; a closing '/' is ignored, so a link to a folder is
+// seen as the link it is.
+bool IsLink(const std::string& path);
+// A case folder may come from a share or a copy: the index writes nothing through a link placed
+// at one of its names. True, with the refusal logged as an error and ERROR_ACCESS_DENIED as the
+// last error, when a link stands at the name.
+bool RefusedAsLink(const std::string& path);
+
 } // namespace WordIndexFiles

@@ -100,6 +100,8 @@ CWordWheelFileWriter::~CWordWheelFileWriter() { Close(); }
 bool CWordWheelFileWriter::OpenForWrite()
 {
     auto open = [](const std::string& path, FILE*& file) {
+        if (WordIndexFiles::RefusedAsLink(path))
+            return false;
         file = std::fopen(path.c_str(), "wb");
         if (file)
             return true;

@@ -10,6 +10,7 @@
 #include "platform/ado/AdoConnectionString.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/StepHook.h"
 #include "platform/win/Utf8.h"
 
 #include <fcntl.h>
@@ -201,11 +202,14 @@ bool CCorvantisDBCreator::SqlDbExistsInMaster(const char* databaseName, CCorvant
 CString CCorvantisDBCreator::GetUniqueLogicalName(const char* baseName, CCorvantisDB* master)
 {
     const std::string base = Text(baseName);
-    for (int counter = 0;; ++counter) {
+    constexpr int kTries = 1000;
+    for (int counter = 0; counter < kTries; ++counter) {
         const std::string candidate = counter == 0 ? base : base + std::to_string(counter);
         if (!SqlDbExistsInMaster(candidate.c_str(), master))
             return CString(candidate);
     }
+    ThrowCXExceptionFn(3, "No free database name was found on the server.", __FILE__, __LINE__,
+                       "%s and %d numbered names are taken", base.c_str(), kTries - 1);
 }
 
 bool CCorvantisDBCreator::GetNextVolumeFolders(CCorvantisDB*, const char*, const char*, const char*, CString& dataFolder,
@@ -300,23 +304,14 @@ void CCorvantisDBCreator::CreateSqlDb(const CString& server, CString& catalog, c
     CXLogPPInfo("New Sql Server database successfully created...");
 }
 
-namespace {
-CCorvantisDBCreator::StepHook& Hook()
-{
-    static CCorvantisDBCreator::StepHook hook;
-    return hook;
-}
-} // namespace
-
 void CCorvantisDBCreator::SetStepHook(StepHook hook)
 {
-    Hook() = std::move(hook);
+    ::StepHook::Set(std::move(hook));
 }
 
 void CCorvantisDBCreator::ReachedStep(const char* step)
 {
-    if (Hook())
-        Hook()(step);
+    ::StepHook::Reached(step);
 }
 
 bool CCorvantisDBCreator::ClearCreationMark(CCorvantisDB& db, std::string* error)

@@ -126,7 +126,8 @@ public:
     static bool IsUnfinishedCreation(CCorvantisDB& db, bool& unfinished);
     // A seam for tests of interrupted creations: called after each step with its name
     // ("database", "mark", "tables", and the caller's own), so that a test can end the process
-    // there. Nothing is called when no hook is set.
+    // there. Nothing is called when no hook is set. It is the process's one step hook
+    // (platform/win/StepHook.h), so the steps of the layers below reach it too.
     using StepHook = std::function<void(const char* step)>;
     static void SetStepHook(StepHook hook);
     static void ReachedStep(const char* step);

@@ -4,6 +4,7 @@
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoConnectionString.h"
 #include "platform/ado/AdoEngine.h"
+#include "platform/ado/BackupFile.h"
 #include "platform/ado/postgres/PgEngine.h"
 #include "platform/devkitcx/CCXLogger.h"
 
@@ -71,6 +72,11 @@ bool Exists(ado::Connection& c, const std::string& catalog)
 
 } // namespace
 
+bool PgEngineAdmin::CheckDatabaseName(const std::string& catalog, std::string& error)
+{
+    return Run("Database name refused", error, [&] { CheckName(catalog, "database"); });
+}
+
 bool PgEngineAdmin::DatabaseExists(const std::string& catalog, bool& exists, std::string& error)
 {
     return Run("Database lookup failed", error, [&] { exists = Exists(Conn(m_master), catalog); });
@@ -137,7 +143,12 @@ bool PgEngineAdmin::CopyDatabase(const std::string& catalog, const std::string& 
 
 bool PgEngineAdmin::BackupDatabase(const std::string& catalog, const std::string& file, std::string& error)
 {
-    return Run("Database backup failed", error, [&] { Conn(m_master).Engine().Backup(catalog, file); });
+    return Run("Database backup failed", error, [&] {
+        ado::Connection& c = Conn(m_master);
+        ado::BackupFile target(file);
+        c.Engine().Backup(catalog, target.WorkingPath());
+        target.Commit();
+    });
 }
 
 bool PgEngineAdmin::RestoreDatabase(const std::string& catalog, const std::string& file, std::string& error)

@@ -12,6 +12,7 @@ class PgEngineAdmin : public IDbEngineAdmin {
 public:
     explicit PgEngineAdmin(IDbStatements& master) : m_master(master) {}
 
+    bool CheckDatabaseName(const std::string& catalog, std::string& error) override;
     bool DatabaseExists(const std::string& catalog, bool& exists, std::string& error) override;
     bool CreateDatabase(const std::string& catalog, std::string& error) override;
     bool DropDatabase(const std::string& catalog, std::string& error) override;

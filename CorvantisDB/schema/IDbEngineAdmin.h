@@ -11,6 +11,7 @@
 // operation is refused.
 //
 // Every operation answers false with an error text on failure and changes nothing then.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -18,8 +19,15 @@ class IDbEngineAdmin {
 public:
     enum ELoginResult { eLoginFailed, eLoginExisted, eLoginCreated, eLoginsNotKept };
 
+    // The longest catalog name in bytes that every server keeps as it is given (PostgreSQL cuts
+    // longer ones): every engine refuses a longer one before it makes anything under it.
+    static constexpr size_t kMaxCatalogBytes = 63;
+
     virtual ~IDbEngineAdmin() = default;
 
+    // Whether the server can hold a database of the name; false with the reason. The operations
+    // that make a database refuse such a name before they make anything.
+    virtual bool CheckDatabaseName(const std::string& catalog, std::string& error) = 0;
     // Whether the server holds a database of the name.
     virtual bool DatabaseExists(const std::string& catalog, bool& exists, std::string& error) = 0;
     // A new, empty database, ready for the tables of a schema; fails when one of the name
@@ -36,6 +44,8 @@ public:
     // copy's file (empty: its own folder).
     virtual bool CopyDatabase(const std::string& catalog, const std::string& newCatalog, const std::string& folder,
                               std::string& error) = 0;
+    // A backup file is there whole or not at all, and only its owner may read it
+    // (platform/ado/BackupFile.h): a backup killed on the way leaves no file of the final name.
     virtual bool BackupDatabase(const std::string& catalog, const std::string& file, std::string& error) = 0;
     // Replaces the database by the backup's content, making it when missing.
     virtual bool RestoreDatabase(const std::string& catalog, const std::string& file, std::string& error) = 0;

@@ -3,9 +3,11 @@
 #include "CorvantisDB/schema/IDbStatements.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoEngine.h"
+#include "platform/ado/BackupFile.h"
 #include "platform/ado/sqlite/CaseFold.h"
 #include "platform/ado/sqlite/EmbeddedServer.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/StepHook.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,6 +46,19 @@ void RefuseInUse(const std::string& catalog, const std::string& file, ado::Exclu
     if (!use.Acquire(file))
         throw ComError(E_FAIL, std::string("Cannot ") + what + " database \"" + catalog +
                                    "\" because it is currently in use.");
+}
+
+// A new catalog's name, under the rule of every server's, that the list can hold and the
+// folder can name a file after; refused before anything is made.
+void CheckNewCatalog(const std::string& catalog)
+{
+    if (catalog.size() > IDbEngineAdmin::kMaxCatalogBytes)
+        throw ComError(E_INVALIDARG, "The database name '" + catalog + "' is longer than " +
+                                         std::to_string(IDbEngineAdmin::kMaxCatalogBytes) + " bytes.");
+    if (!ado::IsListable(catalog) || SqliteEngineAdmin::FileNameOf(catalog).size() > 255)
+        throw ComError(E_INVALIDARG, "The database name '" + catalog +
+                                         "' cannot name a database of the embedded server (empty, or holding a tab "
+                                         "or a line break).");
 }
 
 bool FileExists(const std::string& path)
@@ -122,11 +137,13 @@ void MakeFileThrough(const std::vector<CatalogEntry>& entries, const std::string
         RemoveFiles(staged);
         throw;
     }
+    StepHook::Reached("file staged");
     if (::link(staged.c_str(), target.c_str()) != 0) {
         const int err = errno;
         RemoveFiles(staged);
         throw ComError(E_FAIL, "Cannot make the database file '" + target + "': " + std::strerror(err), err);
     }
+    StepHook::Reached("file linked");
 }
 
 void DropStaged(const std::string& target)
@@ -170,6 +187,11 @@ std::string SqliteEngineAdmin::FileNameOf(const std::string& catalog)
     return out + ".db";
 }
 
+bool SqliteEngineAdmin::CheckDatabaseName(const std::string& catalog, std::string& error)
+{
+    return Run("Database name refused", error, [&] { CheckNewCatalog(catalog); });
+}
+
 bool SqliteEngineAdmin::DatabaseExists(const std::string& catalog, bool& exists, std::string& error)
 {
     return Run("Database lookup failed", error, [&] { exists = !ado::FindCatalogFile(Folder(), catalog).empty(); });
@@ -179,9 +201,8 @@ bool SqliteEngineAdmin::CreateDatabase(const std::string& catalog, std::string& 
 {
     return Run("Database creation failed", error, [&] {
         std::string made;
+        CheckNewCatalog(catalog);
         const std::string name = FileNameOf(catalog);
-        if (catalog.empty() || name.size() > 255)
-            throw ComError(E_INVALIDARG, "The database name '" + catalog + "' cannot name a file.");
         ado::UpdateCatalogList(Folder(), [&](std::vector<CatalogEntry>& entries) {
             if (Find(entries, catalog) != entries.end())
                 Exists(catalog);
@@ -191,6 +212,7 @@ bool SqliteEngineAdmin::CreateDatabase(const std::string& catalog, std::string& 
             entries.push_back({catalog, file});
             made = file;
         });
+        StepHook::Reached("file listed");
         DropStaged(made);
     });
 }
@@ -215,6 +237,7 @@ bool SqliteEngineAdmin::DropDatabase(const std::string& catalog, std::string& er
 bool SqliteEngineAdmin::AttachDatabase(const std::string& catalog, const std::string& file, std::string& error)
 {
     return Run("Database attach failed", error, [&] {
+        CheckNewCatalog(catalog);
         std::error_code ec;
         const std::string path = std::filesystem::weakly_canonical(std::filesystem::absolute(file), ec).string();
         if (ec || !FileExists(path))
@@ -250,6 +273,7 @@ bool SqliteEngineAdmin::CopyDatabase(const std::string& catalog, const std::stri
                                      const std::string& folder, std::string& error)
 {
     return Run("Database copy failed", error, [&] {
+        CheckNewCatalog(newCatalog);
         std::string made;
         ado::UpdateCatalogList(Folder(), [&](std::vector<CatalogEntry>& entries) {
             auto it = Find(entries, catalog);
@@ -278,13 +302,17 @@ bool SqliteEngineAdmin::BackupDatabase(const std::string& catalog, const std::st
             // A single file: the open database is the one to copy, whatever its name.
             if (!m_db.GetConnection() || !m_db.IsOpen())
                 throw ComError(ado::DB_E_CLOSED, "Operation is not allowed when the object is closed.");
-            m_db.GetConnection()->Engine().Backup({}, file);
+            ado::BackupFile target(file);
+            m_db.GetConnection()->Engine().Backup({}, target.WorkingPath());
+            target.Commit();
             return;
         }
         const std::string source = ado::FindCatalogFile(Folder(), catalog);
         if (source.empty())
             Missing(catalog);
-        OpenFile(source)->Engine().Backup({}, file);
+        ado::BackupFile target(file);
+        OpenFile(source)->Engine().Backup({}, target.WorkingPath());
+        target.Commit();
     });
 }
 
@@ -307,6 +335,7 @@ bool SqliteEngineAdmin::RestoreDatabase(const std::string& catalog, const std::s
                 ado::CreateEngine(ado::EngineKind::Sqlite)->Restore(it->file, file);
                 return;
             }
+            CheckNewCatalog(catalog);
             const std::string target = Folder() + "/" + FileNameOf(catalog);
             MakeFileThrough(entries, target, [&](const std::string& staged) {
                 ado::CreateEngine(ado::EngineKind::Sqlite)->Restore(staged, file);

@@ -18,6 +18,7 @@ class SqliteEngineAdmin : public IDbEngineAdmin {
 public:
     explicit SqliteEngineAdmin(IDbStatements& master);
 
+    bool CheckDatabaseName(const std::string& catalog, std::string& error) override;
     bool DatabaseExists(const std::string& catalog, bool& exists, std::string& error) override;
     bool CreateDatabase(const std::string& catalog, std::string& error) override;
     bool DropDatabase(const std::string& catalog, std::string& error) override;

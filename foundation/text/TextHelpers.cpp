@@ -1,5 +1,6 @@
 #include "foundation/text/TextHelpers.h"
 
+#include "platform/devkitcx/CCXLogger.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/HexDigits.h"
 #include "platform/win/WinHandle.h"
@@ -194,13 +195,15 @@ void MakeUniqueFileName(LString& out, const char* path)
     size_t dot = p.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1)
         dot = p.size();
-    for (int n = 2;; ++n) {
+    for (int n = 2; n < 2 + kUniqueFileNameTries; ++n) {
         std::string candidate = p.substr(0, dot) + " (" + std::to_string(n) + ")" + p.substr(dot);
         if (::stat(candidate.c_str(), &st) != 0) {
             out = candidate;
             return;
         }
     }
+    out.clear();
+    CXLogPPErrorF("No free file name was found for %s: %d numbered names are taken", p.c_str(), kUniqueFileNameTries);
 }
 
 void UrlDecode(LString& out, const char* url)

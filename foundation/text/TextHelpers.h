@@ -22,7 +22,9 @@ int NextWord(const char* text, int& index, char* buffer, size_t bufferSize, int*
 // the identifier has no string.
 void FormatResourceString(LString& out, unsigned id, ...);
 void MakeValidFileName(LString& out, const char* text, char replacement, bool keepBlanks);
-// The path when nothing of that name exists, else the first free "name (n).ext", n from 2.
+// The path when nothing of that name exists, else the first free "name (n).ext", n from 2;
+// empty (and logged) when the kUniqueFileNameTries numbered names are all taken.
+constexpr int kUniqueFileNameTries = 1000;
 void MakeUniqueFileName(LString& out, const char* path);
 void UrlDecode(LString& out, const char* url);
 void UrlEncode(LString& out, const char* url);

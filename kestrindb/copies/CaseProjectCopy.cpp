@@ -1,6 +1,7 @@
 // Projects on a server: a project with a new case database, and the copy of an open case into
 // a new project through a backup of its database restored into a new catalog.
 #include "CorvantisDB/creation/CCorvantisDBCreator.h"
+#include "CorvantisDB/creation/CCreationIntent.h"
 #include "CorvantisDB/schema/CPasswordManagement.h"
 #include "CorvantisDB/schema/IDbEngineAdmin.h"
 #include "fileutil/files/XFile.h"
@@ -11,15 +12,8 @@
 #include "kestrindb/core/KestrinDBHelpers.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "platform/win/WinFileLock.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <strings.h>
-
-#include <cerrno>
-#include <cstring>
 
 #include <filesystem>
 
@@ -107,112 +101,29 @@ void RemoveFile(const std::string& path)
         CXLogPPError(("Cannot remove " + path + ": " + ec.message()).c_str());
 }
 
-// A copy into a project under way: "<project>.copying" beside the new project, locked by the
-// copy while it runs and holding the server it restores into; its backup file lies beside it.
-// The copy writes the project file last, so a mark that no running copy holds is what a killed
-// copy left: without a project file its catalog (named after the project) is dropped from the
-// server the mark names. The source's own folder is never written.
-class CopyMark {
-public:
-    explicit CopyMark(const std::string& projectPath)
-        : m_path(projectPath + ".copying"), m_backup(CKestrinDB::GetCopyBackupPath(projectPath)),
-          m_project(projectPath)
-    {
-        m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_fd < 0)
-            Raise(3, kFailure, "Cannot make the copy's mark " + m_path + ": " + std::strerror(errno));
-        if (!LockFileFd(m_fd, FileLockKind::Exclusive, FileLockWait::Try)) {
-            ::close(m_fd);
-            m_fd = -1;
-            Raise(3, kFailure, "Another copy into " + projectPath + " is under way.");
-        }
-        try {
-            ClearLeftovers(projectPath);
-        } catch (...) {
-            ::close(m_fd);
-            m_fd = -1;
-            throw;
-        }
+// A copy into a project holds the project's intent while it runs
+// (CorvantisDB/creation/CCreationIntent.h) and notes there, each before it is made, the backup
+// beside the new project, the catalog named after the project, the content folder and the
+// project file. The project file is written last and whole, so a leftover intent whose project
+// file is there belongs to a copy that had ended: its backup goes and the copy stands. Otherwise
+// the next copy into the project takes back what the leftover names. The source's own folder is
+// never written.
+void TakeCopyIntent(CCreationIntent& intent, const std::string& projectPath)
+{
+    std::string error;
+    if (!intent.Take(error))
+        Raise(3, kFailure, error);
+    if (!intent.HasLeftover())
+        return;
+    CXLogPPInfo(("A copy into " + projectPath + " was interrupted; clearing what it left.").c_str());
+    if (FileExists(projectPath)) {
+        RemoveFile(CKestrinDB::GetCopyBackupPath(projectPath));
+        intent.Finish();
+        return;
     }
-    ~CopyMark()
-    {
-        if (m_fd < 0)
-            return;
-        // A copy refused before it began leaves no mark.
-        if (!m_begun)
-            ::unlink(m_path.c_str());
-        ::close(m_fd);
-    }
-    CopyMark(const CopyMark&) = delete;
-    CopyMark& operator=(const CopyMark&) = delete;
-
-    const std::string& BackupPath() const { return m_backup; }
-    void Begin(const std::string& server)
-    {
-        m_server = server;
-        Rewrite(server + "\n");
-        m_begun = true;
-    }
-    // The copy failed before its project file was written: nothing of it stays.
-    void Undo()
-    {
-        try {
-            RemoveFile(m_backup);
-            if (!FileExists(m_project))
-                DropCatalog(m_server);
-            End();
-        } catch (const std::exception& e) {
-            CXLogPPError(("Cleaning up the failed copy into " + m_project + ": " + e.what()).c_str());
-        }
-    }
-    void End()
-    {
-        RemoveFile(m_backup);
-        ::unlink(m_path.c_str());
-    }
-
-private:
-    void ClearLeftovers(const std::string& projectPath)
-    {
-        std::string server;
-        char buf[4096];
-        ssize_t got;
-        while ((got = ::read(m_fd, buf, sizeof buf)) > 0)
-            server.append(buf, static_cast<size_t>(got));
-        while (!server.empty() && (server.back() == '\n' || server.back() == '\r'))
-            server.pop_back();
-        RemoveFile(m_backup);
-        if (server.empty())
-            return;
-        CXLogPPInfo(("A copy into " + projectPath + " was interrupted; clearing what it left.").c_str());
-        if (!FileExists(projectPath))
-            DropCatalog(server);
-        Rewrite("");
-    }
-    void DropCatalog(const std::string& server)
-    {
-        const std::string catalog = CatalogOfProject(m_project);
-        CCorvantisDB master;
-        OpenMaster(server, master);
-        std::string error;
-        bool exists = false;
-        auto admin = master.GetDialect().Admin(master);
-        if (!admin->DatabaseExists(catalog, exists, error))
-            Raise(3, kFailure, error);
-        if (exists && (!admin->EndSessions(catalog, error) || !admin->DropDatabase(catalog, error)))
-            Raise(3, kFailure, "The database " + catalog + " of an interrupted copy cannot be dropped: " + error);
-    }
-    void Rewrite(const std::string& text)
-    {
-        if (::ftruncate(m_fd, 0) != 0 || ::pwrite(m_fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()) ||
-            ::fsync(m_fd) != 0)
-            Raise(3, kFailure, "Cannot write the copy's mark " + m_path + ": " + std::strerror(errno));
-    }
-
-    std::string m_path, m_backup, m_project, m_server;
-    int m_fd = -1;
-    bool m_begun = false;
-};
+    if (!intent.TakeBack() || !intent.Take(error))
+        Raise(3, kFailure, "What an interrupted copy into " + projectPath + " left cannot be taken back.");
+}
 } // namespace
 
 bool CKestrinDB::PrepProjFileForQuorvaneProject(CQVProjectFile* projectFile, const char* projectPath)
@@ -286,12 +197,6 @@ bool CKestrinDB::CreateNewQuorvaneProjectFromThisUsingBAK(const char* projectPat
     const std::string path = projectPath ? projectPath : "";
     Status(progress, "Replicating project ...");
     Step(progress, "Prepare to extract data source");
-    // Takes the copy's mark and clears what a killed copy to this project left, before an
-    // existing project is refused: its database is never restored over.
-    CopyMark mark(path);
-    if (FileExists(path))
-        Raise(2, ("Cannot write project file \"" + path + "\". File already exists.\n").c_str(), "");
-
     CQVProjectFile project;
     if (!PrepProjFileForQuorvaneProject(&project, path.c_str()))
         Raise(3, kFailure, "Failed to install destination data source - Invalid project file");
@@ -300,7 +205,28 @@ bool CKestrinDB::CreateNewQuorvaneProjectFromThisUsingBAK(const char* projectPat
     if (!PrepDataSourceForQuorvaneProject(source, server))
         Raise(3, kFailure, "Failed to install destination data source - Invalid data source");
     const std::string catalog = CatalogOfProject(path);
-    mark.Begin(source->GetServer());
+    const std::string backup = GetCopyBackupPath(path);
+    {
+        // A name the server cannot hold is refused before anything is made.
+        CCorvantisDB master;
+        OpenMaster(source->GetServer(), master);
+        std::string error;
+        if (!master.GetDialect().Admin(master)->CheckDatabaseName(catalog, error))
+            Raise(3, kFailure, "Failed to install destination data source - " + error);
+    }
+    // The intent is taken and what a killed copy into this project left is cleared before an
+    // existing project is refused: its database is never restored over.
+    CCreationIntent intent(path);
+    TakeCopyIntent(intent, path);
+    if (FileExists(path))
+        Raise(2, ("Cannot write project file \"" + path + "\". File already exists.\n").c_str(), "");
+
+    const std::string folder = CaseFolderOf(path);
+    std::error_code ec;
+    const bool folderFree = !fs::exists(fs::symlink_status(folder, ec));
+    if (!intent.NoteFile(backup) || !intent.NoteCatalog(source->GetServer(), catalog) ||
+        (folderFree && !intent.NoteFolder(folder)))
+        Raise(3, kFailure, "The copy's intent cannot be written beside " + path + ".");
     CCorvantisDBCreator::ReachedStep("copy marked");
 
     // The catalog the server knows this case by: the one its connection opened.
@@ -308,12 +234,12 @@ bool CKestrinDB::CreateNewQuorvaneProjectFromThisUsingBAK(const char* projectPat
     try {
         Step(progress, "Extracting data source");
         std::string error;
-        if (!Backup(sourceCatalog, mark.BackupPath(), &error, true))
+        if (!Backup(sourceCatalog, backup, &error, true))
             Raise(3, kFailure, "Failed to create data source - " + error);
         CCorvantisDBCreator::ReachedStep("copy backed up");
         Step(progress, "Prepare to install data source");
         Step(progress, "Installing data source");
-        if (!RestoreProjectCatalog(source->GetServer(), catalog, mark.BackupPath(), error))
+        if (!RestoreProjectCatalog(source->GetServer(), catalog, backup, error))
             Raise(3, kFailure, "Failed to install destination data source - " + error);
         source->SetCatalog(catalog);
         CCorvantisDBCreator::ReachedStep("copy restored");
@@ -342,19 +268,27 @@ bool CKestrinDB::CreateNewQuorvaneProjectFromThisUsingBAK(const char* projectPat
         Step(progress, "Initialize project structure");
         CreateCaseFolders(path.c_str());
         Step(progress, "Validating final data source");
-        XFileStatus folder;
-        if (!XFile::GetStatus(project.GetDataDir().c_str(), folder))
+        XFileStatus status;
+        if (!XFile::GetStatus(project.GetDataDir().c_str(), status))
             Raise(2, "Unable to access project files.", "");
         CCorvantisDBCreator::ReachedStep("copy folders");
         Step(progress, "Write project file to disk");
+        if (!intent.NoteFile(path + ".writing") || !intent.NoteFile(path))
+            Raise(3, kFailure, "The copy's intent cannot be written beside " + path + ".");
         project.Write(path, false);
     } catch (...) {
+        // Nothing of a failed copy stays: the destination lets go of the catalog first.
         destination->Close();
-        mark.Undo();
+        try {
+            intent.TakeBack();
+        } catch (const std::exception& e) {
+            CXLogPPError(("Cleaning up the failed copy into " + path + ": " + e.what()).c_str());
+        }
         throw;
     }
     CCorvantisDBCreator::ReachedStep("copy written");
-    mark.End();
+    RemoveFile(backup);
+    intent.Finish();
     CQVProjectFile written;
     if (!written.Read(path))
         Raise(3, "Project file does not appear to be valid.", path);

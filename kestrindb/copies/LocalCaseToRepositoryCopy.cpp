@@ -1,6 +1,7 @@
 #include "kestrindb/copies/LocalCaseToRepositoryCopy.h"
 
 #include "CorvantisDB/creation/CCorvantisDBCreator.h"
+#include "CorvantisDB/creation/CCreationIntent.h"
 #include "CorvantisDB/schema/CPasswordManagement.h"
 #include "CorvantisDB/connection/CSQLServerUtils.h"
 #include "CorvantisDB/schema/IDbEngineAdmin.h"
@@ -132,7 +133,7 @@ void CLocalCaseToRepositoryCopy::StepOrCancel(int steps)
     Raise(7, "Operation cancelled.");
 }
 
-void CLocalCaseToRepositoryCopy::DoCopy(bool nameFromFile, UpgradeCallbackPtr callback)
+void CLocalCaseToRepositoryCopy::DoCopy(bool nameFromFile, UpgradeCallbackPtr callback, CCreationIntent* intent)
 {
     CXLogPPDebug(__PRETTY_FUNCTION__);
     CXLogPPDebugF("Repository instance: %s", m_strRepositoryInstance.c_str());
@@ -143,13 +144,22 @@ void CLocalCaseToRepositoryCopy::DoCopy(bool nameFromFile, UpgradeCallbackPtr ca
 
     if (!FileExists(m_strLocalCasePath))
         Raise(2, "Could not find case '%s'.", m_strLocalCasePath.c_str());
+    m_strSecureCaseFolder = fs::path(m_strSecureCasePath).parent_path().string();
+    if (!IsFolder(m_strSecureCaseFolder))
+        Raise(2, "Could not find directory '%s'.", m_strSecureCaseFolder.c_str());
+    m_pIntent = intent;
+    if (!m_pIntent) {
+        // What a killed copy into this case file left goes before an existing case is refused.
+        m_ownIntent = std::make_unique<CCreationIntent>(m_strSecureCasePath);
+        std::string error;
+        if (!m_ownIntent->TakeClear(CCreationIntent::STakeBack(), error))
+            Raise(2, "%s", error.c_str());
+        m_pIntent = m_ownIntent.get();
+    }
     if (FileExists(m_strSecureCasePath))
         Raise(2, "Case '%s' already exists.", m_strSecureCasePath.c_str());
     const std::string displayName =
         nameFromFile ? fs::path(m_strLocalCasePath).filename().string() : m_strLocalCasePath;
-    m_strSecureCaseFolder = fs::path(m_strSecureCasePath).parent_path().string();
-    if (!IsFolder(m_strSecureCaseFolder))
-        Raise(2, "Could not find directory '%s'.", m_strSecureCaseFolder.c_str());
     if (!IsSQLServerInstanceInstalled(GetLocalSQLInstance().c_str()))
         Raise(3, "Could not find a local SQL Server database to open the local case. Vorbex Tavrel must be installed "
                  "to import local cases. Case import could not continue.");
@@ -169,13 +179,19 @@ void CLocalCaseToRepositoryCopy::DoCopy(bool nameFromFile, UpgradeCallbackPtr ca
         StepOrCancel(1);
         ProgressDetail("Copying data...");
         CopyDatabase();
+        CCorvantisDBCreator::ReachedStep("import rows");
         StepOrCancel(5);
         ProgressDetail("Copying files...");
         CopyFiles();
+        CCorvantisDBCreator::ReachedStep("import files");
     } catch (...) {
         RemoveWhatWasMade();
+        if (m_ownIntent)
+            m_ownIntent->TakeBack();
         throw;
     }
+    if (m_ownIntent)
+        m_ownIntent->Finish();
     ProgressStep(1); // the copy is complete: a cancel now has nothing left to stop
     CXLogPPDebug("Import of local case into repository succeeded.");
 }
@@ -230,26 +246,24 @@ void CLocalCaseToRepositoryCopy::CreateRepCase()
     m_bMadeCaseFolder = !fs::exists(fs::symlink_status(m_strCaseFolder, ec));
 
     // The creator gives the database a name of its own when the one asked for is too long or
-    // taken. A name that existed before the creation is never this copy's to remove.
+    // taken: the first free one after shortening, which is noted before the creation.
     const std::string shortened =
         stem.size() > kMaxCatalogBytes ? CCorvantisDBCreator::EnsuredSQLCatalog(stem.c_str()).str() : stem;
-    bool stemExisted = false, shortenedExisted = false;
-    {
-        CCorvantisDB master;
-        std::string error;
-        if (!OpenMaster(master, m_strRepositoryInstance, error) ||
-            !master.GetDialect().Admin(master)->DatabaseExists(stem, stemExisted, error) ||
-            !master.GetDialect().Admin(master)->DatabaseExists(shortened, shortenedExisted, error))
-            Raise(2, "Could not create new database on '%s'.", m_strRepositoryInstance.c_str());
+    std::string planned;
+    try {
+        planned = CKestrinDB::PlannedSqlServerCatalog(stem, m_strRepositoryInstance.c_str());
+    } catch (const CCXException&) {
+        Raise(2, "Could not create new database on '%s'.", m_strRepositoryInstance.c_str());
     }
+    if (m_bMadeCaseFolder)
+        NoteIntent(CCreationIntent::kFolder, m_strCaseFolder);
+    NoteIntent(CCreationIntent::kCatalog, planned);
     SKestrinDBParams params;
     params.strRegistryKey = "SOFTWARE\\Quorvane\\Talmer Quorvane";
     m_pNewDB = std::make_unique<CKestrinDB>(params);
     CString catalog(stem);
-    auto ours = [&] {
-        const std::string name = catalog.str();
-        return !(name == stem && stemExisted) && !(name == shortened && shortenedExisted);
-    };
+    // A name the server held before the creation is never this copy's to remove.
+    auto ours = [&] { return catalog.str() == planned || (catalog.str() != stem && catalog.str() != shortened); };
     try {
         m_pNewDB->CreateSqlServerDatabase(catalog, m_strRepositoryInstance.c_str(), m_strSecureCasePath.c_str(),
                                           false, true, true, nullptr);
@@ -258,7 +272,9 @@ void CLocalCaseToRepositoryCopy::CreateRepCase()
         m_bMadeDatabase = ours();
         throw;
     }
-    m_bMadeDatabase = ours();
+    m_bMadeDatabase = true;
+    if (catalog.str() != planned)
+        NoteIntent(CCreationIntent::kCatalog, catalog.str());
     m_strDatabaseName = catalog.str();
     if (!m_pNewDB->Open(login.name.c_str(), login.password.c_str(), m_strDatabaseName.c_str(),
                         m_strRepositoryInstance.c_str(), false, m_strSecureCasePath.c_str(),
@@ -273,11 +289,26 @@ void CLocalCaseToRepositoryCopy::CreateRepCase()
     source->SetServer(m_strRepositoryInstance);
     source->SetLocal(false);
     m_newProject.SetDataSource(source);
-    // Written without replacing: a file that appeared since the check is not this copy's.
+    // Written without replacing: what is there at the path is not this copy's.
+    std::error_code present;
+    if (!fs::exists(fs::symlink_status(m_strSecureCasePath, present))) {
+        NoteIntent(CCreationIntent::kFile, m_strSecureCasePath + ".writing");
+        NoteIntent(CCreationIntent::kFile, m_strSecureCasePath);
+    }
     const bool written = m_newProject.Write(m_strSecureCasePath, false);
     m_bWroteProject = written;
     if (!written)
         Raise(2, "Could not create new case file at '%s'.", m_strSecureCasePath.c_str());
+    CCorvantisDBCreator::ReachedStep("import project file");
+}
+
+void CLocalCaseToRepositoryCopy::NoteIntent(const std::string& key, const std::string& value)
+{
+    const bool noted = !m_pIntent || (key == CCreationIntent::kCatalog
+                                          ? m_pIntent->NoteCatalog(m_strRepositoryInstance, value)
+                                          : m_pIntent->Note(key, value));
+    if (!noted)
+        Raise(2, "Could not note the new case beside '%s'.", m_strSecureCasePath.c_str());
 }
 
 void CLocalCaseToRepositoryCopy::CopyDatabase()

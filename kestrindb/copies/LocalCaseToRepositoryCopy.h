@@ -9,6 +9,11 @@
 // 7 "Operation cancelled.". On either, what the copy made itself (the new database, its project
 // file, its case folder or the files copied into a folder that was there before) is removed
 // again, so that the import can be run once more.
+//
+// The new case's catalog, project file and case folder are noted in its intent before each is
+// made (CorvantisDB/creation/CCreationIntent.h), so that a copy killed on the way blocks
+// nothing: the next copy into the same case file takes back what its intent names before it
+// refuses an existing case.
 #include "CorvantisDB/schema/VersionUpgrade.h"
 #include "fileutil/progress/IProgress.h"
 #include "kestrindb/core/CKestrinDBRaw.h"
@@ -19,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class CCreationIntent;
 class CKestrinDB;
 
 // The progress of a copy that shows nothing and is never cancelled.
@@ -35,7 +41,11 @@ public:
 
     // With nameFromFile the progress names the case by its file name, else by its whole path.
     // The call-back decides whether a local case of an older version is upgraded as it opens.
-    void DoCopy(bool nameFromFile, UpgradeCallbackPtr callback);
+    // The intent, when given, is the new case's, held by a caller that goes on to register the
+    // case (and has taken back what a leftover of it named): the copy notes there what it makes
+    // and leaves it to the caller. Without one the copy holds an intent of its own at the new
+    // case file and removes it once the copy is whole or taken back.
+    void DoCopy(bool nameFromFile, UpgradeCallbackPtr callback, CCreationIntent* intent = nullptr);
     // The new case database's catalog; empty before it is created.
     const std::string& GetDatabaseName() const { return m_strDatabaseName; }
     // The local case's creation date as its project file holds it; read by DoCopy.
@@ -63,6 +73,9 @@ private:
     void StepOrCancel(int steps);
     // Takes away what this copy made.
     void RemoveWhatWasMade();
+    // Notes a thing in the intent before it is made (a catalog on the repository's server);
+    // raises when it cannot be written.
+    void NoteIntent(const std::string& key, const std::string& value);
 
     std::string m_strRepositoryInstance;
     std::string m_strSecureCasePath;
@@ -76,6 +89,9 @@ private:
     CQVProjectFile m_localProject;
     std::string m_strDatabaseName;
 
+    // The new case's intent: the caller's, or one of the copy's own.
+    CCreationIntent* m_pIntent = nullptr;
+    std::unique_ptr<CCreationIntent> m_ownIntent;
     // What this copy made, for the removal after a failure.
     bool m_bMadeDatabase = false;
     bool m_bWroteProject = false;

@@ -291,13 +291,9 @@ bool CQVProjectFile::Write(const std::string& path, bool replace)
 {
     if (!m_dataSource || !m_dataSource->IsValid() || m_dataDir.empty())
         Fail("Cannot write project file \"%s\".\n", path.c_str());
-    if (Exists(path)) {
-        if (!replace)
-            Fail("Cannot write project file \"%s\". File already exists.\n", path.c_str());
-        std::error_code ec;
-        if (!fs::remove(fs::path(path), ec))
-            Fail("Failed to update project file.\n");
-    }
+    // A file that is replaced stays in its place until the new one is renamed over it.
+    if (!replace && Exists(path))
+        Fail("Cannot write project file \"%s\". File already exists.\n", path.c_str());
     if (FormatDate(m_dateCreated) == FormatDate(COleDateTime())) {
         const std::time_t now = std::time(nullptr);
         std::tm local{};

@@ -104,6 +104,11 @@ public:
     // through catalog.
     void CreateSqlServerDatabase(CString& catalog, const char* server, const char* dataPath, bool local,
                                  bool spare, bool secure, const char* caseFolder);
+    // The name CreateSqlServerDatabase gives a new database of a server (not local) asked for as
+    // catalog, as the server answers now: the catalog shortened when too long, then the first of
+    // it and it with 1, 2, ... that names no database. Raises a CCXException when the server
+    // cannot be asked.
+    static std::string PlannedSqlServerCatalog(const std::string& catalog, const char* server);
     // The initial rows; false (the failing table logged) when any could not be written.
     bool AddInitialRecords(bool spare, bool secure);
     static bool CreateCaseFolders(const char* path);

@@ -1,6 +1,7 @@
 // Making a new case database: the path checks, the file and server kinds, the
 // initial rows and the case folder beside the database.
 #include "CorvantisDB/cloning/CAutoNumberSuspender.h"
+#include "CorvantisDB/connection/CMasterDB.h"
 #include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "CorvantisDB/schema/CPasswordManagement.h"
 #include "fileutil/files/XErrHandler.h"
@@ -339,6 +340,21 @@ bool CKestrinDB::CreateDB(const char *path, bool synch, bool unregistered,
     return false;
   CreateCaseFolders(path);
   return true;
+}
+
+std::string CKestrinDB::PlannedSqlServerCatalog(const std::string &catalog,
+                                                const char *server) {
+  const std::string wanted =
+      catalog.size() > kMaxCatalogBytes
+          ? CCorvantisDBCreator::EnsuredSQLCatalog(catalog.c_str()).str()
+          : catalog;
+  CMasterDB master;
+  CString error;
+  if (!master.Initialize(CString(server ? server : ""), error, false))
+    ThrowCXExceptionFn(3, "Failed to connect to database.", __FILE__, __LINE__,
+                       "%s", error.str().c_str());
+  CCorvantisDBCreator names;
+  return names.GetUniqueLogicalName(wanted.c_str(), master.GetDB()).str();
 }
 
 void CKestrinDB::CreateSqlServerDatabase(CString &catalog, const char *server,

@@ -11,6 +11,7 @@
 #include "kestrindb/properties/TitleByType.h"
 #include "platform/ado/AdoEngine.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/StepHook.h"
 #include "transcripts/file/CTranscriptPoint.h"
 
 #include <algorithm>
@@ -35,8 +36,8 @@ constexpr size_t kDocumentsPerInsert = 500;
 static_assert(kDocumentsPerInsert * 4 <= ado::kMaxPreparedValues);
 
 constexpr long kQueued = 1, kIndexed = 2, kRemoved = 3, kPurged = 4;
-constexpr long kBuildActive = 1, kBuildRetired = 2, kBuildDeleted = 3, kBuildFirst = 4, kBuildUsable = 5,
-               kBuildRebuild = 6, kBuildRetiredAll = 7;
+constexpr long kBuildUnderConstruction = 0, kBuildActive = 1, kBuildRetired = 2, kBuildDeleted = 3, kBuildFirst = 4,
+               kBuildUsable = 5, kBuildRebuild = 6, kBuildRetiredAll = 7;
 constexpr uint32_t kRealtimeTranscript = 11, kAnnotationComment = 8, kKeyFact = 10, kItemNote = 12;
 
 _variant_t V(long value) { return _variant_t(value); }
@@ -55,6 +56,13 @@ bool Exists(const std::string& path)
 {
     std::error_code ec;
     return fs::exists(path, ec);
+}
+
+// Whether anything stands at the path, a link (followed or not) included.
+bool InPlace(const std::string& path)
+{
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
 }
 
 // The live row of an item: queued or indexed.
@@ -375,28 +383,44 @@ bool CQVWordIndexDBDelegate::RemoveRetiredBuilds(const std::string& mainFolder)
     if (!Rows("SELECT BuildId, Status, WordWheelBuildId FROM WIBuildInfo WHERE Status = ? OR Status = ?",
               {V(kBuildRetired), V(kBuildRetiredAll)}, rows))
         return false;
-    if (rows.rows.empty())
-        return true;
     const std::string folder = WithSeparator(mainFolder);
     for (const auto& row : rows.rows) {
         const uint32_t build = Number(row[0]), status = Number(row[1]), wheel = Number(row[2]);
-        const std::string buildFolder = folder + std::to_string(build) + "/";
-        const std::string wheelFolder = folder + "wheel." + std::to_string(wheel) + "/";
-        const bool buildDone = !Exists(buildFolder) || DeleteIndexFolder(buildFolder);
-        bool wheelDone = status == static_cast<uint32_t>(kBuildRetired) || !Exists(wheelFolder);
+        // The folders are named without their closing slash, through which a link would be
+        // followed: a link in a folder's place goes as a link.
+        const std::string buildFolder = folder + std::to_string(build);
+        const std::string wheelFolder = folder + "wheel." + std::to_string(wheel);
+        const bool buildDone = !InPlace(buildFolder) || DeleteIndexFolder(buildFolder + "/");
+        StepHook::Reached("retired build folder removed");
+        bool wheelDone = status == static_cast<uint32_t>(kBuildRetired) || !InPlace(wheelFolder);
         if (!wheelDone && buildDone) {
             std::error_code ec;
             fs::remove_all(wheelFolder, ec);
             if (ec)
                 CXLogPPInfoF("Failed to delete word wheel folder. czWordWheelFolder=%s iResult=%d",
-                             wheelFolder.c_str(), ec.value());
+                             (wheelFolder + "/").c_str(), ec.value());
             else
                 wheelDone = true;
         }
         if (buildDone && wheelDone)
             Run("UPDATE WIBuildInfo SET Status = ? WHERE BuildId = ?", {V(kBuildDeleted), V(build)});
     }
+    StepHook::Reached("retired builds marked");
+    // Also the rows of an earlier run that was killed before it deleted them.
     return Run("DELETE FROM WIBuildInfo WHERE Status = ?", {V(kBuildDeleted)});
+}
+
+bool CQVWordIndexDBDelegate::RetireUnfinishedBuilds()
+{
+    // The statuses are the text's own: a bound value as the result of CASE has no type on
+    // PostgreSQL.
+    const std::string current = std::to_string(kBuildActive) + ", " + std::to_string(kBuildFirst) + ", " +
+                                std::to_string(kBuildUsable) + ", " + std::to_string(kBuildRebuild);
+    return m_pDB &&
+           Run("UPDATE WIBuildInfo SET Status = CASE WHEN EXISTS (SELECT 1 FROM WIBuildInfo c WHERE "
+               "c.WordWheelBuildId = WIBuildInfo.WordWheelBuildId AND c.Status IN (" + current + ")) THEN " +
+                   std::to_string(kBuildRetired) + " ELSE " + std::to_string(kBuildRetiredAll) + " END WHERE Status = ?",
+               {V(kBuildUnderConstruction)});
 }
 
 // ---- document rows ----

@@ -118,7 +118,11 @@ public:
     bool ForceActiveBuildID(uint32_t build, uint32_t wordWheel, bool useStatus, uint32_t status);
     // Deletes the folders of the builds of status 2 (the build folder) and 7 (also its word
     // wheel), marks each whose folders are gone as deleted, then deletes the deleted rows.
+    // Folders and links are removed as they are: a link is never followed.
     bool RemoveRetiredBuilds(const std::string& mainFolder);
+    // Retires the builds of status 0 (under construction): 7 when no current build (1, 4, 5
+    // or 6) shares the build's word wheel, else 2. For a caller that holds the build lock.
+    bool RetireUnfinishedBuilds();
     // One transaction over the word-index tables for a build's statuses and its activation; the
     // delegate's own statements nest in it as savepoints.
     bool BeginTransaction();

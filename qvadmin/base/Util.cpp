@@ -24,7 +24,14 @@ bool GetProgramFolderPath(std::string& path, const std::string& fileName, const 
     // There are no drive letters here: the folder alone must be known.
     if (folder.empty())
         return false;
-    std::string result = folder + "/" + fileName + (extension.front() == '.' ? "" : ".") + extension;
+    const std::string name = fileName + (extension.front() == '.' ? "" : ".") + extension;
+    std::string result = folder + "/" + name;
+    std::error_code ignored;
+    if (!std::filesystem::exists(result, ignored)) {
+        const std::string installed = (program.parent_path().parent_path() / "share" / kDataFolderName / name).string();
+        if (std::filesystem::exists(installed, ignored))
+            result = installed;
+    }
     path = std::move(result);
     return true;
 }

@@ -5,7 +5,12 @@
 
 namespace Util {
 
-// The program's folder joined with fileName and extension (a dot put in front when missing);
+// The folder below an installation's share/ that holds the programs' data files.
+constexpr const char* kDataFolderName = "tavrel-admin";
+
+// The data file fileName and extension (a dot put in front when missing) of the program: in the
+// program's folder (the build puts the files beside its programs), else in the installation's
+// <program folder>/../share/tavrel-admin/ when it is there, else the program's folder's path;
 // false, leaving `path` alone, when either is empty or the program's folder is not known.
 bool GetProgramFolderPath(std::string& path, const std::string& fileName, const std::string& extension);
 // The user's application-data folder, ending in a separator.
@@ -20,5 +25,7 @@ std::string StartPath(const std::string& kept);
 std::string GetUserPath(const std::string& fileName, const std::string& extension);
 // "Case" → "Case_1", "Case_9" → "Case_10", "Case5" → "Case5_6", "123" → "123_124".
 std::string MakeNextUniqueName(const std::string& name);
+// How many names a search for a free one through MakeNextUniqueName tries before it gives up.
+constexpr int kUniqueNameTries = 1000;
 
 } // namespace Util

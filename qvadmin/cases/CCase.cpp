@@ -1,5 +1,7 @@
 #include "qvadmin/cases/CCase.h"
 
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
+#include "CorvantisDB/creation/CCreationIntent.h"
 #include "fileutil/progress/CGlobalWaitCursor.h"
 #include "fileutil/progress/ReportException.h"
 #include "kestrindb/database/CKestrinDB.h"
@@ -174,11 +176,15 @@ std::string CCase::MakeUniqueName()
     if (!m_pDoc)
         return m_strDisplayName;
     std::string candidate = m_strDisplayName;
-    for (int tested = 0; tested < 1000; ++tested) {
+    int tested = 0;
+    for (; tested < 1000; ++tested) {
         if (!m_pDoc->CaseExistsByName(QVFC::LString(candidate)))
             break;
         candidate = MakeNextNumberedName(candidate);
     }
+    if (tested == 1000)
+        CXLogPPWarnF("No free name was found for the case %s in 1000 numbered names; %s is taken untested",
+                     m_strDisplayName.c_str(), candidate.c_str());
     SetDisplayName(candidate);
     return m_strDisplayName;
 }
@@ -273,7 +279,7 @@ std::string CCase::DatabaseNameFor(const std::string& baseName)
     return name;
 }
 
-std::unique_ptr<CKestrinDB> CCase::WriteKestrinDB(std::string& databaseName)
+std::unique_ptr<CKestrinDB> CCase::WriteKestrinDB(std::string& databaseName, CCreationIntent* intent)
 {
     CXLogPPDebug("CKestrinDB* CCase::WriteKestrinDB(CString&)");
     CGlobalWaitCursor wait;
@@ -292,9 +298,18 @@ std::unique_ptr<CKestrinDB> CCase::WriteKestrinDB(std::string& databaseName)
         std::string source;
         if (!XOSPath(m_strSourcePath, source) || source.empty())
             ThrowCXExceptionFn(1, "The case file cannot be reached.", __FILE__, __LINE__, "%s", m_strSourcePath.c_str());
+        std::string planned;
+        if (intent) {
+            planned = CKestrinDB::PlannedSqlServerCatalog(databaseName, host.c_str());
+            if (!intent->NoteCatalog(host, planned))
+                ThrowCXExceptionFn(3, "The new case cannot be noted.", __FILE__, __LINE__, "%s", planned.c_str());
+        }
         db->CreateSqlServerDatabase(catalog, host.c_str(), source.c_str(), false, true, true, nullptr);
         // The engine may give a long name a shorter unique one.
         databaseName = catalog.str();
+        if (intent && databaseName != planned && !intent->NoteCatalog(host, databaseName))
+            ThrowCXExceptionFn(3, "The new case cannot be noted.", __FILE__, __LINE__, "%s", databaseName.c_str());
+        CCorvantisDBCreator::ReachedStep("case database");
         return db;
     } catch (...) {
         ReportCurrentException();

@@ -15,6 +15,7 @@
 #include <string>
 
 class CAdminDoc;
+class CCreationIntent;
 class CKestrinDB;
 
 class CCase {
@@ -67,8 +68,9 @@ public:
     // the database name when given; false (reported) when it cannot be written.
     bool WriteProjectFile(const std::string& folder, bool readExisting, const char* databaseName);
     // Creates the case database on the repository's server and gives its name; null (reported)
-    // on failure, with nothing left open. The caller owns the result.
-    std::unique_ptr<CKestrinDB> WriteKestrinDB(std::string& databaseName);
+    // on failure, with nothing left open. The caller owns the result. With an intent the name the
+    // database takes is noted there before it is made (and the name it took, should that differ).
+    std::unique_ptr<CKestrinDB> WriteKestrinDB(std::string& databaseName, CCreationIntent* intent = nullptr);
     // The database name of a case file title: the title less a trailing dot, and in a hosted
     // installation "<firm>_TV_<title>".
     static std::string DatabaseNameFor(const std::string& baseName);

@@ -1,5 +1,7 @@
 #include "qvadmin/cases/CCaseDlgLogic.h"
 
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
+#include "CorvantisDB/creation/CCreationIntent.h"
 #include "fileutil/progress/CMsgBoxPrompt.h"
 #include "fileutil/files/FileOp.h"
 #include "fileutil/progress/IUIServices.h"
@@ -15,6 +17,7 @@
 #include "qvadmin/base/CFirmInformationClient.h"
 #include "qvadmin/cases/CCase.h"
 #include "qvadmin/cases/CCaseManagement.h"
+#include "qvadmin/cases/CaseCreationIntent.h"
 #include "qvadmin/cases/CaseFolderHistory.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
@@ -73,32 +76,6 @@ bool IsUsableName(const std::string& path)
             return false;
     std::string os;
     return XOSPath(path, os) && !os.empty();
-}
-
-// Takes back what a new case made before it was whole: its database on the repository's
-// server, its case file and a content folder the database creation made.
-void DiscardNewCase(CAdminDoc* doc, const std::string& fullPath, const std::string& database, bool folderExisted)
-{
-    if (!database.empty()) {
-        CQVDataSqlServer source;
-        source.SetCatalog(database);
-        if (QVDB::SConnect* connect = doc ? doc->GetSConnect() : nullptr)
-            source.SetServer(connect->GetFormattedHost(true, true));
-        try {
-            if (!source.Detach(fullPath, true))
-                CXLogPPErrorF("The new case's database %s could not be dropped", database.c_str());
-        } catch (const CCXException& e) {
-            CXLogPPErrorF("The new case's database %s could not be dropped: %s", database.c_str(), e.FullText().c_str());
-        }
-    }
-    std::string os;
-    std::error_code error;
-    if (XOSPath(fullPath, os) && !os.empty()) {
-        std::filesystem::remove(os, error);
-        const std::filesystem::path folder = std::filesystem::path(os).replace_extension(".dir");
-        if (!folderExisted && std::filesystem::is_directory(std::filesystem::symlink_status(folder, error)))
-            std::filesystem::remove_all(folder, error);
-    }
 }
 
 } // namespace
@@ -247,7 +224,9 @@ bool CCaseDlgLogic::AcceptCaseFileName(const std::string& chosen)
              XMB_OK | XMB_ICONERROR);
         return false;
     }
-    if (OsExists(MakeQvsFileName(chosen.c_str()))) {
+    std::string os;
+    const std::string project = MakeQvsFileName(chosen.c_str());
+    if (OsExists(project) && !(XOSPath(project, os) && CCreationIntent::NamesLeftoverFile(os))) {
         Tell("Case already exists. Please choose another name.", XMB_OK | XMB_ICONERROR);
         return false;
     }
@@ -309,28 +288,65 @@ CCaseDlgLogic::EResult CCaseDlgLogic::CreateNewCase(const std::string& fullPath,
         m_nFocus = kIdcPath;
         return eStay;
     }
+    std::string osPath, osFolder;
+    if (!XOSPath(fullPath, osPath) || osPath.empty() || !XOSPath(folder, osFolder))
+        return Refuse(AdminIds::kStrCaseNotCreated, kIdcPath);
+    // A hosted installation makes the folders of its case root as they are needed.
+    std::error_code made;
+    if (IsHostedSolution() && !osFolder.empty())
+        std::filesystem::create_directories(osFolder, made);
+
+    // The case's intent is held from here on (CCreationIntent.h): what a creation killed at
+    // this place left goes before the place or the name can be refused for it, and everything
+    // this creation makes is noted there before it is made, so the case is whole or nothing of
+    // it stays, also when the program is killed half-way.
+    CCreationIntent intent(osPath);
+    std::string error;
+    if (!CaseCreationIntent::TakeAndClear(intent, m_pDoc, error)) {
+        CXLogPPErrorF("%s", error.c_str());
+        return Refuse(AdminIds::kStrCaseNotCreated, kIdcPath);
+    }
+    auto discard = [&] { intent.TakeBack(CaseCreationIntent::ThroughDocument(m_pDoc)); };
+    // A case made at this place meanwhile is refused now that no other creation can make one.
+    if (OsExists(fullPath))
+        return Refuse(AdminIds::kStrMoveBadDestination, kIdcPath);
     // The repository keeps no two cases of one name: refused before anything is made.
     if (m_pDoc && m_pDoc->CaseExistsByName(m_strName))
         return Refuse(AdminIds::kStrCaseNameTaken, kIdcName);
     CCase theCase(folder, m_strFileName, QVFC::LDate(), m_strComments);
     theCase.SetDocument(m_pDoc);
     // A content folder that was there before is not this case's to take back.
+    const std::string osContent = std::filesystem::path(osPath).replace_extension(".dir").string();
     const bool folderExisted = OsExists(MakeDirFileName(fullPath.c_str()));
-    if (!theCase.CreateLockFile(folder))
+    if (!intent.NoteFile(osPath) || !theCase.CreateLockFile(folder)) {
+        discard();
         return Refuse(AdminIds::kStrCaseNotCreated, kIdcPath);
+    }
+    CCorvantisDBCreator::ReachedStep("case file");
 
-    // From here on the case is whole or nothing of it stays: a left case file would block the
-    // name, a left database the database name.
     std::string database;
     {
-        std::unique_ptr<CKestrinDB> db = theCase.WriteKestrinDB(database);
+        std::unique_ptr<CKestrinDB> db;
+        if (folderExisted || intent.NoteFolder(osContent))
+            db = theCase.WriteKestrinDB(database, &intent);
         if (!db) {
-            DiscardNewCase(m_pDoc, fullPath, std::string(), folderExisted);
+            discard();
             Tell(AdminString(AdminIds::kStrCaseNotAdded));
             return eStay;
         }
         db->Close();
     }
+    // The project file names the database before a record names the project file.
+    if (m_pDoc)
+        theCase.SetRepositoryId(m_pDoc->GetRepositoryId());
+    const std::string cannotWrite = "Cannot write to file '" + fullPath + "' - do you have write permission?";
+    if (!intent.NoteFile(osPath + ".writing") || !theCase.WriteProjectFile(folder, false, database.c_str())) {
+        discard();
+        Tell(cannotWrite);
+        m_nFocus = kIdcPath;
+        return eStay;
+    }
+    CCorvantisDBCreator::ReachedStep("case project file");
 
     QVDB::SCaseEntry entry;
     entry.m_strName = m_strName;
@@ -341,42 +357,40 @@ CCaseDlgLogic::EResult CCaseDlgLogic::CreateNewCase(const std::string& fullPath,
     entry.m_strCatalog = database;
     QVFC::LIdent id;
     try {
+        // A document without a repository adds no record.
+        if (m_pDoc && m_pDoc->GetCaseFactory() && !CaseCreationIntent::NoteRecord(intent, m_strName, fullPath))
+            QVDB::ThrowMiscEx("CCaseDlg::CreateNewCase", 0, "The new case could not be noted.");
         id = m_pDoc ? m_pDoc->CreateCase(entry, false) : QVFC::LIdent();
     } catch (const QVDB::Exception& e) {
         QVDB::LogException(e);
-        DiscardNewCase(m_pDoc, fullPath, database, folderExisted);
+        discard();
         if (e.ErrorCode() == kNameTaken)
             return Refuse(AdminIds::kStrCaseNameTaken, kIdcName);
         Tell(AdminString(AdminIds::kStrCaseNotAdded));
         return eCancel;
     }
     if (id.IsEmpty()) {
-        DiscardNewCase(m_pDoc, fullPath, database, folderExisted);
+        discard();
         Tell(AdminString(AdminIds::kStrCaseNotAdded));
         return eCancel;
     }
+    CCorvantisDBCreator::ReachedStep("case record");
     m_entity = CEntity(CEntity::eCase, id, m_strName.c_str());
     m_pDoc->RefreshCase(id);
 
+    // The project file takes the case's identifier; it is replaced whole, never emptied.
     theCase.SetCaseId(id);
-    theCase.SetRepositoryId(m_pDoc->GetRepositoryId());
-    if (!theCase.WriteProjectFile(folder, false, database.c_str())) {
+    if (!theCase.WriteProjectFile(folder, true, database.c_str())) {
         // Without its project file nothing can open the case: the record goes with the rest.
-        try {
-            QVFC::TPtr<QVDB::ICaseFactory> factory = m_pDoc->GetCaseFactory();
-            QVFC::TPtr<QVDB::ICase> made = factory ? factory->FindByUID(id) : QVFC::TPtr<QVDB::ICase>();
-            if (made && !made->Delete())
-                CXLogPPErrorF("The new case record %s could not be removed", m_strName.c_str());
-        } catch (const QVDB::Exception& e) {
-            QVDB::LogException(e);
-        }
+        discard();
         m_pDoc->RefreshCase(id);
-        DiscardNewCase(m_pDoc, fullPath, database, folderExisted);
         m_entity = CEntity();
-        Tell("Cannot write to file '" + fullPath + "' - do you have write permission?");
+        Tell(cannotWrite);
         m_nFocus = kIdcPath;
         return eStay;
     }
+    CCorvantisDBCreator::ReachedStep("case whole");
+    intent.Finish();
     m_pDoc->SelectEntity(m_entity);
     return eOk;
 }

@@ -48,7 +48,8 @@ public:
     // refusal is explained in a message box.
     static bool CanOpenFromLocation(const char* projectPath, bool show);
     // Whether folder and name make a usable case location: never inside a ".dir" folder, never
-    // beside a case file twin (".qvc"); the project file (".qvs") must exist, or must not.
+    // beside a case file twin (".qvc"); the project file (".qvs") must exist, or must not (one
+    // that a killed creation's intent names counts as none).
     static bool IsValidCaseLocation(const char* folder, const char* name, bool mustExist);
     // The names of the case's custom navigation categories, sorted (letter case counts); the
     // case opened for its report, so nothing is upgraded or asked. The list always ends with

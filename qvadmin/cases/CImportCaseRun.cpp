@@ -1,5 +1,7 @@
 #include "qvadmin/cases/CImportCaseRun.h"
 
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
+#include "CorvantisDB/creation/CCreationIntent.h"
 #include "fileutil/progress/CMsgBoxPrompt.h"
 #include "fileutil/progress/IUIServices.h"
 #include "fileutil/progress/ReportException.h"
@@ -16,6 +18,7 @@
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
 #include "qvadmin/cases/CCase.h"
 #include "qvadmin/cases/CCaseManagement.h"
+#include "qvadmin/cases/CaseCreationIntent.h"
 #include "qvadmin/cases/CRepKestrinProjectConverter.h"
 #include "qvadmin/cases/LegacyCaseDetails.h"
 #include "qvadmin/cases/SImportCaseWizState.h"
@@ -26,6 +29,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 
 namespace {
 
@@ -417,10 +421,25 @@ std::string CImportCaseRun::ConvertKestrinProject(const std::string& source, con
 std::string CImportCaseRun::CopyLocalCase(const std::string& source, const std::string& destination,
                                           const CKestrinUserBase& caseUser)
 {
+    // The new case's intent is held from here until its record is entered: what an import killed
+    // at this destination left (a database, a case file, a folder, a record) goes before the
+    // destination can be refused for it. A destination folder that is not there the copy refuses.
+    std::error_code present;
+    if (std::filesystem::is_directory(std::filesystem::path(destination).parent_path(), present)) {
+        auto intent = std::make_unique<CCreationIntent>(destination);
+        std::string error;
+        bool cleared = false;
+        CAdminDoc* doc = m_state.document;
+        if (!RunOnUIThread([&] { cleared = CaseCreationIntent::TakeAndClear(*intent, doc, error); }))
+            Raise("The import was closed before its case was made.");
+        if (!cleared)
+            Raise(error);
+        m_pIntent = std::move(intent);
+    }
     auto rules = std::make_shared<CAdminDBUpgradeRulesForLocalKestrinDBAccess>();
     auto callback = std::make_shared<CImportRunUpgradeCallBack>(rules, *this);
     CLocalCaseToRepositoryCopy copy(m_strServer, destination, source, caseUser, this);
-    copy.DoCopy(true, callback);
+    copy.DoCopy(true, callback, m_pIntent.get());
     m_creationDate = copy.GetCreationDate();
     if (!callback->GetMessageText().empty())
         AddResult(eKindWarning, callback->GetMessageText());
@@ -469,6 +488,8 @@ bool CImportCaseRun::EnterCase(const QVFC::LString& name, const std::string& loc
         // refresh runs there, also under the wizard's modal loop), so the entry is written there.
         QVFC::LIdent id;
         std::exception_ptr failure;
+        if (m_pIntent && !CaseCreationIntent::NoteRecord(*m_pIntent, name, location))
+            QVDB::ThrowMiscEx("CImportCaseRun::EnterCase", 0, "The new case could not be noted.");
         const bool entered = RunOnUIThread([&] {
             try {
                 id = doc->CreateCase(entry, withDate, created);
@@ -483,6 +504,11 @@ bool CImportCaseRun::EnterCase(const QVFC::LString& name, const std::string& loc
         if (id.IsEmpty())
             QVDB::ThrowMiscEx("CImportCaseRun::EnterCase", 0, "The repository gave no new case.");
         m_createdCases.push_back(id);
+        CCorvantisDBCreator::ReachedStep("import record");
+        if (m_pIntent) {
+            m_pIntent->Finish();
+            m_pIntent.reset();
+        }
         return true;
     } catch (const QVDB::Exception& e) {
         CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
@@ -492,9 +518,25 @@ bool CImportCaseRun::EnterCase(const QVFC::LString& name, const std::string& loc
             doc->RequestClose();
         m_nRunState = eStoppedByFailure;
         // Without its entry the case would only block the next import of the same file.
-        RemoveMadeCase(location, databaseName);
+        if (m_pIntent)
+            DropIntent();
+        else
+            RemoveMadeCase(location, databaseName);
         return false;
     }
+}
+
+void CImportCaseRun::DropIntent()
+{
+    if (!m_pIntent)
+        return;
+    // The record's removal and the catalog's check go through the document, on its thread.
+    CAdminDoc* doc = m_state.document;
+    bool gone = false;
+    RunOnUIThread([&] { gone = m_pIntent->TakeBack(CaseCreationIntent::ThroughDocument(doc)); });
+    if (!gone)
+        CXLogPPErrorF("What the import into '%s' made stays for the next import there.", m_pIntent->Target().c_str());
+    m_pIntent.reset();
 }
 
 void CImportCaseRun::RemoveMadeCase(const std::string& projectPath, const std::string& databaseName)
@@ -576,6 +618,8 @@ bool CImportCaseRun::ImportSingleCase()
         AddResult(eKindWarning, kUnknownError);
         result = false;
     }
+    // A case that was not entered is taken back.
+    DropIntent();
     ShowResults(true);
     Post([](CImportCaseRun& run) { run.OnFinished(); });
     SignalDone();
@@ -701,6 +745,8 @@ bool CImportCaseRun::ImportBatch()
             AddResult(eKindWarning, kUnknownError);
             list.SetStatusAt(i, CBatchImportStatus::eFailed, kUnknownError);
         }
+        // A case that was not entered (a stop, a failure) is taken back.
+        DropIntent();
         if (m_nRunState == eStopRequested || m_nRunState == eStoppedByFailure)
             break;
         Post([](CImportCaseRun& run) { run.OnStep(); });

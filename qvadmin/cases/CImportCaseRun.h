@@ -34,6 +34,7 @@
 #include <vector>
 
 class CCase;
+class CCreationIntent;
 struct SImportCaseWizState;
 
 // The page as the run drives it. Every call is made on the user-interface thread.
@@ -159,6 +160,9 @@ private:
                    const QVFC::LString& clientMatter, const std::string& databaseName, bool withDate);
     // Removes the case database, project file and case folder this import made.
     void RemoveMadeCase(const std::string& projectPath, const std::string& databaseName);
+    // Takes back what the intent of the case under way names and removes it; an intent the
+    // user-interface thread does not take back stays for the next import at its destination.
+    void DropIntent();
     bool DefineOwner(const QVFC::LIdent& owner, CKestrinUserBase& record);
     CBatchImport1ALogic::UserMap OwnerChoices() const;
 
@@ -176,6 +180,9 @@ private:
 
     std::string m_strServer;
     COleDateTime m_creationDate; // valid and zero at the start
+    // The intent of the local case under way (CCreationIntent.h), held from its copy until its
+    // record is entered; worker thread only.
+    std::unique_ptr<CCreationIntent> m_pIntent;
     std::vector<QVFC::LIdent> m_createdCases;
     std::vector<QVFC::LIdent> m_createdUsers;
 

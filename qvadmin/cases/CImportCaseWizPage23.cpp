@@ -1,6 +1,7 @@
 #include "qvadmin/cases/CImportCaseWiz.h"
 
 #include "fileutil/progress/CMsgBoxPrompt.h"
+#include "fileutil/files/ChooserFolder.h"
 #include "fileutil/files/FileOp.h"
 #include "fileutil/files/FolderOp.h"
 #include "fileutil/files/XFileSys.h"
@@ -59,6 +60,11 @@ void CImportCaseWizOwnerPage::OnInitDialog()
             users.push_back({ident, name});
         }
     m_owners = COwnerChoiceLogic(std::move(users));
+    // The administrator doing the import is proposed as the owner, not whoever sorts first.
+    if (CAdminDoc* doc = m_wiz.GetDocument())
+        for (size_t i = 0; i < m_owners.Entries().size(); ++i)
+            if (!doc->m_adminUserId.IsEmpty() && m_owners.Entries()[i].ident == doc->m_adminUserId)
+                m_owners.Select(static_cast<int>(i));
 }
 
 int CImportCaseWizPage2Single::OnWizardBack()
@@ -105,7 +111,7 @@ int CImportCaseWizPage2Batch::OnWizardNext()
 void CImportCaseWizPage3Single::OnInitDialog()
 {
     QVFC::LTrace trace("CImportCaseWizPage3Single", "OnInitDialog");
-    m_strPath = Utf8Left(std::string(FolderOp::AddTrailingBackslash(ReadCaseDestPath("C:\\", 0))), kPathLimit);
+    m_strPath = Utf8Left(std::string(FolderOp::AddTrailingBackslash(ReadCaseDestPath(ChooserFolder::StartFolder(std::string()).c_str(), 0))), kPathLimit);
     m_strFile = BaseNameOf(State().sourcePath) + ".qvs";
     SetButtons(IsDestinationValid() ? CWizardModel::kBack | CWizardModel::kNext : CWizardModel::kBack);
     CAdminDoc* doc = m_wiz.GetDocument();

@@ -1,5 +1,7 @@
 #include "qvadmin/cases/CaseFolderHistory.h"
 
+#include "fileutil/files/ChooserFolder.h"
+
 #include "foundation/settings/LRegKey.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
 
@@ -33,8 +35,11 @@ std::string ReadCaseImportPath()
 {
     QVFC::LRegKey key(HKEY_CURRENT_USER, SettingsKey().c_str(), true, false, true);
     QVFC::LString value;
-    key.ReadString("CaseImportPath", value, "C:\\");
-    return value;
+    // Windows started at "C:\", which is no folder here: the documents folder, or the last folder
+    // a chooser used in this run.
+    key.ReadString("CaseImportPath", value, "");
+    const std::string stored = value;
+    return stored.empty() ? ChooserFolder::StartFolder(std::string()) : stored;
 }
 
 bool WriteCaseImportPath(const std::string& text)

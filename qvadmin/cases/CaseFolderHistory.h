@@ -8,6 +8,6 @@
 
 std::string ReadCaseDestPath(const char* defaultText, int index);
 bool WriteCaseDestPath(const std::string& text, int index);
-// Default "C:\".
+// Default: the documents folder (or the last folder a chooser used).
 std::string ReadCaseImportPath();
 bool WriteCaseImportPath(const std::string& text);

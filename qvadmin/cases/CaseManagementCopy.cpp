@@ -3,6 +3,7 @@
 // group and user assignments.
 #include "qvadmin/cases/CCaseManagement.h"
 
+#include "CorvantisDB/creation/CCreationIntent.h"
 #include "CorvantisDB/connection/CCorvantisDB.h"
 #include "CorvantisDB/connection/CMasterDB.h"
 #include "CorvantisDB/schema/IDbEngineAdmin.h"
@@ -12,17 +13,14 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/XOSPath.h"
 #include "qvadmin/cases/CAutoExclusiveCaseLock.h"
+#include "qvadmin/cases/CaseCreationIntent.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "repositorydb/model/CGuid.h"
 #include "repositorydb/model/QvdbCase.h"
 #include "repositorydb/model/QvdbListEntries.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using ProcInfoMgmt::CDetailedProcessInformation;
@@ -58,11 +56,13 @@ std::string WithText(const char* format, const std::string& a, const std::string
     return text;
 }
 
-// What one copy made, taken back when it fails. A bulk copy also notes each thing in a journal
-// beside the new project file before it makes it, so that a copy killed halfway is taken back
-// by the next copy of the same source (which holds that source's exclusive lock, so no live
-// copy owns the journal).
+// What one copy made, taken back when it fails. A bulk copy also notes each thing in the
+// intent of the new project file (CCreationIntent.h) before it makes it, so that a copy killed
+// halfway is taken back by the next copy of the same source. A running copy holds its intent,
+// so no copy takes back another's that is under way.
 struct SMade {
+    static constexpr const char* kSource = "source";
+
     IDbEngineAdmin* admin = nullptr;
     TPtr<QVDB::ICaseFactory> factory;
     std::string database;
@@ -70,28 +70,22 @@ struct SMade {
     std::string recordName, recordLocation; // a record noted but perhaps not yet known
     std::string projectFile;
     std::string folder;
-    std::string journal;
+    std::unique_ptr<CCreationIntent> intent; // a bulk copy's
 
-    static constexpr const char* kJournalExtension = ".copying";
-
-    // Appends one line and has it on disk before the step it announces.
-    void Note(const std::string& key, const std::string& value)
+    // Has the thing on the disk before the step it announces; false when it cannot.
+    bool Note(const std::string& key, const std::string& value) { return !intent || intent->Note(key, value); }
+    bool NoteCatalog(const std::string& server, const std::string& catalog)
     {
-        if (journal.empty())
-            return;
-        FILE* file = fopen(journal.c_str(), "ae");
-        if (!file)
-            return;
-        fprintf(file, "%s\t%s\n", key.c_str(), value.c_str());
-        fflush(file);
-        fsync(fileno(file));
-        fclose(file);
+        return !intent || intent->NoteCatalog(server, catalog);
+    }
+    bool NoteRecord(const std::string& name, const std::string& location)
+    {
+        return !intent || CaseCreationIntent::NoteRecord(*intent, name, location);
     }
     void Finish()
     {
-        std::error_code error;
-        if (!journal.empty())
-            fs::remove(journal, error);
+        if (intent)
+            intent->Finish();
     }
 
     void TakeBack()
@@ -123,63 +117,54 @@ struct SMade {
         Finish();
     }
 
-    // Takes back every copy of the source that a journal in the folder names.
+    // Takes back every copy of the source that an intent in the folder names and no running copy
+    // holds.
     static void TakeBackBroken(const fs::path& folder, const std::string& source, const std::string& copyBase,
-                               IDbEngineAdmin* admin, const TPtr<QVDB::ICaseFactory>& factory)
+                               const TPtr<QVDB::ICaseFactory>& factory)
     {
-        std::error_code error;
-        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-            if (it->path().extension() != kJournalExtension || it->is_symlink(error) ||
-                !it->is_regular_file(error))
+        for (const std::string& target : CCreationIntent::TargetsIn(folder.string())) {
+            // Only an intent of a name a copy of this source takes.
+            const std::string base = fs::path(target).stem().string();
+            if (base.compare(0, copyBase.size(), copyBase) != 0)
                 continue;
-            // Only a journal this program's user wrote, of a name a copy of this source takes.
-            struct stat status {};
-            const std::string stem = fs::path(it->path()).replace_extension().stem().string();
-            if (stat(it->path().c_str(), &status) != 0 || status.st_uid != geteuid() ||
-                stem.compare(0, copyBase.size(), copyBase) != 0)
+            CCreationIntent broken(target);
+            std::string error;
+            if (!broken.Take(error))
                 continue;
-            SMade broken;
-            broken.admin = admin;
-            broken.factory = factory;
-            broken.journal = it->path().string();
-            std::ifstream in(it->path());
-            std::string line, owner;
-            while (std::getline(in, line)) {
-                const size_t tab = line.find('\t');
-                if (tab == std::string::npos)
-                    continue;
-                const std::string key = line.substr(0, tab), value = line.substr(tab + 1);
-                if (key == "source")
+            std::string owner;
+            for (const auto& [key, value] : broken.Leftover())
+                if (key == kSource)
                     owner = value;
-                else if (key == "database")
-                    broken.database = value;
-                else if (key == "record name")
-                    broken.recordName = value;
-                else if (key == "record location")
-                    broken.recordLocation = value;
-                else if (key == "project file")
-                    broken.projectFile = value;
-                else if (key == "folder")
-                    broken.folder = value;
-            }
             if (owner != source)
                 continue;
-            // A journal lies in a case folder that others can write to: it is trusted to name
+            // An intent lies in a case folder that others can write to: it is trusted to name
             // only what a bulk copy of its own name makes, all derived from that name (project
             // file, its ".dir" folder, the database and record of the project's base name).
-            const fs::path project = fs::path(broken.journal).replace_extension();
-            const std::string base = project.stem().string();
-            const std::string expectedFolder = fs::path(project).replace_extension(".dir").string();
-            if (!broken.projectFile.empty() && broken.projectFile != project.string())
-                broken.projectFile.clear();
-            if (!broken.folder.empty() && broken.folder != expectedFolder)
-                broken.folder.clear();
-            if (!broken.database.empty() && broken.database != base)
-                broken.database.clear();
-            if (broken.recordName != base || broken.recordLocation != project.string())
-                broken.recordName.clear();
-            CXLogPPWarnF("Taking back the broken-off copy %s", broken.journal.c_str());
-            broken.TakeBack();
+            CCreationIntent::STakeBack how;
+            how.own = [&](const CCreationIntent::Entries& entries, size_t index) {
+                const auto& [key, location] = entries[index];
+                if (key == kSource || key == CaseCreationIntent::kRecordName)
+                    return true;
+                if (key != CaseCreationIntent::kRecord || !factory)
+                    return false;
+                if (CaseCreationIntent::RecordNameAt(entries, index) != base || location != target)
+                    return true;
+                QVFC::LString pattern(base);
+                std::vector<QVDB::SCaseEntry> found;
+                factory->FindByName(pattern, found);
+                for (const QVDB::SCaseEntry& row : found)
+                    if (std::string(row.m_strName) == base && std::string(row.m_strLocation) == target)
+                        if (TPtr<QVDB::ICase> record = factory->FindByUID(row.m_ident); record && !record->Delete())
+                            return false;
+                return true;
+            };
+            how.keepCatalog = [&](const std::string&, const std::string& catalog) { return catalog != base; };
+            CXLogPPWarnF("Taking back the broken-off copy %s", target.c_str());
+            try {
+                broken.TakeBack(how);
+            } catch (...) {
+                CXLogPPErrorF("The broken-off copy %s could not be taken back", target.c_str());
+            }
         }
     }
 };
@@ -317,7 +302,7 @@ bool CopyOne(CAdminDoc* doc, const QVDB::SCaseEntry& entry, ProcInfoMgmt::IProce
         const std::string owner = source.m_ident.ToBase32String();
         if (!single)
             SMade::TakeBackBroken(fs::path(sourcePath).parent_path(), owner, std::string(entry.m_strCatalog) + " - Copy",
-                                  admin.get(), made.factory);
+                                  made.factory);
         auto databaseExists = [&](const std::string& name) {
             bool exists = false;
             std::string error;
@@ -367,8 +352,14 @@ bool CopyOne(CAdminDoc* doc, const QVDB::SCaseEntry& entry, ProcInfoMgmt::IProce
                 CXLogPPError("ERROR: Failed to create new case entry");
                 return refuse("A new case record could not be created in the repository database.");
             }
+            // A name whose intent is there is another copy's.
+            auto projectOf = [&](const std::string& name) {
+                return (sourceFile.parent_path() / (name + sourceFile.extension().string())).string();
+            };
             newName = CCaseManagement::ChooseCopyName(std::string(entry.m_strCatalog) + " - Copy", [&](const std::string& name) {
-                return doc->CaseExistsByName(QVFC::LString(name)) || databaseExists(name);
+                std::error_code present;
+                return doc->CaseExistsByName(QVFC::LString(name)) || databaseExists(name) ||
+                       fs::exists(fs::symlink_status(CCreationIntent::PathOf(projectOf(name)), present));
             });
             newDatabase = newName;
             newProject = (sourceFile.parent_path() / (newName + sourceFile.extension().string())).string();
@@ -388,11 +379,15 @@ bool CopyOne(CAdminDoc* doc, const QVDB::SCaseEntry& entry, ProcInfoMgmt::IProce
 
         // The database: a copy the server makes. What follows is taken back on failure.
         if (!single) {
-            made.journal = newProject + SMade::kJournalExtension;
-            made.Note("source", owner);
+            made.intent = std::make_unique<CCreationIntent>(newProject);
+            if (!made.intent->Take(error) || made.intent->HasLeftover() || !made.Note(SMade::kSource, owner)) {
+                CXLogPPErrorF("The copy's intent cannot be held: %s", error.c_str());
+                made.intent.reset();
+                return refuse("The database copy operation failed.");
+            }
         }
-        made.Note("database", newDatabase);
-        if (!Step("database") || !admin->CopyDatabase(dataSource->GetCatalog(), newDatabase, std::string(), error)) {
+        if (!made.NoteCatalog(connect->GetFormattedHost(true, true), newDatabase) ||
+            !Step("database") || !admin->CopyDatabase(dataSource->GetCatalog(), newDatabase, std::string(), error)) {
             CXLogPPErrorF("Failed to copy database >> %s", error.c_str());
             made.TakeBack();
             return refuse("The database copy operation failed.");
@@ -411,9 +406,9 @@ bool CopyOne(CAdminDoc* doc, const QVDB::SCaseEntry& entry, ProcInfoMgmt::IProce
             newCase->GetCatalog() = newName;
             made.recordName = newName;
             made.recordLocation = newProject;
-            made.Note("record name", newName);
-            made.Note("record location", newProject);
-            const LIdent added = Step("record") ? factory->Add(newCase) : LIdent();
+            const LIdent added = made.NoteRecord(newName, newProject) && Step("record")
+                                     ? factory->Add(newCase)
+                                     : LIdent();
             if (added.IsEmpty()) {
                 CXLogPPError("ERROR: Failed to add new case");
                 made.TakeBack();
@@ -429,8 +424,9 @@ bool CopyOne(CAdminDoc* doc, const QVDB::SCaseEntry& entry, ProcInfoMgmt::IProce
             project.SetCaseUID(added.ToBase32String());
             bool written = false;
             std::error_code exists;
-            if (Step("project file") && !fs::exists(newProject, exists)) {
-                made.Note("project file", newProject);
+            if (Step("project file") && !fs::exists(newProject, exists) &&
+                made.Note(CCreationIntent::kFile, newProject + ".writing") &&
+                made.Note(CCreationIntent::kFile, newProject)) {
                 made.projectFile = newProject;
                 try {
                     written = project.Write(newProject, false);
@@ -454,11 +450,10 @@ bool CopyOne(CAdminDoc* doc, const QVDB::SCaseEntry& entry, ProcInfoMgmt::IProce
         // A folder that is already there is not this copy's to fill or to take back.
         std::string reason;
         const bool folderFree = !fs::exists(fs::symlink_status(newFolder, folderError));
-        if (folderFree) {
-            made.Note("folder", newFolder);
+        const bool noted = folderFree && made.Note(CCreationIntent::kFolder, newFolder);
+        if (noted)
             made.folder = newFolder;
-        }
-        if (!folderFree || !Step("folder") || !CopyFolder(sourceFolder, newFolder, reason)) {
+        if (!noted || !Step("folder") || !CopyFolder(sourceFolder, newFolder, reason)) {
             CXLogPPErrorF("ERROR: Failed to copy files from %s-to-%s %s", sourceFolder.c_str(), newFolder.c_str(),
                           reason.c_str());
             made.TakeBack();

@@ -2,6 +2,7 @@
 // file is touched.
 #include "qvadmin/cases/CCaseManagement.h"
 
+#include "CorvantisDB/creation/CCreationIntent.h"
 #include "fileutil/progress/CGlobalWaitCursor.h"
 #include "fileutil/progress/IUIServices.h"
 #include "fileutil/progress/ReportException.h"
@@ -60,6 +61,14 @@ bool IsReadableFile(const std::string& path)
 {
     std::string os;
     return XOSPath(path, os) && access(os.c_str(), R_OK) == 0;
+}
+
+// A case file that a creation killed on its way left is no case: the next creation at its place
+// takes it back (CCreationIntent.h).
+bool IsCaseFile(const std::string& path)
+{
+    std::string os;
+    return IsReadableFile(path) && XOSPath(path, os) && !CCreationIntent::NamesLeftoverFile(os);
 }
 
 } // namespace
@@ -176,7 +185,7 @@ bool CCaseManagement::IsValidCaseLocation(const char* folder, const char* name, 
     const std::string caseFile = WithExtension(joined, "qvc");
     if (project.find(".dir") != std::string::npos || IsReadableFile(caseFile))
         return false;
-    return mustExist ? IsReadableFile(project) : !IsReadableFile(project);
+    return mustExist ? IsCaseFile(project) : !IsCaseFile(project);
 }
 
 void CCaseManagement::LoadCustomCategories(const QVDB::SCaseEntry& entry, std::vector<QVFC::LString>& names)

@@ -8,6 +8,7 @@
 #include "kestrindb/services/CaseEventQuerySets.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "platform/devkitcx/CCXException.h"
+#include "qvadmin/base/Util.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminDBUpgradeRules.h"
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
@@ -106,8 +107,12 @@ std::string CRepositoryManagement::GetNoiseWordFile()
         std::lock_guard<std::mutex> lock(g_mutex);
         folder = g_noiseWordFolder;
     }
-    if (folder.empty())
+    if (folder.empty()) {
+        std::string path;
+        if (Util::GetProgramFolderPath(path, "noise-words", "txt"))
+            return path;
         folder = std::filesystem::path(XFileSys::GetModulePath()).parent_path().string();
+    }
     return (std::filesystem::path(folder) / "noise-words.txt").string();
 }
 

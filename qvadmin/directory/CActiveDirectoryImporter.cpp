@@ -131,9 +131,10 @@ void CActiveDirectoryImporter::ImportUsers(const std::vector<ActiveDirectory::CA
                 QVFC::TPtr<QVDB::IUser> user(dynamic_cast<QVDB::IUser*>(m_pUserFactory->CreateEntity().Get()));
                 if (!user)
                     QVDB::ThrowMiscEx(origin, 0, "No user object could be made");
-                user->GetLastName() = adUser.GetSN().GetString();
-                user->GetFirstName() = adUser.GetGivenName().GetString();
-                user->GetUserName() = name.GetString();
+                // Whole texts: a directory value holding a NUL is refused by the factory, never cut.
+                user->GetLastName() = adUser.GetSN().str();
+                user->GetFirstName() = adUser.GetGivenName().str();
+                user->GetUserName() = name.str();
                 user->GetEmail().clear();
                 user->GetLegacyGuid().clear();
                 user->GetPassword().SetClearText(password);
@@ -164,7 +165,7 @@ void CActiveDirectoryImporter::ImportUsers(const std::vector<ActiveDirectory::CA
             }
             // Only a user to be set not active needs its row.
             if (exists && deactivate && adUser.GetDisabled()) {
-                QVFC::TPtr<QVDB::IUser> existing = m_pUserFactory->FindByUsername(name.GetString());
+                QVFC::TPtr<QVDB::IUser> existing = m_pUserFactory->FindByUsername(name.str());
                 if (existing && existing->GetState() != 'I') {
                     CAutoTransaction transaction(m_pBuilder);
                     existing->GetState() = 'I';
@@ -263,7 +264,7 @@ QVFC::LIdent CActiveDirectoryImporter::MakeOrFindGroup(const ActiveDirectory::CA
 {
     QVFC::LTrace trace(kTraceClass, "AddNewGroup");
     constexpr const char* origin = "CActiveDirectoryImporter::AddNewGroup";
-    const QVFC::LString name = group.GetName().GetString();
+    const QVFC::LString name = group.GetName().str();
     made = nullptr;
     try {
         if (!m_pQuarrelFactory)
@@ -285,6 +286,8 @@ QVFC::LIdent CActiveDirectoryImporter::MakeOrFindGroup(const ActiveDirectory::CA
         trace.Error("%s", text.GetString());
         if (e.ErrorCode() != 11 && m_pNotify)
             m_pNotify->OnAddGroupException(e, text);
+        if (e.ErrorCode() == QVDB::kNulInName)
+            return {}; // no group can bear the name
     }
     if (!m_pQuarrelFactory)
         return {};
@@ -387,12 +390,12 @@ QVFC::LIdent CActiveDirectoryImporter::FindUser(const CString& accountName)
 {
     // A user made from the same directory name is the one the repository's case-blind look-up
     // of that name finds. A name no user has is asked again: the user may come meanwhile.
-    if (const auto known = m_knownUsers.find(accountName.GetString()); known != m_knownUsers.end())
+    if (const auto known = m_knownUsers.find(accountName.str()); known != m_knownUsers.end())
         return known->second;
-    const QVFC::TPtr<QVDB::IUser> user = m_pUserFactory->FindByUsername(accountName.GetString());
+    const QVFC::TPtr<QVDB::IUser> user = m_pUserFactory->FindByUsername(accountName.str());
     if (!user)
         return {};
-    m_knownUsers.emplace(accountName.GetString(), user->GetIdent());
+    m_knownUsers.emplace(accountName.str(), user->GetIdent());
     return user->GetIdent();
 }
 

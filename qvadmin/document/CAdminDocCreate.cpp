@@ -158,6 +158,9 @@ bool CAdminDoc::CaseExistsByName(const LString& name)
     CXLogPPDebug("bool CAdminDoc::CaseExistsByName(QVFC::LString)");
     if (!m_pFactoryBuilder || !m_pCaseFactory)
         return false;
+    // No case can bear a name with a NUL: the factory refuses to store one (and to look one up).
+    if (name.find('\0') != LString::npos)
+        return false;
     // The factory's look-up matches the text as a prefix (and its % and _ as wildcards), so
     // only a case of exactly that name counts.
     LString pattern = name;

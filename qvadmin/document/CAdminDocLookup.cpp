@@ -29,7 +29,11 @@ using QVFC::TPtr;
 
 namespace {
 
-bool SameNameNoCase(const LString& a, const LString& b) { return a.CompareNoCase(b) == 0; }
+// The comparison stops at a NUL, so a name holding one (which no stored name does) matches none.
+bool SameNameNoCase(const LString& a, const LString& b)
+{
+    return a.find('\0') == LString::npos && b.find('\0') == LString::npos && a.CompareNoCase(b) == 0;
+}
 
 // The walk of the name look-ups: the first entry in key order whose name matches.
 template <class Map, class NameOf>

@@ -1,6 +1,7 @@
 // The group/user list file as anybody may have written it. Whatever the bytes, what the reader
-// accepts keeps its limits, and the accepted users and groups written out as the list export
-// writes them read back the same.
+// accepts keeps its limits (no text holds a NUL, which the repository would cut the name at),
+// and the accepted users and groups written out as the list export writes them read back the
+// same.
 #include "qvadmin/lists/CImListFileReader.h"
 #include "qvadmin/lists/CListExportWriter.h"
 #include "qvadmin/tests/support/ImListRepository.h"
@@ -25,6 +26,7 @@ void Check(bool ok, const char* what)
 }
 
 bool IsTrimmed(const QVFC::LString& text) { return QVFC::Trimmed(text) == text; }
+bool HoldsNul(const std::string& text) { return text.find('\0') != std::string::npos; }
 
 admintest::CListRepository Repository()
 {
@@ -60,12 +62,16 @@ void CheckLimits(const SImListContent& content, int lines)
         Check(Utf8Length(u.m_strPassword) >= 6 && Utf8Length(u.m_strPassword) <= 20, "a password outside its limits");
         Check(u.m_strV8Guid.empty() || Utf8Length(u.m_strV8Guid) == 40, "a version 8 identifier of a wrong length");
         Check(!u.m_bMustChangePassword || u.m_bCanChangePassword, "must change a password that cannot change");
+        Check(!HoldsNul(u.m_strUserName) && !HoldsNul(u.m_strLastName) && !HoldsNul(u.m_strFirstName) &&
+                  !HoldsNul(u.m_strPassword) && !HoldsNul(u.m_strV8Guid),
+              "an accepted user holds a NUL");
         for (size_t j = 0; j < i; ++j)
             Check(content.m_users[j].m_strUserName != u.m_strUserName, "a user name accepted twice");
     }
     for (const SImListGroup& g : content.m_groups) {
         Check(IsTrimmed(g.m_strName) && Utf8Length(g.m_strName) >= 1 && Utf8Length(g.m_strName) <= 100,
               "a group name outside its limits");
+        Check(!HoldsNul(g.m_strName), "an accepted group name holds a NUL");
         for (size_t member : g.m_pendingMembers)
             Check(member < content.m_users.size(), "a pending member outside the user list");
     }
@@ -95,11 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(ok == !error, "the answer does not match the errors reported");
 
     // Written out as the export writes and read back: the same users and groups, and no
-    // message (the heading line is the export's own). A password with a zero byte is cut by the cipher's C string, so such a
-    // file is not written out.
-    for (const SImListUser& u : content.m_users)
-        if (u.m_strPassword.find('\0') != std::string::npos)
-            return 0;
+    // message (the heading line is the export's own).
     std::string file = CListExportWriter::VersionLines() + CListExportWriter::HeadingLine();
     for (const SImListUser& u : content.m_users) {
         SListExportUser out;

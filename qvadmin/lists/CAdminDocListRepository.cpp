@@ -6,9 +6,10 @@
 
 std::string CAdminDocListRepository::FoldedName(const QVFC::LString& name)
 {
+    // The whole text: a name cut at a NUL would be another user's.
     std::string folded;
-    for (const char* c = name.c_str(); *c; ++c)
-        folded += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    for (char c : name)
+        folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return folded;
 }
 

@@ -234,6 +234,12 @@ void CImListFileReader::Status(const LString& text)
 
 void CImListFileReader::ParseLine(int line, const LString& text)
 {
+    // A NUL would end a name, password or member in the repository and in every C-string
+    // comparison, so that the line would name someone else: the line is refused whole.
+    if (text.find('\0') != std::string::npos) {
+        Warn(line, "The line holds a NUL character, line ignored!");
+        return;
+    }
     std::vector<LString> fields;
     if (!SplitCsvLine(line, text, fields, m_pContent->m_messages) || fields.empty())
         return;

@@ -65,6 +65,7 @@ CImListWizard::CImListWizard(CAdminDoc& doc, IListImportCreator& creator, Active
       m_page2(*this),
       m_page3(*this),
       m_page4(*this),
+      m_page5(*this),
       m_adUsers(*this),
       m_defUser(*this, doc),
       m_adGroups(*this),
@@ -317,9 +318,29 @@ std::string CImListWizardPage3::PhaseText(const char* phase, int done, int total
     return std::string(phase) + ": " + std::to_string(done) + " of " + std::to_string(total) + " (" + name + ")";
 }
 
+std::string SImListOutcome::CancelledText() const
+{
+    if (!cancelled)
+        return {};
+    // A firm's counts read with their thousands grouped: "3,500 users".
+    auto grouped = [](int n) {
+        std::string digits = std::to_string(n);
+        for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+            digits.insert(static_cast<size_t>(at), ",");
+        return digits;
+    };
+    auto count = [&](int n, const char* one, const char* many) {
+        return n == 0 ? std::string("no ") + many : grouped(n) + " " + (n == 1 ? one : many);
+    };
+    return "The import was cancelled: " + count(users, "user", "users") + " and " + count(groups, "group", "groups") +
+           " were made.";
+}
+
 void CImListWizardPage3::AddFromFile()
 {
     m_wizard.ClearMessages();
+    SImListOutcome& outcome = m_wizard.m_outcome;
+    outcome = SImListOutcome();
     SImListContent& content = m_wizard.m_content;
     CAdminDoc& doc = m_wizard.Doc();
     const QVFC::TPtr<QVDB::IFactoryBuilder> builder = doc.GetFactoryBuilder();
@@ -339,6 +360,7 @@ void CImListWizardPage3::AddFromFile()
             SImListUser& user = content.m_users[index];
             if (committed) {
                 doc.RefreshUser(user.m_ident);
+                ++outcome.users;
                 return;
             }
             user.m_ident = QVFC::LIdent();
@@ -347,6 +369,10 @@ void CImListWizardPage3::AddFromFile()
         for (const SRow& row : m_rows) {
             if (!row.checked || !row.user)
                 continue;
+            if (progress && progress->IsCancelled()) {
+                outcome.cancelled = true;
+                break;
+            }
             SImListUser& user = content.m_users[row.index];
             std::vector<QVDB::SPermissionEntry> permissions;
             for (const auto& [set, code] : {std::pair{user.m_bAdministrator, "ADM"},
@@ -386,14 +412,19 @@ void CImListWizardPage3::AddFromFile()
     {
         std::vector<QVFC::LIdent> made(content.m_groups.size());
         CBatchedTransaction batch(builder, kItemsPerCommit, [&](size_t index, bool committed) {
-            if (committed)
+            if (committed) {
                 doc.RefreshQuarrel(made[index]);
-            else
+                ++outcome.groups;
+            } else
                 doc.ForgetCachedQuarrel(made[index]);
         });
         for (const SRow& row : m_rows) {
             if (!row.checked || row.user)
                 continue;
+            if (outcome.cancelled || (progress && progress->IsCancelled())) {
+                outcome.cancelled = true;
+                break;
+            }
             const SImListGroup& group = content.m_groups[row.index];
             if (progress)
                 progress->SetStatus(PhaseText("Adding groups", ++done, count - users, group.m_strName));
@@ -444,10 +475,12 @@ void CImListWizardPage4::OnSetActive(CWizardModel& wizard)
     wizard.SetButtons(CWizardModel::kFinish);
     wizard.SetFinishText("Close");
     m_rows = m_wizard.MessageRows(false);
+    m_strCancelled = m_wizard.m_outcome.CancelledText();
 }
 
 void CImListWizardPage5::OnSetActive(CWizardModel& wizard)
 {
+    m_strText = m_wizard.m_outcome.cancelled ? m_wizard.m_outcome.CancelledText() : std::string(kText);
     wizard.ShowNavigation(false);
     wizard.SetCancelText("&Close");
 }

@@ -108,6 +108,15 @@ private:
     CImListWizard& m_wizard;
 };
 
+// What an import from the list made: whole users and whole groups, and whether Cancel stopped it.
+struct SImListOutcome {
+    int users = 0, groups = 0;
+    bool cancelled = false;
+    // The last page's line after a cancelled import: "The import was cancelled: 3 users and no
+    // groups were made."; empty when it ran to its end.
+    std::string CancelledText() const;
+};
+
 class CImListWizardPage3 : public IWizardPageLogic {
 public:
     enum { kUserImage = 7, kGroupImage = 14 };
@@ -122,7 +131,9 @@ public:
     int OnWizardBack() override;
     int OnWizardNext() override;
     void SelectAll(bool checked);
-    // Creates the checked users, then the checked groups with their members.
+    // Creates the checked users, then the checked groups with their members. Cancel in the
+    // progress window stops it after the user or group being made: the users made stay, and
+    // no group is made once the users were cut short (it would lack members).
     void AddFromFile();
     // The progress status of one add: "Adding users: 12 of 3000 (jdoe)".
     static std::string PhaseText(const char* phase, int done, int total, const std::string& name);
@@ -137,6 +148,8 @@ public:
     explicit CImListWizardPage4(CImListWizard& wizard) : m_wizard(wizard) {}
     void OnSetActive(CWizardModel& wizard) override;
     std::vector<SImListMessageRow> m_rows;
+    // What a cancelled import made; empty otherwise.
+    std::string m_strCancelled;
 
 private:
     CImListWizard& m_wizard;
@@ -145,7 +158,13 @@ private:
 class CImListWizardPage5 : public IWizardPageLogic {
 public:
     static constexpr const char* kText = "The group/user list was successfully imported.";
+    explicit CImListWizardPage5(CImListWizard& wizard) : m_wizard(wizard) {}
     void OnSetActive(CWizardModel& wizard) override;
+    // kText, or what a cancelled import made.
+    std::string m_strText = kText;
+
+private:
+    CImListWizard& m_wizard;
 };
 
 class CImListWizardAdUsers : public IWizardPageLogic {
@@ -271,6 +290,7 @@ public:
     std::string m_strListImportPath;
     bool m_bParseFailed = false;
     SImListContent m_content;
+    SImListOutcome m_outcome;
     IProgressWindow* m_pProgress = nullptr;
     int m_nProgress = 0;
 

@@ -108,6 +108,7 @@ bool CImListWizard::AddAdUsersAndGroups()
     m_adUsers.m_users.GetCheckedUsers(users);
     m_adGroups.m_groups.GetCheckedGroups(groups);
 
+    m_outcome = SImListOutcome();
     std::unique_ptr<IProgressWindow> progress = OpenProgress(int(users.size() + groups.size()));
     m_pProgress = progress.get();
     m_nProgress = 0;

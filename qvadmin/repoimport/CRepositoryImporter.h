@@ -114,7 +114,7 @@ public:
     static int GetCaseUsers(QVFC::TPtr<QVDB::ICaseFactory>& cases, const QVFC::LIdent& caseIdent, uint32_t mask,
                             std::string& names);
     // The target folder (ending in a separator), the old project's file name and "qvs"; a
-    // numbered name when a file of that path exists.
+    // numbered name when a file of that path exists; empty (logged) when every numbered name is.
     static std::string GetTargetPath(const std::string& folder, const std::string& oldProject);
     // Gives the new case the old case's groups, users with their roles and permissions, and its
     // case-user records, all through the maps.

@@ -1,12 +1,15 @@
 // The case phase of an import: each chosen case checked, converted into a new case database,
 // registered in the new repository with its groups, users and preferences, recorded in the
 // bookkeeping, and its word index built when asked for. A conversion is noted in the new
-// repository before it starts and the note goes with the registration's transaction, so a
-// converted database that was never registered is found and removed by the next run.
+// repository before it starts, with its target and the catalog the conversion gives the case
+// (the target's title, as free on the server now), and the note goes with the registration's
+// transaction, so a converted database that was never registered is found and removed by the
+// next run, also one that a run killed inside the conversion left.
 #include "qvadmin/repoimport/CRepositoryImporter.h"
 
 #include "fileutil/progress/IUIServices.h"
 #include "kestrindb/core/CQVProjectFile.h"
+#include "kestrindb/database/CKestrinDB.h"
 #include "legacyimport/LegacyRepository.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -43,6 +46,8 @@ constexpr const char* kImported = "The case named '%s' was imported successfully
 constexpr const char* kNotNoted =
     "The case named '%s' was not imported because the system was unable to note its conversion in the current "
     "repository.";
+constexpr const char* kNoTarget = "The case named '%s' was not imported because every numbered project file name "
+                                  "for it in the target folder is taken.";
 constexpr const char* kMembersFailed = "The case named '%s' was not imported because some of its users or groups could "
                                        "not be imported.";
 constexpr const char* kLeftover = "The converted case database '%s' of an earlier import could not be removed; no case "
@@ -124,15 +129,16 @@ bool RemoveConversion(const std::string& server, const std::string& target, cons
     std::error_code ec;
     const bool hasProject = !project.empty() && fs::exists(project, ec);
     bool dropped = true;
+    // The project file names the catalog the conversion took, the note the one it was to take.
+    if (hasProject) {
+        CQVProjectFile file;
+        dropped = file.DetachDatabase(project, true) == 0;
+    }
     if (!catalog.empty()) {
         CQVDataSqlServer source;
         source.SetServer(server);
         source.SetCatalog(catalog);
-        dropped = source.Detach(project, true);
-    } else if (hasProject) {
-        // Killed before the catalog was noted: the project file names it.
-        CQVProjectFile file;
-        dropped = file.DetachDatabase(project, true) == 0;
+        dropped = source.Detach(project, true) && dropped;
     }
     if (!dropped)
         return false;
@@ -174,12 +180,15 @@ std::string CRepositoryImporter::GetTargetPath(const std::string& folder, const 
     if (!FileExists(path))
         return path;
     CNameSeries names(title, 255);
-    for (int tried = 0; tried < 100000; ++tried) {
+    constexpr int kTries = 100000;
+    for (int tried = 0; tried < kTries; ++tried) {
         path = folder + names.Next() + ".qvs";
         if (!FileExists(path))
-            break;
+            return path;
     }
-    return path;
+    CXLogPPErrorF("No free project file name was found for %s in %s: %d numbered names are taken", title.c_str(),
+                  folder.c_str(), kTries);
+    return {};
 }
 
 void CRepositoryImporter::AddCaseUsers(TPtr<QVDB::ICase>& oldCase, TPtr<QVDB::ICase>& newCase, const IdentMap& users,
@@ -435,6 +444,12 @@ void CRepositoryImporter::ConvertAndRegister(SCaseRun& run, QVDB::CCaseEntryOpt&
     const QVDB::SCaseEntry& entry = record.m_entry;
     run.items.clear();
     const std::string target = GetTargetPath(run.options.m_strTargetDir, entry.m_strLocation);
+    if (target.empty()) {
+        ++run.failed;
+        CaptureCase(kNoTarget, entry.m_strName, ProcInfoMgmt::eError);
+        run.upgrades->MarkCaseFailed(run.key, entry.m_ident);
+        return;
+    }
     // Registered now, the case would lack them for good: a later run that maps them imports it.
     if (HasFailedMembers(run, entry.m_ident)) {
         ++run.failed;
@@ -445,8 +460,15 @@ void CRepositoryImporter::ConvertAndRegister(SCaseRun& run, QVDB::CCaseEntryOpt&
     TPtr<QVDB::IRepository> repository = run.newBuilder->GetRepository();
     const LString noteKey(run.pendingKey.c_str());
     // Noted before anything is made: a run that dies from here on leaves a note that the next
-    // run finds.
-    if (!repository || !repository->AddOption(noteKey, LString(ConversionNote(target, "").c_str()), false)) {
+    // run finds. The conversion names its catalog after the target, made free on the server.
+    std::string planned;
+    try {
+        planned = CKestrinDB::PlannedSqlServerCatalog(FileTitle(target), run.server.c_str());
+    } catch (const CCXException& e) {
+        CXLOG_REPORT(CXLOG_ERROR, "The catalog of a conversion cannot be foreseen: " + e.FullText());
+    }
+    if (!repository || planned.empty() ||
+        !repository->AddOption(noteKey, LString(ConversionNote(target, planned).c_str()), false)) {
         ++run.failed;
         CaptureCase(kNotNoted, entry.m_strName, ProcInfoMgmt::eError);
         run.upgrades->MarkCaseFailed(run.key, entry.m_ident);
@@ -484,7 +506,8 @@ void CRepositoryImporter::ConvertAndRegister(SCaseRun& run, QVDB::CCaseEntryOpt&
         run.upgrades->MarkCaseFailed(run.key, entry.m_ident);
         return;
     }
-    if (!repository->AddOption(noteKey, LString(ConversionNote(target, run.converter->GetCatalog()).c_str()), false))
+    if (run.converter->GetCatalog() != planned &&
+        !repository->AddOption(noteKey, LString(ConversionNote(target, run.converter->GetCatalog()).c_str()), false))
         CXLOG_REPORT(CXLOG_ERROR, "Unable to note the catalog of a conversion; its project file names it.");
     Step("converted");
 

@@ -192,6 +192,8 @@ bool CRepositoryImporter::MapUsers(const LIdent& key, Builder& oldBuilder, Build
             users[entry.m_ident] = number;
         } catch (const QVDB::Exception& e) {
             CXLogPPErrorF("An Error occurred while attempting to map users: %s", QVDB::ExceptionLogText(e).c_str());
+            Capture(LString::Formatted("Failed to import the user %s: %s", entry.m_strName.c_str(), e.Info().c_str()),
+                    ProcInfoMgmt::eError);
             ++m_mappingFailures;
         } catch (...) {
             CXLogPPError("An Error occurred while attempting to map users");
@@ -204,13 +206,21 @@ bool CRepositoryImporter::MapUsers(const LIdent& key, Builder& oldBuilder, Build
 
 void CRepositoryImporter::EnsureUniqueGroupName(TPtr<QVDB::IQuarrelFactory>& groups, LString& name)
 {
-    for (;;) {
+    // The factory's look-up refuses a name with a NUL, whose numbered names it would otherwise
+    // cut back to the same taken name for ever; a run of taken names ends at the bound.
+    const LString given = name;
+    for (int tried = 0; tried < Util::kUniqueNameTries; ++tried) {
         std::vector<QVDB::SQuarrelEntry> found;
         groups->FindByName(name, found);
         if (found.empty())
             return;
         name = Util::MakeNextUniqueName(name);
     }
+    name = given;
+    QVDB::ThrowApplEx("CRepositoryImporter::EnsureUniqueGroupName", 0, 0,
+                      LString::Formatted("No free name was found for the group %s: %d numbered names are taken.",
+                                         given.c_str(), Util::kUniqueNameTries)
+                          .c_str());
 }
 
 bool CRepositoryImporter::MapGroups(const LIdent& key, Builder& oldBuilder, Builder& newBuilder,
@@ -302,6 +312,8 @@ bool CRepositoryImporter::MapGroups(const LIdent& key, Builder& oldBuilder, Buil
             groups[entry.m_ident] = stored.ToULong();
         } catch (const QVDB::Exception& e) {
             CXLogPPErrorF("An Error occurred while attempting to map groups: %s", QVDB::ExceptionLogText(e).c_str());
+            Capture(LString::Formatted("Failed to import the group %s: %s", entry.m_strName.c_str(), e.Info().c_str()),
+                    ProcInfoMgmt::eError);
             ++m_mappingFailures;
         } catch (...) {
             CXLogPPError("An Error occurred while attempting to map groups");

@@ -64,7 +64,7 @@ std::string CBrowserDlgLogic::SaveTitle() const
 
 std::string CBrowserDlgLogic::DefaultFileName(const QVFC::LDate& today) const
 {
-    return SaveTitle() + " for " + std::string(today.Format("%m%d%Y"));
+    return SaveTitle() + " " + std::string(today.Format("%Y-%m-%d"));
 }
 
 std::string CBrowserDlgLogic::ReportPath() const

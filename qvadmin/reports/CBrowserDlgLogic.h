@@ -44,7 +44,7 @@ public:
     bool ShowsSave() const { return m_nKind == 1 || m_nKind == 2; }
     // "Audit Report", "User Tracking Report" or "Report".
     std::string SaveTitle() const;
-    // "<title> for MMDDYYYY".
+    // "<title> YYYY-MM-DD": the date in the order that sorts.
     std::string DefaultFileName(const QVFC::LDate& today) const;
     std::string SaveFilter() const { return CAdminRptSaveAsFilter::GetFilter(m_nKind != 2); }
     static constexpr const char* kDefaultExtension = "html";

@@ -4,8 +4,7 @@
 #include "qvadmin/document/AdminServices.h"
 #include "fileutil/progress/IUIServices.h"
 #include "qvadmin/document/IAdminWindows.h"
-#include "qvadmin/reports/ReportTreeItems.h"
-#include "qvadmin/views/ReportFolderMerge.h"
+#include "qvadmin/views/ReportTreeItems.h"
 #include "qvadmin/users/CUserDlgLogic.h"
 
 #include <algorithm>
@@ -23,26 +22,10 @@ int CCaseReportModel::UserImage(Folder folder, const QVDB::SUserEntryEx& user)
 
 void CCaseReportModel::Clear()
 {
-    if (m_root)
-        m_tree.DeleteItem(m_root);
-    m_root = 0;
-    for (Item& folder : m_folders)
-        folder = 0;
-    for (auto& idents : m_itemIdent)
-        idents.clear();
+    m_writer.Clear();
     m_shownGroups.clear();
     for (auto& shown : m_shownUsers)
         shown.clear();
-}
-
-CCaseReportModel::Item CCaseReportModel::EnsureFolder(Folder folder, bool& created)
-{
-    created = false;
-    if (!m_folders[folder]) {
-        m_folders[folder] = m_tree.AddItem(m_root, kFolderText[folder], kFolderImage[folder], CEntity());
-        created = true;
-    }
-    return m_folders[folder];
 }
 
 void CCaseReportModel::Merge(SCaseReportData& loaded, bool showInactive)
@@ -58,23 +41,15 @@ void CCaseReportModel::Merge(SCaseReportData& loaded, bool showInactive)
         CXLogPPInfo("Clearing tree");
         Clear();
     }
-    if (!(entry.m_ident == m_shownCase.m_ident) || entry.m_strName != m_shownCase.m_strName ||
-        entry.m_strLocation != m_shownCase.m_strLocation || entry.m_strClientRef != m_shownCase.m_strClientRef ||
-        entry.m_nState != m_shownCase.m_nState) {
+    if (!(entry.m_ident == m_shownCase.m_ident) || !SameReportCase(entry, m_shownCase)) {
         CXLogPPInfo("Case details changed");
         m_shownCase = entry;
         if (m_pDoc)
             m_pDoc->QueueCaseRefresh(entry.m_ident);
     }
     // Unmanaged is bit value 2 alone, as everywhere else.
-    const bool unmanaged = (m_shownCase.m_nState & 2) != 0;
-    const int image = unmanaged ? 1 : 15;
-    const CEntity caseEntity(m_shownCase);
-    const bool newRoot = !m_root;
-    if (m_root)
-        m_tree.SetItem(m_root, m_shownCase.m_strName, image, caseEntity);
-    else
-        m_root = m_tree.AddItem(0, m_shownCase.m_strName, image, caseEntity);
+    const bool unmanaged = Unmanaged();
+    const bool newRoot = m_writer.WriteRoot(m_shownCase.m_strName, unmanaged ? 1 : 15, CEntity(m_shownCase));
 
     MergeGroups(loaded.groups, unmanaged);
     MergeUsers(eUsers, loaded.users, m_shownUsers[0], unmanaged, showInactive);
@@ -82,7 +57,7 @@ void CCaseReportModel::Merge(SCaseReportData& loaded, bool showInactive)
     MergeUsers(eOpen, loaded.openUsers, m_shownUsers[2], false, showInactive);
 
     bool created = false;
-    const Item categories = EnsureFolder(eCategories, created);
+    const Item categories = m_writer.EnsureFolder(eCategories, created);
     for (Item child : m_tree.Children(categories))
         m_tree.DeleteItem(child);
     for (const QVFC::LString& category : loaded.categories)
@@ -90,7 +65,7 @@ void CCaseReportModel::Merge(SCaseReportData& loaded, bool showInactive)
     m_tree.Expand(categories);
 
     if (newRoot)
-        m_tree.Expand(m_root);
+        m_tree.Expand(Root());
     if (m_pDoc)
         m_pDoc->PostRefreshQueues();
 }
@@ -98,98 +73,47 @@ void CCaseReportModel::Merge(SCaseReportData& loaded, bool showInactive)
 void CCaseReportModel::MergeGroups(CAdminDoc::QuarrelMultimap& loaded, bool unmanaged)
 {
     CXLogPPInfoF("%d Quarrels", static_cast<int>(loaded.size()));
-    bool created = false;
-    const Item folder = EnsureFolder(eGroups, created);
     if (unmanaged) {
-        Placeholder(eGroups, kAllGroups, 14, created);
+        m_writer.Placeholder(eGroups, kAllGroups, 14);
         m_shownGroups.clear();
         loaded.clear();
         return;
     }
-    TReportFolderRules<QVDB::SQuarrelEntry> rules;
-    rules.same = [](const auto& a, const auto& b) { return a.m_strName == b.m_strName; };
-    rules.text = [](const auto& group) { return group.m_strName; };
+    TReportFolderRules<QVDB::SQuarrelEntry> rules = GroupFolderRules(m_pDoc);
     rules.image = [](const auto&) { return 14; };
-    rules.entity = [](const auto& group) { return CEntity(group); };
-    rules.queueRefresh = [this](const LIdent& id) {
-        if (m_pDoc)
-            m_pDoc->QueueQuarrelRefresh(id);
-    };
     rules.removedLog = "Quarrel Removed";
-    MergeReportFolder(m_tree, folder, created, loaded, m_shownGroups, m_itemIdent[eGroups], rules);
-}
-
-void CCaseReportModel::Placeholder(Folder folder, const char* text, int image, bool created)
-{
-    for (Item child : m_tree.Children(m_folders[folder]))
-        m_tree.DeleteItem(child);
-    m_itemIdent[folder].clear();
-    m_tree.AddItem(m_folders[folder], text, image, CEntity());
-    if (created)
-        m_tree.Expand(m_folders[folder]);
+    m_writer.MergeFolder(eGroups, loaded, m_shownGroups, rules);
 }
 
 void CCaseReportModel::MergeUsers(Folder folder, CAdminDoc::UserMultimap& loaded, CAdminDoc::UserMultimap& shown,
                                   bool placeholder, bool showInactive)
 {
-    bool created = false;
-    const Item item = EnsureFolder(folder, created);
     if (placeholder) {
-        Placeholder(folder, kAllUsers, 7, created);
+        m_writer.Placeholder(folder, kAllUsers, 7);
         shown.clear();
         loaded.clear();
         return;
     }
-    TReportFolderRules<QVDB::SUserEntryEx> rules;
-    rules.same = SameReportUser;
-    rules.text = [](const auto& user) { return user.m_strDisplayName; };
+    TReportFolderRules<QVDB::SUserEntryEx> rules = UserFolderRules(m_pDoc, showInactive);
     rules.image = [folder](const auto& user) { return UserImage(folder, user); };
-    rules.entity = [](const auto& user) { return CEntity(CEntity::eUser, user.m_ident, user.m_strDisplayName.c_str()); };
-    rules.leftOut = [showInactive](const auto& user) { return user.m_cState == 'I' && !showInactive; };
-    rules.queueRefresh = [this](const LIdent& id) {
-        if (m_pDoc)
-            m_pDoc->QueueUserRefresh(id);
-    };
     rules.removedLog = "User Removed";
-    MergeReportFolder(m_tree, item, created, loaded, shown, m_itemIdent[folder], rules);
-}
-
-bool CCaseReportModel::Locate(Item item, Folder& folder, LIdent& id) const
-{
-    for (int f = 0; f < eFolders; ++f)
-        if (auto known = m_itemIdent[f].find(item); known != m_itemIdent[f].end()) {
-            folder = static_cast<Folder>(f);
-            id = known->second;
-            return true;
-        }
-    return false;
+    m_writer.MergeFolder(folder, loaded, shown, rules);
 }
 
 CEntity CCaseReportModel::EntityOf(Item item) const
 {
-    if (item && item == m_root)
+    if (item && item == Root())
         return CEntity(m_shownCase);
-    Folder folder;
-    LIdent id;
-    if (!Locate(item, folder, id))
-        return {};
-    if (folder == eGroups) {
-        auto it = m_shownGroups.find(id);
-        return it == m_shownGroups.end() ? CEntity() : CEntity(it->second);
-    }
-    const auto& shown = m_shownUsers[folder - eUsers];
-    auto it = shown.find(id);
-    return it == shown.end() ? CEntity()
-                             : CEntity(CEntity::eUser, it->second.m_ident, it->second.m_strDisplayName.c_str());
+    return m_writer.EntityOf(item);
 }
 
 std::string CCaseReportModel::ToolTip(Item item) const
 {
-    if (item && item == m_root)
+    if (item && item == Root())
         return reporttree::CaseTip(m_shownCase);
-    Folder folder;
+    int folder;
     LIdent id;
-    if (!Locate(item, folder, id) || folder == eGroups)
+    if (!m_writer.Locate(item, folder, id) || folder == eGroups)
         return {};
     const auto& shown = m_shownUsers[folder - eUsers];
     auto it = shown.find(id);
@@ -201,9 +125,9 @@ std::string CCaseReportModel::ToolTip(Item item) const
 bool CCaseReportModel::Drop(CEntitySelection& dropped, Item target, IAdminListCommands& commands)
 {
     bool reload = false;
-    if (ShowsCase() && target && target == m_folders[eGroups])
+    if (ShowsCase() && target && target == FolderItem(eGroups))
         reload = commands.AddCaseQuarrels(m_shownCase.m_ident, dropped, true);
-    else if (ShowsCase() && target && target == m_folders[eUsers])
+    else if (ShowsCase() && target && target == FolderItem(eUsers))
         reload = commands.AddCaseUsers(m_shownCase.m_ident, dropped, true);
     dropped.clear();
     return reload;
@@ -234,12 +158,12 @@ CCaseReportModel::SSelection CCaseReportModel::CollectSelection(const std::vecto
     SSelection selection;
     for (Item item : selected) {
         CEntitySelection* target = nullptr;
-        if (item && item == m_root) {
+        if (item && item == Root()) {
             target = &selection.cases;
         } else {
-            Folder folder;
+            int folder;
             LIdent id;
-            if (!Locate(item, folder, id))
+            if (!m_writer.Locate(item, folder, id))
                 continue; // folders, placeholders, categories
             switch (folder) {
             case eGroups: target = &selection.groups; break;
@@ -287,9 +211,9 @@ SContextMenu CCaseReportModel::ContextMenu(const std::vector<Item>& selected)
         else if (entity.m_nType == CEntity::eQuarrel)
             menu.popup = AdminContextMenu(194);
         else if (entity.m_nType == CEntity::eUser) {
-            Folder folder = eUsers;
+            int folder = eUsers;
             LIdent id;
-            Locate(selection.first, folder, id);
+            m_writer.Locate(selection.first, folder, id);
             const std::string role = m_pDoc ? m_pDoc->GetRoleName(m_shownCase.m_ident, entity.m_id) : std::string();
             if (role.empty()) {
                 menu.popup = AdminContextMenu(202); // the user reaches the case through a group only

@@ -7,11 +7,11 @@
 #include "qvadmin/commands/CAdminContextMenus.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminListCommands.h"
-#include "qvadmin/views/CUserReportModel.h"
+#include "qvadmin/views/CReportTreeWriter.h"
+#include "qvadmin/views/IReportTree.h"
 
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -33,17 +33,20 @@ public:
     static constexpr const char* kAllGroups = "[All Groups have access]";
     static constexpr const char* kAllUsers = "[All Users have access]";
 
-    CCaseReportModel(CAdminDoc* doc, IReportTree& tree) : m_pDoc(doc), m_tree(tree) {}
+    CCaseReportModel(CAdminDoc* doc, IReportTree& tree)
+        : m_pDoc(doc), m_tree(tree), m_writer(tree, kFolderText, kFolderImage)
+    {
+    }
 
     // Brings the tree in step with the load (user-interface thread, the load lock held); the
     // loaded sets are used up. showInactive: whether inactive users are listed (the document's
     // option).
     void Merge(SCaseReportData& loaded, bool showInactive);
 
-    bool ShowsCase() const { return !m_shownCase.m_ident.IsEmpty() && m_root; }
+    bool ShowsCase() const { return !m_shownCase.m_ident.IsEmpty() && Root(); }
     const QVDB::SCaseEntry& ShownCase() const { return m_shownCase; }
-    Item Root() const { return m_root; }
-    Item FolderItem(Folder folder) const { return m_folders[folder]; }
+    Item Root() const { return m_writer.Root(); }
+    Item FolderItem(Folder folder) const { return m_writer.Folder(folder); }
 
     // The entity of an item: the root the case, items of the group and user folders theirs;
     // folders, placeholders and categories none.
@@ -105,11 +108,6 @@ private:
     void MergeGroups(CAdminDoc::QuarrelMultimap& loaded, bool unmanaged);
     void MergeUsers(Folder folder, CAdminDoc::UserMultimap& loaded, CAdminDoc::UserMultimap& shown, bool placeholder,
                     bool showInactive);
-    Item EnsureFolder(Folder folder, bool& created);
-    // The folder's one item that stands for everyone, in place of its children.
-    void Placeholder(Folder folder, const char* text, int image, bool created);
-    // The folder and identifier of an item that stands for an entity; false for any other.
-    bool Locate(Item item, Folder& folder, QVFC::LIdent& id) const;
     static int UserImage(Folder folder, const QVDB::SUserEntryEx& user);
 
     using ForceFn = bool (CAdminDoc::*)(const QVFC::LIdent&, const CEntitySelection&);
@@ -119,14 +117,11 @@ private:
 
     CAdminDoc* m_pDoc;
     IReportTree& m_tree;
+    CReportTreeWriter m_writer;
     std::vector<std::string> m_typeNames;
     QVDB::SCaseEntry m_shownCase;
     CAdminDoc::QuarrelMultimap m_shownGroups;
     CAdminDoc::UserMultimap m_shownUsers[3]; // users, offline, open
-    Item m_root = 0;
-    Item m_folders[eFolders] = {0, 0, 0, 0, 0};
-    // The entity of each item that has one, by folder.
-    std::map<Item, QVFC::LIdent> m_itemIdent[eFolders];
 };
 
 // The case's relations read through the document on the load thread: a window that shows no

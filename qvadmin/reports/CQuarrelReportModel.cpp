@@ -2,8 +2,7 @@
 
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/document/AdminServices.h"
-#include "qvadmin/reports/ReportTreeItems.h"
-#include "qvadmin/views/ReportFolderMerge.h"
+#include "qvadmin/views/ReportTreeItems.h"
 
 using QVFC::LIdent;
 
@@ -13,34 +12,13 @@ bool Unmanaged(const QVDB::SCaseEntry& entry) { return (entry.m_nState & 2) != 0
 
 int UserImage(const QVDB::SUserEntryEx& user) { return user.m_cState == 'I' ? 8 : 7; }
 
-CEntity UserEntity(const QVDB::SUserEntryEx& user)
-{
-    return CEntity(CEntity::eUser, user.m_ident, user.m_strDisplayName.c_str());
-}
-
 } // namespace
 
 void CQuarrelReportModel::Clear()
 {
-    if (m_root)
-        m_tree.DeleteItem(m_root);
-    m_root = 0;
-    for (Item& folder : m_folders)
-        folder = 0;
-    for (auto& idents : m_itemIdent)
-        idents.clear();
+    m_writer.Clear();
     m_shownCases.clear();
     m_shownUsers.clear();
-}
-
-CQuarrelReportModel::Item CQuarrelReportModel::EnsureFolder(Folder folder, bool& created)
-{
-    created = false;
-    if (!m_folders[folder]) {
-        m_folders[folder] = m_tree.AddItem(m_root, kFolderText[folder], kFolderImage[folder], CEntity());
-        created = true;
-    }
-    return m_folders[folder];
 }
 
 void CQuarrelReportModel::Merge(SQuarrelReportData& loaded, bool showInactive)
@@ -59,88 +37,45 @@ void CQuarrelReportModel::Merge(SQuarrelReportData& loaded, bool showInactive)
         if (m_pDoc)
             m_pDoc->QueueQuarrelRefresh(entry.m_ident);
     }
-    const bool newRoot = !m_root;
-    if (m_root)
-        m_tree.SetItem(m_root, m_shownGroup.m_strName, kGroupImage, CEntity(m_shownGroup));
-    else
-        m_root = m_tree.AddItem(0, m_shownGroup.m_strName, kGroupImage, CEntity(m_shownGroup));
+    const bool newRoot = m_writer.WriteRoot(m_shownGroup.m_strName, kGroupImage, CEntity(m_shownGroup));
 
     MergeCases(loaded.cases);
     MergeUsers(loaded.users, showInactive);
 
     if (newRoot)
-        m_tree.Expand(m_root);
+        m_tree.Expand(Root());
     if (m_pDoc)
         m_pDoc->PostRefreshQueues();
 }
 
 void CQuarrelReportModel::MergeCases(CAdminDoc::CaseMultimap& loaded)
 {
-    bool created = false;
-    const Item folder = EnsureFolder(eCases, created);
-    TReportFolderRules<QVDB::SCaseEntry> rules;
-    rules.same = SameReportCase;
-    rules.text = [](const auto& entry) { return entry.m_strName; };
+    TReportFolderRules<QVDB::SCaseEntry> rules = CaseFolderRules(m_pDoc);
     rules.image = [](const auto&) { return kCaseImage; };
-    rules.entity = [](const auto& entry) { return CEntity(entry); };
     // A case that is or became unmanaged stays out of the group's tree.
     rules.leftOut = Unmanaged;
-    rules.queueRefresh = [this](const LIdent& id) {
-        if (m_pDoc)
-            m_pDoc->QueueCaseRefresh(id);
-    };
-    MergeReportFolder(m_tree, folder, created, loaded, m_shownCases, m_itemIdent[eCases], rules);
+    m_writer.MergeFolder(eCases, loaded, m_shownCases, rules);
 }
 
 void CQuarrelReportModel::MergeUsers(CAdminDoc::UserMultimap& loaded, bool showInactive)
 {
-    bool created = false;
-    const Item folder = EnsureFolder(eUsers, created);
-    TReportFolderRules<QVDB::SUserEntryEx> rules;
-    rules.same = SameReportUser;
-    rules.text = [](const auto& user) { return user.m_strDisplayName; };
+    TReportFolderRules<QVDB::SUserEntryEx> rules = UserFolderRules(m_pDoc, showInactive);
     rules.image = UserImage;
-    rules.entity = UserEntity;
-    rules.leftOut = [showInactive](const auto& user) { return user.m_cState == 'I' && !showInactive; };
-    rules.queueRefresh = [this](const LIdent& id) {
-        if (m_pDoc)
-            m_pDoc->QueueUserRefresh(id);
-    };
-    MergeReportFolder(m_tree, folder, created, loaded, m_shownUsers, m_itemIdent[eUsers], rules);
-}
-
-bool CQuarrelReportModel::Locate(Item item, Folder& folder, LIdent& id) const
-{
-    for (int f = 0; f < eFolders; ++f)
-        if (auto known = m_itemIdent[f].find(item); known != m_itemIdent[f].end()) {
-            folder = static_cast<Folder>(f);
-            id = known->second;
-            return true;
-        }
-    return false;
+    m_writer.MergeFolder(eUsers, loaded, m_shownUsers, rules);
 }
 
 CEntity CQuarrelReportModel::EntityOf(Item item) const
 {
-    if (item && item == m_root)
+    if (item && item == Root())
         return CEntity(m_shownGroup);
-    Folder folder;
-    LIdent id;
-    if (!Locate(item, folder, id))
-        return {};
-    if (folder == eCases) {
-        auto it = m_shownCases.find(id);
-        return it == m_shownCases.end() ? CEntity() : CEntity(it->second);
-    }
-    auto it = m_shownUsers.find(id);
-    return it == m_shownUsers.end() ? CEntity() : UserEntity(it->second);
+    return m_writer.EntityOf(item);
 }
 
 std::string CQuarrelReportModel::ToolTip(Item item) const
 {
-    Folder folder;
+    int folder;
     LIdent id;
-    if (!Locate(item, folder, id))
+    if (!m_writer.Locate(item, folder, id))
         return {};
     if (folder == eCases) {
         auto it = m_shownCases.find(id);
@@ -157,9 +92,9 @@ std::string CQuarrelReportModel::ToolTip(Item item) const
 bool CQuarrelReportModel::Drop(CEntitySelection& dropped, Item target, IAdminListCommands& commands)
 {
     bool reload = false;
-    if (ShowsGroup() && target && target == m_folders[eUsers])
+    if (ShowsGroup() && target && target == FolderItem(eUsers))
         reload = commands.AddQuarrelUsers(m_shownGroup.m_ident, dropped, true);
-    else if (ShowsGroup() && target && target == m_folders[eCases])
+    else if (ShowsGroup() && target && target == FolderItem(eCases))
         reload = commands.AddQuarrelCases(m_shownGroup.m_ident, dropped);
     dropped.clear();
     return reload;
@@ -189,6 +124,14 @@ bool CQuarrelReportModel::Remove(const std::vector<Item>& selected, const Remove
 CEntity CQuarrelReportModel::SingleEntity(const std::vector<Item>& selected) const
 {
     return reporttree::FirstEntity(selected, [this](Item item) { return EntityOf(item); });
+}
+
+bool CQuarrelReportModel::Edit(const std::vector<Item>& selected)
+{
+    const CEntity entity = SingleEntity(selected);
+    if (!m_pDoc || entity.m_nType == CEntity::eNone)
+        return false;
+    return OpenEntityDialog(*m_pDoc, entity);
 }
 
 SContextMenu CQuarrelReportModel::ContextMenu(const std::vector<Item>& selected) const

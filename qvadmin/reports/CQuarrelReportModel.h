@@ -7,10 +7,10 @@
 #include "qvadmin/commands/CAdminContextMenus.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminListCommands.h"
-#include "qvadmin/views/CUserReportModel.h"
+#include "qvadmin/views/CReportTreeWriter.h"
+#include "qvadmin/views/IReportTree.h"
 
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -30,16 +30,19 @@ public:
     static constexpr int kGroupImage = 14;
     static constexpr int kCaseImage = 15;
 
-    CQuarrelReportModel(CAdminDoc* doc, IReportTree& tree) : m_pDoc(doc), m_tree(tree) {}
+    CQuarrelReportModel(CAdminDoc* doc, IReportTree& tree)
+        : m_pDoc(doc), m_tree(tree), m_writer(tree, kFolderText, kFolderImage)
+    {
+    }
 
     // Brings the tree in step with the load (user-interface thread, the load lock held); the
     // loaded sets are used up. showInactive: whether inactive users are listed.
     void Merge(SQuarrelReportData& loaded, bool showInactive);
 
-    bool ShowsGroup() const { return !m_shownGroup.m_ident.IsEmpty() && m_root; }
+    bool ShowsGroup() const { return !m_shownGroup.m_ident.IsEmpty() && Root(); }
     const QVDB::SQuarrelEntry& ShownGroup() const { return m_shownGroup; }
-    Item Root() const { return m_root; }
-    Item FolderItem(Folder folder) const { return m_folders[folder]; }
+    Item Root() const { return m_writer.Root(); }
+    Item FolderItem(Folder folder) const { return m_writer.Folder(folder); }
 
     // The entity of an item: the root the group, the items of the two folders theirs.
     CEntity EntityOf(Item item) const;
@@ -59,24 +62,20 @@ public:
     SContextMenu ContextMenu(const std::vector<Item>& selected) const;
     // The entity of the first selected case, user or group: what Edit and Report act on.
     CEntity SingleEntity(const std::vector<Item>& selected) const;
+    // "Edit" and a double click: the dialog of that entity. False when nothing opened.
+    bool Edit(const std::vector<Item>& selected);
 
 private:
     void Clear();
-    Item EnsureFolder(Folder folder, bool& created);
-    // The folder and identifier of an item of a case or user; false for any other.
-    bool Locate(Item item, Folder& folder, QVFC::LIdent& id) const;
     void MergeCases(CAdminDoc::CaseMultimap& loaded);
     void MergeUsers(CAdminDoc::UserMultimap& loaded, bool showInactive);
 
     CAdminDoc* m_pDoc;
     IReportTree& m_tree;
+    CReportTreeWriter m_writer;
     QVDB::SQuarrelEntry m_shownGroup;
     CAdminDoc::CaseMultimap m_shownCases;
     CAdminDoc::UserMultimap m_shownUsers;
-    Item m_root = 0;
-    Item m_folders[eFolders] = {0, 0};
-    // The entity of each item of the two folders.
-    std::map<Item, QVFC::LIdent> m_itemIdent[eFolders];
 };
 
 // The group's relations read through the document on the load thread: a window that shows no

@@ -10,6 +10,8 @@
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "qvadmin/tests/support/FakeHostedServices.h"
 
+#include "fileutil/files/ChooserFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -134,7 +136,7 @@ TEST(CaseFile, HostedDatabaseNamesAndMissingFolders)
 TEST(CaseFile, FolderHistories)
 {
     TempHome home;
-    EXPECT_EQ(ReadCaseImportPath(), "C:\\");
+    EXPECT_EQ(ReadCaseImportPath(), ChooserFolder::DefaultFolder());
     EXPECT_EQ(ReadCaseDestPath("D:\\Default", 3), "D:\\Default");
     EXPECT_TRUE(WriteCaseImportPath("\\\\srv\\import"));
     EXPECT_TRUE(WriteCaseDestPath("\\\\srv\\cases", 0));

@@ -341,6 +341,30 @@ TEST_F(ListFileTest, GroupChecksAndMembers)
     EXPECT_EQ(1u, m_content.m_users.size());
 }
 
+// A NUL anywhere in a line would end a name, password or member: the line is refused whole, with
+// its number, and no section changes by it.
+TEST_F(ListFileTest, LinesHoldingANulAreRefusedWhole)
+{
+    using namespace std::string_literals;
+    ASSERT_TRUE(Parse("USER,bob,,Doe,Bob,secret1,2,0,,0,0,1,0\n"
+                      "USER,carl\0x,,Doe,Carl,secret1,2,0,,0,0,1,0\n"
+                      "USER,dave,,Doe,Dave,sec\0ret1,2,0,,0,0,1,0\n"
+                      "\0GROUP,Early,bob\n"
+                      "USER,eve,,Doe,Eve,secret1,2,0,,0,0,1,0\n"
+                      "GROUP,Crew\0x,bob\n"
+                      "GROUP,Team,bob,carl\0x\n"
+                      "GROUP,Crew,bob,eve\n"s));
+    const std::string refused = ": The line holds a NUL character, line ignored!";
+    EXPECT_EQ((std::vector<std::string>{"2" + refused, "3" + refused, "4" + refused, "6" + refused, "7" + refused}),
+              Messages(m_content));
+    ASSERT_EQ(2u, m_content.m_users.size());
+    EXPECT_EQ("bob", m_content.m_users[0].m_strUserName);
+    EXPECT_EQ("eve", m_content.m_users[1].m_strUserName);
+    ASSERT_EQ(1u, m_content.m_groups.size());
+    EXPECT_EQ("Crew", m_content.m_groups[0].m_strName);
+    EXPECT_EQ((std::vector<size_t>{0, 1}), m_content.m_groups[0].m_pendingMembers);
+}
+
 TEST_F(ListFileTest, TagsAndHeaderLines)
 {
     // The form is compared untrimmed: a blank in front names an unknown form, which fails the
@@ -454,7 +478,8 @@ TEST_F(ListFileTest, FileReadBehindProgress)
 }
 
 // The document's view finds names as the caches' own look-ups do (letter case of A to Z alone
-// blind, the first user in the cache's order for one folded name), through indexes made once.
+// blind, the first user in the cache's order for one folded name, a name holding a NUL never
+// the name before it), through indexes made once.
 TEST(AdminDocListRepository, NamesAsTheCachesCompareThem)
 {
     CAdminDoc doc;
@@ -471,15 +496,21 @@ TEST(AdminDocListRepository, NamesAsTheCachesCompareThem)
     const struct {
         const char* name;
         uint32_t found; // 0: none
-    } rows[] = {{"ann", 1}, {"aNn", 1}, {"ZO\xC3\xAB", 3}, {"ZO\xC3\x8B", 0}, {"Anne", 0}, {"", 0}};
+        size_t size = std::string::npos; // the whole C string unless given
+    } rows[] = {{"ann", 1}, {"aNn", 1}, {"ZO\xC3\xAB", 3}, {"ZO\xC3\x8B", 0}, {"Anne", 0}, {"", 0},
+                {"Ann\0x", 0, 5}, {"ann\0", 0, 4}};
     for (const auto& row : rows) {
+        const LString name =
+            row.size == std::string::npos ? LString(row.name) : LString(std::string(row.name, row.size));
         LIdent found;
-        EXPECT_EQ(row.found != 0, repository.FindUserByName(row.name, found)) << row.name;
+        EXPECT_EQ(row.found != 0, repository.FindUserByName(name, found)) << row.name;
         if (row.found) {
             EXPECT_EQ(LIdent(row.found), found) << row.name;
         }
-        EXPECT_EQ(doc.GetUserNameEntry(row.name) != nullptr, row.found != 0) << row.name;
+        EXPECT_EQ(doc.GetUserNameEntry(name) != nullptr, row.found != 0) << row.name;
     }
     EXPECT_TRUE(repository.HasQuarrelNamed("TRIAL team"));
     EXPECT_FALSE(repository.HasQuarrelNamed("Trial"));
+    EXPECT_FALSE(repository.HasQuarrelNamed(std::string("Trial Team\0x", 12)));
+    EXPECT_FALSE(doc.GetQuarrelNameEntry(std::string("Trial Team\0", 11)));
 }

@@ -412,21 +412,27 @@ TEST_F(ImportCaseWizTest, AFolderSearchFindsTheCasesBelowItAndAStoppedOneKeepsWh
 
 TEST_F(ImportCaseWizTest, TheOwnerPages)
 {
+    // The administrator doing the import is proposed, wherever the name sorts.
+    doc.m_adminUserId = LIdent(uint32_t(7));
     CImportCaseWiz single(&doc, CImportCaseWiz::kCaption, 0, false);
     CImportCaseWizPage2Single& page2 = single.Page2Single();
     page2.OnSetActive(model);
     ASSERT_EQ(page2.Owners().size(), 3u);
     EXPECT_EQ(page2.Owners()[0].name, "adams, Al");
     EXPECT_EQ(page2.Owners()[2].name, "Zeta, Zoe");
+    EXPECT_EQ(page2.GetSelection(), 2);
     EXPECT_EQ(page2.OnWizardNext(), IWizardPageLogic::kDefault);
-    EXPECT_EQ(single.State().owner, LIdent(uint32_t(3)));
+    EXPECT_EQ(single.State().owner, LIdent(uint32_t(7)));
     page2.Select(1);
     page2.OnWizardBack();
     EXPECT_EQ(single.State().owner, LIdent(uint32_t(5)));
 
+    // Without an administrator known the first name is.
+    doc.m_adminUserId = LIdent();
     CImportCaseWiz batch(&doc, CImportCaseWiz::kCaption, 0, true);
     CImportCaseWizPage2Batch& page = batch.Page2Batch();
     page.OnSetActive(model);
+    EXPECT_EQ(page.GetSelection(), 0);
     EXPECT_FALSE(page.IsOwnerListEnabled());
     EXPECT_EQ(page.OnWizardNext(), IWizardPageLogic::kStay);
     ASSERT_EQ(Texts().size(), 1u);

@@ -369,11 +369,6 @@ public:
         siblings.erase(std::find(siblings.begin(), siblings.end(), item));
         m_nodes.erase(item);
     }
-    void DeleteAll() override
-    {
-        m_nodes.clear();
-        m_top.clear();
-    }
     std::vector<Item> Children(Item item) override { return item ? m_nodes[item].children : m_top; }
     std::string Text(Item item) override { return m_nodes.count(item) ? m_nodes[item].text : ""; }
     int Image(Item item) override { return m_nodes.count(item) ? m_nodes[item].image : -1; }

@@ -1,8 +1,11 @@
 // The group report tree against a recording tree: the two folders, unmanaged cases never under a
 // group (also once a listed case becomes unmanaged), a group without members, inactive users by
-// the option, another group or none, the drops on the two folders, removals users first; and the
-// load thread: a refresh during a load runs exactly one more and posts one completion.
+// the option, another group or none, the drops on the two folders, removals users first, Edit on
+// the first entity; and the load thread: a refresh during a load runs exactly one more and posts
+// one completion.
 #include "qvadmin/document/AdminServices.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/tests/support/AdminDocTestSupport.h"
 #include "qvadmin/reports/CQuarrelReportModel.h"
 #include "qvadmin/views/TReportLoader.h"
 #include "qvadmin/tests/RecordingReportTree.h"
@@ -189,6 +192,24 @@ TEST(QuarrelReportModel, DropsAddOnTheirFoldersAndRemovalTakesUsersFirst)
     calls.clear();
     EXPECT_FALSE(model.Remove({model.Root()}, remover("users", true), remover("cases", true)));
     EXPECT_TRUE(calls.empty()) << "nothing to remove calls nothing";
+}
+
+TEST(QuarrelReportModel, EditOpensTheDialogOfTheFirstSelectedEntity)
+{
+    CAdminDoc doc;
+    CRecordingTree tree;
+    M model(&doc, tree);
+    SQuarrelReportData data = Load();
+    model.Merge(data, false);
+    admintest::CScriptedAdminWindows windows;
+    const M::Item alice = tree.Children(model.FolderItem(M::eUsers))[0];
+    EXPECT_FALSE(model.Edit({model.FolderItem(M::eUsers)})) << "a folder stands for no entity";
+    EXPECT_TRUE(model.Edit({model.FolderItem(M::eCases), alice})) << "folders are skipped";
+    EXPECT_TRUE(model.Edit({model.Root()}));
+    ASSERT_EQ(2u, windows.m_calls.size());
+    EXPECT_EQ(152u, windows.m_calls[0].number) << "the user dialog";
+    EXPECT_EQ(154u, windows.m_calls[1].number) << "the group dialog";
+    EXPECT_FALSE(M(nullptr, tree).Edit({alice})) << "no document, no dialog";
 }
 
 TEST(QuarrelReportLoader, ARefreshDuringALoadRunsExactlyOneMoreAndPostsOnce)

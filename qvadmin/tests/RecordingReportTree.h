@@ -1,6 +1,6 @@
 #pragma once
 // A report tree that records its items in memory, for the report models' tests.
-#include "qvadmin/views/CUserReportModel.h"
+#include "qvadmin/views/IReportTree.h"
 
 #include <algorithm>
 #include <map>
@@ -37,11 +37,6 @@ public:
         auto& siblings = nodes[item].parent ? nodes[nodes[item].parent].children : roots;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), item), siblings.end());
         nodes.erase(item);
-    }
-    void DeleteAll() override
-    {
-        nodes.clear();
-        roots.clear();
     }
     std::vector<Item> Children(Item item) override { return item ? nodes[item].children : roots; }
     std::string Text(Item item) override { return nodes[item].text; }

@@ -389,8 +389,8 @@ TEST(ReportBrowserLogic, SaveFilterTitlesAndIndexes)
     EXPECT_FALSE(caseReport.ShowsSave());
     EXPECT_TRUE(audit.ShowsSave());
     EXPECT_TRUE(tracking.ShowsSave());
-    EXPECT_EQ("User Tracking Report for 03012026", tracking.DefaultFileName(At(2026, 3, 1, 12, 0, 0)));
-    EXPECT_EQ("Audit Report for 12312025", audit.DefaultFileName(At(2025, 12, 31, 0, 0, 0)));
+    EXPECT_EQ("User Tracking Report 2026-03-01", tracking.DefaultFileName(At(2026, 3, 1, 12, 0, 0)));
+    EXPECT_EQ("Audit Report 2025-12-31", audit.DefaultFileName(At(2025, 12, 31, 0, 0, 0)));
     EXPECT_EQ("Report", caseReport.SaveTitle());
     // The user-tracking report offers no RTF.
     EXPECT_EQ(CAdminRptSaveAsFilter::GetFilter(false), tracking.SaveFilter());

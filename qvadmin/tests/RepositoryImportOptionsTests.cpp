@@ -1,10 +1,12 @@
-// The import's options, its target project paths, its remembered destination folders and its
-// reading of the bookkeeping status.
+// The import's options, its target project paths and free group names, its remembered
+// destination folders and its reading of the bookkeeping status.
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/repoimport/CRepositoryImporter.h"
 #include "qvadmin/repoimport/CaseDestPath.h"
+#include "qvadmin/tests/support/MemoryLegacyRepository.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,48 @@ TEST(RepositoryImportOptions, TargetPathTakesTheProjectsFileNameAndANumberedName
     std::ofstream(folder + "Smith.qvs") << "x";
     std::ofstream(folder + "Smith~1.qvs") << "x";
     EXPECT_EQ(folder + "Smith~2.qvs", CRepositoryImporter::GetTargetPath(folder, "/old/Smith.qvp"));
+}
+
+// A taken group name is numbered until a name is free; when every numbered name is taken the
+// search ends at its bound with a message, and the name is left as it was.
+TEST(RepositoryImportOptions, GroupNamesAreNumberedUntilFreeAndTheSearchEndsAtItsBound)
+{
+    class CTakenGroups : public importtest::CMemGroupFactory {
+    public:
+        using CMemGroupFactory::CMemGroupFactory;
+        void FindByName(const QVFC::LString& name, std::vector<QVDB::SQuarrelEntry>& found) override
+        {
+            asked.push_back(name);
+            // A search without a bound is stopped here, so that it fails instead of hanging.
+            if (asked.size() > 100000)
+                throw std::runtime_error("the search for a free name does not end");
+            if (taken < 0 || asked.size() <= static_cast<size_t>(taken))
+                found.push_back(QVDB::SQuarrelEntry{QVFC::LIdent(1), name, 0});
+        }
+        int taken = -1; // how many of the names asked for are taken; -1: all
+        std::vector<std::string> asked;
+    };
+    importtest::SMemStore store;
+    auto* groups = new CTakenGroups(store);
+    QVFC::TPtr<QVDB::IQuarrelFactory> factory(groups);
+
+    groups->taken = 2;
+    QVFC::LString name("Team");
+    CRepositoryImporter::EnsureUniqueGroupName(factory, name);
+    EXPECT_EQ("Team_2", name);
+    EXPECT_EQ((std::vector<std::string>{"Team", "Team_1", "Team_2"}), groups->asked);
+
+    groups->taken = -1;
+    groups->asked.clear();
+    name = "Team";
+    try {
+        CRepositoryImporter::EnsureUniqueGroupName(factory, name);
+        ADD_FAILURE() << "a name was taken for free: " << name;
+    } catch (const QVDB::Exception& e) {
+        EXPECT_NE(std::string::npos, e.Info().find("No free name was found for the group Team")) << e.Info();
+    }
+    EXPECT_EQ(1000u, groups->asked.size());
+    EXPECT_EQ("Team", name);
 }
 
 TEST(RepositoryImportOptions, DestinationFoldersAreRememberedPerIndex)

@@ -4,7 +4,9 @@
 #include "qvadmin/base/CMenuModel.h"
 #include "qvadmin/base/CProgressState.h"
 #include "qvadmin/shell/CTabViewModel.h"
+#include "qvadmin/views/CDragSelection.h"
 #include "qvadmin/views/CTreeSelection.h"
+#include "qvadmin/base/ListPress.h"
 #include "qvadmin/base/NaturalCompare.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,27 @@
 namespace {
 int Sign(int v) { return (v > 0) - (v < 0); }
 } // namespace
+
+TEST(ListPress, APlainPressOnAnUnselectedRowLeavesItAloneSelected)
+{
+    struct Row {
+        std::vector<int> selected;
+        int pressed;
+        bool shift, ctrl;
+        std::vector<int> deselected;
+    } rows[] = {
+        {{3}, 2, false, false, {3}},       // the row chosen before goes: the drag carries row 2 only
+        {{0, 3, 5}, 2, false, false, {0, 3, 5}},
+        {{}, 2, false, false, {}},
+        {{2, 3}, 2, false, false, {}},     // on the selection: a drag carries all of it
+        {{3}, 2, true, false, {}},         // Shift and Ctrl extend the selection
+        {{3}, 2, false, true, {}},
+        {{3}, -1, false, false, {}},       // below the rows: the control decides
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.deselected, RowsDeselectedByPress(row.selected, row.pressed, row.shift, row.ctrl))
+            << row.pressed << " shift " << row.shift << " ctrl " << row.ctrl;
+}
 
 TEST(NaturalOrder, NumbersByValueBlanksIgnoredLeadingZerosDigitByDigit)
 {

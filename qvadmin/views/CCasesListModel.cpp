@@ -4,7 +4,6 @@
 
 #include "fileutil/progress/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "repositorydb/model/QvdbException.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/base/NaturalCompare.h"
@@ -85,16 +84,12 @@ SListUpdate CCasesListModel::OnUpdate(long hint, const void* object, const CEnti
 {
     SListUpdate update;
     auto* entry = static_cast<QVDB::SCaseEntry*>(const_cast<void*>(object));
-    if (BulkHint(hint, update))
+    if (SharedHint(hint, update))
         return update;
     switch (hint) {
     case eHintCasesLoaded:
-        m_rows.clear();
-        if (m_pDoc)
-            for (auto& [id, cached] : m_pDoc->m_mapCases)
-                m_rows.push_back(&cached);
+        FillRows(&CAdminDoc::m_mapCases, update);
         Sort();
-        update.rowsChanged = true;
         if (!m_rows.empty()) {
             update.show = true;
             update.m_show = CEntity(*m_rows.front());
@@ -106,10 +101,7 @@ SListUpdate CCasesListModel::OnUpdate(long hint, const void* object, const CEnti
         CXLogPPDebug("void __thiscall CCasesListView::OnCaseChanged(struct QVDB::SCaseEntry *)");
         if (m_pDoc)
             CXLogPPInfoF("Case %s Changed", entry->m_strName.c_str());
-        if (DeferInBulk())
-            break;
-        Sort();
-        update.rowsChanged = true;
+        Resort(update);
         break;
     case eHintCaseAdded:
         if (!entry)
@@ -117,11 +109,8 @@ SListUpdate CCasesListModel::OnUpdate(long hint, const void* object, const CEnti
         CXLogPPDebug("void __thiscall CCasesListView::OnCaseAdded(struct QVDB::SCaseEntry *)");
         if (m_pDoc)
             CXLogPPInfoF("Case %s Added", entry->m_strName.c_str());
-        if (TakeInBulk(entry))
-            break;
-        InsertTop(entry);
-        Sort();
-        update.rowsChanged = true;
+        if (!TakeInBulk(entry))
+            ShowAdded(entry, update);
         break;
     case eHintCaseRemoved:
         if (!entry)
@@ -130,12 +119,6 @@ SListUpdate CCasesListModel::OnUpdate(long hint, const void* object, const CEnti
         if (m_pDoc)
             CXLogPPInfoF("Case%s Removed", entry->m_strName.c_str());
         RemoveEntryInBulk(entry, CEntity::eCase, shown, update);
-        break;
-    case eHintListsChanged:
-        if (DeferInBulk())
-            break;
-        Sort();
-        update.rowsChanged = true;
         break;
     case eHintCaseSelected:
         SelectHinted(object, update);
@@ -180,14 +163,8 @@ bool CCasesListModel::ClickCell(int row, int column, const std::vector<int>& sel
     if (!flag || row < 0 || row >= static_cast<int>(m_rows.size()))
         return false;
     const bool on = (m_rows[row]->m_nState & flag) == 0;
-    std::vector<QVDB::SCaseEntry*> targets;
-    if (std::find(selectedRows.begin(), selectedRows.end(), row) != selectedRows.end()) {
-        for (int selected : selectedRows)
-            if (selected >= 0 && selected < static_cast<int>(m_rows.size()))
-                targets.push_back(m_rows[selected]);
-    } else
-        targets.push_back(m_rows[row]);
-    for (QVDB::SCaseEntry* entry : targets)
+    const bool inSelection = std::find(selectedRows.begin(), selectedRows.end(), row) != selectedRows.end();
+    for (QVDB::SCaseEntry* entry : SelectedEntries(inSelection ? selectedRows : std::vector<int>{row}))
         SetState(*entry, flag, on);
     if (m_pDoc)
         m_pDoc->UpdateAllViews(nullptr, eHintListsChanged);
@@ -197,14 +174,9 @@ bool CCasesListModel::ClickCell(int row, int column, const std::vector<int>& sel
 CEntitySelection CCasesListModel::Selection(const std::vector<int>& selectedRows, bool managedOnly) const
 {
     CEntitySelection selection;
-    for (int row : selectedRows) {
-        if (row < 0 || row >= static_cast<int>(m_rows.size()))
-            continue;
-        const QVDB::SCaseEntry& entry = *m_rows[row];
-        if (managedOnly && (entry.m_nState & kUnmanaged))
-            continue;
-        selection.emplace(entry.m_ident, CEntity(entry));
-    }
+    for (const QVDB::SCaseEntry* entry : SelectedEntries(selectedRows))
+        if (!managedOnly || !(entry->m_nState & kUnmanaged))
+            selection.emplace(entry->m_ident, CEntity(*entry));
     return selection;
 }
 
@@ -215,8 +187,8 @@ SContextMenu CCasesListModel::ContextMenu(const std::vector<int>& selectedRows, 
     if (selectedRows.empty())
         return menu;
     bool allManaged = true;
-    for (int row : selectedRows)
-        if (row >= 0 && row < static_cast<int>(m_rows.size()) && (m_rows[row]->m_nState & kUnmanaged))
+    for (const QVDB::SCaseEntry* entry : SelectedEntries(selectedRows))
+        if (entry->m_nState & kUnmanaged)
             allManaged = false;
     menu.popup = AdminContextMenu(190);
     CMenuPopup& popup = menu.popup;
@@ -253,9 +225,6 @@ SContextMenu CCasesListModel::ContextMenu(const std::vector<int>& selectedRows, 
         menu.greyed.insert({ListCmd::CasePrintPermissions, ListCmd::CaseUserTracking});
     return menu;
 }
-
-namespace {
-} // namespace
 
 bool CCasesListModel::EditCase(int row)
 {
@@ -297,10 +266,8 @@ bool CCasesListModel::DeleteCases(const std::vector<int>& selectedRows, IAdminLi
     if (!GetCaseManagementServices())
         return false;
     CEntitySelection cases = Selection(selectedRows, false);
-    IUIServices* ui = GetUIServices();
-    if (cases.empty() || !ui ||
-        ui->MessageBox(AdminString(AdminIds::kStrDeleteCases), (XMB_YESNO | XMB_ICONQUESTION | XMB_DEFBUTTON2), AdminIds::HelpIdOfString(AdminIds::kStrDeleteCases)) !=
-            AdminIds::kIdYes)
+    if (cases.empty() ||
+        !ConfirmDelete(AdminString(AdminIds::kStrDeleteCases), AdminIds::HelpIdOfString(AdminIds::kStrDeleteCases)))
         return false;
     return commands.DeleteCases(cases);
 }
@@ -308,9 +275,8 @@ bool CCasesListModel::DeleteCases(const std::vector<int>& selectedRows, IAdminLi
 std::vector<QVFC::LIdent> CCasesListModel::UserTrackingCases(const std::vector<int>& selectedRows) const
 {
     std::vector<QVFC::LIdent> cases;
-    for (int row : selectedRows)
-        if (row >= 0 && row < static_cast<int>(m_rows.size()))
-            cases.push_back(m_rows[row]->m_ident);
+    for (const QVDB::SCaseEntry* entry : SelectedEntries(selectedRows))
+        cases.push_back(entry->m_ident);
     if (cases.empty())
         CXLogPPWarn("No selected cases.\tvoid __thiscall CCasesListView::OnCaseUserTrackingReport(void)");
     return cases;
@@ -325,9 +291,7 @@ bool CCasesListModel::AddToShown(unsigned command, const std::vector<int>& selec
                     : command == ListCmd::CaseAddToUser && shown.m_nType == CEntity::eUser
                         ? commands.AddUserCases(shown.m_id, selection)
                         : false;
-    if (ok && GetDocument())
-        GetDocument()->UpdateAllViews(nullptr, eHintBulkChangeEnded);
-    return ok;
+    return AddedToShown(ok);
 }
 
 bool CCasesListModel::ShowUserTracking(const std::vector<int>& selectedRows)

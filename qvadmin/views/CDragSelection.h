@@ -4,4 +4,6 @@
 // to the tree dropped on, and the tree empties it when it is done. User-interface thread only.
 #include "qvadmin/document/CEntity.h"
 
+#include <vector>
+
 CEntitySelection& GetDragSelection();

@@ -1,6 +1,5 @@
 #include "qvadmin/views/CQuarrelsListModel.h"
 
-#include "fileutil/progress/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/NaturalCompare.h"
 
@@ -19,47 +18,30 @@ SListUpdate CQuarrelsListModel::OnUpdate(long hint, const void* object, const CE
 {
     SListUpdate update;
     auto* entry = static_cast<QVDB::SQuarrelEntry*>(const_cast<void*>(object));
-    if (BulkHint(hint, update))
+    if (SharedHint(hint, update))
         return update;
     switch (hint) {
     case eHintGroupsLoaded:
         // The cache's order stands until the first change or column click.
-        m_rows.clear();
-        if (m_pDoc)
-            for (auto& [id, cached] : m_pDoc->m_mapQuarrels)
-                m_rows.push_back(&cached);
-        update.rowsChanged = true;
+        FillRows(&CAdminDoc::m_mapQuarrels, update);
         break;
     case eHintGroupChanged:
         if (!m_pDoc || !entry)
             break;
         CXLogPPInfoF("Quarrel %s Changed", entry->m_strName.c_str());
-        if (DeferInBulk())
-            break;
-        Sort();
-        update.rowsChanged = true;
+        Resort(update);
         break;
     case eHintGroupAdded:
-        if (!m_pDoc || !entry)
-            break;
-        if (TakeInBulk(entry))
+        if (!m_pDoc || !entry || TakeInBulk(entry))
             break;
         CXLogPPInfoF("Quarrel %s Added", entry->m_strName.c_str());
-        InsertTop(entry);
-        Sort();
-        update.rowsChanged = true;
+        ShowAdded(entry, update);
         break;
     case eHintGroupRemoved:
         if (!m_pDoc || !entry)
             break;
         CXLogPPInfoF("Quarrel %s Removed", entry->m_strName.c_str());
         RemoveEntryInBulk(entry, CEntity::eQuarrel, shown, update);
-        break;
-    case eHintListsChanged:
-        if (DeferInBulk())
-            break;
-        Sort();
-        update.rowsChanged = true;
         break;
     case eHintGroupSelected:
         SelectHinted(object, update);
@@ -73,9 +55,8 @@ SListUpdate CQuarrelsListModel::OnUpdate(long hint, const void* object, const CE
 CEntitySelection CQuarrelsListModel::Selection(const std::vector<int>& selectedRows) const
 {
     CEntitySelection selection;
-    for (int row : selectedRows)
-        if (row >= 0 && row < static_cast<int>(m_rows.size()))
-            selection.emplace(m_rows[row]->m_ident, CEntity(*m_rows[row]));
+    for (const QVDB::SQuarrelEntry* entry : SelectedEntries(selectedRows))
+        selection.emplace(entry->m_ident, CEntity(*entry));
     return selection;
 }
 
@@ -124,16 +105,12 @@ bool CQuarrelsListModel::AddToShown(unsigned command, const std::vector<int>& se
                     : command == ListCmd::GroupAddToUser && shown.m_nType == CEntity::eUser
                         ? commands.AddUserQuarrels(shown.m_id, selection)
                         : false;
-    if (ok && GetDocument())
-        GetDocument()->UpdateAllViews(nullptr, eHintBulkChangeEnded);
-    return ok;
+    return AddedToShown(ok);
 }
 
 bool CQuarrelsListModel::DeleteQuarrels(const std::vector<int>& selectedRows, IAdminListCommands& commands)
 {
-    IUIServices* ui = GetUIServices();
-    if (!ui || ui->MessageBox("Are you sure you wish to delete the selected group(s)?", XMB_YESNO | XMB_ICONQUESTION | XMB_DEFBUTTON2,
-                              0) != XID_YES)
+    if (!ConfirmDelete("Are you sure you wish to delete the selected group(s)?", 0))
         return false;
     CEntitySelection selection = Selection(selectedRows);
     return commands.DeleteQuarrels(selection);

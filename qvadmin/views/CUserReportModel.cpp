@@ -7,7 +7,7 @@
 #include "qvadmin/base/Util.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/lists/CListExportWriter.h"
-#include "qvadmin/views/ReportFolderMerge.h"
+#include "qvadmin/views/ReportTreeItems.h"
 #include "platform/win/WinError.h"
 #include "repositorydb/model/QvdbException.h"
 
@@ -18,11 +18,6 @@ using QVFC::TPtr;
 using Item = IReportTree::Item;
 
 namespace {
-bool Same(const QVDB::SCaseEntry& a, const QVDB::SCaseEntry& b) { return SameReportCase(a, b); }
-bool Same(const QVDB::SQuarrelEntry& a, const QVDB::SQuarrelEntry& b) { return a.m_strName == b.m_strName; }
-int32_t StateOf(const QVDB::SCaseEntry& e) { return e.m_nState; }
-int32_t StateOf(const QVDB::SQuarrelEntry&) { return 0; }
-
 bool IsCaseImage(int image) { return image == 1 || image == 15 || image == 3 || image == 16 || image == 5 || image == 17; }
 
 // The printout escapes as the repository report does.
@@ -46,12 +41,7 @@ int CUserReportModel::ItemImage(Folder folder, int32_t caseState)
 
 void CUserReportModel::Clear()
 {
-    m_tree.DeleteAll();
-    m_root = 0;
-    for (Item& folder : m_folders)
-        folder = 0;
-    for (auto& idents : m_itemIdent)
-        idents.clear();
+    m_writer.Clear();
     m_shownGroups.clear();
     for (auto& shown : m_shownCases)
         shown.clear();
@@ -75,78 +65,35 @@ void CUserReportModel::Merge(SUserReportData& loaded)
         if (m_pDoc)
             m_pDoc->QueueUserRefresh(user.m_ident);
     }
-    const int image = m_shownUser.m_cState == 'I' ? 8 : 7;
-    const bool newRoot = !m_root;
-    if (m_root)
-        m_tree.SetItem(m_root, m_shownUser.m_strDisplayName, image,
-                       CEntity(CEntity::eUser, m_shownUser.m_ident, m_shownUser.m_strDisplayName.c_str()));
-    else {
-        m_root = m_tree.AddItem(0, m_shownUser.m_strDisplayName, image,
-                                CEntity(CEntity::eUser, m_shownUser.m_ident, m_shownUser.m_strDisplayName.c_str()));
-    }
-    MergeFolder(eGroups, loaded.groups, m_shownGroups);
-    MergeFolder(eCases, loaded.cases, m_shownCases[0]);
-    MergeFolder(eOffline, loaded.offlineCases, m_shownCases[1]);
-    MergeFolder(eOpen, loaded.openCases, m_shownCases[2]);
+    const bool newRoot = m_writer.WriteRoot(m_shownUser.m_strDisplayName, m_shownUser.m_cState == 'I' ? 8 : 7,
+                                            reporttree::UserEntity(m_shownUser));
+    TReportFolderRules<QVDB::SQuarrelEntry> groups = GroupFolderRules(m_pDoc);
+    groups.image = [](const QVDB::SQuarrelEntry&) { return ItemImage(eGroups, 0); };
+    groups.expandWhenEmptied = false;
+    m_writer.MergeFolder(eGroups, loaded.groups, m_shownGroups, groups);
+    MergeCases(eCases, loaded.cases, m_shownCases[0]);
+    MergeCases(eOffline, loaded.offlineCases, m_shownCases[1]);
+    MergeCases(eOpen, loaded.openCases, m_shownCases[2]);
     // Expanded once it has its folders: a tree expands no item without children.
     if (newRoot)
-        m_tree.Expand(m_root);
+        m_tree.Expand(Root());
     if (m_pDoc)
         m_pDoc->PostRefreshQueues();
 }
 
-template <class Map>
-void CUserReportModel::MergeFolder(Folder folder, Map& loaded, Map& shown)
+void CUserReportModel::MergeCases(Folder folder, CAdminDoc::CaseMultimap& loaded, CAdminDoc::CaseMultimap& shown)
 {
-    using Entry = typename Map::mapped_type;
-    constexpr bool groups = std::is_same_v<Entry, QVDB::SQuarrelEntry>;
-    const int kind = groups ? CEntity::eQuarrel : CEntity::eCase;
-    bool created = false;
-    Item& item = m_folders[folder];
-    if (!item) {
-        item = m_tree.AddItem(m_root, kFolderText[folder], kFolderImage[folder], CEntity());
-        created = true;
-    }
-    TReportFolderRules<Entry> rules;
-    rules.same = [](const Entry& a, const Entry& b) { return Same(a, b); };
-    rules.text = [](const Entry& entry) { return entry.m_strName; };
-    rules.image = [folder](const Entry& entry) { return ItemImage(folder, StateOf(entry)); };
-    rules.entity = [kind](const Entry& entry) { return CEntity(kind, entry.m_ident, entry.m_strName.c_str()); };
-    rules.queueRefresh = [this](const LIdent& id) {
-        if (!m_pDoc)
-            return;
-        if constexpr (groups)
-            m_pDoc->QueueQuarrelRefresh(id);
-        else
-            m_pDoc->QueueCaseRefresh(id);
-    };
+    TReportFolderRules<QVDB::SCaseEntry> rules = CaseFolderRules(m_pDoc);
+    rules.image = [folder](const QVDB::SCaseEntry& entry) { return ItemImage(folder, entry.m_nState); };
     rules.expandWhenEmptied = false;
-    MergeReportFolder(m_tree, item, created, loaded, shown, m_itemIdent[folder], rules);
-}
-
-CUserReportModel::Folder CUserReportModel::FolderOfItem(Item item) const
-{
-    for (int f = 0; f < eFolders; ++f)
-        if (m_itemIdent[f].count(item))
-            return static_cast<Folder>(f);
-    return eFolders;
+    m_writer.MergeFolder(folder, loaded, shown, rules);
 }
 
 CEntity CUserReportModel::EntityOf(Item item) const
 {
-    if (item && item == m_root)
-        return CEntity(CEntity::eUser, m_shownUser.m_ident, m_shownUser.m_strDisplayName.c_str());
-    const Folder folder = FolderOfItem(item);
-    if (folder == eFolders)
-        return {};
-    const LIdent& id = m_itemIdent[folder].at(item);
-    if (folder == eGroups) {
-        auto it = m_shownGroups.find(id);
-        return it == m_shownGroups.end() ? CEntity() : CEntity(it->second);
-    }
-    const auto& shown = m_shownCases[folder - 1];
-    auto it = shown.find(id);
-    return it == shown.end() ? CEntity() : CEntity(it->second);
+    if (item && item == Root())
+        return reporttree::UserEntity(m_shownUser);
+    return m_writer.EntityOf(item);
 }
 
 CUserReportModel::SSelection CUserReportModel::CollectSelection(const std::vector<Item>& selected) const
@@ -314,9 +261,9 @@ bool CUserReportModel::Print()
 bool CUserReportModel::Drop(CEntitySelection& dropped, Item target, IAdminListCommands& commands)
 {
     bool reload = false;
-    if (target && target == m_folders[eGroups])
+    if (target && target == FolderItem(eGroups))
         reload = commands.AddUserQuarrels(m_shownUser.m_ident, dropped);
-    else if (target && target == m_folders[eCases])
+    else if (target && target == FolderItem(eCases))
         reload = commands.AddUserCases(m_shownUser.m_ident, dropped);
     dropped.clear();
     return reload;
@@ -363,14 +310,10 @@ bool CUserReportModel::SetUserTypeInCases(unsigned command, const std::vector<It
     return true;
 }
 
-std::string CUserReportModel::ToolTip(Item item)
+std::string CUserReportModel::ToolTip(Item item) const
 {
-    if (item && item == m_root) {
-        char text[1024];
-        std::snprintf(text, sizeof text, "User: %s\nUsername: %s\nUser Type: %s", m_shownUser.m_strDisplayName.c_str(),
-                      m_shownUser.m_strUserName.c_str(), m_shownUser.m_strRoleName.c_str());
-        return text;
-    }
+    if (item && item == Root())
+        return reporttree::UserTip(m_shownUser);
     if (!IsCaseImage(m_tree.Image(item)) || !m_pDoc)
         return {};
     const CEntity entity = EntityOf(item);
@@ -386,12 +329,12 @@ std::string CUserReportModel::PrintoutText()
     auto element = [&text](const char* tag, const std::string& value) {
         text += std::string("\n\t<") + tag + ">" + Escape(value) + "</" + tag + ">";
     };
-    if (m_root)
-        element("USERNAME", m_tree.Text(m_root));
+    if (Root())
+        element("USERNAME", m_tree.Text(Root()));
     static const char* const tags[eFolders] = {"GROUP", "CASE", "OLCASE", "OCASE"};
     for (int f = 0; f < eFolders; ++f)
-        if (m_folders[f])
-            for (Item child : m_tree.Children(m_folders[f]))
+        if (const Item folder = FolderItem(static_cast<Folder>(f)))
+            for (Item child : m_tree.Children(folder))
                 element(tags[f], m_tree.Text(child));
     text += "\n</USER>\n";
     return text;

@@ -6,28 +6,12 @@
 #include "qvadmin/commands/CAdminContextMenus.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminListCommands.h"
+#include "qvadmin/views/CReportTreeWriter.h"
+#include "qvadmin/views/IReportTree.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
-
-// The tree as the report drives it. Items are the tree's own handles; 0 is none.
-class IReportTree {
-public:
-    using Item = uintptr_t;
-    virtual ~IReportTree() = default;
-    // A new last child of parent (0: the root item).
-    virtual Item AddItem(Item parent, const std::string& text, int image, const CEntity& entity) = 0;
-    virtual void SetItem(Item item, const std::string& text, int image, const CEntity& entity) = 0;
-    virtual void DeleteItem(Item item) = 0;
-    virtual void DeleteAll() = 0;
-    virtual std::vector<Item> Children(Item item) = 0;
-    virtual std::string Text(Item item) = 0;
-    virtual int Image(Item item) = 0;
-    virtual void Expand(Item item) = 0;
-    virtual void SortChildren(Item item) = 0;
-};
 
 // What one load brings.
 struct SUserReportData {
@@ -42,7 +26,10 @@ public:
     static constexpr const char* kFolderText[eFolders] = {"Groups", "Cases", "Offline Cases", "Open Cases"};
     static constexpr int kFolderImage[eFolders] = {13, 0, 4, 2};
 
-    CUserReportModel(CAdminDoc* doc, IReportTree& tree) : m_pDoc(doc), m_tree(tree) {}
+    CUserReportModel(CAdminDoc* doc, IReportTree& tree)
+        : m_pDoc(doc), m_tree(tree), m_writer(tree, kFolderText, kFolderImage)
+    {
+    }
 
     // Brings the tree in step with the load (the user-interface thread, with the load lock).
     void Merge(SUserReportData& loaded);
@@ -78,7 +65,7 @@ public:
     // the user; anything else none.
     CEntity EntityOf(IReportTree::Item item) const;
 
-    std::string ToolTip(IReportTree::Item item);
+    std::string ToolTip(IReportTree::Item item) const;
     // The printout text: XML, the items escaped, CRLF line ends when written.
     std::string PrintoutText();
     // Writes the printout to "UserReport.xml" in this user's own temporary folder
@@ -87,25 +74,21 @@ public:
     std::string WritePrintout(std::string* error = nullptr);
     static std::string PrintoutPath();
 
-    bool ShowsUser() const { return !m_shownUser.m_ident.IsEmpty() && m_root; }
+    bool ShowsUser() const { return !m_shownUser.m_ident.IsEmpty() && Root(); }
     const QVDB::SUserEntryEx& ShownUser() const { return m_shownUser; }
-    IReportTree::Item Root() const { return m_root; }
-    IReportTree::Item FolderItem(Folder folder) const { return m_folders[folder]; }
+    IReportTree::Item Root() const { return m_writer.Root(); }
+    IReportTree::Item FolderItem(Folder folder) const { return m_writer.Folder(folder); }
 
 private:
-    template <class Map>
-    void MergeFolder(Folder folder, Map& loaded, Map& shown);
+    void MergeCases(Folder folder, CAdminDoc::CaseMultimap& loaded, CAdminDoc::CaseMultimap& shown);
     static int ItemImage(Folder folder, int32_t caseState);
-    Folder FolderOfItem(IReportTree::Item item) const;
     void Clear();
 
     CAdminDoc* m_pDoc;
     IReportTree& m_tree;
+    CReportTreeWriter m_writer;
     QVDB::SUserEntryEx m_shownUser;
     CAdminDoc::QuarrelMultimap m_shownGroups;
     CAdminDoc::CaseMultimap m_shownCases[3]; // cases, offline, open
-    IReportTree::Item m_root = 0;
-    IReportTree::Item m_folders[eFolders] = {0, 0, 0, 0};
-    std::map<IReportTree::Item, QVFC::LIdent> m_itemIdent[eFolders]; // the entity of each item, by folder
     std::vector<std::string> m_roleNames;
 };

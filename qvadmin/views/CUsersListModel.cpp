@@ -61,18 +61,11 @@ SListUpdate CUsersListModel::OnUpdate(long hint, const void* object, const CEnti
 {
     SListUpdate update;
     auto* entry = static_cast<QVDB::SUserEntryEx*>(const_cast<void*>(object));
-    if (BulkHint(hint, update))
+    if (SharedHint(hint, update))
         return update;
     switch (hint) {
     case eHintUsersLoaded:
-        m_rows.clear();
-        if (m_pDoc) {
-            m_rows.reserve(m_pDoc->m_mapUsers.size());
-            for (auto& [id, cached] : m_pDoc->m_mapUsers)
-                if (IsShown(cached))
-                    m_rows.push_back(&cached);
-        }
-        update.rowsChanged = true;
+        FillRows(&CAdminDoc::m_mapUsers, update);
         break;
     case eHintUserChanged:
         if (!m_pDoc || !entry)
@@ -86,33 +79,19 @@ SListUpdate CUsersListModel::OnUpdate(long hint, const void* object, const CEnti
                 Remove(entry);
         }
         // A hidden user that becomes active gets its row at the next load.
-        if (DeferInBulk())
-            break;
-        Sort();
-        update.rowsChanged = true;
+        Resort(update);
         break;
     case eHintUserAdded:
-        if (!entry)
-            break;
-        if (IsShown(*entry) && TakeInBulk(entry))
+        if (!entry || TakeInBulk(entry))
             break;
         CXLogPPInfoF("User %s Added", entry->m_strUserName.c_str());
-        if (IsShown(*entry))
-            InsertTop(entry);
-        Sort();
-        update.rowsChanged = true;
+        ShowAdded(entry, update);
         break;
     case eHintUserRemoved:
         if (!entry)
             break;
         CXLogPPInfoF("User %s Removed", entry->m_strUserName.c_str());
         RemoveEntryInBulk(entry, CEntity::eUser, shown, update);
-        break;
-    case eHintListsChanged:
-        if (DeferInBulk())
-            break;
-        Sort();
-        update.rowsChanged = true;
         break;
     case eHintUserSelected:
         SelectHinted(object, update);
@@ -126,9 +105,8 @@ SListUpdate CUsersListModel::OnUpdate(long hint, const void* object, const CEnti
 CEntitySelection CUsersListModel::Selection(const std::vector<int>& selectedRows) const
 {
     CEntitySelection selection;
-    for (int row : selectedRows)
-        if (row >= 0 && row < static_cast<int>(m_rows.size()))
-            selection.emplace(m_rows[row]->m_ident, CEntity(CEntity::eUser, m_rows[row]->m_ident, m_rows[row]->m_strUserName.c_str()));
+    for (const QVDB::SUserEntryEx* entry : SelectedEntries(selectedRows))
+        selection.emplace(entry->m_ident, CEntity(CEntity::eUser, entry->m_ident, entry->m_strUserName.c_str()));
     return selection;
 }
 
@@ -136,10 +114,7 @@ SContextMenu CUsersListModel::ContextMenu(const std::vector<int>& selectedRows, 
                                           bool userTracking, bool hosted)
 {
     SContextMenu menu;
-    std::vector<const QVDB::SUserEntryEx*> selected;
-    for (int row : selectedRows)
-        if (row >= 0 && row < static_cast<int>(m_rows.size()))
-            selected.push_back(m_rows[row]);
+    const std::vector<QVDB::SUserEntryEx*> selected = SelectedEntries(selectedRows);
     if (selected.empty())
         return menu;
     bool ownRow = false, anyActive = false, anyInactive = false;
@@ -200,9 +175,8 @@ SContextMenu CUsersListModel::ContextMenu(const std::vector<int>& selectedRows, 
 std::vector<QVFC::LIdent> CUsersListModel::UserTrackingUsers(const std::vector<int>& selectedRows) const
 {
     std::vector<QVFC::LIdent> users;
-    for (int row : selectedRows)
-        if (row >= 0 && row < static_cast<int>(m_rows.size()))
-            users.push_back(m_rows[row]->m_ident);
+    for (const QVDB::SUserEntryEx* entry : SelectedEntries(selectedRows))
+        users.push_back(entry->m_ident);
     if (users.empty())
         CXLogPPWarn("No selected users.\tvoid __thiscall CUsersListView::OnUserTrackingReport(void)");
     return users;
@@ -227,9 +201,8 @@ bool CUsersListModel::SetUserType(unsigned command, const std::vector<int>& sele
 
     // Copies: the hints below may rebuild the rows.
     std::vector<QVDB::SUserEntryEx> users;
-    for (int row : selectedRows)
-        if (row >= 0 && row < static_cast<int>(m_rows.size()))
-            users.push_back(*m_rows[row]);
+    for (const QVDB::SUserEntryEx* entry : SelectedEntries(selectedRows))
+        users.push_back(*entry);
 
     std::unique_ptr<IProgressWindow> progress;
     if (IUIServices* ui = GetUIServices())
@@ -286,16 +259,12 @@ bool CUsersListModel::AddToShown(unsigned command, const std::vector<int>& selec
                     : command == ListCmd::UserAddToGroup && shown.m_nType == CEntity::eQuarrel
                         ? commands.AddQuarrelUsers(shown.m_id, selection, true)
                         : false;
-    if (ok && GetDocument())
-        GetDocument()->UpdateAllViews(nullptr, eHintBulkChangeEnded);
-    return ok;
+    return AddedToShown(ok);
 }
 
 bool CUsersListModel::DeleteUsers(const std::vector<int>& selectedRows, IAdminListCommands& commands)
 {
-    IUIServices* ui = GetUIServices();
-    if (!ui || ui->MessageBox("Are you sure you wish to delete the selected user(s)?", XMB_YESNO | XMB_ICONQUESTION | XMB_DEFBUTTON2,
-                              0) != XID_YES)
+    if (!ConfirmDelete("Are you sure you wish to delete the selected user(s)?", 0))
         return false;
     CEntitySelection selection = Selection(selectedRows);
     return commands.DeleteUsers(selection);

@@ -24,7 +24,7 @@ public:
     static const std::string& CellText(const QVDB::SUserEntryEx& entry, int column);
     static std::string ToolTip(const QVDB::SUserEntryEx* entry);
     // An inactive user only while the document shows inactive users.
-    bool IsShown(const QVDB::SUserEntryEx& entry) const;
+    bool IsShown(const QVDB::SUserEntryEx& entry) const override;
 
     // The sort column's text, naturally and case-blind; another column sorts nothing.
     void SortKey(const QVDB::SUserEntryEx& entry, std::string& key) const override;

@@ -5,11 +5,13 @@
 // queued for a refresh of the document's lists; new entities get items. Items that stand for no
 // entity (placeholders) go. The loaded set is used up.
 #include "platform/devkitcx/CCXLogger.h"
-#include "qvadmin/views/CUserReportModel.h"
+#include "qvadmin/views/IReportTree.h"
 
 #include <functional>
 #include <map>
 #include <string>
+
+class CAdminDoc;
 
 template <class Entry> struct TReportFolderRules {
     std::function<bool(const Entry& shown, const Entry& loaded)> same; // the compared fields
@@ -35,11 +37,20 @@ inline bool SameReportUser(const QVDB::SUserEntryEx& a, const QVDB::SUserEntryEx
     return a.m_strDisplayName == b.m_strDisplayName && a.m_cState == b.m_cState && a.m_strRoleName == b.m_strRoleName;
 }
 
-// The folder's items and the identifiers they stand for (idents), the entities shown (shown)
+// The rules of a folder of groups, cases or users as every report lists them: compared by the
+// fields above (a group by its name), the name as the text (a user's display name), the entity,
+// and a changed entity queued for the document's refresh (none without a document). A user
+// folder leaves inactive users out unless showInactive. The image, and a removal's log line,
+// are the folder's own.
+TReportFolderRules<QVDB::SQuarrelEntry> GroupFolderRules(CAdminDoc* doc);
+TReportFolderRules<QVDB::SCaseEntry> CaseFolderRules(CAdminDoc* doc);
+TReportFolderRules<QVDB::SUserEntryEx> UserFolderRules(CAdminDoc* doc, bool showInactive);
+
+// The folder's items and the entities they stand for (entities), the entries shown (shown)
 // and those loaded (loaded, emptied). created: the folder is new.
 template <class Map>
 void MergeReportFolder(IReportTree& tree, IReportTree::Item folder, bool created, Map& loaded, Map& shown,
-                       std::map<IReportTree::Item, QVFC::LIdent>& idents,
+                       std::map<IReportTree::Item, CEntity>& entities,
                        const TReportFolderRules<typename Map::mapped_type>& rules)
 {
     using Item = IReportTree::Item;
@@ -47,18 +58,18 @@ void MergeReportFolder(IReportTree& tree, IReportTree::Item folder, bool created
     bool sort = false;
     const std::vector<Item> children = tree.Children(folder);
     for (Item child : children) {
-        auto known = idents.find(child);
-        if (known == idents.end()) {
+        auto known = entities.find(child);
+        if (known == entities.end()) {
             tree.DeleteItem(child);
             continue;
         }
-        const QVFC::LIdent id = known->second;
+        const QVFC::LIdent id = known->second.m_id;
         auto inLoaded = loaded.find(id);
         if (inLoaded == loaded.end() || leftOut(inLoaded->second)) {
             if (inLoaded == loaded.end() && rules.removedLog)
                 CXLogPPInfo(rules.removedLog);
             shown.erase(id);
-            idents.erase(known);
+            entities.erase(known);
             tree.DeleteItem(child);
             loaded.erase(id);
             continue;
@@ -67,7 +78,8 @@ void MergeReportFolder(IReportTree& tree, IReportTree::Item folder, bool created
         if (inShown != shown.end() && !rules.same(inShown->second, inLoaded->second)) {
             inShown->second = inLoaded->second;
             const auto& entry = inShown->second;
-            tree.SetItem(child, rules.text(entry), rules.image(entry), rules.entity(entry));
+            known->second = rules.entity(entry);
+            tree.SetItem(child, rules.text(entry), rules.image(entry), known->second);
             if (rules.queueRefresh)
                 rules.queueRefresh(id);
             sort = true;
@@ -79,7 +91,9 @@ void MergeReportFolder(IReportTree& tree, IReportTree::Item folder, bool created
         if (leftOut(entry))
             continue;
         shown.emplace(id, entry);
-        idents[tree.AddItem(folder, rules.text(entry), rules.image(entry), rules.entity(entry))] = id;
+        CEntity entity = rules.entity(entry);
+        const Item item = tree.AddItem(folder, rules.text(entry), rules.image(entry), entity);
+        entities[item] = std::move(entity);
         sort = true;
     }
     loaded.clear();

@@ -2,6 +2,7 @@
 // The rows of a case, user or group list without the window: pointers to the document's cached
 // entries in shown order, the sort column and direction kept in the settings, and the stable
 // sort by the list's comparison. The window shows m_rows as they stand after each change.
+#include "fileutil/progress/IUIServices.h"
 #include "foundation/settings/LRegKey.h"
 #include "qvadmin/document/CAdminDoc.h"
 
@@ -47,6 +48,8 @@ public:
     // keep their order either way (a column the list does not know adds nothing).
     virtual void SortKey(const Entry& entry, std::string& key) const = 0;
     virtual bool SortReversed() const { return !m_bSortAscending; }
+    // Whether the list shows a cached entry (every one unless the list leaves some out).
+    virtual bool IsShown(const Entry& entry) const { return true; }
 
     void Sort()
     {
@@ -145,6 +148,16 @@ public:
         if (Find(entry) < 0)
             m_rows.insert(m_rows.begin(), entry);
     }
+    // The entries of the selected rows that exist, in the selection's order.
+    std::vector<Entry*> SelectedEntries(const std::vector<int>& selectedRows) const
+    {
+        std::vector<Entry*> entries;
+        entries.reserve(selectedRows.size());
+        for (int row : selectedRows)
+            if (row >= 0 && row < static_cast<int>(m_rows.size()))
+                entries.push_back(m_rows[row]);
+        return entries;
+    }
 
     CAdminDoc* GetDocument() const { return m_pDoc; }
 
@@ -153,6 +166,62 @@ public:
     bool m_bSortAscending = true;
 
 protected:
+    // The hints every list takes alike: the bracket of a bulk change (BulkHint) and the lists'
+    // change, which sorts the rows again (Resort). Answers whether the hint was one of them.
+    bool SharedHint(long hint, SListUpdate& update)
+    {
+        if (BulkHint(hint, update))
+            return true;
+        if (hint != eHintListsChanged)
+            return false;
+        Resort(update);
+        return true;
+    }
+    // The loaded hint: the rows are the document's cached entries that the list shows, in the
+    // cache's order.
+    template <class Map> void FillRows(Map CAdminDoc::*cached, SListUpdate& update)
+    {
+        m_rows.clear();
+        if (m_pDoc) {
+            Map& entries = m_pDoc->*cached;
+            m_rows.reserve(entries.size());
+            for (auto& [id, entry] : entries)
+                if (IsShown(entry))
+                    m_rows.push_back(&entry);
+        }
+        update.rowsChanged = true;
+    }
+    // A change that may move rows (a changed entry, the lists' change): sorted and shown, or
+    // during a bulk change with the rest at its end.
+    void Resort(SListUpdate& update)
+    {
+        if (DeferInBulk())
+            return;
+        Sort();
+        update.rowsChanged = true;
+    }
+    // An added entry outside a bulk change: at the top when the list shows it, then the rows
+    // sorted and shown.
+    void ShowAdded(Entry* entry, SListUpdate& update)
+    {
+        if (IsShown(*entry))
+            InsertTop(entry);
+        Sort();
+        update.rowsChanged = true;
+    }
+    // After "Add to …": when the entities joined, the views hear the end of the bulk change.
+    bool AddedToShown(bool added) const
+    {
+        if (added && m_pDoc)
+            m_pDoc->UpdateAllViews(nullptr, eHintBulkChangeEnded);
+        return added;
+    }
+    // A Delete's question (No the default); true on Yes, false without UI services.
+    static bool ConfirmDelete(const std::string& question, unsigned helpId)
+    {
+        IUIServices* ui = GetUIServices();
+        return ui && ui->MessageBox(question, XMB_YESNO | XMB_ICONQUESTION | XMB_DEFBUTTON2, helpId) == XID_YES;
+    }
     // The bracket of a bulk change: true while rows are taken without being shown. Answers
     // whether the hint was one of the bracket's; at its end the rows are sorted and shown once.
     bool BulkHint(long hint, SListUpdate& update)
@@ -172,10 +241,11 @@ protected:
         }
         return false;
     }
-    // An added entry during a bulk change: in the rows, shown at the bracket's end.
+    // An added entry that the list shows, during a bulk change: in the rows, shown at the
+    // bracket's end.
     bool TakeInBulk(Entry* entry)
     {
-        if (!m_bBulk)
+        if (!m_bBulk || !IsShown(*entry))
             return false;
         InsertTop(entry);
         m_bBulkRows = true;
@@ -197,10 +267,6 @@ protected:
             update.rowsChanged = false;
     }
     bool m_bBulk = false, m_bBulkRows = false;
-
-public:
-
-protected:
     CAdminDoc* m_pDoc;
     std::string m_strColumnValue, m_strAscendingValue;
 };

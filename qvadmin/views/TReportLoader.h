@@ -16,6 +16,7 @@
 
 template <class Data> class TReportLoader {
 public:
+    using LoadedData = Data;
     // Fills the data for the entity (of any kind: the function decides what a wrong kind
     // means); false when there is nothing to deliver (stopped, or the read failed).
     using LoadFn = std::function<bool(const CEntity& entity, const std::atomic<bool>& keepLoading, Data& data)>;

@@ -2,11 +2,12 @@
 // databases beside it, or creating it with its tables, keys and initial rows.
 #include "repositorydb/database/CRepositoryDB.h"
 
-#include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "CorvantisDB/connection/CMasterDB.h"
 #include "CorvantisDB/connection/CSQLServerUtils.h"
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "CorvantisDB/queryset/CSimpleQuerySet.h"
 #include "CorvantisDB/schema/IDbEngineAdmin.h"
+#include "CorvantisDB/schema/IDdlRenderer.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "repositorydb/schema/RepositoryForeignKeys.h"
@@ -69,10 +70,13 @@ void DropUnfinished(const char* host, const char* user, const char* password, co
 } // namespace
 
 namespace {
-// Whether the existing database of the catalog is a repository creation that did not finish:
-// it holds the creation mark, or no table at all. A database that cannot be asked is taken as
-// it is, never for unfinished.
-bool IsUnfinished(const char* user, const char* password, const std::string& catalog, const char* host)
+enum class EHeld { eUnknown, eUnfinished, eRepository, eOther };
+
+// What the existing database of the catalog holds: a repository creation that did not finish
+// (the creation mark, or no table at all), a repository (its version table), or something
+// else; unknown when it cannot be asked.
+EHeld HeldBy(const char* user, const char* password, const std::string& catalog, const char* host,
+             const std::string& versionTable)
 {
     ISQLServerDBConnParams params;
     params.SetMasterLogin(host ? host : "", user ? user : "", password ? password : "");
@@ -81,8 +85,22 @@ bool IsUnfinished(const char* user, const char* password, const std::string& cat
     std::string error;
     bool unfinished = false;
     if (!db.Open(&params, &error) || !CCorvantisDBCreator::IsUnfinishedCreation(db, unfinished))
-        return false;
-    return unfinished;
+        return EHeld::eUnknown;
+    if (unfinished)
+        return EHeld::eUnfinished;
+    _variant_t tables;
+    if (!db.ExecuteScalar(db.GetDialect().Ddl().TableExistsQuery(), {_variant_t(versionTable)}, tables) ||
+        tables.IsNullOrEmpty())
+        return EHeld::eUnknown;
+    return tables.ToInt64() > 0 ? EHeld::eRepository : EHeld::eOther;
+}
+
+// Whether the existing database of the catalog is a repository creation that did not finish.
+// A database that cannot be asked is taken as it is, never for unfinished.
+bool IsUnfinished(const char* user, const char* password, const std::string& catalog, const char* host,
+                  const std::string& versionTable)
+{
+    return HeldBy(user, password, catalog, host, versionTable) == EHeld::eUnfinished;
 }
 } // namespace
 
@@ -98,8 +116,9 @@ CRepositoryDB::EReturns CRepositoryDB::EnsureDB(const char* user, const char* pa
         }
         CCorvantisDB* master = masterDB.GetDB();
         CSQLServerUtils utils;
+        const std::string versionTable = GetTableName(RepositorySchema::QVREPOSITORY);
         if (utils.CheckDBExists(master, catalog.GetString(), error)) {
-            if (!IsUnfinished(user, password, catalog.str(), host))
+            if (!IsUnfinished(user, password, catalog.str(), host, versionTable))
                 return eEnsureExists;
             // A creation that died on the way left the database behind: it is made anew.
             CXLogPPInfoF("The repository %s was left unfinished by an earlier creation; it is made again.",
@@ -134,15 +153,37 @@ CRepositoryDB::EReturns CRepositoryDB::EnsureDB(const char* user, const char* pa
                     CXLogPPInfo("**** BEGIN ATTACH REPOSITORY ****");
                     // The file as the folder holds it: on this file system the letter case of a
                     // name counts.
-                    CString statement = utils.FormatAttachIfMissingSql(InFolder(folder.str(), own).c_str(),
-                                                                       catalog.GetString());
+                    const std::string file = InFolder(folder.str(), own);
+                    CString statement = utils.FormatAttachIfMissingSql(file.c_str(), catalog.GetString());
                     if (!utils.AttachDB(master, statement, error)) {
                         CXLOG_REPORT(CXLOG_ERROR, "Failed to Attach Repository Database: " + error.str());
                         return eEnsureFailed;
                     }
-                    AttachCaseDatabases(master, catalog, folder.str(), others);
-                    CXLogPPInfo("**** END ATTACH REPOSITORY ****");
-                    return eEnsureAttached;
+                    // Only a repository stays attached. A file without tables is what a creation
+                    // killed on the way leaves (the server's own making of the file included): it
+                    // is made anew. Any other file is no repository and is given back untouched.
+                    // A run killed in between finds the attached file unfinished, as above.
+                    const EHeld held = HeldBy(user, password, catalog.str(), host, versionTable);
+                    std::string undoError;
+                    auto admin = master->GetDialect().Admin(*master);
+                    if (held == EHeld::eUnfinished) {
+                        CXLogPPInfoF("The file %s holds an unfinished repository; it is made again.", file.c_str());
+                        if (!admin->DropDatabase(catalog.str(), undoError)) {
+                            CXLogPPErrorF("Failed to EnsureDB: the unfinished repository %s could not be removed: %s",
+                                          file.c_str(), undoError.c_str());
+                            return eEnsureFailed;
+                        }
+                    } else if (held != EHeld::eRepository) {
+                        if (!admin->DetachDatabase(catalog.str(), undoError))
+                            CXLogPPErrorF("Failed to detach %s again: %s", file.c_str(), undoError.c_str());
+                        CXLogPPErrorF("Failed to EnsureDB: the file %s is no repository; it was left as it is.",
+                                      file.c_str());
+                        return eEnsureFailed;
+                    } else {
+                        AttachCaseDatabases(master, catalog, folder.str(), others);
+                        CXLogPPInfo("**** END ATTACH REPOSITORY ****");
+                        return eEnsureAttached;
+                    }
                 }
             }
         }

@@ -49,6 +49,9 @@ QVFC::LString ExceptionLogText(const Exception& e);
 // Logs that form at error level.
 void LogException(const Exception& e);
 
+// The error code of a name refused for the NUL character it holds (an application exception).
+constexpr int32_t kNulInName = 12;
+
 [[noreturn]] void ThrowUnknownEx(const char* origin);
 [[noreturn]] void ThrowNotImplEx(const char* origin);
 [[noreturn]] void ThrowMiscEx(const char* origin, int32_t errorCode, const char* info);

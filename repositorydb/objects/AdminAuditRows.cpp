@@ -32,7 +32,7 @@ AuditName AuditName::Text(const QVFC::LString& text)
 void AuditName::Bind(std::vector<_variant_t>& params) const
 {
     if (m_text)
-        params.emplace_back(m_text->c_str());
+        params.emplace_back(*m_text);
 }
 
 AuditName AuditName::OfCase(const QVFC::LIdent& caseIdent)
@@ -70,10 +70,10 @@ CString AdminAuditSql(const CDbDialect& dialect, const AdminAuditRow& row, const
         ", (SELECT U_USERNAME FROM QVUSER WHERE U_UID = " + LatestSession(dialect, "AS_AUID") + "), " +
         row.modified.Sql() + ", " + row.affected.Sql() + ");";
     params.clear();
-    params.emplace_back(host.c_str());
+    params.emplace_back(host);
     params.emplace_back(row.event);
     row.caseName.Bind(params);
-    params.emplace_back(host.c_str());
+    params.emplace_back(host);
     row.modified.Bind(params);
     row.affected.Bind(params);
     return CString(sql);

@@ -70,21 +70,22 @@ TPtr<QVDB::IBusiness> LBusinessFactoryImpl::FindByUID(const LIdent& business)
 
 void LBusinessFactoryImpl::SetRow(CBusinessEntityQuerySet& set, QVDB::IBusiness& business)
 {
-    set.m_strName = business.GetName().c_str();
-    set.m_strAddress1 = business.GetAddress1().c_str();
-    set.m_strAddress2 = business.GetAddress2().c_str();
-    set.m_strSuburb = business.GetSuburb().c_str();
-    set.m_strCity = business.GetCity().c_str();
-    set.m_strPostcode = business.GetPostcode().c_str();
-    set.m_strCountry = business.GetCountry().c_str();
-    set.m_strPhone = business.GetPhone().c_str();
-    set.m_strFax = business.GetFax().c_str();
-    set.m_strDisplayName = (business.GetDisplayName().empty() ? business.GetName() : business.GetDisplayName()).c_str();
-    set.m_strType = std::string(1, business.GetType()).c_str();
+    set.m_strName = business.GetName();
+    set.m_strAddress1 = business.GetAddress1();
+    set.m_strAddress2 = business.GetAddress2();
+    set.m_strSuburb = business.GetSuburb();
+    set.m_strCity = business.GetCity();
+    set.m_strPostcode = business.GetPostcode();
+    set.m_strCountry = business.GetCountry();
+    set.m_strPhone = business.GetPhone();
+    set.m_strFax = business.GetFax();
+    set.m_strDisplayName = business.GetDisplayName().empty() ? business.GetName() : business.GetDisplayName();
+    // No type is no text (the character 0 would be a text holding a NUL).
+    set.m_strType = business.GetType() ? std::string(1, business.GetType()) : std::string();
     set.m_bBillable = business.GetBillable() != 'N';
     LString legacy = business.GetLegacyIdent().ToHexString();
     legacy.MakeUpper();
-    set.m_strQvcId = legacy.c_str();
+    set.m_strQvcId = legacy;
 }
 
 LIdent LBusinessFactoryImpl::Add(const TPtr<QVDB::IBusiness>& business, const LIdent* wanted)

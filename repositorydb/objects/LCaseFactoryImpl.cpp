@@ -92,13 +92,14 @@ void LCaseFactoryImpl::FindByPattern(const char* column, LString& pattern, std::
                                      const char* origin)
 {
     // The caller's "%" and "_" are wildcards as on SQL Server; a backslash is itself.
+    RefuseNulInName(origin, "case search pattern", pattern);
     pattern.MakeUpper();
     CRepositoryDB* db = GetRepositoryDB();
     if (!db)
         return;
     ReadList(CString(kListColumns) + "  WHERE " +
                  db->GetDialect().CaseBlindLike(std::string("UPPER( ") + column + " )", "?").c_str() + ";",
-             list, origin, {_variant_t((CDbDialect::LikePattern(pattern) + "%").c_str())});
+             list, origin, {_variant_t(CDbDialect::LikePattern(pattern) + "%")});
 }
 
 int LCaseFactoryImpl::ReadCount(const CString& sql, const char* column, const char* origin)
@@ -197,9 +198,10 @@ void LCaseFactoryImpl::FindByUser(const LIdent& user, std::vector<SCaseEntry>& l
 
 void LCaseFactoryImpl::FindByLocation(LString& location, std::vector<SCaseEntry>& list)
 {
+    RefuseNulInName("LCaseFactoryImpl::FindByLocation", "case location", location);
     location.MakeUpper();
     ReadList(CString(kListColumns) + "  WHERE UPPER( c_location ) = ?;", list, "LCaseFactoryImpl::FindByLocation",
-             {_variant_t(location.c_str())});
+             {_variant_t(location)});
 }
 
 void LCaseFactoryImpl::GetCases(std::vector<SCaseEntry>& list)
@@ -233,25 +235,26 @@ LIdent LCaseFactoryImpl::Add(const TPtr<QVDB::ICase>& theCase, const LIdent* exi
     CRepositoryDB* db = GetRepositoryDB();
     if (!db || !theCase)
         return {};
+    RefuseNulInName("LCaseFactoryImpl::Add", "case name", theCase->GetName());
     QVDB::ICase& c = *theCase;
     CRepCaseQuerySet set(db);
     set.m_nBusinessEntityId = std::stoi(SqlText(c.GetBusinessIdent()).str());
-    set.m_strNumber = c.GetNumber().c_str();
-    set.m_strName = c.GetName().c_str();
+    set.m_strNumber = c.GetNumber();
+    set.m_strName = c.GetName();
     set.m_estStart = OleDateFromLDate(c.GetEstimatedStart());
     set.m_estEnd = OleDateFromLDate(c.GetEstimatedEnd());
     set.m_actStart = OleDateFromLDate(c.GetActualStart());
     set.m_actEnd = OleDateFromLDate(c.GetActualEnd());
-    set.m_strCountry = c.GetCountry().c_str();
-    set.m_strCity = c.GetCity().c_str();
-    set.m_strCourtType = c.GetCourtType().c_str();
-    set.m_strCourtName = c.GetCourtName().c_str();
-    set.m_strLocation = c.GetLocation().c_str();
-    set.m_strClientRef = c.GetClientRef().c_str();
-    set.m_strComment = c.GetComment().c_str();
+    set.m_strCountry = c.GetCountry();
+    set.m_strCity = c.GetCity();
+    set.m_strCourtType = c.GetCourtType();
+    set.m_strCourtName = c.GetCourtName();
+    set.m_strLocation = c.GetLocation();
+    set.m_strClientRef = c.GetClientRef();
+    set.m_strComment = c.GetComment();
     set.m_nState = c.GetState();
     set.m_nRepositoryUserId = std::stoi(SqlText(c.GetRepositoryIdent()).str());
-    set.m_strCatalog = c.GetCatalog().c_str();
+    set.m_strCatalog = c.GetCatalog();
     LScopedLock lock(GetDatabaseLock());
     if (!set.AddNew())
         return {};

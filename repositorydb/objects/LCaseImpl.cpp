@@ -110,6 +110,8 @@ void LCaseImpl::ReadRows(const CString& sql, const char* origin, const std::func
 
 bool LCaseImpl::Store()
 {
+    if (!NameHoldsNoNul("case name", m_strName))
+        return false;
     CRepositoryDB* db = GetRepositoryDB();
     if (!db)
         return false;
@@ -119,21 +121,21 @@ bool LCaseImpl::Store()
         return false;
     // C_UID and C_RUID keep what the row holds.
     set.m_nBusinessEntityId = RowNumber(m_businessIdent);
-    set.m_strNumber = m_strNumber.c_str();
-    set.m_strName = m_strName.c_str();
+    set.m_strNumber = m_strNumber;
+    set.m_strName = m_strName;
     set.m_estStart = OleDateFromLDate(m_estStart);
     set.m_estEnd = OleDateFromLDate(m_estEnd);
     set.m_actStart = OleDateFromLDate(m_actStart);
     set.m_actEnd = OleDateFromLDate(m_actEnd);
-    set.m_strCountry = m_strCountry.c_str();
-    set.m_strCity = m_strCity.c_str();
-    set.m_strCourtType = m_strCourtType.c_str();
-    set.m_strCourtName = m_strCourtName.c_str();
-    set.m_strLocation = m_strLocation.c_str();
-    set.m_strClientRef = m_strClientRef.c_str();
-    set.m_strComment = m_strComment.c_str();
+    set.m_strCountry = m_strCountry;
+    set.m_strCity = m_strCity;
+    set.m_strCourtType = m_strCourtType;
+    set.m_strCourtName = m_strCourtName;
+    set.m_strLocation = m_strLocation;
+    set.m_strClientRef = m_strClientRef;
+    set.m_strComment = m_strComment;
     set.m_nState = m_nState;
-    set.m_strCatalog = m_strCatalog.c_str();
+    set.m_strCatalog = m_strCatalog;
     return set.Update();
 }
 
@@ -541,7 +543,7 @@ bool LCaseImpl::CopyImplicitAccess(CRepositoryDB& db, int32_t source)
     Close();
     for (const SImplicitRole& r : implicitRoles) {
         CRepRoleQuerySet role(&db);
-        role.m_strName = r.name.c_str();
+        role.m_strName = r.name;
         role.m_nType = r.type;
         role.m_nState = r.state;
         if (!role.AddNew() || role.m_nId == 0)

@@ -1,7 +1,7 @@
 #include "repositorydb/objects/LFactoryBuilderImpl.h"
 
-#include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "CorvantisDB/schema/CPasswordManagement.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
 #include "foundation/threads/LScopedLock.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "repositorydb/objects/LBusinessFactoryImpl.h"
@@ -157,13 +157,19 @@ bool LFactoryBuilderImpl::ConnectLocal()
         const std::string host = m_connect.GetFormattedHost(true, true);
         const std::string user = m_connect.m_strUserName;
         const std::string password = m_connect.m_Password.GetClearText();
+        // The repository is made and opened under the name it is given, on every engine: a name
+        // that a server would not keep whole is refused before anything is made or opened.
+        if (m_connect.m_strDBName.size() > IDbEngineAdmin::kMaxCatalogBytes) {
+            CXLogPPErrorF("LFactoryBuilderImpl::ConnectLocal - the repository name %s is longer than %zu bytes",
+                          m_connect.m_strDBName.c_str(), IDbEngineAdmin::kMaxCatalogBytes);
+            return false;
+        }
+        CString catalog(m_connect.m_strDBName.c_str());
         if (m_bEnsureDatabase) {
-            CString catalog(m_connect.m_strDBName.c_str());
             if (db->EnsureDB(user.c_str(), password.c_str(), catalog, host.c_str()) == CRepositoryDB::eEnsureFailed)
                 return false;
             m_connect.m_strDBName = catalog.str();
         }
-        const CString catalog = CCorvantisDBCreator::EnsuredSQLCatalog(m_connect.m_strDBName.c_str());
         if (db->OpenDB(user.c_str(), password.c_str(), catalog.GetString(), host.c_str(), nullptr))
             return true;
         CXLogPPDebug("Failed to open Repository DB");

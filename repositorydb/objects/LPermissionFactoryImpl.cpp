@@ -51,7 +51,7 @@ void LPermissionFactoryImpl::GetServicePerms(LString service, std::vector<QVDB::
 {
     ReadEntries("LPermissionFactoryImpl::GetServicePerms",
                 "SELECT pm_suid, pm_uid, pm_name, pm_state FROM QVPermission WHERE pm_suid = ?;", permissions,
-                {_variant_t(service.c_str())});
+                {_variant_t(service)});
 }
 
 bool LPermissionFactoryImpl::Add(const QVDB::SPermissionEntry& entry)
@@ -64,9 +64,9 @@ bool LPermissionFactoryImpl::Add(const QVDB::SPermissionEntry& entry)
         CRepPermissionQuerySet row(db);
         if (!row.OpenForInsert())
             return false;
-        row.m_strSuid = entry.m_strServiceId.c_str();
-        row.m_strUid = entry.m_strPermissionId.c_str();
-        row.m_strName = entry.m_strName.c_str();
+        row.m_strSuid = entry.m_strServiceId;
+        row.m_strUid = entry.m_strPermissionId;
+        row.m_strName = entry.m_strName;
         // The catalogue's state is not taken from the entry: a new row starts with no bits.
         row.m_nState = 0;
         return row.AddNew();

@@ -71,10 +71,13 @@ void LQuarrelFactoryImpl::ReadEntries(const char* origin, const CString& sql, st
 
 void LQuarrelFactoryImpl::FindByName(const LString& name, std::vector<QVDB::SQuarrelEntry>& groups)
 {
+    // Refused rather than answered "none": a caller that numbers names until one is free would
+    // otherwise take a name that can never be stored.
+    RefuseNulInName("LQuarrelFactoryImpl::FindByName", "group name", name);
     ReadEntries("LQuarrelFactoryImpl::FindByName",
                 CString("SELECT q_uid, q_name, q_type FROM QVQuarrel WHERE q_name = ? AND q_type <> ") +
                     SqlText(kImplicitGroup) + ";",
-                groups, {_variant_t(name.c_str())});
+                groups, {_variant_t(name)});
 }
 
 void LQuarrelFactoryImpl::FindByUser(const LIdent& user, std::vector<QVDB::SQuarrelEntry>& groups)
@@ -97,6 +100,7 @@ LIdent LQuarrelFactoryImpl::Add(const TPtr<QVDB::IQuarrel>& group, const LIdent*
 {
     if (existing && FindByUID(*existing))
         return *existing;
+    RefuseNulInName("LQuarrelFactoryImpl::Add", "group name", group->GetName());
     // An existing identifier without a row makes a new row as if none had been given.
     std::vector<QVDB::SQuarrelEntry> same;
     FindByName(group->GetName(), same);
@@ -110,7 +114,7 @@ LIdent LQuarrelFactoryImpl::Add(const TPtr<QVDB::IQuarrel>& group, const LIdent*
     CRepQuarrelQuerySetById row(db, 0); // opens no existing row: only the new one is wanted
     if (!row.Open(false))
         return LIdent();
-    row.m_strName = group->GetName().c_str();
+    row.m_strName = group->GetName();
     row.m_nType = group->GetType();
     if (!row.AddNew())
         return LIdent();

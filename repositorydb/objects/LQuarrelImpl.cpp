@@ -20,9 +20,11 @@ LQuarrelImpl::LQuarrelImpl(const QVFC::TPtr<IDatabase>& database)
 
 bool LQuarrelImpl::Store()
 {
+    if (!NameHoldsNoNul("group name", m_strName))
+        return false;
     return Execute(CString("UPDATE QVQuarrel SET q_name = ?, q_type = ") + SqlText(m_nType) +
                        " WHERE q_uid = " + SqlText(m_ident) + ";",
-                   {_variant_t(m_strName.c_str())});
+                   {_variant_t(m_strName)});
 }
 
 bool LQuarrelImpl::Delete()

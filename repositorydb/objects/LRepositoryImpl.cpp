@@ -21,6 +21,19 @@ LString Enciphered(const LString& value, bool encipher)
 {
     return encipher ? QVDB::db_encrypt(value.c_str(), 64) : value;
 }
+
+// An option whose key or value holds a NUL is refused before anything is removed: the engines
+// store no NUL, and the cipher would end the value there. The value is not shown, as it may be
+// a secret.
+bool OptionHoldsNoNul(const LString& key, const LString& value)
+{
+    if (!NameHoldsNoNul("option name", key))
+        return false;
+    if (value.find('\0') == std::string::npos)
+        return true;
+    CXLogPPErrorF("The value of the option \"%s\" holds a NUL character and is not stored.", key.c_str());
+    return false;
+}
 } // namespace
 
 LRepositoryImpl::LRepositoryImpl(const QVFC::TPtr<IDatabase>& database) : CRepDBSimpleQuerySet(database) {}
@@ -123,7 +136,7 @@ LString LRepositoryImpl::GetOption(const LString& key)
         LString value;
         {
             LScopedLock lock(GetDatabaseLock());
-            if (DoOpen("SELECT ro_value FROM QVRepOptions WHERE ro_key = ?", {_variant_t(key.c_str())}) &&
+            if (DoOpen("SELECT ro_value FROM QVRepOptions WHERE ro_key = ?", {_variant_t(key)}) &&
                 MoveFirst()) {
                 while (!IsEOF()) {
                     GetFieldLString("RO_VALUE", value);
@@ -140,14 +153,16 @@ LString LRepositoryImpl::GetOption(const LString& key)
 
 bool LRepositoryImpl::AddOption(const LString& key, const LString& value, bool encipher)
 {
+    if (!OptionHoldsNoNul(key, value))
+        return false;
     RemoveOption(key);
     return Execute("INSERT INTO QVRepOptions ( ro_key, ro_value ) VALUES ( ?, ? )",
-                   {_variant_t(key.c_str()), _variant_t(Enciphered(value, encipher).c_str())});
+                   {_variant_t(key), _variant_t(Enciphered(value, encipher))});
 }
 
 bool LRepositoryImpl::RemoveOption(const LString& key)
 {
-    return Execute("DELETE FROM QVRepOptions WHERE ro_key = ?", {_variant_t(key.c_str())});
+    return Execute("DELETE FROM QVRepOptions WHERE ro_key = ?", {_variant_t(key)});
 }
 
 LString LRepositoryImpl::GetOption(unsigned long user, const LString& name)
@@ -159,7 +174,7 @@ LString LRepositoryImpl::GetOption(unsigned long user, const LString& name)
             LScopedLock lock(GetDatabaseLock());
             if (DoOpen("SELECT count(*) as Count FROM QVUserPref WHERE (up_value LIKE 'REPD:%' AND up_value = ? AND "
                        "up_uuid = ?) OR (up_value LIKE 'REPQ:%' AND up_uuid = ?)",
-                       {_variant_t((LString("REPD:") + name).c_str()), id, id}) &&
+                       {_variant_t(LString("REPD:") + name), id, id}) &&
                 MoveFirst()) {
                 while (!IsEOF()) {
                     count = GetFieldLong("COUNT");
@@ -178,8 +193,10 @@ bool LRepositoryImpl::AddOption(unsigned long user, const LString& name, const L
 {
     // The option is read by its row's presence alone, so a false value is stored as no row; a
     // true one replaces any earlier row. The stored layout keeps the name in up_value.
+    if (!OptionHoldsNoNul(name, value))
+        return false;
     const _variant_t id(static_cast<long>(static_cast<int32_t>(user)));
-    const _variant_t stored((LString("REPD:") + name).c_str());
+    const _variant_t stored(LString("REPD:") + name);
     if (!Execute("DELETE FROM QVUserPref WHERE up_uuid = ? AND up_value = ?", {id, stored}))
         return false;
     LString upper = value;
@@ -187,12 +204,14 @@ bool LRepositoryImpl::AddOption(unsigned long user, const LString& name, const L
     if (upper.empty() || upper == "FALSE" || upper == "0")
         return true;
     return Execute("INSERT INTO QVUserPref ( up_uuid, up_key, up_value ) VALUES ( ?, ?, ? )",
-                   {id, _variant_t(Enciphered(value, encipher).c_str()), stored});
+                   {id, _variant_t(Enciphered(value, encipher)), stored});
 }
 
 bool LRepositoryImpl::Store()
 {
-    return Execute("UPDATE QVRepository SET r_name = ?;", {_variant_t(m_strName.c_str())});
+    if (!NameHoldsNoNul("repository name", m_strName))
+        return false;
+    return Execute("UPDATE QVRepository SET r_name = ?;", {_variant_t(m_strName)});
 }
 
 QVFC::TPtr<QVDB::IUserSessionManager> LRepositoryImpl::GetUserSessionManager()

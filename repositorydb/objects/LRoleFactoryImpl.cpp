@@ -66,7 +66,7 @@ TPtr<QVDB::IRole> LRoleFactoryImpl::FindByUID(int number)
 
 int LRoleFactoryImpl::Add(const TPtr<QVDB::IRole>& role)
 {
-    if (!role)
+    if (!role || !NameHoldsNoNul("role name", role->GetName()))
         return -1;
     CRepositoryDB* db = GetRepositoryDB();
     if (!db)
@@ -75,7 +75,7 @@ int LRoleFactoryImpl::Add(const TPtr<QVDB::IRole>& role)
     CRepRoleQuerySetById row(db, 0); // opens no existing row: only the new one is wanted
     if (!row.Open(false))
         return -1;
-    row.m_strName = role->GetName().c_str();
+    row.m_strName = role->GetName();
     row.m_nType = role->GetType();
     if (!row.AddNew())
         return -1;

@@ -15,9 +15,11 @@ LRoleImpl::LRoleImpl(int32_t number, const LString& name, const QVFC::TPtr<IData
 
 bool LRoleImpl::Store()
 {
+    if (!NameHoldsNoNul("role name", m_strName))
+        return false;
     return Execute(CString("UPDATE QVRole SET rl_name = ?, rl_type = ") + SqlText(m_nType) +
                        " WHERE rl_uid = " + SqlText(m_nRoleId) + ";",
-                   {_variant_t(m_strName.c_str())});
+                   {_variant_t(m_strName)});
 }
 
 bool LRoleImpl::Delete()
@@ -28,7 +30,7 @@ bool LRoleImpl::Delete()
 CString LRoleImpl::PermissionRow(const LString& service, const LString& permission,
                                  std::vector<_variant_t>& params) const
 {
-    params = {_variant_t(service.c_str()), _variant_t(permission.c_str())};
+    params = {_variant_t(service), _variant_t(permission)};
     return CString(" WHERE rp_rluid = ") + SqlText(m_nRoleId) + " AND rp_suid = ? AND rp_pmuid = ?;";
 }
 
@@ -53,7 +55,7 @@ bool LRoleImpl::HasPermission(LString service, LString permission)
                                 "rp_rluid = ") +
                         SqlText(m_nRoleId) + ";";
     bool found = false;
-    ReadRows(*this, "LRoleImpl::HasPermission", sql, {_variant_t(service.c_str()), _variant_t(permission.c_str())},
+    ReadRows(*this, "LRoleImpl::HasPermission", sql, {_variant_t(service), _variant_t(permission)},
              [&] { found = true; });
     return found;
 }
@@ -62,7 +64,7 @@ bool LRoleImpl::AddPermission(LString service, LString permission, int state)
 {
     return Execute(CString("INSERT INTO QVRolePermission (rp_rluid, rp_suid, rp_pmuid, rp_state) VALUES (") +
                        SqlText(m_nRoleId) + ", ?, ?, " + SqlText(state) + ");",
-                   {_variant_t(service.c_str()), _variant_t(permission.c_str())});
+                   {_variant_t(service), _variant_t(permission)});
 }
 
 bool LRoleImpl::RemovePermission(LString service, LString permission)

@@ -271,7 +271,7 @@ TPtr<QVDB::IUser> LUserFactoryImpl::LoginSession(const SLoginRequirements&, cons
     QVDB::IFactoryBuilder* builder = m_pDatabase ? m_pDatabase->GetBuilder() : nullptr;
     if (!builder || !builder->GetRepository())
         return {};
-    const std::string id = SessionGuidText(session.c_str());
+    const std::string id = SessionGuidText(session);
     TPtr<QVDB::IUser> user =
         FetchUser("SELECT * FROM QVUSER WHERE U_UID = (SELECT WS_USERID FROM QVWEBSESSION WHERE WS_SESSIONID = ?);",
                   {id}, "LUserFactoryImpl::FetchUser");
@@ -393,6 +393,9 @@ LIdent LUserFactoryImpl::Add(TPtr<QVDB::IUser> user, const LIdent* wanted)
         return {};
     if (wanted && FindByUID(*wanted))
         return *wanted;
+    RefuseNulInName("LUserFactoryImpl::Add", "user name", user->GetUserName());
+    RefuseNulInName("LUserFactoryImpl::Add", "last name", user->GetLastName());
+    RefuseNulInName("LUserFactoryImpl::Add", "first name", user->GetFirstName());
     if (FindByUsername(user->GetUserName()))
         QVDB::ThrowQVDBExistsEx("LUserFactoryImpl::Add", "A user with the username '%s' already exists.",
                                 user->GetUserName().c_str());
@@ -401,17 +404,17 @@ LIdent LUserFactoryImpl::Add(TPtr<QVDB::IUser> user, const LIdent* wanted)
         return {};
     LScopedLock lock(GetDatabaseLock());
     CRepUserQuerySet row(db);
-    row.m_strLastName = user->GetLastName().c_str();
-    row.m_strFirstName = user->GetFirstName().c_str();
-    row.m_strEmail = user->GetEmail().c_str();
-    row.m_strUserName = user->GetUserName().c_str();
-    row.m_strPassword = user->GetPassword().GetEncoded().c_str();
+    row.m_strLastName = user->GetLastName();
+    row.m_strFirstName = user->GetFirstName();
+    row.m_strEmail = user->GetEmail();
+    row.m_strUserName = user->GetUserName();
+    row.m_strPassword = user->GetPassword().GetEncoded();
     row.m_strState = user->GetState() ? CString(std::string(1, user->GetState())) : CString();
-    row.m_strLegacyGuid = user->GetLegacyGuid().c_str();
+    row.m_strLegacyGuid = user->GetLegacyGuid();
     // The row's own GUID, which the server made for a new row.
     GUID guid;
     if (CoCreateGuid(&guid) == S_OK)
-        row.m_strGuid = GuidText(guid).c_str();
+        row.m_strGuid = GuidText(guid);
     if (!row.AddNew() || row.m_nId == 0)
         return {};
     user->GetIdent() = LIdent(static_cast<uint32_t>(row.m_nId));

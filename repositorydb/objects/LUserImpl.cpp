@@ -72,6 +72,9 @@ CString LUserImpl::User() const
 
 bool LUserImpl::Store()
 {
+    if (!NameHoldsNoNul("user name", m_strUserName) || !NameHoldsNoNul("last name", m_strLastName) ||
+        !NameHoldsNoNul("first name", m_strFirstName))
+        return false;
     CRepositoryDB* db = GetRepositoryDB();
     if (!db)
         return false;
@@ -79,14 +82,14 @@ bool LUserImpl::Store()
     CRepUserQuerySetById row(db, static_cast<int32_t>(Number(m_ident)));
     if (!row.Open(false) || !row.MoveFirst())
         return false;
-    row.m_strLastName = m_strLastName.c_str();
-    row.m_strFirstName = m_strFirstName.c_str();
-    row.m_strEmail = m_strEmail.c_str();
-    row.m_strUserName = m_strUserName.c_str();
-    row.m_strPassword = m_Password.GetEncoded().c_str();
-    row.m_strCountry = m_strCountry.c_str();
+    row.m_strLastName = m_strLastName;
+    row.m_strFirstName = m_strFirstName;
+    row.m_strEmail = m_strEmail;
+    row.m_strUserName = m_strUserName;
+    row.m_strPassword = m_Password.GetEncoded();
+    row.m_strCountry = m_strCountry;
     row.m_strState = m_cState ? CString(std::string(1, m_cState)) : CString();
-    row.m_strLegacyGuid = m_strLegacyGuid.c_str();
+    row.m_strLegacyGuid = m_strLegacyGuid;
     return row.Update();
 }
 

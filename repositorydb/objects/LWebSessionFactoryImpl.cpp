@@ -28,7 +28,7 @@ _variant_t Text(const LString& text)
 
 _variant_t SessionParam(const LString& sessionId)
 {
-    return _variant_t(SessionGuidText(sessionId.c_str()));
+    return _variant_t(SessionGuidText(sessionId));
 }
 
 // "?, ?, ?" for the numbers, which go into params.
@@ -98,12 +98,12 @@ LIdent LWebSessionFactoryImpl::Add(const TPtr<QVDB::IWebSession>& session)
         set.m_strSessionId = guid.GetText();
         set.m_nUserId = static_cast<int32_t>(session->GetUserId());
         set.m_nCaseId = static_cast<int32_t>(session->GetCaseId());
-        set.m_strCaseDbConn = session->GetCaseDbConnection().c_str();
-        set.m_strCaseFolder = session->GetCaseFolder().c_str();
-        set.m_strAccessToken = session->GetAccessToken().c_str();
-        set.m_strClientApplication = session->GetClientApplication().c_str();
+        set.m_strCaseDbConn = session->GetCaseDbConnection();
+        set.m_strCaseFolder = session->GetCaseFolder();
+        set.m_strAccessToken = session->GetAccessToken();
+        set.m_strClientApplication = session->GetClientApplication();
         set.m_nFlags = static_cast<int32_t>(session->GetFlags());
-        set.m_strClientMachine = session->GetClientMachine().c_str();
+        set.m_strClientMachine = session->GetClientMachine();
         set.m_strExpiryId = "";
         if (InsertSessionRow(set)) {
             session->GetIdent() = LIdent(guid.GetText());

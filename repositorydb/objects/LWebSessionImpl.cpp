@@ -97,7 +97,7 @@ void LWebSessionImpl::BeginCaseAuditTrail(bool offline)
         "QVCASE.C_NAME, ((QVCASE.C_STATE & 2) + ?) FROM QVCASE CROSS JOIN QVUSER WHERE (QVCASE.C_UID = ?) AND "
         "(QVUSER.U_UID = ?)" +
         dialect.IdentityReadBack("WSA_UID"));
-    const std::vector<_variant_t> params = {_variant_t(SessionGuidText(GetSessionIdText().c_str())),
+    const std::vector<_variant_t> params = {_variant_t(SessionGuidText(GetSessionIdText())),
                                             Number(m_nUserId),
                                             Number(m_nCaseId),
                                             _variant_t(static_cast<const std::string&>(AuditedApplication(m_strClientApplication))),
@@ -151,14 +151,14 @@ bool LWebSessionImpl::Store()
                     _variant_t(static_cast<const std::string&>(m_strExpiryId)), TextOrNull(m_strAccessToken),
                     TextOrNull(m_strClientApplication), Number(m_nFlags), TextOrNull(m_strClientMachine),
                     m_nAuditId ? Number(m_nAuditId) : _variant_t::Null(),
-                    _variant_t(SessionGuidText(GetSessionIdText().c_str()))});
+                    _variant_t(SessionGuidText(GetSessionIdText()))});
 }
 
 bool LWebSessionImpl::Delete()
 {
     CloseCaseAuditTrail();
     return Execute("DELETE FROM QVWebSession WHERE WS_SESSIONID = ?;",
-                   {_variant_t(SessionGuidText(GetSessionIdText().c_str()))});
+                   {_variant_t(SessionGuidText(GetSessionIdText()))});
 }
 
 void LWebSessionImpl::SetFlag(uint32_t flags)
@@ -174,7 +174,7 @@ void LWebSessionImpl::SetFlag(uint32_t flags)
     const std::string id = db->GetFieldName(RS::QVWEBSESSION, RS::WS_SESSIONID);
     // Execute logs the database's error text when the statement fails.
     Execute(CString("UPDATE " + table + " SET " + column + " = (" + column + " | ?) WHERE " + id + " = ?"),
-            {Number(flags), _variant_t(SessionGuidText(GetSessionIdText().c_str()))});
+            {Number(flags), _variant_t(SessionGuidText(GetSessionIdText()))});
 }
 
 bool LWebSessionImpl::StoreOffline(unsigned long caseNumber)

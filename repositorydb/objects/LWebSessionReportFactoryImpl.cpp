@@ -17,7 +17,7 @@ constexpr const char* kSelectReports =
 
 _variant_t SessionParam(const LString& sessionId)
 {
-    return _variant_t(SessionGuidText(sessionId.c_str()));
+    return _variant_t(SessionGuidText(sessionId));
 }
 } // namespace
 
@@ -52,8 +52,8 @@ LIdent LWebSessionReportFactoryImpl::Add(const TPtr<QVDB::IWebSessionReport>& re
     CRepWebSessionReportQuerySet set(db);
     if (!set.OpenForInsert())
         return {};
-    set.m_strSessionId = report->GetSessionId().c_str();
-    set.m_strReportGuid = report->GetReportGuid().c_str();
+    set.m_strSessionId = report->GetSessionId();
+    set.m_strReportGuid = report->GetReportGuid();
     set.m_nReportType = report->GetReportType();
     if (!set.AddNew())
         return {};

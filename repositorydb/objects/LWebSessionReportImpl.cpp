@@ -11,7 +11,7 @@ bool LWebSessionReportImpl::Store()
 {
     return Execute("UPDATE QVWebSessionReport SET WSR_SESSIONID = ?, WSR_REPORTGUID = ?, WSR_REPORTTYPE = ? WHERE "
                    "WSR_ID = ?;",
-                   {_variant_t(SessionGuidText(m_strSessionId.c_str())),
+                   {_variant_t(SessionGuidText(m_strSessionId)),
                     _variant_t(static_cast<const std::string&>(m_strReportGuid)), _variant_t(m_nReportType),
                     _variant_t(RowNumber(m_ident))});
 }

@@ -160,6 +160,35 @@ void ConvertCurrentExceptionToUnknown(const char* origin)
     }
 }
 
+// ---- names ----
+
+std::string NulInNameText(const char* what, const std::string& name)
+{
+    if (name.find('\0') == std::string::npos)
+        return {};
+    std::string shown;
+    for (char c : name)
+        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    return std::string("The ") + what + " \"" + shown +
+           "\" holds a NUL character, which no name in the repository can hold.";
+}
+
+void RefuseNulInName(const char* origin, const char* what, const std::string& name)
+{
+    const std::string text = NulInNameText(what, name);
+    if (!text.empty())
+        QVDB::ThrowApplEx(origin, QVDB::kNulInName, 0, text.c_str());
+}
+
+bool NameHoldsNoNul(const char* what, const std::string& name)
+{
+    const std::string text = NulInNameText(what, name);
+    if (text.empty())
+        return true;
+    CXLogPPErrorF("%s", text.c_str());
+    return false;
+}
+
 void ThrowUnreadList(const char* origin)
 {
     QVDB::ThrowSystemEx(origin, 0, 0, "The list could not be read from the repository.");

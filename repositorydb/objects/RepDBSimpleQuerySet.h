@@ -11,6 +11,7 @@
 #include "repositorydb/objects/NGDBDatabase.h"
 
 #include <exception>
+#include <string>
 #include <vector>
 
 class CCXException;
@@ -36,6 +37,17 @@ QVFC::LDate ParseSqlDate(const QVFC::LString& text);
 // The local calendar fields of the date; a part that cannot be had is -1.
 QVFC::LDate LDateFromOleDate(const COleDateTime& date);
 bool CStringDiffers(const CString& a, const CString* b);
+
+// ---- names ----
+// A name holding a NUL character is refused whole: PostgreSQL stores no NUL in a text, SQLite
+// would keep the name whole, and every C-string reader of the name would see it end there.
+// The refusal's text, naming what the name is ("group name") and showing the NUL as \0;
+// empty for a name without one.
+std::string NulInNameText(const char* what, const std::string& name);
+// Raises the application exception of that refusal (code kNulInName) when there is one.
+void RefuseNulInName(const char* origin, const char* what, const std::string& name);
+// For the writes that answer false: logs that refusal and answers false when there is one.
+bool NameHoldsNoNul(const char* what, const std::string& name);
 
 // ---- exceptions ----
 // Raise a system exception of the repository with the origin; they never return.

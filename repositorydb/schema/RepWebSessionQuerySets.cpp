@@ -10,10 +10,15 @@
 
 namespace RS = RepositorySchema;
 
+std::string SessionGuidText(const std::string& text)
+{
+    std::string braced;
+    return ado::NormalizeGuidText(text, &braced) ? braced : text;
+}
+
 std::string SessionGuidText(const char* text)
 {
-    std::string braced, given = text ? text : "";
-    return ado::NormalizeGuidText(given, &braced) ? braced : given;
+    return SessionGuidText(std::string(text ? text : ""));
 }
 
 namespace {
@@ -54,7 +59,7 @@ bool CRepWebSessionQuerySet::LoadCurrentRecord()
 bool CRepWebSessionQuerySet::SetDataToRecordset()
 {
     const int32_t t = RS::QVWEBSESSION;
-    if (m_bWriteIdentity && !SetFieldString(SessionGuidText(m_strSessionId.GetString()).c_str(), t, RS::WS_SESSIONID))
+    if (m_bWriteIdentity && !SetFieldString(SessionGuidText(m_strSessionId.str()), t, RS::WS_SESSIONID))
         return false;
     return SetFieldLong(m_nUserId, t, RS::WS_USERID) && SetFieldLong(m_nCaseId, t, RS::WS_CASEID) &&
            SetFieldDate(m_lastUpdated, t, RS::WS_LASTUPDATED) &&
@@ -75,7 +80,7 @@ bool CRepWebSessionQuerySet::AddNew()
     // The texts are bound, the session id too (a text that is no GUID is kept as given).
     std::vector<_variant_t> params;
     auto bound = [&](const CString& text) {
-        params.emplace_back(text.GetString());
+        params.emplace_back(text.str());
         return std::string("?");
     };
     auto boundOrNull = [&](const CString& text) { return text.IsEmpty() ? std::string("NULL") : bound(text); };
@@ -83,7 +88,7 @@ bool CRepWebSessionQuerySet::AddNew()
     for (int32_t field = RS::WS_SESSIONID; field <= RS::WS_CLIENTMACHINE; ++field)
         columns += (columns.empty() ? "" : ", ") + column(field);
     std::string sql = "INSERT INTO " + db->GetTableName(RS::QVWEBSESSION) + " (" + columns + ")VALUES (" +
-                      bound(SessionGuidText(m_strSessionId.GetString()).c_str()) + ", " +
+                      bound(SessionGuidText(m_strSessionId.str())) + ", " +
                       std::to_string(m_nUserId) + ", " + std::to_string(m_nCaseId) + ", " + dialect.UtcNow();
     sql += ", " + bound(m_strCaseDbConn);
     sql += ", " + bound(m_strCaseFolder);
@@ -157,7 +162,7 @@ bool CRepWebSessionReportQuerySet::SetDataToRecordset()
     if (m_bWriteIdentity && !SetFieldLong(m_nId, t, RS::WSR_ID))
         return false;
     // The session's stored form, so that the report finds its session on every engine.
-    return SetFieldGuidString(SessionGuidText(m_strSessionId.GetString()).c_str(), t, RS::WSR_SESSIONID) &&
+    return SetFieldGuidString(SessionGuidText(m_strSessionId.str()), t, RS::WSR_SESSIONID) &&
            SetFieldString(m_strReportGuid, t, RS::WSR_REPORTGUID) && SetFieldLong(m_nReportType, t, RS::WSR_REPORTTYPE);
 }
 

@@ -111,5 +111,7 @@ private:
     IRepositoryDB* m_pDB;
 };
 
-// The stored form of a session GUID text: braced and upper case when it is a GUID, else as given.
+// The stored form of a session GUID text: braced and upper case when it is a GUID, else as given
+// (a text holding a NUL whole, so that the engine refuses it instead of finding the GUID before it).
+std::string SessionGuidText(const std::string& text);
 std::string SessionGuidText(const char* text);

@@ -115,23 +115,32 @@ void CAdminCommandLine::ShowUsage()
     std::ostream& out = Out();
     const std::string b2 = Blanks(2), b20 = Blanks(20), b28 = Blanks(28);
     out << "Imports users and groups from Active Directory into Vorbex Tavrel Repository.\n\n";
-    out << "ADMINCLI username/password [/SERVER:hostname[:port]]\n"
+    out << "ADMINCLI username/password [/SERVER:hostname[,port]] [/DBNAME:name]\n"
         << b28 << "[/USERS | /USERGROUP:group1[+group2][+group3]...]\n"
+        << b28 << "[/EXCLUDEUSER:user1[,user2]...] [/NOCREATEUSERGRP]\n"
         << b28 << "[/DEFAULTPASS:pw]\n"
         << b28 << "[/USERTYPE:ExternalUser|ReaderUser|AuthorUser|\n"
         << Blanks(39) << "EditorUser|PowerUser|CaseManager]\n"
-        << b28 << "[/ADMINPRIV] [/REPLICATEPRIV] [/POWEREDITORPRIV]\n\n";
+        << b28 << "[/ADMINPRIV] [/REPLICATEPRIV] [/POWEREDITORPRIV]\n"
+        << b28 << "[/d] [/c] [/ADPATH:path] [/STDINPASS] [/CTSUser]\n"
+        << b28 << "[/CREATEADREPO:x [/ADMINUSERFIRSTNAME:first]\n"
+        << b28 << "                [/ADMINUSERLASTNAME:last]]\n\n";
     out << b2 << "username/password Username and password of Vorbex Tavrel Repository administrator.\n"
-        << b2 << "/SERVER:hostname[:port]\n"
+        << b2 << "/SERVER:hostname[,port]\n"
         << b20 << "Specifies the name and optionally, the port of the Vorbex Tavrel\n"
-        << b20 << "Repository. If this parameter is not specified, AdminCli\n"
+        << b20 << "Repository's database server (hostname:port is taken as the\n"
+        << b20 << "same). If this parameter is not specified, AdminCli\n"
         << b20 << "will look for a default Repository in the user section of\n"
         << b20 << "the registry.\n"
+        << b2 << "/DBNAME:name      The Repository's database on that server.\n"
         << b2 << "/USERS            Import all users in the ActiveDirectory.\n"
         << b2 << "/USERGROUP:group1[+group2][+group3]...\n"
         << b20 << "Import all users in the specified groups. In addition, a\n"
         << b20 << "Repository group will be created for each corresponding\n"
         << b20 << "Active Directory group.\n"
+        << b2 << "/EXCLUDEUSER:user1[,user2]...\n"
+        << b20 << "Leave these accounts out of the specified groups' users.\n"
+        << b2 << "/NOCREATEUSERGRP  Import the groups' users without creating Repository groups.\n"
         << b2 << "/DEFAULTPASS:pw   Specifies the default password to assign to each user\n"
         << b20 << "created. If the Repository is configured to authenticate\n"
         << b20 << "users using Active Directory this parameter will be\n"
@@ -143,7 +152,17 @@ void CAdminCommandLine::ShowUsage()
         << b2 << "/REPLICATEPRIV    Apply replicate privileges to each user created.\n"
         << b2 << "/POWEREDITORPRIV  Apply power editor privileges to each user created.\n";
     out << b2 << "/d                Disable existing Repository users if their Active Directory account is disabled.\n"
-        << b2 << "/c                Convert Active Directory usernames to lower case when adding new Repository users.\n";
+        << b2 << "/c                Convert Active Directory usernames to lower case when adding new Repository users.\n"
+        << b2 << "/ADPATH:path      Search the directory below this path instead of the domain's root.\n"
+        << b2 << "/STDINPASS        Read the administrator's password from the first line of standard\n"
+        << b20 << "input, and the default password from the second when there is one.\n"
+        << b2 << "/CTSUser          Create or reset the customer support user after the\n"
+        << b20 << "administrator's login.\n"
+        << b2 << "/CREATEADREPO:x   Create the Repository when it does not exist, make username its\n"
+        << b20 << "first administrator when it has no users, and switch it to\n"
+        << b20 << "Active Directory authentication.\n"
+        << b2 << "/ADMINUSERFIRSTNAME:first, /ADMINUSERLASTNAME:last\n"
+        << b20 << "The first administrator's names (with /CREATEADREPO).\n";
     out.flush();
 }
 

@@ -84,13 +84,21 @@ void CBasicAdminCommandLine::ParseParam(const char* param, bool flag, bool last)
     }
     std::string value;
     if (MatchSwitch(param, "server:", value)) {
-        const size_t colon = value.find(':');
-        if (colon == std::string::npos) {
+        // "host,port" is what a PostgreSQL server's host text is; "host:port" is taken as the
+        // same. The host text of the connection keeps whatever else the comma form carries.
+        const size_t comma = value.rfind(',');
+        const size_t split = comma != std::string::npos ? comma : value.find(':');
+        if (split == std::string::npos) {
             m_strServer = value;
             m_nPort = kDefaultPort;
+            m_strHostText = value;
         } else {
-            m_strServer = value.substr(0, colon);
-            m_nPort = LeadingNumber(value.substr(colon + 1));
+            m_strServer = value.substr(0, split);
+            m_nPort = LeadingNumber(value.substr(split + 1));
+            if (comma != std::string::npos)
+                m_strHostText = value;
+            else
+                m_strHostText = m_nPort > 0 ? m_strServer + "," + std::to_string(m_nPort) : m_strServer;
         }
     } else if (MatchSwitch(param, "dbname:", value)) {
         m_strDatabaseName = value;

@@ -38,6 +38,9 @@ public:
     const std::string& GetServer() const { return m_strServer; }
     const std::string& GetSqlInstance() const { return m_strSqlInstance; }
     int32_t GetPort() const { return m_nPort; }
+    // The host text of the repository's connection: "host,port" when a port was given in
+    // either form, else the host.
+    const std::string& GetRepositoryHost() const { return m_strHostText; }
     bool IsValid() const { return m_bValid; }
     // "--help" was given: the usage text was shown and the program ends with success.
     bool IsHelpAsked() const { return m_bHelpAsked; }
@@ -49,6 +52,7 @@ protected:
     std::string m_strUserName;
     std::string m_strPassword;
     std::string m_strServer;
+    std::string m_strHostText;
     std::string m_strSqlInstance;
     int32_t m_nPort = kDefaultPort;
     bool m_bValid = true;

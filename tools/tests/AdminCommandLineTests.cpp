@@ -46,7 +46,7 @@ TEST(AdminCommandLine, ServerPortAndCredentialForms)
         {{"/SERVER:db1:-5"}, "db1", 0, "", ""},
         {{"/SERVER:db1:99999999999"}, "db1", 2147483647, "", ""},
         {{"/SERVER:db1:5432", "/SERVER:db2"}, "db2", 3050, "", ""},
-        {{"/SERVER:127.0.0.1,5432"}, "127.0.0.1,5432", 3050, "", ""},
+        {{"/SERVER:127.0.0.1,5432"}, "127.0.0.1", 5432, "", ""},
         {{"admin/secret"}, "", 3050, "admin", "secret"},
         {{"admin\\secret"}, "", 3050, "admin", "secret"},
         {{"CORP\\admin/secret"}, "", 3050, "CORP", "admin/secret"},
@@ -63,6 +63,21 @@ TEST(AdminCommandLine, ServerPortAndCredentialForms)
         EXPECT_EQ(p->line->GetPassword(), c.password);
         EXPECT_TRUE(p->line->IsValid());
     }
+}
+
+// Both forms of a port give the host text of a PostgreSQL server's connection.
+TEST(AdminCommandLine, RepositoryHostText)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/SERVER:db1", "db1"},
+        {"/SERVER:db1:5432", "db1,5432"},
+        {"/SERVER:db1,5432", "db1,5432"},
+        {"/SERVER:db1:", "db1"},
+        {"/SERVER:10.0.0.7\\INST,5433", "10.0.0.7\\INST,5433"},
+        {"/SERVER:(embedded)/srv/data", "(embedded)/srv/data"},
+    };
+    for (const auto& [arg, host] : cases)
+        EXPECT_EQ(Parse({arg})->line->GetRepositoryHost(), host) << arg;
 }
 
 TEST(AdminCommandLine, ImportSwitches)

@@ -232,18 +232,25 @@ TEST_F(SqlPasswordAssist, SavesFilesAndAsksForTheSecondOnlyForLocalMachine)
             EXPECT_EQ(Read(path), logic.GetComposedText());
             const auto asked = m_ui.CallsOf("MessageBox");
             const std::string second = Logic::SecondFileName(path);
+            // The last message says where the files went.
+            ASSERT_FALSE(asked.empty());
+            EXPECT_EQ(asked.back().flags, 0x40u);
             if (!localMachine) {
-                EXPECT_TRUE(asked.empty());
+                ASSERT_EQ(asked.size(), 1u);
+                EXPECT_EQ(asked[0].text, "The registration file was saved as:\r\n" + path);
                 EXPECT_FALSE(std::filesystem::exists(second));
                 continue;
             }
-            ASSERT_EQ(asked.size(), 1u);
+            ASSERT_EQ(asked.size(), 2u);
             EXPECT_EQ(asked[0].text, Logic::kAsk64BitFile);
             EXPECT_EQ(asked[0].flags, 0x24u);
-            if (answer == 6)
+            if (answer == 6) {
                 EXPECT_EQ(Read(second), Logic::SecondFileText(logic.GetComposedText()));
-            else
+                EXPECT_EQ(asked[1].text, "The registration files were saved as:\r\n" + path + "\r\n" + second);
+            } else {
                 EXPECT_FALSE(std::filesystem::exists(second));
+                EXPECT_EQ(asked[1].text, "The registration file was saved as:\r\n" + path);
+            }
         }
     }
 

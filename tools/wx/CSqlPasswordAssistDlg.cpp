@@ -1,5 +1,7 @@
 #include "tools/wx/CSqlPasswordAssistDlg.h"
 
+#include "fileutil/wx/WxFileChooser.h"
+
 #include "platform/resources/Resources.h"
 
 #include <wx/button.h>
@@ -182,13 +184,11 @@ bool CSqlPasswordAssistDlg::ChoosePath(std::string& path)
     if (m_chooser)
         return m_chooser(path);
     // An existing file is replaced without a question, as the program always did.
-    wxFileDialog dialog(this, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString, "Registry Files (*.reg)|*.reg",
-                        wxFD_SAVE);
+    CWxFileChooser dialog(this, wxFileSelectorPromptStr, std::string(), "Registry Files (*.reg)|*.reg",
+                          wxFD_SAVE, "reg");
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    path = dialog.GetPath().utf8_string();
-    if (path.find('.', path.rfind('/') + 1) == std::string::npos)
-        path += ".reg";
+    path = dialog.ChosenPath();
     return true;
 }
 

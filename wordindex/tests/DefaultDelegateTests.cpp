@@ -43,6 +43,7 @@ TEST(DefaultDelegate, AnswersEveryOperationWithItsFixedValue)
         {"ForceActiveBuildID", i.ForceActiveBuildID(0, 0, true, 6), false},
         {"UpdateDocumentsStatus", i.UpdateDocumentsStatus(set.get()), false},
         {"RemoveRetiredBuilds", i.RemoveRetiredBuilds("/nowhere/"), true},
+        {"RetireUnfinishedBuilds", i.RetireUnfinishedBuilds(), true},
         {"OpenDocumentsToIndex", i.OpenDocumentsToIndex(set.get(), true), false},
         {"GetRealtimeFilesToIndex", i.GetRealtimeFilesToIndex(set.get()), false},
         {"GetRemovedDocuments", i.GetRemovedDocuments(set.get(), ids), false},

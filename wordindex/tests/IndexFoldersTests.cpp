@@ -5,8 +5,10 @@
 #include "platform/win/tests/support/TestFolder.h"
 #include "wordindex/CCreateSearchDB.h"
 #include "wordindex/CCreateSearchFiles.h"
+#include "wordindex/CIndexBuildStore.h"
 #include "wordindex/TLookupTable.h"
 #include "wordindex/WordIndexFiles.h"
+#include "wordindex/WordWheelWriters.h"
 #include "wordindex/tests/support/IndexFileBuilder.h"
 #include "wordindex/tests/support/WordIndexTestSupport.h"
 
@@ -278,4 +280,66 @@ TEST(IndexFolders, DeleteFolderTreeRemovesEverythingItCanAndNeverFollowsALink)
     EXPECT_FALSE(CCreateSearchDB::DeleteFolderTree(tree));
     EXPECT_TRUE(fs::exists(tree + "/a/b/stuck"));
     EXPECT_FALSE(fs::exists(tree + "/a/b/free"));
+}
+
+TEST(IndexFolders, DeleteFolderTreeRemovesALinkInTheFoldersPlaceAsALink)
+{
+    TestFolder dir;
+    witest::WriteIndexFolder(dir / "outside/", {{"text.idx", "theirs"}});
+    for (const std::string& name : {std::string("copy"), std::string("copy/")}) {
+        fs::create_directory_symlink(dir / "outside", dir / "copy");
+        EXPECT_TRUE(CCreateSearchDB::DeleteFolderTree(dir / name)) << name;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "copy"))) << name;
+        EXPECT_EQ("theirs", witest::ReadIndexFile(dir / "outside/text.idx")) << name;
+        EXPECT_EQ(13u, Entries(dir / "outside/").size()) << name;
+    }
+}
+
+// Every writer of an index file meets a link at its name: refused with the reason logged, the
+// link and its target as they were.
+TEST(IndexFolders, NoIndexFileIsWrittenThroughALink)
+{
+    TestFolder dir;
+    CLogScope log;
+    const std::string folder = dir / "9/", outside = dir / "outside";
+    fs::create_directories(folder);
+    fs::create_directories(outside + "/folder");
+    witest::WriteIndexFile(outside + "/file", "theirs");
+    auto plant = [&](const std::string& name) {
+        std::error_code ignored;
+        fs::remove(folder + name, ignored);
+        fs::create_symlink(outside + "/file", folder + name);
+        return folder + name;
+    };
+    auto refused = [&](const std::string& path) {
+        return log.Count("Refused to write " + path + ": it is a symbolic link", CXLOG_ERROR);
+    };
+
+    const std::string text = plant("text.idx");
+    EXPECT_FALSE(CCreateSearchFiles::CreateIndexFiles(folder));
+    EXPECT_EQ(1, refused(text));
+
+    CMemoryMapFile mapped;
+    EXPECT_FALSE(mapped.Create(plant("1.wix"), 64, true, false));
+    EXPECT_FALSE(mapped.OpenResize(plant("2.wix"), 64));
+    EXPECT_FALSE(mapped.OpenReadWrite(plant("3.wix")));
+    EXPECT_FALSE(mapped.OpenAppend(plant("4.wir"), false));
+    EXPECT_EQ(1, refused(folder + "4.wir"));
+
+    std::string error;
+    EXPECT_FALSE(AppendFileBytes(plant("5.wir"), "rows", true, error));
+    EXPECT_NE(std::string::npos, error.find("symbolic link")) << error;
+
+    plant("7.idz");
+    CWordWheelFileWriter wheel(folder, 7, 1, 1);
+    EXPECT_FALSE(wheel.OpenForWrite());
+    EXPECT_EQ(1, refused(folder + "7.idz"));
+
+    EXPECT_EQ("theirs", witest::ReadIndexFile(outside + "/file"));
+    EXPECT_TRUE(fs::is_symlink(folder + "text.idx"));
+
+    // A link in the place of the folder itself: its target gets no index files.
+    fs::create_directory_symlink(outside + "/folder", dir / "10");
+    EXPECT_FALSE(CCreateSearchFiles::CreateIndexFiles(dir / "10/"));
+    EXPECT_TRUE(fs::is_empty(outside + "/folder"));
 }

@@ -83,7 +83,7 @@ TEST(SearchAgreement, EachOperatorFindsTheDocumentsFts5AndXapianFind)
     sqlite3_finalize(insert);
     xapian.commit();
 
-    const std::string w0 = WordOf(0), w1 = WordOf(1), w2 = WordOf(2), w5 = WordOf(5), w9 = WordOf(9),
+    const std::string w0 = WordOf(0), w1 = WordOf(1), w2 = WordOf(2), w5 = WordOf(5), w9 = WordOf(9), w3 = WordOf(3), w6 = WordOf(6),
                       rare = WordOf(55), prefix = "z"; // zq and zbq
     const struct {
         std::string ours, fts;
@@ -100,6 +100,13 @@ TEST(SearchAgreement, EachOperatorFindsTheDocumentsFts5AndXapianFind)
         // Ours counts the distance in words, Xapian's window in positions, FTS5 the words between.
         {w5 + " /3 " + w9, "NEAR(" + w5 + " " + w9 + ", 2)", Near(Q::OP_NEAR, {w5, w9}, 4)},
         {prefix + "!", prefix + "*", Q(Q::OP_WILDCARD, prefix)},
+        // An implicit OR beside a parenthesis stands outside the group, after a phrase too.
+        {"(" + w6 + " & \"" + w1 + " " + w0 + "\") " + w3,
+         "(" + w6 + " AND \"" + w1 + " " + w0 + "\") OR " + w3,
+         Q(Q::OP_OR, Q(Q::OP_AND, Q(w6), Near(Q::OP_PHRASE, {w1, w0}, 2)), Q(w3))},
+        {w3 + " (\"" + w1 + " " + w0 + "\" & " + w6 + ")",
+         w3 + " OR (\"" + w1 + " " + w0 + "\" AND " + w6 + ")",
+         Q(Q::OP_OR, Q(w3), Q(Q::OP_AND, Near(Q::OP_PHRASE, {w1, w0}, 2), Q(w6)))},
     };
     for (const auto& t : cases) {
         CSearchResultSet results;

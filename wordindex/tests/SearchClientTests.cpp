@@ -420,3 +420,29 @@ TEST(SearchClient, AConversionKilledOnTheWayLeavesNoShortWheel)
     ASSERT_NE(nullptr, client.GetWordWheelResultSet(2, false));
     EXPECT_EQ(44u, fs::file_size(wheel + "2.idz"));
 }
+
+// A converted wheel or the words-per-file default meets a link at its name: neither is written
+// in its place, and the link's target stays as it was.
+TEST(SearchClient, NothingIsWrittenInPlaceOfALink)
+{
+    TestFolder dir;
+    const std::string main = MakeIndex(dir);
+    const std::string wheel = main + "wheel.0/";
+    CLogScope log;
+    TestFolder::Write(dir / "theirs", "not XML");
+    fs::create_symlink(dir / "theirs", main + "WordsPerFile.xml");
+    CSearchClient client;
+    ASSERT_EQ(ESCR_OK, client.Open(main, false, nullptr));
+    EXPECT_EQ(16u, client.GetWordsPerRawFile());
+    EXPECT_TRUE(fs::is_symlink(main + "WordsPerFile.xml"));
+    EXPECT_EQ(1, log.Count("Refused to write " + main + "WordsPerFile.xml: it is a symbolic link", CXLOG_ERROR));
+
+    client.InitSearch();
+    witest::WriteIndexFile(wheel + "2.idx", witest::WordWheelRow(1, 5, 30, 0, 0));
+    fs::create_symlink(dir / "absent", wheel + "2.idz");
+    EXPECT_EQ(nullptr, client.GetWordWheelResultSet(2, false));
+    EXPECT_EQ(1, log.Count("Refused to write " + wheel + "2.idz: it is a symbolic link", CXLOG_ERROR));
+    EXPECT_TRUE(fs::is_symlink(wheel + "2.idz"));
+    EXPECT_FALSE(fs::exists(dir / "absent"));
+    EXPECT_EQ("not XML", ReadFile(dir / "theirs"));
+}

@@ -67,6 +67,11 @@ TEST_F(SearchExecution, OperatorsCountTheirHits)
         {"a % b", 1},   // a of document 2 only
         {"b % a", 1},
         {"(a % b) c", 2},
+        {"a % a", 0},
+        {"a BUT NOT a", 0},
+        {"a AND NOT a", 0}, // not AND with the word "not"
+        {"a and not b", 1},
+        {"\"a and not\" b", 2}, // inside quotes the words stay words
         {"appl!", 2},
         {"appl*", 2},
         {"a*", 0},      // one character more: no word of two letters begins with a

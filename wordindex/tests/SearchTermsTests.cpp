@@ -145,6 +145,12 @@ TEST(SearchTerms, TreesGroupByPrecedence)
         {"\"a b c\"", "(a ADJ(1) (b ADJ(1) c))"},
         {"a & (b & c)", "(a AND (b AND@1 c))"},
         {"(a & b) & c", "((a AND@1 b) AND c)"},
+        // An implicit OR beside a group stands outside it, after a phrase as after a word.
+        {"(gq & \"bq aq\") dq", "((gq AND@1 (bq ADJ(1)@1 aq)) OR dq)"},
+        {"(gq & bq) dq", "((gq AND@1 bq) OR dq)"},
+        {"dq (\"bq aq\" & gq)", "(dq OR ((bq ADJ(1)@1 aq) AND@1 gq))"},
+        {"\"bq aq\" (gq & dq)", "((bq ADJ(1) aq) OR (gq AND@1 dq))"},
+        {"(a (b \"c d\")) e", "((a OR@1 (b OR@2 (c ADJ(1)@2 d))) OR e)"},
         {"a", "a"},
     };
     for (const auto& c : cases)
@@ -156,6 +162,8 @@ TEST(SearchTerms, ConnectorWordsOnlyOutsideQuotes)
     EXPECT_EQ("A & B", SearchTerms::ReplaceConnectorWords("a and b"));
     EXPECT_EQ("A B", SearchTerms::ReplaceConnectorWords("a OR b"));
     EXPECT_EQ("\"A AND B\" & C", SearchTerms::ReplaceConnectorWords("\"a and b\" and c"));
+    EXPECT_EQ("A % B & C", SearchTerms::ReplaceConnectorWords("a and not b and c"));
+    EXPECT_EQ("\"A AND NOT B\" % C", SearchTerms::ReplaceConnectorWords("\"a and not b\" and not c"));
     // An unpaired quote opens no stretch.
     EXPECT_EQ("\"A & B", SearchTerms::ReplaceConnectorWords("\"a and b"));
     EXPECT_EQ("A % B", SearchTerms::ReplaceConnectorWords("a but not b"));

@@ -14,9 +14,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace casedatatest {
 
@@ -39,6 +43,7 @@ protected:
         writer.EncryptText(m_password, password);
         ASSERT_TRUE(writer.WriteLoginInfo(m_server, login, password, false));
         CString catalog(("Import_" + std::to_string(getpid()) + "_" + std::to_string(++s_cases)).c_str());
+        m_caseCatalog = catalog.str();
         m_dataPath = Temp() + "/case/Case.mdf";
         std::filesystem::create_directories(Temp() + "/case");
         CKestrinDB maker;
@@ -51,6 +56,7 @@ protected:
     }
     void TearDown() override
     {
+        CKestrinDataUtility::SetImportStepHook(nullptr);
         utility.reset();
         database.Close();
         if (CTXSessionMgr* manager = ZelGetSessionMgr())
@@ -128,9 +134,85 @@ protected:
         ASSERT_TRUE(database.ExecuteSQL(std::string("DROP TABLE ") + table + (IsPg() ? " CASCADE" : "")));
     }
 
+    // The case opened once more, on a connection of its own.
+    bool OpenCase(CKestrinDB& other)
+    {
+        UpgradeCallbackPtr none;
+        return other.Open(m_user.c_str(), m_password.c_str(), m_caseCatalog.c_str(), m_server.c_str(), false,
+                          m_dataPath.c_str(), "Case", true, none);
+    }
+    // Runs the import in a process of its own with a case connection of its own, which dies
+    // (as a killed program would) when the import is about to begin the step. True when the
+    // import reached the step.
+    bool KilledAt(const std::string& step, const std::function<void(CKestrinDataUtility&)>& import)
+    {
+        const pid_t child = fork();
+        if (child < 0)
+            return false;
+        if (child == 0) {
+            CKestrinDataUtility::SetImportStepHook([&](const char* at) {
+                if (step == at)
+                    _exit(0);
+            });
+            CKestrinDB own;
+            if (!OpenCase(own))
+                _exit(2);
+            CKestrinDataUtility killed(&own);
+            import(killed);
+            _exit(3); // the step was never reached
+        }
+        int status = 0;
+        return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    // The journals of imports under way (or killed) in the case's content folder.
+    std::vector<std::string> Journals()
+    {
+        std::vector<std::string> found;
+        for (const auto& e : std::filesystem::directory_iterator(database.GetCaseFolder()))
+            if (e.path().extension() == ".importing")
+                found.push_back(e.path().string());
+        return found;
+    }
+    // What imports left that nothing names: a file of the transcripts or video folder whose GUID
+    // no transcript has, a transcript whose file is missing, a journal, a temporary file of an
+    // import.
+    std::vector<std::string> Unnamed()
+    {
+        std::vector<std::string> unnamed = Journals();
+        auto hasRow = [&](const std::string& guid) {
+            return Count("SELECT COUNT(*) FROM Transcript WHERE GUID = '" + guid + "'") == 1;
+        };
+        for (const char* kind : {"Transcripts", "Video"}) {
+            const std::filesystem::path folder = database.GetCaseFolder() + "/" + kind;
+            if (!std::filesystem::is_directory(folder))
+                continue;
+            const std::string extension = std::string(kind) == "Video" ? ".xml" : ".ptx";
+            for (const auto& e : std::filesystem::directory_iterator(folder))
+                if (e.path().extension() != extension || e.path().stem().string().size() != 36 ||
+                    !hasRow(e.path().stem().string()))
+                    unnamed.push_back(e.path().string());
+        }
+        CTranscriptQuerySet rows(ContentFaceOf(&database), CTranscriptQuerySet::RowArgs(), CTranscriptQuerySet::eAll);
+        rows.ForEach([&](CTranscriptRecord* row) {
+            const std::string file = database.GetTranscriptPath(row->GetGuid().str(), false);
+            if (!std::filesystem::exists(file))
+                unnamed.push_back("missing " + file);
+        });
+        for (const char* prefix : {"~qv", "~Ks"})
+            for (const std::string& temp : TempFilesNamed(prefix))
+                unnamed.push_back(temp);
+        return unnamed;
+    }
+    static std::filesystem::perms ModeOf(const std::string& path)
+    {
+        return std::filesystem::status(path).permissions() & std::filesystem::perms::all;
+    }
+    static constexpr std::filesystem::perms kOwnerOnly =
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+
     CKestrinDB database;
     std::unique_ptr<CKestrinDataUtility> utility;
-    std::string m_dataPath;
+    std::string m_dataPath, m_caseCatalog;
     std::string m_oldTmpDir;
     static inline int s_cases = 0;
 };

@@ -105,6 +105,8 @@ TEST_P(TextImport, ATextBecomesACaseTranscriptWithRecordEventAndEntriesAtPrinted
     ASSERT_EQ(r.guid.size(), 36u);
     EXPECT_EQ(r.guid, CString(r.guid.c_str()).MakeLower().str());
     EXPECT_EQ(r.path, database.GetTranscriptPath(r.guid, false));
+    EXPECT_EQ(ModeOf(r.path), kOwnerOnly);
+    EXPECT_EQ(Unnamed(), std::vector<std::string>{});
     CTXFile file;
     ASSERT_TRUE(file.Open(r.path.c_str(), nullptr));
     EXPECT_EQ(file.GetPageCount(), 3);
@@ -215,17 +217,21 @@ TEST_P(TextImport, EachFailureIsReportedThreeWaysAndLeavesWhatTheStepLeaves)
             fs::remove(f);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Transcript"), 0);
 
-    // The structure table cannot be written: the record stays, the answer is false.
+    // The structure table cannot be written: the record goes with its entries, and so do the
+    // transcript file and the body file.
     errors.reports.clear();
     utility->ClearErrors();
     DropTable("Structure");
-    r = Import(Write("smith.txt", Pages(1, 1)));
+    r = Import(Write("smith.txt", Pages(1, 1)), "A note");
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.id, 0u);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM Transcript WHERE TranscriptId = " + std::to_string(r.id)), 1);
+    EXPECT_EQ(r.id, 0u);
+    EXPECT_EQ(r.path, "");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Transcript"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM TVRItemNote"), 0);
     EXPECT_EQ(errors.reports, (std::vector<std::pair<int, std::string>>{{4, ""}}));
     EXPECT_EQ((*utility->GetErrors())[0], "Unable to save structure entries for transcript /'Smith Day 1/'.");
-    EXPECT_TRUE(fs::exists(r.path)) << "the transcript file stays in the case";
+    EXPECT_TRUE(fs::is_empty(database.GetTranscriptsFolder()));
+    EXPECT_EQ(Unnamed(), std::vector<std::string>{});
 }
 
 TEST_P(TextImport, WithoutADatabaseNothingHappens)
@@ -259,6 +265,60 @@ TEST_P(TextImport, ALegacyTextIsNumberedByItsIndexAndReportsProgressOnce)
     EXPECT_EQ(file.GetPageNumber(1), 8);
     file.Release();
     EXPECT_EQ(Value("SELECT Name FROM Transcript WHERE TranscriptId = " + std::to_string(r.id)), "Old");
+}
+
+// An import killed before any of its steps leaves a journal naming what it makes; the next
+// import into the case finishes it (its record was committed) or takes it back, so the retry
+// succeeds with one transcript, its entries and note once, and nothing that no record names.
+TEST_P(TextImport, AnImportKilledAtAnyStepIsFinishedOrTakenBackByTheRetry)
+{
+    const std::string text = Write("smith.txt", Pages(2, 105));
+    for (const bool legacy : {false, true}) {
+        long transcripts = Count("SELECT COUNT(*) FROM Transcript");
+        for (const char* step : {"body", "conversion", "working file", "record", "entries", "note", "commit", "file",
+                                 "end"}) {
+            SCOPED_TRACE(std::string(step) + (legacy ? " (legacy)" : ""));
+            auto import = [&](CKestrinDataUtility& on, CErrors& reports, CExhibits* exhibits) {
+                SResult r;
+                on.SetInterfaces(nullptr, nullptr);
+                r.ok = on.AddAsciiTranscript(text.c_str(), "Smith Day 1", "A note", 0x07D2030F, 0x0E1E, r.path, r.guid,
+                                             r.id, 105, 25, nullptr, 100, "Importing", exhibits, &reports, legacy);
+                return r;
+            };
+            ASSERT_TRUE(KilledAt(step, [&](CKestrinDataUtility& killed) {
+                CErrors ignored;
+                import(killed, ignored, nullptr);
+            }));
+            EXPECT_EQ(Journals().size(), 1u) << "the intent was on disk before the step";
+            EXPECT_EQ(TempFiles().size(), std::string(step) == "body" ? 0u : 1u) << "the body file is left";
+            const bool committed = std::string(step) == "file" || std::string(step) == "end";
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM Transcript"), transcripts + (committed ? 1 : 0));
+
+            CItemEvents events;
+            CExhibits exhibits;
+            utility->ClearErrors();
+            const SResult r = import(*utility, errors, &exhibits);
+            ASSERT_TRUE(r.ok) << Errors();
+            EXPECT_EQ(Errors(), "");
+            EXPECT_TRUE(errors.reports.empty());
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM Transcript"), ++transcripts);
+            const auto record = Record(r.id);
+            ASSERT_TRUE(record);
+            EXPECT_EQ(record->GetGuid(), r.guid.c_str());
+            EXPECT_EQ(r.path, database.GetTranscriptPath(r.guid, false));
+            EXPECT_EQ(ModeOf(r.path), kOwnerOnly);
+            const std::string id = std::to_string(r.id);
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM Structure WHERE TranscriptId = " + id), legacy ? 0 : 2);
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM TVRItemNote WHERE ParentItemId IN (SELECT ItemId FROM TVRItem "
+                            "WHERE ItemType = 0 AND LegacyId = " + id + ")"),
+                      1);
+            ASSERT_EQ(events.seen.size(), 1u);
+            EXPECT_EQ(events.seen[0].id, static_cast<int32_t>(r.id));
+            EXPECT_EQ(exhibits.added, (std::vector<std::pair<int, std::string>>{{static_cast<int>(r.id), r.path}}));
+            EXPECT_EQ(Unnamed(), std::vector<std::string>{});
+        }
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM TVRItemNote"), Count("SELECT COUNT(*) FROM Transcript"));
 }
 
 TAVREL_ENGINE_SUITE(TextImport);

@@ -73,8 +73,10 @@ protected:
         if (!IsSkipped())
             utility->SetInterfaces(nullptr, nullptr);
     }
-    // A transcript file of the pages, titled "Day One", with the fixed GUID.
-    std::string MakePtx(const std::string& name, int pages = 2, int32_t status = 0x200, const char* note = "")
+    // A transcript file of the pages, titled "Day One", with the fixed GUID (its last byte
+    // given).
+    std::string MakePtx(const std::string& name, int pages = 2, int32_t status = 0x200, const char* note = "",
+                        unsigned char last = kGuid[15])
     {
         const std::string text = Temp() + "/" + name + ".txt", body = Temp() + "/" + name + ".body",
                           ptx = Temp() + "/" + name + ".ptx";
@@ -90,6 +92,7 @@ protected:
         aux.m_pszDocLevelNote = note;
         aux.m_nStatus = status;
         std::memcpy(aux.m_guid.data(), kGuid, 16);
+        aux.m_guid[15] = last;
         CRawTXFile writer(GetThemeManager(false));
         EXPECT_TRUE(writer.FinalizeTranscript(body.c_str(), ptx.c_str(), 1, aux, false, nullptr, false));
         return ptx;
@@ -154,10 +157,89 @@ TEST_P(TranscriptImport, ATranscriptFileBecomesACaseTranscriptWithItsStructureAn
     EXPECT_EQ(queued.seen[0].m_strGuid, kGuidText);
     EXPECT_EQ(queued.seen[0].m_strText, "Day One");
     EXPECT_EQ(queued.seen[0].m_nVideoAdded, 0);
+    EXPECT_EQ(ModeOf(inCase), kOwnerOnly);
+    EXPECT_EQ(Unnamed(), std::vector<std::string>{});
+}
 
-    // Outside a bundle the GUID is not looked up: a second import is a second record.
-    ASSERT_TRUE(Add(ptx, nullptr, "Again"));
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM Transcript"), 2);
+TEST_P(TranscriptImport, ATranscriptTheCaseHoldsIsRefusedAndNothingIsAdded)
+{
+    const std::string ptx = MakePtx("day1", 2, 0x200, "The note");
+    const std::string video = Temp() + "/sync.xml";
+    std::ofstream(video) << "<Transcript/>";
+    uint32_t id = 0;
+    ASSERT_TRUE(Add(ptx, nullptr, nullptr, nullptr, video.c_str(), &id)) << Errors();
+    utility->FlushEvents();
+    const std::string inCase = database.GetTranscriptPath(kGuidText, false);
+    const std::string stored = Slurp(inCase);
+    auto counts = [&] {
+        return std::vector<long>{Count("SELECT COUNT(*) FROM Transcript"), Count("SELECT COUNT(*) FROM Structure"),
+                                 Count("SELECT COUNT(*) FROM TVRItem"), Count("SELECT COUNT(*) FROM TVRItemNote")};
+    };
+    const auto before = counts();
+    const auto temps = TempFiles();
+
+    // Again, under another name and with another video file: the case says it has it.
+    std::ofstream(video) << "<Transcript>other</Transcript>";
+    uint32_t again = 77;
+    EXPECT_TRUE(Add(ptx, nullptr, "Again", nullptr, video.c_str(), &again));
+    EXPECT_EQ(Errors(), "Sorvet file \"" + ptx + "\" is already in the case. Transcript not imported.|");
+    EXPECT_EQ(again, 77u);
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(utility->GetQueuedEventCount(), 0u);
+    EXPECT_EQ(Value("SELECT Name FROM Transcript"), "Day One");
+    EXPECT_TRUE(Slurp(inCase) == stored);
+    EXPECT_EQ(Slurp(database.GetVideoPath(kGuidText)), "<Transcript/>");
+    EXPECT_EQ(TempFiles(), temps);
+    EXPECT_EQ(Unnamed(), std::vector<std::string>{});
+}
+
+// An import killed before any of its steps leaves a journal naming what it makes; the next
+// import into the case finishes it (its record was committed) or takes it back, so the retry
+// succeeds with one transcript, its entries, note and video file once, and nothing that no
+// record names.
+TEST_P(TranscriptImport, AnImportKilledAtAnyStepIsFinishedOrTakenBackByTheRetry)
+{
+    const std::string video = Temp() + "/sync.xml";
+    std::ofstream(video) << "<Transcript/>";
+    const char* steps[] = {"copy", "video", "working file", "record", "entries", "note", "commit", "file", "end"};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const std::string step = steps[i];
+        SCOPED_TRACE(step);
+        // A transcript of its own GUID for each round.
+        const std::string ptx = MakePtx("day" + std::to_string(i), 2, 0x200, "The note", static_cast<unsigned char>(i));
+        ASSERT_TRUE(KilledAt(step, [&](CKestrinDataUtility& killed) {
+            killed.SetInterfaces(nullptr, nullptr);
+            killed.AddTranscript(ptx.c_str(), video.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        }));
+        EXPECT_EQ(Journals().size(), 1u) << "the intent was on disk before the step";
+        EXPECT_EQ(TempFiles().size(), step == "copy" ? 0u : 1u) << "the copy is left";
+        const bool committed = step == "file" || step == "end";
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM Transcript"), static_cast<long>(i) + (committed ? 1 : 0));
+
+        utility->ClearErrors();
+        uint32_t id = 0;
+        std::string guid;
+        ASSERT_TRUE(Add(ptx, nullptr, nullptr, nullptr, video.c_str(), &id, &guid));
+        EXPECT_EQ(Errors(), "");
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM Transcript"), static_cast<long>(i) + 1);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM Transcript WHERE GUID = '" + guid + "'"), 1);
+        const std::string where = " WHERE TranscriptId = " + std::to_string(id);
+        EXPECT_EQ(Count("SELECT HasVideo FROM Transcript" + where), 1);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM Structure" + where), 2);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM TVRItemNote WHERE ParentItemId IN (SELECT ItemId FROM TVRItem WHERE "
+                        "ItemType = 0 AND LegacyId = " + std::to_string(id) + ")"),
+                  1);
+        const std::string inCase = database.GetTranscriptPath(guid, false);
+        EXPECT_TRUE(Slurp(inCase) == Slurp(ptx));
+        EXPECT_EQ(ModeOf(inCase), kOwnerOnly);
+        EXPECT_EQ(Slurp(database.GetVideoPath(guid)), "<Transcript/>");
+        CQueued queued;
+        utility->FlushEvents();
+        ASSERT_EQ(queued.seen.size(), 1u);
+        EXPECT_EQ(queued.seen[0].m_nContentId, static_cast<int32_t>(id));
+        EXPECT_EQ(queued.seen[0].m_nVideoAdded, 1);
+        EXPECT_EQ(Unnamed(), std::vector<std::string>{});
+    }
 }
 
 TEST_P(TranscriptImport, AGivenNameAndAnInvalidDateAndAVideoFile)

@@ -144,6 +144,12 @@ TEST(TextHelpers, FilesTextAndUniqueNames)
     write("doc (2).txt", "x");
     MakeUniqueFileName(unique, home.File("doc.txt").c_str());
     EXPECT_EQ(unique, home.File("doc (3).txt"));
+    // Every numbered name taken: the search ends at its bound with no name.
+    write("full", "x");
+    for (int n = 2; n < 2 + kUniqueFileNameTries; ++n)
+        write(("full (" + std::to_string(n) + ")").c_str(), "x");
+    MakeUniqueFileName(unique, home.File("full").c_str());
+    EXPECT_TRUE(unique.empty()) << unique;
 }
 
 TEST(TextHelpers, TrimmingAndLetterCase)

@@ -70,12 +70,17 @@ std::vector<CatalogEntry> ReadUnlocked(const std::string& folder)
 
 void CheckListable(const std::string& text, const char* what)
 {
-    if (text.empty() || text.find_first_of("\t\r\n", 0) != std::string::npos || text.find('\0') != std::string::npos)
+    if (!IsListable(text))
         throw ComError(E_INVALIDARG, std::string("The ") + what + " '" + text +
                                          "' cannot be listed by the embedded server (empty, or holding a tab or a line break).");
 }
 
 } // namespace
+
+bool IsListable(const std::string& text)
+{
+    return !text.empty() && text.find_first_of("\t\r\n", 0) == std::string::npos && text.find('\0') == std::string::npos;
+}
 
 std::vector<CatalogEntry> ParseCatalogList(const std::string& text, const std::string& folder)
 {

@@ -23,6 +23,9 @@ struct CatalogEntry {
     std::string file; // absolute path
 };
 
+// Whether the list can hold the text as a catalog name or a file: not empty, no tab, line break
+// or zero byte.
+bool IsListable(const std::string& text);
 // The text of the list and its entries, a file inside the folder by its name. Parsing raises a
 // ComError for a damaged list, formatting for an entry the list cannot hold.
 std::vector<CatalogEntry> ParseCatalogList(const std::string& text, const std::string& folder);

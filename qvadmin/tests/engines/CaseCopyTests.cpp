@@ -2,6 +2,7 @@
 // that opens with the source's rows and content files, a refused lock that stops the rest, an
 // existing project file of the generated name, and every step made to fail in turn leaving
 // nothing behind with the source unchanged.
+#include "CorvantisDB/creation/CCreationIntent.h"
 #include "fileutil/progress/ProcessInformationMgr.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "qvadmin/cases/CCaseManagement.h"
@@ -121,7 +122,7 @@ protected:
     {
         int n = 0;
         for (const auto& item : fs::directory_iterator(m_folder))
-            n += item.path().extension() == ".copying";
+            n += item.path().extension() == CCreationIntent::kSuffix;
         return n;
     }
 
@@ -259,6 +260,12 @@ TEST_P(CaseCopy, ACopyKilledAtAnyStepIsTakenBackByTheNextCopy)
         ASSERT_TRUE(WIFEXITED(status));
         ASSERT_EQ(WEXITSTATUS(status), 0);
         EXPECT_EQ(admintest::Slurp(m_path), m_sourceProject);
+        // What the killed copy made is named: its database by its intent or its record.
+        if (DatabaseExists(name)) {
+            EXPECT_TRUE(!CaseNamed(name).IsEmpty() ||
+                        admintest::IntentNotes((m_folder / (name + ".qvs")).string(), CCreationIntent::kCatalog, name))
+                << "the killed copy's database is named";
+        }
         // The killed copy's lease on the source runs out (30 seconds, here at once).
         BuilderExec("UPDATE QVCASEUSER SET CU_DATE = CU_DATE - 3600 WHERE CU_CUID = " +
                     std::to_string(m_source.ToULong()));
@@ -338,25 +345,29 @@ TEST_P(CaseCopy, ASingleCopyFillsTheCaseTheDialogMadeOrRemovesIt)
     }
 }
 
-TEST_P(CaseCopy, AJournalNamesOnlyWhatACopyOfItsOwnNameMakes)
+TEST_P(CaseCopy, AnIntentNamesOnlyWhatACopyOfItsOwnNameMakes)
 {
-    // Journals written by someone else's hand into the case folder: one of the copy's name that
-    // names other things, one of another name.
+    // Intents written by someone else's hand into the case folder: one of the copy's name that
+    // names other things (another project, its folder, the source's database and record), one
+    // of another name.
     const std::string owner = m_source.ToBase32String();
-    std::ofstream(m_folder / "Other.qvs") << "other";
+    const std::string server = m_doc->GetSConnect()->GetFormattedHost(true, true);
+    const std::string other = (m_folder / "Other.qvs").string();
+    std::ofstream(other) << "other";
     fs::create_directories(m_folder / "Other.dir");
-    std::ofstream(m_folder / (m_title + " - Copy.qvs.copying"))
-        << "source\t" << owner << "\nproject file\t" << (m_folder / "Other.qvs").string() << "\nfolder\t"
-        << (m_folder / "Other.dir").string() << "\ndatabase\t" << m_database << "\n";
-    std::ofstream(m_folder / "Other.qvs.copying")
-        << "source\t" << owner << "\nproject file\t" << (m_folder / "Other.qvs").string() << "\n";
+    std::ofstream(m_folder / (m_title + " - Copy.qvs" + CCreationIntent::kSuffix))
+        << "source\t" << owner << "\nserver\t" << server << "\ncatalog\t" << m_database
+        << "\nrecord name\tSmith\nrecord\t" << m_path << "\nfile\t" << other << "\nfolder\t"
+        << (m_folder / "Other.dir").string() << "\n";
+    std::ofstream(other + CCreationIntent::kSuffix) << "source\t" << owner << "\nfile\t" << other << "\n";
     ProcInfoMgmt::CCaseProcInfoMgr results;
     ASSERT_TRUE(CCaseManagement::CopyQuorvaneCaseDatabase(m_doc.get(), Entry(m_source), &results, nullptr));
     EXPECT_EQ(Results(results).back().title, "Smith was successfully copied as " + m_title + " - Copy.");
-    EXPECT_TRUE(fs::exists(m_folder / "Other.qvs"));
+    EXPECT_TRUE(fs::exists(other));
     EXPECT_TRUE(fs::exists(m_folder / "Other.dir"));
-    EXPECT_TRUE(fs::exists(m_folder / "Other.qvs.copying")) << "not a journal of this source's copies";
+    EXPECT_TRUE(fs::exists(other + CCreationIntent::kSuffix)) << "not an intent of this source's copies";
     EXPECT_TRUE(DatabaseExists(m_database));
+    EXPECT_TRUE(Cases()->FindByUID(m_source)) << "the source's record stays";
     EXPECT_EQ(CopyMarks(m_path), 3);
 }
 

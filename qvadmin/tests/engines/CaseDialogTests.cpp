@@ -2,6 +2,8 @@
 // a name fills in, the refusals of OK, a new case made whole (case file, database, record,
 // project file) or not at all, the question of a folder on no network share, the hosted
 // layout and names, and the edit of a case's record and project file.
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
+#include "CorvantisDB/creation/CCreationIntent.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/core/CQVProjectFile.h"
@@ -16,6 +18,8 @@
 #include "qvadmin/tests/support/FakeHostedServices.h"
 
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using QVFC::LIdent;
@@ -209,6 +213,81 @@ TEST_P(CaseDialog, ARecordThatCannotBeAddedLeavesNothing)
     EXPECT_EQ(Boxes(), std::vector<std::string>{"The case could not be added to the database at this time."});
     EXPECT_TRUE(NothingMade());
     EXPECT_FALSE(DatabaseExists(title)) << "the database goes with the case file";
+}
+
+// A new case killed at any step of its making blocks nothing and leaves nothing that nothing
+// names: its database is named by the case's intent or its record, a record never names a
+// project file that does not name the database, and the next try at the same place makes the
+// one case.
+TEST_P(CaseDialog, ANewCaseKilledAtAnyStepIsMadeByTheNextTry)
+{
+    for (const char* step : {"case file", "database", "tables", "case database", "case project file", "case record",
+                             "case whole"}) {
+        SCOPED_TRACE(step);
+        const std::string title = NewCatalog("Kill");
+        m_catalogs.push_back(title + "1"); // should a try take another name
+        const std::string project = (m_share / (title + ".qvs")).string();
+        const std::string location = "\\\\srv\\cases\\" + title + ".qvs";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::unique_ptr<CAdminDoc> doc = ChildDocument();
+            const std::string at = step;
+            CCorvantisDBCreator::SetStepHook([&](const char* now) {
+                if (now == at)
+                    _exit(0); // dies there, as a killed program would
+            });
+            CCaseDlgLogic dialog(doc.get(), nullptr, CCaseDlgLogic::kCaptionNew);
+            if (!dialog.OnInitDialog())
+                _exit(4);
+            dialog.m_strName = title;
+            dialog.m_strPath = "\\\\srv\\cases\\";
+            dialog.OnChangeName();
+            dialog.OnOK();
+            _exit(5); // the step was never reached
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+
+        std::vector<QVDB::SCaseEntry> all;
+        Cases()->GetCases(all);
+        const QVDB::SCaseEntry* record = nullptr;
+        for (const auto& entry : all)
+            if (entry.m_strName == title)
+                record = &entry;
+        if (DatabaseExists(title)) {
+            EXPECT_TRUE(admintest::IntentNotes(project, CCreationIntent::kCatalog, title) ||
+                        (record && record->m_strCatalog == title))
+                << "the database is named";
+        }
+        if (record) {
+            EXPECT_EQ(std::string(record->m_strLocation), location);
+            CQVProjectFile written;
+            ASSERT_TRUE(written.Read(project)) << "a record names a whole project file";
+            auto* source = dynamic_cast<CQVDataSqlServer*>(written.GetDataSource());
+            ASSERT_TRUE(source);
+            EXPECT_EQ(source->GetCatalog(), title);
+        }
+
+        // The next try at the same place.
+        auto again = NewDialog(title, "\\\\srv\\cases\\");
+        ASSERT_EQ(again->OnOK(), CCaseDlgLogic::eOk) << ::testing::PrintToString(Boxes());
+        EXPECT_EQ(CasesNamed(title), 1);
+        const QVDB::SCaseEntry* made = m_doc->GetCaseEntry(again->GetEntity().m_id);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(std::string(made->m_strCatalog), title);
+        EXPECT_TRUE(DatabaseExists(title));
+        EXPECT_FALSE(DatabaseExists(title + "1")) << "no second database";
+        CQVProjectFile written;
+        ASSERT_TRUE(written.Read(project));
+        EXPECT_EQ(written.GetCaseUID(), again->GetEntity().m_id.ToBase32String());
+        EXPECT_FALSE(fs::exists(CCreationIntent::PathOf(project)));
+        CKestrinDB db;
+        EXPECT_TRUE(CCaseManagement::OpenCaseDatabaseQuietly(project.c_str(), false, &db));
+        db.Close();
+    }
 }
 
 TEST_P(CaseDialog, EditingTheRecordAndProjectFile)

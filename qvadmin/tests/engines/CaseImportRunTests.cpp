@@ -2,6 +2,8 @@
 // local instance) copied into the repository's server and entered in its case list, single and
 // batch, with a failing conversion, a refused repository entry, a stop, a missing owner, the
 // report file, the outcome texts, and kinds whose converter is not installed.
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
+#include "CorvantisDB/creation/CCreationIntent.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "legacyimport/CKestrinProjectConverter.h"
 #include "legacyimport/IQVProjectConverter.h"
@@ -16,6 +18,9 @@
 #include <functional>
 #include <optional>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using QVFC::LIdent;
@@ -325,6 +330,67 @@ TEST_P(CaseImportRun, SingleLocalCaseIsCopiedAndEntered)
     EXPECT_TRUE(m_view.results && m_view.animationStopped && m_view.finishOnly);
     EXPECT_FALSE(m_view.reportCheck);
     EXPECT_TRUE(m_run->OnQueryCancel());
+}
+
+// A single import killed at any step blocks nothing and leaves nothing that nothing names: the
+// new database is named by the case's intent or its record, the source is as it was, and the
+// next import into the same case file makes the one case.
+TEST_P(CaseImportRun, AnImportKilledAtAnyStepIsMadeByTheNextRun)
+{
+    const std::string source = MakeLocalCase("Killed");
+    const std::string sourceText = admintest::Slurp(source);
+    auto single = [&](const std::string& title, CAdminDoc* doc) {
+        SImportCaseWizState& state = NewState(false);
+        state.document = doc;
+        state.sourcePath = source;
+        state.caseName = "Killed v Jones";
+        state.destination = Dest(title);
+        state.finalName = title;
+    };
+    for (const char* step : {"database", "tables", "import project file", "import rows", "import files",
+                             "import record"}) {
+        SCOPED_TRACE(step);
+        const std::string title = NewCatalog("Imk");
+        m_catalogs.push_back(title + "1"); // should an import take another name
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::unique_ptr<CAdminDoc> doc = ChildDocument();
+            for (const LIdent& user : {m_admin, m_alice})
+                doc->GetUserEntry(user);
+            const std::string at = step;
+            CCorvantisDBCreator::SetStepHook([&](const char* now) {
+                if (now == at)
+                    _exit(0); // dies there, as a killed program would
+            });
+            single(title, doc.get());
+            RunToEnd();
+            _exit(5); // the step was never reached
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(admintest::Slurp(source), sourceText);
+        if (DatabaseExists(title)) {
+            EXPECT_TRUE(!CaseNamed(title).IsEmpty() ||
+                        admintest::IntentNotes(Dest(title), CCreationIntent::kCatalog, title))
+                << "the new database is named";
+        }
+
+        single(title, m_doc.get());
+        ASSERT_NO_FATAL_FAILURE(RunToEnd());
+        EXPECT_EQ(Entries(), (std::vector<SEntry>{{3, "The case was successfully imported."}}));
+        EXPECT_EQ(BuilderScalar("SELECT COUNT(*) FROM QVCASE WHERE C_NAME = '" + title + "'"), 1);
+        const auto theCase = Cases()->FindByUID(CaseNamed(title));
+        ASSERT_TRUE(theCase);
+        EXPECT_EQ(std::string(theCase->GetCatalog()), title);
+        EXPECT_TRUE(DatabaseExists(title));
+        EXPECT_FALSE(DatabaseExists(title + "1")) << "no second database";
+        EXPECT_FALSE(fs::exists(CCreationIntent::PathOf(Dest(title))));
+        EXPECT_EQ(admintest::Slurp(source), sourceText);
+        m_run.reset();
+    }
 }
 
 TEST_P(CaseImportRun, SingleImportWithoutOwnerStopsBeforeAnything)

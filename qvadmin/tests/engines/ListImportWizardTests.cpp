@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <set>
 
 using admintest::AdminDocTest;
@@ -29,6 +30,8 @@ public:
     LIdent CreateUser(const QVDB::SUserEntryEx& entry, const char* password, int role,
                       const std::vector<QVDB::SPermissionEntry>& permissions, const char* extra) override
     {
+        if (onCreate)
+            onCreate(entry.m_strUserName);
         if (refuse.count(entry.m_strUserName))
             throw QVDB::Exception(QVDB::Exception::eAppl, "CreateUser", refuseCode, 0, "refused");
         QVFC::TPtr<QVDB::IUserFactory> users = m_doc.GetUserFactory();
@@ -48,12 +51,16 @@ public:
     }
     LIdent CreateQuarrel(const QVDB::SQuarrelEntry& entry) override
     {
+        if (onCreate)
+            onCreate(entry.m_strName);
         QVFC::TPtr<QVDB::IQuarrelFactory> groups = m_doc.GetQuarrelFactory();
         QVFC::TPtr<QVDB::IQuarrel> group(dynamic_cast<QVDB::IQuarrel*>(groups->CreateEntity().Get()));
         group->GetName() = entry.m_strName;
         return groups->Add(group);
     }
     std::set<std::string> refuse;
+    // Called with each user's or group's name as it is made.
+    std::function<void(const std::string&)> onCreate;
     int refuseCode = 11;
     std::vector<std::string> extras;
 
@@ -242,6 +249,62 @@ TEST_P(ListImportWizard, AFailedUserJoinsNoGroupAndTheGroupIsStillMade)
     EXPECT_EQ(m_wizard->m_page4.m_rows.at(0).text, "Could not add the user zed");
 }
 
+// Cancel pressed in the progress window while a user or a group is being made: that one is
+// finished, nothing after it is made, and the last page says what was.
+TEST_P(ListImportWizard, CancelStopsAfterTheCurrentOneAndTheLastPageSaysWhatWasMade)
+{
+    struct Row {
+        const char* cancelAt;
+        std::set<std::string> users, groups;
+        const char* text;
+    } rows[] = {
+        // While users are made: no group, as its members would be missing.
+        {"oscar", {"nora", "oscar"}, {}, "The import was cancelled: 2 users and no groups were made."},
+        {"nora", {"nora"}, {}, "The import was cancelled: 1 user and no groups were made."},
+        // While groups are made: the group being made is made whole, with its members.
+        {"Imported", {"nora", "oscar", "pia"}, {"Imported"},
+         "The import was cancelled: 3 users and 1 group were made."},
+    };
+    int run = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.cancelAt);
+        // Names of their own in each run: the runs share the repository.
+        const std::string tag = std::to_string(++run);
+        auto named = [&](const std::string& name) { return name + tag; };
+        m_creator->onCreate = [&](const std::string& name) {
+            if (name == named(row.cancelAt) && !m_ui.ProgressWindows().empty())
+                m_ui.ProgressWindows().back()->cancelled = true;
+        };
+        m_model.Start();
+        ChooseFile(WriteFile("two-groups.csv", "Version,8\n"
+                                               "USER," + named("nora") + ",,North,Nora,norapass,2,1,,1,1,1,1\n"
+                                               "USER," + named("oscar") + ",,Owens,Oscar,oscarpass,4,0,,0,0,1,0\n"
+                                               "USER," + named("pia") + ",,Park,Pia,piapass12,4,0,,0,0,0,0\n"
+                                               "GROUP," + named("Imported") + "," + named("nora") + "," +
+                                               named("oscar") + "\n"
+                                               "GROUP," + named("Later") + "," + named("nora") + "\n"));
+        ASSERT_TRUE(m_model.Next());
+        EXPECT_EQ(m_model.Current(), 4) << "the last page";
+        EXPECT_EQ(row.text, m_wizard->m_page5.m_strText);
+        for (const char* name : {"nora", "oscar", "pia"})
+            EXPECT_EQ(row.users.count(name) > 0, !UserNamed(named(name)).IsEmpty()) << name;
+        for (const char* name : {"Imported", "Later"})
+            EXPECT_EQ(row.groups.count(name) > 0, m_doc->GetQuarrelNameEntry(named(name)) != nullptr) << name;
+        if (row.groups.count("Imported"))
+            EXPECT_EQ(Members(named("Imported")), (std::set<std::string>{named("nora"), named("oscar")}));
+        EXPECT_TRUE(m_wizard->m_content.m_users[0].m_strPassword.empty()) << "passwords are dropped";
+    }
+    // Run to its end, the page reads as it always did.
+    m_creator->onCreate = nullptr;
+    m_model.Start();
+    ChooseFile(WriteFile("one.csv", "USER,zed,,Zed,Zed,zedpass1,4,0,,0,0,1,0\n"));
+    ASSERT_TRUE(m_model.Next());
+    EXPECT_EQ(CImListWizardPage5::kText, m_wizard->m_page5.m_strText);
+    EXPECT_EQ("The import was cancelled: 1,203,500 users and 12 groups were made.",
+              (SImListOutcome{1203500, 12, true}).CancelledText());
+    EXPECT_EQ("", (SImListOutcome{5, 1, false}).CancelledText());
+}
+
 TEST_P(ListImportWizard, NothingTickedMakesNothingAndShowsSuccess)
 {
     const size_t users = m_doc->m_mapUsers.size(), groups = m_doc->m_mapQuarrels.size();
@@ -252,6 +315,36 @@ TEST_P(ListImportWizard, NothingTickedMakesNothingAndShowsSuccess)
     EXPECT_EQ(m_doc->m_mapUsers.size(), users);
     EXPECT_EQ(m_doc->m_mapQuarrels.size(), groups);
     EXPECT_EQ(BuilderScalar("SELECT COUNT(*) FROM QVUSER WHERE U_USERNAME = 'nora'"), 0);
+}
+
+// A name, password or member holding a NUL would be cut in the repository to another user's or
+// group's name: its line is reported with its number and nothing of it is made.
+TEST_P(ListImportWizard, ALineHoldingANulIsReportedWithItsNumberAndNothingOfItIsMade)
+{
+    using namespace std::string_literals;
+    ChooseFile(WriteFile("nul.csv", "Version,8\n"
+                                    "USER,nora,,North,Nora,norapass,2,1,,1,1,1,1\n"
+                                    "USER,zoe\0x,,Zed,Zoe,zoepass1,4,0,,0,0,1,0\n"
+                                    "USER,ugo,,Ure,Ugo,ugo\0pass,4,0,,0,0,1,0\n"
+                                    "GROUP,Imp\0orted,nora\n"
+                                    "GROUP,Imported,nora,zoe\n"s));
+    EXPECT_EQ(m_model.Current(), 1) << "the report of the warnings";
+    std::vector<std::string> lines;
+    for (const auto& row : m_wizard->m_page2.m_rows) {
+        lines.push_back(row.line);
+        if (row.line != "6") {
+            EXPECT_EQ(row.text, "The line holds a NUL character, line ignored!");
+        }
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"3", "4", "5", "6"})) << "6: zoe is not found";
+    ASSERT_TRUE(m_model.Next());
+    ASSERT_EQ(m_wizard->m_page3.m_rows.size(), 2u);
+    ASSERT_TRUE(m_model.Next());
+    EXPECT_EQ(m_model.Current(), 4);
+    EXPECT_EQ(Members("Imported"), (std::set<std::string>{"nora"}));
+    for (const char* sql : {"SELECT COUNT(*) FROM QVUSER WHERE U_USERNAME IN ('zoe', 'ugo')",
+                            "SELECT COUNT(*) FROM QVQUARREL WHERE Q_NAME = 'Imp'"})
+        EXPECT_EQ(BuilderScalar(sql), 0) << sql;
 }
 
 TAVREL_ENGINE_SUITE(ListImportWizard);

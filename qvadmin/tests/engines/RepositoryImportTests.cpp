@@ -1,6 +1,7 @@
 // The import of an older repository into a real repository on every engine: mapping of roles,
 // users and groups, the case phase with its checks, conversions and registrations, and the
 // bookkeeping that lets a later run pick up where one ended.
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "platform/devkitcx/CCXException.h"
 #include "qvadmin/tests/support/RepositoryImportFixture.h"
 
@@ -243,6 +244,31 @@ TEST_P(RepositoryImport, ASecondImportCopiesOnlyWhatAppearedSinceAndAnEmptyListS
     EXPECT_GE(LinesWith("Skipping user already in the map."), 4);
 }
 
+// An old name holding a NUL would be cut in the new repository to another name, and each of its
+// numbered names with it, so that the search for a free group name went on for ever: the user
+// and the group are left out with a message that says why, and the rest is imported.
+TEST_P(RepositoryImport, AUserOrGroupNameHoldingANulIsReportedAndLeftOut)
+{
+    using namespace std::string_literals;
+    BuildOldRepository();
+    AddOldUser("U-NUL", "eve\0x"s, "Eve", "Ellis");
+    m_old.groups.push_back({LIdent("G-NUL"), "Te\0am"s, 0, {LIdent("U-ANN")}, {}});
+    Import();
+
+    EXPECT_TRUE(NewUserNamed("ann"));
+    EXPECT_TRUE(NewGroupNamed("Team"));
+    EXPECT_FALSE(NewUserNamed("eve"));
+    EXPECT_FALSE(NewGroupNamed("Te"));
+    EXPECT_EQ(1, m_ui.Count("The import process for groups has completed."));
+    int refused = 0;
+    for (const auto& result : m_ui.results)
+        if (result.text.find("holds a NUL character") != std::string::npos) {
+            ++refused;
+            EXPECT_EQ(ProcInfoMgmt::eError, result.type) << result.text;
+        }
+    EXPECT_EQ(2, refused) << "the user and the group";
+}
+
 TEST_P(RepositoryImport, DomainModeKeepsLongPasswordsAndPadsShortOnesAndNoPasswordIsLogged)
 {
     ASSERT_TRUE(m_pBuilder->GetRepository()->AddOption(LString("AuthDomain"), LString("FIRM"), false));
@@ -438,13 +464,17 @@ std::string Describe(const importtest::SMemStore& store)
 // An import ended at any boundary of its writes, by a kill (a forked child that dies there) or
 // by an error raised there, is completed by the next run: every group with all its members,
 // every user with its business, role and permissions, every case registered once with its
-// users, no converted database left unregistered, the old repository unchanged.
+// users, no converted database left unregistered, the old repository unchanged. Inside the
+// conversion ("database", "tables": the case database made, its tables made) it is killed only.
 TEST_P(RepositoryImport, AnImportEndedAtAnyStepIsCompletedByTheNextRun)
 {
     constexpr int kUsers = 6;
     int round = 0;
-    for (const char* step : {"role", "user", "group member", "converted", "registered"}) {
+    for (const char* step : {"role", "user", "group member", "database", "tables", "converted", "registered"}) {
+        const bool inConversion = std::string(step) == "database" || std::string(step) == "tables";
         for (const bool kill : {true, false}) {
+            if (inConversion && !kill)
+                continue;
             SCOPED_TRACE(std::string(step) + (kill ? ", killed" : ", raised"));
             // A fresh old repository of its own key and names for each round.
             const std::string p = "r" + std::to_string(round++) + "-";
@@ -484,6 +514,11 @@ TEST_P(RepositoryImport, AnImportEndedAtAnyStepIsCompletedByTheNextRun)
                 ASSERT_GE(child, 0);
                 if (child == 0) {
                     OpenBuilder();
+                    if (inConversion)
+                        CCorvantisDBCreator::SetStepHook([&](const char* reached) {
+                            if (reached == std::string(step))
+                                _exit(0);
+                        });
                     m_stepHook = [&](const std::string& reached) {
                         if (reached != step)
                             return;
@@ -584,6 +619,15 @@ TEST_P(RepositoryImport, AnImportEndedAtAnyStepIsCompletedByTheNextRun)
             for (const std::string& catalog : madeBefore)
                 EXPECT_TRUE(registered.count(catalog) || !CatalogExists(catalog))
                     << catalog << " is registered or removed";
+            // A conversion names its catalog after its target's title (or that and a number when
+            // the name is taken): none of a case is left unregistered, also one killed in the
+            // making.
+            for (const SMemCase& old : m_old.cases) {
+                const std::string title = std::filesystem::path(std::string(old.entry.m_strLocation)).stem().string();
+                for (const std::string& catalog : {title, title + "1"})
+                    EXPECT_TRUE(registered.count(catalog) || !CatalogExists(catalog))
+                        << catalog << " is registered or removed";
+            }
             for (const auto& file : std::filesystem::directory_iterator(m_target)) {
                 if (file.path().extension() != ".qvs" || file.path().filename().string().rfind(p, 0) != 0)
                     continue;

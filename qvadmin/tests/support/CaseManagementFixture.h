@@ -4,6 +4,7 @@
 // temporary case folder, scripted UI services and a maker of real cases: a case database on
 // the repository's server with its project file, as the case dialog makes one.
 #include "CorvantisDB/creation/CCorvantisDBCreator.h"
+#include "CorvantisDB/creation/CCreationIntent.h"
 #include "CorvantisDB/schema/CPasswordManagement.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "kestrindb/database/CKestrinDB.h"
@@ -11,9 +12,11 @@
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace admintest {
 
@@ -25,6 +28,17 @@ inline std::string Slurp(const fs::path& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Whether the journal a killed creation of the target left notes the value under the key.
+inline bool IntentNotes(const std::string& target, const std::string& key, const std::string& value)
+{
+    CIntentJournal journal;
+    if (!journal.Adopt(CCreationIntent::PathOf(target)))
+        return false;
+    const std::vector<std::string> values = journal.Values(key);
+    journal.Release();
+    return std::find(values.begin(), values.end(), value) != values.end();
 }
 
 inline void Replace(std::string& text, const std::string& from, const std::string& to)
@@ -76,6 +90,24 @@ protected:
         return theCase.GetSourcePath();
     }
 
+    // In a forked child: a document on connections of its own (a child never shares the
+    // parent's); ends the child when the repository cannot be opened.
+    std::unique_ptr<CAdminDoc> ChildDocument()
+    {
+        m_childConnect = m_pBuilder->GetConnection();
+        NGDB::SFactoryBuilderCreate create;
+        create.pConnect = &m_childConnect;
+        m_childBuilder = QVFC::TPtr<QVDB::IFactoryBuilder>(NGDB::NewFactoryBuilder(&create));
+        if (!m_childBuilder->Init(nullptr, nullptr, false))
+            _exit(2);
+        auto doc = std::make_unique<CAdminDoc>();
+        if (!doc->UseFactoryBuilder(m_childBuilder))
+            _exit(3);
+        doc->m_businessId = m_business;
+        doc->m_adminUserId = m_admin;
+        return doc;
+    }
+
     bool DatabaseExists(const std::string& catalog)
     {
         CCorvantisDBCreator creator;
@@ -93,6 +125,8 @@ protected:
     uitest::CScriptedUIServices m_ui;
     std::unique_ptr<CAdminDoc> m_doc;
     fs::path m_folder;
+    QVDB::SConnect m_childConnect;
+    QVFC::TPtr<QVDB::IFactoryBuilder> m_childBuilder;
 };
 
 } // namespace admintest

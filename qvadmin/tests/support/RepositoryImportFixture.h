@@ -17,8 +17,9 @@
 
 namespace importtest {
 
-// Converts by making a new, empty case database with its project file at the target; a source
-// listed in failures answers its code instead.
+// Converts by making a new, empty case database with its project file at the target, as the
+// converter does: the catalog named after the target's title; a source listed in failures
+// answers its code instead.
 class CFakeConverter : public IQVProjectConverter {
 public:
     struct SCall {
@@ -26,7 +27,7 @@ public:
         std::map<LIdent, uint32_t> userMap;
         std::vector<CMiniUser> users;
     };
-    std::function<std::string()> newCatalog;
+    std::vector<std::string>* created = nullptr; // every catalog made, for the clean-up
     std::map<std::string, HRESULT> failures;
     std::map<uint32_t, uint32_t> items;
     std::vector<SCall> calls;
@@ -48,9 +49,17 @@ public:
         auto* dataSource = new CQVDataSqlServer;
         project.SetDataSource(dataSource);
         maker.PrepDataSourceForQuorvaneProject(dataSource, server.c_str());
-        CString catalog(newCatalog().c_str());
-        maker.CreateSqlServerDatabase(catalog, dataSource->GetServer().c_str(), target.c_str(),
-                                      dataSource->GetLocal(), true, false, nullptr);
+        CString catalog(project.GetName().c_str());
+        try {
+            maker.CreateSqlServerDatabase(catalog, dataSource->GetServer().c_str(), target.c_str(),
+                                          dataSource->GetLocal(), true, false, nullptr);
+        } catch (...) {
+            if (created)
+                created->push_back(catalog.str());
+            throw;
+        }
+        if (created)
+            created->push_back(catalog.str());
         dataSource->SetCatalog(catalog.str());
         made.push_back(catalog.str());
         project.Write(target, false);
@@ -126,7 +135,7 @@ protected:
         m_options.m_strTargetDir = m_target;
         m_old.repositoryId = LIdent("OLDREPO1");
         m_oldBuilder = TPtr<QVDB::IFactoryBuilder>(new CMemFactoryBuilder(m_old));
-        m_converter.newCatalog = [this] { return NewCatalog("Imported"); };
+        m_converter.created = &m_catalogs;
 
         // The new repository's firm.
         auto businesses = Factory<QVDB::IBusinessFactory>(1);

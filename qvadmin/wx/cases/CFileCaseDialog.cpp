@@ -8,8 +8,7 @@ namespace {
 std::string ShownFolder(const std::string& folder)
 {
     std::string os;
-    std::error_code error;
-    if (folder.empty() || !XOSPath(folder, os) || os.empty() || !std::filesystem::is_directory(os, error))
+    if (folder.empty() || !XOSPath(folder, os))
         return std::string();
     return os;
 }
@@ -17,8 +16,8 @@ std::string ShownFolder(const std::string& folder)
 
 CFileCaseDialog::CFileCaseDialog(wxWindow* parent, const std::string& folder, const std::string& fileName,
                                  const std::string& title)
-    : wxFileDialog(parent, wxString::FromUTF8(title), wxString::FromUTF8(ShownFolder(folder)),
-                   wxString::FromUTF8(fileName), "Secure Case (*.qvs)|*.qvs", wxFD_SAVE)
+    : CWxFileChooser(parent, title, (std::filesystem::path(ShownFolder(folder)) / fileName).string(),
+                     "Secure Case (*.qvs)|*.qvs", wxFD_SAVE, "qvs")
 {
 }
 
@@ -27,9 +26,7 @@ bool CFileCaseDialog::ChooseAccepted(std::string& chosen)
     for (;;) {
         if (ShowModal() != wxID_OK)
             return false;
-        std::string path = GetPath().utf8_string();
-        if (std::filesystem::path(path).extension().empty())
-            path += ".qvs";
+        const std::string path = ChosenPath();
         if (CCaseDlgLogic::AcceptCaseFileName(path)) {
             chosen = path;
             return true;

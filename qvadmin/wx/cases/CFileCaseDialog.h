@@ -4,9 +4,9 @@
 // returns and the dialog opens again on a refusal.
 #include "qvadmin/cases/CCaseDlgLogic.h"
 
-#include <wx/filedlg.h>
+#include "fileutil/wx/WxFileChooser.h"
 
-class CFileCaseDialog : public wxFileDialog {
+class CFileCaseDialog : public CWxFileChooser {
 public:
     // folder may be in a Windows form: it is shown through the path map.
     CFileCaseDialog(wxWindow* parent, const std::string& folder, const std::string& fileName, const std::string& title);

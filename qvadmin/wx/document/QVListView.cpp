@@ -1,5 +1,6 @@
 #include "qvadmin/wx/document/QVListView.h"
 
+#include "qvadmin/base/ListPress.h"
 #include "qvadmin/wx/base/AdminImages.h"
 
 #include "platform/devkitcx/CCXLogger.h"
@@ -10,6 +11,23 @@ QVListView::QVListView(wxWindow* parent, wxWindowID id)
     : wxListView(parent, id, wxDefaultPosition, wxDefaultSize,
                  wxLC_REPORT | wxLC_HRULES | wxLC_VRULES | wxLC_SORT_ASCENDING | wxBORDER_NONE)
 {
+    // The generic control keeps the other selected rows until the button comes up, so a drag
+    // started on a row that was not selected would carry them too.
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        event.Skip();
+        int flags = 0;
+        const long row = HitTest(event.GetPosition(), flags);
+        std::vector<int> selected;
+        for (long i = GetFirstSelected(); i >= 0; i = GetNextSelected(i))
+            selected.push_back(static_cast<int>(i));
+        const std::vector<int> deselected =
+            RowsDeselectedByPress(selected, (flags & wxLIST_HITTEST_ONITEM) ? static_cast<int>(row) : -1,
+                                  event.ShiftDown(), event.ControlDown());
+        ++m_programSelects;
+        for (int i : deselected)
+            Select(i, false);
+        --m_programSelects;
+    });
 }
 
 QVListView::~QVListView() = default;

@@ -204,27 +204,46 @@ public:
     CSummaryPanel(wxWindow* book, CImListWizardPage4& logic) : CWizardPanel(book), m_logic(logic)
     {
         auto* sizer = new wxBoxSizer(wxVERTICAL);
+        m_cancelled = new wxStaticText(this, wxID_ANY, "");
+        sizer->Add(m_cancelled, 0, wxBOTTOM | wxEXPAND, 8);
         sizer->Add(new wxStaticText(this, wxID_ANY, "Some of the groups and users could not be imported:"), 0,
                    wxBOTTOM, 8);
         m_list = ReportList(this, {{"Level", 100}, {"Description", 500}});
         sizer->Add(m_list, 1, wxEXPAND);
         SetSizer(sizer);
     }
-    void ShowLogic() override { ShowMessages(m_list, m_logic.m_rows, false); }
+    void ShowLogic() override
+    {
+        m_cancelled->SetLabel(U(m_logic.m_strCancelled));
+        m_cancelled->Show(!m_logic.m_strCancelled.empty());
+        ShowMessages(m_list, m_logic.m_rows, false);
+        Layout();
+    }
 
 private:
     CImListWizardPage4& m_logic;
+    wxStaticText* m_cancelled;
     wxListCtrl* m_list;
 };
 
 class CSuccessPanel : public CWizardPanel {
 public:
-    explicit CSuccessPanel(wxWindow* book) : CWizardPanel(book)
+    CSuccessPanel(wxWindow* book, CImListWizardPage5& logic) : CWizardPanel(book), m_logic(logic)
     {
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(new wxStaticText(this, wxID_ANY, CImListWizardPage5::kText), 0, wxTOP, 20);
+        m_text = new wxStaticText(this, wxID_ANY, CImListWizardPage5::kText);
+        sizer->Add(m_text, 0, wxTOP | wxEXPAND, 20);
         SetSizer(sizer);
     }
+    void ShowLogic() override
+    {
+        m_text->SetLabel(U(m_logic.m_strText));
+        Layout();
+    }
+
+private:
+    CImListWizardPage5& m_logic;
+    wxStaticText* m_text;
 };
 
 // ---- 5 directory users ----
@@ -419,7 +438,7 @@ CListImportWizardDlg::CListImportWizardDlg(CAdminDoc& doc, IListImportCreator& c
     CWizardPanel* const panels[CImListWizard::kPageCount] = {
         new CSourcePanel(book, w.m_page1),  new CErrorReportPanel(book, w.m_page2),
         new CSelectionPanel(book, w.m_page3), new CSummaryPanel(book, w.m_page4),
-        new CSuccessPanel(book),             new CAdUsersPanel(book, w.m_adUsers, source),
+        new CSuccessPanel(book, w.m_page5), new CAdUsersPanel(book, w.m_adUsers, source),
         new CDefUserPanel(book, w.m_defUser), new CAdGroupsPanel(book, w.m_adGroups, source)};
     for (size_t i = 0; i < CImListWizard::kPageCount; ++i) {
         const CImListWizard::SPageInfo& page = CImListWizard::kPages[i];

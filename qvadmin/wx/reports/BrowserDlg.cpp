@@ -2,6 +2,7 @@
 
 #include "fileutil/progress/IUIServices.h"
 #include "fileutil/files/XMessageBox.h"
+#include "fileutil/wx/WxFileChooser.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/pdfprinter/PdfPrinterKit.h"
 
@@ -203,20 +204,13 @@ void BrowserDlg::OnSave(wxCommandEvent&)
 {
     const std::string wildcard = CAdminRptSaveAsFilter::ToWildcard(m_logic.SaveFilter());
     const std::string defaultName = m_logic.DefaultFileName(QVFC::LDate());
-    wxFileDialog chooser(this, "Save As", "", wxString::FromUTF8(defaultName), wxString::FromUTF8(wildcard),
-                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    // HTML first, as the default extension says. GTK's chooser gives the offered name the first
-    // filter's extension when it opens: the name is set again with the chosen filter's, or an
-    // unchanged name would end in ".csv" and hold HTML.
+    CWxFileChooser chooser(this, "Save As", defaultName + "." + CBrowserDlgLogic::kDefaultExtension, wildcard,
+                           wxFD_SAVE | wxFD_OVERWRITE_PROMPT, CBrowserDlgLogic::kDefaultExtension);
+    // HTML first, as the default extension says; the chooser keeps the shown name's extension
+    // in step with the filter the person picks.
     chooser.SetFilterIndex(2);
     chooser.SetFilename(wxString::FromUTF8(defaultName + "." + CBrowserDlgLogic::kDefaultExtension));
     if (chooser.ShowModal() != wxID_OK)
         return;
-    const int index = chooser.GetFilterIndex() + 1;
-    wxFileName name(chooser.GetPath());
-    if (name.GetExt().empty()) {
-        static const char* const extensions[] = {"csv", "xml", "html", "rtf"};
-        name.SetExt(index >= 1 && index <= 4 ? extensions[index - 1] : CBrowserDlgLogic::kDefaultExtension);
-    }
-    SaveTo(name.GetFullPath().utf8_string(), index);
+    SaveTo(chooser.ChosenPath(), chooser.GetFilterIndex() + 1);
 }

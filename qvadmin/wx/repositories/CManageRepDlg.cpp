@@ -1,11 +1,11 @@
 #include "qvadmin/wx/repositories/RepositoryWindows.h"
 
 #include "platform/devkitcx/CCXLogger.h"
+#include "fileutil/wx/WxFileChooser.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/wx/base/CRepositorySlotPanel.h"
 
 #include <wx/button.h>
-#include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 
@@ -150,26 +150,11 @@ int CAdminRepositoryDialogPort::RunAddRepositoryDialog(QVDB::SConnect& connect, 
 
 bool CAdminRepositoryDialogPort::ChooseSaveFile(const SSaveFileRequest& request, std::string& path)
 {
-    // "Description (*.ext)|*.ext||": the toolkit's wildcard has no trailing bars.
-    std::string wildcard = request.filter;
-    while (!wildcard.empty() && wildcard.back() == '|')
-        wildcard.pop_back();
-    std::filesystem::path start(request.startPath);
-    std::error_code ec;
-    std::string folder, file;
-    if (std::filesystem::is_directory(start, ec)) {
-        folder = start.string();
-    } else if (std::filesystem::is_directory(start.parent_path(), ec)) {
-        folder = start.parent_path().string();
-        file = start.filename().string();
-    }
-    wxFileDialog dialog(wxGetActiveWindow(), W(request.title), W(folder), W(file), W(wildcard),
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    CWxFileChooser dialog(wxGetActiveWindow(), request.title, request.startPath, request.filter,
+                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT, request.defaultExtension);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    path = dialog.GetPath().utf8_string();
-    if (!request.defaultExtension.empty() && std::filesystem::path(path).extension().empty())
-        path += "." + request.defaultExtension;
+    path = dialog.ChosenPath();
     return true;
 }
 

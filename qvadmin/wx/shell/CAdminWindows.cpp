@@ -2,6 +2,7 @@
 
 #include "qvadmin/base/Util.h"
 
+#include "fileutil/wx/WxFileChooser.h"
 #include "fileutil/wx/WxWindowHelpers.h"
 #include "qvadmin/users/CLoginLogic.h"
 #include "qvadmin/users/CUserDlgLogic.h"
@@ -14,9 +15,6 @@
 #include "qvadmin/wx/users/CUserDlg.h"
 
 #include <wx/app.h>
-#include <wx/filedlg.h>
-
-#include <filesystem>
 
 wxWindow* CAdminWindows::MainWindow()
 {
@@ -28,63 +26,24 @@ void CAdminWindows::ShowSummary(unsigned messageId, unsigned helpContext, const 
     ShowSummaryDialog(MainWindow(), messageId, helpContext, failures);
 }
 
-std::string CAdminWindows::ToolkitFilter(const std::string& filter)
-{
-    std::string result = filter;
-    while (!result.empty() && result.back() == '|')
-        result.pop_back();
-    return result;
-}
-
-std::string CAdminWindows::WithDefaultExtension(const std::string& path, const std::string& extension)
-{
-    if (path.empty() || extension.empty() || std::filesystem::path(path).has_extension())
-        return path;
-    return path + (extension.front() == '.' ? "" : ".") + extension;
-}
-
 bool CAdminWindows::ChooseFile(bool save, const std::string& title, const std::string& filter,
                              const std::string& defaultExtension, std::string& path)
 {
-    namespace fs = std::filesystem;
-    std::string folder, name;
-    if (!path.empty()) {
-        std::error_code error;
-        if (fs::is_directory(path, error)) {
-            folder = path;
-        } else {
-            folder = fs::path(path).parent_path().string();
-            name = fs::path(path).filename().string();
-        }
-    }
-    std::error_code error;
-    if (folder.empty() || !fs::is_directory(folder, error))
-        folder = Util::GetDocumentsFolder();
     const long style = save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
-    wxFileDialog dialog(MainWindow(), wxString::FromUTF8(title), wxString::FromUTF8(folder), wxString::FromUTF8(name),
-                        wxString::FromUTF8(ToolkitFilter(filter)), style);
+    CWxFileChooser dialog(MainWindow(), title, path, filter, style, defaultExtension);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    path = WithDefaultExtension(dialog.GetPath().utf8_string(), defaultExtension);
+    path = dialog.ChosenPath();
     return true;
 }
 
-bool CAdminWindows::ChooseFiles(const std::string& title, const std::string& filter,
-                                const std::string& defaultExtension, const std::string& folder,
-                                std::vector<std::string>& paths)
+bool CAdminWindows::ChooseFiles(const std::string& title, const std::string& filter, const std::string&,
+                                const std::string& folder, std::vector<std::string>& paths)
 {
-    std::error_code error;
-    const std::string start =
-        !folder.empty() && std::filesystem::is_directory(folder, error) ? folder : Util::GetDocumentsFolder();
-    wxFileDialog dialog(MainWindow(), wxString::FromUTF8(title), wxString::FromUTF8(start), wxString(),
-                        wxString::FromUTF8(ToolkitFilter(filter)), wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+    CWxFileChooser dialog(MainWindow(), title, folder, filter, wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    wxArrayString chosen;
-    dialog.GetPaths(chosen);
-    paths.clear();
-    for (const wxString& path : chosen)
-        paths.push_back(WithDefaultExtension(path.utf8_string(), defaultExtension));
+    paths = dialog.ChosenPaths();
     return !paths.empty();
 }
 

@@ -49,11 +49,6 @@ public:
     std::unique_ptr<IWordIndexProgressWindow> OpenWordIndexProgress(int caseCount) override;
     void ShowProcessInformation(ProcInfoMgmt::IProcessInformationMgr& list, const std::string& title) override;
 
-    // "CSV File (*.csv)|*.csv||" as the toolkit takes it: the empty pairs at the end go.
-    static std::string ToolkitFilter(const std::string& filter);
-    // The chosen path with the default extension put on when it has none.
-    static std::string WithDefaultExtension(const std::string& path, const std::string& extension);
-
 private:
     static wxWindow* MainWindow();
     std::function<void(unsigned)> m_help;

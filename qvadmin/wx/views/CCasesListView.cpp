@@ -40,6 +40,19 @@ CCasesListView::CCasesListView(wxWindow* parent, CAdminDoc* doc, IAdminListComma
     Bind(wxEVT_MENU, &CCasesListView::OnCommand, this);
     Bind(wxEVT_LIST_BEGIN_DRAG, &CCasesListView::OnBeginDrag, this);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &CCasesListView::OnActivated, this);
+    // As in the user and group lists, a click on one row shows its report (a row chosen with the
+    // keys or the right button too); the click on a row that was selected already selects nothing
+    // anew.
+    Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
+        event.Skip();
+        if (IsPersonsSelection(event) && !wxGetMouseState().LeftIsDown())
+            OnActivated(event);
+    });
+    OnRowClicked([this](long row) {
+        wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, GetId());
+        event.m_itemIndex = row;
+        OnActivated(event);
+    });
     Bind(wxEVT_KEY_DOWN, &CCasesListView::OnKeyDown, this);
 }
 

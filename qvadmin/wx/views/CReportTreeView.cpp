@@ -22,12 +22,6 @@ void CReportTreeView::SetItem(Item item, const std::string& text, int image, con
 
 void CReportTreeView::DeleteItem(Item item) { Delete(Id(item)); }
 
-void CReportTreeView::DeleteAll()
-{
-    if (GetRootItem().IsOk())
-        DeleteChildren(GetRootItem());
-}
-
 std::vector<IReportTree::Item> CReportTreeView::Children(Item item)
 {
     std::vector<Item> children;

@@ -1,7 +1,7 @@
 #pragma once
 // A report pane's tree control as its model sees it: the tree operations of IReportTree over a
 // QVTreeView whose own root is hidden, so the shown entity's item is its first child.
-#include "qvadmin/views/CUserReportModel.h"
+#include "qvadmin/views/IReportTree.h"
 #include "qvadmin/wx/views/QVTreeView.h"
 
 #include <functional>
@@ -17,7 +17,6 @@ public:
     Item AddItem(Item parent, const std::string& text, int image, const CEntity& entity) override;
     void SetItem(Item item, const std::string& text, int image, const CEntity& entity) override;
     void DeleteItem(Item item) override;
-    void DeleteAll() override;
     std::vector<Item> Children(Item item) override;
     std::string Text(Item item) override;
     int Image(Item item) override;

@@ -1,77 +1,18 @@
 #include "qvadmin/wx/views/CUserReportView.h"
 
-#include "qvadmin/wx/views/AdminListSupport.h"
-#include "qvadmin/wx/views/CDropTarget.h"
-
-#include <wx/utils.h>
-
 CUserReportView::CUserReportView(wxWindow* parent, CAdminDoc* doc, CUserReportLoader::LoadFn load,
                                  IAdminListCommands* commands)
-    : CReportTreeView(parent), m_pDoc(doc), m_pCommands(commands), m_model(doc, *this)
+    : TReportView(parent, doc, std::move(load), commands, eHintUserMergeEnded)
 {
-    m_loader = std::make_unique<CUserReportLoader>(
-        std::move(load), [this](SUserReportData& data) { m_model.Merge(data); },
-        PostToUIThread, CloseOnConnectionLost(doc));
-    Bind(wxEVT_CONTEXT_MENU, &CUserReportView::OnContextMenu, this);
-    Bind(wxEVT_MENU, &CUserReportView::OnCommand, this);
     Bind(wxEVT_TREE_ITEM_GETTOOLTIP, &CUserReportView::OnTip, this);
-    SetDropTarget(new CDropTarget(this, doc));
 }
 
-CUserReportView::~CUserReportView() { m_loader.reset(); }
+void CUserReportView::Merge(SUserReportData& data) { m_model.Merge(data); }
 
-
-void CUserReportView::Reload()
+void CUserReportView::RemoveSelected()
 {
-    wxBusyCursor wait;
-    m_loader->ReloadAndWait();
-}
-
-void CUserReportView::ShowReportOf(const CEntity& entity)
-{
-    m_loader->SetEntity(entity);
-    Reload();
-}
-
-void CUserReportView::OnUpdate(IAdminView*, long hint, const void* object)
-{
-    switch (hint) {
-    case eHintShownEntity:
-        m_loader->SetEntity(object ? *static_cast<const CEntity*>(object) : GetCurrentEntity());
+    if (m_pCommands && m_model.Remove(SelectedItems(), *m_pCommands))
         Reload();
-        break;
-    case eHintCaseChanged:
-    case eHintUserChanged:
-    case eHintGroupChanged:
-    case eHintUserMergeEnded:
-    case eHintEntryRefetchRemoved:
-        Reload();
-        break;
-    case eHintBulkChangeEnded:
-        m_loader->Start();
-        break;
-    default:
-        break;
-    }
-}
-
-void CUserReportView::OnDropEntities(CEntitySelection& selection, const wxTreeItemId& target)
-{
-    if (m_pCommands && m_model.Drop(selection, Handle(target), *m_pCommands))
-        Reload();
-    selection.clear();
-}
-
-void CUserReportView::OnItemDoubleClick()
-{
-    if (m_hDoubleClicked.IsOk())
-        m_model.Edit({Handle(m_hDoubleClicked)});
-}
-
-void CUserReportView::OnContextMenu(wxContextMenuEvent& event)
-{
-    wxPoint point = event.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : event.GetPosition();
-    adminlist::PopupContextMenu(*this, m_model.ContextMenu(SelectedItems()), ScreenToClient(point));
 }
 
 void CUserReportView::OnCommand(wxCommandEvent& event)
@@ -86,8 +27,7 @@ void CUserReportView::OnCommand(wxCommandEvent& event)
     case ListCmd::ReportRemove:
     case ListCmd::ReportRemoveFromGroups:
     case ListCmd::ReportRemoveFromCase:
-        if (m_pCommands && m_model.Remove(items, *m_pCommands))
-            Reload();
+        RemoveSelected();
         break;
     case ListCmd::ReportMarkOnline:
         if (m_pCommands && m_model.MarkOnline(items, *m_pCommands))
@@ -117,7 +57,4 @@ void CUserReportView::OnCommand(wxCommandEvent& event)
     }
 }
 
-void CUserReportView::OnTip(wxTreeEvent& event)
-{
-    event.SetToolTip(wxString::FromUTF8(m_model.ToolTip(Handle(event.GetItem()))));
-}
+void CUserReportView::OnTip(wxTreeEvent& event) { event.SetToolTip(wxString::FromUTF8(TipOf(event.GetItem()))); }

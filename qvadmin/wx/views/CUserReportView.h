@@ -1,37 +1,21 @@
 #pragma once
-// The report pane's view of one user: the tree of CUserReportModel, loaded by
-// CUserReportLoader on its own thread and merged on the user-interface thread, its context
-// menus, commands, tool tips, drops and printout.
+// The report pane's view of one user: the tree of CUserReportModel (TReportView), loaded by
+// CUserReportLoader, its context menus, commands, tool tips, drops and printout.
 #include "qvadmin/views/CUserReportLoader.h"
 #include "qvadmin/views/CUserReportModel.h"
-#include "qvadmin/wx/views/CReportTreeView.h"
+#include "qvadmin/wx/views/TReportView.h"
 
-#include <memory>
-
-class CUserReportView : public CReportTreeView {
+class CUserReportView : public TReportView<CUserReportModel, CUserReportLoader> {
 public:
     // load: the document's relation load of a user (LoadUR).
     CUserReportView(wxWindow* parent, CAdminDoc* doc, CUserReportLoader::LoadFn load,
                     IAdminListCommands* commands = nullptr);
-    // Stops a running load and waits for it before the window goes.
-    ~CUserReportView() override;
 
-    void OnUpdate(IAdminView* sender, long hint, const void* object) override;
-    void OnDropEntities(CEntitySelection& selection, const wxTreeItemId& target) override;
-    void OnItemDoubleClick() override;
-    CUserReportModel& Model() { return m_model; }
-    // Shows the entity's report: loads it and waits.
-    void ShowReportOf(const CEntity& entity);
-
+    // Takes the selected groups and cases out of the user; reloads when that changed it.
+    void RemoveSelected() override;
 
 private:
-    void Reload();
-    void OnContextMenu(wxContextMenuEvent& event);
-    void OnCommand(wxCommandEvent& event);
+    void Merge(SUserReportData& data) override;
+    void OnCommand(wxCommandEvent& event) override;
     void OnTip(wxTreeEvent& event);
-
-    CAdminDoc* m_pDoc;
-    IAdminListCommands* m_pCommands;
-    CUserReportModel m_model;
-    std::unique_ptr<CUserReportLoader> m_loader;
 };

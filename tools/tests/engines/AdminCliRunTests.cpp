@@ -8,6 +8,16 @@
 #include "qvadmin/tests/support/AdminRepositoryFixture.h"
 #include "tools/CAdImportShell.h"
 
+#include "directory/DirectoryConnection.h"
+#include "platform/registry/WinReg.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -155,6 +165,67 @@ TEST_P(AdminCliRun, PasswordsThroughStandardInput)
     run = Run({"Admin/pw-Admin", "/STDINPASS", "/CTSUser"}, true, "");
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, std::string(kBanner) + "ERROR: /STDINPASS: no password line on standard input!\n");
+}
+
+TEST_P(AdminCliRun, ServerTakesTheHostWithItsPortInEitherForm)
+{
+    const size_t comma = m_server.rfind(',');
+    if (comma == std::string::npos)
+        GTEST_SKIP() << "the embedded server has no port";
+    StoreSupportPassword("support-secret");
+    for (const char sep : {',', ':'}) {
+        std::string server = m_server;
+        server[comma] = sep;
+        const SRun run = Run({"Admin/pw-Admin", "/CTSUser", "/SERVER:" + server,
+                              "/DBNAME:" + std::string(m_pBuilder->GetConnection().m_strDBName)},
+                             false);
+        EXPECT_EQ(run.code, 0) << server << ": " << run.out;
+    }
+}
+
+// A directory server that takes the connection and never answers, and none at all: the run
+// says what it tries and gives up within the directory's time-out.
+TEST_P(AdminCliRun, UnreachableDirectoryFailsWithinItsTimeout)
+{
+    setenv("KRB5CCNAME", "FILE:/nonexistent/tavrel-no-ticket", 1);
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string uri = "ldap://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, directory::kDirectorySettingsKey);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, directory::kDirectorySettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, "URI", 0, REG_SZ, reinterpret_cast<const BYTE*>(uri.c_str()),
+                   static_cast<DWORD>(uri.size() + 1));
+    const DWORD seconds = 2;
+    RegSetValueExA(key, "Timeout", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&seconds), sizeof seconds);
+    RegCloseKey(key);
+
+    const auto start = std::chrono::steady_clock::now();
+    SRun run = Run({"Admin/pw-Admin", "/USERS"});
+    const auto waited = std::chrono::steady_clock::now() - start;
+    ::close(listener);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, std::string(kBanner) + "Connecting to the directory server " + uri +
+                           " (gives up after 2 seconds)...\nERROR: Failed to connect to the Active Directory "
+                           "service.\n");
+    EXPECT_LT(waited, std::chrono::seconds(6));
+
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, directory::kDirectorySettingsKey);
+    run = Run({"Admin/pw-Admin", "/USERS"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, std::string(kBanner) + "No directory server is set up (value URI of HKEY_LOCAL_MACHINE\\" +
+                           directory::kDirectorySettingsKey +
+                           ").\nERROR: Failed to connect to the Active Directory service.\n");
 }
 
 TEST_P(AdminCliRun, SupportUserRefusedInDirectoryMode)

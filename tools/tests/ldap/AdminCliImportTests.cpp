@@ -51,6 +51,11 @@ protected:
             names.insert(u.m_strUserName);
         return names;
     }
+    // The line the run prints before it asks the directory.
+    std::string Connecting() const
+    {
+        return "Connecting to the directory server " + m_ldap.uri + " (gives up after 15 seconds)...\n";
+    }
     directorytest::LdapServer m_ldap;
 };
 
@@ -60,7 +65,7 @@ TEST_P(AdminCliImport, ImportsTheGroupsUsersAndTheGroup)
                           "/DEFAULTPASS:new-users-pw", "/c", "/EXCLUDEUSER:AARCHER"});
     EXPECT_EQ(run.code, 0) << run.out;
     // Ann is left out of Solo by the exclusion; SoloNest's nested members still bring her.
-    EXPECT_EQ(run.out, std::string(kBanner) + "Importing user: p(*)\\q\nImporting user: aarcher\n"
+    EXPECT_EQ(run.out, kBanner + Connecting() + "Importing user: p(*)\\q\nImporting user: aarcher\n"
                                               "Importing group: Solo\nImporting group: SoloNest\n");
     const std::set<std::string> names = UserNames();
     EXPECT_TRUE(names.count("aarcher") && names.count("p(*)\\q")) << run.out;
@@ -77,7 +82,7 @@ TEST_P(AdminCliImport, NoUserSwitchImportsNothing)
     const long users = BuilderScalar("SELECT COUNT(*) FROM QVUSER");
     const SRun run = Run({"Admin/pw-Admin"});
     EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.out, kBanner);
+    EXPECT_EQ(run.out, kBanner + Connecting());
     EXPECT_EQ(BuilderScalar("SELECT COUNT(*) FROM QVUSER"), users);
 }
 
@@ -88,7 +93,7 @@ TEST_P(AdminCliImport, UnknownGroupImportsNothing)
     for (const char* all : {"/c", "/USERS"}) {
         const SRun run = Run({"Admin/pw-Admin", "/USERGROUP:Staff+NoSuchGroup", "/DEFAULTPASS:new-users-pw", all});
         EXPECT_EQ(run.code, 1);
-        EXPECT_EQ(run.out, std::string(kBanner) + "ERROR: Group not found: NoSuchGroup\n");
+        EXPECT_EQ(run.out, kBanner + Connecting() + "ERROR: Group not found: NoSuchGroup\n");
         EXPECT_EQ(BuilderScalar("SELECT COUNT(*) FROM QVUSER"), users);
     }
 }
@@ -107,7 +112,7 @@ TEST_P(AdminCliImport, OneFailingUserAmongSeveral)
     const SRun run = Run({"Admin/pw-Admin", "/USERGROUP:Staff", "/DEFAULTPASS:new-users-pw", "/NOCREATEUSERGRP"});
     EXPECT_EQ(run.code, 1);
     // Bob's two error lines, and the users after him are still imported.
-    EXPECT_EQ(run.out, std::string(kBanner) + "Importing user: AArcher\nImporting user: BBaker\n"
+    EXPECT_EQ(run.out, kBanner + Connecting() + "Importing user: AArcher\nImporting user: BBaker\n"
                                               "ERROR: An exception was generated while adding a users!\n"
                                               "The user row could not be written, type=2, code=0\n"
                                               "Importing user: p(*)\\q\nImporting user: AArcher\nImporting user: plain\n");
@@ -159,7 +164,7 @@ TEST_P(AdminCliImport, AutomaticLoginAndItsFailures)
     ASSERT_TRUE(User(id)->SetBusinessPerms(m_business, {{"TM", "ADM", "", 3}}));
     run = Run({});
     EXPECT_EQ(run.code, 0) << run.out;
-    EXPECT_EQ(run.out, kBanner);
+    EXPECT_EQ(run.out, kBanner + Connecting());
 
     // Below a directory path that does not hold the account its SID cannot be checked.
     run = Run({"/ADPATH:ou=Groups," + m_ldap.base});

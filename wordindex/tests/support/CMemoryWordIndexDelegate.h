@@ -333,6 +333,15 @@ public:
         std::erase_if(builds, [](const SMemBuildRow& b) { return b.status == NBuildInfoTbl::eDeleted; });
         return true;
     }
+    bool RetireUnfinishedBuilds() override
+    {
+        if (Fails("RetireUnfinishedBuilds"))
+            return false;
+        for (SMemBuildRow& b : builds)
+            if (b.status == NBuildInfoTbl::eUnderConstruction)
+                b.status = WheelInUse(b) ? NBuildInfoTbl::eRetiredKeepWheel : NBuildInfoTbl::eRetiredWithWheel;
+        return true;
+    }
     IDocumentsTableSet* CreateDocumentsTableSet() override { return new CMemDocumentsSet(); }
     bool OpenDocumentsToIndex(IDocumentsTableSet* set, bool includeIndexed) override
     {

@@ -222,6 +222,10 @@ TEST_P(CorvantisDB, BackupAndRestoreRoundTrip)
     std::string error;
     ASSERT_TRUE(m_db.Backup(Database(), file, &error, true)) << error;
     EXPECT_EQ(LinesWith("Attempting to backup " + Database() + " to " + file, CXLOG_INFO), 1);
+    // Only its owner may read a backup, and it was put in place whole.
+    EXPECT_EQ(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+              std::filesystem::status(file).permissions());
+    EXPECT_FALSE(std::filesystem::exists(file + ".~backup"));
     m_db.ExecuteNoRecords("DELETE FROM items", nullptr);
     m_db.ExecuteNoRecords("INSERT INTO items (name) VALUES ('after')", nullptr);
 

@@ -9,12 +9,16 @@
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/StepHook.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -426,6 +430,67 @@ TEST_P(Creator, CopyBackupRestoreAndDrop)
     EXPECT_TRUE(m_creator.DetachSqlDb(m_server.c_str(), copy.c_str(), m_user.c_str(), m_password.c_str(), nullptr, false, true));
 }
 
+// A backup killed after any of its steps leaves no file of its final name, or a whole one. The
+// next backup into the folder (under a name of its own, as an upgrade's stamp gives it) takes
+// away what the killed one left, and each backup is its owner's alone whatever the umask.
+TEST_P(Creator, ABackupKilledAtAnyStepLeavesNoPartOfItAndTheNextIsWhole)
+{
+    const std::string source = Create("Backed");
+    ASSERT_TRUE(Run("INSERT INTO Codes (Code, Tag) VALUES ('row1', '{00000000-0000-0000-0000-000000000001}')"));
+    m_creator.ReleaseInterfaces();
+    CCorvantisDB master;
+    OpenMaster(master);
+    auto admin = master.GetDialect().Admin(master);
+    const std::string folder = Temp() + "/backups";
+    std::filesystem::create_directories(folder);
+    const mode_t umask = ::umask(022);
+    int n = 0;
+    for (const std::string step : {"backup begun", "backup written", "backup renamed"}) {
+        SCOPED_TRACE(step);
+        const std::string killed = folder + "/killed" + std::to_string(n) + ".bak";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            StepHook::Set([step](const char* reached) {
+                if (step == reached)
+                    _exit(0); // dies there, as a killed program would
+            });
+            CCorvantisDB own;
+            ISQLServerDBConnParams p;
+            p.SetMasterLogin(m_server, m_user, m_password);
+            std::string error;
+            if (own.Open(&p, &error))
+                own.GetDialect().Admin(own)->BackupDatabase(source, killed, error);
+            _exit(3); // the step was never reached
+        }
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(0, WEXITSTATUS(status));
+        EXPECT_EQ(step == "backup renamed", std::filesystem::exists(killed));
+
+        const std::string next = folder + "/next" + std::to_string(n++) + ".bak";
+        std::string error;
+        ASSERT_TRUE(admin->BackupDatabase(source, next, error)) << error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            EXPECT_EQ(std::string::npos, entry.path().string().find(".~backup")) << entry.path();
+            EXPECT_EQ(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                      entry.status().permissions())
+                << entry.path();
+        }
+        for (const std::string& file : {killed, next}) {
+            if (!std::filesystem::exists(file))
+                continue;
+            const std::string restored = Catalog("Restored");
+            ASSERT_TRUE(admin->RestoreDatabase(restored, file, error)) << error;
+            CCorvantisDB db;
+            OpenCatalog(db, restored);
+            EXPECT_EQ("row1", Scalar(db, "SELECT Code FROM Codes").ToString()) << file;
+        }
+    }
+    ::umask(umask);
+}
+
 TEST_P(Creator, KillDBConnectionsEndsOtherSessions)
 {
     const std::string catalog = Create("Sessions");
@@ -439,6 +504,45 @@ TEST_P(Creator, KillDBConnectionsEndsOtherSessions)
     // On PostgreSQL the session is gone; the embedded server has no sessions to end.
     _variant_t v;
     EXPECT_EQ(!IsPg(), other.ExecuteScalar("SELECT 1", v));
+}
+
+// Every server keeps a catalog name of at most 63 bytes whole, and every engine refuses a longer
+// one for a new database, whichever road makes it, before anything is made.
+TEST_P(Creator, ACatalogNameLongerThanEveryServerKeepsIsRefusedBeforeAnythingIsMade)
+{
+    const std::string source = Create("Long");
+    m_creator.ReleaseInterfaces();
+    CCorvantisDB master;
+    OpenMaster(master);
+    auto admin = master.GetDialect().Admin(master);
+    std::string error;
+    const std::string backup = Temp() + "/long.bak";
+    ASSERT_TRUE(admin->BackupDatabase(source, backup, error)) << error;
+    const std::string base = Catalog("Named");
+    const std::string whole = base + std::string(63 - base.size(), 'x'), cut = whole + "y";
+    m_catalogs.push_back(whole);
+    m_catalogs.push_back(cut);
+    const struct {
+        const char* road;
+        std::function<bool(const std::string&)> make;
+    } roads[] = {
+        {"create", [&](const std::string& c) { return admin->CreateDatabase(c, error); }},
+        {"copy", [&](const std::string& c) { return admin->CopyDatabase(source, c, "", error); }},
+        {"restore", [&](const std::string& c) { return admin->RestoreDatabase(c, backup, error); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        EXPECT_FALSE(road.make(cut));
+        EXPECT_NE(std::string::npos, error.find("longer than")) << error;
+        EXPECT_FALSE(Exists(cut));
+        ASSERT_TRUE(road.make(whole)) << error;
+        EXPECT_TRUE(Exists(whole));
+        ASSERT_TRUE(admin->DropDatabase(whole, error)) << error;
+    }
+    if (!IsPg()) {
+        for (const auto& entry : std::filesystem::directory_iterator(Temp() + "/server"))
+            EXPECT_EQ(std::string::npos, entry.path().filename().string().find(cut)) << entry.path();
+    }
 }
 
 TEST_P(Creator, AttachAndDetach)

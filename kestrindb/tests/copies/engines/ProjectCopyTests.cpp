@@ -1,13 +1,14 @@
 // Copying an open case into a new project through a backup of its database, and the
 // preparation of a new project's file and data source.
 #include "CorvantisDB/creation/CCorvantisDBCreator.h"
+#include "CorvantisDB/creation/CCreationIntent.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "kestrindb/tests/support/CaseCopyFixture.h"
-#include "platform/win/WinFileLock.h"
 
+#include <algorithm>
 #include <fstream>
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,17 +72,37 @@ protected:
     {
         return CCorvantisDBCreator::EnsuredSQLCatalog(fs::path(projectPath).replace_extension(".mdf").c_str()).str();
     }
-    // The files beside the copies that no finished copy leaves: marks, backups, staged files.
+    // The files beside the copies that no finished copy leaves: intents, backups, staged files,
+    // content folders without their project.
     std::vector<std::string> Leftovers() const
     {
         std::vector<std::string> found;
         for (const auto& e : fs::directory_iterator(Temp() + "/copies")) {
             const std::string name = e.path().filename().string();
             if (name.find(".copying") != std::string::npos || name.find(".writing") != std::string::npos ||
-                e.path().extension() == ".bak")
+                e.path().extension() == ".bak" || e.path().extension() == CCreationIntent::kSuffix ||
+                (e.path().extension() == ".dir" && !fs::exists(fs::path(e.path()).replace_extension(".qvs"))))
                 found.push_back(name);
         }
         return found;
+    }
+    bool CatalogExists(const std::string& catalog)
+    {
+        auto master = Master();
+        bool exists = true;
+        std::string error;
+        EXPECT_TRUE(master->GetDialect().Admin(*master)->DatabaseExists(catalog, exists, error)) << error;
+        return exists;
+    }
+    // Whether the journal of a killed copy into the project names the catalog.
+    static bool IntentNames(const std::string& projectPath, const std::string& catalog)
+    {
+        CIntentJournal journal;
+        if (!journal.Adopt(CCreationIntent::PathOf(projectPath)))
+            return false;
+        const std::vector<std::string> catalogs = journal.Values(CCreationIntent::kCatalog);
+        journal.Release();
+        return std::find(catalogs.begin(), catalogs.end(), catalog) != catalogs.end();
     }
 
     CKestrinDB m_source;
@@ -129,9 +150,10 @@ TEST_P(ProjectCopy, CopiesRestoreTheCaseWithANewGuidOnlyWhenAskedAndLeaveNoBacku
     kept.Close();
 }
 
-// A copy killed after any of its steps leaves nothing that blocks its project: the next copy
-// clears what it left and succeeds, the source is as it was, and a project file of the copy
-// always names a case with a GUID of its own.
+// A copy killed after any of its steps leaves nothing that blocks its project and nothing that
+// nothing names: its catalog is named by its intent or its project file, the next copy clears
+// what it left and succeeds, the source is as it was, and a project file of the copy always
+// names a case with a GUID of its own.
 TEST_P(ProjectCopy, ACopyKilledAtAnyStepIsClearedByTheNextRun)
 {
     const std::string guid = m_source.GetCaseGuid();
@@ -166,6 +188,10 @@ TEST_P(ProjectCopy, ACopyKilledAtAnyStepIsClearedByTheNextRun)
         ASSERT_EQ(child, waitpid(child, &status, 0));
         ASSERT_TRUE(WIFEXITED(status));
         ASSERT_EQ(0, WEXITSTATUS(status));
+        const std::string catalog = CatalogNamed(path);
+        if (CatalogExists(catalog)) {
+            EXPECT_TRUE(fs::exists(path) || IntentNames(path, catalog)) << "the killed copy's catalog is named";
+        }
 
         if (fs::exists(path)) {
             // Killed after the project was written: it is whole, and a second copy is refused.
@@ -185,6 +211,8 @@ TEST_P(ProjectCopy, ACopyKilledAtAnyStepIsClearedByTheNextRun)
             copy.Close();
         }
         EXPECT_TRUE(Leftovers().empty()) << Leftovers().front();
+        EXPECT_TRUE(CatalogExists(catalog));
+        EXPECT_EQ(catalog, CatalogOf(path));
         EXPECT_EQ(guid, m_source.GetCaseGuid());
         EXPECT_EQ(sourceRows, Rows(m_source, "Issue"));
         for (const auto& e : fs::recursive_directory_iterator(m_source.GetCaseFolder()))
@@ -213,18 +241,61 @@ TEST_P(ProjectCopy, FailuresRaiseTheirOwnMessagesAndLeaveNoBackup)
     std::ifstream in(existing);
     EXPECT_EQ("mine", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 
-    // A copy into a project that another copy is making is refused, and that copy's mark stays.
+    // A copy into a project that another copy is making is refused, and that copy's intent stays.
     const std::string busy = Temp() + "/copies/Busy.qvs";
-    const int fd = ::open((busy + ".copying").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_TRUE(LockFileFd(fd, FileLockKind::Exclusive, FileLockWait::Try));
-    e = CopyTo("Busy", &destination, false, false, false);
-    EXPECT_EQ(3, e.Kind());
-    EXPECT_EQ("Another copy into " + busy + " is under way.", e.Detail());
-    EXPECT_TRUE(fs::exists(busy + ".copying"));
-    EXPECT_FALSE(fs::exists(busy));
-    ::close(fd);
-    fs::remove(busy + ".copying");
+    {
+        CCreationIntent other(busy);
+        std::string error;
+        ASSERT_TRUE(other.Take(error)) << error;
+        ASSERT_TRUE(other.NoteFile(busy));
+        e = CopyTo("Busy", &destination, false, false, false);
+        EXPECT_EQ(3, e.Kind());
+        EXPECT_EQ("Another creation of " + busy + " is under way.", e.Detail());
+        EXPECT_TRUE(fs::exists(CCreationIntent::PathOf(busy)));
+        EXPECT_FALSE(fs::exists(busy));
+        other.Finish();
+    }
+
+    // A catalog the server cannot hold, or a name the intent cannot note, is refused before
+    // anything is made: no intent, no backup, no file of the server.
+    std::string serverFolder;
+    {
+        auto master = Master();
+        std::string ignored;
+        master->GetDialect().Admin(*master)->DataRootFolder(serverFolder, ignored);
+    }
+    auto serverFiles = [&] {
+        std::vector<std::string> files;
+        if (!serverFolder.empty())
+            for (const auto& f : fs::directory_iterator(serverFolder))
+                files.push_back(f.path().filename().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    for (const char* name : {"Tab\there", "Line\nbreak"}) {
+        SCOPED_TRACE(name);
+        const std::string path = Temp() + "/copies/" + name + ".qvs";
+        auto master = Master();
+        std::string refusal;
+        const bool holdable = master->GetDialect().Admin(*master)->CheckDatabaseName(CatalogNamed(path), refusal);
+        master.reset();
+        const auto before = serverFiles();
+        CKestrinDB into;
+        e = CopyTo(name, &into, false, false, false);
+        if (e.Kind() == 0) {
+            m_catalogs.push_back(CatalogNamed(path));
+            EXPECT_TRUE(holdable);
+            EXPECT_TRUE(fs::exists(path));
+            continue;
+        }
+        EXPECT_EQ(3, e.Kind());
+        if (!holdable) {
+            EXPECT_NE(std::string::npos, e.Detail().find(refusal)) << e.Detail();
+        }
+        EXPECT_TRUE(Leftovers().empty());
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(before, serverFiles());
+    }
 }
 
 TEST_P(ProjectCopy, TheNewDataSourceIsLocalOnlyForTheLocalInstance)

@@ -270,6 +270,22 @@ TEST_P(WordIndexDelegate, RetiredBuildsLoseTheirFoldersThenTheirRows)
     EXPECT_EQ(1, BuildStatus(4));
 }
 
+// Builds a killed run left under construction are retired: with their word wheel when no
+// current build shares it, else keeping it. Other builds keep their statuses.
+TEST_P(WordIndexDelegate, BuildsLeftUnderConstructionAreRetiredWithTheirOwnWheelOnly)
+{
+    AddBuild(1, 1, 1);
+    AddBuild(2, 0, 1); // an update of the active build
+    AddBuild(3, 0, 3); // a rebuild
+    AddBuild(4, 2, 4);
+    AddBuild(5, 4, 5);
+    AddBuild(6, 0, 5); // an update of a first build
+    ASSERT_TRUE(m_delegate->RetireUnfinishedBuilds());
+    const long expected[] = {1, 2, 7, 2, 4, 2};
+    for (long id = 1; id <= 6; ++id)
+        EXPECT_EQ(expected[id - 1], BuildStatus(id)) << id;
+}
+
 TEST_P(WordIndexDelegate, DocumentRowsAddRemoveReplace)
 {
     ASSERT_TRUE(m_delegate->AddDocument(10, 1, "O'Brien's.ptx"));

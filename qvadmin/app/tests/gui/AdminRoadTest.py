@@ -24,6 +24,8 @@ FIRST_NAME = "Zoë"
 GROUP = 'Zoë\'s "Trial" Team'
 # The users of the list whose import's progress the road watches: a few seconds of work.
 FIRM_USERS = 20000
+# The list whose import is cancelled while its users are made.
+CANCELLED_USERS = 30000
 
 # The screen layout of the maximised frame on the 1280x800 screen (fixed theme and fonts):
 # the tabs below the lists, the lists' rows and the report's folders.
@@ -382,6 +384,39 @@ class AdminProgramRoad(unittest.TestCase):
             for g in range(10):
                 out.write("GROUP,Team %d,%s\n" % (g, ",".join("staff%d" % (g * 20 + m) for m in range(20))))
         self.import_list(staff, watch_progress=True)
+
+        # A list of 30,000 users cancelled while its users are made: the import stops, the
+        # users made stay, its group is not made, and the last page says so.
+        large = os.path.join(s.home, "Documents", "large.csv")
+        with open(large, "w", encoding="utf-8") as out:
+            out.write("Version,8\n")
+            for i in range(CANCELLED_USERS):
+                out.write("USER,late%d,,Late%d,First%d,secret-%d,5,0,,0,0,1,0\n" % (i, i, i, i))
+            out.write("GROUP,Late Team,late0,late%d\n" % (CANCELLED_USERS - 1))
+        self.selection_page(large)
+        progress = None
+        for _ in range(4):
+            s.key("Return", delay=0)
+            try:
+                progress = s.wait_window(r"^Adding users and groups \.\.\.$", timeout=10)
+                break
+            except admindriver.DriverError:
+                continue
+        self.assertTrue(progress, "Finish never started the import")
+        time.sleep(1.5)
+        rect = s.window_rect(progress)
+        self.assertTrue(rect, "the progress window is not on the screen")
+        # Its Cancel button sits in the bottom right corner.
+        s.click(rect[0] + rect[2] - 55, rect[1] + rect[3] - 30)
+        self.shot("import-canceling")
+        s.wait(lambda: not s.windows_titled(r"^Adding users and groups \.\.\.$"), "the cancelled import's end",
+               timeout=60)
+        self.close_import_wizard()
+        rows = self.export_list("after-cancel.csv")
+        late = [row for row in rows if row and row[0] == "USER" and row[1].startswith("late")]
+        self.assertTrue(0 < len(late) < CANCELLED_USERS, "%d of the list's users were made" % len(late))
+        self.assertFalse([row for row in rows if row and row[0] == "GROUP" and row[1] == "Late Team"],
+                         "the group of a cancelled import was made")
 
         # Install SQL Server Repository after a failed create (no login stored for the
         # server): Escape still closes it.

@@ -134,23 +134,4 @@ TEST_F(AdminShellGui, CommandsOfTheWindowAndTheDocumentLetGo)
     EXPECT_EQ(&m_recorder, m_doc.GetViews()[0]);
 }
 
-TEST(AdminDocUIFiles, FiltersAndDefaultExtensions)
-{
-    EXPECT_EQ("CSV File (*.csv)|*.csv", CAdminWindows::ToolkitFilter("CSV File (*.csv)|*.csv||"));
-    EXPECT_EQ("CSV File (*.csv)|*.csv|Text File (*.txt)|*.TXT",
-              CAdminWindows::ToolkitFilter("CSV File (*.csv)|*.csv|Text File (*.txt)|*.TXT||"));
-    struct Row {
-        const char *path, *extension, *expected;
-    };
-    const Row rows[] = {
-        {"/tmp/list", "CSV", "/tmp/list.CSV"},
-        {"/tmp/list.txt", "CSV", "/tmp/list.txt"},
-        {"/tmp/list", ".csv", "/tmp/list.csv"},
-        {"/tmp/list", "", "/tmp/list"},
-        {"", "CSV", ""},
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(row.expected, CAdminWindows::WithDefaultExtension(row.path, row.extension)) << row.path;
-}
-
 } // namespace

@@ -1,6 +1,7 @@
 // The report browser on WebKit and the repository report dialog on the private X server: each
 // report shown, Save offered by kind, a save through it and one through its file chooser, a report printed to PDF without a
 // dialog and read back with pdftotext, and the dialog's defaults. Each saves a screenshot.
+#include "fileutil/files/ChooserFolder.h"
 #include "foundation/files/ShellFolders.h"
 #include "platform/pdfprinter/PdfPrinterKit.h"
 #include "qvadmin/base/Util.h"
@@ -147,7 +148,7 @@ public:
     CChooserAnswer(std::string folder, std::string name, int filter)
         : m_folder(std::move(folder)), m_name(std::move(name)), m_filter(filter)
     {
-        Start(50);
+        Start(400);
     }
     void Notify() override
     {
@@ -166,6 +167,16 @@ public:
                 m_offered = offered;
                 g_free(offered);
             }
+            if (gchar* folder = gtk_file_chooser_get_current_folder(chooser)) {
+                m_startFolder = folder;
+                g_free(folder);
+            }
+            // Picking the CSV filter puts its extension on the offered name.
+            gtk_file_chooser_set_filter(chooser, GTK_FILE_FILTER(filters->data));
+            if (gchar* offered = gtk_file_chooser_get_current_name(chooser)) {
+                m_offeredAsCsv = offered;
+                g_free(offered);
+            }
             if (GSList* chosen = g_slist_nth(filters, static_cast<guint>(m_filter)))
                 gtk_file_chooser_set_filter(chooser, GTK_FILE_FILTER(chosen->data));
             g_slist_free(filters);
@@ -180,7 +191,7 @@ public:
         g_list_free(windows);
     }
     std::vector<std::string> m_filters;
-    std::string m_offered, m_offeredFilter;
+    std::string m_offered, m_offeredFilter, m_offeredAsCsv, m_startFolder;
 
 private:
     std::string m_folder, m_name;
@@ -224,6 +235,10 @@ TEST_F(ReportBrowserGui, SaveGoesThroughTheFileChooserInTheChosenFormat)
     // It opens on HTML, and the offered name says so (GTK had given it the first filter's ".csv").
     EXPECT_EQ(descriptions.at(2), answer.m_offeredFilter);
     EXPECT_EQ(browser->Logic().DefaultFileName(QVFC::LDate()) + ".html", answer.m_offered);
+    EXPECT_EQ("Audit Report " + std::string(QVFC::LDate().Format("%Y-%m-%d")) + ".html", answer.m_offered);
+    EXPECT_EQ("Audit Report " + std::string(QVFC::LDate().Format("%Y-%m-%d")) + ".csv", answer.m_offeredAsCsv);
+    // Nothing chosen before in this run: the documents folder, not the working folder.
+    EXPECT_EQ(ChooserFolder::DefaultFolder(), answer.m_startFolder);
     EXPECT_EQ(0u, ReadTestFile(target).find("{\\rtf")) << ReadTestFile(target).substr(0, 80);
     EXPECT_NE(std::string::npos, ReadTestFile(target).find("User Added"));
     // Nothing was left beside it: the transform's temporary file went into place.

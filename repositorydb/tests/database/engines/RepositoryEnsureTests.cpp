@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -105,12 +106,19 @@ TEST_P(RepositoryEnsure, AFirstCreationLogsNoError)
 }
 
 // A creation killed after any of its steps leaves a database that the next run recognises as
-// unfinished: it is made again, whole, and later runs find it.
+// unfinished: it is made again, whole, and later runs find it. On the embedded server the
+// database's own file is made in steps too (staged, linked into place, listed): a file left by
+// them is never taken for a repository, and nothing of the killed run stays beside the new one.
 TEST_P(RepositoryEnsure, ACreationKilledAtAnyStepIsMadeAgainByTheNextRun)
 {
-    for (const char* step : {"database", "mark", "tables", "keys", "rows"}) {
+    std::vector<std::string> steps;
+    if (!IsPg())
+        steps = {"file staged", "file linked", "file listed"};
+    for (const char* step : {"database", "mark", "tables", "keys", "rows"})
+        steps.push_back(step);
+    for (const std::string& step : steps) {
         SCOPED_TRACE(step);
-        CString catalog(Catalog(std::string("Killed_") + step).c_str());
+        CString catalog(Catalog("Killed_" + std::to_string(&step - steps.data())).c_str());
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -136,6 +144,10 @@ TEST_P(RepositoryEnsure, ACreationKilledAtAnyStepIsMadeAgainByTheNextRun)
         db.Close();
         EXPECT_EQ(CRepositoryDB::eEnsureExists,
                   db.EnsureDB(m_user.c_str(), m_password.c_str(), catalog, m_server.c_str()));
+        if (!IsPg()) {
+            for (const auto& entry : std::filesystem::directory_iterator(Temp() + "/server"))
+                EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".making")) << entry.path();
+        }
     }
 }
 
@@ -163,6 +175,54 @@ TEST_P(RepositoryEnsure, ADatabaseThatIsNoUnfinishedCreationIsLeftAlone)
     p.SetParam("Initial Catalog", catalog);
     ASSERT_TRUE(again.Open(&p, &error)) << error;
     EXPECT_EQ(0, Scalar(again, "SELECT count(*) FROM Notes"));
+}
+
+// On the embedded server an unlisted file of the repository's name is attached only when it
+// holds a repository: an empty file is an interrupted creation and is made anew, a database of
+// other tables is left as it was, unlisted.
+TEST_P(RepositoryEnsure, AFileThatHoldsNoRepositoryIsNeverAttachedAsOne)
+{
+    if (IsPg())
+        GTEST_SKIP() << "a PostgreSQL server shows its clients no data files to attach";
+    std::unique_ptr<CCorvantisDB> master = Master();
+    auto admin = master->GetDialect().Admin(*master);
+    std::string error;
+
+    CString empty(Catalog("Empty").c_str());
+    const std::string emptyFile = Temp() + "/server/" + empty.str() + ".db";
+    std::filesystem::create_directories(Temp() + "/server");
+    std::ofstream{emptyFile};
+    CRepositoryDB db;
+    ASSERT_EQ(CRepositoryDB::eEnsureCreated, db.EnsureDB(m_user.c_str(), m_password.c_str(), empty, m_server.c_str()));
+    ASSERT_TRUE(db.OpenDB(m_user.c_str(), m_password.c_str(), empty.GetString(), m_server.c_str()));
+    EXPECT_EQ(1, Scalar(db, "SELECT count(*) FROM QVREPOSITORY"));
+    db.Close();
+
+    const std::string other = Catalog("Other");
+    ASSERT_TRUE(admin->CreateDatabase(other, error)) << error;
+    {
+        CCorvantisDB notes;
+        ISQLServerDBConnParams p;
+        p.SetMasterLogin(m_server, m_user, m_password);
+        p.SetParam("Initial Catalog", other);
+        ASSERT_TRUE(notes.Open(&p, &error)) << error;
+        ASSERT_TRUE(notes.ExecuteNoRecords("CREATE TABLE Notes (Id INTEGER)", &error)) << error;
+    }
+    ASSERT_TRUE(admin->DetachDatabase(other, error)) << error;
+    CString name(other.c_str());
+    m_sink->Clear();
+    EXPECT_EQ(CRepositoryDB::eEnsureFailed, db.EnsureDB(m_user.c_str(), m_password.c_str(), name, m_server.c_str()));
+    EXPECT_EQ(1, LinesWith("is no repository; it was left as it is."));
+    bool exists = true;
+    ASSERT_TRUE(admin->DatabaseExists(other, exists, error)) << error;
+    EXPECT_FALSE(exists);
+    ASSERT_TRUE(admin->AttachDatabase(other, Temp() + "/server/" + other + ".db", error)) << error;
+    CCorvantisDB kept;
+    ISQLServerDBConnParams p;
+    p.SetMasterLogin(m_server, m_user, m_password);
+    p.SetParam("Initial Catalog", other);
+    ASSERT_TRUE(kept.Open(&p, &error)) << error;
+    EXPECT_EQ(0, Scalar(kept, "SELECT count(*) FROM Notes"));
 }
 
 TEST_P(RepositoryEnsure, CreatesOnceThenFindsIt)

@@ -1,7 +1,9 @@
 // Opening a repository through the factory builder on every engine's server, and the
 // repository object: options, authentication mode, session time-out, single sessions, the
 // version check and the lookup pattern's lock.
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "CorvantisDB/schema/CPasswordManagement.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
 #include "repositorydb/objects/LFactoryBuilderImpl.h"
 #include "repositorydb/objects/LRepositoryImpl.h"
 #include "repositorydb/model/MachineIdentity.h"
@@ -11,6 +13,7 @@
 #include "repositorydb/tests/support/RepositoryRows.h"
 #include "repositorydb/tests/support/RepositoryFixture.h"
 
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -116,6 +119,35 @@ TEST_P(ObjectModel, InitFailsWithoutAConnectionOrARepositoryRow)
     empty->Close();
     EXPECT_FALSE(Builder(name)->Init(nullptr, nullptr, false));
     EXPECT_EQ(1, LinesWith("LRepositoryImpl::Init - No rows in repository table"));
+}
+
+// A repository is made and opened under the one name it is given. A name longer than every
+// server keeps whole (63 bytes) is refused on every engine before anything is made.
+TEST_P(ObjectModel, ARepositoryIsMadeAndOpenedUnderTheNameItIsGiven)
+{
+    std::unique_ptr<CCorvantisDB> master = Master();
+    auto admin = master->GetDialect().Admin(*master);
+    for (size_t bytes : {63, 64, 80}) {
+        SCOPED_TRACE(bytes);
+        std::string name = NewCatalog("Named");
+        name += std::string(bytes - name.size(), 'x');
+        m_catalogs.back() = name;
+        const bool kept = bytes <= 63;
+        m_sink->Clear();
+        TPtr<QVDB::IFactoryBuilder> builder = Builder(name);
+        EXPECT_EQ(kept, builder->Init(nullptr, nullptr, false));
+        EXPECT_EQ(kept ? 0 : 1, LinesWith("is longer than", CXLOG_ERROR));
+        builder->Shutdown();
+        for (const std::string& catalog : {name, CCorvantisDBCreator::EnsuredSQLCatalog(name.c_str()).str()}) {
+            bool exists = !kept;
+            std::string error;
+            ASSERT_TRUE(admin->DatabaseExists(catalog, exists, error)) << error;
+            EXPECT_EQ(kept, exists) << catalog;
+        }
+        if (!IsPg()) {
+            EXPECT_EQ(kept, std::filesystem::exists(Temp() + "/server/" + name + ".db"));
+        }
+    }
 }
 
 TEST_P(ObjectModel, InnerCommitCountsOnlyAndTheOuterRollbackUndoesIt)

@@ -165,7 +165,9 @@ TEST_P(UserLogin, AccountSessionAndTokenLogins)
         EXPECT_EQ(flags & 1, flag);
         EXPECT_TRUE(m_factory->LoginSession(m_req, session, nullptr));
     }
-    for (const char* unknown : {"1A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D", "x' OR '1'='1"}) {
+    // A session id holding a NUL is not the session whose id ends there.
+    for (const std::string& unknown :
+         {std::string("1A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D"), std::string("x' OR '1'='1"), session + '\0' + "x"}) {
         uint8_t flag = 7;
         EXPECT_FALSE(m_factory->LoginSession(m_req, unknown, &flag)) << unknown;
         EXPECT_EQ(7, flag);

@@ -780,12 +780,12 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         };
         tabs->SetActiveView(0);
         guitest::Settle(200);
-        clickRow(caseList, 0, true); // a case's report opens on a double click, as on Enter
+        clickRow(caseList, 0, false); // a case's report opens on a single click, as a user's does
         CCaseReportView* caseReport = nullptr;
         ASSERT_TRUE(WaitFor([&] {
             caseReport = dynamic_cast<CCaseReportView*>(page->GetReportView());
             return caseReport && caseReport->Model().ShowsCase();
-        })) << "the double click on the case shows its tree";
+        })) << "the click on the case shows its tree";
         EXPECT_EQ("Alpha Matter", caseReport->Model().ShownCase().m_strName);
         auto childTexts = [](wxGenericTreeCtrl* tree, IReportTree::Item folder) {
             std::vector<std::string> texts;
@@ -804,16 +804,23 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         EXPECT_FALSE(guitest::SaveScreenshot(frame, kArtifacts, "admin-road-case-report").empty());
 
         // nora dragged with the pointer from the users list onto the tree's "Users" folder joins
-        // the case, and the tree shows her there.
+        // the case, and the tree shows her there. oscar was selected in the list before: the
+        // press on nora's row selects her alone, and the drag carries her only.
         const QVFC::LIdent nora = UserNamed(*doc, "nora");
         tabs->SetActiveView(1);
         guitest::Settle(300);
-        long noraRow = -1;
-        for (long row = 0; row < users->GetItemCount() && noraRow < 0; ++row)
-            for (int column = 0; column < users->GetColumnCount(); ++column)
-                if (users->GetItemText(row, column) == "nora")
-                    noraRow = row;
+        auto rowOf = [&](const char* name) {
+            for (long row = 0; row < users->GetItemCount(); ++row)
+                for (int column = 0; column < users->GetColumnCount(); ++column)
+                    if (users->GetItemText(row, column) == name)
+                        return row;
+            return -1L;
+        };
+        const long noraRow = rowOf("nora");
         ASSERT_GE(noraRow, 0);
+        ASSERT_GE(rowOf("oscar"), 0);
+        users->SelectOnly(rowOf("oscar"));
+        guitest::Settle(200);
         ASSERT_EQ(caseReport, dynamic_cast<CCaseReportView*>(page->GetReportView())) << "the tab leaves the report";
         wxRect noraRect, usersRect;
         ASSERT_TRUE(users->GetItemRect(noraRow, noraRect));
@@ -826,6 +833,20 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
             const auto shown = childTexts(caseReport, caseReport->Model().FolderItem(CCaseReportModel::eUsers));
             return std::find(shown.begin(), shown.end(), doc->m_mapUsers[nora].m_strDisplayName) != shown.end();
         }, 10)) << "the drop on Users adds nora to the case";
+        guitest::Settle(500);
+        {
+            const auto shown = childTexts(caseReport, caseReport->Model().FolderItem(CCaseReportModel::eUsers));
+            EXPECT_EQ(2u, shown.size());
+            EXPECT_EQ(shown.end(), std::find(shown.begin(), shown.end(),
+                                             doc->m_mapUsers[UserNamed(*doc, "oscar")].m_strDisplayName))
+                << "the drag carried oscar too";
+        }
+        EXPECT_EQ(std::vector<long>{noraRow}, [&] {
+            std::vector<long> selected;
+            for (long row = users->GetFirstSelected(); row >= 0; row = users->GetNextSelected(row))
+                selected.push_back(row);
+            return selected;
+        }()) << "the press on nora selects her alone";
         // The pointer out of the way, so that no hover text covers the tree.
         sim.MouseMove(frame->GetScreenRect().GetBottomRight() - wxPoint(40, 12));
         guitest::Settle(1000);

@@ -9,27 +9,27 @@
 #include <cstdlib>
 #include <string>
 
-namespace benchpg {
+namespace benchsupport {
 
-class Cluster {
+class PgCluster {
 public:
-    static Cluster& Get()
+    static PgCluster& Get()
     {
-        static Cluster cluster;
+        static PgCluster cluster;
         return cluster;
     }
-    ~Cluster()
+    ~PgCluster()
     {
         if (m_started)
             std::system(Fixture("stop").c_str());
     }
-    Cluster(const Cluster&) = delete;
-    Cluster& operator=(const Cluster&) = delete;
+    PgCluster(const PgCluster&) = delete;
+    PgCluster& operator=(const PgCluster&) = delete;
 
     bool Find(adotest::PgCluster* cluster) const { return m_started && adotest::FindPgCluster(cluster, m_state); }
 
 private:
-    Cluster() : m_state(m_folder.Path() + "/pg-fixture.env")
+    PgCluster() : m_state(m_folder.Path() + "/pg-fixture.env")
     {
         m_started = std::system(Fixture("start").c_str()) == 0;
     }
@@ -44,9 +44,9 @@ private:
 };
 
 // The program's cluster, as adotest::FindPgCluster answers the test run's; false when none runs.
-inline bool FindCluster(adotest::PgCluster* cluster)
+inline bool FindPgCluster(adotest::PgCluster* cluster)
 {
-    return Cluster::Get().Find(cluster);
+    return PgCluster::Get().Find(cluster);
 }
 
-} // namespace benchpg
+} // namespace benchsupport

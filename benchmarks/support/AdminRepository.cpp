@@ -1,27 +1,14 @@
-#pragma once
-// The administration document over a new repository for the case benchmarks: the login kept
-// where the program finds it, the factories opened, one firm and its administrator added.
+#include "benchmarks/support/AdminRepository.h"
+
 #include "CorvantisDB/schema/CPasswordManagement.h"
-#include "qvadmin/document/CAdminDoc.h"
-#include "repositorydb/objects/LFactoryBuilderImpl.h"
+#include "benchmarks/support/Repository.h"
 #include "repositorydb/model/QvdbBusiness.h"
 #include "repositorydb/model/QvdbUser.h"
 
-#include <memory>
-#include <string>
+namespace benchsupport {
 
-namespace benchadmin {
-
-template <class T> QVFC::TPtr<T> Factory(CAdminDoc& doc, int kind)
-{
-    QVFC::TPtr<QVDB::IFactory> factory = doc.GetFactoryBuilder()->GetFactory(kind);
-    return QVFC::TPtr<T>(dynamic_cast<T*>(factory.Get()));
-}
-
-// The document over the repository on that server (made already, empty); null when it
-// cannot be opened.
-inline std::unique_ptr<CAdminDoc> OpenFirm(const std::string& server, const std::string& user,
-                                           const std::string& password, const std::string& repository)
+std::unique_ptr<CAdminDoc> OpenFirm(const std::string& server, const std::string& user, const std::string& password,
+                                    const std::string& repository)
 {
     qv_password_management_writer::CSqlServerPasswordWriter writer;
     std::string login, secret;
@@ -32,10 +19,8 @@ inline std::unique_ptr<CAdminDoc> OpenFirm(const std::string& server, const std:
     connect.m_strDBName = repository;
     writer.WriteLoginInfo(server + "\\MSSQLSERVER", login, secret, false);
     writer.WriteLoginInfo(connect.GetFormattedHost(true, true), login, secret, false);
-    NGDB::SFactoryBuilderCreate create;
-    create.pConnect = &connect;
-    QVFC::TPtr<QVDB::IFactoryBuilder> builder(NGDB::NewFactoryBuilder(&create));
-    if (!builder->Init(nullptr, nullptr, false))
+    QVFC::TPtr<QVDB::IFactoryBuilder> builder = StartFactories(server, repository);
+    if (!builder)
         return nullptr;
     auto doc = std::make_unique<CAdminDoc>();
     if (!doc->UseFactoryBuilder(builder))
@@ -56,4 +41,14 @@ inline std::unique_ptr<CAdminDoc> OpenFirm(const std::string& server, const std:
     return doc;
 }
 
-} // namespace benchadmin
+std::unique_ptr<CAdminDoc> OpenDocument(const QVFC::TPtr<QVDB::IFactoryBuilder>& builder)
+{
+    auto doc = std::make_unique<CAdminDoc>();
+    if (!builder || !doc->UseFactoryBuilder(builder))
+        return nullptr;
+    doc->LoadBusinessId();
+    doc->m_bOpen = true;
+    return doc;
+}
+
+} // namespace benchsupport

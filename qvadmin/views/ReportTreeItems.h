@@ -1,7 +1,8 @@
 #pragma once
-// What the case and group report trees say of their items alike: the hover texts of a case and
-// of a user, and the one entity a selection acts on.
-#include "qvadmin/document/CAdminDoc.h"
+// What the user, case and group report trees say of their items alike: the hover texts of a
+// case and of a user, a user's entity as the trees name it, and the one entity a selection acts
+// on.
+#include "qvadmin/document/CEntity.h"
 
 #include <string>
 #include <vector>
@@ -16,6 +17,12 @@ inline std::string CaseTip(const QVDB::SCaseEntry& c)
 inline std::string UserTip(const QVDB::SUserEntryEx& u)
 {
     return "User: " + u.m_strDisplayName + "\nUsername: " + u.m_strUserName + "\nUser Type: " + u.m_strRoleName;
+}
+
+// A user item stands for the user by the display name it shows.
+inline CEntity UserEntity(const QVDB::SUserEntryEx& u)
+{
+    return CEntity(CEntity::eUser, u.m_ident, u.m_strDisplayName.c_str());
 }
 
 // The first selected item that stands for an entity (folders stand for none).

@@ -1,0 +1,104 @@
+// The intent of a creation: held while the creation runs, adopted with what it names when a killed
+// one left it, and taken back as far as it may name. (Catalogs are taken back in the engine tests
+// of the creations that note them.)
+#include "CorvantisDB/creation/CCreationIntent.h"
+#include "platform/ado/tests/support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using Entries = CCreationIntent::Entries;
+
+namespace {
+
+TEST(CreationIntent, ALeftoverIsTakenBackByTheNextCreationAsFarAsItMayName)
+{
+    adotest::TempFolder temp;
+    const std::string target = temp.Path() + "/Smith.qvs";
+    const std::string beyond = temp.Path() + "/Jones.qvs";
+    std::ofstream(beyond) << "another case";
+    {
+        CCreationIntent killed(target);
+        std::string error;
+        ASSERT_TRUE(killed.Take(error)) << error;
+        EXPECT_FALSE(killed.HasLeftover());
+        ASSERT_TRUE(killed.NoteFile(target));
+        std::ofstream(target) << "";
+        ASSERT_TRUE(killed.NoteFolder(temp.Path() + "/Smith.dir"));
+        fs::create_directories(temp.Path() + "/Smith.dir/Transcripts");
+        ASSERT_TRUE(killed.NoteFile(beyond));
+        ASSERT_TRUE(killed.Note("record", target));
+
+        // While it runs nobody else takes it, and its case file is no leftover yet.
+        CCreationIntent second(target);
+        EXPECT_FALSE(second.Take(error));
+        EXPECT_EQ(error, "Another creation of " + target + " is under way.");
+        EXPECT_FALSE(CCreationIntent::NamesLeftoverFile(target));
+        // Killed here: the holder goes without finishing.
+    }
+    EXPECT_TRUE(CCreationIntent::NamesLeftoverFile(target));
+    EXPECT_FALSE(CCreationIntent::NamesLeftoverFile(beyond));
+    EXPECT_EQ(CCreationIntent::TargetsIn(temp.Path()), std::vector<std::string>{target});
+
+    CCreationIntent next(target);
+    std::string error;
+    ASSERT_TRUE(next.Take(error)) << error;
+    ASSERT_EQ(next.Leftover().size(), 4u);
+    // A key of the creation's own that nothing takes back keeps the journal as it was (what could
+    // be taken back is gone, and taking it back again costs nothing).
+    EXPECT_FALSE(next.TakeBack());
+    EXPECT_TRUE(next.IsTaken());
+    EXPECT_EQ(next.Leftover().size(), 4u);
+    EXPECT_FALSE(fs::exists(target));
+    std::vector<std::string> handed;
+    CCreationIntent::STakeBack how;
+    how.own = [&](const Entries& entries, size_t index) {
+        handed.push_back(entries[index].first + " " + entries[index].second);
+        return true;
+    };
+    ASSERT_TRUE(next.TakeBack(how));
+    EXPECT_EQ(handed, std::vector<std::string>{"record " + target});
+    EXPECT_FALSE(next.IsTaken()) << "nothing of it is left: the journal goes";
+    EXPECT_FALSE(fs::exists(CCreationIntent::PathOf(target)));
+    EXPECT_FALSE(fs::exists(temp.Path() + "/Smith.dir"));
+    EXPECT_EQ(std::ifstream(beyond).get(), 'a') << "a file beyond the target is left alone";
+
+    // A new creation at the target; a leftover taken back and a new journal held in one go.
+    ASSERT_TRUE(next.Take(error)) << error;
+    EXPECT_FALSE(next.HasLeftover());
+    ASSERT_TRUE(next.NoteCatalog("(embedded)/nowhere", "Smith"));
+    ASSERT_TRUE(next.NoteFile(target));
+    EXPECT_EQ(next.Noted(), (Entries{{"server", "(embedded)/nowhere"}, {"catalog", "Smith"}, {"file", target}}));
+    next.Finish();
+    EXPECT_FALSE(fs::exists(CCreationIntent::PathOf(target)));
+
+    // A creation refused before it noted anything leaves no journal.
+    {
+        CCreationIntent refused(target);
+        ASSERT_TRUE(refused.TakeClear(CCreationIntent::STakeBack(), error)) << error;
+    }
+    EXPECT_FALSE(fs::exists(CCreationIntent::PathOf(target)));
+}
+
+TEST(CreationIntent, AJournalReachedThroughALinkOrOfNoFolderIsNotTaken)
+{
+    adotest::TempFolder temp;
+    const std::string target = temp.Path() + "/Smith.qvs";
+    std::ofstream(temp.Path() + "/elsewhere") << "file\t" << target << "\n";
+    fs::create_symlink(temp.Path() + "/elsewhere", CCreationIntent::PathOf(target));
+    CCreationIntent linked(target);
+    std::string error;
+    EXPECT_FALSE(linked.Take(error));
+    EXPECT_EQ(error, "The intent " + CCreationIntent::PathOf(target) + " is not this user's: what it names is left alone.");
+    EXPECT_FALSE(CCreationIntent::NamesLeftoverFile(target));
+    EXPECT_TRUE(CCreationIntent::TargetsIn(temp.Path()).empty());
+
+    CCreationIntent nowhere(temp.Path() + "/none/Smith.qvs");
+    EXPECT_FALSE(nowhere.Take(error));
+    EXPECT_EQ(error.rfind("The intent " + temp.Path() + "/none/Smith.qvs.creating cannot be made: ", 0), 0u) << error;
+}
+
+} // namespace

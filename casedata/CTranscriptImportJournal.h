@@ -1,0 +1,77 @@
+#pragma once
+// The intent of one transcript import into a case, recorded before its first step: a journal
+// "<id>.importing" in the case's content folder (a CIntentJournal) naming the import's source,
+// its temporary file in this user's temporary folder and, before anything of it is made in the
+// case, the GUID of the transcript it adds. The rest follows from the GUID: the transcript's
+// working file "<guid>.ptx.~part", written whole before the record is committed and renamed to
+// "<guid>.ptx" after it, and its video file.
+//
+// A journal that no running import holds is what a killed import left. The next import into
+// the case finishes a transcript whose record was committed (its whole working file goes into
+// place) and takes back the files of one whose record was not; either way the temporary file
+// and the journal go. So a killed import never leaves a second record nor a file that no
+// record names.
+#include "fileutil/files/CIntentJournal.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CKestrinDB;
+class CTranscriptRecord;
+
+class CTranscriptImportJournal {
+public:
+    // A killed import whose record was committed and which the sweep finished.
+    struct SFinished {
+        std::string source, stamp, guid;
+    };
+    enum class EFound { eAbsent, eFound, eFailed };
+
+    explicit CTranscriptImportJournal(CKestrinDB& database) : m_database(database) {}
+    // An import that ends without End is taken back as End does it.
+    ~CTranscriptImportJournal();
+    CTranscriptImportJournal(const CTranscriptImportJournal&) = delete;
+    CTranscriptImportJournal& operator=(const CTranscriptImportJournal&) = delete;
+
+    // Finishes or takes back what the journals of killed imports into the case name; those it
+    // finished go to finished. A journal whose transcript cannot be looked up stays.
+    static void TakeBackBroken(CKestrinDB& database, std::vector<SFinished>& finished);
+    // The transcript of the GUID in the case, with its id and record.
+    static EFound FindTranscript(CKestrinDB& database, const std::string& guid, uint32_t* id,
+                                 CTranscriptRecord* record = nullptr);
+    // What tells a source apart from its later edits: its size and last-write time.
+    static std::string StampOf(const std::string& source);
+
+    // Makes the journal, naming the source; false when it cannot be made.
+    bool Begin(const std::string& id, const std::string& source);
+    // Names and then makes the empty temporary file "<prefix><id>.tmp" (owner-only) in this
+    // user's temporary folder; false when it cannot be named or made.
+    bool MakeTemp(const char* prefix, std::string& path);
+    // Names the transcript of the GUID: its working file, file and video file are this import's
+    // from now on until its record is committed.
+    bool NoteTranscript(const std::string& guid);
+    // Names the transcript's video file before it is copied.
+    bool NoteVideo(const std::string& path);
+    // The working file as a copy of the file (owner-only, on disk).
+    bool CopyToWorking(const std::string& from);
+    // The working file another writer made, owner-only and on disk.
+    bool SealWorking();
+    // The record was committed: from now on the transcript's files are the case's.
+    void Committed() { m_committed = true; }
+    // After the commit: the whole working file renamed to the transcript's file (owner-only).
+    bool PlaceFile();
+    // The import is over: without a commit its working file and video file go, its temporary
+    // file goes unless kept (for the person to look at), and then the journal. A journal whose
+    // committed file could not be placed is left to the next import.
+    void End(bool keepTemp = false);
+
+    const std::string& GetTempPath() const { return m_temp; }
+    const std::string& GetWorkingPath() const { return m_working; }
+
+private:
+    CKestrinDB& m_database;
+    CIntentJournal m_journal;
+    std::string m_id, m_temp, m_working, m_final, m_video;
+    bool m_tempMade = false, m_committed = false, m_placed = false;
+};

@@ -1,0 +1,174 @@
+#include "fileutil/files/CIntentJournal.h"
+
+#include "platform/win/WinFileLock.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool WriteAll(int fd, const std::string& text)
+{
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Whether the open file is still the one at the path: an adopter that finished it has removed
+// it, and a new file may stand there since.
+bool StillNamed(int fd, const std::string& path)
+{
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// The folder's entry of a new file, on disk as the file's lines are.
+void SyncFolderOf(const std::string& path)
+{
+    const std::string folder = fs::path(path).parent_path().string();
+    WinFd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Valid())
+        ::fsync(fd.Get());
+}
+
+} // namespace
+
+bool CIntentJournal::Create(const std::string& path)
+{
+    Release();
+    // A new journal is unlocked for a moment after it is made: an adopter may take it then for
+    // a writer's leftover, find it empty and remove it. The lock is only kept on a journal that
+    // is still there.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        WinFd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!fd.Valid())
+            return false;
+        if (!LockFileFd(fd.Get(), FileLockKind::Exclusive, FileLockWait::Block)) {
+            ::unlink(path.c_str());
+            return false;
+        }
+        if (StillNamed(fd.Get(), path)) {
+            SyncFolderOf(path);
+            m_fd = std::move(fd);
+            m_path = path;
+            m_entries.clear();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CIntentJournal::Adopt(const std::string& path)
+{
+    Release();
+    WinFd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
+    if (!fd.Valid() || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_uid != ::geteuid())
+        return false;
+    if (!LockFileFd(fd.Get(), FileLockKind::Exclusive, FileLockWait::Try) || !StillNamed(fd.Get(), path))
+        return false;
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::pread(fd.Get(), buffer, sizeof buffer, static_cast<off_t>(text.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    // A cut-off line goes, so that what the adopter notes begins a line of its own.
+    const size_t whole = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
+    if (whole < text.size() && ::ftruncate(fd.Get(), static_cast<off_t>(whole)) != 0)
+        return false;
+    text.resize(whole);
+    Entries entries;
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = text.substr(start, end - start);
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos)
+            entries.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+    }
+    m_fd = std::move(fd);
+    m_path = path;
+    m_entries = std::move(entries);
+    return true;
+}
+
+bool CIntentJournal::Note(const std::string& key, const std::string& value)
+{
+    if (!m_fd.Valid() || key.empty() || key.find_first_of("\t\r\n") != std::string::npos ||
+        value.find_first_of("\r\n") != std::string::npos)
+        return false;
+    if (!WriteAll(m_fd.Get(), key + '\t' + value + '\n') || ::fsync(m_fd.Get()) != 0)
+        return false;
+    m_entries.emplace_back(key, value);
+    return true;
+}
+
+bool CIntentJournal::Finish()
+{
+    if (!m_fd.Valid())
+        return false;
+    // Removed while still locked, so no adopter takes a journal whose write is over.
+    const bool removed = StillNamed(m_fd.Get(), m_path) && ::unlink(m_path.c_str()) == 0;
+    Release();
+    return removed;
+}
+
+void CIntentJournal::Release()
+{
+    m_fd.Reset();
+    m_path.clear();
+    m_entries.clear();
+}
+
+std::vector<std::string> CIntentJournal::Values(const std::string& key) const
+{
+    std::vector<std::string> values;
+    for (const auto& [k, v] : m_entries)
+        if (k == key)
+            values.push_back(v);
+    return values;
+}
+
+std::string CIntentJournal::Value(const std::string& key) const
+{
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
+        if (it->first == key)
+            return it->second;
+    return {};
+}
+
+std::vector<std::string> CIntentJournal::Find(const std::string& folder, const std::string& suffix)
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        std::error_code kind;
+        if (!it->is_symlink(kind) && it->is_regular_file(kind))
+            found.push_back(it->path().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The intent of a write of several steps, recorded before its first step: what the write will
+// make and where, one "key<TAB>value" line each, every line on disk before the step it
+// announces. The writer holds its journal under an exclusive lock while it runs, so a journal
+// that no lock holds is what a killed (or broken-off) writer left: whoever finds one adopts it,
+// finishes or takes back what it names, and removes it. The names in a journal are trusted only
+// as far as the adopter can derive them itself: a journal lies in a folder others may write to.
+// Paths are the operating system's.
+#include "platform/win/WinHandle.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class CIntentJournal {
+public:
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+
+    CIntentJournal() = default;
+    // Lets go of the journal; it stays on disk unless Finish removed it.
+    ~CIntentJournal() = default;
+    CIntentJournal(const CIntentJournal&) = delete;
+    CIntentJournal& operator=(const CIntentJournal&) = delete;
+
+    // Makes a new journal (owner-only, never over an existing name or through a link) and holds
+    // it; false when it cannot be made.
+    bool Create(const std::string& path);
+    // Holds a journal that a writer left, with its lines read: false when it is no regular file
+    // of this user, when its writer still runs, or when another adopter took it first. A line
+    // cut off by a kill is not read: the step it announced had not begun.
+    bool Adopt(const std::string& path);
+    // Appends a line; true once it is on disk. The key holds no tab, neither holds a line break.
+    bool Note(const std::string& key, const std::string& value);
+    // The write is whole or taken back: the journal goes.
+    bool Finish();
+    // Lets go of the journal and leaves it for the next writer to adopt.
+    void Release();
+
+    bool IsHeld() const { return m_fd.Valid(); }
+    const std::string& GetPath() const { return m_path; }
+    const Entries& GetEntries() const { return m_entries; }
+    // The values noted under the key, in the order noted.
+    std::vector<std::string> Values(const std::string& key) const;
+    // The last value noted under the key; empty when none was.
+    std::string Value(const std::string& key) const;
+
+    // The journals of the folder whose names end with the suffix: regular files, never links.
+    static std::vector<std::string> Find(const std::string& folder, const std::string& suffix);
+
+private:
+    WinFd m_fd;
+    std::string m_path;
+    Entries m_entries;
+};

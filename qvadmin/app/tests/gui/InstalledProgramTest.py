@@ -1,0 +1,38 @@
+"""The installed program opened from its installation alone: a copy of the prefix in a folder
+of its own, started through the desktop entry's launcher on a private X server with a fresh
+home; it asks for the first administrator, logs in and shows the main window. Run by InstallCheck.cmake with the copy's
+launcher and the artifacts folder as arguments."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import admindriver  # noqa: E402
+
+LAUNCHER, ARTIFACTS = sys.argv[1], sys.argv[2]
+PASSWORD = "first-run1"
+
+
+class InstalledProgram(unittest.TestCase):
+    def test_opens_from_the_prefix_alone(self):
+        s = admindriver.AdminSession(LAUNCHER, ARTIFACTS, "installed")
+        self.addCleanup(s.close)
+        for title, fields in ((r"^First Administrator$", ("admin", "Ada", "Owner", PASSWORD, PASSWORD)),
+                              (r"^Administrator login for Repository 0$", ("admin", PASSWORD))):
+            s.wait_active(title, timeout=60)
+            for i, field in enumerate(fields):
+                if i:
+                    s.key("Tab")
+                s.type(field)
+            s.screenshot(title.strip("^$").split(" ")[0].lower())
+            s.key("Return")
+        s.wait_active(r"^Vorbex Tavrel Administration$")
+        s.key("Escape")
+        s.wait_active(r"^Vorbex Tavrel Administration - ", timeout=60)
+        s.screenshot("main")
+        self.assertIsNone(s.admin.poll(), "the installed program ended")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])

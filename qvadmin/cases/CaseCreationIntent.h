@@ -1,0 +1,27 @@
+#pragma once
+// The repository's part in the intent of a new case (CorvantisDB/creation/CCreationIntent.h): the
+// case record a creation is about to add is noted by its name ("record name") and its location
+// ("record"), and taken back through the document (every record of that name at that location
+// goes); a catalog of a leftover that a case of the repository names is never dropped.
+#include "CorvantisDB/creation/CCreationIntent.h"
+
+#include <string>
+
+class CAdminDoc;
+
+namespace CaseCreationIntent {
+
+constexpr const char* kRecordName = "record name";
+constexpr const char* kRecord = "record";
+
+bool NoteRecord(CCreationIntent& intent, const std::string& name, const std::string& location);
+// The name noted with the record at the index (the last "record name" before it).
+std::string RecordNameAt(const CCreationIntent::Entries& entries, size_t index);
+// The take-back of an intent through the document's repository. The document's connection
+// belongs to the user-interface thread: a worker calls it there.
+CCreationIntent::STakeBack ThroughDocument(CAdminDoc* doc);
+// Holds the intent with what a leftover of it named taken back; false with the reason when it
+// cannot be held or its leftover not taken back (it then stays for a later try).
+bool TakeAndClear(CCreationIntent& intent, CAdminDoc* doc, std::string& error);
+
+} // namespace CaseCreationIntent
