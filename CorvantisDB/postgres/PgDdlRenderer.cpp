@@ -117,6 +117,12 @@ std::string PgDdlRenderer::TableExistsQuery() const
            "('r', 'p') AND lower(c.relname) = lower(?)";
 }
 
+std::string PgDdlRenderer::IndexExistsQuery() const
+{
+    return "SELECT count(*) FROM pg_class c WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN "
+           "('i', 'I') AND lower(c.relname) = lower(?)";
+}
+
 std::string PgDdlRenderer::ColumnExistsQuery() const
 {
     return "SELECT count(*) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid WHERE c.relnamespace = "

@@ -52,6 +52,8 @@ public:
     // both compared without regard to case.
     virtual std::string TableExistsQuery() const = 0;
     virtual std::string ColumnExistsQuery() const = 0;
+    // The same with "?" bound to an index's name.
+    virtual std::string IndexExistsQuery() const = 0;
     // A query answering how many tables of its own the open database holds.
     virtual std::string TableCountQuery() const = 0;
     // The statement after which the connection's commits no longer wait for the disk, their

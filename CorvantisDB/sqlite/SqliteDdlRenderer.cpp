@@ -105,6 +105,12 @@ std::string SqliteDdlRenderer::TableExistsQuery() const
            ado::kCaseBlindCollation;
 }
 
+std::string SqliteDdlRenderer::IndexExistsQuery() const
+{
+    return std::string("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE ") +
+           ado::kCaseBlindCollation;
+}
+
 std::string SqliteDdlRenderer::ColumnExistsQuery() const
 {
     return std::string("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE ") + ado::kCaseBlindCollation;

@@ -9,6 +9,7 @@ public:
     std::string ColumnDeclaration(const SColumnDesc& column, bool soleIdentityKey) const override;
     std::string DropObject(int kind, const std::string& name, const std::string& table) const override;
     std::string TableExistsQuery() const override;
+    std::string IndexExistsQuery() const override;
     std::string TableCountQuery() const override;
     std::string ColumnExistsQuery() const override;
     std::string CommitsWithoutWaitingStatement() const override { return "PRAGMA synchronous = OFF"; }

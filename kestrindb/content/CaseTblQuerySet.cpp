@@ -178,7 +178,7 @@ void CCaseQuerySet::ChangeStatusFlags(uint32_t bits, const char* context, bool c
     if (clear)
         ClearStatusFlags(bits);
     else
-        SetStatusFlags(bits);
+        SetStatusFlags(m_nStatusFlags | bits);
     Save(context);
 }
 

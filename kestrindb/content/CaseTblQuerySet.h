@@ -35,7 +35,8 @@ public:
     // Whether any of the bits is set; false while the status is unknown.
     bool TestStatusFlag(uint32_t bits) const;
     bool IsStatusKnown() const { return m_bStatusKnown; }
-    void SetStatusFlags(uint32_t bits) { m_nStatusFlags |= bits, m_bStatusKnown = true; }
+    // The flags become the bits, every other bit cleared; the status is then known.
+    void SetStatusFlags(uint32_t bits) { m_nStatusFlags = bits, m_bStatusKnown = true; }
     void ClearStatusFlags(uint32_t bits) { m_nStatusFlags &= ~bits; }
     uint32_t GetStatusFlags() const { return m_nStatusFlags; }
 

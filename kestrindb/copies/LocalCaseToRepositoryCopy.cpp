@@ -323,7 +323,7 @@ void CLocalCaseToRepositoryCopy::CopyDatabase()
     if (!caseInfo.Open(false) || !caseInfo.MoveFirst() || !caseInfo.IsStatusKnown())
         Raise(3, "Unable to open new secure case.");
     CXLogPPDebug("Modifying case table.");
-    caseInfo.SetStatusFlags(eSecureCase);
+    caseInfo.SetStatusFlags(caseInfo.GetStatusFlags() | eSecureCase);
     if (!caseInfo.Update())
         Raise(3, "Unable to write to new secure case.");
 }

@@ -357,6 +357,11 @@ const DB_OBJECT kGroupMembersObjects[] = {
 const DB_OBJECT kGroupCategoryFlagsObjects[] = {
     {DBOBJ_PROCEDURE, "TVRGetCustAllSelected", nullptr, KestrinSql::kGetCustAllSelected},
     {DBOBJ_END, nullptr, nullptr, 0}};
+// An issue's deletion clears the primary issue of its annotations: without the index it reads
+// every annotation of the case.
+const DB_OBJECT kAnnotationObjects[] = {
+    {DBOBJ_INDEX, "AnnotationPrimaryIssueIndex", nullptr, KestrinSql::kAnnotationPrimaryIssueIndex},
+    {DBOBJ_END, nullptr, nullptr, 0}};
 const DB_OBJECT kCaseEventObjects[] = {
     {DBOBJ_INDEX, "CaseEventTimeStampIndex", nullptr, KestrinSql::kCaseEventTimeStampIndex},
     {DBOBJ_END, nullptr, nullptr, 0}};
@@ -395,7 +400,7 @@ constexpr DB_TABLE Procedure(uint32_t id, const char* name, const char* alias)
 const DB_TABLE kTables[kTableCount] = {
     Table(TRANSCRIPT, "Transcript", "TX", kTranscript, kTranscriptObjects),
     Table(STRUCTURE, "Structure", "ST", kStructure),
-    Table(ANNOTATION, "Annotation", "AN", kAnnotation),
+    Table(ANNOTATION, "Annotation", "AN", kAnnotation, kAnnotationObjects),
     Table(ISSUE, "Issue", "IU", kIssue),
     Table(QVGROUP, "QvGroup", "GP", kQvGroup),
     Table(GROUPMEMBERS, "GroupMembers", "GM", kGroupMembers, kGroupMembersObjects),

@@ -29,5 +29,6 @@ constexpr uint32_t kItemLegacyViewDelete = 1113;
 constexpr uint32_t kContentView = 1114;
 constexpr uint32_t kAnnotationItemView = 1115;
 constexpr uint32_t kExhibitLinkView = 1116;
+constexpr uint32_t kAnnotationPrimaryIssueIndex = 1117;
 
 } // namespace KestrinSql

@@ -273,6 +273,9 @@ bool CKestrinDB::VerifyAndUpgrade(UpgradeCallbackPtr& callback)
         return false;
     CKestrinDBUpgrader upgrader(this, callback.get(), nullptr, false);
     upgrader.SyncIssueRelationshipTable();
+    // A case of the current version made before the index of the annotations' primary issue
+    // gets it at its next open; a case the process cannot change opens without it.
+    KestrinCaseUpgrade::EnsureTableIndexes(*this, KS::ANNOTATION);
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The summaries of transcripts: one summary, those of a transcript, those overlapping a
 // stretch, containing a point, lying before a point, or after or before it, and all of them.
-// Packed points compare as numbers. The current row is held in the set's summary record.
+// Packed points compare as unsigned 32-bit numbers, also where the columns store them as
+// negative ones (pages from 32768 on). The current row is held in the set's summary record.
 #include "kestrindb/content/CKestrinQuerySet.h"
 #include "kestrindb/entries/TranscriptSummaryData.h"
 #include "transcripts/file/CTranscriptPoint.h"
@@ -46,4 +47,11 @@ public:
 private:
     void AddColumns();
     void Restrict(int field, ERestrictionKind kind, uint32_t value, int open = 0, int close = 0, bool orNext = false);
+    // A comparison of a point column with the point as unsigned numbers: one parenthesised pair
+    // of conditions, inside the given parentheses.
+    void RestrictPoint(int field, ERestrictionKind kind, uint32_t point, int open = 0, int close = 0,
+                       bool orNext = false);
+    // The point column in unsigned order, or the given sort (a plain one on a point column in
+    // unsigned order too).
+    void OrderByPoint(int field, bool ascending, const CSortInfo* sort);
 };

@@ -108,9 +108,14 @@ public:
     // True also for an address that fails TestUrl; false for no location or a folder.
     static bool IsVideoLocationHttps(const CNGVideoLocation* location);
     // Posts the request to the location's video service (the port of the address is used) and
-    // leaves the reply body in reply; false with the worded failure in message.
+    // leaves the reply body in reply; false with the worded failure in message. A server that
+    // sends nothing for the service time-out fails the request.
     static bool ContactServer(CWebFile& request, CWebFile& reply, const CNGVideoLocation* location,
                               CString& message);
+    // Milliseconds a request to a video service waits for data before it fails; 30 seconds
+    // unless set.
+    static uint32_t ServiceTimeout();
+    static void SetServiceTimeout(uint32_t ms);
     // A folder must be there; a web location must take the login test. secure is set for https.
     static bool TestVideoPath(const CNGVideoLocation* location, CString& message, bool& secure);
     // The path of the video file: the first location (in list order) that has it; empty when

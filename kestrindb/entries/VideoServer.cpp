@@ -11,6 +11,7 @@
 #include "platform/win/Windows1252.h"
 #include "platform/win/XOSPath.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +29,10 @@ const char* const kProductName = "Vorbex Tavrel";
 const char* const kInstallHint =
     "\n\nPlease ensure Kelmont is installed on the specified server and that the web address is spelled properly.";
 const char* const kXmlParseError = "Kelmont Server Error: XML Parse Error";
+// How long a video-service request waits for data: enough for a slow server, short enough that
+// a silent one does not hold the dialog that asked.
+constexpr uint32_t kDefaultServiceTimeout = 30000;
+std::atomic<uint32_t> g_serviceTimeout{kDefaultServiceTimeout};
 
 bool IsWeb(const CNGVideoLocation* location)
 {
@@ -174,6 +179,8 @@ bool CVideoLocationUtility::ContactServer(CWebFile& request, CWebFile& reply, co
     if (!ParseServiceAddress(*location, url, message))
         return false;
     CWebCopy session("Corvantis-WebCopy");
+    // A server that accepts the request and never answers would hold the caller for good.
+    session.SetReceiveTimeout(ServiceTimeout());
     // The port written in the address is the one asked (url.port is the service's default
     // without one).
     if (!session.Connect(url.server.c_str(), url.service == INTERNET_SERVICE_HTTPS, url.port, nullptr)) {
@@ -187,6 +194,16 @@ bool CVideoLocationUtility::ContactServer(CWebFile& request, CWebFile& reply, co
         return true;
     message = DecodeServerError(CString(session.ErrorText().c_str()), reply);
     return false;
+}
+
+uint32_t CVideoLocationUtility::ServiceTimeout()
+{
+    return g_serviceTimeout.load();
+}
+
+void CVideoLocationUtility::SetServiceTimeout(uint32_t ms)
+{
+    g_serviceTimeout.store(ms);
 }
 
 CString CVideoLocationUtility::DecodeServerError(const CString& errorText, CWebFile& reply)

@@ -251,10 +251,12 @@ CFindRootGroupByNameQuerySet::CFindRootGroupByNameQuerySet(IKestrinDB* database,
 CString CFindRootGroupByNameQuerySet::GetSQLQuery()
 {
     m_params.clear();
+    // Without regard to case, as the name check of a new group compares.
+    const CDbDialect& dialect = GetSqlDialect();
     return Compose("WHERE NOT EXISTS (SELECT GR3.GroupId FROM TVRGroupRelationship AS GR3 WHERE GR3.GroupId = "
-                   "GP.GroupId) AND GP.Name = " +
-                   BindValue(_variant_t(m_strRequestedName.str())) +
-                   " AND GP.IsVisible = " + GetSqlDialect().BoolLiteral(true));
+                   "GP.GroupId) AND " +
+                   dialect.CaseBlindEquals("GP.Name", BindValue(_variant_t(m_strRequestedName.str()))) +
+                   " AND GP.IsVisible = " + dialect.BoolLiteral(true));
 }
 
 // ---- category flags ----

@@ -4,6 +4,7 @@
 #include "CorvantisDB/connection/CSqlProc.h"
 #include "CorvantisDB/schema/CTableKeyDdl.h"
 #include "CorvantisDB/schema/IDdlRenderer.h"
+#include "CorvantisDB/schema/StoredSql.h"
 #include "fileutil/text/CLongTextSplitter.h"
 #include "kestrindb/issues/CIssueDbWriter.h"
 #include "kestrindb/properties/CQVWordIndexDBDelegate.h"
@@ -229,6 +230,43 @@ bool SyncIssueRelationshipTable(IKestrinDB& db)
         return true;
     CXLogPPErrorF("Failed to pre-populate IssueRelationship table: %s", error.c_str());
     return false;
+}
+
+bool EnsureTableIndexes(IKestrinDB& db, uint32_t tableId)
+{
+    const DB_TABLE* table = db.GetSchema().GetTableDef(tableId);
+    if (!table)
+        return false;
+    const IDdlRenderer& ddl = db.GetDialect().Ddl();
+    bool all = true;
+    for (const DB_OBJECT* o = table->pObjects; o && o->nKind != DBOBJ_END; ++o) {
+        if (o->nKind != DBOBJ_INDEX || !o->pszName)
+            continue;
+        const std::string name = o->pszName;
+        _variant_t count;
+        if (!db.ExecuteScalar(ddl.IndexExistsQuery(), {_variant_t(name)}, count)) {
+            LogError("Failed to look for the index " + name + " of table " + table->pszName);
+            all = false;
+            continue;
+        }
+        if (!count.IsNullOrEmpty() && count.ToInt64() > 0)
+            continue;
+        // A case without the table (a part of a case, as some tools make) has nothing to index.
+        _variant_t tables;
+        if (db.ExecuteScalar(ddl.TableExistsQuery(), {_variant_t(std::string(table->pszName))}, tables) &&
+            !tables.IsNullOrEmpty() && tables.ToInt64() == 0)
+            continue;
+        std::string sql = o->pszScript ? std::string(o->pszScript)
+                                       : LoadStoredSql(o->nScriptId, db.GetDialect().StoredSqlEngine()).str();
+        for (size_t at; (at = sql.find("@ObjectName")) != std::string::npos;)
+            sql.replace(at, 11, ddl.Name(name));
+        std::string error;
+        if (sql.find_first_not_of(" \t\r\n") == std::string::npos || !Exec(db, sql, &error)) {
+            LogError("Failed to create the index " + name + " of table " + table->pszName + ": " + error);
+            all = false;
+        }
+    }
+    return all;
 }
 
 bool ShortenResearchTitles(IKestrinDB& db)

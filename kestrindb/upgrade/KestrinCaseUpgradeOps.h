@@ -66,6 +66,12 @@ bool SyncIssueRelationshipTable(IKestrinDB& db);
 // Research titles longer than their column's size are cut to it, then the column is narrowed.
 bool ShortenResearchTitles(IKestrinDB& db);
 
+// ---- indexes ----
+// Makes every index that the case schema gives the table and the case lacks; one that exists
+// is left alone, so a case that has them costs one catalog read each, and a case without the
+// table is left as it is. False (logged) when one could not be read or made.
+bool EnsureTableIndexes(IKestrinDB& db, uint32_t tableId);
+
 // ---- older layouts ----
 bool DropOCRSettingsTable(IKestrinDB& db);
 bool ConvertKeyFactsToTVRItem(IKestrinDB& db, CCorvantisDBCreator& creator);

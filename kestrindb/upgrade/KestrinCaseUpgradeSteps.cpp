@@ -578,8 +578,10 @@ bool Upgrade_5Dot5To5Dot6(IStepContext& context, const SStoredVersion& stored, C
             return false;
         progress.Step();
     }
-    // Every upgraded case ends with the citation flags a new case has; research rows rely on
-    // their ids ("noflag" is 6).
+    // Every upgraded case ends with the index of the annotations' primary issue and the citation
+    // flags a new case has; research rows rely on their ids ("noflag" is 6).
+    if (!EnsureTableIndexes(context.Database(), KS::ANNOTATION))
+        return Fail("Failed to create the index of the annotations' primary issue while upgrading case database.");
     return KestrinInitialRows::PutCitationFlagsRight(context.Database());
 }
 

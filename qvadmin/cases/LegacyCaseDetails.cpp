@@ -165,8 +165,13 @@ bool ReadTranscriptDetails(CCase& target)
 
 bool ReadProjectDetails(CCase& target, bool showDateMessage)
 {
+    // The project file layer takes the operating system's path: a project on a share or a
+    // drive is reached through the path map.
+    std::string path;
+    if (!XOSPath(target.GetSourcePath(), path) || path.empty())
+        return false;
     CQVProjectFile project;
-    if (!project.Read(target.GetSourcePath()))
+    if (!project.Read(path))
         return false;
     target.SetDisplayName(project.GetCaseName());
     target.SetClientMatter(project.GetClientMatter());

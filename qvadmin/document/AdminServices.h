@@ -114,8 +114,8 @@ public:
 class IReportServices {
 public:
     virtual ~IReportServices() = default;
-    // Shows the XML report of that name (in the user folder) through its style sheet, modally.
-    virtual void ShowReport(const std::string& reportName, int kind) = 0;
+    // Shows the XML report written at the path through the style sheet of that name, modally.
+    virtual void ShowReport(const std::string& reportName, int kind, const std::string& xmlPath) = 0;
     // Writes the document's cached cases to the path in the filter type's form; false (the
     // error already shown) on failure.
     virtual bool ExportCaseList(CAdminDoc& doc, const std::string& path, int filterType) = 0;

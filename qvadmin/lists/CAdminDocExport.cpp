@@ -106,5 +106,5 @@ void OnRepositoryReport(CAdminDoc* doc)
     options.m_bOpen = choice.m_bOpen;
     std::string path;
     if (RepositoryExport::WriteRepositoryReport(MakeExportSources(*doc), options, path))
-        reports->ShowReport(CRepositoryReportXml::FileName(options.m_type), choice.m_nType);
+        reports->ShowReport(CRepositoryReportXml::FileName(options.m_type), choice.m_nType, path);
 }

@@ -52,7 +52,8 @@ std::string CAdminRptSaveAsFilter::ToWildcard(const std::string& filter)
     return out;
 }
 
-CBrowserDlgLogic::CBrowserDlgLogic(std::string reportName, int kind) : m_strName(std::move(reportName)), m_nKind(kind)
+CBrowserDlgLogic::CBrowserDlgLogic(std::string reportName, int kind, std::string xmlPath)
+    : m_strName(std::move(reportName)), m_nKind(kind), m_strXmlPath(std::move(xmlPath))
 {
 }
 
@@ -68,6 +69,8 @@ std::string CBrowserDlgLogic::DefaultFileName(const QVFC::LDate& today) const
 
 std::string CBrowserDlgLogic::ReportPath() const
 {
+    if (!m_strXmlPath.empty())
+        return m_strXmlPath;
     return Util::GetUserPath(m_strName, "xml");
 }
 

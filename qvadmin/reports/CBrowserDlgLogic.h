@@ -36,7 +36,8 @@ public:
     };
 
     // kind: 0 case and offline reports, 1 audit, 2 user tracking.
-    CBrowserDlgLogic(std::string reportName, int kind);
+    // The report file is xmlPath, or "<reportName>.xml" in the user's report folder when empty.
+    CBrowserDlgLogic(std::string reportName, int kind, std::string xmlPath = {});
 
     const std::string& ReportName() const { return m_strName; }
     int Kind() const { return m_nKind; }
@@ -58,7 +59,7 @@ public:
     // on success).
     std::string SaveByIndex(const std::string& target, int filterIndex) const;
 
-    // The report's file in the user's report folder.
+    // The report's file: the given one, else the one in the user's report folder.
     std::string ReportPath() const;
 
     // Client size cx by cy, each button keeping its size (width, height).
@@ -67,4 +68,5 @@ public:
 private:
     std::string m_strName;
     int m_nKind;
+    std::string m_strXmlPath;
 };

@@ -10,7 +10,7 @@
 void CReportServices::Show(bool written, const std::string& path, const char* name, int kind)
 {
     if (written) {
-        m_windows.ShowBrowser(name, kind);
+        m_windows.ShowBrowser(name, kind, path);
         return;
     }
     // An earlier run's file would be shown as if it were this one's.
@@ -18,9 +18,9 @@ void CReportServices::Show(bool written, const std::string& path, const char* na
         ui->MessageBox(kNotWritten + path + ".", XMB_OK | XMB_ICONERROR, 0);
 }
 
-void CReportServices::ShowReport(const std::string& reportName, int kind)
+void CReportServices::ShowReport(const std::string& reportName, int kind, const std::string& xmlPath)
 {
-    m_windows.ShowBrowser(reportName, kind);
+    m_windows.ShowBrowser(reportName, kind, xmlPath);
 }
 
 bool CReportServices::ExportCaseList(CAdminDoc& doc, const std::string& path, int filterType)
@@ -39,7 +39,7 @@ void CReportServices::ShowAuditReport(CAdminDoc& doc)
     const std::string path = Util::GetUserPath(AuditCaseReportViewXML::kName, "xml");
     AuditCaseReportViewXML report;
     if (report.Process(&doc, path))
-        m_windows.ShowBrowser(AuditCaseReportViewXML::kName, 1);
+        m_windows.ShowBrowser(AuditCaseReportViewXML::kName, 1, path);
     else if (report.WriteFailed())
         Show(false, path, AuditCaseReportViewXML::kName, 1);
 }
@@ -59,7 +59,7 @@ void CReportServices::ShowOfflineUsersReport(CAdminDoc& doc)
     const std::string path = Util::GetUserPath(COfflineCaseReportViewXML::kName, "xml");
     COfflineCaseReportViewXML report;
     if (report.Process(&doc, path))
-        m_windows.ShowBrowser(COfflineCaseReportViewXML::kName, 0);
+        m_windows.ShowBrowser(COfflineCaseReportViewXML::kName, 0, path);
     else if (report.WriteFailed())
         Show(false, path, COfflineCaseReportViewXML::kName, 0);
 }
@@ -70,7 +70,7 @@ void CReportServices::ShowUserTrackingReport(CAdminDoc& doc,
     const std::string path = Util::GetUserPath(CUserTrackingReportViewXML::kName, "xml");
     CUserTrackingReportViewXML report;
     if (report.Process(&doc, path, options))
-        m_windows.ShowBrowser(CUserTrackingReportViewXML::kName, 2);
+        m_windows.ShowBrowser(CUserTrackingReportViewXML::kName, 2, path);
     else if (report.WriteFailed())
         Show(false, path, CUserTrackingReportViewXML::kName, 2);
 }

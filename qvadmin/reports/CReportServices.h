@@ -13,8 +13,9 @@
 class IReportWindows {
 public:
     virtual ~IReportWindows() = default;
-    // The browser of the report file "<name>.xml", modally; kind 0, 1 or 2.
-    virtual void ShowBrowser(const std::string& reportName, int kind) = 0;
+    // The browser of the report file at the path (with the style sheet of the report's name),
+    // modally; kind 0, 1 or 2.
+    virtual void ShowBrowser(const std::string& reportName, int kind, const std::string& xmlPath) = 0;
     // The repository report dialog; false when cancelled.
     virtual bool ShowReportDialog(SReportChoice& choice) = 0;
     // The window told of the end of a PDF job (the main frame's).
@@ -26,7 +27,7 @@ public:
     static constexpr const char* kNotWritten = "The report could not be written to ";
     explicit CReportServices(IReportWindows& windows) : m_windows(windows) {}
 
-    void ShowReport(const std::string& reportName, int kind) override;
+    void ShowReport(const std::string& reportName, int kind, const std::string& xmlPath) override;
     bool ExportCaseList(CAdminDoc& doc, const std::string& path, int filterType) override;
     bool ShowReportDialog(SReportChoice& choice) override;
     void ShowAuditReport(CAdminDoc& doc) override;

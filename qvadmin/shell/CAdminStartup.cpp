@@ -1,6 +1,7 @@
 #include "qvadmin/shell/CAdminStartup.h"
 
 #include "fileutil/progress/IUIServices.h"
+#include "fileutil/progress/ReportException.h"
 #include "fileutil/web/CCXLogInit.h"
 #include "fileutil/web/ProxyLookup.h"
 #include "kestrindb/content/CDefaultSorter.h"
@@ -11,6 +12,7 @@
 #include "platform/win/PathMap.h"
 #include "qvadmin/base/CFirmInformationClient.h"
 #include "qvadmin/document/IAdminWindows.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <cctype>
 
@@ -131,6 +133,29 @@ CAdminStartup::ECommandLine CAdminStartup::ReadCommandLine(const std::vector<std
         return ECommandLine::eRefuse;
     }
     return ECommandLine::eRun;
+}
+
+void CAdminStartup::ReportMainLoopException()
+{
+    try {
+        throw;
+    } catch (const QVDB::Exception& e) {
+        CXLOG_REPORT(CXLOG_ERROR, "A repository exception reached the main loop");
+        QVDB::LogException(e);
+        std::string text = std::string(e.Info());
+        if (text.empty())
+            text = std::string(QVDB::ExceptionLogText(e));
+        // Shown once the handler that let it through has unwound, as every reported exception is.
+        text = kRepositoryFailure + text;
+        if (IUIServices* ui = GetUIServices())
+            ui->PostToUIThread([text] {
+                if (IUIServices* shown = GetUIServices())
+                    shown->MessageBox(text, kReportMessageBoxFlags, 0);
+            });
+    } catch (...) {
+        CXLOG_REPORT(CXLOG_ERROR, "An exception reached the main loop");
+        ReportCurrentException();
+    }
 }
 
 std::string CAdminStartup::HelpTopicsFailure(const std::string& path)

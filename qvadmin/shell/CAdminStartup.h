@@ -46,6 +46,12 @@ public:
     enum class ECommandLine { eRun, ePrint, eRefuse };
     static ECommandLine ReadCommandLine(const std::vector<std::string>& arguments, std::string& text, int& exitCode);
 
+    // For the exception that reached the program's main loop, inside the block that caught it:
+    // logs it and shows its text to the person (a repository exception by its information, with
+    // its kind and codes in the log); the program then goes on.
+    static void ReportMainLoopException();
+    static constexpr const char* kRepositoryFailure = "The repository reported an error:\n\n";
+
     // The texts shown when help cannot be shown, with the help file's path.
     static std::string HelpTopicsFailure(const std::string& path);
     static std::string HelpContextFailure(const std::string& path, unsigned helpId);

@@ -232,6 +232,24 @@ TEST_F(ImportCaseWizTest, TheCasePageReadsThePathAtEveryChange)
     EXPECT_EQ(ReadCaseImportPath(), folder + "/");
 }
 
+// A project file named by its share is read through the path map, as the plain-file test finds
+// it; Next then keeps a local case off the network with its message.
+TEST_F(ImportCaseWizTest, AProjectOnAShareIsReadThroughThePathMapAndRefusedAtNext)
+{
+    WriteProject("share/cases/net.qvp");
+    CImportCaseWiz wiz(&doc, CImportCaseWiz::kCaption, 0, false);
+    Start(wiz);
+    CImportCaseWizPage1Single& page = wiz.Page1Single();
+    page.SetPath("\\\\srv\\share\\cases\\net.qvp");
+    EXPECT_EQ(page.GetNameText(), "Local Case");
+    EXPECT_TRUE(wiz.State().caseRead);
+    EXPECT_TRUE(Texts().empty());
+    ASSERT_TRUE(model.IsNextEnabled());
+    EXPECT_FALSE(model.Next());
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0].rfind("Local cases may not be opened while located on the network.", 0), 0u) << Texts()[0];
+}
+
 TEST_F(ImportCaseWizTest, TheBatchListKeepsAFileOnceAsksAboutNetworkProjectsAndSorts)
 {
     CImportCaseWiz wiz(&doc, CImportCaseWiz::kCaption, 0, true);

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -545,6 +547,7 @@ private:
 TEST(UserReport, EditOpensTheItemsDialogAndPrintShowsTheReport)
 {
     TempHome home;
+    TempTmpDir tmp;
     CDataHomeScope dataHome(home.Path() + "/share");
     CAdminDoc doc;
     MemoryTree tree;
@@ -578,13 +581,27 @@ TEST(UserReport, EditOpensTheItemsDialogAndPrintShowsTheReport)
 
     admintest::CFakeReports reports;
     ASSERT_TRUE(model.Print());
-    std::filesystem::remove(Util::GetUserPath("UserReport", "xml"));
     EXPECT_EQ(reports.calls, std::vector<std::string>{"Report UserReport"});
+    EXPECT_EQ(reports.paths, std::vector<std::string>{CUserReportModel::PrintoutPath()});
+
+    // A printout that cannot be written is said so, and no report is shown.
+    uitest::CScriptedUIServices ui;
+    const std::string path = CUserReportModel::PrintoutPath();
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    EXPECT_FALSE(model.Print());
+    EXPECT_EQ(reports.calls.size(), 1u);
+    const auto boxes = ui.CallsOf("MessageBox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind("The report could not be written to " + path + ": ", 0), 0u) << boxes[0].text;
+    EXPECT_GT(boxes[0].text.size(), ("The report could not be written to " + path + ": .").size()) << "a reason";
+    EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
 TEST(UserReport, PrintoutEscapesAndEndsLinesInCrLf)
 {
     TempHome home;
+    TempTmpDir tmp;
     CDataHomeScope dataHome(home.Path() + "/share");
     MemoryTree tree;
     CUserReportModel model(nullptr, tree);
@@ -603,7 +620,11 @@ TEST(UserReport, PrintoutEscapesAndEndsLinesInCrLf)
                                  "</USER>\r\n";
     const std::string path = model.WritePrintout();
     ASSERT_FALSE(path.empty());
-    EXPECT_EQ(path, Util::GetUserPath("UserReport", "xml"));
+    // In this user's own temporary folder, which nobody else can read or write.
+    EXPECT_EQ(path, tmp.Path() + "/tavrel-" + std::to_string(::geteuid()) + "/UserReport.xml");
+    EXPECT_EQ(std::filesystem::status(std::filesystem::path(path).parent_path()).permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
     std::stringstream text;
     {
         std::ifstream file(path, std::ios::binary);

@@ -1,11 +1,14 @@
 #include "qvadmin/views/CUserReportModel.h"
 
+#include "fileutil/files/XFileSys.h"
+#include "fileutil/files/XMessageBox.h"
 #include "fileutil/progress/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/Util.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/lists/CListExportWriter.h"
 #include "qvadmin/views/ReportTreeItems.h"
+#include "platform/win/WinError.h"
 #include "repositorydb/model/QvdbException.h"
 
 #include <cstdio>
@@ -242,11 +245,16 @@ bool CUserReportModel::Edit(const std::vector<Item>& selected)
 
 bool CUserReportModel::Print()
 {
-    const std::string path = WritePrintout();
-    if (path.empty())
+    std::string error;
+    const std::string path = WritePrintout(&error);
+    if (path.empty()) {
+        if (IUIServices* ui = GetUIServices())
+            ui->MessageBox("The report could not be written to " + PrintoutPath() + ": " + error + ".",
+                           XMB_OK | XMB_ICONERROR, 0);
         return false;
+    }
     if (IReportServices* reports = GetReportServices())
-        reports->ShowReport("UserReport", 0);
+        reports->ShowReport("UserReport", 0, path);
     return true;
 }
 
@@ -332,9 +340,25 @@ std::string CUserReportModel::PrintoutText()
     return text;
 }
 
-std::string CUserReportModel::WritePrintout()
+std::string CUserReportModel::PrintoutPath()
 {
-    const std::string path = Util::GetUserPath("UserReport", "xml");
+    const std::string folder = XFileSys::GetTempPath();
+    return folder.empty() ? std::string() : folder + "UserReport.xml";
+}
+
+std::string CUserReportModel::WritePrintout(std::string* error)
+{
+    // The printout lives only to be shown: it goes to this user's own temporary folder, where no
+    // other user can read it or put a link in its place.
+    const std::string path = PrintoutPath();
+    auto fail = [&](const std::string& reason) {
+        CXLOG_REPORT(CXLOG_ERROR, "The user report could not be written to " + path + ": " + reason);
+        if (error)
+            *error = reason;
+        return std::string();
+    };
+    if (path.empty())
+        return fail("there is no temporary folder of this user");
     // The file was written in text mode on Windows: its lines end in CR LF.
     std::string crlf;
     for (char c : PrintoutText()) {
@@ -342,10 +366,14 @@ std::string CUserReportModel::WritePrintout()
             crlf += '\r';
         crlf += c;
     }
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return {};
-    const bool written = std::fwrite(crlf.data(), 1, crlf.size(), file) == crlf.size();
-    const bool closed = std::fclose(file) == 0;
-    return written && closed ? path : std::string();
+    XFile file;
+    const bool written = file.Open(path.c_str(), XFile::modeCreate | XFile::modeWrite | XFile::typeBinary) &&
+                         file.Write(crlf.data(), static_cast<unsigned>(crlf.size()));
+    const bool closed = file.Close();
+    if (written && closed)
+        return path;
+    const std::string reason = Win32ErrorText(file.GetLastErrorCode());
+    // A part of a printout, or an earlier one, is never shown as this one.
+    XFileSys().Remove(path.c_str());
+    return fail(reason);
 }

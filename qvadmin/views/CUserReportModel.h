@@ -54,7 +54,7 @@ public:
     // "Edit" and a double click: the dialog of the first selected item's entity.
     bool Edit(const std::vector<IReportTree::Item>& selected);
     // "Print": writes the printout and shows it as the report "UserReport" once reports are
-    // installed; false when the file could not be written.
+    // installed; false, after saying so to the person, when the file could not be written.
     bool Print();
     // Dropped entities on the "Groups" or "Cases" folder; the selection is emptied.
     bool Drop(CEntitySelection& dropped, IReportTree::Item target, IAdminListCommands& commands);
@@ -68,9 +68,11 @@ public:
     std::string ToolTip(IReportTree::Item item) const;
     // The printout text: XML, the items escaped, CRLF line ends when written.
     std::string PrintoutText();
-    // Writes the printout to "UserReport.xml" in the per-user folder; the path, or empty when
-    // the file could not be written.
-    std::string WritePrintout();
+    // Writes the printout to "UserReport.xml" in this user's own temporary folder
+    // (PrintoutPath); the path, or empty (logged, the reason in error) when the file could not
+    // be written, in which case no file of that name is left.
+    std::string WritePrintout(std::string* error = nullptr);
+    static std::string PrintoutPath();
 
     bool ShowsUser() const { return !m_shownUser.m_ident.IsEmpty() && Root(); }
     const QVDB::SUserEntryEx& ShownUser() const { return m_shownUser; }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,7 +48,7 @@ public:
     {
         return "http://127.0.0.1:" + std::to_string(m_server.Port()) + "/" + folder;
     }
-    void Fix(int status, const std::string& body, const std::string& raw = std::string())
+    void Fix(int status, const std::string& body, const std::string& raw = std::string(), int delayMs = 0)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         LoopbackResponse resp;
@@ -55,6 +56,7 @@ public:
         resp.reason = "Reason";
         resp.body = body;
         resp.raw = raw;
+        resp.delayMs = delayMs;
         m_fixed = std::make_unique<LoopbackResponse>(resp);
     }
     std::vector<LoopbackRequest> Requests() const { return m_server.Requests(); }
@@ -217,6 +219,25 @@ TEST(VideoServer, FailuresAreWordedFromTheReplyAndTheTransport)
     CWebMemFile none;
     EXPECT_EQ(CVideoLocationUtility::DecodeServerError(CString("x 500 404"), none).Left(20).str(),
               "The Web address appe");
+}
+
+// A server that takes the request and sends nothing fails it after the service time-out, not
+// only when it answers at last.
+TEST(VideoServer, ASilentServerFailsTheRequestAfterTheServiceTimeout)
+{
+    EXPECT_EQ(30000u, CVideoLocationUtility::ServiceTimeout());
+    VideoService service;
+    service.Fix(200, "<TestLoginOK/>", "", 3000);
+    CVideoLocationUtility::SetServiceTimeout(300);
+    const CNGVideoLocation location = Web(service.Address());
+    CString message;
+    bool secure = false;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(CVideoLocationUtility::TestVideoPath(&location, message, secure));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    CVideoLocationUtility::SetServiceTimeout(30000);
+    EXPECT_EQ(message.str(), "Kelmont Connection Error\n\nThe operation timed out");
+    EXPECT_LT(waited, std::chrono::milliseconds(2500));
 }
 
 TEST(VideoServer, FilterTextWritesCharacterData)

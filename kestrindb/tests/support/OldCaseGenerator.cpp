@@ -154,6 +154,9 @@ void COldCase::Make()
     const bool noOutlines = Runs(17, below(3));             // outlines, sources, issue tree: 17.3
     const bool noDesignations = Runs(18, below(23));
 
+    // No older case has the index of the annotations' primary issue.
+    DropObject(DBOBJ_INDEX, "AnnotationPrimaryIssueIndex", "Annotation");
+
     // 5.5 to 5.6
     if (m_v <= 21 || (m_v == 22 && m_m == 0))
         DropColumn(KS::RESEARCH, 26);

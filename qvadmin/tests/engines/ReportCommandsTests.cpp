@@ -25,9 +25,10 @@ public:
         int kind;
         std::string file; // the report file as it was when shown
     };
-    void ShowBrowser(const std::string& name, int kind) override
+    void ShowBrowser(const std::string& name, int kind, const std::string& path) override
     {
-        shown.push_back({name, kind, ReadTestFile(Util::GetUserPath(name, "xml"))});
+        EXPECT_EQ(Util::GetUserPath(name, "xml"), path);
+        shown.push_back({name, kind, ReadTestFile(path)});
     }
     bool ShowReportDialog(SReportChoice&) override { return false; }
     uintptr_t PdfEventWindow() override { return 1; }

@@ -125,7 +125,11 @@ public:
     CFakeReports(const CFakeReports&) = delete;
     CFakeReports& operator=(const CFakeReports&) = delete;
 
-    void ShowReport(const std::string& name, int) override { calls.push_back("Report " + name); }
+    void ShowReport(const std::string& name, int, const std::string& xmlPath) override
+    {
+        calls.push_back("Report " + name);
+        paths.push_back(xmlPath);
+    }
     bool ExportCaseList(CAdminDoc&, const std::string&, int) override { return false; }
     bool ShowReportDialog(SReportChoice&) override { return false; }
     void ShowAuditReport(CAdminDoc&) override { calls.push_back("Audit"); }
@@ -141,6 +145,7 @@ public:
     std::unique_ptr<IPdfPrintJob> NewPdfPrintJob(const std::string&, const std::string&) override { return nullptr; }
 
     std::vector<std::string> calls;
+    std::vector<std::string> paths; // the report files ShowReport was given
 };
 
 // The cases list: active or not, with the selected cases.

@@ -43,10 +43,11 @@ void OnPrintFailed(WebKitPrintOperation* operation, GError* error, gpointer)
 
 } // namespace
 
-BrowserDlg::BrowserDlg(wxWindow* parent, const std::string& reportName, int kind, PdfSetUp pdfSetUp)
+BrowserDlg::BrowserDlg(wxWindow* parent, const std::string& reportName, int kind, PdfSetUp pdfSetUp,
+                       const std::string& xmlPath)
     : wxDialog(parent, IDD, "Print", wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxMAXIMIZE_BOX | wxCLOSE_BOX),
-      m_logic(reportName, kind),
+      m_logic(reportName, kind, xmlPath),
       m_pdfSetUp(std::move(pdfSetUp))
 {
     SetClientSize(ConvertDialogToPixels(wxSize(298, 198)));

@@ -21,7 +21,9 @@ public:
     // is active).
     using PdfSetUp = std::function<bool()>;
 
-    BrowserDlg(wxWindow* parent, const std::string& reportName, int kind, PdfSetUp pdfSetUp = {});
+    // The report file is xmlPath, or "<reportName>.xml" in the user's report folder when empty.
+    BrowserDlg(wxWindow* parent, const std::string& reportName, int kind, PdfSetUp pdfSetUp = {},
+               const std::string& xmlPath = {});
     ~BrowserDlg() override;
 
     const CBrowserDlgLogic& Logic() const { return m_logic; }

@@ -13,9 +13,9 @@ wxWindow* Parent()
 }
 } // namespace
 
-void CWxReportWindows::ShowBrowser(const std::string& reportName, int kind)
+void CWxReportWindows::ShowBrowser(const std::string& reportName, int kind, const std::string& xmlPath)
 {
-    BrowserDlg browser(Parent(), reportName, kind, m_pdfSetUp);
+    BrowserDlg browser(Parent(), reportName, kind, m_pdfSetUp, xmlPath);
     browser.ShowModal();
 }
 

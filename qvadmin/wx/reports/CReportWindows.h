@@ -9,7 +9,7 @@ class wxWindow;
 
 class CWxReportWindows : public IReportWindows {
 public:
-    void ShowBrowser(const std::string& reportName, int kind) override;
+    void ShowBrowser(const std::string& reportName, int kind, const std::string& xmlPath) override;
     bool ShowReportDialog(SReportChoice& choice) override;
     uintptr_t PdfEventWindow() override { return kMainFrameWindow; }
 

@@ -24,6 +24,7 @@
 #include "qvadmin/wx/repositories/CRepositoryManagementService.h"
 #include "qvadmin/wx/reports/CReportWindows.h"
 
+#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/log.h>
@@ -142,6 +143,15 @@ int CAdminApp::OnExit()
     m_startup.Stop();
     m_pFrame = nullptr;
     return wxApp::OnExit();
+}
+
+bool CAdminApp::OnExceptionInMainLoop()
+{
+    const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!loop || !loop->IsMain())
+        throw;
+    CAdminStartup::ReportMainLoopException();
+    return true;
 }
 
 bool CAdminApp::IsAppCommand(unsigned command) const

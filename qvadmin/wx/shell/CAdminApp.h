@@ -28,6 +28,10 @@ public:
     // The start-up; false ends the program.
     bool OnInit() override;
     int OnExit() override;
+    // An exception that an event handler let through. In a modal window's loop it goes on to the
+    // code that opened the window, which may handle it (the loop ends and hands it there); one
+    // that reaches the main loop is logged and shown, and the program goes on.
+    bool OnExceptionInMainLoop() override;
 
     // IAdminApplication
     bool IsAppCommand(unsigned command) const override;

@@ -172,7 +172,7 @@ TEST_P(CaseUsers, CaseFlagClearOnlyWhenTheStatusIsReadAsClear)
     CKestrinUser user;
     user.SetObjectRegistry(registry);
     EXPECT_TRUE(user.CaseFlagClear()); // a row without a stored status reads as none set
-    for (uint32_t flags : {0u, 2u, 1u}) { // the flags add up
+    for (uint32_t flags : {0u, 2u, 1u}) {
         CCaseQuerySet cases(&m_db, false);
         ASSERT_TRUE(cases.Open(true) && cases.MoveFirst());
         cases.SetStatusFlags(flags);

@@ -278,6 +278,64 @@ TEST_P(ContentSelection, SummariesAreSelectedByStretchAndPoint)
     EXPECT_EQ(4, Scalar("SELECT COUNT(*) FROM TranscriptSummary"));
 }
 
+// Pages from 32768 on pack into points above 2^31, which the signed columns store as negative
+// numbers: they still come after the lower pages, in every selection and order.
+TEST_P(ContentSelection, SummariesFromPage32768OnComeAfterTheLowerPages)
+{
+    const unsigned long tx = 3;
+    struct SSummary {
+        const char* subject;
+        uint32_t start, end;
+    } stored[] = {
+        {"high 40000-65535", At(40000, 0), At(65535, 10)}, {"low 100-200", At(100, 0), At(200, 0)},
+        {"high 32768-32800", At(32768, 0), At(32800, 0)},  {"across 30000-40000", At(30000, 0), At(40000, 0)},
+    };
+    {
+        CTranscriptSummaryQuerySet writer(&m_db);
+        ASSERT_TRUE(writer.Open(true));
+        for (const SSummary& s : stored) {
+            writer.SetSummaryData(CTranscriptSummaryData(0, tx, s.subject, "", s.start, s.end, s.start, s.end));
+            ASSERT_TRUE(writer.AddNew()) << s.subject;
+        }
+    }
+    auto subjects = [](CTranscriptSummaryQuerySet&& set) {
+        std::vector<std::string> out;
+        EXPECT_TRUE(set.Open(false));
+        for (bool row = set.MoveFirst(); row; row = set.MoveNext())
+            out.push_back(set.GetSubject().str());
+        return out;
+    };
+    using S = CTranscriptSummaryQuerySet;
+    using V = std::vector<std::string>;
+    const CSortInfo byEndDescending(KS::TRANSCRIPTSUMMARY, 5, false);
+    struct SCase {
+        const char* what;
+        std::function<V()> run;
+        V expected;
+    } cases[] = {
+        {"of the transcript", [&] { return subjects(S(&m_db, S::eTranscript, tx)); },
+         V{"low 100-200", "across 30000-40000", "high 32768-32800", "high 40000-65535"}},
+        {"32000-33000", [&] { return subjects(S(&m_db, tx, CTranscriptPoint(32000, 0, 0), CTranscriptPoint(33000, 0, 0))); },
+         V{"across 30000-40000", "high 32768-32800"}},
+        {"150-32768", [&] { return subjects(S(&m_db, tx, CTranscriptPoint(150, 0, 0), CTranscriptPoint(32768, 0, 0))); },
+         V{"low 100-200", "across 30000-40000", "high 32768-32800"}},
+        {"at 35000", [&] { return subjects(S(&m_db, 0, tx, CTranscriptPoint(35000, 0, 0), S::eContaining, true)); },
+         V{"across 30000-40000"}},
+        {"before 32769", [&] { return subjects(S(&m_db, 0, tx, CTranscriptPoint(32769, 0, 0), S::eStartingBefore, false)); },
+         V{"across 30000-40000", "high 32768-32800", "low 100-200"}},
+        {"after 20000", [&] { return subjects(S(&m_db, tx, CTranscriptPoint(20000, 0, 0), true, nullptr)); },
+         V{"across 30000-40000", "high 32768-32800", "high 40000-65535"}},
+        {"after 32768:00", [&] { return subjects(S(&m_db, tx, CTranscriptPoint(32768, 0, 0), true, nullptr)); },
+         V{"high 40000-65535"}},
+        {"before 35000", [&] { return subjects(S(&m_db, tx, CTranscriptPoint(35000, 0, 0), false, nullptr)); },
+         V{"high 32768-32800", "low 100-200"}},
+        {"all by end, latest first", [&] { return subjects(S(&m_db, &byEndDescending)); },
+         V{"high 40000-65535", "across 30000-40000", "high 32768-32800", "low 100-200"}},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(c.expected, c.run()) << c.what;
+}
+
 TEST_P(ContentSelection, TheWordIndexListsItsFoldersAndNumbersTheContent)
 {
     std::vector<std::pair<int, std::string>> folders{{9, "stale"}};

@@ -236,6 +236,10 @@ TEST_P(CaseSchema, EveryTableAndColumnViewTriggerAndIndexIsMade)
     // The named indexes are there: a second index of the same name is refused.
     EXPECT_FALSE(Run("CREATE INDEX CaseEventTimeStampIndex ON CaseEvent (EventId)"));
     EXPECT_FALSE(Run("CREATE INDEX GroupMembersGroupIdIndex ON GroupMembers (DocumentId)"));
+    EXPECT_EQ(1, Count(IsPg() ? "SELECT count(*) FROM pg_indexes WHERE indexname = 'annotationprimaryissueindex' "
+                                "AND indexdef LIKE '%ON %annotation %(primaryissue)'"
+                              : "SELECT count(*) FROM pragma_index_info('AnnotationPrimaryIssueIndex') "
+                                "WHERE name = 'PrimaryIssue'"));
     // The time stamp of an event defaults to the current time.
     Exec("INSERT INTO CaseEvent (ClientID, EventClass, Event, ObjectId) VALUES ('c', 1, 2, 3)");
     EXPECT_EQ(1, Count("SELECT count(*) FROM CaseEvent WHERE TimeStamp IS NOT NULL"));

@@ -135,12 +135,12 @@ TEST_P(CaseDatabase, StatusFlagsAreStoredEncipheredAnewOnEverySave)
     CKestrinDB db;
     ASSERT_TRUE(OpenCase(db));
     EXPECT_EQ(1, IsUnsecuredCase(&db)); // null EncStatus: flags 0
+    // Each set replaces the stored flags: bits set before are cleared.
     for (uint32_t flags : {3u, 0u, 2u}) {
         std::string texts[2];
         for (std::string& text : texts) {
             CCaseQuerySet set(&db, true);
             ASSERT_TRUE(set.Open(false) && set.MoveFirst());
-            set.ClearStatusFlags(0xFFFFFFFFu);
             set.SetStatusFlags(flags);
             ASSERT_TRUE(set.Update());
             text = Text("SELECT EncStatus FROM CaseInfo");
@@ -151,6 +151,13 @@ TEST_P(CaseDatabase, StatusFlagsAreStoredEncipheredAnewOnEverySave)
         EXPECT_EQ((flags & 2) ? 1 : 0, IsSecureCase(&db)) << flags;
         EXPECT_EQ((flags & 1) != 0, db.IsCaseOffline());
     }
+    // A change adds or removes its bits and keeps the others.
+    CCaseQuerySet(&db, true).ChangeStatusFlags(eOfflineCase, "ctx", false);
+    EXPECT_EQ(1, IsOfflineCase(&db));
+    EXPECT_EQ(1, IsSecureCase(&db));
+    CCaseQuerySet(&db, true).RemoveStatusFlags(eSecureCase, "ctx");
+    EXPECT_EQ(1, IsOfflineCase(&db));
+    EXPECT_EQ(0, IsSecureCase(&db));
     Exec("UPDATE CaseInfo SET EncStatus = ''");
     EXPECT_EQ(0, IsOfflineCase(&db));
 
@@ -168,6 +175,26 @@ TEST_P(CaseDatabase, StatusFlagsAreStoredEncipheredAnewOnEverySave)
     EXPECT_EQ(-1, IsOfflineCase(&db));
     EXPECT_EQ(-1, IsUnsecuredCase(&db));
     EXPECT_EQ(0, QueryCaseStatusFlag(nullptr, 1));
+}
+
+// A case without the index of the annotations' primary issue (an issue's deletion looks its
+// annotations up by it) gets it when it is opened; a later open finds it there.
+TEST_P(CaseDatabase, OpeningACaseGivesItThePrimaryIssueIndex)
+{
+    AddCaseRow();
+    kestrintest::CreateCaseTables(*m_setup, {KestrinSchema::ANNOTATION});
+    auto indexed = [&] {
+        return Scalar(IsPg() ? "SELECT count(*) FROM pg_indexes WHERE indexname = 'annotationprimaryissueindex' "
+                               "AND indexdef LIKE '%ON %annotation %(primaryissue)'"
+                             : "SELECT count(*) FROM pragma_index_info('AnnotationPrimaryIssueIndex') "
+                               "WHERE name = 'PrimaryIssue'");
+    };
+    ASSERT_EQ(0, indexed());
+    for (int open = 0; open < 2; ++open) {
+        CKestrinDB db;
+        ASSERT_TRUE(OpenCase(db)) << open;
+        EXPECT_EQ(1, indexed()) << open;
+    }
 }
 
 TEST_P(CaseDatabase, SetFlagChangesTheFlagsColumnAndTurnsFailuresIntoFalse)

@@ -1,7 +1,9 @@
 // The group table sets, the member sets and the group views and functions on every engine.
+#include "kestrindb/groups/DataGroup.h"
 #include "kestrindb/groups/GroupMemberTblQuerySets.h"
 #include "kestrindb/groups/GroupTblQuerySets.h"
 #include "kestrindb/tests/support/GroupFixture.h"
+#include "platform/devkitcx/CCXException.h"
 
 #include <set>
 
@@ -21,6 +23,28 @@ protected:
         return names;
     }
     using Names_t = std::vector<std::string>;
+
+    // From now on the group names compare by letter case, as in a QvGroup table that another
+    // program made. On PostgreSQL the path view, which reads the column, goes first.
+    void MakeGroupNamesCaseSensitive()
+    {
+        if (IsPg()) {
+            Exec("DROP VIEW TVRGroupPathView");
+            Exec("ALTER TABLE QvGroup ALTER COLUMN Name TYPE varchar(255)");
+            return;
+        }
+        std::string sql = Text("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'QvGroup'");
+        const size_t name = sql.find("\"Name\"");
+        const std::string collation = " COLLATE TAVREL_NOCASE";
+        const size_t at = sql.find(collation, name);
+        ASSERT_NE(std::string::npos, at) << sql;
+        sql.erase(at, collation.size());
+        const long version = Scalar("PRAGMA schema_version");
+        Exec("PRAGMA writable_schema = ON");
+        Exec("UPDATE sqlite_master SET sql = " + Quoted(sql) + " WHERE type = 'table' AND name = 'QvGroup'");
+        Exec("PRAGMA writable_schema = OFF");
+        Exec("PRAGMA schema_version = " + std::to_string(version + 1));
+    }
 };
 
 class CEventRecorder : public CEventConsumer {
@@ -102,6 +126,27 @@ TEST_P(GroupSets, GroupTableSetsFindByIdsNamesParentsAndMembers)
     EXPECT_EQ((std::set<int32_t>{2, 3}), seen); // ids 1 and 4 are left out as the system always did
 }
 
+// The look-ups by name ignore letter case as the insert's name check does, also where the
+// column itself compares by case.
+TEST_P(GroupSets, NameLookUpsIgnoreCaseLikeTheInsertCheck)
+{
+    MakeGroupNamesCaseSensitive();
+    const long a = AddGroup("Alpha"), b = AddGroup("O'Brien", a), d = AddGroup("O'Brien");
+    ASSERT_EQ(0, Scalar("SELECT COUNT(*) FROM QvGroup WHERE Name = 'ALPHA'")) << "the column compares by case";
+    for (const char* name : {"o'brien", "O'BRIEN"}) {
+        CFindGroupByNameQuerySet byName(&m_db, name);
+        EXPECT_EQ(2u, Names(byName).size()) << name;
+        CFindGroupByNameAndParentQuerySet underA(&m_db, name, static_cast<int32_t>(a));
+        ASSERT_EQ(1u, Names(underA).size()) << name;
+        EXPECT_EQ(b, underA.m_nGroupId);
+        CFindRootGroupByNameQuerySet root(&m_db, name);
+        ASSERT_EQ(1u, Names(root).size()) << name;
+        EXPECT_EQ(d, root.m_nGroupId);
+    }
+    CDataGroup again("ALPHA");
+    EXPECT_THROW(again.Save(&m_db, nullptr, false), CCXException) << "the insert's check ignores case too";
+}
+
 TEST_P(GroupSets, GroupRowsWriteAndRaiseNamedEvents)
 {
     CGroupQuerySet set(&m_db);
@@ -138,6 +183,17 @@ TEST_P(GroupSets, CategoryFlagsAndPathsRead)
     CGroupPathForGroupID hidden(&m_db, static_cast<int32_t>(h));
     ASSERT_TRUE(hidden.Open());
     EXPECT_FALSE(hidden.MoveFirst());
+    // A chain made from the bottom up: the ids and the names run against the depth, the path
+    // still from the root down.
+    const long z = AddGroup("z leaf"), y = AddGroup("y"), x = AddGroup("x"), w = AddGroup("W root");
+    Relate(z, y);
+    Relate(y, x);
+    Relate(x, w);
+    CGroupPathForGroupID upward(&m_db, static_cast<int32_t>(z));
+    ASSERT_TRUE(upward.Open());
+    ASSERT_TRUE(upward.MoveFirst());
+    EXPECT_EQ("W root\\x\\y\\z leaf", upward.m_strPath.str());
+    EXPECT_EQ("W root\\x", Text("SELECT GroupPath FROM TVRGroupPathView WHERE GroupId = " + std::to_string(x)));
 
     // A stored cycle ends at the group already on the path.
     Exec("UPDATE TVRGroupRelationship SET ParentGroupId = " + std::to_string(c) + " WHERE GroupId = " +
@@ -146,7 +202,7 @@ TEST_P(GroupSets, CategoryFlagsAndPathsRead)
     CGroupPathForGroupID cycle(&m_db, static_cast<int32_t>(c));
     ASSERT_TRUE(cycle.Open());
     ASSERT_TRUE(cycle.MoveFirst());
-    EXPECT_FALSE(cycle.m_strPath.IsEmpty());
+    EXPECT_EQ("Mid\\Leaf", cycle.m_strPath.str());
 
     EXPECT_EQ(1, Count("SELECT " + std::string(IsPg() ? "TVRGetCustAllSelected(" + std::to_string(a) + ", 25)"
                                                       : "COALESCE((SELECT AllSelected FROM GroupCategoryFlags "

@@ -62,6 +62,8 @@
 #include "qvadmin/cases/CCaseManagement.h"
 #include "qvadmin/cases/CChangeOwnershipDlgLogic.h"
 #include "qvadmin/document/AdminServices.h"
+#include "qvadmin/shell/CAdminStartup.h"
+#include "repositorydb/model/QvdbException.h"
 #include "qvadmin/tests/support/FakeHostedServices.h"
 #include "qvadmin/wx/cases/CCaseDlg.h"
 #include "qvadmin/wx/cases/CChangeOwnershipDlg.h"
@@ -423,6 +425,26 @@ std::vector<std::string> ResultRows(ProcInfoMgmt::CProcessInformationMgrDlg& dia
     }
     return rows;
 }
+
+// The report services of a repository that went away under the program: the audit's read
+// raises the repository's exception, as the user factory does on a database it cannot read.
+class CUnavailableReports : public IReportServices {
+public:
+    static constexpr const char* kInfo = "The repository database cannot be read.";
+    void ShowReport(const std::string&, int, const std::string&) override {}
+    bool ExportCaseList(CAdminDoc&, const std::string&, int) override { return false; }
+    bool ShowReportDialog(SReportChoice&) override { return false; }
+    void ShowAuditReport(CAdminDoc&) override
+    {
+        ++m_asked;
+        QVDB::ThrowSystemEx("IUserFactory::GetAdminAuditReport", 2, 26, kInfo);
+    }
+    void ShowCasePermissionsReport(CAdminDoc&, const QVDB::SCaseEntry&) override {}
+    void ShowOfflineUsersReport(CAdminDoc&) override {}
+    void ShowUserTrackingReport(CAdminDoc&, const QVDB::IWebSessionFactory::SAuditSessionOptions&) override {}
+    std::unique_ptr<IPdfPrintJob> NewPdfPrintJob(const std::string&, const std::string&) override { return nullptr; }
+    int m_asked = 0;
+};
 
 bool WaitFor(const std::function<bool()>& done, int seconds = 30)
 {
@@ -1394,6 +1416,57 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
             EXPECT_EQ(1, scalar(db, "SELECT COUNT(*) FROM WIBuildInfo")) << made[i].name;
         }
         SetAdminWindows(installedWindows);
+    }
+
+    // A repository exception that a command lets through reaches the main loop: it is logged and
+    // shown, and the program goes on taking commands. The report services raise it, as those of
+    // a repository that went away under them would; the program's own main loop runs, and the
+    // command comes twice from the keyboard through the X server (Alt+P, then the Audit item).
+    {
+        CUnavailableReports unavailable;
+        IReportServices* installedReports = GetReportServices();
+        SetReportServices(&unavailable);
+        CRecordingUI shown;
+        IUIServices* installedUi = GetUIServices();
+        SetUIServices(&shown);
+        ASSERT_TRUE(frame->CommandState(AdminCmd::ReportAudit).enabled);
+        wxUIActionSimulator pointer;
+        pointer.MouseMove(frame->ClientToScreen(wxPoint(300, 300)));
+        guitest::Settle(100);
+
+        wxTimer watch;
+        int tick = 0, menuAt = 2;
+        bool timedOut = false;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            ++tick;
+            wxUIActionSimulator keys;
+            if (tick == menuAt) {
+                keys.Char('p', wxMOD_ALT);
+            } else if (tick == menuAt + 4) {
+                keys.Char('a');
+            } else if (shown.m_texts.size() == static_cast<size_t>(unavailable.m_asked) &&
+                       unavailable.m_asked < 2 && tick > menuAt + 10) {
+                // Again once the last was shown; also when the menu was not yet up for its key.
+                menuAt = tick + 1;
+            } else if (shown.m_texts.size() >= 2 || tick > 600) {
+                timedOut = shown.m_texts.size() < 2;
+                watch.Stop();
+                wxTheApp->ExitMainLoop();
+            }
+        });
+        watch.Start(100);
+        EXPECT_EQ(0, app->OnRun()) << "the main loop ended with the exception";
+        watch.Stop();
+        SetUIServices(installedUi);
+        SetReportServices(installedReports);
+        EXPECT_FALSE(timedOut);
+        EXPECT_EQ(2, unavailable.m_asked);
+        ASSERT_EQ(2u, shown.m_texts.size());
+        for (const std::string& text : shown.m_texts)
+            EXPECT_EQ(std::string(CAdminStartup::kRepositoryFailure) + CUnavailableReports::kInfo, text);
+        EXPECT_EQ(frame, app->GetMainFrame());
+        EXPECT_EQ(1u, frame->Documents().Count()) << "the repository window stays";
+        EXPECT_TRUE(frame->CommandState(AdminCmd::ReportAudit).enabled);
     }
 
     // No help book ships: the failure names the book's full path.

@@ -1,0 +1,1 @@
+CREATE INDEX @ObjectName ON Annotation (PrimaryIssue)
