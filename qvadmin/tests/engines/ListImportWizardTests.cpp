@@ -290,8 +290,9 @@ TEST_P(ListImportWizard, CancelStopsAfterTheCurrentOneAndTheLastPageSaysWhatWasM
             EXPECT_EQ(row.users.count(name) > 0, !UserNamed(named(name)).IsEmpty()) << name;
         for (const char* name : {"Imported", "Later"})
             EXPECT_EQ(row.groups.count(name) > 0, m_doc->GetQuarrelNameEntry(named(name)) != nullptr) << name;
-        if (row.groups.count("Imported"))
+        if (row.groups.count("Imported")) {
             EXPECT_EQ(Members(named("Imported")), (std::set<std::string>{named("nora"), named("oscar")}));
+        }
         EXPECT_TRUE(m_wizard->m_content.m_users[0].m_strPassword.empty()) << "passwords are dropped";
     }
     // Run to its end, the page reads as it always did.

@@ -4,6 +4,7 @@
 // Removing a build never follows a link.
 #include "kestrindb/core/KestrinSchema.h"
 #include "kestrindb/tests/support/CaseFixture.h"
+#include "platform/win/tests/support/KilledAtStep.h"
 #include "platform/win/StepHook.h"
 #include "wordindex/CCaseSearchClientDBDelegate.h"
 #include "wordindex/CCaseWIContentSource.h"
@@ -58,22 +59,11 @@ protected:
     // A build in a child process with a connection of its own, killed at the step.
     void KilledBuild(const std::string& step, bool rebuild)
     {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            StepHook::Set([step](const char* reached) {
-                if (step == reached)
-                    _exit(0); // dies there, as a killed program would
-            });
+        ASSERT_TRUE(killtest::KilledAtStep(step, [&] {
             CKestrinDB own;
             if (OpenCase(own))
                 Build(own, rebuild);
-            _exit(3); // the step was never reached
-        }
-        int status = 0;
-        ASSERT_EQ(child, waitpid(child, &status, 0));
-        ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_EQ(0, WEXITSTATUS(status)) << step;
+        })) << step;
     }
     // The folders of the active build: its index and its word wheel.
     std::set<std::string> ActiveFolders()

@@ -5,6 +5,7 @@
 #include "CorvantisDB/connection/CSQLServerUtils.h"
 #include "CorvantisDB/schema/DB_SCHEMA.h"
 #include "CorvantisDB/schema/IDbEngineAdmin.h"
+#include "platform/win/tests/support/KilledAtStep.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/tests/support/EngineFixture.h"
 #include "platform/devkitcx/CCXException.h"
@@ -448,25 +449,14 @@ TEST_P(Creator, ABackupKilledAtAnyStepLeavesNoPartOfItAndTheNextIsWhole)
     for (const std::string step : {"backup begun", "backup written", "backup renamed"}) {
         SCOPED_TRACE(step);
         const std::string killed = folder + "/killed" + std::to_string(n) + ".bak";
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            StepHook::Set([step](const char* reached) {
-                if (step == reached)
-                    _exit(0); // dies there, as a killed program would
-            });
+        ASSERT_TRUE(killtest::KilledAtStep(step, [&] {
             CCorvantisDB own;
             ISQLServerDBConnParams p;
             p.SetMasterLogin(m_server, m_user, m_password);
             std::string error;
             if (own.Open(&p, &error))
                 own.GetDialect().Admin(own)->BackupDatabase(source, killed, error);
-            _exit(3); // the step was never reached
-        }
-        int status = 0;
-        ASSERT_EQ(child, waitpid(child, &status, 0));
-        ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_EQ(0, WEXITSTATUS(status));
+        }));
         EXPECT_EQ(step == "backup renamed", std::filesystem::exists(killed));
 
         const std::string next = folder + "/next" + std::to_string(n++) + ".bak";
