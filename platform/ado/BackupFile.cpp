@@ -54,12 +54,9 @@ void RemoveWithCompanions(const std::string& path)
 // locked; a link of that name is never followed and stays.
 void RemoveIfAbandoned(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFile(fd, path))
+    const WinFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.Valid() && ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 && SameFile(fd.Get(), path))
         RemoveWithCompanions(path);
-    ::close(fd);
 }
 
 void RemoveAbandoned(const std::string& folder)
@@ -89,26 +86,24 @@ BackupFile::BackupFile(const std::string& file) : m_final(file), m_working(file 
     RemoveAbandoned(FolderOf(file));
     // A remover takes the lock before it removes: a file removed between its making and the
     // lock is made again.
-    for (int attempt = 0; m_fd < 0; ++attempt) {
-        const int fd = ::open(m_working.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0)
+    for (int attempt = 0; !m_fd.Valid(); ++attempt) {
+        WinFd fd(::open(m_working.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!fd.Valid())
             Raise("Cannot make the backup file '" + m_working + "'", errno);
         int locked;
-        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        while ((locked = ::flock(fd.Get(), LOCK_EX)) != 0 && errno == EINTR) {
         }
-        if (locked == 0 && SameFile(fd, m_working)) {
-            m_fd = fd;
+        if (locked == 0 && SameFile(fd.Get(), m_working)) {
+            m_fd = std::move(fd);
             break;
         }
         const int error = locked == 0 ? ENOENT : errno;
-        ::close(fd);
         if (locked != 0 || attempt == 3)
             Raise("Cannot make the backup file '" + m_working + "'", error);
     }
-    if (::fchmod(m_fd, 0600) != 0) {
+    if (::fchmod(m_fd.Get(), 0600) != 0) {
         const int error = errno;
         RemoveWithCompanions(m_working);
-        ::close(m_fd);
         Raise("Cannot make the backup file '" + m_working + "' private", error);
     }
     StepHook::Reached("backup begun");
@@ -118,22 +113,19 @@ BackupFile::~BackupFile()
 {
     if (!m_committed)
         RemoveWithCompanions(m_working);
-    ::close(m_fd);
 }
 
 void BackupFile::Commit()
 {
-    if (::fsync(m_fd) != 0)
+    if (::fsync(m_fd.Get()) != 0)
         Raise("Cannot write the backup file '" + m_working + "'", errno);
     StepHook::Reached("backup written");
     if (::rename(m_working.c_str(), m_final.c_str()) != 0)
         Raise("Cannot put the backup file in place as '" + m_final + "'", errno);
     m_committed = true;
-    const int folder = ::open(FolderOf(m_final).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    const WinFd folder(::open(FolderOf(m_final).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Valid())
+        ::fsync(folder.Get());
     StepHook::Reached("backup renamed");
 }
 

@@ -4,6 +4,8 @@
 // row of the database, and renamed over the final name only once written and flushed to the
 // disk. The working file is held under an exclusive lock while it is written, so one that
 // nobody holds is what a killed run left: each backup removes those of its folder first.
+#include "platform/win/WinHandle.h"
+
 #include <string>
 
 namespace ado {
@@ -28,7 +30,7 @@ public:
 
 private:
     std::string m_final, m_working;
-    int m_fd = -1;
+    WinFd m_fd;
     bool m_committed = false;
 };
 
