@@ -26,12 +26,12 @@ private:
     CAdminDoc& m_doc;
 };
 
-// The save dialog over the folder of the last export; false when cancelled.
 std::string WrittenText(const std::string& path)
 {
     return "The list was written to " + path + ".";
 }
 
+// The save dialog over the folder of the last export; false when cancelled.
 bool ChooseExportPath(const char* valueName, const char* title, const char* filter, std::string& path)
 {
     IAdminWindows* ui = GetAdminWindows();
@@ -88,7 +88,11 @@ void OnExportCaseList(CAdminDoc* doc)
     for (char& c : extension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     CReportServicesCaseList exporter(*doc);
-    RepositoryExport::ExportCaseList(MakeExportSources(*doc), &exporter, path, extension == ".txt" ? 2 : 1);
+    if (!RepositoryExport::ExportCaseList(MakeExportSources(*doc), &exporter, path, extension == ".txt" ? 2 : 1))
+        return;
+    // As for the user list: the chooser closes without a trace, so the person is told where it went.
+    if (IUIServices* ui = GetUIServices())
+        ui->MessageBox(WrittenText(path), XMB_OK | XMB_ICONINFORMATION, 0);
 }
 
 void OnRepositoryReport(CAdminDoc* doc)

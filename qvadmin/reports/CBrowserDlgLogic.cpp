@@ -62,6 +62,21 @@ std::string CBrowserDlgLogic::SaveTitle() const
     return m_nKind == 1 ? "Audit Report" : m_nKind == 2 ? "User Tracking Report" : "Report";
 }
 
+std::string CBrowserDlgLogic::WindowTitle(const std::string& html) const
+{
+    const size_t open = html.find("<title>");
+    const size_t close = open == std::string::npos ? open : html.find("</title>", open);
+    std::string title = close == std::string::npos ? std::string() : html.substr(open + 7, close - open - 7);
+    // The style sheets write plain titles; the few entities XSLT may leave are undone.
+    for (const auto& [entity, character] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+        for (size_t at = title.find(entity); at != std::string::npos; at = title.find(entity, at + 1))
+            title.replace(at, std::char_traits<char>::length(entity), character);
+    const size_t first = title.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return SaveTitle();
+    return title.substr(first, title.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 std::string CBrowserDlgLogic::DefaultFileName(const QVFC::LDate& today) const
 {
     return SaveTitle() + " " + std::string(today.Format("%Y-%m-%d"));

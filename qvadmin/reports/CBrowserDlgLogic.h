@@ -44,6 +44,8 @@ public:
     bool ShowsSave() const { return m_nKind == 1 || m_nKind == 2; }
     // "Audit Report", "User Tracking Report" or "Report".
     std::string SaveTitle() const;
+    // The window's title: the page's own title (its <title>), else the save title.
+    std::string WindowTitle(const std::string& html) const;
     // "<title> YYYY-MM-DD": the date in the order that sorts.
     std::string DefaultFileName(const QVFC::LDate& today) const;
     std::string SaveFilter() const { return CAdminRptSaveAsFilter::GetFilter(m_nKind != 2); }

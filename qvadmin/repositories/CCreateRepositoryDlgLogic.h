@@ -46,7 +46,9 @@ public:
     std::string m_strServer;
     std::string m_strInstance;
     std::string m_strDatabase;
-    int m_nAuthMode = 0; // 0 Windows authentication, 1 this user
+    // 0 Windows authentication, 1 this user. A server here knows no Windows accounts, so the
+    // dialog opens on its own logins.
+    int m_nAuthMode = 1;
     std::string m_strUser;
     std::string m_strPassword;
     int m_nReposIndex = -1;

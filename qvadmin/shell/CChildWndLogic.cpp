@@ -13,8 +13,9 @@ namespace {
 constexpr const char* kOnValue = "DefaultAutoRefreshKey";
 constexpr const char* kSecondsValue = "DefaultAutoRefreshTimerKey";
 
+// Open is the program's: with a repository open it opens another beside it, each on its own page.
 constexpr unsigned kOwnCommands[] = {
-    AdminCmd::Open,           AdminCmd::Refresh,          AdminCmd::CloseRepository,     AdminCmd::ExportCaseList,
+    AdminCmd::Refresh,        AdminCmd::CloseRepository,  AdminCmd::ExportCaseList,
     AdminCmd::ExportUserList, AdminCmd::ImportList,       AdminCmd::ImportRepository8,   AdminCmd::ImportRepository910,
     AdminCmd::RepositoryReport, AdminCmd::ChangeRepositoryName,
 };
@@ -110,9 +111,6 @@ SAdminCommandState CChildWndLogic::UpdateCommand(unsigned command) const
 {
     SAdminCommandState state;
     switch (command) {
-    case AdminCmd::Open: // one repository window at a time
-        state.enabled = false;
-        break;
     case AdminCmd::ImportRepository8:
     case AdminCmd::ChangeRepositoryName:
         state.enabled = GetRepositoryManagementServices() != nullptr;

@@ -42,8 +42,7 @@ public:
     bool OnShowEntity(const CEntity& entity);
     const CEntity& GetCurrentEntity() const { return m_entity; }
 
-    // The window's own commands: Open (which it disables: one repository window at a time),
-    // Refresh, Close, the exports, the list import, the imports of older repositories, the
+    // The window's own commands: Refresh, Close, the exports, the list import, the imports of older repositories, the
     // repository report and the rename.
     static bool HandlesCommand(unsigned command);
     // The imports and the rename need repository management (the version 9/10 import also the

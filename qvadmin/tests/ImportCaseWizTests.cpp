@@ -492,7 +492,7 @@ TEST_F(ImportCaseWizTest, TheSingleDestinationPageChecksNameFileAndFolder)
         if (row.message) {
             EXPECT_EQ(Texts()[0].rfind(row.message, 0), 0u) << Texts()[0];
         } else {
-            EXPECT_NE(Texts()[0].find("UNC paths such as"), std::string::npos);
+            EXPECT_NE(Texts()[0].find("network share (a share of the path map"), std::string::npos);
             EXPECT_EQ(ui.CallsOf("MessageBox")[0].flags, XMB_YESNO | XMB_ICONEXCLAMATION | XMB_DEFBUTTON2);
         }
         EXPECT_EQ(page.TakeFocusRequest(), row.focus);

@@ -205,8 +205,8 @@ TEST_F(ImportWizard, OptionsPageChecksTheFolderOnFinish)
         {"", {}, O::Stay, "", "You must provide an upgrade directory."},
         {"   ", {}, O::Stay, "   ", "You must provide an upgrade directory."},
         {"  " + local + "  ", {AdminIds::kIdNo}, O::FocusFolder, local + "/",
-         "Cases located on mapped or local drives will not be accessible to all users.\r\n\r\nUNC paths such as "
-         "\\\\MyServer\\MyCases are recommended.\r\n\r\nDisregard recommendation and continue?"},
+         "Cases located in folders of this computer will not be accessible to all users.\r\n\r\nFolders on a network "
+         "share (a share of the path map, such as \\\\MyServer\\MyCases) are recommended.\r\n\r\nDisregard recommendation and continue?"},
         {local, {AdminIds::kIdYes}, O::Finish, local + "/", ""},
         {"\\\\srv\\cases\\imported", {}, O::Finish, "\\\\srv\\cases\\imported\\", ""},
         // Two slashes as POSIX writes a network path: no question either.

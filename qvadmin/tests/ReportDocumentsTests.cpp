@@ -392,6 +392,17 @@ TEST(ReportBrowserLogic, SaveFilterTitlesAndIndexes)
     EXPECT_EQ("User Tracking Report 2026-03-01", tracking.DefaultFileName(At(2026, 3, 1, 12, 0, 0)));
     EXPECT_EQ("Audit Report 2025-12-31", audit.DefaultFileName(At(2025, 12, 31, 0, 0, 0)));
     EXPECT_EQ("Report", caseReport.SaveTitle());
+    // The window takes the page's title; without one, the save title.
+    const std::pair<const char*, const char*> titles[] = {
+        {"<html><head><title>Case Permissions Report</title></head></html>", "Case Permissions Report"},
+        {"<title>\n  Smith &amp; Jones &lt;A&gt; </title>", "Smith & Jones <A>"},
+        {"<title>  </title>", "Report"},
+        {"<title>cut short", "Report"},
+        {"", "Report"},
+    };
+    for (const auto& [html, title] : titles)
+        EXPECT_EQ(title, caseReport.WindowTitle(html)) << html;
+    EXPECT_EQ("Audit Report", audit.WindowTitle(""));
     // The user-tracking report offers no RTF.
     EXPECT_EQ(CAdminRptSaveAsFilter::GetFilter(false), tracking.SaveFilter());
     EXPECT_EQ(CAdminRptSaveAsFilter::GetFilter(true), audit.SaveFilter());

@@ -238,10 +238,12 @@ TEST_F(RepositoryList, CreationDialogChecksInOrder)
         EXPECT_EQ(dlg.m_strServer, HostName());
         EXPECT_EQ(dlg.m_strInstance, "MSSQLSERVER");
         EXPECT_EQ(dlg.m_strDatabase, "TALMERQVADMINREPOSITORY_1");
-        EXPECT_FALSE(dlg.UpdateControls().credentialsEnabled);
-        EXPECT_FALSE(dlg.UpdateControls().databaseShown);
-        dlg.m_nAuthMode = 1;
+        // The server's own logins first: there are no Windows accounts to sign in with here.
+        EXPECT_EQ(dlg.m_nAuthMode, 1);
         EXPECT_TRUE(dlg.UpdateControls().credentialsEnabled);
+        EXPECT_FALSE(dlg.UpdateControls().databaseShown);
+        dlg.m_nAuthMode = 0;
+        EXPECT_FALSE(dlg.UpdateControls().credentialsEnabled);
     }
     const std::string instanceText = "You must supply the SQL Server instance name.\nNote: You must specify "
                                      "MSSQLSERVER in order to use the default instance on the specified server.";
@@ -302,6 +304,7 @@ TEST_F(RepositoryList, CreationDialogUsesThisComputerAndActsOnTheWorkersResult)
     for (const char* server : {"", "localhost", "LOCALHOST", "127.0.0.1"}) {
         CTestCreateDlg dlg;
         dlg.m_strServer = server;
+        dlg.m_nAuthMode = 0;
         CCreateRepositoryDlgLogic::EField focus;
         dlg.OnOK(focus);
         EXPECT_EQ(dlg.server, HostName()) << server;

@@ -214,12 +214,14 @@ TEST(ChildWndLogic, OwnCommandsAreEnabledByTheDocumentAndTheServicesTheyNeed)
         unsigned command;
         bool own, enabled; // with the document, without repository management and reports
     } rows[] = {
-        {AdminCmd::Open, true, false},           {AdminCmd::Refresh, true, true},
+        {AdminCmd::Refresh, true, true},
         {AdminCmd::CloseRepository, true, true}, {AdminCmd::ExportCaseList, true, true},
         {AdminCmd::ImportList, true, true},      {AdminCmd::ImportRepository8, true, false},
         {AdminCmd::ImportRepository910, true, false}, {AdminCmd::ChangeRepositoryName, true, false},
         {AdminCmd::RepositoryReport, true, false}, {AdminCmd::NewUser, false, true}, // the document's
     };
+    // Open stays the program's, so another repository opens beside this one.
+    EXPECT_FALSE(CChildWndLogic::HandlesCommand(AdminCmd::Open));
     for (const Row& row : rows) {
         EXPECT_EQ(row.own, CChildWndLogic::HandlesCommand(row.command)) << row.command;
         EXPECT_EQ(row.enabled, withDoc.UpdateCommand(row.command).enabled) << row.command;

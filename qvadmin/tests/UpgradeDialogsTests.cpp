@@ -84,8 +84,8 @@ TEST_F(UpgradeDialogs, OptionsDialogChecksMakesAndRemembersTheFolder)
     const Row rows[] = {
         {"", {}, CRepositoryUpgradeOptsDlgLogic::Outcome::StayOpen, "", "You must provide an upgrade directory.", false},
         {local, {AdminIds::kIdNo}, CRepositoryUpgradeOptsDlgLogic::Outcome::FocusFolder, local + "/",
-         "Cases located on mapped or local drives will not be accessible to all users.\r\n\r\nUNC paths such as "
-         "\\\\MyServer\\MyCases are recommended.\r\n\r\nDisregard recommendation and continue?",
+         "Cases located in folders of this computer will not be accessible to all users.\r\n\r\nFolders on a network "
+         "share (a share of the path map, such as \\\\MyServer\\MyCases) are recommended.\r\n\r\nDisregard recommendation and continue?",
          false},
         {local, {AdminIds::kIdYes}, CRepositoryUpgradeOptsDlgLogic::Outcome::CloseOk, local + "/", "", true},
         {"\\\\srv\\cases\\upgraded", {}, CRepositoryUpgradeOptsDlgLogic::Outcome::CloseOk, "\\\\srv\\cases\\upgraded\\", "",

@@ -57,9 +57,11 @@ std::vector<std::string> CSecurityQuestionsLogic::Questions()
 
 std::string CSecurityQuestionsLogic::Prompt() const
 {
-    if (m_nPurpose == kRecover && m_bHasAnswers)
-        return kRecoveryPrompt;
-    return AdminString(m_bHasAnswers ? 103 : 102);
+    if (m_nPurpose == kRecover)
+        return m_bHasAnswers ? kRecoveryPrompt : AdminString(102);
+    // Setting or changing the answers: string 102 asks for answers that match, which there are
+    // none of yet.
+    return AdminString(103);
 }
 
 int CSecurityQuestionsLogic::StoredQuestionNumber(const LString& key)

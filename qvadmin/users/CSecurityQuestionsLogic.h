@@ -45,7 +45,8 @@ public:
 
     // Reads the stored answers and lays the rows out; repository exceptions reach the caller.
     void OnInitDialog();
-    // String 103 with answers stored, 102 without.
+    // Recovery: every stored answer is asked for (string 102 with none stored); set-up and edit:
+    // string 103, the answers to enter.
     std::string Prompt() const;
 
     struct Row {

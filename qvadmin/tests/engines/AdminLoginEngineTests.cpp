@@ -279,7 +279,8 @@ TEST_P(AdminLogin, SetUpStoresTheAnswersGivenAndNeedsOne)
 {
     CSecurityQuestionsLogic questions(m_doc.get(), false, CSecurityQuestionsLogic::kSetUp, "alice");
     questions.OnInitDialog();
-    EXPECT_EQ(questions.Prompt(), "Please answer the following questions correctly before proceeding:");
+    // The answers are being set, not checked.
+    EXPECT_EQ(questions.Prompt(), "Please enter the answers to one or more questions:");
     for (int row = 0; row < 5; ++row)
         EXPECT_EQ(questions.GetRow(row).question, row);
     EXPECT_EQ(questions.OnOK(), QOutcome::StayOpen);

@@ -165,7 +165,7 @@ TEST_P(CaseDialog, ANewCaseIsWhole)
     EXPECT_EQ(dialog->m_nFocus, CCaseDlgLogic::kIdcPath);
     auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("UNC paths such as \\\\MyServer\\MyCases are recommended.\r\n\r\nDisregard recommendation"),
+    EXPECT_NE(boxes[0].find("such as \\\\MyServer\\MyCases) are recommended.\r\n\r\nDisregard recommendation"),
               std::string::npos);
     EXPECT_TRUE(NothingMade());
     EXPECT_EQ(ReadCaseDestPath("", 0), "D:\\") << "the destination is remembered at once";

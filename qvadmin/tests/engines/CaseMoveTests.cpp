@@ -130,7 +130,7 @@ protected:
     {
         std::vector<unsigned> ids;
         for (const auto& call : m_ui.CallsOf("MessageBox"))
-            ids.push_back(call.helpId ? call.helpId : (call.text.find("UNC paths") != std::string::npos ? 59142u : 0u));
+            ids.push_back(call.helpId ? call.helpId : (call.text.find("network share") != std::string::npos ? 59142u : 0u));
         return ids;
     }
     std::vector<std::string> Captions()

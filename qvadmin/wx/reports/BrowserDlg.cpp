@@ -4,6 +4,7 @@
 #include "fileutil/files/XMessageBox.h"
 #include "fileutil/wx/WxFileChooser.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/pdfprinter/PdfPageStamp.h"
 #include "platform/pdfprinter/PdfPrinterKit.h"
 
 #include <wx/button.h>
@@ -23,12 +24,18 @@ const char* const kPageBase = "about:blank";
 
 struct SPrintJob {
     std::function<void(bool)> done;
+    std::string file;  // the PDF printer's output, finished with the title and page numbers
+    std::string title;
 };
 
 void OnPrintFinished(WebKitPrintOperation* operation, gpointer data)
 {
     std::unique_ptr<SPrintJob> job(static_cast<SPrintJob*>(data));
     const bool failed = g_object_get_data(G_OBJECT(operation), "tavrel-failed") != nullptr;
+    std::string error;
+    // The printed file stays as it is when the finishing pass fails: the report is in it.
+    if (!failed && !job->file.empty() && !PdfPrinter::StampPages(job->file, job->title, error))
+        CXLogPPErrorF("The page numbers could not be added to %s: %s", job->file.c_str(), error.c_str());
     PdfPrinter::NotifyJobEnded(!failed);
     if (job->done)
         job->done(!failed);
@@ -45,12 +52,11 @@ void OnPrintFailed(WebKitPrintOperation* operation, GError* error, gpointer)
 
 BrowserDlg::BrowserDlg(wxWindow* parent, const std::string& reportName, int kind, PdfSetUp pdfSetUp,
                        const std::string& xmlPath)
-    : wxDialog(parent, IDD, "Print", wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, IDD, "Report", wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxMAXIMIZE_BOX | wxCLOSE_BOX),
       m_logic(reportName, kind, xmlPath),
       m_pdfSetUp(std::move(pdfSetUp))
 {
-    SetClientSize(ConvertDialogToPixels(wxSize(298, 198)));
     m_pPrint = new wxButton(this, wxID_OK, "Print", wxDefaultPosition, ConvertDialogToPixels(wxSize(50, 14)));
     m_pCancel = new wxButton(this, wxID_CANCEL, "Cancel", wxDefaultPosition, ConvertDialogToPixels(wxSize(50, 14)));
     m_pSave = new wxButton(this, IDC_SAVE, "Save", wxDefaultPosition, ConvertDialogToPixels(wxSize(50, 14)));
@@ -69,11 +75,17 @@ BrowserDlg::BrowserDlg(wxWindow* parent, const std::string& reportName, int kind
         m_pView->EnableContextMenu(false);
         m_pView->Bind(wxEVT_WEBVIEW_NAVIGATING, &BrowserDlg::OnNavigating, this);
         m_pView->Bind(wxEVT_WEBVIEW_LOADED, &BrowserDlg::OnLoaded, this);
-        std::string html;
         // A report or sheet that cannot be read leaves the page empty, as before.
-        m_logic.RenderPage(html);
-        m_pView->SetPage(wxString::FromUTF8(GuardedPage(html)), kPageBase);
+        m_logic.RenderPage(m_html);
+        m_pView->SetPage(wxString::FromUTF8(GuardedPage(m_html)), kPageBase);
+    } else {
+        m_logic.RenderPage(m_html);
     }
+    SetTitle(wxString::FromUTF8(m_logic.WindowTitle(m_html)));
+    // Room for a page of the report and its buttons whole; never smaller than the buttons need.
+    const wxSize button = m_pPrint->GetSize();
+    SetMinClientSize(wxSize(3 * button.GetWidth() + 60, 4 * button.GetHeight() + 60));
+    SetClientSize(FromDIP(wxSize(760, 560)));
     Bind(wxEVT_SIZE, &BrowserDlg::OnSize, this);
     Bind(wxEVT_BUTTON, &BrowserDlg::OnPrint, this, wxID_OK);
     Bind(wxEVT_BUTTON, &BrowserDlg::OnSave, this, IDC_SAVE);
@@ -151,7 +163,15 @@ bool BrowserDlg::PrintPage(std::function<void(bool)> done)
     webkit_print_operation_set_print_settings(operation, settings);
     g_object_unref(settings);
     // No header or footer: WebKit prints none of its own.
-    auto* job = new SPrintJob{std::move(done)};
+    // The job may end after the browser has gone: it is told through a weak reference.
+    wxWeakRef<BrowserDlg> self(this);
+    auto ended = [self, done = std::move(done)](bool ok) {
+        if (self)
+            self->m_bPrinting = false;
+        if (done)
+            done(ok);
+    };
+    auto* job = new SPrintJob{std::move(ended), pdf ? file : std::string(), m_logic.WindowTitle(m_html)};
     g_signal_connect(operation, "failed", G_CALLBACK(OnPrintFailed), nullptr);
     g_signal_connect(operation, "finished", G_CALLBACK(OnPrintFinished), job);
     m_bPrinting = true;
@@ -179,15 +199,16 @@ void BrowserDlg::OnPrint(wxCommandEvent&)
 {
     if (m_pdfSetUp)
         m_pdfSetUp();
-    // The dialog closes once the job has ended: the view it prints must live until then.
+    // The browser stays open after printing, to print again or save; Print waits for the job,
+    // whose view must live until it has ended.
     m_pPrint->Disable();
     wxWeakRef<BrowserDlg> self(this);
     const bool started = PrintPage([self](bool) {
-        if (self && self->IsModal())
-            self->EndModal(wxID_OK);
+        if (self)
+            self->m_pPrint->Enable();
     });
-    if (!started && IsModal())
-        EndModal(wxID_OK);
+    if (!started)
+        m_pPrint->Enable();
 }
 
 bool BrowserDlg::SaveTo(const std::string& path, int filterIndex)

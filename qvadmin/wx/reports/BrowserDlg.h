@@ -1,8 +1,9 @@
 #pragma once
 // The report browser: the report's page in an embedded WebKit view that runs no scripts and
-// loads nothing, Print (through the PDF printer when its profile is set up) and, for the audit
-// and user-tracking reports, Save as CSV, XML, HTML or RTF. Resizable; the controls keep their
-// places as the logic lays them out.
+// loads nothing, titled after its report; Print, which leaves it open (through the PDF printer
+// when its profile is set up, the printed file then carrying the title and page numbers) and,
+// for the audit and user-tracking reports, Save as CSV, XML, HTML or RTF. Resizable; the
+// controls keep their places as the logic lays them out.
 #include "qvadmin/reports/CBrowserDlgLogic.h"
 
 #include <wx/dialog.h>
@@ -52,6 +53,7 @@ private:
     wxButton* m_pPrint = nullptr;
     wxButton* m_pCancel = nullptr;
     wxButton* m_pSave = nullptr;
+    std::string m_html; // the page shown
     bool m_bLoaded = false;
     bool m_bPrinting = false;
 };

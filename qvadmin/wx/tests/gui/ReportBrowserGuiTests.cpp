@@ -116,6 +116,10 @@ TEST_F(ReportBrowserGui, EachKindShowsItsPageAndSaveOnlyForAuditAndTracking)
         auto* save = wxDynamicCast(browser->FindWindow(BrowserDlg::IDC_SAVE), wxButton);
         ASSERT_TRUE(save);
         EXPECT_EQ(kind != 0, save->IsShown()) << name;
+        // Titled after its report, and every button whole inside the window.
+        EXPECT_EQ(kind == 1 ? "Audit Report" : "Case Permissions Report", browser->GetTitle()) << name;
+        for (int id : {int(wxID_OK), int(wxID_CANCEL), int(BrowserDlg::IDC_SAVE)})
+            EXPECT_TRUE(wxRect(browser->GetClientSize()).Contains(browser->FindWindow(id)->GetRect())) << name << id;
         // The markup in a name is text on the page, never markup.
         std::string html;
         ASSERT_TRUE(browser->Logic().RenderPage(html));
@@ -279,6 +283,7 @@ TEST_F(ReportBrowserGui, PrintsToThePdfFileOfTheActiveProfileWithoutADialog)
     ASSERT_TRUE(WaitFor([&] { return ended; }, 60));
     EXPECT_TRUE(printed);
     EXPECT_EQ(std::vector<PdfPrinter::EEvent>{PdfPrinter::eFileSaved}, events);
+    EXPECT_TRUE(browser->IsShown()) << "printing leaves the browser open";
     browser->Destroy();
     guitest::Settle();
     kit->SetActiveProfile(std::nullopt);
@@ -293,6 +298,10 @@ TEST_F(ReportBrowserGui, PrintsToThePdfFileOfTheActiveProfileWithoutADialog)
     EXPECT_NE(std::string::npos, content.find("Audit Report")) << content;
     EXPECT_NE(std::string::npos, content.find("<Archer>")) << content;
     EXPECT_NE(std::string::npos, content.find("Managed")) << content;
+    EXPECT_NE(std::string::npos, content.find("Page 1 of ")) << content;
+    const std::string info = m_home.File("report.info");
+    ASSERT_EQ(0, std::system(("pdfinfo '" + pdf + "' > '" + info + "'").c_str()));
+    EXPECT_NE(std::string::npos, ReadTestFile(info).find("Audit Report")) << ReadTestFile(info);
 }
 
 TEST_F(ReportBrowserGui, RepositoryReportDialogStartsWithEverythingIncluded)

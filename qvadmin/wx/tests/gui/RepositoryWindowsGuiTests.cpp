@@ -170,11 +170,17 @@ TEST_F(RepositoryWindowsGui, CreationDialogEnablesCredentialsAndChecksTheInstanc
     auto* window = new CCreateRepositoryDlg(m_frame);
     window->Show();
     EXPECT_EQ(window->GetTitle(), "Install SQL Server Repository");
-    EXPECT_FALSE(window->Edit(CCreateRepositoryDlgLogic::eUserField)->IsEnabled());
+    // The server's own logins are chosen at first.
+    EXPECT_TRUE(window->Edit(CCreateRepositoryDlgLogic::eUserField)->IsEnabled());
     EXPECT_EQ(window->Edit(CCreateRepositoryDlgLogic::eInstanceField)->GetValue(), "MSSQLSERVER");
     EXPECT_EQ(window->Edit(CCreateRepositoryDlgLogic::eDatabaseField)->GetValue(), "TALMERQVADMINREPOSITORY_1");
+    auto* windowsAuth = dynamic_cast<wxRadioButton*>(window->FindWindow(1104));
     auto* user = dynamic_cast<wxRadioButton*>(window->FindWindow(1105));
+    ASSERT_NE(windowsAuth, nullptr);
     ASSERT_NE(user, nullptr);
+    windowsAuth->SetValue(true);
+    window->UpdateControls();
+    EXPECT_FALSE(window->Edit(CCreateRepositoryDlgLogic::eUserField)->IsEnabled());
     user->SetValue(true);
     window->UpdateControls();
     EXPECT_TRUE(window->Edit(CCreateRepositoryDlgLogic::eUserField)->IsEnabled());

@@ -212,7 +212,7 @@ TEST_F(SmallWindowsGui, SecurityQuestionsSetUpRefusesADoubleQuestionAndStores)
         auto* dlg = FindTop<CSecurityQuestionsDlg>();
         ASSERT_TRUE(dlg);
         EXPECT_EQ(dlg->GetTitle(), "Security Questions");
-        EXPECT_EQ(dlg->PromptLine()->GetLabel(), "Please answer the following questions correctly before proceeding:");
+        EXPECT_EQ(dlg->PromptLine()->GetLabel(), "Please enter the answers to one or more questions:");
         for (int row = 0; row < 5; ++row) {
             EXPECT_EQ(dlg->QuestionBox(row)->GetSelection(), row);
             EXPECT_EQ(dlg->QuestionBox(row)->GetCount(), 10u);

@@ -743,8 +743,9 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
     // shows it in the browser, closed with its Cancel button; Export Case List writes its file;
     // a user dragged with the pointer onto the case tree's "Users" folder joins the case.
     {
+        // Open too: another repository opens beside the one shown.
         for (unsigned command : {AdminCmd::ReportAudit, AdminCmd::ReportOfflineUsers, AdminCmd::ReportUserTracking,
-                                 AdminCmd::ExportCaseList, AdminCmd::RepositoryReport})
+                                 AdminCmd::ExportCaseList, AdminCmd::RepositoryReport, AdminCmd::Open})
             EXPECT_TRUE(frame->CommandState(command).enabled) << command;
         const QVFC::LIdent bea = UserNamed(*doc, "bea");
         const QVFC::LIdent team = doc->m_mapQuarrels.begin()->first;
@@ -961,8 +962,13 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         CExportPathUI exportUI(exportedCases);
         IAdminWindows* installedDocUI = GetAdminWindows();
         SetAdminWindows(&exportUI);
+        CRecordingUI told;
+        IUIServices* installedUI = GetUIServices();
+        SetUIServices(&told);
         EXPECT_TRUE(frame->RunCommand(AdminCmd::ExportCaseList));
+        SetUIServices(installedUI);
         SetAdminWindows(installedDocUI);
+        EXPECT_EQ(std::vector<std::string>{"The list was written to " + exportedCases + "."}, told.m_texts);
         std::ifstream in(exportedCases);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_NE(std::string::npos, text.find("Alpha Matter")) << text;
