@@ -1,5 +1,6 @@
 #include "qvadmin/wx/cases/CChangeOwnershipDlg.h"
 
+#include "qvadmin/wx/base/CFindList.h"
 #include "qvadmin/document/IAdminWindows.h"
 
 #include <wx/button.h>
@@ -8,11 +9,13 @@
 #include <wx/stattext.h>
 
 namespace {
-void Fill(wxChoice* box, const std::vector<CChangeOwnershipDlgLogic::SItem>& items, int selection)
+void Fill(CFindList* box, const std::vector<CChangeOwnershipDlgLogic::SItem>& items, int selection)
 {
-    box->Clear();
+    std::vector<std::string> texts;
+    texts.reserve(items.size());
     for (const auto& item : items)
-        box->Append(wxString::FromUTF8(item.text));
+        texts.push_back(item.text);
+    box->Set(std::move(texts));
     if (selection >= 0 && selection < static_cast<int>(items.size()))
         box->SetSelection(selection);
 }
@@ -31,13 +34,13 @@ CChangeOwnershipDlg::CChangeOwnershipDlg(CChangeOwnershipDlgLogic& logic, wxWind
     auto* grid = new wxFlexGridSizer(2, FromDIP(wxSize(8, 8)));
     grid->AddGrowableCol(1, 1);
     // The lists keep the logic's order: it sorts them as the sorted lists did.
-    m_current = new wxChoice(this, CChangeOwnershipDlgLogic::kIdcCurrentOwners);
-    m_new = new wxChoice(this, CChangeOwnershipDlgLogic::kIdcNewOwner);
+    m_current = new CFindList(this, CChangeOwnershipDlgLogic::kIdcCurrentOwners, 5);
+    m_new = new CFindList(this, CChangeOwnershipDlgLogic::kIdcNewOwner, 5);
     grid->Add(new wxStaticText(this, wxID_ANY, "From:", wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT), 0,
-              wxALIGN_CENTER_VERTICAL | wxEXPAND);
+              wxALIGN_TOP | wxTOP | wxEXPAND, 6);
     grid->Add(m_current, 1, wxEXPAND);
     grid->Add(new wxStaticText(this, wxID_ANY, "To:", wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT), 0,
-              wxALIGN_CENTER_VERTICAL | wxEXPAND);
+              wxALIGN_TOP | wxTOP | wxEXPAND, 6);
     grid->Add(m_new, 1, wxEXPAND);
     sizer->Add(grid, 0, wxEXPAND | wxALL, 12);
 

@@ -6,7 +6,7 @@
 
 #include <wx/dialog.h>
 
-class wxChoice;
+class CFindList;
 
 class CChangeOwnershipDlg : public wxDialog {
 public:
@@ -15,5 +15,5 @@ public:
 
 private:
     CChangeOwnershipDlgLogic& m_logic;
-    wxChoice *m_current, *m_new;
+    CFindList *m_current, *m_new;
 };

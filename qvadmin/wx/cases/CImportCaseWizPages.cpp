@@ -1,5 +1,6 @@
 #include "qvadmin/wx/cases/CImportCaseWizPages.h"
 
+#include "qvadmin/wx/base/CFindList.h"
 #include "platform/win/Utf8.h"
 #include "qvadmin/wx/cases/CFileCaseDialog.h"
 
@@ -203,7 +204,7 @@ CImportCaseWizPage2Panel::CImportCaseWizPage2Panel(wxWindow* book, CImportCaseWi
     : CWizardPanel(book), m_page(page), m_pBatch(batch ? static_cast<CImportCaseWizPage2Batch*>(&page) : nullptr)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    m_pOwners = new wxChoice(this, CImportCaseWizOwnerPage::kIdcOwner);
+    m_pOwners = new CFindList(this, CImportCaseWizOwnerPage::kIdcOwner);
     if (m_pBatch) {
         // The toolkit keeps one button of a group chosen: a hidden first button stands for
         // neither choice, as the page starts.
@@ -214,7 +215,7 @@ CImportCaseWizPage2Panel::CImportCaseWizPage2Panel(wxWindow* book, CImportCaseWi
                                         CImportCaseWizPage2Batch::kOneOwnerText);
         top->Add(m_pPrompt, 0, wxBOTTOM, 10);
         top->Add(m_pOneOwner, 0, wxBOTTOM, 6);
-        top->Add(m_pOwners, 0, wxEXPAND | wxLEFT, 20);
+        top->Add(m_pOwners, 1, wxEXPAND | wxLEFT, 20);
         auto choose = [this](CImportCaseWizPage2Batch::EChoice choice) {
             TakeControls();
             m_pBatch->SetChoice(choice);
@@ -226,7 +227,7 @@ CImportCaseWizPage2Panel::CImportCaseWizPage2Panel(wxWindow* book, CImportCaseWi
     } else {
         top->Add(new wxStaticText(this, wxID_ANY, "Owner of the case's annotations and other owned items:"), 0,
                  wxBOTTOM, 6);
-        top->Add(m_pOwners, 0, wxEXPAND);
+        top->Add(m_pOwners, 1, wxEXPAND);
     }
     SetSizer(top);
 }
@@ -239,9 +240,11 @@ void CImportCaseWizPage2Panel::TakeControls()
 void CImportCaseWizPage2Panel::ShowLogic()
 {
     if (m_pOwners->GetCount() != m_page.Owners().size()) {
-        m_pOwners->Clear();
+        std::vector<std::string> names;
+        names.reserve(m_page.Owners().size());
         for (const auto& owner : m_page.Owners())
-            m_pOwners->Append(W(owner.name));
+            names.push_back(owner.name);
+        m_pOwners->Set(std::move(names));
     }
     m_pOwners->SetSelection(m_page.GetSelection());
     if (m_pBatch) {

@@ -8,7 +8,7 @@
 
 class wxButton;
 class wxCheckBox;
-class wxChoice;
+class CFindList;
 class wxListCtrl;
 class wxRadioButton;
 class wxTextCtrl;
@@ -53,7 +53,7 @@ public:
 private:
     CImportCaseWizOwnerPage& m_page;
     CImportCaseWizPage2Batch* m_pBatch;
-    wxChoice* m_pOwners = nullptr;
+    CFindList* m_pOwners = nullptr;
     wxRadioButton* m_pNeither = nullptr;
     wxRadioButton* m_pPrompt = nullptr;
     wxRadioButton* m_pOneOwner = nullptr;

@@ -1,5 +1,6 @@
 #include "qvadmin/wx/cases/CImportChoiceDlgs.h"
 
+#include "qvadmin/wx/base/CFindList.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/wx/base/AdminImages.h"
 
@@ -164,14 +165,18 @@ COwnerChoiceDlg::COwnerChoiceDlg(COwnerChoiceLogic& logic, wxWindow* parent, con
 void COwnerChoiceDlg::AddOwnerRow(wxSizer* top, const char* label)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    m_pChoice = new wxChoice(this, kIdOwnerCombo, wxDefaultPosition, wxSize(260, -1));
+    row->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_TOP | wxTOP | wxRIGHT, 6);
+    m_pChoice = new CFindList(this, kIdOwnerCombo);
+    m_pChoice->SetMinSize(FromDIP(wxSize(300, -1)));
+    std::vector<std::string> names;
+    names.reserve(m_owners.Entries().size());
     for (const ImportChoice::SOwnerChoice& user : m_owners.Entries())
-        m_pChoice->Append(W(user.name));
+        names.push_back(user.name);
+    m_pChoice->Set(std::move(names));
     if (m_owners.GetSelection() >= 0)
         m_pChoice->SetSelection(m_owners.GetSelection());
-    row->Add(m_pChoice, 1);
-    top->Add(row, 0, wxEXPAND | wxALL, 10);
+    row->Add(m_pChoice, 1, wxEXPAND);
+    top->Add(row, 1, wxEXPAND | wxALL, 10);
 }
 
 void COwnerChoiceDlg::TakeSelection()

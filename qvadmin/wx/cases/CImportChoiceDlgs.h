@@ -8,7 +8,7 @@
 #include <wx/dialog.h>
 
 class wxCheckBox;
-class wxChoice;
+class CFindList;
 class wxComboBox;
 class wxListView;
 
@@ -45,7 +45,7 @@ protected:
     void TakeSelection();
 
     COwnerChoiceLogic& m_owners;
-    wxChoice* m_pChoice = nullptr;
+    CFindList* m_pChoice = nullptr;
 };
 
 class CSelectAnnoOwnerDlg : public COwnerChoiceDlg {

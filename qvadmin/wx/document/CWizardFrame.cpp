@@ -16,6 +16,7 @@ constexpr int kHeaderBitmapHeight = 48;
 #include <wx/font.h>
 #include <wx/settings.h>
 #include <wx/simplebook.h>
+#include <wx/weakref.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/statline.h>
@@ -73,10 +74,10 @@ CWizardFrame::CWizardFrame(wxWindow* parent, const wxString& caption, const std:
     // Escape goes through Cancel's logic as the button does.
     SetEscapeId(wxID_NONE);
 
-    m_back->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClickBack(); });
-    m_next->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClickNext(); });
-    m_finish->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClickFinish(); });
-    m_cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClickCancel(); });
+    m_back->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Press(&CWizardFrame::ClickBack); });
+    m_next->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Press(&CWizardFrame::ClickNext); });
+    m_finish->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Press(&CWizardFrame::ClickFinish); });
+    m_cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Press(&CWizardFrame::ClickCancel); });
     m_help->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClickHelp(); });
     Bind(wxEVT_CLOSE_WINDOW, &CWizardFrame::OnClose, this);
     Bind(wxEVT_CHAR_HOOK, &CWizardFrame::OnCharHook, this);
@@ -238,6 +239,21 @@ void CWizardFrame::ClickCancel()
     EndIfDone();
 }
 
+void CWizardFrame::Press(void (CWizardFrame::*click)())
+{
+    if (m_bPressBusy)
+        return;
+    m_bPressBusy = true;
+    (this->*click)();
+    // The toolkit hands over the input that came meanwhile before it runs what is posted: the
+    // window takes presses again once that input has been dropped.
+    wxWeakRef<CWizardFrame> self(this);
+    CallAfter([self] {
+        if (self)
+            self->m_bPressBusy = false;
+    });
+}
+
 void CWizardFrame::ClickHelp()
 {
     const unsigned topic = m_model.CurrentHelpId();
@@ -263,7 +279,7 @@ void CWizardFrame::OnCharHook(wxKeyEvent& event)
         ClickHelp();
         return;
     case WXK_ESCAPE:
-        ClickCancel();
+        Press(&CWizardFrame::ClickCancel);
         return;
     default:
         event.Skip();

@@ -75,6 +75,9 @@ public:
 
 private:
     void Follow();
+    // A press of the person's (button, Enter, Escape): dropped while the last one is still being
+    // answered, which includes the presses the toolkit queued meanwhile.
+    void Press(void (CWizardFrame::*click)());
     void OnClose(wxCloseEvent& event);
     void OnCharHook(wxKeyEvent& event);
     CWizardPanel* CurrentPanel() const;
@@ -94,4 +97,5 @@ private:
     wxButton* m_help = nullptr;
     std::function<void(unsigned)> m_onHelp;
     int m_nShown = -1;
+    bool m_bPressBusy = false;
 };

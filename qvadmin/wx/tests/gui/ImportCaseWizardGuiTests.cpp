@@ -7,6 +7,7 @@
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/wx/base/CAdminUIServices.h"
+#include "qvadmin/wx/base/CFindList.h"
 #include "qvadmin/wx/cases/CImportCaseWizSheet.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
@@ -210,10 +211,10 @@ TEST_F(ImportCaseWizardGui, SingleImportPageByPage)
 
     Click(wizard.NextButton());
     ASSERT_EQ(wizard.Model().Current(), 1);
-    auto* owners = Find<wxChoice>(wizard, 1, 1039);
+    auto* owners = Find<CFindList>(wizard, 1, 1039);
     ASSERT_TRUE(owners);
     ASSERT_EQ(owners->GetCount(), 3u);
-    EXPECT_EQ(owners->GetString(0), "Adams, Al");
+    EXPECT_EQ(owners->Model().ItemText(0), "Adams, Al");
     EXPECT_EQ(owners->GetSelection(), 0);
     owners->SetSelection(1);
     Shot(&wizard, "import-case-single-owner");
@@ -310,7 +311,7 @@ TEST_F(ImportCaseWizardGui, BatchImportPageByPage)
     ASSERT_EQ(wizard.Model().Current(), 1);
     auto* prompt = Find<wxRadioButton>(wizard, 1, 1105);
     auto* oneOwner = Find<wxRadioButton>(wizard, 1, 1104);
-    auto* owners = Find<wxChoice>(wizard, 1, 1039);
+    auto* owners = Find<CFindList>(wizard, 1, 1039);
     ASSERT_TRUE(prompt && oneOwner && owners);
     EXPECT_FALSE(prompt->GetValue());
     EXPECT_FALSE(oneOwner->GetValue());

@@ -4,12 +4,15 @@
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/cases/CaseFolderHistory.h"
+#include "qvadmin/wx/base/CFindList.h"
 #include "qvadmin/wx/cases/CImportChoiceDlgs.h"
 #include "qvadmin/wx/tests/gui/AdminFrameTest.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/uiaction.h>
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -75,11 +78,29 @@ TEST_F(ImportChoiceWindowsGui, TheFourDialogsShowTheirLogicsState)
         auto* window = new CSelectAnnoOwnerDlg({{ben, "Ben Brook"}, {ann, "Ann Archer"}}, m_frame);
         window->Show();
         EXPECT_EQ(window->GetTitle(), "Select an owner for the annotations");
-        auto* choice = dynamic_cast<wxChoice*>(window->FindWindow(1039));
+        auto* choice = dynamic_cast<CFindList*>(window->FindWindow(1039));
         ASSERT_TRUE(choice);
-        EXPECT_EQ(choice->GetString(0), "Ann Archer");
+        EXPECT_EQ(choice->Model().ItemText(0), "Ann Archer");
         EXPECT_EQ(choice->GetSelection(), 0);
         EXPECT_FALSE(Shot(window, "import-annotation-owner").empty());
+        // Typed into the Find box with the keys, the name is found and chosen; Up goes back.
+        window->Raise();
+        choice->FindBox()->SetFocus();
+        guitest::Settle(200);
+        wxUIActionSimulator keys;
+        keys.Text("brook");
+        guitest::Settle(300);
+        EXPECT_EQ(1u, choice->Model().RowCount());
+        EXPECT_EQ("Ben Brook", choice->Model().ItemText(choice->GetSelection()));
+        EXPECT_FALSE(Shot(window, "import-annotation-owner-found").empty());
+        for (int i = 0; i < 5; ++i)
+            keys.Char(WXK_BACK);
+        guitest::Settle(300);
+        EXPECT_EQ(2u, choice->Model().RowCount());
+        EXPECT_EQ("Ben Brook", choice->Model().ItemText(choice->GetSelection())) << "the choice stays";
+        keys.Char(WXK_UP);
+        guitest::Settle(200);
+        EXPECT_EQ("Ann Archer", choice->Model().ItemText(choice->GetSelection()));
         window->Destroy();
     }
     {

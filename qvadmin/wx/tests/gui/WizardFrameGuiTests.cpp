@@ -14,6 +14,11 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
 
 namespace {
 const std::string kArtifacts = TAVREL_TEST_ARTIFACTS;
@@ -26,6 +31,7 @@ struct STextPage : IWizardPageLogic {
     std::string value;
     bool last = false;
     int shown = 0;
+    std::function<void()> busy; // what Next does before it answers
     void OnSetActive(CWizardModel& wizard) override
     {
         if (last) {
@@ -33,7 +39,12 @@ struct STextPage : IWizardPageLogic {
             wizard.SetFinishText("Close");
         }
     }
-    int OnWizardNext() override { return value.empty() ? kStay : kDefault; }
+    int OnWizardNext() override
+    {
+        if (busy)
+            busy();
+        return value.empty() ? kStay : kDefault;
+    }
 };
 
 class CTextPanel : public CWizardPanel {
@@ -117,6 +128,48 @@ TEST_F(WizardFrameGui, PagesButtonsHelpAndPlacement)
     again.AddPage(new CTextPanel(again.Book(), first, "Name:"), &first, "Name the Thing", 800);
     again.Start();
     EXPECT_EQ(again.GetSize(), wxSize(700, 640));
+}
+
+// Presses made while Next is still at work reach the window only after it: they answer no page
+// the person has not seen. Real pointer clicks through the X server, queued during the work.
+TEST_F(WizardFrameGui, PressesMadeWhileBusyAnswerNoUnseenPage)
+{
+    STextPage first, second, third;
+    first.value = second.value = "x";
+    third.last = true;
+    CWizardFrame wizard(m_frame, "Busy Wizard", "");
+    wizard.AddPage(new CTextPanel(wizard.Book(), first, "First:"), &first, "First", 0);
+    wizard.AddPage(new CTextPanel(wizard.Book(), second, "Second:"), &second, "Second", 0);
+    wizard.AddPage(new CTextPanel(wizard.Book(), third, "Third:"), &third, "Third", 0);
+    wizard.Start();
+    wizard.Show();
+    wizard.Raise();
+    guitest::Settle(400);
+
+    wxUIActionSimulator sim;
+    const wxPoint next = wizard.NextButton()->GetScreenRect().GetPosition() + wxPoint(10, 8);
+    int presses = 0;
+    first.busy = [&] {
+        // Two more clicks and an Enter while the page is busy for a while.
+        ++presses;
+        sim.MouseClick();
+        sim.MouseClick();
+        sim.Char(WXK_RETURN);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    };
+    sim.MouseMove(next);
+    guitest::Settle(200);
+    sim.MouseClick();
+    guitest::Settle(800);
+    EXPECT_EQ(1, presses);
+    EXPECT_EQ(1, wizard.Model().Current()) << "the queued presses passed the second page unseen";
+    EXPECT_EQ(1, second.shown);
+
+    // Once caught up, the window takes the next press.
+    first.busy = nullptr;
+    sim.MouseClick();
+    guitest::Settle(400);
+    EXPECT_EQ(2, wizard.Model().Current());
 }
 
 } // namespace

@@ -47,6 +47,7 @@
 #include "qvadmin/wx/users/CUserDlg.h"
 #include "qvadmin/wx/users/CUserRightsControls.h"
 #include "qvadmin/base/Util.h"
+#include "qvadmin/wx/base/CFindList.h"
 #include "qvadmin/wx/reports/BrowserDlg.h"
 #include "qvadmin/wx/reports/CCaseReportView.h"
 #include "qvadmin/wx/reports/CQuarrelReportView.h"
@@ -1068,7 +1069,7 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         ASSERT_TRUE(doc->GetUser(UserNamed(*doc, "bea"))->AddCase(smith.m_ident));
         AnswerWhenModal<CChangeOwnershipDlg>([](CChangeOwnershipDlg& shown) {
             EXPECT_EQ("Change Owner", shown.GetTitle().utf8_string());
-            auto* to = dynamic_cast<wxChoice*>(shown.FindWindow(CChangeOwnershipDlgLogic::kIdcNewOwner));
+            auto* to = dynamic_cast<CFindList*>(shown.FindWindow(CChangeOwnershipDlgLogic::kIdcNewOwner));
             ASSERT_NE(to, nullptr);
             EXPECT_GE(to->GetCount(), 1u);
             guitest::SaveScreenshot(&shown, kArtifacts, "admin-road-change-owner");
@@ -1196,9 +1197,12 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
                 ASSERT_TRUE(waitFor([&] { return wizard.NextButton()->IsEnabled(); }, 30)) << path->GetValue();
                 EXPECT_EQ("Meridian v Jones", name->GetValue().utf8_string());
                 ASSERT_TRUE(next(wizard, CImportCaseWiz::eOwnerPage));
-                auto* owners = dynamic_cast<wxChoice*>(page(wizard, 1, 1039));
+                auto* owners = dynamic_cast<CFindList*>(page(wizard, 1, 1039));
                 ASSERT_NE(owners, nullptr);
-                ASSERT_TRUE(owners->SetStringSelection(wxString::FromUTF8(beaName))) << beaName;
+                // The owner found by typing the name into the list's Find box.
+                type(owners->FindBox(), beaName);
+                ASSERT_GE(owners->GetSelection(), 0);
+                EXPECT_EQ(beaName, owners->Model().ItemText(owners->GetSelection()));
                 ASSERT_TRUE(next(wizard, CImportCaseWiz::eDestinationPage));
                 auto* folder = dynamic_cast<wxTextCtrl*>(page(wizard, 2, 1031));
                 ASSERT_NE(folder, nullptr);
@@ -1235,11 +1239,13 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
                 ASSERT_TRUE(waitFor([&] { return wizard.NextButton()->IsEnabled(); }, 30));
                 ASSERT_TRUE(next(wizard, CImportCaseWiz::eOwnerPage));
                 auto* oneOwner = dynamic_cast<wxRadioButton*>(page(wizard, 1, 1104));
-                auto* owners = dynamic_cast<wxChoice*>(page(wizard, 1, 1039));
+                auto* owners = dynamic_cast<CFindList*>(page(wizard, 1, 1039));
                 ASSERT_TRUE(oneOwner && owners);
                 click(oneOwner);
                 ASSERT_TRUE(waitFor([&] { return oneOwner->GetValue() && owners->IsEnabled(); }, 30));
-                ASSERT_TRUE(owners->SetStringSelection(wxString::FromUTF8(beaName))) << beaName;
+                type(owners->FindBox(), beaName);
+                ASSERT_GE(owners->GetSelection(), 0);
+                EXPECT_EQ(beaName, owners->Model().ItemText(owners->GetSelection()));
                 ASSERT_TRUE(next(wizard, CImportCaseWiz::eDestinationPage));
                 auto* folder = dynamic_cast<wxTextCtrl*>(page(wizard, 2, 1031));
                 ASSERT_NE(folder, nullptr);

@@ -1,0 +1,54 @@
+#include "qvadmin/base/CFindListModel.h"
+
+#include "platform/ado/sqlite/CaseFold.h"
+
+#include <algorithm>
+#include <numeric>
+
+void CFindListModel::SetItems(std::vector<std::string> texts)
+{
+    m_texts = std::move(texts);
+    m_folded.clear();
+    m_folded.reserve(m_texts.size());
+    for (const std::string& text : m_texts)
+        m_folded.push_back(ado::FoldCase(text));
+    m_filter.clear();
+    m_rows.resize(m_texts.size());
+    std::iota(m_rows.begin(), m_rows.end(), 0);
+    m_selection = -1;
+}
+
+void CFindListModel::SetFilter(const std::string& text)
+{
+    m_filter = text;
+    const std::string folded = ado::FoldCase(text);
+    m_rows.clear();
+    for (size_t item = 0; item < m_folded.size(); ++item)
+        if (folded.empty() || m_folded[item].find(folded) != std::string::npos)
+            m_rows.push_back(int(item));
+    if (RowOfItem(m_selection) < 0)
+        m_selection = m_rows.empty() ? -1 : m_rows.front();
+}
+
+int CFindListModel::ItemOfRow(long row) const
+{
+    return row >= 0 && size_t(row) < m_rows.size() ? m_rows[size_t(row)] : -1;
+}
+
+long CFindListModel::RowOfItem(int item) const
+{
+    // The rows keep the items' order.
+    const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), item);
+    return item >= 0 && at != m_rows.end() && *at == item ? long(at - m_rows.begin()) : -1;
+}
+
+void CFindListModel::Select(int item)
+{
+    if (item < 0 || size_t(item) >= m_texts.size()) {
+        m_selection = -1;
+        return;
+    }
+    if (RowOfItem(item) < 0)
+        SetFilter({});
+    m_selection = item;
+}
