@@ -196,8 +196,12 @@ void CCXLogger::LogEnvironmentalVariables(int level)
 
 void CCXLogger::Write(int level, const std::string& text)
 {
-    if (!LoggingAtLevel(level))
-        return;
+    if (LoggingAtLevel(level))
+        Record(level, text);
+}
+
+void CCXLogger::Record(int level, const std::string& text)
+{
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     if (m_impl->category)
         m_impl->category->log(ToPriority(level), text);

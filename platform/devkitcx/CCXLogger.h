@@ -58,6 +58,9 @@ public:
 
     // Writes one line at the level when that level is enabled.
     void Write(int level, const std::string& text);
+    // Writes one line at the level whatever level is enabled: the lines the log always keeps
+    // (what a program changed, as its start and end are kept).
+    void Record(int level, const std::string& text);
 
     static int m_nStatedLogLevel;
     static bool m_bFormatTimestamp;

@@ -1,5 +1,6 @@
 #include "qvadmin/cases/CCaseMove.h"
 
+#include "qvadmin/base/AdminCommandLog.h"
 #include "qvadmin/cases/CCaseManagement.h"
 #include "qvadmin/cases/ShareFolders.h"
 
@@ -144,6 +145,7 @@ bool CCaseMove::Run(const QVDB::SCaseEntry& given)
 {
     // A copy: the document's cache may change while the progress window pumps messages.
     const QVDB::SCaseEntry entry = given;
+    AdminLog::CCommandLine line("Move case", {std::string(entry.m_strName)});
     ICaseManagementServices* management = GetCaseManagementServices();
     if (!management)
         return false;
@@ -175,8 +177,10 @@ bool CCaseMove::Run(const QVDB::SCaseEntry& given)
     m_doc.BeginCommand();
     const bool moved = SameFolder(folder, FolderOf(chosen)) ? RenameCase(entry, chosen, true) : MoveCase(entry, chosen);
     m_doc.EndCommand();
-    if (moved)
+    if (moved) {
         m_doc.RefreshCase(entry.m_ident);
+        line.Result("moved to " + chosen);
+    }
     return moved;
 }
 

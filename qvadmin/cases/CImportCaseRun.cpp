@@ -1,5 +1,6 @@
 #include "qvadmin/cases/CImportCaseRun.h"
 
+#include "qvadmin/base/AdminCommandLog.h"
 #include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "CorvantisDB/creation/CCreationIntent.h"
 #include "fileutil/progress/CMsgBoxPrompt.h"
@@ -570,6 +571,7 @@ bool CImportCaseRun::ImportSingleCase()
     ShowResults(false);
     m_results.SetCurrentCase(source, m_state.caseName);
     QVFC::CStopWatch watch("Project Import for " + source, true);
+    AdminLog::CCommandLine line("Import case", {m_state.caseName, source});
     m_nRunState = eRunning;
     CAdminDoc* doc = m_state.document;
     QVDB::SConnect* connect = doc ? doc->GetSConnect() : nullptr;
@@ -610,6 +612,7 @@ bool CImportCaseRun::ImportSingleCase()
                 SetStatusTexts(nullptr, "Success.", nullptr);
             }
             AddResult(eKindInformation, kSucceeded);
+            line.Done();
         }
     } catch (const CCXException& e) {
         AddResult(eKindWarning, e.Text());
@@ -707,6 +710,7 @@ bool CImportCaseRun::ImportBatch()
             }
 
             QVFC::CStopWatch watch("Project Import for " + theCase.GetDisplayName(), true);
+            AdminLog::CCommandLine line("Import case", {theCase.GetDisplayName(), path});
             CCase target(m_state.destination, theCase.GetFileTitle() + ".qvs");
             target.SetDocument(doc);
             target.SetComment(theCase.GetComment());
@@ -718,9 +722,11 @@ bool CImportCaseRun::ImportBatch()
             SetStatusTexts(nullptr, nullptr, "Updating repository information.");
             if (m_nRunState == eStopRequested) {
                 AddResult(eKindWarning, "Import was canceled by the user");
+                line.Result("cancelled");
             } else if (AddBatchCase(target, databaseName)) {
                 list.SetStatusAt(i, CBatchImportStatus::eSucceeded, kSucceeded);
                 AddResult(eKindInformation, kSucceeded);
+                line.Done();
             } else {
                 list.SetStatusAt(i, CBatchImportStatus::eFailed, "Unable to write case information to the repository.");
                 AddResult(eKindWarning, "Unable to write case information to the repository.");

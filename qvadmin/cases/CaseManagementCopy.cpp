@@ -3,6 +3,8 @@
 // group and user assignments.
 #include "qvadmin/cases/CCaseManagement.h"
 
+#include "qvadmin/base/AdminCommandLog.h"
+
 #include "CorvantisDB/creation/CCreationIntent.h"
 #include "CorvantisDB/connection/CCorvantisDB.h"
 #include "CorvantisDB/connection/CMasterDB.h"
@@ -234,8 +236,13 @@ bool CCaseManagement::CopyCases(CAdminDoc* doc, const std::vector<QVDB::SCaseEnt
     bool all = true;
     for (const QVDB::SCaseEntry& entry : cases) {
         results.SetCurrentCase(entry.m_strLocation, entry.m_strName);
+        if (!all)
+            continue;
+        AdminLog::CCommandLine line(source ? "Copy case \"" + std::string(source->m_strName) + "\" to" : "Copy case",
+                                    {std::string(entry.m_strName)});
+        all = CopyQuorvaneCaseDatabase(doc, entry, &results, source);
         if (all)
-            all = CopyQuorvaneCaseDatabase(doc, entry, &results, source);
+            line.Done();
     }
     if (IAdminWindows* windows = GetAdminWindows())
         windows->ShowProcessInformation(results, "Case Copy Messages");

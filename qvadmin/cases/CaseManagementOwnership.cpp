@@ -1,6 +1,8 @@
 // Moving the ownership of a case's content from one user to another.
 #include "qvadmin/cases/CCaseManagement.h"
 
+#include "qvadmin/base/AdminCommandLog.h"
+
 #include "fileutil/progress/CGlobalWaitCursor.h"
 #include "fileutil/progress/IUIServices.h"
 #include "kestrindb/database/CKestrinDB.h"
@@ -54,8 +56,13 @@ bool CCaseManagement::ChangeOwnership(CAdminDoc* doc, CKestrinDB* db, uint32_t c
             }
         }
     }
+    AdminLog::CCommandLine line("Change owner from user " + std::to_string(currentOwner) + " to",
+                                {std::string(newOwner->m_strName)});
     CUserByObjectAssociationQuerySet owners(db);
-    return owners.ChangeAssociatedUser(static_cast<int>(currentOwner), number, static_cast<int>(kinds));
+    const bool changed = owners.ChangeAssociatedUser(static_cast<int>(currentOwner), number, static_cast<int>(kinds));
+    if (changed)
+        line.Done();
+    return changed;
 }
 
 namespace {

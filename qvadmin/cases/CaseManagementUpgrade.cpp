@@ -3,6 +3,8 @@
 // repository's login; nothing is changed by the analysis.
 #include "qvadmin/cases/CCaseManagement.h"
 
+#include "qvadmin/base/AdminCommandLog.h"
+
 #include "CorvantisDB/connection/CCorvantisDB.h"
 #include "CorvantisDB/queryset/CSimpleQuerySet.h"
 #include "CorvantisDB/connection/CSqlProc.h"
@@ -268,7 +270,9 @@ bool CCaseManagement::UpgradeCases(CAdminDoc* doc, std::vector<QVDB::SCaseEntry>
             callback->SetCase(entry.m_strName, theCase);
             results.SetCurrentCase(entry.m_strLocation, entry.m_strName);
             rules->SetFlag(_IVersionUpgrade::IVersionUpgradeRules::eVersionLocked, (entry.m_nState & kVersionLocked) != 0);
-            UpgradeQuorvaneCaseDatabase(doc, entry, callback, &results);
+            AdminLog::CCommandLine line("Upgrade case", {std::string(entry.m_strName)});
+            if (UpgradeQuorvaneCaseDatabase(doc, entry, callback, &results))
+                line.Done();
             if (IProgressWindow* window = callback->GetProgressWindow())
                 window->SetPos(++done);
         }

@@ -2,6 +2,7 @@
 
 #include "fileutil/progress/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "qvadmin/base/AdminCommandLog.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "repositorydb/model/QvdbException.h"
 
@@ -15,6 +16,16 @@ namespace AdminBulk {
 bool Walk(const SWalk& walk, const CEntitySelection& selection, bool show, const Step& step)
 {
     std::vector<LString> failed;
+    std::vector<std::string> names;
+    names.reserve(selection.size());
+    for (const auto& [ident, item] : selection)
+        names.emplace_back(item.m_strName);
+    std::string command = walk.title;
+    if (const size_t dots = command.rfind(" ..."); dots != std::string::npos && dots + 4 == command.size())
+        command.erase(dots);
+    if (!walk.subject.empty())
+        command += " \"" + walk.subject + "\"";
+    AdminLog::CCommandLine line(command, std::move(names));
     std::unique_ptr<IProgressWindow> progress;
     if (show) {
         if (IUIServices* ui = GetUIServices())
@@ -49,6 +60,10 @@ bool Walk(const SWalk& walk, const CEntitySelection& selection, bool show, const
         else
             CXLogPPErrorF("%s: %d item(s) failed", walk.title, static_cast<int>(failed.size()));
     }
+    if (failed.empty())
+        line.Done();
+    else
+        line.Result(std::to_string(failed.size()) + " of " + std::to_string(selection.size()) + " failed");
     return failed.empty();
 }
 

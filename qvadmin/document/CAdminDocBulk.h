@@ -9,6 +9,7 @@
 #include "repositorydb/model/QvdbException.h"
 
 #include <functional>
+#include <string>
 
 class CAdminDoc;
 
@@ -22,6 +23,7 @@ struct SWalk {
     unsigned helpContext;
     int skipCode;           // an exception with this error code is logged, not listed
     bool closeBeforeSummary; // the progress window goes before the summary is shown
+    std::string subject = {}; // the fixed entity's name, for the command's log line
 };
 
 // Per item: true when done, false when it failed without an exception (its name is listed);
@@ -29,7 +31,8 @@ struct SWalk {
 using Step = std::function<bool(const CEntity& item)>;
 
 // Walks the selection in key order; without `show` no progress window is opened (the summary
-// still is). Answers whether every item was done (a skipped error counts as done).
+// still is). Answers whether every item was done (a skipped error counts as done). The walk
+// leaves one log line: the command, its subject and items, and how many failed.
 bool Walk(const SWalk& walk, const CEntitySelection& selection, bool show, const Step& step);
 
 // A bulk command's span: merges wait while it runs, and the lost-connection message goes out

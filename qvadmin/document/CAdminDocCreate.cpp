@@ -2,6 +2,8 @@
 // the look-ups the importers need, copies of groups and the Copy command of the Case menu.
 #include "qvadmin/document/CAdminDoc.h"
 
+#include "qvadmin/base/AdminCommandLog.h"
+
 #include "fileutil/progress/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/Utf8.h"
@@ -66,6 +68,7 @@ LString JoinPath(const LString& folder, const LString& fileName)
 LIdent CAdminDoc::CreateCase(const QVDB::SCaseEntry& entry, bool withDate, const QVFC::LDate& date)
 {
     CXLogPPDebug("QVFC::LIdent CAdminDoc::CreateCase(QVDB::SCaseEntry&, bool)");
+    AdminLog::CCommandLine line("Create case", {std::string(entry.m_strName)});
     TPtr<QVDB::ICaseFactory> cases = GetCaseFactory();
     if (!cases)
         return {};
@@ -90,12 +93,14 @@ LIdent CAdminDoc::CreateCase(const QVDB::SCaseEntry& entry, bool withDate, const
     if (id.IsEmpty())
         return id;
     theCase->AuditCaseAdded(m_businessId, entry.m_strName);
+    line.Done();
     return id;
 }
 
 LIdent CAdminDoc::CreateQuarrel(const QVDB::SQuarrelEntry& entry)
 {
     CXLogPPDebug("QVFC::LIdent CAdminDoc::CreateQuarrel(QVDB::SQuarrelEntry&)");
+    AdminLog::CCommandLine line("Create group", {std::string(entry.m_strName)});
     TPtr<QVDB::IQuarrelFactory> groups = GetQuarrelFactory();
     if (!groups)
         return {};
@@ -106,8 +111,10 @@ LIdent CAdminDoc::CreateQuarrel(const QVDB::SQuarrelEntry& entry)
     // Only named groups are made here; a case's implicit group comes with the case.
     group->GetType() = 0;
     const LIdent id = groups->Add(group);
-    if (!id.IsEmpty())
+    if (!id.IsEmpty()) {
         group->AuditQuarrelAdded(m_businessId, entry.m_strName);
+        line.Done();
+    }
     return id;
 }
 
@@ -115,6 +122,7 @@ LIdent CAdminDoc::CreateUser(const QVDB::SUserEntryEx& entry, const char* passwo
                              const std::vector<QVDB::SPermissionEntry>& permissions, const char*)
 {
     CXLogPPDebug("QVFC::LIdent CAdminDoc::CreateUser(QVDB::SUserEntryEx&, const char*, int, std::vector<SPermissionEntry>&, const char*)");
+    AdminLog::CCommandLine line("Create user", {std::string(entry.m_strUserName)});
     TPtr<QVDB::IUserFactory> users = GetUserFactory();
     if (!users)
         return {};
@@ -150,7 +158,10 @@ LIdent CAdminDoc::CreateUser(const QVDB::SUserEntryEx& entry, const char* passwo
         CXLogPPErrorF("The permissions of %s could not be set", entry.m_strUserName.c_str());
         return {};
     }
-    return transaction.Commit() ? id : LIdent();
+    if (!transaction.Commit())
+        return {};
+    line.Done();
+    return id;
 }
 
 bool CAdminDoc::CaseExistsByName(const LString& name)

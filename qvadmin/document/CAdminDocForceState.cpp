@@ -50,7 +50,7 @@ bool CAdminDoc::ForceCasesOpen(const LIdent& user, const CEntitySelection& cases
     TPtr<QVDB::IUser> fixed = AdminBulk::FindFixed(*this, [&] { return GetUser(user); }, "User not found");
     if (!fixed)
         return false;
-    AdminBulk::Walk(SWalk{"Force open cases ...", 61499, 717, AdminBulk::kNoSkip, kAfter}, cases, true,
+    AdminBulk::Walk(SWalk{"Force open cases ...", 61499, 717, AdminBulk::kNoSkip, kAfter, std::string(fixed->GetName())}, cases, true,
                     [&](const CEntity& item) {
                         UserMark(*fixed, item, kOpen, true); // a false answer is not listed
                         return true;
@@ -65,7 +65,7 @@ bool CAdminDoc::ForceCasesClose(const LIdent& user, const CEntitySelection& case
     TPtr<QVDB::IUser> fixed = AdminBulk::FindFixed(*this, [&] { return GetUser(user); }, "User not found");
     if (!fixed)
         return false;
-    AdminBulk::Walk(SWalk{"Force close cases ...", 61500, 718, AdminBulk::kNoSkip, kAfter}, cases, true,
+    AdminBulk::Walk(SWalk{"Force close cases ...", 61500, 718, AdminBulk::kNoSkip, kAfter, std::string(fixed->GetName())}, cases, true,
                     [&](const CEntity& item) {
                         UserMark(*fixed, item, kOpen, false); // a false answer is not listed
                         return true;
@@ -80,7 +80,7 @@ bool CAdminDoc::ForceCasesOffline(const LIdent& user, const CEntitySelection& ca
     TPtr<QVDB::IUser> fixed = AdminBulk::FindFixed(*this, [&] { return GetUser(user); }, "User not found");
     if (!fixed)
         return false;
-    AdminBulk::Walk(SWalk{"Force cases offline ...", 61501, 719, AdminBulk::kNoSkip, kAfter}, cases, true,
+    AdminBulk::Walk(SWalk{"Force cases offline ...", 61501, 719, AdminBulk::kNoSkip, kAfter, std::string(fixed->GetName())}, cases, true,
                     [&](const CEntity& item) {
                         UserMark(*fixed, item, kOffline, true); // a false answer is not listed
                         return true;
@@ -95,7 +95,7 @@ bool CAdminDoc::ForceCasesOnline(const LIdent& user, const CEntitySelection& cas
     TPtr<QVDB::IUser> fixed = AdminBulk::FindFixed(*this, [&] { return GetUser(user); }, "User not found");
     if (!fixed)
         return false;
-    AdminBulk::Walk(SWalk{"Force cases to network ...", 61502, 720, AdminBulk::kNoSkip, kAfter}, cases, true,
+    AdminBulk::Walk(SWalk{"Force cases to network ...", 61502, 720, AdminBulk::kNoSkip, kAfter, std::string(fixed->GetName())}, cases, true,
                     [&](const CEntity& item) {
                         if (UserMark(*fixed, item, kOffline, false))
                             StoreCaseOnline(item.m_id, fixed->GetIdent());
@@ -113,7 +113,7 @@ bool CAdminDoc::ForceUsersOpen(const LIdent& caseIdent, const CEntitySelection& 
     TPtr<QVDB::ICase> fixed = AdminBulk::FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
     if (!fixed)
         return false;
-    AdminBulk::Walk(SWalk{"Forcing users to open case ...", 61503, 721, AdminBulk::kNoSkip, kAfter}, users, true,
+    AdminBulk::Walk(SWalk{"Forcing users to open case ...", 61503, 721, AdminBulk::kNoSkip, kAfter, std::string(fixed->GetName())}, users, true,
                     [&](const CEntity& item) {
                         return CaseMark(*fixed, item, kOpen, true, "Unable to set user %s to opened status");
                     });
@@ -127,7 +127,7 @@ bool CAdminDoc::ForceUsersClose(const LIdent& caseIdent, const CEntitySelection&
     TPtr<QVDB::ICase> fixed = AdminBulk::FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
     if (!fixed)
         return false;
-    AdminBulk::Walk(SWalk{"Forcing users to close case ...", 61504, 722, AdminBulk::kNoSkip, kAfter}, users, true,
+    AdminBulk::Walk(SWalk{"Forcing users to close case ...", 61504, 722, AdminBulk::kNoSkip, kAfter, std::string(fixed->GetName())}, users, true,
                     [&](const CEntity& item) {
                         return CaseMark(*fixed, item, kOpen, false, "Could not set user %s to closed status");
                     });
@@ -141,7 +141,7 @@ bool CAdminDoc::ForceUsersOffline(const LIdent& caseIdent, const CEntitySelectio
     TPtr<QVDB::ICase> fixed = AdminBulk::FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
     if (!fixed)
         return false;
-    AdminBulk::Walk(SWalk{"Forcing users to offline ...", 61505, 723, AdminBulk::kNoSkip, kAfter}, users, true,
+    AdminBulk::Walk(SWalk{"Forcing users to offline ...", 61505, 723, AdminBulk::kNoSkip, kAfter, std::string(fixed->GetName())}, users, true,
                     [&](const CEntity& item) {
                         return CaseMark(*fixed, item, kOffline, true, "Could not set user %s to offline status");
                     });
@@ -155,7 +155,7 @@ bool CAdminDoc::ForceUsersOnline(const LIdent& caseIdent, const CEntitySelection
     TPtr<QVDB::ICase> fixed = AdminBulk::FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
     if (!fixed)
         return false;
-    AdminBulk::Walk(SWalk{"Forcing users to network ...", 61506, 724, AdminBulk::kNoSkip, kAfter}, users, true,
+    AdminBulk::Walk(SWalk{"Forcing users to network ...", 61506, 724, AdminBulk::kNoSkip, kAfter, std::string(fixed->GetName())}, users, true,
                     [&](const CEntity& item) {
                         if (!CaseMark(*fixed, item, kOffline, false, "Could not set user %s to online status"))
                             return false;

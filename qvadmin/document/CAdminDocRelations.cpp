@@ -83,7 +83,7 @@ bool CAdminDoc::AddCaseQuarrels(const LIdent& caseIdent, const CEntitySelection&
         return false;
     const auto audit = [&](const LIdent& group) { fixed->AuditQuarrelAdded(fixed->GetIdent(), group); };
     const auto linked = Lists(*fixed, &QVDB::ICase::GetQuarrels);
-    const SWalk walk{"Adding groups to case ...", 61498, 716, kExists, kBefore};
+    const SWalk walk{"Adding groups to case ...", 61498, 716, kExists, kBefore, std::string(fixed->GetName())};
     return AdminBulk::Walk(walk, groups, show, [&](const CEntity& item) {
         return LinkThenAudit(*fixed, item, &QVDB::ICase::AddQuarrel, linked, audit);
     });
@@ -97,7 +97,7 @@ bool CAdminDoc::AddCaseUsers(const LIdent& caseIdent, const CEntitySelection& us
     if (!fixed)
         return false;
     const auto audit = [&](const LIdent& user) { fixed->AuditUserAdded(fixed->GetIdent(), user); };
-    const SWalk walk{"Adding users to case ...", 61497, 715, kExists, kBefore};
+    const SWalk walk{"Adding users to case ...", 61497, 715, kExists, kBefore, std::string(fixed->GetName())};
     return AdminBulk::Walk(walk, users, show, [&](const CEntity& item) {
         return LinkThenAudit(*fixed, item, &QVDB::ICase::AddUser, nullptr, audit);
     });
@@ -110,7 +110,7 @@ bool CAdminDoc::RemoveCaseQuarrels(const LIdent& caseIdent, const CEntitySelecti
     TPtr<QVDB::ICase> fixed = AdminBulk::FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
     if (!fixed)
         return false;
-    return AdminBulk::Walk(SWalk{"Removing groups from case ...", 61492, 710, kMissing, kAfter}, groups, true,
+    return AdminBulk::Walk(SWalk{"Removing groups from case ...", 61492, 710, kMissing, kAfter, std::string(fixed->GetName())}, groups, true,
                            [&](const CEntity& item) { return Unlink(*fixed, item, &QVDB::ICase::RemoveQuarrel); });
 }
 
@@ -121,7 +121,7 @@ bool CAdminDoc::RemoveCaseUsers(const LIdent& caseIdent, const CEntitySelection&
     TPtr<QVDB::ICase> fixed = AdminBulk::FindFixed(*this, [&] { return GetCase(caseIdent); }, "Case not found");
     if (!fixed)
         return false;
-    return AdminBulk::Walk(SWalk{"Removing users from case ...", 61491, 709, kMissing, kAfter}, users, true,
+    return AdminBulk::Walk(SWalk{"Removing users from case ...", 61491, 709, kMissing, kAfter, std::string(fixed->GetName())}, users, true,
                            [&](const CEntity& item) { return Unlink(*fixed, item, &QVDB::ICase::RemoveUser); });
 }
 
@@ -136,7 +136,7 @@ bool CAdminDoc::AddQuarrelCases(const LIdent& group, const CEntitySelection& cas
         return false;
     const auto audit = [&](const LIdent& caseIdent) { fixed->AuditCaseAdded(fixed->GetIdent(), caseIdent); };
     const auto linked = Lists(*fixed, &QVDB::IQuarrel::GetCases);
-    const SWalk walk{"Adding group to cases ...", 61495, 713, kExists, kAfter};
+    const SWalk walk{"Adding group to cases ...", 61495, 713, kExists, kAfter, std::string(fixed->GetName())};
     return AdminBulk::Walk(walk, cases, true, [&](const CEntity& item) {
         return LinkThenAudit(*fixed, item, &QVDB::IQuarrel::AddCase, linked, audit);
     });
@@ -151,7 +151,7 @@ bool CAdminDoc::AddQuarrelUsers(const LIdent& group, const CEntitySelection& use
         return false;
     const auto audit = [&](const LIdent& user) { fixed->AuditUserAdded(fixed->GetIdent(), user); };
     const auto linked = Lists(*fixed, &QVDB::IQuarrel::GetUsers);
-    const SWalk walk{"Adding users to group ...", 61496, 714, kExists, kBefore};
+    const SWalk walk{"Adding users to group ...", 61496, 714, kExists, kBefore, std::string(fixed->GetName())};
     return AdminBulk::Walk(walk, users, show, [&](const CEntity& item) {
         return LinkThenAudit(*fixed, item, &QVDB::IQuarrel::AddUser, linked, audit);
     });
@@ -183,7 +183,7 @@ bool CAdminDoc::RemoveQuarrelCases(const LIdent& group, const CEntitySelection& 
     TPtr<QVDB::IQuarrel> fixed = AdminBulk::FindFixed(*this, [&] { return GetQuarrel(group); }, "Quarrel not found");
     if (!fixed)
         return false;
-    return AdminBulk::Walk(SWalk{"Removing group from cases ...", 61489, 707, kMissing, kAfter}, cases, true,
+    return AdminBulk::Walk(SWalk{"Removing group from cases ...", 61489, 707, kMissing, kAfter, std::string(fixed->GetName())}, cases, true,
                            [&](const CEntity& item) { return Unlink(*fixed, item, &QVDB::IQuarrel::RemoveCase); });
 }
 
@@ -194,7 +194,7 @@ bool CAdminDoc::RemoveQuarrelUsers(const LIdent& group, const CEntitySelection& 
     TPtr<QVDB::IQuarrel> fixed = AdminBulk::FindFixed(*this, [&] { return GetQuarrel(group); }, "Quarrel not found");
     if (!fixed)
         return false;
-    return AdminBulk::Walk(SWalk{"Removing users from group ...", 61490, 708, kMissing, kAfter}, users, true,
+    return AdminBulk::Walk(SWalk{"Removing users from group ...", 61490, 708, kMissing, kAfter, std::string(fixed->GetName())}, users, true,
                            [&](const CEntity& item) { return Unlink(*fixed, item, &QVDB::IQuarrel::RemoveUser); });
 }
 
@@ -208,7 +208,7 @@ bool CAdminDoc::AddUserCases(const LIdent& user, const CEntitySelection& cases)
     if (!fixed)
         return false;
     const auto audit = [&](const LIdent& caseIdent) { fixed->AuditCaseAdded(fixed->GetIdent(), caseIdent); };
-    const SWalk walk{"Adding user to cases ...", 61493, 711, kExists, kAfter};
+    const SWalk walk{"Adding user to cases ...", 61493, 711, kExists, kAfter, std::string(fixed->GetName())};
     return AdminBulk::Walk(walk, cases, true, [&](const CEntity& item) {
         return LinkThenAudit(*fixed, item, &QVDB::IUser::AddCase, nullptr, audit);
     });
@@ -223,7 +223,7 @@ bool CAdminDoc::AddUserQuarrels(const LIdent& user, const CEntitySelection& grou
         return false;
     const auto audit = [&](const LIdent& group) { fixed->AuditQuarrelAdded(fixed->GetIdent(), group); };
     const auto linked = Lists(*fixed, &QVDB::IUser::GetQuarrels);
-    const SWalk walk{"Adding user to groups ...", 61494, 712, kExists, kAfter};
+    const SWalk walk{"Adding user to groups ...", 61494, 712, kExists, kAfter, std::string(fixed->GetName())};
     return AdminBulk::Walk(walk, groups, true, [&](const CEntity& item) {
         return LinkThenAudit(*fixed, item, &QVDB::IUser::AddQuarrel, linked, audit);
     });
@@ -236,7 +236,7 @@ bool CAdminDoc::RemoveUserCases(const LIdent& user, const CEntitySelection& case
     TPtr<QVDB::IUser> fixed = AdminBulk::FindFixed(*this, [&] { return GetUser(user); }, "User not found");
     if (!fixed)
         return false;
-    return AdminBulk::Walk(SWalk{"Removing user from cases ...", 61487, 705, kMissing, kAfter}, cases, true,
+    return AdminBulk::Walk(SWalk{"Removing user from cases ...", 61487, 705, kMissing, kAfter, std::string(fixed->GetName())}, cases, true,
                            [&](const CEntity& item) { return Unlink(*fixed, item, &QVDB::IUser::RemoveCase); });
 }
 
@@ -247,6 +247,6 @@ bool CAdminDoc::RemoveUserQuarrels(const LIdent& user, const CEntitySelection& g
     TPtr<QVDB::IUser> fixed = AdminBulk::FindFixed(*this, [&] { return GetUser(user); }, "User not found");
     if (!fixed)
         return false;
-    return AdminBulk::Walk(SWalk{"Removing user from groups ...", 61488, 706, kMissing, kAfter}, groups, true,
+    return AdminBulk::Walk(SWalk{"Removing user from groups ...", 61488, 706, kMissing, kAfter, std::string(fixed->GetName())}, groups, true,
                            [&](const CEntity& item) { return Unlink(*fixed, item, &QVDB::IUser::RemoveQuarrel); });
 }

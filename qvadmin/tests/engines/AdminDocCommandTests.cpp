@@ -3,8 +3,11 @@
 // touches the logged-in administrator, and the role setters.
 #include "qvadmin/tests/support/AdminDocFixture.h"
 
+#include "platform/devkitcx/CCXLogger.h"
+
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using admintest::AdminDocTest;
 using QVFC::LIdent;
@@ -156,6 +159,27 @@ TEST_P(AdminDocCommands, UnwrittenLinksAreFailuresAndExistingOnesAreNot)
     std::vector<QVDB::SUserEntry> members;
     Group(m_staff)->GetUsers(members);
     EXPECT_EQ(2u, members.size()) << "ivan and carl, each once";
+}
+
+// Each relation command leaves one log line, kept at the program's own level (errors only):
+// the command with its fixed entity, the items and how many failed.
+TEST_P(AdminDocCommands, EachRelationCommandLeavesOneLogLine)
+{
+    auto sink = std::make_shared<CCXMemorySink>();
+    CCXLogger::InitLoggerWithSink(sink, CXLOG_ERROR);
+    const LIdent ghost(987654);
+    const CEntitySelection users{{m_ivan, Entity(CEntity::eUser, m_ivan, "ivan")},
+                                 {ghost, Entity(CEntity::eUser, ghost, "ghost")}};
+    EXPECT_FALSE(m_doc->AddCaseUsers(m_fresh, users, false));
+    EXPECT_TRUE(m_doc->RemoveCaseUsers(m_fresh, UserSelection()));
+    std::vector<std::string> lines;
+    for (const std::string& text : sink->Texts())
+        if (text.find("case \"Fresh\"") != std::string::npos)
+            lines.push_back(text);
+    CCXLogger::Destroy();
+    EXPECT_EQ((std::vector<std::string>{"Adding users to case \"Fresh\": \"ivan\", \"ghost\": 1 of 2 failed",
+                                         "Removing users from case \"Fresh\": \"ivan\", \"paul\": done"}),
+              lines);
 }
 
 TEST_P(AdminDocCommands, MissingFixedEntityChangesNothingAndOpensNothing)

@@ -12,6 +12,7 @@ constexpr int kHeaderBitmapHeight = 48;
 }
 
 #include <wx/button.h>
+#include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/font.h>
 #include <wx/settings.h>
@@ -244,14 +245,20 @@ void CWizardFrame::Press(void (CWizardFrame::*click)())
     if (m_bPressBusy)
         return;
     m_bPressBusy = true;
-    (this->*click)();
-    // The toolkit hands over the input that came meanwhile before it runs what is posted: the
-    // window takes presses again once that input has been dropped.
     wxWeakRef<CWizardFrame> self(this);
-    CallAfter([self] {
-        if (self)
-            self->m_bPressBusy = false;
-    });
+    (this->*click)();
+    if (!self)
+        return;
+    // The input that came while the press was answered is handed over now, while presses are
+    // still refused: clicks and keys queued meanwhile answer nothing. (A loop of its own where
+    // none runs, as in a window opened without one.)
+    {
+        wxEventLoopGuarantor loop;
+        if (wxEventLoopBase* active = wxEventLoopBase::GetActive())
+            active->YieldFor(wxEVT_CATEGORY_USER_INPUT);
+    }
+    if (self)
+        m_bPressBusy = false;
 }
 
 void CWizardFrame::ClickHelp()
