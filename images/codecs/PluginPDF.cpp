@@ -173,6 +173,9 @@ FIBITMAP* DLL_CALLCONV Load(FreeImageIO*, fi_handle, int page, int flags, void* 
             Output(std::string(kResource) + "FreeImage Load() PDF plugin failed to create bitmap. No FDF Doc handle.");
             return nullptr;
         }
+        // FreeImage_Load asks a plug-in for page -1: the first page, as the JBIG2 plug-in reads it.
+        if (page == -1)
+            page = 0;
         std::unique_ptr<pdf::CPdfPage> pdfPage = record->hFPDFDoc->LoadPage(page);
         if (!pdfPage) {
             CXLOG_REPORT(CXLOG_ERROR, "FPDF_LoadPage(pFIPDF->hFPDFDoc, " + std::to_string(page) + ") failed.");

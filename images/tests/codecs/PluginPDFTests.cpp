@@ -274,6 +274,10 @@ TEST(PluginPDF, FreeImageOpensAPdfFileByItsPlugin)
     EXPECT_EQ(SizeOf(second), (SSize{1249, 833}));
     FreeImage_UnlockPage(multi, second, FALSE);
     FreeImage_CloseMultiBitmap(multi);
+    // FreeImage_Load opens, loads the first page (page -1 to the plug-in) and closes.
+    SBitmap first(FreeImage_Load(QvImage::GetPDFFormat(), path.c_str(), 1));
+    ASSERT_TRUE(first) << imagetest::LastMessage();
+    EXPECT_EQ(SizeOf(first.get()), (SSize{816, 1056}));
 }
 
 } // namespace
