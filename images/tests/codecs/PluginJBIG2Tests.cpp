@@ -389,4 +389,55 @@ TEST(JB2Common, PageDestinationCopiesEveryPixelOfALine)
     EXPECT_EQ(FreeImage_GetScanLine(bitmap.get(), 0)[0], 0);
 }
 
+TEST(JB2Common, FileSourcesAndSinksRoundTripThroughTheKit)
+{
+    imagetest::ImageHome home;
+    const std::string path = home.folder.Path() + "/lines.jb2";
+    // Ten pixels wide, the second line black: min-is-black lines are inverted on the way in.
+    class CLines : public CSource {
+    public:
+        void GetLine(uint8_t* buffer, uint32_t length, uint32_t index) override
+        {
+            std::fill(buffer, buffer + length, index == 1 ? 0x00 : 0xFF);
+        }
+    } source;
+    source.colourType = 1;
+    source.xres = source.yres = 3780;
+    {
+        JBIG2::CFileCompressorDestination sink(path.c_str());
+        JBIG2::CCompressor compressor;
+        compressor.Compress(source, sink);
+    }
+    struct : JBIG2::CDecompressorDestination {
+        int32_t width = 0, xres = 0;
+        std::vector<std::vector<uint8_t>> lines;
+        void BeginPage(JBIG2::CDocument& document) override
+        {
+            width = document.GetPageWidth();
+            xres = document.GetPageXResolution();
+        }
+        void WriteLine(const uint8_t* line, uint32_t, uint32_t bits, uint32_t) override
+        {
+            std::vector<uint8_t> copy(line, line + (bits + 7) / 8);
+            copy.back() &= uint8_t(0xFF00 >> (bits % 8 ? bits % 8 : 8));
+            lines.push_back(copy);
+        }
+    } destination;
+    JBIG2::CFileDecompressorSource file(path.c_str());
+    JBIG2::CDecompressor decompressor;
+    decompressor.Decompress(file, 0, destination);
+    EXPECT_EQ(destination.width, 10);
+    EXPECT_EQ(destination.xres, 3780);
+    ASSERT_EQ(destination.lines.size(), 2u);
+    EXPECT_EQ(destination.lines[0], (std::vector<uint8_t>{0x00, 0x00}));
+    EXPECT_EQ(destination.lines[1], (std::vector<uint8_t>{0xFF, 0xC0}));
+
+    // A file that cannot be opened reads nothing and writes nothing.
+    JBIG2::CFileDecompressorSource missing((home.folder.Path() + "/missing.jb2").c_str());
+    uint8_t byte = 0;
+    EXPECT_EQ(missing.Read(&byte, 0, 1), 0u);
+    JBIG2::CFileCompressorDestination nowhere((home.folder.Path() + "/no/such/folder.jb2").c_str());
+    EXPECT_EQ(nowhere.Write(&byte, 0, 1), 0u);
+}
+
 } // namespace
