@@ -342,4 +342,30 @@ TEST(Jbig2Kit, CompressionTakesItsPropertiesInOrderAndExportsAFile)
     EXPECT_EQ(none.Get(), nullptr);
 }
 
+TEST(Jbig2Kit, RandomAccessFilesDecodeAsSequentialOnesDo)
+{
+    // The same pages laid out with every segment header first and the data after them.
+    const std::vector<SPage> pages = {MakePage(90, 40, 11), MakePage(31, 12, 12)};
+    const Bytes sequential = Encode(pages);
+    jbig2::CSegmentScanner scanner([&](uint8_t* buffer, uint64_t offset, size_t length) {
+        return ReadBytes(buffer, static_cast<size_t>(offset), length, const_cast<Bytes*>(&sequential));
+    });
+    ASSERT_TRUE(scanner.Scan());
+    Bytes random(sequential.begin(), sequential.begin() + 13);
+    random[8] = 0x00; // random-access organisation, two pages announced
+    for (const jbig2::SSegment& segment : scanner.Segments())
+        random.insert(random.end(), sequential.begin() + segment.headerOffset,
+                      sequential.begin() + segment.headerOffset + segment.headerLength);
+    for (const jbig2::SSegment& segment : scanner.Segments())
+        random.insert(random.end(), sequential.begin() + segment.dataOffset,
+                      sequential.begin() + segment.dataOffset + segment.dataLength);
+    for (uint32_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(i);
+        int32_t code = 0;
+        const SPage decoded = Decode(random, i, &code);
+        ASSERT_EQ(code, jbig2::kOk);
+        EXPECT_TRUE(decoded.pixels == pages[i].pixels);
+    }
+}
+
 } // namespace
