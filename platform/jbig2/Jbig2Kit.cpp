@@ -113,6 +113,23 @@ void* CappedRealloc(Jbig2Allocator* a, void* p, size_t size)
     return grown + kPrefix;
 }
 
+// Segments that begin with region segment information (T.88 7.4.1): text, halftone, generic and
+// refinement regions, intermediate and immediate.
+bool IsRegion(uint8_t type)
+{
+    switch (type) {
+    case 4: case 6: case 7: case 20: case 22: case 23: case 36: case 38: case 39: case 40: case 42: case 43:
+        return true;
+    default:
+        return false;
+    }
+}
+
+uint32_t Be32(const uint8_t* p)
+{
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
 struct SDecoderMessages {
     MessageFn message;
     void* context;
@@ -319,6 +336,14 @@ int32_t DecodePage(Document* document, int32_t xReduction, int32_t yReduction, c
         for (const SSegment& segment : document->scanner.Segments()) {
             if ((segment.page != 0 && segment.page != info.association) || segment.type == 51)
                 continue;
+            if (IsRegion(segment.type) && segment.dataLength >= 8) {
+                uint8_t size[8];
+                if (!document->ReadExactly(segment.dataOffset, size, sizeof size))
+                    return kErrRead;
+                const uint32_t regionWidth = Be32(size), regionHeight = Be32(size + 4);
+                if (regionWidth > info.width || regionHeight > info.height)
+                    return kErrDecode;
+            }
             piece.resize(segment.headerLength);
             if (!document->ReadExactly(segment.headerOffset, piece.data(), piece.size()))
                 return kErrRead;

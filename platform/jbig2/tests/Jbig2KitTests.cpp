@@ -288,6 +288,17 @@ TEST(Jbig2Kit, RefusesPagesBeyondTheBoundAndDamagedData)
     Decode(huge, 0, &code);
     EXPECT_EQ(code, jbig2::kErrPageTooLarge);
 
+    // A region wider than its page: the decoder would code every pixel of it.
+    Bytes wide = Encode({MakePage(64, 48, 8)});
+    jbig2::CSegmentScanner scanner([&](uint8_t* buffer, uint64_t offset, size_t length) {
+        return ReadBytes(buffer, static_cast<size_t>(offset), length, &wide);
+    });
+    ASSERT_TRUE(scanner.Scan());
+    const uint64_t region = scanner.Segments()[1].dataOffset;
+    wide[region + 1] = 0xFB; // width 0x00FB0040
+    Decode(wide, 0, &code);
+    EXPECT_EQ(code, jbig2::kErrDecode);
+
     // A region whose data is cut short.
     Bytes cut = Encode({MakePage(300, 300, 5)});
     cut.resize(cut.size() / 2);
