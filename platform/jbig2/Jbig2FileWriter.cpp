@@ -44,57 +44,53 @@ constexpr STemplateRows kTemplates[4] = {
 
 } // namespace
 
-// Codes the rows of one region as they arrive, keeping the two rows above.
+// Codes the rows of one region as they arrive, keeping the two rows above. Rows are held one
+// byte a pixel with zero margins, so that the template's windows read no bounds.
 class CGenericRegionCoder {
 public:
     CGenericRegionCoder(uint32_t width, int genericTemplate)
         : m_width(width), m_rows(kTemplates[genericTemplate]), m_coder(1u << Bits())
     {
-        const size_t bytes = (width + 7) / 8;
         for (auto& row : m_lines)
-            row.assign(bytes, 0);
+            row.assign(width + 2 * kMargin, 0);
     }
 
     void AddLine(const uint8_t* line)
     {
-        // m_lines[0] is y-2, [1] is y-1, [2] is y.
+        // m_lines[0] is y-2, [1] is y-1, [2] is y; rows above the region are 0.
         std::rotate(m_lines.begin(), m_lines.begin() + 1, m_lines.end());
-        std::vector<uint8_t>& current = m_lines[2];
-        std::copy(line, line + current.size(), current.begin());
-        if (m_width % 8)
-            current.back() &= static_cast<uint8_t>(0xFF00 >> (m_width % 8));
+        uint8_t* current = m_lines[2].data() + kMargin;
+        for (uint32_t x = 0; x < m_width; ++x)
+            current[x] = (line[x >> 3] >> (7 - (x & 7))) & 1;
         const int width[3] = {Width(0), Width(1), Width(2)};
+        const uint8_t* rows[3] = {m_lines[0].data() + kMargin, m_lines[1].data() + kMargin, current};
         uint32_t window[3];
         for (int r = 0; r < 3; ++r) {
             window[r] = 0;
-            // The window for x = 0 starts at lo; pixels at negative x are 0.
             for (int dx = m_rows.lo[r]; dx <= m_rows.hi[r]; ++dx)
-                window[r] = (window[r] << 1) | Pixel(r, dx);
+                window[r] = (window[r] << 1) | rows[r][dx];
         }
         const uint32_t mask[3] = {Mask(width[0]), Mask(width[1]), Mask(width[2])};
+        const int shift0 = width[1] + width[2];
+        const int shift1 = width[2];
+        const int next[3] = {1 + m_rows.hi[0], 1 + m_rows.hi[1], 1 + m_rows.hi[2]};
         for (uint32_t x = 0; x < m_width; ++x) {
-            const uint32_t context = (window[0] << (width[1] + width[2])) | (window[1] << width[2]) | window[2];
-            const int bit = Pixel(2, static_cast<int64_t>(x));
-            m_coder.Encode(context, bit);
-            for (int r = 0; r < 3; ++r)
-                if (width[r] > 0)
-                    window[r] = ((window[r] << 1) | Pixel(r, static_cast<int64_t>(x) + 1 + m_rows.hi[r])) & mask[r];
+            m_coder.Encode((window[0] << shift0) | (window[1] << shift1) | window[2], current[x]);
+            window[0] = ((window[0] << 1) | rows[0][x + next[0]]) & mask[0];
+            window[1] = ((window[1] << 1) | rows[1][x + next[1]]) & mask[1];
+            window[2] = ((window[2] << 1) | rows[2][x + next[2]]) & mask[2];
         }
-        // Rows above the region are 0: the first rows see the zero rows the constructor made.
     }
 
     std::vector<uint8_t> Finish() { return m_coder.Finish(); }
 
 private:
+    // Wider than any template reaches either side of a pixel.
+    static constexpr int kMargin = 8;
+
     int Width(int r) const { return m_rows.hi[r] >= m_rows.lo[r] ? m_rows.hi[r] - m_rows.lo[r] + 1 : 0; }
     static uint32_t Mask(int bits) { return bits > 0 ? (1u << bits) - 1 : 0; }
     int Bits() const { return Width(0) + Width(1) + Width(2); }
-    uint32_t Pixel(int r, int64_t x) const
-    {
-        if (x < 0 || x >= static_cast<int64_t>(m_width))
-            return 0;
-        return (m_lines[r][static_cast<size_t>(x >> 3)] >> (7 - (x & 7))) & 1;
-    }
 
     uint32_t m_width;
     STemplateRows m_rows;
