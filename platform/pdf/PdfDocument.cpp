@@ -1,0 +1,127 @@
+#include "platform/pdf/PdfDocument.h"
+
+#include <poppler-document.h>
+#include <poppler-global.h>
+#include <poppler-image.h>
+#include <poppler-page-renderer.h>
+#include <poppler-page.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <mutex>
+
+namespace pdf {
+
+namespace {
+
+void Quiet(const std::string&, void*) {}
+
+} // namespace
+
+void StartLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { poppler::set_debug_error_function(Quiet, nullptr); });
+}
+
+struct CPdfDocument::Impl {
+    // poppler reads the bytes in place for the document's life.
+    std::vector<char> bytes;
+    std::unique_ptr<poppler::document> document;
+};
+
+struct CPdfPage::Impl {
+    std::unique_ptr<poppler::page> page;
+};
+
+CPdfDocument::CPdfDocument(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+CPdfDocument::~CPdfDocument() = default;
+
+std::unique_ptr<CPdfDocument> CPdfDocument::Load(uint64_t length, BlockReader reader, void* parameter)
+{
+    StartLibrary();
+    if (!reader || length == 0 || length > uint64_t(INT_MAX))
+        return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->bytes.resize(static_cast<size_t>(length));
+    constexpr size_t kBlock = 1 << 16;
+    for (uint64_t at = 0; at < length;) {
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(kBlock, length - at));
+        const size_t got = reader(parameter, at, reinterpret_cast<uint8_t*>(impl->bytes.data() + at), want);
+        if (got == 0 || got > want)
+            return nullptr;
+        at += got;
+    }
+    impl->document.reset(poppler::document::load_from_raw_data(impl->bytes.data(), static_cast<int>(impl->bytes.size())));
+    if (!impl->document || impl->document->is_locked())
+        return nullptr;
+    return std::unique_ptr<CPdfDocument>(new CPdfDocument(std::move(impl)));
+}
+
+int CPdfDocument::PageCount() const { return m_impl->document->pages(); }
+
+std::unique_ptr<CPdfPage> CPdfDocument::LoadPage(int index) const
+{
+    if (index < 0 || index >= PageCount())
+        return nullptr;
+    auto impl = std::make_unique<CPdfPage::Impl>();
+    impl->page.reset(m_impl->document->create_page(index));
+    if (!impl->page)
+        return nullptr;
+    return std::unique_ptr<CPdfPage>(new CPdfPage(std::move(impl)));
+}
+
+CPdfPage::CPdfPage(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+CPdfPage::~CPdfPage() = default;
+
+namespace {
+
+bool Turned(const poppler::page& page)
+{
+    const auto orientation = page.orientation();
+    return orientation == poppler::page::landscape || orientation == poppler::page::seascape;
+}
+
+} // namespace
+
+double CPdfPage::Width() const
+{
+    const poppler::rectf box = m_impl->page->page_rect(poppler::crop_box);
+    return Turned(*m_impl->page) ? box.height() : box.width();
+}
+
+double CPdfPage::Height() const
+{
+    const poppler::rectf box = m_impl->page->page_rect(poppler::crop_box);
+    return Turned(*m_impl->page) ? box.width() : box.height();
+}
+
+bool CPdfPage::Render(int width, int height, double xScale, double yScale, SPdfBitmap& bitmap) const
+{
+    if (width <= 0 || height <= 0 || xScale <= 0 || yScale <= 0)
+        return false;
+    poppler::page_renderer renderer;
+    renderer.set_render_hints(poppler::page_renderer::antialiasing | poppler::page_renderer::text_antialiasing |
+                              poppler::page_renderer::text_hinting);
+    renderer.set_paper_color(0xFFFFFFFF);
+    renderer.set_image_format(poppler::image::format_bgr24);
+    const poppler::image image =
+        renderer.render_page(m_impl->page.get(), 72.0 * xScale, 72.0 * yScale, 0, 0, width, height);
+    if (!image.is_valid() || image.format() != poppler::image::format_bgr24 || image.width() <= 0 ||
+        image.height() <= 0)
+        return false;
+    // The renderer stops at the page's edge; what lies beyond it stays white.
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.stride = size_t(width) * 3;
+    bitmap.pixels.assign(bitmap.stride * size_t(height), 0xFF);
+    const int rows = std::min(height, image.height());
+    const size_t bytes = size_t(std::min(width, image.width())) * 3;
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(bitmap.pixels.data() + size_t(y) * bitmap.stride, image.const_data() + size_t(y) * image.bytes_per_row(),
+                    bytes);
+    return true;
+}
+
+} // namespace pdf

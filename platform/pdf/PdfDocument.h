@@ -1,0 +1,68 @@
+#pragma once
+// The PDF rendering library: documents loaded from bytes that a block reader delivers, their
+// pages with the size in points, and the rendering of a page into an exact width by height
+// buffer of 24-bit pixels on white. The one owner of poppler documents in the program.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace pdf {
+
+// Starts the library for the process: its own diagnostics go nowhere. Safe to call again.
+void StartLibrary();
+
+// Reads size bytes from the absolute position into buffer; answers the number read.
+using BlockReader = size_t (*)(void* parameter, uint64_t position, uint8_t* buffer, size_t size);
+
+// Rows top to bottom, pixels blue, green, red.
+struct SPdfBitmap {
+    int width = 0;
+    int height = 0;
+    size_t stride = 0;
+    std::vector<uint8_t> pixels;
+    const uint8_t* Row(int y) const { return pixels.data() + size_t(y) * stride; }
+};
+
+class CPdfPage;
+
+class CPdfDocument {
+public:
+    // Null when the bytes are not a readable PDF (damaged, encrypted with a password, or more
+    // than the library takes) or the reader delivers fewer than length bytes.
+    static std::unique_ptr<CPdfDocument> Load(uint64_t length, BlockReader reader, void* parameter);
+    ~CPdfDocument();
+    CPdfDocument(const CPdfDocument&) = delete;
+    CPdfDocument& operator=(const CPdfDocument&) = delete;
+
+    int PageCount() const;
+    // Null for a page index outside the document or a page that cannot be read.
+    std::unique_ptr<CPdfPage> LoadPage(int index) const;
+
+private:
+    struct Impl;
+    explicit CPdfDocument(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+class CPdfPage {
+public:
+    ~CPdfPage();
+    CPdfPage(const CPdfPage&) = delete;
+    CPdfPage& operator=(const CPdfPage&) = delete;
+
+    // The page's size in points as it is shown (its rotation applied).
+    double Width() const;
+    double Height() const;
+    // Draws the page at 72 * xScale by 72 * yScale dots per inch from its top left corner into
+    // width by height pixels on white. False when the renderer refuses.
+    bool Render(int width, int height, double xScale, double yScale, SPdfBitmap& bitmap) const;
+
+private:
+    friend class CPdfDocument;
+    struct Impl;
+    explicit CPdfPage(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace pdf

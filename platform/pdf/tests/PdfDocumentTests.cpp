@@ -1,0 +1,80 @@
+// Documents from bytes, their pages' sizes and renders into exact sizes on white.
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/tests/support/CairoPdf.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+size_t ReadBytes(void* parameter, uint64_t position, uint8_t* buffer, size_t size)
+{
+    const Bytes& bytes = *static_cast<const Bytes*>(parameter);
+    if (position >= bytes.size())
+        return 0;
+    const size_t n = std::min<size_t>(size, bytes.size() - position);
+    std::memcpy(buffer, bytes.data() + position, n);
+    return n;
+}
+
+std::unique_ptr<pdf::CPdfDocument> Load(const Bytes& bytes)
+{
+    return pdf::CPdfDocument::Load(bytes.size(), ReadBytes, const_cast<Bytes*>(&bytes));
+}
+
+TEST(PdfDocument, PagesHaveTheirSizesAndRenderIntoExactSizesOnWhite)
+{
+    const Bytes bytes = pdftest::MakePdf({{612, 792, 72, 144, 72}, {1224, 1584}});
+    auto document = Load(bytes);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->PageCount(), 2);
+    auto page = document->LoadPage(0);
+    ASSERT_TRUE(page);
+    EXPECT_DOUBLE_EQ(page->Width(), 612);
+    EXPECT_DOUBLE_EQ(page->Height(), 792);
+    auto second = document->LoadPage(1);
+    ASSERT_TRUE(second);
+    EXPECT_DOUBLE_EQ(second->Width(), 1224);
+    EXPECT_FALSE(document->LoadPage(2));
+    EXPECT_FALSE(document->LoadPage(-1));
+
+    // At 2x: the square covers x 144..288, y 288..432; the rest is white.
+    pdf::SPdfBitmap bitmap;
+    ASSERT_TRUE(page->Render(1224, 1584, 2.0, 2.0, bitmap));
+    ASSERT_EQ(bitmap.width, 1224);
+    ASSERT_EQ(bitmap.height, 1584);
+    auto pixel = [&](int x, int y) { return bitmap.Row(y)[x * 3]; };
+    EXPECT_EQ(pixel(200, 350), 0);
+    EXPECT_EQ(pixel(150, 295), 0);
+    EXPECT_EQ(pixel(140, 350), 255);
+    EXPECT_EQ(pixel(200, 440), 255);
+    EXPECT_EQ(pixel(1223, 1583), 255);
+    EXPECT_EQ(pixel(0, 0), 255);
+
+    // A buffer larger than the page at that scale stays white beyond it.
+    ASSERT_TRUE(page->Render(700, 900, 1.0, 1.0, bitmap));
+    EXPECT_EQ(bitmap.Row(850)[690 * 3], 255);
+    EXPECT_FALSE(page->Render(0, 10, 1.0, 1.0, bitmap));
+}
+
+TEST(PdfDocument, BytesThatAreNotAReadablePdfAreRefused)
+{
+    const Bytes good = pdftest::MakePdf({{612, 792}});
+    const struct {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"text", Bytes{'h', 'e', 'l', 'l', 'o'}},
+        {"header only", Bytes{'%', 'P', 'D', 'F', '-', '1', '.', '5', '\n'}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(Load(c.bytes));
+    }
+    // A reader that delivers fewer bytes than it announced.
+    EXPECT_FALSE(pdf::CPdfDocument::Load(good.size() + 10, ReadBytes, const_cast<Bytes*>(&good)));
+}
+
+} // namespace
