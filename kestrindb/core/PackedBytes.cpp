@@ -7,7 +7,7 @@
 
 bool CPackedReader::Take(size_t count, const uint8_t*& at)
 {
-    if (count > GetRemaining()) {
+    if (m_bShort || count > GetRemaining()) {
         m_bShort = true;
         return false;
     }
@@ -64,6 +64,8 @@ bool CPackedReader::ReadU8(uint8_t& value)
 
 bool CPackedReader::ReadText(std::string& text)
 {
+    if (m_bShort)
+        return false;
     const size_t remaining = GetRemaining();
     const uint8_t* start = m_pData + m_nPos;
     const void* zero = remaining ? std::memchr(start, 0, remaining) : nullptr;
@@ -89,6 +91,8 @@ bool CPackedReader::ReadSizedText(std::string& text)
 
 bool CPackedReader::ReadFixedText(std::string& text, size_t fieldSize)
 {
+    if (m_bShort)
+        return false;
     const size_t available = std::min(fieldSize, GetRemaining());
     const uint8_t* start = m_pData + m_nPos;
     const void* zero = available ? std::memchr(start, 0, available) : nullptr;

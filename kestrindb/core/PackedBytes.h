@@ -1,7 +1,8 @@
 #pragma once
 // Little-endian byte images of the case object model (packed buffers and fixed-layout table
 // records), read and written field by field. The reader never leaves its buffer: a field the
-// buffer is too short for keeps the value it had and marks the reader short.
+// buffer is too short for keeps the value it had and marks the reader short, and once short it
+// reads nothing more (the fields after a missing one would come from the wrong place).
 #include <cstddef>
 #include <cstdint>
 #include <string>
