@@ -92,7 +92,7 @@ CAnnotationSet::CAnnotationSet(std::unique_ptr<CFilterAnnot> filter, int32_t sor
 
 CAnnotationSet::~CAnnotationSet()
 {
-    m_ppAnnotations.clear();
+    m_ppAnnotations.Clear();
     m_pIssueUnion.reset();
 }
 
@@ -137,7 +137,7 @@ int CAnnotationSet::InsertSorted(std::unique_ptr<CGenericAnnotation> annotation)
     int at = -1;
     while (low <= high) {
         const int middle = (low + high) / 2;
-        const int c = Compare(*annotation, *m_ppAnnotations[static_cast<size_t>(middle)]);
+        const int c = Compare(*annotation, *m_ppAnnotations.At(middle));
         if (c < 0)
             high = middle - 1;
         else if (c > 0)
@@ -149,7 +149,7 @@ int CAnnotationSet::InsertSorted(std::unique_ptr<CGenericAnnotation> annotation)
     }
     if (at < 0)
         at = low;
-    m_ppAnnotations.insert(m_ppAnnotations.begin() + at, std::move(annotation));
+    m_ppAnnotations.Insert(at, std::move(annotation));
     return 1;
 }
 
@@ -169,32 +169,34 @@ int CAnnotationSet::AddPacked(size_t length, const uint8_t* buffer)
 
 int CAnnotationSet::Sort(int32_t sortBy, bool ascending)
 {
-    if (m_ppAnnotations.empty())
+    if (GetCount() == 0)
         return 0;
     m_nSortBy = sortBy;
     m_bAscending = ascending ? 1 : 0;
     // A merge sort: the same order as sorted insertion for annotations that compare apart, and
     // no quadratic time or deep recursion over many that compare equal.
-    std::stable_sort(m_ppAnnotations.begin(), m_ppAnnotations.end(),
-                     [this](const std::unique_ptr<CGenericAnnotation>& a, const std::unique_ptr<CGenericAnnotation>& b) {
+    std::vector<CAnnotationArray::Owned> all = m_ppAnnotations.TakeAll();
+    std::stable_sort(all.begin(), all.end(),
+                     [this](const CAnnotationArray::Owned& a, const CAnnotationArray::Owned& b) {
                          return Compare(*a, *b) < 0;
                      });
+    m_ppAnnotations.Assign(std::move(all));
     return 1;
 }
 
 CGenericAnnotation* CAnnotationSet::Find(uint32_t id, int32_t kind) const
 {
-    for (const auto& a : m_ppAnnotations)
-        if (a->m_nID == id && a->m_nKind == kind)
-            return a.get();
+    for (int i = 0; i < GetCount(); ++i)
+        if (CGenericAnnotation* a = GetAt(i); a->m_nID == id && a->m_nKind == kind)
+            return a;
     return nullptr;
 }
 
 int CAnnotationSet::IndexOf(const CGenericAnnotation& annotation) const
 {
-    for (size_t i = 0; i < m_ppAnnotations.size(); ++i)
-        if (m_ppAnnotations[i]->m_nID == annotation.m_nID && m_ppAnnotations[i]->m_nKind == annotation.m_nKind)
-            return static_cast<int>(i);
+    for (int i = 0; i < GetCount(); ++i)
+        if (GetAt(i)->m_nID == annotation.m_nID && GetAt(i)->m_nKind == annotation.m_nKind)
+            return i;
     return -1;
 }
 
@@ -208,8 +210,7 @@ void CAnnotationSet::Remove(const CGenericAnnotation& annotation)
 
 void CAnnotationSet::RemoveAt(int index)
 {
-    if (index >= 0 && index < GetCount())
-        m_ppAnnotations.erase(m_ppAnnotations.begin() + index);
+    m_ppAnnotations.Erase(index);
 }
 
 CAnnotation* CAnnotationSet::FindCovering(unsigned page, unsigned line, int* multiple, bool preferEarlier) const
@@ -217,8 +218,8 @@ CAnnotation* CAnnotationSet::FindCovering(unsigned page, unsigned line, int* mul
     if (multiple)
         *multiple = 0;
     CAnnotation* found = nullptr;
-    for (size_t i = m_ppAnnotations.size(); i-- > 0;) {
-        auto* a = const_cast<CAnnotation*>(AsTranscript(m_ppAnnotations[i].get()));
+    for (int i = GetCount(); i-- > 0;) {
+        auto* a = const_cast<CAnnotation*>(AsTranscript(GetAt(i)));
         if (!a || !Covers(*a, page, line))
             continue;
         if (!found) {
@@ -238,8 +239,8 @@ template <typename Test>
 int CAnnotationSet::CopyMatching(CAnnotationSet& target, Test test) const
 {
     int copied = 0;
-    for (const auto& a : m_ppAnnotations) {
-        const CAnnotation* transcript = AsTranscript(a.get());
+    for (int i = 0; i < GetCount(); ++i) {
+        const CAnnotation* transcript = AsTranscript(GetAt(i));
         if (transcript && test(*transcript)) {
             target.InsertSorted(transcript->Clone());
             copied = 1;
@@ -261,8 +262,8 @@ int CAnnotationSet::CopyByTranscript(const CString& transcriptFile, CAnnotationS
 
 CAnnotation* CAnnotationSet::FindByLocation(const CTranscriptRange& range, const CString& transcriptFile) const
 {
-    for (const auto& a : m_ppAnnotations) {
-        const CAnnotation* transcript = AsTranscript(a.get());
+    for (int i = 0; i < GetCount(); ++i) {
+        const CAnnotation* transcript = AsTranscript(GetAt(i));
         if (transcript && transcript->m_strTranscriptFile.CompareNoCase(transcriptFile) == 0 &&
             CAnnotation::RangesEqual(transcript->m_range, range))
             return const_cast<CAnnotation*>(transcript);
@@ -272,8 +273,8 @@ CAnnotation* CAnnotationSet::FindByLocation(const CTranscriptRange& range, const
 
 bool CAnnotationSet::HasIssue(const CIssue& issue) const
 {
-    for (const auto& a : m_ppAnnotations)
-        if ((a->m_nKind == CGenericAnnotation::eTranscript || a->m_nKind == CGenericAnnotation::eExhibit) &&
+    for (int i = 0; i < GetCount(); ++i)
+        if (const CGenericAnnotation* a = GetAt(i); (a->m_nKind == CGenericAnnotation::eTranscript || a->m_nKind == CGenericAnnotation::eExhibit) &&
             a->GetIssueList() && a->GetIssueList()->Contains(static_cast<uint32_t>(issue.GetId())))
             return true;
     return false;
@@ -284,9 +285,9 @@ CIssueIDList* CAnnotationSet::GetIssueUnion()
     if (!m_pIssueUnion)
         m_pIssueUnion = std::make_unique<CIssueIDList>(true);
     m_pIssueUnion->RemoveAll();
-    for (const auto& a : m_ppAnnotations)
-        if (a->GetIssueList())
-            m_pIssueUnion->AddUnique(*a->GetIssueList());
+    for (int i = 0; i < GetCount(); ++i)
+        if (const CIssueIDList* tags = GetAt(i)->GetIssueList())
+            m_pIssueUnion->AddUnique(*tags);
     return m_pIssueUnion.get();
 }
 
@@ -301,17 +302,18 @@ void CAnnotationSet::OnEvent(const CZelEvent& event)
     if (!ids || !kinds || count <= 0)
         return;
     // Positions of each (id, kind) in the set, first occurrence first.
+    std::vector<CAnnotationArray::Owned> all = m_ppAnnotations.TakeAll();
     std::unordered_map<uint64_t, std::deque<size_t>> at;
     auto key = [](uint32_t id, int32_t kind) { return (uint64_t(id) << 32) | uint32_t(kind); };
-    for (size_t i = 0; i < m_ppAnnotations.size(); ++i)
-        at[key(m_ppAnnotations[i]->m_nID, m_ppAnnotations[i]->m_nKind)].push_back(i);
-    std::vector<std::unique_ptr<CGenericAnnotation>> kept;
+    for (size_t i = 0; i < all.size(); ++i)
+        at[key(all[i]->m_nID, all[i]->m_nKind)].push_back(i);
+    std::vector<CAnnotationArray::Owned> kept;
     for (int32_t i = 0; i < count; ++i) {
         auto found = at.find(key(static_cast<uint32_t>(ids[i]), kinds[i]));
         if (found == at.end() || found->second.empty())
             continue;
-        kept.push_back(std::move(m_ppAnnotations[found->second.front()]));
+        kept.push_back(std::move(all[found->second.front()]));
         found->second.pop_front();
     }
-    m_ppAnnotations = std::move(kept); // the annotations the event did not name are destroyed
+    m_ppAnnotations.Assign(std::move(kept)); // the annotations the event did not name are destroyed
 }

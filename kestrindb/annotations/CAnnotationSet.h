@@ -6,6 +6,7 @@
 // annotation order from the event hub, dropping (and destroying) the annotations it does not
 // name.
 #include "CorvantisDB/connection/CEventHub.h"
+#include "kestrindb/annotations/AnnotationArray.h"
 #include "kestrindb/annotations/CAnnotation.h"
 #include "kestrindb/annotations/CFilterAnnot.h"
 
@@ -33,13 +34,10 @@ public:
 
     CGenericAnnotation* Find(uint32_t id, int32_t kind) const;
     int IndexOf(const CGenericAnnotation& annotation) const;
-    CGenericAnnotation* GetAt(int index) const
-    {
-        return index >= 0 && index < GetCount() ? m_ppAnnotations[static_cast<size_t>(index)].get() : nullptr;
-    }
+    CGenericAnnotation* GetAt(int index) const { return m_ppAnnotations.At(index); }
     void Remove(const CGenericAnnotation& annotation);
     void RemoveAt(int index);
-    void RemoveAll() { m_ppAnnotations.clear(); }
+    void RemoveAll() { m_ppAnnotations.Clear(); }
 
     // The latest transcript annotation covering the line; multiple (when given) tells whether
     // another one covers it, which preferEarlier returns instead.
@@ -59,7 +57,7 @@ public:
     std::string GetName() const override { return GetClassName(); }
     static const char* GetClassName() { return "CAnnotationSet"; }
 
-    int GetCount() const { return static_cast<int>(m_ppAnnotations.size()); }
+    int GetCount() const { return m_ppAnnotations.GetCount(); }
     int32_t GetSortBy() const { return m_nSortBy; }
     bool IsAscending() const { return m_bAscending != 0; }
     CFilterAnnot* GetFilter() const { return m_pFilter.get(); }
@@ -70,7 +68,7 @@ private:
     template <typename Test>
     int CopyMatching(CAnnotationSet& target, Test test) const;
 
-    std::vector<std::unique_ptr<CGenericAnnotation>> m_ppAnnotations;
+    CAnnotationArray m_ppAnnotations;
     std::unique_ptr<CFilterAnnot> m_pFilter;
     int32_t m_nSortBy;
     int32_t m_bAscending;

@@ -233,7 +233,7 @@ TEST_F(AnnotationSet, SortMatchesSortedInsertion)
     EXPECT_TRUE(empty.IsAscending());
 
     CAnnotationSet inserted(nullptr, 3, false, 0, 0, false), sorted(nullptr, 1, true, 0, 0, false);
-    for (uint32_t i = 0; i < 200; ++i) {
+    for (uint32_t i = 0; i < 1500; ++i) {
         auto a = Note(i, i % 13 + 1, i % 7 + 1, 20, 1);
         a->m_strComment.Format("c%03u", (i * 37) % 101);
         a->m_nDate = Date(2000 + int(i % 5), 1, 1);
@@ -244,6 +244,13 @@ TEST_F(AnnotationSet, SortMatchesSortedInsertion)
     EXPECT_EQ(sorted.Sort(3, false), 1);
     EXPECT_EQ(sorted.GetSortBy(), 3);
     EXPECT_EQ(IdsOf(sorted), IdsOf(inserted));
+    // Removing keeps the order of the rest, across the set's blocks.
+    std::vector<uint32_t> expected = IdsOf(inserted);
+    for (int index : {1000, 0, 600, 1496}) {
+        inserted.RemoveAt(index);
+        expected.erase(expected.begin() + index);
+    }
+    EXPECT_EQ(IdsOf(inserted), expected);
 }
 
 TEST_F(AnnotationSet, CoveringLookupsAndCopies)
