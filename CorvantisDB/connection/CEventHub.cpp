@@ -2,8 +2,17 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 namespace {
+// Consumers that follow events (issue-id lists among them) are made and destroyed on any thread,
+// so the subscriptions are changed under one lock; a delivery calls its consumers outside it.
+std::recursive_mutex& HubLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 std::unique_ptr<CEventHub>& Instance()
 {
     static std::unique_ptr<CEventHub> hub;
@@ -18,6 +27,7 @@ bool Alive()
 
 CEventHub& CEventHub::GetInstance()
 {
+    std::lock_guard<std::recursive_mutex> hold(HubLock());
     if (!Instance())
         Instance().reset(new CEventHub());
     return *Instance();
@@ -25,11 +35,13 @@ CEventHub& CEventHub::GetInstance()
 
 void CEventHub::DestroyInstance()
 {
+    std::lock_guard<std::recursive_mutex> hold(HubLock());
     Instance().reset();
 }
 
 void CEventHub::UnregisterFirst(int key)
 {
+    std::lock_guard<std::recursive_mutex> hold(HubLock());
     auto it = m_producers.find(key);
     if (it != m_producers.end())
         m_producers.erase(it);
@@ -37,12 +49,14 @@ void CEventHub::UnregisterFirst(int key)
 
 void CEventHub::UnregisterAll(CEventProducer* producer)
 {
+    std::lock_guard<std::recursive_mutex> hold(HubLock());
     for (auto it = m_producers.begin(); it != m_producers.end();)
         it = it->second == producer ? m_producers.erase(it) : std::next(it);
 }
 
 void CEventHub::Subscribe(CEventConsumer* consumer, int key, int priority)
 {
+    std::lock_guard<std::recursive_mutex> hold(HubLock());
     const int level = std::clamp(priority, 0, 9);
     auto at = std::lower_bound(m_levelsInUse.begin(), m_levelsInUse.end(), level);
     if (at == m_levelsInUse.end() || *at != level)
@@ -54,6 +68,7 @@ void CEventHub::Subscribe(CEventConsumer* consumer, int key, int priority)
 
 void CEventHub::Unsubscribe(CEventConsumer* consumer, int key)
 {
+    std::lock_guard<std::recursive_mutex> hold(HubLock());
     auto found = m_byConsumer.find(consumer);
     if (found == m_byConsumer.end())
         return;
@@ -76,6 +91,7 @@ void CEventHub::Unsubscribe(CEventConsumer* consumer, int key)
 
 void CEventHub::UnsubscribeAll(CEventConsumer* consumer)
 {
+    std::lock_guard<std::recursive_mutex> hold(HubLock());
     auto found = m_byConsumer.find(consumer);
     if (found == m_byConsumer.end())
         return;
@@ -99,20 +115,34 @@ bool CEventHub::IsSubscribed(CEventConsumer* consumer, int level, int key) const
 void CEventHub::Deliver(const CZelEvent& event)
 {
     const int key = event.m_nEventClass + event.m_nEventNumber;
-    const std::vector<int> levels = m_levelsInUse;
+    std::vector<int> levels;
+    {
+        std::lock_guard<std::recursive_mutex> hold(HubLock());
+        levels = m_levelsInUse;
+    }
     for (int level : levels) {
-        auto list = m_levels[level].find(key);
-        if (list == m_levels[level].end())
-            continue;
         std::vector<CEventConsumer*> targets;
-        for (CEventConsumer* consumer : list->second)
-            if (consumer->m_nSuspended == 0)
-                targets.push_back(consumer);
-        for (CEventConsumer* consumer : targets) {
-            // A handler may have unsubscribed a later consumer, or ended the hub itself.
+        {
+            std::lock_guard<std::recursive_mutex> hold(HubLock());
             if (!Alive() || Instance().get() != this)
                 return;
-            if (IsSubscribed(consumer, level, key))
+            auto list = m_levels[level].find(key);
+            if (list == m_levels[level].end())
+                continue;
+            for (CEventConsumer* consumer : list->second)
+                if (consumer->m_nSuspended == 0)
+                    targets.push_back(consumer);
+        }
+        for (CEventConsumer* consumer : targets) {
+            // A handler may have unsubscribed a later consumer, or ended the hub itself.
+            bool still = false;
+            {
+                std::lock_guard<std::recursive_mutex> hold(HubLock());
+                if (!Alive() || Instance().get() != this)
+                    return;
+                still = IsSubscribed(consumer, level, key);
+            }
+            if (still)
                 consumer->OnEvent(event);
         }
     }

@@ -7,6 +7,7 @@
 #include "kestrindb/entries/ContentsTree.h"
 #include "kestrindb/issues/CIssue.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -43,7 +44,9 @@ void IdList(const uint8_t* data, size_t size)
     std::vector<uint8_t> packed;
     size_t packedSize = 0;
     list.Pack(packed, packedSize);
-    Check(packedSize == consumed && std::equal(packed.begin(), packed.end(), data));
+    // A negative count reads as none and packs as 0.
+    const bool negative = static_cast<int16_t>(data[0] | data[1] << 8) < 0;
+    Check(packedSize == consumed && (negative || std::equal(packed.begin(), packed.end(), data)));
 }
 
 void Annotation(const uint8_t* data, size_t size)
