@@ -48,6 +48,17 @@ TEST(ContentsTree, EntriesStayInTranscriptOrder)
     EXPECT_EQ(doc.FindEntryAfter(5, 3), sub);
     EXPECT_EQ(doc.FindEntryBefore(5, 1)->m_strName, "b");
     EXPECT_EQ(sub->GetContainer(), nullptr); // the transcript has no parent
+
+    // Under an entry found by id among the descendants; refused when there is none.
+    sub->m_nID = 77;
+    auto* under = new CContentsEntry(nullptr, &doc, "u", "", 6, 1, 2);
+    EXPECT_EQ(doc.AddChildUnder(77, under), 1);
+    EXPECT_EQ(under->m_pParent, sub);
+    auto* stray = new CContentsEntry(nullptr, &doc, "x", "", 6, 1, 2);
+    EXPECT_EQ(doc.AddChildUnder(78, stray), 0);
+    delete stray;
+    EXPECT_TRUE(first->IsInChain(doc.m_pFirstChild));
+    EXPECT_FALSE(sub->IsInChain(doc.m_pFirstChild));
 }
 
 TEST(ContentsTree, FileNamesFlagsAndGroups)
