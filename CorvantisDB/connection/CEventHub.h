@@ -4,8 +4,10 @@
 // synchronously on the sending thread, level by level. A kind is keyed by class + number.
 #include "CorvantisDB/connection/CZelEvent.h"
 
+#include <list>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CEventProducer;
@@ -28,8 +30,20 @@ public:
 
 private:
     CEventHub() = default;
+    using ConsumerList = std::list<CEventConsumer*>;
+    struct SSubscription {
+        int level;
+        int key;
+        ConsumerList::iterator at;
+    };
+    bool IsSubscribed(CEventConsumer* consumer, int level, int key) const;
+
     std::multimap<int, CEventProducer*> m_producers;
-    std::multimap<int, CEventConsumer*> m_levels[10];
+    // Per level, the consumers of each key in subscription order; beside it each consumer's own
+    // subscriptions, so that leaving the hub and the checks during a delivery cost what the
+    // consumer holds, not what the hub holds (case object lists subscribe by the thousand).
+    std::map<int, ConsumerList> m_levels[10];
+    std::unordered_map<CEventConsumer*, std::vector<SSubscription>> m_byConsumer;
     std::vector<int> m_levelsInUse; // ascending, each once
 };
 

@@ -102,3 +102,8 @@ bool IsCodeInRange0To19(uint32_t code)
 {
     return code <= 19;
 }
+
+bool IsBuiltInGroupID(int32_t id)
+{
+    return id >= 1 && id <= 5;
+}

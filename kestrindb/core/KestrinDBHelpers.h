@@ -46,6 +46,8 @@ using CDate = CPackedDate;
 // The numbers in decimal joined by "," without spaces; empty for an empty list.
 std::string FormatNumberList(const std::vector<int32_t>& numbers);
 bool ListContains(const std::vector<int32_t>& list, int32_t value);
+// The case's built-in transcript groups have the ids 1 to 5.
+bool IsBuiltInGroupID(int32_t id);
 // Subtype codes 1..5.
 bool IsValidSubtypeCode(int code);
 bool IsCodeInRange0To7(uint32_t code);

@@ -38,18 +38,6 @@ void CollectIds(const std::string& text, char separator, std::set<int32_t>& ids)
 
 } // namespace
 
-CAnnotEvent::CAnnotEvent(int number, uint32_t annotationId, uint32_t userId, const CString& attachment,
-                         int32_t contentType, int32_t contentId, uint32_t color, const CContentLocation& location,
-                         bool firstFlag, bool secondFlag, bool thirdFlag, bool hasIssueList,
-                         std::vector<int32_t> issueIds, int32_t numberA, int32_t numberB, const CString& text,
-                         int32_t numberC)
-    : CZelEvent(kClass, number), m_nAnnotationId(annotationId), m_nUserId(userId), m_strAttachment(attachment),
-      m_nContentType(contentType), m_nContentId(contentId), m_nColor(color), m_location(location),
-      m_bFirstFlag(firstFlag), m_bSecondFlag(secondFlag), m_bThirdFlag(thirdFlag), m_bHasIssueList(hasIssueList),
-      m_issueIds(std::move(issueIds)), m_nNumberA(numberA), m_nNumberB(numberB), m_strText(text), m_nNumberC(numberC)
-{
-}
-
 CKstCtrlEvent::CKstCtrlEvent(int eventClass, int number) : CZelEvent(eventClass, number) {}
 
 CKstCtrlEvent::CKstCtrlEvent(int eventClass, int number, uint32_t objectId, const CString& guid,

@@ -7,6 +7,7 @@
 #include "kestrindb/issues/CIssueEvent.h"
 #include "kestrindb/core/ContactInfo.h"
 #include "kestrindb/core/ContentLocation.h"
+#include "kestrindb/events/CAnnotEvent.h"
 #include "kestrindb/annotations/KeyFactData.h"
 #include "kestrindb/entries/TranscriptSummaryData.h"
 #include "platform/mfc/COleDateTime.h"
@@ -44,32 +45,6 @@ public:
 
 
 // ---- events of the neighbouring code ----
-
-class CAnnotEvent : public CZelEvent {
-public:
-    static constexpr int kClass = 1100;
-    CAnnotEvent(int number, uint32_t annotationId, uint32_t userId, const CString& attachment, int32_t contentType,
-                int32_t contentId, uint32_t color, const CContentLocation& location, bool firstFlag,
-                bool secondFlag, bool thirdFlag, bool hasIssueList, std::vector<int32_t> issueIds,
-                int32_t numberA, int32_t numberB, const CString& text, int32_t numberC);
-
-    uint32_t m_nAnnotationId;
-    uint32_t m_nUserId;
-    CString m_strAttachment;
-    int32_t m_nContentType;
-    int32_t m_nContentId;
-    uint32_t m_nColor;
-    CContentLocation m_location;
-    bool m_bFirstFlag;
-    bool m_bSecondFlag;
-    bool m_bThirdFlag;
-    bool m_bHasIssueList;
-    std::vector<int32_t> m_issueIds;
-    int32_t m_nNumberA;
-    int32_t m_nNumberB;
-    CString m_strText;
-    int32_t m_nNumberC;
-};
 
 class CNavigationCategoryEvent : public CZelEvent {
 public:

@@ -48,19 +48,19 @@ SCaseEventRecordBase::SCaseEventRecordBase(const CAnnotEvent* event) : SCaseEven
 {
     if (!event)
         return;
-    m_nObjectId = static_cast<int32_t>(event->m_nAnnotationId);
-    m_nContentID = event->m_nContentId;
-    m_nContentType = event->m_nContentType;
+    m_nObjectId = static_cast<int32_t>(event->m_nAnnotationID);
+    m_nContentID = event->m_nValueA;
+    m_nContentType = event->m_nValueB;
     m_nRawLocation1 = static_cast<int32_t>(event->m_location.m_nRawLocation1);
     m_nRawLocation2 = static_cast<int32_t>(event->m_location.m_nRawLocation2);
     m_nRawLocation3 = static_cast<int32_t>(event->m_location.m_nRawLocation3);
     m_nRawLocation4 = static_cast<int32_t>(event->m_location.m_nRawLocation4);
     m_nDisplayLocation = static_cast<int32_t>(event->m_location.m_nDisplayLocation);
-    m_nColor = static_cast<int32_t>(event->m_nColor);
-    m_strText = event->m_strText;
-    SetFlag01(event->m_bFirstFlag);
-    SetFlag40(!event->m_bHasIssueList);
-    SetFlag80(!event->m_strAttachment.IsEmpty());
+    m_nColor = static_cast<int32_t>(event->m_nContentValue);
+    m_strText = event->m_strNote;
+    SetFlag01(event->m_bFlag3);
+    SetFlag40(!event->m_bHasIssueIDs);
+    SetFlag80(!event->m_strText.IsEmpty());
 }
 
 SCaseEventRecordBase::SCaseEventRecordBase(const CKestrinDataUtilityEvent* event)
@@ -553,7 +553,7 @@ std::unique_ptr<CZelEvent> SCaseEventRecordBase::ToAnnotationEvent(const Registr
                                     static_cast<uint32_t>(m_nDisplayLocation));
     return std::make_unique<CAnnotEvent>(m_nEvent, static_cast<uint32_t>(m_nObjectId), loaded.m_nUserId, attachment,
                                          m_nContentType, m_nContentID, color, location, GetFlag01(), false, false,
-                                         !GetFlag40(), issues, 0, 0, m_strText, 0);
+                                         !GetFlag40(), issues, 0, 0, m_strText, false);
 }
 
 std::unique_ptr<CZelEvent> SCaseEventRecordBase::ToKeyFactCtlrEvent(const Registry& registry) const

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -134,6 +135,28 @@ TEST_F(EventHub, ObjectsLeaveTheHubWhenDestroyed)
     fresh.Subscribe(1, 0);
     p.SendEvent(1, 0);
     EXPECT_EQ(g_seen.size(), 1u);
+}
+
+TEST_F(EventHub, ConsumersOfManyThreadsComeAndGo)
+{
+    // Consumers that follow events are made on worker threads as well as on the sending one.
+    Producer p;
+    Consumer steady("steady");
+    steady.Subscribe(7, 1);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t)
+        workers.emplace_back([] {
+            for (int i = 0; i < 2000; ++i) {
+                Consumer passing("passing");
+                passing.Subscribe(7, 2);
+                passing.Subscribe(7, 3);
+            }
+        });
+    for (int i = 0; i < 200; ++i)
+        p.SendEvent(7, 1);
+    for (auto& w : workers)
+        w.join();
+    EXPECT_EQ(g_seen.size(), 200u);
 }
 
 } // namespace

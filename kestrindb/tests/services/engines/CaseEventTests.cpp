@@ -160,35 +160,35 @@ TEST_P(CaseEvents, EveryEventClassRoundTripsThroughACaseEventRow)
         {"annotation with its issues and attachment",
          [] {
              CAnnotEvent e(13, 5, 0, "x", 12, 40, 0x123, CContentLocation(1, 2, 3, 4, 0, 6), true, false, false, true,
-                           {9}, 0, 0, "note", 0);
+                           {9}, 0, 0, "note", false);
              return SCaseEventRecordBase(&e);
          },
          [](const CZelEvent& e) {
              const auto& a = As<CAnnotEvent>(e);
-             EXPECT_EQ(5u, a.m_nAnnotationId);
-             EXPECT_EQ(77u, a.m_nUserId);
-             EXPECT_EQ("file.pdf", a.m_strAttachment.str());
-             EXPECT_EQ((std::vector<int32_t>{3, 4}), a.m_issueIds);
-             EXPECT_TRUE(a.m_bHasIssueList);
-             EXPECT_EQ(0x123u, a.m_nColor);
+             EXPECT_EQ(5u, a.m_nAnnotationID);
+             EXPECT_EQ(77u, a.m_nRelatedID);
+             EXPECT_EQ("file.pdf", a.m_strText.str());
+             EXPECT_EQ((std::vector<int32_t>{3, 4}), a.m_vecIssueIDs);
+             EXPECT_TRUE(a.m_bHasIssueIDs);
+             EXPECT_EQ(0x123u, a.m_nContentValue);
              EXPECT_EQ(3u, a.m_location.m_nRawLocation3);
              EXPECT_EQ(6u, a.m_location.m_nDisplayLocation);
-             EXPECT_TRUE(a.m_bFirstFlag);
-             EXPECT_EQ("note", a.m_strText.str());
-             EXPECT_EQ(12, a.m_nContentType);
+             EXPECT_TRUE(a.m_bFlag3);
+             EXPECT_EQ("note", a.m_strNote.str());
+             EXPECT_EQ(12, a.m_nValueB);
          }},
         {"annotation without issue list: the manager's colour, no attachment",
          [] {
              CAnnotEvent e(13, 5, 0, "", 12, 40, 0x123, CContentLocation(), false, false, false, false, {}, 0, 0, "",
-                           0);
+                           false);
              return SCaseEventRecordBase(&e);
          },
          [](const CZelEvent& e) {
              const auto& a = As<CAnnotEvent>(e);
-             EXPECT_EQ(0x80000123u, a.m_nColor);
-             EXPECT_TRUE(a.m_issueIds.empty());
-             EXPECT_FALSE(a.m_bHasIssueList);
-             EXPECT_TRUE(a.m_strAttachment.IsEmpty());
+             EXPECT_EQ(0x80000123u, a.m_nContentValue);
+             EXPECT_TRUE(a.m_vecIssueIDs.empty());
+             EXPECT_FALSE(a.m_bHasIssueIDs);
+             EXPECT_TRUE(a.m_strText.IsEmpty());
          }},
         {"data utility",
          [when] {
