@@ -347,8 +347,11 @@ bool CWriterPEX::InsertPageML(const char* path, CPexAuxData* data, CAddFilePEX* 
 
 bool CWriterPEX::InsertRTF(const char* path, CPexAuxData* data, CAddFilePEX* item)
 {
-    if (!item)
+    if (!item) {
+        if (data)
+            data->SetRTFFile(nullptr);
         return RemoveRTF(path, data);
+    }
     return InsertReference(path, data, item, EReference::eRtf);
 }
 
