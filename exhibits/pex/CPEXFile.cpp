@@ -180,7 +180,7 @@ uint32_t CPEXFile::GetPageCount()
     return m_pAuxData->m_nPageCount;
 }
 
-const CPexAuxDataPage* CPEXFile::PageFor(unsigned long fileNum, const char* /*signature*/)
+const CPexAuxDataPage* CPEXFile::PageFor(unsigned long fileNum)
 {
     if (!HasPages() && !LocalReadAuxData(5)) {
         Log(CXLOG_ERROR, "CPEXFile::GetFile could not read aux data from PEX file '%s'. Returning false.", m_strPath);
@@ -214,19 +214,19 @@ bool CPEXFile::GetFile(CString& path)
         Log(CXLOG_WARN, "CPEXFile::GetFile called for PEX file '%s' that has zero files. Returning false.", m_strPath);
         return false;
     }
-    const CPexAuxDataPage* page = PageFor(0, "GetFile");
+    const CPexAuxDataPage* page = PageFor(0);
     return page && m_pReader->GetPageFile(page, path);
 }
 
 bool CPEXFile::GetFile(unsigned long fileNum, char** buffer, unsigned long* length)
 {
-    const CPexAuxDataPage* page = PageFor(fileNum, "GetFile");
+    const CPexAuxDataPage* page = PageFor(fileNum);
     return page && m_pReader->GetFile(page, buffer, length);
 }
 
 bool CPEXFile::GetFile(unsigned long fileNum, CString& path)
 {
-    const CPexAuxDataPage* page = PageFor(fileNum, "GetFile");
+    const CPexAuxDataPage* page = PageFor(fileNum);
     return page && m_pReader->GetPageFile(page, path);
 }
 

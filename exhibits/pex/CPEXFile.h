@@ -98,7 +98,7 @@ private:
     bool HasFields() const;
     bool HasPages() const;
     // The page entry for the numbered GetFile forms; null after its log line.
-    const CPexAuxDataPage* PageFor(unsigned long fileNum, const char* signature);
+    const CPexAuxDataPage* PageFor(unsigned long fileNum);
 
     std::unique_ptr<CPexAuxData> m_pAuxData;
     unsigned long m_dwFlags = 0;
