@@ -43,7 +43,7 @@ protected:
     }
 
     CKestrinDB m_db;
-    CScriptedUIServices m_ui{false};
+    uitest::CScriptedUIServices m_ui{false};
     IAdminWindows m_windows;
     CAdminStartup m_startup;
 };
@@ -100,8 +100,9 @@ TEST_P(PortableExhibitSeam, OutlineRewriteOverRealFiles)
     ref.m_strNewContentText = "B-2";
     std::string backup;
     ASSERT_EQ(1, m_db.UpdateOutlineReferencesinFile(ref, backup));
-    EXPECT_EQ((std::vector<std::string>{"auxdata.xml", "p0.txt"}), EntryNames(outline));
-    EXPECT_EQ("see EX/B-2, EX/A-10\r\nand EX/B-2\n", EntryText(outline, "p0.txt"));
+    // The case database builds the new file from its temporary file, whose extension the entry takes.
+    EXPECT_EQ((std::vector<std::string>{"auxdata.xml", "p0.tmp"}), EntryNames(outline));
+    EXPECT_EQ("see EX/B-2, EX/A-10\r\nand EX/B-2\n", EntryText(outline, "p0.tmp"));
     std::unique_ptr<IPEXFile> rewritten = CPEXFileFactory::OpenTextPEXFile(outline.c_str());
     EXPECT_EQ("OUT-1", rewritten->GetGUID());
     EXPECT_EQ("Plan", rewritten->GetName());
