@@ -11,6 +11,7 @@
 #include "kestrindb/tests/support/KestrinTestSupport.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/mfc/CInvalidArgException.h"
+#include "platform/win/tests/support/KilledAtStep.h"
 #include "platform/win/tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -330,6 +331,13 @@ TEST_F(PexFiles, CopyKeepsNoTargetThatHoldsTheSourcesIdentity)
     EXPECT_FALSE(CPEXFileFactory::CopyPEXFile(broken.c_str(), nothing.c_str(), &data, "", false));
     EXPECT_FALSE(fs::exists(nothing));
     EXPECT_EQ(2, std::distance(fs::directory_iterator(folder / "copy"), fs::directory_iterator()));
+    // Nor does a copy killed on its way; the next copy takes its remains over.
+    EXPECT_TRUE(killtest::KilledAtStep("staged-file-rename", [&] {
+        CPEXFileFactory::CopyPEXFile(source.c_str(), nothing.c_str(), &data, "", false);
+    }));
+    EXPECT_FALSE(fs::exists(nothing));
+    ASSERT_TRUE(CPEXFileFactory::CopyPEXFile(source.c_str(), nothing.c_str(), &data, "", true));
+    EXPECT_EQ(3, std::distance(fs::directory_iterator(folder / "copy"), fs::directory_iterator()));
 }
 
 TEST_F(PexFiles, PortableExhibitFileWithItsVersionOneCopy)
