@@ -27,6 +27,9 @@ bool IsSafeZipEntryName(const char* name)
         if (*p == '/' || *p == '\\' || *p == '\0') {
             if (p - part == 2 && part[0] == '.' && part[1] == '.')
                 return false;
+            // "." or a trailing separator names the folder itself, which is no entry's file.
+            if ((p - part == 1 && part[0] == '.') || (*p == '\0' && p == part))
+                return false;
             if (*p == '\0')
                 break;
             part = p + 1;

@@ -28,7 +28,7 @@ private:
 };
 
 // Whether an entry name may become a path below an extraction folder: not empty, not
-// absolute, no drive, no ".." part.
+// absolute, no drive, no "." or ".." part, no separator at its end.
 bool IsSafeZipEntryName(const char* name);
 
 } // namespace QVFC

@@ -1,5 +1,6 @@
 #include "foundation/zip/ZlibEngineEx.h"
 
+#include "foundation/files/CStagedFile.h"
 #include "foundation/zip/CZipTempDir.h"
 #include "platform/registry/WinReg.h"
 
@@ -522,22 +523,21 @@ bool ZlibEngineEx::ReplaceZipEntries(const char* zipPath, int n, const char* con
     CloseZip(zip);
     if (!ok)
         return false;
-    const LString tempDir = temp.GetTempDir();
-    if (tempDir.empty())
+    // The new archive is made beside the old one and renamed over it, so that a failed or
+    // broken-off rewrite leaves the old archive.
+    CStagedFile staged(zipPath);
+    if (!staged.Begin())
         return false;
-    const std::string rezip = tempDir + "~rezip~.tmp";
     std::vector<const char*> namePtrs;
     std::vector<const char*> sourcePtrs;
     for (size_t i = 0; i < keptNames.size(); ++i) {
         namePtrs.push_back(keptNames[i].c_str());
         sourcePtrs.push_back(keptSources[i].c_str());
     }
-    if (ZIPcompressEx(static_cast<int>(namePtrs.size()), sourcePtrs.data(), namePtrs.data(), rezip.c_str(), 6,
-                      nullptr) != ZLIB_OK)
+    if (ZIPcompressEx(static_cast<int>(namePtrs.size()), sourcePtrs.data(), namePtrs.data(), staged.Path().c_str(),
+                      6, nullptr) != ZLIB_OK)
         return false;
-    std::error_code ec;
-    std::filesystem::copy_file(rezip, zipPath, std::filesystem::copy_options::overwrite_existing, ec);
-    return !ec;
+    return staged.Commit();
 }
 
 } // namespace QVFC

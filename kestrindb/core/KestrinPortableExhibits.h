@@ -9,9 +9,9 @@
 class IKestrinDB;
 
 // The auxiliary data of a portable exhibit file; a copy replaces its name.
-class CPexAuxData {
+class IPexAuxData {
 public:
-    virtual ~CPexAuxData() = default;
+    virtual ~IPexAuxData() = default;
     virtual void SetName(const std::string& name) = 0;
 };
 
@@ -20,7 +20,7 @@ public:
     virtual ~IPortableExhibitFile() = default;
     // The file's auxiliary data (its own object, owned by the file object).
     virtual bool ReadAuxData(int which) = 0;
-    virtual CPexAuxData* GetAuxData() = 0;
+    virtual IPexAuxData* GetAuxData() = 0;
 };
 
 class IPortableExhibitFiles {
@@ -30,7 +30,7 @@ public:
     virtual std::unique_ptr<IPortableExhibitFile> OpenPEXFile(const std::string& path, int flag) = 0;
     // Copies the file (failing when the target exists and the flag is set) and writes the
     // auxiliary data into the copy; the OCR file, when it exists, is added to the copy.
-    virtual bool CopyPEXFile(const std::string& source, const std::string& target, const CPexAuxData& auxData,
+    virtual bool CopyPEXFile(const std::string& source, const std::string& target, const IPexAuxData& auxData,
                              const std::string& ocrSource, bool failIfExists, std::string& systemError) = 0;
     // Opens the file and extracts its first document to a new temporary file, whose path it
     // gives (the caller deletes it); false (logged) when the file cannot be opened, holds no

@@ -276,7 +276,7 @@ bool CKestrinDB::CopyContentFiles(const CopyContentParams& params, std::string& 
     std::unique_ptr<IPortableExhibitFile> source = files ? files->OpenPEXFile(params.strSourcePath, 0) : nullptr;
     if (!source || !source->ReadAuxData(-1) || !source->GetAuxData())
         return fail(kCopyFailed, params.strSourcePath, params.strTargetPath, "The file meta data could not be read.");
-    CPexAuxData* aux = source->GetAuxData();
+    IPexAuxData* aux = source->GetAuxData();
     aux->SetName(params.strNewName);
     std::string systemError;
     if (!files->CopyPEXFile(params.strSourcePath, params.strTargetPath, *aux, params.strOCRSourcePath, true,

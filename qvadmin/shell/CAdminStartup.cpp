@@ -1,5 +1,6 @@
 #include "qvadmin/shell/CAdminStartup.h"
 
+#include "exhibits/pex/CPortableExhibitFilesAdapter.h"
 #include "fileutil/progress/IUIServices.h"
 #include "fileutil/progress/ReportException.h"
 #include "fileutil/web/CCXLogInit.h"
@@ -7,6 +8,7 @@
 #include "kestrindb/content/CDefaultSorter.h"
 #include "kestrindb/core/CNetProjectMgr.h"
 #include "kestrindb/core/KestrinDBEvents.h"
+#include "kestrindb/database/CKestrinDB.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/PathMapRegistry.h"
 #include "platform/win/PathMap.h"
@@ -44,6 +46,8 @@ void CAdminStartup::Start(const std::vector<std::string>& arguments, IUIServices
 
     SetUIServices(&ui);
     SetAdminWindows(&windows);
+    // Case databases reach portable exhibit files (content copies, outline rewrites) this way.
+    CKestrinDB::SetPortableExhibitFiles(std::make_shared<CPortableExhibitFilesAdapter>());
     if (installMore)
         installMore();
     m_uninstallMore = std::move(uninstallMore);
@@ -64,6 +68,7 @@ void CAdminStartup::Stop()
         if (m_uninstallMore)
             m_uninstallMore();
         m_uninstallMore = {};
+        CKestrinDB::SetPortableExhibitFiles(nullptr);
         SetAdminWindows(nullptr);
         SetUIServices(nullptr);
         m_bServicesInstalled = false;

@@ -199,7 +199,10 @@ TEST_F(ZipStreams, TempExtractionStaysInsideItsOwnFolder)
                                           {"/abs.txt", "e2"},
                                           {"C:\\win.txt", "e3"},
                                           {"sub\\..\\..\\up.txt", "e4"},
-                                          {"..", "e5"}});
+                                          {"..", "e5"},
+                                          {".", "e6"},
+                                          {"./", "e7"},
+                                          {"dir/", "e8"}});
     ZlibEngineEx engine;
     ZipHandle* h = engine.OpenZip(zip.c_str(), "r");
     ASSERT_NE(h, nullptr);

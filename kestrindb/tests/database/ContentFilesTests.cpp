@@ -45,13 +45,13 @@ struct ContentFiles : ::testing::Test {
     CKestrinDB db;
 };
 
-struct CAux : CPexAuxData {
+struct CAux : IPexAuxData {
     void SetName(const std::string& n) override { name = n; }
     std::string name;
 };
 struct CFile : IPortableExhibitFile {
     bool ReadAuxData(int) override { return readable; }
-    CPexAuxData* GetAuxData() override { return &aux; }
+    IPexAuxData* GetAuxData() override { return &aux; }
     bool readable = true;
     CAux aux;
 };
@@ -64,7 +64,7 @@ struct CFiles : IPortableExhibitFiles {
         file->readable = readableAux;
         return file;
     }
-    bool CopyPEXFile(const std::string& source, const std::string& target, const CPexAuxData& aux,
+    bool CopyPEXFile(const std::string& source, const std::string& target, const IPexAuxData& aux,
                      const std::string& ocr, bool failIfExists, std::string& error) override
     {
         copiedName = static_cast<const CAux&>(aux).name;

@@ -1,0 +1,296 @@
+#include "exhibits/pex/CPEXFileFactory.h"
+
+#include "exhibits/pex/CPexAuxData.h"
+#include "exhibits/pex/CPortableExhibitFile.h"
+#include "exhibits/pex/CWriterPEX.h"
+#include "fileutil/files/XErrHandler.h"
+#include "fileutil/files/XFile.h"
+#include "foundation/files/CStagedFile.h"
+#include "platform/devkitcx/CCXException.h"
+#include "platform/devkitcx/CCXLogger.h"
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+IPEXReaderFactory* g_readerFactory = nullptr;
+
+std::string Formatted(const char* format, const char* path)
+{
+    const int n = std::snprintf(nullptr, 0, format, path ? path : "");
+    std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    std::snprintf(text.data(), text.size() + 1, format, path ? path : "");
+    return text;
+}
+
+bool IsExistingFile(const char* path)
+{
+    std::error_code ec;
+    return path && *path && fs::is_regular_file(path, ec);
+}
+
+CString FileName(const char* path)
+{
+    return fs::path(path ? path : "").filename().string();
+}
+
+int Written(bool ok)
+{
+    if (!ok)
+        return CPEXFileFactory::eWriteFailed;
+    XClearError();
+    return CPEXFileFactory::eSuccess;
+}
+} // namespace
+
+bool CPEXFileFactory::TargetExists(const char* path)
+{
+    XFileStatus status;
+    return path && XFile::GetStatus(path, status) && (status.m_attribute & (XFILE_ATTR_DIRECTORY | 0x08)) == 0;
+}
+
+int CPEXFileFactory::ConstructImagePEXFile(const char* path, const std::vector<CString>* images, CPexAuxData* data,
+                                           int32_t pageCount, const char* ocrPath)
+{
+    if (!data || !images) {
+        CXLogPPWarn(Formatted("CPEXFileFactory::ConstructImagePEXFile Construction of PEX File '%s' failed due to a "
+                              "critical argument being NULL.",
+                              path)
+                        .c_str());
+        return eInternalError;
+    }
+    if (TargetExists(path))
+        return eFileExists;
+    if (images->empty()) {
+        CXLogPPWarn(Formatted("CPEXFileFactory::ConstructImagePEXFile Construction of PEX File '%s' failed due to a "
+                              "zero length image list.",
+                              path)
+                        .c_str());
+        return eInternalError;
+    }
+    data->m_bIsImage = true;
+    CAddFilePEXList pages(true);
+    for (const CString& image : *images)
+        pages.Add("", FileName(image), image, "", images->size() == 1 ? pageCount : 1);
+    CAddFilePEXList ocr(true);
+    if (IsExistingFile(ocrPath))
+        ocr.Add(data->m_strGUID, "", ocrPath, "", 1);
+    return Written(CWriterPEX().Create(path, data, pages.GetFirst(), ocr.GetFirst(), nullptr, nullptr));
+}
+
+int CPEXFileFactory::ConstructImagePEXFile(const char* path, const std::vector<CString>* images, const char* guid,
+                                           const char* name, int32_t dataType)
+{
+    CPexAuxData data;
+    data.m_strGUID = guid;
+    data.m_strName = name;
+    data.m_nDataType = dataType;
+    data.m_nAuxDataVersion = 1;
+    return ConstructImagePEXFile(path, images, &data, 1, nullptr);
+}
+
+int CPEXFileFactory::ConstructImagePEXFile(const char* path, const char* image, CPexAuxData* data, int32_t pageCount,
+                                           const char* ocrPath)
+{
+    const std::vector<CString> images{CString(image)};
+    return ConstructImagePEXFile(path, &images, data, pageCount, ocrPath);
+}
+
+int CPEXFileFactory::ConstructFilterPEXFile(const char* path, const char* file, const char* secondFile,
+                                            int32_t pageCount, CPexAuxData* data, const char* pageMLPath,
+                                            const char* ocrPath)
+{
+    if (!data) {
+        CXLogPPWarn(Formatted("CPEXFileFactory::ConstructFilterPEXFile Construction of PEX File '%s' failed due to a "
+                              "critical argument being NULL.",
+                              path)
+                        .c_str());
+        return eInternalError;
+    }
+    data->m_bIsImage = false;
+    CAddFilePEXList pages(true);
+    pages.Add("", FileName(file), file, "", pageCount);
+    if (secondFile && *secondFile)
+        pages.Add("", FileName(secondFile), secondFile, "", pageCount);
+    if (TargetExists(path))
+        return eFileExists;
+    CAddFilePEXList pageML(true);
+    if (IsExistingFile(pageMLPath))
+        pageML.Add("", "", pageMLPath, "", 1);
+    CAddFilePEXList ocr(true);
+    if (IsExistingFile(ocrPath))
+        ocr.Add("", "", ocrPath, "", 1);
+    return Written(CWriterPEX().Create(path, data, pages.GetFirst(), ocr.GetFirst(), nullptr, pageML.GetFirst()));
+}
+
+int CPEXFileFactory::ConstructFilterPEXFile(const char* path, const char* file, int32_t pageCount, CPexAuxData* data,
+                                            const char* pageMLPath, const char* ocrPath)
+{
+    return ConstructFilterPEXFile(path, file, nullptr, pageCount, data, pageMLPath, ocrPath);
+}
+
+int CPEXFileFactory::ConstructFilterPEXFile(const char* path, const char* file, int32_t pageCount, const char* guid,
+                                            const char* name, int32_t dataType, const char* pageMLPath,
+                                            const char* ocrPath)
+{
+    CPexAuxData data;
+    data.m_strGUID = guid;
+    data.m_strName = name;
+    data.m_nDataType = dataType;
+    data.m_nAuxDataVersion = 1;
+    return ConstructFilterPEXFile(path, file, nullptr, pageCount, &data, pageMLPath, ocrPath);
+}
+
+int CPEXFileFactory::ConstructFilterPEXFile(const char* path, const char* file, const char* secondFile,
+                                            int32_t pageCount, const char* guid, const char* name,
+                                            const char* pageMLPath, const char* ocrPath)
+{
+    CPexAuxData data;
+    data.m_strGUID = guid;
+    data.m_strName = name;
+    data.m_nDataType = CPexAuxData::eResearch;
+    data.m_nAuxDataVersion = 1;
+    return ConstructFilterPEXFile(path, file, secondFile, pageCount, &data, pageMLPath, ocrPath);
+}
+
+int CPEXFileFactory::ConstructOutlinePEXFile(const char* path, const char* textPath, const char* guid,
+                                             const char* name, bool failIfExists)
+{
+    CPexAuxData data;
+    data.m_strGUID = guid;
+    data.m_strName = name;
+    data.m_nDataType = CPexAuxData::eOutline;
+    data.m_bIsImage = false;
+    data.m_nAuxDataVersion = 1;
+    CAddFilePEXList item(true);
+    item.Add(guid, "", textPath, "", 1);
+    if (failIfExists && TargetExists(path))
+        return eFileExists;
+    return Written(CWriterPEX().Create(path, &data, item.GetFirst(), nullptr, nullptr, nullptr));
+}
+
+CString CPEXFileFactory::GetErrorText(int code, const char* path)
+{
+    switch (code) {
+    case eSuccess: return CString();
+    case eInternalError: return Formatted("An internal error prevented the creation of the file '%s'.", path);
+    case eFileExists: return Formatted("The PEX file '%s' already exists and cannot be overwritten.", path);
+    case eWriteFailed:
+        return Formatted("A disk error prevented the creation of the PEX file '%s'. Possible problems include write "
+                         "permissions, network problems, or a full disk.",
+                         path);
+    default: return CString();
+    }
+}
+
+std::unique_ptr<IPEXFile> CPEXFileFactory::OpenPEXFile(const char* path, bool flag)
+{
+    auto file = std::make_unique<CPEXFile>(flag ? nullptr : g_readerFactory);
+    file->OpenPexFile(path); // throws; the object goes with the unwinding
+    return file;
+}
+
+std::unique_ptr<IPEXFile> CPEXFileFactory::OpenPEXFileWithHandle(FILE* handle)
+{
+    auto file = std::make_unique<CPEXFile>(g_readerFactory);
+    file->OpenPexFileWithHandle(handle);
+    return file;
+}
+
+std::unique_ptr<IPEXFile> CPEXFileFactory::OpenImagePEXFile(const char* path)
+{
+    CXLogPPDebug("static IPEXFile *CPEXFileFactory::OpenImagePEXFile(const char *)");
+    std::unique_ptr<IPEXFile> file = OpenPEXFile(path, false);
+    if (!file->IsImage())
+        throw CCXException(2, Formatted("Could not open PEX file '%s'. It did not contain an image.", path), "",
+                           __FILE__, __LINE__);
+    return file;
+}
+
+std::unique_ptr<IPEXFile> CPEXFileFactory::OpenImagePEXFileWithHandle(FILE* handle)
+{
+    std::unique_ptr<IPEXFile> file = OpenPEXFileWithHandle(handle);
+    if (!file->IsImage())
+        throw CCXException(2, "Could not open PEX file with input handle. It did not contain an image.", "", __FILE__,
+                           __LINE__);
+    return file;
+}
+
+std::unique_ptr<IPEXFile> CPEXFileFactory::OpenTextPEXFile(const char* path)
+{
+    std::unique_ptr<IPEXFile> file = OpenPEXFile(path, false);
+    if (file->IsImage())
+        throw CCXException(2, Formatted("Could not open PEX file '%s'. It did not contain a valid text file.", path),
+                           "", __FILE__, __LINE__);
+    return file;
+}
+
+std::unique_ptr<CPortableExhibitFile> CPEXFileFactory::OpenPortableExhibitFile(const char* path)
+{
+    auto file = std::make_unique<CPortableExhibitFile>(CString(path));
+    file->ReadMainFile();
+    return file;
+}
+
+bool CPEXFileFactory::CopyPEXFile(const char* source, const char* target, CPexAuxData* data, const char* ocrPath,
+                                  bool failIfExists)
+{
+    if (!source || !target || !data)
+        return false;
+    if (failIfExists && TargetExists(target))
+        return false;
+    // The copy is made and given its new identity under a staged name: a target that holds the
+    // source's identity is never left, whatever fails.
+    CStagedFile staged(target);
+    if (!staged.Begin() || !staged.CopyFrom(source))
+        return false;
+    CWriterPEX writer;
+    if (!writer.UpdateAuxData(staged.Path().c_str(), data))
+        return false;
+    if (ocrPath && *ocrPath) {
+        if (IsExistingFile(ocrPath)) {
+            CAddFilePEX item;
+            item.m_strID = data->m_strGUID;
+            item.m_strSourcePath = ocrPath;
+            CPexAuxData copy(*data);
+            if (!writer.InsertOCR(staged.Path().c_str(), &copy, &item))
+                CXLogPPError(Formatted("Failed to insert OCR into PEX file %s", target).c_str());
+        } else {
+            CXLogPPError(Formatted("OCR file not found %s", ocrPath).c_str());
+        }
+    }
+    if (failIfExists && TargetExists(target))
+        return false;
+    return staged.Commit();
+}
+
+int CPEXFileFactory::UpdateOutlineAuxData(const char* path, const char* guid, const char* name)
+{
+    CPexAuxData data;
+    data.m_strGUID = guid;
+    data.m_strName = name;
+    data.m_nDataType = CPexAuxData::eOutline;
+    data.m_bIsImage = false;
+    data.m_nAuxDataVersion = 1;
+    return CWriterPEX().UpdateAuxData(path, &data) ? eSuccess : eWriteFailed;
+}
+
+int CPEXFileFactory::SetPEXFileRTF(const char* path, CPexAuxData* data, const char* rtfPath)
+{
+    CAddFilePEX item;
+    item.m_strSourcePath = rtfPath;
+    const bool ok = CWriterPEX().InsertRTF(path, data, rtfPath && *rtfPath ? &item : nullptr);
+    return ok ? eSuccess : eWriteFailed;
+}
+
+void CPEXFileFactory::SetReaderFactory(IPEXReaderFactory* factory)
+{
+    g_readerFactory = factory;
+}
+
+IPEXReaderFactory* CPEXFileFactory::GetReaderFactory()
+{
+    return g_readerFactory;
+}

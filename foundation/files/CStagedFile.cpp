@@ -1,0 +1,67 @@
+#include "foundation/files/CStagedFile.h"
+
+#include "platform/win/StepHook.h"
+#include "platform/win/WinFileLock.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+CStagedFile::CStagedFile(std::string target) : m_target(std::move(target)), m_staged(m_target + ".~staged") {}
+
+CStagedFile::~CStagedFile()
+{
+    if (m_fd && !m_committed)
+        ::unlink(m_staged.c_str());
+}
+
+bool CStagedFile::Begin()
+{
+    if (m_fd)
+        return false;
+    WinFd fd(::open(m_staged.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    if (!fd || !LockFileFd(fd.Get(), FileLockKind::Exclusive, FileLockWait::Try))
+        return false;
+    // What a killed writer left is no part of this write.
+    if (::ftruncate(fd.Get(), 0) != 0)
+        return false;
+    m_fd = std::move(fd);
+    return true;
+}
+
+bool CStagedFile::CopyFrom(const std::string& source)
+{
+    if (!m_fd)
+        return false;
+    WinFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in || ::ftruncate(m_fd.Get(), 0) != 0 || ::lseek(m_fd.Get(), 0, SEEK_SET) != 0)
+        return false;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(in.Get(), buffer, sizeof buffer);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(m_fd.Get(), buffer + done, static_cast<size_t>(got - done));
+            if (put <= 0)
+                return false;
+            done += put;
+        }
+    }
+}
+
+bool CStagedFile::Commit()
+{
+    if (!m_fd || m_committed)
+        return false;
+    if (::fsync(m_fd.Get()) != 0)
+        return false;
+    StepHook::Reached("staged-file-rename");
+    if (::rename(m_staged.c_str(), m_target.c_str()) != 0)
+        return false;
+    m_committed = true;
+    m_fd.Close();
+    return true;
+}
