@@ -1,4 +1,4 @@
-#include "qvadmin/wx/document/CWizardFrame.h"
+#include "wizard/wx/CWizardFrame.h"
 
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/wx/base/AdminImages.h"

@@ -9,7 +9,7 @@
 // TakeControls (before the logic is asked on Back/Next/Finish/Cancel) and shows the logic's state
 // in ShowLogic (after the logic became active). F1 and Help open the current page's help topic.
 // The window's placement is kept under the name given (the program's placement store).
-#include "qvadmin/base/CWizardModel.h"
+#include "wizard/CWizardModel.h"
 
 #include <wx/dialog.h>
 #include <wx/panel.h>

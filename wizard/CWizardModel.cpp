@@ -1,4 +1,4 @@
-#include "qvadmin/base/CWizardModel.h"
+#include "wizard/CWizardModel.h"
 
 size_t CWizardModel::AddPage(IWizardPageLogic* logic, const std::string& caption, unsigned helpId, int templateId)
 {
