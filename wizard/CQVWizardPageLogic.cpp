@@ -1,7 +1,5 @@
 #include "wizard/CQVWizardPageLogic.h"
 
-#include "wizard/CQVWizardSheetLogic.h"
-
 #include "platform/devkitcx/CCXLogger.h"
 
 CQVWizardPageLogic::CQVWizardPageLogic(unsigned templateId, bool useTitle)
@@ -54,9 +52,8 @@ int CQVWizardPageLogic::OnWizardBack()
     const std::shared_ptr<CQVWizardPageLogic> target = m_pSheet->GetNavigationPage(m_nTemplateId, false);
     if (!target) {
         // The page before this one in order learns that it is entered backwards.
-        const int before = m_pSheet->Model().Neighbour(-1);
-        if (before >= 0 && size_t(before) < m_pSheet->PageCount())
-            m_pSheet->Page(size_t(before))->m_bEnteredBackwards = true;
+        if (CQVWizardPageLogic* before = m_pSheet->PageAt(m_pSheet->Model().Neighbour(-1)))
+            before->m_bEnteredBackwards = true;
         return kDefault;
     }
     if (target.get() != this) {

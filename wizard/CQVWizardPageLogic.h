@@ -5,7 +5,23 @@
 // the neighbour in order. A page entered by Back knows it (entered backwards) until it accepts.
 #include "wizard/CWizardModel.h"
 
+#include <memory>
+
+class CQVWizardPageLogic;
 class CQVWizardSheetLogic;
+
+// What a page asks of the sheet it is on (CQVWizardSheetLogic implements it).
+class IWizardSheetSite {
+public:
+    virtual ~IWizardSheetSite() = default;
+    virtual CWizardModel& Model() = 0;
+    virtual std::shared_ptr<CQVWizardPageLogic> GetNavigationPage(unsigned templateId, bool forward) = 0;
+    virtual bool SetActivePage(const CQVWizardPageLogic* page) = 0;
+    // The sheet's page at that index; null when there is none.
+    virtual CQVWizardPageLogic* PageAt(int index) const = 0;
+    // The page's PSWIZB_* bits, as PSM_SETWIZBUTTONS posted them.
+    virtual void SetWizardButtons(int bits) = 0;
+};
 
 class CQVWizardPageLogic : public IWizardPageLogic {
 public:
@@ -34,7 +50,9 @@ public:
     bool OnWizardFinish() override;
     bool OnQueryCancel() override;
 
-    CQVWizardSheetLogic* GetParentSheet() const { return m_pSheet; }
+    // The sheet the page is on, when it is a CQVWizardSheetLogic.
+    CQVWizardSheetLogic* GetParentSheet() const;
+    IWizardSheetSite* Site() const { return m_pSheet; }
     void EnableBack(bool on);
     void EnableNext(bool on);
     void EnableFinish(bool on);
@@ -53,5 +71,5 @@ private:
     int m_nWizardButtons = 0;
     unsigned m_nTemplateId;
     bool m_bUseTitle;
-    CQVWizardSheetLogic* m_pSheet = nullptr;
+    IWizardSheetSite* m_pSheet = nullptr;
 };

@@ -66,3 +66,10 @@ bool CQVWizardSheetLogic::SetActivePage(const CQVWizardPageLogic* page)
 }
 
 void CQVWizardSheetLogic::SetWizardButtons(int bits) { m_model.SetButtons(unsigned(bits)); }
+
+CQVWizardPageLogic* CQVWizardSheetLogic::PageAt(int index) const
+{
+    return index >= 0 && size_t(index) < m_vecPages.size() ? m_vecPages[size_t(index)].get() : nullptr;
+}
+
+CQVWizardSheetLogic* CQVWizardPageLogic::GetParentSheet() const { return dynamic_cast<CQVWizardSheetLogic*>(m_pSheet); }

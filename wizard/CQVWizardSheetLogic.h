@@ -16,7 +16,7 @@ public:
     virtual void PageRemoved(size_t index) { (void)index; }
 };
 
-class CQVWizardSheetLogic {
+class CQVWizardSheetLogic : public IWizardSheetSite {
 public:
     static constexpr unsigned kHeaderBitmap = 10797;
     // The sheet's flags: wizard-97 with a header bitmap and no Apply, and either a Help button
@@ -26,7 +26,7 @@ public:
 
     // parentWindow: the host's window, kept for the derived wizards (not used here).
     CQVWizardSheetLogic(void* parentWindow, bool contextHelp);
-    virtual ~CQVWizardSheetLogic();
+    ~CQVWizardSheetLogic() override;
     CQVWizardSheetLogic(const CQVWizardSheetLogic&) = delete;
     CQVWizardSheetLogic& operator=(const CQVWizardSheetLogic&) = delete;
 
@@ -36,7 +36,7 @@ public:
     virtual void EndWizard();
     // The page Back (forward false) or Next from the page of that template goes to instead of
     // its neighbour; empty keeps the order.
-    virtual std::shared_ptr<CQVWizardPageLogic> GetNavigationPage(unsigned templateId, bool forward);
+    std::shared_ptr<CQVWizardPageLogic> GetNavigationPage(unsigned templateId, bool forward) override;
     virtual bool NeedsPropPageDisplayed() const { return (m_nFlags & 1) != 0; }
 
     // Adds a page at the end; answers its index.
@@ -45,7 +45,8 @@ public:
     // anchoring first.
     void RemoveAllPages(bool includingFirst);
     // Makes the page current (the wizard's own jump); false when it is not one of the sheet's.
-    bool SetActivePage(const CQVWizardPageLogic* page);
+    bool SetActivePage(const CQVWizardPageLogic* page) override;
+    CQVWizardPageLogic* PageAt(int index) const override;
     int PageIndex(const CQVWizardPageLogic* page) const;
     size_t PageCount() const { return m_vecPages.size(); }
     const std::shared_ptr<CQVWizardPageLogic>& Page(size_t index) const { return m_vecPages.at(index); }
@@ -54,7 +55,7 @@ public:
     // Message texts of the import (the content processor empties it and appends its own).
     std::vector<std::string>& GetErrorList() { return m_vecErrors; }
 
-    CWizardModel& Model() { return m_model; }
+    CWizardModel& Model() override { return m_model; }
     void SetView(IWizardSheetView* view) { m_pView = view; }
     unsigned SheetFlags() const;
     bool HasContextHelp() const { return m_bContextHelp; }
@@ -63,8 +64,7 @@ public:
     void SetFlagWord(int flags) { m_nFlags = flags; }
 
 private:
-    friend class CQVWizardPageLogic;
-    void SetWizardButtons(int bits);
+    void SetWizardButtons(int bits) override;
 
     CWizardModel m_model;
     std::vector<std::shared_ptr<CQVWizardPageLogic>> m_vecPages;

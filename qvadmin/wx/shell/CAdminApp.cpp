@@ -23,8 +23,7 @@
 #include "qvadmin/wx/cases/CImportCaseWizPage4.h"
 #include "qvadmin/wx/repositories/CRepositoryManagementService.h"
 #include "qvadmin/wx/reports/CReportWindows.h"
-#include "qvadmin/wx/base/AdminImages.h"
-#include "wizard/wx/CWizardFrame.h"
+#include "qvadmin/wx/document/AdminWizardHooks.h"
 
 #include <wx/evtloop.h>
 #include <wx/filename.h>
@@ -93,11 +92,7 @@ bool CAdminApp::OnInit()
             SetReportServices(nullptr);
         });
 
-    // The wizards' windows carry the program's icon and show help through its windows.
-    CWizardFrame::SetHooks({AdminImages::ProgramIcon(), [](unsigned helpId) {
-                                if (IAdminWindows* ui = GetAdminWindows())
-                                    ui->ShowHelpTopic(helpId);
-                            }});
+    InstallAdminWizardHooks();
     m_pFrame = new CMainFrame(this);
     SetTopWindow(m_pFrame);
 
@@ -149,7 +144,7 @@ int CAdminApp::OnExit()
     m_help.reset();
     m_startup.Stop();
     m_pFrame = nullptr;
-    CWizardFrame::SetHooks({});
+    RemoveAdminWizardHooks();
     return wxApp::OnExit();
 }
 
