@@ -331,6 +331,12 @@ void CComboBoxEditExLogic::OnKillFocus(bool toPopup)
         Hide();
 }
 
+void CComboBoxEditExLogic::OnMouseDown()
+{
+    OnBeforeEdit();
+    Hide();
+}
+
 void CComboBoxEditExLogic::OnPopupHover(int index)
 {
     if (index >= 0 && index < MatchCount()) {

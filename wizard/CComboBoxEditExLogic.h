@@ -84,6 +84,8 @@ public:
     virtual bool OnWheel(int delta);
     // The field lost the focus (toPopup: to the pop-up).
     virtual void OnKillFocus(bool toPopup);
+    // A mouse button went down on the combo box: the pop-up goes.
+    void OnMouseDown();
     void OnPopupHover(int index);
     void OnPopupClick();
 

@@ -60,6 +60,10 @@ TEST(ComboBoxEditEx, PopupMatchesHeightAndWrap)
     EXPECT_EQ(view.popupRows, 2);
     Type(box, "x");
     EXPECT_FALSE(view.popup) << "no match hides the pop-up";
+    box.OnEditChange("smith");
+    EXPECT_TRUE(view.popup);
+    box.OnMouseDown();
+    EXPECT_FALSE(view.popup) << "a click on the box takes the pop-up away";
 
     CComboBoxEditExLogic walk;
     walk.SetView(&view);

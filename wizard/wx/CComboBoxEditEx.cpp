@@ -52,6 +52,10 @@ void CComboBoxEditEx::Init()
         if (!m_pLogic->OnWheel(event.GetWheelRotation()))
             event.Skip();
     });
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        m_pLogic->OnMouseDown();
+        event.Skip();
+    });
     Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
         m_pLogic->OnKillFocus(false);
         event.Skip();
