@@ -2,7 +2,7 @@
 
 #include "fileutil/progress/CMsgBoxPrompt.h"
 #include "qvadmin/base/AdminIds.h"
-#include "qvadmin/base/CWizardModel.h"
+#include "wizard/CWizardModel.h"
 
 const CImportCaseWiz::SPageInfo CImportCaseWiz::kSinglePages[3] = {
     {CImportCaseWizPage1Single::kTemplate, "Select the case to import", 40},

@@ -5,10 +5,10 @@
 // captioned "Stop Import" and only asks the run to stop; there is no Back, and at the end
 // Finish alone closes the wizard. UI thread only.
 #include "fileutil/progress/ProcessInformationMgr.h"
-#include "qvadmin/base/CWizardModel.h"
+#include "wizard/CWizardModel.h"
 #include "qvadmin/cases/CImportCaseRun.h"
 #include "qvadmin/wx/document/CStandardIconRef.h"
-#include "qvadmin/wx/document/CWizardFrame.h"
+#include "wizard/wx/CWizardFrame.h"
 
 #include <memory>
 

@@ -23,6 +23,7 @@
 #include "qvadmin/wx/cases/CImportCaseWizPage4.h"
 #include "qvadmin/wx/repositories/CRepositoryManagementService.h"
 #include "qvadmin/wx/reports/CReportWindows.h"
+#include "qvadmin/wx/document/AdminWizardHooks.h"
 
 #include <wx/evtloop.h>
 #include <wx/filename.h>
@@ -91,6 +92,7 @@ bool CAdminApp::OnInit()
             SetReportServices(nullptr);
         });
 
+    InstallAdminWizardHooks();
     m_pFrame = new CMainFrame(this);
     SetTopWindow(m_pFrame);
 
@@ -142,6 +144,7 @@ int CAdminApp::OnExit()
     m_help.reset();
     m_startup.Stop();
     m_pFrame = nullptr;
+    RemoveAdminWizardHooks();
     return wxApp::OnExit();
 }
 

@@ -4,6 +4,7 @@
 #include "fileutil/progress/IUIServices.h"
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
 #include "platform/registry/tests/TempHome.h"
+#include "qvadmin/wx/document/AdminWizardHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ protected:
     {
         ASSERT_TRUE(guitest::WxEnvironment::Ok()) << "Xvfb or the toolkit did not start";
         SetUIServices(&m_services);
+        InstallAdminWizardHooks();
         m_frame = new wxFrame(nullptr, wxID_ANY, "Vorbex Tavrel Administration", wxPoint(0, 0), wxSize(900, 600));
         wxTheApp->SetTopWindow(m_frame);
         m_frame->Show();
@@ -27,6 +29,7 @@ protected:
             m_frame->Destroy();
         wxTheApp->SetTopWindow(nullptr);
         guitest::Settle(50);
+        RemoveAdminWizardHooks();
         SetUIServices(nullptr);
     }
     static void Press(wxWindow* button)

@@ -9,9 +9,17 @@
 // TakeControls (before the logic is asked on Back/Next/Finish/Cancel) and shows the logic's state
 // in ShowLogic (after the logic became active). F1 and Help open the current page's help topic.
 // The window's placement is kept under the name given (the program's placement store).
-#include "qvadmin/base/CWizardModel.h"
+//
+// The buttons stand as a wizard's do: Help, 10 pixels, Back, Next and Finish in one place,
+// 10 pixels, Cancel at the far right (WizardButtons::Arrange). With context help there is no
+// Help button: the context-help button stands where it would be.
+//
+// The program that hosts the wizards gives them their icon and the default way to show a help
+// topic once, through SetHooks.
+#include "wizard/CWizardModel.h"
 
 #include <wx/dialog.h>
+#include <wx/icon.h>
 #include <wx/panel.h>
 
 #include <functional>
@@ -34,12 +42,23 @@ public:
 
 class CWizardFrame : public wxDialog {
 public:
+    struct SHooks {
+        wxIcon icon;
+        std::function<void(unsigned helpId)> help;
+    };
+    // The icon and help of every wizard window made afterwards.
+    static void SetHooks(SHooks hooks);
+
     // placementName: where the window's position and size are kept; empty keeps none.
     CWizardFrame(wxWindow* parent, const wxString& caption, const std::string& placementName = std::string(),
                  const wxSize& pageSize = wxSize(520, 340));
+    // Over a navigation kept elsewhere (a sheet's), which outlives the window; contextHelp puts
+    // the context-help button in Help's place.
+    CWizardFrame(wxWindow* parent, const wxString& caption, CWizardModel& model, bool contextHelp,
+                 const std::string& placementName = std::string(), const wxSize& pageSize = wxSize(520, 340));
     ~CWizardFrame() override;
 
-    CWizardModel& Model() { return m_model; }
+    CWizardModel& Model() { return *m_pModel; }
     // The parent of page panels.
     wxWindow* Book() const;
     // Adds the page to the book and to the model; answers its index. The panel is owned by the
@@ -64,16 +83,31 @@ public:
     void ClickNext();
     void ClickFinish();
     void ClickCancel();
-    void ClickHelp();
+    virtual void ClickHelp();
 
     wxButton* BackButton() const { return m_back; }
     wxButton* NextButton() const { return m_next; }
     wxButton* FinishButton() const { return m_finish; }
     wxButton* CancelButton() const { return m_cancel; }
     wxButton* HelpButton() const { return m_help; }
+    // The context-help button; null without context help.
+    wxWindow* ContextHelpButton() const { return m_contextHelp; }
+    // Removes the page's window from the book (its navigation page is removed by the model's
+    // owner).
+    void RemovePanel(size_t index);
+
+protected:
+    // Adds the page's window to the book alone (its navigation page is added by the model's
+    // owner).
+    void AddPanel(CWizardPanel* panel, const std::string& caption);
+
+public:
     wxStaticText* HeaderTitle() const { return m_headerTitle; }
 
 private:
+    void Build(const wxSize& pageSize, bool contextHelp);
+    // Places the buttons in their row, Cancel at the right edge.
+    void PlaceButtons();
     void Follow();
     // A press of the person's (button, Enter, Escape): dropped while the last one is still being
     // answered, which includes the presses the toolkit queued meanwhile.
@@ -83,8 +117,11 @@ private:
     CWizardPanel* CurrentPanel() const;
     void EndIfDone();
 
-    CWizardModel m_model;
+    CWizardModel m_ownModel;
+    CWizardModel* m_pModel;
     std::string m_placement;
+    wxPanel* m_buttonRow = nullptr;
+    wxWindow* m_contextHelp = nullptr;
     wxSimplebook* m_book = nullptr;
     wxPanel* m_header = nullptr;
     wxStaticText* m_headerTitle = nullptr;

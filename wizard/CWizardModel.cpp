@@ -1,4 +1,4 @@
-#include "qvadmin/base/CWizardModel.h"
+#include "wizard/CWizardModel.h"
 
 size_t CWizardModel::AddPage(IWizardPageLogic* logic, const std::string& caption, unsigned helpId, int templateId)
 {
@@ -21,6 +21,30 @@ void CWizardModel::SetHeader(size_t page, const std::string& title, const std::s
 
 void CWizardModel::SetSkipped(size_t page, bool skipped) { m_pages.at(page).skipped = skipped; }
 
+bool CWizardModel::RemovePage(size_t page)
+{
+    if (page >= m_pages.size())
+        return false;
+    m_pages.erase(m_pages.begin() + long(page));
+    if (m_nCurrent == int(page))
+        m_nCurrent = -1;
+    else if (m_nCurrent > int(page))
+        --m_nCurrent;
+    return true;
+}
+
+void CWizardModel::EndWith(EEnd end)
+{
+    m_end = end;
+    Changed();
+}
+
+void CWizardModel::SetDefaultButton(unsigned button)
+{
+    m_nDefault = button;
+    Changed();
+}
+
 int CWizardModel::FindTemplate(int templateId) const
 {
     for (size_t i = 0; i < m_pages.size(); ++i)
@@ -36,15 +60,23 @@ void CWizardModel::Start(size_t page)
     if (page == 0)
         while (first < m_pages.size() && m_pages[first].skipped)
             ++first;
-    if (first >= m_pages.size())
-        return;
-    Activate(first);
+    // A page named by the caller is shown even when skipped; refusing pages are passed over.
+    for (; first < m_pages.size(); ++first)
+        if ((first == page || !m_pages[first].skipped) && Activate(first))
+            return;
 }
 
-void CWizardModel::Activate(size_t page)
+bool CWizardModel::Activate(size_t page)
 {
+    struct SState {
+        int current;
+        unsigned buttons, defaultButton;
+        bool navigation, cancel;
+        std::string next, finish, cancelText;
+    } const before{m_nCurrent, m_nButtons, m_nDefault, m_bNavigation, m_bCancel, m_strNext, m_strFinish, m_strCancel};
     m_nCurrent = int(page);
     m_nButtons = kNext | (Target(IWizardPageLogic::kDefault, -1) >= 0 ? kBack : 0u);
+    m_nDefault = 0;
     m_bNavigation = true;
     m_bCancel = true;
     m_strNext = kNextText;
@@ -52,10 +84,25 @@ void CWizardModel::Activate(size_t page)
     m_strCancel = kCancelText;
     // The window follows once the page has set itself up, not at each button it sets.
     m_bActivating = true;
-    if (IWizardPageLogic* logic = m_pages[page].logic)
+    IWizardPageLogic* logic = m_pages[page].logic;
+    if (logic && !logic->OnQueryActivate(*this)) {
+        // Refused: the wizard stays as it was.
+        m_nCurrent = before.current;
+        m_nButtons = before.buttons;
+        m_nDefault = before.defaultButton;
+        m_bNavigation = before.navigation;
+        m_bCancel = before.cancel;
+        m_strNext = before.next;
+        m_strFinish = before.finish;
+        m_strCancel = before.cancelText;
+        m_bActivating = false;
+        return false;
+    }
+    if (logic)
         logic->OnSetActive(*this);
     m_bActivating = false;
     Changed();
+    return true;
 }
 
 int CWizardModel::Target(int answer, int step) const
@@ -70,36 +117,43 @@ int CWizardModel::Target(int answer, int step) const
     return -1;
 }
 
-bool CWizardModel::MoveTo(int page)
+bool CWizardModel::MoveTo(int page, int step)
 {
     if (page < 0 || page >= int(m_pages.size()) || m_end != EEnd::Running)
         return false;
-    if (IWizardPageLogic* logic = m_pages[size_t(m_nCurrent)].logic)
+    if (IWizardPageLogic* logic = m_nCurrent < 0 ? nullptr : m_pages[size_t(m_nCurrent)].logic)
         if (!logic->OnKillActive())
             return false;
-    Activate(size_t(page));
+    while (!Activate(size_t(page))) {
+        // A page that refuses is passed over in the step's direction, as a property sheet does.
+        do
+            page += step;
+        while (step != 0 && page >= 0 && page < int(m_pages.size()) && m_pages[size_t(page)].skipped);
+        if (step == 0 || page < 0 || page >= int(m_pages.size()) || page == m_nCurrent)
+            return false;
+    }
     return true;
 }
 
 bool CWizardModel::Back()
 {
-    if (!IsBackEnabled() || m_end != EEnd::Running)
+    if (m_nCurrent < 0 || !IsBackEnabled() || m_end != EEnd::Running)
         return false;
     IWizardPageLogic* logic = m_pages[size_t(m_nCurrent)].logic;
-    return MoveTo(Target(logic ? logic->OnWizardBack() : IWizardPageLogic::kDefault, -1));
+    return MoveTo(Target(logic ? logic->OnWizardBack() : IWizardPageLogic::kDefault, -1), -1);
 }
 
 bool CWizardModel::Next()
 {
-    if (!IsNextEnabled() || m_end != EEnd::Running)
+    if (m_nCurrent < 0 || !IsNextEnabled() || m_end != EEnd::Running)
         return false;
     IWizardPageLogic* logic = m_pages[size_t(m_nCurrent)].logic;
-    return MoveTo(Target(logic ? logic->OnWizardNext() : IWizardPageLogic::kDefault, +1));
+    return MoveTo(Target(logic ? logic->OnWizardNext() : IWizardPageLogic::kDefault, +1), +1);
 }
 
 bool CWizardModel::Finish()
 {
-    if (!IsFinishShown() || m_end != EEnd::Running)
+    if (m_nCurrent < 0 || !IsFinishEnabled() || m_end != EEnd::Running)
         return false;
     IWizardPageLogic* logic = m_pages[size_t(m_nCurrent)].logic;
     if (logic && !logic->OnWizardFinish())
@@ -126,10 +180,9 @@ bool CWizardModel::GoTo(size_t page)
     if (m_nCurrent < 0) {
         if (page >= m_pages.size())
             return false;
-        Activate(page);
-        return true;
+        return Activate(page);
     }
-    return MoveTo(int(page));
+    return MoveTo(int(page), 0);
 }
 
 void CWizardModel::SetButtons(unsigned flags)

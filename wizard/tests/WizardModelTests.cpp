@@ -1,6 +1,6 @@
 // The wizard's navigation without a window: default steps over skipped pages, jumps by
 // template number, refusals, the buttons a page sets and the labels reset on each page.
-#include "qvadmin/base/CWizardModel.h"
+#include "wizard/CWizardModel.h"
 
 #include <gtest/gtest.h>
 

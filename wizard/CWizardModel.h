@@ -11,7 +11,8 @@
 // number of the page to jump to.
 //
 // The buttons are set the way the pages set them on Windows (SetButtons with kBack, kNext,
-// kFinish): kFinish shows the Finish button in place of Next; a page may relabel Next, Finish
+// kFinish, kDisabledFinish): kFinish shows the Finish button in place of Next, kDisabledFinish
+// shows it there disabled; a page may relabel Next, Finish
 // and Cancel, or hide every navigation button (ShowNavigation(false)) on a last page that only
 // closes. Each page becoming active starts from the default labels and Back and Next enabled
 // (Back only when there is a page before it), so a page sets only what differs.
@@ -25,6 +26,9 @@ class IWizardPageLogic {
 public:
     enum { kDefault = 0, kStay = -1 };
     virtual ~IWizardPageLogic() = default;
+    // The page is about to become the current one (the buttons already reset for it); false
+    // refuses, and a step goes on to the page after it in the same direction.
+    virtual bool OnQueryActivate(CWizardModel& wizard) { return (void)wizard, true; }
     // The page is now the current one; it may set the buttons and labels.
     virtual void OnSetActive(CWizardModel& wizard) { (void)wizard; }
     // The page is being left for another; false keeps it.
@@ -40,7 +44,7 @@ public:
 class CWizardModel {
 public:
     // Button flags of SetButtons.
-    enum : unsigned { kBack = 1, kNext = 2, kFinish = 4 };
+    enum : unsigned { kBack = 1, kNext = 2, kFinish = 4, kDisabledFinish = 8 };
     // How the run ended.
     enum class EEnd { Running, Finished, Cancelled };
 
@@ -63,6 +67,9 @@ public:
     void SetHeader(size_t page, const std::string& title, const std::string& subtitle);
     // A skipped page is passed over by the default Back and Next (a jump may still go to it).
     void SetSkipped(size_t page, bool skipped);
+    // Removes a page (the current index follows; removing the current page leaves none current
+    // until the next Start or GoTo).
+    bool RemovePage(size_t page);
 
     size_t Count() const { return m_pages.size(); }
     const SPage& Page(size_t index) const { return m_pages.at(index); }
@@ -87,13 +94,25 @@ public:
     // current page refuses to be left or there is no such page.
     bool GoTo(size_t page);
     EEnd End() const { return m_end; }
+    // Ends the run as it is, asking no page (a wizard that gives up).
+    void EndWith(EEnd end);
+    // The page the default Back (step −1) or Next (+1) goes to from the current one; −1: none.
+    int Neighbour(int step) const { return Target(IWizardPageLogic::kDefault, step); }
 
     // ---- buttons ----
     void SetButtons(unsigned flags);
     bool IsBackEnabled() const { return m_bNavigation && (m_nButtons & kBack); }
-    bool IsNextEnabled() const { return m_bNavigation && !(m_nButtons & kFinish) && (m_nButtons & kNext); }
-    // Whether the Finish button is shown in place of Next (it is then enabled).
-    bool IsFinishShown() const { return m_bNavigation && (m_nButtons & kFinish); }
+    bool IsNextEnabled() const
+    {
+        return m_bNavigation && !(m_nButtons & (kFinish | kDisabledFinish)) && (m_nButtons & kNext);
+    }
+    // Whether the Finish button is shown in place of Next, and whether it is enabled.
+    bool IsFinishShown() const { return m_bNavigation && (m_nButtons & (kFinish | kDisabledFinish)); }
+    bool IsFinishEnabled() const { return m_bNavigation && (m_nButtons & kFinish); }
+    unsigned Buttons() const { return m_nButtons; }
+    // The button Enter presses (kNext or kFinish); 0: the window's own choice.
+    void SetDefaultButton(unsigned button);
+    unsigned DefaultButton() const { return m_nDefault; }
     bool IsCancelEnabled() const { return m_bCancel; }
     void EnableCancel(bool enabled);
     // False hides Back, Next and Finish.
@@ -113,13 +132,15 @@ public:
 private:
     // The page a Back or Next answer names from the current page; -1: stay.
     int Target(int answer, int step) const;
-    bool MoveTo(int page);
-    void Activate(size_t page);
+    // Moves to the page, or on in the step's direction past pages that refuse; 0: no further.
+    bool MoveTo(int page, int step);
+    bool Activate(size_t page);
     void Changed();
 
     std::vector<SPage> m_pages;
     int m_nCurrent = -1;
     unsigned m_nButtons = kBack | kNext;
+    unsigned m_nDefault = 0;
     bool m_bNavigation = true;
     bool m_bCancel = true;
     std::string m_strNext = kNextText, m_strFinish = kFinishText, m_strCancel = kCancelText;

@@ -1,20 +1,17 @@
-#include "qvadmin/wx/document/CWizardFrame.h"
+#include "wizard/wx/CWizardFrame.h"
 
-#include "qvadmin/document/IAdminWindows.h"
-#include "qvadmin/wx/base/AdminImages.h"
+#include "wizard/WizardButtonLayout.h"
 
 #include "fileutil/wx/WxWindowHelpers.h"
 
 #include <algorithm>
 
-namespace {
-constexpr int kHeaderBitmapHeight = 48;
-}
-
 #include <wx/button.h>
+#include <wx/cshelp.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/font.h>
+#include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/simplebook.h>
 #include <wx/weakref.h>
@@ -23,12 +20,38 @@ constexpr int kHeaderBitmapHeight = 48;
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
+namespace {
+constexpr int kHeaderBitmapHeight = 48;
+
+CWizardFrame::SHooks& Hooks()
+{
+    static CWizardFrame::SHooks hooks;
+    return hooks;
+}
+} // namespace
+
+void CWizardFrame::SetHooks(SHooks hooks) { Hooks() = std::move(hooks); }
+
 CWizardFrame::CWizardFrame(wxWindow* parent, const wxString& caption, const std::string& placementName,
                            const wxSize& pageSize)
     : wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_placement(placementName)
+      m_pModel(&m_ownModel), m_placement(placementName)
 {
-    SetIcon(AdminImages::ProgramIcon());
+    Build(pageSize, false);
+}
+
+CWizardFrame::CWizardFrame(wxWindow* parent, const wxString& caption, CWizardModel& model, bool contextHelp,
+                           const std::string& placementName, const wxSize& pageSize)
+    : wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_pModel(&model), m_placement(placementName)
+{
+    Build(pageSize, contextHelp);
+}
+
+void CWizardFrame::Build(const wxSize& pageSize, bool contextHelp)
+{
+    if (Hooks().icon.IsOk())
+        SetIcon(Hooks().icon);
     auto* top = new wxBoxSizer(wxVERTICAL);
 
     // The header band: white, the page's title in bold over its subtitle, the bitmap at the right.
@@ -58,19 +81,32 @@ CWizardFrame::CWizardFrame(wxWindow* parent, const wxString& caption, const std:
     top->Add(m_book, 1, wxEXPAND | wxALL, 10);
     top->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_help = new wxButton(this, wxID_HELP, "&Help");
-    buttons->Add(m_help, 0, wxRIGHT, 6);
-    buttons->AddStretchSpacer();
-    m_back = new wxButton(this, wxID_BACKWARD, CWizardModel::kBackText);
-    m_next = new wxButton(this, wxID_FORWARD, CWizardModel::kNextText);
-    m_finish = new wxButton(this, wxID_APPLY, CWizardModel::kFinishText);
-    m_cancel = new wxButton(this, wxID_CANCEL, CWizardModel::kCancelText);
-    buttons->Add(m_back, 0);
-    buttons->Add(m_next, 0, wxLEFT, 2);
-    buttons->Add(m_finish, 0, wxLEFT, 2);
-    buttons->Add(m_cancel, 0, wxLEFT, 10);
-    top->Add(buttons, 0, wxEXPAND | wxALL, 10);
+    // The buttons' row: placed by PlaceButtons, not by a sizer, so that they stand where a
+    // wizard's stand whatever their labels.
+    m_buttonRow = new wxPanel(this);
+    m_help = new wxButton(m_buttonRow, wxID_HELP, "&Help");
+    m_back = new wxButton(m_buttonRow, wxID_BACKWARD, CWizardModel::kBackText);
+    m_next = new wxButton(m_buttonRow, wxID_FORWARD, CWizardModel::kNextText);
+    m_finish = new wxButton(m_buttonRow, wxID_APPLY, CWizardModel::kFinishText);
+    m_cancel = new wxButton(m_buttonRow, wxID_CANCEL, CWizardModel::kCancelText);
+    if (contextHelp) {
+        // GTK has no help button in the caption: the context-help button stands in Help's place.
+        m_help->Hide();
+        m_contextHelp = new wxContextHelpButton(m_buttonRow);
+    }
+    int width = 0, height = 0;
+    for (wxWindow* button : {static_cast<wxWindow*>(m_help), static_cast<wxWindow*>(m_back),
+                             static_cast<wxWindow*>(m_next), static_cast<wxWindow*>(m_finish),
+                             static_cast<wxWindow*>(m_cancel)}) {
+        width += button->GetBestSize().x + WizardButtons::kGap;
+        height = std::max(height, button->GetBestSize().y);
+    }
+    m_buttonRow->SetMinSize(wxSize(width, height));
+    m_buttonRow->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        PlaceButtons();
+        event.Skip();
+    });
+    top->Add(m_buttonRow, 0, wxEXPAND | wxALL, 10);
     SetSizer(top);
     // Escape goes through Cancel's logic as the button does.
     SetEscapeId(wxID_NONE);
@@ -83,16 +119,34 @@ CWizardFrame::CWizardFrame(wxWindow* parent, const wxString& caption, const std:
     Bind(wxEVT_CLOSE_WINDOW, &CWizardFrame::OnClose, this);
     Bind(wxEVT_CHAR_HOOK, &CWizardFrame::OnCharHook, this);
 
-    m_onHelp = [](unsigned helpId) {
-        if (IAdminWindows* ui = GetAdminWindows())
-            ui->ShowHelpTopic(helpId);
-    };
-    m_model.SetChangedHandler([this] { Follow(); });
+    m_onHelp = Hooks().help;
+    m_pModel->SetChangedHandler([this] { Follow(); });
+}
+
+void CWizardFrame::PlaceButtons()
+{
+    using WizardButtons::SRect;
+    auto rect = [](wxWindow* w) { return SRect{0, 0, w->GetBestSize().x, w->GetBestSize().y}; };
+    const int rowWidth = m_buttonRow->GetClientSize().x;
+    SRect help = rect(m_cancel);
+    help.x = rowWidth - help.width;
+    const WizardButtons::SLayout layout =
+        WizardButtons::Arrange(help, rect(m_cancel), rect(m_next), rect(m_back), m_contextHelp != nullptr);
+    auto place = [](wxWindow* w, const SRect& r) { w->SetSize(r.x, r.y, r.width, r.height); };
+    place(m_cancel, layout.cancel);
+    place(m_next, layout.next);
+    place(m_finish, layout.finish);
+    place(m_back, layout.back);
+    place(m_help, layout.help);
+    if (m_contextHelp) {
+        const wxSize size = m_contextHelp->GetBestSize();
+        m_contextHelp->SetSize(layout.help.x + layout.help.width - size.x, layout.help.y, size.x, layout.help.height);
+    }
 }
 
 CWizardFrame::~CWizardFrame()
 {
-    m_model.SetChangedHandler(nullptr);
+    m_pModel->SetChangedHandler(nullptr);
     if (!m_placement.empty())
         SaveWindowPlacement(this, m_placement.c_str());
 }
@@ -103,7 +157,7 @@ size_t CWizardFrame::AddPage(CWizardPanel* panel, IWizardPageLogic* logic, const
                              unsigned helpId, int templateId)
 {
     m_book->AddPage(panel, wxString::FromUTF8(caption));
-    return m_model.AddPage(logic, caption, helpId, templateId);
+    return m_pModel->AddPage(logic, caption, helpId, templateId);
 }
 
 void CWizardFrame::ShowHeader(const wxBitmap& bitmap)
@@ -120,6 +174,21 @@ void CWizardFrame::ShowHeader(const wxBitmap& bitmap)
     Layout();
 }
 
+void CWizardFrame::AddPanel(CWizardPanel* panel, const std::string& caption)
+{
+    m_book->AddPage(panel, wxString::FromUTF8(caption));
+}
+
+void CWizardFrame::RemovePanel(size_t index)
+{
+    if (index < m_book->GetPageCount())
+        m_book->DeletePage(index);
+    if (int(index) == m_nShown)
+        m_nShown = -1;
+    else if (int(index) < m_nShown)
+        --m_nShown;
+}
+
 CWizardPanel* CWizardFrame::PagePanel(size_t index) const
 {
     return index < m_book->GetPageCount() ? static_cast<CWizardPanel*>(m_book->GetPage(index)) : nullptr;
@@ -127,7 +196,7 @@ CWizardPanel* CWizardFrame::PagePanel(size_t index) const
 
 CWizardPanel* CWizardFrame::CurrentPanel() const
 {
-    return m_model.Current() < 0 ? nullptr : PagePanel(size_t(m_model.Current()));
+    return m_pModel->Current() < 0 ? nullptr : PagePanel(size_t(m_pModel->Current()));
 }
 
 void CWizardFrame::Start()
@@ -136,14 +205,14 @@ void CWizardFrame::Start()
     SetMinSize(GetSize());
     if (!m_placement.empty())
         RestoreWindowPlacement(this, m_placement.c_str());
-    m_model.Start();
+    m_pModel->Start();
 }
 
 int CWizardFrame::Run()
 {
     Start();
-    if (m_model.End() != CWizardModel::EEnd::Running)
-        return m_model.End() == CWizardModel::EEnd::Finished ? wxID_OK : wxID_CANCEL;
+    if (m_pModel->End() != CWizardModel::EEnd::Running)
+        return m_pModel->End() == CWizardModel::EEnd::Finished ? wxID_OK : wxID_CANCEL;
     return ShowModal();
 }
 
@@ -151,10 +220,10 @@ int CWizardFrame::Run()
 // header texts, and the buttons with their labels and enabling.
 void CWizardFrame::Follow()
 {
-    const CWizardModel::SPage* page = m_model.CurrentPage();
+    const CWizardModel::SPage* page = m_pModel->CurrentPage();
     if (!page)
         return;
-    const int current = m_model.Current();
+    const int current = m_pModel->Current();
     if (current != m_nShown) {
         m_nShown = current;
         m_book->ChangeSelection(size_t(current));
@@ -173,21 +242,21 @@ void CWizardFrame::Follow()
         m_headerSubtitle->SetLabel(wxString::FromUTF8(page->headerSubtitle));
         m_header->Layout();
     }
-    const bool nav = m_model.IsNavigationShown();
+    const bool nav = m_pModel->IsNavigationShown();
     m_back->Show(nav);
-    m_next->Show(nav && !m_model.IsFinishShown());
-    m_finish->Show(nav && m_model.IsFinishShown());
-    m_back->Enable(m_model.IsBackEnabled());
-    m_next->Enable(m_model.IsNextEnabled());
-    m_finish->Enable(m_model.IsFinishShown());
-    m_cancel->Enable(m_model.IsCancelEnabled());
-    m_next->SetLabel(wxString::FromUTF8(m_model.NextText()));
-    m_finish->SetLabel(wxString::FromUTF8(m_model.FinishText()));
-    m_cancel->SetLabel(wxString::FromUTF8(m_model.CancelText()));
+    m_next->Show(nav && !m_pModel->IsFinishShown());
+    m_finish->Show(nav && m_pModel->IsFinishShown());
+    m_back->Enable(m_pModel->IsBackEnabled());
+    m_next->Enable(m_pModel->IsNextEnabled());
+    m_finish->Enable(m_pModel->IsFinishEnabled());
+    m_cancel->Enable(m_pModel->IsCancelEnabled());
+    m_next->SetLabel(wxString::FromUTF8(m_pModel->NextText()));
+    m_finish->SetLabel(wxString::FromUTF8(m_pModel->FinishText()));
+    m_cancel->SetLabel(wxString::FromUTF8(m_pModel->CancelText()));
     m_help->Enable(page->helpId != 0);
-    if (m_model.IsFinishShown())
+    if (m_pModel->DefaultButton() == CWizardModel::kFinish || (m_pModel->DefaultButton() == 0 && m_pModel->IsFinishShown()))
         m_finish->SetDefault();
-    else if (m_model.IsNextEnabled())
+    else if (m_pModel->DefaultButton() == CWizardModel::kNext || m_pModel->IsNextEnabled())
         m_next->SetDefault();
     if (!nav) {
         // The last page has only Close (the Cancel button): Enter presses it. The focus left on
@@ -196,13 +265,14 @@ void CWizardFrame::Follow()
         m_cancel->SetFocus();
     }
     Layout();
+    PlaceButtons();
 }
 
 void CWizardFrame::EndIfDone()
 {
-    if (m_model.End() == CWizardModel::EEnd::Running)
+    if (m_pModel->End() == CWizardModel::EEnd::Running)
         return;
-    const int code = m_model.End() == CWizardModel::EEnd::Finished ? wxID_OK : wxID_CANCEL;
+    const int code = m_pModel->End() == CWizardModel::EEnd::Finished ? wxID_OK : wxID_CANCEL;
     if (IsModal())
         EndModal(code);
     else
@@ -213,14 +283,14 @@ void CWizardFrame::ClickBack()
 {
     if (CWizardPanel* panel = CurrentPanel())
         panel->TakeControls();
-    m_model.Back();
+    m_pModel->Back();
 }
 
 void CWizardFrame::ClickNext()
 {
     if (CWizardPanel* panel = CurrentPanel())
         panel->TakeControls();
-    m_model.Next();
+    m_pModel->Next();
     EndIfDone();
 }
 
@@ -228,7 +298,7 @@ void CWizardFrame::ClickFinish()
 {
     if (CWizardPanel* panel = CurrentPanel())
         panel->TakeControls();
-    m_model.Finish();
+    m_pModel->Finish();
     EndIfDone();
 }
 
@@ -236,7 +306,7 @@ void CWizardFrame::ClickCancel()
 {
     if (CWizardPanel* panel = CurrentPanel())
         panel->TakeControls();
-    m_model.Cancel();
+    m_pModel->Cancel();
     EndIfDone();
 }
 
@@ -263,7 +333,7 @@ void CWizardFrame::Press(void (CWizardFrame::*click)())
 
 void CWizardFrame::ClickHelp()
 {
-    const unsigned topic = m_model.CurrentHelpId();
+    const unsigned topic = m_pModel->CurrentHelpId();
     if (topic != 0 && m_onHelp)
         m_onHelp(topic);
 }
@@ -271,9 +341,9 @@ void CWizardFrame::ClickHelp()
 void CWizardFrame::OnClose(wxCloseEvent& event)
 {
     // The close box asks as Cancel does; a refused Cancel keeps the window.
-    if (m_model.End() == CWizardModel::EEnd::Running)
+    if (m_pModel->End() == CWizardModel::EEnd::Running)
         ClickCancel();
-    if (m_model.End() == CWizardModel::EEnd::Running && event.CanVeto())
+    if (m_pModel->End() == CWizardModel::EEnd::Running && event.CanVeto())
         event.Veto();
     else if (!IsModal())
         event.Skip();
