@@ -14,7 +14,16 @@ public:
     CIssueIDList& operator=(const CIssueIDList& other) = default;
     virtual ~CIssueIDList() { RemoveAll(); }
 
-    void Add(uint32_t id) { m_ids.push_back(id); }
+    // The stored count is 16 bits wide: a list holds at most kMaxCount ids, and an id beyond
+    // them is refused (false) rather than wrapping the count.
+    static constexpr size_t kMaxCount = 0xFFFF;
+    bool Add(uint32_t id)
+    {
+        if (m_ids.size() >= kMaxCount)
+            return false;
+        m_ids.push_back(id);
+        return true;
+    }
     void RemoveAll() { m_ids.clear(); }
     bool Contains(uint32_t id) const { return std::find(m_ids.begin(), m_ids.end(), id) != m_ids.end(); }
     int GetCount() const { return static_cast<int>(m_ids.size()); }
