@@ -508,3 +508,15 @@ ESCResult OpenSearchClientCX(const std::string& mainFolder, std::shared_ptr<CSea
 ESCResult SearchClientBuildUI(const std::shared_ptr<CSearchCX>& client, CBuildProgress* progress, unsigned count,
                               const CDocumentDir* folders, const char* noiseWordFile, int rebuildAll,
                               TLookupTable<SSortWordIndexRow>* sortTable, bool manageProgress);
+
+// The other client entry points. A client that is none of this area's answers 1.
+// A whole or partial build with a sink that shows nothing, no sort table and the progress
+// managed by the build.
+ESCResult SearchClientBuild(const std::shared_ptr<CSearchCX>& client, unsigned count, const CDocumentDir* folders,
+                            const char* noiseWordFile, int rebuildAll);
+// A build of the real-time transcripts the factory opens, with a sink that shows nothing.
+ESCResult SearchClientBuildRealtime(IIndexableRTXFileFactory* factory, const std::shared_ptr<CSearchCX>& client,
+                                    unsigned count, const CDocumentDir* folders, const char* noiseWordFile);
+// One file of the document type into the index.
+ESCResult SearchClientBuildFile(const std::shared_ptr<CSearchCX>& client, const char* path, uint32_t type,
+                                const NoiseWordMap& noiseWords, bool keepOption);

@@ -3,6 +3,8 @@
 #include "platform/win/WinError.h"
 #include "wordindex/CIndexBuildStore.h"
 #include "wordindex/CSearchClient.h"
+#include "wordindex/CTranscriptFileRTXSource.h"
+#include "transcripts/tests/support/TxBuilder.h"
 #include "wordindex/WordIndexFiles.h"
 #include "wordindex/tests/support/BuildTestSupport.h"
 #include "wordindex/tests/support/WordIndexTestSupport.h"
@@ -381,4 +383,49 @@ TEST(SingleFileAndRealtime, OneDocumentIndexAndNothingToBuild)
     EXPECT_EQ(ESCR_INVALID_ARGUMENT, client->BuildRealtimeIndex(&sink, nullptr, 0, c.folders.data(), nullptr));
     EXPECT_EQ(ESCR_OK, client->BuildRealtimeIndex(&sink, nullptr, 5, c.folders.data(), c.noiseFile.c_str()));
     EXPECT_EQ(1, log.Count("Nothing to build!!!\n"));
+}
+
+TEST(ClientEntryPoints, BuildsThroughTheSharedClient)
+{
+    CLogScope log;
+    CBuildCase c;
+    c.AddTranscript(1, "a.ptx", "1 1 0 alpha beta\n");
+    std::shared_ptr<CSearchCX> client(c.Open());
+    ASSERT_TRUE(client);
+    auto* built = dynamic_cast<CSearchClient*>(client.get());
+    const std::shared_ptr<CSearchCX> none;
+    EXPECT_EQ(ESCR_INVALID_ARGUMENT, SearchClientBuild(none, 5, c.folders.data(), c.noiseFile.c_str(), 1));
+    EXPECT_EQ(ESCR_INVALID_ARGUMENT, SearchClientBuildFile(none, "x", 1, {}, false));
+    EXPECT_EQ(ESCR_INVALID_ARGUMENT, SearchClientBuildRealtime(nullptr, none, 5, c.folders.data(), nullptr));
+
+    ASSERT_EQ(ESCR_OK, SearchClientBuild(client, static_cast<unsigned>(c.folders.size()), c.folders.data(),
+                                         c.noiseFile.c_str(), 1));
+    EXPECT_EQ(2u, c.tables.docs[0].status);
+    ASSERT_EQ(ESCR_OK, built->InitSearch());
+    uint32_t id = 0;
+    EXPECT_TRUE(built->LookupWordId("alpha", id));
+    built->CloseSearch();
+
+    c.WriteContent("one.ptx", "1 1 0 single file\n");
+    ASSERT_EQ(ESCR_OK, SearchClientBuildFile(client, (c.content + "one.ptx").c_str(), 1, {}, false));
+    ASSERT_EQ(ESCR_OK, built->InitSearch());
+    EXPECT_TRUE(built->LookupWordId("single", id));
+    built->CloseSearch();
+
+    // A real-time transcript of the case, read from its transcript file into the supplemental
+    // index.
+    txtest::Transcript live;
+    live.pages.push_back({1, {{1, "realtime words", ""}}});
+    txtest::WriteFile(c.content + "live.rtx", txtest::BuildPlain(live));
+    c.tables.AddDocument(9, 11, "live.rtx");
+    c.tables.lockedRealtime.insert(9);
+    const uint32_t liveId = c.tables.docs.back().docId;
+    CTranscriptFileRTXFactory factory(c.content);
+    ASSERT_EQ(ESCR_OK, SearchClientBuildRealtime(&factory, client, static_cast<unsigned>(c.folders.size()),
+                                                 c.folders.data(), c.noiseFile.c_str()));
+    EXPECT_EQ(2u, c.tables.docs.back().status);
+    LocatableWords found;
+    EXPECT_TRUE(built->GetSupplementalWordIndex()->FindWord("realtime", found));
+    EXPECT_FALSE(found.empty());
+    EXPECT_TRUE(built->GetSupplementalWordIndex()->GetWordWheelResultSet(liveId));
 }
