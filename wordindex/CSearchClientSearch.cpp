@@ -702,17 +702,33 @@ ESCResult CSearchClient::WriteWheelResultSet(TLookupTable<SWordWheelRowEx>* whee
     TRowPtr<SWordWheelRowEx> current = wheel ? wheel->GetAt(first) : TRowPtr<SWordWheelRowEx>();
     if (!current)
         return ESCR_OK;
-    // A document's own wheel: every row belongs to the one document.
+    // An in-memory wheel tells each row's document; a document's own wheel is all one
+    // document's, found by the caller's type and the row's LocalId.
+    auto* telling = dynamic_cast<CMemWordWheelResultSet*>(wheel);
     uint32_t docId = 0;
-    bool found = false;
-    if (ResolveDocId(type, current.Get().localId, docId, found) != ESCR_OK || !found)
-        return ESCR_DB_QUERY_FAILED;
+    uint32_t docType = type;
+    if (telling && telling->GetDocIdAt(first, docId)) {
+        docType = WheelRowDocType(current.Get());
+    } else {
+        telling = nullptr;
+        bool found = false;
+        if (ResolveDocId(type, current.Get().localId, docId, found) != ESCR_OK || !found)
+            return ESCR_DB_QUERY_FAILED;
+    }
+    SWordWheelRowEx previous = current.Get();
     for (uint32_t k = 0; k < count && current; ++k) {
         const SWordWheelRowEx wheelRow = current.Get();
+        if (telling && k > 0 &&
+            (wheelRow.localId != previous.localId || WheelRowDocType(wheelRow) != WheelRowDocType(previous))) {
+            docType = WheelRowDocType(wheelRow);
+            if (!telling->GetDocIdAt(first + k, docId))
+                break;
+        }
+        previous = wheelRow;
         SResultSetRow row;
         row.wordId = kWheelWordId;
         row.localId = docId;
-        row.docType = static_cast<uint16_t>(type);
+        row.docType = static_cast<uint16_t>(docType);
         row.page = wheelRow.page;
         row.start = wheelRow.position;
         row.place = wheelRow.place;

@@ -429,3 +429,69 @@ TEST(ClientEntryPoints, BuildsThroughTheSharedClient)
     EXPECT_FALSE(found.empty());
     EXPECT_TRUE(built->GetSupplementalWordIndex()->GetWordWheelResultSet(liveId));
 }
+
+TEST(WordWheelResults, AWheelOfSeveralDocumentsTellsEachRowsDocument)
+{
+    CLogScope log;
+    CBuildCase c;
+    c.AddTranscript(3, "a.ptx", "1 1 0 alpha beta\n2 1 0 gamma\n");
+    c.AddNative(4, "b.pex", "1 0 0 delta\n1 0 6 epsilon\n2 3 70 zeta\n");
+    c.AddTranscript(5, "c.ptx", "1 1 0 omega\n");
+    std::unique_ptr<CSearchClient> client = c.Open();
+    ASSERT_TRUE(client);
+    const std::vector<SRefDocument> model = c.ModelInput(true);
+    ASSERT_EQ(ESCR_OK, c.Build(*client, true));
+
+    // The documents' words as the in-memory index keeps them, the wheels of two joined.
+    std::shared_ptr<ISupplementalWordIndex> memory = client->GetSupplementalWordIndex();
+    std::map<uint32_t, const SRefDocument*> byLocalId;
+    for (const SRefDocument& d : model) {
+        auto words = std::make_shared<WordMap>(d.words.begin(), d.words.end());
+        memory->AddDocument(words, std::make_shared<std::vector<CSpeechLocator>>(d.speech),
+                            std::make_shared<std::vector<uint32_t>>(d.pages),
+                            std::make_shared<std::vector<CVTPageLineInfo>>(d.vtPages), d.docId, d.localId, d.type,
+                            nullptr);
+        byLocalId[d.localId] = &d;
+    }
+    std::shared_ptr<CMemWordWheelResultSet> joined = CMemWordWheelResultSet::Concatenate(
+        {memory->GetWordWheelResultSet(model[0].docId), memory->GetWordWheelResultSet(model[1].docId)});
+    ASSERT_TRUE(joined);
+    const uint32_t rows = joined->GetCount();
+    ASSERT_EQ(6u, rows);
+    EXPECT_EQ((std::vector<CMemWordWheelResultSet::SDocumentRun>{{0, model[0].docId}, {3, model[1].docId}}),
+              joined->GetDocumentRuns());
+    uint32_t docId = 0;
+    EXPECT_FALSE(joined->GetDocIdAt(rows, docId));
+    EXPECT_FALSE(CMemWordWheelResultSet::Concatenate({memory->GetWordWheelResultSet(model[0].docId), nullptr}));
+
+    CSearchResultSet results;
+    results.SetName(c.dir / "wheel");
+    // The type given is the first document's; the second's rows carry their own.
+    ASSERT_EQ(ESCR_OK, client->SearchFromWheel(joined.get(), 0, rows, 1, &results));
+    ASSERT_EQ(rows, results.GetCount());
+    for (uint32_t i = 0; i < rows; ++i) {
+        const SWordWheelRowEx w = joined->GetAt(i).Get();
+        const SResultSetRow r = results.GetAt(i).Get();
+        const SRefDocument& d = *byLocalId.at(w.localId);
+        ASSERT_TRUE(joined->GetDocIdAt(i, docId));
+        EXPECT_EQ(d.docId, docId) << i;
+        EXPECT_EQ(d.localId, r.localId) << i;
+        EXPECT_EQ(d.type, r.docType) << i;
+        EXPECT_EQ(1000u, r.wordId);
+        // The display range is the one the row's own document gives.
+        uint32_t start = 0, end = 0;
+        ASSERT_EQ(ESCR_OK, client->GetWheelRowHitRange(w, start, end));
+        EXPECT_EQ(start, r.rangeStart) << i;
+        EXPECT_EQ(end, r.rangeEnd) << i;
+    }
+
+    // A wheel from a document's files resolves its one document by the type given.
+    std::shared_ptr<TLookupTable<SWordWheelRowEx>> own;
+    std::shared_ptr<TLookupTable<char>> names;
+    ASSERT_EQ(ESCR_OK, client->GetWordWheel(5, 4, own, names, false));
+    ASSERT_TRUE(own);
+    CSearchResultSet single;
+    single.SetName(c.dir / "single");
+    ASSERT_EQ(ESCR_OK, client->SearchFromWheel(own.get(), 0, own->GetCount(), 5, &single));
+    EXPECT_EQ(own->GetCount(), single.GetCount());
+}
