@@ -495,3 +495,62 @@ TEST(WordWheelResults, AWheelOfSeveralDocumentsTellsEachRowsDocument)
     ASSERT_EQ(ESCR_OK, client->SearchFromWheel(own.get(), 0, own->GetCount(), 5, &single));
     EXPECT_EQ(own->GetCount(), single.GetCount());
 }
+
+namespace {
+// A reader that hands its words over capitalised, as a word stored by another program may be.
+class CCapitalisingIndexer : public CTextTranscriptIndexer {
+public:
+    ESCResult IndexLines(CBuildProgressWrap* progress, const std::string& path) override
+    {
+        const ESCResult result = CTextTranscriptIndexer::IndexLines(progress, path);
+        WordMap capitalised;
+        for (auto& [word, locators] : *GetWordMap()) {
+            std::string upper = word;
+            upper[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[0])));
+            capitalised[upper] = locators;
+        }
+        *GetWordMap() = std::move(capitalised);
+        return result;
+    }
+};
+} // namespace
+
+TEST(BuildIndex, ACaseBlindBuildKeepsOneWordWhateverItsCase)
+{
+    CLogScope log;
+    for (const bool blind : {false, true}) {
+        CBuildCase c;
+        c.AddTranscript(1, "a.ptx", "1 1 0 apple pear\n");
+        std::unique_ptr<CSearchClient> client = c.Open();
+        ASSERT_TRUE(client);
+        client->SetCaseBlind(blind);
+        ASSERT_EQ(ESCR_OK, c.Build(*client, true));
+        ASSERT_EQ(ESCR_OK, client->InitSearch());
+        uint32_t apple = 0;
+        ASSERT_TRUE(client->LookupWordId("apple", apple));
+        EXPECT_EQ(2u, ReadIndexFile(client->GetIndexFolder() + "looktext.idx").size() /
+                          TLookupTable<SLookTextRow>::kRowSize);
+        client->CloseSearch();
+
+        // An update whose reader gives "Apple": the case-blind order finds apple and keeps its id.
+        client->SetTranscriptIndexer(std::make_shared<CCapitalisingIndexer>());
+        c.AddTranscript(2, "b.ptx", "1 1 0 apple plum\n");
+        ASSERT_EQ(ESCR_OK, c.Build(*client, false));
+        ASSERT_EQ(ESCR_OK, client->InitSearch());
+        const size_t after = ReadIndexFile(client->GetIndexFolder() + "looktext.idx").size() /
+                             TLookupTable<SLookTextRow>::kRowSize;
+        uint32_t found = 0;
+        EXPECT_TRUE(client->LookupWordId("APPLE", found) == blind) << blind;
+        if (blind) {
+            EXPECT_EQ(3u, after) << "apple, pear and Plum";
+            EXPECT_EQ(apple, found);
+            EXPECT_TRUE(client->LookupWordId("plum", found));
+        } else {
+            EXPECT_EQ(4u, after) << "Apple is a word of its own";
+            ASSERT_TRUE(client->LookupWordId("Apple", found));
+            EXPECT_NE(apple, found);
+            EXPECT_FALSE(client->LookupWordId("plum", found));
+        }
+        client->CloseSearch();
+    }
+}
