@@ -415,7 +415,9 @@ TEST(ClientEntryPoints, BuildsThroughTheSharedClient)
     // A real-time transcript of the case, read from its transcript file into the supplemental
     // index.
     txtest::Transcript live;
-    live.pages.push_back({1, {{1, "realtime words", ""}}});
+    txtest::Page page;
+    page.lines = {{1, "realtime words", ""}};
+    live.pages.push_back(page);
     txtest::WriteFile(c.content + "live.rtx", txtest::BuildPlain(live));
     c.tables.AddDocument(9, 11, "live.rtx");
     c.tables.lockedRealtime.insert(9);
