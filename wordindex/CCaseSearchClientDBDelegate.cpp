@@ -98,8 +98,12 @@ ESCResult CCaseSearchClientDBDelegate::OpenDocumentFilter(IDocumentsTableSet* se
     CQVDBWIDocumentsTableSet* rows = RowsOf(set);
     if (!rows)
         return ESCR_DB_QUERY_FAILED;
-    return static_cast<ESCResult>(m_delegate.OpenDocumentFilter(rows, ignored, groupId, type, kinds, coveredKinds,
-                                                                filter && filter->InUse()));
+    // The client narrows the rows by its content restriction lists itself. A search of the
+    // whole case with lists in use could form no statement (the case's filter takes them only
+    // with a group or a type), so there the lists do not count and the whole case's rows come.
+    const bool listsInUse = filter && filter->InUse() && (groupId || type);
+    return static_cast<ESCResult>(
+        m_delegate.OpenDocumentFilter(rows, ignored, groupId, type, kinds, coveredKinds, listsInUse));
 }
 
 ESCResult CCaseSearchClientDBDelegate::OpenAllDocuments(IDocumentsTableSet* set)

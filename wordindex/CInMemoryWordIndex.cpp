@@ -51,6 +51,7 @@ void CInMemoryWordIndex::AddDocument(WordMapPtr words, SpeechListPtr speeches, L
         writer.AppendWords(*entry->words, noiseWords);
         writer.Finish();
         entry->wordWheel = writer.GetResultSet();
+        entry->wordWheel->SetDocumentId(docId);
         entry->wordWheelTexts = writer.GetNamesResultSet();
     }
     CLockGuard guard(m_lock);

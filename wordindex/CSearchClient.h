@@ -327,7 +327,19 @@ public:
     void ClearTranscriptIndexer() override { m_transcriptIndexer.reset(); }
     std::shared_ptr<CFileIndexer> GetFileIndexer(uint32_t docType) override;
     void SetCaseBlind(bool caseBlind) override { m_bCaseBlind = caseBlind; }
-    void SetContentRestriction(uint32_t restriction) override { m_nContentRestriction = restriction; }
+    // On Windows the number was the address of the client's filter lists; 0 still drops them.
+    void SetContentRestriction(uint32_t restriction) override
+    {
+        m_nContentRestriction = restriction;
+        if (restriction == 0)
+            m_contentLists = SDocumentFilterLists();
+    }
+    // The content restriction lists: a search returns only documents they name, by WIDocId
+    // (values) or as a content item (keys: the type in the upper 32 bits, the LocalId in the
+    // lower). Lists that are both empty restrict nothing.
+    void SetContentRestrictionLists(SDocumentFilterLists lists) { m_contentLists = std::move(lists); }
+    const SDocumentFilterLists& GetContentRestrictionLists() const { return m_contentLists; }
+    static uint64_t ContentKey(uint32_t type, uint32_t localId) { return (uint64_t(type) << 32) | localId; }
 
     // IVTImgCacheFileIdFinder
     uint32_t GetFileId(uint32_t entry) override;
@@ -380,6 +392,9 @@ private:
     std::unique_ptr<CLoginLock> m_pLoginLock = std::make_unique<CLoginLock>();
     uint32_t m_nOpenState = 0;
     uint32_t m_nContentRestriction = 0;
+    SDocumentFilterLists m_contentLists;
+    // Whether the content restriction lists admit the document (the document id lookup loaded).
+    bool AdmittedByContentLists(uint32_t docId, const std::set<uint32_t>& values, const std::set<uint64_t>& keys);
     bool m_bOwnsDelegate = false;
     ISearchClientDBDelegate* m_pDelegate = nullptr;
     uint32_t m_nHighestDocId = 0;
@@ -508,3 +523,15 @@ ESCResult OpenSearchClientCX(const std::string& mainFolder, std::shared_ptr<CSea
 ESCResult SearchClientBuildUI(const std::shared_ptr<CSearchCX>& client, CBuildProgress* progress, unsigned count,
                               const CDocumentDir* folders, const char* noiseWordFile, int rebuildAll,
                               TLookupTable<SSortWordIndexRow>* sortTable, bool manageProgress);
+
+// The other client entry points. A client that is none of this area's answers 1.
+// A whole or partial build with a sink that shows nothing, no sort table and the progress
+// managed by the build.
+ESCResult SearchClientBuild(const std::shared_ptr<CSearchCX>& client, unsigned count, const CDocumentDir* folders,
+                            const char* noiseWordFile, int rebuildAll);
+// A build of the real-time transcripts the factory opens, with a sink that shows nothing.
+ESCResult SearchClientBuildRealtime(IIndexableRTXFileFactory* factory, const std::shared_ptr<CSearchCX>& client,
+                                    unsigned count, const CDocumentDir* folders, const char* noiseWordFile);
+// One file of the document type into the index.
+ESCResult SearchClientBuildFile(const std::shared_ptr<CSearchCX>& client, const char* path, uint32_t type,
+                                const NoiseWordMap& noiseWords, bool keepOption);

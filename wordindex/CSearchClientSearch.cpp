@@ -257,20 +257,37 @@ ESCResult CSearchClient::GetDocList(const uint32_t* groupId, uint32_t kinds, uin
     std::unique_ptr<IDocumentsTableSet> set(m_pDelegate->CreateDocumentsTableSet());
     if (!set)
         return ESCR_DB_QUERY_FAILED;
-    const ESCResult result = m_pDelegate->OpenDocumentFilter(set.get(), 0, groupId, nullptr, kinds, coveredKinds, nullptr);
+    const ESCResult result =
+        m_pDelegate->OpenDocumentFilter(set.get(), 0, groupId, nullptr, kinds, coveredKinds, &m_contentLists);
     if (result != ESCR_OK)
         return result;
     if (SearchCancelled() || set->GetCount() == 0)
         return ESCR_OK;
     m_pDocSet->reserve(set->GetCount());
+    // The filter's rows narrowed by the content restriction lists, each row decided in memory.
+    const bool restricted = m_contentLists.InUse();
+    const std::set<uint32_t> values(m_contentLists.values.begin(), m_contentLists.values.end());
+    const std::set<uint64_t> keys(m_contentLists.keys.begin(), m_contentLists.keys.end());
     CStopwatch watch;
     for (bool row = set->MoveFirst(); row && set->IsValid(); row = set->MoveNext()) {
-        if (const uint32_t docId = set->GetDocId())
+        const uint32_t docId = set->GetDocId();
+        if (docId && (!restricted || AdmittedByContentLists(docId, values, keys)))
             m_pDocSet->insert(docId);
         if (m_pSearchProgress && watch.ElapsedMs() > kCancelTestDelayMs && m_pSearchProgress->IsCancelled())
             return ESCR_CANCELLED;
     }
     return ESCR_OK;
+}
+
+bool CSearchClient::AdmittedByContentLists(uint32_t docId, const std::set<uint32_t>& values,
+                                           const std::set<uint64_t>& keys)
+{
+    if (values.count(docId))
+        return true;
+    if (keys.empty() || !m_docIdLookup)
+        return false;
+    const TRowPtr<SLookDocIdRow> row = m_docIdLookup->GetAt(docId);
+    return row && keys.count(ContentKey(row.Get().docType, row.Get().localId)) != 0;
 }
 
 ESCResult CSearchClient::FindWordIds(CSearchTree* node)
@@ -702,17 +719,33 @@ ESCResult CSearchClient::WriteWheelResultSet(TLookupTable<SWordWheelRowEx>* whee
     TRowPtr<SWordWheelRowEx> current = wheel ? wheel->GetAt(first) : TRowPtr<SWordWheelRowEx>();
     if (!current)
         return ESCR_OK;
-    // A document's own wheel: every row belongs to the one document.
+    // An in-memory wheel tells each row's document; a document's own wheel is all one
+    // document's, found by the caller's type and the row's LocalId.
+    auto* telling = dynamic_cast<CMemWordWheelResultSet*>(wheel);
     uint32_t docId = 0;
-    bool found = false;
-    if (ResolveDocId(type, current.Get().localId, docId, found) != ESCR_OK || !found)
-        return ESCR_DB_QUERY_FAILED;
+    uint32_t docType = type;
+    if (telling && telling->GetDocIdAt(first, docId)) {
+        docType = WheelRowDocType(current.Get());
+    } else {
+        telling = nullptr;
+        bool found = false;
+        if (ResolveDocId(type, current.Get().localId, docId, found) != ESCR_OK || !found)
+            return ESCR_DB_QUERY_FAILED;
+    }
+    SWordWheelRowEx previous = current.Get();
     for (uint32_t k = 0; k < count && current; ++k) {
         const SWordWheelRowEx wheelRow = current.Get();
+        if (telling && k > 0 &&
+            (wheelRow.localId != previous.localId || WheelRowDocType(wheelRow) != WheelRowDocType(previous))) {
+            docType = WheelRowDocType(wheelRow);
+            if (!telling->GetDocIdAt(first + k, docId))
+                break;
+        }
+        previous = wheelRow;
         SResultSetRow row;
         row.wordId = kWheelWordId;
         row.localId = docId;
-        row.docType = static_cast<uint16_t>(type);
+        row.docType = static_cast<uint16_t>(docType);
         row.page = wheelRow.page;
         row.start = wheelRow.position;
         row.place = wheelRow.place;

@@ -4,8 +4,10 @@
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -292,10 +294,58 @@ CMemWordWheelResultSet::CMemWordWheelResultSet(std::shared_ptr<uint8_t[]> buffer
     Attach(rows * kRowSize, m_buffer.get());
 }
 
+CMemWordWheelResultSet::CMemWordWheelResultSet(std::shared_ptr<uint8_t[]> buffer, uint32_t rows,
+                                               std::vector<SDocumentRun> runs)
+    : CMemWordWheelResultSet(std::move(buffer), rows)
+{
+    m_runs = std::move(runs);
+}
+
 CMemWordWheelResultSet::~CMemWordWheelResultSet()
 {
     Close();
     m_buffer.reset();
+}
+
+bool CMemWordWheelResultSet::GetDocIdAt(uint32_t row, uint32_t& docId)
+{
+    if (row >= GetCount())
+        return false;
+    // The last run that starts at or before the row.
+    auto after = std::upper_bound(m_runs.begin(), m_runs.end(), row,
+                                  [](uint32_t r, const SDocumentRun& run) { return r < run.firstRow; });
+    if (after == m_runs.begin())
+        return false;
+    docId = std::prev(after)->docId;
+    return true;
+}
+
+std::shared_ptr<CMemWordWheelResultSet>
+CMemWordWheelResultSet::Concatenate(const std::vector<std::shared_ptr<CMemWordWheelResultSet>>& wheels)
+{
+    uint64_t total = 0;
+    for (const auto& wheel : wheels) {
+        if (!wheel || wheel->m_runs.empty())
+            return nullptr;
+        total += wheel->GetCount();
+    }
+    if (total * kRowSize > UINT32_MAX)
+        return nullptr;
+    const auto rows = static_cast<uint32_t>(total);
+    std::shared_ptr<uint8_t[]> buffer(new uint8_t[std::max<size_t>(1, size_t(rows) * kRowSize)]);
+    std::vector<SDocumentRun> runs;
+    uint32_t at = 0;
+    for (const auto& wheel : wheels) {
+        const uint32_t n = wheel->GetCount();
+        if (n == 0)
+            continue;
+        std::memcpy(buffer.get() + size_t(at) * kRowSize, wheel->GetData(), size_t(n) * kRowSize);
+        for (const SDocumentRun& run : wheel->m_runs)
+            if (run.firstRow < n && (runs.empty() || runs.back().docId != run.docId))
+                runs.push_back({at + run.firstRow, run.docId});
+        at += n;
+    }
+    return std::make_shared<CMemWordWheelResultSet>(std::move(buffer), rows, std::move(runs));
 }
 
 CMemWordWheelNamesResultSet::CMemWordWheelNamesResultSet(std::shared_ptr<uint8_t[]> buffer, uint32_t bytes)

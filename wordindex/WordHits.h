@@ -193,14 +193,53 @@ public:
 
 // An in-memory word wheel as a table of rows, and its texts as a table of bytes. The buffers
 // are shared with the writer that made them and any other result set over them.
+//
+// Unlike a wheel read from a document's files, an in-memory wheel can tell the WIDocId of each
+// of its rows: its rows come in runs, each of one document, which may be several.
 class CMemWordWheelResultSet : public TLookupTable<SWordWheelRowEx> {
 public:
+    // The rows from firstRow up to the next run's are the document's.
+    struct SDocumentRun {
+        uint32_t firstRow = 0;
+        uint32_t docId = 0;
+        bool operator==(const SDocumentRun&) const = default;
+    };
+
     CMemWordWheelResultSet(std::shared_ptr<uint8_t[]> buffer, uint32_t rows);
+    CMemWordWheelResultSet(std::shared_ptr<uint8_t[]> buffer, uint32_t rows, std::vector<SDocumentRun> runs);
     ~CMemWordWheelResultSet() override;
+
+    // Every row is the one document's.
+    void SetDocumentId(uint32_t docId) { m_runs = {{0, docId}}; }
+    const std::vector<SDocumentRun>& GetDocumentRuns() const { return m_runs; }
+    // The WIDocId of the row; false past the end or when no run covers it.
+    bool GetDocIdAt(uint32_t row, uint32_t& docId);
+    // Of the row at the cursor.
+    bool GetCurrentDocId(uint32_t& docId) { return GetDocIdAt(GetCursorOffset() / kRowSize, docId); }
+
+    // One wheel of the rows of several, in their order, each run keeping its document; null
+    // when a wheel is missing or cannot tell its documents.
+    static std::shared_ptr<CMemWordWheelResultSet>
+    Concatenate(const std::vector<std::shared_ptr<CMemWordWheelResultSet>>& wheels);
 
 private:
     std::shared_ptr<uint8_t[]> m_buffer;
+    std::vector<SDocumentRun> m_runs;
 };
+
+// The kind of document a word-wheel row belongs to, as its page and place tell it: 1 without a
+// page, 3, 4 or 5 on the pseudo pages 0xFFFF, 0xFFFE and 0xFFFD, else 2.
+inline uint32_t WheelRowDocType(const SWordWheelRowEx& row)
+{
+    if (row.page == 0)
+        return 1;
+    switch (row.place >> 16) {
+    case 0xFFFF: return 3;
+    case 0xFFFE: return 4;
+    case 0xFFFD: return 5;
+    default: return 2;
+    }
+}
 
 class CMemWordWheelNamesResultSet : public TLookupTable<char> {
 public:

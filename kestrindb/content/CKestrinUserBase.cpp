@@ -17,9 +17,15 @@ CKestrinUserBase::CKestrinUserBase(SBlank)
     AddType(typeid(CKestrinUserBase));
 }
 
-CKestrinUserBase::CKestrinUserBase(const CKestrinUserBase& other) : CKestrinUserBase()
+CKestrinUserBase::CKestrinUserBase(const CKestrinUserBase& other)
+    : IKestrinUserInfo(), ObjReg::CObjectRegistryHint(other)
 {
+    AddType(typeid(CKestrinUserBase));
     CopyFrom(other);
+    m_bUserFlag = other.m_bUserFlag;
+    m_permissionValues = other.m_permissionValues;
+    if (const std::shared_ptr<ObjReg::CObjectRegistry> registry = GetObjectRegistry())
+        registry->Register(this);
 }
 
 CKestrinUserBase& CKestrinUserBase::operator=(const CKestrinUserBase& other)

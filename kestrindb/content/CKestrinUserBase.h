@@ -9,13 +9,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CKestrinUserBase : public IKestrinUserInfo, public ObjReg::CObjectRegistryHint {
 public:
     // The default local user.
     CKestrinUserBase();
     ~CKestrinUserBase() override = default;
-    // Copies as CopyFrom does: the user flag and the identity of a new object are its own.
+    // A whole copy: every value, the local flag and the permission values included, and the
+    // object registry of the source, in which the copy registers too. The identity is made anew.
     CKestrinUserBase(const CKestrinUserBase& other);
     CKestrinUserBase& operator=(const CKestrinUserBase& other);
 
@@ -30,14 +32,16 @@ public:
     bool GetFlagC() const override { return m_bFlagC; }
     bool GetFlagA() const override { return m_bFlagA; }
     bool GetFlagB() const override { return m_bFlagB; }
-    // The preference store these ask is not kept by a case user: each answers for an unset bit
-    // (the bit-8 test answers its negation).
-    bool PreferenceBit1() const override { return false; }
-    bool PreferenceBit2() const override { return false; }
-    bool PreferenceBit4() const override { return false; }
-    bool PreferenceBit8Clear() const override { return true; }
-    bool PreferenceBit256() const override { return false; }
-    bool PreferenceBit512() const override { return false; }
+    // The six permission questions: HasPermission of bit 1, 2, 4, 8, 256 and 512 in turn, the
+    // fourth answering the opposite of the test.
+    bool PreferenceBit1() const override { return HasPermission(1u); }
+    bool PreferenceBit2() const override { return HasPermission(2u); }
+    bool PreferenceBit4() const override { return HasPermission(4u); }
+    bool PreferenceBit8Clear() const override { return !HasPermission(8u); }
+    bool PreferenceBit256() const override { return HasPermission(256u); }
+    bool PreferenceBit512() const override { return HasPermission(512u); }
+    // A case user keeps no preference store: no bit is set. Users that keep one answer it.
+    virtual bool HasPermission(uint32_t /*bit*/) const { return false; }
 
     // Whether the user may act on content of the owner: own content by level, another owner's
     // above level 2 in a case known to be unsecured or with flag A (three variants).
@@ -64,6 +68,8 @@ public:
     const std::string& GetLastName() const { return m_strLastName; }
     const std::string& GetPassword() const { return m_strPassword; }
     const std::string& GetGuid() const { return m_strGuid; }
+    const std::vector<int32_t>& GetPermissionValues() const { return m_permissionValues; }
+    void SetPermissionValues(std::vector<int32_t> values) { m_permissionValues = std::move(values); }
 
     void SetUserId(int32_t id) { m_nUserId = id; }
     void SetRepUserId(int32_t id) { m_nRepUserId = id; }
@@ -97,6 +103,7 @@ private:
     std::string m_strUserName = "LocalUser";
     std::string m_strGuid;
     std::shared_ptr<QVFC::LIdent> m_pIdent;
+    std::vector<int32_t> m_permissionValues;
     int m_nPermissionLevel = 5;
     bool m_bFlagA = false;
     bool m_bFlagB = false;

@@ -78,6 +78,32 @@ unsigned long CCommonDocDataQuerySet::GetNavCatFromItemId(IKestrinDB* db, unsign
     return 0;
 }
 
+unsigned long CCommonDocDataQuerySet::GetNavCatFromLegacyId(IKestrinDB* db, unsigned long legacyId, int dataType)
+{
+    switch (dataType) {
+    case 0:
+    case 12:
+    case 19:
+    case 20: {
+        CCommonDocDataQuerySet set(db, static_cast<CKestrinDataTypes::DataType>(dataType), std::any(legacyId),
+                                   kNavCatArgs, CV_LEGACYID, rkEquals);
+        if (set.Open(false) && set.MoveFirst()) {
+            const unsigned long navCat = set.GetCurrentItem()->GetNavCatId();
+            set.Close();
+            return navCat;
+        }
+        CXLOG_REPORT(CXLOG_ERROR, "nav cat id not available " + std::to_string(dataType) + " " +
+                                      std::to_string(legacyId));
+        return 0;
+    }
+    default:
+        if ((dataType >= 1 && dataType <= 11) || (dataType >= 13 && dataType <= 18) || (dataType >= 21 && dataType <= 54))
+            return 0;
+        CXLOG_REPORT(CXLOG_ERROR, "The data type is not valid. " + std::to_string(dataType));
+        return 0;
+    }
+}
+
 bool LookupItemKey(IKestrinDB* db, unsigned long itemId, SItemKey& key)
 {
     return Lookup([&] { return std::make_unique<CItemQuerySet>(db, itemId); }, key);

@@ -27,6 +27,10 @@ public:
 
     // The item's category number (faux type); 0 (logged) when the item is not in the view.
     static unsigned long GetNavCatFromItemId(IKestrinDB* db, unsigned long itemId);
+    // The category number of a transcript (0), document (12), pleading (19) or research item
+    // (20) by its legacy id; 0 (logged) when it is not in the view. Other known data types
+    // answer 0 unlogged, unknown ones 0 logged.
+    static unsigned long GetNavCatFromLegacyId(IKestrinDB* db, unsigned long legacyId, int dataType);
 
 private:
     const SQueryArgs* m_pQueryArgs;

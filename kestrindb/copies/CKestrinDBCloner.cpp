@@ -249,11 +249,14 @@ CTableIdRelationVector CKestrinDBCloner::BuildCloneList(CKestrinDB* source, cons
         case KS::KEYFACTSCHARACTERS:
         case KS::KEYFACTSANNOTATION:
         case KS::ISSUEKEYFACTS: return keyFacts;
-        // Summaries go with a group only when asked for.
-        case KS::TRANSCRIPTSUMMARY: return groupMap.GetThirdOption();
+        // Summaries go with a group only when asked for, and never with the first switch.
+        case KS::TRANSCRIPTSUMMARY: return groupMap.GetThirdOption() && !groupMap.GetFirstOption();
+        case KS::STRUCTURE: return !groupMap.GetFirstOption();
         case KS::ISSUEANNOTATION:
+            if (groupMap.GetFirstOption())
+                return part == KS::RESEARCH;
             return !groupMap.GetSecondOption() || part == KS::TRANSCRIPT || part == KS::DOCUMENT;
-        case KS::CHARACTERSMARTTAGS: return !groupMap.GetSecondOption();
+        case KS::CHARACTERSMARTTAGS: return !groupMap.GetFirstOption() && !groupMap.GetSecondOption();
         }
         return true;
     };

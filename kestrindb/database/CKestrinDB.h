@@ -268,6 +268,13 @@ public:
 
     // The portable-exhibit services the content copy uses (none until a program gives them).
     static void SetPortableExhibitFiles(std::shared_ptr<IPortableExhibitFiles> files);
+    // A registry made for this case by the program that opened it: the case keeps it (its hint
+    // alone holds none) as long as the object lives.
+    void KeepObjectRegistry(std::shared_ptr<ObjReg::CObjectRegistry> registry)
+    {
+        m_keptRegistry = std::move(registry);
+        SetObjectRegistry(m_keptRegistry);
+    }
 
     // ---- the rest of the connection layer's layout ----
     virtual void UnimplementedWithList(const std::vector<int32_t>&);
@@ -301,4 +308,5 @@ private:
     std::vector<std::unique_ptr<CKestrinXMLDoc>> m_xslReloaded;
     bool m_bOpenedFromCopy = false;
     std::string m_strOpenedFromPath;
+    std::shared_ptr<ObjReg::CObjectRegistry> m_keptRegistry;
 };

@@ -56,6 +56,10 @@ public:
 
     void SetAllGroupsOption(bool on) { m_bAllGroups = on; }
     bool GetAllGroupsOption() const { return m_bAllGroups; }
+    // The first switch: of the issue links only research's, and no structure, transcript
+    // summaries or character smart tags.
+    void SetFirstOption(bool on) { m_bFirstOption = on; }
+    bool GetFirstOption() const { return m_bFirstOption; }
     void SetSecondOption(bool on) { m_bSecondOption = on; }
     bool GetSecondOption() const { return m_bSecondOption; }
     void SetThirdOption(bool on) { m_bThirdOption = on; }
@@ -109,7 +113,7 @@ private:
     bool m_bAllOutline = true;
     bool m_bAllChar = true;
     bool m_bAllGroups = false;
-    bool m_bSecondOption = false, m_bThirdOption = false, m_bFourthOption = false;
+    bool m_bFirstOption = false, m_bSecondOption = false, m_bThirdOption = false, m_bFourthOption = false;
     bool m_bAllKF = false;
     IdMap m_transcripts, m_pleadings, m_documents, m_research, m_outlines, m_characters, m_other;
     std::map<uint32_t, std::unique_ptr<CDataGroup>> m_relatedGroups;

@@ -132,21 +132,29 @@ bool CBasicGroupMemberQuerySet::DeleteCurrentRecord()
     return true;
 }
 
-CZelEvent* CBasicGroupMemberQuerySet::CreateEvent(int eventNumber, int tableId, uint32_t objectId, int dataType)
+namespace {
+// Events 8 and 10 to 13 name the group and the row's document, or else its transcript.
+CZelEvent* MemberEvent(const CBasicGroupMemberData& row, int eventNumber, int tableId, uint32_t objectId, int dataType)
 {
     auto* event = new (std::nothrow)
         CKestrinDBGroupMemberEvent(eventNumber, tableId, objectId, static_cast<uint32_t>(dataType));
     if (event && (eventNumber == eBeforeDelete || (eventNumber >= eBeforeInsert && eventNumber <= eAfterUpdate))) {
-        event->m_nGroupId = m_nGroupId;
-        if (m_nDocumentId != 0) {
-            event->m_nContentId = m_nDocumentId;
+        event->m_nGroupId = row.m_nGroupId;
+        if (row.m_nDocumentId != 0) {
+            event->m_nContentId = row.m_nDocumentId;
             event->m_nContentDataType = CKestrinDataTypes::eDocument;
         } else {
-            event->m_nContentId = m_nTranscriptId;
+            event->m_nContentId = row.m_nTranscriptId;
             event->m_nContentDataType = CKestrinDataTypes::eTranscript;
         }
     }
     return event;
+}
+} // namespace
+
+CZelEvent* CBasicGroupMemberQuerySet::CreateEvent(int eventNumber, int tableId, uint32_t objectId, int dataType)
+{
+    return MemberEvent(*this, eventNumber, tableId, objectId, dataType);
 }
 
 // ---- by group ----
@@ -368,4 +376,72 @@ void CReportWizardGroupMemberQuerySet::ResetCurrentRecord()
     CBasicGroupMemberByIdQuerySet::ResetCurrentRecord();
     m_strName.Empty();
     m_bIsTranscript = false;
+}
+
+// ---- the older member layout ----
+
+CAccessExistingGroupMemberQuerySet::CAccessExistingGroupMemberQuerySet(IKestrinDB* database)
+    : CKestrinQuerySet(database)
+{
+    for (int32_t f : {kTranscriptId, kDocumentId, kGroupId})
+        AddField(KS::GROUPMEMBERS, f);
+}
+
+bool CAccessExistingGroupMemberQuerySet::LoadCurrentRecord()
+{
+    m_nGroupId = Id(*this, kGroupId);
+    m_nTranscriptId = Id(*this, kTranscriptId);
+    m_nDocumentId = Id(*this, kDocumentId);
+    return true;
+}
+
+bool CAccessExistingGroupMemberQuerySet::SetDataToRecordset()
+{
+    SetFieldLong(static_cast<long>(m_nGroupId), KS::GROUPMEMBERS, kGroupId);
+    SetFieldLong(static_cast<long>(m_nTranscriptId), KS::GROUPMEMBERS, kTranscriptId);
+    SetFieldLong(static_cast<long>(m_nDocumentId), KS::GROUPMEMBERS, kDocumentId);
+    return true;
+}
+
+void CAccessExistingGroupMemberQuerySet::ResetCurrentRecord()
+{
+    CKestrinQuerySet::ResetCurrentRecord();
+    static_cast<CBasicGroupMemberData&>(*this) = CBasicGroupMemberData();
+}
+
+bool CAccessExistingGroupMemberQuerySet::Update()
+{
+    if (m_nObjectId == 0)
+        return true;
+    return CKestrinQuerySet::Update();
+}
+
+CZelEvent* CAccessExistingGroupMemberQuerySet::CreateEvent(int eventNumber, int tableId, uint32_t objectId,
+                                                           int dataType)
+{
+    return MemberEvent(*this, eventNumber, tableId, objectId, dataType);
+}
+
+CAccessExistingGroupMemberByGroupIdQuerySet::CAccessExistingGroupMemberByGroupIdQuerySet(IKestrinDB* database,
+                                                                                         uint32_t groupId)
+    : CAccessExistingGroupMemberQuerySet(database)
+{
+    CDataRestriction byGroup(KS::GROUPMEMBERS, kGroupId, groupId);
+    AddModifier(&byGroup);
+}
+
+CAccessExistingGroupMemberByGroupIdOnlyTxQuerySet::CAccessExistingGroupMemberByGroupIdOnlyTxQuerySet(
+    IKestrinDB* database, uint32_t groupId)
+    : CAccessExistingGroupMemberByGroupIdQuerySet(database, groupId)
+{
+    CDataRestriction noDocument(KS::GROUPMEMBERS, kDocumentId, int32_t{0});
+    AddModifier(&noDocument);
+}
+
+CAccessExistingGroupMemberByGroupIdOnlyExQuerySet::CAccessExistingGroupMemberByGroupIdOnlyExQuerySet(
+    IKestrinDB* database, uint32_t groupId)
+    : CAccessExistingGroupMemberByGroupIdQuerySet(database, groupId)
+{
+    CDataRestriction noTranscript(KS::GROUPMEMBERS, kTranscriptId, int32_t{0});
+    AddModifier(&noTranscript);
 }

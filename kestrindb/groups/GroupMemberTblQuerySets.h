@@ -143,3 +143,34 @@ public:
     CString m_strName;
     bool m_bIsTranscript = false;
 };
+
+// The older member layout: a row carries a transcript id and a document id, the other one 0.
+// Only the group, transcript and document columns are read and written. The events are those
+// of the member sets, under the base's event table of data type 4 (-1, class 3000); an added
+// row keeps object id 0, so Update never writes.
+class CAccessExistingGroupMemberQuerySet : public CKestrinQuerySet, public CBasicGroupMemberData {
+public:
+    explicit CAccessExistingGroupMemberQuerySet(IKestrinDB* database);
+
+    bool LoadCurrentRecord() override;
+    bool SetDataToRecordset() override;
+    void ResetCurrentRecord() override;
+    bool Update() override;
+    int GetDataType() const override { return 4; }
+    CZelEvent* CreateEvent(int eventNumber, int tableId, uint32_t objectId, int dataType) override;
+};
+
+class CAccessExistingGroupMemberByGroupIdQuerySet : public CAccessExistingGroupMemberQuerySet {
+public:
+    CAccessExistingGroupMemberByGroupIdQuerySet(IKestrinDB* database, uint32_t groupId);
+};
+// Transcript members (document id 0).
+class CAccessExistingGroupMemberByGroupIdOnlyTxQuerySet : public CAccessExistingGroupMemberByGroupIdQuerySet {
+public:
+    CAccessExistingGroupMemberByGroupIdOnlyTxQuerySet(IKestrinDB* database, uint32_t groupId);
+};
+// Document members (transcript id 0).
+class CAccessExistingGroupMemberByGroupIdOnlyExQuerySet : public CAccessExistingGroupMemberByGroupIdQuerySet {
+public:
+    CAccessExistingGroupMemberByGroupIdOnlyExQuerySet(IKestrinDB* database, uint32_t groupId);
+};

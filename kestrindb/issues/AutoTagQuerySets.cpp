@@ -149,6 +149,21 @@ bool CAutoTagQuerySet::DeleteAutoTag(int32_t id)
     return false;
 }
 
+int CAutoTagQuerySet::FillListControl(IAutoTagListControl& list)
+{
+    if (!IsOpen() && !Open()) {
+        CXLOG_REPORT(CXLOG_ERROR, std::string(kSource) + ": Unable to open auto tag query set.");
+        return 0;
+    }
+    int added = 0;
+    if (MoveFirst())
+        do
+            if (list.AppendItem(m_strPhrase.str(), m_nAutoTagId) >= 0)
+                ++added;
+        while (MoveNext());
+    return added;
+}
+
 CAutoTagByIDQuerySet::CAutoTagByIDQuerySet(IKestrinDB* database, int32_t id) : CAutoTagQuerySet(database)
 {
     CDataRestriction byId(KS::AUTOTAG, kAutoTagId, id);

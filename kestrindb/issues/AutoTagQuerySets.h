@@ -6,7 +6,18 @@
 #include "kestrindb/content/CKestrinQuerySet.h"
 #include "platform/mfc/CString.h"
 
+#include <string>
 #include <vector>
+
+// A list of the user interface as the auto-tag list fills it: items appended in order, each
+// with its text and a number. The program's windows implement it over their list controls, so
+// the case databases need no window library.
+class IAutoTagListControl {
+public:
+    virtual ~IAutoTagListControl() = default;
+    // The index of the new item, -1 when it could not be added.
+    virtual int AppendItem(const std::string& text, int32_t data) = 0;
+};
 
 class CAutoTagQuerySet : public CKestrinQuerySet {
 public:
@@ -29,6 +40,9 @@ public:
     // left alone (logged).
     static void CleanAutoTagList(std::vector<CString>& phrases, std::vector<int32_t>& ids);
     bool DeleteAutoTag(int32_t id);
+    // Appends an item per tag in the set's order, its text the phrase and its data the id; the
+    // set is opened when it is not. The number of items added; 0 (logged) when it cannot open.
+    int FillListControl(IAutoTagListControl& list);
 
     int32_t m_nAutoTagId = 0;
     CString m_strPhrase;

@@ -123,6 +123,26 @@ void CIssueMerger::MergeOne(const std::shared_ptr<CIssueData>& issue)
     issue->m_nId = kUnsavedId;
 }
 
+bool CIssueMerger::LoadKnownIssues(IKestrinDB* database)
+{
+    m_knownIssues.clear();
+    if (!database)
+        return false;
+    CCIssueDataVector issues;
+    CHierarchicalIssueQuerySet set(database);
+    if (!set.GetIssues(issues, true))
+        return false;
+    AddKnownIssues(issues);
+    return true;
+}
+
+void CIssueMerger::AddKnownIssues(const CCIssueDataVector& issues)
+{
+    for (const auto& issue : issues)
+        if (issue)
+            m_knownIssues.push_back(issue);
+}
+
 void CIssueMerger::MergeIssues()
 {
     SortIncoming(ResolveParents());

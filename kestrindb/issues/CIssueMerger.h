@@ -30,6 +30,11 @@ public:
     // Without a numbering the issue is a top-level one, ordered among the others by name.
     void AddIncomingIssue(uint32_t incomingId, const std::string& name, int32_t color,
                           const std::optional<std::string>& numbering = std::nullopt);
+    // The case's issues become the known issues the incoming ones are matched against, each
+    // linked to its parent; false (the known list left empty) when they cannot be read.
+    bool LoadKnownIssues(IKestrinDB* database);
+    // Issues known by other means, appended in order.
+    void AddKnownIssues(const CCIssueDataVector& issues);
     void MergeIssues();
     CCIssueDataVector& GetNewIssues() { return m_newIssues; }
     // Incoming id -> the current id of the issue made from it (the stored id once the writer

@@ -68,6 +68,10 @@ public:
     bool m_bSecondFlag = false;
     int32_t m_nRank = 0;
     int32_t m_nValue = 0;
+    // The case schema's Issue table keeps neither flag: an issue read from it is active and no
+    // quick mark; the record carries what the item reports are given.
+    bool m_bActive = true;
+    bool m_bQuickMark = false;
     std::shared_ptr<CIssueData> m_pParent;
 };
 

@@ -6,6 +6,7 @@
 #include "kestrindb/content/CommonDocData.h"
 #include "kestrindb/properties/CustPropItem.h"
 #include "kestrindb/annotations/KeyFactData.h"
+#include "kestrindb/issues/IssueTblQuerySets.h"
 #include "kestrindb/content/OutlineQuerySets.h"
 #include "kestrindb/content/TranscriptAdapter.h"
 #include "kestrindb/entries/TranscriptDesignationQuerySets.h"
@@ -128,6 +129,15 @@ CString CKestrinDBProcMessages::AddFullTextSourceInfo(uint32_t keyFactId, uint32
         return CString();
     return Report(F("Full-Text Source\r\nItem ID: %d\r\nKey Fact ID: %d\r\n", static_cast<int>(itemId),
                     static_cast<int>(keyFactId)),
+                  title, type);
+}
+
+CString CKestrinDBProcMessages::AddIssueInfo(const CIssueData* issue, const char* title, ProcInfoMgmt::EStdType type)
+{
+    if (!issue || !m_pManager)
+        return CString();
+    return Report(F("Issue Information\r\nIssue Name: %s\r\nActive: %s\r\nQuickMark: %s\r\n", issue->m_strName.c_str(),
+                    issue->m_bActive ? "Yes" : "No", issue->m_bQuickMark ? "Yes" : "No"),
                   title, type);
 }
 

@@ -12,6 +12,7 @@ class CAnnotationData;
 class CCharacterBasicInfo;
 class CCommonDocumentData;
 class CCustPropItem;
+class CIssueData;
 class CKeyFactInfo;
 class COutlineData;
 class CTranscriptDesignationData;
@@ -44,6 +45,8 @@ public:
                                const char* title, ProcInfoMgmt::EStdType type);
     CString AddDocumentInfo(const CCommonDocumentData* document, const char* title, ProcInfoMgmt::EStdType type);
     CString AddFullTextSourceInfo(uint32_t keyFactId, uint32_t itemId, const char* title, ProcInfoMgmt::EStdType type);
+    // Name and the Active and QuickMark flags as "Yes" or "No".
+    CString AddIssueInfo(const CIssueData* issue, const char* title, ProcInfoMgmt::EStdType type);
     // Dates as month/day/year; a date that is not valid gives an empty text.
     CString AddKeyFactInfo(const CKeyFactInfo* keyFact, const char* title, ProcInfoMgmt::EStdType type);
     CString AddOutlineInfo(const COutlineData* outline, const char* title, ProcInfoMgmt::EStdType type);

@@ -7,6 +7,7 @@
 #include "fileutil/progress/IUIServices.h"
 #include "fileutil/progress/ReportException.h"
 #include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/services/CCustPropDefManager.h"
 #include "kestrindb/core/CNetProjectMgr.h"
 #include "kestrindb/core/KestrinDBUpgradeCallBacks.h"
 #include "kestrindb/content/NavigationCategoryQuerySets.h"
@@ -114,6 +115,8 @@ bool CCaseManagement::OpenQuorvaneCaseDatabase(const char* projectPath, bool ver
         throw CCXException(2, Formatted("Project file '%s' could not be opened.", path), "", kSourceFile, __LINE__);
     }
     CXLogPPInfo("Database opened.");
+    // The case's custom property definitions are read through the manager its registry holds.
+    CCustPropDefManager::InstallInto(*db);
     return true;
 }
 

@@ -236,6 +236,49 @@ std::string CRawTXFile::WorkingPath(const char* finalPath)
     return std::string(finalPath ? finalPath : "") + ".~part";
 }
 
+namespace {
+// A sub-item before any head item heads a group of its own; a group holds at most 32767
+// sub-items and the file at most 32767 groups (the counts are 16 bits), the rest are left out
+// with a log line. A name is written as its stored field holds it (255 bytes and the zero).
+void WriteStructureGroups(AuxOut& out, const SStructItems& items)
+{
+    constexpr size_t kMaxCount = 0x7FFF;
+    std::vector<std::vector<const SStructureItem*>> groups;
+    size_t dropped = 0;
+    for (const auto& item : items.m_ppItems) {
+        if (!item)
+            continue;
+        if (item->m_nLevel == 0 || groups.empty()) {
+            if (groups.size() == kMaxCount) {
+                ++dropped;
+                continue;
+            }
+            groups.push_back({item.get()});
+        } else if (groups.back().size() <= kMaxCount) {
+            groups.back().push_back(item.get());
+        } else {
+            ++dropped;
+        }
+    }
+    if (dropped)
+        CXLogPPErrorF("%zu structure items beyond the file's counts were left out\tTXRAW CRawTXFile::AppendAuxData",
+                      dropped);
+    out.I16(static_cast<int>(groups.size()));
+    for (const auto& group : groups) {
+        out.I16(static_cast<int>(group.size() - 1));
+        for (const SStructureItem* item : group) {
+            out.I32(static_cast<uint32_t>(static_cast<uint16_t>(item->m_nPage)));
+            out.I16(item->m_nLine);
+            const std::string name = txaux::Cut(item->m_pszItemName, txaux::kItemName);
+            out.I16(static_cast<int>(name.size()));
+            out.Bytes(name.data(), name.size());
+            out.Bytes("", 1);
+            out.I16(item->m_nKind);
+        }
+    }
+}
+} // namespace
+
 bool CRawTXFile::BuildAuxData(CTXAuxData& aux, int headerFooterSwitch, std::string& bytes)
 {
     using namespace txaux;
@@ -261,8 +304,8 @@ bool CRawTXFile::BuildAuxData(CTXAuxData& aux, int headerFooterSwitch, std::stri
         out.Str(hdrFtr.GetRight(row), kHdrFtr);
     }
     out.I16(headerFooterSwitch != 0 ? 1 : 0);
-    // Group 2: the case database keeps the structure items; the file carries none.
-    out.I16(0);
+    // Group 2: the structure items as groups, each a head item (level 0) and its sub-items.
+    WriteStructureGroups(out, aux.m_structItems);
     // Groups 3 to 6.
     out.I16(OptionFlags(aux));
     out.Str(aux.m_pszTxTitle, kTitle);

@@ -518,7 +518,7 @@ bool CTXFile::ReadAuxData(CTXAuxData& aux, bool* hdrFtrOn, bool allowCreate, boo
 
     CThemeCX* theme = aux.GetTheme();
     std::unique_ptr<CThemeCX> copy;
-    if (theme && !matched && manager) {
+    if (theme && !matched && manager && !CThemeManager::PrintSetupsIntoTheme()) {
         copy = manager->Clone(*theme);
         theme = copy.get();
     }

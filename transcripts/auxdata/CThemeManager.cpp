@@ -8,6 +8,7 @@
 #include "transcripts/auxdata/CTXAuxData.h"
 #include "transcripts/auxdata/ThemeFileOps.h"
 
+#include <atomic>
 #include <algorithm>
 #include <cinttypes>
 #include <iterator>
@@ -293,6 +294,20 @@ std::unique_ptr<CThemeCX> CThemeManager::Clone(const CThemeCX& theme)
     auto copy = std::make_unique<CThemeCX>(theme);
     copy->m_bIsCopy = true;
     return copy;
+}
+
+namespace {
+std::atomic<bool> g_printSetupsIntoTheme{false};
+}
+
+void CThemeManager::SetPrintSetupsIntoTheme(bool on)
+{
+    g_printSetupsIntoTheme = on;
+}
+
+bool CThemeManager::PrintSetupsIntoTheme()
+{
+    return g_printSetupsIntoTheme;
 }
 
 void CThemeManager::DeleteCopy(std::unique_ptr<CThemeCX>& theme)

@@ -116,6 +116,11 @@ public:
     void CopyAllObjectFilesToThemeFolder();
 
     bool IsThemeTree() const { return m_bThemeTree; }
+    // The program-wide option of transcript reading: a transcript's print setups go into its
+    // theme even when the theme was not matched (in the single-theme mode the one theme, which
+    // then keeps them); off, they are read into a copy that is dropped. Off by default.
+    static void SetPrintSetupsIntoTheme(bool on);
+    static bool PrintSetupsIntoTheme();
     bool IsPending(const std::string& name) const { return m_mapPending.count(name) > 0; }
     size_t GetThemeCount() const { return m_mapByGuid.size(); }
     const std::string& GetCurrentThemeName() const { return m_strCurrentThemeName; }

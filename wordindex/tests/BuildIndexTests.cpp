@@ -3,6 +3,8 @@
 #include "platform/win/WinError.h"
 #include "wordindex/CIndexBuildStore.h"
 #include "wordindex/CSearchClient.h"
+#include "wordindex/CTranscriptFileRTXSource.h"
+#include "transcripts/tests/support/TxBuilder.h"
 #include "wordindex/WordIndexFiles.h"
 #include "wordindex/tests/support/BuildTestSupport.h"
 #include "wordindex/tests/support/WordIndexTestSupport.h"
@@ -381,4 +383,176 @@ TEST(SingleFileAndRealtime, OneDocumentIndexAndNothingToBuild)
     EXPECT_EQ(ESCR_INVALID_ARGUMENT, client->BuildRealtimeIndex(&sink, nullptr, 0, c.folders.data(), nullptr));
     EXPECT_EQ(ESCR_OK, client->BuildRealtimeIndex(&sink, nullptr, 5, c.folders.data(), c.noiseFile.c_str()));
     EXPECT_EQ(1, log.Count("Nothing to build!!!\n"));
+}
+
+TEST(ClientEntryPoints, BuildsThroughTheSharedClient)
+{
+    CLogScope log;
+    CBuildCase c;
+    c.AddTranscript(1, "a.ptx", "1 1 0 alpha beta\n");
+    std::shared_ptr<CSearchCX> client(c.Open());
+    ASSERT_TRUE(client);
+    auto* built = dynamic_cast<CSearchClient*>(client.get());
+    const std::shared_ptr<CSearchCX> none;
+    EXPECT_EQ(ESCR_INVALID_ARGUMENT, SearchClientBuild(none, 5, c.folders.data(), c.noiseFile.c_str(), 1));
+    EXPECT_EQ(ESCR_INVALID_ARGUMENT, SearchClientBuildFile(none, "x", 1, {}, false));
+    EXPECT_EQ(ESCR_INVALID_ARGUMENT, SearchClientBuildRealtime(nullptr, none, 5, c.folders.data(), nullptr));
+
+    ASSERT_EQ(ESCR_OK, SearchClientBuild(client, static_cast<unsigned>(c.folders.size()), c.folders.data(),
+                                         c.noiseFile.c_str(), 1));
+    EXPECT_EQ(2u, c.tables.docs[0].status);
+    ASSERT_EQ(ESCR_OK, built->InitSearch());
+    uint32_t id = 0;
+    EXPECT_TRUE(built->LookupWordId("alpha", id));
+    built->CloseSearch();
+
+    c.WriteContent("one.ptx", "1 1 0 single file\n");
+    ASSERT_EQ(ESCR_OK, SearchClientBuildFile(client, (c.content + "one.ptx").c_str(), 1, {}, false));
+    ASSERT_EQ(ESCR_OK, built->InitSearch());
+    EXPECT_TRUE(built->LookupWordId("single", id));
+    built->CloseSearch();
+
+    // A real-time transcript of the case, read from its transcript file into the supplemental
+    // index.
+    txtest::Transcript live;
+    txtest::Page page;
+    page.lines = {{1, "realtime words", ""}};
+    live.pages.push_back(page);
+    txtest::WriteFile(c.content + "live.rtx", txtest::BuildPlain(live));
+    c.tables.AddDocument(9, 11, "live.rtx");
+    c.tables.lockedRealtime.insert(9);
+    const uint32_t liveId = c.tables.docs.back().docId;
+    CTranscriptFileRTXFactory factory(c.content);
+    ASSERT_EQ(ESCR_OK, SearchClientBuildRealtime(&factory, client, static_cast<unsigned>(c.folders.size()),
+                                                 c.folders.data(), c.noiseFile.c_str()));
+    EXPECT_EQ(2u, c.tables.docs.back().status);
+    LocatableWords found;
+    EXPECT_TRUE(built->GetSupplementalWordIndex()->FindWord("realtime", found));
+    EXPECT_FALSE(found.empty());
+    EXPECT_TRUE(built->GetSupplementalWordIndex()->GetWordWheelResultSet(liveId));
+}
+
+TEST(WordWheelResults, AWheelOfSeveralDocumentsTellsEachRowsDocument)
+{
+    CLogScope log;
+    CBuildCase c;
+    c.AddTranscript(3, "a.ptx", "1 1 0 alpha beta\n2 1 0 gamma\n");
+    c.AddNative(4, "b.pex", "1 0 0 delta\n1 0 6 epsilon\n2 3 70 zeta\n");
+    c.AddTranscript(5, "c.ptx", "1 1 0 omega\n");
+    std::unique_ptr<CSearchClient> client = c.Open();
+    ASSERT_TRUE(client);
+    const std::vector<SRefDocument> model = c.ModelInput(true);
+    ASSERT_EQ(ESCR_OK, c.Build(*client, true));
+
+    // The documents' words as the in-memory index keeps them, the wheels of two joined.
+    std::shared_ptr<ISupplementalWordIndex> memory = client->GetSupplementalWordIndex();
+    std::map<uint32_t, const SRefDocument*> byLocalId;
+    for (const SRefDocument& d : model) {
+        auto words = std::make_shared<WordMap>(d.words.begin(), d.words.end());
+        memory->AddDocument(words, std::make_shared<std::vector<CSpeechLocator>>(d.speech),
+                            std::make_shared<std::vector<uint32_t>>(d.pages),
+                            std::make_shared<std::vector<CVTPageLineInfo>>(d.vtPages), d.docId, d.localId, d.type,
+                            nullptr);
+        byLocalId[d.localId] = &d;
+    }
+    std::shared_ptr<CMemWordWheelResultSet> joined = CMemWordWheelResultSet::Concatenate(
+        {memory->GetWordWheelResultSet(model[0].docId), memory->GetWordWheelResultSet(model[1].docId)});
+    ASSERT_TRUE(joined);
+    const uint32_t rows = joined->GetCount();
+    ASSERT_EQ(6u, rows);
+    EXPECT_EQ((std::vector<CMemWordWheelResultSet::SDocumentRun>{{0, model[0].docId}, {3, model[1].docId}}),
+              joined->GetDocumentRuns());
+    uint32_t docId = 0;
+    EXPECT_FALSE(joined->GetDocIdAt(rows, docId));
+    EXPECT_FALSE(CMemWordWheelResultSet::Concatenate({memory->GetWordWheelResultSet(model[0].docId), nullptr}));
+
+    CSearchResultSet results;
+    results.SetName(c.dir / "wheel");
+    // The type given is the first document's; the second's rows carry their own.
+    ASSERT_EQ(ESCR_OK, client->SearchFromWheel(joined.get(), 0, rows, 1, &results));
+    ASSERT_EQ(rows, results.GetCount());
+    for (uint32_t i = 0; i < rows; ++i) {
+        const SWordWheelRowEx w = joined->GetAt(i).Get();
+        const SResultSetRow r = results.GetAt(i).Get();
+        const SRefDocument& d = *byLocalId.at(w.localId);
+        ASSERT_TRUE(joined->GetDocIdAt(i, docId));
+        EXPECT_EQ(d.docId, docId) << i;
+        EXPECT_EQ(d.localId, r.localId) << i;
+        EXPECT_EQ(d.type, r.docType) << i;
+        EXPECT_EQ(1000u, r.wordId);
+        // The display range is the one the row's own document gives.
+        uint32_t start = 0, end = 0;
+        ASSERT_EQ(ESCR_OK, client->GetWheelRowHitRange(w, start, end));
+        EXPECT_EQ(start, r.rangeStart) << i;
+        EXPECT_EQ(end, r.rangeEnd) << i;
+    }
+
+    // A wheel from a document's files resolves its one document by the type given.
+    std::shared_ptr<TLookupTable<SWordWheelRowEx>> own;
+    std::shared_ptr<TLookupTable<char>> names;
+    ASSERT_EQ(ESCR_OK, client->GetWordWheel(5, 4, own, names, false));
+    ASSERT_TRUE(own);
+    CSearchResultSet single;
+    single.SetName(c.dir / "single");
+    ASSERT_EQ(ESCR_OK, client->SearchFromWheel(own.get(), 0, own->GetCount(), 5, &single));
+    EXPECT_EQ(own->GetCount(), single.GetCount());
+}
+
+namespace {
+// A reader that hands its words over capitalised, as a word stored by another program may be.
+class CCapitalisingIndexer : public CTextTranscriptIndexer {
+public:
+    ESCResult IndexLines(CBuildProgressWrap* progress, const std::string& path) override
+    {
+        const ESCResult result = CTextTranscriptIndexer::IndexLines(progress, path);
+        WordMap capitalised;
+        for (auto& [word, locators] : *GetWordMap()) {
+            std::string upper = word;
+            upper[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[0])));
+            capitalised[upper] = locators;
+        }
+        *GetWordMap() = std::move(capitalised);
+        return result;
+    }
+};
+} // namespace
+
+TEST(BuildIndex, ACaseBlindBuildKeepsOneWordWhateverItsCase)
+{
+    CLogScope log;
+    for (const bool blind : {false, true}) {
+        CBuildCase c;
+        c.AddTranscript(1, "a.ptx", "1 1 0 apple pear\n");
+        std::unique_ptr<CSearchClient> client = c.Open();
+        ASSERT_TRUE(client);
+        client->SetCaseBlind(blind);
+        ASSERT_EQ(ESCR_OK, c.Build(*client, true));
+        ASSERT_EQ(ESCR_OK, client->InitSearch());
+        uint32_t apple = 0;
+        ASSERT_TRUE(client->LookupWordId("apple", apple));
+        EXPECT_EQ(2u, ReadIndexFile(client->GetIndexFolder() + "looktext.idx").size() /
+                          TLookupTable<SLookTextRow>::kRowSize);
+        client->CloseSearch();
+
+        // An update whose reader gives "Apple": the case-blind order finds apple and keeps its id.
+        client->SetTranscriptIndexer(std::make_shared<CCapitalisingIndexer>());
+        c.AddTranscript(2, "b.ptx", "1 1 0 apple plum\n");
+        ASSERT_EQ(ESCR_OK, c.Build(*client, false));
+        ASSERT_EQ(ESCR_OK, client->InitSearch());
+        const size_t after = ReadIndexFile(client->GetIndexFolder() + "looktext.idx").size() /
+                             TLookupTable<SLookTextRow>::kRowSize;
+        uint32_t found = 0;
+        EXPECT_TRUE(client->LookupWordId("APPLE", found) == blind) << blind;
+        if (blind) {
+            EXPECT_EQ(3u, after) << "apple, pear and Plum";
+            EXPECT_EQ(apple, found);
+            EXPECT_TRUE(client->LookupWordId("plum", found));
+        } else {
+            EXPECT_EQ(4u, after) << "Apple is a word of its own";
+            ASSERT_TRUE(client->LookupWordId("Apple", found));
+            EXPECT_NE(apple, found);
+            EXPECT_FALSE(client->LookupWordId("plum", found));
+        }
+        client->CloseSearch();
+    }
 }

@@ -3,6 +3,7 @@
 #include "platform/win/Windows1252.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "transcripts/tests/support/TxBuilder.h"
+#include "wordindex/CTranscriptFileRTXSource.h"
 #include "wordindex/CBuildProgressWrap.h"
 #include "wordindex/CFileIndexer.h"
 #include "wordindex/tests/support/WordIndexTestSupport.h"
@@ -226,6 +227,45 @@ TEST(RtxFileIndexer, AnIncompleteLineOnTheLastPageEndsTheReading)
 
     CRtxFileIndexer none(&factory);
     EXPECT_EQ(ESCR_DOC_OPEN_FAILED, none.IndexLines(nullptr, "gone"));
+}
+
+TEST(RtxFileIndexer, TheCasesTranscriptFilesReadAsTheTranscriptReaderReadsThem)
+{
+    TestFolder dir;
+    txtest::Transcript t = txtest::GeneratedProse(3);
+    t.pages[1].texts = true;
+    t.pages[1].flags = 0;
+    t.pages[1].kinds.assign(t.pages[1].lines.size(), 0x0002);
+    t.pages[1].kinds[0] = 0x1004;
+    txtest::WriteFile(dir / "live.rtx", txtest::BuildPlain(t));
+
+    CPtxFileIndexer transcript;
+    ASSERT_EQ(ESCR_OK, transcript.IndexLines(nullptr, dir / "live.rtx"));
+    CTranscriptFileRTXFactory factory(dir.Path());
+    for (const std::string& name : {std::string("live.rtx"), dir / "live.rtx"}) {
+        CRtxFileIndexer realtime(&factory);
+        ASSERT_EQ(ESCR_OK, realtime.IndexLines(nullptr, name)) << name;
+        EXPECT_EQ(*transcript.GetWordMap(), *realtime.GetWordMap());
+        EXPECT_EQ(*transcript.GetSpeechList(), *realtime.GetSpeechList());
+        EXPECT_EQ(*transcript.GetLineList(), *realtime.GetLineList());
+    }
+    // Every page is handed back and the file can be opened again.
+    std::shared_ptr<IIndexableRTXFile> file = factory.OpenFile("live.rtx");
+    ASSERT_TRUE(file);
+    file->Prepare();
+    ASSERT_EQ(3u, file->GetPageCount());
+    IIndexableRTXPage* last = file->GetPage(2);
+    ASSERT_NE(nullptr, last);
+    EXPECT_TRUE(last->IsLastPage());
+    EXPECT_EQ(nullptr, file->GetPage(3));
+    file->ReleasePage(last);
+    factory.CloseFile(std::move(file));
+
+    // Only plain names inside the folder are opened.
+    for (const char* refused : {"../live.rtx", "sub/live.rtx", "..", "", "missing.rtx"}) {
+        CRtxFileIndexer indexer(&factory);
+        EXPECT_EQ(ESCR_DOC_OPEN_FAILED, indexer.IndexLines(nullptr, refused)) << refused;
+    }
 }
 
 TEST(OcrFileIndexer, WordBoxesPagesAndSpeeches)

@@ -48,6 +48,35 @@ ESCResult CSearchProgressDlg::RunBuild(wxWindow* parent, CSearchClient* client, 
     return ui.Run(client, count, folders, noiseWordFile, rebuildAll, sortTable);
 }
 
+ESCResult CSearchProgressDlg::RunBuild(wxWindow* parent, CSearchClient* client, const char* text,
+                                       TLookupTable<SSortWordIndexRow>* sortTable)
+{
+    CSearchProgressDlg* dialog = nullptr;
+    CBuildSearchUI ui(
+        [&](CBuildSearchUI& owner) -> std::unique_ptr<IBuildProgressDialog> {
+            dialog = new CSearchProgressDlg(parent, owner);
+            return std::unique_ptr<IBuildProgressDialog>(dialog);
+        },
+        [&](std::function<void()> call) { return dialog && dialog->Post(std::move(call)); });
+    return ui.Run(client, text, sortTable);
+}
+
+ESCResult SearchClientBuildThreaded(const std::shared_ptr<CSearchCX>& client, wxWindow* parent, unsigned count,
+                                    const CDocumentDir* folders, const char* noiseWordFile, int rebuildAll,
+                                    TLookupTable<SSortWordIndexRow>* sortTable)
+{
+    auto* built = dynamic_cast<CSearchClient*>(client.get());
+    if (!built)
+        return ESCR_INVALID_ARGUMENT;
+    return CSearchProgressDlg::RunBuild(parent, built, count, folders, noiseWordFile, rebuildAll, sortTable);
+}
+
+ESCResult SearchClientBuildFileThreaded(const char* text, wxWindow* parent, TLookupTable<SSortWordIndexRow>* sortTable)
+{
+    CSearchClient client;
+    return CSearchProgressDlg::RunBuild(parent, &client, text, sortTable);
+}
+
 void CSearchProgressDlg::OnInitDialog(wxInitDialogEvent& event)
 {
     event.Skip();

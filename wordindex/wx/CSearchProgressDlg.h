@@ -21,6 +21,9 @@ public:
     // A threaded build over this dialog, made as a child of the parent.
     static ESCResult RunBuild(wxWindow* parent, CSearchClient* client, unsigned count, const CDocumentDir* folders,
                               const char* noiseWordFile, int rebuildAll, TLookupTable<SSortWordIndexRow>* sortTable);
+    // The second form: the client, a text and the sort table, no folders.
+    static ESCResult RunBuild(wxWindow* parent, CSearchClient* client, const char* text,
+                              TLookupTable<SSortWordIndexRow>* sortTable);
 
     // IBuildProgressDialog
     std::shared_ptr<CSearchProgressLogic> GetLogic() override { return m_logic; }
@@ -52,3 +55,12 @@ private:
     wxButton* m_pCancel = nullptr;
     int m_nLow = 0;
 };
+
+// The threaded client entry points: the build on a worker behind the modal dialog over the
+// parent window. A client that is none of this area's answers 1 without a dialog.
+ESCResult SearchClientBuildThreaded(const std::shared_ptr<CSearchCX>& client, wxWindow* parent, unsigned count,
+                                    const CDocumentDir* folders, const char* noiseWordFile, int rebuildAll,
+                                    TLookupTable<SSortWordIndexRow>* sortTable);
+// A client made without arguments and never opened runs the second form with the text; the
+// build it starts refuses for want of folders.
+ESCResult SearchClientBuildFileThreaded(const char* text, wxWindow* parent, TLookupTable<SSortWordIndexRow>* sortTable);

@@ -2,6 +2,7 @@
 // case, numbered children taken in a later pass, the id look-ups and names; and the issue events.
 #include "kestrindb/issues/CIssueEvent.h"
 #include "kestrindb/issues/CIssueMerger.h"
+#include "kestrindb/core/IssueIDList.h"
 #include "kestrindb/tests/support/KestrinTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -133,4 +134,17 @@ TEST(IssueEvents, NumbersAndPayloads)
     EXPECT_EQ(nullptr, dynamic_cast<CIssueEvent*>(copy.get()));
     EXPECT_EQ(17400, copy->GetEventClass());
     EXPECT_EQ(11, copy->GetEventNumber());
+}
+
+TEST(IssueIdList, CountStopsAtSixteenBits)
+{
+    CIssueIDList ids;
+    for (size_t i = 0; i < CIssueIDList::kMaxCount; ++i)
+        ASSERT_TRUE(ids.Add(static_cast<uint32_t>(i)));
+    EXPECT_FALSE(ids.Add(70000)) << "the count would wrap";
+    EXPECT_EQ(65535, ids.GetCount());
+    EXPECT_FALSE(ids.Contains(70000));
+    ids.RemoveAll();
+    EXPECT_TRUE(ids.Add(70000));
+    EXPECT_EQ(1, ids.GetCount());
 }

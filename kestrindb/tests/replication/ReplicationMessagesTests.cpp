@@ -3,6 +3,7 @@
 #include "fileutil/progress/ProcessInformationMgr.h"
 #include "kestrindb/content/AnnotationData.h"
 #include "kestrindb/replication/CKestrinDBProcMessages.h"
+#include "kestrindb/issues/IssueTblQuerySets.h"
 #include "kestrindb/replication/CReplicateMsgs.h"
 #include "kestrindb/content/CharacterBasicInfo.h"
 #include "kestrindb/properties/CustPropItem.h"
@@ -246,6 +247,31 @@ TEST_F(ReplicationMessages, ProcessMessagesWithAndWithoutAList)
     EXPECT_EQ("The link failed.", failure->GetDetail());
     EXPECT_EQ("Full-Text Source\r\nItem ID: 9\r\nKey Fact ID: 5\r\n",
               messages.AddFullTextSourceInfo(5, 9, "t", ProcInfoMgmt::eWarning).str());
+}
+
+TEST_F(ReplicationMessages, IssueReportsItsNameAndFlags)
+{
+    CIssueData issue;
+    issue.m_strName = "Damages 100%";
+    CKestrinDBProcMessages logOnly;
+    home->sink->Clear();
+    EXPECT_TRUE(logOnly.AddIssueInfo(&issue, "t", ProcInfoMgmt::eWarning).IsEmpty());
+    EXPECT_TRUE(home->sink->Lines().empty());
+
+    ProcInfoMgmt::CCaseProcInfoMgr list;
+    CKestrinDBProcMessages messages(&list);
+    EXPECT_TRUE(messages.AddIssueInfo(nullptr, "t", ProcInfoMgmt::eWarning).IsEmpty());
+    EXPECT_EQ("Issue Information\r\nIssue Name: Damages 100%\r\nActive: Yes\r\nQuickMark: No\r\n",
+              messages.AddIssueInfo(&issue, "Issue", ProcInfoMgmt::eWarning).str());
+    issue.m_bActive = false;
+    issue.m_bQuickMark = true;
+    EXPECT_EQ("Issue Information\r\nIssue Name: Damages 100%\r\nActive: No\r\nQuickMark: Yes\r\n",
+              messages.AddIssueInfo(&issue, "Issue", ProcInfoMgmt::eWarning).str());
+    ASSERT_EQ(2u, list.Size());
+    const auto* entry = dynamic_cast<const ProcInfoMgmt::CDetailedProcessInformation*>(list.FindEntry(0));
+    ASSERT_NE(nullptr, entry);
+    EXPECT_EQ("Issue", entry->GetMessage());
+    EXPECT_EQ(2u, entry->GetType());
 }
 
 TEST_F(ReplicationMessages, KeyFactCharacterAndCustomPropertyReports)

@@ -8,6 +8,7 @@
 #include "platform/devkitcx/CCXException.h"
 #include "qvadmin/cases/CCase.h"
 #include "qvadmin/cases/CCaseManagement.h"
+#include "kestrindb/services/CustPropDefInfo.h"
 #include "qvadmin/cases/CChangeOwnershipDlgLogic.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/tests/support/CaseManagementFixture.h"
@@ -78,6 +79,13 @@ TEST_P(CaseFileOnRepository, TheNewDatabaseOpensThroughItsProjectFile)
         CKestrinDB db;
         ASSERT_TRUE(CCaseManagement::OpenQuorvaneCaseDatabase(path.c_str(), false, &db, CCaseManagement::eAdminAccess));
         EXPECT_TRUE(db.IsOpen());
+        // The opened case reads its custom property definitions through the registered manager.
+        ASSERT_TRUE(db.GetObjectRegistry());
+        EXPECT_NE(nullptr, db.GetObjectRegistry()->Find<ICustPropDefManager>());
+        std::shared_ptr<ICustPropDefCollection> definitions;
+        CustPropDefInfos documents(3, std::shared_ptr<IKestrinDBManager>(&db, [](IKestrinDBManager*) {}));
+        ASSERT_TRUE(documents.Get(definitions));
+        EXPECT_TRUE(dynamic_cast<CustPropDefInfos&>(*definitions).empty());
         // One minor version behind.
         ASSERT_TRUE(db.ExecuteSQL("UPDATE CaseInfo SET MinorVersion = 0"));
         db.Close();

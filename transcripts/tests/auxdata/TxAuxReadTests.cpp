@@ -314,6 +314,31 @@ TEST(TxAuxRead, EveryVersionReadsItsGroupsWithTheirCuts)
     }
 }
 
+TEST(TxAuxRead, TheOneThemeKeepsTheTranscriptsPrintSetupsWhenTheOptionIsOn)
+{
+    txtest::ThemeHome home;
+    const Records records = MakeRecords(home.folder / "rec.bin");
+    const std::string path = FileWith(home.folder, txtest::BuildAuxData(Full(22, records)));
+    EXPECT_FALSE(CThemeManager::PrintSetupsIntoTheme()) << "off by default";
+    for (const bool into : {false, true}) {
+        SCOPED_TRACE(into ? "on" : "off");
+        ManagerScope scope;
+        CThemeManager::SetPrintSetupsIntoTheme(into);
+        CBasePS* fullSize = scope.manager->GetNoTheme()->GetPrintSetup(PS_FULL_SIZE);
+        ASSERT_NE(nullptr, fullSize);
+        const int before = fullSize->GetInt("LeftMargin");
+        ASSERT_NE(701, before);
+        CTXFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), nullptr));
+        CTXAuxData aux;
+        ASSERT_TRUE(file.ReadAuxData(aux, nullptr, false, false, false, nullptr));
+        EXPECT_EQ(aux.GetTheme(), scope.manager->GetNoTheme());
+        // Off, the records went into a copy that was dropped; on, into the one theme.
+        EXPECT_EQ(into ? 701 : before, aux.GetTheme()->GetPrintSetup(PS_FULL_SIZE)->GetInt("LeftMargin"));
+    }
+    CThemeManager::SetPrintSetupsIntoTheme(false);
+}
+
 TEST(TxAuxRead, FilesThatEndTheAuxiliaryDataEarly)
 {
     txtest::ThemeHome home;

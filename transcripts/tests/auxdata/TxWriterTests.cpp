@@ -222,9 +222,6 @@ TEST(TxWriter, OptionsTwoAndFiveGiveFlags0025AndNoStructureGroups)
     CTXAuxData aux;
     aux.m_bOptions[1] = true;
     aux.m_bOptions[4] = true;
-    auto item = std::make_unique<SStructureItem>();
-    item->m_pszItemName = "Witness";
-    aux.m_structItems.Add(std::move(item));
     ASSERT_TRUE(Finalize(h.manager, bodyPath, finalPath, aux));
     const std::string f = TestFolder::Read(finalPath);
     size_t at = Get32(f, 4) + 4;
@@ -233,6 +230,53 @@ TEST(TxWriter, OptionsTwoAndFiveGiveFlags0025AndNoStructureGroups)
     at += 2; // header and footer switch
     EXPECT_EQ(f.substr(at, 2), std::string("\0\0", 2));
     EXPECT_EQ(f.substr(at + 2, 2), std::string("\x25\0", 2));
+}
+
+TEST(TxWriter, StructureItemsAreWrittenAsTheirGroupsAndReadBack)
+{
+    Home h;
+    const std::string bodyPath = h.home.folder / "body.bin", finalPath = h.home.folder / "final.ptx";
+    RawBody(bodyPath, 64);
+    struct SItem {
+        const char* name;
+        int16_t page, line, kind, level;
+    };
+    const std::string longName(300, 'n');
+    const SItem items[] = {{"Opening", 1, 1, 3, 1},          // a sub-item first heads a group of its own
+                           {"Witness A", 2, 4, 1, 0},        {"Direct", 2, 5, 2, 1},
+                           {"Cross", 7, 1, 2, 1},            {longName.c_str(), -2, 9, 3, 0}};
+    CTXAuxData aux;
+    for (const SItem& i : items) {
+        auto item = std::make_unique<SStructureItem>();
+        item->m_pszItemName = i.name;
+        item->m_nPage = i.page;
+        item->m_nLine = i.line;
+        item->m_nKind = i.kind;
+        item->m_nLevel = i.level;
+        aux.m_structItems.Add(std::move(item));
+    }
+    ASSERT_TRUE(Finalize(h.manager, bodyPath, finalPath, aux));
+    const std::string f = TestFolder::Read(finalPath);
+    size_t at = Get32(f, 4) + 4;
+    for (int i = 0; i < 12; ++i)
+        at += 2 + (static_cast<unsigned char>(f[at]) | static_cast<unsigned char>(f[at + 1]) << 8);
+    at += 2;
+    EXPECT_EQ(f.substr(at, 4), std::string("\x03\0\0\0", 4)) << "three groups, the first without sub-items";
+
+    CTXFile reader;
+    ASSERT_TRUE(reader.Open(finalPath.c_str(), nullptr));
+    CTXAuxData b;
+    ASSERT_TRUE(reader.ReadAuxData(b, nullptr, false, false, false, nullptr));
+    ASSERT_EQ(b.m_structItems.GetCount(), 5);
+    const int16_t levels[] = {0, 0, 1, 1, 0};
+    for (int k = 0; k < 5; ++k) {
+        const SStructureItem& r = *b.m_structItems.m_ppItems[static_cast<size_t>(k)];
+        EXPECT_EQ(r.m_pszItemName, k == 4 ? std::string(255, 'n') : std::string(items[k].name)) << k;
+        EXPECT_EQ(r.m_nPage, items[k].page) << k;
+        EXPECT_EQ(r.m_nLine, items[k].line) << k;
+        EXPECT_EQ(r.m_nKind, items[k].kind) << k;
+        EXPECT_EQ(r.m_nLevel, levels[k]) << k;
+    }
 }
 
 namespace {

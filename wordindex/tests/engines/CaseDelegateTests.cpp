@@ -68,7 +68,9 @@ TEST_P(CaseDelegate, OpensBuildsAndWalksThroughTheInterface)
     const uint32_t keyFacts = 10;
     EXPECT_EQ(ESCR_OK, engine.OpenDocumentFilter(set.get(), 0, nullptr, &keyFacts, 0x0F, 0, &lists));
     EXPECT_EQ(2u, set->GetCount());
-    EXPECT_EQ(ESCR_DB_QUERY_FAILED, engine.OpenDocumentFilter(set.get(), 0, nullptr, nullptr, 0x0F, 0, &lists));
+    // Without a group, a type or all four main kinds no statement is formed. (The whole case
+    // with lists in use is searched in CaseSearch: the client narrows its rows by the lists.)
+    EXPECT_EQ(ESCR_DB_QUERY_FAILED, engine.OpenDocumentFilter(set.get(), 0, nullptr, nullptr, 0x03, 0, &lists));
 
     // A set of another kind is refused, not read.
     class CForeign : public IDocumentsTableSet {

@@ -122,4 +122,38 @@ TEST_P(CaseSearch, KeyFactsAreFoundByTheirWordsThroughTheCaseDatabase)
     EXPECT_EQ((std::set<uint32_t>{payment}), Found("buyer"));
 }
 
+TEST_P(CaseSearch, AContentRestrictionListKeepsTheSearchToItsDocuments)
+{
+    const uint32_t contract = AddKeyFact("Signed contract", "the buyer signed in March");
+    const uint32_t payment = AddKeyFact("Late payment", "the buyer signed in June");
+    const uint32_t meeting = AddKeyFact("Board meeting", "minutes were signed");
+    Exec("INSERT INTO WIVersion (Version, Minor) VALUES (2, 2)");
+    m_client = std::make_unique<CSearchClient>(&m_delegate, false, nullptr);
+    ASSERT_EQ(ESCR_OK, m_client->Open(Temp() + "/words.ftr/", true, nullptr));
+    SyncAndBuild(true);
+    ASSERT_EQ((std::set<uint32_t>{contract, payment, meeting}), Found("signed"));
+
+    // By content item (key facts are type 10) and by WIDocId; both lists together add up.
+    SDocumentFilterLists byItem;
+    byItem.keys = {CSearchClient::ContentKey(10, contract), CSearchClient::ContentKey(10, meeting),
+                   CSearchClient::ContentKey(1, payment)};
+    m_client->SetContentRestrictionLists(byItem);
+    EXPECT_EQ((std::set<uint32_t>{contract, meeting}), Found("signed")) << "a key of another type names nothing";
+    EXPECT_EQ((std::set<uint32_t>{contract}), Found("buyer"));
+    SDocumentFilterLists byId;
+    byId.values = {static_cast<uint32_t>(Scalar("SELECT WIDocId FROM WIDocuments WHERE Type = 10 AND LocalId = " +
+                                                std::to_string(payment)))};
+    m_client->SetContentRestrictionLists(byId);
+    EXPECT_EQ((std::set<uint32_t>{payment}), Found("signed"));
+    byId.keys = {CSearchClient::ContentKey(10, meeting)};
+    m_client->SetContentRestrictionLists(byId);
+    EXPECT_EQ((std::set<uint32_t>{payment, meeting}), Found("signed"));
+    // The case's filter still applies beneath the lists.
+    EXPECT_EQ((std::set<uint32_t>{}), Found("signed", kMainKinds));
+    // Cleared, the whole case is searched again.
+    m_client->SetContentRestriction(0);
+    EXPECT_FALSE(m_client->GetContentRestrictionLists().InUse());
+    EXPECT_EQ((std::set<uint32_t>{contract, payment, meeting}), Found("signed"));
+}
+
 TAVREL_ENGINE_SUITE(CaseSearch);

@@ -231,3 +231,50 @@ TEST(CaseUserPredicates, OwnerAccessByLevelFlagAndCase)
 }
 
 TAVREL_ENGINE_SUITE(CaseUsers);
+
+namespace {
+// A user whose preference store holds bits 8 and 256.
+class CUserWithPreferences : public CKestrinUserBase {
+public:
+    bool HasPermission(uint32_t bit) const override { return bit == 8u || bit == 256u; }
+};
+} // namespace
+
+TEST(CaseUserRecord, CopyKeepsEveryValueAndJoinsTheSourcesRegistry)
+{
+    CKestrinUserBase plain;
+    EXPECT_EQ((std::vector<bool>{false, false, false, true, false, false}),
+              (std::vector<bool>{plain.PreferenceBit1(), plain.PreferenceBit2(), plain.PreferenceBit4(),
+                                 plain.PreferenceBit8Clear(), plain.PreferenceBit256(), plain.PreferenceBit512()}));
+    CUserWithPreferences keeping;
+    EXPECT_EQ((std::vector<bool>{false, false, false, false, true, false}),
+              (std::vector<bool>{keeping.PreferenceBit1(), keeping.PreferenceBit2(), keeping.PreferenceBit4(),
+                                 keeping.PreferenceBit8Clear(), keeping.PreferenceBit256(),
+                                 keeping.PreferenceBit512()}));
+
+    const std::shared_ptr<ObjReg::CObjectRegistry> registry = ObjReg::CObjectRegistry::Create();
+    auto source = std::make_unique<CKestrinUserBase>();
+    source->SetUserId(42);
+    source->SetRepUserId(43);
+    source->SetUserFlag(false);
+    source->SetUserName("alice");
+    source->SetGuid("{G}");
+    source->SetPermissionValues({1, 5});
+    source->SetObjectRegistry(registry);
+    ASSERT_TRUE(registry->Register(source.get()));
+    {
+        const CKestrinUserBase copy(*source);
+        EXPECT_EQ(42, copy.GetUserId());
+        EXPECT_EQ(43, copy.GetRepUserId());
+        EXPECT_FALSE(copy.GetUserFlag()) << "the local flag is copied";
+        EXPECT_EQ("alice", copy.GetUserName());
+        EXPECT_EQ("{G}", copy.GetGuid());
+        EXPECT_EQ((std::vector<int32_t>{1, 5}), copy.GetPermissionValues());
+        EXPECT_EQ(registry, copy.GetObjectRegistry());
+        EXPECT_EQ(2u, registry->FindAllByType(typeid(CKestrinUserBase)).size());
+    }
+    EXPECT_EQ(1u, registry->FindAllByType(typeid(CKestrinUserBase)).size()) << "a copy leaves the registry with it";
+    // Without a registry the copy joins none.
+    const CKestrinUserBase alone(plain);
+    EXPECT_EQ(nullptr, alone.GetObjectRegistry());
+}

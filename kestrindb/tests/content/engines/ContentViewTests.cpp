@@ -46,6 +46,15 @@ TEST_P(ContentView, ItemTypeRestrictsAndNavCatLookups)
     EXPECT_EQ(hot.GetFauxKestrinDBType(), CCommonDocDataQuerySet::GetNavCatFromItemId(&m_db, 1));
     EXPECT_EQ(0u, CCommonDocDataQuerySet::GetNavCatFromItemId(&m_db, 99));
     EXPECT_EQ(1, Lines("nav cat id not available for item: 99"));
+    // By legacy id: the type picks the row of the two items with legacy id 10.
+    EXPECT_EQ(hot.GetFauxKestrinDBType(), CCommonDocDataQuerySet::GetNavCatFromLegacyId(&m_db, 10, 12));
+    EXPECT_EQ(0u, CCommonDocDataQuerySet::GetNavCatFromLegacyId(&m_db, 10, 19)) << "a NULL category reads as 0";
+    EXPECT_EQ(0u, CCommonDocDataQuerySet::GetNavCatFromLegacyId(&m_db, 10, 20));
+    EXPECT_EQ(1, Lines("nav cat id not available 20 10"));
+    EXPECT_EQ(0u, CCommonDocDataQuerySet::GetNavCatFromLegacyId(&m_db, 10, 16)) << "a known type without categories";
+    EXPECT_EQ(0, Lines("The data type is not valid."));
+    EXPECT_EQ(0u, CCommonDocDataQuerySet::GetNavCatFromLegacyId(&m_db, 10, 77));
+    EXPECT_EQ(1, Lines("The data type is not valid. 77"));
     CString name("unchanged");
     EXPECT_FALSE(GetItemNavCatName(&m_db, 2, name));
     EXPECT_FALSE(GetItemNavCatName(&m_db, 3, name));

@@ -2,12 +2,14 @@
 #include "kestrindb/copies/CKestrinDBCloner.h"
 #include "kestrindb/groups/DataGroup.h"
 #include "kestrindb/groups/DataGroupGuidMap.h"
+#include "kestrindb/core/KestrinSchema.h"
 #include "kestrindb/tests/support/CaseCopyFixture.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 using kestrintest::CaseCopyTest;
+namespace KS = KestrinSchema;
 
 namespace {
 
@@ -222,6 +224,29 @@ TEST_P(GroupCopy, AGroupTakingEveryTranscriptCopiesThemAll)
     EXPECT_EQ((V{"10|", "11|", "20|"}), Ids(m_target, "Annotation", "AnnotationId"));
     EXPECT_EQ(0, Count(m_target, "SELECT COUNT(*) FROM Sources"));
     EXPECT_EQ((V{"1|", "2|", "3|"}), Ids(m_target, "Structure", "StructureId"));
+}
+
+TEST_P(GroupCopy, TheFirstSwitchKeepsOnlyResearchIssueLinks)
+{
+    CDataGroup group(20, nullptr, &m_source);
+    auto map = LoadMap(group, 20);
+    map->SetThirdOption(true);
+    auto tables = [&](int first) {
+        std::vector<int> parts;
+        for (const CTableIdRelation& relation : CKestrinDBCloner::BuildCloneList(&m_source, *map))
+            if (relation.GetFirst() == first)
+                parts.push_back(relation.m_tableIds.size() > 1 ? relation.GetSecond() : -1);
+        return parts;
+    };
+    EXPECT_FALSE(tables(KS::STRUCTURE).empty());
+    EXPECT_FALSE(tables(KS::TRANSCRIPTSUMMARY).empty()) << "asked for with the third switch";
+    EXPECT_GT(tables(KS::ISSUEANNOTATION).size(), 1u);
+    map->SetFirstOption(true);
+    EXPECT_TRUE(tables(KS::STRUCTURE).empty());
+    EXPECT_TRUE(tables(KS::TRANSCRIPTSUMMARY).empty()) << "the first switch overrides the third";
+    EXPECT_TRUE(tables(KS::CHARACTERSMARTTAGS).empty());
+    EXPECT_EQ(std::vector<int>{KS::RESEARCH}, tables(KS::ISSUEANNOTATION));
+    EXPECT_FALSE(tables(KS::TRANSCRIPT).empty()) << "the content itself still goes";
 }
 
 TEST_P(GroupCopy, AnUnloadedMapIsRefusedAndAKilledCopyLeavesTheTargetAsItWasForARetry)

@@ -6,6 +6,7 @@
 #include "platform/devkitcx/CCXException.h"
 
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -329,6 +330,53 @@ TEST_P(GroupSets, DeletingOneOfTwoEqualMemberRowsLeavesTheOther)
     ASSERT_TRUE(set.DeleteCurrentRecord());
     EXPECT_EQ(0, Count("SELECT COUNT(*) FROM GroupMembers WHERE TranscriptId = " + std::to_string(tx)));
     EXPECT_EQ(1, Count("SELECT COUNT(*) FROM GroupMembers"));
+}
+
+TEST_P(GroupSets, OlderLayoutMemberSetsReadAndWriteThreeColumns)
+{
+    // The older layout marks the other item column with 0 and knows no keys on the table.
+    Exec(std::string("DROP TABLE GroupMembers") + (IsPg() ? " CASCADE" : ""));
+    Exec("CREATE TABLE GroupMembers (TranscriptId INTEGER, DocumentId INTEGER, GroupId INTEGER, ResearchId INTEGER, "
+         "PleadingId INTEGER, KeyFactId INTEGER, OutlineId INTEGER, CharacterId INTEGER)");
+    Exec("INSERT INTO GroupMembers (TranscriptId, DocumentId, GroupId, ResearchId) VALUES (5, 0, 1, 9)");
+    Exec("INSERT INTO GroupMembers (TranscriptId, DocumentId, GroupId) VALUES (0, 6, 1)");
+    Exec("INSERT INTO GroupMembers (TranscriptId, DocumentId, GroupId) VALUES (7, 0, 2)");
+
+    auto rows = [](CAccessExistingGroupMemberQuerySet& set) {
+        std::set<std::tuple<uint32_t, uint32_t, uint32_t, uint32_t>> out;
+        EXPECT_TRUE(set.Open());
+        if (set.MoveFirst())
+            do
+                out.insert({set.m_nGroupId, set.m_nTranscriptId, set.m_nDocumentId, set.m_nResearchId});
+            while (set.MoveNext());
+        return out;
+    };
+    using R = std::set<std::tuple<uint32_t, uint32_t, uint32_t, uint32_t>>;
+    CAccessExistingGroupMemberQuerySet all(&m_db);
+    EXPECT_EQ((R{{1, 5, 0, 0}, {1, 0, 6, 0}, {2, 7, 0, 0}}), rows(all)) << "only three columns are read";
+    EXPECT_EQ(4, all.GetDataType());
+    CAccessExistingGroupMemberByGroupIdQuerySet group(&m_db, 1);
+    EXPECT_EQ((R{{1, 5, 0, 0}, {1, 0, 6, 0}}), rows(group));
+    CAccessExistingGroupMemberByGroupIdOnlyTxQuerySet transcripts(&m_db, 1);
+    EXPECT_EQ((R{{1, 5, 0, 0}}), rows(transcripts));
+    CAccessExistingGroupMemberByGroupIdOnlyExQuerySet documents(&m_db, 1);
+    EXPECT_EQ((R{{1, 0, 6, 0}}), rows(documents));
+
+    // A new row is written with its zero, and a row that was read is never rewritten.
+    CAccessExistingGroupMemberQuerySet add(&m_db);
+    ASSERT_TRUE(add.OpenForInsert());
+    add.ResetCurrentRecord();
+    add.m_nGroupId = 2;
+    add.m_nDocumentId = 8;
+    add.m_nResearchId = 4;
+    ASSERT_TRUE(add.AddNew());
+    EXPECT_EQ(1, Count("SELECT COUNT(*) FROM GroupMembers WHERE GroupId = 2 AND TranscriptId = 0 AND DocumentId = 8 "
+                       "AND ResearchId IS NULL"));
+    CAccessExistingGroupMemberByGroupIdOnlyExQuerySet second(&m_db, 2);
+    ASSERT_TRUE(second.Open() && second.MoveFirst());
+    second.m_nDocumentId = 99;
+    EXPECT_TRUE(second.Update());
+    EXPECT_EQ(0, Count("SELECT COUNT(*) FROM GroupMembers WHERE DocumentId = 99"));
 }
 
 TAVREL_ENGINE_SUITE(GroupSets);

@@ -113,3 +113,39 @@ TEST_P(AutoTags, AddingATagReadsNoStoredRow)
 }
 
 TAVREL_ENGINE_SUITE(AutoTags);
+
+namespace {
+struct SRecordingList : IAutoTagListControl {
+    int AppendItem(const std::string& text, int32_t data) override
+    {
+        if (refuse == text)
+            return -1;
+        items.emplace_back(text, data);
+        return static_cast<int>(items.size()) - 1;
+    }
+    std::vector<std::pair<std::string, int32_t>> items;
+    std::string refuse;
+};
+} // namespace
+
+TEST_P(AutoTags, FillListControlListsEveryPhraseWithItsId)
+{
+    std::vector<int32_t> ids;
+    ASSERT_TRUE(CAutoTagQuerySet(&m_db).AddAutoTags({"gamma", "alpha", "beta"}, ids, 1));
+    SRecordingList list;
+    CAutoTagQuerySet tags(&m_db);
+    EXPECT_EQ(3, tags.FillListControl(list));
+    EXPECT_EQ((std::vector<std::pair<std::string, int32_t>>{{"alpha", ids[1]}, {"beta", ids[2]}, {"gamma", ids[0]}}),
+              list.items);
+    // An open set is filled from again; an item the list refuses is not counted.
+    SRecordingList refusing;
+    refusing.refuse = "beta";
+    EXPECT_EQ(2, tags.FillListControl(refusing));
+
+    Exec(std::string("DROP TABLE AutoTag") + (IsPg() ? " CASCADE" : ""));
+    SRecordingList none;
+    CAutoTagQuerySet missing(&m_db);
+    EXPECT_EQ(0, missing.FillListControl(none));
+    EXPECT_TRUE(none.items.empty());
+    EXPECT_EQ(1, Lines("Unable to open auto tag query set."));
+}

@@ -286,6 +286,35 @@ TEST_P(IssueWriter, MergedIssuesAreStoredAndMapped)
     EXPECT_EQ(10, Count("IssueRelationship"));
 }
 
+TEST_P(IssueWriter, MergerMatchesTheCasesIssues)
+{
+    const uint32_t damages = AddIssue("Damages", 0, 1);
+    const uint32_t liability = AddIssue("Liability", 0, 2);
+    AddIssue("Lost profits", damages, 1);
+
+    CIssueMerger merger;
+    ASSERT_TRUE(merger.LoadKnownIssues(&m_db));
+    ASSERT_EQ(3u, merger.GetKnownIssues().size());
+    merger.AddIncomingIssue(7, "LIABILITY", 1);
+    merger.AddIncomingIssue(8, "Causation", 1);
+    merger.MergeIssues();
+    bool matched = false;
+    EXPECT_EQ(liability, merger.LookupMergedId(7, matched));
+    EXPECT_TRUE(matched) << "a stored issue is matched by name without regard to case";
+    ASSERT_EQ(1u, merger.GetNewIssues().size());
+    EXPECT_EQ(3, merger.GetNewIssues()[0]->m_nRank) << "the next free rank after the case's top-level issues";
+    EXPECT_EQ("3.0", merger.GetNewIssues()[0]->m_strNumbering);
+    ASSERT_TRUE(m_writer.AddIssues(m_db, merger.GetNewIssues()));
+    EXPECT_EQ(4, Count("Issue"));
+
+    // An unreadable case leaves the known list empty.
+    Exec("DROP TABLE IssueRelationship");
+    CIssueMerger unread;
+    EXPECT_FALSE(unread.LoadKnownIssues(&m_db));
+    EXPECT_TRUE(unread.GetKnownIssues().empty());
+    EXPECT_FALSE(unread.LoadKnownIssues(nullptr));
+}
+
 // ---- issue links of annotations ----
 
 using IssueLinks = IssueWriter;

@@ -2,6 +2,7 @@
 // events, the values' columns, the joins that read definitions and values, and the look-ups.
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/services/CustPropDefInfo.h"
+#include "kestrindb/services/CCustPropDefManager.h"
 #include "kestrindb/core/KestrinDBEvents.h"
 #include "kestrindb/tests/support/CaseFixture.h"
 
@@ -170,6 +171,53 @@ TEST_P(CustPropDatabase, ValuesAreWrittenAndReadExactly)
     // Six values, the unused definition, and the five types without a definition.
     EXPECT_EQ(6 + 1 + 5, static_cast<long>(rows.size()));
     EXPECT_EQ(1, count(0, T::eAdvancedText));
+}
+
+TEST_P(CustPropDatabase, TheRegisteredManagerFillsCollectionsFromTheCase)
+{
+    const long colour = AddDefinition("Colour", T::eFixedList, {12, 0}, {"Red"});
+    AddDefinition("Memo", T::eText, {19});
+    ASSERT_TRUE(AddValue(CCustPropItem(8, static_cast<uint32_t>(colour), T::eFixedList)));
+    const std::shared_ptr<IKestrinDBManager> manager(&m_db, [](IKestrinDBManager*) {});
+    CustPropDefInfos documents(3, manager); // the navigation pane's kind of documents
+    std::shared_ptr<ICustPropDefCollection> got;
+    std::map<long, std::pair<CCustPropType, CString>> definitions;
+    EXPECT_FALSE(documents.Get(got)) << "no manager registered";
+    EXPECT_FALSE(documents.GetDefinitionsForItemType(definitions));
+    EXPECT_FALSE(documents.ForwardToManager(1, 2, 3));
+
+    CCustPropDefManager::InstallInto(m_db);
+    CCustPropDefManager::InstallInto(m_db);
+    const std::shared_ptr<ObjReg::CObjectRegistry> registry = m_db.GetObjectRegistry();
+    ASSERT_TRUE(registry);
+    EXPECT_EQ(1u, registry->FindAllByType(typeid(ICustPropDefManager)).size()) << "installing twice adds nothing";
+    EXPECT_NE(nullptr, registry->Find<ICustPropDefReader>()) << "the case-event records read through it";
+    EXPECT_EQ(&m_db, registry->Find<IKestrinDBManager>()->GetDB(IKestrinDBManager::eDefaultUsage));
+
+    ASSERT_TRUE(documents.Get(got));
+    const auto* filled = dynamic_cast<const CustPropDefInfos*>(got.get());
+    ASSERT_NE(nullptr, filled);
+    ASSERT_EQ(1u, filled->size()) << "only the definitions of documents";
+    EXPECT_EQ("Colour", filled->front()->GetTitle().str());
+    ASSERT_TRUE(filled->front()->GetItems());
+    EXPECT_EQ(1u, filled->front()->GetItems()->size());
+    ASSERT_TRUE(documents.GetDefinitionsForItemType(definitions));
+    ASSERT_EQ(1u, definitions.size());
+    EXPECT_EQ("Colour", definitions.at(colour).second.str());
+    EXPECT_EQ(T::eFixedList, definitions.at(colour).first);
+    ASSERT_TRUE(documents.ForwardToManager(0, 0, 0));
+    EXPECT_EQ(1u, documents.size());
+
+    CustPropDefInfos every(-1, manager);
+    CCustPropDefManager loader;
+    ASSERT_TRUE(loader.FillCollectionWithoutValues(every));
+    ASSERT_EQ(2u, every.size());
+    EXPECT_FALSE(every.front()->ItemsLoaded());
+
+    m_db.Close();
+    got.reset();
+    EXPECT_FALSE(documents.Get(got)) << "a closed case fills nothing";
+    EXPECT_FALSE(got);
 }
 
 TEST_P(CustPropDatabase, DefinitionsWithRelationsEntriesAndValues)

@@ -83,3 +83,25 @@ TEST(SearchProgressDlgGui, ABuildRunsBehindTheDialog)
     frame->Destroy();
     guitest::Settle(50);
 }
+
+TEST(SearchProgressDlgGui, TheThreadedEntryPoints)
+{
+    ASSERT_TRUE(guitest::WxEnvironment::Ok()) << "Xvfb or the toolkit did not start";
+    TempHome home;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Case", wxPoint(0, 0), wxSize(640, 420));
+    frame->Show();
+    guitest::Settle();
+
+    witest::CBuildCase c;
+    c.AddTranscript(1, "t.ptx", "1 1 0 alpha beta\n");
+    std::shared_ptr<CSearchCX> client(c.Open());
+    ASSERT_TRUE(client);
+    EXPECT_EQ(ESCR_INVALID_ARGUMENT, SearchClientBuildThreaded(nullptr, frame, 5, c.folders.data(), nullptr, 1, nullptr));
+    EXPECT_EQ(ESCR_OK, SearchClientBuildThreaded(client, frame, static_cast<unsigned>(c.folders.size()),
+                                                 c.folders.data(), c.noiseFile.c_str(), 1, nullptr));
+    EXPECT_EQ(2u, c.tables.docs[0].status);
+    // A client made for the text alone has no folders: its build refuses.
+    EXPECT_EQ(ESCR_INVALID_ARGUMENT, SearchClientBuildFileThreaded("some text", frame, nullptr));
+    frame->Destroy();
+    guitest::Settle(50);
+}
