@@ -1,5 +1,9 @@
 #include "qvadmin/cases/CImportCaseRun.h"
 
+#include "foundation/text/TextHelpers.h"
+#include "platform/win/Utf8.h"
+#include "qvadmin/cases/CImportCaseWizPages.h"
+
 #include "qvadmin/base/AdminCommandLog.h"
 #include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "CorvantisDB/creation/CCreationIntent.h"
@@ -558,8 +562,8 @@ bool CImportCaseRun::AddImportedCase(const std::string& databaseName)
 
 bool CImportCaseRun::AddBatchCase(const CCase& theCase, const std::string& databaseName)
 {
-    return EnterCase(theCase.GetFileTitle(), theCase.GetSourcePath(), theCase.GetComment(), theCase.GetClientMatter(),
-                     databaseName, false);
+    return EnterCase(theCase.GetDisplayName(), theCase.GetSourcePath(), theCase.GetComment(),
+                     theCase.GetClientMatter(), databaseName, false);
 }
 
 // ---- the runs ----
@@ -713,6 +717,14 @@ bool CImportCaseRun::ImportBatch()
             AdminLog::CCommandLine line("Import case", {theCase.GetDisplayName(), path});
             CCase target(m_state.destination, theCase.GetFileTitle() + ".qvs");
             target.SetDocument(doc);
+            // Named as a single import names it: the name the project keeps (else its file's),
+            // cut as the name field cuts it; nobody is there to choose another, so a taken name
+            // gets the next free number.
+            const std::string stored = QVFC::TrimmedBlanks(theCase.GetDisplayName());
+            target.SetDisplayName(Utf8Left(stored.empty() ? theCase.GetFileTitle() : stored,
+                                           CImportCaseWizPage3Single::kNameLimit));
+            target.MakeUniqueName();
+            line.AddTarget("as \"" + target.GetDisplayName() + "\"");
             target.SetComment(theCase.GetComment());
             target.SetClientMatter(theCase.GetClientMatter());
             SetStatusTexts(nullptr, nullptr, "Copying case files.");

@@ -243,6 +243,7 @@ protected:
     void ExpectNothingMade(const std::string& title)
     {
         EXPECT_TRUE(CaseNamed(title).IsEmpty()) << title;
+        EXPECT_TRUE(CaseNamed(title + " v Jones").IsEmpty()) << title;
         EXPECT_FALSE(fs::exists(Dest(title))) << title;
         EXPECT_FALSE(fs::exists(m_folder / "dest" / (title + ".dir"))) << title;
         EXPECT_FALSE(DatabaseExists(title)) << title;
@@ -436,8 +437,9 @@ TEST_P(CaseImportRun, BatchGoesOnAfterAFailedCopyAndOffersItAgain)
     EXPECT_EQ(state.batchStatus.GetStatusAt(1), CBatchImportStatus::eFailed);
     EXPECT_EQ(state.batchStatus.GetErrorAt(1), entries[1].text);
     EXPECT_EQ(state.batchStatus.GetStatusAt(2), CBatchImportStatus::eSucceeded);
+    // Named as a single import names them: the name each project keeps.
     for (int i : {0, 2}) {
-        const LIdent created = CaseNamed(titles[i]);
+        const LIdent created = CaseNamed(titles[i] + " v Jones");
         ASSERT_FALSE(created.IsEmpty());
         EXPECT_EQ(std::string(Cases()->FindByUID(created)->GetLocation()), Dest(titles[i]));
         EXPECT_EQ(std::string(Cases()->FindByUID(created)->GetComment()), "50% settled");
@@ -459,6 +461,21 @@ TEST_P(CaseImportRun, BatchGoesOnAfterAFailedCopyAndOffersItAgain)
     EXPECT_EQ(next.GetStatusAt(0), CBatchImportStatus::eFailed);
 }
 
+// A batch has nobody to ask for another name: a name the repository has already gets the next
+// free number, as the case commands number their copies.
+TEST_P(CaseImportRun, BatchGivesATakenNameTheNextNumber)
+{
+    SImportCaseWizState& state = NewState(true);
+    const std::string title = NewCatalog("Tkn");
+    state.batchStatus.SetCaseStatus(MakeLocalCase(title), CBatchImportStatus::eNotImported, "");
+    ASSERT_FALSE(AddCase(title + " v Jones", 0).IsEmpty());
+    ASSERT_NO_FATAL_FAILURE(RunToEnd());
+    EXPECT_EQ(state.batchStatus.GetStatusAt(0), CBatchImportStatus::eSucceeded);
+    const LIdent created = CaseNamed(title + " v Jones_1");
+    ASSERT_FALSE(created.IsEmpty());
+    EXPECT_EQ(std::string(Cases()->FindByUID(created)->GetLocation()), Dest(title));
+}
+
 TEST_P(CaseImportRun, RefusedEntryStopsTheBatchAndTakesBackTheCase)
 {
     SImportCaseWizState& state = NewState(true);
@@ -467,7 +484,7 @@ TEST_P(CaseImportRun, RefusedEntryStopsTheBatchAndTakesBackTheCase)
         titles.push_back(NewCatalog("Ref"));
         state.batchStatus.SetCaseStatus(MakeLocalCase(titles.back()), CBatchImportStatus::eNotImported, "");
     }
-    RefuseCaseNamed(titles[1]);
+    RefuseCaseNamed(titles[1] + " v Jones");
     ASSERT_NO_FATAL_FAILURE(RunToEnd());
 
     EXPECT_EQ(Entries(), (std::vector<SEntry>{{3, "The case was successfully imported."},

@@ -1262,7 +1262,8 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
             EXPECT_NE(std::string::npos, row.find("The case was successfully imported.")) << row;
         doc->UpdateNow();
         // A batch names each case by its file's title.
-        EXPECT_TRUE(WaitFor([&] { return listed("Harbor") && listed("Lantern"); }, 60))
+        // Named by the names their projects keep, as the single import names its case.
+        EXPECT_TRUE(WaitFor([&] { return listed("Harbor v Jones") && listed("Lantern v Jones"); }, 60))
             << "the batch's cases in the list";
         guitest::Settle(300);
         EXPECT_FALSE(guitest::SaveScreenshot(frame, kArtifacts, "admin-road-imported-cases").empty());
