@@ -170,7 +170,7 @@ bool IsBlank(const xmlChar* text)
 }
 
 // Text nodes of white space only leave the tree when white space is not preserved, as the DOM
-// drops them, unless xml:space says preserve. Nothing holds them yet: they are freed.
+// drops them, unless xml:space says preserve or they are an xsl:text's. Nothing holds them yet: they are freed.
 void DropBlankText(xmlNodePtr root)
 {
     std::vector<xmlNodePtr> stack;
@@ -179,7 +179,11 @@ void DropBlankText(xmlNodePtr root)
     while (!stack.empty()) {
         xmlNodePtr node = stack.back();
         stack.pop_back();
-        bool keep = xmlNodeGetSpacePreserve(node) == 1;
+        // A style sheet's xsl:text holds its white space as text to write.
+        bool keep = xmlNodeGetSpacePreserve(node) == 1 ||
+                    (node->ns && node->ns->href && node->name &&
+                     xmlStrEqual(node->ns->href, BAD_CAST "http://www.w3.org/1999/XSL/Transform") &&
+                     xmlStrEqual(node->name, BAD_CAST "text"));
         for (xmlNodePtr child = node->children; child;) {
             xmlNodePtr next = child->next;
             if (child->type == XML_ELEMENT_NODE)

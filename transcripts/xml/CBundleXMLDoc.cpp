@@ -270,20 +270,32 @@ size_t DeclarationEnd(const std::string& text, size_t start)
 
 } // namespace
 
-bool CBundleXMLDoc::RepairDocType(const std::string& source, std::string& repaired)
+bool CBundleXMLDoc::FindDocTypeDeclaration(const std::string& source, size_t& start, size_t& end, std::string& line)
 {
     size_t at = source.find("DOCTYPE");
     if (at == std::string::npos)
         return false;
-    size_t start = at >= 2 && source.compare(at - 2, 2, "<!") == 0 ? at - 2 : std::string::npos;
-    size_t end = start == std::string::npos ? std::string::npos : DeclarationEnd(source, start);
+    size_t lineStart = source.rfind('\n', at);
+    lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+    size_t lineEnd = source.find('\n', at);
+    lineEnd = lineEnd == std::string::npos ? source.size() : lineEnd + 1;
+    line = source.substr(lineStart, lineEnd - lineStart);
+    start = at >= 2 && source.compare(at - 2, 2, "<!") == 0 ? at - 2 : std::string::npos;
+    end = start == std::string::npos ? std::string::npos : DeclarationEnd(source, start);
     if (end == std::string::npos) {
         // No declaration to take out: the line holding the word goes, as a piece would.
-        start = source.rfind('\n', at);
-        start = start == std::string::npos ? 0 : start + 1;
-        end = source.find('\n', at);
-        end = end == std::string::npos ? source.size() : end + 1;
+        start = lineStart;
+        end = lineEnd;
     }
+    return true;
+}
+
+bool CBundleXMLDoc::RepairDocType(const std::string& source, std::string& repaired)
+{
+    size_t start = 0, end = 0;
+    std::string line;
+    if (!FindDocTypeDeclaration(source, start, end, line))
+        return false;
     std::string declaration = source.substr(start, end - start);
     for (char& c : declaration)
         if (c == '>' || c == '[' || c == '\r' || c == '\n' || c == '\t')

@@ -51,6 +51,10 @@ public:
     virtual bool RewriteDocType();
     // The repaired text of a file's text; false when it holds no DOCTYPE.
     static bool RepairDocType(const std::string& source, std::string& repaired);
+    // Where the first DOCTYPE declaration of a text starts and ends (one past its '>', quoted
+    // text and the internal subset skipped), and the line holding the word "DOCTYPE"; false
+    // when the word is missing. Without a declaration to delimit, start and end are the line's.
+    static bool FindDocTypeDeclaration(const std::string& text, size_t& start, size_t& end, std::string& line);
 
     // The DTD file of a DOCTYPE name (any case), empty when the table has none.
     static std::string GetDtdFileName(const std::string& docTypeName);
