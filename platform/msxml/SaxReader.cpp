@@ -17,13 +17,16 @@ struct SaxState;
 class Attributes : public ISAXAttributes {
 public:
     // libxml2's five pointers per attribute: local name, prefix, URI, value start, value end.
-    Attributes(const xmlChar** raw, int count) : m_raw(raw), m_count(count)
+    Attributes(const xmlChar** raw, int count) : m_count(count)
     {
         m_names.reserve(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
             const char* local = reinterpret_cast<const char*>(raw[5 * i]);
             const char* prefix = reinterpret_cast<const char*>(raw[5 * i + 1]);
             m_names.push_back(prefix ? std::string(prefix) + ":" + local : std::string(local));
+            const char* begin = reinterpret_cast<const char*>(raw[5 * i + 3]);
+            const char* end = reinterpret_cast<const char*>(raw[5 * i + 4]);
+            m_values.push_back(Decoded(std::string_view(begin, static_cast<size_t>(end - begin))));
         }
     }
     int getLength() const override { return m_count; }
@@ -35,9 +38,7 @@ public:
     {
         if (index < 0 || index >= m_count)
             return std::string_view();
-        const char* begin = reinterpret_cast<const char*>(m_raw[5 * index + 3]);
-        const char* end = reinterpret_cast<const char*>(m_raw[5 * index + 4]);
-        return std::string_view(begin, static_cast<size_t>(end - begin));
+        return m_values[static_cast<size_t>(index)];
     }
     bool getValueFromQName(std::string_view qName, std::string_view& value) const override
     {
@@ -50,9 +51,26 @@ public:
     }
 
 private:
-    const xmlChar** m_raw;
+    // Without entity substitution libxml2 keeps every ampersand of a value as "&#38;" (so that
+    // a tree could tell it from an entity reference): the value the document means has "&".
+    static std::string Decoded(std::string_view value)
+    {
+        std::string out;
+        out.reserve(value.size());
+        for (size_t i = 0; i < value.size();) {
+            if (value.compare(i, 5, "&#38;") == 0) {
+                out += '&';
+                i += 5;
+            } else {
+                out += value[i++];
+            }
+        }
+        return out;
+    }
+
     int m_count;
     std::vector<std::string> m_names;
+    std::vector<std::string> m_values;
 };
 
 struct SaxState {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -116,8 +117,9 @@ TEST(BundleXMLDoc, LoadsRepairsAndRefuses)
             ASSERT_TRUE(locator);
             EXPECT_EQ("Locator", locator->nodeName());
         }
-        if (c.name == std::string("missing"))
+        if (c.name == std::string("missing")) {
             EXPECT_FALSE(fs::exists(doc.GetFileName().str())); // the copy is gone
+        }
     }
     // A second load by the same object neither repeats the repair nor deletes its file.
     CBundleXMLDoc twice;
@@ -167,4 +169,21 @@ TEST(BundleXMLDoc, TheTranscriptInformationDtdIsAlsoTheResource)
           "<!ELEMENT Head (Title, Date, (Flags, Reporter, Company, Witness, Examiner, DeposedBy, GUID)?)>"})
         EXPECT_NE(std::string::npos, text.find(declaration)) << declaration;
     EXPECT_NE(std::string::npos, text.find("\r\n"));
+
+    // A sample of the grammar is valid by it, identifiers and references included.
+    TestFolder folder;
+    TestFolder::Write(folder / "kstr2001_02_12.dtd", text);
+    TestFolder::Write(folder / "info.xml",
+                      "<!DOCTYPE KestrinTranscriptInfo SYSTEM \"kstr2001_02_12.dtd\">\n<KestrinTranscriptInfo>"
+                      "<StructureEntries><StructureEntry Type=\"Q\"><TranscriptRange><StartPoint LineID=\"N1\" Pos=\"0\"/>"
+                      "<EndPoint LineID=\"N1\" Pos=\"3\"/></TranscriptRange><EntryTitle>t</EntryTitle><EntryText>x</EntryText>"
+                      "</StructureEntry></StructureEntries><Issues><Issue ID=\"I1\" Color=\"red\">Issue &amp; more&nbsp;</Issue>"
+                      "</Issues><Annotations><Annotation ID=\"A1\"><DateTime Year=\"2001\" Month=\"2\" Day=\"12\" Hour=\"0\" "
+                      "Minute=\"0\" Second=\"0\"/><TranscriptRange><StartPoint LineID=\"N1\" Pos=\"0\"/><EndPoint LineID=\"N1\" "
+                      "Pos=\"1\"/></TranscriptRange><IssueList><IssueID IDREF=\"I1\"/></IssueList><Comment>c</Comment>"
+                      "<Attachment><Locator>a.pdf</Locator></Attachment></Annotation></Annotations><Transcript><Head><Title>T</Title>"
+                      "<Date>D</Date></Head><Body><Layout><Page ID=\"P1\" Number=\"1\"><Line ID=\"N1\" Number=\"1\">"
+                      "<SpanRef IDREF=\"S1\"/></Line></Page></Layout><Text><Speech Type=\"Q\"><Span ID=\"S1\"> a b </Span>"
+                      "</Speech></Text></Body></Transcript></KestrinTranscriptInfo>\n");
+    EXPECT_EQ(0, std::system(("xmllint --noout --valid '" + folder / "info.xml" + "' 2>/dev/null").c_str()));
 }
