@@ -10,6 +10,13 @@ namespace {
 // A decimal attribute as C reads it: leading blanks, a sign, digits; anything else ends it.
 long long Decimal(std::string_view text)
 {
+    // strtoll needs a terminated text: short values are copied to the stack.
+    char buffer[64];
+    if (text.size() < sizeof buffer) {
+        text.copy(buffer, text.size());
+        buffer[text.size()] = 0;
+        return std::strtoll(buffer, nullptr, 10);
+    }
     std::string copy(text);
     return std::strtoll(copy.c_str(), nullptr, 10);
 }

@@ -17,40 +17,52 @@ struct SaxState;
 class Attributes : public ISAXAttributes {
 public:
     // libxml2's five pointers per attribute: local name, prefix, URI, value start, value end.
-    Attributes(const xmlChar** raw, int count) : m_count(count)
-    {
-        m_names.reserve(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i) {
-            const char* local = reinterpret_cast<const char*>(raw[5 * i]);
-            const char* prefix = reinterpret_cast<const char*>(raw[5 * i + 1]);
-            m_names.push_back(prefix ? std::string(prefix) + ":" + local : std::string(local));
-            const char* begin = reinterpret_cast<const char*>(raw[5 * i + 3]);
-            const char* end = reinterpret_cast<const char*>(raw[5 * i + 4]);
-            m_values.push_back(Decoded(std::string_view(begin, static_cast<size_t>(end - begin))));
-        }
-    }
+    // Names and values are looked at in place; only a value holding an ampersand is copied.
+    Attributes(const xmlChar** raw, int count) : m_raw(raw), m_count(count) {}
     int getLength() const override { return m_count; }
     std::string_view getQName(int index) const override
     {
-        return index >= 0 && index < m_count ? std::string_view(m_names[static_cast<size_t>(index)]) : std::string_view();
+        if (index < 0 || index >= m_count)
+            return std::string_view();
+        if (!Prefix(index))
+            return Local(index);
+        m_names.resize(static_cast<size_t>(m_count));
+        std::string& name = m_names[static_cast<size_t>(index)];
+        name = std::string(Prefix(index)) + ":" + std::string(Local(index));
+        return name;
     }
     std::string_view getValue(int index) const override
     {
         if (index < 0 || index >= m_count)
             return std::string_view();
-        return m_values[static_cast<size_t>(index)];
+        const char* begin = reinterpret_cast<const char*>(m_raw[5 * index + 3]);
+        const char* end = reinterpret_cast<const char*>(m_raw[5 * index + 4]);
+        std::string_view value(begin, static_cast<size_t>(end - begin));
+        if (value.find("&#38;") == std::string_view::npos)
+            return value;
+        m_values.resize(static_cast<size_t>(m_count));
+        return m_values[static_cast<size_t>(index)] = Decoded(value);
     }
     bool getValueFromQName(std::string_view qName, std::string_view& value) const override
     {
-        for (int i = 0; i < m_count; ++i)
-            if (m_names[static_cast<size_t>(i)] == qName) {
+        size_t colon = qName.find(':');
+        for (int i = 0; i < m_count; ++i) {
+            const char* prefix = Prefix(i);
+            bool same = colon == std::string_view::npos
+                            ? !prefix && Local(i) == qName
+                            : prefix && qName.substr(0, colon) == prefix && qName.substr(colon + 1) == Local(i);
+            if (same) {
                 value = getValue(i);
                 return true;
             }
+        }
         return false;
     }
 
 private:
+    std::string_view Local(int i) const { return reinterpret_cast<const char*>(m_raw[5 * i]); }
+    const char* Prefix(int i) const { return reinterpret_cast<const char*>(m_raw[5 * i + 1]); }
+
     // Without entity substitution libxml2 keeps every ampersand of a value as "&#38;" (so that
     // a tree could tell it from an entity reference): the value the document means has "&".
     static std::string Decoded(std::string_view value)
@@ -68,9 +80,10 @@ private:
         return out;
     }
 
+    const xmlChar** m_raw;
     int m_count;
-    std::vector<std::string> m_names;
-    std::vector<std::string> m_values;
+    mutable std::vector<std::string> m_names;
+    mutable std::vector<std::string> m_values;
 };
 
 struct SaxState {
@@ -132,7 +145,7 @@ void OnStartElement(void* user, const xmlChar* local, const xmlChar* prefix, con
     if (!state->Live())
         return;
     Attributes list(attributes, attributeCount);
-    std::string qName = QName(state, local, prefix);
+    std::string_view qName = prefix ? std::string_view(QName(state, local, prefix)) : View(local);
     state->Answer(state->handler->startElement(View(uri), View(local), qName, list));
 }
 
@@ -141,7 +154,7 @@ void OnEndElement(void* user, const xmlChar* local, const xmlChar* prefix, const
     SaxState* state = State(user);
     if (!state->Live())
         return;
-    std::string qName = QName(state, local, prefix);
+    std::string_view qName = prefix ? std::string_view(QName(state, local, prefix)) : View(local);
     state->Answer(state->handler->endElement(View(uri), View(local), qName));
 }
 
