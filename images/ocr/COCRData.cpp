@@ -57,11 +57,6 @@ void Write(CXmlStore& store, const std::string& text)
 
 } // namespace
 
-void SOCRObject::SetText(const std::u16string& text)
-{
-    m_strText = FromUtf16(text);
-}
-
 COCRData::COCRData(const std::string& guid) : m_strGUID(guid)
 {
     Reset();

@@ -4,6 +4,7 @@
 // as OCR XML (ocr2002_11_07.dtd) through a CXmlStore, read through the DOM (OpenFile) or
 // streamed through the SAX reader (OpenFileSax).
 #include "images/ocr/COCRXMLDoc.h"
+#include "images/ocr/OCRPages.h"
 #include "platform/win/WinPlacement.h"
 #include "transcripts/xml/CBundleXMLDoc.h"
 
@@ -12,28 +13,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// One page item. Text is UTF-8, as all narrow text here.
-struct SOCRObject {
-    enum { eNone = 0, eWord = 1, ePunc = 2, eCR = 3 };
-    int32_t m_nType = eNone;
-    std::string m_strText;
-    RECT m_rect {};
-
-    void Clear() { *this = SOCRObject(); }
-    const std::string& GetText() const { return m_strText; }
-    void SetText(const std::string& text) { m_strText = text; }
-    void SetText(const std::u16string& text);
-};
-
-struct SOCRPage {
-    uint16_t m_nPageNum = 0;
-    std::vector<std::shared_ptr<SOCRObject>> m_objects;
-};
-
-using OCRPages = std::vector<std::shared_ptr<SOCRPage>>;
-// Page numbers wanted by a streamed read; only the keys count.
-using OCRPageFilter = std::map<uint32_t, uint32_t>;
 
 class COCRData : public COCRXMLDoc {
 public:

@@ -2,7 +2,7 @@
 // Streams an OCR XML file into a page list: pages and their words, punctuation marks and line
 // breaks as the elements pass, optionally only the pages of a filter, stopping right after the
 // last filtered page has been read.
-#include "images/ocr/COCRData.h"
+#include "images/ocr/OCRPages.h"
 #include "platform/msxml/SaxReader.h"
 
 #include <memory>
