@@ -284,3 +284,19 @@ function(tavrel_install_program target name)
     message(FATAL_ERROR \"stripping ${name} failed\")
   endif()")
 endfunction()
+
+# tavrel_program_dtds(<folder>...)
+# The DTD files of the XML documents (transcripts/res/DTD), copied into the folder XML beside a
+# program or test binary of the build, and the OCR DTD into OCR beside it as well: the folders
+# the programs read them from and a new case folder's DTDs are copied from.
+set(TAVREL_DTD_SOURCE ${PROJECT_SOURCE_DIR}/transcripts/res/DTD)
+function(tavrel_program_dtds)
+  file(GLOB dtds CONFIGURE_DEPENDS ${TAVREL_DTD_SOURCE}/*.dtd)
+  foreach(folder ${ARGN})
+    foreach(dtd ${dtds})
+      get_filename_component(name ${dtd} NAME)
+      configure_file(${dtd} ${folder}/XML/${name} COPYONLY)
+    endforeach()
+    configure_file(${TAVREL_DTD_SOURCE}/ocr2002_11_07.dtd ${folder}/OCR/ocr2002_11_07.dtd COPYONLY)
+  endforeach()
+endfunction()

@@ -157,6 +157,8 @@ HRESULT XMLDoc::LoadDocumentSync(const char* fileName)
         return E_FAIL;
     }
     m_pDoc->async = false;
+    // A reload asked for serves the load in progress only.
+    m_bReload = false;
     auto load = [this](const CString& name) {
         std::string os;
         XOSPath(name.str(), os);
@@ -172,6 +174,7 @@ HRESULT XMLDoc::LoadDocumentSync(const char* fileName)
             if (XOSPath(m_strFileName.str(), os) && !os.empty())
                 ::unlink(os.c_str());
         }
+        m_bReload = false;
     }
     return hr;
 }

@@ -12,6 +12,7 @@
 #include "kestrindb/core/KestrinDBUpgradeCallBacks.h"
 #include "kestrindb/core/KestrinDataTypes.h"
 #include "kestrindb/core/KestrinPortableExhibits.h"
+#include "kestrindb/database/CKestrinXMLDoc.h"
 #include "platform/devkitcx/ObjectRegistry.h"
 
 #include <chrono>
@@ -29,13 +30,6 @@ class CQVProjectFile;
 class DB_SCHEMA;
 class CContentId;
 struct SOutlineLockRef;
-
-// The document type of cached XSL files.
-class CKestrinXMLDoc : public XMLDoc {
-public:
-    CKestrinXMLDoc() : XMLDoc(3, true) {}
-    uint32_t m_nExtra = 0;
-};
 
 // The colours a program gives annotation views and one upgrade step.
 class IKestrinColorProvider {

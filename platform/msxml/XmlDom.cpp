@@ -1,15 +1,23 @@
 #include "platform/msxml/XmlDom.h"
 
+#include "platform/msxml/XmlFolders.h"
 #include "platform/win/WinError.h"
 
 #include <fstream>
+#include <cstring>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/uri.h>
 #include <libxml/tree.h>
 #include <libxml/valid.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 #include <mutex>
 #include <sstream>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace XmlDomDetail {
 
@@ -45,10 +53,156 @@ using XmlDomDetail::DocHolder;
 
 namespace {
 
+// The folders one DTD-reading parse may read from, and the first DTD it could not read.
+struct DtdLoadScope {
+    std::vector<std::string> roots; // real paths, each ending in '/'
+    std::string failedUrl;
+    long line = 0;
+};
+
+thread_local DtdLoadScope* t_dtdScope = nullptr;
+xmlExternalEntityLoader g_defaultLoader = nullptr;
+
+std::string RealFolder(const std::string& folder)
+{
+    char* real = ::realpath(folder.c_str(), nullptr);
+    if (!real)
+        return std::string();
+    std::string out(real);
+    std::free(real);
+    if (out.empty() || out.back() != '/')
+        out += '/';
+    return out;
+}
+
+// The file path of a URL the parser resolved: a plain path or a file: URL; none for any other
+// scheme.
+bool LocalPath(const char* url, std::string& path)
+{
+    std::string text(url);
+    auto unescape = [](const std::string& in) {
+        char* plain = xmlURIUnescapeString(in.c_str(), static_cast<int>(in.size()), nullptr);
+        std::string out = plain ? plain : "";
+        xmlFree(plain);
+        return out;
+    };
+    if (text.compare(0, 7, "file://") == 0) {
+        std::string rest = text.substr(7);
+        if (rest.compare(0, 9, "localhost") == 0)
+            rest = rest.substr(9);
+        path = unescape(rest);
+        return !path.empty() && path[0] == '/';
+    }
+    size_t colon = text.find(':');
+    size_t slash = text.find('/');
+    if (colon != std::string::npos && (slash == std::string::npos || colon < slash))
+        return false; // a scheme other than file
+    path = text;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 && text.find('%') != std::string::npos)
+        path = unescape(text);
+    return !path.empty();
+}
+
+bool Allowed(const DtdLoadScope& scope, const std::string& path)
+{
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return false;
+    std::string file(real);
+    std::free(real);
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    for (const std::string& root : scope.roots)
+        if (file.compare(0, root.size(), root) == 0)
+            return true;
+    return false;
+}
+
+// The process's one external-entity loader. Outside a DTD-reading parse it is libxml2's own
+// (the transforms' includes go through it); inside one it opens only files below the scope's
+// folders.
+xmlParserInputPtr ScopedEntityLoader(const char* url, const char* id, xmlParserCtxtPtr context)
+{
+    DtdLoadScope* scope = t_dtdScope;
+    if (!scope)
+        return g_defaultLoader ? g_defaultLoader(url, id, context) : nullptr;
+    std::string path;
+    if (url && LocalPath(url, path) && Allowed(*scope, path))
+        if (xmlParserInputPtr input = xmlNewInputFromFile(context, path.c_str()))
+            return input;
+    if (scope->failedUrl.empty()) {
+        scope->failedUrl = url ? url : "";
+        scope->line = context && context->input ? context->input->line : 0;
+    }
+    return nullptr;
+}
+
 void InitLibrary()
 {
     static std::once_flag once;
-    std::call_once(once, [] { xmlInitParser(); });
+    std::call_once(once, [] {
+        xmlInitParser();
+        g_defaultLoader = xmlGetExternalEntityLoader();
+        xmlSetExternalEntityLoader(ScopedEntityLoader);
+    });
+}
+
+// Sets the thread's scope for the parse and takes it away again.
+class ScopeGuard {
+public:
+    explicit ScopeGuard(DtdLoadScope* scope) : m_previous(t_dtdScope) { t_dtdScope = scope; }
+    ~ScopeGuard() { t_dtdScope = m_previous; }
+    ScopeGuard(const ScopeGuard&) = delete;
+    ScopeGuard& operator=(const ScopeGuard&) = delete;
+
+private:
+    DtdLoadScope* m_previous;
+};
+
+bool IsBlank(const xmlChar* text)
+{
+    for (; text && *text; ++text)
+        if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n')
+            return false;
+    return true;
+}
+
+// Text nodes of white space only leave the tree when white space is not preserved, as the DOM
+// drops them, unless xml:space says preserve or they are an xsl:text's. Nothing holds them yet: they are freed.
+void DropBlankText(xmlNodePtr root)
+{
+    std::vector<xmlNodePtr> stack;
+    if (root)
+        stack.push_back(root);
+    while (!stack.empty()) {
+        xmlNodePtr node = stack.back();
+        stack.pop_back();
+        // A style sheet's xsl:text holds its white space as text to write.
+        bool keep = xmlNodeGetSpacePreserve(node) == 1 ||
+                    (node->ns && node->ns->href && node->name &&
+                     xmlStrEqual(node->ns->href, BAD_CAST "http://www.w3.org/1999/XSL/Transform") &&
+                     xmlStrEqual(node->name, BAD_CAST "text"));
+        for (xmlNodePtr child = node->children; child;) {
+            xmlNodePtr next = child->next;
+            if (child->type == XML_ELEMENT_NODE)
+                stack.push_back(child);
+            else if (!keep && child->type == XML_TEXT_NODE && IsBlank(child->content)) {
+                xmlUnlinkNode(child);
+                xmlFreeNode(child);
+            }
+            child = next;
+        }
+    }
+}
+
+bool InTree(xmlDocPtr doc, xmlNodePtr node)
+{
+    for (; node; node = node->parent)
+        if (node == reinterpret_cast<xmlNodePtr>(doc))
+            return true;
+    return false;
 }
 
 xmlNodePtr N(void* node)
@@ -476,18 +630,40 @@ IXMLDOMDocumentPtr IXMLDOMDocument::Create()
     return std::make_shared<IXMLDOMDocument>(holder);
 }
 
-HRESULT IXMLDOMDocument::Parse(const std::string& bytes, const std::string& url)
+HRESULT IXMLDOMDocument::Parse(const std::string& bytes, const std::string& url, const std::string& basePath)
 {
     *m_parseError = IXMLDOMParseError();
     m_parseError->url = url;
+    DtdLoadScope scope;
+    int options = XmlDomParseOptions(preserveWhiteSpace);
+    if (resolveExternals) {
+        options |= XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR;
+        std::vector<std::string> folders = XmlFolders::DtdFolders();
+        folders.insert(folders.end(), dtdFolders.begin(), dtdFolders.end());
+        size_t slash = basePath.find_last_of('/');
+        folders.push_back(slash == std::string::npos ? std::string(".") : basePath.substr(0, slash + 1));
+        for (const std::string& folder : folders)
+            if (std::string real = RealFolder(folder); !real.empty())
+                scope.roots.push_back(real);
+    }
+    ScopeGuard guard(resolveExternals ? &scope : nullptr);
     xmlParserCtxtPtr context = xmlNewParserCtxt();
     Check(context != nullptr, "Out of memory.");
+    std::string base = basePath.empty() ? url : basePath;
     xmlDocPtr parsed = xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()),
-                                         url.empty() ? nullptr : url.c_str(), nullptr,
-                                         XmlDomParseOptions(preserveWhiteSpace));
+                                         base.empty() ? nullptr : base.c_str(), nullptr, options);
     const xmlError* error = xmlCtxtGetLastError(context);
     bool failed = !parsed || !context->wellFormed;
-    if (failed) {
+    if (!scope.failedUrl.empty()) {
+        // The DTD could not be read: an error here, as the DOM reports it.
+        failed = true;
+        m_parseError->errorCode =
+            static_cast<HRESULT>(static_cast<uint32_t>(XML_E_PARSEBASE) | (XML_IO_LOAD_ERROR & 0xFFF));
+        m_parseError->line = scope.line;
+        m_parseError->linepos = 1;
+        m_parseError->url = scope.failedUrl;
+        m_parseError->reason = "Error processing resource '" + scope.failedUrl + "'.";
+    } else if (failed) {
         int code = error && error->code ? error->code : XML_ERR_DOCUMENT_EMPTY;
         m_parseError->errorCode = static_cast<HRESULT>(static_cast<uint32_t>(XML_E_PARSEBASE) | (code & 0xFFF));
         m_parseError->line = error ? error->line : 0;
@@ -496,9 +672,13 @@ HRESULT IXMLDOMDocument::Parse(const std::string& bytes, const std::string& url)
         while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
             reason.pop_back();
         m_parseError->reason = reason;
+    }
+    if (failed) {
         if (parsed)
             xmlFreeDoc(parsed);
         parsed = xmlNewDoc(X("1.0"));
+    } else if (!preserveWhiteSpace) {
+        DropBlankText(xmlDocGetRootElement(parsed));
     }
     xmlFreeParserCtxt(context);
     Replace(parsed);
@@ -532,13 +712,19 @@ HRESULT IXMLDOMDocument::load(const std::string& osPath, const std::string& url)
     }
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    return Parse(bytes.str(), url);
+    return Parse(bytes.str(), url, osPath);
 }
 
 HRESULT IXMLDOMDocument::loadXML(const std::string& text)
 {
     InitLibrary();
-    return Parse(text, std::string());
+    return Parse(text, std::string(), std::string());
+}
+
+HRESULT IXMLDOMDocument::loadXML(const std::string& text, const std::string& basePath)
+{
+    InitLibrary();
+    return Parse(text, std::string(), basePath);
 }
 
 HRESULT IXMLDOMDocument::save(const std::string& osPath) const
@@ -603,6 +789,28 @@ IXMLDOMNodePtr IXMLDOMDocument::importNode(const IXMLDOMNodePtr& node, bool deep
 
 IXMLDOMNodePtr IXMLDOMDocument::nodeFromID(const std::string& id) const
 {
-    xmlAttrPtr attribute = xmlGetID(m_doc->doc, X(id));
-    return attribute ? Wrap(m_doc, attribute->parent) : nullptr;
+    xmlDocPtr doc = m_doc->doc;
+    xmlAttrPtr attribute = xmlGetID(doc, X(id));
+    if (attribute && attribute->parent && InTree(doc, attribute->parent))
+        return Wrap(m_doc, attribute->parent);
+    // Attributes set after the parse are in no table: the tree is searched for one declared as
+    // an identifier.
+    std::vector<xmlNodePtr> stack;
+    if (xmlNodePtr root = xmlDocGetRootElement(doc))
+        stack.push_back(root);
+    while (!stack.empty()) {
+        xmlNodePtr node = stack.back();
+        stack.pop_back();
+        for (xmlAttrPtr a = node->properties; a; a = a->next) {
+            xmlChar* value = xmlNodeListGetString(doc, a->children, 1);
+            bool same = value && id == reinterpret_cast<const char*>(value);
+            xmlFree(value);
+            if (same && (a->atype == XML_ATTRIBUTE_ID || xmlIsID(doc, node, a)))
+                return Wrap(m_doc, node);
+        }
+        for (xmlNodePtr child = node->last; child; child = child->prev)
+            if (child->type == XML_ELEMENT_NODE)
+                stack.push_back(child);
+    }
+    return nullptr;
 }

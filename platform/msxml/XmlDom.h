@@ -1,8 +1,11 @@
 #pragma once
 // DOM documents, nodes, node lists, attribute maps and parse errors in the shapes the system's
 // XML code calls, over libxml2. Objects are held by shared pointer; a node keeps its document
-// alive. Outside files are parsed without network access, without loading external DTDs and
-// without substituting entities.
+// alive. Outside files are parsed without network access and without substituting entities; a
+// document asked to resolve externals reads the DTD its DOCTYPE names (its ID declarations and
+// attribute defaults apply, validation stays off), but only from the program's DTD folders, the
+// document's own folder and the folders the document names: XmlDomDetail's entity loader refuses
+// every other path, every other scheme and the network.
 #include "platform/win/WinTypes.h"
 
 #include <memory>
@@ -151,11 +154,19 @@ public:
     bool async = true;
     bool validateOnParse = true;
     bool preserveWhiteSpace = false;
+    // Read the external DTD the DOCTYPE names. A DTD that cannot be read is a parse error whose
+    // reason is "Error processing resource '<url>'." (libxml2 only warns).
+    bool resolveExternals = false;
+    // Further folders the external DTD may come from.
+    std::vector<std::string> dtdFolders;
 
     // S_OK when the file parsed, S_FALSE after a parse error (see parseError); the document is
     // then empty. The path is the operating system's; url names it in the parse error.
     HRESULT load(const std::string& osPath, const std::string& url);
     HRESULT loadXML(const std::string& text);
+    // The text as if read from the file at the base path (an operating-system path): a relative
+    // DTD reference is found beside it.
+    HRESULT loadXML(const std::string& text, const std::string& basePath);
     HRESULT save(const std::string& osPath) const;
     IXMLDOMParseErrorPtr parseError() const { return m_parseError; }
 
@@ -164,6 +175,8 @@ public:
     IXMLDOMNodePtr createNode(int type, const std::string& name, const std::string& namespaceURI);
     IXMLDOMNodePtr createAttribute(const std::string& name);
     IXMLDOMNodePtr createTextNode(const std::string& text);
+    // The element in the tree with an identifier attribute of that value (declared as ID by the
+    // DTD, inline or external, or xml:id); null when none.
     IXMLDOMNodePtr nodeFromID(const std::string& id) const;
     // A copy of a node of any document, owned by this one and outside its tree.
     IXMLDOMNodePtr importNode(const IXMLDOMNodePtr& node, bool deep);
@@ -171,7 +184,7 @@ public:
     IXMLDOMDocument(std::shared_ptr<XmlDomDetail::DocHolder> doc);
 
 private:
-    HRESULT Parse(const std::string& bytes, const std::string& url);
+    HRESULT Parse(const std::string& bytes, const std::string& url, const std::string& basePath);
     void Replace(void* doc);
     IXMLDOMParseErrorPtr m_parseError = std::make_shared<IXMLDOMParseError>();
 };

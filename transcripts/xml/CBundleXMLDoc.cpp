@@ -1,6 +1,9 @@
 #include "transcripts/xml/CBundleXMLDoc.h"
 
+#include "fileutil/files/TempFile.h"
 #include "fileutil/files/XFileSys.h"
+#include "fileutil/text/GuidText.h"
+#include "platform/msxml/XmlFolders.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/XOSPath.h"
@@ -60,6 +63,10 @@ bool WriteAll(int fd, const std::string& bytes)
 
 } // namespace
 
+CBundleXMLDoc::CBundleXMLDoc(int parserLevel, bool freeThreaded) : XMLDoc(parserLevel, freeThreaded) {}
+
+CBundleXMLDoc::~CBundleXMLDoc() = default;
+
 std::string CBundleXMLDoc::GetDtdFileName(const std::string& docTypeName)
 {
     for (const SDtdEntry& entry : kDtdTable)
@@ -76,18 +83,13 @@ std::string CBundleXMLDoc::GetDtdFolder()
 
 std::string CBundleXMLDoc::FindDtdFolder()
 {
-    std::string program = XFileSys::GetModulePath();
-    size_t slash = program.find_last_of('/');
-    std::string folder = slash == std::string::npos ? std::string("./") : program.substr(0, slash + 1);
-    for (const char* sub : {kDtdFolderName, "data", "html"})
-        if (IsFolder(folder + sub))
-            return folder + sub + "/";
+    for (const char* sub : {"xml", "data", "html"})
+        if (std::string folder = XmlFolders::FindBesideProgram(sub); !folder.empty())
+            return folder;
     // An installed program keeps its data below <prefix>/share, beside <prefix>/bin.
-    const std::string installed =
-        folder + "../share/" + XFileSys::kInstalledDataFolder + "/" + kDtdFolderName;
-    if (IsFolder(installed))
-        return installed + "/";
-    return folder;
+    if (std::string installed = XmlFolders::FindInstalled(kDtdFolderName); !installed.empty())
+        return installed;
+    return XmlFolders::ProgramFolder();
 }
 
 bool CBundleXMLDoc::ReadDtd(const std::string& docTypeName, std::string& text)
@@ -125,12 +127,32 @@ std::string CBundleXMLDoc::BuildInlineDocType(const std::string& docTypeName)
     return "<!DOCTYPE " + docTypeName + " [\n" + dtd + "\n]>\n";
 }
 
+std::string CBundleXMLDoc::BuildInlineDocTypeFromResource(unsigned id, const std::string& docTypeName)
+{
+    ResourceBlock block;
+    if (!FindResourceBlock("DTD", id, block) || !block.size)
+        return std::string();
+    return "<!DOCTYPE " + docTypeName + " [\n" +
+           std::string(reinterpret_cast<const char*>(block.data), block.size) + "\n]>\n";
+}
+
 std::string CBundleXMLDoc::BuildDocumentText(const std::string& format, const std::string& docTypeName)
 {
     size_t slot = format.find("%s");
     if (slot == std::string::npos || docTypeName.empty())
         return std::string();
     return format.substr(0, slot) + BuildInlineDocType(docTypeName) + format.substr(slot + 2);
+}
+
+bool CBundleXMLDoc::PrepareParser()
+{
+    if (!CreateXmlParser())
+        return false;
+    m_pDoc->resolveExternals = true;
+    m_pDoc->dtdFolders.clear();
+    if (m_pTempFolder)
+        m_pDoc->dtdFolders.push_back(m_pTempFolder->m_strPath);
+    return true;
 }
 
 bool CBundleXMLDoc::CreateFromString(const char* format, const char* docTypeName)
@@ -144,11 +166,18 @@ bool CBundleXMLDoc::CreateFromString(const char* text)
 {
     if (!text || !*text || std::strstr(text, "%s"))
         return false;
-    if (!CreateXmlParser())
+    if (!PrepareParser())
         return false;
     PutPreserveWhitespace(false);
-    m_pDoc->loadXML(text);
-    if (CheckParseError() < 0 || !m_pDoc->documentElement()) {
+    // From memory, as if read from a file in the DTD folder: a DTD named beside it is found, and
+    // nothing is written there.
+    std::string base;
+    XOSPath(GetDtdFolder() + "~temp.xml", base);
+    m_bFromText = true;
+    m_pDoc->loadXML(text, base);
+    HRESULT hr = CheckParseError();
+    m_bFromText = false;
+    if (hr < 0 || !m_pDoc->documentElement()) {
         CXLOG_REPORT(CXLOG_ERROR, "Failed to load the document from its skeleton");
         return false;
     }
@@ -157,13 +186,195 @@ bool CBundleXMLDoc::CreateFromString(const char* text)
     return true;
 }
 
+bool CBundleXMLDoc::LoadFromText(const char* text)
+{
+    if (!text || !*text || !CreateXmlParser())
+        return false;
+    m_pDoc->resolveExternals = false;
+    return m_pDoc->loadXML(text) == S_OK;
+}
+
 bool CBundleXMLDoc::Load(const char* fileName, bool preserveWhiteSpace)
 {
     m_strDocKind = CString();
+    if (!PrepareParser())
+        return false;
     if (!XMLDoc::Load(fileName, preserveWhiteSpace) || !m_pDoc->documentElement())
         return false;
     m_strDocKind = GetDocTypeName();
     return strcasecmp(m_strDocKind.str().c_str(), "Deprecated") != 0;
+}
+
+bool CBundleXMLDoc::HandleReportError(long line, long position, long code, const CString& url, const CString& reason)
+{
+    if (!m_bFromText && reason.Find("Error processing resource") >= 0 && reason.Find(".dtd") >= 0)
+        m_bReload = RewriteDocType();
+    return XMLDoc::HandleReportError(line, position, code, url, reason);
+}
+
+std::string CBundleXMLDoc::GetScratchFolder()
+{
+    if (!m_pTempFolder)
+        m_pTempFolder = std::make_unique<CTempFolder>();
+    std::string folder = m_pTempFolder->m_strPath;
+    if (!IsFolder(folder))
+        return std::string();
+    if (folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+namespace {
+
+// The markers of the repair: the text sought around the DOCTYPE's name, and the kind whose DTD
+// goes inline. A link list's DTD is that of the link data.
+const struct {
+    const char* marker;
+    const char* kind;
+} kRepairMarkers[] = {
+    {" Bundle ", "Bundle"},
+    {" BundleIndex ", "BundleIndex"},
+    {" TranscriptLinkData ", "TranscriptLinkData"},
+    {" TranscriptLinkList ", "TranscriptLinkData"},
+    {" KestrinTranscriptInfo", "KestrinTranscriptInfo"},
+    {" Transcript ", "Transcript"},
+    {" ReportResult ", "ReportResult"},
+    {" Issues ", "Issues"},
+    {" Transcripts ", "Transcripts"},
+    {" PublishedBundles ", "PublishedBundles"},
+};
+
+// The end of the declaration starting at start (one past its '>'), skipping quoted text and
+// the internal subset; npos when it does not end.
+size_t DeclarationEnd(const std::string& text, size_t start)
+{
+    char quote = 0;
+    int depth = 0;
+    for (size_t i = start + 2; i < text.size(); ++i) {
+        char c = text[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '[') {
+            ++depth;
+        } else if (c == ']') {
+            depth = depth > 0 ? depth - 1 : 0;
+        } else if (c == '>' && depth == 0) {
+            return i + 1;
+        }
+    }
+    return std::string::npos;
+}
+
+} // namespace
+
+bool CBundleXMLDoc::FindDocTypeDeclaration(const std::string& source, size_t& start, size_t& end, std::string& line)
+{
+    size_t at = source.find("DOCTYPE");
+    if (at == std::string::npos)
+        return false;
+    size_t lineStart = source.rfind('\n', at);
+    lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+    size_t lineEnd = source.find('\n', at);
+    lineEnd = lineEnd == std::string::npos ? source.size() : lineEnd + 1;
+    line = source.substr(lineStart, lineEnd - lineStart);
+    start = at >= 2 && source.compare(at - 2, 2, "<!") == 0 ? at - 2 : std::string::npos;
+    end = start == std::string::npos ? std::string::npos : DeclarationEnd(source, start);
+    if (end == std::string::npos) {
+        // No declaration to take out: the line holding the word goes, as a piece would.
+        start = lineStart;
+        end = lineEnd;
+    }
+    return true;
+}
+
+bool CBundleXMLDoc::RepairDocType(const std::string& source, std::string& repaired)
+{
+    size_t start = 0, end = 0;
+    std::string line;
+    if (!FindDocTypeDeclaration(source, start, end, line))
+        return false;
+    std::string declaration = source.substr(start, end - start);
+    for (char& c : declaration)
+        if (c == '>' || c == '[' || c == '\r' || c == '\n' || c == '\t')
+            c = ' ';
+    std::string replacement;
+    for (const auto& entry : kRepairMarkers)
+        if (declaration.find(entry.marker) != std::string::npos) {
+            replacement = BuildInlineDocType(entry.kind);
+            break;
+        }
+    repaired = source.substr(0, start) + replacement + source.substr(end);
+    return true;
+}
+
+bool CBundleXMLDoc::RewriteDocType()
+{
+    std::string sourceOs;
+    if (m_strFileName.IsEmpty() || !XOSPath(m_strFileName.str(), sourceOs) || sourceOs.empty())
+        return false;
+    std::string folder = GetScratchFolder();
+    if (folder.empty())
+        return false;
+    size_t slash = sourceOs.find_last_of('/');
+    std::string target = folder + (slash == std::string::npos ? sourceOs : sourceOs.substr(slash + 1));
+    std::string text;
+    {
+        std::ifstream in(sourceOs, std::ios::binary);
+        if (!in.good())
+            return false;
+        std::ostringstream all;
+        all << in.rdbuf();
+        text = all.str();
+    }
+    std::string repaired;
+    if (!RepairDocType(text, repaired))
+        repaired = text;
+    {
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        if (!out.good())
+            return false;
+        out << repaired;
+        if (!out.good())
+            return false;
+    }
+    CXLOG_REPORT(CXLOG_DEBUG, "XML file copied from " + m_strFileName.str() + " to " + target);
+    m_strFileName = CString(target);
+    if (m_pDoc)
+        m_pDoc->dtdFolders = {folder};
+    return true;
+}
+
+IXMLDOMNodePtr CBundleXMLDoc::CloneNode(const IXMLDOMNodePtr& node)
+{
+    return node ? node->cloneNode(true) : nullptr;
+}
+
+std::string CBundleXMLDoc::NewGuidText()
+{
+    GUID guid {};
+    CoCreateGuid(&guid);
+    return GuidText(guid, true);
+}
+
+bool CBundleXMLDoc::NewGUID(const IXMLDOMNodePtr& node)
+{
+    return node && PutAttributeValue(node, "GUID", NewGuidText().c_str());
+}
+
+bool CBundleXMLDoc::SelectChildNodes(const IXMLDOMNodePtr& node, const char* name, IXMLDOMNodeListPtr& out)
+{
+    out = nullptr;
+    if (!node || !name)
+        return false;
+    try {
+        out = node->selectNodes(name);
+    } catch (const CXmlDomError&) {
+        out = nullptr;
+    }
+    return out != nullptr;
 }
 
 bool CBundleXMLDoc::SaveAtomic(const char* fileName)

@@ -188,8 +188,10 @@ protected:
                 continue;
             const std::string extension = std::string(kind) == "Video" ? ".xml" : ".ptx";
             for (const auto& e : std::filesystem::directory_iterator(folder))
-                if (e.path().extension() != extension || e.path().stem().string().size() != 36 ||
-                    !hasRow(e.path().stem().string()))
+                // The case's own DTD lies in Video from its creation on.
+                if ((e.path().extension() != extension || e.path().stem().string().size() != 36 ||
+                     !hasRow(e.path().stem().string())) &&
+                    e.path().filename() != "kstr2001_02_12.dtd")
                     unnamed.push_back(e.path().string());
         }
         CTranscriptQuerySet rows(ContentFaceOf(&database), CTranscriptQuerySet::RowArgs(), CTranscriptQuerySet::eAll);

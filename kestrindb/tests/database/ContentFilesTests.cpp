@@ -392,8 +392,12 @@ TEST_F(ContentFiles, XslDocumentsAreCachedUntilTheirFileGoes)
     EXPECT_TRUE(db.ReleaseXSLCache());
 
     // With no folder the program's own XML folder is read.
+    // The folder holds the program's DTDs as well: only what the test wrote goes again.
     const std::string programXml = XFileSys::GetModuleFolder(reinterpret_cast<const void*>(&GetKestrinDBEventSender)) + "XML";
+    const bool madeFolder = fs::create_directories(programXml);
     Write(programXml + "/kestrin-test.xsl", xsl);
     EXPECT_NE(nullptr, db.GetXSLDocument("kestrin-test.xsl", ""));
-    fs::remove_all(programXml);
+    fs::remove(programXml + "/kestrin-test.xsl");
+    if (madeFolder)
+        fs::remove(programXml);
 }

@@ -1,6 +1,7 @@
 // Link lists: the skeletons, link attributes, opening older files, the edits with their events
 // and saves, and what xmllint says of the files we write.
 #include "CorvantisDB/connection/CEventHub.h"
+#include "platform/msxml/XmlFolders.h"
 #include "platform/registry/WinReg.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "transcripts/file/CTXFile.h"
@@ -125,26 +126,26 @@ TEST(TranscriptLinkSkeletons, ByteForByteWithTheDtdInline)
 
 TEST(TranscriptLinkSkeletons, TheDtdFolderIsBesideTheProgram)
 {
+    // A program folder of the test's own: xml (any case), then data, then html, then the
+    // program's folder itself.
+    TestFolder program;
+    const std::string folder = program.Path() + "/";
+    XmlFolders::SetProgramFolder(folder);
     CBundleXMLDoc doc;
-    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string folder = program.substr(0, program.find_last_of('/') + 1);
-    // Empty folders only: other tests of this program may read DTDs meanwhile.
-    ASSERT_TRUE(std::filesystem::create_directory(folder + "data"));
+    EXPECT_EQ(folder, doc.GetDtdFolder());
+    std::filesystem::create_directory(folder + "html");
+    EXPECT_EQ(folder + "html/", doc.GetDtdFolder());
+    std::filesystem::create_directory(folder + "data");
     EXPECT_EQ(folder + "data/", doc.GetDtdFolder());
-    // A folder of another case is none of these.
-    ASSERT_TRUE(std::filesystem::create_directory(folder + "xml"));
-    EXPECT_EQ(folder + "data/", doc.GetDtdFolder());
-    ASSERT_TRUE(std::filesystem::create_directory(folder + "XML"));
-    EXPECT_EQ(folder + "XML/", doc.GetDtdFolder());
-    EXPECT_EQ(folder + "XML/", CBundleXMLDoc::FindDtdFolder());
+    std::filesystem::create_directory(folder + "Xml");
+    EXPECT_EQ(folder + "Xml/", doc.GetDtdFolder());
+    EXPECT_EQ(folder + "Xml/", CBundleXMLDoc::FindDtdFolder());
     std::string text;
     EXPECT_TRUE(CBundleXMLDoc::ReadDtd("transcriptlinkdata", text)); // the compiled copy
-    std::filesystem::remove(folder + "XML");
-    std::filesystem::remove(folder + "xml");
-    std::filesystem::remove(folder + "data");
-    EXPECT_EQ(folder, doc.GetDtdFolder());
+    XmlFolders::SetProgramFolder("");
     EXPECT_EQ(Dtd(), text);
-    EXPECT_FALSE(CBundleXMLDoc::ReadDtd("Summaries", text)); // its DTD is inline; none is shipped
+    EXPECT_TRUE(CBundleXMLDoc::ReadDtd("Summaries", text));
+    EXPECT_NE(std::string::npos, text.find("<!ATTLIST Summary ID ID #REQUIRED>"));
     EXPECT_EQ("", CBundleXMLDoc::BuildInlineDocType("Unknown"));
 }
 

@@ -5,6 +5,9 @@
 #include "CorvantisDB/schema/IDbEngineAdmin.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "kestrindb/tests/support/CaseCopyFixture.h"
+#include "transcripts/xml/CBundleXMLDoc.h"
+
+#include <iterator>
 
 #include <algorithm>
 #include <fstream>
@@ -118,6 +121,13 @@ TEST_P(ProjectCopy, CopiesRestoreTheCaseWithANewGuidOnlyWhenAskedAndLeaveNoBacku
     EXPECT_EQ(m_source.GetCaseGuid(), kept.GetCaseGuid());
     EXPECT_EQ(1, Count(kept, "SELECT COUNT(*) FROM Issue WHERE IssueId = 4 AND Name = 'copied'"));
     EXPECT_TRUE(fs::is_directory(Temp() + "/copies/Kept.dir/Transcripts"));
+    // The copy's folder holds the installed DTDs.
+    for (const char* dtd : {"OCR/ocr2002_11_07.dtd", "Video/kstr2001_02_12.dtd"}) {
+        std::ifstream copied(Temp() + "/copies/Kept.dir/" + dtd, std::ios::binary);
+        std::ifstream installed(CBundleXMLDoc::FindDtdFolder() + fs::path(dtd).filename().string(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(installed), {}),
+                  std::string(std::istreambuf_iterator<char>(copied), {})) << dtd;
+    }
 
     ASSERT_EQ(0, CopyTo("Renewed", &renewed, false, true, false).Kind());
     m_catalogs.push_back(CatalogOf(Temp() + "/copies/Renewed.qvs"));

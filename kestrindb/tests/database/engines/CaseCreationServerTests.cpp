@@ -2,14 +2,23 @@
 #include "CorvantisDB/schema/CPasswordManagement.h"
 #include "kestrindb/content/CaseTblQuerySet.h"
 #include "kestrindb/tests/support/CaseFixture.h"
+#include "fileutil/files/XErrHandler.h"
 #include "platform/devkitcx/CCXException.h"
+#include "transcripts/xml/CBundleXMLDoc.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using kestrintest::CaseTest;
 namespace fs = std::filesystem;
 
 namespace {
+std::string ReadWhole(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 class CaseCreationOnServer : public CaseTest {
 protected:
   void StoreLogin() {
@@ -41,6 +50,7 @@ TEST_P(CaseCreationOnServer, NewCatalogHoldsItsRowsAndKeysAndOpensVerified) {
     fs::create_directories(fs::path(dataPath).parent_path());
     CKestrinDB maker;
     m_home->sink->Clear();
+    XClearError();
     maker.CreateSqlServerDatabase(catalog, m_server.c_str(), dataPath.c_str(),
                                   false, true, true, nullptr);
     m_catalogs.push_back(catalog.str());
@@ -75,6 +85,13 @@ TEST_P(CaseCreationOnServer, NewCatalogHoldsItsRowsAndKeysAndOpensVerified) {
     opened.Close();
     EXPECT_TRUE(fs::is_directory(fs::path(dataPath).replace_extension(".dir") /
                                  "AnnotAttachments"));
+    // The case folder's DTDs are the installed ones, copied without a failure.
+    const fs::path dir = fs::path(dataPath).replace_extension(".dir");
+    const std::string xml = CBundleXMLDoc::FindDtdFolder();
+    EXPECT_EQ(ReadWhole(xml + "ocr2002_11_07.dtd"), ReadWhole((dir / "OCR" / "ocr2002_11_07.dtd").string()));
+    EXPECT_EQ(ReadWhole(xml + "kstr2001_02_12.dtd"), ReadWhole((dir / "Video" / "kstr2001_02_12.dtd").string()));
+    EXPECT_FALSE(ReadWhole(xml + "kstr2001_02_12.dtd").empty());
+    EXPECT_NE(std::string("XERR_COPYFILE"), XGetErrorName());
   }
 }
 

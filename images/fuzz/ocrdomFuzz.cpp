@@ -1,0 +1,83 @@
+// An OCR file from outside read through the DOM (its DTD read or repaired from the OCR folder):
+// whatever pages it gives are written again by the writer, and the writer's file reads back
+// with exactly those pages, through the DOM and through the SAX reader.
+#include "images/ocr/COCRData.h"
+#include "transcripts/fuzz/FuzzFiles.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void Check(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "ocrdomFuzz: %s\n", what);
+        std::abort();
+    }
+}
+
+std::string Dump(const OCRPages& pages)
+{
+    std::string out;
+    for (const auto& page : pages) {
+        out += std::to_string(page->m_nPageNum) + ":";
+        for (const auto& item : page->m_objects)
+            out += std::to_string(item->m_nType) + "[" + item->m_strText + "]" + std::to_string(item->m_rect.left) + "," +
+                   std::to_string(item->m_rect.top) + "," + std::to_string(item->m_rect.right) + "," +
+                   std::to_string(item->m_rect.bottom) + ";";
+        out += "\n";
+    }
+    return out;
+}
+
+// Text the writer keeps as it is: valid UTF-8 without control characters the escaper blanks.
+bool Writable(const OCRPages& pages)
+{
+    for (const auto& page : pages)
+        for (const auto& item : page->m_objects)
+            for (unsigned char c : item->m_strText)
+                if (c < 32 || c >= 0x80)
+                    return false;
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    txfuzz::UseDtdProgramFolder();
+    static const std::string folder = txfuzz::MakeFolder("/tmp/ocrdom-fuzz-XXXXXX");
+    const std::string path = folder + "/in.xml";
+    txfuzz::Write(path, data, size);
+    COCRData read(path, "copy");
+    if (!read.OpenFile(true))
+        return 0;
+    read.CountWords();
+    if (!Writable(*read.GetPages()))
+        return 0;
+    COCRData written("copy");
+    for (const auto& page : *read.GetPages()) {
+        written.BeginPage(page->m_nPageNum);
+        for (const auto& item : page->m_objects) {
+            if (item->m_nType == SOCRObject::eWord)
+                written.AddWord(item->m_strText, item->m_rect);
+            else if (item->m_nType == SOCRObject::ePunc)
+                written.AddPunc(item->m_strText, item->m_rect);
+            else
+                written.AddCR();
+        }
+        written.EndPage();
+    }
+    const std::string out = folder + "/out.xml";
+    Check(written.SaveToFile(out, 1.0), "the writer failed");
+    COCRData dom(out, "");
+    Check(dom.OpenFile(true), "the writer's file does not read back");
+    Check(Dump(*dom.GetPages()) == Dump(*written.GetPages()), "the DOM reads other pages back");
+    COCRData sax(out, "");
+    Check(sax.OpenFileSax(nullptr), "the writer's file does not stream back");
+    Check(Dump(*sax.GetPages()) == Dump(*written.GetPages()), "the SAX reader reads other pages back");
+    return 0;
+}

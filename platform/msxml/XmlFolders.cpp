@@ -1,0 +1,93 @@
+#include "platform/msxml/XmlFolders.h"
+
+#include <dirent.h>
+#include <mutex>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::mutex g_lock;
+std::string g_programFolder;
+
+bool IsFolder(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string WithSlash(std::string folder)
+{
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+// The entry of the folder whose name equals the name without regard to case; an exact match
+// wins over the others.
+std::string FindNoCase(const std::string& folder, const std::string& name)
+{
+    if (name.empty() || !IsFolder(folder))
+        return std::string();
+    if (IsFolder(folder + name))
+        return WithSlash(folder + name);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return std::string();
+    std::string found;
+    while (dirent* entry = ::readdir(dir)) {
+        if (strcasecmp(entry->d_name, name.c_str()) == 0 && IsFolder(folder + entry->d_name)) {
+            found = WithSlash(folder + entry->d_name);
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+} // namespace
+
+namespace XmlFolders {
+
+std::string ProgramFolder()
+{
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        if (!g_programFolder.empty())
+            return g_programFolder;
+    }
+    char buffer[4096] = {};
+    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    std::string program = n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+    size_t slash = program.find_last_of('/');
+    return slash == std::string::npos ? std::string("./") : program.substr(0, slash + 1);
+}
+
+void SetProgramFolder(const std::string& folder)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_programFolder = folder.empty() ? std::string() : WithSlash(folder);
+}
+
+std::string FindBesideProgram(const std::string& name)
+{
+    return FindNoCase(ProgramFolder(), name);
+}
+
+std::string FindInstalled(const std::string& name)
+{
+    return FindNoCase(ProgramFolder() + "../share/" + kInstalledDataFolder + "/", name);
+}
+
+std::vector<std::string> DtdFolders()
+{
+    std::vector<std::string> folders;
+    for (const char* name : {"xml", "data", "html", "OCR"})
+        for (const std::string& folder : {FindBesideProgram(name), FindInstalled(name)})
+            if (!folder.empty())
+                folders.push_back(folder);
+    return folders;
+}
+
+} // namespace XmlFolders
