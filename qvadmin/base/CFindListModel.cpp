@@ -8,10 +8,8 @@
 void CFindListModel::SetItems(std::vector<std::string> texts)
 {
     m_texts = std::move(texts);
+    // Folded when first searched: a list that is only shown costs no more than its texts.
     m_folded.clear();
-    m_folded.reserve(m_texts.size());
-    for (const std::string& text : m_texts)
-        m_folded.push_back(ado::FoldCase(text));
     m_filter.clear();
     m_rows.resize(m_texts.size());
     std::iota(m_rows.begin(), m_rows.end(), 0);
@@ -22,8 +20,13 @@ void CFindListModel::SetFilter(const std::string& text)
 {
     m_filter = text;
     const std::string folded = ado::FoldCase(text);
+    if (!folded.empty() && m_folded.size() != m_texts.size()) {
+        m_folded.reserve(m_texts.size());
+        for (size_t item = m_folded.size(); item < m_texts.size(); ++item)
+            m_folded.push_back(ado::FoldCase(m_texts[item]));
+    }
     m_rows.clear();
-    for (size_t item = 0; item < m_folded.size(); ++item)
+    for (size_t item = 0; item < m_texts.size(); ++item)
         if (folded.empty() || m_folded[item].find(folded) != std::string::npos)
             m_rows.push_back(int(item));
     if (RowOfItem(m_selection) < 0)

@@ -29,6 +29,23 @@ bool BeforeNoCase(const std::string& a, const std::string& b)
     return QVFC::LowerCase(a) < QVFC::LowerCase(b);
 }
 
+// The same order for a whole list: each name
+// is lowered once, not at every comparison (lists of tens of thousands of users).
+template <class Row, class Name>
+void SortNoCase(std::vector<Row>& rows, Name name)
+{
+    std::vector<std::pair<std::string, size_t>> keys;
+    keys.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        keys.emplace_back(QVFC::LowerCase(name(rows[i])), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Row> sorted;
+    sorted.reserve(rows.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(rows[key.second]));
+    rows = std::move(sorted);
+}
+
 } // namespace
 
 // ---- cases to import ----
@@ -40,7 +57,7 @@ void CSelectCasesDlgLogic::Fill()
     m_rows.clear();
     for (const auto& [key, offered] : m_offered)
         m_rows.push_back({key, offered.name, offered.path, true});
-    std::stable_sort(m_rows.begin(), m_rows.end(), [](const SRow& a, const SRow& b) { return BeforeNoCase(a.name, b.name); });
+    SortNoCase(m_rows, [](const SRow& row) -> const std::string& { return row.name; });
 }
 
 void CSelectCasesDlgLogic::SetChecked(size_t row, bool checked)
@@ -150,8 +167,7 @@ CSelectCaseDestDlgLogic::EOutcome CSelectCaseDestDlgLogic::OnOK()
 
 COwnerChoiceLogic::COwnerChoiceLogic(std::vector<SOwnerChoice> users) : m_users(std::move(users))
 {
-    std::stable_sort(m_users.begin(), m_users.end(),
-                     [](const SOwnerChoice& a, const SOwnerChoice& b) { return BeforeNoCase(a.name, b.name); });
+    SortNoCase(m_users, [](const SOwnerChoice& user) -> const std::string& { return user.name; });
     m_nSelection = m_users.empty() ? -1 : 0;
 }
 

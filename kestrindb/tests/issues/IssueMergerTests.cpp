@@ -142,7 +142,7 @@ TEST(IssueIdList, CountStopsAtSixteenBits)
     for (size_t i = 0; i < CIssueIDList::kMaxCount; ++i)
         ASSERT_TRUE(ids.Add(static_cast<uint32_t>(i)));
     EXPECT_FALSE(ids.Add(70000)) << "the count would wrap";
-    EXPECT_EQ(65535, ids.GetCount());
+    EXPECT_EQ(int(CIssueIDList::kMaxCount), int(ids.GetCount()));
     EXPECT_FALSE(ids.Contains(70000));
     ids.RemoveAll();
     EXPECT_TRUE(ids.Add(70000));

@@ -102,10 +102,11 @@ void CFindList::ShowRows()
 {
     m_list->SetItemCount(long(m_model.RowCount()));
     const long row = m_model.RowOfItem(m_model.Selection());
-    // The toolkit's own selection follows the model's without telling it back.
-    for (long shown = m_list->GetFirstSelected(); shown >= 0; shown = m_list->GetNextSelected(shown))
-        if (shown != row)
-            m_list->Select(shown, false);
+    // The toolkit's own selection follows the model's; only the row it showed chosen is cleared
+    // (asking the list for its selected rows walks every row).
+    if (m_shownRow >= 0 && m_shownRow != row && m_shownRow < m_list->GetItemCount())
+        m_list->Select(m_shownRow, false);
+    m_shownRow = row;
     if (row >= 0) {
         m_list->Select(row, true);
         m_list->Focus(row);

@@ -36,4 +36,5 @@ private:
     CFindListModel m_model;
     wxTextCtrl* m_find = nullptr;
     wxListView* m_list = nullptr;
+    long m_shownRow = -1; // the row the list shows chosen
 };

@@ -119,7 +119,7 @@ TEST_F(AdminShellGui, CommandsOfTheWindowAndTheDocumentLetGo)
 {
     EXPECT_TRUE(m_window->HandlesCommand(AdminCmd::CloseRepository));
     EXPECT_FALSE(m_window->HandlesCommand(AdminCmd::NewUser)); // the document's
-    EXPECT_FALSE(m_window->UpdateCommand(AdminCmd::Open).enabled);
+    EXPECT_FALSE(m_window->HandlesCommand(AdminCmd::Open)); // the program's: another repository beside this one
     EXPECT_TRUE(m_window->UpdateCommand(AdminCmd::ImportList).enabled);
     EXPECT_TRUE(m_window->UpdateCommand(AdminCmd::Refresh).enabled);
     m_window->OnCommand(AdminCmd::CloseRepository);

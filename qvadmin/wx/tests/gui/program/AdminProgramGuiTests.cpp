@@ -539,9 +539,9 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
     EXPECT_FALSE(shot.empty());
     std::cout << "Main window screenshot: " << shot << std::endl;
 
-    // Open is the application's, but not while a repository window is up; the document's
-    // commands follow their table.
-    EXPECT_FALSE(frame->CommandState(AdminCmd::Open).enabled);
+    // Open is the application's, with a repository window up too (another opens beside it); the
+    // document's commands follow their table.
+    EXPECT_TRUE(frame->CommandState(AdminCmd::Open).enabled);
     EXPECT_TRUE(frame->CommandState(AdminCmd::Refresh).enabled);
     EXPECT_TRUE(frame->CommandState(AdminCmd::ImportList).enabled);
     for (unsigned command : {AdminCmd::NewUser, AdminCmd::NewGroup, AdminCmd::DefaultOptions,
