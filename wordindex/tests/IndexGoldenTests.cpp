@@ -144,6 +144,9 @@ std::vector<std::string> Queries(const std::vector<std::string>& w)
         "\"" + w[14] + " the " + w[15] + "\"",    // a noise word inside
         "\"lord " + w[14] + "\"",
         "\"lord lord\"",                         // frequent words
+        "\"lord lord lord\"",
+        "\"lord of lord\"",
+        "\"lord lord\" /2 x",
         "\"x lord's\"",
         "\"lord x 1999\"",
         "\"at&t b2b lord\"",
