@@ -183,9 +183,10 @@ bool CIndexBuildStore::IsNoise(const NoiseWordMap& noiseWords, const std::string
     return !m_noise.empty() && m_noise.count(LowerAsciiWord(word)) != 0;
 }
 
-void CIndexBuildStore::AddRawHit(const SWordIndexRawRow& row)
+void CIndexBuildStore::AddRawHit(const SWordIndexRawRow& row) { AppendRawHit(RawHitBytes(row.wordId), row); }
+
+void CIndexBuildStore::AppendRawHit(std::string& bytes, const SWordIndexRawRow& row)
 {
-    std::string& bytes = m_rawHits[WIF::RawFileNumber(row.wordId, m_nWordsPerRawFile)];
     PutU32(bytes, row.wordId);
     PutU32(bytes, row.docId);
     PutU32(bytes, row.position);

@@ -308,6 +308,8 @@ ESCResult CSearchClient::CloseSearch()
     CMutexHold hold(m_mutex);
     SC_REPORT(CXLOG_INFO, "CSearchClient::CloseSearch( )");
     m_fileCache.Clear();
+    m_nearPositions.clear();
+    m_nNearPositionsHeld = 0;
     m_speechIndex.reset();
     m_pageIndex.reset();
     m_vtPageIndex.reset();

@@ -4,6 +4,7 @@
 #include "wordindex/CSearchClient.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -168,6 +169,98 @@ bool CSearchClient::KeepNearHit(IWordHits& list, uint32_t index, const SWordInde
 }
 
 namespace {
+// The positions the main index's cache holds at most, 64 MiB of them.
+constexpr size_t kNearPositionsBound = size_t(16) << 20;
+} // namespace
+
+const CSearchClient::SNearPositions& CSearchClient::NearPositions(uint32_t docId)
+{
+    const bool held = m_snapshot && m_snapshot->GetWordWheelResultSet(docId);
+    if (!held && m_strNearPositionsFolder != m_strWordWheelFolder) {
+        m_nearPositions.clear();
+        m_nNearPositionsHeld = 0;
+        m_strNearPositionsFolder = m_strWordWheelFolder;
+    }
+    std::unordered_map<uint32_t, SNearPositions>& cache = held ? m_nearSnapshotPositions : m_nearPositions;
+    if (auto found = cache.find(docId); found != cache.end())
+        return found->second;
+    if (!held && m_nNearPositionsHeld > kNearPositionsBound) {
+        m_nearPositions.clear();
+        m_nNearPositionsHeld = 0;
+    }
+    SNearPositions& doc = cache[docId];
+    // Read whole into memory, which costs fewer calls than a mapping; each row is read once.
+    const std::shared_ptr<TLookupTable<SWordWheelRowEx>> wheel = GetWordWheelResultSet(docId, true);
+    if (!wheel)
+        return doc;
+    const uint32_t rows = wheel->GetCount();
+    const uint8_t* bytes = rows ? wheel->GetData() : nullptr;
+    doc.kind = SNearPositions::eText;
+    doc.byRunning.assign(rows, 0);
+    std::vector<bool> seen(rows, false);
+    for (uint32_t i = 0; i < rows; ++i) {
+        const uint8_t* row = bytes + size_t(i) * SWordWheelRowEx::kSize;
+        const uint32_t position = wirow::GetU32(row + 8), place = wirow::GetU32(row + 12);
+        const uint32_t running = wirow::GetU32(row + 16);
+        const uint16_t page = wirow::GetU16(row + 20);
+        // Word rectangles are read in an order of their own, and running numbers that are no
+        // ranks cannot be trusted: such a document keeps the row-by-row test.
+        if ((page != 0 && !IsPseudoPage(place)) || running >= rows || seen[running]) {
+            doc.kind = SNearPositions::eOther;
+            break;
+        }
+        seen[running] = true;
+        doc.byRunning[running] = position;
+    }
+    // A text's reading order is that of its positions; two rows at one place leave the test to
+    // the rows themselves as well.
+    for (uint32_t i = 1; doc.kind == SNearPositions::eText && i < rows; ++i)
+        if (doc.byRunning[i - 1] >= doc.byRunning[i])
+            doc.kind = SNearPositions::eOther;
+    if (doc.kind != SNearPositions::eText)
+        doc.byRunning.clear();
+    if (!held)
+        m_nNearPositionsHeld += doc.byRunning.size() + 1;
+    return doc;
+}
+
+namespace {
+
+// The running number of the row at the position, if there is one.
+std::optional<uint32_t> RunningAt(const std::vector<uint32_t>& byRunning, uint32_t position)
+{
+    const auto it = std::lower_bound(byRunning.begin(), byRunning.end(), position);
+    if (it == byRunning.end() || *it != position)
+        return std::nullopt;
+    return static_cast<uint32_t>(it - byRunning.begin());
+}
+
+} // namespace
+
+void CSearchClient::TestNear(SNearWordList& words, const SWordIndexRow& a, const SWordIndexRow& b, uint32_t distance,
+                             bool& near)
+{
+    near = false;
+    const SNearPositions& doc = NearPositions(a.docId);
+    if (doc.kind == SNearPositions::eNoWheel)
+        return; // IsNear finds no word list either
+    if (doc.kind != SNearPositions::eText || IsRectangle(a)) {
+        IsNear(words, a, b, distance, near);
+        return;
+    }
+    // The running numbers of both rows, or else the count of the rows between the two places.
+    const std::optional<uint32_t> ra = RunningAt(doc.byRunning, a.position), rb = RunningAt(doc.byRunning, b.position);
+    if (ra && rb) {
+        near = (*ra > *rb ? *ra - *rb : *rb - *ra) <= distance;
+        return;
+    }
+    const uint32_t low = std::min(a.position, b.position), high = std::max(a.position, b.position);
+    const auto from = std::upper_bound(doc.byRunning.begin(), doc.byRunning.end(), low);
+    const auto to = std::lower_bound(doc.byRunning.begin(), doc.byRunning.end(), high);
+    near = (to > from ? static_cast<uint64_t>(to - from) : 0) < distance;
+}
+
+namespace {
 
 // The hits of a side read once, and per document in the order of the side's lists and their
 // hits: a hit only meets hits of its own document, so the pairs of one document are found
@@ -199,7 +292,7 @@ SideByDocument ByDocument(const WordHitsList& lists, IWordIndexFiles* files)
 struct SNearCandidates {
     uint32_t docId = 0;
     const std::vector<SSideHit>* hits = nullptr;
-    uint64_t stores = UINT64_MAX;      // the cache's stores when the numbers were read
+    uint64_t stores = UINT64_MAX;      // 0 once the numbers are read
     bool usable = false;               // every hit's row is among the cached rows
     std::vector<uint32_t> cancelTests; // per hit: the cancel tests the pairing has made up to it
     std::vector<std::pair<uint32_t, uint32_t>> byRunning; // (running number, hit), sorted
@@ -220,16 +313,19 @@ struct SNearCandidates {
             cancelTests[j] = tests;
         }
     }
-    void Number(const std::vector<SWordWheelRowEx>* rows, uint64_t storesNow)
+    // The running numbers of the side's hits from the document's positions; usable when every
+    // hit has its row there.
+    void Number(const std::vector<uint32_t>& positions, bool text)
     {
-        stores = storesNow;
+        stores = 0;
         byRunning.clear();
-        usable = rows != nullptr;
+        usable = text;
         for (size_t j = 0; usable && j < hits->size(); ++j) {
-            const SWordWheelRowEx* row = FindRow(*rows, (*hits)[j].hit);
-            usable = row != nullptr;
-            if (row)
-                byRunning.emplace_back(row->runningNumber, static_cast<uint32_t>(j));
+            const SWordIndexRow& hit = (*hits)[j].hit;
+            const std::optional<uint32_t> running = IsRectangle(hit) ? std::nullopt : RunningAt(positions, hit.position);
+            usable = running.has_value();
+            if (running)
+                byRunning.emplace_back(*running, static_cast<uint32_t>(j));
         }
         std::sort(byRunning.begin(), byRunning.end());
     }
@@ -255,7 +351,7 @@ void CSearchClient::ExtendNearChain(SNearWordList& words, const SWordIndexRow& h
         if (!onSide && !IsRectangle(hit))
             continue;
         bool near = false;
-        IsNear(words, x, hit, 1, near);
+        TestNear(words, x, hit, 1, near);
         if (near && KeepNearHit(*candidate.list, candidate.index, x, out)) {
             ExtendNearChain(words, x, candidate.list, side, forward, out, depth + 1);
             return;
@@ -311,17 +407,17 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
             size_t chosen = side.size();
             bool decided = false;
             if (distance != 0) {
-                const auto cached = m_proximityCache.find(hitA.docId);
+                const SNearPositions& doc = NearPositions(hitA.docId);
                 if (near.docId != hitA.docId || near.hits != &side)
                     near.ForDocument(hitA.docId, side);
-                if (near.stores != m_nProximityStores)
-                    near.Number(cached == m_proximityCache.end() ? nullptr : &cached->second, m_nProximityStores);
-                const SWordWheelRowEx* rowA =
-                    near.usable && cached != m_proximityCache.end() ? FindRow(cached->second, hitA) : nullptr;
+                if (near.stores != 0)
+                    near.Number(doc.byRunning, doc.kind == SNearPositions::eText);
+                const std::optional<uint32_t> rowA =
+                    near.usable && !IsRectangle(hitA) ? RunningAt(doc.byRunning, hitA.position) : std::nullopt;
                 if (rowA) {
                     decided = true;
-                    const uint64_t low = rowA->runningNumber >= distance ? rowA->runningNumber - distance : 0;
-                    const uint64_t high = uint64_t(rowA->runningNumber) + distance;
+                    const uint64_t low = *rowA >= distance ? *rowA - distance : 0;
+                    const uint64_t high = uint64_t(*rowA) + distance;
                     auto it = std::lower_bound(near.byRunning.begin(), near.byRunning.end(),
                                                std::make_pair(static_cast<uint32_t>(low), uint32_t(0)));
                     for (; it != near.byRunning.end() && it->first <= high; ++it) {
@@ -354,7 +450,7 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
                     continue;
                 bool isNear = distance == 0;
                 if (!isNear)
-                    IsNear(words, hitA, hitB, distance, isNear);
+                    TestNear(words, hitA, hitB, distance, isNear);
                 if (isNear) {
                     chosen = j;
                     break;

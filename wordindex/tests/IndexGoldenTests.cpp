@@ -212,9 +212,9 @@ std::string Describe(bool caseBlind)
     DescribeFiles(c.main, stage + "-rebuild", out);
     client->InitSearch();
     DescribeSearches(*client, Queries(words), stage + "-rebuild", c.dir / "results", out);
-    client->CloseSearch();
 
-    // An update: new documents beside the built ones, two of those removed.
+    // An update, on the client that searched: new documents beside the built ones, three of those
+    // removed.
     AddDocuments(c, draws, words, 91, 24);
     client->RemoveDocument(4, 5);
     client->RemoveDocument(8, 10);
