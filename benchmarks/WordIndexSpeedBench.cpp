@@ -15,7 +15,9 @@
 // Through a case a chapter longer than a key fact's 4,000 characters is several key facts, so
 // there the hits are compared: the same count as in memory for the word and wildcard queries.
 //
-// TAVREL_BENCH_SIZES (default "1,2,4") and TAVREL_BENCH_REPS (default 5) shorten a run.
+// TAVREL_BENCH_SIZES (default "1,2,4") and TAVREL_BENCH_REPS (default 5) shorten a run,
+// TAVREL_BENCH_QUERIES (names, comma-separated) and TAVREL_BENCH_PARTS ("builds", "searches") pick
+// what it times, for a profile.
 #include "benchmarks/WordIndexBenchIndexes.h"
 #include "benchmarks/support/FilledCase.h"
 
@@ -104,7 +106,24 @@ Q OneLetter(const Xapian::Database& db, const std::string& pattern)
     return Q(Q::OP_OR, terms.begin(), terms.end());
 }
 
+bool Picked(const char* variable, const std::string& name)
+{
+    const char* env = std::getenv(variable);
+    return !env || ("," + std::string(env) + ",").find("," + name + ",") != std::string::npos;
+}
+
+std::vector<SQuery> AllQueries();
+
 std::vector<SQuery> Queries()
+{
+    std::vector<SQuery> picked;
+    for (SQuery& q : AllQueries())
+        if (Picked("TAVREL_BENCH_QUERIES", q.name))
+            picked.push_back(std::move(q));
+    return picked;
+}
+
+std::vector<SQuery> AllQueries()
 {
     return {
         {"rare", "jehoshaphat", "jehoshaphat", "", [](const Xapian::Database&) { return Q("jehoshaphat"); }},
@@ -405,7 +424,7 @@ int main(int argc, char** argv)
     const char* const buildNames[bKinds] = {"ours", "FTS5", "FTS5 contentless", "Xapian"};
     std::map<std::pair<int, int>, std::vector<double>> buildMs;
     std::map<std::pair<int, int>, uint64_t> buildBytes;
-    for (int r = 0; r < reps; ++r)
+    for (int r = 0; r < (Picked("TAVREL_BENCH_PARTS", "builds") ? reps : 0); ++r)
         for (int k : sizes) {
             const wibench::Corpus corpus = Times(k);
             for (int b = 0; b < bKinds; ++b) {
@@ -425,7 +444,7 @@ int main(int argc, char** argv)
         all.back()->Compare();
     }
     std::map<std::tuple<int, size_t, int>, std::vector<double>> searchUs;
-    for (int r = 0; r < reps; ++r) {
+    for (int r = 0; r < (Picked("TAVREL_BENCH_PARTS", "searches") ? reps : 0); ++r) {
         for (auto& size : all)
             for (size_t q = 0; q < size->queries.size(); ++q)
                 for (int engine = 0; engine < eEngines; ++engine)

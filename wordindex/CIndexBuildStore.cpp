@@ -144,7 +144,7 @@ void CIndexBuildStore::BeginDocument()
 uint32_t CIndexBuildStore::WordId(const std::string& word, bool& isNew)
 {
     isNew = false;
-    if (auto it = m_words.find(Key(word)); it != m_words.end())
+    if (auto it = m_bCaseBlind ? m_words.find(Key(word)) : m_words.find(word); it != m_words.end())
         return it->second;
     isNew = true;
     const uint32_t id = m_nDocFirstId + static_cast<uint32_t>(m_docWords.size());

@@ -130,6 +130,8 @@ private:
         uint64_t lastUse = 0;
     };
     std::unordered_map<uint32_t, SEntry> m_files;
+    SEntry* m_pLast = nullptr; // the entry Get answered last (an unordered_map keeps its nodes)
+    uint32_t m_nLastNumber = 0;
     uint64_t m_nUses = 0;
     uint32_t m_nLimit;
 };
@@ -420,6 +422,9 @@ private:
     std::unordered_map<uint32_t, SNearPositions> m_nearPositions;
     std::string m_strNearPositionsFolder;
     size_t m_nNearPositionsHeld = 0;
+    // The document asked last within the search: the pairs of one document come one after another.
+    const SNearPositions* m_pNearLast = nullptr;
+    uint32_t m_nNearLastDoc = 0;
     uint64_t m_nProximityStores = 0; // rows stored into the proximity cache, to tell a changed entry
     std::set<std::tuple<uint32_t, uint32_t, uint32_t, uint16_t>> m_nearKept; // hits FindNearHits kept
     ISearchHitsCache* m_pHitsCache = nullptr;

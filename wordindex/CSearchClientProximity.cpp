@@ -175,6 +175,8 @@ constexpr size_t kNearPositionsBound = size_t(16) << 20;
 
 const CSearchClient::SNearPositions& CSearchClient::NearPositions(uint32_t docId)
 {
+    if (m_pNearLast && m_nNearLastDoc == docId)
+        return *m_pNearLast;
     const bool held = m_snapshot && m_snapshot->GetWordWheelResultSet(docId);
     if (!held && m_strNearPositionsFolder != m_strWordWheelFolder) {
         m_nearPositions.clear();
@@ -182,13 +184,18 @@ const CSearchClient::SNearPositions& CSearchClient::NearPositions(uint32_t docId
         m_strNearPositionsFolder = m_strWordWheelFolder;
     }
     std::unordered_map<uint32_t, SNearPositions>& cache = held ? m_nearSnapshotPositions : m_nearPositions;
-    if (auto found = cache.find(docId); found != cache.end())
+    if (auto found = cache.find(docId); found != cache.end()) {
+        m_pNearLast = &found->second;
+        m_nNearLastDoc = docId;
         return found->second;
+    }
     if (!held && m_nNearPositionsHeld > kNearPositionsBound) {
         m_nearPositions.clear();
         m_nNearPositionsHeld = 0;
     }
     SNearPositions& doc = cache[docId];
+    m_pNearLast = &doc; // a node of an unordered map stays where it is while the map grows
+    m_nNearLastDoc = docId;
     // Read whole into memory, which costs fewer calls than a mapping; each row is read once.
     const std::shared_ptr<TLookupTable<SWordWheelRowEx>> wheel = GetWordWheelResultSet(docId, true);
     if (!wheel)
@@ -272,17 +279,32 @@ struct SSideHit {
 };
 using SideByDocument = std::unordered_map<uint32_t, std::vector<SSideHit>>;
 
-SideByDocument ByDocument(const WordHitsList& lists, IWordIndexFiles* files)
+// flat, when given, gets the hits in the lists' order, each list's hits from its entry of starts.
+SideByDocument ByDocument(const WordHitsList& lists, IWordIndexFiles* files, std::vector<SSideHit>* flat = nullptr,
+                          std::vector<size_t>* starts = nullptr)
 {
     SideByDocument side;
+    std::vector<SWordIndexRow> hits;
     for (const WordHitsPtr& list : lists) {
-        const uint32_t n = list->GetCount();
-        for (uint32_t i = 0; i < n; ++i) {
-            SSideHit entry{list.get(), i, {}};
-            list->GetHitAt(i, entry.hit, files);
-            side[entry.hit.docId].push_back(entry);
+        if (starts)
+            starts->push_back(flat->size());
+        hits.clear();
+        list->GetHits(hits, files);
+        std::vector<SSideHit>* last = nullptr;
+        uint32_t lastDoc = 0;
+        for (uint32_t i = 0; i < hits.size(); ++i) {
+            const SSideHit entry{list.get(), i, hits[i]};
+            if (!last || entry.hit.docId != lastDoc) { // a list's hits come document by document
+                last = &side[entry.hit.docId];
+                lastDoc = entry.hit.docId;
+            }
+            last->push_back(entry);
+            if (flat)
+                flat->push_back(entry);
         }
     }
+    if (starts)
+        starts->push_back(flat->size());
     return side;
 }
 
@@ -375,27 +397,37 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
         list->FilterInto(documents, leftIn, this, &inRight, 0);
     for (const WordHitsPtr& list : right)
         list->FilterInto(documents, rightIn, this, &inLeft, 0);
-    const SideByDocument leftSide = ByDocument(leftIn, this);
+    // The left-hand hits are read once, for the walk below as for the chains.
+    std::vector<SSideHit> leftHits;
+    std::vector<size_t> leftStarts;
+    const SideByDocument leftSide = ByDocument(leftIn, this, &leftHits, &leftStarts);
     const SideByDocument rightSide = ByDocument(rightIn, this);
 
     SNearWordList words;
     SNearCandidates near;
+    SideByDocument::const_iterator candidates = rightSide.end();
+    uint32_t candidatesDoc = 0;
+    bool haveCandidates = false;
     bool havePrevious = false;
     uint32_t previousDoc = 0;
-    for (const WordHitsPtr& a : leftIn) {
+    for (size_t l = 0; l < leftIn.size(); ++l) {
+        const WordHitsPtr& a = leftIn[l];
         if (SearchCancelled()) {
             m_nearKept.clear();
             return ESCR_CANCELLED;
         }
-        const uint32_t na = a->GetCount();
-        for (uint32_t ai = 0; ai < na; ++ai) {
-            SWordIndexRow hitA;
-            a->GetHitAt(ai, hitA, this);
+        for (size_t at = leftStarts[l]; at < leftStarts[l + 1]; ++at) {
+            const uint32_t ai = leftHits[at].index;
+            const SWordIndexRow& hitA = leftHits[at].hit;
             if (distance != 0 && havePrevious && hitA.docId != previousDoc)
                 words = SNearWordList{};
             havePrevious = true;
             previousDoc = hitA.docId;
-            const auto candidates = rightSide.find(hitA.docId);
+            if (!haveCandidates || hitA.docId != candidatesDoc) {
+                candidates = rightSide.find(hitA.docId);
+                candidatesDoc = hitA.docId;
+                haveCandidates = true;
+            }
             if (candidates == rightSide.end())
                 continue;
             const std::vector<SSideHit>& side = candidates->second;
@@ -427,7 +459,9 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
                             continue;
                         chosen = it->second;
                     }
-                    const uint32_t tests = near.cancelTests[chosen < side.size() ? chosen : side.size() - 1];
+                    // The tests the walk would have made, as a progress sink counts them.
+                    const uint32_t tests =
+                        m_pSearchProgress ? near.cancelTests[chosen < side.size() ? chosen : side.size() - 1] : 0;
                     for (uint32_t t = 0; t < tests; ++t)
                         if (SearchCancelled()) {
                             m_nearKept.clear();

@@ -212,12 +212,14 @@ ESCResult CSearchClient::SearchInt(const std::string& text, WordHitsList& hits, 
     struct CProximityCacheHold {
         std::map<uint32_t, std::vector<SWordWheelRowEx>>& cache;
         std::unordered_map<uint32_t, SNearPositions>& positions;
+        const SNearPositions*& last;
         ~CProximityCacheHold()
         {
             cache.clear();
             positions.clear();
+            last = nullptr;
         }
-    } proximityHold{m_proximityCache, m_nearSnapshotPositions};
+    } proximityHold{m_proximityCache, m_nearSnapshotPositions, m_pNearLast};
 
     ESCResult result = ReportSearchStep(kParsingText, false);
     if (result != ESCR_OK)

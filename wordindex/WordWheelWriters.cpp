@@ -79,6 +79,22 @@ bool CWordWheelWriterBase::ReadsBefore(const SWordWheelRowEx& a, const SWordWhee
 
 void CWordWheelWriterBase::NumberRows(SWordWheelRowEx* rows, size_t count)
 {
+    // A text's rows (no word rectangles) read in the order of their positions, equal ones in
+    // the order of the rows: sorting position and row number together gives the stable order.
+    bool text = count <= UINT32_MAX;
+    for (size_t i = 0; text && i < count; ++i) {
+        const uint32_t top = rows[i].place >> 16;
+        text = rows[i].page == 0 || top == 0xFFFF || top == 0xFFFE || top == 0xFFFD;
+    }
+    if (text) {
+        std::vector<uint64_t> keys(count);
+        for (size_t i = 0; i < count; ++i)
+            keys[i] = uint64_t(rows[i].position) << 32 | i;
+        std::sort(keys.begin(), keys.end());
+        for (size_t rank = 0; rank < count; ++rank)
+            rows[keys[rank] & 0xFFFFFFFFu].runningNumber = static_cast<uint32_t>(rank);
+        return;
+    }
     std::vector<SWordWheelRowEx*> order(count);
     for (size_t i = 0; i < count; ++i)
         order[i] = rows + i;

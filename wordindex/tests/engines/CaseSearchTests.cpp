@@ -111,7 +111,10 @@ TEST_P(CaseSearch, KeyFactsAreFoundByTheirWordsThroughTheCaseDatabase)
     // The filter's documents are kept only while the case is unchanged: a row no longer indexed
     // drops out at once, whether another connection changed it or the case's own.
     EXPECT_EQ((std::set<uint32_t>{contract, meeting}), Found("signed"));
+    const std::string stamp = m_delegate.GetDocumentFilterStamp();
+    EXPECT_FALSE(stamp.empty()) << "every engine here has a change stamp";
     Exec("UPDATE WIDocuments SET Status = 1 WHERE Type = 10 AND LocalId = " + std::to_string(meeting));
+    EXPECT_NE(stamp, m_delegate.GetDocumentFilterStamp());
     EXPECT_EQ((std::set<uint32_t>{contract}), Found("signed"));
     Exec("UPDATE WIDocuments SET Status = 2 WHERE Type = 10 AND LocalId = " + std::to_string(meeting));
     EXPECT_EQ((std::set<uint32_t>{contract, meeting}), Found("signed"));
