@@ -5,7 +5,7 @@
 // Queries: a rare term, a common term, two-term AND, OR, BUT NOT, a two-word phrase, WITHIN 5,
 // a prefix wildcard and a single-character wildcard. Ours: SearchCount, and Search into a
 // result file with the default options, each through the delegate in memory and through the
-// case database's delegate on SQLite (whose document filter reads the case on every search).
+// case database's delegate on SQLite (whose document filter is kept while the case is unchanged).
 // FTS5: the queries in its syntax, reading every matching row (the single-character wildcard
 // expanded through its vocabulary table first). Xapian: an Enquire over all matches, the
 // wildcards expanded from its term list.

@@ -83,6 +83,7 @@ public:
     bool GetRemovedDocuments(IDocumentsTableSet* set, std::set<uint32_t>& docIds) override;
     bool OpenLiveDocumentsByType(IDocumentsTableSet* set) override;
     ESCResult OpenIndexedDocument(IDocumentsTableSet* set, uint32_t type, uint32_t id) override;
+    std::string GetDocumentFilterStamp() override { return m_delegate.GetDocumentFilterStamp(); }
     ESCResult OpenDocumentFilter(IDocumentsTableSet* set, uint32_t ignored, const uint32_t* groupId,
                                  const uint32_t* type, uint32_t kinds, uint32_t coveredKinds,
                                  const SDocumentFilterLists* filter) override;

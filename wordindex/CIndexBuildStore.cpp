@@ -144,7 +144,7 @@ void CIndexBuildStore::BeginDocument()
 uint32_t CIndexBuildStore::WordId(const std::string& word, bool& isNew)
 {
     isNew = false;
-    if (auto it = m_words.find(Key(word)); it != m_words.end())
+    if (auto it = m_bCaseBlind ? m_words.find(Key(word)) : m_words.find(word); it != m_words.end())
         return it->second;
     isNew = true;
     const uint32_t id = m_nDocFirstId + static_cast<uint32_t>(m_docWords.size());
@@ -183,9 +183,10 @@ bool CIndexBuildStore::IsNoise(const NoiseWordMap& noiseWords, const std::string
     return !m_noise.empty() && m_noise.count(LowerAsciiWord(word)) != 0;
 }
 
-void CIndexBuildStore::AddRawHit(const SWordIndexRawRow& row)
+void CIndexBuildStore::AddRawHit(const SWordIndexRawRow& row) { AppendRawHit(RawHitBytes(row.wordId), row); }
+
+void CIndexBuildStore::AppendRawHit(std::string& bytes, const SWordIndexRawRow& row)
 {
-    std::string& bytes = m_rawHits[WIF::RawFileNumber(row.wordId, m_nWordsPerRawFile)];
     PutU32(bytes, row.wordId);
     PutU32(bytes, row.docId);
     PutU32(bytes, row.position);

@@ -11,6 +11,7 @@
 // offset is the size of the texts at the document's start plus the new words' texts before it.
 // A document's words are looked up in the vocabulary as it stood when the document began.
 #include "fileutil/text/CNoiseWords.h"
+#include "wordindex/WordIndexFiles.h"
 #include "wordindex/WordIndexRows.h"
 #include "wordindex/WordLocators.h"
 
@@ -47,6 +48,10 @@ public:
     bool IsNoise(const NoiseWordMap& noiseWords, const std::string& word);
 
     void AddRawHit(const SWordIndexRawRow& row);
+    // The held raw hit bytes of the word's file, for AppendRawHit: one look-up per word and
+    // document rather than per hit. Valid until the next flush.
+    std::string& RawHitBytes(uint32_t wordId) { return m_rawHits[WordIndexFiles::RawFileNumber(wordId, m_nWordsPerRawFile)]; }
+    void AppendRawHit(std::string& bytes, const SWordIndexRawRow& row);
     // Appends the rows; answers (first, last) of the document, last = first - 1 without rows.
     SLookPageRow AddSpeech(const std::vector<CSpeechLocator>& entries);
     SLookPageRow AddPages(const std::vector<uint32_t>& entries);

@@ -143,6 +143,11 @@ bool CLoginLock::Unlock()
 std::shared_ptr<TLookupTable<SWordIndexRow>> CWordIndexFileCache::Get(const std::string& indexFolder,
                                                                      uint32_t fileNumber)
 {
+    // A search asks for the same file hit after hit: the last one answers without a look-up.
+    if (m_pLast && m_nLastNumber == fileNumber) {
+        m_pLast->lastUse = ++m_nUses;
+        return m_pLast->table;
+    }
     auto it = m_files.find(fileNumber);
     if (it == m_files.end()) {
         auto table = std::make_shared<TLookupTable<SWordIndexRow>>();
@@ -153,6 +158,9 @@ std::shared_ptr<TLookupTable<SWordIndexRow>> CWordIndexFileCache::Get(const std:
     it->second.lastUse = ++m_nUses;
     std::shared_ptr<TLookupTable<SWordIndexRow>> table = it->second.table;
     Evict();
+    const auto kept = m_files.find(fileNumber);
+    m_pLast = kept == m_files.end() ? nullptr : &kept->second;
+    m_nLastNumber = fileNumber;
     return table;
 }
 
@@ -167,6 +175,7 @@ void CWordIndexFileCache::Evict()
 
 void CWordIndexFileCache::Clear()
 {
+    m_pLast = nullptr;
     m_files.clear();
     m_nUses = 0;
 }
@@ -175,6 +184,7 @@ void CWordIndexFileCache::SetLimit(uint32_t limit)
 {
     m_nLimit = std::clamp<uint32_t>(limit, 1, 10);
     Evict();
+    m_pLast = nullptr;
 }
 
 // --- client ---
@@ -308,6 +318,9 @@ ESCResult CSearchClient::CloseSearch()
     CMutexHold hold(m_mutex);
     SC_REPORT(CXLOG_INFO, "CSearchClient::CloseSearch( )");
     m_fileCache.Clear();
+    m_nearPositions.clear();
+    m_nNearPositionsHeld = 0;
+    m_pNearLast = nullptr;
     m_speechIndex.reset();
     m_pageIndex.reset();
     m_vtPageIndex.reset();
@@ -579,34 +592,36 @@ std::optional<SLookDocIdRow> CSearchClient::GetDocRow(uint32_t docId)
 
 namespace {
 
-// The rows first..last of the table that exist.
-template <typename Row>
-uint32_t LastRow(TLookupTable<Row>& table, uint32_t last)
-{
-    return std::min<uint32_t>(last, table.GetCount() ? table.GetCount() - 1 : 0);
-}
-
 // Binary search over rows first..last (only those the table has) by the row's three-way
 // comparison with the value.
 template <typename Row, typename Compare>
 bool FindRow(TLookupTable<Row>& table, uint32_t first, uint32_t last, Compare compare, int& index)
 {
-    if (table.GetCount() == 0 || first >= table.GetCount() || last < first)
+    const uint32_t count = table.GetCount();
+    if (count == 0 || first >= count || last < first)
         return false;
-    int64_t low = first, high = static_cast<int64_t>(LastRow(table, last));
+    // The rows are decoded from the table's bytes, which a hit's range reads for every hit; the
+    // cursor is left on the last row looked at, as reading each through the table leaves it.
+    const uint8_t* data = table.GetData();
+    int64_t low = first, high = static_cast<int64_t>(std::min<uint32_t>(last, count - 1)), probed = -1;
+    bool found = false;
     while (low <= high) {
         const int64_t mid = low + (high - low) / 2;
-        const int c = compare(table.GetAt(static_cast<uint32_t>(mid)).Get());
+        probed = mid;
+        const int c = compare(TRowCodec<Row>::Decode(data + static_cast<size_t>(mid) * TLookupTable<Row>::kRowSize));
         if (c == 0) {
             index = static_cast<int>(mid - first);
-            return true;
+            found = true;
+            break;
         }
         if (c < 0)
             low = mid + 1;
         else
             high = mid - 1;
     }
-    return false;
+    if (probed >= 0)
+        table.GetAt(static_cast<uint32_t>(probed));
+    return found;
 }
 
 template <typename Row>

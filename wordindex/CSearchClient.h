@@ -130,6 +130,8 @@ private:
         uint64_t lastUse = 0;
     };
     std::unordered_map<uint32_t, SEntry> m_files;
+    SEntry* m_pLast = nullptr; // the entry Get answered last (an unordered_map keeps its nodes)
+    uint32_t m_nLastNumber = 0;
     uint64_t m_nUses = 0;
     uint32_t m_nLimit;
 };
@@ -414,10 +416,30 @@ private:
     void ExtendNearChain(SNearWordList& words, const SWordIndexRow& hit, IWordHits* from, const void* side,
                          bool forward, WordHitsList& out, int depth);
     bool KeepNearHit(IWordHits& list, uint32_t index, const SWordIndexRow& hit, WordHitsList& out);
+    // The positions of a document's word-wheel rows in reading order, read once per document and
+    // search: the running number of a hit of a text is the rank of its position among them.
+    struct SNearPositions {
+        enum EKind { eNoWheel, eText, eOther } kind = eNoWheel; // eOther: rectangles, or out of order
+        std::vector<uint32_t> byRunning;
+    };
+    const SNearPositions& NearPositions(uint32_t docId);
+    // IsNear's answer from the positions where they decide it, else IsNear itself.
+    void TestNear(SNearWordList& words, const SWordIndexRow& a, const SWordIndexRow& b, uint32_t distance, bool& near);
     ESCResult ResolveDocId(uint32_t type, uint32_t localId, uint32_t& docId, bool& found);
     IModalProgressBar* m_pSearchProgress = nullptr;
     std::unique_ptr<DocumentSet> m_pDocSet;
+    std::string m_strDocSetKey; // what the documents were filtered under; empty: filter again
     std::map<uint32_t, std::vector<SWordWheelRowEx>> m_proximityCache;
+    // By WIDocId: those of the supplemental snapshot for one search, those of the main index's
+    // word wheels while the wheel folder stays the active one (a document's wheel is written once,
+    // under an id of its own), up to a bound on the positions held.
+    std::unordered_map<uint32_t, SNearPositions> m_nearSnapshotPositions;
+    std::unordered_map<uint32_t, SNearPositions> m_nearPositions;
+    std::string m_strNearPositionsFolder;
+    size_t m_nNearPositionsHeld = 0;
+    // The document asked last within the search: the pairs of one document come one after another.
+    const SNearPositions* m_pNearLast = nullptr;
+    uint32_t m_nNearLastDoc = 0;
     uint64_t m_nProximityStores = 0; // rows stored into the proximity cache, to tell a changed entry
     std::set<std::tuple<uint32_t, uint32_t, uint32_t, uint16_t>> m_nearKept; // hits FindNearHits kept
     ISearchHitsCache* m_pHitsCache = nullptr;

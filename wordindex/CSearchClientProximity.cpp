@@ -4,6 +4,7 @@
 #include "wordindex/CSearchClient.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -168,6 +169,105 @@ bool CSearchClient::KeepNearHit(IWordHits& list, uint32_t index, const SWordInde
 }
 
 namespace {
+// The positions the main index's cache holds at most, 64 MiB of them.
+constexpr size_t kNearPositionsBound = size_t(16) << 20;
+} // namespace
+
+const CSearchClient::SNearPositions& CSearchClient::NearPositions(uint32_t docId)
+{
+    if (m_pNearLast && m_nNearLastDoc == docId)
+        return *m_pNearLast;
+    const bool held = m_snapshot && m_snapshot->GetWordWheelResultSet(docId);
+    if (!held && m_strNearPositionsFolder != m_strWordWheelFolder) {
+        m_nearPositions.clear();
+        m_nNearPositionsHeld = 0;
+        m_strNearPositionsFolder = m_strWordWheelFolder;
+    }
+    std::unordered_map<uint32_t, SNearPositions>& cache = held ? m_nearSnapshotPositions : m_nearPositions;
+    if (auto found = cache.find(docId); found != cache.end()) {
+        m_pNearLast = &found->second;
+        m_nNearLastDoc = docId;
+        return found->second;
+    }
+    if (!held && m_nNearPositionsHeld > kNearPositionsBound) {
+        m_nearPositions.clear();
+        m_nNearPositionsHeld = 0;
+    }
+    SNearPositions& doc = cache[docId];
+    m_pNearLast = &doc; // a node of an unordered map stays where it is while the map grows
+    m_nNearLastDoc = docId;
+    // Read whole into memory, which costs fewer calls than a mapping; each row is read once.
+    const std::shared_ptr<TLookupTable<SWordWheelRowEx>> wheel = GetWordWheelResultSet(docId, true);
+    if (!wheel)
+        return doc;
+    const uint32_t rows = wheel->GetCount();
+    const uint8_t* bytes = rows ? wheel->GetData() : nullptr;
+    doc.kind = SNearPositions::eText;
+    doc.byRunning.assign(rows, 0);
+    std::vector<bool> seen(rows, false);
+    for (uint32_t i = 0; i < rows; ++i) {
+        const uint8_t* row = bytes + size_t(i) * SWordWheelRowEx::kSize;
+        const uint32_t position = wirow::GetU32(row + 8), place = wirow::GetU32(row + 12);
+        const uint32_t running = wirow::GetU32(row + 16);
+        const uint16_t page = wirow::GetU16(row + 20);
+        // Word rectangles are read in an order of their own, and running numbers that are no
+        // ranks cannot be trusted: such a document keeps the row-by-row test.
+        if ((page != 0 && !IsPseudoPage(place)) || running >= rows || seen[running]) {
+            doc.kind = SNearPositions::eOther;
+            break;
+        }
+        seen[running] = true;
+        doc.byRunning[running] = position;
+    }
+    // A text's reading order is that of its positions; two rows at one place leave the test to
+    // the rows themselves as well.
+    for (uint32_t i = 1; doc.kind == SNearPositions::eText && i < rows; ++i)
+        if (doc.byRunning[i - 1] >= doc.byRunning[i])
+            doc.kind = SNearPositions::eOther;
+    if (doc.kind != SNearPositions::eText)
+        doc.byRunning.clear();
+    if (!held)
+        m_nNearPositionsHeld += doc.byRunning.size() + 1;
+    return doc;
+}
+
+namespace {
+
+// The running number of the row at the position, if there is one.
+std::optional<uint32_t> RunningAt(const std::vector<uint32_t>& byRunning, uint32_t position)
+{
+    const auto it = std::lower_bound(byRunning.begin(), byRunning.end(), position);
+    if (it == byRunning.end() || *it != position)
+        return std::nullopt;
+    return static_cast<uint32_t>(it - byRunning.begin());
+}
+
+} // namespace
+
+void CSearchClient::TestNear(SNearWordList& words, const SWordIndexRow& a, const SWordIndexRow& b, uint32_t distance,
+                             bool& near)
+{
+    near = false;
+    const SNearPositions& doc = NearPositions(a.docId);
+    if (doc.kind == SNearPositions::eNoWheel)
+        return; // IsNear finds no word list either
+    if (doc.kind != SNearPositions::eText || IsRectangle(a)) {
+        IsNear(words, a, b, distance, near);
+        return;
+    }
+    // The running numbers of both rows, or else the count of the rows between the two places.
+    const std::optional<uint32_t> ra = RunningAt(doc.byRunning, a.position), rb = RunningAt(doc.byRunning, b.position);
+    if (ra && rb) {
+        near = (*ra > *rb ? *ra - *rb : *rb - *ra) <= distance;
+        return;
+    }
+    const uint32_t low = std::min(a.position, b.position), high = std::max(a.position, b.position);
+    const auto from = std::upper_bound(doc.byRunning.begin(), doc.byRunning.end(), low);
+    const auto to = std::lower_bound(doc.byRunning.begin(), doc.byRunning.end(), high);
+    near = (to > from ? static_cast<uint64_t>(to - from) : 0) < distance;
+}
+
+namespace {
 
 // The hits of a side read once, and per document in the order of the side's lists and their
 // hits: a hit only meets hits of its own document, so the pairs of one document are found
@@ -179,17 +279,32 @@ struct SSideHit {
 };
 using SideByDocument = std::unordered_map<uint32_t, std::vector<SSideHit>>;
 
-SideByDocument ByDocument(const WordHitsList& lists, IWordIndexFiles* files)
+// flat, when given, gets the hits in the lists' order, each list's hits from its entry of starts.
+SideByDocument ByDocument(const WordHitsList& lists, IWordIndexFiles* files, std::vector<SSideHit>* flat = nullptr,
+                          std::vector<size_t>* starts = nullptr)
 {
     SideByDocument side;
+    std::vector<SWordIndexRow> hits;
     for (const WordHitsPtr& list : lists) {
-        const uint32_t n = list->GetCount();
-        for (uint32_t i = 0; i < n; ++i) {
-            SSideHit entry{list.get(), i, {}};
-            list->GetHitAt(i, entry.hit, files);
-            side[entry.hit.docId].push_back(entry);
+        if (starts)
+            starts->push_back(flat->size());
+        hits.clear();
+        list->GetHits(hits, files);
+        std::vector<SSideHit>* last = nullptr;
+        uint32_t lastDoc = 0;
+        for (uint32_t i = 0; i < hits.size(); ++i) {
+            const SSideHit entry{list.get(), i, hits[i]};
+            if (!last || entry.hit.docId != lastDoc) { // a list's hits come document by document
+                last = &side[entry.hit.docId];
+                lastDoc = entry.hit.docId;
+            }
+            last->push_back(entry);
+            if (flat)
+                flat->push_back(entry);
         }
     }
+    if (starts)
+        starts->push_back(flat->size());
     return side;
 }
 
@@ -199,7 +314,7 @@ SideByDocument ByDocument(const WordHitsList& lists, IWordIndexFiles* files)
 struct SNearCandidates {
     uint32_t docId = 0;
     const std::vector<SSideHit>* hits = nullptr;
-    uint64_t stores = UINT64_MAX;      // the cache's stores when the numbers were read
+    uint64_t stores = UINT64_MAX;      // 0 once the numbers are read
     bool usable = false;               // every hit's row is among the cached rows
     std::vector<uint32_t> cancelTests; // per hit: the cancel tests the pairing has made up to it
     std::vector<std::pair<uint32_t, uint32_t>> byRunning; // (running number, hit), sorted
@@ -220,16 +335,19 @@ struct SNearCandidates {
             cancelTests[j] = tests;
         }
     }
-    void Number(const std::vector<SWordWheelRowEx>* rows, uint64_t storesNow)
+    // The running numbers of the side's hits from the document's positions; usable when every
+    // hit has its row there.
+    void Number(const std::vector<uint32_t>& positions, bool text)
     {
-        stores = storesNow;
+        stores = 0;
         byRunning.clear();
-        usable = rows != nullptr;
+        usable = text;
         for (size_t j = 0; usable && j < hits->size(); ++j) {
-            const SWordWheelRowEx* row = FindRow(*rows, (*hits)[j].hit);
-            usable = row != nullptr;
-            if (row)
-                byRunning.emplace_back(row->runningNumber, static_cast<uint32_t>(j));
+            const SWordIndexRow& hit = (*hits)[j].hit;
+            const std::optional<uint32_t> running = IsRectangle(hit) ? std::nullopt : RunningAt(positions, hit.position);
+            usable = running.has_value();
+            if (running)
+                byRunning.emplace_back(*running, static_cast<uint32_t>(j));
         }
         std::sort(byRunning.begin(), byRunning.end());
     }
@@ -255,7 +373,7 @@ void CSearchClient::ExtendNearChain(SNearWordList& words, const SWordIndexRow& h
         if (!onSide && !IsRectangle(hit))
             continue;
         bool near = false;
-        IsNear(words, x, hit, 1, near);
+        TestNear(words, x, hit, 1, near);
         if (near && KeepNearHit(*candidate.list, candidate.index, x, out)) {
             ExtendNearChain(words, x, candidate.list, side, forward, out, depth + 1);
             return;
@@ -279,27 +397,37 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
         list->FilterInto(documents, leftIn, this, &inRight, 0);
     for (const WordHitsPtr& list : right)
         list->FilterInto(documents, rightIn, this, &inLeft, 0);
-    const SideByDocument leftSide = ByDocument(leftIn, this);
+    // The left-hand hits are read once, for the walk below as for the chains.
+    std::vector<SSideHit> leftHits;
+    std::vector<size_t> leftStarts;
+    const SideByDocument leftSide = ByDocument(leftIn, this, &leftHits, &leftStarts);
     const SideByDocument rightSide = ByDocument(rightIn, this);
 
     SNearWordList words;
     SNearCandidates near;
+    SideByDocument::const_iterator candidates = rightSide.end();
+    uint32_t candidatesDoc = 0;
+    bool haveCandidates = false;
     bool havePrevious = false;
     uint32_t previousDoc = 0;
-    for (const WordHitsPtr& a : leftIn) {
+    for (size_t l = 0; l < leftIn.size(); ++l) {
+        const WordHitsPtr& a = leftIn[l];
         if (SearchCancelled()) {
             m_nearKept.clear();
             return ESCR_CANCELLED;
         }
-        const uint32_t na = a->GetCount();
-        for (uint32_t ai = 0; ai < na; ++ai) {
-            SWordIndexRow hitA;
-            a->GetHitAt(ai, hitA, this);
+        for (size_t at = leftStarts[l]; at < leftStarts[l + 1]; ++at) {
+            const uint32_t ai = leftHits[at].index;
+            const SWordIndexRow& hitA = leftHits[at].hit;
             if (distance != 0 && havePrevious && hitA.docId != previousDoc)
                 words = SNearWordList{};
             havePrevious = true;
             previousDoc = hitA.docId;
-            const auto candidates = rightSide.find(hitA.docId);
+            if (!haveCandidates || hitA.docId != candidatesDoc) {
+                candidates = rightSide.find(hitA.docId);
+                candidatesDoc = hitA.docId;
+                haveCandidates = true;
+            }
             if (candidates == rightSide.end())
                 continue;
             const std::vector<SSideHit>& side = candidates->second;
@@ -311,17 +439,17 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
             size_t chosen = side.size();
             bool decided = false;
             if (distance != 0) {
-                const auto cached = m_proximityCache.find(hitA.docId);
+                const SNearPositions& doc = NearPositions(hitA.docId);
                 if (near.docId != hitA.docId || near.hits != &side)
                     near.ForDocument(hitA.docId, side);
-                if (near.stores != m_nProximityStores)
-                    near.Number(cached == m_proximityCache.end() ? nullptr : &cached->second, m_nProximityStores);
-                const SWordWheelRowEx* rowA =
-                    near.usable && cached != m_proximityCache.end() ? FindRow(cached->second, hitA) : nullptr;
+                if (near.stores != 0)
+                    near.Number(doc.byRunning, doc.kind == SNearPositions::eText);
+                const std::optional<uint32_t> rowA =
+                    near.usable && !IsRectangle(hitA) ? RunningAt(doc.byRunning, hitA.position) : std::nullopt;
                 if (rowA) {
                     decided = true;
-                    const uint64_t low = rowA->runningNumber >= distance ? rowA->runningNumber - distance : 0;
-                    const uint64_t high = uint64_t(rowA->runningNumber) + distance;
+                    const uint64_t low = *rowA >= distance ? *rowA - distance : 0;
+                    const uint64_t high = uint64_t(*rowA) + distance;
                     auto it = std::lower_bound(near.byRunning.begin(), near.byRunning.end(),
                                                std::make_pair(static_cast<uint32_t>(low), uint32_t(0)));
                     for (; it != near.byRunning.end() && it->first <= high; ++it) {
@@ -331,7 +459,9 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
                             continue;
                         chosen = it->second;
                     }
-                    const uint32_t tests = near.cancelTests[chosen < side.size() ? chosen : side.size() - 1];
+                    // The tests the walk would have made, as a progress sink counts them.
+                    const uint32_t tests =
+                        m_pSearchProgress ? near.cancelTests[chosen < side.size() ? chosen : side.size() - 1] : 0;
                     for (uint32_t t = 0; t < tests; ++t)
                         if (SearchCancelled()) {
                             m_nearKept.clear();
@@ -354,7 +484,7 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
                     continue;
                 bool isNear = distance == 0;
                 if (!isNear)
-                    IsNear(words, hitA, hitB, distance, isNear);
+                    TestNear(words, hitA, hitB, distance, isNear);
                 if (isNear) {
                     chosen = j;
                     break;

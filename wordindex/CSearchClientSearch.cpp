@@ -211,8 +211,15 @@ ESCResult CSearchClient::SearchInt(const std::string& text, WordHitsList& hits, 
     CSearchTreeListHold hold(list);
     struct CProximityCacheHold {
         std::map<uint32_t, std::vector<SWordWheelRowEx>>& cache;
-        ~CProximityCacheHold() { cache.clear(); }
-    } proximityHold{m_proximityCache};
+        std::unordered_map<uint32_t, SNearPositions>& positions;
+        const SNearPositions*& last;
+        ~CProximityCacheHold()
+        {
+            cache.clear();
+            positions.clear();
+            last = nullptr;
+        }
+    } proximityHold{m_proximityCache, m_nearSnapshotPositions, m_pNearLast};
 
     ESCResult result = ReportSearchStep(kParsingText, false);
     if (result != ESCR_OK)
@@ -253,6 +260,21 @@ ESCResult CSearchClient::SearchInt(const std::string& text, WordHitsList& hits, 
 ESCResult CSearchClient::GetDocList(const uint32_t* groupId, uint32_t kinds, uint32_t coveredKinds)
 {
     CSearchMutexHold hold(m_mutex);
+    // The documents of the last filter stand while its arguments, the active build and the
+    // delegate's stamp do: the filter's statement is most of a search through a case.
+    const std::string stamp = m_pDelegate->GetDocumentFilterStamp();
+    const std::string key = stamp.empty() ? std::string()
+                                          : stamp + "|" + (groupId ? std::to_string(*groupId) : "-") + "|" +
+                                                std::to_string(kinds) + "|" + std::to_string(coveredKinds) + "|" +
+                                                std::to_string(m_nActiveBuild);
+    if (!key.empty() && key == m_strDocSetKey && m_pDocSet) {
+        if (SearchCancelled()) {
+            m_pDocSet = std::make_unique<DocumentSet>(); // as a cancel right after the filter leaves it
+            m_strDocSetKey.clear();
+        }
+        return ESCR_OK;
+    }
+    m_strDocSetKey.clear();
     m_pDocSet = std::make_unique<DocumentSet>();
     std::unique_ptr<IDocumentsTableSet> set(m_pDelegate->CreateDocumentsTableSet());
     if (!set)
@@ -261,8 +283,12 @@ ESCResult CSearchClient::GetDocList(const uint32_t* groupId, uint32_t kinds, uin
         m_pDelegate->OpenDocumentFilter(set.get(), 0, groupId, nullptr, kinds, coveredKinds, &m_contentLists);
     if (result != ESCR_OK)
         return result;
-    if (SearchCancelled() || set->GetCount() == 0)
+    if (SearchCancelled())
         return ESCR_OK;
+    if (set->GetCount() == 0) {
+        m_strDocSetKey = key;
+        return ESCR_OK;
+    }
     m_pDocSet->reserve(set->GetCount());
     // The filter's rows narrowed by the content restriction lists, each row decided in memory.
     const bool restricted = m_contentLists.InUse();
@@ -276,6 +302,7 @@ ESCResult CSearchClient::GetDocList(const uint32_t* groupId, uint32_t kinds, uin
         if (m_pSearchProgress && watch.ElapsedMs() > kCancelTestDelayMs && m_pSearchProgress->IsCancelled())
             return ESCR_CANCELLED;
     }
+    m_strDocSetKey = key;
     return ESCR_OK;
 }
 

@@ -124,9 +124,10 @@ bool CSearchClient::WriteIndexFiles(const WordMap& words, uint32_t docId, uint32
         const uint32_t wordId = store->WordId(word, isNew);
         if (!noise)
             wheel.AddWordText(word);
+        std::string& raw = store->RawHitBytes(wordId);
         for (const CWordLocator& locator : locators) {
-            store->AddRawHit(SWordIndexRawRow{wordId, docId, locator.position, StoredPlace(type, locator.place),
-                                              locator.page});
+            store->AppendRawHit(raw, SWordIndexRawRow{wordId, docId, locator.position, StoredPlace(type, locator.place),
+                                                      locator.page});
             if (!noise)
                 wheel.AddLocator(wordId, locator);
         }

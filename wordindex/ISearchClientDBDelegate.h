@@ -77,6 +77,9 @@ public:
     virtual ESCResult OpenDocumentFilter(IDocumentsTableSet* set, uint32_t ignored, const uint32_t* groupId,
                                          const uint32_t* type, uint32_t kinds, uint32_t coveredKinds,
                                          const SDocumentFilterLists* filter) = 0;
+    // A text that differs from the last one whenever what OpenDocumentFilter opens for the same
+    // arguments may differ; empty when the delegate cannot tell, and every search then filters.
+    virtual std::string GetDocumentFilterStamp() { return {}; }
     virtual ESCResult OpenAllDocuments(IDocumentsTableSet* set) = 0;
     // The text of an annotation comment, key fact or item note.
     virtual bool GetDocumentText(uint32_t id, uint32_t type, std::string& text) = 0;

@@ -107,6 +107,19 @@ void CMainHitRangeRow::GetHitAt(uint32_t index, SWordIndexRow& hit, IWordIndexFi
         hit = row.Get();
 }
 
+void CMainHitRangeRow::GetHits(std::vector<SWordIndexRow>& out, IWordIndexFiles* files)
+{
+    const uint32_t n = GetCount();
+    std::shared_ptr<TLookupTable<SWordIndexRow>> table = files && n ? files->GetWordIndexFile(m_nWordId) : nullptr;
+    out.reserve(out.size() + n);
+    for (uint32_t index = 0; index < n; ++index) {
+        // As GetHitAt: an empty hit for a row the table lacks.
+        const uint64_t at = uint64_t(m_nFirst) + index;
+        TRowPtr<SWordIndexRow> row = table && at <= UINT32_MAX ? table->GetAt(static_cast<uint32_t>(at)) : TRowPtr<SWordIndexRow>();
+        out.push_back(row ? row.Get() : SWordIndexRow{});
+    }
+}
+
 void CMainHitRangeRow::GetHitResultAt(uint32_t index, SResultSetRow& row, uint32_t& localId, IWordIndexFiles* files)
 {
     row.rangeStart = 0;

@@ -42,6 +42,17 @@ public:
     virtual uint32_t GetCount() = 0;
     virtual void GetHitResultAt(uint32_t index, SResultSetRow& row, uint32_t& localId, IWordIndexFiles* files) = 0;
     virtual void GetHitAt(uint32_t index, SWordIndexRow& hit, IWordIndexFiles* files) = 0;
+    // Appends every hit, as GetHitAt gives them in turn.
+    virtual void GetHits(std::vector<SWordIndexRow>& out, IWordIndexFiles* files)
+    {
+        const uint32_t n = GetCount();
+        out.reserve(out.size() + n);
+        for (uint32_t i = 0; i < n; ++i) {
+            SWordIndexRow hit;
+            GetHitAt(i, hit, files);
+            out.push_back(hit);
+        }
+    }
     // True when a one-hit list of hit index was appended.
     virtual bool AddHit(uint32_t index, WordHitsList& out) = 0;
     virtual bool IsSameWord(IWordHits& other) = 0;
@@ -69,6 +80,8 @@ public:
     }
     void GetHitResultAt(uint32_t index, SResultSetRow& row, uint32_t& localId, IWordIndexFiles* files) override;
     void GetHitAt(uint32_t index, SWordIndexRow& hit, IWordIndexFiles* files) override;
+    // The word's file is asked for once.
+    void GetHits(std::vector<SWordIndexRow>& out, IWordIndexFiles* files) override;
     bool AddHit(uint32_t index, WordHitsList& out) override;
     bool IsSameWord(IWordHits& other) override;
     // <MainHitRange Count="n" Version="1.0"> with a Hit element for each main range of lists.

@@ -4,6 +4,9 @@
 #include "platform/win/WinError.h"
 #include "wordindex/WordIndexFiles.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -76,6 +79,22 @@ bool CWordWheelWriterBase::ReadsBefore(const SWordWheelRowEx& a, const SWordWhee
 
 void CWordWheelWriterBase::NumberRows(SWordWheelRowEx* rows, size_t count)
 {
+    // A text's rows (no word rectangles) read in the order of their positions, equal ones in
+    // the order of the rows: sorting position and row number together gives the stable order.
+    bool text = count <= UINT32_MAX;
+    for (size_t i = 0; text && i < count; ++i) {
+        const uint32_t top = rows[i].place >> 16;
+        text = rows[i].page == 0 || top == 0xFFFF || top == 0xFFFE || top == 0xFFFD;
+    }
+    if (text) {
+        std::vector<uint64_t> keys(count);
+        for (size_t i = 0; i < count; ++i)
+            keys[i] = uint64_t(rows[i].position) << 32 | i;
+        std::sort(keys.begin(), keys.end());
+        for (size_t rank = 0; rank < count; ++rank)
+            rows[keys[rank] & 0xFFFFFFFFu].runningNumber = static_cast<uint32_t>(rank);
+        return;
+    }
     std::vector<SWordWheelRowEx*> order(count);
     for (size_t i = 0; i < count; ++i)
         order[i] = rows + i;
@@ -99,10 +118,10 @@ CWordWheelFileWriter::~CWordWheelFileWriter() { Close(); }
 
 bool CWordWheelFileWriter::OpenForWrite()
 {
-    auto open = [](const std::string& path, FILE*& file) {
+    auto open = [](const std::string& path, WinFd& file) {
         if (WordIndexFiles::RefusedAsLink(path))
             return false;
-        file = std::fopen(path.c_str(), "wb");
+        file.Reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
         if (file)
             return true;
         const int error = errno;
@@ -110,14 +129,16 @@ bool CWordWheelFileWriter::OpenForWrite()
             CXLogPP(CXLOG_ERROR, ("fopen() failed opening " + path + " " + std::strerror(error)).c_str());
         return false;
     };
-    return open(WordIndexFiles::FilePath(m_strFolder, WordIndexFiles::WordWheelFileName(m_nDocId)), m_pHits) &&
-           open(WordIndexFiles::FilePath(m_strFolder, WordIndexFiles::WordWheelTextFileName(m_nDocId)), m_pWords);
+    m_hitBytes.clear();
+    m_wordBytes.clear();
+    return open(WordIndexFiles::FilePath(m_strFolder, WordIndexFiles::WordWheelFileName(m_nDocId)), m_hits) &&
+           open(WordIndexFiles::FilePath(m_strFolder, WordIndexFiles::WordWheelTextFileName(m_nDocId)), m_words);
 }
 
 void CWordWheelFileWriter::AddWordText(const std::string& word)
 {
-    if (m_pWords)
-        std::fwrite(word.c_str(), 1, word.size() + 1, m_pWords);
+    if (m_words)
+        m_wordBytes.append(word.c_str(), word.size() + 1);
 }
 
 void CWordWheelFileWriter::AddRow(const SWordWheelRowEx& row)
@@ -130,30 +151,49 @@ void CWordWheelFileWriter::AddRow(const SWordWheelRowEx& row)
 void CWordWheelFileWriter::Finish()
 {
     NumberRows(m_rows.data(), m_rows.size());
-    if (!m_pHits)
+    if (!m_hits)
         return;
-    std::vector<uint8_t> bytes(m_rows.size() * SWordWheelRowEx::kSize);
+    const size_t at = m_hitBytes.size();
+    m_hitBytes.resize(at + m_rows.size() * SWordWheelRowEx::kSize);
+    auto* bytes = reinterpret_cast<uint8_t*>(m_hitBytes.data()) + at;
     for (size_t i = 0; i < m_rows.size(); ++i)
-        TRowCodec<SWordWheelRowEx>::Encode(m_rows[i], bytes.data() + i * SWordWheelRowEx::kSize);
-    if (!bytes.empty())
-        std::fwrite(bytes.data(), 1, bytes.size(), m_pHits);
+        TRowCodec<SWordWheelRowEx>::Encode(m_rows[i], bytes + i * SWordWheelRowEx::kSize);
 }
+
+namespace {
+
+bool WriteAllBytes(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
 
 void CWordWheelFileWriter::Close()
 {
-    if (m_pHits) {
-        if (std::fclose(m_pHits) != 0 && CXLogEnabled(CXLOG_ERROR))
+    if (m_hits) {
+        const bool written = WriteAllBytes(m_hits.Get(), m_hitBytes);
+        if ((!m_hits.Close() || !written) && CXLogEnabled(CXLOG_ERROR))
             CXLogPP(CXLOG_ERROR,
                     ("fclose() failed to close .IDX file for word index document id " + std::to_string(m_nDocId)).c_str());
-        m_pHits = nullptr;
+        m_hitBytes.clear();
     }
-    if (m_pWords) {
-        static const char kEnd[2] = {0, 0};
-        std::fwrite(kEnd, 1, 2, m_pWords);
-        if (std::fclose(m_pWords) != 0 && CXLogEnabled(CXLOG_ERROR))
+    if (m_words) {
+        m_wordBytes.append(2, '\0');
+        const bool written = WriteAllBytes(m_words.Get(), m_wordBytes);
+        if ((!m_words.Close() || !written) && CXLogEnabled(CXLOG_ERROR))
             CXLogPP(CXLOG_ERROR,
                     ("fclose() failed to close .WRD file for word index document id " + std::to_string(m_nDocId)).c_str());
-        m_pWords = nullptr;
+        m_wordBytes.clear();
     }
 }
 

@@ -4,6 +4,7 @@
 // words, each with its zero byte, then two zero bytes) and "%lu.idz" (22-byte rows in the order
 // they were added); the memory writer builds the same in two blocks for the supplemental index.
 #include "fileutil/text/CNoiseWords.h"
+#include "platform/win/WinHandle.h"
 #include "wordindex/WordHits.h"
 #include "wordindex/WordIndexRows.h"
 #include "wordindex/WordLocators.h"
@@ -42,6 +43,7 @@ protected:
     bool m_bReplacePlace = false;
 };
 
+// Both files are held in memory and each is written with one call when the writer closes.
 class CWordWheelFileWriter : public CWordWheelWriterBase {
 public:
     // folder ends in '/'.
@@ -59,8 +61,8 @@ private:
     std::string m_strFolder;
     uint32_t m_nDocId;
     std::vector<SWordWheelRowEx> m_rows;
-    FILE* m_pHits = nullptr;
-    FILE* m_pWords = nullptr;
+    WinFd m_hits, m_words;
+    std::string m_hitBytes, m_wordBytes;
 };
 
 class CWordWheelMemWriter : public CWordWheelWriterBase {

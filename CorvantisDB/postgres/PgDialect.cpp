@@ -120,6 +120,9 @@ public:
         return OnConflictUpsert(table, columns, keyColumns);
     }
     const char* StoredSqlEngine() const override { return "pg"; }
+    // Every change, committed or this session's own, is written to the log first and moves its
+    // insert position (changes elsewhere on the server move it too, which only costs a re-read).
+    std::string ChangeStampQuery() const override { return "SELECT CAST(pg_current_wal_insert_lsn() AS text)"; }
 
     const IDdlRenderer& Ddl() const override
     {

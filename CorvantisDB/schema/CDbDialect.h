@@ -143,6 +143,10 @@ public:
     // The middle part of the names of the stored SQL texts written for the engine
     // (SQL/<number>.<engine>.sql); null where only the texts written for no engine apply.
     virtual const char* StoredSqlEngine() const = 0;
+    // A query of one value that differs from the last answer whenever a change may have reached
+    // the database since (this connection's own or another's); empty where the engine has none,
+    // and a caller that keeps what it read then reads it again every time.
+    virtual std::string ChangeStampQuery() const { return {}; }
 
     // ---- DDL and administration (the T-SQL reference raises a ComError: it has no engine) ----
     // The DDL of the engine: tables from table definitions, their objects, table maintenance.

@@ -124,6 +124,12 @@ public:
         return OnConflictUpsert(table, columns, keyColumns);
     }
     const char* StoredSqlEngine() const override { return "sqlite"; }
+    // The file's change counter moves with other connections' commits, total_changes() with
+    // this connection's own rows.
+    std::string ChangeStampQuery() const override
+    {
+        return "SELECT (SELECT data_version FROM pragma_data_version) || ':' || total_changes()";
+    }
 
     const IDdlRenderer& Ddl() const override
     {

@@ -840,6 +840,17 @@ uint32_t CQVWordIndexDBDelegate::OpenDocumentFilter(CQVDBWIDocumentsTableSet* se
     return eOk;
 }
 
+std::string CQVWordIndexDBDelegate::GetDocumentFilterStamp()
+{
+    if (!Usable())
+        return {};
+    const std::string sql = m_pDB->GetDialect().ChangeStampQuery();
+    _variant_t stamp;
+    if (sql.empty() || !m_pDB->ExecuteScalar(sql, stamp))
+        return {};
+    return stamp.ToString();
+}
+
 // ---- content ----
 
 int CQVWordIndexDBDelegate::ToDataType(uint32_t type)

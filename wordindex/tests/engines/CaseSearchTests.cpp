@@ -1,6 +1,6 @@
 // Searching a case's word index on every engine: the case's key facts synchronised into its
 // word-index tables, built and searched through the case database's delegate. The document
-// filter is the case database's, read again on every search.
+// filter is the case database's, kept between searches while the case's change stamp stays.
 #include "CorvantisDB/schema/StoredSql.h"
 #include "kestrindb/core/KestrinSchema.h"
 #include "kestrindb/tests/support/CaseFixture.h"
@@ -108,10 +108,26 @@ TEST_P(CaseSearch, KeyFactsAreFoundByTheirWordsThroughTheCaseDatabase)
     // Without the key-fact kind the filter lets none of them through.
     EXPECT_EQ((std::set<uint32_t>{}), Found("signed", kMainKinds));
 
-    // The filter is read again on each search: a row no longer indexed drops out at once.
+    // The filter's documents are kept only while the case is unchanged: a row no longer indexed
+    // drops out at once, whether another connection changed it or the case's own.
+    EXPECT_EQ((std::set<uint32_t>{contract, meeting}), Found("signed"));
+    const std::string stamp = m_delegate.GetDocumentFilterStamp();
+    EXPECT_FALSE(stamp.empty()) << "every engine here has a change stamp";
     Exec("UPDATE WIDocuments SET Status = 1 WHERE Type = 10 AND LocalId = " + std::to_string(meeting));
+    EXPECT_NE(stamp, m_delegate.GetDocumentFilterStamp());
     EXPECT_EQ((std::set<uint32_t>{contract}), Found("signed"));
     Exec("UPDATE WIDocuments SET Status = 2 WHERE Type = 10 AND LocalId = " + std::to_string(meeting));
+    EXPECT_EQ((std::set<uint32_t>{contract, meeting}), Found("signed"));
+    std::string error;
+    ASSERT_TRUE(m_db.ExecuteNoRecords("UPDATE WIDocuments SET Status = 1 WHERE Type = 10 AND LocalId = " +
+                                          std::to_string(contract),
+                                      &error))
+        << error;
+    EXPECT_EQ((std::set<uint32_t>{meeting}), Found("signed"));
+    ASSERT_TRUE(m_db.ExecuteNoRecords("UPDATE WIDocuments SET Status = 2 WHERE Type = 10 AND LocalId = " +
+                                          std::to_string(contract),
+                                      &error))
+        << error;
     EXPECT_EQ((std::set<uint32_t>{contract, meeting}), Found("signed"));
 
     // A key fact taken from the case: after the next synchronisation and update it is gone.

@@ -390,6 +390,17 @@ public:
                    ? ESCR_OK
                    : ESCR_DB_ERROR;
     }
+    // The rows the filter reads, digested: tests change them in place as well.
+    std::string GetDocumentFilterStamp() override
+    {
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+        for (const SMemDocRow& r : docs) {
+            mix(r.docId);
+            mix(uint64_t(r.type) << 32 | r.status);
+        }
+        return std::to_string(docs.size()) + ":" + std::to_string(h);
+    }
     ESCResult OpenAllDocuments(IDocumentsTableSet* set) override
     {
         if (Fails("OpenAllDocuments"))
