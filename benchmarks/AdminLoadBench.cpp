@@ -1,5 +1,5 @@
 // The administration document's load and first merge over n cases, n users and n/10 groups
-// (n = 1,000, 10,000 and 30,000), beside the same SELECTs run through the engine's C API
+// (n = 1,000, 10,000 and 30,000), beside the same five SELECTs run through the engine's C API
 // (sqlite3, libpq) into plain structs, and the re-merge of the unchanged repository (which sends
 // no per-entry hint). Prints the ratios at the end. The PostgreSQL runs use a cluster of the program's own (benchmarks/support/PgCluster.h).
 //
@@ -70,8 +70,17 @@ struct Repository {
     std::string server, catalog, user, password;
     adotest::PgCluster cluster;
     std::string file; // SQLite: the catalog's file
+    std::string business;
     std::unique_ptr<CRepositoryDB> db;
 };
+
+// The business whose users the load lists: the one Fill makes.
+std::string BusinessOf(CRepositoryDB& db)
+{
+    _variant_t business;
+    db.ExecuteScalar("SELECT max(BE_UID) FROM QVBUSINESSENTITY", business);
+    return std::to_string(business.ToLong());
+}
 
 void Fill(CRepositoryDB& db, const Sizes& size)
 {
@@ -81,9 +90,7 @@ void Fill(CRepositoryDB& db, const Sizes& size)
     exec("INSERT INTO QVBUSINESSENTITY (BE_NAME, BE_ADDRESS1, BE_SUBURB, BE_CITY, BE_POSTCODE, BE_COUNTRY, BE_PHONE, "
          "BE_FAX, BE_DISPLAYNAME, BE_TYPE, BE_BILLABLE, BE_QVC_BEUID) VALUES ('Firm', 'a', 's', 'c', 'p', 'n', 'ph', "
          "'fx', 'Firm', 'F', " + db.GetDialect().BoolLiteral(true) + ", '')");
-    _variant_t business;
-    db.ExecuteScalar("SELECT max(BE_UID) FROM QVBUSINESSENTITY", business);
-    const std::string be = std::to_string(business.ToLong());
+    const std::string be = BusinessOf(db);
     for (int i = 0; i < kCases; ++i) {
         const std::string n = std::to_string(i);
         exec("INSERT INTO QVCASE (C_BEUID, C_NUMBER, C_NAME, C_LOCATION, C_COMMENT, C_CLIENTREF, C_STATE, C_COUNTRY, "
@@ -125,6 +132,7 @@ Repository& Prepared(bool pg, int64_t n)
     if (!r.db->OpenDB(s.user.c_str(), s.password.c_str(), catalog.GetString(), r.server.c_str()))
         return r;
     Fill(*r.db, SizesOf(n));
+    r.business = BusinessOf(*r.db);
     if (!pg) {
         _variant_t file;
         r.db->ExecuteScalar("SELECT file FROM pragma_database_list WHERE name = 'main'", file);
@@ -209,15 +217,23 @@ void ReMergeUnchanged(benchmark::State& state, bool pg)
     window.Pump();
 }
 
-// The same three lists through the engine's C API, each row into a plain struct of strings.
+// The five SELECTs of the load through the engine's C API, each row into a plain struct of
+// strings: the cases, the business's users with their user type, the groups, the user types and
+// the permissions, as the document's load sends them.
 struct SRow {
-    std::string values[8];
+    std::string values[9];
 };
 
-const char* const kSelects[] = {
-    "SELECT c_uid, c_number, c_name, c_location, c_comment, c_clientref, c_state, c_catalog FROM QVCase",
-    "SELECT u_uid, u_lastname, u_firstname, u_email, u_username, u_state, u_lastlogin, u_loggedin FROM QVUser",
-    "SELECT q_uid, q_name, q_type FROM QVQuarrel WHERE q_type = 0"};
+std::vector<std::string> Selects(const std::string& business)
+{
+    return {"SELECT c_uid, c_number, c_name, c_location, c_comment, c_clientref, c_state, c_catalog FROM QVCase",
+            "SELECT u_uid, u_lastname, u_firstname, u_email, u_username, u_state, u_lastlogin, u_loggedin, rl_name "
+            "FROM QVUser, QVBusinessEntityUser, QVBusinessUserRole, QVRole WHERE beu_uuid = u_uid AND bur_uuid = u_uid "
+            "AND bur_beuid = beu_beuid AND rl_uid = bur_rluid AND rl_type = 0 AND beu_beuid = " + business,
+            "SELECT q_uid, q_name, q_type FROM QVQuarrel WHERE q_type <> 1",
+            "SELECT rl_uid, rl_name, rl_type FROM QVRole WHERE rl_type = 0",
+            "SELECT pm_suid, pm_uid, pm_name, pm_state FROM QVPermission"};
+}
 
 // The rows of one SELECT as texts, as the C API gives them.
 void ReadRaw(sqlite3* db, const char* sql, std::vector<SRow>& list)
@@ -235,13 +251,14 @@ void ReadRaw(sqlite3* db, const char* sql, std::vector<SRow>& list)
     sqlite3_finalize(st);
 }
 
-size_t RawSqlite(sqlite3* db)
+// The rows of the three long lists (the user types and permissions are not counted).
+size_t RawSqlite(sqlite3* db, const std::string& business)
 {
-    size_t rows = 0;
-    for (const char* sql : kSelects) {
+    size_t rows = 0, n = 0;
+    for (const std::string& sql : Selects(business)) {
         std::vector<SRow> list;
-        ReadRaw(db, sql, list);
-        rows += list.size();
+        ReadRaw(db, sql.c_str(), list);
+        rows += n++ < 3 ? list.size() : 0;
         benchmark::DoNotOptimize(list.data());
     }
     return rows;
@@ -261,13 +278,13 @@ void ReadRaw(PGconn* db, const char* sql, std::vector<SRow>& list)
     PQclear(result);
 }
 
-size_t RawPg(PGconn* db)
+size_t RawPg(PGconn* db, const std::string& business)
 {
-    size_t rows = 0;
-    for (const char* sql : kSelects) {
+    size_t rows = 0, n = 0;
+    for (const std::string& sql : Selects(business)) {
         std::vector<SRow> list;
-        ReadRaw(db, sql, list);
-        rows += list.size();
+        ReadRaw(db, sql.c_str(), list);
+        rows += n++ < 3 ? list.size() : 0;
         benchmark::DoNotOptimize(list.data());
     }
     return rows;
@@ -292,12 +309,12 @@ void RawSelects(benchmark::State& state, bool pg)
             const char* values[] = {r.cluster.host.c_str(), r.cluster.port.c_str(), r.cluster.user.c_str(),
                                     r.cluster.password.c_str(), r.catalog.c_str(), nullptr};
             PGconn* db = PQconnectdbParams(keys, values, 0);
-            rows = PQstatus(db) == CONNECTION_OK ? RawPg(db) : 0;
+            rows = PQstatus(db) == CONNECTION_OK ? RawPg(db, r.business) : 0;
             PQfinish(db);
         } else {
             sqlite3* db = nullptr;
             sqlite3_open_v2(r.file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-            rows = RawSqlite(db);
+            rows = RawSqlite(db, r.business);
             sqlite3_close(db);
         }
         total += benchsupport::SecondsSince(start);
@@ -389,7 +406,9 @@ int PeakLoad(int64_t n)
     return complete ? 0 : 1;
 }
 
-// The three lists held at once, as the document's caches hold them after the merge.
+constexpr char kBusinessSelect[] = "SELECT max(BE_UID) FROM QVBusinessEntity";
+
+// The five lists held at once, as the document's caches hold them after the merge.
 int PeakRaw(int64_t n)
 {
     const Repository r = Existing(n);
@@ -406,21 +425,25 @@ int PeakRaw(int64_t n)
             PQfinish(db);
             return 1;
         }
-        for (const char* sql : kSelects) {
+        std::vector<SRow> business;
+        ReadRaw(db, kBusinessSelect, business);
+        for (const std::string& sql : Selects(business.empty() ? "0" : business[0].values[0])) {
             std::vector<SRow>& list = lists.emplace_back();
-            ReadRaw(db, sql, list);
-            rows += list.size();
+            ReadRaw(db, sql.c_str(), list);
+            rows += lists.size() <= 3 ? list.size() : 0;
         }
         PQfinish(db);
     } else {
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(r.file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
             return 1;
-        for (const char* sql : kSelects) {
+        std::vector<SRow> business;
+        ReadRaw(db, kBusinessSelect, business);
+        for (const std::string& sql : Selects(business.empty() ? "0" : business[0].values[0])) {
             std::vector<SRow>& list = lists.emplace_back();
-            ReadRaw(db, sql, list);
+            ReadRaw(db, sql.c_str(), list);
             list.shrink_to_fit();
-            rows += list.size();
+            rows += lists.size() <= 3 ? list.size() : 0;
         }
         sqlite3_close(db);
     }

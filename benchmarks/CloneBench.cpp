@@ -1,7 +1,7 @@
 // Cloning a database of 1,000, 10,000 and 100,000 rows through CDatabaseCloner (in one transaction on the target,
 // identity values kept) beside the engine's own copy of the same database, the two interleaved
-// (medians): SQLite's backup API, PostgreSQL's CREATE DATABASE … TEMPLATE. The same for a case database of 100,000 rows
-// (annotations, key facts, designations and group members of 300 transcripts) cloned through
+// (medians): SQLite's backup API, PostgreSQL's CREATE DATABASE … TEMPLATE. The same for case databases of 25,000,
+// 50,000 and 100,000 rows (annotations, key facts, designations and group members of 300 transcripts) cloned through
 // the case cloner into a freshly created case, and the copy of one group of it (a tenth of the
 // transcripts with what hangs on them). Prints the ratios at the end. The PostgreSQL
 // runs use a cluster of the program's own (benchmarks/support/PgCluster.h).
@@ -204,12 +204,18 @@ void Clone(benchmark::State& state, bool pg)
 
 // ---- a case database ----
 
-constexpr int kTranscripts = 300;     // and their 300 items
-constexpr int kAnnotations = 40000;
-constexpr int kKeyFacts = 10000;      // and their 10,000 items
-constexpr int kDesignations = 20000;
-constexpr int kMembers = 19400;       // of 10 groups
-constexpr int kCaseRows = 2 * kTranscripts + kAnnotations + 2 * kKeyFacts + kDesignations + kMembers;
+// A case of quarters/4 of the full size: 300 transcripts (and their 300 items) always, the rest
+// in proportion (the full case: 40,000 annotations, 10,000 key facts and their items, 20,000
+// designations, 19,400 members of 10 groups; 100,200 rows).
+struct SCaseSize {
+    int transcripts = 300, annotations, keyFacts, designations, members;
+    explicit SCaseSize(int64_t quarters)
+        : annotations(static_cast<int>(10000 * quarters)), keyFacts(static_cast<int>(2500 * quarters)),
+          designations(static_cast<int>(5000 * quarters)), members(static_cast<int>(4850 * quarters))
+    {
+    }
+    int Rows() const { return 2 * transcripts + annotations + 2 * keyFacts + designations + members; }
+};
 
 // A new empty case of that name; the catalog it was made under.
 std::string MakeCase(const benchsupport::StoredCase& s, const std::string& name)
@@ -229,8 +235,10 @@ void Insert(CKestrinDB& db, const std::string& head, const std::string& marks, i
     benchsupport::InsertRows(*db.GetConnection(), head, marks, count, 500, [&](int i) { return values(i + 1); });
 }
 
-void FillSource(CKestrinDB& db)
+void FillSource(CKestrinDB& db, const SCaseSize& size)
 {
+    const int kTranscripts = size.transcripts, kAnnotations = size.annotations, kKeyFacts = size.keyFacts,
+              kDesignations = size.designations, kMembers = size.members;
     const ado::Variant F(false), T(true);
     db.BeginTransaction();
     db.ExecuteSQL("INSERT INTO QvUser (UserId, UserRepUserId, UserLastName, UserFirstName, UserUserName, "
@@ -279,15 +287,23 @@ void FillSource(CKestrinDB& db)
     db.CommitTransaction();
 }
 
-// The source case, made and filled once per engine.
-const benchsupport::StoredCase* CasePrepared(bool pg)
+// The source case of a size, made and filled once per engine.
+const benchsupport::StoredCase* CasePrepared(bool pg, int64_t quarters)
 {
-    return benchsupport::PreparedCase(pg, "case_source", FillSource);
+    const SCaseSize size(quarters);
+    return benchsupport::PreparedCase(pg, "case_source_" + std::to_string(quarters),
+                                      [size](CKestrinDB& db) { FillSource(db, size); });
+}
+
+std::string CaseKey(bool pg, const char* kind, int64_t quarters)
+{
+    return std::string(pg ? "pg case " : "sqlite case ") + kind + " " + std::to_string(SCaseSize(quarters).Rows());
 }
 
 void CaseClone(benchmark::State& state, bool pg)
 {
-    const benchsupport::StoredCase* s = CasePrepared(pg);
+    const SCaseSize size(state.range(0));
+    const benchsupport::StoredCase* s = CasePrepared(pg, state.range(0));
     if (!s) {
         state.SkipWithError("no PostgreSQL cluster");
         return;
@@ -313,20 +329,21 @@ void CaseClone(benchmark::State& state, bool pg)
         target.ExecuteScalar("SELECT (SELECT COUNT(*) FROM Annotation) + (SELECT COUNT(*) FROM GroupMembers) + "
                              "(SELECT COUNT(*) FROM TVRItem) + (SELECT COUNT(*) FROM Designation)",
                              v);
-        if (v.ToInt64() != kAnnotations + kMembers + kTranscripts + kKeyFacts + kDesignations)
+        if (v.ToInt64() != size.annotations + size.members + size.transcripts + size.keyFacts + size.designations)
             state.SkipWithError("the clone lost rows");
         target.Close();
         state.ResumeTiming();
     }
-    g_seconds[pg ? "pg case clone" : "sqlite case clone"] = benchsupport::MeanOf(total, state);
-    state.SetItemsProcessed(state.iterations() * kCaseRows);
+    g_seconds[CaseKey(pg, "clone", state.range(0))] = benchsupport::MeanOf(total, state);
+    state.SetItemsProcessed(state.iterations() * size.Rows());
 }
 
 // Group 2 holds transcripts 2, 12, ... 292: a tenth of the transcripts, annotations and
 // designations.
 void CaseGroupClone(benchmark::State& state, bool pg)
 {
-    const benchsupport::StoredCase* s = CasePrepared(pg);
+    const SCaseSize size(state.range(0));
+    const benchsupport::StoredCase* s = CasePrepared(pg, state.range(0));
     if (!s) {
         state.SkipWithError("no PostgreSQL cluster");
         return;
@@ -360,19 +377,20 @@ void CaseGroupClone(benchmark::State& state, bool pg)
         target.ExecuteScalar("SELECT (SELECT COUNT(*) FROM Annotation) + (SELECT COUNT(*) FROM Designation) + "
                              "(SELECT COUNT(*) FROM Transcript)",
                              v);
-        if (v.ToInt64() != (kAnnotations + kDesignations + kTranscripts) / 10)
+        if (v.ToInt64() != (size.annotations + size.designations + size.transcripts) / 10)
             state.SkipWithError("the group copy holds other rows");
         target.Close();
         state.ResumeTiming();
     }
-    g_seconds[pg ? "pg case group" : "sqlite case group"] = benchsupport::MeanOf(total, state);
-    g_seconds[pg ? "pg case group map" : "sqlite case group map"] = benchsupport::MeanOf(loading, state);
-    state.SetItemsProcessed(state.iterations() * kCaseRows);
+    g_seconds[CaseKey(pg, "group", state.range(0))] = benchsupport::MeanOf(total, state);
+    g_seconds[CaseKey(pg, "group map", state.range(0))] = benchsupport::MeanOf(loading, state);
+    state.SetItemsProcessed(state.iterations() * size.Rows());
 }
 
 void CaseEngineCopy(benchmark::State& state, bool pg)
 {
-    const benchsupport::StoredCase* s = CasePrepared(pg);
+    const SCaseSize size(state.range(0));
+    const benchsupport::StoredCase* s = CasePrepared(pg, state.range(0));
     if (!s) {
         state.SkipWithError("no PostgreSQL cluster");
         return;
@@ -390,20 +408,21 @@ void CaseEngineCopy(benchmark::State& state, bool pg)
             state.SkipWithError(error.c_str());
         total += benchsupport::SecondsSince(start);
     }
-    g_seconds[pg ? "pg case copy" : "sqlite case copy"] = benchsupport::MeanOf(total, state);
-    state.SetItemsProcessed(state.iterations() * kCaseRows);
+    g_seconds[CaseKey(pg, "copy", state.range(0))] = benchsupport::MeanOf(total, state);
+    state.SetItemsProcessed(state.iterations() * size.Rows());
 }
 
 } // namespace
 
 BENCHMARK_CAPTURE(Clone, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(9)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK_CAPTURE(Clone, pg, true)->Unit(benchmark::kMillisecond)->Iterations(7)->Arg(1000)->Arg(10000)->Arg(100000);
-BENCHMARK_CAPTURE(CaseClone, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(CaseEngineCopy, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(CaseGroupClone, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(CaseClone, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(CaseEngineCopy, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(CaseGroupClone, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The case roads interleaved per size: clone, engine copy, group copy.
+#define CASE_SIZES(engine, pg)                                                                               \
+    BENCHMARK_CAPTURE(CaseClone, engine, pg)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(2)->Arg(4); \
+    BENCHMARK_CAPTURE(CaseEngineCopy, engine, pg)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(2)->Arg(4); \
+    BENCHMARK_CAPTURE(CaseGroupClone, engine, pg)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(2)->Arg(4)
+CASE_SIZES(sqlite, false);
+CASE_SIZES(pg, true);
 
 void PrintRatios()
 {
@@ -415,18 +434,20 @@ void PrintRatios()
                 std::printf("%s %d rows (medians, interleaved): clone %.1f ms, engine copy %.1f ms, ratio %.1f\n", engine, rows,
                             g_seconds[clone] * 1000, g_seconds[copy] * 1000, g_seconds[clone] / g_seconds[copy]);
         }
-    for (const char* kind : {"case "})
-        for (const char* engine : {"sqlite", "pg"}) {
-            const std::string e = std::string(engine) + " " + kind;
-            if (g_seconds.count(e + "clone") && g_seconds.count(e + "copy") && g_seconds[e + "copy"] > 0)
-                std::printf("%s%s: clone %.1f ms, engine copy %.1f ms, ratio %.1f\n", kind, engine,
-                            g_seconds[e + "clone"] * 1000, g_seconds[e + "copy"] * 1000,
-                            g_seconds[e + "clone"] / g_seconds[e + "copy"]);
-            if (g_seconds.count(e + "group") && g_seconds.count(e + "clone") && g_seconds[e + "clone"] > 0)
-                std::printf("%sgroup %s: copy of one group %.1f ms (its map loaded in %.1f ms), whole case %.1f ms, "
-                            "ratio %.2f\n",
-                            kind, engine, g_seconds[e + "group"] * 1000, g_seconds[e + "group map"] * 1000,
-                            g_seconds[e + "clone"] * 1000, g_seconds[e + "group"] / g_seconds[e + "clone"]);
+    for (const char* engine : {"sqlite", "pg"})
+        for (int64_t quarters : {1, 2, 4}) {
+            const bool pg = std::string(engine) == "pg";
+            const std::string clone = CaseKey(pg, "clone", quarters), copy = CaseKey(pg, "copy", quarters),
+                              group = CaseKey(pg, "group", quarters), map = CaseKey(pg, "group map", quarters);
+            const int rows = SCaseSize(quarters).Rows();
+            if (g_seconds.count(clone) && g_seconds.count(copy) && g_seconds[copy] > 0)
+                std::printf("case %s %d rows: clone %.1f ms, engine copy %.1f ms, ratio %.1f\n", engine, rows,
+                            g_seconds[clone] * 1000, g_seconds[copy] * 1000, g_seconds[clone] / g_seconds[copy]);
+            if (g_seconds.count(group) && g_seconds.count(clone) && g_seconds[clone] > 0)
+                std::printf("case group %s %d rows: copy of one group %.1f ms (its map loaded in %.1f ms), whole case "
+                            "%.1f ms, ratio %.2f\n",
+                            engine, rows, g_seconds[group] * 1000, g_seconds[map] * 1000, g_seconds[clone] * 1000,
+                            g_seconds[group] / g_seconds[clone]);
         }
 }
 

@@ -1,6 +1,6 @@
 // Adding users to a repository that holds 1,000, 10,000 or 100,000 of them already: 1,000 rows a
-// run in one transaction through the user query set (AddNew on a set that was never opened, as
-// the factories add, the new user's id read back), beside the same rows through one prepared
+// run in one transaction through one user query set (AddNew on a set that was never opened, as
+// the factories add, then again for each row of the batch, the new user's id read back), beside the same rows through one prepared
 // INSERT of the engine's C API (sqlite3_step, PQexecPrepared): the same values in the same
 // columns (the query set writes every column but the identity, its empty texts as empty texts),
 // and the new id read back (sqlite3_last_insert_rowid, RETURNING). Time per row that stays flat
@@ -73,6 +73,28 @@ Repository& Prepared(bool pg, int size)
     return r;
 }
 
+// One batch: one set for its rows, as a caller adding many rows keeps it (one prepared insert).
+// A function of its own, so that callgrind counts the batches alone
+// (--toggle-collect='*Batch*').
+[[gnu::noinline]] bool QuerySetBatch(Repository& r)
+{
+    bool added = true;
+    r.db->BeginTransaction();
+    CRepUserQuerySet u(r.db.get());
+    for (int i = 0; i < kRowsPerRun; ++i) {
+        const std::string n = std::to_string(r.next++);
+        u.m_strUserName = ("set" + n).c_str();
+        u.m_strFirstName = "First";
+        u.m_strLastName = "Last";
+        u.m_strState = "A";
+        u.m_strPassword = "enciphered";
+        u.m_strGuid = GuidOf(10000000, r.next).c_str();
+        added = u.AddNew() && added;
+    }
+    r.db->CommitTransaction();
+    return added;
+}
+
 void QuerySetInserts(benchmark::State& state, bool pg)
 {
     Repository& r = Prepared(pg, static_cast<int>(state.range(0)));
@@ -80,22 +102,9 @@ void QuerySetInserts(benchmark::State& state, bool pg)
         state.SkipWithError("no repository (no PostgreSQL cluster?)");
         return;
     }
-    for (auto _ : state) {
-        r.db->BeginTransaction();
-        for (int i = 0; i < kRowsPerRun; ++i) {
-            const std::string n = std::to_string(r.next++);
-            CRepUserQuerySet u(r.db.get());
-            u.m_strUserName = ("set" + n).c_str();
-            u.m_strFirstName = "First";
-            u.m_strLastName = "Last";
-            u.m_strState = "A";
-            u.m_strPassword = "enciphered";
-            u.m_strGuid = GuidOf(10000000, r.next).c_str();
-            if (!u.AddNew())
-                state.SkipWithError("a row was not added");
-        }
-        r.db->CommitTransaction();
-    }
+    for (auto _ : state)
+        if (!QuerySetBatch(r))
+            state.SkipWithError("a row was not added");
     state.SetItemsProcessed(state.iterations() * kRowsPerRun);
 }
 
@@ -117,6 +126,30 @@ std::string Markers(bool numbered)
     return text + ")";
 }
 
+[[gnu::noinline]] bool RawSqliteBatch(Repository& r, sqlite3* db, sqlite3_stmt* s, sqlite3_int64& id)
+{
+    bool added = true;
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (int i = 0; i < kRowsPerRun; ++i) {
+        const std::string guid = GuidOf(20000000, r.next);
+        const std::string name = "raw" + std::to_string(r.next++);
+        for (int c = 0; c < kColumns; ++c) {
+            const char* v = c == kNameColumn ? name.c_str() : c == kGuidColumn ? guid.c_str() : kValues[c];
+            if (c == kLastLoginColumn)
+                sqlite3_bind_null(s, c + 1);
+            else if (c == kLoggedInColumn)
+                sqlite3_bind_int64(s, c + 1, 0);
+            else
+                sqlite3_bind_text(s, c + 1, v, -1, SQLITE_TRANSIENT);
+        }
+        added = sqlite3_step(s) == SQLITE_DONE && added;
+        id = sqlite3_last_insert_rowid(db);
+        sqlite3_reset(s);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return added;
+}
+
 void RawSqlite(benchmark::State& state)
 {
     Repository& r = Prepared(false, static_cast<int>(state.range(0)));
@@ -132,27 +165,9 @@ void RawSqlite(benchmark::State& state)
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db, (std::string(kInsert) + Markers(false)).c_str(), -1, &s, nullptr);
     sqlite3_int64 id = 0;
-    for (auto _ : state) {
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        for (int i = 0; i < kRowsPerRun; ++i) {
-            const std::string guid = GuidOf(20000000, r.next);
-            const std::string name = "raw" + std::to_string(r.next++);
-            for (int c = 0; c < kColumns; ++c) {
-                const char* v = c == kNameColumn ? name.c_str() : c == kGuidColumn ? guid.c_str() : kValues[c];
-                if (c == kLastLoginColumn)
-                    sqlite3_bind_null(s, c + 1);
-                else if (c == kLoggedInColumn)
-                    sqlite3_bind_int64(s, c + 1, 0);
-                else
-                    sqlite3_bind_text(s, c + 1, v, -1, SQLITE_TRANSIENT);
-            }
-            if (sqlite3_step(s) != SQLITE_DONE)
-                state.SkipWithError(sqlite3_errmsg(db));
-            id = sqlite3_last_insert_rowid(db);
-            sqlite3_reset(s);
-        }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    }
+    for (auto _ : state)
+        if (!RawSqliteBatch(r, db, s, id))
+            state.SkipWithError(sqlite3_errmsg(db));
     benchmark::DoNotOptimize(id);
     sqlite3_finalize(s);
     state.SetItemsProcessed(state.iterations() * kRowsPerRun);

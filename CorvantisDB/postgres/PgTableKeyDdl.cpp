@@ -105,6 +105,51 @@ public:
         });
     }
 
+    // One catalog read names the keys with the server's own text of each, and one text drops
+    // them all; one text adds them again, each key checking the rows once.
+    bool SetAsideForeignKeys(IDbStatements& db, const std::vector<std::string>& tables,
+                             std::vector<SSetAsideForeignKey>& keys, std::string& error) const override
+    {
+        keys.clear();
+        if (tables.empty())
+            return true;
+        return Guarded(error, [&] {
+            std::string rows;
+            Params params;
+            for (size_t i = 0; i < tables.size(); ++i) {
+                rows += i ? ", (?::text)" : "(?::text)";
+                params.emplace_back(Name(tables[i]));
+            }
+            for (auto row : Run(db,
+                                "SELECT DISTINCT c.conrelid::regclass::text, c.conname, pg_get_constraintdef(c.oid) "
+                                "FROM (VALUES " + rows +
+                                    ") AS t(n) JOIN pg_constraint c ON c.conrelid = to_regclass(t.n) AND c.contype = "
+                                    "'f' ORDER BY 1, 2",
+                                params)
+                                .rows)
+                keys.push_back({row[0].ToString(), row[1].ToString(), row[2].ToString()});
+            std::string text;
+            for (const SSetAsideForeignKey& key : keys)
+                text += "ALTER TABLE " + key.table + " DROP CONSTRAINT " + ado::QuoteSqlIdentifier(key.name) + ";\n";
+            if (!text.empty())
+                Run(db, text);
+        });
+    }
+
+    bool RestoreForeignKeys(IDbStatements& db, const std::vector<SSetAsideForeignKey>& keys,
+                            std::string& error) const override
+    {
+        if (keys.empty())
+            return true;
+        return Guarded(error, [&] {
+            std::string text;
+            for (const SSetAsideForeignKey& key : keys)
+                text += "ALTER TABLE " + key.table + " ADD CONSTRAINT " + ado::QuoteSqlIdentifier(key.name) + " " +
+                        key.definition + ";\n";
+            Run(db, text);
+        });
+    }
+
     std::vector<std::string> ForeignKeyNames(IDbStatements& db, const std::string& table) const override
     {
         std::vector<std::string> names;

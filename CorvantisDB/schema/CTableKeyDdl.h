@@ -19,6 +19,14 @@ struct SForeignKeyDdl {
     std::string options;      // " ON UPDATE … ON DELETE …"
 };
 
+// A foreign key as the engine keeps it, taken away for a while: its table, its name and the
+// engine's own text of its definition (columns, parent, actions), which puts it back as it was.
+struct SSetAsideForeignKey {
+    std::string table;      // the child table, as the engine names it
+    std::string name;       // the constraint's name
+    std::string definition; // "FOREIGN KEY (…) REFERENCES … ON UPDATE … ON DELETE …"
+};
+
 class ITableKeyDdl {
 public:
     virtual ~ITableKeyDdl() = default;
@@ -57,6 +65,31 @@ public:
     // the key.
     virtual bool DropKeyConstraint(IDbStatements& db, const std::string& table, const std::string& name,
                                    std::string& error) const = 0;
+    // Takes away the foreign keys of the tables (their own keys, as children) and answers them,
+    // so that many rows go in unchecked and each key checks them all once when it comes back
+    // (RestoreForeignKeys). For use inside a transaction that also puts them back: a failure
+    // in between takes the whole change back. An engine that declares keys in CREATE TABLE
+    // takes none away (answers none, true).
+    virtual bool SetAsideForeignKeys(IDbStatements& db, const std::vector<std::string>& tables,
+                                     std::vector<SSetAsideForeignKey>& keys, std::string& error) const
+    {
+        (void)db;
+        (void)tables;
+        (void)error;
+        keys.clear();
+        return true;
+    }
+    // Puts the keys back under their names with their definitions; rows that break one make it
+    // fail (the caller's transaction then takes everything back).
+    virtual bool RestoreForeignKeys(IDbStatements& db, const std::vector<SSetAsideForeignKey>& keys,
+                                    std::string& error) const
+    {
+        (void)db;
+        if (keys.empty())
+            return true;
+        error = "This engine cannot put foreign keys back";
+        return false;
+    }
     // The names of the table's foreign keys, as the engine keeps them.
     virtual std::vector<std::string> ForeignKeyNames(IDbStatements& db, const std::string& table) const = 0;
     // Gives the table a primary key of the columns under the name, unless it has a primary

@@ -1,5 +1,6 @@
 #include "kestrindb/copies/CKestrinDBCloner.h"
 
+#include "CorvantisDB/schema/CTableKeyDdl.h"
 #include "CorvantisDB/schema/IDdlRenderer.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/groups/DataGroupGuidMap.h"
@@ -8,6 +9,7 @@
 #include "kestrindb/core/KestrinSchema.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/StepHook.h"
 
 #include <algorithm>
 
@@ -98,6 +100,17 @@ void RefuseUnlessNew(CKestrinDB* target, const CTableIdRelationVector& list)
         }
     }
 }
+// The target's names of the tables the list copies into, each once.
+std::vector<std::string> CopiedTableNames(CKestrinDB* target, const CTableIdRelationVector& list)
+{
+    std::vector<std::string> names;
+    for (const CTableIdRelation& relation : list) {
+        std::string name = target->GetTableName(static_cast<unsigned long>(relation.GetFirst()));
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
+    }
+    return names;
+}
 } // namespace
 
 const std::vector<int>& CKestrinDBCloner::EmptiedTables()
@@ -176,13 +189,28 @@ void CKestrinDBCloner::CloneKestrinDatabase(CKestrinDB* source, CKestrinDB* targ
         CTransaction transaction(target);
         for (int table : EmptiedTables())
             target->DeleteAllFromTable(static_cast<unsigned long>(table), kEmptyPrefix);
+        StepHook::Reached("clone emptied");
+        // The target is new: its keys go while the rows come in and come back after them, so
+        // each key checks the copied rows once instead of once a row (an engine that declares
+        // keys with its tables keeps them). The emptying above needed them to cascade.
+        const ITableKeyDdl& keyDdl = target->GetDialect().TableKeys();
+        std::vector<SSetAsideForeignKey> keys;
+        std::string error;
+        if (!keyDdl.SetAsideForeignKeys(*target, CopiedTableNames(target, list), keys, error))
+            Fail("Database Copy Failure: Internal Error.", ("The destination's keys cannot be set aside: " + error).c_str());
+        StepHook::Reached("clone keys set aside");
         CloneCorvantisDatabase(source, target, list, progress);
+        StepHook::Reached("clone rows copied");
+        if (!keyDdl.RestoreForeignKeys(*target, keys, error))
+            Fail("Database Copy Failure: Internal Error.", ("The destination's keys cannot be restored: " + error).c_str());
+        StepHook::Reached("clone keys restored");
         // Key-fact items come along as items without content; a group without its key facts
         // leaves none behind.
         if (groupMap && !groupMap->IsAllKeyFacts())
             target->DeleteAllFromTable(KS::TVRITEM, 1, 21, kEmptyPrefix);
         if (!transaction.Commit())
             Fail("Database Copy Failure: Internal Error.", "The copy could not be committed.");
+        StepHook::Reached("clone committed");
     } catch (const ado::ComError& e) {
         CXLogPPErrorF("CloneKestrinDatabase: %s", e.Description().c_str());
         Fail("Database Copy Failure: Internal Error.", e.Description().c_str());

@@ -5,7 +5,9 @@
 // The copying itself is the generic cloner's.
 //
 // The whole clone, the emptying of the target's tables included, runs in one transaction on the
-// target: a failure or a cancellation leaves the target as it was.
+// target: a failure, a cancellation or a kill leaves the target as it was. The target's foreign
+// keys are set aside while the rows come in and put back after them (where the engine can), so
+// that each key checks the copied rows once.
 #include "CorvantisDB/cloning/CDatabaseCloner.h"
 #include "kestrindb/copies/CloneTableQuerySets.h"
 

@@ -345,6 +345,8 @@ void Recordset::Open(const std::string& source, const std::vector<Variant>& para
         throw ComError(static_cast<HRESULT>(0x800A0E7Du), "The connection cannot be used to perform this operation. "
                                                           "It is either closed or invalid in this context.");
     m_source = source;
+    m_insertColumns.clear();
+    m_insertSql.clear();
     m_params = params;
     Run(connection, false);
     m_connection = connection;
@@ -371,6 +373,8 @@ void Recordset::Attach(std::shared_ptr<IRecordsetConnection> connection, std::st
 {
     m_connection = std::move(connection);
     m_source = std::move(source);
+    m_insertColumns.clear();
+    m_insertSql.clear();
     m_params = std::move(params);
     m_lockType = lockType;
     Load(std::move(result));
@@ -808,14 +812,12 @@ void Recordset::Update()
         // composed once per connection, source and choice of columns: rows repeat it.
         std::vector<size_t> boundAt;
         boundAt.reserve(m_pending.count);
-        std::string key;
-        key.reserve(m_source.size() + m_pending.set.size() + 1);
-        key.append(m_source).push_back('\0');
+        std::string columns(m_pending.set.size(), '0');
         for (size_t i = 0; i < m_pending.set.size(); ++i) {
             const bool bound = m_pending.set[i] && !m_columns[i].baseTable.empty();
-            key.push_back(bound ? '1' : '0');
             if (!bound)
                 continue;
+            columns[i] = '1';
             params.push_back(std::move(m_pending.values[i]));
             boundAt.push_back(i);
         }
@@ -824,7 +826,17 @@ void Recordset::Update()
                 m_pending.values[boundAt[k]] = std::move(params[k]);
         };
         std::string sql;
-        if (const std::string* kept = m_connection->KeptInsert(key)) {
+        const std::string* kept = nullptr;
+        std::string key;
+        if (!m_insertSql.empty() && columns == m_insertColumns) {
+            kept = &m_insertSql; // the set's last row wrote the same columns
+        } else {
+            key.reserve(m_source.size() + columns.size() + 1);
+            key.append(m_source).push_back('\0');
+            key += columns;
+            kept = m_connection->KeptInsert(key);
+        }
+        if (kept) {
             sql = *kept;
         } else {
             sql = "INSERT INTO ";
@@ -843,6 +855,10 @@ void Recordset::Update()
                 sql += ')';
             }
             m_connection->KeepInsert(std::move(key), sql);
+        }
+        if (kept != &m_insertSql) {
+            m_insertColumns = std::move(columns);
+            m_insertSql = sql;
         }
         ResultSet returned;
         try {

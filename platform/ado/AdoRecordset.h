@@ -164,6 +164,10 @@ private:
 
     std::shared_ptr<IRecordsetConnection> m_connection;
     std::string m_source;
+    // The insert statement of the last row added and which columns it wrote: the rows a set
+    // adds one after another mostly write the same columns.
+    std::string m_insertColumns;
+    std::string m_insertSql;
     std::vector<Variant> m_params;
     LockTypeEnum m_lockType = adLockReadOnly;
     bool m_open = false;

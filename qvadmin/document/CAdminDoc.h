@@ -65,6 +65,8 @@ public:
     using QuarrelMap = std::map<QVFC::LIdent, QVDB::SQuarrelEntry, QVFC::LIdentCmp>;
     using RoleMap = std::map<QVFC::LIdent, QVDB::SRoleEntry, QVFC::LIdentCmp>;
     using PermissionMap = std::map<QVFC::LIdent, QVDB::SPermissionEntry, QVFC::LIdentCmp>;
+    using CaseList = std::vector<QVDB::SCaseEntry>;
+    using UserList = std::vector<QVDB::SUserEntryEx>;
     // Relation lists of the report views: copies keyed by identifier.
     using CaseMultimap = std::multimap<QVFC::LIdent, QVDB::SCaseEntry, QVFC::LIdentCmp>;
     using UserMultimap = std::multimap<QVFC::LIdent, QVDB::SUserEntryEx, QVFC::LIdentCmp>;
@@ -343,8 +345,10 @@ public:
     QuarrelMap m_mapQuarrels;
     RoleMap m_mapRoles;             // key: the role number as 4 bytes (0: empty)
     PermissionMap m_mapPermissions; // key: the characters of the permission identifier
-    CaseMap m_mapNewCases;
-    UserMap m_mapNewUsers;
+    // The two long lists of a load as read, in key order (sorted and freed of doubles once read):
+    // a re-merge walks them beside the caches and builds no map of its own.
+    CaseList m_mapNewCases;
+    UserList m_mapNewUsers;
     QuarrelMap m_mapNewQuarrels;
     RoleMap m_mapNewRoles;
     PermissionMap m_mapNewPermissions;

@@ -12,6 +12,7 @@
 #include "qvadmin/document/IAdminWindows.h"
 #include "repositorydb/model/QvdbException.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -21,6 +22,27 @@ using QVFC::LString;
 using QVFC::TPtr;
 
 namespace {
+
+// The entries of a list in key order, each key once (the first read of a key stays, as a map's
+// emplace keeps it). Rows mostly come in key order: then nothing moves.
+template <class Entry>
+void SortedByIdent(std::vector<Entry>& list)
+{
+    const QVFC::LIdentCmp less;
+    auto byIdent = [&](const Entry& a, const Entry& b) { return less(a.m_ident, b.m_ident); };
+    if (std::is_sorted(list.begin(), list.end(), byIdent)) {
+        // In order, so doubles are neighbours; is_sorted lets equal neighbours through.
+        if (std::adjacent_find(list.begin(), list.end(), [&](const Entry& a, const Entry& b) {
+                return !less(a.m_ident, b.m_ident);
+            }) == list.end())
+            return;
+    } else {
+        std::stable_sort(list.begin(), list.end(), byIdent);
+    }
+    list.erase(std::unique(list.begin(), list.end(),
+                           [&](const Entry& a, const Entry& b) { return !less(a.m_ident, b.m_ident); }),
+               list.end());
+}
 
 // Messages to the main window and their word parameters.
 constexpr uintptr_t kDocumentMerge = 0, kDocumentClose = 1, kDocumentRefreshQueues = 2;
@@ -146,12 +168,8 @@ void CAdminDoc::LoadDB()
     m_bNewListsComplete = false;
     // The rows of the two long lists go into the maps as they are read: the load holds each list
     // once. Rows mostly come in identifier order, which the hint at the map's end makes cheap.
-    auto intoCases = [this](QVDB::SCaseEntry& entry) {
-        m_mapNewCases.emplace_hint(m_mapNewCases.end(), entry.m_ident, std::move(entry));
-    };
-    auto intoUsers = [this](QVDB::SUserEntryEx& entry) {
-        m_mapNewUsers.emplace_hint(m_mapNewUsers.end(), entry.m_ident, std::move(entry));
-    };
+    auto intoCases = [this](QVDB::SCaseEntry& entry) { m_mapNewCases.push_back(std::move(entry)); };
+    auto intoUsers = [this](QVDB::SUserEntryEx& entry) { m_mapNewUsers.push_back(std::move(entry)); };
     try {
         m_mapNewCases.clear();
         m_mapNewUsers.clear();
@@ -162,6 +180,7 @@ void CAdminDoc::LoadDB()
         CXLogPPInfo("GetCases()");
         status(AdminIds::kStrLoadingCases);
         const size_t caseRows = m_pCaseFactory->ReadCases(intoCases);
+        SortedByIdent(m_mapNewCases);
         CheckEmptyList(*m_pCaseFactory, caseRows, "cases");
         CXLogPPInfoF("%d cases read", static_cast<int>(caseRows));
 
@@ -169,6 +188,7 @@ void CAdminDoc::LoadDB()
             CXLogPPInfo("GetUsers()");
             status(AdminIds::kStrLoadingUsers);
             const size_t userRows = m_pUserFactory->ReadUsersEx(&m_businessId, intoUsers);
+            SortedByIdent(m_mapNewUsers);
             CheckEmptyList(*m_pUserFactory, userRows, "users");
             CXLogPPInfoF("%d users read", static_cast<int>(userRows));
         }
@@ -270,13 +290,64 @@ struct SMergeHints {
 
 // The common rule of one kind; answers whether anything was added or changed (removals do not
 // count).
-template <class Map, class Same, class Copy>
-bool MergeKind(CAdminDoc& doc, Map& cache, Map& fresh, bool first, const SMergeHints& hints, Same same, Copy copy)
+// The key of a loaded entry: a map's key, or a list entry's own identifier.
+template <class Key, class Entry>
+const Key& LoadedKey(const std::pair<const Key, Entry>& loaded)
 {
-    // The first merge tells no entry apart: the load's map becomes the cache as it stands, so that
-    // the lists are never held twice.
+    return loaded.first;
+}
+template <class Entry>
+const LIdent& LoadedKey(const Entry& loaded)
+{
+    return loaded.m_ident;
+}
+template <class Key, class Entry>
+Entry& LoadedEntry(std::pair<const Key, Entry>& loaded)
+{
+    return loaded.second;
+}
+template <class Entry>
+Entry& LoadedEntry(Entry& loaded)
+{
+    return loaded;
+}
+
+// What moved out of a list entry leaves its key for the rest of the walk; a map keeps its own.
+template <class Key, class Entry, class Kept>
+void KeepLoadedKey(std::pair<const Key, Entry>&, const Kept&)
+{
+}
+template <class Entry, class Kept>
+void KeepLoadedKey(Entry& loaded, const Kept& key)
+{
+    loaded.m_ident = key;
+}
+
+// The load's map becomes the cache as it stands, so that the lists are never held twice; a
+// list's entries move into it in their order.
+template <class Map>
+void TakeLoaded(Map& cache, Map& fresh)
+{
+    cache.swap(fresh);
+}
+template <class Map, class Entry>
+void TakeLoaded(Map& cache, std::vector<Entry>& fresh)
+{
+    for (Entry& entry : fresh) {
+        const LIdent key = entry.m_ident;
+        cache.emplace_hint(cache.end(), key, std::move(entry));
+    }
+    std::vector<Entry>().swap(fresh);
+}
+
+// Fresh is the load: a map of the same kind as the cache, or a list in key order with each key
+// once (SortedByIdent).
+template <class Map, class Fresh, class Same, class Copy>
+bool MergeKind(CAdminDoc& doc, Map& cache, Fresh& fresh, bool first, const SMergeHints& hints, Same same, Copy copy)
+{
+    // The first merge tells no entry apart.
     if (first && cache.empty()) {
-        cache.swap(fresh);
+        TakeLoaded(cache, fresh);
         return !cache.empty();
     }
     // Both maps are in key order: one walk through the cache beside the load finds each entry,
@@ -285,13 +356,17 @@ bool MergeKind(CAdminDoc& doc, Map& cache, Map& fresh, bool first, const SMergeH
     const auto less = cache.key_comp();
     bool changed = false;
     auto next = cache.begin();
-    for (auto& [key, entry] : fresh) {
+    for (auto& loadedRow : fresh) {
+        const auto& key = LoadedKey(loadedRow);
+        auto& entry = LoadedEntry(loadedRow);
         while (next != cache.end() && less(next->first, key))
             ++next;
         bool told = false;
         if (next == cache.end() || less(key, next->first)) {
-            // Only the keys of the load are read after this loop.
-            auto inserted = cache.emplace_hint(next, key, std::move(entry));
+            // Only the keys of the load are read after this loop: a list entry gets its key
+            // back once its moved.
+            auto inserted = cache.emplace_hint(next, typename Map::key_type(key), std::move(entry));
+            KeepLoadedKey(loadedRow, inserted->first);
             if (!first) {
                 doc.UpdateAllViews(nullptr, hints.added, &inserted->second);
                 told = true;
@@ -316,9 +391,9 @@ bool MergeKind(CAdminDoc& doc, Map& cache, Map& fresh, bool first, const SMergeH
         std::vector<typename Map::key_type> gone;
         auto loaded = fresh.begin();
         for (const auto& [key, cached] : cache) {
-            while (loaded != fresh.end() && less(loaded->first, key))
+            while (loaded != fresh.end() && less(LoadedKey(*loaded), key))
                 ++loaded;
-            if (loaded == fresh.end() || less(key, loaded->first))
+            if (loaded == fresh.end() || less(key, LoadedKey(*loaded)))
                 gone.push_back(key);
         }
         for (const auto& key : gone) {

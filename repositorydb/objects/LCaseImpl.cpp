@@ -541,8 +541,10 @@ bool LCaseImpl::CopyImplicitAccess(CRepositoryDB& db, int32_t source)
         }
     }
     Close();
+    // One set adds every copy: one prepared insert for the rows.
+    CRepRoleQuerySet role(&db);
     for (const SImplicitRole& r : implicitRoles) {
-        CRepRoleQuerySet role(&db);
+        role.m_nId = 0; // read back anew for each row
         role.m_strName = r.name;
         role.m_nType = r.type;
         role.m_nState = r.state;

@@ -471,8 +471,14 @@ int Bind(sqlite3_stmt* s, int i, const Variant& v)
     // the values go (RunStatement).
     case VT_BLOB:
         return sqlite3_bind_blob(s, i, v.Text().data(), static_cast<int>(v.Text().size()), SQLITE_STATIC);
-    default:
-        return sqlite3_bind_text(s, i, v.Text().c_str(), static_cast<int>(v.Text().size()), SQLITE_STATIC);
+    default: {
+        // A text bound by its length alone is not known to end in a NUL: each function that reads
+        // it (a size check's length(), a collation's caller) would make a terminated copy. A
+        // text without a NUL inside is bound as terminated, which it is.
+        const std::string& t = v.Text();
+        const bool terminated = std::memchr(t.data(), '\0', t.size()) == nullptr;
+        return sqlite3_bind_text(s, i, t.c_str(), terminated ? -1 : static_cast<int>(t.size()), SQLITE_STATIC);
+    }
     }
 }
 

@@ -7,9 +7,11 @@
 
 #include <wx/dc.h>
 
-QVListView::QVListView(wxWindow* parent, wxWindowID id)
+QVListView::QVListView(wxWindow* parent, wxWindowID id, bool virtualRows)
     : wxListView(parent, id, wxDefaultPosition, wxDefaultSize,
-                 wxLC_REPORT | wxLC_HRULES | wxLC_VRULES | wxLC_SORT_ASCENDING | wxBORDER_NONE)
+                 wxLC_REPORT | wxLC_HRULES | wxLC_VRULES | wxBORDER_NONE |
+                     (virtualRows ? wxLC_VIRTUAL : wxLC_SORT_ASCENDING)),
+      m_bVirtual(virtualRows)
 {
     // The generic control keeps the other selected rows until the button comes up, so a drag
     // started on a row that was not selected would carry them too.
@@ -51,10 +53,45 @@ void QVListView::OnInitialUpdate()
 
 void QVListView::OnUpdate(IAdminView*, long, const void*) { Refresh(); }
 
+void QVListView::SetVirtualRows(SVirtualRows rows, std::vector<wxUIntPtr> data)
+{
+    if (!m_bVirtual)
+        return;
+    m_rows = std::move(rows);
+    m_rowData = std::move(data);
+    m_rowCount = static_cast<long>(m_rowData.size());
+    SetItemCount(m_rowCount);
+    Refresh();
+}
+
+wxUIntPtr QVListView::RowData(long row) const
+{
+    if (!m_bVirtual)
+        return row >= 0 && row < GetItemCount() ? GetItemData(row) : 0;
+    return row >= 0 && row < m_rowCount ? m_rowData[static_cast<size_t>(row)] : 0;
+}
+
+wxString QVListView::OnGetItemText(long item, long column) const
+{
+    return item >= 0 && item < m_rowCount && m_rows.text ? wxString::FromUTF8(m_rows.text(item, column)) : wxString();
+}
+
+int QVListView::OnGetItemImage(long item) const
+{
+    return item >= 0 && item < m_rowCount && m_rows.image ? m_rows.image(item) : -1;
+}
+
+int QVListView::OnGetItemColumnImage(long item, long column) const
+{
+    if (column == 0)
+        return OnGetItemImage(item);
+    return item >= 0 && item < m_rowCount && m_rows.cellImage ? m_rows.cellImage(item, column) : -1;
+}
+
 long QVListView::FindItemByData(wxUIntPtr data) const
 {
     for (long row = 0; row < GetItemCount(); ++row)
-        if (GetItemData(row) == data)
+        if (RowData(row) == data)
             return row;
     return -1;
 }
@@ -62,12 +99,12 @@ long QVListView::FindItemByData(wxUIntPtr data) const
 void QVListView::SelectOnly(long row)
 {
     ++m_programSelects;
-    for (long i = 0; i < GetItemCount(); ++i) {
-        if (i == row)
-            Select(i, true);
-        else if (GetItemData(i) != 0 && IsSelected(i))
+    // Only the selected rows are visited: a long list is not walked for one row.
+    for (long i = GetFirstSelected(); i >= 0; i = GetNextSelected(i))
+        if (i != row && RowData(i) != 0)
             Select(i, false);
-    }
+    if (row >= 0 && row < GetItemCount() && !IsSelected(row))
+        Select(row, true);
     --m_programSelects;
 }
 
@@ -86,6 +123,8 @@ void QVListView::SetItemImage(long row, int image)
 
 int QVListView::GetItemImage(long row) const
 {
+    if (m_bVirtual)
+        return row >= 0 && row < m_rowCount ? OnGetItemImage(row) : 24;
     wxListItem item;
     item.SetId(row);
     item.SetMask(wxLIST_MASK_IMAGE);

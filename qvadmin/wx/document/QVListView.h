@@ -1,7 +1,9 @@
 #pragma once
 // The report list every case, user and group list derives from: item images of strip 145, the
 // sort arrow in the sorted column's header, rows found by their item data, and the link to the
-// repository window's shown entity.
+// repository window's shown entity. Made with virtual rows, the list holds no rows of its own:
+// it asks for the texts and images of the rows it draws (SetVirtualRows), so that a long list
+// costs what its visible rows cost.
 #include "qvadmin/base/IAdminView.h"
 #include "qvadmin/document/CEntity.h"
 
@@ -9,11 +11,27 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QVListView : public wxListView, public IAdminView {
 public:
-    QVListView(wxWindow* parent, wxWindowID id = wxID_ANY);
+    QVListView(wxWindow* parent, wxWindowID id = wxID_ANY, bool virtualRows = false);
     ~QVListView() override;
+
+    // What a list with virtual rows shows of row and column, asked as the rows are drawn; the
+    // row counts from 0 and is below the number of rows given with them.
+    struct SVirtualRows {
+        std::function<std::string(long row, long column)> text;
+        std::function<int(long row)> image;
+        std::function<int(long row, long column)> cellImage; // none: no images in other columns
+    };
+    bool HasVirtualRows() const { return m_bVirtual; }
+    // The rows of a list made with virtual rows, one a row of data (the item data of the rows as
+    // shown, what their entries were when they were given): those drawn are asked for anew.
+    void SetVirtualRows(SVirtualRows rows, std::vector<wxUIntPtr> data);
+    // The row's item data, a virtual row's from its rows; 0 for none.
+    wxUIntPtr RowData(long row) const;
 
     // The framework's initial update: the image lists and the list's extended styles.
     virtual void OnInitialUpdate();
@@ -63,7 +81,16 @@ public:
     // Index of the first sort arrow in the small image list: descending, then ascending.
     int SortImageBase() const { return m_sortImageBase; }
 
+protected:
+    wxString OnGetItemText(long item, long column) const override;
+    int OnGetItemImage(long item) const override;
+    int OnGetItemColumnImage(long item, long column) const override;
+
 private:
+    bool m_bVirtual = false;
+    SVirtualRows m_rows;
+    std::vector<wxUIntPtr> m_rowData;
+    long m_rowCount = 0;
     std::unique_ptr<wxImageList> m_smallImages;
     int m_sortImageBase = -1;
     int m_programSelects = 0; // SelectOnly is running

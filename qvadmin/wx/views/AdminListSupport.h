@@ -17,10 +17,76 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 namespace adminlist {
+
+// The rows of a list with virtual rows: the list asks the model's rows for what it draws, so a
+// long list costs what its visible rows cost. The selected entries stay selected wherever their
+// rows go; the columns grow to show the texts of the rows in view whole.
+template <class Entry>
+void ShowVirtualRows(QVListView& list, const std::vector<Entry*>& rows, int columns,
+                     std::function<std::string(const Entry&, int)> text, std::function<int(const Entry&)> image,
+                     std::function<int(const Entry&, int)> cellImage)
+{
+    std::unordered_set<wxUIntPtr> selected;
+    for (long row = list.GetFirstSelected(); row >= 0; row = list.GetNextSelected(row))
+        selected.insert(list.RowData(row));
+    list.Freeze();
+    // The texts come from the model's rows as they stand (they live as long as the list, and
+    // hold no entry the cache has let go); a row beyond them (a paint before the next show)
+    // shows nothing. The rows' data is the entries as shown, for the selection's next show.
+    const std::vector<Entry*>* shown = &rows;
+    QVListView::SVirtualRows source;
+    source.text = [shown, text](long row, long column) {
+        return static_cast<size_t>(row) < shown->size() ? text(*(*shown)[static_cast<size_t>(row)], static_cast<int>(column))
+                                                        : std::string();
+    };
+    source.image = [shown, image](long row) {
+        return static_cast<size_t>(row) < shown->size() ? image(*(*shown)[static_cast<size_t>(row)]) : -1;
+    };
+    if (cellImage)
+        source.cellImage = [shown, cellImage](long row, long column) {
+            return static_cast<size_t>(row) < shown->size()
+                       ? cellImage(*(*shown)[static_cast<size_t>(row)], static_cast<int>(column))
+                       : -1;
+        };
+    std::vector<wxUIntPtr> data;
+    data.reserve(rows.size());
+    for (const Entry* entry : rows)
+        data.push_back(reinterpret_cast<wxUIntPtr>(entry));
+    list.SetVirtualRows(std::move(source), std::move(data));
+    if (list.GetSelectedItemCount() > 0)
+        list.SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+    if (!selected.empty())
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (selected.count(reinterpret_cast<wxUIntPtr>(rows[i])))
+                list.Select(static_cast<long>(i), true);
+    // Columns grow to show their texts whole (up to a limit), as the other system's narrower
+    // font did at the given widths, never shrinking below what the user or the header set:
+    // measured are the rows in view (a page at least), each text once.
+    const int limit = list.FromDIP(320);
+    const long first = std::max(0L, list.GetTopItem());
+    const long last = std::min(static_cast<long>(rows.size()), first + std::max(list.GetCountPerPage() + 1, 64));
+    std::unordered_map<std::string, int> measured;
+    for (int column = 0; column < columns && column < list.GetColumnCount(); ++column) {
+        const int pad = list.FromDIP(column == 0 ? 32 : 14);
+        int wide = 0;
+        for (long row = first; row < last && wide + pad < limit; ++row) {
+            const std::string cell = text(*rows[static_cast<size_t>(row)], column);
+            auto found = measured.find(cell);
+            if (found == measured.end())
+                found = measured.emplace(cell, list.GetTextExtent(wxString::FromUTF8(cell)).x).first;
+            wide = std::max(wide, found->second);
+        }
+        const int wanted = std::min(wide + pad, limit);
+        if (list.GetColumnWidth(column) < wanted)
+            list.SetColumnWidth(column, wanted);
+    }
+    list.Thaw();
+}
 
 // The rows in the model's order: texts per column, the row image, item data the entry.
 template <class Entry>
@@ -28,6 +94,10 @@ void ShowRows(QVListView& list, const std::vector<Entry*>& rows, int columns,
               const std::function<std::string(const Entry&, int)>& text, const std::function<int(const Entry&)>& image,
               const std::function<int(const Entry&, int)>& cellImage = {})
 {
+    if (list.HasVirtualRows()) {
+        ShowVirtualRows(list, rows, columns, text, image, cellImage);
+        return;
+    }
     std::set<const void*> selected;
     for (long row = list.GetFirstSelected(); row >= 0; row = list.GetNextSelected(row))
         selected.insert(reinterpret_cast<const void*>(list.GetItemData(row)));

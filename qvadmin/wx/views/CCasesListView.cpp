@@ -30,7 +30,7 @@ wxBitmap CheckImage(wxWindow* window, bool ticked)
 } // namespace
 
 CCasesListView::CCasesListView(wxWindow* parent, CAdminDoc* doc, IAdminListCommands* commands)
-    : QVListView(parent), m_model(doc), m_pCommands(commands)
+    : QVListView(parent, wxID_ANY, true), m_model(doc), m_pCommands(commands)
 {
     m_nSortColumn = m_model.m_nSortColumn;
     m_bSortAscending = m_model.m_bSortAscending;

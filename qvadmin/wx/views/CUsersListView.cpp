@@ -9,7 +9,7 @@
 #include <wx/dnd.h>
 
 CUsersListView::CUsersListView(wxWindow* parent, CAdminDoc* doc, IAdminListCommands* commands)
-    : QVListView(parent), m_model(doc), m_pCommands(commands)
+    : QVListView(parent, wxID_ANY, true), m_model(doc), m_pCommands(commands)
 {
     m_nSortColumn = m_model.m_nSortColumn;
     m_bSortAscending = m_model.m_bSortAscending;
@@ -87,7 +87,7 @@ void CUsersListView::OnMotion(wxMouseEvent& event)
     const long row = HitTest(event.GetPosition(), flags);
     if (row != m_tipRow) {
         m_tipRow = row;
-        const auto* entry = row >= 0 ? reinterpret_cast<const QVDB::SUserEntryEx*>(GetItemData(row)) : nullptr;
+        const auto* entry = row >= 0 ? reinterpret_cast<const QVDB::SUserEntryEx*>(RowData(row)) : nullptr;
         SetToolTip(wxString::FromUTF8(CUsersListModel::ToolTip(entry)));
     }
     event.Skip();

@@ -3,6 +3,8 @@
 #include "kestrindb/copies/CLocalToRepDatabaseCloner.h"
 #include "kestrindb/content/CaseTblQuerySet.h"
 #include "kestrindb/tests/support/CaseCopyFixture.h"
+#include "CorvantisDB/schema/CTableKeyDdl.h"
+#include "platform/win/tests/support/KilledAtStep.h"
 
 using kestrintest::CaseCopyTest;
 
@@ -56,6 +58,23 @@ protected:
             all.push_back(Rows(db, table));
         return all;
     }
+
+    // The names of the foreign keys of every copied table, table by table.
+    std::vector<std::string> KeyNames(CKestrinDB& db)
+    {
+        if (m_copiedTables.empty())
+            for (const CTableIdRelation& relation : CKestrinDBCloner::BuildCloneList(&m_source))
+                if (std::find(m_copiedTables.begin(), m_copiedTables.end(), relation.GetFirst()) == m_copiedTables.end())
+                    m_copiedTables.push_back(relation.GetFirst());
+        std::vector<std::string> names;
+        for (int id : m_copiedTables) {
+            const std::string table = db.GetTableName(static_cast<unsigned long>(id));
+            for (const std::string& name : db.GetDialect().TableKeys().ForeignKeyNames(db, table))
+                names.push_back(table + "." + name);
+        }
+        return names;
+    }
+    std::vector<int> m_copiedTables; // found once, while the source is open
 
     CKestrinDB m_source, m_target;
     std::string m_sourceCatalog, m_targetCatalog;
@@ -250,6 +269,60 @@ TEST_P(CaseCloner, TheRepositoryUserTakesTheCaseOverOrTheCopyFails)
     EXPECT_EQ("CLocalToRepDatabaseCloner:: Unable to save repository user. ID(42) UserName(rep)", e.Text());
     EXPECT_EQ(before, Snapshot(refusing));
     refusing.Close();
+}
+
+// The keys go while the rows come in and come back after them: the clone has every key under
+// its name, and the keys act as before (a cascade still cascades, a broken row is refused).
+TEST_P(CaseCloner, TheCloneKeepsEveryKeyWithItsNameAndAction)
+{
+    const std::vector<std::string> keys = KeyNames(m_target);
+    ASSERT_FALSE(keys.empty());
+    CKestrinDBCloner cloner(true);
+    ASSERT_EQ(0, Clone(cloner, m_target).Kind());
+    EXPECT_EQ(keys, KeyNames(m_target));
+    ASSERT_GT(Count(m_target, "SELECT COUNT(*) FROM NavigationCategoryOrder"), 0);
+    Run(m_target, "DELETE FROM NavigationCategory");
+    EXPECT_EQ(0, Count(m_target, "SELECT COUNT(*) FROM NavigationCategoryOrder"));
+    std::string error;
+    // Annotation.UserId names no user.
+    EXPECT_FALSE(m_target.ExecuteNoRecords("INSERT INTO Annotation (UserId, Comments, Attachment, FollowUpFlag, "
+                                           "RawLocation1, RawLocation2, RawLocation3, RawLocation4, RawLocation5, "
+                                           "DisplayLocationCache, RepresentativeTextCache, IsQuickMark) VALUES (999, "
+                                           "'n', '', ?, 0, 0, 0, 0, 0, 0, '', ?)",
+                                           {_variant_t(false), _variant_t(false)}, &error));
+}
+
+// A clone killed at any step leaves the target as it was, keys and all: only the commit makes
+// the copy, whole.
+TEST_P(CaseCloner, ACloneKilledAtAnyStepLeavesTheTargetAsItWas)
+{
+    const auto before = Snapshot(m_target);
+    const std::vector<std::string> keys = KeyNames(m_target);
+    const std::string source = Temp() + "/s/Source.qvs", target = Temp() + "/t/Target.qvs";
+    m_source.Close();
+    m_target.Close();
+    auto clone = [&] {
+        CKestrinDB from, into;
+        if (!OpenOn(from, m_sourceCatalog, source) || !OpenOn(into, m_targetCatalog, target))
+            _exit(4);
+        CKestrinDBCloner cloner(true);
+        cloner.CloneKestrinDatabase(&from, &into, nullptr, nullptr);
+    };
+    for (const char* step : {"clone emptied", "clone keys set aside", "clone rows copied", "clone keys restored"}) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(killtest::KilledAtStep(step, clone));
+        CKestrinDB db;
+        ASSERT_TRUE(OpenOn(db, m_targetCatalog, target));
+        EXPECT_EQ(before, Snapshot(db));
+        EXPECT_EQ(0, Count(db, "SELECT COUNT(*) FROM Annotation"));
+        EXPECT_EQ(keys, KeyNames(db));
+    }
+    ASSERT_TRUE(killtest::KilledAtStep("clone committed", clone));
+    ASSERT_TRUE(OpenOn(m_source, m_sourceCatalog, source));
+    ASSERT_TRUE(OpenOn(m_target, m_targetCatalog, target));
+    for (const char* table : {"Annotation", "Transcript", "KeyFact", "TVRItem"})
+        EXPECT_EQ(Rows(m_source, table), Rows(m_target, table)) << table;
+    EXPECT_EQ(keys, KeyNames(m_target));
 }
 
 TAVREL_ENGINE_SUITE(CaseCloner);

@@ -153,6 +153,23 @@ TEST_F(AdminListViewsGui, TheThreeListsShowTheirRows)
     EXPECT_FALSE(guitest::SaveScreenshot(m_frame, kArtifacts, "groups-list").empty());
 }
 
+// The lists hold no rows of their own: they show the model's rows as they are drawn, and a
+// selected entry stays selected wherever a new sort puts its row.
+TEST_F(AdminListViewsGui, ASelectedEntryStaysSelectedWhenItsListIsSortedAgain)
+{
+    ASSERT_TRUE(m_cases->HasVirtualRows());
+    const long row = m_cases->FindItemByData(reinterpret_cast<wxUIntPtr>(&m_doc.m_mapCases[LIdent(1u)]));
+    ASSERT_EQ(row, 1);
+    EXPECT_EQ(m_cases->GetItemText(row, 0).utf8_string(), "Case 10");
+    m_cases->SelectOnly(row);
+    wxListEvent click(wxEVT_LIST_COL_CLICK, m_cases->GetId());
+    click.m_col = 0;
+    m_cases->GetEventHandler()->ProcessEvent(click); // the same column again: descending
+    EXPECT_EQ(Column(m_cases, 0), (std::vector<std::string>{"Open Matter", "Managed One", "Case 10", "Case 9"}));
+    EXPECT_EQ(m_cases->GetSelectedItemCount(), 1);
+    EXPECT_EQ(m_cases->GetFirstSelected(), 2);
+}
+
 // A right-click hits the row under the mouse: on the last row's lower half too (the rows are
 // counted below the column header), and nothing below the last row.
 TEST_F(AdminListViewsGui, ARightClickHitsTheRowUnderTheMouse)
