@@ -1,0 +1,8 @@
+#pragma once
+// The installer actions, exported by name: each takes the installer's handle (the test entry of
+// the backup task a parameter text) and answers 0 unless it failed.
+#include "platform/msi/MsiQuery.h"
+
+extern "C" {
+UINT CheckLicenseViewed(MSIHANDLE install);
+}
