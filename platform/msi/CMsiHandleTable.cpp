@@ -1,7 +1,5 @@
 #include "platform/msi/CMsiHandleTable.h"
 
-#include "platform/msi/CMsiSession.h"
-
 CMsiHandleTable& CMsiHandleTable::Process()
 {
     static CMsiHandleTable table;

@@ -1,6 +1,6 @@
 #pragma once
 // The process's installer handles: each names a session or a record until it is closed.
-#include "platform/msi/MsiQuery.h"
+#include "platform/msi/MsiTypes.h"
 
 #include <map>
 #include <memory>

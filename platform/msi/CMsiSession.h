@@ -2,8 +2,7 @@
 // One installer session: its properties, its log, the target paths of its directories and the
 // root folder every path it forms lies below. Reached from the installer calls through its
 // handle (MsiQuery.h); tests and the driver also read and prime it here.
-#include "platform/msi/MsiQuery.h"
-#include "platform/win/WinHandle.h"
+#include "platform/msi/MsiTypes.h"
 
 #include <map>
 #include <memory>
@@ -11,9 +10,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-// An installer handle that closes itself.
-using MsiHandleOwner = WinOwner<MSIHANDLE, &MsiCloseHandle>;
 
 class CMsiSession {
 public:

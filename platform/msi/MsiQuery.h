@@ -12,18 +12,9 @@
 //   component table (MsiStandInAddComponent), a component there counting as installed locally.
 // The calls are exported by name so that a program that loads the actions' library can drive a
 // session through the same library (the MsiStandIn calls at the end).
+#include "platform/msi/MsiTypes.h"
 #include "platform/win/WinError.h"
-#include "platform/win/WinTypes.h"
-
-using MSIHANDLE = unsigned long;
-
-enum INSTALLMESSAGE : uint32_t { INSTALLMESSAGE_ERROR = 0x01000000, INSTALLMESSAGE_INFO = 0x04000000 };
-
-enum MSICONDITION : int { MSICONDITION_FALSE = 0, MSICONDITION_TRUE = 1, MSICONDITION_NONE = 2,
-                          MSICONDITION_ERROR = 3 };
-
-enum INSTALLSTATE : int { INSTALLSTATE_MOREDATA = -3, INSTALLSTATE_INVALIDARG = -2, INSTALLSTATE_UNKNOWN = -1,
-                          INSTALLSTATE_ABSENT = 2, INSTALLSTATE_LOCAL = 3 };
+#include "platform/win/WinHandle.h"
 
 extern "C" {
 UINT MsiGetPropertyA(MSIHANDLE install, LPCSTR name, LPSTR value, DWORD* size);
@@ -54,6 +45,5 @@ using MsiStandInReportFn = void (*)(void* context, LPCSTR kind, LPCSTR name, LPC
 UINT MsiStandInReport(MSIHANDLE install, MsiStandInReportFn report, void* context);
 }
 
-// MB_ flags of the message boxes the actions show.
-constexpr UINT MB_OK = 0x0;
-constexpr UINT MB_ICONERROR = 0x10;
+// An installer handle that closes itself.
+using MsiHandleOwner = WinOwner<MSIHANDLE, &MsiCloseHandle>;

@@ -3,6 +3,7 @@
 // recorded instead of written out.
 #include "platform/msi/CMsiNotifier.h"
 #include "platform/msi/CMsiSession.h"
+#include "platform/msi/MsiQuery.h"
 #include "setupactions/SetupLog.h"
 
 #include <gtest/gtest.h>
