@@ -5,4 +5,8 @@
 
 extern "C" {
 UINT CheckLicenseViewed(MSIHANDLE install);
+UINT DirGrantAccessToAllUsers(MSIHANDLE install);
+UINT RegGrantAccessToAllUsers(MSIHANDLE install);
+UINT GetVXNSecurityGroup(MSIHANDLE install);
+UINT GetSQLBrowserStatus(MSIHANDLE install);
 }

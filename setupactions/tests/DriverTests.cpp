@@ -53,7 +53,8 @@ TEST(Driver, EveryActionIsExportedByName)
 {
     void* library = dlopen(SETUPACTIONS_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
-    for (const char* name : {"CheckLicenseViewed"})
+    for (const char* name : {"CheckLicenseViewed", "DirGrantAccessToAllUsers", "RegGrantAccessToAllUsers",
+                             "GetVXNSecurityGroup", "GetSQLBrowserStatus"})
         EXPECT_NE(dlsym(library, name), nullptr) << name;
     dlclose(library);
 }
