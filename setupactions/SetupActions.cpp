@@ -2,6 +2,7 @@
 
 #include "setupactions/CLicenseGate.h"
 #include "setupactions/CPermissionActions.h"
+#include "setupactions/CShellActions.h"
 #include "setupactions/SetupLog.h"
 
 extern "C" {
@@ -36,6 +37,18 @@ UINT GetSQLBrowserStatus(MSIHANDLE install)
     SetInstallHandle(install);
     CSystemdServiceManager services;
     return CPermissionActions::GetSQLBrowserStatus(services);
+}
+
+UINT InstallFileAssociation(MSIHANDLE install)
+{
+    SetInstallHandle(install);
+    return CShellActions::InstallFileAssociation();
+}
+
+UINT InstallSendTo(MSIHANDLE install)
+{
+    SetInstallHandle(install);
+    return CShellActions::InstallSendTo();
 }
 
 } // extern "C"

@@ -9,4 +9,6 @@ UINT DirGrantAccessToAllUsers(MSIHANDLE install);
 UINT RegGrantAccessToAllUsers(MSIHANDLE install);
 UINT GetVXNSecurityGroup(MSIHANDLE install);
 UINT GetSQLBrowserStatus(MSIHANDLE install);
+UINT InstallFileAssociation(MSIHANDLE install);
+UINT InstallSendTo(MSIHANDLE install);
 }

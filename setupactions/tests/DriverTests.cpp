@@ -54,7 +54,7 @@ TEST(Driver, EveryActionIsExportedByName)
     void* library = dlopen(SETUPACTIONS_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
     for (const char* name : {"CheckLicenseViewed", "DirGrantAccessToAllUsers", "RegGrantAccessToAllUsers",
-                             "GetVXNSecurityGroup", "GetSQLBrowserStatus"})
+                             "GetVXNSecurityGroup", "GetSQLBrowserStatus", "InstallFileAssociation", "InstallSendTo"})
         EXPECT_NE(dlsym(library, name), nullptr) << name;
     dlclose(library);
 }
