@@ -1,5 +1,6 @@
 #include "setupactions/SetupActions.h"
 
+#include "setupactions/CBackupTask.h"
 #include "setupactions/CLicenseGate.h"
 #include "setupactions/CPermissionActions.h"
 #include "setupactions/CShellActions.h"
@@ -49,6 +50,28 @@ UINT InstallSendTo(MSIHANDLE install)
 {
     SetInstallHandle(install);
     return CShellActions::InstallSendTo();
+}
+
+UINT QVScheduleTask(MSIHANDLE install)
+{
+    SetInstallHandle(install);
+    const char* name = "QVScheduleTask";
+    LogFormat("> %s()", name);
+    std::string params = GetProperty("BackupParams");
+    LogFormat("Parameters: %s", params.c_str());
+    UINT result = CBackupTask().Schedule(params) ? 0 : 1;
+    LogFormat("< %s()", name);
+    return result;
+}
+
+UINT QVScheduleTaskTest(LPCSTR params)
+{
+    // No session holds a log here: every line would be lost.
+    SetLogToStandardError(true);
+    UINT result = CBackupTask().Schedule(params ? params : "") ? 0 : 1;
+    LogFormat("< %s()", "QVScheduleTaskTest");
+    SetLogToStandardError(false);
+    return result;
 }
 
 } // extern "C"

@@ -11,4 +11,7 @@ UINT GetVXNSecurityGroup(MSIHANDLE install);
 UINT GetSQLBrowserStatus(MSIHANDLE install);
 UINT InstallFileAssociation(MSIHANDLE install);
 UINT InstallSendTo(MSIHANDLE install);
+UINT QVScheduleTask(MSIHANDLE install);
+// The backup task's work without an installer: its lines go to standard error.
+UINT QVScheduleTaskTest(LPCSTR params);
 }

@@ -54,7 +54,8 @@ TEST(Driver, EveryActionIsExportedByName)
     void* library = dlopen(SETUPACTIONS_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
     for (const char* name : {"CheckLicenseViewed", "DirGrantAccessToAllUsers", "RegGrantAccessToAllUsers",
-                             "GetVXNSecurityGroup", "GetSQLBrowserStatus", "InstallFileAssociation", "InstallSendTo"})
+                             "GetVXNSecurityGroup", "GetSQLBrowserStatus", "InstallFileAssociation", "InstallSendTo",
+                             "QVScheduleTask", "QVScheduleTaskTest"})
         EXPECT_NE(dlsym(library, name), nullptr) << name;
     dlclose(library);
 }
@@ -81,6 +82,7 @@ TEST(Driver, ExitCodesOfItsOwnFailures)
         {{"CheckLicenseViewed", "--root", "/nonexistent-folder-of-setupactions"}, 124},
         {{"CheckLicenseViewed", "--bogus"}, 124},
         {{"QVScheduleTaskTest"}, 124},
+        {{"QVScheduleTaskTest", "a?b?c"}, 1}, // the action's own failure
         {{"NoSuchAction"}, 126},
         {{"MsiNoSuchCall"}, 126},
     };
