@@ -2,6 +2,7 @@
 
 #include "setupactions/CBackupTask.h"
 #include "setupactions/CLicenseGate.h"
+#include "setupactions/CNoiseWordsActions.h"
 #include "setupactions/CPermissionActions.h"
 #include "setupactions/CShellActions.h"
 #include "setupactions/SetupLog.h"
@@ -72,6 +73,18 @@ UINT QVScheduleTaskTest(LPCSTR params)
     LogFormat("< %s()", "QVScheduleTaskTest");
     SetLogToStandardError(false);
     return result;
+}
+
+UINT GetNoiseWordsPath(MSIHANDLE install)
+{
+    SetInstallHandle(install);
+    return CNoiseWordsActions::GetNoiseWordsPath();
+}
+
+UINT MigrateGlobalSettings(MSIHANDLE install)
+{
+    SetInstallHandle(install);
+    return CNoiseWordsActions::MigrateGlobalSettings();
 }
 
 } // extern "C"

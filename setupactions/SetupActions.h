@@ -12,6 +12,8 @@ UINT GetSQLBrowserStatus(MSIHANDLE install);
 UINT InstallFileAssociation(MSIHANDLE install);
 UINT InstallSendTo(MSIHANDLE install);
 UINT QVScheduleTask(MSIHANDLE install);
+UINT GetNoiseWordsPath(MSIHANDLE install);
+UINT MigrateGlobalSettings(MSIHANDLE install);
 // The backup task's work without an installer: its lines go to standard error.
 UINT QVScheduleTaskTest(LPCSTR params);
 }

@@ -55,7 +55,8 @@ TEST(Driver, EveryActionIsExportedByName)
     ASSERT_NE(library, nullptr) << dlerror();
     for (const char* name : {"CheckLicenseViewed", "DirGrantAccessToAllUsers", "RegGrantAccessToAllUsers",
                              "GetVXNSecurityGroup", "GetSQLBrowserStatus", "InstallFileAssociation", "InstallSendTo",
-                             "QVScheduleTask", "QVScheduleTaskTest"})
+                             "QVScheduleTask", "QVScheduleTaskTest", "GetNoiseWordsPath",
+                             "MigrateGlobalSettings"})
         EXPECT_NE(dlsym(library, name), nullptr) << name;
     dlclose(library);
 }
