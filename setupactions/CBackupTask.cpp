@@ -123,8 +123,15 @@ std::string CBackupTask::EntryText(const std::string& program, std::time_t now) 
         command = "[ \"$(date +\\%Y\\%m\\%d)\" -ge " + std::to_string(start->date) + " ] && " + command;
     char timing[32];
     std::snprintf(timing, sizeof timing, "%d %d * * *", start->minute, start->hour);
+    // Outside texts in a comment: a line break there would start a job line of its own.
+    auto comment = [](std::string value) {
+        for (char& c : value)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                c = '_';
+        return value;
+    };
     std::string text = "# Author: Vorbex Tavrel\n";
-    text += "# Task: " + m_taskName + ", daily from " + m_launchTime + "\n";
+    text += "# Task: " + comment(m_taskName) + ", daily from " + comment(m_launchTime) + "\n";
     text += std::string(timing) + " root " + command + "\n";
     return text;
 }
@@ -135,7 +142,7 @@ bool CBackupTask::CreateTask()
     std::string program = MapSetupPath(m_action);
     struct stat st {};
     DWORD refused = ERROR_SUCCESS;
-    if (program.empty() || program.front() != '/' || program.find('\n') != std::string::npos)
+    if (program.empty() || program.front() != '/' || program.find_first_of("\r\n") != std::string::npos)
         refused = ERROR_BAD_PATHNAME;
     else if (stat(MsiPathBelowRoot(SetupRoot(), program).c_str(), &st) != 0)
         refused = LastError();

@@ -175,3 +175,15 @@ TEST(BackupTaskTest, StartBoundaries)
     }
     EXPECT_EQ(CBackupTask::EntryName("Back up.daily/../x"), "Back_up_daily____x");
 }
+
+TEST(BackupTaskTest, OutsideTextStartsNoLineOfItsOwn)
+{
+    SetMsiNotifier([](const MsiMessageBoxShown&) {});
+    CBackupTask task;
+    ASSERT_TRUE(task.Parse("x\n* * * * * root /bin/evil?/opt/b.exe?2006-01-01T02:00:00\r\n* * * * * root /bin/evil?Install"));
+    EXPECT_EQ(task.EntryText("/opt/b.exe", std::time(nullptr)), "# Author: Vorbex Tavrel\n"
+                                              "# Task: x_* * * * * root /bin/evil, daily from "
+                                              "2006-01-01T02:00:00__* * * * * root /bin/evil\n"
+                                              "0 2 * * * root '/opt/b.exe'\n");
+    SetMsiNotifier({});
+}
