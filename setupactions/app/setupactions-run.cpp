@@ -38,16 +38,19 @@ int Usage(const char* why)
     return kUsage;
 }
 
-// The library beside this program, else the one the loader finds.
+// The library beside this program (the build), in the installation's library folder beside its
+// bin/, else the one the loader finds.
 void* LoadActions()
 {
     char self[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length > 0) {
-        std::string path(self, size_t(length));
-        path = path.substr(0, path.rfind('/') + 1) + "libSetupActions.so";
-        if (void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
-            return library;
+        std::string folder(self, size_t(length));
+        folder = folder.substr(0, folder.rfind('/') + 1);
+        for (const std::string& path : {folder + "libSetupActions.so",
+                                        folder + "../" SETUPACTIONS_LIBDIR "/libSetupActions.so"})
+            if (void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
+                return library;
     }
     return dlopen("libSetupActions.so", RTLD_NOW | RTLD_LOCAL);
 }

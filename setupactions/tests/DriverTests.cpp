@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,29 @@ TEST(Driver, RunsAnActionAndPrintsWhatItDid)
 
     run = RunDriver({"CheckLicenseViewed", "--prop", "LicenseViewed=1"});
     EXPECT_EQ(run.out, "result: 0\n"); // unchanged: nothing to report
+
+    run = RunDriver({"GetNoiseWordsPath", "--prop", "CASE_ROOT=D:\\Data\\Cases\\"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "CASE_ROOT: D:\\Data\\Cases\ntarget: NOISE_WORDS=D:\\Data\\Data\nresult: 0\n");
+}
+
+TEST(Driver, ComponentsAndARootOfItsOwn)
+{
+    char pattern[] = "/tmp/setupactions-driver-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string root = pattern;
+    std::filesystem::create_directories(root + "/old");
+    std::ofstream(root + "/old/a.js") << "a";
+    DriverRun run = RunDriver({"MigrateGlobalSettings", "--root", root, "--prop", "CustomActionData=/new",
+                               "--component", "{A5D4A948-B9AB-4615-AC1D-B3F6807883D2}",
+                               "{75E1973B-A7EB-40E3-9009-0DBEE7A71A43}", "/old/key.js"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "> MigrateGlobalSettings()\n< MigrateGlobalSettings()\nresult: 0\n");
+    EXPECT_TRUE(std::filesystem::exists(root + "/new/a.js"));
+
+    run = RunDriver({"CheckLicenseViewed", "--prop", "EulaDialogTitle=T", "--prop", "LicenseViewed=", "--root", root});
+    EXPECT_EQ(run.out, "QV_ERROR: Failed to find EULA dialog window.\nproperty: LicenseViewed=1\nresult: 0\n");
+    std::filesystem::remove_all(root);
 }
 
 TEST(Driver, ExitCodesOfItsOwnFailures)
