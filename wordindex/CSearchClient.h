@@ -333,13 +333,19 @@ public:
     void SetContentRestriction(uint32_t restriction) override
     {
         m_nContentRestriction = restriction;
-        if (restriction == 0)
+        if (restriction == 0) {
             m_contentLists = SDocumentFilterLists();
+            ++m_nContentListsChange;
+        }
     }
     // The content restriction lists: a search returns only documents they name, by WIDocId
     // (values) or as a content item (keys: the type in the upper 32 bits, the LocalId in the
     // lower). Lists that are both empty restrict nothing.
-    void SetContentRestrictionLists(SDocumentFilterLists lists) { m_contentLists = std::move(lists); }
+    void SetContentRestrictionLists(SDocumentFilterLists lists)
+    {
+        m_contentLists = std::move(lists);
+        ++m_nContentListsChange; // the documents kept from the last filter no longer stand
+    }
     const SDocumentFilterLists& GetContentRestrictionLists() const { return m_contentLists; }
     static uint64_t ContentKey(uint32_t type, uint32_t localId) { return (uint64_t(type) << 32) | localId; }
 
@@ -395,6 +401,7 @@ private:
     uint32_t m_nOpenState = 0;
     uint32_t m_nContentRestriction = 0;
     SDocumentFilterLists m_contentLists;
+    uint64_t m_nContentListsChange = 0;
     // Whether the content restriction lists admit the document (the document id lookup loaded).
     bool AdmittedByContentLists(uint32_t docId, const std::set<uint32_t>& values, const std::set<uint64_t>& keys);
     bool m_bOwnsDelegate = false;

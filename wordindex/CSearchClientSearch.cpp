@@ -260,13 +260,15 @@ ESCResult CSearchClient::SearchInt(const std::string& text, WordHitsList& hits, 
 ESCResult CSearchClient::GetDocList(const uint32_t* groupId, uint32_t kinds, uint32_t coveredKinds)
 {
     CSearchMutexHold hold(m_mutex);
-    // The documents of the last filter stand while its arguments, the active build and the
-    // delegate's stamp do: the filter's statement is most of a search through a case.
+    // The documents of the last filter stand while its arguments (the restriction lists among
+    // them), the active build and the delegate's stamp do: the filter's statement is most of a
+    // search through a case.
     const std::string stamp = m_pDelegate->GetDocumentFilterStamp();
     const std::string key = stamp.empty() ? std::string()
                                           : stamp + "|" + (groupId ? std::to_string(*groupId) : "-") + "|" +
                                                 std::to_string(kinds) + "|" + std::to_string(coveredKinds) + "|" +
-                                                std::to_string(m_nActiveBuild);
+                                                std::to_string(m_nActiveBuild) + "|" +
+                                                std::to_string(m_nContentListsChange);
     if (!key.empty() && key == m_strDocSetKey && m_pDocSet) {
         if (SearchCancelled()) {
             m_pDocSet = std::make_unique<DocumentSet>(); // as a cancel right after the filter leaves it
