@@ -1,0 +1,43 @@
+#pragma once
+// What the wizard sheet knows without its window: the records it hands to the host and the
+// Dossane part of a command-line import (the library GUID and each library document's marks),
+// read from the import's XML configuration and handed to the records when the wizard finishes.
+// The window wraps one of these.
+#include "wizard/CDataImportData.h"
+
+#include <list>
+#include <string>
+#include <vector>
+
+using CCustPropType = int32_t;
+
+class CWizardSheetModel {
+public:
+    CWizardSheetModel() = default;
+    virtual ~CWizardSheetModel() = default;
+
+    // The records of the items the wizard produced, in order.
+    std::vector<CDataImportData>& GetData() { return m_vecData; }
+    const std::vector<CDataImportData>& GetData() const { return m_vecData; }
+
+    // Reads the Dossane part of an import configuration. A file that cannot be read or has no
+    // LoadFileConfig is logged and leaves the sheet as it was. Answers 1 when a library GUID
+    // was read, else 0.
+    int IsValidVdsxData(const char* path);
+    // Gives every record the library GUID and the marks of its document (the last library
+    // document whose GUID equals the record's document GUID).
+    void SetDSXLibData();
+
+    const std::string& GetDsxLibraryGUID() const { return m_strDsxLibraryGuid; }
+    bool IsDsxDataFound() const { return m_bDsxDataFound; }
+    const std::list<CDataImportData::ItemDocData>& GetDsxLibraryDocs() const { return m_listDsxDocs; }
+
+    // A Dossane column type as a custom property type; an unknown name is text.
+    static CCustPropType ConvertDSXtoTVRDatatype(const std::string& typeName);
+
+private:
+    std::vector<CDataImportData> m_vecData;
+    std::string m_strDsxLibraryGuid;
+    bool m_bDsxDataFound = false;
+    std::list<CDataImportData::ItemDocData> m_listDsxDocs;
+};
