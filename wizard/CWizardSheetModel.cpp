@@ -1,6 +1,9 @@
 #include "wizard/CWizardSheetModel.h"
 
+#include "wizard/CLoadFileParser.h"
+
 #include "fileutil/xml/XMLDoc.h"
+#include "kestrindb/services/CustPropDefInfo.h"
 #include "kestrindb/properties/CustPropTypeTblQuerySets.h"
 #include "platform/devkitcx/CCXLogger.h"
 
@@ -151,4 +154,121 @@ CCustPropType CWizardSheetModel::ConvertDSXtoTVRDatatype(const std::string& type
         if (strcasecmp(entry.name, typeName.c_str()) == 0)
             return entry.type;
     return CustPropTypes::eText;
+}
+
+namespace {
+
+bool IsTrue(const std::string& text)
+{
+    return strcasecmp(text.c_str(), "true") == 0;
+}
+
+std::string Attribute(const IXMLDOMNodePtr& node, const char* name)
+{
+    return XMLDoc::GetAttributeValue(node, name).GetString();
+}
+
+} // namespace
+
+int CWizardSheetModel::IsValidAutoLoadFile(const char* loadFile, const char* descriptionFile)
+{
+    CXLogPPDebug("CWizardSheetModel::IsValidAutoLoadFile(const char*, const char*)");
+    SetupLoadFilePages();
+    CLoadFileMgr& mgr = m_loadFileMgr;
+    if (!mgr.ValidLoadFile(loadFile))
+        return 0;
+    mgr.m_strCurrentLSP = "Custom";
+
+    XMLDoc doc;
+    if (!doc.Load(descriptionFile)) {
+        CXLogPPDebugF("Unable to open load file description file %s.", descriptionFile);
+        return 0;
+    }
+    IXMLDOMElementPtr root = doc.GetDocumentElement();
+    if (!root) {
+        CXLogPPDebug("Unable to locate root in load file description.");
+        return 0;
+    }
+    IXMLDOMNodePtr config = XMLDoc::FindChildNode(root, "LoadFileConfig", 0);
+    if (!config) {
+        CXLogPPDebug("Unable to locate configuration in load file description.");
+        return 0;
+    }
+    std::string fieldDelim = Attribute(config, "FieldDelimiter");
+    if (fieldDelim.empty())
+        fieldDelim = "{space}";
+    const std::string textQual = Attribute(config, "TextQualifier");
+    std::string rowDelim = Attribute(config, "RowDelimiter");
+    if (rowDelim.empty())
+        rowDelim = "{newline}";
+    const bool firstRowNames = IsTrue(Attribute(config, "FirstRowContainsFieldNames"));
+    std::string subfieldDelim = Attribute(config, "SubFieldDelimiter");
+    if (subfieldDelim.empty())
+        subfieldDelim = "|";
+    CLoadFileLSPData& lsp = mgr.m_currentLSP;
+    lsp.m_vecMappings.clear();
+
+    if (!IsValidMarker(fieldDelim)) {
+        CXLogPPDebugF("Invalid field delimiter %s specified in load file description.", fieldDelim.c_str());
+        return 0;
+    }
+    lsp.m_fieldDelim.SetDisplayText(fieldDelim);
+    lsp.m_subfieldDelim.SetDisplayText(subfieldDelim);
+    if (fieldDelim == subfieldDelim) {
+        CXLogPPDebugF("Invalid: field and subfield delimiter are identical %s specified in load file description.",
+                      fieldDelim.c_str());
+        return 0;
+    }
+    if (!IsValidMarker(textQual)) {
+        CXLogPPDebugF("Invalid text qualifier %s specified in load file description.", textQual.c_str());
+        return 0;
+    }
+    lsp.m_textQual.SetDisplayText(textQual);
+    if (!IsValidMarker(rowDelim)) {
+        CXLogPPDebugF("Invalid row delimiter %s specified in load file description.", rowDelim.c_str());
+        return 0;
+    }
+    lsp.m_bFirstRowNames = firstRowNames;
+    lsp.m_rowDelim.SetDisplayText(rowDelim);
+
+    CLoadFileParser parser;
+    if (!parser.Open(loadFile)) {
+        CXLogPPDebugF("Unable to open load file %s.", loadFile);
+        return 0;
+    }
+    std::map<long, std::pair<CCustPropType, CString>> customs;
+    if (m_spCustPropDefs)
+        m_spCustPropDefs->GetDefinitionsForItemType(customs);
+    m_vecColumnNames.clear();
+    for (const auto& column : Children(config, "Column")) {
+        const std::string type = Attribute(column, "Type");
+        CLoadFileFieldMapping entry;
+        bool known = false;
+        for (const auto& target : mgr.m_vecMappingTargets)
+            known = known || target == type;
+        for (const auto& custom : customs)
+            known = known || strcasecmp(custom.second.second.GetString(), type.c_str()) == 0;
+        entry.target = known && !type.empty() ? type : "[none]";
+        std::string dataType = Attribute(column, "DataType");
+        if (!dataType.empty()) {
+            for (char& c : dataType)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            entry.dataType = ConvertDSXtoTVRDatatype(dataType);
+        }
+        entry.doNotImport = IsTrue(Attribute(column, "DoNotImport"));
+        const std::string rule = Attribute(column, "FieldIndicatesNewDocWhen");
+        if (strcasecmp(rule.c_str(), "NotEmpty") == 0)
+            entry.newDocRule = NEWDOC_NOT_EMPTY;
+        else if (strcasecmp(rule.c_str(), "FieldChanges") == 0)
+            entry.newDocRule = NEWDOC_VALUE_CHANGES;
+        m_vecColumnNames.push_back(type);
+        lsp.m_vecMappings.push_back(entry);
+    }
+    parser.Start(lsp.m_fieldDelim.GetValue(), lsp.m_subfieldDelim.GetValue(), lsp.m_textQual.GetValue(),
+                 lsp.m_rowDelim.GetValue(), mgr.m_strCurrentLSP);
+    std::vector<std::string> first;
+    parser.ReadRow(first);
+    while (lsp.m_vecMappings.size() < first.size())
+        lsp.m_vecMappings.push_back(CLoadFileFieldMapping());
+    return 1;
 }
