@@ -14,7 +14,8 @@
 #include "platform/win/XOSPath.h"
 
 #include <filesystem>
-#include <regex>
+#include <cctype>
+#include <cstring>
 
 namespace fs = std::filesystem;
 using QVFC::LString;
@@ -52,6 +53,32 @@ const DateTarget kDateTargets[] = {
     {P::kDateSent, CDataImportData::DateSent, "Sent Date; String = %s",
      "Seng Date conversion error; offending string: %s"},
 };
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAmPm(const std::string& text, size_t at)
+{
+    return at + 1 < text.size() && std::strchr("aApP", text[at]) && (text[at + 1] == 'm' || text[at + 1] == 'M');
+}
+
+// Whether the text writes a time of day: somewhere a digit followed by ":" and two digits, or by
+// AM or PM with at most one white-space character between (the search of
+// "(\d{1,2})(\s?([aApP][mM])|((:\d{2}){1,2})\s?([aApP][mM])?)", without a regular expression
+// engine's cost on every date of a load file).
+bool WritesTimeOfDay(const std::string& text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!IsDigit(text[i]))
+            continue;
+        const size_t next = i + 1;
+        if (next + 2 < text.size() && text[next] == ':' && IsDigit(text[next + 1]) && IsDigit(text[next + 2]))
+            return true;
+        if (IsAmPm(text, next))
+            return true;
+        if (next < text.size() && std::isspace(static_cast<unsigned char>(text[next])) && IsAmPm(text, next + 1))
+            return true;
+    }
+    return false;
+}
 
 // Splits a load file's relative path at either separator into components that stay below the
 // folder it is taken from; false when ".." would climb out of it.
@@ -581,8 +608,7 @@ bool CLoadFileContentProcessor::ParseLoadFileDate(const std::string& text, COleD
         return date.ParseDateTime(text.c_str(), VAR_DATEVALUEONLY);
     if (!date.ParseDateTime(text.c_str()))
         return false;
-    static const std::regex kTimeOfDay(R"((\d{1,2})(\s?([aApP][mM])|((:\d{2}){1,2})\s?([aApP][mM])?))");
-    if (!std::regex_search(text, kTimeOfDay)) {
+    if (!WritesTimeOfDay(text)) {
         // Noon: half a day later for dates after the epoch, and further from it before.
         const double value = date.GetDate();
         date = COleDateTime(value < 0 ? value - 0.5 : value + 0.5);

@@ -57,6 +57,13 @@ void CLoadFileParser::Start(const std::string& fieldDelim, const std::string& su
     m_r1 = MarkerBytes(rowDelim, 1);
     m_r2 = rowDelim.size() > 1 ? MarkerBytes(rowDelim.substr(1), 1) : std::string();
     m_bLoneLf = rowDelim.compare(0, 2, "\r\n") == 0;
+    m_special.fill(false);
+    for (const std::string* token : {&m_d, &m_q, &m_r1})
+        if (!token->empty())
+            m_special[static_cast<unsigned char>((*token)[0])] = true;
+    if (m_bLoneLf)
+        m_special['\n'] = true;
+    m_special[0] = true;
 }
 
 bool CLoadFileParser::Available(size_t count)
@@ -97,6 +104,15 @@ int CLoadFileParser::ReadRow(std::vector<std::string>& fields)
     size_t sectionStart = 0;
     const bool keep = KeepsQualifiers();
     while (Available(1)) {
+        // Bytes that begin no marker go straight into the field.
+        size_t plain = m_nPos;
+        while (plain < m_buffer.size() && !m_special[static_cast<unsigned char>(m_buffer[plain])])
+            ++plain;
+        if (plain > m_nPos) {
+            field.append(m_buffer.data() + m_nPos, plain - m_nPos);
+            m_nPos = plain;
+            continue;
+        }
         if (inSection) {
             if (Match(m_q)) {
                 if (Match(m_q)) {

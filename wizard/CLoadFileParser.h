@@ -12,6 +12,7 @@
 // LF, as files written on Linux have them.
 #include "wizard/LoadFileHandle.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -69,4 +70,6 @@ private:
     // The byte forms matched: the field delimiter, the qualifier, the row delimiter's two parts.
     std::string m_d, m_q, m_r1, m_r2;
     bool m_bLoneLf = false;
+    // The first bytes of the markers (and the zero byte, which is dropped).
+    std::array<bool, 256> m_special{};
 };

@@ -206,8 +206,22 @@ TEST_F(Processor, DateFailures)
     EXPECT_TRUE(CLoadFileContentProcessor::ParseLoadFileDate("", date, timeGiven));
     EXPECT_EQ(date.GetStatus(), COleDateTime::invalid);
     EXPECT_FALSE(timeGiven);
-    EXPECT_TRUE(CLoadFileContentProcessor::ParseLoadFileDate("3/4/1850", date, timeGiven));
-    EXPECT_EQ(date.Format("%Y-%m-%d %H:%M"), "1850-03-04 12:00"); // noon also before 1900
+    const std::pair<const char*, const char*> dates[] = {
+        {"3/4/1850", "1850-03-04 12:00"}, // noon also before 1900
+        {"12/25/2005", "2005-12-25 12:00"},
+        {"12/25/2005 3 PM", "2005-12-25 15:00"},
+        {"12/25/2005 3pm", "2005-12-25 15:00"},
+        {"12/25/2005 15:30", "2005-12-25 15:30"},
+        {"12/25/2005 9:05:10 am", "2005-12-25 09:05"},
+        {"2005-12-25T00:00", "2005-12-25 00:00"},
+        {"March 4, 2020", "2020-03-04 12:00"},
+    };
+    for (const auto& [text, expected] : dates) {
+        timeGiven = false;
+        EXPECT_TRUE(CLoadFileContentProcessor::ParseLoadFileDate(text, date, timeGiven)) << text;
+        EXPECT_EQ(date.Format("%Y-%m-%d %H:%M"), expected) << text;
+        EXPECT_TRUE(timeGiven) << text;
+    }
 }
 
 TEST_F(Processor, ContinuationRowsCustomValuesAndEncodings)
