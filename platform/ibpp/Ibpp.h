@@ -6,4 +6,5 @@
 #include "platform/ibpp/IbppDate.h"
 #include "platform/ibpp/IbppException.h"
 #include "platform/ibpp/IbppStatement.h"
+#include "platform/ibpp/IbppText.h"
 #include "platform/ibpp/IbppTransaction.h"

@@ -45,6 +45,7 @@ class Statement {
 
   void Set(int param, std::string_view value);
   void Set(int param, const char* value) { Set(param, std::string_view(value)); }
+  void Set(int param, const std::string& value) { Set(param, std::string_view(value)); }
   void Set(int param, int32_t value);
   void Set(int param, const Timestamp& value);
   void Set(int param, const BlobPtr& value);

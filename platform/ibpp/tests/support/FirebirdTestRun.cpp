@@ -5,6 +5,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
 
 #include "platform/win/tests/support/FixtureState.h"
 
@@ -45,6 +49,66 @@ std::string NewDatabasePath(const std::string& name) {
 ibpp::DatabasePtr CreateDatabase(const std::string& name) {
   auto db = ibpp::DatabaseFactory("", NewDatabasePath(name), kUser, "");
   db->Create();
+  return db;
+}
+
+void RunScript(const ibpp::DatabasePtr& db, const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("no script " + path);
+  std::string terminator = ";";
+  std::string statement;
+  auto run = [&](const std::string& sql) {
+    auto tr = ibpp::TransactionFactory(db);
+    tr->Start();
+    try {
+      ibpp::StatementFactory(db, tr)->ExecuteImmediate(sql);
+    } catch (const ibpp::Exception& e) {
+      throw std::runtime_error(std::string(e.what()) + "\nin: " + sql);
+    }
+    tr->Commit();
+  };
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t start = line.find_first_not_of(" \t\r");
+    if (statement.empty() && (start == std::string::npos || line.compare(start, 2, "--") == 0)) continue;
+    if (statement.empty() && line.compare(start, 9, "SET TERM ") == 0) {
+      std::istringstream words(line.substr(start + 9));
+      words >> terminator;
+      continue;
+    }
+    statement += line;
+    statement += '\n';
+    size_t end = line.find_last_not_of(" \t\r");
+    if (end != std::string::npos && end + 1 >= terminator.size() &&
+        line.compare(end + 1 - terminator.size(), terminator.size(), terminator) == 0) {
+      statement.erase(statement.rfind(terminator));
+      run(statement);
+      statement.clear();
+    }
+  }
+  if (statement.find_first_not_of(" \t\r\n") != std::string::npos)
+    throw std::runtime_error("unterminated statement in " + path + ": " + statement);
+}
+
+ibpp::DatabasePtr DatabaseFromScript(const std::string& scriptPath, const std::string& name) {
+  static std::mutex mutex;
+  static std::map<std::string, std::string> templates;
+  std::string templatePath;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    std::string& made = templates[scriptPath];
+    if (made.empty()) {
+      auto db = CreateDatabase("template.fdb");
+      RunScript(db, scriptPath);
+      db->Disconnect();
+      made = db->DatabaseName();
+    }
+    templatePath = made;
+  }
+  std::string path = NewDatabasePath(name);
+  std::filesystem::copy_file(templatePath, path);
+  auto db = ibpp::DatabaseFactory("", path, kUser, "");
+  db->Connect();
   return db;
 }
 

@@ -26,6 +26,15 @@ inline const char* kUser = "SYSDBA";
 // A new empty database (dialect 3) in the data folder, attached.
 ibpp::DatabasePtr CreateDatabase(const std::string& name);
 
+// Runs a script of statements ending in ";" (or the terminator a "SET TERM x ;" line names, for
+// procedure bodies), each committed on its own; lines starting with "--" are comments. A
+// statement that fails raises with the statement in the message.
+void RunScript(const ibpp::DatabasePtr& db, const std::string& path);
+
+// A new database with what the script makes: the script runs once per process into a template,
+// which every call copies.
+ibpp::DatabasePtr DatabaseFromScript(const std::string& scriptPath, const std::string& name);
+
 // A test on a fresh database; skipped without the run folder.
 class FirebirdTest : public ::testing::Test {
  protected:

@@ -1,0 +1,22 @@
+#pragma once
+// The mix-in of every Firebird factory and entity: its counted reference to the database handle
+// (factories bind the entities they make to their own handle). An object with an empty
+// reference runs no statements.
+#include "foundation/text/TPtr.h"
+#include "legacyimport/firebird/IDatabase.h"
+
+#include <utility>
+
+namespace FBDB {
+
+class DBImpl {
+public:
+    explicit DBImpl(QVFC::TPtr<IDatabase> database) : m_database(std::move(database)) {}
+    virtual ~DBImpl() = default;
+    virtual const QVFC::TPtr<IDatabase>& GetDatabase() const { return m_database; }
+
+protected:
+    QVFC::TPtr<IDatabase> m_database;
+};
+
+} // namespace FBDB
