@@ -3,6 +3,10 @@
 #include "repositorydb/model/QvdbException.h"
 
 #include <cctype>
+#include <clocale>
+#include <cstdarg>
+#include <locale.h>
+#include <cstdio>
 #include <string>
 
 namespace FBDB {
@@ -117,6 +121,47 @@ QVFC::LString db_ident2text(const QVFC::LIdent& ident)
 QVFC::LString db_int2text(int32_t value)
 {
     return QVFC::LString(std::to_string(value));
+}
+
+namespace {
+// The C locale made current for the calling thread while the object lives.
+class ScopedCLocale {
+public:
+    ScopedCLocale() : m_locale(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0)))
+    {
+        if (m_locale)
+            m_previous = uselocale(m_locale);
+    }
+    ~ScopedCLocale()
+    {
+        if (m_locale) {
+            uselocale(m_previous);
+            freelocale(m_locale);
+        }
+    }
+    ScopedCLocale(const ScopedCLocale&) = delete;
+    ScopedCLocale& operator=(const ScopedCLocale&) = delete;
+
+private:
+    locale_t m_locale;
+    locale_t m_previous = static_cast<locale_t>(0);
+};
+} // namespace
+
+QVFC::LString FormatInCLocale(const char* format, ...)
+{
+    ScopedCLocale cLocale;
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int size = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    if (size > 0)
+        std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    return QVFC::LString(std::move(text));
 }
 
 } // namespace FBDB

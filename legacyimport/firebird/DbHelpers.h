@@ -52,4 +52,8 @@ QVFC::LString db_ident2hex(const QVFC::LIdent& ident);
 QVFC::LString db_ident2text(const QVFC::LIdent& ident);
 QVFC::LString db_int2text(int32_t value);
 
+// printf-style text with numbers in the C locale ("1.1", never "1,1"), whatever locale the
+// program runs in.
+QVFC::LString FormatInCLocale(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 } // namespace FBDB

@@ -3,6 +3,12 @@
 -- hexadecimal text of their bytes; group and role numbers are integers.
 -- Statements end with ";" and procedure bodies, between SET TERM lines, with "^".
 
+-- The repository's one row; the tests write it with the version they need.
+CREATE TABLE QVRepository (r_uid VARCHAR(64) NOT NULL PRIMARY KEY, r_name VARCHAR(128),
+  r_version NUMERIC(5, 2));
+CREATE TABLE QVRepOptions (ro_key VARCHAR(64) NOT NULL, ro_value VARCHAR(1024));
+-- up_uuid: the user's number as text.
+CREATE TABLE QVUserPref (up_uuid VARCHAR(64) NOT NULL, up_key VARCHAR(1024), up_value VARCHAR(1024));
 CREATE TABLE QVUser (u_uid VARCHAR(64) NOT NULL PRIMARY KEY, u_username VARCHAR(64),
   u_firstname VARCHAR(64), u_lastname VARCHAR(64), u_email VARCHAR(128), u_state INTEGER);
 CREATE TABLE QVBusinessEntity (be_uid VARCHAR(64) NOT NULL PRIMARY KEY, be_name VARCHAR(128),
