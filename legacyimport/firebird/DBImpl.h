@@ -4,6 +4,7 @@
 // reference runs no statements.
 #include "foundation/text/TPtr.h"
 #include "legacyimport/firebird/IDatabase.h"
+#include "repositorydb/model/QvdbException.h"
 
 #include <utility>
 
@@ -16,6 +17,15 @@ public:
     virtual const QVFC::TPtr<IDatabase>& GetDatabase() const { return m_database; }
 
 protected:
+    // The handle statements run on; an object without one raises the unknown-error exception
+    // with the operation's origin instead of running anything.
+    IDatabase& Handle(const char* origin) const
+    {
+        if (!m_database)
+            QVDB::ThrowUnknownEx(origin);
+        return *m_database;
+    }
+
     QVFC::TPtr<IDatabase> m_database;
 };
 

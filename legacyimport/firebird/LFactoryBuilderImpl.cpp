@@ -3,6 +3,8 @@
 #include "foundation/text/LTrace.h"
 #include "foundation/threads/LScopedLock.h"
 #include "legacyimport/firebird/DbHelpers.h"
+#include "legacyimport/firebird/LBusinessFactoryImpl.h"
+#include "legacyimport/firebird/LIdentFactoryImpl.h"
 #include "legacyimport/firebird/LRepositoryImpl.h"
 #include "repositorydb/model/QvdbException.h"
 
@@ -138,8 +140,11 @@ bool LFactoryBuilderImpl::RollbackTransaction()
 
 QVFC::TPtr<QVDB::IFactory> MakeFirebirdFactory(int kind, const QVFC::TPtr<IDatabase>& handle)
 {
-    (void)handle;
     switch (kind) {
+    case QVDB::eIdentFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LIdentFactoryImpl(handle));
+    case QVDB::eBusinessFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LBusinessFactoryImpl(handle));
     default:
         return {};
     }

@@ -28,7 +28,7 @@ LRepositoryImpl::~LRepositoryImpl()
 
 bool LRepositoryImpl::ReadRow()
 {
-    return RunStatements(*m_database, "IRepository::Init", EAccess::eWrite, [&](const ibpp::TransactionPtr& tr) {
+    return RunStatements(Handle("IRepository::Init"), "IRepository::Init", EAccess::eWrite, [&](const ibpp::TransactionPtr& tr) {
         auto st = db_statement(m_database->GetDatabase(), tr);
         st->Prepare("SELECT r_name, r_version, r_uid FROM QVRepository");
         st->Execute();
@@ -76,7 +76,7 @@ int LRepositoryImpl::ReadAuthMode()
 
 bool LRepositoryImpl::Store()
 {
-    return RunStatements(*m_database, "IRepository::Store", EAccess::eWrite, [&](const ibpp::TransactionPtr& tr) {
+    return RunStatements(Handle("IRepository::Store"), "IRepository::Store", EAccess::eWrite, [&](const ibpp::TransactionPtr& tr) {
         auto st = db_statement(m_database->GetDatabase(), tr);
         st->Prepare("UPDATE QVRepository SET r_name = ?");
         st->Set(1, m_strName);
@@ -87,7 +87,7 @@ bool LRepositoryImpl::Store()
 
 QVFC::LString LRepositoryImpl::GetOption(const QVFC::LString& key)
 {
-    return RunStatements(*m_database, "IRepository::GetOption", EAccess::eRead, [&](const ibpp::TransactionPtr& tr) {
+    return RunStatements(Handle("IRepository::GetOption"), "IRepository::GetOption", EAccess::eRead, [&](const ibpp::TransactionPtr& tr) {
         auto st = db_statement(m_database->GetDatabase(), tr);
         st->Prepare("SELECT ro_value FROM QVRepOptions WHERE ro_key = ?");
         st->Set(1, key);
@@ -102,7 +102,7 @@ QVFC::LString LRepositoryImpl::GetOption(const QVFC::LString& key)
 bool LRepositoryImpl::AddOption(const QVFC::LString& key, const QVFC::LString& value, bool encipher)
 {
     // One transaction: a failed insert leaves the old value, not no option at all.
-    return RunStatements(*m_database, "IRepository::AddOption", EAccess::eWrite, [&](const ibpp::TransactionPtr& tr) {
+    return RunStatements(Handle("IRepository::AddOption"), "IRepository::AddOption", EAccess::eWrite, [&](const ibpp::TransactionPtr& tr) {
         auto remove = db_statement(m_database->GetDatabase(), tr);
         remove->Prepare("DELETE FROM QVRepOptions WHERE ro_key = ?");
         remove->Set(1, key);
@@ -118,7 +118,7 @@ bool LRepositoryImpl::AddOption(const QVFC::LString& key, const QVFC::LString& v
 
 QVFC::LString LRepositoryImpl::GetOption(unsigned long user, const QVFC::LString& name)
 {
-    return RunStatements(*m_database, "IRepository::GetOption", EAccess::eRead, [&](const ibpp::TransactionPtr& tr) {
+    return RunStatements(Handle("IRepository::GetOption"), "IRepository::GetOption", EAccess::eRead, [&](const ibpp::TransactionPtr& tr) {
         auto st = db_statement(m_database->GetDatabase(), tr);
         st->Prepare("SELECT up_key FROM QVUserPref WHERE up_uuid = ? AND up_value = ?");
         st->Set(1, db_int2text(static_cast<int32_t>(user)));
@@ -134,7 +134,7 @@ QVFC::LString LRepositoryImpl::GetOption(unsigned long user, const QVFC::LString
 bool LRepositoryImpl::AddOption(unsigned long user, const QVFC::LString& name, const QVFC::LString& value,
                                 bool encipher)
 {
-    return RunStatements(*m_database, "IRepository::AddOption", EAccess::eWrite, [&](const ibpp::TransactionPtr& tr) {
+    return RunStatements(Handle("IRepository::AddOption"), "IRepository::AddOption", EAccess::eWrite, [&](const ibpp::TransactionPtr& tr) {
         const QVFC::LString userText = db_int2text(static_cast<int32_t>(user));
         const QVFC::LString marker = kUserOptionPrefix + name;
         auto remove = db_statement(m_database->GetDatabase(), tr);
@@ -154,7 +154,7 @@ bool LRepositoryImpl::AddOption(unsigned long user, const QVFC::LString& name, c
 
 bool LRepositoryImpl::RemoveOption(const QVFC::LString& key)
 {
-    return RunStatements(*m_database, "IRepository::RemoveOption", EAccess::eWrite, [&](const ibpp::TransactionPtr& tr) {
+    return RunStatements(Handle("IRepository::RemoveOption"), "IRepository::RemoveOption", EAccess::eWrite, [&](const ibpp::TransactionPtr& tr) {
         auto st = db_statement(m_database->GetDatabase(), tr);
         st->Prepare("DELETE FROM QVRepOptions WHERE ro_key = ?");
         st->Set(1, key);

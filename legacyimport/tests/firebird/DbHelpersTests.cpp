@@ -94,3 +94,63 @@ TEST(FirebirdHelpers, IdentityOfAnUnknownKindRunsNothing)
 }
 
 } // namespace
+
+#include "legacyimport/firebird/LIdentFactoryImpl.h"
+
+namespace {
+
+QVFC::LIdent Hex(const char* text)
+{
+    QVFC::LIdent ident;
+    ident.AssignHex(text);
+    return ident;
+}
+
+TEST(FirebirdIdentities, CounterStepsByKind)
+{
+    struct Case {
+        const char* before;
+        int32_t kind;
+        const char* after;
+    } cases[] = {
+        // Nine bytes: position 8 never changes.
+        {"000000000000000077", 2, "000000000000000177"},
+        {"0000000000000000ff", 2, "0000000000000001ff"},
+        {"00000000000000ff00", 2, "000000000000010000"},
+        // Positions 4 to 7 all 0xFF: users wrap, business entities carry into position 3.
+        {"010203aaffffffff09", 2, "010203aa0000000009"},
+        {"010203aaffffffff09", 1, "010203ab0000000009"},
+        {"01020304ffffffff", 3, "0102030400000000"},
+        {"01020304ffffffff", 10, "0102030400000000"},
+        {"010203ffffffffff", 1, "0102030000000000"},
+        {"0000000000000000", 1, "0000000000000001"},
+    };
+    for (const Case& c : cases) {
+        QVFC::LIdent ident = Hex(c.before);
+        FBDB::LIdentFactoryImpl::Increment(ident, c.kind);
+        EXPECT_EQ(Hex(c.after).ToHexString(), ident.ToHexString()) << c.before << " kind " << c.kind;
+    }
+    for (const char* shortOne : {"", "01020304050607"}) {
+        QVFC::LIdent ident = Hex(shortOne);
+        try {
+            FBDB::LIdentFactoryImpl::Increment(ident, 2);
+            ADD_FAILURE() << shortOne;
+        } catch (const QVDB::Exception& e) {
+            EXPECT_EQ(19, e.ErrorCode());
+            EXPECT_EQ("Unexpected NULL in UID field", e.Info());
+        }
+    }
+}
+
+TEST(FirebirdIdentities, UnknownKindAllocatesNothing)
+{
+    // No handle at all: any statement would raise.
+    FBDB::LIdentFactoryImpl factory(nullptr);
+    for (int kind : {0, 4, 5, 11})
+        EXPECT_TRUE(factory.Alloc(kind).IsEmpty()) << kind;
+    EXPECT_TRUE(factory.Alloc().IsEmpty());
+    EXPECT_EQ(-1, factory.Count());
+    EXPECT_FALSE(factory.CreateEntity());
+}
+
+} // namespace

@@ -4,27 +4,35 @@
 -- Statements end with ";" and procedure bodies, between SET TERM lines, with "^".
 
 -- The repository's one row; the tests write it with the version they need.
+-- R_UUID, R_BEUID, R_CUID, R_SNUID: the last identifier handed out of each kind.
 CREATE TABLE QVRepository (r_uid VARCHAR(64) NOT NULL PRIMARY KEY, r_name VARCHAR(128),
-  r_version NUMERIC(5, 2));
+  r_version NUMERIC(5, 2), r_uuid VARCHAR(64), r_beuid VARCHAR(64), r_cuid VARCHAR(64),
+  r_snuid VARCHAR(64));
 CREATE TABLE QVRepOptions (ro_key VARCHAR(64) NOT NULL, ro_value VARCHAR(1024));
 -- up_uuid: the user's number as text.
 CREATE TABLE QVUserPref (up_uuid VARCHAR(64) NOT NULL, up_key VARCHAR(1024), up_value VARCHAR(1024));
 CREATE TABLE QVUser (u_uid VARCHAR(64) NOT NULL PRIMARY KEY, u_username VARCHAR(64),
   u_firstname VARCHAR(64), u_lastname VARCHAR(64), u_email VARCHAR(128), u_state INTEGER);
 CREATE TABLE QVBusinessEntity (be_uid VARCHAR(64) NOT NULL PRIMARY KEY, be_name VARCHAR(128),
-  be_displayname VARCHAR(128));
+  be_address1 VARCHAR(128), be_address2 VARCHAR(128), be_suburb VARCHAR(64), be_city VARCHAR(64),
+  be_postcode VARCHAR(16), be_country VARCHAR(64), be_phone VARCHAR(32), be_fax VARCHAR(32),
+  be_displayname VARCHAR(128), be_type CHAR(1), be_billable CHAR(1));
 CREATE TABLE QVBusinessEntityUser (beu_beuid VARCHAR(64) NOT NULL, beu_uuid VARCHAR(64) NOT NULL,
   PRIMARY KEY (beu_beuid, beu_uuid));
+CREATE TABLE QVRolePermission (rp_rluid INTEGER NOT NULL, rp_suid VARCHAR(64) NOT NULL,
+  rp_pmuid VARCHAR(64) NOT NULL, rp_state INTEGER, PRIMARY KEY (rp_rluid, rp_suid, rp_pmuid));
 CREATE TABLE QVRole (rl_uid INTEGER NOT NULL PRIMARY KEY, rl_name VARCHAR(64), rl_type INTEGER);
 CREATE TABLE QVBusinessUserRole (bur_beuid VARCHAR(64) NOT NULL, bur_uuid VARCHAR(64) NOT NULL,
   bur_rluid INTEGER NOT NULL, PRIMARY KEY (bur_beuid, bur_uuid, bur_rluid));
 CREATE TABLE QVCase (c_uid VARCHAR(64) NOT NULL PRIMARY KEY, c_name VARCHAR(128),
-  c_state INTEGER, c_comment BLOB SUB_TYPE TEXT);
+  c_state INTEGER, c_beuid VARCHAR(64), c_comment BLOB SUB_TYPE TEXT);
 -- cu_date: the end of the user's lease of the case.
 CREATE TABLE QVCaseUser (cu_cuid VARCHAR(64) NOT NULL, cu_uuid VARCHAR(64) NOT NULL,
   cu_date TIMESTAMP, cu_state INTEGER, PRIMARY KEY (cu_cuid, cu_uuid));
 CREATE TABLE QVSession (sn_uid VARCHAR(64) NOT NULL PRIMARY KEY, sn_name VARCHAR(128),
-  sn_closed INTEGER);
+  sn_closed INTEGER, sn_beuid VARCHAR(64));
+CREATE TABLE QVTransactionLog (tx_uid INTEGER NOT NULL PRIMARY KEY, tx_beuid VARCHAR(64),
+  tx_text VARCHAR(256));
 CREATE TABLE QVSessionUser (snu_snuid VARCHAR(64) NOT NULL, snu_uuid VARCHAR(64) NOT NULL,
   PRIMARY KEY (snu_snuid, snu_uuid));
 CREATE TABLE QVQuarrel (q_uid INTEGER NOT NULL PRIMARY KEY, q_name VARCHAR(128), q_type INTEGER);

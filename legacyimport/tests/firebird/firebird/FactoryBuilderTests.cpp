@@ -40,7 +40,7 @@ protected:
         tr->Commit();
     }
 
-    void WriteRow(const char* version) { Exec(std::string("INSERT INTO QVRepository VALUES ('0A0B', 'Firm repository', ") + version + ")"); }
+    void WriteRow(const char* version) { Exec(std::string("INSERT INTO QVRepository (r_uid, r_name, r_version) VALUES ('0A0B', 'Firm repository', ") + version + ")"); }
 
     int Count(const std::string& sql)
     {

@@ -1,8 +1,5 @@
 // The Firebird layer against the embedded engine: transactions of both isolations, statements,
 // cursors, blobs, dates, NULLs, text through the code page and the client's errors.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -298,39 +295,38 @@ TEST_F(IbppTest, ClientErrorsCarryTheirCodes) {
 
 // With the fixture's engine settings two processes open one file, and a concurrent update of
 // one row fails for the second writer.
-TEST_F(IbppTest, TwoProcessesShareAFile) {
-  Run("INSERT INTO T (ID, NAME) VALUES (1, 'a')");
-  auto tr = Begin(AccessMode::ReadWrite, Isolation::ReadCommitted);
-  StatementFactory(mDb, tr)->ExecuteImmediate("UPDATE T SET NAME = 'parent' WHERE ID = 1");
-
-  int pipeFd[2];
-  ASSERT_EQ(0, pipe(pipeFd));
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(pipeFd[0]);
-    int code = 0;
+TEST(IbppProcesses, TwoProcessesShareAFile) {
+  if (!ibpptest::FindFirebirdRun()) GTEST_SKIP() << "no Firebird run folder (fb-fixture)";
+  ibpptest::ForkedWorker child([](const std::string& path) {
     try {
-      auto db = DatabaseFactory("", mPath, ibpptest::kUser, "");
+      auto db = DatabaseFactory("", path, ibpptest::kUser, "");
       db->Connect();
-      auto ctr = TransactionFactory(db, AccessMode::ReadWrite, Isolation::ReadCommitted,
-                                    LockResolution::NoWait);
-      ctr->Start();
-      StatementFactory(db, ctr)->ExecuteImmediate("UPDATE T SET NAME = 'child' WHERE ID = 1");
-      code = 1;
+      auto tr = TransactionFactory(db, AccessMode::ReadWrite, Isolation::ReadCommitted,
+                                   LockResolution::NoWait);
+      tr->Start();
+      auto st = StatementFactory(db, tr);
+      st->Execute("SELECT NAME FROM T WHERE ID = 1");
+      std::string name;
+      if (!st->Fetch() || st->Get(1, name) || name != "a") return std::string("row not seen");
+      StatementFactory(db, tr)->ExecuteImmediate("UPDATE T SET NAME = 'child' WHERE ID = 1");
+      return std::string("updated");
     } catch (const Exception& e) {
-      code = e.SqlCode();
+      return std::to_string(e.SqlCode());
     }
-    (void)!write(pipeFd[1], &code, sizeof code);
-    _exit(0);
-  }
-  close(pipeFd[1]);
-  int code = 0;
-  ASSERT_EQ(static_cast<ssize_t>(sizeof code), read(pipeFd[0], &code, sizeof code));
-  close(pipeFd[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_EQ(-913, code);
+  });
+  auto db = ibpptest::CreateDatabase("shared.fdb");
+  auto setup = TransactionFactory(db);
+  setup->Start();
+  StatementFactory(db, setup)->ExecuteImmediate("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20))");
+  setup->Commit();
+  setup->Start();
+  StatementFactory(db, setup)->ExecuteImmediate("INSERT INTO T VALUES (1, 'a')");
+  setup->Commit();
+  auto tr = TransactionFactory(db, AccessMode::ReadWrite, Isolation::ReadCommitted);
+  tr->Start();
+  StatementFactory(db, tr)->ExecuteImmediate("UPDATE T SET NAME = 'parent' WHERE ID = 1");
+  child.Send(db->DatabaseName());
+  EXPECT_EQ("-913", child.Result());
   tr->Commit();
 }
 

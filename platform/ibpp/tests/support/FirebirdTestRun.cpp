@@ -1,5 +1,6 @@
 #include "platform/ibpp/tests/support/FirebirdTestRun.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -110,6 +111,72 @@ ibpp::DatabasePtr DatabaseFromScript(const std::string& scriptPath, const std::s
   auto db = ibpp::DatabaseFactory("", path, kUser, "");
   db->Connect();
   return db;
+}
+
+namespace {
+
+void WriteAll(int fd, const std::string& text) {
+  for (size_t done = 0; done < text.size();) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+std::string ReadAll(int fd) {
+  std::string all;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) all.append(buffer, static_cast<size_t>(n));
+  return all;
+}
+
+}  // namespace
+
+ForkedWorker::ForkedWorker(std::function<std::string(const std::string&)> work) {
+  int down[2], up[2];
+  if (pipe(down) != 0 || pipe(up) != 0) throw std::runtime_error("no pipe for the worker");
+  mChild = fork();
+  if (mChild < 0) throw std::runtime_error("no worker process");
+  if (mChild == 0) {
+    close(down[1]);
+    close(up[0]);
+    std::string message = ReadAll(down[0]);
+    std::string answer;
+    try {
+      answer = work(message);
+    } catch (const std::exception& e) {
+      answer = std::string("error ") + e.what();
+    } catch (...) {
+      answer = "error (not a standard exception)";
+    }
+    WriteAll(up[1], answer);
+    _exit(0);
+  }
+  close(down[0]);
+  close(up[1]);
+  mToChild = down[1];
+  mFromChild = up[0];
+}
+
+ForkedWorker::~ForkedWorker() {
+  if (mToChild >= 0) close(mToChild);
+  if (mFromChild >= 0) close(mFromChild);
+  if (mChild > 0) waitpid(mChild, nullptr, 0);
+}
+
+void ForkedWorker::Send(const std::string& message) {
+  WriteAll(mToChild, message);
+  close(mToChild);
+  mToChild = -1;
+}
+
+std::string ForkedWorker::Result() {
+  std::string all = ReadAll(mFromChild);
+  close(mFromChild);
+  mFromChild = -1;
+  waitpid(mChild, nullptr, 0);
+  mChild = -1;
+  return all;
 }
 
 void FirebirdTest::SetUp() {

@@ -4,6 +4,9 @@
 // database files), and fresh database files in it.
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 
 #include "platform/ibpp/Ibpp.h"
@@ -34,6 +37,26 @@ void RunScript(const ibpp::DatabasePtr& db, const std::string& path);
 // A new database with what the script makes: the script runs once per process into a template,
 // which every call copies.
 ibpp::DatabasePtr DatabaseFromScript(const std::string& scriptPath, const std::string& name);
+
+// A second process for tests of two programs on one file. It must be made before this process
+// first calls the client (a forked copy of a process that did shares its engine's lock state and
+// fails): the child waits for one message, runs work on it, sends back what work gives and ends.
+class ForkedWorker {
+ public:
+  explicit ForkedWorker(std::function<std::string(const std::string&)> work);
+  ~ForkedWorker();
+  ForkedWorker(const ForkedWorker&) = delete;
+  ForkedWorker& operator=(const ForkedWorker&) = delete;
+
+  void Send(const std::string& message);
+  // Everything the child sent, once it ended.
+  std::string Result();
+
+ private:
+  pid_t mChild = -1;
+  int mToChild = -1;
+  int mFromChild = -1;
+};
 
 // A test on a fresh database; skipped without the run folder.
 class FirebirdTest : public ::testing::Test {
