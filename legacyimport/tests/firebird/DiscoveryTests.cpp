@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -22,11 +23,14 @@ TEST(FirebirdDiscovery, PredicateAddsTheDefaultsTheFilterDoesNotMention)
         {"(name=versioned)", "(&(name=versioned)(type=enterprise))"},
         {"(x=prototype)", "(&(x=prototype)(version=1.1))"},
     };
-    const char* previous = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    const char* german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    ASSERT_TRUE(german) << "the de_DE locale (locales-all) is missing";
+    char decimal[8];
+    std::snprintf(decimal, sizeof decimal, "%.1f", 1.1);
+    EXPECT_STREQ("1,1", decimal);  // the locale writes a decimal comma
     for (const auto& [filter, predicate] : rows)
         EXPECT_EQ(predicate, FBDB::DiscoveryPredicate(filter)) << (filter ? filter : "(null)");
-    if (previous)
-        std::setlocale(LC_NUMERIC, "C");
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 TEST(FirebirdDiscovery, CallbackKeepsParsedUrlsAndAnErrorEmptiesTheList)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -117,7 +118,11 @@ TEST_F(FactoryBuilderTest, VersionsOneAndTwoAreRead)
         {"3.0", false, "The repository version ( 3.0) is incompatible (expected  1.1)"},
     };
     // The message is the same whatever the program's locale.
-    const char* previous = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    const char* german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    ASSERT_TRUE(german) << "the de_DE locale (locales-all) is missing";
+    char decimal[8];
+    std::snprintf(decimal, sizeof decimal, "%.1f", 1.1);
+    EXPECT_STREQ("1,1", decimal);  // the locale writes a decimal comma
     for (const Case& c : cases) {
         Exec("DELETE FROM QVRepository");
         WriteRow(c.version);
@@ -140,8 +145,7 @@ TEST_F(FactoryBuilderTest, VersionsOneAndTwoAreRead)
             EXPECT_EQ(c.message, e.Info());
         }
     }
-    if (previous)
-        std::setlocale(LC_NUMERIC, "C");
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 TEST_F(FactoryBuilderTest, ConnectionErrorsNameTheOperation)
