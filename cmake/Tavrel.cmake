@@ -37,6 +37,12 @@ set(TAVREL_PG_STATE ${CMAKE_BINARY_DIR}/pg-fixture.env)
 set(TAVREL_LDAP_FIXTURE ${CMAKE_CURRENT_LIST_DIR}/../directory/tests/ldap/ldap-fixture)
 set(TAVREL_LDAP_STATE ${CMAKE_BINARY_DIR}/ldap-fixture.env)
 
+# The Firebird run folder of a test run (platform/ibpp/tests/firebird/fb-fixture): a private
+# Firebird root and lock folder for the embedded engine, prepared before the first test labelled
+# firebird and removed after the last; its state file likewise.
+set(TAVREL_FIREBIRD_FIXTURE ${CMAKE_CURRENT_LIST_DIR}/../platform/ibpp/tests/firebird/fb-fixture)
+set(TAVREL_FIREBIRD_STATE ${CMAKE_BINARY_DIR}/firebird-fixture.env)
+
 # tavrel_fixture(<label>): registers the service fixture of a label once per build tree.
 function(tavrel_fixture label)
   get_property(done GLOBAL PROPERTY TAVREL_FIXTURE_${label})
@@ -55,6 +61,11 @@ function(tavrel_fixture label)
     add_test(NAME ldap_fixture_stop COMMAND ${TAVREL_LDAP_FIXTURE} stop ${TAVREL_LDAP_STATE})
     set_tests_properties(ldap_fixture_start PROPERTIES FIXTURES_SETUP ldap LABELS ldap)
     set_tests_properties(ldap_fixture_stop PROPERTIES FIXTURES_CLEANUP ldap LABELS ldap)
+  elseif(label STREQUAL "firebird")
+    add_test(NAME firebird_fixture_start COMMAND ${TAVREL_FIREBIRD_FIXTURE} start ${TAVREL_FIREBIRD_STATE})
+    add_test(NAME firebird_fixture_stop COMMAND ${TAVREL_FIREBIRD_FIXTURE} stop ${TAVREL_FIREBIRD_STATE})
+    set_tests_properties(firebird_fixture_start PROPERTIES FIXTURES_SETUP firebird LABELS firebird)
+    set_tests_properties(firebird_fixture_stop PROPERTIES FIXTURES_CLEANUP firebird LABELS firebird)
   endif()
 endfunction()
 

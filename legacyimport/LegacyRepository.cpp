@@ -1,8 +1,7 @@
 #include "legacyimport/LegacyRepository.h"
 
+#include "legacyimport/firebird/FirebirdDiscovery.h"
 #include "platform/devkitcx/CCXLogger.h"
-
-#include <cstdio>
 
 namespace {
 // Said wherever the older back end is asked for: this build reaches no Firebird repository
@@ -22,6 +21,8 @@ bool IsVersion8RepositoryReaderAvailable()
 
 QVFC::TPtr<QVDB::IFactoryBuilder> NewLegacyFactoryBuilder(const QVDB::SConnect* connect)
 {
+    if (IsLegacyRepositoryBackEndAvailable())
+        return QVFC::TPtr<QVDB::IFactoryBuilder>(FBDB::NewFirebirdFactoryBuilder(connect));
     CXLogPPErrorF("%s: no connection to %s can be made.", kNotAvailable,
                   connect ? connect->GetFormattedHost(true, false).c_str() : "(no connection)");
     return {};
@@ -29,22 +30,15 @@ QVFC::TPtr<QVDB::IFactoryBuilder> NewLegacyFactoryBuilder(const QVDB::SConnect* 
 
 QVFC::LString LegacyDiscoveryPredicate(const char* extra)
 {
-    const std::string text = extra ? extra : "";
-    QVFC::LString predicate = "(&" + text;
-    if (text.find("version=") == std::string::npos) {
-        char version[32];
-        std::snprintf(version, sizeof version, "(version=%.1f)", 1.1);
-        predicate += version;
-    }
-    if (text.find("type=") == std::string::npos)
-        predicate += "(type=enterprise)";
-    predicate += ")";
-    return predicate;
+    return FBDB::DiscoveryPredicate(extra);
 }
 
 void DiscoverLegacyRepositories(std::vector<QVFC::LOpenSLP::ServiceURL>& results, const char* extra)
 {
-    (void)results;
+    if (IsLegacyRepositoryBackEndAvailable()) {
+        FBDB::Discover(results, extra);
+        return;
+    }
     CXLogPPErrorF("%s: no search for service:repository.quorvane %s was made.", kNotAvailable,
                   LegacyDiscoveryPredicate(extra).c_str());
 }

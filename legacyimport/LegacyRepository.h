@@ -24,8 +24,9 @@ bool IsLegacyRepositoryBackEndAvailable();
 // Whether this build carries the reader of version 8 repository files.
 bool IsVersion8RepositoryReaderAvailable();
 
-// A new factory builder of the older back end for the connection, or null when none can be
-// made (also while this build carries no such back end: then the reason is logged).
+// A new factory builder of the older back end (the Firebird builder) for the connection, or null
+// when none can be made (also while this build carries no such back end: then the reason is
+// logged).
 QVFC::TPtr<QVDB::IFactoryBuilder> NewLegacyFactoryBuilder(const QVDB::SConnect* connect);
 
 // Appends one record per older repository that the service search finds (host the second
@@ -33,8 +34,8 @@ QVFC::TPtr<QVDB::IFactoryBuilder> NewLegacyFactoryBuilder(const QVDB::SConnect* 
 // search predicate. Failures of the search are logged here and never raised.
 void DiscoverLegacyRepositories(std::vector<QVFC::LOpenSLP::ServiceURL>& results, const char* extra);
 
-// The search predicate for the extra text: "(&", the text, "(version=1.1)" unless it names a
-// version, "(type=enterprise)" unless it names a type, ")".
+// The search predicate for the extra text: "(&", the text, "(version=1.1)" unless the text
+// holds "version" anywhere, "(type=enterprise)" unless it holds "type" anywhere, ")".
 QVFC::LString LegacyDiscoveryPredicate(const char* extra);
 
 // The status the map holds for the case's identifier; 0 when it holds none.

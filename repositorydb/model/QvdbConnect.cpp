@@ -1,5 +1,8 @@
 #include "repositorydb/model/QvdbConnect.h"
 
+#include <cstdlib>
+#include <string>
+
 namespace QVDB {
 
 SConnectBase::SConnectBase(EConnectType type)
@@ -9,6 +12,8 @@ SConnectBase::SConnectBase(EConnectType type)
 
 QVFC::LString SConnectBase::GetFormattedHost(bool withServer, bool withPort) const
 {
+    if (m_eType == eConnectFirebird)
+        return FirebirdServerText(withPort);
     QVFC::LString host = m_strHost;
     if (!withPort) {
         const size_t comma = host.find(',');
@@ -19,6 +24,27 @@ QVFC::LString SConnectBase::GetFormattedHost(bool withServer, bool withPort) con
     host.TrimRight();
     if (withServer && !m_strServer.empty())
         host += "\\" + m_strServer;
+    return host;
+}
+
+QVFC::LString SConnectBase::FirebirdServerText(bool withPort) const
+{
+    QVFC::LString host = m_strHost;
+    uint16_t port = m_nPort;
+    const size_t comma = host.find(',');
+    if (comma != std::string::npos) {
+        // A ",port" in the host text names the port as SQL Server hosts do.
+        const int given = std::atoi(host.c_str() + comma + 1);
+        if (given > 0 && given <= 65535)
+            port = static_cast<uint16_t>(given);
+        host.erase(comma);
+    }
+    host.TrimLeft();
+    host.TrimRight();
+    if (host.empty())
+        return host;
+    if (withPort && port != 0 && port != kFirebirdPort)
+        host += "/" + std::to_string(port);
     return host;
 }
 

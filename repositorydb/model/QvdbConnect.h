@@ -24,6 +24,9 @@ public:
     // then "\" and the server when withServer is set and a server is named. Without withPort a
     // ",port" in the host text is left out. The port field is not written into the text: the
     // back ends that use it take it as a value of its own.
+    // A Firebird connection's text is the Firebird client's server text instead: empty for a
+    // file the embedded engine opens (no host), else the host, with "/port" when withPort is
+    // set and the port is not the default 3050.
     QVFC::LString GetFormattedHost(bool withServer, bool withPort) const;
 
     QVFC::LString m_strHost;
@@ -34,6 +37,8 @@ public:
     QVFC::LPassword m_Password;
 
 private:
+    QVFC::LString FirebirdServerText(bool withPort) const;
+
     EConnectType m_eType;
 };
 

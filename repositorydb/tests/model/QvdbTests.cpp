@@ -34,6 +34,36 @@ TEST(QvdbConnect, FormattedHost)
     }
 }
 
+// A Firebird connection gives the Firebird client's server text: none for a file the embedded
+// engine opens, the host, "host/port" for a port other than 3050; the server never enters it.
+TEST(QvdbConnect, FirebirdServerText)
+{
+    struct Case {
+        const char* host;
+        uint16_t port;
+        bool withPort;
+        const char* expected;
+    } cases[] = {
+        {"", 3050, true, ""},
+        {"", 4000, true, ""},
+        {"fbhost", 3050, true, "fbhost"},
+        {"fbhost", 3051, true, "fbhost/3051"},
+        {"fbhost", 3051, false, "fbhost"},
+        {"fbhost", 0, true, "fbhost"},
+        {" fbhost ", 3050, true, "fbhost"},
+        {"fbhost,4050", 3050, true, "fbhost/4050"},
+        {"fbhost,4050", 3050, false, "fbhost"},
+    };
+    for (const Case& c : cases) {
+        SConnect connect(SConnect::eConnectFirebird);
+        connect.m_strHost = c.host;
+        connect.m_strServer = "TALMER";
+        connect.m_nPort = c.port;
+        connect.m_Password.SetClearText("pw-secret");
+        EXPECT_EQ(connect.GetFormattedHost(true, c.withPort), c.expected) << c.host << " " << c.port;
+    }
+}
+
 TEST(QvdbConnect, PortDefaultsAndCopyKeepsTheKind)
 {
     EXPECT_EQ(SConnect(SConnect::eConnectFirebird).m_nPort, 3050);
