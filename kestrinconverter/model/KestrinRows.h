@@ -79,6 +79,17 @@ struct COfflineDocAccessor {
     std::string ComputerName;
 };
 
+// OfflineExCX.
+struct COfflineExAccessor {
+    static constexpr size_t kComputerNameWidth = 15;
+
+    uint32_t CaseItemID = 0;
+    uint32_t OfflinePubExhibitItemID = 0;
+    uint32_t PubExhibitID = 0;
+    uint32_t IsInactive = 0;
+    std::string ComputerName;
+};
+
 // TranscriptTOCEntryCX. ActionID is a 4-byte column read and written through one byte.
 struct CTOCEntryAccessor {
     static constexpr size_t kEntryWidth = 125;
