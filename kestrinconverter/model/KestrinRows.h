@@ -90,6 +90,29 @@ struct COfflineExAccessor {
     std::string ComputerName;
 };
 
+// AnnotationCX.
+struct CAnnotationAccessor {
+    static constexpr size_t kCommentWidth = 1024;
+    static constexpr size_t kAttachmentWidth = 259;
+    static constexpr size_t kLocationWidth = 1024;
+
+    uint32_t dwProjID = 0;
+    uint32_t dwID = 0;
+    uint32_t dwUserID = 0;
+    uint32_t dwFileID = 0;
+    uint32_t dwStartPoint = 0;
+    uint32_t dwEndPoint = 0;
+    uint32_t dwDate = 0;
+    std::string szComment;
+    uint8_t FollowUp = 0;
+    uint8_t Importance = 0;
+    uint8_t CitationComment = 0;
+    uint32_t Weight = 0;
+    uint32_t Flags = 0;
+    std::string Attachment;
+    std::string CachedLocationStr;
+};
+
 // TranscriptTOCEntryCX. ActionID is a 4-byte column read and written through one byte.
 struct CTOCEntryAccessor {
     static constexpr size_t kEntryWidth = 125;
