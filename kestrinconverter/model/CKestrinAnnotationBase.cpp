@@ -2,16 +2,6 @@
 
 namespace KestrinConv {
 
-std::string FlattenText(const std::string& text)
-{
-    std::string out = text;
-    for (char& c : out) {
-        if (c == '\t' || c == '\r' || c == '\n')
-            c = ' ';
-    }
-    return out;
-}
-
 std::optional<std::string> CKestrinAnnotationBase::GetFlatComments() const
 {
     return FlattenText(Comments);

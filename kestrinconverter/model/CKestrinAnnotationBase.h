@@ -2,6 +2,7 @@
 // What transcript annotations, exhibit annotations and the annotation filter share. Annotations
 // are not tree nodes: they live in annotation sets, which own them.
 #include "kestrinconverter/model/CIssueIDList.h"
+#include "kestrinconverter/model/KestrinText.h"
 
 #include <memory>
 #include <optional>
@@ -48,8 +49,5 @@ protected:
     void ReplaceIssues(std::unique_ptr<CIssueIDList> issues);
     void CopyIssuesFrom(const CKestrinAnnotationBase& other);
 };
-
-// A copy of the text with every tab, carriage return and line feed replaced by a blank.
-std::string FlattenText(const std::string& text);
 
 } // namespace KestrinConv
