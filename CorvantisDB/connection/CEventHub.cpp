@@ -47,26 +47,47 @@ void CEventHub::Subscribe(CEventConsumer* consumer, int key, int priority)
     auto at = std::lower_bound(m_levelsInUse.begin(), m_levelsInUse.end(), level);
     if (at == m_levelsInUse.end() || *at != level)
         m_levelsInUse.insert(at, level);
-    m_levels[level].emplace(key, consumer); // after the ones already under the key
+    auto at_key = m_levels[level].emplace(key, consumer); // after the ones already under the key
+    m_byConsumer[consumer].emplace_back(level, at_key);
 }
 
 void CEventHub::Unsubscribe(CEventConsumer* consumer, int key)
 {
+    auto found = m_byConsumer.find(consumer);
+    if (found == m_byConsumer.end())
+        return;
+    auto& subs = found->second;
+    // The first subscription under the key on each level: a consumer's subscriptions are kept
+    // in the order made, as the level holds them under one key.
     for (int level : m_levelsInUse) {
-        auto range = m_levels[level].equal_range(key);
-        for (auto it = range.first; it != range.second; ++it)
-            if (it->second == consumer) {
-                m_levels[level].erase(it);
-                break;
-            }
+        auto sub = std::find_if(subs.begin(), subs.end(),
+                                [&](const auto& s) { return s.first == level && s.second->first == key; });
+        if (sub != subs.end()) {
+            m_levels[level].erase(sub->second);
+            subs.erase(sub);
+        }
     }
+    if (subs.empty())
+        m_byConsumer.erase(found);
 }
 
 void CEventHub::UnsubscribeAll(CEventConsumer* consumer)
 {
-    for (int level : m_levelsInUse)
-        for (auto it = m_levels[level].begin(); it != m_levels[level].end();)
-            it = it->second == consumer ? m_levels[level].erase(it) : std::next(it);
+    auto found = m_byConsumer.find(consumer);
+    if (found == m_byConsumer.end())
+        return;
+    for (auto& [level, at] : found->second)
+        m_levels[level].erase(at);
+    m_byConsumer.erase(found);
+}
+
+bool CEventHub::IsSubscribed(CEventConsumer* consumer, int level, int key) const
+{
+    auto found = m_byConsumer.find(consumer);
+    if (found == m_byConsumer.end())
+        return false;
+    return std::any_of(found->second.begin(), found->second.end(),
+                       [&](const auto& sub) { return sub.first == level && sub.second->first == key; });
 }
 
 void CEventHub::Deliver(const CZelEvent& event)
@@ -83,9 +104,7 @@ void CEventHub::Deliver(const CZelEvent& event)
             // A handler may have unsubscribed a later consumer, or ended the hub itself.
             if (!Alive() || Instance().get() != this)
                 return;
-            auto now = m_levels[level].equal_range(key);
-            const bool still = std::any_of(now.first, now.second, [&](const auto& p) { return p.second == consumer; });
-            if (still)
+            if (IsSubscribed(consumer, level, key))
                 consumer->OnEvent(event);
         }
     }

@@ -6,6 +6,8 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CEventProducer;
@@ -27,9 +29,15 @@ public:
     void Deliver(const CZelEvent& event);
 
 private:
+    using Level = std::multimap<int, CEventConsumer*>;
     CEventHub() = default;
+    bool IsSubscribed(CEventConsumer* consumer, int level, int key) const;
+
     std::multimap<int, CEventProducer*> m_producers;
-    std::multimap<int, CEventConsumer*> m_levels[10];
+    Level m_levels[10];
+    // Each consumer's subscriptions (level and place), so that leaving or checking one costs the
+    // consumer's own subscriptions, not everyone's: thousands of lists may follow one kind.
+    std::unordered_map<CEventConsumer*, std::vector<std::pair<int, Level::iterator>>> m_byConsumer;
     std::vector<int> m_levelsInUse; // ascending, each once
 };
 
