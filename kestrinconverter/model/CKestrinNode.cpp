@@ -204,19 +204,6 @@ uint32_t CKestrinNode::SumTotals()
     return sum;
 }
 
-bool CKestrinNode::DetachChild(CKestrinNode* child)
-{
-    for (CKestrinNode** link = &FirstChild; *link; link = &(*link)->Next) {
-        if (*link == child) {
-            *link = child->Next;
-            child->Next = nullptr;
-            child->Parent = nullptr;
-            return true;
-        }
-    }
-    return false;
-}
-
 CKestrinNode* CKestrinNode::FindTOCEntryBefore(unsigned page, unsigned line)
 {
     CKestrinNode* last = nullptr;

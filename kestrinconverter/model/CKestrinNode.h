@@ -59,8 +59,6 @@ public:
     // A folder's Total becomes the sum of its transcripts' and sub-folders' totals.
     uint32_t SumTotals();
     void DeleteChildren();
-    // Detaches the child from this node's children without destroying it; false when it is none.
-    bool DetachChild(CKestrinNode* child);
 
     // Over all descendants in document order: the last table-of-contents entry that starts
     // before the line, the first that starts after it.

@@ -4,7 +4,7 @@
 
 namespace KestrinConv {
 
-std::unique_ptr<CProperIssueList> CProperIssueList::CloneList() const
+std::unique_ptr<CProperIssueList> CProperIssueList::Clone() const
 {
     auto copy = std::make_unique<CProperIssueList>(IsSubscribed());
     copy->ListID = ListID;

@@ -21,7 +21,7 @@ public:
     std::string GetName() const override { return "CProperIssueList"; }
 
     // The same values and ids, following events as this one does.
-    std::unique_ptr<CProperIssueList> CloneList() const;
+    std::unique_ptr<CProperIssueList> Clone() const;
     void AddAnnotation(const CKestrinAnnotationBase* annotation);
     bool ContainsAnnotation(const CKestrinAnnotationBase* annotation) const;
     void AddUnique(const CIssueIDList* other);

@@ -355,7 +355,7 @@ TEST(KestrinLists, RenumberCasesAndProperIssues)
     EXPECT_EQ(entry->IssueID, 11u);
     EXPECT_EQ(entry->UserID, 5u);
     EXPECT_FALSE(proper.GetEntry(1).has_value());
-    EXPECT_EQ(proper.CloneList()->UserID, 5u);
+    EXPECT_EQ(proper.Clone()->UserID, 5u);
 }
 
 TEST(KestrinText, Helpers)
