@@ -1,0 +1,134 @@
+#pragma once
+// Row buffers of the 7.0 tables: one plain struct per table, its fields in the order of the
+// table's columns. Texts are held whole here; the writer of each row cuts a text to its column's
+// width in characters (k...Width), never inside a UTF-8 character. The record sets bind these
+// structs; the object model's nodes fill them and read them back.
+#include <cstdint>
+#include <string>
+
+namespace KestrinConv {
+
+// TranscriptCX.
+struct CTranscriptAccessor {
+    static constexpr size_t kFileBaseNameWidth = 255;
+    static constexpr size_t kDescriptionWidth = 127;
+    static constexpr size_t kNotesWidth = 255;
+    static constexpr size_t kTextWidth = 127; // deponent .. case number
+    static constexpr size_t kGUIDWidth = 40;
+
+    uint32_t dwProjID = 0;
+    uint32_t dwID = 0;
+    uint32_t dwFlags = 0;
+    uint32_t dwFileFormat = 0;
+    uint32_t dwDate = 0;
+    uint32_t dwTime = 0;
+    uint32_t dwDocType = 0;
+    std::string szFileBaseName;
+    std::string szDescription;
+    std::string szNotes;
+    std::string szDeponent;
+    std::string szDepoAttorney;
+    std::string szDepoParty;
+    std::string szVolume;
+    std::string szDefendant;
+    std::string szPlaintiff;
+    std::string szCaseNumber;
+    std::string szGUID;
+    uint32_t dwFolderID = 0;
+    uint32_t dwBundleId = 0;
+};
+
+// FolderCX.
+struct CFolderAccessor {
+    static constexpr size_t kDescriptionWidth = 255;
+
+    uint32_t dwProjID = 0;
+    uint32_t dwID = 0;
+    uint32_t dwMayContain = 0;
+    uint32_t dwFolderID = 0;
+    std::string szDescription;
+};
+
+// SearchGroupCX.
+struct CSearchGroupAccessor {
+    static constexpr size_t kDescriptionWidth = 255;
+
+    uint32_t dwProjID = 0;
+    uint32_t dwID = 0;
+    uint8_t IsVisible = 0;
+    std::string szDescription;
+};
+
+// SearchGroupMemberCX.
+struct CSearchGroupMemberAccessor {
+    uint32_t dwProjID = 0;
+    uint32_t dwID = 0;
+    uint32_t dwDocID = 0;
+    uint32_t dwGroupID = 0;
+    uint32_t dwRefType = 0;
+};
+
+// OfflineDocCX.
+struct COfflineDocAccessor {
+    static constexpr size_t kComputerNameWidth = 15;
+
+    uint32_t CaseItemID = 0;
+    uint32_t OfflineDocItemID = 0;
+    uint32_t TranscriptItemID = 0;
+    uint32_t IsInactive = 0;
+    std::string ComputerName;
+};
+
+// OfflineExCX.
+struct COfflineExAccessor {
+    static constexpr size_t kComputerNameWidth = 15;
+
+    uint32_t CaseItemID = 0;
+    uint32_t OfflinePubExhibitItemID = 0;
+    uint32_t PubExhibitID = 0;
+    uint32_t IsInactive = 0;
+    std::string ComputerName;
+};
+
+// AnnotationCX.
+struct CAnnotationAccessor {
+    static constexpr size_t kCommentWidth = 1024;
+    static constexpr size_t kAttachmentWidth = 259;
+    static constexpr size_t kLocationWidth = 1024;
+
+    uint32_t dwProjID = 0;
+    uint32_t dwID = 0;
+    uint32_t dwUserID = 0;
+    uint32_t dwFileID = 0;
+    uint32_t dwStartPoint = 0;
+    uint32_t dwEndPoint = 0;
+    uint32_t dwDate = 0;
+    std::string szComment;
+    uint8_t FollowUp = 0;
+    uint8_t Importance = 0;
+    uint8_t CitationComment = 0;
+    uint32_t Weight = 0;
+    uint32_t Flags = 0;
+    std::string Attachment;
+    std::string CachedLocationStr;
+};
+
+// TranscriptTOCEntryCX. ActionID is a 4-byte column read and written through one byte.
+struct CTOCEntryAccessor {
+    static constexpr size_t kEntryWidth = 125;
+    static constexpr size_t kMetaDataWidth = 255;
+
+    uint32_t dwProjID = 0;
+    uint32_t dwID = 0;
+    uint32_t dwEntryType = 0;
+    uint32_t dwParentsID = 0;
+    uint32_t dwTopRaw = 0;
+    uint32_t dwBottomRaw = 0;
+    uint32_t dwTranscriptID = 0;
+    uint32_t dwPubExhibitId = 0;
+    uint8_t nAction = 0;
+    std::string szEntry;
+    std::string szMetaData;
+};
+
+} // namespace KestrinConv
