@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/docfilter/DocFilter.h"
+#include "platform/docfilter/DocFilterTypes.h"
 #include "platform/docfilter/MarkupWriter.h"
 #include "platform/docfilter/TextReader.h"
 

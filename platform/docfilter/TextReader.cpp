@@ -1,6 +1,6 @@
 #include "platform/docfilter/TextReader.h"
 
-#include "platform/docfilter/DocFilter.h"
+#include "platform/docfilter/DocFilterTypes.h"
 
 namespace docfilter {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/docfilter/DocFilter.h"
+#include "platform/docfilter/DocFilterTypes.h"
 #include "platform/docfilter/FileType.h"
 #include "platform/docfilter/FilterSession.h"
 
