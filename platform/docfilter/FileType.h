@@ -7,7 +7,7 @@
 
 namespace docfilter {
 
-enum class FileKind { Unknown, PlainText };
+enum class FileKind { Unknown, PlainText, Html, Rtf };
 
 struct FileType {
     FileKind kind;

@@ -8,8 +8,18 @@
 
 namespace docfilter {
 
+// A tagged stretch's start or end inside a paragraph, before the character at index `at` of its
+// text (at == the text's length: after the last one). Types: "hyperlink", "bookmark", and the
+// e-mail header names.
+struct FilterTag {
+    uint32_t at;
+    bool begin;
+    std::string type;
+};
+
 struct FilterParagraph {
     std::u32string text;
+    std::vector<FilterTag> tags;  // in the order of `at`
 };
 
 struct FilterDocument {

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include "platform/docfilter/DocFilterTypes.h"
+#include "platform/docfilter/HtmlReader.h"
 #include "platform/docfilter/MarkupWriter.h"
+#include "platform/docfilter/RtfReader.h"
 #include "platform/docfilter/TextReader.h"
 
 namespace docfilter {
@@ -132,6 +134,18 @@ uint32_t ExportDocument(const OpenDocument& document, uint32_t outputType, std::
         if (!DecodeText(document.bytes, charset, text))
             return VT_ERR_BAD_PARAMETER;
         SplitParagraphs(text, read);
+        break;
+    }
+    case FileKind::Html: {
+        uint32_t result = ReadHtml(document.bytes, read);
+        if (result != VT_OK)
+            return result;
+        break;
+    }
+    case FileKind::Rtf: {
+        uint32_t result = ReadRtf(document.bytes, read);
+        if (result != VT_OK)
+            return result;
         break;
     }
     case FileKind::Unknown:

@@ -1,5 +1,7 @@
 #include "platform/docfilter/MarkupWriter.h"
 
+#include <algorithm>
+
 #include "platform/docfilter/PageLayout.h"
 
 namespace docfilter {
@@ -104,12 +106,22 @@ std::string WriteSearchMl(const FilterDocument& document)
     for (size_t i = 0; i < document.paragraphs.size(); ++i) {
         out += "<p";
         AppendAttribute(out, "offset", std::to_string(offsets[i]));
-        if (document.paragraphs[i].text.empty()) {
+        const FilterParagraph& p = document.paragraphs[i];
+        if (p.text.empty() && p.tags.empty()) {
             out += "/>";
             continue;
         }
         out += '>';
-        AppendText(out, document.paragraphs[i].text);
+        size_t at = 0;
+        for (const FilterTag& tag : p.tags) {
+            size_t until = std::min<size_t>(std::max<size_t>(tag.at, at), p.text.size());
+            AppendText(out, p.text.substr(at, until - at));
+            at = until;
+            out += tag.begin ? "<begin_tag" : "<end_tag";
+            AppendAttribute(out, "type", tag.type);
+            out += "/>";
+        }
+        AppendText(out, p.text.substr(at));
         out += "</p>";
     }
     out += "</doc_content></document></searchml>";

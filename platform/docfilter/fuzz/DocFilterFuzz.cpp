@@ -1,4 +1,4 @@
-// Sniffing, the text reader under each character set and both writers, on any bytes: every
+// Sniffing, the text, HTML and RTF readers (text under each character set) and both writers, on any bytes: every
 // export parses and keeps the writer rules (no stray text node, pages numbered from 1 covering
 // the stream without gaps, paragraphs contiguous).
 #include <libxml/parser.h>
@@ -78,9 +78,11 @@ void CheckSearchMl(xmlDoc* doc)
         Require(Is(p, "p"));
         Require(Number(p, "offset") == next);
         size_t length = 0;
-        if (p->children) {
-            Require(p->children->type == XML_TEXT_NODE && !p->children->next);
-            length = CodePoints(p->children->content);
+        for (xmlNode* c = p->children; c; c = c->next) {
+            if (c->type == XML_TEXT_NODE)
+                length += CodePoints(c->content);
+            else
+                Require((Is(c, "begin_tag") || Is(c, "end_tag")) && !c->children);
         }
         next += length + 1;
     }
