@@ -14,6 +14,7 @@ constexpr FileType kPlainText{FileKind::PlainText, 4000, "Plain Text"};
 constexpr FileType kHtml{FileKind::Html, 4038, "HTML"};
 // Text-like formats are numbered in the word-processing range, so page logic applies to them.
 constexpr FileType kRtf{FileKind::Rtf, 1001, "Rich Text Format"};
+constexpr FileType kPdf{FileKind::Pdf, 1100, "Adobe PDF"};
 
 struct Signature {
     std::string_view bytes;
@@ -21,7 +22,8 @@ struct Signature {
 };
 
 // Byte-order marks make a file text whatever its name; the longest mark first.
-const std::array<Signature, 5> kSignatures{{
+const std::array<Signature, 6> kSignatures{{
+    {"%PDF-", &kPdf},
     {"{\\rtf", &kRtf},
     {std::string_view("\xFF\xFE\x00\x00", 4), &kPlainText},
     {std::string_view("\xEF\xBB\xBF", 3), &kPlainText},
@@ -34,7 +36,8 @@ struct Extension {
     const FileType* type;
 };
 
-const std::array<Extension, 6> kExtensions{{
+const std::array<Extension, 7> kExtensions{{
+    {"pdf", &kPdf},
     {"htm", &kHtml},
     {"html", &kHtml},
     {"rtf", &kRtf},
@@ -44,7 +47,7 @@ const std::array<Extension, 6> kExtensions{{
 }};
 
 // Signatures of formats that are not text, so that no look at the bytes calls them text.
-constexpr std::array<std::string_view, 3> kBinarySignatures{"%PDF", "PK\x03\x04", "\xD0\xCF\x11\xE0"};
+constexpr std::array<std::string_view, 3> kBinarySignatures{"%!PS", "PK\x03\x04", "\xD0\xCF\x11\xE0"};
 
 // HTML: its first markup, after white space, a byte-order mark and comments, opens a document.
 bool LooksLikeHtml(std::string_view head)

@@ -7,7 +7,7 @@
 
 namespace docfilter {
 
-enum class FileKind { Unknown, PlainText, Html, Rtf };
+enum class FileKind { Unknown, PlainText, Html, Rtf, Pdf };
 
 struct FileType {
     FileKind kind;

@@ -9,6 +9,7 @@
 #include "platform/docfilter/DocFilterTypes.h"
 #include "platform/docfilter/HtmlReader.h"
 #include "platform/docfilter/MarkupWriter.h"
+#include "platform/docfilter/PdfReader.h"
 #include "platform/docfilter/RtfReader.h"
 #include "platform/docfilter/TextReader.h"
 
@@ -144,6 +145,12 @@ uint32_t ExportDocument(const OpenDocument& document, uint32_t outputType, std::
     }
     case FileKind::Rtf: {
         uint32_t result = ReadRtf(document.bytes, read);
+        if (result != VT_OK)
+            return result;
+        break;
+    }
+    case FileKind::Pdf: {
+        uint32_t result = ReadPdf(document.bytes, read);
         if (result != VT_OK)
             return result;
         break;
