@@ -35,6 +35,7 @@ enum : uint32_t {
     VT_OPTION_FLAGS = 75,              // kept, not read
     VT_OPTION_TIME_ZONE = 338691,      // 0 UTC, 61440 local time: dates of e-mail headers
     VT_OPTION_CHARSET = 342980,        // the character set of plain text; 0 detects it
+    VT_OPTION_CONVERT_SECONDS = 900001, // the time limit of an office file's conversion (120)
 };
 
 // The character sets of plain text that option VT_OPTION_CHARSET names.

@@ -7,12 +7,13 @@
 
 namespace docfilter {
 
-enum class FileKind { Unknown, PlainText, Html, Rtf, Pdf };
+enum class FileKind { Unknown, PlainText, Html, Rtf, Pdf, Mail, Office };
 
 struct FileType {
     FileKind kind;
     uint32_t formatId;
-    const char* name;  // document@type of the exports
+    const char* name;       // document@type of the exports
+    const char* extension;  // the name an office file is converted under
 };
 
 // extension with or without its dot, any letter case; empty for input without a name.

@@ -7,11 +7,8 @@
 #include <unistd.h>
 
 #include "platform/docfilter/DocFilterTypes.h"
-#include "platform/docfilter/HtmlReader.h"
+#include "platform/docfilter/DocumentReader.h"
 #include "platform/docfilter/MarkupWriter.h"
-#include "platform/docfilter/PdfReader.h"
-#include "platform/docfilter/RtfReader.h"
-#include "platform/docfilter/TextReader.h"
 
 namespace docfilter {
 
@@ -125,39 +122,18 @@ uint32_t WriteAll(int fd, const std::string& data)
 uint32_t ExportDocument(const OpenDocument& document, uint32_t outputType, std::string& xml)
 {
     FilterDocument read;
-    read.typeName = document.type.name;
-    read.formatId = document.type.formatId;
-    switch (document.type.kind) {
-    case FileKind::PlainText: {
-        auto option = document.options.find(VT_OPTION_CHARSET);
-        uint32_t charset = option == document.options.end() ? VT_CHARSET_DETECT : option->second;
-        std::u32string text;
-        if (!DecodeText(document.bytes, charset, text))
-            return VT_ERR_BAD_PARAMETER;
-        SplitParagraphs(text, read);
-        break;
-    }
-    case FileKind::Html: {
-        uint32_t result = ReadHtml(document.bytes, read);
-        if (result != VT_OK)
-            return result;
-        break;
-    }
-    case FileKind::Rtf: {
-        uint32_t result = ReadRtf(document.bytes, read);
-        if (result != VT_OK)
-            return result;
-        break;
-    }
-    case FileKind::Pdf: {
-        uint32_t result = ReadPdf(document.bytes, read);
-        if (result != VT_OK)
-            return result;
-        break;
-    }
-    case FileKind::Unknown:
-        return VT_ERR_FILEOPEN_UNSUPPORTED;
-    }
+    ReadOptions options;
+    auto option = [&](uint32_t id) {
+        auto it = document.options.find(id);
+        return it == document.options.end() ? 0u : it->second;
+    };
+    options.charset = option(VT_OPTION_CHARSET);
+    options.localTime = option(VT_OPTION_TIME_ZONE) == 61440;
+    if (uint32_t seconds = option(VT_OPTION_CONVERT_SECONDS))
+        options.convertSeconds = seconds;
+    uint32_t result = ReadDocument(document.bytes, document.type, options, 0, read);
+    if (result != VT_OK)
+        return result;
     xml = outputType == VT_OUTPUT_PAGEML ? WritePageMl(read) : WriteSearchMl(read);
     return VT_OK;
 }
@@ -251,6 +227,10 @@ uint32_t FilterSession::SetOption(uint32_t handle, uint32_t option, const void* 
         break;
     case VT_OPTION_CHARSET:
         if (!KnownCharset(v))
+            return VT_ERR_BAD_PARAMETER;
+        break;
+    case VT_OPTION_CONVERT_SECONDS:
+        if (v == 0 || v > 24 * 3600)
             return VT_ERR_BAD_PARAMETER;
         break;
     default:

@@ -1,4 +1,4 @@
-// Sniffing, the text, HTML and RTF readers (text under each character set) and both writers, on any bytes: every
+// Sniffing, the text, HTML, RTF, e-mail and PDF readers (text under each character set) and both writers, on any bytes: every
 // export parses and keeps the writer rules (no stray text node, pages numbered from 1 covering
 // the stream without gaps, paragraphs contiguous).
 #include <libxml/parser.h>
@@ -99,6 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     document.type = docfilter::SniffFileType(document.bytes.substr(0, 4096),
                                              kExtensions[(data[0] >> 4) % 4]);
     document.options[VT_OPTION_CHARSET] = kCharsets[(data[0] & 0x0F) % 6];
+    document.options[VT_OPTION_TIME_ZONE] = data[0] & 0x80 ? 61440 : 0;
+    // Office files go to the suite's process, which is no part of this program.
+    if (document.type.kind == docfilter::FileKind::Office)
+        return 0;
     for (uint32_t type : {VT_OUTPUT_PAGEML, VT_OUTPUT_SEARCHML}) {
         std::string xml;
         if (docfilter::ExportDocument(document, type, xml) != VT_OK)

@@ -125,12 +125,35 @@ TEST(PageLayout, FillsPagesLineByLineAndCoversTheStream)
 
 TEST(FileType, SignatureThenExtensionThenBytes)
 {
-    EXPECT_EQ(SniffFileType("\xFF\xFE", "doc").kind, FileKind::PlainText);
-    EXPECT_EQ(SniffFileType("%PDF-1.4", "txt").kind, FileKind::Unknown);
-    EXPECT_EQ(SniffFileType(std::string("a\0b", 3), "TXT").kind, FileKind::PlainText);
-    EXPECT_EQ(SniffFileType(std::string("a\0b", 3), "").kind, FileKind::Unknown);
-    EXPECT_EQ(SniffFileType("plain words", "").formatId, 4000u);
-    EXPECT_EQ(SniffFileType("", "bin").formatId, 4u);
+    struct Case {
+        std::string head;
+        const char* extension;
+        FileKind kind;
+        uint32_t formatId;
+    };
+    const Case cases[] = {
+        {"\xFF\xFE", "doc", FileKind::PlainText, 4000},
+        {"%PDF-1.4", "txt", FileKind::Pdf, 1100},
+        {"{\\rtf1 x}", "", FileKind::Rtf, 1001},
+        {"\xEF\xBB\xBF<!DOCTYPE html><p>", "txt", FileKind::Html, 4038},
+        {"<!-- c --> <HTML>", "", FileKind::Html, 4038},
+        {"plain <b>", "html", FileKind::Html, 4038},
+        {"From: a@b\nTo: c@d\n", "", FileKind::Mail, 1101},
+        {std::string("PK\x03\x04....word/document.xml", 26), "", FileKind::Office, 1005},
+        {std::string("PK\x03\x04....xl/workbook.xml", 24), "bin", FileKind::Office, 1401},
+        {std::string("PK\x03\x04....other", 13), "", FileKind::Unknown, 4},
+        {std::string("\xD0\xCF\x11\xE0\xA1\xB1", 6), "XLS", FileKind::Office, 1400},
+        {std::string("\xD0\xCF\x11\xE0\xA1\xB1", 6), "", FileKind::Office, 1004},
+        {std::string("a\0b", 3), "TXT", FileKind::PlainText, 4000},
+        {std::string("a\0b", 3), "", FileKind::Unknown, 4},
+        {"plain words", "", FileKind::PlainText, 4000},
+        {"", "bin", FileKind::Unknown, 4},
+    };
+    for (const Case& c : cases) {
+        FileType type = SniffFileType(c.head, c.extension);
+        EXPECT_EQ(type.kind, c.kind) << c.head;
+        EXPECT_EQ(type.formatId, c.formatId) << c.head;
+    }
 }
 
 // The library as the binding loads it.
