@@ -14,6 +14,7 @@
 
 #include "foundation/settings/LRegKey.h"
 #include "platform/devkitcx/CCXException.h"
+#include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/WinReg.h"
 #include "platform/registry/tests/TempHome.h"
 #include "viewertechctrl/CViewerTechPageInfoCreator.h"
@@ -252,6 +253,38 @@ TEST_F(Creators, AsteriskTestAndRetries)
     EXPECT_EQ(fs::path(out).filename().string().rfind("~EO", 0), 0u);
     EXPECT_EQ(fs::path(out).extension(), ".xml");
     fs::remove(out);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Creators, RetryOrderWithItsLogLines)
+{
+    auto sink = std::make_shared<CCXMemorySink>();
+    CCXLogger::InitLoggerWithSink(sink);
+    // A page of asterisks that is no .txt: the sets do not reach the filter, so all five retries
+    // run, then the note.
+    fs::path input = m_dir / "stars.html";
+    Write(input, "<p>*** **</p>");
+    fs::path out = m_dir / "stars.xml";
+    CViewerTechWordInfoCreator creator(false);
+    creator.CreateWordOffsetXml(input.string(), out.string());
+    std::vector<std::string> errors;
+    for (const auto& line : sink->Lines())
+        if (line.level == CXLOG_ERROR)
+            errors.push_back(line.text);
+    CCXLogger::Destroy();
+    std::vector<std::string> expected;
+    for (uint32_t charset : kWordInfoRetryCharsets)
+        expected.push_back("_CreateWordOffsetXml created an invalid xml file. Trying format (" +
+                           std::to_string(charset) + ").");
+    expected.push_back("Offset XML '" + out.string() + "' created from VT doc '" + input.string() +
+                       "' seems to be corrupt. Continuing...");
+    ASSERT_EQ(errors.size(), expected.size()) << (errors.empty() ? "" : errors[0]);
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NE(errors[i].find(expected[i]), std::string::npos) << errors[i];
+    EXPECT_TRUE(fs::exists(out));  // kept
 }
 
 }  // namespace
