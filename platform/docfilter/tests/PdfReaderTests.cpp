@@ -4,6 +4,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -78,8 +80,15 @@ TEST(PdfReader, ThreePagesInReadingOrder)
                   Page(3, 24, 33) + "</document></pageml>");
 }
 
-TEST(PdfReader, DamagedAndEmptyFiles)
+TEST(PdfReader, DamagedEncryptedAndEmptyFiles)
 {
+    // One empty page under the standard security handler (RC4, 40 bits) with a user password.
+    std::ifstream in(std::string(TAVREL_SOURCE_ROOT) + "/platform/docfilter/tests/data/encrypted.pdf",
+                     std::ios::binary);
+    std::string encrypted((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(encrypted.empty());
+    EXPECT_EQ(Export(encrypted, VT_OUTPUT_SEARCHML), "error 11");
+
     std::string pdf = DrawPdf({{"Some text"}});
     EXPECT_EQ(Export(pdf.substr(0, pdf.size() / 3), VT_OUTPUT_SEARCHML).substr(0, 5), "error");
     EXPECT_EQ(Export("%PDF-1.4\ngarbage", VT_OUTPUT_SEARCHML), "error 9");
