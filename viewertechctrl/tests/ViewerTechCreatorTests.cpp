@@ -77,8 +77,6 @@ protected:
     {
         ViewerTechRelease();
         SetViewerTechFolder("");
-        std::error_code ignored;
-        fs::remove_all(ToolFolder(), ignored);
     }
     static fs::path ToolFolder() { return fs::path(CViewerTechInfoCreator::BaselineToolPath()).parent_path(); }
     // The stand-in tool: records its arguments one a line, then acts as told.
@@ -117,8 +115,16 @@ TEST_F(Creators, InProcessExportWritesAndDeletesTheOldOutput)
               "Error in opening Viewer Technology document '" + absent + "'. (The file could not be opened)");
 }
 
-TEST_F(Creators, BaselineRoad)
+// The one test that puts a tool beside the test program: tests may run at once.
+TEST_F(Creators, BaselineRoadAndTheContentImportFallingBackInProcess)
 {
+    struct RemoveTool {
+        ~RemoveTool()
+        {
+            std::error_code ignored;
+            fs::remove_all(ToolFolder(), ignored);
+        }
+    } removeTool;
     fs::path out = m_dir / "o.xml";
     // A name with a quote, blanks and a leading "-" arrives as one argument.
     fs::path input = m_dir / "-odd \"name\" here.doc";
@@ -156,15 +162,17 @@ TEST_F(Creators, BaselineRoad)
     EXPECT_EQ(ThrownText([&] { pages.CreatePageInfoXml(input.string(), out.string()); }),
               "Baseline Viewer Tech XML File creator fails.");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-}
 
-TEST_F(Creators, ContentImportFallsBackInProcessAfterABaselineFailure)
-{
+    // The content import: the failing tool, then the page and word information in process.
+    {
+        QVFC::LRegKey key(HKEY_CURRENT_USER, "Software\\Quorvane\\Talmer Quorvane", true, true, false);
+        key.WriteInt("ViewerXmlMakerTimeLimit", 600);
+    }
     InstallTool("exit 3");
-    fs::path input = m_dir / "n.txt";
-    Write(input, "Some words\n");
+    fs::path native = m_dir / "n.txt";
+    Write(native, "Some words\n");
     fs::path pageInfo = m_dir / "n.xml", wordInfo = m_dir / "nWordOffset.xml";
-    ImportDocumentTextInfo(input.string(), pageInfo.string(), wordInfo.string());
+    ImportDocumentTextInfo(native.string(), pageInfo.string(), wordInfo.string());
     EXPECT_NE(Read(pageInfo).find("<pageml>"), std::string::npos);
     EXPECT_NE(Read(wordInfo).find(">Some words</p>"), std::string::npos);
 }

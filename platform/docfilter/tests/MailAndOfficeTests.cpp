@@ -161,16 +161,23 @@ TEST_F(Office, HangingConverterIsEndedAtTheLimit)
     fs::create_directories(bin);
     std::ofstream(bin / "soffice") << "#!/bin/sh\nsleep 30\n";
     fs::permissions(bin / "soffice", fs::perms::owner_all);
+    fs::path temp = m_dir / "tmp";
+    fs::create_directories(temp);
     std::string path = std::getenv("PATH");
+    const char* oldTemp = std::getenv("TMPDIR");
+    std::string savedTemp = oldTemp ? oldTemp : "";
     setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    setenv("TMPDIR", temp.c_str(), 1);
     auto start = std::chrono::steady_clock::now();
     std::string pdf;
     EXPECT_EQ(ConvertOfficeToPdf("x", "doc", 1, pdf), VT_ERR_TIMEOUT);
     setenv("PATH", path.c_str(), 1);
+    if (oldTemp)
+        setenv("TMPDIR", savedTemp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
-        EXPECT_EQ(entry.path().filename().string().rfind("tavrel-office-", 0), std::string::npos)
-            << entry.path();
+    EXPECT_TRUE(fs::is_empty(temp));  // the private folder is gone
 }
 
 TEST(OfficeMissing, FormatsAnswerUnsupported)
