@@ -17,9 +17,15 @@ struct FilterTag {
     std::string type;
 };
 
+// A document nested in another (an e-mail's attachment) follows the paragraph that holds it:
+// that paragraph names the nested document's type, and the nested document's last paragraph (or
+// the holder itself when it has none) counts it among the documents it closes. Positions run on
+// through the nested paragraphs as through any others.
 struct FilterParagraph {
     std::u32string text;
     std::vector<FilterTag> tags;  // in the order of `at`
+    std::string opensDocument;    // the type of a nested document that follows
+    int closesDocuments = 0;      // nested documents that end after this paragraph
 };
 
 struct FilterDocument {

@@ -182,8 +182,11 @@ private:
         FilterDocument inner;
         if (m_nested(bytes, name ? name : "", inner, depth + 1) != VT_OK)
             return;
+        // The attachment as a document nested in its name's paragraph.
+        m_document.paragraphs.back().opensDocument = inner.typeName;
         for (FilterParagraph& p : inner.paragraphs)
             m_document.paragraphs.push_back(std::move(p));
+        m_document.paragraphs.back().closesDocuments += 1;
     }
 
     void Addresses(const char* tag, const char* label, InternetAddressList* list)

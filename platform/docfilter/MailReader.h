@@ -2,8 +2,8 @@
 // E-mail (RFC 822 and MIME) through GMime: the header fields as the e-mail stretch, one paragraph
 // a field (From, To, CC, Subject, the sending time, importance and sensitivity), then the bodies
 // (of alternative bodies one: the plain text, else the HTML), then each attachment: a paragraph
-// with its name and its text read as a document of its own, to kMaxMailDepth messages and parts
-// deep. Dates are given in UTC, or in local time when asked.
+// with its name holding the attachment read as a nested document, to kMaxMailDepth messages and
+// parts deep. Dates are given in UTC, or in local time when asked.
 #include <cstdint>
 #include <functional>
 #include <string_view>

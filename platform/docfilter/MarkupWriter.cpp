@@ -107,22 +107,32 @@ std::string WriteSearchMl(const FilterDocument& document)
         out += "<p";
         AppendAttribute(out, "offset", std::to_string(offsets[i]));
         const FilterParagraph& p = document.paragraphs[i];
-        if (p.text.empty() && p.tags.empty()) {
+        bool holder = !p.opensDocument.empty();
+        if (p.text.empty() && p.tags.empty() && !holder) {
             out += "/>";
-            continue;
+        } else {
+            out += '>';
+            size_t at = 0;
+            for (const FilterTag& tag : p.tags) {
+                size_t until = std::min<size_t>(std::max<size_t>(tag.at, at), p.text.size());
+                AppendText(out, p.text.substr(at, until - at));
+                at = until;
+                out += tag.begin ? "<begin_tag" : "<end_tag";
+                AppendAttribute(out, "type", tag.type);
+                out += "/>";
+            }
+            AppendText(out, p.text.substr(at));
+            if (holder) {
+                // The paragraph stays open around the nested document.
+                out += "<document";
+                AppendAttribute(out, "type", p.opensDocument);
+                out += "><doc_content>";
+            } else {
+                out += "</p>";
+            }
         }
-        out += '>';
-        size_t at = 0;
-        for (const FilterTag& tag : p.tags) {
-            size_t until = std::min<size_t>(std::max<size_t>(tag.at, at), p.text.size());
-            AppendText(out, p.text.substr(at, until - at));
-            at = until;
-            out += tag.begin ? "<begin_tag" : "<end_tag";
-            AppendAttribute(out, "type", tag.type);
-            out += "/>";
-        }
-        AppendText(out, p.text.substr(at));
-        out += "</p>";
+        for (int k = 0; k < p.closesDocuments; ++k)
+            out += "</doc_content></document></p>";
     }
     out += "</doc_content></document></searchml>";
     return out;

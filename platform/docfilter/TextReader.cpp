@@ -169,7 +169,7 @@ void SplitParagraphs(const std::u32string& text, FilterDocument& document)
         if (c == U'\r' || c == U'\n' || c == U'\f') {
             if (c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n')
                 ++i;
-            document.paragraphs.push_back({std::move(line), {}});
+            document.paragraphs.emplace_back().text = std::move(line);
             line.clear();
             any = true;
             continue;
@@ -178,7 +178,7 @@ void SplitParagraphs(const std::u32string& text, FilterDocument& document)
     }
     // A last line without a break is a paragraph; a break at the very end starts none.
     if (!line.empty() || !any)
-        document.paragraphs.push_back({std::move(line), {}});
+        document.paragraphs.emplace_back().text = std::move(line);
 }
 
 }  // namespace docfilter

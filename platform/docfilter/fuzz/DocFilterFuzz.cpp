@@ -70,22 +70,37 @@ void CheckPageMl(xmlDoc* doc)
     Require(ordinal >= 1);
 }
 
-void CheckSearchMl(xmlDoc* doc)
+// The paragraphs of a doc_content and of the documents nested in them, in one stream.
+void CheckParagraphs(xmlNode* content, uint64_t& next, int depth)
 {
-    xmlNode* content = OnlyChild(OnlyChild(xmlDocGetRootElement(doc), "document"), "doc_content");
-    uint64_t next = 0;
+    Require(depth < 64);
     for (xmlNode* p = content->children; p; p = p->next) {
         Require(Is(p, "p"));
         Require(Number(p, "offset") == next);
         size_t length = 0;
+        xmlNode* nested = nullptr;
         for (xmlNode* c = p->children; c; c = c->next) {
-            if (c->type == XML_TEXT_NODE)
+            if (c->type == XML_TEXT_NODE) {
+                Require(!nested);
                 length += CodePoints(c->content);
-            else
+            } else if (Is(c, "document")) {
+                Require(!nested && !c->next);
+                nested = c;
+            } else {
                 Require((Is(c, "begin_tag") || Is(c, "end_tag")) && !c->children);
+            }
         }
         next += length + 1;
+        if (nested)
+            CheckParagraphs(OnlyChild(nested, "doc_content"), next, depth + 1);
     }
+}
+
+void CheckSearchMl(xmlDoc* doc)
+{
+    xmlNode* content = OnlyChild(OnlyChild(xmlDocGetRootElement(doc), "document"), "doc_content");
+    uint64_t next = 0;
+    CheckParagraphs(content, next, 0);
 }
 
 }  // namespace

@@ -77,8 +77,10 @@ TEST(MailReader, HeadersOneBodyAndTheAttachment)
                   Field("MAIL_CC", 54, "CC: Carl &lt;carl@example.com&gt;") +
                   Field("MAIL_SUBJECT", 82, "Subject: Caf\xC3\xA9 notes") +
                   Field("MAIL_CLIENT_SUBMIT_TIME", 102, "Sent: 2026-12-01 08:30:00 +0000") +
-                  "<p offset=\"134\">Hello Bob</p><p offset=\"144\">Attachment: notes.txt</p>"
+                  "<p offset=\"134\">Hello Bob</p><p offset=\"144\">Attachment: notes.txt"
+                  "<document type=\"Plain Text\"><doc_content>"
                   "<p offset=\"166\">Note one</p><p offset=\"175\">Note two</p>"
+                  "</doc_content></document></p>"
                   "</doc_content></document></searchml>");
 }
 
