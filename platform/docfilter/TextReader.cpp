@@ -1,18 +1,13 @@
 #include "platform/docfilter/TextReader.h"
 
 #include "platform/docfilter/DocFilterTypes.h"
+#include "platform/win/Windows1252.h"
 
 namespace docfilter {
 
 namespace {
 
 constexpr char32_t kUndecodable = U'*';
-
-// Windows-1252 0x80..0x9F; 0 marks the five bytes the code page leaves undefined.
-constexpr char32_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // Control characters other than tab and the line and page breaks are no text.
 char32_t Checked(char32_t c)
@@ -27,10 +22,9 @@ char32_t Checked(char32_t c)
 void DecodeCp1252(std::string_view bytes, std::u32string& out)
 {
     for (unsigned char b : bytes) {
-        char32_t c = b;
-        if (b >= 0x80 && b < 0xA0)
-            c = kCp1252High[b - 0x80] ? kCp1252High[b - 0x80] : kUndecodable;
-        out.push_back(Checked(c));
+        // The five bytes the code page leaves undefined come back as C1 controls: no text.
+        char32_t c = Windows1252ToCodePoint(b);
+        out.push_back(c >= 0x80 && c < 0xA0 ? kUndecodable : Checked(c));
     }
 }
 
