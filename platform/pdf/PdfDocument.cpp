@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -38,9 +39,15 @@ struct CPdfPage::Impl {
 CPdfDocument::CPdfDocument(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 CPdfDocument::~CPdfDocument() = default;
 
-std::unique_ptr<CPdfDocument> CPdfDocument::Load(uint64_t length, BlockReader reader, void* parameter)
+std::unique_ptr<CPdfDocument> CPdfDocument::Load(uint64_t length, BlockReader reader, void* parameter,
+                                                PdfLoadFailure* failure)
 {
+    PdfLoadFailure ignored;
+    PdfLoadFailure& why = failure ? *failure : ignored;
+    why = PdfLoadFailure::Damaged;
     StartLibrary();
+    if (length > uint64_t(INT_MAX))
+        why = PdfLoadFailure::TooLarge;
     if (!reader || length == 0 || length > uint64_t(INT_MAX))
         return nullptr;
     auto impl = std::make_unique<Impl>();
@@ -54,8 +61,13 @@ std::unique_ptr<CPdfDocument> CPdfDocument::Load(uint64_t length, BlockReader re
         at += got;
     }
     impl->document.reset(poppler::document::load_from_raw_data(impl->bytes.data(), static_cast<int>(impl->bytes.size())));
-    if (!impl->document || impl->document->is_locked())
+    if (!impl->document)
         return nullptr;
+    if (impl->document->is_locked()) {
+        why = PdfLoadFailure::Encrypted;
+        return nullptr;
+    }
+    why = PdfLoadFailure::None;
     return std::unique_ptr<CPdfDocument>(new CPdfDocument(std::move(impl)));
 }
 
@@ -122,6 +134,42 @@ bool CPdfPage::Render(int width, int height, double xScale, double yScale, SPdfB
         std::memcpy(bitmap.pixels.data() + size_t(y) * bitmap.stride, image.const_data() + size_t(y) * image.bytes_per_row(),
                     bytes);
     return true;
+}
+
+} // namespace pdf
+
+namespace pdf {
+
+std::vector<std::string> CPdfPage::TextLines() const
+{
+    std::vector<std::string> lines;
+    std::string line;
+    bool any = false;
+    bool spaceAfter = false;
+    double lastMiddle = 0, lastHeight = 0, lastRight = 0;
+    for (const poppler::text_box& word : m_impl->page->text_list()) {
+        poppler::rectf box = word.bbox();
+        double middle = box.y() + box.height() / 2;
+        // A word that is not level with the last one, or stands left of it, starts a line.
+        bool newLine = any && (std::abs(middle - lastMiddle) > std::max(lastHeight, box.height()) / 2 ||
+                               box.x() < lastRight - box.height());
+        if (newLine) {
+            lines.push_back(std::move(line));
+            line.clear();
+        } else if (any && spaceAfter) {
+            line.push_back(' ');
+        }
+        poppler::byte_array utf8 = word.text().to_utf8();
+        line.append(utf8.begin(), utf8.end());
+        any = true;
+        spaceAfter = word.has_space_after();
+        lastMiddle = middle;
+        lastHeight = box.height();
+        lastRight = box.x() + box.width();
+    }
+    if (any)
+        lines.push_back(std::move(line));
+    return lines;
 }
 
 } // namespace pdf

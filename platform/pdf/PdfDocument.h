@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace pdf {
@@ -26,11 +27,16 @@ struct SPdfBitmap {
 
 class CPdfPage;
 
+// Why a document did not load.
+enum class PdfLoadFailure { None, Damaged, Encrypted, TooLarge };
+
 class CPdfDocument {
 public:
     // Null when the bytes are not a readable PDF (damaged, encrypted with a password, or more
-    // than the library takes) or the reader delivers fewer than length bytes.
-    static std::unique_ptr<CPdfDocument> Load(uint64_t length, BlockReader reader, void* parameter);
+    // than the library takes) or the reader delivers fewer than length bytes; failure, when
+    // given, says which.
+    static std::unique_ptr<CPdfDocument> Load(uint64_t length, BlockReader reader, void* parameter,
+                                              PdfLoadFailure* failure = nullptr);
     ~CPdfDocument();
     CPdfDocument(const CPdfDocument&) = delete;
     CPdfDocument& operator=(const CPdfDocument&) = delete;
@@ -57,6 +63,9 @@ public:
     // Draws the page at 72 * xScale by 72 * yScale dots per inch from its top left corner into
     // width by height pixels on white. False when the renderer refuses.
     bool Render(int width, int height, double xScale, double yScale, SPdfBitmap& bitmap) const;
+    // The page's text in reading order, one UTF-8 string a line: the words of a line joined by a
+    // blank where the page has one.
+    std::vector<std::string> TextLines() const;
 
 private:
     friend class CPdfDocument;

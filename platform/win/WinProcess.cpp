@@ -1,5 +1,8 @@
 #include "platform/win/WinProcess.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/win/WinError.h"
 
 #include <fcntl.h>
@@ -221,6 +224,34 @@ bool WinProcess::GetExitCode(DWORD* code)
     }
     *code = info.si_code == CLD_EXITED ? static_cast<DWORD>(info.si_status) : 128u + static_cast<DWORD>(info.si_status);
     return true;
+}
+
+bool WinProcess::WaitForExit(DWORD milliseconds, DWORD* code)
+{
+    if (m_pid <= 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOWAIT | WNOHANG) != 0) {
+            if (errno == EINTR)
+                continue;
+            SetErrno(errno);
+            return false;
+        }
+        if (info.si_pid == m_pid) {
+            *code = info.si_code == CLD_EXITED ? static_cast<DWORD>(info.si_status)
+                                               : 128u + static_cast<DWORD>(info.si_status);
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            SetLastError(ERROR_TIMEOUT);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 bool WinProcess::Close()

@@ -44,6 +44,9 @@ public:
     bool Create(const std::vector<std::string>& argv, int stdinFd, int stdoutFd, int stderrFd);
     // Waits until the child has ended and gives its exit code (128 + signal after a signal).
     bool GetExitCode(DWORD* code);
+    // As GetExitCode, waiting at most the milliseconds: false with ERROR_TIMEOUT when the child
+    // is still running then.
+    bool WaitForExit(DWORD milliseconds, DWORD* code);
     // Releases the child: reaps it unless a job took it over.
     bool Close();
     // Lets the child run on by itself: nobody waits for it, and it is reaped in the background

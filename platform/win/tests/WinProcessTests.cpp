@@ -1,5 +1,7 @@
 #include "platform/win/WinProcess.h"
 
+#include "platform/win/WinError.h"
+
 #include <gtest/gtest.h>
 
 TEST(WinProcess, CommandLineToArgv)
@@ -39,4 +41,23 @@ TEST(WinProcess, SplitCommandArguments)
     };
     for (const Case& c : cases)
         EXPECT_EQ(SplitCommandArguments(c.arguments), c.args) << (c.arguments ? c.arguments : "(null)");
+}
+
+TEST(WinProcess, WaitForExitGivesTheCodeOrTimesOut)
+{
+    WinProcess quick;
+    ASSERT_TRUE(quick.Create(std::vector<std::string>{"/bin/sh", "-c", "exit 3"}, -1, -1, -1));
+    DWORD code = 0;
+    EXPECT_TRUE(quick.WaitForExit(10000, &code));
+    EXPECT_EQ(code, 3u);
+    EXPECT_TRUE(quick.Close());
+
+    WinProcess slow;
+    ASSERT_TRUE(slow.Create(std::vector<std::string>{"/bin/sleep", "30"}, -1, -1, -1));
+    EXPECT_FALSE(slow.WaitForExit(50, &code));
+    EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
+    WinJob job;
+    ASSERT_TRUE(job.Assign(slow));
+    job.Close();  // ends the child, which Close then reaps
+    EXPECT_TRUE(slow.Close());
 }
