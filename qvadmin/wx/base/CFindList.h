@@ -19,6 +19,16 @@ public:
 
     // The names in the order shown; nothing chosen, the box emptied.
     void Set(std::vector<std::string> texts);
+    // The names of a list of entries, by the entry's text.
+    template <class Entries, class TextOf>
+    void SetFrom(const Entries& entries, TextOf textOf)
+    {
+        std::vector<std::string> texts;
+        texts.reserve(entries.size());
+        for (const auto& entry : entries)
+            texts.emplace_back(textOf(entry));
+        Set(std::move(texts));
+    }
     size_t GetCount() const { return m_model.ItemCount(); }
     // The chosen name's index, or -1 (wxNOT_FOUND).
     int GetSelection() const { return m_model.Selection(); }

@@ -11,11 +11,7 @@
 namespace {
 void Fill(CFindList* box, const std::vector<CChangeOwnershipDlgLogic::SItem>& items, int selection)
 {
-    std::vector<std::string> texts;
-    texts.reserve(items.size());
-    for (const auto& item : items)
-        texts.push_back(item.text);
-    box->Set(std::move(texts));
+    box->SetFrom(items, [](const CChangeOwnershipDlgLogic::SItem& item) { return item.text; });
     if (selection >= 0 && selection < static_cast<int>(items.size()))
         box->SetSelection(selection);
 }

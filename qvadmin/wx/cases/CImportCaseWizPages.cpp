@@ -240,11 +240,7 @@ void CImportCaseWizPage2Panel::TakeControls()
 void CImportCaseWizPage2Panel::ShowLogic()
 {
     if (m_pOwners->GetCount() != m_page.Owners().size()) {
-        std::vector<std::string> names;
-        names.reserve(m_page.Owners().size());
-        for (const auto& owner : m_page.Owners())
-            names.push_back(owner.name);
-        m_pOwners->Set(std::move(names));
+        m_pOwners->SetFrom(m_page.Owners(), [](const ImportChoice::SOwnerChoice& owner) { return owner.name; });
     }
     m_pOwners->SetSelection(m_page.GetSelection());
     if (m_pBatch) {

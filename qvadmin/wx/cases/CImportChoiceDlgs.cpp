@@ -168,11 +168,7 @@ void COwnerChoiceDlg::AddOwnerRow(wxSizer* top, const char* label)
     row->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_TOP | wxTOP | wxRIGHT, 6);
     m_pChoice = new CFindList(this, kIdOwnerCombo);
     m_pChoice->SetMinSize(FromDIP(wxSize(300, -1)));
-    std::vector<std::string> names;
-    names.reserve(m_owners.Entries().size());
-    for (const ImportChoice::SOwnerChoice& user : m_owners.Entries())
-        names.push_back(user.name);
-    m_pChoice->Set(std::move(names));
+    m_pChoice->SetFrom(m_owners.Entries(), [](const ImportChoice::SOwnerChoice& user) { return user.name; });
     if (m_owners.GetSelection() >= 0)
         m_pChoice->SetSelection(m_owners.GetSelection());
     row->Add(m_pChoice, 1, wxEXPAND);
