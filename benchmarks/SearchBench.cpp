@@ -50,24 +50,7 @@ using Q = Xapian::Query;
 
 Q Pair(Q::op op, const std::string& a, const std::string& b, Xapian::termcount window)
 {
-    const std::vector<Q> both{Q(a), Q(b)};
-    return Q(op, both.begin(), both.end(), window);
-}
-
-// The terms of the database that match a pattern of letters and '?' (one letter each).
-Q SingleWildcard(const Xapian::Database& db, const std::string& pattern)
-{
-    const std::string prefix = pattern.substr(0, pattern.find('?'));
-    std::vector<Q> terms;
-    for (auto it = db.allterms_begin(prefix); it != db.allterms_end(prefix); ++it) {
-        const std::string term = *it;
-        bool fits = term.size() == pattern.size();
-        for (size_t i = 0; fits && i < term.size(); ++i)
-            fits = pattern[i] == '?' || pattern[i] == term[i];
-        if (fits)
-            terms.emplace_back(term);
-    }
-    return Q(Q::OP_OR, terms.begin(), terms.end());
+    return wibench::XapianTerms(op, {a, b}, window);
 }
 
 // The queries of a corpus from its words: rare, common, the two of AND, OR and BUT NOT, the
@@ -97,7 +80,8 @@ std::vector<SQuery> QueriesOf(const SWords& w)
          [w](const Xapian::Database&) { return Pair(Q::OP_NEAR, w.near1, w.near2, 6); }, true},
         {"prefix", w.prefix + "!", w.prefix + "*", "",
          [w](const Xapian::Database&) { return Q(Q::OP_WILDCARD, w.prefix); }, true},
-        {"single", oursSingle, "", single, [single](const Xapian::Database& db) { return SingleWildcard(db, single); },
+        {"single", oursSingle, "", single,
+         [single](const Xapian::Database& db) { return wibench::XapianSingleWildcard(db, single); },
          false},
     };
 }
@@ -173,54 +157,15 @@ public:
 
     uint32_t OursCount(bool viaCase, const std::string& text)
     {
-        uint32_t count = 0;
-        if (Client(viaCase).SearchCount(text, count, nullptr, kKinds, nullptr, 0) != ESCR_OK)
-            Fail("our search count failed: " + text);
-        return count;
+        return wibench::OurCount(Client(viaCase), text, kKinds, Fail);
     }
     // The documents of the result rows (their LocalIds).
     std::set<uint32_t> Ours(bool viaCase, const std::string& text)
     {
-        CSearchResultSet results;
-        results.SetName(m_folder / "results");
-        if (Client(viaCase).Search(text, &results, nullptr, kKinds, nullptr, 0) != ESCR_OK)
-            Fail("our search failed: " + text);
-        std::set<uint32_t> documents;
-        for (uint32_t i = 0; i < results.GetCount(); ++i)
-            documents.insert(results.GetAt(i).Get().localId);
-        return documents;
+        return wibench::OurDocuments(Client(viaCase), text, kKinds, m_folder / "results", Fail);
     }
-    std::set<uint32_t> Fts(const SQuery& query)
-    {
-        std::string text = query.fts;
-        if (!query.ftsGlob.empty()) {
-            sqlite3_stmt* terms = nullptr;
-            sqlite3_prepare_v2(fts, "SELECT term FROM v WHERE term GLOB ?", -1, &terms, nullptr);
-            sqlite3_bind_text(terms, 1, query.ftsGlob.c_str(), -1, SQLITE_TRANSIENT);
-            while (sqlite3_step(terms) == SQLITE_ROW)
-                text += (text.empty() ? "\"" : " OR \"") +
-                        std::string(reinterpret_cast<const char*>(sqlite3_column_text(terms, 0))) + "\"";
-            sqlite3_finalize(terms);
-        }
-        sqlite3_stmt* select = nullptr;
-        sqlite3_prepare_v2(fts, "SELECT rowid FROM t WHERE t MATCH ?", -1, &select, nullptr);
-        sqlite3_bind_text(select, 1, text.c_str(), -1, SQLITE_TRANSIENT);
-        std::set<uint32_t> documents;
-        while (sqlite3_step(select) == SQLITE_ROW)
-            documents.insert(static_cast<uint32_t>(sqlite3_column_int(select, 0)));
-        sqlite3_finalize(select);
-        return documents;
-    }
-    std::set<uint32_t> Xapians(const SQuery& query)
-    {
-        Xapian::Enquire enquire(xapian);
-        enquire.set_query(query.xapian(xapian));
-        const Xapian::MSet matches = enquire.get_mset(0, xapian.get_doccount());
-        std::set<uint32_t> documents;
-        for (auto it = matches.begin(); it != matches.end(); ++it)
-            documents.insert(*it);
-        return documents;
-    }
+    std::set<uint32_t> Fts(const SQuery& query) { return wibench::FtsDocuments(fts, query.fts, query.ftsGlob); }
+    std::set<uint32_t> Xapians(const SQuery& query) { return wibench::XapianDocuments(xapian, query.xapian(xapian)); }
 
     std::vector<SQuery> queries;
     sqlite3* fts = nullptr;

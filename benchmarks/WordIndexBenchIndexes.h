@@ -27,6 +27,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -225,30 +226,26 @@ inline size_t AddKeyFacts(CKestrinDB& db, const Corpus& corpus, size_t first, si
     return made;
 }
 
-// Our index of a SQLite case (in a folder of its own, which is also the user's home of the
-// case programs while it lives), built through the case database's delegate: the key facts
-// (AddKeyFacts), the document table synchronised with the case's content (Sync), the build.
-class COurCaseIndex {
+// Our index of a case in a folder of its own, built through the case database's delegate: the
+// documents table synchronised with the case's content (Sync), the build. With a home of its own
+// the folder is also the user's home of the case programs while the index lives.
+class COurCaseIndexCore {
 public:
-    COurCaseIndex() : delegate(&db), m_content(&db), m_sync(&m_content, &delegate)
+    explicit COurCaseIndexCore(bool ownHome)
+        : m_home(m_dir, ownHome), delegate(&db), m_content(&db), m_sync(&m_content, &delegate)
     {
         std::ofstream(NoiseWords()) << "";
         for (uint32_t kind = 1; kind <= 5; ++kind)
             m_folders.push_back({kind, m_dir / "content/"});
     }
-    ~COurCaseIndex()
+    ~COurCaseIndexCore()
     {
         opened.reset(); // before the case closes
         db.Close();
     }
-    COurCaseIndex(const COurCaseIndex&) = delete;
-    COurCaseIndex& operator=(const COurCaseIndex&) = delete;
+    COurCaseIndexCore(const COurCaseIndexCore&) = delete;
+    COurCaseIndexCore& operator=(const COurCaseIndexCore&) = delete;
 
-    bool MakeCase()
-    {
-        const std::string path = m_dir / "Case.mdb";
-        return db.CreateDB(path.c_str(), true, true, true, false) && db.Open(path.c_str(), false);
-    }
     bool Open()
     {
         return OpenSearchClientCX(m_dir / "words.ftr/", opened, &delegate, false, true, nullptr, nullptr) == ESCR_OK;
@@ -266,9 +263,20 @@ public:
 
 private:
     struct SHome {
-        explicit SHome(const TestFolder& dir) { setenv("TAVREL_HOME", (dir / "home").c_str(), 1); }
-        ~SHome() { unsetenv("TAVREL_HOME"); }
-    } m_home{m_dir}; // before the case is made
+        SHome(const TestFolder& dir, bool own) : m_own(own)
+        {
+            if (m_own)
+                setenv("TAVREL_HOME", (dir / "home").c_str(), 1);
+        }
+        ~SHome()
+        {
+            if (m_own)
+                unsetenv("TAVREL_HOME");
+        }
+        SHome(const SHome&) = delete;
+        SHome& operator=(const SHome&) = delete;
+        bool m_own;
+    } m_home; // before the case is made
 
 public:
     CKestrinDB db;
@@ -280,6 +288,18 @@ private:
     CCaseWIContentSource m_content;
     CSyncWIDocumentsTable m_sync;
     std::vector<CDocumentDir> m_folders;
+};
+
+// Our index of a SQLite case the index makes itself (MakeCase), its key facts from AddKeyFacts.
+class COurCaseIndex : public COurCaseIndexCore {
+public:
+    COurCaseIndex() : COurCaseIndexCore(true) {}
+
+    bool MakeCase()
+    {
+        const std::string path = m_dir / "Case.mdb";
+        return db.CreateDB(path.c_str(), true, true, true, false) && db.Open(path.c_str(), false);
+    }
 };
 
 // An FTS5 table "t" (column body) of documents 0..count - 1 with rowid the number plus 1.
@@ -305,6 +325,88 @@ inline void FillFts5(sqlite3* db, const Corpus& corpus, size_t count)
     sqlite3_finalize(insert);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "INSERT INTO t(t) VALUES('optimize')", nullptr, nullptr, nullptr);
+}
+
+// What our search finds: SearchCount's number, and the documents (LocalIds) of Search's result
+// rows in the result file at the path; a failed search goes to fail.
+inline uint32_t OurCount(CSearchClient& client, const std::string& text, uint32_t kinds,
+                         void (*fail)(const std::string&))
+{
+    uint32_t count = 0;
+    if (client.SearchCount(text, count, nullptr, kinds, nullptr, 0) != ESCR_OK)
+        fail("our search count failed: " + text);
+    return count;
+}
+
+inline std::set<uint32_t> OurDocuments(CSearchClient& client, const std::string& text, uint32_t kinds,
+                                       const std::string& resultsPath, void (*fail)(const std::string&))
+{
+    CSearchResultSet results;
+    results.SetName(resultsPath);
+    if (client.Search(text, &results, nullptr, kinds, nullptr, 0) != ESCR_OK)
+        fail("our search failed: " + text);
+    std::set<uint32_t> documents;
+    for (uint32_t i = 0; i < results.GetCount(); ++i)
+        documents.insert(results.GetAt(i).Get().localId);
+    return documents;
+}
+
+// The rowids FTS5's table "t" matches: the MATCH text, or the terms of its vocabulary table "v"
+// that match the glob, ORed.
+inline std::set<uint32_t> FtsDocuments(sqlite3* fts, std::string text, const std::string& glob)
+{
+    if (!glob.empty()) {
+        sqlite3_stmt* terms = nullptr;
+        sqlite3_prepare_v2(fts, "SELECT term FROM v WHERE term GLOB ?", -1, &terms, nullptr);
+        sqlite3_bind_text(terms, 1, glob.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(terms) == SQLITE_ROW)
+            text += (text.empty() ? "\"" : " OR \"") +
+                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(terms, 0))) + "\"";
+        sqlite3_finalize(terms);
+    }
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(fts, "SELECT rowid FROM t WHERE t MATCH ?", -1, &select, nullptr);
+    sqlite3_bind_text(select, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+    std::set<uint32_t> documents;
+    while (sqlite3_step(select) == SQLITE_ROW)
+        documents.insert(static_cast<uint32_t>(sqlite3_column_int(select, 0)));
+    sqlite3_finalize(select);
+    return documents;
+}
+
+// The docids of all of Xapian's matches of the query.
+inline std::set<uint32_t> XapianDocuments(const Xapian::Database& xapian, const Xapian::Query& query)
+{
+    Xapian::Enquire enquire(xapian);
+    enquire.set_query(query);
+    const Xapian::MSet matches = enquire.get_mset(0, xapian.get_doccount());
+    std::set<uint32_t> documents;
+    for (auto it = matches.begin(); it != matches.end(); ++it)
+        documents.insert(*it);
+    return documents;
+}
+
+// Xapian's query of the words joined by the operator within the window.
+inline Xapian::Query XapianTerms(Xapian::Query::op op, const std::vector<std::string>& words, Xapian::termcount window)
+{
+    const std::vector<Xapian::Query> all(words.begin(), words.end());
+    return Xapian::Query(op, all.begin(), all.end(), window);
+}
+
+// The terms of the database that match a pattern of letters and '?' (one letter each), ORed.
+inline Xapian::Query XapianSingleWildcard(const Xapian::Database& db, const std::string& pattern)
+{
+    const std::string prefix = pattern.substr(0, pattern.find('?'));
+    std::vector<Xapian::Query> terms;
+    for (auto it = db.allterms_begin(prefix); it != db.allterms_end(prefix); ++it) {
+        const std::string term = *it;
+        bool fits = term.size() == pattern.size();
+        for (size_t i = 0; fits && i < term.size(); ++i)
+            fits = pattern[i] == '?' || pattern[i] == term[i];
+        if (fits)
+            terms.emplace_back(term);
+    }
+    return Xapian::Query(Xapian::Query::OP_OR, terms.begin(), terms.end());
 }
 
 // A Xapian database of documents 0..count - 1 with docid the number plus 1.

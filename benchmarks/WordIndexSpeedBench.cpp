@@ -85,27 +85,6 @@ struct SQuery {
 
 using Q = Xapian::Query;
 
-Q Terms(Q::op op, const std::vector<std::string>& words, Xapian::termcount window)
-{
-    const std::vector<Q> all(words.begin(), words.end());
-    return Q(op, all.begin(), all.end(), window);
-}
-
-Q OneLetter(const Xapian::Database& db, const std::string& pattern)
-{
-    const std::string prefix = pattern.substr(0, pattern.find('?'));
-    std::vector<Q> terms;
-    for (auto it = db.allterms_begin(prefix); it != db.allterms_end(prefix); ++it) {
-        const std::string term = *it;
-        bool fits = term.size() == pattern.size();
-        for (size_t i = 0; fits && i < term.size(); ++i)
-            fits = pattern[i] == '?' || pattern[i] == term[i];
-        if (fits)
-            terms.emplace_back(term);
-    }
-    return Q(Q::OP_OR, terms.begin(), terms.end());
-}
-
 bool Picked(const char* variable, const std::string& name)
 {
     const char* env = std::getenv(variable);
@@ -129,52 +108,23 @@ std::vector<SQuery> AllQueries()
         {"rare", "jehoshaphat", "jehoshaphat", "", [](const Xapian::Database&) { return Q("jehoshaphat"); }},
         {"common", "lord", "lord", "", [](const Xapian::Database&) { return Q("lord"); }},
         {"phrase", "\"holy ghost\"", "\"holy ghost\"", "",
-         [](const Xapian::Database&) { return Terms(Q::OP_PHRASE, {"holy", "ghost"}, 2); }},
+         [](const Xapian::Database&) { return wibench::XapianTerms(Q::OP_PHRASE, {"holy", "ghost"}, 2); }},
         {"phrase3", "\"son of man\"", "\"son of man\"", "",
-         [](const Xapian::Database&) { return Terms(Q::OP_PHRASE, {"son", "of", "man"}, 3); }},
+         [](const Xapian::Database&) { return wibench::XapianTerms(Q::OP_PHRASE, {"son", "of", "man"}, 3); }},
         // Ours counts the distance in words, Xapian's window in positions, FTS5 the words between.
         {"within5", "god /5 heaven", "NEAR(god heaven, 4)", "",
-         [](const Xapian::Database&) { return Terms(Q::OP_NEAR, {"god", "heaven"}, 6); }},
+         [](const Xapian::Database&) { return wibench::XapianTerms(Q::OP_NEAR, {"god", "heaven"}, 6); }},
         {"prefix", "bless!", "bless*", "", [](const Xapian::Database&) { return Q(Q::OP_WILDCARD, "bless"); }},
-        {"single", "m*n", "", "m?n", [](const Xapian::Database& db) { return OneLetter(db, "m?n"); }},
+        {"single", "m*n", "", "m?n",
+         [](const Xapian::Database& db) { return wibench::XapianSingleWildcard(db, "m?n"); }},
     };
 }
 
 // Our index through the case database's delegate on a case the benchmark's servers hold: the
 // key facts, the documents table synchronised with them, the build.
-class COurStoredCaseIndex {
+class COurStoredCaseIndex : public wibench::COurCaseIndexCore {
 public:
-    COurStoredCaseIndex() : delegate(&db), m_content(&db), m_sync(&m_content, &delegate)
-    {
-        std::ofstream(NoiseWords()) << "";
-        for (uint32_t kind = 1; kind <= 5; ++kind)
-            m_folders.push_back({kind, m_dir / "content/"});
-    }
-    ~COurStoredCaseIndex()
-    {
-        opened.reset();
-        db.Close();
-    }
-    bool Open() { return OpenSearchClientCX(m_dir / "words.ftr/", opened, &delegate, false, true, nullptr, nullptr) == ESCR_OK; }
-    bool Sync() { return m_sync.UpdateSearchFiles(); }
-    ESCResult Build(CBuildProgress* progress)
-    {
-        return SearchClientBuildUI(opened, progress, static_cast<unsigned>(m_folders.size()), m_folders.data(),
-                                   NoiseWords().c_str(), 1, nullptr, true);
-    }
-    CSearchClient* Client() const { return dynamic_cast<CSearchClient*>(opened.get()); }
-    const TestFolder& Dir() const { return m_dir; }
-
-    TestFolder m_dir;
-    CKestrinDB db;
-    CCaseSearchClientDBDelegate delegate;
-    std::shared_ptr<CSearchCX> opened;
-
-private:
-    std::string NoiseWords() const { return m_dir / "noise-words.txt"; }
-    CCaseWIContentSource m_content;
-    CSyncWIDocumentsTable m_sync;
-    std::vector<CDocumentDir> m_folders;
+    COurStoredCaseIndex() : COurCaseIndexCore(false) {}
 };
 
 enum EEngine { eMemCount, eMemSearch, eSqliteCount, eSqliteSearch, ePgCount, ePgSearch, eFts5, eXapian, eEngines };
@@ -200,7 +150,7 @@ public:
             pg = std::make_unique<COurStoredCaseIndex>();
             start = Clock::now();
             if (!c->Open(pg->db) || wibench::AddKeyFacts(pg->db, corpus, 0, corpus.size()) == 0 || !pg->Open() ||
-                !pg->Sync() || pg->Build(&progress) != ESCR_OK)
+                !pg->Sync() || pg->Build(&progress, 1) != ESCR_OK)
                 Fail("our index of the PostgreSQL case could not be built");
             pgBuildMs = MsSince(start);
         } else {
@@ -225,55 +175,13 @@ public:
     }
     bool Has(int engine) const { return (engine != ePgCount && engine != ePgSearch) || pg; }
 
-    uint32_t Count(int engine, const SQuery& q)
-    {
-        uint32_t count = 0;
-        if (Client(engine)->SearchCount(q.ours, count, nullptr, kKinds, nullptr, 0) != ESCR_OK)
-            Fail("our search count failed: " + q.ours);
-        return count;
-    }
+    uint32_t Count(int engine, const SQuery& q) { return wibench::OurCount(*Client(engine), q.ours, kKinds, Fail); }
     std::set<uint32_t> Ours(int engine, const SQuery& q)
     {
-        CSearchResultSet results;
-        results.SetName(m_folder / "results");
-        if (Client(engine)->Search(q.ours, &results, nullptr, kKinds, nullptr, 0) != ESCR_OK)
-            Fail("our search failed: " + q.ours);
-        std::set<uint32_t> documents;
-        for (uint32_t i = 0; i < results.GetCount(); ++i)
-            documents.insert(results.GetAt(i).Get().localId);
-        return documents;
+        return wibench::OurDocuments(*Client(engine), q.ours, kKinds, m_folder / "results", Fail);
     }
-    std::set<uint32_t> Fts(const SQuery& q)
-    {
-        std::string text = q.fts;
-        if (!q.ftsGlob.empty()) {
-            sqlite3_stmt* terms = nullptr;
-            sqlite3_prepare_v2(fts, "SELECT term FROM v WHERE term GLOB ?", -1, &terms, nullptr);
-            sqlite3_bind_text(terms, 1, q.ftsGlob.c_str(), -1, SQLITE_TRANSIENT);
-            while (sqlite3_step(terms) == SQLITE_ROW)
-                text += (text.empty() ? "\"" : " OR \"") +
-                        std::string(reinterpret_cast<const char*>(sqlite3_column_text(terms, 0))) + "\"";
-            sqlite3_finalize(terms);
-        }
-        sqlite3_stmt* select = nullptr;
-        sqlite3_prepare_v2(fts, "SELECT rowid FROM t WHERE t MATCH ?", -1, &select, nullptr);
-        sqlite3_bind_text(select, 1, text.c_str(), -1, SQLITE_TRANSIENT);
-        std::set<uint32_t> documents;
-        while (sqlite3_step(select) == SQLITE_ROW)
-            documents.insert(static_cast<uint32_t>(sqlite3_column_int(select, 0)));
-        sqlite3_finalize(select);
-        return documents;
-    }
-    std::set<uint32_t> Xapians(const SQuery& q)
-    {
-        Xapian::Enquire enquire(xapian);
-        enquire.set_query(q.xapian(xapian));
-        const Xapian::MSet matches = enquire.get_mset(0, xapian.get_doccount());
-        std::set<uint32_t> documents;
-        for (auto it = matches.begin(); it != matches.end(); ++it)
-            documents.insert(*it);
-        return documents;
-    }
+    std::set<uint32_t> Fts(const SQuery& q) { return wibench::FtsDocuments(fts, q.fts, q.ftsGlob); }
+    std::set<uint32_t> Xapians(const SQuery& q) { return wibench::XapianDocuments(xapian, q.xapian(xapian)); }
     size_t Run(int engine, const SQuery& q)
     {
         switch (engine) {

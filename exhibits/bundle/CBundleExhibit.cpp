@@ -41,7 +41,7 @@ CBundleExhibit::CBundleExhibit()
         NewGUID();
 }
 
-CBundleExhibit::CBundleExhibit(const IXMLDOMDocumentPtr& doc, const IXMLDOMNodePtr& node) : CBundleElementView(doc, node) {}
+CBundleExhibit::CBundleExhibit(const IXMLDOMDocumentPtr& doc, const IXMLDOMNodePtr& node) : CBundleLocatorHolder(doc, node) {}
 
 long CBundleExhibit::GetPages() const
 {
@@ -139,28 +139,6 @@ void CBundleExhibit::SetOCRData(const std::string& path, const std::string& type
     PutNodeText(node, path.c_str());
 }
 
-int CBundleExhibit::GetLocatorCount() const
-{
-    IXMLDOMNodeListPtr list;
-    if (!m_bValid || !SelectChildNodes(m_pElement, "Locator", list))
-        return 0;
-    return static_cast<int>(list->length());
-}
-
-CBundleLocator* CBundleExhibit::GetLocator(int index) const
-{
-    IXMLDOMNodeListPtr list;
-    if (!m_bValid || !SelectChildNodes(m_pElement, "Locator", list))
-        return nullptr;
-    IXMLDOMNodePtr node = list->item(index);
-    return node ? new CBundleLocator(m_pDoc, CBundleXMLDoc::CloneNode(node)) : nullptr;
-}
-
-std::shared_ptr<CBundleLocator> CBundleExhibit::GetLocatorShared(int index) const
-{
-    return std::shared_ptr<CBundleLocator>(GetLocator(index));
-}
-
 bool CBundleExhibit::AppendLocator(const CBundleLocator& locator)
 {
     if (!m_bValid || !locator.GetElement())
@@ -176,17 +154,14 @@ bool CBundleExhibit::AppendLocator(const CBundleLocator& locator)
 
 bool CBundleExhibit::SetLocator(CBundleLocator& source, int index)
 {
-    IXMLDOMNodeListPtr list;
-    if (!m_bValid || !SelectChildNodes(m_pElement, "Locator", list))
+    IXMLDOMNodeListPtr list = Locators();
+    if (!list)
         return false;
     IXMLDOMNodePtr node = list->item(index);
     if (!node)
         return true;
     CBundleLocator target(m_pDoc, node);
-    target.SetPath(source.GetPath());
-    target.SetGUID(source.GetGUID());
-    target.SetPathType(source.GetPathType());
-    target.SetImageType(source.GetImageType());
+    target.CopyFileOf(source);
     return true;
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 // The view of one BundleExhibit entry of a bundle: an exhibit or document of the case with its
 // descriptive fields and the locators of its files.
-#include "exhibits/bundle/CBundleLocator.h"
+#include "exhibits/bundle/CBundleLocatorHolder.h"
 
-#include <memory>
 #include <string>
 
-class CBundleExhibit : public CBundleElementView {
+class CBundleExhibit : public CBundleLocatorHolder {
 public:
     // A new exhibit (with a new GUID) in a document of its own.
     CBundleExhibit();
@@ -61,10 +60,6 @@ public:
     bool GetOCRData(std::string& path, std::string& type) const;
     void SetOCRData(const std::string& path, const std::string& type);
 
-    int GetLocatorCount() const;
-    // A detached copy; null outside the list.
-    CBundleLocator* GetLocator(int index) const;
-    std::shared_ptr<CBundleLocator> GetLocatorShared(int index) const;
     bool AppendLocator(const CBundleLocator& locator);
     // Copies the source's path, GUID, path kind and image type into the index-th locator itself.
     bool SetLocator(CBundleLocator& source, int index);

@@ -212,6 +212,14 @@ void CBundleLocator::SetPathV2Type(const std::string& text)
     SetAttributeOf(Child("PathV2"), "Type", text);
 }
 
+void CBundleLocator::CopyFileOf(CBundleLocator& source)
+{
+    SetPath(source.GetPath());
+    SetGUID(source.GetGUID());
+    SetPathType(source.GetPathType());
+    SetImageType(source.GetImageType());
+}
+
 void CBundleLocator::RemoveFiles(const std::string& bundleFilePath)
 {
     static const char kSignature[] = "void CBundleLocator::RemoveFiles(const std::string&)";

@@ -41,6 +41,8 @@ public:
     // Creates PathV2 (with an empty Type) when it is missing.
     void SetPathV2(const std::string& text);
     void SetPathV2Type(const std::string& text);
+    // The source's path, GUID, path kind and image type written into this locator.
+    void CopyFileOf(CBundleLocator& source);
 
     // Deletes the files Path and PathV2 name ("Relative" ones below the bundle file's folder);
     // a file that does not lie below that folder once resolved is logged and kept.

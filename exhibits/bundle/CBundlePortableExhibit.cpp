@@ -29,7 +29,7 @@ CBundlePortableExhibit::CBundlePortableExhibit()
 }
 
 CBundlePortableExhibit::CBundlePortableExhibit(const IXMLDOMDocumentPtr& doc, const IXMLDOMNodePtr& node)
-    : CBundleElementView(doc, node)
+    : CBundleLocatorHolder(doc, node)
 {
 }
 
@@ -48,41 +48,16 @@ bool CBundlePortableExhibit::IsBundlePortableExhibit() const
     return m_pElement && GetNodeName(m_pElement).CompareNoCase("BundlePortableExhibit") == 0;
 }
 
-int CBundlePortableExhibit::GetLocatorCount() const
-{
-    IXMLDOMNodeListPtr list;
-    if (!m_bValid || !SelectChildNodes(m_pElement, "Locator", list))
-        return 0;
-    return static_cast<int>(list->length());
-}
-
-CBundleLocator* CBundlePortableExhibit::GetLocator(int index) const
-{
-    IXMLDOMNodeListPtr list;
-    if (!m_bValid || !SelectChildNodes(m_pElement, "Locator", list))
-        return nullptr;
-    IXMLDOMNodePtr node = list->item(index);
-    return node ? new CBundleLocator(m_pDoc, CBundleXMLDoc::CloneNode(node)) : nullptr;
-}
-
-std::shared_ptr<CBundleLocator> CBundlePortableExhibit::GetLocatorShared(int index) const
-{
-    return std::shared_ptr<CBundleLocator>(GetLocator(index));
-}
-
 bool CBundlePortableExhibit::SetLocator(CBundleLocator& source, int index)
 {
-    IXMLDOMNodeListPtr list;
-    if (!m_bValid || !SelectChildNodes(m_pElement, "Locator", list))
+    IXMLDOMNodeListPtr list = Locators();
+    if (!list)
         return false;
     IXMLDOMNodePtr node = list->item(index);
     if (!node)
         return true;
     CBundleLocator target(m_pDoc, node);
-    target.SetPath(source.GetPath());
-    target.SetGUID(source.GetGUID());
-    target.SetPathType(source.GetPathType());
-    target.SetImageType(source.GetImageType());
+    target.CopyFileOf(source);
     if (!source.GetPathV2().empty()) {
         target.SetPathV2(source.GetPathV2());
         target.SetPathV2Type(source.GetPathV2Type());
@@ -92,8 +67,8 @@ bool CBundlePortableExhibit::SetLocator(CBundleLocator& source, int index)
 
 bool CBundlePortableExhibit::RemoveLocator()
 {
-    IXMLDOMNodeListPtr list;
-    if (!m_bValid || !SelectChildNodes(m_pElement, "Locator", list))
+    IXMLDOMNodeListPtr list = Locators();
+    if (!list)
         return false;
     for (long i = 0; i < list->length(); ++i) {
         try {

@@ -1,12 +1,11 @@
 #pragma once
 // The view of one BundlePortableExhibit entry of a bundle: a PEX file the bundle carries, with
 // its GUID, name, title, number, OCR flag and the locators of its files.
-#include "exhibits/bundle/CBundleLocator.h"
+#include "exhibits/bundle/CBundleLocatorHolder.h"
 
-#include <memory>
 #include <string>
 
-class CBundlePortableExhibit : public CBundleElementView {
+class CBundlePortableExhibit : public CBundleLocatorHolder {
 public:
     // A new entry (with a new GUID) in a document of its own.
     CBundlePortableExhibit();
@@ -25,9 +24,6 @@ public:
     void SetOCR(bool ocr) { SetAttribute("OCR", ocr ? "TRUE" : "FALSE"); }
     bool IsBundlePortableExhibit() const;
 
-    int GetLocatorCount() const;
-    CBundleLocator* GetLocator(int index) const;
-    std::shared_ptr<CBundleLocator> GetLocatorShared(int index) const;
     // Copies path, GUID, path kind, image type (and a second path) into the index-th locator.
     bool SetLocator(CBundleLocator& source, int index);
     bool RemoveLocator();

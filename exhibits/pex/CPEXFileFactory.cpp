@@ -36,6 +36,31 @@ CString FileName(const char* path)
     return fs::path(path ? path : "").filename().string();
 }
 
+// Logs why a construction was refused before anything was written.
+int Refused(const char* function, const char* reason, const char* path)
+{
+    const std::string format =
+        std::string("CPEXFileFactory::") + function + " Construction of PEX File '%s' failed due to a " + reason + ".";
+    CXLogPPWarn(Formatted(format.c_str(), path).c_str());
+    return CPEXFileFactory::eInternalError;
+}
+
+// The auxiliary data of a file made from a GUID, a name and a data type.
+void SetNewAuxData(CPexAuxData& data, const char* guid, const char* name, int32_t dataType)
+{
+    data.m_strGUID = guid;
+    data.m_strName = name;
+    data.m_nDataType = dataType;
+    data.m_nAuxDataVersion = 1;
+}
+
+// That of an outline, which holds text.
+void SetOutlineAuxData(CPexAuxData& data, const char* guid, const char* name)
+{
+    SetNewAuxData(data, guid, name, CPexAuxData::eOutline);
+    data.m_bIsImage = false;
+}
+
 int Written(bool ok)
 {
     if (!ok)
@@ -54,22 +79,12 @@ bool CPEXFileFactory::TargetExists(const char* path)
 int CPEXFileFactory::ConstructImagePEXFile(const char* path, const std::vector<CString>* images, CPexAuxData* data,
                                            int32_t pageCount, const char* ocrPath)
 {
-    if (!data || !images) {
-        CXLogPPWarn(Formatted("CPEXFileFactory::ConstructImagePEXFile Construction of PEX File '%s' failed due to a "
-                              "critical argument being NULL.",
-                              path)
-                        .c_str());
-        return eInternalError;
-    }
+    if (!data || !images)
+        return Refused("ConstructImagePEXFile", "critical argument being NULL", path);
     if (TargetExists(path))
         return eFileExists;
-    if (images->empty()) {
-        CXLogPPWarn(Formatted("CPEXFileFactory::ConstructImagePEXFile Construction of PEX File '%s' failed due to a "
-                              "zero length image list.",
-                              path)
-                        .c_str());
-        return eInternalError;
-    }
+    if (images->empty())
+        return Refused("ConstructImagePEXFile", "zero length image list", path);
     data->m_bIsImage = true;
     CAddFilePEXList pages(true);
     for (const CString& image : *images)
@@ -84,10 +99,7 @@ int CPEXFileFactory::ConstructImagePEXFile(const char* path, const std::vector<C
                                            const char* name, int32_t dataType)
 {
     CPexAuxData data;
-    data.m_strGUID = guid;
-    data.m_strName = name;
-    data.m_nDataType = dataType;
-    data.m_nAuxDataVersion = 1;
+    SetNewAuxData(data, guid, name, dataType);
     return ConstructImagePEXFile(path, images, &data, 1, nullptr);
 }
 
@@ -102,13 +114,8 @@ int CPEXFileFactory::ConstructFilterPEXFile(const char* path, const char* file, 
                                             int32_t pageCount, CPexAuxData* data, const char* pageMLPath,
                                             const char* ocrPath)
 {
-    if (!data) {
-        CXLogPPWarn(Formatted("CPEXFileFactory::ConstructFilterPEXFile Construction of PEX File '%s' failed due to a "
-                              "critical argument being NULL.",
-                              path)
-                        .c_str());
-        return eInternalError;
-    }
+    if (!data)
+        return Refused("ConstructFilterPEXFile", "critical argument being NULL", path);
     data->m_bIsImage = false;
     CAddFilePEXList pages(true);
     pages.Add("", FileName(file), file, "", pageCount);
@@ -136,10 +143,7 @@ int CPEXFileFactory::ConstructFilterPEXFile(const char* path, const char* file, 
                                             const char* ocrPath)
 {
     CPexAuxData data;
-    data.m_strGUID = guid;
-    data.m_strName = name;
-    data.m_nDataType = dataType;
-    data.m_nAuxDataVersion = 1;
+    SetNewAuxData(data, guid, name, dataType);
     return ConstructFilterPEXFile(path, file, nullptr, pageCount, &data, pageMLPath, ocrPath);
 }
 
@@ -148,10 +152,7 @@ int CPEXFileFactory::ConstructFilterPEXFile(const char* path, const char* file, 
                                             const char* pageMLPath, const char* ocrPath)
 {
     CPexAuxData data;
-    data.m_strGUID = guid;
-    data.m_strName = name;
-    data.m_nDataType = CPexAuxData::eResearch;
-    data.m_nAuxDataVersion = 1;
+    SetNewAuxData(data, guid, name, CPexAuxData::eResearch);
     return ConstructFilterPEXFile(path, file, secondFile, pageCount, &data, pageMLPath, ocrPath);
 }
 
@@ -159,11 +160,7 @@ int CPEXFileFactory::ConstructOutlinePEXFile(const char* path, const char* textP
                                              const char* name, bool failIfExists)
 {
     CPexAuxData data;
-    data.m_strGUID = guid;
-    data.m_strName = name;
-    data.m_nDataType = CPexAuxData::eOutline;
-    data.m_bIsImage = false;
-    data.m_nAuxDataVersion = 1;
+    SetOutlineAuxData(data, guid, name);
     CAddFilePEXList item(true);
     item.Add(guid, "", textPath, "", 1);
     if (failIfExists && TargetExists(path))
@@ -269,11 +266,7 @@ bool CPEXFileFactory::CopyPEXFile(const char* source, const char* target, CPexAu
 int CPEXFileFactory::UpdateOutlineAuxData(const char* path, const char* guid, const char* name)
 {
     CPexAuxData data;
-    data.m_strGUID = guid;
-    data.m_strName = name;
-    data.m_nDataType = CPexAuxData::eOutline;
-    data.m_bIsImage = false;
-    data.m_nAuxDataVersion = 1;
+    SetOutlineAuxData(data, guid, name);
     return CWriterPEX().UpdateAuxData(path, &data) ? eSuccess : eWriteFailed;
 }
 

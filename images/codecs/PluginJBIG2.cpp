@@ -142,16 +142,12 @@ void DLL_CALLCONV JBig2Init(Plugin* plugin, int format_id)
     plugin->load_proc = Load;
     plugin->save_proc = Save;
     plugin->validate_proc = Validate;
-    s_extensions = ImageExtensionsOfType(IMAGE_JBIG2);
-    std::replace(s_extensions.begin(), s_extensions.end(), '|', ',');
+    s_extensions = QvImage::PluginExtensions(IMAGE_JBIG2);
 }
 
 size_t CFIJB2DecompressorSource::Read(uint8_t* buffer, size_t offset, size_t length)
 {
-    if (!m_io || !buffer || offset > static_cast<size_t>(LONG_MAX) ||
-        m_io->seek_proc(m_handle, static_cast<long>(offset), SEEK_SET) != 0)
-        return 0;
-    return m_io->read_proc(buffer, 1, static_cast<unsigned>(std::min<size_t>(length, UINT32_MAX)), m_handle);
+    return buffer ? QvImage::ReadAt(m_io, m_handle, offset, buffer, length) : 0;
 }
 
 CFIBitmapJB2DecompressorDestination::~CFIBitmapJB2DecompressorDestination()

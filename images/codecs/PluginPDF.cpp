@@ -288,8 +288,7 @@ void DLL_CALLCONV PDFInit(Plugin* plugin, int format_id)
     plugin->load_proc = Load;
     plugin->save_proc = Save;
     plugin->validate_proc = Validate;
-    s_extensions = ImageExtensionsOfType(IMAGE_PDF);
-    std::replace(s_extensions.begin(), s_extensions.end(), '|', ',');
+    s_extensions = QvImage::PluginExtensions(IMAGE_PDF);
     pdf::StartLibrary();
     ReadPixelLimit();
 }
@@ -302,10 +301,7 @@ int GetPDFPluginFormat() { return s_format_id; }
 size_t GetBlock(void* param, uint64_t position, uint8_t* buffer, size_t size)
 {
     auto* record = static_cast<FIPDF*>(param);
-    if (!record || !record->m_pIO || position > uint64_t(LONG_MAX) ||
-        record->m_pIO->seek_proc(record->m_hHandle, static_cast<long>(position), SEEK_SET) != 0)
-        return 0;
-    return record->m_pIO->read_proc(buffer, 1, static_cast<unsigned>(std::min<size_t>(size, UINT32_MAX)), record->m_hHandle);
+    return record ? ReadAt(record->m_pIO, record->m_hHandle, position, buffer, size) : 0;
 }
 
 } // namespace QvImage

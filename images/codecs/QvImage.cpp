@@ -4,7 +4,10 @@
 #include "foundation/settings/CZelSettings.h"
 #include "platform/registry/RegKeyHandle.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -145,6 +148,20 @@ FreeImageIO& FileIO()
 {
     static FreeImageIO io{FileReadProc, FileWriteProc, FileSeekProc, FileTellProc};
     return io;
+}
+
+size_t ReadAt(FreeImageIO* io, fi_handle handle, uint64_t offset, uint8_t* buffer, size_t length)
+{
+    if (!io || offset > uint64_t(LONG_MAX) || io->seek_proc(handle, static_cast<long>(offset), SEEK_SET) != 0)
+        return 0;
+    return io->read_proc(buffer, 1, static_cast<unsigned>(std::min<size_t>(length, UINT32_MAX)), handle);
+}
+
+std::string PluginExtensions(int type)
+{
+    std::string extensions = ImageExtensionsOfType(type);
+    std::replace(extensions.begin(), extensions.end(), '|', ',');
+    return extensions;
 }
 
 } // namespace QvImage

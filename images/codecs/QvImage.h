@@ -1,7 +1,8 @@
 #pragma once
 // The image library's process-wide values and small file helpers: the FreeImage format numbers
-// of the program's own plug-ins, the PDF display scale, the FreeImage I/O table over C files,
-// file-kind tests by name and the file-dialog filter built from FreeImage's formats.
+// of the program's own plug-ins, the PDF display scale, the FreeImage I/O table over C files and
+// the plug-ins' reads at an offset of an I/O handle, their extension lists, file-kind tests by
+// name and the file-dialog filter built from FreeImage's formats.
 #include "images/codecs/FreeImageApi.h"
 #include "platform/mfc/CString.h"
 
@@ -50,5 +51,11 @@ unsigned DLL_CALLCONV FileWriteProc(void* buffer, unsigned size, unsigned count,
 int DLL_CALLCONV FileSeekProc(fi_handle handle, long offset, int origin);
 long DLL_CALLCONV FileTellProc(fi_handle handle);
 FreeImageIO& FileIO();
+
+// Up to length bytes at the offset of a FreeImage I/O handle (at most 4 GiB at a time); 0 when
+// there is no table or the offset cannot be sought.
+size_t ReadAt(FreeImageIO* io, fi_handle handle, uint64_t offset, uint8_t* buffer, size_t length);
+// A plug-in's extension list: those the file-type table gives the image type, comma-separated.
+std::string PluginExtensions(int type);
 
 } // namespace QvImage

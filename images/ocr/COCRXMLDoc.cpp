@@ -1,57 +1,16 @@
 #include "images/ocr/COCRXMLDoc.h"
 
-#include "fileutil/files/TempFile.h"
-#include "platform/devkitcx/CCXLogger.h"
 #include "platform/msxml/XmlFolders.h"
-#include "platform/win/XOSPath.h"
 
-#include <fstream>
-#include <sstream>
 #include <strings.h>
-#include <sys/stat.h>
 
-namespace {
-
-bool IsFolder(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-} // namespace
-
-COCRXMLDoc::COCRXMLDoc() : XMLDoc(1, false) {}
+COCRXMLDoc::COCRXMLDoc() : CDtdXMLDoc(1, false) {}
 
 COCRXMLDoc::~COCRXMLDoc() = default;
 
 std::string COCRXMLDoc::GetOCRFolder()
 {
-    if (std::string folder = XmlFolders::FindBesideProgram("OCR"); !folder.empty())
-        return folder;
-    if (std::string folder = XmlFolders::FindInstalled("OCR"); !folder.empty())
-        return folder;
-    return XmlFolders::ProgramFolder() + "OCR/";
-}
-
-bool COCRXMLDoc::PrepareParser()
-{
-    if (!CreateXmlParser())
-        return false;
-    m_pDoc->resolveExternals = true;
-    m_pDoc->dtdFolders.clear();
-    if (m_pScratch)
-        m_pDoc->dtdFolders.push_back(m_pScratch->m_strPath);
-    return true;
-}
-
-std::string COCRXMLDoc::ScratchFolder()
-{
-    if (!m_pScratch)
-        m_pScratch = std::make_unique<CTempFolder>();
-    std::string folder = m_pScratch->m_strPath;
-    if (!IsFolder(folder))
-        return std::string();
-    return folder.back() == '/' ? folder : folder + "/";
+    return XmlFolders::FindOrProgramSub("OCR");
 }
 
 bool COCRXMLDoc::Open(const char* path)
@@ -68,7 +27,7 @@ bool COCRXMLDoc::Open(const char* path)
 
 bool COCRXMLDoc::HandleReportError(long line, long position, long code, const CString& url, const CString& reason)
 {
-    if (!m_bFromText && reason.Find("Error processing resource") >= 0 && reason.Find(".dtd") >= 0)
+    if (AsksForRepair(reason))
         m_bReload = FixDoctype();
     return XMLDoc::HandleReportError(line, position, code, url, reason);
 }
@@ -101,38 +60,9 @@ bool COCRXMLDoc::RepairDocType(const std::string& source, const std::string& dtd
 
 bool COCRXMLDoc::FixDoctype()
 {
-    std::string sourceOs;
-    if (m_strFileName.IsEmpty() || !XOSPath(m_strFileName.str(), sourceOs) || sourceOs.empty())
-        return false;
-    std::string folder = ScratchFolder();
-    if (folder.empty())
-        return false;
-    size_t slash = sourceOs.find_last_of('/');
-    std::string target = folder + (slash == std::string::npos ? sourceOs : sourceOs.substr(slash + 1));
-    std::string text;
-    {
-        std::ifstream in(sourceOs, std::ios::binary);
-        if (!in.good())
-            return false;
-        std::ostringstream all;
-        all << in.rdbuf();
-        text = all.str();
-    }
-    std::string repaired;
-    if (!RepairDocType(text, GetOCRFolder() + GetDTDName(), repaired))
-        repaired = text;
-    {
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        if (!out.good())
-            return false;
-        out << repaired;
-        if (!out.good())
-            return false;
-    }
-    m_strFileName = CString(target);
-    if (m_pDoc)
-        m_pDoc->dtdFolders = {folder};
-    return true;
+    return WriteRepairedCopy([](const std::string& text, std::string& repaired) {
+        return RepairDocType(text, GetOCRFolder() + GetDTDName(), repaired);
+    });
 }
 
 bool COCRXMLDoc::LoadFromString(const char* text)
@@ -147,11 +77,5 @@ bool COCRXMLDoc::CreateFromString(const char* text)
 {
     if (!PrepareParser())
         return false;
-    std::string base;
-    XOSPath(GetOCRFolder() + "~temp.xml", base);
-    m_bFromText = true;
-    m_pDoc->loadXML(text ? text : "", base);
-    HRESULT hr = CheckParseError();
-    m_bFromText = false;
-    return hr == S_OK;
+    return ParseAsIfIn(GetOCRFolder(), text ? text : "") == S_OK;
 }

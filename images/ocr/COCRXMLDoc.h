@@ -2,14 +2,11 @@
 // The DOM document of an OCR XML file: loaded with the DTD its DOCTYPE names, and repaired when
 // that DTD cannot be read: a copy in the object's own scratch folder whose DOCTYPE names the DTD
 // of the program's OCR folder by its full path is loaded in its place.
-#include "fileutil/xml/XMLDoc.h"
+#include "fileutil/xml/CDtdXMLDoc.h"
 
-#include <memory>
 #include <string>
 
-class CTempFolder;
-
-class COCRXMLDoc : public XMLDoc {
+class COCRXMLDoc : public CDtdXMLDoc {
 public:
     COCRXMLDoc();
     ~COCRXMLDoc() override;
@@ -37,11 +34,4 @@ public:
     bool CreateFromString(const char* text);
 
     bool m_bIsOCRDocument = false;
-
-protected:
-    bool PrepareParser();
-    std::string ScratchFolder();
-
-    bool m_bFromText = false;
-    std::unique_ptr<CTempFolder> m_pScratch;
 };

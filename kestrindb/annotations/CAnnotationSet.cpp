@@ -1,11 +1,10 @@
 #include "kestrindb/annotations/CAnnotationSet.h"
 
 #include "kestrindb/core/CaseObjectEvents.h"
+#include "kestrindb/core/OrderedItems.h"
 #include "kestrindb/issues/CIssue.h"
 
 #include <algorithm>
-#include <deque>
-#include <unordered_map>
 
 namespace {
 
@@ -132,23 +131,7 @@ int CAnnotationSet::InsertSorted(std::unique_ptr<CGenericAnnotation> annotation)
 {
     if (!annotation)
         return 1;
-    int low = 0;
-    int high = GetCount() - 1;
-    int at = -1;
-    while (low <= high) {
-        const int middle = (low + high) / 2;
-        const int c = Compare(*annotation, *m_ppAnnotations.At(middle));
-        if (c < 0)
-            high = middle - 1;
-        else if (c > 0)
-            low = middle + 1;
-        else {
-            at = middle;
-            break;
-        }
-    }
-    if (at < 0)
-        at = low;
+    const int at = SortedInsertIndex(GetCount(), [&](int i) { return Compare(*annotation, *m_ppAnnotations.At(i)); });
     m_ppAnnotations.Insert(at, std::move(annotation));
     return 1;
 }
@@ -303,17 +286,9 @@ void CAnnotationSet::OnEvent(const CZelEvent& event)
         return;
     // Positions of each (id, kind) in the set, first occurrence first.
     std::vector<CAnnotationArray::Owned> all = m_ppAnnotations.TakeAll();
-    std::unordered_map<uint64_t, std::deque<size_t>> at;
     auto key = [](uint32_t id, int32_t kind) { return (uint64_t(id) << 32) | uint32_t(kind); };
-    for (size_t i = 0; i < all.size(); ++i)
-        at[key(all[i]->m_nID, all[i]->m_nKind)].push_back(i);
-    std::vector<CAnnotationArray::Owned> kept;
-    for (int32_t i = 0; i < count; ++i) {
-        auto found = at.find(key(static_cast<uint32_t>(ids[i]), kinds[i]));
-        if (found == at.end() || found->second.empty())
-            continue;
-        kept.push_back(std::move(all[found->second.front()]));
-        found->second.pop_front();
-    }
+    std::vector<CAnnotationArray::Owned> kept = TakeInOrder(
+        all, count, [&](const CAnnotationArray::Owned& a) { return key(a->m_nID, a->m_nKind); },
+        [&](int32_t i) { return key(static_cast<uint32_t>(ids[i]), kinds[i]); });
     m_ppAnnotations.Assign(std::move(kept)); // the annotations the event did not name are destroyed
 }

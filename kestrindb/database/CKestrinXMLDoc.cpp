@@ -1,10 +1,8 @@
 #include "kestrindb/database/CKestrinXMLDoc.h"
 
-#include "fileutil/files/TempFile.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/msxml/XmlFolders.h"
 #include "platform/resources/Resources.h"
-#include "platform/win/XOSPath.h"
 #include "transcripts/xml/CBundleXMLDoc.h"
 
 #include <fstream>
@@ -45,12 +43,6 @@ const struct {
     {" Exhibits ", "ExhibitList", "exhibitlist2002_08_13.dtd"},
 };
 
-bool IsFolder(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 bool IsFile(const std::string& path)
 {
     struct stat info {};
@@ -59,28 +51,13 @@ bool IsFile(const std::string& path)
 
 } // namespace
 
-CKestrinXMLDoc::CKestrinXMLDoc(int parserLevel, bool freeThreaded) : XMLDoc(parserLevel, freeThreaded) {}
+CKestrinXMLDoc::CKestrinXMLDoc(int parserLevel, bool freeThreaded) : CDtdXMLDoc(parserLevel, freeThreaded) {}
 
 CKestrinXMLDoc::~CKestrinXMLDoc() = default;
 
 std::string CKestrinXMLDoc::GetDtdFolder()
 {
-    if (std::string folder = XmlFolders::FindBesideProgram("XML"); !folder.empty())
-        return folder;
-    if (std::string folder = XmlFolders::FindInstalled("XML"); !folder.empty())
-        return folder;
-    return XmlFolders::ProgramFolder() + "XML/";
-}
-
-bool CKestrinXMLDoc::PrepareParser()
-{
-    if (!CreateXmlParser())
-        return false;
-    m_pDoc->resolveExternals = true;
-    m_pDoc->dtdFolders.clear();
-    if (m_pScratch)
-        m_pDoc->dtdFolders.push_back(m_pScratch->m_strPath);
-    return true;
+    return XmlFolders::FindOrProgramSub("XML");
 }
 
 bool CKestrinXMLDoc::Load(const char* fileName, bool preserveWhiteSpace)
@@ -100,7 +77,7 @@ bool CKestrinXMLDoc::Load(const char* fileName, bool preserveWhiteSpace)
 
 bool CKestrinXMLDoc::HandleReportError(long line, long position, long code, const CString& url, const CString& reason)
 {
-    if (!m_bFromText && reason.Find("Error processing resource") >= 0 && reason.Find(".dtd") >= 0)
+    if (AsksForRepair(reason))
         m_bReload = RewriteDocType();
     return XMLDoc::HandleReportError(line, position, code, url, reason);
 }
@@ -126,42 +103,9 @@ bool CKestrinXMLDoc::RepairDocType(const std::string& source, const std::string&
 
 bool CKestrinXMLDoc::RewriteDocType()
 {
-    std::string sourceOs;
-    if (m_strFileName.IsEmpty() || !XOSPath(m_strFileName.str(), sourceOs) || sourceOs.empty())
-        return false;
-    if (!m_pScratch)
-        m_pScratch = std::make_unique<CTempFolder>();
-    std::string folder = m_pScratch->m_strPath;
-    if (!IsFolder(folder))
-        return false;
-    if (folder.back() != '/')
-        folder += '/';
-    size_t slash = sourceOs.find_last_of('/');
-    std::string target = folder + (slash == std::string::npos ? sourceOs : sourceOs.substr(slash + 1));
-    std::string text;
-    {
-        std::ifstream in(sourceOs, std::ios::binary);
-        if (!in.good())
-            return false;
-        std::ostringstream all;
-        all << in.rdbuf();
-        text = all.str();
-    }
-    std::string repaired;
-    if (!RepairDocType(text, GetDtdFolder(), repaired))
-        repaired = text;
-    {
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        if (!out.good())
-            return false;
-        out << repaired;
-        if (!out.good())
-            return false;
-    }
-    m_strFileName = CString(target);
-    if (m_pDoc)
-        m_pDoc->dtdFolders = {folder};
-    return true;
+    return WriteRepairedCopy([this](const std::string& text, std::string& repaired) {
+        return RepairDocType(text, GetDtdFolder(), repaired);
+    });
 }
 
 bool CKestrinXMLDoc::CreateDOM(const char* text)
@@ -182,13 +126,7 @@ bool CKestrinXMLDoc::CreateFromString(const char* text)
 {
     if (!PrepareParser())
         return false;
-    std::string base;
-    XOSPath(GetDtdFolder() + "~temp.xml", base);
-    m_bFromText = true;
-    m_pDoc->loadXML(text ? text : "", base);
-    HRESULT hr = CheckParseError();
-    m_bFromText = false;
-    return hr == S_OK;
+    return ParseAsIfIn(GetDtdFolder(), text ? text : "") == S_OK;
 }
 
 std::string CKestrinXMLDoc::BuildInlineDocType(const std::string& docTypeName, const std::string& dtdFileName)

@@ -4,14 +4,11 @@
 // declares; when the DTD cannot be read, a copy of the file in the object's own scratch folder
 // whose DOCTYPE names one of the DTD files of the program's XML folder (by its full path) is
 // loaded in its place. The source file is only ever read.
-#include "fileutil/xml/XMLDoc.h"
+#include "fileutil/xml/CDtdXMLDoc.h"
 
-#include <memory>
 #include <string>
 
-class CTempFolder;
-
-class CKestrinXMLDoc : public XMLDoc {
+class CKestrinXMLDoc : public CDtdXMLDoc {
 public:
     // The document kinds Load records from the DOCTYPE name.
     enum EDocKind {
@@ -67,9 +64,5 @@ public:
     static const char* GetBundleIndexDtd() { return "bundle2003_07_25.dtd"; }
 
 private:
-    bool PrepareParser();
-
     int m_nDocKind = eNone;
-    bool m_bFromText = false;
-    std::unique_ptr<CTempFolder> m_pScratch;
 };

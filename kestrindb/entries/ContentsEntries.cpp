@@ -8,6 +8,18 @@
 
 #include <string>
 
+namespace {
+
+// A packed text into the field; a text cut short still counts when anything of it was read.
+void ReadTextInto(CPackedReader& in, CString& field)
+{
+    std::string value;
+    if (in.ReadSizedText(value) || !value.empty())
+        field = value;
+}
+
+} // namespace
+
 // ---- entries ----
 
 CContentsEntry::CContentsEntry()
@@ -148,16 +160,11 @@ bool CContentsEntry::Unpack(const uint8_t* buffer, size_t length)
     in.ReadU32(top);
     in.ReadU32(bottom);
     m_range.SetOrdered(CTranscriptPoint(top), CTranscriptPoint(bottom));
-    std::string transcriptName, text;
+    std::string transcriptName;
     in.ReadSizedText(transcriptName); // the transcript is the caller's
-    if (in.ReadSizedText(text) || !text.empty())
-        m_strName = text;
-    text.clear();
-    if (in.ReadSizedText(text) || !text.empty())
-        m_strFile = text;
-    text.clear();
-    if (in.ReadSizedText(text) || !text.empty())
-        m_strTitle = text;
+    ReadTextInto(in, m_strName);
+    ReadTextInto(in, m_strFile);
+    ReadTextInto(in, m_strTitle);
     in.ReadI32(m_nPubExhibitID);
     in.ReadU8(m_nAction);
     return !in.IsShort();
@@ -281,11 +288,7 @@ bool CContentsDoc::Unpack(const uint8_t* buffer, size_t length)
     in.ReadI32(m_nID);
     in.ReadI32(m_nValue1);
     in.ReadI32(m_nValue2);
-    auto text = [&in](CString& field) {
-        std::string value;
-        if (in.ReadSizedText(value) || !value.empty())
-            field = value;
-    };
+    auto text = [&in](CString& field) { ReadTextInto(in, field); };
     text(m_strName);
     text(m_strTitle);
     text(m_strNotes);

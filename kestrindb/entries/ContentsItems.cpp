@@ -225,16 +225,9 @@ bool InFixedGroup(const CContentsItem* parent)
 }
 } // namespace
 
-CContentsDocRef::CContentsDocRef()
-{
-    m_nType = eDocRef;
-}
-
-CContentsDocRef::CContentsDocRef(const CContentsDoc& transcript)
+CContentsRefItem::CContentsRefItem(const CContentsDoc& transcript)
     : CContentsPathItem(transcript.m_pParent, transcript.m_strName, transcript.m_strTitle)
 {
-    m_nType = eDocRef;
-    m_nRefType = kTranscriptRef;
     m_strFile = transcript.m_strFile;
     m_strNotes = transcript.m_strNotes;
     m_nTime = transcript.m_nTime;
@@ -243,8 +236,42 @@ CContentsDocRef::CContentsDocRef(const CContentsDoc& transcript)
     m_nDocID = transcript.m_nID;
 }
 
+bool CContentsRefItem::CanRemove() const
+{
+    return !InFixedGroup(m_pParent);
+}
+
+void CContentsRefItem::GetDate(uint32_t& date, bool& valid) const
+{
+    date = m_date.Get();
+    valid = (m_bFlags & fDateValid) != 0;
+}
+
+CContentsRefItem* CContentsRefItem::CopyRef(CContentsRefItem* copy) const
+{
+    CopyPath(copy);
+    copy->m_strNotes = m_strNotes;
+    copy->m_nTime = m_nTime;
+    copy->m_date = m_date;
+    copy->m_nDocType = m_nDocType;
+    copy->m_nReserved = m_nReserved;
+    copy->m_nDocID = m_nDocID;
+    return copy;
+}
+
+CContentsDocRef::CContentsDocRef()
+{
+    m_nType = eDocRef;
+}
+
+CContentsDocRef::CContentsDocRef(const CContentsDoc& transcript) : CContentsRefItem(transcript)
+{
+    m_nType = eDocRef;
+    m_nRefType = kTranscriptRef;
+}
+
 CContentsDocRef::CContentsDocRef(SExhibitOf, const CContentsDocRef& item)
-    : CContentsPathItem(item.m_pParent, item.m_strTitle, item.m_strFile)
+    : CContentsRefItem(item.m_pParent, item.m_strTitle, item.m_strFile)
 {
     m_nType = eDocRef;
     m_nRefType = kExhibitRef;
@@ -257,7 +284,7 @@ CContentsDocRef::CContentsDocRef(SExhibitOf, const CContentsDocRef& item)
 }
 
 CContentsDocRef::CContentsDocRef(CContentsItem* parentGroup, const CString& name, const CString& title)
-    : CContentsPathItem(parentGroup, name, title)
+    : CContentsRefItem(parentGroup, name, title)
 {
     m_nType = eDocRef;
     m_nRefType = kTranscriptRef;
@@ -277,17 +304,6 @@ CString CContentsDocRef::GetFileName() const
     return m_strFile + (m_nRefType == kExhibitRef ? ".xml" : ".ptx");
 }
 
-bool CContentsDocRef::CanRemove() const
-{
-    return !InFixedGroup(m_pParent);
-}
-
-void CContentsDocRef::GetDate(uint32_t& date, bool& valid) const
-{
-    date = m_date.Get();
-    valid = (m_bFlags & fDateValid) != 0;
-}
-
 void CContentsDocRef::FillRecord(SGroupMemberRecord& record) const
 {
     record.SearchGroupMemberID = m_nID;
@@ -299,13 +315,7 @@ void CContentsDocRef::FillRecord(SGroupMemberRecord& record) const
 CContentsItem* CContentsDocRef::CloneSelf() const
 {
     auto* copy = new CContentsDocRef();
-    CopyPath(copy);
-    copy->m_strNotes = m_strNotes;
-    copy->m_nTime = m_nTime;
-    copy->m_date = m_date;
-    copy->m_nDocType = m_nDocType;
-    copy->m_nReserved = m_nReserved;
-    copy->m_nDocID = m_nDocID;
+    CopyRef(copy);
     copy->m_nGroupID = m_nGroupID;
     copy->m_nRefType = m_nRefType;
     return copy;
@@ -317,22 +327,16 @@ CContentsOfflineDocRef::CContentsOfflineDocRef()
 }
 
 CContentsOfflineDocRef::CContentsOfflineDocRef(const CContentsDoc& transcript, const CString& computerName)
-    : CContentsPathItem(transcript.m_pParent, transcript.m_strName, transcript.m_strTitle)
+    : CContentsRefItem(transcript)
 {
     m_nType = eOfflineDocRef;
-    m_strFile = transcript.m_strFile;
-    m_strNotes = transcript.m_strNotes;
-    m_nTime = transcript.m_nTime;
-    m_date = transcript.m_date;
-    m_nDocType = transcript.m_nDocType;
-    m_nDocID = transcript.m_nID;
     m_strComputerName = computerName;
     m_bFlags |= fActive;
 }
 
 CContentsOfflineDocRef::CContentsOfflineDocRef(CContentsItem* parentGroup, const CString& name, const CString& title,
                                                const CString& computerName)
-    : CContentsPathItem(parentGroup, name, title)
+    : CContentsRefItem(parentGroup, name, title)
 {
     m_nType = eOfflineDocRef;
     m_strComputerName = computerName;
@@ -349,17 +353,6 @@ CContentsOfflineDocRef::CContentsOfflineDocRef(const SOfflineDocRecord& record)
     m_strComputerName = record.ComputerName;
 }
 
-bool CContentsOfflineDocRef::CanRemove() const
-{
-    return !InFixedGroup(m_pParent);
-}
-
-void CContentsOfflineDocRef::GetDate(uint32_t& date, bool& valid) const
-{
-    date = m_date.Get();
-    valid = (m_bFlags & fDateValid) != 0;
-}
-
 void CContentsOfflineDocRef::FillRecord(SOfflineDocRecord& record) const
 {
     record.OfflineDocItemID = m_nID;
@@ -371,13 +364,7 @@ void CContentsOfflineDocRef::FillRecord(SOfflineDocRecord& record) const
 CContentsItem* CContentsOfflineDocRef::CloneSelf() const
 {
     auto* copy = new CContentsOfflineDocRef();
-    CopyPath(copy);
-    copy->m_strNotes = m_strNotes;
-    copy->m_nTime = m_nTime;
-    copy->m_date = m_date;
-    copy->m_nDocType = m_nDocType;
-    copy->m_nReserved = m_nReserved;
-    copy->m_nDocID = m_nDocID;
+    CopyRef(copy);
     copy->m_strComputerName = m_strComputerName;
     return copy;
 }
@@ -498,12 +485,8 @@ std::vector<int32_t> MemberIds(const CContentsItem& group)
 {
     std::vector<int32_t> ids;
     for (const CContentsItem* child = group.m_pFirstChild; CContentsItem::IsValid(child); child = child->m_pNext) {
-        if (const auto* ref = dynamic_cast<const CContentsDocRef*>(child))
-            ids.push_back(ref->m_nDocID);
-        else if (const auto* offline = dynamic_cast<const CContentsOfflineDocRef*>(child))
-            ids.push_back(offline->m_nDocID);
-        else
-            ids.push_back(0);
+        const auto* ref = dynamic_cast<const CContentsRefItem*>(child);
+        ids.push_back(ref ? ref->m_nDocID : 0);
     }
     std::sort(ids.begin(), ids.end());
     return ids;

@@ -214,7 +214,34 @@ protected:
     CContentsItem* CloneSelf() const override;
 };
 
-class CContentsDocRef : public CContentsPathItem {
+// What the references of the transcript groups share (a transcript or document reference, an
+// offline transcript reference): the referenced document's id and what the reference keeps of it.
+// A reference in one of the fixed groups cannot be removed.
+class CContentsRefItem : public CContentsPathItem {
+public:
+    bool CanRemove() const override;
+    void GetDate(uint32_t& date, bool& valid) const;
+
+    CString m_strNotes;
+    int32_t m_nTime = 0;
+    CDate m_date;
+    int32_t m_nDocType = 0;
+    int32_t m_nReserved = 0;
+    int32_t m_nDocID = 0;
+
+protected:
+    CContentsRefItem() = default;
+    CContentsRefItem(CContentsItem* parentGroup, const CString& name, const CString& title)
+        : CContentsPathItem(parentGroup, name, title)
+    {
+    }
+    // A reference to the transcript: under its parent, with its name, title, file key, notes,
+    // time, date and type, and its id as the document's.
+    explicit CContentsRefItem(const CContentsDoc& transcript);
+    CContentsRefItem* CopyRef(CContentsRefItem* copy) const;
+};
+
+class CContentsDocRef : public CContentsRefItem {
 public:
     static constexpr int32_t kTranscriptRef = 256;
     static constexpr int32_t kExhibitRef = 257;
@@ -228,16 +255,8 @@ public:
     explicit CContentsDocRef(const SGroupMemberRecord& record);
 
     CString GetFileName() const override;
-    bool CanRemove() const override;
-    void GetDate(uint32_t& date, bool& valid) const;
     void FillRecord(SGroupMemberRecord& record) const;
 
-    CString m_strNotes;
-    int32_t m_nTime = 0;
-    CDate m_date;
-    int32_t m_nDocType = 0;
-    int32_t m_nReserved = 0;
-    int32_t m_nDocID = 0;
     int32_t m_nGroupID = 0;
     int32_t m_nRefType = kTranscriptRef;
 
@@ -245,7 +264,7 @@ protected:
     CContentsItem* CloneSelf() const override;
 };
 
-class CContentsOfflineDocRef : public CContentsPathItem {
+class CContentsOfflineDocRef : public CContentsRefItem {
 public:
     CContentsOfflineDocRef();
     CContentsOfflineDocRef(const CContentsDoc& transcript, const CString& computerName);
@@ -254,17 +273,9 @@ public:
     explicit CContentsOfflineDocRef(const SOfflineDocRecord& record);
 
     CString GetFileName() const override { return m_strFile + ".ptx"; }
-    bool CanRemove() const override;
     bool IsActive() const { return (m_bFlags & fActive) != 0; }
-    void GetDate(uint32_t& date, bool& valid) const;
     void FillRecord(SOfflineDocRecord& record) const;
 
-    CString m_strNotes;
-    int32_t m_nTime = 0;
-    CDate m_date;
-    int32_t m_nDocType = 0;
-    int32_t m_nReserved = 0;
-    int32_t m_nDocID = 0;
     CString m_strComputerName;
 
 protected:

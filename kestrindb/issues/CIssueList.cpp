@@ -2,11 +2,10 @@
 
 #include "kestrindb/core/CaseObjectEvents.h"
 #include "kestrindb/core/IssueIDList.h"
+#include "kestrindb/core/OrderedItems.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <algorithm>
-#include <deque>
-#include <unordered_map>
 
 CIssueList::CIssueList(int32_t sortBy, bool descending, void* owner, bool followEvents)
     : m_nSortBy(sortBy), m_bDescending(descending ? 1 : 0), m_pOwner(owner)
@@ -60,23 +59,8 @@ int CIssueList::InsertSorted(std::unique_ptr<CIssue> issue)
 {
     if (!issue || !HasRoom(*issue))
         return 0;
-    int low = 0;
-    int high = GetCount() - 1;
-    int at = -1;
-    while (low <= high) {
-        const int middle = (low + high) / 2;
-        const int c = Compare(*issue, *m_ppIssues[static_cast<size_t>(middle)]);
-        if (c < 0)
-            high = middle - 1;
-        else if (c > 0)
-            low = middle + 1;
-        else {
-            at = middle;
-            break;
-        }
-    }
-    if (at < 0)
-        at = low;
+    const int at =
+        SortedInsertIndex(GetCount(), [&](int i) { return Compare(*issue, *m_ppIssues[static_cast<size_t>(i)]); });
     m_ppIssues.insert(m_ppIssues.begin() + at, std::move(issue));
     return 1;
 }
@@ -127,18 +111,9 @@ void CIssueList::Reorder(const int32_t* ids, int32_t count)
 {
     // The issues the new order names come first, in its order; the others keep their old order
     // after them, so no issue is lost when the order names fewer than the list holds.
-    std::vector<std::unique_ptr<CIssue>> reordered;
-    reordered.reserve(m_ppIssues.size());
-    std::unordered_map<int32_t, std::deque<size_t>> byId;
-    for (size_t i = 0; i < m_ppIssues.size(); ++i)
-        byId[m_ppIssues[i]->GetId()].push_back(i);
-    for (int32_t i = 0; i < count; ++i) {
-        auto found = byId.find(ids[i]);
-        if (found == byId.end() || found->second.empty())
-            continue;
-        reordered.push_back(std::move(m_ppIssues[found->second.front()]));
-        found->second.pop_front();
-    }
+    std::vector<std::unique_ptr<CIssue>> reordered = TakeInOrder(
+        m_ppIssues, count, [](const std::unique_ptr<CIssue>& issue) { return issue->GetId(); },
+        [&](int32_t i) { return ids[i]; });
     for (auto& issue : m_ppIssues)
         if (issue)
             reordered.push_back(std::move(issue));

@@ -80,6 +80,15 @@ std::string FindInstalled(const std::string& name)
     return FindNoCase(ProgramFolder() + "../share/" + kInstalledDataFolder + "/", name);
 }
 
+std::string FindOrProgramSub(const std::string& name)
+{
+    if (std::string folder = FindBesideProgram(name); !folder.empty())
+        return folder;
+    if (std::string folder = FindInstalled(name); !folder.empty())
+        return folder;
+    return ProgramFolder() + name + "/";
+}
+
 std::vector<std::string> DtdFolders()
 {
     std::vector<std::string> folders;

@@ -21,6 +21,9 @@ void SetProgramFolder(const std::string& folder);
 std::string FindBesideProgram(const std::string& name);
 // The same in the installation's data folder (<program>/../share/tavrel-admin/<name>).
 std::string FindInstalled(const std::string& name);
+// The folder of the name beside the program, else the installation's, else the program folder's
+// sub-folder of the name as written (which need not exist); ending in '/'.
+std::string FindOrProgramSub(const std::string& name);
 
 // The folders every DTD-reading load may read DTD files from: those of FindBesideProgram and
 // FindInstalled for "xml", "data", "html" and "OCR" that exist.

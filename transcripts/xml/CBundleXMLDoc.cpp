@@ -1,6 +1,5 @@
 #include "transcripts/xml/CBundleXMLDoc.h"
 
-#include "fileutil/files/TempFile.h"
 #include "fileutil/files/XFileSys.h"
 #include "fileutil/text/GuidText.h"
 #include "platform/msxml/XmlFolders.h"
@@ -37,12 +36,6 @@ const SDtdEntry kDtdTable[] = {
     {"Summaries", "txSummaries2010_10_11.dtd"},
 };
 
-bool IsFolder(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 bool IsFile(const std::string& path)
 {
     struct stat info {};
@@ -63,7 +56,7 @@ bool WriteAll(int fd, const std::string& bytes)
 
 } // namespace
 
-CBundleXMLDoc::CBundleXMLDoc(int parserLevel, bool freeThreaded) : XMLDoc(parserLevel, freeThreaded) {}
+CBundleXMLDoc::CBundleXMLDoc(int parserLevel, bool freeThreaded) : CDtdXMLDoc(parserLevel, freeThreaded) {}
 
 CBundleXMLDoc::~CBundleXMLDoc() = default;
 
@@ -144,17 +137,6 @@ std::string CBundleXMLDoc::BuildDocumentText(const std::string& format, const st
     return format.substr(0, slot) + BuildInlineDocType(docTypeName) + format.substr(slot + 2);
 }
 
-bool CBundleXMLDoc::PrepareParser()
-{
-    if (!CreateXmlParser())
-        return false;
-    m_pDoc->resolveExternals = true;
-    m_pDoc->dtdFolders.clear();
-    if (m_pTempFolder)
-        m_pDoc->dtdFolders.push_back(m_pTempFolder->m_strPath);
-    return true;
-}
-
 bool CBundleXMLDoc::CreateFromString(const char* format, const char* docTypeName)
 {
     if (!format || !*format || !docTypeName || !*docTypeName || !std::strstr(format, "%s"))
@@ -171,12 +153,7 @@ bool CBundleXMLDoc::CreateFromString(const char* text)
     PutPreserveWhitespace(false);
     // From memory, as if read from a file in the DTD folder: a DTD named beside it is found, and
     // nothing is written there.
-    std::string base;
-    XOSPath(GetDtdFolder() + "~temp.xml", base);
-    m_bFromText = true;
-    m_pDoc->loadXML(text, base);
-    HRESULT hr = CheckParseError();
-    m_bFromText = false;
+    HRESULT hr = ParseAsIfIn(GetDtdFolder(), text);
     if (hr < 0 || !m_pDoc->documentElement()) {
         CXLOG_REPORT(CXLOG_ERROR, "Failed to load the document from its skeleton");
         return false;
@@ -207,21 +184,9 @@ bool CBundleXMLDoc::Load(const char* fileName, bool preserveWhiteSpace)
 
 bool CBundleXMLDoc::HandleReportError(long line, long position, long code, const CString& url, const CString& reason)
 {
-    if (!m_bFromText && reason.Find("Error processing resource") >= 0 && reason.Find(".dtd") >= 0)
+    if (AsksForRepair(reason))
         m_bReload = RewriteDocType();
     return XMLDoc::HandleReportError(line, position, code, url, reason);
-}
-
-std::string CBundleXMLDoc::GetScratchFolder()
-{
-    if (!m_pTempFolder)
-        m_pTempFolder = std::make_unique<CTempFolder>();
-    std::string folder = m_pTempFolder->m_strPath;
-    if (!IsFolder(folder))
-        return std::string();
-    if (folder.back() != '/')
-        folder += '/';
-    return folder;
 }
 
 namespace {
@@ -312,38 +277,10 @@ bool CBundleXMLDoc::RepairDocType(const std::string& source, std::string& repair
 
 bool CBundleXMLDoc::RewriteDocType()
 {
-    std::string sourceOs;
-    if (m_strFileName.IsEmpty() || !XOSPath(m_strFileName.str(), sourceOs) || sourceOs.empty())
+    const std::string source = m_strFileName.str();
+    if (!WriteRepairedCopy(RepairDocType))
         return false;
-    std::string folder = GetScratchFolder();
-    if (folder.empty())
-        return false;
-    size_t slash = sourceOs.find_last_of('/');
-    std::string target = folder + (slash == std::string::npos ? sourceOs : sourceOs.substr(slash + 1));
-    std::string text;
-    {
-        std::ifstream in(sourceOs, std::ios::binary);
-        if (!in.good())
-            return false;
-        std::ostringstream all;
-        all << in.rdbuf();
-        text = all.str();
-    }
-    std::string repaired;
-    if (!RepairDocType(text, repaired))
-        repaired = text;
-    {
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        if (!out.good())
-            return false;
-        out << repaired;
-        if (!out.good())
-            return false;
-    }
-    CXLOG_REPORT(CXLOG_DEBUG, "XML file copied from " + m_strFileName.str() + " to " + target);
-    m_strFileName = CString(target);
-    if (m_pDoc)
-        m_pDoc->dtdFolders = {folder};
+    CXLOG_REPORT(CXLOG_DEBUG, "XML file copied from " + source + " to " + m_strFileName.str());
     return true;
 }
 

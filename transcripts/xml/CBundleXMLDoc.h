@@ -5,15 +5,12 @@
 // file whose DTD cannot be read: a copy in the object's own scratch folder with the DTD inline,
 // loaded in its place. DTDs come from the program's DTD folder, or from the copies compiled into
 // the program.
-#include "fileutil/xml/XMLDoc.h"
+#include "fileutil/xml/CDtdXMLDoc.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
-class CTempFolder;
-
-class CBundleXMLDoc : public XMLDoc {
+class CBundleXMLDoc : public CDtdXMLDoc {
 public:
     explicit CBundleXMLDoc(int parserLevel = 1, bool freeThreaded = false);
     ~CBundleXMLDoc() override;
@@ -87,22 +84,12 @@ public:
     // A new GUID's text: 36 lower-case hexadecimal digits in groups 8-4-4-4-12, no braces.
     static std::string NewGuidText();
 
-    // The object's scratch folder (made on first use), ending with a separator; empty when it
-    // cannot be made.
-    std::string GetScratchFolder();
-
     // Writes the document to the path through a temporary file beside it and a rename, with
     // CR LF line ends, so a crash never leaves half a file.
     bool SaveAtomic(const char* fileName);
 
 protected:
-    // The DOM ready for a load of this family: externals resolved from the DTD folders and the
-    // scratch folder.
-    bool PrepareParser();
-
     CString m_strDocKind;
-    bool m_bFromText = false;
-    std::unique_ptr<CTempFolder> m_pTempFolder;
 };
 
 // A new object of the element kind over a deep copy of the element at the index, in the same

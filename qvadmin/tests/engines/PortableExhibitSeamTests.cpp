@@ -19,22 +19,15 @@ using pextest::WriteFile;
 namespace fs = std::filesystem;
 
 namespace {
-class PortableExhibitSeam : public kestrintest::CaseTest {
+class PortableExhibitSeam : public kestrintest::OpenedCaseTest {
 protected:
-    void SetUp() override
-    {
-        CaseTest::SetUp();
-        if (IsSkipped())
-            return;
-        AddCaseRow();
-        ASSERT_TRUE(OpenCase(m_db));
-    }
     void TearDown() override
     {
         if (m_startup.IsStarted())
             m_startup.Stop();
-        CaseTest::TearDown();
+        OpenedCaseTest::TearDown();
     }
+    std::vector<int32_t> ItemTables() const override { return {}; }
 
     std::string Source(const std::string& name, const std::string& bytes)
     {
@@ -42,7 +35,6 @@ protected:
         return Temp() + "/src/" + name;
     }
 
-    CKestrinDB m_db;
     uitest::CScriptedUIServices m_ui{false};
     IAdminWindows m_windows;
     CAdminStartup m_startup;

@@ -8,24 +8,10 @@
 
 #include <filesystem>
 
-using kestrintest::CaseTest;
-
 namespace {
-class CaseLocations : public CaseTest {
+class CaseLocations : public kestrintest::OpenedCaseTest {
 protected:
-    void SetUp() override
-    {
-        CaseTest::SetUp();
-        if (IsSkipped())
-            return;
-        AddCaseRow();
-        ASSERT_TRUE(OpenCase(m_db));
-    }
-    void TearDown() override
-    {
-        m_db.Close();
-        CaseTest::TearDown();
-    }
+    std::vector<int32_t> ItemTables() const override { return {}; }
     unsigned long AddLocation(const char* folder)
     {
         CaseLocationQuerySet set(&m_db);
@@ -42,7 +28,6 @@ protected:
                                               values, &error))
             << error;
     }
-    CKestrinDB m_db;
 };
 
 constexpr const char* kExhibits = "{D5633862-93B5-4D93-BBD4-1F77E042C420}";
