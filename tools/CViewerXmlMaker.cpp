@@ -18,7 +18,15 @@ public:
         : m_maker(maker), m_release(release)
     {
     }
-    ~FilterHold() { Release(); }
+    // Reached on the way out of a failure, which is already being reported: a release that
+    // fails then must not end the program.
+    ~FilterHold()
+    {
+        try {
+            Release();
+        } catch (...) {
+        }
+    }
     FilterHold(const FilterHold&) = delete;
     FilterHold& operator=(const FilterHold&) = delete;
     void Held() { m_held = true; }
