@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -47,15 +48,15 @@ class RecordingMaker : public CViewerXmlMaker {
 public:
     using CViewerXmlMaker::CViewerXmlMaker;
     std::string calls;
-    std::string fail;
+    std::vector<std::string> fail;
 
 protected:
     void Step(const std::string& name)
     {
         calls += (calls.empty() ? "" : ",") + name;
-        if (fail == name)
+        if (std::find(fail.begin(), fail.end(), name) != fail.end())
             ThrowCXExceptionFn(1, (name + " failed").c_str(), "test", __LINE__, "%s", "");
-        if (fail == name + "!")
+        if (std::find(fail.begin(), fail.end(), name + "!") != fail.end())
             throw std::runtime_error(name + " broke");
     }
     void StartFilter() override { Step("start"); }
@@ -130,15 +131,16 @@ TEST_F(ViewerXmlMakerRun, EveryFailureEndsWithTheExceptionLineAndTheUsage)
     const std::string page = "page " + m_input + " " + out;
     struct Case {
         const char* name;
-        std::string fail;
+        std::vector<std::string> fail;
         std::string what;
         std::string calls;
     };
     const Case cases[] = {
-        {"the creator's exception, the filter released", page, page + " failed", "start," + page + ",release"},
-        {"another error of the creator", page + "!", page + " broke", "start," + page + ",release"},
-        {"the filter does not start, nothing released", "start", "start failed", "start"},
-        {"the release fails", "release", "release failed", "start," + page + ",release"},
+        {"the creator's exception, the filter released", {page}, page + " failed", "start," + page + ",release"},
+        {"another error of the creator", {page + "!"}, page + " broke", "start," + page + ",release"},
+        {"the filter does not start, nothing released", {"start"}, "start failed", "start"},
+        {"the release fails", {"release"}, "release failed", "start," + page + ",release"},
+        {"the release fails after the creator", {page, "release"}, page + " failed", "start," + page + ",release"},
     };
     for (const Case& c : cases) {
         std::ostringstream text;
