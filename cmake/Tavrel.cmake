@@ -284,11 +284,15 @@ function(tavrel_resources target dir)
   endif()
 endfunction()
 
-# Installs the built program under the name into bin/, stripped, with its debug information in
-# lib/debug/ (cmake/StripInstalled.cmake).
+# Installs the built program under the name into bin/ (or the named folder below it), stripped,
+# with its debug information in lib/debug/ (cmake/StripInstalled.cmake).
 function(tavrel_install_program target name)
-  install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME ${name})
-  install(CODE "execute_process(COMMAND \${CMAKE_COMMAND} -DPROGRAM=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${name}
+  set(folder ${CMAKE_INSTALL_BINDIR})
+  if(ARGC GREATER 2)
+    set(folder ${CMAKE_INSTALL_BINDIR}/${ARGV2})
+  endif()
+  install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${folder} RENAME ${name})
+  install(CODE "execute_process(COMMAND \${CMAKE_COMMAND} -DPROGRAM=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${folder}/${name}
     -DPREFIX=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX} -DOBJCOPY=${CMAKE_OBJCOPY} -DSTRIP=${CMAKE_STRIP}
     -P ${PROJECT_SOURCE_DIR}/cmake/StripInstalled.cmake RESULT_VARIABLE failed)
   if(failed)

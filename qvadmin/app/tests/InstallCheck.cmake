@@ -1,8 +1,9 @@
 # Installs the build into PREFIX (emptied first): the programs stripped with their debug
-# information in lib/debug/, the data files in share/tavrel-admin/, the desktop entry and the
-# icons it names. Starts the installed launcher's --version without a display and without a
-# home of the program, then opens the program under a private X server from a copy of the
-# prefix in a folder of its own (InstalledProgramTest.py), and removes both.
+# information in lib/debug/ (ViewerXmlMaker in bin/ViduZI/, run once), the data files in
+# share/tavrel-admin/, the desktop entry and the icons it names. Starts the installed launcher's
+# --version without a display and without a home of the program, then opens the program under a
+# private X server from a copy of the prefix in a folder of its own (InstalledProgramTest.py), and
+# removes both.
 # Run as: cmake -DBUILD=<build> -DPREFIX=<folder> -DPYTHON=<python> -DARTIFACTS=<folder> -P InstallCheck.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
@@ -10,7 +11,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
 if(NOT installed EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${install_errors}")
 endif()
-foreach(program TavrelAdmin AdminCli SqlPasswordAssist RegImport)
+foreach(program TavrelAdmin AdminCli SqlPasswordAssist RegImport ViduZI/ViewerXmlMaker)
   if(NOT EXISTS ${PREFIX}/bin/${program})
     message(FATAL_ERROR "not installed: bin/${program}")
   endif()
@@ -22,6 +23,17 @@ foreach(program TavrelAdmin AdminCli SqlPasswordAssist RegImport)
     message(FATAL_ERROR "bin/${program} is not stripped with a link to its debug information")
   endif()
 endforeach()
+# The viewer's tool finds the filter through the link beside it.
+file(WRITE ${PREFIX}/viewer-check/doc.txt "Installed words\n")
+execute_process(COMMAND env TAVREL_HOME=${PREFIX}/viewer-check ${PREFIX}/bin/ViduZI/ViewerXmlMaker
+                        ${PREFIX}/viewer-check/doc.txt ${PREFIX}/viewer-check/doc.xml -t WordInfo
+                RESULT_VARIABLE made OUTPUT_VARIABLE made_output)
+file(READ ${PREFIX}/viewer-check/doc.xml words)
+string(FIND "${words}" ">Installed words</p>" at)
+if(NOT made EQUAL 0 OR at EQUAL -1)
+  message(FATAL_ERROR "the installed ViewerXmlMaker failed (${made}): ${made_output}")
+endif()
+file(REMOVE_RECURSE ${PREFIX}/viewer-check)
 file(GLOB sheets ${PREFIX}/share/tavrel-admin/*.xsl)
 if(NOT sheets)
   message(FATAL_ERROR "no style sheets in share/tavrel-admin/")
