@@ -1,0 +1,10 @@
+#include "images/view/CPageViewPropertiesProvider.h"
+
+namespace QvImage {
+
+void CPageViewPropertiesProvider::OnPageViewPropertiesChanged(CPageViewProperties& properties)
+{
+    m_sigChanged(properties);
+}
+
+} // namespace QvImage
