@@ -86,7 +86,7 @@ TEST(KestrinTree, CloneCopiesSubtreeAndSiblingsOnlyWhenDeep)
     EXPECT_EQ(bare->Kind, 1);
 }
 
-TEST(KestrinTree, CopyBaseTakesNoLinksOfTheOtherTree)
+TEST(KestrinTree, CopyFromTakesNoLinksOfTheOtherTree)
 {
     CKestrinNamedNode parent(nullptr, "p", "");
     auto* a = new CKestrinNamedNode(nullptr, "a", "");
@@ -119,10 +119,10 @@ TEST(KestrinTree, TOCSearchesAroundALine)
     CKestrinTOCEntry* e2 = tx.CreateTOCEntry("two", "", 4, 1, 0);
     auto* child = new CKestrinTOCEntry(nullptr, &tx, "two.a", "", 4, 9, 1);
     child->ID = 42;
-    e2->InsertChildSorted(child);
+    e2->InsertChildByLocation(child);
     CKestrinTOCEntry* e0 = tx.CreateTOCEntry("zero", "", 1, 1, 0);
     EXPECT_EQ(tx.FirstChild, e0); // point order
-    EXPECT_EQ(tx.CountChildren(), 3);
+    EXPECT_EQ(tx.GetChildCount(), 3);
 
     struct Case { unsigned page, line; CKestrinNode* before; CKestrinNode* after; };
     const Case cases[] = {
@@ -137,8 +137,8 @@ TEST(KestrinTree, TOCSearchesAroundALine)
         EXPECT_EQ(tx.FindTOCEntryBefore(c.page, c.line), c.before) << c.page << ":" << c.line;
         EXPECT_EQ(tx.FindTOCEntryAfter(c.page, c.line), c.after) << c.page << ":" << c.line;
     }
-    EXPECT_EQ(tx.FindEntry(42), child);
-    EXPECT_EQ(tx.FindEntry(43), nullptr);
+    EXPECT_EQ(tx.FindEntryById(42), child);
+    EXPECT_EQ(tx.FindEntryById(43), nullptr);
     EXPECT_EQ(e0->CompareStart(*e1), -1);
     EXPECT_EQ(e1->CompareStart(*e1), 0);
     // Points compare signed: a page of 0x8000 or more sorts before page 1.
@@ -231,4 +231,68 @@ TEST(KestrinTree, FolderTotals)
     sub->AppendChild(t2);
     EXPECT_EQ(folder.SumTotals(), 10u);
     EXPECT_EQ(sub->Total, 6u);
+}
+
+TEST(KestrinTree, SiblingsDetachAndDepth)
+{
+    Tree t;
+    EXPECT_EQ(t.folder->Depth, 1u);
+    EXPECT_EQ(t.transcript->Depth, 3u);
+    auto* a = t.root->AppendChild(new CKestrinNode);
+    auto* b = t.root->AppendChild(new CKestrinNode);
+    int index = -1;
+    EXPECT_EQ(b->GetPreviousSibling(index), a);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(t.folder->GetPreviousSibling(index), nullptr);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(b->GetFirstSibling(), t.folder);
+    EXPECT_EQ(t.root->GetFirstSibling(), nullptr);
+    EXPECT_EQ(t.transcript->GetRoot(), t.root.get());
+
+    // A middle node answers the sibling before it; the first answers itself.
+    std::unique_ptr<CKestrinNode> middle(a->Detach() == t.folder ? a : nullptr);
+    ASSERT_TRUE(middle);
+    EXPECT_EQ(middle->Parent, nullptr);
+    EXPECT_EQ(middle->Next, nullptr);
+    EXPECT_EQ(t.folder->Next, b);
+    std::unique_ptr<CKestrinNode> first(t.folder);
+    EXPECT_EQ(first->Detach(), first.get());
+    EXPECT_EQ(t.root->FirstChild, b);
+    EXPECT_EQ(t.root->GetChildCount(), 1);
+    CKestrinNode loose;
+    EXPECT_EQ(loose.Detach(), &loose);
+
+    EXPECT_FALSE(loose.GetStateFlag());
+    loose.SetStateFlag(true);
+    EXPECT_TRUE(loose.GetStateFlag());
+    EXPECT_EQ(CKestrinNode::AsNode(&loose), &loose);
+    EXPECT_EQ(CKestrinNode::AsNode(nullptr), nullptr);
+}
+
+TEST(KestrinTree, InsertByLocationAndFindById)
+{
+    CKestrinTranscript tx(nullptr, "t", "", false);
+    auto* first = new CKestrinTOCEntry(nullptr, &tx, "first", "", 3, 4, 0);
+    tx.InsertChildByLocation(first);
+    auto* other = new CKestrinNode; // not an entry: never stops the walk
+    other->ID = 9;
+    tx.AppendChild(other);
+    auto* same = new CKestrinTOCEntry(nullptr, &tx, "same", "", 3, 4, 0);
+    same->ID = 9;
+    tx.InsertChildByLocation(same);
+    auto* earlier = new CKestrinTOCEntry(nullptr, &tx, "earlier", "", 3, 3, 0);
+    tx.InsertChildByLocation(earlier);
+    EXPECT_EQ(tx.FirstChild, earlier);
+    EXPECT_EQ(earlier->Next, first);
+    EXPECT_EQ(first->Next, other);
+    EXPECT_EQ(other->Next, same); // equal starts keep insertion order
+    EXPECT_EQ(same->Depth, 1u);
+    EXPECT_EQ(tx.FindEntryById(9), same); // the bare node of that id is no entry
+
+    // A clone owns a chain of its own: destroying the source leaves it whole.
+    std::unique_ptr<CKestrinNode> clone(tx.Clone(false, nullptr));
+    EXPECT_EQ(clone->GetChildCount(), 4);
+    EXPECT_NE(clone->FirstChild, earlier);
+    EXPECT_EQ(clone->FirstChild->Parent, clone.get());
+    EXPECT_TRUE(clone->OwnsChildren());
 }
