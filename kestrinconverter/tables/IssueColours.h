@@ -1,6 +1,8 @@
 #pragma once
 // The colour value of an issue row (column ColorIndex): an index into the fixed palette, a custom
 // Windows RGB value above 0x1000000, or no colour.
+#include "kestrinconverter/model/CKestrinIssue.h"
+
 #include <cstdint>
 #include <string>
 
@@ -15,7 +17,7 @@ struct IssueColour
     const char* Name;
 };
 
-inline constexpr uint8_t kIssueColourCount = 22;
+// The palette size, kIssueColourCount, is the model's: an issue without a colour takes id modulo it.
 // Custom colours start here; the value minus this base is the RGB value.
 inline constexpr uint32_t kCustomIssueColour = 0x1000000;
 
