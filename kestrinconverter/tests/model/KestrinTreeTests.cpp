@@ -2,6 +2,7 @@
 #include "kestrinconverter/model/CKestrinNamedNode.h"
 #include "kestrinconverter/model/CKestrinTOCEntry.h"
 #include "kestrinconverter/model/CKestrinTranscript.h"
+#include "platform/win/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -295,4 +296,64 @@ TEST(KestrinTree, InsertByLocationAndFindById)
     EXPECT_NE(clone->FirstChild, earlier);
     EXPECT_EQ(clone->FirstChild->Parent, clone.get());
     EXPECT_TRUE(clone->OwnsChildren());
+}
+
+TEST(KestrinTOCEntry, LocationRecordsAndCopies)
+{
+    CKestrinTranscript tx(nullptr, "t", "", false);
+    tx.ID = 31;
+    CKestrinTOCEntry top(&tx, &tx, "Top", "second", 12, 3, 4);
+    EXPECT_EQ(top.Top.GetPacked(), CTranscriptPoint(12, 3, 0).GetPacked());
+    EXPECT_EQ(top.Bottom.GetPacked(), CTranscriptPoint(12, 3, 255).GetPacked());
+    EXPECT_EQ(top.ParentItemID, 0u); // under the transcript, not an entry
+    EXPECT_EQ(top.TranscriptItemID, 31u);
+    top.ID = 8;
+    CKestrinTOCEntry sub(&top, &tx, "Sub", "", 12, 4, 4);
+    EXPECT_EQ(sub.ParentItemID, 8u);
+
+    struct Case { std::string title, metadata; size_t titleChars, metaChars; };
+    const std::string e = "\xC3\xA9"; // two bytes, one character
+    std::string longE;
+    for (int i = 0; i < 130; ++i)
+        longE += e;
+    const Case cases[] = {
+        {std::string(200, 'x'), std::string(300, 'm'), 125, 255},
+        {longE, "meta", 125, 4},
+        {"short", "", 5, 0},
+    };
+    for (const Case& c : cases) {
+        CTOCEntryAccessor row;
+        top.Name = c.title;
+        top.MetaData = c.metadata;
+        top.ParentItemID = 77; // refreshed from the parent link
+        top.TranscriptItemID = 5;
+        EXPECT_EQ(top.ToRecord(row), 1);
+        EXPECT_EQ(row.dwParentsID, 0u);
+        EXPECT_EQ(row.dwTranscriptID, 31u);
+        EXPECT_EQ(Utf8Length(row.szEntry), c.titleChars);
+        EXPECT_EQ(Utf8Length(row.szMetaData), c.metaChars);
+        EXPECT_EQ(c.title.compare(0, row.szEntry.size(), row.szEntry), 0); // a prefix, whole characters
+    }
+    CTOCEntryAccessor detached;
+    CKestrinTOCEntry alone;
+    alone.ToRecord(detached);
+    EXPECT_EQ(detached.dwTranscriptID, 0u);
+
+    CTOCEntryAccessor swapped;
+    swapped.dwID = 4;
+    swapped.dwTopRaw = CTranscriptPoint(9, 1, 0).GetPacked();
+    swapped.dwBottomRaw = CTranscriptPoint(2, 1, 0).GetPacked();
+    CKestrinTOCEntry read(swapped, &tx);
+    EXPECT_EQ(read.Top.GetPacked(), swapped.dwBottomRaw);
+    EXPECT_EQ(read.Bottom.GetPacked(), swapped.dwTopRaw);
+    EXPECT_EQ(read.Kind, CKestrinNode::kTOCEntry);
+    EXPECT_EQ(read.Parent, nullptr);
+
+    std::unique_ptr<CKestrinNode> copy(sub.Clone(false, nullptr));
+    auto* entry = dynamic_cast<CKestrinTOCEntry*>(copy.get());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Name, "Sub");
+    EXPECT_EQ(entry->Title, ""); // the second text stays behind
+    EXPECT_EQ(entry->ParentItemID, 8u);
+    EXPECT_EQ(entry->Bottom.GetPacked(), sub.Bottom.GetPacked());
 }
