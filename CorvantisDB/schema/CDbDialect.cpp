@@ -22,6 +22,16 @@ std::string CDbDialect::DecimalLiteral(const std::string& text) const
     return PlainDecimal(text);
 }
 
+std::string CDbDialect::IntegerDivide(const std::string& left, const std::string& right) const
+{
+    return left + " / " + right;
+}
+
+std::string CDbDialect::Modulo(const std::string& left, const std::string& right) const
+{
+    return left + " % " + right;
+}
+
 std::string CDbDialect::PlainDecimal(const std::string& text)
 {
     size_t i = 0;

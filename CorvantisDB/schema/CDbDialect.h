@@ -77,6 +77,10 @@ public:
     // A caller's LIKE pattern for CaseBlindLike: "%" and "_" stay wildcards, a backslash is
     // matched as itself, as SQL Server reads it.
     static std::string LikePattern(const std::string& pattern);
+    // Integer division and remainder of two integer expressions (the old dialect's \ and mod);
+    // every engine here divides integers to an integer and has %.
+    virtual std::string IntegerDivide(const std::string& left, const std::string& right) const;
+    virtual std::string Modulo(const std::string& left, const std::string& right) const;
     // True when the column divided by the number (integer division) is even.
     virtual std::string BitClear(const std::string& column, int32_t number) const = 0;
     // The old outer-join comparison (*= or =*); empty with the reason in *refusal where the

@@ -61,7 +61,7 @@ void IssueList(const uint8_t* data, size_t size)
     Check(in.Position() <= size, "read past the buffer");
     CPackedWriter out;
     list.Pack(out);
-    Check(out.Bytes().size() == list.PackedSize(), "packed size");
+    Check(out.Bytes().size() == list.GetPackedSize(), "packed size");
 }
 
 void Row(const uint8_t* data, size_t size)

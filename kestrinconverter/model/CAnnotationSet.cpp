@@ -29,7 +29,7 @@ int UnsignedOrder(uint32_t a, uint32_t b)
 uint32_t SmallestIssue(const CIssueIDList* list)
 {
     if (!list || list->GetCount() == 0)
-        return CIssueIDList::kEmptyMinimum;
+        return 32767;
     return *std::min_element(list->GetIds().begin(), list->GetIds().end());
 }
 

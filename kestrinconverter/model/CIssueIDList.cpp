@@ -19,10 +19,10 @@ void CIssueIDList::OnEvent(const CZelEvent& event)
 {
     if (event.GetEventClass() == kIssueDeletedClass && event.GetEventNumber() == kIssueDeletedNumber) {
         if (auto* item = dynamic_cast<const CKestrinItemEvent*>(&event))
-            m_ids.erase(std::remove(m_ids.begin(), m_ids.end(), item->ItemID), m_ids.end());
+            RemoveId(item->ItemID);
     } else if (event.GetEventClass() == kIssueOrderClass && event.GetEventNumber() == kIssueOrderNumber) {
         auto* list = dynamic_cast<const CKestrinIdListEvent*>(&event);
-        if (!list)
+        if (!list || list->ItemIDs.empty())
             return;
         std::vector<uint32_t> kept;
         for (uint32_t id : list->ItemIDs) {
@@ -71,20 +71,23 @@ bool CIssueIDList::Intersects(const CIssueIDList& other) const
     return std::any_of(m_ids.begin(), m_ids.end(), [&](uint32_t id) { return other.Contains(id); });
 }
 
-uint32_t CIssueIDList::Minimum() const
+int CIssueIDList::CompareBySmallestId(const CIssueIDList& other) const
 {
-    return m_ids.empty() ? kEmptyMinimum : *std::min_element(m_ids.begin(), m_ids.end());
+    if (m_ids.empty() || other.m_ids.empty())
+        return m_ids.empty() == other.m_ids.empty() ? 0 : (m_ids.empty() ? 1 : -1);
+    const uint32_t a = *std::min_element(m_ids.begin(), m_ids.end());
+    const uint32_t b = *std::min_element(other.m_ids.begin(), other.m_ids.end());
+    return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-int CIssueIDList::Compare(const CIssueIDList& other) const
+void CIssueIDList::RemoveId(uint32_t id)
 {
-    uint32_t a = Minimum(), b = other.Minimum();
-    return a < b ? -1 : (a > b ? 1 : 0);
+    m_ids.erase(std::remove(m_ids.begin(), m_ids.end(), id), m_ids.end());
 }
 
 void CIssueIDList::Pack(CPackedWriter& out) const
 {
-    size_t n = std::min<size_t>(m_ids.size(), 32767);
+    const size_t n = std::min<size_t>(m_ids.size(), kMaxPackedIds);
     out.U16(static_cast<uint16_t>(n));
     for (size_t i = 0; i < n; ++i)
         out.U32(m_ids[i]);

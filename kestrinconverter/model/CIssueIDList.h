@@ -4,6 +4,7 @@
 // packed form keeps at most 64 ids.
 #include "CorvantisDB/connection/CEventHub.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,7 +17,6 @@ class CPackedWriter;
 class CIssueIDList : public CEventConsumer {
 public:
     static constexpr int kMaxPackedIds = 64;
-    static constexpr uint32_t kEmptyMinimum = 32767;
 
     explicit CIssueIDList(bool subscribe = false);
     CIssueIDList(const CIssueIDList&) = delete;
@@ -34,23 +34,24 @@ public:
     std::unique_ptr<CIssueIDList> Clone() const;
     bool Equals(const CIssueIDList& other) const;
     bool Intersects(const CIssueIDList& other) const;
-    // By the smallest id of each side, an empty list counting as 32767.
-    int Compare(const CIssueIDList& other) const;
+    // By the smallest id of each side; an empty list sorts after every other.
+    int CompareBySmallestId(const CIssueIDList& other) const;
+    // Removes every occurrence of the id.
+    void RemoveId(uint32_t id);
     int GetCount() const { return static_cast<int>(m_ids.size()); }
     uint32_t GetAt(int index) const { return m_ids[static_cast<size_t>(index)]; }
     const std::vector<uint32_t>& GetIds() const { return m_ids; }
     bool IsSubscribed() const { return m_bSubscribed; }
 
-    size_t PackedSize() const { return 2 + 4 * m_ids.size(); }
-    // The 16-bit count and each id; more than 32767 ids are not in any stored form and are cut.
+    // The packed form holds the first 64 ids: no reader keeps more.
+    size_t GetPackedSize() const { return 2 + 4 * std::min<size_t>(m_ids.size(), kMaxPackedIds); }
+    // The 16-bit count and the first 64 ids.
     void Pack(CPackedWriter& out) const;
     // Reads the count (negative as 0) and the ids, keeping the first 64 and stepping over the
     // rest; false when the ids announced do not fit in the buffer, the list then unchanged.
     bool Unpack(CPackedReader& in);
 
 protected:
-    uint32_t Minimum() const;
-
     std::vector<uint32_t> m_ids;
     bool m_bSubscribed;
 };

@@ -1,5 +1,7 @@
 #include "kestrinconverter/model/CKestrinIssue.h"
 
+#include "fileutil/xml/XMLDoc.h"
+
 namespace KestrinConv {
 
 void CKestrinIssue::SetID(uint32_t id)
@@ -42,6 +44,13 @@ std::unique_ptr<CKestrinExhibit> CKestrinExhibit::Clone() const
     copy->ID = ID;
     copy->Set(Description, TypeID, ExhibitFlags);
     return copy;
+}
+
+const std::string& CKestrinIssue::GetEscapedName() const
+{
+    if (m_escapedName.empty())
+        m_escapedName = EscapeXmlText(CString(Name)).str();
+    return m_escapedName;
 }
 
 } // namespace KestrinConv

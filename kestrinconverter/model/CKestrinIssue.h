@@ -1,5 +1,5 @@
 #pragma once
-// An issue (one IssueCX row, with the current user's settings) and the owning list of issues.
+// An issue (one IssueCX row, with the current user's settings) and an exhibit.
 // An ID of -1 marks an issue without an id yet; issue 0 is the default issue.
 #include <cstdint>
 #include <memory>
@@ -19,6 +19,8 @@ public:
     // A colour of -1 keeps the one chosen already.
     void Set(const std::string& name, int32_t color, uint8_t flag1, uint8_t flag2);
     std::unique_ptr<CKestrinIssue> Clone() const;
+    // The name escaped for XML text, worked out once: a later change of the name keeps it.
+    const std::string& GetEscapedName() const;
 
     uint32_t ID = static_cast<uint32_t>(-1);
     std::string Name;
@@ -28,17 +30,9 @@ public:
     uint8_t Flag2 = 0;
     bool IsActive = true;
     bool IsQuickMark = false;
-};
-
-class CKestrinIssueList {
-public:
-    void Clear() { m_items.clear(); }
-    void Add(std::unique_ptr<CKestrinIssue> issue) { m_items.push_back(std::move(issue)); }
-    int GetCount() const { return static_cast<int>(m_items.size()); }
-    CKestrinIssue* GetAt(int index) const { return m_items[static_cast<size_t>(index)].get(); }
 
 private:
-    std::vector<std::unique_ptr<CKestrinIssue>> m_items;
+    mutable std::string m_escapedName;
 };
 
 // An exhibit (one ExhibitCX row).

@@ -13,7 +13,7 @@ CKestrinNamedNode::CKestrinNamedNode(CKestrinNode* parent, const std::string& na
 
 void CKestrinNamedNode::CopyFrom(const CKestrinNamedNode& other)
 {
-    CopyBase(other);
+    CKestrinNode::CopyFrom(other);
     Parent = other.Parent;
     Name = other.Name;
     Title = other.Title;

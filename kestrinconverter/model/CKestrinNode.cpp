@@ -51,7 +51,7 @@ void CKestrinNode::DeleteChildren()
 CKestrinNode* CKestrinNode::CopyMembers() const
 {
     auto* copy = new CKestrinNode;
-    copy->CopyBase(*this);
+    copy->CopyFrom(*this);
     copy->Value1 = Value1;
     return copy;
 }
@@ -103,7 +103,7 @@ CKestrinNode* CKestrinNode::Clone(bool deep, CKestrinNode* newParent) const
     return head;
 }
 
-void CKestrinNode::CopyBase(const CKestrinNode& other)
+void CKestrinNode::CopyFrom(const CKestrinNode& other)
 {
     ID = other.ID;
     Value2 = other.Value2;
@@ -138,7 +138,7 @@ CKestrinNode* CKestrinNode::AppendChild(CKestrinNode* child)
     return child;
 }
 
-CKestrinNode* CKestrinNode::InsertChildSorted(CKestrinNode* child)
+CKestrinNode* CKestrinNode::InsertChildByLocation(CKestrinNode* child)
 {
     if (!child)
         return this;
@@ -157,7 +157,7 @@ CKestrinNode* CKestrinNode::InsertChildSorted(CKestrinNode* child)
     return child;
 }
 
-CKestrinNode* CKestrinNode::FindEntry(uint32_t id)
+CKestrinNode* CKestrinNode::FindEntryById(uint32_t id)
 {
     CKestrinNode* found = nullptr;
     Walk(this, [&](CKestrinNode* n) {
@@ -166,6 +166,42 @@ CKestrinNode* CKestrinNode::FindEntry(uint32_t id)
         return found != nullptr;
     });
     return found;
+}
+
+CKestrinNode* CKestrinNode::GetPreviousSibling() const
+{
+    int index = 0;
+    return GetPreviousSibling(index);
+}
+
+CKestrinNode* CKestrinNode::GetPreviousSibling(int& index) const
+{
+    index = 0;
+    CKestrinNode* previous = nullptr;
+    for (CKestrinNode* c = GetFirstSibling(); c && c != this; c = c->Next) {
+        previous = c;
+        ++index;
+    }
+    return previous;
+}
+
+CKestrinNode* CKestrinNode::GetFirstSibling() const
+{
+    return Parent ? Parent->FirstChild : nullptr;
+}
+
+CKestrinNode* CKestrinNode::Detach()
+{
+    CKestrinNode* previous = GetPreviousSibling();
+    if (Parent) {
+        if (previous)
+            previous->Next = Next;
+        else if (Parent->FirstChild == this)
+            Parent->FirstChild = Next;
+    }
+    Parent = nullptr;
+    Next = nullptr;
+    return previous ? previous : this;
 }
 
 CKestrinNode* CKestrinNode::GetRoot()
@@ -181,7 +217,7 @@ const CKestrinNode* CKestrinNode::GetRoot() const
     return const_cast<CKestrinNode*>(this)->GetRoot();
 }
 
-int CKestrinNode::CountChildren() const
+int CKestrinNode::GetChildCount() const
 {
     int n = 0;
     for (const CKestrinNode* c = FirstChild; c; c = c->Next)
@@ -236,7 +272,7 @@ void CKestrinNode::SetOwnsChildren(bool owns)
         Flags &= static_cast<uint8_t>(~kOwnsChildren);
 }
 
-void CKestrinNode::SetSecondFlag(bool set)
+void CKestrinNode::SetStateFlag(bool set)
 {
     if (set)
         Flags |= kSecondFlag;

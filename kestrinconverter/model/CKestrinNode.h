@@ -11,6 +11,10 @@ namespace KestrinConv {
 
 class CKestrinNode {
 public:
+    // The node when the pointer is non-null and the object is alive. The links are typed, so a
+    // child slot only ever holds a node; this guards a node being destroyed.
+    static CKestrinNode* AsNode(CKestrinNode* node) { return node && node->Alive == kAlive ? node : nullptr; }
+
     static constexpr uint32_t kAlive = 0x2849880;
     static constexpr uint8_t kOwnsChildren = 1;
     static constexpr uint8_t kSecondFlag = 2;
@@ -44,18 +48,26 @@ public:
 
     // Copies ID, Value2, Total, Depth, Parent and Kind, and clears the owner bit; the sibling and
     // child links of the other tree are not taken.
-    void CopyBase(const CKestrinNode& other);
+    void CopyFrom(const CKestrinNode& other);
 
     // Appends the child at the end of the children (nothing under a search-group member).
     CKestrinNode* AppendChild(CKestrinNode* child);
     // Inserts the child before the first table-of-contents child that starts after it.
-    CKestrinNode* InsertChildSorted(CKestrinNode* child);
+    CKestrinNode* InsertChildByLocation(CKestrinNode* child);
     // Depth-first from this node, its children, then its following siblings: the
     // table-of-contents entry of that id.
-    CKestrinNode* FindEntry(uint32_t id);
+    CKestrinNode* FindEntryById(uint32_t id);
+    // The sibling just before this node (null for the first), and how many siblings precede it.
+    CKestrinNode* GetPreviousSibling() const;
+    CKestrinNode* GetPreviousSibling(int& index) const;
+    // The parent's first child; null for a root.
+    CKestrinNode* GetFirstSibling() const;
+    // Unlinks this node from its parent's children and clears its parent: answers the sibling
+    // that was before it, or this node when it was first (or had no parent).
+    CKestrinNode* Detach();
     CKestrinNode* GetRoot();
     const CKestrinNode* GetRoot() const;
-    int CountChildren() const;
+    int GetChildCount() const;
     // A folder's Total becomes the sum of its transcripts' and sub-folders' totals.
     uint32_t SumTotals();
     void DeleteChildren();
@@ -67,7 +79,8 @@ public:
 
     void SetOwnsChildren(bool owns);
     bool OwnsChildren() const { return (Flags & kOwnsChildren) != 0; }
-    void SetSecondFlag(bool set);
+    void SetStateFlag(bool set);
+    bool GetStateFlag() const { return (Flags & kSecondFlag) != 0; }
 
     // The start point of a table-of-contents entry; null for every other kind.
     virtual const CTranscriptPoint* GetStartPoint() const { return nullptr; }

@@ -39,7 +39,7 @@ bool CKestrinOfflinePubExhibit::WriteRecord(COfflineExAccessor& row) const
 
 void CKestrinOfflinePubExhibit::CopyFrom(const CKestrinOfflinePubExhibit& other)
 {
-    CopyBase(other);
+    CKestrinNode::CopyFrom(other);
     Parent = other.Parent;
     PubExhibitID = other.PubExhibitID;
     ComputerName = other.ComputerName;

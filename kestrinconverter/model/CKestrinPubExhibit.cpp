@@ -58,7 +58,7 @@ std::string CKestrinPubExhibit::GetBatesRange() const
 CKestrinNode* CKestrinPubExhibit::CopyMembers() const
 {
     auto* copy = new CKestrinPubExhibit;
-    copy->CopyBase(*this);
+    copy->CopyFrom(*this);
     copy->Value1 = Value1;
     copy->ExhibitNum = ExhibitNum;
     copy->FullTitle = FullTitle;

@@ -53,7 +53,7 @@ void CKestrinPubExhibitFile::SetPdf(bool on)
 CKestrinNode* CKestrinPubExhibitFile::CopyMembers() const
 {
     auto* copy = new CKestrinPubExhibitFile;
-    copy->CopyBase(*this);
+    copy->CopyFrom(*this);
     copy->Value1 = Value1;
     copy->PubExhibitID = PubExhibitID;
     copy->OrigPath = OrigPath;

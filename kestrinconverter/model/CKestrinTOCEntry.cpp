@@ -2,6 +2,8 @@
 
 #include "platform/win/Utf8.h"
 
+#include <utility>
+
 namespace KestrinConv {
 
 CKestrinTOCEntry::CKestrinTOCEntry()
@@ -11,26 +13,41 @@ CKestrinTOCEntry::CKestrinTOCEntry()
 
 CKestrinTOCEntry::CKestrinTOCEntry(CKestrinNode* parent, CKestrinNode* transcript, const std::string& title,
                                    const std::string& text, unsigned page, unsigned line, uint8_t type)
-    : CKestrinNamedNode(parent, title, text), Transcript(transcript), Top(page, line, 0), Type(type)
+    : CKestrinNamedNode(parent, title, text), Transcript(transcript), Type(type)
 {
     Kind = kTOCEntry;
+    SetLineLocation(page, line);
+    ParentItemID = ParentEntryIdOf(parent);
     if (transcript)
         TranscriptItemID = transcript->ID;
+}
+
+uint32_t CKestrinTOCEntry::ParentEntryIdOf(const CKestrinNode* parent) const
+{
+    return parent && parent->Kind == kTOCEntry ? parent->ID : 0;
+}
+
+void CKestrinTOCEntry::SetLineLocation(unsigned page, unsigned line)
+{
+    Top = CTranscriptPoint(page, line, 0);
+    Bottom = CTranscriptPoint(page, line, 255);
 }
 
 CKestrinTOCEntry::CKestrinTOCEntry(const CTOCEntryAccessor& row, CKestrinNode* transcript) : Transcript(transcript)
 {
     Kind = kTOCEntry;
-    ReadRecord(row);
+    FromRecord(row);
 }
 
-void CKestrinTOCEntry::ReadRecord(const CTOCEntryAccessor& row)
+void CKestrinTOCEntry::FromRecord(const CTOCEntryAccessor& row)
 {
     ID = row.dwID;
     Type = static_cast<uint8_t>(row.dwEntryType);
     ParentItemID = row.dwParentsID;
     Top = CTranscriptPoint(row.dwTopRaw);
     Bottom = CTranscriptPoint(row.dwBottomRaw);
+    if (Bottom < Top)
+        std::swap(Top, Bottom);
     TranscriptItemID = row.dwTranscriptID;
     PubExhibitID = row.dwPubExhibitId;
     Action = row.nAction;
@@ -38,8 +55,10 @@ void CKestrinTOCEntry::ReadRecord(const CTOCEntryAccessor& row)
     MetaData = row.szMetaData;
 }
 
-void CKestrinTOCEntry::WriteRecord(CTOCEntryAccessor& row) const
+int CKestrinTOCEntry::ToRecord(CTOCEntryAccessor& row)
 {
+    TranscriptItemID = Transcript ? Transcript->ID : 0;
+    ParentItemID = ParentEntryIdOf(Parent);
     row.dwID = ID;
     row.dwEntryType = Type;
     row.dwParentsID = ParentItemID;
@@ -50,6 +69,7 @@ void CKestrinTOCEntry::WriteRecord(CTOCEntryAccessor& row) const
     row.nAction = Action;
     row.szEntry = Utf8Left(Name, CTOCEntryAccessor::kEntryWidth);
     row.szMetaData = Utf8Left(MetaData, CTOCEntryAccessor::kMetaDataWidth);
+    return 1;
 }
 
 int CKestrinTOCEntry::CompareStart(const CKestrinTOCEntry& other) const
@@ -69,7 +89,8 @@ CKestrinNode* CKestrinTOCEntry::CopyMembers() const
     copy->Top = Top;
     copy->Bottom = Bottom;
     copy->Type = Type;
-    copy->ParentItemID = ParentItemID;
+    copy->Title.clear();
+    copy->ParentItemID = ParentEntryIdOf(copy->Parent);
     copy->TranscriptItemID = TranscriptItemID;
     copy->PubExhibitID = PubExhibitID;
     copy->Action = Action;

@@ -14,8 +14,14 @@ public:
     // From a row; the entry belongs to the transcript node when one is given.
     CKestrinTOCEntry(const CTOCEntryAccessor& row, CKestrinNode* transcript);
 
-    void ReadRecord(const CTOCEntryAccessor& row);
-    void WriteRecord(CTOCEntryAccessor& row) const;
+    // Every column into the entry; the two points are kept in order, smaller first.
+    void FromRecord(const CTOCEntryAccessor& row);
+    // Takes the transcript id from the transcript node and the parent entry id from the parent
+    // (0 unless the parent is an entry) before it fills the row; texts are cut to their columns'
+    // widths. Answers 1.
+    int ToRecord(CTOCEntryAccessor& row);
+    // The entry covers the whole line: character 0 to 255.
+    void SetLineLocation(unsigned page, unsigned line);
 
     // -1, 0 or 1 as this entry starts before, with or after the other (points compared signed).
     int CompareStart(const CKestrinTOCEntry& other) const;
@@ -33,7 +39,11 @@ public:
     std::string MetaData;
 
 protected:
+    // The second text (Title) is not copied; the parent entry id follows the copied parent link.
     CKestrinNode* CopyMembers() const override;
+
+private:
+    uint32_t ParentEntryIdOf(const CKestrinNode* parent) const;
 };
 
 } // namespace KestrinConv

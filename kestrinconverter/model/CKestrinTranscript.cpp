@@ -210,13 +210,13 @@ void CKestrinTranscript::WriteInfo(STranscriptInfo& info) const
 bool CKestrinTranscript::AddTOCEntry(uint32_t parentEntryID, CKestrinTOCEntry* entry)
 {
     if (parentEntryID == 0) {
-        InsertChildSorted(entry);
+        InsertChildByLocation(entry);
         return true;
     }
-    CKestrinNode* parent = FirstChild ? FirstChild->FindEntry(parentEntryID) : nullptr;
+    CKestrinNode* parent = FirstChild ? FirstChild->FindEntryById(parentEntryID) : nullptr;
     if (!parent)
         return false;
-    parent->InsertChildSorted(entry);
+    parent->InsertChildByLocation(entry);
     return true;
 }
 
@@ -224,7 +224,7 @@ CKestrinTOCEntry* CKestrinTranscript::CreateTOCEntry(const std::string& title, c
                                                      unsigned page, unsigned line, uint8_t level)
 {
     auto* entry = new CKestrinTOCEntry(this, this, title, text, page, line, level);
-    InsertChildSorted(entry);
+    InsertChildByLocation(entry);
     return entry;
 }
 
@@ -236,7 +236,7 @@ void CKestrinTranscript::BuildTOC(const std::vector<STOCRecord>& records)
             continue;
         CKestrinNode* parent = (rec.Level == 1 && lastTop) ? static_cast<CKestrinNode*>(lastTop) : this;
         auto* entry = new CKestrinTOCEntry(parent, this, rec.Title, rec.Text, rec.Page, rec.Line, rec.Type);
-        parent->InsertChildSorted(entry);
+        parent->InsertChildByLocation(entry);
         parent->SetOwnsChildren(true);
         if (rec.Level == 0 || !lastTop)
             lastTop = entry;

@@ -37,7 +37,7 @@ TEST(KestrinPubExhibit, DefaultsFlagsAndClone)
     EXPECT_EQ(ex.Flags, 5u);
     EXPECT_FALSE(ex.SetFlagBit2(false));
     ex.SetDate(99, true);
-    ex.SetSecondFlag(true);
+    ex.SetStateFlag(true);
     ex.SetNumberAndTitle("12", "Contract");
     ex.EnsureGUID();
     std::unique_ptr<CKestrinNode> clone(ex.Clone(false, nullptr));

@@ -111,7 +111,7 @@ TEST(KestrinSearchGroup, ContainsFileAndItem)
     ex.ID = 40;
     ex.GUID = "abc";
     CKestrinSearchGroup group(ex);
-    EXPECT_EQ(group.CountChildren(), 1);
+    EXPECT_EQ(group.GetChildCount(), 1);
     struct Case { const char* file; bool found; };
     for (const Case c : {Case{"ABC.XML#page2", true}, Case{"abc.xml", true}, Case{"ab.xml", false},
                          Case{"abc.ptx", false}, Case{"", false}})
@@ -177,7 +177,7 @@ TEST(KestrinSearchGroup, GroupConstructors)
     folder.AppendChild(t2);
     CKestrinSearchGroup byFolder(CKestrinSearchGroup::SFromChildren{}, folder);
     EXPECT_EQ(byFolder.Name, "First");
-    EXPECT_EQ(byFolder.CountChildren(), 2);
+    EXPECT_EQ(byFolder.GetChildCount(), 2);
     EXPECT_EQ(byFolder.FirstChild->Next->Parent, &byFolder);
     EXPECT_TRUE(byFolder.ContainsItem(2, CKestrinNode::kTranscript));
 
@@ -202,7 +202,7 @@ TEST(KestrinSearchGroup, RowAndClone)
     auto* copy = dynamic_cast<CKestrinSearchGroup*>(clone.get());
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->IsInSearch());
-    EXPECT_EQ(copy->CountChildren(), 1);
+    EXPECT_EQ(copy->GetChildCount(), 1);
     EXPECT_NE(dynamic_cast<CKestrinGroupMember*>(copy->FirstChild), nullptr);
     g.SetVisible(false);
     CSearchGroupAccessor back;

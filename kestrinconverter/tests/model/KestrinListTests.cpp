@@ -1,6 +1,7 @@
 // Annotation sets, the exhibit lists, exhibit id sets, issues, issue-id lists and text helpers.
 #include "kestrinconverter/model/CAnnotationSet.h"
 #include "kestrinconverter/model/CExhibitIDSet.h"
+#include "kestrinconverter/model/CIssueList.h"
 #include "kestrinconverter/model/CKestrinIssue.h"
 #include "kestrinconverter/model/CKestrinLists.h"
 #include "kestrinconverter/model/CPackedReader.h"
@@ -199,10 +200,10 @@ TEST(IssueIDList, EventsAndPackedForm)
     producer.SendIssueDeleted(5);
     EXPECT_EQ(quiet.GetCount(), 1);
 
-    EXPECT_EQ(list.PackedSize(), 2u + 8);
+    EXPECT_EQ(list.GetPackedSize(), 2u + 8);
     CPackedWriter w;
     list.Pack(w);
-    EXPECT_EQ(w.Bytes().size(), list.PackedSize());
+    EXPECT_EQ(w.Bytes().size(), list.GetPackedSize());
     struct Case { int16_t count; size_t ids; int kept; bool ok; };
     const Case cases[] = {{2, 2, 2, true}, {-1, 0, 0, true}, {70, 70, 64, true}, {3, 2, 0, false}};
     for (const Case& c : cases) {
@@ -223,8 +224,44 @@ TEST(IssueIDList, EventsAndPackedForm)
     b.Add(3);
     b.Add(7);
     EXPECT_TRUE(a.Equals(b));
-    EXPECT_EQ(a.Compare(b), 0);
-    EXPECT_EQ(empty.Compare(a), 1);
+    struct Order { std::vector<uint32_t> left, right; int result; };
+    const Order orders[] = {
+        {{7, 3}, {3, 7}, 0},
+        {{}, {3}, 1},          // an empty list sorts after every other
+        {{3}, {}, -1},
+        {{}, {}, 0},
+        {{40000}, {50000}, -1}, // ids above 32767 compare by their value
+        {{50000, 40001}, {40000}, 1},
+    };
+    for (const Order& o : orders) {
+        CIssueIDList l(false), r(false);
+        for (uint32_t id : o.left)
+            l.Add(id);
+        for (uint32_t id : o.right)
+            r.Add(id);
+        EXPECT_EQ(l.CompareBySmallestId(r), o.result) << o.left.size() << " " << o.right.size();
+    }
+    CIssueIDList twice(false);
+    for (uint32_t id : {5u, 5u, 7u})
+        twice.Add(id);
+    twice.RemoveId(5);
+    EXPECT_EQ(twice.GetIds(), (std::vector<uint32_t>{7}));
+    // More than 64 ids pack as 64, so what follows the list reads right.
+    CIssueIDList many(false);
+    for (uint32_t id = 0; id < 70; ++id)
+        many.Add(id);
+    CPackedWriter packed;
+    many.Pack(packed);
+    packed.U32(0xABCD);
+    EXPECT_EQ(many.GetPackedSize(), 258u);
+    EXPECT_EQ(packed.Bytes().size(), 262u);
+    CPackedReader back(packed.Bytes().data(), packed.Bytes().size());
+    CIssueIDList unpacked(false);
+    ASSERT_TRUE(unpacked.Unpack(back));
+    EXPECT_EQ(unpacked.GetCount(), 64);
+    uint32_t after = 0;
+    EXPECT_TRUE(back.U32(after));
+    EXPECT_EQ(after, 0xABCDu);
     auto clone = a.Clone();
     EXPECT_TRUE(clone->IsSubscribed());
     EXPECT_TRUE(clone->Equals(a));
@@ -368,4 +405,86 @@ TEST(KestrinText, Helpers)
     EXPECT_TRUE(IsWordEnd('\0'));
     for (char c : std::string("-'a([{!"))
         EXPECT_FALSE(IsWordEnd(c)) << c;
+}
+
+namespace {
+std::unique_ptr<CKestrinIssue> Issue(uint32_t id, const char* name, uint8_t flag1 = 1, uint8_t flag2 = 0)
+{
+    auto issue = std::make_unique<CKestrinIssue>();
+    issue->ID = id;
+    issue->Name = name;
+    issue->Flag1 = flag1;
+    issue->Flag2 = flag2;
+    return issue;
+}
+
+std::vector<uint32_t> Ids(const CIssueList& list)
+{
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < list.GetCount(); ++i)
+        ids.push_back(list.GetAt(i)->ID);
+    return ids;
+}
+} // namespace
+
+TEST(IssueList, SortedInsertion)
+{
+    struct Case { int32_t mode; bool descending; std::vector<uint32_t> order; };
+    // 1 Alpha (flags 2, 5), 2 Gamma (1, 9), 3 beta (2, 1), 4 alpha (1, 5).
+    const Case cases[] = {
+        {CIssueList::kByName, false, {4, 1, 3, 2}}, // case-blind; an equal one goes before
+        {CIssueList::kByName, true, {2, 3, 4, 1}},
+        {CIssueList::kByFlagThenName, false, {4, 2, 1, 3}},
+        {CIssueList::kBySecondFlag, false, {3, 4, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        CIssueList list(c.mode, c.descending);
+        EXPECT_EQ(list.InsertSorted(Issue(1, "Alpha", 2, 5)), 1);
+        list.InsertSorted(Issue(2, "Gamma", 1, 9));
+        list.InsertSorted(Issue(3, "beta", 2, 1));
+        list.InsertSorted(Issue(4, "alpha", 1, 5));
+        EXPECT_EQ(Ids(list), c.order) << c.mode << c.descending;
+    }
+}
+
+TEST(IssueList, EventsRemoveAndReorder)
+{
+    CKestrinModelEventProducer producer;
+    CIssueList list(CIssueList::kByName, false, nullptr, true);
+    for (uint32_t id : {1u, 2u, 3u, 4u})
+        list.Add(Issue(id, "i"));
+    CIssueIDList ids(true);
+    for (uint32_t id : {3u, 4u, 9u})
+        ids.Add(id);
+
+    producer.SendIssueOrder({9, 3});
+    EXPECT_EQ(ids.GetIds(), (std::vector<uint32_t>{9, 3}));
+    // The named issues first in the event's order, the rest after them: none is lost.
+    EXPECT_EQ(Ids(list), (std::vector<uint32_t>{3, 1, 2, 4}));
+    producer.SendIssueOrder({});
+    EXPECT_EQ(Ids(list), (std::vector<uint32_t>{3, 1, 2, 4}));
+
+    producer.SendIssueDeleted(3);
+    EXPECT_EQ(Ids(list), (std::vector<uint32_t>{1, 2, 4}));
+    EXPECT_EQ(ids.GetIds(), (std::vector<uint32_t>{9}));
+    EXPECT_EQ(list.FindById(4), list.GetAt(2));
+    EXPECT_EQ(list.FindById(3), nullptr);
+    list.RemoveAt(0);
+    list.RemoveById(4);
+    EXPECT_EQ(Ids(list), (std::vector<uint32_t>{2}));
+    {
+        CIssueList gone(CIssueList::kByName, false, nullptr, true);
+        gone.Add(Issue(2, "x"));
+    }
+    producer.SendIssueDeleted(2); // a destroyed list receives nothing
+    EXPECT_EQ(list.GetCount(), 0);
+}
+
+TEST(IssueList, EscapedNameIsKept)
+{
+    CKestrinIssue issue;
+    issue.Name = "A&B <\"x'> \x01 caf\xC3\xA9";
+    EXPECT_EQ(issue.GetEscapedName(), "A&amp;B &lt;&quot;x&apos;&gt;   caf&#xE9;");
+    issue.Name = "other";
+    EXPECT_EQ(issue.GetEscapedName(), "A&amp;B &lt;&quot;x&apos;&gt;   caf&#xE9;");
 }

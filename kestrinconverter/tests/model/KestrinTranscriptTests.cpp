@@ -1,5 +1,6 @@
 // The transcript node: flags, row, packed form and the information record.
 #include "kestrinconverter/model/CKestrinTranscript.h"
+#include "kestrinconverter/model/CTranscriptHead.h"
 
 #include "fileutil/text/GuidText.h"
 
@@ -160,4 +161,52 @@ TEST(KestrinTranscript, InformationRecord)
     EXPECT_EQ(out.Flags, t.Flags);
     EXPECT_EQ(out.Guid, info.Guid);
     EXPECT_EQ(out.Defendant, ""); // not written back
+}
+
+TEST(TranscriptHead, GuidTextAndReset)
+{
+    struct Case { GUID guid; const char* text; };
+    const Case cases[] = {
+        {GUID{0x01020304, 0x0506, 0x0708, {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10}},
+         "01020304-0506-0708-090A-0B0C0D0E0F10"},
+        {GUID{0xDEADBEEF, 0xABCD, 0x00EF, {0xFF, 0, 0, 0, 0, 0, 0, 0x1}}, "DEADBEEF-ABCD-00EF-FF00-000000000001"},
+        {GUID{}, "00000000-0000-0000-0000-000000000000"},
+    };
+    for (const Case& c : cases) {
+        char text[37];
+        FormatGuidText(c.guid, text);
+        EXPECT_STREQ(text, c.text);
+    }
+
+    CTranscriptHead head;
+    EXPECT_EQ(head.Title, "Transcript");
+    EXPECT_EQ(head.Time, 0xFFFFu);
+    head.Title = "Smith v Jones";
+    head.Witness = "Dr Brown";
+    head.Time = (10 << 8) | 30;
+    head.Date = (2024 << 16) | (3 << 8) | 1;
+    head.HeadFlags = 1;
+    head.Flags2 = 0;
+    head.Guid.Data1 = 7;
+    head.Values1 = {1, 2};
+    head.Values2 = {3};
+    head.Persons.resize(2);
+    head.Persons[1].Name = "Ann";
+    head.Persons[1].Role = 3;
+    head.Tabs[2].Position = 720;
+    ResetTranscriptHead(head);
+    EXPECT_EQ(head.Title, "Transcript");
+    EXPECT_EQ(head.Witness, "");
+    EXPECT_EQ(head.Time, 0xFFFFu);
+    EXPECT_EQ(head.Date, 0u);
+    EXPECT_EQ(head.HeadFlags, 0u);
+    EXPECT_EQ(head.Flags2, 1u);
+    EXPECT_EQ(head.Guid.Data1, 0u);
+    EXPECT_TRUE(head.Values1.empty());
+    EXPECT_TRUE(head.Values2.empty());
+    EXPECT_EQ(head.Persons[1].Name, "");
+    EXPECT_EQ(head.Persons[1].Role, -1);
+    EXPECT_EQ(head.Tabs[2].Position, -1);
+    EXPECT_EQ(head.Tabs[2].Reserved[0], 0);
+    EXPECT_EQ(sizeof(CTranscriptTab), 40u);
 }

@@ -2,6 +2,7 @@
 #include "kestrinconverter/model/CKestrinNamedNode.h"
 #include "kestrinconverter/model/CKestrinTOCEntry.h"
 #include "kestrinconverter/model/CKestrinTranscript.h"
+#include "platform/win/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST(KestrinTree, CloneCopiesSubtreeAndSiblingsOnlyWhenDeep)
     EXPECT_EQ(bare->Kind, 1);
 }
 
-TEST(KestrinTree, CopyBaseTakesNoLinksOfTheOtherTree)
+TEST(KestrinTree, CopyFromTakesNoLinksOfTheOtherTree)
 {
     CKestrinNamedNode parent(nullptr, "p", "");
     auto* a = new CKestrinNamedNode(nullptr, "a", "");
@@ -119,10 +120,10 @@ TEST(KestrinTree, TOCSearchesAroundALine)
     CKestrinTOCEntry* e2 = tx.CreateTOCEntry("two", "", 4, 1, 0);
     auto* child = new CKestrinTOCEntry(nullptr, &tx, "two.a", "", 4, 9, 1);
     child->ID = 42;
-    e2->InsertChildSorted(child);
+    e2->InsertChildByLocation(child);
     CKestrinTOCEntry* e0 = tx.CreateTOCEntry("zero", "", 1, 1, 0);
     EXPECT_EQ(tx.FirstChild, e0); // point order
-    EXPECT_EQ(tx.CountChildren(), 3);
+    EXPECT_EQ(tx.GetChildCount(), 3);
 
     struct Case { unsigned page, line; CKestrinNode* before; CKestrinNode* after; };
     const Case cases[] = {
@@ -137,8 +138,8 @@ TEST(KestrinTree, TOCSearchesAroundALine)
         EXPECT_EQ(tx.FindTOCEntryBefore(c.page, c.line), c.before) << c.page << ":" << c.line;
         EXPECT_EQ(tx.FindTOCEntryAfter(c.page, c.line), c.after) << c.page << ":" << c.line;
     }
-    EXPECT_EQ(tx.FindEntry(42), child);
-    EXPECT_EQ(tx.FindEntry(43), nullptr);
+    EXPECT_EQ(tx.FindEntryById(42), child);
+    EXPECT_EQ(tx.FindEntryById(43), nullptr);
     EXPECT_EQ(e0->CompareStart(*e1), -1);
     EXPECT_EQ(e1->CompareStart(*e1), 0);
     // Points compare signed: a page of 0x8000 or more sorts before page 1.
@@ -231,4 +232,128 @@ TEST(KestrinTree, FolderTotals)
     sub->AppendChild(t2);
     EXPECT_EQ(folder.SumTotals(), 10u);
     EXPECT_EQ(sub->Total, 6u);
+}
+
+TEST(KestrinTree, SiblingsDetachAndDepth)
+{
+    Tree t;
+    EXPECT_EQ(t.folder->Depth, 1u);
+    EXPECT_EQ(t.transcript->Depth, 3u);
+    auto* a = t.root->AppendChild(new CKestrinNode);
+    auto* b = t.root->AppendChild(new CKestrinNode);
+    int index = -1;
+    EXPECT_EQ(b->GetPreviousSibling(index), a);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(t.folder->GetPreviousSibling(index), nullptr);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(b->GetFirstSibling(), t.folder);
+    EXPECT_EQ(t.root->GetFirstSibling(), nullptr);
+    EXPECT_EQ(t.transcript->GetRoot(), t.root.get());
+
+    // A middle node answers the sibling before it; the first answers itself.
+    std::unique_ptr<CKestrinNode> middle(a->Detach() == t.folder ? a : nullptr);
+    ASSERT_TRUE(middle);
+    EXPECT_EQ(middle->Parent, nullptr);
+    EXPECT_EQ(middle->Next, nullptr);
+    EXPECT_EQ(t.folder->Next, b);
+    std::unique_ptr<CKestrinNode> first(t.folder);
+    EXPECT_EQ(first->Detach(), first.get());
+    EXPECT_EQ(t.root->FirstChild, b);
+    EXPECT_EQ(t.root->GetChildCount(), 1);
+    CKestrinNode loose;
+    EXPECT_EQ(loose.Detach(), &loose);
+
+    EXPECT_FALSE(loose.GetStateFlag());
+    loose.SetStateFlag(true);
+    EXPECT_TRUE(loose.GetStateFlag());
+    EXPECT_EQ(CKestrinNode::AsNode(&loose), &loose);
+    EXPECT_EQ(CKestrinNode::AsNode(nullptr), nullptr);
+}
+
+TEST(KestrinTree, InsertByLocationAndFindById)
+{
+    CKestrinTranscript tx(nullptr, "t", "", false);
+    auto* first = new CKestrinTOCEntry(nullptr, &tx, "first", "", 3, 4, 0);
+    tx.InsertChildByLocation(first);
+    auto* other = new CKestrinNode; // not an entry: never stops the walk
+    other->ID = 9;
+    tx.AppendChild(other);
+    auto* same = new CKestrinTOCEntry(nullptr, &tx, "same", "", 3, 4, 0);
+    same->ID = 9;
+    tx.InsertChildByLocation(same);
+    auto* earlier = new CKestrinTOCEntry(nullptr, &tx, "earlier", "", 3, 3, 0);
+    tx.InsertChildByLocation(earlier);
+    EXPECT_EQ(tx.FirstChild, earlier);
+    EXPECT_EQ(earlier->Next, first);
+    EXPECT_EQ(first->Next, other);
+    EXPECT_EQ(other->Next, same); // equal starts keep insertion order
+    EXPECT_EQ(same->Depth, 1u);
+    EXPECT_EQ(tx.FindEntryById(9), same); // the bare node of that id is no entry
+
+    // A clone owns a chain of its own: destroying the source leaves it whole.
+    std::unique_ptr<CKestrinNode> clone(tx.Clone(false, nullptr));
+    EXPECT_EQ(clone->GetChildCount(), 4);
+    EXPECT_NE(clone->FirstChild, earlier);
+    EXPECT_EQ(clone->FirstChild->Parent, clone.get());
+    EXPECT_TRUE(clone->OwnsChildren());
+}
+
+TEST(KestrinTOCEntry, LocationRecordsAndCopies)
+{
+    CKestrinTranscript tx(nullptr, "t", "", false);
+    tx.ID = 31;
+    CKestrinTOCEntry top(&tx, &tx, "Top", "second", 12, 3, 4);
+    EXPECT_EQ(top.Top.GetPacked(), CTranscriptPoint(12, 3, 0).GetPacked());
+    EXPECT_EQ(top.Bottom.GetPacked(), CTranscriptPoint(12, 3, 255).GetPacked());
+    EXPECT_EQ(top.ParentItemID, 0u); // under the transcript, not an entry
+    EXPECT_EQ(top.TranscriptItemID, 31u);
+    top.ID = 8;
+    CKestrinTOCEntry sub(&top, &tx, "Sub", "", 12, 4, 4);
+    EXPECT_EQ(sub.ParentItemID, 8u);
+
+    struct Case { std::string title, metadata; size_t titleChars, metaChars; };
+    const std::string e = "\xC3\xA9"; // two bytes, one character
+    std::string longE;
+    for (int i = 0; i < 130; ++i)
+        longE += e;
+    const Case cases[] = {
+        {std::string(200, 'x'), std::string(300, 'm'), 125, 255},
+        {longE, "meta", 125, 4},
+        {"short", "", 5, 0},
+    };
+    for (const Case& c : cases) {
+        CTOCEntryAccessor row;
+        top.Name = c.title;
+        top.MetaData = c.metadata;
+        top.ParentItemID = 77; // refreshed from the parent link
+        top.TranscriptItemID = 5;
+        EXPECT_EQ(top.ToRecord(row), 1);
+        EXPECT_EQ(row.dwParentsID, 0u);
+        EXPECT_EQ(row.dwTranscriptID, 31u);
+        EXPECT_EQ(Utf8Length(row.szEntry), c.titleChars);
+        EXPECT_EQ(Utf8Length(row.szMetaData), c.metaChars);
+        EXPECT_EQ(c.title.compare(0, row.szEntry.size(), row.szEntry), 0); // a prefix, whole characters
+    }
+    CTOCEntryAccessor detached;
+    CKestrinTOCEntry alone;
+    alone.ToRecord(detached);
+    EXPECT_EQ(detached.dwTranscriptID, 0u);
+
+    CTOCEntryAccessor swapped;
+    swapped.dwID = 4;
+    swapped.dwTopRaw = CTranscriptPoint(9, 1, 0).GetPacked();
+    swapped.dwBottomRaw = CTranscriptPoint(2, 1, 0).GetPacked();
+    CKestrinTOCEntry read(swapped, &tx);
+    EXPECT_EQ(read.Top.GetPacked(), swapped.dwBottomRaw);
+    EXPECT_EQ(read.Bottom.GetPacked(), swapped.dwTopRaw);
+    EXPECT_EQ(read.Kind, CKestrinNode::kTOCEntry);
+    EXPECT_EQ(read.Parent, nullptr);
+
+    std::unique_ptr<CKestrinNode> copy(sub.Clone(false, nullptr));
+    auto* entry = dynamic_cast<CKestrinTOCEntry*>(copy.get());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Name, "Sub");
+    EXPECT_EQ(entry->Title, ""); // the second text stays behind
+    EXPECT_EQ(entry->ParentItemID, 8u);
+    EXPECT_EQ(entry->Bottom.GetPacked(), sub.Bottom.GetPacked());
 }
