@@ -24,7 +24,6 @@ public:
 
     void Done() { m_result = "done"; }
     void Result(std::string text) { m_result = std::move(text); }
-    void AddTarget(std::string name) { m_targets.push_back(std::move(name)); }
 
 private:
     std::string m_command;

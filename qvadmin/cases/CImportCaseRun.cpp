@@ -724,7 +724,6 @@ bool CImportCaseRun::ImportBatch()
             target.SetDisplayName(Utf8Left(stored.empty() ? theCase.GetFileTitle() : stored,
                                            CImportCaseWizPage3Single::kNameLimit));
             target.MakeUniqueName();
-            line.AddTarget("as \"" + target.GetDisplayName() + "\"");
             target.SetComment(theCase.GetComment());
             target.SetClientMatter(theCase.GetClientMatter());
             SetStatusTexts(nullptr, nullptr, "Copying case files.");
@@ -738,7 +737,7 @@ bool CImportCaseRun::ImportBatch()
             } else if (AddBatchCase(target, databaseName)) {
                 list.SetStatusAt(i, CBatchImportStatus::eSucceeded, kSucceeded);
                 AddResult(eKindInformation, kSucceeded);
-                line.Done();
+                line.Result("imported as \"" + target.GetDisplayName() + "\"");
             } else {
                 list.SetStatusAt(i, CBatchImportStatus::eFailed, "Unable to write case information to the repository.");
                 AddResult(eKindWarning, "Unable to write case information to the repository.");

@@ -9,7 +9,6 @@
 #include <wx/button.h>
 #include <wx/cshelp.h>
 #include <wx/evtloop.h>
-#include <wx/image.h>
 #include <wx/font.h>
 #include <wx/image.h>
 #include <wx/settings.h>
