@@ -316,10 +316,11 @@ class AdminProgramRoad(unittest.TestCase):
                       "USER,ckent,,Kent,Clark,secret-2,1,0,,0,0,1,0\n"
                       "GROUP,Litigation,bwayne,ckent\n")
         # Escape closes the wizard on its selection page (the page change took the focus
-        # away with the hidden page, and the key reached nothing).
-        self.selection_page(imported)
+        # away with the hidden page, and the key reached nothing). The wizard drops a key made
+        # while Next is still being answered, as a person's would be: pressed until it closes.
+        wizard = self.selection_page(imported)
         self.shot("import-selection")
-        s.key("Escape")
+        s.press_until_closed(wizard, "Escape", "the wizard on its selection page")
         s.wait_active(MAIN)
         self.assertFalse(s.windows_titled(r"^Import Group/User Wizard$"), "Escape left the wizard open")
 
