@@ -3,8 +3,10 @@ keys and mouse on a private X server with a window manager, the window state rea
 server, a screenshot at each step into the build's test-artifacts folder. Run by CTest with the
 program's path and the artifacts folder as arguments."""
 
+import contextlib
 import csv
 import os
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -22,6 +24,7 @@ LONG_PASSWORD = "correct-horse-battery1"
 PASSWORD = "first-run1"
 FIRST_NAME = "Zoë"
 GROUP = 'Zoë\'s "Trial" Team'
+CASE = "Road Case"
 # The users of the list whose import's progress the road watches: a few seconds of work.
 FIRM_USERS = 20000
 # The list whose import is cancelled while its users are made.
@@ -29,6 +32,7 @@ CANCELLED_USERS = 30000
 
 # The screen layout of the maximised frame on the 1280x800 screen (fixed theme and fonts):
 # the tabs below the lists, the lists' rows and the report's folders.
+CASES_TAB = (50, 757)
 USERS_TAB = (140, 757)
 GROUPS_TAB = (228, 757)
 FIRST_ROW, SECOND_ROW = (50, 160), (50, 183)
@@ -91,6 +95,17 @@ class AdminProgramRoad(unittest.TestCase):
             s.key(press)
         return window
 
+    def click_yes(self, title, what, shot=None):
+        """Clicks Yes, the right-hand button of the question of that title (No is its default)."""
+        s = self.session
+        question = s.wait_active(title)
+        if shot:
+            self.shot(shot)
+        rect = s.window_rect(question)
+        self.assertTrue(rect, what + " is not on the screen")
+        s.click(rect[0] + rect[2] * 3 // 4, rect[1] + rect[3] - 18)
+        s.wait(lambda: s.active_window() != question, what + " to close")
+
     def first_run(self, user, security_answer=None):
         """The first administrator and the login of a fresh home, answered from the keyboard;
         with an answer, the reminder's Yes and the security questions answered as they open."""
@@ -123,6 +138,17 @@ class AdminProgramRoad(unittest.TestCase):
         s.wait_active(MAIN)
         return read_list(path)
 
+    def chooser_name(self, path):
+        """What to type into the list chooser's location box for that file. The chooser starts
+        in the folder of the last list chosen (at first the documents folder): a file there is
+        typed by its name alone, as a person would. A whole path is completed inline by the
+        chooser as it is typed, and on a loaded machine the completion can swallow the keys
+        typed after it."""
+        s = self.session
+        start = getattr(s, "list_folder", os.path.join(s.home, "Documents"))
+        s.list_folder = os.path.dirname(path)
+        return os.path.basename(path) if s.list_folder == start else path
+
     def selection_page(self, path):
         """The list-import wizard from the keyboard up to its selection page: the file chosen
         in the chooser, Next. Answers the wizard's window."""
@@ -132,7 +158,7 @@ class AdminProgramRoad(unittest.TestCase):
         s.key("alt+b")
         chooser = s.wait(lambda: s.active_window() not in (None, wizard) and s.active_window(), "the file chooser")
         s.key("ctrl+l")
-        s.type(path)
+        s.type(self.chooser_name(path))
         s.press_until_closed(chooser, "Return", "the import chooser")
         s.wait(lambda: s.active_window() == wizard, "the wizard after the chooser")
         s.key("alt+n")
@@ -272,6 +298,30 @@ class AdminProgramRoad(unittest.TestCase):
         time.sleep(1)
         self.assertRegex(s.title(s.active_window()), MAIN, "a second question after No")
 
+        # A case on a folder of this computer: the question about folders off the shares,
+        # answered Yes with the mouse; the case's files are made.
+        cases_folder = os.path.join(docs, "Cases")
+        os.makedirs(cases_folder)
+        self.menu("c", "n", r"^Add New Case$")
+        s.type(CASE)
+        s.key("Tab")
+        s.type(cases_folder + "/")
+        s.key("Return")
+        self.click_yes(r"^Vorbex Tavrel Administration$", "the question about a folder off the shares")
+        s.wait(lambda: os.path.exists(os.path.join(cases_folder, CASE + ".qvs")), "the new case's project file")
+        s.wait_active(MAIN)
+        # Delete on the case: the question names it (screenshot), Yes removes its files and
+        # a message says what was removed.
+        s.click(*CASES_TAB)
+        s.click(*FIRST_ROW)
+        s.key("Delete")
+        self.click_yes(r"^Vorbex Tavrel Administration$", "the delete question", shot="case-delete-question")
+        s.wait(lambda: not os.listdir(cases_folder), "the deleted case's files to go")
+        s.wait_active(r"^Vorbex Tavrel Administration$")
+        self.shot("case-deleted")
+        s.key("Return")
+        s.wait_active(MAIN)
+
         # Default Options: a time-out of -5 is refused with the message, the dialog stays.
         options = self.menu("o", "d", r"^Default Options$")
         s.key("Tab")
@@ -334,7 +384,7 @@ class AdminProgramRoad(unittest.TestCase):
         chooser = s.wait(lambda: s.active_window() not in (None, wizard) and s.active_window(), "the file chooser")
         self.shot("import-chooser")
         s.key("ctrl+l")
-        s.type(imported)
+        s.type(self.chooser_name(imported))
         s.key("Return")
         s.wait(lambda: s.active_window() == wizard, "the wizard after the chooser")
         self.assertNotEqual(chooser, wizard)
@@ -361,6 +411,14 @@ class AdminProgramRoad(unittest.TestCase):
         self.shot("after-import")
 
         # The export read by another repository: every user and group arrives, no message.
+        # Every audited action of the run names the administrator who made it.
+        with contextlib.closing(sqlite3.connect(os.path.join(home, ".tavrel", "data", "Tavrel.db"))) as db:
+            audited = db.execute("SELECT EC_SNAME, AA_ITEMMOD_NAME, AA_UNAME FROM QVAUDITADMIN "
+                                 "JOIN QVEVENTCATEGORY ON EC_ID = AA_ECOPR ORDER BY AA_MOD_DATE").fetchall()
+        self.assertIn(("CADD", CASE, "admin"), audited)
+        self.assertIn(("CDL", CASE, "admin"), audited)
+        self.assertEqual([], [row for row in audited if row[2] != "admin"], "audit rows not naming the administrator")
+
         kept = os.path.join(ARTIFACTS, "road-exported-list.csv")
         with open(after, "rb") as source, open(kept, "wb") as copy:
             copy.write(source.read())
