@@ -3,10 +3,11 @@
 #include "platform/win/Utf8.h"
 #include "platform/win/XOSPath.h"
 
+#include <algorithm>
 #include <cctype>
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
@@ -35,15 +36,38 @@ uint32_t TypeSize(uint16_t type)
     return type < sizeof sizes ? sizes[type] : 0;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+// An open file descriptor, closed with its owner.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int Get() const { return m_fd; }
 
-// The file's byte order, kept with the file rather than for the process, so that two files
-// may be read at once.
-struct TiffFile {
-    File file;
+private:
+    int m_fd;
+};
+
+// The file read at given offsets through one window of its bytes: a directory, its next offset
+// and the rationals it points to are mostly near each other, so a walk reads each part of the
+// file once and seeks nowhere. The byte order is kept with the file rather than for the
+// process, so that two files may be read at once.
+class TiffFile {
+public:
+    // A regular file only, opened without waiting: a pipe or a device by an exhibit's name never
+    // blocks the reader.
+    explicit TiffFile(const std::string& osPath) : m_fd(::open(osPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
+    {
+        struct stat st {};
+        m_regular = m_fd.Get() >= 0 && ::fstat(m_fd.Get(), &st) == 0 && S_ISREG(st.st_mode);
+    }
+    bool IsOpen() const { return m_regular; }
+
     bool bigEndian = false;
 
     uint16_t U16(const uint8_t* p) const
@@ -55,49 +79,66 @@ struct TiffFile {
         return bigEndian ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
                          : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
     }
-    bool Seek(uint32_t offset) const { return std::fseek(file.get(), static_cast<long>(offset), SEEK_SET) == 0; }
-    size_t Read(void* to, size_t bytes) const { return std::fread(to, 1, bytes, file.get()); }
+
+    // Copies up to bytes from offset; the number copied, fewer at the end of the file.
+    size_t Read(uint64_t offset, void* to, size_t bytes)
+    {
+        auto* out = static_cast<uint8_t*>(to);
+        size_t done = 0;
+        while (done < bytes) {
+            const uint64_t at = offset + done;
+            if (at < m_start || at >= m_start + m_length) {
+                if (!Fill(at))
+                    break;
+            }
+            const size_t from = static_cast<size_t>(at - m_start);
+            const size_t n = std::min(bytes - done, m_length - from);
+            std::memcpy(out + done, m_window.data() + from, n);
+            done += n;
+        }
+        return done;
+    }
 
     // The first rational at offset, of an entry whose values take typeSize × count bytes; 0 when
     // they hold no whole rational, cannot be read, or the denominator is 0. Only the first
     // rational is read, whatever count the entry announces.
-    float Rational(uint16_t type, uint32_t count, uint32_t offset) const
+    float Rational(uint16_t type, uint32_t count, uint32_t offset)
     {
         if (uint64_t(TypeSize(type)) * count < 8)
             return 0;
         uint8_t bytes[8];
-        if (!Seek(offset) || Read(bytes, sizeof bytes) != sizeof bytes)
+        if (Read(offset, bytes, sizeof bytes) != sizeof bytes)
             return 0;
         const uint32_t numerator = U32(bytes), denominator = U32(bytes + 4);
         return denominator ? static_cast<float>(numerator) / static_cast<float>(denominator) : 0.0f;
     }
+
+private:
+    static constexpr size_t kWindow = 64 * 1024;
+
+    bool Fill(uint64_t at)
+    {
+        m_window.resize(kWindow);
+        ssize_t got;
+        do
+            got = ::pread(m_fd.Get(), m_window.data(), kWindow, static_cast<off_t>(at));
+        while (got < 0 && errno == EINTR);
+        m_start = at;
+        m_length = got > 0 ? static_cast<size_t>(got) : 0;
+        return m_length > 0;
+    }
+
+    Descriptor m_fd;
+    bool m_regular = false;
+    std::vector<uint8_t> m_window;
+    uint64_t m_start = 0;
+    size_t m_length = 0;
 };
 
 struct Entry {
     uint16_t tag, type;
     uint32_t count, value;
 };
-
-// The file for reading when it is a regular file. Opened without waiting and checked before it
-// is read, so that a pipe or a device by an exhibit's name never blocks the reader.
-File OpenRegularFile(const std::string& osPath)
-{
-    struct Descriptor {
-        int fd;
-        ~Descriptor()
-        {
-            if (fd >= 0)
-                ::close(fd);
-        }
-    } d{::open(osPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    struct stat st {};
-    if (d.fd < 0 || ::fstat(d.fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return nullptr;
-    File f(::fdopen(d.fd, "rb"));
-    if (f)
-        d.fd = -1; // the stream owns it now
-    return f;
-}
 
 // The path as it is opened: one backslash of a doubled pair after the drive dropped.
 std::string WithoutDoubledSeparator(std::string path)
@@ -123,12 +164,11 @@ CTiffPageInfo::CTiffPageInfo(const std::string& path, bool firstPageOnly)
 
 void CTiffPageInfo::Read(const std::string& osPath, bool firstPageOnly)
 {
-    TiffFile tiff;
-    tiff.file = OpenRegularFile(osPath);
-    if (!tiff.file)
+    TiffFile tiff(osPath);
+    if (!tiff.IsOpen())
         return;
     uint8_t header[8];
-    if (tiff.Read(header, sizeof header) != sizeof header)
+    if (tiff.Read(0, header, sizeof header) != sizeof header)
         return;
     if (header[0] == 'I' && header[1] == 'I')
         tiff.bigEndian = false;
@@ -150,11 +190,13 @@ void CTiffPageInfo::Read(const std::string& osPath, bool firstPageOnly)
         uint32_t next = 0;
         uint8_t countBytes[2];
         entries.clear();
-        if (tiff.Seek(offset) && tiff.Read(countBytes, sizeof countBytes) == sizeof countBytes) {
+        if (tiff.Read(offset, countBytes, sizeof countBytes) == sizeof countBytes) {
             raw.resize(size_t(tiff.U16(countBytes)) * kEntryBytes);
-            const size_t whole = tiff.Read(raw.data(), raw.size()) / kEntryBytes;
+            const uint64_t entriesAt = uint64_t(offset) + sizeof countBytes;
+            const size_t whole = tiff.Read(entriesAt, raw.data(), raw.size()) / kEntryBytes;
             uint8_t nextBytes[4];
-            if (whole * kEntryBytes == raw.size() && tiff.Read(nextBytes, sizeof nextBytes) == sizeof nextBytes)
+            if (whole * kEntryBytes == raw.size() &&
+                tiff.Read(entriesAt + raw.size(), nextBytes, sizeof nextBytes) == sizeof nextBytes)
                 next = tiff.U32(nextBytes);
             for (size_t i = 0; i < whole; ++i) {
                 const uint8_t* e = raw.data() + i * kEntryBytes;

@@ -27,19 +27,11 @@ CConverterQuerySet::~CConverterQuerySet()
     CConverterQuerySet::Close();
 }
 
-bool CConverterQuerySet::Guarded(const std::function<void()>& call) const
+void CConverterQuerySet::ClearConnectionErrors() const
 {
-    if (!m_recordset)
-        return false;
-    try {
-        call();
-        return true;
-    } catch (const ado::ComError&) {
-        if (m_db)
-            if (auto conn = m_db->GetConnection())
-                conn->ClearErrors();
-        return false;
-    }
+    if (m_db)
+        if (auto conn = m_db->GetConnection())
+            conn->ClearErrors();
 }
 
 std::string CConverterQuerySet::GetTableAlias(int32_t tableId) const
