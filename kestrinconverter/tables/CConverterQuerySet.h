@@ -111,6 +111,9 @@ protected:
 
 private:
     bool FindCriteria(const std::string& criteria);
+    // The current row's value of that field, read in place (valid until the set moves); null
+    // when the set is closed or the read fails.
+    const ado::Variant* FieldValue(int32_t tableId, int32_t fieldId) const;
 
     std::unique_ptr<ado::Recordset> m_recordset;
     CKestrinQueryDatabase* m_db;
