@@ -27,19 +27,11 @@ CConverterQuerySet::~CConverterQuerySet()
     CConverterQuerySet::Close();
 }
 
-bool CConverterQuerySet::Guarded(const std::function<void()>& call) const
+void CConverterQuerySet::ClearConnectionErrors() const
 {
-    if (!m_recordset)
-        return false;
-    try {
-        call();
-        return true;
-    } catch (const ado::ComError&) {
-        if (m_db)
-            if (auto conn = m_db->GetConnection())
-                conn->ClearErrors();
-        return false;
-    }
+    if (m_db)
+        if (auto conn = m_db->GetConnection())
+            conn->ClearErrors();
 }
 
 std::string CConverterQuerySet::GetTableAlias(int32_t tableId) const
@@ -307,29 +299,39 @@ int CConverterQuerySet::FieldIndex(int32_t tableId, int32_t fieldId) const
     return -1;
 }
 
-bool CConverterQuerySet::GetFieldVar(ado::Variant& out, int32_t tableId, int32_t fieldId)
+const ado::Variant* CConverterQuerySet::FieldValue(int32_t tableId, int32_t fieldId) const
 {
     if (!m_open)
-        return false;
+        return nullptr;
     const long index = FieldIndex(tableId, fieldId);
-    return Guarded([&] { out = m_recordset->GetFields().GetItem(index).GetValue(); });
+    const ado::Variant* value = nullptr;
+    Guarded([&] { value = &m_recordset->GetFields().GetItem(index).GetValue(); });
+    return value;
+}
+
+bool CConverterQuerySet::GetFieldVar(ado::Variant& out, int32_t tableId, int32_t fieldId)
+{
+    const ado::Variant* value = FieldValue(tableId, fieldId);
+    if (!value)
+        return false;
+    out = *value;
+    return true;
 }
 
 std::string CConverterQuerySet::GetFieldString(int32_t tableId, int32_t fieldId)
 {
-    ado::Variant v;
-    if (!GetFieldVar(v, tableId, fieldId) || v.IsNullOrEmpty())
-        return {};
-    return v.ToString();
+    const ado::Variant* v = FieldValue(tableId, fieldId);
+    std::string text;
+    if (v && !v->IsNullOrEmpty())
+        Guarded([&] { text = v->ToString(); });
+    return text;
 }
 
 uint32_t CConverterQuerySet::GetFieldLong(int32_t tableId, int32_t fieldId)
 {
-    ado::Variant v;
-    if (!GetFieldVar(v, tableId, fieldId) || v.IsNullOrEmpty())
-        return 0;
+    const ado::Variant* v = FieldValue(tableId, fieldId);
     uint32_t value = 0;
-    if (!Guarded([&] { value = static_cast<uint32_t>(v.ToInt64()); }))
+    if (v && !v->IsNullOrEmpty() && !Guarded([&] { value = static_cast<uint32_t>(v->ToInt64()); }))
         return 0;
     return value;
 }

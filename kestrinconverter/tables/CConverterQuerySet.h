@@ -5,9 +5,9 @@
 // error never leaves the set.
 #include "kestrinconverter/tables/CQueryCondition.h"
 #include "kestrinconverter/tables/CQuerySortItem.h"
+#include "platform/ado/AdoError.h"
 #include "platform/ado/AdoRecordset.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,13 +91,29 @@ public:
 
 protected:
     // Runs a record-set call; a raised error clears the connection's error list and answers false.
-    bool Guarded(const std::function<void()>& call) const;
+    // A template, so that the calls of every row cost no wrapper of their own.
+    template <class Call> bool Guarded(Call&& call) const
+    {
+        if (!m_recordset)
+            return false;
+        try {
+            call();
+            return true;
+        } catch (const ado::ComError&) {
+            ClearConnectionErrors();
+            return false;
+        }
+    }
+    void ClearConnectionErrors() const;
     void RefreshCurrentRow();
     int FieldIndex(int32_t tableId, int32_t fieldId) const;
     ado::Recordset* GetRecordset() const { return m_recordset.get(); }
 
 private:
     bool FindCriteria(const std::string& criteria);
+    // The current row's value of that field, read in place (valid until the set moves); null
+    // when the set is closed or the read fails.
+    const ado::Variant* FieldValue(int32_t tableId, int32_t fieldId) const;
 
     std::unique_ptr<ado::Recordset> m_recordset;
     CKestrinQueryDatabase* m_db;
