@@ -17,6 +17,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import admindriver  # noqa: E402
 
 PROGRAM = os.environ.get("TAVREL_ADMIN", "")
+# Makes a local case as an older installation left it (qvadmin/app/tests/gui/RoadLocalCase.cpp).
+LOCAL_CASE = os.environ.get("TAVREL_ROAD_LOCAL_CASE", "")
 ARTIFACTS = os.environ.get("TAVREL_TEST_ARTIFACTS", tempfile.gettempdir())
 MAIN = r"^Vorbex Tavrel Administration - "
 # 22 characters: more than the 20 a password may have.
@@ -25,8 +27,9 @@ PASSWORD = "first-run1"
 FIRST_NAME = "Zoë"
 GROUP = 'Zoë\'s "Trial" Team'
 CASE = "Road Case"
-# The users of the list whose import's progress the road watches: a few seconds of work.
-FIRM_USERS = 20000
+# The users of the list whose import's progress the road watches (a few seconds of work), and
+# the firm's size at which a case is imported.
+FIRM_USERS = 30000
 # The list whose import is cancelled while its users are made.
 CANCELLED_USERS = 30000
 
@@ -476,6 +479,53 @@ class AdminProgramRoad(unittest.TestCase):
         self.assertTrue(0 < len(late) < CANCELLED_USERS, "%d of the list's users were made" % len(late))
         self.assertFalse([row for row in rows if row and row[0] == "GROUP" and row[1] == "Late Team"],
                          "the group of a cancelled import was made")
+
+        # A case imported on the firm's repository: the owner page comes within 2 s with the
+        # administrator of this session proposed (the list's "admin" has the same name, "Ada
+        # Owner": only this session's "owner" is right), and Next takes the proposal. The
+        # destination is the documents folder, off the shares: the question is answered Yes.
+        made = subprocess.run([LOCAL_CASE, os.path.join(s.home, "Documents", "Old"), "Harbor", "LocalHarbor"],
+                              env=s.env, capture_output=True, text=True, timeout=120)
+        self.assertEqual(0, made.returncode, made.stderr)
+        wizard = self.menu("c", "i", r"^Import Wizard$")
+        s.key("ctrl+a")
+        s.type(made.stdout.strip())
+        self.shot("case-import-source")
+        rect = s.window_rect(wizard)
+        self.assertTrue(rect, "the import wizard is not on the screen")
+        # The page's title strip, and the list's first row below the Find box, right of its text.
+        title_strip = (rect[0] + 10, rect[1] + 10, 200, 16)
+        first_row = (rect[0] + 300, rect[1] + 128, 200, 10)
+        before = s.region_pixels(s.pixel_rows()[2], title_strip)
+        s.key("alt+n", delay=0)
+        pressed = time.time()
+
+        def owner_page_shown():
+            rows = s.pixel_rows()[2]
+            return s.region_pixels(rows, title_strip) != before and selected(s.region_pixels(rows, first_row))
+
+        def selected(rows):
+            # The selection's blue fills the row.
+            pixels = [row[i:i + 3] for row in rows for i in range(0, len(row), 3)]
+            return sum(p[2] > 200 and p[0] < 90 for p in pixels) > 0.9 * len(pixels)
+
+        s.wait(owner_page_shown, "the owner page with an owner proposed", timeout=60)
+        shown_after = time.time() - pressed
+        self.shot("case-import-owner")
+        self.assertLess(shown_after, 2.0, "the owner page took %.1f s" % shown_after)
+        s.key("alt+n")
+        self.shot("case-import-destination")
+        s.key("alt+n")
+        self.click_yes(r"^Vorbex Tavrel Administration$", "the question about a destination off the shares")
+        s.wait_active(r"^Import Completed$", timeout=120)
+        self.shot("case-import-completed")
+        s.press_until_closed(s.active_window(), "Return", "the import's last page")
+        s.wait_active(MAIN)
+        self.assertTrue(os.path.exists(os.path.join(s.home, "Documents", "Harbor.qvs")))
+        with contextlib.closing(sqlite3.connect(os.path.join(s.home, ".tavrel", "data", "Harbor.db"))) as db:
+            case_users = {row[0] for row in db.execute("SELECT UserUserName FROM QvUser")}
+        self.assertIn("owner", case_users, "the case's owner is not the administrator of the import")
+        self.assertNotIn("admin", case_users, "the case's owner is the list's namesake of the administrator")
 
         # Install SQL Server Repository after a failed create (no login stored for the
         # server): Escape still closes it.
