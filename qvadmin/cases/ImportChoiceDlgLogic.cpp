@@ -11,6 +11,9 @@
 #include "qvadmin/cases/ShareFolders.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <string_view>
 
 using namespace ImportChoice;
 
@@ -29,20 +32,44 @@ bool BeforeNoCase(const std::string& a, const std::string& b)
     return QVFC::LowerCase(a) < QVFC::LowerCase(b);
 }
 
-// The same order for a whole list: each name
-// is lowered once, not at every comparison (lists of tens of thousands of users).
+// The same order for a whole list (lists of tens of thousands of users): each name is lowered
+// once, into one buffer, and most comparisons end on the first eight lowered bytes kept beside
+// the key as one number; equal names keep their order.
 template <class Row, class Name>
 void SortNoCase(std::vector<Row>& rows, Name name)
 {
-    std::vector<std::pair<std::string, size_t>> keys;
+    unsigned char lower[256];
+    for (int c = 0; c < 256; ++c)
+        lower[c] = static_cast<unsigned char>(std::tolower(c));
+    size_t total = 0;
+    for (const Row& row : rows)
+        total += name(row).size();
+    std::string folded;
+    folded.reserve(total);
+    struct SKey {
+        uint64_t head; // the first eight bytes, most significant first, zeros after the end
+        size_t offset, length, index;
+    };
+    std::vector<SKey> keys;
     keys.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i)
-        keys.emplace_back(QVFC::LowerCase(name(rows[i])), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::string& text = name(rows[i]);
+        SKey key{0, folded.size(), text.size(), i};
+        for (size_t b = 0; b < 8; ++b)
+            key.head = (key.head << 8) | (b < text.size() ? lower[static_cast<unsigned char>(text[b])] : 0u);
+        for (const unsigned char c : text)
+            folded.push_back(static_cast<char>(lower[c]));
+        keys.push_back(key);
+    }
+    const std::string_view all(folded);
+    std::stable_sort(keys.begin(), keys.end(), [all](const SKey& a, const SKey& b) {
+        return a.head != b.head ? a.head < b.head
+                                : all.substr(a.offset, a.length) < all.substr(b.offset, b.length);
+    });
     std::vector<Row> sorted;
     sorted.reserve(rows.size());
-    for (const auto& key : keys)
-        sorted.push_back(std::move(rows[key.second]));
+    for (const SKey& key : keys)
+        sorted.push_back(std::move(rows[key.index]));
     rows = std::move(sorted);
 }
 

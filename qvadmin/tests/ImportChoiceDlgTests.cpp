@@ -55,6 +55,22 @@ TEST(ImportChoiceDialogs, OfferedCasesKeepOnlyTheCheckedOnOK)
     EXPECT_EQ(dialog.HelpId(), 2600u);
 }
 
+TEST(ImportChoiceDialogs, ListsSortWithoutLetterCaseBeyondTheFirstBytes)
+{
+    // Names equal in their first eight bytes, a name that is another's start, letter case and
+    // two names equal but for case (kept in the order offered).
+    const OfferedCases offered = {{1, {"Smithson, Bob", ""}}, {2, {"smithson, al", ""}}, {3, {"SMITH", ""}},
+                                  {4, {"Smithson, Al", ""}},  {5, {"smi", ""}},          {6, {"Smithsonian", ""}},
+                                  {7, {"smithsoN", ""}}};
+    OfferedCases kept = offered;
+    CSelectCasesDlgLogic dialog(kept);
+    dialog.Fill();
+    std::vector<int> keys;
+    for (const auto& row : dialog.Rows())
+        keys.push_back(row.key);
+    EXPECT_EQ(keys, (std::vector<int>{5, 3, 7, 2, 4, 1, 6}));
+}
+
 class DestinationTest : public ::testing::Test {
 protected:
     void SetUp() override
