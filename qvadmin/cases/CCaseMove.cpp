@@ -178,6 +178,8 @@ bool CCaseMove::Run(const QVDB::SCaseEntry& given)
     const bool moved = SameFolder(folder, FolderOf(chosen)) ? RenameCase(entry, chosen, true) : MoveCase(entry, chosen);
     m_doc.EndCommand();
     if (moved) {
+        // Audited as a copy is: the case's row at its new place names it.
+        theCase->AuditCaseAdded(m_doc.m_businessId, entry.m_strName);
         m_doc.RefreshCase(entry.m_ident);
         line.Result("moved to " + chosen);
     }

@@ -263,7 +263,13 @@ TEST_P(CaseMoveOnRepository, TheCommandLocksAsksAgainForRefusedPlacesAndRefreshe
     CInjectedMove move(*m_doc);
     move.watch = [&](const std::string&, const std::string&) { EXPECT_TRUE(management.held) << "under the lock"; };
     m_view.m_updates.clear();
+    const auto caseAudits = [&] {
+        return BuilderScalar("SELECT count(*) FROM QVAUDITADMIN WHERE AA_ECOPR = (SELECT EC_ID FROM "
+                             "QVEVENTCATEGORY WHERE EC_SNAME = 'CADD') AND AA_ITEMMOD_NAME = 'Managed One'");
+    };
+    const long audited = caseAudits();
     ASSERT_TRUE(move.Run(Entry()));
+    EXPECT_EQ(audited + 1, caseAudits()) << "the move is audited as a copy is";
     EXPECT_EQ(management.lockedName, "Managed One");
     EXPECT_FALSE(management.held) << "released when the command ends";
     EXPECT_EQ(Messages(), (std::vector<unsigned>{61463, 61463, 61463, 59142, 59142}));
