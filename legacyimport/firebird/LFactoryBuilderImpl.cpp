@@ -4,6 +4,7 @@
 #include "foundation/threads/LScopedLock.h"
 #include "legacyimport/firebird/DbHelpers.h"
 #include "legacyimport/firebird/LBusinessFactoryImpl.h"
+#include "legacyimport/firebird/LCaseFactoryImpl.h"
 #include "legacyimport/firebird/LIdentFactoryImpl.h"
 #include "legacyimport/firebird/LRepositoryImpl.h"
 #include "repositorydb/model/QvdbException.h"
@@ -145,6 +146,8 @@ QVFC::TPtr<QVDB::IFactory> MakeFirebirdFactory(int kind, const QVFC::TPtr<IDatab
         return QVFC::TPtr<QVDB::IFactory>(new LIdentFactoryImpl(handle));
     case QVDB::eBusinessFactory:
         return QVFC::TPtr<QVDB::IFactory>(new LBusinessFactoryImpl(handle));
+    case QVDB::eCaseFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LCaseFactoryImpl(handle));
     default:
         return {};
     }

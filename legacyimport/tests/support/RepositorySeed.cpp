@@ -21,6 +21,21 @@ CRepositorySeed::Value TextOrNull(const char* text)
     return std::string(text);
 }
 
+QVFC::LIdent Ident(const char* hex)
+{
+    QVFC::LIdent ident;
+    ident.AssignHex(hex);
+    return ident;
+}
+
+void CSeededTest::SetUp()
+{
+    if (!ibpptest::FindFirebirdRun())
+        GTEST_SKIP() << "no Firebird run folder (fb-fixture)";
+    m_seed = std::make_unique<CRepositorySeed>();
+    m_builder = m_seed->OpenBuilder();
+}
+
 namespace {
 CRepositorySeed::Value NumberOrNull(const std::optional<int32_t>& number)
 {

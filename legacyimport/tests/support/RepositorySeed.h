@@ -7,7 +7,10 @@
 #include "platform/ibpp/Ibpp.h"
 #include "repositorydb/model/QvdbRepository.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -25,7 +28,7 @@ struct SUserRow {
     const char* email = nullptr;
     const char* username = nullptr;
     const char* state = "A";
-    std::optional<ibpp::Timestamp> lastLogin;
+    std::optional<ibpp::Timestamp> lastLogin = std::nullopt;
     int32_t loggedIn = 0;
 };
 
@@ -44,7 +47,7 @@ struct SCaseUserRow {
     const char* caseUid = nullptr;
     const char* userUid = nullptr;
     std::optional<int32_t> state = 0;
-    std::optional<ibpp::Timestamp> date;
+    std::optional<ibpp::Timestamp> date = std::nullopt;
 };
 
 class CRepositorySeed {
@@ -99,5 +102,22 @@ private:
 
 // A text or NULL.
 CRepositorySeed::Value TextOrNull(const char* text);
+
+// The identifier of hexadecimal text.
+QVFC::LIdent Ident(const char* hex);
+
+// A test on a seeded repository with a builder open on it; skipped without the run folder.
+class CSeededTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    template <class T>
+    QVFC::TPtr<T> Factory()
+    {
+        return m_builder->GetFactoryOf<T>();
+    }
+
+    std::unique_ptr<CRepositorySeed> m_seed;
+    QVFC::TPtr<QVDB::IFactoryBuilder> m_builder;
+};
 
 } // namespace fbtest
