@@ -6,6 +6,7 @@
 #include "legacyimport/firebird/LBusinessFactoryImpl.h"
 #include "legacyimport/firebird/LCaseFactoryImpl.h"
 #include "legacyimport/firebird/LIdentFactoryImpl.h"
+#include "legacyimport/firebird/LQuarrelFactoryImpl.h"
 #include "legacyimport/firebird/LRepositoryImpl.h"
 #include "repositorydb/model/QvdbException.h"
 
@@ -148,6 +149,8 @@ QVFC::TPtr<QVDB::IFactory> MakeFirebirdFactory(int kind, const QVFC::TPtr<IDatab
         return QVFC::TPtr<QVDB::IFactory>(new LBusinessFactoryImpl(handle));
     case QVDB::eCaseFactory:
         return QVFC::TPtr<QVDB::IFactory>(new LCaseFactoryImpl(handle));
+    case QVDB::eQuarrelFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LQuarrelFactoryImpl(handle));
     default:
         return {};
     }
