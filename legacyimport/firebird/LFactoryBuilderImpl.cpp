@@ -5,9 +5,13 @@
 #include "legacyimport/firebird/DbHelpers.h"
 #include "legacyimport/firebird/LBusinessFactoryImpl.h"
 #include "legacyimport/firebird/LCaseFactoryImpl.h"
+#include "legacyimport/firebird/LDocTypeFactoryImpl.h"
 #include "legacyimport/firebird/LIdentFactoryImpl.h"
+#include "legacyimport/firebird/LPermissionFactoryImpl.h"
 #include "legacyimport/firebird/LQuarrelFactoryImpl.h"
 #include "legacyimport/firebird/LRepositoryImpl.h"
+#include "legacyimport/firebird/LRoleFactoryImpl.h"
+#include "legacyimport/firebird/LTranscriptFactoryImpl.h"
 #include "repositorydb/model/QvdbException.h"
 
 namespace FBDB {
@@ -151,6 +155,14 @@ QVFC::TPtr<QVDB::IFactory> MakeFirebirdFactory(int kind, const QVFC::TPtr<IDatab
         return QVFC::TPtr<QVDB::IFactory>(new LCaseFactoryImpl(handle));
     case QVDB::eQuarrelFactory:
         return QVFC::TPtr<QVDB::IFactory>(new LQuarrelFactoryImpl(handle));
+    case QVDB::eTranscriptFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LTranscriptFactoryImpl(handle));
+    case QVDB::ePermissionFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LPermissionFactoryImpl(handle));
+    case QVDB::eRoleFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LRoleFactoryImpl(handle));
+    case QVDB::eDocTypeFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LDocTypeFactoryImpl(handle));
     default:
         return {};
     }
