@@ -3,14 +3,23 @@
 #include "foundation/text/LTrace.h"
 #include "foundation/threads/LScopedLock.h"
 #include "legacyimport/firebird/DbHelpers.h"
+#include "legacyimport/firebird/LAnnotationFactoryImpl.h"
 #include "legacyimport/firebird/LBusinessFactoryImpl.h"
 #include "legacyimport/firebird/LCaseFactoryImpl.h"
 #include "legacyimport/firebird/LDocTypeFactoryImpl.h"
+#include "legacyimport/firebird/LDocumentFactoryImpl.h"
+#include "legacyimport/firebird/LGroupFactoryImpl.h"
 #include "legacyimport/firebird/LIdentFactoryImpl.h"
+#include "legacyimport/firebird/LIssueFactoryImpl.h"
+#include "legacyimport/firebird/LIssueMarkFactoryImpl.h"
+#include "legacyimport/firebird/LLogFactoryImpl.h"
 #include "legacyimport/firebird/LPermissionFactoryImpl.h"
 #include "legacyimport/firebird/LQuarrelFactoryImpl.h"
 #include "legacyimport/firebird/LRepositoryImpl.h"
 #include "legacyimport/firebird/LRoleFactoryImpl.h"
+#include "legacyimport/firebird/LSearchFactoryImpl.h"
+#include "legacyimport/firebird/LServiceFactoryImpl.h"
+#include "legacyimport/firebird/LSessionFactoryImpl.h"
 #include "legacyimport/firebird/LTranscriptFactoryImpl.h"
 #include "repositorydb/model/QvdbException.h"
 
@@ -163,6 +172,24 @@ QVFC::TPtr<QVDB::IFactory> MakeFirebirdFactory(int kind, const QVFC::TPtr<IDatab
         return QVFC::TPtr<QVDB::IFactory>(new LRoleFactoryImpl(handle));
     case QVDB::eDocTypeFactory:
         return QVFC::TPtr<QVDB::IFactory>(new LDocTypeFactoryImpl(handle));
+    case QVDB::eSessionFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LSessionFactoryImpl(handle));
+    case QVDB::eServiceFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LServiceFactoryImpl(handle));
+    case QVDB::eSearchFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LSearchFactoryImpl(handle));
+    case QVDB::eDocumentFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LDocumentFactoryImpl(handle));
+    case QVDB::eIssueFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LIssueFactoryImpl(handle));
+    case QVDB::eAnnotationFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LAnnotationFactoryImpl(handle));
+    case QVDB::eIssueMarkFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LIssueMarkFactoryImpl(handle));
+    case QVDB::eGroupFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LGroupFactoryImpl(handle));
+    case QVDB::eLogFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LLogFactoryImpl(handle));
     default:
         return {};
     }
