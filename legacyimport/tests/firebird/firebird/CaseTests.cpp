@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <set>
@@ -442,6 +443,8 @@ TEST_F(CaseTest, LockSurvivesARealDeadlock)
                                        ibpp::LockResolution::Wait);
     tr->Start();
     ibpp::StatementFactory(other, tr)->ExecuteImmediate("UPDATE QVCase SET c_name = 'held' WHERE c_uid = '01'");
+    std::atomic<int> attempts {0};
+    FBDB::SetRunHook([&](const char* origin) { attempts += std::string(origin) == "ICase::Lock"; });
     int result = -1;
     std::thread locker([&] { result = theCase->Lock(ann); });
     // The locker has renewed its lease and waits for the case row; take its case-user row.
@@ -457,7 +460,11 @@ TEST_F(CaseTest, LockSurvivesARealDeadlock)
         tr->Rollback();
     }
     locker.join();
+    FBDB::SetRunHook(nullptr);
     EXPECT_EQ(0, result) << (victim ? "the other attachment was the victim" : "the locker was the victim");
+    if (!victim) {
+        EXPECT_GE(attempts.load(), 2) << "the locker's attempt was broken off and made again";
+    }
     EXPECT_EQ(4, m_seed->Number("SELECT c_state FROM QVCase"));
 }
 
