@@ -88,6 +88,19 @@ void db_blob2string(const ibpp::BlobPtr& blob, QVFC::LString& text)
     text = ibpp::FromStored(bytes);
 }
 
+void db_settextblob(ibpp::Statement& st, int param, const QVFC::LString& text, const ibpp::TransactionPtr& tr)
+{
+    if (text.empty()) {
+        st.SetNull(param);
+        return;
+    }
+    auto blob = ibpp::BlobFactory(st.GetDatabase(), tr);
+    blob->Create();
+    blob->Write(std::string_view(text));
+    blob->Close();
+    st.Set(param, blob);
+}
+
 QVFC::LDate db_timestamp2date(const ibpp::Timestamp& timestamp)
 {
     return QVFC::LDate(timestamp.Year() - 1900, timestamp.Month() - 1, timestamp.Day(), timestamp.Hour(),

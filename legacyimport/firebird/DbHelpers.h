@@ -39,6 +39,9 @@ void db_blob2buffer(const ibpp::BlobPtr& blob, QVFC::LBuffer& buffer);
 // The same into text (converted from the stored code page); an empty blob leaves the text.
 void db_blob2string(const ibpp::BlobPtr& blob, QVFC::LString& text);
 
+// Binds the text as a new text blob written whole, or NULL when the text is empty.
+void db_settextblob(ibpp::Statement& st, int param, const QVFC::LString& text, const ibpp::TransactionPtr& tr);
+
 // The local time of the timestamp's fields (daylight saving left to the system), and back.
 QVFC::LDate db_timestamp2date(const ibpp::Timestamp& timestamp);
 ibpp::Timestamp db_date2timestamp(const QVFC::LDate& date);

@@ -3,9 +3,24 @@
 #include "foundation/text/LTrace.h"
 #include "foundation/threads/LScopedLock.h"
 #include "legacyimport/firebird/DbHelpers.h"
+#include "legacyimport/firebird/LAnnotationFactoryImpl.h"
 #include "legacyimport/firebird/LBusinessFactoryImpl.h"
+#include "legacyimport/firebird/LCaseFactoryImpl.h"
+#include "legacyimport/firebird/LDocTypeFactoryImpl.h"
+#include "legacyimport/firebird/LDocumentFactoryImpl.h"
+#include "legacyimport/firebird/LGroupFactoryImpl.h"
 #include "legacyimport/firebird/LIdentFactoryImpl.h"
+#include "legacyimport/firebird/LIssueFactoryImpl.h"
+#include "legacyimport/firebird/LIssueMarkFactoryImpl.h"
+#include "legacyimport/firebird/LLogFactoryImpl.h"
+#include "legacyimport/firebird/LPermissionFactoryImpl.h"
+#include "legacyimport/firebird/LQuarrelFactoryImpl.h"
 #include "legacyimport/firebird/LRepositoryImpl.h"
+#include "legacyimport/firebird/LRoleFactoryImpl.h"
+#include "legacyimport/firebird/LSearchFactoryImpl.h"
+#include "legacyimport/firebird/LServiceFactoryImpl.h"
+#include "legacyimport/firebird/LSessionFactoryImpl.h"
+#include "legacyimport/firebird/LTranscriptFactoryImpl.h"
 #include "repositorydb/model/QvdbException.h"
 
 namespace FBDB {
@@ -145,6 +160,36 @@ QVFC::TPtr<QVDB::IFactory> MakeFirebirdFactory(int kind, const QVFC::TPtr<IDatab
         return QVFC::TPtr<QVDB::IFactory>(new LIdentFactoryImpl(handle));
     case QVDB::eBusinessFactory:
         return QVFC::TPtr<QVDB::IFactory>(new LBusinessFactoryImpl(handle));
+    case QVDB::eCaseFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LCaseFactoryImpl(handle));
+    case QVDB::eQuarrelFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LQuarrelFactoryImpl(handle));
+    case QVDB::eTranscriptFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LTranscriptFactoryImpl(handle));
+    case QVDB::ePermissionFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LPermissionFactoryImpl(handle));
+    case QVDB::eRoleFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LRoleFactoryImpl(handle));
+    case QVDB::eDocTypeFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LDocTypeFactoryImpl(handle));
+    case QVDB::eSessionFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LSessionFactoryImpl(handle));
+    case QVDB::eServiceFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LServiceFactoryImpl(handle));
+    case QVDB::eSearchFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LSearchFactoryImpl(handle));
+    case QVDB::eDocumentFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LDocumentFactoryImpl(handle));
+    case QVDB::eIssueFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LIssueFactoryImpl(handle));
+    case QVDB::eAnnotationFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LAnnotationFactoryImpl(handle));
+    case QVDB::eIssueMarkFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LIssueMarkFactoryImpl(handle));
+    case QVDB::eGroupFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LGroupFactoryImpl(handle));
+    case QVDB::eLogFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LLogFactoryImpl(handle));
     default:
         return {};
     }

@@ -10,12 +10,19 @@
 #include "legacyimport/firebird/LTransactionHandle.h"
 #include "repositorydb/model/QvdbException.h"
 
+#include <functional>
 #include <type_traits>
 #include <utility>
 
 namespace FBDB {
 
 enum class EAccess { eRead, eWrite };
+
+// For tests: a call made with the operation's origin as each run (each attempt of a case lock or
+// unlock) begins, inside the run's error handling, so that a client error it raises is handled
+// as the run's own. None is set outside tests; an empty hook removes it.
+void SetRunHook(std::function<void(const char* origin)> hook);
+void CallRunHook(const char* origin);
 
 // The transaction an operation runs in: the handle's begun one, or a new own one, started.
 ibpp::TransactionPtr ChooseTransaction(LTransactionHandle& handle, EAccess access, bool* own);
@@ -28,6 +35,7 @@ auto RunStatements(LTransactionHandle& handle, const char* origin, EAccess acces
 {
     QVFC::LScopedLock lock(handle.GetLock());
     try {
+        CallRunHook(origin);
         bool own = false;
         const ibpp::TransactionPtr transaction = ChooseTransaction(handle, access, &own);
         if constexpr (std::is_void_v<decltype(work(transaction))>) {

@@ -4,11 +4,13 @@
 #include "legacyimport/firebird/LBusinessImpl.h"
 #include "legacyimport/firebird/LFactoryBuilderImpl.h"
 #include "legacyimport/firebird/LIdentFactoryImpl.h"
+#include "legacyimport/tests/support/RepositorySeed.h"
 #include "platform/ibpp/tests/support/FirebirdTestRun.h"
 #include "repositorydb/model/QvdbException.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -32,10 +34,8 @@ protected:
     {
         if (!ibpptest::FindFirebirdRun())
             GTEST_SKIP() << "no Firebird run folder (fb-fixture)";
-        m_db = ibpptest::DatabaseFromScript(kSchema, "repository.fdb");
-        Exec("INSERT INTO QVRepository (r_uid, r_name, r_version, r_uuid, r_beuid, r_cuid, r_snuid) VALUES "
-             "('0A0B', 'Firm', 1.1, '0000000000000000AA', '0000000000000000BB', '00000000000000FFCC', "
-             "'0000000000000000DD')");
+        m_seed = std::make_unique<fbtest::CRepositorySeed>();
+        m_db = m_seed->Database();
         m_connect.m_strDBName = m_db->DatabaseName();
         m_connect.m_strUserName = ibpptest::kUser;
         m_builder = TPtr<QVDB::IFactoryBuilder>(new FBDB::LFactoryBuilderImpl(&m_connect));
@@ -89,6 +89,7 @@ protected:
         return business;
     }
 
+    std::unique_ptr<fbtest::CRepositorySeed> m_seed;
     ibpp::DatabasePtr m_db;
     QVDB::SConnect m_connect{QVDB::SConnect::eConnectFirebird};
     TPtr<QVDB::IFactoryBuilder> m_builder;
