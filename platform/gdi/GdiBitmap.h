@@ -13,6 +13,8 @@
 #include <vector>
 
 using CLSID = GUID;
+// A GDI colour: red in the low byte, then green, then blue (0x00BBGGRR).
+using COLORREF = uint32_t;
 
 namespace Gdiplus {
 
