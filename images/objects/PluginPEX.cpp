@@ -281,6 +281,41 @@ struct SMultiPage {
     }
 };
 
+// FreeImage's own readers allocate what a page file's header claims: its size is read first
+// (without pixels, where the reader can) and a page wider or higher than the library's bound, or
+// of more than 256 MB of pixels, is refused before it is decoded. The program's plug-ins bound
+// their pages themselves.
+bool PageWithinBounds(FREE_IMAGE_FORMAT format, const CString& path, int pageInFile)
+{
+    if (format == QvImage::GetJBIG2Format() || format == QvImage::GetPDFFormat() || format == QvImage::GetPEXFormat() ||
+        !FreeImage_FIFSupportsNoPixels(format))
+        return true;
+    FIBITMAP* header = nullptr;
+    FIMULTIBITMAP* multi = nullptr;
+    if (QvImage::CQvImageFIImpl::IsMultiPage(format)) {
+        multi = FreeImage_OpenMultiBitmap(format, path.GetString(), FALSE, TRUE, FALSE, FIF_LOAD_NOPIXELS);
+        header = multi ? FreeImage_LockPage(multi, pageInFile) : nullptr;
+    } else {
+        header = FreeImage_Load(format, path.GetString(), FIF_LOAD_NOPIXELS);
+    }
+    // Without a header the load itself fails and says so.
+    bool within = true;
+    if (header) {
+        const uint64_t width = FreeImage_GetWidth(header);
+        const uint64_t height = FreeImage_GetHeight(header);
+        const uint64_t bytes = width * height * std::max<unsigned>(FreeImage_GetBPP(header), 1) / 8;
+        within = width <= uint64_t(QvImage::kMaxPageSide) && height <= uint64_t(QvImage::kMaxPageSide) &&
+                 bytes <= (uint64_t(256) << 20);
+        if (multi)
+            FreeImage_UnlockPage(multi, header, FALSE);
+        else
+            FreeImage_Unload(header);
+    }
+    if (multi)
+        FreeImage_CloseMultiBitmap(multi, 0);
+    return within;
+}
+
 // The page entry holding a document page and the page inside its file, from the record's
 // document-page map; false when no entry holds it.
 bool MapPage(const CPexAuxData& data, int page, uint32_t& entry, int& pageInFile)
@@ -332,6 +367,12 @@ FIBITMAP* LoadPage(IPEXFile& pex, int page, int flags)
         return nullptr;
     }
 
+    if (!PageWithinBounds(format, path, pageInFile)) {
+        CXLOG_REPORT(CXLOG_ERROR, "The page " + std::to_string(pageInFile) + " of " + path.str() +
+                                      " is larger than a page may be. The file may be too large to load.");
+        Output(std::string(kResource) + "FreeImage Load() PEX plugin unable to load bitmap.");
+        return nullptr;
+    }
     SBitmapOwner result;
     if (QvImage::CQvImageFIImpl::IsMultiPage(format)) {
         SMultiPage file;

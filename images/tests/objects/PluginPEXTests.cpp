@@ -293,6 +293,14 @@ TEST_F(PluginPEXTest, FailureMessages)
         }
     }
 
+    // A page file wider than a page may be is refused before it is decoded.
+    const std::string wide = home.Path("wide.png");
+    ASSERT_TRUE(imagetest::SavePage(wide, FIF_PNG, 20000, 2, 24, 0));
+    const std::string widePex = home.Path("wide.pex");
+    ASSERT_TRUE(imagetest::MakePex(widePex, {{wide, 1}}));
+    EXPECT_FALSE(SBitmap(LoadPage(widePex, 0)));
+    EXPECT_EQ(last(), "<OpenContentErr>eOpenFailResource</OpenContentErr>FreeImage Load() PEX plugin unable to load bitmap.");
+
     const std::string png = home.Path("ok.png");
     ASSERT_TRUE(imagetest::SavePage(png, FIF_PNG, 4, 4, 24, 0));
     const std::string pex = home.Path("one.pex");
