@@ -120,6 +120,21 @@ TEST_F(ImageManagerOps, SavePexAsWritesOneTiffOrAFilePerPage)
     EXPECT_TRUE(home.Logged("Unable to save page 0 to destination file"));
     EXPECT_TRUE(home.Logged("Format for \"ZZZ Save As\" is not supported."));
     EXPECT_EQ(0, CImageManager::SavePEXAs(home.Path("missing.pex").c_str(), none.c_str(), "Doc", "jpg", nullptr, nullptr, false));
+
+    // A page that does not load ends the save; the TIFF keeps the pages written before it.
+    const std::string damaged = home.Path("damaged.jpg");
+    std::ofstream(damaged) << "not a jpeg";
+    entries.back().file = damaged;
+    const std::string broken = home.Path("broken.pex");
+    ASSERT_TRUE(imagetest::MakePex(broken, entries));
+    const std::string partial = home.Path("partial");
+    fs::create_directories(partial);
+    EXPECT_EQ(0, CImageManager::SavePEXAs(broken.c_str(), partial.c_str(), "Doc", "tif", nullptr, nullptr, false));
+    FIMULTIBITMAP* two = FreeImage_OpenMultiBitmap(FIF_TIFF, (partial + "/Doc.tif").c_str(), FALSE, TRUE, FALSE, 0);
+    ASSERT_TRUE(two);
+    EXPECT_EQ(FreeImage_GetPageCount(two), 2);
+    FreeImage_CloseMultiBitmap(two, 0);
+    EXPECT_TRUE(home.Logged("Unable to append page 2 to destination file"));
 }
 
 TEST_F(ImageManagerOps, PdfPagesAsJpegAndAsTheEarlierExportsFiles)
