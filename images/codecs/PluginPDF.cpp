@@ -3,7 +3,7 @@
 #include "fileutil/text/ImageFileTypes.h"
 #include "images/codecs/PDFSizeCap.h"
 #include "images/codecs/QvImage.h"
-#include "images/codecs/QvImageManager.h"
+#include "images/codecs/ImageManagerBase.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/RegKeyHandle.h"
@@ -231,7 +231,7 @@ FIBITMAP* DLL_CALLCONV Load(FreeImageIO*, fi_handle, int page, int flags, void* 
             std::memcpy(FreeImage_GetScanLine(bitmap.bitmap, height - 1 - y), rendered.Row(y), rowBytes);
         FreeImage_SetDotsPerMeterX(bitmap.bitmap, static_cast<unsigned>(FreeImage_GetDotsPerMeterX(bitmap.bitmap) * fPDFScale));
         FreeImage_SetDotsPerMeterY(bitmap.bitmap, static_cast<unsigned>(FreeImage_GetDotsPerMeterY(bitmap.bitmap) * fPDFScale));
-        QvImage::CImageManager::SetOriginalRes(bitmap.bitmap, 300.0);
+        QvImage::CImageManagerBase::SetOriginalRes(bitmap.bitmap, 300.0);
         CXLogPPDebug("PluginPDF: Calling FPDF_ClosePage");
         return bitmap.Release();
     } catch (const CCXException& e) {

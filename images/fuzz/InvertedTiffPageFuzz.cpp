@@ -1,6 +1,6 @@
 // TIFF pages arrive inside content files and from scanners. Whatever the bytes, the inversion
 // test reads them from memory without a fault.
-#include "images/codecs/QvImageManager.h"
+#include "images/codecs/ImageManagerBase.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +8,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     for (int page = 0; page < 3; ++page)
-        QvImage::CImageManager::IsInvertedTiffPage(page, data, size);
+        QvImage::CImageManagerBase::IsInvertedTiffPage(page, data, size);
     return 0;
 }

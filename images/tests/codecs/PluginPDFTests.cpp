@@ -3,7 +3,7 @@
 #include "images/codecs/PDFSizeCap.h"
 #include "images/codecs/PluginPDF.h"
 #include "images/codecs/QvImage.h"
-#include "images/codecs/QvImageManager.h"
+#include "images/codecs/ImageManagerBase.h"
 #include "images/tests/support/ImageTestHome.h"
 #include "images/tests/support/MemoryIO.h"
 #include "platform/pdf/tests/support/CairoPdf.h"
@@ -102,14 +102,14 @@ TEST(PluginPDF, RendersAtFullAndDisplayScale)
     EXPECT_EQ(FreeImage_GetDotsPerMeterX(full.get()), 11812u);
     EXPECT_EQ(FreeImage_GetDotsPerMeterY(full.get()), 11812u);
     double resolution = 0;
-    ASSERT_TRUE(QvImage::CImageManager::GetOriginalRes(full.get(), resolution));
+    ASSERT_TRUE(QvImage::CImageManagerBase::GetOriginalRes(full.get(), resolution));
     EXPECT_DOUBLE_EQ(resolution, 300.0);
 
     SBitmap display(pdf.Load(4, 1));
     ASSERT_TRUE(display);
     EXPECT_EQ(SizeOf(display.get()), (SSize{816, 1056}));
     EXPECT_EQ(FreeImage_GetDotsPerMeterX(display.get()), 3780u);
-    ASSERT_TRUE(QvImage::CImageManager::GetOriginalRes(display.get(), resolution));
+    ASSERT_TRUE(QvImage::CImageManagerBase::GetOriginalRes(display.get(), resolution));
     EXPECT_DOUBLE_EQ(resolution, 300.0);
 
     // Page 7 of 5.
@@ -242,19 +242,19 @@ TEST(PluginPDF, LargePagesAreCappedOrRefused)
     EXPECT_EQ(imagetest::LastMessage(),
               std::string(kResource) + "FreeImage Load() PDF plugin failed to create bitmap. CreateDIBSection() failed.");
 
-    QvImage::CImageManager::SetPDFSizeLimitEnabled(1);
+    QvImage::CImageManagerBase::SetPDFSizeLimitEnabled(1);
     SBitmap capped(pdf.Load(0, 0));
     ASSERT_TRUE(capped);
     EXPECT_EQ(SizeOf(capped.get()), (SSize{6000, 5100}));
-    EXPECT_EQ(QvImage::CImageManager::WasPDFPageLimited(), 1);
+    EXPECT_EQ(QvImage::CImageManagerBase::WasPDFPageLimited(), 1);
     int width = 0, height = 0;
-    QvImage::CImageManager::GetPDFPageFullSize(width, height);
+    QvImage::CImageManagerBase::GetPDFPageFullSize(width, height);
     EXPECT_EQ(width, 6666);
     EXPECT_EQ(height, 5833);
     SBitmap letter(pdf.Load(1, 0));
     ASSERT_TRUE(letter);
-    EXPECT_EQ(QvImage::CImageManager::WasPDFPageLimited(), 0);
-    QvImage::CImageManager::SetPDFSizeLimitEnabled(0);
+    EXPECT_EQ(QvImage::CImageManagerBase::WasPDFPageLimited(), 0);
+    QvImage::CImageManagerBase::SetPDFSizeLimitEnabled(0);
 }
 
 TEST(PluginPDF, FreeImageOpensAPdfFileByItsPlugin)

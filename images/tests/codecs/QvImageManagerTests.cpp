@@ -1,6 +1,6 @@
 // The "OriginalRes" tag and the test whether a one-bit TIFF page must be inverted.
 #include "images/codecs/PDFSizeCap.h"
-#include "images/codecs/QvImageManager.h"
+#include "images/codecs/ImageManagerBase.h"
 #include "images/codecs/TiffMemoryReader.h"
 #include "images/tests/support/ImageTestHome.h"
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using QvImage::CImageManager;
+using CImageManager = QvImage::CImageManagerBase;
 
 TEST(ImageManager, OriginalResRoundTrip)
 {

@@ -1,8 +1,8 @@
 #pragma once
-// The image manager's static helpers that every page load uses: the "OriginalRes" tag (the
-// resolution a page had in its source, in dots per inch, FIMD_CUSTOM, one double), the test
-// whether a one-bit TIFF page must be inverted after FreeImage loaded it, and the PDF plug-in's
-// size-cap values.
+// The base of the image manager: the static helpers that every page load uses, the "OriginalRes"
+// tag (the resolution a page had in its source, in dots per inch, FIMD_CUSTOM, one double), the
+// test whether a one-bit TIFF page must be inverted after FreeImage loaded it, and the PDF
+// plug-in's size-cap values.
 #include "images/codecs/FreeImageApi.h"
 
 #include <cstddef>
@@ -11,7 +11,7 @@ struct tiff;
 
 namespace QvImage {
 
-class CImageManager {
+class CImageManagerBase {
 public:
     static void SetOriginalRes(FIBITMAP* bitmap, double resolution);
     static bool GetOriginalRes(FIBITMAP* bitmap, double& resolution);

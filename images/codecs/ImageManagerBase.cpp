@@ -1,4 +1,4 @@
-#include "images/codecs/QvImageManager.h"
+#include "images/codecs/ImageManagerBase.h"
 
 #include "images/codecs/PDFSizeCap.h"
 #include "images/codecs/TiffMemoryReader.h"
@@ -25,7 +25,7 @@ using TiffHandle = std::unique_ptr<TIFF, STiffCloser>;
 
 } // namespace
 
-void CImageManager::SetOriginalRes(FIBITMAP* bitmap, double resolution)
+void CImageManagerBase::SetOriginalRes(FIBITMAP* bitmap, double resolution)
 {
     std::unique_ptr<FITAG, STagDeleter> tag(FreeImage_CreateTag());
     if (!tag) {
@@ -40,7 +40,7 @@ void CImageManager::SetOriginalRes(FIBITMAP* bitmap, double resolution)
     FreeImage_SetMetadata(FIMD_CUSTOM, bitmap, FreeImage_GetTagKey(tag.get()), tag.get());
 }
 
-bool CImageManager::GetOriginalRes(FIBITMAP* bitmap, double& resolution)
+bool CImageManagerBase::GetOriginalRes(FIBITMAP* bitmap, double& resolution)
 {
     FITAG* tag = nullptr;
     if (!bitmap || !FreeImage_GetMetadata(FIMD_CUSTOM, bitmap, kOriginalRes, &tag) || !tag)
@@ -52,7 +52,7 @@ bool CImageManager::GetOriginalRes(FIBITMAP* bitmap, double& resolution)
     return true;
 }
 
-bool CImageManager::IsInvertedTiffPage(int page, TIFF* handle)
+bool CImageManagerBase::IsInvertedTiffPage(int page, TIFF* handle)
 {
     if (!handle || page < 0)
         return false;
@@ -72,7 +72,7 @@ bool CImageManager::IsInvertedTiffPage(int page, TIFF* handle)
     return compression == COMPRESSION_PACKBITS && photometric == PHOTOMETRIC_MINISWHITE;
 }
 
-bool CImageManager::IsInvertedTiffPage(int page, const char* path)
+bool CImageManagerBase::IsInvertedTiffPage(int page, const char* path)
 {
     if (!path)
         return false;
@@ -80,17 +80,17 @@ bool CImageManager::IsInvertedTiffPage(int page, const char* path)
     return IsInvertedTiffPage(page, tiff.get());
 }
 
-bool CImageManager::IsInvertedTiffPage(int page, const void* data, size_t size)
+bool CImageManagerBase::IsInvertedTiffPage(int page, const void* data, size_t size)
 {
     CTiffMemoryReader reader(data, size);
     TiffHandle tiff(reader.Open());
     return IsInvertedTiffPage(page, tiff.get());
 }
 
-void CImageManager::SetPDFSizeLimitEnabled(int enabled) { QvImage::SetPDFSizeLimitEnabled(enabled); }
-void CImageManager::SetPDFPageWasLimited(int limited) { QvImage::SetPDFPageWasLimited(limited); }
-int CImageManager::WasPDFPageLimited() { return QvImage::WasPDFPageLimited(); }
-void CImageManager::SetPDFPageFullSize(int width, int height) { QvImage::SetPDFPageFullSize(width, height); }
-void CImageManager::GetPDFPageFullSize(int& width, int& height) { QvImage::GetPDFPageFullSize(width, height); }
+void CImageManagerBase::SetPDFSizeLimitEnabled(int enabled) { QvImage::SetPDFSizeLimitEnabled(enabled); }
+void CImageManagerBase::SetPDFPageWasLimited(int limited) { QvImage::SetPDFPageWasLimited(limited); }
+int CImageManagerBase::WasPDFPageLimited() { return QvImage::WasPDFPageLimited(); }
+void CImageManagerBase::SetPDFPageFullSize(int width, int height) { QvImage::SetPDFPageFullSize(width, height); }
+void CImageManagerBase::GetPDFPageFullSize(int& width, int& height) { QvImage::GetPDFPageFullSize(width, height); }
 
 } // namespace QvImage
