@@ -5,6 +5,7 @@
 #include "fileutil/progress/ReportException.h"
 #include "fileutil/web/CCXLogInit.h"
 #include "fileutil/web/ProxyLookup.h"
+#include "images/objects/ImageLibrary.h"
 #include "kestrindb/content/CDefaultSorter.h"
 #include "kestrindb/core/CNetProjectMgr.h"
 #include "kestrindb/core/KestrinDBEvents.h"
@@ -24,7 +25,7 @@ constexpr const char* kNotice = "Copyright Quorvane. All rights reserved.";
 
 CAdminStartup::~CAdminStartup()
 {
-    if (m_bLogStarted || m_bServicesInstalled)
+    if (m_bLogStarted || m_bServicesInstalled || m_bImagesStarted)
         Stop();
 }
 
@@ -44,6 +45,11 @@ void CAdminStartup::Start(const std::vector<std::string>& arguments, IUIServices
     for (const std::string& reason : rejected)
         CXLOG_REPORT(CXLOG_WARN, "Path map entry skipped: " + reason);
 
+    // The page-image plug-ins are registered before any case or exhibit is opened.
+    if (!m_bImagesStarted) {
+        QvImage::InitImageLibrary(m_gdiplusToken);
+        m_bImagesStarted = true;
+    }
     SetUIServices(&ui);
     SetAdminWindows(&windows);
     // Case databases reach portable exhibit files (content copies, outline rewrites) this way.
@@ -61,6 +67,11 @@ void CAdminStartup::Stop()
     CDefaultSorter::ReleaseDefaultSorter();
     CFirmInformationClient::ReleaseInstance();
     CProxyLookup::FreeCachedProxyInfo();
+    if (m_bImagesStarted) {
+        QvImage::ShutdownImageLibrary(m_gdiplusToken);
+        m_gdiplusToken = 0;
+        m_bImagesStarted = false;
+    }
     CCXLogInit::Shutdown(kProgramName);
     CCXLogger::Destroy();
     m_bLogStarted = false;

@@ -2,9 +2,11 @@
 // The start-up and shut-down of the administration program's process, in their order and
 // without windows: the application object calls Start before it makes its main frame and Stop
 // when it ends. Start reads the command line, starts the log, loads the path map from the
-// registry store and installs the user-interface services and the program's windows; Stop
-// releases the process-wide objects (project manager, case events, sorter, firm information,
-// proxy cache, log) and takes the installed services away again.
+// registry store, starts the image library (the page-image plug-ins) and installs the
+// user-interface services and the program's windows; Stop releases the process-wide objects
+// (project manager, case events, sorter, firm information, proxy cache, image library, log) and
+// takes the installed services away again.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,5 +62,8 @@ private:
     bool m_bAutomation = false;
     bool m_bLogStarted = false;
     bool m_bServicesInstalled = false;
+    // The image library's graphics token while it is started.
+    uintptr_t m_gdiplusToken = 0;
+    bool m_bImagesStarted = false;
     std::function<void()> m_uninstallMore;
 };

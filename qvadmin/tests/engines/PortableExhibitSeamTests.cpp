@@ -8,6 +8,7 @@
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/tests/support/CaseFixture.h"
 #include "qvadmin/document/IAdminWindows.h"
+#include "images/codecs/QvImage.h"
 #include "qvadmin/shell/CAdminStartup.h"
 
 #include <filesystem>
@@ -44,6 +45,8 @@ protected:
 TEST_P(PortableExhibitSeam, ContentCopyOverRealFiles)
 {
     m_startup.Start({}, m_ui, m_windows);
+    EXPECT_NE(FIF_UNKNOWN, QvImage::GetPEXFormat()) << "the page-image plug-ins are registered at start";
+    EXPECT_NE(FIF_UNKNOWN, QvImage::GetJBIG2Format());
     const std::string source = Temp() + "/Case.dir/Documents/src.pex";
     const std::vector<CString> images{Source("scan.tif", "tiff bytes")};
     ASSERT_EQ(0, CPEXFileFactory::ConstructImagePEXFile(source.c_str(), &images, "OLD-GUID", "Old name", 1));
