@@ -42,7 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(read == 0 || link.Provider != CZelDbInit::eNone, "provider");
     if (read == 0 || link.Provider != CZelDbInit::eJet)
         return 0;
-    Check(link.Location.rfind(Folder() + "/", 0) == 0, "a database outside the link file's folder");
+    // The link file's folder, with the named file's name (no folder of its own) when there is one.
+    const std::string& folder = Folder();
+    Check(link.Location == folder ||
+              (link.Location.rfind(folder + "/", 0) == 0 &&
+               link.Location.find_first_of("/\\", folder.size() + 1) == std::string::npos),
+          "a database outside the link file's folder");
     Check(link.WriteLinkFile(out) == 1, "write");
     CZelDbInit back(CZelDbInit::EMode::eConverter);
     // A name holding markup may end its element early; the numbers stand before or after it.
