@@ -23,13 +23,13 @@ public:
               const std::vector<ado::Variant>& params = {})
     {
         Close();
-        const _ConnectionPtr ado = connection.GetAdoConnection();
-        if (!ado || !connection.IsOpen())
+        const _ConnectionPtr database = connection.GetAdoConnection();
+        if (!database || !connection.IsOpen())
             return Failed(E_FAIL);
         return Try([&] {
             m_rs = std::make_shared<ado::Recordset>();
             m_rs->PutForwardOnly(!updatable);
-            m_rs->Open(sql, params, ado, ado::adOpenStatic, updatable ? ado::adLockOptimistic : ado::adLockReadOnly);
+            m_rs->Open(sql, params, database, ado::adOpenStatic, updatable ? ado::adLockOptimistic : ado::adLockReadOnly);
             m_started = false;
         });
     }

@@ -105,6 +105,38 @@ public:
         return Keep(cursor.GetLastResult());
     }
 
+    // The same on the rows of the ids (none: no row); the ids are numbers, never a caller's text.
+    bool OpenByIdList(uint32_t caseId, const std::vector<uint32_t>& ids, CKestrinCursor<Row>& cursor,
+                      bool updatable = true)
+    {
+        std::string list;
+        for (uint32_t id : ids)
+            list += (list.empty() ? "" : ", ") + std::to_string(id);
+        const std::string format = std::string("SELECT %s FROM %s WHERE CaseItemID = %lu AND ") + IdColumn() + " IN (" +
+                                   (list.empty() ? "NULL" : list) + ")";
+        cursor.Open(m_connection, Compose(format.c_str(), List(), m_tableName, caseId), updatable);
+        return Keep(cursor.GetLastResult());
+    }
+    // The same on the rows whose number column (by its position in the column map) holds the
+    // value; false for a position that is no number column.
+    bool OpenByColumn(uint32_t caseId, size_t column, uint32_t value, CKestrinCursor<Row>& cursor,
+                      bool updatable = true)
+    {
+        const KestrinColumnMap<Row>& columns = Columns();
+        if (column >= columns.size() || !std::holds_alternative<uint32_t Row::*>(columns[column].field))
+            return Keep(E_INVALIDARG);
+        const std::string format =
+            std::string("SELECT %s FROM %s WHERE CaseItemID = %lu AND ") + columns[column].name + " = %lu";
+        cursor.Open(m_connection, Compose(format.c_str(), List(), m_tableName, caseId, value), updatable);
+        return Keep(cursor.GetLastResult());
+    }
+    // Deletes those rows: true when a row went.
+    bool DeleteByColumn(uint32_t caseId, size_t column, uint32_t value)
+    {
+        CKestrinCursor<Row> cursor(Columns());
+        return OpenByColumn(caseId, column, value, cursor) && DeleteAll(cursor);
+    }
+
     // Inserts the row under its own id, or, when the case has a row of that id, under a new id
     // written back into the caller's row.
     bool InsertRow(Row& row)

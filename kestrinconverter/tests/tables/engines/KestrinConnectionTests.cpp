@@ -128,15 +128,9 @@ TEST_P(KestrinConnection, AServerDatabaseMustExist)
     EXPECT_LT(other.GetLastResult(), 0);
 }
 
-// The rest are files: SQLite only.
+// Database files: SQLite only.
 class KestrinJetFiles : public kestrinconvtest::KestrinEngineTest {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() != "sqlite")
-            GTEST_SKIP() << "Jet files are files";
-        KestrinEngineTest::SetUp();
-    }
     void FillCase(int rows)
     {
         CKestrinTableDef def(2, "CaseCX", kProviderJet);
@@ -310,4 +304,6 @@ TEST_P(KestrinJetFiles, ConflictListsGiveTheirTableNames)
 } // namespace
 
 TAVREL_ENGINE_SUITE(KestrinConnection);
-TAVREL_ENGINE_SUITE(KestrinJetFiles);
+// Files are SQLite's alone.
+INSTANTIATE_TEST_SUITE_P(Engines, KestrinJetFiles, ::testing::Values(std::string("sqlite")),
+                         [](const auto& info) { return info.param; });

@@ -5,6 +5,7 @@
 #include "kestrinconverter/tables/CNextIdsTable.h"
 #include "kestrinconverter/tests/tables/support/KestrinEngineTest.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -213,6 +214,36 @@ TEST_P(KestrinTable, DeletingOrReKeyingAParentReachesItsChildren)
     EXPECT_FALSE(parents.DeleteById(1, 30)) << "nothing went";
     EXPECT_TRUE(children.DeleteById(1, 3));
     EXPECT_EQ(0, Count("SELECT count(*) FROM ChildCX"));
+}
+
+TEST_P(KestrinTable, RowsAreOpenedByIdListsAndByColumns)
+{
+    for (uint32_t id : {3u, 4u, 5u}) {
+        CParentRow row = Parent(id, "p" + std::to_string(id));
+        ASSERT_TRUE(parents.InsertRow(row));
+    }
+    ASSERT_TRUE(AddChild(1, 3));
+    ASSERT_TRUE(AddChild(2, 3));
+    ASSERT_TRUE(AddChild(3, 5));
+    auto ids = [&](CKestrinCursor<CParentRow>& cursor) {
+        std::vector<uint32_t> found;
+        while (cursor.MoveNext())
+            found.push_back(cursor.GetRow().ParentItemID);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    CKestrinCursor<CParentRow> cursor(parents.Columns());
+    ASSERT_TRUE(parents.OpenByIdList(1, {5, 3, 99}, cursor, false));
+    EXPECT_EQ((std::vector<uint32_t>{3, 5}), ids(cursor));
+    ASSERT_TRUE(parents.OpenByIdList(1, {}, cursor, false));
+    EXPECT_TRUE(ids(cursor).empty());
+
+    EXPECT_FALSE(children.DeleteByColumn(1, 2, 4)) << "no child of parent 4";
+    EXPECT_TRUE(children.DeleteByColumn(1, 2, 3));
+    EXPECT_EQ(1, Count("SELECT count(*) FROM ChildCX"));
+    CKestrinCursor<CChildRow> text(children.Columns());
+    EXPECT_FALSE(children.OpenByColumn(1, 3, 1, text)) << "a text column";
+    EXPECT_FALSE(children.OpenByColumn(1, 9, 1, text)) << "no such column";
 }
 
 TEST_P(KestrinTable, AForeignKeyThatRowsBreakIsRefusedAndTheTableStays)
