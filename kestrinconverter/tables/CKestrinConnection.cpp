@@ -1,6 +1,7 @@
 #include "kestrinconverter/tables/CKestrinConnection.h"
 
 #include "CorvantisDB/schema/IDdlRenderer.h"
+#include "fileutil/files/CIntentJournal.h"
 #include "fileutil/files/XFileName.h"
 #include "fileutil/files/XFileSys.h"
 #include "kestrinconverter/support/CConverterFileSys.h"
@@ -8,6 +9,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/jet/JetCopy.h"
 #include "platform/jet/JetFile.h"
+#include "platform/win/StepHook.h"
 #include "platform/win/XOSPath.h"
 
 #include <fcntl.h>
@@ -16,8 +18,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace KestrinConv {
+namespace fs = std::filesystem;
 namespace {
 bool Exists(const std::string& os)
 {
@@ -196,26 +200,65 @@ int32_t CKestrinConnection::CompactJetFile(const std::string& source, const std:
     return ok ? S_OK : ado::DB_E_ERRORSINCOMMAND;
 }
 
+namespace {
+// What a killed compaction of the database left: the compacted copies its journal names, each
+// only when it is a regular file beside the database named as the compaction names them.
+void TakeBackCompactions(const std::string& databaseOs, const std::string& prefix)
+{
+    CIntentJournal journal;
+    if (!journal.Adopt(databaseOs + ".compacting"))
+        return;
+    const std::string folder = fs::path(databaseOs).parent_path().string();
+    for (const std::string& copy : journal.Values("copy")) {
+        const fs::path made(copy);
+        const std::string file = made.filename().string();
+        struct stat st {};
+        if (made.parent_path().string() == folder && file.rfind(prefix, 0) == 0 && file.size() == prefix.size() + 8 &&
+            file.compare(file.size() - 4, 4, ".tmp") == 0 && lstat(copy.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(copy.c_str());
+    }
+    journal.Finish();
+}
+} // namespace
+
 bool CKestrinConnection::CompactJet(const std::string& path)
 {
     Close();
     XFileName name(path.c_str());
     if (strcasecmp(name.GetExtension().c_str(), ".mdb") != 0)
         name.SetExtension(".mdb");
-    const std::string database = name.GetFullName();
-    std::string temporary;
-    if (!CConverterFileSys::MakeTempFileName(name.GetBaseName().c_str(), name.GetPath().c_str(), temporary))
+    const std::string database = name.GetFullName(), databaseOs = OsPath(database);
+    const std::string prefix = name.GetBaseName().substr(0, 4);
+    if (databaseOs.empty())
         return Fail(E_FAIL);
-    const std::string temporaryOs = OsPath(temporary), databaseOs = OsPath(database);
+    TakeBackCompactions(databaseOs, prefix);
+    // The compacted copy is noted before it is filled, so a killed compaction is taken back by
+    // the next one; the database stays as it was until the copy is whole and renamed over it.
+    CIntentJournal journal;
+    if (!journal.Create(databaseOs + ".compacting"))
+        return Fail(E_FAIL);
+    std::string temporary;
+    if (!CConverterFileSys::MakeTempFileName(prefix.c_str(), name.GetPath().c_str(), temporary)) {
+        journal.Finish();
+        return Fail(E_FAIL);
+    }
+    const std::string temporaryOs = OsPath(temporary);
+    if (!journal.Note("copy", temporaryOs)) {
+        ::unlink(temporaryOs.c_str());
+        journal.Finish();
+        return Fail(E_FAIL);
+    }
     m_lastResult = CompactJetFile(database, temporary);
-    // The database stays as it was until its compacted copy is whole and renamed over it.
-    if (m_lastResult < 0 || ::rename(temporaryOs.c_str(), databaseOs.c_str()) != 0) {
+    StepHook::Reached("compact.copied");
+    const bool replaced = m_lastResult >= 0 && ::rename(temporaryOs.c_str(), databaseOs.c_str()) == 0;
+    if (!replaced) {
         ::unlink(temporaryOs.c_str());
         if (m_lastResult >= 0)
             m_lastResult = E_FAIL;
-        return false;
     }
-    return OpenJet(database);
+    StepHook::Reached("compact.renamed");
+    journal.Finish();
+    return replaced && OpenJet(database);
 }
 
 uint32_t CKestrinConnection::GetJetEngineType(const std::string& path)
@@ -383,9 +426,17 @@ bool CKestrinConnection::CreateReplica(const std::string& path, const std::strin
     } else if (replicaOs.empty() || Exists(replicaOs)) {
         failure = "Failed to replicate %s;\n%s";
         error = "The replica " + replicaPath + " exists already";
-    } else if (CompactJetFile(path, replicaPath) < 0 || !SetReplicaType(replicaOs, 2, error)) {
-        failure = "Failed to replicate %s;\n%s";
-        ::unlink(replicaOs.c_str());
+    } else {
+        // Made whole under a staged name: a killed copy leaves no file that looks like a replica.
+        const std::string staged = replicaOs + ".~part";
+        ::unlink(staged.c_str());
+        if (CompactJetFile(path, staged) < 0 || !SetReplicaType(staged, 2, error) ||
+            ::link(staged.c_str(), replicaOs.c_str()) != 0) {
+            failure = "Failed to replicate %s;\n%s";
+            if (error.empty())
+                error = "The copy " + replicaPath + " cannot be made";
+        }
+        ::unlink(staged.c_str());
     }
     if (failure) {
         m_errorText = Formatted(failure, path, error);

@@ -4,6 +4,7 @@
 #include "kestrinconverter/tests/tables/support/KestrinEngineTest.h"
 #include "fileutil/files/XFileSys.h"
 #include "platform/jet/JetCopy.h"
+#include "platform/win/tests/support/KilledAtStep.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -190,6 +191,40 @@ TEST_P(KestrinJetFiles, CompactionKeepsEveryRowAndTheMdbRule)
     std::string kept;
     std::getline(std::ifstream(notDb), kept);
     EXPECT_EQ("not a database", kept);
+}
+
+TEST_P(KestrinJetFiles, AKilledCompactionLeavesTheFileAndIsTakenBack)
+{
+    FillCase(50);
+    m_connection.Close();
+    const std::string path = Temp() + "/case.mdb";
+    fs::rename(Database(), path);
+    const auto leftovers = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
+            if (entry.path() != fs::path(path) && entry.path().filename().string().rfind(fs::path(path).stem().string().substr(0, 4), 0) == 0)
+                names.push_back(entry.path().filename().string());
+        return names;
+    };
+    // Killed before the rename: its journal and its copy stay; killed after it: its journal. The
+    // second compaction takes back what the first left before it starts.
+    const std::pair<const char*, size_t> kills[] = {{"compact.copied", 2}, {"compact.renamed", 1}};
+    for (const auto& [step, left] : kills) {
+        ASSERT_TRUE(killtest::KilledAtStep(step, [&] {
+            CKestrinConnection compacting;
+            compacting.CompactJet(path);
+        })) << step;
+        CKestrinConnection check;
+        ASSERT_TRUE(check.OpenJet(path)) << step;
+        _variant_t rows;
+        ASSERT_TRUE(check.Database().ExecuteScalar("SELECT count(*) FROM CaseCX", rows));
+        EXPECT_EQ(50, rows.ToInt64()) << step;
+        EXPECT_EQ(left, leftovers().size()) << step << ": " << ::testing::PrintToString(leftovers());
+    }
+    // The next compaction takes back what the killed ones left.
+    ASSERT_TRUE(m_connection.CompactJet(path));
+    EXPECT_TRUE(leftovers().empty()) << ::testing::PrintToString(leftovers());
+    EXPECT_EQ(50, Count("SELECT count(*) FROM CaseCX"));
 }
 
 TEST_P(KestrinJetFiles, AJetFileIsReadThroughItsPrivateCopy)
