@@ -247,7 +247,8 @@ private:
     static std::string AddStatement(const SForeignKeyDdl& key)
     {
         return "ALTER TABLE " + Name(key.table) + " ADD CONSTRAINT " + Name(key.name) + " FOREIGN KEY (" +
-               Name(key.column) + ") REFERENCES " + Name(key.parentTable) + " (" + Name(key.parentColumn) + ")" +
+               key.ColumnList(false, &Name) + ") REFERENCES " + Name(key.parentTable) + " (" +
+               key.ColumnList(true, &Name) + ")" +
                key.options;
     }
 

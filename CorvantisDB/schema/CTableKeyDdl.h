@@ -17,6 +17,22 @@ struct SForeignKeyDdl {
     std::string parentTable;
     std::string parentColumn;
     std::string options;      // " ON UPDATE … ON DELETE …"
+    // A key of several columns names them here, in order, in place of column and parentColumn.
+    std::vector<std::string> columns;
+    std::vector<std::string> parentColumns;
+
+    // The child's and the parent's columns, each quoted by the engine's quoting, joined by ", ".
+    template <typename Quote>
+    std::string ColumnList(bool parent, Quote quote) const
+    {
+        const std::vector<std::string>& many = parent ? parentColumns : columns;
+        if (many.empty())
+            return quote(parent ? parentColumn : column);
+        std::string list;
+        for (size_t i = 0; i < many.size(); ++i)
+            list += (i ? ", " : "") + quote(many[i]);
+        return list;
+    }
 };
 
 // A foreign key as the engine keeps it, taken away for a while: its table, its name and the

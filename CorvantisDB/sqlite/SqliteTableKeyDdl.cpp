@@ -41,8 +41,8 @@ public:
     // A key's table constraint; the rebuild and CREATE TABLE write the same text.
     static std::string Definition(const SForeignKeyDdl& key)
     {
-        return "CONSTRAINT " + Name(key.name) + " FOREIGN KEY (" + Name(key.column) + ") REFERENCES " +
-               Name(key.parentTable) + " (" + Name(key.parentColumn) + ")" + key.options;
+        return "CONSTRAINT " + Name(key.name) + " FOREIGN KEY (" + key.ColumnList(false, &Name) + ") REFERENCES " +
+               Name(key.parentTable) + " (" + key.ColumnList(true, &Name) + ")" + key.options;
     }
 
     std::vector<std::string> CreateTableKeys(const std::string& table,

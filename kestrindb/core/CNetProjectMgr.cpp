@@ -5,6 +5,7 @@
 #include "fileutil/files/XErrHandler.h"
 #include "fileutil/files/XFile.h"
 #include "fileutil/files/XFileSys.h"
+#include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/WinSock.h"
 #include "platform/win/WinSync.h"
 
@@ -244,6 +245,27 @@ bool CNetProjectMgr::RegisterProject(const char* path, bool flag, const char* id
     ok = WriteText(key.Get(), "Server", server) && ok;
     ok = WriteNumber(key.Get(), "Offline", 0) && ok;
     return ok;
+}
+
+bool CNetProjectMgr::EnableSynchronization(const char* path, bool flag, const char* id)
+{
+    if (IsProjectServiceRunning())
+        CXLOG_REPORT(CXLOG_DEBUG, "The project availability service is not reached from here");
+    return RegisterProject(path, flag, id);
+}
+
+bool CNetProjectMgr::UpdateOfflineFlag(const char* path)
+{
+    const std::string project = PathOrCurrent(path);
+    RegKeyHandle key;
+    if (!OpenProject(project, KEY_ALL_ACCESS, key))
+        return false;
+    std::string localPath;
+    if (!ReadText(key.Get(), "Local Path", localPath))
+        return false;
+    const bool offline = strcasecmp(localPath.c_str(), project.c_str()) == 0;
+    WriteNumber(key.Get(), "Offline", offline ? 1 : 0);
+    return offline;
 }
 
 const char* CNetProjectMgr::GetServer(const char* path)

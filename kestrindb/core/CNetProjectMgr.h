@@ -35,6 +35,14 @@ public:
     // project that has its "Local Path" keeps its folders and flags: only "Server" and
     // "Offline" are written.
     bool RegisterProject(const char* path, bool flag, const char* id);
+    // The Kestrin converter's name for the same set-up. The availability service it would tell
+    // about the new offline project does not exist here: while its semaphore is there, the
+    // set-up notes in the log that no service is reached, and goes on.
+    bool EnableSynchronization(const char* path, bool flag, const char* id);
+    // Whether the project (a null path: the current one) is used from its local copy: its "Local
+    // Path" equals the path without regard to case. The answer is written as "Offline" (0 or 1);
+    // false when the project is not registered or has no "Local Path".
+    bool UpdateOfflineFlag(const char* path);
     void SetCurrentProject(const char* path) { m_strCurrentProject = path ? path : ""; }
     const std::string& GetCurrentProject() const { return m_strCurrentProject; }
 

@@ -149,6 +149,8 @@ int CZelDbInit::ReadLinkFile(const std::string& path)
     std::string root;
     if (!GetLinkElement(text, "ZelDbLink", root))
         return 0;
+    if (m_mode == EMode::eConverter)
+        return ReadConverterLink(path, root);
     Provider = eNone;
     std::string provider;
     if (!GetLinkElement(root, "Provider", provider))
@@ -193,6 +195,8 @@ int CZelDbInit::WriteLinkFile(const std::string& path)
         return 0;
     // A file that was there keeps no wider rights than a new one.
     ::fchmod(fd, 0600);
+    if (m_mode == EMode::eConverter)
+        return WriteConverterLink(fd);
     std::string out = "<ZelDbLink>\r\n";
     auto line = [&out](const char* name, const std::string& value) {
         out += std::string("<") + name + ">" + EscapeLinkValue(value) + "</" + name + ">\r\n";
@@ -225,5 +229,75 @@ int CZelDbInit::WriteLinkFile(const std::string& path)
         written += static_cast<size_t>(n);
     }
     const bool ok = written == out.size();
+    return ::close(fd) == 0 && ok ? 1 : 0;
+}
+
+namespace {
+// A value as it stands in the file, empty when missing.
+std::string VerbatimOf(const std::string& text, const char* name)
+{
+    std::string value;
+    return GetLinkElement(text, name, value) ? value : std::string();
+}
+
+bool WriteAll(int fd, const std::string& out)
+{
+    size_t written = 0;
+    while (written < out.size()) {
+        const ssize_t n = ::write(fd, out.data() + written, out.size() - written);
+        if (n <= 0)
+            return false;
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+} // namespace
+
+int CZelDbInit::ReadConverterLink(const std::string& path, const std::string& root)
+{
+    Provider = eNone;
+    std::string provider;
+    if (!GetLinkElement(root, "Provider", provider))
+        return 0;
+    if (strcasecmp(provider.c_str(), "JET") == 0)
+        Provider = eJet;
+    else if (strcasecmp(provider.c_str(), "MSSQL") == 0)
+        Provider = eMSSQL;
+    ProjectID = NumberOf(root, "ProjectID", 1);
+    Location = VerbatimOf(root, "Location");
+    ConvertedLocation = VerbatimOf(root, "ConvertedLocation");
+    if (Provider == eJet) {
+        // Next to the link file, whatever folder the element names.
+        XFileName database(path.c_str());
+        database.SetFileName(FileNamePart(!ConvertedLocation.empty() ? ConvertedLocation : Location).c_str());
+        Location = database.GetFullName();
+    }
+    Catalog = VerbatimOf(root, "Catalog");
+    User = VerbatimOf(root, "User");
+    Pass = VerbatimOf(root, "Pass");
+    Create = NumberOf(root, "Create", 0);
+    ZxlLink = NumberOf(root, LinkElement(), 0);
+    Replicable = NumberOf(root, "Replicable", 0);
+    return Provider == eJet || Provider == eMSSQL ? 1 : 0;
+}
+
+int CZelDbInit::WriteConverterLink(int fd)
+{
+    // Values as they stand: the older readers take them verbatim.
+    std::string out = "<ZelDbLink>\r\n";
+    auto line = [&out](const char* name, const std::string& value) {
+        out += std::string("<") + name + ">" + value + "</" + name + ">\r\n";
+    };
+    if (Provider == eJet) {
+        line("Provider", "JET");
+        line("ProjectID", std::to_string(ProjectID));
+        line("Location", FileNamePart(Location));
+        line("ConvertedLocation", ConvertedLocation);
+        line("Create", std::to_string(Create));
+        line(LinkElement(), std::to_string(ZxlLink));
+        line("Replicable", std::to_string(Replicable));
+    }
+    out += "</ZelDbLink>\r\n";
+    const bool ok = WriteAll(fd, out);
     return ::close(fd) == 0 && ok ? 1 : 0;
 }

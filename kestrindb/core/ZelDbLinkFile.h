@@ -12,6 +12,15 @@ public:
 class CZelDbInit : public CTypesDB {
 public:
     enum EProvider : int { eNone = 0, eJet = 1, eMSSQL = 2 };
+    // Admin reads and writes the shared format with escaped values and finds a JET link's
+    // database by falling back to the link file's own name. The Kestrin converter keeps the
+    // older form: values verbatim both ways, the database always next to the link file (no
+    // existence test, no fallback, no log), the flag carried as "DudLink", JET links only.
+    enum class EMode { eAdmin, eConverter };
+
+    CZelDbInit() = default;
+    explicit CZelDbInit(EMode mode) : m_mode(mode) {}
+    EMode GetMode() const { return m_mode; }
 
     // Fills the record from the file; 1 for a JET or MSSQL link, else 0 (the record unchanged
     // when the file cannot be read or has no root element). A JET link's database is looked for
@@ -22,6 +31,7 @@ public:
     // "<", ">" and "&" in a value are written as entities, so every value reads back as itself.
     int WriteLinkFile(const std::string& path);
 
+    // "ZxlLink" in Admin's files, "DudLink" in the converter's.
     uint32_t ZxlLink = 0;
     uint32_t Create = 0;
     uint32_t Replicable = 0;
@@ -33,6 +43,14 @@ public:
     std::string User;
     // In clear, as the shared format holds it; never logged.
     std::string Pass;
+
+private:
+    int ReadConverterLink(const std::string& path, const std::string& root);
+    int WriteConverterLink(int fd);
+    // The element the ZxlLink field is carried in.
+    const char* LinkElement() const { return m_mode == EMode::eConverter ? "DudLink" : "ZxlLink"; }
+
+    EMode m_mode = EMode::eAdmin;
 };
 
 // The text of the element "<name>...</name>" among the elements side by side in text, as it

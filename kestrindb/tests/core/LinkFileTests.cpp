@@ -206,3 +206,110 @@ TEST_F(LinkFile, BothLayoutsAreWrittenForTheOwnerOnlyAndReadBack)
         EXPECT_EQ(2u, read.Replicable);
     }
 }
+
+// The converter's form of the link file: values verbatim, the database next to the link file,
+// the flag carried as DudLink, JET links only.
+TEST_F(LinkFile, TheConverterReadsValuesVerbatimAndTheDatabaseNextToTheLink)
+{
+    const std::string here = folder.Path() + "/";
+    const struct {
+        const char* name;
+        std::string text;
+        int answer;
+        CZelDbInit::EProvider provider;
+        std::string location, converted, catalog;
+        uint32_t projectId, create, dudLink, replicable;
+    } cases[] = {
+        {"moved", "<ZelDbLink><Provider>JET</Provider><Location>D:\\old\\proj.mdb</Location></ZelDbLink>", 1,
+         CZelDbInit::eJet, here + "proj.mdb", "", "", 1, 0, 0, 0},
+        {"converted",
+         "<ZelDbLink><Provider>JET</Provider><Location>proj.mdb</Location>"
+         "<ConvertedLocation>proj7.mdb</ConvertedLocation></ZelDbLink>",
+         1, CZelDbInit::eJet, here + "proj7.mdb", "proj7.mdb", "", 1, 0, 0, 0},
+        {"empty pairs",
+         "<ZelDbLink><Provider>MSSQL</Provider><Location>srv</Location><Catalog></Catalog><ProjectID></ProjectID>"
+         "<Create></Create><DudLink></DudLink></ZelDbLink>",
+         1, CZelDbInit::eMSSQL, "srv", "", "", 1, 0, 0, 0},
+        {"lower case", "<ZelDbLink>\r\n<Provider>jet</Provider>\r\n<Location>a.mdb</Location>\r\n</ZelDbLink>\r\n", 1,
+         CZelDbInit::eJet, here + "a.mdb", "", "", 1, 0, 0, 0},
+        {"entities", "<ZelDbLink><Provider>MSSQL</Provider><Catalog>a&amp;b</Catalog></ZelDbLink>", 1,
+         CZelDbInit::eMSSQL, "", "", "a&amp;b", 1, 0, 0, 0},
+        {"two roots",
+         "<ZelDbLink><Provider>JET</Provider><Location>x.mdb</Location></ZelDbLink>"
+         "<ZelDbLink><Provider>MSSQL</Provider><Catalog>second</Catalog></ZelDbLink>",
+         1, CZelDbInit::eJet, here + "x.mdb", "", "", 1, 0, 0, 0},
+        {"numbers",
+         "<ZelDbLink><Provider>JET</Provider><ProjectID> 42x</ProjectID><Create>3</Create><DudLink>5</DudLink>"
+         "<ZxlLink>9</ZxlLink><Replicable>1</Replicable><Location>n.mdb</Location></ZelDbLink>",
+         1, CZelDbInit::eJet, here + "n.mdb", "", "", 42, 3, 5, 1},
+        {"unknown provider", "<ZelDbLink><Provider>ORACLE</Provider><Catalog>c</Catalog><Location>l</Location></ZelDbLink>",
+         0, CZelDbInit::eNone, "l", "", "c", 1, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        CZelDbInit link(CZelDbInit::EMode::eConverter);
+        link.Catalog = "before";
+        EXPECT_EQ(c.answer, link.ReadLinkFile(Write("proj.dud", c.text))) << c.name;
+        EXPECT_EQ(c.provider, link.Provider) << c.name;
+        EXPECT_EQ(c.location, link.Location) << c.name;
+        EXPECT_EQ(c.converted, link.ConvertedLocation) << c.name;
+        EXPECT_EQ(c.catalog, link.Catalog) << c.name;
+        EXPECT_EQ(c.projectId, link.ProjectID) << c.name;
+        EXPECT_EQ(c.create, link.Create) << c.name;
+        EXPECT_EQ(c.dudLink, link.ZxlLink) << c.name;
+        EXPECT_EQ(c.replicable, link.Replicable) << c.name;
+    }
+    // Nothing is looked up or logged for a database that is not there.
+    EXPECT_EQ(0, Logged("does not exist", CXLOG_WARN));
+    EXPECT_EQ(0, Logged("does not exist", CXLOG_ERROR));
+
+    // No Provider element: false, and every other field as it was.
+    CZelDbInit link(CZelDbInit::EMode::eConverter);
+    link.Provider = CZelDbInit::eJet;
+    link.ProjectID = 9;
+    link.Location = "kept";
+    EXPECT_EQ(0, link.ReadLinkFile(Write("none.dud", "<ZelDbLink><Location>x</Location><ProjectID>3</ProjectID></ZelDbLink>")));
+    EXPECT_EQ(CZelDbInit::eNone, link.Provider);
+    EXPECT_EQ(9u, link.ProjectID);
+    EXPECT_EQ("kept", link.Location);
+
+    // Admin's reader still takes ZxlLink, not DudLink.
+    CZelDbInit admin;
+    EXPECT_EQ(1, admin.ReadLinkFile(Write("admin.zxl", "<ZelDbLink><Provider>JET</Provider><DudLink>5</DudLink>"
+                                                      "<ZxlLink>9</ZxlLink></ZelDbLink>")));
+    EXPECT_EQ(9u, admin.ZxlLink);
+}
+
+TEST_F(LinkFile, TheConverterWritesNineLinesVerbatim)
+{
+    CZelDbInit link(CZelDbInit::EMode::eConverter);
+    link.Provider = CZelDbInit::eJet;
+    link.Location = folder.Path() + "/sub/new.mdb";
+    link.ConvertedLocation = "a<b&amp;.mdb";
+    link.Replicable = 1;
+    link.Catalog = "never written";
+    const std::string path = folder.Path() + "/new.dud";
+    ASSERT_EQ(1, link.WriteLinkFile(path));
+    EXPECT_EQ(Read(path), "<ZelDbLink>\r\n"
+                          "<Provider>JET</Provider>\r\n"
+                          "<ProjectID>1</ProjectID>\r\n"
+                          "<Location>new.mdb</Location>\r\n"
+                          "<ConvertedLocation>a<b&amp;.mdb</ConvertedLocation>\r\n"
+                          "<Create>0</Create>\r\n"
+                          "<DudLink>0</DudLink>\r\n"
+                          "<Replicable>1</Replicable>\r\n"
+                          "</ZelDbLink>\r\n");
+    EXPECT_EQ(folder.Path() + "/sub/new.mdb", link.Location);
+
+    CZelDbInit back(CZelDbInit::EMode::eConverter);
+    ASSERT_EQ(1, back.ReadLinkFile(path));
+    EXPECT_EQ(folder.Path() + "/a<b&amp;.mdb", back.Location);
+    EXPECT_EQ(1u, back.Replicable);
+
+    // Only JET links are written: another record gives the bare root.
+    CZelDbInit server(CZelDbInit::EMode::eConverter);
+    server.Provider = CZelDbInit::eMSSQL;
+    server.Catalog = "c";
+    ASSERT_EQ(1, server.WriteLinkFile(path));
+    EXPECT_EQ(Read(path), "<ZelDbLink>\r\n</ZelDbLink>\r\n");
+    EXPECT_EQ(0, server.WriteLinkFile(folder.Path() + "/missing/x.dud"));
+}

@@ -1,0 +1,7 @@
+#include "kestrinconverter/support/KestrinProjectEnvironment.h"
+
+namespace KestrinConv {
+
+CNetProjectMgr* GetNetProjectMgr() { return CNetProjectMgr::GetInstance(kConverterRegistryRoot); }
+
+} // namespace KestrinConv

@@ -1,0 +1,113 @@
+#include "kestrinconverter/tables/CKestrinTable.h"
+
+#include <cstdio>
+
+namespace KestrinConv {
+
+const KestrinColumnMap<CNextIdsRow>& NextIdsColumns()
+{
+    using R = CNextIdsRow;
+    static const KestrinColumnMap<CNextIdsRow> columns = {
+        {"dwProjID", &R::dwProjID},
+        {"dwProject", &R::dwProject},
+        {"dwIssue", &R::dwIssue},
+        {"dwAnnot", &R::dwAnnot},
+        {"dwUser", &R::dwUser},
+        {"dwFolder", &R::dwFolder},
+        {"dwGroup", &R::dwGroup},
+        {"dwDocRef", &R::dwDocRef},
+        {"dwTranscript", &R::dwTranscript},
+        {"dwEntry", &R::dwEntry},
+        {"dwIssueListID", &R::dwIssueListID},
+        {"dwExhibit", &R::dwExhibit},
+        {"dwExhibitList", &R::dwExhibitList},
+        {"dwReport", &R::dwReport},
+        {"dwGroupSettings", &R::dwGroupSettings},
+        {"dwIssueSettings", &R::dwIssueSettings},
+        {"dwOfflineDocRef", &R::dwOfflineDocRef},
+        {"dwResult", &R::dwResult},
+        {"dwPubExhibit", &R::dwPubExhibit},
+        {"dwPubExhibitFile", &R::dwPubExhibitFile},
+        {"dwBundle", &R::dwBundle},
+        {"dwOfflinePubExhibit", &R::dwOfflinePubExhibit},
+        {"dwUserList", &R::dwUserList},
+        {"dwProperIssueList", &R::dwProperIssueList},
+        {"dwExhibitAnnotation", &R::dwExhibitAnnotation},
+    };
+    return columns;
+}
+
+CKestrinTable::CKestrinTable(CKestrinConnection& connection, const std::string& tableName)
+    : m_connection(connection), m_tableName(tableName)
+{
+}
+
+void CKestrinTable::Dump(const std::string& path, uint32_t caseId)
+{
+    (void)path;
+    (void)caseId;
+}
+
+const std::string& CKestrinTable::Compose(const char* format, const std::string& columnList,
+                                          const std::string& tableName, uint32_t first, uint32_t second)
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    const auto a = static_cast<unsigned long>(first), b = static_cast<unsigned long>(second);
+    const int size = std::snprintf(nullptr, 0, format, columnList.c_str(), tableName.c_str(), a, b);
+    m_sql.assign(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    std::snprintf(m_sql.data(), m_sql.size() + 1, format, columnList.c_str(), tableName.c_str(), a, b);
+#pragma GCC diagnostic pop
+    return m_sql;
+}
+
+bool CKestrinTable::ReadNextIds(uint32_t caseId, CKestrinCursor<CNextIdsRow>& cursor, bool& found)
+{
+    static const std::string list = ColumnList(NextIdsColumns());
+    if (!cursor.Open(m_connection, Compose("SELECT %s FROM %s WHERE dwProjID = %lu", list, "NextIds", caseId), true))
+        return Keep(cursor.GetLastResult());
+    found = cursor.MoveNext();
+    if (!found) {
+        if (cursor.GetLastResult() < 0)
+            return Keep(cursor.GetLastResult());
+        cursor.GetRow() = CNextIdsRow();
+        cursor.GetRow().dwProjID = caseId;
+    }
+    return Keep(S_OK);
+}
+
+bool CKestrinTable::WriteNextIds(CKestrinCursor<CNextIdsRow>& cursor, bool found)
+{
+    const bool written = found ? cursor.SetData() : cursor.Insert();
+    Keep(cursor.GetLastResult());
+    return written;
+}
+
+bool CKestrinTable::AllocateId(uint32_t caseId, uint32_t& id)
+{
+    CKestrinCursor<CNextIdsRow> cursor(NextIdsColumns());
+    bool found = false;
+    if (!ReadNextIds(caseId, cursor, found))
+        return false;
+    id = NextId(cursor.GetRow());
+    return WriteNextIds(cursor, found);
+}
+
+bool CKestrinTable::RaiseNextId(uint32_t caseId, uint32_t value, bool onlyIfHigher)
+{
+    if (onlyIfHigher) {
+        uint32_t allocated = 0;
+        if (!AllocateId(caseId, allocated))
+            return false;
+        if (value <= allocated)
+            return true;
+    }
+    CKestrinCursor<CNextIdsRow> cursor(NextIdsColumns());
+    bool found = false;
+    if (!ReadNextIds(caseId, cursor, found))
+        return false;
+    SetNextId(cursor.GetRow(), value);
+    return WriteNextIds(cursor, found);
+}
+
+} // namespace KestrinConv

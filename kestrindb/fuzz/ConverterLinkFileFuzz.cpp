@@ -1,0 +1,60 @@
+// Link files as anybody may have written them, read as the Kestrin converter reads them. Reading
+// never fails; a JET link names a file in the link file's folder, and written again it reads back
+// with the same numbers.
+#include "kestrindb/core/ZelDbLinkFile.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+void Check(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "ConverterLinkFileFuzz: %s\n", what);
+        std::abort();
+    }
+}
+
+const std::string& Folder()
+{
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/converterlinkfuzz.XXXXXX";
+        const char* made = mkdtemp(pattern);
+        Check(made != nullptr, "no temporary folder");
+        return std::string(made);
+    }();
+    return folder;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string path = Folder() + "/in.dud", out = Folder() + "/out.dud";
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
+                                                                  static_cast<std::streamsize>(size));
+    CZelDbInit link(CZelDbInit::EMode::eConverter);
+    const int read = link.ReadLinkFile(path);
+    Check(read == 0 || read == 1, "answer");
+    Check(read == 0 || link.Provider != CZelDbInit::eNone, "provider");
+    if (read == 0 || link.Provider != CZelDbInit::eJet)
+        return 0;
+    // The link file's folder, with the named file's name (no folder of its own) when there is one.
+    const std::string& folder = Folder();
+    Check(link.Location == folder ||
+              (link.Location.rfind(folder + "/", 0) == 0 &&
+               link.Location.find_first_of("/\\", folder.size() + 1) == std::string::npos),
+          "a database outside the link file's folder");
+    Check(link.WriteLinkFile(out) == 1, "write");
+    CZelDbInit back(CZelDbInit::EMode::eConverter);
+    // A name holding markup may end its element early; the numbers stand before or after it.
+    if (back.ReadLinkFile(out) == 1 && link.Location.find('<') == std::string::npos &&
+        link.ConvertedLocation.find('<') == std::string::npos)
+        Check(back.ProjectID == link.ProjectID && back.Create == link.Create && back.ZxlLink == link.ZxlLink &&
+                  back.Replicable == link.Replicable,
+              "numbers");
+    return 0;
+}
