@@ -5,13 +5,14 @@
 // process prints its peak memory, so that 1 and 2 times the size can be set side by side.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
-#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "exhibits/pex/CPEXFileFactory.h"
@@ -191,13 +192,17 @@ void BM_PositionMap(benchmark::State& state)
         ranges = CTVRVTPositionMap::Create(a, b)->OldToNew().Size();
     state.counters["ranges"] = static_cast<double>(ranges);
 }
-BENCHMARK(BM_PositionMap)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PositionMap)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
+// The process's high-water mark of resident memory (VmHWM).
 long PeakKilobytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
 }
 
 } // namespace
@@ -208,14 +213,25 @@ int main(int argc, char** argv)
         const int scale = std::atoi(argv[3]);
         const long before = PeakKilobytes();
         if (std::strcmp(argv[2], "indexer") == 0) {
-            const SDocument& d = Document(2000 * scale);
-            const long made = PeakKilobytes();
-            std::printf("indexer %d pages: %zu words, peak %ld KB (before %ld KB, after making the file %ld KB)\n",
-                        2000 * scale, IndexAll(d.pex), PeakKilobytes(), before, made);
+            // The file is made by a child, so that only the indexer counts here.
+            const fs::path folder = Folder();
+            const pid_t child = fork();
+            if (child == 0) {
+                Document(2000 * scale);
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            const std::string pex = (folder / (std::to_string(2000 * scale) + ".pex")).string();
+            const size_t words = IndexAll(pex);
+            std::printf("indexer %d pages: %zu words, peak %ld KB (before %ld KB)\n", 2000 * scale, words,
+                        PeakKilobytes(), before);
         } else {
             auto [a, b] = Versions(5000 * scale);
-            std::printf("map %d paragraphs: %zu ranges, peak %ld KB (before %ld KB)\n", 5000 * scale,
-                        CTVRVTPositionMap::Create(a, b)->OldToNew().Size(), PeakKilobytes(), before);
+            const long made = PeakKilobytes();
+            const size_t ranges = CTVRVTPositionMap::Create(a, b)->OldToNew().Size();
+            std::printf("map %d paragraphs: %zu ranges, peak %ld KB (before %ld KB, with the lists %ld KB)\n",
+                        5000 * scale, ranges, PeakKilobytes(), before, made);
         }
         fs::remove_all(Folder());
         return 0;

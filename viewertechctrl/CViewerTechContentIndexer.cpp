@@ -6,8 +6,18 @@
 #include <cstring>
 
 namespace {
-constexpr const char* kDelimiters = " \t;:.,\r\n";
-}
+// Blank, tab, ";", ":", ".", ",", CR and LF.
+struct SDelimiters {
+    bool is[256] = {};
+    SDelimiters()
+    {
+        for (unsigned char c : std::string(" \t;:.,\r\n"))
+            is[c] = true;
+    }
+};
+const SDelimiters kDelimiters;
+bool IsDelimiter(char c) { return kDelimiters.is[static_cast<unsigned char>(c)]; }
+} // namespace
 
 CViewerTechContentIndexer::CViewerTechContentIndexer() { CXLOG_REPORT(CXLOG_DEBUG, ""); }
 
@@ -40,14 +50,16 @@ std::string CViewerTechContentIndexer::Tokenize(const std::string& text, int32_t
 {
     if (position < 0)
         return std::string();
-    size_t begin = text.find_first_not_of(kDelimiters, static_cast<size_t>(position));
-    if (begin == std::string::npos) {
+    size_t begin = static_cast<size_t>(position);
+    while (begin < text.size() && IsDelimiter(text[begin]))
+        ++begin;
+    if (begin >= text.size()) {
         position = -1;
         return std::string();
     }
-    size_t end = text.find_first_of(kDelimiters, begin);
-    if (end == std::string::npos)
-        end = text.size();
+    size_t end = begin;
+    while (end < text.size() && !IsDelimiter(text[end]))
+        ++end;
     position = static_cast<int32_t>(end + 1);
     return text.substr(begin, end - begin);
 }
@@ -59,7 +71,7 @@ bool CViewerTechContentIndexer::GetNextWord(std::string& word, uint16_t& page, u
         return false;
     try {
         for (;;) {
-            const ParagraphLine line = m_lines.GetLine(m_dwLineIndex);
+            const ParagraphLine& line = m_lines.LineAt(m_dwLineIndex);
             std::string token = Tokenize(line.text, m_nTokenPosition);
             if (line.page != m_wCurrentPage) {
                 m_wCurrentPage = static_cast<uint16_t>(line.page);

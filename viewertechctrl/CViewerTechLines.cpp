@@ -262,7 +262,9 @@ bool CViewerTechLines::ParseParagraphs(uint32_t& first, uint32_t& last, bool tri
     return true;
 }
 
-ParagraphLine CViewerTechLines::GetLine(size_t index) const
+ParagraphLine CViewerTechLines::GetLine(size_t index) const { return LineAt(index); }
+
+const ParagraphLine& CViewerTechLines::LineAt(size_t index) const
 {
     if (index >= m_ParagraphLines.size()) {
         CXLOG_REPORT(CXLOG_DEBUG, "The requested line index is larger than m_ParagraphLines.size().");

@@ -36,6 +36,8 @@ public:
     bool ParseParagraphs(uint32_t& first, uint32_t& last, bool trim);
     // Throws CCXException past the last line.
     ParagraphLine GetLine(size_t index) const;
+    // The same without the copy, valid until the lines change.
+    const ParagraphLine& LineAt(size_t index) const;
     std::string GetPath() const { return m_strPath; }
     size_t GetLineCount() const { return m_ParagraphLines.size(); }
     const std::map<uint32_t, uint32_t>& GetPageStarts() const { return m_pageStarts; }

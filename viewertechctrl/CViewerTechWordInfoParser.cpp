@@ -193,8 +193,39 @@ void CViewerTechWordInfoParser::ParseNode(const IXMLDOMNodePtr& node)
     }
 }
 
+namespace {
+
+// Reads no further than the first "document" element: whether it names an Outlook e-mail.
+class CFirstDocumentType : public ISAXContentHandler {
+public:
+    HRESULT startElement(std::string_view, std::string_view, std::string_view name,
+                         const ISAXAttributes& attributes) override
+    {
+        if (name != "document")
+            return S_OK;
+        std::string_view type;
+        if (attributes.getValueFromQName("type", type))
+            outlook = type == "MS Outlook" || type == "Outlook Email";
+        return E_ABORT;
+    }
+    HRESULT endElement(std::string_view, std::string_view, std::string_view) override { return S_OK; }
+    HRESULT characters(const char*, int) override { return S_OK; }
+    bool outlook = false;
+};
+
+} // namespace
+
 std::string CViewerTechWordInfoParser::ModifyOffsetXML(std::string path)
 {
+    {
+        // Most files are no e-mail: a look at their first document element spares the DOM.
+        CFirstDocumentType first;
+        SAXXMLReader reader;
+        reader.putContentHandler(&first);
+        const HRESULT hr = reader.parseURL(path);
+        if ((hr == S_OK || hr == E_ABORT) && !first.outlook)
+            return path;
+    }
     XMLDoc doc(3, false);
     if (!doc.Load(path.c_str(), true) || !doc.GetDocument()) {
         CXLOG_REPORT(CXLOG_ERROR, Formatted("CViewerTechWordInfoParser unable to open xml file '%s'.", path));

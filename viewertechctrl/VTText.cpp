@@ -19,7 +19,14 @@ uint32_t VTLeadingNumber(std::string_view text)
     return static_cast<uint32_t>(value);
 }
 
-std::string VTNarrow(std::string_view utf8) { return Utf8ToWindows1252(utf8); }
+std::string VTNarrow(std::string_view utf8)
+{
+    // Text of ASCII alone is the same in both.
+    for (char c : utf8)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return Utf8ToWindows1252(utf8);
+    return std::string(utf8);
+}
 
 std::string VTWide(std::string_view narrow) { return Windows1252ToUtf8(narrow); }
 
