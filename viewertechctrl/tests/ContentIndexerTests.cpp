@@ -300,10 +300,19 @@ TEST_F(ContentIndexer, OpenFailures)
     const std::string brokenPage = MakePex("bp", "text\n", "<pageml", nullptr);
     EXPECT_FALSE(indexer.Open(brokenPage, false, false));
     EXPECT_EQ(1, Logged("Unable to open the PEX file " + brokenPage + ".", CXLOG_ERROR));
-    EXPECT_GE(Logged("PAGEML.xml.", CXLOG_ERROR) + Logged("Unable to open ", CXLOG_ERROR), 2);
+    auto unableToOpen = [&](const std::string& entry) {
+        int n = 0;
+        for (const auto& line : m_sink->Lines())
+            if (line.level == CXLOG_ERROR && line.text.rfind("Unable to open /", 0) == 0 &&
+                line.text.find("/" + entry + ".\t") != std::string::npos)
+                ++n;
+        return n;
+    };
+    EXPECT_EQ(1, unableToOpen("PAGEML.xml"));
     const std::string brokenWords = MakePex("bw", "text\n", nullptr, "<searchml");
     EXPECT_FALSE(indexer.Open(brokenWords, false, false));
     EXPECT_EQ(1, Logged("Unable to open the PEX file " + brokenWords + ".", CXLOG_ERROR));
+    EXPECT_EQ(1, unableToOpen("OCR.xml"));
     EXPECT_FALSE(indexer.Lines().PageInfo().IsOpen());
 
     // An image PEX: the factory's exception passes through.
