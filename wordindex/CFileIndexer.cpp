@@ -510,7 +510,7 @@ bool CViewerTechFileIndexer::ReadTextRun(const char*& text, uint16_t& page, uint
     if (!m_pReader)
         return false;
     std::string piece;
-    if (!m_pReader->GetNextToken(piece, page, offset, line))
+    if (!m_pReader->GetNextWord(piece, page, offset, line))
         return false;
     m_strText = Utf8ToWindows1252(piece);
     text = m_strText.c_str();

@@ -88,6 +88,11 @@ void CXmlNode::GetDate(CXmlDate& out, bool withTime) const
     out = date;
 }
 
+long XmlNodeNumber(const IXMLDOMNodePtr& node)
+{
+    return node ? std::strtol(node->text().c_str(), nullptr, 10) : 0;
+}
+
 CXmlNodeList::CXmlNodeList(const IXMLDOMNodeListPtr& list) : m_list(list)
 {
     if (!m_list)

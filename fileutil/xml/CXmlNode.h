@@ -25,6 +25,10 @@ private:
     IXMLDOMNamedNodeMapPtr m_attributes;
 };
 
+// A node's text as a number: the decimal digits it starts with (blanks and a sign first), 0 when
+// it starts otherwise or there is no node.
+long XmlNodeNumber(const IXMLDOMNodePtr& node);
+
 class CXmlNodeList {
 public:
     explicit CXmlNodeList(const IXMLDOMNodeListPtr& list);

@@ -22,7 +22,7 @@ public:
     // The next piece of the text (a line's text cut at blank, tab, ";", ":", ".", ",", CR and
     // LF; UTF-8), its page, its character offset and its line within the page (from 0). False
     // when nothing is open or the text has ended.
-    virtual bool GetNextToken(std::string& text, uint16_t& page, uint32_t& offset, uint8_t& line) = 0;
+    virtual bool GetNextWord(std::string& text, uint16_t& page, uint32_t& offset, uint8_t& line) = 0;
     virtual uint16_t GetNumPages() = 0;
 };
 

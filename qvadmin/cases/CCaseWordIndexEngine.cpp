@@ -3,6 +3,7 @@
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/content/WordIndexContent.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "viewertechctrl/CViewerTechCaseContentIndexer.h"
 #include "wordindex/CCaseSearchClientDBDelegate.h"
 #include "wordindex/CCaseWIContentSource.h"
 #include "wordindex/CSearchClient.h"
@@ -60,7 +61,11 @@ public:
     {
         // The case-database delegate stays this session's; the client makes the index's
         // folders and first build when the case has none yet.
-        return OpenSearchClientCX(folder, m_client, &m_delegate, false, true, nullptr, nullptr);
+        int result = OpenSearchClientCX(folder, m_client, &m_delegate, false, true, nullptr, nullptr);
+        // Native documents are read through the document viewer's content indexer.
+        if (auto* client = dynamic_cast<CSearchClient*>(m_client.get()))
+            client->SetContentIndexerFactory(ViewerTechContentIndexerFactory());
+        return result;
     }
 
     bool PrepareContent() override

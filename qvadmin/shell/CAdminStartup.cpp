@@ -10,12 +10,14 @@
 #include "kestrindb/core/CNetProjectMgr.h"
 #include "kestrindb/core/KestrinDBEvents.h"
 #include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/upgrade/KestrinDBUpgrader.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/PathMapRegistry.h"
 #include "platform/win/PathMap.h"
 #include "qvadmin/base/CFirmInformationClient.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "repositorydb/model/QvdbException.h"
+#include "viewertechctrl/CViewerTechCaseContentIndexer.h"
 
 #include <cctype>
 
@@ -54,6 +56,8 @@ void CAdminStartup::Start(const std::vector<std::string>& arguments, IUIServices
     SetAdminWindows(&windows);
     // Case databases reach portable exhibit files (content copies, outline rewrites) this way.
     CKestrinDB::SetPortableExhibitFiles(std::make_shared<CPortableExhibitFilesAdapter>());
+    // The case upgrade's page markup pass reopens portable exhibits through the content indexer.
+    CKestrinDBUpgrader::SetContentIndexerFactory(ViewerTechContentIndexerFactory());
     if (installMore)
         installMore();
     m_uninstallMore = std::move(uninstallMore);
@@ -80,6 +84,7 @@ void CAdminStartup::Stop()
             m_uninstallMore();
         m_uninstallMore = {};
         CKestrinDB::SetPortableExhibitFiles(nullptr);
+        CKestrinDBUpgrader::SetContentIndexerFactory({});
         SetAdminWindows(nullptr);
         SetUIServices(nullptr);
         m_bServicesInstalled = false;

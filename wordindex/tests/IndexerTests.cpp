@@ -311,7 +311,7 @@ public:
     };
     explicit CFakeContent(std::vector<SPiece> pieces, uint16_t pages) : m_pieces(std::move(pieces)), m_nPages(pages) {}
     bool Open(const std::string& path, bool, bool) override { return path == "doc.pex"; }
-    bool GetNextToken(std::string& text, uint16_t& page, uint32_t& offset, uint8_t& line) override
+    bool GetNextWord(std::string& text, uint16_t& page, uint32_t& offset, uint8_t& line) override
     {
         if (m_next >= m_pieces.size())
             return false;

@@ -120,6 +120,27 @@ TEST(XmlEscape, Tables)
     EXPECT_EQ(UnescapeXmlText(EscapeXmlText(text)), text);
 }
 
+TEST(CXmlNode, AttributesByExactNameTextsAndNumbers)
+{
+    XMLDoc doc;
+    ASSERT_TRUE(doc.loadXML("<r Year=\"2011\"><a>one </a><b>two<c>three</c></b></r>"));
+    CXmlNode root(doc.GetDocumentElement());
+    IXMLDOMNodePtr year = root.GetAttributeNode("Year");
+    ASSERT_TRUE(year);
+    EXPECT_EQ(year->text(), "2011");
+    EXPECT_EQ(XmlNodeNumber(year), 2011);
+    try {
+        root.GetAttributeNode("year"); // names compare with their letter case
+        ADD_FAILURE();
+    } catch (const CCXException& e) {
+        EXPECT_EQ(e.Text(), "XML attribute not found");
+        EXPECT_EQ(e.Detail(), "year");
+    }
+    EXPECT_EQ(root.GetText(), "one twothree"); // only child elements: their texts joined
+    EXPECT_EQ(XmlNodeNumber(nullptr), 0);
+    EXPECT_EQ(XmlNodeNumber(root.GetChildNodes().GetItem(0).GetNode()), 0);
+}
+
 TEST(CXmlNode, DatesAndMissingPieces)
 {
     XMLDoc doc;

@@ -87,7 +87,7 @@ public:
         }
         return true;
     }
-    bool GetNextToken(std::string& text, uint16_t& page, uint32_t& offset, uint8_t& line) override
+    bool GetNextWord(std::string& text, uint16_t& page, uint32_t& offset, uint8_t& line) override
     {
         if (m_nNext >= m_tokens.size())
             return false;

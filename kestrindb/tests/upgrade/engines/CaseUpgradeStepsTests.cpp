@@ -45,7 +45,7 @@ public:
         return fs::is_regular_file(path, ec);
     }
     // The page markup pass only opens.
-    bool GetNextToken(std::string&, uint16_t&, uint32_t&, uint8_t&) override { return false; }
+    bool GetNextWord(std::string&, uint16_t&, uint32_t&, uint8_t&) override { return false; }
     uint16_t GetNumPages() override { return 0; }
 
 private:
