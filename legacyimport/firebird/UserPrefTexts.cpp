@@ -59,6 +59,9 @@ std::vector<QVFC::LString> RecentCasesValues(const std::vector<QVFC::LIdent>& li
     QVFC::LString text;
     for (const QVFC::LIdent& ident : list) {
         const QVFC::LString piece = ident.ToBase32String() + " ";
+        // No value could hold it: such an identifier is no case's and is left out.
+        if (piece.size() >= kRecentCasesValueLimit)
+            continue;
         if (!text.empty() && text.size() + piece.size() >= kRecentCasesValueLimit) {
             values.push_back(text);
             text.clear();

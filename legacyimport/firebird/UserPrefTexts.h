@@ -20,7 +20,8 @@ QVFC::LString CurrentIssuesKey(const QVFC::LIdent& caseIdent);
 // The base-32 identifiers of one stored value (pieces cut at " |,.;:"), the empty ones left out.
 void ParseRecentCases(const QVFC::LString& value, std::vector<QVFC::LIdent>& list);
 // The values to store under keys 0, 1, …: each identifier's base-32 text and a blank, every value
-// shorter than kRecentCasesValueLimit, then one empty value. Nothing for an empty list.
+// shorter than kRecentCasesValueLimit, then one empty value. Nothing for an empty list. An
+// identifier whose text alone reaches the limit is left out.
 std::vector<QVFC::LString> RecentCasesValues(const std::vector<QVFC::LIdent>& list);
 
 // "0x" items read as the number of their first four bytes (0 with fewer), others as decimal.

@@ -1,6 +1,7 @@
 // The preference texts a user of an older repository keeps, read from whatever the repository
 // holds: a current-issues value reads without fault and what it gives is written and read back
-// the same; a recent-case value likewise, its rewritten values each under the stored limit.
+// the same; a recent-case value likewise (but identifiers too long for any value), its rewritten
+// values each under the stored limit.
 #include "legacyimport/firebird/UserPrefTexts.h"
 
 #include <cstdint>
@@ -36,7 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(value.size() < FBDB::kRecentCasesValueLimit, "a recent-case value reaches the limit");
         FBDB::ParseRecentCases(value, back);
     }
-    Check(cases == back, "recent cases do not read back as written");
-    Check(values.empty() == cases.empty() && (values.empty() || values.back().empty()), "the list is not ended");
+    std::vector<QVFC::LIdent> kept;
+    for (const QVFC::LIdent& ident : cases)
+        if (ident.ToBase32String().size() + 1 < FBDB::kRecentCasesValueLimit)
+            kept.push_back(ident);
+    Check(kept == back, "recent cases do not read back as written");
+    Check(values.empty() == kept.empty() && (values.empty() || values.back().empty()), "the list is not ended");
     return 0;
 }

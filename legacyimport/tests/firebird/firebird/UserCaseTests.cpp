@@ -370,6 +370,13 @@ TEST(UserPrefTexts, ReadersAndComposers)
     std::vector<LIdent> parsed;
     FBDB::ParseRecentCases(one[0] + "|;,:." + one[0], parsed);
     EXPECT_EQ((std::vector<LIdent> {Ident("01"), Ident("01")}), parsed);
+    // An identifier no value could hold is left out; the others stay in order.
+    const LIdent huge(std::string(400, 'x').c_str());
+    const std::vector<QVFC::LString> values = FBDB::RecentCasesValues({Ident("01"), huge, Ident("02")});
+    ASSERT_EQ(2u, values.size());
+    parsed.clear();
+    FBDB::ParseRecentCases(values[0], parsed);
+    EXPECT_EQ((std::vector<LIdent> {Ident("01"), Ident("02")}), parsed);
 }
 
 } // namespace
