@@ -403,8 +403,13 @@ void LUserFactoryImpl::SwitchPasswords(const char* origin, bool disable, const Q
         update->Prepare("UPDATE QVUSER SET u_password = ? WHERE u_uid = ?;");
         rows->Execute();
         while (rows->Fetch()) {
+            // A user without a password keeps none: padded and unpadded again it would turn into
+            // the stored form of the empty password, which a login with no password matches.
+            const QVFC::LString stored = QVFC::Trimmed(ReadText(*rows, "U_PASSWORD"));
+            if (stored.empty())
+                continue;
             QVFC::LPassword password;
-            password.SetEncoded(ReadText(*rows, "U_PASSWORD"));
+            password.SetEncoded(stored);
             if (disable) {
                 // A failed random source leaves that password as it was; the rest go on.
                 password.AddPadding();

@@ -260,6 +260,9 @@ TEST_F(UserFactoryTest, TheDomainSwitchesPasswordsAndTheDirectoryDecides)
     EXPECT_EQ(0, m_seed->Number("SELECT COUNT(*) FROM QVRepOptions WHERE ro_key = 'AuthDomain'"));
     EXPECT_EQ("", m_users->GetAuthDomain(false));
     EXPECT_TRUE(m_users->FindByCredentials("ann", "pw", true, QVDB::SLoginRequirements()));
+    // A user without a password still has none, and no empty password lets anybody in.
+    EXPECT_EQ("(null)", m_seed->Text("SELECT u_password FROM QVUser WHERE u_uid = '03'"));
+    EXPECT_FALSE(m_users->FindByCredentials("nopass", "", true, QVDB::SLoginRequirements()));
 }
 
 TEST_F(UserFactoryTest, AccountLoginOnlyForTheRunningAccount)
