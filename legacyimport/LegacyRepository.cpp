@@ -1,6 +1,7 @@
 #include "legacyimport/LegacyRepository.h"
 
 #include "legacyimport/firebird/FirebirdDiscovery.h"
+#include "legacyimport/firebird/LFactoryBuilderImpl.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 namespace {
@@ -11,7 +12,7 @@ constexpr const char* kNotAvailable = "The back end of version 9 and 10 reposito
 
 bool IsLegacyRepositoryBackEndAvailable()
 {
-    return false;
+    return true;
 }
 
 bool IsVersion8RepositoryReaderAvailable()
@@ -26,6 +27,12 @@ QVFC::TPtr<QVDB::IFactoryBuilder> NewLegacyFactoryBuilder(const QVDB::SConnect* 
     CXLogPPErrorF("%s: no connection to %s can be made.", kNotAvailable,
                   connect ? connect->GetFormattedHost(true, false).c_str() : "(no connection)");
     return {};
+}
+
+void SetLegacyDirectoryAuthority(QVDB::IFactoryBuilder* builder, std::shared_ptr<NGDB::IDirectoryAuthority> authority)
+{
+    if (auto* firebird = dynamic_cast<FBDB::LFactoryBuilderImpl*>(builder))
+        firebird->SetDirectoryAuthority(std::move(authority));
 }
 
 QVFC::LString LegacyDiscoveryPredicate(const char* extra)

@@ -9,17 +9,20 @@
 #include "foundation/text/TPtr.h"
 #include "repositorydb/model/QvdbConnect.h"
 #include "repositorydb/model/QvdbListEntries.h"
+#include "repositorydb/model/IDirectoryAuthority.h"
 #include "repositorydb/model/QvdbRepository.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 // The state bit of an old case entry that marks it locked.
 constexpr int32_t kLegacyCaseLocked = 4;
 
-// Whether this build carries the back end of version 9 and 10 repositories; while it does not,
-// NewLegacyFactoryBuilder makes no builder and DiscoverLegacyRepositories finds nothing.
+// Whether this build carries the back end of version 9 and 10 repositories (the Firebird one);
+// without it NewLegacyFactoryBuilder makes no builder and DiscoverLegacyRepositories finds
+// nothing. Importing such a repository needs the project converter as well.
 bool IsLegacyRepositoryBackEndAvailable();
 // Whether this build carries the reader of version 8 repository files.
 bool IsVersion8RepositoryReaderAvailable();
@@ -28,6 +31,11 @@ bool IsVersion8RepositoryReaderAvailable();
 // when none can be made (also while this build carries no such back end: then the reason is
 // logged).
 QVFC::TPtr<QVDB::IFactoryBuilder> NewLegacyFactoryBuilder(const QVDB::SConnect* connect);
+
+// Gives an older back end's builder the directory that checks the logins of a repository with
+// an authentication domain and names the account running the program; nothing for any other
+// builder or a null one.
+void SetLegacyDirectoryAuthority(QVDB::IFactoryBuilder* builder, std::shared_ptr<NGDB::IDirectoryAuthority> authority);
 
 // Appends one record per older repository that the service search finds (host the second
 // text, then the port, the database name the fourth text). extra, when given, is added to the

@@ -8,6 +8,10 @@
 #include "foundation/text/LRefCount.h"
 #include "legacyimport/firebird/LTransactionHandle.h"
 #include "legacyimport/firebird/StoredProc.h"
+#include "repositorydb/model/IDirectoryAuthority.h"
+
+#include <memory>
+#include <mutex>
 
 namespace QVDB {
 class IFactoryBuilder;
@@ -27,9 +31,24 @@ public:
     // and detach the database, errors ignored.
     void DetachBuilder();
 
+    // The directory that checks the passwords of a repository with an authentication domain and
+    // names the account running the program; none until the builder is given one.
+    void SetDirectoryAuthority(std::shared_ptr<NGDB::IDirectoryAuthority> authority)
+    {
+        std::lock_guard<std::mutex> guard(m_authorityLock);
+        m_authority = std::move(authority);
+    }
+    std::shared_ptr<NGDB::IDirectoryAuthority> GetDirectoryAuthority()
+    {
+        std::lock_guard<std::mutex> guard(m_authorityLock);
+        return m_authority;
+    }
+
 private:
     StoredProc m_storedProc;
     QVDB::IFactoryBuilder* m_pBuilder;
+    std::mutex m_authorityLock;
+    std::shared_ptr<NGDB::IDirectoryAuthority> m_authority;
 };
 
 } // namespace FBDB

@@ -21,6 +21,7 @@
 #include "legacyimport/firebird/LServiceFactoryImpl.h"
 #include "legacyimport/firebird/LSessionFactoryImpl.h"
 #include "legacyimport/firebird/LTranscriptFactoryImpl.h"
+#include "legacyimport/firebird/LUserFactoryImpl.h"
 #include "repositorydb/model/QvdbException.h"
 
 namespace FBDB {
@@ -158,6 +159,8 @@ QVFC::TPtr<QVDB::IFactory> MakeFirebirdFactory(int kind, const QVFC::TPtr<IDatab
     switch (kind) {
     case QVDB::eIdentFactory:
         return QVFC::TPtr<QVDB::IFactory>(new LIdentFactoryImpl(handle));
+    case QVDB::eUserFactory:
+        return QVFC::TPtr<QVDB::IFactory>(new LUserFactoryImpl(handle));
     case QVDB::eBusinessFactory:
         return QVFC::TPtr<QVDB::IFactory>(new LBusinessFactoryImpl(handle));
     case QVDB::eCaseFactory:

@@ -33,6 +33,13 @@ public:
     bool RollbackTransaction() override;
     QVDB::SConnect& GetConnection() override { return m_connect; }
 
+    // The directory of repositories with an authentication domain (the user factory's logins
+    // and account names); may be set before or after Init.
+    void SetDirectoryAuthority(std::shared_ptr<NGDB::IDirectoryAuthority> authority)
+    {
+        m_handle->SetDirectoryAuthority(std::move(authority));
+    }
+
     // The builder's own handle (DBImpl's reference stays empty).
     const QVFC::TPtr<IDatabase>& GetHandle() const { return m_handle; }
 

@@ -3,29 +3,29 @@
 #include "legacyimport/CMiniUser.h"
 #include "legacyimport/IQVProjectConverter.h"
 #include "legacyimport/LegacyRepository.h"
+#include "legacyimport/firebird/LFactoryBuilderImpl.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(LegacyRepository, WithoutTheBackEndNoBuilderIsMadeAndNothingIsFoundAndBothSaySo)
+TEST(LegacyRepository, BuildersAreTheFirebirdBackEndsAndTakeTheDirectory)
 {
     auto sink = std::make_shared<CCXMemorySink>();
     CCXLogger::InitLoggerWithSink(sink);
+    EXPECT_TRUE(IsLegacyRepositoryBackEndAvailable());
     QVDB::SConnect connect(QVDB::SConnectBase::eConnectFirebird);
     connect.m_strHost = "oldhost";
-    EXPECT_FALSE(NewLegacyFactoryBuilder(&connect));
-    std::vector<QVFC::LOpenSLP::ServiceURL> found;
-    DiscoverLegacyRepositories(found, nullptr);
-    EXPECT_TRUE(found.empty());
-    const auto lines = sink->Lines();
-    ASSERT_EQ(2u, lines.size());
-    for (const auto& line : lines) {
-        EXPECT_EQ(CXLOG_ERROR, line.level);
-        EXPECT_NE(std::string::npos, line.text.find("not available"));
-    }
-    EXPECT_NE(std::string::npos, lines[0].text.find("oldhost"));
+    QVFC::TPtr<QVDB::IFactoryBuilder> builder = NewLegacyFactoryBuilder(&connect);
+    auto* firebird = dynamic_cast<FBDB::LFactoryBuilderImpl*>(builder.Get());
+    ASSERT_TRUE(firebird);
+    EXPECT_EQ("oldhost", firebird->GetConnection().m_strHost);
+    // No connection is made until the builder is initialised.
+    for (const auto& line : sink->Lines())
+        EXPECT_EQ(std::string::npos, line.text.find("not available")) << line.text;
+    SetLegacyDirectoryAuthority(builder.Get(), nullptr);
+    SetLegacyDirectoryAuthority(nullptr, nullptr);
     CCXLogger::Destroy();
 }
 

@@ -3,7 +3,9 @@
 #include "fileutil/progress/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminIds.h"
+#include "legacyimport/LegacyRepository.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
+#include "qvadmin/directory/CDirectoryAuthority.h"
 #include "qvadmin/repoimport/IRepositoryImportSheet.h"
 #include "qvadmin/repoimport/CUpgradeAdminCheck.h"
 #include "qvadmin/users/CLoginLogic.h"
@@ -128,6 +130,8 @@ bool CRepositorySelectionPage::OnWizardNext()
     GetEntry(m_records[m_nSelected].slot).GetSConnect(connect, true);
     m_pSheet->SetSourceBuilder(MakeFactoryBuilder(connect));
     TPtr<QVDB::IFactoryBuilder>& source = m_pSheet->GetSourceBuilder();
+    // The old repository's domain logins are checked against the directory.
+    SetLegacyDirectoryAuthority(source.Get(), std::make_shared<ActiveDirectory::CDirectoryAuthority>());
     if (!source) {
         Show(kNoConnection, XMB_ICONERROR);
         CXLOG_REPORT(CXLOG_ERROR, kNoConnection);

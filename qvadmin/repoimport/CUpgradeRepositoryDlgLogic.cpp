@@ -3,7 +3,10 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
+#include "legacyimport/IQVProjectConverter.h"
+#include "legacyimport/LegacyRepository.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
+#include "qvadmin/directory/CDirectoryAuthority.h"
 #include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/repoimport/CRepImportOPtions.h"
 #include "qvadmin/repoimport/CRepositoryImporter.h"
@@ -17,6 +20,9 @@ using namespace RepositoryDialogs;
 
 namespace {
 constexpr const char* kNoOpenRepository = "You must have an open repository in order to perform this operation.";
+constexpr const char* kNoConverter =
+    "Repositories of version 9 or 10 cannot be imported here: the conversion of their cases is missing from this "
+    "installation.";
 
 int RunModal(IAdminDialogLogic& dialog)
 {
@@ -116,6 +122,8 @@ bool CUpgradeRepositoryDlgLogic::UpgradeQV9or10Repository(const CRegistryReposEn
         CXLOG_REPORT(CXLOG_ERROR, "Unable to obtain connection to previous repository.");
         return false;
     }
+    // The old repository's domain logins are checked against the directory.
+    SetLegacyDirectoryAuthority(oldBuilder.Get(), std::make_shared<ActiveDirectory::CDirectoryAuthority>());
     struct SShutdown {
         TPtr<QVDB::IFactoryBuilder>& builder;
         ~SShutdown() { builder->Shutdown(); }
@@ -130,6 +138,13 @@ bool CUpgradeRepositoryDlgLogic::UpgradeQV9or10Repository(const CRegistryReposEn
     if (!m_pDocument || !m_pDocument->GetFactoryBuilder()) {
         Show(kNoOpenRepository, XMB_ICONERROR);
         CXLogPPInfo(kNoOpenRepository);
+        return false;
+    }
+    // Without the conversion of the cases the import would copy the users and groups and then
+    // stop: nothing is copied until it is installed.
+    if (!HasQVProjectConverterMaker()) {
+        Show(kNoConverter, XMB_ICONINFORMATION);
+        CXLogPPError(kNoConverter);
         return false;
     }
     TPtr<QVDB::IFactoryBuilder> newBuilder = m_pDocument->GetFactoryBuilder();

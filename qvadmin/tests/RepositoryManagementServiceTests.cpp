@@ -87,12 +87,14 @@ TEST(RepositoryManagementService, ImportsThisBuildCannotRunSaySoAndTheirCommandW
     SetRepositoryManagementServices(&service);
     EXPECT_TRUE(CMainFrameLogic::IsCommandEnabled(AdminCmd::ImportRepository8, false));
     EXPECT_TRUE(CMainFrameLogic::IsCommandEnabled(AdminCmd::ManageRepositories, false));
-    // A converter alone is not enough: the older repositories' back end is missing too.
+    // The older repositories' back end is built in: with the converter installed the import is
+    // offered.
+    EXPECT_FALSE(CMainFrameLogic::IsCommandEnabled(AdminCmd::ImportRepository910, false));
     SetQVProjectConverterMaker([](int, const char*, ProcInfoMgmt::IProcessInformationMgr*) {
         return std::unique_ptr<IQVProjectConverter>();
     });
-    EXPECT_FALSE(CanImportVersion9or10());
-    EXPECT_FALSE(CMainFrameLogic::IsCommandEnabled(AdminCmd::ImportRepository910, false));
+    EXPECT_TRUE(CanImportVersion9or10());
+    EXPECT_TRUE(CMainFrameLogic::IsCommandEnabled(AdminCmd::ImportRepository910, false));
     SetQVProjectConverterMaker({});
     SetRepositoryManagementServices(nullptr);
 }
