@@ -1,5 +1,7 @@
 #include "qvadmin/wx/printing/CPrintWindows.h"
 
+#include "qvadmin/printing/CPrintUtil.h"
+#include "qvadmin/printing/CRTFPrintHandler.h"
 #include "qvadmin/wx/printing/CPrintDialogWnd.h"
 #include "qvadmin/wx/printing/CPrintProgressWnd.h"
 
@@ -61,5 +63,6 @@ void InstallPrintWindows(PrintFileChooser chooser)
 {
     static CPrintWindows windows;
     SetPrintEngineUI(chooser ? &windows : nullptr);
+    CPrintUtil::SetRtfStationeryPrinter(chooser ? &PrintRtfStationery : nullptr);
     SetPrintFileChooser(std::move(chooser));
 }

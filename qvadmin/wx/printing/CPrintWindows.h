@@ -18,5 +18,6 @@ private:
     wxWindow* m_owner;
 };
 
-// Installs the print windows and the file chooser (empty: removes both).
+// Installs the print windows, the RTF stationery printer and the file chooser (empty: removes
+// them).
 void InstallPrintWindows(PrintFileChooser chooser);
