@@ -10,6 +10,13 @@
 #include <cstdlib>
 #include <string>
 
+// fontconfig keeps its configuration, loaded once on the first font match, where the leak
+// checker cannot see it: the same bytes however many inputs run, so they are not reported.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
