@@ -91,9 +91,9 @@ bool CRTFPrintHandler::DrawOne(gdi::HDC reference, gdi::HDC draw, int pageIndex,
         draw->SetMapMode(gdi::MM_ISOTROPIC);
         draw->SetWindowExtEx(kExtent, kExtent);
         draw->SetViewportExtEx(static_cast<int>(kExtent * fx), static_cast<int>(kExtent * fy));
-        POINT org = draw->GetWindowOrg();
-        POINT at = draw->LPtoDP(logicalOrigin);
-        draw->SetViewportOrgEx(-(org.x + at.x), -(org.y + at.y));
+        // The viewport keeps the drawing's origin: moving it back by the device position of a
+        // logical point would push the first lines above the printing rectangle and cut them.
+        (void)logicalOrigin;
         m_lastFactor = fx;
         richedit::CRichEditControl control;
         if (!Stream(control)) {
