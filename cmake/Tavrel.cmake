@@ -18,7 +18,7 @@ set(TAVREL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
 # Services that tests may need. A test carrying a service's label requires the CTest fixture of
 # the same name, which starts the service for the run.
-set(TAVREL_SERVICE_LABELS pg ldap gui firebird)
+set(TAVREL_SERVICE_LABELS pg ldap gui firebird cups)
 
 # The engines database tests run on, by the parameter name TAVREL_ENGINE_SUITE gives them, and
 # the service each needs (none for SQLite).
@@ -43,6 +43,12 @@ set(TAVREL_LDAP_STATE ${CMAKE_BINARY_DIR}/ldap-fixture.env)
 set(TAVREL_FIREBIRD_FIXTURE ${CMAKE_CURRENT_LIST_DIR}/../platform/ibpp/tests/firebird/fb-fixture)
 set(TAVREL_FIREBIRD_STATE ${CMAKE_BINARY_DIR}/firebird-fixture.env)
 
+# The throw-away CUPS scheduler of a test run (platform/print/tests/cups/cups-fixture): cupsd on
+# loopback at a free port with its own folders and two file-device queues, started before the
+# first test labelled cups and stopped after the last; its state file likewise.
+set(TAVREL_CUPS_FIXTURE ${CMAKE_CURRENT_LIST_DIR}/../platform/print/tests/cups/cups-fixture)
+set(TAVREL_CUPS_STATE ${CMAKE_BINARY_DIR}/cups-fixture.env)
+
 # tavrel_fixture(<label>): registers the service fixture of a label once per build tree.
 function(tavrel_fixture label)
   get_property(done GLOBAL PROPERTY TAVREL_FIXTURE_${label})
@@ -66,6 +72,11 @@ function(tavrel_fixture label)
     add_test(NAME firebird_fixture_stop COMMAND ${TAVREL_FIREBIRD_FIXTURE} stop ${TAVREL_FIREBIRD_STATE})
     set_tests_properties(firebird_fixture_start PROPERTIES FIXTURES_SETUP firebird LABELS firebird)
     set_tests_properties(firebird_fixture_stop PROPERTIES FIXTURES_CLEANUP firebird LABELS firebird)
+  elseif(label STREQUAL "cups")
+    add_test(NAME cups_fixture_start COMMAND ${TAVREL_CUPS_FIXTURE} start ${TAVREL_CUPS_STATE})
+    add_test(NAME cups_fixture_stop COMMAND ${TAVREL_CUPS_FIXTURE} stop ${TAVREL_CUPS_STATE})
+    set_tests_properties(cups_fixture_start PROPERTIES FIXTURES_SETUP cups LABELS cups)
+    set_tests_properties(cups_fixture_stop PROPERTIES FIXTURES_CLEANUP cups LABELS cups)
   endif()
 endfunction()
 

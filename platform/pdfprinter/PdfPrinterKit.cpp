@@ -1,5 +1,7 @@
 #include "platform/pdfprinter/PdfPrinterKit.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <utility>
 
 namespace PdfPrinter {
@@ -20,6 +22,11 @@ struct SPrinter {
     unsigned next = 1;
     std::optional<uintptr_t> window;
     std::function<void(uintptr_t, EEvent)> poster;
+    // The file-saved event: set when a job saved its file, reset by the wait that saw it.
+    bool eventRegistered = false;
+    bool fileSaved = false;
+    std::condition_variable saved;
+    bool namedOutput = false;
 };
 
 SPrinter& Printer()
@@ -131,6 +138,50 @@ public:
         return kOk;
     }
 
+    int RegisterFileSavedEvent() override
+    {
+        if (!m_bInitialized)
+            return kNotInitialized;
+        std::lock_guard<std::mutex> guard(Printer().lock);
+        Printer().eventRegistered = true;
+        Printer().fileSaved = false;
+        return kOk;
+    }
+    int WaitForFileSaved(uint32_t timeoutMs, bool& timedOut) override
+    {
+        if (!m_bInitialized)
+            return kNotInitialized;
+        SPrinter& printer = Printer();
+        std::unique_lock<std::mutex> guard(printer.lock);
+        auto ready = [&] { return printer.fileSaved; };
+        if (timeoutMs == 0xFFFFFFFFu)
+            printer.saved.wait(guard, ready);
+        else
+            printer.saved.wait_for(guard, std::chrono::milliseconds(timeoutMs), ready);
+        timedOut = !printer.fileSaved;
+        printer.fileSaved = false;
+        return kOk;
+    }
+    int BeginNamedOutput() override
+    {
+        std::lock_guard<std::mutex> guard(Printer().lock);
+        Printer().namedOutput = true;
+        return kOk;
+    }
+    int EndNamedOutput() override
+    {
+        std::lock_guard<std::mutex> guard(Printer().lock);
+        Printer().namedOutput = false;
+        return kOk;
+    }
+    int ReleasePrinter(const std::string& printer) override
+    {
+        if (printer != kPrinterName)
+            return kUnknownPrinter;
+        m_bInitialized = false;
+        return kOk;
+    }
+
 private:
     bool m_bInitialized = false;
     bool m_bRegistered = false;
@@ -162,6 +213,37 @@ bool GetActiveOutput(std::string& file)
     return true;
 }
 
+bool ResolveActiveOutput(const std::string& documentName, std::string& file)
+{
+    SPrinter& printer = Printer();
+    std::lock_guard<std::mutex> guard(printer.lock);
+    file.clear();
+    if (!printer.active)
+        return false;
+    auto found = printer.profiles.find(*printer.active);
+    if (found == printer.profiles.end())
+        return false;
+    const auto& saved = found->second.saved;
+    auto option = [&](int number) {
+        auto it = saved.find(number);
+        return it == saved.end() ? std::string() : it->second;
+    };
+    std::string whole = option(kOutputFile);
+    if (IsAbsolute(whole)) {
+        file = whole;
+        return true;
+    }
+    std::string folder = option(kOutputFolder), name = option(kOutputName);
+    if (!IsAbsolute(folder) || name.empty())
+        return false;
+    for (size_t at; (at = name.find("[N]")) != std::string::npos;)
+        name.replace(at, 3, documentName);
+    if (name.find('/') != std::string::npos || name == "." || name == "..")
+        return false;
+    file = folder + (folder.back() == '/' ? "" : "/") + name;
+    return true;
+}
+
 void NotifyJobEnded(bool saved)
 {
     std::function<void(uintptr_t, EEvent)> poster;
@@ -170,6 +252,10 @@ void NotifyJobEnded(bool saved)
         std::lock_guard<std::mutex> guard(Printer().lock);
         poster = Printer().poster;
         window = Printer().window;
+        if (saved && Printer().eventRegistered) {
+            Printer().fileSaved = true;
+            Printer().saved.notify_all();
+        }
     }
     if (poster && window)
         poster(*window, saved ? eFileSaved : ePrintError);

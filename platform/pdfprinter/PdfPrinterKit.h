@@ -47,7 +47,39 @@ public:
     // The window (an opaque number of the caller's) told of the end of each job.
     virtual int RegisterEventWindow(uintptr_t window) = 0;
     virtual int UnregisterEventWindow() = 0;
+
+    // Options by number and yes/no, kept as their decimal text.
+    virtual int SetOptionNumber(int option, int32_t value) { return SetOptionString(option, std::to_string(value)); }
+    virtual int SetOptionBool(int option, bool value) { return SetOptionString(option, value ? "1" : "0"); }
+    // The file-saved event: registered, then waited for (time-out in ms, 0xFFFFFFFF without
+    // limit); timedOut tells whether the wait ended without the event. A kit without the event
+    // answers kFailed and a wait that timed out.
+    virtual int RegisterFileSavedEvent() { return kFailed; }
+    virtual int WaitForFileSaved(uint32_t timeoutMs, bool& timedOut)
+    {
+        (void)timeoutMs;
+        timedOut = true;
+        return kFailed;
+    }
+    // The job names its own output file (begun after the event window is registered, ended at
+    // release), and the release of the printer.
+    virtual int BeginNamedOutput() { return kOk; }
+    virtual int EndNamedOutput() { return kOk; }
+    virtual int ReleasePrinter(const std::string& printer)
+    {
+        (void)printer;
+        return kOk;
+    }
 };
+
+// The options a profile names its output with: the folder, the file name ("[N]" stands for
+// the document's name) and the whole output file.
+constexpr int kOutputFolder = 103;
+constexpr int kOutputName = 104;
+// The file a job of the document writes by the active profile: the output file when it names
+// an absolute path, else the folder and the name; false when no profile is active or it names
+// no absolute place.
+bool ResolveActiveOutput(const std::string& documentName, std::string& file);
 
 // A new kit object of the process's PDF printer.
 int CreateKit(std::unique_ptr<IPdfPrinterKit>& kit);
@@ -55,7 +87,8 @@ int CreateKit(std::unique_ptr<IPdfPrinterKit>& kit);
 // What a print job asks: whether a profile of the printer is active and the file it names
 // (empty when it names none: the job asks).
 bool GetActiveOutput(std::string& file);
-// The end of a job: the registered window is told through the poster (on its own thread).
+// The end of a job: the registered window is told through the poster (on its own thread), and
+// a saved file sets the file-saved event.
 void NotifyJobEnded(bool saved);
 // How events reach windows: (window, event). Set once by the program; without one the events
 // are dropped.

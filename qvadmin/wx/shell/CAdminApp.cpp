@@ -22,6 +22,7 @@
 #include "qvadmin/wx/cases/CCaseManagementWindowsService.h"
 #include "qvadmin/wx/cases/CImportCaseWizPage4.h"
 #include "qvadmin/wx/repositories/CRepositoryManagementService.h"
+#include "qvadmin/wx/printing/CPrintWindows.h"
 #include "qvadmin/wx/reports/CReportWindows.h"
 #include "qvadmin/wx/document/AdminWizardHooks.h"
 
@@ -77,6 +78,10 @@ bool CAdminApp::OnInit()
             InstallRepositoryManagementService().SetOpenCreatedRepository([this](int n) { OpenRepository(n); });
             static CCaseWordIndexEngine wordIndexEngine;
             SetWordIndexEngine(&wordIndexEngine);
+            InstallPrintWindows([this](bool save, const std::string& title, const std::string& filter,
+                                       const std::string& extension, std::string& path) {
+                return m_windows.ChooseFile(save, title, filter, extension, path);
+            });
             InstallReportServices([this] { return m_pFrame && m_pFrame->StartPdfPrint(); },
                                   [this] {
                                       if (m_pFrame)
@@ -85,6 +90,7 @@ bool CAdminApp::OnInit()
         },
         [] {
             SetWordIndexEngine(nullptr);
+            InstallPrintWindows({});
             InstallRepositoryManagementService().SetOpenCreatedRepository({});
             SetRepositoryManagementServices(nullptr);
             SetCaseManagementServices(nullptr);
