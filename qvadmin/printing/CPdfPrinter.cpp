@@ -111,7 +111,7 @@ void CPdfPrinter::SetPollInterval(int milliseconds)
 }
 
 CPdfPrinter::CPdfPrinter(const char* printerName, const std::string& profileName, PageCallback callback,
-                         std::shared_ptr<IPdfDecorators> decorators, bool releasePrinter, CPreviewHandler* source)
+                         std::shared_ptr<QvImage::CPDFDecoratorMgr> decorators, bool releasePrinter, CPreviewHandler* source)
     : m_decorators(std::move(decorators)), m_callback(std::move(callback)), m_releasePrinter(releasePrinter),
       m_profileName(profileName), m_source(source)
 {
@@ -323,7 +323,7 @@ bool CPdfPrinter::FileSaved()
 
 bool CPdfPrinter::Print()
 {
-    bool decorate = m_decorators && m_decorators->HasDecorators();
+    bool decorate = m_decorators && m_decorators->GetCount() > 0;
     try {
         CreateComponent();
         CreateProfile();
@@ -339,10 +339,12 @@ bool CPdfPrinter::Print()
         if (verdict && decorate) {
             if (m_source) {
                 m_source->NotifyStatusText("Finalizing PDF Transcript Bundle...");
+                // Each listener of the source is a document entry every decorator is offered.
                 for (const auto& listener : m_source->Listeners())
-                    m_decorators->AddSource(listener);
+                    if (listener)
+                        m_decorators->Decorate(*listener);
             }
-            verdict = m_decorators->DecorateFile(m_path);
+            verdict = m_decorators->Finish(m_path.c_str());
             if (m_source)
                 m_source->NotifyFinished();
         } else if (verdict) {

@@ -4,6 +4,7 @@
 // kit's events; the page-callback road prints pages drawn by a callback into the kit's printer,
 // waits for the file and lets decorators finish it. Everything the kit changed is undone at
 // release.
+#include "images/objects/PDFDecoratorMgr.h"
 #include "platform/gdi/CDeviceContext.h"
 #include "platform/pdfprinter/PdfPrinterKit.h"
 
@@ -16,16 +17,6 @@
 
 class CPreviewHandler;
 class IPreviewListener;
-
-// The post-processors of a finished PDF, in order (the page images' decorator manager).
-class IPdfDecorators {
-public:
-    virtual ~IPdfDecorators() = default;
-    virtual bool HasDecorators() const = 0;
-    virtual void AddSource(const std::shared_ptr<IPreviewListener>& listener) = 0;
-    // False as soon as one decorator refuses.
-    virtual bool DecorateFile(const std::string& path) = 0;
-};
 
 class CPdfPrintException : public std::exception {
 public:
@@ -41,7 +32,7 @@ public:
     using PageCallback = std::function<bool(gdi::HDC)>;
 
     CPdfPrinter(const char* printerName, const std::string& profileName, PageCallback callback,
-                std::shared_ptr<IPdfDecorators> decorators, bool releasePrinter, CPreviewHandler* source);
+                std::shared_ptr<QvImage::CPDFDecoratorMgr> decorators, bool releasePrinter, CPreviewHandler* source);
     CPdfPrinter(const CPdfPrinter&) = delete;
     CPdfPrinter& operator=(const CPdfPrinter&) = delete;
     virtual ~CPdfPrinter();
@@ -85,7 +76,8 @@ private:
     void Report(const std::string& box, const std::string& log);
 
     uint32_t m_timeout = 0xFFFFFFFFu;
-    std::shared_ptr<IPdfDecorators> m_decorators;
+    // The post-processors of the finished file, in order; may be empty.
+    std::shared_ptr<QvImage::CPDFDecoratorMgr> m_decorators;
     std::unique_ptr<PdfPrinter::IPdfPrinterKit> m_kit;
     PageCallback m_callback;
     bool m_releasePrinter;

@@ -3,6 +3,7 @@
 // page drawings: every question answered with a default, the margins kept in line with the
 // printer, margins mirrored for back sides of duplex pages, the message sink and the listeners
 // of a print job (status texts, values, the end).
+#include "images/objects/PDFDecoratorMgr.h"
 #include "qvadmin/printing/CTxFonts.h"
 
 #include <functional>
@@ -25,8 +26,8 @@ private:
     void* m_owner;
 };
 
-// A listener of a print job's document source.
-class IPreviewListener {
+// A listener of a print job's document source; to the PDF decorators it is a document entry.
+class IPreviewListener : public QvImage::IPDFDecoratedDocument {
 public:
     virtual ~IPreviewListener() = default;
     virtual void OnStatusText(const std::string& text) = 0;

@@ -286,16 +286,29 @@ TEST(PdfPrinter, FailuresWithTheirBoxesAndLogLines)
 
 namespace {
 
-class OrderDecorators : public IPdfDecorators {
+// Two decorators writing what they are asked, in turn, into one log.
+class LoggingDecorator : public QvImage::IPDFDecorator {
+public:
+    LoggingDecorator(std::vector<std::string>& log, std::string name) : m_log(log), m_name(std::move(name)) {}
+    void Decorate(QvImage::IPDFDecoratedDocument&) override { m_log.push_back(m_name + " source"); }
+    bool Finish(const char* pdfPath) override
+    {
+        m_log.push_back(m_name + " " + fs::path(pdfPath).filename().string());
+        return true;
+    }
+
+private:
+    std::vector<std::string>& m_log;
+    std::string m_name;
+};
+
+class OrderDecorators : public QvImage::CPDFDecoratorMgr {
 public:
     std::vector<std::string> log;
-    bool HasDecorators() const override { return true; }
-    void AddSource(const std::shared_ptr<IPreviewListener>&) override { log.push_back("source"); }
-    bool DecorateFile(const std::string& path) override
+    OrderDecorators()
     {
-        log.push_back("first " + fs::path(path).filename().string());
-        log.push_back("second");
-        return true;
+        AddDecorator(std::make_shared<LoggingDecorator>(log, "first"));
+        AddDecorator(std::make_shared<LoggingDecorator>(log, "second"));
     }
 };
 
@@ -347,7 +360,8 @@ TEST(PdfPrinter, RealKitCallbackPagesLandAtTheProfilePathAndDecoratorsRun)
     printer.SetPageCount(3);
     EXPECT_TRUE(printer.Print());
     EXPECT_EQ(PdfPages(out), 3);
-    EXPECT_EQ(decorators->log, (std::vector<std::string>{"source", "first bundle.pdf", "second"}));
+    EXPECT_EQ(decorators->log, (std::vector<std::string>{"first source", "second source", "first bundle.pdf",
+                                                         "second bundle.pdf"}));
     EXPECT_EQ(listener->seen, (std::vector<std::string>{"Finalizing PDF Transcript Bundle...", "finished"}));
     EXPECT_FALSE(printer.ProfileAdded());  // released: the profile is gone again
     CPdfPrinter::SetPollInterval(1000);
