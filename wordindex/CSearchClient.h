@@ -112,24 +112,34 @@ private:
 };
 
 // The open ".wix" files of a search, at most the limit of them; the least recently used goes
-// first.
+// first. At the end of a search its files are let go as closed files are: no share is held, so
+// a build may replace or rewrite them. Their mappings are kept, set aside (at most the limit),
+// and the next search takes one up again only when its name still holds the same, unchanged
+// file; opening and mapping a file anew is most of a short search.
 class CWordIndexFileCache {
 public:
     explicit CWordIndexFileCache(uint32_t limit = 5) : m_nLimit(limit) {}
     std::shared_ptr<TLookupTable<SWordIndexRow>> Get(const std::string& indexFolder, uint32_t fileNumber);
+    // Ends a search: the open files are set aside.
+    void EndSearch();
+    // Closes everything, the files set aside too.
     void Clear();
     void SetLimit(uint32_t limit);
     uint32_t Limit() const { return m_nLimit; }
+    // The files open for the running search.
     size_t Size() const { return m_files.size(); }
+    size_t SetAside() const { return m_setAside.size(); }
 
 private:
     void Evict();
+    std::shared_ptr<TLookupTable<SWordIndexRow>> Resumed(const std::string& path, uint32_t fileNumber);
 
     struct SEntry {
         std::shared_ptr<TLookupTable<SWordIndexRow>> table;
         uint64_t lastUse = 0;
     };
     std::unordered_map<uint32_t, SEntry> m_files;
+    std::unordered_map<uint32_t, std::shared_ptr<TLookupTable<SWordIndexRow>>> m_setAside;
     SEntry* m_pLast = nullptr; // the entry Get answered last (an unordered_map keeps its nodes)
     uint32_t m_nLastNumber = 0;
     uint64_t m_nUses = 0;
@@ -414,6 +424,8 @@ private:
     ESCResult ReportSearchStep(unsigned textId, bool advance);
     bool SearchCancelled();
     void ReadFileCacheLimit();
+    // The user's registry file as the last ReadFileCacheLimit saw it.
+    std::string m_strCacheLimitStamp;
     ESCResult HitRange(const SResultSetRow& row, uint32_t& start, uint32_t& end);
     ESCResult LinesRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end);
     ESCResult SpeechesRange(uint32_t docId, const SResultSetRow& row, bool withinLines, uint32_t& start, uint32_t& end);

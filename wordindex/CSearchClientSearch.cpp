@@ -4,6 +4,7 @@
 #include "wordindex/CSearchClient.h"
 
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/registry/WinReg.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/Windows1252.h"
 #include "repositorydb/model/MachineIdentity.h"
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 
 #define SEARCH_REPORT(level, text)                                                                                     \
     do {                                                                                                               \
@@ -159,6 +161,18 @@ ESCResult CSearchClient::ReportSearchStep(unsigned textId, bool advance)
 
 void CSearchClient::ReadFileCacheLimit()
 {
+    // Read again only when the user's registry file is another or has changed: the read itself
+    // costs a short search several file opens.
+    const std::string hive = RegHiveFilePath(HKEY_CURRENT_USER);
+    struct stat st {};
+    std::string stamp = hive + "|";
+    if (!hive.empty() && ::stat(hive.c_str(), &st) == 0)
+        stamp += std::to_string(st.st_dev) + "|" + std::to_string(st.st_ino) + "|" + std::to_string(st.st_size) + "|" +
+                 std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + "|" +
+                 std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
+    if (!hive.empty() && stamp == m_strCacheLimitStamp)
+        return;
+    m_strCacheLimitStamp = stamp;
     const int32_t limit = ReadUserRegistryInt("Software\\Quorvane\\Talmer Quorvane", "SearchFileCacheMaxOpen", 0);
     if (limit != 0)
         m_fileCache.SetLimit(static_cast<uint32_t>(std::clamp<int32_t>(limit, 1, 10)));
@@ -196,7 +210,7 @@ ESCResult CSearchClient::SearchCount(const std::string& text, uint32_t& count, c
     }
     if (!message.empty() && result != ESCR_CANCELLED)
         SEARCH_REPORT(CXLOG_ERROR, message);
-    m_fileCache.Clear();
+    m_fileCache.EndSearch();
     return result;
 }
 
@@ -504,7 +518,7 @@ ESCResult CSearchClient::Search(const std::string& text, CSearchResultSet* resul
     }
     if (!message.empty() && result != ESCR_CANCELLED)
         SEARCH_REPORT(CXLOG_ERROR, message);
-    m_fileCache.Clear();
+    m_fileCache.EndSearch();
     return result;
 }
 
