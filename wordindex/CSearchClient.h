@@ -192,6 +192,10 @@ public:
     virtual ESCResult EvaluateNode(CSearchTree* node, WordHitsList& out);
     virtual ESCResult GetTermHits(CSearchTree* node, WordHitsList& out);
     virtual ESCResult GetTermHitsInDocs(CSearchTree* node, WordHitsList& out);
+    // Into out, the documents that every hit of the node's result must lie in: a term's own, the
+    // union of an OR's sides, a BUT NOT's left side, both sides' common documents for the other
+    // operators.
+    void NeededDocuments(CSearchTree* node, DocumentSet& out);
     virtual ESCResult UniteHits(WordHitsList& out, const WordHitsList& left, const WordHitsList& right);
     virtual ESCResult IntersectHitsByDoc(WordHitsList& out, const WordHitsList& left, const WordHitsList& right);
     virtual ESCResult ExcludeHitsByDoc(WordHitsList& out, const WordHitsList& left, const WordHitsList& right);
@@ -447,6 +451,9 @@ private:
     ESCResult ResolveDocId(uint32_t type, uint32_t localId, uint32_t& docId, bool& found);
     IModalProgressBar* m_pSearchProgress = nullptr;
     std::unique_ptr<DocumentSet> m_pDocSet;
+    // While a node that needs both its sides is evaluated: the documents its result can lie in,
+    // to which the terms below it are narrowed (null: no narrowing).
+    const DocumentSet* m_pNodeDocuments = nullptr;
     std::string m_strDocSetKey; // what the documents were filtered under; empty: filter again
     std::map<uint32_t, std::vector<SWordWheelRowEx>> m_proximityCache;
     // By WIDocId: those of the supplemental snapshot for one search, those of the main index's

@@ -370,12 +370,75 @@ ESCResult CSearchClient::CountResults(const WordHitsList& hits, uint32_t& count)
     return ESCR_OK;
 }
 
+namespace {
+
+// Nodes whose hits lie only in documents that hold both sides.
+bool NeedsBothSides(int32_t kind)
+{
+    return kind == CSearchTree::eAnd || kind == CSearchTree::eWithin || kind == CSearchTree::ePrecedes ||
+           kind == CSearchTree::eAdjacent;
+}
+
+void KeepCommon(DocumentSet& kept, const DocumentSet& other)
+{
+    for (auto it = kept.begin(); it != kept.end();)
+        it = other.count(*it) ? std::next(it) : kept.erase(it);
+}
+
+} // namespace
+
+void CSearchClient::NeededDocuments(CSearchTree* node, DocumentSet& out)
+{
+    if (node->IsTerm()) {
+        for (const std::shared_ptr<ILocatableWord>& word : node->m_words)
+            if (WordHitsPtr hits = word->GetAllHits(this))
+                hits->CollectDocuments(out, this);
+        return;
+    }
+    switch (node->m_nKind) {
+    case CSearchTree::eOr:
+        NeededDocuments(node->m_pLeft, out);
+        NeededDocuments(node->m_pRight, out);
+        return;
+    case CSearchTree::eButNot:
+        NeededDocuments(node->m_pLeft, out);
+        return;
+    default:
+        if (!NeedsBothSides(node->m_nKind))
+            return; // no hits at all
+        break;
+    }
+    DocumentSet left, right;
+    NeededDocuments(node->m_pLeft, left);
+    if (left.empty())
+        return;
+    NeededDocuments(node->m_pRight, right);
+    KeepCommon(left, right);
+    out.merge(left);
+}
+
 ESCResult CSearchClient::EvaluateNode(CSearchTree* node, WordHitsList& out)
 {
     if (SearchCancelled())
         return ESCR_CANCELLED;
     if (node->IsTerm())
         return GetTermHits(node, out);
+    if (!m_pNodeDocuments && NeedsBothSides(node->m_nKind) && !(node->m_pLeft->IsTerm() && node->m_pRight->IsTerm())) {
+        // Every operation keeps a document's hits from the hits of that document alone, so the
+        // terms below can be narrowed to the documents that hold all the words the node needs:
+        // a phrase of three words then walks the common middle word's hits of the few documents
+        // that hold all three, not of every document that holds one neighbour. (Over two terms
+        // the node's own narrowing is the same.)
+        DocumentSet documents;
+        NeededDocuments(node, documents);
+        KeepCommon(documents, m_pDocSet ? *m_pDocSet : DocumentSet());
+        m_pNodeDocuments = &documents;
+        struct SNarrowing {
+            const DocumentSet*& slot;
+            ~SNarrowing() { slot = nullptr; }
+        } narrowing{m_pNodeDocuments};
+        return EvaluateNode(node, out);
+    }
     WordHitsList left, right;
     if (ESCResult r = EvaluateNode(node->m_pLeft, left); r != ESCR_OK)
         return r;
@@ -401,8 +464,12 @@ ESCResult CSearchClient::EvaluateNode(CSearchTree* node, WordHitsList& out)
 ESCResult CSearchClient::GetTermHits(CSearchTree* node, WordHitsList& out)
 {
     for (const std::shared_ptr<ILocatableWord>& word : node->m_words)
-        if (WordHitsPtr hits = word->GetAllHits(this))
-            out.push_back(std::move(hits));
+        if (WordHitsPtr hits = word->GetAllHits(this)) {
+            if (m_pNodeDocuments)
+                hits->FilterInto(*m_pNodeDocuments, out, this, nullptr, 0);
+            else
+                out.push_back(std::move(hits));
+        }
     return ESCR_OK;
 }
 
