@@ -78,6 +78,13 @@ TEST_F(SearchExecution, OperatorsCountTheirHits)
         {"a*", 0},      // one character more: no word of two letters begins with a
         {"!a", 0},      // a term beginning with "!" stands for no word
         {"\"a b\"", 2},
+        // Nodes over other operators, whose terms are narrowed to the documents they can hit.
+        {"(a b) & c", 3},
+        {"(a % b) & d", 2},
+        {"(a % d) & b", 2},
+        {"\"a b\" & (e b)", 3},
+        {"(a & b) % (d e)", 2},
+        {"(b e) /1 a", 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.hits, Count(c.text)) << c.text;
