@@ -431,6 +431,27 @@ private:
     // The user's registry file as the last ReadFileCacheLimit saw it.
     std::string m_strCacheLimitStamp;
     ESCResult HitRange(const SResultSetRow& row, uint32_t& start, uint32_t& end);
+    // The page and speech views of a document for the display ranges; while the result writer
+    // runs, those of the last document asked for are kept (its hits come document by document).
+    std::shared_ptr<IDocPageIndex> RangePageIndex(uint32_t docId);
+    std::shared_ptr<IDocSpeechIndex> RangeSpeechIndex(uint32_t docId);
+    struct SRangeViews {
+        bool kept = false; // the writer runs
+        uint32_t pageDoc = 0, speechDoc = 0;
+        bool havePages = false, haveSpeeches = false;
+        std::shared_ptr<IDocPageIndex> pages;
+        std::shared_ptr<IDocSpeechIndex> speeches;
+    } m_rangeViews;
+    class CRangeViewsHold {
+    public:
+        explicit CRangeViewsHold(SRangeViews& views) : m_views(views) { m_views = SRangeViews{true}; }
+        ~CRangeViewsHold() { m_views = SRangeViews{}; }
+        CRangeViewsHold(const CRangeViewsHold&) = delete;
+        CRangeViewsHold& operator=(const CRangeViewsHold&) = delete;
+
+    private:
+        SRangeViews& m_views;
+    };
     ESCResult LinesRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end);
     ESCResult SpeechesRange(uint32_t docId, const SResultSetRow& row, bool withinLines, uint32_t& start, uint32_t& end);
     ESCResult WholePageRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end);

@@ -593,6 +593,7 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
 {
     if (!results->OpenAppend(results->GetName(), true))
         return ESCR_NO_RESULT_SET;
+    CRangeViewsHold views(m_rangeViews);
     CStopwatch watch;
     uint64_t written = 0, dropped = 0;
     constexpr size_t kWriteBlock = 64 * 1024;
