@@ -86,6 +86,7 @@ void CMemoryMapFile::Close()
     m_view.Unmap();
     m_bWritableView = false;
     m_bSetAside = false;
+    m_bAppending = false;
     if (m_file.Valid()) {
         m_file.Close();
         if (m_bDeleteOnClose) {
@@ -326,6 +327,7 @@ bool CMemoryMapFile::OpenAppend(const std::string& name, bool deleteOnClose)
         return false;
     }
     m_bDeleteOnClose = deleteOnClose;
+    m_bAppending = true;
     return true;
 }
 
@@ -352,6 +354,28 @@ bool CMemoryMapFile::ReopenRead()
 
 bool CMemoryMapFile::ReopenReadWrite()
 {
+    if (m_bAppending && m_file.Valid() && !m_pData) {
+        // The file open for appending is mapped through its own descriptor, which holds the
+        // same access and share: no second open, and no moment in which another opener could
+        // take the file.
+        MMF_REPORT(CXLOG_INFO, "CMemoryMapFile::OpenReadWrite() - name[" + m_strName + "]");
+        m_bAppending = false;
+        uint64_t size = 0;
+        if (!WinGetFileSize(m_file.Get(), size)) {
+            m_nLastError = ::GetLastError();
+            return false;
+        }
+        if (size >= kFourGiB) {
+            MMF_REPORT(CXLOG_ERROR, "CMemoryMapFile::OpenReadWrite() - file of 4 GiB or more refused. szFile=" + m_strName);
+            CDeleteOnCloseHold hold(m_bDeleteOnClose);
+            Close();
+            return false;
+        }
+        if (!MapView(static_cast<uint32_t>(size), true))
+            return false;
+        m_nSize = static_cast<uint32_t>(size);
+        return true;
+    }
     CDeleteOnCloseHold hold(m_bDeleteOnClose);
     const std::string name = m_strName;
     return OpenReadWrite(name);

@@ -96,6 +96,7 @@ private:
     uint8_t* m_pData = nullptr;
     SFileStamp m_stamp;
     bool m_bSetAside = false;
+    bool m_bAppending = false; // open for appending, not mapped
     WinFd m_file;
     WinFileView m_view;
     std::unique_ptr<uint8_t[]> m_heap;
