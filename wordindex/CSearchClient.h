@@ -444,7 +444,11 @@ private:
     } m_rangeViews;
     class CRangeViewsHold {
     public:
-        explicit CRangeViewsHold(SRangeViews& views) : m_views(views) { m_views = SRangeViews{true}; }
+        explicit CRangeViewsHold(SRangeViews& views) : m_views(views)
+        {
+            m_views = SRangeViews{};
+            m_views.kept = true;
+        }
         ~CRangeViewsHold() { m_views = SRangeViews{}; }
         CRangeViewsHold(const CRangeViewsHold&) = delete;
         CRangeViewsHold& operator=(const CRangeViewsHold&) = delete;
