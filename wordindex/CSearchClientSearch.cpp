@@ -607,16 +607,17 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
             SEARCH_REPORT(CXLOG_ERROR, "CSearchClient::WriteResultSet - cannot write to " + results->GetName());
         return ok;
     };
+    std::vector<IWordHits::SHitResult> rows;
     for (const WordHitsPtr& list : hits) {
         const uint32_t n = list->GetCount();
-        for (uint32_t i = 0; i < n; ++i) {
-            if (written >= m_nMaxResultRows) {
-                dropped += n - i;
-                break;
-            }
-            SResultSetRow row;
-            uint32_t localId = 0;
-            list->GetHitResultAt(i, row, localId, this);
+        const uint32_t take =
+            written >= m_nMaxResultRows ? 0 : static_cast<uint32_t>(std::min<uint64_t>(n, m_nMaxResultRows - written));
+        dropped += n - take;
+        rows.clear();
+        list->GetHitResults(take, rows, this);
+        for (IWordHits::SHitResult& result : rows) {
+            SResultSetRow& row = result.row;
+            const uint32_t localId = result.localId;
             if (IsTranscriptType(row.docType))
                 row.start = (row.start & ~0xFF00u) | (row.place & 0xFF00u);
             HitRange(row, row.rangeStart, row.rangeEnd);

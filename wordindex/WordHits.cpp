@@ -177,6 +177,58 @@ void CMainHitRangeRow::GetHitResultAt(uint32_t index, SResultSetRow& row, uint32
     row.wordId = m_nWordId;
 }
 
+void CMainHitRangeRow::GetHitResults(uint32_t count, std::vector<SHitResult>& out, IWordIndexFiles* files)
+{
+    std::shared_ptr<TLookupTable<SWordIndexRow>> table = files && count ? files->GetWordIndexFile(m_nWordId) : nullptr;
+    const uint64_t held = table ? SRangeRows(*table, m_nFirst, m_nLast).end : m_nFirst;
+    const uint8_t* data = table && held > m_nFirst ? table->GetData() : nullptr;
+    out.reserve(out.size() + count);
+    bool haveDoc = false;
+    uint32_t lastDoc = 0;
+    std::optional<SLookDocIdRow> doc;
+    for (uint32_t index = 0; index < count; ++index) {
+        SHitResult result;
+        SResultSetRow& row = result.row;
+        row.rangeStart = 0;
+        row.rangeEnd = 0;
+        const uint64_t at = uint64_t(m_nFirst) + index;
+        if (at >= held) {
+            HITS_REPORT(CXLOG_ERROR, "Index out of range, " + std::to_string(index));
+            row.localId = 0;
+            row.docType = 0;
+            row.page = 0;
+            row.start = 0;
+            row.place = 0;
+            out.push_back(result);
+            continue;
+        }
+        const SWordIndexRow hit = TRowCodec<SWordIndexRow>::Decode(data + at * SWordIndexRow::kSize);
+        if (!haveDoc || hit.docId != lastDoc) {
+            doc = files->GetDocRow(hit.docId);
+            lastDoc = hit.docId;
+            haveDoc = true;
+        }
+        if (!doc) {
+            HITS_REPORT(CXLOG_ERROR, "Word index document id out of range, " + std::to_string(hit.docId));
+            row.localId = 0;
+            row.docType = 0;
+            row.page = 0;
+            row.start = 0;
+            row.place = 0;
+            out.push_back(result);
+            continue;
+        }
+        result.localId = doc->localId;
+        row.localId = hit.docId;
+        row.docType = doc->docType;
+        row.page = hit.page;
+        row.start = hit.position;
+        row.place = hit.place;
+        row.wordId = m_nWordId;
+        out.push_back(result);
+    }
+}
+
 bool CMainHitRangeRow::AddHit(uint32_t index, WordHitsList& out)
 {
     const uint32_t at = m_nFirst + index;
