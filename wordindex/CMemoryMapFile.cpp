@@ -3,6 +3,7 @@
 #include "fileutil/files/XFileSys.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/WinError.h"
+#include "platform/win/WinFileLock.h"
 #include "wordindex/WordIndexFiles.h"
 
 #include <chrono>
@@ -84,6 +85,8 @@ void CMemoryMapFile::Close()
     }
     m_view.Unmap();
     m_bWritableView = false;
+    m_bSetAside = false;
+    m_bAppending = false;
     if (m_file.Valid()) {
         m_file.Close();
         if (m_bDeleteOnClose) {
@@ -216,9 +219,53 @@ bool CMemoryMapFile::OpenRead(const std::string& name, bool copyToHeap)
         m_nSize = size32;
         return true;
     }
+    struct stat st {};
+    if (::fstat(m_file.Get(), &st) != 0) {
+        m_nLastError = Win32ErrorFromErrno(errno);
+        Close();
+        return false;
+    }
+    m_stamp = StampOf(st);
     if (!MapView(size32, false))
         return false;
     m_nSize = size32;
+    return true;
+}
+
+CMemoryMapFile::SFileStamp CMemoryMapFile::StampOf(const struct stat& st)
+{
+    SFileStamp stamp;
+    stamp.device = static_cast<uint64_t>(st.st_dev);
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    stamp.size = static_cast<uint64_t>(st.st_size);
+    stamp.modified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changed = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return stamp;
+}
+
+bool CMemoryMapFile::SetAside()
+{
+    if (!m_view.Mapped() || m_bWritableView || !m_file.Valid() || m_bSetAside)
+        return false;
+    if (!UnlockFileFd(m_file.Get()))
+        return false;
+    m_bSetAside = true;
+    return true;
+}
+
+bool CMemoryMapFile::Resume()
+{
+    if (!m_bSetAside || !m_file.Valid())
+        return false;
+    // The share first: no writer can start on the file between the test and the use.
+    if (!LockFileFd(m_file.Get(), FileLockKind::Shared, FileLockWait::Try))
+        return false;
+    struct stat st {};
+    if (::stat(m_strName.c_str(), &st) != 0 || !(StampOf(st) == m_stamp)) {
+        UnlockFileFd(m_file.Get());
+        return false;
+    }
+    m_bSetAside = false;
     return true;
 }
 
@@ -280,6 +327,7 @@ bool CMemoryMapFile::OpenAppend(const std::string& name, bool deleteOnClose)
         return false;
     }
     m_bDeleteOnClose = deleteOnClose;
+    m_bAppending = true;
     return true;
 }
 
@@ -306,6 +354,28 @@ bool CMemoryMapFile::ReopenRead()
 
 bool CMemoryMapFile::ReopenReadWrite()
 {
+    if (m_bAppending && m_file.Valid() && !m_pData) {
+        // The file open for appending is mapped through its own descriptor, which holds the
+        // same access and share: no second open, and no moment in which another opener could
+        // take the file.
+        MMF_REPORT(CXLOG_INFO, "CMemoryMapFile::OpenReadWrite() - name[" + m_strName + "]");
+        m_bAppending = false;
+        uint64_t size = 0;
+        if (!WinGetFileSize(m_file.Get(), size)) {
+            m_nLastError = ::GetLastError();
+            return false;
+        }
+        if (size >= kFourGiB) {
+            MMF_REPORT(CXLOG_ERROR, "CMemoryMapFile::OpenReadWrite() - file of 4 GiB or more refused. szFile=" + m_strName);
+            CDeleteOnCloseHold hold(m_bDeleteOnClose);
+            Close();
+            return false;
+        }
+        if (!MapView(static_cast<uint32_t>(size), true))
+            return false;
+        m_nSize = static_cast<uint32_t>(size);
+        return true;
+    }
     CDeleteOnCloseHold hold(m_bDeleteOnClose);
     const std::string name = m_strName;
     return OpenReadWrite(name);

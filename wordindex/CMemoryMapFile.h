@@ -15,6 +15,7 @@
 #include "platform/win/WinTypes.h"
 
 #include <cstdint>
+#include <sys/stat.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +58,13 @@ public:
     virtual bool ReopenRead();
     virtual bool ReopenReadWrite();
 
+    // A read-only mapping kept between uses: SetAside lets the share go, so that writers may take
+    // the file as if it were closed, and keeps the view. Resume takes the share again and answers
+    // whether the file under the name is still the one mapped, unchanged since it was opened;
+    // when not, the object stays set aside and its owner closes it.
+    bool SetAside();
+    bool Resume();
+
     void Close();
     DWORD GetLastErrorCode() const { return m_nLastError; }
     // Whether the data may be written: a read-write mapping, a heap copy or attached memory; a
@@ -76,8 +84,19 @@ private:
     // Maps the open file's first size bytes; false with last error set (size 0: untouched).
     bool MapView(uint32_t size, bool writable);
 
+    // What the file was when a read-only mapping opened it; Resume compares the name's file.
+    struct SFileStamp {
+        uint64_t device = 0, inode = 0, size = 0;
+        int64_t modified = 0, changed = 0;
+        bool operator==(const SFileStamp&) const = default;
+    };
+    static SFileStamp StampOf(const struct stat& st);
+
     uint32_t m_nSize = 0;
     uint8_t* m_pData = nullptr;
+    SFileStamp m_stamp;
+    bool m_bSetAside = false;
+    bool m_bAppending = false; // open for appending, not mapped
     WinFd m_file;
     WinFileView m_view;
     std::unique_ptr<uint8_t[]> m_heap;

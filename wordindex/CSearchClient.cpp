@@ -150,9 +150,13 @@ std::shared_ptr<TLookupTable<SWordIndexRow>> CWordIndexFileCache::Get(const std:
     }
     auto it = m_files.find(fileNumber);
     if (it == m_files.end()) {
-        auto table = std::make_shared<TLookupTable<SWordIndexRow>>();
-        if (!table->OpenRead(WIF::FilePath(indexFolder, WIF::WordIndexFileName(fileNumber)), false))
-            table.reset();
+        const std::string path = WIF::FilePath(indexFolder, WIF::WordIndexFileName(fileNumber));
+        auto table = Resumed(path, fileNumber);
+        if (!table) {
+            table = std::make_shared<TLookupTable<SWordIndexRow>>();
+            if (!table->OpenRead(path, false))
+                table.reset();
+        }
         it = m_files.emplace(fileNumber, SEntry{std::move(table), 0}).first;
     }
     it->second.lastUse = ++m_nUses;
@@ -173,10 +177,40 @@ void CWordIndexFileCache::Evict()
     }
 }
 
+std::shared_ptr<TLookupTable<SWordIndexRow>> CWordIndexFileCache::Resumed(const std::string& path,
+                                                                         uint32_t fileNumber)
+{
+    const auto found = m_setAside.find(fileNumber);
+    if (found == m_setAside.end())
+        return nullptr;
+    std::shared_ptr<TLookupTable<SWordIndexRow>> table = std::move(found->second);
+    m_setAside.erase(found);
+    // Another folder's file of the number, or a file replaced or changed since: opened anew.
+    if (table->GetName() != path || !table->Resume())
+        return nullptr;
+    return table;
+}
+
+void CWordIndexFileCache::EndSearch()
+{
+    m_pLast = nullptr;
+    for (auto& [number, entry] : m_files) {
+        // A table someone still holds stays theirs alone; an empty one is tried again.
+        if (!entry.table || entry.table.use_count() != 1 || !entry.table->SetAside())
+            continue;
+        m_setAside[number] = std::move(entry.table);
+    }
+    m_files.clear();
+    m_nUses = 0;
+    while (m_setAside.size() > m_nLimit)
+        m_setAside.erase(m_setAside.begin());
+}
+
 void CWordIndexFileCache::Clear()
 {
     m_pLast = nullptr;
     m_files.clear();
+    m_setAside.clear();
     m_nUses = 0;
 }
 
@@ -185,6 +219,8 @@ void CWordIndexFileCache::SetLimit(uint32_t limit)
     m_nLimit = std::clamp<uint32_t>(limit, 1, 10);
     Evict();
     m_pLast = nullptr;
+    while (m_setAside.size() > m_nLimit)
+        m_setAside.erase(m_setAside.begin());
 }
 
 // --- client ---

@@ -112,24 +112,34 @@ private:
 };
 
 // The open ".wix" files of a search, at most the limit of them; the least recently used goes
-// first.
+// first. At the end of a search its files are let go as closed files are: no share is held, so
+// a build may replace or rewrite them. Their mappings are kept, set aside (at most the limit),
+// and the next search takes one up again only when its name still holds the same, unchanged
+// file; opening and mapping a file anew is most of a short search.
 class CWordIndexFileCache {
 public:
     explicit CWordIndexFileCache(uint32_t limit = 5) : m_nLimit(limit) {}
     std::shared_ptr<TLookupTable<SWordIndexRow>> Get(const std::string& indexFolder, uint32_t fileNumber);
+    // Ends a search: the open files are set aside.
+    void EndSearch();
+    // Closes everything, the files set aside too.
     void Clear();
     void SetLimit(uint32_t limit);
     uint32_t Limit() const { return m_nLimit; }
+    // The files open for the running search.
     size_t Size() const { return m_files.size(); }
+    size_t SetAside() const { return m_setAside.size(); }
 
 private:
     void Evict();
+    std::shared_ptr<TLookupTable<SWordIndexRow>> Resumed(const std::string& path, uint32_t fileNumber);
 
     struct SEntry {
         std::shared_ptr<TLookupTable<SWordIndexRow>> table;
         uint64_t lastUse = 0;
     };
     std::unordered_map<uint32_t, SEntry> m_files;
+    std::unordered_map<uint32_t, std::shared_ptr<TLookupTable<SWordIndexRow>>> m_setAside;
     SEntry* m_pLast = nullptr; // the entry Get answered last (an unordered_map keeps its nodes)
     uint32_t m_nLastNumber = 0;
     uint64_t m_nUses = 0;
@@ -182,6 +192,10 @@ public:
     virtual ESCResult EvaluateNode(CSearchTree* node, WordHitsList& out);
     virtual ESCResult GetTermHits(CSearchTree* node, WordHitsList& out);
     virtual ESCResult GetTermHitsInDocs(CSearchTree* node, WordHitsList& out);
+    // Into out, the documents that every hit of the node's result must lie in: a term's own, the
+    // union of an OR's sides, a BUT NOT's left side, both sides' common documents for the other
+    // operators.
+    void NeededDocuments(CSearchTree* node, DocumentSet& out);
     virtual ESCResult UniteHits(WordHitsList& out, const WordHitsList& left, const WordHitsList& right);
     virtual ESCResult IntersectHitsByDoc(WordHitsList& out, const WordHitsList& left, const WordHitsList& right);
     virtual ESCResult ExcludeHitsByDoc(WordHitsList& out, const WordHitsList& left, const WordHitsList& right);
@@ -414,7 +428,34 @@ private:
     ESCResult ReportSearchStep(unsigned textId, bool advance);
     bool SearchCancelled();
     void ReadFileCacheLimit();
+    // The user's registry file as the last ReadFileCacheLimit saw it.
+    std::string m_strCacheLimitStamp;
     ESCResult HitRange(const SResultSetRow& row, uint32_t& start, uint32_t& end);
+    // The page and speech views of a document for the display ranges; while the result writer
+    // runs, those of the last document asked for are kept (its hits come document by document).
+    std::shared_ptr<IDocPageIndex> RangePageIndex(uint32_t docId);
+    std::shared_ptr<IDocSpeechIndex> RangeSpeechIndex(uint32_t docId);
+    struct SRangeViews {
+        bool kept = false; // the writer runs
+        uint32_t pageDoc = 0, speechDoc = 0;
+        bool havePages = false, haveSpeeches = false;
+        std::shared_ptr<IDocPageIndex> pages;
+        std::shared_ptr<IDocSpeechIndex> speeches;
+    } m_rangeViews;
+    class CRangeViewsHold {
+    public:
+        explicit CRangeViewsHold(SRangeViews& views) : m_views(views)
+        {
+            m_views = SRangeViews{};
+            m_views.kept = true;
+        }
+        ~CRangeViewsHold() { m_views = SRangeViews{}; }
+        CRangeViewsHold(const CRangeViewsHold&) = delete;
+        CRangeViewsHold& operator=(const CRangeViewsHold&) = delete;
+
+    private:
+        SRangeViews& m_views;
+    };
     ESCResult LinesRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end);
     ESCResult SpeechesRange(uint32_t docId, const SResultSetRow& row, bool withinLines, uint32_t& start, uint32_t& end);
     ESCResult WholePageRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end);
@@ -435,6 +476,9 @@ private:
     ESCResult ResolveDocId(uint32_t type, uint32_t localId, uint32_t& docId, bool& found);
     IModalProgressBar* m_pSearchProgress = nullptr;
     std::unique_ptr<DocumentSet> m_pDocSet;
+    // While a node that needs both its sides is evaluated: the documents its result can lie in,
+    // to which the terms below it are narrowed (null: no narrowing).
+    const DocumentSet* m_pNodeDocuments = nullptr;
     std::string m_strDocSetKey; // what the documents were filtered under; empty: filter again
     std::map<uint32_t, std::vector<SWordWheelRowEx>> m_proximityCache;
     // By WIDocId: those of the supplemental snapshot for one search, those of the main index's

@@ -81,6 +81,30 @@ void CSearchClient::SetSearchValues(uint32_t first, uint32_t second)
     m_nSearchValue2 = second;
 }
 
+std::shared_ptr<IDocPageIndex> CSearchClient::RangePageIndex(uint32_t docId)
+{
+    if (!m_rangeViews.kept)
+        return GetDocPageIndex(docId);
+    if (!m_rangeViews.havePages || m_rangeViews.pageDoc != docId) {
+        m_rangeViews.pages = GetDocPageIndex(docId);
+        m_rangeViews.pageDoc = docId;
+        m_rangeViews.havePages = true;
+    }
+    return m_rangeViews.pages;
+}
+
+std::shared_ptr<IDocSpeechIndex> CSearchClient::RangeSpeechIndex(uint32_t docId)
+{
+    if (!m_rangeViews.kept)
+        return GetDocSpeechIndex(docId);
+    if (!m_rangeViews.haveSpeeches || m_rangeViews.speechDoc != docId) {
+        m_rangeViews.speeches = GetDocSpeechIndex(docId);
+        m_rangeViews.speechDoc = docId;
+        m_rangeViews.haveSpeeches = true;
+    }
+    return m_rangeViews.speeches;
+}
+
 ESCResult CSearchClient::GetHitRange(const SResultSetRow& row, uint32_t& start, uint32_t& end)
 {
     InitSearch();
@@ -124,7 +148,7 @@ ESCResult CSearchClient::WholePageRange(uint32_t docId, const SResultSetRow& row
     std::shared_ptr<IDocPageIndex> lines;
     {
         CRangeMutexHold hold(m_mutex);
-        lines = GetDocPageIndex(docId);
+        lines = RangePageIndex(docId);
     }
     if (!lines)
         return ESCR_NO_DOC_INDEX;
@@ -157,7 +181,7 @@ ESCResult CSearchClient::WholePageRange(uint32_t docId, const SResultSetRow& row
 ESCResult CSearchClient::LinesRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end)
 {
     CRangeMutexHold hold(m_mutex);
-    std::shared_ptr<IDocPageIndex> lines = GetDocPageIndex(docId);
+    std::shared_ptr<IDocPageIndex> lines = RangePageIndex(docId);
     if (!lines)
         return ESCR_NO_DOC_INDEX;
     int i = 0, j = 0;
@@ -197,7 +221,7 @@ ESCResult CSearchClient::LinesRange(uint32_t docId, const SResultSetRow& row, ui
     end = final;
     if (!m_bSnapToSpeeches)
         return ESCR_OK;
-    std::shared_ptr<IDocSpeechIndex> speeches = GetDocSpeechIndex(docId);
+    std::shared_ptr<IDocSpeechIndex> speeches = RangeSpeechIndex(docId);
     if (!speeches)
         return ESCR_OK;
     int k = 0;
@@ -225,12 +249,12 @@ ESCResult CSearchClient::SpeechesRange(uint32_t docId, const SResultSetRow& row,
                                        uint32_t& end)
 {
     CRangeMutexHold hold(m_mutex);
-    std::shared_ptr<IDocSpeechIndex> speeches = GetDocSpeechIndex(docId);
+    std::shared_ptr<IDocSpeechIndex> speeches = RangeSpeechIndex(docId);
     if (!speeches)
         return ESCR_INDEX_EMPTY;
     std::shared_ptr<IDocPageIndex> lines;
     if (withinLines) {
-        lines = GetDocPageIndex(docId);
+        lines = RangePageIndex(docId);
         if (!lines)
             return ESCR_NO_DOC_INDEX;
     }
@@ -407,6 +431,7 @@ ESCResult CSearchClient::CalculateHitRanges(CSearchResultSet* table)
     if (!table)
         return ESCR_NO_RESULT_SET;
     InitSearch();
+    CRangeViewsHold views(m_rangeViews);
     bool havePrevious = false, found = false;
     uint32_t previousLocal = 0, previousType = 0, docId = 0;
     const uint32_t n = table->GetCount();

@@ -4,6 +4,7 @@
 #include "wordindex/CSearchClient.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 
@@ -242,6 +243,30 @@ std::optional<uint32_t> RunningAt(const std::vector<uint32_t>& byRunning, uint32
     return static_cast<uint32_t>(it - byRunning.begin());
 }
 
+// As RunningAt, searching forward from the row found last (hint) when the position lies past
+// it: the hits of one list in one document come in reading order.
+std::optional<uint32_t> RunningAtFrom(const std::vector<uint32_t>& byRunning, uint32_t position, size_t& hint)
+{
+    const size_t n = byRunning.size();
+    size_t low = 0, end = n;
+    if (hint < n && byRunning[hint] <= position) {
+        low = hint;
+        size_t step = 1, high = hint + 1;
+        while (high < n && byRunning[high] < position) {
+            low = high;
+            step *= 2;
+            high = low + step;
+        }
+        end = std::min(high + 1, n);
+    }
+    const auto it = std::lower_bound(byRunning.begin() + static_cast<std::ptrdiff_t>(low),
+                                     byRunning.begin() + static_cast<std::ptrdiff_t>(end), position);
+    if (it == byRunning.begin() + static_cast<std::ptrdiff_t>(end) || *it != position)
+        return std::nullopt;
+    hint = static_cast<size_t>(it - byRunning.begin());
+    return static_cast<uint32_t>(hint);
+}
+
 } // namespace
 
 void CSearchClient::TestNear(SNearWordList& words, const SWordIndexRow& a, const SWordIndexRow& b, uint32_t distance,
@@ -290,17 +315,21 @@ SideByDocument ByDocument(const WordHitsList& lists, IWordIndexFiles* files, std
             starts->push_back(flat->size());
         hits.clear();
         list->GetHits(hits, files);
-        std::vector<SSideHit>* last = nullptr;
-        uint32_t lastDoc = 0;
-        for (uint32_t i = 0; i < hits.size(); ++i) {
-            const SSideHit entry{list.get(), i, hits[i]};
-            if (!last || entry.hit.docId != lastDoc) { // a list's hits come document by document
-                last = &side[entry.hit.docId];
-                lastDoc = entry.hit.docId;
+        // A list's hits come document by document: each run goes to its document at once.
+        for (size_t i = 0; i < hits.size();) {
+            const uint32_t docId = hits[i].docId;
+            size_t end = i + 1;
+            while (end < hits.size() && hits[end].docId == docId)
+                ++end;
+            std::vector<SSideHit>& doc = side[docId];
+            if (doc.capacity() < doc.size() + (end - i)) // growing as push_back would, at least by the run
+                doc.reserve(std::max(doc.size() + (end - i), 2 * doc.capacity()));
+            for (; i < end; ++i) {
+                const SSideHit entry{list.get(), static_cast<uint32_t>(i), hits[i]};
+                doc.push_back(entry);
+                if (flat)
+                    flat->push_back(entry);
             }
-            last->push_back(entry);
-            if (flat)
-                flat->push_back(entry);
         }
     }
     if (starts)
@@ -410,6 +439,8 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
     bool haveCandidates = false;
     bool havePrevious = false;
     uint32_t previousDoc = 0;
+    uint32_t hintDoc = 0;
+    size_t hint = SIZE_MAX; // where the last left-hand hit of hintDoc was found
     for (size_t l = 0; l < leftIn.size(); ++l) {
         const WordHitsPtr& a = leftIn[l];
         if (SearchCancelled()) {
@@ -444,8 +475,13 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
                     near.ForDocument(hitA.docId, side);
                 if (near.stores != 0)
                     near.Number(doc.byRunning, doc.kind == SNearPositions::eText);
-                const std::optional<uint32_t> rowA =
-                    near.usable && !IsRectangle(hitA) ? RunningAt(doc.byRunning, hitA.position) : std::nullopt;
+                if (hintDoc != hitA.docId) {
+                    hintDoc = hitA.docId;
+                    hint = SIZE_MAX;
+                }
+                const std::optional<uint32_t> rowA = near.usable && !IsRectangle(hitA)
+                                                         ? RunningAtFrom(doc.byRunning, hitA.position, hint)
+                                                         : std::nullopt;
                 if (rowA) {
                     decided = true;
                     const uint64_t low = *rowA >= distance ? *rowA - distance : 0;

@@ -4,6 +4,7 @@
 #include "wordindex/CSearchClient.h"
 
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/registry/WinReg.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/Windows1252.h"
 #include "repositorydb/model/MachineIdentity.h"
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 
 #define SEARCH_REPORT(level, text)                                                                                     \
     do {                                                                                                               \
@@ -159,6 +161,18 @@ ESCResult CSearchClient::ReportSearchStep(unsigned textId, bool advance)
 
 void CSearchClient::ReadFileCacheLimit()
 {
+    // Read again only when the user's registry file is another or has changed: the read itself
+    // costs a short search several file opens.
+    const std::string hive = RegHiveFilePath(HKEY_CURRENT_USER);
+    struct stat st {};
+    std::string stamp = hive + "|";
+    if (!hive.empty() && ::stat(hive.c_str(), &st) == 0)
+        stamp += std::to_string(st.st_dev) + "|" + std::to_string(st.st_ino) + "|" + std::to_string(st.st_size) + "|" +
+                 std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + "|" +
+                 std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
+    if (!hive.empty() && stamp == m_strCacheLimitStamp)
+        return;
+    m_strCacheLimitStamp = stamp;
     const int32_t limit = ReadUserRegistryInt("Software\\Quorvane\\Talmer Quorvane", "SearchFileCacheMaxOpen", 0);
     if (limit != 0)
         m_fileCache.SetLimit(static_cast<uint32_t>(std::clamp<int32_t>(limit, 1, 10)));
@@ -196,7 +210,7 @@ ESCResult CSearchClient::SearchCount(const std::string& text, uint32_t& count, c
     }
     if (!message.empty() && result != ESCR_CANCELLED)
         SEARCH_REPORT(CXLOG_ERROR, message);
-    m_fileCache.Clear();
+    m_fileCache.EndSearch();
     return result;
 }
 
@@ -356,12 +370,75 @@ ESCResult CSearchClient::CountResults(const WordHitsList& hits, uint32_t& count)
     return ESCR_OK;
 }
 
+namespace {
+
+// Nodes whose hits lie only in documents that hold both sides.
+bool NeedsBothSides(int32_t kind)
+{
+    return kind == CSearchTree::eAnd || kind == CSearchTree::eWithin || kind == CSearchTree::ePrecedes ||
+           kind == CSearchTree::eAdjacent;
+}
+
+void KeepCommon(DocumentSet& kept, const DocumentSet& other)
+{
+    for (auto it = kept.begin(); it != kept.end();)
+        it = other.count(*it) ? std::next(it) : kept.erase(it);
+}
+
+} // namespace
+
+void CSearchClient::NeededDocuments(CSearchTree* node, DocumentSet& out)
+{
+    if (node->IsTerm()) {
+        for (const std::shared_ptr<ILocatableWord>& word : node->m_words)
+            if (WordHitsPtr hits = word->GetAllHits(this))
+                hits->CollectDocuments(out, this);
+        return;
+    }
+    switch (node->m_nKind) {
+    case CSearchTree::eOr:
+        NeededDocuments(node->m_pLeft, out);
+        NeededDocuments(node->m_pRight, out);
+        return;
+    case CSearchTree::eButNot:
+        NeededDocuments(node->m_pLeft, out);
+        return;
+    default:
+        if (!NeedsBothSides(node->m_nKind))
+            return; // no hits at all
+        break;
+    }
+    DocumentSet left, right;
+    NeededDocuments(node->m_pLeft, left);
+    if (left.empty())
+        return;
+    NeededDocuments(node->m_pRight, right);
+    KeepCommon(left, right);
+    out.merge(left);
+}
+
 ESCResult CSearchClient::EvaluateNode(CSearchTree* node, WordHitsList& out)
 {
     if (SearchCancelled())
         return ESCR_CANCELLED;
     if (node->IsTerm())
         return GetTermHits(node, out);
+    if (!m_pNodeDocuments && NeedsBothSides(node->m_nKind) && !(node->m_pLeft->IsTerm() && node->m_pRight->IsTerm())) {
+        // Every operation keeps a document's hits from the hits of that document alone, so the
+        // terms below can be narrowed to the documents that hold all the words the node needs:
+        // a phrase of three words then walks the common middle word's hits of the few documents
+        // that hold all three, not of every document that holds one neighbour. (Over two terms
+        // the node's own narrowing is the same.)
+        DocumentSet documents;
+        NeededDocuments(node, documents);
+        KeepCommon(documents, m_pDocSet ? *m_pDocSet : DocumentSet());
+        m_pNodeDocuments = &documents;
+        struct SNarrowing {
+            const DocumentSet*& slot;
+            ~SNarrowing() { slot = nullptr; }
+        } narrowing{m_pNodeDocuments};
+        return EvaluateNode(node, out);
+    }
     WordHitsList left, right;
     if (ESCResult r = EvaluateNode(node->m_pLeft, left); r != ESCR_OK)
         return r;
@@ -387,8 +464,12 @@ ESCResult CSearchClient::EvaluateNode(CSearchTree* node, WordHitsList& out)
 ESCResult CSearchClient::GetTermHits(CSearchTree* node, WordHitsList& out)
 {
     for (const std::shared_ptr<ILocatableWord>& word : node->m_words)
-        if (WordHitsPtr hits = word->GetAllHits(this))
-            out.push_back(std::move(hits));
+        if (WordHitsPtr hits = word->GetAllHits(this)) {
+            if (m_pNodeDocuments)
+                hits->FilterInto(*m_pNodeDocuments, out, this, nullptr, 0);
+            else
+                out.push_back(std::move(hits));
+        }
     return ESCR_OK;
 }
 
@@ -504,7 +585,7 @@ ESCResult CSearchClient::Search(const std::string& text, CSearchResultSet* resul
     }
     if (!message.empty() && result != ESCR_CANCELLED)
         SEARCH_REPORT(CXLOG_ERROR, message);
-    m_fileCache.Clear();
+    m_fileCache.EndSearch();
     return result;
 }
 
@@ -512,6 +593,7 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
 {
     if (!results->OpenAppend(results->GetName(), true))
         return ESCR_NO_RESULT_SET;
+    CRangeViewsHold views(m_rangeViews);
     CStopwatch watch;
     uint64_t written = 0, dropped = 0;
     constexpr size_t kWriteBlock = 64 * 1024;
@@ -525,16 +607,17 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
             SEARCH_REPORT(CXLOG_ERROR, "CSearchClient::WriteResultSet - cannot write to " + results->GetName());
         return ok;
     };
+    std::vector<IWordHits::SHitResult> rows;
     for (const WordHitsPtr& list : hits) {
         const uint32_t n = list->GetCount();
-        for (uint32_t i = 0; i < n; ++i) {
-            if (written >= m_nMaxResultRows) {
-                dropped += n - i;
-                break;
-            }
-            SResultSetRow row;
-            uint32_t localId = 0;
-            list->GetHitResultAt(i, row, localId, this);
+        const uint32_t take =
+            written >= m_nMaxResultRows ? 0 : static_cast<uint32_t>(std::min<uint64_t>(n, m_nMaxResultRows - written));
+        dropped += n - take;
+        rows.clear();
+        list->GetHitResults(take, rows, this);
+        for (IWordHits::SHitResult& result : rows) {
+            SResultSetRow& row = result.row;
+            const uint32_t localId = result.localId;
             if (IsTranscriptType(row.docType))
                 row.start = (row.start & ~0xFF00u) | (row.place & 0xFF00u);
             HitRange(row, row.rangeStart, row.rangeEnd);

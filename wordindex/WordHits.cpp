@@ -45,36 +45,60 @@ uint32_t DecimalAttribute(const IXMLDOMNodePtr& node, const char* name)
 
 // --- main ranges ---
 
+namespace {
+
+// The rows of a range that its table holds, read straight from the table's bytes: a range of a
+// damaged file may reach past the end, and its rows from there on are none.
+struct SRangeRows {
+    const uint8_t* data = nullptr;
+    uint64_t first = 0;
+    uint64_t end = 0; // past the last row held
+
+    SRangeRows(TLookupTable<SWordIndexRow>& table, uint32_t firstRow, uint32_t lastRow)
+    {
+        const uint64_t count = table.GetCount();
+        data = count ? table.GetData() : nullptr;
+        first = firstRow;
+        end = lastRow < firstRow ? first : std::min<uint64_t>(uint64_t(lastRow) + 1, count);
+        if (end < first)
+            end = first;
+    }
+    const uint8_t* Row(uint64_t i) const { return data + i * SWordIndexRow::kSize; }
+    uint32_t DocId(uint64_t i) const { return wirow::GetU32(Row(i)); }
+};
+
+} // namespace
+
 void CMainHitRangeRow::FilterInto(const DocumentSet& a, WordHitsList& out, IWordIndexFiles* files,
                                   const DocumentSet* b, int exclude)
 {
     std::shared_ptr<TLookupTable<SWordIndexRow>> table = files ? files->GetWordIndexFile(m_nWordId) : nullptr;
     if (!table)
         return;
-    bool open = false, decided = false, accept = false;
-    uint32_t start = 0, end = 0, lastDoc = 0;
-    for (uint64_t i = m_nFirst; i <= m_nLast; ++i) {
-        TRowPtr<SWordIndexRow> row = table->GetAt(static_cast<uint32_t>(i));
-        if (!row)
-            break;
-        const uint32_t docId = row.Get().docId;
-        if (!decided || docId != lastDoc) {
-            accept = Accepted(docId, a, b, exclude);
-            lastDoc = docId;
-            decided = true;
-        }
-        if (accept) {
+    const SRangeRows rows(*table, m_nFirst, m_nLast);
+    // A list's rows come document by document: each run is decided once, and the accepted
+    // neighbouring runs make one range.
+    bool open = false;
+    uint64_t start = 0;
+    for (uint64_t i = rows.first; i < rows.end;) {
+        const uint32_t docId = rows.DocId(i);
+        uint64_t next = i + 1;
+        while (next < rows.end && rows.DocId(next) == docId)
+            ++next;
+        if (Accepted(docId, a, b, exclude)) {
             if (!open)
-                start = static_cast<uint32_t>(i);
+                start = i;
             open = true;
-            end = static_cast<uint32_t>(i);
         } else if (open) {
-            out.push_back(std::make_shared<CMainHitRangeRow>(m_nWordId, start, end));
+            out.push_back(std::make_shared<CMainHitRangeRow>(m_nWordId, static_cast<uint32_t>(start),
+                                                             static_cast<uint32_t>(i - 1)));
             open = false;
         }
+        i = next;
     }
     if (open)
-        out.push_back(std::make_shared<CMainHitRangeRow>(m_nWordId, start, end));
+        out.push_back(std::make_shared<CMainHitRangeRow>(m_nWordId, static_cast<uint32_t>(start),
+                                                         static_cast<uint32_t>(rows.end - 1)));
 }
 
 void CMainHitRangeRow::CollectDocuments(DocumentSet& set, IWordIndexFiles* files)
@@ -82,13 +106,11 @@ void CMainHitRangeRow::CollectDocuments(DocumentSet& set, IWordIndexFiles* files
     std::shared_ptr<TLookupTable<SWordIndexRow>> table = files ? files->GetWordIndexFile(m_nWordId) : nullptr;
     if (!table)
         return;
+    const SRangeRows rows(*table, m_nFirst, m_nLast);
     bool any = false;
     uint32_t previous = 0;
-    for (uint64_t i = m_nFirst; i <= m_nLast; ++i) {
-        TRowPtr<SWordIndexRow> row = table->GetAt(static_cast<uint32_t>(i));
-        if (!row)
-            break;
-        const uint32_t docId = row.Get().docId;
+    for (uint64_t i = rows.first; i < rows.end; ++i) {
+        const uint32_t docId = rows.DocId(i);
         if (!any || docId != previous)
             set.insert(docId);
         any = true;
@@ -112,12 +134,11 @@ void CMainHitRangeRow::GetHits(std::vector<SWordIndexRow>& out, IWordIndexFiles*
     const uint32_t n = GetCount();
     std::shared_ptr<TLookupTable<SWordIndexRow>> table = files && n ? files->GetWordIndexFile(m_nWordId) : nullptr;
     out.reserve(out.size() + n);
-    for (uint32_t index = 0; index < n; ++index) {
-        // As GetHitAt: an empty hit for a row the table lacks.
-        const uint64_t at = uint64_t(m_nFirst) + index;
-        TRowPtr<SWordIndexRow> row = table && at <= UINT32_MAX ? table->GetAt(static_cast<uint32_t>(at)) : TRowPtr<SWordIndexRow>();
-        out.push_back(row ? row.Get() : SWordIndexRow{});
-    }
+    // As GetHitAt: an empty hit for a row the table lacks.
+    const uint64_t held = table ? SRangeRows(*table, m_nFirst, m_nLast).end : m_nFirst;
+    const uint8_t* data = table && held > m_nFirst ? table->GetData() : nullptr;
+    for (uint64_t at = m_nFirst; at < uint64_t(m_nFirst) + n; ++at)
+        out.push_back(at < held ? TRowCodec<SWordIndexRow>::Decode(data + at * SWordIndexRow::kSize) : SWordIndexRow{});
 }
 
 void CMainHitRangeRow::GetHitResultAt(uint32_t index, SResultSetRow& row, uint32_t& localId, IWordIndexFiles* files)
@@ -154,6 +175,58 @@ void CMainHitRangeRow::GetHitResultAt(uint32_t index, SResultSetRow& row, uint32
     row.start = hit.position;
     row.place = hit.place;
     row.wordId = m_nWordId;
+}
+
+void CMainHitRangeRow::GetHitResults(uint32_t count, std::vector<SHitResult>& out, IWordIndexFiles* files)
+{
+    std::shared_ptr<TLookupTable<SWordIndexRow>> table = files && count ? files->GetWordIndexFile(m_nWordId) : nullptr;
+    const uint64_t held = table ? SRangeRows(*table, m_nFirst, m_nLast).end : m_nFirst;
+    const uint8_t* data = table && held > m_nFirst ? table->GetData() : nullptr;
+    out.reserve(out.size() + count);
+    bool haveDoc = false;
+    uint32_t lastDoc = 0;
+    std::optional<SLookDocIdRow> doc;
+    for (uint32_t index = 0; index < count; ++index) {
+        SHitResult result;
+        SResultSetRow& row = result.row;
+        row.rangeStart = 0;
+        row.rangeEnd = 0;
+        const uint64_t at = uint64_t(m_nFirst) + index;
+        if (at >= held) {
+            HITS_REPORT(CXLOG_ERROR, "Index out of range, " + std::to_string(index));
+            row.localId = 0;
+            row.docType = 0;
+            row.page = 0;
+            row.start = 0;
+            row.place = 0;
+            out.push_back(result);
+            continue;
+        }
+        const SWordIndexRow hit = TRowCodec<SWordIndexRow>::Decode(data + at * SWordIndexRow::kSize);
+        if (!haveDoc || hit.docId != lastDoc) {
+            doc = files->GetDocRow(hit.docId);
+            lastDoc = hit.docId;
+            haveDoc = true;
+        }
+        if (!doc) {
+            HITS_REPORT(CXLOG_ERROR, "Word index document id out of range, " + std::to_string(hit.docId));
+            row.localId = 0;
+            row.docType = 0;
+            row.page = 0;
+            row.start = 0;
+            row.place = 0;
+            out.push_back(result);
+            continue;
+        }
+        result.localId = doc->localId;
+        row.localId = hit.docId;
+        row.docType = doc->docType;
+        row.page = hit.page;
+        row.start = hit.position;
+        row.place = hit.place;
+        row.wordId = m_nWordId;
+        out.push_back(result);
+    }
 }
 
 bool CMainHitRangeRow::AddHit(uint32_t index, WordHitsList& out)

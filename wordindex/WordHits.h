@@ -53,6 +53,21 @@ public:
             out.push_back(hit);
         }
     }
+    // The result rows of the first count hits, as GetHitResultAt gives them in turn (the
+    // LocalId beside each row).
+    struct SHitResult {
+        SResultSetRow row;
+        uint32_t localId = 0;
+    };
+    virtual void GetHitResults(uint32_t count, std::vector<SHitResult>& out, IWordIndexFiles* files)
+    {
+        out.reserve(out.size() + count);
+        for (uint32_t i = 0; i < count; ++i) {
+            SHitResult result;
+            GetHitResultAt(i, result.row, result.localId, files);
+            out.push_back(result);
+        }
+    }
     // True when a one-hit list of hit index was appended.
     virtual bool AddHit(uint32_t index, WordHitsList& out) = 0;
     virtual bool IsSameWord(IWordHits& other) = 0;
@@ -82,6 +97,8 @@ public:
     void GetHitAt(uint32_t index, SWordIndexRow& hit, IWordIndexFiles* files) override;
     // The word's file is asked for once.
     void GetHits(std::vector<SWordIndexRow>& out, IWordIndexFiles* files) override;
+    // The word's file once, a document's row once per run of its hits.
+    void GetHitResults(uint32_t count, std::vector<SHitResult>& out, IWordIndexFiles* files) override;
     bool AddHit(uint32_t index, WordHitsList& out) override;
     bool IsSameWord(IWordHits& other) override;
     // <MainHitRange Count="n" Version="1.0"> with a Hit element for each main range of lists.

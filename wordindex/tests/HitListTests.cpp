@@ -104,6 +104,23 @@ TEST(MainHitRange, HitsResultsAndSingleHits)
     range.GetHitResultAt(7, row, localId, &files);
     EXPECT_EQ(1, log.Count("Index out of range, 7", CXLOG_ERROR));
 
+    // The results of a run are those of the hits one by one, failures and their logs included.
+    CMainHitRangeRow longer(3, 0, 2);
+    std::vector<IWordHits::SHitResult> results;
+    longer.GetHitResults(3, results, &files);
+    ASSERT_EQ(3u, results.size());
+    for (uint32_t i = 0; i < 3; ++i) {
+        SResultSetRow one;
+        uint32_t oneLocal = 7;
+        longer.GetHitResultAt(i, one, oneLocal, &files);
+        EXPECT_EQ(one, results[i].row) << i;
+        EXPECT_EQ(oneLocal, results[i].localId) << i;
+    }
+    EXPECT_EQ((SResultSetRow{3, 4, 2, 1, 100, 7, 0, 0}), results[0].row);
+    EXPECT_EQ(40u, results[0].localId);
+    EXPECT_EQ(3, log.Count("Word index document id out of range, 200", CXLOG_ERROR));
+    EXPECT_EQ(2, log.Count("Index out of range, 2", CXLOG_ERROR));
+
     WordHitsList out;
     EXPECT_TRUE(range.AddHit(1, out));
     EXPECT_FALSE(range.AddHit(1, out));

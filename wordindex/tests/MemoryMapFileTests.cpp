@@ -195,6 +195,26 @@ TEST(MemoryMapFile, AppendWritesAtTheEndWithoutMapping)
     EXPECT_EQ(3u, file.Write("cde", 3));
     file.Close();
     EXPECT_EQ("abcde", witest::ReadIndexFile(dir / "log"));
+
+    // Turned to a read-write mapping, the appended file keeps its share and its delete-on-close
+    // flag; another opener still meets the writer's share.
+    CMemoryMapFile::SetRetrySleep([](uint32_t) {});
+    CMemoryMapFile rows;
+    ASSERT_TRUE(rows.OpenAppend(dir / "rows", true));
+    EXPECT_EQ(4u, rows.Write("wxyz", 4));
+    ASSERT_TRUE(rows.ReopenReadWrite());
+    EXPECT_EQ("wxyz", Bytes(rows));
+    rows.GetData()[0] = 'W';
+    CMemoryMapFile other;
+    EXPECT_FALSE(other.OpenRead(dir / "rows", false));
+    rows.Close();
+    EXPECT_FALSE(fs::exists(dir / "rows"));
+    CMemoryMapFile::SetRetrySleep(nullptr);
+
+    // An empty appended file has nothing to map.
+    CMemoryMapFile empty;
+    ASSERT_TRUE(empty.OpenAppend(dir / "empty", false));
+    EXPECT_FALSE(empty.ReopenReadWrite());
 }
 
 TEST(MemoryMapFile, AttachedMemoryIsLeftToItsOwner)

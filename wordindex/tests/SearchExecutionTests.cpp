@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 using witest::CLogScope;
 using witest::CScriptedSearchDelegate;
@@ -77,6 +78,13 @@ TEST_F(SearchExecution, OperatorsCountTheirHits)
         {"a*", 0},      // one character more: no word of two letters begins with a
         {"!a", 0},      // a term beginning with "!" stands for no word
         {"\"a b\"", 2},
+        // Nodes over other operators, whose terms are narrowed to the documents they can hit.
+        {"(a b) & c", 3},
+        {"(a % b) & d", 2},
+        {"(a % d) & b", 2},
+        {"\"a b\" & (e b)", 3},
+        {"(a & b) % (d e)", 2},
+        {"(b e) /1 a", 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.hits, Count(c.text)) << c.text;
@@ -143,7 +151,56 @@ TEST_F(SearchExecution, CacheLimitFromTheRegistry)
         EXPECT_EQ(ESCR_OK, client.SearchCount("a", count, nullptr, 0xFF, nullptr, 0));
         EXPECT_EQ(c.limit, client.GetFileCache().Limit()) << c.value;
         EXPECT_EQ(0u, client.GetFileCache().Size()); // the open files live for one search
+        EXPECT_LE(client.GetFileCache().SetAside(), c.limit);
+        // A change of the value reaches the next search of the same client.
+        const DWORD three = 3;
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Quorvane\\Talmer Quorvane", 0, nullptr,
+                                                 0, KEY_ALL_ACCESS, nullptr, &key, nullptr));
+        RegSetValueExA(key, "SearchFileCacheMaxOpen", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&three), sizeof three);
+        RegCloseKey(key);
+        EXPECT_EQ(ESCR_OK, client.SearchCount("a", count, nullptr, 0xFF, nullptr, 0));
+        EXPECT_EQ(3u, client.GetFileCache().Limit()) << c.value;
     }
+}
+
+TEST_F(SearchExecution, FilesSetAsideAreTakenUpOnlyWhileUnchanged)
+{
+    const std::string wix = m_main + "0/1.wix";
+    EXPECT_EQ(2u, Count("a"));
+    CWordIndexFileCache& cache = m_client->GetFileCache();
+    EXPECT_EQ(0u, cache.Size());
+    ASSERT_EQ(1u, cache.SetAside());
+    // Between searches a writer takes the file as if nobody had it open.
+    EXPECT_TRUE(WinOpenFile(wix, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING).Valid());
+
+    // Unchanged, the file set aside is the one the next search reads.
+    std::weak_ptr<TLookupTable<SWordIndexRow>> kept = m_client->GetWordIndexFile(0);
+    cache.EndSearch();
+    EXPECT_EQ(2u, Count("a"));
+    EXPECT_EQ(kept.lock(), m_client->GetWordIndexFile(0));
+    cache.EndSearch();
+
+    // Rewritten in place at its size (every hit moved to a document outside the list), it is
+    // read anew.
+    const std::string before = witest::ReadIndexFile(wix);
+    std::string moved = before;
+    for (size_t at = 0; at + SWordIndexRow::kSize <= moved.size(); at += SWordIndexRow::kSize)
+        moved.replace(at, 4, std::string("\x09\0\0\0", 4));
+    {
+        std::fstream out(wix, std::ios::in | std::ios::out | std::ios::binary);
+        out.write(moved.data(), static_cast<std::streamsize>(moved.size()));
+    }
+    EXPECT_EQ(0u, Count("a"));
+    EXPECT_TRUE(kept.expired());
+
+    // Replaced under its name by another file, the new one is read.
+    witest::WriteIndexFile(wix + ".new", before);
+    std::filesystem::rename(wix + ".new", wix);
+    EXPECT_EQ(2u, Count("a"));
+
+    // CloseSearch lets go of the files set aside.
+    m_client->CloseSearch();
+    EXPECT_EQ(0u, cache.SetAside());
 }
 
 TEST_F(SearchExecution, LookupsLoadOnceUntilCloseSearch)
