@@ -1,6 +1,7 @@
 #include "kestrinconverter/model/CKestrinUserRecord.h"
 
 #include "foundation/crypto/LBlowfish.h"
+#include "platform/win/Utf8.h"
 
 #include <cstring>
 
@@ -35,7 +36,7 @@ int HexValue(char c)
 } // namespace
 
 CKestrinUserRecord::CKestrinUserRecord(const std::string& shortName, const std::string& password)
-    : ShortName(shortName.substr(0, kShortNameLength)), m_digest(MakeDigest(password))
+    : ShortName(Utf8Left(shortName, kShortNameLength)), m_digest(MakeDigest(password))
 {
 }
 

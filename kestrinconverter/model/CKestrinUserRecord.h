@@ -20,7 +20,8 @@ public:
     using Digest = std::array<uint8_t, 16>;
 
     CKestrinUserRecord() = default;
-    // Keeps the first 16 characters of the name; the digest of the password.
+    // Keeps the first 16 characters of the name (never half a character); the digest of the
+    // password.
     CKestrinUserRecord(const std::string& shortName, const std::string& password);
     virtual ~CKestrinUserRecord() = default;
 

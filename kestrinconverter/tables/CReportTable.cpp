@@ -155,10 +155,16 @@ bool CReportTable::Load(uint32_t caseId, uint32_t reportId, CKestrinReport* repo
     CKestrinCursor<CReportRow> cursor(Columns());
     if (!OpenById(caseId, reportId, cursor, false))
         return false;
+    // The issue rows of this report alone, not the case's whole map: the same rows in the same
+    // order.
     CIssuesListMap issues;
-    CIssuesListTable* issueTable = m_owner ? m_owner->GetIssuesListTable() : nullptr;
-    if (issueTable)
-        issueTable->LoadMap(caseId, issues, true);
+    if (CIssuesListTable* issueTable = m_owner ? m_owner->GetIssuesListTable() : nullptr) {
+        CKestrinCursor<CIssuesListRow> links(issueTable->Columns());
+        if (issueTable->OpenSelect("SELECT %s FROM %s WHERE CaseItemID = %lu AND ReportItemID = %lu", links, false,
+                                   caseId, reportId))
+            while (links.MoveNext())
+                issues.AddByReport(links.GetRow());
+    }
     if (!cursor.MoveNext()) {
         Keep(cursor.GetLastResult());
         return false;

@@ -111,6 +111,13 @@ TEST_P(KestrinFamily, CursorsBindInOrderAndReadOnlyOnesCannotWrite)
     EXPECT_LT(readOnly.GetLastResult(), 0);
     readOnly.Close();
     EXPECT_EQ(1, Count("SELECT count(*) FROM UserCX"));
+    // The columns are created in definition order, so every column binds in place.
+    CKestrinCursor<CUserRow> all(owner.users.Columns());
+    ASSERT_TRUE(all.Open(m_connection, "SELECT * FROM UserCX", false));
+    ASSERT_TRUE(all.MoveNext());
+    EXPECT_EQ(0x103u, all.GetRow().Flags);
+    EXPECT_EQ("UserTblDefault", all.GetRow().UserNameShort);
+    all.Close();
 
     AddUser("x1");
     AddUser("x2");
