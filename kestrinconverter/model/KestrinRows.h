@@ -131,4 +131,106 @@ struct CTOCEntryAccessor {
     std::string szMetaData;
 };
 
+// CaseCX (older name Projects, whose columns are dwID, dwVersion, dwFlags, szGUID).
+struct CCaseRow {
+    static constexpr size_t kGUIDWidth = 40;
+
+    uint32_t dwID = 0;
+    uint32_t dwVersion = 0;
+    uint32_t dwFlags = 0;
+    std::string szGUID;
+};
+
+// UserCX. PasswordHash holds the 16-byte digest as 32 hexadecimal digits.
+struct CUserRow {
+    static constexpr size_t kShortNameWidth = 16;
+    static constexpr size_t kPasswordHashWidth = 63;
+    static constexpr size_t kUserNameWidth = 127;
+    static constexpr size_t kCommentsWidth = 255;
+
+    uint32_t CaseItemID = 0;
+    uint32_t UserID = 0;
+    uint32_t Flags = 0;
+    std::string UserNameShort;
+    std::string PasswordHash;
+    std::string UserName;
+    std::string Comments;
+};
+
+// IssuesListCX: one issue of an annotation's list (IssueListID) or of a report (ReportItemID).
+struct CIssuesListRow {
+    uint32_t CaseItemID = 0;
+    uint32_t IssueListItemID = 0;
+    uint32_t IssueItemID = 0;
+    uint32_t IssueListID = 0;
+    uint32_t ReportItemID = 0;
+};
+
+// SearchGroupSettingsCX: a user's choice for one search group.
+struct CSearchGroupSettingsRow {
+    uint32_t CaseItemID = 0;
+    uint32_t SearchGroupSettingsItemID = 0;
+    uint32_t UserID = 0;
+    uint32_t SearchGroupItemID = 0;
+    uint32_t IsInWordIndex = 0;
+    uint32_t IsInSearch = 0;
+};
+
+// IssueSettingsCX: a user's choice for one issue.
+struct CIssueSettingsRow {
+    uint32_t CaseItemID = 0;
+    uint32_t IssueSettingsItemID = 0;
+    uint32_t UserID = 0;
+    uint32_t IssueItemID = 0;
+    uint32_t IsActive = 0;
+    uint32_t IsQuickMark = 0;
+};
+
+// UserListCX: one user of an item (item type 1: a report).
+struct CUserListRow {
+    uint32_t CaseItemID = 0;
+    uint32_t UserListItemID = 0;
+    uint32_t ItemType = 0;
+    uint32_t ItemID = 0;
+    uint32_t UserID = 0;
+    uint32_t Flags = 0;
+};
+
+// ReportCX.
+struct CReportRow {
+    static constexpr size_t kTextWidth = 127;
+
+    uint32_t CaseItemID = 0;
+    uint32_t ReportItemID = 0;
+    uint32_t UserID = 0;
+    uint32_t TranscriptItemID = 0;
+    uint32_t SearchGroupItemID = 0;
+    uint32_t ReportTypeID = 0;
+    uint8_t IsAutoConflate = 0;
+    uint8_t IsAutoSynonym = 0;
+    uint8_t IsOnlyNonEmptyNotes = 0;
+    uint32_t AttachTypeID = 0;
+    uint32_t IsGroupByIssues = 0;
+    uint32_t SortTypeID = 0;
+    double CreationDate = 0;
+    std::string SearchTerm;
+    std::string CommentText;
+    std::string Description;
+    std::string UserList;
+    std::string ReportName;
+    uint32_t QAPairs = 0;
+    uint32_t LineLimit = 0;
+    uint8_t IsEntireHighlight = 0;
+    uint8_t IsLineLimit = 0;
+    uint8_t IsQA = 0;
+    uint32_t PrintFlags = 0;
+    uint8_t OnlyFollowupFlags = 0;
+    uint32_t Flags = 0;
+    uint8_t AddImagePixels = 0;
+    uint32_t PixelsX = 0;
+    uint32_t PixelsY = 0;
+    uint8_t ImageEntirePage = 0;
+    uint8_t IncludeImageAnnots = 0;
+};
+
 } // namespace KestrinConv

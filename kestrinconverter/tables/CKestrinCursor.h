@@ -26,6 +26,7 @@ public:
         const _ConnectionPtr database = connection.GetAdoConnection();
         if (!database || !connection.IsOpen())
             return Failed(E_FAIL);
+        m_updatable = updatable;
         return Try([&] {
             m_rs = std::make_shared<ado::Recordset>();
             m_rs->PutForwardOnly(!updatable);
@@ -66,10 +67,10 @@ public:
         });
         return ok && found;
     }
-    // A new row from the buffer.
+    // A new row from the buffer. A read-only cursor writes nothing (this and the two below).
     bool Insert()
     {
-        return m_rs && Try([&] {
+        return Writable() && Try([&] {
                    m_rs->AddNew();
                    KestrinBinder::Write(*m_rs, m_columns, m_row);
                    m_rs->Update();
@@ -78,7 +79,7 @@ public:
     // The buffer into the current row.
     bool SetData()
     {
-        return m_rs && Try([&] {
+        return Writable() && Try([&] {
                    KestrinBinder::Write(*m_rs, m_columns, m_row);
                    m_rs->Update();
                });
@@ -86,7 +87,7 @@ public:
     // Deletes the current row.
     bool Delete()
     {
-        return m_rs && Try([&] { m_rs->Delete(); });
+        return Writable() && Try([&] { m_rs->Delete(); });
     }
     void Close()
     {
@@ -103,8 +104,18 @@ public:
     Row& GetRow() { return m_row; }
     const Row& GetRow() const { return m_row; }
     int32_t GetLastResult() const { return m_lastResult; }
+    bool IsUpdatable() const { return m_updatable; }
 
 private:
+    bool Writable()
+    {
+        if (!m_rs)
+            return Failed(E_FAIL);
+        if (!m_updatable)
+            return Failed(E_ACCESSDENIED);
+        return true;
+    }
+
     bool Failed(int32_t result)
     {
         m_lastResult = result;
@@ -132,6 +143,7 @@ private:
     std::shared_ptr<ado::Recordset> m_rs;
     Row m_row{};
     bool m_started = false;
+    bool m_updatable = false;
     int32_t m_lastResult = S_OK;
 };
 

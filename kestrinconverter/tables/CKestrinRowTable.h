@@ -34,6 +34,24 @@ public:
     virtual const KestrinColumnMap<Row>& Columns() const = 0;
     // The table's constraints, in the order they are added.
     virtual std::vector<SKestrinForeignKey> ForeignKeys() const { return {}; }
+    // The lines of one row in a dump, the last ending in an empty line; by default a
+    // "<column>: <value>" line a column.
+    virtual void DumpRow(std::FILE* file, const Row& row) const
+    {
+        for (const SKestrinColumn<Row>& c : Columns())
+            std::visit(
+                [&](auto member) {
+                    using T = std::decay_t<decltype(row.*member)>;
+                    if constexpr (std::is_same_v<T, std::string>)
+                        std::fprintf(file, "%s: %s\n", c.name, (row.*member).c_str());
+                    else if constexpr (std::is_same_v<T, double>)
+                        std::fprintf(file, "%s: %f\n", c.name, row.*member);
+                    else
+                        std::fprintf(file, "%s: %d\n", c.name, static_cast<int>(row.*member));
+                },
+                c.field);
+        std::fputs("\n", file);
+    }
 
     bool CreateTable()
     {
@@ -45,13 +63,13 @@ public:
                 [&](auto member) {
                     using T = std::decay_t<decltype(std::declval<Row&>().*member)>;
                     if constexpr (std::is_same_v<T, std::string>)
-                        definition.AddTextColumn(c.name, c.width, false);
+                        definition.AddTextColumn(c.name, c.width, c.nullable);
                     else if constexpr (std::is_same_v<T, double>)
-                        definition.AddDateTimeColumn(c.name, false);
+                        definition.AddDateTimeColumn(c.name, c.nullable);
                     else if constexpr (std::is_same_v<T, uint8_t>)
-                        definition.AddBitColumn(c.name, false, false, false);
+                        definition.AddBitColumn(c.name, c.nullable, false, false);
                     else
-                        definition.AddLongColumn(c.name, i < 2, false, false);
+                        definition.AddLongColumn(c.name, i < 2, c.nullable, false);
                 },
                 c.field);
         }
@@ -93,8 +111,15 @@ public:
     // Opens the caller's cursor, updatable, on every row of the case.
     bool OpenByCase(uint32_t caseId, CKestrinCursor<Row>& cursor)
     {
-        cursor.Open(m_connection, Compose("SELECT %s FROM %s WHERE CaseItemID = %lu", List(), m_tableName, caseId),
-                    true);
+        return OpenSelect(std::string("SELECT %s FROM %s WHERE CaseItemID = %lu") + CaseOrder(), cursor, true, caseId);
+    }
+    // Opens the cursor on a statement of this table: the format takes the column list, the
+    // table name and up to three ids; its "?" markers the values.
+    bool OpenSelect(const std::string& format, CKestrinCursor<Row>& cursor, bool updatable, uint32_t first = 0,
+                    uint32_t second = 0, uint32_t third = 0, const std::vector<ado::Variant>& params = {})
+    {
+        cursor.Open(m_connection, Compose(format.c_str(), List(), m_tableName, first, second, third), updatable,
+                    params);
         return Keep(cursor.GetLastResult());
     }
     // The same on the row of the id.
@@ -210,8 +235,7 @@ public:
         return true;
     }
 
-    // "Dump of Table <name>", then per row one "<column>: <value>" line a column and an empty
-    // line after the row.
+    // "Dump of Table <name>", then the lines of each row of the case.
     void Dump(const std::string& path, uint32_t caseId) override
     {
         WinStdioFile file(std::fopen(path.c_str(), "a"));
@@ -223,26 +247,13 @@ public:
                     false);
         if (!Keep(cursor.GetLastResult()))
             return;
-        const KestrinColumnMap<Row>& columns = Columns();
-        while (cursor.MoveNext()) {
-            const Row& row = cursor.GetRow();
-            for (const SKestrinColumn<Row>& c : columns)
-                std::visit(
-                    [&](auto member) {
-                        using T = std::decay_t<decltype(row.*member)>;
-                        if constexpr (std::is_same_v<T, std::string>)
-                            std::fprintf(file.Get(), "%s: %s\n", c.name, (row.*member).c_str());
-                        else if constexpr (std::is_same_v<T, double>)
-                            std::fprintf(file.Get(), "%s: %f\n", c.name, row.*member);
-                        else
-                            std::fprintf(file.Get(), "%s: %d\n", c.name, static_cast<int>(row.*member));
-                    },
-                    c.field);
-            std::fputs("\n", file.Get());
-        }
+        while (cursor.MoveNext())
+            DumpRow(file.Get(), cursor.GetRow());
     }
 
 protected:
+    // Appended to the select of OpenByCase.
+    virtual const char* CaseOrder() const { return ""; }
     bool DeleteAll(CKestrinCursor<Row>& cursor)
     {
         bool deleted = false;

@@ -3,6 +3,10 @@
 #include <cstdio>
 
 namespace KestrinConv {
+namespace {
+// The first number of the lock that holds a case's NextIds row ("NIDS").
+constexpr int32_t kCounterLock = 0x4E494453;
+} // namespace
 
 const KestrinColumnMap<CNextIdsRow>& NextIdsColumns()
 {
@@ -49,16 +53,40 @@ void CKestrinTable::Dump(const std::string& path, uint32_t caseId)
 }
 
 const std::string& CKestrinTable::Compose(const char* format, const std::string& columnList,
-                                          const std::string& tableName, uint32_t first, uint32_t second)
+                                          const std::string& tableName, uint32_t first, uint32_t second,
+                                          uint32_t third)
 {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    const auto a = static_cast<unsigned long>(first), b = static_cast<unsigned long>(second);
-    const int size = std::snprintf(nullptr, 0, format, columnList.c_str(), tableName.c_str(), a, b);
+    const auto a = static_cast<unsigned long>(first), b = static_cast<unsigned long>(second),
+               c = static_cast<unsigned long>(third);
+    const int size = std::snprintf(nullptr, 0, format, columnList.c_str(), tableName.c_str(), a, b, c);
     m_sql.assign(static_cast<size_t>(size > 0 ? size : 0), '\0');
-    std::snprintf(m_sql.data(), m_sql.size() + 1, format, columnList.c_str(), tableName.c_str(), a, b);
+    std::snprintf(m_sql.data(), m_sql.size() + 1, format, columnList.c_str(), tableName.c_str(), a, b, c);
 #pragma GCC diagnostic pop
     return m_sql;
+}
+
+bool CKestrinTable::RunInTransaction(const std::function<bool()>& work, const uint32_t* lockedCase)
+{
+    if (!m_connection.IsOpen())
+        return Keep(E_FAIL);
+    CCorvantisDB& database = m_connection.Database();
+    try {
+        CTransaction transaction(&database);
+        if (lockedCase) {
+            // The pair (counters, case): writers of one case's counters take turns.
+            const std::string lock = database.GetDialect().TransactionLock(kCounterLock, static_cast<int32_t>(*lockedCase));
+            _variant_t ignored;
+            if (!lock.empty() && !database.ExecuteScalar(lock, {}, ignored))
+                return Keep(E_FAIL);
+        }
+        if (!work())
+            return false;
+        return transaction.Commit() || Keep(E_FAIL);
+    } catch (const std::exception&) {
+        return Keep(E_FAIL);
+    }
 }
 
 bool CKestrinTable::ReadNextIds(uint32_t caseId, CKestrinCursor<CNextIdsRow>& cursor, bool& found)
@@ -85,29 +113,33 @@ bool CKestrinTable::WriteNextIds(CKestrinCursor<CNextIdsRow>& cursor, bool found
 
 bool CKestrinTable::AllocateId(uint32_t caseId, uint32_t& id)
 {
-    CKestrinCursor<CNextIdsRow> cursor(NextIdsColumns());
-    bool found = false;
-    if (!ReadNextIds(caseId, cursor, found))
-        return false;
-    id = NextId(cursor.GetRow());
-    return WriteNextIds(cursor, found);
+    return InCounterTransaction(caseId, [&] {
+        CKestrinCursor<CNextIdsRow> cursor(NextIdsColumns());
+        bool found = false;
+        if (!ReadNextIds(caseId, cursor, found))
+            return false;
+        id = NextId(cursor.GetRow());
+        return WriteNextIds(cursor, found);
+    });
 }
 
 bool CKestrinTable::RaiseNextId(uint32_t caseId, uint32_t value, bool onlyIfHigher)
 {
-    if (onlyIfHigher) {
-        uint32_t allocated = 0;
-        if (!AllocateId(caseId, allocated))
+    return InCounterTransaction(caseId, [&] {
+        if (onlyIfHigher) {
+            uint32_t allocated = 0;
+            if (!AllocateId(caseId, allocated))
+                return false;
+            if (value <= allocated)
+                return true;
+        }
+        CKestrinCursor<CNextIdsRow> cursor(NextIdsColumns());
+        bool found = false;
+        if (!ReadNextIds(caseId, cursor, found))
             return false;
-        if (value <= allocated)
-            return true;
-    }
-    CKestrinCursor<CNextIdsRow> cursor(NextIdsColumns());
-    bool found = false;
-    if (!ReadNextIds(caseId, cursor, found))
-        return false;
-    SetNextId(cursor.GetRow(), value);
-    return WriteNextIds(cursor, found);
+        SetNextId(cursor.GetRow(), value);
+        return WriteNextIds(cursor, found);
+    });
 }
 
 } // namespace KestrinConv

@@ -6,6 +6,7 @@
 #include "kestrinconverter/tables/CKestrinCursor.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace KestrinConv {
@@ -54,6 +55,9 @@ public:
     // The table's default rows of case 1 and its counter of case 1 set to 20; the base answers
     // true and does nothing.
     virtual bool CreateDefaults() { return true; }
+    // The table's counter of a new database: most tables set theirs of case 1 to 20, so that
+    // the ids handed out there start at 21. The base answers true and does nothing.
+    virtual bool SeedNextId() { return true; }
     // The table's counter in the row: incremented, the new value answered.
     virtual uint32_t NextId(CNextIdsRow& row) = 0;
     // Stores the value as the table's counter.
@@ -61,7 +65,8 @@ public:
 
     // The next id of this table in the case: its counter in the case's NextIds row, advanced
     // and written back (the row made when the case has none). False when the row cannot be read
-    // (id untouched) or written.
+    // (id untouched) or written. The row is read and written in one transaction that holds the
+    // case's counters, so two writers never draw one id.
     bool AllocateId(uint32_t caseId, uint32_t& id);
     // Sets the table's counter of the case; with onlyIfHigher an id is allocated first and
     // nothing more happens when it is at least the value.
@@ -75,7 +80,19 @@ public:
 protected:
     // printf with the column list first and the table name second, ids as unsigned decimals.
     const std::string& Compose(const char* format, const std::string& columnList, const std::string& tableName,
-                               uint32_t first = 0, uint32_t second = 0);
+                               uint32_t first = 0, uint32_t second = 0, uint32_t third = 0);
+    // Runs the work in one transaction (a savepoint inside an open one): what it wrote stays
+    // only when it answers true. With a case, the case's counters are held first.
+    template <typename Work>
+    bool InTransaction(Work work)
+    {
+        return RunInTransaction([&] { return work(); }, nullptr);
+    }
+    template <typename Work>
+    bool InCounterTransaction(uint32_t caseId, Work work)
+    {
+        return RunInTransaction([&] { return work(); }, &caseId);
+    }
     bool Keep(int32_t result)
     {
         m_lastResult = result;
@@ -88,6 +105,7 @@ protected:
     std::string m_sql;
 
 private:
+    bool RunInTransaction(const std::function<bool()>& work, const uint32_t* lockedCase);
     // Reads the case's NextIds row into the cursor: whether it was there.
     bool ReadNextIds(uint32_t caseId, CKestrinCursor<CNextIdsRow>& cursor, bool& found);
     bool WriteNextIds(CKestrinCursor<CNextIdsRow>& cursor, bool found);

@@ -19,6 +19,7 @@ struct SKestrinColumn {
     const char* name;
     Field field;
     int width = 0; // characters of a text column
+    bool nullable = false;
 };
 
 template <typename Row>

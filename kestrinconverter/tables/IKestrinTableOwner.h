@@ -1,0 +1,37 @@
+#pragma once
+// What the user-side tables need of the database object that owns them: their sibling tables,
+// the users of the current case and the current case itself. The database object implements
+// it; a table without an owner answers false wherever it would need one.
+#include "kestrinconverter/model/CKestrinUserRecord.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace KestrinConv {
+
+class CIssueSettingsTable;
+class CIssuesListTable;
+class CSearchGroupSettingsTable;
+class CUserListTable;
+class CUserTable;
+
+class IKestrinTableOwner {
+public:
+    // Null where the database has no such table.
+    virtual CUserTable* GetUserTable() = 0;
+    virtual CIssuesListTable* GetIssuesListTable() = 0;
+    virtual CUserListTable* GetUserListTable() = 0;
+    virtual CSearchGroupSettingsTable* GetSearchGroupSettingsTable() = 0;
+    virtual CIssueSettingsTable* GetIssueSettingsTable() = 0;
+    // The CaseItemID of the current case, 0 when there is none.
+    virtual uint32_t GetCurrentCaseId() const = 0;
+    // Every user of the current case; false when the database is not open.
+    virtual bool LoadUsers(CKestrinUserList& users) = 0;
+    // A new user object for an id of the current case, or null.
+    virtual std::unique_ptr<CKestrinUserRecord> GetUser(uint32_t id) = 0;
+
+protected:
+    ~IKestrinTableOwner() = default;
+};
+
+} // namespace KestrinConv
