@@ -2,12 +2,20 @@
 
 #include "wizard/ImageFileKinds.h"
 
+#include <cctype>
+
 bool CFileOpenDialogLogic::AllowsSeveral(const std::string& entryText) const
 {
     if (!m_bMultiple)
         return false;
     const size_t dot = entryText.rfind('.');
-    const int kind = dot == std::string::npos ? IMAGE_NONE : GetImageFileKind("x" + entryText.substr(dot));
+    if (dot == std::string::npos)
+        return false;
+    // The entry's text ends with its patterns: "(*.jpg;*.jpeg)" gives "jpeg".
+    std::string extension = entryText.substr(dot);
+    while (!extension.empty() && !std::isalnum(static_cast<unsigned char>(extension.back())))
+        extension.pop_back();
+    const int kind = GetImageFileKind("x" + extension);
     return kind == IMAGE_TIFF || kind == IMAGE_BITMAP || kind == IMAGE_JPEG || kind == IMAGE_GIF;
 }
 

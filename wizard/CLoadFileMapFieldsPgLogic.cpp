@@ -244,9 +244,11 @@ void CLoadFileMapFieldsPgLogic::SetTarget(int column, const std::string& name)
         m_vecHeaders[size_t(column)] = name;
 }
 
-void CLoadFileMapFieldsPgLogic::ResetColumnName(int column, const std::string& name, unsigned long custPropId,
+void CLoadFileMapFieldsPgLogic::ResetColumnName(int column, const std::string& givenName, unsigned long custPropId,
                                                 bool checkType, const std::string& previousName)
 {
+    // A copy: the caller may pass a column's own target, which the pass below rewrites.
+    const std::string name = givenName;
     CLoadFileLSPData* description = Description();
     CWizardSheetLogic* sheet = Sheet();
     if (!description || column < 0)
