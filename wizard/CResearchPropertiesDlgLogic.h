@@ -17,7 +17,7 @@ struct CVorbexPropertiesLogic {
     static constexpr unsigned kTemplate = 101;
     std::string flagsUpdated, researchEvent, database, requestDate;
     long number = 0;
-    // The flag picture, as the host names it (a bitmap resource or file); empty for none.
+    // The picture file of the flag status, the host's; empty for none.
     std::string flagPicture;
 };
 

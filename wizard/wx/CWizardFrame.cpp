@@ -137,6 +137,11 @@ void CWizardFrame::PlaceButtons()
     place(m_finish, layout.finish);
     place(m_back, layout.back);
     place(m_help, layout.help);
+    if (m_left) {
+        const wxSize size = m_left->GetBestSize();
+        m_left->SetSize(rowWidth - (layout.cancel.x + layout.cancel.width), layout.cancel.y, size.x,
+                        layout.cancel.height);
+    }
     if (m_contextHelp) {
         const wxSize size = m_contextHelp->GetBestSize();
         m_contextHelp->SetSize(layout.help.x + layout.help.width - size.x, layout.help.y, size.x, layout.help.height);
@@ -151,6 +156,18 @@ CWizardFrame::~CWizardFrame()
 }
 
 wxWindow* CWizardFrame::Book() const { return m_book; }
+
+wxButton* CWizardFrame::AddLeftButton(int id, const wxString& label)
+{
+    if (!m_left) {
+        m_left = new wxButton(m_buttonRow, id, label);
+        m_left->SetFont(m_cancel->GetFont());
+        const wxSize minimum = m_buttonRow->GetMinSize();
+        m_buttonRow->SetMinSize(wxSize(minimum.x + m_left->GetBestSize().x + WizardButtons::kGap, minimum.y));
+        PlaceButtons();
+    }
+    return m_left;
+}
 
 size_t CWizardFrame::AddPage(CWizardPanel* panel, IWizardPageLogic* logic, const std::string& caption,
                              unsigned helpId, int templateId)
