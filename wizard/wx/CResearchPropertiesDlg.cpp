@@ -15,6 +15,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace {
 wxString W(const std::string& text) { return wxString::FromUTF8(text); }
 
@@ -153,7 +155,8 @@ void CResearchPropertiesDlg::AddVorbex(wxSizer* top)
     top->Insert(2, m_vorbex, 1, wxEXPAND | wxALL, 12);
     m_separator->Show();
     const int grown = m_vorbex->GetBestSize().y + 24;
-    SetSize(before.x, before.y + grown);
+    const wxSize best = GetBestSize();
+    SetSize(std::max(before.x, best.x), std::max(before.y + grown, best.y));
     Layout();
 }
 
