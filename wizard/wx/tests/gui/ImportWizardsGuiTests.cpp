@@ -452,4 +452,32 @@ TEST_F(ImportWizardsGui, SaveNameDialogAndValidationQuestion)
     }
 }
 
+TEST_F(ImportWizardsGui, RealFileChooser)
+{
+    // GTK's own chooser: the path typed into its location field, as a person may.
+    const std::string csv = m_dir.Write("chosen/facts.csv", "Title\r\nOne\r\n");
+    wxFrame host(nullptr, wxID_ANY, "Chooser Host", wxPoint(30, 30), wxSize(300, 200));
+    host.Show();
+    CWxWizardDialogs dialogs(&host);
+    std::string path;
+    int filterIndex = 0;
+    guitest::WhenModal([&] {
+        guitest::Settle(500);
+        ASSERT_TRUE(xdriver::Xdo("search --name '^Open$' windowactivate --sync", 500));
+        ASSERT_TRUE(xdriver::Key("ctrl+l"));
+        ASSERT_TRUE(xdriver::Type(csv));
+        guitest::Settle(300);
+        ASSERT_TRUE(xdriver::Key("Return"));
+        wxTheApp->CallAfter([] {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+                    dialog->EndModal(wxID_CANCEL);
+        });
+    });
+    EXPECT_TRUE(dialogs.ChooseFile(CKeyFactOpenFilePageLogic::kFilter, (m_dir.Path() / "chosen").string(), path,
+                                   filterIndex));
+    EXPECT_EQ(path, csv);
+    EXPECT_EQ(filterIndex, 1);
+}
+
 } // namespace
