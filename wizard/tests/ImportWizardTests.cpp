@@ -10,6 +10,7 @@
 #include "wizard/CPubDataImportFileSelectWizPageLogic.h"
 #include "wizard/CResearchWizardLogic.h"
 #include "wizard/CTranscriptLinkPageLogic.h"
+#include "wizard/HtmlHelpWrapper.h"
 
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "platform/registry/tests/TempHome.h"
@@ -300,6 +301,30 @@ TEST_F(ImportWizards, VorbexModeFinishesFromTheFirstPage)
     documents.SetVBXFlag();
     documents.OnInitDialog();
     EXPECT_TRUE(documents.Model().IsFinishEnabled());
+}
+
+TEST_F(ImportWizards, HelpTopics)
+{
+    std::vector<unsigned> shown;
+    HtmlHelpWrapper::SetViewer([&](const std::string&, unsigned topic) { return shown.push_back(topic), true; });
+    HtmlHelpWrapper::SetHelpFile((m_dir.Path() / "missing.chm").string());
+    EXPECT_FALSE(HtmlHelpWrapper::ShowTopic(3003));
+    EXPECT_EQ(m_ui.CallsOf("MessageBox").at(0).text,
+              "Failed to locate help file " + (m_dir.Path() / "missing.chm").string());
+    HtmlHelpWrapper::SetHelpFile(m_dir.Write("Wizard.chm", "help"));
+    EXPECT_TRUE(HtmlHelpWrapper::ShowTopic(3008));
+    EXPECT_EQ(shown, std::vector<unsigned>{3008});
+    HtmlHelpWrapper::SetViewer(nullptr);
+
+    // The sheet's pages carry their topics.
+    CKeyFactImportWizardLogic keyFacts(&m_settings, nullptr);
+    keyFacts.Init();
+    EXPECT_EQ(keyFacts.Model().Page(1).helpId, 166u);
+    CDataImportWizardLogic documents(&m_settings, m_groups, nullptr, nullptr, false, false, nullptr);
+    documents.Init("Documents", false);
+    const unsigned topics[] = {3003, 3001, 3007, 3008};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(documents.Model().Page(i).helpId, topics[i]) << i;
 }
 
 } // namespace
