@@ -44,20 +44,21 @@ public:
     void SelectDestination(int index) { m_nDestination = index; }
 
     // ---- state ----
-    int GetItemCount() const { return int(m_vecRows.size()); }
-    std::string GetFirstItem() const { return m_vecRows.empty() ? std::string() : m_vecRows.front(); }
+    bool IsFileSelectPage() const override { return true; }
+    int GetItemCount() const override { return int(m_vecRows.size()); }
+    std::string GetFirstItem() const override { return m_vecRows.empty() ? std::string() : m_vecRows.front(); }
     const std::vector<std::string>& Rows() const { return m_vecRows; }
     const std::set<int>& Selection() const { return m_setSelected; }
     bool IsLoadFileMode() const { return m_bLoadFile; }
     const std::string& Kind() const { return m_strKind; }
-    bool HasOCRBox() const { return true; }
-    bool IsOCRChecked() const { return m_bOCR; }
+    bool HasOCRBox() const override { return true; }
+    bool IsOCRChecked() const override { return m_bOCR; }
     bool IsEnabled(unsigned control) const;
     // The destination box: shown or hidden, its entries (display names) and selection (-1 none).
     bool IsDestinationShown() const { return m_bDestinationShown; }
     const std::vector<SCommonNavigationCateogry>& Categories() const { return m_vecCategories; }
     int SelectedDestination() const { return m_nDestination; }
-    const std::string& GetTitleForImport() const { return m_strTitleForImport; }
+    std::string GetTitleForImport() const override { return m_strTitleForImport; }
     // Whether the batch box is on this page (the batch page's), checked and enabled.
     virtual bool HasBatchBox() const { return false; }
 

@@ -1,7 +1,6 @@
 #include "wizard/CDataImportWizardLogic.h"
 
 #include "wizard/CDataImportFilePropertiesWizPageLogic.h"
-#include "wizard/CLoadFileMapFieldsPgLogic.h"
 #include "wizard/CPubDataImportFileSelectWizPageLogic.h"
 #include "wizard/CTranscriptLinkPageLogic.h"
 
@@ -9,11 +8,11 @@ CDataImportWizardLogic::CDataImportWizardLogic(IContentPropertySettings* setting
                                                std::shared_ptr<IItemDataGroupDlgFn> groupFn, ICharacterCache* cache,
                                                ICharacterCtlr* controller, bool characterOption, bool batch,
                                                std::shared_ptr<ICustPropDefCollection> custPropDefs)
-    : CWizardSheetLogic(m_contentProcessor, settings, std::move(groupFn)), m_pCache(cache), m_pController(controller),
-      m_bCharacterOption(characterOption), m_bBatch(batch), m_pCustPropDefs(std::move(custPropDefs))
+    : CContentWizardLogic(settings, std::move(groupFn), std::move(custPropDefs)), m_bBatch(batch)
 {
-    SetCustPropDefs(m_pCustPropDefs);
-    m_contentProcessor.SetCustPropDefs(m_pCustPropDefs.get());
+    m_pCache = cache;
+    m_pController = controller;
+    m_bCharacterOption = characterOption;
 }
 
 CDataImportWizardLogic::CDataImportWizardLogic(IContentPropertySettings* settings, const char* autoLoadFile,
@@ -37,13 +36,6 @@ CDataImportWizardLogic::CDataImportWizardLogic(IContentPropertySettings* setting
     SetAutoAddFileList(&files);
 }
 
-void CDataImportWizardLogic::MakeMappingPage()
-{
-    if (!m_pMapPage)
-        m_pMapPage = std::make_shared<CLoadFileMapFieldsPgLogic>(m_pCache, m_pController, m_bCharacterOption,
-                                                                 m_pCustPropDefs.get(), false);
-}
-
 void CDataImportWizardLogic::Init(const std::string& kind, bool hideDestination)
 {
     if (!m_pFileSelectPage) {
@@ -55,7 +47,6 @@ void CDataImportWizardLogic::Init(const std::string& kind, bool hideDestination)
     if (!m_pPropertiesPage && !PropertyPageOption())
         m_pPropertiesPage = std::make_shared<CDataImportFilePropertiesWizPageLogic>(
             m_pCache, m_pController, m_bCharacterOption, GetDocPropertyOptions());
-    MakeMappingPage();
     CWizardSheetLogic::Init();
 }
 

@@ -4,8 +4,7 @@
 // Each decides its data type, its first page and property page, and hands the host's lists to
 // its pages. The host builds one, sets its lists, calls its Init, shows it
 // (wizard/wx/CWizardSheet.h) and reads GetData().
-#include "wizard/CLoadFileContentProcessor.h"
-#include "wizard/CWizardSheetLogic.h"
+#include "wizard/CContentWizardLogic.h"
 
 #include <memory>
 #include <string>
@@ -16,12 +15,7 @@ class CDataImportFilePropertiesWizPageLogic;
 class CTranscriptLinkPageLogic;
 class CKeyFactOpenFilePageLogic;
 
-// The wizard's content processor, made before the sheet that holds a reference to it.
-struct CContentProcessorHolder {
-    CLoadFileContentProcessor m_contentProcessor;
-};
-
-class CDataImportWizardLogic : protected CContentProcessorHolder, public CWizardSheetLogic {
+class CDataImportWizardLogic : public CContentWizardLogic {
 public:
     CDataImportWizardLogic(IContentPropertySettings* settings, std::shared_ptr<IItemDataGroupDlgFn> groupFn,
                            ICharacterCache* cache, ICharacterCtlr* controller, bool characterOption, bool batch,
@@ -54,13 +48,7 @@ public:
     void SetCategoryInCmb(const std::string& name);
 
 protected:
-    void MakeMappingPage();
-
-    ICharacterCache* m_pCache;
-    ICharacterCtlr* m_pController;
-    bool m_bCharacterOption;
     bool m_bBatch;
-    std::shared_ptr<ICustPropDefCollection> m_pCustPropDefs;
 };
 
 class CPubDataImportWizardLogic : public CDataImportWizardLogic {

@@ -1,7 +1,7 @@
 #include "wizard/CLoadFileSelectDialogLogic.h"
 
 #include "wizard/CFileOpenDialogLogic.h"
-#include "wizard/CWizardSheetLogic.h"
+#include "wizard/ContentFileTests.h"
 
 #include "platform/devkitcx/CCXLogger.h"
 
@@ -10,7 +10,7 @@ std::string CLoadFileSelectDialogLogic::GetCustomFilterDescription(const std::st
 {
     CXLogPPDebug("CLoadFileSelectDialog::GetCustomFilterDescription(const CString& strSeperator)");
     if (filterIndex < 2) {
-        const std::string extension = CWizardSheetLogic::GetFileExtension(path);
+        const std::string extension = ContentFiles::GetFileExtension(path);
         if (extension == ".csv")
             return "Comma Separated Values";
         if (extension == ".dat")

@@ -1,6 +1,6 @@
 #include "wizard/CNewContentFileSelectDialogLogic.h"
 
-#include "wizard/CWizardSheetLogic.h"
+#include "wizard/ContentFileTests.h"
 #include "wizard/ImageFileKinds.h"
 #include "wizard/WizardStrings.h"
 
@@ -34,13 +34,13 @@ bool CNewContentFileSelectDialogLogic::ValidateFileList(const std::string& folde
     const std::string refused = WizardStrings::Load(WizardStrings::kRefusedExtensions);
     std::string culprit;
     for (const std::string& name : names) {
-        const std::string extension = CWizardSheetLogic::GetFileExtension(name);
+        const std::string extension = ContentFiles::GetFileExtension(name);
         if (!extension.empty() && refused.find(extension + "|") != std::string::npos) {
             error = "The document import wizard does not import " + extension + " files.";
         } else if (GetImageFileKind(name) != IMAGE_NONE) {
             if (names.size() >= 2 && IsPdfFile(name))
                 error = "If a selected file is a PDF file it must be the only file selected.";
-            else if (names.size() >= 2 && IsTiffFile(name) && CWizardSheetLogic::IsMpTIF(folder + "/" + name))
+            else if (names.size() >= 2 && IsTiffFile(name) && ContentFiles::IsMpTIF(folder + "/" + name))
                 error = "If a selected file is a multipage TIF file it must be the only file selected.";
         } else if (names.size() >= 2) {
             error = "If a selected file is not an image it must be the only file selected.";

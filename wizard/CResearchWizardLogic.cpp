@@ -21,11 +21,8 @@ void VorbexStart(CWizardSheetLogic& sheet)
 CResearchWizardLogic::CResearchWizardLogic(IContentPropertySettings* settings,
                                            std::shared_ptr<IItemDataGroupDlgFn> groupFn, bool batch,
                                            std::shared_ptr<ICustPropDefCollection> custPropDefs)
-    : CWizardSheetLogic(m_contentProcessor, settings, std::move(groupFn)), m_bBatch(batch),
-      m_pCustPropDefs(std::move(custPropDefs))
+    : CContentWizardLogic(settings, std::move(groupFn), std::move(custPropDefs)), m_bBatch(batch)
 {
-    SetCustPropDefs(m_pCustPropDefs);
-    m_contentProcessor.SetCustPropDefs(m_pCustPropDefs.get());
 }
 
 CResearchWizardLogic::CResearchWizardLogic(IContentPropertySettings* settings, const std::vector<std::string>& files,
@@ -96,7 +93,6 @@ void CPleadingsImportWizardLogic::Init(const std::string& kind)
     }
     if (!m_pPropertiesPage && !PropertyPageOption())
         m_pPropertiesPage = std::make_shared<CPleadingsPropsWizPageLogic>(m_pCache, m_pController, m_bCharacterOption);
-    MakeMappingPage();
     CWizardSheetLogic::Init();
 }
 
@@ -108,11 +104,9 @@ void CPleadingsImportWizardLogic::OnInitDialog()
 
 CKeyFactImportWizardLogic::CKeyFactImportWizardLogic(IContentPropertySettings* settings,
                                                      std::shared_ptr<ICustPropDefCollection> custPropDefs)
-    : CWizardSheetLogic(m_contentProcessor, settings, std::make_shared<CNoItemDataGroupDlgFn>()),
-      m_pCustPropDefs(std::move(custPropDefs))
+    : CContentWizardLogic(settings, std::make_shared<CNoItemDataGroupDlgFn>(), std::move(custPropDefs))
 {
-    SetCustPropDefs(m_pCustPropDefs);
-    m_contentProcessor.SetCustPropDefs(m_pCustPropDefs.get());
+    m_bKeyFactMode = true;
 }
 
 void CKeyFactImportWizardLogic::Init()
@@ -120,10 +114,7 @@ void CKeyFactImportWizardLogic::Init()
     GetLoadFileMgr().m_currentLSP.m_textQual.SetDisplayText("\"");
     if (!m_pFileSelectPage && !m_pOpenFilePage)
         m_pOpenFilePage = std::make_shared<CKeyFactOpenFilePageLogic>();
-    if (!m_pDelimPage)
-        m_pDelimPage = std::make_shared<CLoadFileDelimFieldsPgLogic>();
-    if (!m_pMapPage)
-        m_pMapPage = std::make_shared<CLoadFileMapFieldsPgLogic>(nullptr, nullptr, false, m_pCustPropDefs.get(), true);
+    CreateLoadFilePages();
     RemoveAllPages(true);
     if (m_pOpenFilePage)
         AddSheetPage(m_pOpenFilePage);

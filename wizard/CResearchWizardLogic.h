@@ -6,7 +6,7 @@ class CDataImportResearchPropertiesPageLogic;
 class CPleadingsPropsWizPageLogic;
 
 // Research: the Vorbex wizard of research results among them.
-class CResearchWizardLogic : protected CContentProcessorHolder, public CWizardSheetLogic {
+class CResearchWizardLogic : public CContentWizardLogic {
 public:
     CResearchWizardLogic(IContentPropertySettings* settings, std::shared_ptr<IItemDataGroupDlgFn> groupFn, bool batch,
                          std::shared_ptr<ICustPropDefCollection> custPropDefs);
@@ -29,7 +29,6 @@ public:
 
 private:
     bool m_bBatch;
-    std::shared_ptr<ICustPropDefCollection> m_pCustPropDefs;
     std::vector<std::string> m_vecAutoAdd;
 };
 
@@ -47,7 +46,7 @@ private:
     using CDataImportWizardLogic::Init;
 };
 
-class CKeyFactImportWizardLogic : protected CContentProcessorHolder, public CWizardSheetLogic {
+class CKeyFactImportWizardLogic : public CContentWizardLogic {
 public:
     CKeyFactImportWizardLogic(IContentPropertySettings* settings, std::shared_ptr<ICustPropDefCollection> custPropDefs);
 
@@ -66,5 +65,4 @@ public:
 
 private:
     std::shared_ptr<CWizardPageLogic> m_pOpenFilePage;
-    std::shared_ptr<ICustPropDefCollection> m_pCustPropDefs;
 };

@@ -1,6 +1,5 @@
 #include "wizard/CWizardPageLogic.h"
 
-#include "wizard/CWizardSheetLogic.h"
 
 CWizardPageLogic::CWizardPageLogic(unsigned templateId, unsigned helpTopic, std::string headerTitle,
                                    std::string headerSubtitle)
@@ -14,8 +13,6 @@ void CWizardPageLogic::SetHeader(const std::string& title, const std::string& su
     m_strHeaderTitle = title;
     m_strHeaderSubtitle = subtitle;
 }
-
-CWizardSheetLogic* CWizardPageLogic::Sheet() const { return dynamic_cast<CWizardSheetLogic*>(Site()); }
 
 void CWizardPageLogic::EnsureInitialised()
 {
@@ -35,7 +32,7 @@ bool CWizardPageLogic::OnQueryActivate(CWizardModel& wizard)
 
 bool CWizardPageLogic::FinishBase()
 {
-    if (CWizardSheetLogic* sheet = Sheet()) {
+    if (auto* sheet = dynamic_cast<IWizardRecordsSite*>(Site())) {
         sheet->SetGroups();
         sheet->SetDSXLibData();
     }

@@ -10,12 +10,28 @@
 
 class CWizardSheetLogic;
 
+// What a finishing page asks of its sheet (CWizardSheetLogic implements it).
+class IWizardRecordsSite {
+public:
+    virtual ~IWizardRecordsSite() = default;
+    // The chosen groups and the Dossane library data given to the finished records.
+    virtual void SetGroups() = 0;
+    virtual void SetDSXLibData() = 0;
+};
+
 class CWizardPageLogic : public CQVWizardPageLogic {
 public:
     CWizardPageLogic(unsigned templateId, unsigned helpTopic, std::string headerTitle, std::string headerSubtitle);
 
     // Whether the page's list holds content files added with Add (the file-select pages).
     virtual bool HoldsContentFiles() const { return false; }
+    // What the sheet asks of its first page when that is a file-select page.
+    virtual bool IsFileSelectPage() const { return false; }
+    virtual int GetItemCount() const { return 0; }
+    virtual std::string GetFirstItem() const { return std::string(); }
+    virtual bool HasOCRBox() const { return false; }
+    virtual bool IsOCRChecked() const { return false; }
+    virtual std::string GetTitleForImport() const { return std::string(); }
     // The page's setup, run once before its first activation.
     virtual void OnInitPage() {}
     bool IsInitialised() const { return m_bInitialised; }
@@ -35,8 +51,9 @@ public:
     const std::string& HeaderSubtitle() const { return m_strHeaderSubtitle; }
     void SetHeader(const std::string& title, const std::string& subtitle);
 
-    // The sheet the page is on; null before it is added.
-    CWizardSheetLogic* Sheet() const;
+    // The sheet the page is on; null before it is added (the pages that use it see the sheet's
+    // class, which stands above this base).
+    template <class S = CWizardSheetLogic> S* Sheet() const { return dynamic_cast<S*>(Site()); }
     // The window follows the page's state.
     void SetChangedHandler(std::function<void()> handler) { m_onChanged = std::move(handler); }
     void Changed() const

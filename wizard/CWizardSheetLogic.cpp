@@ -1,29 +1,13 @@
 #include "wizard/CWizardSheetLogic.h"
 
-#include "wizard/CDataImportFileSelectWizPageLogic.h"
 #include "wizard/CLoadFileContentProcessor.h"
 #include "wizard/CLoadFileDataStore.h"
-#include "wizard/CLoadFileDelimFieldsPgLogic.h"
-#include "wizard/CLoadFileMapFieldsPgLogic.h"
-#include "wizard/ImageFileKinds.h"
 
 #include "fileutil/progress/IUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 
-#include <tiffio.h>
-
-#include <algorithm>
-#include <cctype>
 
 namespace {
-
-struct TiffCloser {
-    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
-};
-using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
-
-// libtiff's own complaints about files that are no TIFF stay out of the output.
-void Quiet(const char*, const char*, va_list) {}
 
 std::string BaseName(const std::string& path)
 {
@@ -65,10 +49,7 @@ void CWizardSheetLogic::AddSheetPage(const std::shared_ptr<CWizardPageLogic>& pa
 
 void CWizardSheetLogic::Init()
 {
-    if (!m_pDelimPage)
-        m_pDelimPage = std::make_shared<CLoadFileDelimFieldsPgLogic>();
-    if (!m_pMapPage)
-        m_pMapPage = std::make_shared<CLoadFileMapFieldsPgLogic>(nullptr, nullptr, false, GetCustPropDefs(), false);
+    CreateLoadFilePages();
     RemoveAllPages(true);
     for (const auto* page : {&m_pFileSelectPage, &m_pPropertiesPage, &m_pDelimPage, &m_pMapPage, &m_pTranscriptPage})
         if (*page)
@@ -124,9 +105,8 @@ void CWizardSheetLogic::OnBnClickedGroups()
     if (!HasGroupsButton())
         return;
     std::string title = "imported content";
-    if (auto* page = dynamic_cast<CDataImportFileSelectWizPageLogic*>(m_pFileSelectPage.get()))
-        if (page->GetItemCount() == 1)
-            title = BaseName(page->GetFirstItem());
+    if (m_pFileSelectPage && m_pFileSelectPage->IsFileSelectPage() && m_pFileSelectPage->GetItemCount() == 1)
+        title = BaseName(m_pFileSelectPage->GetFirstItem());
     if (m_pGroupFn->ShowDialog(0, GetContentImportDataType(), title, m_listGroupIds, m_bGroupsChosen, this) == 1)
         m_bGroupsChosen = true;
 }
@@ -192,9 +172,9 @@ IWizardFileValidate* CWizardSheetLogic::GetFileValidateCallback() const
 
 bool CWizardSheetLogic::GetOCRCheck() const
 {
-    if (auto* page = dynamic_cast<CDataImportFileSelectWizPageLogic*>(m_pFileSelectPage.get())) {
-        if (page->HasOCRBox())
-            return page->IsOCRChecked();
+    if (m_pFileSelectPage && m_pFileSelectPage->IsFileSelectPage()) {
+        if (m_pFileSelectPage->HasOCRBox())
+            return m_pFileSelectPage->IsOCRChecked();
         return m_pSettings && m_pSettings->GetDefaultOCR();
     }
     return m_pSettings ? m_pSettings->GetDefaultOCR() : true;
@@ -205,8 +185,8 @@ unsigned long CWizardSheetLogic::GetNavCatID() const { return m_pSettings ? m_pS
 std::string CWizardSheetLogic::GetTitleForImport() const
 {
     // The key-fact wizard keeps its first page apart: there is no destination to give.
-    if (auto* page = dynamic_cast<CDataImportFileSelectWizPageLogic*>(m_pFileSelectPage.get()))
-        return page->GetTitleForImport();
+    if (m_pFileSelectPage && m_pFileSelectPage->IsFileSelectPage())
+        return m_pFileSelectPage->GetTitleForImport();
     return std::string();
 }
 
@@ -219,16 +199,6 @@ void CWizardSheetLogic::SetGroups()
     m_addImportData.SetGroupIds(m_listGroupIds);
 }
 
-CLoadFileDelimFieldsPgLogic* CWizardSheetLogic::GetDelimiterPage() const
-{
-    return dynamic_cast<CLoadFileDelimFieldsPgLogic*>(m_pDelimPage.get());
-}
-
-CLoadFileMapFieldsPgLogic* CWizardSheetLogic::GetMappingPage() const
-{
-    return dynamic_cast<CLoadFileMapFieldsPgLogic*>(m_pMapPage.get());
-}
-
 void CWizardSheetLogic::SetAutoLoad(const char* loadFile, const char* configFile)
 {
     m_bAutoLoad = loadFile != nullptr;
@@ -237,29 +207,3 @@ void CWizardSheetLogic::SetAutoLoad(const char* loadFile, const char* configFile
     m_strConfigFile = configFile ? configFile : "";
 }
 
-std::string CWizardSheetLogic::GetFileExtension(const std::string& path)
-{
-    const size_t slash = path.find_last_of("\\/");
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.rfind('.');
-    std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return extension;
-}
-
-bool CWizardSheetLogic::IsImageContent(const std::string& path) { return GetImageFileKind(path) != IMAGE_NONE; }
-
-bool CWizardSheetLogic::IsMpTIF(const std::string& path)
-{
-    if (GetImageFileKind(path) != IMAGE_TIFF)
-        return false;
-    const TIFFErrorHandler oldError = TIFFSetErrorHandler(Quiet);
-    const TIFFErrorHandler oldWarning = TIFFSetWarningHandler(Quiet);
-    bool multiPage = false;
-    if (TiffHandle tiff{TIFFOpen(path.c_str(), "r")})
-        multiPage = TIFFNumberOfDirectories(tiff.get()) > 1;
-    TIFFSetErrorHandler(oldError);
-    TIFFSetWarningHandler(oldWarning);
-    return multiPage;
-}

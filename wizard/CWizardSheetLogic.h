@@ -11,6 +11,7 @@
 #include "wizard/CQVWizardSheetLogic.h"
 #include "wizard/CWizardPageLogic.h"
 #include "wizard/CWizardSheetModel.h"
+#include "wizard/ContentFileTests.h"
 #include "wizard/WizardHostInterfaces.h"
 
 #include <list>
@@ -19,11 +20,9 @@
 #include <vector>
 
 class CLoadFileContentProcessor;
-class CLoadFileDelimFieldsPgLogic;
-class CLoadFileMapFieldsPgLogic;
 class IWizardDialogs;
 
-class CWizardSheetLogic : public CQVWizardSheetLogic, public CWizardSheetModel {
+class CWizardSheetLogic : public CQVWizardSheetLogic, public CWizardSheetModel, public IWizardRecordsSite {
 public:
     static constexpr unsigned kGroupsButton = 4064;
 
@@ -33,8 +32,8 @@ public:
                       std::shared_ptr<IItemDataGroupDlgFn> groupFn);
     ~CWizardSheetLogic() override;
 
-    // The pages: the delimiter and mapping pages made when absent, then the first page, the
-    // property page, the two load-file pages and the transcript link page.
+    // The pages: the delimiter and mapping pages made when absent (CreateLoadFilePages), then
+    // the first page, the property page, the two load-file pages and the transcript link page.
     virtual void Init();
     // Every page but the first, then the property page (when asked for and there is one) and
     // the transcript link page.
@@ -71,14 +70,15 @@ public:
     void SetVBXFlag() { m_bVorbex = true; }
     bool IsVorbexMode() const { return m_bVorbex; }
     // Gives every record and the template record the chosen group ids, when groups were chosen.
-    void SetGroups();
+    void SetGroups() override;
+    void SetDSXLibData() override { CWizardSheetModel::SetDSXLibData(); }
     std::list<unsigned long>& GetGroupIds() { return m_listGroupIds; }
     bool AreGroupsChosen() const { return m_bGroupsChosen; }
 
     const std::shared_ptr<CWizardPageLogic>& GetFileSelectPage() const { return m_pFileSelectPage; }
     const std::shared_ptr<CWizardPageLogic>& GetPropertiesPage() const { return m_pPropertiesPage; }
-    CLoadFileDelimFieldsPgLogic* GetDelimiterPage() const;
-    CLoadFileMapFieldsPgLogic* GetMappingPage() const;
+    const std::shared_ptr<CWizardPageLogic>& GetDelimPage() const { return m_pDelimPage; }
+    const std::shared_ptr<CWizardPageLogic>& GetMapPage() const { return m_pMapPage; }
     const std::shared_ptr<CWizardPageLogic>& GetTranscriptPage() const { return m_pTranscriptPage; }
 
     // The dialogs the pages open (the window installs its own); may be null.
@@ -88,15 +88,15 @@ public:
     void SetPropertyPageOption(bool on) { SetFlagWord(on ? (FlagWord() | 1) : (FlagWord() & ~1)); }
     bool PropertyPageOption() const { return CQVWizardSheetLogic::NeedsPropPageDisplayed(); }
 
-    // ---- file tests ----
-    // The extension with its dot, in lower case; empty without one.
-    static std::string GetFileExtension(const std::string& path);
-    static bool IsImageContent(const std::string& path);
+    // ---- file tests (ContentFileTests.h) ----
+    static std::string GetFileExtension(const std::string& path) { return ContentFiles::GetFileExtension(path); }
+    static bool IsImageContent(const std::string& path) { return ContentFiles::IsImageContent(path); }
     static bool IsVTContent(const std::string& path) { return !IsImageContent(path); }
-    // A TIFF-kind name whose file reads as a TIFF of more than one page.
-    static bool IsMpTIF(const std::string& path);
+    static bool IsMpTIF(const std::string& path) { return ContentFiles::IsMpTIF(path); }
 
 protected:
+    // Makes the delimiter and mapping pages that are absent (the concrete wizards know them).
+    virtual void CreateLoadFilePages() = 0;
     // Adds the page at the end of the sheet with its caption, help topic and header.
     void AddSheetPage(const std::shared_ptr<CWizardPageLogic>& page);
     void SetAutoAddFileList(std::vector<std::string>* files) { m_pAutoAddFiles = files; }
