@@ -279,6 +279,15 @@ void CWizardFrame::Follow()
         // a hidden Finish would take Enter nowhere.
         m_cancel->SetDefault();
         m_cancel->SetFocus();
+    } else if (wxWindow* focus = wxWindow::FindFocus(); !focus || focus == m_next || focus == m_finish) {
+        // Next and Finish take each other's place: the focus goes with the place, else GTK's
+        // window keeps none (it drops the focus of a button it hides) and keys such as Escape
+        // reach no handler.
+        wxButton* shown = m_next->IsShown() ? m_next : m_finish;
+        if (shown->IsEnabled())
+            shown->SetFocus();
+        else if (CWizardPanel* panel = CurrentPanel())
+            panel->SetFocus();
     }
     Layout();
     PlaceButtons();

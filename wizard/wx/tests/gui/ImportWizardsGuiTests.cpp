@@ -37,6 +37,7 @@
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 namespace {
 const std::string kArtifacts = TAVREL_TEST_ARTIFACTS;
@@ -79,12 +80,14 @@ protected:
                 return found;
         return nullptr;
     }
-    // Ends a modal loop the driving did not end itself.
+    // Ends a modal loop the driving did not end itself; a dialog gone by then is left alone (the
+    // next one may stand where it stood).
     static void EndIfStillModal(wxDialog& dialog)
     {
-        wxTheApp->CallAfter([&dialog] {
-            if (dialog.IsModal())
-                dialog.EndModal(wxID_ABORT);
+        wxWeakRef<wxDialog> weak(&dialog);
+        wxTheApp->CallAfter([weak] {
+            if (weak && weak->IsModal())
+                weak->EndModal(wxID_ABORT);
         });
     }
 
@@ -261,7 +264,7 @@ TEST_F(ImportWizardsGui, EachWizardOpens)
         EXPECT_EQ(wizard.Run(), wxID_OK);
         EXPECT_EQ(logic.GetData().size(), 2u);
     }
-    // Research, pleadings: opened and cancelled.
+    // Research, pleadings: opened and cancelled with Escape.
     {
         CResearchWizardLogic research(&m_settings, m_groups, false, nullptr);
         research.Init();
@@ -273,7 +276,7 @@ TEST_F(ImportWizardsGui, EachWizardOpens)
             auto* first = dynamic_cast<CDataImportFileSelectWizPage*>(wizard.PagePanel(0));
             EXPECT_FALSE(first->DestinationBox()->IsShown());
             Shot(&wizard, "import-wizard-research");
-            ASSERT_TRUE(xdriver::ClickCentre(wizard.CancelButton()));
+            ASSERT_TRUE(xdriver::Key("Escape"));
             EndIfStillModal(wizard);
         });
         EXPECT_EQ(wizard.Run(), wxID_CANCEL);
@@ -294,7 +297,8 @@ TEST_F(ImportWizardsGui, EachWizardOpens)
             EXPECT_FALSE(properties->BatesStartBox()->IsShown());
             EXPECT_FALSE(properties->OcrBox()->IsEnabled()) << "a word-processor file";
             Shot(&wizard, "import-wizard-pleading-properties");
-            ASSERT_TRUE(xdriver::ClickCentre(wizard.CancelButton()));
+            EXPECT_EQ(wxWindow::FindFocus(), wizard.FinishButton()) << "the focus went with Next's place";
+            ASSERT_TRUE(xdriver::Key("Escape"));
             EndIfStillModal(wizard);
         });
         EXPECT_EQ(wizard.Run(), wxID_CANCEL);
