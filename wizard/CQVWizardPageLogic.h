@@ -56,6 +56,12 @@ public:
     void EnableBack(bool on);
     void EnableNext(bool on);
     void EnableFinish(bool on);
+    // Sets all the page's button bits at once.
+    void SetWizardButtonBits(int bits)
+    {
+        m_nWizardButtons = bits;
+        PostButtons();
+    }
 
     unsigned TemplateId() const { return m_nTemplateId; }
     bool UsesTitle() const { return m_bUseTitle; }

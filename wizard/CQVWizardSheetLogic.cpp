@@ -35,7 +35,10 @@ size_t CQVWizardSheetLogic::AddPage(const std::shared_ptr<CQVWizardPageLogic>& p
 {
     page->m_pSheet = this;
     m_vecPages.push_back(page);
-    return m_model.AddPage(page.get(), caption, helpId, int(page->TemplateId()));
+    const size_t index = m_model.AddPage(page.get(), caption, helpId, int(page->TemplateId()));
+    if (m_pView)
+        m_pView->PageAdded(index);
+    return index;
 }
 
 void CQVWizardSheetLogic::RemoveAllPages(bool includingFirst)

@@ -14,6 +14,8 @@ class IWizardSheetView {
 public:
     virtual ~IWizardSheetView() = default;
     virtual void PageRemoved(size_t index) { (void)index; }
+    // A page was added at the end (by the sheet itself or through the window).
+    virtual void PageAdded(size_t index) { (void)index; }
 };
 
 class CQVWizardSheetLogic : public IWizardSheetSite {

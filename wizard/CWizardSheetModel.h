@@ -43,7 +43,7 @@ public:
     int IsValidAutoLoadFile(const char* loadFile, const char* descriptionFile);
 
     // Asks for the pages of a load-file import.
-    void SetupLoadFilePages() { m_bLoadFilePages = true; }
+    virtual void SetupLoadFilePages() { m_bLoadFilePages = true; }
     bool WantsLoadFilePages() const { return m_bLoadFilePages; }
     CLoadFileMgr& GetLoadFileMgr() { return m_loadFileMgr; }
     // The column names of the load file, as the description or the first row gives them.

@@ -47,6 +47,13 @@ public:
         (void)shown;
         return nullptr;
     }
+    // Opens the file with its default application; false when it cannot (a user interface
+    // without applications answers false).
+    virtual bool OpenWithDefaultApplication(const std::string& path)
+    {
+        (void)path;
+        return false;
+    }
     // Puts the text on the clipboard as plain text; false when it cannot (a user interface
     // without a clipboard answers false).
     virtual bool CopyTextToClipboard(const std::string& text)

@@ -84,3 +84,8 @@ bool CWxUIServices::CopyTextToClipboard(const std::string& text)
 {
     return ::CopyTextToClipboard(nullptr, text.c_str());
 }
+
+bool CWxUIServices::OpenWithDefaultApplication(const std::string& path)
+{
+    return wxLaunchDefaultApplication(wxString::FromUTF8(path));
+}

@@ -1,6 +1,6 @@
 #pragma once
 // The user-interface services over wxWidgets: message boxes, the main window's cursor, the
-// folder picker and the clipboard. Installed by the program at start (SetUIServices).
+// folder picker, the clipboard and the default application of a file. Installed by the program at start (SetUIServices).
 #include "fileutil/progress/IUIServices.h"
 
 class CWxUIServices : public IUIServices {
@@ -11,4 +11,5 @@ public:
     bool BrowseForFolder(std::string& path, const char* title, bool computers) override;
     bool PostToUIThread(std::function<void()> call) override;
     bool CopyTextToClipboard(const std::string& text) override;
+    bool OpenWithDefaultApplication(const std::string& path) override;
 };

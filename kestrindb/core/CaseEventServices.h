@@ -48,6 +48,13 @@ public:
     ICharacterCtlr() { AddType(typeid(ICharacterCtlr)); }
     // Fills the character whose id is set; false when it cannot.
     virtual bool LoadCharacter(CCharacterBasicInfo& character) = 0;
+    // Registers a typed name (its two parts) as a character of the case, as the import
+    // wizards' property pages do; false when this controller keeps none.
+    virtual bool AddName(const std::string& first, const std::string& second, bool flag1, bool flag2)
+    {
+        (void)first, (void)second, (void)flag1, (void)flag2;
+        return false;
+    }
 };
 
 class IActiveCase : public ObjReg::CRegisteredObjectBase {

@@ -18,8 +18,11 @@ public:
     size_t AddPage(CQVWizardPage* page, const std::string& caption, unsigned helpId = 0);
     void ClickHelp() override;
 
-private:
+protected:
     void PageRemoved(size_t index) override { RemovePanel(index); }
+    // A page the sheet added itself gets its window here (the base makes none).
+    void PageAdded(size_t index) override { (void)index; }
 
+private:
     CQVWizardSheetLogic& m_sheet;
 };

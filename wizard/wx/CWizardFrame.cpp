@@ -137,6 +137,11 @@ void CWizardFrame::PlaceButtons()
     place(m_finish, layout.finish);
     place(m_back, layout.back);
     place(m_help, layout.help);
+    if (m_left) {
+        const wxSize size = m_left->GetBestSize();
+        m_left->SetSize(rowWidth - (layout.cancel.x + layout.cancel.width), layout.cancel.y, size.x,
+                        layout.cancel.height);
+    }
     if (m_contextHelp) {
         const wxSize size = m_contextHelp->GetBestSize();
         m_contextHelp->SetSize(layout.help.x + layout.help.width - size.x, layout.help.y, size.x, layout.help.height);
@@ -151,6 +156,18 @@ CWizardFrame::~CWizardFrame()
 }
 
 wxWindow* CWizardFrame::Book() const { return m_book; }
+
+wxButton* CWizardFrame::AddLeftButton(int id, const wxString& label)
+{
+    if (!m_left) {
+        m_left = new wxButton(m_buttonRow, id, label);
+        m_left->SetFont(m_cancel->GetFont());
+        const wxSize minimum = m_buttonRow->GetMinSize();
+        m_buttonRow->SetMinSize(wxSize(minimum.x + m_left->GetBestSize().x + WizardButtons::kGap, minimum.y));
+        PlaceButtons();
+    }
+    return m_left;
+}
 
 size_t CWizardFrame::AddPage(CWizardPanel* panel, IWizardPageLogic* logic, const std::string& caption,
                              unsigned helpId, int templateId)
@@ -262,6 +279,15 @@ void CWizardFrame::Follow()
         // a hidden Finish would take Enter nowhere.
         m_cancel->SetDefault();
         m_cancel->SetFocus();
+    } else if (wxWindow* focus = wxWindow::FindFocus(); !focus || focus == m_next || focus == m_finish) {
+        // Next and Finish take each other's place: the focus goes with the place, else GTK's
+        // window keeps none (it drops the focus of a button it hides) and keys such as Escape
+        // reach no handler.
+        wxButton* shown = m_next->IsShown() ? m_next : m_finish;
+        if (shown->IsEnabled())
+            shown->SetFocus();
+        else if (CWizardPanel* panel = CurrentPanel())
+            panel->SetFocus();
     }
     Layout();
     PlaceButtons();

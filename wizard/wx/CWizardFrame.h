@@ -74,7 +74,7 @@ public:
     // Starts at the first page and runs modally: wxID_OK when finished, wxID_CANCEL otherwise.
     int Run();
     // Starts at the first page without showing the window modally (tests, hosts).
-    void Start();
+    virtual void Start();
     // The page's window at that index.
     CWizardPanel* PagePanel(size_t index) const;
 
@@ -95,6 +95,9 @@ public:
     // Removes the page's window from the book (its navigation page is removed by the model's
     // owner).
     void RemovePanel(size_t index);
+    // A button of the window's own at the left of the row, as far from the left edge as Cancel
+    // is from the right one.
+    wxButton* AddLeftButton(int id, const wxString& label);
 
 protected:
     // Adds the page's window to the book alone (its navigation page is added by the model's
@@ -132,6 +135,7 @@ private:
     wxButton* m_finish = nullptr;
     wxButton* m_cancel = nullptr;
     wxButton* m_help = nullptr;
+    wxButton* m_left = nullptr;
     std::function<void(unsigned)> m_onHelp;
     int m_nShown = -1;
     bool m_bPressBusy = false;
