@@ -130,8 +130,9 @@ protected:
         fs::create_directories(m_root + "/home/carol");
         fs::create_directories(m_root + "/elsewhere/SendTo");
         fs::create_directory_symlink(m_root + "/elsewhere", m_root + "/home/dave");
-        if (geteuid() == 0)
+        if (geteuid() == 0) {
             EXPECT_EQ(chown((m_root + "/home/alice").c_str(), 4321, 4322), 0);
+        }
     }
     std::string File(const char* profile, const char* name) const
     {

@@ -46,9 +46,10 @@ TEST(LoadFileVocabulary, MarkerValues)
         EXPECT_EQ(marker.GetValue(), c.value) << c.display;
         const auto texts = sink->Texts();
         EXPECT_EQ(!texts.empty(), c.warns) << c.display;
-        if (c.warns && !texts.empty())
+        if (c.warns && !texts.empty()) {
             EXPECT_NE(texts.front().find(std::string("Unexpected error parsing marker: ") + c.display),
                       std::string::npos);
+        }
     }
     CCXLogger::Destroy();
 }

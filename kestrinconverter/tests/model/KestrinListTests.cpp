@@ -215,8 +215,9 @@ TEST(IssueIDList, EventsAndPackedForm)
         CIssueIDList out(false);
         EXPECT_EQ(out.Unpack(r), c.ok) << c.count;
         EXPECT_EQ(out.GetCount(), c.kept) << c.count;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_TRUE(r.AtEnd()) << c.count;
+        }
     }
     CIssueIDList a(false), b(false), empty(false);
     a.Add(7);

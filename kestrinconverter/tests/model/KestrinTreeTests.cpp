@@ -181,8 +181,9 @@ TEST(KestrinTree, BuildAndFlattenTOC)
     const char* titles[] = {"first", "under", nullptr, "sub", "flat"};
     const int depths[] = {0, 1, 0, 1, 0};
     for (size_t i = 0; i < out.size(); ++i) {
-        if (titles[i])
+        if (titles[i]) {
             EXPECT_EQ(out[i].Title, titles[i]);
+        }
         EXPECT_EQ(out[i].Level, depths[i]) << i;
     }
     EXPECT_EQ(out[2].Title.size(), 255u);
