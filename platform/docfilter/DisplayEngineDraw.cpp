@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
 #include "platform/docfilter/DisplayEngine.h"
 #include "platform/docfilter/DocFilterTypes.h"
+#include "platform/docfilter/LibraryPin.h"
 #include "platform/pdf/PdfDocument.h"
 
 namespace docfilter {
@@ -151,6 +153,8 @@ uint32_t DisplayEngine::DrawPage(const VWDRAWPAGE& record) const
         }
         cairo_surface_mark_dirty(surface.p);
     } else {
+        static std::once_flag pinned;
+        std::call_once(pinned, [] { PinLibraryOf(reinterpret_cast<const void*>(&pango_cairo_create_layout)); });
         cairo_scale(cr.p, scale, scale);
         GObjectOwner layout{pango_cairo_create_layout(cr.p)};
         FontOwner font{pango_font_description_from_string("DejaVu Sans Mono")};
