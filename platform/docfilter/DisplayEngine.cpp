@@ -493,6 +493,14 @@ uint32_t DisplayEngine::PositionOfKind(VWPOSITIONOFKIND& record) const
     case VW_POS_WORD_END: {
         if (!OffsetOf(record.input, offset))
             return VT_ERR_BAD_PARAMETER;
+        // A place between words belongs to the word before it, as a word's trailing blanks do.
+        if (!IsWordCharacter(offset)) {
+            uint32_t before = offset;
+            while (before > 0 && !IsWordCharacter(before - 1))
+                --before;
+            if (before > 0)
+                offset = before - 1;
+        }
         if (IsWordCharacter(offset)) {
             if (record.kind == VW_POS_WORD_START) {
                 while (offset > 0 && IsWordCharacter(offset - 1))

@@ -80,6 +80,7 @@ enum : uint32_t {
     VW_POS_SELECTION_END = 6,
     VW_POS_VIEW_TOP = 7,
     VW_POS_VIEW_BOTTOM = 8,
+    // The word at the input position; a place between words counts with the word before it.
     VW_POS_WORD_START = 9,
     VW_POS_WORD_END = 10,
 };
