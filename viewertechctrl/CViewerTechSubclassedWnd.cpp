@@ -1,7 +1,6 @@
 #include "viewertechctrl/CViewerTechSubclassedWnd.h"
 
 #include "platform/devkitcx/CCXLogger.h"
-#include "viewertechctrl/CViewerTechWnd.h"
 
 // Sets the busy flag for one handler and clears it however the handler ends.
 class CViewerTechSubclassedWnd::Guard {
@@ -15,7 +14,7 @@ private:
     bool& m_busy;
 };
 
-void CViewerTechSubclassedWnd::Attach(CViewerTechWnd* viewer)
+void CViewerTechSubclassedWnd::Attach(IViewerTechSurfaceOwner* viewer)
 {
     if (!viewer || !viewer->GetEngine())
         return;

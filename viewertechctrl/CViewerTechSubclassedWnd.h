@@ -6,10 +6,22 @@
 // the selection starts a drag. "Default processing" is the engine's own answer to the button
 // (VW_MOUSE). Points are pixels of a drawn page (page, dpi); the panel feeds them in.
 #include <cstdint>
+#include <list>
+#include <memory>
 
 #include "viewertechctrl/CViewerTechApi.h"
+#include "viewertechctrl/IViewerTechWndListener.h"
 
-class CViewerTechWnd;
+// What the drawing surface asks of the viewer window that holds it.
+class IViewerTechSurfaceOwner {
+public:
+    virtual ~IViewerTechSurfaceOwner() = default;
+    virtual IViewerTechEngine* GetEngine() const = 0;
+    virtual const std::list<IViewerTechWndListener*>& GetListeners() const = 0;
+    // The context menu at a point of the screen, and a double click.
+    virtual void OnContextMenuRequest(int x, int y) = 0;
+    virtual void OnDrawingWindowDoubleClick() = 0;
+};
 
 struct SViewPoint {
     uint32_t page = 0;
@@ -29,12 +41,12 @@ public:
     CViewerTechSubclassedWnd& operator=(const CViewerTechSubclassedWnd&) = delete;
 
     // Attaches to the viewer's engine; nothing when the viewer has none.
-    void Attach(CViewerTechWnd* viewer);
+    void Attach(IViewerTechSurfaceOwner* viewer);
     // The window's moved flag, cleared; false for no window.
     static bool TakeMoved(CViewerTechSubclassedWnd* window);
     bool GetCaretFlag() const { return m_caretFlag; }
     const VTPOS& GetCaretPosition() const { return m_caretPosition; }
-    CViewerTechWnd* GetViewerWindow() const { return m_viewer; }
+    IViewerTechSurfaceOwner* GetViewerWindow() const { return m_viewer; }
     bool IsLeftButtonDown() const { return m_leftDown; }
     bool IsDragPending() const { return m_dragPending; }
 
@@ -62,6 +74,6 @@ private:
     bool m_caretFlag = false;
     VTPOS m_caretPosition{};
     bool m_leftDown = false;
-    CViewerTechWnd* m_viewer = nullptr;
+    IViewerTechSurfaceOwner* m_viewer = nullptr;
     std::unique_ptr<CViewerTechApi> m_api;
 };

@@ -21,12 +21,12 @@
 #include "viewertechctrl/CViewerTechEngine.h"
 #include "viewertechctrl/CViewerTechPageInfo.h"
 #include "viewertechctrl/CViewerTechPageList.h"
+#include "viewertechctrl/CViewerTechSubclassedWnd.h"
 #include "viewertechctrl/CViewerTechWordInfo.h"
 #include "viewertechctrl/ITvrAxWindowBase.h"
 #include "viewertechctrl/IVTPositionMap.h"
 #include "viewertechctrl/IViewerTechWndListener.h"
 
-class CViewerTechSubclassedWnd;
 struct ParagraphData;
 
 // No filter reads the file (code 4).
@@ -60,7 +60,7 @@ constexpr uint32_t kDefaultLoadTimeoutMs = 120000;
 // The largest side of a captured page, in pixels.
 constexpr int32_t kMaxCaptureSide = 30000;
 
-class CViewerTechWnd : public TvrAx::ITvrAxWindowBase {
+class CViewerTechWnd : public TvrAx::ITvrAxWindowBase, public IViewerTechSurfaceOwner {
 public:
     CViewerTechWnd();
     ~CViewerTechWnd() override;
@@ -73,7 +73,7 @@ public:
     int CreateHidden();
     // A test's engine in place of the filter's (owned).
     void AttachEngine(std::unique_ptr<IViewerTechEngine> engine);
-    IViewerTechEngine* GetEngine() const { return m_engine.get(); }
+    IViewerTechEngine* GetEngine() const override { return m_engine.get(); }
     void SetNativeWindow(TvrAx::TvrAxHwnd window) { m_native = window; }
 
     // Documents.
@@ -188,7 +188,7 @@ public:
     void RemoveListener(IViewerTechWndListener* listener) { m_listeners.remove(listener); }
     void AddCommandHandler(IViewerTechCommandHandler* handler) { m_commandHandlers.push_back(handler); }
     void RemoveCommandHandler(IViewerTechCommandHandler* handler) { m_commandHandlers.remove(handler); }
-    const std::list<IViewerTechWndListener*>& GetListeners() const { return m_listeners; }
+    const std::list<IViewerTechWndListener*>& GetListeners() const override { return m_listeners; }
     void SetAnnotationStyleID(uint32_t textColor, uint32_t backColor, int type);
     // The style id of a key "%d:%d" (background colour, type); 0 when there is none.
     uint32_t GetStyleId(uint32_t backColor, int type) const;
@@ -220,8 +220,8 @@ public:
     intptr_t HandleNotification(const VWNOTIFICATION& notification);
     // The framework's context menu at a point (screen coordinates) and a double click from the
     // drawing window.
-    void OnContextMenuRequest(int x, int y);
-    void OnDrawingWindowDoubleClick();
+    void OnContextMenuRequest(int x, int y) override;
+    void OnDrawingWindowDoubleClick() override;
     // A right click at a point of the view, as the engine reports it (2139): the item under the
     // point (found by hit test) reports as a right click and the selection is left as it was.
     intptr_t OnRightClick(int16_t x, int16_t y, const VWHITTEST* hit);
