@@ -13,6 +13,10 @@
 #include "platform/docfilter/DocFilterTypes.h"
 #include "platform/win/WinGlobalMem.h"
 
+// Fontconfig keeps the fonts it has matched in caches of its own for the life of the process,
+// which the leak checker counts against the input that first asked for a character.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 void Require(bool condition)
