@@ -88,6 +88,17 @@ TEST_F(CopyWithReference, StarPagesOfTheSelectionGoToTheClipboard)
               calls[0].text);
 }
 
+TEST_F(CopyWithReference, ASelectionWithoutCitationGoesToTheClipboardAsItIs)
+{
+    CViewerTechWnd viewer;
+    Open(viewer, "a.txt", "alpha beta gamma");
+    viewer.SelectOffsets(6, 10);
+    viewer.CopySelectionToClipboard();
+    auto calls = m_ui.Calls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ("beta", calls[0].text);
+}
+
 TEST_F(CopyWithReference, PageCitationWithoutStarPagesAndPlainTextWithoutACitation)
 {
     CViewerTechWndEx viewer;

@@ -1,6 +1,7 @@
 // Annotations, the document's markers and bookmarks, clicks and events, and the engine queries
 // behind them, over the real engine.
 #include "viewertechctrl/CViewerTechApi.h"
+#include "viewertechctrl/CViewerTechPageInfoCreator.h"
 #include "viewertechctrl/CViewerTechSubclassedWnd.h"
 #include "viewertechctrl/tests/support/ViewerTestSupport.h"
 
@@ -183,6 +184,29 @@ TEST_F(ViewerAnnotations, MarkersAndBookmarksAtLoad)
     EXPECT_EQ(1u, viewer.GetBookmarks().count("Intro"));
     ASSERT_EQ(1u, viewer.GetStarAnnotations(false).size());
     EXPECT_EQ("123 F.3d 456, *460", viewer.GetStarAnnotations(false).front()->GetText().str());
+}
+
+TEST_F(ViewerAnnotations, AnEndMarkerTakesThePageNameOfItsEnd)
+{
+    std::string html = "<html><body>";
+    for (int i = 0; i < 130; ++i)
+        html += "<p>paragraph " + std::to_string(i) + "</p>";
+    html += "<p><a href=\"beginvxnannotation:A\">x</a> y <a href=\"endvxnannotation:A\">z</a> after</p><p>the end</p></body></html>";
+    fs::path doc = Write("three.html", html);
+    fs::path pageMl = m_dir / "pages.xml";
+    {
+        ASSERT_TRUE(ViewerTechAddRef());
+        CViewerTechPageInfoCreator creator(false);
+        creator.CreatePageInfoXml(doc.string(), pageMl.string());
+        ViewerTechRelease();
+    }
+    CViewerTechWnd viewer;
+    viewer.AttachEngine(CViewerTechEngine::Make());
+    viewer.ViewFileWithPageList(doc.string(), pageMl.string());
+    viewer.WaitUntilDocumentLoaded();
+    ASSERT_EQ(3, viewer.GetPageCount());
+    ASSERT_EQ(1u, viewer.GetMarkedRanges().count("A"));
+    EXPECT_EQ(0x30000u, viewer.GetMarkedRanges().at("A").pageKey);
 }
 
 TEST_F(ViewerAnnotations, ClicksOnItemsReachTheListeners)

@@ -22,6 +22,17 @@ public:
     bool NextNotification(VWNOTIFICATION&) override { return false; }
 };
 
+class CPageHost : public TvrAx::ITvrAxWindowHost {
+public:
+    void OnSelectionMade() override { calls.push_back("made"); }
+    void OnSelectionCleared() override { calls.push_back("cleared"); }
+    void OnHostEventA() override {}
+    void OnHostEventB(uint32_t, uint32_t, std::shared_ptr<void>) override {}
+    void OnHostEventC() override {}
+    void OnPageChanged(int page) override { calls.push_back("page " + std::to_string(page)); }
+    std::vector<std::string> calls;
+};
+
 class ViewerWindow : public ViewerTest {};
 
 TEST_F(ViewerWindow, ClassifiesFileTypeNumbers)
@@ -220,6 +231,14 @@ TEST_F(ViewerWindow, PageMovesWithinTheCount)
     EXPECT_EQ(3, viewer.GetCurrentPage());
     viewer.PrevPage();
     EXPECT_EQ(2, viewer.GetCurrentPage());
+
+    // The engine's own move reaches the host as a page change.
+    auto host = std::make_shared<CPageHost>();
+    viewer.SetHost(host);
+    EXPECT_EQ(0, viewer.MoveCommand6());  // a page down
+    viewer.PumpNotifications();
+    EXPECT_EQ(3, viewer.GetCurrentPage());
+    EXPECT_EQ((std::vector<std::string>{"page 3"}), host->calls);
 }
 
 TEST_F(ViewerWindow, WindowInterfaceOperations)
