@@ -130,6 +130,18 @@ uint32_t DisplayEngine::DrawPage(const VWDRAWPAGE& record) const
     // The scale that fits the page's width into the target's.
     double scale = double(width) / (double(record.width) / record.unitsPerInch * 72.0);
 
+    if (m_pdf && m_pdfDocument) {
+        // The PDF library's rows (top first, blue, green, red) straight into the target's.
+        std::unique_ptr<pdf::CPdfPage> page = m_pdfDocument->LoadPage(int(record.page));
+        pdf::SPdfBitmap bitmap;
+        if (!page || !page->Render(width, height, scale, scale, bitmap))
+            return VT_ERR_DAMAGED;
+        for (int y = 0; y < height && y < bitmap.height; ++y)
+            std::memcpy(target->bits + size_t(height - 1 - y) * target->stride, bitmap.Row(y),
+                        size_t(std::min(width, bitmap.width)) * 3);
+        return VT_OK;
+    }
+
     SurfaceOwner surface{cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)};
     if (cairo_surface_status(surface.p) != CAIRO_STATUS_SUCCESS)
         return VT_ERR_ALLOC;
@@ -137,22 +149,7 @@ uint32_t DisplayEngine::DrawPage(const VWDRAWPAGE& record) const
     cairo_set_source_rgb(cr.p, 1, 1, 1);
     cairo_paint(cr.p);
 
-    if (m_pdf && m_pdfDocument) {
-        std::unique_ptr<pdf::CPdfPage> page = m_pdfDocument->LoadPage(int(record.page));
-        pdf::SPdfBitmap bitmap;
-        if (!page || !page->Render(width, height, scale, scale, bitmap))
-            return VT_ERR_DAMAGED;
-        cairo_surface_flush(surface.p);
-        unsigned char* data = cairo_image_surface_get_data(surface.p);
-        int stride = cairo_image_surface_get_stride(surface.p);
-        for (int y = 0; y < height && y < bitmap.height; ++y) {
-            const uint8_t* in = bitmap.Row(y);
-            auto* out = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
-            for (int x = 0; x < width && x < bitmap.width; ++x)
-                out[x] = uint32_t(in[3 * x]) | uint32_t(in[3 * x + 1]) << 8 | uint32_t(in[3 * x + 2]) << 16;
-        }
-        cairo_surface_mark_dirty(surface.p);
-    } else {
+    {
         static std::once_flag pinned;
         std::call_once(pinned, [] { PinLibraryOf(reinterpret_cast<const void*>(&pango_cairo_create_layout)); });
         cairo_scale(cr.p, scale, scale);
