@@ -81,6 +81,18 @@ TEST_F(ViewerText, TextBoundsWordStartsAndReadWord)
     EXPECT_EQ(6u, viewer.AdjustToWordStart(6));  // not word processing: unchanged
 }
 
+TEST_F(ViewerText, WordStartAdjustedForWordProcessingOnly)
+{
+    CViewerTechWnd viewer;
+    Open(viewer, "a.rtf", "{\\rtf1\\ansi one (two) three\\par}");
+    ASSERT_EQ(1, viewer.GetKind());
+    EXPECT_EQ(5u, viewer.AdjustToWordStart(4));   // past "(" to the 't'
+    EXPECT_EQ(10u, viewer.AdjustToWordStart(8));  // past ") " to "three"
+    viewer.CloseFile();
+    Open(viewer, "b.txt", "one (two) three");
+    EXPECT_EQ(4u, viewer.AdjustToWordStart(4));
+}
+
 TEST_F(ViewerText, SelectionThroughAPositionMap)
 {
     CViewerTechWnd viewer;
