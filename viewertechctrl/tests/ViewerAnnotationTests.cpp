@@ -270,6 +270,58 @@ TEST_F(ViewerAnnotations, ClicksOnItemsReachTheListeners)
     EXPECT_EQ(0u, listener.calls[0].find("link 0"));
 }
 
+TEST_F(ViewerAnnotations, GoingToAnnotationsAndLocations)
+{
+    // A location for ScrollToLocation.
+    struct SLocation : TvrAx::ITvrAxLocation {
+        SLocation(uint32_t s, uint32_t e) : s(s), e(e) {}
+        uint32_t GetStart() const override { return s; }
+        uint32_t GetEnd() const override { return e; }
+        uint32_t s, e;
+    };
+    CViewerTechWnd viewer;
+    Open(viewer, "a.txt", Lines(200));
+    viewer.GoToFirstAnnotation();  // none: nothing happens
+    viewer.AddAnnotation(0, 1, 0, 0xFF, 10, 20);
+    viewer.AddAnnotation(0, 2, 0, 0xFF, 1500, 1510);
+    viewer.GoToFirstAnnotation();
+    uint32_t s = 0, e = 0;
+    viewer.GetSelectionOffsetsRaw(s, e);
+    EXPECT_EQ(10u, s);
+    viewer.GoToNextAnnotation();
+    viewer.GetSelectionOffsetsRaw(s, e);
+    EXPECT_EQ(1500u, s);
+    EXPECT_EQ(3, static_cast<int>(viewer.GetEngine()->Send(VW_CURRENT_PAGE, 0, 0)));
+    viewer.GoToNextAnnotation();  // past the last: the selection stays
+    viewer.GetSelectionOffsetsRaw(s, e);
+    EXPECT_EQ(1500u, s);
+    viewer.GoToPreviousAnnotation();
+    viewer.GetSelectionOffsetsRaw(s, e);
+    EXPECT_EQ(10u, s);
+
+    viewer.ScrollToLocation(std::make_shared<SLocation>(30, 40));
+    viewer.GetSelectionOffsetsRaw(s, e);
+    EXPECT_EQ(30u, s);
+    EXPECT_EQ(40u, e);
+    EXPECT_EQ("Invalid location information.",
+              ThrownText([&] { viewer.ScrollToLocation(std::make_shared<SLocation>(30, 99999)); }));
+    viewer.ScrollToAnnotation(2);
+    viewer.GetSelectionOffsetsRaw(s, e);
+    EXPECT_EQ(1500u, s);
+    EXPECT_EQ(1510u, e);
+}
+
+TEST_F(ViewerAnnotations, AMissingFilterLibraryIsToldAtCreate)
+{
+    SetViewerTechFolder((m_dir / "nowhere").string());
+    CViewerTechWnd viewer;
+    EXPECT_EQ(0, viewer.Create());
+    ASSERT_EQ(1u, m_ui.Calls().size());
+    EXPECT_EQ("Viewer Tech DLL load failed.  Verify the SCCVW.DLL is in the same directory as the executable.",
+              m_ui.Calls()[0].text);
+    EXPECT_FALSE(viewer.GetEngine());
+}
+
 TEST_F(ViewerAnnotations, CommandRequestsAreMappedAndOffered)
 {
     EXPECT_EQ(8u, CViewerTechWnd::MapEngineCommand(65568));
