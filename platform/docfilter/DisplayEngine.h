@@ -17,6 +17,8 @@
 
 namespace pdf {
 class CPdfDocument;
+class CPdfPage;
+struct SPdfTextLine;
 }
 
 namespace docfilter {
@@ -103,6 +105,11 @@ private:
         uint32_t length;
     };
     std::vector<Line> PageLines(uint32_t page) const;
+    // The first offset of each text line of a PDF page (its paragraphs), beside the line.
+    std::vector<std::pair<uint32_t, const pdf::SPdfTextLine*>> PdfLineOffsets(
+        uint32_t page, const std::vector<pdf::SPdfTextLine>& lines) const;
+    // Annotations and the selection over a drawn PDF page.
+    void OverlayPdfPage(uint32_t page, const pdf::CPdfPage& pdfPage, double scale, const VWDRAWTARGET& target) const;
 
     std::mutex m_queueMutex;
     std::deque<VWNOTIFICATION> m_queue;

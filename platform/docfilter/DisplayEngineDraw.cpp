@@ -103,13 +103,153 @@ std::vector<DisplayEngine::Line> DisplayEngine::PageLines(uint32_t page) const
     return lines;
 }
 
+namespace {
+
+// A rectangle of target pixels from a box in points.
+struct PixelRect {
+    int left, top, right, bottom;
+};
+
+PixelRect ToPixels(const pdf::SPdfBox& box, double scale)
+{
+    return {int(std::floor(box.x * scale)), int(std::floor(box.y * scale)),
+            int(std::ceil((box.x + box.width) * scale)), int(std::ceil((box.y + box.height) * scale))};
+}
+
+// Calls paint(pixel) for every pixel of the rectangle inside the target (rows bottom-up).
+template <typename Paint>
+void ForPixels(const VWDRAWTARGET& target, PixelRect r, Paint paint)
+{
+    r.left = std::max(r.left, 0);
+    r.top = std::max(r.top, 0);
+    r.right = std::min(r.right, target.width);
+    r.bottom = std::min(r.bottom, target.height);
+    for (int y = r.top; y < r.bottom; ++y) {
+        unsigned char* row = target.bits + size_t(target.height - 1 - y) * target.stride;
+        for (int x = r.left; x < r.right; ++x)
+            paint(row + 3 * x);
+    }
+}
+
+}  // namespace
+
+std::vector<std::pair<uint32_t, const pdf::SPdfTextLine*>> DisplayEngine::PdfLineOffsets(
+    uint32_t page, const std::vector<pdf::SPdfTextLine>& lines) const
+{
+    // The page's paragraphs are its lines, in the order the reader took them.
+    std::vector<std::pair<uint32_t, const pdf::SPdfTextLine*>> out;
+    if (page >= m_document.pageStarts.size())
+        return out;
+    size_t first = m_document.pageStarts[page];
+    size_t end = page + 1 < m_document.pageStarts.size() ? m_document.pageStarts[page + 1] : m_document.paragraphs.size();
+    for (size_t k = 0; k < lines.size() && first + k < end; ++k)
+        out.emplace_back(m_paragraphOffsets[first + k], &lines[k]);
+    return out;
+}
+
+void DisplayEngine::OverlayPdfPage(uint32_t pageIndex, const pdf::CPdfPage& page, double scale,
+                                   const VWDRAWTARGET& target) const
+{
+    std::vector<pdf::SPdfTextLine> lines = page.TextLineBoxes();
+    auto spans = PdfLineOffsets(pageIndex, lines);
+    // The union of the boxes of the characters from..to on each line.
+    auto forRuns = [&](uint32_t from, uint32_t to, auto paint) {
+        for (const auto& [offset, line] : spans) {
+            bool any = false;
+            pdf::SPdfBox run;
+            double right = 0, bottom = 0;
+            for (size_t j = 0; j < line->boxes.size(); ++j) {
+                uint32_t o = offset + uint32_t(j);
+                if (o < from || o >= to)
+                    continue;
+                const pdf::SPdfBox& b = line->boxes[j];
+                if (!any) {
+                    run = b;
+                    right = b.x + b.width;
+                    bottom = b.y + b.height;
+                    any = true;
+                } else {
+                    run.x = std::min(run.x, b.x);
+                    run.y = std::min(run.y, b.y);
+                    right = std::max(right, b.x + b.width);
+                    bottom = std::max(bottom, b.y + b.height);
+                }
+            }
+            if (any) {
+                run.width = right - run.x;
+                run.height = bottom - run.y;
+                paint(ToPixels(run, scale));
+            }
+        }
+    };
+    for (const EngineAnnotation& a : m_annotations) {
+        auto style = m_styles.find(a.style);
+        if (a.kind != 0 || style == m_styles.end())
+            continue;
+        uint32_t color = style->second.backColor;
+        unsigned char bgr[3] = {uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color)};
+        forRuns(a.start, a.end, [&](PixelRect r) {
+            if (style->second.flags == 3) {
+                // The page's ink stays readable: the colour multiplies what is there.
+                ForPixels(target, r, [&](unsigned char* p) {
+                    for (int c = 0; c < 3; ++c)
+                        p[c] = uint8_t(p[c] * bgr[c] / 255);
+                });
+            } else {
+                auto frame = [&](PixelRect edge) {
+                    ForPixels(target, edge, [&](unsigned char* p) { std::memcpy(p, bgr, 3); });
+                };
+                frame({r.left, r.top, r.right, r.top + 1});
+                frame({r.left, r.bottom - 1, r.right, r.bottom});
+                frame({r.left, r.top, r.left + 1, r.bottom});
+                frame({r.right - 1, r.top, r.right, r.bottom});
+            }
+        });
+    }
+    uint32_t low = std::min(m_anchor, m_selectionEnd), high = std::max(m_anchor, m_selectionEnd);
+    if (low < high)
+        forRuns(low, high, [&](PixelRect r) {
+            ForPixels(target, r, [](unsigned char* p) {
+                for (int c = 0; c < 3; ++c)
+                    p[c] = uint8_t(255 - p[c]);
+            });
+        });
+}
+
 uint32_t DisplayEngine::OffsetAtPoint(uint32_t page, int32_t x, int32_t y, uint32_t dpi) const
 {
     const PageRange& range = m_pages[page];
     double scale = dpi / 72.0;
     double px = x / scale, py = y / scale;
+    if (m_pdf && m_pdfDocument) {
+        std::unique_ptr<pdf::CPdfPage> pdfPage = m_pdfDocument->LoadPage(int(page));
+        if (!pdfPage)
+            return range.first;
+        std::vector<pdf::SPdfTextLine> lines = pdfPage->TextLineBoxes();
+        auto spans = PdfLineOffsets(page, lines);
+        // The line nearest the point's height, then the character nearest its place on it.
+        const std::pair<uint32_t, const pdf::SPdfTextLine*>* best = nullptr;
+        double bestDistance = 0;
+        for (const auto& span : spans) {
+            if (span.second->boxes.empty())
+                continue;
+            double top = span.second->boxes.front().y, bottom = top + span.second->boxes.front().height;
+            double distance = py < top ? top - py : (py > bottom ? py - bottom : 0);
+            if (!best || distance < bestDistance) {
+                best = &span;
+                bestDistance = distance;
+            }
+        }
+        if (!best)
+            return range.first;
+        const auto& boxes = best->second->boxes;
+        uint32_t j = 0;
+        while (j < boxes.size() && px > boxes[j].x + boxes[j].width / 2)
+            ++j;
+        return std::min(best->first + j, range.last);
+    }
     std::vector<Line> lines = PageLines(page);
-    if (lines.empty() || m_pdf)
+    if (lines.empty())
         return range.first;
     double row = std::floor((py - kMarginPoints) / kLineHeightPoints);
     size_t index = row < 0 ? 0 : std::min(lines.size() - 1, size_t(row));
@@ -139,6 +279,7 @@ uint32_t DisplayEngine::DrawPage(const VWDRAWPAGE& record) const
         for (int y = 0; y < height && y < bitmap.height; ++y)
             std::memcpy(target->bits + size_t(height - 1 - y) * target->stride, bitmap.Row(y),
                         size_t(std::min(width, bitmap.width)) * 3);
+        OverlayPdfPage(record.page, *page, scale, *target);
         return VT_OK;
     }
 

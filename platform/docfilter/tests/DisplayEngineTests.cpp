@@ -341,6 +341,41 @@ TEST_F(Engine, PdfPagesKeepTheirSizeAndDraw)
             dark += bits[size_t(y) * stride + 3 * x] < 128;
     EXPECT_GT(dark, 0u);
     EXPECT_EQ(Text(0, 10), "first page");
+
+    // Over a PDF page: the annotation tints the words of its range, the point over the text of
+    // the second page's line is an offset inside it.
+    VWSTYLE style{sizeof(VWSTYLE), 1, 3, 0, 0x00FFFF, 0, 0};
+    ASSERT_EQ(0, Send(VW_DEFINE_STYLE, &style));
+    uint32_t second = 11;  // the second page's line follows "first page" and its break
+    ASSERT_EQ("second page", Text(second, second + 11));
+    VWADDANNOTATION add{};
+    add.size = sizeof add;
+    add.data = 3;
+    add.start = At(second);
+    add.end = At(second + 6);
+    add.display = 1 | 0x40000000u;
+    ASSERT_EQ(0, Send(VW_ADD_ANNOTATION, &add, 1));
+    const int W = 816, H = 1056, S = (W * 3 + 3) & ~3;
+    std::vector<unsigned char> page(size_t(S) * H, 0);
+    VWDRAWTARGET full{page.data(), W, H, S};
+    draw.target = &full;
+    ASSERT_EQ(0, Send(VW_DRAW_PAGE, &draw));
+    size_t yellow = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const unsigned char* p = page.data() + size_t(y) * S + 3 * x;
+            yellow += p[0] < 40 && p[1] > 200 && p[2] > 200;  // blue gone, green and red kept
+        }
+    EXPECT_GT(yellow, 100u);
+    VWHITTEST hit{};
+    hit.size = sizeof hit;
+    hit.page = 1;
+    hit.x = 96 + 3;       // inside the first letter, one inch in
+    hit.y = 96 - 6;       // just above the baseline at one inch
+    hit.dpi = 96;
+    ASSERT_EQ(0, Send(VW_HIT_TEST, &hit));
+    EXPECT_EQ(second, hit.position.offset);
+    EXPECT_EQ(1u, hit.onItem);
 }
 
 }  // namespace
