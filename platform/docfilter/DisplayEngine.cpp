@@ -16,7 +16,6 @@ namespace {
 
 constexpr uint32_t kPositionMark = 0x56545031;  // "VTP1"
 constexpr uint32_t kScrollPerPage = 1000;
-constexpr uint32_t kInteractionMask = 15;
 
 template <typename Record>
 Record* RecordOf(intptr_t lParam)
@@ -417,7 +416,6 @@ uint32_t DisplayEngine::AddAnnotation(const VWADDANNOTATION& record)
     annotation.start = start;
     annotation.end = end;
     annotation.style = style;
-    (void)kInteractionMask;
     auto at = std::upper_bound(m_annotations.begin(), m_annotations.end(), start,
                                [](uint32_t s, const EngineAnnotation& a) { return s < a.start; });
     m_annotations.insert(at, annotation);
