@@ -48,7 +48,11 @@ bool CViewerTechLibrary::Resolve(ViewerTechApi& api) const
            ResolveOne(m_handle, "DAGetErrorString", api.DAGetErrorString) &&
            ResolveOne(m_handle, "EXOpenExport", api.EXOpenExport) &&
            ResolveOne(m_handle, "EXRunExport", api.EXRunExport) &&
-           ResolveOne(m_handle, "EXCloseExport", api.EXCloseExport);
+           ResolveOne(m_handle, "EXCloseExport", api.EXCloseExport) &&
+           ResolveOne(m_handle, "VWCreateEngine", api.VWCreateEngine) &&
+           ResolveOne(m_handle, "VWDestroyEngine", api.VWDestroyEngine) &&
+           ResolveOne(m_handle, "VWSendMessage", api.VWSendMessage) &&
+           ResolveOne(m_handle, "VWNextNotification", api.VWNextNotification);
 }
 
 std::string ViewerTechLibraryPath(const std::string& folder)

@@ -19,6 +19,10 @@ struct ViewerTechApi {
     decltype(&::EXOpenExport) EXOpenExport;
     decltype(&::EXRunExport) EXRunExport;
     decltype(&::EXCloseExport) EXCloseExport;
+    decltype(&::VWCreateEngine) VWCreateEngine;
+    decltype(&::VWDestroyEngine) VWDestroyEngine;
+    decltype(&::VWSendMessage) VWSendMessage;
+    decltype(&::VWNextNotification) VWNextNotification;
 };
 
 // A loaded filter library; unloaded when destroyed.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/docfilter/DisplayEngine.h"
 #include "platform/docfilter/FilterSession.h"
 
 using docfilter::FilterSession;
@@ -71,6 +72,24 @@ DAERR EXRunExport(VTHEXPORT exportHandle) { return FilterSession::Instance().Run
 DAERR EXCloseExport(VTHEXPORT exportHandle)
 {
     return FilterSession::Instance().CloseExport(exportHandle);
+}
+
+}  // extern "C"
+
+extern "C" {
+
+DAERR VWCreateEngine(VWHENGINE* engine) { return docfilter::CreateEngine(engine); }
+
+DAERR VWDestroyEngine(VWHENGINE engine) { return docfilter::DestroyEngine(engine); }
+
+intptr_t VWSendMessage(VWHENGINE engine, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    return docfilter::SendToEngine(engine, message, wParam, lParam);
+}
+
+int32_t VWNextNotification(VWHENGINE engine, VWNOTIFICATION* notification)
+{
+    return docfilter::NextEngineNotification(engine, notification);
 }
 
 }  // extern "C"

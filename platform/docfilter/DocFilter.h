@@ -29,3 +29,18 @@ VT_API DAERR EXRunExport(VTHEXPORT exportHandle);
 VT_API DAERR EXCloseExport(VTHEXPORT exportHandle);
 
 }  // extern "C"
+
+// The display engine (DisplayEngineTypes.h): engines made and destroyed by number; requests sent
+// with a message, wParam and a record; notifications taken one at a time from its queue.
+#include "platform/docfilter/DisplayEngineTypes.h"
+
+extern "C" {
+
+VT_API DAERR VWCreateEngine(VWHENGINE* engine);
+VT_API DAERR VWDestroyEngine(VWHENGINE engine);
+// The request's result; VT_ERR_INVALID_HANDLE for an engine not made here.
+VT_API intptr_t VWSendMessage(VWHENGINE engine, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// 1 and the notification, 0 when the queue is empty, -1 for an unknown engine.
+VT_API int32_t VWNextNotification(VWHENGINE engine, VWNOTIFICATION* notification);
+
+}  // extern "C"

@@ -15,6 +15,7 @@ struct FilterTag {
     uint32_t at;
     bool begin;
     std::string type;
+    std::string value;  // at a begin: a link's target, a bookmark's name
 };
 
 // A document nested in another (an e-mail's attachment) follows the paragraph that holds it:

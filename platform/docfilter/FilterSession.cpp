@@ -35,9 +35,7 @@ int UniqueFd::Release()
     return fd;
 }
 
-namespace {
-
-uint32_t ReadFile(const char* path, std::string& bytes)
+uint32_t ReadInputFile(const char* path, std::string& bytes)
 {
     UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0)
@@ -62,6 +60,8 @@ uint32_t ReadFile(const char* path, std::string& bytes)
     bytes.resize(done);
     return VT_OK;
 }
+
+namespace {
 
 uint32_t ReadStream(const BASEIO* io, std::string& bytes)
 {
@@ -186,7 +186,7 @@ uint32_t FilterSession::Open(uint32_t* handle, uint32_t specType, const void* sp
     uint32_t result;
     if (specType == VT_SPEC_PATH) {
         const char* path = static_cast<const char*>(spec);
-        result = ReadFile(path, document.bytes);
+        result = ReadInputFile(path, document.bytes);
         extension = ExtensionOf(path);
     } else if (specType == VT_SPEC_BASEIO) {
         result = ReadStream(static_cast<const BASEIO*>(spec), document.bytes);

@@ -68,6 +68,9 @@ private:
     std::map<uint32_t, docfilter::OpenExport> m_exports;
 };
 
+// Reads a regular file whole (up to kMaxInputBytes): 0, or VT_ERR_FILEOPEN_FAILED or VT_ERR_ALLOC.
+uint32_t ReadInputFile(const char* path, std::string& bytes);
+
 // The export of a document's bytes as the output type asks: 0 and the XML, or a result code.
 uint32_t ExportDocument(const OpenDocument& document, uint32_t outputType, std::string& xml);
 

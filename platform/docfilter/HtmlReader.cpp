@@ -109,12 +109,14 @@ private:
 
     void Anchor(xmlNode* node, int depth, bool pre)
     {
-        bool link = !Attribute(node, "href").empty();
-        bool mark = !Attribute(node, "name").empty();
+        std::string href = Attribute(node, "href");
+        std::string name = Attribute(node, "name");
+        bool link = !href.empty();
+        bool mark = !name.empty();
         if (mark)
-            m_out.Tag(true, "bookmark");
+            m_out.Tag(true, "bookmark", name);
         if (link)
-            m_out.Tag(true, "hyperlink");
+            m_out.Tag(true, "hyperlink", href);
         Walk(node->children, depth + 1, pre);
         if (link)
             m_out.Tag(false, "hyperlink");

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/docfilter/LibraryPin.h"
+
 #include "platform/docfilter/DocFilterTypes.h"
 #include "platform/docfilter/HtmlReader.h"
 #include "platform/docfilter/ParagraphBuilder.h"
@@ -39,7 +41,10 @@ struct DateUnref {
 void StartGMime()
 {
     static std::once_flag once;
-    std::call_once(once, [] { g_mime_init(); });
+    std::call_once(once, [] {
+        PinLibraryOf(reinterpret_cast<const void*>(&g_mime_init));
+        g_mime_init();
+    });
 }
 
 class MailWriter {

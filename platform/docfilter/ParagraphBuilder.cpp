@@ -33,9 +33,9 @@ void ParagraphBuilder::AddUtf8(const std::string& text, bool collapse)
         Add(c, collapse);
 }
 
-void ParagraphBuilder::Tag(bool begin, const std::string& type)
+void ParagraphBuilder::Tag(bool begin, const std::string& type, const std::string& value)
 {
-    m_current.tags.push_back({static_cast<uint32_t>(m_current.text.size()), begin, type});
+    m_current.tags.push_back({static_cast<uint32_t>(m_current.text.size()), begin, type, value});
 }
 
 void ParagraphBuilder::Break(bool keepEmpty)

@@ -16,7 +16,7 @@ public:
     // stands at a paragraph's start.
     void Add(char32_t c, bool collapse = false);
     void AddUtf8(const std::string& text, bool collapse = false);
-    void Tag(bool begin, const std::string& type);
+    void Tag(bool begin, const std::string& type, const std::string& value = std::string());
     // Ends the paragraph; with keepEmpty clear an empty one (no text, no tag) is dropped.
     void Break(bool keepEmpty = false);
     // Starts a new page at the next paragraph (readers with pages of their own).

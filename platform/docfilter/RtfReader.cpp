@@ -13,6 +13,29 @@ namespace docfilter {
 
 namespace {
 
+// The target of a HYPERLINK instruction's rest: its quoted (or first) word, a place inside the
+// document as "#\\l name" so that it reads as the display engine's links to bookmarks do.
+std::string LinkTarget(const std::string& rest)
+{
+    size_t at = rest.find_first_not_of(' ');
+    bool local = false;
+    if (at != std::string::npos && rest.compare(at, 2, "\\l") == 0) {
+        local = true;
+        at = rest.find_first_not_of(' ', at + 2);
+    }
+    if (at == std::string::npos)
+        return std::string();
+    std::string target;
+    if (rest[at] == '"') {
+        size_t end = rest.find('"', at + 1);
+        target = rest.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+    } else {
+        size_t end = rest.find(' ', at);
+        target = rest.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    }
+    return local ? "#\\l " + target : target;
+}
+
 enum class Destination { Text, Skip, FieldInstruction, BookmarkStart, BookmarkEnd };
 
 struct GroupState {
@@ -20,6 +43,7 @@ struct GroupState {
     int unicodeSkip = 1;
     bool field = false;          // this group is a \field
     bool fieldIsLink = false;    // its instruction was HYPERLINK
+    std::string linkTarget;      // that instruction's target (\\l "name" for a place inside)
     bool linkResult = false;     // this group is the \fldrslt of a link
     std::string collected;       // text of an instruction or a bookmark name
 };
@@ -55,6 +79,7 @@ public:
                 GroupState inner = m_stack.back();
                 inner.field = inner.fieldIsLink = inner.linkResult = false;
                 inner.collected.clear();
+                inner.linkTarget.clear();
                 m_stack.push_back(inner);
                 m_destinationNext = true;
             } else if (c == '}') {
@@ -87,13 +112,15 @@ private:
         switch (closed.destination) {
         case Destination::FieldInstruction: {
             size_t start = closed.collected.find_first_not_of(' ');
-            if (start != std::string::npos && closed.collected.compare(start, 9, "HYPERLINK") == 0)
+            if (start != std::string::npos && closed.collected.compare(start, 9, "HYPERLINK") == 0) {
                 parent.fieldIsLink = true;
+                parent.linkTarget = LinkTarget(closed.collected.substr(start + 9));
+            }
             break;
         }
         case Destination::BookmarkStart:
             if (parent.destination == Destination::Text)
-                m_out.Tag(true, "bookmark");
+                m_out.Tag(true, "bookmark", closed.collected);
             break;
         case Destination::BookmarkEnd:
             if (parent.destination == Destination::Text)
@@ -269,7 +296,7 @@ private:
             if (m_stack.size() >= 2 && m_stack[m_stack.size() - 2].fieldIsLink &&
                 s.destination == Destination::Text) {
                 s.linkResult = true;
-                m_out.Tag(true, "hyperlink");
+                m_out.Tag(true, "hyperlink", m_stack[m_stack.size() - 2].linkTarget);
             }
             return;
         }

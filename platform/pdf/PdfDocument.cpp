@@ -143,7 +143,27 @@ namespace pdf {
 std::vector<std::string> CPdfPage::TextLines() const
 {
     std::vector<std::string> lines;
-    std::string line;
+    for (SPdfTextLine& line : TextLineBoxes())
+        lines.push_back(std::move(line.text));
+    return lines;
+}
+
+namespace {
+
+size_t CodePoints(const std::string& utf8)
+{
+    size_t n = 0;
+    for (unsigned char c : utf8)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+} // namespace
+
+std::vector<SPdfTextLine> CPdfPage::TextLineBoxes() const
+{
+    std::vector<SPdfTextLine> lines;
+    SPdfTextLine line;
     bool any = false;
     bool spaceAfter = false;
     double lastMiddle = 0, lastHeight = 0, lastRight = 0;
@@ -155,12 +175,26 @@ std::vector<std::string> CPdfPage::TextLines() const
                                box.x() < lastRight - box.height());
         if (newLine) {
             lines.push_back(std::move(line));
-            line.clear();
+            line = SPdfTextLine();
         } else if (any && spaceAfter) {
-            line.push_back(' ');
+            line.text.push_back(' ');
+            line.boxes.push_back({lastRight, box.y(), std::max(0.0, box.x() - lastRight), box.height()});
         }
         poppler::byte_array utf8 = word.text().to_utf8();
-        line.append(utf8.begin(), utf8.end());
+        std::string text(utf8.begin(), utf8.end());
+        line.text += text;
+        // A box a character where the library has one for each, else the word's width shared.
+        size_t count = CodePoints(text);
+        bool own = word.text().size() == count;
+        for (size_t i = 0; i < count; ++i) {
+            if (own) {
+                poppler::rectf c = word.char_bbox(static_cast<int>(i));
+                line.boxes.push_back({c.x(), c.y(), c.width(), c.height()});
+            } else {
+                double w = box.width() / double(count);
+                line.boxes.push_back({box.x() + w * double(i), box.y(), w, box.height()});
+            }
+        }
         any = true;
         spaceAfter = word.has_space_after();
         lastMiddle = middle;

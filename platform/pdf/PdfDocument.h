@@ -27,6 +27,21 @@ struct SPdfBitmap {
 
 class CPdfPage;
 
+// A rectangle of a page in points from its top left corner.
+struct SPdfBox {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// One line of TextLines with a box for each of its characters (code points), the blanks put
+// between words included.
+struct SPdfTextLine {
+    std::string text;
+    std::vector<SPdfBox> boxes;
+};
+
 // Why a document did not load.
 enum class PdfLoadFailure { None, Damaged, Encrypted, TooLarge };
 
@@ -66,6 +81,8 @@ public:
     // The page's text in reading order, one UTF-8 string a line: the words of a line joined by a
     // blank where the page has one.
     std::vector<std::string> TextLines() const;
+    // The same lines with where each character stands.
+    std::vector<SPdfTextLine> TextLineBoxes() const;
 
 private:
     friend class CPdfDocument;
