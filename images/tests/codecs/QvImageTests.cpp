@@ -2,6 +2,7 @@
 #include "images/codecs/QvImage.h"
 #include "images/tests/support/ImageTestHome.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,19 +71,27 @@ TEST(QvImage, FileKindsByName)
 
 TEST(QvImage, FormatNumbersAreUnknownUntilRegistered)
 {
-    ImageHome home;
-    EXPECT_EQ(QvImage::GetJBIG2Format(), FIF_UNKNOWN);
-    EXPECT_EQ(QvImage::GetPDFFormat(), FIF_UNKNOWN);
-    EXPECT_FALSE(QvImage::IsJbig2FileName("page.jb2"));
-    home.RegisterPlugins();
-    EXPECT_EQ(QvImage::GetJBIG2Format(), FreeImage_GetFIFFromFormat("JBIG2"));
-    EXPECT_NE(QvImage::GetJBIG2Format(), FIF_UNKNOWN);
-    EXPECT_EQ(QvImage::GetPDFFormat(), FreeImage_GetFIFFromFormat("PDF"));
-    EXPECT_NE(QvImage::GetPDFFormat(), FIF_UNKNOWN);
-    // No PEX plug-in is registered here.
-    EXPECT_EQ(QvImage::GetPEXFormat(), FIF_UNKNOWN);
-    EXPECT_STREQ(FreeImage_GetFIFExtensionList(QvImage::GetJBIG2Format()), "jb2,jbig2,jbg2");
-    EXPECT_STREQ(FreeImage_GetFIFExtensionList(QvImage::GetPDFFormat()), "pdf");
+    // Registration is process-wide and stays: the checks run in a fresh run of this program, so
+    // that a test which registered earlier in the same process does not decide them.
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            ImageHome home;
+            EXPECT_EQ(QvImage::GetJBIG2Format(), FIF_UNKNOWN);
+            EXPECT_EQ(QvImage::GetPDFFormat(), FIF_UNKNOWN);
+            EXPECT_FALSE(QvImage::IsJbig2FileName("page.jb2"));
+            home.RegisterPlugins();
+            EXPECT_EQ(QvImage::GetJBIG2Format(), FreeImage_GetFIFFromFormat("JBIG2"));
+            EXPECT_NE(QvImage::GetJBIG2Format(), FIF_UNKNOWN);
+            EXPECT_EQ(QvImage::GetPDFFormat(), FreeImage_GetFIFFromFormat("PDF"));
+            EXPECT_NE(QvImage::GetPDFFormat(), FIF_UNKNOWN);
+            // No PEX plug-in is registered here.
+            EXPECT_EQ(QvImage::GetPEXFormat(), FIF_UNKNOWN);
+            EXPECT_STREQ(FreeImage_GetFIFExtensionList(QvImage::GetJBIG2Format()), "jb2,jbig2,jbg2");
+            EXPECT_STREQ(FreeImage_GetFIFExtensionList(QvImage::GetPDFFormat()), "pdf");
+            std::exit(testing::Test::HasFailure() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(QvImage, FileDialogFilterListsEachFormatOnce)
