@@ -3,6 +3,7 @@
 // connections racing for one exclusive lock.
 #include "CorvantisDB/schema/CDbDialect.h"
 #include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/properties/ContentLockOwner.h"
 #include "kestrindb/services/ContentDataLock.h"
 #include "kestrindb/tests/support/CaseFixture.h"
 #include "platform/devkitcx/CCXException.h"
@@ -38,6 +39,9 @@ class ContentLocks : public CaseTest {
 protected:
     void SetUp() override
     {
+        // The owner text is the process's: each test starts as a fresh process would, whatever
+        // an earlier test of the same run made.
+        SetContentLockOwner(CString(""));
         CaseTest::SetUp();
         if (IsSkipped())
             return;
@@ -55,6 +59,7 @@ protected:
         m_second.Close();
         m_db.Close();
         CaseTest::TearDown();
+        SetContentLockOwner(CString(""));
     }
     std::unique_ptr<CContentDataLock> Lock(int userId, CKestrinDB* db = nullptr, unsigned long contentId = 7,
                                            int renewalSeconds = 60, bool freshOwner = true)
