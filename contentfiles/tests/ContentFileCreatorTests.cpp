@@ -10,6 +10,7 @@
 #include "fileutil/files/XFileSys.h"
 #include "images/tests/support/PexTestFiles.h"
 #include "platform/win/tests/support/KilledAtStep.h"
+#include "viewertechctrl/ViewerTechBinding.h"
 #include "wizard/CDataImportData.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,7 @@ protected:
         uint32_t pages = 0;
         bool image = false;
         std::vector<std::string> messages;
+        std::vector<std::string> notViewable;
     };
     SResult Import(CContentFileCreator& creator, const std::vector<std::string>& files, const std::string& title = "T")
     {
@@ -154,8 +156,14 @@ protected:
         CMultiErrMgr errors;
         std::string guid = kGuid;
         SResult r;
+        errors.SetGroup("VTNoOpenViewCat", "not viewable", 1);
         r.ok = creator.CreateContentFile(record, guid, r.pages, r.image, errors, progress);
         r.messages = Messages(errors);
+        std::vector<std::pair<CString, CString>> titled;
+        errors.GetTitledMessages(titled);
+        for (const auto& [group, text] : titled)
+            if (group.str() == "not viewable")
+                r.notViewable.push_back(text.str());
         return r;
     }
     CFolderStoreCreator Store() { return CFolderStoreCreator(home.Path("store"), home.Path("store")); }
@@ -394,6 +402,74 @@ TEST_F(ContentFiles, PlacementDeletesWhatWasBuiltElsewhere)
         EXPECT_EQ(r.messages, std::vector<std::string>{"The Document \"T\" could not be imported: File \"" + stored +
                                                        "\" could not be copied to the case folder."});
         EXPECT_FALSE(fs::exists(stored));
+    }
+}
+
+// The document-filter road, with our filter library and without the baseline tool beside the
+// test program, so that each export falls back to the runtime filter.
+class FilterRoad : public ContentFiles {
+protected:
+    void SetUp() override
+    {
+        ContentFiles::SetUp();
+        SetViewerTechFolder(DOCFILTER_LIBRARY_FOLDER);
+    }
+    void TearDown() override
+    {
+        SetViewerTechFolder("");
+        ContentFiles::TearDown();
+    }
+};
+
+TEST_F(FilterRoad, ADocumentBecomesAFilterPexWithItsPageCount)
+{
+    const std::string source = Text("letter.txt", "Dear Sir,\n\nThe witness said so.\n");
+    CFolderStoreCreator creator = Store();
+    const SResult r = Import(creator, {source});
+    ASSERT_TRUE(r.ok) << (r.messages.empty() ? "" : r.messages.front());
+    EXPECT_FALSE(r.image);
+    EXPECT_EQ(r.pages, 1u);
+    EXPECT_EQ(StoredPages(kGuid), std::vector<std::string>{"letter.txt"});
+    EXPECT_EQ(progress.texts, std::vector<std::string>{"Adding file " + source + " to current document"});
+    EXPECT_TRUE(home.Logged("Failed Creating PageML for file \"" + source + "\" with baseline OIVT."));
+    EXPECT_TRUE(home.Logged("Creating PageML for file \"" + source + "\" with runtime OIVT."));
+    CReaderPEX reader;
+    ASSERT_TRUE(reader.Open((home.Path("store") + "/" + kGuid + ".pex").c_str()));
+    CString pageML, ocr;
+    EXPECT_TRUE(reader.GetPageMLFile(pageML));
+    EXPECT_TRUE(reader.GetOcrFile(ocr)); // the word offsets
+}
+
+TEST_F(FilterRoad, ListsMissingFilesAndFilesTheFilterCannotShow)
+{
+    const std::string a = Text("a.txt", "one\n");
+    const std::string b = Text("b.txt", "two\n");
+    {
+        CFolderStoreCreator creator = Store();
+        const SResult r = Import(creator, {a, b});
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.messages, std::vector<std::string>{"The import file list contains multiple files. Only one file "
+                                                       "of the \"Viewer Tech\" import type is allowed."});
+    }
+    {
+        const std::string gone = home.Path("gone.doc");
+        CFolderStoreCreator creator = Store();
+        const SResult r = Import(creator, {gone});
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.messages, std::vector<std::string>{"The Document \"T\" could not be imported. File \"" + gone +
+                                                       "\" is not accessible."});
+    }
+    {
+        std::string bytes(4096, '\0');
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>((i * 131 + 7) % 256);
+        const std::string blob = Text("blob.bin", bytes);
+        CFolderStoreCreator creator = Store();
+        const SResult r = Import(creator, {blob});
+        EXPECT_FALSE(r.ok);
+        ASSERT_EQ(r.notViewable.size(), 1u);
+        EXPECT_EQ(r.messages, r.notViewable);
+        EXPECT_EQ(creator.puts, 0);
     }
 }
 
