@@ -109,9 +109,12 @@ void CContentFileCreator::RemoveTempDir(const std::string& path)
 {
     if (path.empty())
         return;
+    // The folder is ours; a link put in its place is removed as a link.
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
     std::error_code ec;
-    if (fs::is_directory(path, ec) && !fs::is_symlink(fs::path(path).parent_path() / fs::path(path).filename(), ec))
-        fs::remove_all(path, ec);
+    fs::remove_all(folder, ec);
     StepHook::Reached("contentfiles.tempdir.removed");
     if (m_tempJournal.IsHeld())
         m_tempJournal.Finish();

@@ -24,6 +24,10 @@ public:
     // road of the viewer layer, with its settings and fallback).
     bool ImportAsViewerTech(CDataImportData& record, const std::string& guid, uint32_t& pageCount,
                             CMultiErrMgr& errors, IDataUtilityProgressInterface& progress) override;
+    // An existing PEX: stored under its own GUID, its OCR moved to the case's OCR file, its
+    // metadata filling the record's gaps.
+    bool ImportAsPEX(const std::string& file, CDataImportData& record, std::string& guid, bool& isImage,
+                     uint32_t& pageCount, CMultiErrMgr& errors, IDataUtilityProgressInterface& progress) override;
     bool ImportAsVbx(std::string file, CMultiErrMgr& errors, IDataUtilityProgressInterface& progress,
                      bool vorbex) override;
     // The registered case user's level, else the default level.

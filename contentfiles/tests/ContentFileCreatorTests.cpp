@@ -49,11 +49,11 @@ public:
         road = "filter";
         return true;
     }
-    bool ImportAsPEX(const std::string& file, CDataImportData& r, std::string& g, bool& i, uint32_t& p,
-                     CMultiErrMgr& e, IDataUtilityProgressInterface& s) override
+    bool ImportAsPEX(const std::string&, CDataImportData&, std::string&, bool&, uint32_t&, CMultiErrMgr&,
+                     IDataUtilityProgressInterface&) override
     {
         road = "pex";
-        return CFolderStoreCreator::ImportAsPEX(file, r, g, i, p, e, s);
+        return true;
     }
     std::string road = "none";
 };
@@ -74,7 +74,7 @@ private:
     std::vector<std::string> m_refused;
 };
 
-class ContentFiles : public ::testing::Test {
+class ContentFileCreator : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -173,7 +173,7 @@ protected:
     std::string m_temp;
 };
 
-TEST_F(ContentFiles, TheFirstFileChoosesTheRoad)
+TEST_F(ContentFileCreator, TheFirstFileChoosesTheRoad)
 {
     const struct {
         std::vector<std::string> files;
@@ -208,7 +208,7 @@ TEST_F(ContentFiles, TheFirstFileChoosesTheRoad)
     EXPECT_TRUE(home.Logged("Create Content File called with no file names."));
 }
 
-TEST_F(ContentFiles, ContentKindsAndPermissionLevels)
+TEST_F(ContentFileCreator, ContentKindsAndPermissionLevels)
 {
     for (const auto& [type, kind] : std::vector<std::pair<int, int>>{{12, 1}, {19, 2}, {20, 3}, {30, 4}, {0, 1}}) {
         CFolderStoreCreator creator(home.Path("store"), home.Path("store"), type);
@@ -223,7 +223,7 @@ TEST_F(ContentFiles, ContentKindsAndPermissionLevels)
     EXPECT_TRUE(creator.IsPermissionLevelFourOrMore());
 }
 
-TEST_F(ContentFiles, TemporaryFoldersAreFreshOwnerOnlyAndKilledOnesAreRemoved)
+TEST_F(ContentFileCreator, TemporaryFoldersAreFreshOwnerOnlyAndKilledOnesAreRemoved)
 {
     {
         CFolderStoreCreator first = Store();
@@ -265,7 +265,7 @@ TEST_F(ContentFiles, TemporaryFoldersAreFreshOwnerOnlyAndKilledOnesAreRemoved)
     }
 }
 
-TEST_F(ContentFiles, ImageRoadGathersOnePageFilePerPage)
+TEST_F(ContentFileCreator, ImageRoadGathersOnePageFilePerPage)
 {
     const std::string jpg = Page("a.JPG", FIF_JPEG, 24);
     const std::string jpeg = Page("b.jpeg", FIF_JPEG, 24);
@@ -311,7 +311,7 @@ TEST_F(ContentFiles, ImageRoadGathersOnePageFilePerPage)
     }
 }
 
-TEST_F(ContentFiles, SinglePageFilesOfOneBaseNameKeepTheirOwnPages)
+TEST_F(ContentFileCreator, SinglePageFilesOfOneBaseNameKeepTheirOwnPages)
 {
     const std::string a = Page("a/scan.png", FIF_PNG);
     const std::string b = Page("b/scan.png", FIF_PNG);
@@ -323,7 +323,7 @@ TEST_F(ContentFiles, SinglePageFilesOfOneBaseNameKeepTheirOwnPages)
     EXPECT_EQ(StoredPages(kGuid), (std::vector<std::string>{"scan.jb2", "scan_1.jb2", "scan_2.jpg", "scan_3_0.jb2"}));
 }
 
-TEST_F(ContentFiles, ImageRoadFailuresNameTheirFile)
+TEST_F(ContentFileCreator, ImageRoadFailuresNameTheirFile)
 {
     const std::string jpg = Page("b.jpg", FIF_JPEG, 24);
     const std::string missing = home.Path("gone.jpg");
@@ -377,7 +377,7 @@ TEST_F(ContentFiles, ImageRoadFailuresNameTheirFile)
     }
 }
 
-TEST_F(ContentFiles, PlacementDeletesWhatWasBuiltElsewhere)
+TEST_F(ContentFileCreator, PlacementDeletesWhatWasBuiltElsewhere)
 {
     const std::string jpg = Page("b.jpg", FIF_JPEG, 24);
     const std::string built = home.Path("import") + "/" + kGuid + ".pex";
@@ -407,17 +407,17 @@ TEST_F(ContentFiles, PlacementDeletesWhatWasBuiltElsewhere)
 
 // The document-filter road, with our filter library and without the baseline tool beside the
 // test program, so that each export falls back to the runtime filter.
-class FilterRoad : public ContentFiles {
+class FilterRoad : public ContentFileCreator {
 protected:
     void SetUp() override
     {
-        ContentFiles::SetUp();
+        ContentFileCreator::SetUp();
         SetViewerTechFolder(DOCFILTER_LIBRARY_FOLDER);
     }
     void TearDown() override
     {
         SetViewerTechFolder("");
-        ContentFiles::TearDown();
+        ContentFileCreator::TearDown();
     }
 };
 

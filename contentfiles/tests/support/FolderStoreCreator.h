@@ -38,19 +38,10 @@ public:
     std::string GetPathToContent(const std::string& guid) override { return m_store + "/" + guid + ".pex"; }
     std::string GetPathToImportContent(const std::string& guid) override { return m_import + "/" + guid + ".pex"; }
     std::string GetPathToDocumentOCR(const std::string& guid) override { return m_store + "/" + guid + ".xml"; }
-    // The PEX road is not this store's: the dispatch tests see that it was chosen.
-    bool ImportAsPEX(const std::string& file, CDataImportData&, std::string&, bool&, uint32_t&, CMultiErrMgr&,
-                     IDataUtilityProgressInterface&) override
-    {
-        pexFile = file;
-        return true;
-    }
-
     bool remote = false;
     bool failPut = false;
     int puts = 0;
     int fetches = 0;
-    std::string pexFile;
 
 private:
     std::string m_store, m_import;
