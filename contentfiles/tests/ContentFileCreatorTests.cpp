@@ -13,6 +13,8 @@
 #include "viewertechctrl/ViewerTechBinding.h"
 #include "wizard/CDataImportData.h"
 
+#include <cairo-pdf.h>
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,6 +58,13 @@ public:
         return true;
     }
     std::string road = "none";
+};
+
+// The placement of a built file, reached directly for the factory's codes.
+class CPlacer : public CFolderStoreCreator {
+public:
+    using CFolderStoreCreator::CFolderStoreCreator;
+    using CFolderStoreCreator::PlaceBuiltFile;
 };
 
 // Saves fail for the extensions given, as a page the JBIG2 or JPEG writer refuses.
@@ -374,6 +383,60 @@ TEST_F(ContentFileCreator, ImageRoadFailuresNameTheirFile)
         EXPECT_EQ(r.messages, std::vector<std::string>{"The Document \"T\" could not be imported: File \"" + built +
                                                        "\" already exists."});
         EXPECT_EQ(creator.puts, 0);
+    }
+}
+
+TEST_F(ContentFileCreator, OnePdfBecomesAPdfPexWithItsPageCount)
+{
+    const std::string pdf = home.Path("brief.pdf");
+    cairo_surface_t* surface = cairo_pdf_surface_create(pdf.c_str(), 200, 300);
+    cairo_t* cr = cairo_create(surface);
+    for (int page = 0; page < 3; ++page) {
+        cairo_rectangle(cr, 10 + page * 20, 10, 50, 50);
+        cairo_fill(cr);
+        cairo_show_page(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    CFolderStoreCreator creator = Store();
+    const SResult r = Import(creator, {pdf}, "Brief");
+    ASSERT_TRUE(r.ok) << (r.messages.empty() ? "" : r.messages.front());
+    EXPECT_TRUE(r.image);
+    EXPECT_EQ(r.pages, 1u); // one page file
+    CReaderPEX reader;
+    ASSERT_TRUE(reader.Open((home.Path("store") + "/" + kGuid + ".pex").c_str()));
+    CPexAuxData data;
+    ASSERT_TRUE(reader.ReadAuxData(&data, 0xFFFFFFFF));
+    ASSERT_EQ(data.GetPageCount(), 1u);
+    EXPECT_EQ(data.GetPage(0)->m_nPages, 3);
+    EXPECT_EQ(data.GetPage(0)->m_strOriginal.str(), "brief.pdf");
+    EXPECT_EQ(data.GetDataType(), 1);
+    EXPECT_TRUE(data.GetGUID().IsEmpty()); // a PDF PEX's metadata holds only its kind
+}
+
+TEST_F(ContentFileCreator, EachFactoryCodeHasItsReason)
+{
+    const std::string built = "/x/b.pex";
+    const std::string busy = "\nEnsure the file is not open in another application and try again.";
+    const struct {
+        int code;
+        std::string reason;
+        const char* logged;
+    } cases[] = {
+        {1000, "File \"" + built + "\" could not be created." + busy, "could not be created due to an internal error."},
+        {1001, "File \"" + built + "\" already exists.", nullptr},
+        {1002, "Permission to create file \"" + built + "\" was denied." + busy,
+         "could not be created due to a permission denied error."},
+        {77, "File \"" + built + "\" could not be created." + busy, "could not be created due to an unexpected error 77 ."},
+    };
+    for (const auto& c : cases) {
+        CPlacer placer(home.Path("store"), home.Path("store"));
+        CMultiErrMgr errors;
+        EXPECT_FALSE(placer.PlaceBuiltFile(c.code, built, kGuid, "T", errors, true)) << c.code;
+        EXPECT_EQ(Messages(errors), std::vector<std::string>{"The Document \"T\" could not be imported: " + c.reason});
+        if (c.logged)
+            EXPECT_TRUE(home.Logged("File \"" + built + "\" " + c.logged)) << c.code;
+        EXPECT_EQ(placer.puts, 0);
     }
 }
 
