@@ -8,6 +8,7 @@
 #include "exhibits/pex/CPexAuxData.h"
 #include "exhibits/pex/CReaderPEX.h"
 #include "exhibits/pex/CWriterPEX.h"
+#include "fileutil/files/CIntentJournal.h"
 #include "fileutil/text/GuidText.h"
 #include "kestrindb/content/CommonDocDataQuerySet.h"
 #include "kestrindb/content/NavigationCategoryQuerySets.h"
@@ -34,6 +35,23 @@ COleDateTime DateOrUnset(bool has, const COleDateTime& date)
     COleDateTime unset;
     unset.SetStatus(COleDateTime::invalid);
     return unset;
+}
+
+// A PEX import killed between storing the exhibit and finishing its OCR left its journal beside
+// the stored file: the half-made exhibit and its OCR file go, so the retry stores it whole. The
+// names come from the GUID, never from the journal.
+void TakeBackKilledImport(const std::string& content, const std::string& ocrPath)
+{
+    const std::string path = content + ".importing";
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(path, ec)))
+        return;
+    CIntentJournal journal;
+    if (!journal.Adopt(path))
+        return; // its import still runs
+    fs::remove(content, ec);
+    fs::remove(ocrPath, ec);
+    journal.Finish();
 }
 
 bool MakeWritable(const std::string& path)
@@ -131,6 +149,8 @@ bool CKestrinDBContentFileCreator::ImportAsPEX(const std::string& file, CDataImp
             reason = Format("File \"%s\" is not in the correct format.", file.c_str());
         }
     }
+    if (reason.empty())
+        TakeBackKilledImport(GetPathToContent(id), GetPathToDocumentOCR(id));
     if (reason.empty() && FileExists(id)) {
         const int type = record.GetIsDocument() ? 12 : record.GetIsPleading() ? 19 : 0;
         CString category;
@@ -154,6 +174,12 @@ bool CKestrinDBContentFileCreator::ImportAsPEX(const std::string& file, CDataImp
         content = GetPathToContent(id);
         const std::string lowerType = RefreshTypeName(record);
         progress.Step(0, Format("Adding file %s to current %s", file.c_str(), lowerType.c_str()).c_str(), nullptr);
+        // The stored exhibit and its OCR file are whole only when the journal is finished.
+        CIntentJournal journal;
+        if (!journal.Create(content + ".importing") || !journal.Note("content", content) ||
+            !journal.Note("ocr", GetPathToDocumentOCR(id)))
+            CXLogPPWarnF("No journal for the import of %s: a kill would leave its content file.", file.c_str());
+        StepHook::Reached("contentfiles.pex.journaled");
         copied = PutFile(file, id);
         if (copied && !MakeWritable(content))
             CXLogPPWarnF("Failed to make %s writable.", content.c_str());
@@ -184,6 +210,12 @@ bool CKestrinDBContentFileCreator::ImportAsPEX(const std::string& file, CDataImp
                 }
             }
         }
+        if (!copied) {
+            std::error_code ec; // the store had no file of this GUID: what a failed copy left goes
+            fs::remove(content, ec);
+        }
+        if (journal.IsHeld())
+            journal.Finish();
         if (!copied)
             reason = Format("File \"%s\" cannot be copied to file \"%s\".", file.c_str(), content.c_str());
     }

@@ -5,6 +5,7 @@
 
 #include "casedata/DataUtilityInterfaces.h"
 #include "exhibits/errors/CMultiErrMgr.h"
+#include "exhibits/pex/CPEXFileFactory.h"
 #include "exhibits/pex/CPexAuxData.h"
 #include "exhibits/pex/CReaderPEX.h"
 #include "fileutil/files/XFileSys.h"
@@ -412,6 +413,46 @@ TEST_F(ContentFileCreator, OnePdfBecomesAPdfPexWithItsPageCount)
     EXPECT_EQ(data.GetPage(0)->m_strOriginal.str(), "brief.pdf");
     EXPECT_EQ(data.GetDataType(), 1);
     EXPECT_TRUE(data.GetGUID().IsEmpty()); // a PDF PEX's metadata holds only its kind
+}
+
+// A PEX import killed after storing the exhibit, or before moving its OCR out, leaves a journal
+// that the retry adopts: the half-made exhibit goes and the retry stores it whole.
+TEST_F(ContentFileCreator, AKilledPexImportIsTakenBackByItsRetry)
+{
+    const char* const guid = "11112222-3333-4444-5555-666677778888";
+    const std::string page = Page("p.jpg", FIF_JPEG, 24);
+    const std::string ocr = Text("ocr.xml", "<?xml version=\"1.0\"?><OCR/>\n");
+    CPexAuxData data;
+    data.m_strGUID = guid;
+    data.m_strName = "Theirs";
+    const std::vector<CString> pages{CString(page.c_str())};
+    const std::string pex = home.Path("their.pex");
+    ASSERT_EQ(CPEXFileFactory::ConstructImagePEXFile(pex.c_str(), &pages, &data, 1, ocr.c_str()), 0);
+    const std::string stored = home.Path("store") + "/" + guid + ".pex";
+    for (const char* step : {"contentfiles.pex.stored", "contentfiles.pex.ocr"}) {
+        EXPECT_TRUE(killtest::KilledAtStep(step, [&] {
+            CFolderStoreCreator killed = Store();
+            Import(killed, {pex});
+        })) << step;
+        EXPECT_TRUE(fs::exists(stored + ".importing")) << step;
+        CFolderStoreCreator retry = Store();
+        CDataImportData record;
+        record.AddFileName(pex);
+        CMultiErrMgr errors;
+        std::string out;
+        uint32_t count = 0;
+        bool image = false;
+        ASSERT_TRUE(retry.CreateContentFile(record, out, count, image, errors, progress)) << step;
+        EXPECT_EQ(out, guid);
+        EXPECT_FALSE(fs::exists(stored + ".importing"));
+        CReaderPEX reader;
+        ASSERT_TRUE(reader.Open(stored.c_str()));
+        CString extracted;
+        EXPECT_FALSE(reader.GetOcrFile(extracted)) << step; // moved out whole this time
+        EXPECT_TRUE(fs::exists(home.Path("store") + "/" + guid + ".xml"));
+        fs::remove(stored);
+        fs::remove(home.Path("store") + "/" + guid + ".xml");
+    }
 }
 
 TEST_F(ContentFileCreator, EachFactoryCodeHasItsReason)
