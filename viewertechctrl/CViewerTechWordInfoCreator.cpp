@@ -137,8 +137,10 @@ void CViewerTechWordInfoCreator::CreateTmpWordOffsetXml(std::string inputPath, s
 }
 
 void ImportDocumentTextInfo(const std::string& inputPath, const std::string& pageInfoPath,
-                            const std::string& wordInfoPath)
+                            const std::string& wordInfoPath, bool* fellBack)
 {
+    if (fellBack)
+        *fellBack = false;
     bool baseline = !GetAlwaysImportAsRuntime();
     try {
         CViewerTechPageInfoCreator creator(baseline);
@@ -151,6 +153,8 @@ void ImportDocumentTextInfo(const std::string& inputPath, const std::string& pag
         CXLogPPErrorF("The baseline export of '%s' failed (%s); exporting in process.",
                       inputPath.c_str(), e.Text().c_str());
         baseline = false;
+        if (fellBack)
+            *fellBack = true;
         try {
             CViewerTechPageInfoCreator creator(false);
             creator.CreatePageInfoXml(inputPath, pageInfoPath);

@@ -35,6 +35,7 @@ protected:
 // The content import of a native document: the page information through the baseline tool
 // unless AlwaysImportAsRuntime, again in process after a failed baseline run when
 // ImportAsRuntimeOnBaselineFailure says so (the word information then in process too), then the
-// word information. A failure that is not retried is passed on.
+// word information. A failure that is not retried is passed on. fellBack, when given, tells
+// whether the baseline run failed and the runtime one was tried.
 void ImportDocumentTextInfo(const std::string& inputPath, const std::string& pageInfoPath,
-                            const std::string& wordInfoPath);
+                            const std::string& wordInfoPath, bool* fellBack = nullptr);

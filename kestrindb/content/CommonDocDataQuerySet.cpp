@@ -104,6 +104,19 @@ unsigned long CCommonDocDataQuerySet::GetNavCatFromLegacyId(IKestrinDB* db, unsi
     }
 }
 
+unsigned long CCommonDocDataQuerySet::GetNavCatFromGuid(IKestrinDB* db, const CString& guid, int dataType)
+{
+    if (guid.IsEmpty() || (dataType != 12 && dataType != 19))
+        return 0;
+    CCommonDocDataQuerySet set(db, static_cast<CKestrinDataTypes::DataType>(dataType), std::any(guid), kNavCatArgs,
+                               CV_GUID, rkTextEquals);
+    unsigned long navCat = 0;
+    if (set.Open(false) && set.MoveFirst())
+        navCat = set.GetCurrentItem()->GetNavCatId();
+    set.Close();
+    return navCat;
+}
+
 bool LookupItemKey(IKestrinDB* db, unsigned long itemId, SItemKey& key)
 {
     return Lookup([&] { return std::make_unique<CItemQuerySet>(db, itemId); }, key);

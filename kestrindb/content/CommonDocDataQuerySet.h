@@ -31,6 +31,9 @@ public:
     // (20) by its legacy id; 0 (logged) when it is not in the view. Other known data types
     // answer 0 unlogged, unknown ones 0 logged.
     static unsigned long GetNavCatFromLegacyId(IKestrinDB* db, unsigned long legacyId, int dataType);
+    // The category number of the document (12) or pleading (19) with the GUID text, in one
+    // query; 0 when there is none.
+    static unsigned long GetNavCatFromGuid(IKestrinDB* db, const CString& guid, int dataType);
 
 private:
     const SQueryArgs* m_pQueryArgs;
