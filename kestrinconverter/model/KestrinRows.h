@@ -233,4 +233,20 @@ struct CReportRow {
     uint8_t IncludeImageAnnots = 0;
 };
 
+// ResultCX. The texts hold at most one character less than their columns.
+struct CResultRow {
+    static constexpr size_t kGuidWidth = 40, kDescriptionWidth = 255, kNameWidth = 255, kUserWidth = 47;
+
+    uint32_t CaseItemID = 0;
+    uint32_t ResultItemID = 0;
+    uint32_t ReportItemID = 0;
+    double CreationDate = 0;
+    double ModifyDate = 0;
+    uint8_t IsReadOnly = 0;
+    std::string szGUID;
+    std::string szDescription;
+    std::string szResultName;
+    std::string szUser;
+};
+
 } // namespace KestrinConv

@@ -791,8 +791,14 @@ IXMLDOMNodePtr IXMLDOMDocument::nodeFromID(const std::string& id) const
 {
     xmlDocPtr doc = m_doc->doc;
     xmlAttrPtr attribute = xmlGetID(doc, X(id));
-    if (attribute && attribute->parent && InTree(doc, attribute->parent))
-        return Wrap(m_doc, attribute->parent);
+    if (attribute && attribute->parent && InTree(doc, attribute->parent)) {
+        // The table keeps the value an attribute had at the parse; one changed since is no match.
+        xmlChar* now = xmlNodeListGetString(doc, attribute->children, 1);
+        bool same = now && id == reinterpret_cast<const char*>(now);
+        xmlFree(now);
+        if (same)
+            return Wrap(m_doc, attribute->parent);
+    }
     // Attributes set after the parse are in no table: the tree is searched for one declared as
     // an identifier.
     std::vector<xmlNodePtr> stack;

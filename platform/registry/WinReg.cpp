@@ -533,6 +533,27 @@ LONG RegDeleteKeyA(HKEY key, LPCSTR subKey)
     });
 }
 
+LONG RegDeleteTreeA(HKEY key, LPCSTR subKey)
+{
+    Path sub = SplitPath(subKey);
+    return ChangeKey(key, 0, [&](Node& tree, const Path& path, Node& node, bool& changed) -> DWORD {
+        if (sub.empty()) {
+            changed = !node.subkeys.empty() || !node.values.empty();
+            node.subkeys.clear();
+            node.values.clear();
+            return ERROR_SUCCESS;
+        }
+        Path full = path;
+        full.insert(full.end(), sub.begin(), sub.end());
+        if (!Find(tree, full))
+            return ERROR_FILE_NOT_FOUND;
+        Path parentPath(full.begin(), full.end() - 1);
+        Find(tree, parentPath)->subkeys.erase(full.back());
+        changed = true;
+        return ERROR_SUCCESS;
+    });
+}
+
 LONG RegDeleteValueA(HKEY key, LPCSTR valueName)
 {
     std::string name = valueName ? valueName : "";

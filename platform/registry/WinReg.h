@@ -75,6 +75,9 @@ LONG RegFlushKey(HKEY key);
 // Deletes a key without sub-keys (ERROR_ACCESS_DENIED when it has some). An empty sub-key
 // deletes the key of the handle itself.
 LONG RegDeleteKeyA(HKEY key, LPCSTR subKey);
+// Deletes a sub-key with everything below it; an empty sub-key deletes the sub-keys and values
+// of the key of the handle, which stays.
+LONG RegDeleteTreeA(HKEY key, LPCSTR subKey);
 LONG RegDeleteValueA(HKEY key, LPCSTR valueName);
 LONG RegQueryValueExA(HKEY key, LPCSTR valueName, DWORD* reserved, DWORD* type, BYTE* data,
                       DWORD* dataSize);

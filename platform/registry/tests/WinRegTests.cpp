@@ -170,6 +170,27 @@ TEST(WinReg, AccessRightsAndDeletion)
         RegCloseKey(k);
 }
 
+TEST(WinReg, DeleteTreeTakesEverythingBelow)
+{
+    TempHome home;
+    HKEY parent = Create(HKEY_CURRENT_USER, "Software\\Tree");
+    HKEY grand = Create(parent, "Child\\Grand");
+    SetDword(grand, "x", 1);
+    SetDword(parent, "kept", 2);
+    EXPECT_EQ(RegDeleteTreeA(parent, "Child"), ERROR_SUCCESS);
+    EXPECT_EQ(SetDword(grand, "x", 1), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegDeleteTreeA(parent, "Child"), ERROR_FILE_NOT_FOUND);
+    HKEY open = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(parent, "Child", 0, KEY_READ, &open), ERROR_FILE_NOT_FOUND);
+    // An empty sub-key empties the key itself, which stays.
+    Create(parent, "Other");
+    EXPECT_EQ(RegDeleteTreeA(parent, ""), ERROR_SUCCESS);
+    EXPECT_EQ(RegOpenKeyExA(parent, "Other", 0, KEY_READ, &open), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(SetDword(parent, "again", 3), ERROR_SUCCESS);
+    for (HKEY k : {parent, grand})
+        RegCloseKey(k);
+}
+
 TEST(WinReg, ImportErrorsChangeNothing)
 {
     TempHome home;

@@ -1,0 +1,167 @@
+#pragma once
+// A report result (kind 9): one ResultCX row and one result document "<GUID>.xml" in the
+// results folder. Its children are its items (CResultItem), which share its DOM document; it
+// adds, moves, sorts and deletes them with the matching changes to the document, loads them
+// from the document, keeps the view's column settings under the GUID in the registry and
+// follows the sort events of its items.
+#include "kestrinconverter/model/CKestrinFolder.h"
+#include "kestrinconverter/model/CResultItem.h"
+#include "kestrinconverter/model/CResultNotifier.h"
+#include "kestrinconverter/model/KestrinRows.h"
+#include "transcripts/xml/CSancTxToXml.h"
+
+#include <string>
+#include <vector>
+
+namespace KestrinConv {
+
+// The registry key below HKEY_CURRENT_USER under which the column settings of results live,
+// each result in the sub-key of its GUID.
+inline constexpr const char* kResultSettingsKey = "SOFTWARE\\Corvantis\\Corvantis Kestrin 7.0\\Reports";
+
+class CContentsResult : public CKestrinFolder, public CKestrinXMLDoc, public CTXToXML, public CEventConsumer {
+public:
+    static constexpr int32_t kKind = 9;
+    static constexpr uint32_t kSearchResultId = 1;
+
+    CContentsResult();
+    // Under a report: its id becomes the owner, its extra text the line-id prefix, and the result
+    // its last child.
+    CContentsResult(CKestrinNode* parent, const std::string& displayName, const std::string& folder);
+    CContentsResult(uint32_t ownerId, CKestrinNode* parent, const std::string& displayName,
+                    const std::string& folder);
+    // A results folder, given a trailing separator when it has none; with a row, its values.
+    explicit CContentsResult(const std::string& folder);
+    CContentsResult(const CResultRow& row, const std::string& folder);
+    ~CContentsResult() override;
+
+    std::string GetName() const override { return "CContentsResult"; }
+
+    // Identity and row values.
+    const std::string& GetGuid() const { return FileBase; }
+    void SetGuid(const std::string& guid) { FileBase = guid; }
+    const std::string& GetDisplayName() const { return Title; }
+    void SetDisplayName(const std::string& name) { Title = name; }
+    const std::string& GetFolder() const { return m_folder; }
+    void SetFolder(const std::string& folder) { m_folder = folder; }
+    uint32_t GetOwnerId() const { return m_ownerId; }
+    void SetOwnerId(uint32_t id) { m_ownerId = id; }
+    bool IsReadOnly() const { return m_readOnly != 0; }
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly ? 1 : 0; }
+    const std::string& GetUser() const { return m_user; }
+    void SetUser(const std::string& user) { m_user = user; }
+    double GetCreationDate() const { return m_creationDate; }
+    double GetModifyDate() const { return m_modifyDate; }
+    void SetDates(double created, double modified)
+    {
+        m_creationDate = created;
+        m_modifyDate = modified;
+    }
+    void SetCreationDateToNow();
+    bool IsModified() const { return m_modified != 0; }
+    bool NeedsGuid() const { return m_needsGuid != 0; }
+    bool WasSorted() const { return m_sortedOnce != 0; }
+    bool GroupsByIssues() const { return m_groupByIssues; }
+    void SetGroupByIssues(bool group) { m_groupByIssues = group; }
+    const std::string& GetLineIdPrefix() const { return m_lineIdPrefix; }
+    bool IsDocumentLoaded() const { return m_pDoc != nullptr; }
+    CResultNotifier* GetNotifier() const { return m_notifier; }
+
+    void SetFromRecord(const CResultRow& row);
+    // The texts cut to the row's widths in characters.
+    void GetRecord(CResultRow& row) const;
+
+    // Copying and cloning: a copy shares the document, owns copies of the items and is new.
+    void CopyFrom(const CContentsResult& other);
+    CContentsResult* Clone(bool withSiblings, CKestrinNode* newParent) const;
+
+    // Items.
+    bool AddItem(CResultItem* item, bool rejectDuplicate);
+    bool ContainsItem(CResultItem* item);
+    bool MoveItem(CContentsResult* target, CResultItem* item);
+    bool DeleteItem(CResultItem* item);
+    bool AppendItemNode(CResultItem* item, bool renumber);
+    // Takes the node out of its parent; the reference is cleared and the removed node answered.
+    static IXMLDOMNodePtr DetachNode(IXMLDOMNodePtr& node);
+    bool RebuildDocument();
+    // In the order of the ids; nothing changes unless they name every item, each once.
+    void ReorderItems(const uint32_t* ids, int count);
+    std::vector<CResultItem*> GetItems() const;
+
+    // The process-wide item number: one counter for all results.
+    static uint32_t NextItemNumber();
+    static void RaiseItemNumber(uint32_t number);
+    static void ResetItemNumberForTests() { s_itemNumber = 0; }
+
+    // Texts.
+    void SetDescription(const std::string& text);
+    void SetComment(const std::string& text);
+    std::string GetComment();
+    std::string GetDescription();
+    const std::string& GetDescriptionField() const { return m_description; }
+    void SetDefaultName();
+
+    // Files.
+    std::string GetDocumentPath() const;
+    std::string GetRenderedPath() const;
+    static std::string GetTempFolder();
+    bool Load();
+    bool BuildItems();
+    bool DeleteFiles(bool keepImages, bool dropDocument);
+    void DeleteRenderedFiles(bool keepImages);
+    bool HasRenderedFile() const;
+    void EnsureGuid();
+
+    // Events.
+    void OnEvent(const CZelEvent& event) override;
+    bool SortChanged(const CResultSortEvent& event) const;
+
+    // Column settings of the report view.
+    bool GetColumnVisibility(uint8_t* flags, int count);
+    bool GetColumnOrder(int32_t* values, int count);
+    bool GetColumnWidths(int32_t* widths, int count);
+    bool GetSortColumns(int32_t* columns, int32_t* descending);
+    bool SetColumnSettings(int count, const uint8_t* visible, const int32_t* order, const int32_t* widths,
+                           const int32_t* sortColumns, const int32_t* descending);
+    bool LoadColumnSettings();
+    bool SaveColumnSettings();
+    bool DeleteColumnSettings();
+    void ApplyDefaultColumns();
+
+protected:
+    CKestrinNode* CopyMembers() const override;
+
+private:
+    void Init(const std::string& folder);
+    void SubscribeEvents();
+    CResultItem* FirstItem() const;
+    IXMLDOMNodePtr FindRootChild(const char* name) const;
+    void ResetColumns();
+
+    int32_t m_columns = -1;
+    int32_t m_columnOrderLow = -1;
+    int32_t m_columnOrderHigh = -1;
+    int32_t m_columnWidths[10];
+    int32_t m_sortColumns[2] = {-1, -1};
+    int32_t m_descending[2] = {0, 0};
+    uint8_t m_sortedOnce = 0;
+    double m_creationDate = 0;
+    double m_modifyDate = 0;
+    uint8_t m_readOnly = 0;
+    std::string m_description;
+    std::string m_user;
+    std::string m_comment;
+    std::string m_folder;
+    std::string m_lineIdPrefix;
+    uint32_t m_ownerId = 0;
+    uint8_t m_modified = 0;
+    uint8_t m_needsGuid = 1;
+    uint32_t m_writerDepth = 0;
+    CResultNotifier* m_notifier = nullptr;
+    uint8_t m_writerFlag = 0;
+    bool m_groupByIssues = false;
+
+    static uint32_t s_itemNumber;
+};
+
+} // namespace KestrinConv
