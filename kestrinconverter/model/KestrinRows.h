@@ -233,4 +233,44 @@ struct CReportRow {
     uint8_t IncludeImageAnnots = 0;
 };
 
+// PubExhibitCX. DateValid is a number column holding 0 or 1.
+struct CPubExhibitRow {
+    static constexpr size_t kTextWidth = 255;
+
+    uint32_t CaseItemID = 0;
+    uint32_t PubExhibitItemID = 0;
+    std::string ExhibitNum;
+    std::string FullTitle;
+    std::string PubExhibitName;
+    std::string Type;
+    std::string Author;
+    std::string Recipient;
+    std::string BeginBatesStr;
+    std::string EndBatesStr;
+    uint32_t DateValid = 0;
+    uint32_t Date = 0;
+    std::string Prefix;
+    std::string GUID;
+    uint32_t BundleID = 0;
+    uint32_t Flags = 0;
+};
+
+// PubExhibitFileCX: the exhibit's id is part of the key.
+struct CPubExhibitFileRow {
+    static constexpr size_t kTextWidth = 255;
+    static constexpr size_t kGuidWidth = 41;
+
+    uint32_t CaseItemID = 0;
+    uint32_t dwPubExhibitFileID = 0;
+    uint32_t dwPubExhibitID = 0;
+    std::string szOrigPath;
+    std::string szTitle;
+    std::string szGUID;
+    uint32_t dwType = 0;
+    uint32_t dwOrderNum = 0;
+    uint8_t bVisible = 0;
+    uint8_t bPdf = 0;
+    uint32_t dwNumImages = 0;
+};
+
 } // namespace KestrinConv
