@@ -273,4 +273,23 @@ struct CPubExhibitFileRow {
     uint32_t dwNumImages = 0;
 };
 
+// ExhibitCX.
+struct CExhibitRow {
+    static constexpr size_t kDescriptionWidth = 255;
+
+    uint32_t CaseItemID = 0;
+    uint32_t ExhibitItemID = 0;
+    uint32_t ExhibitTypeID = 0;
+    uint32_t ExhibitFlags = 0;
+    std::string ExhibitDescription;
+};
+
+// ExhibitListCX: an exhibit in an exhibit list (an annotation of AnnotationCX).
+struct CExhibitListRow {
+    uint32_t CaseItemID = 0;
+    uint32_t ExhibitListItemID = 0;
+    uint32_t ExhibitItemID = 0;
+    uint32_t ExhibitListID = 0;
+};
+
 } // namespace KestrinConv

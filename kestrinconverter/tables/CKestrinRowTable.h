@@ -78,10 +78,15 @@ public:
         return created;
     }
 
-    // Each constraint in turn; the first that fails ends the step with false.
+    // Each constraint in turn; the first that fails ends the step with false. A parent table
+    // that is not there fails on every engine (SQLite would take the key and check it later).
     bool AddForeignKeys()
     {
         for (const SKestrinForeignKey& key : ForeignKeys()) {
+            if (!m_connection.TableExists(key.parentTable)) {
+                Keep(ado::DB_E_ERRORSINCOMMAND);
+                return false;
+            }
             SForeignKeyDdl ddl;
             ddl.table = m_tableName;
             ddl.name = key.name;
