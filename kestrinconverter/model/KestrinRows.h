@@ -292,4 +292,13 @@ struct CExhibitListRow {
     uint32_t ExhibitListID = 0;
 };
 
+// ProperIssueListCX: one issue of a proper issue list; the first four columns are the key.
+struct CProperIssueListRow {
+    uint32_t CaseItemID = 0;
+    uint32_t ProperIssuePKeyID = 0;
+    uint32_t ProperIssueListID = 0;
+    uint32_t IssueID = 0;
+    uint32_t UserID = 0;
+};
+
 } // namespace KestrinConv
