@@ -301,4 +301,30 @@ struct CProperIssueListRow {
     uint32_t UserID = 0;
 };
 
+// BundleCX. The three valid flags are number columns holding 0 or 1.
+struct CBundleRow {
+    static constexpr size_t kTextWidth = 255;
+
+    uint32_t CaseItemID = 0;
+    uint32_t BundleID = 0;
+    std::string GUID;
+    uint32_t DateCreated = 0;
+    uint32_t DateCreatedValid = 0;
+    uint32_t DateImported = 0;
+    uint32_t DateImportedValid = 0;
+    uint32_t DateUpdated = 0;
+    uint32_t DateUpdatedValid = 0;
+    std::string CaseTitle;
+    std::string CaseNumber;
+    std::string CaseType;
+    std::string Client;
+    std::string Reference;
+    std::string Version;
+    std::string CompanyName;
+    std::string Phone;
+    std::string Fax;
+    std::string Email;
+    std::string SchedulingPage;
+};
+
 } // namespace KestrinConv
