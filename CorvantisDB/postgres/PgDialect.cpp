@@ -37,6 +37,11 @@ public:
     {
         return "lower(" + left + ") = lower(" + right + ")";
     }
+    // A citext column compares case-blind; as text it compares exactly.
+    std::string ExactEquals(const std::string& left, const std::string& right) const override
+    {
+        return "CAST(" + left + " AS text) = CAST(" + right + " AS text)";
+    }
     std::string CaseBlindLike(const std::string& left, const std::string& pattern) const override
     {
         return left + " ILIKE " + pattern + " ESCAPE '\\'";

@@ -70,6 +70,9 @@ public:
     // ---- conditions ----
     // Comparison of two text expressions without regard to case.
     virtual std::string CaseBlindEquals(const std::string& left, const std::string& right) const = 0;
+    // Comparison of two text expressions exactly as stored, letter case included, whatever the
+    // collation of a case-blind column.
+    virtual std::string ExactEquals(const std::string& left, const std::string& right) const = 0;
     // LIKE without regard to case, with the backslash as its escape on every engine (PostgreSQL
     // escapes with it by default, SQLite and SQL Server with nothing), so that a pattern made
     // with LikePattern means the same everywhere.

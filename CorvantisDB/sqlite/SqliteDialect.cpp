@@ -44,6 +44,10 @@ public:
         // The collation of the system's text columns, which folds accented letters too.
         return left + " = " + right + " COLLATE " + ado::kCaseBlindCollation;
     }
+    std::string ExactEquals(const std::string& left, const std::string& right) const override
+    {
+        return left + " = " + right + " COLLATE BINARY";
+    }
     // LIKE already ignores the case of ASCII letters.
     std::string CaseBlindLike(const std::string& left, const std::string& pattern) const override
     {

@@ -64,6 +64,11 @@ public:
     {
         return left + " = " + right;
     }
+    // A binary collation compares the stored characters themselves.
+    std::string ExactEquals(const std::string& left, const std::string& right) const override
+    {
+        return left + " = " + right + " COLLATE Latin1_General_BIN2";
+    }
     std::string CaseBlindLike(const std::string& left, const std::string& pattern) const override
     {
         return left + " LIKE " + pattern + " ESCAPE '\\'";

@@ -14,6 +14,8 @@ template <class T>
 class COwningList {
 public:
     void Append(std::unique_ptr<T> item) { m_items.push_back(std::move(item)); }
+    // Destroys every element; the list is empty.
+    void RemoveAll() { m_items.clear(); }
     int GetCount() const { return static_cast<int>(m_items.size()); }
     T* GetAt(int index) const { return m_items[static_cast<size_t>(index)].get(); }
     T* Find(uint32_t id) const

@@ -17,6 +17,8 @@ public:
     // Before the first node that sorts after it, equal ones included.
     void InsertSorted(std::unique_ptr<CKestrinPubExhibit> node);
     void Append(std::unique_ptr<CKestrinPubExhibit> node) { m_items.push_back(std::move(node)); }
+    // Destroys every node; the list is empty.
+    void RemoveAll() { m_items.clear(); }
     CKestrinPubExhibit* Find(uint32_t id) const;
     std::unique_ptr<CPubExhibitList> Clone() const;
     // Entry i becomes the node of the i-th id, or empty; nodes no id names leave the list.

@@ -249,4 +249,98 @@ struct CResultRow {
     std::string szUser;
 };
 
+// PubExhibitCX. DateValid is a number column holding 0 or 1.
+struct CPubExhibitRow {
+    static constexpr size_t kTextWidth = 255;
+
+    uint32_t CaseItemID = 0;
+    uint32_t PubExhibitItemID = 0;
+    std::string ExhibitNum;
+    std::string FullTitle;
+    std::string PubExhibitName;
+    std::string Type;
+    std::string Author;
+    std::string Recipient;
+    std::string BeginBatesStr;
+    std::string EndBatesStr;
+    uint32_t DateValid = 0;
+    uint32_t Date = 0;
+    std::string Prefix;
+    std::string GUID;
+    uint32_t BundleID = 0;
+    uint32_t Flags = 0;
+};
+
+// PubExhibitFileCX: the exhibit's id is part of the key.
+struct CPubExhibitFileRow {
+    static constexpr size_t kTextWidth = 255;
+    static constexpr size_t kGuidWidth = 41;
+
+    uint32_t CaseItemID = 0;
+    uint32_t dwPubExhibitFileID = 0;
+    uint32_t dwPubExhibitID = 0;
+    std::string szOrigPath;
+    std::string szTitle;
+    std::string szGUID;
+    uint32_t dwType = 0;
+    uint32_t dwOrderNum = 0;
+    uint8_t bVisible = 0;
+    uint8_t bPdf = 0;
+    uint32_t dwNumImages = 0;
+};
+
+// ExhibitCX.
+struct CExhibitRow {
+    static constexpr size_t kDescriptionWidth = 255;
+
+    uint32_t CaseItemID = 0;
+    uint32_t ExhibitItemID = 0;
+    uint32_t ExhibitTypeID = 0;
+    uint32_t ExhibitFlags = 0;
+    std::string ExhibitDescription;
+};
+
+// ExhibitListCX: an exhibit in an exhibit list (an annotation of AnnotationCX).
+struct CExhibitListRow {
+    uint32_t CaseItemID = 0;
+    uint32_t ExhibitListItemID = 0;
+    uint32_t ExhibitItemID = 0;
+    uint32_t ExhibitListID = 0;
+};
+
+// ProperIssueListCX: one issue of a proper issue list; the first four columns are the key.
+struct CProperIssueListRow {
+    uint32_t CaseItemID = 0;
+    uint32_t ProperIssuePKeyID = 0;
+    uint32_t ProperIssueListID = 0;
+    uint32_t IssueID = 0;
+    uint32_t UserID = 0;
+};
+
+// BundleCX. The three valid flags are number columns holding 0 or 1.
+struct CBundleRow {
+    static constexpr size_t kTextWidth = 255;
+
+    uint32_t CaseItemID = 0;
+    uint32_t BundleID = 0;
+    std::string GUID;
+    uint32_t DateCreated = 0;
+    uint32_t DateCreatedValid = 0;
+    uint32_t DateImported = 0;
+    uint32_t DateImportedValid = 0;
+    uint32_t DateUpdated = 0;
+    uint32_t DateUpdatedValid = 0;
+    std::string CaseTitle;
+    std::string CaseNumber;
+    std::string CaseType;
+    std::string Client;
+    std::string Reference;
+    std::string Version;
+    std::string CompanyName;
+    std::string Phone;
+    std::string Fax;
+    std::string Email;
+    std::string SchedulingPage;
+};
+
 } // namespace KestrinConv

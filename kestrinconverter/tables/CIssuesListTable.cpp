@@ -46,26 +46,8 @@ bool CIssuesListTable::OpenByIssueListIDs(uint32_t caseId, const std::string& li
                                           CKestrinCursor<CIssuesListRow>& cursor)
 {
     std::vector<uint32_t> ids;
-    size_t at = 0;
-    const auto blanks = [&] {
-        while (at < listIds.size() && listIds[at] == ' ')
-            ++at;
-    };
-    for (;;) {
-        blanks();
-        uint64_t value = 0;
-        const size_t start = at;
-        while (at < listIds.size() && listIds[at] >= '0' && listIds[at] <= '9' && value <= 0xFFFFFFFFull)
-            value = value * 10 + static_cast<uint64_t>(listIds[at++] - '0');
-        if (at == start || value > 0xFFFFFFFFull)
-            return Keep(E_INVALIDARG);
-        ids.push_back(static_cast<uint32_t>(value));
-        blanks();
-        if (at == listIds.size())
-            break;
-        if (listIds[at++] != ',')
-            return Keep(E_INVALIDARG);
-    }
+    if (!ParseIdList(listIds, ids))
+        return Keep(E_INVALIDARG);
     return OpenByIssueListIDs(caseId, ids, cursor);
 }
 

@@ -69,7 +69,7 @@ public:
                     else if constexpr (std::is_same_v<T, uint8_t>)
                         definition.AddBitColumn(c.name, c.nullable, false, false);
                     else
-                        definition.AddLongColumn(c.name, i < 2, c.nullable, false);
+                        definition.AddLongColumn(c.name, i < KeyColumnCount(), c.nullable, false);
                 },
                 c.field);
         }
@@ -78,10 +78,15 @@ public:
         return created;
     }
 
-    // Each constraint in turn; the first that fails ends the step with false.
+    // Each constraint in turn; the first that fails ends the step with false. A parent table
+    // that is not there fails on every engine (SQLite would take the key and check it later).
     bool AddForeignKeys()
     {
         for (const SKestrinForeignKey& key : ForeignKeys()) {
+            if (!m_connection.TableExists(key.parentTable)) {
+                Keep(ado::DB_E_ERRORSINCOMMAND);
+                return false;
+            }
             SForeignKeyDdl ddl;
             ddl.table = m_tableName;
             ddl.name = key.name;
@@ -252,6 +257,9 @@ public:
     }
 
 protected:
+    // The leading columns that make the primary key: the case and the table's own id, unless a
+    // table says more.
+    virtual size_t KeyColumnCount() const { return 2; }
     // Appended to the select of OpenByCase.
     virtual const char* CaseOrder() const { return ""; }
     bool DeleteAll(CKestrinCursor<Row>& cursor)

@@ -142,4 +142,29 @@ bool CKestrinTable::RaiseNextId(uint32_t caseId, uint32_t value, bool onlyIfHigh
     });
 }
 
+bool CKestrinTable::ParseIdList(const std::string& listIds, std::vector<uint32_t>& ids)
+{
+    ids.clear();
+    size_t at = 0;
+    const auto blanks = [&] {
+        while (at < listIds.size() && listIds[at] == ' ')
+            ++at;
+    };
+    for (;;) {
+        blanks();
+        uint64_t value = 0;
+        const size_t start = at;
+        while (at < listIds.size() && listIds[at] >= '0' && listIds[at] <= '9' && value <= 0xFFFFFFFFull)
+            value = value * 10 + static_cast<uint64_t>(listIds[at++] - '0');
+        if (at == start || value > 0xFFFFFFFFull)
+            return false;
+        ids.push_back(static_cast<uint32_t>(value));
+        blanks();
+        if (at == listIds.size())
+            return true;
+        if (listIds[at++] != ',')
+            return false;
+    }
+}
+
 } // namespace KestrinConv

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace KestrinConv {
 
@@ -78,6 +79,9 @@ public:
     const std::string& GetSqlText() const { return m_sql; }
 
 protected:
+    // A caller's text of comma-separated decimal ids (blanks around them allowed) as numbers;
+    // false for any other text, so a list never carries more than numbers into a statement.
+    static bool ParseIdList(const std::string& listIds, std::vector<uint32_t>& ids);
     // printf with the column list first and the table name second, ids as unsigned decimals.
     const std::string& Compose(const char* format, const std::string& columnList, const std::string& tableName,
                                uint32_t first = 0, uint32_t second = 0, uint32_t third = 0);

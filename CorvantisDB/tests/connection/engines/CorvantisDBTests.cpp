@@ -296,6 +296,10 @@ TEST_P(CorvantisDB, DialectSqlRunsOnTheEngine)
     _variant_t v;
     EXPECT_TRUE(m_db.ExecuteScalar("SELECT count(*) FROM items WHERE " + d.CaseBlindEquals("name", "'mixed CASE'"), v));
     EXPECT_EQ(v.ToLong(), 1);
+    EXPECT_TRUE(m_db.ExecuteScalar("SELECT count(*) FROM items WHERE " + d.ExactEquals("name", "'mixed CASE'"), v));
+    EXPECT_EQ(v.ToLong(), 0);
+    EXPECT_TRUE(m_db.ExecuteScalar("SELECT count(*) FROM items WHERE " + d.ExactEquals("name", "'Mixed Case'"), v));
+    EXPECT_EQ(v.ToLong(), 1);
     EXPECT_TRUE(m_db.ExecuteScalar("SELECT " + d.Top(1) + "name FROM items ORDER BY id" + d.Limit(1, 1), v));
     EXPECT_EQ(v.ToString(), "other");
     // Names are written bare in the composed statements: a mixed-case name reads back too.
