@@ -129,10 +129,18 @@ bool CCorvantisDBCreator::CreateSqliteFile(const char* path, EDatabaseType kind,
         ::unlink(file.c_str());
         return false;
     }
-    const std::string unsynced = m_pSession->GetDialect().Ddl().CommitsWithoutWaitingStatement();
-    if (m_bTablesUnsynced && !unsynced.empty() && !m_pSession->ExecuteNoRecords(unsynced, &error))
-        CXLogPPDebugF("CreateSqliteFile: the tables of %s are committed to the disk: %s", file.c_str(), error.c_str());
+    CommitTablesWithoutWaiting(file);
     return true;
+}
+
+void CCorvantisDBCreator::CommitTablesWithoutWaiting(const std::string& name)
+{
+    // Only the session's own commits wait no more; an engine without the statement waits as
+    // ever.
+    const std::string unsynced = m_pSession->GetDialect().Ddl().CommitsWithoutWaitingStatement();
+    std::string error;
+    if (m_bTablesUnsynced && !unsynced.empty() && !m_pSession->ExecuteNoRecords(unsynced, &error))
+        CXLogPPDebugF("The tables of %s are committed to the disk: %s", name.c_str(), error.c_str());
 }
 
 bool CCorvantisDBCreator::CreateEmptyJetDb(const char* path)
@@ -272,6 +280,8 @@ void CCorvantisDBCreator::CreateSqlDb(const CString& server, CString& catalog, c
                            "Unable to open a secure case:\r\nServer: %s\r\nCatalog: %s", server.GetString(),
                            name.c_str());
     }
+    // The database was made just now, so nobody else has it open yet.
+    CommitTablesWithoutWaiting(name);
     ReachedStep("database");
     // The mark and the tables are one commit: a database killed before it holds no table at
     // all, which counts as unfinished as the mark does.

@@ -37,9 +37,10 @@ public:
 
     // A new SQLite file of the Jet kind (refused when the file exists) with the schema's tables.
     bool CreateJetDb(const char* path, const DB_SCHEMA* schema);
-    // The tables of a new file are committed without waiting for the disk, for a caller that
-    // writes to the file again, durably, before it is used: that commit puts both on the disk,
-    // and a process killed in between leaves what it would have left anyway.
+    // The tables of a new file (or of a new database of CreateSqlDb, on an engine that can) are
+    // committed without waiting for the disk, for a caller that writes to the database again,
+    // durably, before it is used: that commit puts both on the disk, and a process killed in
+    // between leaves what it would have left anyway.
     void SetTablesUnsynced(bool on) { m_bTablesUnsynced = on; }
     bool CreateEmptyJetDb(const char* path);
     // A new SQLite file of the SQL Server Compact kind. A password is refused: a SQLite file
@@ -148,6 +149,8 @@ private:
     std::string ObjectScriptText(const char* script, unsigned scriptId, const ObjectParams& params);
     bool OpenSession(const std::string& connectionString, EDatabaseType kind, std::string* error);
     bool CreateSqliteFile(const char* path, EDatabaseType kind, const char* provider);
+    // Turns the session's waiting commits off when SetTablesUnsynced asked for it.
+    void CommitTablesWithoutWaiting(const std::string& name);
 
     HRESULT m_hr = S_OK;
     bool m_bCreationMark = false;

@@ -251,6 +251,9 @@ void CRepositoryDB::CreateDB(const char* user, const char* password, CString& ca
     {
         CCorvantisDBCreator creator;
         creator.SetCreationMark(true);
+        // The commit of the keys, the first rows and the mark's clearing below puts the tables on
+        // the disk with them; until then the mark (or no table at all) says unfinished.
+        creator.SetTablesUnsynced(true);
         creator.SetCreationKeys(RepositoryForeignKeys::DescribeRepositoryForeignKeys(this));
         // The session index comes with the tables, one commit fewer: the key pass then finds it.
         creator.SetTablesCompletion(
