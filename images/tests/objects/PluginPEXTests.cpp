@@ -8,6 +8,7 @@
 #include "images/tests/support/PexTestFiles.h"
 #include "platform/pdf/tests/support/CairoPdf.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -218,6 +219,17 @@ TEST_F(PluginPEXTest, AMemoryStreamIsReadThroughACopyOfItsBytes)
     ASSERT_TRUE(imagetest::MakePex(pex, {{png, 1}, {png, 1}}));
     std::ifstream in(pex, std::ios::binary);
     imagetest::SMemoryStream stream{std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {})};
+    // A temporary folder of this test's own: tests running beside it use the user's shared one.
+    const std::string ownTemp = home.Path("tmp");
+    fs::create_directories(ownTemp);
+    const char* oldTemp = std::getenv("TMPDIR");
+    const std::string keptTemp = oldTemp ? oldTemp : "";
+    setenv("TMPDIR", ownTemp.c_str(), 1);
+    struct SRestoreTemp {
+        const char* old;
+        std::string kept;
+        ~SRestoreTemp() { old ? setenv("TMPDIR", kept.c_str(), 1) : unsetenv("TMPDIR"); }
+    } restoreTemp{oldTemp, keptTemp};
     const auto before = std::distance(fs::directory_iterator(XFileSys::GetTempPath()), fs::directory_iterator());
     EXPECT_EQ(FreeImage_GetFileTypeFromHandle(imagetest::MemoryIO(), &stream, 0), GetPEXFormat());
     FIMULTIBITMAP* multi = FreeImage_OpenMultiBitmapFromHandle(GetPEXFormat(), imagetest::MemoryIO(), &stream, 0);
