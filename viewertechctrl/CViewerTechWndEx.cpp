@@ -50,6 +50,34 @@ void CViewerTechWndEx::ViewFile(const std::string& path)
     }
 }
 
+bool CViewerTechWndEx::OpenInfoFile(const std::function<bool()>& open, const char* what, const std::string& xmlPath)
+{
+    const auto fail = [&] {
+        CloseInfo();
+        return false;
+    };
+    try {
+        if (!open()) {
+            CXLogPPWarnF("Unable to open Viewer Technology %s info XML file '%s'.", what, xmlPath.c_str());
+            return fail();
+        }
+    } catch (const CCXException& e) {
+        LogCXException(e, "ViewerTechWndEx", __LINE__);
+        CXLogPPWarnF("Unable to open Viewer Technology XML files '%s'.", xmlPath.c_str());
+        return fail();
+    } catch (const std::exception& e) {
+        LogMFCException(e, "ViewerTechWndEx", __LINE__);
+        CXLogPPWarnF("Unable to open Viewer Technology XML files '%s'.", xmlPath.c_str());
+        return fail();
+    } catch (...) {
+        LogUnknownException("ViewerTechWndEx", __LINE__);
+        CXLogPPWarnF("Unable to open Viewer Technology XML files '%s'.", xmlPath.c_str());
+        return fail();
+    }
+    InstallPair();
+    return true;
+}
+
 bool CViewerTechWndEx::LoadWordInfo(const std::string& xmlPath)
 {
     if (m_ownWordInfo) {
@@ -57,30 +85,7 @@ bool CViewerTechWndEx::LoadWordInfo(const std::string& xmlPath)
         return true;
     }
     m_ownWordInfo = std::make_unique<CViewerTechWordInfo>();
-    try {
-        if (!m_ownWordInfo->Open(xmlPath, true)) {
-            CXLogPPWarnF("Unable to open Viewer Technology word info XML file '%s'.", xmlPath.c_str());
-            CloseInfo();
-            return false;
-        }
-    } catch (const CCXException& e) {
-        LogCXException(e, "ViewerTechWndEx", __LINE__);
-        CXLogPPWarnF("Unable to open Viewer Technology XML files '%s'.", xmlPath.c_str());
-        CloseInfo();
-        return false;
-    } catch (const std::exception& e) {
-        LogMFCException(e, "ViewerTechWndEx", __LINE__);
-        CXLogPPWarnF("Unable to open Viewer Technology XML files '%s'.", xmlPath.c_str());
-        CloseInfo();
-        return false;
-    } catch (...) {
-        LogUnknownException("ViewerTechWndEx", __LINE__);
-        CXLogPPWarnF("Unable to open Viewer Technology XML files '%s'.", xmlPath.c_str());
-        CloseInfo();
-        return false;
-    }
-    InstallPair();
-    return true;
+    return OpenInfoFile([&] { return m_ownWordInfo->Open(xmlPath, true); }, "word", xmlPath);
 }
 
 bool CViewerTechWndEx::LoadPageInfo(const std::string& xmlPath, bool deleteAfterLoad)
@@ -90,30 +95,7 @@ bool CViewerTechWndEx::LoadPageInfo(const std::string& xmlPath, bool deleteAfter
         return true;
     }
     m_ownPageInfo = std::make_unique<CViewerTechPageInfo>();
-    try {
-        if (!m_ownPageInfo->Open(xmlPath, deleteAfterLoad)) {
-            CXLogPPWarnF("Unable to open Viewer Technology page info XML file '%s'.", xmlPath.c_str());
-            CloseInfo();
-            return false;
-        }
-    } catch (const CCXException& e) {
-        LogCXException(e, "ViewerTechWndEx", __LINE__);
-        CXLogPPWarnF("Unable to open Viewer Technology XML files '%s'.", xmlPath.c_str());
-        CloseInfo();
-        return false;
-    } catch (const std::exception& e) {
-        LogMFCException(e, "ViewerTechWndEx", __LINE__);
-        CXLogPPWarnF("Unable to open Viewer Technology XML files '%s'.", xmlPath.c_str());
-        CloseInfo();
-        return false;
-    } catch (...) {
-        LogUnknownException("ViewerTechWndEx", __LINE__);
-        CXLogPPWarnF("Unable to open Viewer Technology XML files '%s'.", xmlPath.c_str());
-        CloseInfo();
-        return false;
-    }
-    InstallPair();
-    return true;
+    return OpenInfoFile([&] { return m_ownPageInfo->Open(xmlPath, deleteAfterLoad); }, "page", xmlPath);
 }
 
 bool CViewerTechWndEx::LoadPageInfoFromPageList()

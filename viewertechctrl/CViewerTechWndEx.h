@@ -4,6 +4,7 @@
 // window's text operations read the word information and its page operations the page
 // information; it copies a selection with its citation. Content creation views a file in one,
 // waits for it, asks UsesPageInformation and closes the file again.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,8 @@ public:
 
 private:
     void InstallPair();
+    // Runs one info file's open, logging a refusal or an exception and closing both on failure.
+    bool OpenInfoFile(const std::function<bool()>& open, const char* what, const std::string& xmlPath);
 
     std::unique_ptr<CViewerTechPageInfo> m_ownPageInfo;
     std::unique_ptr<CViewerTechWordInfo> m_ownWordInfo;

@@ -1,5 +1,6 @@
 #include "images/codecs/PluginPDF.h"
 
+#include "images/codecs/FIBitmapOwner.h"
 #include "fileutil/text/ImageFileTypes.h"
 #include "images/codecs/PDFSizeCap.h"
 #include "images/codecs/QvImage.h"
@@ -148,16 +149,6 @@ BOOL DLL_CALLCONV Validate(FreeImageIO* io, fi_handle handle)
     return valid;
 }
 
-struct SBitmapOwner {
-    FIBITMAP* bitmap = nullptr;
-    ~SBitmapOwner()
-    {
-        if (bitmap)
-            FreeImage_Unload(bitmap);
-    }
-    FIBITMAP* Release() { return std::exchange(bitmap, nullptr); }
-};
-
 FIBITMAP* DLL_CALLCONV Load(FreeImageIO*, fi_handle, int page, int flags, void* data)
 {
     Entry(__PRETTY_FUNCTION__);
@@ -216,7 +207,7 @@ FIBITMAP* DLL_CALLCONV Load(FreeImageIO*, fi_handle, int page, int flags, void* 
             return nullptr;
         }
         CXLogPPDebug("PluginPDF: FPDF_RenderPage");
-        SBitmapOwner bitmap{FreeImage_Allocate(width, height, 24)};
+        SFIBitmapOwner bitmap{FreeImage_Allocate(width, height, 24)};
         if (!bitmap.bitmap) {
             CXLOG_REPORT(CXLOG_ERROR, "FreeImage_Allocate(" + std::to_string(width) + ", " + std::to_string(height) +
                                           ", 24) failed.");

@@ -1,5 +1,6 @@
 #include "images/objects/CQvImageFIImpl.h"
 
+#include "images/codecs/FIBitmapOwner.h"
 #include "exhibits/pex/CPEXFileFactory.h"
 #include "exhibits/pex/CPexAuxData.h"
 #include "fileutil/files/XFileSys.h"
@@ -24,20 +25,6 @@ namespace QvImage {
 thread_local CString CQvImageFIImpl::s_strLastMessage;
 
 namespace {
-
-struct SBitmapOwner {
-    FIBITMAP* bitmap = nullptr;
-    explicit SBitmapOwner(FIBITMAP* b) : bitmap(b) {}
-    ~SBitmapOwner()
-    {
-        if (bitmap)
-            FreeImage_Unload(bitmap);
-    }
-    SBitmapOwner(const SBitmapOwner&) = delete;
-    SBitmapOwner& operator=(const SBitmapOwner&) = delete;
-    // The conversions free their input: the owner follows the bitmap they answer.
-    void Reset(FIBITMAP* b) { bitmap = b; }
-};
 
 std::string Printf(const char* format, const char* text)
 {
@@ -369,14 +356,14 @@ int CQvImageFIImpl::Save(const CString& path, bool bJpegAdjust)
 {
     CXLogPPDebug(__PRETTY_FUNCTION__);
     const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.GetString());
-    SBitmapOwner copy(m_pDib ? FreeImage_Clone(m_pDib) : nullptr);
+    SFIBitmapOwner copy(m_pDib ? FreeImage_Clone(m_pDib) : nullptr);
     try {
         if (!copy.bitmap) {
             CXLogPPDebug(Printf("File \"%s\" cannot be saved. Unable to clone bitmap to save.", path).c_str());
             SetLastMessage(Printf("File \"%s\" cannot be saved. Unable to create it in required format.", path));
             return 0;
         }
-        copy.Reset(LimitTo24BitColor(copy.bitmap));
+        copy.Follow(LimitTo24BitColor(copy.bitmap));
         if (!copy.bitmap) {
             CXLogPPDebug(Printf("File \"%s\" cannot be saved. Unable to limit bitmap to 24 bit color for save.", path).c_str());
             SetLastMessage(Printf("File \"%s\" cannot be saved. Unable to convert to the required format.", path));
@@ -384,7 +371,7 @@ int CQvImageFIImpl::Save(const CString& path, bool bJpegAdjust)
         }
         CXLogPPDebugF("Save bpp = %d", FreeImage_GetBPP(copy.bitmap));
         if (bJpegAdjust && format == FIF_JPEG) {
-            copy.Reset(MakeAcceptableForJPEG(copy.bitmap));
+            copy.Follow(MakeAcceptableForJPEG(copy.bitmap));
             if (!copy.bitmap) {
                 SetLastMessage(Printf("File \"%s\" cannot be saved. Unable to convert it to the required format.", path));
                 CXLogPPDebug(s_strLastMessage.GetString());
@@ -412,13 +399,13 @@ int CQvImageFIImpl::AppendPage(FIMULTIBITMAP* multiBitmap)
     CXLogPPDebug(__PRETTY_FUNCTION__);
     constexpr const char* kFailed = "A new page cannot be appended to the image. Unable to convert to the required save format.";
     try {
-        SBitmapOwner copy(m_pDib ? FreeImage_Clone(m_pDib) : nullptr);
+        SFIBitmapOwner copy(m_pDib ? FreeImage_Clone(m_pDib) : nullptr);
         if (!copy.bitmap) {
             CXLogPPDebug("A new page cannot be appended to the image. Unable to clone bitmap for append.");
             SetLastMessage(kFailed);
             return 0;
         }
-        copy.Reset(LimitTo24BitColor(copy.bitmap));
+        copy.Follow(LimitTo24BitColor(copy.bitmap));
         if (!copy.bitmap) {
             CXLogPPDebug("A new page cannot be appended to the image. Unable to limit bitmap to 24 bit color for save.");
             SetLastMessage(kFailed);

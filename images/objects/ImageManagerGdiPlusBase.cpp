@@ -1,5 +1,6 @@
 #include "images/objects/ImageManagerGdiPlusBase.h"
 
+#include "images/codecs/FIBitmapOwner.h"
 #include "images/codecs/FreeImageApi.h"
 #include "images/objects/GdipFreeImage.h"
 #include "platform/devkitcx/CCXException.h"
@@ -13,18 +14,6 @@
 namespace QvImage {
 
 namespace {
-
-struct SBitmapOwner {
-    FIBITMAP* bitmap = nullptr;
-    explicit SBitmapOwner(FIBITMAP* b) : bitmap(b) {}
-    ~SBitmapOwner()
-    {
-        if (bitmap)
-            FreeImage_Unload(bitmap);
-    }
-    SBitmapOwner(const SBitmapOwner&) = delete;
-    SBitmapOwner& operator=(const SBitmapOwner&) = delete;
-};
 
 struct SMemoryOwner {
     FIMEMORY* memory = FreeImage_OpenMemory();
@@ -84,8 +73,8 @@ std::shared_ptr<Gdiplus::Bitmap> CImageManagerGdiPlusBase::CropGdipBitmap(Gdiplu
     CXLogPPDebug(__PRETTY_FUNCTION__);
     const int scaledWidth = int(scaledSize.Width);
     const int scaledHeight = int(scaledSize.Height);
-    SBitmapOwner original(ToFreeImage32(source));
-    SBitmapOwner scaled(original.bitmap && scaledWidth > 0 && scaledHeight > 0
+    SFIBitmapOwner original(ToFreeImage32(source));
+    SFIBitmapOwner scaled(original.bitmap && scaledWidth > 0 && scaledHeight > 0
                             ? FreeImage_Rescale(original.bitmap, scaledWidth, scaledHeight, FILTER_BILINEAR)
                             : nullptr);
     const int scaledStatus = scaled.bitmap ? Gdiplus::Ok : Gdiplus::InvalidParameter;
@@ -172,7 +161,7 @@ CString CImageManagerGdiPlusBase::BitmapToRtfPng(Gdiplus::Bitmap& bitmap, bool b
     Prefixes("{\\pict\\pngblip ", bAsDocument, prefix, suffix);
     CLSID encoder;
     GetPngEncoderClsid(encoder);
-    SBitmapOwner copy(CopyFromRaster(bitmap));
+    SFIBitmapOwner copy(CopyFromRaster(bitmap));
     SMemoryOwner stream;
     BYTE* data = nullptr;
     DWORD size = 0;

@@ -1,5 +1,6 @@
 #include "images/objects/PluginPEX.h"
 
+#include "images/codecs/FIBitmapOwner.h"
 #include "exhibits/pex/CPEXFileFactory.h"
 #include "exhibits/pex/CPexAuxData.h"
 #include "fileutil/files/XFileSys.h"
@@ -258,16 +259,6 @@ BOOL DLL_CALLCONV Validate(FreeImageIO* io, fi_handle handle)
     return valid;
 }
 
-struct SBitmapOwner {
-    FIBITMAP* bitmap = nullptr;
-    ~SBitmapOwner()
-    {
-        if (bitmap)
-            FreeImage_Unload(bitmap);
-    }
-    FIBITMAP* Release() { return std::exchange(bitmap, nullptr); }
-};
-
 // The multi-page bitmap of a page file with its locked page; both released unchanged.
 struct SMultiPage {
     FIMULTIBITMAP* multi = nullptr;
@@ -373,7 +364,7 @@ FIBITMAP* LoadPage(IPEXFile& pex, int page, int flags)
         Output(std::string(kResource) + "FreeImage Load() PEX plugin unable to load bitmap.");
         return nullptr;
     }
-    SBitmapOwner result;
+    SFIBitmapOwner result;
     if (QvImage::CQvImageFIImpl::IsMultiPage(format)) {
         SMultiPage file;
         const int fileFlags = format == QvImage::GetPDFFormat() ? flags : 0;

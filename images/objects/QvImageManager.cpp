@@ -1,5 +1,6 @@
 #include "images/objects/QvImageManager.h"
 
+#include "images/codecs/FIBitmapOwner.h"
 #include "exhibits/pex/CPEXFileFactory.h"
 #include "exhibits/pex/CPexAuxData.h"
 #include "fileutil/files/XFileSys.h"
@@ -18,28 +19,6 @@
 namespace QvImage {
 
 namespace {
-
-struct SBitmapOwner {
-    FIBITMAP* bitmap = nullptr;
-    explicit SBitmapOwner(FIBITMAP* b = nullptr) : bitmap(b) {}
-    ~SBitmapOwner() { Reset(nullptr); }
-    SBitmapOwner(const SBitmapOwner&) = delete;
-    SBitmapOwner& operator=(const SBitmapOwner&) = delete;
-    void Reset(FIBITMAP* b)
-    {
-        if (bitmap && bitmap != b)
-            FreeImage_Unload(bitmap);
-        bitmap = b;
-    }
-    // A conversion's result replaces its input, which is freed.
-    bool Convert(FIBITMAP* converted)
-    {
-        if (!converted)
-            return false;
-        Reset(converted);
-        return true;
-    }
-};
 
 // The page of a multi-page bitmap or the single bitmap of a file, released on every path.
 struct SSource {
@@ -138,7 +117,7 @@ int CImageManager::CropImageFromFileAndSaveToFile(const CString& inPath, int nPa
     CXLogPPDebugF("Fixed Crop rect (X=%f, Y=%f, Height=%f, Width=%f)", rect.X, rect.Y, rect.Width, rect.Height);
     fScale = bSimpleScaling ? ComputeSimpleScale(rect) : 1.0f;
     CXLogPPDebugF("Simple scaling = %f", fScale);
-    SBitmapOwner crop(CopyRect(bitmap, rect));
+    SFIBitmapOwner crop(CopyRect(bitmap, rect));
     if (!crop.bitmap)
         return 0;
     CXLogPPDebug("Image crop successful");
@@ -296,7 +275,7 @@ int CImageManager::SavePdfPageBackwardsCompatability(const CString& folder, cons
                   outFormat);
     if (!FreeImage_FIFSupportsReading(inFormat) || !FreeImage_FIFSupportsWriting(outFormat))
         return 0;
-    SBitmapOwner bitmap;
+    SFIBitmapOwner bitmap;
     if (CQvImageFIImpl::IsMultiPage(inFormat)) {
         SSource source;
         source.multi = FreeImage_OpenMultiBitmap(inFormat, pdfPath.GetString(), FALSE, TRUE, FALSE, 0);
@@ -498,7 +477,7 @@ int CImageManager::CropBitmapAndSaveToFile(HBITMAP hBitmap, float& fScale, const
         return 0;
     const FREE_IMAGE_FORMAT outFormat = FreeImage_GetFIFFromFilename(outPath.GetString());
     fScale = 1.0f;
-    SBitmapOwner crop(CopyRect(bitmap, rect));
+    SFIBitmapOwner crop(CopyRect(bitmap, rect));
     if (!crop.bitmap) {
         if (!bWholeImageOnFailure)
             return 0;
