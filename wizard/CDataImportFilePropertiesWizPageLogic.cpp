@@ -62,6 +62,25 @@ void ApplyOcrRule(IContentPropertySettings* settings, const std::string& firstFi
     }
 }
 
+// What both property pages put in the record after their own fields: the note (dated now), the
+// date when one is chosen and the OCR choice, kept as the default for image content; then the
+// record replaces the sheet's.
+static void FinishRecord(CWizardSheetLogic& sheet, CDataImportData& record, const std::string& notes,
+                         const COleDateTime* date, bool ocr)
+{
+    if (!notes.empty()) {
+        const COleDateTime now = CurrentOleTime();
+        record.AddItemNoteData(notes, std::string(), now, now);
+    }
+    if (date)
+        record.SetDate(*date);
+    record.SetOCR(ocr);
+    if (CWizardSheetLogic::IsImageContent(FirstFile(&sheet)))
+        if (IContentPropertySettings* settings = sheet.GetContentPropertySettings())
+            settings->SetDefaultOCR(ocr);
+    sheet.ClearAndSetData(record);
+}
+
 CDataImportFilePropertiesWizPageLogic::CDataImportFilePropertiesWizPageLogic(ICharacterCache* cache,
                                                                              ICharacterCtlr* controller,
                                                                              bool characterOption, int propertyOptions)
@@ -114,17 +133,7 @@ void CDataImportFilePropertiesWizPageLogic::BuildRecord()
     record.SetTo(m_strRecipient);
     record.SetBatesStart(m_strBatesStart);
     record.SetBatesEnd(m_strBatesEnd);
-    if (!m_strNotes.empty()) {
-        const COleDateTime now = CurrentOleTime();
-        record.AddItemNoteData(m_strNotes, std::string(), now, now);
-    }
-    if (m_bDateChecked)
-        record.SetDate(m_date);
-    record.SetOCR(m_bOCR);
-    if (CWizardSheetLogic::IsImageContent(FirstFile(sheet)))
-        if (IContentPropertySettings* settings = sheet->GetContentPropertySettings())
-            settings->SetDefaultOCR(m_bOCR);
-    sheet->ClearAndSetData(record);
+    FinishRecord(*sheet, record, m_strNotes, m_bDateChecked ? &m_date : nullptr, m_bOCR);
 }
 
 bool CDataImportFilePropertiesWizPageLogic::CanMoveNext()
@@ -199,17 +208,7 @@ void CDataImportResearchPropertiesPageLogic::BuildRecord()
     record.SetTitle(m_strTitle);
     record.SetType(m_strType);
     record.SetAuthor(m_strAuthor);
-    if (!m_strNotes.empty()) {
-        const COleDateTime now = CurrentOleTime();
-        record.AddItemNoteData(m_strNotes, std::string(), now, now);
-    }
-    if (m_bDateChecked)
-        record.SetDate(m_date);
-    record.SetOCR(m_bOCR);
-    if (CWizardSheetLogic::IsImageContent(FirstFile(sheet)))
-        if (IContentPropertySettings* settings = sheet->GetContentPropertySettings())
-            settings->SetDefaultOCR(m_bOCR);
-    sheet->ClearAndSetData(record);
+    FinishRecord(*sheet, record, m_strNotes, m_bDateChecked ? &m_date : nullptr, m_bOCR);
 }
 
 bool CDataImportResearchPropertiesPageLogic::CanMoveBack()
