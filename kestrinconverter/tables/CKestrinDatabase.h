@@ -1,0 +1,280 @@
+#pragma once
+// The one object through which the converter reaches a Kestrin database, old or new: it opens
+// the database of a link record and checks its layout version, holds the connection and one
+// record set per table, logs a user in, keeps the project flags of the case's version row, and
+// creates a new 7.0 database with every table, key, placeholder and default row. Its table
+// operations follow one rule (TableRead, TableChange): nothing is answered unless the
+// database is open and the table's record set exists, nothing is changed for a read-only user,
+// and the record set is called with the case's id first.
+#include "kestrindb/core/CProjectIdManager.h"
+#include "kestrindb/core/ZelDbLinkFile.h"
+#include "kestrinconverter/model/KestrinRows.h"
+#include "kestrinconverter/support/KestrinProjectEnvironment.h"
+#include "kestrinconverter/tables/CKestrinConnection.h"
+#include "kestrinconverter/tables/CKestrinTable.h"
+#include "kestrinconverter/tables/IKestrinTableOwner.h"
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+
+class CNetProjectMgr;
+
+namespace KestrinConv {
+
+class CBundleTable;
+class CCaseTable;
+class CContentsResult;
+class CExhibitListTable;
+class CExhibitTable;
+class CKestrinBundle;
+class CKestrinBundleList;
+class CKestrinOfflineDoc;
+class CKestrinOfflinePubExhibit;
+class CKestrinPubExhibit;
+class CKestrinPubExhibitFile;
+class CKestrinReport;
+class CNextIdsTable;
+class COfflineDocTable;
+class COfflineExTable;
+class CPubExhibitFileList;
+class CPubExhibitFileTable;
+class CPubExhibitList;
+class CPubExhibitTable;
+class CProperIssueListTable;
+class CReportTable;
+class CResultTable;
+class CKestrinNode;
+
+class CKestrinDatabase : public IKestrinTableOwner {
+public:
+    // Layout versions, as the Version column of CaseCX holds them.
+    static constexpr uint32_t kVersion50 = 0x40000;
+    static constexpr uint32_t kVersion55 = 0x80000;
+    static constexpr uint32_t kVersion70 = 0x100000;
+    // The older layout's transcript table: "Transcipts", or "Transcripts" in later files.
+    static constexpr uint32_t kLegacyTranscriptsMisspelt = 0x10000;
+    static constexpr uint32_t kLegacyTranscripts = 0x10001;
+    // The user flag that lets a user change the database.
+    static constexpr uint32_t kUserMayChange = 2;
+
+    // The tables in the order their record sets are made (1 to 25).
+    enum ETable : int {
+        eCase = 1, eNextIds, eAnnotation, eIssue, eIssuesList, eIssueSettings, eTOCEntry, eFolder, eResult,
+        eSearchGroup, eSearchGroupSettings, eSearchGroupMember, eOfflineDoc, eTranscript, eUser, eExhibitList,
+        eExhibit, eReport, ePubExhibit, ePubExhibitFile, eBundle, eOfflineEx, eUserList, eProperIssueList,
+        eExhibitAnnotation
+    };
+    static constexpr int kTableCount = 25;
+    // The 7.0 name of a table.
+    static const char* TableName(ETable table);
+
+    // The expected version: kVersion70 for a new database, kVersion55 or kVersion50 for a source.
+    explicit CKestrinDatabase(uint32_t expectedVersion, const char* registryRoot = kConverterRegistryRoot);
+    ~CKestrinDatabase();
+    CKestrinDatabase(const CKestrinDatabase&) = delete;
+    CKestrinDatabase& operator=(const CKestrinDatabase&) = delete;
+
+    // The project path (the link file's): closes first.
+    bool SetLocation(const char* text);
+    bool ClearLocation();
+    const std::string& GetLocationText() const { return m_locationText; }
+    bool HasLocation() const { return m_locationSet; }
+    int GetKind() const { return 2; }
+
+    // Connects to the link's database (provider 1 or 2; any other is refused) and opens its
+    // tables for the link's case, checking its version. A database file whose creation was
+    // broken off is taken back first and does not open.
+    bool Open(const CZelDbInit& link, bool conflictMode);
+    bool OpenWithoutVersionCheck(const CZelDbInit& link, bool conflictMode);
+    // The older layout's table names.
+    bool OpenLegacy(const CZelDbInit& link);
+    // The record sets, the case's version row (a wrong version reported as "BPS_E_DIFFVERSION"
+    // to the error handler, nothing shown) and, with a user, its login. False leaves the object
+    // closed.
+    bool OpenTables(uint32_t projectId, CKestrinUserRecord* user);
+    bool OpenTablesWithoutVersionCheck(uint32_t projectId, CKestrinUserRecord* user);
+    bool OpenLegacyTables(uint32_t projectId, CKestrinUserRecord* user);
+    // True when the case holds a user of the short name whose stored digest the user's own
+    // matches; never for the placeholder (flag 256), given or stored. The stored record is
+    // copied into the user.
+    bool LoginUser(CKestrinUserRecord* user);
+    // The location of a registered project.
+    bool SelectProject(const char* name);
+
+    // Harmless on a closed object.
+    void Close();
+    bool ReopenRecordSets();
+    bool Compact(const std::string& path);
+    bool CreateReplica(const std::string& replicaPath);
+    bool Synchronize(const std::string& path, const std::string& target, int syncType,
+                     std::list<std::string>& conflictTables);
+    bool MakeReplicable();
+
+    int GetProvider() const { return m_connection.GetProvider(); }
+    bool IsOpen() const { return m_open; }
+    const CCaseRow* GetVersionRow() const { return m_versionRow.get(); }
+    uint32_t GetVersion() const { return m_versionRow ? m_versionRow->dwVersion : 0; }
+    std::string GetProjectGuid() const { return m_versionRow ? m_versionRow->szGUID : std::string(); }
+    uint32_t GetProjectId() const { return m_versionRow ? m_versionRow->dwID : 0; }
+    const CKestrinUserRecord* GetUser() const { return m_user.get(); }
+    bool IsOffline() const { return m_offline; }
+    bool IsConflictMode() const { return m_conflictMode; }
+    // A user is logged in whose flags lack kUserMayChange.
+    bool IsReadOnly() const;
+    bool TestProjectFlag(uint32_t bit) const;
+    // A flag already as asked writes nothing.
+    bool SetProjectFlag(bool on, uint32_t bit);
+
+    // Every table's rows of the case, appended to "<location without extension>[_Conflict]
+    // [suffix].txt", readable by its owner only (it holds the users' digests); the path.
+    std::string DumpTables(const char* suffix);
+
+    // The 25 record sets under their names; a table whose record set cannot be made stays
+    // without one.
+    bool CreateRecordSets();
+    // "_Conflict" appended in conflict mode; the older names with legacy names (which win).
+    std::string GetTableName(const std::string& name) const;
+
+    // Creation of a new 7.0 database at the link's location (a new Jet file, or a PostgreSQL
+    // catalog that exists): its tables, keys, version row, placeholders and default rows in
+    // one transaction, then replication, which only a Jet file has. Ends closed. A file whose
+    // creation was broken off is taken back first; a file that is there otherwise is refused.
+    bool Create(const CZelDbInit& link, bool noSynchronisation, bool registerProject);
+    // Each table that does not exist (by its 7.0 name), in creation order; the first that
+    // cannot be made ends with false.
+    bool CreateMissingTables();
+    bool BuildNewDatabase(const char* projectPath, CKestrinUserRecord* user, bool replicable, bool noSynchronisation,
+                          bool registerProject);
+
+    CKestrinConnection& GetConnection() { return m_connection; }
+    CKestrinTable* GetTable(ETable table) const { return m_tables[static_cast<size_t>(table) - 1].get(); }
+    CCaseTable* GetCaseTable() const;
+    CNextIdsTable* GetNextIdsTable() const;
+    CResultTable* GetResultTable() const;
+    CExhibitListTable* GetExhibitListTable() const;
+    CExhibitTable* GetExhibitTable() const;
+    CReportTable* GetReportTable() const;
+    CPubExhibitTable* GetPubExhibitTable() const;
+    CPubExhibitFileTable* GetPubExhibitFileTable() const;
+    CBundleTable* GetBundleTable() const;
+    COfflineExTable* GetOfflineExTable() const;
+    CProperIssueListTable* GetProperIssueListTable() const;
+
+    // IKestrinTableOwner
+    CUserTable* GetUserTable() override;
+    CIssuesListTable* GetIssuesListTable() override;
+    CUserListTable* GetUserListTable() override;
+    CSearchGroupSettingsTable* GetSearchGroupSettingsTable() override;
+    CIssueSettingsTable* GetIssueSettingsTable() override;
+    COfflineDocTable* GetOfflineDocTable();
+    uint32_t GetCurrentCaseId() const override { return GetProjectId(); }
+    bool LoadUsers(CKestrinUserList& users) override;
+    std::unique_ptr<CKestrinUserRecord> GetUser(uint32_t id) override;
+    uint32_t GetCurrentUserId() const { return m_user ? m_user->ID : 0; }
+    std::string GetComputerName() const;
+
+    // Table operations --------------------------------------------------------------------
+    // Users.
+    std::unique_ptr<CKestrinUserRecord> GetUserByShortName(const std::string& shortName);
+    bool FindUserId(const std::string& shortName);
+    bool DeleteUser(CKestrinUserRecord* user);
+    bool SaveUser(CKestrinUserRecord* user);
+    bool RaiseUserId(uint32_t value);
+    // Results: a result's row with the table's folder, a GUID when it has none and the time of
+    // this save; its document too when a database is given.
+    bool SaveResult(CContentsResult* result, CCorvantisDB* database = nullptr);
+    std::unique_ptr<CContentsResult> GetResult(uint32_t id);
+    bool DeleteResult(CContentsResult* result);
+    bool RaiseResultId(uint32_t value);
+    bool LoadReportResults(CKestrinReport* report);
+    // Offline transcripts.
+    bool DeactivateOfflineDoc(CKestrinOfflineDoc* offlineDoc);
+    bool DeleteOfflineDocsOfTranscript(uint32_t transcriptId);
+    bool IsOfflineDocActive(uint32_t transcriptId);
+    bool HasOfflineDoc(uint32_t transcriptId);
+    bool AnyOfflineDocActive();
+    bool NoOfflineDocInactive();
+    // Reports, each with its results.
+    bool LoadReports(CKestrinNode* container);
+    std::unique_ptr<CKestrinReport> GetReport(uint32_t id);
+    bool SaveReport(CKestrinReport* report);
+    bool DeleteReport(CKestrinReport* report);
+    // Published exhibits and their files.
+    std::unique_ptr<CKestrinPubExhibit> GetPubExhibitByGuid(const std::string& guid);
+    std::unique_ptr<CKestrinPubExhibit> GetPubExhibit(uint32_t id);
+    bool LoadPubExhibits(CPubExhibitList* list);
+    bool SavePubExhibit(CKestrinPubExhibit* exhibit);
+    bool DeletePubExhibit(CKestrinPubExhibit* exhibit);
+    bool LoadPubExhibitsInto(CKestrinNode* node);
+    bool PubExhibitGuidExists(const std::string& guid);
+    std::unique_ptr<CKestrinPubExhibitFile> GetPubExhibitFile(uint32_t id);
+    bool LoadFilesOfExhibit(CPubExhibitFileList* list, uint32_t exhibitId);
+    bool LoadPubExhibitFiles(CPubExhibitFileList* list);
+    bool SavePubExhibitFile(CKestrinPubExhibitFile* file);
+    bool DeleteFilesOfExhibit(uint32_t exhibitId);
+    bool DeletePubExhibitFile(CKestrinPubExhibitFile* file);
+    // Bundles.
+    std::unique_ptr<CKestrinBundle> GetBundleByGuid(const std::string& guid);
+    std::unique_ptr<CKestrinBundle> GetBundle(uint32_t id);
+    bool LoadBundles(CKestrinBundleList* list);
+    bool SaveBundle(CKestrinBundle* bundle);
+    bool DeleteBundle(CKestrinBundle* bundle);
+    // Offline published exhibits.
+    bool SaveOfflineEx(CKestrinOfflinePubExhibit* entry);
+    bool DeactivateOfflineEx(CKestrinOfflinePubExhibit* entry);
+    std::unique_ptr<CKestrinOfflinePubExhibit> FindOfflineEx(uint32_t exhibitId, const std::string& computer);
+    bool DeleteOfflineExOfExhibit(uint32_t exhibitId);
+    bool NoOfflineExInactive(const std::string& computer);
+
+protected:
+    // The rule of every table operation: the default answer (false, 0, null) unless the
+    // database is open and the table's record set exists, else the work with the case's id.
+    template <typename Table, typename Work>
+    auto TableRead(Table* table, Work work) -> decltype(work(*table, 0u))
+    {
+        if (!m_open || !table)
+            return {};
+        return work(*table, GetProjectId());
+    }
+    // The same for an operation that changes the database: also nothing for a read-only user.
+    template <typename Table, typename Work>
+    auto TableChange(Table* table, Work work) -> decltype(work(*table, 0u))
+    {
+        if (!m_open || !table || IsReadOnly())
+            return {};
+        return work(*table, GetProjectId());
+    }
+
+private:
+    bool Connect(const CZelDbInit& link);
+    enum class ECheck { eVersion, eNone, eLegacy };
+    bool OpenTablesChecked(uint32_t projectId, CKestrinUserRecord* user, ECheck check);
+    void DestroyRecordSets();
+    bool BuildTables(const char* projectPath, CKestrinUserRecord* user, bool replicable, bool noSynchronisation,
+                     bool registerProject);
+    // Takes back what a killed creation at the location left (its file, by its journal); false
+    // while a creation runs there or when the journal is not this user's.
+    static bool TakeBackCreation(const std::string& location);
+
+    std::string m_locationText;
+    bool m_locationSet = false;
+    bool m_locationFlag = false;
+    CNetProjectMgr* m_projectManager = nullptr;
+    CKestrinConnection m_connection;
+    CProjectIdManager m_projectIds;
+    std::array<std::unique_ptr<CKestrinTable>, kTableCount> m_tables;
+    bool m_open = false;
+    std::unique_ptr<CKestrinUserRecord> m_user;
+    std::unique_ptr<CCaseRow> m_versionRow;
+    std::string m_location;
+    uint32_t m_expectedVersion;
+    bool m_conflictMode = false;
+    bool m_legacyNames = false;
+    uint32_t m_legacyTranscriptVersion = kLegacyTranscripts;
+    bool m_offline = false;
+};
+
+} // namespace KestrinConv

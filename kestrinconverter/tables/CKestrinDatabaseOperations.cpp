@@ -1,0 +1,347 @@
+// The table operations of the database object: each follows the rule of TableRead or
+// TableChange and hands the case's id to its record set first.
+#include "kestrinconverter/tables/CKestrinDatabase.h"
+
+#include "kestrindb/core/CNetProjectMgr.h"
+#include "kestrinconverter/model/CContentsResult.h"
+#include "kestrinconverter/model/CKestrinBundle.h"
+#include "kestrinconverter/model/CKestrinReport.h"
+#include "kestrinconverter/support/CConverterSettings.h"
+#include "kestrinconverter/tables/CBundleTable.h"
+#include "kestrinconverter/tables/COfflineDocTable.h"
+#include "kestrinconverter/tables/COfflineExTable.h"
+#include "kestrinconverter/tables/CPubExhibitFileTable.h"
+#include "kestrinconverter/tables/CPubExhibitTable.h"
+#include "kestrinconverter/tables/CReportTable.h"
+#include "kestrinconverter/tables/CResultTable.h"
+#include "kestrinconverter/tables/CUserTable.h"
+
+namespace KestrinConv {
+
+// Users ------------------------------------------------------------------------------------
+
+std::unique_ptr<CKestrinUserRecord> CKestrinDatabase::GetUserByShortName(const std::string& shortName)
+{
+    return TableRead(GetUserTable(), [&](CUserTable& t, uint32_t c) {
+        auto user = std::make_unique<CKestrinUserRecord>();
+        return t.LoadByShortName(c, shortName, user.get()) ? std::move(user) : nullptr;
+    });
+}
+
+bool CKestrinDatabase::FindUserId(const std::string& shortName)
+{
+    return TableRead(GetUserTable(), [&](CUserTable& t, uint32_t c) {
+        uint32_t id = 0;
+        return t.FindUserID(c, shortName, id);
+    });
+}
+
+bool CKestrinDatabase::DeleteUser(CKestrinUserRecord* user)
+{
+    return TableChange(GetUserTable(), [&](CUserTable& t, uint32_t c) { return t.Delete(c, user); });
+}
+
+bool CKestrinDatabase::SaveUser(CKestrinUserRecord* user)
+{
+    return TableChange(GetUserTable(), [&](CUserTable& t, uint32_t c) { return t.Save(c, user); });
+}
+
+bool CKestrinDatabase::RaiseUserId(uint32_t value)
+{
+    return TableChange(GetUserTable(), [&](CUserTable& t, uint32_t c) { return t.RaiseNextId(c, value, false); });
+}
+
+// Results and reports ----------------------------------------------------------------------
+
+bool CKestrinDatabase::SaveResult(CContentsResult* result, CCorvantisDB* database)
+{
+    (void)database; // the result's document is written by its own owner
+    return TableChange(GetResultTable(), [&](CResultTable& t, uint32_t c) {
+        if (!result)
+            return false;
+        result->SetFolder(CConverterSettings::Get().GetResultsFolder());
+        if (result->GetGuid().empty())
+            result->EnsureGuid();
+        result->SetDates(result->GetCreationDate(), KestrinDateNow());
+        return t.Save(c, result);
+    });
+}
+
+std::unique_ptr<CContentsResult> CKestrinDatabase::GetResult(uint32_t id)
+{
+    return TableRead(GetResultTable(), [&](CResultTable& t, uint32_t c) -> std::unique_ptr<CContentsResult> {
+        auto result = std::make_unique<CContentsResult>();
+        return t.Load(c, id, result.get()) ? std::move(result) : nullptr;
+    });
+}
+
+bool CKestrinDatabase::DeleteResult(CContentsResult* result)
+{
+    return TableChange(GetResultTable(), [&](CResultTable& t, uint32_t c) {
+        if (!result)
+            return false;
+        result->DeleteFiles(false, true);
+        return t.Delete(c, result);
+    });
+}
+
+bool CKestrinDatabase::RaiseResultId(uint32_t value)
+{
+    return TableChange(GetResultTable(), [&](CResultTable& t, uint32_t c) { return t.RaiseNextId(c, value, false); });
+}
+
+bool CKestrinDatabase::LoadReportResults(CKestrinReport* report)
+{
+    return TableChange(GetResultTable(), [&](CResultTable& t, uint32_t c) { return t.LoadByReport(c, report); });
+}
+
+bool CKestrinDatabase::LoadReports(CKestrinNode* container)
+{
+    return TableChange(GetReportTable(), [&](CReportTable& t, uint32_t c) {
+        if (!t.LoadAll(c, container))
+            return false;
+        CResultTable* results = GetResultTable();
+        for (CKestrinNode* node = container ? container->FirstChild : nullptr; node; node = node->Next)
+            if (node->Kind == CKestrinNode::kReport &&
+                (!results || !results->LoadByReport(c, static_cast<CKestrinReport*>(node))))
+                return false;
+        return true;
+    });
+}
+
+std::unique_ptr<CKestrinReport> CKestrinDatabase::GetReport(uint32_t id)
+{
+    return TableRead(GetReportTable(), [&](CReportTable& t, uint32_t c) -> std::unique_ptr<CKestrinReport> {
+        auto report = std::make_unique<CKestrinReport>();
+        if (!t.Load(c, id, report.get()))
+            return nullptr;
+        if (CResultTable* results = GetResultTable())
+            results->LoadByReport(c, report.get());
+        return report;
+    });
+}
+
+bool CKestrinDatabase::SaveReport(CKestrinReport* report)
+{
+    return TableChange(GetReportTable(), [&](CReportTable& t, uint32_t c) { return t.Save(c, report); });
+}
+
+bool CKestrinDatabase::DeleteReport(CKestrinReport* report)
+{
+    return TableChange(GetReportTable(), [&](CReportTable& t, uint32_t c) {
+        if (!report)
+            return false;
+        for (CKestrinNode* node = report->FirstChild; node; node = node->Next)
+            if (node->Kind == CContentsResult::kKind)
+                DeleteResult(static_cast<CContentsResult*>(node));
+        return t.Delete(c, report);
+    });
+}
+
+// Offline transcripts ----------------------------------------------------------------------
+
+bool CKestrinDatabase::DeactivateOfflineDoc(CKestrinOfflineDoc* offlineDoc)
+{
+    return TableChange(GetOfflineDocTable(), [&](COfflineDocTable& t, uint32_t c) {
+        // The local word index no longer holds what it held.
+        if (m_projectManager)
+            m_projectManager->SetRebuildLocalWordIndex(1);
+        return t.Deactivate(c, offlineDoc);
+    });
+}
+
+bool CKestrinDatabase::DeleteOfflineDocsOfTranscript(uint32_t transcriptId)
+{
+    return TableChange(GetOfflineDocTable(),
+                       [&](COfflineDocTable& t, uint32_t c) { return t.DeleteByTranscript(c, transcriptId); });
+}
+
+bool CKestrinDatabase::IsOfflineDocActive(uint32_t transcriptId)
+{
+    return TableRead(GetOfflineDocTable(),
+                     [&](COfflineDocTable& t, uint32_t c) { return t.IsActive(c, transcriptId, GetComputerName()); });
+}
+
+bool CKestrinDatabase::HasOfflineDoc(uint32_t transcriptId)
+{
+    return TableRead(GetOfflineDocTable(),
+                     [&](COfflineDocTable& t, uint32_t c) { return t.HasRow(c, transcriptId, GetComputerName()); });
+}
+
+bool CKestrinDatabase::AnyOfflineDocActive()
+{
+    return TableRead(GetOfflineDocTable(),
+                     [&](COfflineDocTable& t, uint32_t c) { return t.AnyActive(c, GetComputerName()); });
+}
+
+bool CKestrinDatabase::NoOfflineDocInactive()
+{
+    return TableRead(GetOfflineDocTable(),
+                     [&](COfflineDocTable& t, uint32_t c) { return t.NoneInactive(c, GetComputerName()); });
+}
+
+// Published exhibits and their files -------------------------------------------------------
+
+std::unique_ptr<CKestrinPubExhibit> CKestrinDatabase::GetPubExhibitByGuid(const std::string& guid)
+{
+    return TableRead(GetPubExhibitTable(), [&](CPubExhibitTable& t, uint32_t c) -> std::unique_ptr<CKestrinPubExhibit> {
+        auto exhibit = std::make_unique<CKestrinPubExhibit>();
+        return t.LoadByGuid(c, guid.c_str(), exhibit.get()) ? std::move(exhibit) : nullptr;
+    });
+}
+
+std::unique_ptr<CKestrinPubExhibit> CKestrinDatabase::GetPubExhibit(uint32_t id)
+{
+    return TableRead(GetPubExhibitTable(), [&](CPubExhibitTable& t, uint32_t c) -> std::unique_ptr<CKestrinPubExhibit> {
+        auto exhibit = std::make_unique<CKestrinPubExhibit>();
+        return t.Load(c, id, exhibit.get()) ? std::move(exhibit) : nullptr;
+    });
+}
+
+bool CKestrinDatabase::LoadPubExhibits(CPubExhibitList* list)
+{
+    return TableRead(GetPubExhibitTable(), [&](CPubExhibitTable& t, uint32_t c) { return t.LoadAll(c, list); });
+}
+
+bool CKestrinDatabase::SavePubExhibit(CKestrinPubExhibit* exhibit)
+{
+    return TableChange(GetPubExhibitTable(), [&](CPubExhibitTable& t, uint32_t c) {
+        if (!exhibit)
+            return false;
+        exhibit->EnsureGUID();
+        return t.Save(c, exhibit);
+    });
+}
+
+bool CKestrinDatabase::DeletePubExhibit(CKestrinPubExhibit* exhibit)
+{
+    return TableChange(GetPubExhibitTable(), [&](CPubExhibitTable& t, uint32_t c) {
+        if (!exhibit)
+            return false;
+        DeleteFilesOfExhibit(exhibit->ID);
+        return t.Delete(c, exhibit);
+    });
+}
+
+bool CKestrinDatabase::LoadPubExhibitsInto(CKestrinNode* node)
+{
+    return TableChange(GetPubExhibitTable(), [&](CPubExhibitTable& t, uint32_t c) {
+        CPubExhibitList list;
+        if (!node || !t.LoadAll(c, &list))
+            return false;
+        for (int i = 0; i < list.GetCount(); ++i)
+            if (const CKestrinPubExhibit* exhibit = list.GetAt(i))
+                node->AppendChild(exhibit->Clone(false, nullptr));
+        return true;
+    });
+}
+
+bool CKestrinDatabase::PubExhibitGuidExists(const std::string& guid)
+{
+    return TableRead(GetPubExhibitTable(), [&](CPubExhibitTable& t, uint32_t c) { return t.HasGuid(c, guid); });
+}
+
+std::unique_ptr<CKestrinPubExhibitFile> CKestrinDatabase::GetPubExhibitFile(uint32_t id)
+{
+    return TableRead(GetPubExhibitFileTable(),
+                     [&](CPubExhibitFileTable& t, uint32_t c) -> std::unique_ptr<CKestrinPubExhibitFile> {
+                         auto file = std::make_unique<CKestrinPubExhibitFile>();
+                         return t.Load(c, id, file.get()) ? std::move(file) : nullptr;
+                     });
+}
+
+bool CKestrinDatabase::LoadFilesOfExhibit(CPubExhibitFileList* list, uint32_t exhibitId)
+{
+    return TableRead(GetPubExhibitFileTable(),
+                     [&](CPubExhibitFileTable& t, uint32_t c) { return t.LoadForExhibit(c, list, exhibitId); });
+}
+
+bool CKestrinDatabase::LoadPubExhibitFiles(CPubExhibitFileList* list)
+{
+    return TableRead(GetPubExhibitFileTable(), [&](CPubExhibitFileTable& t, uint32_t c) { return t.LoadAll(c, list); });
+}
+
+bool CKestrinDatabase::SavePubExhibitFile(CKestrinPubExhibitFile* file)
+{
+    return TableChange(GetPubExhibitFileTable(), [&](CPubExhibitFileTable& t, uint32_t c) {
+        if (!file)
+            return false;
+        file->EnsureGUID();
+        return t.Save(c, file);
+    });
+}
+
+bool CKestrinDatabase::DeleteFilesOfExhibit(uint32_t exhibitId)
+{
+    return TableChange(GetPubExhibitFileTable(),
+                       [&](CPubExhibitFileTable& t, uint32_t c) { return t.DeleteForExhibit(c, exhibitId); });
+}
+
+bool CKestrinDatabase::DeletePubExhibitFile(CKestrinPubExhibitFile* file)
+{
+    return TableChange(GetPubExhibitFileTable(), [&](CPubExhibitFileTable& t, uint32_t c) { return t.Delete(c, file); });
+}
+
+// Bundles and offline exhibits -------------------------------------------------------------
+
+std::unique_ptr<CKestrinBundle> CKestrinDatabase::GetBundleByGuid(const std::string& guid)
+{
+    return TableRead(GetBundleTable(), [&](CBundleTable& t, uint32_t c) -> std::unique_ptr<CKestrinBundle> {
+        auto bundle = std::make_unique<CKestrinBundle>();
+        return t.LoadByGuid(c, guid, bundle.get()) ? std::move(bundle) : nullptr;
+    });
+}
+
+std::unique_ptr<CKestrinBundle> CKestrinDatabase::GetBundle(uint32_t id)
+{
+    return TableRead(GetBundleTable(), [&](CBundleTable& t, uint32_t c) -> std::unique_ptr<CKestrinBundle> {
+        auto bundle = std::make_unique<CKestrinBundle>();
+        return t.Load(c, id, bundle.get()) ? std::move(bundle) : nullptr;
+    });
+}
+
+bool CKestrinDatabase::LoadBundles(CKestrinBundleList* list)
+{
+    return TableRead(GetBundleTable(), [&](CBundleTable& t, uint32_t c) { return t.LoadAll(c, list); });
+}
+
+bool CKestrinDatabase::SaveBundle(CKestrinBundle* bundle)
+{
+    return TableChange(GetBundleTable(), [&](CBundleTable& t, uint32_t c) { return t.Save(c, bundle); });
+}
+
+bool CKestrinDatabase::DeleteBundle(CKestrinBundle* bundle)
+{
+    return TableChange(GetBundleTable(), [&](CBundleTable& t, uint32_t c) { return t.Delete(c, bundle); });
+}
+
+bool CKestrinDatabase::SaveOfflineEx(CKestrinOfflinePubExhibit* entry)
+{
+    return TableChange(GetOfflineExTable(), [&](COfflineExTable& t, uint32_t c) { return t.Save(c, entry); });
+}
+
+bool CKestrinDatabase::DeactivateOfflineEx(CKestrinOfflinePubExhibit* entry)
+{
+    return TableChange(GetOfflineExTable(), [&](COfflineExTable& t, uint32_t c) { return t.Deactivate(c, entry); });
+}
+
+std::unique_ptr<CKestrinOfflinePubExhibit> CKestrinDatabase::FindOfflineEx(uint32_t exhibitId,
+                                                                           const std::string& computer)
+{
+    return TableRead(GetOfflineExTable(), [&](COfflineExTable& t, uint32_t c) {
+        return t.FindForComputer(c, exhibitId, computer);
+    });
+}
+
+bool CKestrinDatabase::DeleteOfflineExOfExhibit(uint32_t exhibitId)
+{
+    return TableChange(GetOfflineExTable(),
+                       [&](COfflineExTable& t, uint32_t c) { return t.DeleteByPubExhibit(c, exhibitId); });
+}
+
+bool CKestrinDatabase::NoOfflineExInactive(const std::string& computer)
+{
+    return TableRead(GetOfflineExTable(), [&](COfflineExTable& t, uint32_t c) { return t.NoneInactive(c, computer); });
+}
+
+} // namespace KestrinConv
