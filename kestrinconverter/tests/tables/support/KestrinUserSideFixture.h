@@ -1,11 +1,14 @@
 #pragma once
 // The user-side tables of a 7.0 database on the test's engine, with an owner that gives them
-// their sibling tables, the users of its current case and the current case.
+// their sibling tables, the users of its current case, the current case and user and this
+// computer's name.
 #include "kestrinconverter/tables/CIssueSettingsTable.h"
 #include "kestrinconverter/tables/CIssuesListTable.h"
 #include "kestrinconverter/tables/CNextIdsTable.h"
+#include "kestrinconverter/tables/COfflineDocTable.h"
 #include "kestrinconverter/tables/CReportTable.h"
 #include "kestrinconverter/tables/CSearchGroupSettingsTable.h"
+#include "kestrinconverter/tables/CTranscriptTable.h"
 #include "kestrinconverter/tables/CUserListTable.h"
 #include "kestrinconverter/tables/CUserTable.h"
 #include "kestrinconverter/tests/tables/support/KestrinEngineTest.h"
@@ -19,7 +22,7 @@ class CTestOwner : public KestrinConv::IKestrinTableOwner {
 public:
     explicit CTestOwner(KestrinConv::CKestrinConnection& connection)
         : users(connection, this), issuesList(connection, this), userLists(connection, this), groupSettings(connection),
-          issueSettings(connection), reports(connection, this)
+          issueSettings(connection), reports(connection, this), transcripts(connection), offlineDocs(connection)
     {
     }
     KestrinConv::CUserTable* GetUserTable() override { return &users; }
@@ -27,7 +30,11 @@ public:
     KestrinConv::CUserListTable* GetUserListTable() override { return withUserLists ? &userLists : nullptr; }
     KestrinConv::CSearchGroupSettingsTable* GetSearchGroupSettingsTable() override { return &groupSettings; }
     KestrinConv::CIssueSettingsTable* GetIssueSettingsTable() override { return &issueSettings; }
+    KestrinConv::CTranscriptTable* GetTranscriptTable() override { return &transcripts; }
+    KestrinConv::COfflineDocTable* GetOfflineDocTable() override { return &offlineDocs; }
     uint32_t GetCurrentCaseId() const override { return caseId; }
+    uint32_t GetCurrentUserId() const override { return userId; }
+    std::string GetComputerName() const override { return computerName; }
     bool LoadUsers(KestrinConv::CKestrinUserList& list) override { return users.LoadAll(caseId, &list); }
     std::unique_ptr<KestrinConv::CKestrinUserRecord> GetUser(uint32_t id) override
     {
@@ -41,7 +48,11 @@ public:
     KestrinConv::CSearchGroupSettingsTable groupSettings;
     KestrinConv::CIssueSettingsTable issueSettings;
     KestrinConv::CReportTable reports;
+    KestrinConv::CTranscriptTable transcripts;
+    KestrinConv::COfflineDocTable offlineDocs;
     uint32_t caseId = 1;
+    uint32_t userId = 0;
+    std::string computerName = "HERE";
     bool withUserLists = true;
 };
 
