@@ -13,6 +13,9 @@ namespace KestrinConv {
 class CIssueSettingsTable;
 class COfflineDocTable;
 class CIssuesListTable;
+class COfflineExTable;
+class CProperIssueListTable;
+class CPubExhibitFileTable;
 class CSearchGroupSettingsTable;
 class CTranscriptTable;
 class CUserListTable;
@@ -28,6 +31,9 @@ public:
     virtual CIssueSettingsTable* GetIssueSettingsTable() = 0;
     virtual CTranscriptTable* GetTranscriptTable() = 0;
     virtual COfflineDocTable* GetOfflineDocTable() = 0;
+    virtual CPubExhibitFileTable* GetPubExhibitFileTable() = 0;
+    virtual COfflineExTable* GetOfflineExTable() = 0;
+    virtual CProperIssueListTable* GetProperIssueListTable() = 0;
     // The CaseItemID of the current case, 0 when there is none.
     virtual uint32_t GetCurrentCaseId() const = 0;
     // The UserID of the user logged in, 0 when there is none (the tables then act for user 1).

@@ -1,7 +1,7 @@
 #pragma once
 // The user-side tables of a 7.0 database on the test's engine, with an owner that gives them
-// their sibling tables, the users of its current case, the current case and user and this
-// computer's name.
+// their sibling tables (the exhibit-side ones those a test sets), the users of its current case,
+// the current case and user and this computer's name.
 #include "kestrinconverter/tables/CIssueSettingsTable.h"
 #include "kestrinconverter/tables/CIssuesListTable.h"
 #include "kestrinconverter/tables/CNextIdsTable.h"
@@ -15,6 +15,12 @@
 
 #include <fstream>
 #include <sstream>
+
+namespace KestrinConv {
+class COfflineExTable;
+class CProperIssueListTable;
+class CPubExhibitFileTable;
+} // namespace KestrinConv
 
 namespace kestrinconvtest {
 
@@ -32,6 +38,9 @@ public:
     KestrinConv::CIssueSettingsTable* GetIssueSettingsTable() override { return &issueSettings; }
     KestrinConv::CTranscriptTable* GetTranscriptTable() override { return &transcripts; }
     KestrinConv::COfflineDocTable* GetOfflineDocTable() override { return &offlineDocs; }
+    KestrinConv::CPubExhibitFileTable* GetPubExhibitFileTable() override { return files; }
+    KestrinConv::COfflineExTable* GetOfflineExTable() override { return offlineExhibits; }
+    KestrinConv::CProperIssueListTable* GetProperIssueListTable() override { return properIssueLists; }
     uint32_t GetCurrentCaseId() const override { return caseId; }
     uint32_t GetCurrentUserId() const override { return userId; }
     std::string GetComputerName() const override { return computerName; }
@@ -50,6 +59,10 @@ public:
     KestrinConv::CReportTable reports;
     KestrinConv::CTranscriptTable transcripts;
     KestrinConv::COfflineDocTable offlineDocs;
+    // The exhibit-side tables a test makes for itself, none until it does.
+    KestrinConv::CPubExhibitFileTable* files = nullptr;
+    KestrinConv::COfflineExTable* offlineExhibits = nullptr;
+    KestrinConv::CProperIssueListTable* properIssueLists = nullptr;
     uint32_t caseId = 1;
     uint32_t userId = 0;
     std::string computerName = "HERE";
