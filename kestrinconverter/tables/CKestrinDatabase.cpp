@@ -5,6 +5,7 @@
 #include "kestrindb/core/CNetProjectMgr.h"
 #include "kestrinconverter/tables/CBundleTable.h"
 #include "kestrinconverter/tables/CCaseTable.h"
+#include "kestrinconverter/tables/CExhibitAnnotationTable.h"
 #include "kestrinconverter/tables/CExhibitListTable.h"
 #include "kestrinconverter/tables/CExhibitTable.h"
 #include "kestrinconverter/tables/CIssueSettingsTable.h"
@@ -18,6 +19,7 @@
 #include "kestrinconverter/tables/CReportTable.h"
 #include "kestrinconverter/tables/CResultTable.h"
 #include "kestrinconverter/tables/CSearchGroupSettingsTable.h"
+#include "kestrinconverter/tables/CTranscriptTable.h"
 #include "kestrinconverter/tables/CUserListTable.h"
 #include "kestrinconverter/tables/CUserTable.h"
 #include "kestrinconverter/tables/KestrinDatabaseTables.h"
@@ -336,13 +338,13 @@ CExhibitListTable* CKestrinDatabase::GetExhibitListTable() const
 CExhibitTable* CKestrinDatabase::GetExhibitTable() const { return As<CExhibitTable>(GetTable(eExhibit)); }
 CReportTable* CKestrinDatabase::GetReportTable() const { return As<CReportTable>(GetTable(eReport)); }
 CPubExhibitTable* CKestrinDatabase::GetPubExhibitTable() const { return As<CPubExhibitTable>(GetTable(ePubExhibit)); }
-CPubExhibitFileTable* CKestrinDatabase::GetPubExhibitFileTable() const
+CPubExhibitFileTable* CKestrinDatabase::GetPubExhibitFileTable()
 {
     return As<CPubExhibitFileTable>(GetTable(ePubExhibitFile));
 }
 CBundleTable* CKestrinDatabase::GetBundleTable() const { return As<CBundleTable>(GetTable(eBundle)); }
-COfflineExTable* CKestrinDatabase::GetOfflineExTable() const { return As<COfflineExTable>(GetTable(eOfflineEx)); }
-CProperIssueListTable* CKestrinDatabase::GetProperIssueListTable() const
+COfflineExTable* CKestrinDatabase::GetOfflineExTable() { return As<COfflineExTable>(GetTable(eOfflineEx)); }
+CProperIssueListTable* CKestrinDatabase::GetProperIssueListTable()
 {
     return As<CProperIssueListTable>(GetTable(eProperIssueList));
 }
@@ -356,6 +358,11 @@ CSearchGroupSettingsTable* CKestrinDatabase::GetSearchGroupSettingsTable()
 CIssueSettingsTable* CKestrinDatabase::GetIssueSettingsTable()
 {
     return As<CIssueSettingsTable>(GetTable(eIssueSettings));
+}
+CTranscriptTable* CKestrinDatabase::GetTranscriptTable() { return As<CTranscriptTable>(GetTable(eTranscript)); }
+CExhibitAnnotationTable* CKestrinDatabase::GetExhibitAnnotationTable() const
+{
+    return As<CExhibitAnnotationTable>(GetTable(eExhibitAnnotation));
 }
 COfflineDocTable* CKestrinDatabase::GetOfflineDocTable() { return As<COfflineDocTable>(GetTable(eOfflineDoc)); }
 

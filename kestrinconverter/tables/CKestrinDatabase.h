@@ -19,23 +19,29 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CNetProjectMgr;
 
 namespace KestrinConv {
 
+class CAnnotationSet;
 class CBundleTable;
 class CCaseTable;
 class CContentsResult;
+class CExhibitAnnotationTable;
 class CExhibitListTable;
 class CExhibitTable;
 class CKestrinBundle;
+class CKestrinExhibitAnnotation;
 class CKestrinBundleList;
 class CKestrinOfflineDoc;
 class CKestrinOfflinePubExhibit;
 class CKestrinPubExhibit;
 class CKestrinPubExhibitFile;
 class CKestrinReport;
+class CKestrinTranscript;
+using CKestrinTranscriptChain = std::vector<std::unique_ptr<CKestrinTranscript>>;
 class CNextIdsTable;
 class COfflineDocTable;
 class COfflineExTable;
@@ -46,6 +52,7 @@ class CPubExhibitTable;
 class CProperIssueListTable;
 class CReportTable;
 class CResultTable;
+class CTranscriptTable;
 class CKestrinNode;
 
 class CKestrinDatabase : public IKestrinTableOwner {
@@ -158,10 +165,7 @@ public:
     CExhibitTable* GetExhibitTable() const;
     CReportTable* GetReportTable() const;
     CPubExhibitTable* GetPubExhibitTable() const;
-    CPubExhibitFileTable* GetPubExhibitFileTable() const;
     CBundleTable* GetBundleTable() const;
-    COfflineExTable* GetOfflineExTable() const;
-    CProperIssueListTable* GetProperIssueListTable() const;
 
     // IKestrinTableOwner
     CUserTable* GetUserTable() override;
@@ -169,12 +173,17 @@ public:
     CUserListTable* GetUserListTable() override;
     CSearchGroupSettingsTable* GetSearchGroupSettingsTable() override;
     CIssueSettingsTable* GetIssueSettingsTable() override;
-    COfflineDocTable* GetOfflineDocTable();
+    CTranscriptTable* GetTranscriptTable() override;
+    COfflineDocTable* GetOfflineDocTable() override;
+    CPubExhibitFileTable* GetPubExhibitFileTable() override;
+    COfflineExTable* GetOfflineExTable() override;
+    CProperIssueListTable* GetProperIssueListTable() override;
+    CExhibitAnnotationTable* GetExhibitAnnotationTable() const;
     uint32_t GetCurrentCaseId() const override { return GetProjectId(); }
     bool LoadUsers(CKestrinUserList& users) override;
     std::unique_ptr<CKestrinUserRecord> GetUser(uint32_t id) override;
-    uint32_t GetCurrentUserId() const { return m_user ? m_user->ID : 0; }
-    std::string GetComputerName() const;
+    uint32_t GetCurrentUserId() const override { return m_user ? m_user->ID : 0; }
+    std::string GetComputerName() const override;
 
     // Table operations --------------------------------------------------------------------
     // Users.
@@ -183,6 +192,15 @@ public:
     bool DeleteUser(CKestrinUserRecord* user);
     bool SaveUser(CKestrinUserRecord* user);
     bool RaiseUserId(uint32_t value);
+    // Transcripts; a new transcript is the caller's, under no parent.
+    bool LoadTranscripts(CKestrinTranscriptChain& chain);
+    std::unique_ptr<CKestrinTranscript> GetTranscriptByGuid(const std::string& guid);
+    std::unique_ptr<CKestrinTranscript> GetTranscript(uint32_t id);
+    bool FindTranscriptId(const std::string& guid);
+    bool DeleteTranscript(CKestrinTranscript* transcript);
+    bool SaveTranscript(CKestrinTranscript* transcript);
+    bool RaiseTranscriptId(uint32_t value);
+    bool TranscriptGuidExists(const std::string& guid);
     // Results: a result's row with the table's folder, a GUID when it has none and the time of
     // this save; its document too when a database is given.
     bool SaveResult(CContentsResult* result, CCorvantisDB* database = nullptr);
@@ -222,6 +240,14 @@ public:
     bool LoadBundles(CKestrinBundleList* list);
     bool SaveBundle(CKestrinBundle* bundle);
     bool DeleteBundle(CKestrinBundle* bundle);
+    // Exhibit annotations: of a file (the set's filter) or of the case; in offline use only
+    // those on exhibits active here.
+    bool LoadAnnotationsOfFileWithIssues(uint32_t fileId, CAnnotationSet* set);
+    bool LoadExhibitAnnotations(CAnnotationSet* set, bool ofFile);
+    bool DeleteExhibitAnnotation(CKestrinExhibitAnnotation* annotation);
+    bool SaveExhibitAnnotation(CKestrinExhibitAnnotation* annotation);
+    bool RaiseExhibitAnnotationId(uint32_t value);
+    bool MoveExhibitAnnotationsToFile(uint32_t fromFileId, uint32_t toFileId);
     // Offline published exhibits.
     bool SaveOfflineEx(CKestrinOfflinePubExhibit* entry);
     bool DeactivateOfflineEx(CKestrinOfflinePubExhibit* entry);

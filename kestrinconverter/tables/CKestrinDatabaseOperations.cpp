@@ -8,12 +8,14 @@
 #include "kestrinconverter/model/CKestrinReport.h"
 #include "kestrinconverter/support/CConverterSettings.h"
 #include "kestrinconverter/tables/CBundleTable.h"
+#include "kestrinconverter/tables/CExhibitAnnotationTable.h"
 #include "kestrinconverter/tables/COfflineDocTable.h"
 #include "kestrinconverter/tables/COfflineExTable.h"
 #include "kestrinconverter/tables/CPubExhibitFileTable.h"
 #include "kestrinconverter/tables/CPubExhibitTable.h"
 #include "kestrinconverter/tables/CReportTable.h"
 #include "kestrinconverter/tables/CResultTable.h"
+#include "kestrinconverter/tables/CTranscriptTable.h"
 #include "kestrinconverter/tables/CUserTable.h"
 
 namespace KestrinConv {
@@ -49,6 +51,62 @@ bool CKestrinDatabase::SaveUser(CKestrinUserRecord* user)
 bool CKestrinDatabase::RaiseUserId(uint32_t value)
 {
     return TableChange(GetUserTable(), [&](CUserTable& t, uint32_t c) { return t.RaiseNextId(c, value, false); });
+}
+
+// Transcripts -----------------------------------------------------------------------------
+
+bool CKestrinDatabase::LoadTranscripts(CKestrinTranscriptChain& chain)
+{
+    return TableRead(GetTranscriptTable(), [&](CTranscriptTable& t, uint32_t c) { return t.LoadList(c, chain); });
+}
+
+std::unique_ptr<CKestrinTranscript> CKestrinDatabase::GetTranscriptByGuid(const std::string& guid)
+{
+    return TableRead(GetTranscriptTable(), [&](CTranscriptTable& t, uint32_t c) -> std::unique_ptr<CKestrinTranscript> {
+        auto transcript = std::make_unique<CKestrinTranscript>(nullptr, "", "", false);
+        if (!t.LoadByGUID(c, guid, transcript.get()))
+            return nullptr;
+        return transcript;
+    });
+}
+
+std::unique_ptr<CKestrinTranscript> CKestrinDatabase::GetTranscript(uint32_t id)
+{
+    return TableRead(GetTranscriptTable(), [&](CTranscriptTable& t, uint32_t c) -> std::unique_ptr<CKestrinTranscript> {
+        auto transcript = std::make_unique<CKestrinTranscript>(nullptr, "", "", false);
+        if (!t.LoadById(c, id, transcript.get()))
+            return nullptr;
+        return transcript;
+    });
+}
+
+bool CKestrinDatabase::FindTranscriptId(const std::string& guid)
+{
+    return TableRead(GetTranscriptTable(), [&](CTranscriptTable& t, uint32_t c) {
+        uint32_t id = 0;
+        return t.FindIdByFileName(c, guid, id);
+    });
+}
+
+bool CKestrinDatabase::DeleteTranscript(CKestrinTranscript* transcript)
+{
+    return TableChange(GetTranscriptTable(), [&](CTranscriptTable& t, uint32_t c) { return t.Delete(c, transcript); });
+}
+
+bool CKestrinDatabase::SaveTranscript(CKestrinTranscript* transcript)
+{
+    return TableChange(GetTranscriptTable(), [&](CTranscriptTable& t, uint32_t c) { return t.Save(c, transcript); });
+}
+
+bool CKestrinDatabase::RaiseTranscriptId(uint32_t value)
+{
+    return TableChange(GetTranscriptTable(),
+                       [&](CTranscriptTable& t, uint32_t c) { return t.RaiseNextId(c, value, false); });
+}
+
+bool CKestrinDatabase::TranscriptGuidExists(const std::string& guid)
+{
+    return TableRead(GetTranscriptTable(), [&](CTranscriptTable& t, uint32_t c) { return t.ExistsByGUID(c, guid); });
 }
 
 // Results and reports ----------------------------------------------------------------------
@@ -280,6 +338,49 @@ bool CKestrinDatabase::DeleteFilesOfExhibit(uint32_t exhibitId)
 bool CKestrinDatabase::DeletePubExhibitFile(CKestrinPubExhibitFile* file)
 {
     return TableChange(GetPubExhibitFileTable(), [&](CPubExhibitFileTable& t, uint32_t c) { return t.Delete(c, file); });
+}
+
+// Exhibit annotations ----------------------------------------------------------------------
+
+bool CKestrinDatabase::LoadAnnotationsOfFileWithIssues(uint32_t fileId, CAnnotationSet* set)
+{
+    return TableRead(GetExhibitAnnotationTable(), [&](CExhibitAnnotationTable& t, uint32_t c) {
+        return t.LoadAnnotationsOfFileWithIssues(c, fileId, set);
+    });
+}
+
+bool CKestrinDatabase::LoadExhibitAnnotations(CAnnotationSet* set, bool ofFile)
+{
+    return TableRead(GetExhibitAnnotationTable(), [&](CExhibitAnnotationTable& t, uint32_t c) {
+        if (ofFile)
+            return m_offline ? t.LoadAvailableAnnotationsOfFile(c, set) : t.LoadAnnotationsOfFile(c, set);
+        return m_offline ? t.LoadAvailableAnnotations(c, set) : t.LoadAnnotations(c, set);
+    });
+}
+
+bool CKestrinDatabase::DeleteExhibitAnnotation(CKestrinExhibitAnnotation* annotation)
+{
+    return TableChange(GetExhibitAnnotationTable(),
+                       [&](CExhibitAnnotationTable& t, uint32_t c) { return t.DeleteAnnotation(c, annotation); });
+}
+
+bool CKestrinDatabase::SaveExhibitAnnotation(CKestrinExhibitAnnotation* annotation)
+{
+    return TableChange(GetExhibitAnnotationTable(),
+                       [&](CExhibitAnnotationTable& t, uint32_t c) { return t.SaveAnnotation(c, annotation); });
+}
+
+bool CKestrinDatabase::RaiseExhibitAnnotationId(uint32_t value)
+{
+    return TableChange(GetExhibitAnnotationTable(),
+                       [&](CExhibitAnnotationTable& t, uint32_t c) { return t.RaiseNextId(c, value, false); });
+}
+
+bool CKestrinDatabase::MoveExhibitAnnotationsToFile(uint32_t fromFileId, uint32_t toFileId)
+{
+    return TableChange(GetExhibitAnnotationTable(), [&](CExhibitAnnotationTable& t, uint32_t c) {
+        return t.MoveAnnotationsToFile(c, fromFileId, toFileId);
+    });
 }
 
 // Bundles and offline exhibits -------------------------------------------------------------

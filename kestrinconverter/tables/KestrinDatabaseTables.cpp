@@ -2,6 +2,7 @@
 
 #include "kestrinconverter/tables/CBundleTable.h"
 #include "kestrinconverter/tables/CCaseTable.h"
+#include "kestrinconverter/tables/CExhibitAnnotationTable.h"
 #include "kestrinconverter/tables/CExhibitListTable.h"
 #include "kestrinconverter/tables/CExhibitTable.h"
 #include "kestrinconverter/tables/CIssueSettingsTable.h"
@@ -15,6 +16,7 @@
 #include "kestrinconverter/tables/CReportTable.h"
 #include "kestrinconverter/tables/CResultTable.h"
 #include "kestrinconverter/tables/CSearchGroupSettingsTable.h"
+#include "kestrinconverter/tables/CTranscriptTable.h"
 #include "kestrinconverter/tables/CUserListTable.h"
 #include "kestrinconverter/tables/CUserTable.h"
 
@@ -75,7 +77,7 @@ const std::vector<SRecordSetKind>& RecordSetKinds()
         Kind<CSearchGroupSettingsTable>("SearchGroupSettingsCX", &Make<CSearchGroupSettingsTable>),
         {"SearchGroupMemberCX", nullptr, nullptr, nullptr, nullptr},
         Kind<COfflineDocTable>("OfflineDocCX", &Make<COfflineDocTable>),
-        {"TranscriptCX", nullptr, nullptr, nullptr, nullptr},
+        Kind<CTranscriptTable>("TranscriptCX", &Make<CTranscriptTable>),
         Kind<CUserTable>("UserCX", &MakeOwned<CUserTable>),
         Kind<CExhibitListTable>("ExhibitListCX", &MakeOwned<CExhibitListTable>),
         Kind<CExhibitTable>("ExhibitCX", &Make<CExhibitTable>),
@@ -86,7 +88,7 @@ const std::vector<SRecordSetKind>& RecordSetKinds()
         Kind<COfflineExTable>("OfflineExCX", &Make<COfflineExTable>),
         Kind<CUserListTable>("UserListCX", &MakeOwned<CUserListTable>),
         Kind<CProperIssueListTable>("ProperIssueListCX", &MakeOwned<CProperIssueListTable>),
-        {"ExhibitAnnotationCX", nullptr, nullptr, nullptr, nullptr},
+        Kind<CExhibitAnnotationTable>("ExhibitAnnotationCX", &MakeOwned<CExhibitAnnotationTable>),
     };
     return kinds;
 }
