@@ -8,7 +8,9 @@
 #include "kestrinconverter/tables/CExhibitAnnotationTable.h"
 #include "kestrinconverter/tables/CExhibitListTable.h"
 #include "kestrinconverter/tables/CExhibitTable.h"
+#include "kestrinconverter/tables/CFolderTable.h"
 #include "kestrinconverter/tables/CIssueSettingsTable.h"
+#include "kestrinconverter/tables/CIssueTable.h"
 #include "kestrinconverter/tables/CIssuesListTable.h"
 #include "kestrinconverter/tables/CNextIdsTable.h"
 #include "kestrinconverter/tables/COfflineDocTable.h"
@@ -360,6 +362,8 @@ CIssueSettingsTable* CKestrinDatabase::GetIssueSettingsTable()
     return As<CIssueSettingsTable>(GetTable(eIssueSettings));
 }
 CTranscriptTable* CKestrinDatabase::GetTranscriptTable() { return As<CTranscriptTable>(GetTable(eTranscript)); }
+CIssueTable* CKestrinDatabase::GetIssueTable() const { return As<CIssueTable>(GetTable(eIssue)); }
+CFolderTable* CKestrinDatabase::GetFolderTable() const { return As<CFolderTable>(GetTable(eFolder)); }
 CExhibitAnnotationTable* CKestrinDatabase::GetExhibitAnnotationTable() const
 {
     return As<CExhibitAnnotationTable>(GetTable(eExhibitAnnotation));

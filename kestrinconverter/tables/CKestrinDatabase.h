@@ -32,6 +32,11 @@ class CContentsResult;
 class CExhibitAnnotationTable;
 class CExhibitListTable;
 class CExhibitTable;
+class CFolderTable;
+class CIssueList;
+class CIssueTable;
+class CKestrinFolder;
+class CKestrinIssue;
 class CKestrinBundle;
 class CKestrinExhibitAnnotation;
 class CKestrinBundleList;
@@ -179,6 +184,8 @@ public:
     COfflineExTable* GetOfflineExTable() override;
     CProperIssueListTable* GetProperIssueListTable() override;
     CExhibitAnnotationTable* GetExhibitAnnotationTable() const;
+    CIssueTable* GetIssueTable() const;
+    CFolderTable* GetFolderTable() const;
     uint32_t GetCurrentCaseId() const override { return GetProjectId(); }
     bool LoadUsers(CKestrinUserList& users) override;
     std::unique_ptr<CKestrinUserRecord> GetUser(uint32_t id) override;
@@ -192,6 +199,17 @@ public:
     bool DeleteUser(CKestrinUserRecord* user);
     bool SaveUser(CKestrinUserRecord* user);
     bool RaiseUserId(uint32_t value);
+    // Issues, the default issue 0 among them.
+    bool LoadIssues(CIssueList* list);
+    bool DeleteIssue(CKestrinIssue* issue);
+    bool SaveIssue(CKestrinIssue* issue);
+    bool RaiseIssueId(uint32_t value);
+    // Folders; a new folder is the caller's, under no parent.
+    std::unique_ptr<CKestrinFolder> GetFolderByName(const std::string& name);
+    std::unique_ptr<CKestrinFolder> GetFolder(uint32_t id);
+    bool SaveFolder(CKestrinFolder* folder);
+    bool DeleteFolder(CKestrinFolder* folder);
+    bool RaiseFolderId(uint32_t value);
     // Transcripts; a new transcript is the caller's, under no parent.
     bool LoadTranscripts(CKestrinTranscriptChain& chain);
     std::unique_ptr<CKestrinTranscript> GetTranscriptByGuid(const std::string& guid);

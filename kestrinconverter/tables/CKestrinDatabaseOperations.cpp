@@ -4,11 +4,15 @@
 
 #include "kestrindb/core/CNetProjectMgr.h"
 #include "kestrinconverter/model/CContentsResult.h"
+#include "kestrinconverter/model/CIssueList.h"
 #include "kestrinconverter/model/CKestrinBundle.h"
+#include "kestrinconverter/model/CKestrinFolder.h"
 #include "kestrinconverter/model/CKestrinReport.h"
 #include "kestrinconverter/support/CConverterSettings.h"
 #include "kestrinconverter/tables/CBundleTable.h"
 #include "kestrinconverter/tables/CExhibitAnnotationTable.h"
+#include "kestrinconverter/tables/CFolderTable.h"
+#include "kestrinconverter/tables/CIssueTable.h"
 #include "kestrinconverter/tables/COfflineDocTable.h"
 #include "kestrinconverter/tables/COfflineExTable.h"
 #include "kestrinconverter/tables/CPubExhibitFileTable.h"
@@ -51,6 +55,60 @@ bool CKestrinDatabase::SaveUser(CKestrinUserRecord* user)
 bool CKestrinDatabase::RaiseUserId(uint32_t value)
 {
     return TableChange(GetUserTable(), [&](CUserTable& t, uint32_t c) { return t.RaiseNextId(c, value, false); });
+}
+
+// Issues and folders -----------------------------------------------------------------------
+
+bool CKestrinDatabase::LoadIssues(CIssueList* list)
+{
+    return TableRead(GetIssueTable(), [&](CIssueTable& t, uint32_t c) { return t.LoadAll(c, list); });
+}
+
+bool CKestrinDatabase::DeleteIssue(CKestrinIssue* issue)
+{
+    return TableChange(GetIssueTable(), [&](CIssueTable& t, uint32_t c) { return t.Delete(c, issue); });
+}
+
+bool CKestrinDatabase::SaveIssue(CKestrinIssue* issue)
+{
+    return TableChange(GetIssueTable(), [&](CIssueTable& t, uint32_t c) { return t.Save(c, issue); });
+}
+
+bool CKestrinDatabase::RaiseIssueId(uint32_t value)
+{
+    return TableChange(GetIssueTable(), [&](CIssueTable& t, uint32_t c) { return t.RaiseNextId(c, value, false); });
+}
+
+std::unique_ptr<CKestrinFolder> CKestrinDatabase::GetFolderByName(const std::string& name)
+{
+    return TableRead(GetFolderTable(), [&](CFolderTable& t, uint32_t c) -> std::unique_ptr<CKestrinFolder> {
+        uint32_t id = 0;
+        auto folder = std::make_unique<CKestrinFolder>();
+        return t.FindIdByName(c, name, id) && t.LoadById(c, id, folder.get()) ? std::move(folder) : nullptr;
+    });
+}
+
+std::unique_ptr<CKestrinFolder> CKestrinDatabase::GetFolder(uint32_t id)
+{
+    return TableRead(GetFolderTable(), [&](CFolderTable& t, uint32_t c) -> std::unique_ptr<CKestrinFolder> {
+        auto folder = std::make_unique<CKestrinFolder>();
+        return t.LoadById(c, id, folder.get()) ? std::move(folder) : nullptr;
+    });
+}
+
+bool CKestrinDatabase::SaveFolder(CKestrinFolder* folder)
+{
+    return TableChange(GetFolderTable(), [&](CFolderTable& t, uint32_t c) { return t.Save(c, folder); });
+}
+
+bool CKestrinDatabase::DeleteFolder(CKestrinFolder* folder)
+{
+    return TableChange(GetFolderTable(), [&](CFolderTable& t, uint32_t c) { return t.Delete(c, folder); });
+}
+
+bool CKestrinDatabase::RaiseFolderId(uint32_t value)
+{
+    return TableChange(GetFolderTable(), [&](CFolderTable& t, uint32_t c) { return t.RaiseNextId(c, value, false); });
 }
 
 // Transcripts -----------------------------------------------------------------------------

@@ -5,7 +5,9 @@
 #include "kestrinconverter/tables/CExhibitAnnotationTable.h"
 #include "kestrinconverter/tables/CExhibitListTable.h"
 #include "kestrinconverter/tables/CExhibitTable.h"
+#include "kestrinconverter/tables/CFolderTable.h"
 #include "kestrinconverter/tables/CIssueSettingsTable.h"
+#include "kestrinconverter/tables/CIssueTable.h"
 #include "kestrinconverter/tables/CIssuesListTable.h"
 #include "kestrinconverter/tables/CNextIdsTable.h"
 #include "kestrinconverter/tables/COfflineDocTable.h"
@@ -67,11 +69,11 @@ const std::vector<SRecordSetKind>& RecordSetKinds()
         {"CaseCX", &Make<CCaseTable>, &Create<CCaseTable>, nullptr, nullptr},
         {"NextIds", &Make<CNextIdsTable>, &Create<CNextIdsTable>, nullptr, nullptr},
         {"AnnotationCX", nullptr, nullptr, nullptr, nullptr},
-        {"IssueCX", nullptr, nullptr, nullptr, nullptr},
+        Kind<CIssueTable>("IssueCX", &MakeOwned<CIssueTable>),
         Kind<CIssuesListTable>("IssuesListCX", &MakeOwned<CIssuesListTable>),
         Kind<CIssueSettingsTable>("IssueSettingsCX", &Make<CIssueSettingsTable>),
         {"TranscriptTOCEntryCX", nullptr, nullptr, nullptr, nullptr},
-        {"FolderCX", nullptr, nullptr, nullptr, nullptr},
+        Kind<CFolderTable>("FolderCX", &Make<CFolderTable>),
         Kind<CResultTable>("ResultCX", &Make<CResultTable>),
         {"SearchGroupCX", nullptr, nullptr, nullptr, nullptr},
         Kind<CSearchGroupSettingsTable>("SearchGroupSettingsCX", &Make<CSearchGroupSettingsTable>),
