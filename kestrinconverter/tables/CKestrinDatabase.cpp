@@ -3,6 +3,7 @@
 #include "fileutil/files/XErrHandler.h"
 #include "fileutil/files/XFileName.h"
 #include "kestrindb/core/CNetProjectMgr.h"
+#include "kestrinconverter/tables/CAnnotationTable.h"
 #include "kestrinconverter/tables/CBundleTable.h"
 #include "kestrinconverter/tables/CCaseTable.h"
 #include "kestrinconverter/tables/CExhibitAnnotationTable.h"
@@ -362,6 +363,7 @@ CIssueSettingsTable* CKestrinDatabase::GetIssueSettingsTable()
     return As<CIssueSettingsTable>(GetTable(eIssueSettings));
 }
 CTranscriptTable* CKestrinDatabase::GetTranscriptTable() { return As<CTranscriptTable>(GetTable(eTranscript)); }
+CAnnotationTable* CKestrinDatabase::GetAnnotationTable() const { return As<CAnnotationTable>(GetTable(eAnnotation)); }
 CIssueTable* CKestrinDatabase::GetIssueTable() const { return As<CIssueTable>(GetTable(eIssue)); }
 CFolderTable* CKestrinDatabase::GetFolderTable() const { return As<CFolderTable>(GetTable(eFolder)); }
 CExhibitAnnotationTable* CKestrinDatabase::GetExhibitAnnotationTable() const

@@ -26,6 +26,9 @@ class CNetProjectMgr;
 namespace KestrinConv {
 
 class CAnnotationSet;
+class CAnnotationTable;
+class CKestrinAnnotation;
+class CKestrinAnnotationBase;
 class CBundleTable;
 class CCaseTable;
 class CContentsResult;
@@ -184,6 +187,7 @@ public:
     COfflineExTable* GetOfflineExTable() override;
     CProperIssueListTable* GetProperIssueListTable() override;
     CExhibitAnnotationTable* GetExhibitAnnotationTable() const;
+    CAnnotationTable* GetAnnotationTable() const;
     CIssueTable* GetIssueTable() const;
     CFolderTable* GetFolderTable() const;
     uint32_t GetCurrentCaseId() const override { return GetProjectId(); }
@@ -199,6 +203,19 @@ public:
     bool DeleteUser(CKestrinUserRecord* user);
     bool SaveUser(CKestrinUserRecord* user);
     bool RaiseUserId(uint32_t value);
+    // Annotations: the set's own transcript's or the case's, in offline use those offline here;
+    // with the exhibit annotations after them (of the set's file or of the case).
+    bool LoadAllAnnotations(CAnnotationSet* set, bool ofSetTranscript, bool exhibitsOfFile);
+    bool LoadAnnotations(CAnnotationSet* set, bool ofSetTranscript);
+    // The annotations of one transcript.
+    bool LoadAnnotationsOfTranscript(uint32_t transcriptId, CAnnotationSet* set);
+    bool CountAnnotations(uint32_t* count);
+    // A transcript's annotation or an exhibit annotation, each to its own table.
+    bool DeleteAnyAnnotation(CKestrinAnnotationBase* annotation);
+    bool DeleteAnnotation(CKestrinAnnotation* annotation);
+    bool SaveAnyAnnotation(CKestrinAnnotationBase* annotation);
+    bool SaveAnnotation(CKestrinAnnotation* annotation);
+    bool RaiseAnnotationId(uint32_t value);
     // Issues, the default issue 0 among them.
     bool LoadIssues(CIssueList* list);
     bool DeleteIssue(CKestrinIssue* issue);

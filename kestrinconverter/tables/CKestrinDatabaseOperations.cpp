@@ -5,10 +5,13 @@
 #include "kestrindb/core/CNetProjectMgr.h"
 #include "kestrinconverter/model/CContentsResult.h"
 #include "kestrinconverter/model/CIssueList.h"
+#include "kestrinconverter/model/CKestrinAnnotation.h"
+#include "kestrinconverter/model/CKestrinExhibitAnnotation.h"
 #include "kestrinconverter/model/CKestrinBundle.h"
 #include "kestrinconverter/model/CKestrinFolder.h"
 #include "kestrinconverter/model/CKestrinReport.h"
 #include "kestrinconverter/support/CConverterSettings.h"
+#include "kestrinconverter/tables/CAnnotationTable.h"
 #include "kestrinconverter/tables/CBundleTable.h"
 #include "kestrinconverter/tables/CExhibitAnnotationTable.h"
 #include "kestrinconverter/tables/CFolderTable.h"
@@ -55,6 +58,68 @@ bool CKestrinDatabase::SaveUser(CKestrinUserRecord* user)
 bool CKestrinDatabase::RaiseUserId(uint32_t value)
 {
     return TableChange(GetUserTable(), [&](CUserTable& t, uint32_t c) { return t.RaiseNextId(c, value, false); });
+}
+
+// Annotations ------------------------------------------------------------------------------
+
+bool CKestrinDatabase::LoadAllAnnotations(CAnnotationSet* set, bool ofSetTranscript, bool exhibitsOfFile)
+{
+    return LoadAnnotations(set, ofSetTranscript) && LoadExhibitAnnotations(set, exhibitsOfFile);
+}
+
+bool CKestrinDatabase::LoadAnnotations(CAnnotationSet* set, bool ofSetTranscript)
+{
+    return TableRead(GetAnnotationTable(), [&](CAnnotationTable& t, uint32_t c) {
+        const uint32_t type = (ofSetTranscript ? CAnnotationTable::kSetTranscript : CAnnotationTable::kAll) |
+                              (m_offline ? CAnnotationTable::kOffline : 0u);
+        return t.LoadSet(c, set, type, 0);
+    });
+}
+
+bool CKestrinDatabase::LoadAnnotationsOfTranscript(uint32_t transcriptId, CAnnotationSet* set)
+{
+    return TableRead(GetAnnotationTable(), [&](CAnnotationTable& t, uint32_t c) {
+        return t.LoadSet(c, set, CAnnotationTable::kTranscript, transcriptId);
+    });
+}
+
+bool CKestrinDatabase::CountAnnotations(uint32_t* count)
+{
+    return TableRead(GetAnnotationTable(), [&](CAnnotationTable& t, uint32_t c) { return t.Count(c, count); });
+}
+
+bool CKestrinDatabase::DeleteAnyAnnotation(CKestrinAnnotationBase* annotation)
+{
+    if (auto* exhibit = dynamic_cast<CKestrinExhibitAnnotation*>(annotation))
+        return DeleteExhibitAnnotation(exhibit);
+    if (auto* transcript = dynamic_cast<CKestrinAnnotation*>(annotation))
+        return DeleteAnnotation(transcript);
+    return false;
+}
+
+bool CKestrinDatabase::DeleteAnnotation(CKestrinAnnotation* annotation)
+{
+    return TableChange(GetAnnotationTable(), [&](CAnnotationTable& t, uint32_t c) { return t.Delete(c, annotation); });
+}
+
+bool CKestrinDatabase::SaveAnyAnnotation(CKestrinAnnotationBase* annotation)
+{
+    if (auto* exhibit = dynamic_cast<CKestrinExhibitAnnotation*>(annotation))
+        return SaveExhibitAnnotation(exhibit);
+    if (auto* transcript = dynamic_cast<CKestrinAnnotation*>(annotation))
+        return SaveAnnotation(transcript);
+    return false;
+}
+
+bool CKestrinDatabase::SaveAnnotation(CKestrinAnnotation* annotation)
+{
+    return TableChange(GetAnnotationTable(), [&](CAnnotationTable& t, uint32_t c) { return t.Save(c, annotation); });
+}
+
+bool CKestrinDatabase::RaiseAnnotationId(uint32_t value)
+{
+    return TableChange(GetAnnotationTable(),
+                       [&](CAnnotationTable& t, uint32_t c) { return t.RaiseNextId(c, value, false); });
 }
 
 // Issues and folders -----------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "kestrinconverter/tables/KestrinDatabaseTables.h"
 
+#include "kestrinconverter/tables/CAnnotationTable.h"
 #include "kestrinconverter/tables/CBundleTable.h"
 #include "kestrinconverter/tables/CCaseTable.h"
 #include "kestrinconverter/tables/CExhibitAnnotationTable.h"
@@ -68,7 +69,7 @@ const std::vector<SRecordSetKind>& RecordSetKinds()
     static const std::vector<SRecordSetKind> kinds = {
         {"CaseCX", &Make<CCaseTable>, &Create<CCaseTable>, nullptr, nullptr},
         {"NextIds", &Make<CNextIdsTable>, &Create<CNextIdsTable>, nullptr, nullptr},
-        {"AnnotationCX", nullptr, nullptr, nullptr, nullptr},
+        Kind<CAnnotationTable>("AnnotationCX", &MakeOwned<CAnnotationTable>),
         Kind<CIssueTable>("IssueCX", &MakeOwned<CIssueTable>),
         Kind<CIssuesListTable>("IssuesListCX", &MakeOwned<CIssuesListTable>),
         Kind<CIssueSettingsTable>("IssueSettingsCX", &Make<CIssueSettingsTable>),
