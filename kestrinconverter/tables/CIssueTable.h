@@ -35,6 +35,8 @@ public:
     void SetNextId(CNextIdsRow& row, uint32_t value) override { row.dwIssue = value; }
     bool SeedNextId() override { return RaiseNextId(1, 20, false); }
     bool CreateDefaults() override { return SeedNextId(); }
+    // No placeholder: the id-0 row is the default issue, which CreateTable writes.
+    bool InsertPlaceholder(uint32_t) { return true; }
 
     // The table, then the default issue of case 1 (id 0, colour 0, active and the quick mark);
     // whether that issue could be written does not change the answer.
