@@ -21,7 +21,9 @@
 #include "kestrinconverter/tables/CPubExhibitTable.h"
 #include "kestrinconverter/tables/CReportTable.h"
 #include "kestrinconverter/tables/CResultTable.h"
+#include "kestrinconverter/tables/CSearchGroupMemberTable.h"
 #include "kestrinconverter/tables/CSearchGroupSettingsTable.h"
+#include "kestrinconverter/tables/CSearchGroupTable.h"
 #include "kestrinconverter/tables/CTranscriptTable.h"
 #include "kestrinconverter/tables/CUserListTable.h"
 #include "kestrinconverter/tables/CUserTable.h"
@@ -364,6 +366,14 @@ CIssueSettingsTable* CKestrinDatabase::GetIssueSettingsTable()
 }
 CTranscriptTable* CKestrinDatabase::GetTranscriptTable() { return As<CTranscriptTable>(GetTable(eTranscript)); }
 CAnnotationTable* CKestrinDatabase::GetAnnotationTable() const { return As<CAnnotationTable>(GetTable(eAnnotation)); }
+CSearchGroupTable* CKestrinDatabase::GetSearchGroupTable() const
+{
+    return As<CSearchGroupTable>(GetTable(eSearchGroup));
+}
+CSearchGroupMemberTable* CKestrinDatabase::GetSearchGroupMemberTable() const
+{
+    return As<CSearchGroupMemberTable>(GetTable(eSearchGroupMember));
+}
 CIssueTable* CKestrinDatabase::GetIssueTable() const { return As<CIssueTable>(GetTable(eIssue)); }
 CFolderTable* CKestrinDatabase::GetFolderTable() const { return As<CFolderTable>(GetTable(eFolder)); }
 CExhibitAnnotationTable* CKestrinDatabase::GetExhibitAnnotationTable() const

@@ -60,6 +60,11 @@ class CPubExhibitTable;
 class CProperIssueListTable;
 class CReportTable;
 class CResultTable;
+class CKestrinGroupMember;
+class CKestrinSearchGroup;
+class CSearchGroupMemberTable;
+class CSearchGroupTable;
+using CKestrinSearchGroupChain = std::vector<std::unique_ptr<CKestrinSearchGroup>>;
 class CTranscriptTable;
 class CKestrinNode;
 
@@ -189,6 +194,8 @@ public:
     CExhibitAnnotationTable* GetExhibitAnnotationTable() const;
     CAnnotationTable* GetAnnotationTable() const;
     CIssueTable* GetIssueTable() const;
+    CSearchGroupTable* GetSearchGroupTable() const;
+    CSearchGroupMemberTable* GetSearchGroupMemberTable() const;
     CFolderTable* GetFolderTable() const;
     uint32_t GetCurrentCaseId() const override { return GetProjectId(); }
     bool LoadUsers(CKestrinUserList& users) override;
@@ -236,6 +243,18 @@ public:
     bool SaveTranscript(CKestrinTranscript* transcript);
     bool RaiseTranscriptId(uint32_t value);
     bool TranscriptGuidExists(const std::string& guid);
+    // Search groups and their members.
+    bool LoadSearchGroups(CKestrinSearchGroupChain& chain);
+    bool LoadSearchGroupsInto(CKestrinNode* node);
+    bool SaveSearchGroup(CKestrinSearchGroup* group);
+    bool DeleteSearchGroup(CKestrinSearchGroup* group);
+    // A member without a group takes the group of its parent group's description; one without
+    // an item only a transcript's, by its GUID. A membership there already answers false.
+    bool AddSearchGroupMember(CKestrinGroupMember* member);
+    bool DeleteSearchGroupMember(CKestrinGroupMember* member);
+    // The group's members as its last children.
+    bool LoadSearchGroupContents(CKestrinSearchGroup* group);
+    bool DeleteMembersOfItem(uint32_t itemId, uint32_t refType);
     // Results: a result's row with the table's folder, a GUID when it has none and the time of
     // this save; its document too when a database is given.
     bool SaveResult(CContentsResult* result, CCorvantisDB* database = nullptr);

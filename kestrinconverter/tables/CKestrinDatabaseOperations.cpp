@@ -9,6 +9,8 @@
 #include "kestrinconverter/model/CKestrinExhibitAnnotation.h"
 #include "kestrinconverter/model/CKestrinBundle.h"
 #include "kestrinconverter/model/CKestrinFolder.h"
+#include "kestrinconverter/model/CKestrinGroupMember.h"
+#include "kestrinconverter/model/CKestrinSearchGroup.h"
 #include "kestrinconverter/model/CKestrinReport.h"
 #include "kestrinconverter/support/CConverterSettings.h"
 #include "kestrinconverter/tables/CAnnotationTable.h"
@@ -17,6 +19,8 @@
 #include "kestrinconverter/tables/CFolderTable.h"
 #include "kestrinconverter/tables/CIssueTable.h"
 #include "kestrinconverter/tables/COfflineDocTable.h"
+#include "kestrinconverter/tables/CSearchGroupMemberTable.h"
+#include "kestrinconverter/tables/CSearchGroupTable.h"
 #include "kestrinconverter/tables/COfflineExTable.h"
 #include "kestrinconverter/tables/CPubExhibitFileTable.h"
 #include "kestrinconverter/tables/CPubExhibitTable.h"
@@ -213,7 +217,13 @@ bool CKestrinDatabase::FindTranscriptId(const std::string& guid)
 
 bool CKestrinDatabase::DeleteTranscript(CKestrinTranscript* transcript)
 {
-    return TableChange(GetTranscriptTable(), [&](CTranscriptTable& t, uint32_t c) { return t.Delete(c, transcript); });
+    return TableChange(GetTranscriptTable(), [&](CTranscriptTable& t, uint32_t c) {
+        if (!t.Delete(c, transcript))
+            return false;
+        if (CSearchGroupMemberTable* members = GetSearchGroupMemberTable())
+            members->DeleteByItem(c, transcript->ID, CKestrinGroupMember::kRefTranscript);
+        return true;
+    });
 }
 
 bool CKestrinDatabase::SaveTranscript(CKestrinTranscript* transcript)
@@ -230,6 +240,80 @@ bool CKestrinDatabase::RaiseTranscriptId(uint32_t value)
 bool CKestrinDatabase::TranscriptGuidExists(const std::string& guid)
 {
     return TableRead(GetTranscriptTable(), [&](CTranscriptTable& t, uint32_t c) { return t.ExistsByGUID(c, guid); });
+}
+
+// Search groups and members ----------------------------------------------------------------
+
+bool CKestrinDatabase::LoadSearchGroups(CKestrinSearchGroupChain& chain)
+{
+    return TableRead(GetSearchGroupTable(), [&](CSearchGroupTable& t, uint32_t c) { return t.LoadList(c, chain); });
+}
+
+bool CKestrinDatabase::LoadSearchGroupsInto(CKestrinNode* node)
+{
+    return TableRead(GetSearchGroupTable(), [&](CSearchGroupTable& t, uint32_t c) { return t.LoadAll(c, node); });
+}
+
+bool CKestrinDatabase::SaveSearchGroup(CKestrinSearchGroup* group)
+{
+    return TableChange(GetSearchGroupTable(), [&](CSearchGroupTable& t, uint32_t c) { return t.Save(c, group); });
+}
+
+bool CKestrinDatabase::DeleteSearchGroup(CKestrinSearchGroup* group)
+{
+    return TableChange(GetSearchGroupTable(), [&](CSearchGroupTable& t, uint32_t c) { return t.Delete(c, group); });
+}
+
+bool CKestrinDatabase::AddSearchGroupMember(CKestrinGroupMember* member)
+{
+    return TableChange(GetSearchGroupMemberTable(), [&](CSearchGroupMemberTable& t, uint32_t c) {
+        if (!member)
+            return false;
+        if (member->GroupID == 0) {
+            uint32_t groupId = 0;
+            CSearchGroupTable* groups = GetSearchGroupTable();
+            if (groups && member->Parent && member->Parent->Kind == CKestrinNode::kSearchGroup)
+                groups->FindIdByDescription(c, static_cast<CKestrinNamedNode*>(member->Parent)->Name, groupId);
+            member->GroupID = groupId;
+        }
+        if (member->ItemID == 0) {
+            // Only a transcript is found by its GUID.
+            CTranscriptTable* transcripts = GetTranscriptTable();
+            uint32_t id = 0;
+            if (member->RefType != CKestrinGroupMember::kRefTranscript || !transcripts ||
+                !transcripts->FindIdByFileName(c, member->FileBase, id))
+                return false;
+            member->ItemID = id;
+            member->RefType = CKestrinGroupMember::kRefTranscript;
+        }
+        if (t.Exists(c, member))
+            return false;
+        return t.Save(c, member);
+    });
+}
+
+bool CKestrinDatabase::DeleteSearchGroupMember(CKestrinGroupMember* member)
+{
+    return TableChange(GetSearchGroupMemberTable(),
+                       [&](CSearchGroupMemberTable& t, uint32_t c) { return t.Delete(c, member); });
+}
+
+bool CKestrinDatabase::LoadSearchGroupContents(CKestrinSearchGroup* group)
+{
+    return TableRead(GetSearchGroupMemberTable(), [&](CSearchGroupMemberTable& t, uint32_t c) {
+        if (!group)
+            return false;
+        while (std::unique_ptr<CKestrinGroupMember> member = t.NextMemberOfGroup(c, group))
+            group->AppendChild(member.release());
+        return true;
+    });
+}
+
+bool CKestrinDatabase::DeleteMembersOfItem(uint32_t itemId, uint32_t refType)
+{
+    return TableChange(GetSearchGroupMemberTable(), [&](CSearchGroupMemberTable& t, uint32_t c) {
+        return t.DeleteByItem(c, itemId, refType);
+    });
 }
 
 // Results and reports ----------------------------------------------------------------------
@@ -399,6 +483,8 @@ bool CKestrinDatabase::DeletePubExhibit(CKestrinPubExhibit* exhibit)
     return TableChange(GetPubExhibitTable(), [&](CPubExhibitTable& t, uint32_t c) {
         if (!exhibit)
             return false;
+        if (CSearchGroupMemberTable* members = GetSearchGroupMemberTable())
+            members->DeleteByItem(c, exhibit->ID, CKestrinGroupMember::kRefPubExhibit);
         DeleteFilesOfExhibit(exhibit->ID);
         return t.Delete(c, exhibit);
     });

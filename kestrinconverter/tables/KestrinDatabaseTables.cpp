@@ -18,7 +18,9 @@
 #include "kestrinconverter/tables/CPubExhibitTable.h"
 #include "kestrinconverter/tables/CReportTable.h"
 #include "kestrinconverter/tables/CResultTable.h"
+#include "kestrinconverter/tables/CSearchGroupMemberTable.h"
 #include "kestrinconverter/tables/CSearchGroupSettingsTable.h"
+#include "kestrinconverter/tables/CSearchGroupTable.h"
 #include "kestrinconverter/tables/CTranscriptTable.h"
 #include "kestrinconverter/tables/CUserListTable.h"
 #include "kestrinconverter/tables/CUserTable.h"
@@ -76,9 +78,9 @@ const std::vector<SRecordSetKind>& RecordSetKinds()
         {"TranscriptTOCEntryCX", nullptr, nullptr, nullptr, nullptr},
         Kind<CFolderTable>("FolderCX", &Make<CFolderTable>),
         Kind<CResultTable>("ResultCX", &Make<CResultTable>),
-        {"SearchGroupCX", nullptr, nullptr, nullptr, nullptr},
+        Kind<CSearchGroupTable>("SearchGroupCX", &MakeOwned<CSearchGroupTable>),
         Kind<CSearchGroupSettingsTable>("SearchGroupSettingsCX", &Make<CSearchGroupSettingsTable>),
-        {"SearchGroupMemberCX", nullptr, nullptr, nullptr, nullptr},
+        Kind<CSearchGroupMemberTable>("SearchGroupMemberCX", &MakeOwned<CSearchGroupMemberTable>),
         Kind<COfflineDocTable>("OfflineDocCX", &Make<COfflineDocTable>),
         Kind<CTranscriptTable>("TranscriptCX", &Make<CTranscriptTable>),
         Kind<CUserTable>("UserCX", &MakeOwned<CUserTable>),
