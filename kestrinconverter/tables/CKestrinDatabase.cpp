@@ -24,6 +24,7 @@
 #include "kestrinconverter/tables/CSearchGroupMemberTable.h"
 #include "kestrinconverter/tables/CSearchGroupSettingsTable.h"
 #include "kestrinconverter/tables/CSearchGroupTable.h"
+#include "kestrinconverter/tables/CTOCEntryTable.h"
 #include "kestrinconverter/tables/CTranscriptTable.h"
 #include "kestrinconverter/tables/CUserListTable.h"
 #include "kestrinconverter/tables/CUserTable.h"
@@ -374,6 +375,7 @@ CSearchGroupMemberTable* CKestrinDatabase::GetSearchGroupMemberTable() const
 {
     return As<CSearchGroupMemberTable>(GetTable(eSearchGroupMember));
 }
+CTOCEntryTable* CKestrinDatabase::GetTOCEntryTable() const { return As<CTOCEntryTable>(GetTable(eTOCEntry)); }
 CIssueTable* CKestrinDatabase::GetIssueTable() const { return As<CIssueTable>(GetTable(eIssue)); }
 CFolderTable* CKestrinDatabase::GetFolderTable() const { return As<CFolderTable>(GetTable(eFolder)); }
 CExhibitAnnotationTable* CKestrinDatabase::GetExhibitAnnotationTable() const

@@ -60,6 +60,10 @@ class CPubExhibitTable;
 class CProperIssueListTable;
 class CReportTable;
 class CResultTable;
+class CKestrinTOCEntry;
+class CTOCEntryRowCache;
+class CTOCEntryTable;
+class ITOCEntryReceiver;
 class CKestrinGroupMember;
 class CKestrinSearchGroup;
 class CSearchGroupMemberTable;
@@ -194,6 +198,7 @@ public:
     CExhibitAnnotationTable* GetExhibitAnnotationTable() const;
     CAnnotationTable* GetAnnotationTable() const;
     CIssueTable* GetIssueTable() const;
+    CTOCEntryTable* GetTOCEntryTable() const;
     CSearchGroupTable* GetSearchGroupTable() const;
     CSearchGroupMemberTable* GetSearchGroupMemberTable() const;
     CFolderTable* GetFolderTable() const;
@@ -234,6 +239,21 @@ public:
     bool SaveFolder(CKestrinFolder* folder);
     bool DeleteFolder(CKestrinFolder* folder);
     bool RaiseFolderId(uint32_t value);
+    // Table-of-contents entries: a transcript's tree (from a cache of the case's rows when one is
+    // given), the exhibit entries (type 4) handed to a receiver.
+    bool LoadTocEntries(CKestrinTranscript* transcript, CTOCEntryRowCache* cache = nullptr);
+    bool LoadTocEntriesOfType(ITOCEntryReceiver* receiver);
+    bool LoadTocEntriesOfExhibit(ITOCEntryReceiver* receiver, uint32_t exhibitId);
+    bool LoadTocEntriesOfTranscript(ITOCEntryReceiver* receiver, uint32_t transcriptId);
+    bool DeleteTocEntriesOfExhibit(uint32_t exhibitId);
+    bool DeleteTocEntriesOfTranscript(CKestrinTranscript* transcript);
+    // Each in turn; the first that cannot be saved ends it.
+    bool SaveTocEntries(const std::vector<CKestrinTOCEntry*>& entries);
+    bool DeleteTocEntry(CKestrinTOCEntry* entry);
+    bool SaveTocEntry(CKestrinTOCEntry* entry);
+    bool DeleteTocEntryTree(CKestrinTOCEntry* entry);
+    bool RaiseTocEntryId(uint32_t value);
+    bool TocEntryExists(CKestrinTOCEntry* entry);
     // Transcripts; a new transcript is the caller's, under no parent.
     bool LoadTranscripts(CKestrinTranscriptChain& chain);
     std::unique_ptr<CKestrinTranscript> GetTranscriptByGuid(const std::string& guid);

@@ -26,6 +26,7 @@
 #include "kestrinconverter/tables/CPubExhibitTable.h"
 #include "kestrinconverter/tables/CReportTable.h"
 #include "kestrinconverter/tables/CResultTable.h"
+#include "kestrinconverter/tables/CTOCEntryTable.h"
 #include "kestrinconverter/tables/CTranscriptTable.h"
 #include "kestrinconverter/tables/CUserTable.h"
 
@@ -178,6 +179,81 @@ bool CKestrinDatabase::DeleteFolder(CKestrinFolder* folder)
 bool CKestrinDatabase::RaiseFolderId(uint32_t value)
 {
     return TableChange(GetFolderTable(), [&](CFolderTable& t, uint32_t c) { return t.RaiseNextId(c, value, false); });
+}
+
+// Table-of-contents entries ----------------------------------------------------------------
+
+bool CKestrinDatabase::LoadTocEntries(CKestrinTranscript* transcript, CTOCEntryRowCache* cache)
+{
+    return TableRead(GetTOCEntryTable(), [&](CTOCEntryTable& t, uint32_t c) {
+        return cache ? t.BuildTreeFromCache(transcript, *cache) : t.LoadTree(c, transcript);
+    });
+}
+
+bool CKestrinDatabase::LoadTocEntriesOfType(ITOCEntryReceiver* receiver)
+{
+    return TableRead(GetTOCEntryTable(),
+                     [&](CTOCEntryTable& t, uint32_t c) { return t.ForAllExhibitEntries(c, receiver); });
+}
+
+bool CKestrinDatabase::LoadTocEntriesOfExhibit(ITOCEntryReceiver* receiver, uint32_t exhibitId)
+{
+    return TableRead(GetTOCEntryTable(),
+                     [&](CTOCEntryTable& t, uint32_t c) { return t.ForExhibitEntries(c, receiver, exhibitId); });
+}
+
+bool CKestrinDatabase::LoadTocEntriesOfTranscript(ITOCEntryReceiver* receiver, uint32_t transcriptId)
+{
+    return TableRead(GetTOCEntryTable(), [&](CTOCEntryTable& t, uint32_t c) {
+        return t.ForTranscriptExhibitEntries(c, receiver, transcriptId);
+    });
+}
+
+bool CKestrinDatabase::DeleteTocEntriesOfExhibit(uint32_t exhibitId)
+{
+    return TableChange(GetTOCEntryTable(),
+                       [&](CTOCEntryTable& t, uint32_t c) { return t.DeleteExhibitEntries(c, exhibitId); });
+}
+
+bool CKestrinDatabase::DeleteTocEntriesOfTranscript(CKestrinTranscript* transcript)
+{
+    return TableChange(GetTOCEntryTable(),
+                       [&](CTOCEntryTable& t, uint32_t c) { return t.DeleteByTranscript(c, transcript); });
+}
+
+bool CKestrinDatabase::SaveTocEntries(const std::vector<CKestrinTOCEntry*>& entries)
+{
+    return TableChange(GetTOCEntryTable(), [&](CTOCEntryTable& t, uint32_t c) {
+        for (CKestrinTOCEntry* entry : entries)
+            if (!t.Save(c, entry))
+                return false;
+        return true;
+    });
+}
+
+bool CKestrinDatabase::DeleteTocEntry(CKestrinTOCEntry* entry)
+{
+    return TableChange(GetTOCEntryTable(), [&](CTOCEntryTable& t, uint32_t c) { return t.Delete(c, entry); });
+}
+
+bool CKestrinDatabase::SaveTocEntry(CKestrinTOCEntry* entry)
+{
+    return TableChange(GetTOCEntryTable(), [&](CTOCEntryTable& t, uint32_t c) { return t.Save(c, entry); });
+}
+
+bool CKestrinDatabase::DeleteTocEntryTree(CKestrinTOCEntry* entry)
+{
+    return TableChange(GetTOCEntryTable(), [&](CTOCEntryTable& t, uint32_t c) { return t.DeleteTree(c, entry); });
+}
+
+bool CKestrinDatabase::RaiseTocEntryId(uint32_t value)
+{
+    return TableChange(GetTOCEntryTable(), [&](CTOCEntryTable& t, uint32_t c) { return t.RaiseNextId(c, value, false); });
+}
+
+bool CKestrinDatabase::TocEntryExists(CKestrinTOCEntry* entry)
+{
+    return TableRead(GetTOCEntryTable(), [&](CTOCEntryTable& t, uint32_t c) { return t.Exists(c, entry); });
 }
 
 // Transcripts -----------------------------------------------------------------------------
@@ -486,6 +562,7 @@ bool CKestrinDatabase::DeletePubExhibit(CKestrinPubExhibit* exhibit)
         if (CSearchGroupMemberTable* members = GetSearchGroupMemberTable())
             members->DeleteByItem(c, exhibit->ID, CKestrinGroupMember::kRefPubExhibit);
         DeleteFilesOfExhibit(exhibit->ID);
+        DeleteTocEntriesOfExhibit(exhibit->ID);
         return t.Delete(c, exhibit);
     });
 }

@@ -21,6 +21,7 @@
 #include "kestrinconverter/tables/CSearchGroupMemberTable.h"
 #include "kestrinconverter/tables/CSearchGroupSettingsTable.h"
 #include "kestrinconverter/tables/CSearchGroupTable.h"
+#include "kestrinconverter/tables/CTOCEntryTable.h"
 #include "kestrinconverter/tables/CTranscriptTable.h"
 #include "kestrinconverter/tables/CUserListTable.h"
 #include "kestrinconverter/tables/CUserTable.h"
@@ -75,7 +76,7 @@ const std::vector<SRecordSetKind>& RecordSetKinds()
         Kind<CIssueTable>("IssueCX", &MakeOwned<CIssueTable>),
         Kind<CIssuesListTable>("IssuesListCX", &MakeOwned<CIssuesListTable>),
         Kind<CIssueSettingsTable>("IssueSettingsCX", &Make<CIssueSettingsTable>),
-        {"TranscriptTOCEntryCX", nullptr, nullptr, nullptr, nullptr},
+        Kind<CTOCEntryTable>("TranscriptTOCEntryCX", &Make<CTOCEntryTable>),
         Kind<CFolderTable>("FolderCX", &Make<CFolderTable>),
         Kind<CResultTable>("ResultCX", &Make<CResultTable>),
         Kind<CSearchGroupTable>("SearchGroupCX", &MakeOwned<CSearchGroupTable>),

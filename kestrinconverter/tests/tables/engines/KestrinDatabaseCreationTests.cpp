@@ -1,13 +1,16 @@
 // A new 7.0 database on every engine: its tables in their order, the version row, the
 // placeholders and default rows of case 1, replication on a file, the open that follows, a
 // second creation of the missing tables, and creations killed at each step.
+#include "kestrinconverter/tables/CFolderTable.h"
 #include "kestrinconverter/tables/CKestrinConnection.h"
+#include "kestrinconverter/tables/CSearchGroupTable.h"
 #include "kestrinconverter/tests/tables/support/KestrinDatabaseFixture.h"
 #include "platform/win/tests/support/KilledAtStep.h"
 
 #include <unistd.h>
 
 #include <cctype>
+#include <tuple>
 
 using namespace KestrinConv;
 
@@ -30,6 +33,11 @@ protected:
         return Count(IsPg() ? "SELECT oid FROM pg_class WHERE relnamespace = current_schema()::regnamespace AND "
                               "relkind = 'r' AND lower(relname) = lower('" + table + "')"
                             : "SELECT rowid FROM sqlite_master WHERE type = 'table' AND name = '" + table + "'");
+    }
+    bool Flag(const std::string& sql)
+    {
+        _variant_t value;
+        return Db().Database().ExecuteScalar(sql, value) && !value.IsNullOrEmpty() && value.ToBool();
     }
     int64_t TableCount()
     {
@@ -82,24 +90,49 @@ TEST_P(KestrinDatabaseCreation, ANewDatabaseHoldsEveryTableAndTheRowsOfCaseOne)
             << text;
 
     // The placeholders of case 1.
-    for (const char* table : {"FolderCX", "TranscriptCX", "TranscriptTOCEntryCX", "SearchGroupCX", "ReportCX",
-                              "ExhibitAnnotationCX", "AnnotationCX"})
-        EXPECT_EQ(1, Count(std::string("SELECT count(*) FROM ") + table + " WHERE CaseItemID = 1 AND " +
-                           (std::string(table) == "TranscriptTOCEntryCX" ? "EntryItemID"
-                            : std::string(table) == "ExhibitAnnotationCX"
-                                ? "ExhibitAnnotationItemID"
-                                : std::string(table).substr(0, std::string(table).size() - 2) + "ItemID") +
-                           " = 0"))
+    const std::pair<const char*, const char*> placeholders[] = {
+        {"FolderCX", "FolderItemID"},       {"TranscriptCX", "TranscriptItemID"},
+        {"TranscriptTOCEntryCX", "TOCEntryItemID"}, {"SearchGroupCX", "SearchGroupItemID"},
+        {"ReportCX", "ReportItemID"},       {"ExhibitAnnotationCX", "ID"},
+        {"AnnotationCX", "AnnotationItemID"}};
+    for (const auto& [table, id] : placeholders)
+        EXPECT_EQ(1, Count(std::string("SELECT count(*) FROM ") + table + " WHERE CaseItemID = 1 AND " + id + " = 0"))
             << table;
 
-    // The default rows.
+    // The default rows: folders 1 to 7 with their contents types.
+    const std::tuple<int, const char*, int> folders[] = {
+        {1, "All Annotations", 1000}, {2, "All Issues", 1000}, {3, "Reports", 5}, {4, "Search Groups", 3},
+        {5, "Transcripts", 0},        {6, "Offline Transcripts", 8}, {7, "Documents", 12}};
+    EXPECT_EQ(8, Count("SELECT count(*) FROM FolderCX WHERE CaseItemID = 1"));
+    for (const auto& [id, name, contents] : folders)
+        EXPECT_EQ(contents, Count("SELECT ContentsTypeID FROM FolderCX WHERE CaseItemID = 1 AND FolderItemID = " +
+                                  std::to_string(id) + " AND FolderName = '" + name + "'"))
+            << name;
+    // Search groups 1, 2, 5 and 4, no 3; only "All Transcripts" in searches; user 1's settings.
+    EXPECT_EQ(5, Count("SELECT count(*) FROM SearchGroupCX WHERE CaseItemID = 1"));
+    EXPECT_EQ(0, Count("SELECT count(*) FROM SearchGroupCX WHERE SearchGroupItemID = 3"));
+    for (const auto& [id, description] : {std::pair<int, const char*>{1, "All Transcripts"}, {2, "Current Selection"},
+                                          {5, "All Documents"}, {4, "All Discovery"}}) {
+        const std::string group = " WHERE CaseItemID = 1 AND SearchGroupItemID = " + std::to_string(id);
+        EXPECT_EQ(1, Count("SELECT count(*) FROM SearchGroupCX" + group + " AND Description = '" + description + "'"))
+            << description;
+        EXPECT_EQ(1, Count("SELECT count(*) FROM SearchGroupSettingsCX" + group + " AND UserID = 1")) << description;
+        EXPECT_EQ(id == 1, Flag("SELECT IsInSearch FROM SearchGroupSettingsCX" + group)) << description;
+    }
+    EXPECT_EQ(4, Count("SELECT count(*) FROM SearchGroupSettingsCX"));
+    // Issue 0, active for user 1 and the quick mark.
+    EXPECT_EQ(1, Count("SELECT count(*) FROM IssueCX"));
+    EXPECT_EQ(0, Count("SELECT ColorIndex FROM IssueCX WHERE CaseItemID = 1 AND IssueItemID = 0 AND "
+                       "IssueName = '00 Default issue'"));
+    const std::string issueZero = " FROM IssueSettingsCX WHERE CaseItemID = 1 AND UserID = 1 AND IssueItemID = 0";
+    EXPECT_EQ(1, Count("SELECT count(*)" + issueZero));
+    EXPECT_TRUE(Flag("SELECT IsActive" + issueZero));
+    EXPECT_TRUE(Flag("SELECT IsQuickMark" + issueZero));
     EXPECT_EQ(1, Count("SELECT count(*) FROM ResultCX WHERE CaseItemID = 1 AND ResultItemID = 1 AND "
                        "szResultName = 'Search'"));
     EXPECT_EQ(1, Count("SELECT count(*) FROM UserCX"));
     EXPECT_EQ(1, Count("SELECT count(*) FROM UserCX WHERE CaseItemID = 1 AND UserID = 1 AND "
                        "UserNameShort = 'UserTblDefault'"));
-    EXPECT_EQ(20, Count("SELECT dwFolder FROM NextIds WHERE dwProjID = 1")) << "the first folder drawn is 21";
-    EXPECT_EQ(20, Count("SELECT dwGroup FROM NextIds WHERE dwProjID = 1")) << "the first group drawn is 21";
     EXPECT_EQ(1, Count("SELECT dwProject FROM NextIds WHERE dwProjID = 0"));
     if (!IsPg())
         EXPECT_EQ(1, CKestrinConnection::ReplicaType(m_path)) << "the file is replicable";
@@ -114,6 +147,17 @@ TEST_P(KestrinDatabaseCreation, ANewDatabaseHoldsEveryTableAndTheRowsOfCaseOne)
     EXPECT_TRUE(database.CreateMissingTables());
     EXPECT_EQ(25, TableCount());
     EXPECT_EQ(rows, RowCount()) << "a complete database is left as it is";
+    EXPECT_EQ(25, TableCount());
+    // A second run of the group defaults stops at the first group, writing nothing.
+    ASSERT_NE(nullptr, database.GetSearchGroupTable());
+    EXPECT_FALSE(database.GetSearchGroupTable()->CreateDefaults());
+    EXPECT_EQ(rows, RowCount());
+    // The first folder and the first group drawn are 21.
+    uint32_t id = 0;
+    ASSERT_TRUE(database.GetFolderTable()->AllocateId(1, id));
+    EXPECT_EQ(21u, id);
+    ASSERT_TRUE(database.GetSearchGroupTable()->AllocateId(1, id));
+    EXPECT_EQ(21u, id);
     database.Close();
     if (!IsPg()) {
         EXPECT_FALSE(CreateNew()) << "a file that is there is never taken";
