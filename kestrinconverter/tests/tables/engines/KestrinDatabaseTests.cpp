@@ -1,7 +1,15 @@
 // The database object on every engine: opening with the version check and its reports, the
 // conflict and older-layout names, logging in, project flags, the rule of the table
 // operations, projects by name, the dump and closing.
+#include "kestrinconverter/model/CIssueList.h"
+#include "kestrinconverter/model/CKestrinAnnotation.h"
 #include "kestrinconverter/model/CKestrinBundle.h"
+#include "kestrinconverter/model/CKestrinExhibitAnnotation.h"
+#include "kestrinconverter/model/CKestrinFolder.h"
+#include "kestrinconverter/model/CKestrinGroupMember.h"
+#include "kestrinconverter/model/CKestrinSearchGroup.h"
+#include "kestrinconverter/model/CKestrinTOCEntry.h"
+#include "kestrinconverter/model/CKestrinTranscript.h"
 #include "kestrinconverter/model/CKestrinReport.h"
 #include "kestrinconverter/model/CPubExhibitList.h"
 #include "kestrinconverter/model/CKestrinLists.h"
@@ -10,6 +18,8 @@
 #include "kestrinconverter/tables/CNextIdsTable.h"
 #include "kestrinconverter/tables/COfflineDocTable.h"
 #include "kestrinconverter/tables/COfflineExTable.h"
+#include "kestrinconverter/tables/CSearchGroupTable.h"
+#include "kestrinconverter/tables/CTranscriptTable.h"
 #include "kestrinconverter/tables/CUserTable.h"
 #include "kestrinconverter/tests/tables/support/KestrinDatabaseFixture.h"
 
@@ -230,9 +240,10 @@ TEST_P(KestrinDatabase, AUserWhoMayNotChangeGetsNothingChangedWhileReadsWork)
     ASSERT_TRUE(bundles.Save(1, &stored));
     const auto rows = [&] {
         int64_t all = 0;
-        for (const char* table : {"UserCX", "BundleCX", "ResultCX", "ReportCX", "PubExhibitCX", "PubExhibitFileCX",
-                                  "OfflineDocCX", "OfflineExCX", "NextIds", "CaseCX"})
+        for (int i = 1; i <= CKestrinDatabase::kTableCount; ++i) {
+            const char* table = CKestrinDatabase::TableName(static_cast<CKestrinDatabase::ETable>(i));
             all += Count(std::string("SELECT count(*) FROM ") + table);
+        }
         return all + Count("SELECT sum(Flags) FROM CaseCX") + Count("SELECT sum(dwUser + dwResult) FROM NextIds");
     };
 
@@ -255,8 +266,48 @@ TEST_P(KestrinDatabase, AUserWhoMayNotChangeGetsNothingChangedWhileReadsWork)
     CContentsResult result(std::string{});
     CKestrinReport report;
     CKestrinNode container;
+    CKestrinAnnotation annotation;
+    CKestrinExhibitAnnotation exhibitAnnotation;
+    CKestrinIssue issue;
+    CKestrinFolder folder;
+    CKestrinTOCEntry entry;
+    CKestrinTranscript transcript;
+    CKestrinSearchGroup group(nullptr, "Mine");
+    CKestrinGroupMember member;
+    member.GroupID = 1;
+    member.ItemID = 1;
     const std::pair<const char*, std::function<bool()>> changes[] = {
         {"SetProjectFlag", [&] { return database.SetProjectFlag(true, 1); }},
+        {"DeleteAnyAnnotation", [&] { return database.DeleteAnyAnnotation(&annotation); }},
+        {"DeleteAnnotation", [&] { return database.DeleteAnnotation(&annotation); }},
+        {"SaveAnyAnnotation", [&] { return database.SaveAnyAnnotation(&exhibitAnnotation); }},
+        {"SaveAnnotation", [&] { return database.SaveAnnotation(&annotation); }},
+        {"RaiseAnnotationId", [&] { return database.RaiseAnnotationId(500); }},
+        {"DeleteIssue", [&] { return database.DeleteIssue(&issue); }},
+        {"SaveIssue", [&] { return database.SaveIssue(&issue); }},
+        {"RaiseIssueId", [&] { return database.RaiseIssueId(500); }},
+        {"SaveFolder", [&] { return database.SaveFolder(&folder); }},
+        {"DeleteFolder", [&] { return database.DeleteFolder(database.GetFolder(1).get()); }},
+        {"RaiseFolderId", [&] { return database.RaiseFolderId(500); }},
+        {"DeleteTocEntriesOfExhibit", [&] { return database.DeleteTocEntriesOfExhibit(1); }},
+        {"DeleteTocEntriesOfTranscript", [&] { return database.DeleteTocEntriesOfTranscript(&transcript); }},
+        {"SaveTocEntries", [&] { return database.SaveTocEntries({&entry}); }},
+        {"DeleteTocEntry", [&] { return database.DeleteTocEntry(&entry); }},
+        {"SaveTocEntry", [&] { return database.SaveTocEntry(&entry); }},
+        {"DeleteTocEntryTree", [&] { return database.DeleteTocEntryTree(&entry); }},
+        {"RaiseTocEntryId", [&] { return database.RaiseTocEntryId(500); }},
+        {"DeleteTranscript", [&] { return database.DeleteTranscript(&transcript); }},
+        {"SaveTranscript", [&] { return database.SaveTranscript(&transcript); }},
+        {"RaiseTranscriptId", [&] { return database.RaiseTranscriptId(500); }},
+        {"SaveSearchGroup", [&] { return database.SaveSearchGroup(&group); }},
+        {"DeleteSearchGroup", [&] { return database.DeleteSearchGroup(&group); }},
+        {"AddSearchGroupMember", [&] { return database.AddSearchGroupMember(&member); }},
+        {"DeleteSearchGroupMember", [&] { return database.DeleteSearchGroupMember(&member); }},
+        {"DeleteMembersOfItem", [&] { return database.DeleteMembersOfItem(1, 256); }},
+        {"DeleteExhibitAnnotation", [&] { return database.DeleteExhibitAnnotation(&exhibitAnnotation); }},
+        {"SaveExhibitAnnotation", [&] { return database.SaveExhibitAnnotation(&exhibitAnnotation); }},
+        {"RaiseExhibitAnnotationId", [&] { return database.RaiseExhibitAnnotationId(500); }},
+        {"MoveExhibitAnnotationsToFile", [&] { return database.MoveExhibitAnnotationsToFile(1, 2); }},
         {"SaveUser", [&] { return database.SaveUser(&user); }},
         {"DeleteUser", [&] { return database.DeleteUser(database.GetUser(1).get()); }},
         {"RaiseUserId", [&] { return database.RaiseUserId(500); }},
@@ -299,6 +350,19 @@ TEST_P(KestrinDatabase, AUserWhoMayNotChangeGetsNothingChangedWhileReadsWork)
     CPubExhibitList exhibits;
     EXPECT_TRUE(database.LoadPubExhibits(&exhibits));
     EXPECT_TRUE(database.NoOfflineDocInactive());
+    CIssueList issues;
+    EXPECT_TRUE(database.LoadIssues(&issues));
+    EXPECT_EQ(1, issues.GetCount()) << "the default issue";
+    EXPECT_NE(nullptr, database.GetFolderByName("Transcripts"));
+    CKestrinSearchGroupChain groups;
+    EXPECT_TRUE(database.LoadSearchGroups(groups));
+    EXPECT_EQ(4u, groups.size());
+    uint32_t annotations = 99;
+    EXPECT_TRUE(database.CountAnnotations(&annotations));
+    EXPECT_EQ(0u, annotations);
+    CKestrinTranscriptChain transcripts;
+    EXPECT_TRUE(database.LoadTranscripts(transcripts));
+    EXPECT_TRUE(transcripts.empty());
 
     // The writer changes through the same operations.
     CKestrinUserRecord writer("writer", "pw");

@@ -67,19 +67,14 @@ protected:
             EXPECT_TRUE(Connect(m_setup));
         return m_setup;
     }
-    // Every table that has a record set with its default rows, and the case's version row.
+    // A new database as the object creates it (on a server Create answers false, having made
+    // it), its version row holding the version and flags.
     void MakeTables(uint32_t version = KestrinConv::CKestrinDatabase::kVersion70, uint32_t flags = 0)
     {
-        for (const KestrinConv::SRecordSetKind& kind : KestrinConv::RecordSetKinds())
-            if (kind.make) {
-                std::unique_ptr<KestrinConv::CKestrinTable> table = kind.make(Db(), kind.name, nullptr);
-                ASSERT_TRUE(kind.createTable(*table)) << kind.name;
-                table->CreateDefaults();
-                table->SeedNextId();
-            }
-        KestrinConv::CCaseTable cases(Db());
-        KestrinConv::CCaseRow row{1, version, flags, "0e7672b0-2a7d-11d3-a18a-00a0c9e808ce"};
-        ASSERT_TRUE(cases.Save(&row));
+        m_setup.Close();
+        KestrinConv::CKestrinDatabase database(KestrinConv::CKestrinDatabase::kVersion70);
+        ASSERT_EQ(!IsPg(), database.Create(Link(), true, false));
+        Run("UPDATE CaseCX SET Version = " + std::to_string(version) + ", Flags = " + std::to_string(flags));
     }
     bool Run(const std::string& sql)
     {
