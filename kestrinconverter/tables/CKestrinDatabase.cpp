@@ -70,6 +70,7 @@ bool CKestrinDatabase::Connect(const CZelDbInit& link)
 {
     Close();
     m_location = link.Location;
+    m_conflictMode = m_legacyNames = false;
     m_offline = m_projectManager && m_projectManager->UpdateOfflineFlag(nullptr);
     switch (link.Provider) {
     case CZelDbInit::eJet:

@@ -275,9 +275,9 @@ public:
     // The group's members as its last children.
     bool LoadSearchGroupContents(CKestrinSearchGroup* group);
     bool DeleteMembersOfItem(uint32_t itemId, uint32_t refType);
-    // Results: a result's row with the table's folder, a GUID when it has none and the time of
-    // this save; its document too when a database is given.
-    bool SaveResult(CContentsResult* result, CCorvantisDB* database = nullptr);
+    // Results: a result's row with the results folder, a GUID when it has none and the time of
+    // this save (its document is written by its own owner).
+    bool SaveResult(CContentsResult* result);
     std::unique_ptr<CContentsResult> GetResult(uint32_t id);
     bool DeleteResult(CContentsResult* result);
     bool RaiseResultId(uint32_t value);

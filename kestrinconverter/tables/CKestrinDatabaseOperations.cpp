@@ -394,9 +394,8 @@ bool CKestrinDatabase::DeleteMembersOfItem(uint32_t itemId, uint32_t refType)
 
 // Results and reports ----------------------------------------------------------------------
 
-bool CKestrinDatabase::SaveResult(CContentsResult* result, CCorvantisDB* database)
+bool CKestrinDatabase::SaveResult(CContentsResult* result)
 {
-    (void)database; // the result's document is written by its own owner
     return TableChange(GetResultTable(), [&](CResultTable& t, uint32_t c) {
         if (!result)
             return false;
