@@ -6,6 +6,8 @@
 #include "kestrinconverter/tables/CUserTable.h"
 #include "kestrinconverter/tables/KestrinRowCaches.h"
 
+#include <algorithm>
+
 namespace KestrinConv {
 
 const KestrinColumnMap<CAnnotationAccessor>& CAnnotationTable::Columns() const
@@ -168,6 +170,8 @@ bool CAnnotationTable::LoadSet(uint32_t caseId, CAnnotationSet* set, uint32_t ty
     if (!m_owner->GetIssuesListTable()->LoadMap(caseId, issueRows, false))
         return Keep(m_owner->GetIssuesListTable()->GetLastResult());
 
+    std::vector<std::unique_ptr<CKestrinAnnotation>> loaded;
+    loaded.reserve(rows.size());
     for (const CAnnotationFullAccessor& row : rows) {
         const bool isOffline = fourTable ? row.oIsInactive == 0 && !row.oComputerName.empty()
                                          : offline->IsActive(caseId, row.dwFileID, computer);
@@ -189,8 +193,14 @@ bool CAnnotationTable::LoadSet(uint32_t caseId, CAnnotationSet* set, uint32_t ty
         auto annotation = std::make_unique<CKestrinAnnotation>(
             row, author, CTranscriptRowCache::FileNameOf(transcript), row.tszDescription, std::move(issues));
         annotation->IsOffline = isOffline ? 1 : 0;
-        set->AddFiltered(std::move(annotation));
+        loaded.push_back(std::move(annotation));
     }
+    // In the set's order first, so that each one joins the set at its end instead of moving
+    // those after it.
+    std::stable_sort(loaded.begin(), loaded.end(),
+                     [&](const auto& a, const auto& b) { return set->Compare(*a, *b) < 0; });
+    for (auto& annotation : loaded)
+        set->AddFiltered(std::move(annotation));
     return true;
 }
 
