@@ -7,6 +7,7 @@
 #include "kestrinconverter/tables/CPubExhibitFileTable.h"
 #include "kestrinconverter/tables/CUserTable.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <unordered_map>
@@ -173,6 +174,7 @@ bool CExhibitAnnotationTable::Load(uint32_t caseId, CAnnotationSet* set, ELoad k
 
     const std::vector<uint32_t> noIssues;
     CIssueIDList work(true);
+    std::vector<std::unique_ptr<CKestrinAnnotationBase>> built;
     while (cursor.MoveNext()) {
         const R& row = cursor.GetRow();
         const auto list = links.find(row.dwProperIssueListID);
@@ -213,9 +215,17 @@ bool CExhibitAnnotationTable::Load(uint32_t caseId, CAnnotationSet* set, ELoad k
         for (uint32_t issue : issues)
             work.Add(issue);
         annotation->MergeIssues(work);
-        set->AddFiltered(std::move(annotation));
+        built.push_back(std::move(annotation));
     }
-    return Keep(cursor.GetLastResult());
+    if (!Keep(cursor.GetLastResult()))
+        return false;
+    // Handed over in the set's order, each finds its place at the set's end: in the order of
+    // the rows, every one could move those after its place, which grows with the square of
+    // their number.
+    std::stable_sort(built.begin(), built.end(), [&](const auto& a, const auto& b) { return set->Compare(*a, *b) < 0; });
+    for (auto& annotation : built)
+        set->AddFiltered(std::move(annotation));
+    return true;
 }
 
 bool CExhibitAnnotationTable::SaveAnnotation(uint32_t caseId, CKestrinExhibitAnnotation* annotation)
