@@ -175,6 +175,7 @@ bool CExhibitAnnotationTable::Load(uint32_t caseId, CAnnotationSet* set, ELoad k
     const std::vector<uint32_t> noIssues;
     CIssueIDList work(true);
     std::vector<std::unique_ptr<CKestrinAnnotationBase>> built;
+    std::unique_ptr<CKestrinUserRecord> temporary;
     while (cursor.MoveNext()) {
         const R& row = cursor.GetRow();
         const auto list = links.find(row.dwProperIssueListID);
@@ -190,11 +191,12 @@ bool CExhibitAnnotationTable::Load(uint32_t caseId, CAnnotationSet* set, ELoad k
         if (availableOnly && active.count(file->second->PubExhibitID) == 0)
             continue;
 
+        // A row of no known user is made by a temporary user "Default" (empty password), made
+        // once for the load: the annotation copies only its name and id.
         const auto found = userById.find(row.dwUserID);
-        std::unique_ptr<CKestrinUserRecord> temporary;
-        if (found == userById.end())
+        if (found == userById.end() && !temporary)
             temporary = std::make_unique<CKestrinUserRecord>("Default", "");
-        const CKestrinUserRecord& user = temporary ? *temporary : *found->second;
+        const CKestrinUserRecord& user = found == userById.end() ? *temporary : *found->second;
         const SAnnotationUser author{user.ID, user.ShortName};
         auto annotation = std::make_unique<CKestrinExhibitAnnotation>(&author);
 
