@@ -7,6 +7,7 @@
 #include "kestrinconverter/tables/CPubExhibitFileTable.h"
 #include "kestrinconverter/tables/CUserTable.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <unordered_map>
@@ -173,6 +174,8 @@ bool CExhibitAnnotationTable::Load(uint32_t caseId, CAnnotationSet* set, ELoad k
 
     const std::vector<uint32_t> noIssues;
     CIssueIDList work(true);
+    std::vector<std::unique_ptr<CKestrinAnnotationBase>> built;
+    std::unique_ptr<CKestrinUserRecord> temporary;
     while (cursor.MoveNext()) {
         const R& row = cursor.GetRow();
         const auto list = links.find(row.dwProperIssueListID);
@@ -188,11 +191,12 @@ bool CExhibitAnnotationTable::Load(uint32_t caseId, CAnnotationSet* set, ELoad k
         if (availableOnly && active.count(file->second->PubExhibitID) == 0)
             continue;
 
+        // A row of no known user is made by a temporary user "Default" (empty password), made
+        // once for the load: the annotation copies only its name and id.
         const auto found = userById.find(row.dwUserID);
-        std::unique_ptr<CKestrinUserRecord> temporary;
-        if (found == userById.end())
+        if (found == userById.end() && !temporary)
             temporary = std::make_unique<CKestrinUserRecord>("Default", "");
-        const CKestrinUserRecord& user = temporary ? *temporary : *found->second;
+        const CKestrinUserRecord& user = found == userById.end() ? *temporary : *found->second;
         const SAnnotationUser author{user.ID, user.ShortName};
         auto annotation = std::make_unique<CKestrinExhibitAnnotation>(&author);
 
@@ -213,9 +217,17 @@ bool CExhibitAnnotationTable::Load(uint32_t caseId, CAnnotationSet* set, ELoad k
         for (uint32_t issue : issues)
             work.Add(issue);
         annotation->MergeIssues(work);
-        set->AddFiltered(std::move(annotation));
+        built.push_back(std::move(annotation));
     }
-    return Keep(cursor.GetLastResult());
+    if (!Keep(cursor.GetLastResult()))
+        return false;
+    // Handed over in the set's order, each finds its place at the set's end: in the order of
+    // the rows, every one could move those after its place, which grows with the square of
+    // their number.
+    std::stable_sort(built.begin(), built.end(), [&](const auto& a, const auto& b) { return set->Compare(*a, *b) < 0; });
+    for (auto& annotation : built)
+        set->AddFiltered(std::move(annotation));
+    return true;
 }
 
 bool CExhibitAnnotationTable::SaveAnnotation(uint32_t caseId, CKestrinExhibitAnnotation* annotation)

@@ -215,6 +215,7 @@ TEST_P(KestrinExhibitAnnotations, DatesUnknownUsersAndUnknownFiles)
         {40, known, file, 0, 77}, // no date, whatever Date holds
         {41, 999, file, 1, 5},    // no such user
         {42, known, 998, 1, 5},   // no such file: not loaded
+        {43, 777, file, 1, 6},    // another unknown user
     };
     for (const Row& r : rows) {
         CExhibitAnnotationRow row;
@@ -229,7 +230,8 @@ TEST_P(KestrinExhibitAnnotations, DatesUnknownUsersAndUnknownFiles)
     }
     auto set = NewSet();
     ASSERT_TRUE(annotations.LoadAnnotations(1, set.get()));
-    EXPECT_EQ((std::vector<uint32_t>{40, 41}), Ids(*set));
+    EXPECT_EQ((std::vector<uint32_t>{40, 41, 43}), Ids(*set));
+    EXPECT_EQ("Default", set->Find(43, 2)->UserName);
     auto* undated = dynamic_cast<CKestrinExhibitAnnotation*>(set->Find(40, 2));
     EXPECT_EQ(0u, undated->GetDate());
     EXPECT_EQ(0, undated->DateValid);
@@ -244,7 +246,7 @@ TEST_P(KestrinExhibitAnnotations, DatesUnknownUsersAndUnknownFiles)
     ASSERT_TRUE(annotations.SaveAnnotation(1, stranger));
     EXPECT_EQ(1, Count("SELECT count(*) FROM ExhibitAnnotationCX WHERE ID = 40 AND DateValid = 0 AND Date = 0"));
     EXPECT_EQ(1, Count("SELECT count(*) FROM ExhibitAnnotationCX WHERE ID = 41 AND DateValid = 1 AND Date = 5"));
-    EXPECT_EQ(3, Count("SELECT count(*) FROM ExhibitAnnotationCX")) << "the row of the unknown file stays";
+    EXPECT_EQ(4, Count("SELECT count(*) FROM ExhibitAnnotationCX")) << "the row of the unknown file stays";
 }
 
 TEST_P(KestrinExhibitAnnotations, AvailableLoadsKeepTheExhibitsActiveHere)
