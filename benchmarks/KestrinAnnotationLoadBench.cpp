@@ -39,6 +39,9 @@ public:
     CIssueSettingsTable* GetIssueSettingsTable() override { return nullptr; }
     CTranscriptTable* GetTranscriptTable() override { return &transcripts; }
     COfflineDocTable* GetOfflineDocTable() override { return &offline; }
+    CPubExhibitFileTable* GetPubExhibitFileTable() override { return nullptr; }
+    COfflineExTable* GetOfflineExTable() override { return nullptr; }
+    CProperIssueListTable* GetProperIssueListTable() override { return nullptr; }
     uint32_t GetCurrentCaseId() const override { return 1; }
     uint32_t GetCurrentUserId() const override { return 1; }
     std::string GetComputerName() const override { return kComputer; }
