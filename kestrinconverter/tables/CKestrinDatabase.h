@@ -282,7 +282,8 @@ public:
     bool DeleteResult(CContentsResult* result);
     bool RaiseResultId(uint32_t value);
     bool LoadReportResults(CKestrinReport* report);
-    // Offline transcripts.
+    // Offline transcripts. An entry without its transcript's id takes it from its GUID.
+    bool SaveOfflineDoc(CKestrinOfflineDoc* offlineDoc);
     bool DeactivateOfflineDoc(CKestrinOfflineDoc* offlineDoc);
     bool DeleteOfflineDocsOfTranscript(uint32_t transcriptId);
     bool IsOfflineDocActive(uint32_t transcriptId);

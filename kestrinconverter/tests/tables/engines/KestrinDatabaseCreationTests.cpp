@@ -3,6 +3,7 @@
 // second creation of the missing tables, and creations killed at each step.
 #include "kestrinconverter/model/CKestrinAnnotation.h"
 #include "kestrinconverter/model/CKestrinGroupMember.h"
+#include "kestrinconverter/model/CKestrinOfflineDoc.h"
 #include "kestrinconverter/model/CKestrinSearchGroup.h"
 #include "kestrinconverter/model/CKestrinTranscript.h"
 #include "kestrinconverter/tables/CFolderTable.h"
@@ -209,6 +210,59 @@ TEST_P(KestrinDatabaseCreation, TheKeysOfANewDatabaseCascade)
     Run("UPDATE UserCX SET UserID = 7 WHERE CaseItemID = 1 AND UserID = 1");
     EXPECT_EQ(groupSettings, Count("SELECT count(*) FROM SearchGroupSettingsCX WHERE UserID = 7"));
     EXPECT_EQ(issueSettings, Count("SELECT count(*) FROM IssueSettingsCX WHERE UserID = 7"));
+}
+
+TEST_P(KestrinDatabaseCreation, OperationsOverSeveralTablesFindWhatAnEntryLacks)
+{
+    ASSERT_TRUE(CreatedAsTheEngineAnswers());
+    CKestrinDatabase database(CKestrinDatabase::kVersion70);
+    ASSERT_TRUE(database.Open(Link(), false));
+    CKestrinTranscript first(nullptr, "day1", "Day one", false), second(nullptr, "day2", "Day two", false);
+    first.FileBase = "7c1e5d1a-0000-4000-8000-00000000000a";
+    second.FileBase = "7c1e5d1a-0000-4000-8000-00000000000b";
+    first.ParentID = second.ParentID = 5;
+    ASSERT_TRUE(database.SaveTranscript(&first));
+    ASSERT_TRUE(database.SaveTranscript(&second));
+    EXPECT_TRUE(database.TranscriptGuidExists(second.FileBase));
+    CKestrinSearchGroup group(nullptr, "Witnesses");
+    ASSERT_TRUE(database.SaveSearchGroup(&group));
+
+    // A member under its group node, knowing only its transcript's GUID.
+    CKestrinGroupMember member(&group, "day1", "Day one");
+    member.FileBase = first.FileBase;
+    ASSERT_TRUE(database.AddSearchGroupMember(&member));
+    EXPECT_EQ(group.ID, member.GroupID);
+    EXPECT_EQ(first.ID, member.ItemID);
+    CKestrinGroupMember exhibit(&group, "x", "x");
+    exhibit.RefType = CKestrinGroupMember::kRefPubExhibit;
+    exhibit.FileBase = first.FileBase;
+    EXPECT_FALSE(database.AddSearchGroupMember(&exhibit)) << "only a transcript is found by its GUID";
+    // Deleting the transcript takes its memberships, which no key ties to it.
+    ASSERT_TRUE(database.DeleteTranscript(&first));
+    EXPECT_EQ(0, Count("SELECT count(*) FROM SearchGroupMemberCX WHERE SearchGroupItemID = " +
+                       std::to_string(group.ID)));
+
+    // An offline entry takes its transcript's id from the GUID.
+    CKestrinOfflineDoc offline;
+    offline.FileBase = second.FileBase;
+    offline.ComputerName = "HERE";
+    ASSERT_TRUE(database.SaveOfflineDoc(&offline));
+    EXPECT_EQ(second.ID, offline.ItemID);
+    EXPECT_EQ(1, Count("SELECT count(*) FROM OfflineDocCX WHERE TranscriptItemID = " + std::to_string(second.ID)));
+    CKestrinOfflineDoc unknown;
+    unknown.FileBase = "7c1e5d1a-0000-4000-8000-0000000000ff";
+    EXPECT_FALSE(database.SaveOfflineDoc(&unknown));
+
+    // Either kind of annotation goes to its own table.
+    CKestrinAnnotation annotation;
+    annotation.TranscriptFile = second.FileBase + ".ptx";
+    ASSERT_TRUE(database.SaveAnyAnnotation(&annotation));
+    uint32_t count = 0;
+    ASSERT_TRUE(database.CountAnnotations(&count));
+    EXPECT_EQ(1u, count);
+    ASSERT_TRUE(database.DeleteAnyAnnotation(&annotation));
+    ASSERT_TRUE(database.CountAnnotations(&count));
+    EXPECT_EQ(0u, count);
 }
 
 TEST_P(KestrinDatabaseCreation, MissingTablesAreMadeInTheirOrder)

@@ -318,6 +318,7 @@ TEST_P(KestrinDatabase, AUserWhoMayNotChangeGetsNothingChangedWhileReadsWork)
         {"LoadReports", [&] { return database.LoadReports(&container); }},
         {"SaveReport", [&] { return database.SaveReport(&report); }},
         {"DeleteReport", [&] { return database.DeleteReport(&report); }},
+        {"SaveOfflineDoc", [&] { return database.SaveOfflineDoc(&offlineDoc); }},
         {"DeactivateOfflineDoc", [&] { return database.DeactivateOfflineDoc(&offlineDoc); }},
         {"DeleteOfflineDocsOfTranscript", [&] { return database.DeleteOfflineDocsOfTranscript(1); }},
         {"SavePubExhibit", [&] { return database.SavePubExhibit(&exhibit); }},
