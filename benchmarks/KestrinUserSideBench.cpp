@@ -29,7 +29,11 @@ struct Owner : IKestrinTableOwner {
     CUserListTable* GetUserListTable() override { return &userLists; }
     CSearchGroupSettingsTable* GetSearchGroupSettingsTable() override { return nullptr; }
     CIssueSettingsTable* GetIssueSettingsTable() override { return nullptr; }
+    CTranscriptTable* GetTranscriptTable() override { return nullptr; }
+    COfflineDocTable* GetOfflineDocTable() override { return nullptr; }
     uint32_t GetCurrentCaseId() const override { return 1; }
+    uint32_t GetCurrentUserId() const override { return 0; }
+    std::string GetComputerName() const override { return std::string(); }
     bool LoadUsers(CKestrinUserList& list) override { return users.LoadAll(1, &list); }
     std::unique_ptr<CKestrinUserRecord> GetUser(uint32_t id) override
     {

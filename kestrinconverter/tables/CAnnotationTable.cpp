@@ -94,7 +94,8 @@ bool CAnnotationTable::MoveToTranscript(uint32_t caseId, uint32_t fromTranscript
             return false;
         while (cursor.MoveNext()) {
             cursor.GetRow().dwFileID = toTranscript;
-            if (!cursor.SetData())
+            // A row that cannot be moved leaves those moved before it, on every engine.
+            if (!InTransaction([&] { return cursor.SetData(); }))
                 return Keep(cursor.GetLastResult());
         }
         return Keep(cursor.GetLastResult());

@@ -164,6 +164,10 @@ TEST_P(KestrinAnnotationTable, MovesAndCascades)
     EXPECT_TRUE(annotations.MoveToTranscript(1, from, to)) << "none left: true";
 
     ASSERT_TRUE(annotations.AddForeignKeys());
+    EXPECT_FALSE(annotations.MoveToTranscript(1, to, 999)) << "no such transcript";
+    EXPECT_EQ(3, Count("SELECT count(*) FROM AnnotationCX WHERE TranscriptItemID = " + std::to_string(to)));
+    ASSERT_TRUE(annotations.MoveToTranscript(1, to, from)) << "the connection takes work again";
+    ASSERT_TRUE(annotations.MoveToTranscript(1, from, to));
     CKestrinTranscript gone;
     gone.ID = to;
     ASSERT_TRUE(owner.transcripts.Delete(1, &gone));
