@@ -119,6 +119,35 @@ TEST_P(KestrinAnnotationTable, BothFormsGiveTheSameObjects)
     EXPECT_FALSE(annotations.Count(1, nullptr));
 }
 
+TEST_P(KestrinAnnotationTable, ALoadRunsTheSameStatementsWhateverItReads)
+{
+    const uint32_t first = AddTranscript("first");
+    AddUser("alice");
+    AddAnnotation("first.ptx", "alice", {1});
+    const auto statements = [&](bool twoTable, const std::string& computer) {
+        owner.computerName = computer;
+        owner.offlineDocs.ResetCache();
+        const uint64_t before = m_connection.GetAdoConnection()->Engine().Counts().statements;
+        CAnnotationSet set(nullptr, 0, 1, 0, 0, false);
+        EXPECT_TRUE(annotations.LoadSet(1, &set, CAnnotationTable::kAll, 0, twoTable));
+        return m_connection.GetAdoConnection()->Engine().Counts().statements - before;
+    };
+    Offline(first, 0, "HERE");
+    std::vector<uint64_t> small;
+    for (bool twoTable : {false, true})
+        for (const char* computer : {"HERE", "NOWHERE"})
+            small.push_back(statements(twoTable, computer));
+    for (int i = 0; i < 30; ++i) {
+        AddTranscript("t" + std::to_string(i));
+        AddAnnotation("t" + std::to_string(i) + ".ptx", "alice", {1, 2});
+    }
+    std::vector<uint64_t> large;
+    for (bool twoTable : {false, true})
+        for (const char* computer : {"HERE", "NOWHERE"})
+            large.push_back(statements(twoTable, computer));
+    EXPECT_EQ(small, large) << "no statement per annotation, with or without offline rows here";
+}
+
 TEST_P(KestrinAnnotationTable, SavingKeepsTheIssueRowsInStep)
 {
     AddTranscript("smith", "Smith deposition");
