@@ -29,6 +29,10 @@ struct Owner : IKestrinTableOwner {
     CUserListTable* GetUserListTable() override { return &userLists; }
     CSearchGroupSettingsTable* GetSearchGroupSettingsTable() override { return nullptr; }
     CIssueSettingsTable* GetIssueSettingsTable() override { return nullptr; }
+    CPubExhibitFileTable* GetPubExhibitFileTable() override { return nullptr; }
+    COfflineExTable* GetOfflineExTable() override { return nullptr; }
+    CProperIssueListTable* GetProperIssueListTable() override { return nullptr; }
+    std::string GetComputerName() const override { return {}; }
     uint32_t GetCurrentCaseId() const override { return 1; }
     bool LoadUsers(CKestrinUserList& list) override { return users.LoadAll(1, &list); }
     std::unique_ptr<CKestrinUserRecord> GetUser(uint32_t id) override

@@ -1,5 +1,6 @@
 #include "kestrinconverter/tables/CKestrinConnection.h"
 
+#include "CorvantisDB/connection/DbDialects.h"
 #include "CorvantisDB/schema/IDdlRenderer.h"
 #include "fileutil/files/CIntentJournal.h"
 #include "fileutil/files/XFileName.h"
@@ -301,7 +302,9 @@ bool CKestrinConnection::CreateTable(const CKestrinTableDef& definition)
     std::string sql = "CREATE TABLE " + ddl.Name(definition.GetTableName()) + " (";
     bool first = true;
     for (const CKestrinTableDef::SColumn& column : definition.GetColumns()) {
-        sql += (first ? "" : ", ") + ddl.Name(column.desc.name) + " " + ddl.ColumnDeclaration(column.desc, false);
+        const std::string& name = column.desc.name;
+        const bool quoted = name.size() >= 2 && name.front() == '"' && name.back() == '"';
+        sql += (first ? "" : ", ") + (quoted ? name : ddl.Name(name)) + " " + ddl.ColumnDeclaration(column.desc, false);
         first = false;
     }
     const std::vector<std::string>& key = definition.GetKeyColumns();
@@ -312,6 +315,11 @@ bool CKestrinConnection::CreateTable(const CKestrinTableDef& definition)
         sql += ")";
     }
     return Run(sql + ")");
+}
+
+const CDbDialect& CKestrinConnection::GetDialect() const
+{
+    return m_db ? m_db->GetDialect() : DbDialects::Reference();
 }
 
 bool CKestrinConnection::CreatePrimaryKey(const CKestrinTableDef& definition)

@@ -50,7 +50,9 @@ public:
     // Without regard to case.
     bool TableExists(const std::string& name);
     // The table with its primary key "<table>Index", created as one: no table exists without
-    // its key. False for a definition without columns or a refused one.
+    // its key. False for a definition without columns or a refused one. A column name that is
+    // already quoted (QuoteIdentifier's form) is written as it stands, so that the statements
+    // that name it the same way find it; other names take the engine's form.
     bool CreateTable(const CKestrinTableDef& definition);
     // Gives an existing table the definition's key, unless it has a primary key.
     bool CreatePrimaryKey(const CKestrinTableDef& definition);
@@ -83,6 +85,8 @@ public:
     // A Jet file's copy: nothing can be written.
     bool IsReadOnly() const { return !m_privateCopy.empty(); }
     CCorvantisDB& Database() { return *m_db; }
+    // The SQL forms of the open database's engine; the T-SQL forms while none is open.
+    const CDbDialect& GetDialect() const;
     _ConnectionPtr GetAdoConnection() const { return m_db ? m_db->GetConnection() : nullptr; }
 
 private:

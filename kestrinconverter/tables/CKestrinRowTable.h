@@ -273,6 +273,9 @@ protected:
         Keep(cursor.GetLastResult());
         return deleted;
     }
+    // For a table whose column names change (quoted for the open engine): the next statement
+    // writes the list anew.
+    void ResetColumnList() const { m_list.clear(); }
     const std::string& List() const
     {
         if (m_list.empty())

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 namespace KestrinConv {
 
@@ -56,6 +57,19 @@ public:
         for (const auto& [item, row] : m_cache)
             if (row.IsInactive != 0)
                 return false;
+        return true;
+    }
+
+    // The items with an active row on the computer, in one read of its rows: false when they
+    // cannot be read (items then empty).
+    bool ActiveItems(uint32_t caseId, const std::string& computerName, std::set<uint32_t>& items)
+    {
+        items.clear();
+        if (!EnsureCache(caseId, computerName))
+            return false;
+        for (const auto& [item, row] : m_cache)
+            if (row.IsInactive == 0)
+                items.insert(item);
         return true;
     }
 

@@ -98,4 +98,28 @@ bool CProperIssueListTable::DeleteLinks(uint32_t caseId, uint32_t listId)
     return OpenList(caseId, listId, cursor, true) && DeleteAll(cursor);
 }
 
+bool CProperIssueListTable::LoadLinksOfAnnotations(uint32_t caseId, const std::string& annotationTable,
+                                                   const uint32_t* fileId,
+                                                   std::unordered_map<uint32_t, std::vector<uint32_t>>& links)
+{
+    links.clear();
+    std::string table; // our own name, into a format string
+    for (char c : annotationTable)
+        table += c == '%' ? std::string("%%") : std::string(1, c);
+    const std::string format = "SELECT %s FROM %s WHERE CaseItemID = %lu AND ProperIssueListID IN (SELECT "
+                               "ProperIssueListID FROM " +
+                               table + " WHERE CaseItemID = %lu" + (fileId ? " AND PubExhibitFileID = %lu" : "") +
+                               ") ORDER BY ProperIssueListID, ProperIssuePKeyID";
+    CKestrinCursor<CProperIssueListRow> cursor(Columns());
+    if (!OpenSelect(format, cursor, false, caseId, caseId, fileId ? *fileId : 0))
+        return false;
+    while (cursor.MoveNext())
+        links[cursor.GetRow().ProperIssueListID].push_back(cursor.GetRow().IssueID);
+    if (!Keep(cursor.GetLastResult())) {
+        links.clear();
+        return false;
+    }
+    return true;
+}
+
 } // namespace KestrinConv

@@ -7,6 +7,9 @@
 #include "kestrinconverter/tables/CKestrinRowTable.h"
 #include "kestrinconverter/tables/IKestrinTableOwner.h"
 
+#include <unordered_map>
+#include <vector>
+
 namespace KestrinConv {
 
 class CProperIssueListTable : public CKestrinRowTable<CProperIssueListRow> {
@@ -32,6 +35,11 @@ public:
     bool SaveLinks(uint32_t caseId, CProperIssueIDList* list, uint32_t& listId);
     // True when a row went.
     bool DeleteLinks(uint32_t caseId, uint32_t listId);
+    // The issues of every list that the case's rows of an annotation table name (those on one
+    // file when given), by list id, each list's issues in the order of its row ids: one
+    // statement for them all, where a LoadLinks per annotation would be one each.
+    bool LoadLinksOfAnnotations(uint32_t caseId, const std::string& annotationTable, const uint32_t* fileId,
+                                std::unordered_map<uint32_t, std::vector<uint32_t>>& links);
 
 protected:
     size_t KeyColumnCount() const override { return 4; }

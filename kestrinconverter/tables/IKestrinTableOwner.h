@@ -1,16 +1,21 @@
 #pragma once
-// What the user-side tables need of the database object that owns them: their sibling tables,
-// the users of the current case and the current case itself. The database object implements
-// it; a table without an owner answers false wherever it would need one.
+// What the tables need of the database object that owns them: their sibling tables, the users
+// of the current case, the current case itself and the name this computer has in the offline
+// tables. The database object implements it; a table without an owner answers false wherever
+// it would need one.
 #include "kestrinconverter/model/CKestrinUserRecord.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace KestrinConv {
 
 class CIssueSettingsTable;
 class CIssuesListTable;
+class COfflineExTable;
+class CProperIssueListTable;
+class CPubExhibitFileTable;
 class CSearchGroupSettingsTable;
 class CUserListTable;
 class CUserTable;
@@ -23,6 +28,12 @@ public:
     virtual CUserListTable* GetUserListTable() = 0;
     virtual CSearchGroupSettingsTable* GetSearchGroupSettingsTable() = 0;
     virtual CIssueSettingsTable* GetIssueSettingsTable() = 0;
+    virtual CPubExhibitFileTable* GetPubExhibitFileTable() = 0;
+    virtual COfflineExTable* GetOfflineExTable() = 0;
+    virtual CProperIssueListTable* GetProperIssueListTable() = 0;
+    // The name under which the offline tables record this computer; empty when the project has
+    // no settings.
+    virtual std::string GetComputerName() const = 0;
     // The CaseItemID of the current case, 0 when there is none.
     virtual uint32_t GetCurrentCaseId() const = 0;
     // Every user of the current case; false when the database is not open.

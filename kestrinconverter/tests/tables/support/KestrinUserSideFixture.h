@@ -1,6 +1,7 @@
 #pragma once
 // The user-side tables of a 7.0 database on the test's engine, with an owner that gives them
-// their sibling tables, the users of its current case and the current case.
+// their sibling tables (the exhibit-side ones those a test sets), the users of its current case,
+// the current case and this computer's name.
 #include "kestrinconverter/tables/CIssueSettingsTable.h"
 #include "kestrinconverter/tables/CIssuesListTable.h"
 #include "kestrinconverter/tables/CNextIdsTable.h"
@@ -12,6 +13,12 @@
 
 #include <fstream>
 #include <sstream>
+
+namespace KestrinConv {
+class COfflineExTable;
+class CProperIssueListTable;
+class CPubExhibitFileTable;
+} // namespace KestrinConv
 
 namespace kestrinconvtest {
 
@@ -27,6 +34,10 @@ public:
     KestrinConv::CUserListTable* GetUserListTable() override { return withUserLists ? &userLists : nullptr; }
     KestrinConv::CSearchGroupSettingsTable* GetSearchGroupSettingsTable() override { return &groupSettings; }
     KestrinConv::CIssueSettingsTable* GetIssueSettingsTable() override { return &issueSettings; }
+    KestrinConv::CPubExhibitFileTable* GetPubExhibitFileTable() override { return files; }
+    KestrinConv::COfflineExTable* GetOfflineExTable() override { return offlineExhibits; }
+    KestrinConv::CProperIssueListTable* GetProperIssueListTable() override { return properIssueLists; }
+    std::string GetComputerName() const override { return computerName; }
     uint32_t GetCurrentCaseId() const override { return caseId; }
     bool LoadUsers(KestrinConv::CKestrinUserList& list) override { return users.LoadAll(caseId, &list); }
     std::unique_ptr<KestrinConv::CKestrinUserRecord> GetUser(uint32_t id) override
@@ -41,6 +52,11 @@ public:
     KestrinConv::CSearchGroupSettingsTable groupSettings;
     KestrinConv::CIssueSettingsTable issueSettings;
     KestrinConv::CReportTable reports;
+    // The exhibit-side tables a test makes for itself, none until it does.
+    KestrinConv::CPubExhibitFileTable* files = nullptr;
+    KestrinConv::COfflineExTable* offlineExhibits = nullptr;
+    KestrinConv::CProperIssueListTable* properIssueLists = nullptr;
+    std::string computerName;
     uint32_t caseId = 1;
     bool withUserLists = true;
 };
