@@ -175,7 +175,9 @@ private:
     void WriteDocumentLocation(CXmlStream& stream, uint32_t page, const RECT& rect, const std::string& fileGuid,
                                uint32_t fileNumber);
     void WriteDocumentItem(CXmlStream& stream, CResultItem& item, const CResultIssueSet& issues);
-    void WriteTranscriptItem(CXmlStream& stream, CResultItem& item, const CResultIssueSet& issues);
+    // The source stays open for the next item of the same transcript.
+    void WriteTranscriptItem(CXmlStream& stream, CResultItem& item, const CResultIssueSet& issues,
+                             CTranscriptSource& source, std::string& sourcePath);
     // Header, the items when a database is given, footer; through a working name.
     bool WriteDocumentText(const std::string& path, CKestrinQueryDatabase* database, const std::string& projectGuid);
 

@@ -62,13 +62,10 @@ public:
     explicit StreamStore(CXmlStream& stream) : m_stream(stream) {}
     bool Write(const char* data, size_t length) override
     {
-        bool ok = true;
-        for (size_t i = 0; i < length; ++i) {
-            if (data[i] == '\0')
-                continue; // a zero ends the stream's text
-            m_stream.WriteChar(data[i]);
-        }
-        return ok;
+        // The stream takes zero-terminated text: a zero inside the data is left out.
+        std::string text(data, length);
+        text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+        return m_stream.WriteString(text.c_str());
     }
     bool WriteString(const char* text) override { return m_stream.WriteString(text); }
     bool PutChar(int c) override
@@ -219,12 +216,17 @@ void CContentsResult::WriteGroup(CXmlStream& stream, const std::string& name)
     m_writerDepth -= 2;
 }
 
+// Comments and locators are escaped as transcript text is: runs of blanks keep their length.
 void CContentsResult::WriteComment(CXmlStream& stream, const std::string& text)
 {
     if (text.empty())
         return;
     m_writerDepth += 2;
-    WriteLine(stream, "<Comment>" + Escaped(text) + "</Comment>");
+    WriteIndent(stream, static_cast<int32_t>(m_writerDepth));
+    StreamStore store(stream);
+    stream.WriteString("<Comment>");
+    WriteEscaped(store, text.c_str(), static_cast<int>(text.size()));
+    stream.WriteString("</Comment>\r\n");
     m_writerDepth -= 2;
 }
 
@@ -233,7 +235,11 @@ void CContentsResult::WriteAttachment(CXmlStream& stream, const std::string& tex
     if (text.empty())
         return;
     m_writerDepth += 2;
-    WriteLine(stream, "<Attachment><Locator>" + Escaped(text) + "</Locator></Attachment>");
+    WriteIndent(stream, static_cast<int32_t>(m_writerDepth));
+    StreamStore store(stream);
+    stream.WriteString("<Attachment><Locator>");
+    WriteEscaped(store, text.c_str(), static_cast<int>(text.size()));
+    stream.WriteString("</Locator></Attachment>\r\n");
     m_writerDepth -= 2;
 }
 
@@ -438,13 +444,19 @@ void CContentsResult::WriteDocumentItem(CXmlStream& stream, CResultItem& item, c
     m_writerDepth -= 2;
 }
 
-void CContentsResult::WriteTranscriptItem(CXmlStream& stream, CResultItem& item, const CResultIssueSet& issues)
+void CContentsResult::WriteTranscriptItem(CXmlStream& stream, CResultItem& item, const CResultIssueSet& issues,
+                                          CTranscriptSource& source, std::string& sourcePath)
 {
     const std::string fileName = item.GetTranscriptFile();
     // Only a plain file name in the case's transcripts folder is opened; an item whose
-    // transcript cannot be read keeps its points as stored and an empty excerpt.
-    CTranscriptSource source;
-    CTranscriptSource* reader = source.Open(CTranscriptSource::TranscriptPath(m_folder, fileName)) ? &source : nullptr;
+    // transcript cannot be read keeps its points as stored and an empty excerpt. Items of one
+    // transcript share its reader and the pages it has decoded.
+    const std::string path = CTranscriptSource::TranscriptPath(m_folder, fileName);
+    if (path != sourcePath || !source.IsOpen()) {
+        sourcePath = path;
+        source.Open(path);
+    }
+    CTranscriptSource* reader = source.IsOpen() ? &source : nullptr;
     const std::string group = item.GetGroupName();
 
     m_writerDepth += 2;
@@ -510,6 +522,8 @@ bool CContentsResult::WriteItems(CXmlStream& stream, CKestrinQueryDatabase& data
     CResultIssueSet issues(database);
     if (!issues.Open())
         return true; // the document gets an empty ResultSet
+    CTranscriptSource source;
+    std::string sourcePath;
     for (CResultItem* item : GetItems()) {
         m_lineIdPrefix = Format("RI%lu-", static_cast<unsigned long>(item->GetItemNumber()));
         m_writerDepth += 2;
@@ -518,7 +532,7 @@ bool CContentsResult::WriteItems(CXmlStream& stream, CKestrinQueryDatabase& data
         if (item->GetType() == CResultItem::eDocumentAnnotation || item->GetType() == CResultItem::eDocumentSearchHit)
             WriteDocumentItem(stream, *item, issues);
         else
-            WriteTranscriptItem(stream, *item, issues);
+            WriteTranscriptItem(stream, *item, issues, source, sourcePath);
         WriteLine(stream, "</ResultItem>");
         m_writerDepth -= 2;
     }

@@ -66,8 +66,10 @@ bool WriteIndent(CXmlStream& stream, int32_t count)
 {
     if (count < 1)
         return false;
-    for (int32_t i = 0; i < count; ++i)
-        stream.WriteChar(' ');
+    static const std::string blanks(64, ' ');
+    for (; count > 64; count -= 64)
+        stream.WriteString(blanks.c_str());
+    stream.WriteString(blanks.c_str() + (64 - count));
     return true;
 }
 

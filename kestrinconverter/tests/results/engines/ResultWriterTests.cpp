@@ -149,7 +149,7 @@ protected:
         first.SetDate(COleDateTime(2024, 3, 9, 10, 11, 12));
         first.SetIssues(Issues({5, 99, 6, 5}));
         first.SetUserName("ann");
-        first.SetComment("a < b");
+        first.SetComment("a <  b");
         first.SetLocator("c:\\files\\a.doc");
         first.SetLocation(3, RECT{10, 20, 30, 40});
         first.SetParentFile("F-3", 3);
@@ -375,6 +375,13 @@ TEST_P(ResultWriter, SaveWritesItemsAsTextIntoANewFolderAndLoadsThem)
     std::string golden = ReadAll(kGoldens / "transcripts.xml");
     golden.replace(golden.find(kGuid), 36, "6e0c1b2a-3d4f-4a5b-8c6d-7e8f9a0b1c2d");
     EXPECT_EQ(golden, ReadAll(fs::path(Results()) / "6e0c1b2a-3d4f-4a5b-8c6d-7e8f9a0b1c2d.xml"));
+
+    // A GUID that is no plain file name names no document.
+    auto stray = NewResult("");
+    stray->SetGuid("../stray");
+    Add(*stray, CResultItem::eNone, 1);
+    EXPECT_FALSE(stray->Save(*m_db));
+    EXPECT_FALSE(fs::exists(m_case / "stray.xml"));
 
     // Without a folder that can be made, nothing is written.
     auto blocked = NewResult("");
