@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <unistd.h>
 
@@ -148,9 +149,17 @@ bool WriteFileStaged(const std::string& path, const std::function<bool(CXmlStrea
     const std::string part = path + ".~part";
     bool written = false;
     {
-        std::unique_ptr<FILE, FileCloser> file(std::fopen(part.c_str(), "wb"));
-        if (!file)
+        // A working file a killed write left goes first; the new one is made, never opened
+        // through a link.
+        ::unlink(part.c_str());
+        const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0)
             return false;
+        std::unique_ptr<FILE, FileCloser> file(::fdopen(fd, "wb"));
+        if (!file) {
+            ::close(fd);
+            return false;
+        }
         CXmlFileStream stream(file.get());
         written = write(stream) && std::fflush(file.get()) == 0 && !std::ferror(file.get());
         written = std::fclose(file.release()) == 0 && written;

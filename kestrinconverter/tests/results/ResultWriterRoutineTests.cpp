@@ -227,3 +227,26 @@ TEST(ResultWriterRoutines, ImageSliceEmbedsThePictureOnlyWithTheFlag)
     EXPECT_EQ(std::string::npos, missing.find("ImageBinary"));
     EXPECT_NE(std::string::npos, missing.find("Scale=\"2.500000\""));
 }
+
+TEST(ResultWriterRoutines, StagedWriteReplacesTheFileOnlyWhenWhole)
+{
+    TranscriptFolder folder;
+    const std::string path = folder.Results() + "doc.xml";
+    txtest::WriteFile(path, "old");
+    auto text = [](const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // A write that fails leaves the file and no working file.
+    EXPECT_FALSE(WriteFileStaged(path, [](CXmlStream& s) { return s.WriteString("half") && false; }));
+    EXPECT_EQ("old", text(path));
+    EXPECT_FALSE(fs::exists(path + ".~part"));
+    // A working file left as a link is replaced, never written through.
+    txtest::WriteFile(folder.Transcripts() + "outside", "keep");
+    fs::create_symlink(folder.Transcripts() + "outside", path + ".~part");
+    EXPECT_TRUE(WriteFileStaged(path, [](CXmlStream& s) { return s.WriteString("new"); }));
+    EXPECT_EQ("new", text(path));
+    EXPECT_EQ("keep", text(folder.Transcripts() + "outside"));
+    EXPECT_FALSE(fs::exists(path + ".~part"));
+    EXPECT_FALSE(WriteFileStaged(folder.Results() + "no/such/doc.xml", [](CXmlStream&) { return true; }));
+}
