@@ -190,6 +190,7 @@ protected:
         late.SetPID(502);
         late.SetDate(NoDate());
         late.SetRange(Pack(1, 25, 0), Pack(1, 25, 4));
+        late.SetIssues(Issues({99})); // no such issue: an empty list is written
         annotated->AddAnnotation(late);
         CResultAnnotation early;
         early.SetPID(501);
