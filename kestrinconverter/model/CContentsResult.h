@@ -126,7 +126,7 @@ public:
     bool Save(CKestrinQueryDatabase& database);
     bool WriteReportFile(CKestrinQueryDatabase& database, const std::string& path);
     bool WriteHeader(CXmlStream& stream, const std::string& projectGuid);
-    // No item when the case's issues cannot be read.
+    // False, writing no item, when the case's issues cannot be read.
     bool WriteItems(CXmlStream& stream, CKestrinQueryDatabase& database);
     bool WriteFooter(CXmlStream& stream);
     // Each writes its element one level below the writer's depth, and nothing for an empty
@@ -178,6 +178,8 @@ private:
     // The source stays open for the next item of the same transcript.
     void WriteTranscriptItem(CXmlStream& stream, CResultItem& item, const CResultIssueSet& issues,
                              CTranscriptSource& source, std::string& sourcePath);
+    // Save's roads once the result is taken for unchanged.
+    bool SaveChanged(CKestrinQueryDatabase& database);
     // Header, the items when a database is given, footer; through a working name.
     bool WriteDocumentText(const std::string& path, CKestrinQueryDatabase* database, const std::string& projectGuid);
 

@@ -519,9 +519,11 @@ void CContentsResult::WriteTranscriptItem(CXmlStream& stream, CResultItem& item,
 
 bool CContentsResult::WriteItems(CXmlStream& stream, CKestrinQueryDatabase& database)
 {
+    // Without the case's issues no item is written, and the document is not taken for whole:
+    // a save that wrote it would load back a result without its items.
     CResultIssueSet issues(database);
     if (!issues.Open())
-        return true; // the document gets an empty ResultSet
+        return false;
     CTranscriptSource source;
     std::string sourcePath;
     for (CResultItem* item : GetItems()) {
@@ -546,8 +548,8 @@ bool CContentsResult::WriteDocumentText(const std::string& path, CKestrinQueryDa
 {
     return WriteFileStaged(path, [&](CXmlStream& stream) {
         WriteHeader(stream, projectGuid);
-        if (database)
-            WriteItems(stream, *database);
+        if (database && !WriteItems(stream, *database))
+            return false;
         return WriteFooter(stream);
     });
 }
@@ -569,6 +571,16 @@ bool CContentsResult::Save(CKestrinQueryDatabase& database)
     if (m_columns >= 0)
         SaveColumnSettings();
     m_modified = 0;
+    // A save that fails leaves the result changed, so that the next one writes it again
+    // instead of loading what is on the disk over the items.
+    const bool saved = SaveChanged(database);
+    if (!saved)
+        m_modified = 1;
+    return saved;
+}
+
+bool CContentsResult::SaveChanged(CKestrinQueryDatabase& database)
+{
     if (m_folder.empty() || !EnsureFolder(WithoutSeparator(m_folder)))
         return false;
 

@@ -471,11 +471,21 @@ TEST_P(ResultWriter, ReportFileIsTextWithOrWithoutADocument)
     EXPECT_NE(std::string::npos, text.find("<Issue PID=\"5\" Color=\"Pale cyan\">Damages</Issue>"));
     ExpectValidAndPresentable(report);
 
-    // Without the issue table no item is written.
+    // Without the issue table nothing is written: the report as it was, and a save fails and
+    // keeps the items, changed, and the document on the disk.
     m_conn->Execute("DROP TABLE IssueCX");
-    ASSERT_TRUE(loaded.WriteReportFile(*m_db, report.string()));
-    EXPECT_TRUE(ItemIds(report).empty());
-    EXPECT_NE(std::string::npos, ReadAll(report).find("  <ResultSet>\r\n  </ResultSet>\r\n</ReportResult>\r\n"));
+    const std::string before = ReadAll(report);
+    EXPECT_FALSE(loaded.WriteReportFile(*m_db, report.string()));
+    EXPECT_EQ(before, ReadAll(report));
+    EXPECT_FALSE(fs::exists(report.string() + ".~part"));
+    auto result = Documents();
+    const fs::path doc = fs::path(Results()) / (std::string(kGuid) + ".xml");
+    const std::string stored = ReadAll(doc);
+    EXPECT_FALSE(result->Save(*m_db));
+    EXPECT_TRUE(result->IsModified());
+    EXPECT_EQ(3u, result->GetItems().size());
+    EXPECT_FALSE(result->IsDocumentLoaded());
+    EXPECT_EQ(stored, ReadAll(doc));
     // A path whose folder cannot be made.
     EXPECT_FALSE(loaded.WriteReportFile(*m_db, (fs::path(Temp()) / "reports/new/report.xml/x/y.xml").string()));
 }
