@@ -4,6 +4,7 @@
 
 #include "contentfiles/ContentFileNames.h"
 #include "exhibits/bundle/CBundleTranscript.h"
+#include "CorvantisDB/schema/IDbStatements.h"
 #include "kestrindb/content/TranscriptAdapter.h"
 #include "kestrindb/core/IKestrinDBManager.h"
 #include "kestrindb/database/CKestrinDB.h"
@@ -164,6 +165,10 @@ bool CBundleImporter::ImportTranscriptLinks(CBundleTranscript* transcript)
     if (!held.Get())
         return true;
     CTranscriptLocationTranslator translator(caseTranscript.id, held.Get());
+    // The links of a transcript go in as one transaction; their events are queued once it is
+    // committed.
+    CTransaction transaction(db);
+    std::vector<CKestrinDataUtilityEvent> queued;
 
     struct SExhibit {
         uint32_t documentId = 0;
@@ -218,7 +223,7 @@ bool CBundleImporter::ImportTranscriptLinks(CBundleTranscript* transcript)
                         CKestrinDataUtilityEvent removed(kEventClass, 9, kEntryContent, static_cast<int32_t>(id), "");
                         removed.m_nObjectId = exhibit.documentId;
                         removed.m_nNumber = static_cast<int32_t>(caseTranscript.id);
-                        QueueEvent(removed);
+                        queued.push_back(removed);
                     }
                     exhibit.entries.clear();
                 } else {
@@ -260,8 +265,14 @@ bool CBundleImporter::ImportTranscriptLinks(CBundleTranscript* transcript)
         added.m_nObjectId = exhibit.documentId;
         added.m_nNumber = static_cast<int32_t>(caseTranscript.id);
         added.m_bFlag1 = GetAddedExhibitGuids().count(exhibit.guid) > 0;
-        QueueEvent(added);
+        queued.push_back(added);
     }
+    if (!transaction.Commit()) {
+        CXLogPPErrorF("The links of transcript %u were not written.", caseTranscript.id);
+        return false;
+    }
+    for (const CKestrinDataUtilityEvent& event : queued)
+        QueueEvent(event);
     return true;
 }
 
