@@ -257,7 +257,8 @@ bool CBundleImporter::ImportBundle(CBundle* bundle, const char* bundlePath, std:
                 CReaderPEX reader;
                 CPexAuxData data;
                 if (!file.empty() && reader.Open(file.c_str()) && reader.ReadAuxData(&data, 0xFFFFFFFF)) {
-                    ReportProgress(0, ContentFileFormat::Format("  Exhibit: %s", data.m_strName.GetString()).c_str(), nullptr);
+                    const std::string shown = ContentFileFormat::Format("  Exhibit: %s", data.m_strName.GetString());
+                    ReportProgress(0, shown.c_str(), nullptr);
                     uint32_t newId = 0;
                     bool declined = false;
                     if (ShouldImportExhibit(entry->GetGUID(), linksFolder)) {

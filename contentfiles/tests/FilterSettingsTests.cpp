@@ -124,7 +124,10 @@ protected:
         return ReadTestFile(report);
     }
     bool ToolRan() const { return fs::exists(m_root + "/tool-ran"); }
-    std::string Baseline() const { return "log: Failed Creating PageML for file \"" + m_source + "\" with baseline OIVT."; }
+    std::string Baseline() const
+    {
+        return "log: Failed Creating PageML for file \"" + m_source + "\" with baseline OIVT.";
+    }
     std::string Runtime() const { return "log: Creating PageML for file \"" + m_source + "\" with runtime OIVT."; }
     static bool Has(const std::string& report, const std::string& line)
     {

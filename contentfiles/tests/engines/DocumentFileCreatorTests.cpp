@@ -229,7 +229,8 @@ TEST_P(DocumentFiles, TheCaseUserAndTheNavigationCategoryNameTheImport)
         {_variant_t("{00000000-0000-0000-0000-0000000000A1}"), _variant_t("Exhibits A")}, &error))
         << error;
     _variant_t faux;
-    ASSERT_TRUE(database.ExecuteScalar("SELECT NC_FauxDbType FROM NavigationCategory WHERE NC_Name = 'Exhibits A'", faux));
+    ASSERT_TRUE(
+        database.ExecuteScalar("SELECT NC_FauxDbType FROM NavigationCategory WHERE NC_Name = 'Exhibits A'", faux));
     const auto category = static_cast<unsigned long>(faux.ToInt64());
 
     CDocumentFileCreator creator(&database, 5);
