@@ -51,7 +51,7 @@ inline CKestrinDB& Case()
         writer.EncryptText("", login);
         writer.EncryptText("", password);
         writer.WriteLoginInfo(server, login, password, false);
-        const CString catalog(("Fuzz_" + std::to_string(getpid())).c_str());
+        CString catalog(("Fuzz_" + std::to_string(getpid())).c_str());
         CKestrinDB maker;
         maker.CreateSqlServerDatabase(catalog, server.c_str(), dataPath.c_str(), false, true, true, nullptr);
         auto db = std::make_unique<CKestrinDB>();
