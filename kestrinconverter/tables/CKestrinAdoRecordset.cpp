@@ -1,0 +1,194 @@
+#include "kestrinconverter/tables/CKestrinAdoRecordset.h"
+
+#include "kestrinconverter/support/CKestrinDBEventSender.h"
+#include "kestrinconverter/tables/CDefaultSorter.h"
+#include "kestrinconverter/tables/CKestrinQueryDatabase.h"
+#include "kestrinconverter/tables/CNextIdsRecordset.h"
+
+#include <algorithm>
+
+namespace KestrinConv {
+
+CKestrinChangeEvent::CKestrinChangeEvent(int32_t category, int32_t tableIndex, uint32_t rowId, int32_t eventKey)
+    : CZelEvent(EventClassOfDataType(tableIndex), category), RowId(rowId), EventKey(eventKey)
+{
+}
+
+CKestrinAdoRecordset::CKestrinAdoRecordset(CKestrinQueryDatabase* db, uint8_t flag)
+    : CConverterUpdateableQuerySet(db), ConstructionFlag(flag), m_db(db)
+{
+}
+
+bool CKestrinAdoRecordset::Open()
+{
+    return m_db && m_db->GetOpenState() == 1 && CConverterUpdateableQuerySet::Open();
+}
+
+bool CKestrinAdoRecordset::Requery()
+{
+    auto& items = SortItems();
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [&](const std::unique_ptr<CQuerySortItem>& item) {
+                                   return std::find(m_defaultItems.begin(), m_defaultItems.end(), item.get()) !=
+                                          m_defaultItems.end();
+                               }),
+                items.end());
+    m_defaultItems.clear();
+    const int32_t mode = GetSortMode();
+    const CDefaultSorter* sorter = mode == 2 || mode == 3 ? GetDefaultSorter() : nullptr;
+    std::unique_ptr<CQuerySortItem> key;
+    if (sorter && sorter->GetPrimarySort(GetTableIndex(), key, mode)) {
+        m_defaultItems.push_back(key.get());
+        items.push_back(std::move(key));
+        if (sorter->GetSecondarySort(GetTableIndex(), key, mode)) {
+            m_defaultItems.push_back(key.get());
+            items.push_back(std::move(key));
+        }
+    }
+    return CConverterUpdateableQuerySet::Requery();
+}
+
+bool CKestrinAdoRecordset::MoveFirst()
+{
+    return Loaded(CConverterUpdateableQuerySet::MoveFirst());
+}
+
+bool CKestrinAdoRecordset::MoveLast()
+{
+    return Loaded(CConverterUpdateableQuerySet::MoveLast());
+}
+
+bool CKestrinAdoRecordset::MoveNext()
+{
+    return Loaded(CConverterUpdateableQuerySet::MoveNext());
+}
+
+bool CKestrinAdoRecordset::MovePrevious()
+{
+    return Loaded(CConverterUpdateableQuerySet::MovePrevious());
+}
+
+bool CKestrinAdoRecordset::Move(int32_t rows)
+{
+    return Loaded(CConverterUpdateableQuerySet::Move(rows));
+}
+
+bool CKestrinAdoRecordset::FindLong(int32_t tableId, int32_t fieldId, int32_t value)
+{
+    return Loaded(CConverterUpdateableQuerySet::FindLong(tableId, fieldId, value));
+}
+
+bool CKestrinAdoRecordset::FindText(int32_t tableId, int32_t fieldId, const std::string& text, bool like)
+{
+    return Loaded(CConverterUpdateableQuerySet::FindText(tableId, fieldId, text, like));
+}
+
+std::unique_ptr<CKestrinChangeEvent> CKestrinAdoRecordset::MakeChangeEvent(int32_t category, int32_t tableIndex,
+                                                                           uint32_t rowId, int32_t eventKey) const
+{
+    return std::make_unique<CKestrinChangeEvent>(category, tableIndex, rowId, eventKey);
+}
+
+void CKestrinAdoRecordset::Send(int32_t category, uint32_t rowId)
+{
+    if (!m_db || !EventsEnabled)
+        return;
+    if (std::unique_ptr<CKestrinChangeEvent> event = MakeChangeEvent(category, GetTableIndex(), rowId, GetEventKey()))
+        m_db->SendChangeEvent(*event);
+}
+
+// The after hook and event follow a write that was done: a listener never hears of a row that
+// was not written or not deleted.
+bool CKestrinAdoRecordset::UpdateRecord()
+{
+    Send(kBeforeUpdate, RowId);
+    BeforeWrite(false);
+    if (!CConverterUpdateableQuerySet::UpdateRecord())
+        return false;
+    AfterWrite(false);
+    Send(kAfterUpdate, RowId);
+    return true;
+}
+
+bool CKestrinAdoRecordset::InsertRecord()
+{
+    Send(kBeforeInsert, 0);
+    BeforeWrite(true);
+    if (!CConverterUpdateableQuerySet::InsertRecord())
+        return false;
+    AfterWrite(true);
+    Send(kAfterInsert, RowId);
+    return true;
+}
+
+bool CKestrinAdoRecordset::DeleteRecord()
+{
+    Send(kBeforeDelete, RowId);
+    BeforeDelete();
+    if (!CConverterUpdateableQuerySet::DeleteRecord())
+        return false;
+    AfterDelete();
+    Send(kAfterDelete, RowId);
+    return true;
+}
+
+bool CKestrinAdoRecordset::AllocateRowId()
+{
+    if (IdAllocated)
+        return true;
+    if (!m_db)
+        return false;
+    uint32_t id = 0;
+    bool allocated = false;
+    if (m_db->HasIdAllocator()) {
+        allocated = m_db->AllocateId(GetTableIndex(), id);
+    } else {
+        CNextIdsRecordset ids(m_db);
+        allocated = ids.AllocateFromNextIds(GetTableIndex(), id);
+    }
+    if (allocated)
+        RowId = id;
+    return allocated;
+}
+
+void CKestrinAdoRecordset::SetSortOrder(const SKestrinSortSpec& spec)
+{
+    SortItems().clear();
+    m_defaultItems.clear();
+    if (spec.Item) {
+        AddModifier(spec.Item);
+        return;
+    }
+    const CDefaultSorter* sorter = GetDefaultSorter();
+    std::unique_ptr<CQuerySortItem> key;
+    if (!sorter || !sorter->GetPrimarySort(spec.TableId, key, GetSortMode())) {
+        CQuerySortItem plain(spec.TableId, spec.FieldId, true);
+        AddModifier(&plain);
+        return;
+    }
+    SortItems().push_back(std::move(key));
+    if (sorter->GetSecondarySort(spec.TableId, key, GetSortMode()))
+        SortItems().push_back(std::move(key));
+}
+
+void CKestrinAdoRecordset::RestrictToList(int32_t tableId, int32_t fieldId, const std::vector<int32_t>& values)
+{
+    if (values.empty()) {
+        // = 1 AND = 2: no row passes.
+        CQueryCondition one(tableId, fieldId, 1, CQueryCondition::kEqual);
+        CQueryCondition two(tableId, fieldId, 2, CQueryCondition::kEqual);
+        AddModifier(&one);
+        AddModifier(&two);
+        return;
+    }
+    for (size_t i = 0; i < values.size(); ++i) {
+        CQueryCondition c(tableId, fieldId, values[i], CQueryCondition::kEqual);
+        const bool last = i + 1 == values.size();
+        c.OpenParentheses = i == 0 ? 1 : 0;
+        c.CloseParentheses = last ? 1 : 0;
+        c.OrWithNext = !last;
+        AddModifier(&c);
+    }
+}
+
+} // namespace KestrinConv
