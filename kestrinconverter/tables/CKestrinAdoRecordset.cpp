@@ -19,6 +19,11 @@ CKestrinAdoRecordset::CKestrinAdoRecordset(CKestrinQueryDatabase* db, uint8_t fl
 {
 }
 
+uint32_t CKestrinAdoRecordset::GetCaseId() const
+{
+    return m_db ? m_db->GetCaseId() : 1;
+}
+
 bool CKestrinAdoRecordset::Open()
 {
     return m_db && m_db->GetOpenState() == 1 && CConverterUpdateableQuerySet::Open();

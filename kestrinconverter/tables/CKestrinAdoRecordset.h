@@ -91,6 +91,8 @@ public:
     void RestrictToList(int32_t tableId, int32_t fieldId, const std::vector<int32_t>& values);
     // The concrete sets ask before they work; nothing they need is missing here.
     bool IsReady() const { return true; }
+    // The case the rows belong to: the database's, 1 without one.
+    uint32_t GetCaseId() const;
 
     uint32_t RowId = 0;
     // Set when the caller gave the new row its id.

@@ -249,6 +249,8 @@ TEST_P(KestrinDataSet, OpensOnlyOnAnOpenDatabase)
     EXPECT_EQ(none.RowId, 0u);
     EXPECT_FALSE(none.IdAllocated);
     EXPECT_TRUE(none.EventsEnabled);
+    EXPECT_EQ(none.GetCaseId(), 1u);
+    EXPECT_EQ(set.GetCaseId(), m_db->GetCaseId());
 }
 
 TEST_P(KestrinDataSet, RequeryAddsTheDefaultSortsOfItsMode)
@@ -383,6 +385,12 @@ TEST_P(KestrinDataSet, WritesSendTheirChangeEvents)
     EXPECT_FALSE(set.InsertRecord());
     EXPECT_EQ(recorder.events, (std::vector<E>{{4500, 10, 0, 77}}));
     EXPECT_EQ(set.hooks, std::vector<std::string>{"before insert"});
+    // The refused row is gone: the set writes on as before.
+    ASSERT_TRUE(set.FindById(2));
+    set.comment = "after";
+    EXPECT_TRUE(set.UpdateRecord());
+    EXPECT_EQ(Column("SELECT AnnotID FROM AllAnnotCX WHERE Comments = 'after'"), std::vector<uint32_t>{2});
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM AllAnnotCX"), std::vector<uint32_t>{4});
 }
 
 TEST_P(KestrinDataSet, RestrictionToAListOfValues)
