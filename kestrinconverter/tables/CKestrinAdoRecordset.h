@@ -2,7 +2,8 @@
 // The data sets of the Kestrin database: updatable query sets that open only on an open
 // database, take the default sort orders of their data type when requeried, read their row after
 // every move, announce every insert, update and delete as a pair of change events, restrict a
-// column to a list of values and draw the ids of new rows.
+// column to a list of values and draw the ids of new rows; and the data set of the schema's
+// NextIds row that gives those ids where the database has no allocator of its own.
 #include "CorvantisDB/connection/CZelEvent.h"
 #include "kestrinconverter/tables/CConverterUpdateableQuerySet.h"
 
@@ -110,6 +111,30 @@ private:
     CKestrinQueryDatabase* m_db;
     // The items the last Requery added, replaced by the next one.
     std::vector<const CQuerySortItem*> m_defaultItems;
+};
+
+// The data set of the schema's NextIds row (dwProjID 1): the counter of each data type, read and
+// advanced to give a new row its id.
+class CNextIdsRecordset : public CKestrinAdoRecordset {
+public:
+    explicit CNextIdsRecordset(CKestrinQueryDatabase* db);
+
+    bool LoadRow() override { return true; }
+    // The counters are set in place before the update.
+    bool WriteRecord() override { return true; }
+    int32_t GetEventKey() const override { return -1; }
+    int32_t GetTableIndex() const override { return kNextIdsTable; }
+
+    // A new id of the table: its counter when above 20, else 20; the counter is left one past
+    // it. False for a table without a counter (nothing is opened), when the row cannot be read
+    // or written, and for a counter at its end, which has no id left to give.
+    bool AllocateFromNextIds(int32_t tableIndex, uint32_t& id);
+    uint32_t GetRowId() const { return RowId; }
+
+    // The NextIds field of a table's counter; -1 for a table without one.
+    static int32_t CounterOf(int32_t tableIndex);
+
+    static constexpr int32_t kNextIdsTable = 3;
 };
 
 } // namespace KestrinConv

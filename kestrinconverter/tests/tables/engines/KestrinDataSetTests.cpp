@@ -3,7 +3,6 @@
 // the change events around writes, the list restriction, and the ids drawn for new rows.
 #include "kestrinconverter/tables/CComputedSortItem.h"
 #include "kestrinconverter/tables/CDefaultSorter.h"
-#include "kestrinconverter/tables/CNextIdsRecordset.h"
 #include "kestrinconverter/tables/CNextIdsTable.h"
 #include "kestrinconverter/tables/CUserTable.h"
 #include "kestrinconverter/tests/tables/support/KestrinDataSetFixture.h"
