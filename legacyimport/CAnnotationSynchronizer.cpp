@@ -2,6 +2,7 @@
 
 #include "fileutil/files/XFile.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/Utf8.h"
 #include "platform/win/Windows1252.h"
 
 #include <algorithm>
@@ -37,6 +38,13 @@ bool ReadTextMode(XFile& file, std::string& out)
 }
 
 CSWord* WordOf(CDataItem* item) { return static_cast<CSWord*>(item); }
+
+// A transcript line as Windows-1252 bytes: its text is UTF-8 in memory, but a line that is not
+// valid UTF-8 holds the code page's bytes already and is taken as it is.
+std::string ToWindows1252(std::string_view text)
+{
+    return IsValidUtf8(text) ? Utf8ToWindows1252(text) : std::string(text);
+}
 
 } // namespace
 
@@ -187,7 +195,7 @@ bool CAnnotationSynchronizer::ReadNewLines()
             continue;
         unsigned counter = 1;
         for (CTXFile::CNumberedLine* line = page->GetFirstLine(); line; line = line->GetNext()) {
-            m_pNewLines->Append(new CSQVLine(Utf8ToWindows1252(line->GetText()), static_cast<unsigned>(pageIndex), counter));
+            m_pNewLines->Append(new CSQVLine(ToWindows1252(line->GetText()), static_cast<unsigned>(pageIndex), counter));
             counter = (counter + 1) & 0xFFu;
         }
         m_pNewTranscript->ReleasePage(page);
