@@ -4,6 +4,7 @@
 #include "kestrindb/issues/CIssueDbWriter.h"
 #include "kestrindb/issues/CIssueMerger.h"
 #include "kestrindb/issues/IssueTblQuerySets.h"
+#include "platform/ado/sqlite/CaseFold.h"
 #include "platform/win/Windows1252.h"
 
 #include <cstdlib>
@@ -27,6 +28,16 @@ int CIssuesQVFileParser::ParseFile(const std::string& path, std::map<uint32_t, u
         return eFileOpenError;
     m_nRecords = CountRecords('i');
     issueMap.clear();
+    // The case's names, read once: nothing is stored while the file is read.
+    m_caseNames.clear();
+    if (IKestrinDB* database = ContentFaceOf(GetKestrinDB())) {
+        CBasicIssueQuerySet issues(database);
+        if (issues.Open(false) && issues.MoveFirst()) {
+            do
+                m_caseNames.insert(ado::FoldCase(issues.m_strName.str()));
+            while (issues.MoveNext());
+        }
+    }
     m_pIssueMap = &issueMap;
     const int result = Parse();
     if (result != eQVParseSuccess)
@@ -49,11 +60,9 @@ std::string CIssuesQVFileParser::UniqueName(const std::string& name)
     // The generator counts characters of the file's code page, one byte each.
     m_names.m_strBase = Utf8ToWindows1252(name);
     std::string candidate = Windows1252ToUtf8(m_names.GetNextName());
-    if (IKestrinDB* database = ContentFaceOf(GetKestrinDB())) {
-        CBasicIssueByNameQuerySet existing(database, CString(candidate));
-        if (existing.Open(false) && existing.MoveFirst())
-            candidate = Windows1252ToUtf8(m_names.GetNextName());
-    }
+    // Compared as the name column compares, without regard to case.
+    if (m_caseNames.count(ado::FoldCase(candidate)))
+        candidate = Windows1252ToUtf8(m_names.GetNextName());
     return candidate;
 }
 

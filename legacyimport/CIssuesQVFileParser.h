@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 class CIssueMerger;
@@ -42,4 +43,6 @@ private:
     int m_nRecords = 0;
     int m_nHandedOn = 0;
     std::unique_ptr<CIssueMerger> m_pMerger;
+    // The case's issue names before the import, folded to compare without regard to case.
+    std::set<std::string> m_caseNames;
 };

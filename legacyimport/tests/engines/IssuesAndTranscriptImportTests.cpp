@@ -66,12 +66,12 @@ TEST_P(OldIssues, ANameTheCaseHasGetsTheNextNameAndLongNamesAreCut)
     }
     const std::string longName(130, 'L');
     CIssuesQVFileParser second(&database, nullptr, nullptr);
-    ASSERT_EQ(second.ParseFile(project->Issues({{1, "Fraud", "0 255 0"}, {2, longName, ""}}), map), 0);
+    ASSERT_EQ(second.ParseFile(project->Issues({{1, "FRAUD", "0 255 0"}, {2, longName, ""}}), map), 0);
     const auto issues = CaseIssues();
     EXPECT_EQ(issues.count("Fraud"), 1u);
-    EXPECT_EQ(issues.count("Fraud~1"), 1u);
+    EXPECT_EQ(issues.count("FRAUD~1"), 1u);
     EXPECT_EQ(issues.count(std::string(125, 'L')), 1u);
-    EXPECT_EQ(static_cast<long>(map.at(1)), IssueId("Fraud~1"));
+    EXPECT_EQ(static_cast<long>(map.at(1)), IssueId("FRAUD~1"));
 }
 
 TEST_P(OldIssues, AMissingFileChangesNothing)
