@@ -11,6 +11,7 @@
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/resources/Resources.h"
+#include "platform/win/Utf8.h"
 #include "platform/win/WinError.h"
 #include "platform/win/Windows1252.h"
 
@@ -28,6 +29,8 @@ namespace {
 const char* const kSource = "ExhibitQVFileParser";
 const char* const kNotFoundText = "This file was not found when upgrading from an earlier version of the software.";
 const char* const kFormatRefused = "File format not supported.";
+// Bytes of a placeholder's name before its ".rtf": well within a file name's 255.
+constexpr size_t kMaxPlaceholderName = 200;
 
 // The parser's own importer: it reads legacy exhibits and copies no transcript video.
 class CQVExhibitImporter : public CBundleImporter {
@@ -216,7 +219,7 @@ void CExhibitQVFileParser::RemovePlaceholder()
     if (m_strPlaceholder.empty())
         return;
     std::error_code ec;
-    if (!fs::remove(m_strPlaceholder, ec) && fs::exists(m_strPlaceholder))
+    if (!fs::remove(m_strPlaceholder, ec) && fs::exists(m_strPlaceholder, ec))
         CXLogPPErrorF("Failed to remove: %s", m_strPlaceholder.c_str());
     m_strPlaceholder.clear();
 }
@@ -260,12 +263,15 @@ bool CExhibitQVFileParser::CreatePlaceholder(const std::string& text)
         }
         m_strPlaceholderFolder = pattern;
     }
-    fs::path name(BaseNameOf(m_strFileName).empty() ? std::string("exhibit") : BaseNameOf(m_strFileName));
-    if (name.has_extension())
-        name.replace_extension(".rtf");
-    else
-        name += ".rtf";
-    const std::string path = m_strPlaceholderFolder + "/" + name.string();
+    // The written name with ".rtf", cut so that it fits a file name of this system.
+    std::string base = BaseNameOf(m_strFileName);
+    const size_t dot = base.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        base.resize(dot);
+    base = Utf8LeftBytes(base, kMaxPlaceholderName);
+    if (base.empty() || base == "." || base == "..")
+        base = "exhibit";
+    const std::string path = m_strPlaceholderFolder + "/" + base + ".rtf";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(content.data(), static_cast<std::streamsize>(content.size()));
