@@ -39,6 +39,8 @@ std::string Trim(const std::string& text)
 // The folder of a file path, with a trailing separator.
 std::string FolderOf(const std::string& path)
 {
+    if (path.empty())
+        return {};
     const size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
@@ -124,8 +126,11 @@ std::string CBundleImporter::ResolveLocatorPath(const std::string& path, const s
                 return {};
             start = end + 1;
         }
+        // Without a bundle folder a relative locator names no file.
         std::string folder = m_strBundleFolder;
-        if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+        if (folder.empty())
+            return {};
+        if (folder.back() != '/' && folder.back() != '\\')
             folder += '/';
         resolved = folder + inner;
         relative = true;
@@ -182,6 +187,9 @@ bool CBundleImporter::ImportBundle(CBundle* bundle, const char* bundlePath, std:
             done = true;
             self.m_strBundleFolder.clear();
             self.FlushEvents();
+            // The caller's records and vector are the import's only while it runs.
+            self.SetBundleItems(nullptr, 0);
+            self.m_pSummaries = nullptr;
         }
         ~SFinish()
         {
@@ -249,7 +257,8 @@ bool CBundleImporter::ImportBundle(CBundle* bundle, const char* bundlePath, std:
                 CReaderPEX reader;
                 CPexAuxData data;
                 if (!file.empty() && reader.Open(file.c_str()) && reader.ReadAuxData(&data, 0xFFFFFFFF)) {
-                    ReportProgress(0, ContentFileFormat::Format("  Exhibit: %s", data.m_strName.GetString()).c_str(), nullptr);
+                    const std::string shown = ContentFileFormat::Format("  Exhibit: %s", data.m_strName.GetString());
+                    ReportProgress(0, shown.c_str(), nullptr);
                     uint32_t newId = 0;
                     bool declined = false;
                     if (ShouldImportExhibit(entry->GetGUID(), linksFolder)) {

@@ -73,9 +73,9 @@ public:
     virtual bool ShouldImportExhibit(const std::string& exhibitGuid, const std::string& linksFolder) { return true; }
 
     // The file a locator names: "FULL", "UNC", "URL" (any case) and unknown kinds as written,
-    // "RELATIVE" below the bundle folder (empty when it would leave it), doubled separators
-    // after the first two characters made single. A relative file not found as written is
-    // looked up case-blind.
+    // "RELATIVE" below the bundle folder (empty when it would leave it or there is none),
+    // doubled backslashes after the first two characters made single. A relative file not
+    // found as written is looked up case-blind.
     std::string ResolveLocatorPath(const std::string& path, const std::string& type) const;
 
     void SetUpdateTranscriptId(int32_t id) { m_nUpdateTranscriptId = id; }

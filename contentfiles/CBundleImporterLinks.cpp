@@ -260,8 +260,8 @@ bool CBundleImporter::ImportTranscriptLinks(CBundleTranscript* transcript)
         if (!entries.AddNew())
             continue;
         exhibit.entries.insert(key);
-        CKestrinDataUtilityEvent added(kEventClass, kItemAdded, kEntryContent, static_cast<int32_t>(entries.m_nObjectId),
-                                       "");
+        CKestrinDataUtilityEvent added(kEventClass, kItemAdded, kEntryContent,
+                                       static_cast<int32_t>(entries.m_nObjectId), "");
         added.m_nObjectId = exhibit.documentId;
         added.m_nNumber = static_cast<int32_t>(caseTranscript.id);
         added.m_bFlag1 = GetAddedExhibitGuids().count(exhibit.guid) > 0;

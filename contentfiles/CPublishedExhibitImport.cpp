@@ -156,8 +156,8 @@ bool CPublishedExhibitImport::AddBundleExhibit(CKestrinDataUtility& utility, con
                                                const std::string& ocrPathIn, const char* transcriptGuid, int page,
                                                int line)
 {
-    CXLogPPDebug("bool CPublishedExhibitImport::AddBundleExhibit(CKestrinDataUtility&, const std::vector<std::string>&, "
-                 "CPexAuxData&, uint32_t&, bool, const std::string&, const char*, int, int)");
+    CXLogPPDebug("bool CPublishedExhibitImport::AddBundleExhibit(CKestrinDataUtility&, "
+                 "const std::vector<std::string>&, CPexAuxData&, uint32_t&, bool, const std::string&, const char*, int, int)");
     exhibitId = 0;
     CKestrinDB* db = utility.GetDatabase();
     if (!db)

@@ -45,7 +45,8 @@ size_t FindFolderComponent(const std::string& path, const std::string& name)
 {
     for (size_t at = path.find_first_of("/\\"); at != std::string::npos; at = path.find_first_of("/\\", at + 1)) {
         const size_t end = at + 1 + name.size();
-        if (end < path.size() && path.compare(at + 1, name.size(), name) == 0 && (path[end] == '/' || path[end] == '\\'))
+        if (end < path.size() && path.compare(at + 1, name.size(), name) == 0 &&
+            (path[end] == '/' || path[end] == '\\'))
             return at;
     }
     return std::string::npos;

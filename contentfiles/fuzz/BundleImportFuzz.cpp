@@ -221,13 +221,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
             } catch (const CCXException&) {
                 // an exhibit that could not be built passes its reasons on
             }
+            Check(w.importer->GetQueuedEventCount() == 0, "events left queued");
             uint32_t exhibitId = 0;
             try {
                 w.importer->ImportExhibits(&bundle, path.c_str(), 0, exhibitId);
             } catch (const CCXException&) {
             }
+            w.importer->FlushEvents(); // the exhibits-only road leaves them to its caller
             Check(w.importer->GetBundleFolder().empty(), "the bundle folder stays set");
-            Check(w.importer->GetQueuedEventCount() == 0, "events left queued");
         }
     }
     w.importer->ClearErrors();

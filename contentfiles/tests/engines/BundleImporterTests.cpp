@@ -313,13 +313,15 @@ TEST_P(BundleImport, UpdateFlags)
         bool exhibits;   // exhibits, portable exhibits and links imported
         bool kept;       // the image's extra link entry stays
         bool summaries;
+        bool replacement; // bit 0x01's replacement file is a file that does not open
     } cases[] = {
-        {0x10, false, true, false},
-        {0x12, true, false, false},
-        {0x92, true, true, false},
-        {0x32, true, false, true},
-        {0x13, true, false, false},
-        {0x30, false, true, false},
+        {0x10, false, true, false, false},
+        {0x12, true, false, false, false},
+        {0x92, true, true, false, false},
+        {0x32, true, false, true, false},
+        {0x13, true, true, false, true}, // the links go on the replacement, which does not open
+        {0x12, true, false, false, true}, // without 0x01 the replacement is not looked at
+        {0x30, false, true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flags);
@@ -328,7 +330,7 @@ TEST_P(BundleImport, UpdateFlags)
         std::vector<SBundleTranscriptItem> items(1);
         items[0].flags = c.flags;
         items[0].updateGuid = day1;
-        items[0].replacementPath = database.GetTranscriptPath(day1, false);
+        items[0].replacementPath = c.replacement ? Temp() + "/none.ptx" : database.GetTranscriptPath(day1, false);
         std::vector<CTranscriptSummaryData> summaries;
         importer->SetUpdateTranscriptId(static_cast<int32_t>(transcriptId));
         importer->progress.clear();

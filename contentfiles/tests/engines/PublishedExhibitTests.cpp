@@ -364,6 +364,31 @@ TEST_P(PublishedExhibits, AKilledRebuildLeavesOneWholeExhibit)
     }
 }
 
+TEST_P(PublishedExhibits, APortableExhibitKilledBeforeItsRowIsAddedOnceByItsRetry)
+{
+    const std::string pex = MakePex(Temp() + "/in/letter.pex", kGuid, true);
+    ASSERT_TRUE(killtest::KilledAtStep("contentfiles.portable.stored", [&] {
+        CKestrinDB own;
+        if (!OpenCase(own))
+            _exit(2);
+        CKestrinDataUtility killed(&own);
+        killed.SetInterfaces(nullptr, nullptr);
+        killed.SetPublishedExhibitImport(&import);
+        uint32_t ignored = 0;
+        killed.AddPortableExhibit(pex.c_str(), ignored, nullptr);
+    }));
+    EXPECT_EQ(Documents(), 0);
+    EXPECT_TRUE(fs::exists(Exhibit(kGuid))); // stored, no row yet
+    uint32_t id = 0;
+    ASSERT_TRUE(utility->AddPortableExhibit(pex.c_str(), id, nullptr));
+    EXPECT_EQ(Documents(), 1);
+    EXPECT_EQ(utility->GetAddedExhibitGuids(), std::set<std::string>{kGuid});
+    CReaderPEX reader;
+    CPexAuxData read;
+    EXPECT_TRUE(reader.Open(Exhibit(kGuid).c_str()) && reader.ReadAuxData(&read, 0xFFFFFFFF));
+    EXPECT_TRUE(fs::exists(CaseOcr(kGuid)));
+}
+
 TAVREL_ENGINE_SUITE(PublishedExhibits);
 
 } // namespace
