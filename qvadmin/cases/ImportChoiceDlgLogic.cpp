@@ -33,8 +33,8 @@ bool BeforeNoCase(const std::string& a, const std::string& b)
 }
 
 // The same order for a whole list (lists of tens of thousands of users): each name is lowered
-// once, into one buffer, and most comparisons end on the first eight lowered bytes kept beside
-// the key as one number; equal names keep their order.
+// once, into one buffer, and most comparisons end on the first sixteen lowered bytes kept beside
+// the key as two numbers; equal names keep their order.
 template <class Row, class Name>
 void SortNoCase(std::vector<Row>& rows, Name name)
 {
@@ -45,26 +45,37 @@ void SortNoCase(std::vector<Row>& rows, Name name)
     for (const Row& row : rows)
         total += name(row).size();
     std::string folded;
-    folded.reserve(total);
+    folded.resize(total);
     struct SKey {
-        uint64_t head; // the first eight bytes, most significant first, zeros after the end
+        uint64_t head, next; // bytes 0-7 and 8-15, most significant first, zeros after the end
         size_t offset, length, index;
     };
-    std::vector<SKey> keys;
-    keys.reserve(rows.size());
+    std::vector<SKey> keys(rows.size());
+    size_t at = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         const std::string& text = name(rows[i]);
-        SKey key{0, folded.size(), text.size(), i};
-        for (size_t b = 0; b < 8; ++b)
-            key.head = (key.head << 8) | (b < text.size() ? lower[static_cast<unsigned char>(text[b])] : 0u);
+        SKey& key = keys[i];
+        key = SKey{0, 0, at, text.size(), i};
         for (const unsigned char c : text)
-            folded.push_back(static_cast<char>(lower[c]));
-        keys.push_back(key);
+            folded[at++] = static_cast<char>(lower[c]);
+        auto bytes = [&](size_t from) {
+            uint64_t n = 0;
+            for (size_t b = from; b < from + 8; ++b)
+                n = (n << 8) | (b < text.size() ? static_cast<unsigned char>(folded[key.offset + b]) : 0u);
+            return n;
+        };
+        key.head = bytes(0);
+        key.next = bytes(8);
     }
     const std::string_view all(folded);
     std::stable_sort(keys.begin(), keys.end(), [all](const SKey& a, const SKey& b) {
-        return a.head != b.head ? a.head < b.head
-                                : all.substr(a.offset, a.length) < all.substr(b.offset, b.length);
+        if (a.head != b.head)
+            return a.head < b.head;
+        if (a.next != b.next)
+            return a.next < b.next;
+        // Two names of one length up to sixteen bytes with equal heads are equal.
+        return (a.length != b.length || a.length > 16) &&
+               all.substr(a.offset, a.length) < all.substr(b.offset, b.length);
     });
     std::vector<Row> sorted;
     sorted.reserve(rows.size());

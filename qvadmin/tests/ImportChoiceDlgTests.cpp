@@ -57,18 +57,20 @@ TEST(ImportChoiceDialogs, OfferedCasesKeepOnlyTheCheckedOnOK)
 
 TEST(ImportChoiceDialogs, ListsSortWithoutLetterCaseBeyondTheFirstBytes)
 {
-    // Names equal in their first eight bytes, a name that is another's start, letter case and
-    // two names equal but for case (kept in the order offered).
-    const OfferedCases offered = {{1, {"Smithson, Bob", ""}}, {2, {"smithson, al", ""}}, {3, {"SMITH", ""}},
-                                  {4, {"Smithson, Al", ""}},  {5, {"smi", ""}},          {6, {"Smithsonian", ""}},
-                                  {7, {"smithsoN", ""}}};
+    // Names equal in their first eight or sixteen bytes, a name that is another's start, letter
+    // case and two names equal but for case (kept in the order offered).
+    const OfferedCases offered = {{1, {"Smithson, Bob", ""}},       {2, {"smithson, al", ""}},
+                                  {3, {"SMITH", ""}},               {4, {"Smithson, Al", ""}},
+                                  {5, {"smi", ""}},                 {6, {"Smithsonian", ""}},
+                                  {7, {"smithsoN", ""}},            {8, {"Smithson, Albert Q", ""}},
+                                  {9, {"smithson, albert P", ""}}, {10, {"SMITHSON, ALBERT", ""}}};
     OfferedCases kept = offered;
     CSelectCasesDlgLogic dialog(kept);
     dialog.Fill();
     std::vector<int> keys;
     for (const auto& row : dialog.Rows())
         keys.push_back(row.key);
-    EXPECT_EQ(keys, (std::vector<int>{5, 3, 7, 2, 4, 1, 6}));
+    EXPECT_EQ(keys, (std::vector<int>{5, 3, 7, 2, 4, 10, 9, 8, 1, 6}));
 }
 
 class DestinationTest : public ::testing::Test {
