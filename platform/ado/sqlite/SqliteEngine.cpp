@@ -856,6 +856,26 @@ public:
         Copy(m_db.get(), dest.get());
     }
 
+    // Nobody else opens the staged file and a crash leaves it to be removed: it is written
+    // without a journal and without waiting for the disk.
+    void BackupStaged(const std::string& file) override
+    {
+        if (!m_db)
+            throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+        FinishReads();
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        DbHandle dest(raw);
+        if (rc != SQLITE_OK)
+            Raise(raw, rc, true, "Cannot open the staged file '" + file + "': ");
+        for (const char* pragma : {"PRAGMA journal_mode = OFF", "PRAGMA synchronous = OFF"}) {
+            const int set = sqlite3_exec(dest.get(), pragma, nullptr, nullptr, nullptr);
+            if (set != SQLITE_OK)
+                Raise(dest.get(), set);
+        }
+        Copy(m_db.get(), dest.get());
+    }
+
     void Restore(const std::string& database, const std::string& file) override
     {
         sqlite3* raw = nullptr;
