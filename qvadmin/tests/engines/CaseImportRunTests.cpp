@@ -6,7 +6,9 @@
 #include "CorvantisDB/creation/CCreationIntent.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "legacyimport/CKestrinProjectConverter.h"
+#include "legacyimport/CQVProjectConverter.h"
 #include "legacyimport/IQVProjectConverter.h"
+#include "legacyimport/tests/support/OldProjectBuilder.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/cases/CImportCaseRun.h"
 #include "qvadmin/cases/SImportCaseWizState.h"
@@ -680,6 +682,60 @@ TEST_P(CaseImportRun, ConverterFailuresSayWhatWentWrong)
         EXPECT_EQ(Entries(), (std::vector<SEntry>{{2, expected}}));
         m_run.reset();
     }
+}
+
+// The same roads over the real older-project converter, as Admin installs it.
+TEST_P(CaseImportRun, TheOlderProjectConverterBringsAProjectIntoTheCasesList)
+{
+    SetQVProjectConverterMaker([](int dtd, const char* type, ProcInfoMgmt::IProcessInformationMgr* results) {
+        return std::unique_ptr<IQVProjectConverter>(std::make_unique<CQVProjectConverter>(dtd, type, results));
+    });
+    const std::string title = NewCatalog("Qvt");
+    oldproject::COldProjectBuilder project((m_folder / "local").string(), title);
+    project.CaseFile("Smith v Jones", "CM-1", "20190314092653", 9);
+    project.Xscripts({{1, "Day 1", "20190314000000"}});
+    project.TranscriptText(1, 2);
+    SImportCaseWizState& state = NewState(false);
+    state.sourcePath = project.ProjectFile();
+    state.caseName = "Smith v Jones";
+    state.destination = Dest(title);
+    state.finalName = title;
+    state.managed = true;
+    ASSERT_NO_FATAL_FAILURE(RunToEnd());
+    EXPECT_EQ(Entries(), (std::vector<SEntry>{{3, "The case was successfully imported."}}));
+    const LIdent created = CaseNamed(title);
+    ASSERT_FALSE(created.IsEmpty());
+    const QVFC::LDate start = Cases()->FindByUID(created)->GetEstimatedStart();
+    EXPECT_EQ(start.Year(), 2019);
+    EXPECT_EQ(start.Hour(), 9);
+    CQVProjectFile link;
+    ASSERT_TRUE(link.Read(state.destination));
+    CKestrinDB db;
+    ASSERT_TRUE(link.OpenDatabase(&db));
+    _variant_t transcripts;
+    ASSERT_TRUE(db.ExecuteScalar("SELECT COUNT(*) FROM Transcript", transcripts));
+    EXPECT_EQ(transcripts.ToInt64(), 1);
+    db.Close();
+    m_run.reset();
+
+    // Its refusals reach the page as the fake's do; the project it refused leaves no case.
+    const std::string refusedTitle = NewCatalog("Old");
+    oldproject::COldProjectBuilder old((m_folder / "local").string(), refusedTitle);
+    old.CaseFile("Old", "", "", 4);
+    SImportCaseWizState& again = NewState(false);
+    again.sourcePath = old.ProjectFile();
+    again.caseName = "Old";
+    again.destination = Dest(refusedTitle);
+    again.finalName = refusedTitle;
+    ASSERT_NO_FATAL_FAILURE(RunToEnd());
+    // The converter's own entry first, then the run's.
+    EXPECT_EQ(Entries(), (std::vector<SEntry>{
+                             {1, "The project could not be parsed because the project version is incompatible the "
+                                 "parser version."},
+                             {2, "[ " + old.ProjectFile() + " ] is an invalid or unexpected version."}}));
+    EXPECT_FALSE(fs::exists(again.destination));
+    EXPECT_TRUE(CaseNamed(refusedTitle).IsEmpty());
+    m_run.reset();
 }
 
 TEST_P(CaseImportRun, KestrinProjectsAddTheirUsersAndNeverAskForAnOwner)
