@@ -354,7 +354,7 @@ bool CAnnotationSynchronizer::GetTranscriptRange(int startLine, int startColumn,
                 startWord = line->WordAtColumn(0, true);
     }
 
-    CSWord* endWord = last->WordAtColumn(static_cast<unsigned>(endColumn - 1), false);
+    CSWord* endWord = last->WordAtColumn(static_cast<unsigned>(endColumn) - 1u, false);
     if (endWord) {
         if (endWord->GetStartColumn() > (static_cast<unsigned>(endColumn) & 0xFFu) && last->IsFirstWord(endWord)) {
             if (CSQVLine* previous = OldLineAt(endLine - 1))
