@@ -4,6 +4,7 @@
 // modes, its users, and what a failed or killed conversion leaves.
 #include "CorvantisDB/creation/CCreationIntent.h"
 #include "fileutil/progress/IProgress.h"
+#include "foundation/settings/LRegKey.h"
 #include "fileutil/progress/ProcessInformationMgr.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "legacyimport/CQVProjectConverter.h"
@@ -13,10 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <tuple>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -98,16 +101,18 @@ protected:
     static std::string Stem() { return "Smith_" + std::to_string(getpid()); }
 
     HRESULT Convert(const std::string& target, const std::vector<CMiniUser>& users = {}, uint32_t owner = 0,
-                    std::map<uint32_t, uint32_t>* issues = nullptr, bool createNew = true, bool folder = false)
+                    std::map<uint32_t, uint32_t>* issues = nullptr, bool createNew = true, bool folder = false,
+                    bool repository = true)
     {
         converter = std::make_unique<CQVProjectConverter>(kProjectConverterDtd, kProjectConverterDtdType, &results);
         IQVProjectConverter& face = *converter;
         projectFile.clear();
+        // The repository's road is the interface's; the others are the converter's own.
         const HRESULT result =
-            createNew && !folder
-                ? face.ConvertSecure(m_server, project->ProjectFile(), target, true, false, "", "", projectFile,
+            repository && createNew && !folder
+                ? face.ConvertSecure(m_server, project->ProjectFile(), target, true, false, login, password, projectFile,
                                      nullptr, userMap, users, owner, true, issues, &shown)
-                : converter->Convert(m_server, project->ProjectFile(), target, createNew, folder, "", "", projectFile,
+                : converter->Convert(m_server, project->ProjectFile(), target, createNew, folder, login, password, projectFile,
                                      nullptr, nullptr);
         if (!converter->GetCatalog().empty())
             m_catalogs.push_back(converter->GetCatalog());
@@ -154,6 +159,7 @@ protected:
     std::unique_ptr<CQVProjectConverter> converter;
     std::map<QVFC::LIdent, uint32_t> userMap;
     std::string projectFile;
+    std::string login, password;
     CShownTexts shown;
 };
 
@@ -163,6 +169,8 @@ TEST_P(OldProjectConversion, AWholeProjectBecomesACase)
 {
     WholeProject();
     const std::string target = Target();
+    login = "login-of-the-caller";
+    password = "password-of-the-caller";
     std::map<uint32_t, uint32_t> issues;
     ASSERT_EQ(Convert(target, {CMiniUser("alice", 41, "Alice", "Smith", "")}, 41, &issues), S_OK) << [&] {
         std::string all;
@@ -208,7 +216,20 @@ TEST_P(OldProjectConversion, AWholeProjectBecomesACase)
     EXPECT_EQ(CountIn(db, "SELECT COUNT(*) FROM QvUser WHERE UserId = 41 AND UserUserName = 'alice'"), 1);
     db.Close();
 
-    EXPECT_TRUE(HasEntry("1 The transcript file named 'Day 2' could not be found."));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"1 The exhibit file named 'gone.txt' could not be found.",
+                                                    "1 The transcript file named 'Day 2' could not be found."}));
+    // The case's files: both transcripts, the letter and the missing exhibit's place holder, the
+    // first transcript's video.
+    auto filesIn = [&](const std::string& folder, const std::string& extension) {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(Temp() + "/cases/" + Stem() + ".dir/" + folder))
+            n += entry.path().extension() == extension;
+        return n;
+    };
+    EXPECT_EQ(filesIn("Transcripts", ".ptx"), 2);
+    EXPECT_EQ(filesIn("Exhibits", ".pex"), 2);
+    EXPECT_EQ(filesIn("Video", ".xml"), 1);
+    EXPECT_EQ(Lines(login) + Lines(password), 0) << "a login or password is never logged";
     EXPECT_TRUE(shown.InOrder({project->ProjectFile(), "Opening Kestrin Database", "Initializing",
                                "Initializing Kestrin User", "Creating Data Directories", "Importing Issues",
                                "Importing Transcript: Day 1", "Importing Transcript: Day 2",
@@ -258,6 +279,10 @@ TEST_P(OldProjectConversion, RefusalsBeforeTheImportsMakeNothing)
     results.RemoveEntries();
     EXPECT_EQ(Convert(Target("None.dud"), {}, 0, nullptr, false), NTE_NOT_FOUND);
     EXPECT_TRUE(HasEntry("1 The project " + Target("None.dud") + " could not be opened."));
+    // An existing folder as the target of an existing case is no road at all.
+    results.RemoveEntries();
+    EXPECT_EQ(Convert(Temp() + "/cases", {}, 0, nullptr, false, true), NTE_NOT_FOUND);
+    EXPECT_TRUE(HasEntry("1 The project " + Temp() + "/cases could not be opened."));
 }
 
 TEST_P(OldProjectConversion, FolderModeTakesTheNextFreeNameOfTheCase)
@@ -273,6 +298,12 @@ TEST_P(OldProjectConversion, FolderModeTakesTheNextFreeNameOfTheCase)
     CKestrinDB db;
     ASSERT_TRUE(OpenConverted(db, projectFile));
     EXPECT_EQ(CountIn(db, "SELECT COUNT(*) FROM QvUser WHERE UserUserName = 'UserTblDefault'"), 1);
+    db.Close();
+
+    // A case name that climbs out of the folder names a link file inside it.
+    project->CaseFile("../../Up " + std::to_string(getpid()), "CM-17", "", 9);
+    ASSERT_EQ(Convert(Temp() + "/cases", {}, 0, nullptr, true, true), S_OK);
+    EXPECT_EQ(projectFile, Target("Up_" + std::to_string(getpid()) + ".dud"));
 }
 
 TEST_P(OldProjectConversion, TheImportingUserIsTheMatchingOneElseTheFirst)
@@ -309,8 +340,9 @@ TEST_P(OldProjectConversion, AFailedImportTakesBackWhatTheConversionMade)
 TEST_P(OldProjectConversion, AConversionKilledAtAnyStepIsTakenBackByTheNext)
 {
     WholeProject();
-    for (const char* step : {"conversion database", "conversion link file", "conversion imports",
-                             "conversion transcripts", "conversion groups", "conversion finished"}) {
+    for (const char* step : {"conversion database", "conversion link file", "conversion imports", "conversion issues",
+                             "conversion xscripts", "conversion transcripts", "conversion annotations",
+                             "conversion case ini", "conversion groups", "conversion finished"}) {
         SCOPED_TRACE(step);
         const std::string target = Target();
         ASSERT_TRUE(killtest::KilledAtStep(step, [&] { Convert(target); }));
@@ -328,6 +360,69 @@ TEST_P(OldProjectConversion, AConversionKilledAtAnyStepIsTakenBackByTheNext)
         ASSERT_TRUE(file.DeleteProject(target));
         m_catalogs.pop_back();
     }
+}
+
+TEST_P(OldProjectConversion, TopIssuesAreCarriedOverOnlyOutsideTheRepository)
+{
+    WholeProject();
+    // The earlier generation's settings of this project (its path as another spelling gives it),
+    // issues 3 and 9 on top, and of another project.
+    std::string spelled = project->ProjectFile();
+    for (char& c : spelled)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string cases = CQVProjectConverter::kLocalCasesKey;
+    for (const auto& [name, path, current] : {std::tuple<std::string, std::string, std::string>{"Other", "/x/Other.qvt", "0x3;"},
+                                              {"Smith", spelled, "0x3, 0x9;"}}) {
+        QVFC::LRegKey key(HKEY_CURRENT_USER, (cases + "\\" + name).c_str(), true, true, false);
+        ASSERT_TRUE(key.WriteString("Path", path.c_str()));
+        ASSERT_TRUE(key.WriteString("CurrentIssues", current.c_str()));
+    }
+    const std::string migration = std::string(CQVProjectConverter::kSettingsKey) + "\\TopIssues\\Migration";
+    auto migrated = [&](const std::string& link) {
+        QVFC::LRegKey key(HKEY_CURRENT_USER, migration.c_str(), true, false, true);
+        QVFC::LString value;
+        return (key.IsOpen() || key.Open(false, true)) && key.ReadString(link.c_str(), value, "") ? static_cast<const std::string&>(value)
+                                                                        : std::string("(none)");
+    };
+
+    // The repository's importers take the issue map instead.
+    std::map<uint32_t, uint32_t> issues;
+    ASSERT_EQ(Convert(Target(Stem() + "_r.dud"), {}, 0, &issues), S_OK);
+    EXPECT_EQ(issues.size(), 2u);
+    EXPECT_EQ(migrated(Target(Stem() + "_r.dud")), "(none)");
+
+    ASSERT_EQ(Convert(Target(), {}, 0, nullptr, true, false, false), S_OK);
+    CKestrinDB db;
+    ASSERT_TRUE(OpenConverted(db, Target()));
+    const long fraud = CountIn(db, "SELECT IssueId FROM Issue WHERE Name = 'Fraud'");
+    const long damages = CountIn(db, "SELECT IssueId FROM Issue WHERE Name = 'Damages'");
+    db.Close();
+    EXPECT_EQ(migrated(Target()), std::to_string(fraud) + "," + std::to_string(damages));
+}
+
+TEST_P(OldProjectConversion, ALinkFileThatCannotBeWrittenFailsTheConversionAndDropsTheCase)
+{
+    CaseFile();
+    // Where the link file is written whole before it is put in place, a folder of someone else's.
+    const std::string target = Target();
+    fs::create_directories(target + ".writing/kept");
+    EXPECT_EQ(Convert(target), NTE_NOT_FOUND);
+    EXPECT_TRUE(HasEntry("1 The project " + target + " could not be opened."));
+    EXPECT_TRUE(converter->GetCatalog().empty());
+    ExpectNothingMade(target, Stem());
+    EXPECT_TRUE(fs::is_directory(target + ".writing/kept"));
+    EXPECT_EQ(Lines("Cannot write project file"), 1);
+}
+
+TEST_P(OldProjectConversion, ACatalogNameReachesTheEngineQuoted)
+{
+    WholeProject();
+    const std::string stem = "O'Brien; x_" + std::to_string(getpid());
+    const std::string target = Target(stem + ".dud");
+    ASSERT_EQ(Convert(target), S_OK) << (Entries().empty() ? "" : Entries().front());
+    CKestrinDB db;
+    ASSERT_TRUE(OpenConverted(db, target));
+    EXPECT_EQ(CountIn(db, "SELECT COUNT(*) FROM Transcript"), 2);
 }
 
 } // namespace
