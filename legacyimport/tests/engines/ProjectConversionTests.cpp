@@ -362,6 +362,24 @@ TEST_P(OldProjectConversion, AConversionKilledAtAnyStepIsTakenBackByTheNext)
     }
 }
 
+TEST_P(OldProjectConversion, WithoutIssuesATranscriptThatCouldNotBeConvertedGetsNoAnnotations)
+{
+    CaseFile();
+    project->Xscripts({{1, "Day 1", "20030214000000"}, {2, "Day 2", "20030215000000"}});
+    project->TranscriptText(1, 2);
+    // One token too long to read as a transcript: the record is left inactive.
+    project->Write("2.txt", std::string(20000, 'x'));
+    const std::string note = oldproject::Lines({"\\{=a", "\\p=30 4 30 9", "\\{=n", "a note", "\\}=n", "\\}=a"});
+    project->Write("1.ano", note);
+    project->Write("2.ano", note);
+    ASSERT_EQ(Convert(Target()), S_OK) << (Entries().empty() ? "" : Entries().front());
+    CKestrinDB db;
+    ASSERT_TRUE(OpenConverted(db, Target()));
+    EXPECT_EQ(CountIn(db, "SELECT COUNT(*) FROM Annotation"), 1) << "only the first transcript's";
+    // Without an Issues file the conversion goes on.
+    EXPECT_EQ(Lines("No issues found", CXLOG_INFO), 1);
+}
+
 TEST_P(OldProjectConversion, TopIssuesAreCarriedOverOnlyOutsideTheRepository)
 {
     WholeProject();
