@@ -6,7 +6,9 @@
 #include "CorvantisDB/creation/CCreationIntent.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "legacyimport/CKestrinProjectConverter.h"
+#include "legacyimport/CQVProjectConverter.h"
 #include "legacyimport/IQVProjectConverter.h"
+#include "legacyimport/tests/support/OldProjectBuilder.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/cases/CImportCaseRun.h"
 #include "qvadmin/cases/SImportCaseWizState.h"
@@ -15,10 +17,13 @@
 #include "qvadmin/tests/support/LocalCaseMaker.h"
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -678,6 +683,91 @@ TEST_P(CaseImportRun, ConverterFailuresSayWhatWentWrong)
         }
         ASSERT_NO_FATAL_FAILURE(RunToEnd());
         EXPECT_EQ(Entries(), (std::vector<SEntry>{{2, expected}}));
+        m_run.reset();
+    }
+}
+
+// The same roads over the real older-project converter, as Admin installs it.
+TEST_P(CaseImportRun, TheOlderProjectConverterBringsAProjectIntoTheCasesList)
+{
+    SetQVProjectConverterMaker([](int dtd, const char* type, ProcInfoMgmt::IProcessInformationMgr* results) {
+        return std::unique_ptr<IQVProjectConverter>(std::make_unique<CQVProjectConverter>(dtd, type, results));
+    });
+    // A project with its creation date, and one without, which the case file reads as made today.
+    for (const std::string date : {"20190314092653", ""}) {
+        SCOPED_TRACE(date);
+        const std::string title = NewCatalog("Qvt");
+        oldproject::COldProjectBuilder project((m_folder / "local").string(), title);
+        project.CaseFile("Smith v Jones", "CM-1", date, 9);
+        project.Xscripts({{1, "Day 1", "20190314000000"}});
+        project.TranscriptText(1, 2);
+        SImportCaseWizState& state = NewState(false);
+        state.sourcePath = project.ProjectFile();
+        state.caseName = "Smith v Jones";
+        state.destination = Dest(title);
+        state.finalName = title;
+        state.managed = true;
+        ASSERT_NO_FATAL_FAILURE(RunToEnd());
+        EXPECT_EQ(Entries(), (std::vector<SEntry>{{3, "The case was successfully imported."}}));
+        const LIdent created = CaseNamed(title);
+        ASSERT_FALSE(created.IsEmpty());
+        const QVFC::LDate start = Cases()->FindByUID(created)->GetEstimatedStart();
+        if (date.empty()) {
+            EXPECT_NEAR(static_cast<double>(start.GetTime()), static_cast<double>(std::time(nullptr)), 2 * 86400.0);
+        } else {
+            EXPECT_EQ(start.Year(), 2019);
+            EXPECT_EQ(start.Hour(), 9);
+        }
+        CQVProjectFile link;
+        ASSERT_TRUE(link.Read(state.destination));
+        CKestrinDB db;
+        ASSERT_TRUE(link.OpenDatabase(&db));
+        _variant_t count;
+        ASSERT_TRUE(db.ExecuteScalar("SELECT COUNT(*) FROM Transcript", count));
+        EXPECT_EQ(count.ToInt64(), 1);
+        // The chosen owner is the case's one user.
+        ASSERT_TRUE(db.ExecuteScalar("SELECT COUNT(*) FROM QvUser WHERE UserUserName = 'alice'", count));
+        EXPECT_EQ(count.ToInt64(), 1);
+        db.Close();
+        m_run.reset();
+    }
+
+    // Its refusals reach the page as the fake's do, the converter's own entry first; the project
+    // it refused leaves no case, and what it had made of the case is gone again.
+    struct {
+        int version;
+        bool heldIssues;
+        SEntry converter;
+        std::string run;
+    } const refusals[] = {
+        {4, false,
+         {1, "The project could not be parsed because the project version is incompatible the parser version."},
+         " is an invalid or unexpected version."},
+        {9, true, {2, "The issues could not be imported."}, "Unknown Error"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.run);
+        const std::string refusedTitle = NewCatalog("Old");
+        oldproject::COldProjectBuilder old((m_folder / "local").string(), refusedTitle);
+        old.CaseFile("Old", "", "", r.version);
+        int held = -1;
+        if (r.heldIssues) {
+            // An Issues file another program holds.
+            held = open(old.Issues({{3, "Fraud", ""}}).c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(held, 0);
+            ASSERT_EQ(flock(held, LOCK_EX), 0);
+        }
+        SImportCaseWizState& again = NewState(false);
+        again.sourcePath = old.ProjectFile();
+        again.caseName = "Old";
+        again.destination = Dest(refusedTitle);
+        again.finalName = refusedTitle;
+        ASSERT_NO_FATAL_FAILURE(RunToEnd());
+        if (held >= 0)
+            close(held);
+        const std::string run = r.run.front() == ' ' ? "[ " + old.ProjectFile() + " ]" + r.run : r.run;
+        EXPECT_EQ(Entries(), (std::vector<SEntry>{r.converter, {2, run}}));
+        ExpectNothingMade(refusedTitle);
         m_run.reset();
     }
 }

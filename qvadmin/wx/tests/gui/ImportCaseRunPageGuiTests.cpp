@@ -1,7 +1,11 @@
 // The import case wizard's last page on the private X server: a real single import of a local
 // case through the page into the repository of the run's engine, with the finished page saved
-// as a screenshot.
+// as a screenshot; an older project (".qvt") of the test builder the same way through the
+// older-project converter as the program installs it.
+#include "fileutil/progress/ProcessInformationMgr.h"
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
+#include "legacyimport/CQVProjectConverter.h"
+#include "legacyimport/tests/support/OldProjectBuilder.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/cases/SImportCaseWizState.h"
 #include "qvadmin/tests/support/CaseManagementFixture.h"
@@ -97,6 +101,57 @@ TEST_P(ImportCaseRunPageGui, SingleImportRunsThroughThePageIntoTheRepository)
     EXPECT_TRUE(DatabaseExists(title));
 
     const std::string shot = guitest::SaveScreenshot(wizard, kArtifacts, "import-case-run-page");
+    EXPECT_FALSE(shot.empty());
+    wizard->ClickFinish();
+    wizard->Destroy();
+    guitest::Settle(50);
+}
+
+TEST_P(ImportCaseRunPageGui, AnOlderProjectIsConvertedThroughThePageIntoTheCasesList)
+{
+    SetQVProjectConverterMaker([](int dtd, const char* type, ProcInfoMgmt::IProcessInformationMgr* results) {
+        return std::unique_ptr<IQVProjectConverter>(std::make_unique<CQVProjectConverter>(dtd, type, results));
+    });
+    const std::string title = NewCatalog("Qvt");
+    TempTmpDir tmp;
+    oldproject::COldProjectBuilder project((m_folder / "local").string(), title);
+    project.CaseFile("Harbour Lease", "CM-3", "20190314092653", 9);
+    project.Issues({{3, "Fraud", ""}});
+    project.Xscripts({{1, "Day 1", "20190314000000"}, {2, "Day 2", "20190315000000"}});
+    project.TranscriptText(1, 2);
+    project.TranscriptText(2, 1);
+    SImportCaseWizState state;
+    state.document = m_doc.get();
+    state.sourcePath = project.ProjectFile();
+    state.caseName = "Harbour Lease";
+    state.destination = (m_folder / (title + ".qvs")).string();
+    state.finalName = title;
+    state.owner = m_alice;
+    state.managed = true;
+
+    auto* wizard = new CWizardFrame(m_frame, "Import Wizard");
+    const size_t index = AddImportCaseRunPage(*wizard, state);
+    auto* page = dynamic_cast<CImportCaseWizPage4*>(wizard->PagePanel(index));
+    ASSERT_NE(page, nullptr);
+    wizard->Start();
+    wizard->Show();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!state.finished && std::chrono::steady_clock::now() < until)
+        guitest::Settle(50);
+    SetQVProjectConverterMaker({});
+    ASSERT_TRUE(state.finished);
+    guitest::Settle();
+
+    EXPECT_EQ(wizard->GetTitle(), "Import Completed");
+    EXPECT_EQ(page->ResultList()->List()->GetItemCount(), 1);
+    auto* entry = dynamic_cast<ProcInfoMgmt::CDetailedProcessInformation*>(page->Run().Results().FindEntry(0));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetMessage(), "The case was successfully imported.");
+    ASSERT_EQ(page->Run().CreatedCases().size(), 1u);
+    EXPECT_TRUE(DatabaseExists(title));
+    EXPECT_TRUE(Cases()->FindByUID(page->Run().CreatedCases()[0]));
+
+    const std::string shot = guitest::SaveScreenshot(wizard, kArtifacts, "import-case-run-page-older-project");
     EXPECT_FALSE(shot.empty());
     wizard->ClickFinish();
     wizard->Destroy();
