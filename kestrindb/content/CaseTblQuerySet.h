@@ -54,6 +54,7 @@ public:
     int32_t GetFlags() const { return m_nFlags; }
     const std::string& GetGuid() const { return m_strGuid; }
     uint32_t GetAutoTagColor() const { return m_nAutoTagColor; }
+    void SetAutoTagColor(uint32_t color) { m_nAutoTagColor = color; }
     void SetVersion(int32_t version) { m_nVersion = version; }
     void SetMinorVersion(int32_t minor) { m_nMinorVersion = minor; }
     void SetGuid(const std::string& guid) { m_strGuid = guid; }

@@ -400,3 +400,18 @@ bool CSancTxToXmlSuper::EndInfo()
     m_file = nullptr;
     return true;
 }
+
+uint32_t CSancTxToXml::PackRowDate(const COleDateTime& date)
+{
+    if (date.GetStatus() != COleDateTime::valid)
+        return PackDate(0xFFFF, 0, 0);
+    return PackDate(static_cast<unsigned>(date.GetYear()), static_cast<unsigned>(date.GetMonth()),
+                    static_cast<unsigned>(date.GetDay()));
+}
+
+int32_t CSancTxToXml::PackRowTime(const COleDateTime& date)
+{
+    if (date.GetStatus() != COleDateTime::valid)
+        return 0;
+    return PackTime(date.GetHour(), date.GetMinute());
+}

@@ -5,6 +5,7 @@
 // escaped with the characters of the Windows code page as character references.
 #include "transcripts/xml/CBundleXMLDoc.h"
 #include "transcripts/file/CTranscriptPoint.h"
+#include "platform/mfc/COleDateTime.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -94,4 +95,17 @@ protected:
 class CSancTxToXml : public CSancTxToXmlSuper {
 public:
     using CSancTxToXmlSuper::CSancTxToXmlSuper;
+
+    // From a transcript row of a case: its GUID, title, date with hour and minute, and draft
+    // flag. A template, as the rows live in the case layers above this one.
+    template <class TranscriptRow>
+    CSancTxToXml(const TranscriptRow& row, CTXFile& transcript)
+        : CSancTxToXmlSuper(transcript, std::string(row.GetGuid().str()), std::string(row.GetTitle().str()),
+                            PackRowDate(row.GetDate()), PackRowTime(row.GetDate()), row.IsDraft())
+    {
+    }
+
+    // An invalid date gives the year 65535 (no date) and the time 0 (none).
+    static uint32_t PackRowDate(const COleDateTime& date);
+    static int32_t PackRowTime(const COleDateTime& date);
 };
