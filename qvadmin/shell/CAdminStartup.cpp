@@ -11,6 +11,7 @@
 #include "kestrindb/core/KestrinDBEvents.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/upgrade/KestrinDBUpgrader.h"
+#include "legacyimport/CKestrinProjectConversion.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/PathMapRegistry.h"
 #include "platform/win/PathMap.h"
@@ -58,6 +59,8 @@ void CAdminStartup::Start(const std::vector<std::string>& arguments, IUIServices
     CKestrinDB::SetPortableExhibitFiles(std::make_shared<CPortableExhibitFilesAdapter>());
     // The case upgrade's page markup pass reopens portable exhibits through the content indexer.
     CKestrinDBUpgrader::SetContentIndexerFactory(ViewerTechContentIndexerFactory());
+    // Case > Import converts old Kestrin projects (".zxl") through this conversion.
+    InstallKestrinProjectConversion(true);
     if (installMore)
         installMore();
     m_uninstallMore = std::move(uninstallMore);
@@ -85,6 +88,7 @@ void CAdminStartup::Stop()
         m_uninstallMore = {};
         CKestrinDB::SetPortableExhibitFiles(nullptr);
         CKestrinDBUpgrader::SetContentIndexerFactory({});
+        InstallKestrinProjectConversion(false);
         SetAdminWindows(nullptr);
         SetUIServices(nullptr);
         m_bServicesInstalled = false;

@@ -938,6 +938,9 @@ private:
         const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
         std::string text = primary ? primary : TrimEnd(PQresultErrorMessage(r));
         HRESULT hr = state && std::strcmp(state, "57014") == 0 ? DB_E_TIMEOUT : DB_E_ERRORSINCOMMAND;
+        // undefined_table: a statement over a table that is not there is told apart.
+        if (state && std::strcmp(state, "42P01") == 0)
+            hr = DB_E_NOTABLE;
         if (hr == DB_E_TIMEOUT)
             text = "Query timeout expired";
         // Outside a transaction a batch runs as one implicit transaction and leaves nothing

@@ -47,7 +47,9 @@ using BackupHandle = std::unique_ptr<sqlite3_backup, BackupFinisher>;
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if ((code & 0xff) == SQLITE_INTERRUPT)
         throw ComError(DB_E_TIMEOUT, "Query timeout expired", code, {}, nothingApplied);
-    throw ComError(DB_E_ERRORSINCOMMAND, prefix + text, code, {}, nothingApplied);
+    // A statement over a table that is not there is told apart, as the providers do.
+    const HRESULT hr = text.rfind("no such table", 0) == 0 ? DB_E_NOTABLE : DB_E_ERRORSINCOMMAND;
+    throw ComError(hr, prefix + text, code, {}, nothingApplied);
 }
 
 // The field type and size that a declared column type stands for.

@@ -276,6 +276,16 @@ TEST_P(AdoEngine, FailedBatchTellsWhetherPartOfItTookEffect)
         EXPECT_TRUE(e.NothingApplied());
         EXPECT_EQ(e.Error(), DB_E_ERRORSINCOMMAND);
     }
+    // A table that is not there has a code of its own, in a query and in a statement.
+    for (const char* sql : {"SELECT * FROM no_such_people", "DELETE FROM no_such_people"}) {
+        try {
+            m_conn->Execute(sql);
+            FAIL() << sql;
+        } catch (const ComError& e) {
+            EXPECT_EQ(e.Error(), DB_E_NOTABLE) << sql;
+        }
+        m_conn->ClearErrors();
+    }
 }
 
 TEST_P(AdoEngine, RepeatedStatementsFollowTheTablesAsTheyChange)
