@@ -11,6 +11,7 @@
 #include "kestrindb/core/CQVProjectFile.h"
 #include "kestrindb/core/CaseLocations.h"
 #include "kestrindb/core/IKestrinDBManager.h"
+#include "kestrindb/core/KestrinSchema.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/entries/EntryTblQuerySets.h"
 #include "kestrindb/groups/GroupMemberTblQuerySets.h"
@@ -43,6 +44,13 @@ bool Present(const std::string& path)
     struct stat st {};
     return !path.empty() && ::lstat(path.c_str(), &st) == 0;
 }
+
+namespace KS = KestrinSchema;
+
+// Every column of the document row, without the item join: the set writes the row itself (the
+// item row follows from the table's trigger).
+const int kDocumentColumns[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+const SQueryArgs kDocumentRowArgs{KS::DOCUMENT, kDocumentColumns, 18, 0, nullptr, 0};
 
 // The part of the path after its folder; empty when it has no folder part.
 std::string FileNameAfterFolder(const std::string& path)
@@ -247,7 +255,7 @@ bool CQVCaseImportBase::AddDocument(const std::string& path, const std::string* 
                                 "Failed to extract PEX file name from source PEX file.", second))
         return false;
     if (!m_pDocuments) {
-        auto set = std::make_unique<CDocumentQuerySet>(ContentFaceOf(m_pDatabase.get()), CDocumentQuerySet::Args());
+        auto set = std::make_unique<CDocumentQuerySet>(ContentFaceOf(m_pDatabase.get()), kDocumentRowArgs);
         if (!set->Open(true)) {
             CXLogPPError("Failed to open VXN document table!");
             return false;
