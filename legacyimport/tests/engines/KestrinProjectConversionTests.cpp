@@ -13,6 +13,10 @@
 #include "legacyimport/tests/support/KestrinProjectBuilder.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/StepHook.h"
+#include "platform/win/tests/support/KilledAtStep.h"
+#include "kestrindb/content/DocumentAdapter.h"
+#include "kestrindb/content/TranscriptAdapter.h"
+#include "kestrindb/entries/EntryTblQuerySets.h"
 #include "transcripts/file/CTXSessionMgr.h"
 
 #include <gtest/gtest.h>
@@ -442,6 +446,108 @@ TEST_P(KestrinConversion, OldestLayoutGoesThroughTheConverterLibrary)
     unsetenv("KESTRIN_TEST_FAIL");
     EXPECT_EQ(Lines("Convert() function to KestrinConverter.dll failed.", CXLOG_ERROR), 1);
     EXPECT_TRUE(fs::is_empty(XFileSys::GetTempPath()));
+}
+
+TEST_P(KestrinConversion, KilledConversionIsTakenBackByTheNextOne)
+{
+    auto project = NewProject(false, CKestrinProjectConversion::kVersionB);
+    FillLayoutB(*project);
+    for (const char* step : {"import case created", "import link written", "kestrin transcripts",
+                             "kestrin search groups"}) {
+        const std::string caseFile = CasePath();
+        const std::string catalog = m_caseName;
+        const std::string server = m_server;
+        const std::string link = project->LinkPath();
+        ASSERT_TRUE(killtest::KilledAtStep(step, [&] {
+            CKestrinProjectConversion conversion;
+            CRecordingConverter converter(conversion.GetCaseUsers());
+            conversion.Convert(converter, link, caseFile, server, false, static_cast<IProgressCXMimic*>(nullptr));
+        })) << step;
+        m_catalogs.push_back(catalog);
+        // The killed conversion's journal names what it made.
+        EXPECT_TRUE(fs::exists(caseFile + ".creating")) << step;
+        // The next conversion into the same case file takes it back and makes the case whole.
+        ASSERT_EQ(Convert(link, caseFile), S_OK) << step << Logged();
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM Transcript"), 2) << step;
+        EXPECT_FALSE(fs::exists(caseFile + ".creating")) << step;
+        EXPECT_EQ(m_conversion->GetCatalog(), catalog) << step;
+    }
+}
+
+// The case import base by itself, over a new case of the run's engine.
+class CBaseImporter : public CQVCaseImportBase {
+public:
+    explicit CBaseImporter(const std::string& link) { m_strLinkFile = link; }
+};
+
+TEST_P(KestrinConversion, CaseImportBaseAddsRowsAndFilesAndDeletesTheCase)
+{
+    const std::string caseFile = CasePath();
+    CBaseImporter importer(caseFile);
+    ASSERT_TRUE(importer.CreateEmptyCase(m_server, false)) << Logged();
+    m_catalogs.push_back(importer.GetCatalog());
+    CKestrinDB& db = *importer.GetCaseDatabase();
+
+    // A transcript path without a folder copies nothing and adds no row.
+    CTranscriptRecord record;
+    record.SetGuid("TX-1");
+    record.SetTitle("Smith");
+    uint32_t id = 0;
+    EXPECT_FALSE(importer.AddTranscript("TX-1.ptx", nullptr, record, &id));
+    EXPECT_EQ(Lines("Failed to extract PTX file name from source PTX file.", CXLOG_ERROR), 1);
+    const std::string source = Temp() + "/TX-1.ptx";
+    std::ofstream(source) << "not opened here";
+    ASSERT_TRUE(importer.AddTranscript(source, nullptr, record, &id));
+    EXPECT_NE(id, 0u);
+    // The same file again: it is in the case already and is never overwritten.
+    EXPECT_FALSE(importer.AddTranscript(source, nullptr, record, &id));
+    EXPECT_EQ(Lines("Failed to copy file from", CXLOG_ERROR), 1);
+
+    // A structure entry keeps its id when asked, and a later one without gets a new id.
+    CEntryData entry;
+    entry.m_nEntryId = 4711;
+    entry.m_nTranscriptId = static_cast<int32_t>(id);
+    entry.m_strTitle = "Kept";
+    ASSERT_TRUE(importer.AddStructureRecord(entry, true));
+    entry.m_nEntryId = 0;
+    entry.m_strTitle = "New";
+    ASSERT_TRUE(importer.AddStructureRecord(entry, false));
+    _variant_t v;
+    ASSERT_TRUE(db.ExecuteScalar("SELECT StructureId FROM Structure WHERE Title = 'Kept'", v));
+    EXPECT_EQ(v.ToInt64(), 4711);
+    ASSERT_TRUE(db.ExecuteScalar("SELECT StructureId FROM Structure WHERE Title = 'New'", v));
+    EXPECT_GT(v.ToInt64(), 4711);
+
+    // Users: an id the case has already is left as it is.
+    EXPECT_TRUE(importer.AddUser(30, "carol"));
+    EXPECT_TRUE(importer.AddUser(30, "someone else"));
+    ASSERT_TRUE(db.ExecuteScalar("SELECT UserUserName FROM QvUser WHERE UserId = 30", v));
+    EXPECT_EQ(v.ToString(), "carol");
+
+    // An insert the case refuses is reported with the table's text.
+    std::string error;
+    ASSERT_TRUE(db.ExecuteNoRecords(IsPg() ? "CREATE FUNCTION refuse_group() RETURNS trigger AS $$ BEGIN RAISE "
+                                             "EXCEPTION 'refused'; END $$ LANGUAGE plpgsql"
+                                           : "CREATE TRIGGER refuse_group BEFORE INSERT ON QvGroup BEGIN SELECT "
+                                             "RAISE(ABORT, 'refused'); END",
+                                    &error))
+        << error;
+    if (IsPg())
+        ASSERT_TRUE(db.ExecuteNoRecords("CREATE TRIGGER refuse_group BEFORE INSERT ON qvgroup FOR EACH ROW EXECUTE "
+                                        "FUNCTION refuse_group()",
+                                        &error))
+            << error;
+    uint32_t group = 0;
+    EXPECT_FALSE(importer.AddGroupRecord("Refused", &group));
+    EXPECT_EQ(Lines("Failed to insert new record into VXN group table.", CXLOG_ERROR), 1);
+
+    // The case goes whole: database, link file and folder.
+    const std::string catalog = importer.GetCatalog();
+    importer.DeleteCase();
+    EXPECT_FALSE(fs::exists(caseFile));
+    EXPECT_FALSE(fs::exists(Temp() + "/cases/" + m_caseName + ".dir"));
+    EXPECT_FALSE(fs::exists(caseFile + ".creating"));
+    EXPECT_FALSE(CatalogExists(catalog));
 }
 
 TAVREL_ENGINE_SUITE(KestrinConversion);
