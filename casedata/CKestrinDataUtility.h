@@ -9,6 +9,7 @@
 #include "kestrindb/events/CaseChangeEvents.h"
 #include "casedata/CErrorStringArrayHelper.h"
 #include "casedata/DataUtilityInterfaces.h"
+#include "casedata/IPublishedExhibitImport.h"
 
 #include <cstdint>
 #include <functional>
@@ -109,6 +110,24 @@ public:
                                       const char* logPath, int progressRange, const char* progressText,
                                       IExhibitCollection* exhibits, IKestrinDataErrorInterface* errors);
 
+    // A published exhibit built from the files of a bundle exhibit (reserved is not used):
+    // false only without a case database or without the exhibit; true otherwise, also after
+    // failures reported with AddError. The exhibit id is 0 until a row is written.
+    virtual bool AddBundleExhibit(const std::vector<std::string>& files, CPexAuxData* exhibit, uint32_t& exhibitId,
+                                  bool ocr, const char* ocrPath, const uint32_t* reserved, const char* transcriptGuid,
+                                  int page, int line);
+    // A published exhibit from an existing PEX file: false when it cannot be found, opened or
+    // read; true otherwise, also after failures reported with AddError.
+    virtual bool AddPortableExhibit(const char* pexPath, uint32_t& exhibitId, const uint32_t* reserved);
+    // The content-file layer that builds and reads the exhibits' PEX files; it stays the
+    // caller's. Without one both add operations report the write-document text.
+    void SetPublishedExhibitImport(IPublishedExhibitImport* import) { m_pExhibitImport = import; }
+    IPublishedExhibitImport* GetPublishedExhibitImport() const { return m_pExhibitImport; }
+    // The GUIDs of the exhibits AddPortableExhibit added (not updated) since the set was emptied.
+    const std::set<std::string>& GetAddedExhibitGuids() const { return m_addedExhibitGuids; }
+    void NoteAddedExhibit(const std::string& guid) { m_addedExhibitGuids.insert(guid); }
+    void ClearAddedExhibits() { m_addedExhibitGuids.clear(); }
+
     // The entry of the place (page, line) of the transcript where the exhibit was marked; false
     // only without a case database.
     virtual bool AddExhibitMarkedEntry(const char* transcriptGuid, int page, int line, const CPubExhibitData& exhibit);
@@ -192,6 +211,7 @@ protected:
     std::vector<CKestrinDataUtilityEvent> m_events;
     std::vector<SBundleTranscriptItem>* m_pBundleItems = nullptr;
     int m_nBundleItem = 0;
+    IPublishedExhibitImport* m_pExhibitImport = nullptr;
 
 private:
     static void ImportStep(const char* step);

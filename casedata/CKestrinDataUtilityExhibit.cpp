@@ -8,6 +8,8 @@
 #include "transcripts/file/CTranscriptPoint.h"
 #include "casedata/CKestrinDataUtility.h"
 
+#include <filesystem>
+
 namespace {
 constexpr int kGuidField = 1;
 constexpr int kExhibitEntry = 4;
@@ -59,4 +61,43 @@ bool CKestrinDataUtility::AddExhibitMarkedEntry(const char* transcriptGuid, int 
     if (!entries.AddNew())
         AddError(linkFailed);
     return true;
+}
+
+namespace {
+// Without the content-file layer nothing can be built or read: the write-document text names
+// what the utility itself knows of the exhibit, its file.
+CString WriteDocumentText(const std::string& name)
+{
+    CString text;
+    text.Format("Unable to write document \"%s\" data to database.", name.c_str());
+    return text;
+}
+} // namespace
+
+bool CKestrinDataUtility::AddBundleExhibit(const std::vector<std::string>& files, CPexAuxData* exhibit,
+                                           uint32_t& exhibitId, bool ocr, const char* ocrPath, const uint32_t*,
+                                           const char* transcriptGuid, int page, int line)
+{
+    exhibitId = 0;
+    if (!GetDatabase() || !exhibit)
+        return false;
+    if (!m_pExhibitImport) {
+        AddError(WriteDocumentText(files.empty() ? std::string() : files.front()));
+        return true;
+    }
+    return m_pExhibitImport->AddBundleExhibit(*this, files, *exhibit, exhibitId, ocr, ocrPath ? ocrPath : "",
+                                              transcriptGuid, page, line);
+}
+
+bool CKestrinDataUtility::AddPortableExhibit(const char* pexPath, uint32_t& exhibitId, const uint32_t*)
+{
+    exhibitId = 0;
+    std::error_code ec;
+    if (!pexPath || !std::filesystem::is_regular_file(pexPath, ec))
+        return false;
+    if (!m_pExhibitImport) {
+        AddError(WriteDocumentText(pexPath));
+        return false; // the file cannot be read here
+    }
+    return m_pExhibitImport->AddPortableExhibit(*this, pexPath, exhibitId);
 }

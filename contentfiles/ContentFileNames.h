@@ -12,4 +12,10 @@ std::string Extension(const std::string& path);
 std::string BaseName(const std::string& path);
 // The GUID form 8-4-4-4-12 hexadecimal digits, in braces or not: the only text that names a file.
 bool IsGuidText(const std::string& text);
+// Where the whole path component (exact case) begins with the separator before it: "a\\X\\b"
+// has "X" at 1. npos when no component between two separators is the name.
+size_t FindFolderComponent(const std::string& path, const std::string& name);
+// The existing file whose path matches the path with the case of its components ignored,
+// the path itself when it exists; empty when none does.
+std::string FindIgnoringCase(const std::string& path);
 } // namespace ContentFileNames

@@ -32,6 +32,11 @@ std::string CDbDialect::Modulo(const std::string& left, const std::string& right
     return left + " % " + right;
 }
 
+std::string CDbDialect::Concatenate(const std::string& left, const std::string& right) const
+{
+    return left + " || " + right;
+}
+
 std::string CDbDialect::PlainDecimal(const std::string& text)
 {
     size_t i = 0;

@@ -84,6 +84,8 @@ public:
     // every engine here divides integers to an integer and has %.
     virtual std::string IntegerDivide(const std::string& left, const std::string& right) const;
     virtual std::string Modulo(const std::string& left, const std::string& right) const;
+    // Two text expressions joined (the old dialect's + on texts); every engine here has ||.
+    virtual std::string Concatenate(const std::string& left, const std::string& right) const;
     // True when the column divided by the number (integer division) is even.
     virtual std::string BitClear(const std::string& column, int32_t number) const = 0;
     // The old outer-join comparison (*= or =*); empty with the reason in *refusal where the

@@ -73,6 +73,10 @@ public:
     {
         return left + " LIKE " + pattern + " ESCAPE '\\'";
     }
+    std::string Concatenate(const std::string& left, const std::string& right) const override
+    {
+        return left + " + " + right;
+    }
     std::string BitClear(const std::string& column, int32_t number) const override
     {
         return "( ( ( (" + column + ") \\ " + std::to_string(number) + " ) mod 2 ) = 0) ";

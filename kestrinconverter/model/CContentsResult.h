@@ -13,7 +13,13 @@
 #include <string>
 #include <vector>
 
+class CXmlStream;
+
 namespace KestrinConv {
+
+class CKestrinQueryDatabase;
+class CResultIssueSet;
+class CTranscriptSource;
 
 // The registry key below HKEY_CURRENT_USER under which the column settings of results live,
 // each result in the sub-key of its GUID.
@@ -63,7 +69,8 @@ public:
     bool WasSorted() const { return m_sortedOnce != 0; }
     bool GroupsByIssues() const { return m_groupByIssues; }
     void SetGroupByIssues(bool group) { m_groupByIssues = group; }
-    const std::string& GetLineIdPrefix() const { return m_lineIdPrefix; }
+    // "RI", the number and a hyphen of the item being written.
+    const char* GetLineIdPrefix() const override { return m_lineIdPrefix.c_str(); }
     bool IsDocumentLoaded() const { return m_pDoc != nullptr; }
     CResultNotifier* GetNotifier() const { return m_notifier; }
 
@@ -112,6 +119,36 @@ public:
     bool HasRenderedFile() const;
     void EnsureGuid();
 
+    // Writing (results/CContentsResultWriter.cpp). Save stores the loaded document, or a
+    // skeleton completed with the items' elements, or the items written as text and loaded back;
+    // the report file is always the items as text. The case database gives the case's GUID and
+    // issues.
+    bool Save(CKestrinQueryDatabase& database);
+    bool WriteReportFile(CKestrinQueryDatabase& database, const std::string& path);
+    bool WriteHeader(CXmlStream& stream, const std::string& projectGuid);
+    // False, writing no item, when the case's issues cannot be read.
+    bool WriteItems(CXmlStream& stream, CKestrinQueryDatabase& database);
+    bool WriteFooter(CXmlStream& stream);
+    // Each writes its element one level below the writer's depth, and nothing for an empty
+    // value (an invalid date, a date of year 0, no issue id).
+    void WriteDateTime(CXmlStream& stream, const COleDateTime& date);
+    void WriteUserName(CXmlStream& stream, const std::string& name);
+    void WriteGroup(CXmlStream& stream, const std::string& name);
+    void WriteComment(CXmlStream& stream, const std::string& text);
+    void WriteAttachment(CXmlStream& stream, const std::string& text);
+    // The issue named like the group first, then the others in list order, each once; ids the
+    // case has no issue of are left out.
+    void WriteIssueList(CXmlStream& stream, const CIssueIDList* ids, const CResultIssueSet& issues,
+                        const std::string& groupName);
+    // The points as lines and columns of the item's excerpt; as stored without a reader.
+    void WriteTranscriptRange(CXmlStream& stream, CTranscriptSource* reader, uint32_t start, uint32_t end,
+                              CResultItem* item);
+    // The picture is embedded only with the writer flag set, which no operation sets.
+    void WriteImageSlice(CXmlStream& stream, CResultItem* item);
+    // Transcript text escaped as every text of the document is, the second and later blanks of
+    // a run as "&nbsp;".
+    void WriteEscaped(CXmlStore& store, const char* text, int length) override;
+
     // Events.
     void OnEvent(const CZelEvent& event) override;
     bool SortChanged(const CResultSortEvent& event) const;
@@ -131,7 +168,21 @@ public:
 protected:
     CKestrinNode* CopyMembers() const override;
 
+    uint8_t m_writerFlag = 0;
+
 private:
+    void WriteLine(CXmlStream& stream, const std::string& text);
+    void WriteDocumentLocation(CXmlStream& stream, uint32_t page, const RECT& rect, const std::string& fileGuid,
+                               uint32_t fileNumber);
+    void WriteDocumentItem(CXmlStream& stream, CResultItem& item, const CResultIssueSet& issues);
+    // The source stays open for the next item of the same transcript.
+    void WriteTranscriptItem(CXmlStream& stream, CResultItem& item, const CResultIssueSet& issues,
+                             CTranscriptSource& source, std::string& sourcePath);
+    // Save's roads once the result is taken for unchanged.
+    bool SaveChanged(CKestrinQueryDatabase& database);
+    // Header, the items when a database is given, footer; through a working name.
+    bool WriteDocumentText(const std::string& path, CKestrinQueryDatabase* database, const std::string& projectGuid);
+
     void Init(const std::string& folder);
     void SubscribeEvents();
     CResultItem* FirstItem() const;
@@ -158,7 +209,6 @@ private:
     uint8_t m_needsGuid = 1;
     uint32_t m_writerDepth = 0;
     CResultNotifier* m_notifier = nullptr;
-    uint8_t m_writerFlag = 0;
     bool m_groupByIssues = false;
 
     static uint32_t s_itemNumber;

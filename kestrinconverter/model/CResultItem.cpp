@@ -244,6 +244,8 @@ void CResultItem::CopyFrom(const CResultItem& other)
     m_extraText = other.m_extraText;
     m_extraValue = other.m_extraValue;
     m_marks = other.m_marks;
+    m_docHitFileGuid = other.m_docHitFileGuid;
+    m_docHitFileNumber = other.m_docHitFileNumber;
 }
 
 CKestrinNode* CResultItem::CopyMembers() const
@@ -267,6 +269,21 @@ IXMLDOMNodePtr CResultItem::Child(const char* first, const char* second) const
         return nullptr;
     IXMLDOMNodePtr node = Find(m_element, first);
     return second ? Find(node, second) : node;
+}
+
+void CResultItem::SetTranscriptInfo(uint32_t id, const std::string& title, const std::string& fileName)
+{
+    m_transcriptId = id;
+    m_transcriptTitle = title;
+    m_transcriptFile = fileName;
+}
+
+void CResultItem::SetDocument(uint32_t id, const std::string& guid, const std::string& name, const std::string& title)
+{
+    m_documentId = id;
+    m_documentGuid = guid;
+    m_documentName = name;
+    m_documentTitle = title;
 }
 
 uint32_t CResultItem::GetTranscriptId()
@@ -855,6 +872,30 @@ bool CResultItem::GetDocumentSearchHitRects(std::vector<SPageRect>& list, bool s
         }
     }
     return true;
+}
+
+void CResultItem::GetDocSearchHitFileInfo(std::string& fileGuid, uint32_t& fileNumber)
+{
+    if (m_element) {
+        IXMLDOMNodeListPtr children = m_element->childNodes();
+        for (long i = 0; children && i < children->length(); ++i) {
+            IXMLDOMNodePtr hit = children->item(i);
+            if (hit->nodeName() != "DocumentSearchHit")
+                continue;
+            // The documents written here keep the file in the hit's DocumentLocation; a
+            // ParentFileInfo directly below the hit is taken first.
+            IXMLDOMNodePtr file = Find(hit, "ParentFileInfo");
+            if (!file)
+                file = Find(Find(hit, "DocumentLocation"), "ParentFileInfo");
+            if (!file)
+                continue;
+            m_docHitFileGuid = Attr(file, "FileGUID");
+            m_docHitFileNumber = static_cast<uint32_t>(std::atoi(Attr(file, "FileNum").c_str()));
+            break;
+        }
+    }
+    fileGuid = m_docHitFileGuid;
+    fileNumber = m_docHitFileNumber;
 }
 
 bool CResultItem::GetDocAnnotationRects(std::vector<SPageRect>& list, bool scaled)

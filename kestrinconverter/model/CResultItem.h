@@ -59,7 +59,15 @@ public:
     void SetType(int32_t type) { m_type = type; }
     uint32_t GetItemNumber() const { return ID; }
 
-    // Transcript and document data.
+    // Transcript and document data. The setters fill the caches an item built in memory answers
+    // from (an item with an element reads its element instead).
+    void SetTranscriptInfo(uint32_t id, const std::string& title, const std::string& fileName);
+    void SetRange(uint32_t start, uint32_t end)
+    {
+        m_start = start;
+        m_end = end;
+    }
+    void SetDocument(uint32_t id, const std::string& guid, const std::string& name, const std::string& title);
     uint32_t GetTranscriptId();
     std::string GetTranscriptTitle();
     std::string GetTranscriptFile();
@@ -127,6 +135,14 @@ public:
         return GetDocumentSearchHit(0, page, nullptr);
     }
     bool GetDocumentSearchHitRects(std::vector<SPageRect>& list, bool scaled) const;
+    // The file of the page the document hits lie on: remembered, or taken from the first
+    // DocumentSearchHit of the element that has a ParentFileInfo (and then remembered).
+    void GetDocSearchHitFileInfo(std::string& fileGuid, uint32_t& fileNumber);
+    void SetDocSearchHitFileInfo(const std::string& fileGuid, uint32_t fileNumber)
+    {
+        m_docHitFileGuid = fileGuid;
+        m_docHitFileNumber = fileNumber;
+    }
     bool GetDocAnnotationRects(std::vector<SPageRect>& list, bool scaled);
 
     // Group, description and identifiers.
@@ -182,6 +198,8 @@ private:
     std::string m_extraText;
     uint32_t m_extraValue = 0;
     std::vector<SImageMark> m_marks;
+    std::string m_docHitFileGuid;
+    uint32_t m_docHitFileNumber = 0;
 };
 
 // A plain file name: not empty, no separator of either kind, not "." or "..".

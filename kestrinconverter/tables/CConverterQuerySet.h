@@ -108,6 +108,8 @@ protected:
     void RefreshCurrentRow();
     int FieldIndex(int32_t tableId, int32_t fieldId) const;
     ado::Recordset* GetRecordset() const { return m_recordset.get(); }
+    // The set's own copies in ORDER BY order; the data sets replace the ones they add themselves.
+    std::vector<std::unique_ptr<CQuerySortItem>>& SortItems() { return m_sortItems; }
 
 private:
     bool FindCriteria(const std::string& criteria);

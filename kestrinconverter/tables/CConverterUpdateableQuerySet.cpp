@@ -14,12 +14,27 @@ bool CConverterUpdateableQuerySet::AddNew()
 
 bool CConverterUpdateableQuerySet::UpdateRecord()
 {
-    return IsOpen() && WriteRecord() && Update();
+    if (!IsOpen())
+        return false;
+    if (WriteRecord() && Update())
+        return true;
+    CancelEdit();
+    return false;
 }
 
 bool CConverterUpdateableQuerySet::InsertRecord()
 {
-    return IsOpen() && BeforeInsert() && AddNew() && WriteRecord() && Update();
+    if (!IsOpen() || !BeforeInsert() || !AddNew())
+        return false;
+    if (WriteRecord() && Update())
+        return true;
+    CancelEdit();
+    return false;
+}
+
+void CConverterUpdateableQuerySet::CancelEdit()
+{
+    Guarded([&] { GetRecordset()->CancelUpdate(); });
 }
 
 bool CConverterUpdateableQuerySet::DeleteRecord()

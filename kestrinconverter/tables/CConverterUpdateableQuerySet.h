@@ -1,5 +1,6 @@
 #pragma once
-// A query set that writes: fields of the current row, updates, inserts and deletes.
+// A query set that writes: fields of the current row, updates, inserts and deletes. A write
+// that fails is taken back whole, so the set moves and writes on.
 #include "kestrinconverter/tables/CConverterQuerySet.h"
 
 namespace KestrinConv {
@@ -19,6 +20,11 @@ public:
 
     bool Update();
     bool AddNew();
+
+private:
+    // A write that failed leaves no pending row or values: the record set would try them again
+    // at its next move or write, and fail there too.
+    void CancelEdit();
 };
 
 } // namespace KestrinConv

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CDbDialect;
+class CZelEvent;
 
 namespace KestrinConv {
 
@@ -22,6 +23,9 @@ struct KestrinQueryTable {
 
 // The schema's entry of a table id, or null.
 const KestrinQueryTable* FindQueryTable(int32_t tableId);
+// Whether the schema names that field of that table: only such pairs become SQL text when they
+// come from outside (the sort settings of the registry).
+bool QuerySchemaKnows(int32_t tableId, int32_t fieldId);
 
 class CKestrinQueryDatabase {
 public:
@@ -38,6 +42,22 @@ public:
     virtual int32_t GetOpenState() const = 0;
     virtual uint32_t GetCaseId() const = 0;
     virtual std::string GetCaseGuid() const = 0;
+
+    // A change event of its data sets: with the database's event flag set it goes to the
+    // converter's event sender (true); with the flag clear nothing is sent (false).
+    virtual bool SendChangeEvent(CZelEvent& event);
+    bool GetSendEvents() const { return m_sendEvents; }
+    void SetSendEvents(bool send) { m_sendEvents = send; }
+
+    // A 7.0 database draws the new ids of its data sets through its table record sets
+    // (CKestrinTable::AllocateId: the counter advanced, then used), the one rule of every writer
+    // of a case's counters there. A database without that allocator answers false from
+    // HasIdAllocator, and its data sets draw from the schema's NextIds table instead.
+    virtual bool HasIdAllocator() const { return false; }
+    virtual bool AllocateId(int32_t tableId, uint32_t& id);
+
+private:
+    bool m_sendEvents = true;
 };
 
 } // namespace KestrinConv

@@ -15,7 +15,8 @@ public:
     }
 
     std::string GetText(const CKestrinQueryDatabase& db) const override;
-    std::unique_ptr<CQuerySortItem> Clone() const { return std::make_unique<CQuerySortItem>(*this); }
+    // Virtual, so that a set keeps a computed item as what it is.
+    virtual std::unique_ptr<CQuerySortItem> Clone() const { return std::make_unique<CQuerySortItem>(*this); }
 
     int32_t FieldId = 0;
     bool Ascending = true;

@@ -80,6 +80,12 @@ int Selection(const CNumberedLine& line, int pageIndex, const CTranscriptPoint& 
 
 // ---- CTXToXML ----------------------------------------------------------------------------------
 
+std::string CTXToXML::IdPrefix() const
+{
+    const char* prefix = GetLineIdPrefix();
+    return prefix ? prefix : "";
+}
+
 void CTXToXML::Indent(CXmlStore& store, int indent)
 {
     for (int i = 0; i < indent; ++i)
@@ -155,8 +161,9 @@ void CTXToXML::WriteBody(CXmlStore& store, int indent, CTXFile& transcript, cons
 void CTXToXML::WritePageLayout(CXmlStore& store, int indent, CTranscriptPage& page, int pageIndex,
                                int32_t printedNumber, const CTranscriptPoint& start, const CTranscriptPoint& end)
 {
-    Line(store, indent, "<Page ID=\"Page" + std::to_string(pageIndex) + "\" Number=\"" + std::to_string(printedNumber) +
-                            "\">");
+    Line(store, indent,
+         "<Page ID=\"" + IdPrefix() + "Page" + std::to_string(pageIndex) + "\" Number=\"" + std::to_string(printedNumber) +
+             "\">");
     m_nPhysical = 0;
     for (const CNumberedLine* line = page.GetFirstLine(); line; line = line->GetNext()) {
         int startColumn = 0, endColumn = 255;
@@ -190,7 +197,7 @@ void CTXToXML::WriteLineLayout(CXmlStore& store, int indent, int pageIndex, cons
 {
     bool first = true;
     for (const std::string& segment : Segments(line.GetText(), startColumn, endColumn)) {
-        std::string tag = "<Line ID=\"Line" + std::to_string(pageIndex) + Two(m_nPhysical) + "\"";
+        std::string tag = "<Line ID=\"" + IdPrefix() + "Line" + std::to_string(pageIndex) + Two(m_nPhysical) + "\"";
         if (first)
             tag += " Number=\"" + std::to_string(line.GetLineNumber()) + "\"";
         size_t blanks = LeadingBlanks(segment);
@@ -198,7 +205,7 @@ void CTXToXML::WriteLineLayout(CXmlStore& store, int indent, int pageIndex, cons
             tag += " Indent=\"" + std::to_string(blanks) + "\"";
         Line(store, indent, tag + ">");
         if (blanks < segment.size())
-            Line(store, indent + 2, "<SpanRef IDREF=\"Span" + std::to_string(m_nSpan++) + "\"/>");
+            Line(store, indent + 2, "<SpanRef IDREF=\"" + IdPrefix() + "Span" + std::to_string(m_nSpan++) + "\"/>");
         Line(store, indent, "</Line>");
         ++m_nPhysical;
         first = false;
@@ -214,7 +221,7 @@ void CTXToXML::WriteLineText(CXmlStore& store, const CNumberedLine& line, int st
         if (blanks < segment.size()) {
             // Built without a fixed buffer: a long note is written whole.
             Indent(store, m_nTextIndent);
-            std::string tag = "<Span ID=\"Span" + std::to_string(m_nSpan++) + "\"";
+            std::string tag = "<Span ID=\"" + IdPrefix() + "Span" + std::to_string(m_nSpan++) + "\"";
             store.Write(tag.data(), tag.size());
             const char* note = line.GetNote();
             if (first && note && *note) {

@@ -38,11 +38,16 @@ public:
     // length -1: up to the terminating zero.
     virtual void WriteEscaped(CXmlStore& store, const char* text, int length);
     virtual void StartSpeech(CXmlStore& store, const QVFC::CNumberedLine& line);
+    // The text put before every Page, Line and Span identifier (and the SpanRef naming a span),
+    // so that the excerpts of several items keep their identifiers apart in one document; none
+    // here.
+    virtual const char* GetLineIdPrefix() const { return nullptr; }
 
 protected:
     // Blanks, the text, CR LF.
     static void Line(CXmlStore& store, int indent, const std::string& text);
     static void Indent(CXmlStore& store, int indent);
+    std::string IdPrefix() const;
 
     bool m_bSpeechOpen = false;
     int m_nSpan = 0;

@@ -10,6 +10,8 @@
 #include "fileutil/files/XFileSys.h"
 #include "images/tests/support/PexTestFiles.h"
 #include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/entries/PubExhibitQuerySets.h"
+#include "kestrindb/tests/support/CaseEventFakes.h"
 #include "kestrindb/tests/support/CaseFixture.h"
 #include "wizard/CDataImportData.h"
 
@@ -207,6 +209,79 @@ TEST_P(DocumentFiles, APexWithoutGuidGetsANewOneAndTheRecordTakesItsOcrFlag)
     EXPECT_EQ(record.GetTitle(), "Exhibit from the other firm"); // an empty title takes the name
 }
 
-TAVREL_ENGINE_SUITE(DocumentFiles);
+} // namespace
+
+namespace {
+
+// The registered case user's level, the content type named by the record's navigation category,
+// and an exhibit already in the case refused with the category it lives in.
+TEST_P(DocumentFiles, TheCaseUserAndTheNavigationCategoryNameTheImport)
+{
+    kestrintest::CFakeUserInfo user;
+    user.level = 3;
+    auto registry = ObjReg::CObjectRegistry::Create();
+    registry->Register(&user);
+    registry->Register(&database);
+    std::string error;
+    ASSERT_TRUE(database.ExecuteNoRecords(
+        "INSERT INTO NavigationCategory (NC_Id, NC_Name, NC_ParentId, NC_GeneralOrder, NC_Flags) VALUES (?, ?, NULL, "
+        "9, 0)",
+        {_variant_t("{00000000-0000-0000-0000-0000000000A1}"), _variant_t("Exhibits A")}, &error))
+        << error;
+    _variant_t faux;
+    ASSERT_TRUE(
+        database.ExecuteScalar("SELECT NC_FauxDbType FROM NavigationCategory WHERE NC_Name = 'Exhibits A'", faux));
+    const auto category = static_cast<unsigned long>(faux.ToInt64());
+
+    CDocumentFileCreator creator(&database, 5);
+    creator.SetObjectRegistry(registry);
+    EXPECT_EQ(creator.GetPermissionLevel(), 3);
+    EXPECT_FALSE(creator.IsPermissionLevelFourOrMore());
+
+    const char* const guid = "7a3b1c2d-1111-2222-3333-444455556677";
+    const std::string pex = MakePex("in.pex", guid, false);
+    struct CSteps : CDocumentFileCreator {
+        using CDocumentFileCreator::CDocumentFileCreator;
+        void Step(int, const char* caption, const char*) override { texts.emplace_back(caption ? caption : ""); }
+        std::vector<std::string> texts;
+    } named(&database, 5);
+    named.SetObjectRegistry(registry);
+    CDataImportData record;
+    record.AddFileName(pex);
+    record.SetNavCatID(category);
+    CMultiErrMgr errors;
+    std::string id;
+    uint32_t pages = 0;
+    bool image = false;
+    ASSERT_TRUE(named.CreateContentFile(record, id, pages, image, errors, named));
+    EXPECT_EQ(named.GetTypeName(), "Exhibits A");
+    EXPECT_EQ(named.texts, std::vector<std::string>{"Adding file " + pex + " to current exhibits a"});
+
+    // The exhibit is in the case under that category: a second import is refused naming it.
+    CPubExhibitQuerySet row(&database);
+    ASSERT_TRUE(row.OpenForInsert());
+    row.ResetCurrentRecord();
+    row.m_strGUID = guid;
+    row.m_strName = "In";
+    ASSERT_TRUE(row.AddNew());
+    row.Close();
+    ASSERT_TRUE(database.ExecuteNoRecords("UPDATE Document SET NavCatID = ? WHERE GUID = ?",
+                                          {_variant_t(static_cast<int32_t>(category)), _variant_t(guid)}, &error))
+        << error;
+    CDataImportData again;
+    again.AddFileName(pex);
+    again.SetIsDocument();
+    again.SetNavCatID(category);
+    CMultiErrMgr refused;
+    EXPECT_FALSE(named.CreateContentFile(again, id, pages, image, refused, named));
+    std::vector<std::pair<CString, CString>> titled;
+    refused.GetTitledMessages(titled);
+    ASSERT_EQ(titled.size(), 1u);
+    EXPECT_EQ(titled[0].first.str(), "The Exhibits A \"" + pex + "\" could not be imported.");
+    EXPECT_EQ(titled[0].second.str(),
+              "The Exhibits A could not be imported: File \"" + pex + "\" already exists in Exhibits A category.");
+}
 
 } // namespace
+
+TAVREL_ENGINE_SUITE(DocumentFiles);

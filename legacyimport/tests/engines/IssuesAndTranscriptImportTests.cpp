@@ -74,6 +74,18 @@ TEST_P(OldIssues, ANameTheCaseHasGetsTheNextNameAndLongNamesAreCut)
     EXPECT_EQ(static_cast<long>(map.at(1)), IssueId("FRAUD~1"));
 }
 
+TEST_P(OldIssues, TwoRecordsOfOneNameAreBothHandedToTheMerger)
+{
+    CIssuesQVFileParser parser(&database, nullptr, nullptr);
+    std::map<uint32_t, uint32_t> map;
+    ASSERT_EQ(parser.ParseFile(project->Issues({{1, "Same", ""}, {2, "Same", "0 0 255"}}), map), 0);
+    // The case was empty while the file was read: neither got another name, and the merger
+    // kept one issue of the two.
+    EXPECT_EQ(CaseIssues().size(), 1u);
+    EXPECT_EQ(CaseIssues().count("Same~1"), 0u);
+    EXPECT_EQ(kestrintest::CountLines(*m_home->sink, "duplicate incoming issues"), 1);
+}
+
 TEST_P(OldIssues, AMissingFileChangesNothing)
 {
     CIssuesQVFileParser parser(&database, nullptr, nullptr);
