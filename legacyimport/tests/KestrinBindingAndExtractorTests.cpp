@@ -1,4 +1,5 @@
 #include "legacyimport/CKestrinConverterProxy.h"
+#include "legacyimport/CPEXFileCreator.h"
 #include "legacyimport/ZxfSectionDataExtractor.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/tests/TempHome.h"
@@ -132,6 +133,27 @@ TEST_F(LoggedTest, ExtractorRefusesAValueThatIsNotAString)
     } catch (const CZxfException& e) {
         EXPECT_EQ(e.m_strMessage, "Incorrect data type!");
     }
+}
+
+// The conversion's exhibit creator builds at its given path and stores nothing of its own.
+TEST(PEXFileCreator, ItsHooksPointAtTheOutputPathAndCopyNothing)
+{
+    CPEXFileCreator creator("/tmp/conversion/1234.pex");
+    EXPECT_EQ(creator.GetTypeName(), "Document");
+    EXPECT_EQ(creator.GetContentDataType(), 12);
+    // Without a case user the default level, 5, stands.
+    EXPECT_EQ(creator.GetPermissionLevel(), 5);
+    EXPECT_TRUE(creator.IsPermissionLevelFourOrMore());
+    EXPECT_EQ(creator.GetPexContentKind(), 1);
+    EXPECT_TRUE(creator.PutFile("/elsewhere/a.pex", "guid"));
+    std::string path = "kept";
+    EXPECT_FALSE(creator.GetContentFile(path, "guid"));
+    EXPECT_EQ(path, "kept");
+    EXPECT_FALSE(creator.FileExists("guid"));
+    EXPECT_FALSE(creator.IsRAS());
+    EXPECT_EQ(creator.GetPathToContent("guid"), "/tmp/conversion/1234.pex");
+    EXPECT_EQ(creator.GetPathToImportContent("other"), "/tmp/conversion/1234.pex");
+    EXPECT_EQ(creator.GetPathToDocumentOCR("guid"), "");
 }
 
 } // namespace
