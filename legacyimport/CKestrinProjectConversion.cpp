@@ -2,12 +2,15 @@
 
 #include "CorvantisDB/connection/CCorvantisDB.h"
 #include "CorvantisDB/queryset/CSimpleQuerySet.h"
+#include "CorvantisDB/schema/IDbStatements.h"
 #include "fileutil/files/XFileSys.h"
 #include "fileutil/progress/IProgress.h"
 #include "fileutil/progress/IProgressCXMimic.h"
 #include "kestrindb/content/AnnotationData.h"
 #include "kestrindb/content/TranscriptAdapter.h"
+#include "kestrindb/core/IKestrinDBManager.h"
 #include "kestrindb/core/ZelDbLinkFile.h"
+#include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/issues/IssueTblQuerySets.h"
 #include "legacyimport/CKestrinConverterProxy.h"
 #include "legacyimport/KestrinProjectReads.h"
@@ -192,20 +195,26 @@ HRESULT CKestrinProjectConversion::ConvertInternal(const std::string& project, c
             const char* text;
             bool (CKestrinProjectConversion::*run)();
             const char* hook;
+            // The steps that only write rows through the case's own connection run in one
+            // transaction: not one commit (and, on SQLite, one write of the file) per row.
+            bool oneTransaction;
         };
         static const SStep steps[] = {
-            {"Importing Users", &CKestrinProjectConversion::ImportUsers, "kestrin users"},
-            {"Importing Issues", &CKestrinProjectConversion::ImportIssues, "kestrin issues"},
-            {"Importing Transcripts", &CKestrinProjectConversion::ImportTranscripts, "kestrin transcripts"},
-            {"Importing Documents", &CKestrinProjectConversion::ImportDocuments, "kestrin documents"},
-            {"Importing Transcript Structure", &CKestrinProjectConversion::ImportStructureTable, "kestrin structure"},
-            {"Importing Annotations", &CKestrinProjectConversion::ImportAnnotations, "kestrin annotations"},
-            {"Importing Search Groups", &CKestrinProjectConversion::ImportSearchGroups, "kestrin search groups"},
+            {"Importing Users", &CKestrinProjectConversion::ImportUsers, "kestrin users", false},
+            {"Importing Issues", &CKestrinProjectConversion::ImportIssues, "kestrin issues", false},
+            {"Importing Transcripts", &CKestrinProjectConversion::ImportTranscripts, "kestrin transcripts", false},
+            {"Importing Documents", &CKestrinProjectConversion::ImportDocuments, "kestrin documents", false},
+            {"Importing Transcript Structure", &CKestrinProjectConversion::ImportStructureTable, "kestrin structure", true},
+            {"Importing Annotations", &CKestrinProjectConversion::ImportAnnotations, "kestrin annotations", true},
+            {"Importing Search Groups", &CKestrinProjectConversion::ImportSearchGroups, "kestrin search groups", true},
         };
         bool all = true;
         for (const SStep& step : steps) {
             Step(10, step.text);
-            if (!(this->*step.run)()) {
+            std::unique_ptr<CTransaction> writing;
+            if (step.oneTransaction)
+                writing = std::make_unique<CTransaction>(ContentFaceOf(GetCaseDatabase()));
+            if (!(this->*step.run)() || (writing && !writing->Commit())) {
                 all = false;
                 break;
             }
