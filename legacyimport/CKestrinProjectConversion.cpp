@@ -170,6 +170,8 @@ HRESULT CKestrinProjectConversion::ConvertInternal(const std::string& project, c
     m_strTempFolder.clear();
     m_issueMap.clear();
     m_transcriptMap.clear();
+    m_annotationIssueRows.clear();
+    m_bAnnotationIssuesRead = false;
     m_documentMap.clear();
 
     Step(0, "Creating New Case for Import");

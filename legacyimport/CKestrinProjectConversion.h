@@ -140,6 +140,9 @@ private:
     const SLayout* m_pLayout = &kLayoutB;
     bool m_bLayoutA = false;
     std::map<uint32_t, uint32_t> m_issueMap;
+    // The project's annotation issue links by annotation, read once by GetAnnotationIssues.
+    std::map<uint32_t, std::vector<uint32_t>> m_annotationIssueRows;
+    bool m_bAnnotationIssuesRead = false;
     std::map<uint32_t, uint32_t> m_transcriptMap;
     std::map<uint32_t, uint32_t> m_documentMap;
     std::map<uint32_t, uint32_t> m_pageOffsets;

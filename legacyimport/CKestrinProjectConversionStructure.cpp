@@ -134,20 +134,28 @@ bool CKestrinProjectConversion::GetAnnotationLocation(CSimpleQuerySet& query, ui
 
 bool CKestrinProjectConversion::GetAnnotationIssues(uint32_t annotationId, std::vector<uint32_t>& issues)
 {
-    CSimpleQuerySet query(m_pProjectDB.get());
-    char sql[200];
-    std::snprintf(sql, sizeof sql,
-                  "SELECT IssuesListCX.IssueItemID FROM IssuesListCX WHERE (((IssuesListCX.IssueListID)=%u)) GROUP "
-                  "BY IssuesListCX.IssueItemID",
-                  annotationId);
-    if (!OpenQuery(query, sql)) {
-        CXLogPPErrorF("Failed to open Kestrin IssuesListCX table. %s", m_strLastDBError.c_str());
-        return false;
-    }
-    for (; !query.IsEOF(); query.MoveNext()) {
-        uint32_t issue = 0;
-        if (!KREAD_NUMBER(query, "IssueItemID", issue))
+    // The whole link table once, grouped as the query of one annotation groups its rows: one
+    // statement for the step, not one (and a scan of the table) per annotation.
+    if (!m_bAnnotationIssuesRead) {
+        CSimpleQuerySet query(m_pProjectDB.get());
+        if (!OpenQuery(query, "SELECT IssuesListCX.IssueListID, IssuesListCX.IssueItemID FROM IssuesListCX GROUP BY "
+                              "IssuesListCX.IssueListID, IssuesListCX.IssueItemID ORDER BY IssuesListCX.IssueListID, "
+                              "IssuesListCX.IssueItemID")) {
+            CXLogPPErrorF("Failed to open Kestrin IssuesListCX table. %s", m_strLastDBError.c_str());
             return false;
+        }
+        for (; !query.IsEOF(); query.MoveNext()) {
+            uint32_t list = 0, issue = 0;
+            if (!KREAD_NUMBER(query, "IssueListID", list) || !KREAD_NUMBER(query, "IssueItemID", issue))
+                return false;
+            m_annotationIssueRows[list].push_back(issue);
+        }
+        m_bAnnotationIssuesRead = true;
+    }
+    auto rows = m_annotationIssueRows.find(annotationId);
+    if (rows == m_annotationIssueRows.end())
+        return true;
+    for (uint32_t issue : rows->second) {
         // A link to an issue that was not imported would name no issue of the case.
         const uint32_t caseIssue = Mapped(m_issueMap, issue);
         if (caseIssue == 0) {
