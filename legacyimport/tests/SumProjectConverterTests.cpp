@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -220,6 +224,26 @@ TEST(SumProjectConverterParts, DatesIssueNamesAndInterfaceErrors)
     EXPECT_EQ(MakeItfError(0xFDFF), static_cast<HRESULT>(0x8004FFFFu));
     EXPECT_EQ(MakeItfError(0xFE00), static_cast<HRESULT>(0x8004FFFFu));
     EXPECT_EQ(MakeItfError(0x10056), static_cast<HRESULT>(0x80040256u));
+}
+
+TEST_F(SumConversion, AFileIsInUseWhileSomeoneHoldsItOrItCannotBeOpened)
+{
+    const std::string free = (m_cases / "Free.mdb").string();
+    const std::string held = (m_cases / "Held.mdb").string();
+    std::ofstream(free) << "db";
+    std::ofstream(held) << "db";
+    const int fd = ::open(held.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    EXPECT_FALSE(CSumProjectConverter::IsFileInUse(free));
+    EXPECT_TRUE(CSumProjectConverter::IsFileInUse(held));
+    EXPECT_TRUE(CSumProjectConverter::IsFileInUse((m_cases / "Missing.mdb").string()));
+    // The database of a case file, the extension compared without regard to case.
+    EXPECT_FALSE(CSumProjectConverter::IsDatabaseInUse((m_cases / "Free.DUD").string()));
+    EXPECT_TRUE(CSumProjectConverter::IsDatabaseInUse((m_cases / "Held.dud").string()));
+    EXPECT_FALSE(CSumProjectConverter::IsDatabaseInUse(held));
+    ::close(fd);
+    EXPECT_FALSE(CSumProjectConverter::IsDatabaseInUse((m_cases / "Held.dud").string()));
 }
 
 TEST_F(SumConversion, WithoutAnExportObjectOrWhileTheApplicationRunsNothingIsMade)
