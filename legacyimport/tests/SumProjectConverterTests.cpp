@@ -340,6 +340,11 @@ TEST_F(SumConversion, ANewCaseTakesTheNextFreeNameInTheFolder)
                         "3 No transcripts found.  Failed to find transcripts path."),
               m_com.messages.end());
     EXPECT_NE(std::find(m_com.messages.begin(), m_com.messages.end(), "2 No issues found"), m_com.messages.end());
+    // A case file named by the caller is made there, with its folders beside it.
+    ASSERT_EQ(Convert((m_cases / "Given Name.dud").string(), true, false), S_OK) << ErrorText();
+    EXPECT_EQ(m_casePath, (m_cases / "Given Name.dud").string());
+    EXPECT_TRUE(fs::is_directory(m_cases / "Given Name.dir" / "Exhibits"));
+    EXPECT_TRUE(SCaseDb(m_casePath).ok);
     // A folder that is not there, and a ".dud" whose database is there, are refused.
     EXPECT_EQ(Convert((m_root / "nowhere").string()), static_cast<HRESULT>(0x80090011u));
     std::ofstream((m_cases / "Other.mdb").string()) << "a database";
