@@ -11,6 +11,7 @@
 #include "kestrindb/core/KestrinDBEvents.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/upgrade/KestrinDBUpgrader.h"
+#include "legacyimport/CKestrinProjectConversion.h"
 #include "legacyimport/CQVProjectConverter.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/PathMapRegistry.h"
@@ -63,6 +64,8 @@ void CAdminStartup::Start(const std::vector<std::string>& arguments, IUIServices
     SetQVProjectConverterMaker([](int dtd, const char* type, ProcInfoMgmt::IProcessInformationMgr* results) {
         return std::unique_ptr<IQVProjectConverter>(std::make_unique<CQVProjectConverter>(dtd, type, results));
     });
+    // Case > Import converts old Kestrin projects (".zxl") through this conversion.
+    InstallKestrinProjectConversion(true);
     if (installMore)
         installMore();
     m_uninstallMore = std::move(uninstallMore);
@@ -91,6 +94,7 @@ void CAdminStartup::Stop()
         CKestrinDB::SetPortableExhibitFiles(nullptr);
         CKestrinDBUpgrader::SetContentIndexerFactory({});
         SetQVProjectConverterMaker({});
+        InstallKestrinProjectConversion(false);
         SetAdminWindows(nullptr);
         SetUIServices(nullptr);
         m_bServicesInstalled = false;

@@ -47,9 +47,13 @@ using BackupHandle = std::unique_ptr<sqlite3_backup, BackupFinisher>;
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if ((code & 0xff) == SQLITE_INTERRUPT)
         throw ComError(DB_E_TIMEOUT, "Query timeout expired", code, {}, nothingApplied);
-    const bool unknownColumn = (code & 0xff) == SQLITE_ERROR && text.rfind("no such column", 0) == 0;
-    throw ComError(unknownColumn ? DB_E_PARAMNOTOPTIONAL : DB_E_ERRORSINCOMMAND, prefix + text, code, {},
-                   nothingApplied);
+    // A statement over a column or a table that is not there is told apart, as the providers do.
+    HRESULT hr = DB_E_ERRORSINCOMMAND;
+    if ((code & 0xff) == SQLITE_ERROR && text.rfind("no such column", 0) == 0)
+        hr = DB_E_PARAMNOTOPTIONAL;
+    else if (text.rfind("no such table", 0) == 0)
+        hr = DB_E_NOTABLE;
+    throw ComError(hr, prefix + text, code, {}, nothingApplied);
 }
 
 // The field type and size that a declared column type stands for.

@@ -5,8 +5,10 @@
 #include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "CorvantisDB/creation/CCreationIntent.h"
 #include "kestrindb/core/CQVProjectFile.h"
+#include "legacyimport/CKestrinProjectConversion.h"
 #include "legacyimport/CKestrinProjectConverter.h"
 #include "legacyimport/CQVProjectConverter.h"
+#include "legacyimport/tests/support/KestrinProjectBuilder.h"
 #include "legacyimport/IQVProjectConverter.h"
 #include "legacyimport/tests/support/OldProjectBuilder.h"
 #include "platform/registry/tests/TempHome.h"
@@ -795,6 +797,39 @@ TEST_P(CaseImportRun, KestrinProjectsAddTheirUsersAndNeverAskForAnOwner)
     EXPECT_EQ(m_view.line1, "Batch import of 1 case completed.");
     EXPECT_EQ(m_view.line2, "The case was imported successfully.");
     EXPECT_EQ(m_view.lines.front(), "There is just one case to be batch imported. | ");
+}
+
+// The same imports through the conversion Admin installs, over projects of the test builder.
+TEST_P(CaseImportRun, KestrinProjectsConvertThroughTheInstalledConversion)
+{
+    InstallKestrinProjectConversion(true);
+    SImportCaseWizState& state = NewState(true);
+    const std::string title = NewCatalog("Zxr");
+    kestrintest::CKestrinProjectBuilder project((m_folder / "local").string(), title, false, 0x00110002);
+    project.AddUser(7, "oldbob");
+    project.AddIssue(1, "Damages", 3);
+    project.AddTranscript(11, "tx-1", "Smith", 2019 << 16 | 3 << 8 | 4, 0xFFFF);
+    project.WriteTranscriptFile("TX-1", 2, 1);
+    project.AddAnnotation(41, 11, 0, "Said so", "", 7, 0x00000100);
+    project.LinkIssue(41, 1);
+    kestrintest::CKestrinProjectBuilder old((m_folder / "local").string(), title + "old", false, 0x00020000);
+    state.batchStatus.SetCaseStatus(project.LinkPath(), CBatchImportStatus::eNotImported, "");
+    state.batchStatus.SetCaseStatus(old.LinkPath(), CBatchImportStatus::eNotImported, "");
+    ASSERT_NO_FATAL_FAILURE(RunToEnd());
+
+    const std::vector<SEntry> entries = Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0], (SEntry{3, "The case was successfully imported."}));
+    EXPECT_EQ(entries[1], (SEntry{2, GetUnsupportedVersionMessage()}));
+    const LIdent made = CaseNamed(title);
+    ASSERT_FALSE(made.IsEmpty());
+    EXPECT_TRUE(DatabaseExists(std::string(Cases()->FindByUID(made)->GetCatalog())));
+    // The old user became a repository user, and the annotation is its case user's.
+    ASSERT_EQ(m_run->CreatedUsers().size(), 1u);
+    EXPECT_EQ(std::string(m_doc->GetUserEntry(m_run->CreatedUsers()[0])->m_strUserName), "oldbob");
+    // The refused project left no case behind.
+    EXPECT_TRUE(CaseNamed(title + "old").IsEmpty());
+    EXPECT_FALSE(fs::exists(m_folder / "dest" / (title + "old.qvs")));
 }
 
 TEST_P(CaseImportRun, KestrinRefusalsCarryTheConvertersText)
