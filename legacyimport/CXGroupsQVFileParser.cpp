@@ -1,5 +1,7 @@
 #include "legacyimport/CXGroupsQVFileParser.h"
 
+#include "CorvantisDB/schema/IDbStatements.h"
+#include "kestrindb/core/IKestrinDB.h"
 #include "kestrindb/core/IKestrinDBManager.h"
 #include "kestrindb/groups/GroupMemberTblQuerySets.h"
 #include "kestrindb/groups/GroupTblQuerySets.h"
@@ -82,6 +84,9 @@ void CXGroupsQVFileParser::WriteGroup()
     IKestrinDB* database = ContentFaceOf(GetKestrinDB());
     if (!database || !m_pTranscripts)
         return;
+    // The group and its members in one transaction, each member in a savepoint of its own: one
+    // commit for the group, not one a member, and a refused member still loses only itself.
+    CTransaction writing(database);
     CBasicGroupQuerySet groups(database);
     CBasicGroupMemberQuerySet members(database);
     if (!groups.OpenForInsert() || !members.OpenForInsert()) {
@@ -99,10 +104,14 @@ void CXGroupsQVFileParser::WriteGroup()
         for (const auto& record : *m_pTranscripts) {
             if (record->m_nCaseTranscriptId == 0 || !record->m_bActive || record->m_nNumber != number)
                 continue;
+            CTransaction member(database);
             members.ResetCurrentRecord();
             members.m_nGroupId = groupId;
             members.m_nTranscriptId = record->m_nCaseTranscriptId;
-            members.AddNew();
+            if (members.AddNew())
+                member.Commit();
         }
     }
+    if (!writing.Commit())
+        CXLogPPErrorF("CXGroupsQVFileParser::WriteGroup - the group '%s' could not be committed", m_strName.c_str());
 }
