@@ -164,6 +164,9 @@ struct Owner : IKestrinTableOwner {
     CPubExhibitFileTable* GetPubExhibitFileTable() override { return &files; }
     COfflineExTable* GetOfflineExTable() override { return &offline; }
     CProperIssueListTable* GetProperIssueListTable() override { return &lists; }
+    CTranscriptTable* GetTranscriptTable() override { return nullptr; }
+    COfflineDocTable* GetOfflineDocTable() override { return nullptr; }
+    uint32_t GetCurrentUserId() const override { return 0; }
     std::string GetComputerName() const override { return "BENCH"; }
     uint32_t GetCurrentCaseId() const override { return 1; }
     bool LoadUsers(CKestrinUserList& list) override { return users.LoadAll(1, &list); }

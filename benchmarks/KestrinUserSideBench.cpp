@@ -32,6 +32,9 @@ struct Owner : IKestrinTableOwner {
     CPubExhibitFileTable* GetPubExhibitFileTable() override { return nullptr; }
     COfflineExTable* GetOfflineExTable() override { return nullptr; }
     CProperIssueListTable* GetProperIssueListTable() override { return nullptr; }
+    CTranscriptTable* GetTranscriptTable() override { return nullptr; }
+    COfflineDocTable* GetOfflineDocTable() override { return nullptr; }
+    uint32_t GetCurrentUserId() const override { return 0; }
     std::string GetComputerName() const override { return {}; }
     uint32_t GetCurrentCaseId() const override { return 1; }
     bool LoadUsers(CKestrinUserList& list) override { return users.LoadAll(1, &list); }

@@ -89,6 +89,24 @@ bool CKestrinTable::RunInTransaction(const std::function<bool()>& work, const ui
     }
 }
 
+bool CKestrinTable::RunBatch(const std::function<bool()>& work)
+{
+    if (!m_connection.IsOpen())
+        return Keep(E_FAIL);
+    try {
+        CTransaction transaction(&m_connection.Database());
+        const int32_t lastResult = [&] {
+            const bool done = work();
+            return done ? S_OK : (m_lastResult < 0 ? m_lastResult : E_FAIL);
+        }();
+        if (!transaction.Commit())
+            return Keep(E_FAIL);
+        return Keep(lastResult);
+    } catch (const std::exception&) {
+        return Keep(E_FAIL);
+    }
+}
+
 bool CKestrinTable::ReadNextIds(uint32_t caseId, CKestrinCursor<CNextIdsRow>& cursor, bool& found)
 {
     static const std::string list = ColumnList(NextIdsColumns());

@@ -97,6 +97,15 @@ protected:
     {
         return RunInTransaction([&] { return work(); }, &caseId);
     }
+    // Runs work of many rows in one transaction that keeps what the work did however it ended,
+    // so the rows come out as they would one statement at a time (a failed row stands alone:
+    // each row's step runs in InTransaction, a savepoint of its own). SQLite then writes once
+    // for all rows instead of once a row.
+    template <typename Work>
+    bool InBatch(Work work)
+    {
+        return RunBatch([&] { return work(); });
+    }
     bool Keep(int32_t result)
     {
         m_lastResult = result;
@@ -110,6 +119,7 @@ protected:
 
 private:
     bool RunInTransaction(const std::function<bool()>& work, const uint32_t* lockedCase);
+    bool RunBatch(const std::function<bool()>& work);
     // Reads the case's NextIds row into the cursor: whether it was there.
     bool ReadNextIds(uint32_t caseId, CKestrinCursor<CNextIdsRow>& cursor, bool& found);
     bool WriteNextIds(CKestrinCursor<CNextIdsRow>& cursor, bool found);

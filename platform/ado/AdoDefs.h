@@ -41,6 +41,9 @@ enum DataTypeEnum {
 
 // Result codes of the errors the layer raises.
 constexpr HRESULT DB_E_ERRORSINCOMMAND = static_cast<HRESULT>(0x80040E14u);
+// A statement names a column its table does not have (Jet reads such a name as a parameter
+// without a value).
+constexpr HRESULT DB_E_PARAMNOTOPTIONAL = static_cast<HRESULT>(0x80040E10u);
 constexpr HRESULT DB_E_CANTCONNECT = static_cast<HRESULT>(0x80004005u);
 constexpr HRESULT DB_E_ROWCONFLICT = static_cast<HRESULT>(0x80040E38u);
 constexpr HRESULT DB_E_NOTSUPPORTED = static_cast<HRESULT>(0x800A0CB3u);

@@ -937,7 +937,11 @@ private:
         const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
         const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
         std::string text = primary ? primary : TrimEnd(PQresultErrorMessage(r));
-        HRESULT hr = state && std::strcmp(state, "57014") == 0 ? DB_E_TIMEOUT : DB_E_ERRORSINCOMMAND;
+        HRESULT hr = DB_E_ERRORSINCOMMAND;
+        if (state && std::strcmp(state, "57014") == 0)
+            hr = DB_E_TIMEOUT;
+        else if (state && std::strcmp(state, "42703") == 0) // undefined column
+            hr = DB_E_PARAMNOTOPTIONAL;
         if (hr == DB_E_TIMEOUT)
             text = "Query timeout expired";
         // Outside a transaction a batch runs as one implicit transaction and leaves nothing

@@ -47,7 +47,9 @@ using BackupHandle = std::unique_ptr<sqlite3_backup, BackupFinisher>;
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if ((code & 0xff) == SQLITE_INTERRUPT)
         throw ComError(DB_E_TIMEOUT, "Query timeout expired", code, {}, nothingApplied);
-    throw ComError(DB_E_ERRORSINCOMMAND, prefix + text, code, {}, nothingApplied);
+    const bool unknownColumn = (code & 0xff) == SQLITE_ERROR && text.rfind("no such column", 0) == 0;
+    throw ComError(unknownColumn ? DB_E_PARAMNOTOPTIONAL : DB_E_ERRORSINCOMMAND, prefix + text, code, {},
+                   nothingApplied);
 }
 
 // The field type and size that a declared column type stands for.

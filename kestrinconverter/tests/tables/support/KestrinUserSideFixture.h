@@ -1,12 +1,14 @@
 #pragma once
 // The user-side tables of a 7.0 database on the test's engine, with an owner that gives them
 // their sibling tables (the exhibit-side ones those a test sets), the users of its current case,
-// the current case and this computer's name.
+// the current case and user and this computer's name.
 #include "kestrinconverter/tables/CIssueSettingsTable.h"
 #include "kestrinconverter/tables/CIssuesListTable.h"
 #include "kestrinconverter/tables/CNextIdsTable.h"
+#include "kestrinconverter/tables/COfflineDocTable.h"
 #include "kestrinconverter/tables/CReportTable.h"
 #include "kestrinconverter/tables/CSearchGroupSettingsTable.h"
+#include "kestrinconverter/tables/CTranscriptTable.h"
 #include "kestrinconverter/tables/CUserListTable.h"
 #include "kestrinconverter/tables/CUserTable.h"
 #include "kestrinconverter/tests/tables/support/KestrinEngineTest.h"
@@ -26,7 +28,7 @@ class CTestOwner : public KestrinConv::IKestrinTableOwner {
 public:
     explicit CTestOwner(KestrinConv::CKestrinConnection& connection)
         : users(connection, this), issuesList(connection, this), userLists(connection, this), groupSettings(connection),
-          issueSettings(connection), reports(connection, this)
+          issueSettings(connection), reports(connection, this), transcripts(connection), offlineDocs(connection)
     {
     }
     KestrinConv::CUserTable* GetUserTable() override { return &users; }
@@ -34,11 +36,14 @@ public:
     KestrinConv::CUserListTable* GetUserListTable() override { return withUserLists ? &userLists : nullptr; }
     KestrinConv::CSearchGroupSettingsTable* GetSearchGroupSettingsTable() override { return &groupSettings; }
     KestrinConv::CIssueSettingsTable* GetIssueSettingsTable() override { return &issueSettings; }
+    KestrinConv::CTranscriptTable* GetTranscriptTable() override { return &transcripts; }
+    KestrinConv::COfflineDocTable* GetOfflineDocTable() override { return &offlineDocs; }
     KestrinConv::CPubExhibitFileTable* GetPubExhibitFileTable() override { return files; }
     KestrinConv::COfflineExTable* GetOfflineExTable() override { return offlineExhibits; }
     KestrinConv::CProperIssueListTable* GetProperIssueListTable() override { return properIssueLists; }
-    std::string GetComputerName() const override { return computerName; }
     uint32_t GetCurrentCaseId() const override { return caseId; }
+    uint32_t GetCurrentUserId() const override { return userId; }
+    std::string GetComputerName() const override { return computerName; }
     bool LoadUsers(KestrinConv::CKestrinUserList& list) override { return users.LoadAll(caseId, &list); }
     std::unique_ptr<KestrinConv::CKestrinUserRecord> GetUser(uint32_t id) override
     {
@@ -52,12 +57,15 @@ public:
     KestrinConv::CSearchGroupSettingsTable groupSettings;
     KestrinConv::CIssueSettingsTable issueSettings;
     KestrinConv::CReportTable reports;
+    KestrinConv::CTranscriptTable transcripts;
+    KestrinConv::COfflineDocTable offlineDocs;
     // The exhibit-side tables a test makes for itself, none until it does.
     KestrinConv::CPubExhibitFileTable* files = nullptr;
     KestrinConv::COfflineExTable* offlineExhibits = nullptr;
     KestrinConv::CProperIssueListTable* properIssueLists = nullptr;
-    std::string computerName;
     uint32_t caseId = 1;
+    uint32_t userId = 0;
+    std::string computerName = "HERE";
     bool withUserLists = true;
 };
 

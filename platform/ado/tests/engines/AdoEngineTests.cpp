@@ -276,6 +276,22 @@ TEST_P(AdoEngine, FailedBatchTellsWhetherPartOfItTookEffect)
         EXPECT_TRUE(e.NothingApplied());
         EXPECT_EQ(e.Error(), DB_E_ERRORSINCOMMAND);
     }
+    // A column the table lacks has a code of its own, on a read as on a write; a missing table
+    // does not.
+    for (const char* sql : {"SELECT name, nickname FROM people", "UPDATE people SET nickname = 'x'"}) {
+        try {
+            m_conn->Execute(sql);
+            FAIL() << sql;
+        } catch (const ComError& e) {
+            EXPECT_EQ(e.Error(), DB_E_PARAMNOTOPTIONAL) << sql;
+        }
+    }
+    try {
+        m_conn->Execute("SELECT nickname FROM nowhere");
+        FAIL();
+    } catch (const ComError& e) {
+        EXPECT_EQ(e.Error(), DB_E_ERRORSINCOMMAND);
+    }
 }
 
 TEST_P(AdoEngine, RepeatedStatementsFollowTheTablesAsTheyChange)
