@@ -294,11 +294,13 @@ bool CKestrinDatabase::FindTranscriptId(const std::string& guid)
 bool CKestrinDatabase::DeleteTranscript(CKestrinTranscript* transcript)
 {
     return TableChange(GetTranscriptTable(), [&](CTranscriptTable& t, uint32_t c) {
-        if (!t.Delete(c, transcript))
-            return false;
-        if (CSearchGroupMemberTable* members = GetSearchGroupMemberTable())
-            members->DeleteByItem(c, transcript->ID, CKestrinGroupMember::kRefTranscript);
-        return true;
+        return InOneTransaction([&] {
+            if (!t.Delete(c, transcript))
+                return false;
+            if (CSearchGroupMemberTable* members = GetSearchGroupMemberTable())
+                members->DeleteByItem(c, transcript->ID, CKestrinGroupMember::kRefTranscript);
+            return true;
+        });
     });
 }
 
@@ -379,8 +381,11 @@ bool CKestrinDatabase::LoadSearchGroupContents(CKestrinSearchGroup* group)
     return TableRead(GetSearchGroupMemberTable(), [&](CSearchGroupMemberTable& t, uint32_t c) {
         if (!group)
             return false;
+        // Offline, only what is available on this computer; a member whose item cannot be read
+        // is left out.
         while (std::unique_ptr<CKestrinGroupMember> member = t.NextMemberOfGroup(c, group))
-            group->AppendChild(member.release());
+            if (FillGroupMember(c, *member))
+                group->AppendChild(member.release());
         return true;
     });
 }
@@ -471,10 +476,12 @@ bool CKestrinDatabase::DeleteReport(CKestrinReport* report)
     return TableChange(GetReportTable(), [&](CReportTable& t, uint32_t c) {
         if (!report)
             return false;
-        for (CKestrinNode* node = report->FirstChild; node; node = node->Next)
-            if (node->Kind == CContentsResult::kKind)
-                DeleteResult(static_cast<CContentsResult*>(node));
-        return t.Delete(c, report);
+        return InOneTransaction([&] {
+            for (CKestrinNode* node = report->FirstChild; node; node = node->Next)
+                if (node->Kind == CContentsResult::kKind)
+                    DeleteResult(static_cast<CContentsResult*>(node));
+            return t.Delete(c, report);
+        });
     });
 }
 
@@ -558,11 +565,13 @@ bool CKestrinDatabase::DeletePubExhibit(CKestrinPubExhibit* exhibit)
     return TableChange(GetPubExhibitTable(), [&](CPubExhibitTable& t, uint32_t c) {
         if (!exhibit)
             return false;
-        if (CSearchGroupMemberTable* members = GetSearchGroupMemberTable())
-            members->DeleteByItem(c, exhibit->ID, CKestrinGroupMember::kRefPubExhibit);
-        DeleteFilesOfExhibit(exhibit->ID);
-        DeleteTocEntriesOfExhibit(exhibit->ID);
-        return t.Delete(c, exhibit);
+        return InOneTransaction([&] {
+            if (CSearchGroupMemberTable* members = GetSearchGroupMemberTable())
+                members->DeleteByItem(c, exhibit->ID, CKestrinGroupMember::kRefPubExhibit);
+            DeleteFilesOfExhibit(exhibit->ID);
+            DeleteTocEntriesOfExhibit(exhibit->ID);
+            return t.Delete(c, exhibit);
+        });
     });
 }
 
