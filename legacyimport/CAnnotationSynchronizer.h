@@ -1,0 +1,91 @@
+#pragma once
+// Maps positions of an older-generation transcript text (a line index from the start of the
+// file and a column) onto points of the transcript converted from it. Both texts are read into
+// line lists, aligned line by line through unique anchors (CSection), and a range query follows
+// each old word to its partner, or, for an unmatched word, to the nearest matched neighbour.
+//
+// Both texts are compared as Windows-1252 bytes: the old file as it is read, the converted
+// transcript's lines (UTF-8 in memory) converted back, so keys and columns count the same
+// characters.
+#include "legacyimport/CSList.h"
+#include "legacyimport/CSQVLine.h"
+#include "legacyimport/CSection.h"
+#include "transcripts/file/CTXSessionMgr.h"
+#include "transcripts/file/CTranscriptPoint.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class XFile;
+
+class CAnnotationSynchronizer {
+public:
+    // The longest piece the old text is read in; a longer line is read as several lines.
+    static constexpr size_t kMaxOldLine = 1023;
+
+    CAnnotationSynchronizer();
+    CAnnotationSynchronizer(const CAnnotationSynchronizer&) = delete;
+    CAnnotationSynchronizer& operator=(const CAnnotationSynchronizer&) = delete;
+    virtual ~CAnnotationSynchronizer();
+
+    // False at once when already synchronized; else Load and, when that succeeds, Synchronize.
+    bool Init(const char* oldTextPath, const char* newTranscriptPath);
+    // Opens the converted transcript through this synchronizer's session manager and the old
+    // text for reading; false (everything closed) unless both opened.
+    bool Load(const char* oldTextPath, const char* newTranscriptPath);
+    void Close();
+    bool Synchronize();
+
+    // Old lines are 0-based indexes into the old text's lines; columns are 0-based.
+    bool GetTranscriptRange(int startLine, int startColumn, int endLine, int endColumn, CTranscriptRange& range);
+    // The fallback: counts the converted transcript's lines (two for a line holding a line
+    // break) to the index.
+    bool GetRangeForLineIndex(int lineIndex, int startColumn, int endColumn, CTranscriptRange& range);
+    // The point with its page index replaced by that page's printed number; without a
+    // transcript, logged, the page index + 1.
+    CTranscriptPoint GetTxDisplayLocation(const CTranscriptPoint& point) const;
+    // The n-th old line, counted from 1.
+    bool GetOldLine(int n, CSQVLine*& line) const;
+    // The first old line on the point's page index and line number.
+    bool FindLine(const CTranscriptPoint& point, CSQVLine*& line) const;
+
+    bool IsSynchronized() const { return m_bSynchronized; }
+    const CSList* GetOldLines() const { return m_pOldLines.get(); }
+    const CSList* GetNewLines() const { return m_pNewLines.get(); }
+    const CSList* GetOldSections() const { return m_pOldSections.get(); }
+    const CSList* GetNewSections() const { return m_pNewSections.get(); }
+
+private:
+    bool ReadOldLines();
+    bool ReadNewLines();
+    bool BuildLines();
+    bool Align(CSList* first, CSList* second);
+    void BuildSections(CSList* lines, CSList& sections, int unmatchedType);
+    int MatchUnmatchedSections();
+    void BuildWordLists();
+    void AppendOldLine(std::string text, unsigned pageIndex, unsigned& lineNumber);
+    CSQVLine* OldLineAt(int index) const;
+
+    CSWord* FindMatchedWord(CSWord* word, bool preferPreceding);
+    CSWord* FindByPrecedingMatch(CSWord* word);
+    CSWord* FindByFollowingMatch(CSWord* word);
+
+    bool m_bOpen = false;
+    bool m_bSynchronized = false;
+    std::unique_ptr<XFile> m_pOldFile;
+    CTXFile* m_pNewTranscript = nullptr;
+    std::unique_ptr<CSList> m_pOldLines;
+    std::unique_ptr<CSList> m_pNewLines;
+    std::unique_ptr<CSList> m_pOldWords;
+    std::unique_ptr<CSList> m_pNewWords;
+    std::unique_ptr<CSList> m_pOldSections;
+    std::unique_ptr<CSList> m_pNewSections;
+    CTXSessionMgr m_sessionMgr;
+
+    // Reached by index and by item, where the lists alone would be walked for every query.
+    std::vector<CSQVLine*> m_oldLineIndex;
+    std::unordered_map<const CDataItem*, CListNode*> m_oldWordNodes;
+    std::unordered_map<const CDataItem*, CListNode*> m_newWordNodes;
+};
