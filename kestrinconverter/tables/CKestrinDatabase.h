@@ -286,7 +286,7 @@ public:
     bool DeleteResult(CContentsResult* result);
     bool RaiseResultId(uint32_t value);
     bool LoadReportResults(CKestrinReport* report);
-    // Offline transcripts. An entry without a transcript id takes the id of its transcript's GUID.
+    // Offline transcripts. An entry without its transcript's id takes it from its GUID.
     bool SaveOfflineDoc(CKestrinOfflineDoc* offlineDoc);
     // The computer's active entries whose transcripts are there, as the node's last children.
     bool LoadOfflineTranscripts(CKestrinNode* node, const std::string& computer);

@@ -31,6 +31,17 @@
 #include "kestrinconverter/tables/CUserTable.h"
 
 namespace KestrinConv {
+namespace {
+// The id of the case's transcript of the GUID.
+bool TranscriptIdOfGuid(CTranscriptTable* transcripts, uint32_t caseId, const std::string& guid, uint32_t& id)
+{
+    CKestrinTranscript transcript;
+    if (!transcripts || !transcripts->LoadByGUID(caseId, guid, &transcript))
+        return false;
+    id = transcript.ID;
+    return true;
+}
+} // namespace
 
 // Users ------------------------------------------------------------------------------------
 
@@ -287,7 +298,7 @@ bool CKestrinDatabase::FindTranscriptId(const std::string& guid)
 {
     return TableRead(GetTranscriptTable(), [&](CTranscriptTable& t, uint32_t c) {
         uint32_t id = 0;
-        return t.FindIdByFileName(c, guid, id);
+        return TranscriptIdOfGuid(&t, c, guid, id);
     });
 }
 
@@ -356,10 +367,9 @@ bool CKestrinDatabase::AddSearchGroupMember(CKestrinGroupMember* member)
         }
         if (member->ItemID == 0) {
             // Only a transcript is found by its GUID.
-            CTranscriptTable* transcripts = GetTranscriptTable();
             uint32_t id = 0;
-            if (member->RefType != CKestrinGroupMember::kRefTranscript || !transcripts ||
-                !transcripts->FindIdByFileName(c, member->FileBase, id))
+            if (member->RefType != CKestrinGroupMember::kRefTranscript ||
+                !TranscriptIdOfGuid(GetTranscriptTable(), c, member->FileBase, id))
                 return false;
             member->ItemID = id;
             member->RefType = CKestrinGroupMember::kRefTranscript;
@@ -486,6 +496,21 @@ bool CKestrinDatabase::DeleteReport(CKestrinReport* report)
 }
 
 // Offline transcripts ----------------------------------------------------------------------
+
+bool CKestrinDatabase::SaveOfflineDoc(CKestrinOfflineDoc* offlineDoc)
+{
+    return TableChange(GetOfflineDocTable(), [&](COfflineDocTable& t, uint32_t c) {
+        if (!offlineDoc)
+            return false;
+        if (offlineDoc->ItemID == 0) {
+            uint32_t id = 0;
+            if (!TranscriptIdOfGuid(GetTranscriptTable(), c, offlineDoc->FileBase, id))
+                return false;
+            offlineDoc->ItemID = id;
+        }
+        return t.Save(c, offlineDoc);
+    });
+}
 
 bool CKestrinDatabase::DeactivateOfflineDoc(CKestrinOfflineDoc* offlineDoc)
 {

@@ -66,22 +66,6 @@ bool CKestrinDatabase::SaveResult(CContentsResult* result, CKestrinQueryDatabase
     return !database || result->Save(*database);
 }
 
-bool CKestrinDatabase::SaveOfflineDoc(CKestrinOfflineDoc* offlineDoc)
-{
-    return TableChange(GetOfflineDocTable(), [&](COfflineDocTable& t, uint32_t c) {
-        if (!offlineDoc)
-            return false;
-        if (offlineDoc->GetTranscriptItemID() == 0) {
-            CTranscriptTable* transcripts = GetTranscriptTable();
-            uint32_t id = 0;
-            if (!transcripts || !transcripts->FindIdByFileName(c, offlineDoc->FileBase, id))
-                return false;
-            offlineDoc->SetTranscriptItemID(id);
-        }
-        return t.Save(c, offlineDoc);
-    });
-}
-
 bool CKestrinDatabase::LoadOfflineTranscripts(CKestrinNode* node, const std::string& computer)
 {
     return TableRead(GetOfflineDocTable(), [&](COfflineDocTable& t, uint32_t c) {

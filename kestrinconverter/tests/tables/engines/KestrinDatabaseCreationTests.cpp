@@ -1,6 +1,11 @@
 // A new 7.0 database on every engine: its tables in their order, the version row, the
 // placeholders and default rows of case 1, replication on a file, the open that follows, a
 // second creation of the missing tables, and creations killed at each step.
+#include "kestrinconverter/model/CKestrinAnnotation.h"
+#include "kestrinconverter/model/CKestrinGroupMember.h"
+#include "kestrinconverter/model/CKestrinOfflineDoc.h"
+#include "kestrinconverter/model/CKestrinSearchGroup.h"
+#include "kestrinconverter/model/CKestrinTranscript.h"
 #include "kestrinconverter/tables/CFolderTable.h"
 #include "kestrinconverter/tables/CKestrinConnection.h"
 #include "kestrinconverter/tables/CSearchGroupTable.h"
@@ -163,6 +168,101 @@ TEST_P(KestrinDatabaseCreation, ANewDatabaseHoldsEveryTableAndTheRowsOfCaseOne)
         EXPECT_FALSE(CreateNew()) << "a file that is there is never taken";
         EXPECT_EQ(rows, RowCount());
     }
+}
+
+TEST_P(KestrinDatabaseCreation, TheKeysOfANewDatabaseCascade)
+{
+    ASSERT_TRUE(CreatedAsTheEngineAnswers());
+    CKestrinDatabase database(CKestrinDatabase::kVersion70);
+    ASSERT_TRUE(database.Open(Link(), false));
+    CKestrinTranscript transcript(nullptr, "day1", "Day one", false);
+    transcript.FileBase = "7c1e5d1a-0000-4000-8000-00000000000a";
+    transcript.ParentID = 5;
+    ASSERT_TRUE(database.SaveTranscript(&transcript));
+    CKestrinAnnotation annotation;
+    annotation.TranscriptFile = "7c1e5d1a-0000-4000-8000-00000000000a.ptx";
+    ASSERT_TRUE(database.SaveAnnotation(&annotation));
+    ASSERT_EQ(transcript.ID, annotation.TranscriptItemID);
+    CKestrinSearchGroup group(nullptr, "Witnesses");
+    ASSERT_TRUE(database.SaveSearchGroup(&group));
+    CKestrinGroupMember member;
+    member.GroupID = group.ID;
+    member.ItemID = transcript.ID;
+    ASSERT_TRUE(database.AddSearchGroupMember(&member));
+    EXPECT_FALSE(database.AddSearchGroupMember(&member)) << "a membership there already";
+    database.Close();
+    const std::string ofGroup = " WHERE SearchGroupItemID = " + std::to_string(group.ID);
+    ASSERT_EQ(1, Count("SELECT count(*) FROM SearchGroupMemberCX" + ofGroup));
+    ASSERT_EQ(1, Count("SELECT count(*) FROM SearchGroupSettingsCX" + ofGroup));
+
+    // A group takes its members and settings; a folder its transcripts and their annotations.
+    Run("DELETE FROM SearchGroupCX" + ofGroup);
+    EXPECT_EQ(0, Count("SELECT count(*) FROM SearchGroupMemberCX" + ofGroup));
+    EXPECT_EQ(0, Count("SELECT count(*) FROM SearchGroupSettingsCX" + ofGroup));
+    Run("DELETE FROM FolderCX WHERE FolderItemID = 5");
+    EXPECT_EQ(0, Count("SELECT count(*) FROM TranscriptCX WHERE TranscriptItemID = " + std::to_string(transcript.ID)));
+    EXPECT_EQ(0, Count("SELECT count(*) FROM AnnotationCX WHERE AnnotationItemID = " + std::to_string(annotation.ID)));
+    // User 1 re-keyed takes its settings rows with it.
+    const int64_t groupSettings = Count("SELECT count(*) FROM SearchGroupSettingsCX WHERE UserID = 1");
+    const int64_t issueSettings = Count("SELECT count(*) FROM IssueSettingsCX WHERE UserID = 1");
+    ASSERT_LT(0, groupSettings);
+    ASSERT_LT(0, issueSettings);
+    Run("UPDATE UserCX SET UserID = 7 WHERE CaseItemID = 1 AND UserID = 1");
+    EXPECT_EQ(groupSettings, Count("SELECT count(*) FROM SearchGroupSettingsCX WHERE UserID = 7"));
+    EXPECT_EQ(issueSettings, Count("SELECT count(*) FROM IssueSettingsCX WHERE UserID = 7"));
+}
+
+TEST_P(KestrinDatabaseCreation, OperationsOverSeveralTablesFindWhatAnEntryLacks)
+{
+    ASSERT_TRUE(CreatedAsTheEngineAnswers());
+    CKestrinDatabase database(CKestrinDatabase::kVersion70);
+    ASSERT_TRUE(database.Open(Link(), false));
+    CKestrinTranscript first(nullptr, "day1", "Day one", false), second(nullptr, "day2", "Day two", false);
+    first.FileBase = "7c1e5d1a-0000-4000-8000-00000000000a";
+    second.FileBase = "7c1e5d1a-0000-4000-8000-00000000000b";
+    first.ParentID = second.ParentID = 5;
+    ASSERT_TRUE(database.SaveTranscript(&first));
+    ASSERT_TRUE(database.SaveTranscript(&second));
+    EXPECT_TRUE(database.TranscriptGuidExists(second.FileBase));
+    CKestrinSearchGroup group(nullptr, "Witnesses");
+    ASSERT_TRUE(database.SaveSearchGroup(&group));
+
+    // A member under its group node, knowing only its transcript's GUID.
+    CKestrinGroupMember member(&group, "day1", "Day one");
+    member.FileBase = first.FileBase;
+    ASSERT_TRUE(database.AddSearchGroupMember(&member));
+    EXPECT_EQ(group.ID, member.GroupID);
+    EXPECT_EQ(first.ID, member.ItemID);
+    CKestrinGroupMember exhibit(&group, "x", "x");
+    exhibit.RefType = CKestrinGroupMember::kRefPubExhibit;
+    exhibit.FileBase = first.FileBase;
+    EXPECT_FALSE(database.AddSearchGroupMember(&exhibit)) << "only a transcript is found by its GUID";
+    // Deleting the transcript takes its memberships, which no key ties to it.
+    ASSERT_TRUE(database.DeleteTranscript(&first));
+    EXPECT_EQ(0, Count("SELECT count(*) FROM SearchGroupMemberCX WHERE SearchGroupItemID = " +
+                       std::to_string(group.ID)));
+
+    // An offline entry takes its transcript's id from the GUID.
+    CKestrinOfflineDoc offline;
+    offline.FileBase = second.FileBase;
+    offline.ComputerName = "HERE";
+    ASSERT_TRUE(database.SaveOfflineDoc(&offline));
+    EXPECT_EQ(second.ID, offline.ItemID);
+    EXPECT_EQ(1, Count("SELECT count(*) FROM OfflineDocCX WHERE TranscriptItemID = " + std::to_string(second.ID)));
+    CKestrinOfflineDoc unknown;
+    unknown.FileBase = "7c1e5d1a-0000-4000-8000-0000000000ff";
+    EXPECT_FALSE(database.SaveOfflineDoc(&unknown));
+
+    // Either kind of annotation goes to its own table.
+    CKestrinAnnotation annotation;
+    annotation.TranscriptFile = second.FileBase + ".ptx";
+    ASSERT_TRUE(database.SaveAnyAnnotation(&annotation));
+    uint32_t count = 0;
+    ASSERT_TRUE(database.CountAnnotations(&count));
+    EXPECT_EQ(1u, count);
+    ASSERT_TRUE(database.DeleteAnyAnnotation(&annotation));
+    ASSERT_TRUE(database.CountAnnotations(&count));
+    EXPECT_EQ(0u, count);
 }
 
 TEST_P(KestrinDatabaseCreation, MissingTablesAreMadeInTheirOrder)

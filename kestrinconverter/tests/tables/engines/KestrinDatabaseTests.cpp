@@ -318,6 +318,7 @@ TEST_P(KestrinDatabase, AUserWhoMayNotChangeGetsNothingChangedWhileReadsWork)
         {"LoadReports", [&] { return database.LoadReports(&container); }},
         {"SaveReport", [&] { return database.SaveReport(&report); }},
         {"DeleteReport", [&] { return database.DeleteReport(&report); }},
+        {"SaveOfflineDoc", [&] { return database.SaveOfflineDoc(&offlineDoc); }},
         {"DeactivateOfflineDoc", [&] { return database.DeactivateOfflineDoc(&offlineDoc); }},
         {"DeleteOfflineDocsOfTranscript", [&] { return database.DeleteOfflineDocsOfTranscript(1); }},
         {"SavePubExhibit", [&] { return database.SavePubExhibit(&exhibit); }},
@@ -396,6 +397,27 @@ TEST_P(KestrinDatabase, TableOperationsOfAClosedObjectAnswerNothing)
     ASSERT_TRUE(database.Open(Link(), false));
     EXPECT_TRUE(database.LoadUsers(users));
     EXPECT_EQ(1, users.GetCount()) << "the placeholder";
+}
+
+TEST_P(KestrinDatabase, CompactionAndReplicasAreAFilesAlone)
+{
+    MakeTables();
+    CKestrinDatabase database(0x100000);
+    ASSERT_TRUE(database.Open(Link(), false));
+    const std::string replica = Temp() + "/replica.mdb";
+    std::list<std::string> conflicts;
+    EXPECT_EQ(!IsPg(), database.Compact(m_path));
+    EXPECT_EQ(!IsPg(), database.CreateReplica(replica));
+    EXPECT_FALSE(database.Synchronize(m_path, replica, 1, conflicts)) << "replicas cannot be merged here";
+    EXPECT_EQ(!IsPg(), database.MakeReplicable());
+    if (IsPg())
+        return;
+    EXPECT_EQ(2, CKestrinConnection::ReplicaType(replica));
+    // The record sets were made again over the reopened file.
+    CKestrinUserList users;
+    EXPECT_TRUE(database.LoadUsers(users));
+    EXPECT_EQ(1, users.GetCount());
+    EXPECT_EQ(1u, database.GetProjectId());
 }
 
 TEST_P(KestrinDatabase, AProjectIsSelectedByItsRegisteredName)
