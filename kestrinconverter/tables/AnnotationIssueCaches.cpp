@@ -1,7 +1,7 @@
 #include "kestrinconverter/tables/AnnotationIssueCaches.h"
 
 #include "kestrinconverter/tables/CAnnotationCacheDataSet.h"
-#include "kestrinconverter/tables/CIssueListDataSet.h"
+#include "kestrinconverter/tables/CIssueLinkDataSet.h"
 #include "kestrinconverter/tables/CKestrinQueryDatabase.h"
 #include "kestrinconverter/tables/CQueryCondition.h"
 
@@ -50,9 +50,9 @@ bool RefreshAnnotationIssueCaches(CKestrinQueryDatabase* db, uint32_t issueId)
     // An issue list's id is the id of the annotation that owns it.
     std::vector<int32_t> annotations;
     {
-        CIssueListDataSet links(db);
-        CQueryCondition owned(CIssueListDataSet::kTable, CIssueListDataSet::kListField, 0, CQueryCondition::kNotEqual);
-        CQueryCondition ofIssue(CIssueListDataSet::kTable, CIssueListDataSet::kIssueField,
+        CIssueLinkDataSet links(db);
+        CQueryCondition owned(CIssueLinkDataSet::kTable, CIssueLinkDataSet::kListField, 0, CQueryCondition::kNotEqual);
+        CQueryCondition ofIssue(CIssueLinkDataSet::kTable, CIssueLinkDataSet::kIssueField,
                                 static_cast<int32_t>(issueId), CQueryCondition::kEqual);
         links.AddModifier(&owned);
         links.AddModifier(&ofIssue);

@@ -1,33 +1,17 @@
 #pragma once
-// The issue links of the case (IssuesListCX, table 7 of the schema: one issue of one annotation
-// or report) as a data set whose changes refresh the issue caches of the annotations concerned,
-// and the issues of one annotation (its links joined with IssueCX) by name, as the caches list
-// them.
-#include "kestrinconverter/tables/CKestrinAdoRecordset.h"
-
-#include <cstdint>
-#include <string>
+// The issue links of the case as a data set whose changes refresh the issue caches of the
+// annotations concerned: the annotation a link left, then the one it joined.
+#include "kestrinconverter/tables/CIssueLinkDataSet.h"
 
 namespace KestrinConv {
 
-class CIssueListDataSet : public CKestrinAdoRecordset {
+class CIssueListDataSet : public CIssueLinkDataSet {
 public:
-    enum { kTable = 7 };
-    enum { kCaseField = 0, kIdField = 1, kIssueField = 2, kListField = 3, kReportField = 4 };
+    using CIssueLinkDataSet::CIssueLinkDataSet;
 
-    explicit CIssueListDataSet(CKestrinQueryDatabase* db);
-
-    bool LoadRow() override;
-    bool WriteRecord() override;
-    int32_t GetEventKey() const override { return -1; }
     // An update whose after hook refreshes both annotations even when the owner did not change.
     bool UpdateForced();
-    void Clear();
 
-    uint32_t IssueId = 0;
-    // The owning annotation (an issue list's id is its annotation's).
-    uint32_t IssueListId = 0;
-    uint32_t ReportId = 0;
     // Turns the refresh hooks off.
     bool Suppress = false;
 
@@ -37,24 +21,8 @@ protected:
     void AfterDelete() override;
 
 private:
-    uint32_t m_listIdAsRead = 0;
     uint32_t m_removedListId = 0;
     bool m_forced = false;
-};
-
-// The issues of one annotation, by name: link id, issue id, name and colour value.
-class CAnnotationIssuesDataSet : public CKestrinAdoRecordset {
-public:
-    enum { kListTable = 7, kIssueTable = 6 };
-
-    CAnnotationIssuesDataSet(CKestrinQueryDatabase* db, uint32_t annotationId);
-
-    bool LoadRow() override;
-    int32_t GetEventKey() const override { return -1; }
-
-    uint32_t IssueId = 0;
-    std::string IssueName;
-    int32_t Colour = 0;
 };
 
 } // namespace KestrinConv
