@@ -30,6 +30,8 @@
 #include "kestrinconverter/tables/CTranscriptTable.h"
 #include "kestrinconverter/tables/CUserTable.h"
 
+#include <vector>
+
 namespace KestrinConv {
 namespace {
 // The id of the case's transcript of the GUID.
@@ -433,10 +435,11 @@ std::unique_ptr<CContentsResult> CKestrinDatabase::GetResult(uint32_t id)
 bool CKestrinDatabase::DeleteResult(CContentsResult* result)
 {
     return TableChange(GetResultTable(), [&](CResultTable& t, uint32_t c) {
-        if (!result)
+        // The files go with the row only: a row that stays keeps the document it names.
+        if (!result || !t.Delete(c, result))
             return false;
         result->DeleteFiles(false, true);
-        return t.Delete(c, result);
+        return true;
     });
 }
 
@@ -486,12 +489,22 @@ bool CKestrinDatabase::DeleteReport(CKestrinReport* report)
     return TableChange(GetReportTable(), [&](CReportTable& t, uint32_t c) {
         if (!report)
             return false;
-        return InOneTransaction([&] {
-            for (CKestrinNode* node = report->FirstChild; node; node = node->Next)
-                if (node->Kind == CContentsResult::kKind)
-                    DeleteResult(static_cast<CContentsResult*>(node));
+        std::vector<CContentsResult*> results;
+        for (CKestrinNode* node = report->FirstChild; node; node = node->Next)
+            if (node->Kind == CContentsResult::kKind)
+                results.push_back(static_cast<CContentsResult*>(node));
+        // The rows as one; the results' files only once they are gone.
+        CResultTable* resultTable = GetResultTable();
+        const bool deleted = InOneTransaction([&] {
+            for (CContentsResult* result : results)
+                if (!resultTable || !resultTable->Delete(c, result))
+                    return false;
             return t.Delete(c, report);
         });
+        if (deleted)
+            for (CContentsResult* result : results)
+                result->DeleteFiles(false, true);
+        return deleted;
     });
 }
 

@@ -237,11 +237,19 @@ TEST_P(KestrinProjectOperations, WorkOfSeveralTablesThatFailsIsTakenBackWhole)
     Run("CREATE TABLE ReportHolder (CaseItemID INTEGER NOT NULL, ReportItemID INTEGER NOT NULL, "
         "FOREIGN KEY (CaseItemID, ReportItemID) REFERENCES ReportCX (CaseItemID, ReportItemID))");
     Run("INSERT INTO ReportHolder VALUES (1, " + std::to_string(report.ID) + ")");
+    // The result's document stays with its row.
+    auto* stored = dynamic_cast<CContentsResult*>(loaded->FirstChild);
+    ASSERT_NE(nullptr, stored);
+    const fs::path document = stored->GetDocumentPath();
+    fs::create_directories(document.parent_path());
+    std::ofstream(document) << "<Result/>";
     EXPECT_FALSE(database.DeleteReport(loaded.get()));
     EXPECT_EQ(1, Count("SELECT count(*) FROM ResultCX WHERE ResultItemID = " + std::to_string(result.ID)));
+    EXPECT_TRUE(fs::exists(document));
     Run("DELETE FROM ReportHolder");
     EXPECT_TRUE(database.DeleteReport(loaded.get()));
     EXPECT_EQ(0, Count("SELECT count(*) FROM ResultCX WHERE ResultItemID = " + std::to_string(result.ID)));
+    EXPECT_FALSE(fs::exists(document));
     EXPECT_EQ(0, Count("SELECT count(*) FROM ReportCX WHERE ReportItemID = " + std::to_string(report.ID)));
     CConverterSettings::Get().SetProjectPath("");
 }
