@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cctype>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -166,11 +168,16 @@ bool PgCommand(PGconn* conn, const std::string& sql)
 {
     bool ok = PgCommand(conn, "BEGIN");
     for (const PgRows& t : tables) {
-        const std::string name = "ins_" + t.table;
+        // Lower case, as DEALLOCATE folds the name.
+        std::string name = "ins_" + t.table;
+        for (char& ch : name)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         PGresult* prepared = PQprepare(conn, name.c_str(),
                                        ("INSERT INTO " + t.table + " VALUES (" + Marks(t.columns, true) + ")").c_str(),
                                        t.columns, nullptr);
         ok = ok && PQresultStatus(prepared) == PGRES_COMMAND_OK;
+        if (!ok)
+            std::fprintf(stderr, "%s: %s", t.table.c_str(), PQerrorMessage(conn));
         PQclear(prepared);
         std::vector<const char*> params(static_cast<size_t>(t.columns));
         for (size_t r = 0; ok && r < t.values.size(); ++r) {
@@ -178,6 +185,8 @@ bool PgCommand(PGconn* conn, const std::string& sql)
                 params[c] = t.nulls[r][c] ? nullptr : t.values[r][c].c_str();
             PGresult* done = PQexecPrepared(conn, name.c_str(), t.columns, params.data(), nullptr, nullptr, 0);
             ok = PQresultStatus(done) == PGRES_COMMAND_OK;
+            if (!ok)
+                std::fprintf(stderr, "%s: %s", t.table.c_str(), PQerrorMessage(conn));
             PQclear(done);
         }
         PgCommand(conn, "DEALLOCATE " + name);
@@ -204,9 +213,12 @@ void BM_Object(benchmark::State& state, bool pg)
         const bool open = database.Open(c.link, false);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        if (!open || !ConvertReports(database, user, issues))
-            state.SkipWithError("a report was not saved");
+        const bool saved = open && ConvertReports(database, user, issues);
         total += benchsupport::SecondsSince(start);
+        if (!saved) {
+            state.SkipWithError("a report was not saved");
+            break;
+        }
     }
     g_seconds[key] = benchsupport::MeanOf(total, state);
     state.SetItemsProcessed(state.iterations() * kReports);
@@ -305,8 +317,10 @@ void BM_Raw(benchmark::State& state, bool pg)
             ok = RawPg(conn.get(), pgRows, counters);
         }
         total += benchsupport::SecondsSince(start);
-        if (!ok)
+        if (!ok) {
             state.SkipWithError("the rows were not written");
+            break;
+        }
     }
     g_seconds[key] = benchsupport::MeanOf(total, state);
     state.SetItemsProcessed(state.iterations() * kReports);
