@@ -427,8 +427,10 @@ bool CKestrinDatabase::SaveResult(CContentsResult* result)
 std::unique_ptr<CContentsResult> CKestrinDatabase::GetResult(uint32_t id)
 {
     return TableRead(GetResultTable(), [&](CResultTable& t, uint32_t c) -> std::unique_ptr<CContentsResult> {
-        auto result = std::make_unique<CContentsResult>();
-        return t.Load(c, id, result.get()) ? std::move(result) : nullptr;
+        // In the project's results folder, and only when its document loads (the built-in
+        // Search result needs none).
+        auto result = std::make_unique<CContentsResult>(CConverterSettings::Get().GetResultsFolder());
+        return t.Load(c, id, result.get()) && result->Load() ? std::move(result) : nullptr;
     });
 }
 

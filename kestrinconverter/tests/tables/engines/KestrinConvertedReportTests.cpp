@@ -127,6 +127,7 @@ TEST_P(KestrinConvertedReport, AReportAndItsResultThroughANewDatabaseDumpAsTheGo
     ASSERT_TRUE(database.SaveResult(&result, nullptr));
     EXPECT_EQ(22u, result.ID);
     EXPECT_FALSE(fs::exists(results)) << "no document without a database";
+    EXPECT_EQ(nullptr, database.GetResult(22)) << "a result is got with its document";
     CKestrinDatabaseQueries queries(database);
     ASSERT_TRUE(database.SaveResult(&result, &queries));
     EXPECT_EQ(22u, result.ID) << "the same row again";
@@ -134,6 +135,10 @@ TEST_P(KestrinConvertedReport, AReportAndItsResultThroughANewDatabaseDumpAsTheGo
     EXPECT_NE(std::string::npos, document.find("Damages &amp; costs")) << document;
     EXPECT_LT(document.find("Damages &amp; costs"), document.find(">Fact<")) << "in the item's order";
     EXPECT_TRUE(fs::exists(results / "result.xsl"));
+    std::unique_ptr<CContentsResult> got = database.GetResult(22);
+    ASSERT_NE(nullptr, got);
+    EXPECT_EQ(1u, got->GetItems().size());
+    EXPECT_EQ(results.string() + "/", got->GetFolder());
     // A new database has no table of annotation caches to refresh.
     EXPECT_FALSE(RefreshAnnotationIssueCaches(&queries, fact.ID));
 
