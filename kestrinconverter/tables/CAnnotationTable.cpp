@@ -94,7 +94,8 @@ bool CAnnotationTable::MoveToTranscript(uint32_t caseId, uint32_t fromTranscript
             return false;
         while (cursor.MoveNext()) {
             cursor.GetRow().dwFileID = toTranscript;
-            if (!cursor.SetData())
+            // A row that cannot be moved leaves those moved before it, on every engine.
+            if (!InTransaction([&] { return cursor.SetData(); }))
                 return Keep(cursor.GetLastResult());
         }
         return Keep(cursor.GetLastResult());
@@ -166,6 +167,9 @@ bool CAnnotationTable::LoadSet(uint32_t caseId, CAnnotationSet* set, uint32_t ty
     COfflineDocTable* offline = m_owner->GetOfflineDocTable();
     if (twoTable && !m_owner->GetUserTable()->LoadAll(caseId, &users))
         return Keep(m_owner->GetUserTable()->GetLastResult());
+    // The offline table answers from its rows of this computer, read once; a computer without
+    // active rows is asked nothing more (its empty cache would be read again row by row).
+    const bool anyOfflineHere = twoTable && offline->AnyActive(caseId, computer);
     CIssuesListMap issueRows;
     if (!m_owner->GetIssuesListTable()->LoadMap(caseId, issueRows, false))
         return Keep(m_owner->GetIssuesListTable()->GetLastResult());
@@ -174,7 +178,7 @@ bool CAnnotationTable::LoadSet(uint32_t caseId, CAnnotationSet* set, uint32_t ty
     loaded.reserve(rows.size());
     for (const CAnnotationFullAccessor& row : rows) {
         const bool isOffline = fourTable ? row.oIsInactive == 0 && !row.oComputerName.empty()
-                                         : offline->IsActive(caseId, row.dwFileID, computer);
+                                         : anyOfflineHere && offline->IsActive(caseId, row.dwFileID, computer);
         if (offlineOnly && !isOffline)
             continue;
         std::string author = "Default";

@@ -2,6 +2,8 @@
 
 #include "kestrinconverter/tables/CIssueSettingsTable.h"
 
+#include <map>
+
 namespace KestrinConv {
 
 const KestrinColumnMap<CIssueAccessor>& CIssueTable::Columns() const
@@ -62,15 +64,35 @@ bool CIssueTable::LoadAll(uint32_t caseId, CIssueList* list)
     if (!Keep(cursor.GetLastResult()))
         return false;
     cursor.Close();
+    // The user's settings rows are read once; an issue without one is given the defaults
+    // (and its row written) by the settings table.
     const uint32_t user = CurrentUser();
+    std::map<uint32_t, CIssueSettingsRow> own;
+    {
+        CKestrinCursor<CIssueSettingsRow> settingsCursor(settings->Columns());
+        if (!settings->OpenByCase(caseId, settingsCursor))
+            return Keep(settings->GetLastResult());
+        while (settingsCursor.MoveNext())
+            if (settingsCursor.GetRow().UserID == user)
+                own.emplace(settingsCursor.GetRow().IssueItemID, settingsCursor.GetRow());
+        if (!Keep(settingsCursor.GetLastResult()))
+            return false;
+    }
     for (const CIssueAccessor& row : rows) {
         auto issue = std::make_unique<CKestrinIssue>();
         issue->SetID(row.dwID);
         issue->Set(row.szIssueName, static_cast<int32_t>(row.nColorIndex), 1, 0);
         issue->IsActive = true;
         issue->IsQuickMark = false;
-        if (!settings->LoadIssueSettings(caseId, user, issue.get()))
+        const auto found = own.find(row.dwID);
+        if (found != own.end()) {
+            issue->IsActive = found->second.IsActive != 0;
+            issue->IsQuickMark = found->second.IsQuickMark != 0;
+            issue->Flag1 = static_cast<uint8_t>(found->second.IsActive);
+            issue->Flag2 = static_cast<uint8_t>(found->second.IsQuickMark);
+        } else if (!settings->LoadIssueSettings(caseId, user, issue.get())) {
             return Keep(settings->GetLastResult() < 0 ? settings->GetLastResult() : E_FAIL);
+        }
         list->Add(std::move(issue));
     }
     return true;

@@ -403,4 +403,37 @@ std::string CKestrinDatabase::GetComputerName() const
     return m_projectManager ? m_projectManager->GetComputerName() : std::string();
 }
 
+int CKestrinDatabase::TableOfQueryTable(int32_t tableId)
+{
+    // By the counter: each schema table draws from the 7.0 table whose counter the schema's
+    // NextIds names for it.
+    switch (tableId) {
+    case 1: return eTranscript;
+    case 2: return eTOCEntry;
+    case 4: return eIssueSettings;
+    case 5: return eAnnotation;
+    case 6: return eIssue;
+    case 7: return eIssuesList;
+    case 8: return eSearchGroup;
+    case 9: return eSearchGroupMember;
+    case 10: return eReport;
+    case 11: return eUser;
+    case 12: return eOfflineDoc;
+    case 13: return ePubExhibit;
+    case 14: return eBundle;
+    case 15: return eOfflineEx;
+    case 16: return eUserList;
+    default: return 0;
+    }
+}
+
+bool CKestrinDatabase::AllocateId(int32_t tableId, uint32_t& id)
+{
+    const int table = TableOfQueryTable(tableId);
+    if (table == 0)
+        return false;
+    return TableChange(GetTable(static_cast<ETable>(table)),
+                       [&](CKestrinTable& t, uint32_t c) { return t.AllocateId(c, id); });
+}
+
 } // namespace KestrinConv

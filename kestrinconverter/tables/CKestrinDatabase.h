@@ -5,12 +5,14 @@
 // creates a new 7.0 database with every table, key, placeholder and default row. Its table
 // operations follow one rule (TableRead, TableChange): nothing is answered unless the
 // database is open and the table's record set exists, nothing is changed for a read-only user,
-// and the record set is called with the case's id first.
+// and the record set is called with the case's id first. The data sets stand on it as on any
+// query database and draw their new ids through its table record sets.
 #include "kestrindb/core/CProjectIdManager.h"
 #include "kestrindb/core/ZelDbLinkFile.h"
 #include "kestrinconverter/model/KestrinRows.h"
 #include "kestrinconverter/support/KestrinProjectEnvironment.h"
 #include "kestrinconverter/tables/CKestrinConnection.h"
+#include "kestrinconverter/tables/CKestrinQueryDatabase.h"
 #include "kestrinconverter/tables/CKestrinTable.h"
 #include "kestrinconverter/tables/IKestrinTableOwner.h"
 
@@ -74,7 +76,7 @@ class CTranscriptTable;
 class CKestrinNode;
 class CKestrinQueryDatabase;
 
-class CKestrinDatabase : public IKestrinTableOwner {
+class CKestrinDatabase : public IKestrinTableOwner, public CKestrinQueryDatabase {
 public:
     // Layout versions, as the Version column of CaseCX holds them.
     static constexpr uint32_t kVersion50 = 0x40000;
@@ -163,6 +165,8 @@ public:
     bool CreateRecordSets();
     // "_Conflict" appended in conflict mode; the older names with legacy names (which win).
     std::string GetTableName(const std::string& name) const;
+    // The query schema's name of a table id.
+    using CKestrinQueryDatabase::GetTableName;
 
     // Creation of a new 7.0 database at the link's location (a new Jet file, or a PostgreSQL
     // catalog that exists): its tables, keys, version row, placeholders and default rows in
@@ -175,7 +179,21 @@ public:
     bool BuildNewDatabase(const char* projectPath, CKestrinUserRecord* user, bool replicable, bool noSynchronisation,
                           bool registerProject);
 
-    CKestrinConnection& GetConnection() { return m_connection; }
+    CKestrinConnection& GetKestrinConnection() { return m_connection; }
+
+    // CKestrinQueryDatabase
+    std::shared_ptr<ado::Connection> GetConnection() const override { return m_connection.GetAdoConnection(); }
+    const CDbDialect& GetDialect() const override { return m_connection.GetDialect(); }
+    int32_t GetOpenState() const override { return m_open ? 1 : 0; }
+    uint32_t GetCaseId() const override { return GetProjectId(); }
+    std::string GetCaseGuid() const override { return GetProjectGuid(); }
+    // The data sets' new ids come from the counter of the 7.0 table that holds their rows
+    // (CKestrinTable::AllocateId), under the rule of the changing table operations; a schema
+    // table without such a counter (0, 3, 17, 18, 19 and above) gets none.
+    bool HasIdAllocator() const override { return true; }
+    bool AllocateId(int32_t tableId, uint32_t& id) override;
+    // The table whose counter gives the ids of a query schema table, or 0.
+    static int TableOfQueryTable(int32_t tableId);
     CKestrinTable* GetTable(ETable table) const { return m_tables[static_cast<size_t>(table) - 1].get(); }
     CCaseTable* GetCaseTable() const;
     CNextIdsTable* GetNextIdsTable() const;

@@ -3,6 +3,7 @@
 #include "kestrinconverter/tables/CSearchGroupSettingsTable.h"
 
 #include <algorithm>
+#include <map>
 
 namespace KestrinConv {
 
@@ -98,11 +99,29 @@ bool CSearchGroupTable::ReadGroups(uint32_t caseId, CKestrinSearchGroupChain& gr
     if (!Keep(cursor.GetLastResult()))
         return false;
     cursor.Close();
+    // The user's settings rows are read once; a group without one is given the defaults (and
+    // its row written) by the settings table.
     const uint32_t user = CurrentUser();
+    std::map<uint32_t, CSearchGroupSettingsRow> own;
+    {
+        CKestrinCursor<CSearchGroupSettingsRow> settingsCursor(settings->Columns());
+        if (!settings->OpenByCase(caseId, settingsCursor))
+            return Keep(settings->GetLastResult());
+        while (settingsCursor.MoveNext())
+            if (settingsCursor.GetRow().UserID == user)
+                own.emplace(settingsCursor.GetRow().SearchGroupItemID, settingsCursor.GetRow());
+        if (!Keep(settingsCursor.GetLastResult()))
+            return false;
+    }
     for (const CSearchGroupAccessor& row : rows) {
         auto group = std::make_unique<CKestrinSearchGroup>(row);
-        if (!settings->LoadGroupSettings(caseId, user, group.get()))
+        const auto found = own.find(row.dwID);
+        if (found != own.end()) {
+            group->SetInSearch(found->second.IsInSearch != 0);
+            group->SetInWordIndex(found->second.IsInWordIndex != 0);
+        } else if (!settings->LoadGroupSettings(caseId, user, group.get())) {
             return Keep(settings->GetLastResult() < 0 ? settings->GetLastResult() : E_FAIL);
+        }
         groups.push_back(std::move(group));
     }
     return true;

@@ -259,7 +259,8 @@ bool CTOCEntryTable::MoveToTranscript(uint32_t caseId, uint32_t fromTranscript, 
             return false;
         while (cursor.MoveNext()) {
             cursor.GetRow().dwTranscriptID = toTranscript;
-            if (!cursor.SetData())
+            // A row that cannot be moved leaves those moved before it, on every engine.
+            if (!InTransaction([&] { return cursor.SetData(); }))
                 return Keep(cursor.GetLastResult());
         }
         return Keep(cursor.GetLastResult());

@@ -112,9 +112,10 @@ bool CTranscriptTable::OpenByGUID(uint32_t caseId, const std::string& guid,
 
 bool CTranscriptTable::FindByFileName(uint32_t caseId, const std::string& fileName, CTranscriptAccessor& row)
 {
-    // The extension is the last four bytes, as the names are ASCII GUIDs; a shorter name
-    // leaves an empty stem, which no row has.
-    const std::string stem = fileName.size() < 4 ? std::string() : fileName.substr(0, fileName.size() - 4);
+    // The extension is the last four characters; a shorter name leaves an empty stem, which no
+    // row has.
+    const size_t length = Utf8Length(fileName);
+    const std::string stem = length < 4 ? std::string() : Utf8Left(fileName, length - 4);
     if (Utf8Length(stem) > kMaxFileStem)
         return false;
     CKestrinCursor<CTranscriptAccessor> cursor(Columns());

@@ -119,6 +119,35 @@ TEST_P(KestrinAnnotationTable, BothFormsGiveTheSameObjects)
     EXPECT_FALSE(annotations.Count(1, nullptr));
 }
 
+TEST_P(KestrinAnnotationTable, ALoadRunsTheSameStatementsWhateverItReads)
+{
+    const uint32_t first = AddTranscript("first");
+    AddUser("alice");
+    AddAnnotation("first.ptx", "alice", {1});
+    const auto statements = [&](bool twoTable, const std::string& computer) {
+        owner.computerName = computer;
+        owner.offlineDocs.ResetCache();
+        const uint64_t before = m_connection.GetAdoConnection()->Engine().Counts().statements;
+        CAnnotationSet set(nullptr, 0, 1, 0, 0, false);
+        EXPECT_TRUE(annotations.LoadSet(1, &set, CAnnotationTable::kAll, 0, twoTable));
+        return m_connection.GetAdoConnection()->Engine().Counts().statements - before;
+    };
+    Offline(first, 0, "HERE");
+    std::vector<uint64_t> small;
+    for (bool twoTable : {false, true})
+        for (const char* computer : {"HERE", "NOWHERE"})
+            small.push_back(statements(twoTable, computer));
+    for (int i = 0; i < 30; ++i) {
+        AddTranscript("t" + std::to_string(i));
+        AddAnnotation("t" + std::to_string(i) + ".ptx", "alice", {1, 2});
+    }
+    std::vector<uint64_t> large;
+    for (bool twoTable : {false, true})
+        for (const char* computer : {"HERE", "NOWHERE"})
+            large.push_back(statements(twoTable, computer));
+    EXPECT_EQ(small, large) << "no statement per annotation, with or without offline rows here";
+}
+
 TEST_P(KestrinAnnotationTable, SavingKeepsTheIssueRowsInStep)
 {
     AddTranscript("smith", "Smith deposition");
@@ -164,6 +193,10 @@ TEST_P(KestrinAnnotationTable, MovesAndCascades)
     EXPECT_TRUE(annotations.MoveToTranscript(1, from, to)) << "none left: true";
 
     ASSERT_TRUE(annotations.AddForeignKeys());
+    EXPECT_FALSE(annotations.MoveToTranscript(1, to, 999)) << "no such transcript";
+    EXPECT_EQ(3, Count("SELECT count(*) FROM AnnotationCX WHERE TranscriptItemID = " + std::to_string(to)));
+    ASSERT_TRUE(annotations.MoveToTranscript(1, to, from)) << "the connection takes work again";
+    ASSERT_TRUE(annotations.MoveToTranscript(1, from, to));
     CKestrinTranscript gone;
     gone.ID = to;
     ASSERT_TRUE(owner.transcripts.Delete(1, &gone));

@@ -11,7 +11,6 @@
 #include "kestrinconverter/model/CResultItem.h"
 #include "kestrinconverter/support/CConverterSettings.h"
 #include "kestrinconverter/tables/AnnotationIssueCaches.h"
-#include "kestrinconverter/tables/CKestrinDatabaseQueries.h"
 #include "kestrinconverter/tests/tables/support/KestrinDatabaseFixture.h"
 
 #include <algorithm>
@@ -128,8 +127,8 @@ TEST_P(KestrinConvertedReport, AReportAndItsResultThroughANewDatabaseDumpAsTheGo
     EXPECT_EQ(22u, result.ID);
     EXPECT_FALSE(fs::exists(results)) << "no document without a database";
     EXPECT_EQ(nullptr, database.GetResult(22)) << "a result is got with its document";
-    CKestrinDatabaseQueries queries(database);
-    ASSERT_TRUE(database.SaveResult(&result, &queries));
+    // The database itself gives the writer the case's issues.
+    ASSERT_TRUE(database.SaveResult(&result, &database));
     EXPECT_EQ(22u, result.ID) << "the same row again";
     const std::string document = ReadText((results / (std::string(kResultGuid) + ".xml")).string());
     EXPECT_NE(std::string::npos, document.find("Damages &amp; costs")) << document;
@@ -140,7 +139,7 @@ TEST_P(KestrinConvertedReport, AReportAndItsResultThroughANewDatabaseDumpAsTheGo
     EXPECT_EQ(1u, got->GetItems().size());
     EXPECT_EQ(results.string() + "/", got->GetFolder());
     // A new database has no table of annotation caches to refresh.
-    EXPECT_FALSE(RefreshAnnotationIssueCaches(&queries, fact.ID));
+    EXPECT_FALSE(RefreshAnnotationIssueCaches(&database, fact.ID));
 
     // Read back as the program reads it.
     CKestrinNode container;

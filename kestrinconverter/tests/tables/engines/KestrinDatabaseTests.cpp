@@ -15,6 +15,7 @@
 #include "kestrinconverter/model/CKestrinLists.h"
 #include "kestrinconverter/model/CContentsResult.h"
 #include "kestrinconverter/tables/CBundleTable.h"
+#include "kestrinconverter/tables/CKestrinAdoRecordset.h"
 #include "kestrinconverter/tables/CNextIdsTable.h"
 #include "kestrinconverter/tables/COfflineDocTable.h"
 #include "kestrinconverter/tables/COfflineExTable.h"
@@ -23,6 +24,7 @@
 #include "kestrinconverter/tables/CUserTable.h"
 #include "kestrinconverter/tests/tables/support/KestrinDatabaseFixture.h"
 
+#include <map>
 #include <sys/stat.h>
 
 using namespace KestrinConv;
@@ -374,6 +376,63 @@ TEST_P(KestrinDatabase, AUserWhoMayNotChangeGetsNothingChangedWhileReadsWork)
     EXPECT_TRUE(database.SaveUser(&user));
     EXPECT_TRUE(database.DeleteBundle(&stored));
     EXPECT_EQ(1, Count("SELECT count(*) FROM BundleCX"));
+}
+
+TEST_P(KestrinDatabase, ItsDataSetsDrawTheirIdsFromTheTablesCounters)
+{
+    MakeTables();
+    AddUser("reader", "pw", 1);
+    AddUser("writer", "pw", 3);
+    CKestrinDatabase database(0x100000);
+    EXPECT_EQ(0, database.GetOpenState());
+    uint32_t id = 7;
+    EXPECT_FALSE(database.AllocateId(1, id)) << "closed";
+    ASSERT_TRUE(database.Open(Link(), false));
+    CKestrinUserRecord writer("writer", "pw");
+    ASSERT_TRUE(database.OpenTables(1, &writer));
+    EXPECT_EQ(1, database.GetOpenState());
+    EXPECT_EQ(1u, database.GetCaseId());
+    EXPECT_EQ(database.GetProjectGuid(), database.GetCaseGuid());
+    ASSERT_NE(nullptr, database.GetConnection());
+    EXPECT_TRUE(database.HasIdAllocator());
+
+    // Each schema table draws from the 7.0 table of its counter; the others get no id.
+    const std::map<int32_t, std::string> tables = {
+        {1, "TranscriptCX"}, {2, "TranscriptTOCEntryCX"}, {4, "IssueSettingsCX"}, {5, "AnnotationCX"},
+        {6, "IssueCX"},      {7, "IssuesListCX"},         {8, "SearchGroupCX"},   {9, "SearchGroupMemberCX"},
+        {10, "ReportCX"},    {11, "UserCX"},              {12, "OfflineDocCX"},   {13, "PubExhibitCX"},
+        {14, "BundleCX"},    {15, "OfflineExCX"},         {16, "UserListCX"}};
+    for (int32_t schemaTable = -1; schemaTable <= 20; ++schemaTable) {
+        id = 7;
+        const auto found = tables.find(schemaTable);
+        if (found == tables.end()) {
+            EXPECT_FALSE(database.AllocateId(schemaTable, id)) << schemaTable;
+            EXPECT_EQ(7u, id) << schemaTable;
+            continue;
+        }
+        ASSERT_TRUE(database.AllocateId(schemaTable, id)) << schemaTable;
+        uint32_t next = 0;
+        ASSERT_TRUE(database.GetTable(TableOf(found->second))->AllocateId(1, next)) << schemaTable;
+        EXPECT_EQ(id + 1, next) << found->second << ": one counter, advanced then used";
+    }
+
+    // A data set over the database takes its row id the same way.
+    struct CUserSet : CKestrinAdoRecordset {
+        using CKestrinAdoRecordset::CKestrinAdoRecordset;
+        int32_t GetEventKey() const override { return 0; }
+    } users(&database);
+    users.KeyTableId = 11;
+    const int64_t counter = Count("SELECT dwUser FROM NextIds WHERE dwProjID = 1");
+    ASSERT_TRUE(users.AllocateRowId());
+    EXPECT_EQ(counter + 1, static_cast<int64_t>(users.RowId));
+    EXPECT_EQ(counter + 1, Count("SELECT dwUser FROM NextIds WHERE dwProjID = 1"));
+
+    // A user who may not change draws nothing.
+    CKestrinUserRecord reader("reader", "pw");
+    ASSERT_TRUE(database.OpenTables(1, &reader));
+    EXPECT_FALSE(database.AllocateId(11, id));
+    EXPECT_FALSE(users.AllocateRowId());
+    EXPECT_EQ(counter + 1, Count("SELECT dwUser FROM NextIds WHERE dwProjID = 1"));
 }
 
 TEST_P(KestrinDatabase, TableOperationsOfAClosedObjectAnswerNothing)

@@ -47,6 +47,13 @@ TEST_P(KestrinIssueFolderTables, ANewTableHasTheDefaultIssueForTheCurrentUser)
     EXPECT_TRUE(list.FindById(21)->IsActive);
     EXPECT_FALSE(list.FindById(21)->IsQuickMark);
     EXPECT_EQ(2, Count("SELECT count(*) FROM IssueSettingsCX WHERE UserID = 4")) << "the defaults were written";
+    ASSERT_TRUE(m_connection.Database().ExecuteNoRecords(
+        "UPDATE IssueSettingsCX SET IsActive = 0 WHERE UserID = 4 AND IssueItemID = 21", nullptr));
+    ASSERT_TRUE(issues.LoadAll(1, &list));
+    ASSERT_EQ(2, list.GetCount()) << "emptied first";
+    EXPECT_FALSE(list.FindById(21)->IsActive) << "the user's own row";
+    EXPECT_TRUE(list.FindById(0)->IsQuickMark);
+    EXPECT_EQ(2, Count("SELECT count(*) FROM IssueSettingsCX WHERE UserID = 4")) << "nothing more written";
     EXPECT_FALSE(issues.LoadAll(1, nullptr));
 }
 

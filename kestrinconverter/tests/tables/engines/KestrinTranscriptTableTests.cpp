@@ -22,8 +22,10 @@ TEST_P(KestrinTranscriptTable, FileNamesFindTheirGuidWhateverTheCaseAndExtension
         const char* name;
         uint32_t id;
     };
-    for (const SCase& c : {SCase{"ABC.ptx", abc}, SCase{"abc.rtx", abc}, SCase{"abc.xyz", abc}, SCase{"def.ptx", live},
-                           SCase{"abc", 0}, SCase{".ptx", 0}, SCase{"ab", 0}, SCase{"zzz.ptx", 0}}) {
+    // The extension is four characters, whatever their bytes.
+    const SCase cases[] = {{"ABC.ptx", abc}, {"abc.rtx", abc}, {"abc.xyz", abc}, {"abc.pt\u00e9", abc},
+                           {"def.ptx", live}, {"abc", 0}, {".ptx", 0}, {"ab", 0}, {"zzz.ptx", 0}};
+    for (const SCase& c : cases) {
         uint32_t id = 99;
         EXPECT_EQ(c.id != 0, transcripts.FindIdByFileName(1, c.name, id)) << c.name;
         EXPECT_EQ(c.id, id) << c.name;
