@@ -1,7 +1,8 @@
 // The road of 1,000 converted reports through the database object of a new 7.0 database (each
 // report saved with its two issue links and its user list, then its result's row) against the
 // same rows inserted by raw statements through the engine's C API: prepared INSERTs in one
-// transaction, and the counters' row set once. SQLite is the "Jet" file, PostgreSQL the
+// transaction, and the counters' row set once. The road also runs inside one transaction of
+// the caller's, apart from the commit each of its saves makes. SQLite is the "Jet" file, PostgreSQL the
 // "SQL Server" catalog (a cluster of the program's own).
 #include "benchmarks/support/CaseServer.h"
 #include "benchmarks/support/PgCluster.h"
@@ -195,10 +196,12 @@ bool PgCommand(PGconn* conn, const std::string& sql)
     return PgCommand(conn, ok ? "COMMIT" : "ROLLBACK") && ok;
 }
 
-void BM_Object(benchmark::State& state, bool pg)
+// batched: the whole road inside one transaction of the caller's, which shows what the road
+// costs apart from the commit that each save makes of its own.
+void BM_Object(benchmark::State& state, bool pg, bool batched)
 {
     CConverterSettings::Get().SetProjectPath(benchsupport::Folder().Path() + "/converted.qvp");
-    const std::string key = std::string(pg ? "pg" : "sqlite") + " object";
+    const std::string key = std::string(pg ? "pg" : "sqlite") + (batched ? " batched" : " object");
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -213,7 +216,10 @@ void BM_Object(benchmark::State& state, bool pg)
         const bool open = database.Open(c.link, false);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        const bool saved = open && ConvertReports(database, user, issues);
+        CCorvantisDB& db = database.GetKestrinConnection().Database();
+        if (open && batched)
+            db.BeginTransaction();
+        const bool saved = open && ConvertReports(database, user, issues) && (!batched || db.CommitTransaction());
         total += benchsupport::SecondsSince(start);
         if (!saved) {
             state.SkipWithError("a report was not saved");
@@ -328,14 +334,18 @@ void BM_Raw(benchmark::State& state, bool pg)
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_Object, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Object, sqlite, false, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Object, sqlite_batched, false, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Raw, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Object, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Object, pg, true, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Object, pg_batched, true, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Raw, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
     return benchsupport::RunBenchmarks(argc, argv, [] {
         benchsupport::PrintRatios(g_seconds, "converted reports", "object", "raw statements", "raw");
+        benchsupport::PrintRatios(g_seconds, "converted reports in one transaction", "batched", "raw statements",
+                                  "raw");
     });
 }
