@@ -2,7 +2,8 @@
 // identity values kept) beside the engine's own copy of the same database, the two interleaved
 // (medians): SQLite's backup API, PostgreSQL's CREATE DATABASE … TEMPLATE. The same for case databases of 25,000,
 // 50,000 and 100,000 rows (annotations, key facts, designations and group members of 300 transcripts) cloned through
-// the case cloner into a freshly created case, and the copy of one group of it (a tenth of the
+// the case cloner into a freshly created case (SQLite by its pages; both engines also row by row, the road
+// of every clone the pages cannot serve), and the copy of one group of it (a tenth of the
 // transcripts with what hangs on them). Prints the ratios at the end. The PostgreSQL
 // runs use a cluster of the program's own (benchmarks/support/PgCluster.h).
 #include "benchmarks/support/PgCluster.h"
@@ -300,7 +301,8 @@ std::string CaseKey(bool pg, const char* kind, int64_t quarters)
     return std::string(pg ? "pg case " : "sqlite case ") + kind + " " + std::to_string(SCaseSize(quarters).Rows());
 }
 
-void CaseClone(benchmark::State& state, bool pg)
+// byPages false: the clone row by row, the road of every clone the copy by pages cannot serve.
+void CaseClone(benchmark::State& state, bool pg, bool byPages)
 {
     const SCaseSize size(state.range(0));
     const benchsupport::StoredCase* s = CasePrepared(pg, state.range(0));
@@ -322,9 +324,12 @@ void CaseClone(benchmark::State& state, bool pg)
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         CKestrinDBCloner cloner(true);
+        cloner.SetPageCopy(byPages);
         cloner.CloneKestrinDatabase(&source, &target, nullptr, nullptr);
         total += benchsupport::SecondsSince(start);
         state.PauseTiming();
+        if (cloner.WentByPages() != (byPages && !pg))
+            state.SkipWithError("the clone went another road");
         _variant_t v;
         target.ExecuteScalar("SELECT (SELECT COUNT(*) FROM Annotation) + (SELECT COUNT(*) FROM GroupMembers) + "
                              "(SELECT COUNT(*) FROM TVRItem) + (SELECT COUNT(*) FROM Designation)",
@@ -334,7 +339,7 @@ void CaseClone(benchmark::State& state, bool pg)
         target.Close();
         state.ResumeTiming();
     }
-    g_seconds[CaseKey(pg, "clone", state.range(0))] = benchsupport::MeanOf(total, state);
+    g_seconds[CaseKey(pg, byPages ? "clone" : "clone rows", state.range(0))] = benchsupport::MeanOf(total, state);
     state.SetItemsProcessed(state.iterations() * size.Rows());
 }
 
@@ -416,9 +421,10 @@ void CaseEngineCopy(benchmark::State& state, bool pg)
 
 BENCHMARK_CAPTURE(Clone, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(9)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK_CAPTURE(Clone, pg, true)->Unit(benchmark::kMillisecond)->Iterations(7)->Arg(1000)->Arg(10000)->Arg(100000);
-// The case roads interleaved per size: clone, engine copy, group copy.
+// The case roads interleaved per size: clone, clone row by row, engine copy, group copy.
 #define CASE_SIZES(engine, pg)                                                                               \
-    BENCHMARK_CAPTURE(CaseClone, engine, pg)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(2)->Arg(4); \
+    BENCHMARK_CAPTURE(CaseClone, engine, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(2)->Arg(4); \
+    BENCHMARK_CAPTURE(CaseClone, engine##_rows, pg, false)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(2)->Arg(4); \
     BENCHMARK_CAPTURE(CaseEngineCopy, engine, pg)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(2)->Arg(4); \
     BENCHMARK_CAPTURE(CaseGroupClone, engine, pg)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(2)->Arg(4)
 CASE_SIZES(sqlite, false);
@@ -438,11 +444,15 @@ void PrintRatios()
         for (int64_t quarters : {1, 2, 4}) {
             const bool pg = std::string(engine) == "pg";
             const std::string clone = CaseKey(pg, "clone", quarters), copy = CaseKey(pg, "copy", quarters),
+                              rowByRow = CaseKey(pg, "clone rows", quarters),
                               group = CaseKey(pg, "group", quarters), map = CaseKey(pg, "group map", quarters);
             const int rows = SCaseSize(quarters).Rows();
             if (g_seconds.count(clone) && g_seconds.count(copy) && g_seconds[copy] > 0)
                 std::printf("case %s %d rows: clone %.1f ms, engine copy %.1f ms, ratio %.1f\n", engine, rows,
                             g_seconds[clone] * 1000, g_seconds[copy] * 1000, g_seconds[clone] / g_seconds[copy]);
+            if (g_seconds.count(rowByRow) && g_seconds.count(copy) && g_seconds[copy] > 0)
+                std::printf("case %s %d rows row by row: clone %.1f ms, engine copy %.1f ms, ratio %.1f\n", engine, rows,
+                            g_seconds[rowByRow] * 1000, g_seconds[copy] * 1000, g_seconds[rowByRow] / g_seconds[copy]);
             if (g_seconds.count(group) && g_seconds.count(clone) && g_seconds[clone] > 0)
                 std::printf("case group %s %d rows: copy of one group %.1f ms (its map loaded in %.1f ms), whole case "
                             "%.1f ms, ratio %.2f\n",

@@ -54,11 +54,8 @@ CAnnotationSynchronizer::~CAnnotationSynchronizer()
 {
     m_pOldSections.reset();
     m_pNewSections.reset();
-    m_pOldWords.reset();
-    m_pNewWords.reset();
-    m_oldWordNodes.clear();
-    m_newWordNodes.clear();
     m_oldLineIndex.clear();
+    m_newLineIndex.clear();
     m_pOldLines.reset();
     m_pNewLines.reset();
     Close();
@@ -104,26 +101,27 @@ void CAnnotationSynchronizer::Close()
 
 bool CAnnotationSynchronizer::Synchronize()
 {
-    if (!BuildLines())
-        return false;
+    return ReadLines() && MatchLines();
+}
+
+bool CAnnotationSynchronizer::MatchLines()
+{
+    m_bSynchronized = false;
     if (!Align(m_pOldLines.get(), m_pNewLines.get()))
         return false;
-    // Words are matched inside matched lines only; aligning the lines once more after the word
-    // lists are built would change nothing.
-    BuildWordLists();
+    // Words are matched inside matched lines only, as the lines are; a query walks the lines'
+    // own word lists.
     m_bSynchronized = true;
     return true;
 }
 
-bool CAnnotationSynchronizer::BuildLines()
+bool CAnnotationSynchronizer::ReadLines()
 {
+    m_bSynchronized = false;
     m_pOldSections.reset();
     m_pNewSections.reset();
-    m_pOldWords.reset();
-    m_pNewWords.reset();
-    m_oldWordNodes.clear();
-    m_newWordNodes.clear();
     m_oldLineIndex.clear();
+    m_newLineIndex.clear();
     m_pOldLines = std::make_unique<CSList>(1);
     m_pNewLines = std::make_unique<CSList>(1);
     const bool oldRead = ReadOldLines();
@@ -133,7 +131,7 @@ bool CAnnotationSynchronizer::BuildLines()
 
 void CAnnotationSynchronizer::AppendOldLine(std::string text, unsigned pageIndex, unsigned& lineNumber)
 {
-    auto* line = new CSQVLine(std::move(text), pageIndex, lineNumber);
+    auto* line = new CSQVLine(std::move(text), pageIndex, lineNumber, m_oldLineIndex.size());
     m_pOldLines->Append(line);
     m_oldLineIndex.push_back(line);
     lineNumber = (lineNumber + 1) & 0xFFu;
@@ -195,7 +193,10 @@ bool CAnnotationSynchronizer::ReadNewLines()
             continue;
         unsigned counter = 1;
         for (CTXFile::CNumberedLine* line = page->GetFirstLine(); line; line = line->GetNext()) {
-            m_pNewLines->Append(new CSQVLine(ToWindows1252(line->GetText()), static_cast<unsigned>(pageIndex), counter));
+            auto* item = new CSQVLine(ToWindows1252(line->GetText()), static_cast<unsigned>(pageIndex), counter,
+                                      m_newLineIndex.size());
+            m_pNewLines->Append(item);
+            m_newLineIndex.push_back(item);
             counter = (counter + 1) & 0xFFu;
         }
         m_pNewTranscript->ReleasePage(page);
@@ -243,6 +244,16 @@ bool CAnnotationSynchronizer::Align(CSList* first, CSList* second)
 
 int CAnnotationSynchronizer::MatchUnmatchedSections()
 {
+    // A section's index is its place in its list.
+    std::vector<CListNode*> newNodes;
+    newNodes.reserve(static_cast<size_t>(m_pNewSections->GetCount()));
+    for (CListNode* node = m_pNewSections->GetHead(); node; node = node->m_pNext)
+        newNodes.push_back(node);
+    auto nodeOf = [&newNodes](const CSection* section) -> CListNode* {
+        const size_t index = section ? section->GetIndex() : newNodes.size();
+        return index < newNodes.size() && newNodes[index]->m_pItem == section ? newNodes[index] : nullptr;
+    };
+
     // A matched new section's first item is its anchor: at most one new section starts with
     // the partner of an old section's first matched item.
     std::unordered_map<const CDataItem*, CSection*> newByFirstMatched;
@@ -277,7 +288,7 @@ int CAnnotationSynchronizer::MatchUnmatchedSections()
         CSection* t = nullptr;
         if (p) {
             CSection* pPartner = p->GetPartnerSection();
-            CListNode* pNode = pPartner ? m_pNewSections->Find(pPartner) : nullptr;
+            CListNode* pNode = nodeOf(pPartner);
             CListNode* tNode = pNode ? pNode->m_pNext : nullptr;
             if (tNode && !tNode->m_pItem->IsMatched()) {
                 if (q) {
@@ -289,7 +300,7 @@ int CAnnotationSynchronizer::MatchUnmatchedSections()
             }
         } else if (q) {
             CSection* qPartner = q->GetPartnerSection();
-            CListNode* qNode = qPartner ? m_pNewSections->Find(qPartner) : nullptr;
+            CListNode* qNode = nodeOf(qPartner);
             CListNode* tNode = qNode ? qNode->m_pPrev : nullptr;
             if (tNode && !tNode->m_pItem->IsMatched() && tNode->m_pPrev)
                 t = static_cast<CSection*>(tNode->m_pItem);
@@ -306,22 +317,49 @@ int CAnnotationSynchronizer::MatchUnmatchedSections()
     return result;
 }
 
-void CAnnotationSynchronizer::BuildWordLists()
+CAnnotationSynchronizer::SWordAt CAnnotationSynchronizer::NextWord(const std::vector<CSQVLine*>& lines, SWordAt at)
 {
-    m_pOldWords = std::make_unique<CSList>(0);
-    m_pNewWords = std::make_unique<CSList>(0);
-    m_oldWordNodes.clear();
-    m_newWordNodes.clear();
-    auto fill = [](CSList& lines, CSList& words, std::unordered_map<const CDataItem*, CListNode*>& nodes) {
-        for (CListNode* node = lines.GetHead(); node; node = node->m_pNext) {
-            words.AppendAll(static_cast<CSLine*>(node->m_pItem)->GetWords());
-        }
-        nodes.reserve(static_cast<size_t>(words.GetCount()));
-        for (CListNode* node = words.GetHead(); node; node = node->m_pNext)
-            nodes.emplace(node->m_pItem, node);
-    };
-    fill(*m_pOldLines, *m_pOldWords, m_oldWordNodes);
-    fill(*m_pNewLines, *m_pNewWords, m_newWordNodes);
+    if (at.node->m_pNext)
+        return {at.line, at.node->m_pNext};
+    for (size_t line = at.line + 1; line < lines.size(); ++line)
+        if (CListNode* head = lines[line]->GetWords().GetHead())
+            return {line, head};
+    return {};
+}
+
+CAnnotationSynchronizer::SWordAt CAnnotationSynchronizer::PreviousWord(const std::vector<CSQVLine*>& lines, SWordAt at)
+{
+    if (at.node->m_pPrev)
+        return {at.line, at.node->m_pPrev};
+    for (size_t line = at.line; line-- > 0;)
+        if (CListNode* tail = lines[line]->GetWords().GetTail())
+            return {line, tail};
+    return {};
+}
+
+CAnnotationSynchronizer::SWordAt CAnnotationSynchronizer::OldWordAt(int lineIndex, const CSWord* word) const
+{
+    CSQVLine* line = OldLineAt(lineIndex);
+    if (!line || !word)
+        return {};
+    for (CListNode* node = line->GetWords().GetHead(); node; node = node->m_pNext)
+        if (node->m_pItem == word)
+            return {static_cast<size_t>(lineIndex), node};
+    return {};
+}
+
+CAnnotationSynchronizer::SWordAt CAnnotationSynchronizer::PartnerAt(SWordAt old) const
+{
+    // Words are matched only between partner lines.
+    const CDataItem* partner = old.node->m_pItem->GetPartner();
+    // The partner of an old line is one of the new lines.
+    auto* line = static_cast<CSQVLine*>(m_oldLineIndex[old.line]->GetPartnerLine());
+    if (!partner || !line || line->GetIndex() >= m_newLineIndex.size() || m_newLineIndex[line->GetIndex()] != line)
+        return {};
+    for (CListNode* node = line->GetWords().GetHead(); node; node = node->m_pNext)
+        if (node->m_pItem == partner)
+            return {line->GetIndex(), node};
+    return {};
 }
 
 CSQVLine* CAnnotationSynchronizer::OldLineAt(int index) const
@@ -334,48 +372,62 @@ CSQVLine* CAnnotationSynchronizer::OldLineAt(int index) const
 bool CAnnotationSynchronizer::GetTranscriptRange(int startLine, int startColumn, int endLine, int endColumn,
                                                  CTranscriptRange& range)
 {
-    if (!m_pOldLines || !m_pNewLines || !m_pOldWords || !m_pNewWords)
+    if (!m_pOldLines || !m_pNewLines || !m_bSynchronized)
         return false;
     CSQVLine* first = OldLineAt(startLine);
     CSQVLine* last = OldLineAt(endLine);
     if (!first || !last)
         return false;
 
+    int startWordLine = startLine;
     CSWord* startWord = first->WordAtColumn(static_cast<unsigned>(startColumn), true);
     if (startWord) {
         if (startWord->GetEndColumn() <= (static_cast<unsigned>(startColumn) & 0xFFu) && first->IsLastWord(startWord)) {
             if (CSQVLine* following = OldLineAt(startLine + 1))
-                if (CSWord* word = following->WordAtColumn(0, true))
+                if (CSWord* word = following->WordAtColumn(0, true)) {
                     startWord = word;
+                    startWordLine = startLine + 1;
+                }
         }
     } else {
         for (int i = startLine; i < endLine && !startWord; ++i)
-            if (CSQVLine* line = OldLineAt(i))
+            if (CSQVLine* line = OldLineAt(i)) {
                 startWord = line->WordAtColumn(0, true);
+                startWordLine = i;
+            }
     }
 
+    int endWordLine = endLine;
     CSWord* endWord = last->WordAtColumn(static_cast<unsigned>(endColumn) - 1u, false);
     if (endWord) {
         if (endWord->GetStartColumn() > (static_cast<unsigned>(endColumn) & 0xFFu) && last->IsFirstWord(endWord)) {
             if (CSQVLine* previous = OldLineAt(endLine - 1))
-                if (CSWord* word = previous->WordAtColumn(255, false))
+                if (CSWord* word = previous->WordAtColumn(255, false)) {
                     endWord = word;
+                    endWordLine = endLine - 1;
+                }
         }
     } else {
         for (int i = endLine - 1; i >= startLine && !endWord; --i)
-            if (CSQVLine* line = OldLineAt(i))
+            if (CSQVLine* line = OldLineAt(i)) {
                 endWord = line->WordAtColumn(255, false);
+                endWordLine = i;
+            }
     }
 
-    if (!endWord)
+    if (!endWord) {
         endWord = startWord;
-    if (!startWord)
+        endWordLine = startWordLine;
+    }
+    if (!startWord) {
         startWord = endWord;
+        startWordLine = endWordLine;
+    }
     if (!startWord)
         return false;
 
-    CSWord* to = FindMatchedWord(startWord, true);
-    CSWord* from = FindMatchedWord(endWord, false);
+    CSWord* to = FindMatchedWord(OldWordAt(startWordLine, startWord), true);
+    CSWord* from = FindMatchedWord(OldWordAt(endWordLine, endWord), false);
     if (!to || !from)
         return false;
     auto plusOne = [](uint32_t packed) {
@@ -393,11 +445,11 @@ bool CAnnotationSynchronizer::GetTranscriptRange(int startLine, int startColumn,
     return true;
 }
 
-CSWord* CAnnotationSynchronizer::FindMatchedWord(CSWord* word, bool preferPreceding)
+CSWord* CAnnotationSynchronizer::FindMatchedWord(SWordAt word, bool preferPreceding)
 {
-    if (!word)
+    if (!word.node)
         return nullptr;
-    if (CSWord* partner = word->GetPartnerWord())
+    if (CSWord* partner = WordOf(word.node->m_pItem)->GetPartnerWord())
         return partner;
     if (preferPreceding) {
         if (CSWord* found = FindByPrecedingMatch(word))
@@ -409,56 +461,50 @@ CSWord* CAnnotationSynchronizer::FindMatchedWord(CSWord* word, bool preferPreced
     return FindByPrecedingMatch(word);
 }
 
-CSWord* CAnnotationSynchronizer::FindByPrecedingMatch(CSWord* word)
+// The nearest matched word before the unmatched one, and from its partner as many words on as
+// the walk took, stopping before a matched word.
+CSWord* CAnnotationSynchronizer::FindByPrecedingMatch(SWordAt word)
 {
-    auto at = m_oldWordNodes.find(word);
-    if (at == m_oldWordNodes.end())
-        return nullptr;
     int steps = 0;
-    CListNode* node = at->second;
-    while (node && !node->m_pItem->IsMatched()) {
-        node = node->m_pPrev;
+    SWordAt at = word;
+    while (at.node && !at.node->m_pItem->IsMatched()) {
+        at = PreviousWord(m_oldLineIndex, at);
         ++steps;
     }
-    if (!node)
+    if (!at.node)
         return nullptr;
-    auto there = m_newWordNodes.find(node->m_pItem->GetPartner());
-    if (there == m_newWordNodes.end())
+    SWordAt reached = PartnerAt(at);
+    if (!reached.node)
         return nullptr;
-    CListNode* reached = there->second;
     for (int i = 0; i < steps; ++i) {
-        CListNode* next = reached->m_pNext;
-        if (!next || next->m_pItem->IsMatched())
+        const SWordAt next = NextWord(m_newLineIndex, reached);
+        if (!next.node || next.node->m_pItem->IsMatched())
             break;
         reached = next;
     }
-    return WordOf(reached->m_pItem);
+    return WordOf(reached.node->m_pItem);
 }
 
-CSWord* CAnnotationSynchronizer::FindByFollowingMatch(CSWord* word)
+CSWord* CAnnotationSynchronizer::FindByFollowingMatch(SWordAt word)
 {
-    auto at = m_oldWordNodes.find(word);
-    if (at == m_oldWordNodes.end())
-        return nullptr;
     int steps = 0;
-    CListNode* node = at->second;
-    while (node && !node->m_pItem->IsMatched()) {
-        node = node->m_pNext;
+    SWordAt at = word;
+    while (at.node && !at.node->m_pItem->IsMatched()) {
+        at = NextWord(m_oldLineIndex, at);
         ++steps;
     }
-    if (!node)
+    if (!at.node)
         return nullptr;
-    auto there = m_newWordNodes.find(node->m_pItem->GetPartner());
-    if (there == m_newWordNodes.end())
+    SWordAt reached = PartnerAt(at);
+    if (!reached.node)
         return nullptr;
-    CListNode* reached = there->second;
     for (int i = 0; i < steps; ++i) {
-        CListNode* previous = reached->m_pPrev;
-        if (!previous || previous->m_pItem->IsMatched())
+        const SWordAt previous = PreviousWord(m_newLineIndex, reached);
+        if (!previous.node || previous.node->m_pItem->IsMatched())
             break;
         reached = previous;
     }
-    return WordOf(reached->m_pItem);
+    return WordOf(reached.node->m_pItem);
 }
 
 bool CAnnotationSynchronizer::GetRangeForLineIndex(int lineIndex, int startColumn, int endColumn,

@@ -15,7 +15,6 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class XFile;
@@ -36,7 +35,12 @@ public:
     // text for reading; false (everything closed) unless both opened.
     bool Load(const char* oldTextPath, const char* newTranscriptPath);
     void Close();
+    // ReadLines, then MatchLines.
     bool Synchronize();
+    // Both texts read into fresh line lists (nothing matched) from the open files.
+    bool ReadLines();
+    // The read lines (and with them their words) aligned; the synchronizer is then synchronized.
+    bool MatchLines();
 
     // Old lines are 0-based indexes into the old text's lines; columns are 0-based.
     bool GetTranscriptRange(int startLine, int startColumn, int endLine, int endColumn, CTranscriptRange& range);
@@ -60,17 +64,28 @@ public:
 private:
     bool ReadOldLines();
     bool ReadNewLines();
-    bool BuildLines();
     bool Align(CSList* first, CSList* second);
     void BuildSections(CSList* lines, CSList& sections, int unmatchedType);
     int MatchUnmatchedSections();
-    void BuildWordLists();
     void AppendOldLine(std::string text, unsigned pageIndex, unsigned& lineNumber);
     CSQVLine* OldLineAt(int index) const;
 
-    CSWord* FindMatchedWord(CSWord* word, bool preferPreceding);
-    CSWord* FindByPrecedingMatch(CSWord* word);
-    CSWord* FindByFollowingMatch(CSWord* word);
+    // A word of one text by its line's index and its node in that line's words; the walks go
+    // through the words of all lines in order, as if they were one list.
+    struct SWordAt {
+        size_t line = 0;
+        CListNode* node = nullptr;
+    };
+    static SWordAt NextWord(const std::vector<CSQVLine*>& lines, SWordAt at);
+    static SWordAt PreviousWord(const std::vector<CSQVLine*>& lines, SWordAt at);
+    // The old word's place, its line given; none when the word is not that line's.
+    SWordAt OldWordAt(int lineIndex, const CSWord* word) const;
+    // Where the partner of a matched old word lies among the new words.
+    SWordAt PartnerAt(SWordAt old) const;
+
+    CSWord* FindMatchedWord(SWordAt word, bool preferPreceding);
+    CSWord* FindByPrecedingMatch(SWordAt word);
+    CSWord* FindByFollowingMatch(SWordAt word);
 
     bool m_bOpen = false;
     bool m_bSynchronized = false;
@@ -78,14 +93,11 @@ private:
     CTXFile* m_pNewTranscript = nullptr;
     std::unique_ptr<CSList> m_pOldLines;
     std::unique_ptr<CSList> m_pNewLines;
-    std::unique_ptr<CSList> m_pOldWords;
-    std::unique_ptr<CSList> m_pNewWords;
     std::unique_ptr<CSList> m_pOldSections;
     std::unique_ptr<CSList> m_pNewSections;
     CTXSessionMgr m_sessionMgr;
 
-    // Reached by index and by item, where the lists alone would be walked for every query.
+    // Reached by index, where the lists alone would be walked for every query.
     std::vector<CSQVLine*> m_oldLineIndex;
-    std::unordered_map<const CDataItem*, CListNode*> m_oldWordNodes;
-    std::unordered_map<const CDataItem*, CListNode*> m_newWordNodes;
+    std::vector<CSQVLine*> m_newLineIndex;
 };

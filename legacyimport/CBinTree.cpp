@@ -2,42 +2,23 @@
 
 CBinTree::~CBinTree()
 {
-    // Without recursion: an unbalanced tree may be as deep as it has nodes.
-    CTreeNode* node = m_pRoot;
-    while (node) {
-        if (node->m_pSmaller) {
-            node = node->m_pSmaller;
-            continue;
-        }
-        if (node->m_pGreater) {
-            node = node->m_pGreater;
-            continue;
-        }
-        CTreeNode* parent = node->m_pParent;
-        if (parent) {
-            if (parent->m_pSmaller == node)
-                parent->m_pSmaller = nullptr;
-            else
-                parent->m_pGreater = nullptr;
-        }
-        if (m_bOwnsItems)
-            delete node->m_pItem;
-        delete node;
-        node = parent;
-    }
+    // The nodes go with m_nodes; no walk down the tree, which may be as deep as it has nodes.
+    if (m_bOwnsItems)
+        m_nodes.ForEach([](const CTreeNode& node) { delete node.m_pItem; });
 }
 
-void CBinTree::Insert(CDataItem* item)
+void CBinTree::Insert(CDataItem* item, CListNode* listNode)
 {
     if (!item)
         return;
+    const uint32_t key = item->GetKey();
     CTreeNode** place = &m_pRoot;
     CTreeNode* parent = nullptr;
     while (*place) {
         CTreeNode* node = *place;
-        if (item->IsGreater(node->m_pItem))
+        if (node->m_nKey < key)
             place = &node->m_pGreater;
-        else if (item->IsLess(node->m_pItem))
+        else if (key < node->m_nKey)
             place = &node->m_pSmaller;
         else {
             ++node->m_nCount;
@@ -45,18 +26,19 @@ void CBinTree::Insert(CDataItem* item)
         }
         parent = node;
     }
-    *place = new CTreeNode(item, parent);
+    *place = m_nodes.Make(item, parent, listNode);
 }
 
 const CTreeNode* CBinTree::Lookup(const CDataItem* item) const
 {
     if (!item)
         return nullptr;
+    const uint32_t key = item->GetKey();
     const CTreeNode* node = m_pRoot;
     while (node) {
-        if (item->IsGreater(node->m_pItem))
+        if (node->m_nKey < key)
             node = node->m_pGreater;
-        else if (item->IsLess(node->m_pItem))
+        else if (key < node->m_nKey)
             node = node->m_pSmaller;
         else
             return node;
@@ -76,4 +58,10 @@ CDataItem* CBinTree::Find(const CDataItem* item, bool* found) const
     if (found)
         *found = node != nullptr;
     return node ? node->m_pItem : nullptr;
+}
+
+CListNode* CBinTree::FindListNode(const CDataItem* item) const
+{
+    const CTreeNode* node = Lookup(item);
+    return node ? node->m_pListNode : nullptr;
 }

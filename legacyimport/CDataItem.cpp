@@ -2,24 +2,6 @@
 
 #include <cstring>
 
-bool IsTextKeyDelimiter(char c)
-{
-    switch (c) {
-    case ' ':
-    case '.':
-    case ',':
-    case '\t':
-    case '\n':
-    case '!':
-    case ';':
-    case ':':
-    case '?':
-        return true;
-    default:
-        return false;
-    }
-}
-
 uint32_t ComputeTextKey(std::string_view text)
 {
     constexpr uint32_t kFactor = 6293815u;

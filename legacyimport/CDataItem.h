@@ -7,8 +7,21 @@
 #include <cstdio>
 #include <string_view>
 
+namespace textkey {
+// One flag per byte value: the bytes that separate words.
+struct SDelimiters {
+    bool is[256] = {};
+    constexpr SDelimiters()
+    {
+        for (unsigned char c : {' ', '.', ',', '\t', '\n', '!', ';', ':', '?'})
+            is[c] = true;
+    }
+};
+inline constexpr SDelimiters kDelimiters;
+} // namespace textkey
+
 // The characters that separate words and that the text key skips.
-bool IsTextKeyDelimiter(char c);
+inline bool IsTextKeyDelimiter(char c) { return textkey::kDelimiters.is[static_cast<unsigned char>(c)]; }
 
 // An unsigned 32-bit sum, wrapping, over the characters that are not delimiters: the k-th such
 // character c (k from 1, c as a signed 8-bit value) adds c * k * 6293815^k. The text is taken

@@ -34,8 +34,9 @@ void CSLine::SplitWords()
             ++i;
         const size_t last = i - 1;
         const size_t textLength = std::min(i - start, kMaxWordText);
-        m_words.Append(new CSWord(std::string_view(m_strText).substr(start, textLength), m_nPageIndex, m_nLineNumber,
-                                  static_cast<unsigned>(start & 0xFF), static_cast<unsigned>(last & 0xFF)));
+        m_words.Append(m_wordStore.Make(std::string_view(m_strText).substr(start, textLength), m_nPageIndex,
+                                        m_nLineNumber, static_cast<unsigned>(start & 0xFF),
+                                        static_cast<unsigned>(last & 0xFF)));
     }
 }
 
@@ -56,10 +57,22 @@ void CSLine::MatchWords()
 {
     if (!m_pPartner)
         return;
-    for (CListNode* mine = m_words.GetHead(); mine; mine = mine->m_pNext)
-        for (CListNode* theirs = m_pPartner->m_words.GetHead(); theirs; theirs = theirs->m_pNext)
-            if (mine->m_pItem->Match(theirs->m_pItem))
+    // A matched word never takes another partner, so the partner's words up to its first
+    // unmatched one need not be tried again, nor any for a word of this line already matched.
+    // A line's words are its own CSWords.
+    auto word = [](CListNode* node) { return static_cast<CSWord*>(node->m_pItem); };
+    CListNode* firstFree = m_pPartner->m_words.GetHead();
+    for (CListNode* mine = m_words.GetHead(); mine; mine = mine->m_pNext) {
+        while (firstFree && word(firstFree)->GetPartnerWord())
+            firstFree = firstFree->m_pNext;
+        if (!firstFree)
+            break;
+        if (word(mine)->GetPartnerWord())
+            continue;
+        for (CListNode* theirs = firstFree; theirs; theirs = theirs->m_pNext)
+            if (word(mine)->CSWord::Match(theirs->m_pItem))
                 break;
+    }
 }
 
 CSWord* CSLine::WordAtColumn(unsigned column, bool preferNext)

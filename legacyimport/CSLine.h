@@ -3,6 +3,7 @@
 // the page), its text and its words, cut at the same delimiters as the key. Two lines are
 // matched only when their keys are equal; their words are then matched too.
 #include "legacyimport/CDataItem.h"
+#include "legacyimport/CNodeArena.h"
 #include "legacyimport/CSList.h"
 #include "legacyimport/CSWord.h"
 
@@ -49,6 +50,8 @@ private:
     uint16_t m_nPageIndex;
     uint32_t m_nKey;
     CSLine* m_pPartner = nullptr;
-    CSList m_words{1};
+    // The words are made in the line's own store, freed with the line; the list points at them.
+    CNodeArena<CSWord> m_wordStore;
+    CSList m_words{0};
     std::string m_strText;
 };

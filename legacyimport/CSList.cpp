@@ -4,21 +4,17 @@ CSList::CSList(int ownsItems) : m_bOwnsItems(ownsItems) {}
 
 CSList::~CSList()
 {
-    CListNode* node = m_pHead;
-    while (node) {
-        CListNode* next = node->m_pNext;
-        if (m_bOwnsItems)
+    // The nodes go with m_nodes.
+    if (m_bOwnsItems)
+        for (CListNode* node = m_pHead; node; node = node->m_pNext)
             delete node->m_pItem;
-        delete node;
-        node = next;
-    }
 }
 
 void CSList::Append(CDataItem* item)
 {
     if (!item)
         return;
-    auto* node = new CListNode(item);
+    CListNode* node = m_nodes.Make(item);
     node->m_pPrev = m_pTail;
     if (m_pTail)
         m_pTail->m_pNext = node;

@@ -3,6 +3,7 @@
 // are grown from a node in both directions, and a search remembers the node it found. A list
 // may own its items (deleting them with itself) or only point at items another list owns.
 #include "legacyimport/CDataItem.h"
+#include "legacyimport/CNodeArena.h"
 
 #include <cstdio>
 
@@ -71,6 +72,7 @@ private:
     CListNode* m_pTail = nullptr;
     CListNode* m_pCursor = nullptr;
     CListNode* m_pFound = nullptr;
+    CNodeArena<CListNode> m_nodes;
 };
 
 // Prints one item and, when asked, its partner, each line ended.

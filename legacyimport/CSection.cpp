@@ -1,5 +1,62 @@
 #include "legacyimport/CSection.h"
 
+#include <vector>
+
+namespace {
+
+// How often each key occurs among a section's unmatched items, and the node of the first item
+// with it: what a CBinTree of those items answers (items compare by their keys), in one
+// open-addressed table, as the anchor search asks it of every item of a whole text.
+class CKeyCounts {
+public:
+    explicit CKeyCounts(const CSection& section)
+    {
+        std::vector<std::pair<uint32_t, CListNode*>> items;
+        for (CListNode* node = section.GetFirstNode(); node; node = node->m_pNext) {
+            if (node->m_pItem && !node->m_pItem->IsMatched())
+                items.emplace_back(node->m_pItem->GetKey(), node);
+            if (node == section.GetLastNode())
+                break;
+        }
+        size_t size = 16;
+        while (size < 2 * items.size())
+            size *= 2;
+        m_slots.resize(size);
+        m_mask = size - 1;
+        for (const auto& [key, node] : items) {
+            SSlot& slot = m_slots[At(key)];
+            if (slot.count++ == 0) {
+                slot.key = key;
+                slot.node = node;
+            }
+        }
+    }
+
+    int Count(uint32_t key) const { return m_slots[At(key)].count; }
+    CListNode* FirstNode(uint32_t key) const { return m_slots[At(key)].node; }
+
+private:
+    struct SSlot {
+        uint32_t key = 0;
+        int count = 0;
+        CListNode* node = nullptr;
+    };
+
+    // The key's slot, or the empty one where it would go.
+    size_t At(uint32_t key) const
+    {
+        size_t at = (key * 0x9E3779B1u) & m_mask;
+        while (m_slots[at].count && m_slots[at].key != key)
+            at = (at + 1) & m_mask;
+        return at;
+    }
+
+    std::vector<SSlot> m_slots;
+    size_t m_mask = 0;
+};
+
+} // namespace
+
 CSection::CSection(CSList* list, CListNode* first, CListNode* last)
     : CDataItem(eKindSection), m_pList(list), m_pFirst(first ? first : (list ? list->GetHead() : nullptr)),
       m_pLast(last ? last : (list ? list->GetTail() : nullptr))
@@ -94,7 +151,7 @@ int CSection::AddUnmatchedToTree(CBinTree& tree)
     int inserted = 0;
     for (CListNode* node = m_pFirst; node; node = node->m_pNext) {
         if (node->m_pItem && !node->m_pItem->IsMatched()) {
-            tree.Insert(node->m_pItem);
+            tree.Insert(node->m_pItem, node);
             inserted = 1;
         }
         if (node == m_pLast)
@@ -136,15 +193,13 @@ bool CSection::HasSameAnchor(const CSection* other) const
 
 int CSection::MatchSections(CSection* other)
 {
-    CBinTree mineTree;
-    CBinTree theirTree;
     if (!other || !m_pList || !other->m_pList || !m_pFirst || !other->m_pFirst)
         return 0;
     int result = MatchRunAt(m_pFirst, other, other->m_pFirst);
     if (!result)
         result = MatchRunAt(m_pLast, other, other->m_pLast);
-    AddUnmatchedToTree(mineTree);
-    other->AddUnmatchedToTree(theirTree);
+    const CKeyCounts mineCounts(*this);
+    const CKeyCounts theirCounts(*other);
 
     CSList& mine = *m_pList;
     CSList& theirs = *other->m_pList;
@@ -153,9 +208,10 @@ int CSection::MatchSections(CSection* other)
         CDataItem* item = node->m_pItem;
         const bool last = node == m_pLast;
         CListNode* resume = node;
-        if (item && !item->IsMatched() && mineTree.Count(item) == 1 && theirTree.Count(item) == 1) {
-            CDataItem* anchor = theirTree.Find(item);
-            theirs.FindAndSetCurrent(anchor);
+        if (item && !item->IsMatched() && mineCounts.Count(item->GetKey()) == 1 &&
+            theirCounts.Count(item->GetKey()) == 1) {
+            // The anchor's node was kept with its count: a list holds an item once.
+            theirs.SetCurrentNode(theirCounts.FirstNode(item->GetKey()));
             mine.SetCurrentNode(node);
             if (MatchRunAt(mine.CurrentNode(), other, theirs.CurrentNode()) == 1)
                 result = 1;

@@ -29,7 +29,7 @@ public:
     // Matches the items at the two nodes and on as long as they match, then backwards from
     // them; 1 when the first pair matched. Both cursors end where the backward walk stopped.
     int MatchRunAt(CListNode* node, CSection* other, CListNode* otherNode);
-    // Every item of the section without partner; 1 when one was inserted.
+    // Every item of the section without partner, with its node; 1 when one was inserted.
     int AddUnmatchedToTree(CBinTree& tree);
     CDataItem* FirstMatchedItem() const;
     CDataItem* LastMatchedItem() const;

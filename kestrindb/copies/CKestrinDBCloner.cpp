@@ -12,6 +12,8 @@
 #include "platform/win/StepHook.h"
 
 #include <algorithm>
+#include <memory>
+#include <typeinfo>
 
 namespace KS = KestrinSchema;
 
@@ -61,18 +63,10 @@ CCXCloneTableQuerySet* PartSet(CCorvantisDB* db, int table, int part)
 }
 
 // The tables a target's emptying clears through its cascading keys.
-bool EmptiedThroughKeys(int table)
+bool IsEmptiedThroughKeys(int table)
 {
-    switch (table) {
-    case KS::NAVIGATIONCATEGORYORDER:
-    case KS::GROUPCATEGORYFLAGS:
-    case KS::CUSTPROPDEFINITION:
-    case KS::CUSTPROPDEFINEDENTRY:
-    case KS::CUSTPROPRELATIONSHIP:
-    case KS::TVRITEMCUSTPROP:
-        return true;
-    }
-    return false;
+    const std::vector<int>& tables = CKestrinDBCloner::EmptiedThroughKeys();
+    return std::find(tables.begin(), tables.end(), table) != tables.end();
 }
 
 // A case is copied into a new case only: the emptying takes away its initial rows, and every
@@ -85,7 +79,7 @@ void RefuseUnlessNew(CKestrinDB* target, const CTableIdRelationVector& list)
     std::vector<int> checked;
     for (const CTableIdRelation& relation : list) {
         const int table = relation.GetFirst();
-        if (EmptiedThroughKeys(table) || std::find(emptied.begin(), emptied.end(), table) != emptied.end() ||
+        if (IsEmptiedThroughKeys(table) || std::find(emptied.begin(), emptied.end(), table) != emptied.end() ||
             std::find(checked.begin(), checked.end(), table) != checked.end())
             continue;
         checked.push_back(table);
@@ -122,6 +116,26 @@ const std::vector<int>& CKestrinDBCloner::EmptiedTables()
                                             KS::WIBUILDINFO,     KS::WIVERSION,    KS::DESIGNATIONTYPE,
                                             KS::CUSTPROPTYPE,    KS::NAVIGATIONCATEGORY};
     return tables;
+}
+
+const std::vector<int>& CKestrinDBCloner::EmptiedThroughKeys()
+{
+    static const std::vector<int> tables = {KS::NAVIGATIONCATEGORYORDER, KS::GROUPCATEGORYFLAGS,
+                                            KS::CUSTPROPDEFINITION,      KS::CUSTPROPDEFINEDENTRY,
+                                            KS::CUSTPROPRELATIONSHIP,    KS::TVRITEMCUSTPROP};
+    return tables;
+}
+
+CCaseFileClone::ERoad CKestrinDBCloner::RoadOf(const CTableIdRelation& relation)
+{
+    std::unique_ptr<CCXCloneTableQuerySet> source(GetTableQuerySet(m_pSource, relation, true));
+    std::unique_ptr<CCXCloneTableQuerySet> target(GetTableQuerySet(m_pTarget, relation, false));
+    if (!source || !target)
+        return CCaseFileClone::kOther;
+    target->SetHandler(m_pHandler.get());
+    target->SetCopyIdentityValues(m_bCopyIdentityValues);
+    target->SetMaster(source.get());
+    return target->CanCopyStraightFromMaster() ? CCaseFileClone::kStraight : CCaseFileClone::kSpecial;
 }
 
 CTableIdRelationVector CKestrinDBCloner::BuildCloneList(CKestrinDB* source)
@@ -168,6 +182,7 @@ void CKestrinDBCloner::CloneKestrinDatabase(CKestrinDB* source, CKestrinDB* targ
     m_pTarget = target;
     m_copiedGroups.clear();
     m_group = SGroupCopyState{};
+    m_bWentByPages = false;
     if (groupMap) {
         if (groupMap->GetGroupId() == 0) {
             CXLogPPError("CloneKestrinDatabase: the group map holds no group.");
@@ -184,7 +199,19 @@ void CKestrinDBCloner::CloneKestrinDatabase(CKestrinDB* source, CKestrinDB* targ
     PreValidateClonerAction(source);
     CTableIdRelationVector list = groupMap ? BuildCloneList(source, *groupMap) : BuildCloneList(source);
     PreValidateClonerDestAction(target, list);
+    // What a killed copy by pages left beside the target goes first, whichever way this one goes.
+    CCaseFileClone::TakeBackLeftover(*target);
     RefuseUnlessNew(target, list);
+    // A subclass copies its own way: only this class's whole clone goes by pages.
+    if (!groupMap && m_bPageCopy && m_bCopyIdentityValues && !m_pHandler && typeid(*this) == typeid(CKestrinDBCloner)) {
+        CCaseFileClone pages(*source, *target, list, EmptiedTables(), EmptiedThroughKeys(),
+                             [this](const CTableIdRelation& relation) { return RoadOf(relation); });
+        pages.SetCreationIntent(m_pIntent);
+        if (pages.Run(progress)) {
+            m_bWentByPages = true;
+            return;
+        }
+    }
     try {
         CTransaction transaction(target);
         for (int table : EmptiedTables())

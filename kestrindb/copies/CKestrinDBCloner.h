@@ -8,11 +8,17 @@
 // target: a failure, a cancellation or a kill leaves the target as it was. The target's foreign
 // keys are set aside while the rows come in and put back after them (where the engine can), so
 // that each key checks the copied rows once.
+//
+// A whole case cloned into a new SQLite case file goes by its pages where that gives the same
+// case (kestrindb/copies/CCaseFileClone.h); every other clone, and this one wherever there is a
+// doubt, goes row by row.
 #include "CorvantisDB/cloning/CDatabaseCloner.h"
+#include "kestrindb/copies/CCaseFileClone.h"
 #include "kestrindb/copies/CloneTableQuerySets.h"
 
 class CKestrinDB;
 class CDataGroupGuidMap;
+class CCreationIntent;
 
 class CKestrinDBCloner : public CDatabaseCloner {
 public:
@@ -31,6 +37,16 @@ public:
     static CTableIdRelationVector BuildCloneList(CKestrinDB* source, const CDataGroupGuidMap& groupMap);
     // The target tables emptied before the copy, in order.
     static const std::vector<int>& EmptiedTables();
+    // The copied tables whose target rows the emptying takes through cascading keys.
+    static const std::vector<int>& EmptiedThroughKeys();
+
+    // The staged file of a copy by pages is noted in this creation's intent (else in an intent
+    // of its own beside it). The intent outlives the clone.
+    void SetCreationIntent(CCreationIntent* intent) { m_pIntent = intent; }
+    // Whether a whole case may go by its pages (by default it may); false clones row by row.
+    void SetPageCopy(bool allowed) { m_bPageCopy = allowed; }
+    // Whether the last clone went by pages.
+    bool WentByPages() const { return m_bWentByPages; }
 
 protected:
     CCXCloneTableQuerySet* GetTableQuerySet(CCorvantisDB* db, const CTableIdRelation& relation,
@@ -43,7 +59,12 @@ protected:
     CCopiedGroupIds m_copiedGroups;
     // What the sets of a copy of one group share; its map is null for a whole case.
     SGroupCopyState m_group;
+    CCreationIntent* m_pIntent = nullptr;
+    bool m_bPageCopy = true;
+    bool m_bWentByPages = false;
 
 private:
+    // How the row-by-row clone would copy the relation.
+    CCaseFileClone::ERoad RoadOf(const CTableIdRelation& relation);
     CCXCloneTableQuerySet* GetGroupCopySet(CCorvantisDB* db, const CTableIdRelation& relation, bool isSource);
 };

@@ -52,5 +52,7 @@ constexpr HRESULT DB_E_CLOSED = static_cast<HRESULT>(0x800A0E78u);
 constexpr HRESULT DB_E_NOTFOUNDINCOLLECTION = static_cast<HRESULT>(0x800A0CC1u);
 constexpr HRESULT DB_E_TYPEMISMATCH = static_cast<HRESULT>(0x80020005u);
 constexpr HRESULT DB_E_TIMEOUT = static_cast<HRESULT>(0x80040E31u);
+// The statement names a table that does not exist.
+constexpr HRESULT DB_E_NOTABLE = static_cast<HRESULT>(0x80040E37u);
 
 } // namespace ado

@@ -256,6 +256,9 @@ public:
     // (replacing it).
     virtual void Backup(const std::string& database, const std::string& file) = 0;
     virtual void Restore(const std::string& database, const std::string& file) = 0;
+    // Copies the open database into a new file that only the caller will open and that need not
+    // survive a crash (a staged copy); by default as Backup does.
+    virtual void BackupStaged(const std::string& file) { Backup({}, file); }
     // The name of the open database (SQLite: its file path).
     virtual std::string DatabaseName() = 0;
     // The statement that begins a transaction.

@@ -11,6 +11,8 @@
 #include "kestrindb/core/KestrinDBEvents.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/upgrade/KestrinDBUpgrader.h"
+#include "legacyimport/CKestrinProjectConversion.h"
+#include "legacyimport/CQVProjectConverter.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/PathMapRegistry.h"
 #include "platform/win/PathMap.h"
@@ -58,6 +60,12 @@ void CAdminStartup::Start(const std::vector<std::string>& arguments, IUIServices
     CKestrinDB::SetPortableExhibitFiles(std::make_shared<CPortableExhibitFilesAdapter>());
     // The case upgrade's page markup pass reopens portable exhibits through the content indexer.
     CKestrinDBUpgrader::SetContentIndexerFactory(ViewerTechContentIndexerFactory());
+    // Transcript-based cases (".qvt") are converted by the older-project converter.
+    SetQVProjectConverterMaker([](int dtd, const char* type, ProcInfoMgmt::IProcessInformationMgr* results) {
+        return std::unique_ptr<IQVProjectConverter>(std::make_unique<CQVProjectConverter>(dtd, type, results));
+    });
+    // Case > Import converts old Kestrin projects (".zxl") through this conversion.
+    InstallKestrinProjectConversion(true);
     if (installMore)
         installMore();
     m_uninstallMore = std::move(uninstallMore);
@@ -85,6 +93,8 @@ void CAdminStartup::Stop()
         m_uninstallMore = {};
         CKestrinDB::SetPortableExhibitFiles(nullptr);
         CKestrinDBUpgrader::SetContentIndexerFactory({});
+        SetQVProjectConverterMaker({});
+        InstallKestrinProjectConversion(false);
         SetAdminWindows(nullptr);
         SetUIServices(nullptr);
         m_bServicesInstalled = false;

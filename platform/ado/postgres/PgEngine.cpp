@@ -942,6 +942,9 @@ private:
             hr = DB_E_TIMEOUT;
         else if (state && std::strcmp(state, "42703") == 0) // undefined column
             hr = DB_E_PARAMNOTOPTIONAL;
+        // undefined_table: a statement over a table that is not there is told apart.
+        else if (state && std::strcmp(state, "42P01") == 0)
+            hr = DB_E_NOTABLE;
         if (hr == DB_E_TIMEOUT)
             text = "Query timeout expired";
         // Outside a transaction a batch runs as one implicit transaction and leaves nothing

@@ -47,9 +47,13 @@ using BackupHandle = std::unique_ptr<sqlite3_backup, BackupFinisher>;
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if ((code & 0xff) == SQLITE_INTERRUPT)
         throw ComError(DB_E_TIMEOUT, "Query timeout expired", code, {}, nothingApplied);
-    const bool unknownColumn = (code & 0xff) == SQLITE_ERROR && text.rfind("no such column", 0) == 0;
-    throw ComError(unknownColumn ? DB_E_PARAMNOTOPTIONAL : DB_E_ERRORSINCOMMAND, prefix + text, code, {},
-                   nothingApplied);
+    // A statement over a column or a table that is not there is told apart, as the providers do.
+    HRESULT hr = DB_E_ERRORSINCOMMAND;
+    if ((code & 0xff) == SQLITE_ERROR && text.rfind("no such column", 0) == 0)
+        hr = DB_E_PARAMNOTOPTIONAL;
+    else if (text.rfind("no such table", 0) == 0)
+        hr = DB_E_NOTABLE;
+    throw ComError(hr, prefix + text, code, {}, nothingApplied);
 }
 
 // The field type and size that a declared column type stands for.
@@ -853,6 +857,26 @@ public:
         DbHandle dest(raw);
         if (rc != SQLITE_OK)
             Raise(raw, rc, true, "Cannot open the backup file '" + file + "': ");
+        Copy(m_db.get(), dest.get());
+    }
+
+    // Nobody else opens the staged file and a crash leaves it to be removed: it is written
+    // without a journal and without waiting for the disk.
+    void BackupStaged(const std::string& file) override
+    {
+        if (!m_db)
+            throw ComError(DB_E_CLOSED, "Operation is not allowed when the object is closed.");
+        FinishReads();
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        DbHandle dest(raw);
+        if (rc != SQLITE_OK)
+            Raise(raw, rc, true, "Cannot open the staged file '" + file + "': ");
+        for (const char* pragma : {"PRAGMA journal_mode = OFF", "PRAGMA synchronous = OFF"}) {
+            const int set = sqlite3_exec(dest.get(), pragma, nullptr, nullptr, nullptr);
+            if (set != SQLITE_OK)
+                Raise(dest.get(), set);
+        }
         Copy(m_db.get(), dest.get());
     }
 

@@ -5,8 +5,12 @@
 #include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "CorvantisDB/creation/CCreationIntent.h"
 #include "kestrindb/core/CQVProjectFile.h"
+#include "legacyimport/CKestrinProjectConversion.h"
 #include "legacyimport/CKestrinProjectConverter.h"
+#include "legacyimport/CQVProjectConverter.h"
+#include "legacyimport/tests/support/KestrinProjectBuilder.h"
 #include "legacyimport/IQVProjectConverter.h"
+#include "legacyimport/tests/support/OldProjectBuilder.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/cases/CImportCaseRun.h"
 #include "qvadmin/cases/SImportCaseWizState.h"
@@ -15,10 +19,13 @@
 #include "qvadmin/tests/support/LocalCaseMaker.h"
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -682,6 +689,91 @@ TEST_P(CaseImportRun, ConverterFailuresSayWhatWentWrong)
     }
 }
 
+// The same roads over the real older-project converter, as Admin installs it.
+TEST_P(CaseImportRun, TheOlderProjectConverterBringsAProjectIntoTheCasesList)
+{
+    SetQVProjectConverterMaker([](int dtd, const char* type, ProcInfoMgmt::IProcessInformationMgr* results) {
+        return std::unique_ptr<IQVProjectConverter>(std::make_unique<CQVProjectConverter>(dtd, type, results));
+    });
+    // A project with its creation date, and one without, which the case file reads as made today.
+    for (const std::string date : {"20190314092653", ""}) {
+        SCOPED_TRACE(date);
+        const std::string title = NewCatalog("Qvt");
+        oldproject::COldProjectBuilder project((m_folder / "local").string(), title);
+        project.CaseFile("Smith v Jones", "CM-1", date, 9);
+        project.Xscripts({{1, "Day 1", "20190314000000"}});
+        project.TranscriptText(1, 2);
+        SImportCaseWizState& state = NewState(false);
+        state.sourcePath = project.ProjectFile();
+        state.caseName = "Smith v Jones";
+        state.destination = Dest(title);
+        state.finalName = title;
+        state.managed = true;
+        ASSERT_NO_FATAL_FAILURE(RunToEnd());
+        EXPECT_EQ(Entries(), (std::vector<SEntry>{{3, "The case was successfully imported."}}));
+        const LIdent created = CaseNamed(title);
+        ASSERT_FALSE(created.IsEmpty());
+        const QVFC::LDate start = Cases()->FindByUID(created)->GetEstimatedStart();
+        if (date.empty()) {
+            EXPECT_NEAR(static_cast<double>(start.GetTime()), static_cast<double>(std::time(nullptr)), 2 * 86400.0);
+        } else {
+            EXPECT_EQ(start.Year(), 2019);
+            EXPECT_EQ(start.Hour(), 9);
+        }
+        CQVProjectFile link;
+        ASSERT_TRUE(link.Read(state.destination));
+        CKestrinDB db;
+        ASSERT_TRUE(link.OpenDatabase(&db));
+        _variant_t count;
+        ASSERT_TRUE(db.ExecuteScalar("SELECT COUNT(*) FROM Transcript", count));
+        EXPECT_EQ(count.ToInt64(), 1);
+        // The chosen owner is the case's one user.
+        ASSERT_TRUE(db.ExecuteScalar("SELECT COUNT(*) FROM QvUser WHERE UserUserName = 'alice'", count));
+        EXPECT_EQ(count.ToInt64(), 1);
+        db.Close();
+        m_run.reset();
+    }
+
+    // Its refusals reach the page as the fake's do, the converter's own entry first; the project
+    // it refused leaves no case, and what it had made of the case is gone again.
+    struct {
+        int version;
+        bool heldIssues;
+        SEntry converter;
+        std::string run;
+    } const refusals[] = {
+        {4, false,
+         {1, "The project could not be parsed because the project version is incompatible the parser version."},
+         " is an invalid or unexpected version."},
+        {9, true, {2, "The issues could not be imported."}, "Unknown Error"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.run);
+        const std::string refusedTitle = NewCatalog("Old");
+        oldproject::COldProjectBuilder old((m_folder / "local").string(), refusedTitle);
+        old.CaseFile("Old", "", "", r.version);
+        int held = -1;
+        if (r.heldIssues) {
+            // An Issues file another program holds.
+            held = open(old.Issues({{3, "Fraud", ""}}).c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(held, 0);
+            ASSERT_EQ(flock(held, LOCK_EX), 0);
+        }
+        SImportCaseWizState& again = NewState(false);
+        again.sourcePath = old.ProjectFile();
+        again.caseName = "Old";
+        again.destination = Dest(refusedTitle);
+        again.finalName = refusedTitle;
+        ASSERT_NO_FATAL_FAILURE(RunToEnd());
+        if (held >= 0)
+            close(held);
+        const std::string run = r.run.front() == ' ' ? "[ " + old.ProjectFile() + " ]" + r.run : r.run;
+        EXPECT_EQ(Entries(), (std::vector<SEntry>{r.converter, {2, run}}));
+        ExpectNothingMade(refusedTitle);
+        m_run.reset();
+    }
+}
+
 TEST_P(CaseImportRun, KestrinProjectsAddTheirUsersAndNeverAskForAnOwner)
 {
     InstallConverters();
@@ -705,6 +797,39 @@ TEST_P(CaseImportRun, KestrinProjectsAddTheirUsersAndNeverAskForAnOwner)
     EXPECT_EQ(m_view.line1, "Batch import of 1 case completed.");
     EXPECT_EQ(m_view.line2, "The case was imported successfully.");
     EXPECT_EQ(m_view.lines.front(), "There is just one case to be batch imported. | ");
+}
+
+// The same imports through the conversion Admin installs, over projects of the test builder.
+TEST_P(CaseImportRun, KestrinProjectsConvertThroughTheInstalledConversion)
+{
+    InstallKestrinProjectConversion(true);
+    SImportCaseWizState& state = NewState(true);
+    const std::string title = NewCatalog("Zxr");
+    kestrintest::CKestrinProjectBuilder project((m_folder / "local").string(), title, false, 0x00110002);
+    project.AddUser(7, "oldbob");
+    project.AddIssue(1, "Damages", 3);
+    project.AddTranscript(11, "tx-1", "Smith", 2019 << 16 | 3 << 8 | 4, 0xFFFF);
+    project.WriteTranscriptFile("TX-1", 2, 1);
+    project.AddAnnotation(41, 11, 0, "Said so", "", 7, 0x00000100);
+    project.LinkIssue(41, 1);
+    kestrintest::CKestrinProjectBuilder old((m_folder / "local").string(), title + "old", false, 0x00020000);
+    state.batchStatus.SetCaseStatus(project.LinkPath(), CBatchImportStatus::eNotImported, "");
+    state.batchStatus.SetCaseStatus(old.LinkPath(), CBatchImportStatus::eNotImported, "");
+    ASSERT_NO_FATAL_FAILURE(RunToEnd());
+
+    const std::vector<SEntry> entries = Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0], (SEntry{3, "The case was successfully imported."}));
+    EXPECT_EQ(entries[1], (SEntry{2, GetUnsupportedVersionMessage()}));
+    const LIdent made = CaseNamed(title);
+    ASSERT_FALSE(made.IsEmpty());
+    EXPECT_TRUE(DatabaseExists(std::string(Cases()->FindByUID(made)->GetCatalog())));
+    // The old user became a repository user, and the annotation is its case user's.
+    ASSERT_EQ(m_run->CreatedUsers().size(), 1u);
+    EXPECT_EQ(std::string(m_doc->GetUserEntry(m_run->CreatedUsers()[0])->m_strUserName), "oldbob");
+    // The refused project left no case behind.
+    EXPECT_TRUE(CaseNamed(title + "old").IsEmpty());
+    EXPECT_FALSE(fs::exists(m_folder / "dest" / (title + "old.qvs")));
 }
 
 TEST_P(CaseImportRun, KestrinRefusalsCarryTheConvertersText)

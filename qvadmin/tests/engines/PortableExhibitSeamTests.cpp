@@ -1,6 +1,7 @@
 // The case database's portable exhibit files as the program installs them at its start: a
 // content copy and an outline rewrite over real PEX files the factory made, and the answers for
-// files that do not open; after the stop the case database has none again.
+// files that do not open; after the stop the case database has none again. The older-project
+// converter is installed at the start the same way.
 #include "exhibits/pex/CPEXFileFactory.h"
 #include "exhibits/pex/CPexAuxData.h"
 #include "exhibits/tests/pex/support/PexTestSupport.h"
@@ -9,6 +10,7 @@
 #include "kestrindb/tests/support/CaseFixture.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "images/codecs/QvImage.h"
+#include "legacyimport/CQVProjectConverter.h"
 #include "qvadmin/shell/CAdminStartup.h"
 
 #include <filesystem>
@@ -110,6 +112,17 @@ TEST_P(PortableExhibitSeam, OutlineRewriteOverRealFiles)
     ref.m_strGuid = "OUT-2";
     EXPECT_EQ(2, m_db.UpdateOutlineReferencesinFile(ref, backup));
     EXPECT_EQ("plain text", ReadFile(other));
+}
+
+TEST_P(PortableExhibitSeam, TheOlderProjectConverterIsInstalledAtTheStartOnly)
+{
+    EXPECT_EQ(NewQVProjectConverter(kProjectConverterDtd, kProjectConverterDtdType, nullptr), nullptr);
+    m_startup.Start({}, m_ui, m_windows);
+    auto converter = NewQVProjectConverter(kProjectConverterDtd, kProjectConverterDtdType, nullptr);
+    EXPECT_NE(dynamic_cast<CQVProjectConverter*>(converter.get()), nullptr);
+    converter.reset();
+    m_startup.Stop();
+    EXPECT_EQ(NewQVProjectConverter(kProjectConverterDtd, kProjectConverterDtdType, nullptr), nullptr);
 }
 
 TAVREL_ENGINE_SUITE(PortableExhibitSeam);

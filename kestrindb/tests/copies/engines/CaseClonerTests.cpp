@@ -4,7 +4,11 @@
 #include "kestrindb/content/CaseTblQuerySet.h"
 #include "kestrindb/tests/support/CaseCopyFixture.h"
 #include "CorvantisDB/schema/CTableKeyDdl.h"
+#include "CorvantisDB/creation/CCreationIntent.h"
 #include "platform/win/tests/support/KilledAtStep.h"
+
+#include <filesystem>
+#include <functional>
 
 using kestrintest::CaseCopyTest;
 
@@ -33,6 +37,7 @@ protected:
         ASSERT_TRUE(OpenOn(m_source, m_sourceCatalog, Temp() + "/s/Source.qvs"));
         ASSERT_TRUE(OpenOn(m_target, m_targetCatalog, Temp() + "/t/Target.qvs"));
         FillSource(m_source);
+        m_targetFile = m_target.GetConnection()->Engine().DatabaseName();
     }
     void TearDown() override
     {
@@ -75,6 +80,50 @@ protected:
         return names;
     }
     std::vector<int> m_copiedTables; // found once, while the source is open
+
+    // The whole of a case file: every table's rows with the stored type of each value, the
+    // schema, and each table's keys with their names, columns and actions.
+    static std::vector<std::string> Everything(CKestrinDB& db)
+    {
+        std::vector<std::string> all;
+        auto query = [&](const std::string& sql) {
+            ado::ResultSet rows;
+            std::string error;
+            EXPECT_TRUE(db.QueryRows(sql, {}, rows, &error)) << sql << ": " << error;
+            std::vector<std::string> lines;
+            for (const auto row : rows.rows) {
+                std::string line;
+                for (size_t i = 0; i < row.size(); ++i)
+                    line += (row[i].IsNullOrEmpty() ? std::string("<null>") : row[i].ToString()) + "|";
+                lines.push_back(line);
+            }
+            std::sort(lines.begin(), lines.end());
+            return lines;
+        };
+        for (const std::string& line : query("SELECT type, name, tbl_name, sql FROM sqlite_master"))
+            all.push_back("schema " + line);
+        for (const char* pragma : {"user_version", "application_id", "page_size", "journal_mode"})
+            for (const std::string& line : query(std::string("PRAGMA ") + pragma))
+                all.push_back(std::string(pragma) + " " + line);
+        for (std::string table : query("SELECT name FROM sqlite_master WHERE type = 'table'")) {
+            table.pop_back();
+            std::string columns;
+            for (std::string column : query("SELECT name FROM pragma_table_info('" + table + "')")) {
+                column.pop_back();
+                columns += (columns.empty() ? "" : " || '|' || ") + std::string("quote(\"") + column + "\")";
+            }
+            for (const std::string& line : query("SELECT " + columns + " FROM \"" + table + "\""))
+                all.push_back(table + " " + line);
+            for (const std::string& line : query("SELECT \"table\", \"from\", \"to\", on_update, on_delete, \"match\" "
+                                                 "FROM pragma_foreign_key_list('" + table + "')"))
+                all.push_back(table + " key " + line);
+            for (const std::string& name : db.GetDialect().TableKeys().ForeignKeyNames(db, table))
+                all.push_back(table + " key named " + name);
+        }
+        return all;
+    }
+    std::string Staged() const { return CCaseFileClone::StagedPathOf(m_targetFile); }
+    std::string m_targetFile; // the target's database file
 
     CKestrinDB m_source, m_target;
     std::string m_sourceCatalog, m_targetCatalog;
@@ -292,8 +341,8 @@ TEST_P(CaseCloner, TheCloneKeepsEveryKeyWithItsNameAndAction)
                                            {_variant_t(false), _variant_t(false)}, &error));
 }
 
-// A clone killed at any step leaves the target as it was, keys and all: only the commit makes
-// the copy, whole.
+// A clone row by row killed at any step leaves the target as it was, keys and all: only the
+// commit makes the copy, whole.
 TEST_P(CaseCloner, ACloneKilledAtAnyStepLeavesTheTargetAsItWas)
 {
     const auto before = Snapshot(m_target);
@@ -306,6 +355,7 @@ TEST_P(CaseCloner, ACloneKilledAtAnyStepLeavesTheTargetAsItWas)
         if (!OpenOn(from, m_sourceCatalog, source) || !OpenOn(into, m_targetCatalog, target))
             _exit(4);
         CKestrinDBCloner cloner(true);
+        cloner.SetPageCopy(false);
         cloner.CloneKestrinDatabase(&from, &into, nullptr, nullptr);
     };
     for (const char* step : {"clone emptied", "clone keys set aside", "clone rows copied", "clone keys restored"}) {
@@ -323,6 +373,156 @@ TEST_P(CaseCloner, ACloneKilledAtAnyStepLeavesTheTargetAsItWas)
     for (const char* table : {"Annotation", "Transcript", "KeyFact", "TVRItem"})
         EXPECT_EQ(Rows(m_source, table), Rows(m_target, table)) << table;
     EXPECT_EQ(keys, KeyNames(m_target));
+}
+
+// A whole case goes into a new case file by its pages, and that is the case the clone row by
+// row makes: the same rows (with their stored types) in every table, copied or not, the same
+// schema and keys, the same counters of new ids, and new rows go on as they would.
+TEST_P(CaseCloner, TheCopyByPagesIsTheCloneRowByRow)
+{
+    if (IsPg())
+        GTEST_SKIP() << "a server's case is cloned row by row";
+    // Besides the fixture's rows the copy leaves out: a counter of new ids beyond the highest id
+    // left.
+    Run(m_source, "INSERT INTO Issue (IssueId, Color, Name) VALUES (40, 1, 'Gone')");
+    Run(m_source, "DELETE FROM Issue WHERE IssueId = 40");
+    const std::string second = MakeCase("RowByRow", Temp() + "/r/RowByRow.qvs");
+    CKestrinDB rowByRow;
+    ASSERT_TRUE(OpenOn(rowByRow, second, Temp() + "/r/RowByRow.qvs"));
+    {
+        CKestrinDBCloner cloner(true);
+        cloner.SetPageCopy(false);
+        const CCXException e = Clone(cloner, rowByRow);
+        ASSERT_EQ(0, e.Kind()) << e.FullText();
+        EXPECT_FALSE(cloner.WentByPages());
+    }
+    // The target's own rows where the clone copies nothing.
+    ASSERT_GT(Count(rowByRow, "SELECT COUNT(*) FROM PellavoFlags"), 0);
+    ASSERT_EQ(0, Count(rowByRow, "SELECT COUNT(*) FROM Sources"));
+    ASSERT_GT(Count(m_source, "SELECT COUNT(*) FROM Sources"), 0);
+    {
+        CKestrinDBCloner cloner(true);
+        const CCXException e = Clone(cloner, m_target);
+        ASSERT_EQ(0, e.Kind()) << e.FullText();
+        EXPECT_TRUE(cloner.WentByPages());
+    }
+    EXPECT_FALSE(std::filesystem::exists(Staged()));
+    EXPECT_FALSE(std::filesystem::exists(CCreationIntent::PathOf(Staged())));
+    const std::vector<std::string> expected = Everything(rowByRow), copied = Everything(m_target);
+    // The comparison holds the copied rows, not only the schema and keys of some 70 tables.
+    const auto annotations = std::count_if(copied.begin(), copied.end(), [](const std::string& line) {
+        return line.rfind("Annotation ", 0) == 0 && line.rfind("Annotation key", 0) != 0;
+    });
+    EXPECT_EQ(Count(m_source, "SELECT COUNT(*) FROM Annotation"), static_cast<long>(annotations));
+    EXPECT_GT(expected.size(), 300u);
+    EXPECT_EQ(expected, copied);
+    for (size_t i = 0; i < std::min(expected.size(), copied.size()); ++i)
+        if (expected[i] != copied[i]) {
+            ADD_FAILURE() << "first difference: " << expected[i] << " / " << copied[i];
+            break;
+        }
+    // New rows take the same ids in both.
+    for (CKestrinDB* db : {&rowByRow, &m_target})
+        Run(*db, "INSERT INTO Issue (Color, Name) VALUES (2, 'New')");
+    EXPECT_EQ(Rows(rowByRow, "Issue"), Rows(m_target, "Issue"));
+    rowByRow.Close();
+}
+
+// Where the copy by pages would not make the clone's case, the clone goes row by row.
+TEST_P(CaseCloner, WhatThePagesCannotCarryIsClonedRowByRow)
+{
+    if (IsPg())
+        GTEST_SKIP() << "a server's case is cloned row by row";
+    struct Case {
+        const char* what;
+        std::function<void(CKestrinDB& source, CKestrinDB& target)> make;
+        bool fails; // as the clone row by row fails
+    };
+    const Case cases[] = {
+        // Its issue link would be copied with each part: the clone fails on the second.
+        {"an annotation in two parts", [](CKestrinDB& s, CKestrinDB&) {
+             Run(s, "UPDATE Annotation SET DocumentId = 4 WHERE AnnotationId = 10 AND TranscriptId IS NOT NULL");
+         }, true},
+        {"a source that keeps a write-ahead log", [](CKestrinDB& s, CKestrinDB&) {
+             Run(s, "PRAGMA journal_mode = WAL");
+         }, false},
+        {"another schema", [](CKestrinDB&, CKestrinDB& t) { Run(t, "CREATE INDEX Mine ON Issue (Color)"); }, false},
+        // Read into a boolean, the flag would be written as 1.
+        {"a group flag stored as 2", [](CKestrinDB& s, CKestrinDB&) {
+             Run(s, "UPDATE QvGroup SET AllTx = 2 WHERE GroupId = 5");
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Temp() + "/" + std::to_string(&c - cases) + "/Source.qvs";
+        const std::string sourceCatalog = MakeCase("Doubt", path);
+        CKestrinDB source, target;
+        ASSERT_TRUE(OpenOn(source, sourceCatalog, path));
+        FillSource(source);
+        const std::string targetPath = Temp() + "/" + std::to_string(&c - cases) + "/Target.qvs";
+        ASSERT_TRUE(OpenOn(target, MakeCase("DoubtTarget", targetPath), targetPath));
+        c.make(source, target);
+        CKestrinDBCloner cloner(true);
+        const std::string file = target.GetConnection()->Engine().DatabaseName();
+        int kind = 0;
+        try {
+            cloner.CloneKestrinDatabase(&source, &target, nullptr, nullptr);
+        } catch (const CCXException& e) {
+            kind = e.Kind();
+        }
+        EXPECT_FALSE(cloner.WentByPages());
+        EXPECT_EQ(c.fails ? 3 : 0, kind);
+        EXPECT_EQ(c.fails ? 0 : 3, static_cast<int>(Rows(target, "Annotation").size()));
+        EXPECT_FALSE(std::filesystem::exists(CCaseFileClone::StagedPathOf(file)));
+        source.Close();
+        target.Close();
+    }
+}
+
+// A copy by pages killed at any step leaves the target as it was until the staged file is in
+// place; the staged file it leaves is taken back by the next clone at the target.
+TEST_P(CaseCloner, ACopyByPagesKilledAtAnyStepLeavesTheTargetAsItWas)
+{
+    if (IsPg())
+        GTEST_SKIP() << "a server's case is cloned row by row";
+    const auto before = Snapshot(m_target);
+    const std::vector<std::string> keys = KeyNames(m_target);
+    const std::string source = Temp() + "/s/Source.qvs", target = Temp() + "/t/Target.qvs";
+    m_source.Close();
+    m_target.Close();
+    auto clone = [&] {
+        CKestrinDB from, into;
+        if (!OpenOn(from, m_sourceCatalog, source) || !OpenOn(into, m_targetCatalog, target))
+            _exit(4);
+        CKestrinDBCloner cloner(true);
+        cloner.CloneKestrinDatabase(&from, &into, nullptr, nullptr);
+    };
+    for (const char* step : {"clone file noted", "clone file copied", "clone file prepared"}) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(killtest::KilledAtStep(step, clone));
+        EXPECT_TRUE(std::filesystem::exists(CCreationIntent::PathOf(Staged())));
+        CKestrinDB db;
+        ASSERT_TRUE(OpenOn(db, m_targetCatalog, target));
+        EXPECT_EQ(before, Snapshot(db));
+        EXPECT_EQ(0, Count(db, "SELECT COUNT(*) FROM Annotation"));
+        EXPECT_EQ(keys, KeyNames(db));
+    }
+    EXPECT_TRUE(std::filesystem::exists(Staged()));
+    ASSERT_TRUE(killtest::KilledAtStep("clone file in place", clone));
+    ASSERT_TRUE(OpenOn(m_source, m_sourceCatalog, source));
+    ASSERT_TRUE(OpenOn(m_target, m_targetCatalog, target));
+    for (const char* table : {"Annotation", "Transcript", "KeyFact", "TVRItem", "QvGroup"})
+        EXPECT_EQ(Rows(m_source, table).empty(), Rows(m_target, table).empty()) << table;
+    EXPECT_EQ(Rows(m_source, "Annotation"), Rows(m_target, "Annotation"));
+    EXPECT_EQ(keys, KeyNames(m_target));
+    EXPECT_TRUE(std::filesystem::exists(Staged()));
+    // The next clone at the target finds a finished copy and refuses it, and takes the staged
+    // file back.
+    CKestrinDBCloner again(true);
+    EXPECT_EQ(3, Clone(again, m_target).Kind());
+    EXPECT_FALSE(std::filesystem::exists(Staged()));
+    EXPECT_FALSE(std::filesystem::exists(Staged() + "-journal"));
+    EXPECT_FALSE(std::filesystem::exists(CCreationIntent::PathOf(Staged())));
 }
 
 TAVREL_ENGINE_SUITE(CaseCloner);

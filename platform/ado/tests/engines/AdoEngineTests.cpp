@@ -276,21 +276,24 @@ TEST_P(AdoEngine, FailedBatchTellsWhetherPartOfItTookEffect)
         EXPECT_TRUE(e.NothingApplied());
         EXPECT_EQ(e.Error(), DB_E_ERRORSINCOMMAND);
     }
-    // A column the table lacks has a code of its own, on a read as on a write; a missing table
-    // does not.
-    for (const char* sql : {"SELECT name, nickname FROM people", "UPDATE people SET nickname = 'x'"}) {
+    // A column the table lacks and a table that is not there each have a code of their own, on a
+    // read as on a write.
+    const struct {
+        const char* sql;
+        HRESULT code;
+    } cases[] = {{"SELECT name, nickname FROM people", DB_E_PARAMNOTOPTIONAL},
+                 {"UPDATE people SET nickname = 'x'", DB_E_PARAMNOTOPTIONAL},
+                 {"SELECT nickname FROM nowhere", DB_E_NOTABLE},
+                 {"SELECT * FROM no_such_people", DB_E_NOTABLE},
+                 {"DELETE FROM no_such_people", DB_E_NOTABLE}};
+    for (const auto& c : cases) {
         try {
-            m_conn->Execute(sql);
-            FAIL() << sql;
+            m_conn->Execute(c.sql);
+            FAIL() << c.sql;
         } catch (const ComError& e) {
-            EXPECT_EQ(e.Error(), DB_E_PARAMNOTOPTIONAL) << sql;
+            EXPECT_EQ(e.Error(), c.code) << c.sql;
         }
-    }
-    try {
-        m_conn->Execute("SELECT nickname FROM nowhere");
-        FAIL();
-    } catch (const ComError& e) {
-        EXPECT_EQ(e.Error(), DB_E_ERRORSINCOMMAND);
+        m_conn->ClearErrors();
     }
 }
 

@@ -1,7 +1,13 @@
 // The import case wizard's last page on the private X server: a real single import of a local
 // case through the page into the repository of the run's engine, with the finished page saved
-// as a screenshot.
+// as a screenshot; an older project (".qvt") of the test builder the same way through the
+// older-project converter as the program installs it.
+#include "fileutil/progress/ProcessInformationMgr.h"
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
+#include "legacyimport/CKestrinProjectConversion.h"
+#include "legacyimport/CQVProjectConverter.h"
+#include "legacyimport/tests/support/KestrinProjectBuilder.h"
+#include "legacyimport/tests/support/OldProjectBuilder.h"
 #include "platform/registry/tests/TempHome.h"
 #include "qvadmin/cases/SImportCaseWizState.h"
 #include "qvadmin/tests/support/CaseManagementFixture.h"
@@ -21,6 +27,7 @@
 #include <wx/stattext.h>
 
 #include <chrono>
+#include <filesystem>
 
 namespace {
 const std::string kArtifacts = TAVREL_TEST_ARTIFACTS;
@@ -101,6 +108,106 @@ TEST_P(ImportCaseRunPageGui, SingleImportRunsThroughThePageIntoTheRepository)
     wizard->ClickFinish();
     wizard->Destroy();
     guitest::Settle(50);
+}
+
+TEST_P(ImportCaseRunPageGui, AnOlderProjectIsConvertedThroughThePageIntoTheCasesList)
+{
+    SetQVProjectConverterMaker([](int dtd, const char* type, ProcInfoMgmt::IProcessInformationMgr* results) {
+        return std::unique_ptr<IQVProjectConverter>(std::make_unique<CQVProjectConverter>(dtd, type, results));
+    });
+    const std::string title = NewCatalog("Qvt");
+    TempTmpDir tmp;
+    oldproject::COldProjectBuilder project((m_folder / "local").string(), title);
+    project.CaseFile("Harbour Lease", "CM-3", "20190314092653", 9);
+    project.Issues({{3, "Fraud", ""}});
+    project.Xscripts({{1, "Day 1", "20190314000000"}, {2, "Day 2", "20190315000000"}});
+    project.TranscriptText(1, 2);
+    project.TranscriptText(2, 1);
+    SImportCaseWizState state;
+    state.document = m_doc.get();
+    state.sourcePath = project.ProjectFile();
+    state.caseName = "Harbour Lease";
+    state.destination = (m_folder / (title + ".qvs")).string();
+    state.finalName = title;
+    state.owner = m_alice;
+    state.managed = true;
+
+    auto* wizard = new CWizardFrame(m_frame, "Import Wizard");
+    const size_t index = AddImportCaseRunPage(*wizard, state);
+    auto* page = dynamic_cast<CImportCaseWizPage4*>(wizard->PagePanel(index));
+    ASSERT_NE(page, nullptr);
+    wizard->Start();
+    wizard->Show();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!state.finished && std::chrono::steady_clock::now() < until)
+        guitest::Settle(50);
+    SetQVProjectConverterMaker({});
+    ASSERT_TRUE(state.finished);
+    guitest::Settle();
+
+    EXPECT_EQ(wizard->GetTitle(), "Import Completed");
+    EXPECT_EQ(page->ResultList()->List()->GetItemCount(), 1);
+    auto* entry = dynamic_cast<ProcInfoMgmt::CDetailedProcessInformation*>(page->Run().Results().FindEntry(0));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetMessage(), "The case was successfully imported.");
+    ASSERT_EQ(page->Run().CreatedCases().size(), 1u);
+    EXPECT_TRUE(DatabaseExists(title));
+    EXPECT_TRUE(Cases()->FindByUID(page->Run().CreatedCases()[0]));
+
+    const std::string shot = guitest::SaveScreenshot(wizard, kArtifacts, "import-case-run-page-older-project");
+    EXPECT_FALSE(shot.empty());
+    wizard->ClickFinish();
+    wizard->Destroy();
+    guitest::Settle(50);
+}
+
+// An old Kestrin project of the test builder through the page and the conversion Admin installs.
+TEST_P(ImportCaseRunPageGui, KestrinProjectConvertsThroughThePageIntoTheRepository)
+{
+    InstallKestrinProjectConversion(true);
+    const std::string title = NewCatalog("Zxl");
+    TempTmpDir tmp;
+    kestrintest::CKestrinProjectBuilder project((m_folder / "local").string(), title, false,
+                                                CKestrinProjectConversion::kVersionB);
+    project.AddUser(7, "oldbob");
+    project.AddIssue(1, "Damages", 3);
+    project.AddTranscript(11, "tx-1", "Smith", 2019 << 16 | 3 << 8 | 4, 0xFFFF);
+    project.WriteTranscriptFile("TX-1", 2, 1);
+    project.AddAnnotation(41, 11, 0, "Said so", "", 7, 0x00000100);
+    project.LinkIssue(41, 1);
+    SImportCaseWizState state;
+    state.document = m_doc.get();
+    state.batch = true;
+    state.owner = m_alice;
+    state.ownerMode = SImportCaseWizState::eOneOwnerForAll;
+    state.destination = (m_folder / "dest").string() + "/";
+    std::filesystem::create_directories(m_folder / "dest");
+    state.batchStatus.SetCaseStatus(project.LinkPath(), CBatchImportStatus::eNotImported, "");
+
+    auto* wizard = new CWizardFrame(m_frame, "Import Wizard");
+    const size_t index = AddImportCaseRunPage(*wizard, state);
+    auto* page = dynamic_cast<CImportCaseWizPage4*>(wizard->PagePanel(index));
+    ASSERT_NE(page, nullptr);
+    wizard->Start();
+    wizard->Show();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!state.finished && std::chrono::steady_clock::now() < until)
+        guitest::Settle(50);
+    ASSERT_TRUE(state.finished);
+    guitest::Settle();
+
+    EXPECT_EQ(wizard->GetTitle(), "Batch Import Completed");
+    EXPECT_EQ(page->ResultList()->List()->GetItemCount(), 1);
+    // The project's case is in the repository's cases list, its old user a repository user.
+    EXPECT_EQ(BuilderScalar("SELECT COUNT(*) FROM QVCASE WHERE C_NAME = '" + title + "'"), 1);
+    ASSERT_EQ(page->Run().CreatedUsers().size(), 1u);
+    EXPECT_EQ(std::string(m_doc->GetUserEntry(page->Run().CreatedUsers()[0])->m_strUserName), "oldbob");
+    const std::string shot = guitest::SaveScreenshot(wizard, kArtifacts, "import-case-run-page-kestrin");
+    EXPECT_FALSE(shot.empty());
+    wizard->ClickFinish();
+    wizard->Destroy();
+    guitest::Settle(50);
+    InstallKestrinProjectConversion(false);
 }
 
 TAVREL_ENGINE_SUITE(ImportCaseRunPageGui);
