@@ -11,6 +11,7 @@
 #include "transcripts/xml/CSancTxToXml.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CXmlStream;
@@ -18,7 +19,9 @@ class CXmlStream;
 namespace KestrinConv {
 
 class CKestrinQueryDatabase;
-class CResultIssueSet;
+class CKestrinIssue;
+// The case's issues by id, as the writer read them through the issue data set.
+using CResultIssues = std::unordered_map<uint32_t, CKestrinIssue>;
 class CTranscriptSource;
 
 // The registry key below HKEY_CURRENT_USER under which the column settings of results live,
@@ -138,7 +141,7 @@ public:
     void WriteAttachment(CXmlStream& stream, const std::string& text);
     // The issue named like the group first, then the others in list order, each once; ids the
     // case has no issue of are left out.
-    void WriteIssueList(CXmlStream& stream, const CIssueIDList* ids, const CResultIssueSet& issues,
+    void WriteIssueList(CXmlStream& stream, const CIssueIDList* ids, const CResultIssues& issues,
                         const std::string& groupName);
     // The points as lines and columns of the item's excerpt; as stored without a reader.
     void WriteTranscriptRange(CXmlStream& stream, CTranscriptSource* reader, uint32_t start, uint32_t end,
@@ -174,9 +177,9 @@ private:
     void WriteLine(CXmlStream& stream, const std::string& text);
     void WriteDocumentLocation(CXmlStream& stream, uint32_t page, const RECT& rect, const std::string& fileGuid,
                                uint32_t fileNumber);
-    void WriteDocumentItem(CXmlStream& stream, CResultItem& item, const CResultIssueSet& issues);
+    void WriteDocumentItem(CXmlStream& stream, CResultItem& item, const CResultIssues& issues);
     // The source stays open for the next item of the same transcript.
-    void WriteTranscriptItem(CXmlStream& stream, CResultItem& item, const CResultIssueSet& issues,
+    void WriteTranscriptItem(CXmlStream& stream, CResultItem& item, const CResultIssues& issues,
                              CTranscriptSource& source, std::string& sourcePath);
     // Save's roads once the result is taken for unchanged.
     bool SaveChanged(CKestrinQueryDatabase& database);

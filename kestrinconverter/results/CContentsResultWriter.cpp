@@ -3,10 +3,11 @@
 // text writer's header, items, footer and sub-writers. The text is ASCII: EscapeXmlText writes
 // every character beyond it as a character reference, so the prolog names no encoding.
 #include "kestrinconverter/model/CContentsResult.h"
-#include "kestrinconverter/results/CResultIssueSet.h"
 #include "kestrinconverter/results/CTranscriptSource.h"
 #include "kestrinconverter/results/ResultWriter.h"
 #include "kestrinconverter/support/CByteBuffer.h"
+#include "kestrinconverter/model/CKestrinIssue.h"
+#include "kestrinconverter/tables/CIssueDataSet.h"
 #include "kestrinconverter/tables/CKestrinQueryDatabase.h"
 #include "kestrinconverter/tables/IssueColours.h"
 #include "fileutil/text/CWriterExXml.h"
@@ -243,7 +244,7 @@ void CContentsResult::WriteAttachment(CXmlStream& stream, const std::string& tex
     m_writerDepth -= 2;
 }
 
-void CContentsResult::WriteIssueList(CXmlStream& stream, const CIssueIDList* ids, const CResultIssueSet& issues,
+void CContentsResult::WriteIssueList(CXmlStream& stream, const CIssueIDList* ids, const CResultIssues& issues,
                                      const std::string& groupName)
 {
     if (!ids || ids->GetCount() == 0)
@@ -252,9 +253,9 @@ void CContentsResult::WriteIssueList(CXmlStream& stream, const CIssueIDList* ids
     WriteLine(stream, "<IssueList>");
     m_writerDepth += 2;
     std::set<uint32_t> written;
-    auto write = [&](uint32_t id, const CResultIssueSet::Issue& issue) {
+    auto write = [&](uint32_t id, const CKestrinIssue& issue) {
         std::string colour;
-        FormatIssueColour(issue.Colour, colour);
+        FormatIssueColour(static_cast<uint32_t>(issue.ColorIndex), colour);
         WriteLine(stream, Format("<Issue PID=\"%lu\" Color=\"%s\">", static_cast<unsigned long>(id),
                                  Escaped(colour).c_str()) +
                               Escaped(issue.Name) + "</Issue>");
@@ -263,12 +264,12 @@ void CContentsResult::WriteIssueList(CXmlStream& stream, const CIssueIDList* ids
     // The issue the item is grouped by comes first; every issue is listed once.
     if (!groupName.empty())
         for (uint32_t id : ids->GetIds())
-            if (const auto* issue = issues.Find(id); issue && !written.count(id) &&
-                                                     ado::CompareCaseBlind(issue->Name, groupName) == 0)
-                write(id, *issue);
+            if (auto issue = issues.find(id); issue != issues.end() && !written.count(id) &&
+                                              ado::CompareCaseBlind(issue->second.Name, groupName) == 0)
+                write(id, issue->second);
     for (uint32_t id : ids->GetIds())
-        if (const auto* issue = issues.Find(id); issue && !written.count(id))
-            write(id, *issue);
+        if (auto issue = issues.find(id); issue != issues.end() && !written.count(id))
+            write(id, issue->second);
     m_writerDepth -= 2;
     WriteLine(stream, "</IssueList>");
     m_writerDepth -= 2;
@@ -363,7 +364,7 @@ void CContentsResult::WriteImageSlice(CXmlStream& stream, CResultItem* item)
 
 // ---- items -----------------------------------------------------------------------------------
 
-void CContentsResult::WriteDocumentItem(CXmlStream& stream, CResultItem& item, const CResultIssueSet& issues)
+void CContentsResult::WriteDocumentItem(CXmlStream& stream, CResultItem& item, const CResultIssues& issues)
 {
     const std::string group = item.GetGroupName();
     // The last location written, for the document's own DocumentLocation.
@@ -444,7 +445,7 @@ void CContentsResult::WriteDocumentItem(CXmlStream& stream, CResultItem& item, c
     m_writerDepth -= 2;
 }
 
-void CContentsResult::WriteTranscriptItem(CXmlStream& stream, CResultItem& item, const CResultIssueSet& issues,
+void CContentsResult::WriteTranscriptItem(CXmlStream& stream, CResultItem& item, const CResultIssues& issues,
                                           CTranscriptSource& source, std::string& sourcePath)
 {
     const std::string fileName = item.GetTranscriptFile();
@@ -521,9 +522,15 @@ bool CContentsResult::WriteItems(CXmlStream& stream, CKestrinQueryDatabase& data
 {
     // Without the case's issues no item is written, and the document is not taken for whole:
     // a save that wrote it would load back a result without its items.
-    CResultIssueSet issues(database);
-    if (!issues.Open())
-        return false;
+    CResultIssues issues;
+    {
+        CIssueDataSet set(&database);
+        if (!set.Open())
+            return false;
+        // Read once in id order, then found by id without a statement of their own.
+        for (bool more = !set.IsEmpty() && set.MoveFirst(); more && !set.IsEOF(); more = set.MoveNext())
+            set.CopyOut(issues[set.RowId]);
+    }
     CTranscriptSource source;
     std::string sourcePath;
     for (CResultItem* item : GetItems()) {

@@ -17,6 +17,7 @@
 #include "kestrinconverter/tables/IKestrinTableOwner.h"
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -73,6 +74,7 @@ class CSearchGroupTable;
 using CKestrinSearchGroupChain = std::vector<std::unique_ptr<CKestrinSearchGroup>>;
 class CTranscriptTable;
 class CKestrinNode;
+class CKestrinQueryDatabase;
 
 class CKestrinDatabase : public IKestrinTableOwner, public CKestrinQueryDatabase {
 public:
@@ -296,12 +298,16 @@ public:
     // Results: a result's row with the results folder, a GUID when it has none and the time of
     // this save (its document is written by its own owner).
     bool SaveResult(CContentsResult* result);
+    // The same, then the result's document written with the database's issues when one is given.
+    bool SaveResult(CContentsResult* result, CKestrinQueryDatabase* database);
     std::unique_ptr<CContentsResult> GetResult(uint32_t id);
     bool DeleteResult(CContentsResult* result);
     bool RaiseResultId(uint32_t value);
     bool LoadReportResults(CKestrinReport* report);
     // Offline transcripts. An entry without its transcript's id takes it from its GUID.
     bool SaveOfflineDoc(CKestrinOfflineDoc* offlineDoc);
+    // The computer's active entries whose transcripts are there, as the node's last children.
+    bool LoadOfflineTranscripts(CKestrinNode* node, const std::string& computer);
     bool DeactivateOfflineDoc(CKestrinOfflineDoc* offlineDoc);
     bool DeleteOfflineDocsOfTranscript(uint32_t transcriptId);
     bool IsOfflineDocActive(uint32_t transcriptId);
@@ -368,6 +374,11 @@ protected:
     }
 
 private:
+    // Work that writes several tables, in one transaction (a savepoint inside an open one):
+    // kept when it answers true, else undone.
+    bool InOneTransaction(const std::function<bool()>& work);
+    // A member's transcript or published exhibit, when it is there (offline: active here).
+    bool FillGroupMember(uint32_t caseId, CKestrinGroupMember& member);
     bool Connect(const CZelDbInit& link);
     enum class ECheck { eVersion, eNone, eLegacy };
     bool OpenTablesChecked(uint32_t projectId, CKestrinUserRecord* user, ECheck check);

@@ -30,6 +30,8 @@
 #include "kestrinconverter/tables/CTranscriptTable.h"
 #include "kestrinconverter/tables/CUserTable.h"
 
+#include <vector>
+
 namespace KestrinConv {
 namespace {
 // The id of the case's transcript of the GUID.
@@ -305,11 +307,13 @@ bool CKestrinDatabase::FindTranscriptId(const std::string& guid)
 bool CKestrinDatabase::DeleteTranscript(CKestrinTranscript* transcript)
 {
     return TableChange(GetTranscriptTable(), [&](CTranscriptTable& t, uint32_t c) {
-        if (!t.Delete(c, transcript))
-            return false;
-        if (CSearchGroupMemberTable* members = GetSearchGroupMemberTable())
-            members->DeleteByItem(c, transcript->ID, CKestrinGroupMember::kRefTranscript);
-        return true;
+        return InOneTransaction([&] {
+            if (!t.Delete(c, transcript))
+                return false;
+            if (CSearchGroupMemberTable* members = GetSearchGroupMemberTable())
+                members->DeleteByItem(c, transcript->ID, CKestrinGroupMember::kRefTranscript);
+            return true;
+        });
     });
 }
 
@@ -389,8 +393,11 @@ bool CKestrinDatabase::LoadSearchGroupContents(CKestrinSearchGroup* group)
     return TableRead(GetSearchGroupMemberTable(), [&](CSearchGroupMemberTable& t, uint32_t c) {
         if (!group)
             return false;
+        // Offline, only what is available on this computer; a member whose item cannot be read
+        // is left out.
         while (std::unique_ptr<CKestrinGroupMember> member = t.NextMemberOfGroup(c, group))
-            group->AppendChild(member.release());
+            if (FillGroupMember(c, *member))
+                group->AppendChild(member.release());
         return true;
     });
 }
@@ -420,18 +427,21 @@ bool CKestrinDatabase::SaveResult(CContentsResult* result)
 std::unique_ptr<CContentsResult> CKestrinDatabase::GetResult(uint32_t id)
 {
     return TableRead(GetResultTable(), [&](CResultTable& t, uint32_t c) -> std::unique_ptr<CContentsResult> {
-        auto result = std::make_unique<CContentsResult>();
-        return t.Load(c, id, result.get()) ? std::move(result) : nullptr;
+        // In the project's results folder, and only when its document loads (the built-in
+        // Search result needs none).
+        auto result = std::make_unique<CContentsResult>(CConverterSettings::Get().GetResultsFolder());
+        return t.Load(c, id, result.get()) && result->Load() ? std::move(result) : nullptr;
     });
 }
 
 bool CKestrinDatabase::DeleteResult(CContentsResult* result)
 {
     return TableChange(GetResultTable(), [&](CResultTable& t, uint32_t c) {
-        if (!result)
+        // The files go with the row only: a row that stays keeps the document it names.
+        if (!result || !t.Delete(c, result))
             return false;
         result->DeleteFiles(false, true);
-        return t.Delete(c, result);
+        return true;
     });
 }
 
@@ -481,10 +491,22 @@ bool CKestrinDatabase::DeleteReport(CKestrinReport* report)
     return TableChange(GetReportTable(), [&](CReportTable& t, uint32_t c) {
         if (!report)
             return false;
+        std::vector<CContentsResult*> results;
         for (CKestrinNode* node = report->FirstChild; node; node = node->Next)
             if (node->Kind == CContentsResult::kKind)
-                DeleteResult(static_cast<CContentsResult*>(node));
-        return t.Delete(c, report);
+                results.push_back(static_cast<CContentsResult*>(node));
+        // The rows as one; the results' files only once they are gone.
+        CResultTable* resultTable = GetResultTable();
+        const bool deleted = InOneTransaction([&] {
+            for (CContentsResult* result : results)
+                if (!resultTable || !resultTable->Delete(c, result))
+                    return false;
+            return t.Delete(c, report);
+        });
+        if (deleted)
+            for (CContentsResult* result : results)
+                result->DeleteFiles(false, true);
+        return deleted;
     });
 }
 
@@ -583,11 +605,13 @@ bool CKestrinDatabase::DeletePubExhibit(CKestrinPubExhibit* exhibit)
     return TableChange(GetPubExhibitTable(), [&](CPubExhibitTable& t, uint32_t c) {
         if (!exhibit)
             return false;
-        if (CSearchGroupMemberTable* members = GetSearchGroupMemberTable())
-            members->DeleteByItem(c, exhibit->ID, CKestrinGroupMember::kRefPubExhibit);
-        DeleteFilesOfExhibit(exhibit->ID);
-        DeleteTocEntriesOfExhibit(exhibit->ID);
-        return t.Delete(c, exhibit);
+        return InOneTransaction([&] {
+            if (CSearchGroupMemberTable* members = GetSearchGroupMemberTable())
+                members->DeleteByItem(c, exhibit->ID, CKestrinGroupMember::kRefPubExhibit);
+            DeleteFilesOfExhibit(exhibit->ID);
+            DeleteTocEntriesOfExhibit(exhibit->ID);
+            return t.Delete(c, exhibit);
+        });
     });
 }
 

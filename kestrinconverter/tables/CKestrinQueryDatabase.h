@@ -47,6 +47,13 @@ public:
     // converter's event sender (true); with the flag clear nothing is sent (false).
     virtual bool SendChangeEvent(CZelEvent& event);
     bool GetSendEvents() const { return m_sendEvents; }
+    // Progress of long work over the data sets (a code, a number, a text); nothing by default.
+    virtual void ReportProgress(int32_t code, int32_t value, const std::string& text)
+    {
+        (void)code;
+        (void)value;
+        (void)text;
+    }
     void SetSendEvents(bool send) { m_sendEvents = send; }
 
     // A 7.0 database draws the new ids of its data sets through its table record sets
