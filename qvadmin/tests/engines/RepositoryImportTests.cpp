@@ -1,6 +1,9 @@
 // The import of an older repository into a real repository on every engine: mapping of roles,
 // users and groups, the case phase with its checks, conversions and registrations, and the
-// bookkeeping that lets a later run pick up where one ended.
+// bookkeeping that lets a later run pick up where one ended. The Firebird test program runs them
+// again with the old repository read through the Firebird back end
+// (tests/firebird/OldRepositoryOnFirebird.cpp); a test resting on what only the memory store
+// holds skips there.
 #include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "platform/devkitcx/CCXException.h"
 #include "qvadmin/tests/support/RepositoryImportFixture.h"
@@ -166,17 +169,27 @@ TEST_P(RepositoryImport, FirstImportMapsRolesUsersAndGroupsAndRegistersTheCaseWi
     ASSERT_EQ(1u, caseGroups.size());
     EXPECT_EQ("Team_1", caseGroups[0].m_strName);
     ASSERT_TRUE(ann->GetCaseRole(c->GetIdent()));
-    EXPECT_EQ(kCaseRole, ann->GetCaseRole(c->GetIdent())->GetRoleId());
-    permissions.clear();
-    ann->GetCasePerms(c->GetIdent(), permissions);
-    ASSERT_EQ(1u, permissions.size());
-    EXPECT_EQ("PED", permissions[0].m_strPermissionId);
+    const int caseRole = ann->GetCaseRole(c->GetIdent())->GetRoleId();
+    if (OldInMemory()) {
+        EXPECT_EQ(kCaseRole, caseRole);
+        permissions.clear();
+        ann->GetCasePerms(c->GetIdent(), permissions);
+        ASSERT_EQ(1u, permissions.size());
+        EXPECT_EQ("PED", permissions[0].m_strPermissionId);
+    } else {
+        // The older back end takes a built-in role in any group of the case for the case role
+        // (Team's or the case's own), and keeps a user's own case permissions in an implicit role,
+        // which the Firebird program's writer leaves out.
+        EXPECT_TRUE(caseRole == kCaseRole || caseRole == kBuiltInRole) << caseRole;
+    }
     // Dan reaches the old case through the group: access, but no role of his own.
     std::vector<QVDB::SUserEntry> access;
     c->GetUsers(access, 0);
     EXPECT_TRUE(std::any_of(access.begin(), access.end(), [&](auto& u) { return u.m_ident == dan->GetIdent(); }));
-    EXPECT_EQ(1, LinesWith("Unable to obtain user's case role. User may be included in the case via a user group",
-                           CXLOG_INFO));
+    // The older back end lists a case's own users only, so Dan's role is not looked for there.
+    if (OldInMemory())
+        EXPECT_EQ(1, LinesWith("Unable to obtain user's case role. User may be included in the case via a user group",
+                               CXLOG_INFO));
     std::vector<QVDB::SCaseUserData> records;
     c->GetCaseUserData(records);
     ASSERT_EQ(1u, records.size()) << "the record of the unmapped user is left out";
@@ -192,12 +205,16 @@ TEST_P(RepositoryImport, FirstImportMapsRolesUsersAndGroupsAndRegistersTheCaseWi
     int primary = -1;
     ann->GetIssuePrefs(c->GetIdent(), issues, active, primary);
     EXPECT_EQ((std::vector<int>{50, 0, 0}), issues);
-    EXPECT_EQ((std::vector<bool>{true, false, true}), active);
-    EXPECT_EQ(0, primary);
+    // The older back end keeps the current issues only, without their flags and primary issue.
+    if (OldInMemory()) {
+        EXPECT_EQ((std::vector<bool>{true, false, true}), active);
+        EXPECT_EQ(0, primary);
+    }
     issues.clear();
     dan->GetIssuePrefs(c->GetIdent(), issues, active, primary);
     EXPECT_EQ(std::vector<int>{50}, issues);
-    EXPECT_EQ(50, primary);
+    if (OldInMemory())
+        EXPECT_EQ(50, primary);
 
     // Bookkeeping, word index and the results shown.
     EXPECT_EQ(1u, CaseStatuses()[old.entry.m_ident]);
@@ -249,6 +266,8 @@ TEST_P(RepositoryImport, ASecondImportCopiesOnlyWhatAppearedSinceAndAnEmptyListS
 // and the group are left out with a message that says why, and the rest is imported.
 TEST_P(RepositoryImport, AUserOrGroupNameHoldingANulIsReportedAndLeftOut)
 {
+    if (!OldInMemory())
+        GTEST_SKIP() << "a name holding a NUL is the memory store's";
     using namespace std::string_literals;
     BuildOldRepository();
     AddOldUser("U-NUL", "eve\0x"s, "Eve", "Ellis");
@@ -412,6 +431,8 @@ TEST_P(RepositoryImport, AFailedConversionIsReportedWithItsTextAndRetriedByALate
 
 TEST_P(RepositoryImport, AnErrorWhileACaseIsRegisteredKeepsNothingOfItAndALaterImportMakesItWhole)
 {
+    if (!OldInMemory())
+        GTEST_SKIP() << "the failure is the memory store's hook";
     AddOldUser("U-ANN", "ann", "Ann", "Archer");
     SMemCase& c = AddOldCase("C-ONE", "Alpha");
     c.userStates[LIdent("U-ANN")] = 0;
@@ -468,6 +489,9 @@ std::string Describe(const importtest::SMemStore& store)
 // conversion ("database", "tables": the case database made, its tables made) it is killed only.
 TEST_P(RepositoryImport, AnImportEndedAtAnyStepIsCompletedByTheNextRun)
 {
+    if (!OldInMemory())
+        GTEST_SKIP() << "it forks with the old repository open and compares the old groups' identifiers, "
+                        "which the older back end numbers";
     constexpr int kUsers = 6;
     int round = 0;
     for (const char* step : {"role", "user", "group member", "database", "tables", "converted", "registered"}) {
@@ -687,6 +711,8 @@ TEST_P(RepositoryImport, CasesWithTheSameFileNameGetTwoProjectFiles)
 
 TEST_P(RepositoryImport, AMissingFactoryEndsTheImportBeforeAnyCaseWithoutResults)
 {
+    if (!OldInMemory())
+        GTEST_SKIP() << "the factory is taken away from the memory store's builder";
     AddOldUser("U-ANN", "ann", "Ann", "Archer");
     Choose(AddOldCase("C-ONE", "Alpha"));
     static_cast<importtest::CMemFactoryBuilder&>(*m_oldBuilder).TakeAwayFactory(17);

@@ -2,14 +2,19 @@
 // repository of the embedded engine) into a real repository on every engine: roles, users in
 // every state, groups of every type, locked, open-to-all and ordinary cases with their users and
 // preferences, the administrator check over the old logins, and a second run that copies only
-// what is new. The cases' projects come from the fixture's converter.
+// what is new. The cases are projects of the earlier product generation, converted by the
+// program's older-project converter.
 #include "foundation/settings/LPassword.h"
+#include "legacyimport/CQVProjectConverter.h"
+#include "legacyimport/tests/support/OldProjectBuilder.h"
 #include "legacyimport/tests/support/RepositorySeed.h"
 #include "platform/ibpp/tests/support/FirebirdTestRun.h"
 #include "qvadmin/repoimport/CUpgradeAdminCheck.h"
 #include "qvadmin/tests/support/RepositoryImportFixture.h"
 
+#include <filesystem>
 #include <set>
+#include <unistd.h>
 
 using importtest::RepositoryImportTest;
 using importtest::SMemCase;
@@ -32,9 +37,14 @@ protected:
     {
         if (!ibpptest::FindFirebirdRun())
             GTEST_SKIP() << "no Firebird run folder (fb-fixture)";
+        m_writeOldForEachRun = false; // the seed below, with the shapes of the older back end
         RepositoryImportTest::SetUp();
         if (IsSkipped())
             return;
+        m_converter.real = [](ProcInfoMgmt::IProcessInformationMgr* results) {
+            return std::unique_ptr<IQVProjectConverter>(
+                std::make_unique<CQVProjectConverter>(kProjectConverterDtd, kProjectConverterDtdType, results));
+        };
         m_seed = std::make_unique<fbtest::CRepositorySeed>();
         Seed();
         OpenOld();
@@ -44,6 +54,15 @@ protected:
         m_oldBuilder.Reset();
         RepositoryImportTest::TearDown();
         m_seed.reset();
+    }
+
+    // An older project of one issue (5) in the test's folder; its project file.
+    std::string OldProject(const std::string& title, const std::string& name, const std::string& number)
+    {
+        oldproject::COldProjectBuilder project(Temp() + "/old", title + "_" + std::to_string(getpid()));
+        project.CaseFile(name, number, "20190314092653", 9);
+        project.Issues({{5, "Fraud", ""}});
+        return project.ProjectFile();
     }
 
     // The old repository's builder afresh, as the import page makes it.
@@ -79,10 +98,14 @@ protected:
         m_seed->BusinessUserRole("0F", "0A01", 1).BusinessUserRole("0F", "0A02", 3).BusinessUserRole("0F", "0A03", 7)
             .BusinessUserRole("0F", "0A04", 3);
 
-        m_seed->Case({.uid = "0C01", .name = "Alpha", .number = "N-1", .location = "/old/alpha.qvp", .business = "0F"})
-            .Case({.uid = "0C02", .name = "Open", .number = "N-2", .location = "/old/open.qvp", .state = 2,
+        std::filesystem::create_directories(Temp() + "/old");
+        m_alphaFile = OldProject("alpha", "Alpha", "N-1");
+        m_openFile = OldProject("open", "Open", "N-2");
+        m_lockedFile = OldProject("locked", "Locked", "N-3");
+        m_seed->Case({.uid = "0C01", .name = "Alpha", .number = "N-1", .location = m_alphaFile.c_str(), .business = "0F"})
+            .Case({.uid = "0C02", .name = "Open", .number = "N-2", .location = m_openFile.c_str(), .state = 2,
                    .business = "0F"})
-            .Case({.uid = "0C03", .name = "Locked", .number = "N-3", .location = "/old/locked.qvp", .state = 4,
+            .Case({.uid = "0C03", .name = "Locked", .number = "N-3", .location = m_lockedFile.c_str(), .state = 4,
                    .business = "0F"});
         m_seed->Quarrel(11, "Team", 0).Quarrel(12, "Alpha own", 1).Quarrel(13, "Clients", 2)
             .QuarrelUser(11, "0A02").QuarrelUser(11, "0A03").QuarrelUser(12, "0A02").QuarrelUser(13, "0A03")
@@ -124,6 +147,7 @@ protected:
     }
 
     std::unique_ptr<fbtest::CRepositorySeed> m_seed;
+    std::string m_alphaFile, m_openFile, m_lockedFile;
 };
 
 TEST_P(FirebirdRepositoryImport, TheAdministratorCheckUsesTheOldLogins)
@@ -169,10 +193,14 @@ TEST_P(FirebirdRepositoryImport, RolesUsersGroupsAndCasesAreCopiedByTheImportRul
     std::set<std::string> converted;
     for (const auto& call : m_converter.calls)
         converted.insert(call.source);
-    EXPECT_TRUE(converted.count("/old/alpha.qvp"));
-    EXPECT_FALSE(converted.count("/old/locked.qvp"));
+    EXPECT_TRUE(converted.count(m_alphaFile));
+    EXPECT_TRUE(converted.count(m_openFile));
+    EXPECT_FALSE(converted.count(m_lockedFile));
     TPtr<QVDB::ICase> alpha = NewCaseFor(Old("0C01", "N-1"));
     ASSERT_TRUE(alpha);
+    // Converted: the new case's database and project file are there.
+    EXPECT_TRUE(CatalogExists(alpha->GetCatalog())) << alpha->GetCatalog();
+    EXPECT_TRUE(std::filesystem::exists(std::string(alpha->GetLocation()))) << alpha->GetLocation();
     std::vector<QVDB::SQuarrelEntry> groups;
     alpha->GetQuarrels(groups);
     ASSERT_EQ(1u, groups.size());

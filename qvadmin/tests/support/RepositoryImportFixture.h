@@ -1,6 +1,7 @@
 #pragma once
 // The import of an older repository on every engine: the old repository in memory (the older
-// back end's answers), the new one a real repository behind its factory builder, a converter
+// back end's answers) or written from the same description into a repository of the older back
+// end, the new one a real repository behind its factory builder, a converter
 // that makes a real case database and project file for each case (or answers a scripted
 // failure), scripted UI services and a scripted case question.
 #include "fileutil/tests/support/ScriptedUIServices.h"
@@ -14,12 +15,13 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 namespace importtest {
 
 // Converts by making a new, empty case database with its project file at the target, as the
 // converter does: the catalog named after the target's title; a source listed in failures
-// answers its code instead.
+// answers its code instead. With real set, the program's converter does the conversion.
 class CFakeConverter : public IQVProjectConverter {
 public:
     struct SCall {
@@ -33,15 +35,36 @@ public:
     std::vector<SCall> calls;
     std::vector<std::string> made; // every catalog made, in order
 
-    HRESULT ConvertSecure(const std::string& server, const std::string& source, const std::string& target, bool, bool,
-                          const std::string&, const std::string&, std::string& projectFile, uicore::IProgress*,
-                          const std::map<LIdent, uint32_t>& userMap, const std::vector<CMiniUser>& users, uint32_t,
-                          bool, std::map<uint32_t, uint32_t>* itemMap, uicore::IProgress*) override
+    // Set: past the scripted failures, the conversion is the one this makes (the program's
+    // converter), which records its catalog as made.
+    std::function<std::unique_ptr<IQVProjectConverter>(ProcInfoMgmt::IProcessInformationMgr*)> real;
+    ProcInfoMgmt::IProcessInformationMgr* results = nullptr; // the run's, which the importer hands the converter
+
+    HRESULT ConvertSecure(const std::string& server, const std::string& source, const std::string& target,
+                          bool createNew, bool targetIsFolder, const std::string& login, const std::string& password,
+                          std::string& projectFile, uicore::IProgress* progress,
+                          const std::map<LIdent, uint32_t>& userMap, const std::vector<CMiniUser>& users,
+                          uint32_t owner, bool repository, std::map<uint32_t, uint32_t>* itemMap,
+                          uicore::IProgress* secondProgress) override
     {
         calls.push_back({server, source, target, userMap, users});
         const auto failure = failures.find(source);
         if (failure != failures.end())
             return failure->second;
+        if (real) {
+            std::unique_ptr<IQVProjectConverter> converter = real(results);
+            const HRESULT result =
+                converter->ConvertSecure(server, source, target, createNew, targetIsFolder, login, password,
+                                         projectFile, progress, userMap, users, owner, repository, itemMap,
+                                         secondProgress);
+            m_catalog = converter->GetCatalog();
+            if (!m_catalog.empty()) {
+                if (created)
+                    created->push_back(m_catalog);
+                made.push_back(m_catalog);
+            }
+            return result;
+        }
         CKestrinDB maker;
         CQVProjectFile project;
         if (!maker.PrepProjFileForQuorvaneProject(&project, target.c_str()))
@@ -116,10 +139,33 @@ public:
     }
 };
 
+// Where the runs read the old repository from. Without an opener, the memory store itself; a
+// test program of another back end installs one (before its tests run) that writes the store
+// into a repository of that back end before each run and opens it there, so that the same tests
+// read it through that back end. What it hands back in keep lives as long as the builder.
+struct SOldRepositorySource {
+    std::function<std::string()> unavailable; // why it cannot be used in this run; empty when it can
+    std::function<TPtr<QVDB::IFactoryBuilder>(const SMemStore& store, std::shared_ptr<void>& keep)> open;
+};
+inline SOldRepositorySource& OldRepositorySourceOfThisProgram()
+{
+    static SOldRepositorySource source;
+    return source;
+}
+
 class RepositoryImportTest : public admintest::AdminRepositoryTest {
 protected:
+    // The old repository is the memory store itself (its hooks and shapes the older back end
+    // cannot hold are there only then).
+    static bool OldInMemory() { return !OldRepositorySourceOfThisProgram().open; }
+
     void SetUp() override
     {
+        if (!OldInMemory() && m_writeOldForEachRun) {
+            const std::string why = OldRepositorySourceOfThisProgram().unavailable();
+            if (!why.empty())
+                GTEST_SKIP() << why;
+        }
         AdminRepositoryTest::SetUp();
         if (IsSkipped())
             return;
@@ -152,6 +198,7 @@ protected:
     void TearDown() override
     {
         m_oldBuilder.Reset();
+        m_oldKeep.reset();
         AdminRepositoryTest::TearDown();
     }
 
@@ -168,9 +215,19 @@ protected:
         const std::deque<int> answers = m_ui.answers;
         m_ui = CScriptedImportUI();
         m_ui.answers = answers;
+        if (!OldInMemory() && m_writeOldForEachRun) {
+            m_oldBuilder.Reset();
+            m_oldKeep.reset();
+            m_oldBuilder = OldRepositorySourceOfThisProgram().open(m_old, m_oldKeep);
+            if (!m_oldBuilder) {
+                ADD_FAILURE() << "the old repository could not be written";
+                return false;
+            }
+        }
         SRepositoryImportServices services;
         services.ui = &m_ui;
-        services.converterMaker = [this](int dtd, const char* type, ProcInfoMgmt::IProcessInformationMgr*) {
+        services.converterMaker = [this](int dtd, const char* type, ProcInfoMgmt::IProcessInformationMgr* results) {
+            m_converter.results = results;
             EXPECT_EQ(251, dtd);
             EXPECT_STREQ("KSTR_DTD", type);
             return std::unique_ptr<IQVProjectConverter>(new Forward(m_converter));
@@ -307,6 +364,9 @@ protected:
     uitest::CScriptedUIServices m_services;
     SMemStore m_old;
     TPtr<QVDB::IFactoryBuilder> m_oldBuilder;
+    std::shared_ptr<void> m_oldKeep;
+    // false: the test opens m_oldBuilder itself, whatever the program's source.
+    bool m_writeOldForEachRun = true;
     CFakeConverter m_converter;
     CScriptedImportUI m_ui;
     CRepImportOPtions m_options;
