@@ -1,0 +1,143 @@
+#include "legacyimport/v8/V8File.h"
+
+#include "platform/win/CaseBlindPath.h"
+#include "platform/win/PathMap.h"
+#include "platform/win/WinError.h"
+#include "platform/win/Windows1252.h"
+#include "platform/win/XOSPath.h"
+
+#include <cerrno>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace QVFC {
+
+namespace {
+
+std::mutex g_hookMutex;
+V8FileTest::OpenHook g_hook;
+
+uint32_t HookError(const char* path, int mode)
+{
+    std::lock_guard<std::mutex> lock(g_hookMutex);
+    return g_hook ? g_hook(path, mode) : 0;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+} // namespace
+
+void V8FileTest::SetOpenHook(OpenHook hook)
+{
+    std::lock_guard<std::mutex> lock(g_hookMutex);
+    g_hook = std::move(hook);
+}
+
+LString V8OsPath(const char* path)
+{
+    std::string os;
+    if (!path || !XOSPath(path, os) || os.empty())
+        return LString();
+    std::string found;
+    if (FindPathCaseBlind(os, found))
+        return LString(found.c_str());
+    return LString(os.c_str());
+}
+
+LRawFile OpenV8File(const char* path, int mode, uint32_t limitMs)
+{
+    auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        DWORD error = HookError(path, mode);
+        if (error == 0) {
+            LString os = V8OsPath(path);
+            if (os.empty()) {
+                error = ERROR_PATH_NOT_FOUND;
+            } else {
+                SetLastError(0);
+                errno = 0;
+                LRawFile file;
+                if (file.Open(os.c_str(), mode))
+                    return file;
+                error = GetLastError();
+                if (error == 0)
+                    error = errno ? Win32ErrorFromErrno(errno) : ERROR_INVALID_FUNCTION;
+            }
+        }
+        SetLastError(error);
+        if (limitMs == 0 || error == ERROR_ACCESS_DENIED)
+            return LRawFile();
+        auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        if (elapsed.count() >= static_cast<int64_t>(limitMs))
+            return LRawFile();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        SetLastError(error);
+    }
+}
+
+LString GetFileFolder(const char* path)
+{
+    if (!path)
+        return LString();
+    std::string_view text(path);
+    size_t cut = text.find_last_of("\\/");
+    if (cut != std::string_view::npos)
+        return LString(std::string(text.substr(0, cut + 1)).c_str());
+    if (text.size() >= 2 && text[1] == ':')
+        return LString(std::string(text.substr(0, 2)).c_str());
+    return LString();
+}
+
+LString GetCaseLogPath(const char* path)
+{
+    LString log = GetFileFolder(path);
+    log += "case.log";
+    return log;
+}
+
+LString GetFileNamePart(const char* path)
+{
+    if (!path)
+        return LString();
+    std::string_view text(path);
+    size_t cut = text.find_last_of("\\/");
+    if (cut == std::string_view::npos && text.size() >= 2 && text[1] == ':')
+        cut = 1;
+    return LString(std::string(cut == std::string_view::npos ? text : text.substr(cut + 1)).c_str());
+}
+
+LString JoinV8Path(const LString& folder, const char* name)
+{
+    LString joined = folder;
+    if (!joined.empty() && !IsSeparator(joined.back())) {
+        bool windows = joined.find('\\') != std::string::npos || PathMap::IsWindowsForm(joined);
+        joined += windows ? '\\' : '/';
+    }
+    joined += name ? name : "";
+    return joined;
+}
+
+LString ReplaceV8Extension(const LString& path, const char* ext)
+{
+    size_t name = path.find_last_of("\\/");
+    size_t dot = path.rfind('.');
+    LString result = path;
+    if (dot != std::string::npos && (name == std::string::npos || dot > name))
+        result.resize(dot);
+    result += '.';
+    result += ext;
+    return result;
+}
+
+LString V8TextToUtf8(std::string_view bytes)
+{
+    return LString(Windows1252ToUtf8(bytes));
+}
+
+LString Utf8ToV8Text(std::string_view text)
+{
+    return LString(Utf8ToWindows1252(text));
+}
+
+} // namespace QVFC
