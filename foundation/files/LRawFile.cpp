@@ -21,6 +21,17 @@ LRawFile::LRawFile(LRawFile&& other) noexcept : m_eof(other.m_eof), m_handle(oth
     other.m_handle = -1;
 }
 
+LRawFile& LRawFile::operator=(LRawFile&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        m_eof = other.m_eof;
+        m_handle = other.m_handle;
+        other.m_handle = -1;
+    }
+    return *this;
+}
+
 LRawFile::~LRawFile()
 {
     Close();

@@ -17,6 +17,8 @@ public:
     LRawFile(LRawFile&& other) noexcept;
     LRawFile(const LRawFile&) = delete;
     LRawFile& operator=(const LRawFile&) = delete;
+    // Closes this file first, then takes the other's.
+    LRawFile& operator=(LRawFile&& other) noexcept;
     ~LRawFile();
 
     // Mode 1 opens or creates keeping the content, 2 creates or empties, anything else reads an
