@@ -1,5 +1,6 @@
 #include "legacyimport/v8/V8File.h"
 
+#include "foundation/text/LDate.h"
 #include "platform/win/CaseBlindPath.h"
 #include "platform/win/PathMap.h"
 #include "platform/win/WinError.h"
@@ -7,6 +8,7 @@
 #include "platform/win/XOSPath.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -128,6 +130,21 @@ LString ReplaceV8Extension(const LString& path, const char* ext)
     result += '.';
     result += ext;
     return result;
+}
+
+LDate ParseV8Date(const char* text)
+{
+    std::string_view t(text ? text : "");
+    auto part = [&](size_t at, size_t width, int missing) {
+        if (t.size() < at + width)
+            return missing;
+        std::string digits(t.substr(at, width));
+        return std::atoi(digits.c_str());
+    };
+    int year = part(0, 4, 1970);
+    if (year <= 1969)
+        year = 1970;
+    return LDate(year - 1900, part(4, 2, 1) - 1, part(6, 2, 1), part(8, 2, 0), part(10, 2, 0), part(12, 2, 0), -1);
 }
 
 LString V8TextToUtf8(std::string_view bytes)

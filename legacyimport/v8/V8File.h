@@ -54,6 +54,11 @@ LString JoinV8Path(const LString& folder, const char* name);
 // The path with the extension of its name replaced by ext (appended when it has none).
 LString ReplaceV8Extension(const LString& path, const char* ext);
 
+// A date of the files ("%Y%m%d%H%M%S", local time) read as far as the text reaches: a year
+// before 1970 (or fewer than four characters) is 1970, missing parts are 1 January, midnight.
+class LDate;
+LDate ParseV8Date(const char* text);
+
 // Texts of the files into the program's UTF-8 and back.
 LString V8TextToUtf8(std::string_view bytes);
 LString Utf8ToV8Text(std::string_view text);
