@@ -175,6 +175,8 @@ void LXScriptFile::Reload()
             } else if (key == "tc") {
                 LString hex{std::string(value)};
                 hex.MakeLower();
+                // Pairs only: an odd last digit is no byte.
+                hex.resize(hex.size() & ~size_t(1));
                 r.m_connection.AssignHex(hex.c_str());
             } else if (key == "to") {
                 r.m_to = Number(value) != 0 ? 1 : 0;

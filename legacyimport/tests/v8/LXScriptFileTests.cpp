@@ -85,15 +85,16 @@ TEST_F(XScriptTest, NewTranscriptsAndTheirIndexEntries)
 
 TEST_F(XScriptTest, ReadsDeletedAndIncompleteRecords)
 {
-    TestFolder::Write(Path("xscripts"), "!{=t\r\n\\id=4\r\n\\}=t\r\n\\{=t\r\n\\n=no id\r\n\\tc=0A0bzz\r\n\\to=5\r\n\\}=t\r\n");
+    TestFolder::Write(Path("xscripts"), "!{=t\r\n\\id=4\r\n\\}=t\r\n\\{=t\r\n\\n=no id\r\n\\tc=0A0bzz\r\n\\}=t\r\n\\{=t\r\n\\tc=0a0\r\n\\to=5\r\n\\}=t\r\n");
     LXScriptFile file(Path("xscripts"));
     auto records = List(file);
-    ASSERT_EQ(records.size(), 2u);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[2].m_connection.ToHexString(), "0a");
     EXPECT_TRUE(records[0].m_deleted);
     EXPECT_EQ(records[0].m_number, 4);
     EXPECT_EQ(records[1].m_number, -1);
     EXPECT_EQ(records[1].m_connection.ToHexString(), "0a0b00"); // read up to the first pair that is no hexadecimal
-    EXPECT_EQ(records[1].m_to, 1);
+    EXPECT_EQ(records[2].m_to, 1);
     SV8Transcript none;
     file.GetTranscript(none, 4);
     EXPECT_EQ(none.m_number, -1);
