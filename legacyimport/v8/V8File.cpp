@@ -3,28 +3,14 @@
 #include "foundation/text/LDate.h"
 #include "platform/win/CaseBlindPath.h"
 #include "platform/win/PathMap.h"
-#include "platform/win/WinError.h"
 #include "platform/win/Windows1252.h"
 #include "platform/win/XOSPath.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <chrono>
-#include <mutex>
-#include <thread>
 
 namespace QVFC {
 
 namespace {
-
-std::mutex g_hookMutex;
-V8FileTest::OpenHook g_hook;
-
-uint32_t HookError(const char* path, int mode)
-{
-    std::lock_guard<std::mutex> lock(g_hookMutex);
-    return g_hook ? g_hook(path, mode) : 0;
-}
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -32,8 +18,7 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 void V8FileTest::SetOpenHook(OpenHook hook)
 {
-    std::lock_guard<std::mutex> lock(g_hookMutex);
-    g_hook = std::move(hook);
+    LRawFile::SetOpenHook(std::move(hook));
 }
 
 LString V8OsPath(const char* path)
@@ -49,33 +34,7 @@ LString V8OsPath(const char* path)
 
 LRawFile OpenV8File(const char* path, int mode, uint32_t limitMs)
 {
-    auto start = std::chrono::steady_clock::now();
-    for (;;) {
-        DWORD error = HookError(path, mode);
-        if (error == 0) {
-            LString os = V8OsPath(path);
-            if (os.empty()) {
-                error = ERROR_PATH_NOT_FOUND;
-            } else {
-                SetLastError(0);
-                errno = 0;
-                LRawFile file;
-                if (file.Open(os.c_str(), mode))
-                    return file;
-                error = GetLastError();
-                if (error == 0)
-                    error = errno ? Win32ErrorFromErrno(errno) : ERROR_INVALID_FUNCTION;
-            }
-        }
-        SetLastError(error);
-        if (limitMs == 0 || error == ERROR_ACCESS_DENIED)
-            return LRawFile();
-        auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        if (elapsed.count() >= static_cast<int64_t>(limitMs))
-            return LRawFile();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        SetLastError(error);
-    }
+    return LRawFile(path, mode, limitMs);
 }
 
 LString GetFileFolder(const char* path)

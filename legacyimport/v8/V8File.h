@@ -27,13 +27,13 @@ private:
 // and writes, creating the file when missing; 2 does so after emptying it. 1 and 2 let others
 // only read: a second writer meets a sharing conflict. A failed open is tried again every 10 ms
 // until limitMs have passed (never with a limit of 0), except when access is denied. The
-// thread's last error tells why the returned handle is invalid.
+// thread's last error tells why the returned handle is invalid. (LRawFile::OpenWithRetry.)
 LRawFile OpenV8File(const char* path, int mode, uint32_t limitMs);
 
 namespace V8FileTest {
 // Called before every attempt of OpenV8File; a nonzero Win32 error fails that attempt with it
 // (the suite runs as root, so access is never denied by the system). Null removes the hook.
-using OpenHook = std::function<uint32_t(const char* path, int mode)>;
+using OpenHook = LRawFile::OpenHook;
 void SetOpenHook(OpenHook hook);
 } // namespace V8FileTest
 

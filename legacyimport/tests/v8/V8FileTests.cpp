@@ -74,6 +74,9 @@ TEST_F(OpenV8FileTest, ModesCreateEmptyAndRefuseMissing)
     }
     EXPECT_EQ(OpenV8File(path.c_str(), 1, 0).GetSize(), 3u); // kept
     EXPECT_EQ(OpenV8File(path.c_str(), 2, 0).GetSize(), 0u); // emptied
+    LRawFile retried;
+    EXPECT_TRUE(retried.OpenWithRetry(path.c_str(), 0, 0));
+    EXPECT_TRUE(LRawFile(path.c_str(), 1, 10u).IsOpen());
 }
 
 TEST_F(OpenV8FileTest, ASecondWriterWaitsForTheFirstAndReadersShare)
