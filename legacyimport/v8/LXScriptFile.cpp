@@ -173,7 +173,7 @@ void LXScriptFile::Reload()
             } else if (key == "np") {
                 r.m_pages = Number(value);
             } else if (key == "tc") {
-                LString hex{std::string(value)};
+                LString hex{std::string(value.substr(0, value.find('\0')))};
                 hex.MakeLower();
                 // Pairs only: an odd last digit is no byte.
                 hex.resize(hex.size() & ~size_t(1));
