@@ -1,10 +1,15 @@
 #include "foundation/files/LRawFile.h"
 
+#include "platform/win/CaseBlindPath.h"
+#include "platform/win/WinError.h"
 #include "platform/win/WinFileLock.h"
 #include "platform/win/WinHandle.h"
 #include "platform/win/XOSPath.h"
 
 #include <cerrno>
+#include <chrono>
+#include <mutex>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,9 +21,74 @@ LRawFile::LRawFile(const char* path, int mode)
     Open(path, mode);
 }
 
+LRawFile::LRawFile(const char* path, int mode, uint32_t limitMs)
+{
+    OpenWithRetry(path, mode, limitMs);
+}
+
+namespace {
+std::mutex g_openHookMutex;
+LRawFile::OpenHook g_openHook;
+} // namespace
+
+void LRawFile::SetOpenHook(OpenHook hook)
+{
+    std::lock_guard<std::mutex> lock(g_openHookMutex);
+    g_openHook = std::move(hook);
+}
+
+bool LRawFile::OpenWithRetry(const char* path, int mode, uint32_t limitMs)
+{
+    Close();
+    auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        DWORD error = 0;
+        {
+            std::lock_guard<std::mutex> lock(g_openHookMutex);
+            if (g_openHook)
+                error = g_openHook(path, mode);
+        }
+        if (error == 0) {
+            std::string os, found;
+            if (!path || !XOSPath(path, os) || os.empty()) {
+                error = ERROR_PATH_NOT_FOUND;
+            } else {
+                if (FindPathCaseBlind(os, found))
+                    os = found;
+                SetLastError(0);
+                errno = 0;
+                if (Open(os.c_str(), mode))
+                    return true;
+                error = GetLastError();
+                if (error == 0)
+                    error = errno ? Win32ErrorFromErrno(errno) : ERROR_INVALID_FUNCTION;
+            }
+        }
+        SetLastError(error);
+        if (limitMs == 0 || error == ERROR_ACCESS_DENIED)
+            return false;
+        auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        if (elapsed.count() >= static_cast<int64_t>(limitMs))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        SetLastError(error);
+    }
+}
+
 LRawFile::LRawFile(LRawFile&& other) noexcept : m_eof(other.m_eof), m_handle(other.m_handle)
 {
     other.m_handle = -1;
+}
+
+LRawFile& LRawFile::operator=(LRawFile&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        m_eof = other.m_eof;
+        m_handle = other.m_handle;
+        other.m_handle = -1;
+    }
+    return *this;
 }
 
 LRawFile::~LRawFile()

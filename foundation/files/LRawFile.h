@@ -4,6 +4,7 @@
 #include "foundation/text/LString.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace QVFC {
 
@@ -14,14 +15,27 @@ public:
 
     LRawFile() = default;
     LRawFile(const char* path, int mode);
+    // OpenWithRetry.
+    LRawFile(const char* path, int mode, uint32_t limitMs);
     LRawFile(LRawFile&& other) noexcept;
     LRawFile(const LRawFile&) = delete;
     LRawFile& operator=(const LRawFile&) = delete;
+    // Closes this file first, then takes the other's.
+    LRawFile& operator=(LRawFile&& other) noexcept;
     ~LRawFile();
 
     // Mode 1 opens or creates keeping the content, 2 creates or empties, anything else reads an
     // existing file.
     bool Open(const char* path, int mode);
+    // Open as the files of Windows programs are opened: a path that names no file finds the one
+    // whose name differs only in letter case, and a failed open is tried again every 10 ms until
+    // limitMs have passed (never with a limit of 0), except when access is denied. The thread's
+    // last error tells why it failed.
+    bool OpenWithRetry(const char* path, int mode, uint32_t limitMs);
+    // Tests: called before every attempt of OpenWithRetry; a nonzero Win32 error fails that
+    // attempt with it. Null removes the hook.
+    using OpenHook = std::function<uint32_t(const char* path, int mode)>;
+    static void SetOpenHook(OpenHook hook);
     bool IsOpen() const { return m_handle >= 0; }
     bool IsEndOfFile() const { return m_eof; }
     int Read(void* buffer, int count);

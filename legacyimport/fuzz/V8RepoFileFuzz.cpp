@@ -1,0 +1,99 @@
+// A version 8 repository: the input's parts, split at bytes 1, are the repository file's plain
+// lines, the case file's bytes and the companion file's plain lines; the line files are
+// enciphered with the test key. Any input reads without fault, every text comes out UTF-8 and
+// the only failure is V8Exception.
+#include "legacyimport/v8/LRepoFile.h"
+#include "legacyimport/v8/V8File.h"
+#include "foundation/crypto/LBlowfish.h"
+#include "platform/registry/WinReg.h"
+#include "platform/win/Utf8.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const unsigned char kTestKey[5] = {1, 2, 3, 4, 5};
+std::string g_folder;
+
+std::string Enciphered(const std::string& plain)
+{
+    QVFC::LBlowfish cipher(kTestKey, 5);
+    std::string out;
+    size_t start = 0;
+    while (start <= plain.size()) {
+        size_t end = plain.find('\n', start);
+        if (end == std::string::npos)
+            end = plain.size();
+        std::string block = plain.substr(start, std::min<size_t>(end - start, 200));
+        block.resize(200, '%');
+        cipher.Encrypt(block.data(), 200);
+        out += block;
+        start = end + 1;
+    }
+    return out;
+}
+
+void Write(const std::string& name, const std::string& bytes)
+{
+    std::ofstream(g_folder + "/" + name, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+bool Utf8(const QVFC::LString& text) { return IsValidUtf8(text); }
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    std::string base = (std::filesystem::temp_directory_path() / "v8repofuzz-XXXXXX").string();
+    if (!::mkdtemp(base.data()))
+        std::abort();
+    g_folder = base;
+    ::setenv("TAVREL_HOME", (base + "/home").c_str(), 1);
+    std::filesystem::create_directories(base + "/home");
+    std::filesystem::create_directories(base + "/sc.res");
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Quorvane\\Talmer Quorvane\\Security", 0, nullptr, 0,
+                        KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        std::abort();
+    RegSetValueExA(key, "V8RepositoryKey", 0, REG_BINARY, kTestKey, sizeof kTestKey);
+    RegCloseKey(key);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::string input(reinterpret_cast<const char*>(data), size);
+    std::string parts[3];
+    size_t at = 0;
+    for (int i = 0; i < 3; ++i) {
+        size_t end = i < 2 ? input.find('\x01', at) : std::string::npos;
+        if (at <= input.size())
+            parts[i] = input.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? input.size() + 1 : end + 1;
+    }
+    Write("sc.qvr", Enciphered(parts[0]));
+    Write("sc.res/c.qvf", parts[1]);
+    Write("sc.res/c.qvc", Enciphered(parts[2]));
+
+    QVFC::LRepoFile repo((g_folder + "/sc.qvr").c_str(), nullptr);
+    try {
+        for (const auto& [id, user] : repo.GetUsers())
+            if (!Utf8(user.m_login) || !Utf8(user.m_lastName) || !Utf8(user.m_firstName) || !Utf8(user.m_fifth))
+                std::abort();
+        for (const auto& [number, c] : repo.GetCases())
+            if (!Utf8(c.m_name) || !Utf8(c.m_comment) || !Utf8(c.m_date) || !Utf8(c.m_path) || !Utf8(c.m_version))
+                std::abort();
+        for (const auto& [number, g] : repo.GetGroups())
+            if (!Utf8(g.m_name))
+                std::abort();
+    } catch (const QVFC::V8Exception&) {
+    }
+    for (const auto& message : repo.m_errors)
+        if (!Utf8(message))
+            std::abort();
+    return 0;
+}
