@@ -1285,8 +1285,11 @@ void SqliteRows::Pull()
 bool SqliteRows::Reach(size_t index)
 {
     if (index >= Held() && !m_ended) {
+        // A few rows past the one asked for under the same deadline: a set read row by row
+        // otherwise reads the clock for every row. A failure on the way waits for its row.
+        constexpr size_t kAhead = 16;
         m_engine->Deadline();
-        while (index >= Held() && !m_ended)
+        while (index + kAhead >= Held() && !m_ended && !m_failure)
             Pull();
     }
     if (index < Held())
