@@ -111,7 +111,7 @@ void LogLegacyCell(const std::string& table, const char* column, ELegacyCell kin
 {
     const char* what = kind == ELegacyCell::eNull        ? " holds NULL, read as 0 or empty"
                        : kind == ELegacyCell::eOtherKind ? " holds a value of another kind, read as 0 or empty"
-                                                         : " holds a text longer than its field, cut";
+                                                         : " holds a text longer than its field or with a NUL in it, cut";
     CXLOG_REPORT(CXLOG_WARN, "The old table " + table + ": column " + column + what +
                                  " (logged once for the table and column)");
 }

@@ -201,6 +201,16 @@ TEST_P(LegacyTableReaderTest, NullAndOtherKindCellsReadAsZeroAndTheTableGoesOn)
     EXPECT_DOUBLE_EQ(0.0, resultRows[1].CreationDate);
     EXPECT_EQ(0, resultRows[1].IsReadOnly);
     EXPECT_EQ("", resultRows[1].szUser); // not the last row's
+
+    // A NUL ends a text, as it ended the old text buffer (SQLite keeps one inside a text).
+    if (!IsPg()) {
+        ASSERT_TRUE(m_connection.Database().ExecuteNoRecords(
+            "INSERT INTO ResultCX (CaseItemID, ResultItemID, szUser) VALUES (1, 3, 'ab' || char(0) || 'cd')", nullptr));
+        CLegacyTableReader<CResultRow> withNul;
+        const std::vector<CResultRow> nulRows = ReadAll(withNul, "ResultCX");
+        ASSERT_EQ(3u, nulRows.size());
+        EXPECT_EQ("ab", nulRows[2].szUser);
+    }
 }
 
 // The fields of a record type are bound by ordinal: the published-exhibit file row holds
