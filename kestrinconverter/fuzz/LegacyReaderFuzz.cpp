@@ -25,8 +25,9 @@ void Check(bool ok, const char* what)
 }
 
 // One cell from the bytes: a kind byte, then its value.
-ado::Variant Cell(const uint8_t*& data, size_t& size)
+ado::Variant Cell(const uint8_t*& data, size_t& size, bool& castToText)
 {
+    castToText = false;
     if (size == 0)
         return ado::Variant::Null();
     const uint8_t kind = *data++ % 5;
@@ -52,18 +53,17 @@ ado::Variant Cell(const uint8_t*& data, size_t& size)
         std::memcpy(&v, b.data(), b.size());
         return ado::Variant(v);
     }
-    case 3: {
+    default: {
+        // Short texts, or long ones (past every field's width) ending in bytes of the input.
         const size_t length = size ? *data : 0;
         take(1);
-        std::string text = take(length);
-        // A text parameter may hold no NUL (the layer refuses it); a blob may.
-        return text.find('\0') == std::string::npos ? ado::Variant(text)
-                                                    : ado::Variant::Binary({text.begin(), text.end()});
-    }
-    default: {
-        const size_t length = size ? *data % 300 : 0;
-        take(1);
-        return ado::Variant(std::string(length, 'x') + take(4));
+        std::string text = kind == 3 ? take(length) : std::string(length + 200, 'x') + take(4);
+        // Bytes that are no UTF-8 text, or hold a NUL, go in as bytes cast to text: a file
+        // written elsewhere may hold such a text, which a text parameter cannot carry.
+        if (text.find('\0') == std::string::npos && IsValidUtf8(text))
+            return ado::Variant(text);
+        castToText = true;
+        return ado::Variant::Binary({text.begin(), text.end()});
     }
     }
 }
@@ -80,18 +80,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CKestrinConnection db;
     Check(db.CreateJet(path), "no database");
     const LegacyColumnMap<CResultRow>& columns = LegacyLayout<CResultRow>::Columns();
-    std::string create = "CREATE TABLE ResultCX (", insert = "INSERT INTO ResultCX VALUES (";
-    for (size_t i = 0; i < columns.size(); ++i) {
+    std::string create = "CREATE TABLE ResultCX (";
+    for (size_t i = 0; i < columns.size(); ++i)
         create += std::string(i ? ", " : "") + columns[i].name; // no declared type: any value stays
-        insert += i ? ", ?" : "?";
-    }
     Check(db.Database().ExecuteNoRecords(create + ")", nullptr), "no table");
     size_t rows = 0;
     while (size > 0 && rows < 16) {
         std::vector<ado::Variant> cells;
-        for (size_t i = 0; i < columns.size(); ++i)
-            cells.push_back(Cell(data, size));
-        Check(db.Database().ExecuteNoRecords(insert + ")", cells, nullptr), "a row was not stored");
+        std::string insert = "INSERT INTO ResultCX VALUES (";
+        for (size_t i = 0; i < columns.size(); ++i) {
+            bool castToText = false;
+            cells.push_back(Cell(data, size, castToText));
+            insert += std::string(i ? ", " : "") + (castToText ? "CAST(? AS TEXT)" : "?");
+        }
+        std::string error;
+        const bool stored = db.Database().ExecuteNoRecords(insert + ")", cells, &error);
+        if (!stored)
+            std::fprintf(stderr, "LegacyReaderFuzz: %s\n", error.c_str());
+        Check(stored, "a row was not stored");
         ++rows;
     }
 
