@@ -1,0 +1,132 @@
+// The old tables' reader over cells of any kind and value, as a SQLite file keeps them: every
+// row stored is delivered, then the end of the rows; no text is longer than its field or holds a
+// NUL; MoveFirst gives the first row again.
+#include "kestrinconverter/convert/CLegacyTableReader.h"
+#include "platform/win/Utf8.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using KestrinConv::CKestrinConnection;
+using namespace KestrinConv::Legacy;
+
+namespace {
+void Check(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "LegacyReaderFuzz: %s\n", what);
+        std::abort();
+    }
+}
+
+// One cell from the bytes: a kind byte, then its value.
+ado::Variant Cell(const uint8_t*& data, size_t& size, bool& castToText)
+{
+    castToText = false;
+    if (size == 0)
+        return ado::Variant::Null();
+    const uint8_t kind = *data++ % 5;
+    --size;
+    auto take = [&](size_t want) {
+        const size_t n = want < size ? want : size;
+        std::string bytes(reinterpret_cast<const char*>(data), n);
+        data += n;
+        size -= n;
+        return bytes;
+    };
+    switch (kind) {
+    case 0: return ado::Variant::Null();
+    case 1: {
+        int64_t v = 0;
+        const std::string b = take(8);
+        std::memcpy(&v, b.data(), b.size());
+        return ado::Variant(v);
+    }
+    case 2: {
+        double v = 0;
+        const std::string b = take(8);
+        std::memcpy(&v, b.data(), b.size());
+        return ado::Variant(v);
+    }
+    default: {
+        // Short texts, or long ones (past every field's width) ending in bytes of the input.
+        const size_t length = size ? *data : 0;
+        take(1);
+        std::string text = kind == 3 ? take(length) : std::string(length + 200, 'x') + take(4);
+        // Bytes that are no UTF-8 text, or hold a NUL, go in as bytes cast to text: a file
+        // written elsewhere may hold such a text, which a text parameter cannot carry.
+        if (text.find('\0') == std::string::npos && IsValidUtf8(text))
+            return ado::Variant(text);
+        castToText = true;
+        return ado::Variant::Binary({text.begin(), text.end()});
+    }
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string path = [] {
+        char folder[] = "/tmp/legacy-reader-fuzz-XXXXXX";
+        Check(mkdtemp(folder) != nullptr, "no temporary folder");
+        return std::string(folder) + "/source.mdb";
+    }();
+    unlink(path.c_str());
+    CKestrinConnection db;
+    Check(db.CreateJet(path), "no database");
+    const LegacyColumnMap<CResultRow>& columns = LegacyLayout<CResultRow>::Columns();
+    std::string create = "CREATE TABLE ResultCX (";
+    for (size_t i = 0; i < columns.size(); ++i)
+        create += std::string(i ? ", " : "") + columns[i].name; // no declared type: any value stays
+    Check(db.Database().ExecuteNoRecords(create + ")", nullptr), "no table");
+    size_t rows = 0;
+    while (size > 0 && rows < 16) {
+        std::vector<ado::Variant> cells;
+        std::string insert = "INSERT INTO ResultCX VALUES (";
+        for (size_t i = 0; i < columns.size(); ++i) {
+            bool castToText = false;
+            cells.push_back(Cell(data, size, castToText));
+            insert += std::string(i ? ", " : "") + (castToText ? "CAST(? AS TEXT)" : "?");
+        }
+        std::string error;
+        const bool stored = db.Database().ExecuteNoRecords(insert + ")", cells, &error);
+        if (!stored)
+            std::fprintf(stderr, "LegacyReaderFuzz: %s\n", error.c_str());
+        Check(stored, "a row was not stored");
+        ++rows;
+    }
+
+    CLegacyTableReader<CResultRow> reader;
+    Check(reader.Open(db, LegacySelect<CResultRow>("ResultCX")) == S_OK, "Open failed");
+    size_t read = 0;
+    CResultRow first{};
+    int32_t result = S_OK;
+    while ((result = reader.MoveNext()) == S_OK) {
+        const CResultRow& row = reader.GetRow();
+        if (read++ == 0)
+            first = row;
+        for (const auto& column : columns)
+            if (auto member = std::get_if<std::string CResultRow::*>(&column.field)) {
+                Check(Utf8Length(row.**member) <= column.bytes - 1, "a text longer than its field");
+                Check((row.**member).find('\0') == std::string::npos, "a text holds a NUL");
+            }
+    }
+    Check(result == kDbEndOfRowset, "the rows did not end with the end of the rows");
+    Check(read == rows, "a row was not delivered");
+    if (rows) {
+        Check(reader.MoveFirst() == S_OK, "MoveFirst failed");
+        const CResultRow& again = reader.GetRow();
+        Check(again.ResultItemID == first.ResultItemID && again.szGUID == first.szGUID &&
+                  again.IsReadOnly == first.IsReadOnly &&
+                  std::memcmp(&again.CreationDate, &first.CreationDate, sizeof(double)) == 0,
+              "MoveFirst gave another row");
+    }
+    reader.Close();
+    db.Close();
+    return 0;
+}
