@@ -298,6 +298,34 @@ TEST_P(RepositoryImportV8, CancellingTheCaseSelectionKeepsUsersAndGroupsAndAnOcc
               boxes.back().text);
 }
 
+TEST_P(RepositoryImportV8, AFailedConversionShowsItsTextAndSkipsOnlyThatCase)
+{
+    WriteCase("bad", "Bad", {"Version(2.0);", "End();"});
+    WriteCase("good", "Good", {"Version(2.0);", "End();"});
+    WriteRepository({"Name(Repo);", "Version(2.0);", "Case(1, bad.qvs);", "Case(2, good.qvs);", "End();"});
+    const std::string source = m_v8 + "/sc.res/bad.qvs";
+    struct Row {
+        HRESULT code;
+        std::string text;
+    };
+    int round = 0;
+    for (const Row& row : {Row{CS_E_INVALID_VERSION, "[ " + source + " ] is an invalid or unexpected version."},
+                           Row{NTE_NOT_FOUND, "[ " + source + " ] does not exist"}, Row{E_FAIL, "Unknown Error"}}) {
+        SCOPED_TRACE(row.text);
+        m_converter.failures = {{source, row.code}};
+        m_windows.m_calls.clear();
+        m_windows.m_files = {m_v8 + "/sc.qvr"};
+        m_windows.destination = m_target + "r" + std::to_string(round++) + "/";
+        std::filesystem::create_directories(m_windows.destination);
+        EXPECT_TRUE(Import());
+        const auto boxes = m_services.CallsOf("MessageBox");
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(row.text, boxes.back().text);
+        EXPECT_FALSE(CaseNamed("Bad"));
+    }
+    EXPECT_TRUE(CaseNamed("Good") && CaseNamed("Good_1") && CaseNamed("Good_2")) << "each run imports the good case";
+}
+
 TAVREL_ENGINE_SUITE(RepositoryImportV8);
 
 } // namespace
