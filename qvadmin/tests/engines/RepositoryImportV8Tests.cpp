@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <fstream>
 
 using importtest::RepositoryImportTest;
@@ -227,6 +228,20 @@ TEST_P(RepositoryImportV8, UsersGroupsAndTickedCasesArriveWithTheirRolesStatesAn
 
     // Case users and their roles; the case user of type 1 has no "ADM".
     const LIdent manager = User("manager")->GetIdent();
+    // Flags 6 and 10 give "ADM" and "CXR" in the business; the case user of type 1 gets "CXR" only.
+    auto ids = [](const std::vector<QVDB::SPermissionEntry>& list) {
+        std::set<std::string> out;
+        for (const auto& p : list)
+            out.insert(std::string(p.m_strServiceId) + "/" + std::string(p.m_strPermissionId));
+        return out;
+    };
+    std::vector<QVDB::SPermissionEntry> perms;
+    TPtr<QVDB::IFactoryBuilder> builder = m_pBuilder;
+    User("manager")->GetBusinessPerms(CRepositoryImporter::GetBusinessID(builder), perms);
+    EXPECT_EQ((std::set<std::string>{"TM/ADM", "TM/CXR"}), ids(perms));
+    perms.clear();
+    User("manager")->GetCasePerms(alpha->m_ident, perms);
+    EXPECT_EQ((std::set<std::string>{"TM/CXR"}), ids(perms));
     EXPECT_EQ(LString("Case Manager"), m_doc.GetRoleName(alpha->m_ident, manager));
     EXPECT_EQ(LString("Author User"), m_doc.GetRoleName(alpha->m_ident, User("author")->GetIdent()));
 
