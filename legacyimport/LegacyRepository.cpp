@@ -17,7 +17,7 @@ bool IsLegacyRepositoryBackEndAvailable()
 
 bool IsVersion8RepositoryReaderAvailable()
 {
-    return false;
+    return true;
 }
 
 QVFC::TPtr<QVDB::IFactoryBuilder> NewLegacyFactoryBuilder(const QVDB::SConnect* connect)

@@ -2,8 +2,10 @@
 // The decisions of the four small dialogs an import of older cases asks: which offered cases to
 // import (dialog 224), into which folder (225), who owns annotations of unknown owners for the
 // whole import (226), and, during a batch import, who owns the items of one case (251). Each
-// collects the choice; the caller acts on it. The windows show this state and forward clicks.
+// collects the choice; the caller acts on it. The windows show this state and forward clicks;
+// the first three also come modally through IAdminWindows::DoModal by their templates.
 #include "foundation/text/LIdent.h"
+#include "qvadmin/document/IAdminWindows.h"
 
 #include <map>
 #include <string>
@@ -41,8 +43,10 @@ struct SOwnerChoice {
 } // namespace ImportChoice
 
 // "Select Cases to Import": one checked row per offered case, shown by name.
-class CSelectCasesDlgLogic {
+class CSelectCasesDlgLogic : public IAdminDialogLogic {
 public:
+    static constexpr unsigned kTemplate = 224;
+    unsigned GetTemplateId() const override { return kTemplate; }
     struct SRow {
         int key;
         std::string name;
@@ -67,8 +71,10 @@ private:
 };
 
 // "Select Case Import Destination": the destination folder with its history.
-class CSelectCaseDestDlgLogic {
+class CSelectCaseDestDlgLogic : public IAdminDialogLogic {
 public:
+    static constexpr unsigned kTemplate = 225;
+    unsigned GetTemplateId() const override { return kTemplate; }
     enum EOutcome { eEnd, eStay, eStayFocusCombo };
     explicit CSelectCaseDestDlgLogic(bool batch);
 
@@ -113,8 +119,10 @@ private:
 };
 
 // "Select an owner for the annotations", once for the whole import.
-class CSelectAnnoOwnerDlgLogic : public COwnerChoiceLogic {
+class CSelectAnnoOwnerDlgLogic : public COwnerChoiceLogic, public IAdminDialogLogic {
 public:
+    static constexpr unsigned kTemplate = 226;
+    unsigned GetTemplateId() const override { return kTemplate; }
     explicit CSelectAnnoOwnerDlgLogic(std::vector<ImportChoice::SOwnerChoice> users);
     void OnOK() { m_owner = SelectedOwner(); }
     const QVFC::LIdent& GetOwner() const { return m_owner; }

@@ -14,7 +14,10 @@
 #include "foundation/text/TPtr.h"
 #include "legacyimport/CMiniUser.h"
 #include "legacyimport/IQVProjectConverter.h"
+#include "fileutil/files/FolderOp.h"
 #include "fileutil/progress/ProcessInformationMgr.h"
+#include "foundation/files/LFileBuffer.h"
+#include "legacyimport/v8/LRepoFile.h"
 #include "qvadmin/cases/RepositoryManagement.h"
 #include "qvadmin/repoimport/CCaseEntryOptVecMgr.h"
 #include "qvadmin/repoimport/CRepImportOPtions.h"
@@ -35,6 +38,7 @@
 #include <vector>
 
 class IProgressWindow;
+class CAdminDoc;
 
 // What the import asks of the person beyond the UI services: the per-case question and the
 // closing list of results. The program's windows implement it; tests script it.
@@ -70,7 +74,7 @@ struct SRepositoryImportServices {
     std::function<void(const std::string& step)> stepHook;
 };
 
-class CRepositoryImporter {
+class CRepositoryImporter : public QVFC::LProgressHandler, public FolderOpUser {
 public:
     using RoleMap = std::map<int32_t, uint32_t>;        // old role number -> new role number
     using IdentMap = std::map<QVFC::LIdent, uint32_t>;  // old user or group -> new number
@@ -78,7 +82,9 @@ public:
     using Builder = QVFC::TPtr<QVDB::IFactoryBuilder>;
 
     explicit CRepositoryImporter(SRepositoryImportServices services = {});
-    ~CRepositoryImporter();
+    // The version 8 import into the document's repository.
+    explicit CRepositoryImporter(CAdminDoc* doc, SRepositoryImportServices services = {});
+    ~CRepositoryImporter() override;
     CRepositoryImporter(const CRepositoryImporter&) = delete;
     CRepositoryImporter& operator=(const CRepositoryImporter&) = delete;
 
@@ -125,8 +131,49 @@ public:
     static void UpdateUserPreferences(Builder& oldBuilder, Builder& newBuilder, const QVFC::LIdent& oldCase,
                                       const QVFC::LIdent& newCase, const IdentMap& users, const ItemMap& items);
 
+    // ---- version 8 repositories ----
+    using V8Users = QVFC::LRepoFile::UserMap;
+    using V8Groups = QVFC::LRepoFile::GroupMap;
+    using V8Cases = QVFC::LRepoFile::CaseMap;
+    // The whole command: the file chooser, the read and import, the errors list, the refresh.
+    bool ImportRepository();
+    // Reads the chosen file and runs the three import steps; false when the read or a step failed.
+    bool ReadQVR();
+    bool AddUsersToDatabase(const V8Users& users);
+    bool AddQuarrelsToDatabase(const V8Groups& groups);
+    // False when the administrator cancelled one of its dialogs.
+    bool AddCasesToDatabase(V8Cases& cases, const V8Groups& groups, const V8Users& users);
+    bool ImportCase(const QVFC::SV8Case& v8Case, char* path, size_t size, const std::map<QVFC::LIdent, uint32_t>& numbers,
+                    const std::vector<CMiniUser>& list);
+    // The role and permission entries of a version 8 user type; role -1 when the repository
+    // has no role of that name.
+    void convertUserPerms(int type, bool a, bool b, bool c, int& role, std::vector<QVDB::SPermissionEntry>& permissions);
+    int GetRoleId(const QVFC::LString& name) const;
+    bool HasAnnotationFiles(const V8Cases& cases);
+    bool SelectAnnotationOwner();
+    bool SelectCaseDestination();
+    bool SelectCases(V8Cases& cases);
+    void SetPath(const std::string& path) { m_strPath = path; }
+    const std::vector<QVFC::LString>& GetErrors() const { return m_errors; }
+
+    void OnProgress(const QVFC::LProgressInfo& info) override;
+    void OnFolderOpFile(const char* path, int* answer) override;
+
 private:
     struct SCaseRun;
+
+    void CaseStatus(const char* text);
+    CAdminDoc* m_pDoc = nullptr;
+    std::string m_strPath;
+    std::vector<QVFC::LString> m_errors;
+    QVFC::LIdent m_annoOwner;
+    std::string m_strDestination;
+    std::unique_ptr<IProgressWindow> m_pReading;
+    std::unique_ptr<IProgressWindow> m_pCaseProgress;
+    int m_nStep = 0;
+    std::map<std::string, int> m_roleMap;
+    std::map<int, QVFC::LIdent> m_groupMap;
+    std::map<std::string, QVFC::LIdent> m_userMap; // lower-case hexadecimal version 8 identifier
 
     // Adds the message to the run's result list (the current message list while the run lives)
     // and logs it at its kind's level.

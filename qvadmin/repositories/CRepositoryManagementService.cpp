@@ -55,13 +55,20 @@ bool CRepositoryManagementService::ImportVersion9or10(CAdminDoc& doc)
     return UpgradeQV9or10Repository(&doc);
 }
 
-void CRepositoryManagementService::ImportVersion8(CAdminDoc&)
+void CRepositoryManagementService::ImportVersion8(CAdminDoc& doc)
 {
-    // The version 8 import reads its repository file through the reader of the older files
-    // and is built over it; neither is part of this build yet.
-    const char* text = IsVersion8RepositoryReaderAvailable() ? kVersion8ImportMissing : kVersion8Unavailable;
-    CXLogPPError(text);
-    Show(text, XMB_ICONINFORMATION);
+    ImportVersion8(doc, {});
+}
+
+bool CRepositoryManagementService::ImportVersion8(CAdminDoc& doc, SRepositoryImportServices services)
+{
+    if (!doc.GetFactoryBuilder()) {
+        Show(kNoOpenRepository, XMB_ICONERROR);
+        CXLogPPInfo(kNoOpenRepository);
+        return false;
+    }
+    CRepositoryImporter importer(&doc, std::move(services));
+    return importer.ImportRepository();
 }
 
 void CRepositoryManagementService::UpdateSearchIndexes(const QVDB::SConnect& connect,

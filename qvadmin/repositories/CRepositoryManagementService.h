@@ -2,7 +2,7 @@
 // The repository-management services of the administration program: the list of known
 // repositories, creation (a created repository then opens through the program's hook),
 // renaming, the import of version 9 and 10 repositories through the import wizard, the
-// version 8 import, and the search-index build of chosen cases. The decisions live here; the
+// version 8 import (file chooser, choice dialogs and errors list through IAdminWindows), and the search-index build of chosen cases. The decisions live here; the
 // windows come through IRepositoryManagementWindows, which the program's window layer gives.
 #include "foundation/text/LString.h"
 #include "qvadmin/document/AdminServices.h"
@@ -36,12 +36,6 @@ public:
     static constexpr const char* kVersion9or10Unavailable =
         "Repositories of version 9 or 10 cannot be imported here: this installation has no access to "
         "them (the back end of the older repositories or the conversion of their cases is missing).";
-    static constexpr const char* kVersion8Unavailable =
-        "Repositories of version 8 cannot be imported here: this installation has no reader of "
-        "version 8 repository files.";
-    static constexpr const char* kVersion8ImportMissing =
-        "Repositories of version 8 cannot be imported here: this installation reads their files but has no "
-        "import of them.";
 
     explicit CRepositoryManagementService(IRepositoryManagementWindows& windows);
 
@@ -61,6 +55,9 @@ public:
     // document's repository and the document's reload. services: the engine's (tests give a
     // converter and answers); without a case question the program's prompt dialog asks.
     bool UpgradeQV9or10Repository(CAdminDoc* doc, SRepositoryImportServices services = {});
+    // The version 8 import into the document's repository; services: the converter the
+    // engine's tests give (empty: the installed one).
+    bool ImportVersion8(CAdminDoc& doc, SRepositoryImportServices services);
 
 private:
     IRepositoryManagementWindows& m_windows;

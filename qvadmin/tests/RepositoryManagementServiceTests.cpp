@@ -70,7 +70,7 @@ TEST(RepositoryManagementService, CreatedRepositoryOpensThroughTheProgramsHook)
     EXPECT_EQ("Renamed", name);
 }
 
-TEST(RepositoryManagementService, ImportsThisBuildCannotRunSaySoAndTheirCommandWaits)
+TEST(RepositoryManagementService, ImportsWithoutRepositoryOrThisBuildCannotRunSaySo)
 {
     uitest::CScriptedUIServices ui;
     CScriptedWindows windows;
@@ -80,7 +80,7 @@ TEST(RepositoryManagementService, ImportsThisBuildCannotRunSaySoAndTheirCommandW
     EXPECT_FALSE(service.ImportVersion9or10(doc));
     const auto boxes = ui.CallsOf("MessageBox");
     ASSERT_EQ(2u, boxes.size());
-    EXPECT_EQ(CRepositoryManagementService::kVersion8Unavailable, boxes[0].text);
+    EXPECT_EQ(CRepositoryManagementService::kNoOpenRepository, boxes[0].text) << "the version 8 import needs the open repository";
     EXPECT_EQ(CRepositoryManagementService::kVersion9or10Unavailable, boxes[1].text);
     EXPECT_EQ(0, windows.wizards);
 

@@ -1,0 +1,346 @@
+// The version 8 import on every engine: a repository written by the version 8 test builders,
+// the new repository behind a loaded document, the file chooser and dialogs 224-226 scripted
+// through the Admin windows, the fixture's converter making each case database.
+#include "kestrindb/core/CQVProjectFile.h"
+#include "legacyimport/tests/v8/support/V8Builders.h"
+#include "platform/win/WinError.h"
+#include "qvadmin/base/AdminIds.h"
+#include "qvadmin/cases/ImportChoiceDlgLogic.h"
+#include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/repositories/CRepositoryManagementService.h"
+#include "qvadmin/tests/support/AdminDocRecorders.h"
+#include "qvadmin/tests/support/RepositoryImportFixture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <fstream>
+
+using importtest::RepositoryImportTest;
+using QVFC::LIdent;
+using QVFC::LString;
+using QVFC::TPtr;
+
+namespace {
+
+// The scripted windows with each dialog's answer given by a function of its logic (the window
+// layer calls OnOK before it ends with OK).
+class CV8Windows : public admintest::CScriptedAdminWindows {
+public:
+    std::function<int(CSelectCasesDlgLogic&)> cases = [](CSelectCasesDlgLogic& d) {
+        d.OnOK();
+        return AdminIds::kIdOk;
+    };
+    std::function<int(CSelectAnnoOwnerDlgLogic&)> owner = [](CSelectAnnoOwnerDlgLogic& d) {
+        d.Select(0);
+        d.OnOK();
+        return AdminIds::kIdOk;
+    };
+    std::string destination;
+    int DoModal(IAdminDialogLogic& dialog) override
+    {
+        m_calls.push_back({"DoModal", "", dialog.GetTemplateId(), {}});
+        if (auto* d = dynamic_cast<CSelectCasesDlgLogic*>(&dialog))
+            return cases(*d);
+        if (auto* d = dynamic_cast<CSelectAnnoOwnerDlgLogic*>(&dialog))
+            return owner(*d);
+        if (auto* d = dynamic_cast<CSelectCaseDestDlgLogic*>(&dialog)) {
+            if (destination.empty())
+                return AdminIds::kIdCancel;
+            d->SetDestination(destination);
+            return AdminIds::kIdOk;
+        }
+        return AdminIds::kIdCancel;
+    }
+    std::vector<unsigned> Dialogs() const
+    {
+        std::vector<unsigned> ids;
+        for (const Call& c : m_calls)
+            if (c.operation == "DoModal")
+                ids.push_back(c.number);
+        return ids;
+    }
+    std::vector<std::string> Summary() const
+    {
+        for (const Call& c : m_calls)
+            if (c.operation == "Summary")
+                return c.names;
+        return {};
+    }
+};
+
+class RepositoryImportV8 : public RepositoryImportTest {
+protected:
+    void SetUp() override
+    {
+        RepositoryImportTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_v8 = Temp() + "/v8";
+        std::filesystem::create_directories(m_v8 + "/sc.res");
+        ASSERT_TRUE(m_doc.UseFactoryBuilder(m_pBuilder));
+        ASSERT_TRUE(m_doc.LoadBusinessId());
+        m_doc.m_bOpen = true;
+        Load();
+        ASSERT_FALSE(m_doc.m_mapRoles.empty());
+        m_windows.destination = m_target;
+        m_windows.m_files = {m_v8 + "/sc.qvr"};
+    }
+    void TearDown() override
+    {
+        m_doc.OnCloseDocument();
+        RepositoryImportTest::TearDown();
+    }
+
+    // A case of the repository: its case file and companion in sc.res.
+    void WriteCase(const std::string& stem, const std::string& name, const std::vector<std::string>& companion)
+    {
+        V8Build::WriteCaseFile(m_v8 + "/sc.res/" + stem + ".qvs",
+                               {"Name(" + name + ");", "CommentStart();", "From version 8", "CommentEnd();", "End();"});
+        V8Build::WriteLineFile(m_v8 + "/sc.res/" + stem + ".qvc", companion);
+    }
+    void WriteRepository(const std::vector<std::string>& lines) { V8Build::WriteLineFile(m_v8 + "/sc.qvr", lines); }
+
+    bool Import()
+    {
+        SRepositoryImportServices services;
+        services.converterMaker = [this](int dtd, const char* type, ProcInfoMgmt::IProcessInformationMgr*) {
+            EXPECT_EQ(251, dtd);
+            EXPECT_STREQ("KSTR_DTD", type);
+            return std::unique_ptr<IQVProjectConverter>(new Forward(m_converter));
+        };
+        CScriptedWindowsForService windows;
+        CRepositoryManagementService service(windows);
+        const bool done = service.ImportVersion8(m_doc, services);
+        Load();
+        return done;
+    }
+    // One load of the document to its end, its merge delivered.
+    void Load()
+    {
+        m_doc.StartUpdateThread();
+        m_doc.GetLoadLock().Lock();
+        m_doc.GetLoadLock().Unlock();
+        m_window.Pump();
+    }
+    TPtr<QVDB::IUser> User(const std::string& name) { return NewUserNamed(name); }
+    const QVDB::SCaseEntry* CaseNamed(const std::string& name)
+    {
+        for (const auto& [id, entry] : m_doc.m_mapCases)
+            if (entry.m_strName == name)
+                return &entry;
+        return nullptr;
+    }
+    const QVDB::SQuarrelEntry* GroupNamed(const std::string& name) { return m_doc.GetQuarrelNameEntry(name); }
+
+    struct CScriptedWindowsForService : IRepositoryManagementWindows {
+        int ShowManageRepositories(CAdminDoc*, bool, int&) override { return 2; }
+        bool CreateRepository(int&) override { return false; }
+        bool ChangeRepositoryName(LString&) override { return false; }
+        int RunImportWizard(CImportRepositoryPropertySheet&) override { return 2; }
+    };
+
+    std::string m_v8;
+    admintest::CDeliveringMainWindow m_window{m_services};
+    CAdminDoc m_doc;
+    CV8Windows m_windows;
+};
+
+TEST_P(RepositoryImportV8, UsersGroupsAndTickedCasesArriveWithTheirRolesStatesAndMembers)
+{
+    // An existing user and group: the user is found again by name, the group (code 11) by the
+    // document's case-blind lookup.
+    AddNewUser("known");
+    QVDB::SQuarrelEntry staff;
+    staff.m_strName = "Staff";
+    const LIdent staffId = m_doc.CreateQuarrel(staff);
+    Load();
+    WriteCase("one", "Alpha", {"Version(2.0);", "CaseUser(0a0b, 1, 1, 1);", "CaseUser(0c0d, 0, 3, 0);",
+                               "CaseUser(0909, 0, 2, 0);", "CaseGroup(11, x);", "CaseGroup(12, x);", "End();"});
+    WriteCase("two", "Skipped", {"Version(2.0);", "End();"});
+    WriteCase("three", "Alpha", {"Version(2.0);", "CaseUser(0e0f, 0, 4, 0);", "End();"});
+    std::filesystem::create_directories(m_v8 + "/sc.res/one.dir/deep");
+    std::ofstream(m_v8 + "/sc.res/one.dir/deep/7.ano") << "x";
+    WriteRepository({"Name(Repo);", "GUID(00112233);", "Version(2.0);",
+                     "User(0a0b, manager, Smith, Tom, pw-one, 1, 1, 1, 0, 1, 1);",
+                     "User(0c0d, author, Jones, Ann, pw-two, 0, 0, 3, 0, 0, 0);",
+                     "User(0e0f, gone, Old, Olga, pw-3, 0, 0, 4, 1, 0, 1);",
+                     "User(0101, outsider, Far, Fred, pw-4, 0, 0, 7, 0, 0, 1);",
+                     "User(0202, known, Present, Kim, pw-5, 0, 0, 2, 0, 0, 1);", "Group(11, Staff);",
+                     "GroupUser(0a0b);", "GroupUser(0c0d);", "Group(12, Partners);", "GroupUser(0101);",
+                     "Case(1, one.qvs);", "Case(2, two.qvs);", "Case(3, three.qvs);", "End();"});
+    m_windows.cases = [](CSelectCasesDlgLogic& d) {
+        for (size_t i = 0; i < d.Rows().size(); ++i)
+            d.SetChecked(i, d.Rows()[i].name != "Skipped");
+        d.OnOK();
+        return AdminIds::kIdOk;
+    };
+
+    ASSERT_TRUE(Import());
+    EXPECT_EQ((std::vector<unsigned>{224, 226, 225}), m_windows.Dialogs()) << "one case folder holds a .ano file";
+
+    // Users: role by type and flags, states I, A and X, the version 8 password kept.
+    struct Expect {
+        const char* name;
+        const char* role;
+        char state;
+    };
+    for (const Expect& e : {Expect{"manager", "Case Manager", 'A'}, Expect{"author", "Author User", 'X'},
+                            Expect{"gone", "Reader User", 'I'}, Expect{"outsider", "External User", 'A'}}) {
+        SCOPED_TRACE(e.name);
+        TPtr<QVDB::IUser> user = User(e.name);
+        ASSERT_TRUE(user);
+        EXPECT_EQ(e.state, user->GetState());
+        EXPECT_EQ(LString(e.role), m_doc.GetRoleName(LIdent(), user->GetIdent()));
+    }
+    EXPECT_EQ(LIdent(User("manager")->GetIdent()), m_doc.MapV8User("0a0b"));
+    EXPECT_EQ(LIdent(User("known")->GetIdent()), m_doc.MapV8User("0202")) << "the existing user took the identifier";
+
+    // Groups: Staff reused, Partners new.
+    const QVDB::SQuarrelEntry* group = GroupNamed("staff");
+    ASSERT_TRUE(group);
+    EXPECT_EQ(staffId, group->m_ident);
+    int named = 0;
+    for (const auto& [id, entry] : m_doc.m_mapQuarrels)
+        named += entry.m_strName == "Staff";
+    EXPECT_EQ(1, named);
+    ASSERT_TRUE(GroupNamed("Partners"));
+
+    // Cases: the unticked one dropped, the second "Alpha" numbered.
+    EXPECT_FALSE(CaseNamed("Skipped"));
+    const QVDB::SCaseEntry* alpha = CaseNamed("Alpha");
+    const QVDB::SCaseEntry* alpha1 = CaseNamed("Alpha_1");
+    ASSERT_TRUE(alpha && alpha1);
+    EXPECT_EQ("From version 8", std::string(alpha->m_strComment));
+    ASSERT_EQ(2u, m_converter.calls.size());
+    EXPECT_EQ(m_target + "one.qvs", m_converter.calls[0].target);
+    // The converter's users: the annotation owner, then every mapped user by its version 8 key.
+    const auto& numbers = m_converter.calls[0].userMap;
+    EXPECT_EQ(1u, numbers.count(QVFC::DecodeHexIdent("0a0b")));
+    ASSERT_FALSE(m_converter.calls[0].users.empty());
+    EXPECT_EQ("", m_converter.calls[0].users.front().GetLegacyName()) << "the annotation owner comes first";
+
+    // The project file holds the case and repository identifiers.
+    CQVProjectFile project(m_target + "one.qvs");
+    project.Read(m_target + "one.qvs");
+    EXPECT_EQ(alpha->m_ident.ToBase32String(), project.GetCaseUID());
+    EXPECT_EQ(std::string(m_doc.GetRepositoryId()), project.GetRepositoryUID());
+
+    // Case users and their roles; the case user of type 1 has no "ADM".
+    const LIdent manager = User("manager")->GetIdent();
+    // Flags 6 and 10 give "ADM" and "CXR" in the business; the case user of type 1 gets "CXR" only.
+    auto ids = [](const std::vector<QVDB::SPermissionEntry>& list) {
+        std::set<std::string> out;
+        for (const auto& p : list)
+            out.insert(std::string(p.m_strServiceId) + "/" + std::string(p.m_strPermissionId));
+        return out;
+    };
+    std::vector<QVDB::SPermissionEntry> perms;
+    TPtr<QVDB::IFactoryBuilder> builder = m_pBuilder;
+    User("manager")->GetBusinessPerms(CRepositoryImporter::GetBusinessID(builder), perms);
+    EXPECT_EQ((std::set<std::string>{"TM/ADM", "TM/CXR"}), ids(perms));
+    perms.clear();
+    User("manager")->GetCasePerms(alpha->m_ident, perms);
+    EXPECT_EQ((std::set<std::string>{"TM/CXR"}), ids(perms));
+    EXPECT_EQ(LString("Case Manager"), m_doc.GetRoleName(alpha->m_ident, manager));
+    EXPECT_EQ(LString("Author User"), m_doc.GetRoleName(alpha->m_ident, User("author")->GetIdent()));
+
+    // The errors list: the existing user and group, the unknown case user is skipped silently.
+    const auto summary = m_windows.Summary();
+    EXPECT_NE(summary.end(), std::find(summary.begin(), summary.end(), "The user known already exists"));
+    EXPECT_NE(summary.end(), std::find(summary.begin(), summary.end(), "The group Staff already exists"));
+}
+
+TEST_P(RepositoryImportV8, AFailedReadListsItsMessageAndChangesNothing)
+{
+    // Neither 8.2 nor 8.1 (the 8.1 reader's "not found"), and a file that cannot be opened.
+    struct Row {
+        bool denied;
+        const char* message;
+    };
+    const size_t users = m_doc.m_mapUsers.size();
+    for (const Row& row : {Row{false, "Cannot import version 8.1 repositories."},
+                           Row{true, "The repository could not be opened."}}) {
+        SCOPED_TRACE(row.message);
+        WriteRepository({"Version(3.0);", "User(0a0b, nobody, N, N, pw, 0, 0, 2, 0, 0, 1);"});
+        if (row.denied)
+            QVFC::V8FileTest::SetOpenHook([](const char*, int) { return uint32_t(ERROR_ACCESS_DENIED); });
+        m_windows.m_calls.clear();
+        m_windows.m_files = {m_v8 + "/sc.qvr"};
+        EXPECT_TRUE(Import());
+        QVFC::V8FileTest::SetOpenHook(nullptr);
+        EXPECT_EQ(std::vector<std::string>{row.message}, m_windows.Summary());
+        EXPECT_EQ(users, m_doc.m_mapUsers.size());
+        EXPECT_TRUE(m_windows.Dialogs().empty());
+    }
+    EXPECT_TRUE(m_converter.calls.empty());
+
+    // Cancelled chooser: nothing read, nothing shown.
+    m_windows.m_calls.clear();
+    m_windows.m_files = {""};
+    EXPECT_TRUE(Import());
+    EXPECT_TRUE(m_windows.Summary().empty());
+}
+
+TEST_P(RepositoryImportV8, CancellingTheCaseSelectionKeepsUsersAndGroupsAndAnOccupiedTargetAsksAgain)
+{
+    WriteCase("one", "Beta", {"Version(2.0);", "End();"});
+    WriteRepository({"Name(Repo);", "Version(2.0);", "User(0a0b, solo, S, Sam, pw, 0, 0, 2, 0, 0, 1);",
+                     "Group(5, Crew);", "GroupUser(0a0b);", "Case(1, one.qvs);", "End();"});
+    m_windows.cases = [](CSelectCasesDlgLogic&) { return AdminIds::kIdCancel; };
+    EXPECT_TRUE(Import());
+    EXPECT_TRUE(User("solo"));
+    EXPECT_TRUE(GroupNamed("Crew"));
+    EXPECT_EQ((std::vector<unsigned>{224}), m_windows.Dialogs()) << "no .ano file: no owner asked";
+    EXPECT_TRUE(m_converter.calls.empty());
+
+    // The target is taken: the save chooser gives a free one.
+    std::ofstream(m_target + "one.qvs") << "taken";
+    m_windows.m_calls.clear();
+    m_windows.cases = [](CSelectCasesDlgLogic& d) {
+        d.OnOK();
+        return AdminIds::kIdOk;
+    };
+    m_windows.m_files = {m_v8 + "/sc.qvr", m_target + "other.qvs"};
+    EXPECT_TRUE(Import());
+    ASSERT_EQ(1u, m_converter.calls.size());
+    EXPECT_EQ(m_target + "other.qvs", m_converter.calls[0].target);
+    EXPECT_TRUE(CaseNamed("Beta"));
+    const auto boxes = m_services.CallsOf("MessageBox");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ("Cannot import case 'Beta' to location '" + m_target +
+                  "one.qvs'.\n\nThe location is already in use.\n\nPlease choose another location.",
+              boxes.back().text);
+}
+
+TEST_P(RepositoryImportV8, AFailedConversionShowsItsTextAndSkipsOnlyThatCase)
+{
+    WriteCase("bad", "Bad", {"Version(2.0);", "End();"});
+    WriteCase("good", "Good", {"Version(2.0);", "End();"});
+    WriteRepository({"Name(Repo);", "Version(2.0);", "Case(1, bad.qvs);", "Case(2, good.qvs);", "End();"});
+    const std::string source = m_v8 + "/sc.res/bad.qvs";
+    struct Row {
+        HRESULT code;
+        std::string text;
+    };
+    int round = 0;
+    for (const Row& row : {Row{CS_E_INVALID_VERSION, "[ " + source + " ] is an invalid or unexpected version."},
+                           Row{NTE_NOT_FOUND, "[ " + source + " ] does not exist"}, Row{E_FAIL, "Unknown Error"}}) {
+        SCOPED_TRACE(row.text);
+        m_converter.failures = {{source, row.code}};
+        m_windows.m_calls.clear();
+        m_windows.m_files = {m_v8 + "/sc.qvr"};
+        m_windows.destination = m_target + "r" + std::to_string(round++) + "/";
+        std::filesystem::create_directories(m_windows.destination);
+        EXPECT_TRUE(Import());
+        const auto boxes = m_services.CallsOf("MessageBox");
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(row.text, boxes.back().text);
+        EXPECT_FALSE(CaseNamed("Bad"));
+    }
+    EXPECT_TRUE(CaseNamed("Good") && CaseNamed("Good_1") && CaseNamed("Good_2")) << "each run imports the good case";
+}
+
+TAVREL_ENGINE_SUITE(RepositoryImportV8);
+
+} // namespace
