@@ -37,7 +37,9 @@ void BM_OwnerDialogShown(benchmark::State& state)
         state.PauseTiming();
         auto list = users;
         state.ResumeTiming();
-        auto* dialog = new CSelectAnnoOwnerDlg(std::move(list), g_frame);
+        // The logic sorts the owners; the window shows the logic its caller keeps.
+        CSelectAnnoOwnerDlgLogic logic(std::move(list));
+        auto* dialog = new CSelectAnnoOwnerDlg(logic, g_frame);
         dialog->Show();
         dialog->Update();
         wxTheApp->Yield(true);
@@ -50,7 +52,8 @@ void BM_OwnerDialogShown(benchmark::State& state)
 
 void BM_OwnerFindOneLetter(benchmark::State& state)
 {
-    auto* dialog = new CSelectAnnoOwnerDlg(Users(int(state.range(0))), g_frame);
+    CSelectAnnoOwnerDlgLogic logic(Users(int(state.range(0))));
+    auto* dialog = new CSelectAnnoOwnerDlg(logic, g_frame);
     dialog->Show();
     wxTheApp->Yield(true);
     auto* list = dynamic_cast<CFindList*>(dialog->FindWindow(1039));

@@ -48,10 +48,10 @@ wxSizer* Buttons(wxWindow* parent, std::initializer_list<std::pair<int, const ch
 
 // ---- cases to import ----
 
-CSelectCasesDlg::CSelectCasesDlg(ImportChoice::OfferedCases& offered, wxWindow* parent)
+CSelectCasesDlg::CSelectCasesDlg(CSelectCasesDlgLogic& logic, wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Select Cases to Import", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_logic(offered)
+      m_logic(logic)
 {
     SetIcon(AdminImages::ProgramIcon());
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -105,8 +105,8 @@ void CSelectCasesDlg::ToLogic()
 
 // ---- destination ----
 
-CSelectCaseDestDlg::CSelectCaseDestDlg(bool batch, wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, "Select Case Import Destination"), m_logic(batch)
+CSelectCaseDestDlg::CSelectCaseDestDlg(CSelectCaseDestDlgLogic& logic, wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, "Select Case Import Destination"), m_logic(logic)
 {
     SetIcon(AdminImages::ProgramIcon());
     m_logic.Init();
@@ -180,8 +180,8 @@ void COwnerChoiceDlg::TakeSelection()
     m_owners.Select(m_pChoice->GetSelection());
 }
 
-CSelectAnnoOwnerDlg::CSelectAnnoOwnerDlg(std::vector<ImportChoice::SOwnerChoice> users, wxWindow* parent)
-    : COwnerChoiceDlg(m_logic, parent, "Select an owner for the annotations"), m_logic(std::move(users))
+CSelectAnnoOwnerDlg::CSelectAnnoOwnerDlg(CSelectAnnoOwnerDlgLogic& logic, wxWindow* parent)
+    : COwnerChoiceDlg(logic, parent, "Select an owner for the annotations"), m_logic(logic)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(new wxStaticText(this, wxID_ANY,

@@ -14,26 +14,27 @@ class wxListView;
 
 class CSelectCasesDlg : public wxDialog {
 public:
-    CSelectCasesDlg(ImportChoice::OfferedCases& offered, wxWindow* parent);
+    // The windows show a logic their caller keeps: the caller reads its outcome after the window ends.
+    CSelectCasesDlg(CSelectCasesDlgLogic& logic, wxWindow* parent);
 
 private:
     void Fill();
     void ToLogic();
 
-    CSelectCasesDlgLogic m_logic;
+    CSelectCasesDlgLogic& m_logic;
     wxListView* m_pList;
 };
 
 class CSelectCaseDestDlg : public wxDialog {
 public:
-    CSelectCaseDestDlg(bool batch, wxWindow* parent);
+    CSelectCaseDestDlg(CSelectCaseDestDlgLogic& logic, wxWindow* parent);
     std::string GetDestination() const { return m_logic.GetDestination(); }
 
 private:
     void FromLogic();
     void OnOK();
 
-    CSelectCaseDestDlgLogic m_logic;
+    CSelectCaseDestDlgLogic& m_logic;
     wxComboBox* m_pCombo;
 };
 
@@ -50,11 +51,11 @@ protected:
 
 class CSelectAnnoOwnerDlg : public COwnerChoiceDlg {
 public:
-    CSelectAnnoOwnerDlg(std::vector<ImportChoice::SOwnerChoice> users, wxWindow* parent);
+    CSelectAnnoOwnerDlg(CSelectAnnoOwnerDlgLogic& logic, wxWindow* parent);
     const QVFC::LIdent& GetOwner() const { return m_logic.GetOwner(); }
 
 private:
-    CSelectAnnoOwnerDlgLogic m_logic;
+    CSelectAnnoOwnerDlgLogic& m_logic;
 };
 
 class CBatchImport1A : public COwnerChoiceDlg {

@@ -13,6 +13,7 @@
 #include "qvadmin/users/CUserTrackingOpts.h"
 #include "qvadmin/wx/cases/CCaseDlg.h"
 #include "qvadmin/wx/cases/CChangeOwnershipDlg.h"
+#include "qvadmin/wx/cases/CImportChoiceDlgs.h"
 #include "qvadmin/wx/repoimport/CUpgradeWindows.h"
 #include "qvadmin/wx/users/CDefaultOptionsDlg.h"
 #include "qvadmin/wx/users/CLoginDlg.h"
@@ -70,6 +71,9 @@ const SDialogWindow kWindows[] = {
     {CUserTrackingOpts::IDD, &Show<CUserTrackingOpts, CUserTrackingOptsDlg>},
     {CCaseDlgLogic::kTemplate, &Show<CCaseDlgLogic, CCaseDlg>},
     {CChangeOwnershipDlgLogic::kTemplate, &Show<CChangeOwnershipDlgLogic, CChangeOwnershipDlg>},
+    {CSelectCasesDlgLogic::kTemplate, &Show<CSelectCasesDlgLogic, CSelectCasesDlg>},
+    {CSelectCaseDestDlgLogic::kTemplate, &Show<CSelectCaseDestDlgLogic, CSelectCaseDestDlg>},
+    {CSelectAnnoOwnerDlgLogic::kTemplate, &Show<CSelectAnnoOwnerDlgLogic, CSelectAnnoOwnerDlg>},
 };
 
 } // namespace

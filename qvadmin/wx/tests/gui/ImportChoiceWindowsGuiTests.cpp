@@ -6,6 +6,8 @@
 #include "qvadmin/cases/CaseFolderHistory.h"
 #include "qvadmin/wx/base/CFindList.h"
 #include "qvadmin/wx/cases/CImportChoiceDlgs.h"
+#include "qvadmin/base/AdminIds.h"
+#include "qvadmin/wx/shell/AdminDialogWindows.h"
 #include "qvadmin/wx/tests/gui/AdminFrameTest.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
@@ -39,7 +41,8 @@ TEST_F(ImportChoiceWindowsGui, TheFourDialogsShowTheirLogicsState)
     {
         ImportChoice::OfferedCases offered = {{1, {"Meridian Insurance Claim", "\\\\lawsrv01\\Old\\meridian.qvp"}},
                                               {2, {"Harbour Street Lease", "\\\\lawsrv01\\Old\\harbour.qvp"}}};
-        auto* window = new CSelectCasesDlg(offered, m_frame);
+        CSelectCasesDlgLogic logic(offered);
+        auto* window = new CSelectCasesDlg(logic, m_frame);
         window->Show();
         EXPECT_EQ(window->GetTitle(), "Select Cases to Import");
         auto* list = dynamic_cast<wxListView*>(window->FindWindow(1045));
@@ -60,7 +63,8 @@ TEST_F(ImportChoiceWindowsGui, TheFourDialogsShowTheirLogicsState)
     {
         WriteCaseDestPath("\\\\lawsrv01\\Cases", 0);
         WriteCaseDestPath("\\\\lawsrv01\\Archive", 1);
-        auto* window = new CSelectCaseDestDlg(true, m_frame);
+        CSelectCaseDestDlgLogic logic(true);
+        auto* window = new CSelectCaseDestDlg(logic, m_frame);
         window->Show();
         EXPECT_EQ(window->GetTitle(), "Select Case Import Destination");
         auto* combo = dynamic_cast<wxComboBox*>(window->FindWindow(1032));
@@ -75,7 +79,8 @@ TEST_F(ImportChoiceWindowsGui, TheFourDialogsShowTheirLogicsState)
     }
     const QVFC::LIdent ann(uint32_t(4)), ben(uint32_t(5));
     {
-        auto* window = new CSelectAnnoOwnerDlg({{ben, "Ben Brook"}, {ann, "Ann Archer"}}, m_frame);
+        CSelectAnnoOwnerDlgLogic logic({{ben, "Ben Brook"}, {ann, "Ann Archer"}});
+        auto* window = new CSelectAnnoOwnerDlg(logic, m_frame);
         window->Show();
         EXPECT_EQ(window->GetTitle(), "Select an owner for the annotations");
         auto* choice = dynamic_cast<CFindList*>(window->FindWindow(1039));
@@ -113,6 +118,36 @@ TEST_F(ImportChoiceWindowsGui, TheFourDialogsShowTheirLogicsState)
         EXPECT_FALSE(Shot(window, "import-batch-owner").empty());
         window->Destroy();
     }
+}
+
+// The version 8 import hands its logics to the program's window layer: each template has its
+// window, and the cases left ticked in the window are what the caller's logic keeps.
+TEST_F(ImportChoiceWindowsGui, TheProgramShowsTheImportsDialogsForItsLogics)
+{
+    for (unsigned id : {CSelectCasesDlgLogic::kTemplate, CSelectCaseDestDlgLogic::kTemplate,
+                        CSelectAnnoOwnerDlgLogic::kTemplate})
+        EXPECT_TRUE(HasAdminDialogWindow(id)) << id;
+    ImportChoice::OfferedCases offered = {{1, {"Meridian Insurance Claim", "/old/meridian.qvp"}},
+                                          {2, {"Harbour Street Lease", "/old/harbour.qvp"}}};
+    CSelectCasesDlgLogic logic(offered);
+    logic.Fill();
+    guitest::WhenModal([] {
+        guitest::Settle(200);
+        CSelectCasesDlg* window = nullptr;
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<CSelectCasesDlg*>(top))
+                window = dialog;
+        ASSERT_TRUE(window);
+        auto* list = dynamic_cast<wxListView*>(window->FindWindow(1045));
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->GetItemCount(), 2);
+        EXPECT_EQ(list->GetItemText(0), "Harbour Street Lease");
+        list->CheckItem(0, false);
+        Press(window->FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(AdminIds::kIdOk, ShowAdminDialogWindow(m_frame, logic));
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered.begin()->first, 1);
 }
 
 } // namespace
