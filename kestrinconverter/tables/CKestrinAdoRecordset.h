@@ -85,8 +85,8 @@ public:
     virtual std::unique_ptr<CKestrinChangeEvent> MakeChangeEvent(int32_t category, int32_t tableIndex, uint32_t rowId,
                                                                  int32_t eventKey) const;
 
-    // Replaces every sort item: the spec's item; else the default primary (and secondary) of the
-    // spec's table in this sort mode; else the spec's column ascending.
+    // Replaces every sort item: the sort's own item; else the default primary (and secondary) of
+    // its table in this sort mode; else its column ascending.
     void SetSortOrder(const SKestrinSortSpec& spec);
     // Only rows whose column holds one of the values; none at all for an empty list.
     void RestrictToList(int32_t tableId, int32_t fieldId, const std::vector<int32_t>& values);
