@@ -65,7 +65,8 @@ std::string FileNameAfterFolder(const std::string& path)
 
 CQVCaseImportBase::CQVCaseImportBase() : m_pIssueMerger(std::make_unique<CIssueMerger>()) {}
 
-CQVCaseImportBase::~CQVCaseImportBase()
+// The case's record sets go before its database closes; its sessions end with them.
+void CQVCaseImportBase::ReleaseSets()
 {
     m_pTranscripts.reset();
     m_pUsersById.reset();
@@ -77,6 +78,11 @@ CQVCaseImportBase::~CQVCaseImportBase()
     m_pUsers.reset();
     if (m_pSessions)
         m_pSessions->CloseAll();
+}
+
+CQVCaseImportBase::~CQVCaseImportBase()
+{
+    ReleaseSets();
     m_pSessions.reset();
     m_pIssueMerger.reset();
     if (m_pDatabase)
@@ -441,16 +447,7 @@ bool CQVCaseImportBase::CopyFile(const std::string& source, const std::string& t
 
 void CQVCaseImportBase::DeleteCase()
 {
-    m_pTranscripts.reset();
-    m_pUsersById.reset();
-    m_pDocuments.reset();
-    m_pAnnotations.reset();
-    m_pEntries.reset();
-    m_pGroups.reset();
-    m_pGroupMembers.reset();
-    m_pUsers.reset();
-    if (m_pSessions)
-        m_pSessions->CloseAll();
+    ReleaseSets();
     if (m_pDatabase)
         m_pDatabase->Close();
     if (m_strLinkFile.empty())

@@ -92,6 +92,7 @@ protected:
     std::string m_strLastUserMessage;
 
 private:
+    void ReleaseSets();
     bool CopyInto(const std::string& path, const std::string& folder, const char* nameFailure, std::string& target);
 
     std::string m_strCatalog;

@@ -77,11 +77,8 @@ bool CTOCEntryTable::OpenExhibitEntries(uint32_t caseId, const std::string& cond
                       caseId, kExhibitEntry, value);
 }
 
-bool CTOCEntryTable::CacheAll(uint32_t caseId, CTOCEntryRowCache& cache)
+bool CTOCEntryTable::FillCache(CKestrinCursor<CTOCEntryRow>& cursor, CTOCEntryRowCache& cache)
 {
-    CKestrinCursor<CTOCEntryRow> cursor(Columns());
-    if (!OpenSelect("SELECT %s FROM %s WHERE CaseItemID = %lu", cursor, false, caseId))
-        return false;
     CTOCEntryAccessor row;
     while (cursor.MoveNext()) {
         if (cursor.GetRow().dwID == 0)
@@ -93,20 +90,20 @@ bool CTOCEntryTable::CacheAll(uint32_t caseId, CTOCEntryRowCache& cache)
     return Keep(cursor.GetLastResult());
 }
 
+bool CTOCEntryTable::CacheAll(uint32_t caseId, CTOCEntryRowCache& cache)
+{
+    CKestrinCursor<CTOCEntryRow> cursor(Columns());
+    if (!OpenSelect("SELECT %s FROM %s WHERE CaseItemID = %lu", cursor, false, caseId))
+        return false;
+    return FillCache(cursor, cache);
+}
+
 bool CTOCEntryTable::CacheExhibitEntries(uint32_t caseId, CTOCEntryRowCache& cache, uint32_t exhibitId)
 {
     CKestrinCursor<CTOCEntryRow> cursor(Columns());
     if (!OpenExhibitEntries(caseId, "  AND PubExhibitID = %lu", exhibitId, cursor))
         return false;
-    CTOCEntryAccessor row;
-    while (cursor.MoveNext()) {
-        if (cursor.GetRow().dwID == 0)
-            continue;
-        if (!cursor.GetRow().To(row))
-            return Keep(kDataOverflow);
-        cache.Add(row);
-    }
-    return Keep(cursor.GetLastResult());
+    return FillCache(cursor, cache);
 }
 
 bool CTOCEntryTable::ForEntries(uint32_t caseId, ITOCEntryReceiver* receiver, const std::string& condition,

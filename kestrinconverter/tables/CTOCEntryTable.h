@@ -110,6 +110,8 @@ protected:
 private:
     bool OpenExhibitEntries(uint32_t caseId, const std::string& condition, uint32_t value,
                             CKestrinCursor<CTOCEntryRow>& cursor);
+    // The cursor's entries other than the placeholder into the cache.
+    bool FillCache(CKestrinCursor<CTOCEntryRow>& cursor, CTOCEntryRowCache& cache);
     bool ForEntries(uint32_t caseId, ITOCEntryReceiver* receiver, const std::string& condition, uint32_t value);
     static void BuildTree(CKestrinTranscript* transcript, const std::vector<CTOCEntryAccessor>& rows);
 };

@@ -5,7 +5,6 @@
 #include "foundation/files/LFileInfo.h"
 #include "foundation/text/LTrace.h"
 #include "foundation/threads/LScopedLock.h"
-#include "platform/win/StepHook.h"
 
 #include <cctype>
 #include <chrono>
@@ -553,41 +552,28 @@ bool LAnnoFile::Compact()
     LScopedLock lock(m_mutex);
     ScopedLog log(GetCaseEventLog(m_path.c_str()), 2, kLogWaitMs);
     Parse();
-    // The compacted file is written beside the old one and renamed over it: until the rename
-    // the old file stands as it was, and a leftover of a killed run is emptied by the next.
-    LString os = V8OsPath(m_path.c_str());
-    if (os.empty())
-        return false;
-    LString temp = os + ".compact";
-    LRawFile file(temp.c_str(), LRawFile::modeRewrite);
-    if (!file.IsOpen())
-        return false;
-    StepHook::Reached("anno-compact-opened");
     std::vector<SV8IssueMark> marks;
     std::vector<SV8Annotation> annotations;
-    bool ok = true;
-    for (const SV8IssueMark& m : m_marks) {
-        if (m.m_deleted)
-            continue;
-        marks.push_back(m);
-        ok = ok && WriteRecord(file, MarkBytes(m), marks.back().m_offset);
-    }
-    for (const SV8Annotation& a : m_annotations) {
-        if (a.m_deleted)
-            continue;
-        annotations.push_back(a);
-        ok = ok && WriteRecord(file, AnnotationBytes(a), annotations.back().m_offset);
-    }
-    ok = ok && file.Flush();
-    file.Close();
-    StepHook::Reached("anno-compact-written");
+    const bool done = CompactV8File(m_path.c_str(), "anno", [&](LRawFile& file) {
+        bool ok = true;
+        for (const SV8IssueMark& m : m_marks) {
+            if (m.m_deleted)
+                continue;
+            marks.push_back(m);
+            ok = ok && WriteRecord(file, MarkBytes(m), marks.back().m_offset);
+        }
+        for (const SV8Annotation& a : m_annotations) {
+            if (a.m_deleted)
+                continue;
+            annotations.push_back(a);
+            ok = ok && WriteRecord(file, AnnotationBytes(a), annotations.back().m_offset);
+        }
+        return ok;
+    });
     // The lists are read again by the next operation, whatever happened here.
     m_parsed = false;
-    if (!ok || std::rename(temp.c_str(), os.c_str()) != 0) {
-        std::remove(temp.c_str());
+    if (!done)
         return false;
-    }
-    StepHook::Reached("anno-compact-renamed");
     m_marks = std::move(marks);
     m_annotations = std::move(annotations);
     return true;

@@ -4,7 +4,6 @@
 #include "foundation/files/LFileInfo.h"
 #include "foundation/text/LTrace.h"
 #include "foundation/threads/LScopedLock.h"
-#include "platform/win/StepHook.h"
 
 #include <climits>
 #include <cstdio>
@@ -412,33 +411,20 @@ bool LXScriptFile::Compact()
     LScopedLock lock(m_mutex);
     ScopedLog log(GetCaseEventLog(m_path.c_str()), 2, kLogWaitMs);
     Reload();
-    // Written beside the old file and renamed over it: until the rename the old file stands as
-    // it was, and the leftover of a killed run is emptied by the next.
-    LString os = V8OsPath(m_path.c_str());
-    if (os.empty())
-        return false;
-    LString temp = os + ".compact";
-    LRawFile file(temp.c_str(), LRawFile::modeRewrite);
-    if (!file.IsOpen())
-        return false;
-    StepHook::Reached("xscripts-compact-opened");
     std::vector<SV8Transcript> kept;
-    bool ok = true;
-    for (const SV8Transcript& r : m_records) {
-        if (r.m_deleted)
-            continue;
-        kept.push_back(r);
-        ok = ok && WriteRecord(file, kept.back());
-    }
-    ok = ok && file.Flush();
-    file.Close();
-    StepHook::Reached("xscripts-compact-written");
+    const bool done = CompactV8File(m_path.c_str(), "xscripts", [&](LRawFile& file) {
+        bool ok = true;
+        for (const SV8Transcript& r : m_records) {
+            if (r.m_deleted)
+                continue;
+            kept.push_back(r);
+            ok = ok && WriteRecord(file, kept.back());
+        }
+        return ok;
+    });
     m_read = false;
-    if (!ok || std::rename(temp.c_str(), os.c_str()) != 0) {
-        std::remove(temp.c_str());
+    if (!done)
         return false;
-    }
-    StepHook::Reached("xscripts-compact-renamed");
     m_records = std::move(kept);
     return true;
 }

@@ -3,9 +3,11 @@
 #include "foundation/text/LDate.h"
 #include "platform/win/CaseBlindPath.h"
 #include "platform/win/PathMap.h"
+#include "platform/win/StepHook.h"
 #include "platform/win/Windows1252.h"
 #include "platform/win/XOSPath.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace QVFC {
@@ -114,6 +116,29 @@ LString V8TextToUtf8(std::string_view bytes)
 LString Utf8ToV8Text(std::string_view text)
 {
     return LString(Utf8ToWindows1252(text));
+}
+
+bool CompactV8File(const char* path, const char* step, const std::function<bool(LRawFile&)>& write)
+{
+    const LString os = V8OsPath(path);
+    if (os.empty())
+        return false;
+    const LString temp = os + ".compact";
+    LRawFile file(temp.c_str(), LRawFile::modeRewrite);
+    if (!file.IsOpen())
+        return false;
+    const std::string prefix = std::string(step) + "-compact-";
+    StepHook::Reached((prefix + "opened").c_str());
+    bool ok = write(file);
+    ok = ok && file.Flush();
+    file.Close();
+    StepHook::Reached((prefix + "written").c_str());
+    if (!ok || std::rename(temp.c_str(), os.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    StepHook::Reached((prefix + "renamed").c_str());
+    return true;
 }
 
 } // namespace QVFC

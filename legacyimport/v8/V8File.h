@@ -42,6 +42,12 @@ void SetOpenHook(OpenHook hook);
 // when the path map has no road for it.
 LString V8OsPath(const char* path);
 
+// Rewrites a version 8 file compacted: write fills "<file>.compact" beside it, which is then
+// renamed over the file, so until the rename the old file stands as it was and the leftover of a
+// killed run is emptied by the next. The steps "<step>-compact-opened", "-written" and "-renamed"
+// are reached on the way. False, the file unchanged, when any step fails.
+bool CompactV8File(const char* path, const char* step, const std::function<bool(LRawFile&)>& write);
+
 // The drive and folder part of a path, ending in its separator ('\\' or '/'); empty for a bare
 // name.
 LString GetFileFolder(const char* path);
