@@ -3,6 +3,7 @@
 // same join and the issue rows read through the engine's C API into plain structs. SQLite is
 // the "Jet" file, PostgreSQL the "SQL Server" catalog (a cluster of the program's own).
 #include "benchmarks/support/CaseServer.h"
+#include "benchmarks/support/KestrinBenchTarget.h"
 #include "benchmarks/support/PgCluster.h"
 #include "benchmarks/support/RawPeers.h"
 #include "kestrinconverter/tables/CAnnotationTable.h"
@@ -58,12 +59,7 @@ public:
     CAnnotationTable annotations{connection, this};
 };
 
-struct Target {
-    bool ready = false;
-    std::string path;
-    std::string conninfo;
-    adotest::PgCluster cluster;
-};
+using Target = benchsupport::KestrinBenchTarget;
 
 // "WITH RECURSIVE n(i) ... INSERT ... SELECT <select> FROM n" over 1 .. count: both engines.
 bool Fill(CKestrinConnection& connection, uint32_t count, const std::string& insert, const std::string& select)
@@ -79,23 +75,8 @@ bool Fill(CKestrinConnection& connection, uint32_t count, const std::string& ins
 // annotations with one issue row each, 100 transcripts offline here and 100 elsewhere.
 Target Make(bool pg, const std::string& name, CBenchDatabase& db)
 {
-    Target t;
     CKestrinConnection& connection = db.connection;
-    if (!pg) {
-        t.path = benchsupport::Folder().Path() + "/" + name + ".mdb";
-        ::unlink(t.path.c_str());
-        t.ready = connection.CreateJet(t.path);
-    } else if (benchsupport::FindPgCluster(&t.cluster)) {
-        const std::string catalog = "bench_" + name;
-        auto admin = std::make_shared<ado::Connection>();
-        admin->Open(benchsupport::ClusterConnection(t.cluster) + ";Initial Catalog=postgres");
-        admin->Execute("DROP DATABASE IF EXISTS " + catalog + " WITH (FORCE)");
-        admin->Execute("CREATE DATABASE " + catalog);
-        t.conninfo = benchsupport::Conninfo(t.cluster, catalog);
-        t.ready = connection.OpenSqlServer(t.cluster.host + "," + t.cluster.port, catalog, t.cluster.user,
-                                           t.cluster.password) &&
-                  connection.Database().ExecuteNoRecords("CREATE EXTENSION IF NOT EXISTS citext", nullptr);
-    }
+    Target t = benchsupport::OpenFreshKestrinDatabase(pg, name, connection);
     t.ready = t.ready && db.nextIds.CreateTable() && db.folders.CreateTable() && db.users.CreateTable() &&
               db.issueLists.CreateTable() && db.transcripts.CreateTable() && db.offline.CreateTable() &&
               db.annotations.CreateTable() && db.folders.CreateDefaults() && db.transcripts.InsertPlaceholder(1) &&

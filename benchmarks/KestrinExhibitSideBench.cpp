@@ -6,6 +6,7 @@
 // the engine's C API. SQLite is the "Jet" file, PostgreSQL the "SQL Server" catalog (a cluster of
 // the program's own).
 #include "benchmarks/support/CaseServer.h"
+#include "benchmarks/support/KestrinBenchTarget.h"
 #include "benchmarks/support/PgCluster.h"
 #include "benchmarks/support/RawPeers.h"
 #include "kestrinconverter/tables/CExhibitAnnotationTable.h"
@@ -25,32 +26,12 @@ namespace {
 
 constexpr uint32_t kRows = 10000;
 
-struct Target {
-    bool ready = false;
-    std::string path;
-    std::string conninfo;
-    adotest::PgCluster cluster;
-};
+using Target = benchsupport::KestrinBenchTarget;
 
 // A fresh, empty database with its NextIds table.
 Target Open(bool pg, const std::string& name, CKestrinConnection& connection)
 {
-    Target t;
-    if (!pg) {
-        t.path = benchsupport::Folder().Path() + "/" + name + ".mdb";
-        ::unlink(t.path.c_str());
-        t.ready = connection.CreateJet(t.path);
-    } else if (benchsupport::FindPgCluster(&t.cluster)) {
-        const std::string catalog = "bench_" + name;
-        auto admin = std::make_shared<ado::Connection>();
-        admin->Open(benchsupport::ClusterConnection(t.cluster) + ";Initial Catalog=postgres");
-        admin->Execute("DROP DATABASE IF EXISTS " + catalog + " WITH (FORCE)");
-        admin->Execute("CREATE DATABASE " + catalog);
-        t.conninfo = benchsupport::Conninfo(t.cluster, catalog);
-        t.ready = connection.OpenSqlServer(t.cluster.host + "," + t.cluster.port, catalog, t.cluster.user,
-                                           t.cluster.password) &&
-                  connection.Database().ExecuteNoRecords("CREATE EXTENSION IF NOT EXISTS citext", nullptr);
-    }
+    Target t = benchsupport::OpenFreshKestrinDatabase(pg, name, connection);
     CNextIdsTable nextIds(connection);
     t.ready = t.ready && nextIds.CreateTable();
     return t;

@@ -4,6 +4,7 @@
 // "Jet" file, PostgreSQL its "SQL Server" catalog (a cluster of the program's own,
 // benchmarks/support/PgCluster.h). Both roads write in one transaction.
 #include "benchmarks/support/CaseServer.h"
+#include "benchmarks/support/KestrinBenchTarget.h"
 #include "benchmarks/support/PgCluster.h"
 #include "benchmarks/support/RawPeers.h"
 #include "kestrinconverter/tables/CKestrinRowTable.h"
@@ -44,34 +45,12 @@ public:
     void SetNextId(CNextIdsRow& row, uint32_t value) override { row.dwFolder = value; }
 };
 
-struct Target {
-    bool ready = false;
-    std::string path;     // SQLite file
-    std::string conninfo; // libpq
-    adotest::PgCluster cluster;
-    std::string catalog;
-};
+using Target = benchsupport::KestrinBenchTarget;
 
 // A fresh database of the engine with the table, and a connection to it.
 Target Make(bool pg, const std::string& name, CKestrinConnection& connection)
 {
-    Target t;
-    if (!pg) {
-        t.path = benchsupport::Folder().Path() + "/" + name + ".mdb";
-        ::unlink(t.path.c_str());
-        t.ready = connection.CreateJet(t.path);
-    } else if (benchsupport::FindPgCluster(&t.cluster)) {
-        t.catalog = "bench_" + name;
-        auto admin = std::make_shared<ado::Connection>();
-        admin->Open(benchsupport::ClusterConnection(t.cluster) + ";Initial Catalog=postgres");
-        admin->Execute("DROP DATABASE IF EXISTS " + t.catalog + " WITH (FORCE)");
-        admin->Execute("CREATE DATABASE " + t.catalog);
-        t.conninfo = benchsupport::Conninfo(t.cluster, t.catalog);
-        t.ready = connection.OpenSqlServer(t.cluster.host + "," + t.cluster.port, t.catalog, t.cluster.user,
-                                           t.cluster.password) &&
-                  connection.Database().ExecuteNoRecords("CREATE EXTENSION IF NOT EXISTS citext", nullptr);
-    }
-    return t;
+    return benchsupport::OpenFreshKestrinDatabase(pg, name, connection);
 }
 
 [[gnu::noinline]] bool RecordSetInsertThenRead(CKestrinConnection& connection, CBenchTable& table, uint32_t caseId)

@@ -4,6 +4,7 @@
 // beside one raw UPDATE each. SQLite is the "Jet" file, PostgreSQL the "SQL Server" catalog (a
 // cluster of the program's own).
 #include "benchmarks/support/CaseServer.h"
+#include "benchmarks/support/KestrinBenchTarget.h"
 #include "benchmarks/support/PgCluster.h"
 #include "benchmarks/support/RawPeers.h"
 #include "kestrinconverter/tables/CIssuesListTable.h"
@@ -49,12 +50,7 @@ struct Owner : IKestrinTableOwner {
     CReportTable reports;
 };
 
-struct Target {
-    bool ready = false;
-    std::string path;
-    std::string conninfo;
-    adotest::PgCluster cluster;
-};
+using Target = benchsupport::KestrinBenchTarget;
 
 template <typename Row, typename Table, typename Fill>
 bool FillRows(CKestrinConnection& connection, Table& table, Fill fill)
@@ -75,22 +71,7 @@ bool FillRows(CKestrinConnection& connection, Table& table, Fill fill)
 // A fresh database with the tables, 10,000 users and 10,000 reports.
 Target Make(bool pg, const std::string& name, CKestrinConnection& connection, Owner& owner)
 {
-    Target t;
-    if (!pg) {
-        t.path = benchsupport::Folder().Path() + "/" + name + ".mdb";
-        ::unlink(t.path.c_str());
-        t.ready = connection.CreateJet(t.path);
-    } else if (benchsupport::FindPgCluster(&t.cluster)) {
-        const std::string catalog = "bench_" + name;
-        auto admin = std::make_shared<ado::Connection>();
-        admin->Open(benchsupport::ClusterConnection(t.cluster) + ";Initial Catalog=postgres");
-        admin->Execute("DROP DATABASE IF EXISTS " + catalog + " WITH (FORCE)");
-        admin->Execute("CREATE DATABASE " + catalog);
-        t.conninfo = benchsupport::Conninfo(t.cluster, catalog);
-        t.ready = connection.OpenSqlServer(t.cluster.host + "," + t.cluster.port, catalog, t.cluster.user,
-                                           t.cluster.password) &&
-                  connection.Database().ExecuteNoRecords("CREATE EXTENSION IF NOT EXISTS citext", nullptr);
-    }
+    Target t = benchsupport::OpenFreshKestrinDatabase(pg, name, connection);
     CNextIdsTable nextIds(connection);
     t.ready = t.ready && nextIds.CreateTable() && owner.users.CreateTable() && owner.issues.CreateTable() &&
               owner.userLists.CreateTable() && owner.reports.CreateTable();
