@@ -6,6 +6,7 @@
 #include "fileutil/files/FileOp.h"
 #include "fileutil/progress/IUIServices.h"
 #include "foundation/text/TextHelpers.h"
+#include "kestrindb/core/CaseLocations.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "platform/devkitcx/CCXException.h"
@@ -78,6 +79,17 @@ bool IsUsableName(const std::string& path)
     return XOSPath(path, os) && !os.empty();
 }
 
+// A new case goes below the machine's configured cases folder when one is set and names a
+// folder here; otherwise the path stays empty and the last destination used is proposed.
+std::string ConfiguredCasesFolder()
+{
+    std::string folder;
+    CCaseLocations locations;
+    if (!locations.GetCasesLocation(folder) || folder.empty() || !IsUsableName(folder))
+        return {};
+    return WithSeparator(folder);
+}
+
 } // namespace
 
 CCaseDlgLogic::CCaseDlgLogic(CAdminDoc* doc, const CEntity* entity, unsigned captionId)
@@ -137,7 +149,7 @@ bool CCaseDlgLogic::OnInitDialog()
             m_strPrompt = AdminString(AdminIds::kStrCaseLocationPrompt);
             if (m_nCaptionId != kCaptionCopy) {
                 m_strName.clear();
-                m_strPath = m_bHosted && m_pDoc ? m_pDoc->GetHostedCaseRoot() : std::string();
+                m_strPath = m_bHosted && m_pDoc ? m_pDoc->GetHostedCaseRoot() : ConfiguredCasesFolder();
                 m_strFileName.clear();
                 m_strComments.clear();
                 m_strClientMatter.clear();

@@ -5,7 +5,9 @@
 #include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "CorvantisDB/creation/CCreationIntent.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
+#include "kestrindb/core/CaseLocations.h"
 #include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/tests/support/KestrinTestSupport.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "platform/win/PathMap.h"
 #include "qvadmin/base/AdminIds.h"
@@ -121,6 +123,29 @@ TEST_P(CaseDialog, TypingTheNameFillsPathAndFileName)
     EXPECT_EQ(copy.m_strCaption, "Copy Case");
     EXPECT_EQ(copy.m_strName, "Source");
     EXPECT_EQ(copy.m_nManaged, 0);
+}
+
+TEST_P(CaseDialog, ANewCaseIsProposedBelowTheConfiguredCasesFolder)
+{
+    WriteCaseDestPath("/last/used", 0);
+    struct Case {
+        const char* configured;
+        std::string proposed;
+    };
+    // A mapped drive is proposed as the folder it maps to; a folder the path map does not
+    // resolve names none here, so the last destination is proposed.
+    const Case cases[] = {{"D:\\Cases", (m_folder / "Cases").string() + "/"},
+                          {"/srv/cases", "/srv/cases/"},
+                          {"Q:\\Nowhere", "/last/used/"}};
+    for (const Case& c : cases) {
+        kestrintest::SetRegString(HKEY_LOCAL_MACHINE, kCaseLocationsKey, "Cases", c.configured);
+        CCaseDlgLogic dialog(m_doc.get(), nullptr, CCaseDlgLogic::kCaptionNew);
+        ASSERT_TRUE(dialog.OnInitDialog());
+        dialog.m_strName = "Smith";
+        dialog.OnChangeName();
+        EXPECT_EQ(dialog.m_strPath, c.proposed) << c.configured;
+    }
+    kestrintest::SetRegString(HKEY_LOCAL_MACHINE, kCaseLocationsKey, "Cases", "");
 }
 
 TEST_P(CaseDialog, OkRefusesWhatCannotMakeACase)
