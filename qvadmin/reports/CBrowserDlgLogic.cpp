@@ -1,5 +1,6 @@
 #include "qvadmin/reports/CBrowserDlgLogic.h"
 
+#include "fileutil/files/ChooserFolder.h"
 #include "fileutil/xml/XMLDoc.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/Util.h"
@@ -80,6 +81,14 @@ std::string CBrowserDlgLogic::WindowTitle(const std::string& html) const
 std::string CBrowserDlgLogic::DefaultFileName(const QVFC::LDate& today) const
 {
     return SaveTitle() + " " + std::string(today.Format("%Y-%m-%d"));
+}
+
+std::string CBrowserDlgLogic::PrintFilePath(const QVFC::LDate& today) const
+{
+    std::string folder = ChooserFolder::StartFolder("");
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder + DefaultFileName(today) + ".pdf";
 }
 
 std::string CBrowserDlgLogic::ReportPath() const

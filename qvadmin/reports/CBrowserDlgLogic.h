@@ -48,6 +48,9 @@ public:
     std::string WindowTitle(const std::string& html) const;
     // "<title> YYYY-MM-DD": the date in the order that sorts.
     std::string DefaultFileName(const QVFC::LDate& today) const;
+    // Where the print dialog's "Print to File" starts: the default name as a PDF in the last
+    // folder a chooser used, else the documents folder.
+    std::string PrintFilePath(const QVFC::LDate& today) const;
     std::string SaveFilter() const { return CAdminRptSaveAsFilter::GetFilter(m_nKind != 2); }
     static constexpr const char* kDefaultExtension = "html";
 

@@ -2,6 +2,7 @@
 // display style sheet), their escaping, the file writes that replace a report only whole, the
 // case-list export and the report browser's decisions: save filter, save by type, layout.
 // TAVREL_UPDATE_GOLDEN=1 rewrites the golden files from what the builders make.
+#include "fileutil/files/ChooserFolder.h"
 #include "fileutil/xml/XMLDoc.h"
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "foundation/files/ShellFolders.h"
@@ -391,6 +392,15 @@ TEST(ReportBrowserLogic, SaveFilterTitlesAndIndexes)
     EXPECT_TRUE(tracking.ShowsSave());
     EXPECT_EQ("User Tracking Report 2026-03-01", tracking.DefaultFileName(At(2026, 3, 1, 12, 0, 0)));
     EXPECT_EQ("Audit Report 2025-12-31", audit.DefaultFileName(At(2025, 12, 31, 0, 0, 0)));
+    // Print to File starts in the last folder a chooser used, not the working folder.
+    {
+        TempHome home;
+        ChooserFolder::Remember(home.File("chosen.html"));
+        EXPECT_EQ(home.File("Audit Report 2025-12-31.pdf"), audit.PrintFilePath(At(2025, 12, 31, 0, 0, 0)));
+        ChooserFolder::Forget();
+        EXPECT_EQ(ChooserFolder::DefaultFolder() + "/Report 2025-12-31.pdf",
+                  caseReport.PrintFilePath(At(2025, 12, 31, 0, 0, 0)));
+    }
     EXPECT_EQ("Report", caseReport.SaveTitle());
     // The window takes the page's title; without one, the save title.
     const std::pair<const char*, const char*> titles[] = {

@@ -149,6 +149,13 @@ bool BrowserDlg::PrintPage(std::function<void(bool)> done)
     GtkPrintSettings* settings = gtk_print_settings_new();
     std::string file;
     const bool pdf = PdfPrinter::GetActiveOutput(file);
+    if (!pdf) {
+        // GTK's "Print to File" would otherwise start in the working folder.
+        gchar* uri = g_filename_to_uri(m_logic.PrintFilePath(QVFC::LDate()).c_str(), nullptr, nullptr);
+        if (uri)
+            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+        g_free(uri);
+    }
     if (pdf) {
         // The PDF printer is GTK's print-to-file backend in PDF form.
         gtk_print_settings_set_printer(settings, "Print to File");

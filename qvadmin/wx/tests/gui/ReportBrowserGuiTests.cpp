@@ -1,5 +1,5 @@
 // The report browser on WebKit and the repository report dialog on the private X server: each
-// report shown, Save offered by kind, a save through it and one through its file chooser, a report printed to PDF without a
+// report shown, Save offered by kind, a save through it and one through its file chooser, the print dialog's Print to File starting in the last folder used, a report printed to PDF without a
 // dialog and read back with pdftotext, and the dialog's defaults. Each saves a screenshot.
 #include "fileutil/files/ChooserFolder.h"
 #include "foundation/files/ShellFolders.h"
@@ -302,6 +302,90 @@ TEST_F(ReportBrowserGui, PrintsToThePdfFileOfTheActiveProfileWithoutADialog)
     const std::string info = m_home.File("report.info");
     ASSERT_EQ(0, std::system(("pdfinfo '" + pdf + "' > '" + info + "'").c_str()));
     EXPECT_NE(std::string::npos, ReadTestFile(info).find("Audit Report")) << ReadTestFile(info);
+}
+
+// What the print dialog showed: its printer and the file its "Print to File" would write.
+struct SShownPrintDialog {
+    int tries = 0;
+    bool clicked = false, seen = false;
+    std::string printer, uri, screenshot;
+    wxWindow* frame = nullptr;
+};
+
+gboolean AnswerPrintDialog(gpointer data)
+{
+    auto* shown = static_cast<SShownPrintDialog*>(data);
+    GList* windows = gtk_window_list_toplevels();
+    GtkWidget* dialog = nullptr;
+    for (GList* w = windows; w; w = w->next)
+        if (std::string(G_OBJECT_TYPE_NAME(w->data)) == "GtkPrintUnixDialog" && gtk_widget_get_visible(GTK_WIDGET(w->data)))
+            dialog = GTK_WIDGET(w->data);
+    g_list_free(windows);
+    if (!dialog)
+        return ++shown->tries < 100 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+    // Let it list its printers, then pick "Print to File" as a person does, with the mouse.
+    ++shown->tries;
+    if (!shown->clicked) {
+        if (shown->tries < 8)
+            return G_SOURCE_CONTINUE;
+        gint left = 0, top = 0;
+        gdk_window_get_origin(gtk_widget_get_window(dialog), &left, &top);
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(left + 80, top + 86);
+        mouse.MouseClick();
+        shown->clicked = true;
+        shown->tries = 0;
+        return G_SOURCE_CONTINUE;
+    }
+    if (shown->tries < 8)
+        return G_SOURCE_CONTINUE;
+    shown->seen = true;
+    GtkPrintSettings* settings = nullptr;
+    g_object_get(dialog, "print-settings", &settings, nullptr);
+    if (settings) {
+        if (const gchar* printer = gtk_print_settings_get_printer(settings))
+            shown->printer = printer;
+        if (const gchar* uri = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI))
+            shown->uri = uri;
+        g_object_unref(settings);
+    }
+    gint x = 0, y = 0, width = 0, height = 0;
+    gtk_window_get_position(GTK_WINDOW(dialog), &x, &y);
+    gtk_window_get_size(GTK_WINDOW(dialog), &width, &height);
+    // The frame is moved under the dialog so that its screenshot shows the dialog.
+    shown->frame->SetSize(x, y, width + 40, height + 60);
+    guitest::Settle(300);
+    shown->screenshot = guitest::SaveScreenshot(shown->frame, kArtifacts, "report-browser-print-dialog");
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+    return G_SOURCE_REMOVE;
+}
+
+TEST_F(ReportBrowserGui, PrintToFileStartsInTheLastFolderUsed)
+{
+    WriteAudit();
+    ChooserFolder::Remember(m_home.File("chosen.html"));
+    auto* browser = new BrowserDlg(m_frame, "AuditReport", 1);
+    browser->Show();
+    ASSERT_TRUE(WaitFor([&] { return browser->IsPageLoaded(); }));
+    guitest::Settle(300);
+    SShownPrintDialog shown;
+    shown.frame = m_frame;
+    g_timeout_add(100, &AnswerPrintDialog, &shown);
+    bool ended = false;
+    EXPECT_FALSE(browser->PrintPage([&](bool) { ended = true; })) << "the dialog was cancelled";
+    ASSERT_TRUE(shown.seen) << "no print dialog came up";
+    EXPECT_TRUE(ended);
+    ASSERT_EQ("Print to File", shown.printer);
+    {
+        gchar* file = g_filename_from_uri(shown.uri.c_str(), nullptr, nullptr);
+        ASSERT_TRUE(file) << shown.uri;
+        EXPECT_EQ(m_home.File(CBrowserDlgLogic("AuditReport", 1).DefaultFileName(QVFC::LDate()) + ".pdf"), file);
+        g_free(file);
+    }
+    EXPECT_FALSE(shown.screenshot.empty());
+    browser->Destroy();
+    guitest::Settle();
+    ChooserFolder::Forget();
 }
 
 TEST_F(ReportBrowserGui, RepositoryReportDialogStartsWithEverythingIncluded)
