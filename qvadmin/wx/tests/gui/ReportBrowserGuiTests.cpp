@@ -1,6 +1,7 @@
 // The report browser on WebKit and the repository report dialog on the private X server: each
-// report shown, Save offered by kind, a save through it and one through its file chooser, the print dialog's Print to File starting in the last folder used, a report printed to PDF without a
-// dialog and read back with pdftotext, and the dialog's defaults. Each saves a screenshot.
+// report shown, Save offered by kind, a save through it and one through its file chooser, the
+// print dialog's Print to File starting in the last folder used, a report printed to PDF without
+// a dialog and read back with pdftotext, and the dialog's defaults. Each saves a screenshot.
 #include "fileutil/files/ChooserFolder.h"
 #include "foundation/files/ShellFolders.h"
 #include "platform/pdfprinter/PdfPrinterKit.h"
