@@ -203,15 +203,25 @@ class AdminSession:
         """Presses the key in the window until it is no longer the active one. A busy toolkit
         (a file chooser still filling its list) can drop a key that comes too early."""
         for _ in range(tries):
-            if self.active_window() != window:
+            if self.has_left(window):
                 return
             self.key(key)
             end = time.monotonic() + timeout
-            while time.monotonic() < end and self.active_window() == window:
+            while time.monotonic() < end and not self.has_left(window):
                 time.sleep(0.1)
-        if self.active_window() == window:
+        if not self.has_left(window):
             self.screenshot("timeout")
             raise DriverError("%s stayed open after %d presses of %s" % (what, tries, key))
+
+    def has_left(self, window, settle=0.5):
+        """Whether the window stays inactive for a moment: one changing its page can lose the
+        focus briefly and take it back."""
+        end = time.monotonic() + settle
+        while time.monotonic() < end:
+            if self.active_window() == window:
+                return False
+            time.sleep(0.05)
+        return True
 
     def wait_active(self, pattern, timeout=30):
         """Waits until the active (focused) window's title matches; answers its id."""
