@@ -369,6 +369,25 @@ TEST_P(RepositoryImportV8, AFailedConversionShowsItsTextAndSkipsOnlyThatCase)
     EXPECT_NE(summary.end(), std::find(summary.begin(), summary.end(), "The case Good has already been imported"));
     ASSERT_EQ(4u, m_converter.calls.size()) << "bad three times, good once";
     EXPECT_FALSE(std::filesystem::exists(m_target + "r0/bad.qvs")) << "a failed conversion leaves nothing";
+
+    // Deleted since, the imported case is imported again.
+    const LIdent first = CaseNamed("Good")->m_ident;
+    ASSERT_TRUE(m_doc.GetCase(first)->Delete());
+    m_windows.m_calls.clear();
+    m_windows.m_files = {m_v8 + "/sc.qvr"};
+    m_windows.destination = m_target + "r3/";
+    std::filesystem::create_directories(m_windows.destination);
+    m_converter.calls.clear();
+    EXPECT_TRUE(Import());
+    ASSERT_EQ(2u, m_converter.calls.size());
+    std::vector<QVDB::SCaseEntry> all;
+    m_doc.GetCaseFactory()->GetCases(all);
+    std::vector<LIdent> good;
+    for (const QVDB::SCaseEntry& entry : all)
+        if (std::string(entry.m_strName).rfind("Good", 0) == 0)
+            good.push_back(entry.m_ident);
+    ASSERT_EQ(1u, good.size());
+    EXPECT_NE(first, good[0]);
 }
 
 // A case import killed at each boundary of its steps (a forked child that dies there, inside the
