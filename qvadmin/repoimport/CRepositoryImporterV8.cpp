@@ -670,7 +670,8 @@ bool CRepositoryImporter::ImportCase(const SV8Case& v8Case, char* path, size_t s
         } catch (const CCXException& e) {
             CXLogPPErrorF("The catalog of a conversion cannot be foreseen: %s", e.FullText().c_str());
         }
-        if (catalog.empty() ||
+        // A line break would split the note's target: the next run would remove another path.
+        if (catalog.empty() || target.find('\n') != std::string::npos || catalog.find('\n') != std::string::npos ||
             !repository->AddOption(key, LString(CaseNoteText(kNoteConverting, target, catalog).c_str()), false)) {
             m_errors.push_back(LString::Formatted("Could not add the case %s", v8Case.m_name.c_str()));
             return false;

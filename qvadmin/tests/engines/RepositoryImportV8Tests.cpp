@@ -336,6 +336,22 @@ TEST_P(RepositoryImportV8, CancellingTheCaseSelectionKeepsUsersAndGroupsAndAnOcc
     EXPECT_EQ("Cannot import case 'Beta' to location '" + m_target +
                   "one.qvs'.\n\nThe location is already in use.\n\nPlease choose another location.",
               boxes.back().text);
+
+    // A destination whose path holds a line break cannot be noted: its case is not converted.
+    WriteCase("four", "Delta", {"Version(2.0);", "End();"});
+    WriteRepository({"Name(Repo);", "Version(2.0);", "User(0a0b, solo, S, Sam, pw, 0, 0, 2, 0, 0, 1);",
+                     "Group(5, Crew);", "GroupUser(0a0b);", "Case(1, one.qvs);", "Case(2, four.qvs);", "End();"});
+    m_windows.destination = m_target + "two\nlines/";
+    std::filesystem::create_directories(m_windows.destination);
+    m_windows.m_calls.clear();
+    m_windows.m_files = {m_v8 + "/sc.qvr"};
+    m_converter.calls.clear();
+    EXPECT_TRUE(Import());
+    EXPECT_TRUE(m_converter.calls.empty());
+    EXPECT_FALSE(CaseNamed("Delta"));
+    const auto summary = m_windows.Summary();
+    EXPECT_NE(summary.end(), std::find(summary.begin(), summary.end(), "Could not add the case Delta"));
+    EXPECT_NE(summary.end(), std::find(summary.begin(), summary.end(), "The case Beta has already been imported"));
 }
 
 TEST_P(RepositoryImportV8, AFailedConversionShowsItsTextAndSkipsOnlyThatCase)
