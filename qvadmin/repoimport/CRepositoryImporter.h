@@ -146,7 +146,7 @@ public:
     bool ImportCase(const QVFC::SV8Case& v8Case, char* path, size_t size, const std::map<QVFC::LIdent, uint32_t>& numbers,
                     const std::vector<CMiniUser>& list);
     // The role and permission entries of a version 8 user type; role -1 when the repository
-    // has no role of that name.
+    // has no role of that name (ReadQVR imports nothing then).
     void convertUserPerms(int type, bool a, bool b, bool c, int& role, std::vector<QVDB::SPermissionEntry>& permissions);
     int GetRoleId(const QVFC::LString& name) const;
     bool HasAnnotationFiles(const V8Cases& cases);
@@ -163,7 +163,19 @@ private:
     struct SCaseRun;
 
     void CaseStatus(const char* text);
+    // Whether the repository has every role that the users and case users need; false (listed)
+    // when one is missing.
+    bool HasEveryRole(const V8Users& users, const V8Cases& cases);
+    // The repository option that notes how far the import of this version 8 case has come.
+    std::string CaseNoteKey(const QVFC::SV8Case& v8Case) const;
+    // The steps after the registration (project file, case users, their roles, groups), then the
+    // case noted as done; the note stays "registered" while any of them failed. adopted: an
+    // existing case of the name took the users, whose project file is not this conversion's.
+    void FinishCase(const QVFC::SV8Case& v8Case, const QVFC::LIdent& caseIdent, bool adopted);
+
     CAdminDoc* m_pDoc = nullptr;
+    // What identifies the version 8 repository in the case notes: its identifier, else its file.
+    std::string m_strSourceKey;
     std::string m_strPath;
     std::vector<QVFC::LString> m_errors;
     QVFC::LIdent m_annoOwner;
@@ -253,6 +265,12 @@ QVFC::TPtr<F> FactoryOf(QVFC::TPtr<QVDB::IFactoryBuilder>& builder)
 {
     return builder ? builder->GetFactoryOf<F>() : QVFC::TPtr<F>();
 }
+
+// The file name of a project path without its folder and extension; both separators count.
+std::string FileTitle(const std::string& path);
+// Drops the database a conversion made and deletes its project file and data folder; true when
+// nothing of it is left (also when nothing was made).
+bool RemoveConversion(const std::string& server, const std::string& target, const std::string& catalog);
 
 // The role a user's old role becomes: a built-in role (type 0) keeps its number, a copied one
 // takes its mapped number, and one copied without a mapping becomes role 6.

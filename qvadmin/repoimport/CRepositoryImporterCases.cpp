@@ -26,6 +26,8 @@ using QVFC::LIdent;
 using QVFC::LString;
 using QVFC::TPtr;
 using importrun::FactoryOf;
+using importrun::FileTitle;
+using importrun::RemoveConversion;
 
 namespace {
 constexpr const char* kCancelled = "The import process for the case named '%s' has been cancelled by the user.";
@@ -81,8 +83,9 @@ bool FileExists(const std::string& path)
     return !local.empty() && GetFileAttributes(local.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// The file name of a project path without its folder and extension; both separators count.
-std::string FileTitle(const std::string& path)
+} // namespace
+
+std::string importrun::FileTitle(const std::string& path)
 {
     const size_t slash = path.find_last_of("\\/");
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -91,6 +94,8 @@ std::string FileTitle(const std::string& path)
         name.erase(dot);
     return name;
 }
+
+namespace {
 
 // Successive names of at most maxLength characters for one base name: the base (cut to fit),
 // then the base followed by "~" and a running number, the base shortened so the whole fits.
@@ -120,9 +125,9 @@ std::string ConversionNote(const std::string& target, const std::string& catalog
     return catalog.empty() ? target : target + "\n" + catalog;
 }
 
-// Drops the database a conversion made and deletes its project file and data folder; true when
-// nothing of it is left (also when nothing was made).
-bool RemoveConversion(const std::string& server, const std::string& target, const std::string& catalog)
+} // namespace
+
+bool importrun::RemoveConversion(const std::string& server, const std::string& target, const std::string& catalog)
 {
     namespace fs = std::filesystem;
     const std::string project = OnDisk(target);
@@ -154,7 +159,6 @@ bool RemoveConversion(const std::string& server, const std::string& target, cons
     }
     return true;
 }
-} // namespace
 
 int CRepositoryImporter::GetCaseUsers(TPtr<QVDB::ICaseFactory>& cases, const LIdent& caseIdent, uint32_t mask,
                                       std::string& names)

@@ -2,7 +2,10 @@
 // LRepoFile, brought into the document's repository through the document's operations. Users,
 // groups and cases are written one by one, each in the transaction of its operation; nothing is
 // taken back when a later step fails or is cancelled, and a second run finds what the first made
-// (error code 11) and uses it.
+// (error code 11) and uses it. Each case's import is noted in a repository option before its
+// conversion starts and moved on with each step (the registration in the case's transaction), so
+// that the next run removes a conversion that was never registered, finishes a registered case
+// and leaves a done one alone; the version 8 files are only read.
 #include "qvadmin/repoimport/CRepositoryImporter.h"
 
 #include "fileutil/files/FileCopyPrimitives.h"
@@ -22,10 +25,16 @@
 #include "qvadmin/document/IAdminWindows.h"
 #include "repositorydb/model/QvdbException.h"
 #include "kestrindb/content/CKestrinUserBase.h"
+#include "kestrindb/database/CKestrinDB.h"
+#include "foundation/crypto/LSha1.h"
+#include "platform/devkitcx/CCXException.h"
+#include "qvadmin/base/CAutoTransaction.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <set>
 
 using namespace QVFC;
 
@@ -94,9 +103,56 @@ bool HoldsAnnotationFile(const std::string& folder)
     return false;
 }
 
+// The note of a case's import in the repository: its state and up to two fields, one a line.
+// "converting" target, catalog: the conversion may have made something that nothing names;
+// "registered" case[, "adopted"]: the case is in the repository, its users may be missing;
+// "done" case: the case is imported whole.
+constexpr const char* kNoteConverting = "converting";
+constexpr const char* kNoteRegistered = "registered";
+constexpr const char* kNoteDone = "done";
+constexpr const char* kNoteAdopted = "adopted";
+constexpr const char* kLeftoverConversion =
+    "The converted case database '%s' of an earlier import could not be removed; the case is imported once it is.";
+
+struct SCaseNote {
+    std::string state, first, second;
+};
+
+SCaseNote ParseCaseNote(const std::string& text)
+{
+    SCaseNote note;
+    std::string* fields[] = {&note.state, &note.first, &note.second};
+    size_t at = 0;
+    for (std::string* field : fields) {
+        if (at > text.size())
+            break;
+        const size_t end = text.find('\n', at);
+        *field = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? text.size() + 1 : end + 1;
+    }
+    return note;
+}
+
+std::string CaseNoteText(const std::string& state, const std::string& first, const std::string& second)
+{
+    return second.empty() ? state + "\n" + first : state + "\n" + first + "\n" + second;
+}
+
 void LogV8Exception(const QVDB::Exception& e)
 {
     CXLogPPErrorF("%s, type=%d, code=%d", e.Info().c_str(), static_cast<int>(e.Type()), e.ErrorCode());
+}
+
+// The role name of a version 8 user type; manager picks between the two of type 1.
+const char* RoleNameOf(int type, bool manager)
+{
+    switch (type) {
+    case 1: return manager ? "Case Manager" : "Power User";
+    case 2: return "Editor User";
+    case 3: return "Author User";
+    case 4: return "Reader User";
+    default: return "External User";
+    }
 }
 
 CEntity UserEntity(CAdminDoc& doc, const LIdent& user)
@@ -173,6 +229,10 @@ bool CRepositoryImporter::ReadQVR()
         cases = reader.GetCases();
         groups = reader.GetGroups();
         readerErrors = reader.m_errors;
+        std::error_code ec;
+        const std::filesystem::path file = std::filesystem::weakly_canonical(OsPath(m_strPath), ec);
+        m_strSourceKey = !reader.GetIdentifier().IsEmpty() ? "id:" + HexOf(reader.GetIdentifier())
+                                                           : "path:" + (ec ? OsPath(m_strPath) : file.string());
     } catch (...) {
         failed = true;
     }
@@ -195,6 +255,8 @@ bool CRepositoryImporter::ReadQVR()
         }
     }
     CXLogPPInfoF("Processed %d roles", static_cast<int>(m_roleMap.size()));
+    if (!HasEveryRole(users, cases))
+        return false;
 
     CXLogPPInfo("Importing users from old repository to new repository");
     if (!AddUsersToDatabase(users)) {
@@ -224,15 +286,7 @@ int CRepositoryImporter::GetRoleId(const LString& name) const
 void CRepositoryImporter::convertUserPerms(int type, bool a, bool b, bool c, int& role,
                                            std::vector<QVDB::SPermissionEntry>& permissions)
 {
-    const char* name = "External User";
-    switch (type) {
-    case 1: name = a ? "Case Manager" : "Power User"; break;
-    case 2: name = "Editor User"; break;
-    case 3: name = "Author User"; break;
-    case 4: name = "Reader User"; break;
-    default: break;
-    }
-    role = GetRoleId(name);
+    role = GetRoleId(RoleNameOf(type, a));
     auto add = [&](const char* id) {
         QVDB::SPermissionEntry entry;
         entry.m_strServiceId = "TM";
@@ -244,6 +298,31 @@ void CRepositoryImporter::convertUserPerms(int type, bool a, bool b, bool c, int
         add("ADM");
     if (c)
         add("CXR");
+}
+
+bool CRepositoryImporter::HasEveryRole(const V8Users& users, const V8Cases& cases)
+{
+    // A user given role -1 would be made without a role and a case user with a role that names
+    // none: the import waits until the repository has its built-in roles again.
+    std::set<std::string> missing;
+    auto need = [&](int type, bool manager) {
+        int role = -1;
+        std::vector<QVDB::SPermissionEntry> permissions;
+        convertUserPerms(type, manager, false, false, role, permissions);
+        if (role < 0)
+            missing.insert(RoleNameOf(type, manager));
+    };
+    for (const auto& [ident, user] : users)
+        need(user.m_userType, user.m_caseManager);
+    for (const auto& [number, c] : cases)
+        for (const auto& [ident, record] : c.m_users)
+            need(record.m_userType, record.m_caseManager);
+    for (const std::string& name : missing) {
+        CXLogPPErrorF("The repository has no role named '%s'", name.c_str());
+        m_errors.push_back(
+            LString::Formatted("The repository has no role named '%s'; nothing was imported.", name.c_str()));
+    }
+    return missing.empty();
 }
 
 bool CRepositoryImporter::AddUsersToDatabase(const V8Users& users)
@@ -479,6 +558,16 @@ bool CRepositoryImporter::AddCasesToDatabase(V8Cases& cases, const V8Groups& gro
     return true;
 }
 
+std::string CRepositoryImporter::CaseNoteKey(const SV8Case& v8Case) const
+{
+    // Named by the repository, the case's number and its file, so that cases of one name or of
+    // a repository file with a repeated number each have their own note.
+    const std::string text = m_strSourceKey + "\n" + std::to_string(v8Case.m_number) + "\n" + std::string(v8Case.m_path);
+    LSha1 digest;
+    digest.Update(text.data(), static_cast<uint32_t>(text.size()));
+    return "RepositoryImport.V8Case." + std::string(EncodeHex(digest.Final(), 20));
+}
+
 bool CRepositoryImporter::ImportCase(const SV8Case& v8Case, char* path, size_t size,
                                      const std::map<LIdent, uint32_t>& numbers, const std::vector<CMiniUser>& list)
 {
@@ -487,6 +576,44 @@ bool CRepositoryImporter::ImportCase(const SV8Case& v8Case, char* path, size_t s
     path[size - 1] = '\0';
     IUIServices* ui = GetUIServices();
     IAdminWindows* windows = GetAdminWindows();
+    TPtr<QVDB::IRepository> repository = m_pDoc->GetRepository();
+    QVDB::SConnect* connect = m_pDoc->GetSConnect();
+    const std::string server = connect ? connect->GetFormattedHost(true, true) : std::string();
+    const LString key(CaseNoteKey(v8Case).c_str());
+    if (!repository) {
+        m_errors.push_back(LString::Formatted("Could not add the case %s", v8Case.m_name.c_str()));
+        return false;
+    }
+
+    // What an earlier run noted: a done case is not imported again, a registered one is
+    // finished, and a conversion that was never registered is removed before a new one.
+    SCaseNote note = ParseCaseNote(repository->GetOption(key));
+    if (note.state == kNoteDone || note.state == kNoteRegistered) {
+        const LIdent earlier = DecodeBase32Ident(LString(note.first));
+        if (!earlier.IsEmpty() && m_pDoc->GetCase(earlier)) {
+            if (note.state == kNoteDone) {
+                m_errors.push_back(LString::Formatted("The case %s has already been imported", v8Case.m_name.c_str()));
+                return true;
+            }
+            CXLogPPInfoF("Finishing the import of the case '%s' that an earlier run registered", v8Case.m_name.c_str());
+            FinishCase(v8Case, earlier, note.second == kNoteAdopted);
+            return true;
+        }
+        // The case was deleted since: it is imported afresh.
+        note = SCaseNote();
+        if (!repository->RemoveOption(key)) {
+            m_errors.push_back(LString::Formatted("Could not add the case %s", v8Case.m_name.c_str()));
+            return false;
+        }
+    } else if (note.state == kNoteConverting) {
+        CXLogPPInfoF("Removing the unregistered conversion of an earlier import: %s", note.first.c_str());
+        if (!importrun::RemoveConversion(server, note.first, note.second) || !repository->RemoveOption(key)) {
+            m_errors.push_back(LString::Formatted(kLeftoverConversion,
+                                                  (note.second.empty() ? note.first : note.second).c_str()));
+            return false;
+        }
+    }
+
     while (PathExists(OsPath(path))) {
         CXLogPPInfoF("Destination file '%s' already in use", path);
         const std::string message = Replaced(Replaced(ResourceText(kStrLocationInUse), "%CASENAME%", v8Case.m_name),
@@ -501,6 +628,33 @@ bool CRepositoryImporter::ImportCase(const SV8Case& v8Case, char* path, size_t s
         path[size - 1] = '\0';
         CXLogPPInfoF("Trying new destination '%s'", path);
     }
+    const std::string target = path;
+
+    // Whatever ends this case short of its registration, what the conversion made goes again;
+    // what cannot be removed stays noted for the next run.
+    std::string catalog;
+    struct SUnregistered {
+        std::function<void()> remove;
+        bool settled = false;
+        void Settle(bool keep)
+        {
+            if (!settled && !keep)
+                remove();
+            settled = true;
+        }
+        ~SUnregistered()
+        {
+            try {
+                Settle(false);
+            } catch (...) {
+                CXLogPPError("An exception ended the removal of an unregistered conversion.");
+            }
+        }
+    } unregistered{[&] {
+        if (!importrun::RemoveConversion(server, target, catalog) || !repository->RemoveOption(key))
+            m_errors.push_back(LString::Formatted(kLeftoverConversion, (catalog.empty() ? target : catalog).c_str()));
+    }};
+    unregistered.settled = true; // nothing is noted yet
 
     LIdent caseIdent;
     try {
@@ -509,12 +663,31 @@ bool CRepositoryImporter::ImportCase(const SV8Case& v8Case, char* path, size_t s
                                       : NewQVProjectConverter(kProjectConverterDtd, kProjectConverterDtdType, nullptr);
         if (!converter)
             throw std::runtime_error("Unknown Error");
-        QVDB::SConnect* connect = m_pDoc->GetSConnect();
-        const std::string server = connect ? connect->GetFormattedHost(true, true) : std::string();
+        // Noted before anything is made: a run that dies from here on leaves a note that the
+        // next run finds. The conversion names its catalog after the target, made free on the server.
+        try {
+            catalog = CKestrinDB::PlannedSqlServerCatalog(importrun::FileTitle(target), server.c_str());
+        } catch (const CCXException& e) {
+            CXLogPPErrorF("The catalog of a conversion cannot be foreseen: %s", e.FullText().c_str());
+        }
+        // A line break would split the note's target: the next run would remove another path.
+        if (catalog.empty() || target.find('\n') != std::string::npos || catalog.find('\n') != std::string::npos ||
+            !repository->AddOption(key, LString(CaseNoteText(kNoteConverting, target, catalog).c_str()), false)) {
+            m_errors.push_back(LString::Formatted("Could not add the case %s", v8Case.m_name.c_str()));
+            return false;
+        }
+        unregistered.settled = false;
+        Step("case noted");
+
         std::string projectFile;
-        const HRESULT hr = converter->ConvertSecure(server, v8Case.m_path, path, true, false, "", "", projectFile,
+        const HRESULT hr = converter->ConvertSecure(server, v8Case.m_path, target, true, false, "", "", projectFile,
                                                     nullptr, numbers, list, m_annoOwner.ToULong(), true, nullptr,
                                                     nullptr);
+        if (!converter->GetCatalog().empty() && converter->GetCatalog() != catalog) {
+            catalog = converter->GetCatalog();
+            if (!repository->AddOption(key, LString(CaseNoteText(kNoteConverting, target, catalog).c_str()), false))
+                CXLogPPError("Unable to note the catalog of a conversion; its project file names it.");
+        }
         if (hr < 0) {
             LString text;
             if (hr == CS_E_INVALID_VERSION)
@@ -525,75 +698,52 @@ bool CRepositoryImporter::ImportCase(const SV8Case& v8Case, char* path, size_t s
                 text = "Unknown Error";
             throw QVDB::Exception(QVDB::Exception::eAppl, "RepositoryImporter", hr, 774, text.c_str());
         }
-        CCase wrapper(projectFile.empty() ? std::string(path) : projectFile);
+        Step("converted");
+        CCase wrapper(projectFile.empty() ? target : projectFile);
         wrapper.SetDocument(m_pDoc);
         wrapper.SetDisplayName(v8Case.m_name);
         const std::string unique = wrapper.MakeUniqueName();
 
         QVDB::SCaseEntry entry;
         entry.m_strName = unique;
-        entry.m_strLocation = projectFile.empty() ? std::string(path) : projectFile;
+        entry.m_strLocation = projectFile.empty() ? target : projectFile;
         entry.m_strComment = v8Case.m_comment;
         entry.m_strCatalog = converter->GetCatalog();
+        bool adopted = false;
         try {
+            // The case and the end of its conversion's note stand or fall together.
+            CAutoTransaction transaction(m_pDoc->GetFactoryBuilder());
             caseIdent = m_pDoc->CreateCase(entry, false);
+            if (!caseIdent.IsEmpty() &&
+                (!repository->AddOption(
+                     key, LString(CaseNoteText(kNoteRegistered, caseIdent.ToBase32String(), "").c_str()), false) ||
+                 !transaction.Commit()))
+                caseIdent = LIdent();
+            if (caseIdent.IsEmpty())
+                m_errors.push_back(LString::Formatted("Could not add the case %s", v8Case.m_name.c_str()));
         } catch (const QVDB::Exception& e) {
             LogV8Exception(e);
             if (e.ErrorCode() == 11) {
                 m_errors.push_back(
                     LString::Formatted("Could not add the case %s as it already exists", v8Case.m_name.c_str()));
-                if (const QVDB::SCaseEntry* existing = m_pDoc->GetCaseNameEntry(v8Case.m_name))
+                if (const QVDB::SCaseEntry* existing = m_pDoc->GetCaseNameEntry(v8Case.m_name)) {
                     caseIdent = existing->m_ident;
+                    adopted = true;
+                }
             } else {
                 m_errors.push_back(LString::Formatted("Could not add the case %s", v8Case.m_name.c_str()));
             }
         }
+        // The existing case that took the users keeps its own database: this conversion goes.
+        unregistered.Settle(!caseIdent.IsEmpty() && !adopted);
         if (caseIdent.IsEmpty())
             return true;
-        wrapper.SetCaseId(caseIdent);
-        wrapper.SetRepositoryId(m_pDoc->GetRepositoryId());
-        if (!wrapper.WriteProjectFile(wrapper.GetFolder(), true, entry.m_strCatalog.c_str()))
-            CXLogPPWarn("Unable to write QVS file");
-
-        try {
-            CEntitySelection caseUsers;
-            for (const auto& [user, record] : v8Case.m_users) {
-                CaseStatus("Adding users to the case ...");
-                const auto found = m_userMap.find(HexOf(user));
-                if (found != m_userMap.end())
-                    caseUsers.emplace(found->second, UserEntity(*m_pDoc, found->second));
-            }
-            if (!caseUsers.empty())
-                m_pDoc->AddCaseUsers(caseIdent, caseUsers, true);
-            for (const auto& [user, record] : v8Case.m_users) {
-                CaseStatus("Updating user permissions ...");
-                const auto found = m_userMap.find(HexOf(user));
-                if (found == m_userMap.end())
-                    continue;
-                int role = -1;
-                std::vector<QVDB::SPermissionEntry> permissions;
-                convertUserPerms(record.m_userType, record.m_caseManager, false, record.m_permission2, role,
-                                 permissions);
-                m_pDoc->SetCaseUserRole(caseIdent, found->second, role, &permissions);
-            }
-            CEntitySelection caseGroups;
-            for (int number : v8Case.m_groups) {
-                const auto found = m_groupMap.find(number);
-                if (found == m_groupMap.end())
-                    continue;
-                CaseStatus("Adding groups to the case ...");
-                QVDB::SQuarrelEntry group;
-                group.m_ident = found->second;
-                if (const QVDB::SQuarrelEntry* cached = m_pDoc->GetQuarrelEntry(found->second))
-                    group = *cached;
-                caseGroups.emplace(found->second, CEntity(group));
-            }
-            if (!caseGroups.empty())
-                m_pDoc->AddCaseQuarrels(caseIdent, caseGroups, true);
-        } catch (const QVDB::Exception& e) {
-            LogV8Exception(e);
-            m_errors.push_back(LString::Formatted("Unable to add all users/groups to case %s", v8Case.m_name.c_str()));
-        }
+        if (adopted &&
+            !repository->AddOption(
+                key, LString(CaseNoteText(kNoteRegistered, caseIdent.ToBase32String(), kNoteAdopted).c_str()), false))
+            CXLogPPWarn("Unable to note the case that took the users");
+        Step("registered");
+        FinishCase(v8Case, caseIdent, adopted);
         return true;
     } catch (const QVDB::Exception& e) {
         CXLogPPErrorF("%s", e.Info().c_str());
@@ -611,4 +761,74 @@ bool CRepositoryImporter::ImportCase(const SV8Case& v8Case, char* path, size_t s
             ui->MessageBox("Unknown Error", XMB_OK | XMB_ICONERROR, 0);
         return false;
     }
+}
+
+void CRepositoryImporter::FinishCase(const SV8Case& v8Case, const LIdent& caseIdent, bool adopted)
+{
+    TPtr<QVDB::IRepository> repository = m_pDoc->GetRepository();
+    TPtr<QVDB::ICase> registered = m_pDoc->GetCase(caseIdent);
+    if (!adopted && registered) {
+        CCase wrapper(std::string(registered->GetLocation()));
+        wrapper.SetDocument(m_pDoc);
+        wrapper.SetDisplayName(std::string(registered->GetName()));
+        wrapper.SetCaseId(caseIdent);
+        wrapper.SetRepositoryId(m_pDoc->GetRepositoryId());
+        if (!wrapper.WriteProjectFile(wrapper.GetFolder(), true, std::string(registered->GetCatalog()).c_str()))
+            CXLogPPWarn("Unable to write QVS file");
+    }
+    Step("project file");
+
+    // Adding what is there already changes nothing, so a run that finishes an earlier one's
+    // case does these again whole.
+    bool whole = true;
+    try {
+        CEntitySelection caseUsers;
+        for (const auto& [user, record] : v8Case.m_users) {
+            CaseStatus("Adding users to the case ...");
+            const auto found = m_userMap.find(HexOf(user));
+            if (found != m_userMap.end())
+                caseUsers.emplace(found->second, UserEntity(*m_pDoc, found->second));
+        }
+        if (!caseUsers.empty())
+            whole = m_pDoc->AddCaseUsers(caseIdent, caseUsers, true) && whole;
+        Step("case users");
+        for (const auto& [user, record] : v8Case.m_users) {
+            CaseStatus("Updating user permissions ...");
+            const auto found = m_userMap.find(HexOf(user));
+            if (found == m_userMap.end())
+                continue;
+            int role = -1;
+            std::vector<QVDB::SPermissionEntry> permissions;
+            convertUserPerms(record.m_userType, record.m_caseManager, false, record.m_permission2, role, permissions);
+            whole = m_pDoc->SetCaseUserRole(caseIdent, found->second, role, &permissions) && whole;
+        }
+        Step("case roles");
+        CEntitySelection caseGroups;
+        for (int number : v8Case.m_groups) {
+            const auto found = m_groupMap.find(number);
+            if (found == m_groupMap.end())
+                continue;
+            CaseStatus("Adding groups to the case ...");
+            QVDB::SQuarrelEntry group;
+            group.m_ident = found->second;
+            if (const QVDB::SQuarrelEntry* cached = m_pDoc->GetQuarrelEntry(found->second))
+                group = *cached;
+            caseGroups.emplace(found->second, CEntity(group));
+        }
+        if (!caseGroups.empty())
+            whole = m_pDoc->AddCaseQuarrels(caseIdent, caseGroups, true) && whole;
+        Step("case groups");
+    } catch (const QVDB::Exception& e) {
+        LogV8Exception(e);
+        whole = false;
+    }
+    if (!whole) {
+        // The note stays: the next run gives the case what it lacks.
+        m_errors.push_back(LString::Formatted("Unable to add all users/groups to case %s", v8Case.m_name.c_str()));
+        return;
+    }
+    if (!repository ||
+        !repository->AddOption(LString(CaseNoteKey(v8Case).c_str()),
+                               LString(CaseNoteText(kNoteDone, caseIdent.ToBase32String(), "").c_str()), false))
+        CXLogPPWarn("Unable to note the imported case as done; a later run gives it its users again");
 }

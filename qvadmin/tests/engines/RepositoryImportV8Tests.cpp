@@ -1,6 +1,7 @@
 // The version 8 import on every engine: a repository written by the version 8 test builders,
 // the new repository behind a loaded document, the file chooser and dialogs 224-226 scripted
 // through the Admin windows, the fixture's converter making each case database.
+#include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "kestrindb/core/CQVProjectFile.h"
 #include "legacyimport/tests/v8/support/V8Builders.h"
 #include "platform/win/WinError.h"
@@ -15,6 +16,9 @@
 #include <filesystem>
 #include <set>
 #include <fstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using importtest::RepositoryImportTest;
 using QVFC::LIdent;
@@ -101,9 +105,11 @@ protected:
     }
     void WriteRepository(const std::vector<std::string>& lines) { V8Build::WriteLineFile(m_v8 + "/sc.qvr", lines); }
 
-    bool Import()
+    bool Import() { return Import(m_doc); }
+    bool Import(CAdminDoc& doc)
     {
         SRepositoryImportServices services;
+        services.stepHook = m_stepHook;
         services.converterMaker = [this](int dtd, const char* type, ProcInfoMgmt::IProcessInformationMgr*) {
             EXPECT_EQ(251, dtd);
             EXPECT_STREQ("KSTR_DTD", type);
@@ -111,17 +117,35 @@ protected:
         };
         CScriptedWindowsForService windows;
         CRepositoryManagementService service(windows);
-        const bool done = service.ImportVersion8(m_doc, services);
-        Load();
+        const bool done = service.ImportVersion8(doc, services);
+        Load(doc);
         return done;
     }
     // One load of the document to its end, its merge delivered.
-    void Load()
+    void Load() { Load(m_doc); }
+    void Load(CAdminDoc& doc)
     {
-        m_doc.StartUpdateThread();
-        m_doc.GetLoadLock().Lock();
-        m_doc.GetLoadLock().Unlock();
+        doc.StartUpdateThread();
+        doc.GetLoadLock().Lock();
+        doc.GetLoadLock().Unlock();
         m_window.Pump();
+    }
+    // A forked child's import over a connection and document of its own; it ends the process.
+    [[noreturn]] void ImportInChild()
+    {
+        QVDB::SConnect connect = m_pBuilder->GetConnection();
+        NGDB::SFactoryBuilderCreate create;
+        create.pConnect = &connect;
+        TPtr<QVDB::IFactoryBuilder> builder(NGDB::NewFactoryBuilder(&create));
+        if (!builder->Init(nullptr, nullptr, false))
+            _exit(2);
+        CAdminDoc doc;
+        if (!doc.UseFactoryBuilder(builder) || !doc.LoadBusinessId())
+            _exit(3);
+        doc.m_bOpen = true;
+        Load(doc);
+        Import(doc);
+        _exit(4); // the step was never reached
     }
     TPtr<QVDB::IUser> User(const std::string& name) { return NewUserNamed(name); }
     const QVDB::SCaseEntry* CaseNamed(const std::string& name)
@@ -141,6 +165,7 @@ protected:
     };
 
     std::string m_v8;
+    std::function<void(const std::string&)> m_stepHook;
     admintest::CDeliveringMainWindow m_window{m_services};
     CAdminDoc m_doc;
     CV8Windows m_windows;
@@ -311,6 +336,22 @@ TEST_P(RepositoryImportV8, CancellingTheCaseSelectionKeepsUsersAndGroupsAndAnOcc
     EXPECT_EQ("Cannot import case 'Beta' to location '" + m_target +
                   "one.qvs'.\n\nThe location is already in use.\n\nPlease choose another location.",
               boxes.back().text);
+
+    // A destination whose path holds a line break cannot be noted: its case is not converted.
+    WriteCase("four", "Delta", {"Version(2.0);", "End();"});
+    WriteRepository({"Name(Repo);", "Version(2.0);", "User(0a0b, solo, S, Sam, pw, 0, 0, 2, 0, 0, 1);",
+                     "Group(5, Crew);", "GroupUser(0a0b);", "Case(1, one.qvs);", "Case(2, four.qvs);", "End();"});
+    m_windows.destination = m_target + "two\nlines/";
+    std::filesystem::create_directories(m_windows.destination);
+    m_windows.m_calls.clear();
+    m_windows.m_files = {m_v8 + "/sc.qvr"};
+    m_converter.calls.clear();
+    EXPECT_TRUE(Import());
+    EXPECT_TRUE(m_converter.calls.empty());
+    EXPECT_FALSE(CaseNamed("Delta"));
+    const auto summary = m_windows.Summary();
+    EXPECT_NE(summary.end(), std::find(summary.begin(), summary.end(), "Could not add the case Delta"));
+    EXPECT_NE(summary.end(), std::find(summary.begin(), summary.end(), "The case Beta has already been imported"));
 }
 
 TEST_P(RepositoryImportV8, AFailedConversionShowsItsTextAndSkipsOnlyThatCase)
@@ -338,7 +379,164 @@ TEST_P(RepositoryImportV8, AFailedConversionShowsItsTextAndSkipsOnlyThatCase)
         EXPECT_EQ(row.text, boxes.back().text);
         EXPECT_FALSE(CaseNamed("Bad"));
     }
-    EXPECT_TRUE(CaseNamed("Good") && CaseNamed("Good_1") && CaseNamed("Good_2")) << "each run imports the good case";
+    EXPECT_TRUE(CaseNamed("Good"));
+    EXPECT_FALSE(CaseNamed("Good_1")) << "a later run does not import the good case again";
+    const auto summary = m_windows.Summary();
+    EXPECT_NE(summary.end(), std::find(summary.begin(), summary.end(), "The case Good has already been imported"));
+    ASSERT_EQ(4u, m_converter.calls.size()) << "bad three times, good once";
+    EXPECT_FALSE(std::filesystem::exists(m_target + "r0/bad.qvs")) << "a failed conversion leaves nothing";
+
+    // Deleted since, the imported case is imported again.
+    const LIdent first = CaseNamed("Good")->m_ident;
+    ASSERT_TRUE(m_doc.GetCase(first)->Delete());
+    m_windows.m_calls.clear();
+    m_windows.m_files = {m_v8 + "/sc.qvr"};
+    m_windows.destination = m_target + "r3/";
+    std::filesystem::create_directories(m_windows.destination);
+    m_converter.calls.clear();
+    EXPECT_TRUE(Import());
+    ASSERT_EQ(2u, m_converter.calls.size());
+    std::vector<QVDB::SCaseEntry> all;
+    m_doc.GetCaseFactory()->GetCases(all);
+    std::vector<LIdent> good;
+    for (const QVDB::SCaseEntry& entry : all)
+        if (std::string(entry.m_strName).rfind("Good", 0) == 0)
+            good.push_back(entry.m_ident);
+    ASSERT_EQ(1u, good.size());
+    EXPECT_NE(first, good[0]);
+}
+
+// A case import killed at each boundary of its steps (a forked child that dies there, inside the
+// conversion too) is finished by the next run, which makes the case once, whole, with nothing of
+// an unregistered conversion left and the version 8 files as they were; a further run imports
+// it no more.
+TEST_P(RepositoryImportV8, ACaseKilledAtAnyStepIsFinishedOnceByTheNextRun)
+{
+    auto slurp = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    int round = 0;
+    for (const char* step : {"case noted", "database", "tables", "converted", "registered", "project file",
+                             "case users", "case roles", "case groups"}) {
+        SCOPED_TRACE(step);
+        const bool inConversion = std::string(step) == "database" || std::string(step) == "tables";
+        const std::string p = "k" + std::to_string(round++) + "_" + std::to_string(getpid());
+        const std::string caseName = "Kill " + p;
+        WriteCase(p, caseName, {"Version(2.0);", "CaseUser(0a0b, 0, 3, 0);", "CaseGroup(5, x);", "End();"});
+        WriteRepository({"Name(Repo);", "GUID(0badcafe);", "Version(2.0);",
+                         "User(0a0b, killuser, K, Kit, pw, 0, 0, 3, 0, 0, 1);", "Group(5, Crew);",
+                         "GroupUser(0a0b);", "Case(1, " + p + ".qvs);", "End();"});
+        std::vector<std::string> files;
+        for (const auto& file : std::filesystem::recursive_directory_iterator(m_v8))
+            if (file.is_regular_file())
+                files.push_back(slurp(file.path().string()));
+        m_windows.destination = m_target + p + "/";
+        std::filesystem::create_directories(m_windows.destination);
+        const std::string target = m_windows.destination + p + ".qvs";
+        m_windows.m_calls.clear();
+        m_windows.m_files = {m_v8 + "/sc.qvr"};
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (inConversion)
+                CCorvantisDBCreator::SetStepHook([&](const char* reached) {
+                    if (reached == std::string(step))
+                        _exit(0);
+                });
+            m_stepHook = [&](const std::string& reached) {
+                if (reached == step)
+                    _exit(0); // dies there, as a killed program would
+            };
+            ImportInChild();
+        }
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(0, WEXITSTATUS(status)) << "the child reached the step";
+        Load();
+
+        m_windows.m_calls.clear();
+        m_windows.m_files = {m_v8 + "/sc.qvr"};
+        m_converter.calls.clear();
+        ASSERT_TRUE(Import());
+        for (const auto& box : m_services.CallsOf("MessageBox"))
+            EXPECT_EQ(std::string::npos, box.text.find("already in use")) << "the target was free again";
+        int named = 0;
+        for (const auto& [id, entry] : m_doc.m_mapCases)
+            named += std::string(entry.m_strName).rfind(caseName, 0) == 0;
+        EXPECT_EQ(1, named) << "one case, not a numbered copy";
+        const QVDB::SCaseEntry* made = CaseNamed(caseName);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(target, std::string(made->m_strLocation));
+        EXPECT_TRUE(CatalogExists(std::string(made->m_strCatalog)));
+        for (const std::string& catalog : {p, p + "1"})
+            EXPECT_TRUE(catalog == std::string(made->m_strCatalog) || !CatalogExists(catalog))
+                << catalog << " is registered or removed";
+        for (const auto& file : std::filesystem::directory_iterator(m_windows.destination))
+            if (file.path().extension() == ".qvs")
+                EXPECT_EQ(target, file.path().string()) << "no project file but the case's";
+        CQVProjectFile project(target);
+        project.Read(target);
+        EXPECT_EQ(made->m_ident.ToBase32String(), project.GetCaseUID());
+        EXPECT_EQ(LString("Author User"), m_doc.GetRoleName(made->m_ident, User("killuser")->GetIdent()));
+        std::vector<QVDB::SQuarrelEntry> groups;
+        m_doc.GetCase(made->m_ident)->GetQuarrels(groups);
+        EXPECT_TRUE(std::any_of(groups.begin(), groups.end(), [](const auto& g) { return g.m_strName == "Crew"; }));
+
+        // Once more: nothing is converted or made.
+        m_windows.m_calls.clear();
+        m_windows.m_files = {m_v8 + "/sc.qvr"};
+        m_converter.calls.clear();
+        const size_t cases = m_doc.m_mapCases.size();
+        ASSERT_TRUE(Import());
+        EXPECT_TRUE(m_converter.calls.empty());
+        EXPECT_EQ(cases, m_doc.m_mapCases.size());
+        const auto summary = m_windows.Summary();
+        EXPECT_NE(summary.end(),
+                  std::find(summary.begin(), summary.end(), "The case " + caseName + " has already been imported"));
+
+        std::vector<std::string> after;
+        for (const auto& file : std::filesystem::recursive_directory_iterator(m_v8))
+            if (file.is_regular_file())
+                after.push_back(slurp(file.path().string()));
+        EXPECT_EQ(files, after) << "the version 8 files are unchanged";
+        std::filesystem::remove(m_v8 + "/sc.res/" + p + ".qvs");
+        std::filesystem::remove(m_v8 + "/sc.res/" + p + ".qvc");
+    }
+}
+
+// A repository that lacks a built-in role the version 8 users or case users need imports
+// nothing and says which role is missing; once the role is back, the import goes through.
+TEST_P(RepositoryImportV8, AMissingBuiltInRoleImportsNothingAndNamesIt)
+{
+    WriteCase("one", "Gamma", {"Version(2.0);", "CaseUser(0a0b, 0, 4, 0);", "End();"});
+    WriteRepository({"Name(Repo);", "Version(2.0);", "User(0a0b, reader, R, Rita, pw, 0, 0, 4, 0, 0, 1);",
+                     "User(0c0d, editor, E, Eve, pw, 0, 0, 2, 0, 0, 1);", "Group(5, Crew);", "GroupUser(0a0b);",
+                     "Case(1, one.qvs);", "End();"});
+    BuilderExec("UPDATE QVROLE SET RL_NAME = 'Reader (renamed)' WHERE RL_NAME = 'Reader User'");
+    Load();
+    const size_t users = m_doc.m_mapUsers.size(), groups = m_doc.m_mapQuarrels.size();
+    EXPECT_TRUE(Import());
+    EXPECT_EQ((std::vector<std::string>{"The repository has no role named 'Reader User'; nothing was imported."}),
+              m_windows.Summary());
+    EXPECT_EQ(users, m_doc.m_mapUsers.size());
+    EXPECT_EQ(groups, m_doc.m_mapQuarrels.size());
+    EXPECT_FALSE(User("editor")) << "not even a user whose role is there";
+    EXPECT_TRUE(m_windows.Dialogs().empty());
+    EXPECT_TRUE(m_converter.calls.empty());
+
+    BuilderExec("UPDATE QVROLE SET RL_NAME = 'Reader User' WHERE RL_NAME = 'Reader (renamed)'");
+    Load();
+    m_windows.m_calls.clear();
+    m_windows.m_files = {m_v8 + "/sc.qvr"};
+    EXPECT_TRUE(Import());
+    ASSERT_TRUE(User("reader"));
+    EXPECT_EQ(LString("Reader User"), m_doc.GetRoleName(LIdent(), User("reader")->GetIdent()));
+    const QVDB::SCaseEntry* gamma = CaseNamed("Gamma");
+    ASSERT_TRUE(gamma);
+    EXPECT_EQ(LString("Reader User"), m_doc.GetRoleName(gamma->m_ident, User("reader")->GetIdent()));
 }
 
 TAVREL_ENGINE_SUITE(RepositoryImportV8);

@@ -4,11 +4,14 @@
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/wx/base/AdminImages.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
+#include <wx/renderer.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -17,6 +20,7 @@ namespace {
 constexpr int kIdCaseList = 1045, kIdSelectAll = 1061, kIdDeselectAll = 1062, kIdHelp = 9;
 constexpr int kIdDestCombo = 1032, kIdDestPrompt = 1093, kIdBrowse = 1029;
 constexpr int kIdOwnerCombo = 1039, kIdApplyToAll = 1094;
+constexpr int kNameColumn = 150, kPathColumn = 450, kColumnPadding = 16;
 
 wxString W(const std::string& text)
 {
@@ -58,8 +62,8 @@ CSelectCasesDlg::CSelectCasesDlg(CSelectCasesDlgLogic& logic, wxWindow* parent)
     m_pList = new wxListView(this, kIdCaseList, wxDefaultPosition, wxSize(620, 300),
                              wxLC_REPORT | wxLC_HRULES | wxLC_VRULES | wxBORDER_SUNKEN);
     m_pList->EnableCheckBoxes(true);
-    m_pList->AppendColumn("Case Name", wxLIST_FORMAT_LEFT, 150);
-    m_pList->AppendColumn("Case Path", wxLIST_FORMAT_LEFT, 450);
+    m_pList->AppendColumn("Case Name", wxLIST_FORMAT_LEFT, kNameColumn);
+    m_pList->AppendColumn("Case Path", wxLIST_FORMAT_LEFT, kPathColumn);
     top->Add(m_pList, 1, wxEXPAND | wxALL, 10);
     top->Add(Buttons(this, {{kIdSelectAll, "&Select All"}, {kIdDeselectAll, "&Deselect All"}, {kIdHelp, "&Help"}}), 0,
              wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
@@ -94,6 +98,20 @@ void CSelectCasesDlg::Fill()
         const long item = m_pList->InsertItem(static_cast<long>(i), W(rows[i].name));
         m_pList->SetItem(item, 1, W(rows[i].path));
         m_pList->CheckItem(item, rows[i].checked);
+    }
+    // Names and paths are shown whole: each column takes its widest text (and the name's check
+    // box), never less than it starts with; the list scrolls sideways past its width.
+    const int box = wxRendererNative::Get().GetCheckBoxSize(m_pList).x;
+    int nameWidth = kNameColumn, pathWidth = kPathColumn;
+    for (const auto& row : rows) {
+        nameWidth = std::max(nameWidth, m_pList->GetTextExtent(W(row.name)).x + box + kColumnPadding);
+        pathWidth = std::max(pathWidth, m_pList->GetTextExtent(W(row.path)).x + kColumnPadding);
+    }
+    // The list's own measure counts the margins it draws around a checked item's text.
+    for (int column : {0, 1}) {
+        m_pList->SetColumnWidth(column, wxLIST_AUTOSIZE);
+        const int measured = m_pList->GetColumnWidth(column);
+        m_pList->SetColumnWidth(column, std::max(measured, column == 0 ? nameWidth : pathWidth));
     }
 }
 
