@@ -1,12 +1,63 @@
 // The driver of the 5.0x conversion, what its stages share, and the id counters.
 #include "kestrinconverter/convert/CKestrin50xConverter.h"
 
+#include "fileutil/files/CIntentJournal.h"
 #include "kestrinconverter/tables/CNextIdsTable.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/StepHook.h"
+#include "platform/win/XOSPath.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
 namespace KestrinConv {
+namespace {
+
+constexpr const char* kStageSteps[] = {
+    "kestrin50x.stage.1",  "kestrin50x.stage.2",  "kestrin50x.stage.3",  "kestrin50x.stage.4",
+    "kestrin50x.stage.5",  "kestrin50x.stage.6",  "kestrin50x.stage.7",  "kestrin50x.stage.8",
+    "kestrin50x.stage.9",  "kestrin50x.stage.10", "kestrin50x.stage.11", "kestrin50x.stage.12",
+    "kestrin50x.stage.13", "kestrin50x.stage.14", "kestrin50x.stage.15", "kestrin50x.stage.16"};
+constexpr const char* kJournalSuffix = ".converting";
+
+bool IsThere(const std::string& os)
+{
+    struct stat st {};
+    return ::lstat(os.c_str(), &st) == 0;
+}
+
+// A regular file (never a link) goes; nothing else.
+void RemoveFile(const std::string& os)
+{
+    struct stat st {};
+    if (::lstat(os.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::unlink(os.c_str());
+}
+
+// What a conversion into this target that was killed (or stopped) left: its link file and its
+// database, named by its journal beside the database, go, so that this one can start. Only the
+// names this conversion derives itself are taken; false while another conversion runs there or
+// when the journal is not this user's.
+bool TakeBackConversion(const std::string& linkOs, const std::string& databaseOs)
+{
+    const std::string journalPath = databaseOs + kJournalSuffix;
+    if (!IsThere(journalPath))
+        return true;
+    CIntentJournal journal;
+    if (!journal.Adopt(journalPath))
+        return false;
+    if (journal.Value("database") == databaseOs) {
+        for (const char* part : {"", "-journal", "-wal", "-shm", ".creating"})
+            RemoveFile(databaseOs + part);
+        if (journal.Value("link") == linkOs)
+            RemoveFile(linkOs);
+    }
+    return journal.Finish();
+}
+
+} // namespace
 
 CKestrin50xConverter::CKestrin50xConverter(IConversionStepSink* window) : m_window(window) {}
 
@@ -45,11 +96,27 @@ bool CKestrin50xConverter::Run(const std::string& target, const std::string& sou
     link.ZxlLink = 0;
     link.Replicable = 1;
 
+    // The conversion is noted before its first write: a next conversion into the same target
+    // takes back what a killed or stopped one left (the old project is only read). A database
+    // that is there otherwise is never taken.
+    CIntentJournal journal;
     const auto finish = [&](bool result) {
         m_target.reset();
         m_source.reset();
+        if (result)
+            journal.Finish();
+        else
+            journal.Release();
         return result;
     };
+    std::string linkOs, databaseOs;
+    if (!XOSPath(target, linkOs) || linkOs.empty() || !XOSPath(link.Location, databaseOs) || databaseOs.empty() ||
+        !TakeBackConversion(linkOs, databaseOs) || IsThere(databaseOs) || !journal.Create(databaseOs + kJournalSuffix) ||
+        !journal.Note("link", linkOs) || !journal.Note("database", databaseOs)) {
+        CXLOG_REPORT(CXLOG_ERROR, "The 5.0x conversion cannot start at " + target);
+        return finish(false);
+    }
+    StepHook::Reached("kestrin50x.journal");
     // The stages never run against a database that is not open: a target that cannot be
     // created or opened, or a source that cannot be opened (another layout's version among
     // them, which the open reports), ends the run.
@@ -57,6 +124,7 @@ bool CKestrin50xConverter::Run(const std::string& target, const std::string& sou
         CXLOG_REPORT(CXLOG_ERROR, "The 5.0x conversion cannot write the link file " + target);
         return finish(false);
     }
+    StepHook::Reached("kestrin50x.link");
     m_target->SetLocation(target.c_str());
     const bool created = m_target->Create(link, true, false);
     PostStep();
@@ -64,6 +132,7 @@ bool CKestrin50xConverter::Run(const std::string& target, const std::string& sou
     PostStep();
     const bool targetOpen = created && m_target->Open(link, false);
     PostStep();
+    StepHook::Reached("kestrin50x.opened");
     if (!targetOpen) {
         CXLOG_REPORT(CXLOG_ERROR, "The 5.0x conversion cannot " + std::string(created ? "open" : "create") +
                                       " the new database " + link.Location);
@@ -82,6 +151,7 @@ bool CKestrin50xConverter::Run(const std::string& target, const std::string& sou
     if (!marked)
         return finish(false);
     PostStep();
+    StepHook::Reached("kestrin50x.marked");
 
     using Stage = bool (CKestrin50xConverter::*)();
     static constexpr Stage kStages[] = {
@@ -99,20 +169,24 @@ bool CKestrin50xConverter::Run(const std::string& target, const std::string& sou
             return finish(false);
         }
         PostStep();
+        StepHook::Reached(kStageSteps[i]);
     }
     if (!ConvertNothing())
         return finish(false);
     PostStep();
+    StepHook::Reached(kStageSteps[14]);
     if (!WriteNextIds()) {
         CXLOG_REPORT(CXLOG_ERROR, "The 5.0x conversion cannot write the id counters");
         return finish(false);
     }
+    StepHook::Reached(kStageSteps[15]);
 
     bool flagged = true;
     for (uint32_t bit : kFlagsCopied)
         if (m_source->TestProjectFlag(bit))
             flagged = m_target->SetProjectFlag(true, bit) && flagged;
     flagged = flagged && m_target->SetProjectFlag(false, kFlagConverting);
+    StepHook::Reached("kestrin50x.flags");
     if (m_skippedTotal)
         CXLOG_REPORT(CXLOG_WARN, "The 5.0x conversion skipped " + std::to_string(m_skippedTotal) +
                                      " rows that could not be stored");

@@ -2,6 +2,7 @@
 #include "fileutil/files/XErrHandler.h"
 #include "kestrinconverter/tests/support/LegacyProjectBuilder.h"
 #include "kestrinconverter/tests/tables/support/KestrinEngineTest.h"
+#include "platform/win/tests/support/KilledAtStep.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,19 @@ protected:
     // Writes the old project's link, runs the conversion and opens the new database.
     bool Convert(CKestrin50xConverter* converter = nullptr)
     {
+        WriteSourceLink();
+        m_connection.Close();
+        m_sink.steps = 0;
+        CKestrin50xConverter own(&m_sink);
+        const bool converted = (converter ? *converter : own).Run(TargetLink(), SourceLink());
+        m_new.Close();
+        // Queries on a target that could not be opened answer -1 or "<none>".
+        if (std::filesystem::exists(TargetFile()))
+            m_new.OpenJet(TargetFile());
+        return converted;
+    }
+    void WriteSourceLink()
+    {
         CZelDbInit link(CZelDbInit::EMode::eConverter);
         if (IsPg()) {
             link.Provider = CZelDbInit::eMSSQL;
@@ -59,15 +73,6 @@ protected:
             link.Location = Database();
         }
         EXPECT_TRUE(CLegacyProjectBuilder::WriteLink(SourceLink(), link));
-        m_connection.Close();
-        m_sink.steps = 0;
-        CKestrin50xConverter own(&m_sink);
-        const bool converted = (converter ? *converter : own).Run(TargetLink(), SourceLink());
-        m_new.Close();
-        // Queries on a target that could not be opened answer -1 or "<none>".
-        if (std::filesystem::exists(TargetFile()))
-            m_new.OpenJet(TargetFile());
-        return converted;
     }
     int64_t Number(const std::string& sql)
     {
@@ -195,9 +200,58 @@ TEST_P(Kestrin50xConverterTest, ATargetThatCannotBeCreatedRunsNoStage)
     std::fputs("not a database", file);
     std::fclose(file);
     EXPECT_FALSE(Convert());
-    EXPECT_EQ(4, m_sink.steps);
+    EXPECT_EQ(1, m_sink.steps);
     m_new.Close();
     EXPECT_EQ(14u, std::filesystem::file_size(TargetFile())) << "the file in the way is left as it was";
+}
+
+// A conversion killed at any step leaves what the next conversion into the same target takes
+// back: that one runs whole, and the old project is as it was.
+TEST_P(Kestrin50xConverterTest, AConversionKilledAtAnyStepIsTakenBackByTheNext)
+{
+    ASSERT_TRUE(m_builder->CreateProject50(1, 1));
+    ASSERT_TRUE(m_builder->AddRows("UserCX", {{1, 5, 2, "ann", "", "", ""}}));
+    ASSERT_TRUE(m_builder->AddRows("IssueCX", {{1, 30, 2, "Damages"}}));
+    ASSERT_TRUE(m_builder->AddRows("ReportCX", {{1, 21, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, V::Date(45000.0), "", "", "",
+                                                 "ann;", "R", 0, 0, 0, 0, 0, 0}}));
+    std::vector<const char*> steps = {"kestrin50x.journal",        "kestrin50x.link",
+                                      "kestrin.create.file",       "kestrin.create.tables",
+                                      "kestrin.create.committed",  "kestrin.create.replicable",
+                                      "kestrin50x.opened",         "kestrin50x.marked",
+                                      "kestrin50x.flags"};
+    static const std::vector<std::string> stages = [] {
+        std::vector<std::string> names;
+        for (int i = 1; i <= 16; ++i)
+            names.push_back("kestrin50x.stage." + std::to_string(i));
+        return names;
+    }();
+    for (const std::string& stage : stages)
+        steps.push_back(stage.c_str());
+    WriteSourceLink();
+    m_connection.Close();
+    for (const char* step : steps) {
+        m_new.Close();
+        ASSERT_TRUE(killtest::KilledAtStep(step, [&] {
+            CKestrin50xConverter converter(nullptr);
+            converter.Run(TargetLink(), SourceLink());
+        })) << step;
+        EXPECT_TRUE(std::filesystem::exists(TargetFile() + ".converting")) << step;
+        ASSERT_TRUE(Connect(m_connection)) << step;
+        ASSERT_TRUE(Convert()) << step;
+        EXPECT_EQ(20, m_sink.steps) << step;
+        EXPECT_FALSE(std::filesystem::exists(TargetFile() + ".converting")) << step;
+        EXPECT_EQ("ann", Text("SELECT UserNameShort FROM UserCX WHERE UserID = 5")) << step;
+        EXPECT_EQ(1, Number("SELECT COUNT(*) FROM UserListCX WHERE ItemID = 21")) << step;
+        EXPECT_EQ(1, Number("SELECT Flags FROM CaseCX WHERE CaseItemID = 1")) << step;
+        ASSERT_TRUE(Connect(m_connection)) << step;
+        EXPECT_EQ(1, Count("SELECT COUNT(*) FROM UserCX")) << step << ": the old project is only read";
+        EXPECT_EQ(1, Count("SELECT COUNT(*) FROM ReportCX")) << step;
+        m_connection.Close();
+        // The next kill starts from a target that is not there.
+        m_new.Close();
+        std::filesystem::remove(TargetFile());
+        std::filesystem::remove(TargetLink());
+    }
 }
 
 // Stages 1 to 7 and the counters they raise.
