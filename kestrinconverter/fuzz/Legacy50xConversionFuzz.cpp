@@ -16,8 +16,13 @@
 #include <unistd.h>
 #include <vector>
 
-using namespace KestrinConv;
 using namespace KestrinConv::Legacy;
+using KestrinConv::CCaseRow;
+using KestrinConv::CCaseTable;
+using KestrinConv::CKestrin50xConverter;
+using KestrinConv::CKestrinConnection;
+using KestrinConv::CKestrinDatabase;
+using KestrinConv::IConversionStepSink;
 
 namespace {
 void Check(bool ok, const char* what)
