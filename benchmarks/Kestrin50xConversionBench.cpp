@@ -1,0 +1,352 @@
+// A Kestrin 5.0x project of 2,000 transcripts, 100,000 annotations, 20,000 exhibit lists (over
+// 10,000 exhibits), 50,000 table-of-contents entries and 500 users converted end to end into a
+// new 7.0 database, beside a raw copy of the same rows: one SELECT a table from the project by
+// the engine's C API (the entries renumbered and placed by the SELECT itself, the exhibits and
+// lists read) and prepared INSERTs of SQLite's C API into the same 7.0 tables of a new database,
+// in one transaction. The new database is a Jet-kind file either way; the project is a file or a
+// catalog on a PostgreSQL cluster of the program's own (benchmarks/support/PgCluster.h). The
+// raw copy's target is created before its clock starts; the conversion's creation is timed with
+// it. Prints the ratio per source engine at the end.
+#include "benchmarks/support/CaseServer.h"
+#include "benchmarks/support/KestrinBenchTarget.h"
+#include "benchmarks/support/RawPeers.h"
+#include "benchmarks/support/Timing.h"
+#include "kestrinconverter/convert/CKestrin50xConverter.h"
+#include "kestrinconverter/tests/support/LegacyProjectBuilder.h"
+#include "platform/devkitcx/CCXLogger.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace KestrinConv;
+
+namespace {
+
+constexpr int kTranscripts = 2000, kAnnotations = 100000, kExhibits = 10000, kExhibitLists = 20000,
+              kEntries = 50000, kUsers = 500;
+
+std::map<std::string, double> g_seconds;
+// What the conversion logs (a failed run prints it).
+std::shared_ptr<CCXMemorySink> g_log = std::make_shared<CCXMemorySink>();
+
+struct Project {
+    bool ready = false;
+    benchsupport::KestrinBenchTarget source;
+    std::string link;
+    int made = 0;
+};
+
+// "WITH RECURSIVE n(i) ... INSERT INTO <table> (...) SELECT <values> FROM n": one statement a
+// table on either engine.
+bool Fill(CKestrinConnection& db, int rows, const std::string& table, const std::string& columns,
+          const std::string& values)
+{
+    const std::string sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                            std::to_string(rows) + ") INSERT INTO " + table + " (" + columns + ") SELECT " + values +
+                            " FROM n";
+    std::string error;
+    const bool done = db.Database().ExecuteNoRecords(sql, {}, &error);
+    if (!done)
+        std::fprintf(stderr, "%s: %s\n", table.c_str(), error.c_str());
+    return done;
+}
+
+Project& Make(bool pg)
+{
+    static std::map<bool, Project> projects;
+    Project& p = projects[pg];
+    if (p.ready)
+        return p;
+    CKestrinConnection db;
+    p.source = benchsupport::OpenFreshKestrinDatabase(pg, pg ? "k50_source_pg" : "k50_source", db);
+    if (!p.source.ready)
+        return p;
+    kestrinconvtest::CLegacyProjectBuilder builder(db);
+    if (!builder.CreateProject50())
+        return p;
+    const bool filled =
+        Fill(db, kUsers, "UserCX", "CaseItemID, UserID, Flags, UserNameShort, PasswordHash, UserName, Comments",
+             "1, i, 2, 'user' || i, '', 'User ' || i, ''") &&
+        Fill(db, kTranscripts, "TranscriptCX", Legacy::LegacyColumnList<Legacy::CTranscriptRow50>(),
+             "1, i, 0, 0, 0, 0, 0, 'base' || i, 'Deposition ' || i, '', 'Witness', '', '', '1', '', '', '', "
+             "'guid-' || i, 0") &&
+        Fill(db, kExhibits, "ExhibitCX", Legacy::LegacyColumnList<Legacy::CExhibitRow>(),
+             "1, i, 0, 0, 'Exhibit ' || i") &&
+        Fill(db, kExhibitLists, "ExhibitListCX", Legacy::LegacyColumnList<Legacy::CExhibitListRow>(),
+             "1, i, 1 + i % " + std::to_string(kExhibits) + ", 5 * i") &&
+        Fill(db, kAnnotations, "AnnotationCX", Legacy::LegacyColumnList<Legacy::CAnnotationRow>(),
+             "1, i, 1 + i % " + std::to_string(kUsers) + ", 1 + i % " + std::to_string(kTranscripts) +
+                 ", (1 + i % 300) * 65536, (1 + i % 300) * 65536 + 512, 0, 'note of annotation ' || i") &&
+        Fill(db, kEntries, "TranscriptTOCEntryCX", Legacy::LegacyColumnList<Legacy::CTOCEntryRow50>(),
+             "1, i, 1, CASE WHEN i > " + std::to_string(kTranscripts) + " THEN i - " + std::to_string(kTranscripts) +
+                 " ELSE 0 END, 1 + i % 300, 1 + i % 25, 1 + i % " + std::to_string(kTranscripts) +
+                 ", 'Entry ' || i, ''");
+    if (!filled)
+        return p;
+    CZelDbInit link(CZelDbInit::EMode::eConverter);
+    if (pg) {
+        link.Provider = CZelDbInit::eMSSQL;
+        link.Location = p.source.cluster.host + "," + p.source.cluster.port;
+        link.Catalog = p.source.catalog;
+        link.User = p.source.cluster.user;
+        link.Pass = p.source.cluster.password;
+    } else {
+        link.Provider = CZelDbInit::eJet;
+        link.Location = p.source.path;
+    }
+    p.link = benchsupport::Folder().Path() + (pg ? "/k50_pg.dud" : "/k50_sqlite.dud");
+    db.Close();
+    p.ready = kestrinconvtest::CLegacyProjectBuilder::WriteLink(p.link, link);
+    return p;
+}
+
+// A new project's link path whose database is not there yet.
+std::string NextTarget(Project& p, bool pg)
+{
+    const std::string folder = benchsupport::Folder().Path() + "/k50_targets";
+    fs::create_directories(folder);
+    const std::string base = folder + (pg ? "/pg_" : "/sq_") + std::to_string(p.made++);
+    for (const char* ext : {".dud", ".mdb", ".mdb-journal", ".mdb-wal", ".mdb-shm"})
+        fs::remove(base + ext);
+    return base + ".dud";
+}
+
+int64_t CountIn(const std::string& file, const char* sql)
+{
+    benchsupport::SqliteHandle db = benchsupport::OpenSqlite(file, SQLITE_OPEN_READONLY);
+    benchsupport::RegisterCollations(db.get());
+    int64_t n = -1;
+    benchsupport::EachSqliteRow(db.get(), sql, [&](sqlite3_stmt* s) { n = sqlite3_column_int64(s, 0); });
+    return n;
+}
+
+class CNoSteps : public IConversionStepSink {
+public:
+    void PostStep() override {}
+};
+
+void Conversion(benchmark::State& state, bool pg)
+{
+    Project& p = Make(pg);
+    if (!p.ready) {
+        state.SkipWithError("no project (no PostgreSQL cluster?)");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string target = NextTarget(p, pg);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        CNoSteps sink;
+        CKestrin50xConverter converter(&sink);
+        const bool converted = converter.Run(target, p.link);
+        total += benchsupport::SecondsSince(start);
+        const std::string file = target.substr(0, target.size() - 4) + ".mdb";
+        if (!converted)
+            for (const std::string& line : g_log->Texts())
+                std::fprintf(stderr, "%s\n", line.c_str());
+        if (!converted || CountIn(file, "SELECT COUNT(*) FROM AnnotationCX WHERE AnnotationItemID <> 0") != kAnnotations ||
+            CountIn(file, "SELECT COUNT(*) FROM TranscriptTOCEntryCX WHERE TOCEntryItemID <> 0") != kEntries ||
+            CountIn(file, "SELECT COUNT(*) FROM AnnotationCX WHERE Attachment <> ''") != kExhibitLists) {
+            state.SkipWithError("the project was not converted whole");
+            break;
+        }
+    }
+    g_seconds[std::string(pg ? "pg" : "sqlite") + " conversion"] = benchsupport::MeanOf(total, state);
+}
+
+// One cell of a raw row: a number or a text.
+struct SCell {
+    int64_t number = 0;
+    std::string text;
+};
+
+// Each row of the SELECT on the project, its cells read as the kinds say ('i' a number, 's' a
+// text).
+template <class Each>
+void ReadSource(bool pg, const Project& p, sqlite3* sq, PGconn* conn, const std::string& sql, const char* kinds,
+                Each each)
+{
+    const size_t n = std::char_traits<char>::length(kinds);
+    std::vector<SCell> row(n);
+    if (!pg) {
+        benchsupport::EachSqliteRow(sq, sql.c_str(), [&](sqlite3_stmt* s) {
+            for (size_t c = 0; c < n; ++c) {
+                if (kinds[c] == 'i')
+                    row[c].number = sqlite3_column_int64(s, static_cast<int>(c));
+                else
+                    row[c].text = benchsupport::ColumnText(s, static_cast<int>(c));
+            }
+            each(row);
+        });
+    } else {
+        (void)p;
+        benchsupport::EachPgRow(conn, sql.c_str(), [&](const PGresult* r, int at) {
+            for (size_t c = 0; c < n; ++c) {
+                if (kinds[c] == 'i')
+                    row[c].number = std::strtoll(PQgetvalue(r, at, static_cast<int>(c)), nullptr, 10);
+                else
+                    row[c].text = benchsupport::PgText(r, at, static_cast<int>(c));
+            }
+            each(row);
+        });
+    }
+}
+
+struct SCopy {
+    const char* select; // on the project
+    const char* kinds;
+    const char* insert; // into the new database, a marker a selected cell
+};
+
+const SCopy kCopies[] = {
+    {"SELECT CaseItemID, UserID, Flags, UserNameShort, PasswordHash, UserName, Comments FROM UserCX "
+     "WHERE CaseItemID = 1",
+     "iiissss",
+     "INSERT OR IGNORE INTO UserCX (CaseItemID, UserID, Flags, UserNameShort, PasswordHash, UserName, Comments) "
+     "VALUES (?, ?, ?, ?, ?, ?, ?)"},
+    {"SELECT CaseItemID, TranscriptItemID, dwFlags, dwFileFormat, dwDate, dwTime, dwDocType, szDescription, "
+     "szNotes, szDeponent, szDepoAttorney, szDepoParty, szVolume, szDefendant, szPlaintiff, szCaseNumber, szGUID, "
+     "FolderItemID FROM TranscriptCX WHERE CaseItemID = 1",
+     "iiiiiiissssssssssi",
+     "INSERT INTO TranscriptCX (CaseItemID, TranscriptItemID, dwFlags, dwFileFormat, dwDate, dwTime, dwDocType, "
+     "szDescription, szNotes, szDeponent, szDepoAttorney, szDepoParty, szVolume, szDefendant, szPlaintiff, "
+     "szCaseNumber, szGUID, FolderItemID, szFileBaseName, BundleID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+     "?, ?, ?, ?, ?, '', 0)"},
+    {"SELECT CaseItemID, AnnotationItemID, UserID, TranscriptItemID, StartPoint, EndPoint, Chronology, Comments "
+     "FROM AnnotationCX WHERE CaseItemID = 1",
+     "iiiiiiis",
+     "INSERT INTO AnnotationCX (CaseItemID, AnnotationItemID, UserID, TranscriptItemID, StartPoint, EndPoint, "
+     "Chronology, Comments, FollowUp, Importance, CitationComment, Weight, Flags, Attachment, CachedLocationStr) "
+     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, '', '')"},
+    {"SELECT CaseItemID, TOCEntryItemID + 20, CASE WHEN EntryTypeID = 4 THEN 6 ELSE EntryTypeID END, "
+     "CASE WHEN ParentItemID = 0 THEN 0 ELSE ParentItemID + 20 END, PageIndex * 65536 + LineNumber * 256, "
+     "PageIndex * 65536 + LineNumber * 256 + 255, TranscriptItemID, EntryTitle, MetaData "
+     "FROM TranscriptTOCEntryCX WHERE CaseItemID = 1",
+     "iiiiiiiss",
+     "INSERT INTO TranscriptTOCEntryCX (CaseItemID, TOCEntryItemID, EntryTypeID, ParentItemID, TopPoint, "
+     "BottomPoint, TranscriptItemID, EntryTitle, MetaData, PubExhibitID, ActionID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+     "?, 0, 0)"},
+};
+
+// The rows written, or -1 when a statement failed.
+[[gnu::noinline]] int64_t RawCopy(bool pg, const Project& p, const std::string& targetFile)
+{
+    benchsupport::SqliteHandle target = benchsupport::OpenSqlite(targetFile, SQLITE_OPEN_READWRITE);
+    benchsupport::RegisterCollations(target.get());
+    // The 7.0 tables' keys hold for the raw rows too, as the program's connections check them.
+    sqlite3_exec(target.get(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    benchsupport::SqliteHandle sq;
+    benchsupport::PgConnection conn;
+    if (pg)
+        conn = benchsupport::ConnectPg(p.source.conninfo);
+    else
+        sq = benchsupport::OpenSqlite(p.source.path, SQLITE_OPEN_READONLY);
+    sqlite3_exec(target.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    int64_t written = 0;
+    bool ok = true;
+    // The exhibits and their lists are read as the conversion reads them.
+    for (const char* read : {"SELECT CaseItemID, ExhibitItemID, ExhibitTypeID, ExhibitFlags, ExhibitDescription "
+                             "FROM ExhibitCX WHERE CaseItemID = 1",
+                             "SELECT CaseItemID, ExhibitListItemID, ExhibitItemID, ExhibitListID, '' FROM "
+                             "ExhibitListCX WHERE CaseItemID = 1"})
+        ReadSource(pg, p, sq.get(), conn.get(), read, "iiiis",
+                   [&](const std::vector<SCell>& row) { benchmark::DoNotOptimize(row.data()); });
+    for (const SCopy& copy : kCopies) {
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(target.get(), copy.insert, -1, &insert, nullptr);
+        ok = ok && insert;
+        ReadSource(pg, p, sq.get(), conn.get(), copy.select, copy.kinds, [&](const std::vector<SCell>& row) {
+            if (!ok)
+                return;
+            for (size_t c = 0; c < row.size(); ++c) {
+                if (copy.kinds[c] == 'i')
+                    sqlite3_bind_int64(insert, static_cast<int>(c + 1), row[c].number);
+                else
+                    sqlite3_bind_text(insert, static_cast<int>(c + 1), row[c].text.c_str(),
+                                      static_cast<int>(row[c].text.size()), SQLITE_TRANSIENT);
+            }
+            const int step = sqlite3_step(insert);
+            sqlite3_reset(insert);
+            // The new database's default user keeps its row (the conversion writes over it).
+            written += step == SQLITE_DONE && sqlite3_changes(target.get()) == 1;
+            ok = step == SQLITE_DONE;
+        });
+        sqlite3_finalize(insert);
+    }
+    ok = sqlite3_exec(target.get(), ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+    return ok ? written : -1;
+}
+
+void RawPeer(benchmark::State& state, bool pg)
+{
+    Project& p = Make(pg);
+    if (!p.ready) {
+        state.SkipWithError("no project (no PostgreSQL cluster?)");
+        return;
+    }
+    double total = 0, creating = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A new 7.0 database to copy into, made as the conversion makes its own.
+        const std::string target = NextTarget(p, pg);
+        const std::string file = target.substr(0, target.size() - 4) + ".mdb";
+        CZelDbInit link(CZelDbInit::EMode::eConverter);
+        link.Provider = CZelDbInit::eJet;
+        link.Location = file;
+        link.Replicable = 1;
+        CKestrinDatabase database(CKestrinDatabase::kVersion70);
+        database.SetLocation(target.c_str());
+        const auto creation = std::chrono::steady_clock::now();
+        const bool created = database.Create(link, true, false);
+        creating += benchsupport::SecondsSince(creation);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const int64_t rows = created ? RawCopy(pg, p, file) : -1;
+        total += benchsupport::SecondsSince(start);
+        if (rows < kAnnotations + kEntries + kTranscripts) {
+            state.SkipWithError("the rows were not copied");
+            break;
+        }
+    }
+    g_seconds[std::string(pg ? "pg" : "sqlite") + " raw"] = benchsupport::MeanOf(total, state);
+    g_seconds[std::string(pg ? "pg" : "sqlite") + " creation"] = benchsupport::MeanOf(creating, state);
+}
+
+BENCHMARK_CAPTURE(RawPeer, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Conversion, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(RawPeer, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Conversion, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string home = benchsupport::Folder().Path() + "/home";
+    fs::create_directories(home);
+    setenv("TAVREL_HOME", home.c_str(), 1);
+    CCXLogger::InitLoggerWithSink(g_log, CXLOG_WARN);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const char* engine : {"sqlite", "pg"}) {
+        const std::string conversion = std::string(engine) + " conversion", raw = std::string(engine) + " raw";
+        if (g_seconds.count(conversion) && g_seconds.count(raw))
+            std::printf("%s source: the 5.0x project converted %.0f ms, the same rows by raw SELECT and INSERT %.0f ms, "
+                        "ratio %.2f\n",
+                        engine, g_seconds[conversion] * 1000, g_seconds[raw] * 1000,
+                        g_seconds[conversion] / g_seconds[raw]);
+    }
+    for (const char* engine : {"sqlite", "pg"})
+        if (g_seconds.count(std::string(engine) + " creation"))
+            std::printf("%s source: the new database's creation (in the conversion's time, not the raw copy's) %.0f ms\n",
+                        engine, g_seconds[std::string(engine) + " creation"] * 1000);
+    return 0;
+}
