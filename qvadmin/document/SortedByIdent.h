@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -23,14 +24,39 @@ void SortedByIdent(std::vector<Entry>& list)
             return !less(a.m_ident, b.m_ident);
         }) == list.end())
         return;
-    // The positions in key order, the first read of a key ahead of its doubles.
-    std::vector<size_t> order(list.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const int c = list[a].m_ident.Compare(list[b].m_ident);
-        return c != 0 ? c < 0 : a < b;
+    // The positions in key order, the first read of a key ahead of its doubles. A key orders by
+    // its length and then its bytes, so up to 8 bytes it is one number beside its position;
+    // longer keys compare their entries' keys.
+    struct SKey {
+        uint64_t bytes;
+        int length;
+        size_t at;
+    };
+    std::vector<SKey> keys(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const QVFC::LIdent& ident = list[i].m_ident;
+        uint64_t bytes = 0;
+        const auto* data = reinterpret_cast<const unsigned char*>(ident.GetData());
+        for (int b = 0; b < 8; ++b)
+            bytes = bytes << 8 | (b < ident.GetLength() ? data[b] : 0u);
+        keys[i] = {bytes, ident.GetLength(), i};
+    }
+    std::sort(keys.begin(), keys.end(), [&](const SKey& a, const SKey& b) {
+        if (a.length != b.length)
+            return a.length < b.length;
+        if (a.bytes != b.bytes)
+            return a.bytes < b.bytes;
+        if (a.length > 8) {
+            const int c = list[a.at].m_ident.Compare(list[b.at].m_ident);
+            if (c != 0)
+                return c < 0;
+        }
+        return a.at < b.at;
     });
+    std::vector<size_t> order(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k)
+        order[k] = keys[k].at;
+    std::vector<SKey>().swap(keys);
     // The doubles go behind the kept entries, to be cut off.
     std::vector<size_t> kept, doubles;
     kept.reserve(order.size());

@@ -185,6 +185,7 @@ TEST(LoadedList, SortedByIdentKeepsTheFirstReadOfEachKeyInKeyOrder)
             rows.insert(rows.begin() + 3, {LIdent("ABCDEFGHIJ"), "long@a"});
             rows.push_back({LIdent("AB"), "short@b"});
             rows.push_back({LIdent("ABCDEFGHIJ"), "long@c"});
+            rows.push_back({LIdent("ABCDEFGHIA"), "long@d"}); // its first 8 bytes as another's
         }
         const std::vector<Row> expected = reference(rows);
         AdminLists::SortedByIdent(rows);
