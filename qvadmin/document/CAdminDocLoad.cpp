@@ -146,10 +146,9 @@ void CAdminDoc::LoadDB()
     std::vector<QVDB::SRoleEntry> roles;
     std::vector<QVDB::SPermissionEntry> permissions;
     m_bNewListsComplete = false;
-    // The rows of the two long lists go into the maps as they are read: the load holds each list
-    // once. Rows mostly come in identifier order, which the hint at the map's end makes cheap.
+    // The rows of the two long lists go into the load's lists as they are read: the load holds
+    // each list once. The users' list is the factory's own list, each row read in its place.
     auto intoCases = [this](QVDB::SCaseEntry& entry) { m_mapNewCases.push_back(std::move(entry)); };
-    auto intoUsers = [this](QVDB::SUserEntryEx& entry) { m_mapNewUsers.push_back(std::move(entry)); };
     try {
         m_mapNewCases.clear();
         m_mapNewUsers.clear();
@@ -167,7 +166,8 @@ void CAdminDoc::LoadDB()
         if (m_bLoadWanted) {
             CXLogPPInfo("GetUsers()");
             status(AdminIds::kStrLoadingUsers);
-            const size_t userRows = m_pUserFactory->ReadUsersEx(&m_businessId, intoUsers);
+            m_pUserFactory->GetUsersEx(m_mapNewUsers, &m_businessId);
+            const size_t userRows = m_mapNewUsers.size();
             AdminLists::SortedByIdent(m_mapNewUsers);
             CheckEmptyList(*m_pUserFactory, userRows, "users");
             CXLogPPInfoF("%d users read", static_cast<int>(userRows));
