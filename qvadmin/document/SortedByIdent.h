@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -41,18 +42,42 @@ void SortedByIdent(std::vector<Entry>& list)
             bytes = bytes << 8 | (b < ident.GetLength() ? data[b] : 0u);
         keys[i] = {bytes, ident.GetLength(), i};
     }
-    std::sort(keys.begin(), keys.end(), [&](const SKey& a, const SKey& b) {
-        if (a.length != b.length)
-            return a.length < b.length;
-        if (a.bytes != b.bytes)
-            return a.bytes < b.bytes;
-        if (a.length > 8) {
-            const int c = list[a.at].m_ident.Compare(list[b.at].m_ident);
-            if (c != 0)
-                return c < 0;
+    const bool shortKeys =
+        std::all_of(keys.begin(), keys.end(), [](const SKey& k) { return k.length <= 8; });
+    if (shortKeys) {
+        // A stable sort by digits, the least significant first (the bytes from the last, then the
+        // length), so that doubles keep their read order; a digit all keys share is passed over
+        // (row ids of a few thousand differ in two bytes).
+        std::vector<SKey> sorted(keys.size());
+        for (int digit = 0; digit <= 8; ++digit) {
+            auto digitOf = [digit](const SKey& k) {
+                return digit < 8 ? static_cast<size_t>(k.bytes >> (8 * digit) & 0xFF) : static_cast<size_t>(k.length);
+            };
+            size_t count[257] = {};
+            for (const SKey& k : keys)
+                ++count[digitOf(k) + 1];
+            if (std::find(std::begin(count), std::end(count), keys.size()) != std::end(count))
+                continue;
+            for (size_t d = 1; d < 257; ++d)
+                count[d] += count[d - 1];
+            for (const SKey& k : keys)
+                sorted[count[digitOf(k)]++] = k;
+            keys.swap(sorted);
         }
-        return a.at < b.at;
-    });
+    } else {
+        std::sort(keys.begin(), keys.end(), [&](const SKey& a, const SKey& b) {
+            if (a.length != b.length)
+                return a.length < b.length;
+            if (a.bytes != b.bytes)
+                return a.bytes < b.bytes;
+            if (a.length > 8) {
+                const int c = list[a.at].m_ident.Compare(list[b.at].m_ident);
+                if (c != 0)
+                    return c < 0;
+            }
+            return a.at < b.at;
+        });
+    }
     std::vector<size_t> order(keys.size());
     for (size_t k = 0; k < keys.size(); ++k)
         order[k] = keys[k].at;

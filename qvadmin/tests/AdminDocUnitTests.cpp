@@ -170,9 +170,11 @@ TEST(LoadedList, SortedByIdentKeepsTheFirstReadOfEachKeyInKeyOrder)
     std::mt19937 random(75);
     const struct {
         int rows, largestKey; // keys above 255 are out of byte order when read in number order
-        bool shuffled;
-    } cases[] = {{0, 1, false},    {1, 1, false},      {5, 200, false},     {40, 10, true},
-                 {300, 9999, false}, {2000, 70000, true}, {2000, 300, true}, {64, 1, true}};
+        bool shuffled, otherLengths;
+    } cases[] = {{0, 1, false, false},      {1, 1, false, false},       {5, 200, false, false},
+                 {40, 10, true, false},     {300, 9999, false, false},  {2000, 70000, true, false},
+                 {2000, 300, true, false},  {64, 1, true, false},       {40, 10, true, true},
+                 {300, 9999, false, true},  {2000, 70000, true, true}};
     for (const auto& c : cases) {
         std::vector<Row> rows;
         for (int i = 0; i < c.rows; ++i) {
@@ -181,7 +183,7 @@ TEST(LoadedList, SortedByIdentKeepsTheFirstReadOfEachKeyInKeyOrder)
             rows.push_back({LIdent(key), std::to_string(key) + "@" + std::to_string(i)});
         }
         // A few keys of other lengths among the row numbers.
-        if (c.rows > 10) {
+        if (c.otherLengths) {
             rows.insert(rows.begin() + 3, {LIdent("ABCDEFGHIJ"), "long@a"});
             rows.push_back({LIdent("AB"), "short@b"});
             rows.push_back({LIdent("ABCDEFGHIJ"), "long@c"});
@@ -189,7 +191,7 @@ TEST(LoadedList, SortedByIdentKeepsTheFirstReadOfEachKeyInKeyOrder)
         }
         const std::vector<Row> expected = reference(rows);
         AdminLists::SortedByIdent(rows);
-        EXPECT_EQ(texts(expected), texts(rows)) << c.rows << " rows up to " << c.largestKey;
+        EXPECT_EQ(texts(expected), texts(rows)) << c.rows << " rows up to " << c.largestKey << (c.otherLengths ? " and longer keys" : "");
     }
 }
 
