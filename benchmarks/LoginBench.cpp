@@ -172,11 +172,11 @@ void Close(std::unique_ptr<CAdminDoc>& doc, benchsupport::CBenchMainWindow& wind
     CAuditLoggerInstance::Stop();
 }
 
-// A new repository whose first opening makes its business and administrator; then the other
-// users (each in the business with a user type), a few cases and groups.
 // The business of each repository (engine, users), whose users the load lists.
 std::map<std::pair<std::string, int>, long> g_business;
 
+// A new repository whose first opening makes its business and administrator; then the other
+// users (each in the business with a user type), a few cases and groups.
 bool Seed(const SEngine& engine, int entryIndex, int users, benchsupport::CBenchMainWindow& window)
 {
     const std::string name = Catalog(engine, users);
