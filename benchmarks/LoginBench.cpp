@@ -9,10 +9,16 @@
 //   closing: from Enter to the window closing;
 //   first list: from Enter to the first merge of the lists into the cases' and users' list
 //   models (the rows the two lists show, sorted);
-//   models: the part of the first list the two models take (their fill and sort).
+//   models: the part of the first list the two models take (their fill and sort);
+//   raw users: the load's statement of the business's users run through the engine's C API
+//   (sqlite3 opened without the mutex as the engine opens its files, libpq) into the list's
+//   entries, filled as the factory fills them, in the same iteration;
+//   growth over raw: what the first list gains over the 10-user one, divided by what the raw
+//   read gains (1 when the rows cost the list what they cost the engine).
 // --users=N[,N...] opens only those sizes (a profile of one size); the first size given is the
 // ratios' base.
 #include "benchmarks/support/PgCluster.h"
+#include "benchmarks/support/RawPeers.h"
 #include "CorvantisDB/schema/CPasswordManagement.h"
 #include "benchmarks/support/CaseServer.h"
 #include "benchmarks/support/MainWindow.h"
@@ -24,6 +30,7 @@
 #include "qvadmin/views/CCasesListModel.h"
 #include "qvadmin/views/CUsersListModel.h"
 #include "repositorydb/database/CRepositoryDB.h"
+#include "repositorydb/objects/RepEntityRows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +57,7 @@ std::vector<int> g_sizes{10, 1000, 10000};
 struct SEngine {
     std::string name, server, user, password;
     bool pg = false;
+    adotest::PgCluster cluster;
 };
 
 // The login window and the first administrator's dialog as a person at the keyboard answers
@@ -126,14 +134,16 @@ std::vector<SEngine> Engines()
         pg.user = cluster.user;
         pg.password = cluster.password;
         pg.pg = true;
+        pg.cluster = cluster;
         engines.push_back(pg);
     }
     return engines;
 }
 
+// No name is the start of another: the SQLite file is found by its name's start.
 std::string Catalog(const SEngine& engine, int users)
 {
-    return (engine.pg ? "bench_login_" : "BenchLogin") + std::to_string(users);
+    return engine.pg ? "bench_login_" + std::to_string(users) : "BenchLogin" + std::to_string(users) + "u";
 }
 // The registered entries: one per engine and size.
 int EntryOf(size_t engine, int users)
@@ -161,6 +171,9 @@ void Close(std::unique_ptr<CAdminDoc>& doc, benchsupport::CBenchMainWindow& wind
     window.Pump();
     CAuditLoggerInstance::Stop();
 }
+
+// The business of each repository (engine, users), whose users the load lists.
+std::map<std::pair<std::string, int>, long> g_business;
 
 // A new repository whose first opening makes its business and administrator; then the other
 // users (each in the business with a user type), a few cases and groups.
@@ -206,13 +219,103 @@ bool Seed(const SEngine& engine, int entryIndex, int users, benchsupport::CBench
     for (int i = 0; i < kGroups; ++i)
         exec("INSERT INTO QVQUARREL (Q_NAME, Q_TYPE) VALUES ('Group " + std::to_string(i) + "', 0)");
     db.CommitTransaction();
-    _variant_t count;
+    // The statistics the server's autovacuum takes within a minute of the rows: without them the
+    // server plans the users' join for one row of each table.
+    if (engine.pg)
+        exec("ANALYZE");
+    _variant_t count, business;
     db.ExecuteScalar("SELECT COUNT(*) FROM QVUSER", count);
+    db.ExecuteScalar("SELECT MIN(BE_UID) FROM QVBUSINESSENTITY", business);
+    g_business[{engine.name, users}] = business.ToLong();
     return count.ToLong() == users;
 }
 
+// The load's statement of the business's users (the user factory's UsersExText).
+std::string UsersOfBusiness(long business)
+{
+    return "SELECT u_uid, u_lastname, u_firstname, u_email, u_username, u_state, u_lastlogin, u_loggedin, rl_name "
+           "FROM QVUser, QVBusinessEntityUser, QVBusinessUserRole, QVRole WHERE beu_uuid = u_uid AND bur_uuid = u_uid "
+           "AND bur_beuid = beu_beuid AND rl_uid = bur_rluid AND rl_type = 0 AND beu_beuid = " +
+           std::to_string(business) + ";";
+}
+
+// A stored "yyyy-mm-dd hh:mm:ss" as the list's date; time 0 for none.
+QVFC::LDate RawDate(const char* text, size_t size)
+{
+    if (size < 19)
+        return QVFC::LDate(int64_t {0});
+    auto digits = [&](int at, int count) {
+        int v = 0;
+        for (int c = 0; c < count; ++c)
+            v = v * 10 + (text[at + c] - '0');
+        return v;
+    };
+    return QVFC::LDate(digits(0, 4) - 1900, digits(5, 2) - 1, digits(8, 2), digits(11, 2), digits(14, 2),
+                       digits(17, 2), -1);
+}
+
+// One row's cells as the engine hands them into the list's entry.
+void RawEntry(int uid, const char* const* text, const size_t* size, bool loggedIn, QVDB::SUserEntryEx& e)
+{
+    e.m_ident = QVFC::LIdent(uid);
+    e.m_strLastName.assign(text[1], size[1]);
+    e.m_strFirstName.assign(text[2], size[2]);
+    e.m_strEmail.assign(text[3], size[3]);
+    e.m_strUserName.assign(text[4], size[4]);
+    e.m_strDisplayName = NGDB::UserDisplayName(e.m_strFirstName, e.m_strLastName, e.m_strEmail);
+    e.m_cState = size[5] ? text[5][0] : 0;
+    e.m_lastLogin = RawDate(text[6], size[6]);
+    e.m_bLoggedIn = loggedIn;
+    e.m_strRoleName.assign(text[8], size[8]);
+}
+
+// The raw read of the business's users, timed without its connection's opening; the rows read
+// (-1 when the database does not open).
+long RawUsers(const SEngine& engine, int users, double& seconds)
+{
+    Clock::time_point start;
+    const std::string sql = UsersOfBusiness(g_business[{engine.name, users}]);
+    std::vector<QVDB::SUserEntryEx> list;
+    const char* text[9] = {};
+    size_t size[9] = {};
+    if (engine.pg) {
+        const benchsupport::PgConnection connection =
+            benchsupport::ConnectPg(benchsupport::Conninfo(engine.cluster, Catalog(engine, users)));
+        if (PQstatus(connection.get()) != CONNECTION_OK)
+            return -1;
+        start = Clock::now();
+        benchsupport::EachPgRow(connection.get(), sql.c_str(), [&](const PGresult* result, int row) {
+            for (int i = 1; i < 9; ++i) {
+                text[i] = PQgetvalue(result, row, i);
+                size[i] = static_cast<size_t>(PQgetlength(result, row, i));
+            }
+            RawEntry(static_cast<int>(benchsupport::PgNumber(result, row, 0)), text, size,
+                     benchsupport::PgNumber(result, row, 7) != 0, list.emplace_back());
+        });
+    } else {
+        const benchsupport::SqliteHandle file = benchsupport::OpenSqlite(
+            benchsupport::EmbeddedDatabaseFile(Folder().Path() + "/server", Catalog(engine, users)),
+            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+        if (!file)
+            return -1;
+        benchsupport::RegisterCollations(file.get());
+        start = Clock::now();
+        benchsupport::EachSqliteRow(file.get(), sql.c_str(), [&](sqlite3_stmt* s) {
+            for (int i = 1; i < 9; ++i) {
+                const unsigned char* t = sqlite3_column_text(s, i);
+                text[i] = t ? reinterpret_cast<const char*>(t) : "";
+                size[i] = static_cast<size_t>(sqlite3_column_bytes(s, i));
+            }
+            RawEntry(sqlite3_column_int(s, 0), text, size, sqlite3_column_int(s, 7) != 0, list.emplace_back());
+        });
+    }
+    benchmark::DoNotOptimize(list.data());
+    seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return static_cast<long>(list.size());
+}
+
 struct SSamples {
-    std::vector<double> window, closing, firstList, models;
+    std::vector<double> window, closing, firstList, models, raw;
 };
 std::map<std::pair<std::string, int>, SSamples> g_samples;
 
@@ -277,6 +380,13 @@ void LoginInterleaved(benchmark::State& state)
                 samples.closing.push_back(Seconds(windows.m_enter, windows.m_closed));
                 samples.firstList.push_back(Seconds(windows.m_enter, merged));
                 samples.models.push_back(std::chrono::duration<double>(lists.m_spent).count());
+                double raw = 0;
+                const long rawRows = RawUsers(engines[e], users, raw);
+                if (rawRows != users) {
+                    state.SkipWithError("the raw read is not complete");
+                    return;
+                }
+                samples.raw.push_back(raw);
             }
         }
     }
@@ -316,11 +426,12 @@ int main(int argc, char** argv)
         auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
         const double w = Median(samples.window), c = Median(samples.closing), f = Median(samples.firstList),
                      m = Median(samples.models);
+        const double r = Median(samples.raw), f0 = Median(base->firstList), r0 = Median(base->raw);
         std::printf("%s %d users: window %.1f ms (%.2fx), closing %.1f ms (%.2fx), first list %.1f ms (%.2fx), "
-                    "models %.2f ms (%.2fx)\n",
+                    "models %.2f ms (%.2fx), raw users %.1f ms (%.2fx), growth over raw %.2f\n",
                     key.first.c_str(), key.second, w * 1000, ratio(w, Median(base->window)), c * 1000,
-                    ratio(c, Median(base->closing)), f * 1000, ratio(f, Median(base->firstList)), m * 1000,
-                    ratio(m, Median(base->models)));
+                    ratio(c, Median(base->closing)), f * 1000, ratio(f, f0), m * 1000,
+                    ratio(m, Median(base->models)), r * 1000, ratio(r, r0), ratio(f - f0, r - r0));
     }
     return 0;
 }

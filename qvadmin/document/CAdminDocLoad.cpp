@@ -10,6 +10,7 @@
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/IAdminMainWindow.h"
 #include "qvadmin/document/IAdminWindows.h"
+#include "qvadmin/document/SortedByIdent.h"
 #include "repositorydb/model/QvdbException.h"
 
 #include <algorithm>
@@ -22,27 +23,6 @@ using QVFC::LString;
 using QVFC::TPtr;
 
 namespace {
-
-// The entries of a list in key order, each key once (the first read of a key stays, as a map's
-// emplace keeps it). Rows mostly come in key order: then nothing moves.
-template <class Entry>
-void SortedByIdent(std::vector<Entry>& list)
-{
-    const QVFC::LIdentCmp less;
-    auto byIdent = [&](const Entry& a, const Entry& b) { return less(a.m_ident, b.m_ident); };
-    if (std::is_sorted(list.begin(), list.end(), byIdent)) {
-        // In order, so doubles are neighbours; is_sorted lets equal neighbours through.
-        if (std::adjacent_find(list.begin(), list.end(), [&](const Entry& a, const Entry& b) {
-                return !less(a.m_ident, b.m_ident);
-            }) == list.end())
-            return;
-    } else {
-        std::stable_sort(list.begin(), list.end(), byIdent);
-    }
-    list.erase(std::unique(list.begin(), list.end(),
-                           [&](const Entry& a, const Entry& b) { return !less(a.m_ident, b.m_ident); }),
-               list.end());
-}
 
 // Messages to the main window and their word parameters.
 constexpr uintptr_t kDocumentMerge = 0, kDocumentClose = 1, kDocumentRefreshQueues = 2;
@@ -166,10 +146,9 @@ void CAdminDoc::LoadDB()
     std::vector<QVDB::SRoleEntry> roles;
     std::vector<QVDB::SPermissionEntry> permissions;
     m_bNewListsComplete = false;
-    // The rows of the two long lists go into the maps as they are read: the load holds each list
-    // once. Rows mostly come in identifier order, which the hint at the map's end makes cheap.
+    // The rows of the two long lists go into the load's lists as they are read: the load holds
+    // each list once. The users' list is the factory's own list, each row read in its place.
     auto intoCases = [this](QVDB::SCaseEntry& entry) { m_mapNewCases.push_back(std::move(entry)); };
-    auto intoUsers = [this](QVDB::SUserEntryEx& entry) { m_mapNewUsers.push_back(std::move(entry)); };
     try {
         m_mapNewCases.clear();
         m_mapNewUsers.clear();
@@ -180,15 +159,16 @@ void CAdminDoc::LoadDB()
         CXLogPPInfo("GetCases()");
         status(AdminIds::kStrLoadingCases);
         const size_t caseRows = m_pCaseFactory->ReadCases(intoCases);
-        SortedByIdent(m_mapNewCases);
+        AdminLists::SortedByIdent(m_mapNewCases);
         CheckEmptyList(*m_pCaseFactory, caseRows, "cases");
         CXLogPPInfoF("%d cases read", static_cast<int>(caseRows));
 
         if (m_bLoadWanted) {
             CXLogPPInfo("GetUsers()");
             status(AdminIds::kStrLoadingUsers);
-            const size_t userRows = m_pUserFactory->ReadUsersEx(&m_businessId, intoUsers);
-            SortedByIdent(m_mapNewUsers);
+            m_pUserFactory->GetUsersEx(m_mapNewUsers, &m_businessId);
+            const size_t userRows = m_mapNewUsers.size();
+            AdminLists::SortedByIdent(m_mapNewUsers);
             CheckEmptyList(*m_pUserFactory, userRows, "users");
             CXLogPPInfoF("%d users read", static_cast<int>(userRows));
         }

@@ -1,15 +1,19 @@
 // The document's pieces that need no repository: the first administrator's dialog logic, the
 // walk of the bulk commands, posted messages of a closed document, merges held back while a
-// command runs, and the selection of an entity.
+// command runs, the selection of an entity, and the order the load gives its lists.
 #include "repositorydb/model/QvdbException.h"
 #include "platform/win/tests/support/TestFolder.h"
 #include "qvadmin/document/CAdminDocBulk.h"
+#include "qvadmin/document/SortedByIdent.h"
 #include "qvadmin/tests/support/AdminDocRecorders.h"
 #include "repositorydb/model/QvdbException.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
 
 using admintest::CDeliveringMainWindow;
 using admintest::CHintView;
@@ -140,6 +144,55 @@ TEST_F(BulkWalk, EmptySelectionAndSilentWalk)
                     [](const CEntity&) { return false; });
     EXPECT_EQ(1u, m_ui.ProgressWindows().size());
     EXPECT_EQ(1u, m_ui.CallsOf("ShowErrors").size());
+}
+
+TEST(LoadedList, SortedByIdentKeepsTheFirstReadOfEachKeyInKeyOrder)
+{
+    struct Row {
+        LIdent m_ident;
+        std::string read; // the key and the row's place in the read, to tell doubles apart
+    };
+    // The reference: the entries themselves stably sorted, the later doubles dropped.
+    auto reference = [](std::vector<Row> rows) {
+        const QVFC::LIdentCmp less;
+        auto byIdent = [&](const Row& a, const Row& b) { return less(a.m_ident, b.m_ident); };
+        std::stable_sort(rows.begin(), rows.end(), byIdent);
+        rows.erase(std::unique(rows.begin(), rows.end(), [&](const Row& a, const Row& b) { return !byIdent(a, b); }),
+                   rows.end());
+        return rows;
+    };
+    auto texts = [](const std::vector<Row>& rows) {
+        std::vector<std::string> out;
+        for (const Row& r : rows)
+            out.push_back(r.read);
+        return out;
+    };
+    std::mt19937 random(75);
+    const struct {
+        int rows, largestKey; // keys above 255 are out of byte order when read in number order
+        bool shuffled, otherLengths;
+    } cases[] = {{0, 1, false, false},      {1, 1, false, false},       {5, 200, false, false},
+                 {40, 10, true, false},     {300, 9999, false, false},  {2000, 70000, true, false},
+                 {2000, 300, true, false},  {64, 1, true, false},       {40, 10, true, true},
+                 {300, 9999, false, true},  {2000, 70000, true, true}};
+    for (const auto& c : cases) {
+        std::vector<Row> rows;
+        for (int i = 0; i < c.rows; ++i) {
+            const int key = c.shuffled ? 1 + static_cast<int>(random() % static_cast<unsigned>(c.largestKey))
+                                       : 1 + i * c.largestKey / std::max(1, c.rows);
+            rows.push_back({LIdent(key), std::to_string(key) + "@" + std::to_string(i)});
+        }
+        // A few keys of other lengths among the row numbers.
+        if (c.otherLengths) {
+            rows.insert(rows.begin() + 3, {LIdent("ABCDEFGHIJ"), "long@a"});
+            rows.push_back({LIdent("AB"), "short@b"});
+            rows.push_back({LIdent("ABCDEFGHIJ"), "long@c"});
+            rows.push_back({LIdent("ABCDEFGHIA"), "long@d"}); // its first 8 bytes as another's
+        }
+        const std::vector<Row> expected = reference(rows);
+        AdminLists::SortedByIdent(rows);
+        EXPECT_EQ(texts(expected), texts(rows)) << c.rows << " rows up to " << c.largestKey << (c.otherLengths ? " and longer keys" : "");
+    }
 }
 
 class DocumentUnit : public ::testing::Test {

@@ -203,16 +203,6 @@ public:
     virtual QVFC::LIdent Add(QVFC::TPtr<IUser> user, const QVFC::LIdent* wanted) = 0;
     virtual void GetUsers(std::vector<SUserEntry>& list) = 0;
     virtual void GetUsersEx(std::vector<SUserEntryEx>& list, const QVFC::LIdent* business) = 0;
-    // The rows of GetUsersEx, each handed to `take` as it is read (it may move from the entry),
-    // so that a caller keeping them elsewhere never holds the list twice; the number of rows.
-    virtual size_t ReadUsersEx(const QVFC::LIdent* business, const std::function<void(SUserEntryEx&)>& take)
-    {
-        std::vector<SUserEntryEx> list;
-        GetUsersEx(list, business);
-        for (SUserEntryEx& entry : list)
-            take(entry);
-        return list.size();
-    }
     virtual void GetUsersWithOfflineCases(std::vector<SOfflineCaseEntry>& list, const QVFC::LIdent* caseIdent) = 0;
     virtual void GetAdminAuditReport(std::vector<SAdminAuditEntry>& list) = 0;
     virtual QVFC::LIdent MapToUID(const QVFC::LString& legacyGuid) = 0;

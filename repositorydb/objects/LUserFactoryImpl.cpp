@@ -453,24 +453,6 @@ void LUserFactoryImpl::GetUsersEx(std::vector<QVDB::SUserEntryEx>& list, const L
         [&] { AppendUserEntryEx(*this, columns, business != nullptr, list); }, NGDB::ERowsRead::eForwardOnce);
 }
 
-size_t LUserFactoryImpl::ReadUsersEx(const LIdent* business, const std::function<void(QVDB::SUserEntryEx&)>& take)
-{
-    size_t rows = 0;
-    NGDB::SUserColumns columns;
-    ReadList(
-        *this, "LUserFactoryImpl::GetUsersEx", UsersExText(business),
-        [&] {
-            if (!columns.found)
-                columns = UserColumns(*this, business != nullptr);
-            QVDB::SUserEntryEx entry;
-            ReadUserEntryEx(*this, columns, entry);
-            take(entry);
-            ++rows;
-        },
-        NGDB::ERowsRead::eForwardOnce);
-    return rows;
-}
-
 void LUserFactoryImpl::GetUsersWithOfflineCases(std::vector<QVDB::SOfflineCaseEntry>& list, const LIdent* caseIdent)
 {
     CRepositoryDB* db = GetRepositoryDB();

@@ -59,7 +59,6 @@ public:
     QVFC::LIdent Add(QVFC::TPtr<QVDB::IUser> user, const QVFC::LIdent* wanted) override;
     void GetUsers(std::vector<QVDB::SUserEntry>& list) override;
     void GetUsersEx(std::vector<QVDB::SUserEntryEx>& list, const QVFC::LIdent* business) override;
-    size_t ReadUsersEx(const QVFC::LIdent* business, const std::function<void(QVDB::SUserEntryEx&)>& take) override;
     void GetUsersWithOfflineCases(std::vector<QVDB::SOfflineCaseEntry>& list, const QVFC::LIdent* caseIdent) override;
     void GetAdminAuditReport(std::vector<QVDB::SAdminAuditEntry>& list) override;
     QVFC::LIdent MapToUID(const QVFC::LString& legacyGuid) override;
