@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <thread>
 
 #include <wx/display.h>
 #include <wx/eventfilter.h>
@@ -245,6 +246,37 @@ protected:
             GTEST_SKIP() << "no X server";
         KestrinEngineTest::SetUp();
     }
+    // An empty 5.0x project of case 1 on the test's engine; the path of its link file.
+    std::string BuildProject()
+    {
+        kestrinconvtest::CLegacyProjectBuilder builder(m_connection);
+        EXPECT_TRUE(builder.CreateProject50(1, 0));
+        CZelDbInit link(CZelDbInit::EMode::eConverter);
+        if (IsPg()) {
+            link.Provider = CZelDbInit::eMSSQL;
+            link.Location = Cluster().host + "," + Cluster().port;
+            link.Catalog = Database();
+            link.User = Cluster().user;
+            link.Pass = Cluster().password;
+        } else {
+            link.Provider = CZelDbInit::eJet;
+            link.Location = Database();
+        }
+        const std::string source = Temp() + "/project.dud";
+        EXPECT_TRUE(kestrinconvtest::CLegacyProjectBuilder::WriteLink(source, link));
+        m_connection.Close();
+        return source;
+    }
+    // The new database the target's link file names opens as 7.0, with the old project's case.
+    void ExpectConverted(const std::string& target)
+    {
+        CZelDbInit converted(CZelDbInit::EMode::eConverter);
+        ASSERT_EQ(1, converted.ReadLinkFile(target));
+        CKestrinDatabase database(CKestrinDatabase::kVersion70);
+        EXPECT_TRUE(database.Open(converted, false));
+        EXPECT_EQ(1u, database.GetProjectId());
+        database.Close();
+    }
 };
 
 TEST_P(ConvertLibraryGui, Converts50xProjectWithItsDialogAndRefusesOtherVersionsWithout)
@@ -262,22 +294,7 @@ TEST_P(ConvertLibraryGui, Converts50xProjectWithItsDialogAndRefusesOtherVersions
         EXPECT_EQ(0, watch.calls);
     }
 
-    kestrinconvtest::CLegacyProjectBuilder builder(m_connection);
-    ASSERT_TRUE(builder.CreateProject50(1, 0));
-    CZelDbInit link(CZelDbInit::EMode::eConverter);
-    if (IsPg()) {
-        link.Provider = CZelDbInit::eMSSQL;
-        link.Location = Cluster().host + "," + Cluster().port;
-        link.Catalog = Database();
-        link.User = Cluster().user;
-        link.Pass = Cluster().password;
-    } else {
-        link.Provider = CZelDbInit::eJet;
-        link.Location = Database();
-    }
-    const std::string source = Temp() + "/project.dud";
-    ASSERT_TRUE(kestrinconvtest::CLegacyProjectBuilder::WriteLink(source, link));
-    m_connection.Close();
+    const std::string source = BuildProject();
     std::filesystem::create_directories(Temp() + "/converted");
     const std::string target = Temp() + "/converted/project.dud";
 
@@ -291,12 +308,33 @@ TEST_P(ConvertLibraryGui, Converts50xProjectWithItsDialogAndRefusesOtherVersions
     EXPECT_EQ(20, watch.position);
     EXPECT_FALSE(watch.screenshot.empty());
 
-    CZelDbInit converted(CZelDbInit::EMode::eConverter);
-    ASSERT_EQ(1, converted.ReadLinkFile(target));
-    CKestrinDatabase database(CKestrinDatabase::kVersion70);
-    EXPECT_TRUE(database.Open(converted, false));
-    EXPECT_EQ(1u, database.GetProjectId());
-    database.Close();
+    ExpectConverted(target);
+}
+
+// Admin's case import calls from a worker thread of its own: the dialog runs on the
+// user-interface thread, which goes on handling events, and the caller waits for the answer.
+TEST_P(ConvertLibraryGui, ACallFromAnotherThreadShowsTheDialogOnTheUserInterfaceThread)
+{
+    CLoadedConverter library;
+    ASSERT_TRUE(library.Convert()) << dlerror();
+    const std::string source = BuildProject();
+    std::filesystem::create_directories(Temp() + "/converted");
+    const std::string target = Temp() + "/converted/project.dud";
+    CDialogWatch watch;
+    std::atomic<bool> done{false};
+    bool converted = false;
+    std::thread caller([&] {
+        converted = library.Convert()(nullptr, 0x40000, source.c_str(), target.c_str());
+        done = true;
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!done && std::chrono::steady_clock::now() < until)
+        guitest::Settle(20);
+    caller.join();
+    EXPECT_TRUE(converted);
+    EXPECT_EQ("Converting Project From 5.0x to 7.0...", watch.title);
+    EXPECT_EQ(22, watch.calls);
+    ExpectConverted(target);
 }
 
 TAVREL_ENGINE_SUITE(ConvertLibraryGui);
