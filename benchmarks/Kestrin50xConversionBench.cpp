@@ -13,6 +13,7 @@
 #include "benchmarks/support/Timing.h"
 #include "kestrinconverter/convert/CKestrin50xConverter.h"
 #include "kestrinconverter/tests/support/LegacyProjectBuilder.h"
+#include "platform/devkitcx/CCXLogger.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +32,8 @@ constexpr int kTranscripts = 2000, kAnnotations = 100000, kExhibits = 10000, kEx
               kEntries = 50000, kUsers = 500;
 
 std::map<std::string, double> g_seconds;
+// What the conversion logs (a failed run prints it).
+std::shared_ptr<CCXMemorySink> g_log = std::make_shared<CCXMemorySink>();
 
 struct Project {
     bool ready = false;
@@ -117,6 +120,7 @@ std::string NextTarget(Project& p, bool pg)
 int64_t CountIn(const std::string& file, const char* sql)
 {
     benchsupport::SqliteHandle db = benchsupport::OpenSqlite(file, SQLITE_OPEN_READONLY);
+    benchsupport::RegisterCollations(db.get());
     int64_t n = -1;
     benchsupport::EachSqliteRow(db.get(), sql, [&](sqlite3_stmt* s) { n = sqlite3_column_int64(s, 0); });
     return n;
@@ -145,6 +149,9 @@ void Conversion(benchmark::State& state, bool pg)
         const bool converted = converter.Run(target, p.link);
         total += benchsupport::SecondsSince(start);
         const std::string file = target.substr(0, target.size() - 4) + ".mdb";
+        if (!converted)
+            for (const std::string& line : g_log->Texts())
+                std::fprintf(stderr, "%s\n", line.c_str());
         if (!converted || CountIn(file, "SELECT COUNT(*) FROM AnnotationCX WHERE AnnotationItemID <> 0") != kAnnotations ||
             CountIn(file, "SELECT COUNT(*) FROM TranscriptTOCEntryCX WHERE TOCEntryItemID <> 0") != kEntries ||
             CountIn(file, "SELECT COUNT(*) FROM AnnotationCX WHERE Attachment <> ''") != kExhibitLists) {
@@ -234,6 +241,8 @@ const SCopy kCopies[] = {
 {
     benchsupport::SqliteHandle target = benchsupport::OpenSqlite(targetFile, SQLITE_OPEN_READWRITE);
     benchsupport::RegisterCollations(target.get());
+    // The 7.0 tables' keys hold for the raw rows too, as the program's connections check them.
+    sqlite3_exec(target.get(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
     benchsupport::SqliteHandle sq;
     benchsupport::PgConnection conn;
     if (pg)
@@ -283,7 +292,7 @@ void RawPeer(benchmark::State& state, bool pg)
         state.SkipWithError("no project (no PostgreSQL cluster?)");
         return;
     }
-    double total = 0;
+    double total = 0, creating = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // A new 7.0 database to copy into, made as the conversion makes its own.
@@ -295,7 +304,9 @@ void RawPeer(benchmark::State& state, bool pg)
         link.Replicable = 1;
         CKestrinDatabase database(CKestrinDatabase::kVersion70);
         database.SetLocation(target.c_str());
+        const auto creation = std::chrono::steady_clock::now();
         const bool created = database.Create(link, true, false);
+        creating += benchsupport::SecondsSince(creation);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         const int64_t rows = created ? RawCopy(pg, p, file) : -1;
@@ -306,6 +317,7 @@ void RawPeer(benchmark::State& state, bool pg)
         }
     }
     g_seconds[std::string(pg ? "pg" : "sqlite") + " raw"] = benchsupport::MeanOf(total, state);
+    g_seconds[std::string(pg ? "pg" : "sqlite") + " creation"] = benchsupport::MeanOf(creating, state);
 }
 
 BENCHMARK_CAPTURE(RawPeer, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -320,6 +332,7 @@ int main(int argc, char** argv)
     const std::string home = benchsupport::Folder().Path() + "/home";
     fs::create_directories(home);
     setenv("TAVREL_HOME", home.c_str(), 1);
+    CCXLogger::InitLoggerWithSink(g_log, CXLOG_WARN);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -331,5 +344,9 @@ int main(int argc, char** argv)
                         engine, g_seconds[conversion] * 1000, g_seconds[raw] * 1000,
                         g_seconds[conversion] / g_seconds[raw]);
     }
+    for (const char* engine : {"sqlite", "pg"})
+        if (g_seconds.count(std::string(engine) + " creation"))
+            std::printf("%s source: the new database's creation (in the conversion's time, not the raw copy's) %.0f ms\n",
+                        engine, g_seconds[std::string(engine) + " creation"] * 1000);
     return 0;
 }

@@ -137,7 +137,7 @@ bool CKestrin50xConverter::ConvertReports()
             row.AttachTypeID = old.AttachTypeID;
             row.IsGroupByIssues = old.IsGroupByIssues;
             row.SortTypeID = old.SortTypeID;
-            row.CreationDate = old.CreationDate;
+            row.CreationDate = StorableDate(old.CreationDate, target.Name(), "CreationDate");
             row.SearchTerm = old.SearchTerm;
             row.CommentText = old.CommentText;
             row.Description = old.Description;
@@ -214,8 +214,8 @@ bool CKestrin50xConverter::ConvertResults()
             row.CaseItemID = TargetCase();
             row.ResultItemID = old.ResultItemID;
             row.ReportItemID = old.ReportItemID;
-            row.CreationDate = old.CreationDate;
-            row.ModifyDate = old.ModifyDate;
+            row.CreationDate = StorableDate(old.CreationDate, target.Name(), "CreationDate");
+            row.ModifyDate = StorableDate(old.ModifyDate, target.Name(), "ModifyDate");
             row.IsReadOnly = old.IsReadOnly;
             row.szGUID = old.szGUID;
             row.szDescription = old.szDescription;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace KestrinConv {
 namespace {
@@ -287,6 +288,22 @@ bool CKestrin50xConverter::WriteNextIds()
         row.dwUserList = atLeast(row.dwUserList, 20);
         return found ? cursor.SetData() : cursor.Insert();
     });
+}
+
+bool CKestrin50xConverter::IsStorableDate(double date)
+{
+    // 1 January 100 and the day after 31 December 9999.
+    return std::isfinite(date) && date >= -657434.0 && date < 2958466.0;
+}
+
+double CKestrin50xConverter::StorableDate(double date, const std::string& table, const char* column)
+{
+    if (IsStorableDate(date))
+        return date;
+    if (m_cutLogged.insert("date " + table + "." + column).second)
+        CXLOG_REPORT(CXLOG_WARN, "The 5.0x conversion stored no date for values of " + table + "." + column +
+                                     " outside the years 100 to 9999 (logged once for the column)");
+    return 0;
 }
 
 std::vector<std::string> CKestrin50xConverter::SplitUserList(const std::string& text)

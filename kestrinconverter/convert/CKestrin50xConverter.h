@@ -76,6 +76,8 @@ public:
     // The names a 5.0x user-list text holds: each ended by ';' (an empty one too); what follows
     // the last ';' is no name.
     static std::vector<std::string> SplitUserList(const std::string& text);
+    // A date-time a 7.0 date column can hold: an automation date of the years 100 to 9999.
+    static bool IsStorableDate(double date);
     // A transcript point: the page's low 16 bits, the line's low 8 bits, the column.
     static uint32_t TranscriptPoint(uint32_t page, uint32_t line, uint32_t column);
 
@@ -114,6 +116,9 @@ private:
     bool SourceOpened(const CKestrinTable& table, int32_t result);
     // Counts a row that could not be stored and logs it with the engine's reason.
     void Skipped(const std::string& table, uint32_t id, int32_t result);
+    // The old date-time, or 0 (no date, logged once per table and column) for one no 7.0 date
+    // column can hold: an old table may keep any number there.
+    double StorableDate(double date, const std::string& table, const char* column);
     // A text longer than its 7.0 column: logged once per table and column.
     void LogCut(const std::string& table, const char* column, size_t width);
     static void Raise(uint32_t& counter, uint32_t id)

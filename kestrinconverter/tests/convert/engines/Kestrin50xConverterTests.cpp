@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 namespace kestrinconvtest {
 namespace {
@@ -490,6 +491,17 @@ TEST(Kestrin50xConverterParts, UserListsAndPoints)
                           {";", {""}},       {";;a;", {"", "", "a"}},       {"no separator", {}}};
     for (const Case& c : cases)
         EXPECT_EQ(c.names, CKestrin50xConverter::SplitUserList(c.text)) << c.text;
+    // A date an old table may hold that no date column can.
+    struct DateCase {
+        double date;
+        bool storable;
+    };
+    const DateCase dates[] = {{0, true},         {45000.5, true},     {-657434.0, true}, {2958465.99, true},
+                              {-657434.5, false}, {2958466.0, false}, {-5.48612e+303, false},
+                              {std::numeric_limits<double>::quiet_NaN(), false},
+                              {std::numeric_limits<double>::infinity(), false}};
+    for (const DateCase& c : dates)
+        EXPECT_EQ(c.storable, CKestrin50xConverter::IsStorableDate(c.date)) << c.date;
     EXPECT_EQ(0x000C0700u, CKestrin50xConverter::TranscriptPoint(12, 7, 0));
     EXPECT_EQ(0xFFFFFFFFu, CKestrin50xConverter::TranscriptPoint(0x1FFFF, 0x1FF, 255));
 }
