@@ -58,6 +58,11 @@
 #include "qvadmin/wx/views/CUsersListView.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "platform/win/PathMap.h"
+#include "kestrinconverter/tables/CKestrinConnection.h"
+#include "kestrinconverter/tests/support/LegacyProjectBuilder.h"
+
+#include <wx/eventfilter.h>
+#include <wx/gauge.h>
 #include "qvadmin/base/CFirmInformationClient.h"
 #include "qvadmin/cases/CCaseDlgLogic.h"
 #include "qvadmin/cases/CCaseManagement.h"
@@ -295,6 +300,31 @@ public:
     }
     std::vector<std::string> m_texts, m_folders;
     int m_continueAsked = 0;
+};
+
+// The converter library's progress dialog as the program sees it (the library's windows are
+// the toolkit's windows of this process): its title, whether the import's wizard shows under
+// it, and a screenshot of the wizard with the dialog over it half way.
+class CConverterDialogWatch : public wxEventFilter {
+public:
+    CConverterDialogWatch() { wxEvtHandler::AddFilter(this); }
+    ~CConverterDialogWatch() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        auto* dialog = wxDynamicCast(event.GetEventObject(), wxDialog);
+        if (event.GetEventType() != wxEVT_ASYNC_METHOD_CALL || !dialog || dialog == wizard ||
+            !dialog->FindWindow(1415))
+            return Event_Skip;
+        title = dialog->GetTitle().utf8_string();
+        overWizard = overWizard || (wizard && wizard->IsShown() && dialog->IsShown() && dialog->IsModal());
+        auto* bar = wxDynamicCast(dialog->FindWindow(1415), wxGauge);
+        if (bar && bar->GetValue() == 10 && screenshot.empty() && wizard)
+            screenshot = guitest::SaveScreenshot(wizard, kArtifacts, "admin-road-import-kestrin-progress");
+        return Event_Skip;
+    }
+    wxDialog* wizard = nullptr;
+    std::string title, screenshot;
+    bool overWizard = false;
 };
 
 // A drag with the real pointer: the button pressed at one screen point, the pointer moved in
@@ -1281,6 +1311,65 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
                 << committed;
         for (const std::string& text : answers.m_texts)
             ADD_FAILURE() << text;
+
+        // Case > Import of an old Kestrin project of layout 5.0x (".zxl", a SQLite file beside
+        // it): the import hands it to the converter library beside the program, whose progress
+        // dialog shows over the wizard, and the converted project comes into the cases list.
+        {
+            const fs::path kestrin = fs::path(home.Path()) / "kestrin";
+            fs::create_directories(kestrin);
+            fs::create_directories(imported / "kestrin");
+            const std::string database = (kestrin / "Orchard.mdb").string();
+            const std::string zxl = (kestrin / "Orchard.zxl").string();
+            {
+                KestrinConv::CKestrinConnection connection;
+                ASSERT_TRUE(connection.CreateJet(database));
+                kestrinconvtest::CLegacyProjectBuilder builder(connection);
+                ASSERT_TRUE(builder.CreateProject50(1, 0));
+                ASSERT_TRUE(builder.AddRows("UserCX", {{1, 5, 2, "ann", "", "", ""}}));
+                CZelDbInit link(CZelDbInit::EMode::eAdmin);
+                link.Provider = CZelDbInit::eJet;
+                link.Location = database;
+                ASSERT_TRUE(kestrinconvtest::CLegacyProjectBuilder::WriteLink(zxl, link));
+                connection.Close();
+            }
+            WriteCaseImportPath(kestrin.string());
+            CConverterDialogWatch watch;
+            std::vector<std::string> kestrinRows;
+            std::string kestrinName;
+            AnswerWhenModal<CImportCaseWizSheet>(
+                [&](CImportCaseWizSheet& wizard) {
+                    watch.wizard = &wizard;
+                    auto* path = dynamic_cast<wxTextCtrl*>(page(wizard, 0, 1031));
+                    ASSERT_NE(path, nullptr);
+                    type(path, "/Orchard.zxl");
+                    ASSERT_TRUE(waitFor([&] { return wizard.NextButton()->IsEnabled(); }, 30)) << path->GetValue();
+                    // A Kestrin project has no owner page, and its case is named on the destination's.
+                    ASSERT_TRUE(next(wizard, CImportCaseWiz::eDestinationPage));
+                    auto* folder = dynamic_cast<wxTextCtrl*>(page(wizard, 2, CImportCaseWizPage3Single::kIdcPath));
+                    auto* caseName = dynamic_cast<wxTextCtrl*>(page(wizard, 2, CImportCaseWizPage3Single::kIdcName));
+                    ASSERT_TRUE(folder && caseName);
+                    kestrinName = "Orchard v Kestrin";
+                    type(caseName, kestrinName);
+                    EXPECT_EQ(kestrinName, caseName->GetValue().utf8_string());
+                    folder->SetValue(wxString::FromUTF8((imported / "kestrin").string() + "/"));
+                    ASSERT_TRUE(waitFor([&] { return wizard.NextButton()->IsEnabled(); }, 30));
+                    ASSERT_TRUE(next(wizard, CImportCaseWiz::eRunPage)) << "the run's page";
+                    finish(wizard, "Import Completed", "admin-road-import-kestrin-finished", kestrinRows);
+                },
+                1500);
+            EXPECT_TRUE(frame->RunCommand(AdminCmd::ImportCase));
+            EXPECT_EQ("Converting Project From 5.0x to 7.0...", watch.title);
+            EXPECT_TRUE(watch.overWizard) << "the progress dialog with the wizard under it";
+            EXPECT_FALSE(watch.screenshot.empty());
+            ASSERT_EQ(1u, kestrinRows.size());
+            EXPECT_NE(std::string::npos, kestrinRows[0].find("The case was successfully imported.")) << kestrinRows[0];
+            ASSERT_FALSE(kestrinName.empty());
+            doc->UpdateNow();
+            EXPECT_TRUE(WaitFor([&] { return listed(kestrinName); }, 60)) << kestrinName << " in the cases list";
+            for (const std::string& text : answers.m_texts)
+                ADD_FAILURE() << text;
+        }
     }
 
     // The search index of two cases made by the case creation, each with a transcript, an OCR
