@@ -379,11 +379,7 @@ bool NeedsBothSides(int32_t kind)
            kind == CSearchTree::eAdjacent;
 }
 
-void KeepCommon(DocumentSet& kept, const DocumentSet& other)
-{
-    for (auto it = kept.begin(); it != kept.end();)
-        it = other.count(*it) ? std::next(it) : kept.erase(it);
-}
+void KeepCommon(DocumentSet& kept, const DocumentSet& other) { kept.KeepCommon(other); }
 
 } // namespace
 
