@@ -269,6 +269,18 @@ std::optional<uint32_t> RunningAtFrom(const std::vector<uint32_t>& byRunning, ui
     const size_t n = byRunning.size();
     size_t low = 0, end = n;
     if (hint < n && byRunning[hint] <= position) {
+        // The next hit of a word is mostly a few rows on: a short scan finds it before a search.
+        const size_t scanEnd = std::min(n, hint + 16);
+        size_t i = hint;
+        while (i < scanEnd && byRunning[i] < position)
+            ++i;
+        if (i < scanEnd) {
+            if (byRunning[i] != position)
+                return std::nullopt;
+            hint = i;
+            return static_cast<uint32_t>(i);
+        }
+        hint = scanEnd - 1; // byRunning[hint] < position still
         low = hint;
         size_t step = 1, high = hint + 1;
         while (high < n && byRunning[high] < position) {
@@ -338,7 +350,6 @@ public:
     {
         std::vector<SWordIndexRow> hits;
         std::vector<uint32_t> slotOfHit;
-        std::unordered_map<uint32_t, uint32_t> slots;
         for (const WordHitsPtr& list : lists) {
             if (listStarts)
                 listStarts->push_back(m_ordered.size());
@@ -350,13 +361,16 @@ public:
                 size_t end = i + 1;
                 while (end < hits.size() && hits[end].docId == docId)
                     ++end;
-                const auto [at, added] = slots.try_emplace(docId, static_cast<uint32_t>(m_documents.size()));
-                if (added)
+                uint32_t slot = m_slots.Find(docId);
+                if (slot == CSlots::kNone) {
+                    slot = static_cast<uint32_t>(m_documents.size());
+                    m_slots.Add(docId, slot);
                     m_documents.push_back({docId, 0, 0, -1});
-                m_documents[at->second].end += static_cast<uint32_t>(end - i); // the count, for now
+                }
+                m_documents[slot].end += static_cast<uint32_t>(end - i); // the count, for now
                 for (; i < end; ++i) {
                     m_ordered.push_back({list.get(), static_cast<uint32_t>(i), hits[i]});
-                    slotOfHit.push_back(at->second);
+                    slotOfHit.push_back(slot);
                 }
             }
         }
@@ -384,11 +398,6 @@ public:
                 m_cancelTests[j] = tests;
             }
         }
-        // Looked up by document id in a sorted index, which costs no node per document.
-        m_index.reserve(m_documents.size());
-        for (uint32_t slot = 0; slot < m_documents.size(); ++slot)
-            m_index.emplace_back(m_documents[slot].docId, slot);
-        std::sort(m_index.begin(), m_index.end());
     }
 
     const std::vector<SSideHit>& Ordered() const { return m_ordered; }
@@ -398,10 +407,10 @@ public:
     {
         if (m_pLast && m_pLast->docId == docId)
             return m_pLast;
-        const auto it = std::lower_bound(m_index.begin(), m_index.end(), std::make_pair(docId, uint32_t(0)));
-        if (it == m_index.end() || it->first != docId)
+        const uint32_t slot = m_slots.Find(docId);
+        if (slot == CSlots::kNone)
             return nullptr;
-        m_pLast = &m_documents[it->second];
+        m_pLast = &m_documents[slot];
         return m_pLast;
     }
     const SSideHit* Hits(const SDocument& doc) const { return m_grouped.data() + doc.begin; }
@@ -440,9 +449,52 @@ public:
     const std::pair<uint32_t, uint32_t>* End(const SDocument& doc) const { return m_byRunning.data() + doc.end; }
 
 private:
+    // Document id to group, in one flat table (open addressing).
+    class CSlots {
+    public:
+        static constexpr uint32_t kNone = UINT32_MAX;
+        uint32_t Find(uint32_t docId) const
+        {
+            if (m_entries.empty())
+                return kNone;
+            for (size_t i = Home(docId);; i = (i + 1) & (m_entries.size() - 1)) {
+                if (m_entries[i].second == kNone)
+                    return kNone;
+                if (m_entries[i].first == docId)
+                    return m_entries[i].second;
+            }
+        }
+        void Add(uint32_t docId, uint32_t slot) // docId not there yet
+        {
+            if ((m_nUsed + 1) * 2 > m_entries.size()) {
+                std::vector<std::pair<uint32_t, uint32_t>> old(m_entries.empty() ? 16 : 2 * m_entries.size(),
+                                                               {0, kNone});
+                old.swap(m_entries);
+                m_nShift = 64;
+                for (size_t c = m_entries.size(); c > 1; c /= 2)
+                    --m_nShift;
+                m_nUsed = 0;
+                for (const auto& [id, at] : old)
+                    if (at != kNone)
+                        Add(id, at);
+            }
+            size_t i = Home(docId);
+            while (m_entries[i].second != kNone)
+                i = (i + 1) & (m_entries.size() - 1);
+            m_entries[i] = {docId, slot};
+            ++m_nUsed;
+        }
+
+    private:
+        size_t Home(uint32_t docId) const { return static_cast<size_t>((docId * 0x9E3779B97F4A7C15ull) >> m_nShift); }
+        std::vector<std::pair<uint32_t, uint32_t>> m_entries;
+        size_t m_nUsed = 0;
+        unsigned m_nShift = 64;
+    };
+
     std::vector<SSideHit> m_ordered, m_grouped;
     std::vector<SDocument> m_documents;
-    std::vector<std::pair<uint32_t, uint32_t>> m_index;     // (document id, group), sorted
+    CSlots m_slots;
     std::vector<std::pair<uint32_t, uint32_t>> m_byRunning; // per group: (running number, hit), sorted
     std::vector<uint32_t> m_cancelTests;
     SDocument* m_pLast = nullptr;
