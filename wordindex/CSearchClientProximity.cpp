@@ -343,6 +343,7 @@ public:
         uint32_t docId = 0;
         uint32_t begin = 0, end = 0; // of the grouped hits
         int8_t numbered = -1;        // -1 not yet, 0 some hit without its row, 1 every hit numbered
+        uint32_t windows = 0;        // of MayBeNear, once made
     };
 
     // listStarts, when given, gets where each list's hits begin in Ordered().
@@ -386,6 +387,7 @@ public:
         for (size_t i = 0; i < m_ordered.size(); ++i)
             m_grouped[m_documents[slotOfHit[i]].end++] = m_ordered[i];
         m_byRunning.resize(m_grouped.size());
+        m_windows.resize(m_grouped.size());
         m_cancelTests.resize(m_grouped.size());
         for (const SDocument& doc : m_documents) {
             uint32_t tests = 0;
@@ -448,6 +450,33 @@ public:
     }
     const std::pair<uint32_t, uint32_t>* End(const SDocument& doc) const { return m_byRunning.data() + doc.end; }
 
+    // For a numbered group: false when no hit of it can be near a hit at the position, by the
+    // rows of the hit or by the rows between the two when the position is no row. A hit b at row
+    // r is near only a hit whose position lies from the row r - distance to the row r + distance
+    // (open-ended past the first or last row), so the group's hits make a few merged windows.
+    bool MayBeNear(SDocument& doc, const std::vector<uint32_t>& positions, uint32_t distance, uint32_t position)
+    {
+        if (doc.windows == 0) {
+            auto* windows = m_windows.data() + doc.begin;
+            const auto* pairs = m_byRunning.data() + doc.begin;
+            uint32_t n = 0;
+            for (uint32_t j = 0; j < Count(doc); ++j) { // by running number, so by window start
+                const uint64_t row = pairs[j].first;
+                const uint32_t low = row >= distance ? positions[row - distance] : 0;
+                const uint32_t high = row + distance < positions.size() ? positions[row + distance] : UINT32_MAX;
+                if (n > 0 && low <= windows[n - 1].second)
+                    windows[n - 1].second = std::max(windows[n - 1].second, high);
+                else
+                    windows[n++] = {low, high};
+            }
+            doc.windows = n;
+        }
+        const auto* windows = m_windows.data() + doc.begin;
+        const auto* after = std::upper_bound(windows, windows + doc.windows, position,
+                                             [](uint32_t p, const std::pair<uint32_t, uint32_t>& w) { return p < w.first; });
+        return after != windows && position <= (after - 1)->second;
+    }
+
 private:
     // Document id to group, in one flat table (open addressing).
     class CSlots {
@@ -496,6 +525,7 @@ private:
     std::vector<SDocument> m_documents;
     CSlots m_slots;
     std::vector<std::pair<uint32_t, uint32_t>> m_byRunning; // per group: (running number, hit), sorted
+    std::vector<std::pair<uint32_t, uint32_t>> m_windows;   // per group: positions near its hits, merged
     std::vector<uint32_t> m_cancelTests;
     SDocument* m_pLast = nullptr;
 };
@@ -623,10 +653,22 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
                     hintDoc = hitA.docId;
                     hint = SIZE_MAX;
                 }
-                const std::optional<uint32_t> rowA = usable && !IsRectangle(hitA)
+                // Most hits of a common word have no right-hand hit anywhere near: they are told
+                // from the windows of the right-hand hits, which both tests below would find empty.
+                const bool far = usable && !IsRectangle(hitA) &&
+                                 !rightSide.MayBeNear(*doc, positions.byRunning, distance, hitA.position);
+                const std::optional<uint32_t> rowA = usable && !far && !IsRectangle(hitA)
                                                          ? RunningAtFrom(positions.byRunning, hitA.position, hint)
                                                          : std::nullopt;
-                if (rowA) {
+                if (far) {
+                    decided = true;
+                    const uint32_t tests = m_pSearchProgress ? rightSide.CancelTests(*doc, count - 1) : 0;
+                    for (uint32_t t = 0; t < tests; ++t)
+                        if (SearchCancelled()) {
+                            m_nearKept.Clear();
+                            return ESCR_CANCELLED;
+                        }
+                } else if (rowA) {
                     decided = true;
                     const uint64_t low = *rowA >= distance ? *rowA - distance : 0;
                     const uint64_t high = uint64_t(*rowA) + distance;
