@@ -349,8 +349,13 @@ public:
     // listStarts, when given, gets where each list's hits begin in Ordered().
     CNearSide(const WordHitsList& lists, IWordIndexFiles* files, std::vector<size_t>* listStarts)
     {
+        size_t total = 0;
+        for (const WordHitsPtr& list : lists)
+            total += list->GetCount();
+        m_ordered.reserve(total);
         std::vector<SWordIndexRow> hits;
-        std::vector<uint32_t> slotOfHit;
+        std::vector<std::pair<size_t, uint32_t>> runs; // (first hit, group) of each run of one document
+        bool contiguous = true; // every document's hits one run: the groups are the order itself
         for (const WordHitsPtr& list : lists) {
             if (listStarts)
                 listStarts->push_back(m_ordered.size());
@@ -366,41 +371,56 @@ public:
                 if (slot == CSlots::kNone) {
                     slot = static_cast<uint32_t>(m_documents.size());
                     m_slots.Add(docId, slot);
-                    m_documents.push_back({docId, 0, 0, -1});
+                    m_documents.push_back({docId, static_cast<uint32_t>(m_ordered.size()), 0, -1});
+                } else {
+                    contiguous = false;
                 }
+                runs.emplace_back(m_ordered.size(), slot);
                 m_documents[slot].end += static_cast<uint32_t>(end - i); // the count, for now
-                for (; i < end; ++i) {
+                for (; i < end; ++i)
                     m_ordered.push_back({list.get(), static_cast<uint32_t>(i), hits[i]});
-                    slotOfHit.push_back(slot);
-                }
             }
         }
         if (listStarts)
             listStarts->push_back(m_ordered.size());
-        uint32_t next = 0;
-        for (SDocument& doc : m_documents) {
-            const uint32_t count = doc.end;
-            doc.begin = doc.end = next;
-            next += count;
+        if (contiguous) {
+            for (SDocument& doc : m_documents)
+                doc.end += doc.begin;
+            m_pGrouped = &m_ordered;
+        } else {
+            uint32_t next = 0;
+            for (SDocument& doc : m_documents) {
+                const uint32_t count = doc.end;
+                doc.begin = doc.end = next;
+                next += count;
+            }
+            m_grouped.resize(m_ordered.size());
+            for (size_t r = 0; r < runs.size(); ++r) {
+                const size_t last = r + 1 < runs.size() ? runs[r + 1].first : m_ordered.size();
+                SDocument& doc = m_documents[runs[r].second];
+                for (size_t i = runs[r].first; i < last; ++i)
+                    m_grouped[doc.end++] = m_ordered[i];
+            }
+            m_pGrouped = &m_grouped;
         }
-        m_grouped.resize(m_ordered.size());
-        for (size_t i = 0; i < m_ordered.size(); ++i)
-            m_grouped[m_documents[slotOfHit[i]].end++] = m_ordered[i];
-        m_byRunning.resize(m_grouped.size());
-        m_windows.resize(m_grouped.size());
-        m_cancelTests.resize(m_grouped.size());
+        const std::vector<SSideHit>& grouped = *m_pGrouped;
+        m_byRunning.resize(grouped.size());
+        m_windows.resize(grouped.size());
+        m_cancelTests.resize(grouped.size());
         for (const SDocument& doc : m_documents) {
             uint32_t tests = 0;
             const IWordHits* last = nullptr;
             for (uint32_t j = doc.begin; j < doc.end; ++j) {
-                if (m_grouped[j].list != last) {
-                    last = m_grouped[j].list;
+                if (grouped[j].list != last) {
+                    last = grouped[j].list;
                     ++tests;
                 }
                 m_cancelTests[j] = tests;
             }
         }
     }
+    CNearSide(const CNearSide&) = delete;
+    CNearSide& operator=(const CNearSide&) = delete;
 
     const std::vector<SSideHit>& Ordered() const { return m_ordered; }
 
@@ -415,7 +435,7 @@ public:
         m_pLast = &m_documents[slot];
         return m_pLast;
     }
-    const SSideHit* Hits(const SDocument& doc) const { return m_grouped.data() + doc.begin; }
+    const SSideHit* Hits(const SDocument& doc) const { return m_pGrouped->data() + doc.begin; }
     uint32_t Count(const SDocument& doc) const { return doc.end - doc.begin; }
     // Per hit of the group: the cancel tests a walk over the group makes up to it (one a list).
     uint32_t CancelTests(const SDocument& doc, uint32_t j) const { return m_cancelTests[doc.begin + j]; }
@@ -429,7 +449,7 @@ public:
             size_t hint = SIZE_MAX;
             auto* pairs = m_byRunning.data() + doc.begin;
             for (uint32_t j = 0; usable && j < Count(doc); ++j) {
-                const SWordIndexRow& hit = m_grouped[doc.begin + j].hit;
+                const SWordIndexRow& hit = (*m_pGrouped)[doc.begin + j].hit;
                 const std::optional<uint32_t> running =
                     IsRectangle(hit) ? std::nullopt : RunningAtFrom(positions, hit.position, hint);
                 usable = running.has_value();
@@ -522,6 +542,7 @@ private:
     };
 
     std::vector<SSideHit> m_ordered, m_grouped;
+    const std::vector<SSideHit>* m_pGrouped = &m_ordered;
     std::vector<SDocument> m_documents;
     CSlots m_slots;
     std::vector<std::pair<uint32_t, uint32_t>> m_byRunning; // per group: (running number, hit), sorted
