@@ -344,6 +344,7 @@ public:
         uint32_t begin = 0, end = 0; // of the grouped hits
         int8_t numbered = -1;        // -1 not yet, 0 some hit without its row, 1 every hit numbered
         uint32_t windows = 0;        // of MayBeNear, once made
+        bool rectangles = false;     // some hit is a word rectangle
     };
 
     // listStarts, when given, gets where each list's hits begin in Ordered().
@@ -407,10 +408,11 @@ public:
         m_byRunning.resize(grouped.size());
         m_windows.resize(grouped.size());
         m_cancelTests.resize(grouped.size());
-        for (const SDocument& doc : m_documents) {
+        for (SDocument& doc : m_documents) {
             uint32_t tests = 0;
             const IWordHits* last = nullptr;
             for (uint32_t j = doc.begin; j < doc.end; ++j) {
+                doc.rectangles = doc.rectangles || IsRectangle(grouped[j].hit);
                 if (grouped[j].list != last) {
                     last = grouped[j].list;
                     ++tests;
@@ -568,14 +570,38 @@ void CSearchClient::ExtendNearChain(SNearWordList& words, const SWordIndexRow& s
         const SSideHit* candidates = side.Hits(*doc);
         const uint32_t count = side.Count(*doc);
         bool stepped = false;
-        // In a text whose rows hold every hit, the next word of the chain is a hit at the running
-        // number beside the hit's: those hits, in the side's order, are the ones the walk below
-        // would find near and on the side.
+        // In a text, from a hit with its row, the walk below finds near and on the side exactly
+        // the hits up to the next row (back to the row before): a hit at that row is one word
+        // away, a hit without a row of its own between the two has no row between it and the
+        // hit. A small group is scanned for those places; a large one is numbered once, and its
+        // hits at the running number beside the hit's are those.
         const SNearPositions& positions = NearPositions(hit.docId);
-        std::optional<uint32_t> running;
-        if (!IsRectangle(hit) && side.Number(*doc, positions.byRunning, positions.kind == SNearPositions::eText))
-            running = RunningAt(positions.byRunning, hit.position);
-        if (running) {
+        const std::vector<uint32_t>& rows = positions.byRunning;
+        const bool text = positions.kind == SNearPositions::eText && !IsRectangle(hit);
+        constexpr uint32_t kScanned = 64;
+        std::optional<uint32_t> running, scanned;
+        if (text && count <= kScanned && !doc->rectangles)
+            scanned = RunningAt(rows, hit.position);
+        else if (text && side.Number(*doc, rows, true))
+            running = RunningAt(rows, hit.position);
+        if (scanned) {
+            const uint32_t r = *scanned;
+            const uint32_t low = forward ? hit.position : (r >= 1 ? rows[r - 1] : 0);
+            const uint32_t high = forward ? (r + 1 < rows.size() ? rows[r + 1] : UINT32_MAX) : hit.position;
+            for (uint32_t j = 0; j < count; ++j) {
+                const SSideHit& candidate = candidates[j];
+                const uint32_t p = candidate.hit.position;
+                const bool inside = forward ? p > low && p <= high : p >= low && p < high;
+                if (!inside || candidate.list == from || candidate.hit == hit)
+                    continue;
+                if (KeepNearHit(*candidate.list, candidate.index, candidate.hit, out)) {
+                    hit = candidate.hit;
+                    from = candidate.list;
+                    stepped = true;
+                    break;
+                }
+            }
+        } else if (running) {
             if (!forward && *running == 0)
                 return;
             const uint32_t next = forward ? *running + 1 : *running - 1;
