@@ -343,7 +343,7 @@ public:
         uint32_t docId = 0;
         uint32_t begin = 0, end = 0; // of the grouped hits
         int8_t numbered = -1;        // -1 not yet, 0 some hit without its row, 1 every hit numbered
-        uint32_t windows = 0;        // of MayBeNear, once made
+        uint32_t windows = 0;        // of NearWindow, once made
         bool rectangles = false;     // some hit is a word rectangle
     };
 
@@ -472,31 +472,45 @@ public:
     }
     const std::pair<uint32_t, uint32_t>* End(const SDocument& doc) const { return m_byRunning.data() + doc.end; }
 
-    // For a numbered group: false when no hit of it can be near a hit at the position, by the
-    // rows of the hit or by the rows between the two when the position is no row. A hit b at row
-    // r is near only a hit whose position lies from the row r - distance to the row r + distance
-    // (open-ended past the first or last row), so the group's hits make a few merged windows.
-    bool MayBeNear(SDocument& doc, const std::vector<uint32_t>& positions, uint32_t distance, uint32_t position)
+    // A stretch of a document near some hits of a group: the positions from low to high and
+    // the rows that hold them.
+    struct SWindow {
+        uint32_t low = 0, high = 0;
+        uint64_t firstRow = 0, lastRow = 0;
+    };
+    // For a numbered group: null when no hit of it can be near a hit at the position, by the
+    // rows of the hit or by the rows between the two when the position is no row; else the
+    // stretch the position lies in. A hit b at row r is near only a hit whose position lies from
+    // the row r - distance to the row r + distance (open-ended past the first or last row), so
+    // the group's hits make a few merged windows.
+    const SWindow* NearWindow(SDocument& doc, const std::vector<uint32_t>& positions, uint32_t distance,
+                              uint32_t position)
     {
         if (doc.windows == 0) {
-            auto* windows = m_windows.data() + doc.begin;
+            SWindow* windows = m_windows.data() + doc.begin;
             const auto* pairs = m_byRunning.data() + doc.begin;
+            const uint64_t rows = positions.size();
             uint32_t n = 0;
             for (uint32_t j = 0; j < Count(doc); ++j) { // by running number, so by window start
                 const uint64_t row = pairs[j].first;
-                const uint32_t low = row >= distance ? positions[row - distance] : 0;
-                const uint32_t high = row + distance < positions.size() ? positions[row + distance] : UINT32_MAX;
-                if (n > 0 && low <= windows[n - 1].second)
-                    windows[n - 1].second = std::max(windows[n - 1].second, high);
-                else
-                    windows[n++] = {low, high};
+                SWindow w;
+                w.firstRow = row >= distance ? row - distance : 0;
+                w.lastRow = row + distance < rows ? row + distance : rows - 1;
+                w.low = row >= distance ? positions[w.firstRow] : 0;
+                w.high = row + distance < rows ? positions[w.lastRow] : UINT32_MAX;
+                if (n > 0 && w.low <= windows[n - 1].high) {
+                    windows[n - 1].high = std::max(windows[n - 1].high, w.high);
+                    windows[n - 1].lastRow = std::max(windows[n - 1].lastRow, w.lastRow);
+                } else {
+                    windows[n++] = w;
+                }
             }
             doc.windows = n;
         }
-        const auto* windows = m_windows.data() + doc.begin;
-        const auto* after = std::upper_bound(windows, windows + doc.windows, position,
-                                             [](uint32_t p, const std::pair<uint32_t, uint32_t>& w) { return p < w.first; });
-        return after != windows && position <= (after - 1)->second;
+        const SWindow* windows = m_windows.data() + doc.begin;
+        const SWindow* after = std::upper_bound(windows, windows + doc.windows, position,
+                                                [](uint32_t p, const SWindow& w) { return p < w.low; });
+        return after != windows && position <= (after - 1)->high ? after - 1 : nullptr;
     }
 
 private:
@@ -548,7 +562,7 @@ private:
     std::vector<SDocument> m_documents;
     CSlots m_slots;
     std::vector<std::pair<uint32_t, uint32_t>> m_byRunning; // per group: (running number, hit), sorted
-    std::vector<std::pair<uint32_t, uint32_t>> m_windows;   // per group: positions near its hits, merged
+    std::vector<SWindow> m_windows; // per group: the stretches near its hits, merged
     std::vector<uint32_t> m_cancelTests;
     SDocument* m_pLast = nullptr;
 };
@@ -665,8 +679,6 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
     SNearWordList words;
     bool havePrevious = false;
     uint32_t previousDoc = 0;
-    uint32_t hintDoc = 0;
-    size_t hint = SIZE_MAX; // where the last left-hand hit of hintDoc was found
     for (size_t l = 0; l < leftIn.size(); ++l) {
         const WordHitsPtr& a = leftIn[l];
         if (SearchCancelled()) {
@@ -696,17 +708,22 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
                 const SNearPositions& positions = NearPositions(hitA.docId);
                 const bool usable =
                     rightSide.Number(*doc, positions.byRunning, positions.kind == SNearPositions::eText);
-                if (hintDoc != hitA.docId) {
-                    hintDoc = hitA.docId;
-                    hint = SIZE_MAX;
-                }
                 // Most hits of a common word have no right-hand hit anywhere near: they are told
                 // from the windows of the right-hand hits, which both tests below would find empty.
-                const bool far = usable && !IsRectangle(hitA) &&
-                                 !rightSide.MayBeNear(*doc, positions.byRunning, distance, hitA.position);
-                const std::optional<uint32_t> rowA = usable && !far && !IsRectangle(hitA)
-                                                         ? RunningAtFrom(positions.byRunning, hitA.position, hint)
-                                                         : std::nullopt;
+                // A hit in a window has its row, if any, among the window's rows.
+                const CNearSide::SWindow* window =
+                    usable && !IsRectangle(hitA)
+                        ? rightSide.NearWindow(*doc, positions.byRunning, distance, hitA.position)
+                        : nullptr;
+                const bool far = usable && !IsRectangle(hitA) && !window;
+                std::optional<uint32_t> rowA;
+                if (window) {
+                    const auto first = positions.byRunning.begin() + static_cast<std::ptrdiff_t>(window->firstRow);
+                    const auto last = positions.byRunning.begin() + static_cast<std::ptrdiff_t>(window->lastRow + 1);
+                    const auto it = std::lower_bound(first, last, hitA.position);
+                    if (it != last && *it == hitA.position)
+                        rowA = static_cast<uint32_t>(it - positions.byRunning.begin());
+                }
                 if (far) {
                     decided = true;
                     const uint32_t tests = m_pSearchProgress ? rightSide.CancelTests(*doc, count - 1) : 0;
