@@ -404,6 +404,18 @@ public:
             }
             m_pGrouped = &m_grouped;
         }
+        m_bContiguous = contiguous;
+    }
+    // Every document's hits are one run of one list: a chain from a hit of the side finds only
+    // hits of the hit's own list there, which it passes over.
+    bool Contiguous() const { return m_bContiguous; }
+
+private:
+    // What looking up a document needs, made on the first look-up: a side that is only walked in
+    // order never pays for it.
+    void Prepare()
+    {
+        m_bPrepared = true;
         const std::vector<SSideHit>& grouped = *m_pGrouped;
         m_byRunning.resize(grouped.size());
         m_windows.resize(grouped.size());
@@ -421,6 +433,8 @@ public:
             }
         }
     }
+
+public:
     CNearSide(const CNearSide&) = delete;
     CNearSide& operator=(const CNearSide&) = delete;
 
@@ -429,6 +443,8 @@ public:
     // The document's group; null when the side has no hit there.
     SDocument* Find(uint32_t docId)
     {
+        if (!m_bPrepared)
+            Prepare();
         if (m_pLast && m_pLast->docId == docId)
             return m_pLast;
         const uint32_t slot = m_slots.Find(docId);
@@ -559,6 +575,7 @@ private:
 
     std::vector<SSideHit> m_ordered, m_grouped;
     const std::vector<SSideHit>* m_pGrouped = &m_ordered;
+    bool m_bContiguous = true, m_bPrepared = false;
     std::vector<SDocument> m_documents;
     CSlots m_slots;
     std::vector<std::pair<uint32_t, uint32_t>> m_byRunning; // per group: (running number, hit), sorted
@@ -778,10 +795,13 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
                 continue;
             const SSideHit b = side[chosen];
             KeepNearHit(*a, ai, hitA, out);
-            ExtendNearChain(words, hitA, a.get(), &leftSide, false, out);
-            ExtendNearChain(words, hitA, a.get(), &leftSide, true, out);
+            if (!leftSide.Contiguous()) {
+                ExtendNearChain(words, hitA, a.get(), &leftSide, false, out);
+                ExtendNearChain(words, hitA, a.get(), &leftSide, true, out);
+            }
             KeepNearHit(*b.list, b.index, b.hit, out);
-            ExtendNearChain(words, b.hit, b.list, &rightSide, true, out);
+            if (!rightSide.Contiguous())
+                ExtendNearChain(words, b.hit, b.list, &rightSide, true, out);
         }
     }
     m_nearKept.Clear();
