@@ -253,49 +253,23 @@ const CSearchClient::SNearPositions& CSearchClient::NearPositions(uint32_t docId
 
 namespace {
 
-// The running number of the row at the position, if there is one.
+// The running number of the row at the position, if there is one: the first position not below
+// it, found without branches on the comparisons (a hit's place in the rows cannot be foretold).
 std::optional<uint32_t> RunningAt(const std::vector<uint32_t>& byRunning, uint32_t position)
 {
-    const auto it = std::lower_bound(byRunning.begin(), byRunning.end(), position);
-    if (it == byRunning.end() || *it != position)
+    size_t n = byRunning.size();
+    if (n == 0)
         return std::nullopt;
-    return static_cast<uint32_t>(it - byRunning.begin());
-}
-
-// As RunningAt, searching forward from the row found last (hint) when the position lies past
-// it: the hits of one list in one document come in reading order.
-std::optional<uint32_t> RunningAtFrom(const std::vector<uint32_t>& byRunning, uint32_t position, size_t& hint)
-{
-    const size_t n = byRunning.size();
-    size_t low = 0, end = n;
-    if (hint < n && byRunning[hint] <= position) {
-        // The next hit of a word is mostly a few rows on: a short scan finds it before a search.
-        const size_t scanEnd = std::min(n, hint + 16);
-        size_t i = hint;
-        while (i < scanEnd && byRunning[i] < position)
-            ++i;
-        if (i < scanEnd) {
-            if (byRunning[i] != position)
-                return std::nullopt;
-            hint = i;
-            return static_cast<uint32_t>(i);
-        }
-        hint = scanEnd - 1; // byRunning[hint] < position still
-        low = hint;
-        size_t step = 1, high = hint + 1;
-        while (high < n && byRunning[high] < position) {
-            low = high;
-            step *= 2;
-            high = low + step;
-        }
-        end = std::min(high + 1, n);
+    const uint32_t* base = byRunning.data();
+    while (n > 1) {
+        const size_t half = n / 2;
+        base = base[half - 1] < position ? base + half : base;
+        n -= half;
     }
-    const auto it = std::lower_bound(byRunning.begin() + static_cast<std::ptrdiff_t>(low),
-                                     byRunning.begin() + static_cast<std::ptrdiff_t>(end), position);
-    if (it == byRunning.begin() + static_cast<std::ptrdiff_t>(end) || *it != position)
+    const size_t at = static_cast<size_t>(base - byRunning.data()) + (*base < position ? 1 : 0);
+    if (at == byRunning.size() || byRunning[at] != position)
         return std::nullopt;
-    hint = static_cast<size_t>(it - byRunning.begin());
-    return static_cast<uint32_t>(hint);
+    return static_cast<uint32_t>(at);
 }
 
 } // namespace
@@ -464,12 +438,11 @@ public:
     {
         if (doc.numbered < 0) {
             bool usable = text;
-            size_t hint = SIZE_MAX;
             auto* pairs = m_byRunning.data() + doc.begin;
             for (uint32_t j = 0; usable && j < Count(doc); ++j) {
                 const SWordIndexRow& hit = (*m_pGrouped)[doc.begin + j].hit;
                 const std::optional<uint32_t> running =
-                    IsRectangle(hit) ? std::nullopt : RunningAtFrom(positions, hit.position, hint);
+                    IsRectangle(hit) ? std::nullopt : RunningAt(positions, hit.position);
                 usable = running.has_value();
                 if (running)
                     pairs[j] = {*running, j};
