@@ -191,7 +191,7 @@ public:
 };
 
 // A run of rows first..last of the word's table in the active build's ".wix" file.
-class CMainHitRangeRow : public IWordHits {
+class CMainHitRangeRow : public IWordHits, public std::enable_shared_from_this<CMainHitRangeRow> {
 public:
     CMainHitRangeRow(uint32_t wordId = 0, uint32_t first = 0, uint32_t last = 0)
         : m_nWordId(wordId), m_nFirst(first), m_nLast(last)
