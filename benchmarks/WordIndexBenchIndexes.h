@@ -345,9 +345,18 @@ inline std::set<uint32_t> OurDocuments(CSearchClient& client, const std::string&
     results.SetName(resultsPath);
     if (client.Search(text, &results, nullptr, kinds, nullptr, 0) != ESCR_OK)
         fail("our search failed: " + text);
+    // The rows come in score order, a document's rows together: each document is put in the set
+    // once, as the peers put each of theirs, so that a tree look-up per row is not timed as ours.
     std::set<uint32_t> documents;
-    for (uint32_t i = 0; i < results.GetCount(); ++i)
-        documents.insert(results.GetAt(i).Get().localId);
+    bool any = false;
+    uint32_t previous = 0;
+    for (uint32_t i = 0; i < results.GetCount(); ++i) {
+        const uint32_t localId = results.GetAt(i).Get().localId;
+        if (!any || localId != previous)
+            documents.insert(localId);
+        any = true;
+        previous = localId;
+    }
     return documents;
 }
 

@@ -21,6 +21,7 @@
 #include "wordindex/WordHits.h"
 #include "wordindex/WordLocators.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -461,8 +462,8 @@ private:
     ESCResult WholePageRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end);
     ESCResult ViewerRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end);
     // side: the hits of one side by document (CSearchClientProximity.cpp).
-    void ExtendNearChain(SNearWordList& words, const SWordIndexRow& hit, IWordHits* from, const void* side,
-                         bool forward, WordHitsList& out, int depth);
+    void ExtendNearChain(SNearWordList& words, const SWordIndexRow& hit, IWordHits* from, void* side, bool forward,
+                         WordHitsList& out);
     bool KeepNearHit(IWordHits& list, uint32_t index, const SWordIndexRow& hit, WordHitsList& out);
     // The positions of a document's word-wheel rows in reading order, read once per document and
     // search: the running number of a hit of a text is the rank of its position among them.
@@ -492,7 +493,24 @@ private:
     const SNearPositions* m_pNearLast = nullptr;
     uint32_t m_nNearLastDoc = 0;
     uint64_t m_nProximityStores = 0; // rows stored into the proximity cache, to tell a changed entry
-    std::set<std::tuple<uint32_t, uint32_t, uint32_t, uint16_t>> m_nearKept; // hits FindNearHits kept
+    // The hits FindNearHits kept, in one flat table (a tree cost a node a hit).
+    struct SNearKept {
+        struct SSlot {
+            SWordIndexRow hit;
+            bool used = false;
+        };
+        std::vector<SSlot> slots;
+        size_t used = 0;
+        // False when the hit is kept already.
+        bool Insert(const SWordIndexRow& hit);
+        void Clear()
+        {
+            if (used != 0)
+                std::fill(slots.begin(), slots.end(), SSlot{});
+            used = 0;
+        }
+    } m_nearKept;
+    WordHitsList m_nearOne; // the list AddHit gives for a kept hit
     ISearchHitsCache* m_pHitsCache = nullptr;
     uint32_t m_nLines = 5;
     uint32_t m_nSpeeches = 0;

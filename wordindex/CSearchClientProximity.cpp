@@ -40,11 +40,6 @@ const SWordWheelRowEx* FindRow(const std::vector<SWordWheelRowEx>& rows, const S
     return nullptr;
 }
 
-std::tuple<uint32_t, uint32_t, uint32_t, uint16_t> HitKey(const SWordIndexRow& hit)
-{
-    return {hit.docId, hit.position, hit.place, hit.page};
-}
-
 // Counts the words between two hits in the document's word list; near when fewer than n lie
 // between them (the count stops at n).
 bool NearByCount(TLookupTable<SWordWheelRowEx>& wheel, const SWordIndexRow& a, const SWordIndexRow& b, uint32_t n)
@@ -158,15 +153,39 @@ ESCResult CSearchClient::IsNear(SNearWordList& words, const SWordIndexRow& a, co
 bool CSearchClient::KeepNearHit(IWordHits& list, uint32_t index, const SWordIndexRow& hit, WordHitsList& out)
 {
     // A hit kept once stays one row, also for the supplemental lists, which keep every hit asked.
-    if (!m_nearKept.insert(HitKey(hit)).second)
+    if (!m_nearKept.Insert(hit))
         return false;
     // The set above already tells a new hit; a hit list's own test walks everything kept so
     // far, which grows with the square of the hits.
-    WordHitsList one;
-    if (!list.AddHit(index, one))
+    m_nearOne.clear();
+    if (!list.AddHit(index, m_nearOne))
         return false;
-    out.insert(out.end(), one.begin(), one.end());
+    for (WordHitsPtr& one : m_nearOne)
+        out.push_back(std::move(one));
     return true;
+}
+
+bool CSearchClient::SNearKept::Insert(const SWordIndexRow& hit)
+{
+    if ((used + 1) * 2 > slots.size()) {
+        std::vector<SSlot> old(slots.empty() ? 64 : slots.size() * 2);
+        old.swap(slots);
+        used = 0;
+        for (const SSlot& slot : old)
+            if (slot.used)
+                Insert(slot.hit);
+    }
+    uint64_t h = (uint64_t(hit.docId) << 32 | hit.position) * 0x9E3779B97F4A7C15ull;
+    h ^= (uint64_t(hit.place) << 16 | hit.page) * 0xC2B2AE3D27D4EB4Full;
+    for (size_t i = (h >> 20) & (slots.size() - 1);; i = (i + 1) & (slots.size() - 1)) {
+        if (!slots[i].used) {
+            slots[i] = {hit, true};
+            ++used;
+            return true;
+        }
+        if (slots[i].hit == hit)
+            return false;
+    }
 }
 
 namespace {
@@ -234,37 +253,23 @@ const CSearchClient::SNearPositions& CSearchClient::NearPositions(uint32_t docId
 
 namespace {
 
-// The running number of the row at the position, if there is one.
+// The running number of the row at the position, if there is one: the first position not below
+// it, found without branches on the comparisons (a hit's place in the rows cannot be foretold).
 std::optional<uint32_t> RunningAt(const std::vector<uint32_t>& byRunning, uint32_t position)
 {
-    const auto it = std::lower_bound(byRunning.begin(), byRunning.end(), position);
-    if (it == byRunning.end() || *it != position)
+    size_t n = byRunning.size();
+    if (n == 0)
         return std::nullopt;
-    return static_cast<uint32_t>(it - byRunning.begin());
-}
-
-// As RunningAt, searching forward from the row found last (hint) when the position lies past
-// it: the hits of one list in one document come in reading order.
-std::optional<uint32_t> RunningAtFrom(const std::vector<uint32_t>& byRunning, uint32_t position, size_t& hint)
-{
-    const size_t n = byRunning.size();
-    size_t low = 0, end = n;
-    if (hint < n && byRunning[hint] <= position) {
-        low = hint;
-        size_t step = 1, high = hint + 1;
-        while (high < n && byRunning[high] < position) {
-            low = high;
-            step *= 2;
-            high = low + step;
-        }
-        end = std::min(high + 1, n);
+    const uint32_t* base = byRunning.data();
+    while (n > 1) {
+        const size_t half = n / 2;
+        base = base[half - 1] < position ? base + half : base;
+        n -= half;
     }
-    const auto it = std::lower_bound(byRunning.begin() + static_cast<std::ptrdiff_t>(low),
-                                     byRunning.begin() + static_cast<std::ptrdiff_t>(end), position);
-    if (it == byRunning.begin() + static_cast<std::ptrdiff_t>(end) || *it != position)
+    const size_t at = static_cast<size_t>(base - byRunning.data()) + (*base < position ? 1 : 0);
+    if (at == byRunning.size() || byRunning[at] != position)
         return std::nullopt;
-    hint = static_cast<size_t>(it - byRunning.begin());
-    return static_cast<uint32_t>(hint);
+    return static_cast<uint32_t>(at);
 }
 
 } // namespace
@@ -292,128 +297,357 @@ void CSearchClient::TestNear(SNearWordList& words, const SWordIndexRow& a, const
     near = (to > from ? static_cast<uint64_t>(to - from) : 0) < distance;
 }
 
+
 namespace {
 
-// The hits of a side read once, and per document in the order of the side's lists and their
-// hits: a hit only meets hits of its own document, so the pairs of one document are found
-// without walking the hits of all others.
+// One hit of a side: its list, its index there, the hit.
 struct SSideHit {
     IWordHits* list;
     uint32_t index;
     SWordIndexRow hit;
 };
-using SideByDocument = std::unordered_map<uint32_t, std::vector<SSideHit>>;
 
-// flat, when given, gets the hits in the lists' order, each list's hits from its entry of starts.
-SideByDocument ByDocument(const WordHitsList& lists, IWordIndexFiles* files, std::vector<SSideHit>* flat = nullptr,
-                          std::vector<size_t>* starts = nullptr)
-{
-    SideByDocument side;
-    std::vector<SWordIndexRow> hits;
-    for (const WordHitsPtr& list : lists) {
-        if (starts)
-            starts->push_back(flat->size());
-        hits.clear();
-        list->GetHits(hits, files);
-        // A list's hits come document by document: each run goes to its document at once.
-        for (size_t i = 0; i < hits.size();) {
-            const uint32_t docId = hits[i].docId;
-            size_t end = i + 1;
-            while (end < hits.size() && hits[end].docId == docId)
-                ++end;
-            std::vector<SSideHit>& doc = side[docId];
-            if (doc.capacity() < doc.size() + (end - i)) // growing as push_back would, at least by the run
-                doc.reserve(std::max(doc.size() + (end - i), 2 * doc.capacity()));
-            for (; i < end; ++i) {
-                const SSideHit entry{list.get(), static_cast<uint32_t>(i), hits[i]};
-                doc.push_back(entry);
-                if (flat)
-                    flat->push_back(entry);
+// The hits of a side read once, in the order of the side's lists and their hits, and grouped by
+// document in that order: a hit only meets hits of its own document, so the pairs of one
+// document are found without walking the hits of all others. All of it sits in a few flat
+// vectors; a document's group is numbered (the running numbers of its hits) on first need.
+class CNearSide {
+public:
+    struct SDocument {
+        uint32_t docId = 0;
+        uint32_t begin = 0, end = 0; // of the grouped hits
+        int8_t numbered = -1;        // -1 not yet, 0 some hit without its row, 1 every hit numbered
+        uint32_t windows = 0;        // of NearWindow, once made
+        bool rectangles = false;     // some hit is a word rectangle
+    };
+
+    // listStarts, when given, gets where each list's hits begin in Ordered().
+    CNearSide(const WordHitsList& lists, IWordIndexFiles* files, std::vector<size_t>* listStarts)
+    {
+        size_t total = 0;
+        for (const WordHitsPtr& list : lists)
+            total += list->GetCount();
+        m_ordered.reserve(total);
+        std::vector<SWordIndexRow> hits;
+        std::vector<std::pair<size_t, uint32_t>> runs; // (first hit, group) of each run of one document
+        bool contiguous = true; // every document's hits one run: the groups are the order itself
+        for (const WordHitsPtr& list : lists) {
+            if (listStarts)
+                listStarts->push_back(m_ordered.size());
+            hits.clear();
+            list->GetHits(hits, files);
+            // A list's hits come document by document: each run finds its document once.
+            for (size_t i = 0; i < hits.size();) {
+                const uint32_t docId = hits[i].docId;
+                size_t end = i + 1;
+                while (end < hits.size() && hits[end].docId == docId)
+                    ++end;
+                uint32_t slot = m_slots.Find(docId);
+                if (slot == CSlots::kNone) {
+                    slot = static_cast<uint32_t>(m_documents.size());
+                    m_slots.Add(docId, slot);
+                    m_documents.push_back({docId, static_cast<uint32_t>(m_ordered.size()), 0, -1});
+                } else {
+                    contiguous = false;
+                }
+                runs.emplace_back(m_ordered.size(), slot);
+                m_documents[slot].end += static_cast<uint32_t>(end - i); // the count, for now
+                for (; i < end; ++i)
+                    m_ordered.push_back({list.get(), static_cast<uint32_t>(i), hits[i]});
+            }
+        }
+        if (listStarts)
+            listStarts->push_back(m_ordered.size());
+        if (contiguous) {
+            for (SDocument& doc : m_documents)
+                doc.end += doc.begin;
+            m_pGrouped = &m_ordered;
+        } else {
+            uint32_t next = 0;
+            for (SDocument& doc : m_documents) {
+                const uint32_t count = doc.end;
+                doc.begin = doc.end = next;
+                next += count;
+            }
+            m_grouped.resize(m_ordered.size());
+            for (size_t r = 0; r < runs.size(); ++r) {
+                const size_t last = r + 1 < runs.size() ? runs[r + 1].first : m_ordered.size();
+                SDocument& doc = m_documents[runs[r].second];
+                for (size_t i = runs[r].first; i < last; ++i)
+                    m_grouped[doc.end++] = m_ordered[i];
+            }
+            m_pGrouped = &m_grouped;
+        }
+        m_bContiguous = contiguous;
+    }
+    // Every document's hits are one run of one list: a chain from a hit of the side finds only
+    // hits of the hit's own list there, which it passes over.
+    bool Contiguous() const { return m_bContiguous; }
+
+private:
+    // What looking up a document needs, made on the first look-up: a side that is only walked in
+    // order never pays for it.
+    void Prepare()
+    {
+        m_bPrepared = true;
+        const std::vector<SSideHit>& grouped = *m_pGrouped;
+        m_byRunning.resize(grouped.size());
+        m_windows.resize(grouped.size());
+        m_cancelTests.resize(grouped.size());
+        for (SDocument& doc : m_documents) {
+            uint32_t tests = 0;
+            const IWordHits* last = nullptr;
+            for (uint32_t j = doc.begin; j < doc.end; ++j) {
+                doc.rectangles = doc.rectangles || IsRectangle(grouped[j].hit);
+                if (grouped[j].list != last) {
+                    last = grouped[j].list;
+                    ++tests;
+                }
+                m_cancelTests[j] = tests;
             }
         }
     }
-    if (starts)
-        starts->push_back(flat->size());
-    return side;
-}
 
-// What the pairs of one left-hand hit need to know of the right-hand hits of its document: for
-// the rows the proximity cache holds at one moment, each hit's running number, so that the
-// first near hit is found by its running number instead of testing every hit in turn.
-struct SNearCandidates {
-    uint32_t docId = 0;
-    const std::vector<SSideHit>* hits = nullptr;
-    uint64_t stores = UINT64_MAX;      // 0 once the numbers are read
-    bool usable = false;               // every hit's row is among the cached rows
-    std::vector<uint32_t> cancelTests; // per hit: the cancel tests the pairing has made up to it
-    std::vector<std::pair<uint32_t, uint32_t>> byRunning; // (running number, hit), sorted
+public:
+    CNearSide(const CNearSide&) = delete;
+    CNearSide& operator=(const CNearSide&) = delete;
 
-    void ForDocument(uint32_t doc, const std::vector<SSideHit>& side)
+    const std::vector<SSideHit>& Ordered() const { return m_ordered; }
+
+    // The document's group; null when the side has no hit there.
+    SDocument* Find(uint32_t docId)
     {
-        docId = doc;
-        hits = &side;
-        stores = UINT64_MAX;
-        cancelTests.resize(side.size());
-        uint32_t tests = 0;
-        const IWordHits* last = nullptr;
-        for (size_t j = 0; j < side.size(); ++j) {
-            if (side[j].list != last) {
-                last = side[j].list;
-                ++tests;
+        if (!m_bPrepared)
+            Prepare();
+        if (m_pLast && m_pLast->docId == docId)
+            return m_pLast;
+        const uint32_t slot = m_slots.Find(docId);
+        if (slot == CSlots::kNone)
+            return nullptr;
+        m_pLast = &m_documents[slot];
+        return m_pLast;
+    }
+    const SSideHit* Hits(const SDocument& doc) const { return m_pGrouped->data() + doc.begin; }
+    uint32_t Count(const SDocument& doc) const { return doc.end - doc.begin; }
+    // Per hit of the group: the cancel tests a walk over the group makes up to it (one a list).
+    uint32_t CancelTests(const SDocument& doc, uint32_t j) const { return m_cancelTests[doc.begin + j]; }
+
+    // The group's (running number, hit) pairs, sorted; false unless the document is a text whose
+    // positions hold a row for every hit of the group.
+    bool Number(SDocument& doc, const std::vector<uint32_t>& positions, bool text)
+    {
+        if (doc.numbered < 0) {
+            bool usable = text;
+            auto* pairs = m_byRunning.data() + doc.begin;
+            for (uint32_t j = 0; usable && j < Count(doc); ++j) {
+                const SWordIndexRow& hit = (*m_pGrouped)[doc.begin + j].hit;
+                const std::optional<uint32_t> running =
+                    IsRectangle(hit) ? std::nullopt : RunningAt(positions, hit.position);
+                usable = running.has_value();
+                if (running)
+                    pairs[j] = {*running, j};
             }
-            cancelTests[j] = tests;
+            if (usable)
+                std::sort(pairs, pairs + Count(doc));
+            doc.numbered = usable ? 1 : 0;
         }
+        return doc.numbered == 1;
     }
-    // The running numbers of the side's hits from the document's positions; usable when every
-    // hit has its row there.
-    void Number(const std::vector<uint32_t>& positions, bool text)
+    // The numbered pairs of the group from the first whose running number is at least low.
+    const std::pair<uint32_t, uint32_t>* From(const SDocument& doc, uint32_t low) const
     {
-        stores = 0;
-        byRunning.clear();
-        usable = text;
-        for (size_t j = 0; usable && j < hits->size(); ++j) {
-            const SWordIndexRow& hit = (*hits)[j].hit;
-            const std::optional<uint32_t> running = IsRectangle(hit) ? std::nullopt : RunningAt(positions, hit.position);
-            usable = running.has_value();
-            if (running)
-                byRunning.emplace_back(*running, static_cast<uint32_t>(j));
-        }
-        std::sort(byRunning.begin(), byRunning.end());
+        return std::lower_bound(m_byRunning.data() + doc.begin, m_byRunning.data() + doc.end,
+                                std::make_pair(low, uint32_t(0)));
     }
+    const std::pair<uint32_t, uint32_t>* End(const SDocument& doc) const { return m_byRunning.data() + doc.end; }
+
+    // A stretch of a document near some hits of a group: the positions from low to high and
+    // the rows that hold them.
+    struct SWindow {
+        uint32_t low = 0, high = 0;
+        uint64_t firstRow = 0, lastRow = 0;
+    };
+    // For a numbered group: null when no hit of it can be near a hit at the position, by the
+    // rows of the hit or by the rows between the two when the position is no row; else the
+    // stretch the position lies in. A hit b at row r is near only a hit whose position lies from
+    // the row r - distance to the row r + distance (open-ended past the first or last row), so
+    // the group's hits make a few merged windows.
+    const SWindow* NearWindow(SDocument& doc, const std::vector<uint32_t>& positions, uint32_t distance,
+                              uint32_t position)
+    {
+        if (doc.windows == 0) {
+            SWindow* windows = m_windows.data() + doc.begin;
+            const auto* pairs = m_byRunning.data() + doc.begin;
+            const uint64_t rows = positions.size();
+            uint32_t n = 0;
+            for (uint32_t j = 0; j < Count(doc); ++j) { // by running number, so by window start
+                const uint64_t row = pairs[j].first;
+                SWindow w;
+                w.firstRow = row >= distance ? row - distance : 0;
+                w.lastRow = row + distance < rows ? row + distance : rows - 1;
+                w.low = row >= distance ? positions[w.firstRow] : 0;
+                w.high = row + distance < rows ? positions[w.lastRow] : UINT32_MAX;
+                if (n > 0 && w.low <= windows[n - 1].high) {
+                    windows[n - 1].high = std::max(windows[n - 1].high, w.high);
+                    windows[n - 1].lastRow = std::max(windows[n - 1].lastRow, w.lastRow);
+                } else {
+                    windows[n++] = w;
+                }
+            }
+            doc.windows = n;
+        }
+        const SWindow* windows = m_windows.data() + doc.begin;
+        const SWindow* after = std::upper_bound(windows, windows + doc.windows, position,
+                                                [](uint32_t p, const SWindow& w) { return p < w.low; });
+        return after != windows && position <= (after - 1)->high ? after - 1 : nullptr;
+    }
+
+private:
+    // Document id to group, in one flat table (open addressing).
+    class CSlots {
+    public:
+        static constexpr uint32_t kNone = UINT32_MAX;
+        uint32_t Find(uint32_t docId) const
+        {
+            if (m_entries.empty())
+                return kNone;
+            for (size_t i = Home(docId);; i = (i + 1) & (m_entries.size() - 1)) {
+                if (m_entries[i].second == kNone)
+                    return kNone;
+                if (m_entries[i].first == docId)
+                    return m_entries[i].second;
+            }
+        }
+        void Add(uint32_t docId, uint32_t slot) // docId not there yet
+        {
+            if ((m_nUsed + 1) * 2 > m_entries.size()) {
+                std::vector<std::pair<uint32_t, uint32_t>> old(m_entries.empty() ? 16 : 2 * m_entries.size(),
+                                                               {0, kNone});
+                old.swap(m_entries);
+                m_nShift = 64;
+                for (size_t c = m_entries.size(); c > 1; c /= 2)
+                    --m_nShift;
+                m_nUsed = 0;
+                for (const auto& [id, at] : old)
+                    if (at != kNone)
+                        Add(id, at);
+            }
+            size_t i = Home(docId);
+            while (m_entries[i].second != kNone)
+                i = (i + 1) & (m_entries.size() - 1);
+            m_entries[i] = {docId, slot};
+            ++m_nUsed;
+        }
+
+    private:
+        size_t Home(uint32_t docId) const { return static_cast<size_t>((docId * 0x9E3779B97F4A7C15ull) >> m_nShift); }
+        std::vector<std::pair<uint32_t, uint32_t>> m_entries;
+        size_t m_nUsed = 0;
+        unsigned m_nShift = 64;
+    };
+
+    std::vector<SSideHit> m_ordered, m_grouped;
+    const std::vector<SSideHit>* m_pGrouped = &m_ordered;
+    bool m_bContiguous = true, m_bPrepared = false;
+    std::vector<SDocument> m_documents;
+    CSlots m_slots;
+    std::vector<std::pair<uint32_t, uint32_t>> m_byRunning; // per group: (running number, hit), sorted
+    std::vector<SWindow> m_windows; // per group: the stretches near its hits, merged
+    std::vector<uint32_t> m_cancelTests;
+    SDocument* m_pLast = nullptr;
 };
 
 } // namespace
 
-void CSearchClient::ExtendNearChain(SNearWordList& words, const SWordIndexRow& hit, IWordHits* from,
-                                    const void* side, bool forward, WordHitsList& out, int depth)
+void CSearchClient::ExtendNearChain(SNearWordList& words, const SWordIndexRow& start, IWordHits* startList,
+                                    void* sideOfHits, bool forward, WordHitsList& out)
 {
-    // Each step keeps a new hit, so the chain ends; the depth only guards the stack.
-    if (depth > 4096)
-        return;
-    const auto& bySide = *static_cast<const SideByDocument*>(side);
-    const auto it = bySide.find(hit.docId);
-    if (it == bySide.end())
-        return;
-    for (const SSideHit& candidate : it->second) {
-        if (candidate.list == from || candidate.hit == hit)
-            continue;
-        const SWordIndexRow& x = candidate.hit;
-        const bool onSide = forward ? x.position > hit.position : x.position < hit.position;
-        if (!onSide && !IsRectangle(hit))
-            continue;
-        bool near = false;
-        TestNear(words, x, hit, 1, near);
-        if (near && KeepNearHit(*candidate.list, candidate.index, x, out)) {
-            ExtendNearChain(words, x, candidate.list, side, forward, out, depth + 1);
+    CNearSide& side = *static_cast<CNearSide*>(sideOfHits);
+    SWordIndexRow hit = start;
+    IWordHits* from = startList;
+    // Each step keeps a new hit, so the chain ends; the bound keeps a chain's steps as a
+    // recursion of that depth kept them.
+    for (int depth = 0; depth <= 4096; ++depth) {
+        CNearSide::SDocument* doc = side.Find(hit.docId);
+        if (!doc)
             return;
+        const SSideHit* candidates = side.Hits(*doc);
+        const uint32_t count = side.Count(*doc);
+        bool stepped = false;
+        // In a text, from a hit with its row, the walk below finds near and on the side exactly
+        // the hits up to the next row (back to the row before): a hit at that row is one word
+        // away, a hit without a row of its own between the two has no row between it and the
+        // hit. A small group is scanned for those places; a large one is numbered once, and its
+        // hits at the running number beside the hit's are those.
+        const SNearPositions& positions = NearPositions(hit.docId);
+        const std::vector<uint32_t>& rows = positions.byRunning;
+        const bool text = positions.kind == SNearPositions::eText && !IsRectangle(hit);
+        constexpr uint32_t kScanned = 64;
+        std::optional<uint32_t> running, scanned;
+        if (text && count <= kScanned && !doc->rectangles)
+            scanned = RunningAt(rows, hit.position);
+        else if (text && side.Number(*doc, rows, true))
+            running = RunningAt(rows, hit.position);
+        if (scanned) {
+            const uint32_t r = *scanned;
+            const uint32_t low = forward ? hit.position : (r >= 1 ? rows[r - 1] : 0);
+            const uint32_t high = forward ? (r + 1 < rows.size() ? rows[r + 1] : UINT32_MAX) : hit.position;
+            for (uint32_t j = 0; j < count; ++j) {
+                const SSideHit& candidate = candidates[j];
+                const uint32_t p = candidate.hit.position;
+                const bool inside = forward ? p > low && p <= high : p >= low && p < high;
+                if (!inside || candidate.list == from || candidate.hit == hit)
+                    continue;
+                if (KeepNearHit(*candidate.list, candidate.index, candidate.hit, out)) {
+                    hit = candidate.hit;
+                    from = candidate.list;
+                    stepped = true;
+                    break;
+                }
+            }
+        } else if (running) {
+            if (!forward && *running == 0)
+                return;
+            const uint32_t next = forward ? *running + 1 : *running - 1;
+            for (auto* it = side.From(*doc, next); it != side.End(*doc) && it->first == next; ++it) {
+                const SSideHit& candidate = candidates[it->second];
+                if (candidate.list == from || candidate.hit == hit)
+                    continue;
+                if (KeepNearHit(*candidate.list, candidate.index, candidate.hit, out)) {
+                    hit = candidate.hit;
+                    from = candidate.list;
+                    stepped = true;
+                    break;
+                }
+            }
+        } else {
+            for (uint32_t j = 0; j < count; ++j) {
+                const SSideHit& candidate = candidates[j];
+                if (candidate.list == from || candidate.hit == hit)
+                    continue;
+                const SWordIndexRow& x = candidate.hit;
+                const bool onSide = forward ? x.position > hit.position : x.position < hit.position;
+                if (!onSide && !IsRectangle(hit))
+                    continue;
+                bool near = false;
+                TestNear(words, x, hit, 1, near);
+                if (near && KeepNearHit(*candidate.list, candidate.index, x, out)) {
+                    hit = x;
+                    from = candidate.list;
+                    stepped = true;
+                    break;
+                }
+            }
         }
+        if (!stepped)
+            return;
     }
 }
 
 ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& left, const WordHitsList& right,
                                       uint32_t distance, bool ordered)
 {
-    m_nearKept.clear();
+    m_nearKept.Clear();
     const DocumentSet empty;
     const DocumentSet& documents = m_pDocSet ? *m_pDocSet : empty;
     DocumentSet inLeft, inRight;
@@ -427,24 +661,18 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
     for (const WordHitsPtr& list : right)
         list->FilterInto(documents, rightIn, this, &inLeft, 0);
     // The left-hand hits are read once, for the walk below as for the chains.
-    std::vector<SSideHit> leftHits;
     std::vector<size_t> leftStarts;
-    const SideByDocument leftSide = ByDocument(leftIn, this, &leftHits, &leftStarts);
-    const SideByDocument rightSide = ByDocument(rightIn, this);
+    CNearSide leftSide(leftIn, this, &leftStarts);
+    CNearSide rightSide(rightIn, this, nullptr);
+    const std::vector<SSideHit>& leftHits = leftSide.Ordered();
 
     SNearWordList words;
-    SNearCandidates near;
-    SideByDocument::const_iterator candidates = rightSide.end();
-    uint32_t candidatesDoc = 0;
-    bool haveCandidates = false;
     bool havePrevious = false;
     uint32_t previousDoc = 0;
-    uint32_t hintDoc = 0;
-    size_t hint = SIZE_MAX; // where the last left-hand hit of hintDoc was found
     for (size_t l = 0; l < leftIn.size(); ++l) {
         const WordHitsPtr& a = leftIn[l];
         if (SearchCancelled()) {
-            m_nearKept.clear();
+            m_nearKept.Clear();
             return ESCR_CANCELLED;
         }
         for (size_t at = leftStarts[l]; at < leftStarts[l + 1]; ++at) {
@@ -454,64 +682,74 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
                 words = SNearWordList{};
             havePrevious = true;
             previousDoc = hitA.docId;
-            if (!haveCandidates || hitA.docId != candidatesDoc) {
-                candidates = rightSide.find(hitA.docId);
-                candidatesDoc = hitA.docId;
-                haveCandidates = true;
-            }
-            if (candidates == rightSide.end())
+            CNearSide::SDocument* doc = rightSide.Find(hitA.docId);
+            if (!doc)
                 continue;
-            const std::vector<SSideHit>& side = candidates->second;
-            // The first right-hand hit near a. While the cache holds the rows of a and of every
-            // right-hand hit of the document, IsNear decides each pair from those rows and leaves
-            // the cache as it is: the first near hit is then the lowest-placed hit whose running
-            // number lies within the distance, and the cancel tests are those the walk to it
-            // makes. Otherwise every hit is tested in turn.
-            size_t chosen = side.size();
+            const SSideHit* side = rightSide.Hits(*doc);
+            const uint32_t count = rightSide.Count(*doc);
+            // The first right-hand hit near a. While the document's positions hold the rows of a
+            // and of every right-hand hit of the document, each pair is decided from those rows:
+            // the first near hit is then the lowest-placed hit whose running number lies within
+            // the distance, and the cancel tests are those the walk to it makes. Otherwise every
+            // hit is tested in turn.
+            uint32_t chosen = count;
             bool decided = false;
             if (distance != 0) {
-                const SNearPositions& doc = NearPositions(hitA.docId);
-                if (near.docId != hitA.docId || near.hits != &side)
-                    near.ForDocument(hitA.docId, side);
-                if (near.stores != 0)
-                    near.Number(doc.byRunning, doc.kind == SNearPositions::eText);
-                if (hintDoc != hitA.docId) {
-                    hintDoc = hitA.docId;
-                    hint = SIZE_MAX;
+                const SNearPositions& positions = NearPositions(hitA.docId);
+                const bool usable =
+                    rightSide.Number(*doc, positions.byRunning, positions.kind == SNearPositions::eText);
+                // Most hits of a common word have no right-hand hit anywhere near: they are told
+                // from the windows of the right-hand hits, which both tests below would find empty.
+                // A hit in a window has its row, if any, among the window's rows.
+                const CNearSide::SWindow* window =
+                    usable && !IsRectangle(hitA)
+                        ? rightSide.NearWindow(*doc, positions.byRunning, distance, hitA.position)
+                        : nullptr;
+                const bool far = usable && !IsRectangle(hitA) && !window;
+                std::optional<uint32_t> rowA;
+                if (window) {
+                    const auto first = positions.byRunning.begin() + static_cast<std::ptrdiff_t>(window->firstRow);
+                    const auto last = positions.byRunning.begin() + static_cast<std::ptrdiff_t>(window->lastRow + 1);
+                    const auto it = std::lower_bound(first, last, hitA.position);
+                    if (it != last && *it == hitA.position)
+                        rowA = static_cast<uint32_t>(it - positions.byRunning.begin());
                 }
-                const std::optional<uint32_t> rowA = near.usable && !IsRectangle(hitA)
-                                                         ? RunningAtFrom(doc.byRunning, hitA.position, hint)
-                                                         : std::nullopt;
-                if (rowA) {
+                if (far) {
+                    decided = true;
+                    const uint32_t tests = m_pSearchProgress ? rightSide.CancelTests(*doc, count - 1) : 0;
+                    for (uint32_t t = 0; t < tests; ++t)
+                        if (SearchCancelled()) {
+                            m_nearKept.Clear();
+                            return ESCR_CANCELLED;
+                        }
+                } else if (rowA) {
                     decided = true;
                     const uint64_t low = *rowA >= distance ? *rowA - distance : 0;
                     const uint64_t high = uint64_t(*rowA) + distance;
-                    auto it = std::lower_bound(near.byRunning.begin(), near.byRunning.end(),
-                                               std::make_pair(static_cast<uint32_t>(low), uint32_t(0)));
-                    for (; it != near.byRunning.end() && it->first <= high; ++it) {
+                    for (auto* it = rightSide.From(*doc, static_cast<uint32_t>(low));
+                         it != rightSide.End(*doc) && it->first <= high; ++it) {
                         const SWordIndexRow& hitB = side[it->second].hit;
-                        if (it->second >= chosen || (ordered && hitA.position >= hitB.position && !IsRectangle(hitA)) ||
-                            (IsRectangle(hitA) && hitA.page != hitB.page))
+                        if (it->second >= chosen || (ordered && hitA.position >= hitB.position))
                             continue;
                         chosen = it->second;
                     }
                     // The tests the walk would have made, as a progress sink counts them.
                     const uint32_t tests =
-                        m_pSearchProgress ? near.cancelTests[chosen < side.size() ? chosen : side.size() - 1] : 0;
+                        m_pSearchProgress ? rightSide.CancelTests(*doc, chosen < count ? chosen : count - 1) : 0;
                     for (uint32_t t = 0; t < tests; ++t)
                         if (SearchCancelled()) {
-                            m_nearKept.clear();
+                            m_nearKept.Clear();
                             return ESCR_CANCELLED;
                         }
                 }
             }
             const IWordHits* lastList = nullptr;
-            for (size_t j = 0; !decided && j < side.size(); ++j) {
+            for (uint32_t j = 0; !decided && j < count; ++j) {
                 const SSideHit& b = side[j];
                 if (b.list != lastList) {
                     lastList = b.list;
                     if (SearchCancelled()) {
-                        m_nearKept.clear();
+                        m_nearKept.Clear();
                         return ESCR_CANCELLED;
                     }
                 }
@@ -526,16 +764,19 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
                     break;
                 }
             }
-            if (chosen == side.size())
+            if (chosen == count)
                 continue;
-            const SSideHit& b = side[chosen];
+            const SSideHit b = side[chosen];
             KeepNearHit(*a, ai, hitA, out);
-            ExtendNearChain(words, hitA, a.get(), &leftSide, false, out, 0);
-            ExtendNearChain(words, hitA, a.get(), &leftSide, true, out, 0);
+            if (!leftSide.Contiguous()) {
+                ExtendNearChain(words, hitA, a.get(), &leftSide, false, out);
+                ExtendNearChain(words, hitA, a.get(), &leftSide, true, out);
+            }
             KeepNearHit(*b.list, b.index, b.hit, out);
-            ExtendNearChain(words, b.hit, b.list, &rightSide, true, out, 0);
+            if (!rightSide.Contiguous())
+                ExtendNearChain(words, b.hit, b.list, &rightSide, true, out);
         }
     }
-    m_nearKept.clear();
+    m_nearKept.Clear();
     return ESCR_OK;
 }

@@ -46,6 +46,7 @@ constexpr unsigned kFindingHitsText = 234;
 constexpr uint32_t kProgressSteps = 8;
 constexpr uint32_t kProgressValue = 4000;
 constexpr uint32_t kWheelWordId = 1000;
+constexpr uint16_t kRangeRowType = 13; // a row that spans from its start to its place
 constexpr int64_t kCancelTestDelayMs = 1000;
 
 std::string ProgressText(unsigned id)
@@ -379,11 +380,7 @@ bool NeedsBothSides(int32_t kind)
            kind == CSearchTree::eAdjacent;
 }
 
-void KeepCommon(DocumentSet& kept, const DocumentSet& other)
-{
-    for (auto it = kept.begin(); it != kept.end();)
-        it = other.count(*it) ? std::next(it) : kept.erase(it);
-}
+void KeepCommon(DocumentSet& kept, const DocumentSet& other) { kept.KeepCommon(other); }
 
 } // namespace
 
@@ -597,17 +594,24 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
     CStopwatch watch;
     uint64_t written = 0, dropped = 0;
     constexpr size_t kWriteBlock = 64 * 1024;
-    std::vector<uint8_t> buffer;
-    buffer.reserve(kWriteBlock + SResultSetRow::kSize);
+    std::vector<uint8_t> buffer(kWriteBlock + SResultSetRow::kSize);
+    size_t used = 0;
     auto flush = [&] {
-        const uint32_t size = static_cast<uint32_t>(buffer.size());
+        const uint32_t size = static_cast<uint32_t>(used);
         const bool ok = size == 0 || results->Write(buffer.data(), size) == size;
-        buffer.clear();
+        used = 0;
         if (!ok)
             SEARCH_REPORT(CXLOG_ERROR, "CSearchClient::WriteResultSet - cannot write to " + results->GetName());
         return ok;
     };
     std::vector<IWordHits::SHitResult> rows;
+    // The display range of a page-less hit follows from its document, its line, its type and (for
+    // a range row) its place: hits of one line share the last one computed.
+    struct SLastRange {
+        bool valid = false;
+        uint32_t docId = 0, line = 0, place = 0, start = 0, end = 0;
+        uint16_t docType = 0;
+    } last;
     for (const WordHitsPtr& list : hits) {
         const uint32_t n = list->GetCount();
         const uint32_t take =
@@ -620,13 +624,23 @@ ESCResult CSearchClient::WriteResultSet(const WordHitsList& hits, CSearchResultS
             const uint32_t localId = result.localId;
             if (IsTranscriptType(row.docType))
                 row.start = (row.start & ~0xFF00u) | (row.place & 0xFF00u);
-            HitRange(row, row.rangeStart, row.rangeEnd);
+            if (row.page != 0) {
+                HitRange(row, row.rangeStart, row.rangeEnd);
+            } else {
+                const uint32_t line = row.start & ~0xFFu, place = row.docType == kRangeRowType ? row.place : 0;
+                if (!last.valid || last.docId != row.localId || last.line != line || last.docType != row.docType ||
+                    last.place != place) {
+                    HitRange(row, row.rangeStart, row.rangeEnd);
+                    last = {true, row.localId, line, place, row.rangeStart, row.rangeEnd, row.docType};
+                }
+                row.rangeStart = last.start;
+                row.rangeEnd = last.end;
+            }
             row.localId = localId;
             // Rows go to the file in blocks: one write per row would cost a system call each.
-            const size_t at = buffer.size();
-            buffer.resize(at + SResultSetRow::kSize);
-            TRowCodec<SResultSetRow>::Encode(row, buffer.data() + at);
-            if (buffer.size() >= kWriteBlock && !flush())
+            TRowCodec<SResultSetRow>::Encode(row, buffer.data() + used);
+            used += SResultSetRow::kSize;
+            if (used >= kWriteBlock && !flush())
                 return ESCR_WRITE_FAILED;
             ++written;
         }

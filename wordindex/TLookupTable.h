@@ -98,13 +98,21 @@ public:
             return true;
         if (!IsWritable())
             return false;
+        // Rows written in order (a search's hits usually are) stay as they are, told from the
+        // mapped bytes without a copy.
+        bool sorted = true;
+        Row previous = TRowCodec<Row>::Decode(GetData());
+        for (uint32_t i = 1; sorted && i < n; ++i) {
+            Row row = TRowCodec<Row>::Decode(GetData() + static_cast<size_t>(i) * kRowSize);
+            sorted = !less(row, previous);
+            previous = row;
+        }
+        if (sorted)
+            return true;
         std::vector<Row> rows;
         rows.reserve(n);
         for (uint32_t i = 0; i < n; ++i)
             rows.push_back(TRowCodec<Row>::Decode(GetData() + static_cast<size_t>(i) * kRowSize));
-        // Rows written in order (a search's hits usually are) stay as they are.
-        if (std::is_sorted(rows.begin(), rows.end(), less))
-            return true;
         std::stable_sort(rows.begin(), rows.end(), less);
         for (uint32_t i = 0; i < n; ++i)
             TRowCodec<Row>::Encode(rows[i], GetData() + static_cast<size_t>(i) * kRowSize);

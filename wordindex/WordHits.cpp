@@ -96,9 +96,16 @@ void CMainHitRangeRow::FilterInto(const DocumentSet& a, WordHitsList& out, IWord
         }
         i = next;
     }
-    if (open)
-        out.push_back(std::make_shared<CMainHitRangeRow>(m_nWordId, static_cast<uint32_t>(start),
-                                                         static_cast<uint32_t>(rows.end - 1)));
+    if (!open)
+        return;
+    // Every hit kept: the list itself stands for them, no copy of it (a list is never changed).
+    if (start == m_nFirst && rows.end - 1 == m_nLast && (out.empty() || out.back().get() != this))
+        if (WordHitsPtr self = weak_from_this().lock()) {
+            out.push_back(std::move(self));
+            return;
+        }
+    out.push_back(std::make_shared<CMainHitRangeRow>(m_nWordId, static_cast<uint32_t>(start),
+                                                     static_cast<uint32_t>(rows.end - 1)));
 }
 
 void CMainHitRangeRow::CollectDocuments(DocumentSet& set, IWordIndexFiles* files)

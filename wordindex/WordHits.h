@@ -8,7 +8,9 @@
 #include "wordindex/TLookupTable.h"
 #include "wordindex/WordLocators.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -16,7 +18,120 @@
 #include <unordered_set>
 #include <vector>
 
-using DocumentSet = std::unordered_set<uint32_t>; // WIDocIds
+// A set of WIDocIds in one flat table (open addressing): a search fills and asks several of them
+// per node, one entry a run of hits, which a node-based set paid for with an allocation each.
+class DocumentSet {
+public:
+    DocumentSet() = default;
+    DocumentSet(std::initializer_list<uint32_t> ids)
+    {
+        for (uint32_t id : ids)
+            insert(id);
+    }
+    bool insert(uint32_t id)
+    {
+        if (id == 0) {
+            const bool added = !m_bZero;
+            m_bZero = true;
+            return added;
+        }
+        if ((m_nUsed + 1) * 2 > m_slots.size())
+            Grow(m_slots.empty() ? 16 : m_slots.size() * 2);
+        for (size_t i = Home(id);; i = (i + 1) & (m_slots.size() - 1)) {
+            if (m_slots[i] == id)
+                return false;
+            if (m_slots[i] == 0) {
+                m_slots[i] = id;
+                ++m_nUsed;
+                return true;
+            }
+        }
+    }
+    size_t count(uint32_t id) const
+    {
+        if (id == 0)
+            return m_bZero ? 1 : 0;
+        if (m_slots.empty())
+            return 0;
+        for (size_t i = Home(id);; i = (i + 1) & (m_slots.size() - 1)) {
+            if (m_slots[i] == id)
+                return 1;
+            if (m_slots[i] == 0)
+                return 0;
+        }
+    }
+    void reserve(size_t n)
+    {
+        size_t capacity = 16;
+        while (capacity < 2 * n)
+            capacity *= 2;
+        if (capacity > m_slots.size())
+            Grow(capacity);
+    }
+    size_t size() const { return m_nUsed + (m_bZero ? 1 : 0); }
+    bool empty() const { return size() == 0; }
+    void clear()
+    {
+        m_slots.clear();
+        m_nUsed = 0;
+        m_nShift = 64;
+        m_bZero = false;
+    }
+    // Calls f for every id, in no particular order.
+    template <typename F>
+    void ForEach(F f) const
+    {
+        if (m_bZero)
+            f(uint32_t(0));
+        for (uint32_t id : m_slots)
+            if (id != 0)
+                f(id);
+    }
+    void merge(const DocumentSet& other)
+    {
+        other.ForEach([&](uint32_t id) { insert(id); });
+    }
+    // Keeps the ids that other holds as well.
+    void KeepCommon(const DocumentSet& other)
+    {
+        DocumentSet kept;
+        kept.reserve(std::min(size(), other.size()));
+        ForEach([&](uint32_t id) {
+            if (other.count(id))
+                kept.insert(id);
+        });
+        *this = std::move(kept);
+    }
+    bool operator==(const DocumentSet& other) const
+    {
+        if (size() != other.size())
+            return false;
+        bool same = true;
+        ForEach([&](uint32_t id) { same = same && other.count(id); });
+        return same;
+    }
+
+private:
+    // The high bits of a Fibonacci product: ids that differ in their high bits only spread too.
+    size_t Home(uint32_t id) const { return static_cast<size_t>((id * 0x9E3779B97F4A7C15ull) >> m_nShift); }
+    void Grow(size_t capacity)
+    {
+        std::vector<uint32_t> old(capacity, 0);
+        old.swap(m_slots);
+        m_nShift = 64;
+        for (size_t c = capacity; c > 1; c /= 2)
+            --m_nShift;
+        m_nUsed = 0;
+        for (uint32_t id : old)
+            if (id != 0)
+                insert(id);
+    }
+
+    std::vector<uint32_t> m_slots; // 0: free; the id 0 is the flag
+    size_t m_nUsed = 0;
+    unsigned m_nShift = 64;
+    bool m_bZero = false;
+};
 
 // How hit lists reach the main index's files (the search client).
 class IWordIndexFiles {
@@ -76,7 +191,7 @@ public:
 };
 
 // A run of rows first..last of the word's table in the active build's ".wix" file.
-class CMainHitRangeRow : public IWordHits {
+class CMainHitRangeRow : public IWordHits, public std::enable_shared_from_this<CMainHitRangeRow> {
 public:
     CMainHitRangeRow(uint32_t wordId = 0, uint32_t first = 0, uint32_t last = 0)
         : m_nWordId(wordId), m_nFirst(first), m_nLast(last)

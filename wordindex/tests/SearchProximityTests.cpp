@@ -2,10 +2,13 @@
 // word lists.
 #include "wordindex/CInMemoryWordIndex.h"
 #include "wordindex/CSearchClient.h"
+#include "wordindex/tests/support/BuildTestSupport.h"
 #include "wordindex/tests/support/SearchTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
 #include <set>
 
 using witest::Corner;
@@ -135,4 +138,141 @@ TEST_F(SearchProximity, SupplementalDocumentsAreSearchedBesideTheMainIndex)
     first = results.GetAt(1).Get();
     EXPECT_EQ(11u, first.docType);
     EXPECT_EQ(70u, first.localId);
+}
+
+namespace {
+
+// FNV-1a over the bytes given, 64 bits.
+struct SFnv {
+    uint64_t value = 14695981039346656037ull;
+    void Add(const void* data, size_t size)
+    {
+        for (size_t i = 0; i < size; ++i)
+            value = (value ^ static_cast<const uint8_t*>(data)[i]) * 1099511628211ull;
+    }
+    void Add(uint32_t v) { Add(&v, sizeof v); }
+};
+
+// Texts of a few words drawn unevenly, so that phrases, repeated words and words at either end
+// of a document are common: key facts in lines of seven words, and transcripts.
+std::vector<std::string> ProximityCorpus(std::vector<bool>& transcript)
+{
+    const char* const words[] = {"ka", "kb", "lc", "md", "ne", "kaz", "pf", "qg"};
+    std::mt19937 random(75);
+    std::discrete_distribution<int> pick({9, 7, 6, 5, 3, 2, 1, 1});
+    std::vector<std::string> texts;
+    for (int d = 0; d < 90; ++d) {
+        const int length = d % 9 == 0 ? 1 + d % 4 : 1 + static_cast<int>(random() % 70);
+        const bool oneWord = d % 13 == 5; // the same word throughout
+        const int first = pick(random);
+        std::string text;
+        transcript.push_back(d % 5 == 2);
+        for (int w = 0; w < length; ++w) {
+            const std::string word = words[oneWord ? first : pick(random)];
+            if (transcript.back()) {
+                if (w % 6 == 0)
+                    text += (w ? "\n" : "") + std::to_string(1 + w / 24) + " " + std::to_string(1 + (w / 6) % 4) + " 1";
+                text += " " + word;
+            } else {
+                text += word + (w % 7 == 6 ? "\n" : " ");
+            }
+        }
+        texts.push_back(text + "\n");
+    }
+    return texts;
+}
+
+} // namespace
+
+// The hits every proximity query keeps, in the order they are kept, and the result file they
+// make: fixed figures of the nested road that paired hits by binary searches, which any faster
+// road must reproduce exactly.
+TEST(SearchProximityRoad, KeepsTheHitsAndWritesTheFilesOfThePairwiseRoad)
+{
+    std::vector<bool> transcript;
+    const std::vector<std::string> corpus = ProximityCorpus(transcript);
+    witest::CBuildCase c;
+    for (size_t i = 0; i < corpus.size(); ++i) {
+        const uint32_t localId = static_cast<uint32_t>(100 + i);
+        if (transcript[i])
+            c.AddTranscript(localId, "t" + std::to_string(i) + ".txt", corpus[i]);
+        else
+            c.tables.AddText(localId, 10, corpus[i]);
+    }
+    std::unique_ptr<CSearchClient> client = c.Open();
+    ASSERT_TRUE(client);
+    ASSERT_EQ(ESCR_OK, c.Build(*client, true));
+
+    const struct {
+        const char* query;
+        uint32_t count;
+        uint64_t kept, file;
+        uint32_t cancelTests; // the sink's cancel flag asked, by a count with a progress sink
+    } cases[] = {
+        {"\"ka kb\"", 280, 0xec3c56d0983ce558ull, 0x766fb939a0b8c674ull, 734},
+        {"\"ka ka\"", 388, 0x07bf35ff318b2f88ull, 0xb33e217a47c03a9full, 807},
+        {"\"ka kb lc\"", 60, 0x8b315e502d7f2ecfull, 0x2661b1d938f50becull, 2187},
+        {"\"kb ka kb\"", 87, 0x5018129a1cafa66bull, 0x49f1d5d71b8d182bull, 3460},
+        {"\"ka ka ka\"", 388, 0x07bf35ff318b2f88ull, 0xb33e217a47c03a9full, 7385},
+        {"\"ka kb lc md\"", 20, 0x89dabf9da30ff647ull, 0x13d97eae3aa1858full, 2016},
+        {"\"lc ka ka kb\"", 95, 0xc193440023867c41ull, 0xd0d5bc7cabd9955dull, 6193},
+        {"\"k! ka\"", 814, 0x7cca1b85b29141baull, 0xc51b48bd46be59faull, 1490},
+        {"\"ka k! lc\"", 473, 0x425a19272c70b660ull, 0x9b3ac3f7796547b9ull, 7446},
+        {"ka /1 kb", 480, 0xcdde5f57108ed4a6ull, 0xd6ea5cf270e44172ull, 734},
+        {"ka /2 lc", 617, 0xc16ba49641e3cea7ull, 0xd4092cf649be7da2ull, 726},
+        {"ka /5 ne", 636, 0x32a0b4fb3484b620ull, 0xed6a3dba223b7291ull, 709},
+        {"md /0 ne", 415, 0xa9a877e83cdc0b0full, 0x1cd882dde16bf3fcull, 374},
+        {"ka +2 kb", 466, 0x33341fd9275c3b0dull, 0x5faa9e4add96b5a2ull, 734},
+        {"kb +3 ka", 539, 0xa1d420d728d23c72ull, 0x524980fda26db428ull, 530},
+        {"ka /1 ka", 797, 0x8141c0e20891cff8ull, 0x32d663b3c62ae272ull, 807},
+        {"\"ka kb\" /2 lc", 187, 0x70a070f6c394035bull, 0xadb839927e978aa4ull, 1275},
+        {"(ka kb) /1 lc", 764, 0xf38f29fd60b027f4ull, 0x5f184a3ed680b2ffull, 1243},
+        {"\"ka kb\" & md", 590, 0x15e7d88968a08b90ull, 0x04aafeb6fccbf662ull, 716},
+        {"\"md ne\" \"ne md\"", 110, 0xcd6659859b874f6bull, 0x1af59c926e780f6full, 628},
+        {"\"ka kb\" % lc", 6, 0x0239d716edd22153ull, 0x312393795526fe6bull, 736},
+        {"pf /3 \"ka kb\"", 53, 0xa1454ab02d7b6dafull, 0x5112f10a91f32f48ull, 895},
+    };
+    // A sink that counts how often the search asks whether it is cancelled.
+    struct SCountingProgress : witest::CTestProgress {
+        bool IsCancelled() override
+        {
+            ++asked;
+            return false;
+        }
+        uint32_t asked = 0;
+    };
+    for (const auto& t : cases) {
+        uint32_t count = 0;
+        SCountingProgress progress;
+        ASSERT_EQ(ESCR_OK, client->SearchCount(t.query, count, nullptr, 0xFF, &progress, 0)) << t.query;
+        // The hits in the order the search keeps them, as the result writer reads them.
+        ASSERT_EQ(ESCR_OK, client->InitSearch());
+        WordHitsList hits;
+        ASSERT_EQ(ESCR_OK, client->SearchInt(t.query, hits, nullptr, 0xFF, 0)) << t.query;
+        SFnv kept;
+        for (const WordHitsPtr& list : hits) {
+            std::vector<IWordHits::SHitResult> rows;
+            list->GetHitResults(list->GetCount(), rows, client.get());
+            for (const IWordHits::SHitResult& r : rows)
+                for (uint32_t v : {r.row.wordId, r.row.localId, uint32_t(r.row.docType), uint32_t(r.row.page),
+                                   r.row.start, r.row.place, r.localId})
+                    kept.Add(v);
+        }
+        hits.clear();
+        client->GetFileCache().EndSearch();
+        CSearchResultSet results;
+        results.SetName(c.dir / "results");
+        ASSERT_EQ(ESCR_OK, client->Search(t.query, &results, nullptr, 0xFF, nullptr, 0)) << t.query;
+        SFnv file;
+        const std::string bytes = witest::ReadIndexFile(results.GetName());
+        file.Add(bytes.data(), bytes.size());
+        EXPECT_EQ(t.count, count) << t.query;
+        EXPECT_EQ(t.kept, kept.value) << t.query;
+        EXPECT_EQ(t.file, file.value) << t.query;
+        EXPECT_EQ(t.cancelTests, progress.asked) << t.query;
+        if (t.count != count || t.kept != kept.value || t.file != file.value || t.cancelTests != progress.asked)
+            std::printf("        {\"%s\", %u, 0x%016llxull, 0x%016llxull, %u},\n", t.query, count,
+                        static_cast<unsigned long long>(kept.value), static_cast<unsigned long long>(file.value),
+                        progress.asked);
+    }
 }
