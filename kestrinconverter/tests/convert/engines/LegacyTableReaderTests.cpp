@@ -1,4 +1,5 @@
 #include "kestrinconverter/convert/CLegacyTableReader.h"
+#include "kestrinconverter/tests/support/EngineLink.h"
 #include "kestrinconverter/tests/support/LegacyProjectBuilder.h"
 #include "kestrinconverter/tests/tables/support/KestrinEngineTest.h"
 
@@ -53,17 +54,7 @@ protected:
 TEST_P(LegacyTableReaderTest, BuiltProjectOpensAndAnEmptyTableGivesNoRow)
 {
     ASSERT_TRUE(m_builder->CreateProject50(1, 6));
-    CZelDbInit link(CZelDbInit::EMode::eConverter);
-    if (IsPg()) {
-        link.Provider = CZelDbInit::eMSSQL;
-        link.Location = Cluster().host + "," + Cluster().port;
-        link.Catalog = Database();
-        link.User = Cluster().user;
-        link.Pass = Cluster().password;
-    } else {
-        link.Provider = CZelDbInit::eJet;
-        link.Location = Database();
-    }
+    const CZelDbInit link = kestrinconvtest::EngineLink(IsPg(), Cluster(), Database(), Database());
     const std::string dud = Database() + ".dud";
     ASSERT_TRUE(CLegacyProjectBuilder::WriteLink(IsPg() ? Temp() + "/project.dud" : dud, link));
     m_connection.Close();

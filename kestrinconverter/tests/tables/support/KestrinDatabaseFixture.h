@@ -6,6 +6,7 @@
 #include "kestrinconverter/tables/CCaseTable.h"
 #include "kestrinconverter/tables/CKestrinDatabase.h"
 #include "kestrinconverter/tables/KestrinDatabaseTables.h"
+#include "kestrinconverter/tests/support/EngineLink.h"
 #include "kestrinconverter/tests/tables/support/KestrinEngineTest.h"
 
 #include <fstream>
@@ -38,17 +39,7 @@ protected:
 
     CZelDbInit Link() const
     {
-        CZelDbInit link(CZelDbInit::EMode::eConverter);
-        if (IsPg()) {
-            link.Provider = CZelDbInit::eMSSQL;
-            link.Location = Cluster().host + "," + Cluster().port;
-            link.Catalog = Database();
-            link.User = Cluster().user;
-            link.Pass = Cluster().password;
-        } else {
-            link.Provider = CZelDbInit::eJet;
-            link.Location = m_path;
-        }
+        CZelDbInit link = kestrinconvtest::EngineLink(IsPg(), Cluster(), Database(), m_path);
         link.Replicable = 1;
         return link;
     }

@@ -2,6 +2,7 @@
 // layout without Cancel, its place (centred the first time, restored after OK), its bar driven
 // by a worker's steps, a failing worker, Escape while the worker runs; and the built library,
 // loaded as Admin loads it, converting a 5.0x project the test builds. Screenshots are saved.
+#include "kestrinconverter/tests/support/EngineLink.h"
 #include "kestrinconverter/wx/CConvertProgressDlg.h"
 
 #include "fileutil/wx/tests/support/GuiTestSupport.h"
@@ -251,17 +252,7 @@ protected:
     {
         kestrinconvtest::CLegacyProjectBuilder builder(m_connection);
         EXPECT_TRUE(builder.CreateProject50(1, 0));
-        CZelDbInit link(CZelDbInit::EMode::eConverter);
-        if (IsPg()) {
-            link.Provider = CZelDbInit::eMSSQL;
-            link.Location = Cluster().host + "," + Cluster().port;
-            link.Catalog = Database();
-            link.User = Cluster().user;
-            link.Pass = Cluster().password;
-        } else {
-            link.Provider = CZelDbInit::eJet;
-            link.Location = Database();
-        }
+        const CZelDbInit link = kestrinconvtest::EngineLink(IsPg(), Cluster(), Database(), Database());
         const std::string source = Temp() + "/project.dud";
         EXPECT_TRUE(kestrinconvtest::CLegacyProjectBuilder::WriteLink(source, link));
         m_connection.Close();
