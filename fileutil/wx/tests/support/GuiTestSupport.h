@@ -168,6 +168,18 @@ inline void Settle(int milliseconds = 150)
     } while (std::chrono::steady_clock::now() < until);
 }
 
+// Handles events until the condition holds (true) or the seconds pass (false).
+inline bool WaitFor(const std::function<bool()>& done, int seconds = 30)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        Settle(50);
+    }
+    return true;
+}
+
 // Runs the call while a modal loop is up (a message box, a modal dialog): it is posted and runs
 // from inside that loop, so the test answers the box instead of leaving it blocking.
 inline void WhenModal(std::function<void()> call)

@@ -40,16 +40,7 @@ public:
     void DocumentRenamed(CAdminDoc&) override {}
 };
 
-bool WaitFor(const std::function<bool()>& done, int seconds = 20)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        guitest::Settle(50);
-    }
-    return true;
-}
+using guitest::WaitFor;
 
 std::set<std::string> Column(wxListCtrl& list, int column)
 {

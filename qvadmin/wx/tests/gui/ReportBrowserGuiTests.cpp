@@ -40,6 +40,7 @@
 namespace {
 const std::string kArtifacts = TAVREL_TEST_ARTIFACTS;
 auto* const g_wx = guitest::WxEnvironment::Register();
+using guitest::WaitFor;
 
 class CRecordingServices : public CAdminUIServices {
 public:
@@ -64,17 +65,6 @@ protected:
         ::unsetenv("XDG_DATA_HOME");
         QVFC::InitShellFolderPaths();
         AdminFrameTest::TearDown();
-    }
-    // Handles events until the condition holds or the seconds pass.
-    static bool WaitFor(const std::function<bool()>& condition, int seconds = 20)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            guitest::Settle(50);
-        }
-        return true;
     }
 };
 

@@ -112,16 +112,7 @@ public:
     int m_localAsked = 0;
 };
 
-bool WaitFor(const std::function<bool()>& done, int seconds = 30)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        guitest::Settle(50);
-    }
-    return true;
-}
+using guitest::WaitFor;
 
 void ClickAt(wxWindow* window, const wxRect& area)
 {
