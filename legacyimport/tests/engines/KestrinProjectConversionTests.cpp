@@ -11,6 +11,7 @@
 #include "kestrindb/tests/support/CaseFixture.h"
 #include "legacyimport/CKestrinProjectConversion.h"
 #include "legacyimport/tests/support/KestrinProjectBuilder.h"
+#include "legacyimport/tests/support/RecordingProjectConverter.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/StepHook.h"
 #include "platform/win/tests/support/KilledAtStep.h"
@@ -32,18 +33,7 @@ namespace {
 
 constexpr HRESULT kNotSupported = static_cast<HRESULT>(0x80070032u);
 
-// Imports every old user as user 10 + its number, whose objects it then owns.
-class CRecordingConverter : public CKestrinProjectConverter {
-public:
-    using CKestrinProjectConverter::CKestrinProjectConverter;
-    bool ImportUser(uint32_t oldNumber, const char* oldName) override
-    {
-        imported.emplace_back(oldNumber, oldName);
-        return AddUser(oldNumber + 10, oldName);
-    }
-    uint32_t GetMappedUserId(uint32_t oldNumber) override { return oldNumber + 10; }
-    std::vector<std::pair<uint32_t, std::string>> imported;
-};
+using legacytest::CRecordingConverter;
 
 class CRecordingProgress : public IProgressCXMimic {
 public:

@@ -9,6 +9,7 @@
 #include "kestrinconverter/tests/support/LegacyProjectBuilder.h"
 #include "kestrindb/tests/support/CaseFixture.h"
 #include "legacyimport/CKestrinProjectConversion.h"
+#include "legacyimport/tests/support/RecordingProjectConverter.h"
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <gtest/gtest.h>
@@ -23,18 +24,7 @@ namespace {
 
 auto* const g_wx = guitest::WxEnvironment::Register();
 
-// Every old user imported as the case's user 10 + its number.
-class CRecordingConverter : public CKestrinProjectConverter {
-public:
-    using CKestrinProjectConverter::CKestrinProjectConverter;
-    bool ImportUser(uint32_t oldNumber, const char* oldName) override
-    {
-        imported.emplace_back(oldNumber, oldName);
-        return AddUser(oldNumber + 10, oldName);
-    }
-    uint32_t GetMappedUserId(uint32_t oldNumber) override { return oldNumber + 10; }
-    std::vector<std::pair<uint32_t, std::string>> imported;
-};
+using legacytest::CRecordingConverter;
 
 class ProjectImportGui : public kestrintest::CaseTest {
 protected:
