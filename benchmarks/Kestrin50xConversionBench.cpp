@@ -7,11 +7,18 @@
 // catalog on a PostgreSQL cluster of the program's own (benchmarks/support/PgCluster.h). The
 // raw copy's target is created before its clock starts; the conversion's creation is timed with
 // it. Prints the ratio per source engine at the end.
+//
+// Beside it a 5.5x project of 5,000 published exhibits with 20,000 files, a fifth of them TIFF
+// files of 3 pages in the project's exhibit folder, through the 5.5x converter, against the raw
+// copy of the same rows (the exhibits, the files PDF first, the exhibits' two default-group
+// members) with one page count per TIFF file.
 #include "benchmarks/support/CaseServer.h"
 #include "benchmarks/support/KestrinBenchTarget.h"
 #include "benchmarks/support/RawPeers.h"
 #include "benchmarks/support/Timing.h"
 #include "kestrinconverter/convert/CKestrin50xConverter.h"
+#include "kestrinconverter/convert/CKestrin55xConverter.h"
+#include "kestrinconverter/model/CTiffPageInfo.h"
 #include "kestrinconverter/tests/support/LegacyProjectBuilder.h"
 #include "platform/devkitcx/CCXLogger.h"
 
@@ -20,6 +27,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -320,10 +329,234 @@ void RawPeer(benchmark::State& state, bool pg)
     g_seconds[std::string(pg ? "pg" : "sqlite") + " creation"] = benchsupport::MeanOf(creating, state);
 }
 
+constexpr int kPubExhibits = 5000, kFiles = 20000, kTiffEvery = 5, kTiffPages = 3;
+
+// A little-endian TIFF file of empty image directories, as many as pages.
+std::string TiffBytes(int pages)
+{
+    std::string bytes("II*\0", 4);
+    const auto u16 = [&](uint32_t v) { bytes += char(v & 0xFF), bytes += char((v >> 8) & 0xFF); };
+    const auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+    u32(8);
+    for (int page = 0; page < pages; ++page)
+        u16(0), u32(page + 1 < pages ? 8 + 6 * (page + 1) : 0);
+    return bytes;
+}
+
+Project& Make55(bool pg)
+{
+    static std::map<bool, Project> projects;
+    Project& p = projects[pg];
+    if (p.ready)
+        return p;
+    CKestrinConnection db;
+    p.source = benchsupport::OpenFreshKestrinDatabase(pg, pg ? "k55_source_pg" : "k55_source", db);
+    if (!p.source.ready)
+        return p;
+    kestrinconvtest::CLegacyProjectBuilder builder(db);
+    if (!builder.CreateProject55())
+        return p;
+    const std::string tiff = "i % " + std::to_string(kTiffEvery) + " = 0";
+    const bool filled =
+        Fill(db, kPubExhibits, "PubExhibitCX", Legacy::LegacyColumnList<Legacy::CPubExhibitRow>(),
+             "1, i, 'E' || i, 'Exhibit ' || i, 'Name ' || i, 'Letter', 'Author', 'Recipient', 'B' || i, 'E' || i, "
+             "TRUE, 20240101, 'PX', 'pguid-' || i, 0") &&
+        Fill(db, kFiles, "PubExhibitFileCX", Legacy::LegacyColumnList<Legacy::CPubExhibitFileRow>(),
+             "1, i, 1 + i % " + std::to_string(kPubExhibits) + ", CASE WHEN " + tiff +
+                 " THEN 'C:\\docs\\f' || i || '.TIF' ELSE 'C:\\docs\\f' || i || '.pdf' END, 'File ' || i, "
+                 "'fguid-' || i, 1, i, TRUE, CASE WHEN " + tiff + " THEN FALSE ELSE TRUE END");
+    if (!filled)
+        return p;
+    CZelDbInit link(CZelDbInit::EMode::eConverter);
+    if (pg) {
+        link.Provider = CZelDbInit::eMSSQL;
+        link.Location = p.source.cluster.host + "," + p.source.cluster.port;
+        link.Catalog = p.source.catalog;
+        link.User = p.source.cluster.user;
+        link.Pass = p.source.cluster.password;
+    } else {
+        link.Provider = CZelDbInit::eJet;
+        link.Location = p.source.path;
+    }
+    p.link = benchsupport::Folder().Path() + (pg ? "/k55_pg.dud" : "/k55_sqlite.dud");
+    // The TIFF files, named as the rows name them.
+    const std::string exhibits = CKestrin55xConverter::ExhibitFolder(p.link);
+    fs::create_directories(exhibits);
+    const std::string bytes = TiffBytes(kTiffPages);
+    for (int i = kTiffEvery; i <= kFiles; i += kTiffEvery)
+        std::ofstream(exhibits + "/fguid-" + std::to_string(i) + ".TIF", std::ios::binary) << bytes;
+    db.Close();
+    p.ready = kestrinconvtest::CLegacyProjectBuilder::WriteLink(p.link, link);
+    return p;
+}
+
+constexpr int64_t kPagesAll = int64_t{kFiles - kFiles / kTiffEvery} + int64_t{kFiles / kTiffEvery} * kTiffPages;
+
+void Conversion55(benchmark::State& state, bool pg)
+{
+    Project& p = Make55(pg);
+    if (!p.ready) {
+        state.SkipWithError("no project (no PostgreSQL cluster?)");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string target = NextTarget(p, pg);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        CNoSteps sink;
+        CKestrin55xConverter converter(&sink);
+        const bool converted = converter.Run(target, p.link);
+        total += benchsupport::SecondsSince(start);
+        const std::string file = target.substr(0, target.size() - 4) + ".mdb";
+        if (!converted)
+            for (const std::string& line : g_log->Texts())
+                std::fprintf(stderr, "%s\n", line.c_str());
+        if (!converted || CountIn(file, "SELECT COUNT(*) FROM PubExhibitFileCX") != kFiles ||
+            CountIn(file, "SELECT SUM(dwNumImages) FROM PubExhibitFileCX") != kPagesAll ||
+            CountIn(file, "SELECT COUNT(*) FROM SearchGroupMemberCX WHERE RefType = 257") != 2 * kPubExhibits) {
+            state.SkipWithError("the project was not converted whole");
+            break;
+        }
+    }
+    g_seconds[std::string(pg ? "pg" : "sqlite") + " 5.5x conversion"] = benchsupport::MeanOf(total, state);
+}
+
+// The rows written, or -1 when a statement failed.
+[[gnu::noinline]] int64_t RawCopy55(bool pg, const Project& p, const std::string& targetFile)
+{
+    benchsupport::SqliteHandle target = benchsupport::OpenSqlite(targetFile, SQLITE_OPEN_READWRITE);
+    benchsupport::RegisterCollations(target.get());
+    sqlite3_exec(target.get(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    benchsupport::SqliteHandle sq;
+    benchsupport::PgConnection conn;
+    if (pg)
+        conn = benchsupport::ConnectPg(p.source.conninfo);
+    else
+        sq = benchsupport::OpenSqlite(p.source.path, SQLITE_OPEN_READONLY);
+    sqlite3_exec(target.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    int64_t written = 0;
+    bool ok = true;
+    const auto run = [&](const char* select, const char* kinds, const char* insertSql,
+                         const std::function<void(sqlite3_stmt*, const std::vector<SCell>&)>& more) {
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(target.get(), insertSql, -1, &insert, nullptr);
+        ok = ok && insert;
+        ReadSource(pg, p, sq.get(), conn.get(), select, kinds, [&](const std::vector<SCell>& row) {
+            if (!ok)
+                return;
+            for (size_t c = 0; c < row.size(); ++c) {
+                if (kinds[c] == 'i')
+                    sqlite3_bind_int64(insert, static_cast<int>(c + 1), row[c].number);
+                else
+                    sqlite3_bind_text(insert, static_cast<int>(c + 1), row[c].text.c_str(),
+                                      static_cast<int>(row[c].text.size()), SQLITE_TRANSIENT);
+            }
+            if (more)
+                more(insert, row);
+            const int step = sqlite3_step(insert);
+            sqlite3_reset(insert);
+            written += step == SQLITE_DONE;
+            ok = step == SQLITE_DONE;
+        });
+        sqlite3_finalize(insert);
+    };
+    std::vector<int64_t> exhibits;
+    run("SELECT CaseItemID, PubExhibitItemID, ExhibitNum, FullTitle, PubExhibitName, Type, Author, Recipient, "
+        "BeginBatesStr, EndBatesStr, CASE WHEN DateValid THEN 1 ELSE 0 END, Date, Prefix, GUID, BundleID "
+        "FROM PubExhibitCX WHERE CaseItemID = 1",
+        "iissssssssiissi",
+        "INSERT INTO PubExhibitCX (CaseItemID, PubExhibitItemID, ExhibitNum, FullTitle, PubExhibitName, Type, Author, "
+        "Recipient, BeginBatesStr, EndBatesStr, DateValid, Date, Prefix, GUID, BundleID, Flags) VALUES (?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
+        [&](sqlite3_stmt*, const std::vector<SCell>& row) { exhibits.push_back(row[1].number); });
+    const std::string folder = CKestrin55xConverter::ExhibitFolder(p.link);
+    const char* fileInsert =
+        "INSERT INTO PubExhibitFileCX (CaseItemID, dwPubExhibitFileID, dwPubExhibitID, szOrigPath, szTitle, szGUID, "
+        "dwType, dwOrderNum, bVisible, bPdf, dwNumImages) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    const std::string fileSelect = "SELECT CaseItemID, dwPubExhibitFileID, dwPubExhibitID, szOrigPath, szTitle, "
+                                   "szGUID, dwType, dwOrderNum, CASE WHEN bVisible THEN 1 ELSE 0 END, CASE WHEN bPdf "
+                                   "THEN 1 ELSE 0 END FROM PubExhibitFileCX WHERE CaseItemID = 1 AND ";
+    run((fileSelect + "bPdf").c_str(), "iiisssiiii", fileInsert, [&](sqlite3_stmt* insert, const std::vector<SCell>&) {
+        sqlite3_bind_int64(insert, 8, 999999);
+        sqlite3_bind_int64(insert, 11, 1);
+    });
+    run((fileSelect + "NOT bPdf").c_str(), "iiisssiiii", fileInsert,
+        [&](sqlite3_stmt* insert, const std::vector<SCell>& row) {
+            // One page count per TIFF file, the extension from the original path.
+            const std::string& orig = row[3].text;
+            const size_t dot = orig.find_last_of('.');
+            const std::string extension = dot == std::string::npos ? "" : orig.substr(dot);
+            const int32_t pages = CTiffPageInfo(folder + "/" + row[5].text + extension, false).PageCount;
+            sqlite3_bind_int64(insert, 11, pages > 0 ? pages : 1);
+        });
+    sqlite3_stmt* member = nullptr;
+    sqlite3_prepare_v2(target.get(),
+                       "INSERT INTO SearchGroupMemberCX (CaseItemID, SearchGroupMemberID, ItemID, SearchGroupItemID, "
+                       "RefType) VALUES (1, ?, ?, ?, 257)",
+                       -1, &member, nullptr);
+    ok = ok && member;
+    int64_t id = 0;
+    for (int64_t exhibit : exhibits) {
+        for (int64_t group : {5, 4}) {
+            if (!ok)
+                break;
+            sqlite3_bind_int64(member, 1, ++id);
+            sqlite3_bind_int64(member, 2, exhibit);
+            sqlite3_bind_int64(member, 3, group);
+            ok = sqlite3_step(member) == SQLITE_DONE;
+            sqlite3_reset(member);
+            written += ok;
+        }
+    }
+    sqlite3_finalize(member);
+    ok = sqlite3_exec(target.get(), ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+    return ok ? written : -1;
+}
+
+void RawPeer55(benchmark::State& state, bool pg)
+{
+    Project& p = Make55(pg);
+    if (!p.ready) {
+        state.SkipWithError("no project (no PostgreSQL cluster?)");
+        return;
+    }
+    double total = 0, creating = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string target = NextTarget(p, pg);
+        const std::string file = target.substr(0, target.size() - 4) + ".mdb";
+        CZelDbInit link(CZelDbInit::EMode::eConverter);
+        link.Provider = CZelDbInit::eJet;
+        link.Location = file;
+        link.Replicable = 1;
+        CKestrinDatabase database(CKestrinDatabase::kVersion70);
+        database.SetLocation(target.c_str());
+        const auto creation = std::chrono::steady_clock::now();
+        const bool created = database.Create(link, true, false);
+        creating += benchsupport::SecondsSince(creation);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const int64_t rows = created ? RawCopy55(pg, p, file) : -1;
+        total += benchsupport::SecondsSince(start);
+        if (rows != kPubExhibits * 3 + kFiles) {
+            state.SkipWithError("the rows were not copied");
+            break;
+        }
+    }
+    g_seconds[std::string(pg ? "pg" : "sqlite") + " 5.5x raw"] = benchsupport::MeanOf(total, state);
+    g_seconds[std::string(pg ? "pg" : "sqlite") + " creation"] = benchsupport::MeanOf(creating, state);
+}
+
 BENCHMARK_CAPTURE(RawPeer, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Conversion, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(RawPeer, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Conversion, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(RawPeer55, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Conversion55, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(RawPeer55, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Conversion55, pg, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -341,6 +574,14 @@ int main(int argc, char** argv)
         if (g_seconds.count(conversion) && g_seconds.count(raw))
             std::printf("%s source: the 5.0x project converted %.0f ms, the same rows by raw SELECT and INSERT %.0f ms, "
                         "ratio %.2f\n",
+                        engine, g_seconds[conversion] * 1000, g_seconds[raw] * 1000,
+                        g_seconds[conversion] / g_seconds[raw]);
+    }
+    for (const char* engine : {"sqlite", "pg"}) {
+        const std::string conversion = std::string(engine) + " 5.5x conversion", raw = std::string(engine) + " 5.5x raw";
+        if (g_seconds.count(conversion) && g_seconds.count(raw))
+            std::printf("%s source: the 5.5x project converted %.0f ms, the same rows by raw SELECT and INSERT with "
+                        "the TIFF page counts %.0f ms, ratio %.2f\n",
                         engine, g_seconds[conversion] * 1000, g_seconds[raw] * 1000,
                         g_seconds[conversion] / g_seconds[raw]);
     }

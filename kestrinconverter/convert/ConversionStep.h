@@ -25,5 +25,7 @@ using ConversionWorker = uint32_t (*)(const ConversionPaths* paths, uint32_t ign
 
 // The 5.0x project's worker: runs one CKestrin50xConverter.
 uint32_t Run50xConversion(const ConversionPaths* paths, uint32_t ignored, IConversionStepSink* window);
+// The 5.5x project's worker: runs one CKestrin55xConverter.
+uint32_t Run55xConversion(const ConversionPaths* paths, uint32_t ignored, IConversionStepSink* window);
 
 } // namespace KestrinConv

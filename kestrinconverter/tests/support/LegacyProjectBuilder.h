@@ -90,6 +90,22 @@ public:
                CreateTable<CIssueSettingsRow>();
     }
 
+    // Every table the 5.5x converter reads, and the case's row.
+    bool CreateProject55(uint32_t caseId = 1, uint32_t flags = 0,
+                         const std::string& guid = "{6B1F1C2A-3D4E-4F50-8192-A3B4C5D6E7F9}")
+    {
+        using namespace KestrinConv::Legacy;
+        return CreateCaseRow(caseId, kVersion55, flags, guid) && CreateTable<CUserRow>() &&
+               CreateTable<CBundleRow>() && CreateTable<CSearchGroupRow>() && CreateTable<CIssueRow>() &&
+               CreateTable<CFolderRow>() && CreateTable<CPubExhibitRow>() && CreateTable<CPubExhibitFileRow>() &&
+               CreateTable<COfflineExRow>() && CreateTable<CTranscriptRow55>() &&
+               CreateTable<CSearchGroupMemberRow>() && CreateTable<COfflineDocRow>() &&
+               CreateTable<CAnnotationRow>() && CreateTable<CExhibitListRow>() && CreateTable<CExhibitRow>() &&
+               CreateTable<CSearchGroupSettingsRow>() && CreateTable<CReportRow>() &&
+               CreateTable<CIssuesListRow>() && CreateTable<CResultRow>() && CreateTable<CTOCEntryRow55>() &&
+               CreateTable<CIssueSettingsRow>() && CreateTable<CUserListRow>();
+    }
+
     // Rows of cells in the table's column order (a short row leaves its last columns NULL).
     bool AddRows(const std::string& table, const std::vector<std::vector<ado::Variant>>& rows)
     {
