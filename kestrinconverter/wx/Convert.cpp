@@ -19,9 +19,9 @@ namespace KestrinConv {
 
 namespace {
 
-// The 5.5x row (0x80000, "Converting Project From 5.5x to 7.0...", 28) joins with its worker.
 const SConversionVersion kVersions[] = {
     {0x40000, "Converting Project From 5.0x to 7.0...", 23, &Run50xConversion},
+    {0x80000, "Converting Project From 5.5x to 7.0...", 28, &Run55xConversion},
 };
 
 } // namespace

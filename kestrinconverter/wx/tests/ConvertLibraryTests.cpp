@@ -20,6 +20,8 @@ TEST(KestrinConverterLibrary, ExportsConvertAloneAndNeedsTheHostsToolkit)
     // process-wide project entries of its support library are not visible.
     for (const char* hidden : {"_ZN11KestrinConv16Run50xConversionEPKSt5arrayINSt7__cxx1112basic_stringIcSt11char_"
                                "traitsIcESaIcEEELm2EEjPNS_19IConversionStepSinkE",
+                               "_ZN11KestrinConv16Run55xConversionEPKSt5arrayINSt7__cxx1112basic_stringIcSt11char_"
+                               "traitsIcESaIcEEELm2EEjPNS_19IConversionStepSinkE",
                                "_ZN11KestrinConv21FindConversionVersionEj", "_ZN11KestrinConv16GetNetProjectMgrEv"})
         EXPECT_FALSE(dlsym(module, hidden)) << hidden;
 
@@ -30,7 +32,7 @@ TEST(KestrinConverterLibrary, ExportsConvertAloneAndNeedsTheHostsToolkit)
     };
     const Case cases[] = {{0, "not a version"},
                           {0x100000, "already 7.0"},
-                          {0x80000, "5.5x: not converted yet"},
+                          {0x80000, "5.5x, but no toolkit to show the dialog in"},
                           {0x40000, "5.0x, but no toolkit to show the dialog in"}};
     for (const Case& c : cases)
         EXPECT_FALSE(convert(nullptr, c.version, "/nowhere/project.dud", "/nowhere/target.dud")) << c.why;

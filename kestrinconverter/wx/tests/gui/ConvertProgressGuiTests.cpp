@@ -247,11 +247,11 @@ protected:
             GTEST_SKIP() << "no X server";
         KestrinEngineTest::SetUp();
     }
-    // An empty 5.0x project of case 1 on the test's engine; the path of its link file.
-    std::string BuildProject()
+    // An empty 5.0x (or 5.5x) project of case 1 on the test's engine; the path of its link file.
+    std::string BuildProject(bool layout55 = false)
     {
         kestrinconvtest::CLegacyProjectBuilder builder(m_connection);
-        EXPECT_TRUE(builder.CreateProject50(1, 0));
+        EXPECT_TRUE(layout55 ? builder.CreateProject55(1, 0) : builder.CreateProject50(1, 0));
         const CZelDbInit link = kestrinconvtest::EngineLink(IsPg(), Cluster(), Database(), Database());
         const std::string source = Temp() + "/project.dud";
         EXPECT_TRUE(kestrinconvtest::CLegacyProjectBuilder::WriteLink(source, link));
@@ -299,6 +299,24 @@ TEST_P(ConvertLibraryGui, Converts50xProjectWithItsDialogAndRefusesOtherVersions
     EXPECT_EQ(20, watch.position);
     EXPECT_FALSE(watch.screenshot.empty());
 
+    ExpectConverted(target);
+}
+
+TEST_P(ConvertLibraryGui, Converts55xProjectWithItsDialog)
+{
+    CLoadedConverter library;
+    ASSERT_TRUE(library.Convert()) << dlerror();
+    const std::string source = BuildProject(true);
+    std::filesystem::create_directories(Temp() + "/converted");
+    const std::string target = Temp() + "/converted/project.dud";
+    CDialogWatch watch;
+    EXPECT_TRUE(library.Convert()(nullptr, 0x80000, source.c_str(), target.c_str()));
+    EXPECT_EQ("Converting Project From 5.5x to 7.0...", watch.title);
+    EXPECT_EQ("Converting Kestrin Project...", watch.status);
+    EXPECT_EQ(28, watch.range);
+    // Started, 25 steps and the finish.
+    EXPECT_EQ(27, watch.calls);
+    EXPECT_EQ(25, watch.position);
     ExpectConverted(target);
 }
 
