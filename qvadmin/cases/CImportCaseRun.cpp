@@ -573,9 +573,11 @@ bool CImportCaseRun::ImportSingleCase()
     const std::string source = m_state.sourcePath;
     const std::string destination = m_state.destination;
     ShowResults(false);
-    m_results.SetCurrentCase(source, m_state.caseName);
+    // A Kestrin project's case file holds no name: its case is named on the destination's page.
+    const std::string caseName = m_state.caseName.empty() ? m_state.finalName : m_state.caseName;
+    m_results.SetCurrentCase(source, caseName);
     QVFC::CStopWatch watch("Project Import for " + source, true);
-    AdminLog::CCommandLine line("Import case", {m_state.caseName, source});
+    AdminLog::CCommandLine line("Import case", {caseName, source});
     m_nRunState = eRunning;
     CAdminDoc* doc = m_state.document;
     QVDB::SConnect* connect = doc ? doc->GetSConnect() : nullptr;
@@ -598,7 +600,7 @@ bool CImportCaseRun::ImportSingleCase()
         CImportCaseUsers owners;
         std::string databaseName;
         if (converted) {
-            SetStatusTexts(("Importing case '" + m_state.caseName + "'").c_str(), "", "");
+            SetStatusTexts(("Importing case '" + caseName + "'").c_str(), "", "");
             Post([](CImportCaseRun& run) { run.OnSetRange(3); });
             Post([](CImportCaseRun& run) { run.OnStep(); });
             owners.Add(caseUser);
