@@ -133,6 +133,19 @@ bool CIntentJournal::Finish()
     return removed;
 }
 
+bool CIntentJournal::IsThere(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+void CIntentJournal::RemoveRegularFile(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::unlink(path.c_str());
+}
+
 void CIntentJournal::Release()
 {
     m_fd.Reset();

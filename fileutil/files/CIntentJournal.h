@@ -36,6 +36,11 @@ public:
     // Lets go of the journal and leaves it for the next writer to adopt.
     void Release();
 
+    // For the adopter taking back what a journal names: whether anything (a link too) is at the
+    // path, and the removal of a regular file there (never a link or a folder).
+    static bool IsThere(const std::string& path);
+    static void RemoveRegularFile(const std::string& path);
+
     bool IsHeld() const { return m_fd.Valid(); }
     const std::string& GetPath() const { return m_path; }
     const Entries& GetEntries() const { return m_entries; }

@@ -51,12 +51,7 @@ public:
     // A transcript point: the page's low 16 bits, the line's low 8 bits, the column.
     static uint32_t TranscriptPoint(uint32_t page, uint32_t line, uint32_t column);
 
-    // The id counters, raised by the stages to the largest id each stored (unsigned).
-    struct SCounters {
-        uint32_t issues = 0, annotations = 0, users = 0, folders = 0, groups = 0, members = 0, transcripts = 0,
-                 entries = 0, issueLists = 0, reports = 0, groupSettings = 0, issueSettings = 0, offlineDocs = 0,
-                 results = 0;
-    };
+    using SCounters = SSharedCounters;
     const SCounters& GetCounters() const { return m_counters; }
     const std::vector<std::string>& GetUserNames() const { return m_userNames; }
 

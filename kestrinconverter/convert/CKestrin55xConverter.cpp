@@ -368,31 +368,12 @@ bool CKestrin55xConverter::ConvertUserLists()
 bool CKestrin55xConverter::WriteNextIds()
 {
     return WriteCounters([&](CNextIdsRow& row) {
-        const SCounters& c = m_counters;
-        const auto atLeast = [](uint32_t counter, uint32_t floor) { return std::max(counter, floor); };
-        row.dwIssue = atLeast(c.issues, 20);
-        row.dwAnnot = atLeast(c.annotations, 20);
-        row.dwUser = c.users;
-        row.dwFolder = atLeast(c.folders, 20);
-        row.dwGroup = atLeast(c.groups, 20);
-        row.dwDocRef = atLeast(c.members, 20);
-        row.dwTranscript = atLeast(c.transcripts, 20);
-        row.dwEntry = atLeast(c.entries, 40);
-        row.dwIssueListID = atLeast(c.issueLists, 20);
-        row.dwExhibit = 20;
-        row.dwExhibitList = 20;
-        row.dwReport = atLeast(c.reports, 20);
-        row.dwGroupSettings = atLeast(c.groupSettings, 20);
-        row.dwIssueSettings = atLeast(c.issueSettings, 20);
-        row.dwOfflineDocRef = atLeast(c.offlineDocs, 20);
-        row.dwResult = atLeast(c.results, 20);
-        row.dwPubExhibit = c.pubExhibits;
-        row.dwPubExhibitFile = c.pubExhibitFiles;
-        row.dwBundle = c.bundles;
-        row.dwOfflinePubExhibit = c.offlinePubExhibits;
-        row.dwUserList = c.userLists;
-        row.dwProperIssueList = 20;
-        row.dwExhibitAnnotation = 20;
+        FillSharedCounters(m_counters, row);
+        row.dwPubExhibit = m_counters.pubExhibits;
+        row.dwPubExhibitFile = m_counters.pubExhibitFiles;
+        row.dwBundle = m_counters.bundles;
+        row.dwOfflinePubExhibit = m_counters.offlinePubExhibits;
+        row.dwUserList = m_counters.userLists;
     });
 }
 

@@ -63,12 +63,9 @@ public:
     // letter case; 0 when it is not there or not a TIFF file, or the name is not plain.
     static int32_t TiffPages(const std::string& folder, const std::string& guid, const std::string& extension);
 
-    // The id counters, raised by the stages to the largest id each stored (unsigned).
-    struct SCounters {
-        uint32_t issues = 0, annotations = 0, users = 0, folders = 0, groups = 0, members = 0, transcripts = 0,
-                 entries = 0, issueLists = 0, reports = 0, groupSettings = 0, issueSettings = 0, offlineDocs = 0,
-                 results = 0, pubExhibits = 0, pubExhibitFiles = 0, bundles = 0, offlinePubExhibits = 0,
-                 userLists = 0;
+    // The shared counters and those of the 5.5x layout's own tables.
+    struct SCounters : SSharedCounters {
+        uint32_t pubExhibits = 0, pubExhibitFiles = 0, bundles = 0, offlinePubExhibits = 0, userLists = 0;
     };
     const SCounters& GetCounters() const { return m_counters; }
     // The transcripts and published exhibits stored, in source order.

@@ -6,6 +6,7 @@
 #include "platform/win/StepHook.h"
 #include "platform/win/XOSPath.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,20 +17,6 @@ namespace {
 
 constexpr const char* kJournalSuffix = ".converting";
 
-bool IsThere(const std::string& os)
-{
-    struct stat st {};
-    return ::lstat(os.c_str(), &st) == 0;
-}
-
-// A regular file (never a link) goes; nothing else.
-void RemoveFile(const std::string& os)
-{
-    struct stat st {};
-    if (::lstat(os.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        ::unlink(os.c_str());
-}
-
 // What a conversion into this target that was killed (or stopped) left: its link file and its
 // database, named by its journal beside the database, go, so that this one can start. Only the
 // names this conversion derives itself are taken; false while another conversion runs there or
@@ -37,16 +24,16 @@ void RemoveFile(const std::string& os)
 bool TakeBackConversion(const std::string& linkOs, const std::string& databaseOs)
 {
     const std::string journalPath = databaseOs + kJournalSuffix;
-    if (!IsThere(journalPath))
+    if (!CIntentJournal::IsThere(journalPath))
         return true;
     CIntentJournal journal;
     if (!journal.Adopt(journalPath))
         return false;
     if (journal.Value("database") == databaseOs) {
         for (const char* part : {"", "-journal", "-wal", "-shm", ".creating"})
-            RemoveFile(databaseOs + part);
+            CIntentJournal::RemoveRegularFile(databaseOs + part);
         if (journal.Value("link") == linkOs)
-            RemoveFile(linkOs);
+            CIntentJournal::RemoveRegularFile(linkOs);
     }
     return journal.Finish();
 }
@@ -125,7 +112,7 @@ bool CKestrinConverterBase::RunStages(const std::string& target, const std::stri
     };
     std::string linkOs, databaseOs;
     if (!XOSPath(target, linkOs) || linkOs.empty() || !XOSPath(link.Location, databaseOs) || databaseOs.empty() ||
-        !TakeBackConversion(linkOs, databaseOs) || IsThere(databaseOs) || !journal.Create(databaseOs + kJournalSuffix) ||
+        !TakeBackConversion(linkOs, databaseOs) || CIntentJournal::IsThere(databaseOs) || !journal.Create(databaseOs + kJournalSuffix) ||
         !journal.Note("link", linkOs) || !journal.Note("database", databaseOs)) {
         CXLOG_REPORT(CXLOG_ERROR, conversion + "cannot start at " + target);
         return finish(false);
@@ -263,6 +250,29 @@ bool CKestrinConverterBase::WriteCounters(const std::function<void(CNextIdsRow&)
         fill(row);
         return found ? cursor.SetData() : cursor.Insert();
     });
+}
+
+void CKestrinConverterBase::FillSharedCounters(const SSharedCounters& c, CNextIdsRow& row)
+{
+    const auto atLeast = [](uint32_t counter, uint32_t floor) { return std::max(counter, floor); };
+    row.dwIssue = atLeast(c.issues, 20);
+    row.dwAnnot = atLeast(c.annotations, 20);
+    row.dwUser = c.users;
+    row.dwFolder = atLeast(c.folders, 20);
+    row.dwGroup = atLeast(c.groups, 20);
+    row.dwDocRef = atLeast(c.members, 20);
+    row.dwTranscript = atLeast(c.transcripts, 20);
+    row.dwEntry = atLeast(c.entries, 40);
+    row.dwIssueListID = atLeast(c.issueLists, 20);
+    row.dwExhibit = 20;
+    row.dwExhibitList = 20;
+    row.dwReport = atLeast(c.reports, 20);
+    row.dwGroupSettings = atLeast(c.groupSettings, 20);
+    row.dwIssueSettings = atLeast(c.issueSettings, 20);
+    row.dwOfflineDocRef = atLeast(c.offlineDocs, 20);
+    row.dwResult = atLeast(c.results, 20);
+    row.dwProperIssueList = 20;
+    row.dwExhibitAnnotation = 20;
 }
 
 bool CKestrinConverterBase::IsStorableDate(double date)

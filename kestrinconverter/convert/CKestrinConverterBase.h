@@ -50,6 +50,14 @@ public:
     CKestrinConverterBase(const CKestrinConverterBase&) = delete;
     CKestrinConverterBase& operator=(const CKestrinConverterBase&) = delete;
 
+    // The id counters both layouts have, raised by the stages to the largest id each stored
+    // (unsigned).
+    struct SSharedCounters {
+        uint32_t issues = 0, annotations = 0, users = 0, folders = 0, groups = 0, members = 0, transcripts = 0,
+                 entries = 0, issueLists = 0, reports = 0, groupSettings = 0, issueSettings = 0, offlineDocs = 0,
+                 results = 0;
+    };
+
     // A date-time a 7.0 date column can hold: an automation date of the years 100 to 9999.
     static bool IsStorableDate(double date);
     // Rows skipped because they could not be stored, over the whole run.
@@ -137,6 +145,9 @@ protected:
     bool CopyIssueSettings(uint32_t& counter);
     // The case's counters row, filled by fill and written (inserted when the case has none).
     bool WriteCounters(const std::function<void(CNextIdsRow&)>& fill);
+    // The columns of the shared counters (at least 20, entries 40, users as counted), and 20 in
+    // those no stage raises.
+    static void FillSharedCounters(const SSharedCounters& counters, CNextIdsRow& row);
 
     // Which old entry lies in which transcript, and the parent an entry takes: its old parent
     // moved up by 20 when that names an entry of the same transcript; kept when it already names

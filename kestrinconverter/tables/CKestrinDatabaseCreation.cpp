@@ -23,20 +23,6 @@ namespace {
 
 constexpr const char* kJournalSuffix = ".creating";
 
-bool IsThere(const std::string& os)
-{
-    struct stat st {};
-    return ::lstat(os.c_str(), &st) == 0;
-}
-
-// A regular file (never a link) goes; nothing else.
-void RemoveFile(const std::string& os)
-{
-    struct stat st {};
-    if (::lstat(os.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        ::unlink(os.c_str());
-}
-
 using ETable = CKestrinDatabase::ETable;
 
 // The order of each step of creation.
@@ -74,7 +60,7 @@ bool CKestrinDatabase::TakeBackCreation(const std::string& location)
     if (!XOSPath(location, os) || os.empty())
         return true;
     const std::string journalPath = os + kJournalSuffix;
-    if (!IsThere(journalPath))
+    if (!CIntentJournal::IsThere(journalPath))
         return true;
     CIntentJournal journal;
     // Held: a creation runs there now. Not adoptable otherwise: not this user's to take back.
@@ -83,7 +69,7 @@ bool CKestrinDatabase::TakeBackCreation(const std::string& location)
     // Only the file the journal lies beside, and only when the journal names it.
     if (journal.Value("database") == os)
         for (const char* part : {"", "-journal", "-wal", "-shm"})
-            RemoveFile(os + part);
+            CIntentJournal::RemoveRegularFile(os + part);
     return journal.Finish();
 }
 
@@ -96,7 +82,7 @@ bool CKestrinDatabase::Create(const CZelDbInit& link, bool noSynchronisation, bo
     switch (link.Provider) {
     case CZelDbInit::eJet: {
         std::string os;
-        if (!XOSPath(m_location, os) || os.empty() || !TakeBackCreation(m_location) || IsThere(os))
+        if (!XOSPath(m_location, os) || os.empty() || !TakeBackCreation(m_location) || CIntentJournal::IsThere(os))
             return false; // a file that is there is never taken
         if (!journal.Create(os + kJournalSuffix) || !journal.Note("database", os))
             return false;
