@@ -4,192 +4,36 @@
 // runs on such a project: the conversion succeeds, and the new database opens as a 7.0 one
 // whose counters are at least their floors.
 #include "kestrinconverter/convert/CKestrin50xConverter.h"
-#include "kestrinconverter/tables/CCaseTable.h"
-#include "platform/win/Utf8.h"
+#include "kestrinconverter/fuzz/LegacyConversionFuzz.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <tuple>
 #include <unistd.h>
-#include <vector>
 
 using namespace KestrinConv::Legacy;
-using KestrinConv::CCaseRow;
-using KestrinConv::CCaseTable;
-using KestrinConv::CKestrin50xConverter;
-using KestrinConv::CKestrinConnection;
-using KestrinConv::CKestrinDatabase;
-using KestrinConv::IConversionStepSink;
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "Legacy50xConversionFuzz: %s\n", what);
-        std::abort();
-    }
-}
-
-class CNoSteps : public IConversionStepSink {
-public:
-    void PostStep() override { ++steps; }
-    int steps = 0;
-};
-
-// One cell from the bytes: a kind byte, then its value.
-ado::Variant Cell(const uint8_t*& data, size_t& size, bool& castToText)
-{
-    castToText = false;
-    if (size == 0)
-        return ado::Variant::Null();
-    const uint8_t kind = *data++ % 6;
-    --size;
-    auto take = [&](size_t want) {
-        const size_t n = want < size ? want : size;
-        std::string bytes(reinterpret_cast<const char*>(data), n);
-        data += n;
-        size -= n;
-        return bytes;
-    };
-    switch (kind) {
-    case 0: return ado::Variant::Null();
-    case 1: {
-        int64_t v = 0;
-        const std::string b = take(8);
-        std::memcpy(&v, b.data(), b.size());
-        return ado::Variant(v);
-    }
-    case 2: {
-        // Small ids, which meet the rules of the stages (0, 1, 2, 3, 4, 19, 20, 23 ...).
-        const std::string b = take(1);
-        return ado::Variant(static_cast<int64_t>(b.empty() ? 0 : static_cast<uint8_t>(b[0]) % 48));
-    }
-    case 3: {
-        double v = 0;
-        const std::string b = take(8);
-        std::memcpy(&v, b.data(), b.size());
-        return ado::Variant(v);
-    }
-    default: {
-        const size_t length = size ? *data : 0;
-        take(1);
-        std::string text = kind == 4 ? take(length) : std::string(length + 200, ';') + take(4);
-        if (text.find('\0') == std::string::npos && IsValidUtf8(text))
-            return ado::Variant(text);
-        castToText = true;
-        return ado::Variant::Binary({text.begin(), text.end()});
-    }
-    }
-}
-
 using Tables = std::tuple<CUserRow, CSearchGroupRow, CIssueRow, CFolderRow, CTranscriptRow50, CSearchGroupMemberRow,
                           COfflineDocRow, CAnnotationRow, CExhibitListRow, CExhibitRow, CSearchGroupSettingsRow,
                           CReportRow, CIssuesListRow, CResultRow, CTOCEntryRow50, CIssueSettingsRow>;
-constexpr size_t kTables = std::tuple_size_v<Tables>;
-
-template <typename Row>
-std::string NameOf()
-{
-    return CKestrinDatabase::TableName(LegacyLayout<Row>::kTable);
-}
-
-template <typename Row>
-void Create(CKestrinConnection& db)
-{
-    std::string create = "CREATE TABLE " + NameOf<Row>() + " (";
-    for (const SLegacyColumn<Row>& column : LegacyLayout<Row>::Columns())
-        create += std::string(column.ordinal > 1 ? ", " : "") + column.name;
-    Check(db.Database().ExecuteNoRecords(create + ")", nullptr), "no table");
-}
-
-// A row of the table from the bytes; its case is 1 unless the input says otherwise.
-template <typename Row>
-void AddRow(CKestrinConnection& db, const uint8_t*& data, size_t& size, bool ownCase)
-{
-    std::vector<ado::Variant> cells;
-    std::string insert = "INSERT INTO " + NameOf<Row>() + " VALUES (";
-    for (const SLegacyColumn<Row>& column : LegacyLayout<Row>::Columns()) {
-        bool castToText = false;
-        cells.push_back(column.ordinal == 1 && !ownCase ? ado::Variant(int64_t{1}) : Cell(data, size, castToText));
-        insert += std::string(column.ordinal > 1 ? ", " : "") + (castToText ? "CAST(? AS TEXT)" : "?");
-    }
-    std::string error;
-    const bool stored = db.Database().ExecuteNoRecords(insert + ")", cells, &error);
-    if (!stored)
-        std::fprintf(stderr, "Legacy50xConversionFuzz: %s\n", error.c_str());
-    Check(stored, "a row was not stored");
-}
-
-template <size_t... I>
-void CreateAll(CKestrinConnection& db, std::index_sequence<I...>)
-{
-    (Create<std::tuple_element_t<I, Tables>>(db), ...);
-}
-template <size_t... I>
-void AddTo(size_t table, CKestrinConnection& db, const uint8_t*& data, size_t& size, bool ownCase,
-           std::index_sequence<I...>)
-{
-    ((table == I ? AddRow<std::tuple_element_t<I, Tables>>(db, data, size, ownCase) : void()), ...);
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    legacyfuzz::TargetName() = "Legacy50xConversionFuzz";
     static const std::string folder = [] {
         char path[] = "/tmp/legacy-50x-fuzz-XXXXXX";
-        Check(mkdtemp(path) != nullptr, "no temporary folder");
+        legacyfuzz::Check(mkdtemp(path) != nullptr, "no temporary folder");
         setenv("TAVREL_HOME", path, 1);
         return std::string(path);
     }();
     const std::string source = folder + "/source.mdb", target = folder + "/new.dud";
     for (const std::string& file : {source, folder + "/new.mdb", target, folder + "/source.dud"})
         unlink(file.c_str());
-    {
-        CKestrinConnection db;
-        Check(db.CreateJet(source), "no database");
-        CCaseTable cases(db);
-        CCaseRow version;
-        version.dwID = 1;
-        version.dwVersion = CKestrinDatabase::kVersion50;
-        version.dwFlags = size ? data[0] & 7 : 0;
-        version.szGUID = "{6B1F1C2A-3D4E-4F50-8192-A3B4C5D6E7F8}";
-        Check(cases.CreateTable() && cases.Save(&version), "no version row");
-        CreateAll(db, std::make_index_sequence<kTables>());
-        size_t rows = 0;
-        while (size > 0 && rows++ < 24) {
-            const uint8_t head = *data++;
-            --size;
-            AddTo(head % kTables, db, data, size, (head & 0x80) != 0, std::make_index_sequence<kTables>());
-        }
-        db.Close();
-    }
-    CZelDbInit link(CZelDbInit::EMode::eConverter);
-    link.Provider = CZelDbInit::eJet;
-    link.Location = source;
-    Check(link.WriteLinkFile(folder + "/source.dud") == 1, "no link file");
-
-    CNoSteps steps;
-    {
-        CKestrin50xConverter converter(&steps);
-        Check(converter.Run(target, folder + "/source.dud"), "the conversion failed");
-    }
-    Check(steps.steps == 20, "not every step was posted");
-    CZelDbInit made(CZelDbInit::EMode::eConverter);
-    Check(made.ReadLinkFile(target) == 1, "no new link file");
-    CKestrinDatabase converted(CKestrinDatabase::kVersion70);
-    Check(converted.Open(made, false), "the new database does not open");
-    Check(!converted.TestProjectFlag(CKestrin50xConverter::kFlagConverting), "flag 4 left set");
-    _variant_t entry, issue;
-    Check(converted.GetKestrinConnection().Database().ExecuteScalar("SELECT dwEntry FROM NextIds WHERE dwProjID = 1",
-                                                                     entry) &&
-              converted.GetKestrinConnection().Database().ExecuteScalar(
-                  "SELECT dwIssue FROM NextIds WHERE dwProjID = 1", issue),
-          "no counters");
-    Check(static_cast<uint32_t>(entry.ToInt64()) >= 40 && static_cast<uint32_t>(issue.ToInt64()) >= 20,
-          "a counter below its floor");
-    converted.Close();
+    legacyfuzz::CProject<Tables>(6, {}).Build(source, folder + "/source.dud", KestrinConv::CKestrinDatabase::kVersion50,
+                                             data, size, 24);
+    legacyfuzz::ConvertAndCheck<KestrinConv::CKestrin50xConverter>(folder + "/source.dud", target, 20);
     return 0;
 }
