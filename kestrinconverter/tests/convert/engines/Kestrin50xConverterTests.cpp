@@ -1,5 +1,6 @@
 #include "kestrinconverter/convert/CKestrin50xConverter.h"
 #include "fileutil/files/XErrHandler.h"
+#include "kestrinconverter/tests/support/ConverterTest.h"
 #include "kestrinconverter/tests/support/LegacyProjectBuilder.h"
 #include "kestrinconverter/tests/tables/support/KestrinEngineTest.h"
 #include "platform/win/tests/support/KilledAtStep.h"
@@ -19,85 +20,9 @@ using namespace KestrinConv::Legacy;
 using V = ado::Variant;
 using Rows = std::vector<std::vector<V>>;
 
-class CRecordingSink : public KestrinConv::IConversionStepSink {
-public:
-    void PostStep() override { ++steps; }
-    int steps = 0;
-};
-
 // An old project built on the test's engine (a SQLite file, or the test's PostgreSQL database
 // behind a server link), converted into a new Jet file in a folder of the test's own.
-class Kestrin50xConverterTest : public KestrinEngineTest {
-protected:
-    void SetUp() override
-    {
-        KestrinEngineTest::SetUp();
-        if (IsSkipped())
-            return;
-        m_builder = std::make_unique<CLegacyProjectBuilder>(m_connection);
-        std::filesystem::create_directories(Temp() + "/new");
-    }
-    void TearDown() override
-    {
-        m_new.Close();
-        KestrinEngineTest::TearDown();
-    }
-    std::string SourceLink() const { return IsPg() ? Temp() + "/project.dud" : Database() + ".dud"; }
-    std::string TargetLink() const { return Temp() + "/new/Project.dud"; }
-    std::string TargetFile() const { return Temp() + "/new/Project.mdb"; }
-
-    // Writes the old project's link, runs the conversion and opens the new database.
-    bool Convert(CKestrin50xConverter* converter = nullptr)
-    {
-        WriteSourceLink();
-        m_connection.Close();
-        m_sink.steps = 0;
-        CKestrin50xConverter own(&m_sink);
-        const bool converted = (converter ? *converter : own).Run(TargetLink(), SourceLink());
-        m_new.Close();
-        // Queries on a target that could not be opened answer -1 or "<none>".
-        if (std::filesystem::exists(TargetFile()))
-            m_new.OpenJet(TargetFile());
-        return converted;
-    }
-    void WriteSourceLink()
-    {
-        CZelDbInit link(CZelDbInit::EMode::eConverter);
-        if (IsPg()) {
-            link.Provider = CZelDbInit::eMSSQL;
-            link.Location = Cluster().host + "," + Cluster().port;
-            link.Catalog = Database();
-            link.User = Cluster().user;
-            link.Pass = Cluster().password;
-        } else {
-            link.Provider = CZelDbInit::eJet;
-            link.Location = Database();
-        }
-        EXPECT_TRUE(CLegacyProjectBuilder::WriteLink(SourceLink(), link));
-    }
-    int64_t Number(const std::string& sql)
-    {
-        _variant_t value;
-        return m_new.Database().ExecuteScalar(sql, value) && !value.IsNullOrEmpty() ? value.ToInt64() : -1;
-    }
-    std::string Text(const std::string& sql)
-    {
-        _variant_t value;
-        return m_new.Database().ExecuteScalar(sql, value) && !value.IsNullOrEmpty() ? value.ToString() : "<none>";
-    }
-    int64_t Counter(const std::string& column) { return Number("SELECT " + column + " FROM NextIds WHERE dwProjID = 1"); }
-    size_t Logged(const std::string& part)
-    {
-        size_t lines = 0;
-        for (const std::string& text : m_home->sink->Texts())
-            lines += text.find(part) != std::string::npos;
-        return lines;
-    }
-
-    std::unique_ptr<CLegacyProjectBuilder> m_builder;
-    CRecordingSink m_sink;
-    CKestrinConnection m_new;
-};
+class Kestrin50xConverterTest : public CConverterTest<CKestrin50xConverter> {};
 
 // An empty project: every stage runs, 20 steps, the new database keeps its default rows, and
 // the counters are 20 (40 for the entries, the users counter for the users); the new link
