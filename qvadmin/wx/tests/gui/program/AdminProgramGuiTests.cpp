@@ -1304,85 +1304,47 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
         for (const std::string& text : answers.m_texts)
             ADD_FAILURE() << text;
 
-        // Case > Import of an old Kestrin project of layout 5.0x (".zxl", a SQLite file beside
-        // it): the import hands it to the converter library beside the program, whose progress
-        // dialog shows over the wizard, and the converted project comes into the cases list.
-        {
-            const fs::path kestrin = fs::path(home.Path()) / "kestrin";
+        // Case > Import of old Kestrin projects (".zxl", a SQLite file beside it) of layouts
+        // 5.0x and 5.5x: the import hands each to the converter library beside the program, whose
+        // progress dialog shows over the wizard, and the converted project comes into the cases
+        // list; the 5.5x project's published exhibit, a 3-page TIFF file in the project's exhibit
+        // folder, comes with it.
+        struct SKestrinProject {
+            const char* file;
+            const char* name;
+            bool layout55;
+            const char* title;
+            const char* shot;
+        };
+        const SKestrinProject projects[] = {
+            {"Orchard", "Orchard v Kestrin", false, "Converting Project From 5.0x to 7.0...",
+             "admin-road-import-kestrin-finished"},
+            {"Bramble", "Bramble v Kestrin", true, "Converting Project From 5.5x to 7.0...",
+             "admin-road-import-kestrin55-finished"},
+        };
+        for (const SKestrinProject& project : projects) {
+            SCOPED_TRACE(project.file);
+            const fs::path kestrin = fs::path(home.Path()) / "kestrin" / project.file;
+            const fs::path destination = imported / "kestrin" / project.file;
             fs::create_directories(kestrin);
-            fs::create_directories(imported / "kestrin");
-            const std::string database = (kestrin / "Orchard.mdb").string();
-            const std::string zxl = (kestrin / "Orchard.zxl").string();
+            fs::create_directories(destination);
+            const std::string database = (kestrin / (std::string(project.file) + ".mdb")).string();
+            const std::string zxl = (kestrin / (std::string(project.file) + ".zxl")).string();
             {
                 KestrinConv::CKestrinConnection connection;
                 ASSERT_TRUE(connection.CreateJet(database));
                 kestrinconvtest::CLegacyProjectBuilder builder(connection);
-                ASSERT_TRUE(builder.CreateProject50(1, 0));
+                ASSERT_TRUE(project.layout55 ? builder.CreateProject55(1, 0) : builder.CreateProject50(1, 0));
                 ASSERT_TRUE(builder.AddRows("UserCX", {{1, 5, 2, "ann", "", "", ""}}));
-                CZelDbInit link(CZelDbInit::EMode::eAdmin);
-                link.Provider = CZelDbInit::eJet;
-                link.Location = database;
-                ASSERT_TRUE(kestrinconvtest::CLegacyProjectBuilder::WriteLink(zxl, link));
-                connection.Close();
-            }
-            WriteCaseImportPath(kestrin.string());
-            CConverterDialogWatch watch;
-            std::vector<std::string> kestrinRows;
-            std::string kestrinName;
-            AnswerWhenModal<CImportCaseWizSheet>(
-                [&](CImportCaseWizSheet& wizard) {
-                    watch.wizard = &wizard;
-                    auto* path = dynamic_cast<wxTextCtrl*>(page(wizard, 0, 1031));
-                    ASSERT_NE(path, nullptr);
-                    type(path, "/Orchard.zxl");
-                    ASSERT_TRUE(waitFor([&] { return wizard.NextButton()->IsEnabled(); }, 30)) << path->GetValue();
-                    // A Kestrin project has no owner page, and its case is named on the destination's.
-                    ASSERT_TRUE(next(wizard, CImportCaseWiz::eDestinationPage));
-                    auto* folder = dynamic_cast<wxTextCtrl*>(page(wizard, 2, CImportCaseWizPage3Single::kIdcPath));
-                    auto* caseName = dynamic_cast<wxTextCtrl*>(page(wizard, 2, CImportCaseWizPage3Single::kIdcName));
-                    ASSERT_TRUE(folder && caseName);
-                    kestrinName = "Orchard v Kestrin";
-                    type(caseName, kestrinName);
-                    EXPECT_EQ(kestrinName, caseName->GetValue().utf8_string());
-                    folder->SetValue(wxString::FromUTF8((imported / "kestrin").string() + "/"));
-                    ASSERT_TRUE(waitFor([&] { return wizard.NextButton()->IsEnabled(); }, 30));
-                    ASSERT_TRUE(next(wizard, CImportCaseWiz::eRunPage)) << "the run's page";
-                    finish(wizard, "Import Completed", "admin-road-import-kestrin-finished", kestrinRows);
-                },
-                1500);
-            EXPECT_TRUE(frame->RunCommand(AdminCmd::ImportCase));
-            EXPECT_EQ("Converting Project From 5.0x to 7.0...", watch.title);
-            EXPECT_TRUE(watch.overWizard) << "the progress dialog with the wizard under it";
-            EXPECT_FALSE(watch.screenshot.empty());
-            ASSERT_EQ(1u, kestrinRows.size());
-            EXPECT_NE(std::string::npos, kestrinRows[0].find("The case was successfully imported.")) << kestrinRows[0];
-            ASSERT_FALSE(kestrinName.empty());
-            doc->UpdateNow();
-            EXPECT_TRUE(WaitFor([&] { return listed(kestrinName); }, 60)) << kestrinName << " in the cases list";
-            for (const std::string& text : answers.m_texts)
-                ADD_FAILURE() << text;
-        }
-
-        // The same of a 5.5x project whose published exhibit is a 3-page TIFF file in the
-        // project's exhibit folder: the case comes with its exhibit.
-        {
-            const fs::path kestrin = fs::path(home.Path()) / "kestrin55";
-            fs::create_directories(kestrin / "Bramble.dir" / "Transcripts");
-            const std::string exhibits = kestrinconvtest::MakeExhibitFolder((kestrin / "Bramble.zxl").string());
-            ASSERT_TRUE(kestrinconvtest::WriteTiffPages(exhibits + "/page-1.tif", 3));
-            fs::create_directories(imported / "kestrin55");
-            const std::string database = (kestrin / "Bramble.mdb").string();
-            const std::string zxl = (kestrin / "Bramble.zxl").string();
-            {
-                KestrinConv::CKestrinConnection connection;
-                ASSERT_TRUE(connection.CreateJet(database));
-                kestrinconvtest::CLegacyProjectBuilder builder(connection);
-                ASSERT_TRUE(builder.CreateProject55(1, 0));
-                ASSERT_TRUE(builder.AddRows("UserCX", {{1, 5, 2, "ann", "", "", ""}}));
-                ASSERT_TRUE(builder.AddRows("PubExhibitCX", {{1, 3, "EX-1", "Lease", "Lease", "Contract", "ann", "bob",
-                                                              "B001", "B003", true, 20240101, "", "EXH-1", 0}}));
-                ASSERT_TRUE(builder.AddRows("PubExhibitFileCX",
-                                            {{1, 1, 3, "C:\\scans\\page-1.tif", "Lease", "page-1", 1, 1, true, false}}));
+                if (project.layout55) {
+                    fs::create_directories(kestrin / (std::string(project.file) + ".dir") / "Transcripts");
+                    const std::string exhibits = kestrinconvtest::MakeExhibitFolder(zxl);
+                    ASSERT_TRUE(kestrinconvtest::WriteTiffPages(exhibits + "/page-1.tif", 3));
+                    ASSERT_TRUE(builder.AddRows("PubExhibitCX", {{1, 3, "EX-1", "Lease", "Lease", "Contract", "ann",
+                                                                  "bob", "B001", "B003", true, 20240101, "", "EXH-1", 0}}));
+                    ASSERT_TRUE(builder.AddRows(
+                        "PubExhibitFileCX", {{1, 1, 3, "C:\\scans\\page-1.tif", "Lease", "page-1", 1, 1, true, false}}));
+                }
                 CZelDbInit link(CZelDbInit::EMode::eAdmin);
                 link.Provider = CZelDbInit::eJet;
                 link.Location = database;
@@ -1392,44 +1354,49 @@ TEST(AdminProgram, FirstRunSetsUpTheAdministratorLogsInAndShowsTheRepository)
             WriteCaseImportPath(kestrin.string());
             CConverterDialogWatch watch;
             std::vector<std::string> rows;
-            const std::string name = "Bramble v Kestrin";
+            const std::string name = project.name;
             AnswerWhenModal<CImportCaseWizSheet>(
                 [&](CImportCaseWizSheet& wizard) {
                     watch.wizard = &wizard;
                     auto* path = dynamic_cast<wxTextCtrl*>(page(wizard, 0, 1031));
                     ASSERT_NE(path, nullptr);
-                    type(path, "/Bramble.zxl");
+                    type(path, "/" + std::string(project.file) + ".zxl");
                     ASSERT_TRUE(waitFor([&] { return wizard.NextButton()->IsEnabled(); }, 30)) << path->GetValue();
+                    // A Kestrin project has no owner page, and its case is named on the destination's.
                     ASSERT_TRUE(next(wizard, CImportCaseWiz::eDestinationPage));
                     auto* folder = dynamic_cast<wxTextCtrl*>(page(wizard, 2, CImportCaseWizPage3Single::kIdcPath));
                     auto* caseName = dynamic_cast<wxTextCtrl*>(page(wizard, 2, CImportCaseWizPage3Single::kIdcName));
                     ASSERT_TRUE(folder && caseName);
                     type(caseName, name);
-                    folder->SetValue(wxString::FromUTF8((imported / "kestrin55").string() + "/"));
+                    EXPECT_EQ(name, caseName->GetValue().utf8_string());
+                    folder->SetValue(wxString::FromUTF8(destination.string() + "/"));
                     ASSERT_TRUE(waitFor([&] { return wizard.NextButton()->IsEnabled(); }, 30));
                     ASSERT_TRUE(next(wizard, CImportCaseWiz::eRunPage)) << "the run's page";
-                    finish(wizard, "Import Completed", "admin-road-import-kestrin55-finished", rows);
+                    finish(wizard, "Import Completed", project.shot, rows);
                 },
                 1500);
             EXPECT_TRUE(frame->RunCommand(AdminCmd::ImportCase));
-            EXPECT_EQ("Converting Project From 5.5x to 7.0...", watch.title);
+            EXPECT_EQ(project.title, watch.title);
             EXPECT_TRUE(watch.overWizard) << "the progress dialog with the wizard under it";
+            EXPECT_FALSE(watch.screenshot.empty());
             ASSERT_EQ(1u, rows.size());
             EXPECT_NE(std::string::npos, rows[0].find("The case was successfully imported.")) << rows[0];
             EXPECT_NE(std::string::npos, rows[0].find(name)) << "the results name the case: " << rows[0];
             doc->UpdateNow();
             EXPECT_TRUE(WaitFor([&] { return listed(name); }, 60)) << name << " in the cases list";
-            std::string location;
-            for (const auto& [id, entry] : doc->m_mapCases)
-                if (entry.m_strName == name)
-                    location = entry.m_strLocation;
-            ASSERT_FALSE(location.empty());
-            CKestrinDB db;
-            ASSERT_TRUE(CCaseManagement::OpenCaseDatabaseQuietly(location.c_str(), false, &db));
-            _variant_t count;
-            ASSERT_TRUE(db.ExecuteScalar("SELECT COUNT(*) FROM Document", count));
-            EXPECT_EQ(1, count.ToInt64()) << "the published exhibit is the case's document";
-            EXPECT_TRUE(fs::exists(db.GetExhibitsFolder() + "EXH-1.pex"));
+            if (project.layout55) {
+                std::string location;
+                for (const auto& [id, entry] : doc->m_mapCases)
+                    if (entry.m_strName == name)
+                        location = entry.m_strLocation;
+                ASSERT_FALSE(location.empty());
+                CKestrinDB db;
+                ASSERT_TRUE(CCaseManagement::OpenCaseDatabaseQuietly(location.c_str(), false, &db));
+                _variant_t count;
+                ASSERT_TRUE(db.ExecuteScalar("SELECT COUNT(*) FROM Document", count));
+                EXPECT_EQ(1, count.ToInt64()) << "the published exhibit is the case's document";
+                EXPECT_TRUE(fs::exists(db.GetExhibitsFolder() + "EXH-1.pex"));
+            }
             for (const std::string& text : answers.m_texts)
                 ADD_FAILURE() << text;
         }
