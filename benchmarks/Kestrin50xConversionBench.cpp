@@ -140,9 +140,12 @@ public:
     void PostStep() override {}
 };
 
-void Conversion(benchmark::State& state, bool pg)
+// Converts the project into a new target on each iteration, timed; whole when every check of
+// the new file holds. key names the mean's entry.
+template <typename Converter>
+void ConversionOf(benchmark::State& state, bool pg, Project& p, const std::function<bool(const std::string&)>& whole,
+                  const std::string& key)
 {
-    Project& p = Make(pg);
     if (!p.ready) {
         state.SkipWithError("no project (no PostgreSQL cluster?)");
         return;
@@ -154,21 +157,31 @@ void Conversion(benchmark::State& state, bool pg)
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         CNoSteps sink;
-        CKestrin50xConverter converter(&sink);
+        Converter converter(&sink);
         const bool converted = converter.Run(target, p.link);
         total += benchsupport::SecondsSince(start);
         const std::string file = target.substr(0, target.size() - 4) + ".mdb";
         if (!converted)
             for (const std::string& line : g_log->Texts())
                 std::fprintf(stderr, "%s\n", line.c_str());
-        if (!converted || CountIn(file, "SELECT COUNT(*) FROM AnnotationCX WHERE AnnotationItemID <> 0") != kAnnotations ||
-            CountIn(file, "SELECT COUNT(*) FROM TranscriptTOCEntryCX WHERE TOCEntryItemID <> 0") != kEntries ||
-            CountIn(file, "SELECT COUNT(*) FROM AnnotationCX WHERE Attachment <> ''") != kExhibitLists) {
+        if (!converted || !whole(file)) {
             state.SkipWithError("the project was not converted whole");
             break;
         }
     }
-    g_seconds[std::string(pg ? "pg" : "sqlite") + " conversion"] = benchsupport::MeanOf(total, state);
+    g_seconds[std::string(pg ? "pg" : "sqlite") + key] = benchsupport::MeanOf(total, state);
+}
+
+void Conversion(benchmark::State& state, bool pg)
+{
+    ConversionOf<CKestrin50xConverter>(
+        state, pg, Make(pg),
+        [](const std::string& file) {
+            return CountIn(file, "SELECT COUNT(*) FROM AnnotationCX WHERE AnnotationItemID <> 0") == kAnnotations &&
+                   CountIn(file, "SELECT COUNT(*) FROM TranscriptTOCEntryCX WHERE TOCEntryItemID <> 0") == kEntries &&
+                   CountIn(file, "SELECT COUNT(*) FROM AnnotationCX WHERE Attachment <> ''") == kExhibitLists;
+        },
+        " conversion");
 }
 
 // One cell of a raw row: a number or a text.
@@ -294,9 +307,12 @@ const SCopy kCopies[] = {
     return ok ? written : -1;
 }
 
-void RawPeer(benchmark::State& state, bool pg)
+// Copies the project's rows raw into a new 7.0 database made as the conversion makes its own (its
+// creation timed apart) on each iteration; enough when the rows written are.
+void RawPeerOf(benchmark::State& state, bool pg, Project& p,
+               const std::function<int64_t(bool, const Project&, const std::string&)>& copy,
+               const std::function<bool(int64_t)>& enough, const std::string& key)
 {
-    Project& p = Make(pg);
     if (!p.ready) {
         state.SkipWithError("no project (no PostgreSQL cluster?)");
         return;
@@ -304,7 +320,6 @@ void RawPeer(benchmark::State& state, bool pg)
     double total = 0, creating = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        // A new 7.0 database to copy into, made as the conversion makes its own.
         const std::string target = NextTarget(p, pg);
         const std::string file = target.substr(0, target.size() - 4) + ".mdb";
         CZelDbInit link(CZelDbInit::EMode::eConverter);
@@ -318,15 +333,22 @@ void RawPeer(benchmark::State& state, bool pg)
         creating += benchsupport::SecondsSince(creation);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        const int64_t rows = created ? RawCopy(pg, p, file) : -1;
+        const int64_t rows = created ? copy(pg, p, file) : -1;
         total += benchsupport::SecondsSince(start);
-        if (rows < kAnnotations + kEntries + kTranscripts) {
+        if (!enough(rows)) {
             state.SkipWithError("the rows were not copied");
             break;
         }
     }
-    g_seconds[std::string(pg ? "pg" : "sqlite") + " raw"] = benchsupport::MeanOf(total, state);
+    g_seconds[std::string(pg ? "pg" : "sqlite") + key] = benchsupport::MeanOf(total, state);
     g_seconds[std::string(pg ? "pg" : "sqlite") + " creation"] = benchsupport::MeanOf(creating, state);
+}
+
+void RawPeer(benchmark::State& state, bool pg)
+{
+    RawPeerOf(
+        state, pg, Make(pg), &RawCopy, [](int64_t rows) { return rows >= kAnnotations + kEntries + kTranscripts; },
+        " raw");
 }
 
 constexpr int kPubExhibits = 5000, kFiles = 20000, kTiffEvery = 5, kTiffPages = 3;
@@ -394,33 +416,14 @@ constexpr int64_t kPagesAll = int64_t{kFiles - kFiles / kTiffEvery} + int64_t{kF
 
 void Conversion55(benchmark::State& state, bool pg)
 {
-    Project& p = Make55(pg);
-    if (!p.ready) {
-        state.SkipWithError("no project (no PostgreSQL cluster?)");
-        return;
-    }
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const std::string target = NextTarget(p, pg);
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        CNoSteps sink;
-        CKestrin55xConverter converter(&sink);
-        const bool converted = converter.Run(target, p.link);
-        total += benchsupport::SecondsSince(start);
-        const std::string file = target.substr(0, target.size() - 4) + ".mdb";
-        if (!converted)
-            for (const std::string& line : g_log->Texts())
-                std::fprintf(stderr, "%s\n", line.c_str());
-        if (!converted || CountIn(file, "SELECT COUNT(*) FROM PubExhibitFileCX") != kFiles ||
-            CountIn(file, "SELECT SUM(dwNumImages) FROM PubExhibitFileCX") != kPagesAll ||
-            CountIn(file, "SELECT COUNT(*) FROM SearchGroupMemberCX WHERE RefType = 257") != 2 * kPubExhibits) {
-            state.SkipWithError("the project was not converted whole");
-            break;
-        }
-    }
-    g_seconds[std::string(pg ? "pg" : "sqlite") + " 5.5x conversion"] = benchsupport::MeanOf(total, state);
+    ConversionOf<CKestrin55xConverter>(
+        state, pg, Make55(pg),
+        [](const std::string& file) {
+            return CountIn(file, "SELECT COUNT(*) FROM PubExhibitFileCX") == kFiles &&
+                   CountIn(file, "SELECT SUM(dwNumImages) FROM PubExhibitFileCX") == kPagesAll &&
+                   CountIn(file, "SELECT COUNT(*) FROM SearchGroupMemberCX WHERE RefType = 257") == 2 * kPubExhibits;
+        },
+        " 5.5x conversion");
 }
 
 // The rows written, or -1 when a statement failed.
@@ -517,36 +520,9 @@ void Conversion55(benchmark::State& state, bool pg)
 
 void RawPeer55(benchmark::State& state, bool pg)
 {
-    Project& p = Make55(pg);
-    if (!p.ready) {
-        state.SkipWithError("no project (no PostgreSQL cluster?)");
-        return;
-    }
-    double total = 0, creating = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const std::string target = NextTarget(p, pg);
-        const std::string file = target.substr(0, target.size() - 4) + ".mdb";
-        CZelDbInit link(CZelDbInit::EMode::eConverter);
-        link.Provider = CZelDbInit::eJet;
-        link.Location = file;
-        link.Replicable = 1;
-        CKestrinDatabase database(CKestrinDatabase::kVersion70);
-        database.SetLocation(target.c_str());
-        const auto creation = std::chrono::steady_clock::now();
-        const bool created = database.Create(link, true, false);
-        creating += benchsupport::SecondsSince(creation);
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        const int64_t rows = created ? RawCopy55(pg, p, file) : -1;
-        total += benchsupport::SecondsSince(start);
-        if (rows != kPubExhibits * 3 + kFiles) {
-            state.SkipWithError("the rows were not copied");
-            break;
-        }
-    }
-    g_seconds[std::string(pg ? "pg" : "sqlite") + " 5.5x raw"] = benchsupport::MeanOf(total, state);
-    g_seconds[std::string(pg ? "pg" : "sqlite") + " creation"] = benchsupport::MeanOf(creating, state);
+    RawPeerOf(
+        state, pg, Make55(pg), &RawCopy55, [](int64_t rows) { return rows == kPubExhibits * 3 + kFiles; },
+        " 5.5x raw");
 }
 
 BENCHMARK_CAPTURE(RawPeer, sqlite, false)->Unit(benchmark::kMillisecond)->Iterations(3);
