@@ -398,7 +398,9 @@ bool CKestrinProjectConversion::ConvertPre6Project(uint32_t version)
     // The source must not be open while it is converted.
     CloseProject();
     CKestrinConverterProxy proxy(m_strConverterLibrary);
-    if (!proxy.Convert(nullptr, version, m_strProjectPath.c_str(), target.c_str())) {
+    const std::string source = m_strProjectPath;
+    const auto convert = [&] { return proxy.Convert(nullptr, version, source.c_str(), target.c_str()); };
+    if (!(m_libraryCall ? m_libraryCall(convert) : convert())) {
         CXLogPPError("Convert() function to KestrinConverter.dll failed.");
         return false;
     }

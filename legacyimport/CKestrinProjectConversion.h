@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CCorvantisDB;
@@ -46,6 +47,7 @@ public:
     std::string GetCatalog() override { return CQVCaseImportBase::GetCatalog(); }
     std::string GetErrorText() override { return GetLastError(); }
     std::string GetNotSupportedText() override { return GetUnsupportedVersionMessage(); }
+    void SetLibraryCall(LibraryCall call) override { m_libraryCall = std::move(call); }
 
     // ---- IKestrinCaseUsers ----
     bool AddUser(uint32_t number, const std::string& name) override { return CQVCaseImportBase::AddUser(number, name); }
@@ -125,6 +127,7 @@ private:
 
     CKestrinProjectConverter* m_pConverter = nullptr;
     std::string m_strConverterLibrary;
+    LibraryCall m_libraryCall;
     std::string m_strProjectPath;
     std::string m_strProjectDatabasePath;
     std::unique_ptr<CCorvantisDB> m_pProjectDB;

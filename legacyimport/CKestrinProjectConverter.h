@@ -82,6 +82,12 @@ public:
     virtual std::string GetErrorText() = 0;
     // The explanation for projects made with Kestrin 4.x or earlier.
     virtual std::string GetNotSupportedText() = 0;
+
+    // How the call into the converter library is made: a caller on a worker thread of its own
+    // hands it to its user-interface thread (the library's dialog lives there) in a way that its
+    // closing can release; false when the call was not made. Unset, the call is made directly.
+    using LibraryCall = std::function<bool(const std::function<bool()>& call)>;
+    virtual void SetLibraryCall(LibraryCall call) { (void)call; }
 };
 
 using KestrinProjectConversionMaker = std::function<std::unique_ptr<IKestrinProjectConversion>()>;

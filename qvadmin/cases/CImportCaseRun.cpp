@@ -405,6 +405,14 @@ std::string CImportCaseRun::ConvertKestrinProject(const std::string& source, con
     CAdminDoc* doc = m_state.document;
     CRepKestrinProjectConverter converter(doc ? doc->GetFactoryBuilder() : QVFC::TPtr<QVDB::IFactoryBuilder>(),
                                           doc ? doc->m_businessId : QVFC::LIdent(), conversion->GetCaseUsers());
+    // The library's dialog runs on the user-interface thread; asked through the run's questions,
+    // a wizard closed meanwhile releases this thread instead of waiting on it.
+    conversion->SetLibraryCall([this](const std::function<bool()>& call) {
+        if (!GetUIServices())
+            return call();
+        bool converted = false;
+        return RunOnUIThread([&] { converted = call(); }) && converted;
+    });
     const HRESULT result = conversion->Convert(converter, source, destination, m_strServer, true, this);
     // The users it added stay, also when the conversion failed afterwards.
     for (const QVFC::LIdent& user : converter.GetCreatedUsers())

@@ -18,6 +18,7 @@
 #include "qvadmin/tests/support/CaseManagementFixture.h"
 #include "qvadmin/tests/support/LocalCaseMaker.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <functional>
@@ -150,14 +151,30 @@ public:
             return E_FAIL;
         if (result < 0)
             return result;
+        // The old project goes through the converter library as the real conversion's does.
+        if (libraryAsked) {
+            *libraryAsked = true;
+            while (mayCallLibrary && !*mayCallLibrary)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (m_libraryCall && !m_libraryCall([this] {
+                if (libraryRan)
+                    *libraryRan = true;
+                return true;
+            }))
+            return E_FAIL;
         m_catalog = MakeConvertedCase(server, target, newCatalog());
         return m_catalog.empty() ? E_FAIL : S_OK;
     }
     std::string GetCatalog() override { return m_catalog; }
     std::string GetErrorText() override { return "The old project's tables could not be read (100% of them)."; }
     std::string GetNotSupportedText() override { return "Projects of Kestrin 4.x or earlier cannot be converted."; }
+    void SetLibraryCall(LibraryCall call) override { m_libraryCall = std::move(call); }
 
     CNoCaseUsers caseUsers;
+    std::atomic<bool>* libraryAsked = nullptr;
+    std::atomic<bool>* libraryRan = nullptr;
+    std::atomic<bool>* mayCallLibrary = nullptr;
     std::vector<std::string>* sources = nullptr;
     std::function<std::string()> newCatalog;
     std::string oldUser = "oldbob";
@@ -165,6 +182,7 @@ public:
 
 private:
     std::string m_catalog;
+    LibraryCall m_libraryCall;
 };
 
 class CaseImportRun : public admintest::CaseManagementTest {
@@ -286,6 +304,9 @@ protected:
             conversion->sources = &m_kestrinSources;
             conversion->newCatalog = newCatalog;
             conversion->result = kestrinResult;
+            conversion->libraryAsked = &m_libraryAsked;
+            conversion->libraryRan = &m_libraryRan;
+            conversion->mayCallLibrary = &m_mayCallLibrary;
             return std::unique_ptr<IKestrinProjectConversion>(std::move(conversion));
         });
     }
@@ -298,6 +319,7 @@ protected:
 
     std::vector<CFakeTranscriptConverter::SCall> m_transcriptCalls;
     std::vector<std::string> m_kestrinSources;
+    std::atomic<bool> m_libraryAsked{false}, m_libraryRan{false}, m_mayCallLibrary{true};
     RecordingView m_view;
     std::unique_ptr<SImportCaseWizState> m_state;
     std::unique_ptr<CImportCaseRun> m_run;
@@ -901,6 +923,35 @@ TEST_P(CaseImportRun, PageClosedWhileTheWorkerWaitsLeavesTheBatchAsItWas)
         EXPECT_EQ(state.batchStatus.GetStatusAt(i), CBatchImportStatus::eNotImported);
         ExpectNothingMade(titles[size_t(i)]);
     }
+}
+
+// The converter library's call is one of the run's questions to the user-interface thread: a
+// page closed while the worker waits for it releases the worker, and the library is not called.
+TEST_P(CaseImportRun, APageClosedWhileTheLibraryCallWaitsReleasesTheWorker)
+{
+    InstallConverters();
+    SImportCaseWizState& state = NewState(true);
+    const std::string title = NewCatalog("Zxw");
+    state.batchStatus.SetCaseStatus(MakeOldFile(title + ".zxl", "<ZelDbLink>\r\n</ZelDbLink>\r\n"),
+                                    CBatchImportStatus::eNotImported, "");
+    m_mayCallLibrary = false;
+    m_run = std::make_unique<CImportCaseRun>(*m_state, m_view);
+    m_run->Start();
+    // The questions before the conversion answered, then nobody answers on the user-interface
+    // thread: the worker waits in the library's call.
+    while (!m_libraryAsked) {
+        m_ui.RunPosted();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const size_t before = m_ui.PendingPosts();
+    m_mayCallLibrary = true;
+    for (int i = 0; i < 1000 && m_ui.PendingPosts() == before; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_GT(m_ui.PendingPosts(), before) << "the library's call was not posted";
+    m_run.reset();
+    m_ui.RunPosted();
+    EXPECT_FALSE(m_libraryRan) << "the library was called after its run had closed";
+    EXPECT_FALSE(state.finished);
 }
 
 TAVREL_ENGINE_SUITE(CaseImportRun);
