@@ -66,6 +66,23 @@ bool Fill(CKestrinConnection& db, int rows, const std::string& table, const std:
     return done;
 }
 
+// The link through which the converter opens the project's source database.
+CZelDbInit SourceLink(const Project& p, bool pg)
+{
+    CZelDbInit link(CZelDbInit::EMode::eConverter);
+    if (pg) {
+        link.Provider = CZelDbInit::eMSSQL;
+        link.Location = p.source.cluster.host + "," + p.source.cluster.port;
+        link.Catalog = p.source.catalog;
+        link.User = p.source.cluster.user;
+        link.Pass = p.source.cluster.password;
+    } else {
+        link.Provider = CZelDbInit::eJet;
+        link.Location = p.source.path;
+    }
+    return link;
+}
+
 Project& Make(bool pg)
 {
     static std::map<bool, Project> projects;
@@ -98,17 +115,7 @@ Project& Make(bool pg)
                  ", 'Entry ' || i, ''");
     if (!filled)
         return p;
-    CZelDbInit link(CZelDbInit::EMode::eConverter);
-    if (pg) {
-        link.Provider = CZelDbInit::eMSSQL;
-        link.Location = p.source.cluster.host + "," + p.source.cluster.port;
-        link.Catalog = p.source.catalog;
-        link.User = p.source.cluster.user;
-        link.Pass = p.source.cluster.password;
-    } else {
-        link.Provider = CZelDbInit::eJet;
-        link.Location = p.source.path;
-    }
+    const CZelDbInit link = SourceLink(p, pg);
     p.link = benchsupport::Folder().Path() + (pg ? "/k50_pg.dud" : "/k50_sqlite.dud");
     db.Close();
     p.ready = kestrinconvtest::CLegacyProjectBuilder::WriteLink(p.link, link);
@@ -389,17 +396,7 @@ Project& Make55(bool pg)
                  "'fguid-' || i, 1, i, TRUE, CASE WHEN " + tiff + " THEN FALSE ELSE TRUE END");
     if (!filled)
         return p;
-    CZelDbInit link(CZelDbInit::EMode::eConverter);
-    if (pg) {
-        link.Provider = CZelDbInit::eMSSQL;
-        link.Location = p.source.cluster.host + "," + p.source.cluster.port;
-        link.Catalog = p.source.catalog;
-        link.User = p.source.cluster.user;
-        link.Pass = p.source.cluster.password;
-    } else {
-        link.Provider = CZelDbInit::eJet;
-        link.Location = p.source.path;
-    }
+    const CZelDbInit link = SourceLink(p, pg);
     p.link = benchsupport::Folder().Path() + (pg ? "/k55_pg.dud" : "/k55_sqlite.dud");
     // The TIFF files, named as the rows name them.
     const std::string exhibits = CKestrin55xConverter::ExhibitFolder(p.link);
