@@ -1,6 +1,7 @@
 // The driver of the 5.5x conversion, its id counters, and the stages of the tables the 5.0x
 // layout lacks: bundles, published exhibits, their files and offline copies, and user lists.
 #include "kestrinconverter/convert/CKestrin55xConverter.h"
+#include "kestrinconverter/model/CResultItem.h"
 
 #include "fileutil/files/XFileName.h"
 #include "kestrinconverter/model/CTiffPageInfo.h"
@@ -142,7 +143,8 @@ std::string CKestrin55xConverter::ExhibitFolder(const std::string& sourceLink)
 
 bool CKestrin55xConverter::IsPlainFileName(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
+    // A drive ("C:one") names another folder too.
+    return KestrinConv::IsPlainFileName(name) && name.find(':') == std::string::npos;
 }
 
 int32_t CKestrin55xConverter::TiffPages(const std::string& folder, const std::string& guid, const std::string& extension)
