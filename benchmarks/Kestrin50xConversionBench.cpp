@@ -19,6 +19,7 @@
 #include "kestrinconverter/convert/CKestrin50xConverter.h"
 #include "kestrinconverter/convert/CKestrin55xConverter.h"
 #include "kestrinconverter/model/CTiffPageInfo.h"
+#include "kestrinconverter/tests/support/EngineLink.h"
 #include "kestrinconverter/tests/support/LegacyProjectBuilder.h"
 #include "platform/devkitcx/CCXLogger.h"
 
@@ -69,18 +70,7 @@ bool Fill(CKestrinConnection& db, int rows, const std::string& table, const std:
 // The link through which the converter opens the project's source database.
 CZelDbInit SourceLink(const Project& p, bool pg)
 {
-    CZelDbInit link(CZelDbInit::EMode::eConverter);
-    if (pg) {
-        link.Provider = CZelDbInit::eMSSQL;
-        link.Location = p.source.cluster.host + "," + p.source.cluster.port;
-        link.Catalog = p.source.catalog;
-        link.User = p.source.cluster.user;
-        link.Pass = p.source.cluster.password;
-    } else {
-        link.Provider = CZelDbInit::eJet;
-        link.Location = p.source.path;
-    }
-    return link;
+    return kestrinconvtest::EngineLink(pg, p.source.cluster, p.source.catalog, p.source.path);
 }
 
 Project& Make(bool pg)
