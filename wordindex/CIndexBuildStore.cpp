@@ -187,11 +187,10 @@ void CIndexBuildStore::AddRawHit(const SWordIndexRawRow& row) { AppendRawHit(Raw
 
 void CIndexBuildStore::AppendRawHit(std::string& bytes, const SWordIndexRawRow& row)
 {
-    PutU32(bytes, row.wordId);
-    PutU32(bytes, row.docId);
-    PutU32(bytes, row.position);
-    PutU32(bytes, row.place);
-    PutU16(bytes, row.page);
+    // One append per row: the hits are the bulk of what a build writes.
+    uint8_t encoded[SWordIndexRawRow::kSize];
+    TRowCodec<SWordIndexRawRow>::Encode(row, encoded);
+    bytes.append(reinterpret_cast<const char*>(encoded), sizeof encoded);
     m_nBuffered += SWordIndexRawRow::kSize;
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One occurrence. Line-based documents: position page << 16 | line << 8 | column, place the same
@@ -63,7 +64,7 @@ constexpr size_t kMaxLineCharacters = 256;
 // digits make words (lower-cased A-Z only), - ' / & are skipped inside a word, anything else
 // ends it.
 template <typename Emit>
-void ForEachWord(const std::string& text, Emit emit);
+void ForEachWord(std::string_view text, Emit emit);
 
 // The letters and digits of a word box's text (first 256 characters), lower-cased; every other
 // character is dropped without splitting the word.
@@ -75,24 +76,43 @@ char LowerAscii(char c);
 } // namespace WordExtraction
 
 template <typename Emit>
-void WordExtraction::ForEachWord(const std::string& text, Emit emit)
+void WordExtraction::ForEachWord(std::string_view text, Emit emit)
 {
+    // Every byte of every indexed line comes through here: its class and lower case come from
+    // a table, and a word is gathered in place and handed over whole.
+    struct SByteClasses {
+        bool word[256];
+        char lower[256];
+        SByteClasses()
+        {
+            for (int b = 0; b < 256; ++b) {
+                word[b] = IsWordCharacter(static_cast<unsigned char>(b));
+                lower[b] = LowerAscii(static_cast<char>(b));
+            }
+        }
+    };
+    static const SByteClasses classes;
     std::string word;
+    char letters[kMaxLineCharacters];
+    size_t length = 0;
     uint32_t start = 0;
     const size_t n = std::min(text.size(), kMaxLineCharacters);
     for (size_t i = 0; i < n && text[i] != '\0'; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (IsWordCharacter(c)) {
-            if (word.empty())
+        if (classes.word[c]) {
+            if (length == 0)
                 start = static_cast<uint32_t>(i);
-            word.push_back(LowerAscii(static_cast<char>(c)));
+            letters[length++] = classes.lower[c];
         } else if (c == '-' || c == '\'' || c == '/' || c == '&') {
             // don't, e-mail, AT&T, and/or stay one word
-        } else if (!word.empty()) {
+        } else if (length != 0) {
+            word.assign(letters, length);
             emit(word, start);
-            word.clear();
+            length = 0;
         }
     }
-    if (!word.empty())
+    if (length != 0) {
+        word.assign(letters, length);
         emit(word, start);
+    }
 }

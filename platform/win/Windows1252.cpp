@@ -88,6 +88,15 @@ std::string Utf8ToWindows1252(std::string_view text, size_t* replaced)
     out.reserve(text.size());
     size_t bad = 0;
     for (size_t i = 0; i < text.size();) {
+        // ASCII is the same byte in both: a run of it is copied whole.
+        size_t ascii = i;
+        while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80)
+            ++ascii;
+        if (ascii != i) {
+            out.append(text.data() + i, ascii - i);
+            i = ascii;
+            continue;
+        }
         size_t length;
         long cp = DecodeUtf8(text, i, length);
         int byte = cp < 0 ? -1 : CodePointToWindows1252(static_cast<char32_t>(cp));
