@@ -439,15 +439,41 @@ public:
         if (doc.numbered < 0) {
             bool usable = text;
             auto* pairs = m_byRunning.data() + doc.begin;
+            // A word's hits of a document come in the order of their positions, as the rows do:
+            // while they keep it, one pass over both numbers them, already sorted.
+            bool ascending = true;
+            size_t row = 0;
+            uint32_t previous = 0;
             for (uint32_t j = 0; usable && j < Count(doc); ++j) {
                 const SWordIndexRow& hit = (*m_pGrouped)[doc.begin + j].hit;
-                const std::optional<uint32_t> running =
-                    IsRectangle(hit) ? std::nullopt : RunningAt(positions, hit.position);
+                if (IsRectangle(hit)) {
+                    usable = false;
+                    break;
+                }
+                ascending = ascending && (j == 0 || hit.position >= previous);
+                previous = hit.position;
+                std::optional<uint32_t> running;
+                if (ascending) {
+                    // Galloping from the last row found: a few hits among many rows skip ahead.
+                    size_t step = 1;
+                    while (row + step < positions.size() && positions[row + step] < hit.position)
+                        step *= 2;
+                    row = static_cast<size_t>(
+                        std::lower_bound(positions.begin() + static_cast<std::ptrdiff_t>(row + step / 2),
+                                         positions.begin() + static_cast<std::ptrdiff_t>(
+                                                                 std::min(row + step + 1, positions.size())),
+                                         hit.position) -
+                        positions.begin());
+                    if (row < positions.size() && positions[row] == hit.position)
+                        running = static_cast<uint32_t>(row);
+                } else {
+                    running = RunningAt(positions, hit.position);
+                }
                 usable = running.has_value();
                 if (running)
                     pairs[j] = {*running, j};
             }
-            if (usable)
+            if (usable && !ascending)
                 std::sort(pairs, pairs + Count(doc));
             doc.numbered = usable ? 1 : 0;
         }
@@ -475,6 +501,15 @@ public:
     const SWindow* NearWindow(SDocument& doc, const std::vector<uint32_t>& positions, uint32_t distance,
                               uint32_t position)
     {
+        const SWindow* windows = Windows(doc, positions, distance);
+        const SWindow* after = std::upper_bound(windows, windows + doc.windows, position,
+                                                [](uint32_t p, const SWindow& w) { return p < w.low; });
+        return after != windows && position <= (after - 1)->high ? after - 1 : nullptr;
+    }
+    // The numbered group's windows, doc.windows of them, in the order of their positions (no two
+    // meet: a window begins past the end of the one before).
+    const SWindow* Windows(SDocument& doc, const std::vector<uint32_t>& positions, uint32_t distance)
+    {
         if (doc.windows == 0) {
             SWindow* windows = m_windows.data() + doc.begin;
             const auto* pairs = m_byRunning.data() + doc.begin;
@@ -496,10 +531,7 @@ public:
             }
             doc.windows = n;
         }
-        const SWindow* windows = m_windows.data() + doc.begin;
-        const SWindow* after = std::upper_bound(windows, windows + doc.windows, position,
-                                                [](uint32_t p, const SWindow& w) { return p < w.low; });
-        return after != windows && position <= (after - 1)->high ? after - 1 : nullptr;
+        return m_windows.data() + doc.begin;
     }
 
 private:
@@ -669,112 +701,155 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
     SNearWordList words;
     bool havePrevious = false;
     uint32_t previousDoc = 0;
+    // One left-hand hit: false when the search was cancelled.
+    auto visit = [&](const WordHitsPtr& a, size_t at) -> bool {
+        const uint32_t ai = leftHits[at].index;
+        const SWordIndexRow& hitA = leftHits[at].hit;
+        if (distance != 0 && havePrevious && hitA.docId != previousDoc)
+            words = SNearWordList{};
+        havePrevious = true;
+        previousDoc = hitA.docId;
+        CNearSide::SDocument* doc = rightSide.Find(hitA.docId);
+        if (!doc)
+            return true;
+        const SSideHit* side = rightSide.Hits(*doc);
+        const uint32_t count = rightSide.Count(*doc);
+        // The first right-hand hit near a. While the document's positions hold the rows of a
+        // and of every right-hand hit of the document, each pair is decided from those rows:
+        // the first near hit is then the lowest-placed hit whose running number lies within
+        // the distance, and the cancel tests are those the walk to it makes. Otherwise every
+        // hit is tested in turn.
+        uint32_t chosen = count;
+        bool decided = false;
+        if (distance != 0) {
+            const SNearPositions& positions = NearPositions(hitA.docId);
+            const bool usable =
+                rightSide.Number(*doc, positions.byRunning, positions.kind == SNearPositions::eText);
+            // Most hits of a common word have no right-hand hit anywhere near: they are told
+            // from the windows of the right-hand hits, which both tests below would find empty.
+            // A hit in a window has its row, if any, among the window's rows.
+            const CNearSide::SWindow* window =
+                usable && !IsRectangle(hitA)
+                    ? rightSide.NearWindow(*doc, positions.byRunning, distance, hitA.position)
+                    : nullptr;
+            const bool far = usable && !IsRectangle(hitA) && !window;
+            std::optional<uint32_t> rowA;
+            if (window) {
+                const auto first = positions.byRunning.begin() + static_cast<std::ptrdiff_t>(window->firstRow);
+                const auto last = positions.byRunning.begin() + static_cast<std::ptrdiff_t>(window->lastRow + 1);
+                const auto it = std::lower_bound(first, last, hitA.position);
+                if (it != last && *it == hitA.position)
+                    rowA = static_cast<uint32_t>(it - positions.byRunning.begin());
+            }
+            if (far) {
+                decided = true;
+                const uint32_t tests = m_pSearchProgress ? rightSide.CancelTests(*doc, count - 1) : 0;
+                for (uint32_t t = 0; t < tests; ++t)
+                    if (SearchCancelled())
+                        return false;
+            } else if (rowA) {
+                decided = true;
+                const uint64_t low = *rowA >= distance ? *rowA - distance : 0;
+                const uint64_t high = uint64_t(*rowA) + distance;
+                for (auto* it = rightSide.From(*doc, static_cast<uint32_t>(low));
+                     it != rightSide.End(*doc) && it->first <= high; ++it) {
+                    const SWordIndexRow& hitB = side[it->second].hit;
+                    if (it->second >= chosen || (ordered && hitA.position >= hitB.position))
+                        continue;
+                    chosen = it->second;
+                }
+                // The tests the walk would have made, as a progress sink counts them.
+                const uint32_t tests =
+                    m_pSearchProgress ? rightSide.CancelTests(*doc, chosen < count ? chosen : count - 1) : 0;
+                for (uint32_t t = 0; t < tests; ++t)
+                    if (SearchCancelled())
+                        return false;
+            }
+        }
+        const IWordHits* lastList = nullptr;
+        for (uint32_t j = 0; !decided && j < count; ++j) {
+            const SSideHit& b = side[j];
+            if (b.list != lastList) {
+                lastList = b.list;
+                if (SearchCancelled())
+                    return false;
+            }
+            const SWordIndexRow& hitB = b.hit;
+            if (ordered && hitA.position >= hitB.position && !IsRectangle(hitA))
+                continue;
+            bool isNear = distance == 0;
+            if (!isNear)
+                TestNear(words, hitA, hitB, distance, isNear);
+            if (isNear) {
+                chosen = j;
+                break;
+            }
+        }
+        if (chosen == count)
+            return true;
+        const SSideHit b = side[chosen];
+        KeepNearHit(*a, ai, hitA, out);
+        if (!leftSide.Contiguous()) {
+            ExtendNearChain(words, hitA, a.get(), &leftSide, false, out);
+            ExtendNearChain(words, hitA, a.get(), &leftSide, true, out);
+        }
+        KeepNearHit(*b.list, b.index, b.hit, out);
+        if (!rightSide.Contiguous())
+            ExtendNearChain(words, b.hit, b.list, &rightSide, true, out);
+        return true;
+    };
     for (size_t l = 0; l < leftIn.size(); ++l) {
         const WordHitsPtr& a = leftIn[l];
         if (SearchCancelled()) {
             m_nearKept.Clear();
             return ESCR_CANCELLED;
         }
-        for (size_t at = leftStarts[l]; at < leftStarts[l + 1]; ++at) {
-            const uint32_t ai = leftHits[at].index;
-            const SWordIndexRow& hitA = leftHits[at].hit;
-            if (distance != 0 && havePrevious && hitA.docId != previousDoc)
-                words = SNearWordList{};
-            havePrevious = true;
-            previousDoc = hitA.docId;
-            CNearSide::SDocument* doc = rightSide.Find(hitA.docId);
-            if (!doc)
-                continue;
-            const SSideHit* side = rightSide.Hits(*doc);
-            const uint32_t count = rightSide.Count(*doc);
-            // The first right-hand hit near a. While the document's positions hold the rows of a
-            // and of every right-hand hit of the document, each pair is decided from those rows:
-            // the first near hit is then the lowest-placed hit whose running number lies within
-            // the distance, and the cancel tests are those the walk to it makes. Otherwise every
-            // hit is tested in turn.
-            uint32_t chosen = count;
-            bool decided = false;
-            if (distance != 0) {
-                const SNearPositions& positions = NearPositions(hitA.docId);
-                const bool usable =
-                    rightSide.Number(*doc, positions.byRunning, positions.kind == SNearPositions::eText);
-                // Most hits of a common word have no right-hand hit anywhere near: they are told
-                // from the windows of the right-hand hits, which both tests below would find empty.
-                // A hit in a window has its row, if any, among the window's rows.
-                const CNearSide::SWindow* window =
-                    usable && !IsRectangle(hitA)
-                        ? rightSide.NearWindow(*doc, positions.byRunning, distance, hitA.position)
-                        : nullptr;
-                const bool far = usable && !IsRectangle(hitA) && !window;
-                std::optional<uint32_t> rowA;
-                if (window) {
-                    const auto first = positions.byRunning.begin() + static_cast<std::ptrdiff_t>(window->firstRow);
-                    const auto last = positions.byRunning.begin() + static_cast<std::ptrdiff_t>(window->lastRow + 1);
-                    const auto it = std::lower_bound(first, last, hitA.position);
-                    if (it != last && *it == hitA.position)
-                        rowA = static_cast<uint32_t>(it - positions.byRunning.begin());
-                }
-                if (far) {
-                    decided = true;
-                    const uint32_t tests = m_pSearchProgress ? rightSide.CancelTests(*doc, count - 1) : 0;
-                    for (uint32_t t = 0; t < tests; ++t)
-                        if (SearchCancelled()) {
-                            m_nearKept.Clear();
-                            return ESCR_CANCELLED;
-                        }
-                } else if (rowA) {
-                    decided = true;
-                    const uint64_t low = *rowA >= distance ? *rowA - distance : 0;
-                    const uint64_t high = uint64_t(*rowA) + distance;
-                    for (auto* it = rightSide.From(*doc, static_cast<uint32_t>(low));
-                         it != rightSide.End(*doc) && it->first <= high; ++it) {
-                        const SWordIndexRow& hitB = side[it->second].hit;
-                        if (it->second >= chosen || (ordered && hitA.position >= hitB.position))
-                            continue;
-                        chosen = it->second;
-                    }
-                    // The tests the walk would have made, as a progress sink counts them.
-                    const uint32_t tests =
-                        m_pSearchProgress ? rightSide.CancelTests(*doc, chosen < count ? chosen : count - 1) : 0;
-                    for (uint32_t t = 0; t < tests; ++t)
-                        if (SearchCancelled()) {
-                            m_nearKept.Clear();
-                            return ESCR_CANCELLED;
-                        }
+        for (size_t at = leftStarts[l]; at < leftStarts[l + 1];) {
+            // A run of the list's hits in one document. Without a sink to ask, a hit outside
+            // every window of the right-hand hits is passed over with nothing to do: while the
+            // run's hits come in the order of their positions, only those inside a window are
+            // visited, found window by window.
+            const uint32_t docId = leftHits[at].hit.docId;
+            size_t runEnd = at + 1;
+            bool inOrder = !IsRectangle(leftHits[at].hit);
+            for (; runEnd < leftStarts[l + 1] && leftHits[runEnd].hit.docId == docId; ++runEnd)
+                inOrder = inOrder && !IsRectangle(leftHits[runEnd].hit) &&
+                          leftHits[runEnd - 1].hit.position <= leftHits[runEnd].hit.position;
+            const CNearSide::SWindow* windows = nullptr;
+            uint32_t windowCount = 0;
+            CNearSide::SDocument* doc = inOrder && distance != 0 && !m_pSearchProgress ? rightSide.Find(docId) : nullptr;
+            if (doc) {
+                const SNearPositions& positions = NearPositions(docId);
+                if (rightSide.Number(*doc, positions.byRunning, positions.kind == SNearPositions::eText)) {
+                    windows = rightSide.Windows(*doc, positions.byRunning, distance);
+                    windowCount = doc->windows;
                 }
             }
-            const IWordHits* lastList = nullptr;
-            for (uint32_t j = 0; !decided && j < count; ++j) {
-                const SSideHit& b = side[j];
-                if (b.list != lastList) {
-                    lastList = b.list;
-                    if (SearchCancelled()) {
+            if (!windows) {
+                for (; at < runEnd; ++at)
+                    if (!visit(a, at)) {
                         m_nearKept.Clear();
                         return ESCR_CANCELLED;
                     }
-                }
-                const SWordIndexRow& hitB = b.hit;
-                if (ordered && hitA.position >= hitB.position && !IsRectangle(hitA))
-                    continue;
-                bool isNear = distance == 0;
-                if (!isNear)
-                    TestNear(words, hitA, hitB, distance, isNear);
-                if (isNear) {
-                    chosen = j;
-                    break;
-                }
-            }
-            if (chosen == count)
                 continue;
-            const SSideHit b = side[chosen];
-            KeepNearHit(*a, ai, hitA, out);
-            if (!leftSide.Contiguous()) {
-                ExtendNearChain(words, hitA, a.get(), &leftSide, false, out);
-                ExtendNearChain(words, hitA, a.get(), &leftSide, true, out);
             }
-            KeepNearHit(*b.list, b.index, b.hit, out);
-            if (!rightSide.Contiguous())
-                ExtendNearChain(words, b.hit, b.list, &rightSide, true, out);
+            if (distance != 0 && havePrevious && docId != previousDoc)
+                words = SNearWordList{};
+            havePrevious = true;
+            previousDoc = docId;
+            auto byPosition = [](const SSideHit& h, uint32_t position) { return h.hit.position < position; };
+            for (uint32_t w = 0; w < windowCount && at < runEnd; ++w) {
+                at = static_cast<size_t>(std::lower_bound(leftHits.begin() + static_cast<std::ptrdiff_t>(at),
+                                                          leftHits.begin() + static_cast<std::ptrdiff_t>(runEnd),
+                                                          windows[w].low, byPosition) -
+                                         leftHits.begin());
+                for (; at < runEnd && leftHits[at].hit.position <= windows[w].high; ++at)
+                    if (!visit(a, at)) {
+                        m_nearKept.Clear();
+                        return ESCR_CANCELLED;
+                    }
+            }
+            at = runEnd;
         }
     }
     m_nearKept.Clear();
