@@ -666,12 +666,19 @@ const IWordIndexFiles::SWordRuns* CSearchClient::GetWordRuns(uint32_t wordId, ui
             if (runs.end < runs.first)
                 runs.end = runs.first;
             const uint8_t* data = runs.end > runs.first ? table->GetData() : nullptr;
+            uint32_t previous = 0;
             for (uint64_t i = runs.first; i < runs.end; ++i) {
-                const uint32_t docId = wirow::GetU32(data + i * SWordIndexRow::kSize);
-                if (runs.docIds.empty() || runs.docIds.back() != docId) {
+                const SWordIndexRow hit = TRowCodec<SWordIndexRow>::Decode(data + i * SWordIndexRow::kSize);
+                const uint32_t page = hit.place >> 16;
+                const bool rectangle = hit.page != 0 && page != 0xFFFF && page != 0xFFFE && page != 0xFFFD;
+                if (runs.docIds.empty() || runs.docIds.back() != hit.docId) {
                     runs.starts.push_back(static_cast<uint32_t>(i));
-                    runs.docIds.push_back(docId);
+                    runs.docIds.push_back(hit.docId);
+                    runs.inOrder.push_back(rectangle ? 0 : 1);
+                } else if (rectangle || hit.position < previous) {
+                    runs.inOrder.back() = 0;
                 }
+                previous = hit.position;
             }
             kept.table = table;
             kept.row = wordRow;

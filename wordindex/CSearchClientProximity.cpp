@@ -692,19 +692,43 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
         list->FilterInto(documents, leftIn, this, &inRight, 0);
     for (const WordHitsPtr& list : right)
         list->FilterInto(documents, rightIn, this, &inLeft, 0);
-    // The left-hand hits are read once, for the walk below as for the chains.
+    // Without a sink to ask, left-hand main ranges whose every row the table holds, each
+    // document one run of one of them (no chain to extend), are read from their rows as the
+    // walk below needs them: most hits of a common word lie outside every window and are never
+    // decoded. Otherwise the left-hand hits are read once, for the walk as for the chains.
+    struct SRawList {
+        CMainHitRangeRow* list;
+        const SWordRuns* runs;
+    };
+    std::vector<SRawList> rawLeft;
+    bool raw = !m_pSearchProgress && distance != 0;
+    if (raw) {
+        DocumentSet seen;
+        rawLeft.reserve(leftIn.size());
+        for (const WordHitsPtr& list : leftIn) {
+            auto* main = dynamic_cast<CMainHitRangeRow*>(list.get());
+            const SWordRuns* runs = main ? GetWordRuns(main->WordId(), main->First(), main->Last()) : nullptr;
+            raw = runs && main->GetCount() != 0 && uint64_t(main->Last()) < runs->table->GetCount();
+            if (raw)
+                runs->ForEachRun(main->First(), uint64_t(main->Last()) + 1,
+                                 [&](uint64_t, uint64_t, uint32_t docId) { raw = seen.insert(docId) && raw; });
+            if (!raw)
+                break;
+            rawLeft.push_back({main, runs});
+        }
+    }
     std::vector<size_t> leftStarts;
-    CNearSide leftSide(leftIn, this, &leftStarts);
+    std::optional<CNearSide> leftSide;
+    if (!raw)
+        leftSide.emplace(leftIn, this, &leftStarts);
     CNearSide rightSide(rightIn, this, nullptr);
-    const std::vector<SSideHit>& leftHits = leftSide.Ordered();
+    const bool leftChains = leftSide && !leftSide->Contiguous();
 
     SNearWordList words;
     bool havePrevious = false;
     uint32_t previousDoc = 0;
-    // One left-hand hit: false when the search was cancelled.
-    auto visit = [&](const WordHitsPtr& a, size_t at) -> bool {
-        const uint32_t ai = leftHits[at].index;
-        const SWordIndexRow& hitA = leftHits[at].hit;
+    // One left-hand hit, the index-th of its list: false when the search was cancelled.
+    auto visit = [&](const WordHitsPtr& a, uint32_t ai, const SWordIndexRow& hitA) -> bool {
         if (distance != 0 && havePrevious && hitA.docId != previousDoc)
             words = SNearWordList{};
         havePrevious = true;
@@ -789,15 +813,92 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
             return true;
         const SSideHit b = side[chosen];
         KeepNearHit(*a, ai, hitA, out);
-        if (!leftSide.Contiguous()) {
-            ExtendNearChain(words, hitA, a.get(), &leftSide, false, out);
-            ExtendNearChain(words, hitA, a.get(), &leftSide, true, out);
+        if (leftChains) {
+            ExtendNearChain(words, hitA, a.get(), &*leftSide, false, out);
+            ExtendNearChain(words, hitA, a.get(), &*leftSide, true, out);
         }
         KeepNearHit(*b.list, b.index, b.hit, out);
         if (!rightSide.Contiguous())
             ExtendNearChain(words, b.hit, b.list, &rightSide, true, out);
         return true;
     };
+    // The windows of the right-hand hits of the document of a run of left-hand hits in position
+    // order; null when the run's hits are each to be visited.
+    auto windowsOf = [&](uint32_t docId, uint32_t& count) -> const CNearSide::SWindow* {
+        CNearSide::SDocument* doc = rightSide.Find(docId);
+        const SNearPositions& positions = NearPositions(docId);
+        if (!rightSide.Number(*doc, positions.byRunning, positions.kind == SNearPositions::eText))
+            return nullptr;
+        const CNearSide::SWindow* windows = rightSide.Windows(*doc, positions.byRunning, distance);
+        count = doc->windows;
+        return windows;
+    };
+    // What visiting each hit of a run of one document does before deciding the hit.
+    auto enterDocument = [&](uint32_t docId) {
+        if (distance != 0 && havePrevious && docId != previousDoc)
+            words = SNearWordList{};
+        havePrevious = true;
+        previousDoc = docId;
+    };
+    if (raw) {
+        for (size_t l = 0; l < rawLeft.size(); ++l) {
+            const WordHitsPtr& a = leftIn[l];
+            if (SearchCancelled()) {
+                m_nearKept.Clear();
+                return ESCR_CANCELLED;
+            }
+            const CMainHitRangeRow& list = *rawLeft[l].list;
+            const SWordRuns& runs = *rawLeft[l].runs;
+            const uint8_t* data = runs.table->GetData();
+            auto hitAt = [&](uint64_t row) { return TRowCodec<SWordIndexRow>::Decode(data + row * SWordIndexRow::kSize); };
+            auto positionAt = [&](uint64_t row) { return wirow::GetU32(data + row * SWordIndexRow::kSize + 4); };
+            bool cancelled = false;
+            runs.ForEachRunIndexed(list.First(), uint64_t(list.Last()) + 1, [&](uint64_t begin, uint64_t end, size_t k) {
+                if (cancelled)
+                    return;
+                const uint32_t docId = runs.docIds[k];
+                if (!rightSide.Find(docId)) {
+                    enterDocument(docId);
+                    return;
+                }
+                uint32_t windowCount = 0;
+                const CNearSide::SWindow* windows = runs.inOrder[k] ? windowsOf(docId, windowCount) : nullptr;
+                if (!windows) {
+                    for (uint64_t row = begin; row < end && !cancelled; ++row)
+                        cancelled = !visit(a, static_cast<uint32_t>(row - list.First()), hitAt(row));
+                    return;
+                }
+                enterDocument(docId);
+                uint64_t row = begin;
+                for (uint32_t w = 0; w < windowCount && row < end && !cancelled; ++w) {
+                    // The first row of the run at or past the window's start, galloping from the
+                    // last one: the next window mostly lies a few rows on.
+                    uint64_t low = row, step = 1;
+                    while (low + step < end && positionAt(low + step) < windows[w].low) {
+                        low += step;
+                        step *= 2;
+                    }
+                    uint64_t high = std::min(low + step + 1, end);
+                    while (low < high) {
+                        const uint64_t mid = low + (high - low) / 2;
+                        if (positionAt(mid) < windows[w].low)
+                            low = mid + 1;
+                        else
+                            high = mid;
+                    }
+                    for (row = low; row < end && positionAt(row) <= windows[w].high && !cancelled; ++row)
+                        cancelled = !visit(a, static_cast<uint32_t>(row - list.First()), hitAt(row));
+                }
+            });
+            if (cancelled) {
+                m_nearKept.Clear();
+                return ESCR_CANCELLED;
+            }
+        }
+        m_nearKept.Clear();
+        return ESCR_OK;
+    }
+    const std::vector<SSideHit>& leftHits = leftSide->Ordered();
     for (size_t l = 0; l < leftIn.size(); ++l) {
         const WordHitsPtr& a = leftIn[l];
         if (SearchCancelled()) {
@@ -815,28 +916,19 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
             for (; runEnd < leftStarts[l + 1] && leftHits[runEnd].hit.docId == docId; ++runEnd)
                 inOrder = inOrder && !IsRectangle(leftHits[runEnd].hit) &&
                           leftHits[runEnd - 1].hit.position <= leftHits[runEnd].hit.position;
-            const CNearSide::SWindow* windows = nullptr;
             uint32_t windowCount = 0;
-            CNearSide::SDocument* doc = inOrder && distance != 0 && !m_pSearchProgress ? rightSide.Find(docId) : nullptr;
-            if (doc) {
-                const SNearPositions& positions = NearPositions(docId);
-                if (rightSide.Number(*doc, positions.byRunning, positions.kind == SNearPositions::eText)) {
-                    windows = rightSide.Windows(*doc, positions.byRunning, distance);
-                    windowCount = doc->windows;
-                }
-            }
+            const CNearSide::SWindow* windows = inOrder && distance != 0 && !m_pSearchProgress && rightSide.Find(docId)
+                                                    ? windowsOf(docId, windowCount)
+                                                    : nullptr;
             if (!windows) {
                 for (; at < runEnd; ++at)
-                    if (!visit(a, at)) {
+                    if (!visit(a, leftHits[at].index, leftHits[at].hit)) {
                         m_nearKept.Clear();
                         return ESCR_CANCELLED;
                     }
                 continue;
             }
-            if (distance != 0 && havePrevious && docId != previousDoc)
-                words = SNearWordList{};
-            havePrevious = true;
-            previousDoc = docId;
+            enterDocument(docId);
             auto byPosition = [](const SSideHit& h, uint32_t position) { return h.hit.position < position; };
             for (uint32_t w = 0; w < windowCount && at < runEnd; ++w) {
                 at = static_cast<size_t>(std::lower_bound(leftHits.begin() + static_cast<std::ptrdiff_t>(at),
@@ -844,7 +936,7 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
                                                           windows[w].low, byPosition) -
                                          leftHits.begin());
                 for (; at < runEnd && leftHits[at].hit.position <= windows[w].high; ++at)
-                    if (!visit(a, at)) {
+                    if (!visit(a, leftHits[at].index, leftHits[at].hit)) {
                         m_nearKept.Clear();
                         return ESCR_CANCELLED;
                     }

@@ -194,12 +194,17 @@ struct SRangeRows {
 
 } // namespace
 
+namespace {
+// A range of this many rows or fewer (a kept hit is one) reads its rows: finding its runs costs more.
+constexpr uint64_t kFewRows = 8;
+} // namespace
+
 void CMainHitRangeRow::FilterInto(const DocumentSet& a, WordHitsList& out, IWordIndexFiles* files,
                                   const DocumentSet* b, int exclude)
 {
     const IWordIndexFiles::SWordRuns* runs = files ? files->GetWordRuns(m_nWordId, m_nFirst, m_nLast) : nullptr;
-    std::shared_ptr<TLookupTable<SWordIndexRow>> table =
-        runs ? runs->table : files ? files->GetWordIndexFile(m_nWordId) : nullptr;
+    std::shared_ptr<TLookupTable<SWordIndexRow>> held = runs || !files ? nullptr : files->GetWordIndexFile(m_nWordId);
+    TLookupTable<SWordIndexRow>* table = runs ? runs->table.get() : held.get();
     if (!table)
         return;
     const SRangeRows rows(*table, m_nFirst, m_nLast);
@@ -218,7 +223,7 @@ void CMainHitRangeRow::FilterInto(const DocumentSet& a, WordHitsList& out, IWord
             open = false;
         }
     };
-    if (runs) {
+    if (runs && rows.end - rows.first > kFewRows) {
         runs->ForEachRun(rows.first, rows.end, decide);
     } else {
         for (uint64_t i = rows.first; i < rows.end;) {
@@ -244,15 +249,16 @@ void CMainHitRangeRow::FilterInto(const DocumentSet& a, WordHitsList& out, IWord
 
 void CMainHitRangeRow::CollectDocuments(DocumentSet& set, IWordIndexFiles* files)
 {
-    if (const IWordIndexFiles::SWordRuns* runs = files ? files->GetWordRuns(m_nWordId, m_nFirst, m_nLast) : nullptr) {
-        const SRangeRows rows(*runs->table, m_nFirst, m_nLast);
-        runs->ForEachRun(rows.first, rows.end, [&](uint64_t, uint64_t, uint32_t docId) { set.insert(docId); });
-        return;
-    }
-    std::shared_ptr<TLookupTable<SWordIndexRow>> table = files ? files->GetWordIndexFile(m_nWordId) : nullptr;
+    const IWordIndexFiles::SWordRuns* runs = files ? files->GetWordRuns(m_nWordId, m_nFirst, m_nLast) : nullptr;
+    std::shared_ptr<TLookupTable<SWordIndexRow>> held = runs || !files ? nullptr : files->GetWordIndexFile(m_nWordId);
+    TLookupTable<SWordIndexRow>* table = runs ? runs->table.get() : held.get();
     if (!table)
         return;
     const SRangeRows rows(*table, m_nFirst, m_nLast);
+    if (runs && rows.end - rows.first > kFewRows) {
+        runs->ForEachRun(rows.first, rows.end, [&](uint64_t, uint64_t, uint32_t docId) { set.insert(docId); });
+        return;
+    }
     bool any = false;
     uint32_t previous = 0;
     for (uint64_t i = rows.first; i < rows.end; ++i) {

@@ -131,17 +131,24 @@ public:
         uint64_t first = 0, end = 0;  // the rows covered: from first up to end, which the table holds
         std::vector<uint32_t> starts; // the first row of each run, ascending; the first is first
         std::vector<uint32_t> docIds; // the document of each run
+        std::vector<uint8_t> inOrder; // 1: the run's hits come in the order of their positions,
+                                      // none of them a word rectangle
         // Calls f(begin, end, docId) for each run that rows from..to (past the last) meet, cut to
         // them: the runs of one document each of those rows alone.
         template <typename F>
         void ForEachRun(uint64_t from, uint64_t to, F f) const
         {
+            ForEachRunIndexed(from, to, [&](uint64_t begin, uint64_t past, size_t k) { f(begin, past, docIds[k]); });
+        }
+        // As ForEachRun, with the run's index in place of its document.
+        template <typename F>
+        void ForEachRunIndexed(uint64_t from, uint64_t to, F f) const
+        {
             if (from >= to)
                 return;
             size_t k = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), from) - starts.begin()) - 1;
             for (; k < starts.size() && starts[k] < to; ++k)
-                f(std::max<uint64_t>(starts[k], from), std::min<uint64_t>(k + 1 < starts.size() ? starts[k + 1] : end, to),
-                  docIds[k]);
+                f(std::max<uint64_t>(starts[k], from), std::min<uint64_t>(k + 1 < starts.size() ? starts[k + 1] : end, to), k);
         }
     };
     // The runs that hold the rows first..last of the word's table which the table has; null when
