@@ -272,6 +272,44 @@ std::optional<uint32_t> RunningAt(const std::vector<uint32_t>& byRunning, uint32
     return static_cast<uint32_t>(at);
 }
 
+// The first row from the row from on whose position is not below the position. A text's
+// positions grow about evenly with its rows: the search starts where that puts the position and
+// gallops from there, touching a few rows where a binary search over a long text touches many.
+size_t RowFrom(const std::vector<uint32_t>& positions, size_t from, uint32_t position)
+{
+    const size_t n = positions.size();
+    if (from >= n || positions[from] >= position)
+        return from;
+    const uint32_t first = positions[from], last = positions[n - 1];
+    if (last < position)
+        return n;
+    // positions[from] < position <= positions[n - 1]: the row lies in (from, n - 1].
+    const uint64_t span = uint64_t(last) - first + 1;
+    size_t guess = from + 1 + static_cast<size_t>((uint64_t(position - first) * (n - 1 - from)) / span);
+    guess = std::min(guess, n - 1);
+    const auto at = [&](size_t low, size_t high) { // the row in (low, high], positions[high] not below
+        return static_cast<size_t>(std::lower_bound(positions.begin() + static_cast<std::ptrdiff_t>(low + 1),
+                                                    positions.begin() + static_cast<std::ptrdiff_t>(high),
+                                                    position) -
+                                   positions.begin());
+    };
+    size_t step = 1;
+    if (positions[guess] >= position) {
+        size_t high = guess;
+        while (high - from > step && positions[high - step] >= position) {
+            high -= step;
+            step *= 2;
+        }
+        return at(high - from > step ? high - step : from, high);
+    }
+    size_t low = guess;
+    while (low + step < n && positions[low + step] < position) {
+        low += step;
+        step *= 2;
+    }
+    return at(low, std::min(low + step, n - 1));
+}
+
 } // namespace
 
 void CSearchClient::TestNear(SNearWordList& words, const SWordIndexRow& a, const SWordIndexRow& b, uint32_t distance,
@@ -454,16 +492,7 @@ public:
                 previous = hit.position;
                 std::optional<uint32_t> running;
                 if (ascending) {
-                    // Galloping from the last row found: a few hits among many rows skip ahead.
-                    size_t step = 1;
-                    while (row + step < positions.size() && positions[row + step] < hit.position)
-                        step *= 2;
-                    row = static_cast<size_t>(
-                        std::lower_bound(positions.begin() + static_cast<std::ptrdiff_t>(row + step / 2),
-                                         positions.begin() + static_cast<std::ptrdiff_t>(
-                                                                 std::min(row + step + 1, positions.size())),
-                                         hit.position) -
-                        positions.begin());
+                    row = RowFrom(positions, row, hit.position);
                     if (row < positions.size() && positions[row] == hit.position)
                         running = static_cast<uint32_t>(row);
                 } else {
