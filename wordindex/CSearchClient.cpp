@@ -252,6 +252,7 @@ void CSearchClient::Reset()
     m_fileCache.Clear();
     m_wordRuns.clear();
     m_nWordRunsHeld = 0;
+    m_pLastWordRuns = nullptr;
 }
 
 ESCResult CSearchClient::LoadActiveBuildIds()
@@ -358,6 +359,7 @@ ESCResult CSearchClient::CloseSearch()
     m_fileCache.Clear();
     m_wordRuns.clear();
     m_nWordRunsHeld = 0;
+    m_pLastWordRuns = nullptr;
     m_nearPositions.clear();
     m_nNearPositionsHeld = 0;
     m_pNearLast = nullptr;
@@ -628,11 +630,9 @@ const IWordIndexFiles::SWordRuns* CSearchClient::GetWordRuns(uint32_t wordId, ui
 {
     if (!m_bWordRunsKept)
         return nullptr;
-    if (m_strWordRunsFolder != m_strIndexFolder) {
-        m_wordRuns.clear();
-        m_nWordRunsHeld = 0;
-        m_strWordRunsFolder = m_strIndexFolder;
-    }
+    // A word's lists are asked one after another: the last word answers without a look-up.
+    if (m_pLastWordRuns && m_nLastWordRunsId == wordId)
+        return Covering(*m_pLastWordRuns, first, last);
     auto found = m_wordRuns.find(wordId);
     if (found == m_wordRuns.end() || !found->second.runs.table) {
         std::shared_ptr<TLookupTable<SWordIndexRow>> table = GetWordIndexFile(wordId);
@@ -643,6 +643,7 @@ const IWordIndexFiles::SWordRuns* CSearchClient::GetWordRuns(uint32_t wordId, ui
         if (found != m_wordRuns.end() && found->second.table.lock() == table && found->second.row == wordRow) {
             found->second.runs.table = std::move(table); // the same, unchanged file
         } else {
+            m_pLastWordRuns = nullptr;
             if (found != m_wordRuns.end()) {
                 m_nWordRunsHeld -= found->second.runs.starts.size();
                 m_wordRuns.erase(found);
@@ -687,8 +688,14 @@ const IWordIndexFiles::SWordRuns* CSearchClient::GetWordRuns(uint32_t wordId, ui
             found = m_wordRuns.insert_or_assign(wordId, std::move(kept)).first;
         }
     }
+    m_pLastWordRuns = &found->second.runs; // a node of an unordered map stays where it is
+    m_nLastWordRunsId = wordId;
+    return Covering(found->second.runs, first, last);
+}
+
+const IWordIndexFiles::SWordRuns* CSearchClient::Covering(const SWordRuns& runs, uint32_t first, uint32_t last)
+{
     // Only rows the runs cover: any other range reads its rows.
-    const SWordRuns& runs = found->second.runs;
     const uint64_t count = runs.table->GetCount();
     uint64_t end = last < first ? first : std::min<uint64_t>(uint64_t(last) + 1, count);
     if (end < first)
@@ -698,9 +705,21 @@ const IWordIndexFiles::SWordRuns* CSearchClient::GetWordRuns(uint32_t wordId, ui
     return &runs;
 }
 
+void CSearchClient::KeepWordRuns()
+{
+    if (m_strWordRunsFolder != m_strIndexFolder) {
+        m_wordRuns.clear();
+        m_nWordRunsHeld = 0;
+        m_strWordRunsFolder = m_strIndexFolder;
+    }
+    m_pLastWordRuns = nullptr;
+    m_bWordRunsKept = true;
+}
+
 void CSearchClient::ReleaseWordRuns()
 {
     m_bWordRunsKept = false;
+    m_pLastWordRuns = nullptr;
     for (auto& [wordId, kept] : m_wordRuns)
         kept.runs.table.reset();
 }

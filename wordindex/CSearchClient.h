@@ -525,7 +525,12 @@ private:
     std::string m_strWordRunsFolder;
     size_t m_nWordRunsHeld = 0;
     bool m_bWordRunsKept = false;
-    // Ends a search's use of the runs: their tables are let go.
+    const SWordRuns* m_pLastWordRuns = nullptr; // the runs GetWordRuns answered last
+    uint32_t m_nLastWordRunsId = 0;
+    // The runs when they cover the rows first..last that their table holds, else null.
+    static const SWordRuns* Covering(const SWordRuns& runs, uint32_t first, uint32_t last);
+    // Begins and ends a search's use of the runs: at its end their tables are let go.
+    void KeepWordRuns();
     void ReleaseWordRuns();
     ISearchHitsCache* m_pHitsCache = nullptr;
     uint32_t m_nLines = 5;

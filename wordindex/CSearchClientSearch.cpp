@@ -237,7 +237,7 @@ ESCResult CSearchClient::SearchInt(const std::string& text, WordHitsList& hits, 
             client.ReleaseWordRuns();
         }
     } proximityHold{m_proximityCache, m_nearSnapshotPositions, m_pNearLast, *this};
-    m_bWordRunsKept = true;
+    KeepWordRuns();
 
     ESCResult result = ReportSearchStep(kParsingText, false);
     if (result != ESCR_OK)
