@@ -250,6 +250,9 @@ void CSearchClient::Reset()
 {
     m_nHighestDocId = 0;
     m_fileCache.Clear();
+    m_wordRuns.clear();
+    m_nWordRunsHeld = 0;
+    m_pLastWordRuns = nullptr;
 }
 
 ESCResult CSearchClient::LoadActiveBuildIds()
@@ -354,6 +357,9 @@ ESCResult CSearchClient::CloseSearch()
     CMutexHold hold(m_mutex);
     SC_REPORT(CXLOG_INFO, "CSearchClient::CloseSearch( )");
     m_fileCache.Clear();
+    m_wordRuns.clear();
+    m_nWordRunsHeld = 0;
+    m_pLastWordRuns = nullptr;
     m_nearPositions.clear();
     m_nNearPositionsHeld = 0;
     m_pNearLast = nullptr;
@@ -613,6 +619,109 @@ std::shared_ptr<TLookupTable<SWordIndexRow>> CSearchClient::GetWordIndexFile(uin
 {
     CMutexHold hold(m_mutex);
     return m_fileCache.Get(m_strIndexFolder, WIF::WordIndexFileNumber(wordId));
+}
+
+namespace {
+// The runs the client keeps at most, 32 MiB of them.
+constexpr size_t kWordRunsBound = size_t(4) << 20;
+} // namespace
+
+const IWordIndexFiles::SWordRuns* CSearchClient::GetWordRuns(uint32_t wordId, uint32_t first, uint32_t last)
+{
+    if (!m_bWordRunsKept)
+        return nullptr;
+    // A word's lists are asked one after another: the last word answers without a look-up.
+    if (m_pLastWordRuns && m_nLastWordRunsId == wordId)
+        return Covering(*m_pLastWordRuns, first, last);
+    auto found = m_wordRuns.find(wordId);
+    if (found == m_wordRuns.end() || !found->second.runs.table) {
+        std::shared_ptr<TLookupTable<SWordIndexRow>> table = GetWordIndexFile(wordId);
+        if (!table)
+            return nullptr;
+        const std::optional<SLookWordRow> row = GetWordRow(wordId);
+        const SLookWordRow wordRow = row.value_or(SLookWordRow{});
+        if (found != m_wordRuns.end() && found->second.table.lock() == table && found->second.row == wordRow) {
+            found->second.runs.table = std::move(table); // the same, unchanged file
+        } else {
+            m_pLastWordRuns = nullptr;
+            if (found != m_wordRuns.end()) {
+                m_nWordRunsHeld -= found->second.runs.starts.size();
+                m_wordRuns.erase(found);
+            }
+            if (m_nWordRunsHeld > kWordRunsBound) {
+                m_wordRuns.clear();
+                m_nWordRunsHeld = 0;
+            }
+            // The word's own range where it holds the one asked: the lists a search makes of a
+            // word are parts of it.
+            uint32_t from = first, to = last;
+            if (row && row->first <= row->last && row->first <= first && last <= row->last) {
+                from = row->first;
+                to = row->last;
+            }
+            SKeptWordRuns kept;
+            SWordRuns& runs = kept.runs;
+            const uint64_t count = table->GetCount();
+            runs.first = from;
+            runs.end = to < from ? runs.first : std::min<uint64_t>(uint64_t(to) + 1, count);
+            if (runs.end < runs.first)
+                runs.end = runs.first;
+            const uint8_t* data = runs.end > runs.first ? table->GetData() : nullptr;
+            uint32_t previous = 0;
+            for (uint64_t i = runs.first; i < runs.end; ++i) {
+                const SWordIndexRow hit = TRowCodec<SWordIndexRow>::Decode(data + i * SWordIndexRow::kSize);
+                const uint32_t page = hit.place >> 16;
+                const bool rectangle = hit.page != 0 && page != 0xFFFF && page != 0xFFFE && page != 0xFFFD;
+                if (runs.docIds.empty() || runs.docIds.back() != hit.docId) {
+                    runs.starts.push_back(static_cast<uint32_t>(i));
+                    runs.docIds.push_back(hit.docId);
+                    runs.inOrder.push_back(rectangle ? 0 : 1);
+                } else if (rectangle || hit.position < previous) {
+                    runs.inOrder.back() = 0;
+                }
+                previous = hit.position;
+            }
+            kept.table = table;
+            kept.row = wordRow;
+            runs.table = std::move(table);
+            m_nWordRunsHeld += runs.starts.size();
+            found = m_wordRuns.insert_or_assign(wordId, std::move(kept)).first;
+        }
+    }
+    m_pLastWordRuns = &found->second.runs; // a node of an unordered map stays where it is
+    m_nLastWordRunsId = wordId;
+    return Covering(found->second.runs, first, last);
+}
+
+const IWordIndexFiles::SWordRuns* CSearchClient::Covering(const SWordRuns& runs, uint32_t first, uint32_t last)
+{
+    // Only rows the runs cover: any other range reads its rows.
+    const uint64_t count = runs.table->GetCount();
+    uint64_t end = last < first ? first : std::min<uint64_t>(uint64_t(last) + 1, count);
+    if (end < first)
+        end = first;
+    if (end > first && (first < runs.first || end > runs.end))
+        return nullptr;
+    return &runs;
+}
+
+void CSearchClient::KeepWordRuns()
+{
+    if (m_strWordRunsFolder != m_strIndexFolder) {
+        m_wordRuns.clear();
+        m_nWordRunsHeld = 0;
+        m_strWordRunsFolder = m_strIndexFolder;
+    }
+    m_pLastWordRuns = nullptr;
+    m_bWordRunsKept = true;
+}
+
+void CSearchClient::ReleaseWordRuns()
+{
+    m_bWordRunsKept = false;
+    m_pLastWordRuns = nullptr;
+    for (auto& [wordId, kept] : m_wordRuns)
+        kept.runs.table.reset();
 }
 
 std::optional<SLookDocIdRow> CSearchClient::GetDocRow(uint32_t docId)

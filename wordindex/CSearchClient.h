@@ -371,6 +371,8 @@ public:
     std::optional<SLookWordRow> GetWordRow(uint32_t wordId) override;
     std::shared_ptr<TLookupTable<SWordIndexRow>> GetWordIndexFile(uint32_t wordId) override;
     std::optional<SLookDocIdRow> GetDocRow(uint32_t docId) override;
+    // While a search runs: a word's runs are read once, over the word's whole range of rows.
+    const SWordRuns* GetWordRuns(uint32_t wordId, uint32_t first, uint32_t last) override;
 
     uint32_t GetWordsPerRawFile() const { return m_nWordsPerRawFile; }
     const std::string& GetIndexFolder() const { return m_strIndexFolder; }
@@ -511,6 +513,25 @@ private:
         }
     } m_nearKept;
     WordHitsList m_nearOne; // the list AddHit gives for a kept hit
+    // The runs of the words searches have asked for, by WordId (GetWordRuns). An entry outlives
+    // its search while its table does: the file cache takes an unchanged file up again as the
+    // same table, which the entry knows without holding it (a held table is never set aside).
+    struct SKeptWordRuns {
+        SWordRuns runs; // its table held only while a search runs
+        std::weak_ptr<TLookupTable<SWordIndexRow>> table;
+        SLookWordRow row;
+    };
+    std::unordered_map<uint32_t, SKeptWordRuns> m_wordRuns;
+    std::string m_strWordRunsFolder;
+    size_t m_nWordRunsHeld = 0;
+    bool m_bWordRunsKept = false;
+    const SWordRuns* m_pLastWordRuns = nullptr; // the runs GetWordRuns answered last
+    uint32_t m_nLastWordRunsId = 0;
+    // The runs when they cover the rows first..last that their table holds, else null.
+    static const SWordRuns* Covering(const SWordRuns& runs, uint32_t first, uint32_t last);
+    // Begins and ends a search's use of the runs: at its end their tables are let go.
+    void KeepWordRuns();
+    void ReleaseWordRuns();
     ISearchHitsCache* m_pHitsCache = nullptr;
     uint32_t m_nLines = 5;
     uint32_t m_nSpeeches = 0;

@@ -272,6 +272,44 @@ std::optional<uint32_t> RunningAt(const std::vector<uint32_t>& byRunning, uint32
     return static_cast<uint32_t>(at);
 }
 
+// The first row from the row from on whose position is not below the position. A text's
+// positions grow about evenly with its rows: the search starts where that puts the position and
+// gallops from there, touching a few rows where a binary search over a long text touches many.
+size_t RowFrom(const std::vector<uint32_t>& positions, size_t from, uint32_t position)
+{
+    const size_t n = positions.size();
+    if (from >= n || positions[from] >= position)
+        return from;
+    const uint32_t first = positions[from], last = positions[n - 1];
+    if (last < position)
+        return n;
+    // positions[from] < position <= positions[n - 1]: the row lies in (from, n - 1].
+    const uint64_t span = uint64_t(last) - first + 1;
+    size_t guess = from + 1 + static_cast<size_t>((uint64_t(position - first) * (n - 1 - from)) / span);
+    guess = std::min(guess, n - 1);
+    const auto at = [&](size_t low, size_t high) { // the row in (low, high], positions[high] not below
+        return static_cast<size_t>(std::lower_bound(positions.begin() + static_cast<std::ptrdiff_t>(low + 1),
+                                                    positions.begin() + static_cast<std::ptrdiff_t>(high),
+                                                    position) -
+                                   positions.begin());
+    };
+    size_t step = 1;
+    if (positions[guess] >= position) {
+        size_t high = guess;
+        while (high - from > step && positions[high - step] >= position) {
+            high -= step;
+            step *= 2;
+        }
+        return at(high - from > step ? high - step : from, high);
+    }
+    size_t low = guess;
+    while (low + step < n && positions[low + step] < position) {
+        low += step;
+        step *= 2;
+    }
+    return at(low, std::min(low + step, n - 1));
+}
+
 } // namespace
 
 void CSearchClient::TestNear(SNearWordList& words, const SWordIndexRow& a, const SWordIndexRow& b, uint32_t distance,
@@ -439,15 +477,32 @@ public:
         if (doc.numbered < 0) {
             bool usable = text;
             auto* pairs = m_byRunning.data() + doc.begin;
+            // A word's hits of a document come in the order of their positions, as the rows do:
+            // while they keep it, one pass over both numbers them, already sorted.
+            bool ascending = true;
+            size_t row = 0;
+            uint32_t previous = 0;
             for (uint32_t j = 0; usable && j < Count(doc); ++j) {
                 const SWordIndexRow& hit = (*m_pGrouped)[doc.begin + j].hit;
-                const std::optional<uint32_t> running =
-                    IsRectangle(hit) ? std::nullopt : RunningAt(positions, hit.position);
+                if (IsRectangle(hit)) {
+                    usable = false;
+                    break;
+                }
+                ascending = ascending && (j == 0 || hit.position >= previous);
+                previous = hit.position;
+                std::optional<uint32_t> running;
+                if (ascending) {
+                    row = RowFrom(positions, row, hit.position);
+                    if (row < positions.size() && positions[row] == hit.position)
+                        running = static_cast<uint32_t>(row);
+                } else {
+                    running = RunningAt(positions, hit.position);
+                }
                 usable = running.has_value();
                 if (running)
                     pairs[j] = {*running, j};
             }
-            if (usable)
+            if (usable && !ascending)
                 std::sort(pairs, pairs + Count(doc));
             doc.numbered = usable ? 1 : 0;
         }
@@ -475,6 +530,15 @@ public:
     const SWindow* NearWindow(SDocument& doc, const std::vector<uint32_t>& positions, uint32_t distance,
                               uint32_t position)
     {
+        const SWindow* windows = Windows(doc, positions, distance);
+        const SWindow* after = std::upper_bound(windows, windows + doc.windows, position,
+                                                [](uint32_t p, const SWindow& w) { return p < w.low; });
+        return after != windows && position <= (after - 1)->high ? after - 1 : nullptr;
+    }
+    // The numbered group's windows, doc.windows of them, in the order of their positions (no two
+    // meet: a window begins past the end of the one before).
+    const SWindow* Windows(SDocument& doc, const std::vector<uint32_t>& positions, uint32_t distance)
+    {
         if (doc.windows == 0) {
             SWindow* windows = m_windows.data() + doc.begin;
             const auto* pairs = m_byRunning.data() + doc.begin;
@@ -496,10 +560,7 @@ public:
             }
             doc.windows = n;
         }
-        const SWindow* windows = m_windows.data() + doc.begin;
-        const SWindow* after = std::upper_bound(windows, windows + doc.windows, position,
-                                                [](uint32_t p, const SWindow& w) { return p < w.low; });
-        return after != windows && position <= (after - 1)->high ? after - 1 : nullptr;
+        return m_windows.data() + doc.begin;
     }
 
 private:
@@ -660,121 +721,256 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
         list->FilterInto(documents, leftIn, this, &inRight, 0);
     for (const WordHitsPtr& list : right)
         list->FilterInto(documents, rightIn, this, &inLeft, 0);
-    // The left-hand hits are read once, for the walk below as for the chains.
+    // Without a sink to ask, left-hand main ranges whose every row the table holds, each
+    // document one run of one of them (no chain to extend), are read from their rows as the
+    // walk below needs them: most hits of a common word lie outside every window and are never
+    // decoded. Otherwise the left-hand hits are read once, for the walk as for the chains.
+    struct SRawList {
+        CMainHitRangeRow* list;
+        const SWordRuns* runs;
+    };
+    std::vector<SRawList> rawLeft;
+    bool raw = !m_pSearchProgress && distance != 0;
+    if (raw) {
+        DocumentSet seen;
+        rawLeft.reserve(leftIn.size());
+        for (const WordHitsPtr& list : leftIn) {
+            auto* main = dynamic_cast<CMainHitRangeRow*>(list.get());
+            const SWordRuns* runs = main ? GetWordRuns(main->WordId(), main->First(), main->Last()) : nullptr;
+            raw = runs && main->GetCount() != 0 && uint64_t(main->Last()) < runs->table->GetCount();
+            if (raw)
+                runs->ForEachRun(main->First(), uint64_t(main->Last()) + 1,
+                                 [&](uint64_t, uint64_t, uint32_t docId) { raw = seen.insert(docId) && raw; });
+            if (!raw)
+                break;
+            rawLeft.push_back({main, runs});
+        }
+    }
     std::vector<size_t> leftStarts;
-    CNearSide leftSide(leftIn, this, &leftStarts);
+    std::optional<CNearSide> leftSide;
+    if (!raw)
+        leftSide.emplace(leftIn, this, &leftStarts);
     CNearSide rightSide(rightIn, this, nullptr);
-    const std::vector<SSideHit>& leftHits = leftSide.Ordered();
+    const bool leftChains = leftSide && !leftSide->Contiguous();
 
     SNearWordList words;
     bool havePrevious = false;
     uint32_t previousDoc = 0;
+    // One left-hand hit, the index-th of its list: false when the search was cancelled.
+    auto visit = [&](const WordHitsPtr& a, uint32_t ai, const SWordIndexRow& hitA) -> bool {
+        if (distance != 0 && havePrevious && hitA.docId != previousDoc)
+            words = SNearWordList{};
+        havePrevious = true;
+        previousDoc = hitA.docId;
+        CNearSide::SDocument* doc = rightSide.Find(hitA.docId);
+        if (!doc)
+            return true;
+        const SSideHit* side = rightSide.Hits(*doc);
+        const uint32_t count = rightSide.Count(*doc);
+        // The first right-hand hit near a. While the document's positions hold the rows of a
+        // and of every right-hand hit of the document, each pair is decided from those rows:
+        // the first near hit is then the lowest-placed hit whose running number lies within
+        // the distance, and the cancel tests are those the walk to it makes. Otherwise every
+        // hit is tested in turn.
+        uint32_t chosen = count;
+        bool decided = false;
+        if (distance != 0) {
+            const SNearPositions& positions = NearPositions(hitA.docId);
+            const bool usable =
+                rightSide.Number(*doc, positions.byRunning, positions.kind == SNearPositions::eText);
+            // Most hits of a common word have no right-hand hit anywhere near: they are told
+            // from the windows of the right-hand hits, which both tests below would find empty.
+            // A hit in a window has its row, if any, among the window's rows.
+            const CNearSide::SWindow* window =
+                usable && !IsRectangle(hitA)
+                    ? rightSide.NearWindow(*doc, positions.byRunning, distance, hitA.position)
+                    : nullptr;
+            const bool far = usable && !IsRectangle(hitA) && !window;
+            std::optional<uint32_t> rowA;
+            if (window) {
+                const auto first = positions.byRunning.begin() + static_cast<std::ptrdiff_t>(window->firstRow);
+                const auto last = positions.byRunning.begin() + static_cast<std::ptrdiff_t>(window->lastRow + 1);
+                const auto it = std::lower_bound(first, last, hitA.position);
+                if (it != last && *it == hitA.position)
+                    rowA = static_cast<uint32_t>(it - positions.byRunning.begin());
+            }
+            if (far) {
+                decided = true;
+                const uint32_t tests = m_pSearchProgress ? rightSide.CancelTests(*doc, count - 1) : 0;
+                for (uint32_t t = 0; t < tests; ++t)
+                    if (SearchCancelled())
+                        return false;
+            } else if (rowA) {
+                decided = true;
+                const uint64_t low = *rowA >= distance ? *rowA - distance : 0;
+                const uint64_t high = uint64_t(*rowA) + distance;
+                for (auto* it = rightSide.From(*doc, static_cast<uint32_t>(low));
+                     it != rightSide.End(*doc) && it->first <= high; ++it) {
+                    const SWordIndexRow& hitB = side[it->second].hit;
+                    if (it->second >= chosen || (ordered && hitA.position >= hitB.position))
+                        continue;
+                    chosen = it->second;
+                }
+                // The tests the walk would have made, as a progress sink counts them.
+                const uint32_t tests =
+                    m_pSearchProgress ? rightSide.CancelTests(*doc, chosen < count ? chosen : count - 1) : 0;
+                for (uint32_t t = 0; t < tests; ++t)
+                    if (SearchCancelled())
+                        return false;
+            }
+        }
+        const IWordHits* lastList = nullptr;
+        for (uint32_t j = 0; !decided && j < count; ++j) {
+            const SSideHit& b = side[j];
+            if (b.list != lastList) {
+                lastList = b.list;
+                if (SearchCancelled())
+                    return false;
+            }
+            const SWordIndexRow& hitB = b.hit;
+            if (ordered && hitA.position >= hitB.position && !IsRectangle(hitA))
+                continue;
+            bool isNear = distance == 0;
+            if (!isNear)
+                TestNear(words, hitA, hitB, distance, isNear);
+            if (isNear) {
+                chosen = j;
+                break;
+            }
+        }
+        if (chosen == count)
+            return true;
+        const SSideHit b = side[chosen];
+        KeepNearHit(*a, ai, hitA, out);
+        if (leftChains) {
+            ExtendNearChain(words, hitA, a.get(), &*leftSide, false, out);
+            ExtendNearChain(words, hitA, a.get(), &*leftSide, true, out);
+        }
+        KeepNearHit(*b.list, b.index, b.hit, out);
+        if (!rightSide.Contiguous())
+            ExtendNearChain(words, b.hit, b.list, &rightSide, true, out);
+        return true;
+    };
+    // The windows of the right-hand hits of the document of a run of left-hand hits in position
+    // order; null when the run's hits are each to be visited.
+    auto windowsOf = [&](uint32_t docId, uint32_t& count) -> const CNearSide::SWindow* {
+        CNearSide::SDocument* doc = rightSide.Find(docId);
+        const SNearPositions& positions = NearPositions(docId);
+        if (!rightSide.Number(*doc, positions.byRunning, positions.kind == SNearPositions::eText))
+            return nullptr;
+        const CNearSide::SWindow* windows = rightSide.Windows(*doc, positions.byRunning, distance);
+        count = doc->windows;
+        return windows;
+    };
+    // What visiting each hit of a run of one document does before deciding the hit.
+    auto enterDocument = [&](uint32_t docId) {
+        if (distance != 0 && havePrevious && docId != previousDoc)
+            words = SNearWordList{};
+        havePrevious = true;
+        previousDoc = docId;
+    };
+    if (raw) {
+        for (size_t l = 0; l < rawLeft.size(); ++l) {
+            const WordHitsPtr& a = leftIn[l];
+            if (SearchCancelled()) {
+                m_nearKept.Clear();
+                return ESCR_CANCELLED;
+            }
+            const CMainHitRangeRow& list = *rawLeft[l].list;
+            const SWordRuns& runs = *rawLeft[l].runs;
+            const uint8_t* data = runs.table->GetData();
+            auto hitAt = [&](uint64_t row) { return TRowCodec<SWordIndexRow>::Decode(data + row * SWordIndexRow::kSize); };
+            auto positionAt = [&](uint64_t row) { return wirow::GetU32(data + row * SWordIndexRow::kSize + 4); };
+            bool cancelled = false;
+            runs.ForEachRunIndexed(list.First(), uint64_t(list.Last()) + 1, [&](uint64_t begin, uint64_t end, size_t k) {
+                if (cancelled)
+                    return;
+                const uint32_t docId = runs.docIds[k];
+                if (!rightSide.Find(docId)) {
+                    enterDocument(docId);
+                    return;
+                }
+                uint32_t windowCount = 0;
+                const CNearSide::SWindow* windows = runs.inOrder[k] ? windowsOf(docId, windowCount) : nullptr;
+                if (!windows) {
+                    for (uint64_t row = begin; row < end && !cancelled; ++row)
+                        cancelled = !visit(a, static_cast<uint32_t>(row - list.First()), hitAt(row));
+                    return;
+                }
+                enterDocument(docId);
+                uint64_t row = begin;
+                for (uint32_t w = 0; w < windowCount && row < end && !cancelled; ++w) {
+                    // The first row of the run at or past the window's start, galloping from the
+                    // last one: the next window mostly lies a few rows on.
+                    uint64_t low = row, step = 1;
+                    while (low + step < end && positionAt(low + step) < windows[w].low) {
+                        low += step;
+                        step *= 2;
+                    }
+                    uint64_t high = std::min(low + step + 1, end);
+                    while (low < high) {
+                        const uint64_t mid = low + (high - low) / 2;
+                        if (positionAt(mid) < windows[w].low)
+                            low = mid + 1;
+                        else
+                            high = mid;
+                    }
+                    for (row = low; row < end && positionAt(row) <= windows[w].high && !cancelled; ++row)
+                        cancelled = !visit(a, static_cast<uint32_t>(row - list.First()), hitAt(row));
+                }
+            });
+            if (cancelled) {
+                m_nearKept.Clear();
+                return ESCR_CANCELLED;
+            }
+        }
+        m_nearKept.Clear();
+        return ESCR_OK;
+    }
+    const std::vector<SSideHit>& leftHits = leftSide->Ordered();
     for (size_t l = 0; l < leftIn.size(); ++l) {
         const WordHitsPtr& a = leftIn[l];
         if (SearchCancelled()) {
             m_nearKept.Clear();
             return ESCR_CANCELLED;
         }
-        for (size_t at = leftStarts[l]; at < leftStarts[l + 1]; ++at) {
-            const uint32_t ai = leftHits[at].index;
-            const SWordIndexRow& hitA = leftHits[at].hit;
-            if (distance != 0 && havePrevious && hitA.docId != previousDoc)
-                words = SNearWordList{};
-            havePrevious = true;
-            previousDoc = hitA.docId;
-            CNearSide::SDocument* doc = rightSide.Find(hitA.docId);
-            if (!doc)
-                continue;
-            const SSideHit* side = rightSide.Hits(*doc);
-            const uint32_t count = rightSide.Count(*doc);
-            // The first right-hand hit near a. While the document's positions hold the rows of a
-            // and of every right-hand hit of the document, each pair is decided from those rows:
-            // the first near hit is then the lowest-placed hit whose running number lies within
-            // the distance, and the cancel tests are those the walk to it makes. Otherwise every
-            // hit is tested in turn.
-            uint32_t chosen = count;
-            bool decided = false;
-            if (distance != 0) {
-                const SNearPositions& positions = NearPositions(hitA.docId);
-                const bool usable =
-                    rightSide.Number(*doc, positions.byRunning, positions.kind == SNearPositions::eText);
-                // Most hits of a common word have no right-hand hit anywhere near: they are told
-                // from the windows of the right-hand hits, which both tests below would find empty.
-                // A hit in a window has its row, if any, among the window's rows.
-                const CNearSide::SWindow* window =
-                    usable && !IsRectangle(hitA)
-                        ? rightSide.NearWindow(*doc, positions.byRunning, distance, hitA.position)
-                        : nullptr;
-                const bool far = usable && !IsRectangle(hitA) && !window;
-                std::optional<uint32_t> rowA;
-                if (window) {
-                    const auto first = positions.byRunning.begin() + static_cast<std::ptrdiff_t>(window->firstRow);
-                    const auto last = positions.byRunning.begin() + static_cast<std::ptrdiff_t>(window->lastRow + 1);
-                    const auto it = std::lower_bound(first, last, hitA.position);
-                    if (it != last && *it == hitA.position)
-                        rowA = static_cast<uint32_t>(it - positions.byRunning.begin());
-                }
-                if (far) {
-                    decided = true;
-                    const uint32_t tests = m_pSearchProgress ? rightSide.CancelTests(*doc, count - 1) : 0;
-                    for (uint32_t t = 0; t < tests; ++t)
-                        if (SearchCancelled()) {
-                            m_nearKept.Clear();
-                            return ESCR_CANCELLED;
-                        }
-                } else if (rowA) {
-                    decided = true;
-                    const uint64_t low = *rowA >= distance ? *rowA - distance : 0;
-                    const uint64_t high = uint64_t(*rowA) + distance;
-                    for (auto* it = rightSide.From(*doc, static_cast<uint32_t>(low));
-                         it != rightSide.End(*doc) && it->first <= high; ++it) {
-                        const SWordIndexRow& hitB = side[it->second].hit;
-                        if (it->second >= chosen || (ordered && hitA.position >= hitB.position))
-                            continue;
-                        chosen = it->second;
-                    }
-                    // The tests the walk would have made, as a progress sink counts them.
-                    const uint32_t tests =
-                        m_pSearchProgress ? rightSide.CancelTests(*doc, chosen < count ? chosen : count - 1) : 0;
-                    for (uint32_t t = 0; t < tests; ++t)
-                        if (SearchCancelled()) {
-                            m_nearKept.Clear();
-                            return ESCR_CANCELLED;
-                        }
-                }
-            }
-            const IWordHits* lastList = nullptr;
-            for (uint32_t j = 0; !decided && j < count; ++j) {
-                const SSideHit& b = side[j];
-                if (b.list != lastList) {
-                    lastList = b.list;
-                    if (SearchCancelled()) {
+        for (size_t at = leftStarts[l]; at < leftStarts[l + 1];) {
+            // A run of the list's hits in one document. Without a sink to ask, a hit outside
+            // every window of the right-hand hits is passed over with nothing to do: while the
+            // run's hits come in the order of their positions, only those inside a window are
+            // visited, found window by window.
+            const uint32_t docId = leftHits[at].hit.docId;
+            size_t runEnd = at + 1;
+            bool inOrder = !IsRectangle(leftHits[at].hit);
+            for (; runEnd < leftStarts[l + 1] && leftHits[runEnd].hit.docId == docId; ++runEnd)
+                inOrder = inOrder && !IsRectangle(leftHits[runEnd].hit) &&
+                          leftHits[runEnd - 1].hit.position <= leftHits[runEnd].hit.position;
+            uint32_t windowCount = 0;
+            const CNearSide::SWindow* windows = inOrder && distance != 0 && !m_pSearchProgress && rightSide.Find(docId)
+                                                    ? windowsOf(docId, windowCount)
+                                                    : nullptr;
+            if (!windows) {
+                for (; at < runEnd; ++at)
+                    if (!visit(a, leftHits[at].index, leftHits[at].hit)) {
                         m_nearKept.Clear();
                         return ESCR_CANCELLED;
                     }
-                }
-                const SWordIndexRow& hitB = b.hit;
-                if (ordered && hitA.position >= hitB.position && !IsRectangle(hitA))
-                    continue;
-                bool isNear = distance == 0;
-                if (!isNear)
-                    TestNear(words, hitA, hitB, distance, isNear);
-                if (isNear) {
-                    chosen = j;
-                    break;
-                }
-            }
-            if (chosen == count)
                 continue;
-            const SSideHit b = side[chosen];
-            KeepNearHit(*a, ai, hitA, out);
-            if (!leftSide.Contiguous()) {
-                ExtendNearChain(words, hitA, a.get(), &leftSide, false, out);
-                ExtendNearChain(words, hitA, a.get(), &leftSide, true, out);
             }
-            KeepNearHit(*b.list, b.index, b.hit, out);
-            if (!rightSide.Contiguous())
-                ExtendNearChain(words, b.hit, b.list, &rightSide, true, out);
+            enterDocument(docId);
+            auto byPosition = [](const SSideHit& h, uint32_t position) { return h.hit.position < position; };
+            for (uint32_t w = 0; w < windowCount && at < runEnd; ++w) {
+                at = static_cast<size_t>(std::lower_bound(leftHits.begin() + static_cast<std::ptrdiff_t>(at),
+                                                          leftHits.begin() + static_cast<std::ptrdiff_t>(runEnd),
+                                                          windows[w].low, byPosition) -
+                                         leftHits.begin());
+                for (; at < runEnd && leftHits[at].hit.position <= windows[w].high; ++at)
+                    if (!visit(a, leftHits[at].index, leftHits[at].hit)) {
+                        m_nearKept.Clear();
+                        return ESCR_CANCELLED;
+                    }
+            }
+            at = runEnd;
         }
     }
     m_nearKept.Clear();

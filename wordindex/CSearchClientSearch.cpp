@@ -228,13 +228,16 @@ ESCResult CSearchClient::SearchInt(const std::string& text, WordHitsList& hits, 
         std::map<uint32_t, std::vector<SWordWheelRowEx>>& cache;
         std::unordered_map<uint32_t, SNearPositions>& positions;
         const SNearPositions*& last;
+        CSearchClient& client;
         ~CProximityCacheHold()
         {
             cache.clear();
             positions.clear();
             last = nullptr;
+            client.ReleaseWordRuns();
         }
-    } proximityHold{m_proximityCache, m_nearSnapshotPositions, m_pNearLast};
+    } proximityHold{m_proximityCache, m_nearSnapshotPositions, m_pNearLast, *this};
+    KeepWordRuns();
 
     ESCResult result = ReportSearchStep(kParsingText, false);
     if (result != ESCR_OK)

@@ -5,6 +5,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +44,130 @@ uint32_t DecimalAttribute(const IXMLDOMNodePtr& node, const char* name)
 
 } // namespace
 
+// --- document sets ---
+
+namespace {
+// A bitmap of up to this many words (64 Ki ids, 8 KiB) is always taken; a larger one while it
+// costs at most 32 bytes a member.
+constexpr size_t kFreeWords = 1024;
+bool DenseAffordable(size_t words, size_t members) { return words <= kFreeWords || words <= 4 * (members + 1); }
+} // namespace
+
+bool DocumentSet::Widen(uint32_t id, size_t members)
+{
+    const size_t needed = size_t(id >> 6) + 1;
+    size_t words = std::bit_ceil(needed);
+    if (!DenseAffordable(words, members))
+        words = needed;
+    if (!DenseAffordable(words, members))
+        return false;
+    m_bits.resize(words, 0);
+    // The table holds only ids past the bitmap: those it now covers move over.
+    if (m_nUsed != 0) {
+        std::vector<uint32_t> old;
+        old.swap(m_slots);
+        m_nUsed = 0;
+        m_nShift = 64;
+        for (uint32_t held : old)
+            if (held != 0) {
+                if (held < DenseEnd()) {
+                    m_bits[held >> 6] |= uint64_t(1) << (held & 63);
+                    ++m_nDense;
+                } else {
+                    SparseInsert(held);
+                }
+            }
+    }
+    return true;
+}
+
+void DocumentSet::CountDense()
+{
+    m_nDense = 0;
+    for (uint64_t word : m_bits)
+        m_nDense += static_cast<size_t>(std::popcount(word));
+}
+
+bool DocumentSet::SparseInsert(uint32_t id)
+{
+    if ((m_nUsed + 1) * 2 > m_slots.size()) {
+        size_t capacity = m_slots.empty() ? 16 : m_slots.size() * 2;
+        while (capacity < 2 * m_nReserve)
+            capacity *= 2;
+        Rehash(capacity);
+    }
+    for (size_t i = Home(id);; i = (i + 1) & (m_slots.size() - 1)) {
+        if (m_slots[i] == id)
+            return false;
+        if (m_slots[i] == 0) {
+            m_slots[i] = id;
+            ++m_nUsed;
+            return true;
+        }
+    }
+}
+
+void DocumentSet::Rehash(size_t capacity)
+{
+    std::vector<uint32_t> old(capacity, 0);
+    old.swap(m_slots);
+    m_nShift = 64;
+    for (size_t c = capacity; c > 1; c /= 2)
+        --m_nShift;
+    m_nUsed = 0;
+    for (uint32_t id : old)
+        if (id != 0)
+            SparseInsert(id);
+}
+
+void DocumentSet::merge(const DocumentSet& other)
+{
+    if (other.m_bits.size() > m_bits.size()) {
+        size_t used = other.m_bits.size();
+        while (used > m_bits.size() && other.m_bits[used - 1] == 0)
+            --used;
+        if (used > m_bits.size())
+            Widen(static_cast<uint32_t>(used * 64 - 1), size() + other.size());
+    }
+    const size_t common = std::min(m_bits.size(), other.m_bits.size());
+    for (size_t w = 0; w < common; ++w)
+        m_bits[w] |= other.m_bits[w];
+    CountDense();
+    for (size_t w = common; w < other.m_bits.size(); ++w)
+        for (uint64_t word = other.m_bits[w]; word != 0; word &= word - 1)
+            insert(static_cast<uint32_t>(w * 64 + static_cast<unsigned>(std::countr_zero(word))));
+    for (uint32_t id : other.m_slots)
+        if (id != 0)
+            insert(id);
+}
+
+void DocumentSet::KeepCommon(const DocumentSet& other)
+{
+    const size_t common = std::min(m_bits.size(), other.m_bits.size());
+    for (size_t w = 0; w < common; ++w)
+        m_bits[w] &= other.m_bits[w];
+    // Past the other's bitmap its ids are in its table.
+    for (size_t w = common; w < m_bits.size(); ++w) {
+        uint64_t kept = 0;
+        for (uint64_t word = m_bits[w]; word != 0; word &= word - 1) {
+            const unsigned bit = static_cast<unsigned>(std::countr_zero(word));
+            if (other.count(static_cast<uint32_t>(w * 64 + bit)))
+                kept |= uint64_t(1) << bit;
+        }
+        m_bits[w] = kept;
+    }
+    CountDense();
+    if (m_nUsed != 0) {
+        std::vector<uint32_t> old;
+        old.swap(m_slots);
+        m_nUsed = 0;
+        m_nShift = 64;
+        for (uint32_t id : old)
+            if (id != 0 && other.count(id))
+                SparseInsert(id);
+    }
+}
+
 // --- main ranges ---
 
 namespace {
@@ -69,10 +194,17 @@ struct SRangeRows {
 
 } // namespace
 
+namespace {
+// A range of this many rows or fewer (a kept hit is one) reads its rows: finding its runs costs more.
+constexpr uint64_t kFewRows = 8;
+} // namespace
+
 void CMainHitRangeRow::FilterInto(const DocumentSet& a, WordHitsList& out, IWordIndexFiles* files,
                                   const DocumentSet* b, int exclude)
 {
-    std::shared_ptr<TLookupTable<SWordIndexRow>> table = files ? files->GetWordIndexFile(m_nWordId) : nullptr;
+    const IWordIndexFiles::SWordRuns* runs = files ? files->GetWordRuns(m_nWordId, m_nFirst, m_nLast) : nullptr;
+    std::shared_ptr<TLookupTable<SWordIndexRow>> held = runs || !files ? nullptr : files->GetWordIndexFile(m_nWordId);
+    TLookupTable<SWordIndexRow>* table = runs ? runs->table.get() : held.get();
     if (!table)
         return;
     const SRangeRows rows(*table, m_nFirst, m_nLast);
@@ -80,11 +212,7 @@ void CMainHitRangeRow::FilterInto(const DocumentSet& a, WordHitsList& out, IWord
     // neighbouring runs make one range.
     bool open = false;
     uint64_t start = 0;
-    for (uint64_t i = rows.first; i < rows.end;) {
-        const uint32_t docId = rows.DocId(i);
-        uint64_t next = i + 1;
-        while (next < rows.end && rows.DocId(next) == docId)
-            ++next;
+    auto decide = [&](uint64_t i, uint64_t, uint32_t docId) {
         if (Accepted(docId, a, b, exclude)) {
             if (!open)
                 start = i;
@@ -94,7 +222,18 @@ void CMainHitRangeRow::FilterInto(const DocumentSet& a, WordHitsList& out, IWord
                                                              static_cast<uint32_t>(i - 1)));
             open = false;
         }
-        i = next;
+    };
+    if (runs && rows.end - rows.first > kFewRows) {
+        runs->ForEachRun(rows.first, rows.end, decide);
+    } else {
+        for (uint64_t i = rows.first; i < rows.end;) {
+            const uint32_t docId = rows.DocId(i);
+            uint64_t next = i + 1;
+            while (next < rows.end && rows.DocId(next) == docId)
+                ++next;
+            decide(i, next, docId);
+            i = next;
+        }
     }
     if (!open)
         return;
@@ -110,10 +249,16 @@ void CMainHitRangeRow::FilterInto(const DocumentSet& a, WordHitsList& out, IWord
 
 void CMainHitRangeRow::CollectDocuments(DocumentSet& set, IWordIndexFiles* files)
 {
-    std::shared_ptr<TLookupTable<SWordIndexRow>> table = files ? files->GetWordIndexFile(m_nWordId) : nullptr;
+    const IWordIndexFiles::SWordRuns* runs = files ? files->GetWordRuns(m_nWordId, m_nFirst, m_nLast) : nullptr;
+    std::shared_ptr<TLookupTable<SWordIndexRow>> held = runs || !files ? nullptr : files->GetWordIndexFile(m_nWordId);
+    TLookupTable<SWordIndexRow>* table = runs ? runs->table.get() : held.get();
     if (!table)
         return;
     const SRangeRows rows(*table, m_nFirst, m_nLast);
+    if (runs && rows.end - rows.first > kFewRows) {
+        runs->ForEachRun(rows.first, rows.end, [&](uint64_t, uint64_t, uint32_t docId) { set.insert(docId); });
+        return;
+    }
     bool any = false;
     uint32_t previous = 0;
     for (uint64_t i = rows.first; i < rows.end; ++i) {

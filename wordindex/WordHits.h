@@ -9,6 +9,7 @@
 #include "wordindex/WordLocators.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <iosfwd>
@@ -18,8 +19,11 @@
 #include <unordered_set>
 #include <vector>
 
-// A set of WIDocIds in one flat table (open addressing): a search fills and asks several of them
-// per node, one entry a run of hits, which a node-based set paid for with an allocation each.
+// A set of WIDocIds. A search fills and asks several of them per node, one entry a run of hits.
+// WIDocIds are numbered from one up, so most sets are dense: those ids sit in a bitmap, whose
+// union and intersection go a word of 64 ids at a time. An id far beyond the members (a bitmap
+// grown to it would cost more than 32 bytes a member) sits in a flat table (open addressing);
+// the table holds only ids at or past the bitmap's end.
 class DocumentSet {
 public:
     DocumentSet() = default;
@@ -30,78 +34,48 @@ public:
     }
     bool insert(uint32_t id)
     {
-        if (id == 0) {
-            const bool added = !m_bZero;
-            m_bZero = true;
-            return added;
-        }
-        if ((m_nUsed + 1) * 2 > m_slots.size())
-            Grow(m_slots.empty() ? 16 : m_slots.size() * 2);
-        for (size_t i = Home(id);; i = (i + 1) & (m_slots.size() - 1)) {
-            if (m_slots[i] == id)
-                return false;
-            if (m_slots[i] == 0) {
-                m_slots[i] = id;
-                ++m_nUsed;
-                return true;
-            }
-        }
+        if (id >= DenseEnd() && !Widen(id, size()))
+            return SparseInsert(id);
+        uint64_t& word = m_bits[id >> 6];
+        const uint64_t bit = uint64_t(1) << (id & 63);
+        if (word & bit)
+            return false;
+        word |= bit;
+        ++m_nDense;
+        return true;
     }
     size_t count(uint32_t id) const
     {
-        if (id == 0)
-            return m_bZero ? 1 : 0;
-        if (m_slots.empty())
-            return 0;
-        for (size_t i = Home(id);; i = (i + 1) & (m_slots.size() - 1)) {
-            if (m_slots[i] == id)
-                return 1;
-            if (m_slots[i] == 0)
-                return 0;
-        }
+        if (id < DenseEnd())
+            return (m_bits[id >> 6] >> (id & 63)) & 1;
+        return SparseCount(id);
     }
-    void reserve(size_t n)
-    {
-        size_t capacity = 16;
-        while (capacity < 2 * n)
-            capacity *= 2;
-        if (capacity > m_slots.size())
-            Grow(capacity);
-    }
-    size_t size() const { return m_nUsed + (m_bZero ? 1 : 0); }
+    // Room for n ids of the flat table; the bitmap grows by the ids themselves.
+    void reserve(size_t n) { m_nReserve = std::max(m_nReserve, n); }
+    size_t size() const { return m_nDense + m_nUsed; }
     bool empty() const { return size() == 0; }
     void clear()
     {
+        m_bits.clear();
+        m_nDense = 0;
         m_slots.clear();
         m_nUsed = 0;
         m_nShift = 64;
-        m_bZero = false;
     }
     // Calls f for every id, in no particular order.
     template <typename F>
     void ForEach(F f) const
     {
-        if (m_bZero)
-            f(uint32_t(0));
+        for (size_t w = 0; w < m_bits.size(); ++w)
+            for (uint64_t word = m_bits[w]; word != 0; word &= word - 1)
+                f(static_cast<uint32_t>(w * 64 + static_cast<unsigned>(std::countr_zero(word))));
         for (uint32_t id : m_slots)
             if (id != 0)
                 f(id);
     }
-    void merge(const DocumentSet& other)
-    {
-        other.ForEach([&](uint32_t id) { insert(id); });
-    }
+    void merge(const DocumentSet& other);
     // Keeps the ids that other holds as well.
-    void KeepCommon(const DocumentSet& other)
-    {
-        DocumentSet kept;
-        kept.reserve(std::min(size(), other.size()));
-        ForEach([&](uint32_t id) {
-            if (other.count(id))
-                kept.insert(id);
-        });
-        *this = std::move(kept);
-    }
+    void KeepCommon(const DocumentSet& other);
     bool operator==(const DocumentSet& other) const
     {
         if (size() != other.size())
@@ -112,25 +86,33 @@ public:
     }
 
 private:
+    uint64_t DenseEnd() const { return uint64_t(m_bits.size()) * 64; }
+    // Grows the bitmap to hold id where that costs little for a set of members ids; false: it
+    // stays as it is.
+    bool Widen(uint32_t id, size_t members);
+    void CountDense();
+    bool SparseInsert(uint32_t id);
+    size_t SparseCount(uint32_t id) const
+    {
+        if (m_slots.empty() || id == 0) // 0 marks a free slot
+            return 0;
+        for (size_t i = Home(id);; i = (i + 1) & (m_slots.size() - 1)) {
+            if (m_slots[i] == id)
+                return 1;
+            if (m_slots[i] == 0)
+                return 0;
+        }
+    }
     // The high bits of a Fibonacci product: ids that differ in their high bits only spread too.
     size_t Home(uint32_t id) const { return static_cast<size_t>((id * 0x9E3779B97F4A7C15ull) >> m_nShift); }
-    void Grow(size_t capacity)
-    {
-        std::vector<uint32_t> old(capacity, 0);
-        old.swap(m_slots);
-        m_nShift = 64;
-        for (size_t c = capacity; c > 1; c /= 2)
-            --m_nShift;
-        m_nUsed = 0;
-        for (uint32_t id : old)
-            if (id != 0)
-                insert(id);
-    }
+    void Rehash(size_t capacity);
 
-    std::vector<uint32_t> m_slots; // 0: free; the id 0 is the flag
+    std::vector<uint64_t> m_bits; // id i: bit i % 64 of word i / 64
+    size_t m_nDense = 0;
+    std::vector<uint32_t> m_slots; // 0: free (the id 0 is always in the bitmap)
     size_t m_nUsed = 0;
+    size_t m_nReserve = 0;
     unsigned m_nShift = 64;
-    bool m_bZero = false;
 };
 
 // How hit lists reach the main index's files (the search client).
@@ -141,6 +123,37 @@ public:
     // The ".wix" table that holds the word's hits; empty when it cannot be opened.
     virtual std::shared_ptr<TLookupTable<SWordIndexRow>> GetWordIndexFile(uint32_t wordId) = 0;
     virtual std::optional<SLookDocIdRow> GetDocRow(uint32_t docId) = 0;
+
+    // A word's rows as runs of one document each, read once for a search that asks its lists
+    // over and over which documents they hold.
+    struct SWordRuns {
+        std::shared_ptr<TLookupTable<SWordIndexRow>> table;
+        uint64_t first = 0, end = 0;  // the rows covered: from first up to end, which the table holds
+        std::vector<uint32_t> starts; // the first row of each run, ascending; the first is first
+        std::vector<uint32_t> docIds; // the document of each run
+        std::vector<uint8_t> inOrder; // 1: the run's hits come in the order of their positions,
+                                      // none of them a word rectangle
+        // Calls f(begin, end, docId) for each run that rows from..to (past the last) meet, cut to
+        // them: the runs of one document each of those rows alone.
+        template <typename F>
+        void ForEachRun(uint64_t from, uint64_t to, F f) const
+        {
+            ForEachRunIndexed(from, to, [&](uint64_t begin, uint64_t past, size_t k) { f(begin, past, docIds[k]); });
+        }
+        // As ForEachRun, with the run's index in place of its document.
+        template <typename F>
+        void ForEachRunIndexed(uint64_t from, uint64_t to, F f) const
+        {
+            if (from >= to)
+                return;
+            size_t k = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), from) - starts.begin()) - 1;
+            for (; k < starts.size() && starts[k] < to; ++k)
+                f(std::max<uint64_t>(starts[k], from), std::min<uint64_t>(k + 1 < starts.size() ? starts[k + 1] : end, to), k);
+        }
+    };
+    // The runs that hold the rows first..last of the word's table which the table has; null when
+    // the files keep none for it (the rows are then read one by one).
+    virtual const SWordRuns* GetWordRuns(uint32_t /*wordId*/, uint32_t /*first*/, uint32_t /*last*/) { return nullptr; }
 };
 
 class IWordHits;

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -48,6 +51,67 @@ std::vector<std::pair<uint32_t, uint32_t>> Ranges(const WordHitsList& lists)
 using RangeList = std::vector<std::pair<uint32_t, uint32_t>>;
 
 } // namespace
+
+// Sets of dense ids (the bitmap), of ids far apart (the table) and of both, against std::set:
+// an id moves from the table into the bitmap as it widens, and union and intersection meet ids
+// on either side.
+TEST(DocumentSetTest, AgreesWithAnOrderedSetForDenseSparseAndMixedIds)
+{
+    std::mt19937 random(75);
+    const auto id = [&](int kind) -> uint32_t {
+        switch (kind) {
+        case 0: return random() % 3000;                               // dense
+        case 1: return random() % 2 ? UINT32_MAX - random() % 4 : random(); // far apart
+        default: return random() % 8 ? random() % 70000 : random();   // both, widening the bitmap
+        }
+    };
+    const auto same = [](const DocumentSet& set, const std::set<uint32_t>& expected) {
+        std::set<uint32_t> seen;
+        size_t calls = 0;
+        set.ForEach([&](uint32_t v) {
+            ++calls;
+            seen.insert(v);
+        });
+        return set.size() == expected.size() && calls == expected.size() && seen == expected;
+    };
+    for (int kindA = 0; kindA < 3; ++kindA)
+        for (int kindB = 0; kindB < 3; ++kindB) {
+            DocumentSet a, b;
+            std::set<uint32_t> ea, eb;
+            a.reserve(kindA == 1 ? 100 : 0);
+            for (int i = 0; i < 600; ++i) {
+                const uint32_t x = i == 0 ? 0 : id(kindA);
+                EXPECT_EQ(ea.insert(x).second, a.insert(x));
+                if (i % 2) {
+                    const uint32_t y = id(kindB);
+                    EXPECT_EQ(eb.insert(y).second, b.insert(y));
+                }
+            }
+            ASSERT_TRUE(same(a, ea)) << kindA << kindB;
+            ASSERT_TRUE(same(b, eb)) << kindA << kindB;
+            for (uint32_t x : {0u, 1u, 63u, 64u, 2999u, 69999u, UINT32_MAX})
+                EXPECT_EQ(ea.count(x), a.count(x)) << x;
+            DocumentSet both = a, either = a;
+            both.KeepCommon(b);
+            either.merge(b);
+            std::set<uint32_t> expectBoth, expectEither = ea;
+            for (uint32_t x : ea)
+                if (eb.count(x))
+                    expectBoth.insert(x);
+            expectEither.insert(eb.begin(), eb.end());
+            EXPECT_TRUE(same(both, expectBoth)) << kindA << kindB;
+            EXPECT_TRUE(same(either, expectEither)) << kindA << kindB;
+            DocumentSet reverse = b;
+            reverse.merge(a);
+            EXPECT_EQ(either, reverse);
+            EXPECT_EQ(std::includes(ea.begin(), ea.end(), eb.begin(), eb.end()), either == a);
+            for (uint32_t x : expectEither)
+                EXPECT_EQ(expectBoth.count(x), both.count(x)) << x;
+            both.clear();
+            EXPECT_TRUE(both.empty());
+            EXPECT_EQ(0u, both.count(0));
+        }
+}
 
 TEST(MainHitRange, FilterIntoKeepsRunsOfAcceptedDocuments)
 {
