@@ -183,7 +183,7 @@ std::shared_ptr<TLookupTable<SWordIndexRow>> CWordIndexFileCache::Resumed(const 
     const auto found = m_setAside.find(fileNumber);
     if (found == m_setAside.end())
         return nullptr;
-    std::shared_ptr<TLookupTable<SWordIndexRow>> table = std::move(found->second);
+    std::shared_ptr<TLookupTable<SWordIndexRow>> table = std::move(found->second.table);
     m_setAside.erase(found);
     // Another folder's file of the number, or a file replaced or changed since: opened anew.
     if (table->GetName() != path || !table->Resume())
@@ -194,16 +194,34 @@ std::shared_ptr<TLookupTable<SWordIndexRow>> CWordIndexFileCache::Resumed(const 
 void CWordIndexFileCache::EndSearch()
 {
     m_pLast = nullptr;
-    for (auto& [number, entry] : m_files) {
+    // In the order of their last use, so that the files this search used last are kept longest.
+    std::vector<std::pair<uint64_t, uint32_t>> order;
+    order.reserve(m_files.size());
+    for (const auto& [number, entry] : m_files)
+        order.emplace_back(entry.lastUse, number);
+    std::sort(order.begin(), order.end());
+    for (const auto& [lastUse, number] : order) {
+        SEntry& entry = m_files[number];
         // A table someone still holds stays theirs alone; an empty one is tried again.
         if (!entry.table || entry.table.use_count() != 1 || !entry.table->SetAside())
             continue;
-        m_setAside[number] = std::move(entry.table);
+        m_setAside[number] = SAside{std::move(entry.table), ++m_nAsideClock};
     }
     m_files.clear();
     m_nUses = 0;
-    while (m_setAside.size() > m_nLimit)
-        m_setAside.erase(m_setAside.begin());
+    TrimSetAside();
+}
+
+void CWordIndexFileCache::TrimSetAside()
+{
+    // The files of the searches before stay only as room allows: a search's own files, set aside
+    // just now, are the likeliest to be asked for again.
+    while (m_setAside.size() > m_nLimit) {
+        auto oldest = std::min_element(m_setAside.begin(), m_setAside.end(), [](const auto& a, const auto& b) {
+            return a.second.setAside < b.second.setAside;
+        });
+        m_setAside.erase(oldest);
+    }
 }
 
 void CWordIndexFileCache::Clear()
@@ -219,8 +237,7 @@ void CWordIndexFileCache::SetLimit(uint32_t limit)
     m_nLimit = std::clamp<uint32_t>(limit, 1, 10);
     Evict();
     m_pLast = nullptr;
-    while (m_setAside.size() > m_nLimit)
-        m_setAside.erase(m_setAside.begin());
+    TrimSetAside();
 }
 
 // --- client ---

@@ -139,8 +139,17 @@ private:
         std::shared_ptr<TLookupTable<SWordIndexRow>> table;
         uint64_t lastUse = 0;
     };
+    // Drops the files set aside longest ago until the limit holds.
+    void TrimSetAside();
+
     std::unordered_map<uint32_t, SEntry> m_files;
-    std::unordered_map<uint32_t, std::shared_ptr<TLookupTable<SWordIndexRow>>> m_setAside;
+    // Files of earlier searches, each with when it was set aside (later searches higher).
+    struct SAside {
+        std::shared_ptr<TLookupTable<SWordIndexRow>> table;
+        uint64_t setAside = 0;
+    };
+    std::unordered_map<uint32_t, SAside> m_setAside;
+    uint64_t m_nAsideClock = 0;
     SEntry* m_pLast = nullptr; // the entry Get answered last (an unordered_map keeps its nodes)
     uint32_t m_nLastNumber = 0;
     uint64_t m_nUses = 0;

@@ -218,3 +218,25 @@ TEST_F(SearchExecution, LookupsLoadOnceUntilCloseSearch)
     m_client->CloseSearch();
     EXPECT_EQ(0u, Count("a"));
 }
+
+TEST_F(SearchExecution, TheFilesOfTheLastSearchAreTheOnesKeptAside)
+{
+    // Three files of hits, two places aside: a search of one file after a search of the other
+    // two keeps its own file and, of the earlier ones, the one used last.
+    const std::string folder = m_main + "0/";
+    const std::string rows = witest::ReadIndexFile(folder + "1.wix");
+    ASSERT_FALSE(rows.empty());
+    for (const char* name : {"2.wix", "3.wix"})
+        witest::WriteIndexFile(folder + name, rows);
+    CWordIndexFileCache cache(2);
+    const std::weak_ptr<TLookupTable<SWordIndexRow>> second = cache.Get(folder, 2);
+    const std::weak_ptr<TLookupTable<SWordIndexRow>> third = cache.Get(folder, 3);
+    cache.EndSearch();
+    const std::weak_ptr<TLookupTable<SWordIndexRow>> own = cache.Get(folder, 1);
+    ASSERT_FALSE(own.expired());
+    cache.EndSearch();
+    EXPECT_EQ(2u, cache.SetAside());
+    EXPECT_TRUE(second.expired());
+    EXPECT_EQ(own.lock(), cache.Get(folder, 1));
+    EXPECT_EQ(third.lock(), cache.Get(folder, 3));
+}
