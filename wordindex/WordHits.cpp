@@ -63,21 +63,15 @@ bool DocumentSet::Widen(uint32_t id, size_t members)
         return false;
     m_bits.resize(words, 0);
     // The table holds only ids past the bitmap: those it now covers move over.
-    if (m_nUsed != 0) {
-        std::vector<uint32_t> old;
-        old.swap(m_slots);
-        m_nUsed = 0;
-        m_nShift = 64;
-        for (uint32_t held : old)
-            if (held != 0) {
-                if (held < DenseEnd()) {
-                    m_bits[held >> 6] |= uint64_t(1) << (held & 63);
-                    ++m_nDense;
-                } else {
-                    SparseInsert(held);
-                }
+    if (m_nUsed != 0)
+        TakeSparse([&](uint32_t held) {
+            if (held < DenseEnd()) {
+                m_bits[held >> 6] |= uint64_t(1) << (held & 63);
+                ++m_nDense;
+            } else {
+                SparseInsert(held);
             }
-    }
+        });
     return true;
 }
 
@@ -157,15 +151,11 @@ void DocumentSet::KeepCommon(const DocumentSet& other)
         m_bits[w] = kept;
     }
     CountDense();
-    if (m_nUsed != 0) {
-        std::vector<uint32_t> old;
-        old.swap(m_slots);
-        m_nUsed = 0;
-        m_nShift = 64;
-        for (uint32_t id : old)
-            if (id != 0 && other.count(id))
+    if (m_nUsed != 0)
+        TakeSparse([&](uint32_t id) {
+            if (other.count(id))
                 SparseInsert(id);
-    }
+        });
 }
 
 // --- main ranges ---

@@ -106,6 +106,18 @@ private:
     // The high bits of a Fibonacci product: ids that differ in their high bits only spread too.
     size_t Home(uint32_t id) const { return static_cast<size_t>((id * 0x9E3779B97F4A7C15ull) >> m_nShift); }
     void Rehash(size_t capacity);
+    // Empties the flat table and hands each id it held to f.
+    template <typename F>
+    void TakeSparse(F f)
+    {
+        std::vector<uint32_t> old;
+        old.swap(m_slots);
+        m_nUsed = 0;
+        m_nShift = 64;
+        for (uint32_t id : old)
+            if (id != 0)
+                f(id);
+    }
 
     std::vector<uint64_t> m_bits; // id i: bit i % 64 of word i / 64
     size_t m_nDense = 0;
