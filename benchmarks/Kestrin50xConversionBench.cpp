@@ -255,53 +255,92 @@ const SCopy kCopies[] = {
      "?, 0, 0)"},
 };
 
+// A raw copy into a new 7.0 database: its source open, the target's keys on (the 7.0 tables'
+// keys hold for the raw rows too, as the program's connections check them), one transaction.
+class CRawCopy {
+public:
+    CRawCopy(bool pg, const Project& p, const std::string& targetFile) : m_pg(pg), m_project(p)
+    {
+        m_target = benchsupport::OpenSqlite(targetFile, SQLITE_OPEN_READWRITE);
+        benchsupport::RegisterCollations(m_target.get());
+        sqlite3_exec(m_target.get(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+        if (pg)
+            m_conn = benchsupport::ConnectPg(p.source.conninfo);
+        else
+            m_source = benchsupport::OpenSqlite(p.source.path, SQLITE_OPEN_READONLY);
+        sqlite3_exec(m_target.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    // Calls each for every row of select, read as the conversion reads it.
+    void Read(const std::string& select, const char* kinds, const std::function<void(const std::vector<SCell>&)>& each)
+    {
+        ReadSource(m_pg, m_project, m_source.get(), m_conn.get(), select, kinds, each);
+    }
+    // Writes every row of select through insert, the row's cells bound in order and more binding
+    // the rest; a row counts when it adds one (the new database's default user keeps its row,
+    // which the conversion writes over).
+    void Copy(const std::string& select, const char* kinds, const char* insert,
+              const std::function<void(sqlite3_stmt*, const std::vector<SCell>&)>& more = {})
+    {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(m_target.get(), insert, -1, &statement, nullptr);
+        m_ok = m_ok && statement;
+        Read(select, kinds, [&](const std::vector<SCell>& row) {
+            if (!m_ok)
+                return;
+            for (size_t c = 0; c < row.size(); ++c) {
+                if (kinds[c] == 'i')
+                    sqlite3_bind_int64(statement, static_cast<int>(c + 1), row[c].number);
+                else
+                    sqlite3_bind_text(statement, static_cast<int>(c + 1), row[c].text.c_str(),
+                                      static_cast<int>(row[c].text.size()), SQLITE_TRANSIENT);
+            }
+            if (more)
+                more(statement, row);
+            Step(statement);
+        });
+        sqlite3_finalize(statement);
+    }
+    sqlite3* Target() const { return m_target.get(); }
+    bool Ok() const { return m_ok; }
+    // Runs a bound statement once and resets it.
+    void Step(sqlite3_stmt* statement)
+    {
+        const int step = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        m_written += step == SQLITE_DONE && sqlite3_changes(m_target.get()) == 1;
+        m_ok = step == SQLITE_DONE;
+    }
+    void Fail() { m_ok = false; }
+    // Commits; the rows written, or -1 when a statement failed.
+    int64_t End()
+    {
+        const bool committed =
+            sqlite3_exec(m_target.get(), m_ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK;
+        return committed && m_ok ? m_written : -1;
+    }
+
+private:
+    bool m_pg;
+    const Project& m_project;
+    benchsupport::SqliteHandle m_target, m_source;
+    benchsupport::PgConnection m_conn;
+    int64_t m_written = 0;
+    bool m_ok = true;
+};
+
 // The rows written, or -1 when a statement failed.
 [[gnu::noinline]] int64_t RawCopy(bool pg, const Project& p, const std::string& targetFile)
 {
-    benchsupport::SqliteHandle target = benchsupport::OpenSqlite(targetFile, SQLITE_OPEN_READWRITE);
-    benchsupport::RegisterCollations(target.get());
-    // The 7.0 tables' keys hold for the raw rows too, as the program's connections check them.
-    sqlite3_exec(target.get(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
-    benchsupport::SqliteHandle sq;
-    benchsupport::PgConnection conn;
-    if (pg)
-        conn = benchsupport::ConnectPg(p.source.conninfo);
-    else
-        sq = benchsupport::OpenSqlite(p.source.path, SQLITE_OPEN_READONLY);
-    sqlite3_exec(target.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    int64_t written = 0;
-    bool ok = true;
+    CRawCopy raw(pg, p, targetFile);
     // The exhibits and their lists are read as the conversion reads them.
     for (const char* read : {"SELECT CaseItemID, ExhibitItemID, ExhibitTypeID, ExhibitFlags, ExhibitDescription "
                              "FROM ExhibitCX WHERE CaseItemID = 1",
                              "SELECT CaseItemID, ExhibitListItemID, ExhibitItemID, ExhibitListID, '' FROM "
                              "ExhibitListCX WHERE CaseItemID = 1"})
-        ReadSource(pg, p, sq.get(), conn.get(), read, "iiiis",
-                   [&](const std::vector<SCell>& row) { benchmark::DoNotOptimize(row.data()); });
-    for (const SCopy& copy : kCopies) {
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(target.get(), copy.insert, -1, &insert, nullptr);
-        ok = ok && insert;
-        ReadSource(pg, p, sq.get(), conn.get(), copy.select, copy.kinds, [&](const std::vector<SCell>& row) {
-            if (!ok)
-                return;
-            for (size_t c = 0; c < row.size(); ++c) {
-                if (copy.kinds[c] == 'i')
-                    sqlite3_bind_int64(insert, static_cast<int>(c + 1), row[c].number);
-                else
-                    sqlite3_bind_text(insert, static_cast<int>(c + 1), row[c].text.c_str(),
-                                      static_cast<int>(row[c].text.size()), SQLITE_TRANSIENT);
-            }
-            const int step = sqlite3_step(insert);
-            sqlite3_reset(insert);
-            // The new database's default user keeps its row (the conversion writes over it).
-            written += step == SQLITE_DONE && sqlite3_changes(target.get()) == 1;
-            ok = step == SQLITE_DONE;
-        });
-        sqlite3_finalize(insert);
-    }
-    ok = sqlite3_exec(target.get(), ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
-    return ok ? written : -1;
+        raw.Read(read, "iiiis", [&](const std::vector<SCell>& row) { benchmark::DoNotOptimize(row.data()); });
+    for (const SCopy& copy : kCopies)
+        raw.Copy(copy.select, copy.kinds, copy.insert);
+    return raw.End();
 }
 
 // Copies the project's rows raw into a new 7.0 database made as the conversion makes its own (its
@@ -416,44 +455,9 @@ void Conversion55(benchmark::State& state, bool pg)
 // The rows written, or -1 when a statement failed.
 [[gnu::noinline]] int64_t RawCopy55(bool pg, const Project& p, const std::string& targetFile)
 {
-    benchsupport::SqliteHandle target = benchsupport::OpenSqlite(targetFile, SQLITE_OPEN_READWRITE);
-    benchsupport::RegisterCollations(target.get());
-    sqlite3_exec(target.get(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
-    benchsupport::SqliteHandle sq;
-    benchsupport::PgConnection conn;
-    if (pg)
-        conn = benchsupport::ConnectPg(p.source.conninfo);
-    else
-        sq = benchsupport::OpenSqlite(p.source.path, SQLITE_OPEN_READONLY);
-    sqlite3_exec(target.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    int64_t written = 0;
-    bool ok = true;
-    const auto run = [&](const char* select, const char* kinds, const char* insertSql,
-                         const std::function<void(sqlite3_stmt*, const std::vector<SCell>&)>& more) {
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(target.get(), insertSql, -1, &insert, nullptr);
-        ok = ok && insert;
-        ReadSource(pg, p, sq.get(), conn.get(), select, kinds, [&](const std::vector<SCell>& row) {
-            if (!ok)
-                return;
-            for (size_t c = 0; c < row.size(); ++c) {
-                if (kinds[c] == 'i')
-                    sqlite3_bind_int64(insert, static_cast<int>(c + 1), row[c].number);
-                else
-                    sqlite3_bind_text(insert, static_cast<int>(c + 1), row[c].text.c_str(),
-                                      static_cast<int>(row[c].text.size()), SQLITE_TRANSIENT);
-            }
-            if (more)
-                more(insert, row);
-            const int step = sqlite3_step(insert);
-            sqlite3_reset(insert);
-            written += step == SQLITE_DONE;
-            ok = step == SQLITE_DONE;
-        });
-        sqlite3_finalize(insert);
-    };
+    CRawCopy raw(pg, p, targetFile);
     std::vector<int64_t> exhibits;
-    run("SELECT CaseItemID, PubExhibitItemID, ExhibitNum, FullTitle, PubExhibitName, Type, Author, Recipient, "
+    raw.Copy("SELECT CaseItemID, PubExhibitItemID, ExhibitNum, FullTitle, PubExhibitName, Type, Author, Recipient, "
         "BeginBatesStr, EndBatesStr, CASE WHEN DateValid THEN 1 ELSE 0 END, Date, Prefix, GUID, BundleID "
         "FROM PubExhibitCX WHERE CaseItemID = 1",
         "iissssssssiissi",
@@ -468,11 +472,11 @@ void Conversion55(benchmark::State& state, bool pg)
     const std::string fileSelect = "SELECT CaseItemID, dwPubExhibitFileID, dwPubExhibitID, szOrigPath, szTitle, "
                                    "szGUID, dwType, dwOrderNum, CASE WHEN bVisible THEN 1 ELSE 0 END, CASE WHEN bPdf "
                                    "THEN 1 ELSE 0 END FROM PubExhibitFileCX WHERE CaseItemID = 1 AND ";
-    run((fileSelect + "bPdf").c_str(), "iiisssiiii", fileInsert, [&](sqlite3_stmt* insert, const std::vector<SCell>&) {
+    raw.Copy(fileSelect + "bPdf", "iiisssiiii", fileInsert, [&](sqlite3_stmt* insert, const std::vector<SCell>&) {
         sqlite3_bind_int64(insert, 8, 999999);
         sqlite3_bind_int64(insert, 11, 1);
     });
-    run((fileSelect + "NOT bPdf").c_str(), "iiisssiiii", fileInsert,
+    raw.Copy(fileSelect + "NOT bPdf", "iiisssiiii", fileInsert,
         [&](sqlite3_stmt* insert, const std::vector<SCell>& row) {
             // One page count per TIFF file, the extension from the original path.
             const std::string& orig = row[3].text;
@@ -482,27 +486,25 @@ void Conversion55(benchmark::State& state, bool pg)
             sqlite3_bind_int64(insert, 11, pages > 0 ? pages : 1);
         });
     sqlite3_stmt* member = nullptr;
-    sqlite3_prepare_v2(target.get(),
+    sqlite3_prepare_v2(raw.Target(),
                        "INSERT INTO SearchGroupMemberCX (CaseItemID, SearchGroupMemberID, ItemID, SearchGroupItemID, "
                        "RefType) VALUES (1, ?, ?, ?, 257)",
                        -1, &member, nullptr);
-    ok = ok && member;
+    if (!member)
+        raw.Fail();
     int64_t id = 0;
     for (int64_t exhibit : exhibits) {
         for (int64_t group : {5, 4}) {
-            if (!ok)
+            if (!raw.Ok())
                 break;
             sqlite3_bind_int64(member, 1, ++id);
             sqlite3_bind_int64(member, 2, exhibit);
             sqlite3_bind_int64(member, 3, group);
-            ok = sqlite3_step(member) == SQLITE_DONE;
-            sqlite3_reset(member);
-            written += ok;
+            raw.Step(member);
         }
     }
     sqlite3_finalize(member);
-    ok = sqlite3_exec(target.get(), ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
-    return ok ? written : -1;
+    return raw.End();
 }
 
 void RawPeer55(benchmark::State& state, bool pg)
