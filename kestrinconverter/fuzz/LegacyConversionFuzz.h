@@ -1,5 +1,6 @@
 #pragma once
-// What the conversion fuzz targets share: an old project built from the input in a SQLite file
+// What the old projects' fuzz targets share: the cells read from the input (the reader's target
+// too), and for the conversion targets an old project built from the input in a SQLite file
 // (its tables declared without types, so any value stays; the case's version row; rows spread
 // over the tables, each cell's kind and value from the bytes) with its link file, and the
 // conversion of it checked: it succeeds, posts every step, and the new database opens as a 7.0

@@ -2,6 +2,7 @@
 // row stored is delivered, then the end of the rows; no text is longer than its field or holds a
 // NUL; MoveFirst gives the first row again.
 #include "kestrinconverter/convert/CLegacyTableReader.h"
+#include "kestrinconverter/fuzz/LegacyConversionFuzz.h"
 #include "platform/win/Utf8.h"
 
 #include <cstdint>
@@ -14,63 +15,11 @@
 
 using KestrinConv::CKestrinConnection;
 using namespace KestrinConv::Legacy;
-
-namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "LegacyReaderFuzz: %s\n", what);
-        std::abort();
-    }
-}
-
-// One cell from the bytes: a kind byte, then its value.
-ado::Variant Cell(const uint8_t*& data, size_t& size, bool& castToText)
-{
-    castToText = false;
-    if (size == 0)
-        return ado::Variant::Null();
-    const uint8_t kind = *data++ % 5;
-    --size;
-    auto take = [&](size_t want) {
-        const size_t n = want < size ? want : size;
-        std::string bytes(reinterpret_cast<const char*>(data), n);
-        data += n;
-        size -= n;
-        return bytes;
-    };
-    switch (kind) {
-    case 0: return ado::Variant::Null();
-    case 1: {
-        int64_t v = 0;
-        const std::string b = take(8);
-        std::memcpy(&v, b.data(), b.size());
-        return ado::Variant(v);
-    }
-    case 2: {
-        double v = 0;
-        const std::string b = take(8);
-        std::memcpy(&v, b.data(), b.size());
-        return ado::Variant(v);
-    }
-    default: {
-        // Short texts, or long ones (past every field's width) ending in bytes of the input.
-        const size_t length = size ? *data : 0;
-        take(1);
-        std::string text = kind == 3 ? take(length) : std::string(length + 200, 'x') + take(4);
-        // Bytes that are no UTF-8 text, or hold a NUL, go in as bytes cast to text: a file
-        // written elsewhere may hold such a text, which a text parameter cannot carry.
-        if (text.find('\0') == std::string::npos && IsValidUtf8(text))
-            return ado::Variant(text);
-        castToText = true;
-        return ado::Variant::Binary({text.begin(), text.end()});
-    }
-    }
-}
-} // namespace
+using legacyfuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    legacyfuzz::TargetName() = "LegacyReaderFuzz";
     static const std::string path = [] {
         char folder[] = "/tmp/legacy-reader-fuzz-XXXXXX";
         Check(mkdtemp(folder) != nullptr, "no temporary folder");
@@ -90,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string insert = "INSERT INTO ResultCX VALUES (";
         for (size_t i = 0; i < columns.size(); ++i) {
             bool castToText = false;
-            cells.push_back(Cell(data, size, castToText));
+            cells.push_back(legacyfuzz::Cell(data, size, castToText));
             insert += std::string(i ? ", " : "") + (castToText ? "CAST(? AS TEXT)" : "?");
         }
         std::string error;
