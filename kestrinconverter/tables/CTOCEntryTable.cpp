@@ -125,6 +125,24 @@ bool CTOCEntryTable::ForEntries(uint32_t caseId, ITOCEntryReceiver* receiver, co
     return Keep(cursor.GetLastResult());
 }
 
+bool CTOCEntryTable::LoadAll(uint32_t caseId, CKestrinNode* node)
+{
+    if (!node)
+        return false;
+    CKestrinCursor<CTOCEntryRow> cursor(Columns());
+    if (!OpenSelect(std::string("SELECT %s FROM %s WHERE CaseItemID = %lu") + CaseOrder(), cursor, false, caseId))
+        return false;
+    CTOCEntryAccessor row;
+    while (cursor.MoveNext()) {
+        if (cursor.GetRow().dwID == 0)
+            continue;
+        if (!cursor.GetRow().To(row))
+            return Keep(kDataOverflow);
+        node->AppendChild(new CKestrinTOCEntry(row, nullptr));
+    }
+    return Keep(cursor.GetLastResult());
+}
+
 bool CTOCEntryTable::ForExhibitEntries(uint32_t caseId, ITOCEntryReceiver* receiver, uint32_t exhibitId)
 {
     return ForEntries(caseId, receiver, "  AND PubExhibitID = %lu", exhibitId);

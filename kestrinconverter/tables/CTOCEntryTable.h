@@ -66,6 +66,9 @@ public:
 
     // In id order.
     bool OpenByTranscript(uint32_t caseId, uint32_t transcriptId, CKestrinCursor<CTOCEntryRow>& cursor);
+    // The case's entries but the placeholder under the node, in id order, each without its
+    // transcript node (its row's ids kept).
+    bool LoadAll(uint32_t caseId, CKestrinNode* node);
     // The case's entries but the placeholder, keyed by transcript.
     bool CacheAll(uint32_t caseId, CTOCEntryRowCache& cache);
     // The exhibit's entries but the placeholder.
