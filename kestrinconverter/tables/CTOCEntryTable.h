@@ -12,6 +12,7 @@
 #include "kestrinconverter/tables/KestrinRowCaches.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace KestrinConv {
@@ -113,6 +114,9 @@ protected:
 private:
     bool OpenExhibitEntries(uint32_t caseId, const std::string& condition, uint32_t value,
                             CKestrinCursor<CTOCEntryRow>& cursor);
+    // Each of the cursor's entries other than the placeholder handed over; false at an action
+    // the entries cannot hold (those before it handed over).
+    bool ForRows(CKestrinCursor<CTOCEntryRow>& cursor, const std::function<void(const CTOCEntryAccessor&)>& take);
     // The cursor's entries other than the placeholder into the cache.
     bool FillCache(CKestrinCursor<CTOCEntryRow>& cursor, CTOCEntryRowCache& cache);
     bool ForEntries(uint32_t caseId, ITOCEntryReceiver* receiver, const std::string& condition, uint32_t value);
