@@ -301,13 +301,16 @@ int32_t CRichEditControl::FormatRangeCall(bool render, const FormatRange* range)
             }
             pango_layout_set_attributes(layout, attributes);
             pango_attr_list_unref(attributes);
-            one.left = toTargetX(f.leftIndent);
+            // pango indents the first line by a positive indent and the others by a negative one:
+            // a hanging first line moves the layout's left edge to it.
+            const double firstIndent = toTargetX(f.firstIndent);
+            one.left = std::max(0.0, toTargetX(f.leftIndent) + std::min(0.0, firstIndent));
             const double lineWidth = std::max(1.0, width - one.left - toTargetX(f.rightIndent));
             pango_layout_set_width(layout, static_cast<int>(lineWidth * PANGO_SCALE));
             pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
             pango_layout_set_alignment(layout, AlignmentOf(f.alignment));
             pango_layout_set_justify(layout, f.alignment == docfilter::FilterParagraphFormat::eJustify);
-            pango_layout_set_indent(layout, static_cast<int>(toTargetX(f.firstIndent) * PANGO_SCALE));
+            pango_layout_set_indent(layout, static_cast<int>(firstIndent * PANGO_SCALE));
             one.lines = Lines(layout, one.charOfByte);
             const size_t index = laid.size();
             for (size_t l = 0; l < one.lines.size(); ++l) {

@@ -171,6 +171,21 @@ TEST(RichEditControl, RunsKeepTheirStylesAndParagraphsTheirAlignmentAndIndents)
     const gdi::RecordedCall& end = byText["End"];
     EXPECT_NEAR(end.x + width("Times New Roman", false, 100, "End"), 600 + 3600, 2) << "right aligned, no indent";
 
+    // A hanging first line: the first line at the left indent less the hanging part, the lines
+    // after it at the left indent.
+    CRichEditControl hanging;
+    std::string words;
+    for (int i = 0; i < 40; ++i)
+        words += "word ";
+    ASSERT_TRUE(hanging.StreamInText("{\\rtf1\\ansi\\li720\\fi-360 " + words + "}"));
+    printer.Clear();
+    ASSERT_EQ(hanging.FormatRangeCall(true, &range), hanging.GetTextLength());
+    auto lines = printer.CallsOf(gdi::RecordedCall::Kind::Text);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NEAR(lines[0].x, 600 + 150, 1);
+    EXPECT_NEAR(lines[1].x, 600 + 300, 1);
+    EXPECT_GT(lines[1].baseline, lines[0].baseline);
+
     // Measured only: the same stops, and a page too short for the title's line holds nothing.
     range.draw = nullptr;
     range.rc.bottom = range.rc.top + 100;
