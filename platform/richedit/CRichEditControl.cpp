@@ -325,10 +325,10 @@ int32_t CRichEditControl::FormatRangeCall(bool render, const FormatRange* range)
                 }
                 const double before = l == 0 ? toTargetY(f.spaceBefore) : 0;
                 const double h = static_cast<double>(line.height) / PANGO_SCALE;
-                if (used + before + h > height) {
-                    // What does not fit starts the next page; a first line that cannot fit
-                    // leaves the page empty.
-                    next = placed.empty() ? cp : at;
+                if (used + before + h > height && !placed.empty()) {
+                    // What does not fit starts the next page. A line taller than the whole
+                    // rectangle stands alone on its page, so that every page moves on.
+                    next = at;
                     laid.push_back(std::move(one));
                     return;
                 }

@@ -186,8 +186,9 @@ TEST(RichEditControl, RunsKeepTheirStylesAndParagraphsTheirAlignmentAndIndents)
     EXPECT_NEAR(lines[1].x, 600 + 300, 1);
     EXPECT_GT(lines[1].baseline, lines[0].baseline);
 
-    // Measured only: the same stops, and a page too short for the title's line holds nothing.
+    // Measured only, on a page lower than the title's line: the line stands alone on the page,
+    // so paging moves on.
     range.draw = nullptr;
     range.rc.bottom = range.rc.top + 100;
-    EXPECT_EQ(control.FormatRangeCall(false, &range), 0);
+    EXPECT_EQ(control.FormatRangeCall(false, &range), 6) << "after \"Title\" and its break";
 }
