@@ -4,6 +4,7 @@
 // offline use through the project's registered local copy, the work of several tables
 // taken back as a whole, and the loads into tree nodes with the transcript moves of the
 // annotations and entries.
+#include "kestrinconverter/model/CAnnotationSet.h"
 #include "kestrinconverter/model/CContentsResult.h"
 #include "kestrinconverter/model/CKestrinAnnotation.h"
 #include "kestrinconverter/model/CKestrinBundle.h"
@@ -421,9 +422,16 @@ TEST_P(KestrinProjectOperations, ContentsLoadIntoNodesAndTranscriptsAreFoundByGu
         return Count(std::string("SELECT count(*) FROM ") + table + " WHERE TranscriptItemID = " +
                      std::to_string(transcript));
     };
+    const auto annotationsOf = [&](uint32_t transcript) {
+        CAnnotationSet set(nullptr, 1, 1, 0, 0, false);
+        return database.LoadAnnotationsOfKind(transcript, &set) ? set.GetCount() : -1;
+    };
+    EXPECT_EQ(annotationsOf(a->ID), 1);
+    EXPECT_EQ(annotationsOf(b->ID), 0);
     ASSERT_TRUE(database.SetAnnotationValue(a->ID, b->ID));
     EXPECT_EQ(rowsOf("AnnotationCX", a->ID), 0);
     EXPECT_EQ(rowsOf("AnnotationCX", b->ID), 1);
+    EXPECT_EQ(annotationsOf(b->ID), 1);
     ASSERT_TRUE(database.SetTocEntryValue(a->ID, b->ID));
     EXPECT_EQ(rowsOf("TranscriptTOCEntryCX", a->ID), 0);
     EXPECT_EQ(rowsOf("TranscriptTOCEntryCX", b->ID), 2);
