@@ -13,7 +13,7 @@
 // table and column.
 #include "kestrinconverter/convert/CLegacyTableReader.h"
 #include "kestrinconverter/convert/ConversionStep.h"
-#include "kestrinconverter/tables/CKestrinDatabase.h"
+#include "kestrinconverter/tables/database/CKestrinDatabase.h"
 
 #include "kestrinconverter/tables/CKestrinRowTable.h"
 #include "kestrinconverter/tables/CNextIdsTable.h"

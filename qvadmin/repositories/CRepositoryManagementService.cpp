@@ -1,8 +1,8 @@
 #include "qvadmin/repositories/CRepositoryManagementService.h"
 
 #include "fileutil/files/XMessageBox.h"
-#include "legacyimport/IQVProjectConverter.h"
-#include "legacyimport/LegacyRepository.h"
+#include "legacyimport/projects/IQVProjectConverter.h"
+#include "legacyimport/repository/LegacyRepository.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/cases/RepositoryManagement.h"
