@@ -16,7 +16,7 @@ bool CFileOpenDialogLogic::AllowsSeveral(const std::string& entryText) const
     while (!extension.empty() && !std::isalnum(static_cast<unsigned char>(extension.back())))
         extension.pop_back();
     const int kind = GetImageFileKind("x" + extension);
-    return kind == IMAGE_TIFF || kind == IMAGE_BITMAP || kind == IMAGE_JPEG || kind == IMAGE_GIF;
+    return kind == IMAGE_TIFF || kind == IMAGE_BMP || kind == IMAGE_JPEG || kind == IMAGE_GIF;
 }
 
 std::string CFileOpenDialogLogic::FilterDescription(const std::string& filter, int filterIndex)

@@ -31,7 +31,7 @@ std::string GetFileExtension(const std::string& path)
     return extension;
 }
 
-bool IsImageContent(const std::string& path) { return GetImageFileKind(path) != IMAGE_NONE; }
+bool IsImageContent(const std::string& path) { return GetImageFileKind(path) != IMAGE_UNKNOWN; }
 
 bool IsMpTIF(const std::string& path)
 {

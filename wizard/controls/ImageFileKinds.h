@@ -1,20 +1,12 @@
 #pragma once
 // The image file kinds the wizards' file pages offer, decided by a file's extension without
-// regard to case, with their open-file filters ("description|patterns").
+// regard to case, with their open-file filters ("description|patterns"). The kinds and their table
+// are fileutil's (ImageFileTypes.h); these are the wizards' names over them.
+#include "fileutil/text/ImageFileTypes.h"
+
 #include <string>
 
-enum ImageFileKind {
-    IMAGE_JPEG = 0,
-    IMAGE_TIFF = 1,
-    IMAGE_PDF = 2,
-    IMAGE_BITMAP = 3,
-    IMAGE_GIF = 4,
-    IMAGE_JBIG2 = 5,
-    IMAGE_PNG = 6,
-    IMAGE_NONE = 8, // none of these (7 is not used)
-};
-
-// The kind of the text after the path's last "."; IMAGE_NONE without one.
+// The kind of the text after the path's last "."; IMAGE_UNKNOWN without one.
 int GetImageFileKind(const std::string& path);
 // The filter of a kind; empty for any other number.
 std::string GetImageKindFilter(int kind);

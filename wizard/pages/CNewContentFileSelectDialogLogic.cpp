@@ -37,7 +37,7 @@ bool CNewContentFileSelectDialogLogic::ValidateFileList(const std::string& folde
         const std::string extension = ContentFiles::GetFileExtension(name);
         if (!extension.empty() && refused.find(extension + "|") != std::string::npos) {
             error = "The document import wizard does not import " + extension + " files.";
-        } else if (GetImageFileKind(name) != IMAGE_NONE) {
+        } else if (GetImageFileKind(name) != IMAGE_UNKNOWN) {
             if (names.size() >= 2 && IsPdfFile(name))
                 error = "If a selected file is a PDF file it must be the only file selected.";
             else if (names.size() >= 2 && IsTiffFile(name) && ContentFiles::IsMpTIF(folder + "/" + name))
