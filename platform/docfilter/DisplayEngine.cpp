@@ -8,6 +8,7 @@
 #include "platform/docfilter/FilterSession.h"
 #include "platform/docfilter/TextReader.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/win/Utf8.h"
 #include "platform/win/WinGlobalMem.h"
 
 namespace docfilter {
@@ -24,25 +25,6 @@ Record* RecordOf(intptr_t lParam)
     if (!record || record->size < sizeof(Record))
         return nullptr;
     return record;
-}
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
 }
 
 void CopyText(char* buffer, size_t size, const std::string& text)
