@@ -462,13 +462,17 @@ CSWord* CAnnotationSynchronizer::FindMatchedWord(SWordAt word, bool preferPreced
 }
 
 // The nearest matched word before the unmatched one, and from its partner as many words on as
-// the walk took, stopping before a matched word.
-CSWord* CAnnotationSynchronizer::FindByPrecedingMatch(SWordAt word)
+// the walk took, stopping before a matched word; FindByFollowingMatch walks the other way.
+CSWord* CAnnotationSynchronizer::FindByPrecedingMatch(SWordAt word) { return FindByMatch(word, PreviousWord, NextWord); }
+
+CSWord* CAnnotationSynchronizer::FindByFollowingMatch(SWordAt word) { return FindByMatch(word, NextWord, PreviousWord); }
+
+CSWord* CAnnotationSynchronizer::FindByMatch(SWordAt word, Step toMatch, Step back)
 {
     int steps = 0;
     SWordAt at = word;
     while (at.node && !at.node->m_pItem->IsMatched()) {
-        at = PreviousWord(m_oldLineIndex, at);
+        at = toMatch(m_oldLineIndex, at);
         ++steps;
     }
     if (!at.node)
@@ -477,32 +481,10 @@ CSWord* CAnnotationSynchronizer::FindByPrecedingMatch(SWordAt word)
     if (!reached.node)
         return nullptr;
     for (int i = 0; i < steps; ++i) {
-        const SWordAt next = NextWord(m_newLineIndex, reached);
+        const SWordAt next = back(m_newLineIndex, reached);
         if (!next.node || next.node->m_pItem->IsMatched())
             break;
         reached = next;
-    }
-    return WordOf(reached.node->m_pItem);
-}
-
-CSWord* CAnnotationSynchronizer::FindByFollowingMatch(SWordAt word)
-{
-    int steps = 0;
-    SWordAt at = word;
-    while (at.node && !at.node->m_pItem->IsMatched()) {
-        at = NextWord(m_oldLineIndex, at);
-        ++steps;
-    }
-    if (!at.node)
-        return nullptr;
-    SWordAt reached = PartnerAt(at);
-    if (!reached.node)
-        return nullptr;
-    for (int i = 0; i < steps; ++i) {
-        const SWordAt previous = PreviousWord(m_newLineIndex, reached);
-        if (!previous.node || previous.node->m_pItem->IsMatched())
-            break;
-        reached = previous;
     }
     return WordOf(reached.node->m_pItem);
 }

@@ -86,6 +86,10 @@ private:
     CSWord* FindMatchedWord(SWordAt word, bool preferPreceding);
     CSWord* FindByPrecedingMatch(SWordAt word);
     CSWord* FindByFollowingMatch(SWordAt word);
+    // One word's step through a line index, towards the text's end or its start.
+    using Step = SWordAt (*)(const std::vector<CSQVLine*>& lines, SWordAt at);
+    // Walks by toMatch to the nearest matched word, then from its partner as many words by back.
+    CSWord* FindByMatch(SWordAt word, Step toMatch, Step back);
 
     bool m_bOpen = false;
     bool m_bSynchronized = false;
