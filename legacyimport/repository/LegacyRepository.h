@@ -20,16 +20,12 @@
 // The state bit of an old case entry that marks it locked.
 constexpr int32_t kLegacyCaseLocked = 4;
 
-// Whether this build carries the back end of version 9 and 10 repositories (the Firebird one);
-// without it NewLegacyFactoryBuilder makes no builder and DiscoverLegacyRepositories finds
-// nothing. Importing such a repository needs the project converter as well.
-bool IsLegacyRepositoryBackEndAvailable();
 // Whether this build carries the reader of version 8 repository files.
 bool IsVersion8RepositoryReaderAvailable();
 
-// A new factory builder of the older back end (the Firebird builder) for the connection, or null
-// when none can be made (also while this build carries no such back end: then the reason is
-// logged).
+// A new factory builder of the older back end (the Firebird builder) for the connection; no
+// connection is made until the builder is initialised. Importing such a repository needs the
+// project converter as well.
 QVFC::TPtr<QVDB::IFactoryBuilder> NewLegacyFactoryBuilder(const QVDB::SConnect* connect);
 
 // Gives an older back end's builder the directory that checks the logins of a repository with

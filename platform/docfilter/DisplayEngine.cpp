@@ -294,8 +294,9 @@ uint32_t DisplayEngine::ViewFile(const VWVIEWFILE& record)
         m_drawingWindowReported = true;
         Queue(VWN_DRAWING_WINDOW, 0, 0);
     }
-    // Loading is reported as the original engine reports it: a first part, then the display
-    // ready, then the end; the viewer reads the document's markers only once the display is ready.
+    // Loading is reported in the order the viewer (viewertechctrl's CViewerTechWnd) handles it: a
+    // first part, then the display ready, then the end; the viewer reads the document's markers
+    // only once the display is ready.
     Queue(VWN_FILE_LOADING, 0, m_pages.size() > 1 ? m_pages.front().last : length / 2);
     Queue(VWN_SCROLL_MIN, 0, 0);
     Queue(VWN_SCROLL_MAX, 0, static_cast<intptr_t>(m_pages.size() * kScrollPerPage));

@@ -2,7 +2,6 @@
 
 #include "fileutil/files/XMessageBox.h"
 #include "legacyimport/projects/IQVProjectConverter.h"
-#include "legacyimport/repository/LegacyRepository.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "qvadmin/base/RepositoryDialogSupport.h"
 #include "qvadmin/cases/RepositoryManagement.h"
@@ -14,7 +13,7 @@ using namespace RepositoryDialogs;
 
 bool CanImportVersion9or10()
 {
-    return IsLegacyRepositoryBackEndAvailable() && HasQVProjectConverterMaker();
+    return HasQVProjectConverterMaker();
 }
 
 CRepositoryManagementService::CRepositoryManagementService(IRepositoryManagementWindows& windows) : m_windows(windows)

@@ -1,5 +1,5 @@
-// The older back end's entry points in a build without it, its search predicate, the case
-// status look-up and the small user record.
+// The older back end's entry points, its search predicate, the case status look-up and the
+// small user record.
 #include "legacyimport/repository/CMiniUser.h"
 #include "legacyimport/projects/IQVProjectConverter.h"
 #include "legacyimport/repository/LegacyRepository.h"
@@ -14,7 +14,6 @@ TEST(LegacyRepository, BuildersAreTheFirebirdBackEndsAndTakeTheDirectory)
 {
     auto sink = std::make_shared<CCXMemorySink>();
     CCXLogger::InitLoggerWithSink(sink);
-    EXPECT_TRUE(IsLegacyRepositoryBackEndAvailable());
     QVDB::SConnect connect(QVDB::SConnectBase::eConnectFirebird);
     connect.m_strHost = "oldhost";
     QVFC::TPtr<QVDB::IFactoryBuilder> builder = NewLegacyFactoryBuilder(&connect);
