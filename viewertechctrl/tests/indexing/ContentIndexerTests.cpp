@@ -1,7 +1,7 @@
 // The line table and the content indexer: lines cut from paragraphs, fillers, page starts, the
 // gap check, lines around a position, words with page, position and line, and a PEX file made
 // from our filter's output read back word by word, also after a recreation stored in it.
-#include "support/TextLayerTestSupport.h"
+#include "viewertechctrl/tests/support/TextLayerTestSupport.h"
 
 #include "exhibits/pex/CPEXFileFactory.h"
 #include "exhibits/pex/CPexAuxData.h"

@@ -1,6 +1,6 @@
 // The LCS diff (cases, the depth line, a property test against the brute-force LCS) and the
 // position map between two versions of a text.
-#include "support/TextLayerTestSupport.h"
+#include "viewertechctrl/tests/support/TextLayerTestSupport.h"
 
 #include "viewertechctrl/info/CLCSDiff.h"
 #include "viewertechctrl/info/CVTPositionMap.h"

@@ -1,6 +1,6 @@
 // PageML into pages: the page list's ranges and lookups, the page information's records, merged
 // ranges, in-text test and page of a position, also through a position map.
-#include "support/TextLayerTestSupport.h"
+#include "viewertechctrl/tests/support/TextLayerTestSupport.h"
 
 #include "viewertechctrl/info/CViewerTechPageInfo.h"
 #include "viewertechctrl/info/CViewerTechPageList.h"

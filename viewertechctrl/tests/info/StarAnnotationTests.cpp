@@ -1,5 +1,5 @@
 // The star annotation record: its reference text, equality, and its XML line written and read.
-#include "support/TextLayerTestSupport.h"
+#include "viewertechctrl/tests/support/TextLayerTestSupport.h"
 
 #include "fileutil/xml/CXmlNode.h"
 #include "fileutil/xml/XMLDoc.h"

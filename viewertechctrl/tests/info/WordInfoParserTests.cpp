@@ -1,6 +1,6 @@
 // SearchML into paragraphs: the SAX handler's states as one table, the parser's styles with their
 // log lines and the e-mail rewrite, and the word information's lookups.
-#include "support/TextLayerTestSupport.h"
+#include "viewertechctrl/tests/support/TextLayerTestSupport.h"
 
 #include "platform/msxml/SaxReader.h"
 #include "platform/win/WinTypes.h"

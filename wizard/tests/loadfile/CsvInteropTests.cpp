@@ -6,7 +6,7 @@
 #include "wizard/loadfile/CLoadFileParser.h"
 
 #include "platform/win/Windows1252.h"
-#include "support/WizardTestFiles.h"
+#include "wizard/tests/support/WizardTestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/win/PathMap.h"
-#include "support/FakeCustPropDefs.h"
-#include "support/WizardTestFiles.h"
+#include "wizard/tests/support/FakeCustPropDefs.h"
+#include "wizard/tests/support/WizardTestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "platform/win/Windows1252.h"
-#include "support/WizardTestFiles.h"
+#include "wizard/tests/support/WizardTestFiles.h"
 
 #include <gtest/gtest.h>
 

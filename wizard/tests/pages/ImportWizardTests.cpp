@@ -14,8 +14,8 @@
 
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "platform/registry/tests/TempHome.h"
-#include "support/WizardHostFakes.h"
-#include "support/WizardTestFiles.h"
+#include "wizard/tests/support/WizardHostFakes.h"
+#include "wizard/tests/support/WizardTestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "fileutil/tests/support/ScriptedUIServices.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/registry/tests/TempHome.h"
-#include "support/FakeCustPropDefs.h"
-#include "support/WizardTestFiles.h"
+#include "wizard/tests/support/FakeCustPropDefs.h"
+#include "wizard/tests/support/WizardTestFiles.h"
 
 #include <gtest/gtest.h>
 

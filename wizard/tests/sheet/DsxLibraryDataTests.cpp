@@ -3,7 +3,7 @@
 #include "wizard/sheet/CWizardSheetModel.h"
 
 #include "platform/devkitcx/CCXLogger.h"
-#include "support/WizardTestFiles.h"
+#include "wizard/tests/support/WizardTestFiles.h"
 
 #include <gtest/gtest.h>
 
