@@ -2,7 +2,7 @@
 // item's LoadAll), against a bare libxml2 parse of the same file with its DTD.
 #include "benchmarks/support/Timing.h"
 #include "kestrinconverter/model/CContentsResult.h"
-#include "transcripts/fuzz/FuzzFiles.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
@@ -19,12 +19,12 @@ const char* const kGuid = "5e0c1b2a-3d4f-4a5b-8c6d-7e8f9a0b1c2d";
 const std::string& Folder()
 {
     static const std::string folder = [] {
-        txfuzz::UseDtdProgramFolder();
-        std::string dir = txfuzz::MakeFolder("/tmp/result-bench-XXXXXX") + "/";
+        fuzzsupport::UseDtdProgramFolder();
+        std::string dir = fuzzsupport::ScratchFolder() + "/";
         // The DTD beside the file as well, for the bare parse.
         ResourceBlock block;
         if (FindResourceBlock("DTD", "result2002_10_23", block))
-            txfuzz::Write(dir + "result2002_10_23.dtd", block.data, block.size);
+            fuzzsupport::WriteFile(dir + "result2002_10_23.dtd", block.data, block.size);
         std::ofstream out(dir + kGuid + ".xml", std::ios::binary);
         out << "<?xml version=\"1.0\" standalone=\"no\" ?>\r\n"
                "<!DOCTYPE ReportResult SYSTEM \"result2002_10_23.dtd\" >\r\n"
