@@ -4,6 +4,7 @@
 #include "wordindex/CSearchClient.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -177,7 +178,10 @@ bool CSearchClient::SNearKept::Insert(const SWordIndexRow& hit)
     }
     uint64_t h = (uint64_t(hit.docId) << 32 | hit.position) * 0x9E3779B97F4A7C15ull;
     h ^= (uint64_t(hit.place) << 16 | hit.page) * 0xC2B2AE3D27D4EB4Full;
-    for (size_t i = (h >> 20) & (slots.size() - 1);; i = (i + 1) & (slots.size() - 1)) {
+    // The slot from the product's top bits, which every bit of the hit reaches: its low bits
+    // see only the low bits of the document and the position, which many hits share.
+    const unsigned shift = 64 - static_cast<unsigned>(std::countr_zero(slots.size()));
+    for (size_t i = static_cast<size_t>(h >> shift);; i = (i + 1) & (slots.size() - 1)) {
         if (!slots[i].used) {
             slots[i] = {hit, true};
             ++used;
