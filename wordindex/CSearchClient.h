@@ -597,6 +597,7 @@ public:
     int GetLastIndex() override { return DocLastIndex(m_nFirst, m_nLast); }
     ESCResult Find(uint32_t point, int& index) override;
     ESCResult Get(int index, uint32_t& linePoint) override;
+    const uint8_t* RowBytes(uint32_t& count) override;
 
 private:
     std::shared_ptr<TLookupTable<SPageIndexRow>> m_table;

@@ -184,12 +184,37 @@ ESCResult CSearchClient::LinesRange(uint32_t docId, const SResultSetRow& row, ui
     std::shared_ptr<IDocPageIndex> lines = RangePageIndex(docId);
     if (!lines)
         return ESCR_NO_DOC_INDEX;
+    // The writer asks this for hit after hit: the rows' bytes, where the index has them, answer
+    // without a call a row (the same search and the same rows as Find and Get).
+    uint32_t held = 0;
+    const uint8_t* bytes = lines->RowBytes(held);
+    auto find = [&](uint32_t point, int& index) {
+        if (!bytes)
+            return lines->Find(point, index);
+        const uint32_t key = point & ~0xFFu;
+        int64_t probed = -1;
+        const int64_t at = SearchRowBytes<SPageIndexRow>(
+            bytes, 0, int64_t(held) - 1,
+            [&](const SPageIndexRow& r) { return r.linePoint < key ? -1 : (r.linePoint > key ? 1 : 0); }, probed);
+        if (at < 0)
+            return ESCR_POINT_NOT_FOUND;
+        index = static_cast<int>(at);
+        return ESCR_OK;
+    };
+    auto get = [&](int index, uint32_t& linePoint) {
+        if (!bytes)
+            return lines->Get(index, linePoint);
+        if (index < 0 || static_cast<uint32_t>(index) >= held)
+            return ESCR_INVALID_ARGUMENT;
+        linePoint = wirow::GetU32(bytes + static_cast<size_t>(index) * SPageIndexRow::kSize);
+        return ESCR_OK;
+    };
     int i = 0, j = 0;
-    if (ESCResult r = lines->Find(row.start, i); r != ESCR_OK)
+    if (ESCResult r = find(row.start, i); r != ESCR_OK)
         return r;
     j = i;
     const bool range = row.docType == kRangeType;
-    if (range && lines->Find(row.place, j) != ESCR_OK)
+    if (range && find(row.place, j) != ESCR_OK)
         return ESCR_VT_POINT_NOT_FOUND;
     const int last = lines->GetLastIndex();
     uint32_t count = range ? 0 : 1;
@@ -213,9 +238,9 @@ ESCResult CSearchClient::LinesRange(uint32_t docId, const SResultSetRow& row, ui
         before = !before;
     }
     uint32_t first = 0, final = 0;
-    if (ESCResult r = lines->Get(i, first); r != ESCR_OK)
+    if (ESCResult r = get(i, first); r != ESCR_OK)
         return r;
-    if (ESCResult r = lines->Get(j, final); r != ESCR_OK)
+    if (ESCResult r = get(j, final); r != ESCR_OK)
         return r;
     start = first;
     end = final;
