@@ -504,21 +504,28 @@ private:
     const SNearPositions* m_pNearLast = nullptr;
     uint32_t m_nNearLastDoc = 0;
     uint64_t m_nProximityStores = 0; // rows stored into the proximity cache, to tell a changed entry
-    // The hits FindNearHits kept, in one flat table (a tree cost a node a hit).
+    // The hits FindNearHits kept, in one flat table (a tree cost a node a hit). A slot is in use
+    // when it bears the table's current stamp: emptying the table is a new stamp, so it may be
+    // emptied for each document, where no hit of an earlier one can come again, and stay small.
     struct SNearKept {
         struct SSlot {
             SWordIndexRow hit;
-            bool used = false;
+            uint32_t stamp = 0;
         };
         std::vector<SSlot> slots;
         size_t used = 0;
+        uint32_t stamp = 1;
         // False when the hit is kept already.
         bool Insert(const SWordIndexRow& hit);
         void Clear()
         {
-            if (used != 0)
-                std::fill(slots.begin(), slots.end(), SSlot{});
+            if (used == 0)
+                return;
             used = 0;
+            if (++stamp == 0) { // every stamp used: the slots are cleared once
+                std::fill(slots.begin(), slots.end(), SSlot{});
+                stamp = 1;
+            }
         }
     } m_nearKept;
     WordHitsList m_nearOne; // the list AddHit gives for a kept hit

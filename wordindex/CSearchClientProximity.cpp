@@ -172,8 +172,10 @@ bool CSearchClient::SNearKept::Insert(const SWordIndexRow& hit)
         std::vector<SSlot> old(slots.empty() ? 64 : slots.size() * 2);
         old.swap(slots);
         used = 0;
+        const uint32_t kept = stamp;
+        stamp = 1;
         for (const SSlot& slot : old)
-            if (slot.used)
+            if (slot.stamp == kept)
                 Insert(slot.hit);
     }
     uint64_t h = (uint64_t(hit.docId) << 32 | hit.position) * 0x9E3779B97F4A7C15ull;
@@ -182,8 +184,8 @@ bool CSearchClient::SNearKept::Insert(const SWordIndexRow& hit)
     // see only the low bits of the document and the position, which many hits share.
     const unsigned shift = 64 - static_cast<unsigned>(std::countr_zero(slots.size()));
     for (size_t i = static_cast<size_t>(h >> shift);; i = (i + 1) & (slots.size() - 1)) {
-        if (!slots[i].used) {
-            slots[i] = {hit, true};
+        if (slots[i].stamp != stamp) {
+            slots[i] = {hit, stamp};
             ++used;
             return true;
         }
@@ -889,6 +891,9 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
             runs.ForEachRunIndexed(list.First(), uint64_t(list.Last()) + 1, [&](uint64_t begin, uint64_t end, size_t k) {
                 if (cancelled)
                     return;
+                // Each document is one run here, and a hit is kept only from hits of its own
+                // document: no hit kept before this run can come again.
+                m_nearKept.Clear();
                 const uint32_t docId = runs.docIds[k];
                 if (!rightSide.Find(docId)) {
                     enterDocument(docId);
