@@ -483,6 +483,10 @@ private:
         std::vector<uint32_t> byRunning;
     };
     const SNearPositions& NearPositions(uint32_t docId);
+    // Asks the processor to bring the positions of a document the main index's cache holds into
+    // its caches while the one before is walked: a document's hits land at unforeseen places in
+    // them, a wait for memory each, where a read of the whole is a stream.
+    void PrefetchNearPositions(uint32_t docId) const;
     // IsNear's answer from the positions where they decide it, else IsNear itself.
     void TestNear(SNearWordList& words, const SWordIndexRow& a, const SWordIndexRow& b, uint32_t distance, bool& near);
     ESCResult ResolveDocId(uint32_t type, uint32_t localId, uint32_t& docId, bool& found);

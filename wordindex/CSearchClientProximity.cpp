@@ -257,6 +257,17 @@ const CSearchClient::SNearPositions& CSearchClient::NearPositions(uint32_t docId
     return doc;
 }
 
+void CSearchClient::PrefetchNearPositions(uint32_t docId) const
+{
+    const auto found = m_nearPositions.find(docId);
+    if (found == m_nearPositions.end())
+        return;
+    const std::vector<uint32_t>& positions = found->second.byRunning;
+    constexpr size_t kLine = 64 / sizeof(uint32_t);
+    for (size_t i = 0; i < positions.size(); i += kLine)
+        __builtin_prefetch(positions.data() + i);
+}
+
 namespace {
 
 // The running number of the row at the position, if there is one: the first position not below
@@ -894,6 +905,8 @@ ESCResult CSearchClient::FindNearHits(WordHitsList& out, const WordHitsList& lef
                 // Each document is one run here, and a hit is kept only from hits of its own
                 // document: no hit kept before this run can come again.
                 m_nearKept.Clear();
+                if (k + 1 < runs.docIds.size())
+                    PrefetchNearPositions(runs.docIds[k + 1]);
                 const uint32_t docId = runs.docIds[k];
                 if (!rightSide.Find(docId)) {
                     enterDocument(docId);
