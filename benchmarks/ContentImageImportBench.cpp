@@ -8,7 +8,7 @@
 #include "images/objects/ImageLibrary.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "platform/win/tests/support/TestFolder.h"
-#include "wizard/CDataImportData.h"
+#include "wizard/loadfile/CDataImportData.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,7 +14,7 @@
 #include "kestrinconverter/model/CKestrinReport.h"
 #include "kestrinconverter/model/CKestrinUserRecord.h"
 #include "kestrinconverter/support/CConverterSettings.h"
-#include "kestrinconverter/tables/CKestrinDatabase.h"
+#include "kestrinconverter/tables/database/CKestrinDatabase.h"
 
 #include <benchmark/benchmark.h>
 

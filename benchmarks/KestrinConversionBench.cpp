@@ -8,7 +8,7 @@
 #include "benchmarks/support/RawPeers.h"
 #include "benchmarks/support/Timing.h"
 #include "kestrindb/database/CKestrinDB.h"
-#include "legacyimport/CKestrinProjectConversion.h"
+#include "legacyimport/projects/CKestrinProjectConversion.h"
 #include "legacyimport/tests/support/KestrinProjectBuilder.h"
 
 #include <benchmark/benchmark.h>

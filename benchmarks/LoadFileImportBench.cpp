@@ -3,8 +3,8 @@
 // insert of the same rows in one transaction; and the parser alone against a plain read of the
 // file split at its delimiters. The closing note gives both ratios.
 #include "benchmarks/support/Timing.h"
-#include "wizard/CLoadFileContentProcessor.h"
-#include "wizard/CLoadFileParser.h"
+#include "wizard/loadfile/CLoadFileContentProcessor.h"
+#include "wizard/loadfile/CLoadFileParser.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

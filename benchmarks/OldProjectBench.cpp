@@ -17,14 +17,14 @@
 #include "kestrindb/core/IKestrinDBManager.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "kestrindb/issues/AnnotationIssueNames.h"
-#include "legacyimport/CAnnotationQVFileParser.h"
-#include "legacyimport/CAnnotationSynchronizer.h"
-#include "legacyimport/CDataItem.h"
+#include "legacyimport/qvfiles/CAnnotationQVFileParser.h"
+#include "legacyimport/alignment/CAnnotationSynchronizer.h"
+#include "legacyimport/alignment/CDataItem.h"
 #include "platform/win/Utf8.h"
 #include "platform/win/Windows1252.h"
 #include "transcripts/file/CTXFile.h"
 #include "transcripts/tests/support/TxBuilder.h"
-#include "viewertechctrl/CLCSDiff.h"
+#include "viewertechctrl/info/CLCSDiff.h"
 
 #include <benchmark/benchmark.h>
 

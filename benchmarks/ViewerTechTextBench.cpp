@@ -17,8 +17,8 @@
 
 #include "exhibits/pex/CPEXFileFactory.h"
 #include "platform/devkitcx/CCXLogger.h"
-#include "viewertechctrl/CVTPositionMap.h"
-#include "viewertechctrl/CViewerTechContentIndexer.h"
+#include "viewertechctrl/info/CVTPositionMap.h"
+#include "viewertechctrl/indexing/CViewerTechContentIndexer.h"
 
 namespace fs = std::filesystem;
 

@@ -12,9 +12,9 @@
 #include "platform/docfilter/tests/support/TestPdf.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/win/WinGlobalMem.h"
-#include "viewertechctrl/CViewerTechPageInfoCreator.h"
-#include "viewertechctrl/CViewerTechWnd.h"
-#include "viewertechctrl/ViewerTechBinding.h"
+#include "viewertechctrl/info/CViewerTechPageInfoCreator.h"
+#include "viewertechctrl/window/CViewerTechWnd.h"
+#include "viewertechctrl/binding/ViewerTechBinding.h"
 
 namespace fs = std::filesystem;
 

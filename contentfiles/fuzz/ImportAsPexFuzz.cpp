@@ -6,7 +6,7 @@
 #include "contentfiles/ContentFileNames.h"
 #include "exhibits/errors/CMultiErrMgr.h"
 #include "fileutil/files/XFileSys.h"
-#include "wizard/CDataImportData.h"
+#include "wizard/loadfile/CDataImportData.h"
 
 #include <unistd.h>
 

@@ -8,7 +8,7 @@
 #include "kestrinconverter/convert/ConversionStep.h"
 #include "kestrinconverter/convert/LegacyRows.h"
 #include "kestrinconverter/tables/CCaseTable.h"
-#include "kestrinconverter/tables/CKestrinDatabase.h"
+#include "kestrinconverter/tables/database/CKestrinDatabase.h"
 #include "platform/win/Utf8.h"
 
 #include <cstdint>

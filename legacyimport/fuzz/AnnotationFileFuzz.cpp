@@ -3,7 +3,7 @@
 // the note column's length, every annotation on the case transcript).
 #include "kestrindb/content/CKestrinUserBase.h"
 #include "kestrindb/database/CKestrinDB.h"
-#include "legacyimport/CAnnotationQVFileParser.h"
+#include "legacyimport/qvfiles/CAnnotationQVFileParser.h"
 #include "transcripts/tests/support/TxBuilder.h"
 
 #include <unistd.h>

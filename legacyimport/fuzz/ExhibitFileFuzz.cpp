@@ -6,8 +6,8 @@
 #include "exhibits/bundle/CBundle.h"
 #include "exhibits/bundle/CBundleExhibit.h"
 #include "exhibits/bundle/CBundleLocator.h"
-#include "legacyimport/CExhibitQVFileParser.h"
-#include "legacyimport/CQVExhibitCollection.h"
+#include "legacyimport/qvfiles/CExhibitQVFileParser.h"
+#include "legacyimport/qvfiles/CQVExhibitCollection.h"
 #include "legacyimport/fuzz/OldProjectFuzzCase.h"
 
 #include <cstdio>

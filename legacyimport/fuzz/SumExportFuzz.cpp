@@ -3,7 +3,7 @@
 // annotation without its transcript and no issue link without its issue; a failed conversion
 // leaves nothing in the folder.
 #include "kestrindb/database/CKestrinDB.h"
-#include "legacyimport/CSumProjectConverter.h"
+#include "legacyimport/projects/CSumProjectConverter.h"
 
 #include <unistd.h>
 

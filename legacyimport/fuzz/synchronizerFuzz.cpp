@@ -1,7 +1,7 @@
 // The annotation synchronizer over two fuzzed texts: the first two bytes give the length of the
 // old text, the rest is the converted transcript's text (lines at line feeds, 25 to a page,
 // form feeds ending a page). Ranges of every old line and a few fuzzed ones are asked for.
-#include "legacyimport/CAnnotationSynchronizer.h"
+#include "legacyimport/alignment/CAnnotationSynchronizer.h"
 #include "transcripts/tests/support/TxBuilder.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Page information from outside: a PageML file through the page information and the page list,
 // and the page information built from the list. Reads end with pages or a clean failure, ranges
 // beyond the file's bound are refused, and the lookups answer.
-#include "viewertechctrl/CViewerTechPageInfo.h"
-#include "viewertechctrl/CViewerTechPageList.h"
-#include "viewertechctrl/VTText.h"
+#include "viewertechctrl/info/CViewerTechPageInfo.h"
+#include "viewertechctrl/info/CViewerTechPageList.h"
+#include "viewertechctrl/binding/VTText.h"
 
 #include <cstdint>
 #include <cstdio>

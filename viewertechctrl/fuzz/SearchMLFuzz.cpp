@@ -3,9 +3,9 @@
 // failure, memory stays bounded by the file's size, and the lines follow their invariants.
 #include "platform/devkitcx/CCXException.h"
 #include "platform/msxml/SaxReader.h"
-#include "viewertechctrl/CVTWordInfoSAXParser.h"
-#include "viewertechctrl/CViewerTechLines.h"
-#include "viewertechctrl/VTText.h"
+#include "viewertechctrl/info/CVTWordInfoSAXParser.h"
+#include "viewertechctrl/info/CViewerTechLines.h"
+#include "viewertechctrl/binding/VTText.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "fileutil/xml/CXmlNode.h"
 #include "fileutil/xml/XMLDoc.h"
 #include "platform/devkitcx/CCXException.h"
-#include "viewertechctrl/CStarAnnotation.h"
+#include "viewertechctrl/info/CStarAnnotation.h"
 
 #include <cstdint>
 #include <cstdio>

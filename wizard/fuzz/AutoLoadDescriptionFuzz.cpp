@@ -1,8 +1,8 @@
 // An auto-load description read from arbitrary bytes and applied to a small load file. Checks
 // what the reader promises: an accepted description has valid markers, a field delimiter other
 // than its subfield delimiter, and a mapping for every field of the first row.
-#include "wizard/CLoadFileDataStore.h"
-#include "wizard/CWizardSheetModel.h"
+#include "wizard/loadfile/CLoadFileDataStore.h"
+#include "wizard/sheet/CWizardSheetModel.h"
 
 #include <cstdint>
 #include <cstdio>

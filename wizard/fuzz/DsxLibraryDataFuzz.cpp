@@ -1,7 +1,7 @@
 // The Dossane part of an import configuration read from arbitrary bytes, then handed to records
 // whose document GUIDs are those read. Checks what the reader promises: units are lower case, a
 // record holds at most one library document, and one holds it exactly when a GUID matched.
-#include "wizard/CWizardSheetModel.h"
+#include "wizard/sheet/CWizardSheetModel.h"
 
 #include <cctype>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // into fields at "|", each field's first byte choosing its target. Checks what the processor
 // promises: every record it keeps has files and only UTF-8 texts, a failed document is gone
 // once the next begins, and every error line is numbered.
-#include "wizard/CLoadFileContentProcessor.h"
-#include "wizard/CLoadFileConstants.h"
+#include "wizard/loadfile/CLoadFileContentProcessor.h"
+#include "wizard/loadfile/CLoadFileConstants.h"
 
 #include "platform/win/Utf8.h"
 

@@ -1,9 +1,9 @@
 // Load-file bytes read under each known format (the first byte chooses it). Checks what the
 // parser promises: rows are numbered 1, 2, ... and end; no field has blanks or tabs at its ends;
 // and where a format has no qualifier, no field holds its field delimiter or a line end.
-#include "wizard/CLoadFileDataStore.h"
-#include "wizard/CLoadFileLSPData.h"
-#include "wizard/CLoadFileParser.h"
+#include "wizard/loadfile/CLoadFileDataStore.h"
+#include "wizard/loadfile/CLoadFileLSPData.h"
+#include "wizard/loadfile/CLoadFileParser.h"
 
 #include <cstdint>
 #include <cstdio>

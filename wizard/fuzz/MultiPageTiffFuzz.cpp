@@ -1,6 +1,6 @@
 // Files named .tif as the first pages find them: IsMpTIF reads them with libtiff. Checks that
 // a file counted as multi-page at least begins as a TIFF does.
-#include "wizard/CWizardSheetLogic.h"
+#include "wizard/sheet/CWizardSheetLogic.h"
 
 #include <unistd.h>
 

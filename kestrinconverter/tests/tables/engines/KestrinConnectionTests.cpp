@@ -1,6 +1,6 @@
 // The connection on every engine: tables with their keys, types per provider, columns added and
 // dropped, compaction, Jet files through their private copy, refused files, replication.
-#include "kestrinconverter/tables/CKestrinConnection.h"
+#include "kestrinconverter/tables/database/CKestrinConnection.h"
 #include "kestrinconverter/tests/tables/support/KestrinEngineTest.h"
 #include "fileutil/files/XFileSys.h"
 #include "platform/jet/JetCopy.h"
