@@ -452,6 +452,8 @@ private:
         uint32_t pageDoc = 0, speechDoc = 0;
         bool havePages = false, haveSpeeches = false;
         std::shared_ptr<IDocPageIndex> pages;
+        const uint8_t* pageBytes = nullptr; // the pages' RowBytes, pageRows of them
+        uint32_t pageRows = 0;
         std::shared_ptr<IDocSpeechIndex> speeches;
     } m_rangeViews;
     class CRangeViewsHold {

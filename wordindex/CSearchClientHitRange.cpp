@@ -89,6 +89,8 @@ std::shared_ptr<IDocPageIndex> CSearchClient::RangePageIndex(uint32_t docId)
         m_rangeViews.pages = GetDocPageIndex(docId);
         m_rangeViews.pageDoc = docId;
         m_rangeViews.havePages = true;
+        m_rangeViews.pageRows = 0;
+        m_rangeViews.pageBytes = m_rangeViews.pages ? m_rangeViews.pages->RowBytes(m_rangeViews.pageRows) : nullptr;
     }
     return m_rangeViews.pages;
 }
@@ -181,13 +183,24 @@ ESCResult CSearchClient::WholePageRange(uint32_t docId, const SResultSetRow& row
 ESCResult CSearchClient::LinesRange(uint32_t docId, const SResultSetRow& row, uint32_t& start, uint32_t& end)
 {
     CRangeMutexHold hold(m_mutex);
-    std::shared_ptr<IDocPageIndex> lines = RangePageIndex(docId);
+    // The writer asks this for hit after hit: the document's view and its rows' bytes, where the
+    // index has them, are those it keeps, and the bytes answer without a call a row (the same
+    // search and the same rows as Find and Get).
+    std::shared_ptr<IDocPageIndex> asked;
+    IDocPageIndex* lines = nullptr;
+    uint32_t held = 0;
+    const uint8_t* bytes = nullptr;
+    if (m_rangeViews.kept) {
+        RangePageIndex(docId);
+        lines = m_rangeViews.pages.get();
+        bytes = m_rangeViews.pageBytes;
+        held = m_rangeViews.pageRows;
+    } else if ((asked = GetDocPageIndex(docId))) {
+        lines = asked.get();
+        bytes = lines->RowBytes(held);
+    }
     if (!lines)
         return ESCR_NO_DOC_INDEX;
-    // The writer asks this for hit after hit: the rows' bytes, where the index has them, answer
-    // without a call a row (the same search and the same rows as Find and Get).
-    uint32_t held = 0;
-    const uint8_t* bytes = lines->RowBytes(held);
     auto find = [&](uint32_t point, int& index) {
         if (!bytes)
             return lines->Find(point, index);
