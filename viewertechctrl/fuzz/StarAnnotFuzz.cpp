@@ -3,6 +3,7 @@
 #include "fileutil/xml/CXmlNode.h"
 #include "fileutil/xml/XMLDoc.h"
 #include "platform/devkitcx/CCXException.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "viewertechctrl/info/CStarAnnotation.h"
 
 #include <cstdint>
@@ -10,15 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "StarAnnotFuzz: %s\n", what);
-        std::abort();
-    }
-}
-} // namespace
+using fuzzsupport::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
