@@ -413,7 +413,8 @@ TEST(AdminMenus, BarsHoldTheirPopupsInOrderWithTheirSeparators)
     EXPECT_EQ(repo128[5].text, "E&xit");
     EXPECT_EQ(repo128[0].text, "&Open...\tCtrl+O");
     const CMenuPopup& repo129 = m129[0].items;
-    EXPECT_TRUE(repo129[1].IsSeparator());
+    EXPECT_EQ(repo129[0].text, "&Open...\tCtrl+O"); // another repository beside the open one
+    EXPECT_TRUE(repo129[2].IsSeparator());
     EXPECT_TRUE(repo129[repo129.size() - 3].IsSeparator());
     EXPECT_EQ(repo129[repo129.size() - 2].id, AdminCmd::CloseRepository);
     EXPECT_TRUE(m129[2].items[7].IsSeparator());
