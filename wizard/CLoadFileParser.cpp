@@ -72,8 +72,21 @@ bool CLoadFileParser::LooksLikeUtf8(std::string_view start, bool whole)
     bool high = false;
     for (const char c : start)
         high = high || static_cast<unsigned char>(c) > 127;
-    // A block may end inside a character: only what a later block cannot complete counts.
-    return high && IsValidUtf8(whole ? start : std::string_view(Utf8LeftBytes(start, start.size())));
+    if (!high)
+        return false;
+    // The bytes read may end inside a character, which the next block completes.
+    if (!whole) {
+        size_t lead = start.size();
+        while (lead > 0 && start.size() - lead < 3 && (static_cast<unsigned char>(start[lead - 1]) & 0xC0) == 0x80)
+            --lead;
+        if (lead > 0) {
+            const auto byte = static_cast<unsigned char>(start[lead - 1]);
+            const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            if (start.size() - (lead - 1) < length)
+                start = start.substr(0, lead - 1);
+        }
+    }
+    return IsValidUtf8(start);
 }
 
 void CLoadFileParser::Push(std::vector<std::string>& fields, std::string& field) const

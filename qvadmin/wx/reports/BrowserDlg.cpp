@@ -110,15 +110,20 @@ BrowserDlg::BrowserDlg(wxWindow* parent, const std::string& reportName, int kind
     SetTitle(wxString::FromUTF8(m_logic.WindowTitle(m_html)));
     // The buttons as large as their labels need in the theme's font, never smaller than the
     // dialog's own measure.
-    for (wxButton* button : {m_pPrint, m_pCancel, m_pSave})
-        button->SetSize(button->GetSize().IncTo(button->GetBestSize()));
+    for (wxButton* button : {m_pPrint, m_pCancel, m_pSave}) {
+        wxSize size = button->GetSize();
+        size.IncTo(button->GetBestSize());
+        button->SetSize(size);
+    }
     // Room for a page of the report and its buttons whole, within the screen's work area;
     // never smaller than the buttons need.
     const wxSize button = m_pPrint->GetSize();
     SetMinClientSize(wxSize(3 * button.GetWidth() + 60, 4 * button.GetHeight() + 60));
     const int display = wxDisplay::GetFromWindow(parent ? parent : this);
     const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    SetClientSize(FromDIP(wxSize(760, 560)).DecTo(screen.GetSize() - wxSize(40, 80)));
+    wxSize start = FromDIP(wxSize(760, 560));
+    start.DecTo(screen.GetSize() - wxSize(40, 80));
+    SetClientSize(start);
     Bind(wxEVT_SIZE, &BrowserDlg::OnSize, this);
     Bind(wxEVT_BUTTON, &BrowserDlg::OnPrint, this, wxID_OK);
     Bind(wxEVT_BUTTON, &BrowserDlg::OnSave, this, IDC_SAVE);
