@@ -1,7 +1,8 @@
 # Run at install time for one installed program or library.
 #   MODE=strip: the installed file is stripped and carries a link to its debug information,
 #     where debuggers look for it (<prefix>/lib/debug/<its path below the prefix>.debug); the
-#     link's checksum is taken from a copy of that information kept in LINKED.
+#     link's checksum is taken from a copy of that information written to LINKED for the
+#     moment and removed.
 #   MODE=debug: the debug information of the built file SOURCE is written to DEBUG (the
 #     install component "debug"); it is the same as the copy the link was made with.
 # Run as: cmake -DMODE=strip -DPROGRAM=<installed file> -DLINKED=<file> -DOBJCOPY=... -DSTRIP=... -P StripInstalled.cmake
@@ -27,3 +28,6 @@ foreach(step ${steps})
     message(FATAL_ERROR "stripping ${file} failed: ${errors}")
   endif()
 endforeach()
+if(LINKED)
+  file(REMOVE ${LINKED})
+endif()

@@ -58,11 +58,17 @@ foreach(file ${elves})
   if(NOT EXISTS ${PREFIX}/lib/debug/${below}.debug)
     message(FATAL_ERROR "no debug information of ${below} in lib/debug/")
   endif()
-  # The debug component's file is the one the link's checksum was taken from.
-  file(SHA256 ${PREFIX}/lib/debug/${below}.debug installed)
-  file(SHA256 ${BUILD}/installed-debug/${below}.debug linked)
-  if(NOT installed STREQUAL linked)
-    message(FATAL_ERROR "the debug information of ${below} is not the one its link names")
+  # The debug component's file is the one the link names: its checksum (CRC-32) is the link's.
+  execute_process(COMMAND ${PYTHON} -c [=[
+import re, subprocess, sys, zlib
+dump = subprocess.run(["readelf", "--hex-dump=.gnu_debuglink", sys.argv[1]], capture_output=True, text=True, check=True)
+link = bytes.fromhex("".join(group for line in dump.stdout.splitlines() if line.strip().startswith("0x")
+                             for group in line.split()[1:5] if re.fullmatch("[0-9a-f]{2,8}", group)))
+with open(sys.argv[2], "rb") as debug:
+    sys.exit(int.from_bytes(link[-4:], "little") != zlib.crc32(debug.read()))
+]=] ${file} ${PREFIX}/lib/debug/${below}.debug RESULT_VARIABLE mismatched ERROR_VARIABLE why)
+  if(NOT mismatched EQUAL 0)
+    message(FATAL_ERROR "the debug information of ${below} is not the one its link names ${why}")
   endif()
 endforeach()
 # The viewer's tool finds the filter in the installation's library folder.
