@@ -37,6 +37,34 @@ int RunBenchmarks(int argc, char** argv, const std::function<void()>& report)
     return 0;
 }
 
+Interleaved Interleave(size_t rounds, const std::function<bool()>& ours, const std::function<bool()>& peer)
+{
+    Interleaved figures;
+    std::vector<double> oursSeconds, peerSeconds, ratios;
+    for (size_t round = 0; round < std::max<size_t>(rounds, 1); ++round) {
+        auto start = std::chrono::steady_clock::now();
+        figures.complete = peer() && figures.complete;
+        peerSeconds.push_back(SecondsSince(start));
+        start = std::chrono::steady_clock::now();
+        figures.complete = ours() && figures.complete;
+        oursSeconds.push_back(SecondsSince(start));
+        ratios.push_back(peerSeconds.back() > 0 ? oursSeconds.back() / peerSeconds.back() : 0);
+    }
+    figures.ours = Median(oursSeconds);
+    figures.peer = Median(peerSeconds);
+    figures.ratio = figures.peer > 0 ? figures.ours / figures.peer : 0;
+    figures.lowest = *std::min_element(ratios.begin(), ratios.end());
+    figures.highest = *std::max_element(ratios.begin(), ratios.end());
+    return figures;
+}
+
+void PrintInterleaved(const char* what, const char* peer, const Interleaved& figures, size_t rounds)
+{
+    std::printf("%s: ours %.3f s, %s %.3f s, ratio %.2f (%.2f-%.2f over %zu rounds)%s\n", what, figures.ours, peer,
+                figures.peer, figures.ratio, figures.lowest, figures.highest, rounds,
+                figures.complete ? "" : " INCOMPLETE");
+}
+
 PerUser MedianPerUser(std::vector<PerUser> runs)
 {
     std::sort(runs.begin(), runs.end(),
