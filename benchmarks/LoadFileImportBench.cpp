@@ -167,12 +167,26 @@ void Import(benchmark::State& state)
             kRounds, [] { return ImportRows() == kRows; }, [&] { return SqliteBulkInsertRows(rows) == kRows; });
 }
 
+// The parser's rows, read and counted as the plain split counts its own.
+size_t ParsedRows()
+{
+    CLoadFileParser parser;
+    parser.Open(Folder().LoadFile());
+    parser.Start(",", "|", "\"", "\r\n", "Comma Separated Values");
+    std::vector<std::string> fields;
+    size_t rows = 0, count = 0;
+    for (; parser.ReadRow(fields) != -1; ++rows)
+        count += fields.size();
+    benchmark::DoNotOptimize(count);
+    return rows;
+}
+
 void Parser(benchmark::State& state)
 {
     Folder();
     for (auto _ : state)
         g_parser = benchsupport::Interleave(
-            kRounds, [] { return ReadRows().size() == kRows; }, [] { return PlainSplitRows() == kRows; });
+            kRounds, [] { return ParsedRows() == kRows; }, [] { return PlainSplitRows() == kRows; });
 }
 
 } // namespace
@@ -183,10 +197,10 @@ BENCHMARK(Parser)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv)
 {
     return benchsupport::RunBenchmarks(argc, argv, [] {
-        if (g_import.peer > 0)
+        if (g_import.wall.peer > 0)
             benchsupport::PrintInterleaved("Load-file import of 100,000 rows", "raw SQLite bulk insert", g_import,
                                            kRounds);
-        if (g_parser.peer > 0)
+        if (g_parser.wall.peer > 0)
             benchsupport::PrintInterleaved("Parser alone", "plain read and split", g_parser, kRounds);
     });
 }

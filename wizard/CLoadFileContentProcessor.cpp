@@ -116,15 +116,16 @@ std::string Joined(const std::string& folder, const std::vector<std::string>& co
     return path;
 }
 
-// The regular file at path, or one whose name differs only in letter case.
+// The regular file at path, or one whose name differs only in letter case. Most rows name
+// their file as it is written, which one open answers.
 bool OpensAt(const std::string& path, std::string& opened)
 {
-    std::string found;
-    if (path.empty() || !FindPathCaseBlind(path, found))
+    if (path.empty())
         return false;
-    LoadFileHandle file;
-    int cause = 0;
-    if (!file.Open(found, cause))
+    std::string found;
+    if (LoadFileHandle::Opens(path))
+        found = path;
+    else if (!FindPathCaseBlind(path, found) || !LoadFileHandle::Opens(found))
         return false;
     opened = found;
     return true;
