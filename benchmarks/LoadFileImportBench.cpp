@@ -6,6 +6,7 @@
 #include "benchmarks/support/Timing.h"
 #include "wizard/CLoadFileContentProcessor.h"
 #include "wizard/CLoadFileParser.h"
+#include "wizard/LoadFileHandle.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -30,7 +31,7 @@ const char* const kTargets[20] = {
     "Date Modified", "Recipient", "Dossane Document GUID", "File Path and Name",
 };
 constexpr size_t kRounds = 7;
-benchsupport::Interleaved g_import, g_parser;
+benchsupport::Interleaved g_import, g_opens, g_parser;
 
 struct BenchFolder {
     BenchFolder()
@@ -158,13 +159,25 @@ size_t PlainSplitRows()
     return rows;
 }
 
+// What bounds the import from below: the check that each row's file opens (open, fstat, close).
+size_t OpenedFiles()
+{
+    size_t opened = 0;
+    for (size_t row = 0; row < kRows; ++row)
+        opened += LoadFileHandle::Opens(Folder().path + "/IMAGES/" + std::to_string(row % kFiles) + ".TIF");
+    return opened;
+}
+
 void Import(benchmark::State& state)
 {
     std::setlocale(LC_TIME, "en_US.UTF-8");
     const auto rows = ReadRows();
-    for (auto _ : state)
+    for (auto _ : state) {
         g_import = benchsupport::Interleave(
             kRounds, [] { return ImportRows() == kRows; }, [&] { return SqliteBulkInsertRows(rows) == kRows; });
+        g_opens = benchsupport::Interleave(
+            kRounds, [] { return OpenedFiles() == kRows; }, [&] { return SqliteBulkInsertRows(rows) == kRows; });
+    }
 }
 
 // The parser's rows, read and counted as the plain split counts its own.
@@ -200,6 +213,8 @@ int main(int argc, char** argv)
         if (g_import.wall.peer > 0)
             benchsupport::PrintInterleaved("Load-file import of 100,000 rows", "raw SQLite bulk insert", g_import,
                                            kRounds);
+        if (g_opens.wall.peer > 0)
+            benchsupport::PrintInterleaved("The rows' files opened alone", "raw SQLite bulk insert", g_opens, kRounds);
         if (g_parser.wall.peer > 0)
             benchsupport::PrintInterleaved("Parser alone", "plain read and split", g_parser, kRounds);
     });

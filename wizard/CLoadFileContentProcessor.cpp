@@ -13,8 +13,10 @@
 #include "platform/win/Windows1252.h"
 #include "platform/win/XOSPath.h"
 
-#include <filesystem>
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <string_view>
 #include <cstring>
 
 namespace fs = std::filesystem;
@@ -116,6 +118,24 @@ std::string Joined(const std::string& folder, const std::vector<std::string>& co
     return path;
 }
 
+// Whether the path is absolute and already in its lexically normal form: no empty, "." or ".."
+// component (the form the base folder and the joined components have).
+bool IsPlainAbsolute(const std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+        return false;
+    for (size_t start = 1; start <= path.size();) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string_view part(path.data() + start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 // The regular file at path, or one whose name differs only in letter case. Most rows name
 // their file as it is written, which one open answers.
 bool OpensAt(const std::string& path, std::string& opened)
@@ -170,14 +190,19 @@ bool CLoadFileContentProcessor::ProcessRow(int rowNumber, const LoadFileRow& row
                                            unsigned long navCategory)
 {
     m_nRow = rowNumber;
-    LoadFileRow converted = row;
-    for (auto& field : converted)
-        ConvertWin1252(field.value);
-    if (IsNewDocument(converted)) {
-        EndDocument();
-        return InitRowProperties(converted, groups, qualifier, subfieldDelim, ocr, navCategory);
+    // Most rows are UTF-8 throughout and are taken as they are; a copy converts the others.
+    LoadFileRow converted;
+    if (!std::all_of(row.begin(), row.end(), [](const auto& field) { return IsValidUtf8(field.value); })) {
+        converted = row;
+        for (auto& field : converted)
+            ConvertWin1252(field.value);
     }
-    return AddRowProperties(converted);
+    const LoadFileRow& taken = converted.empty() ? row : converted;
+    if (IsNewDocument(taken)) {
+        EndDocument();
+        return InitRowProperties(taken, groups, qualifier, subfieldDelim, ocr, navCategory);
+    }
+    return AddRowProperties(taken);
 }
 
 bool CLoadFileContentProcessor::IsNewDocument(const LoadFileRow& row)
@@ -474,9 +499,13 @@ bool CLoadFileContentProcessor::AddFile(const std::string& context, std::string&
         ReportRowError();
         return false;
     }
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(fs::path(opened), ec).lexically_normal();
-    fullPath = ec ? opened : absolute.string();
+    if (IsPlainAbsolute(opened)) {
+        fullPath = opened;
+    } else {
+        std::error_code ec;
+        const fs::path absolute = fs::absolute(fs::path(opened), ec).lexically_normal();
+        fullPath = ec ? opened : absolute.string();
+    }
     if (m_pRecords && !m_pRecords->empty())
         m_pRecords->back().AddFileName(fullPath);
     return true;
