@@ -88,10 +88,14 @@ void PrintInterleaved(const char* what, const char* peer, const Interleaved& fig
 {
     const auto& w = figures.wall;
     const auto& c = figures.cpu;
-    std::printf("%s: ours %.3f s, %s %.3f s, ratio %.2f (%.2f-%.2f over %zu rounds); CPU %.3f s against %.3f s, "
-                "ratio %.2f (%.2f-%.2f)%s\n",
-                what, w.ours, peer, w.peer, w.ratio, w.lowest, w.highest, rounds, c.ours, c.peer, c.ratio, c.lowest,
-                c.highest, figures.complete ? "" : " INCOMPLETE");
+    std::printf("%s: ours %.3f s, %s %.3f s, ratio %.2f (%.2f-%.2f over %zu rounds)", what, w.ours, peer, w.peer,
+                w.ratio, w.lowest, w.highest, rounds);
+    // A peer that works in another process (a tool, a server) spends little of its time here.
+    if (c.peer >= 0.5 * w.peer)
+        std::printf("; CPU %.3f s against %.3f s, ratio %.2f (%.2f-%.2f)", c.ours, c.peer, c.ratio, c.lowest, c.highest);
+    else
+        std::printf("; the peer works outside this thread: the wall clock compares");
+    std::printf("%s\n", figures.complete ? "" : " INCOMPLETE");
 }
 
 PerUser MedianPerUser(std::vector<PerUser> runs)

@@ -148,6 +148,43 @@ std::vector<std::string> CPdfPage::TextLines() const
     return lines;
 }
 
+std::string Utf8OfUtf16(const uint16_t* units, size_t count)
+{
+    // The library converts into two bytes a unit and, when they do not suffice, once more into
+    // twice that room; a unit that does not decode ends the text there, or empties it when the
+    // room had been doubled before.
+    std::string utf8;
+    utf8.reserve(2 * count);
+    bool doubled = false;
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t c = units[i];
+        const bool low = c >= 0xDC00 && c <= 0xDFFF;
+        const bool high = c >= 0xD800 && c <= 0xDBFF;
+        if (low || (high && (i + 1 == count || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF)))
+            return doubled ? std::string() : utf8; // an unpaired surrogate
+        if (high)
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00u);
+        const size_t size = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        doubled = doubled || utf8.size() + size > 2 * count;
+        if (size == 1) {
+            utf8.push_back(static_cast<char>(c));
+        } else if (size == 2) {
+            utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (size == 3) {
+            utf8.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            utf8.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            utf8.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return utf8;
+}
+
 namespace {
 
 size_t CodePoints(const std::string& utf8)
@@ -180,12 +217,12 @@ std::vector<SPdfTextLine> CPdfPage::TextLineBoxes() const
             line.text.push_back(' ');
             line.boxes.push_back({lastRight, box.y(), std::max(0.0, box.x() - lastRight), box.height()});
         }
-        poppler::byte_array utf8 = word.text().to_utf8();
-        std::string text(utf8.begin(), utf8.end());
+        const poppler::ustring units = word.text();
+        const std::string text = Utf8OfUtf16(units.data(), units.size());
         line.text += text;
         // A box a character where the library has one for each, else the word's width shared.
         size_t count = CodePoints(text);
-        bool own = word.text().size() == count;
+        bool own = units.size() == count;
         for (size_t i = 0; i < count; ++i) {
             if (own) {
                 poppler::rectf c = word.char_bbox(static_cast<int>(i));
