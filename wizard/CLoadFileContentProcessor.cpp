@@ -17,6 +17,7 @@
 #include <cctype>
 #include <filesystem>
 #include <string_view>
+#include <unordered_map>
 #include <cstring>
 
 namespace fs = std::filesystem;
@@ -55,6 +56,25 @@ const DateTarget kDateTargets[] = {
     {P::kDateSent, CDataImportData::DateSent, "Sent Date; String = %s",
      "Seng Date conversion error; offending string: %s"},
 };
+
+// The property constant whose text the column's name is, found in one look-up, so that a row's
+// fields are told apart by the constants' addresses; null for any other name.
+const char* PropertyOf(const std::string& name)
+{
+    static const std::unordered_map<std::string_view, const char*> known = [] {
+        std::unordered_map<std::string_view, const char*> properties;
+        for (const char* property :
+             {P::kBatesNumber, P::kBatesStart, P::kBatesEnd, P::kTitle, P::kType, P::kAuthor, P::kTo, P::kRecipient,
+              P::kCC, P::kBCC, P::kCustodian, P::kDate, P::kDateAccessed, P::kDateCreated, P::kDateModified,
+              P::kDatePrinted, P::kDateReceived, P::kDateSent, P::kFilePath, P::kFileName, P::kFilePathAndName,
+              P::kDataGroups, P::kDocLevelIssues, P::kDocLevelNotes, P::kDocLevelNotesAuthorsShown,
+              P::kDocLevelNotesAuthors, P::kDossaneDocumentGuid, P::kNewDoc})
+            properties.emplace(property, property); // the first of equal texts, as the chain's order has it
+        return properties;
+    }();
+    const auto found = known.find(name);
+    return found == known.end() ? nullptr : found->second;
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAmPm(const std::string& text, size_t at)
@@ -294,7 +314,7 @@ bool CLoadFileContentProcessor::InitRowProperties(const LoadFileRow& row, const 
         StripQuotes(value);
         if (value.empty())
             continue;
-        const std::string& target = field.name;
+        const char* const target = PropertyOf(field.name);
         const DateTarget* dated = nullptr;
         for (const auto& candidate : kDateTargets)
             if (target == candidate.name)
@@ -372,7 +392,8 @@ bool CLoadFileContentProcessor::InitRowProperties(const LoadFileRow& row, const 
                 InsertCustomValue(defs, field, value, messages);
         } else if (target == P::kNewDoc) {
         } else {
-            const std::string text = LString::Formatted("Field %s does not map to a known property", target.c_str());
+            const std::string text =
+                LString::Formatted("Field %s does not map to a known property", field.name.c_str());
             CXLogPPWarn(text.c_str());
             record.AddItemError(text);
         }
