@@ -653,12 +653,14 @@ bool CLoadFileContentProcessor::ParseLoadFileDate(const std::string& text, COleD
         timeGiven = false;
         return true;
     }
-    COleDateTime probe;
-    timeGiven = probe.ParseDateTime(text.c_str(), VAR_TIMEVALUEONLY);
-    if (!timeGiven)
-        return date.ParseDateTime(text.c_str(), VAR_DATEVALUEONLY);
-    if (!date.ParseDateTime(text.c_str()))
-        return false;
+    // "timeGiven" is whether the text reads with its date dropped. A text that reads whole reads
+    // so too, which spares most dates a second reading.
+    if (!date.ParseDateTime(text.c_str())) {
+        COleDateTime probe;
+        timeGiven = probe.ParseDateTime(text.c_str(), VAR_TIMEVALUEONLY);
+        return !timeGiven && date.ParseDateTime(text.c_str(), VAR_DATEVALUEONLY);
+    }
+    timeGiven = true;
     if (!WritesTimeOfDay(text)) {
         // Noon: half a day later for dates after the epoch, and further from it before.
         const double value = date.GetDate();
