@@ -5,6 +5,7 @@
 // take the characters the forms always took: digits 0-9, white space " \t\n\v\f\r", and a month
 // name as a run of anything else but ",", "/" and "-".
 #include "platform/mfc/COleDateTime.h"
+#include "platform/mfc/OleDateTimeNames.h"
 
 #include <langinfo.h>
 
@@ -13,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace oledate {
 
 namespace {
 
@@ -23,8 +26,10 @@ std::string Lower(std::string text)
     return text;
 }
 
+} // namespace
+
 // The month of a name: English or the locale's, full or abbreviated (with or without a dot).
-int MonthOf(const std::string& word)
+int MonthOfName(const std::string& word)
 {
     static const char* const english[] = {"january", "february", "march",     "april",   "may",      "june",
                                           "july",    "august",   "september", "october", "november", "december"};
@@ -48,13 +53,20 @@ int MonthOf(const std::string& word)
 }
 
 // Whether the locale's numeric date puts the day before the month.
-bool DayFirst()
+bool NumericDateDayFirst()
 {
     const std::string format = nl_langinfo(D_FMT);
     const size_t d = format.find("%d"), m = format.find("%m"), e = format.find("%e");
     const size_t day = std::min(d, e);
     return day != std::string::npos && m != std::string::npos && day < m;
 }
+
+} // namespace oledate
+
+namespace {
+
+using oledate::MonthOfName;
+using oledate::NumericDateDayFirst;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -212,7 +224,7 @@ std::optional<SDate> Numeric(std::string_view text)
         text[pos] != mark || !YearToEnd(text, pos + 1, year))
         return std::nullopt;
     const int a = first.Value(text), b = second.Value(text);
-    return DayFirst() ? SDate{FullYear(text, year), b, a} : SDate{FullYear(text, year), a, b};
+    return NumericDateDayFirst() ? SDate{FullYear(text, year), b, a} : SDate{FullYear(text, year), a, b};
 }
 
 // The run of month-name characters from pos on; empty when there is none.
@@ -239,7 +251,7 @@ std::optional<SDate> MonthFirst(std::string_view text)
     }
     if (!Separator(text, pos, ",-") || !YearToEnd(text, pos, year))
         return std::nullopt;
-    if (const int month = MonthOf(std::string(name)))
+    if (const int month = MonthOfName(std::string(name)))
         return SDate{FullYear(text, year), month, day.Value(text)};
     return std::nullopt;
 }
@@ -268,7 +280,7 @@ std::optional<SDate> DayFirstName(std::string_view text)
         name = rest(pos);
     if (!name)
         return std::nullopt;
-    if (const int month = MonthOf(std::string(*name)))
+    if (const int month = MonthOfName(std::string(*name)))
         return SDate{FullYear(text, year), month, day.Value(text)};
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "platform/pdf/PdfDocument.h"
 
+#include "platform/win/Utf8.h"
+
 #include <poppler-document.h>
 #include <poppler-global.h>
 #include <poppler-image.h>
@@ -164,23 +166,8 @@ std::string Utf8OfUtf16(const uint16_t* units, size_t count)
             return doubled ? std::string() : utf8; // an unpaired surrogate
         if (high)
             c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00u);
-        const size_t size = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-        doubled = doubled || utf8.size() + size > 2 * count;
-        if (size == 1) {
-            utf8.push_back(static_cast<char>(c));
-        } else if (size == 2) {
-            utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (size == 3) {
-            utf8.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            utf8.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            utf8.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
+        AppendUtf8(utf8, c);
+        doubled = doubled || utf8.size() > 2 * count;
     }
     return utf8;
 }

@@ -1,8 +1,8 @@
 // The reading of dates and times as it was written first, over std::regex: the oracle that the
-// scanners of OleDateTimeParse.cpp are held to, text for text (tests and the fuzz target).
+// scanners of OleDateTimeParse.cpp are held to, text for text (tests and the fuzz target). The
+// locale's part, month names and the numeric order, is the parser's own, which did not change.
 #include "platform/mfc/tests/RegexDateOracle.h"
-
-#include <langinfo.h>
+#include "platform/mfc/OleDateTimeNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,45 +12,8 @@
 
 namespace {
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// The month of a name: English or the locale's, full or abbreviated (with or without a dot).
-int MonthOf(const std::string& word)
-{
-    static const char* const english[] = {"january", "february", "march",     "april",   "may",      "june",
-                                          "july",    "august",   "september", "october", "november", "december"};
-    std::string w = Lower(word);
-    if (!w.empty() && w.back() == '.')
-        w.pop_back();
-    if (w.size() < 3)
-        return 0;
-    for (int m = 0; m < 12; ++m) {
-        const std::string full = english[m];
-        if (w == full || (w.size() == 3 && full.compare(0, 3, w) == 0) || (m == 8 && w == "sept"))
-            return m + 1;
-        const std::string local = Lower(nl_langinfo(static_cast<nl_item>(MON_1 + m)));
-        std::string shortLocal = Lower(nl_langinfo(static_cast<nl_item>(ABMON_1 + m)));
-        if (!shortLocal.empty() && shortLocal.back() == '.')
-            shortLocal.pop_back();
-        if (w == local || w == shortLocal)
-            return m + 1;
-    }
-    return 0;
-}
-
-// Whether the locale's numeric date puts the day before the month.
-bool DayFirst()
-{
-    const std::string format = nl_langinfo(D_FMT);
-    const size_t d = format.find("%d"), m = format.find("%m"), e = format.find("%e");
-    const size_t day = std::min(d, e);
-    return day != std::string::npos && m != std::string::npos && day < m;
-}
+using oledate::MonthOfName;
+using oledate::NumericDateDayFirst;
 
 int FullYear(const std::string& digits)
 {
@@ -99,18 +62,18 @@ std::optional<SDate> ParseDate(const std::string& text)
     static const std::regex numeric(R"(^(\d{1,2})([/.-])(\d{1,2})\2(\d{2}|\d{4})$)");
     if (std::regex_match(text, m, numeric)) {
         const int a = std::stoi(m[1].str()), b = std::stoi(m[3].str());
-        return DayFirst() ? SDate{FullYear(m[4].str()), b, a} : SDate{FullYear(m[4].str()), a, b};
+        return NumericDateDayFirst() ? SDate{FullYear(m[4].str()), b, a} : SDate{FullYear(m[4].str()), a, b};
     }
     // "March 4, 2020", "Mar 4 2020"
     static const std::regex monthFirst(R"(^([^\d\s,/-]+)\s*[\s-]\s*(\d{1,2})(?:st|nd|rd|th)?\s*[,\s-]\s*(\d{2}|\d{4})$)",
                                        std::regex::icase);
     if (std::regex_match(text, m, monthFirst))
-        if (const int month = MonthOf(m[1].str()))
+        if (const int month = MonthOfName(m[1].str()))
             return SDate{FullYear(m[3].str()), month, std::stoi(m[2].str())};
     // "4 March 2020", "4-Mar-2020", "4. März 2020"
     static const std::regex dayFirst(R"(^(\d{1,2})\.?\s*[\s-]?\s*([^\d\s,/-]+)\s*[,\s-]\s*(\d{2}|\d{4})$)");
     if (std::regex_match(text, m, dayFirst))
-        if (const int month = MonthOf(m[2].str()))
+        if (const int month = MonthOfName(m[2].str()))
             return SDate{FullYear(m[3].str()), month, std::stoi(m[1].str())};
     return std::nullopt;
 }
