@@ -83,9 +83,10 @@ double Median(std::vector<double> values);
 void PrintRatios(const std::map<std::string, double>& seconds, const char* oursLabel, const char* ours,
                  const char* peerLabel, const char* peer);
 
-// Runs the benchmarks the command line selects, then report; 1 without running any when the
-// command line holds an argument the library does not know.
-int RunBenchmarks(int argc, char** argv, const std::function<void()>& report);
+// Every program's main: runs the benchmarks the command line selects, then report (the figures
+// over the runs); 1 without running any when the command line holds an argument the library
+// does not know.
+int RunBenchmarks(int argc, char** argv, const std::function<void()>& report = {});
 
 // Ours against its peer timed by turns in one run, so that the load of the machine falls on both
 // alike: the median seconds of each, the ratio of the medians and the spread of the rounds'
