@@ -14,6 +14,7 @@
 #include "wizard/loadfile/LoadFileHandle.h"
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,14 +52,16 @@ public:
 private:
     // At least count bytes unread in the buffer, reading blocks as needed; false at the end.
     bool Available(size_t count);
-    // Consumes the token when the unread bytes begin with it.
-    bool Match(const std::string& token);
+    // Consumes the token, and then next, when the unread bytes (one at least) begin with both.
+    bool Match(const std::string& token, const std::string& next = std::string());
+    // The fields' next string, emptied; count is the number in use.
+    static std::string& NextField(std::vector<std::string>& fields, size_t& count);
     std::string MarkerBytes(const std::string& value, size_t characters) const;
     // Whether the file's first bytes tell UTF-8: characters above 127, well-formed (whole: the
     // bytes are all the file holds).
     static bool LooksLikeUtf8(std::string_view start, bool whole);
-    // Hands the field over in UTF-8.
-    void Push(std::vector<std::string>& fields, std::string& field) const;
+    // A finished field in UTF-8 (read as Windows-1252 unless the file reads as UTF-8).
+    void ToUtf8(std::string& field) const;
     // CleanField; a field whose qualifiers were removed and that begins with a double quote is
     // then enclosed in one pair, so that the processor's removal gives its literal quotes back.
     void CleanParsed(std::string& text, bool qualifiersRemoved) const;
@@ -83,3 +86,21 @@ private:
     // The first bytes of the markers (and the zero byte, which is dropped).
     std::array<bool, 256> m_special{};
 };
+
+inline bool CLoadFileParser::Match(const std::string& token, const std::string& next)
+{
+    // The byte at hand settles most calls: it is the first of no token, or of a one-byte one.
+    if (token.empty() || (m_nPos >= m_buffer.size() && !Available(1)) || m_buffer[m_nPos] != token[0])
+        return false;
+    const size_t size = token.size() + next.size();
+    if (size > 1) {
+        if (!Available(size))
+            return false;
+        const char* at = m_buffer.data() + m_nPos;
+        if (std::memcmp(at + 1, token.data() + 1, token.size() - 1) != 0 ||
+            std::memcmp(at + token.size(), next.data(), next.size()) != 0)
+            return false;
+    }
+    m_nPos += size;
+    return true;
+}
