@@ -1,5 +1,6 @@
 #include "foundation/files/CStagedFile.h"
 
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/StepHook.h"
 #include "platform/win/WinFileLock.h"
 
@@ -19,11 +20,12 @@ bool CStagedFile::Begin()
 {
     if (m_fd)
         return false;
-    WinFd fd(::open(m_staged.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    // Never through a link: the staged name lies in a folder others may have written to.
+    WinFd fd(::open(m_staged.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kContentFileMode));
     if (!fd || !LockFileFd(fd.Get(), FileLockKind::Exclusive, FileLockWait::Try))
         return false;
-    // What a killed writer left is no part of this write.
-    if (::ftruncate(fd.Get(), 0) != 0)
+    // What a killed writer left is no part of this write, nor is the mode it was made with.
+    if (::ftruncate(fd.Get(), 0) != 0 || !SetContentFileMode(fd.Get()))
         return false;
     m_fd = std::move(fd);
     return true;
@@ -64,4 +66,10 @@ bool CStagedFile::Commit()
     m_committed = true;
     m_fd.Close();
     return true;
+}
+
+bool CStagedFile::Replace(const std::string& source, const std::string& target)
+{
+    CStagedFile staged(target);
+    return staged.Begin() && staged.CopyFrom(source) && staged.Commit();
 }

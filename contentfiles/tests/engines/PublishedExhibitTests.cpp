@@ -364,6 +364,85 @@ TEST_P(PublishedExhibits, AKilledRebuildLeavesOneWholeExhibit)
     }
 }
 
+std::string Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+fs::perms Mode(const std::string& path)
+{
+    return fs::symlink_status(path).permissions();
+}
+
+TEST_P(PublishedExhibits, APortableExhibitOverOneInTheCaseReplacesItWhole)
+{
+    const std::string first = MakePex(Temp() + "/in/first.pex", kGuid, false, "Letter A");
+    uint32_t id = 0;
+    ASSERT_TRUE(utility->AddPortableExhibit(first.c_str(), id, nullptr));
+    const std::string old = Bytes(Exhibit(kGuid));
+    // A published file is often read-only: the case's copy is the content file mode all the same.
+    const std::string second = MakePex(Temp() + "/in/second.pex", kGuid, false, "Letter B");
+    fs::permissions(second, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string fresh = Bytes(second);
+    ASSERT_NE(fresh, old);
+
+    // Killed with the new file whole under its working name: the case's file is the old one.
+    ASSERT_TRUE(killtest::KilledAtStep("staged-file-rename", [&] {
+        CKestrinDB own;
+        if (!OpenCase(own))
+            _exit(2);
+        CKestrinDataUtility killed(&own);
+        killed.SetInterfaces(nullptr, nullptr);
+        killed.SetPublishedExhibitImport(&import);
+        uint32_t ignored = 0;
+        killed.AddPortableExhibit(second.c_str(), ignored, nullptr);
+    }));
+    EXPECT_EQ(Bytes(Exhibit(kGuid)), old);
+    EXPECT_EQ(Documents(), 1);
+
+    // The retry takes the working file over and puts the new one in place.
+    ASSERT_TRUE(utility->AddPortableExhibit(second.c_str(), id, nullptr));
+    EXPECT_EQ(Errors(), "");
+    EXPECT_EQ(Bytes(Exhibit(kGuid)), fresh);
+    EXPECT_EQ(Mode(Exhibit(kGuid)), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Documents(), 1);
+    EXPECT_EQ(Mode(second), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST_P(PublishedExhibits, ALinkAtAnExhibitsNameIsRefusedAndNothingOutsideTheCaseChanges)
+{
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::create_directories(Temp() + "/outside");
+    const std::string outside = Write("outside/kept.pex", "not the case's"),
+                      outsideOcr = Write("outside/kept.xml", "not the case's either");
+    for (const std::string& file : {outside, outsideOcr})
+        fs::permissions(file, readOnly);
+    fs::create_directories(database.GetExhibitsFolder());
+    fs::create_directories(database.GetOCRFolder());
+    fs::create_symlink(outside, Exhibit(kGuid));
+    fs::create_symlink(outsideOcr, CaseOcr(kGuid));
+
+    const std::string pex = MakePex(Temp() + "/in/letter.pex", kGuid, true);
+    uint32_t id = 0;
+    ASSERT_TRUE(utility->AddPortableExhibit(pex.c_str(), id, nullptr));
+    EXPECT_EQ(id, 0u);
+    EXPECT_EQ(Errors(), "Unable to write document \"Letter A\" data to database.|");
+    EXPECT_EQ(Documents(), 0);
+    for (const std::string& link : {Exhibit(kGuid), CaseOcr(kGuid)})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(link))) << link;
+    EXPECT_EQ(Bytes(outside), "not the case's");
+    EXPECT_EQ(Bytes(outsideOcr), "not the case's either");
+    for (const std::string& file : {outside, outsideOcr})
+        EXPECT_EQ(Mode(file), readOnly) << file;
+
+    // With the links gone the exhibit comes in, its files the content file mode.
+    ASSERT_TRUE(utility->AddPortableExhibit(pex.c_str(), id, nullptr));
+    EXPECT_NE(id, 0u);
+    for (const std::string& file : {Exhibit(kGuid), CaseOcr(kGuid)})
+        EXPECT_EQ(Mode(file), fs::perms::owner_read | fs::perms::owner_write) << file;
+}
+
 TEST_P(PublishedExhibits, APortableExhibitKilledBeforeItsRowIsAddedOnceByItsRetry)
 {
     const std::string pex = MakePex(Temp() + "/in/letter.pex", kGuid, true);
