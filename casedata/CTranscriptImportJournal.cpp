@@ -41,7 +41,7 @@ bool IsFile(const std::string& path)
 }
 
 // A GUID as the imports write it: 36 characters, lower case.
-bool IsGuidText(const std::string& text)
+bool IsLowerGuidText(const std::string& text)
 {
     GUID guid{};
     return TextToGuid(text.c_str(), &guid) && GuidText(guid, true) == text;
@@ -123,7 +123,7 @@ void CTranscriptImportJournal::TakeBackBroken(CKestrinDB& database, std::vector<
             continue;
         const std::string guid = journal.Value("transcript");
         bool committed = false;
-        if (IsGuidText(guid)) {
+        if (IsLowerGuidText(guid)) {
             const EFound found = FindTranscript(database, guid, nullptr);
             if (found == EFound::eFailed) {
                 CXLogPPErrorF("The broken-off transcript import %s is left: its transcript cannot be looked up",

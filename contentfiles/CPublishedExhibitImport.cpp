@@ -124,26 +124,6 @@ bool OpensAsPex(const std::string& path)
 
 } // namespace
 
-void CPublishedExhibitImport::FinishKilledReplacement(const std::string& pex)
-{
-    std::error_code ec;
-    const std::string journalPath = JournalPath(pex);
-    if (!fs::is_regular_file(fs::symlink_status(journalPath, ec)))
-        return;
-    CIntentJournal journal;
-    if (!journal.Adopt(journalPath))
-        return; // its import still runs
-    const std::string aside = AsidePath(pex);
-    if (fs::is_regular_file(fs::symlink_status(aside, ec))) {
-        // The factory renames a new PEX into place only when it is whole.
-        if (fs::is_regular_file(fs::symlink_status(pex, ec)))
-            fs::remove(aside, ec);
-        else
-            fs::rename(aside, pex, ec);
-    }
-    journal.Finish();
-}
-
 bool CPublishedExhibitImport::AddBundleExhibit(CKestrinDataUtility& utility, const std::vector<std::string>& files,
                                                CPexAuxData& exhibit, uint32_t& exhibitId, bool ocr,
                                                const std::string& ocrPathIn, const char* transcriptGuid, int page,

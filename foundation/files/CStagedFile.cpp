@@ -5,6 +5,7 @@
 #include "platform/win/WinFileLock.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -72,4 +73,22 @@ bool CStagedFile::Replace(const std::string& source, const std::string& target)
 {
     CStagedFile staged(target);
     return staged.Begin() && staged.CopyFrom(source) && staged.Commit();
+}
+
+void CStagedFile::RemoveAbandoned(const std::string& folder)
+{
+    static const std::string suffix = ".~staged";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0 ||
+            !it->is_regular_file(ec) || it->is_symlink(ec))
+            continue;
+        // A writer holds its staged file locked from Begin to Commit; a lock taken here is a
+        // killed writer's file, removed while held so that no writer takes it meanwhile.
+        const std::string path = it->path().string();
+        WinFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (fd && LockFileFd(fd.Get(), FileLockKind::Exclusive, FileLockWait::Try))
+            ::unlink(path.c_str());
+    }
 }

@@ -29,6 +29,8 @@ public:
 
     // The target replaced whole by a copy of the source; the target stays as it was until then.
     static bool Replace(const std::string& source, const std::string& target);
+    // Removes the staged files of the folder that no writer holds: what killed writers left.
+    static void RemoveAbandoned(const std::string& folder);
 
 private:
     std::string m_target;

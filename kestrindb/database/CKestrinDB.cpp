@@ -1,4 +1,5 @@
 #include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/database/CaseLeftovers.h"
 
 #include "kestrindb/core/CProjectIdManager.h"
 #include "kestrindb/content/CaseLocationQuerySets.h"
@@ -176,6 +177,8 @@ bool CKestrinDB::Open(const char* login, const char* password, const char* catal
             return false;
         m_strDatabaseName = name ? name : "";
     }
+    if (CCorvantisDB::IsOpen())
+        CaseLeftovers::TakeBack(*this);
     if (m_bRaiseEvents && (!callback || !callback->GetStateFlag())) {
         CKestrinDBEvent event(eDatabaseOpened, -1, 0, kDatabaseEventClass);
         RaiseEvent(event);
@@ -204,6 +207,7 @@ bool CKestrinDB::Open(const char* databasePath, bool check)
                 return false;
         }
         m_strDatabaseName = std::filesystem::path(path).stem().string();
+        CaseLeftovers::TakeBack(*this);
     }
     if (CCorvantisDB::IsOpen() && m_bRaiseEvents) {
         CKestrinDBEvent event(eDatabaseOpened, -1, 0, kDatabaseEventClass);

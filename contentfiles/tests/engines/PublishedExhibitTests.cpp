@@ -11,6 +11,8 @@
 #include "platform/win/tests/support/KilledAtStep.h"
 #include "transcripts/file/CTranscriptPoint.h"
 
+#include <set>
+
 namespace fs = std::filesystem;
 using contentfilestest::CItemEvents;
 
@@ -441,6 +443,56 @@ TEST_P(PublishedExhibits, ALinkAtAnExhibitsNameIsRefusedAndNothingOutsideTheCase
     EXPECT_NE(id, 0u);
     for (const std::string& file : {Exhibit(kGuid), CaseOcr(kGuid)})
         EXPECT_EQ(Mode(file), fs::perms::owner_read | fs::perms::owner_write) << file;
+}
+
+TEST_P(PublishedExhibits, WhatAKilledRebuildLeftIsFinishedOrTakenBackWhenTheCaseIsOpened)
+{
+    CPexAuxData data = Metadata(kGuid);
+    uint32_t id = 0;
+    ASSERT_TRUE(AddBundle({Page("a.jpg")}, data, id));
+    const std::string two = Page("b.jpg", FIF_JPEG, 2), three = Page("c.jpg", FIF_JPEG, 3);
+    struct Case {
+        const char* step;
+        const char* guid; // empty: a bundle exhibit without a GUID gets a new one
+        size_t pages;     // of the case's exhibit after the open
+    };
+    const Case cases[] = {
+        {"contentfiles.exhibit.aside", kGuid, 1},
+        {"staged-file-rename", kGuid, 1}, // killed while its new PEX is written, before it is renamed
+        {"contentfiles.exhibit.built", kGuid, 2},
+        {"staged-file-rename", "", 2},
+        {"contentfiles.exhibit.built", "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.step) + " " + c.guid);
+        ASSERT_TRUE(killtest::KilledAtStep(c.step, [&] {
+            CKestrinDB own;
+            if (!OpenCase(own))
+                _exit(2);
+            CKestrinDataUtility killed(&own);
+            killed.SetInterfaces(nullptr, nullptr);
+            killed.SetPublishedExhibitImport(&import);
+            CPexAuxData rebuilt = Metadata(c.guid);
+            uint32_t ignored = 0;
+            killed.AddBundleExhibit({two, three}, &rebuilt, ignored, false, "", nullptr, nullptr, 0, 0);
+        }));
+        CKestrinDB reopened;
+        ASSERT_TRUE(OpenCase(reopened));
+        // The case's one exhibit is whole, with nothing else of the killed write beside it.
+        std::set<std::string> left;
+        for (const auto& e : fs::directory_iterator(database.GetExhibitsFolder()))
+            left.insert(e.path().filename().string());
+        EXPECT_EQ(left, std::set<std::string>{std::string(kGuid) + ".pex"});
+        CReaderPEX reader;
+        CPexAuxData read;
+        ASSERT_TRUE(reader.Open(Exhibit(kGuid).c_str()) && reader.ReadAuxData(&read, 0xFFFFFFFF));
+        EXPECT_EQ(read.m_ppPages.size(), c.pages);
+        EXPECT_EQ(Documents(), 1);
+        for (const auto& e : fs::directory_iterator(XFileSys::GetTempPath()))
+            EXPECT_NE(e.path().filename().string().rfind("cxtmp", 0), 0u) << e.path();
+        // The import's own temporary folders are the next creator's to remove.
+        CContentFileCreator::RemoveAbandonedTempDirs();
+    }
 }
 
 TEST_P(PublishedExhibits, APortableExhibitKilledBeforeItsRowIsAddedOnceByItsRetry)
