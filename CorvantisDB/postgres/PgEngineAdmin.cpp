@@ -5,6 +5,7 @@
 #include "platform/ado/AdoConnectionString.h"
 #include "platform/ado/AdoEngine.h"
 #include "platform/ado/BackupFile.h"
+#include "platform/ado/CatalogNames.h"
 #include "platform/ado/postgres/PgEngine.h"
 #include "platform/devkitcx/CCXLogger.h"
 

@@ -11,7 +11,7 @@
 // operation is refused.
 //
 // Every operation answers false with an error text on failure and changes nothing then.
-#include "platform/ado/AdoEngine.h"
+#include "platform/ado/CatalogNames.h"
 
 #include <cstddef>
 #include <functional>

@@ -7,6 +7,7 @@
 #include "kestrinconverter/results/CTranscriptSource.h"
 #include "platform/ado/sqlite/CaseFold.h"
 #include "platform/win/ContentFileMode.h"
+#include "platform/win/StepHook.h"
 #include "platform/win/Utf8.h"
 
 #include <cstdio>
@@ -168,6 +169,8 @@ bool WriteFileStaged(const std::string& path, const std::function<bool(CXmlStrea
         written = write(stream) && std::fflush(file.get()) == 0 && !std::ferror(file.get());
         written = std::fclose(file.release()) == 0 && written;
     }
+    if (written)
+        StepHook::Reached("result.staged");
     if (!written || std::rename(part.c_str(), path.c_str()) != 0) {
         ::unlink(part.c_str());
         return false;

@@ -22,6 +22,13 @@ bool IsRegular(const std::string& path)
     return fs::is_regular_file(fs::symlink_status(path, ec));
 }
 
+// Holds the journal at the path that a killed writer left: false when there is none or its
+// writer still runs.
+bool AdoptLeftJournal(CIntentJournal& journal, const std::string& path)
+{
+    return IsRegular(path) && journal.Adopt(path);
+}
+
 // Whether a row of the Document table names the GUID; true when it cannot be told.
 bool RowNames(CKestrinDB& database, const std::string& guid)
 {
@@ -51,12 +58,9 @@ namespace CaseLeftovers {
 
 void FinishExhibitReplacement(const std::string& pex, CKestrinDB* database)
 {
-    const std::string journalPath = ReplacingJournal(pex);
-    if (!IsRegular(journalPath))
-        return;
     CIntentJournal journal;
-    if (!journal.Adopt(journalPath))
-        return; // its import still runs
+    if (!AdoptLeftJournal(journal, ReplacingJournal(pex)))
+        return;
     std::error_code ec;
     const std::string aside = AsidePath(pex);
     if (IsRegular(aside)) {
@@ -78,12 +82,9 @@ void FinishExhibitReplacement(const std::string& pex, CKestrinDB* database)
 
 void TakeBackExhibitImport(const std::string& content, const std::string& ocr)
 {
-    const std::string path = ImportingJournal(content);
-    if (!IsRegular(path))
-        return;
     CIntentJournal journal;
-    if (!journal.Adopt(path))
-        return; // its import still runs
+    if (!AdoptLeftJournal(journal, ImportingJournal(content)))
+        return;
     CIntentJournal::RemoveRegularFile(content);
     CIntentJournal::RemoveRegularFile(ocr);
     journal.Finish();

@@ -282,10 +282,6 @@ std::unique_ptr<IEngine> CreateEngine(EngineKind kind);
 // parameter description longer than 30,000 bytes, 4 bytes a parameter, for a lost protocol).
 constexpr size_t kMaxPreparedValues = 7000;
 
-// The longest catalog name in bytes that every server keeps as it is given (PostgreSQL cuts
-// longer ones on connect): every connect and every engine administration refuses a longer one.
-constexpr size_t kMaxCatalogBytes = 63;
-
 // Whether any of the words stands anywhere in the text as a whole word, in any letter case
 // (a word inside a name or a literal counts too: callers use it where a needless yes is cheap).
 bool SqlHasAnyWord(const std::string& sql, std::initializer_list<const char*> words);

@@ -11,6 +11,7 @@
 #include "platform/win/tests/support/KilledAtStep.h"
 #include "transcripts/file/CTranscriptPoint.h"
 
+#include <functional>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -47,6 +48,20 @@ protected:
                    const std::string& ocrPath = "", const char* transcript = nullptr, int page = 0, int line = 0)
     {
         return utility->AddBundleExhibit(files, &data, id, ocr, ocrPath.c_str(), nullptr, transcript, page, line);
+    }
+    // The import run in a forked child on a case connection of its own, which dies at the step
+    // as a killed program would; true when it died there.
+    bool KilledImport(const std::string& step, const std::function<void(CKestrinDataUtility&)>& work)
+    {
+        return killtest::KilledAtStep(step, [&] {
+            CKestrinDB own;
+            if (!OpenCase(own))
+                _exit(2);
+            CKestrinDataUtility killed(&own);
+            killed.SetInterfaces(nullptr, nullptr);
+            killed.SetPublishedExhibitImport(&import);
+            work(killed);
+        });
     }
     // The case's transcript of kTxGuid, of 13 pages.
     std::string AddTranscript()
@@ -333,13 +348,7 @@ TEST_P(PublishedExhibits, AKilledRebuildLeavesOneWholeExhibit)
     for (const char* step : {"contentfiles.exhibit.journaled", "contentfiles.exhibit.aside",
                              "contentfiles.exhibit.built", "contentfiles.exhibit.row"}) {
         SCOPED_TRACE(step);
-        ASSERT_TRUE(killtest::KilledAtStep(step, [&] {
-            CKestrinDB own;
-            if (!OpenCase(own))
-                _exit(2);
-            CKestrinDataUtility killed(&own);
-            killed.SetInterfaces(nullptr, nullptr);
-            killed.SetPublishedExhibitImport(&import);
+        ASSERT_TRUE(KilledImport(step, [&](CKestrinDataUtility& killed) {
             CPexAuxData rebuilt = Metadata(kGuid);
             uint32_t ignored = 0;
             killed.AddBundleExhibit({two, three}, &rebuilt, ignored, false, "", nullptr, nullptr, 0, 0);
@@ -390,13 +399,7 @@ TEST_P(PublishedExhibits, APortableExhibitOverOneInTheCaseReplacesItWhole)
     ASSERT_NE(fresh, old);
 
     // Killed with the new file whole under its working name: the case's file is the old one.
-    ASSERT_TRUE(killtest::KilledAtStep("staged-file-rename", [&] {
-        CKestrinDB own;
-        if (!OpenCase(own))
-            _exit(2);
-        CKestrinDataUtility killed(&own);
-        killed.SetInterfaces(nullptr, nullptr);
-        killed.SetPublishedExhibitImport(&import);
+    ASSERT_TRUE(KilledImport("staged-file-rename", [&](CKestrinDataUtility& killed) {
         uint32_t ignored = 0;
         killed.AddPortableExhibit(second.c_str(), ignored, nullptr);
     }));
@@ -465,13 +468,7 @@ TEST_P(PublishedExhibits, WhatAKilledRebuildLeftIsFinishedOrTakenBackWhenTheCase
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.step) + " " + c.guid);
-        ASSERT_TRUE(killtest::KilledAtStep(c.step, [&] {
-            CKestrinDB own;
-            if (!OpenCase(own))
-                _exit(2);
-            CKestrinDataUtility killed(&own);
-            killed.SetInterfaces(nullptr, nullptr);
-            killed.SetPublishedExhibitImport(&import);
+        ASSERT_TRUE(KilledImport(c.step, [&](CKestrinDataUtility& killed) {
             CPexAuxData rebuilt = Metadata(c.guid);
             uint32_t ignored = 0;
             killed.AddBundleExhibit({two, three}, &rebuilt, ignored, false, "", nullptr, nullptr, 0, 0);
@@ -498,13 +495,7 @@ TEST_P(PublishedExhibits, WhatAKilledRebuildLeftIsFinishedOrTakenBackWhenTheCase
 TEST_P(PublishedExhibits, APortableExhibitKilledBeforeItsRowIsAddedOnceByItsRetry)
 {
     const std::string pex = MakePex(Temp() + "/in/letter.pex", kGuid, true);
-    ASSERT_TRUE(killtest::KilledAtStep("contentfiles.portable.stored", [&] {
-        CKestrinDB own;
-        if (!OpenCase(own))
-            _exit(2);
-        CKestrinDataUtility killed(&own);
-        killed.SetInterfaces(nullptr, nullptr);
-        killed.SetPublishedExhibitImport(&import);
+    ASSERT_TRUE(KilledImport("contentfiles.portable.stored", [&](CKestrinDataUtility& killed) {
         uint32_t ignored = 0;
         killed.AddPortableExhibit(pex.c_str(), ignored, nullptr);
     }));

@@ -7,6 +7,7 @@
 #include "platform/win/Utf8.h"
 
 #include "platform/ado/AdoError.h"
+#include "platform/ado/CatalogNames.h"
 
 #include <libpq-fe.h>
 
