@@ -1,5 +1,4 @@
 #include "kestrindb/database/CKestrinDB.h"
-#include "kestrindb/database/CaseLeftovers.h"
 
 #include "kestrindb/core/CProjectIdManager.h"
 #include "kestrindb/content/CaseLocationQuerySets.h"
@@ -178,7 +177,7 @@ bool CKestrinDB::Open(const char* login, const char* password, const char* catal
         m_strDatabaseName = name ? name : "";
     }
     if (CCorvantisDB::IsOpen())
-        CaseLeftovers::TakeBack(*this);
+        TakeBackLeftovers();
     if (m_bRaiseEvents && (!callback || !callback->GetStateFlag())) {
         CKestrinDBEvent event(eDatabaseOpened, -1, 0, kDatabaseEventClass);
         RaiseEvent(event);
@@ -207,7 +206,7 @@ bool CKestrinDB::Open(const char* databasePath, bool check)
                 return false;
         }
         m_strDatabaseName = std::filesystem::path(path).stem().string();
-        CaseLeftovers::TakeBack(*this);
+        TakeBackLeftovers();
     }
     if (CCorvantisDB::IsOpen() && m_bRaiseEvents) {
         CKestrinDBEvent event(eDatabaseOpened, -1, 0, kDatabaseEventClass);

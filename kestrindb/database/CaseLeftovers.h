@@ -1,6 +1,6 @@
 #pragma once
 // What killed writes left in a case's folders, finished or taken back when the case is opened
-// (and by the next write of the same content): a bundle exhibit's rebuild ("<pex>.replacing"
+// (CKestrinDB::TakeBackLeftovers) and by the next write of the same content: a bundle exhibit's rebuild ("<pex>.replacing"
 // with the old PEX kept as "<pex>.~aside"), a PEX import ("<pex>.importing"), staged files no
 // writer holds ("<file>.~staged") and the temporary folders of killed writers. Journals are
 // adopted only when no running writer holds them; the files they concern are named from the
@@ -23,7 +23,5 @@ inline std::string ImportingJournal(const std::string& content) { return content
 void FinishExhibitReplacement(const std::string& pex, CKestrinDB* database = nullptr);
 // What a killed PEX import left: the half-made exhibit and its OCR file go.
 void TakeBackExhibitImport(const std::string& content, const std::string& ocr);
-// Everything of the above in the case's folders, and the temporary folders of killed writers.
-void TakeBack(CKestrinDB& database);
 
 } // namespace CaseLeftovers

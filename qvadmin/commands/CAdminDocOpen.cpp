@@ -16,7 +16,6 @@
 #include "qvadmin/base/AdminUpgradeCallBacks.h"
 #include "qvadmin/base/CFirmInformationClient.h"
 #include "qvadmin/base/CRegistryReposEntry.h"
-#include "qvadmin/cases/CaseCreationIntent.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "qvadmin/users/CFirstAdminSetup.h"
@@ -354,9 +353,6 @@ bool CAdminDoc::FinishOpening(CRegistryReposEntry& entry, bool hosted)
     m_bSecurityQuestionMode = login.m_bBySecurityQuestions;
     CXLogPPInfoF("Security Q mode: %d", m_bSecurityQuestionMode ? 1 : 0);
     StartAuditLogger();
-    // What killed creations of this user left (a new case, an import, a copy, wherever it was
-    // made) goes before the case list shows or refuses anything.
-    CaseCreationIntent::TakeBackPending(this);
     return true;
 }
 

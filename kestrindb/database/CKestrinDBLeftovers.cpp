@@ -1,3 +1,5 @@
+// What killed content writes left in a case's folders (kestrindb/database/CaseLeftovers.h), and
+// the case's sweep of them at its open.
 #include "kestrindb/database/CaseLeftovers.h"
 
 #include "fileutil/files/CIntentJournal.h"
@@ -90,29 +92,29 @@ void TakeBackExhibitImport(const std::string& content, const std::string& ocr)
     journal.Finish();
 }
 
-void TakeBack(CKestrinDB& database)
+} // namespace CaseLeftovers
+
+// Run by every open of the case: what killed content writes left goes before anything reads it.
+void CKestrinDB::TakeBackLeftovers()
 {
-    const std::string exhibits = database.GetExhibitsFolder();
+    const std::string exhibits = GetExhibitsFolder();
     std::error_code ec;
     if (!exhibits.empty() && fs::is_directory(exhibits, ec)) {
         for (const std::string& found : CIntentJournal::Find(exhibits, ".pex.replacing")) {
             const std::string guid = GuidOfJournal(found, ".replacing");
             if (!guid.empty())
-                FinishExhibitReplacement(database.GetContentPath(CKestrinDataTypes::eDocument, guid), &database);
+                CaseLeftovers::FinishExhibitReplacement(GetContentPath(CKestrinDataTypes::eDocument, guid), this);
         }
         for (const std::string& found : CIntentJournal::Find(exhibits, ".pex.importing")) {
             const std::string guid = GuidOfJournal(found, ".importing");
             if (!guid.empty())
-                TakeBackExhibitImport(database.GetContentPath(CKestrinDataTypes::eDocument, guid),
-                                      database.GetContentPath(CKestrinDataTypes::eOCR, guid));
+                CaseLeftovers::TakeBackExhibitImport(GetContentPath(CKestrinDataTypes::eDocument, guid),
+                                                     GetContentPath(CKestrinDataTypes::eOCR, guid));
         }
     }
-    for (const std::string& folder :
-         {exhibits, database.GetOCRFolder(), database.GetTranscriptsFolder(), database.GetVideoFolder(),
-          database.GetResearchFolder(), database.GetPleadingsFolder(), database.GetOutlinesFolder()})
+    for (const std::string& folder : {exhibits, GetOCRFolder(), GetTranscriptsFolder(), GetVideoFolder(),
+                                      GetResearchFolder(), GetPleadingsFolder(), GetOutlinesFolder()})
         if (!folder.empty())
             CStagedFile::RemoveAbandoned(folder);
     CTempFolder::RemoveAbandoned();
 }
-
-} // namespace CaseLeftovers
