@@ -1,6 +1,7 @@
 // A version 8 annotation file: any bytes read without fault, every text comes out UTF-8, and the
 // file compacts and reads again.
 #include "legacyimport/v8/LAnnoFile.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/win/Utf8.h"
 
 #include <cstdlib>
@@ -30,12 +31,7 @@ void Check(QVFC::LAnnoFile& file)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = [] {
-        std::string base = (std::filesystem::temp_directory_path() / "v8annofuzz-XXXXXX").string();
-        if (!::mkdtemp(base.data()))
-            std::abort();
-        return base + "/7.ano";
-    }();
+    static const std::string path = fuzzsupport::ScratchFolder() + "/7.ano";
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
     QVFC::LAnnoFile file(path);
     Check(file);

@@ -5,6 +5,7 @@
 #include "legacyimport/v8/LRepoFile.h"
 #include "legacyimport/v8/V8File.h"
 #include "foundation/crypto/LBlowfish.h"
+#include "platform/fuzzsupport/FuzzSupport.h"
 #include "platform/registry/WinReg.h"
 #include "platform/win/Utf8.h"
 
@@ -48,9 +49,7 @@ bool Utf8(const QVFC::LString& text) { return IsValidUtf8(text); }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    std::string base = (std::filesystem::temp_directory_path() / "v8repofuzz-XXXXXX").string();
-    if (!::mkdtemp(base.data()))
-        std::abort();
+    const std::string base = fuzzsupport::ScratchFolder();
     g_folder = base;
     ::setenv("TAVREL_HOME", (base + "/home").c_str(), 1);
     std::filesystem::create_directories(base + "/home");
