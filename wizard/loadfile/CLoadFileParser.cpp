@@ -28,7 +28,7 @@ std::string CLoadFileParser::MarkerBytes(const std::string& value, size_t charac
     std::string bytes;
     for (size_t i = 0; i < value.size() && i < characters; ++i) {
         const auto byte = static_cast<unsigned char>(value[i]);
-        if (m_bUtf8Mark && byte > 127)
+        if (m_bUtf8 && byte > 127)
             AppendUtf8(bytes, Windows1252ToCodePoint(byte));
         else
             bytes.push_back(static_cast<char>(byte));
@@ -52,6 +52,7 @@ void CLoadFileParser::Start(const std::string& fieldDelim, const std::string& su
     m_bUtf8Mark = m_buffer.size() >= 3 && std::memcmp(m_buffer.data(), "\xEF\xBB\xBF", 3) == 0;
     if (m_bUtf8Mark)
         m_nPos = 3;
+    m_bUtf8 = m_bUtf8Mark || LooksLikeUtf8(std::string_view(m_buffer.data(), m_buffer.size()), m_bEnd);
     m_d = MarkerBytes(fieldDelim, 1);
     m_q = MarkerBytes(textQual, 1);
     m_r1 = MarkerBytes(rowDelim, 1);
@@ -64,6 +65,35 @@ void CLoadFileParser::Start(const std::string& fieldDelim, const std::string& su
     if (m_bLoneLf)
         m_special['\n'] = true;
     m_special[0] = true;
+}
+
+bool CLoadFileParser::LooksLikeUtf8(std::string_view start, bool whole)
+{
+    bool high = false;
+    for (const char c : start)
+        high = high || static_cast<unsigned char>(c) > 127;
+    if (!high)
+        return false;
+    // The bytes read may end inside a character, which the next block completes.
+    if (!whole) {
+        size_t lead = start.size();
+        while (lead > 0 && start.size() - lead < 3 && (static_cast<unsigned char>(start[lead - 1]) & 0xC0) == 0x80)
+            --lead;
+        if (lead > 0) {
+            const auto byte = static_cast<unsigned char>(start[lead - 1]);
+            const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            if (start.size() - (lead - 1) < length)
+                start = start.substr(0, lead - 1);
+        }
+    }
+    return IsValidUtf8(start);
+}
+
+void CLoadFileParser::Push(std::vector<std::string>& fields, std::string& field) const
+{
+    if (!m_bUtf8)
+        field = Windows1252ToUtf8(field);
+    fields.push_back(std::move(field));
 }
 
 bool CLoadFileParser::Available(size_t count)
@@ -136,7 +166,7 @@ int CLoadFileParser::ReadRow(std::vector<std::string>& fields)
             if (Match(m_d)) {
                 if (!field.empty())
                     CleanParsed(field, qualified);
-                fields.push_back(std::move(field));
+                Push(fields, field);
                 field.clear();
                 qualified = false;
                 continue;
@@ -154,7 +184,7 @@ int CLoadFileParser::ReadRow(std::vector<std::string>& fields)
         field.erase(sectionStart, m_q.size());
     if (!field.empty()) {
         CleanParsed(field, qualified);
-        fields.push_back(std::move(field));
+        Push(fields, field);
     }
     if (Available(1) || !fields.empty())
         return ++m_nRow;

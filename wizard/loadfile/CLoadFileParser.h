@@ -6,14 +6,16 @@
 // qualifier there stands for one. For every format but "Custom" the qualifiers are removed; a
 // Custom file's fields keep them for the content processor.
 //
-// Bytes pass unconverted, with two exceptions for files that begin with a UTF-8 byte-order mark:
-// the mark is no part of the first field, and a marker character above 127 is matched in its
-// UTF-8 form (the Windows-1252 character's). A "\r\n" row delimiter also ends a row at a lone
-// LF, as files written on Linux have them.
+// A file is read as UTF-8 when it begins with a UTF-8 byte-order mark (which is no part of the
+// first field) or when its first blocks hold characters above 127 and are well-formed UTF-8;
+// otherwise it is Windows-1252. A marker character above 127 is matched in the file's encoding,
+// and the fields are handed back in UTF-8 either way. A "\r\n" row delimiter also ends a row at
+// a lone LF, as files written on Linux have them.
 #include "wizard/loadfile/LoadFileHandle.h"
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CLoadFileParser {
@@ -43,6 +45,8 @@ public:
     int GetRowNumber() const { return m_nRow; }
     const std::string& GetPath() const { return m_strPath; }
     bool HasByteOrderMark() const { return m_bUtf8Mark; }
+    // Whether the file is read as UTF-8 (else as Windows-1252).
+    bool ReadsUtf8() const { return m_bUtf8; }
 
 private:
     // At least count bytes unread in the buffer, reading blocks as needed; false at the end.
@@ -50,6 +54,11 @@ private:
     // Consumes the token when the unread bytes begin with it.
     bool Match(const std::string& token);
     std::string MarkerBytes(const std::string& value, size_t characters) const;
+    // Whether the file's first bytes tell UTF-8: characters above 127, well-formed (whole: the
+    // bytes are all the file holds).
+    static bool LooksLikeUtf8(std::string_view start, bool whole);
+    // Hands the field over in UTF-8.
+    void Push(std::vector<std::string>& fields, std::string& field) const;
     // CleanField; a field whose qualifiers were removed and that begins with a double quote is
     // then enclosed in one pair, so that the processor's removal gives its literal quotes back.
     void CleanParsed(std::string& text, bool qualifiersRemoved) const;
@@ -67,6 +76,7 @@ private:
     std::string m_strTextQual;
     std::string m_strRowDelim;
     bool m_bUtf8Mark = false;
+    bool m_bUtf8 = false;
     // The byte forms matched: the field delimiter, the qualifier, the row delimiter's two parts.
     std::string m_d, m_q, m_r1, m_r2;
     bool m_bLoneLf = false;
