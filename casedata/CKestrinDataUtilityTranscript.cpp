@@ -435,13 +435,9 @@ bool CKestrinDataUtility::AddTranscriptVideo(const char* videoPath, const char* 
         if (fs::is_regular_file(dtd, ec))
             fs::copy_file(dtd, fs::path(videoFolder) / dtd.filename(), fs::copy_options::overwrite_existing, ec);
     }
-    if (!fs::copy_file(videoPath, target, fs::copy_options::overwrite_existing, ec))
-        return false;
-    if (CKestrinDB* database = GetDatabase())
-        database->CopyFile(videoPath, target);
-    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
-                    fs::perm_options::replace, ec);
-    return true;
+    // Written whole with the content file mode; a link at the target's name is refused.
+    CKestrinDB* database = GetDatabase();
+    return database && database->CopyFile(videoPath, target);
 }
 
 bool CKestrinDataUtility::UpdateTranscriptVideoFlag(const char* guidName, bool hasVideo)

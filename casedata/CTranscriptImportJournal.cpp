@@ -8,6 +8,7 @@
 #include "kestrindb/core/IKestrinDBManager.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/WinHandle.h"
 #include "transcripts/auxdata/CRawTXFile.h"
 
@@ -41,7 +42,7 @@ bool IsFile(const std::string& path)
 }
 
 // A GUID as the imports write it: 36 characters, lower case.
-bool IsGuidText(const std::string& text)
+bool IsLowerGuidText(const std::string& text)
 {
     GUID guid{};
     return TextToGuid(text.c_str(), &guid) && GuidText(guid, true) == text;
@@ -81,7 +82,7 @@ void RemoveTemp(const std::string& path)
 bool SealFile(const std::string& path)
 {
     WinFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    return fd.Valid() && ::fchmod(fd.Get(), 0600) == 0 && ::fsync(fd.Get()) == 0;
+    return fd.Valid() && SetContentFileMode(fd.Get()) && ::fsync(fd.Get()) == 0;
 }
 
 } // namespace
@@ -123,7 +124,7 @@ void CTranscriptImportJournal::TakeBackBroken(CKestrinDB& database, std::vector<
             continue;
         const std::string guid = journal.Value("transcript");
         bool committed = false;
-        if (IsGuidText(guid)) {
+        if (IsLowerGuidText(guid)) {
             const EFound found = FindTranscript(database, guid, nullptr);
             if (found == EFound::eFailed) {
                 CXLogPPErrorF("The broken-off transcript import %s is left: its transcript cannot be looked up",
@@ -192,7 +193,7 @@ bool CTranscriptImportJournal::MakeTemp(const char* prefix, std::string& path)
     if (folder.empty() || !m_journal.Note("temp", folder + prefix + m_id + ".tmp"))
         return false;
     m_temp = folder + prefix + m_id + ".tmp";
-    WinFd fd(::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    WinFd fd(::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kContentFileMode));
     m_tempMade = fd.Valid();
     path = m_temp;
     return m_tempMade;

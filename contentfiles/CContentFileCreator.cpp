@@ -3,6 +3,7 @@
 #include "casedata/DataUtilityInterfaces.h"
 #include "contentfiles/ContentFileNames.h"
 #include "exhibits/errors/CMultiErrMgr.h"
+#include "fileutil/files/TempFile.h"
 #include "fileutil/files/XFileSys.h"
 #include "fileutil/text/GuidText.h"
 #include "fileutil/text/ImageFileTypes.h"
@@ -23,14 +24,9 @@ const char* const kJournalSuffix = ".qvtemp";
 
 // A journal's folder is trusted only when its name is one this class makes: "~QVTEMP" and a
 // GUID text, beside the journal.
-std::string FolderOfJournal(const std::string& journal)
+bool IsOurFolderName(const std::string& stem)
 {
-    const std::string name = fs::path(journal).filename().string();
-    const std::string stem = name.substr(0, name.size() - std::string(kJournalSuffix).size());
-    if (stem.rfind("~QVTEMP", 0) != 0 || !ContentFileNames::IsGuidText(stem.substr(7)) ||
-        stem.substr(7).front() == '{')
-        return {};
-    return (fs::path(journal).parent_path() / stem).string();
+    return stem.rfind("~QVTEMP", 0) == 0 && ContentFileNames::IsGuidText(stem.substr(7)) && stem[7] != '{';
 }
 } // namespace
 
@@ -66,17 +62,7 @@ bool CContentFileCreator::CreateContentFile(CDataImportData& record, std::string
 
 void CContentFileCreator::RemoveAbandonedTempDirs()
 {
-    const std::string temp = XFileSys::GetTempPath();
-    for (const std::string& found : CIntentJournal::Find(temp, kJournalSuffix)) {
-        CIntentJournal journal;
-        if (!journal.Adopt(found))
-            continue; // its import still runs
-        const std::string folder = FolderOfJournal(found);
-        std::error_code ec;
-        if (!folder.empty() && !fs::is_symlink(folder, ec))
-            fs::remove_all(folder, ec);
-        journal.Finish();
-    }
+    CTempFolder::RemoveAbandoned(kJournalSuffix, IsOurFolderName);
 }
 
 int CContentFileCreator::CreateTempDir(std::string& path)

@@ -20,7 +20,6 @@
 #include "wizard/loadfile/CDataImportData.h"
 
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -105,12 +104,6 @@ void LogOcr(const char* format, const CString& guid)
     CXLogPPDebugF(format, guid.GetString());
 }
 
-bool MakeWritable(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && ::chmod(path.c_str(), st.st_mode | S_IWUSR) == 0;
-}
-
 // The collector's messages as one text, one a line.
 std::string CollectorText(CMultiErrMgr& errors)
 {
@@ -130,26 +123,6 @@ bool OpensAsPex(const std::string& path)
 }
 
 } // namespace
-
-void CPublishedExhibitImport::FinishKilledReplacement(const std::string& pex)
-{
-    std::error_code ec;
-    const std::string journalPath = JournalPath(pex);
-    if (!fs::is_regular_file(fs::symlink_status(journalPath, ec)))
-        return;
-    CIntentJournal journal;
-    if (!journal.Adopt(journalPath))
-        return; // its import still runs
-    const std::string aside = AsidePath(pex);
-    if (fs::is_regular_file(fs::symlink_status(aside, ec))) {
-        // The factory renames a new PEX into place only when it is whole.
-        if (fs::is_regular_file(fs::symlink_status(pex, ec)))
-            fs::remove(aside, ec);
-        else
-            fs::rename(aside, pex, ec);
-    }
-    journal.Finish();
-}
 
 bool CPublishedExhibitImport::AddBundleExhibit(CKestrinDataUtility& utility, const std::vector<std::string>& files,
                                                CPexAuxData& exhibit, uint32_t& exhibitId, bool ocr,
@@ -230,7 +203,6 @@ bool CPublishedExhibitImport::AddBundleExhibit(CKestrinDataUtility& utility, con
     const bool hadOld = fs::is_regular_file(fs::symlink_status(pex, ec));
     if (hadOld) {
         fs::remove(aside, ec);
-        MakeWritable(pex);
         fs::rename(pex, aside, ec);
         if (ec) {
             CXLogPPErrorF("Failed to keep the exhibit %s aside: %s", pex.c_str(), ec.message().c_str());
@@ -404,8 +376,7 @@ bool CPublishedExhibitImport::AddPortableExhibit(CKestrinDataUtility& utility, c
                 const std::string folder = utility.GetOcrFolder();
                 if (!fs::is_directory(folder, ec))
                     fs::create_directory(folder, ec);
-                if (db->CopyFile(extracted.str(), caseOcr) &&
-                    fs::copy_file(extracted.str(), caseOcr, fs::copy_options::overwrite_existing, ec)) {
+                if (db->CopyFile(extracted.str(), caseOcr)) {
                     row.m_bHasOCR = 1;
                     copied = true;
                     LogOcr("Set OCR to true for %s", guid);
@@ -432,9 +403,6 @@ bool CPublishedExhibitImport::AddPortableExhibit(CKestrinDataUtility& utility, c
         utility.AddError(failed);
         return true;
     }
-    const std::string stored = db->GetContentPath(kContentType, guid.str());
-    if (!stored.empty() && fs::exists(stored, ec))
-        MakeWritable(stored);
     StepHook::Reached("contentfiles.portable.stored");
     if (!WriteRow(row, existingId)) {
         utility.AddError(failed);

@@ -6,8 +6,10 @@
 //
 // A case PEX that a bundle exhibit replaces is kept aside ("<pex>.~aside") until the new one
 // is in place and put back when none is made; the intent journal "<pex>.replacing" is written
-// first, and the next import of that GUID finishes what a killed one left.
+// first, and the next import of that GUID or the case's next open finishes what a killed one
+// left (kestrindb/database/CaseLeftovers.h).
 #include "casedata/IPublishedExhibitImport.h"
+#include "kestrindb/database/CaseLeftovers.h"
 
 #include <string>
 
@@ -19,8 +21,8 @@ public:
     bool AddPortableExhibit(CKestrinDataUtility& utility, const std::string& pexPath, uint32_t& exhibitId) override;
 
     // The name of the replaced PEX while a bundle exhibit is rebuilt, and of its journal.
-    static std::string AsidePath(const std::string& pex) { return pex + ".~aside"; }
-    static std::string JournalPath(const std::string& pex) { return pex + ".replacing"; }
+    static std::string AsidePath(const std::string& pex) { return CaseLeftovers::AsidePath(pex); }
+    static std::string JournalPath(const std::string& pex) { return CaseLeftovers::ReplacingJournal(pex); }
     // What a killed rebuild of that PEX left: a new PEX in place wins, else the old one goes back.
-    static void FinishKilledReplacement(const std::string& pex);
+    static void FinishKilledReplacement(const std::string& pex) { CaseLeftovers::FinishExhibitReplacement(pex); }
 };

@@ -1,5 +1,7 @@
 #include "contentfiles/ContentFileNames.h"
 
+#include "fileutil/text/GuidText.h"
+
 #include <cctype>
 #include <filesystem>
 #include <strings.h>
@@ -28,17 +30,7 @@ std::string BaseName(const std::string& path)
 
 bool IsGuidText(const std::string& text)
 {
-    std::string core = text;
-    if (core.size() == 38 && core.front() == '{' && core.back() == '}')
-        core = core.substr(1, 36);
-    if (core.size() != 36)
-        return false;
-    for (size_t i = 0; i < core.size(); ++i) {
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? core[i] != '-' : !std::isxdigit(static_cast<unsigned char>(core[i])))
-            return false;
-    }
-    return true;
+    return ::IsGuidText(text);
 }
 
 size_t FindFolderComponent(const std::string& path, const std::string& name)

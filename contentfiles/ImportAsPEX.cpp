@@ -10,10 +10,12 @@
 #include "exhibits/pex/CWriterPEX.h"
 #include "fileutil/files/CIntentJournal.h"
 #include "fileutil/text/GuidText.h"
+#include "foundation/files/CStagedFile.h"
 #include "kestrindb/content/CommonDocDataQuerySet.h"
 #include "kestrindb/content/NavigationCategoryQuerySets.h"
 #include "kestrindb/core/CKestrinDBShell.h"
 #include "kestrindb/database/CKestrinDB.h"
+#include "kestrindb/database/CaseLeftovers.h"
 #include "kestrindb/services/CustPropDefInfo.h"
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/mfc/Guid.h"
@@ -21,7 +23,6 @@
 #include "wizard/loadfile/CDataImportData.h"
 
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using ContentFileFormat::Format;
@@ -35,29 +36,6 @@ COleDateTime DateOrUnset(bool has, const COleDateTime& date)
     COleDateTime unset;
     unset.SetStatus(COleDateTime::invalid);
     return unset;
-}
-
-// A PEX import killed between storing the exhibit and finishing its OCR left its journal beside
-// the stored file: the half-made exhibit and its OCR file go, so the retry stores it whole. The
-// names come from the GUID, never from the journal.
-void TakeBackKilledImport(const std::string& content, const std::string& ocrPath)
-{
-    const std::string path = content + ".importing";
-    std::error_code ec;
-    if (!fs::is_regular_file(fs::symlink_status(path, ec)))
-        return;
-    CIntentJournal journal;
-    if (!journal.Adopt(path))
-        return; // its import still runs
-    fs::remove(content, ec);
-    fs::remove(ocrPath, ec);
-    journal.Finish();
-}
-
-bool MakeWritable(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && ::chmod(path.c_str(), st.st_mode | S_IWUSR) == 0;
 }
 
 // Fills what the record leaves empty from the exhibit, and takes what the exhibit decides.
@@ -150,7 +128,8 @@ bool CKestrinDBContentFileCreator::ImportAsPEX(const std::string& file, CDataImp
         }
     }
     if (reason.empty())
-        TakeBackKilledImport(GetPathToContent(id), GetPathToDocumentOCR(id));
+        // A killed import of this GUID left half an exhibit: it goes, and this one is whole.
+        CaseLeftovers::TakeBackExhibitImport(GetPathToContent(id), GetPathToDocumentOCR(id));
     if (reason.empty() && FileExists(id)) {
         const int type = record.GetIsDocument() ? 12 : record.GetIsPleading() ? 19 : 0;
         CString category;
@@ -176,13 +155,11 @@ bool CKestrinDBContentFileCreator::ImportAsPEX(const std::string& file, CDataImp
         progress.Step(0, Format("Adding file %s to current %s", file.c_str(), lowerType.c_str()).c_str(), nullptr);
         // The stored exhibit and its OCR file are whole only when the journal is finished.
         CIntentJournal journal;
-        if (!journal.Create(content + ".importing") || !journal.Note("content", content) ||
+        if (!journal.Create(CaseLeftovers::ImportingJournal(content)) || !journal.Note("content", content) ||
             !journal.Note("ocr", GetPathToDocumentOCR(id)))
             CXLogPPWarnF("No journal for the import of %s: a kill would leave its content file.", file.c_str());
         StepHook::Reached("contentfiles.pex.journaled");
         copied = PutFile(file, id);
-        if (copied && !MakeWritable(content))
-            CXLogPPWarnF("Failed to make %s writable.", content.c_str());
         StepHook::Reached("contentfiles.pex.stored");
         // The OCR part moves out only of a PEX that is in the store: a failed import writes
         // neither an OCR file nor a rewritten PEX.
@@ -195,8 +172,7 @@ bool CKestrinDBContentFileCreator::ImportAsPEX(const std::string& file, CDataImp
             } else {
                 const std::string ocrPath = GetPathToDocumentOCR(id);
                 std::error_code ec;
-                const bool ocrCopied =
-                    fs::copy_file(extracted.str(), ocrPath, fs::copy_options::overwrite_existing, ec);
+                const bool ocrCopied = CStagedFile::Replace(extracted.str(), ocrPath);
                 fs::remove(extracted.str(), ec); // the extracted copy never stays
                 if (!ocrCopied) {
                     CXLogPPWarnF("Failed to copy extracted OCR file to case folder. %s, %s", extracted.GetString(),

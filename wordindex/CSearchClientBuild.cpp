@@ -221,10 +221,13 @@ ESCResult CSearchClient::RunBuild(CBuildProgressWrap& progress, unsigned count, 
         return ESCR_DB_QUERY_FAILED;
     CBuildIndexLock mainLock, indexLock;
     if (!documents->IsValid() && !removedSet->IsValid()) {
-        m_pDelegate->ActivateBuild(m_nActiveBuild, m_nActiveWordWheelBuild);
-        // Nothing to build; what killed builds left goes all the same, unless another run builds.
-        if (mainLock.Lock(WIF::FilePath(m_strMainFolder, WIF::kBuildLock)))
+        // Nothing to build. The activation retires every other build, so it runs only under the
+        // build lock: while another run builds, its build is left to it. What killed builds
+        // left goes all the same.
+        if (mainLock.Lock(WIF::FilePath(m_strMainFolder, WIF::kBuildLock))) {
+            m_pDelegate->ActivateBuild(m_nActiveBuild, m_nActiveWordWheelBuild);
             RemoveKilledBuilds(*m_pDelegate, m_strMainFolder);
+        }
         return ESCR_OK;
     }
     if (!mainLock.Lock(WIF::FilePath(m_strMainFolder, WIF::kBuildLock)))
@@ -318,9 +321,10 @@ ESCResult CSearchClient::RunBuild(CBuildProgressWrap& progress, unsigned count, 
     m_strIndexFolder = m_strNewIndexFolder;
     m_strWordWheelFolder = m_strNewWordWheelFolder;
     m_nHighestDocId = 0;
+    // The retired builds go while the lock keeps every other run from building meanwhile.
+    RemoveOldBuilds();
     mainLock.Unlock();
     indexLock.Unlock();
-    RemoveOldBuilds();
     if (!missing.empty()) {
         LogMissingFiles(missing);
         return ESCR_MISSING_FILES;

@@ -10,6 +10,7 @@
 #include "platform/ado/AdoConnectionString.h"
 #include "platform/devkitcx/CCXException.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/StepHook.h"
 #include "platform/win/Utf8.h"
 
@@ -33,7 +34,7 @@ public:
     bool UseExecuteSqlRetry() override { return false; }
 };
 
-constexpr size_t kMaxCatalogBytes = 63;
+constexpr size_t kMaxCatalogBytes = IDbEngineAdmin::kMaxCatalogBytes;
 
 std::string Text(const char* s)
 {
@@ -115,7 +116,7 @@ bool CCorvantisDBCreator::CreateSqliteFile(const char* path, EDatabaseType kind,
     ReleaseInterfaces();
     const std::string file = Text(path);
     // As the providers did, a new database never replaces an existing file.
-    const int fd = file.empty() ? -1 : ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = file.empty() ? -1 : ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kContentFileMode);
     if (fd < 0) {
         m_hr = E_FAIL;
         CXLOG_REPORT(CXLOG_ERROR, "Cannot create the database file '" + file + "': " +

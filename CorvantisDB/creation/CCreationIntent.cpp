@@ -4,7 +4,10 @@
 #include "CorvantisDB/connection/CMasterDB.h"
 #include "CorvantisDB/schema/IDbEngineAdmin.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/TavrelHome.h"
+#include "platform/win/WinHandle.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,9 +15,56 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The user's index of creations under way: one entry a journal, named after the journal's path
+// and holding its target, so that the program's start finds journals wherever they lie.
+std::string IndexFolder()
+{
+    return TavrelHome() + "/creations";
+}
+
+std::string IndexEntry(const std::string& target)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "%016zx.intent", std::hash<std::string>()(CCreationIntent::PathOf(target)));
+    return IndexFolder() + "/" + name;
+}
+
+void AddToIndex(const std::string& target)
+{
+    std::error_code ec;
+    const std::string folder = IndexFolder();
+    if (!fs::is_directory(folder, ec) && !fs::create_directories(folder, ec)) {
+        CXLogPPWarnF("The creation of %s is not in the index %s: %s", target.c_str(), folder.c_str(),
+                     ec.message().c_str());
+        return;
+    }
+    ::chmod(folder.c_str(), 0700);
+    // Whole or not at all: written beside the entry and renamed onto it.
+    const std::string entry = IndexEntry(target), part = entry + ".~part";
+    ::unlink(part.c_str());
+    WinFd fd(::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    const std::string text = target + "\n";
+    if (!fd || ::write(fd.Get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+        ::fsync(fd.Get()) != 0 || ::rename(part.c_str(), entry.c_str()) != 0) {
+        ::unlink(part.c_str());
+        CXLogPPWarnF("The creation of %s is not in the index %s.", target.c_str(), folder.c_str());
+    }
+}
+
+void RemoveFromIndex(const std::string& target)
+{
+    ::unlink(IndexEntry(target).c_str());
+}
+
+} // namespace
 
 CCreationIntent::CCreationIntent(std::string target) : m_target(std::move(target)) {}
 
@@ -24,7 +74,7 @@ CCreationIntent::~CCreationIntent()
         return;
     // Refused before it began: nothing to take back later.
     if (m_journal.GetEntries().empty())
-        m_journal.Finish();
+        Finish();
     else
         m_journal.Release();
 }
@@ -38,6 +88,7 @@ bool CCreationIntent::Take(std::string& error)
     for (int attempt = 0; attempt < 5; ++attempt) {
         if (m_journal.Create(path)) {
             m_nLeftover = 0;
+            AddToIndex(m_target);
             return true;
         }
         const int made = errno;
@@ -50,6 +101,7 @@ bool CCreationIntent::Take(std::string& error)
             return false;
         }
         if (m_journal.Adopt(path)) {
+            AddToIndex(m_target);
             m_nLeftover = m_journal.GetEntries().size();
             if (m_nLeftover > 0)
                 CXLogPPWarnF("A creation of %s did not end: its intent names %zu things.", m_target.c_str(),
@@ -218,9 +270,35 @@ bool CCreationIntent::TakeBack(const STakeBack& how)
 
 void CCreationIntent::Finish()
 {
-    if (m_journal.IsHeld() && !m_journal.Finish())
-        CXLogPPErrorF("The intent of %s could not be removed.", m_target.c_str());
+    if (m_journal.IsHeld()) {
+        if (m_journal.Finish())
+            RemoveFromIndex(m_target);
+        else
+            CXLogPPErrorF("The intent of %s could not be removed.", m_target.c_str());
+    }
     m_nLeftover = 0;
+}
+
+std::vector<std::string> CCreationIntent::Pending()
+{
+    std::vector<std::string> targets;
+    std::error_code ec;
+    for (fs::directory_iterator it(IndexFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path entry = it->path();
+        if (entry.extension() != ".intent" || !it->is_regular_file(ec) || it->is_symlink(ec))
+            continue;
+        std::string target;
+        std::getline(std::ifstream(entry), target);
+        // An entry whose journal is gone names nothing any more.
+        if (target.empty() || IndexEntry(target) != entry.string() || !CIntentJournal::IsThere(PathOf(target))) {
+            fs::remove(entry, ec);
+            ec.clear();
+            continue;
+        }
+        targets.push_back(target);
+    }
+    std::sort(targets.begin(), targets.end());
+    return targets;
 }
 
 bool CCreationIntent::NamesLeftoverFile(const std::string& target)

@@ -87,6 +87,11 @@ public:
     static bool NamesLeftoverFile(const std::string& target);
     // The targets of the journals in a folder (held or not), by their journals' names.
     static std::vector<std::string> TargetsIn(const std::string& folder);
+    // The targets of this user's journals wherever they lie (held or not): every journal taken
+    // is entered in the user's index of creations ($TAVREL_HOME/creations) until it goes, so the
+    // program's start finds those whose creation was killed. Entries whose journal is gone are
+    // removed.
+    static std::vector<std::string> Pending();
 
 private:
     bool MayName(const std::string& path) const;

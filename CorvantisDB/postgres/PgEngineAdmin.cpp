@@ -5,6 +5,7 @@
 #include "platform/ado/AdoConnectionString.h"
 #include "platform/ado/AdoEngine.h"
 #include "platform/ado/BackupFile.h"
+#include "platform/ado/CatalogNames.h"
 #include "platform/ado/postgres/PgEngine.h"
 #include "platform/devkitcx/CCXLogger.h"
 
@@ -22,9 +23,6 @@ namespace {
 // databases take those of Unicode (so "É" folds to "é" as on SQL Server) and keep the byte
 // order of the C locale for everything else. "C.utf8" is part of the C library itself.
 constexpr const char* kCreateOptions = " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.utf8'";
-// PostgreSQL cuts longer names silently.
-constexpr size_t kMaxNameBytes = 63;
-
 std::string Q(const std::string& name)
 {
     return ado::QuoteSqlIdentifier(name);
@@ -41,7 +39,7 @@ void CheckName(const std::string& name, const char* what)
 {
     if (name.empty())
         throw ado::ComError(E_INVALIDARG, std::string("The ") + what + " name is empty.");
-    if (name.size() > kMaxNameBytes)
+    if (name.size() > ado::kMaxCatalogBytes)
         throw ado::ComError(E_INVALIDARG, std::string("The ") + what + " name '" + name +
                                               "' is longer than PostgreSQL's 63 bytes.");
 }

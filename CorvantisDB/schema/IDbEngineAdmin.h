@@ -11,6 +11,8 @@
 // operation is refused.
 //
 // Every operation answers false with an error text on failure and changes nothing then.
+#include "platform/ado/CatalogNames.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -21,7 +23,7 @@ public:
 
     // The longest catalog name in bytes that every server keeps as it is given (PostgreSQL cuts
     // longer ones): every engine refuses a longer one before it makes anything under it.
-    static constexpr size_t kMaxCatalogBytes = 63;
+    static constexpr size_t kMaxCatalogBytes = ado::kMaxCatalogBytes;
 
     virtual ~IDbEngineAdmin() = default;
 

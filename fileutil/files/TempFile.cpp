@@ -1,5 +1,7 @@
 #include "fileutil/files/TempFile.h"
 
+#include "fileutil/files/CIntentJournal.h"
+
 #include "fileutil/files/XDirectory.h"
 #include "fileutil/files/XFileSys.h"
 #include "platform/devkitcx/CCXLogger.h"
@@ -7,6 +9,7 @@
 #include "platform/win/XOSPath.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,8 +82,19 @@ bool CTempFile::Rename(const char* newPath)
     return true;
 }
 
+namespace {
+constexpr const char* kFolderJournalSuffix = ".cxtmp";
+
+bool IsTempFolderName(const std::string& name)
+{
+    return name.size() > 5 && name.rfind("cxtmp", 0) == 0 &&
+           name.find_first_not_of("0123456789abcdef", 5) == std::string::npos;
+}
+} // namespace
+
 CTempFolder::CTempFolder()
 {
+    RemoveAbandoned();
     std::string temp = XFileSys::GetTempPath();
     for (int attempt = 0; !temp.empty() && attempt < 101; ++attempt) {
         uint32_t number = 0;
@@ -88,12 +102,25 @@ CTempFolder::CTempFolder()
             return;
         char name[32];
         std::snprintf(name, sizeof name, "cxtmp%x", number);
-        m_strPath = temp + name;
         std::string os;
-        if (XOSPath(m_strPath, os) && ::mkdir(os.c_str(), 0700) == 0) {
-            m_bCreated = true;
+        if (!XOSPath(temp + name, os))
+            return;
+        // The journal names the folder before it exists, so a kill at any later step leaves
+        // nothing that the next temporary folder or case open does not remove.
+        auto journal = std::make_unique<CIntentJournal>();
+        if (!journal->Create(os + kFolderJournalSuffix))
+            continue; // a name in use
+        if (!journal->Note("folder", name)) {
+            journal->Finish();
             return;
         }
+        if (::mkdir(os.c_str(), 0700) == 0) {
+            m_strPath = temp + name;
+            m_bCreated = true;
+            m_journal = std::move(journal);
+            return;
+        }
+        journal->Finish();
     }
 }
 
@@ -105,4 +132,31 @@ CTempFolder::~CTempFolder()
     XDirectory dir;
     if (dir.Open(m_strPath.c_str(), 0))
         dir.Remove(true);
+    m_journal->Finish();
+}
+
+void CTempFolder::RemoveAbandoned()
+{
+    RemoveAbandoned(kFolderJournalSuffix, IsTempFolderName);
+}
+
+void CTempFolder::RemoveAbandoned(const std::string& suffix, const std::function<bool(const std::string&)>& ours)
+{
+    std::string temp;
+    if (!XOSPath(XFileSys::GetTempPath(), temp) || temp.empty())
+        return;
+    for (const std::string& found : CIntentJournal::Find(temp, suffix)) {
+        const std::filesystem::path path(found);
+        const std::string name = path.filename().string();
+        const std::string stem = name.substr(0, name.size() - suffix.size());
+        if (!ours(stem))
+            continue;
+        CIntentJournal journal;
+        if (!journal.Adopt(found))
+            continue; // its writer still runs
+        // The folder is named from the journal's own name; a link in its place goes as a link.
+        std::error_code ec;
+        std::filesystem::remove_all(path.parent_path() / stem, ec);
+        journal.Finish();
+    }
 }

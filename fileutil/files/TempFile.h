@@ -1,8 +1,11 @@
 #pragma once
 // Scratch space on disk that goes with its owner: one file, or one folder with its contents, in
 // the user's temporary folder.
+#include <functional>
+#include <memory>
 #include <string>
 
+class CIntentJournal;
 class XBaseFileName;
 
 class CTempFile {
@@ -25,6 +28,10 @@ public:
     bool m_bFailed = false;
 };
 
+// A folder "cxtmp<hex>" in the user's private temporary folder, named first in its intent journal
+// "cxtmp<hex>.cxtmp" beside it, which the object holds while it lives: a folder whose journal no
+// object holds is a killed writer's, removed by the next new temporary folder and when a case
+// is opened (RemoveAbandoned).
 class CTempFolder {
 public:
     CTempFolder();
@@ -33,8 +40,16 @@ public:
     CTempFolder(const CTempFolder&) = delete;
     CTempFolder& operator=(const CTempFolder&) = delete;
 
+    // Removes the folders of the temporary folders' journals that no running writer holds.
+    static void RemoveAbandoned();
+    // The same for journals with the suffix whose folder, beside the journal and named by its
+    // stem, is the one ours accepts (a name that a writer of that kind makes); never through a
+    // link.
+    static void RemoveAbandoned(const std::string& suffix, const std::function<bool(const std::string&)>& ours);
+
     std::string m_strPath;
 
 private:
     bool m_bCreated = false;
+    std::unique_ptr<CIntentJournal> m_journal;
 };

@@ -3,6 +3,7 @@
 #include "fileutil/text/CBinData.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -66,4 +67,19 @@ void AppendLimited(char* buffer, const char* source, int count)
     size_t n = std::min<size_t>({static_cast<size_t>(count), ::strnlen(source, static_cast<size_t>(count)), 31 - have});
     std::memcpy(buffer + have, source, n);
     buffer[have + n] = '\0';
+}
+
+bool IsGuidText(const std::string& text)
+{
+    std::string core = text;
+    if (core.size() == 38 && core.front() == '{' && core.back() == '}')
+        core = core.substr(1, 36);
+    if (core.size() != 36)
+        return false;
+    for (size_t i = 0; i < core.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? core[i] != '-' : !std::isxdigit(static_cast<unsigned char>(core[i])))
+            return false;
+    }
+    return true;
 }

@@ -12,5 +12,8 @@ std::string GuidText(const GUID& guid, bool lowerCase = false);
 // True when the text has exactly 36 characters; the digit pairs are read as hexadecimal
 // (either letter case), the four separators are not looked at.
 bool TextToGuid(const char* text, GUID* out);
+// True for the 8-4-4-4-12 form of hexadecimal digits (either letter case), with or without
+// braces: a text that can name a file and nothing else.
+bool IsGuidText(const std::string& text);
 // Appends at most count characters of source to the zero-terminated 32-byte buffer.
 void AppendLimited(char* buffer, const char* source, int count);

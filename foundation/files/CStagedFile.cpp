@@ -1,9 +1,11 @@
 #include "foundation/files/CStagedFile.h"
 
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/StepHook.h"
 #include "platform/win/WinFileLock.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,11 +21,12 @@ bool CStagedFile::Begin()
 {
     if (m_fd)
         return false;
-    WinFd fd(::open(m_staged.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    // Never through a link: the staged name lies in a folder others may have written to.
+    WinFd fd(::open(m_staged.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kContentFileMode));
     if (!fd || !LockFileFd(fd.Get(), FileLockKind::Exclusive, FileLockWait::Try))
         return false;
-    // What a killed writer left is no part of this write.
-    if (::ftruncate(fd.Get(), 0) != 0)
+    // What a killed writer left is no part of this write, nor is the mode it was made with.
+    if (::ftruncate(fd.Get(), 0) != 0 || !SetContentFileMode(fd.Get()))
         return false;
     m_fd = std::move(fd);
     return true;
@@ -64,4 +67,28 @@ bool CStagedFile::Commit()
     m_committed = true;
     m_fd.Close();
     return true;
+}
+
+bool CStagedFile::Replace(const std::string& source, const std::string& target)
+{
+    CStagedFile staged(target);
+    return staged.Begin() && staged.CopyFrom(source) && staged.Commit();
+}
+
+void CStagedFile::RemoveAbandoned(const std::string& folder)
+{
+    static const std::string suffix = ".~staged";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0 ||
+            !it->is_regular_file(ec) || it->is_symlink(ec))
+            continue;
+        // A writer holds its staged file locked from Begin to Commit; a lock taken here is a
+        // killed writer's file, removed while held so that no writer takes it meanwhile.
+        const std::string path = it->path().string();
+        WinFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (fd && LockFileFd(fd.Get(), FileLockKind::Exclusive, FileLockWait::Try))
+            ::unlink(path.c_str());
+    }
 }

@@ -4,7 +4,7 @@
 // target's folder; the writer holds it under an exclusive lock from Begin to Commit, so a staged
 // file that no lock holds is what a killed writer left, and the next writer of the same target
 // takes it over (truncates and rewrites it). A second writer of a target that is being written
-// is refused.
+// is refused. The staged file is made with the content file mode (platform/win/ContentFileMode.h).
 #include "platform/win/WinHandle.h"
 
 #include <string>
@@ -26,6 +26,11 @@ public:
     bool CopyFrom(const std::string& source);
     // Flushes the staged file to the disk and renames it over the target.
     bool Commit();
+
+    // The target replaced whole by a copy of the source; the target stays as it was until then.
+    static bool Replace(const std::string& source, const std::string& target);
+    // Removes the staged files of the folder that no writer holds: what killed writers left.
+    static void RemoveAbandoned(const std::string& folder);
 
 private:
     std::string m_target;

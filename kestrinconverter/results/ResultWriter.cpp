@@ -6,6 +6,8 @@
 #include "kestrinconverter/model/SearchTerms.h"
 #include "kestrinconverter/results/CTranscriptSource.h"
 #include "platform/ado/sqlite/CaseFold.h"
+#include "platform/win/ContentFileMode.h"
+#include "platform/win/StepHook.h"
 #include "platform/win/Utf8.h"
 
 #include <cstdio>
@@ -152,9 +154,12 @@ bool WriteFileStaged(const std::string& path, const std::function<bool(CXmlStrea
         // A working file a killed write left goes first; the new one is made, never opened
         // through a link.
         ::unlink(part.c_str());
-        const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0)
+        const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kContentFileMode);
+        if (fd < 0 || !SetContentFileMode(fd)) {
+            if (fd >= 0)
+                ::close(fd);
             return false;
+        }
         std::unique_ptr<FILE, FileCloser> file(::fdopen(fd, "wb"));
         if (!file) {
             ::close(fd);
@@ -164,6 +169,8 @@ bool WriteFileStaged(const std::string& path, const std::function<bool(CXmlStrea
         written = write(stream) && std::fflush(file.get()) == 0 && !std::ferror(file.get());
         written = std::fclose(file.release()) == 0 && written;
     }
+    if (written)
+        StepHook::Reached("result.staged");
     if (!written || std::rename(part.c_str(), path.c_str()) != 0) {
         ::unlink(part.c_str());
         return false;

@@ -42,7 +42,7 @@ bool IsFolder(const std::string& path)
 }
 
 // The stored SQL Server login of a server.
-constexpr size_t kMaxCatalogBytes = 63;
+constexpr size_t kMaxCatalogBytes = IDbEngineAdmin::kMaxCatalogBytes;
 
 struct SLogin {
     explicit SLogin(const std::string& server)

@@ -176,6 +176,8 @@ bool CKestrinDB::Open(const char* login, const char* password, const char* catal
             return false;
         m_strDatabaseName = name ? name : "";
     }
+    if (CCorvantisDB::IsOpen())
+        TakeBackLeftovers();
     if (m_bRaiseEvents && (!callback || !callback->GetStateFlag())) {
         CKestrinDBEvent event(eDatabaseOpened, -1, 0, kDatabaseEventClass);
         RaiseEvent(event);
@@ -204,6 +206,7 @@ bool CKestrinDB::Open(const char* databasePath, bool check)
                 return false;
         }
         m_strDatabaseName = std::filesystem::path(path).stem().string();
+        TakeBackLeftovers();
     }
     if (CCorvantisDB::IsOpen() && m_bRaiseEvents) {
         CKestrinDBEvent event(eDatabaseOpened, -1, 0, kDatabaseEventClass);

@@ -236,6 +236,12 @@ public:
     // that would leave its folder (separators, "..").
     std::string GetContentPath(int dataType, const std::string& name) override;
 
+    // What killed content writes left in the case's folders, finished or taken back
+    // (kestrindb/database/CaseLeftovers.h, and the temporary folders of killed writers); every
+    // open runs it.
+    void TakeBackLeftovers();
+    // A content file is written whole beside its name and renamed over it (the old one readable
+    // until then), with the content file mode; a link at its name is removed and refused.
     virtual bool PutFile(int dataType, const std::string& source, const CContentId& id);
     virtual bool CopyFile(const std::string& source, const std::string& target);
     virtual bool DeleteContentFile(int dataType, const CContentId& id);

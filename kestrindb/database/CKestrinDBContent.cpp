@@ -2,6 +2,7 @@
 // deletions, the backup name of an upgrade and the cache of XSL documents.
 #include "CorvantisDB/schema/DBConnParams.h"
 #include "fileutil/files/XFileSys.h"
+#include "foundation/files/CStagedFile.h"
 #include "kestrindb/database/CKestrinDB.h"
 #include "platform/win/PathMap.h"
 #include "kestrindb/core/CaseLocations.h"
@@ -11,6 +12,7 @@
 #include <strings.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -52,6 +54,27 @@ bool RemoveFile(const std::string& path, std::error_code& ec)
     if (!removed && !ec)
         ec = std::make_error_code(std::errc::no_such_file_or_directory);
     return removed;
+}
+
+// A link at a content file's name is no file of the case (a case folder copied from a share can
+// hold one): it is removed as a link and the write refused, so nothing outside the case changes.
+// The case and content folders themselves may be links (cases on another disk).
+bool RefuseLinkAt(const std::string& target)
+{
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(target, ec)))
+        return false;
+    fs::remove(target, ec);
+    CXLogPPErrorF("Refused to write the content file %s: a symbolic link was in its place and was removed%s",
+                  target.c_str(), ec ? (" (not: " + ec.message() + ")").c_str() : "");
+    return true;
+}
+
+// A content file is replaced whole: copied under its staged name beside it and renamed over it,
+// so a kill leaves the old file or the new one, never a part.
+bool ReplaceContentFile(const std::string& source, const std::string& target)
+{
+    return !RefuseLinkAt(target) && CStagedFile::Replace(source, target);
 }
 
 std::string LocalStamp()
@@ -191,13 +214,14 @@ bool CKestrinDB::PutFile(int dataType, const std::string& source, const CContent
             return false;
         }
     }
+    if (RefuseLinkAt(target))
+        return false;
     constexpr int kAttempts = 10;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-        ec.clear();
-        if (fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec))
+        if (ReplaceContentFile(source, target))
             return true;
         const std::string text = "Failed to copy file " + source + " to " + target +
-                                 " GetLastError() = " + std::to_string(ec.value());
+                                 " GetLastError() = " + std::to_string(errno);
         if (attempt == kAttempts) {
             CXLogPPError(text.c_str());
             break;
@@ -212,8 +236,7 @@ bool CKestrinDB::CopyFile(const std::string& source, const std::string& target)
 {
     if (SamePathIgnoringCase(source, target))
         return true;
-    std::error_code ec;
-    return fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
+    return ReplaceContentFile(source, target);
 }
 
 bool CKestrinDB::DeleteContentFile(int dataType, const CContentId& id)

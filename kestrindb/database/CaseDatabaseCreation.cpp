@@ -4,6 +4,7 @@
 #include "CorvantisDB/connection/CMasterDB.h"
 #include "CorvantisDB/creation/CCorvantisDBCreator.h"
 #include "CorvantisDB/schema/CPasswordManagement.h"
+#include "CorvantisDB/schema/IDbEngineAdmin.h"
 #include "fileutil/files/XErrHandler.h"
 #include "fileutil/files/XFile.h"
 #include "fileutil/files/XFileSys.h"
@@ -33,7 +34,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t kMaxCatalogBytes = 63; // PostgreSQL's identifier limit
+constexpr size_t kMaxCatalogBytes = IDbEngineAdmin::kMaxCatalogBytes;
 
 struct SDefaultUser {
   std::mutex lock;

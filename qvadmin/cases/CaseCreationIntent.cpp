@@ -28,7 +28,7 @@ CCreationIntent::STakeBack ThroughDocument(CAdminDoc* doc)
     CCreationIntent::STakeBack how;
     how.own = [doc](const CCreationIntent::Entries& entries, size_t index) {
         const auto& [key, location] = entries[index];
-        if (key == kRecordName)
+        if (key == kRecordName || key == kSource)
             return true;
         if (key != kRecord)
             return false;
@@ -76,6 +76,20 @@ CCreationIntent::STakeBack ThroughDocument(CAdminDoc* doc)
 bool TakeAndClear(CCreationIntent& intent, CAdminDoc* doc, std::string& error)
 {
     return intent.TakeClear(ThroughDocument(doc), error);
+}
+
+void TakeBackPending(CAdminDoc* doc)
+{
+    const CCreationIntent::STakeBack how = ThroughDocument(doc);
+    for (const std::string& target : CCreationIntent::Pending()) {
+        CCreationIntent intent(target);
+        std::string error;
+        if (!intent.Take(error))
+            continue; // its creation still runs, or the journal is not this user's
+        if (intent.HasLeftover() && !intent.TakeBack(how))
+            continue; // it stays for a later try
+        intent.Finish();
+    }
 }
 
 } // namespace CaseCreationIntent

@@ -13,6 +13,8 @@ namespace CaseCreationIntent {
 
 constexpr const char* kRecordName = "record name";
 constexpr const char* kRecord = "record";
+// The source of a copy, whose lease the copy holds: nothing of it is taken back.
+constexpr const char* kSource = "source";
 
 bool NoteRecord(CCreationIntent& intent, const std::string& name, const std::string& location);
 // The name noted with the record at the index (the last "record name" before it).
@@ -23,5 +25,9 @@ CCreationIntent::STakeBack ThroughDocument(CAdminDoc* doc);
 // Holds the intent with what a leftover of it named taken back; false with the reason when it
 // cannot be held or its leftover not taken back (it then stays for a later try).
 bool TakeAndClear(CCreationIntent& intent, CAdminDoc* doc, std::string& error);
+// Takes back what the journals of this user's killed creations (new cases, imports, copies)
+// name, wherever they lie; a journal a running creation holds, or whose leftover cannot be
+// taken back now, stays. Run when the document first reaches its repository.
+void TakeBackPending(CAdminDoc* doc);
 
 } // namespace CaseCreationIntent

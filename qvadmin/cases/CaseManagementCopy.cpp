@@ -63,7 +63,7 @@ std::string WithText(const char* format, const std::string& a, const std::string
 // halfway is taken back by the next copy of the same source. A running copy holds its intent,
 // so no copy takes back another's that is under way.
 struct SMade {
-    static constexpr const char* kSource = "source";
+    static constexpr const char* kSource = CaseCreationIntent::kSource;
 
     IDbEngineAdmin* admin = nullptr;
     TPtr<QVDB::ICaseFactory> factory;

@@ -17,6 +17,8 @@
 #include "platform/registry/PathMapRegistry.h"
 #include "platform/win/PathMap.h"
 #include "qvadmin/base/CFirmInformationClient.h"
+#include "qvadmin/cases/CaseCreationIntent.h"
+#include "qvadmin/document/CAdminDoc.h"
 #include "qvadmin/document/IAdminWindows.h"
 #include "repositorydb/model/QvdbException.h"
 #include "viewertechctrl/indexing/CViewerTechCaseContentIndexer.h"
@@ -197,4 +199,10 @@ std::string CAdminStartup::HelpTopicsFailure(const std::string& path)
 std::string CAdminStartup::HelpContextFailure(const std::string& path, unsigned helpId)
 {
     return "Failed to display help.\n" + path + "\nHelp ID = " + std::to_string(helpId);
+}
+
+void CAdminStartup::LoadDocument(CAdminDoc& doc)
+{
+    CaseCreationIntent::TakeBackPending(&doc);
+    doc.StartUpdateThread();
 }

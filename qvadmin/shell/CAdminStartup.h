@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CAdminDoc;
 class IAdminWindows;
 class IUIServices;
 
@@ -53,6 +54,11 @@ public:
     // its kind and codes in the log); the program then goes on.
     static void ReportMainLoopException();
     static constexpr const char* kRepositoryFailure = "The repository reported an error:\n\n";
+
+    // The first load of a repository's document, once its window is made: what the journals of
+    // this user's killed creations (new cases, imports, copies, wherever they were made) name
+    // is taken back, then the background load starts.
+    static void LoadDocument(CAdminDoc& doc);
 
     // The texts shown when help cannot be shown, with the help file's path.
     static std::string HelpTopicsFailure(const std::string& path);

@@ -6,6 +6,7 @@
 #include "foundation/crypto/CBlowfishClient.h"
 #include "foundation/crypto/TxCrc32.h"
 #include "platform/devkitcx/CCXLogger.h"
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/WinHandle.h"
 #include "platform/win/XOSPath.h"
 #include "transcripts/file/TxFileFunctions.h"
@@ -360,7 +361,7 @@ bool CTXSessionMgr::ExtractTranscript(const char* target, const char* source, bo
     WinFd out(::mkstemp(temp.data()));
     if (!out.Valid())
         return false;
-    ::fchmod(out.Get(), 0600);
+    SetContentFileMode(out.Get());
     auto fail = [&] {
         out.Reset();
         ::unlink(temp.c_str());

@@ -3,9 +3,11 @@
 // of the creations that note them.)
 #include "CorvantisDB/creation/CCreationIntent.h"
 #include "platform/ado/tests/support/EngineFixture.h"
+#include "platform/registry/tests/TempHome.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -99,6 +101,35 @@ TEST(CreationIntent, AJournalReachedThroughALinkOrOfNoFolderIsNotTaken)
     CCreationIntent nowhere(temp.Path() + "/none/Smith.qvs");
     EXPECT_FALSE(nowhere.Take(error));
     EXPECT_EQ(error.rfind("The intent " + temp.Path() + "/none/Smith.qvs.creating cannot be made: ", 0), 0u) << error;
+}
+
+// Every journal taken stays in the user's index until it goes, so the program's start finds a
+// killed creation wherever it was made; an entry whose journal is gone drops out.
+TEST(CreationIntent, TheUsersIndexNamesTheCreationsWhoseJournalsRemain)
+{
+    TempHome home;
+    adotest::TempFolder one, two;
+    const std::string killedTarget = one.Path() + "/Killed.qvs", wholeTarget = two.Path() + "/Whole.qvs";
+    std::string error;
+    {
+        CCreationIntent killed(killedTarget);
+        ASSERT_TRUE(killed.Take(error)) << error;
+        ASSERT_TRUE(killed.NoteFile(killedTarget));
+        CCreationIntent whole(wholeTarget);
+        ASSERT_TRUE(whole.Take(error)) << error;
+        std::vector<std::string> both{killedTarget, wholeTarget};
+        std::sort(both.begin(), both.end());
+        EXPECT_EQ(CCreationIntent::Pending(), both);
+        ASSERT_TRUE(whole.NoteFile(wholeTarget));
+        whole.Finish();
+    } // the first is left as a killed creation leaves it
+    EXPECT_EQ(CCreationIntent::Pending(), std::vector<std::string>{killedTarget});
+    CCreationIntent refused(two.Path() + "/Refused.qvs");
+    ASSERT_TRUE(refused.Take(error)) << error;
+    refused.Finish(); // noted nothing: no entry stays
+    fs::remove(CCreationIntent::PathOf(killedTarget));
+    EXPECT_TRUE(CCreationIntent::Pending().empty());
+    EXPECT_TRUE(fs::is_empty(home.Path() + "/creations"));
 }
 
 } // namespace

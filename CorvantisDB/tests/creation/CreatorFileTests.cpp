@@ -39,6 +39,11 @@ TEST(CreatorFiles, JetAndCompactFilesAreNewSqliteFiles)
     ASSERT_TRUE(creator.CreateSqlCeDb(sdf.c_str(), &schema, nullptr, "", 256, 256));
     EXPECT_EQ(eSqlServerCE, creator.GetDBType());
     EXPECT_TRUE(creator.GetSession()->ExecuteNoRecords("INSERT INTO Items (Doc) VALUES ('<a/>')", nullptr));
+    // Both hold case content: their owner's alone.
+    for (const std::string& file : {jet, sdf})
+        EXPECT_EQ(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                  std::filesystem::status(file).permissions())
+            << file;
 }
 
 TEST(CreatorFiles, CatalogsOfLocalDataFilesFitPostgreSQLNames)

@@ -4,11 +4,14 @@
 #include "contentfiles/tests/support/ExhibitCase.h"
 
 #include "contentfiles/CBundleImporter.h"
+#include "contentfiles/CContentFileCreator.h"
 #include "exhibits/bundle/CBundle.h"
+#include "exhibits/pex/CReaderPEX.h"
 #include "fileutil/text/GuidText.h"
 #include "kestrindb/entries/EntryTblQuerySets.h"
 #include "kestrindb/entries/TranscriptSummaryData.h"
 #include "platform/devkitcx/CCXException.h"
+#include "platform/win/tests/support/KilledAtStep.h"
 #include "transcripts/file/CTXSessionMgr.h"
 #include "transcripts/file/CTranscriptLocationTranslator.h"
 #include "transcripts/xml/CTranscriptLink.h"
@@ -203,6 +206,49 @@ protected:
     std::unique_ptr<CTestImporter> importer;
     std::string root, day1, day2;
 };
+
+// A bundle import killed at any step of its exhibits, first into an empty case and then over
+// what an earlier import brought, is whole after the case's next open and the next import:
+// each transcript and exhibit once and every exhibit whole, nothing of the killed import left
+// (the fixture's end looks), and the bundle's files only read.
+TEST_P(BundleImport, ABundleImportKilledAtAnyStepIsWholeAfterTheNextOpenAndImport)
+{
+    auto bundle = MakeBundle();
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string sourcePex = bytes(root + "/Exhibits/their.pex"), sourcePtx = bytes(root + "/Transcripts/day1.ptx");
+    for (const char* step : {"contentfiles.exhibit.built", "contentfiles.exhibit.journaled", "contentfiles.exhibit.aside",
+                             "staged-file-rename", "contentfiles.exhibit.row", "contentfiles.portable.stored"}) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(killtest::KilledAtStep(step, [&] {
+            CKestrinDB own;
+            if (!OpenCase(own))
+                _exit(2);
+            CTestImporter killed(&own, 0);
+            killed.Initialize();
+            std::vector<SBundleTranscriptItem> none(1);
+            uint32_t transcriptId = 0;
+            killed.ImportBundle(bundle.get(), (root + "/Bundle.xml").c_str(), &none, nullptr, transcriptId);
+        }));
+        CKestrinDB reopened;
+        ASSERT_TRUE(OpenCase(reopened));
+        reopened.Close();
+        Import(*bundle);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM Transcript"), 2);
+        EXPECT_EQ(Documents(), 4);
+        for (const char* guid : {kImage, kText, kPexExhibit, kPortable}) {
+            CReaderPEX reader;
+            CPexAuxData read;
+            EXPECT_TRUE(reader.Open(Exhibit(guid).c_str()) && reader.ReadAuxData(&read, 0xFFFFFFFF)) << guid;
+        }
+        EXPECT_EQ(bytes(root + "/Exhibits/their.pex"), sourcePex);
+        EXPECT_EQ(bytes(root + "/Transcripts/day1.ptx"), sourcePtx);
+        // The killed import's own temporary folders are the next creator's to remove.
+        CContentFileCreator::RemoveAbandonedTempDirs();
+    }
+}
 
 TEST_P(BundleImport, AWholeBundleBringsItsTranscriptsExhibitsLinksAndSummaries)
 {

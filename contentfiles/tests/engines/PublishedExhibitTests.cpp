@@ -11,6 +11,9 @@
 #include "platform/win/tests/support/KilledAtStep.h"
 #include "transcripts/file/CTranscriptPoint.h"
 
+#include <functional>
+#include <set>
+
 namespace fs = std::filesystem;
 using contentfilestest::CItemEvents;
 
@@ -45,6 +48,20 @@ protected:
                    const std::string& ocrPath = "", const char* transcript = nullptr, int page = 0, int line = 0)
     {
         return utility->AddBundleExhibit(files, &data, id, ocr, ocrPath.c_str(), nullptr, transcript, page, line);
+    }
+    // The import run in a forked child on a case connection of its own, which dies at the step
+    // as a killed program would; true when it died there.
+    bool KilledImport(const std::string& step, const std::function<void(CKestrinDataUtility&)>& work)
+    {
+        return killtest::KilledAtStep(step, [&] {
+            CKestrinDB own;
+            if (!OpenCase(own))
+                _exit(2);
+            CKestrinDataUtility killed(&own);
+            killed.SetInterfaces(nullptr, nullptr);
+            killed.SetPublishedExhibitImport(&import);
+            work(killed);
+        });
     }
     // The case's transcript of kTxGuid, of 13 pages.
     std::string AddTranscript()
@@ -331,13 +348,7 @@ TEST_P(PublishedExhibits, AKilledRebuildLeavesOneWholeExhibit)
     for (const char* step : {"contentfiles.exhibit.journaled", "contentfiles.exhibit.aside",
                              "contentfiles.exhibit.built", "contentfiles.exhibit.row"}) {
         SCOPED_TRACE(step);
-        ASSERT_TRUE(killtest::KilledAtStep(step, [&] {
-            CKestrinDB own;
-            if (!OpenCase(own))
-                _exit(2);
-            CKestrinDataUtility killed(&own);
-            killed.SetInterfaces(nullptr, nullptr);
-            killed.SetPublishedExhibitImport(&import);
+        ASSERT_TRUE(KilledImport(step, [&](CKestrinDataUtility& killed) {
             CPexAuxData rebuilt = Metadata(kGuid);
             uint32_t ignored = 0;
             killed.AddBundleExhibit({two, three}, &rebuilt, ignored, false, "", nullptr, nullptr, 0, 0);
@@ -364,16 +375,127 @@ TEST_P(PublishedExhibits, AKilledRebuildLeavesOneWholeExhibit)
     }
 }
 
+std::string Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+fs::perms Mode(const std::string& path)
+{
+    return fs::symlink_status(path).permissions();
+}
+
+TEST_P(PublishedExhibits, APortableExhibitOverOneInTheCaseReplacesItWhole)
+{
+    const std::string first = MakePex(Temp() + "/in/first.pex", kGuid, false, "Letter A");
+    uint32_t id = 0;
+    ASSERT_TRUE(utility->AddPortableExhibit(first.c_str(), id, nullptr));
+    const std::string old = Bytes(Exhibit(kGuid));
+    // A published file is often read-only: the case's copy is the content file mode all the same.
+    const std::string second = MakePex(Temp() + "/in/second.pex", kGuid, false, "Letter B");
+    fs::permissions(second, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string fresh = Bytes(second);
+    ASSERT_NE(fresh, old);
+
+    // Killed with the new file whole under its working name: the case's file is the old one.
+    ASSERT_TRUE(KilledImport("staged-file-rename", [&](CKestrinDataUtility& killed) {
+        uint32_t ignored = 0;
+        killed.AddPortableExhibit(second.c_str(), ignored, nullptr);
+    }));
+    EXPECT_EQ(Bytes(Exhibit(kGuid)), old);
+    EXPECT_EQ(Documents(), 1);
+
+    // The retry takes the working file over and puts the new one in place.
+    ASSERT_TRUE(utility->AddPortableExhibit(second.c_str(), id, nullptr));
+    EXPECT_EQ(Errors(), "");
+    EXPECT_EQ(Bytes(Exhibit(kGuid)), fresh);
+    EXPECT_EQ(Mode(Exhibit(kGuid)), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Documents(), 1);
+    EXPECT_EQ(Mode(second), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST_P(PublishedExhibits, ALinkAtAnExhibitsNameIsRefusedAndNothingOutsideTheCaseChanges)
+{
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::create_directories(Temp() + "/outside");
+    const std::string outside = Write("outside/kept.pex", "not the case's"),
+                      outsideOcr = Write("outside/kept.xml", "not the case's either");
+    for (const std::string& file : {outside, outsideOcr})
+        fs::permissions(file, readOnly);
+    fs::create_directories(database.GetExhibitsFolder());
+    fs::create_directories(database.GetOCRFolder());
+    fs::create_symlink(outside, Exhibit(kGuid));
+    fs::create_symlink(outsideOcr, CaseOcr(kGuid));
+
+    const std::string pex = MakePex(Temp() + "/in/letter.pex", kGuid, true);
+    uint32_t id = 0;
+    ASSERT_TRUE(utility->AddPortableExhibit(pex.c_str(), id, nullptr));
+    EXPECT_EQ(id, 0u);
+    EXPECT_EQ(Errors(), "Unable to write document \"Letter A\" data to database.|");
+    EXPECT_EQ(Documents(), 0);
+    for (const std::string& link : {Exhibit(kGuid), CaseOcr(kGuid)})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(link))) << link;
+    EXPECT_EQ(Bytes(outside), "not the case's");
+    EXPECT_EQ(Bytes(outsideOcr), "not the case's either");
+    for (const std::string& file : {outside, outsideOcr})
+        EXPECT_EQ(Mode(file), readOnly) << file;
+
+    // With the links gone the exhibit comes in, its files the content file mode.
+    ASSERT_TRUE(utility->AddPortableExhibit(pex.c_str(), id, nullptr));
+    EXPECT_NE(id, 0u);
+    for (const std::string& file : {Exhibit(kGuid), CaseOcr(kGuid)})
+        EXPECT_EQ(Mode(file), fs::perms::owner_read | fs::perms::owner_write) << file;
+}
+
+TEST_P(PublishedExhibits, WhatAKilledRebuildLeftIsFinishedOrTakenBackWhenTheCaseIsOpened)
+{
+    CPexAuxData data = Metadata(kGuid);
+    uint32_t id = 0;
+    ASSERT_TRUE(AddBundle({Page("a.jpg")}, data, id));
+    const std::string two = Page("b.jpg", FIF_JPEG, 2), three = Page("c.jpg", FIF_JPEG, 3);
+    struct Case {
+        const char* step;
+        const char* guid; // empty: a bundle exhibit without a GUID gets a new one
+        size_t pages;     // of the case's exhibit after the open
+    };
+    const Case cases[] = {
+        {"contentfiles.exhibit.aside", kGuid, 1},
+        {"staged-file-rename", kGuid, 1}, // killed while its new PEX is written, before it is renamed
+        {"contentfiles.exhibit.built", kGuid, 2},
+        {"staged-file-rename", "", 2},
+        {"contentfiles.exhibit.built", "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.step) + " " + c.guid);
+        ASSERT_TRUE(KilledImport(c.step, [&](CKestrinDataUtility& killed) {
+            CPexAuxData rebuilt = Metadata(c.guid);
+            uint32_t ignored = 0;
+            killed.AddBundleExhibit({two, three}, &rebuilt, ignored, false, "", nullptr, nullptr, 0, 0);
+        }));
+        CKestrinDB reopened;
+        ASSERT_TRUE(OpenCase(reopened));
+        // The case's one exhibit is whole, with nothing else of the killed write beside it.
+        std::set<std::string> left;
+        for (const auto& e : fs::directory_iterator(database.GetExhibitsFolder()))
+            left.insert(e.path().filename().string());
+        EXPECT_EQ(left, std::set<std::string>{std::string(kGuid) + ".pex"});
+        CReaderPEX reader;
+        CPexAuxData read;
+        ASSERT_TRUE(reader.Open(Exhibit(kGuid).c_str()) && reader.ReadAuxData(&read, 0xFFFFFFFF));
+        EXPECT_EQ(read.m_ppPages.size(), c.pages);
+        EXPECT_EQ(Documents(), 1);
+        for (const auto& e : fs::directory_iterator(XFileSys::GetTempPath()))
+            EXPECT_NE(e.path().filename().string().rfind("cxtmp", 0), 0u) << e.path();
+        // The import's own temporary folders are the next creator's to remove.
+        CContentFileCreator::RemoveAbandonedTempDirs();
+    }
+}
+
 TEST_P(PublishedExhibits, APortableExhibitKilledBeforeItsRowIsAddedOnceByItsRetry)
 {
     const std::string pex = MakePex(Temp() + "/in/letter.pex", kGuid, true);
-    ASSERT_TRUE(killtest::KilledAtStep("contentfiles.portable.stored", [&] {
-        CKestrinDB own;
-        if (!OpenCase(own))
-            _exit(2);
-        CKestrinDataUtility killed(&own);
-        killed.SetInterfaces(nullptr, nullptr);
-        killed.SetPublishedExhibitImport(&import);
+    ASSERT_TRUE(KilledImport("contentfiles.portable.stored", [&](CKestrinDataUtility& killed) {
         uint32_t ignored = 0;
         killed.AddPortableExhibit(pex.c_str(), ignored, nullptr);
     }));

@@ -57,7 +57,7 @@ protected:
             for (const auto& e : std::filesystem::recursive_directory_iterator(database.GetCaseFolder())) {
                 const std::string name = e.path().string();
                 if (name.find(".~aside") != std::string::npos || name.find(".replacing") != std::string::npos ||
-                    name.find(".importing") != std::string::npos)
+                    name.find(".importing") != std::string::npos || name.find(".~staged") != std::string::npos)
                     ADD_FAILURE() << "left behind: " << name;
             }
         }

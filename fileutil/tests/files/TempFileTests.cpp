@@ -11,6 +11,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -53,6 +54,40 @@ TEST_F(TempFileTest, FoldersAreUniqueAndGoWithTheirContents)
     }
     EXPECT_FALSE(fs::exists(first));
     EXPECT_FALSE(fs::exists(second));
+}
+
+TEST_F(TempFileTest, AKilledWritersFolderGoesWithTheNextFolderAndALiveOneStays)
+{
+    CTempFolder live;
+    ASSERT_FALSE(live.m_strPath.empty());
+    for (bool byNextFolder : {true, false}) {
+        SCOPED_TRACE(byNextFolder ? "by the next folder" : "by RemoveAbandoned");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            CTempFolder killed;
+            TestFolder::Write(killed.m_strPath + "/part", "x");
+            _exit(0); // no destructor runs, as in a killed program
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        auto killedFolders = [&] {
+            int count = 0;
+            for (const auto& e : fs::directory_iterator(Private()))
+                count += e.path().filename().string().rfind("cxtmp", 0) == 0 && e.path().string() != live.m_strPath &&
+                         e.path().string() != live.m_strPath + ".cxtmp";
+            return count;
+        };
+        ASSERT_EQ(killedFolders(), 2); // the folder and its journal
+        if (byNextFolder) {
+            CTempFolder next;
+            EXPECT_EQ(killedFolders(), 2); // the next one's own
+        } else {
+            CTempFolder::RemoveAbandoned();
+        }
+        EXPECT_EQ(killedFolders(), 0);
+        EXPECT_TRUE(fs::is_directory(live.m_strPath));
+    }
 }
 
 TEST_F(TempFileTest, FilesOwnedAndDeleted)

@@ -44,3 +44,33 @@ TEST(StagedFile, ReplacesTheTargetOnlyWhole)
     EXPECT_FALSE(nowhere.Begin());
     EXPECT_FALSE(nowhere.Commit());
 }
+
+TEST(StagedFile, IsTheContentModeNeverALinkAndWhatNoWriterHoldsIsRemoved)
+{
+    namespace fs = std::filesystem;
+    TestFolder dir;
+    const std::string target = dir / "doc.pex", outside = dir / "outside.bin";
+    TestFolder::Write(dir / "new.bin", "new");
+    TestFolder::Write(outside, "outside");
+    // A link at the staged name is never written through.
+    fs::create_symlink(outside, target + ".~staged");
+    EXPECT_FALSE(CStagedFile::Replace(dir / "new.bin", target));
+    EXPECT_EQ("outside", TestFolder::Read(outside));
+    fs::remove(target + ".~staged");
+
+    // A file taken over gets the content mode whatever it was made with.
+    TestFolder::Write(target + ".~staged", "left");
+    fs::permissions(target + ".~staged", fs::perms::all);
+    ASSERT_TRUE(CStagedFile::Replace(dir / "new.bin", target));
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, fs::status(target).permissions());
+
+    // The staged files of a folder that no writer holds go; a held one stays.
+    const std::string other = dir / "other.pex";
+    TestFolder::Write(target + ".~staged", "left by a killed writer");
+    CStagedFile held(other);
+    ASSERT_TRUE(held.Begin());
+    CStagedFile::RemoveAbandoned(dir.Path());
+    EXPECT_FALSE(fs::exists(target + ".~staged"));
+    EXPECT_TRUE(fs::exists(held.Path()));
+    EXPECT_EQ("new", TestFolder::Read(target));
+}

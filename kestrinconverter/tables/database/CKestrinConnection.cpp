@@ -10,6 +10,7 @@
 #include "platform/devkitcx/CCXLogger.h"
 #include "platform/jet/JetCopy.h"
 #include "platform/jet/JetFile.h"
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/StepHook.h"
 #include "platform/win/XOSPath.h"
 
@@ -170,9 +171,10 @@ bool CKestrinConnection::CreateJet(const std::string& path)
     Close();
     const std::string os = OsPath(path);
     // An empty file is an empty database; O_EXCL never takes a file that is there.
-    const int fd = os.empty() ? -1 : ::open(os.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = os.empty() ? -1 : ::open(os.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kContentFileMode);
     if (fd < 0)
         return Fail(E_FAIL);
+    SetContentFileMode(fd); // whatever the umask
     ::close(fd);
     // SQLite writes a file's header with its first change: written now, the new file is a
     // database file for the next open too.

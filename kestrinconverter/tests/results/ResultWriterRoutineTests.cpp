@@ -8,6 +8,8 @@
 #include "kestrinconverter/tests/results/support/ResultTranscript.h"
 #include "platform/registry/tests/TempHome.h"
 
+#include "platform/win/tests/support/KilledAtStep.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -249,4 +251,16 @@ TEST(ResultWriterRoutines, StagedWriteReplacesTheFileOnlyWhenWhole)
     EXPECT_EQ("keep", text(folder.Transcripts() + "outside"));
     EXPECT_FALSE(fs::exists(path + ".~part"));
     EXPECT_FALSE(WriteFileStaged(folder.Results() + "no/such/doc.xml", [](CXmlStream&) { return true; }));
+
+    // Killed with the new document whole under its working name: the old one stays, and the
+    // next write replaces the working file and the document, owner-only.
+    ASSERT_TRUE(killtest::KilledAtStep("result.staged", [&] {
+        WriteFileStaged(path, [](CXmlStream& s) { return s.WriteString("killed"); });
+    }));
+    EXPECT_EQ("new", text(path));
+    EXPECT_TRUE(fs::exists(path + ".~part"));
+    EXPECT_TRUE(WriteFileStaged(path, [](CXmlStream& s) { return s.WriteString("whole"); }));
+    EXPECT_EQ("whole", text(path));
+    EXPECT_FALSE(fs::exists(path + ".~part"));
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, fs::status(path).permissions());
 }

@@ -7,6 +7,7 @@
 #include "platform/win/Utf8.h"
 
 #include "platform/ado/AdoError.h"
+#include "platform/ado/CatalogNames.h"
 
 #include <libpq-fe.h>
 
@@ -272,6 +273,10 @@ Keywords KeywordsOf(const EngineTarget& t, const std::string& dbname)
 
 ConnHandle Connect(const EngineTarget& t, const std::string& dbname)
 {
+    // The server would cut a longer name and connect to another database.
+    if (dbname.size() > kMaxCatalogBytes)
+        throw ComError(DB_E_CANTCONNECT, "The database name '" + dbname + "' is longer than " +
+                                             std::to_string(kMaxCatalogBytes) + " bytes.");
     Keywords k = KeywordsOf(t, dbname);
     std::vector<const char*> keys, values;
     for (size_t i = 0; i < k.keys.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "platform/ado/AdoError.h"
 #include "platform/ado/sqlite/CaseFold.h"
+#include "platform/win/ContentFileMode.h"
 #include "platform/win/TavrelHome.h"
 
 #include <fcntl.h>
@@ -175,14 +176,14 @@ void SecureServerFolder(const std::string& folder)
 {
     RestrictMode(folder, 0700);
     for (const char* name : {kListName, kLockName})
-        RestrictMode(folder + "/" + name, 0600);
+        RestrictMode(folder + "/" + name, kContentFileMode);
 }
 
 void SecureDatabaseFile(const std::string& file)
 {
-    RestrictMode(file, 0600);
+    RestrictMode(file, kContentFileMode);
     for (const char* suffix : {"-journal", "-wal", "-shm"})
-        RestrictMode(file + suffix, 0600);
+        RestrictMode(file + suffix, kContentFileMode);
 }
 
 void UpdateCatalogList(const std::string& folder, const std::function<void(std::vector<CatalogEntry>&)>& change)

@@ -13,6 +13,7 @@
 #include "qvadmin/base/AdminIds.h"
 #include "qvadmin/base/CFirmInformationClient.h"
 #include "qvadmin/cases/CCaseDlgLogic.h"
+#include "qvadmin/cases/CaseCreationIntent.h"
 #include "qvadmin/cases/CCaseManagement.h"
 #include "qvadmin/cases/CaseFolderHistory.h"
 #include "qvadmin/document/AdminServices.h"
@@ -77,6 +78,32 @@ protected:
         return true;
     }
     fs::path m_share;
+
+    // The case of the title made through the dialog in a forked child that dies at the step, as
+    // a killed program would; true when it died there.
+    bool KilledMakingCase(const std::string& title, const std::string& step)
+    {
+        const pid_t child = fork();
+        if (child < 0)
+            return false;
+        if (child == 0) {
+            std::unique_ptr<CAdminDoc> doc = ChildDocument();
+            CCorvantisDBCreator::SetStepHook([&](const char* now) {
+                if (now == step)
+                    _exit(0);
+            });
+            CCaseDlgLogic dialog(doc.get(), nullptr, CCaseDlgLogic::kCaptionNew);
+            if (!dialog.OnInitDialog())
+                _exit(4);
+            dialog.m_strName = title;
+            dialog.m_strPath = "\\\\srv\\cases\\";
+            dialog.OnChangeName();
+            dialog.OnOK();
+            _exit(5); // the step was never reached
+        }
+        int status = 0;
+        return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
 
     int CasesNamed(const std::string& name)
     {
@@ -253,28 +280,7 @@ TEST_P(CaseDialog, ANewCaseKilledAtAnyStepIsMadeByTheNextTry)
         m_catalogs.push_back(title + "1"); // should a try take another name
         const std::string project = (m_share / (title + ".qvs")).string();
         const std::string location = "\\\\srv\\cases\\" + title + ".qvs";
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::unique_ptr<CAdminDoc> doc = ChildDocument();
-            const std::string at = step;
-            CCorvantisDBCreator::SetStepHook([&](const char* now) {
-                if (now == at)
-                    _exit(0); // dies there, as a killed program would
-            });
-            CCaseDlgLogic dialog(doc.get(), nullptr, CCaseDlgLogic::kCaptionNew);
-            if (!dialog.OnInitDialog())
-                _exit(4);
-            dialog.m_strName = title;
-            dialog.m_strPath = "\\\\srv\\cases\\";
-            dialog.OnChangeName();
-            dialog.OnOK();
-            _exit(5); // the step was never reached
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_EQ(WEXITSTATUS(status), 0);
+        ASSERT_TRUE(KilledMakingCase(title, step));
 
         std::vector<QVDB::SCaseEntry> all;
         Cases()->GetCases(all);
@@ -312,6 +318,26 @@ TEST_P(CaseDialog, ANewCaseKilledAtAnyStepIsMadeByTheNextTry)
         CKestrinDB db;
         EXPECT_TRUE(CCaseManagement::OpenCaseDatabaseQuietly(project.c_str(), false, &db));
         db.Close();
+    }
+}
+
+// A new case killed and then given up (made elsewhere, or not at all): the next start of the
+// program takes back what the try left wherever it lies.
+TEST_P(CaseDialog, ANewCaseKilledAndNotTriedAgainLeavesNothingAfterTheNextStart)
+{
+    for (const char* step : {"case file", "database", "case project file", "case record"}) {
+        SCOPED_TRACE(step);
+        const std::string title = NewCatalog("Gone");
+        const std::string project = (m_share / (title + ".qvs")).string();
+        ASSERT_TRUE(KilledMakingCase(title, step));
+        ASSERT_TRUE(fs::exists(CCreationIntent::PathOf(project)));
+
+        CaseCreationIntent::TakeBackPending(m_doc.get()); // as the program's start does
+        for (const auto& item : fs::directory_iterator(m_share))
+            EXPECT_NE(item.path().filename().string().rfind(title, 0), 0u) << item.path();
+        EXPECT_FALSE(DatabaseExists(title));
+        EXPECT_EQ(CasesNamed(title), 0);
+        EXPECT_TRUE(CCreationIntent::Pending().empty());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "qvadmin/base/CAdminMenus.h"
 #include "qvadmin/document/AdminServices.h"
 #include "qvadmin/document/CAdminDoc.h"
+#include "qvadmin/shell/CAdminStartup.h"
 #include "qvadmin/wx/base/AdminImages.h"
 #include "qvadmin/wx/base/AdminMenuBar.h"
 #include "qvadmin/wx/base/CProgressDlg.h"
@@ -67,7 +68,8 @@ wxString CMainFrame::TabLabel(const std::string& name)
 }
 
 CMainFrame::CMainFrame(IAdminApplication* app)
-    : wxFrame(nullptr, wxID_ANY, kTitle, wxDefaultPosition, wxSize(1024, 720)), m_app(app), m_hideTimer(this)
+    : wxFrame(nullptr, wxID_ANY, kTitle, wxDefaultPosition, wxSize(1024, 720)), m_app(app), m_docs({}, &CAdminStartup::LoadDocument),
+      m_hideTimer(this)
 {
     if (wxIcon icon = AdminImages::ProgramIcon(); icon.IsOk())
         SetIcon(icon);

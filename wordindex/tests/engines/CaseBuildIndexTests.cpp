@@ -117,6 +117,43 @@ TEST_P(CaseBuildIndex, ABuildKilledAtAnyStepIsClearedAwayByTheNextBuild)
     }
 }
 
+// An update with nothing to build while another run builds leaves that build to it: the
+// activation that retires every other build waits for the build lock.
+TEST_P(CaseBuildIndex, NothingToBuildLeavesTheBuildOfAnotherRunAlone)
+{
+    Exec("INSERT INTO WIVersion (Version, Minor) VALUES (2, 2)");
+    AddKeyFact("Signed contract", "the buyer signed in March");
+    ASSERT_EQ(ESCR_OK, Build(m_db, true));
+    int ready[2], go[2];
+    ASSERT_EQ(0, ::pipe(ready));
+    ASSERT_EQ(0, ::pipe(go));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A rebuild that waits, with its build under construction, until the parent lets it on.
+        StepHook::Set([&](const char* step) {
+            char c = 0;
+            if (std::string(step) == "build made" && (::write(ready[1], "x", 1) != 1 || ::read(go[0], &c, 1) != 1))
+                _exit(4);
+        });
+        CKestrinDB own;
+        _exit(OpenCase(own) && Build(own, true) == ESCR_OK ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(1, ::read(ready[0], &c, 1));
+    ASSERT_EQ(1, Scalar("SELECT COUNT(*) FROM WIBuildInfo WHERE Status = 0"));
+    EXPECT_EQ(ESCR_OK, Build(m_db, false));
+    EXPECT_EQ(1, Scalar("SELECT COUNT(*) FROM WIBuildInfo WHERE Status = 0")) << "the other run's build is kept";
+    ASSERT_EQ(1, ::write(go[1], "x", 1));
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {ready[0], ready[1], go[0], go[1]})
+        ::close(fd);
+    EXPECT_EQ(1, Scalar("SELECT COUNT(*) FROM WIBuildInfo"));
+    EXPECT_EQ(ActiveFolders(), Folders());
+}
+
 TEST_P(CaseBuildIndex, RetiredBuildsGoWithoutFollowingALink)
 {
     CCaseSearchClientDBDelegate delegate(&m_db);

@@ -527,6 +527,14 @@ TEST_P(Creator, ACatalogNameLongerThanEveryServerKeepsIsRefusedBeforeAnythingIsM
         EXPECT_FALSE(Exists(cut));
         ASSERT_TRUE(road.make(whole)) << error;
         EXPECT_TRUE(Exists(whole));
+        // A connect to the longer name never reaches the database its first 63 bytes name.
+        CCorvantisDB longer;
+        ISQLServerDBConnParams p;
+        p.SetMasterLogin(m_server, m_user, m_password);
+        p.SetParam("Initial Catalog", cut);
+        std::string refused;
+        EXPECT_FALSE(longer.Open(&p, &refused));
+        longer.Close();
         ASSERT_TRUE(admin->DropDatabase(whole, error)) << error;
     }
     if (!IsPg()) {
