@@ -58,4 +58,10 @@ bool RefusedAsLink(const std::string& path)
     return true;
 }
 
+bool RefusedAsLinkOrInOne(const std::string& file)
+{
+    const size_t slash = file.find_last_of('/');
+    return RefusedAsLink(file) || (slash != std::string::npos && slash > 0 && RefusedAsLink(file.substr(0, slash)));
+}
+
 } // namespace WordIndexFiles
