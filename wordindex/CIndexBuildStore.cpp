@@ -69,8 +69,7 @@ std::string_view TextOf(std::string_view texts, uint32_t offset)
 bool AppendFileBytes(const std::string& path, std::string_view bytes, bool truncate, std::string& error)
 {
     // Never through a link left at the name or at its folder: its target lies outside the index.
-    const size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && WordIndexFiles::IsLink(path.substr(0, slash))) {
+    if (WordIndexFiles::FolderIsLink(path)) {
         error = path + ": its folder is a symbolic link, not written through";
         return false;
     }

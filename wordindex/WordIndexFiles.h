@@ -78,5 +78,7 @@ bool RefusedAsLink(const std::string& path);
 // For a file the index writes: RefusedAsLink of its name and of the folder that holds it, since
 // a file made in a folder reached through a link lands in the link's target.
 bool RefusedAsLinkOrInOne(const std::string& file);
+// Whether the folder that holds the file (the text before its last '/') is a link.
+bool FolderIsLink(const std::string& file);
 
 } // namespace WordIndexFiles
