@@ -146,6 +146,12 @@ uint16_t Be16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
 constexpr uint8_t kSymbolDictionary = 0;
 constexpr uint8_t kEndOfFileSegment = 51;
 
+// A page decodes from its own segments and the global ones (page 0), the end of file aside.
+bool OfPage(const SSegment& segment, const SPageInfo& page)
+{
+    return (segment.page == 0 || segment.page == page.association) && segment.type != kEndOfFileSegment;
+}
+
 bool IsTextRegion(uint8_t type) { return type == 4 || type == 6 || type == 7; }
 bool IsHalftoneRegion(uint8_t type) { return type == 20 || type == 22 || type == 23; }
 
@@ -264,7 +270,7 @@ public:
     int32_t Run()
     {
         for (const SSegment& segment : m_document.scanner.Segments()) {
-            if ((segment.page != 0 && segment.page != m_page.association) || segment.type == kEndOfFileSegment)
+            if (!OfPage(segment, m_page))
                 continue;
             const int32_t code = Check(segment);
             if (code != kOk)
@@ -493,7 +499,7 @@ int32_t DecodePage(Document* document, int32_t xReduction, int32_t yReduction, c
         // each header (with a length left open filled in) followed by its data.
         std::vector<uint8_t> piece;
         for (const SSegment& segment : document->scanner.Segments()) {
-            if ((segment.page != 0 && segment.page != info.association) || segment.type == kEndOfFileSegment)
+            if (!OfPage(segment, info))
                 continue;
             piece.resize(segment.headerLength);
             if (!document->ReadExactly(segment.headerOffset, piece.data(), piece.size()))
